@@ -256,7 +256,7 @@ class ViewDouble : public game::loop::ViewHost {
     note("column_describe", {});
     return column_describe_answer;
   }
-  void org_fire_tab(std::int32_t page) override { note("org_fire_tab", {page}); }
+  void org_fire_tab(session::Session& /*s*/, std::int32_t page) override { note("org_fire_tab", {page}); }
   // The organiser's place; none draws it over the whole frame.
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place_answer = std::pair{0, 0};
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override { return org_place_answer; }

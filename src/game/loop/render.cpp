@@ -368,8 +368,8 @@ void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i) {
 headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
                                  std::span<const plan::Marker> markers, std::pair<std::int32_t, std::int32_t> pointer) {
   headless::FrameHooks k;
-  k.switch_page = [&ui](std::uint8_t page) {
-    if (ui.views->organiser_open()) ui.views->org_fire_tab(page);
+  k.switch_page = [&s, &ui](std::uint8_t page) {
+    if (ui.views->organiser_open()) ui.views->org_fire_tab(s, page);
   };
   k.scroll = [&s, &ui](std::uint32_t i) { bench_scroll(s, ui, i); };
   k.advance = [&ui](std::uint32_t ms) {

@@ -423,7 +423,7 @@ class ViewHost {
   virtual void org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
   virtual void org_set_page(std::int32_t page) = 0;
   // Presses the organiser's tab of a page.
-  virtual void org_fire_tab(std::int32_t page) = 0;
+  virtual void org_fire_tab(session::Session& s, std::int32_t page) = 0;
   // Where the open organiser stands when it is not drawn over the whole
   // frame at the 640-pixel scale; it covers 800 x 600 pixels from there.
   virtual std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const = 0;

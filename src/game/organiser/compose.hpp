@@ -27,14 +27,6 @@ namespace game::organiser::compose {
 
 using Id = sim::world::object::ObjId;
 
-// The payload of the gangster pool's group button, and the orders panel's
-// open button.
-inline constexpr std::int64_t GROUP_POOL = 0;
-inline constexpr std::int64_t ORD_OPEN = 0;
-// The hire act (its value the hire kind, then the lieutenant) and hire-all.
-inline constexpr std::int64_t ACT_HIRE = 0;
-inline constexpr std::int64_t ACT_HIRE_ALL = 1;
-
 // The accountant page's thirteen money lines of the player's gang; none
 // without a gang.
 std::vector<std::string> money_lines(const sim::world::World& w);

@@ -82,7 +82,7 @@ void Organiser::compose_accountant(gfx::Frame& f, gfx::Art& art, session::Sessio
   const bool staff_recs = calls.records().accountant_card() != nullptr;
   const auto& pb = page_box;
   auto card = [&](Id a) {
-    people.shown = a;
+    people.chosen = a;
     calls.staff_card(*this, f, art, s, a, card_state(w, a));
   };
 
@@ -97,7 +97,7 @@ void Organiser::compose_accountant(gfx::Frame& f, gfx::Art& art, session::Sessio
       y += 14;
     }
     if (has_acc) {
-      people.shown = acc_id;
+      people.chosen = acc_id;
       calls.details(*this, f, art, s, pb[3], pb[1]);
     } else {
       f.text(art, pb[3], pb[1], "No accountant (hire one on the Recruit page).");
@@ -111,8 +111,8 @@ void Organiser::compose_accountant(gfx::Frame& f, gfx::Art& art, session::Sessio
     card(acc_id);
   else
     calls.acc_blank_card(*this, f, art);
-  if (!money.acc_tab) calls.acc_entry(*this, s);
-  const std::uint8_t tab = money.acc_tab.value_or(0);
+  if (!money.acc_side) calls.acc_entry(*this, s, false, 0);
+  const std::uint8_t tab = money.acc_side.value_or(0);
   if (tab == 4)
     calls.roof_page(*this, f, art, s, 0);
   else if (tab == 7)
@@ -125,7 +125,7 @@ void Organiser::compose_accountant(gfx::Frame& f, gfx::Art& art, session::Sessio
   if (has_acc) calls.officer_draw(*this, f, art, s);
   calls.clip_draw(*this, f, art);
   calls.audit_card_draw(*this, f, art, s, 0);
-  if (money.pay.open && money.pay.from_accountant) calls.acc_pay_editor(*this, f, art, s);
+  if (people.pay && money.acc_pay) calls.acc_pay_editor(*this, f, art, s);
 }
 
 void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) {

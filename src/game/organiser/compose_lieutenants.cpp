@@ -26,7 +26,7 @@ std::int32_t clip640(std::int32_t v, bool scaled) { return scaled ? compose::to6
 
 // The map panel of the lieutenants page.
 void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  if (o.people.side_view == 2)
+  if (o.people.side_panel == 2)
     o.calls.acc_map(o, f, art, s);
   else
     o.calls.roof_page(o, f, art, s, 0);
@@ -43,7 +43,7 @@ void bottom_rows(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
              std::min(clip640(oy + 580, o.scaled), f.height));
   const std::string swap = "Swap mode";
   const std::int32_t x1 = ox + tw + 78, w1 = gfx::Frame::text_width(art, swap) + 6;
-  o.row(f, art, x1, oy + 558, w1, swap, o.people.swap_mode, Btn::of(Btn::Kind::Swap));
+  o.row(f, art, x1, oy + 558, w1, swap, o.people.swap, Btn::of(Btn::Kind::Swap));
   if (const std::optional<Btn> mv = o.calls.move_btn(o, s)) {
     std::string text = "Move to ";
     if (mv->kind == Btn::Kind::MoveHood) text += o.calls.short_name(s.world, static_cast<Id>(mv->a));
@@ -61,7 +61,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   c.biz_draw(o, f, art);
   std::optional<bool> card_panels;
   if (o.orders.card_open) card_panels = c.jobcard_draw(o, f, art, s, 0);
-  const bool right_hoods = !o.orders.card_open && o.people.pool_view && c.hoods_right_rec(o, f, art, s);
+  const bool right_hoods = !o.orders.card_open && o.people.pool && c.hoods_right_rec(o, f, art, s);
   if (!right_hoods) {
     if (card_panels == false)
       c.orders_panel(o, f, art, s, o.page_box[3], o.page_box[1]);
@@ -92,7 +92,7 @@ void tab_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, c
   c.rep_draw(o, f, art, s);
   c.rep_draw_column_none(o, f, s, 1);
   c.clip_draw(o, f, art);
-  if (o.people.pool_view && c.hoods_right_rec(o, f, art, s)) return;
+  if (o.people.pool && c.hoods_right_rec(o, f, art, s)) return;
   map_panel(o, f, art, s);
   c.rep_draw_right(o, f, s);
 }
@@ -124,7 +124,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       return;
     }
     const Id p = ids.front();
-    o.row(f, art, x, ry, width, base::cat(c.short_name(w, p), " ", compose::wage_text(w, p)), o.people.shown == p,
+    o.row(f, art, x, ry, width, base::cat(c.short_name(w, p), " ", compose::wage_text(w, p)), o.people.chosen == p,
           Btn::person(p));
   };
   staff("t1a", staff_label(0x7A2604), y + 18);
@@ -134,19 +134,19 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   for (const Id lt : compose::lieutenants(w)) {
     o.row(f, art, x, r, width,
           base::cat(c.short_name(w, lt), " (", compose::squad_count(w, lt), ") ", compose::wage_text(w, lt)),
-          o.people.shown_squad == lt, Btn::person(lt));
+          o.people.shown == lt, Btn::person(lt));
     r += 14;
   }
   const std::vector<Id> pool = compose::pool(w);
-  o.row(f, art, x, r + 4, width, base::cat("Gangster pool (", pool.size(), ")"), !o.people.shown_squad,
-        Btn::of(Btn::Kind::Group, compose::GROUP_POOL));
+  o.row(f, art, x, r + 4, width, base::cat("Gangster pool (", pool.size(), ")"), !o.people.shown,
+        Btn::sub(Btn::Kind::Group, GroupKind::Pool));
   if (const auto biz = compose::list_of(w, gang, "t1c"); !biz.empty())
     f.text(art, x, r + 18, base::cat("Running businesses: ", biz.size()));
 
   const std::int32_t hy = with_art ? r + 40 : pb[1];
-  if (o.people.shown_squad) {
-    const std::vector<Id> members = compose::squad(w, *o.people.shown_squad);
-    f.text(art, x2, hy, base::cat("Squad of ", c.short_name(w, *o.people.shown_squad)));
+  if (o.people.shown) {
+    const std::vector<Id> members = compose::squad(w, *o.people.shown);
+    f.text(art, x2, hy, base::cat("Squad of ", c.short_name(w, *o.people.shown)));
     c.people_list(o, f, art, w, members, x2, hy + 18, width);
   } else {
     f.text(art, x2, hy, "No squad yet");
@@ -159,7 +159,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
     } else {
       c.details(o, f, art, s, pb[3], pb[1]);
       if (selected)
-        o.button(f, art, pb[3], pb[4] - 24, "Orders...", false, Btn::of(Btn::Kind::Ord, compose::ORD_OPEN, 1));
+        o.button(f, art, pb[3], pb[4] - 24, "Orders...", false, Btn::sub(Btn::Kind::Ord, orders::OrdBtn::Open, 1));
     }
   } else {
     map_panel(o, f, art, s);

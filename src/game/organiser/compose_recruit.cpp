@@ -208,8 +208,8 @@ void Organiser::compose_gangs(gfx::Frame& f, gfx::Art& art, session::Session& s)
   }
   const org_rec::DiplomacyPage* dip = oa ? recs.diplomacy_page() : nullptr;
   if (!dip || !dip->informer) return;
-  const std::optional<std::int32_t> price = calls.snitch(*this, s);
-  if (price && *price != 0) informer(*this, f, *oa, *dip->informer, *price, player_cash(s.world));
+  const std::optional<Snitch> offer = calls.snitch(*this, s);
+  if (offer && offer->price != 0) informer(*this, f, *oa, *dip->informer, offer->price, player_cash(s.world));
 }
 
 void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& s) {
@@ -268,7 +268,7 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
     if (states[k] == 0) push(*this, tabs[k], Btn::of(Btn::Kind::RecCat, static_cast<std::int64_t>(k)));
   auto state_of = [&](const Btn& b) -> std::uint8_t { return held == b ? 1 : 0; };
   if (people.rec_cat == 2) {
-    const Btn all = Btn::of(Btn::Kind::Act, compose::ACT_HIRE_ALL);
+    const Btn all = Btn::act(Act{Act::Kind::HireAll, 0});
     push(*this, org_rec::draw_btn(f, *oa, rec->hire_all, state_of(all), ox, oy), all);
   }
 
@@ -284,7 +284,7 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
     calls.portrait(*this, f, w, c, px, py);
     buttons.push_back({px, py, 80, 80, Btn::person(c)});
     people_zones.push_back({px, py, 80, 80, 6, c});
-    if (people.shown == c) org_rec::draw_spr(f, *oa, card.highlight, 0, ox, oy);
+    if (people.chosen == c) org_rec::draw_spr(f, *oa, card.highlight, 0, ox, oy);
     org_rec::draw_spr(f, *oa, card.frame_a, 0, ox, oy);
     org_rec::draw_spr(f, *oa, card.frame_b, 0, ox, oy);
     if (const auto parts = shell::names::parts(w, c)) {
@@ -305,8 +305,8 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
   if (listed > 0) org_rec::draw_spr(f, *oa, rec->list_frame, 0, ox, oy);
 
   // The shown candidate's skills, the hire buttons and the pay view.
-  if (people.shown && std::find(list.begin(), list.end(), *people.shown) != list.end()) {
-    const Id c = *people.shown;
+  if (people.chosen && std::find(list.begin(), list.end(), *people.chosen) != list.end()) {
+    const Id c = *people.chosen;
     const std::vector<std::uint8_t> values = calls.skill_bars(w, c);
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     if (w.obj(c).cls == Class::Hood)
@@ -331,19 +331,20 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
       push(*this, org_rec::draw_btn(f, *oa, b, lit, ox, oy), act);
     };
     auto pay_btn = [&] {
-      push(*this, org_rec::draw_btn(f, *oa, rec->pay_btn, people.rec_pay_view ? 1 : 0, ox, oy), pay);
+      push(*this, org_rec::draw_btn(f, *oa, rec->pay_btn, people.rec_pay ? 1 : 0, ox, oy), pay);
     };
     const auto act = [](Hire::Kind k, Id l) {
-      return Btn::of(Btn::Kind::Act, compose::ACT_HIRE, static_cast<std::int64_t>(k), l);
+      const std::optional<Id> team = k == Hire::Kind::Team ? std::optional<Id>(l) : std::nullopt;
+      return Btn::act(Act{Act::Kind::Hire, hire_value(static_cast<std::uint8_t>(k), team)});
     };
     if (people.rec_cat == 2) {
       const Btn as_lt = act(Hire::Kind::Lieutenant, 0);
       hire(rec->hire_a, as_lt, lts.size() < 8, state_of(as_lt));
       pay_btn();
-      const bool team = lt && calls.squad_rows(w, *lt) < 9;
-      if (!team) people.squad_hire = false;
+      const bool team = lt && calls.squad_rows(s, *lt).size() < 9;
+      if (!team) people.hire_pending = false;
       const Btn to_team = act(Hire::Kind::Team, lt.value_or(0));
-      hire(rec->hire_b, to_team, team, people.squad_hire ? 1 : 0);
+      hire(rec->hire_b, to_team, team, people.hire_pending ? 1 : 0);
       const Btn to_pool = act(Hire::Kind::Pool, 0);
       hire(rec->hire_c, to_pool, true, state_of(to_pool));
     } else {
@@ -352,7 +353,7 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
       hire(rec->hire_d, to_pool, true, state_of(to_pool));
     }
     const org_rec::HoodListPage* hl = calls.records().hoodlist_page();
-    if (hl && people.rec_pay_view) {
+    if (hl && people.rec_pay) {
       const Btn inert = Btn::of(Btn::Kind::PayStep, 0);
       push(*this, org_rec::draw_spr(f, *oa, hl->pay_panel, 0, ox, oy), inert);
       push(*this, org_rec::draw_btn(f, *oa, hl->pay_up, 0, ox, oy), inert);

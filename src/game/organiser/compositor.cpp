@@ -78,11 +78,11 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const std::int32_t W = f.width, H = f.height;
   f.clip = {0, 0, W, H};
 
-  // The shown person and group give way when their people have died.
+  // The chosen person and the shown group give way when their people have died.
   sim::world::World& w = s.world;
-  if (people.shown && w.is_dead(*people.shown)) people.shown.reset();
+  if (people.chosen && w.is_dead(*people.chosen)) people.chosen.reset();
   calls.lt_sync(*this, s);
-  if (people.shown_squad && w.is_dead(*people.shown_squad)) people.shown_squad.reset();
+  if (people.shown && w.is_dead(*people.shown)) people.shown.reset();
 
   const std::string title = frame_title(s, status);
   scaled = org_art::select(W, H);

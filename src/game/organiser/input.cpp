@@ -110,7 +110,6 @@ namespace {
 using K = Btn::Kind;
 
 // Sub-type values the press reads.
-constexpr std::int64_t ACT_HIRE = 7, ACT_HIRE_ALL = 8;
 constexpr std::int64_t RES_WEAPON_IN = 0, RES_VEHICLE_IN = 1, RES_WEAPON_OUT = 2, RES_VEHICLE_OUT = 3,
                        RES_ACCEPT = 5, RES_REJECT = 6;
 constexpr std::int64_t ACC_FIRE = 13, ACC_BOX_YES = 14, ACC_BOX_NO = 15;
@@ -129,11 +128,11 @@ bool arms(Organiser& o, const Btn& b) {
   switch (b.kind) {
     case K::Act:
       if (o.page != Page::Recruit) return false;
-      if (b.a == ACT_HIRE && b.b >= 0 && b.b <= 2) {
-        if (b.b == 1 && !o.fix_gu16) o.calls.mark_hire(o);
+      if (b.act_of().kind == Act::Kind::Hire && b.b >= 0 && hire_kind(b.b) <= 2) {
+        if (hire_kind(b.b) == 1 && !o.fix_gu16) o.people.hire_pending = true;
         return true;
       }
-      return b.a == ACT_HIRE_ALL;
+      return b.act_of().kind == Act::Kind::HireAll;
     case K::Res: {
       if (o.page != Page::Resources) return false;
       const auto [left, right, market] = o.calls.res_layout(o);

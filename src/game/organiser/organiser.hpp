@@ -331,6 +331,47 @@ struct Organiser {
   // ---- firing ----
   // Fires a button as its click does.
   OrgOutcome fire(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
+
+  // ---- button actions ----
+  // What a button does, at a window point.
+  OrgOutcome fire_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
+  // Closes what a lieutenant tab (0 to 7) has open.
+  void close_panels(session::Session& s, std::uint8_t slot);
+  // The pay editor: applied and closed (the staff pages' switches too), or
+  // opened on a person's wage.
+  void close_pay(session::Session& s);
+  void open_pay(session::Session& s, std::uint32_t person, bool hood);
+  void close_staff_tab(session::Session& s, bool lawyer_page);
+  // The current lieutenant tab's view state: the card lieutenant's slot, 0
+  // without one.
+  std::size_t slot_ix(session::Session& s);
+
+  // ---- held buttons and release ----
+  struct Holding {
+    bool pay_step = false;
+    std::optional<std::uint8_t> drag;  // the kind of a page drag
+    bool operator==(const Holding&) const = default;
+  };
+  // One frame with the button down at the point.
+  Holding hold(session::Session& s, std::int32_t x, std::int32_t y);
+  OrgOutcome release(session::Session& s, std::int32_t x, std::int32_t y);
+
+ private:
+  void page_tab(session::Session& s, Page p);
+  void nav(session::Session& s, std::uint8_t n);
+  void person_click(session::Session& s, std::uint32_t p);
+  OrgOutcome act_btn(session::Session& s, Act a, std::int32_t x, std::int32_t y);
+  void snitch_accept(session::Session& s);
+  void pay_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
+  OrgOutcome order_pick(session::Session& s);
+  void acc_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
+  void law_btn(session::Session& s, const Btn& b);
+  void law_tab(session::Session& s, std::optional<std::uint32_t> law, std::int64_t t);
+  void map_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
+  void to_resources(std::uint32_t holder, Page from);
+  void drop(session::Session& s, std::int32_t x);
+  void people_drop(session::Session& s, std::int32_t x, std::int32_t y);
+  void hire(session::Session& s, std::uint32_t person, std::uint8_t kind, std::optional<std::uint32_t> team);
 };
 
 }  // namespace game::organiser

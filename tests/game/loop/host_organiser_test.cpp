@@ -32,6 +32,11 @@ TEST(HostOrganiser, OpensAnswersAndCloses) {
   EXPECT_FALSE(v->org_take_new_world());
   // Keys to the windows go to the team-name editor first, not built here.
   EXPECT_DEATH(v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a'), "teamname::TeamEdit::key");
+  // A release with nothing pressed or dragged stays; the bench's tab switch
+  // fires the gangs tab, which needs no page of another issue.
+  EXPECT_EQ(v->org_release(s, 10, 10), game::loop::OrgResult{});
+  v->org_fire_tab(s, 3);
+  EXPECT_TRUE(v->organiser_open());
   v->close_organiser();
   v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a');  // nothing open: nothing
   EXPECT_FALSE(v->organiser_open());

@@ -27,7 +27,6 @@ struct ClickTest : ::testing::Test {
     o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
     o.calls.team_press = [this](Organiser&, session::Session&, std::int32_t, std::int32_t) { return team_field; };
     o.calls.card_popup_open = [this](const Organiser&) { return popup; };
-    o.calls.mark_hire = [this](Organiser&) { calls.push_back("mark_hire"); };
     o.calls.res_layout = [this](const Organiser&) { return res; };
     o.calls.map_state = [this](const Organiser&) { return map; };
     o.calls.plan_label_at = [this](Organiser&, std::int32_t x, std::int32_t y, bool pg) {
@@ -113,15 +112,18 @@ TEST_F(ClickTest, ButtonsThatActOnTheReleaseAreArmed) {
     EXPECT_EQ(o.click(s, 5, 5), OrgOutcome::stay());
     EXPECT_EQ(o.held, c.b) << int(c.b.kind) << " " << c.b.a;
   }
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "mark_hire"), 0);
+  EXPECT_FALSE(o.people.hire_pending);
+  // A squad hire marks the recruit page's pending hire, unless GU16.
+  const Btn team = Btn::act(Act{Act::Kind::Hire, hire_value(1, 4u)});
   o.page = Page::Recruit;
-  only(Btn::of(B::Act, 7, 1));
-  o.click(s, 5, 5);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "mark_hire"), 1);
+  only(team);
   o.fix_gu16 = true;
   o.click(s, 5, 5);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "mark_hire"), 1);
-  EXPECT_EQ(o.held, Btn::of(B::Act, 7, 1));
+  EXPECT_FALSE(o.people.hire_pending);
+  o.fix_gu16 = false;
+  o.click(s, 5, 5);
+  EXPECT_TRUE(o.people.hire_pending);
+  EXPECT_EQ(o.held, team);
 }
 
 TEST_F(ClickTest, ACardsPopupTakesOnlyItsYesAndNo) {

@@ -22,12 +22,12 @@ TEST_F(Money, LawyerPageIsItsPainter) {
 TEST_F(Money, AccountantTextPageNamesTheMissingAccountant) {
   o.compose_accountant(f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"acc_panel", "clip_draw"}));
-  EXPECT_FALSE(o.people.shown);
+  EXPECT_FALSE(o.people.chosen);
   const ObjId acc = add(Class::T1A, gang, "t1a");
   calls.clear();
   o.compose_accountant(f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"details 440,44", "acc_panel", "clip_draw"}));
-  EXPECT_EQ(o.people.shown, acc);
+  EXPECT_EQ(o.people.chosen, acc);
   // With art and the staff card's records, but not the page's own: the card
   // above the money lines.
   org_art = &blank_art;
@@ -76,9 +76,10 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
   };
   for (const Case& c : cases) {
     calls.clear();
-    o.money.acc_tab = c.tab;
+    o.money.acc_side = c.tab;
     o.money.audit_open = c.audit;
-    o.money.pay = {c.pay, acc, 0, c.from_acc};
+    o.people.pay = c.pay ? std::optional(people::PayEditor{acc, 0, false}) : std::nullopt;
+    o.money.acc_pay = c.from_acc;
     o.compose_accountant(f, art, s);
     std::vector<std::string> want = {base::cat("staff_card ", acc, " 0")};
     want.insert(want.end(), c.middle.begin(), c.middle.end());

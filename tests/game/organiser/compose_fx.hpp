@@ -126,9 +126,12 @@ struct Fixture {
       calls.push_back(base::cat("hood_list_rec ", ids.size()));
       return hood_list;
     };
-    c.snitch = [this](Organiser&, Sess&) {
+    c.snitch = [this](Organiser&, Sess&) -> std::optional<game::organiser::Snitch> {
       calls.push_back("snitch");
-      return snitch_price;
+      if (!snitch_price) return std::nullopt;
+      game::organiser::Snitch offer;
+      offer.price = *snitch_price;
+      return offer;
     };
     c.rec_category = [this](const W&, ObjId id) { return category.contains(id) ? category.at(id) : std::uint8_t{0}; };
     c.skill_bars = [this](const W&, ObjId id) {
@@ -140,9 +143,9 @@ struct Fixture {
     c.staff_card = [this](Organiser&, F&, A&, Sess&, ObjId id, std::int32_t st) {
       calls.push_back(base::cat("staff_card ", id, " ", st));
     };
-    c.acc_entry = [this](Organiser& org, Sess&) {
+    c.acc_entry = [this](Organiser& org, Sess&, bool, std::uint8_t) {
       calls.push_back("acc_entry");
-      org.money.acc_tab = entry_tab;
+      org.money.acc_side = entry_tab;
     };
     c.acc_finance = rec("acc_finance");
     c.acc_panel = rec("acc_panel");
@@ -164,10 +167,11 @@ struct Fixture {
       calls.push_back(base::cat("card_in_setup ", p.name()));
       return card_in_setup;
     };
-    c.squad_rows = [](const W& w, ObjId lt) {
-      std::size_t n = 0;
-      for (std::string_view l : {"hoods", "hoods_a", "hoods_b", "type1c"}) n += w.obj(lt).child_list(l).size();
-      return n;
+    c.squad_rows = [](const Sess& s, std::uint32_t lt) {
+      std::vector<std::uint32_t> rows;
+      for (std::string_view l : {"hoods", "hoods_a", "hoods_b", "type1c"})
+        for (const ObjId p : s.world.obj(lt).child_list(l)) rows.push_back(p);
+      return rows;
     };
     c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
       calls.push_back(base::cat("portrait ", p, " ", x, ",", y));

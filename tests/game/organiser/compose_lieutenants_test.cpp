@@ -25,7 +25,7 @@ struct Lieutenants : ::testing::Test, LtWorld {};
 
 TEST_F(Lieutenants, TextViewWithoutArtListsStaffLieutenantsAndThePool) {
   o.page_box = {16, 44, 200, 440, 560, 780};
-  o.people.shown = acc;
+  o.people.chosen = acc;
   o.compose_lieutenants(f, art, s);
   EXPECT_EQ(buttons(), (std::vector<std::string>{base::cat("Person(ObjId(", acc, "))"),
                                                  base::cat("Person(ObjId(", lt1, "))"),
@@ -42,7 +42,7 @@ TEST_F(Lieutenants, TextViewWithoutArtListsStaffLieutenantsAndThePool) {
 }
 
 TEST_F(Lieutenants, TextViewShowsASquadAndTheOrdersButtonOfTheSelected) {
-  o.people.shown_squad = lt1;
+  o.people.shown = lt1;
   card_lt = lt1;
   o.compose_lieutenants(f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 224,62 w200 [ ", h1, " ", h2, " ]"),
@@ -61,7 +61,7 @@ TEST_F(Lieutenants, TextViewShowsASquadAndTheOrdersButtonOfTheSelected) {
 TEST_F(Lieutenants, TextViewWithArtStacksTheColumnAndShowsTheMapPanel) {
   org_art = &blank_art;  // art, but no lieutenant records
   o.page_box = {64, 60, 160, 440, 548, 740};
-  o.people.side_view = 2;
+  o.people.side_panel = 2;
   o.compose_lieutenants(f, art, s);
   // Rows twice the column wide plus 8; the group heading 40 below the pool.
   EXPECT_EQ(o.buttons[0].w, 2 * 160 + 8);
@@ -69,7 +69,7 @@ TEST_F(Lieutenants, TextViewWithArtStacksTheColumnAndShowsTheMapPanel) {
   EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 64,", r + 58, " w328 [ ", p1, " ]"),
                                              "acc_map"}));
   calls.clear();
-  o.people.side_view = 0;
+  o.people.side_panel = 0;
   o.compose_lieutenants(f, art, s);
   EXPECT_EQ(calls.back(), "roof_page 0");
 }
@@ -81,29 +81,29 @@ TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
   const std::string left = base::cat("lt_left_rest ", lt1, " ", static_cast<int>(Btn::Kind::Person));
   const std::string pay = base::cat("lt_pay_draw ", lt1, " true 77");
   struct Case {
-    bool card_open, jobcard, pool_view, hoods_right;
+    bool card_open, jobcard, pool, hoods_right;
     std::vector<std::string> middle;
   };
   const std::vector<Case> cases = {
-      {false, false, false, false, {"roof_page 0", "rep_draw_right"}},
+      {false, false, false, false, {"acc_map", "rep_draw_right"}},
       {true, false, false, false, {"jobcard_draw", "orders_panel 440,60", "rep_draw_right"}},
-      {true, true, false, false, {"jobcard_draw", "roof_page 0", "rep_draw_right", "card_panels_draw"}},
+      {true, true, false, false, {"jobcard_draw", "acc_map", "rep_draw_right", "card_panels_draw"}},
       {false, false, true, true, {"hoods_right_rec"}},
-      {false, false, true, false, {"hoods_right_rec", "roof_page 0", "rep_draw_right"}},
-      {true, true, true, true, {"jobcard_draw", "roof_page 0", "rep_draw_right", "card_panels_draw"}},
+      {false, false, true, false, {"hoods_right_rec", "acc_map", "rep_draw_right"}},
+      {true, true, true, true, {"jobcard_draw", "acc_map", "rep_draw_right", "card_panels_draw"}},
   };
   o.page_box = {64, 60, 160, 440, 548, 740};
   for (const Case& c : cases) {
     calls.clear();
     o.orders.card_open = c.card_open;
     jobcard = c.jobcard;
-    o.people.pool_view = c.pool_view;
+    o.people.pool = c.pool;
     hoods_right = c.hoods_right;
     o.compose_lieutenants(f, art, s);
     std::vector<std::string> want = {"card_lt", head, left, "clip_draw", "biz_draw"};
     want.insert(want.end(), c.middle.begin(), c.middle.end());
     want.push_back(pay);
-    EXPECT_EQ(calls, want) << c.card_open << c.jobcard << c.pool_view << c.hoods_right;
+    EXPECT_EQ(calls, want) << c.card_open << c.jobcard << c.pool << c.hoods_right;
   }
 }
 
@@ -114,13 +114,13 @@ TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
   o.reports.edit_entry = 2;
   o.compose_lieutenants(f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", "rep_draw_column_none 0", "clip_button", "mode_group",
-                                             "rep_draw", "rep_draw_column_none 1", "clip_draw", "roof_page 0",
+                                             "rep_draw", "rep_draw_column_none 1", "clip_draw", "acc_map",
                                              "rep_draw_right"}));
   EXPECT_FALSE(o.reports.edit);
   EXPECT_EQ(o.reports.edit_entry, -1);
   // The hood list over the right-hand page ends it.
   calls.clear();
-  o.people.pool_view = true;
+  o.people.pool = true;
   hoods_right = true;
   o.compose_lieutenants(f, art, s);
   EXPECT_EQ(calls.back(), "hoods_right_rec");
@@ -133,7 +133,7 @@ TEST_F(Lieutenants, ACardThatCannotDrawFallsBackToTheTextView) {
   o.compose_lieutenants(f, art, s);
   EXPECT_EQ(calls.front(), "card_lt");
   EXPECT_EQ(calls[1], base::cat("lt_card ", lt1, " 0"));
-  EXPECT_EQ(calls.back(), "roof_page 0");
+  EXPECT_EQ(calls.back(), "acc_map");
   EXPECT_EQ(buttons().size(), 4u);
 }
 

@@ -213,17 +213,20 @@ TEST_F(Recruit, AnEmptyCategoryGivesWayToTheFirstWithCandidates) {
 
 TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   o.people.rec_cat = 2;
-  o.people.shown = cands[7];
-  o.people.squad_hire = true;
+  o.people.chosen = cands[7];
+  o.people.hire_pending = true;
   o.compose_recruit(f, art, s);
   using sim::gangs::roster::Hire;
-  auto act = [](Hire::Kind k, ObjId l) { return debug_form(Btn::of(Btn::Kind::Act, compose::ACT_HIRE, int(k), l)); };
+  auto act = [](Hire::Kind k, ObjId l) {
+    const std::optional<std::uint32_t> team = k == Hire::Kind::Team ? std::optional<std::uint32_t>(l) : std::nullopt;
+    return debug_form(Btn::act(Act{Act::Kind::Hire, hire_value(static_cast<std::uint8_t>(k), team)}));
+  };
   std::vector<std::string> b = buttons();
   ASSERT_GE(b.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(b.end() - 5, b.end()),
             (std::vector<std::string>{act(Hire::Kind::Lieutenant, 0), "RecPay", act(Hire::Kind::Team, lt),
                                       act(Hire::Kind::Pool, 0), "Page(Lieutenants)"}));
-  EXPECT_TRUE(o.people.squad_hire);
+  EXPECT_TRUE(o.people.hire_pending);
   EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("skill_bars ", cands[7])), calls.end());
   // Eight lieutenants grey the lieutenant hire; a full squad the squad hire.
   for (int i = 0; i < 7; ++i) add(Class::T1F, gang, "t1f_b");
@@ -234,10 +237,10 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   ASSERT_GE(b.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(b.end() - 3, b.end()),
             (std::vector<std::string>{"RecPay", act(Hire::Kind::Pool, 0), "Page(Lieutenants)"}));
-  EXPECT_FALSE(o.people.squad_hire);
+  EXPECT_FALSE(o.people.hire_pending);
   // The pay view pushes three inert rectangles.
   o.buttons.clear();
-  o.people.rec_pay_view = true;
+  o.people.rec_pay = true;
   o.compose_recruit(f, art, s);
   b = buttons();
   EXPECT_EQ(std::count(b.begin(), b.end(), "PayStep(0)"), 3);

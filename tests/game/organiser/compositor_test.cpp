@@ -297,19 +297,19 @@ TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "biz_panel_shown"), 0);
 }
 
-TEST_F(Compositor, DeadShownPersonAndDeadLieutenantsSquadGiveWay) {
+TEST_F(Compositor, DeadChosenPersonAndDeadLieutenantsSquadGiveWay) {
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   gfx::Frame f(800, 600);
   s.world.dead.insert(5);
-  o.people.shown = 5;
-  o.people.shown_squad = 6;
+  o.people.chosen = 5;
+  o.people.shown = 6;
   frame(f, Page::Graphs);
-  EXPECT_EQ(o.people.shown, std::nullopt);
-  EXPECT_EQ(o.people.shown_squad, 6u);
+  EXPECT_EQ(o.people.chosen, std::nullopt);
+  EXPECT_EQ(o.people.shown, 6u);
   EXPECT_EQ(log.front(), "lt_sync");
   s.world.dead.insert(6);
   frame(f, Page::Graphs);
-  EXPECT_EQ(o.people.shown_squad, std::nullopt);  // the pool
+  EXPECT_EQ(o.people.shown, std::nullopt);  // the pool
 }
 
 TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {

@@ -87,10 +87,18 @@ TEST_F(Keys, OrderVerbsNeedTheOrdersTabOnScreen) {
   EXPECT_EQ(key('A'), OrgOutcome::stay());  // not a lieutenant page
 }
 
-using KeysDeath = Keys;
-TEST_F(KeysDeath, F2OnTheNewspaperFiresTheAccountantTab) {
+TEST_F(Keys, F2OnTheNewspaperFiresTheAccountantTabAsItsClickDoes) {
+  o.calls.acc_entry = [this](Organiser&, session::Session&, bool, std::uint8_t) { calls.push_back("acc_entry"); };
+  o.calls.lt_pages_tail = [this](Organiser&, session::Session&) { calls.push_back("lt_pages_tail"); };
+  o.calls.staff_view_leave = [](Organiser&, session::Session&, std::uint8_t, std::uint8_t) {};
   o.page = Page::News;
-  EXPECT_EXIT(key(0x71), testing::ExitedWithCode(1), "not built yet: game::organiser::Organiser::fire");
+  Organiser clicked = o;
+  EXPECT_EQ(key(0x71), OrgOutcome::stay());
+  EXPECT_EQ(o.page, Page::Accountant);
+  EXPECT_EQ(clicked.fire(s, Btn::nav(1), 0, 0), OrgOutcome::stay());
+  EXPECT_EQ(clicked.page, o.page);
+  EXPECT_EQ(clicked.people, o.people);
+  EXPECT_EQ(calls, (std::vector<std::string>{"acc_entry", "lt_pages_tail", "acc_entry", "lt_pages_tail"}));
 }
 
 }  // namespace

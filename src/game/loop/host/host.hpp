@@ -174,7 +174,7 @@ class Host final : public ViewHost {
   std::expected<void, std::string> autosave(session::Session&) override;
   void org_draw(gfx::Frame&, const gfx::Art&, session::Session&) override;
   void org_set_page(std::int32_t) override;
-  void org_fire_tab(std::int32_t) override;
+  void org_fire_tab(session::Session&, std::int32_t) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override;
   bool org_sub_open() const override;
   bool org_edit_focus() const override;

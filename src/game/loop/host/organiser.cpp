@@ -73,8 +73,8 @@ OrgResult Host::org_click(session::Session& s, std::int32_t u, std::int32_t v, b
   return result_of(org_->click(s, u, v));
 }
 
-OrgResult Host::org_release(session::Session&, std::int32_t, std::int32_t) {
-  base::not_built("game::organiser::Organiser::release");
+OrgResult Host::org_release(session::Session& s, std::int32_t u, std::int32_t v) {
+  return org_ ? result_of(org_->release(s, u, v)) : OrgResult{};
 }
 
 bool Host::org_takes_mouse(std::int32_t u, std::int32_t v) const {
@@ -120,7 +120,10 @@ void Host::org_set_page(std::int32_t page) {
   if (org_ && page >= 0 && page <= organiser::Page::Options) org_->page = static_cast<organiser::Page::Value>(page);
 }
 
-void Host::org_fire_tab(std::int32_t) { base::not_built("game::organiser::Organiser::fire_btn"); }
+void Host::org_fire_tab(session::Session& s, std::int32_t page) {
+  if (org_ && page >= 0 && page <= organiser::Page::Options)
+    org_->fire_btn(s, organiser::Btn::of(organiser::Btn::Kind::Page, page), 0, 0);
+}
 
 std::optional<std::pair<std::int32_t, std::int32_t>> Host::org_place() const {
   base::not_built("game::organiser::Organiser::placement");

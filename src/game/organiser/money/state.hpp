@@ -5,23 +5,31 @@
 
 namespace game::organiser::money {
 
-// The pay editor: whom it edits, the wage being edited, and whether the
-// accountant page opened it.
-struct PayEdit {
-  bool open = false;
-  std::uint32_t person = 0;
-  std::int32_t wage = 0;
-  bool from_accountant = false;
-  bool operator==(const PayEdit&) const = default;
-};
-
 struct State {
-  // The accountant page: its right-hand tab, and its tax and audit panels.
-  std::optional<std::uint8_t> acc_tab;
-  bool tax_open = false;
-  bool audit_open = false;
-  PayEdit pay;
-
+  // The accountant's and the lawyer's pay editor belongs to the page.
+  bool acc_pay = false, law_pay = false;
+  // The staff pages' one open tab.
+  std::optional<std::uint8_t> staff_tab;
+  // The staff pages' right-hand panel: 2 the plan map, 4 the rooftop view,
+  // 7 the business sheet; the accountant's none until its page picks one.
+  std::optional<std::uint8_t> acc_side;
+  std::uint8_t law_side = 2;
+  // The accountant's tax and audit panels are open.
+  bool tax_open = false, audit_open = false;
+  std::int32_t law_scroll = 0;
+  bool orders_view = false, crimes_view = false, legal_view = false;
+  // The tab panel switches of the staff pages' tabs 0, 3 and 4.
+  bool tab_panel = false, tab_panel2 = false;
+  // The payroll row chosen; the clipboard list's position.
+  std::optional<std::uint32_t> payroll;
+  std::int32_t clip_pos = 0;
+  // The lawyer's crimes view: the chosen crime kind and the list position.
+  std::uint8_t crime_kind = 0;
+  std::int32_t crime_pos = 0;
+  // The law card's chosen police kind.
+  std::uint8_t police_kind = 0;
+  // Whether a text field held the keyboard when the clipboard opened.
+  bool clip_had_focus = false;
   bool operator==(const State&) const = default;
 };
 

@@ -4,10 +4,9 @@
 namespace game::organiser::orders {
 
 struct State {
-  // The job card and the clipboard are open.
+  // The job card is open; the clipboard is open, and its second switch.
   bool card_open = false;
-  bool clip_open = false;
-
+  bool clip_open = false, clip_second = false;
   bool operator==(const State&) const = default;
 };
 

@@ -11,6 +11,11 @@ struct State {
   std::optional<std::string> edit;
   std::int32_t edit_entry = -1, edit_field = -1;
 
+  // The maps page was entered by enlarging a page's map panel; the map's
+  // zoom box is being drawn.
+  bool enlarged = false, zoom = false;
+  // A drag on a map panel (its area or an overlay) is running.
+  bool map_drag = false;
   bool operator==(const State&) const = default;
 };
 

@@ -1,0 +1,957 @@
+#include "game/organiser/actions.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/info.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/core/divergence.hpp"
+#include "sim/week/access.hpp"
+
+namespace game::organiser {
+namespace {
+
+using K = Btn::Kind;
+using Out = OrgOutcome::Kind;
+using Class = sim::world::object::Class;
+using accountant::AccBtn;
+using lawyer::LawBtn;
+using ltmap::MapBtn;
+using Calls = std::vector<std::string>;
+
+// Two gangs, the player's with a lieutenant and his hood, a candidate, an
+// accountant and a lawyer; the page calls write what they are asked.
+struct Actions : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  Calls calls;
+  std::uint32_t gang = 0, lt = 0, lt2 = 0, hood = 0, cand = 0, acc = 0, law = 0;
+  std::optional<std::uint32_t> card;  // the card's lieutenant
+  std::optional<std::uint32_t> target;  // the person under a card row
+  std::size_t recruits = 10;
+  std::optional<std::string> question;
+  std::optional<std::array<std::int32_t, 3>> zones;
+  std::optional<std::uint8_t> law_card;
+  std::array<std::uint8_t, 11> police{2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
+
+  void SetUp() override {
+    gang = plan_fx::add_gang(s.world, 0);
+    plan_fx::add_gang(s.world, 1);
+    lt = plan_fx::member(s.world, Class::T1F, gang, "t1f_a", 1, 1);
+    lt2 = plan_fx::member(s.world, Class::T1F, gang, "t1f_a", 1, 1);
+    hood = plan_fx::member(s.world, Class::Hood, lt, "hoods", 1, 1);
+    cand = plan_fx::member(s.world, Class::Hood, gang, "any", 1, 1);
+    acc = plan_fx::member(s.world, Class::T1A, gang, "t1a", 1, 1);
+    law = plan_fx::member(s.world, Class::T1B, gang, "t1b", 1, 1);
+    card = lt;
+    record();
+  }
+
+  void note(std::string c) { calls.push_back(std::move(c)); }
+  static std::string n(std::int64_t v) { return std::to_string(v); }
+
+  void record() {
+    using Sess = session::Session;
+    PageCalls& c = o.calls;
+    auto plain = [this](std::string name) { return [this, name](auto&&...) { note(name); }; };
+    c.pay_close = [this](Organiser& g, Sess&) {
+      note("pay_close " + n(g.people.pay->wage));
+      g.people.pay.reset();
+    };
+    c.card_lt = [this](Organiser&, Sess&) { return card; };
+    c.slot_of = [this](const Sess&, std::uint32_t p) { return static_cast<std::uint8_t>(p == lt2 ? 1 : 0); };
+    c.show_squad = plain("show_squad");
+    c.show_skills = plain("show_skills");
+    c.show_member = plain("show_member");
+    c.act = [this](Organiser&, Sess&, Act a) {
+      note("act " + n(static_cast<int>(a.kind)) + " " + n(a.value));
+      return OrgOutcome::stay();
+    };
+    c.act_person = [this](Organiser&, Sess&, Act a, std::uint32_t p) {
+      note("act_on " + n(static_cast<int>(a.kind)) + " " + n(p));
+      return OrgOutcome::stay();
+    };
+    c.ask_sack_kill = [this](Organiser&, Sess&, Act a, std::optional<std::uint32_t> p, const confirm::Placement& at,
+                             std::int32_t w) {
+      note("ask " + n(static_cast<int>(a.kind)) + " " + (p ? n(*p) : "-") + " " + n(at.x800) + "," + n(at.y800) + " " +
+           n(at.x640) + "," + n(at.y640) + " " + n(w));
+    };
+    c.card_target = [this](Organiser&, std::int32_t, std::int32_t) { return target; };
+    c.res_act = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("res_act " + n(a) + " " + n(b)); };
+    c.lt_select_tab = [this](Organiser&, Sess&, std::uint32_t p) { note("lt_select_tab " + n(p)); };
+    c.mode_click = [this](Organiser&, Sess&, std::uint8_t m) { note("mode_click " + n(m)); };
+    c.squad_rows = [this](const Sess&, std::uint32_t l) {
+      return l == lt ? std::vector<std::uint32_t>{hood} : std::vector<std::uint32_t>{};
+    };
+    c.rec_count = [this](const Sess&, std::uint8_t) { return recruits; };
+    c.gangs_shown = [this](Organiser&, Sess&) { return std::vector<std::uint32_t>{cand, hood}; };
+    c.snitch = [this](Organiser&, Sess&) -> std::optional<Snitch> {
+      note("snitch");
+      return std::nullopt;
+    };
+    c.team_commit = plain("team_commit");
+    c.shown_hood = [](Organiser&, Sess&, std::optional<std::uint32_t>) { return std::optional<std::uint32_t>(); };
+    c.hire_ask = [this](Organiser&, Sess&, std::uint8_t k, std::uint32_t p) {
+      note("hire_ask " + n(k) + " " + n(p));
+      return question;
+    };
+    c.promote_hood_ask = [this](Organiser&, Sess&, std::uint32_t p) { note("promote_hood_ask " + n(p)); };
+    c.res_do = [this](Organiser&, Sess&, std::uint8_t k, std::size_t i) { note("res_do " + n(k) + " " + n(i)); };
+    c.res_zones = [this] { return zones; };
+    c.acc_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { note("acc_entry " + n(r) + " " + n(a)); };
+    c.law_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { note("law_entry " + n(r) + " " + n(a)); };
+    c.audit_open = plain("audit_open");
+    c.drop_card = [this](Organiser&, bool lawyer) {
+      note(lawyer ? "drop law card" : "drop audit card");
+      return true;
+    };
+    c.card_btn = [this](Organiser&, Sess&, AccBtn a, std::int64_t v) {
+      note("card_btn " + n(static_cast<int>(a)) + " " + n(v));
+    };
+    c.law_btn = [this](Organiser&, Sess&, LawBtn a, std::int64_t v) {
+      note("law_btn " + n(static_cast<int>(a)) + " " + n(v));
+    };
+    c.law_jobs = [this](Organiser&, Sess&, bool show) { note(show ? "law_jobs show" : "law_jobs drop"); };
+    c.open_squealers = [this](Organiser&, Sess&) {
+      note("open_squealers");
+      return true;
+    };
+    c.open_payroll = [this](Organiser&, Sess&) {
+      note("open_payroll");
+      return false;
+    };
+    c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
+    c.legal_open = plain("legal_open");
+    c.law_card_kind = [this](Organiser&) { return law_card; };
+    c.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
+      note("law_card_open " + n(who == law) + " " + n(kind));
+    };
+    c.police_kinds = [this](Organiser&, Sess&) {
+      note("police_kinds");
+      return police;
+    };
+    c.crime_entries = [this](const Sess&, std::uint8_t type) {
+      note("crime_entries " + n(type));
+      return std::size_t{3};
+    };
+    c.biz_sheet = [this](Organiser&, Sess&, std::int64_t v) { note("biz_sheet " + n(v)); };
+    c.biz_click = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("biz_click " + n(a) + " " + n(b)); };
+    c.biz_reopen = [this](Organiser&, Sess&) {
+      note("biz_reopen");
+      return false;
+    };
+    c.ord_click = [this](Organiser&, Sess&, orders::OrdBtn b, std::int64_t v) {
+      note("ord_click " + n(static_cast<int>(b)) + " " + n(v));
+    };
+    c.clip_click = [this](Organiser&, Sess&, clipboard::ClipBtn b, std::int64_t v) {
+      note("clip_click " + n(static_cast<int>(b)) + " " + n(v));
+    };
+    c.orders_open = [](Organiser&) { return false; };
+    c.new_order_open = [](Organiser&) { return false; };
+    c.card_sel_open = [](Organiser&) { return false; };
+    c.order_prefer = plain("order_prefer");
+    c.view_open = plain("view_open");
+    c.clip_open_card = plain("clip_open_card");
+    c.clip_open_picker = [this](Organiser&, Sess&) {
+      note("clip_open_picker");
+      return false;
+    };
+    c.pick_request = [](Organiser&, Sess&) { return std::optional<PickAsk>(PickAsk{3, "Pick a target"}); };
+    c.rep_click = [this](Organiser&, Sess&, reports::RepBtn b, std::int64_t v) {
+      note("rep_click " + n(static_cast<int>(b)) + " " + n(v));
+    };
+    c.map_click = [this](Organiser&, Sess&, std::int32_t x, std::int32_t y) { note("map_click " + n(x) + "," + n(y)); };
+    c.overlay_press = [this](Organiser&, Sess&, std::uint8_t v, bool m) { note("overlay_press " + n(v) + " " + n(m)); };
+    c.plan_pick_toggle = plain("plan_pick_toggle");
+    c.plan_centre_hq = plain("plan_centre_hq");
+    c.roof_centre_hq = plain("roof_centre_hq");
+    c.plan_click = [this](Organiser&, Sess&, std::int32_t x, std::int32_t y) { note("plan_click " + n(x) + "," + n(y)); };
+    c.roof_click = [this](Organiser&, Sess&, std::int32_t x, std::int32_t y) { note("roof_click " + n(x) + "," + n(y)); };
+    c.page_click = [this](Organiser&, Sess&, pages::PgBtn b) {
+      note("page_click " + n(static_cast<int>(b.kind)));
+      return OrgOutcome::of(Out::Leave);
+    };
+    c.placement_close = plain("placement_close");
+    c.staff_view_leave = [this](Organiser&, Sess&, std::uint8_t a, std::uint8_t b) {
+      note("staff_view_leave " + n(a) + " " + n(b));
+    };
+    c.lt_view_keep = [this](Organiser&, bool save) { note(save ? "lt_view save" : "lt_view restore"); };
+    c.lt_pages_tail = [](Organiser& g, Sess&) { g.tail_pending = false; };
+    c.map_held = plain("map_held");
+    c.map_release = [this](Organiser&, Sess&) {
+      note("map_release");
+      return true;
+    };
+    c.knob_held = plain("knob_held");
+  }
+
+  OrgOutcome fire(const Btn& b, std::int32_t x = 0, std::int32_t y = 0) { return o.fire_btn(s, b, x, y); }
+  void open_pay(std::uint32_t p, std::int32_t wage, bool hood_pay = false) { o.people.pay = people::PayEditor{p, wage, hood_pay}; }
+};
+
+Btn acc_btn(AccBtn a, std::int64_t v = 0) { return Btn::sub(K::Acc, a, v); }
+Btn law_btn(LawBtn a, std::int64_t v = 0) { return Btn::sub(K::Law, a, v); }
+Btn map_btn(MapBtn a, std::int64_t v = 0) { return Btn::sub(K::LtMap, a, v); }
+Btn page_btn(Page p) { return Btn::of(K::Page, p); }
+
+TEST_F(Actions, EachButtonsEffectAndOutcome) {
+  struct Case {
+    const char* what;
+    Page page;
+    Btn b;
+    std::function<void(Actions&)> prep;
+    std::function<bool(const Actions&)> done;
+    Calls want;
+    Out out = Out::Stay;
+  } cases[] = {
+      {"street", Page::Lieutenants, Btn::of(K::HitStreets), {}, [](auto& t) { return t.o.end_turn == 4; }, {}},
+      {"help", Page::Lieutenants, Btn::of(K::Help), {}, {}, {}, Out::HelpMode},
+      {"pool group", Page::Lieutenants, Btn::of(K::Group, 0), [](auto& t) { t.o.people.scroll = 5; },
+       [](auto& t) { return t.o.people.pool && !t.o.people.shown && t.o.people.scroll == 0; }, {}},
+      {"scroll never below 0", Page::Lieutenants, Btn::of(K::Scroll, -3), [](auto& t) { t.o.people.scroll = 2; },
+       [](auto& t) { return t.o.people.scroll == 0; }, {}},
+      {"skills mode on", Page::Lieutenants, Btn::of(K::SkillsMode), {}, [](auto& t) { return t.o.people.skills == 1; },
+       {"show_skills"}},
+      {"skills mode off", Page::Lieutenants, Btn::of(K::SkillsMode), [](auto& t) { t.o.people.skills = 1; },
+       [](auto& t) { return t.o.people.skills == 0; }, {"show_squad"}},
+      {"skills: a marked row", Page::Lieutenants, Btn::of(K::Skills, 1),
+       [](auto& t) { t.o.people.tabs[0].marks[0] = true; }, {}, {"show_squad"}},
+      {"skills: second panel", Page::Lieutenants, Btn::of(K::Skills),
+       [](auto& t) { t.o.people.tabs[0].panel2 = true; }, {}, {"show_skills"}},
+      {"holder drops a market pick", Page::Resources, Btn::holder(7),
+       [](auto& t) {
+         t.o.market_pick = 2;
+         t.o.people.market_side = true;
+         t.o.status = "x";
+       },
+       [](auto& t) { return t.o.people.holder == 7u && !t.o.market_pick && t.o.status.empty(); }, {}},
+      {"market", Page::Resources, Btn::of(K::Market, 1), [](auto& t) { t.o.market_pick = 1; },
+       [](auto& t) { return t.o.people.market && !t.o.market_pick; }, {}},
+      {"res", Page::Resources, Btn::sub(K::Res, ResKind::Pic, 233), {}, {}, {"res_act 8 233"}},
+      {"page button", Page::News, Btn::pg({pages::PgBtn::Kind::Section, 1}), {}, {}, {"page_click 0"}, Out::Leave},
+      {"map click", Page::Maps, Btn::pg({pages::PgBtn::Kind::MapClick, 0}), {}, {}, {"map_click 10,20"}},
+      {"order button", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Men, 3), {}, {}, {"ord_click 4 3"}},
+      {"order pick", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Pick), {}, {},
+       {"biz_reopen", "clip_open_picker"}, Out::Pick},
+      {"reports", Page::Lieutenants, Btn::sub(K::Rep, reports::RepBtn::Tab, 2), {}, {}, {"rep_click 2 2"}},
+      {"clipboard", Page::Lieutenants, Btn::sub(K::Clip, clipboard::ClipBtn::Row, 4), {}, {}, {"clip_click 7 4"}},
+      {"business card", Page::Lieutenants, Btn::sub(K::Biz, bizcard::BizBtn::Row, 0x1FF), {}, {}, {"biz_click 3 255"}},
+      {"lieutenant tab", Page::Lieutenants, Btn::team_lt(9), {}, {}, {"lt_select_tab 9"}},
+      {"swap", Page::Lieutenants, Btn::of(K::Swap), [](auto& t) { t.o.people.swap_target = 3; },
+       [](auto& t) { return t.o.people.swap && !t.o.people.swap_target; }, {}},
+      {"swap to", Page::Lieutenants, Btn::of(K::SwapTo, 3), {}, [](auto& t) { return t.o.people.swap_target == 3u; }, {}},
+      {"move hood", Page::Lieutenants, Btn::of(K::MoveHood, 9), {}, {}, {"act 4 9"}},
+      {"recruit category", Page::Recruit, Btn::of(K::RecCat, 2),
+       [](auto& t) {
+         t.o.people.rec_scroll = 8;
+         t.o.people.chosen = 1;
+         t.o.people.rec_preview = 1;
+         t.o.people.rec_pay = true;
+       },
+       [](auto& t) {
+         auto& p = t.o.people;
+         return p.rec_cat == 2 && p.rec_scroll == 0 && !p.chosen && !p.rec_preview && !p.rec_pay;
+       },
+       {}},
+      {"gangs tab", Page::Gangs, Btn::of(K::GangTab, 1),
+       [](auto& t) {
+         t.o.people.gangs_scroll = 3;
+         t.o.people.informer = 0;
+       },
+       [](auto& t) { return t.o.people.gangs_tab == 1 && t.o.people.gangs_scroll == 0 && !t.o.people.informer; }, {}},
+      {"gangs tab again", Page::Gangs, Btn::of(K::GangTab, 1),
+       [](auto& t) {
+         t.o.people.gangs_tab = 1;
+         t.o.people.gangs_scroll = 3;
+       },
+       [](auto& t) { return t.o.people.gangs_scroll == 3; }, {}},
+      {"gangs map hidden chooses the first shown", Page::Gangs, Btn::of(K::GangsMap),
+       [](auto& t) {
+         t.o.people.gangs_map = t.o.people.gangs_plan = true;
+         t.o.people.chosen = 99;
+       },
+       [](auto& t) { return !t.o.people.gangs_map && !t.o.people.gangs_plan && t.o.people.chosen == t.cand; }, {}},
+      {"gangs map hidden keeps a shown choice", Page::Gangs, Btn::of(K::GangsMap),
+       [](auto& t) {
+         t.o.people.gangs_map = true;
+         t.o.people.chosen = t.hood;
+       },
+       [](auto& t) { return t.o.people.chosen == t.hood; }, {}},
+      {"skill filter on the gangs page", Page::Gangs, Btn::of(K::GangSkill, 3),
+       [](auto& t) { t.o.people.gangs_scroll = 4; },
+       [](auto& t) { return t.o.people.skill_filter[0] == 3 && t.o.people.gangs_scroll == 0; }, {}},
+      {"skill filter elsewhere", Page::Lieutenants, Btn::of(K::GangSkill, 3),
+       [](auto& t) { t.o.people.member_scroll = 4; },
+       [](auto& t) { return t.o.people.skill_filter[1] == 3 && t.o.people.member_scroll == 0; }, {}},
+      {"gangs scroll", Page::Gangs, Btn::of(K::GangScroll, -1), [](auto& t) { t.o.people.gangs_scroll = 4; },
+       [](auto& t) { return t.o.people.gangs_scroll == 3; }, {}},
+      {"informer", Page::Gangs, Btn::of(K::Informer, 2), {}, [](auto& t) { return t.o.people.informer == 2; }, {}},
+      {"tick", Page::Gangs, Btn::of(K::Tick, 8), {}, [](auto& t) { return t.o.people.ticks[8]; }, {}},
+      {"no offer closes the informer", Page::Gangs, Btn::of(K::SnitchAccept), [](auto& t) { t.o.people.informer = 1; },
+       [](auto& t) { return !t.o.people.informer && t.o.status.empty(); }, {"snitch"}},
+      {"reject", Page::Gangs, Btn::of(K::SnitchReject), [](auto& t) { t.o.people.informer = 1; },
+       [](auto& t) { return !t.o.people.informer; }, {}},
+      {"recruit pay view", Page::Recruit, Btn::of(K::RecPay), {}, [](auto& t) { return t.o.people.rec_pay; }, {}},
+      {"mode", Page::Lieutenants, Btn::of(K::Mode, 2), {}, {}, {"mode_click 2"}},
+      {"hire turns the pay view off", Page::Recruit, Btn::act({Act::Kind::Hire, 1}),
+       [](auto& t) { t.o.people.rec_pay = true; }, [](auto& t) { return !t.o.people.rec_pay; }, {"act 7 1"}},
+      {"tax evasion keeps it", Page::Recruit, Btn::act({Act::Kind::EvadeTax, 0}),
+       [](auto& t) { t.o.people.rec_pay = true; }, [](auto& t) { return t.o.people.rec_pay; }, {"act 9 0"}},
+      {"give over a card row", Page::Lieutenants, Btn::act({Act::Kind::Give, 5}),
+       [](auto& t) {
+         t.o.card_rows.push_back({0, 0, 50, 50});
+         t.target = t.hood;
+       },
+       {}, {"act_on 4 " + std::to_string(5)}},
+      {"demote the shown lieutenant", Page::Lieutenants, Btn::of(K::LtDemote), {}, {}, {"act_on 6 3"}},
+      {"accountant's vehicles", Page::Accountant, acc_btn(AccBtn::Vehicles),
+       [](auto& t) { t.o.status = "x"; },
+       [](auto& t) {
+         const auto& p = t.o.people;
+         return t.o.page == Page::Resources && p.holder == t.acc && p.res_return == Page::Accountant &&
+                p.res_from_staff && t.o.status.empty();
+       },
+       {}},
+      {"lawyer's vehicles", Page::Lawyer, law_btn(LawBtn::Vehicles), {},
+       [](auto& t) { return t.o.page == Page::Resources && t.o.people.holder == t.law; }, {}},
+      {"enlarge the accountant's map", Page::Accountant, acc_btn(AccBtn::MapExpand),
+       [](auto& t) { t.o.orders.clip_open = true; },
+       [](auto& t) { return t.o.page == Page::Maps && !t.o.reports.enlarged && !t.o.orders.clip_open; }, {}},
+      {"accountant's plan tools", Page::Accountant, acc_btn(AccBtn::MapTool, 2), {}, {}, {"plan_centre_hq"}},
+      {"accountant's overlay", Page::Accountant, acc_btn(AccBtn::MapOverlay, 3), {}, {}, {"overlay_press 3 1"}},
+      {"audit order", Page::Accountant, acc_btn(AccBtn::AuditOrder), {}, {}, {"audit_open"}},
+      {"card button", Page::Accountant, acc_btn(AccBtn::CardOption, 6), {}, {}, {"card_btn 8 6"}},
+      {"firing an official off the payroll", Page::Lawyer, acc_btn(AccBtn::Fire),
+       [](auto& t) {
+         t.o.money.payroll = t.hood;
+         t.o.money.staff_tab = 5;
+         t.o.money.law_side = 4;
+         t.o.orders.clip_second = true;
+       },
+       [](auto& t) {
+         const auto& m = t.o.money;
+         return !m.payroll && !m.staff_tab && m.law_side == 2 && !t.o.orders.clip_second;
+       },
+       {"open_payroll"}},
+      {"no firing without a chosen row", Page::Lawyer, acc_btn(AccBtn::Fire), {}, {}, {}},
+      {"no firing on the law card", Page::Lawyer, acc_btn(AccBtn::Fire),
+       [](auto& t) {
+         t.law_card = 25;
+         t.o.money.payroll = t.hood;
+       },
+       [](auto& t) { return t.o.money.payroll == t.hood; }, {}},
+      {"business sheet", Page::Accountant, acc_btn(AccBtn::Biz, 2), {}, {}, {"biz_sheet 2"}},
+      {"law card: a target", Page::Lawyer, law_btn(LawBtn::Cat, 0), [](auto& t) { t.o.money.orders_view = true; }, {},
+       {"law_card_open 1 25"}},
+      {"law card: police, the first free kind", Page::Lawyer, law_btn(LawBtn::Cat, 1),
+       [](auto& t) { t.o.money.orders_view = true; }, [](auto& t) { return t.o.money.police_kind == 3; },
+       {"police_kinds", "law_card_open 1 26"}},
+      {"law card: police, none free", Page::Lawyer, law_btn(LawBtn::Cat, 1),
+       [](auto& t) {
+         t.o.money.orders_view = true;
+         t.o.money.police_kind = 5;
+         t.police.fill(2);
+       },
+       [](auto& t) { return t.o.money.police_kind == 0; }, {"police_kinds", "law_card_open 1 26"}},
+      {"law card: without weeks with a lawyer", Page::Lawyer, law_btn(LawBtn::Cat, 2),
+       [](auto& t) { t.o.money.orders_view = true; }, {}, {"law_card_open 1 27"}},
+      {"law card: with weeks with a lawyer", Page::Lawyer, law_btn(LawBtn::Cat, 2),
+       [](auto& t) {
+         t.o.money.orders_view = true;
+         sim::week::gang_data_mut(t.s.world, 0).lawyer_weeks = 2;
+       },
+       {}, {"law_card_open 1 30"}},
+      {"law card: no candidate", Page::Lawyer, law_btn(LawBtn::Cat, 3), [](auto& t) { t.o.money.orders_view = true; },
+       {}, {"law_card_open 1 28"}},
+      {"law card: only in the orders view", Page::Lawyer, law_btn(LawBtn::Cat, 0), {}, {}, {}},
+      {"a police kind on the law card", Page::Lawyer, law_btn(LawBtn::Crime, 4), [](auto& t) { t.law_card = 26; }, {},
+       {"law_btn 4 4"}},
+      {"a crime kind", Page::Lawyer, law_btn(LawBtn::Crime, 4),
+       [](auto& t) {
+         t.o.money.crimes_view = true;
+         t.o.money.crime_pos = 2;
+       },
+       [](auto& t) { return t.o.money.crime_kind == 4 && t.o.money.crime_pos == 0; }, {}},
+      {"the next crime", Page::Lawyer, law_btn(LawBtn::Next),
+       [](auto& t) {
+         t.o.money.crimes_view = true;
+         t.o.money.crime_kind = 12;
+         t.o.money.crime_pos = 1;
+       },
+       [](auto& t) { return t.o.money.crime_pos == 2; }, {"crime_entries 28"}},
+      {"not past the last crime", Page::Lawyer, law_btn(LawBtn::Next),
+       [](auto& t) {
+         t.o.money.crimes_view = true;
+         t.o.money.crime_pos = 2;
+       },
+       [](auto& t) { return t.o.money.crime_pos == 2; }, {"crime_entries 17"}},
+      {"the previous crime, not below 0", Page::Lawyer, law_btn(LawBtn::Prev),
+       [](auto& t) { t.o.money.crimes_view = true; }, [](auto& t) { return t.o.money.crime_pos == 0; }, {}},
+      {"the legal view's cases", Page::Lawyer, law_btn(LawBtn::Prev),
+       [](auto& t) { t.o.money.legal_view = t.o.money.crimes_view = true; }, {}, {"law_btn 5 0"}},
+      {"lawyer's tab 0", Page::Lawyer, law_btn(LawBtn::Tab, 0), {},
+       [](auto& t) { return t.o.money.staff_tab == 0 && t.o.money.tab_panel && t.o.money.law_side == 8; }, {}},
+      {"lawyer's open tab again closes it", Page::Lawyer, law_btn(LawBtn::Tab, 3),
+       [](auto& t) {
+         t.o.money.staff_tab = 3;
+         t.o.money.tab_panel = true;
+       },
+       [](auto& t) { return !t.o.money.staff_tab && !t.o.money.tab_panel && t.o.money.law_side == 2; }, {}},
+      {"lawyer's squealers", Page::Lawyer, law_btn(LawBtn::Tab, 1), [](auto& t) { t.o.money.clip_pos = 5; },
+       [](auto& t) { return t.o.money.staff_tab == 1 && t.o.money.clip_pos == 0; }, {"open_squealers"}},
+      {"lawyer's crimes: the first kind with crimes", Page::Lawyer, law_btn(LawBtn::Tab, 2),
+       [](auto& t) { t.o.money.crime_pos = 4; },
+       [](auto& t) { return t.o.money.crimes_view && t.o.money.crime_kind == 2 && t.o.money.crime_pos == 0; }, {}},
+      {"lawyer's legal view", Page::Lawyer, law_btn(LawBtn::Tab, 4), {}, {}, {"legal_open"}},
+      {"an empty payroll closes the tab", Page::Lawyer, law_btn(LawBtn::Tab, 5), {},
+       [](auto& t) { return !t.o.money.staff_tab; }, {"open_payroll"}},
+      {"no tabs in the orders view", Page::Lawyer, law_btn(LawBtn::Tab, 0), [](auto& t) { t.o.money.orders_view = true; },
+       [](auto& t) { return !t.o.money.staff_tab; }, {}},
+      {"lawyer's orders view", Page::Lawyer, law_btn(LawBtn::Orders), [](auto& t) { t.o.money.staff_tab = 0; },
+       [](auto& t) { return t.o.money.orders_view && !t.o.money.staff_tab; }, {"law_jobs show"}},
+      {"lawyer's reports view", Page::Lawyer, law_btn(LawBtn::Reports), [](auto& t) { t.o.money.orders_view = true; },
+       [](auto& t) { return !t.o.money.orders_view; }, {"drop law card", "law_jobs drop"}},
+      {"map tool 0 on the lieutenants page", Page::Lieutenants, map_btn(MapBtn::Tool, 0),
+       [](auto& t) { t.o.people.side_panel = 4; },
+       [](auto& t) { return t.o.people.side_panel == 2 && t.o.tail_pending; }, {}},
+      {"map tool 0 on the gangs page", Page::Gangs, map_btn(MapBtn::Tool, 0), [](auto& t) { t.o.reports.zoom = true; },
+       [](auto& t) { return !t.o.reports.zoom && t.o.people.gangs_map && t.o.people.gangs_plan; }, {}},
+      {"map tool 2", Page::Lieutenants, map_btn(MapBtn::Tool, 2), {}, {}, {"roof_centre_hq"}},
+      {"map tool 5 does nothing", Page::Lieutenants, map_btn(MapBtn::Tool, 5), {}, {}, {}},
+      {"enlarge a map panel", Page::Gangs, map_btn(MapBtn::Expand), {},
+       [](auto& t) { return t.o.page == Page::Maps && t.o.reports.enlarged; }, {}},
+      {"back to the gangs page", Page::Maps, map_btn(MapBtn::Expand),
+       [](auto& t) {
+         t.o.map_return_page = Page::Gangs;
+         t.o.reports.enlarged = true;
+       },
+       [](auto& t) {
+         return t.o.page == Page::Gangs && t.o.people.gangs_map && !t.o.people.gangs_plan && !t.o.reports.enlarged;
+       },
+       {}},
+      {"back to the accountant", Page::Maps, map_btn(MapBtn::Expand),
+       [](auto& t) { t.o.map_return_page = Page::Accountant; }, [](auto& t) { return t.o.page == Page::Accountant; },
+       {"acc_entry 1 4"}},
+      {"back to the lieutenants", Page::Maps, map_btn(MapBtn::Expand), {},
+       [](auto& t) { return t.o.page == Page::Lieutenants && t.o.people.side_panel == 4; }, {}},
+      {"rooftop click", Page::Lieutenants, map_btn(MapBtn::Client), {}, {}, {"roof_click 10,20"}},
+      {"box values do nothing", Page::Lieutenants, Btn::box_btn(1, 0), {}, {}, {}},
+      {"nothing on release buttons", Page::Lieutenants, Btn::of(K::PromoteHood), {}, {}, {}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    o = Organiser::make();
+    record();
+    calls.clear();
+    target.reset();
+    law_card.reset();
+    police = {2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
+    o.page = c.page;
+    if (c.prep) c.prep(*this);
+    EXPECT_EQ(fire(c.b, 10, 20).kind, c.out);
+    if (c.done) {
+      EXPECT_TRUE(c.done(*this));
+    }
+    Calls want = c.want;
+    for (auto& w : want) {
+      if (w == "act_on 4 5") w = "act_on 4 " + std::to_string(hood);
+      if (w == "act_on 6 3") w = "act_on 6 " + std::to_string(lt);
+    }
+    EXPECT_EQ(calls, want);
+  }
+}
+
+TEST_F(Actions, PickCarriesTheRequest) {
+  const OrgOutcome out = fire(Btn::sub(K::Ord, orders::OrdBtn::Pick));
+  EXPECT_EQ(out.kind, Out::Pick);
+  EXPECT_EQ(out.pick_kind, 3);
+  EXPECT_EQ(out.prompt, "Pick a target");
+}
+
+TEST_F(Actions, PayEditorClosingRule) {
+  struct Case {
+    const char* what;
+    Page page;
+    bool acc_pay, law_pay;
+    std::uint32_t (*holds)(const Actions&);
+    bool hood_pay;
+    Btn (*b)(const Actions&);
+    bool closes;
+  } cases[] = {
+      {"lawyer: a tab", Page::Lawyer, false, true, [](auto& t) { return t.law; }, false,
+       [](auto&) { return page_btn(Page::Gangs); }, true},
+      {"lawyer: vehicles", Page::Lawyer, false, true, [](auto& t) { return t.law; }, false,
+       [](auto&) { return law_btn(LawBtn::Vehicles); }, true},
+      {"lawyer: a reports button", Page::Lawyer, false, true, [](auto& t) { return t.law; }, false,
+       [](auto&) { return Btn::sub(K::Rep, reports::RepBtn::Next); }, false},
+      {"lawyer: the accountant's vehicles", Page::Lawyer, false, true, [](auto& t) { return t.law; }, false,
+       [](auto&) { return acc_btn(AccBtn::Vehicles); }, false},
+      {"accountant: a person", Page::Accountant, true, false, [](auto& t) { return t.acc; }, false,
+       [](auto& t) { return Btn::person(t.hood); }, false},
+      {"accountant: nav", Page::Accountant, true, false, [](auto& t) { return t.acc; }, false,
+       [](auto&) { return Btn::nav(3); }, true},
+      {"accountant: a map panel's enlarge", Page::Accountant, true, false, [](auto& t) { return t.acc; }, false,
+       [](auto&) { return map_btn(MapBtn::Expand); }, true},
+      {"hood's: a hood", Page::Lieutenants, false, false, [](auto& t) { return t.hood; }, true,
+       [](auto& t) { return Btn::person(t.cand); }, false},
+      {"hood's: the card's lieutenant", Page::Lieutenants, false, false, [](auto& t) { return t.hood; }, true,
+       [](auto& t) { return Btn::person(t.lt); }, false},
+      {"hood's: another lieutenant", Page::Lieutenants, false, false, [](auto& t) { return t.hood; }, true,
+       [](auto& t) { return Btn::person(t.lt2); }, true},
+      {"lieutenant's: himself", Page::Lieutenants, false, false, [](auto& t) { return t.lt; }, false,
+       [](auto& t) { return Btn::person(t.lt); }, false},
+      {"lieutenant's: another lieutenant", Page::Lieutenants, false, false, [](auto& t) { return t.lt; }, false,
+       [](auto& t) { return Btn::person(t.lt2); }, true},
+      {"lieutenant's: a hood", Page::Lieutenants, false, false, [](auto& t) { return t.lt; }, false,
+       [](auto& t) { return Btn::person(t.hood); }, true},
+      {"someone else's", Page::Lieutenants, false, false, [](auto& t) { return t.acc; }, false,
+       [](auto& t) { return Btn::person(t.lt2); }, false},
+      {"elsewhere: a step", Page::Gangs, false, false, [](auto& t) { return t.hood; }, false,
+       [](auto&) { return Btn::of(K::PayStep, 5); }, false},
+      {"elsewhere: the same skill filter", Page::Gangs, false, false, [](auto& t) { return t.hood; }, false,
+       [](auto&) { return Btn::of(K::GangSkill, 0); }, false},
+      {"elsewhere: another skill filter", Page::Gangs, false, false, [](auto& t) { return t.hood; }, false,
+       [](auto&) { return Btn::of(K::GangSkill, 1); }, true},
+      {"elsewhere: a box", Page::Gangs, false, false, [](auto& t) { return t.hood; }, false,
+       [](auto&) { return Btn::box_frame(2); }, true},
+      {"elsewhere: a gangs tab", Page::Gangs, false, false, [](auto& t) { return t.hood; }, false,
+       [](auto&) { return Btn::of(K::GangTab, 1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    o.page = c.page;
+    o.money.acc_pay = c.acc_pay;
+    o.money.law_pay = c.law_pay;
+    open_pay(c.holds(*this), 120, c.hood_pay);
+    EXPECT_EQ(pay_closes(o, s, c.b(*this)), c.closes);
+  }
+}
+
+TEST_F(Actions, PayEditorButtons) {
+  open_pay(hood, 980);
+  fire(Btn::of(K::PayStep, 50));
+  EXPECT_EQ(o.people.pay->wage, 999);
+  o.people.pay->wage = 20;
+  fire(Btn::of(K::PayStep, -50));
+  EXPECT_EQ(o.people.pay->wage, 0);
+  o.people.pay.reset();
+  fire(Btn::of(K::PayStep, 5));
+  EXPECT_FALSE(o.people.pay);
+
+  // LtPay opens on the card's lieutenant, a second time closes and applies.
+  fire(Btn::of(K::LtPay));
+  ASSERT_TRUE(o.people.pay);
+  EXPECT_EQ(o.people.pay->person, lt);
+  o.people.pay->wage = 77;
+  fire(Btn::of(K::LtPay));
+  EXPECT_FALSE(o.people.pay);
+  EXPECT_EQ(calls, Calls{"pay_close 77"});
+  // LtPay over a hood's editor switches it to the lieutenant.
+  open_pay(hood, 30, true);
+  fire(Btn::of(K::LtPay));
+  ASSERT_TRUE(o.people.pay);
+  EXPECT_EQ(o.people.pay->person, lt);
+  EXPECT_FALSE(o.people.pay->hood);
+
+  // HoodPay over a hood's editor for another person does nothing at all.
+  calls.clear();
+  open_pay(cand, 30, true);
+  o.people.chosen = hood;
+  fire(Btn::of(K::HoodPay));
+  EXPECT_EQ(o.people.pay, (people::PayEditor{cand, 30, true}));
+  EXPECT_TRUE(calls.empty());
+  // ... and closes when it is that person's.
+  o.people.chosen = cand;
+  fire(Btn::of(K::HoodPay));
+  EXPECT_FALSE(o.people.pay);
+  // With none open it opens for the chosen person, as a hood's.
+  fire(Btn::of(K::HoodPay));
+  EXPECT_EQ(o.people.pay, (people::PayEditor{cand, 0, true}));
+
+  // PayEdit toggles on the chosen person; without one it only closes.
+  o.people.pay.reset();
+  fire(Btn::of(K::PayEdit));
+  EXPECT_EQ(o.people.pay, (people::PayEditor{cand, 0, false}));
+  fire(Btn::of(K::PayEdit));
+  EXPECT_FALSE(o.people.pay);
+  o.people.chosen.reset();
+  fire(Btn::of(K::PayEdit));
+  EXPECT_FALSE(o.people.pay);
+}
+
+TEST_F(Actions, StaffPayButtonsAndTheirSwitch) {
+  o.page = Page::Accountant;
+  fire(acc_btn(AccBtn::Pay));
+  ASSERT_TRUE(o.people.pay);
+  EXPECT_EQ(o.people.pay->person, acc);
+  EXPECT_TRUE(o.money.acc_pay);
+  fire(Btn::person(hood));  // stays open
+  EXPECT_TRUE(o.people.pay);
+  calls.clear();
+  fire(Btn::nav(3));  // closes and applies
+  EXPECT_FALSE(o.people.pay);
+  EXPECT_FALSE(o.money.acc_pay);
+  EXPECT_EQ(calls.front(), "pay_close 0");
+  // Without a lawyer the lawyer's pay button does nothing.
+  o = Organiser::make();
+  record();
+  s.world.obj_mut(gang).children.clear();
+  o.page = Page::Lawyer;
+  fire(law_btn(LawBtn::Pay));
+  EXPECT_FALSE(o.people.pay);
+  EXPECT_FALSE(o.money.law_pay);
+}
+
+TEST_F(Actions, RecruitScroll) {
+  o.page = Page::Recruit;
+  auto step = [&](std::int32_t from, std::int64_t d) {
+    o.people.rec_scroll = from;
+    fire(Btn::of(K::RecScroll, d));
+    return o.people.rec_scroll;
+  };
+  EXPECT_EQ(step(0, 1), 4);
+  EXPECT_EQ(step(4, 1), 6);
+  EXPECT_EQ(step(6, 1), 6);
+  EXPECT_EQ(step(2, -1), 0);
+  EXPECT_EQ(step(4, -7), 0);
+  recruits = 3;
+  EXPECT_EQ(step(0, 1), 0);
+}
+
+TEST_F(Actions, NavigationAndTabs) {
+  // Nav(1) from the recruit page closes the orders panel and enters the accountant.
+  o.page = Page::Recruit;
+  o.people.scroll = 3;
+  o.people.chosen = cand;
+  fire(Btn::nav(1));
+  EXPECT_EQ(o.page, Page::Accountant);
+  EXPECT_EQ(o.people.scroll, 0);
+  EXPECT_FALSE(o.people.chosen);
+  EXPECT_EQ(calls, (Calls{"ord_click 0 0", "acc_entry 0 0"}));
+  // Nav(0) from the lawyer drops its card, then the map side and the tail.
+  calls.clear();
+  o.page = Page::Lawyer;
+  o.orders.clip_open = true;
+  o.money.law_scroll = 4;
+  fire(Btn::nav(0));
+  EXPECT_EQ(o.page, Page::Lieutenants);
+  EXPECT_EQ(o.people.side_panel, 2);
+  EXPECT_TRUE(o.tail_pending);
+  EXPECT_EQ(o.money.law_scroll, 0);
+  EXPECT_EQ(calls, Calls{"drop law card"});
+  // From an enlarged maps page the side shows 4 and the placement ends.
+  calls.clear();
+  o.page = Page::Maps;
+  o.reports.enlarged = o.reports.zoom = true;
+  fire(Btn::nav(0));
+  EXPECT_EQ(o.people.side_panel, 4);
+  EXPECT_FALSE(o.reports.zoom);
+  EXPECT_EQ(calls, Calls{"placement_close"});
+  // Page(Gangs) clears the gangs map even on the gangs page; Nav(3) does not.
+  o.page = Page::Gangs;
+  o.people.gangs_map = true;
+  fire(Btn::nav(3));
+  EXPECT_TRUE(o.people.gangs_map);
+  fire(page_btn(Page::Gangs));
+  EXPECT_FALSE(o.people.gangs_map);
+  // The newspaper is built again.
+  o.pages.news.emplace();
+  fire(Btn::nav(4));
+  EXPECT_FALSE(o.pages.news);
+  // A tab to the lawyer enters it once.
+  calls.clear();
+  fire(page_btn(Page::Lawyer));
+  fire(page_btn(Page::Lawyer));
+  EXPECT_EQ(calls, Calls{"law_entry 0 0"});
+}
+
+TEST_F(Actions, OfferWritesTheStatusLine) {
+  fire(Btn::of(K::Offer, 1, 1));
+  EXPECT_EQ(o.status, "Offer to " + views::plan::gang_name(s.world, 1) + ": Peace");
+  EXPECT_EQ(sim::week::gang_data(s.world, 0).diplomacy_offer[1], 1);
+}
+
+TEST_F(Actions, SackAndKillAskWhereTheClickWas) {
+  fire(Btn::act({Act::Kind::Sack, 0}));
+  o.people.chosen = lt;
+  fire(Btn::act({Act::Kind::Kill, 0}));
+  o.hood_rows.push_back({0, 0, 100, 100});
+  fire(Btn::act({Act::Kind::Sack, 0}), 5, 5);
+  o.hood_rows.clear();
+  o.page = Page::Lawyer;
+  o.people.chosen = hood;
+  fire(Btn::act({Act::Kind::Sack, 0}));
+  const std::string l = std::to_string(lt), h = std::to_string(hood);
+  EXPECT_EQ(calls, (Calls{"ask 1 - 60,185 47,278 260", "ask 2 " + l + " 60,185 47,174 260",
+                          "ask 1 " + l + " 492,198 393,159 258", "ask 1 " + h + " 60,217 47,174 260"}));
+}
+
+TEST_F(Actions, PersonClicks) {
+  // A lieutenant: the card's tab closes, the squad shows, the group is his.
+  o.people.tabs[0] = {0, {true}, true, true};
+  o.people.skills = 1;
+  o.people.scroll = 3;
+  fire(Btn::person(lt2));
+  EXPECT_EQ(o.people.chosen, lt2);
+  EXPECT_EQ(o.people.shown, lt2);
+  EXPECT_EQ(o.people.card_lt, lt2);
+  EXPECT_EQ(o.people.scroll, 0);
+  EXPECT_EQ(o.people.tabs[0], people::TabView{});
+  EXPECT_EQ(o.people.skills, 0);
+  EXPECT_EQ(calls, (Calls{"team_commit", "show_squad"}));
+  // A hood of the card's squad: his row and his card.
+  calls.clear();
+  fire(Btn::person(hood));
+  EXPECT_EQ(o.people.chosen, hood);
+  EXPECT_EQ(o.people.tabs[0].row, 0);
+  EXPECT_EQ(calls, Calls{"show_member"});
+  // On the recruit page a gang candidate is only chosen; a squad member is not.
+  calls.clear();
+  o.page = Page::Recruit;
+  o.people.rec_pay = true;
+  fire(Btn::person(cand));
+  EXPECT_EQ(o.people.chosen, cand);
+  EXPECT_FALSE(o.people.rec_pay);
+  fire(Btn::person(hood));
+  EXPECT_EQ(o.people.chosen, cand);
+  EXPECT_EQ(calls, Calls{"show_member"});
+}
+
+TEST_F(Actions, CancelBribeAndStaffTabs) {
+  fire(Btn::of(K::CancelBribe, 0));  // the lawyer has no bribe
+  EXPECT_EQ(o.status, "");
+  // The lawyer's crimes tab closes its view and lists.
+  o.page = Page::Lawyer;
+  o.money.staff_tab = 2;
+  o.money.crimes_view = true;
+  o.money.law_scroll = o.money.clip_pos = 3;
+  fire(law_btn(LawBtn::CloseTab));
+  EXPECT_FALSE(o.money.staff_tab);
+  EXPECT_FALSE(o.money.crimes_view);
+  EXPECT_EQ(o.money.law_scroll, 0);
+  EXPECT_EQ(o.money.clip_pos, 0);
+  // The accountant's tab 0.
+  o.page = Page::Accountant;
+  o.money.staff_tab = 0;
+  o.money.tab_panel = o.money.tab_panel2 = true;
+  o.money.acc_side = 8;
+  fire(acc_btn(AccBtn::CloseTab));
+  EXPECT_FALSE(o.money.tab_panel || o.money.tab_panel2);
+  EXPECT_EQ(o.money.acc_side, 2);
+}
+
+TEST_F(Actions, PayloadsOutOfRangeDoNothing) {
+  const auto before = sim::core::divergence::count(PAYLOAD_NOTE);
+  for (const Btn& b : {Btn::nav(8), Btn::of(K::Page, 10), Btn::of(K::Tick, 9), Btn::of(K::Offer, 1, 5),
+                       Btn::of(K::Person, 100000), Btn::of(K::Act, 40)}) {
+    EXPECT_EQ(fire(b), OrgOutcome::stay());
+  }
+  EXPECT_EQ(sim::core::divergence::count(PAYLOAD_NOTE) - before, 6u);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(o.page, Page::Lieutenants);
+}
+
+TEST_F(Actions, ClosePanelsOnTheRecruitPage) {
+  o.people.tabs[2] = {1, {false, true}, true, true};
+  o.people.skills = 1;
+  o.people.chosen = cand;
+  o.close_panels(s, 2);
+  EXPECT_EQ(o.people.tabs[2], (people::TabView{1, {}, false, false}));
+  EXPECT_EQ(o.people.skills, 0);
+  EXPECT_EQ(o.people.chosen, cand);  // not on the recruit page
+  o.page = Page::Recruit;
+  o.close_panels(s, 2);
+  EXPECT_FALSE(o.people.chosen);
+  EXPECT_TRUE(o.people.rec_return);
+  o.people.chosen = hood;  // outside the gang's candidates: kept
+  o.close_panels(s, 2);
+  EXPECT_EQ(o.people.chosen, hood);
+}
+
+
+using Firing = Actions;
+
+TEST_F(Firing, PageChangesKeepTheirBookkeeping) {
+  // Lawyer to maps: the card, its clipboard and the tab close; maps returns there.
+  o.page = Page::Lawyer;
+  o.money.staff_tab = 3;
+  o.money.tab_panel = true;
+  o.money.law_side = 8;
+  o.orders.clip_open = true;
+  EXPECT_EQ(o.fire(s, map_btn(MapBtn::Expand), 0, 0), OrgOutcome::stay());
+  EXPECT_EQ(o.page, Page::Maps);
+  EXPECT_EQ(o.map_return_page, Page::Lawyer);
+  EXPECT_FALSE(o.money.staff_tab);
+  EXPECT_FALSE(o.money.tab_panel);
+  EXPECT_FALSE(o.orders.clip_open);
+  EXPECT_EQ(o.money.law_side, 2);
+  EXPECT_FALSE(o.tail_pending);  // the lieutenant pages' tail took it
+  EXPECT_EQ(calls, (Calls{"drop law card", "staff_view_leave 4 8"}));
+  // Accountant to maps keeps the tab but drops the card.
+  calls.clear();
+  o.page = Page::Accountant;
+  o.money.staff_tab = 1;
+  o.fire(s, acc_btn(AccBtn::MapExpand), 0, 0);
+  EXPECT_EQ(o.money.staff_tab, 1);
+  EXPECT_EQ(o.map_return_page, Page::Accountant);
+  EXPECT_EQ(calls, (Calls{"drop audit card", "staff_view_leave 2 8"}));
+  // Either to the gangs page closes the tab.
+  for (Page from : {Page::Accountant, Page::Lawyer}) {
+    o.page = from;
+    o.money.staff_tab = 1;
+    o.fire(s, page_btn(Page::Gangs), 0, 0);
+    EXPECT_FALSE(o.money.staff_tab) << from.name();
+  }
+  // Maps from any other page returns to the lieutenants.
+  o.page = Page::News;
+  o.fire(s, Btn::nav(6), 0, 0);
+  EXPECT_EQ(o.map_return_page, Page::Lieutenants);
+}
+
+TEST_F(Firing, RecruitPageChoiceAndTheLieutenantCard) {
+  o.people.chosen = cand;
+  o.people.rec_pay = o.people.rec_mark = true;
+  o.fire(s, page_btn(Page::Recruit), 0, 0);  // entering drops the choice
+  EXPECT_FALSE(o.people.chosen);
+  EXPECT_FALSE(o.people.rec_pay || o.people.rec_mark);
+  // Leaving keeps a chosen person who is not one of the gang's candidates.
+  o.people.chosen = hood;
+  o.fire(s, Btn::nav(3), 0, 0);
+  EXPECT_FALSE(o.people.chosen);  // the gangs tab drops every choice
+  // Back on the lieutenants page with the skills mode on: with GU28 the
+  // tab's second panel goes; without it both stay.
+  for (bool gu28 : {true, false}) {
+    o.page = Page::Gangs;
+    o.fix_gu28 = gu28;
+    o.people.skills = 1;
+    o.people.tabs[0] = {0, {true}, false, true};
+    calls.clear();
+    o.fire(s, Btn::nav(0), 0, 0);
+    EXPECT_TRUE(o.people.skills_view);
+    EXPECT_TRUE(o.people.tabs[0].panel1);
+    EXPECT_EQ(o.people.tabs[0].panel2, !gu28);
+    EXPECT_EQ(o.people.tabs[0].marks[0], !gu28);
+    EXPECT_EQ(calls, Calls{"lt_view restore"});
+  }
+  // Skills mode off: the squad list.
+  o.page = Page::Gangs;
+  o.people.skills = 0;
+  o.fire(s, Btn::nav(0), 0, 0);
+  EXPECT_FALSE(o.people.skills_view || o.people.tabs[0].panel1 || o.people.tabs[0].marks[0]);
+  EXPECT_TRUE(o.people.tabs[0].panel2);
+  calls.clear();
+  o.fire(s, Btn::nav(4), 0, 0);
+  EXPECT_EQ(calls, (Calls{"ord_click 0 0", "lt_view save"}));
+}
+
+TEST_F(Firing, HeldButtonsActOnReleaseOverThemselves) {
+  o.buttons = {{0, 0, 10, 10, law_btn(LawBtn::Next)}, {20, 0, 10, 10, Btn::of(K::PayStep, 50)}};
+  // Pressed on a stepping button and released over another: nothing.
+  o.held = law_btn(LawBtn::Next);
+  EXPECT_EQ(o.release(s, 25, 5), OrgOutcome::stay());
+  EXPECT_FALSE(o.held);
+  EXPECT_TRUE(calls.empty());
+  // Released over it: it fires.
+  o.held = law_btn(LawBtn::Next);
+  o.release(s, 5, 5);
+  EXPECT_EQ(calls, Calls{"law_btn 6 0"});
+  // Moving off while held gives the press up.
+  o.held = law_btn(LawBtn::Next);
+  o.hold(s, 25, 5);
+  EXPECT_FALSE(o.held);
+}
+
+TEST_F(Firing, AHeldPayStepRepeatsWithinItsBounds) {
+  o.buttons = {{20, 0, 10, 10, Btn::of(K::PayStep, 50)}};
+  open_pay(hood, 0);
+  o.held = Btn::of(K::PayStep, 50);
+  for (int i = 0; i < 30; ++i) EXPECT_TRUE(o.hold(s, 25, 5).pay_step);
+  EXPECT_EQ(o.people.pay->wage, 999);
+  o.people.pay->wage = 10;
+  o.held = Btn::of(K::PayStep, -1);
+  o.buttons = {{20, 0, 10, 10, Btn::of(K::PayStep, -1)}};
+  for (int i = 0; i < 30; ++i) o.hold(s, 25, 5);
+  EXPECT_EQ(o.people.pay->wage, 0);
+}
+
+TEST_F(Firing, BoxButtonsAnswerOnlyWhereReleased) {
+  o.open_box(confirm::Ask::of(confirm::Ask::Kind::Quit), "Quit?", 200, 200, 4);
+  confirm::OrgBox& b = o.boxes.back();
+  b.button_codes = {6};  // as drawn: the confirming button
+  o.buttons = {{0, 0, 10, 10, Btn::box_btn(b.id, 0)}};
+  b.armed = confirm::OrgBox::Armed::Button;
+  o.release(s, 50, 50);  // elsewhere: disarmed, still open
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(o.boxes[0].armed, confirm::OrgBox::Armed::None);
+  o.boxes[0].armed = confirm::OrgBox::Armed::Button;
+  o.release(s, 5, 5);
+  EXPECT_TRUE(o.boxes.empty());
+  EXPECT_EQ(o.end_turn, 4);  // the quit box's confirming answer
+}
+
+TEST_F(Firing, ResourcesDragAndDrop) {
+  o.page = Page::Resources;
+  o.people.holder = lt;
+  o.buttons = {{0, 0, 10, 10, Btn::sub(K::Res, ResKind::Pic, 237)}};
+  o.press = {true, 1, 1};
+  o.res_drag.side = 0;
+  o.hold(s, 1, 1);  // not moved yet
+  EXPECT_FALSE(o.res_drag.started);
+  o.hold(s, 2, 2);
+  ASSERT_TRUE(o.res_drag.started);
+  EXPECT_EQ(o.res_drag.code, 27);  // picture 237: item 2 of the right side
+  zones = std::array<std::int32_t, 3>{100, 200, 300};
+  // Dropped on the right of a lieutenant: no such move for a lieutenant.
+  o.release(s, 350, 5);
+  EXPECT_FALSE(o.res_drag.started);
+  EXPECT_TRUE(calls.empty());
+  // A weapon picture on the left side dropped on the right: take a weapon.
+  o.res_drag = {true, 9, 0, 0};
+  o.release(s, 350, 5);
+  o.res_drag = {true, 9, 0, 0};
+  o.people.market = true;
+  o.release(s, 350, 5);
+  // Bought into the left zone.
+  o.res_drag = {true, 20, 0, 0};
+  o.release(s, 150, 5);
+  EXPECT_EQ(calls, (Calls{"res_do 1 2", "res_do 3 2", "res_do 2 1"}));
+}
+
+TEST_F(Firing, PeopleDrops) {
+  o.page = Page::Recruit;
+  o.people_zones = {{0, 0, 10, 10, 6, cand}};
+  o.group_zones = {{100, 0, 10, 10, 0}};
+  o.tab_zones = {{200, 0, 10, 10, 0}};
+  o.press = {true, 1, 1};
+  EXPECT_EQ(o.hold(s, 2, 2).drag, 6);
+  EXPECT_EQ(o.people.chosen, cand);
+  // A candidate onto the group: hired at once.
+  o.release(s, 105, 5);
+  EXPECT_FALSE(o.drag.started);
+  EXPECT_EQ(calls, (Calls{"hire_ask 0 " + std::to_string(cand), "act 7 0"}));
+  // Onto a tab with a question: the box carries the hire.
+  calls.clear();
+  question = "Replace?";
+  o.drag = {true, 6, cand};
+  o.release(s, 205, 5);
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(o.boxes[0].kind.kind, confirm::Ask::Kind::PersonAct);
+  EXPECT_EQ(o.boxes[0].kind.flag, 2);
+  EXPECT_EQ(o.boxes[0].kind.person, cand);
+  // A squad member onto the group with the pool shown: to the pool.
+  calls.clear();
+  o.people.chosen = cand;
+  o.drag = {true, 3, hood};
+  o.release(s, 105, 5);
+  EXPECT_EQ(calls, Calls{"act 3 0"});
+  EXPECT_EQ(o.people.chosen, cand);  // the candidate is chosen again
+  // Nowhere: nothing.
+  calls.clear();
+  o.drag = {true, 3, hood};
+  o.release(s, 500, 500);
+  EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
+}  // namespace game::organiser
