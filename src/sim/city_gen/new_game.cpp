@@ -203,6 +203,15 @@ std::size_t cap_free_vehicles(world::World& w) {
   taken.insert(taken.end(), trucks.begin(), trucks.begin() + static_cast<std::ptrdiff_t>(from_trucks));
   trucks.erase(trucks.begin(), trucks.begin() + static_cast<std::ptrdiff_t>(from_trucks));
   namespace city = formats::save::city;
+  // A vehicle off the street holds no junction slot: the load finds no
+  // object of its class in the off-street list, so a slot naming it would
+  // name nothing once saved.
+  if (!taken.empty())
+    for (auto& l : w.game_links.links_mut()) {
+      const bool slot = l.field == world::JUNCTION_SLOTS[0] || l.field == world::JUNCTION_SLOTS[1];
+      if (auto to = l.target.to(); slot && to && std::ranges::find(taken, *to) != taken.end())
+        l.target = world::object::Ref(world::object::Null{});
+    }
   for (const ObjId id : taken) {
     w.index.dirty = true;
     w.list_add_unique(TAKEN_OFF, id);

@@ -162,6 +162,18 @@ TEST(CapFreeVehicles, AFifthOfTheTrafficBlocksAtMost150) {
   EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{0, 2, 3}));
 }
 
+TEST(CapFreeVehicles, TakenVehiclesLeaveTheirJunctionSlots) {
+  auto w = street(9, 2, 2);  // takes 0, 2 and 3; keeps car 1
+  w.game_links.junction_set(0, 5, ObjId{0});
+  w.game_links.junction_set(1, 5, ObjId{1});
+  w.game_links.junction_set(0, 6, ObjId{3});
+  ng::cap_free_vehicles(w);
+  EXPECT_EQ(w.game_links.junction_get(0, 5), std::nullopt);
+  EXPECT_EQ(w.game_links.junction_get(1, 5), ObjId{1});
+  EXPECT_EQ(w.game_links.junction_get(0, 6), std::nullopt);
+  EXPECT_EQ(w.game_links.size(), 3u);
+}
+
 }  // namespace
 
 namespace {
