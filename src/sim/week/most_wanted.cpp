@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view LINK = "g_1e4";
 constexpr std::uint8_t HOODS_ROW = 4;
-constexpr std::uint8_t PROJECTILES_ROW = 7, OBJECTS_ROW = 12;
+constexpr std::uint8_t PROJECTILES_ROW = 7, OBJECTS_ROW = 11;
 constexpr std::size_t AGE_ENTRY = 9;
 constexpr std::uint8_t DROPPED_KIND = 35, LAST_SHORT_LIVED_KIND = 14;
 constexpr std::uint16_t KEPT_WEEK_BITS = 0x1C0;

@@ -76,7 +76,8 @@ TEST(MostWanted, FlaggedPeopleAreLeftOffAndClearEmpties) {
 // The clean-up's objects list: 0 a projectile (row 7); 1 a junction (no
 // person, kind 0); 2 a living kind-35 civilian; 3 a plain actor record of
 // kind 20 without age; people of kind 20 aged 0 to 3 at 4 to 7, with high
-// bits in entry 9; 8 aged 3 but a crime event's victim; 9 the event.
+// bits in entry 9; 8 aged 3 but a crime event's victim; 9 the event; 10 a
+// tram (kind 4) in the tram list, which the clean-up leaves alone.
 World cleanup_city() {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::T7219));
@@ -92,9 +93,12 @@ World cleanup_city() {
   }
   objs.push_back(world_fx::obj(Class::CrimeEvent, 77));
   objs.back().links.push_back(world_fx::link("+0x44", sim::world::object::Ref(sim::world::object::To{8})));
+  objs.push_back(world_fx::obj(Class::Tram));
+  objs.back().data.entity()->kind = 4;
   World w = world_fx::world_of(std::move(objs));
   w.lists.rows[7] = {0};
-  w.lists.rows[12] = {1, 2, 3, 4, 5, 6, 7, 8};
+  w.lists.rows[11] = {1, 2, 3, 4, 5, 6, 7, 8};
+  w.lists.rows[12] = {10};
   w.game.chunk19.type07s.resize(3);
   w.tile_people.puffs = {1, 2, 3};
   return w;
@@ -111,7 +115,9 @@ TEST(WorldCleanup, RemovesAgesAndDropsTheShortLived) {
   for (ObjId gone : {0u, 1u, 6u, 7u}) EXPECT_TRUE(w.is_dead(gone)) << gone;
   // The dropped one stays, only off the list; the victim is left alone.
   EXPECT_FALSE(w.is_dead(2));
-  EXPECT_EQ(w.lists.rows[12], (std::vector<ObjId>{3, 4, 5, 8}));
+  EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{3, 4, 5, 8}));
+  EXPECT_FALSE(w.is_dead(10));
+  EXPECT_EQ(w.lists.rows[12], std::vector<ObjId>{10});
   // Entry 9 becomes the next age, its high bits gone.
   const std::pair<ObjId, std::uint8_t> ages[] = {{4, 1}, {5, 2}, {8, 0xF3}};
   for (auto [id, want] : ages) EXPECT_EQ(w.obj(id).data.actor()->bits_24.v[9], want) << id;
@@ -123,7 +129,7 @@ TEST(WorldCleanup, RemovesAgesAndDropsTheShortLived) {
 
 TEST(WorldCleanup, WithoutAgingKeepsTheIndexesAsTheyAre) {
   World w = cleanup_city();
-  w.lists.rows[12] = {2, 8};
+  w.lists.rows[11] = {2, 8};
   const auto r = mw::world_cleanup_week(w);
   EXPECT_EQ(r.dropped, 1u);
   EXPECT_EQ(r.aged + r.aged_removed, 0u);
