@@ -27,6 +27,19 @@ using accountant::AccBtn;
 using lawyer::LawBtn;
 using ltmap::MapBtn;
 
+// A staff page's pay button: closes the page's open editor, else opens one
+// on the staff member.
+void staff_pay(Organiser& o, session::Session& s, bool& open, std::optional<std::uint32_t> who) {
+  if (open) {
+    open = false;
+    o.close_pay(s);
+  } else if (who) {
+    o.close_pay(s);
+    o.open_pay(s, *who, false);
+    open = true;
+  }
+}
+
 std::int32_t i32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
@@ -673,14 +686,7 @@ void Organiser::acc_btn(session::Session& s, const Btn& b, std::int32_t x, std::
       calls.biz_sheet(*this, s, b.b);
       return;
     case AccBtn::Pay:
-      if (money.acc_pay) {
-        money.acc_pay = false;
-        close_pay(s);
-      } else if (acc) {
-        close_pay(s);
-        open_pay(s, *acc, false);
-        money.acc_pay = true;
-      }
+      staff_pay(*this, s, money.acc_pay, acc);
       return;
     case AccBtn::Fire: {
       const bool law_card =
@@ -715,14 +721,7 @@ void Organiser::law_btn(session::Session& s, const Btn& b) {
       if (law) close_staff_tab(s, true);
       return;
     case LawBtn::Pay:
-      if (money.law_pay) {
-        money.law_pay = false;
-        close_pay(s);
-      } else if (law) {
-        close_pay(s);
-        open_pay(s, *law, false);
-        money.law_pay = true;
-      }
+      staff_pay(*this, s, money.law_pay, law);
       return;
     case LawBtn::Vehicles:
       if (law) to_resources(*law, Page::Lawyer);

@@ -1,6 +1,7 @@
 #include "game/organiser/compose.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "base/text.hpp"
 #include "game/session/session.hpp"
@@ -40,37 +41,26 @@ std::span<const Id> list_of(const sim::world::World& w, std::optional<Id> obj, s
   return o ? o->child_list(name) : std::span<const Id>{};
 }
 
-std::vector<Id> lieutenants(const sim::world::World& w) {
-  const auto g = gang_object(w);
+namespace {
+// The object's child lists of those names, one after the other.
+std::vector<Id> lists_of(const sim::world::World& w, std::optional<Id> obj,
+                         std::initializer_list<std::string_view> names) {
   std::vector<Id> out;
-  for (std::string_view n : {"t1f_a", "t1f_b"})
-    for (Id id : list_of(w, g, n)) out.push_back(id);
+  for (std::string_view n : names)
+    for (Id id : list_of(w, obj, n)) out.push_back(id);
   return out;
 }
+}  // namespace
+
+std::vector<Id> lieutenants(const sim::world::World& w) { return lists_of(w, gang_object(w), {"t1f_a", "t1f_b"}); }
 
 std::vector<Id> squad(const sim::world::World& w, Id lt) {
-  std::vector<Id> out;
-  for (std::string_view n : {"hoods", "hoods_a", "hoods_b", "type1c"})
-    for (Id id : list_of(w, lt, n)) out.push_back(id);
-  return out;
+  return lists_of(w, lt, {"hoods", "hoods_a", "hoods_b", "type1c"});
 }
 
 std::size_t squad_count(const sim::world::World& w, Id lt) { return squad(w, lt).size(); }
 
-std::vector<Id> pool(const sim::world::World& w) {
-  const auto g = gang_object(w);
-  std::vector<Id> out;
-  for (std::string_view n : {"hoods_a", "hoods_b"})
-    for (Id id : list_of(w, g, n)) out.push_back(id);
-  return out;
-}
-
-std::string title(const session::Session& s, std::string_view status) {
-  const std::uint32_t slot = player_slot(s.world);
-  const std::int32_t cash =
-      holds_gang(s.world, slot) ? static_cast<std::int32_t>(sim::week::gang_data(s.world, slot).cash) : 0;
-  return base::cat("Week ", s.world.week + 1, " - cash $", cash, "   ", status);
-}
+std::vector<Id> pool(const sim::world::World& w) { return lists_of(w, gang_object(w), {"hoods_a", "hoods_b"}); }
 
 std::string wage_text(const sim::world::World& w, Id person) {
   const auto st = sim::people::hoods::wage_state(w, person);
@@ -78,8 +68,6 @@ std::string wage_text(const sim::world::World& w, Id person) {
   return base::cat("$", st->wage_paid, "/", st->wage_demanded, " L", static_cast<unsigned>(st->loyalty));
 }
 
-std::int32_t to640(std::int32_t v) { return floor_div(std::int64_t{v} * 4, 5); }
-std::int32_t from640(std::int32_t v) { return floor_div(std::int64_t{v} * 5, 4); }
 std::int32_t from640_up(std::int32_t v) { return floor_div(std::int64_t{v} * 5 + 3, 4); }
 
 }  // namespace game::organiser::compose

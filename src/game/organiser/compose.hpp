@@ -58,14 +58,9 @@ std::size_t squad_count(const sim::world::World& w, Id lt);
 std::vector<Id> squad(const sim::world::World& w, Id lt);
 // The gang's pool ("hoods_a", "hoods_b").
 std::vector<Id> pool(const sim::world::World& w);
-// "Week N - cash $C   status".
-std::string title(const session::Session& s, std::string_view status);
 // "$wage/demanded Lloyalty", empty without a wage state.
 std::string wage_text(const sim::world::World& w, Id person);
-// v * 4 / 5 rounded down, and v * 5 / 4 rounded down.
-std::int32_t to640(std::int32_t v);
-std::int32_t from640(std::int32_t v);
-// (5v + 3) / 4 rounded down.
+// (5v + 3) / 4 rounded down; gfx::scale_up rounds down.
 std::int32_t from640_up(std::int32_t v);
 
 }  // namespace game::organiser::compose

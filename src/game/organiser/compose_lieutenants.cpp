@@ -11,6 +11,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/compositor.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/people/hoods.hpp"
@@ -22,7 +23,7 @@ namespace {
 using compose::Id;
 using sim::world::object::Class;
 
-std::int32_t clip640(std::int32_t v, bool scaled) { return scaled ? compose::to640(v) : v; }
+std::int32_t clip640(std::int32_t v, bool scaled) { return scaled ? gfx::wrap32(gfx::scale_down(v)) : v; }
 
 // The map panel of the lieutenants page.
 void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
@@ -34,7 +35,7 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) 
 
 // "Swap mode" and the move row right of the bottom title.
 void bottom_rows(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  std::string t = compose::title(s, o.status);
+  std::string t = frame_title(s, o.status);
   while (!t.empty() && t.back() == ' ') t.pop_back();
   const std::int32_t tw = gfx::Frame::text_width(art, t);
   const gfx::Clip saved = f.clip;
@@ -203,8 +204,8 @@ void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Se
   f.set_clip(0, 0, f.width, f.height);
   auto [mx, my] = o.mouse;
   if (o.scaled) {
-    mx = compose::from640(mx);
-    my = compose::from640(my);
+    mx = gfx::wrap32(gfx::scale_up(mx));
+    my = gfx::wrap32(gfx::scale_up(my));
   }
   o.calls.portrait(o, f, w, p, mx - 40, my - 40);
 }

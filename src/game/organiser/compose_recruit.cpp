@@ -40,7 +40,7 @@ std::int32_t player_cash(const sim::world::World& w) {
 // carried into layout units.
 std::array<std::int32_t, 2> text_at(const Organiser& o, const org_rec::TextPair& t) {
   if (!o.scaled) return {o.origin.first + t.r800.x, o.origin.second + t.r800.y};
-  return {compose::from640_up(t.r640.x), compose::from640(t.r640.y) - 3};
+  return {compose::from640_up(t.r640.x), gfx::wrap32(gfx::scale_up(t.r640.y)) - 3};
 }
 
 void rec_text(gfx::Frame& f, const gfx::Art& art, const org_art::OrgArt& oa, const Organiser& o,
@@ -112,7 +112,7 @@ void gangs_text(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
         bx = x + 16;
         by += 22;
       }
-      const std::int32_t bw = (o.scaled ? compose::from640(tw) : tw) + 14;
+      const std::int32_t bw = (o.scaled ? gfx::wrap32(gfx::scale_up(tw)) : tw) + 14;
       f.fill(bx, by, bw, 18, k == offer ? FILL_LIT : FILL);
       f.fill(bx, by, bw, 1, BORDER);
       f.fill(bx, by + 17, bw, 1, BORDER);

@@ -10,6 +10,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/compose.hpp"
 #include "game/organiser/draw.hpp"
 #include "game/organiser/mapwins.hpp"
 #include "game/organiser/organiser.hpp"
@@ -36,12 +37,9 @@ std::int32_t up(std::int64_t v) { return gfx::wrap32(gfx::scale_up(v)); }
 }  // namespace
 
 std::optional<std::uint32_t> player_gang_slot(const sim::world::World& w) {
-  const std::size_t n = w.gang_slots.size();
-  if (n == 0) return std::nullopt;
-  const std::size_t slot = std::min<std::size_t>(w.player_gang, n - 1);
-  const auto* o = w.objects.get(w.gang_slots[slot].gang);
-  if (!o || o->cls != sim::world::object::Class::Gang) return std::nullopt;
-  return static_cast<std::uint32_t>(slot);
+  const std::uint32_t slot = compose::player_slot(w);
+  if (!compose::holds_gang(w, slot)) return std::nullopt;
+  return slot;
 }
 
 std::string frame_title(const session::Session& s, std::string_view status) {
