@@ -88,6 +88,7 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
       {"building_plain", {"--building", "auto-plain"}, "body \"Nothing here to run, boss.\""},
       {"message_log", {"--demo-msg", "--log", "0"}, nullptr},
       {"legend_types", {"--keys", "45", "--overlay", "types"}, "legend Types "},
+      {"legend_controlled", {"--keys", "45", "--overlay", "controlled"}, "legend Controlled gang 0: "},
       {"tooltip_toolbar", {"--hover", "40,32"}, "tooltip at 40,32: Some(\"Tip 40\")"},
       // The toolbar's help button, the street (no page in the synthetic
       // help), the button again and the help window itself: page 0.

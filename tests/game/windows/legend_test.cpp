@@ -171,6 +171,40 @@ TEST(Legend, ControlledRowsFollowTheMode) {
   EXPECT_EQ(l.modes, (std::array<std::uint8_t, 3>{1, 0, 2}));
 }
 
+// With a 21-pixel title bar and a 96 x 24 strip sprite the strip fills
+// y + 21 to y + 44; the search box starts right under it at y + 45 and the
+// list 20 pixels lower, both in the hit test and in the picture.
+TEST(Legend, ControlledSearchBoxSitsUnderTheStrip) {
+  auto art = small_art();
+  art.sprites.assign(8, windows_fx::solid(4, 4, 9));
+  art.sprites[2] = windows_fx::solid(40, 21, 9);
+  art.window_icons.assign(78, windows_fx::solid(24, 24, 30));
+  art.window_icons[7] = windows_fx::solid(96, 24, 31);
+  art.window_icons[8] = windows_fx::solid(32, 24, 32);
+  auto w = city_world();
+  holdings(w);
+  Legend l = Legend::open(art, {}, w, Variant::Controlled, 0, 800, 600);
+  l.update(art, {}, w);
+  ASSERT_EQ(l.list_top(art), 21 + 24 + 20);
+  EXPECT_EQ(l.geom.h, 24 + 29 + 2 * 14);
+  struct Case {
+    std::int32_t dx, dy;
+    std::uint32_t part;
+  } cases[] = {{10, 22, 100}, {30, 44, 101}, {55, 44, 102}, {10, 45, lg::SEARCH}, {130, 62, lg::SEARCH},
+               {10, 63, 9},   {10, 65, lg::LIST + 9}};
+  for (const auto& c : cases) EXPECT_EQ(l.zone(art, {}, 400 + c.dx, 70 + c.dy), c.part) << c.dx << "," << c.dy;
+  game::gfx::Frame f(800, 600);
+  l.draw(f, art, {}, 0);
+  auto at = [&](int dx, int dy) { return f.pixels[std::size_t(70 + dy) * 800 + std::size_t(400 + dx)]; };
+  EXPECT_EQ(at(10, 21), 0x1000u + 30);  // the selected mode's sprite over the strip
+  EXPECT_EQ(at(60, 44), 0x1000u + 31);  // the strip's last row
+  EXPECT_EQ(at(110, 30), 0x1000u + 32);  // the filler right of it
+  EXPECT_EQ(at(10, 45), 0x1000u + 168);  // the search box's top
+  EXPECT_EQ(at(10, 50), 0x1000u + 251);
+  EXPECT_EQ(at(10, 64), 0x1000u + 240);  // the background between box and list
+  EXPECT_EQ(at(10, 65), 0x1000u + 168);  // the list's box
+}
+
 // A focused Types legend, the keys typed one by one.
 Legend typed(const sim::world::World& w, const std::string& keys) {
   Legend l = Legend::open(small_art(), {}, w, Variant::Types, 0, 800, 600);
