@@ -42,6 +42,14 @@ inline constexpr std::size_t MAX_POPUPS = 10;
 // The row of five buttons under the title bar; cleared by "--no-popup-strip".
 inline bool STRIP_ON = true;
 inline void set_strip(bool on) { STRIP_ON = on; }
+// Puts the strip switch back as it was when the scope ends.
+struct StripGuard {
+  bool was = STRIP_ON;
+  StripGuard() = default;
+  StripGuard(const StripGuard&) = delete;
+  StripGuard& operator=(const StripGuard&) = delete;
+  ~StripGuard() { STRIP_ON = was; }
+};
 
 struct PersonPopup {
   ObjId object = 0;  // the person shown

@@ -7,6 +7,7 @@
 
 #include "base/text.hpp"
 #include "game/loop/main_loop.hpp"
+#include "game/windows/popups.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/view_double.hpp"
@@ -90,7 +91,9 @@ TEST(StartView, TheInterfaceStateTakesItsPartAndTheRestIsStored) {
   v.biz_mode = 2;
   game::loop::Ui ui;
   test_support::install_views(ui);
+  const game::windows::person_popup::StripGuard strip;
   game::loop::main_loop::take_start_view(ui, v);
+  EXPECT_FALSE(game::windows::person_popup::STRIP_ON);
   EXPECT_EQ(ui.view_flags, TERRITORY);
   EXPECT_TRUE(ui.debug_info);
   EXPECT_TRUE(ui.people);

@@ -215,6 +215,7 @@ struct InProcess {
   test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
   test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
   game::shell::crt::StateGuard crt;
+  game::windows::person_popup::StripGuard strip;
   formats::GameDir dir = formats::GameDir::from_root(st.game.path());
   std::expected<game::gfx::Art, std::string> art = game::gfx::Art::load(dir);
   std::expected<game::session::Session, std::string> s = game::session::Session::load(dir, st.full().string());

@@ -25,11 +25,11 @@ struct Popups : ::testing::Test {
   pp::Popups pops;
   sim::people::PeopleRun run;  // no order is given in these presses
   ObjId gang = 0;
+  pp::StripGuard strip;
   void SetUp() override {
     gang = plan_fx::add_gang(w, 0);
     pp::set_strip(true);
   }
-  void TearDown() override { pp::set_strip(true); }
   ObjId man(Class c, std::uint32_t owner = 0, std::int16_t x = 3, std::int16_t y = 4) {
     const ObjId id = plan_fx::member(w, c, gang, "t1c", x, y, 10, 20);
     if (auto* h = w.obj_mut(id).data.part<HoodBase>()) h->flags = owner;
