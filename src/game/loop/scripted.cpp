@@ -10,6 +10,7 @@
 #include "base/fatal.hpp"
 #include "base/fixed.hpp"
 #include "game/ui/cursor.hpp"
+#include "game/ui/uiscale.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/shell/options.hpp"
 #include "game/shell/mods_glue.hpp"
@@ -47,6 +48,14 @@ std::vector<Click> clicks(std::string_view list) {
     auto p = shell::pair(without_bangs(press));
     auto r = shell::pair(without_bangs(release));
     if (p && r) out.push_back({*p, *r, press.ends_with('!')});
+  });
+  return out;
+}
+
+std::vector<Point> right_clicks(std::string_view list) {
+  std::vector<Point> out;
+  base::each_piece(list, ';', [&](std::string_view item) {
+    if (auto p = shell::pair(item)) out.push_back(*p);
   });
   return out;
 }
@@ -421,6 +430,23 @@ void click_step(Run& r) {
   }
 }
 
+void right_click_step(Run& r) {
+  auto list = shell::arg(r.args, "--right-click");
+  if (!list) return;
+  ViewHost& v = *r.ui.views;
+  for (const Point& p : right_clicks(*list)) {
+    compose(r);
+    const auto [u, w] = ui::uiscale::to_logical(p.first, p.second);
+    const char* taken = "nothing";
+    if (v.organiser_open()) {
+      if (v.org_right_press(u, w)) taken = "the organiser";
+    } else if (current_view(r.ui) != ViewKind::plan && v.popup_right_click(u, w)) {
+      taken = "a popup";
+    }
+    r.print(base::cat("right click ", p.first, ",", p.second, ": ", taken));
+  }
+}
+
 void drag_step(Run& r) {
   auto list = shell::arg(r.args, "--drag");
   if (!list) return;
@@ -590,6 +616,7 @@ std::expected<void, std::string> run_all(Run& r) {
   if (auto b = building_step(r); !b) return b;
   organiser_step(r);
   click_step(r);
+  right_click_step(r);
   drag_step(r);
   organiser_keys_step(r);
   organiser_type_step(r);

@@ -34,6 +34,10 @@ struct Click {
 };
 std::vector<Click> clicks(std::string_view list);
 
+// "--right-click": items "X,Y" split at ";", each a right button press;
+// items that do not read are skipped.
+std::vector<Point> right_clicks(std::string_view list);
+
 // "--drag": items "X,Y:X2,Y2" split at ";"; items that do not read are skipped.
 struct Drag {
   Point from, to;
@@ -123,7 +127,7 @@ void compose(Run& r);
 std::optional<Point> pointer(shell::Args args);
 
 // Every step, in order: the rooftop, the street, the popup, the building,
-// the organiser, clicks, drags, keys and typing, the tooltip probe, the
+// the organiser, clicks, right clicks, drags, keys and typing, the tooltip probe, the
 // play script, the clock, the view keys, the pointer's picks, the mods, the
 // legend and the pointer sprite. An error ends the run.
 std::expected<void, std::string> run_all(Run& r);
@@ -141,6 +145,10 @@ void target_step(Run& r);
 // "--click": each press and release, then the organiser and the week run
 // settled and the street view's glide finished.
 void click_step(Run& r);
+// "--right-click": each right press offered to the windows as the loop
+// offers it: the organiser when it is open, else the person popups (not
+// over the plan); each prints which took it.
+void right_click_step(Run& r);
 // "--drag": each drag with the left button held, one point every 4 pixels.
 void drag_step(Run& r);
 // "--keys" to the open organiser.

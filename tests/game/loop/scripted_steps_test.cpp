@@ -133,6 +133,29 @@ TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
                                 {"lists_release(50,60)", "log_update()"}}));
 }
 
+// Right presses go to the organiser when it is open, else to the popups
+// unless the plan is current; items that do not read are skipped.
+TEST_F(Steps, RightClicksGoToTheOrganiserOrThePopups) {
+  EXPECT_EQ(game::loop::scripted::right_clicks("10,10;x;;-3,+4;5,5!"),
+            (std::vector<game::loop::scripted::Point>{{10, 10}, {-3, 4}}));
+  game::loop::scripted::right_click_step(run({"--right-click", "10,10"}));  // the plan
+  EXPECT_EQ(recorded(), Lines{});
+  EXPECT_EQ(lines, Lines{"right click 10,10: nothing"});
+  views->street_state = game::loop::StreetInfo{};
+  ui.in_street = true;
+  views->popup_right_click_answer = true;
+  game::loop::scripted::right_click_step(run({"--right-click", "10,10;20,30"}));
+  EXPECT_EQ(recorded(), (Lines{"popup_right_click(10,10)", "popup_right_click(20,30)"}));
+  EXPECT_EQ(lines, (Lines{"right click 10,10: a popup", "right click 20,30: a popup"}));
+  views->organiser = true;
+  game::loop::scripted::right_click_step(run({"--right-click", "10,10"}));
+  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_right_press(10,10)"}));  // composed with the organiser
+  EXPECT_EQ(lines, Lines{"right click 10,10: nothing"});
+  views->org_right_press_answer = true;
+  game::loop::scripted::right_click_step(run({"--right-click", "10,10"}));
+  EXPECT_EQ(lines, Lines{"right click 10,10: the organiser"});
+}
+
 // A glide that arrives after a number of steps.
 struct GlideViews : test_support::ViewDouble {
   std::int32_t arrive_after = 0, steps = 0;

@@ -95,6 +95,12 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
       {"help_window", {"--click", "40,32;400,300;40,32;200,125"}, nullptr},
       {"popup_strip", {"--in-street", "--popup", "1"}, "popup for #1: true", true},
       {"popup_no_strip", {"--in-street", "--popup", "1", "--no-popup-strip"}, "popup for #1: true", true},
+      // A right click on the picture of one of the player's hoods opens his
+      // abilities; the popup is drawn as in PopupAbilitiesInProcess.
+      {"popup_abilities_run",
+       {"--in-street", "--popup", "575", "--right-click", "80,120"},
+       "right click 80,120: a popup",
+       true},
       // The toolbar's tagged list button once the week's processing has
       // given the gang's men their orders.
       {"tagged_list", {"--processing", "--click", "160,32"}, nullptr, true},
