@@ -139,7 +139,9 @@ TEST_F(MapWinsTest, TheListSelectsTheOverlaysLieutenant) {
   views::plan::set_lieutenant(1);
   LtList l = LtList::open(art, arr, s.world, 800, 600);
   EXPECT_EQ(l.lieutenants, lts);
-  EXPECT_EQ(l.list.rows, (std::vector<std::string>(3, "")));  // no names table: empty rows
+  // One row per lieutenant; their texts come from the process-wide names
+  // table, which an earlier test may have loaded.
+  EXPECT_EQ(l.list.rows.size(), 3u);
   EXPECT_EQ(l.list.selected, 1u);
   const auto [lx, ly] = l.list_at(art);
   EXPECT_EQ(std::pair(lx, ly), std::pair(400 + 8, 70 + 21 + 70));
