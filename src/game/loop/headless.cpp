@@ -623,6 +623,12 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
 
   scripted::Run run{args, s, art, ui, st.frame_w, st.frame_h, st.k, print, &frame, markers, &st.dir};
   if (auto done = scripted::run_all(run); !done) return done;
+  // What the scripted input left of the game, as its saved bytes would hash.
+  if (shell::present(args, "--world-hash")) {
+    auto bytes = session::save_out::file_bytes(s);
+    if (!bytes) return std::unexpected(bytes.error());
+    print(base::cat("world hash ", base::hex(week_hash(*bytes), 16)));
+  }
 
   std::optional<ViewRect> view;
   if (auto r = presented_view(ui, frame)) view = ViewRect{r->x, r->y, r->w, r->h};
