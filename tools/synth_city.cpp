@@ -20,11 +20,11 @@ constexpr std::string_view USAGE =
     "Writes the six synthetic cities (levels bare, street and full at sizes 40x32 and\n"
     "80x64, as LEVEL-SIZE.sav), ai-on-40x32.sav, buy-40x32.sav, rivals-40x32.sav,\n"
     "patrol-40x32.sav, violent-40x32.sav, staff-40x32.sav, the computer gangs'\n"
-    "cities ai-40x32.sav and ai-80x64.sav and orders-40x32.sav into FOLDER and\n"
-    "prints the path of each\n"
-    "file written; with LEVEL and SIZE only that city. --check loads each FILE and\n"
-    "checks its references, the weekly reference repair and the save-out, one line\n"
-    "per file; --manifest prints what each city holds.";
+    "cities ai-40x32.sav and ai-80x64.sav, orders-40x32.sav and merger-40x32.sav\n"
+    "into FOLDER and prints the path of each file written; with LEVEL and SIZE only\n"
+    "that city. --check loads each FILE and checks its references, the weekly\n"
+    "reference repair and the save-out, one line per file; --manifest prints what\n"
+    "each city holds.";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());

@@ -338,7 +338,13 @@ def walk(path, m):
     # Besides the layout's descriptor, one record of ours: the computer flags
     # (0x25), one byte per gang slot, set for the slots past the human gangs
     # of the cities whose computer gangs play.
-    check(all(tag in (0x30, 0x25) for tag, _ in records), "%s: extension records %s" % (name, [t for t, _ in records]))
+    # The merger city adds the merger's record ('$'): the rule on, an offer
+    # pending, the offering and the asked slot, the price and no merger yet.
+    tags = (0x30, 0x25, 0x24) if m["merger_offer"] else (0x30, 0x25)
+    check(all(tag in tags for tag, _ in records), "%s: extension records %s" % (name, [t for t, _ in records]))
+    merger = [r for tag, r in records if tag == 0x24]
+    if m["merger_offer"]:
+        check(merger == [bytes([1, 1, 3, 0]) + struct.pack("<iI", 20000, 0)], "%s: merger record %s" % (name, merger))
     flags = [r for tag, r in records if tag == 0x25]
     plays = m["ai_switch"] or m["computer_gangs"]
     want = bytes(1 if plays and k >= m["human_gangs"] else 0 for k in range(gangs))

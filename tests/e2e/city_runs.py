@@ -60,9 +60,13 @@ COMMANDS = {
     "play-weeks-1": ["--play-weeks", "1", "--play-out", "OUT", "--png", "PNG"],
     "play-weeks-4": ["--play-weeks", "4", "--save-out", "OUT"],
     "play-weeks-52": ["--play-weeks", "52", "--save-out", "OUT"],
+    # The weeks after an automatic answer to a pending merger offer.
+    "answer-yes-weeks-4": ["--merger-answer", "yes", "--weeks", "4", "--save-out", "OUT"],
+    "answer-no-weeks-4": ["--merger-answer", "no", "--weeks", "4", "--save-out", "OUT"],
 }
 # Runs of weeks: their OUT passes the check and loads again.
-WEEKS = {"weeks-1", "weeks-4", "weeks-52", "play-weeks-4", "play-weeks-52", "ticks-24000"}
+WEEKS = {"weeks-1", "weeks-4", "weeks-52", "play-weeks-4", "play-weeks-52", "ticks-24000", "answer-yes-weeks-4",
+         "answer-no-weeks-4"}
 # The year-long runs, the "years" part.
 YEARS = {"weeks-52", "play-weeks-52"}
 
@@ -79,7 +83,7 @@ def long(outcome):
 
 CITIES = ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
           "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32", "staff-40x32", "ai-40x32", "ai-80x64",
-          "orders-40x32")
+          "orders-40x32", "merger-40x32")
 # The standard synthetic save of synth_saves.
 STANDARD = "Standard"
 
@@ -128,6 +132,12 @@ ROWS[("staff-40x32", "ticks-600")] = OK
 # policeman and whose recruiter searches a business where free hoods stand.
 ROWS[("orders-40x32", "ticks-3000")] = OK
 ROWS[("orders-40x32", "weeks-4")] = OK
+# The city whose computer gang 3 waits for the player's answer to its
+# merger offer: its weeks play with the offer taken or refused (the week
+# box's closing refuses one still open).
+ROWS[("merger-40x32", "answer-yes-weeks-4")] = OK
+ROWS[("merger-40x32", "answer-no-weeks-4")] = OK
+ROWS[("merger-40x32", "ticks-3000")] = OK
 
 # The computer gangs' cities play their weeks through: every goal of a
 # computer gang's planning has its routine.

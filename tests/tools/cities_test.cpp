@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formats/save/write.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "sim/law/patrol/squad.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -142,11 +143,12 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   for (const auto& m : synth::city_manifest()) {
     ++seen[m.file];
     if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet || m.spec.police_patrol ||
-        m.spec.violent_orders || m.spec.staff_jobs || m.spec.computer_gangs || m.spec.street_orders)
+        m.spec.violent_orders || m.spec.staff_jobs || m.spec.computer_gangs || m.spec.street_orders ||
+        m.spec.merger_offer)
       continue;
     EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
   }
-  EXPECT_EQ(seen.size(), 15u);
+  EXPECT_EQ(seen.size(), 16u);
   ASSERT_TRUE(synth::manifest_of("orders-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("orders-40x32.sav")->spec.street_orders);
   EXPECT_TRUE(synth::manifest_of("orders-40x32.sav")->spec.violent_orders);
@@ -185,6 +187,24 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   const std::string text = synth::manifest_text();
   EXPECT_NE(text.find("full-80x64.sav gang_slots 8\n"), std::string::npos);
   EXPECT_NE(text.find("full-40x32.sav class T21 1\n"), std::string::npos);
+}
+
+// The merger city's file carries the offer the question box shows; no
+// other city holds one.
+TEST(CityManifest, MergerCityHoldsItsPendingOffer) {
+  for (const auto& m : synth::city_manifest()) {
+    World w;
+    const auto ext = synth::city_ext(m.spec);
+    ASSERT_TRUE(sim::gangs::gang_merger::load_fan_records(w, ext)) << m.file;
+    EXPECT_EQ(w.week_state.merger_on, m.spec.merger_offer) << m.file;
+    if (!m.spec.merger_offer) {
+      EXPECT_FALSE(w.week_state.pending_offer) << m.file;
+      continue;
+    }
+    EXPECT_EQ(m.file, "merger-40x32.sav");
+    EXPECT_EQ(w.week_state.pending_offer, (sim::world::MergerOffer{3, 0, 20000}));
+    EXPECT_EQ(synth::computer_flags(m.spec), (std::vector<std::uint8_t>{0, 0, 1, 1}));
+  }
 }
 
 // The meeting squads: gang 1's second squad stands on the row of gang 0's,

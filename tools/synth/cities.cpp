@@ -14,6 +14,7 @@
 #include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "sim/lifecycle/last_order_id.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -85,10 +86,11 @@ constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
 constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false,
                            bool rivals = false, bool patrol = false, bool violent = false,
-                           bool staff = false, bool computer = false, bool orders = false) {
+                           bool staff = false, bool computer = false, bool orders = false,
+                           bool merger = false) {
   CityManifest m;
   m.file = file;
-  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent, staff, computer, orders};
+  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent, staff, computer, orders, merger};
   const bool big = size == CitySize::S80x64;
   m.width = big ? 80 : 40;
   m.height = big ? 64 : 32;
@@ -136,7 +138,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   return m;
 }
 
-constexpr std::array<CityManifest, 15> MANIFEST = {
+constexpr std::array<CityManifest, 16> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
     row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
@@ -152,6 +154,8 @@ constexpr std::array<CityManifest, 15> MANIFEST = {
     row("ai-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, false, false, true),
     row("ai-80x64.sav", CityLevel::Full, CitySize::S80x64, false, false, false, false, false, false, true),
     row("orders-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, true, false, false, true),
+    row("merger-40x32.sav", CityLevel::Bare, CitySize::S40x32, true, false, false, false, false, false, false, false,
+        true),
 };
 
 }  // namespace
@@ -214,6 +218,7 @@ std::string manifest_text() {
     line("violent_orders", m.spec.violent_orders ? 1 : 0);
     line("staff_jobs", m.spec.staff_jobs ? 1 : 0);
     line("street_orders", m.spec.street_orders ? 1 : 0);
+    line("merger_offer", m.spec.merger_offer ? 1 : 0);
     line("width", m.width);
     line("height", m.height);
     line("gang_slots", m.gang_slots);
@@ -1289,7 +1294,15 @@ std::vector<std::uint8_t> computer_flags(const CitySpec& spec) {
 
 std::vector<std::uint8_t> city_ext(const CitySpec& spec) {
   const auto flags = computer_flags(spec);
-  return sim::core::ext_records::record(sim::ai::computer_flags::TAG, flags);
+  auto out = sim::core::ext_records::record(sim::ai::computer_flags::TAG, flags);
+  if (spec.merger_offer) {
+    // The merger's own record, as a save of a game with this offer pending writes it.
+    World w;
+    w.week_state.merger_on = true;
+    w.week_state.pending_offer = sim::world::MergerOffer{MERGER_VICTIM, MERGER_BUYER, MERGER_PRICE};
+    if (const auto r = sim::gangs::gang_merger::fan_records(w)) out.insert(out.end(), r->begin(), r->end());
+  }
+  return out;
 }
 
 }  // namespace synth

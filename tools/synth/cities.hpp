@@ -66,6 +66,10 @@ struct CitySpec {
   // gang 0's home for recruits, where the free hood and the two hoods for
   // hire stand.
   bool street_orders = false;
+  // The file holds a merger offer waiting for the player's answer: computer
+  // gang 3 asks gang 0 to take it over (the merger rule on). Gang 3 keeps its
+  // cash, so that a week played before the answer leaves it in the game.
+  bool merger_offer = false;
   bool operator==(const CitySpec&) const = default;
 };
 
@@ -80,6 +84,9 @@ std::optional<CitySize> size_named(std::string_view name);
 formats::Result<formats::save::Save> make_city(const CitySpec& spec);
 // The city file's extension block: the computer flags of its gang slots.
 std::vector<std::uint8_t> city_ext(const CitySpec& spec);
+// The merger city's offer: the offering and the asked gang slot, the price.
+inline constexpr std::uint8_t MERGER_VICTIM = 3, MERGER_BUYER = 0;
+inline constexpr std::int32_t MERGER_PRICE = 20000;
 // The gang slots the computer plays in the city.
 std::vector<std::uint8_t> computer_flags(const CitySpec& spec);
 

@@ -623,6 +623,21 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
 
   scripted::Run run{args, s, art, ui, st.frame_w, st.frame_h, st.k, print, &frame, markers, &st.dir};
   if (auto done = scripted::run_all(run); !done) return done;
+  // What the scripted input left of the game, as its saved bytes would hash.
+  if (shell::present(args, "--world-hash")) {
+    auto bytes = session::save_out::file_bytes(s);
+    if (!bytes) return std::unexpected(bytes.error());
+    print(base::cat("world hash ", base::hex(week_hash(*bytes), 16)));
+  }
+  // The player's message log after the scripted input, list by list.
+  if (shell::present(args, "--log-report") && s.world.player_gang < s.world.logs.logs.size()) {
+    const auto& log = s.world.logs.logs[s.world.player_gang];
+    for (std::size_t c = 0; c < log.lists.size(); ++c) {
+      std::string serials;
+      for (const auto& m : log.lists[c]) serials += base::cat(serials.empty() ? "" : ",", m.serial);
+      print(base::cat("player's log ", c, ": ", log.lists[c].size(), " messages, serials ", serials));
+    }
+  }
 
   std::optional<ViewRect> view;
   if (auto r = presented_view(ui, frame)) view = ViewRect{r->x, r->y, r->w, r->h};

@@ -64,6 +64,24 @@ struct Standard : test_support::NewUser {
           .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
     return p;
   }
+  // A synthetic city of the manifest as synth_city writes it (with its
+  // extension records), on first use.
+  fs::path city(std::string_view file) const {
+    const fs::path p = home / std::string(file);
+    if (fs::exists(p)) return p;
+    const auto* m = synth::manifest_of(file);
+    EXPECT_TRUE(m) << file;
+    if (!m) return p;
+    auto made = synth::make_city(m->spec);
+    EXPECT_TRUE(made);
+    if (!made) return p;
+    auto bytes = formats::save::write::save_file(*made, synth::city_ext(m->spec));
+    EXPECT_TRUE(bytes);
+    if (bytes)
+      std::ofstream(p, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    return p;
+  }
   std::vector<std::string> game_env() const {
     auto e = env();
     e.push_back("TOLVANE_GAME_DIR=" + game.path().string());
@@ -82,6 +100,7 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
     std::vector<std::string> args;
     const char* says;    // a line the run prints about the window
     bool full = false;   // on the full city rather than the standard save
+    const char* city = nullptr;  // or on this synthetic city
   };
   const Case cases[] = {
       {"building_controlled", {"--building", "auto-controlled", "--building-buttons"}, "header \"Test 1\""},
@@ -104,11 +123,14 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
       // The toolbar's tagged list button once the week's processing has
       // given the gang's men their orders.
       {"tagged_list", {"--processing", "--click", "160,32"}, nullptr, true},
+      // The question box of the merger city's pending offer, on the first frame.
+      {"merger_box", {}, nullptr, false, "merger-40x32.sav"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     const fs::path png = st.home / (std::string(k.name) + ".png");
-    std::vector<std::string> args = {"--save", (k.full ? st.full() : st.save).string(), "--png", png.string(),
+    const fs::path save = k.city ? st.city(k.city) : k.full ? st.full() : st.save;
+    std::vector<std::string> args = {"--save", save.string(), "--png", png.string(),
                                      "--mute", "--no-video"};
     args.insert(args.end(), k.args.begin(), k.args.end());
     const Ran r = st.run(args);
