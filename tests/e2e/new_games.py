@@ -6,7 +6,8 @@ it has today.
 
 An outcome is "ok" (status 0; OUT is written, two runs give the same bytes,
 OUT passes `synth_city --check`, and `--save OUT --weeks 4 --save-out OUT2`
-plays on), ("loose", TEXT) (as "ok", but `synth_city --check` finds TEXT in
+plays on; a row of WHOLE_YEAR also ends each of its weeks and never the
+game), ("loose", TEXT) (as "ok", but `synth_city --check` finds TEXT in
 OUT), ("plays", LINE) (status 0, LINE among the lines printed), ("fails",
 TEXT) (status 1, TEXT in a line on standard error, no "not built yet",
 nothing written) or ("stops at", NAME) (status other than 0, "not built yet:
@@ -48,8 +49,6 @@ def plays(line):
     return ("plays", line)
 
 
-# (The synthetic economy earns nothing: the player's cash runs out in week 8,
-# which ends the game.)
 # (name, arguments, outcome); OUT and PNG are filled in per run.
 ROWS = [
     ("new-city-weeks-52", ["--new-city", "7", "--weeks", "52", "--save-out", "OUT"], OK),
@@ -68,6 +67,24 @@ ROWS = [
     ("menu-tutorial-weeks-4", ["--menu", "tutorial", "Tutorial1.tut", "--weeks", "4", "--save-out", "OUT"],
      fails("a scenario file, not a tutorial")),
 ]
+
+# Rows whose every week is played: each weekly turn ends ("Week N has
+# ended.") and none ends the game (each gang's boss earns on its
+# headquarters, so the player's cash does not run out).
+WHOLE_YEAR = {"new-city-weeks-52": 52, "menu-new-weeks-52": 52}
+
+
+def check_weeks(name, said):
+    weeks = WHOLE_YEAR.get(name)
+    if weeks is None:
+        return
+    lines = said.splitlines()
+    ended = [l for l in lines if l.startswith("Week ") and " has ended." in l]
+    check(len(ended) == weeks and ended[-1].startswith("Week %d has ended." % weeks),
+          "%s: %d of %d weeks played: %s" % (name, len(ended), weeks, ended[-1:] if ended else "none"))
+    over = [l for l in lines if l.startswith("Game over")]
+    check(not over, "%s: the game ends early: %s" % (name, over))
+
 
 # The seeds of the draw-count check; each build takes some seconds in a
 # debug build.
@@ -130,6 +147,7 @@ def main():
                 continue
             if outcome == OK or outcome[0] == "loose":
                 check(rc == 0 and os.path.exists(out), "%s: status %d: %s" % (name, rc, err.strip()))
+                check_weeks(name, said)
                 if rc != 0 or not os.path.exists(out):
                     continue
                 rc2, err2, out2, _, _ = run(args, os.path.join(tmp, name + "-2"))

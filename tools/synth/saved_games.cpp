@@ -4,6 +4,7 @@
 // records.
 #include "synth/saved_games.hpp"
 
+#include <string>
 #include <type_traits>
 #include <variant>
 
@@ -60,6 +61,33 @@ formats::save::objects::Entity& entity_of(T& record) {
   else return entity_of(record.base);
 }
 
+// The business records up to the headquarters' type, outside every record
+// class (no drift, shake or lot choice reads them): fillers, then a record
+// whose boss on the headquarters takes some 1,450 to 2,150 a week in the
+// districts a headquarters stands in (income column 2, base 1,000 over 16),
+// no extra cost and no bonus.
+void add_hq_business(formats::save::economy::Economy& e) {
+  const auto filler = e.businesses.back();
+  for (std::size_t i = e.businesses.size(); i <= HQ_BUSINESS; ++i) {
+    auto& b = e.businesses.emplace_back(filler);
+    if (b.name.has_value()) {
+      std::u32string name = U"Synthetic business ";
+      for (char ch : std::to_string(i)) name += static_cast<char32_t>(ch);
+      b.name = formats::save::objects::chunks::Str8::from_text(name);
+    }
+  }
+  e.business_types = static_cast<std::uint32_t>(e.businesses.size());
+  auto& hq = e.businesses[HQ_BUSINESS];
+  hq.b_00 = 2;        // income column
+  hq.raw_07[6] = 0;   // extra cost
+  hq.raw_07[8] = 0;   // income bonus
+  hq.raw_07[9] = 0;   // cost column
+  hq.v_19 = 1000;     // income base
+  hq.v_25 = 16;       // its divisor
+  hq.gangs_31 = {};   // no protection level: the lowest percentage
+  hq.gangs_39 = {};
+}
+
 // What a new city takes from its base scene: the prototypes' person kinds
 // (0x1A, 0x1B, 0x1D, 0x24), the train as an engine (kind 9) with four
 // carriages (kind 10), and civic positions that are on the city or absent.
@@ -78,6 +106,7 @@ void shape_base_scene(formats::save::Save& s) {
   auto& train = s.objects.chunk14.train;
   train.base.base.kind = 9;
   for (auto& c : train.carriages) c.base.base.kind = 10;
+  add_hq_business(s.game.economy);
   auto& civic = s.game.city.rec6s;
   for (std::size_t i = 0; i < civic.size(); ++i)
     civic[i] = i % 3 == 0 ? formats::save::report::Rec6{static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i / 2), 48, 48}

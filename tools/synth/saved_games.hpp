@@ -20,8 +20,11 @@ namespace synth {
 // The base scene of new cities: the synthetic save of BASE_SCENE with what
 // a new city takes from it (prototypes of person kinds 0x1A, 0x1B, 0x1D and
 // 0x24, the train as an engine with four carriages, civic positions on the
-// city or absent).
+// city or absent, and business records up to HQ_BUSINESS, whose record lets
+// a gang's boss earn on its headquarters).
 inline constexpr SaveSpec BASE_SCENE{4, 8, 6, true, 7};
+// The business type of a new city's headquarters tiles.
+inline constexpr std::size_t HQ_BUSINESS = 170;
 formats::Result<formats::save::Save> base_scene();
 
 // Records of tags 0x20 to 0x24 with a record of an unknown tag among them.
