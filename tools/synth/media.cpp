@@ -11,6 +11,7 @@
 
 #include "formats/pack_write.hpp"
 #include "synth/install.hpp"
+#include "synth/portrait_files.hpp"
 #include "synth/street_art.hpp"
 
 namespace synth {
@@ -511,24 +512,45 @@ void heads(Install& in, std::string_view rel, unsigned variant) {
   Le f;
   f.u32(5);
   for (auto t : tables) text(f, t);
-  f.u32(6);
-  for (unsigned c = 0; c < 6; ++c) {
-    for (unsigned layer = 0; layer < 2; ++layer) {
-      unsigned rows = layer == 1 && c % 2 ? 0 : 1 + c % 3;
-      f.u32(rows);
-      for (unsigned r = 0; r < rows; ++r) f.u32(r == 1 ? 0 : 1 + (c + r) % 3);
-      for (int part = 0; part < 2; ++part)
-        for (unsigned r = 0; r < rows; ++r)
-          for (unsigned e = 0; e < (r == 1 ? 0u : 1 + (c + r) % 3); ++e) f.u32(part == 0 ? c * 10 + e : (c + e) % 5);
+  // The street's and the newspaper's sets wear the wardrobe of their part
+  // files (portrait_files.cpp); the menu's has its own.
+  const bool menu = variant == 4;
+  if (menu) {
+    f.u32(6);
+    for (unsigned c = 0; c < 6; ++c) {
+      for (unsigned layer = 0; layer < 2; ++layer) {
+        unsigned rows = layer == 1 && c % 2 ? 0 : 1 + c % 3;
+        f.u32(rows);
+        for (unsigned r = 0; r < rows; ++r) f.u32(r == 1 ? 0 : 1 + (c + r) % 3);
+        for (int part = 0; part < 2; ++part)
+          for (unsigned r = 0; r < rows; ++r)
+            for (unsigned e = 0; e < (r == 1 ? 0u : 1 + (c + r) % 3); ++e) f.u32(part == 0 ? c * 10 + e : (c + e) % 5);
+      }
     }
-  }
-  f.u32(4);
-  // The menu's set dresses every kind (its faces are of kind 3).
-  const unsigned kinds = variant == 4 ? 11 : 3;
-  for (unsigned g = 0; g < 4; ++g) {
-    f.u32(kinds);
-    for (unsigned k = 0; k < kinds; ++k)
-      list(f, k == 2 && g == 0 ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{g, k % 6, 5});
+    f.u32(4);
+    // The menu's set dresses every kind (its faces are of kind 3).
+    for (unsigned g = 0; g < 4; ++g) {
+      f.u32(11);
+      for (unsigned k = 0; k < 11; ++k)
+        list(f, k == 2 && g == 0 ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{g, k % 6, 5});
+    }
+  } else {
+    const auto wardrobe = portraits::clothes(variant % 2 == 1);
+    f.u32(static_cast<std::uint32_t>(wardrobe.size()));
+    for (const auto& c : wardrobe)
+      for (const auto* layer : {&c.layers.first, &c.layers.second}) {
+        f.u32(static_cast<std::uint32_t>(layer->images.size()));
+        for (const auto& slot : layer->images) f.u32(static_cast<std::uint32_t>(slot.size()));
+        for (const auto* part : {&layer->images, &layer->tables})
+          for (const auto& slot : *part)
+            for (auto v : slot) f.u32(v);
+      }
+    const auto groups = portraits::groups();
+    f.u32(static_cast<std::uint32_t>(groups.size()));
+    for (const auto& g : groups) {
+      f.u32(static_cast<std::uint32_t>(g.size()));
+      for (const auto& k : g) list(f, k);
+    }
   }
   f.u32(FACE_PAIRS);
   for (unsigned p = 0; p < FACE_PAIRS; ++p) {
@@ -545,7 +567,8 @@ void heads(Install& in, std::string_view rel, unsigned variant) {
     f.u32(i % 4);
     unsigned k = i == 5 ? 0 : i == 6 ? 4 : 6;
     f.u32(k);
-    for (unsigned j = 0; j < k; ++j) f.u32(i * 10 + j);
+    const auto parts = menu ? std::vector<std::uint32_t>{} : portraits::face_sprites(i, k);
+    for (unsigned j = 0; j < k; ++j) f.u32(menu ? i * 10 + j : parts[j]);
     for (unsigned j = 0; j < k; ++j) f.u32(j < 2 ? 1 : 1 + (i + j) % 4);
     f.u16(i == 9 ? 0xFFFF : i * 3 + variant);
   }

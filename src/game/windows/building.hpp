@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/ui/portrait.hpp"
 #include "game/ui/windrag.hpp"
 #include "sim/economy/building_window/pieces.hpp"
 #include "sim/economy/building_window/view.hpp"
@@ -97,6 +98,7 @@ struct BuildingWin {
   std::optional<sim::world::object::ObjId> sacked;
   std::uint64_t repeat_at = 0;
   bool repeat_armed = true, repeat_first = true;
+  ui::portrait::Cache portraits;  // the faces this window has composed
   Box win_rect, close_rect;
   ui::windrag::Borders borders;
   std::int32_t strip_w = 96, strip_h = 24;

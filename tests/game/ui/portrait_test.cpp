@@ -12,6 +12,7 @@
 #include "support/python.hpp"
 #include "support/scoped.hpp"
 #include "support/street_world.hpp"
+#include "synth/portrait_files.hpp"
 
 namespace {
 
@@ -327,6 +328,58 @@ TEST(PortraitDraws, AgreeWithAnIndependentReplayOfTheGenerator) {
   const auto [status, out] = test_support::run_output(cmd);
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out.rfind("ok ", 0), 0u) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// The synthetic installation's street and newspaper sets: every part file
+// is found, every dress kind of every face group is dressed, the hatless
+// set wears no hats, and the sepia table turns faces brown.
+TEST(PortraitHolders, TheInstalledSetsDressEveryKind) {
+  Holders::reset();
+  pt::init(menu_fx::install());
+  game::shell::crt::StateGuard guard;
+  const auto& heads = pt::HEADS.get([] { return pt::HeadPair{}; });
+  const auto& hatless = pt::HATLESS.get([] { return pt::HeadPair{}; });
+  ASSERT_TRUE(heads[0] && heads[1] && hatless[0] && hatless[1]);
+  for (const auto* set : {&heads, &hatless})
+    for (const auto& h : *set) {
+      EXPECT_EQ(h->sprites.size(), synth::portraits::PART_FILES.size()) << h->size;
+      for (const auto& [name, sprites] : h->sprites) EXPECT_FALSE(sprites.empty()) << name;
+    }
+  // A hat lies above the head's top (row 10 of 64).
+  auto above_head = [](const pt::Portrait& p) {
+    std::set<std::uint8_t> out;
+    for (std::int32_t r = 1; r < p.size * 9 / 64; ++r)
+      for (std::int32_t c = p.size / 4; c < p.size * 3 / 4; ++c) out.insert(p.pixels[std::size_t(r * p.size + c)]);
+    return out;
+  };
+  int hats = 0;
+  for (std::uint32_t face = 0; face < 64; face += 7)
+    for (std::uint32_t kind = 0; kind < 11; ++kind)
+      for (std::size_t small = 0; small < 2; ++small) {
+        SCOPED_TRACE(testing::Message() << "face " << face << " kind " << kind << " small " << small);
+        const std::uint32_t code = face | 1u << 6 | 2u << 8 | 1u << 11 | 3u << 12;
+        auto p = pt::build_parts(*heads[small], code, kind, 1000 + face, false);
+        auto n = pt::build_parts(*hatless[small], code, kind, 1000 + face, true);
+        ASSERT_TRUE(p && n);
+        EXPECT_EQ(p->size, small ? 64 : 80);
+        const auto top = above_head(*p), bare = above_head(*n);
+        EXPECT_FALSE(bare.size() > 1) << "a hat in the hatless set";
+        hats += top.size() > 1;
+      }
+  EXPECT_GT(hats, 0);
+  const auto& sepia = pt::SEPIA.get([] { return std::optional<pt::Sepia>{}; });
+  ASSERT_TRUE(sepia);
+  EXPECT_EQ((*sepia)[0], 0) << "transparent stays transparent";
+  EXPECT_EQ(*sepia, synth::portraits::sepia());
+  for (std::uint32_t i = 1; i < 256; ++i) {
+    const std::uint32_t c = (*sepia)[i];
+    EXPECT_TRUE(c >= (7 * c) % 256 && (7 * c) % 256 >= 255 - c) << i << " becomes " << c << ", not brown";
+  }
+  Holders::reset();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/session/session.hpp"
+#include "game/shell/crt.hpp"
 #include "game/shell/start_view.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/economy/buildings.hpp"
@@ -337,6 +338,83 @@ TEST(BuildingWin, DrawPlacesTheWindowAndRegistersItsControls) {
   EXPECT_FALSE(b.click(wd, p.x - 5, p.y, 0));
   EXPECT_TRUE(b.click(wd, p.x + 10, p.y + 10, 0));
   EXPECT_TRUE(b.close_requested);
+}
+
+// Head sets of one face that fills its picture with 200 (the 8-pixel set)
+// or 201 (the 6-pixel small set), bare in every dress kind, in the holder
+// while it lives.
+struct OneFace {
+  OneFace() {
+    namespace pt = game::ui::portrait;
+    pt::HEADS.reset();
+    pt::HEADS.get([] {
+      pt::HeadPair p;
+      for (std::uint8_t i = 0; i < 2; ++i) {
+        pt::Heads h;
+        h.size = i ? 6 : 8;
+        h.file.groups = {std::vector<std::vector<std::uint32_t>>(11)};
+        formats::heads::Face face;
+        face.name = "Face";
+        face.sprites = {0};
+        h.file.faces = {face};
+        formats::spr::Sprite s;
+        s.width = s.height = std::uint16_t(h.size);
+        s.pixels.assign(std::size_t(h.size * h.size), std::uint8_t(200 + i));
+        h.sprites["face"] = {s};
+        p[i] = std::move(h);
+      }
+      return p;
+    });
+  }
+  ~OneFace() { game::ui::portrait::HEADS.reset(); }
+};
+
+// The manager's face stands at the body's top left, inside the body's clip
+// (one pixel in), composed once by the window's own cache; the small set
+// when the window draws small portraits.
+TEST(BuildingWin, DrawsTheManagersFace) {
+  OneFace heads;
+  game::shell::crt::StateGuard guard;
+  World wd = window_world();
+  auto* a = wd.obj_mut(MANAGER).data.actor();
+  ASSERT_TRUE(a);
+  a->bits_24.v.assign(13, 0);
+  a->game_id = 41;
+  BuildingWin b = opened(wd);
+  game::gfx::Art art;
+  for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = std::uint32_t(0x10000 + i);
+  game::gfx::Frame f(800, 600);
+  b.draw(f, art, wd);
+  const auto p = b.place();
+  const std::int32_t top = p.y + 21 + 24;  // below the command strip
+  auto at = [&](std::int32_t dx, std::int32_t dy) { return f.pixels[std::size_t((top + dy) * 800 + p.x + dx)] - 0x10000; };
+  EXPECT_EQ(at(5, 1), 200u);
+  EXPECT_EQ(at(11, 7), 200u);
+  EXPECT_NE(at(4, 1), 200u) << "left of the clip";
+  EXPECT_NE(at(5, 0), 200u) << "above the clip";
+  EXPECT_NE(at(12, 1), 200u);
+  EXPECT_NE(at(5, 8), 200u);
+  EXPECT_EQ(game::shell::crt::state().main, 41u) << "composed: the main seed is the portrait's";
+  game::shell::crt::set_main(5);
+  b.draw(f, art, wd);
+  EXPECT_EQ(game::shell::crt::state().main, 5u) << "drawn again from the cache";
+
+  b.small_portraits = true;
+  f = game::gfx::Frame(800, 600);
+  b.draw(f, art, wd);
+  EXPECT_EQ(at(9, 5), 201u);
+  EXPECT_NE(at(10, 5), 201u);
+  EXPECT_FALSE(game::ui::portrait::SMALL);
+
+  // Without a controller nothing is composed.
+  wd.tile_links = {};
+  b.refresh(wd);
+  ASSERT_FALSE(b.view->manager);
+  f = game::gfx::Frame(800, 600);
+  b.portraits = {};
+  b.draw(f, art, wd);
+  EXPECT_TRUE(b.portraits.faces.empty());
+  EXPECT_NE(at(5, 1), 200u);
 }
 
 TEST(BuildingWin, TheHostKeepsOpensDrawsAndSellsThroughItsWindows) {
