@@ -55,6 +55,11 @@ std::optional<TileAt> tile_at(const sim::world::World& w, std::int64_t x, std::i
   return TileAt{static_cast<std::uint32_t>(block), tile, &b->tiles[tile]};
 }
 
+std::optional<Id> existing(const sim::world::World& w, std::optional<Id> id) {
+  if (!id || *id >= w.objects.size()) return std::nullopt;
+  return id;
+}
+
 std::optional<std::uint8_t> gang_number(const sim::world::World& w, Id id) {
   const auto& o = w.obj(id);
   if (o.cls != Class::Gang) return std::nullopt;
@@ -107,7 +112,7 @@ std::optional<Id> Ctx::controller(std::int32_t x, std::int32_t y) const {
   const auto door = tile_at(*world, fx, fy);
   if (!door) return std::nullopt;
   const auto* link = world->tile_links.find(door->block, door->tile);
-  return link ? link->f_2c.to() : std::nullopt;
+  return link ? existing(*world, link->f_2c.to()) : std::nullopt;
 }
 
 std::optional<Id> Ctx::owner(std::int32_t x, std::int32_t y) const {
@@ -115,7 +120,7 @@ std::optional<Id> Ctx::owner(std::int32_t x, std::int32_t y) const {
   const auto at = tile_at(*world, fx, fy);
   if (!at) return std::nullopt;
   const auto* link = world->tile_links.find(at->block, at->tile);
-  return link ? link->f_30.to() : std::nullopt;
+  return link ? existing(*world, link->f_30.to()) : std::nullopt;
 }
 
 bool Ctx::tile_known(std::int32_t x, std::int32_t y, std::uint32_t g) const {

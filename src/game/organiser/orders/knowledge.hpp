@@ -54,7 +54,7 @@ struct Ctx {
   // the program.
   static Ctx make(const sim::world::World& w, std::uint32_t slot);
 
-  // ---- tiles ----
+  // ---- tiles (a link to an object beyond the store is no link) ----
   // A part tile (kinds 3 and 9) answers for its building's main tile.
   Xy fwd(std::int32_t x, std::int32_t y) const;
   bool building(std::int32_t x, std::int32_t y) const;
@@ -77,6 +77,9 @@ struct Ctx {
   bool witness(Id id) const;
 };
 
+// The id when it names an object of the store; a reference to none is
+// read as no reference.
+std::optional<Id> existing(const sim::world::World& w, std::optional<Id> id);
 // The gang number a gang record keeps, none for another object.
 std::optional<std::uint8_t> gang_number(const sim::world::World& w, Id id);
 

@@ -33,12 +33,14 @@ struct Rules {
   std::span<const Xy> bcells;
 
   // ---- shared steps ----
+  // An id of the store whose slot is not dead; the lists' others are dropped.
+  bool live(Id id) const { return id < w.objects.size() && !w.is_dead(id); }
   void list_controller(std::int32_t x, std::int32_t y) {
     const auto c = b.controller(x, y);
-    if (c && !w.is_dead(*c)) b.targets.insert(*c);
+    if (c && live(*c)) b.targets.insert(*c);
   }
   void add(Id p) {
-    if (!w.is_dead(p)) b.targets.insert(p);
+    if (live(p)) b.targets.insert(p);
   }
   const city::TileBody* body(std::int32_t x, std::int32_t y) const {
     const auto [fx, fy] = ctx.fwd(x, y);
@@ -217,7 +219,7 @@ struct Rules {
       if (!anchored_building(x, y) || !b.ours(x, y)) continue;
       b.mark(x, y);
       const auto c = b.controller(x, y);
-      if (c && !w.is_dead(*c) && w.obj(*c).cls == Class::T1C) b.targets.insert(*c);
+      if (c && live(*c) && w.obj(*c).cls == Class::T1C) b.targets.insert(*c);
     }
   }
   void export_() {
@@ -393,7 +395,7 @@ struct Rules {
   }
   void bribe() {
     for (const Id p : w.lists.rows[0]) {
-      if (w.is_dead(p)) continue;
+      if (!live(p)) continue;
       if (ctx.witness(p)) add(p), mark_position(p);
       if (ctx.squealer(p)) add(p), mark_position(p);
       if (const auto at = position(p); at && b.kind(at->first, at->second) == 7 && kind7_word(at->first, at->second) == 1u) {
@@ -403,12 +405,12 @@ struct Rules {
     }
     if (b.number <= 3)
       for (const Id p : w.lists.rows[8]) {
-        if (w.is_dead(p)) continue;
+        if (!live(p)) continue;
         if (ctx.juror(p)) add(p), mark_position(p);
         if (ctx.squealer(p)) add(p), mark_position(p);
       }
     for (const Id p : w.lists.rows[3]) {
-      if (w.is_dead(p)) continue;
+      if (!live(p)) continue;
       add(p);
       mark_position(p);
     }
@@ -421,7 +423,7 @@ struct Rules {
     }
     for (std::size_t s = 0; s < std::min<std::size_t>(4, w.gang_slots.size()); ++s) {
       const Id gid = w.gang_slots[s].gang;
-      if (b.has_gang && gid == b.gang) continue;
+      if ((b.has_gang && gid == b.gang) || gid >= w.objects.size()) continue;
       const auto* g = w.obj(gid).data.get<Class::Gang>();
       if (w.obj(gid).cls != Class::Gang || !g) continue;
       for (const auto& pos : {g->pos_2d0, g->pos_2d6})
@@ -430,7 +432,7 @@ struct Rules {
     }
     for (const std::size_t row : {5u, 4u})
       for (const Id p : w.lists.rows[row])
-        if (!w.is_dead(p) && known_person(p)) add(p);
+        if (live(p) && known_person(p)) add(p);
   }
 
   void run(std::uint8_t verb) {

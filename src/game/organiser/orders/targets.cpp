@@ -134,7 +134,7 @@ std::uint8_t B::group(std::int32_t x, std::int32_t y) const {
 
 std::optional<Id> B::controller(std::int32_t x, std::int32_t y) const {
   if (const auto i = cached(x, y); i && tiles->ctrl[*i].first != 2) {
-    if (tiles->ctrl[*i].first == 1) return tiles->ctrl[*i].second;
+    if (tiles->ctrl[*i].first == 1) return existing(*world, tiles->ctrl[*i].second);
     return std::nullopt;
   }
   return ctx->controller(x, y);
@@ -222,7 +222,7 @@ std::vector<Id> B::people(std::int32_t x, std::int32_t y) const {
   std::vector<Id> out;
   if (x < -0x8000 || y < -0x8000 || x > 0x7FFF || y > 0x7FFF) return out;
   for (const Id p : world->tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)))
-    if (!world->is_dead(p)) out.push_back(p);
+    if (p < world->objects.size() && !world->is_dead(p)) out.push_back(p);
   return out;
 }
 
@@ -437,7 +437,7 @@ std::unordered_map<std::int64_t, Id> target_table(const sim::world::World& w, st
                                                   const BitGrid& grid, const Footprints& feet) {
   std::unordered_map<std::int64_t, Id> out;
   for (const Id id : ids) {
-    if (w.is_dead(id)) continue;
+    if (id >= w.objects.size() || w.is_dead(id)) continue;
     const auto* e = w.obj(id).data.entity();
     if (!e) continue;
     const std::int32_t x = e->pos.x, y = e->pos.y;
@@ -456,7 +456,7 @@ bool tile_ours(const sim::world::World& w, std::uint32_t slot, std::int32_t x, s
 }
 
 std::optional<std::pair<std::int16_t, std::int16_t>> obj_pos(const sim::world::World& w, Id id) {
-  if (w.is_dead(id)) return std::nullopt;
+  if (id >= w.objects.size() || w.is_dead(id)) return std::nullopt;
   const auto* e = w.obj(id).data.entity();
   if (!e) return std::nullopt;
   return std::pair{e->pos.x, e->pos.y};

@@ -128,6 +128,21 @@ TEST_F(Knowledge, ControlledAndOwnedByGangNumber) {
   EXPECT_FALSE(ctx().owned_by(7, 2, 0));
 }
 
+TEST_F(Knowledge, DoorTilesControlWithADoorTable) {
+  const Id door = person(Class::Civilian, 0, 0);
+  link(7, 2, hood, std::nullopt);
+  link(10, 5, door, std::nullopt);  // where a block's kind-7 building without a door leads
+  Ctx c = ctx();
+  EXPECT_EQ(c.controller(7, 2), hood);
+  c.place.doors = {{255, 255, 255, 255}};
+  EXPECT_EQ(c.controller(7, 2), door);
+  EXPECT_EQ(c.controller(1, 1), hood);  // other kinds keep their own tile
+  // A link to an object beyond the store is no link.
+  link(0, 0, Id{9999}, Id{9999});
+  EXPECT_FALSE(ctx().controller(0, 0));
+  EXPECT_FALSE(ctx().owner(0, 0));
+}
+
 TEST_F(Knowledge, PersonMarksForTheLocalGang) {
   status(civ, 6, 1);
   status(civ, 7, 0b01);

@@ -187,5 +187,51 @@ TEST_F(VerbRules, RecruitPlacesLawCardsAndTheWorldsLists) {
   EXPECT_EQ(r[13].first, (Ids{clerk, grp}));
 }
 
+TEST_F(VerbRules, AssaultKillAndSmashUpDifferOnOfficesAndKind8) {
+  // A plain kind-7 office whose word is 0 (group 5) and a kind-8 building of byte 1 (group 6).
+  std::get<city::body::Kind7>(tile(7, 2).body).v_44[0] = 0;
+  std::get<city::body::Kind7>(tile(7, 2).body).building.bits_28 = 0;
+  build<city::body::Kind8>(13, 3, 8, 0x01).b_44 = 1;
+  link(13, 3, theirs, std::nullopt);
+  status(theirs, 8, 1);  // a squealer: the gang holds what he controls
+  auto r = run();
+  const auto has = [](const Cells& c, Xy at) { return std::find(c.begin(), c.end(), at) != c.end(); };
+  EXPECT_TRUE(has(r[20].second, {7, 2}));
+  EXPECT_FALSE(has(r[10].second, {7, 2}));
+  EXPECT_FALSE(has(r[3].second, {7, 2}));
+  EXPECT_TRUE(has(r[20].second, {13, 3}));
+  EXPECT_TRUE(has(r[3].second, {13, 3}));
+  EXPECT_FALSE(has(r[10].second, {13, 3}));
+}
+
+TEST_F(VerbRules, KidnapAndRecruitPassOverWhomTheyMust) {
+  const Id boss = member(Class::Gang, 6, 1, 1, std::nullopt, 0b0001);  // a gang object on the tile
+  const Id loner = member(Class::Hood, 6, 1, 15, std::nullopt, 0b0001);
+  const Id ours = member(Class::Hood, 6, 1, 0, gang, 0b0001);
+  std::get<city::body::Kind2>(tile(6, 1).body).building.bits_28 = 0x01;
+  auto r = run();
+  EXPECT_EQ(r[19].first, (Ids{theirs}));
+  (void)boss, (void)loner, (void)ours;
+  // Recruit looks at the places of the first four gang slots only.
+  for (std::uint8_t n = 2; n < 5; ++n) plan_fx::add_gang(w, n);
+  auto& fifth = *w.obj_mut(w.gang_slots[4].gang).data.get<Class::Gang>();
+  fifth.pos_2d0 = {9, 9, 0, 0};
+  const Id at_fifth = member(Class::T1C, 9, 9, 4, std::nullopt);
+  auto& second = *w.obj_mut(w.gang_slots[1].gang).data.get<Class::Gang>();
+  second.pos_2d6 = {14, 9, 0, 0};
+  const Id at_second = member(Class::T1F, 14, 9, 1, rival);
+  r = run();
+  EXPECT_EQ(r[15].first, (Ids{mine, at_second}));
+  (void)at_fifth;
+  // Ids beyond the store in the lists are dropped, not looked up.
+  w.lists.rows[3] = {Id{9999}};
+  w.lists.rows[5] = {Id{9999}};
+  link(14, 0, Id{9999}, std::nullopt);
+  build<city::body::Kind1>(14, 0, 1, 0x01);
+  r = run();
+  EXPECT_EQ(r[13].first, Ids{});
+  EXPECT_EQ(r[15].first, (Ids{mine, at_second}));
+}
+
 }  // namespace
 }  // namespace game::organiser::orders
