@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "game/organiser/orders/target_rules.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
@@ -11,6 +14,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/grid.hpp"
+#include "support/python.hpp"
 
 namespace game::organiser::orders {
 namespace {
@@ -172,6 +176,38 @@ TEST(TargetFrame, ThreadsAndTheCacheDoNotChangeTheLists) {
       EXPECT_EQ(a.entries[e].grid.data.bytes(), b.entries[e].grid.data.bytes());
     }
   }
+}
+
+// The grids' bytes against numpy's packing of the same cells, high bit first.
+TEST(TargetFrame, GridBytesMatchNumpysPacking) {
+  const std::string py = test_support::python_with("numpy");
+  if (py.empty()) GTEST_SKIP() << "no python3 with numpy";
+  Mixed m;
+  const TargetLists t = TargetLists::build_with(m.w, 0, 4, targets_fx::feet());
+  const std::string path = ::testing::TempDir() + "target_grids.txt";
+  std::ostringstream want;
+  {
+    std::ofstream f(path);
+    for (const std::size_t v : {3u, 5u, 21u, 23u}) {
+      f << t.grids[v].w << ' ' << t.grids[v].h;
+      for (const auto& [x, y] : cells(t.grids[v])) f << ' ' << x << ',' << y;
+      f << '\n';
+      for (const std::uint8_t b : t.grids[v].data.bytes()) want << std::hex << (b >> 4) << (b & 15);
+      want << '\n';
+    }
+  }
+  const std::string script =
+      "import sys, numpy as np\n"
+      "for line in open(sys.argv[1]):\n"
+      "  p = line.split(); w, h = int(p[0]), int(p[1]); g = np.zeros((h, w), dtype=np.uint8)\n"
+      "  for c in p[2:]:\n"
+      "    x, y = map(int, c.split(',')); g[y, x] = 1\n"
+      "  print(np.packbits(g.flatten(), bitorder='big').tobytes().hex())\n";
+  const std::string spath = ::testing::TempDir() + "target_grids.py";
+  std::ofstream(spath) << script;
+  const auto [rc, out] = test_support::run_output(py + " " + spath + " " + path);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(out, want.str());
 }
 
 TEST(TargetFrame, TheOrganiserBuildsItsListsOnce) {
