@@ -12,9 +12,11 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/lifecycle/load.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/grid.hpp"
 #include "support/python.hpp"
+#include "synth/cities.hpp"
 
 namespace game::organiser::orders {
 namespace {
@@ -176,6 +178,18 @@ TEST(TargetFrame, ThreadsAndTheCacheDoNotChangeTheLists) {
       EXPECT_EQ(a.entries[e].grid.data.bytes(), b.entries[e].grid.data.bytes());
     }
   }
+}
+
+TEST(TargetFrame, TheFullCityGivesTheSameListsOnOneAndFourThreads) {
+  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S80x64});
+  ASSERT_TRUE(save);
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  ASSERT_TRUE(w);
+  const TargetLists one = TargetLists::build_with(*w, w->player_gang, 1, targets_fx::feet());
+  const TargetLists four = TargetLists::build_with(*w, w->player_gang, 4, targets_fx::feet());
+  EXPECT_TRUE(same(one, four));
+  EXPECT_EQ(one.grids[7].w, 400u);
+  EXPECT_FALSE(cells(one.grids[21]).empty());
 }
 
 // The grids' bytes against numpy's packing of the same cells, high bit first.
