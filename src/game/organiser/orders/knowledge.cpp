@@ -32,29 +32,6 @@ std::string named(const auto& rows, std::uint64_t i) {
 
 }  // namespace
 
-Dims dims_of(const sim::world::World& w) {
-  Dims d;
-  d.blocks_w = w.game.city.width;
-  d.blocks_h = w.game.city.height;
-  if (d.blocks_h == 0) d.blocks_h = static_cast<std::uint32_t>(w.game.city.blocks.size() / std::max(d.blocks_w, 1u));
-  const std::int64_t tw = std::int64_t{d.blocks_w} * 5, th = std::int64_t{d.blocks_h} * 5;
-  if (tw > 0 && th > 0 && tw <= 0x7FFFFFFF && th <= 0x7FFFFFFF) {
-    d.w = static_cast<std::int32_t>(tw);
-    d.h = static_cast<std::int32_t>(th);
-  }
-  return d;
-}
-
-std::optional<TileAt> tile_at(const sim::world::World& w, std::int64_t x, std::int64_t y) {
-  const Dims d = dims_of(w);
-  if (x < 0 || y < 0 || x >= d.w || y >= d.h) return std::nullopt;
-  const std::uint64_t block = std::uint64_t(y / 5) * w.game.city.width + std::uint64_t(x / 5);
-  const auto tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
-  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(block));
-  if (block > 0xFFFFFFFFu || !b || tile >= b->tiles.size()) return std::nullopt;
-  return TileAt{static_cast<std::uint32_t>(block), tile, &b->tiles[tile]};
-}
-
 std::optional<Id> existing(const sim::world::World& w, std::optional<Id> id) {
   if (!id || *id >= w.objects.size()) return std::nullopt;
   return id;

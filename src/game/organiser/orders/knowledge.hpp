@@ -4,21 +4,17 @@
 // owns it, whether the gang knows it, its clipboard group and name, and the
 // marks a person carries for the gang. Built once per list or target build;
 // its queries write nothing, so several threads may share one.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "formats/save/city.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/object.hpp"
-
-namespace sim::world {
-struct World;
-}
-namespace formats::save::city {
-struct Tile;
-}
+#include "sim/world/world.hpp"
 
 namespace game::organiser::orders {
 
@@ -31,7 +27,18 @@ struct Dims {
   std::int32_t w = 0, h = 0;
   std::uint32_t blocks_w = 0, blocks_h = 0;
 };
-Dims dims_of(const sim::world::World& w);
+inline Dims dims_of(const sim::world::World& w) {
+  Dims d;
+  d.blocks_w = w.game.city.width;
+  d.blocks_h = w.game.city.height;
+  if (d.blocks_h == 0) d.blocks_h = static_cast<std::uint32_t>(w.game.city.blocks.size() / std::max(d.blocks_w, 1u));
+  const std::int64_t tw = std::int64_t{d.blocks_w} * 5, th = std::int64_t{d.blocks_h} * 5;
+  if (tw > 0 && th > 0 && tw <= 0x7FFFFFFF && th <= 0x7FFFFFFF) {
+    d.w = static_cast<std::int32_t>(tw);
+    d.h = static_cast<std::int32_t>(th);
+  }
+  return d;
+}
 
 // A tile position on the map: its block index, tile number and tile.
 struct TileAt {
@@ -39,7 +46,15 @@ struct TileAt {
   const formats::save::city::Tile* t = nullptr;
 };
 // The tile at (x, y); none off the map, past the blocks or the block's tiles.
-std::optional<TileAt> tile_at(const sim::world::World& w, std::int64_t x, std::int64_t y);
+inline std::optional<TileAt> tile_at(const sim::world::World& w, std::int64_t x, std::int64_t y) {
+  const Dims d = dims_of(w);
+  if (x < 0 || y < 0 || x >= d.w || y >= d.h) return std::nullopt;
+  const std::uint64_t block = std::uint64_t(y / 5) * d.blocks_w + std::uint64_t(x / 5);
+  const auto tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(block));
+  if (block > 0xFFFFFFFFu || !b || tile >= b->tiles.size()) return std::nullopt;
+  return TileAt{static_cast<std::uint32_t>(block), tile, &b->tiles[tile]};
+}
 
 struct Ctx {
   std::optional<std::uint8_t> wide;   // the gang's number when it is a wide one

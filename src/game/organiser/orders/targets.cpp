@@ -92,19 +92,6 @@ B B::make(const sim::world::World& world, const Ctx& ctx, const Footprints& feet
   return b;
 }
 
-std::optional<std::size_t> B::cached(std::int32_t x, std::int32_t y) const {
-  if (!tiles || x < 0 || y < 0 || x >= w || y >= h) return std::nullopt;
-  const auto i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-  if (i >= tiles->cells.size()) return std::nullopt;
-  return i;
-}
-
-std::optional<std::int16_t> B::fact(std::int32_t x, std::int32_t y, Fact f) const {
-  const auto i = cached(x, y);
-  if (!i || tiles->cells[*i][f] == -1) return std::nullopt;
-  return tiles->cells[*i][f];
-}
-
 std::uint8_t B::kind(std::int32_t x, std::int32_t y) const {
   if (const auto v = fact(x, y, F_KIND)) return static_cast<std::uint8_t>(*v);
   const auto [fx, fy] = ctx->fwd(x, y);

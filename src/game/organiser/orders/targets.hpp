@@ -103,8 +103,17 @@ struct B {
   std::vector<Xy> footprint(std::int32_t x, std::int32_t y) const;
 
  private:
-  std::optional<std::size_t> cached(std::int32_t x, std::int32_t y) const;
-  std::optional<std::int16_t> fact(std::int32_t x, std::int32_t y, Fact f) const;
+  std::optional<std::size_t> cached(std::int32_t x, std::int32_t y) const {
+    if (!tiles || x < 0 || y < 0 || x >= w || y >= h) return std::nullopt;
+    const auto i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    if (i >= tiles->cells.size()) return std::nullopt;
+    return i;
+  }
+  std::optional<std::int16_t> fact(std::int32_t x, std::int32_t y, Fact f) const {
+    const auto i = cached(x, y);
+    if (!i || tiles->cells[*i][f] == -1) return std::nullopt;
+    return tiles->cells[*i][f];
+  }
   std::pair<bool, bool> ours_rival(std::int32_t x, std::int32_t y) const;
 };
 
