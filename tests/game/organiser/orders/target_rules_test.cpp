@@ -177,6 +177,17 @@ TEST_F(VerbRules, RecruitPlacesLawCardsAndTheWorldsLists) {
   w.lists.rows[4] = {known};
   auto r = run();
   EXPECT_EQ(r[17], (std::pair<Ids, Cells>{{}, {{13, 3}}}));
+  {
+    // Every part computes verb 17, the same each time.
+    const Ctx ctx = Ctx::make(w, 0);
+    const Tiles tiles = fill_cache(w, ctx, targets_fx::feet(), 1);
+    for (std::uint8_t p = 0; p < 4; ++p) {
+      const auto entries = build_part(w, ctx, &tiles, p, targets_fx::feet()).entries;
+      const auto e = std::find_if(entries.begin(), entries.end(), [](const auto& x) { return x.verb == 17; });
+      ASSERT_NE(e, entries.end());
+      EXPECT_EQ(cells(e->grid), (Cells{{13, 3}}));
+    }
+  }
   EXPECT_EQ(r[16], (std::pair<Ids, Cells>{{}, {{13, 1}}}));
   EXPECT_EQ(r[14], (std::pair<Ids, Cells>{{judge8}, {{13, 3}}}));
   EXPECT_EQ(r[15], (std::pair<Ids, Cells>{{mine, known}, {{6, 7}}}));
@@ -231,6 +242,36 @@ TEST_F(VerbRules, KidnapAndRecruitPassOverWhomTheyMust) {
   r = run();
   EXPECT_EQ(r[13].first, Ids{});
   EXPECT_EQ(r[15].first, (Ids{mine, at_second}));
+}
+
+TEST_F(VerbRules, FactsOffTheGridAnswerEmpty) {
+  const Ctx ctx = Ctx::make(w, 0);
+  const Tiles tiles = fill_cache(w, ctx, targets_fx::feet(), 1);
+  B b = B::make(w, ctx, targets_fx::feet());
+  b.tiles = &tiles;
+  for (const Xy& at : {Xy{-1, 0}, Xy{0, -1}, Xy{15, 0}, Xy{0, 10}, Xy{1000, 1000}}) {
+    const auto [x, y] = at;
+    EXPECT_EQ(b.kind(x, y), 0);
+    EXPECT_FALSE(b.anchor(x, y) || b.known(x, y) || b.ours(x, y) || b.is_protected(x, y) || b.rival_ctrl(x, y) ||
+                 b.rival_owned(x, y) || b.building(x, y));
+    EXPECT_EQ(b.group(x, y), 8);
+    EXPECT_FALSE(b.controller(x, y));
+    EXPECT_EQ(b.nib_a0(x, y), 0);
+    EXPECT_EQ(b.btype(x, y), 0);
+    EXPECT_TRUE(b.people(x, y).empty());
+    b.mark(x, y);
+  }
+  EXPECT_TRUE(cells(b.marks).empty());
+  // In the grid the cache and the plain facts agree.
+  B plain = B::make(w, ctx, targets_fx::feet());
+  for (std::int32_t y = 0; y < 10; ++y)
+    for (std::int32_t x = 0; x < 15; ++x) {
+      EXPECT_EQ(b.kind(x, y), plain.kind(x, y));
+      EXPECT_EQ(b.ours(x, y), plain.ours(x, y));
+      EXPECT_EQ(b.rival_owned(x, y), plain.rival_owned(x, y));
+      EXPECT_EQ(b.controller(x, y), plain.controller(x, y));
+    }
+  EXPECT_EQ(tiles.bcells.size(), 9u);  // the eight buildings and the part tile
 }
 
 }  // namespace
