@@ -8,6 +8,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compositor.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
@@ -233,7 +234,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
     }
   }
   calls.lt_pages_tail(*this, s);
-  calls.targets_for(*this, s);
+  (void)orders::targets_for(*this, s);
   calls.clip_visit_start(*this);
   const CardMarks marks = calls.card_marks(*this);
   if (marks.case_row) case_row = *marks.case_row;

@@ -1,5 +1,6 @@
 #include "game/organiser/hotkeys.hpp"
 
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 
 namespace game::organiser {
@@ -117,7 +118,8 @@ std::optional<OrgOutcome> Organiser::hot_key(session::Session& s, std::uint32_t 
       asked_act = {};
       if (!calls.orders_shown(*this)) fire(s, Btn::of(B::Rep, REP_ORDERS), 0, 0);
       if (!calls.category_shown(*this, k->a)) fire(s, Btn::of(B::Rep, REP_CAT, k->a), 0, 0);
-      if (calls.verb_has_targets(*this, s, k->a, k->b)) return fire(s, Btn::of(B::Rep, REP_VERB, k->b), 0, 0);
+      if (orders::targets_for(*this, s)->verb_states()[8u * k->a + k->b] != 2)
+        return fire(s, Btn::of(B::Rep, REP_VERB, k->b), 0, 0);
       return OrgOutcome::stay();
     }
     default:

@@ -23,7 +23,6 @@ void frame_calls(PageCalls& c) {
     base::not_built("game::organiser::Organiser::lt_tab_tip");
   };
   c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
-  c.targets_for = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::targets_for"); };
   c.clip_visit_start = [](Organiser&) { base::not_built("game::organiser::clipboard::ClipUi::visit_start"); };
   c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
   c.biz_panel_shown = [](const Organiser&) -> bool {
@@ -152,9 +151,6 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::Organiser::card_added");
   };
   c.placement_close = [](Organiser&) { base::not_built("game::organiser::Organiser::placement_close"); };
-  c.verb_has_targets = [](Organiser&, Sess&, std::uint8_t, std::uint8_t) -> bool {
-    base::not_built("game::organiser::targets::TargetLists::verb_states");
-  };
   c.orders_shown = [](Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::orders_shown"); };
   c.category_shown = [](Organiser&, std::uint8_t) -> bool {
     base::not_built("game::organiser::reports::RepUi::category_shown");

@@ -84,7 +84,6 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&, const confirm::Ask&)> card_give_bomb;
   std::function<void(Organiser&, Sess&, const confirm::Ask&, bool)> order_again;
   std::function<void(Organiser&)> placement_close;
-  std::function<bool(Organiser&, Sess&, std::uint8_t, std::uint8_t)> verb_has_targets;
   // The reports pages.
   std::function<bool(Organiser&)> orders_shown;
   std::function<bool(Organiser&, std::uint8_t)> category_shown;
@@ -111,9 +110,7 @@ struct PageCalls {
   std::function<std::string(const Sess&, std::uint32_t)> lt_tab_tip;
   // The reports view shows its card with an entry open.
   std::function<bool(const Organiser&)> rep_card_open;
-  // The orders pages: target lists, the clipboard's pass,
-  // the job card's marks.
-  std::function<void(Organiser&, Sess&)> targets_for;
+  // The orders pages: the clipboard's pass, the job card's marks.
   std::function<void(Organiser&)> clip_visit_start;
   std::function<CardMarks(const Organiser&)> card_marks;
   // The money pages: the business panel over the bottom line; the kept tooltips.

@@ -111,7 +111,6 @@ struct Compositor : ::testing::Test {
     c.lt_tab_tip = [](const session::Session&, std::uint32_t id) { return "lt " + std::to_string(id); };
     c.rep_card_open = [this](const Organiser&) { return rep_card; };
     c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
-    c.targets_for = [=](Organiser&, session::Session&) { note("targets_for"); };
     c.clip_visit_start = [=](Organiser&) { note("clip_visit_start"); };
     c.card_marks = [](const Organiser&) { return CardMarks{7, std::nullopt}; };
     c.biz_panel_shown = [=](const Organiser&) { return note("biz_panel_shown"), false; };
@@ -421,8 +420,9 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   gfx::Frame f(800, 600);
   o.page = Page::Graphs;
   o.draw(f, art, s);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 6)),
-            (Strs{"lt_pages_tail", "targets_for", "clip_visit_start", "graph_for", "lt_sync", "graphs"}));
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 5)),
+            (Strs{"lt_pages_tail", "clip_visit_start", "graph_for", "lt_sync", "graphs"}));
+  EXPECT_TRUE(o.orders.targets);
   EXPECT_EQ(o.case_row, 7u);
   EXPECT_EQ(kept.texts, Strs{"hello"});
   ASSERT_EQ(kept.zones.size(), 1u);

@@ -1,0 +1,61 @@
+// The organiser's target lists on full-80x64: the whole build with four
+// workers (goal under 15 ms) and with one (reported; the lists are the
+// same). The building footprint is the one the money pages will give:
+// until then the tiles of the block whose main tile is the building's own.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "formats/save/city.hpp"
+#include "game/organiser/orders/targets.hpp"
+#include "loaded_world.hpp"
+#include "sim/world/world.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+namespace orders = game::organiser::orders;
+using sim::world::World;
+
+orders::Xy main_of(const World& w, std::int32_t x, std::int32_t y) {
+  const auto at = orders::tile_at(w, x, y);
+  if (at && (at->t->kind == 3 || at->t->kind == 9) && at->t->a >= 0 && at->t->a <= 4 && at->t->b >= 0 && at->t->b <= 4)
+    return {5 * (x / 5) + at->t->a, 5 * (y / 5) + at->t->b};
+  return {x, y};
+}
+
+const orders::Footprints FEET{[](const World& w, std::int32_t x, std::int32_t y) {
+  std::vector<orders::Xy> out;
+  const orders::Xy main = main_of(w, x, y);
+  for (std::int32_t py = 5 * (y / 5); py < 5 * (y / 5) + 5; ++py)
+    for (std::int32_t px = 5 * (x / 5); px < 5 * (x / 5) + 5; ++px)
+      if (orders::Xy{px, py} != main && main_of(w, px, py) == main) out.emplace_back(px, py);
+  out.push_back(main);
+  return out;
+}};
+
+const World& city() {
+  static const World w = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S80x64}));
+  return w;
+}
+
+void build(benchmark::State& state, std::size_t processors) {
+  const World& w = city();
+  const auto one = orders::TargetLists::build_with(w, w.player_gang, 1, FEET);
+  for (auto _ : state) {
+    auto t = orders::TargetLists::build_with(w, w.player_gang, processors, FEET);
+    if (t.lists != one.lists) {
+      std::fprintf(stderr, "the lists differ with %zu workers\n", processors);
+      std::abort();
+    }
+    benchmark::DoNotOptimize(t);
+  }
+}
+
+void BM_TargetLists80x64Four(benchmark::State& state) { build(state, 4); }
+void BM_TargetLists80x64One(benchmark::State& state) { build(state, 1); }
+BENCHMARK(BM_TargetLists80x64Four)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TargetLists80x64One)->Unit(benchmark::kMillisecond);
+
+}  // namespace
