@@ -21,7 +21,7 @@ namespace synth {
 // a new city takes from it (prototypes of person kinds 0x1A, 0x1B, 0x1D and
 // 0x24, the train as an engine with four carriages, civic positions on the
 // city or absent).
-inline constexpr SaveSpec BASE_SCENE{4, 8, 6, true, 7};
+inline constexpr SaveSpec BASE_SCENE{4, 8, 6, false, 7};
 formats::Result<formats::save::Save> base_scene();
 
 // Records of tags 0x20 to 0x24 with a record of an unknown tag among them.
