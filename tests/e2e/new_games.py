@@ -62,10 +62,8 @@ ROWS = [
     # Four weeks of the scenario: its first week ends the game (ending 2) and
     # its report names members the ending gangs let go, whom the save drops.
     ("menu-scenario-weeks-4", ["--menu", "scenario", "Scene1.dat", "--weeks", "4", "--save-out", "OUT"], OK),
-    # No load sets the tutorial byte (no saved place is known for it), so
-    # every tutorial file, the synthetic ones too, is taken for a scenario.
-    ("menu-tutorial-weeks-4", ["--menu", "tutorial", "Tutorial1.tut", "--weeks", "4", "--save-out", "OUT"],
-     fails("a scenario file, not a tutorial")),
+    # The tutorial: the player's leader in its gangs' records, four weeks.
+    ("menu-tutorial-weeks-4", ["--menu", "tutorial", "Tutorial1.tut", "--weeks", "4", "--save-out", "OUT"], OK),
 ]
 
 # Rows whose every week is played: each weekly turn ends ("Week N has

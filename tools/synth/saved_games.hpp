@@ -22,7 +22,7 @@ namespace synth {
 // 0x24, the train as an engine with four carriages, civic positions on the
 // city or absent, and business records up to HQ_BUSINESS, whose record lets
 // a gang's boss earn on its headquarters).
-inline constexpr SaveSpec BASE_SCENE{4, 8, 6, true, 7};
+inline constexpr SaveSpec BASE_SCENE{4, 8, 6, false, 7};
 // The business type of a new city's headquarters tiles.
 inline constexpr std::size_t HQ_BUSINESS = 170;
 formats::Result<formats::save::Save> base_scene();

@@ -255,6 +255,7 @@ formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables) 
   w.crt_word = 1;
   w.gang_pair_values = World::filled_pairs(56);
   w.saved_layout = w.game.save_layout;
+  w.record_shift = w.saved_layout ? 1 : 0;
   w.gang_colours = game_fields::gang_colours(w.game);
 
   // The index in the search order, first object winning each identifier.

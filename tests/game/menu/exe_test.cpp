@@ -55,9 +55,9 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
                         // The menu's save holds only what the listing reads: the load refuses it.
                         {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
                         // The default installation has no scenario files; it has the
-                        // tutorials of its list, which load as far as they are built.
+                        // tutorials of its list, which start and are saved before a week.
                         {{"--menu", "scenario", "Scenario 0"}, nullptr, "save \"Scenario0.tut\" not found"},
-                        {{"--menu", "tutorial", "Tutorial0.tut"}, nullptr, "Tutorials/Tutorial0.tut: "},
+                        {{"--menu", "tutorial", "Tutorial0.tut", "--weeks", "0", "--save-out", "Tut.sav"}, nullptr},
                         {{"--menu", "tutorial", "Tutorial7.tut"}, nullptr, "tutorial \"Tutorial7.tut\" not found (Tutorials)"},
                         {{"--menu", "other"}, nullptr}};
   for (const Case& c : cases) {

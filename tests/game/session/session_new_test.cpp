@@ -121,14 +121,8 @@ TEST_F(NewSessions, ATutorialNeedsATutorialFile) {
   EXPECT_EQ(started.calls, 0);
 }
 
-// Disabled: no load sets the world's record shift, so every tutorial file is
-// refused as a scenario file. A save in the saved layout (the tutorials are)
-// has its looks bytes one further on; the load should take the shift from
-// the saved-layout flag. Turning that on also refuses the base scene as a
-// scenario (it is written in the saved layout), and the base scene written in
-// the scenario layout saves, after the scenario start, a junction link to an
-// id the file does not hold: both need mending first.
-TEST_F(NewSessions, DISABLED_ATutorialFileStartsWithOneLeaderPerSlot) {
+// A tutorial file is a save: its looks bytes lie one further on.
+TEST_F(NewSessions, ATutorialFileStartsWithOneLeaderPerSlot) {
   auto s = Session::start_tutorial(in.game, "Tutorial0.tut", leader);
   ASSERT_TRUE(s) << s.error();
   EXPECT_EQ(s->world.record_shift, 1u);

@@ -1,5 +1,6 @@
 #include "sim/city_gen/new_game/parking.hpp"
 
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -229,7 +230,10 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
 std::uint32_t place_gang_vehicles(world::World& w) {
   if (w.saved_layout) return 0;
   const core::rng::GameRng kept = w.rng;
-  const std::uint32_t c0 = w.next_game_id;
+  // The serial counter as new vehicles take it (World::take_vehicle_ids): a
+  // loaded world keeps it in the person counter, past every id it holds, and
+  // the five below it are free.
+  const std::uint32_t c0 = std::max(w.next_game_id, w.person_counter);
   w.rng = core::rng::GameRng{world::game_fields::stored_random(w.game), 0};
   draw_n(w, scenario_loader_prefix_draws(w));
   w.next_game_id = c0 - 5;
@@ -251,6 +255,7 @@ std::uint32_t place_gang_vehicles(world::World& w) {
   }
   w.rng = kept;
   w.next_game_id = c0 + count;
+  w.person_counter = std::max(w.person_counter, w.next_game_id);
   return count;
 }
 

@@ -53,6 +53,7 @@ std::vector<std::uint8_t> save_phrase(std::string_view text) {
 void to_saved_layout(world::World& w) {
   if (w.saved_layout) return;
   w.saved_layout = true;
+  w.record_shift = 1;
   auto& g = w.game;
   g.save_layout = true;
   g.version.text = std::string(SAVED_VERSION);

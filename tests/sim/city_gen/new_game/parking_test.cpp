@@ -169,6 +169,31 @@ TEST(ScenarioParking, DrawsOnTheStoredSeedsStreamInTheLoadersOrder) {
   EXPECT_EQ(w.objects[7], scenario().objects[7]);
 }
 
+// A loaded scenario keeps its serial counter in the person counter (past
+// every id it holds); the vehicle counter is still 0. The parked vehicles
+// number from five below it, never wrapping past 0, and new people start
+// after them.
+TEST(ScenarioParking, ALoadedWorldsCounterIsThePersonCounter) {
+  struct Case {
+    std::uint32_t vehicles, people, first, after;
+  };
+  for (const Case c : {Case{0, 100, 95, 103}, Case{100, 40, 95, 103}, Case{7, 100, 95, 103}}) {
+    SCOPED_TRACE(c.people);
+    World w = scenario();
+    w.next_game_id = c.vehicles;
+    w.person_counter = c.people;
+    EXPECT_EQ(ng::place_gang_vehicles(w), 3u);
+    std::vector<std::uint32_t> serials;
+    for (ObjId v : {6, 9, 10}) {
+      serials.push_back(w.objects[v].data.vehicle()->f_64[7]);
+      EXPECT_EQ(w.objects[v].game_id, std::optional<std::uint32_t>(serials.back()));
+    }
+    EXPECT_EQ(serials, (std::vector<std::uint32_t>{c.first, c.first + 1, c.first + 2}));
+    EXPECT_EQ(w.next_game_id, c.after);
+    EXPECT_EQ(w.person_counter, std::max(c.people, c.after));
+  }
+}
+
 TEST(ScenarioParking, NothingInTheSavedLayoutAndNoVehiclesStillDraw) {
   World w = scenario();
   w.saved_layout = true;
