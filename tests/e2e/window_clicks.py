@@ -17,6 +17,13 @@ input (`--log-report`) has lost one of them when the log's delete button
 is clicked, both after two clicks (the second deletes the message shown
 next), and none after a click on the go-to button beside it.
 
+Building window, on the full city's first building the player's gang
+controls (`--building auto-controlled`): Sell in the command strip and Yes
+in its question mark the building for sale (`--tile-report` shows its
+flags) and leave its controller; a week later (`--weeks-after 1`) the week
+has sold it, and the tile has neither controller nor owner. Sell then No,
+and Sell twice, give the game of no click, where the controller stays.
+
 usage: window_clicks.py TOLVANE SYNTH_CITY INSTALL
 """
 import os
@@ -48,6 +55,26 @@ LOG_ROWS = {
     "go to": ([GO_TO], 2),
 }
 
+BUILDING_CITY = "full-40x32"
+OPENED = re.compile(r"building for tile (\d+),(\d+): frame / client (-?\d+), (-?\d+), (\d+)x(\d+),")
+TILE = re.compile(r"tile \d+,\d+: controller (\S+), owner (\S+), building flags (0x[0-9a-f]{4})$")
+FOR_SALE = 0x200
+# Points on the window, from its frame's corner (x, y) and body width w: the
+# strip's Sell slot, and the question's Yes and No sprites.
+SELL_AT = lambda x, y, w: (x + 81, y + 25)
+YES_AT = lambda x, y, w: (x + 17, y + 153)
+NO_AT = lambda x, y, w: (x + w - 35, y + 150)
+# Name: the clicks, the weeks played after them, and what the tile shows:
+# "kept" the controller and no sale, "marked" the controller and the sale
+# mark, "sold" no controller and no owner.
+BUILDING_ROWS = {
+    "no click, a week": ([], 1, "kept"),
+    "sell yes": ([SELL_AT, YES_AT], 0, "marked"),
+    "sell yes, a week": ([SELL_AT, YES_AT], 1, "sold"),
+    "sell no, a week": ([SELL_AT, NO_AT], 1, "kept"),
+    "sell twice, a week": ([SELL_AT, SELL_AT], 1, "kept"),
+}
+
 # Name: the arguments after the common ones, and the answer's group (runs
 # of one group give one hash).
 MERGER_ROWS = {
@@ -57,6 +84,48 @@ MERGER_ROWS = {
     "answer no": (["--merger-answer", "no"], "no"),
     "unanswered": ([], "open"),
 }
+
+
+def building_runs(tolvane, cities, tmp, cwd, env):
+    """The building window's Sell, answered Yes or No, then a week or not."""
+    check(BUILDING_CITY in cities, "no %s in %s" % (BUILDING_CITY, sorted(cities)))
+    if BUILDING_CITY not in cities:
+        return
+
+    def run(name, more):
+        png = os.path.join(tmp, "building-" + name.replace(" ", "-").replace(",", "") + ".png")
+        r = subprocess.run([tolvane, "--save", cities[BUILDING_CITY], "--png", png, "--mute", "--no-video",
+                            "--building", "auto-controlled", "--world-hash"] + more, cwd=cwd, env=env,
+                           capture_output=True, text=True, timeout=600)
+        check(r.returncode == 0, "building, %s: status %d: %s" % (name, r.returncode, r.stderr.strip()[:400]))
+        return r.stdout.splitlines()
+
+    opened = [m for m in map(OPENED.match, run("opened", [])) if m]
+    check(len(opened) == 1, "building: no window opened")
+    if len(opened) != 1:
+        return
+    tx, ty, x, y, w, _ = (int(v) for v in opened[0].groups())
+    report = ["--tile-report", "%d,%d" % (tx, ty)]
+    results = {}
+    for name, (points, weeks, want) in sorted(BUILDING_ROWS.items()):
+        clicks = ";".join("%d,%d" % p(x, y, w) for p in points)
+        more = report + ["--weeks-after", str(weeks)] + (["--click", clicks] if clicks else [])
+        lines = run(name, more)
+        tiles = [m.groups() for m in map(TILE.match, lines) if m]
+        hashes = [m.group(1) for m in map(HASH.match, lines) if m]
+        check(len(tiles) == 1 and len(hashes) == 1, "building, %s: readouts %r" % (name, lines[-6:]))
+        if len(tiles) != 1 or len(hashes) != 1:
+            continue
+        controller, owner, flags = tiles[0]
+        results[name] = (hashes[0], controller)
+        sale = int(flags, 16) & FOR_SALE != 0
+        got = ("sold" if controller == owner == "none" else "marked" if sale and controller != "none"
+               else "kept" if not sale and controller != "none" else "tile %s" % (tiles[0],))
+        check(got == want, "building, %s: the tile is %s, not %s" % (name, got, want))
+    kept = {h for n, (h, _) in results.items() if BUILDING_ROWS[n][1] == 1 and BUILDING_ROWS[n][2] == "kept"}
+    check(len(kept) == 1, "building: the runs that sell nothing differ: %s" % sorted(results.items()))
+    controllers = {c for n, (_, c) in results.items() if BUILDING_ROWS[n][2] != "sold"}
+    check(len(controllers) == 1, "building: the controller changed without a sale: %s" % sorted(controllers))
 
 
 def main():
@@ -107,10 +176,12 @@ def main():
         kept = set(lists.get("no click", []))
         check(set(lists.get("delete", [])) < kept and set(lists.get("go to", [])) == kept,
               "log: the serials %s" % lists)
+
+        building_runs(tolvane, cities, tmp, cwd, env)
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
-    print("window clicks: %d runs as the tables say" % (len(MERGER_ROWS) + len(LOG_ROWS)))
+    print("window clicks: %d runs as the tables say" % (len(MERGER_ROWS) + len(LOG_ROWS) + len(BUILDING_ROWS) + 1))
     return 0
 
 

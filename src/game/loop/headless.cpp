@@ -31,6 +31,8 @@
 #include "platform/png.hpp"
 #include "platform/win32/display.hpp"
 #include "sim/core/timing.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/map/tile_controller.hpp"
 
 namespace game::loop {
 
@@ -308,6 +310,18 @@ std::uint32_t count(shell::Args args, std::string_view option) {
   if (auto v = shell::arg(args, option))
     if (auto n = shell::number<std::uint32_t>(*v)) return *n;
   return 0;
+}
+
+// A tile's controller and owner objects and its building's flags.
+std::string tile_report(const sim::world::World& w, std::int32_t x, std::int32_t y) {
+  const std::string head = base::cat("tile ", x, ",", y, ": ");
+  if (!w.on_map(x, y)) return head + "off the map";
+  const auto block = std::uint32_t((y / 5) * w.city_width() + x / 5), place = std::uint32_t((y % 5) * 5 + x % 5);
+  auto named = [](std::optional<sim::world::object::ObjId> o) { return o ? base::cat("#", *o) : std::string("none"); };
+  const auto flags = sim::economy::buildings::flags_at(w, std::int16_t(x), std::int16_t(y));
+  return base::cat(head, "controller ", named(sim::map::tile_controller::controller_of(w, block, place)), ", owner ",
+                   named(sim::map::tile_controller::owner_of(w, block, place)), ", building flags ",
+                   flags ? "0x" + base::hex(*flags, 4) : std::string("none"));
 }
 }  // namespace
 
@@ -623,6 +637,8 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
 
   scripted::Run run{args, s, art, ui, st.frame_w, st.frame_h, st.k, print, &frame, markers, &st.dir};
   if (auto done = scripted::run_all(run); !done) return done;
+  // Weekly turns after the scripted input, before the readouts.
+  if (const std::uint32_t n = count(args, "--weeks-after"); n > 0) run_weeks(s, n, nullptr);
   // What the scripted input left of the game, as its saved bytes would hash.
   if (shell::present(args, "--world-hash")) {
     auto bytes = session::save_out::file_bytes(s);
@@ -639,6 +655,8 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
     }
   }
 
+  if (auto t = shell::arg(args, "--tile-report"))
+    if (auto p = shell::pair(*t)) print(tile_report(s.world, p->first, p->second));
   std::optional<ViewRect> view;
   if (auto r = presented_view(ui, frame)) view = ViewRect{r->x, r->y, r->w, r->h};
   if (auto v = shell::arg(args, "--bench-frames"))

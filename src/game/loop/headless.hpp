@@ -148,10 +148,11 @@ std::expected<void, std::string> bench_frames(shell::Args args, gfx::Frame& fram
 
 // Picture mode over what start-up built: "--processing", "--weeks",
 // "--ticks" (or "--week-box"), then the street picture alone with "--view street", or the
-// plan's scroll at "--at", a timed run, the scripted steps ("--world-hash"
-// then prints the hash of the game's saved bytes, "--log-report" the serials
-// of the player's message log) and the picture written to `target` with its
-// report lines. The error is the text to print.
+// plan's scroll at "--at", a timed run, the scripted steps ("--weeks-after"
+// then plays weekly turns, "--world-hash" prints the hash of the game's saved
+// bytes, "--log-report" the serials of the player's message log,
+// "--tile-report" a tile's controller, owner and building flags) and the
+// picture written to `target` with its report lines. The error is the text to print.
 std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::string_view target, const Print& print);
 // "--view street": a street view of the frame's size alone, centred on the
 // tile of "--at", written to `target`.

@@ -14,7 +14,8 @@ constexpr std::uint32_t NO_EDGE = 0xFFFFFFFFu;
 // The corner or edge under the point, 0 outside, NO_EDGE inside the bands.
 std::uint32_t edge_part(const Place& p, const Borders& b, std::int32_t px, std::int32_t py) {
   if (px < p.x || py < p.y || px > p.x + b.left + p.w + b.right || py > p.y + b.title + p.h + b.bottom) return OUTSIDE;
-  const bool top = py < p.y + b.bottom;
+  // The top band is as thick as the bottom border, within the title bar.
+  const bool top = py < p.y + std::min(b.bottom, b.title);
   const bool bottom = py > p.y + b.title + p.h - 4;
   const bool left = px < p.x + b.left;
   const bool right = px > p.x + b.left + p.w - 4;

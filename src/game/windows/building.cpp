@@ -523,9 +523,11 @@ std::optional<std::uint32_t> BuildingWin::zone(std::int32_t px, std::int32_t py)
   if (z == ui::windrag::CLOSE || z == ui::windrag::TITLE)
     return px - (p.x + borders.left) < TITLE_W ? ui::windrag::CLOSE : ui::windrag::TITLE;
   if (z != ui::windrag::INNER) return z;
-  const std::int32_t top = p.y + borders.title;
-  if (view && view->shut_down != 2 && py < top + strip_h) {
-    const std::int32_t dx = px - (p.x + borders.left);
+  // The strip where it is drawn: at the body's corner, below the drawn
+  // 21-pixel title bar, whatever the art's frame measures.
+  const std::int32_t top = p.y + 21;
+  if (view && view->shut_down != 2 && py >= top && py < top + strip_h) {
+    const std::int32_t dx = px - (p.x + 4);
     if (dx >= strip_w) return ui::windrag::STRIP_REST;
     const std::uint32_t slot = std::uint32_t(dx / 24);
     const auto s = states();

@@ -49,6 +49,18 @@ TEST(WinDrag, StripHitTest) {
     EXPECT_EQ(wd::hit_test_strip(p, B, 2, 256, 24, c.x, c.y), c.want) << c.x << "," << c.y;
 }
 
+TEST(WinDrag, TopBandStaysInsideTheTitleBar) {
+  // A bottom border thicker than the title bar: the top band ends with the
+  // title bar, so the body and a strip below it are no top edge.
+  const wd::Borders thick{4, 4, 11, 36};
+  const wd::Place p{100, 50, 200, 100};
+  EXPECT_EQ(wd::hit_test(p, thick, 2, 200, 60), 7u);
+  EXPECT_EQ(wd::hit_test(p, thick, 2, 200, 61), 9u);
+  EXPECT_EQ(wd::hit_test(p, thick, 2, 100, 60), 1u);
+  EXPECT_EQ(wd::hit_test(p, thick, 2, 100, 61), 5u);
+  EXPECT_EQ(wd::hit_test_strip(p, thick, 2, 96, 9, 110, 62), 100u);
+}
+
 TEST(WinDrag, BordersFallBackPieceByPiece) {
   auto art_with = [](std::size_t n) {
     game::gfx::Art a;

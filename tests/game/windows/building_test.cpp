@@ -417,6 +417,42 @@ TEST(BuildingWin, DrawsTheManagersFace) {
   EXPECT_NE(at(5, 1), 200u);
 }
 
+TEST(BuildingWin, TheStripIsHitWhereItIsDrawn) {
+  // Frame pieces whose measures are not the drawn 4-pixel borders and
+  // 21-pixel title bar: title 11, left 15, right 29, bottom 36.
+  World wd = window_world();
+  BuildingWin b = opened(wd);
+  game::gfx::Art art;
+  art.sprites.resize(8);
+  art.sprites[2].height = 11;
+  art.sprites[3].width = 15;
+  art.sprites[4].width = 29;
+  art.sprites[4].height = 32;
+  art.sprites[7].height = 36;
+  game::gfx::Frame f(800, 600);
+  b.draw(f, art, wd);
+  ASSERT_EQ(b.borders, (game::ui::windrag::Borders{15, 29, 11, 36}));
+  const auto p = b.place();
+  std::size_t slots = 0;
+  for (const auto& btn : b.buttons) {
+    if (std::uint8_t(btn.action) > 3) continue;
+    ++slots;
+    EXPECT_EQ(btn.r.y, p.y + 21);
+    // Near its left edge (slot 0's lies in the 15-pixel left border) and at
+    // its bottom right corner each slot gives its own zone.
+    const std::int32_t left = btn.action == Btn::Open ? btn.r.x + 12 : btn.r.x + 1;
+    for (const auto& [x, y] : {std::pair{left, btn.r.y}, std::pair{btn.r.x + 23, btn.r.y + btn.r.h - 1}})
+      EXPECT_EQ(b.zone(x, y), std::optional<std::uint32_t>(100 + std::uint8_t(btn.action))) << x - p.x << "," << y - p.y;
+  }
+  EXPECT_EQ(slots, 3u);
+  const std::int32_t sell_x = p.x + 4 + 3 * 24 + 5;
+  EXPECT_EQ(b.zone(sell_x, p.y + 20), 9u);
+  EXPECT_EQ(b.zone(sell_x, p.y + 21 + 24), 9u);
+  EXPECT_EQ(b.help(sell_x, p.y + 30), 514);
+  EXPECT_TRUE(b.click(wd, sell_x, p.y + 30, 0));
+  EXPECT_EQ(b.mode, bwin::ASK_SELL);
+}
+
 TEST(BuildingWin, TheHostKeepsOpensDrawsAndSellsThroughItsWindows) {
   using game::loop::Win;
   auto host = game::loop::standard_views();
