@@ -2,6 +2,8 @@
 // the game folder in any letter case.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "formats/bmp.hpp"
 #include "formats/game_dir.hpp"
 #include "formats/heads.hpp"
@@ -77,12 +79,36 @@ TEST_F(MediaInstall, TileSetsAndSheets) {
   }
   EXPECT_EQ(formats::tyl::parse_locations(read("Graphics/Map Graphics/locations.tyl")).size(),
             synth::street_art::art().tiles.size());
-  for (const char* rel : {"Graphics/Sprites.spr", "Graphics/Buttons.spr", "Graphics/shadow.spr"}) {
+  for (const char* rel : {"Graphics/Buttons.spr", "Graphics/shadow.spr"}) {
     auto s = formats::spr::parse(read(rel));
     ASSERT_TRUE(s) << rel << ": " << s.error().display();
     ASSERT_GT(s->size(), 3u);
     EXPECT_TRUE((*s)[1].pixels.empty()) << rel;
     EXPECT_EQ((*s)[3], (*s)[2]) << rel;
+  }
+  // The frame sheet's pieces fit the windows' fixed 4-pixel borders and
+  // 21-pixel title bar; the pointers keep their own shapes. The windows'
+  // strips are 24 high, as their filler, in 24-pixel slots.
+  {
+    auto f = formats::spr::parse(read("Graphics/Sprites.spr"));
+    ASSERT_TRUE(f) << f.error().display();
+    ASSERT_EQ(f->size(), 60u);
+    EXPECT_EQ((*f)[2].height, 21);
+    EXPECT_EQ((*f)[3].width, 4);
+    EXPECT_EQ((*f)[4].width, 4);
+    EXPECT_EQ((*f)[4].height, 32);
+    EXPECT_EQ((*f)[7].height, 4);
+    for (std::size_t c : {0u, 16u, 17u, 18u}) EXPECT_EQ((*f)[c].height, 21) << c;
+    for (std::size_t i = 9; i < 16; ++i) EXPECT_EQ((*f)[i].width, 1 + (i * 7) % 40) << i;
+    auto icons = formats::spr::parse(read("Graphics/WindowIcons.spr"));
+    ASSERT_TRUE(icons) << icons.error().display();
+    ASSERT_GT(icons->size(), 87u);
+    const std::pair<std::size_t, unsigned> strips[] = {{3, 128}, {6, 96}, {7, 96}, {8, 32}, {81, 256}};
+    for (auto [i, w] : strips) {
+      EXPECT_EQ((*icons)[i].width, w) << i;
+      EXPECT_EQ((*icons)[i].height, 24) << i;
+    }
+    for (std::size_t i : {31u, 64u, 72u, 77u, 82u, 87u}) EXPECT_EQ((*icons)[i].height, 24) << i;
   }
   // The rooftop's marks and vehicles: every index it draws, each its own picture.
   for (auto [rel, count] : {std::pair{"Graphics/Headquarters.spr", 39u}, std::pair{"Graphics/MEDMAP_VEHICLES.spr", 119u}}) {

@@ -78,21 +78,63 @@ std::vector<formats::spr::Sprite> arrows() {
 
 // The window icons: the three toolbars (288 x 24, twelve 24-pixel buttons),
 // the row's filler, the pressed looks, the greyed mask and the message log
-// group; the rest patterned.
+// group; the windows' strips (24 high, 24-pixel slots) and their slot looks;
+// the rest patterned.
 std::vector<formats::spr::Sprite> window_icons() {
   auto out = sheet(88, 11);
   const std::uint8_t looks[3] = {40, 70, 100};  // street, rooftop, plan
   for (unsigned k = 0; k < 3; ++k) out[k] = boxed(288, 24, 24, 20, looks[k], 200);
+  out[3] = boxed(128, 24, 24, 20, 96, 200);   // the person popups' strip
   out[5] = boxed(136, 25, 24, 30, 140, 30);
+  out[6] = boxed(96, 24, 24, 20, 104, 200);   // the building window's strip
+  out[7] = boxed(96, 24, 24, 20, 112, 200);   // the legend's mode strip
   out[8] = boxed(32, 24, 32, 20, 160, 20);
+  // The strips' slot looks, 24 x 24 each: the popups' marks 31 to 37, the
+  // building's pressed and absent slots 64 to 71, the legend's modes 72 to
+  // 77, the message log's switch marks 82 to 87.
+  for (unsigned i : {31u, 32u, 33u, 34u, 35u, 36u, 37u, 64u, 65u, 66u, 67u, 68u, 69u, 70u, 71u, 72u, 73u, 74u, 75u,
+                     76u, 77u, 82u, 83u, 84u, 85u, 86u, 87u})
+    out[i] = boxed(24, 24, 24, 250, static_cast<std::uint8_t>(i * 3), 250);
+  out[81] = boxed(256, 24, 24, 20, 120, 200);  // the message log's ten switches
   for (unsigned i = 9; i <= 18; ++i) out[i] = boxed(24, 24, 24, 250, static_cast<std::uint8_t>(170 + i), 250);
   for (unsigned i = 20; i <= 29; ++i) out[i] = boxed(24, 24, 24, 245, static_cast<std::uint8_t>(190 + i), 245);
+  // 49 to 52 also mark the message log's 24-high strip.
   for (unsigned i = 49; i <= 61; ++i)
-    if (i != 53 && (i <= 52 || i >= 57)) out[i] = boxed(24, 25, 24, 10, static_cast<std::uint8_t>(i * 2), 10);
+    if (i != 53 && (i <= 52 || i >= 57))
+      out[i] = boxed(24, i <= 52 ? 24 : 25, 24, 10, static_cast<std::uint8_t>(i * 2), 10);
   out[53] = boxed(40, 25, 40, 12, 120, 12);
   out[61] = boxed(40, 25, 40, 12, 130, 200);
   out[78] = boxed(24, 24, 24, 0, 0, 5);
   return out;
+}
+
+// A w x h frame piece: `border` on the rows and columns that `band` marks,
+// `fill` elsewhere (0 leaves it clear).
+template <class Band>
+formats::spr::Sprite frame_piece(unsigned w, unsigned h, std::uint8_t border, std::uint8_t fill, Band band) {
+  formats::spr::Sprite s;
+  s.width = static_cast<std::uint16_t>(w);
+  s.height = static_cast<std::uint16_t>(h);
+  for (unsigned y = 0; y < h; ++y)
+    for (unsigned x = 0; x < w; ++x) s.pixels.push_back(band(x, y) ? border : fill);
+  return s;
+}
+
+constexpr std::uint8_t FRAME_BORDER = 24, FRAME_TITLE = 150;
+
+// A top-left corner, 68 x 21: the top and left border, the title ground and
+// `boxes` title buttons, 25 pixels each, after the left border.
+formats::spr::Sprite frame_corner(unsigned boxes) {
+  formats::spr::Sprite s = frame_piece(68, 21, FRAME_BORDER, FRAME_TITLE,
+                                       [](unsigned x, unsigned y) { return x < 4 || y < 4 || y == 20; });
+  for (unsigned b = 0; b < boxes; ++b)
+    for (unsigned y = 6; y < 19; ++y)
+      for (unsigned x = 6 + 25 * b; x < 27 + 25 * b; ++x) {
+        const unsigned dx = x - 6 - 25 * b, dy = y - 6;
+        const bool cross = dx == dy + 4 || dx + dy == 16;
+        s.pixels[y * 68 + x] = cross ? 20 : b == 0 ? 250 : 200;
+      }
+  return s;
 }
 
 // A ring of `edge` round a filled square, offset so that it centres on the
@@ -164,6 +206,35 @@ std::vector<std::uint8_t> spr_file(const std::vector<formats::spr::Sprite>& spri
   }
   for (const auto& s : sprites) f.insert(f.end(), s.pixels.begin(), s.pixels.end());
   return f;
+}
+
+std::vector<formats::spr::Sprite> frame_sheet() {
+  std::vector<formats::spr::Sprite> out;
+  for (unsigned i = 0; i < 60; ++i) {
+    formats::spr::Sprite s;
+    s.width = static_cast<std::uint16_t>(1 + (i * 7) % 40);
+    s.height = static_cast<std::uint16_t>(1 + (i * 5) % 40);
+    s.x_offset = static_cast<std::int16_t>(-(s.width / 2));
+    s.y_offset = static_cast<std::int16_t>(-s.height);
+    s.centre_width = s.width;
+    s.lift = static_cast<std::uint16_t>(s.height / 4);
+    for (unsigned p = 0; p < std::size_t{s.width} * s.height; ++p)
+      s.pixels.push_back(static_cast<std::uint8_t>(p % 5 == 0 ? 0 : (i + p) % 256));
+    out.push_back(std::move(s));
+  }
+  const auto B = FRAME_BORDER;
+  out[0] = frame_corner(2);
+  out[16] = frame_corner(2);
+  out[17] = frame_corner(1);
+  out[18] = frame_corner(0);
+  out[1] = frame_piece(36, 21, B, FRAME_TITLE, [](unsigned x, unsigned y) { return x >= 32 || y < 4 || y == 20; });
+  out[2] = frame_piece(32, 21, B, FRAME_TITLE, [](unsigned, unsigned y) { return y < 4 || y == 20; });
+  out[3] = frame_piece(4, 32, B, B, [](unsigned, unsigned) { return true; });
+  out[4] = frame_piece(4, 32, B, B, [](unsigned, unsigned) { return true; });
+  out[5] = frame_piece(36, 36, B, 0, [](unsigned x, unsigned y) { return x < 4 || y >= 32; });
+  out[6] = frame_piece(36, 36, B, 0, [](unsigned x, unsigned y) { return x >= 32 || y >= 32; });
+  out[7] = frame_piece(32, 4, B, B, [](unsigned, unsigned) { return true; });
+  return out;
 }
 
 std::vector<formats::spr::Sprite> text_font() {

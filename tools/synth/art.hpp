@@ -14,6 +14,14 @@ namespace synth::art {
 // A sprite table (.spr) holding these sprites, each with its own pixel block.
 std::vector<std::uint8_t> spr_file(const std::vector<formats::spr::Sprite>& sprites);
 
+// The frame sheet (Graphics/Sprites.spr), 60 sprites: the window frame's
+// pieces, each with no offset (top-left corners 0, 16, 17, 18: 68 x 21 with
+// two, two, one and no title buttons; top-right corner 1: 36 x 21; title bar
+// 2: 32 x 21; left and right edges 3, 4: 4 x 32; bottom corners 5, 6: 36 x 36,
+// clear inside; bottom edge 7: 32 x 4), so the borders are 4, 4, 21, 4. Every
+// other sprite i is (1 + 7i % 40) x (1 + 5i % 40), centred above its point.
+std::vector<formats::spr::Sprite> frame_sheet();
+
 // The text font: one glyph per code 0..255, widths 1 + code % 7, heights
 // 5 + code % 4, y offsets code % 3 - 1.
 std::vector<formats::spr::Sprite> text_font();

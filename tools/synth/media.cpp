@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/pack_write.hpp"
+#include "synth/art.hpp"
 #include "synth/install.hpp"
 #include "synth/portrait_files.hpp"
 #include "synth/street_art.hpp"
@@ -671,7 +672,7 @@ void write_media(Install& in) {
   tiles(in, "Graphics/Map Graphics/lowborders.tyl", 32, 16, true);
   tiles(in, "Graphics/Map Graphics/medborders.tyl", 20, 16, true);
   location_tiles(in);
-  sheet(in, "Graphics/Sprites.spr", 60, 40, 40);
+  in.write("Graphics/Sprites.spr", art::spr_file(art::frame_sheet()));
   sheet(in, "Graphics/Buttons.spr", 24, 64, 20);
   sheet(in, "Graphics/shadow.spr", 8, 32, 16, true);
   people_sprites(in);
