@@ -45,7 +45,7 @@ HASH = re.compile(r"world hash ([0-9a-f]{16})$")
 LOG_CITY = "bare-40x32"
 # The log window's delete and go-to buttons on the 800 x 600 frame (their
 # tooltips are numbers 76 and 75).
-DELETE, GO_TO = "743,207", "720,207"
+DELETE, GO_TO = "730,217", "708,217"
 LOG_LINE = re.compile(r"player's log (\d): (\d+) messages, serials ([0-9,]*)$")
 # Name: the clicks, and how many of the two messages stay in list 0.
 LOG_ROWS = {
@@ -62,8 +62,8 @@ FOR_SALE = 0x200
 # Points on the window, from its frame's corner (x, y) and body width w: the
 # strip's Sell slot, and the question's Yes and No sprites.
 SELL_AT = lambda x, y, w: (x + 81, y + 25)
-YES_AT = lambda x, y, w: (x + 17, y + 153)
-NO_AT = lambda x, y, w: (x + w - 35, y + 150)
+YES_AT = lambda x, y, w: (x + 17, y + 168)
+NO_AT = lambda x, y, w: (x + w - 35, y + 165)
 # Name: the clicks, the weeks played after them, and what the tile shows:
 # "kept" the controller and no sale, "marked" the controller and the sale
 # mark, "sold" no controller and no owner.
