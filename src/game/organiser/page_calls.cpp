@@ -31,7 +31,6 @@ void frame_calls(PageCalls& c) {
   };
   c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
   c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
-  c.compose_news = paint("game::organiser::pages::news_page");
   c.compose_graphs = paint("game::organiser::pages::graphs_page");
   c.compose_options = paint("game::organiser::pages::options_page");
   c.graph_for = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::graph_for"); };

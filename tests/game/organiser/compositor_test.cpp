@@ -1,5 +1,7 @@
 #include "game/organiser/compositor.hpp"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "base/fatal.hpp"
@@ -124,7 +126,6 @@ struct Compositor : ::testing::Test {
         compose(org);
       };
     };
-    c.compose_news = paint("news");
     c.compose_graphs = paint("graphs");
     c.compose_options = paint("options");
     c.graph_for = [=](Organiser&, session::Session&) { note("graph_for"); };
@@ -165,16 +166,17 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
     Page page;
     std::string stop;
     std::pair<std::int32_t, std::int32_t> origin;
-    std::array<std::int32_t, 4> clip;
+    std::optional<std::array<std::int32_t, 4>> clip;
   };
   const Case cases[] = {
       // 640 x 480 without the 640 art: the full layout, centred.
-      {640, 480, Page::Graphs, "", {-80, -60}, {0, 0, 640, 480}},
-      {800, 600, Page::Graphs, "", {0, 0}, {0, 48, 800, 577}},
-      {800, 600, Page::News, "", {0, 0}, {0, 48, 800, 600}},
-      {800, 600, Page::Gangs, "game::organiser::Organiser::gangs_rec", {0, 0}, {0, 48, 800, 600}},
-      {800, 600, Page::Lawyer, "game::organiser::Organiser::lawyer", {0, 0}, {0, 48, 800, 577}},
-      {1024, 768, Page::Options, "", {112, 84}, {112, 132, 912, 661}},
+      {640, 480, Page::Graphs, "", {-80, -60}, std::array{0, 0, 640, 480}},
+      {800, 600, Page::Graphs, "", {0, 0}, std::array{0, 48, 800, 577}},
+      // The newspaper draws itself; the gangs row shows its taller clip.
+      {800, 600, Page::News, "", {0, 0}, std::nullopt},
+      {800, 600, Page::Gangs, "game::organiser::Organiser::gangs_rec", {0, 0}, std::array{0, 48, 800, 600}},
+      {800, 600, Page::Lawyer, "game::organiser::Organiser::lawyer", {0, 0}, std::array{0, 48, 800, 577}},
+      {1024, 768, Page::Options, "", {112, 84}, std::array{112, 132, 912, 661}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " " + std::string(c.page.name()));
@@ -187,8 +189,10 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
     const auto [ox, oy] = c.origin;
     EXPECT_EQ(o.page_box, (std::array{ox + 64, oy + 60, 160, ox + 440, oy + 548, ox + 740}));
     // A stop leaves the page clip in place; otherwise the composition saw it.
-    const gfx::Clip seen = stop.empty() ? *page_clip : f.clip;
-    EXPECT_EQ((std::array{seen.x0, seen.y0, seen.x1, seen.y1}), c.clip);
+    if (c.clip) {
+      const gfx::Clip seen = stop.empty() ? *page_clip : f.clip;
+      EXPECT_EQ((std::array{seen.x0, seen.y0, seen.x1, seen.y1}), *c.clip);
+    }
     if (stop.empty()) {
       EXPECT_EQ(clip_of(f), (std::array{0, 0, c.w, c.h}));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The newspaper, graphs and options pages' state, kept while the organiser
 // is open.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "game/organiser/pages/buttons.hpp"
+#include "game/ui/portrait.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/plan.hpp"
 #include "sim/news/newspaper.hpp"
@@ -52,9 +54,15 @@ struct Options {
   bool operator==(const Options&) const = default;
 };
 
-// The newspaper being read.
+// The newspaper being read: the front page or one section (a display
+// position) at one of its columns.
 struct News {
+  bool section_view = false;
+  std::size_t section = 0;
   sim::news::Newspaper paper;
+  std::array<std::vector<std::string>, 6> columns;
+  std::size_t column = 0;
+  bool operator==(const News&) const = default;
 };
 
 // Entries of the graph series of the graphs page.
@@ -65,6 +73,8 @@ struct State {
   bool options_action_shown = false;
   Options options;
   std::optional<News> news;
+  // The newspaper page's faces.
+  ui::portrait::Cache news_faces;
   std::vector<std::int32_t> graph_state = std::vector<std::int32_t>(GRAPH_ENTRIES, 0);
   std::uint8_t graph_cat = 0;
   bool graph_bars = false;
