@@ -14,6 +14,7 @@
 #include "game/organiser/draw.hpp"
 #include "game/organiser/mapwins.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/news.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
@@ -179,7 +180,7 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
     case Page::Lawyer: compose_lawyer(f, art, s); break;
     case Page::Resources: compose_resources(f, art, s); break;
     case Page::News: pages::news_page(*this, f, art, s); break;
-    case Page::Graphs: calls.compose_graphs(*this, f, art, s); break;
+    case Page::Graphs: pages::graphs_page(*this, f, art, s); break;
     case Page::Maps: compose_maps(f, art, s); break;
     case Page::Options: calls.compose_options(*this, f, art, s); break;
   }

@@ -9,6 +9,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compositor.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/graphs.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
 #include "game/ui/msgbox.hpp"
@@ -238,7 +239,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const CardMarks marks = calls.card_marks(*this);
   if (marks.case_row) case_row = *marks.case_row;
   if (marks.memo) card_memo = *marks.memo;
-  calls.graph_for(*this, s);
+  pages::graph_for(*this, s);
 
   art.use_font800 = f.width != 640;
   if (const org_art::OrgArt* o = org_art::get()) art.ink = o->colours[21];

@@ -31,9 +31,7 @@ void frame_calls(PageCalls& c) {
   };
   c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
   c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
-  c.compose_graphs = paint("game::organiser::pages::graphs_page");
   c.compose_options = paint("game::organiser::pages::options_page");
-  c.graph_for = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::graph_for"); };
   c.roof_close = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::roof_close"); };
   c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };

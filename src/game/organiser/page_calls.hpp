@@ -121,8 +121,7 @@ struct PageCalls {
   std::function<const FrameTips&(const Organiser&)> tips;
   std::function<void(Organiser&, FrameTips)> keep_tips;
   // The newspaper, graphs and options pages.
-  Paint compose_graphs, compose_options;
-  std::function<void(Organiser&, Sess&)> graph_for;
+  Paint compose_options;
   // The map panels after a frame that did not draw them.
   std::function<void(Organiser&)> roof_close, acc_plan_off, maps_plan_off, plan_pick_drop;
   // The map windows' and the pointer's calls into the other pages.

@@ -77,8 +77,8 @@ struct State {
   ui::portrait::Cache news_faces;
   std::vector<std::int32_t> graph_state = std::vector<std::int32_t>(GRAPH_ENTRIES, 0);
   std::uint8_t graph_cat = 0;
-  bool graph_bars = false;
-  bool graph_all = false;
+  bool graph_bars = true;  // bars, not lines
+  bool graph_all = true;   // every gang, not the player's alone
   bool graph_ready = false;
 
   // The maps page: the large rooftop switch, the plan's remembered centre
