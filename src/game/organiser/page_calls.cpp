@@ -317,7 +317,6 @@ PageCalls PageCalls::standard() {
   c.lt_view_keep = stop("game::organiser::reports::RepUi::save_view");
   c.map_held = stop("game::rooftop::Roof::area_drag");
   c.map_release = [](Organiser&, Sess&) -> bool { base::not_built("game::rooftop::Roof::area_tiles"); };
-  c.knob_held = stop("game::organiser::soundopts::snd_held");
   return c;
 }
 

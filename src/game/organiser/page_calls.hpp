@@ -302,7 +302,6 @@ struct PageCalls {
   // when one ran).
   std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> map_held;
   std::function<bool(Organiser&, Sess&)> map_release;
-  std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> knob_held;
 
   // The pages' own functions; those not built stop at their names.
   static PageCalls standard();

@@ -183,7 +183,6 @@ struct Actions : ::testing::Test {
       note("map_release");
       return true;
     };
-    c.knob_held = plain("knob_held");
   }
 
   OrgOutcome fire(const Btn& b, std::int32_t x = 0, std::int32_t y = 0) { return o.fire_btn(s, b, x, y); }

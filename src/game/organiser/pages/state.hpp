@@ -49,6 +49,11 @@ struct Options {
   std::optional<std::string> save_name;
   bool restart_asked = false, new_city_asked = false, quit_asked = false;
   OptPanel panel = OptPanel::None;
+  // The sound panels: the knobs' offsets down their sliders (effects,
+  // music), the marked music track, the test sound.
+  std::array<std::int32_t, 2> knob_pos{};
+  std::int32_t shown_track = 2;
+  bool test_sfx = false;
   // The slot row whose button is under the pointer.
   std::optional<std::size_t> hover_slot;
   bool operator==(const Options&) const = default;
