@@ -159,9 +159,6 @@ PageCalls PageCalls::standard() {
   c.retry_staff_yes = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::retry_staff_yes");
   };
-  c.page_click = [](Organiser&, Sess&, pages::PgBtn) -> OrgOutcome {
-    base::not_built("game::organiser::Organiser::page_click");
-  };
   c.trim_save_name = [](std::string_view) -> std::string {
     base::not_built("game::organiser::pages::trim_save_name");
   };

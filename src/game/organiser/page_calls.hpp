@@ -91,7 +91,6 @@ struct PageCalls {
   // The money pages.
   std::function<void(Organiser&, Sess&, const confirm::Ask&)> retry_staff_yes;
   // The newspaper, graphs and options pages.
-  std::function<OrgOutcome(Organiser&, Sess&, pages::PgBtn)> page_click;
   std::function<std::string(std::string_view)> trim_save_name;
   std::function<std::expected<std::filesystem::path, std::string>(Sess&, std::size_t, std::string_view)> save_slot;
   std::function<std::vector<std::filesystem::path>(std::size_t)> slot_files;
