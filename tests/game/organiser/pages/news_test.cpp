@@ -5,6 +5,8 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
+#include "game/shell/names.hpp"
+#include "sim/news/build.hpp"
 #include "game/organiser/pages/pages_fx.hpp"
 
 namespace game::organiser::pages {
@@ -73,6 +75,18 @@ TEST(NewsPage, BuildTakesTheSessionsPaperOrBuildsOneWithoutDrawing) {
   build_news(s, art, true);
   EXPECT_EQ(s.world.crt_word, 1234u);
   EXPECT_EQ(shell::crt::state(), before);
+}
+
+// Both ways of the GE1 switch reach the build, with the main stream's next draw.
+TEST(NewsPage, BuildWithoutAPaperPassesGE1AndTheNextDraw) {
+  const gfx::Art art = pages_fx::text_art();
+  session::Session s;
+  shell::crt::StateGuard guard;
+  const std::uint32_t seed = ((shell::crt::state().main * 214013u + 2531011u) >> 16) & 0x7FFF;
+  for (const bool ge1 : {false, true}) {
+    s.week_options.ge1 = ge1;
+    EXPECT_EQ(build_news(s, art, false).paper, sim::news::build_with(s.world, shell::names::all(), seed, ge1)) << ge1;
+  }
 }
 
 TEST(NewsPage, SubHeadlineIsCentredOnOneLineAndRaggedOnMore) {
