@@ -229,6 +229,12 @@ TEST_F(GraphsPage, GangKeysWithFiveGangsAreColouredBoxes) {
   // Gang number 5: x 152 + 2 x 167; colour entry 0 takes palette entry 188.
   EXPECT_EQ(pages_fx::px(f, 152 + 334 + 1, 539), pages_fx::grey(188));
   EXPECT_EQ(pages_fx::px(f, 152 + 334 - 1, 539), 0u);
+  // In the 640 layout the box is in layout units too (the fill scales it): four fifths in frame pixels.
+  gfx::Frame g(640, 480);
+  g.scaled640 = true;
+  graphs_page(o, g, art, s);
+  EXPECT_EQ(pages_fx::px(g, (486 * 4) / 5 + 1, (538 * 4) / 5 + 1), pages_fx::grey(188));
+  EXPECT_EQ(pages_fx::px(g, (486 * 4) / 5 + 66, (538 * 4) / 5 + 1), 0u);
 }
 
 }  // namespace
