@@ -6,6 +6,7 @@
 
 #include "game/organiser/input.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/clicks.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/info.hpp"
 #include "sim/core/divergence.hpp"
@@ -322,7 +323,7 @@ OrgOutcome Organiser::fire_btn(session::Session& s, const Btn& b, std::int32_t x
         calls.map_click(*this, s, x, y);
         return OrgOutcome::stay();
       }
-      return calls.page_click(*this, s, b.page_btn());
+      return pages::page_click(*this, s, b.page_btn());
     case K::Ord:
       if (is_sub(b, K::Ord, orders::OrdBtn::Pick)) return order_pick(s);
       calls.ord_click(*this, s, static_cast<orders::OrdBtn>(b.a), b.b);

@@ -14,6 +14,8 @@
 #include "game/organiser/draw.hpp"
 #include "game/organiser/mapwins.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/graphs.hpp"
+#include "game/organiser/pages/news.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -177,8 +179,8 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
     case Page::Gangs: compose_gangs(f, art, s); break;
     case Page::Lawyer: compose_lawyer(f, art, s); break;
     case Page::Resources: compose_resources(f, art, s); break;
-    case Page::News: calls.compose_news(*this, f, art, s); break;
-    case Page::Graphs: calls.compose_graphs(*this, f, art, s); break;
+    case Page::News: pages::news_page(*this, f, art, s); break;
+    case Page::Graphs: pages::graphs_page(*this, f, art, s); break;
     case Page::Maps: compose_maps(f, art, s); break;
     case Page::Options: calls.compose_options(*this, f, art, s); break;
   }

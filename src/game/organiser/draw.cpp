@@ -10,6 +10,7 @@
 #include "game/organiser/compositor.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/graphs.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
 #include "game/ui/msgbox.hpp"
@@ -239,7 +240,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const CardMarks marks = calls.card_marks(*this);
   if (marks.case_row) case_row = *marks.case_row;
   if (marks.memo) card_memo = *marks.memo;
-  calls.graph_for(*this, s);
+  pages::graph_for(*this, s);
 
   art.use_font800 = f.width != 640;
   if (const org_art::OrgArt* o = org_art::get()) art.ink = o->colours[21];

@@ -30,10 +30,7 @@ void frame_calls(PageCalls& c) {
   };
   c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
   c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
-  c.compose_news = paint("game::organiser::pages::news_page");
-  c.compose_graphs = paint("game::organiser::pages::graphs_page");
   c.compose_options = paint("game::organiser::pages::options_page");
-  c.graph_for = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::graph_for"); };
   c.roof_close = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::roof_close"); };
   c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
@@ -157,9 +154,6 @@ PageCalls PageCalls::standard() {
   };
   c.retry_staff_yes = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::retry_staff_yes");
-  };
-  c.page_click = [](Organiser&, Sess&, pages::PgBtn) -> OrgOutcome {
-    base::not_built("game::organiser::Organiser::page_click");
   };
   c.trim_save_name = [](std::string_view) -> std::string {
     base::not_built("game::organiser::pages::trim_save_name");
@@ -316,7 +310,6 @@ PageCalls PageCalls::standard() {
   c.lt_view_keep = stop("game::organiser::reports::RepUi::save_view");
   c.map_held = stop("game::rooftop::Roof::area_drag");
   c.map_release = [](Organiser&, Sess&) -> bool { base::not_built("game::rooftop::Roof::area_tiles"); };
-  c.knob_held = stop("game::organiser::soundopts::snd_held");
   return c;
 }
 

@@ -90,7 +90,6 @@ struct PageCalls {
   // The money pages.
   std::function<void(Organiser&, Sess&, const confirm::Ask&)> retry_staff_yes;
   // The newspaper, graphs and options pages.
-  std::function<OrgOutcome(Organiser&, Sess&, pages::PgBtn)> page_click;
   std::function<std::string(std::string_view)> trim_save_name;
   std::function<std::expected<std::filesystem::path, std::string>(Sess&, std::size_t, std::string_view)> save_slot;
   std::function<std::vector<std::filesystem::path>(std::size_t)> slot_files;
@@ -118,8 +117,7 @@ struct PageCalls {
   std::function<const FrameTips&(const Organiser&)> tips;
   std::function<void(Organiser&, FrameTips)> keep_tips;
   // The newspaper, graphs and options pages.
-  Paint compose_news, compose_graphs, compose_options;
-  std::function<void(Organiser&, Sess&)> graph_for;
+  Paint compose_options;
   // The map panels after a frame that did not draw them.
   std::function<void(Organiser&)> roof_close, acc_plan_off, maps_plan_off, plan_pick_drop;
   // The map windows' and the pointer's calls into the other pages.
@@ -300,7 +298,6 @@ struct PageCalls {
   // when one ran).
   std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> map_held;
   std::function<bool(Organiser&, Sess&)> map_release;
-  std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> knob_held;
 
   // The pages' own functions; those not built stop at their names.
   static PageCalls standard();

@@ -3,6 +3,7 @@
 #include "game/organiser/actions.hpp"
 #include "game/organiser/input.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/sound.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
 
@@ -98,7 +99,7 @@ Organiser::Holding Organiser::hold(session::Session& s, std::int32_t x, std::int
   if (reports.map_drag) calls.map_held(*this, s, x, y);
   const std::optional<Btn> under = hit(x, y);
   const bool knob = under && under->kind == K::Pg && under->page_btn().kind == pages::PgBtn::Kind::Knob;
-  if (pages.options.panel == pages::OptPanel::Volume && pages.options.knob_drag && knob) calls.knob_held(*this, s, x, y);
+  if (pages.options.panel == pages::OptPanel::Volume && pages.options.knob_drag && knob) pages::knob_held(*this, y);
   if (held && under != held) held.reset();
   mouse = {x, y};
   const bool moved = press.down && (x != press.x || y != press.y);

@@ -4,12 +4,14 @@
 #include <thread>
 
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/pages/sound.hpp"
 
 namespace game::organiser {
 
 void warm_up() {
   // Each family of pages adds its own tables after the common records.
   org_rec::warm_up();
+  pages::warm_sound_recs();
 }
 
 void start_warm_up() {

@@ -168,10 +168,6 @@ struct Actions : ::testing::Test {
     c.roof_centre_hq = plain("roof_centre_hq");
     c.plan_click = [this](Organiser&, Sess&, std::int32_t x, std::int32_t y) { note("plan_click " + n(x) + "," + n(y)); };
     c.roof_click = [this](Organiser&, Sess&, std::int32_t x, std::int32_t y) { note("roof_click " + n(x) + "," + n(y)); };
-    c.page_click = [this](Organiser&, Sess&, pages::PgBtn b) {
-      note("page_click " + n(static_cast<int>(b.kind)));
-      return OrgOutcome::of(Out::Leave);
-    };
     c.placement_close = plain("placement_close");
     c.staff_view_leave = [this](Organiser&, Sess&, std::uint8_t a, std::uint8_t b) {
       note("staff_view_leave " + n(a) + " " + n(b));
@@ -183,7 +179,6 @@ struct Actions : ::testing::Test {
       note("map_release");
       return true;
     };
-    c.knob_held = plain("knob_held");
   }
 
   OrgOutcome fire(const Btn& b, std::int32_t x = 0, std::int32_t y = 0) { return o.fire_btn(s, b, x, y); }
@@ -229,7 +224,8 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"market", Page::Resources, Btn::of(K::Market, 1), [](auto& t) { t.o.market_pick = 1; },
        [](auto& t) { return t.o.people.market && !t.o.market_pick; }, {}},
       {"res", Page::Resources, Btn::sub(K::Res, ResKind::Pic, 233), {}, {}, {"res_act 8 233"}},
-      {"page button", Page::News, Btn::pg({pages::PgBtn::Kind::Section, 1}), {}, {}, {"page_click 0"}, Out::Leave},
+      {"page button", Page::News, Btn::pg({pages::PgBtn::Kind::Section, 1}), {},
+       [](auto& t) { return t.o.pages.news && t.o.pages.news->section_view && t.o.pages.news->section == 1; }, {}},
       {"map click", Page::Maps, Btn::pg({pages::PgBtn::Kind::MapClick, 0}), {}, {}, {"map_click 10,20"}},
       {"order button", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Men, 3), {}, {}, {"ord_click 4 3"}},
       {"order pick", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Pick), {}, {},

@@ -1,5 +1,8 @@
 #include "game/organiser/compositor.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "base/fatal.hpp"
@@ -123,10 +126,7 @@ struct Compositor : ::testing::Test {
         compose(org);
       };
     };
-    c.compose_news = paint("news");
-    c.compose_graphs = paint("graphs");
     c.compose_options = paint("options");
-    c.graph_for = [=](Organiser&, session::Session&) { note("graph_for"); };
     c.roof_close = [=](Organiser&) { note("roof_close"); };
     c.acc_plan_off = [=](Organiser&) { note("acc_plan_off"); };
     c.maps_plan_off = [=](Organiser&) { note("maps_plan_off"); };
@@ -164,16 +164,17 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
     Page page;
     std::string stop;
     std::pair<std::int32_t, std::int32_t> origin;
-    std::array<std::int32_t, 4> clip;
+    std::optional<std::array<std::int32_t, 4>> clip;
   };
   const Case cases[] = {
       // 640 x 480 without the 640 art: the full layout, centred.
-      {640, 480, Page::Graphs, "", {-80, -60}, {0, 0, 640, 480}},
-      {800, 600, Page::Graphs, "", {0, 0}, {0, 48, 800, 577}},
-      {800, 600, Page::News, "", {0, 0}, {0, 48, 800, 600}},
-      {800, 600, Page::Gangs, "game::organiser::Organiser::gangs_rec", {0, 0}, {0, 48, 800, 600}},
-      {800, 600, Page::Lawyer, "game::organiser::Organiser::lawyer", {0, 0}, {0, 48, 800, 577}},
-      {1024, 768, Page::Options, "", {112, 84}, {112, 132, 912, 661}},
+      {640, 480, Page::Options, "", {-80, -60}, std::array{0, 0, 640, 480}},
+      {800, 600, Page::Options, "", {0, 0}, std::array{0, 48, 800, 577}},
+      // The newspaper draws itself; the gangs row shows its taller clip.
+      {800, 600, Page::News, "", {0, 0}, std::nullopt},
+      {800, 600, Page::Gangs, "game::organiser::Organiser::gangs_rec", {0, 0}, std::array{0, 48, 800, 600}},
+      {800, 600, Page::Lawyer, "game::organiser::Organiser::lawyer", {0, 0}, std::array{0, 48, 800, 577}},
+      {1024, 768, Page::Options, "", {112, 84}, std::array{112, 132, 912, 661}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " " + std::string(c.page.name()));
@@ -186,8 +187,10 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
     const auto [ox, oy] = c.origin;
     EXPECT_EQ(o.page_box, (std::array{ox + 64, oy + 60, 160, ox + 440, oy + 548, ox + 740}));
     // A stop leaves the page clip in place; otherwise the composition saw it.
-    const gfx::Clip seen = stop.empty() ? *page_clip : f.clip;
-    EXPECT_EQ((std::array{seen.x0, seen.y0, seen.x1, seen.y1}), c.clip);
+    if (c.clip) {
+      const gfx::Clip seen = stop.empty() ? *page_clip : f.clip;
+      EXPECT_EQ((std::array{seen.x0, seen.y0, seen.x1, seen.y1}), *c.clip);
+    }
     if (stop.empty()) {
       EXPECT_EQ(clip_of(f), (std::array{0, 0, c.w, c.h}));
     }
@@ -219,8 +222,9 @@ TEST_F(Compositor, TabsRaiseTheCurrentPageAndLeavesFollowThePage) {
   EXPECT_EQ(box(tabs[5]), (std::array{408, 0, 80, 40}));
   EXPECT_EQ(px(f, 410, 20), grey(32));  // the graphs tab raised
   EXPECT_EQ(px(f, 60, 20), grey(10));
-  EXPECT_EQ(o.buttons.back().btn, Btn::of(K::HitStreets));
-  EXPECT_EQ(box(o.buttons.back()), (std::array{747, 555, 30, 20}));
+  const auto streets = std::ranges::find(o.buttons, Btn::of(K::HitStreets), &Hit::btn);
+  ASSERT_NE(streets, o.buttons.end());
+  EXPECT_EQ(box(*streets), (std::array{747, 555, 30, 20}));
   EXPECT_EQ(px(f, 410, 50), grey(1));  // no leaves on the pages with their own backgrounds
 
   struct Case {
@@ -255,14 +259,14 @@ TEST_F(Compositor, The640LayoutPlacesStripsFromTheCommonRecordOrConverts) {
   gfx::Frame f(640, 480);
   {
     Holding<std::optional<org_rec::Common>> common(org_rec::holders().COMMON, rec);
-    EXPECT_EQ(frame(f, Page::Graphs), "");
+    EXPECT_EQ(frame(f, Page::Options), "");
     EXPECT_TRUE(o.scaled);
     EXPECT_EQ(o.origin, (std::pair{0, 0}));
     const std::vector<Hit> tabs = navs();
     ASSERT_EQ(tabs.size(), 8u);
     EXPECT_EQ(box(tabs[1]), (std::array{62, 0, 100, 50}));  // (50, 0, 80, 40) at five quarters
     EXPECT_EQ(box(tabs[5]), (std::array{412, 0, 100, 50}));
-    EXPECT_EQ(px(f, 331, 1), grey(32));  // drawn in frame pixels
+    EXPECT_EQ(px(f, 331, 1), grey(34));  // the options tab, drawn in frame pixels
     ASSERT_GE(o.buttons.size(), 10u);
     EXPECT_EQ(o.buttons[8].btn, Btn::of(K::HitStreets));
     EXPECT_EQ(o.buttons[8].x, 750);
@@ -271,14 +275,14 @@ TEST_F(Compositor, The640LayoutPlacesStripsFromTheCommonRecordOrConverts) {
               (std::array{0, 38, 640, 461}));
   }
   Holding<std::optional<org_rec::Common>> none(org_rec::holders().COMMON, std::nullopt);
-  EXPECT_EQ(frame(f, Page::Graphs), "");
+  EXPECT_EQ(frame(f, Page::Options), "");
   EXPECT_EQ(box(navs()[0]), (std::array{52, 3, 100, 50}));  // strip at 51 x 4/5 = 40, offset (2, 3)
 }
 
 TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   gfx::Frame f(800, 600);
-  EXPECT_EQ(frame(f, Page::Graphs), "");
+  EXPECT_EQ(frame(f, Page::Options), "");
   ASSERT_EQ(o.buttons.size(), 7u);
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(o.buttons[i].btn, Btn::of(K::Page, PAGES()[i].page));
@@ -351,7 +355,7 @@ TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
       org.acc_map_drawn = c.acc;
       org.maps_drawn = c.maps;
     };
-    frame(f, Page::Graphs);
+    frame(f, Page::Options);
     EXPECT_EQ(Strs(log.begin() + 2, log.end()), c.tail);
     EXPECT_FALSE(o.roof_drawn || o.acc_map_drawn || o.maps_drawn);
     ASSERT_EQ(o.windows.legend.has_value(), c.kept.has_value());
@@ -418,11 +422,11 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   compose = [](Organiser&) { org_rec::tip_push_text({1, 2, 3, 4}, 5, 6, "hello"); };
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Diplomacy), "hi", 300, 300, 0);
   gfx::Frame f(800, 600);
-  o.page = Page::Graphs;
+  o.page = Page::Options;
   o.draw(f, art, s);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 5)),
-            (Strs{"lt_pages_tail", "clip_visit_start", "graph_for", "lt_sync", "graphs"}));
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 4)), (Strs{"lt_pages_tail", "clip_visit_start", "lt_sync", "options"}));
   EXPECT_TRUE(o.orders.targets);
+  EXPECT_TRUE(o.pages.graph_ready);
   EXPECT_EQ(o.case_row, 7u);
   EXPECT_EQ(kept.texts, Strs{"hello"});
   ASSERT_EQ(kept.zones.size(), 1u);

@@ -103,3 +103,30 @@ TEST_F(Keys, F2OnTheNewspaperFiresTheAccountantTabAsItsClickDoes) {
 
 }  // namespace
 }  // namespace game::organiser
+
+namespace game::organiser {
+namespace {
+
+// The load and save keys open their panels as the options tab and the
+// panel button do.
+TEST(PageHotKeys, LoadAndSaveKeysOpenThePanelsAsTheirClicks) {
+  for (const bool save : {false, true}) {
+    session::Session s;
+    Organiser o = Organiser::make();
+    o.calls.placement_close = [](Organiser&) {};
+    o.calls.lt_pages_tail = [](Organiser&, session::Session&) {};
+    o.page = Page::Options;
+    o.pages.options.chosen_slot = 3;
+    o.pages.options.test_sfx = true;
+    Organiser clicked = o;
+    EXPECT_EQ(o.hot_key(s, save ? 'S' : 'L', true, false), OrgOutcome::stay());
+    const pages::OptPanel want = save ? pages::OptPanel::Save : pages::OptPanel::Load;
+    EXPECT_EQ(clicked.fire(s, Btn::pg(pages::PgBtn::panel(want)), 0, 0), OrgOutcome::stay());
+    EXPECT_EQ(o.pages.options.panel, want);
+    EXPECT_EQ(o.pages.options, clicked.pages.options);
+    EXPECT_FALSE(o.pages.options.chosen_slot);
+  }
+}
+
+}  // namespace
+}  // namespace game::organiser

@@ -1,6 +1,7 @@
 #pragma once
 // The newspaper, graphs and options pages' state, kept while the organiser
 // is open.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "game/organiser/pages/buttons.hpp"
+#include "game/ui/portrait.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/plan.hpp"
 #include "sim/news/newspaper.hpp"
@@ -47,14 +49,25 @@ struct Options {
   std::optional<std::string> save_name;
   bool restart_asked = false, new_city_asked = false, quit_asked = false;
   OptPanel panel = OptPanel::None;
+  // The sound panels: the knobs' offsets down their sliders (effects,
+  // music), the marked music track, the test sound.
+  std::array<std::int32_t, 2> knob_pos{};
+  std::int32_t shown_track = 2;
+  bool test_sfx = false;
   // The slot row whose button is under the pointer.
   std::optional<std::size_t> hover_slot;
   bool operator==(const Options&) const = default;
 };
 
-// The newspaper being read.
+// The newspaper being read: the front page or one section (a display
+// position) at one of its columns.
 struct News {
+  bool section_view = false;
+  std::size_t section = 0;
   sim::news::Newspaper paper;
+  std::array<std::vector<std::string>, 6> columns;
+  std::size_t column = 0;
+  bool operator==(const News&) const = default;
 };
 
 // Entries of the graph series of the graphs page.
@@ -65,10 +78,12 @@ struct State {
   bool options_action_shown = false;
   Options options;
   std::optional<News> news;
+  // The newspaper page's faces.
+  ui::portrait::Cache news_faces;
   std::vector<std::int32_t> graph_state = std::vector<std::int32_t>(GRAPH_ENTRIES, 0);
   std::uint8_t graph_cat = 0;
-  bool graph_bars = false;
-  bool graph_all = false;
+  bool graph_bars = true;  // bars, not lines
+  bool graph_all = true;   // every gang, not the player's alone
   bool graph_ready = false;
 
   // The maps page: the large rooftop switch, the plan's remembered centre

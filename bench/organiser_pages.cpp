@@ -1,0 +1,72 @@
+// One frame of the organiser's newspaper and graphs pages at 800 x 600 on
+// the synthetic organiser art: a paper of many articles in every section,
+// eight gangs with eight recorded weeks.
+#include <benchmark/benchmark.h>
+
+#include "game/gfx/art.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/graphs.hpp"
+#include "game/organiser/pages/news.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "support/org_install.hpp"
+
+namespace {
+
+namespace pg = game::organiser::pages;
+
+struct Pages {
+  test_support::OrgInstall inst;
+  std::optional<game::org_art::OrgArt> oa;
+  game::gfx::Art art;
+  game::session::Session s;
+  game::organiser::Organiser o = game::organiser::Organiser::make();
+  game::gfx::Frame f{800, 600};
+
+  Pages() {
+    if (auto a = game::org_art::OrgArt::load(inst.game, false)) oa = std::move(*a);
+    formats::spr::Sprite glyph{std::vector<std::uint8_t>(50, 1), 5, 10, 0, 0, 0, 0};
+    art.text_font = art.tooltip_font = game::gfx::Sprites(256, glyph);
+    for (auto& font : art.sp_fonts) font = art.text_font;
+    for (std::uint8_t g = 0; g < 8; ++g) plan_fx::add_gang(s.world, g);
+    auto& rep = s.world.game.report;
+    rep.gang_history.assign(8 * 192, 0);
+    for (std::size_t i = 0; i < rep.gang_history.size(); i += 4) rep.gang_history[i] = static_cast<std::uint8_t>(i);
+    rep.tail_a = 8;
+    sim::news::Newspaper paper;
+    for (std::uint8_t sec = 1; sec <= 6; ++sec)
+      for (int i = 0; i < 12; ++i) paper.add(sec, "An article of the week, long enough to wrap over a few lines of a column.");
+    paper.headline = "THE HEADLINE";
+    paper.subhead = "The sub-headline under it";
+    s.newspaper = paper;
+    o.calls.org_art = [this]() -> const game::org_art::OrgArt* { return oa ? &*oa : nullptr; };
+  }
+};
+
+void BM_NewsFrame(benchmark::State& state) {
+  Pages p;
+  if (!p.oa) return state.SkipWithError("no organiser art");
+  pg::news_page(p.o, p.f, p.art, p.s);  // builds the paper's columns once
+  for (auto _ : state) {
+    p.o.buttons.clear();
+    pg::news_page(p.o, p.f, p.art, p.s);
+    benchmark::DoNotOptimize(p.f.pixels.data());
+  }
+}
+
+void BM_GraphsFrame(benchmark::State& state) {
+  Pages p;
+  if (!p.oa) return state.SkipWithError("no organiser art");
+  pg::graph_for(p.o, p.s);
+  for (auto _ : state) {
+    p.o.buttons.clear();
+    pg::graphs_page(p.o, p.f, p.art, p.s);
+    benchmark::DoNotOptimize(p.f.pixels.data());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_NewsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphsFrame)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,236 @@
+#include "game/organiser/pages/clicks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "base/text.hpp"
+#include "game/organiser/actions.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/sound.hpp"
+#include "game/session/session.hpp"
+#include "sim/core/divergence.hpp"
+
+namespace game::organiser::pages {
+namespace {
+
+using K = PgBtn::Kind;
+using Ask = confirm::Ask;
+using Strs = std::vector<std::string>;
+using Path = std::filesystem::path;
+
+struct Clicks : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  Strs calls;
+  std::map<std::size_t, std::vector<Path>> files;  // by slot number 1 to 12
+  shell::prefs::Prefs saved = shell::prefs::get();
+
+  void SetUp() override {
+    PageCalls& c = o.calls;
+    using Sess = session::Session;
+    c.overlay_press = [this](Organiser&, Sess&, std::uint8_t v, bool m) { calls.push_back(base::cat("overlay ", v, " ", m)); };
+    c.plan_pick_toggle = [this](Organiser&, bool on) { calls.push_back(base::cat("pick ", on)); };
+    c.plan_centre_hq = [this](Organiser&, Sess&) { calls.push_back("centre_hq"); };
+    c.acc_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { calls.push_back(base::cat("acc_entry ", r, " ", a)); };
+    c.law_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { calls.push_back(base::cat("law_entry ", r, " ", a)); };
+    c.slot_files = [this](std::size_t n) {
+      calls.push_back(base::cat("slot_files ", n));
+      return files.contains(n) ? files.at(n) : std::vector<Path>{};
+    };
+  }
+  void TearDown() override { shell::prefs::update([this](shell::prefs::Prefs& p) { p = saved; }); }
+  OrgOutcome click(K k, std::int64_t v = 0) { return page_click(o, s, {k, v}); }
+  std::vector<Ask::Kind> asks() const {
+    std::vector<Ask::Kind> out;
+    for (const auto& b : o.boxes) out.push_back(b.kind.kind);
+    return out;
+  }
+};
+
+TEST_F(Clicks, NewspaperAndGraphsButtons) {
+  EXPECT_EQ(click(K::Section, 3), OrgOutcome::stay());
+  ASSERT_TRUE(o.pages.news);  // an empty paper
+  EXPECT_TRUE(o.pages.news->section_view);
+  EXPECT_EQ(o.pages.news->section, 3u);
+  EXPECT_EQ(o.pages.news->paper, sim::news::Newspaper{});
+  click(K::Article, 1);
+  EXPECT_EQ(o.pages.news->column, 0u);  // no columns
+  o.pages.news->columns[3] = {"a", "b", "c"};
+  click(K::Article, 5);
+  EXPECT_EQ(o.pages.news->column, 2u);
+  click(K::Article, -5);
+  EXPECT_EQ(o.pages.news->column, 0u);
+  click(K::Article, 1);
+  click(K::Section, 6);
+  EXPECT_FALSE(o.pages.news->section_view);
+  EXPECT_EQ(o.pages.news->column, 1u);
+  click(K::Article, 1);  // the front page has no columns to step through
+  EXPECT_EQ(o.pages.news->column, 0u);
+  click(K::Section, 3);
+  EXPECT_EQ(o.pages.news->column, 0u);
+
+  click(K::GraphCat, 5);
+  click(K::GraphBar, 0);
+  click(K::GraphAll, 0);
+  EXPECT_EQ(o.pages.graph_cat, 5u);
+  EXPECT_FALSE(o.pages.graph_bars || o.pages.graph_all);
+}
+
+TEST_F(Clicks, PayloadsOutOfRangeDoNothing) {
+  const std::uint64_t before = sim::core::divergence::count(PAYLOAD_NOTE);
+  for (const PgBtn b : {PgBtn{K::Section, 7}, PgBtn{K::CdMode, 3}, PgBtn{K::CdTrack, -1}, PgBtn{K::Slot, 12},
+                        PgBtn{K::OptPanel, 9}, PgBtn{K::GraphCat, 7}}) {
+    EXPECT_EQ(page_click(o, s, b), OrgOutcome::stay());
+  }
+  EXPECT_FALSE(o.pages.news);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(sim::core::divergence::count(PAYLOAD_NOTE), before + 6);
+}
+
+TEST_F(Clicks, MapsPageButtons) {
+  struct Case {
+    PgBtn b;
+    Page from;
+    Strs calls;
+    Page page;
+  };
+  const Case cases[] = {
+      {{K::MapOverlay, 4}, Page::Lieutenants, {"overlay 4 true"}, Page::Maps},
+      {{K::MapTool, 1}, Page::Lieutenants, {"pick true"}, Page::Maps},
+      {{K::MapTool, 2}, Page::Lieutenants, {"centre_hq"}, Page::Maps},
+      {{K::MapTool, 0}, Page::Lieutenants, {}, Page::Maps},
+      {{K::ClosePage, 0}, Page::Accountant, {"acc_entry true 2"}, Page::Accountant},
+      {{K::ClosePage, 0}, Page::Lawyer, {"law_entry true 2"}, Page::Lawyer},
+      {{K::ClosePage, 0}, Page::Gangs, {}, Page::Gangs},
+      {{K::ClosePage, 0}, Page::Recruit, {}, Page::Lieutenants},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.b.kind) * 10 + static_cast<int>(c.from));
+    o = Organiser::make();
+    SetUp();
+    calls.clear();
+    o.page = Page::Maps;
+    o.map_return_page = c.from;
+    o.reports.zoom = true;
+    page_click(o, s, c.b);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(o.page, c.page);
+    EXPECT_EQ(o.reports.zoom, c.b.kind == K::MapOverlay || c.b.value == 1 || c.b.value == 2);
+  }
+  EXPECT_TRUE(o.people.side_panel == 2 && o.tail_pending);  // back on the lieutenants with the map
+  o.map_return_page = Page::Gangs;
+  o.people.gangs_plan = false;
+  click(K::ClosePage);
+  EXPECT_TRUE(o.people.gangs_map && o.people.gangs_plan);
+}
+
+TEST_F(Clicks, OptionPanelsSwitchAndForget) {
+  o.pages.options.chosen_slot = 2;
+  o.pages.options.save_name = "x";
+  o.pages.options.test_sfx = true;
+  o.pages.options.knob_drag = 0;
+  click(K::OptPanel, static_cast<std::int64_t>(OptPanel::Save));
+  EXPECT_EQ(o.pages.options.panel, OptPanel::Save);
+  EXPECT_FALSE(o.pages.options.chosen_slot || o.pages.options.save_name || o.pages.options.knob_drag);
+  ASSERT_EQ(o.pages.options.sound_cmds.size(), 1u);  // the test sound stops
+  EXPECT_EQ(o.pages.options.sound_cmds[0], (SoundCmd{SoundCmd::Kind::TestSound, {}, 0}));
+  o.pages.options.chosen_slot = 1;
+  click(K::OptPanel, static_cast<std::int64_t>(OptPanel::Save));
+  EXPECT_EQ(o.pages.options.panel, OptPanel::None);
+  EXPECT_FALSE(o.pages.options.chosen_slot);
+
+  shell::prefs::update([](shell::prefs::Prefs& p) { p.sfx_volume = 255, p.cd_volume = 0; });
+  click(K::OptPanel, static_cast<std::int64_t>(OptPanel::Volume));
+  const std::int32_t t = travel(false);
+  EXPECT_EQ(o.pages.options.knob_pos, (std::array{knob_offset(255, t), t}));
+
+  // The objectives panel: its box replaces an open one, and a second click closes both.
+  click(K::OptPanel, static_cast<std::int64_t>(OptPanel::Info));
+  EXPECT_TRUE(o.pages.graph_ready);
+  EXPECT_EQ(asks(), (std::vector{Ask::Kind::OptionsNote}));
+  click(K::OptPanel, static_cast<std::int64_t>(OptPanel::Load));
+  click(K::OptPanel, static_cast<std::int64_t>(OptPanel::Info));
+  EXPECT_EQ(asks(), (std::vector{Ask::Kind::OptionsNote}));
+  click(K::OptPanel, static_cast<std::int64_t>(OptPanel::Info));
+  EXPECT_EQ(o.pages.options.panel, OptPanel::None);
+  EXPECT_TRUE(o.boxes.empty());
+}
+
+TEST_F(Clicks, SlotsAcceptAndReject) {
+  files[3] = {"game1.03"};
+  files[11] = {"auto.11"};
+  Options& opt = o.pages.options;
+  opt.panel = OptPanel::Load;
+  click(K::Slot, 0);  // an empty slot
+  EXPECT_FALSE(opt.chosen_slot);
+  click(K::Accept);
+  EXPECT_TRUE(o.boxes.empty());
+  click(K::Slot, 10);
+  EXPECT_EQ(opt.chosen_slot, 10u);
+  EXPECT_FALSE(opt.edit);
+  click(K::Accept);
+  ASSERT_EQ(asks(), (std::vector{Ask::Kind::LoadSlot}));
+  EXPECT_EQ(o.boxes[0].kind.slot, 10);
+  o.boxes.clear();
+
+  opt.panel = OptPanel::Save;
+  opt.chosen_slot.reset();
+  click(K::Slot, 10);  // the last two slots are never saved into
+  EXPECT_FALSE(opt.chosen_slot);
+  click(K::Slot, 2);
+  EXPECT_EQ(opt.chosen_slot, 2u);
+  EXPECT_EQ(opt.save_name, "game1");
+  ASSERT_TRUE(opt.edit);
+  EXPECT_EQ(opt.edit->text, "game1");
+  click(K::Accept);
+  ASSERT_EQ(asks(), (std::vector{Ask::Kind::SaveSlot}));
+  EXPECT_EQ(o.boxes[0].text, "Do you really want to overwrite 'game1' with this game?");
+  EXPECT_FALSE(o.pages.options_action);
+  o.boxes.clear();
+
+  click(K::Slot, 0);  // an empty slot: no name, so no save yet
+  EXPECT_EQ(opt.edit->text, "");
+  EXPECT_FALSE(opt.save_name);
+  click(K::Accept);
+  EXPECT_FALSE(o.pages.options_action);
+  opt.save_name = "mine";
+  o.pages.options_action_shown = true;
+  click(K::Accept);  // saved at once, without a box
+  EXPECT_TRUE(o.boxes.empty());
+  EXPECT_EQ(o.pages.options_action, (OptionsAction{OptionsAction::Kind::Save, 0}));
+  EXPECT_FALSE(o.pages.options_action_shown);
+
+  click(K::Reject);
+  EXPECT_EQ(opt.panel, OptPanel::None);
+  EXPECT_FALSE(opt.chosen_slot || opt.edit || opt.save_name);
+}
+
+TEST_F(Clicks, QuitNewCityAndRestartAsk) {
+  struct Case {
+    K k;
+    Ask::Kind ask;
+    bool Options::*mark;
+  };
+  for (const Case& c : {Case{K::QuitGame, Ask::Kind::Quit, &Options::quit_asked},
+                        Case{K::NewCity, Ask::Kind::NewCity, &Options::new_city_asked},
+                        Case{K::Restart, Ask::Kind::Restart, &Options::restart_asked}}) {
+    o.boxes.clear();
+    click(c.k);
+    EXPECT_TRUE(o.pages.options.*c.mark);
+    ASSERT_EQ(asks(), (std::vector{c.ask}));
+    EXPECT_EQ(o.boxes[0].width800, 258);
+    EXPECT_EQ(o.boxes[0].width640, 206);
+  }
+}
+
+TEST_F(Clicks, SoundButtonsGoToTheSoundPanels) {
+  click(K::Mute, 1);
+  EXPECT_NE(shell::prefs::get().cd_mute, saved.cd_mute);
+  click(K::Knob, 1);
+  EXPECT_EQ(o.pages.options.knob_drag, 1u);
+}
+
+}  // namespace
+}  // namespace game::organiser::pages
