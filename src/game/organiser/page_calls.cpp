@@ -5,6 +5,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 
@@ -77,13 +78,10 @@ void add_painters(PageCalls& c) {
   };
   c.clip_button = [](Organiser&, F&) { base::not_built("game::organiser::Organiser::clip_button"); };
   c.mode_group = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::mode_group"); };
-  c.people_list = [](Organiser&, F&, A&, const W&, std::span<const Id>, std::int32_t, std::int32_t,
-                     std::int32_t) { base::not_built("game::organiser::Organiser::people_list"); };
-  c.details = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
-    base::not_built("game::organiser::Organiser::details");
-  };
+  c.people_list = people::people_list;
+  c.details = people::details;
   c.move_btn = [](Organiser&, Sess&) -> std::optional<Btn> { base::not_built("game::organiser::Organiser::move_btn"); };
-  c.short_name = [](const W&, Id) -> std::string { base::not_built("game::organiser::short"); };
+  c.short_name = people::short_name;
   c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
   c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
   c.res_drag_pic = [](Organiser&, F&, std::size_t, std::int32_t, std::int32_t) {
@@ -97,7 +95,7 @@ void add_painters(PageCalls& c) {
     base::not_built("game::organiser::Organiser::hood_list_rec");
   };
   c.rec_category = [](const W&, Id) -> std::uint8_t { base::not_built("game::organiser::rec_first_cat"); };
-  c.skill_bars = [](const W&, Id) -> std::vector<std::uint8_t> { base::not_built("game::organiser::skill_bars"); };
+  c.skill_bars = people::skill_bars;
   c.lawyer = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::lawyer"); };
   c.staff_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) {
     base::not_built("game::organiser::Organiser::staff_card");
