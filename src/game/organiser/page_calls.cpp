@@ -97,8 +97,14 @@ void add_painters(PageCalls& c) {
   c.rec_category = [](const W&, Id) -> std::uint8_t { base::not_built("game::organiser::rec_first_cat"); };
   c.skill_bars = people::skill_bars;
   c.lawyer = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::lawyer"); };
-  c.staff_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) {
-    base::not_built("game::organiser::Organiser::staff_card");
+  // The accountant's card on page 2, the lawyer's on page 4, the holder's
+  // kind's, locked, on the resources page.
+  c.staff_card = [](Organiser& o, F& f, A& a, Sess& s, Id p, std::int32_t evade) {
+    const bool lawyer = o.page == Page::Lawyer ||
+                        (o.page != Page::Accountant && p < s.world.objects.size() &&
+                         s.world.obj(p).cls == sim::world::object::Class::T1B);
+    const org_rec::StaffCard* r = lawyer ? o.calls.records().lawyer_card() : o.calls.records().accountant_card();
+    if (r) people::staff_card(o, f, a, s.world, p, *r, static_cast<std::uint8_t>(evade), o.page == Page::Resources);
   };
   c.acc_finance = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_finance"); };
   c.acc_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_panel"); };
@@ -134,6 +140,9 @@ void add_painters(PageCalls& c) {
   c.squad_list = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::Organiser::squad_list"); };
   c.card_refuses_drops = [](const Organiser&) -> bool {
     base::not_built("game::organiser::orders::OrdUi::refuses_drops");
+  };
+  c.acc_picture = [](const Organiser&) -> std::uint8_t {
+    base::not_built("game::organiser::accountant::AccUi::picture");
   };
 }
 

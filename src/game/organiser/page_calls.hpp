@@ -225,6 +225,8 @@ struct PageCalls {
   std::function<void(Organiser&, F&, A&, Sess&, Id)> member_card;
   std::function<void(Organiser&, F&, A&, Sess&, Id)> squad_list;
   std::function<bool(const Organiser&)> card_refuses_drops;
+  // The accountant page's picture frame of the accountant, 0 to 12.
+  std::function<std::uint8_t(const Organiser&)> acc_picture;
 
   // ---- button actions, held buttons and drops ----
   // The people pages.

@@ -12,8 +12,12 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/org_rec/staff.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/card.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/gangs/roster.hpp"
@@ -143,6 +147,101 @@ void people_list(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::W
     f.text_run(art, x, bottom - 9, base::cat(scroll + 1, "-", std::min(scroll + rows, n), " of ", n));
     o.button(f, art, x + width - 110, bottom - 12, "Up", false, Btn::of(Btn::Kind::Scroll, -rows));
     o.button(f, art, x + width - 70, bottom - 12, "Down", false, Btn::of(Btn::Kind::Scroll, rows));
+  }
+}
+
+void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::World& w, std::uint32_t p,
+                const org_rec::StaffCard& r, std::uint8_t evade, bool locked) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  if (!oa || !has(w, p)) return;
+  const auto [ox, oy] = o.origin;
+  const auto& obj = w.obj(p);
+  org_rec::draw_spr(f, *oa, r.back, 0, ox, oy);
+  org_rec::draw_spr(f, *oa, r.inset, 0, ox, oy);
+  const auto* hb = obj.cls >= Class::T1A && obj.cls <= Class::T1F ? obj.data.part<rec::HoodBase>() : nullptr;
+  const std::uint32_t flags = hb ? hb->flags : 0;
+  if (flags & 0x80000) {
+    org_rec::draw_spr(f, *oa, r.overlay_b, 0, ox, oy);
+  } else {
+    const auto [px, py] = r.portrait.at(f, ox, oy);
+    o.calls.portrait(o, f, w, p, px, py);
+    org_rec::draw_spr(f, *oa, flags & 0x80 ? r.overlay_a : r.overlay_c, 0, ox, oy);
+  }
+
+  std::uint8_t busy = 0;
+  if (o.page == Page::Lawyer) {
+    const auto law = compose::list_of(w, compose::gang_object(w), "t1b");
+    if (!law.empty() && has(w, law.front()) && !w.is_dead(law.front()))
+      if (const auto* l = w.obj(law.front()).data.get<Class::T1B>(); l && l->f_120 != 0)
+        busy = static_cast<std::uint8_t>(
+            std::clamp<std::uint64_t>((std::uint64_t{64} * l->f_120 / 12000) * 13 / 64, 1, 12));
+  } else if (o.page == Page::Accountant) {
+    busy = std::min<std::uint8_t>(o.calls.acc_picture(o), 12);
+  }
+  org_rec::draw_spr(f, *oa, r.meter, busy, ox, oy);
+  org_rec::draw_spr(f, *oa, r.wage_box, 0, ox, oy);
+
+  for (std::size_t i = 0; i < r.actions.size(); ++i) {
+    std::uint8_t state = 0;
+    std::optional<Btn> b;
+    switch (i) {
+      case 0:
+        state = asked(o, Act{Act::Kind::Sack, 0});
+        b = Btn::act({Act::Kind::Sack, 0});
+        break;
+      case 1:
+        state = asked(o, Act{Act::Kind::Kill, 0});
+        b = Btn::act({Act::Kind::Kill, 0});
+        break;
+      case 2:
+        if (o.page == Page::Accountant) {
+          state = o.money.acc_pay;
+          b = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Pay);
+        }
+        break;
+      case 3:
+        state = evade & 1;
+        b = Btn::act({Act::Kind::EvadeTax, 0});
+        break;
+      default:
+        break;
+    }
+    const gfx::Rect rect = org_rec::draw_btn(f, *oa, r.actions[i], locked ? 2 : state, ox, oy);
+    if (!locked && b) {
+      o.buttons.push_back({rect.x, rect.y, rect.w, rect.h, *b});
+      if (i < 2) o.people.act_rows.push_back({rect.x, rect.y, rect.w, rect.h, p});
+    }
+  }
+  if (locked)
+    for (const org_rec::BtnPair& e : r.extra) org_rec::draw_btn(f, *oa, e, 2, ox, oy);
+
+  std::uint32_t first_word = 2;
+  if (const auto* a = obj.data.get<Class::T1A>())
+    first_word = a->tax_cut(0);
+  else if (const auto* l = obj.data.get<Class::T1B>())
+    first_word = l->f_120;
+  org_rec::draw_number(f, *oa, r.num_digits, r.num_pos, r.num_size, ox, oy, first_word != 2 ? 1 : 0);
+
+  const std::vector<std::uint8_t> bars = skill_bars(w, p);
+  const std::uint8_t v = bars.empty() ? 0 : std::min<std::uint8_t>(bars.front(), 10);
+  for (std::size_t j = 0; j < std::min<std::size_t>(v >> 1, r.pips.size()); ++j)
+    org_rec::draw_spr(f, *oa, r.pips[j].full, 0, ox, oy);
+  if (v % 2 == 1 && (v >> 1) < r.pips.size()) org_rec::draw_spr(f, *oa, r.pips[v >> 1].half, 0, ox, oy);
+
+  const bool alert = discontent(w, p);
+  auto text = [&](const org_rec::TextPair& box, std::string_view t) {
+    const auto [x, y] = box.at(f, ox, oy);
+    const org_rec::TextRec& tr = f.scaled640 ? box.r640 : box.r800;
+    f.text_run(art, x, y, t, oa->colours[alert ? tr.b12 : tr.ink]);
+  };
+  if (const auto n = shell::names::parts(w, p)) {
+    text(r.name1, n->first);
+    text(r.name2, base::cat((flags & 0xC0) == 0x40 ? "\xC2\x8D" : "", "`", n->nickname, "'"));
+    text(r.name3, n->last);
+  }
+  if (const auto st = sim::people::hoods::wage_state(w, p)) {
+    text(r.demand_text, base::cat("$", st->wage_demanded));
+    text(r.wage_text, base::cat("$", st->wage_paid));
   }
 }
 

@@ -21,6 +21,9 @@ struct Frame;
 namespace game::organiser {
 struct Organiser;
 }
+namespace game::org_rec {
+struct StaffCard;
+}
 
 namespace game::organiser::people {
 
@@ -37,6 +40,11 @@ std::string cstr0(std::span<const std::uint8_t, 14> field);
 // buttons and position line when it does not fit.
 void people_list(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::World& w,
                  std::span<const std::uint32_t> ids, std::int32_t x, std::int32_t y, std::int32_t width);
+// The record card of the accountant or the lawyer: `evade` 0 or 1 the
+// accountant's evade-tax switch, 2 for anyone else; a locked card greys
+// its buttons and pushes none.
+void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::World& w, std::uint32_t person,
+                const org_rec::StaffCard& recs, std::uint8_t evade, bool locked);
 // The plain card of the chosen person and his action buttons.
 void details(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::int32_t x, std::int32_t y);
 

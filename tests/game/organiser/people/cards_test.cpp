@@ -175,3 +175,50 @@ TEST(DetailsCard, ButtonsWrapAtTheRightEdge) {
 
 }  // namespace
 }  // namespace game::organiser::people
+
+namespace game::organiser::people {
+namespace {
+
+TEST(StaffCard, ButtonsByPageAndHeldPortrait) {
+  using people_fx::Gang;
+  const std::string sack = debug_form(Btn::act({Act::Kind::Sack, 0})), kill = debug_form(Btn::act({Act::Kind::Kill, 0}));
+  const std::string pay = debug_form(Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Pay));
+  const std::string evade = debug_form(Btn::act({Act::Kind::EvadeTax, 0}));
+  struct Case {
+    const char* name;
+    Page page;
+    bool lawyer;
+    std::uint32_t flags;
+    std::vector<std::string> want;
+    bool portrait;
+  };
+  const std::vector<Case> cases = {
+      {"accountant page", Page::Accountant, false, 0, {sack, kill, pay, evade}, true},
+      {"lawyer page", Page::Lawyer, true, 0x80, {sack, kill}, true},
+      {"resources page, locked", Page::Resources, true, 0, {}, true},
+      {"held", Page::Accountant, false, 0x80080, {sack, kill, pay, evade}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gang g(0);
+    g.with_art();
+    g.o.calls.acc_picture = [](const Organiser&) -> std::uint8_t { return 12; };
+    const people_fx::ObjId p = g.add(c.lawyer ? people_fx::Class::T1B : people_fx::Class::T1A, g.gang,
+                                     c.lawyer ? "t1b" : "t1a");
+    g.s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>()->flags = c.flags;
+    g.o.page = c.page;
+    const org_rec::StaffCard* recs = c.lawyer ? g.all_recs.lawyer_card() : g.all_recs.accountant_card();
+    ASSERT_TRUE(recs);
+    staff_card(g.o, g.f, g.art, g.s.world, p, *recs, 0, c.page == Page::Resources);
+    std::vector<std::string> got;
+    for (const auto& h : g.o.buttons) got.push_back(debug_form(h.btn));
+    EXPECT_EQ(got, c.want);
+    const bool drew = std::any_of(g.calls.begin(), g.calls.end(), [](const std::string& s) {
+      return s.starts_with("portrait");
+    });
+    EXPECT_EQ(drew, c.portrait);
+  }
+}
+
+}  // namespace
+}  // namespace game::organiser::people
