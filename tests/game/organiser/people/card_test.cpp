@@ -70,6 +70,34 @@ TEST(LtCard, NotDrawnWithoutArtOrRecords) {
   EXPECT_TRUE(g.o.buttons.empty());
 }
 
+TEST(LtCard, TeamSizeStopsAtTen) {
+  auto draw = [](int hoods) {
+    Gang g(1);
+    g.with_art();
+    for (int i = 0; i < hoods; ++i) g.add(Class::Hood, g.lts[0], "hoods_a");
+    lt_card(g.o, g.f, g.art, g.s, g.lts[0], true);
+    return g.f.pixels;
+  };
+  EXPECT_NE(draw(8), draw(9));
+  EXPECT_EQ(draw(9), draw(12));  // both show 10
+}
+
+TEST(LtCard, PortraitAnchorOfThe640Twin) {
+  Gang g(1);
+  test_support::OrgInstall inst;
+  const auto small = org_art::OrgArt::load(inst.game, true);
+  ASSERT_TRUE(small) << small.error();
+  g.org_art = &*small;
+  g.use_recs = true;
+  g.f.scaled640 = true;
+  g.o.origin = {0, 0};
+  ASSERT_TRUE(lt_card(g.o, g.f, g.art, g.s, g.lts[0], false));
+  const auto& p = g.all_recs.lt_card()->portrait.r640;
+  EXPECT_EQ(g.calls.front(), base::cat("portrait ", g.lts[0], " ", (p.x * 5 + 3) >> 2, ",", (p.y * 5 + 3) >> 2));
+  ASSERT_EQ(g.o.people_zones.size(), 1u);
+  EXPECT_EQ(g.o.people_zones[0].x, (p.x * 5 + 3) >> 2);
+}
+
 TEST(LtCard, DiscontentPastTwenty) {
   Gang g(1);
   for (const auto& [paid, demanded, want] : std::vector<std::tuple<std::int16_t, std::int16_t, bool>>{
@@ -79,6 +107,33 @@ TEST(LtCard, DiscontentPastTwenty) {
   }
   EXPECT_FALSE(discontent(g.s.world, g.gang));
   EXPECT_FALSE(discontent(g.s.world, 100000));
+}
+
+TEST(LtCard, DiscontentWagesInTheAlertInk) {
+  // Demand 20 over the wage: the normal ink; 21: the alert ink.
+  for (const auto& [demand, alert] : std::vector<std::pair<std::int16_t, bool>>{{120, false}, {121, true}}) {
+    SCOPED_TRACE(demand);
+    Gang g(1);
+    g.with_art();
+    g.wage(g.lts[0], 100, demand);
+    formats::spr::Sprite glyph;
+    glyph.width = 4;
+    glyph.height = 6;
+    glyph.pixels.assign(24, 3);
+    g.art.text_font.assign(128, glyph);
+    ASSERT_TRUE(lt_card(g.o, g.f, g.art, g.s, g.lts[0], true));
+    const org_rec::TextRec& box = g.all_recs.lt_card()->wage_text.r800;
+    const auto& colours = people_fx::art800().colours;
+    ASSERT_NE(colours[box.ink] & 0xFFFFFF, colours[box.b12] & 0xFFFFFF);
+    auto seen = [&](std::uint32_t c) {
+      for (std::int32_t y = std::max(box.y - 10, 0); y < box.y + 20; ++y)
+        for (std::int32_t x = box.x; x < box.x + 60; ++x)
+          if ((g.f.pixels[static_cast<std::size_t>(y * 800 + x)] & 0xFFFFFF) == (c & 0xFFFFFF)) return true;
+      return false;
+    };
+    EXPECT_EQ(seen(colours[box.b12]), alert);
+    EXPECT_EQ(seen(colours[box.ink]), !alert);
+  }
 }
 
 TEST(PayEditor, DrawnForItsOwnPerson) {
