@@ -271,9 +271,11 @@ OrgOutcome Organiser::fire_btn(session::Session& s, const Btn& b, std::int32_t x
     case K::SkillsMode:
       if (people.skills == 1) {
         people.skills = 0;
+        people.prefer_skills = false;
         calls.show_squad(*this, s);
       } else {
         people.skills = 1;
+        people.prefer_skills = true;
         calls.show_skills(*this, s);
       }
       return OrgOutcome::stay();

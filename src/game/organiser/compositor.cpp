@@ -75,6 +75,7 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   tab_keys.clear();
   hood_rows.clear();
   card_rows.clear();
+  people.act_rows.clear();
   const std::int32_t W = f.width, H = f.height;
   f.clip = {0, 0, W, H};
 

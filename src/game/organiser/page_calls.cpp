@@ -4,6 +4,9 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/card.hpp"
+#include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser {
@@ -16,12 +19,10 @@ void frame_calls(PageCalls& c) {
   auto paint = [](const char* name) {
     return [name](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { base::not_built(name); };
   };
-  c.lt_sync = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_sync"); };
+  c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
   c.group_lock = [](Organiser&) -> bool& { base::not_built("game::organiser::Organiser::group_lock"); };
   c.pool_view_close = [](Organiser&) -> bool { base::not_built("game::organiser::Organiser::pool_view_close"); };
-  c.lt_tab_tip = [](const Sess&, std::uint32_t) -> std::string {
-    base::not_built("game::organiser::Organiser::lt_tab_tip");
-  };
+  c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
   c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
   c.clip_visit_start = [](Organiser&) { base::not_built("game::organiser::clipboard::ClipUi::visit_start"); };
   c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
@@ -45,15 +46,11 @@ void add_painters(PageCalls& c) {
   using W = sim::world::World;
   c.org_art = [] { return org_art::get(); };
   c.records = []() -> org_rec::Holders& { return org_rec::holders(); };
-  c.lt_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) -> bool {
-    base::not_built("game::organiser::Organiser::lt_card");
+  c.lt_card = [](Organiser& o, F& f, A& a, Sess& s, Id lt, std::int32_t locked) {
+    return people::lt_card(o, f, a, s, lt, locked != 0);
   };
-  c.lt_left_rest = [](Organiser&, F&, A&, Sess&, Id, Btn::Kind) -> PageCalls::LeftRest {
-    base::not_built("game::organiser::Organiser::lt_left_rest");
-  };
-  c.lt_pay_draw = [](Organiser&, F&, Sess&, Id, bool, std::optional<Id>) {
-    base::not_built("game::organiser::Organiser::lt_pay_draw");
-  };
+  c.lt_left_rest = people::lt_left_rest;
+  c.lt_pay_draw = people::lt_pay_draw;
   c.clip_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::clip_draw"); };
   c.biz_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::biz_draw"); };
   c.jobcard_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) -> bool {
@@ -77,13 +74,10 @@ void add_painters(PageCalls& c) {
   };
   c.clip_button = [](Organiser&, F&) { base::not_built("game::organiser::Organiser::clip_button"); };
   c.mode_group = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::mode_group"); };
-  c.people_list = [](Organiser&, F&, A&, const W&, std::span<const Id>, std::int32_t, std::int32_t,
-                     std::int32_t) { base::not_built("game::organiser::Organiser::people_list"); };
-  c.details = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
-    base::not_built("game::organiser::Organiser::details");
-  };
+  c.people_list = people::people_list;
+  c.details = people::details;
   c.move_btn = [](Organiser&, Sess&) -> std::optional<Btn> { base::not_built("game::organiser::Organiser::move_btn"); };
-  c.short_name = [](const W&, Id) -> std::string { base::not_built("game::organiser::short"); };
+  c.short_name = people::short_name;
   c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
   c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
   c.res_drag_pic = [](Organiser&, F&, std::size_t, std::int32_t, std::int32_t) {
@@ -97,10 +91,16 @@ void add_painters(PageCalls& c) {
     base::not_built("game::organiser::Organiser::hood_list_rec");
   };
   c.rec_category = [](const W&, Id) -> std::uint8_t { base::not_built("game::organiser::rec_first_cat"); };
-  c.skill_bars = [](const W&, Id) -> std::vector<std::uint8_t> { base::not_built("game::organiser::skill_bars"); };
+  c.skill_bars = people::skill_bars;
   c.lawyer = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::lawyer"); };
-  c.staff_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) {
-    base::not_built("game::organiser::Organiser::staff_card");
+  // The accountant's card on page 2, the lawyer's on page 4, the holder's
+  // kind's, locked, on the resources page.
+  c.staff_card = [](Organiser& o, F& f, A& a, Sess& s, Id p, std::int32_t evade) {
+    const bool lawyer = o.page == Page::Lawyer ||
+                        (o.page != Page::Accountant && p < s.world.objects.size() &&
+                         s.world.obj(p).cls == sim::world::object::Class::T1B);
+    const org_rec::StaffCard* r = lawyer ? o.calls.records().lawyer_card() : o.calls.records().accountant_card();
+    if (r) people::staff_card(o, f, a, s.world, p, *r, static_cast<std::uint8_t>(evade), o.page == Page::Resources);
   };
   c.acc_finance = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_finance"); };
   c.acc_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_panel"); };
@@ -130,6 +130,15 @@ void add_painters(PageCalls& c) {
   };
   c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::portrait");
+  };
+  c.rep_tabs = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::reports::tab_counts"); };
+  c.member_card = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::Organiser::hood_card"); };
+  c.squad_list = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::Organiser::squad_list"); };
+  c.card_refuses_drops = [](const Organiser&) -> bool {
+    base::not_built("game::organiser::orders::OrdUi::refuses_drops");
+  };
+  c.acc_picture = [](const Organiser&) -> std::uint8_t {
+    base::not_built("game::organiser::accountant::AccUi::picture");
   };
 }
 
@@ -219,11 +228,9 @@ PageCalls PageCalls::standard() {
 
   // Button actions, held buttons and drops.
   auto stop = [](const char* name) { return [name](auto&&...) { base::not_built(name); }; };
-  c.pay_close = stop("game::organiser::Organiser::pay_close");
-  c.card_lt = [](Organiser&, Sess&) -> std::optional<std::uint32_t> {
-    base::not_built("game::organiser::Organiser::card_lt");
-  };
-  c.slot_of = [](const Sess&, std::uint32_t) -> std::uint8_t { base::not_built("game::organiser::Organiser::slot_of"); };
+  c.pay_close = people::pay_close;
+  c.card_lt = [](Organiser& o, Sess& s) { return people::card_lt(o, s.world); };
+  c.slot_of = [](const Sess& s, std::uint32_t p) { return people::slot_of(s.world, p); };
   c.show_squad = stop("game::organiser::Organiser::show_squad");
   c.show_skills = stop("game::organiser::Organiser::show_skills");
   c.show_member = stop("game::organiser::Organiser::show_member");
@@ -236,7 +243,7 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::Organiser::card_target");
   };
   c.res_act = stop("game::organiser::Organiser::res_act");
-  c.lt_select_tab = stop("game::organiser::Organiser::lt_select_tab");
+  c.lt_select_tab = people::lt_select_tab;
   c.mode_click = stop("game::organiser::Organiser::mode_click");
   c.squad_rows = [](const Sess&, std::uint32_t) -> std::vector<std::uint32_t> {
     base::not_built("game::organiser::squad_rows");

@@ -213,6 +213,15 @@ struct PageCalls {
   std::function<bool(const Organiser&, Page)> card_in_setup;
   // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
+  // The lieutenants page's left side: the reports panel's tabs, a squad
+  // member's card, a lieutenant's squad list; whether the open job card
+  // refuses drops.
+  std::function<void(Organiser&, F&, A&, Sess&)> rep_tabs;
+  std::function<void(Organiser&, F&, A&, Sess&, Id)> member_card;
+  std::function<void(Organiser&, F&, A&, Sess&, Id)> squad_list;
+  std::function<bool(const Organiser&)> card_refuses_drops;
+  // The accountant page's picture frame of the accountant, 0 to 12.
+  std::function<std::uint8_t(const Organiser&)> acc_picture;
 
   // ---- button actions, held buttons and drops ----
   // The people pages.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace game::organiser::people {
 
@@ -28,6 +29,11 @@ struct State {
   std::optional<std::uint32_t> chosen;
   std::optional<std::uint32_t> shown;
   std::optional<std::uint32_t> card_lt;  // the card's explicit lieutenant
+  // The lieutenant last matched to a tab, and that tab's index.
+  std::optional<std::uint32_t> tab_lt;
+  std::uint32_t tab_index = 0;
+  // A newly chosen tab opens its panel on the skills view.
+  bool prefer_skills = false;
   std::optional<std::uint32_t> swap_target;
   std::optional<std::uint32_t> holder;
   std::optional<PayEditor> pay;
@@ -65,6 +71,13 @@ struct State {
   bool res_from_staff = false;
   bool res_drag_mark = false;
   bool market_side = false;
+  // This frame's action buttons and the person each acts on.
+  struct ActRow {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    std::uint32_t person = 0;
+    bool operator==(const ActRow&) const = default;
+  };
+  std::vector<ActRow> act_rows;
   bool operator==(const State&) const = default;
 };
 

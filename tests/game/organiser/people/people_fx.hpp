@@ -1,0 +1,68 @@
+#pragma once
+// A hand-made gang for the people pages: a boss's gang with lieutenants in
+// "t1f_a" (a ninth in "t1f_b"), squads and a pool, on the frame's recording
+// table, with the synthetic organiser art and records when asked.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../compose_fx.hpp"
+#include "formats/save/objects/person_people.hpp"
+#include "formats/save/objects/person_staff.hpp"
+#include "game/org_art/org_art.hpp"
+#include "sim/people/hoods.hpp"
+#include "support/org_install.hpp"
+
+namespace people_fx {
+
+using compose_fx::Class;
+using compose_fx::ObjId;
+
+// The 800 art of one synthetic installation, read once.
+inline const game::org_art::OrgArt& art800() {
+  static const game::org_art::OrgArt a = [] {
+    test_support::OrgInstall inst;
+    return *game::org_art::OrgArt::load(inst.game, false);
+  }();
+  return a;
+}
+
+struct Gang : compose_fx::Fixture {
+  std::vector<ObjId> lts;
+  std::optional<ObjId> shown_member;
+  bool refuses_drops = false;
+
+  // `n` lieutenants: the first eight in "t1f_a", the rest in "t1f_b".
+  explicit Gang(std::size_t n = 3) {
+    for (std::size_t i = 0; i < n; ++i) lts.push_back(add(Class::T1F, gang, i < 8 ? "t1f_a" : "t1f_b"));
+    using Sess = game::session::Session;
+    using F = game::gfx::Frame;
+    using A = game::gfx::Art;
+    auto& c = o.calls;
+    c.team_commit = [this](game::organiser::Organiser&, Sess&) { calls.push_back("team_commit"); };
+    c.shown_hood = [this](game::organiser::Organiser&, Sess&, std::optional<ObjId>) { return shown_member; };
+    c.rep_tabs = [this](game::organiser::Organiser&, F&, A&, Sess&) { calls.push_back("rep_tabs"); };
+    c.rep_card_open = [](const game::organiser::Organiser&) { return false; };
+    c.member_card = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
+      calls.push_back(base::cat("member_card ", p));
+    };
+    c.squad_list = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
+      calls.push_back(base::cat("squad_list ", p));
+    };
+    c.card_refuses_drops = [this](const game::organiser::Organiser&) { return refuses_drops; };
+  }
+  // The synthetic art and records in force.
+  void with_art() {
+    org_art = &art800();
+    use_recs = true;
+  }
+  formats::save::objects::person::Type1F& lt_rec(ObjId lt) { return *s.world.obj_mut(lt).data.get<Class::T1F>(); }
+  void wage(ObjId p, std::int16_t paid, std::int16_t demanded) {
+    auto& b = *s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>();
+    b.wage_paid = static_cast<std::uint16_t>(paid);
+    b.wage_demanded = static_cast<std::uint16_t>(demanded);
+  }
+  void remove(ObjId p) { s.world.dead.insert(p); }
+};
+
+}  // namespace people_fx

@@ -1,0 +1,283 @@
+#include "game/organiser/people/tabs.hpp"
+
+#include <gtest/gtest.h>
+
+#include "people_fx.hpp"
+#include "sim/gangs/actions.hpp"
+
+namespace game::organiser::people {
+namespace {
+
+using people_fx::Class;
+using people_fx::Gang;
+using people_fx::ObjId;
+using K = Btn::Kind;
+
+TEST(LtSlots, ZeroToNineLieutenants) {
+  for (std::size_t n = 0; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    Gang g(n);
+    const sim::world::World& w = g.s.world;
+    EXPECT_EQ(lieutenants(w), g.lts);
+    EXPECT_EQ(slotted(w).size(), std::min<std::size_t>(n, 8));
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(slot_of(w, g.lts[i]), i < 8 ? i : 0);
+    // The tab index beyond the list takes the last slotted lieutenant; a
+    // ninth is never reached through it.
+    g.o.people.tab_index = 20;
+    const std::optional<ObjId> card = card_lt(g.o, w);
+    if (n == 0)
+      EXPECT_FALSE(card);
+    else
+      EXPECT_EQ(card, g.lts[std::min<std::size_t>(n, 8) - 1]);
+    EXPECT_EQ(slot_ix(g.o, w), n == 0 ? 0 : std::min<std::size_t>(n, 8) - 1);
+  }
+}
+
+TEST(LtSlots, TheCardPersonWhileHeIsALieutenant) {
+  // The card person is lieutenant 2 (or a hood); the tab index is 1.
+  struct Case {
+    const char* name;
+    bool hood, tab_matched, detach, dead;
+    std::size_t want;
+  };
+  const std::vector<Case> cases = {
+      {"a tab's lieutenant", false, false, false, false, 2},
+      {"a hood: the tab", true, false, false, false, 1},
+      {"dead: the tab", false, false, false, true, 1},
+      {"left the lists, never matched to a tab", false, false, true, false, 2},
+      {"left the lists after his tab", false, true, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gang g(3);
+    g.o.people.card_lt = c.hood ? g.add(Class::Hood, g.gang, "hoods_a") : g.lts[2];
+    if (c.tab_matched) g.o.people.tab_lt = g.lts[2];
+    g.o.people.tab_index = 1;
+    if (c.detach) sim::gangs::actions::detach(g.s.world, g.lts[2]);
+    if (c.dead) g.remove(g.lts[2]);
+    EXPECT_EQ(card_lt(g.o, g.s.world), g.lts[c.want]);
+  }
+}
+
+TEST(LtSlots, SyncFollowsTheLieutenantList) {
+  Gang g(4);
+  sim::world::World& w = g.s.world;
+  // In the list: the index and the tab follow him.
+  g.o.people.card_lt = g.lts[2];
+  lt_sync(g.o, w);
+  EXPECT_EQ(g.o.people.tab_index, 2u);
+  EXPECT_EQ(g.o.people.tab_lt, g.lts[2]);
+  // Removing the selected tab's lieutenant keeps the index, clamped.
+  sim::gangs::actions::detach(w, g.lts[2]);
+  lt_sync(g.o, w);
+  EXPECT_EQ(g.o.people.tab_index, 2u);
+  EXPECT_EQ(g.o.people.card_lt, g.lts[3]);
+  sim::gangs::actions::detach(w, g.lts[3]);
+  g.remove(g.lts[3]);
+  lt_sync(g.o, w);
+  EXPECT_EQ(g.o.people.tab_index, 1u);
+  EXPECT_EQ(g.o.people.card_lt, g.lts[1]);
+  // A hood chosen as the card person changes nothing.
+  const ObjId hood = g.add(Class::Hood, g.gang, "hoods_a");
+  g.o.people.card_lt = hood;
+  lt_sync(g.o, w);
+  EXPECT_EQ(g.o.people.card_lt, hood);
+  EXPECT_EQ(g.o.people.tab_index, 1u);
+  EXPECT_EQ(card_lt(g.o, w), g.lts[1]);
+  // Removing the last lieutenant clears the card and the index.
+  g.o.people.card_lt = g.lts[0];
+  lt_sync(g.o, w);
+  for (int i : {0, 1}) sim::gangs::actions::detach(w, g.lts[static_cast<std::size_t>(i)]);
+  lt_sync(g.o, w);
+  EXPECT_FALSE(g.o.people.card_lt);
+  EXPECT_EQ(g.o.people.tab_index, 0u);
+}
+
+TEST(LtSlots, SelectingATabOpensItsPanel) {
+  struct Case {
+    const char* name;
+    Page page;
+    bool prefer, rec_flag, gu28;
+    bool squad, skills_open, mark;
+    std::uint8_t skills;
+  };
+  const std::vector<Case> cases = {
+      {"squad list", Page::Lieutenants, false, false, false, true, false, false, 0},
+      {"skills view preferred", Page::Lieutenants, true, false, false, false, true, false, 1},
+      {"recruit page, first tab", Page::Recruit, true, false, false, true, true, true, 0},
+      {"recruit page, first tab, GU28", Page::Recruit, true, false, true, true, false, false, 0},
+      {"recruit page after its tab", Page::Recruit, false, true, false, true, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gang g(3);
+    g.o.page = c.page;
+    g.o.people.prefer_skills = c.prefer;
+    g.o.people.rec_return = c.rec_flag;
+    g.o.fix_gu28 = c.gu28;
+    g.o.people.skills = 1;
+    g.o.people.tabs[0].panel1 = true;  // the old tab's skills view
+    TabView& t = g.o.people.tabs[2];
+    t.row = 4;
+    t.marks[4] = true;
+    t.panel1 = c.page == Page::Recruit;
+    lt_select_tab(g.o, g.s, g.lts[2]);
+    EXPECT_EQ(g.o.people.card_lt, g.lts[2]);
+    EXPECT_EQ(g.o.people.tab_index, 2u);
+    EXPECT_EQ(t.panel2, c.squad);
+    EXPECT_EQ(t.panel1, c.skills_open);
+    EXPECT_EQ(t.marks[4], c.mark);
+    EXPECT_EQ(g.o.people.skills, c.skills);
+    // The old tab's panel closes unless the recruit page's first tab is taken.
+    EXPECT_EQ(g.o.people.tabs[0].panel1, c.page == Page::Recruit && !c.rec_flag);
+    EXPECT_EQ(g.calls.front(), "team_commit");
+  }
+}
+
+TEST(LtSlots, BusyFrameOfTheWeeksLoad) {
+  Gang g(1);
+  const ObjId hood = g.add(Class::Hood, g.lts[0], "hoods");
+  for (const auto& [t, frame] : std::vector<std::pair<std::uint32_t, int>>{
+           {0, 0}, {1, 1}, {1000, 1}, {1900, 2}, {2000, 2}, {6000, 6}, {11999, 12}, {12000, 12}, {0xFFFFFFFF, 12}}) {
+    g.lt_rec(g.lts[0]).f_174 = t;
+    EXPECT_EQ(busy_frame(g.s.world, g.lts[0]), frame) << t;
+  }
+  EXPECT_EQ(busy_frame(g.s.world, hood), 0);
+  EXPECT_EQ(busy_frame(g.s.world, 100000), 0);
+}
+
+TEST(LtSlots, TabTextsWithTheTeamName) {
+  Gang g(9);
+  g.lt_rec(g.lts[1]).blob.v = {'C', 'a', 'f', 0xE9, 0, 'x'};
+  const std::vector<std::string> texts = lt_tab_texts(g.s.world);
+  ASSERT_EQ(texts.size(), 8u);
+  EXPECT_EQ(texts[0], " \"\" \n");  // no names table: empty parts
+  EXPECT_EQ(texts[1], " \"\" \nCaf\xC3\xA9");
+  EXPECT_EQ(team_name(g.s.world, g.gang), "");
+}
+
+// The registered buttons' debug forms of kind k.
+std::vector<std::string> of_kind(const Gang& g, K k) {
+  std::vector<std::string> out;
+  for (const auto& h : g.o.buttons)
+    if (h.btn.kind == k) out.push_back(debug_form(h.btn));
+  return out;
+}
+
+TEST(LtTabs, TabsEmptyTabsAndHotKeys) {
+  Gang g(3);
+  g.with_art();
+  const org_rec::LtTabs* recs = g.all_recs.lt_tabs();
+  ASSERT_TRUE(recs);
+  const std::size_t n = recs->tab_meters.size();
+  ASSERT_GE(n, 4u);
+  lt_tabs(g.o, g.f, g.s.world, g.lts[1], K::Person);
+  EXPECT_EQ(of_kind(g, K::Person).size(), 3u);
+  EXPECT_EQ(of_kind(g, K::LtTabEmpty).size(), n - 3);
+  EXPECT_EQ(of_kind(g, K::LtTabEmpty).front(), "LtTabEmpty(3)");
+  EXPECT_EQ(g.o.tab_zones.size(), n);
+  ASSERT_EQ(g.o.tab_keys.size(), 2u);  // all but the shown lieutenant's
+  EXPECT_EQ(g.o.tab_keys[1], (std::pair<std::uint8_t, std::optional<Btn>>{2, Btn::person(g.lts[2])}));
+
+  // The resources page: no empty tabs.
+  g.o.buttons.clear();
+  g.o.page = Page::Resources;
+  lt_tabs(g.o, g.f, g.s.world, std::nullopt, K::Person);
+  EXPECT_EQ(of_kind(g, K::LtTabEmpty).size(), 0u);
+  EXPECT_EQ(of_kind(g, K::Person).size(), 3u);
+}
+
+TEST(LtTabs, SwapView) {
+  for (bool gu3 : {false, true}) {
+    SCOPED_TRACE(gu3);
+    Gang g(3);
+    g.with_art();
+    g.o.people.swap = true;
+    g.o.fix_gu3 = gu3;
+    lt_tabs(g.o, g.f, g.s.world, g.lts[0], K::Person);
+    // The shown lieutenant's tab pushes nothing; the others their button.
+    const K other = gu3 ? K::SwapTo : K::Person;
+    EXPECT_EQ(of_kind(g, other).size(), 2u);
+    for (const auto& h : g.o.buttons) EXPECT_NE(h.btn.a, g.lts[0]);
+    // The recruit page's maker has no swap view.
+    g.o.buttons.clear();
+    lt_tabs(g.o, g.f, g.s.world, g.lts[0], K::TeamLt);
+    EXPECT_EQ(of_kind(g, K::TeamLt).size(), 3u);
+  }
+}
+
+TEST(LtTabs, NothingWithoutArtOrRecords) {
+  Gang g(3);
+  lt_tabs(g.o, g.f, g.s.world, g.lts[0], K::Person);
+  g.org_art = &people_fx::art800();  // art, but no records
+  lt_tabs(g.o, g.f, g.s.world, g.lts[0], K::Person);
+  lt_panel_btn(g.o, g.f, true);
+  EXPECT_TRUE(g.o.buttons.empty());
+  EXPECT_TRUE(g.o.tab_zones.empty());
+}
+
+TEST(LtLeftRest, PanelOfTheShownLieutenant) {
+  struct Case {
+    const char* name;
+    bool member, squad, skills;
+    std::vector<std::string> calls;
+    std::optional<std::string> panel_btn;
+  };
+  const std::vector<Case> cases = {
+      {"member card", true, true, false, {"rep_tabs", "clip_button", "mode_group", "rep_draw", "member_card M", "skill_bars M"},
+       "Skills(false)"},
+      {"squad list", false, true, true, {"rep_tabs", "clip_button", "mode_group", "rep_draw", "squad_list L"},
+       "Skills(true)"},
+      {"skills view", false, false, true, {"rep_tabs", "clip_button", "mode_group", "rep_draw", "skill_bars L"},
+       "Skills(true)"},
+      {"nothing", false, false, false, {"rep_tabs", "clip_button", "mode_group", "rep_draw"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gang g(2);
+    g.with_art();
+    const ObjId m = g.add(Class::Hood, g.lts[1], "hoods");
+    if (c.member) g.shown_member = m;
+    g.o.people.tabs[1].panel2 = c.squad;
+    g.o.people.tabs[1].panel1 = c.skills;
+    const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[1], K::Person);
+    EXPECT_EQ(r.flag, c.member);
+    EXPECT_EQ(r.person, g.shown_member);
+    std::vector<std::string> want;
+    for (std::string w : c.calls) {
+      if (w.ends_with(" M")) w = base::cat(w.substr(0, w.size() - 1), m);
+      if (w.ends_with(" L")) w = base::cat(w.substr(0, w.size() - 1), g.lts[1]);
+      want.push_back(w);
+    }
+    EXPECT_EQ(g.calls, want);
+    const std::vector<std::string> skills = of_kind(g, K::Skills);
+    EXPECT_EQ(skills.empty() ? std::nullopt : std::optional(skills.back()), c.panel_btn);
+  }
+}
+
+TEST(LtLeftRest, ACoveringReportsPanelEndsTheLeftSide) {
+  Gang g(1);
+  g.with_art();
+  g.o.people.tabs[0].panel2 = true;
+  g.o.calls.rep_card_open = [](const Organiser&) { return true; };
+  const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[0], K::Person);
+  EXPECT_FALSE(r.flag);
+  EXPECT_EQ(g.calls.back(), "rep_draw");
+}
+
+TEST(LtTabs, SpriteButtonOrTextButton) {
+  Gang g(0);
+  spr_btn(g.o, g.f, g.art, 3, 10, 20, "Go", Btn::of(K::Swap));
+  ASSERT_EQ(g.o.buttons.size(), 1u);
+  EXPECT_EQ(g.o.buttons[0].btn, Btn::of(K::Swap));
+  g.with_art();
+  g.o.origin = {100, 0};
+  spr_btn(g.o, g.f, g.art, 3, 10, 20, "Go", Btn::of(K::Mode));
+  ASSERT_EQ(g.o.buttons.size(), 2u);
+  const auto* sp = people_fx::art800().find(16, 3);
+  ASSERT_TRUE(sp);
+  EXPECT_EQ(g.o.buttons[1].w, sp->width);
+}
+
+}  // namespace
+}  // namespace game::organiser::people
