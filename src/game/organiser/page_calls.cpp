@@ -3,6 +3,7 @@
 #include "base/fatal.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 
@@ -39,6 +40,14 @@ void frame_calls(PageCalls& c) {
   c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
   c.plan_pick_drop = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::pick_drop"); };
+}
+
+// Runs f with the organiser art and the accountant page's table when both are there.
+template <class F>
+void with_acc(F&& f) {
+  const org_art::OrgArt* oa = org_art::get();
+  const money::AccPage* p = money::page_recs();
+  if (oa && p) f(*oa, *p);
 }
 
 void add_painters(PageCalls& c) {
@@ -112,13 +121,19 @@ void add_painters(PageCalls& c) {
   c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::audit_card_draw");
   };
-  c.acc_recs = []() -> bool { base::not_built("game::organiser::accountant::page_recs::R"); };
-  c.acc_blank_card = [](Organiser&, F&, A&) { base::not_built("game::organiser::accountant::page_recs::R"); };
-  c.acc_tax_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::accountant::tax_weeks"); };
+  c.acc_recs = [] { return money::page_recs() != nullptr; };
+  c.acc_blank_card = [](Organiser& o, F& f, A&) {
+    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::blank_card(o, f, oa, p); });
+  };
+  c.acc_tax_panel = [](Organiser& o, F& f, A& art, Sess& s) {
+    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::tax_window(o, f, art, oa, p, s); });
+  };
   c.acc_audit_panel = [](Organiser&, F&, A&, Sess&) {
     base::not_built("game::organiser::accountant::audit_target");
   };
-  c.acc_pay_editor = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::accountant::page_recs::R"); };
+  c.acc_pay_editor = [](Organiser& o, F& f, A&, Sess& s) {
+    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });
+  };
   c.spread_card = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::spread_card"); };
   c.map_layers = [](Organiser&, Sess&) -> std::optional<views::plan::Layers> {
     base::not_built("game::organiser::Organiser::map_layers");
