@@ -3,6 +3,7 @@
 #include "base/fatal.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -115,7 +116,7 @@ void add_painters(PageCalls& c) {
   c.staff_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) {
     base::not_built("game::organiser::Organiser::staff_card");
   };
-  c.acc_finance = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_finance"); };
+  c.acc_finance = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_finance(o, f, art, s); };
   c.acc_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_panel"); };
   c.officer_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::officer_draw"); };
   c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
@@ -129,10 +130,14 @@ void add_painters(PageCalls& c) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::tax_window(o, f, art, oa, p, s); });
   };
   c.acc_audit_panel = [](Organiser&, F&, A&, Sess&) {
-    base::not_built("game::organiser::accountant::audit_target");
+    base::not_built("game::organiser::audit_card::hostile_mode");
   };
   c.acc_pay_editor = [](Organiser& o, F& f, A&, Sess& s) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });
+  };
+  c.bsheet_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::bsheet_draw"); };
+  c.biz_colours = [](const org_art::OrgArt&) -> std::array<std::uint32_t, 5> {
+    base::not_built("game::organiser::bizsheet::colours");
   };
   c.spread_card = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::spread_card"); };
   c.map_layers = [](Organiser&, Sess&) -> std::optional<views::plan::Layers> {

@@ -209,6 +209,10 @@ struct PageCalls {
   std::function<void(Organiser&, F&, A&, Sess&)> acc_tax_panel;
   std::function<void(Organiser&, F&, A&, Sess&)> acc_audit_panel;
   std::function<void(Organiser&, F&, A&, Sess&)> acc_pay_editor;
+  // The business sheet's table in the finance panel, and its five colours
+  // resolved in the organiser art's colour table.
+  std::function<void(Organiser&, F&, A&, Sess&)> bsheet_draw;
+  std::function<std::array<std::uint32_t, 5>(const org_art::OrgArt&)> biz_colours;
   std::function<void(Organiser&, F&, A&, Sess&)> spread_card;
   std::function<std::optional<views::plan::Layers>(Organiser&, Sess&)> map_layers;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_pick_draw;
