@@ -4,6 +4,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant.hpp"
+#include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -38,7 +39,7 @@ void frame_calls(PageCalls& c) {
   c.compose_options = paint("game::organiser::pages::options_page");
   c.graph_for = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::graph_for"); };
   c.roof_close = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::roof_close"); };
-  c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
+  c.acc_plan_off = [](Organiser& o) { o.money.acc_view.reset(); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
   c.plan_pick_drop = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::pick_drop"); };
 }
@@ -82,7 +83,7 @@ void add_painters(PageCalls& c) {
   c.orders_panel = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::orders_panel");
   };
-  c.acc_map = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_map"); };
+  c.acc_map = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_map(o, f, art, s); };
   c.roof_page = [](Organiser&, F&, A&, Sess&, std::int32_t) { base::not_built("game::organiser::Organiser::roof_page"); };
   c.rep_draw_right = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw_right"); };
   c.rep_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw"); };
@@ -286,7 +287,10 @@ PageCalls PageCalls::standard() {
   c.promote_hood_ask = stop("game::organiser::Organiser::promote_hood_ask");
   c.res_do = stop("game::organiser::Organiser::res_do");
   c.res_zones = []() -> std::optional<std::array<std::int32_t, 3>> { base::not_built("game::organiser::resdrag::PICS"); };
-  c.acc_entry = stop("game::organiser::Organiser::acc_entry");
+  c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
+  c.audit_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::accountant::AccUi::card"); };
+  c.audit_targets = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::targets_for"); };
+  c.audit_view = stop("game::organiser::Organiser::audit_view");
   c.law_entry = stop("game::organiser::Organiser::law_entry");
   c.audit_open = stop("game::organiser::Organiser::audit_open");
   c.drop_card = [](Organiser&, bool lawyer) -> bool {

@@ -254,6 +254,11 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&, bool, std::uint8_t)> acc_entry;
   std::function<void(Organiser&, Sess&, bool, std::uint8_t)> law_entry;
   std::function<void(Organiser&, Sess&)> audit_open;
+  // The accountant's audit card is open; the gang's target lists hold a
+  // person to audit; the accountant's queued audits shown.
+  std::function<bool(const Organiser&)> audit_card_open;
+  std::function<bool(Organiser&, Sess&)> audit_targets;
+  std::function<void(Organiser&, Sess&)> audit_view;
   // Drops the staff page's open card; whether there was one.
   std::function<bool(Organiser&, bool lawyer)> drop_card;
   std::function<void(Organiser&, Sess&, accountant::AccBtn, std::int64_t)> card_btn;

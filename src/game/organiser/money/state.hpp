@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/views/plan/coords.hpp"
+
 namespace game::organiser::money {
 
 // The accountant's finance sheet figures, worked out once per page entry.
@@ -55,6 +57,10 @@ struct State {
   bool acc_refused = false;
   std::uint8_t acc_frame = 0;
   WeekLimit week_limit;
+  // The accountant's map panel's view once set, and the fault correction
+  // GU22 (taken when the organiser is made).
+  std::optional<views::plan::View> acc_view;
+  bool fix_gu22 = false;
   bool operator==(const State&) const = default;
 };
 
