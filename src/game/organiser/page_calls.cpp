@@ -118,7 +118,11 @@ void add_painters(PageCalls& c) {
     base::not_built("game::organiser::Organiser::staff_card");
   };
   c.acc_finance = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_finance(o, f, art, s); };
-  c.acc_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_panel"); };
+  c.acc_panel = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_panel(o, f, art, s); };
+  c.acc_clip_recs = []() -> std::optional<money::PanelRecs> { base::not_built("game::organiser::clipboard::AccRecs"); };
+  c.clip_tab_lists = [](Organiser&, Sess&) -> std::array<bool, 2> {
+    base::not_built("game::organiser::clipboard::ClipUi::tab_lists");
+  };
   c.officer_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::officer_draw"); };
   c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::audit_card_draw");

@@ -17,6 +17,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
+#include "game/organiser/money/accountant.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/pages/state.hpp"
 #include "game/views/plan/coords.hpp"
@@ -213,6 +214,10 @@ struct PageCalls {
   // resolved in the organiser art's colour table.
   std::function<void(Organiser&, F&, A&, Sess&)> bsheet_draw;
   std::function<std::array<std::uint32_t, 5>(const org_art::OrgArt&)> biz_colours;
+  // The clipboard's accountant records, and whether its two lists behind
+  // the accountant's tabs 1 and 2 hold anyone.
+  std::function<std::optional<money::PanelRecs>()> acc_clip_recs;
+  std::function<std::array<bool, 2>(Organiser&, Sess&)> clip_tab_lists;
   std::function<void(Organiser&, F&, A&, Sess&)> spread_card;
   std::function<std::optional<views::plan::Layers>(Organiser&, Sess&)> map_layers;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_pick_draw;

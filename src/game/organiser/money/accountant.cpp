@@ -11,6 +11,8 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
@@ -178,6 +180,68 @@ void finance_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
   const Btn b = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Biz,
                          static_cast<std::int64_t>(free ? bizsheet::BizBtn::Open : bizsheet::BizBtn::Off));
   o.buttons.push_back({ox + 584, oy + 60, 140, 17, b});
+}
+
+void acc_panel(Organiser& o, gfx::Frame& f, gfx::Art&, session::Session& s) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  if (!oa) return;
+  const std::optional<PanelRecs> r = o.calls.acc_clip_recs();
+  if (r) panel(o, f, *oa, *r, page_recs(), s);
+}
+
+void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRecs& r, const AccPage* page,
+           session::Session& s) {
+  const sim::world::World& w = s.world;
+  const auto [ox, oy] = o.origin;
+  const std::optional<std::uint32_t> acc = accountant(w);
+  const bool free = acc && !acc_out(w, *acc);
+  auto push = [&](const gfx::Rect& t, const Btn& b) { o.buttons.push_back({t.x, t.y, t.w, t.h, b}); };
+  using clipboard::ClipBtn;
+  if (!o.money.orders_view) {
+    const std::array<bool, 2> lists = o.calls.clip_tab_lists(o, s);
+    const bool lawyer = !compose::list_of(w, compose::gang_object(w), "t1b").empty();
+    std::vector<std::uint8_t> states = {0, static_cast<std::uint8_t>(lists[0] ? 0 : 2),
+                                        static_cast<std::uint8_t>(lists[1] && lawyer ? 0 : 2),
+                                        static_cast<std::uint8_t>(free ? 0 : 2),
+                                        static_cast<std::uint8_t>(free && audit_target(w, *acc).live ? 0 : 2)};
+    if (o.money.staff_tab && *o.money.staff_tab < 5) states[*o.money.staff_tab] = 1;
+    const std::vector<gfx::Rect> tabs = org_rec::draw_group(f, oa, r.tabs, states, ox, oy);
+    for (std::size_t k = 0; k < tabs.size() && k < states.size(); ++k)
+      if (states[k] != 2) push(tabs[k], Btn::sub(Btn::Kind::Clip, ClipBtn::AccTab, static_cast<std::int64_t>(k)));
+  } else {
+    const bool off = !free || (compose::list_of(w, compose::gang_object(w), "t1f_a").empty() && !o.calls.audit_targets(o, s));
+    const std::array<std::uint8_t, 1> state = {static_cast<std::uint8_t>(off ? 2 : 0)};
+    const std::vector<gfx::Rect> b = org_rec::draw_group(f, oa, r.audit, state, ox, oy);
+    if (!off && !b.empty()) push(b[0], Btn::sub(Btn::Kind::Acc, accountant::AccBtn::AuditOrder));
+  }
+  o.calls.clip_button(o, f);
+  if (const org_rec::ResTop* top = o.calls.records().res_top()) {
+    const std::array<std::uint8_t, 3> states = {2, static_cast<std::uint8_t>(free ? 0 : 2), 2};
+    const std::vector<gfx::Rect> g = org_rec::draw_group(f, oa, top->modes, states, ox, oy);
+    if (free && g.size() >= 2) push(g[1], Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Vehicles));
+  }
+  push(org_rec::draw_btn(f, oa, r.reports, o.money.orders_view ? 0 : 1, ox, oy),
+       Btn::sub(Btn::Kind::Clip, ClipBtn::AccReports));
+  if (acc && !o.money.acc_refused)
+    push(org_rec::draw_btn(f, oa, r.orders, o.money.orders_view ? 1 : 0, ox, oy),
+         Btn::sub(Btn::Kind::Clip, ClipBtn::AccOrders));
+  else
+    org_rec::draw_btn(f, oa, r.orders, 2, ox, oy);
+  if (!page) return;
+  for (std::size_t i = 0; i < page->buttons.size(); ++i) {
+    if (i >= 2 && i <= 5 && !acc) continue;
+    const PageBtn& b = page->buttons[i];
+    const org_rec::BtnRec& rec = f.scaled640 ? b.btn.r640 : b.btn.r800;
+    const std::int32_t x = f.scaled640 ? static_cast<std::int32_t>((std::int64_t{rec.x} * 5 + 3) >> 2) : rec.x + ox;
+    const std::int32_t y = f.scaled640 ? static_cast<std::int32_t>((std::int64_t{rec.y} * 5 + 3) >> 2) : rec.y + oy;
+    std::int32_t bw = 24, bh = 24;
+    if (const formats::spr::Sprite* sp = oa.find(rec.file, rec.sprite_for(0))) {
+      bw = sp->x_offset + sp->width;
+      bh = sp->y_offset + sp->height;
+    }
+    const std::int32_t ax = f.scaled640 ? rec.x : rec.x + ox, ay = f.scaled640 ? rec.y : rec.y + oy;
+    org_rec::tip_push({x, y, bw, bh, ax + 5, ay - 10, b.tip, rec.help});
+  }
 }
 
 }  // namespace game::organiser::money

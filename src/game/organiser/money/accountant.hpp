@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/org_rec/records.hpp"
 #include "game/organiser/money/state.hpp"
 
 namespace sim::world {
@@ -39,6 +40,18 @@ Sheet sheet(const sim::world::World& w, std::uint32_t slot, const WeekLimit& lim
 std::int32_t uncovered(const sim::world::World& w, std::uint32_t slot);
 // The risk index 0 to 4 from the FBI's and the gang's own suspicion.
 std::uint8_t risk_index(std::int32_t fbi, std::int32_t gang);
+
+// The clipboard's accountant records: the reports and orders mode buttons,
+// the five-tab group and the one-element audit order group.
+struct PanelRecs {
+  org_rec::Pair<org_rec::BtnRec> reports, orders;
+  org_rec::Group tabs, audit;
+};
+// The accountant panel: the mode buttons, the five tabs or the audit order,
+// the clipboard button, the vehicles button and the page buttons' tooltips.
+void acc_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s);
+void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRecs& r, const AccPage* page,
+           session::Session& s);
 
 // The finance panel with its close button; while open, the business sheet
 // or the finance sheet (filling the figures once).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/save/objects/heads.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/org_rec/tips.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/money/accountant_records.hpp"
@@ -211,6 +213,104 @@ TEST_F(Panel, BusinessSheetButtonOnlyInTheExtendedEditionAndWithAFreeAccountant)
     EXPECT_EQ(at(584, 60), 0xA40000u);
     EXPECT_EQ(at(590, 62), c.fill);
   }
+}
+
+struct AccPanel : Finance {
+  Organiser o = Organiser::make();
+  gfx::Frame f{800, 600};
+  org_art::OrgArt oa;
+  AccPage p = *AccPage::load(test_support::org_exe().bytes);
+  PanelRecs r;
+  std::array<bool, 2> lists{};
+  bool targets = false;
+  std::vector<std::string> calls;
+  org_rec::Holders recs{[] {
+    static const org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
+    return bytes;
+  }};
+
+  AccPanel() {
+    const auto exe = test_support::org_exe();
+    r.reports = p.buttons[0].btn;
+    r.orders = p.buttons[1].btn;
+    r.tabs = *org_rec::Group::load(exe.bytes, 0x7AAE10, 0);  // six elements, five used
+    r.audit = *org_rec::Group::load(exe.bytes, 0x7AEF28, 0);
+    o.calls.clip_tab_lists = [this](Organiser&, session::Session&) { return lists; };
+    o.calls.audit_targets = [this](Organiser&, session::Session&) { return targets; };
+    o.calls.clip_button = [this](Organiser&, gfx::Frame&) { calls.push_back("clip_button"); };
+    o.calls.records = [this]() -> org_rec::Holders& { return recs; };
+  }
+  std::vector<Btn> draw() {
+    o.buttons.clear();
+    calls.clear();
+    panel(o, f, oa, r, &p, s);
+    std::vector<Btn> out;
+    for (const Hit& h : o.buttons) out.push_back(h.btn);
+    return out;
+  }
+};
+
+Btn tab(std::int64_t k) { return Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccTab, k); }
+const Btn REPORTS = Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccReports);
+const Btn ORDERS = Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccOrders);
+const Btn AUDIT = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::AuditOrder);
+const Btn VEHICLES = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Vehicles);
+
+TEST_F(AccPanel, WithoutAnAccountantOnlyTheFirstTabAndTheReportsButton) {
+  o.money.acc_refused = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), REPORTS}));
+  EXPECT_EQ(calls, std::vector<std::string>{"clip_button"});
+  o.money.orders_view = true;
+  EXPECT_EQ(draw(), std::vector<Btn>{REPORTS});
+}
+
+TEST_F(AccPanel, TabsFollowTheListsTheLawyerAndTheAuditTarget) {
+  const ObjId a = add(Class::T1A, "t1a");
+  lists = {true, true};
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(3), VEHICLES, REPORTS, ORDERS}));
+  add(Class::T1B, "t1b");
+  const ObjId t = add(Class::T1C, "t1c");
+  s.world.obj_mut(a).links.push_back({"+0xF4", {}, sim::world::object::To{t}});
+  o.money.staff_tab = 4;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), tab(3), tab(4), VEHICLES, REPORTS, ORDERS}));
+  // Held: no tax or audit tab, no vehicles; the orders button follows the
+  // refusal flag alone.
+  s.world.obj_mut(a).data.part<person::HoodBase>()->flags = 0x80;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), tab(4), REPORTS, ORDERS}));  // the selected tab stays
+  o.money.staff_tab.reset();
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), REPORTS, ORDERS}));
+  o.money.acc_refused = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), REPORTS}));
+}
+
+TEST_F(AccPanel, AuditOrderNeedsAFreeAccountantAndSomeoneToAudit) {
+  const ObjId a = add(Class::T1A, "t1a");
+  o.money.orders_view = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{VEHICLES, REPORTS, ORDERS}));
+  targets = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{AUDIT, VEHICLES, REPORTS, ORDERS}));
+  targets = false;
+  add(Class::T1F, "t1f_a");
+  EXPECT_EQ(draw(), (std::vector<Btn>{AUDIT, VEHICLES, REPORTS, ORDERS}));
+  s.world.obj_mut(a).data.part<person::HoodBase>()->flags = 0x80000;
+  EXPECT_EQ(draw(), (std::vector<Btn>{REPORTS, ORDERS}));
+}
+
+TEST_F(AccPanel, PageButtonTooltipsNeedTheAccountantForTheStaffActions) {
+  auto zones = [&] {
+    org_rec::tips_begin();
+    draw();
+    std::size_t n = 0;
+    for (const org_rec::RecTip& z : org_rec::tips_end())
+      for (std::size_t i = 0; i < p.buttons.size(); ++i)
+        if (z.x == p.buttons[i].btn.r800.x && z.y == p.buttons[i].btn.r800.y && z.tip == p.buttons[i].tip &&
+            z.w == 24 && z.anchor_x == z.x + 5 && z.anchor_y == z.y - 10)
+          ++n;
+    return n;
+  };
+  const std::size_t without = zones();
+  add(Class::T1A, "t1a");
+  EXPECT_EQ(zones(), without + 4);
 }
 
 }  // namespace
