@@ -134,8 +134,12 @@ void add_painters(PageCalls& c) {
   c.acc_tax_panel = [](Organiser& o, F& f, A& art, Sess& s) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::tax_window(o, f, art, oa, p, s); });
   };
-  c.acc_audit_panel = [](Organiser&, F&, A&, Sess&) {
-    base::not_built("game::organiser::audit_card::hostile_mode");
+  c.acc_audit_panel = [](Organiser& o, F& f, A& art, Sess& s) {
+    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::audit_window(o, f, art, oa, p, s); });
+  };
+  c.audit_hostile = [](Organiser&, Sess&, Id) -> bool { base::not_built("game::organiser::audit_card::hostile_mode"); };
+  c.building_name = [](const Sess&, std::int32_t, std::int32_t) -> std::string {
+    base::not_built("game::organiser::clipboard::Ctx::building_name");
   };
   c.acc_pay_editor = [](Organiser& o, F& f, A&, Sess& s) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });

@@ -218,6 +218,10 @@ struct PageCalls {
   // the accountant's tabs 1 and 2 hold anyone.
   std::function<std::optional<money::PanelRecs>()> acc_clip_recs;
   std::function<std::array<bool, 2>(Organiser&, Sess&)> clip_tab_lists;
+  // Whether the audit card finds a person hostile to the player's gang, and
+  // the name of the building at a tile.
+  std::function<bool(Organiser&, Sess&, Id)> audit_hostile;
+  std::function<std::string(const Sess&, std::int32_t, std::int32_t)> building_name;
   std::function<void(Organiser&, F&, A&, Sess&)> spread_card;
   std::function<std::optional<views::plan::Layers>(Organiser&, Sess&)> map_layers;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_pick_draw;

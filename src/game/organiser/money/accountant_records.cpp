@@ -14,6 +14,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
+#include "game/shell/names.hpp"
 #include "sim/economy/building_window/text.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -229,7 +230,7 @@ AuditTarget audit_target(const sim::world::World& w, std::uint32_t acc) {
   const auto link = w.obj(acc).link("+0xF4");
   if (!link || !link->to()) return {};
   const std::uint32_t t = *link->to();
-  return {!w.is_dead(t), t};
+  return {in_store(w, t) && !w.is_dead(t), t};
 }
 
 std::uint8_t rank_of_time(std::int32_t t) {
@@ -327,6 +328,43 @@ void pay_editor(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const Ac
   org_rec::draw_money(f, oa, p.pay_digits, p.pay_pos, p.pay_size, ox, oy, wage);
   org_rec::draw_spr(f, oa, p.cash_label, 0, ox, oy);
   org_rec::draw_money(f, oa, p.cash_digits, p.cash_pos, p.cash_size, ox, oy, gang_cash(s.world));
+}
+
+void audit_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const AccPage& p,
+                  session::Session& s) {
+  using sim::economy::building_window::text::money;
+  const sim::world::World& w = s.world;
+  const std::optional<std::uint32_t> acc = accountant(w);
+  if (!acc) return;
+  const AuditTarget t = audit_target(w, *acc);
+  if (!t.live) return;
+  const auto [ox, oy] = o.origin;
+  const gfx::Colours& ink = oa.colours;
+  for (const SprPair& pic : p.audit_pics) org_rec::draw_spr(f, oa, pic, 0, ox, oy);
+  for (const Labelled& c : p.audit_captions) text(f, art, ink, c.text, 0, ox, oy, c.caption);
+  const sim::world::object::Object& who = w.obj(t.target);
+  std::int32_t f1 = 0, f2 = 0;
+  if (who.cls == Class::T1C || who.cls == Class::T1F)
+    if (const auto* part = who.data.part<person::Type1C>()) {
+      f1 = static_cast<std::int32_t>(part->f_138);
+      f2 = static_cast<std::int32_t>(part->f_13c);
+    }
+  const std::array<std::int32_t, 3> figures = {f1, static_cast<std::int32_t>(static_cast<std::uint32_t>(f1) -
+                                                                              static_cast<std::uint32_t>(f2)),
+                                               f2};
+  for (std::size_t i = 0; i < 3; ++i) text(f, art, ink, p.audit_money[i], 0, ox, oy, money(figures[i]));
+  const auto at = p.audit_portrait.at(f, ox, oy);
+  o.calls.portrait(o, f, w, t.target, at[0], at[1]);
+  org_rec::draw_spr(f, oa, p.audit_front, 0, ox, oy);
+  const std::uint8_t row = o.calls.audit_hostile(o, s, t.target) ? 2 : 0;
+  if (const auto names = shell::names::first_last(w, t.target)) {
+    text(f, art, ink, p.audit_texts[0], row, ox, oy, names->first);
+    text(f, art, ink, p.audit_texts[1], row, ox, oy, names->second);
+  }
+  const auto* e = who.data.entity();
+  text(f, art, ink, p.audit_texts[2], 0, ox, oy, e ? o.calls.building_name(s, e->pos.x, e->pos.y) : std::string());
+  const auto* h = staff_kind(who.cls) ? who.data.part<person::HoodBase>() : nullptr;
+  text(f, art, ink, p.audit_texts[3], row, ox, oy, money(h ? h->wage_paid : 0));
 }
 
 }  // namespace game::organiser::money

@@ -158,5 +158,10 @@ void tax_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
                 const session::Session& s);
 void pay_editor(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const AccPage& p,
                 const session::Session& s);
+// The audit window over the accountant's live audit target: his two figures
+// and their difference, portrait, names (in the alert row when he is hostile
+// to the player's gang), the building at his place and his wage.
+void audit_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const AccPage& p,
+                  session::Session& s);
 
 }  // namespace game::organiser::money

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/bytes.hpp"
+#include "base/text.hpp"
 #include "formats/save/objects/person_staff.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
@@ -251,6 +252,40 @@ TEST_F(AccWindows, PayEditorTakesPanelClicksAndSteps) {
   o.buttons.clear();
   blank_card(o, f, oa, p);
   EXPECT_TRUE(o.buttons.empty());
+}
+
+TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
+  std::vector<std::string> calls;
+  o.calls.portrait = [&](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
+                         std::int32_t y) { calls.push_back(base::cat("portrait ", id, " ", x, ",", y)); };
+  bool hostile = false;
+  o.calls.audit_hostile = [&](Organiser&, session::Session&, std::uint32_t) { return hostile; };
+  o.calls.building_name = [&](const session::Session&, std::int32_t x, std::int32_t y) {
+    calls.push_back(base::cat("building ", x, ",", y));
+    return std::string("Bar");
+  };
+  const ObjId a = plan_fx::member(s.world, Class::T1A, gang, "t1a", 1, 1);
+  audit_window(o, f, art, oa, p, s);
+  EXPECT_TRUE(calls.empty());
+  const ObjId t = plan_fx::member(s.world, Class::T1C, gang, "t1c", 7, 9);
+  auto& rec = *s.world.obj_mut(t).data.part<person::Type1C>();
+  rec.f_138 = 500;
+  rec.f_13c = 200;
+  s.world.obj_mut(t).data.part<person::HoodBase>()->wage_paid = 30;
+  s.world.obj_mut(a).links.push_back({"+0xF4", {}, sim::world::object::To{t}});
+  hostile = true;
+  audit_window(o, f, art, oa, p, s);
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("portrait ", t, " ", p.audit_portrait.r800.x + 10, ",",
+                                                       p.audit_portrait.r800.y + 20),
+                                             "building 7,9"}));
+  EXPECT_EQ(ink_at(p.audit_money[1]), row_ink(p.audit_money[1], 0));
+  EXPECT_EQ(ink_at(p.audit_texts[3]), row_ink(p.audit_texts[3], 2));  // the wage in the hostile row
+  EXPECT_TRUE(o.buttons.empty());
+  // A removed target shows nothing.
+  calls.clear();
+  s.world.dead.insert(t);
+  audit_window(o, f, art, oa, p, s);
+  EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace
