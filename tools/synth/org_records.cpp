@@ -31,6 +31,7 @@ const std::map<std::uint32_t, GroupShape>& groups() {
       {0x7AA7B0, {0, 10, 10}}, {0x7AAE10, {4, 6, 6}},  {0x7AAF9A, {5, 6, 6}}, {0x7AAFD8, {6, 3, 3}},
       {0x7AB000, {10, 4, 4}},  {0x7AB2BA, {7, 3, 3}},  {0x7ABD6E, {1, 11, 11}}, {0x7AC728, {2, 3, 3}},
       {0x7AEBDE, {3, 8, 7}},   {0x7AEF28, {8, 1, 1}},  {0x7AEF38, {9, 3, 3}},
+      {0x7AC7F8, {2, 3, 3}},   {0x7AC808, {1, 10, 10}},
   };
   return g;
 }
@@ -111,6 +112,24 @@ std::vector<Run> runs() {
                      {K::Text, 0x7ACF9A}, {K::Text, 0x7ACF86}, {K::Btn, 0x7ACFAE, 3, 14}, {K::Btn, 0x7AD01C},
                      {K::Btn, 0x7AD02A}, {K::Spr, 0x7ACF2E}, {K::Xy, 0x7ACF3C}, {K::Xy, 0x7ACF40}, {K::Spr, 0x7ACF08},
                      {K::Spr, 0x7ACF0E}, {K::Spr, 0x7ACFD8, 5, 6}, {K::Spr, 0x7ACFF6, 5, 6}});
+  // Accountant page: page buttons, tax window, audit window, official card.
+  constexpr std::uint32_t A = 0x7AD758, B = 0x7ADFB0, C = 0x7AC7F0;
+  v.insert(v.end(), {{K::Btn, A + 450}, {K::Btn, A + 464}, {K::Caption, 0x7ADA40, 8, 24}, {K::Text, A + 936, 8, 20},
+                     {K::Caption, A + 680}, {K::Text, A + 704}, {K::Spr, A + 666}, {K::Spr, A + 724},
+                     {K::Btn, A + 730}, {K::Spr, A + 32}, {K::Caption, A + 1264, 3, 24}, {K::Spr, A + 1238, 4, 6},
+                     {K::Text, A + 1336, 3, 20}, {K::Text, A + 1132}, {K::Text, A + 1152}, {K::Text, A + 1218},
+                     {K::Text, A + 1198}, {K::Spr, A + 1102}, {K::Spr, A + 1106}, {K::Spr, A + 556},
+                     {K::Spr, A + 562}, {K::Spr, A + 566}, {K::Text, A + 572, 4, 20}, {K::Btn, A + 652}});
+  // Its finance panel, map panel and pay editor.
+  v.insert(v.end(), {{K::Spr, B + 44}, {K::Btn, B + 244}, {K::Spr, B + 284}, {K::Spr, B + 258}, {K::Text, B + 264},
+                     {K::Spr, B + 1108}, {K::Spr, B + 1114}, {K::Text, B + 712}, {K::Group, C + 8},
+                     {K::Group, C + 24}, {K::Btn, C + 40}, {K::Spr, B + 50}, {K::Btn, B + 56}, {K::Btn, B + 70},
+                     {K::Xy, B + 84}, {K::Xy, B + 88}, {K::Spr, B + 92}, {K::Spr, B + 182}, {K::Xy, B + 188},
+                     {K::Xy, B + 192}, {K::Spr, B + 196}});
+  for (std::uint32_t o : {292, 316, 360, 404, 448, 512, 556, 600, 732, 776, 908, 932, 976, 1020, 820, 864, 1064, 644, 688})
+    v.push_back({K::Caption, B + o});
+  for (std::uint32_t o : {340, 384, 428, 472, 492, 536, 580, 624, 756, 800, 956, 1000, 1044, 844, 888, 1088, 668})
+    v.push_back({K::Text, B + o});
   // The building window's pay editor: single records.
   v.insert(v.end(), {{K::SprSingle, 0x7A5A68}, {K::BtnSingle, 0x7A5A6E}, {K::BtnSingle, 0x7A5A7C},
                      {K::XySingle, 0x7A5A8A}, {K::XySingle, 0x7A5A8E}, {K::SprSingle, 0x7A5A92},
@@ -311,7 +330,8 @@ bool write(PeImage& exe) {
           ok = exe.put(ROWS[row][static_cast<std::size_t>(axis)] - (twin ? TWIN : 0) + 2 * static_cast<std::uint32_t>(k), o.b) && ok;
         }
       }
-  for (auto [va, rect] : {std::pair{EDGE_800, EDGE_800_RECT}, {EDGE_640, EDGE_640_RECT}}) {
+  for (auto [va, rect] : {std::pair{EDGE_800, EDGE_800_RECT}, {EDGE_640, EDGE_640_RECT},
+                          {ACC_MAP_800, ACC_MAP_800_RECT}, {ACC_MAP_640, ACC_MAP_640_RECT}}) {
     Out o;
     for (auto v : rect) o.i16(v);
     ok = exe.put(va, o.b) && ok;

@@ -47,6 +47,11 @@ inline constexpr std::uint32_t EDGE_800 = 0x7AC7A0;
 inline constexpr std::uint32_t EDGE_640 = 0x7A7AB0;
 inline constexpr std::array<std::int16_t, 4> EDGE_800_RECT = {120, 70, 560, 420};
 inline constexpr std::array<std::int16_t, 4> EDGE_640_RECT = {97, 57, 447, 335};
+// The accountant page's map rectangle.
+inline constexpr std::uint32_t ACC_MAP_800 = 0x7AC7F0;
+inline constexpr std::uint32_t ACC_MAP_640 = 0x7A7B00;
+inline constexpr std::array<std::int16_t, 4> ACC_MAP_800_RECT = {440, 44, 340, 440};
+inline constexpr std::array<std::int16_t, 4> ACC_MAP_640_RECT = {352, 35, 272, 352};
 
 // Writes everything above into the image.
 bool write(PeImage& exe);

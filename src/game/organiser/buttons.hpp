@@ -50,6 +50,9 @@ enum class BizBtn : std::uint8_t {
   Bg, Tab, Page, Row, FrontBg, FrontOk, FrontCancel, FrontDir, FrontRow, Level, PanelBg, Edit
 };
 }
+namespace bizsheet {
+enum class BizBtn : std::uint8_t { Open, Off, Close, Filter, Sort, Up, Down };
+}
 namespace accountant {
 enum class AccBtn : std::uint8_t {
   MapTool, MapOverlay, MapExpand, MapClick, CloseTab, AuditOrder, Card, CardCancel, CardOption, CardConfirm,

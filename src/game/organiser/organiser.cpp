@@ -82,6 +82,7 @@ Organiser Organiser::make() {
   o.fix_gu28 = fixes.has("GU28");
   o.fix_gu4 = fixes.has("GU4");
   o.fix_gu5 = fixes.has("GU5");
+  o.money.fix_gu22 = fixes.has("GU22");
   o.fix_gu16 = fixes.has("GU16");
   o.fan = shell::edition::RUNNING_FAN.load();
   return o;

@@ -3,6 +3,9 @@
 #include "base/fatal.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/money/accountant.hpp"
+#include "game/organiser/money/accountant_map.hpp"
+#include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
@@ -33,9 +36,17 @@ void frame_calls(PageCalls& c) {
   c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
   c.compose_options = paint("game::organiser::pages::options_page");
   c.roof_close = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::roof_close"); };
-  c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
+  c.acc_plan_off = [](Organiser& o) { o.money.acc_view.reset(); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
   c.plan_pick_drop = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::pick_drop"); };
+}
+
+// Runs f with the organiser art and the accountant page's table when both are there.
+template <class F>
+void with_acc(F&& f) {
+  const org_art::OrgArt* oa = org_art::get();
+  const money::AccPage* p = money::page_recs();
+  if (oa && p) f(*oa, *p);
 }
 
 void add_painters(PageCalls& c) {
@@ -65,7 +76,7 @@ void add_painters(PageCalls& c) {
   c.orders_panel = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::orders_panel");
   };
-  c.acc_map = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_map"); };
+  c.acc_map = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_map(o, f, art, s); };
   c.roof_page = [](Organiser&, F&, A&, Sess&, std::int32_t) { base::not_built("game::organiser::Organiser::roof_page"); };
   c.rep_draw_right = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw_right"); };
   c.rep_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw"); };
@@ -102,19 +113,37 @@ void add_painters(PageCalls& c) {
     const org_rec::StaffCard* r = lawyer ? o.calls.records().lawyer_card() : o.calls.records().accountant_card();
     if (r) people::staff_card(o, f, a, s.world, p, *r, static_cast<std::uint8_t>(evade), o.page == Page::Resources);
   };
-  c.acc_finance = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_finance"); };
-  c.acc_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_panel"); };
+  c.acc_finance = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_finance(o, f, art, s); };
+  c.acc_panel = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_panel(o, f, art, s); };
+  c.acc_clip_recs = []() -> std::optional<money::PanelRecs> { base::not_built("game::organiser::clipboard::AccRecs"); };
+  c.clip_tab_lists = [](Organiser&, Sess&) -> std::array<bool, 2> {
+    base::not_built("game::organiser::clipboard::ClipUi::tab_lists");
+  };
   c.officer_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::officer_draw"); };
   c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::audit_card_draw");
   };
-  c.acc_recs = []() -> bool { base::not_built("game::organiser::accountant::page_recs::R"); };
-  c.acc_blank_card = [](Organiser&, F&, A&) { base::not_built("game::organiser::accountant::page_recs::R"); };
-  c.acc_tax_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::accountant::tax_weeks"); };
-  c.acc_audit_panel = [](Organiser&, F&, A&, Sess&) {
-    base::not_built("game::organiser::accountant::audit_target");
+  c.acc_recs = [] { return money::page_recs() != nullptr; };
+  c.acc_blank_card = [](Organiser& o, F& f, A&) {
+    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::blank_card(o, f, oa, p); });
   };
-  c.acc_pay_editor = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::accountant::page_recs::R"); };
+  c.acc_tax_panel = [](Organiser& o, F& f, A& art, Sess& s) {
+    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::tax_window(o, f, art, oa, p, s); });
+  };
+  c.acc_audit_panel = [](Organiser& o, F& f, A& art, Sess& s) {
+    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::audit_window(o, f, art, oa, p, s); });
+  };
+  c.audit_hostile = [](Organiser&, Sess&, Id) -> bool { base::not_built("game::organiser::audit_card::hostile_mode"); };
+  c.building_name = [](const Sess&, std::int32_t, std::int32_t) -> std::string {
+    base::not_built("game::organiser::clipboard::Ctx::building_name");
+  };
+  c.acc_pay_editor = [](Organiser& o, F& f, A&, Sess& s) {
+    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });
+  };
+  c.bsheet_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::bsheet_draw"); };
+  c.biz_colours = [](const org_art::OrgArt&) -> std::array<std::uint32_t, 5> {
+    base::not_built("game::organiser::bizsheet::colours");
+  };
   c.spread_card = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::spread_card"); };
   c.map_layers = [](Organiser&, Sess&) -> std::optional<views::plan::Layers> {
     base::not_built("game::organiser::Organiser::map_layers");
@@ -263,7 +292,10 @@ PageCalls PageCalls::standard() {
   c.promote_hood_ask = stop("game::organiser::Organiser::promote_hood_ask");
   c.res_do = stop("game::organiser::Organiser::res_do");
   c.res_zones = []() -> std::optional<std::array<std::int32_t, 3>> { base::not_built("game::organiser::resdrag::PICS"); };
-  c.acc_entry = stop("game::organiser::Organiser::acc_entry");
+  c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
+  c.audit_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::accountant::AccUi::card"); };
+  c.audit_targets = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::targets_for"); };
+  c.audit_view = stop("game::organiser::Organiser::audit_view");
   c.law_entry = stop("game::organiser::Organiser::law_entry");
   c.audit_open = stop("game::organiser::Organiser::audit_open");
   c.drop_card = [](Organiser&, bool lawyer) -> bool {

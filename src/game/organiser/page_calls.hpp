@@ -17,6 +17,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
+#include "game/organiser/money/accountant.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/pages/state.hpp"
 #include "game/views/plan/coords.hpp"
@@ -204,6 +205,18 @@ struct PageCalls {
   std::function<void(Organiser&, F&, A&, Sess&)> acc_tax_panel;
   std::function<void(Organiser&, F&, A&, Sess&)> acc_audit_panel;
   std::function<void(Organiser&, F&, A&, Sess&)> acc_pay_editor;
+  // The business sheet's table in the finance panel, and its five colours
+  // resolved in the organiser art's colour table.
+  std::function<void(Organiser&, F&, A&, Sess&)> bsheet_draw;
+  std::function<std::array<std::uint32_t, 5>(const org_art::OrgArt&)> biz_colours;
+  // The clipboard's accountant records, and whether its two lists behind
+  // the accountant's tabs 1 and 2 hold anyone.
+  std::function<std::optional<money::PanelRecs>()> acc_clip_recs;
+  std::function<std::array<bool, 2>(Organiser&, Sess&)> clip_tab_lists;
+  // Whether the audit card finds a person hostile to the player's gang, and
+  // the name of the building at a tile.
+  std::function<bool(Organiser&, Sess&, Id)> audit_hostile;
+  std::function<std::string(const Sess&, std::int32_t, std::int32_t)> building_name;
   std::function<void(Organiser&, F&, A&, Sess&)> spread_card;
   std::function<std::optional<views::plan::Layers>(Organiser&, Sess&)> map_layers;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_pick_draw;
@@ -254,6 +267,11 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&, bool, std::uint8_t)> acc_entry;
   std::function<void(Organiser&, Sess&, bool, std::uint8_t)> law_entry;
   std::function<void(Organiser&, Sess&)> audit_open;
+  // The accountant's audit card is open; the gang's target lists hold a
+  // person to audit; the accountant's queued audits shown.
+  std::function<bool(const Organiser&)> audit_card_open;
+  std::function<bool(Organiser&, Sess&)> audit_targets;
+  std::function<void(Organiser&, Sess&)> audit_view;
   // Drops the staff page's open card; whether there was one.
   std::function<bool(Organiser&, bool lawyer)> drop_card;
   std::function<void(Organiser&, Sess&, accountant::AccBtn, std::int64_t)> card_btn;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/pages/sound.hpp"
 
 namespace game::organiser {
@@ -12,6 +13,7 @@ void warm_up() {
   // Each family of pages adds its own tables after the common records.
   org_rec::warm_up();
   pages::warm_sound_recs();
+  money::page_recs();
 }
 
 void start_warm_up() {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/money/accountant_records.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::org_rec {
@@ -44,6 +45,8 @@ std::vector<walk::Lister::Entry> all_addresses() {
   add(addresses<ResRight>());
   add(addresses<ResTop>());
   add(addresses<Common>());
+  std::vector<walk::Lister::Entry> acc;
+  if (game::organiser::money::AccPage::load(org_exe().bytes, &acc)) add(acc);
   return out;
 }
 

@@ -1,9 +1,30 @@
 #pragma once
 // The organiser's money pages' own state, kept while the organiser is open.
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+
+#include "game/views/plan/coords.hpp"
 
 namespace game::organiser::money {
+
+// The accountant's finance sheet figures, worked out once per page entry.
+struct Sheet {
+  std::string week;
+  std::string risk;
+  std::array<std::int32_t, 17> amounts{};
+  std::int32_t fbi = 0;  // the FBI's suspicion of the gang
+  // The gang record's wage mode: present (1) and its byte.
+  std::array<std::uint8_t, 2> wage_mode{};
+  bool operator==(const Sheet&) const = default;
+};
+// A game played to a number of weeks: its game type byte (3) and the limit.
+struct WeekLimit {
+  std::uint8_t game_type = 0;
+  std::int32_t weeks = 0;
+  bool operator==(const WeekLimit&) const = default;
+};
 
 struct State {
   // The accountant's and the lawyer's pay editor belongs to the page.
@@ -30,6 +51,16 @@ struct State {
   std::uint8_t police_kind = 0;
   // Whether a text field held the keyboard when the clipboard opened.
   bool clip_had_focus = false;
+  // The accountant page: the finance figures, whether the accountant takes
+  // no orders now, his picture frame 0 to 12, and the game's week limit.
+  std::optional<Sheet> sheet;
+  bool acc_refused = false;
+  std::uint8_t acc_frame = 0;
+  WeekLimit week_limit;
+  // The accountant's map panel's view once set, and the fault correction
+  // GU22 (taken when the organiser is made).
+  std::optional<views::plan::View> acc_view;
+  bool fix_gu22 = false;
   bool operator==(const State&) const = default;
 };
 

@@ -1,0 +1,198 @@
+#include "game/organiser/money/accountant_map.hpp"
+
+#include <gtest/gtest.h>
+
+#include "formats/save/objects/person_staff.hpp"
+#include "game/gfx/art.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/week/access.hpp"
+#include "support/org_exe.hpp"
+#include "support/street_world.hpp"
+
+namespace game::organiser::money {
+namespace {
+
+namespace person = formats::save::objects::person;
+using plan_fx::Class;
+using plan_fx::ObjId;
+using accountant::AccBtn;
+
+Btn acc(AccBtn b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Acc, b, v); }
+
+TEST(AccMapParts, FirstScrollAndOverlayStates) {
+  EXPECT_EQ(first_scroll(320, 340, 0), -10);    // a plan narrower than the view is centred
+  EXPECT_EQ(first_scroll(2000, 340, 1000), 830);
+  EXPECT_EQ(first_scroll(2000, 340, -100), -192);
+  EXPECT_EQ(first_scroll(2000, 340, 2100), 1852);
+  EXPECT_EQ(first_scroll(340, 340, 170), 0);
+  EXPECT_EQ(overlay_states(0x800 | 0x40, false), (std::array<std::uint8_t, 10>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(overlay_states(0x8, true), (std::array<std::uint8_t, 10>{0, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+struct AccMap : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  gfx::Frame f{800, 600};
+  gfx::Art art;
+  org_art::OrgArt oa;
+  AccPage p = *AccPage::load(test_support::org_exe().bytes);
+  ObjId gang = 0;
+  bool setup_card = false, audit_card = false, targets = false;
+  std::vector<std::string> calls;
+
+  AccMap() {
+    s.world = test_support::tile_world(10, 8);
+    gang = plan_fx::add_gang(s.world, 0);
+    sim::week::gang_data_mut(s.world, 0).pos_2d0 = {-1, -1, 0, 0};
+    o.origin = {10, 20};
+    o.page = Page::Accountant;
+    PageCalls& c = o.calls;
+    c.map_layers = [](Organiser&, session::Session&) { return std::optional<views::plan::Layers>{}; };
+    c.plan_pick_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t) {
+      calls.push_back("pick");
+    };
+    c.plan_label_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t) {
+      calls.push_back("label");
+    };
+    c.card_in_setup = [this](const Organiser&, Page) { return setup_card; };
+    c.orders_open = [](Organiser&) { return false; };
+    c.new_order_open = [](Organiser&) { return false; };
+    c.audit_card_open = [this](const Organiser&) { return audit_card; };
+    c.audit_targets = [this](Organiser&, session::Session&) {
+      calls.push_back("targets");
+      return targets;
+    };
+    c.audit_view = [this](Organiser&, session::Session&) { calls.push_back("audit_view"); };
+    c.drop_card = [this](Organiser&, bool) {
+      calls.push_back("drop_card");
+      return false;
+    };
+  }
+  ObjId add(Class c, std::string_view field) { return plan_fx::member(s.world, c, gang, field, 3, 4); }
+  std::vector<Btn> btns() const {
+    std::vector<Btn> out;
+    for (const Hit& h : o.buttons) out.push_back(h.btn);
+    return out;
+  }
+};
+
+TEST_F(AccMap, FirstDrawCentresAndPushesTheMapButtons) {
+  map_panel(o, f, art, oa, p, s);
+  ASSERT_TRUE(o.money.acc_view);
+  const views::plan::View& v = *o.money.acc_view;
+  EXPECT_EQ((std::array<std::int32_t, 6>{v.x, v.y, v.w, v.h, v.off_x, v.off_y}),
+            (std::array<std::int32_t, 6>{450, 64, 340, 440, -10, -92}));
+  // The map's middle, then the view's middle.
+  EXPECT_EQ(o.pages.map_centre, (std::pair<std::int32_t, std::int32_t>{(-10 + 170) * 15, (-92 + 220) * 15}));
+  EXPECT_TRUE(o.acc_map_drawn);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pick", "label"}));
+  std::vector<Btn> want = {acc(AccBtn::MapClick), acc(AccBtn::MapTool, 0), acc(AccBtn::MapTool, 1),
+                           acc(AccBtn::MapTool, 2)};
+  // No lieutenant: the second overlay button is locked.
+  for (std::int64_t i = 0; i < 10; ++i)
+    if (i != 1) want.push_back(acc(AccBtn::MapOverlay, i));
+  want.push_back(acc(AccBtn::MapExpand));
+  EXPECT_EQ(btns(), want);
+  EXPECT_EQ(o.buttons[0].x, 450);
+  EXPECT_EQ(o.buttons[0].w, 340);
+  // The scroll stays; a lieutenant frees the second overlay button.
+  o.money.acc_view->off_x = 33;
+  o.buttons.clear();
+  add(Class::T1F, "t1f_a");
+  map_panel(o, f, art, oa, p, s);
+  EXPECT_EQ(o.money.acc_view->off_x, 33);
+  EXPECT_EQ(btns().size(), 15u);
+  // A card being set up locks it again.
+  setup_card = true;
+  o.buttons.clear();
+  map_panel(o, f, art, oa, p, s);
+  EXPECT_EQ(btns().size(), 14u);
+}
+
+TEST_F(AccMap, HeadquartersCentreAndThe640Click) {
+  s.world = test_support::tile_world(40, 30);
+  gang = plan_fx::add_gang(s.world, 0);
+  sim::week::gang_data_mut(s.world, 0).pos_2d0 = {40, 30, 0, 0};
+  f.scaled640 = true;
+  map_panel(o, f, art, oa, p, s);
+  const views::plan::View& v = *o.money.acc_view;
+  // The 640 rectangle as stored for drawing, the click in 800 units.
+  EXPECT_EQ((std::array<std::int32_t, 4>{v.x, v.y, v.w, v.h}), (std::array<std::int32_t, 4>{352, 35, 272, 352}));
+  EXPECT_EQ(v.off_x, (40 * 96 + 48) * 32 / 480 - 136);
+  EXPECT_EQ(v.off_y, (30 * 96 + 48) * 32 / 480 - 176);
+  EXPECT_EQ((std::array<std::int32_t, 4>{o.buttons[0].x, o.buttons[0].y, o.buttons[0].w, o.buttons[0].h}),
+            (std::array<std::int32_t, 4>{440, 44, 340, 440}));
+  EXPECT_TRUE(f.scaled640);
+}
+
+TEST_F(AccMap, FreshEntryResetsThePageAndSetsThePictureFrame) {
+  o.money.tax_open = o.money.audit_open = true;
+  o.money.sheet = Sheet{};
+  o.money.staff_tab = 3;
+  acc_entry(o, s, false, 0);
+  EXPECT_TRUE(o.money.acc_refused);
+  EXPECT_EQ(o.money.acc_side, 7);
+  EXPECT_EQ(o.money.staff_tab, 0);
+  EXPECT_TRUE(o.money.tab_panel);
+  EXPECT_FALSE(o.money.tax_open || o.money.audit_open || o.money.sheet || o.money.orders_view);
+  EXPECT_EQ(o.money.acc_frame, 0);
+  EXPECT_EQ(calls, std::vector<std::string>{"drop_card"});
+  // An accountant given an order: frame 12; orders refused without
+  // lieutenants and targets.
+  const ObjId a = add(Class::T1A, "t1a");
+  s.world.obj_mut(a).data.part<person::Type1A>()->f_10c = 12000;
+  calls.clear();
+  acc_entry(o, s, false, 0);
+  EXPECT_EQ(o.money.acc_frame, 12);
+  EXPECT_TRUE(o.money.acc_refused);
+  EXPECT_EQ(calls, (std::vector<std::string>{"targets", "drop_card"}));
+  targets = true;
+  acc_entry(o, s, false, 0);
+  EXPECT_FALSE(o.money.acc_refused);
+  // Held: refused whatever the targets.
+  s.world.obj_mut(a).data.part<person::HoodBase>()->flags = 0x80;
+  acc_entry(o, s, false, 0);
+  EXPECT_TRUE(o.money.acc_refused);
+}
+
+TEST_F(AccMap, FreshEntryWithAnAccountantOfAnotherKindShowsFrameZero) {
+  const ObjId b = add(Class::T1B, "t1a");
+  (void)b;
+  o.money.acc_frame = 5;
+  add(Class::T1F, "t1f_a");
+  acc_entry(o, s, false, 0);
+  EXPECT_EQ(o.money.acc_frame, 0);
+  EXPECT_FALSE(o.money.acc_refused);  // a lieutenant takes audits
+}
+
+TEST_F(AccMap, ReEntryKeepsThePanelOrTheFinancePanelWithGu22) {
+  o.money.tax_open = true;
+  acc_entry(o, s, true, 2);
+  EXPECT_EQ(o.money.acc_side, 2);
+  EXPECT_TRUE(o.money.tax_open);
+  o.money.fix_gu22 = true;
+  acc_entry(o, s, true, 2);
+  EXPECT_EQ(o.money.acc_side, 7);
+  // With an accountant the flag changes nothing.
+  add(Class::T1A, "t1a");
+  acc_entry(o, s, true, 4);
+  EXPECT_EQ(o.money.acc_side, 4);
+}
+
+TEST_F(AccMap, ReEntryWithAnAuditCardKeepsItAndTheTab) {
+  add(Class::T1A, "t1a");
+  audit_card = true;
+  o.money.staff_tab = 4;
+  acc_entry(o, s, true, 2);
+  EXPECT_FALSE(o.money.acc_refused);
+  EXPECT_TRUE(o.money.orders_view);
+  EXPECT_EQ(o.money.staff_tab, 4);
+  EXPECT_EQ(calls, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace game::organiser::money

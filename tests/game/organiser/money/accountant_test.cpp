@@ -1,0 +1,317 @@
+#include "game/organiser/money/accountant.hpp"
+
+#include <gtest/gtest.h>
+
+#include "formats/save/objects/heads.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/org_rec/tips.hpp"
+#include "game/gfx/art.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/week/access.hpp"
+#include "support/org_exe.hpp"
+
+namespace game::organiser::money {
+namespace {
+
+namespace person = formats::save::objects::person;
+using plan_fx::Class;
+using plan_fx::ObjId;
+
+struct Finance : ::testing::Test {
+  session::Session s;
+  ObjId gang = plan_fx::add_gang(s.world, 0);
+  std::optional<ObjId> fbi;
+
+  person::Gang& g() { return sim::week::gang_data_mut(s.world, 0); }
+  ObjId add(Class c, std::string_view field) { return plan_fx::member(s.world, c, gang, field, 3, 4); }
+  // The FBI's suspicion of gang slot 0.
+  void suspect(std::int32_t v) {
+    if (!fbi) {
+      fbi = s.world.add_object(Class::T22, world_fx::blank(Class::T22));
+      s.world.lists.t22 = *fbi;
+    }
+    auto& t = *s.world.obj_mut(*fbi).data.get<Class::T22>();
+    for (std::size_t b = 0; b < 4; ++b) t.f_190.v[b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b));
+  }
+  void own_suspicion(std::int16_t v) {
+    s.world.obj_mut(gang).data.part<person::HoodBase>()->suspicion = static_cast<std::uint16_t>(v);
+  }
+};
+
+TEST_F(Finance, RiskWordsByBothSuspicions) {
+  struct Case {
+    std::int32_t fbi, gang;
+    std::uint8_t want;
+  };
+  const std::vector<Case> cases = {{90, 49, 0},  {0, 200, 4},  {45, 60, 3},  {0, 120, 2}, {0, 50, 1},
+                                   {10, 99, 1},  {61, 50, 4},  {-5, 150, 3}, {21, 100, 2}, {20, 190, 3}};
+  for (const Case& c : cases) EXPECT_EQ(risk_index(c.fbi, c.gang), c.want) << c.fbi << " " << c.gang;
+  EXPECT_EQ(RISK()[0], "None");
+  EXPECT_EQ(RISK()[3], "High");
+  // The sheet takes the gang's own suspicion as a signed word.
+  suspect(45);
+  own_suspicion(60);
+  EXPECT_EQ(sheet(s.world, 0).risk, "High");
+  own_suspicion(-300);
+  EXPECT_EQ(sheet(s.world, 0).risk, "None");
+  EXPECT_EQ(sheet(s.world, 0).fbi, 45);
+}
+
+TEST_F(Finance, UncoveredIncomeOnlyUnderFbiSuspicion) {
+  g().illegal_income = 2500;
+  EXPECT_EQ(uncovered(s.world, 0), 0);
+  suspect(5);
+  EXPECT_EQ(uncovered(s.world, 0), 1500);  // unit 100, allowance 10
+  g().illegal_income = 999;
+  EXPECT_EQ(uncovered(s.world, 0), 0);
+  g().illegal_income = static_cast<std::uint32_t>(-2500);
+  EXPECT_EQ(uncovered(s.world, 0), 0);
+  // Legal income 1000 at level 1: unit 1000; a human gang.
+  s.world.level = 1;
+  g().illegal_income = 30000;
+  g().legal_income = 1000;
+  EXPECT_EQ(uncovered(s.world, 0), 20000);
+  // Level 0 raises the human gang's unit to 1600: (18 - 10) x 1600.
+  s.world.level = 0;
+  EXPECT_EQ(uncovered(s.world, 0), 12800);
+  // A computer gang at level 2: unit 1400, (21 - 10) x 1400.
+  s.world.level = 2;
+  s.world.computer_gangs[0] = 1;
+  EXPECT_EQ(uncovered(s.world, 0), 15400);
+  s.world.computer_gangs[0] = 0;
+  // An accountant of intelligence 3: k = 2, allowance 10.12.
+  s.world.level = 1;
+  const ObjId a = add(Class::T1A, "t1a");
+  s.world.obj_mut(a).data.part<person::HoodBase>()->intelligence = 3;
+  EXPECT_EQ(uncovered(s.world, 0), 19880);
+  suspect(0);
+  EXPECT_EQ(uncovered(s.world, 0), 0);
+}
+
+TEST_F(Finance, SheetAmountsWeekAndWageMode) {
+  g().legal_income = 100;
+  g().illegal_income = 50;
+  g().other_income = 7;
+  g().wages = 40;
+  g().f_500 = 30;
+  g().f_508 = 20;
+  g().f_504 = 10;
+  g().tax = 11;
+  g().tax_paid = 9;
+  g().cash = 1000;
+  g().wage_mode = std::uint8_t{1};
+  s.world.week = 4;
+  const Sheet sh = sheet(s.world, 0);
+  const std::int32_t worth = sh.amounts[14];
+  EXPECT_EQ(sh.amounts, (std::array<std::int32_t, 17>{100, 50, 7, 157, 100, 57, 11, 9, 48, 1000, 40, 30, 20,
+                                                      worth - 1000, worth, 10, 0}));
+  EXPECT_EQ(sh.week, "Week 5");
+  EXPECT_EQ(sh.wage_mode, (std::array<std::uint8_t, 2>{1, 1}));
+  EXPECT_EQ(sheet(s.world, 0, {3, 40}).week, "Week 5 of 40");
+  EXPECT_EQ(sheet(s.world, 0, {2, 40}).week, "Week 5");
+  // The valuation leaves the world as it was.
+  const sim::world::World before = s.world;
+  (void)sheet(s.world, 0);
+  EXPECT_TRUE(s.world.objects == before.objects);
+}
+
+// Every glyph a 2 x 2 block; the art's inks a grey ramp.
+struct Panel : Finance {
+  Organiser o = Organiser::make();
+  gfx::Frame f{800, 600};
+  gfx::Art art;
+  org_art::OrgArt oa;
+  AccPage p = *AccPage::load(test_support::org_exe().bytes);
+  std::vector<std::string> calls;
+
+  Panel() {
+    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
+    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    o.calls.org_art = [this] { return &oa; };
+    o.calls.bsheet_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { calls.push_back("bsheet"); };
+    o.calls.biz_colours = [](const org_art::OrgArt&) {
+      return std::array<std::uint32_t, 5>{0xA00000, 0xA10000, 0xA20000, 0xA30000, 0xA40000};
+    };
+  }
+  std::uint32_t at(std::int32_t x, std::int32_t y) const { return f.pixels[static_cast<std::size_t>(y * 800 + x)]; }
+  std::uint32_t drawn(const TextPair& t) const { return at(t.r800.x, t.r800.y); }
+  std::uint32_t ink(const TextPair& t, std::uint8_t row) const { return oa.colours[row_colour(t.r800, row)]; }
+  std::vector<Btn> btns() const {
+    std::vector<Btn> out;
+    for (const Hit& h : o.buttons) out.push_back(h.btn);
+    return out;
+  }
+};
+
+const Btn CLOSE = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::CloseTab);
+Btn biz(bizsheet::BizBtn b) { return Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Biz, static_cast<std::int64_t>(b)); }
+
+TEST_F(Panel, ClosedShowsOnlyThePanelAndItsCloseButton) {
+  finance_panel(o, f, art, oa, p, s);
+  EXPECT_EQ(btns(), std::vector<Btn>{CLOSE});
+  EXPECT_FALSE(o.money.sheet);
+}
+
+TEST_F(Panel, SheetLinesInTheirInksAndFiguresKeptUntilTheNextEntry) {
+  o.money.tab_panel = true;
+  g().legal_income = 5;
+  g().wages = static_cast<std::uint32_t>(-3);  // negative wages: row 0
+  g().f_500 = 100;                             // a loss: amounts 5 and 8 in row 2
+  g().tax_paid = 0;                            // no tax paid: row 2
+  g().cash = 77;
+  finance_panel(o, f, art, oa, p, s);
+  EXPECT_EQ(btns(), std::vector<Btn>{CLOSE});
+  ASSERT_TRUE(o.money.sheet);
+  const auto& v = p.fin_values;
+  EXPECT_EQ(o.money.sheet->amounts[5], 5 - (-3 + 100));
+  EXPECT_EQ(drawn(v[5]), ink(v[5], 2));
+  EXPECT_EQ(drawn(v[8]), ink(v[8], 2));
+  EXPECT_EQ(drawn(v[7]), ink(v[7], 2));
+  EXPECT_EQ(drawn(v[10]), ink(v[10], 0));
+  EXPECT_EQ(drawn(v[0]), ink(v[0], 0));
+  EXPECT_EQ(drawn(v[9]), ink(v[9], 0));
+  for (std::size_t c = 0; c < 19; ++c) EXPECT_EQ(drawn(p.fin_labels[c].text), ink(p.fin_labels[c].text, 0)) << c;
+  EXPECT_EQ(drawn(p.fin_week), ink(p.fin_week, 0));
+  EXPECT_EQ(drawn(p.risk), ink(p.risk, 0));
+  // The cache stays while the page is shown.
+  g().cash = 1;
+  finance_panel(o, f, art, oa, p, s);
+  EXPECT_EQ(o.money.sheet->amounts[9], 77);
+}
+
+TEST_F(Panel, BusinessSheetTakesThePanelsPlace) {
+  o.money.tab_panel = o.money.tab_panel2 = true;
+  finance_panel(o, f, art, oa, p, s);
+  EXPECT_EQ(calls, std::vector<std::string>{"bsheet"});
+  EXPECT_FALSE(o.money.sheet);
+}
+
+TEST_F(Panel, BusinessSheetButtonOnlyInTheExtendedEditionAndWithAFreeAccountant) {
+  o.money.tab_panel = true;
+  finance_panel(o, f, art, oa, p, s);
+  EXPECT_EQ(btns(), std::vector<Btn>{CLOSE});
+  o.fan = true;
+  struct Case {
+    bool acc, held;
+    bizsheet::BizBtn want;
+    std::uint32_t fill;
+  };
+  ObjId a = 0;
+  for (const Case& c : {Case{false, false, bizsheet::BizBtn::Off, 0xA20000}, {true, false, bizsheet::BizBtn::Open, 0xA00000},
+                        {true, true, bizsheet::BizBtn::Off, 0xA20000}}) {
+    if (c.acc && !a) a = add(Class::T1A, "t1a");
+    if (a) s.world.obj_mut(a).data.part<person::HoodBase>()->flags = c.held ? 0x80000 : 0;
+    o.buttons.clear();
+    finance_panel(o, f, art, oa, p, s);
+    EXPECT_EQ(btns(), (std::vector<Btn>{CLOSE, biz(c.want)}));
+    EXPECT_EQ(o.buttons.back().x, 584);
+    EXPECT_EQ(o.buttons.back().w, 140);
+    EXPECT_EQ(at(584, 60), 0xA40000u);
+    EXPECT_EQ(at(590, 62), c.fill);
+  }
+}
+
+struct AccPanel : Finance {
+  Organiser o = Organiser::make();
+  gfx::Frame f{800, 600};
+  org_art::OrgArt oa;
+  AccPage p = *AccPage::load(test_support::org_exe().bytes);
+  PanelRecs r;
+  std::array<bool, 2> lists{};
+  bool targets = false;
+  std::vector<std::string> calls;
+  org_rec::Holders recs{[] {
+    static const org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
+    return bytes;
+  }};
+
+  AccPanel() {
+    const auto exe = test_support::org_exe();
+    r.reports = p.buttons[0].btn;
+    r.orders = p.buttons[1].btn;
+    r.tabs = *org_rec::Group::load(exe.bytes, 0x7AAE10, 0);  // six elements, five used
+    r.audit = *org_rec::Group::load(exe.bytes, 0x7AEF28, 0);
+    o.calls.clip_tab_lists = [this](Organiser&, session::Session&) { return lists; };
+    o.calls.audit_targets = [this](Organiser&, session::Session&) { return targets; };
+    o.calls.clip_button = [this](Organiser&, gfx::Frame&) { calls.push_back("clip_button"); };
+    o.calls.records = [this]() -> org_rec::Holders& { return recs; };
+  }
+  std::vector<Btn> draw() {
+    o.buttons.clear();
+    calls.clear();
+    panel(o, f, oa, r, &p, s);
+    std::vector<Btn> out;
+    for (const Hit& h : o.buttons) out.push_back(h.btn);
+    return out;
+  }
+};
+
+Btn tab(std::int64_t k) { return Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccTab, k); }
+const Btn REPORTS = Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccReports);
+const Btn ORDERS = Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccOrders);
+const Btn AUDIT = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::AuditOrder);
+const Btn VEHICLES = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Vehicles);
+
+TEST_F(AccPanel, WithoutAnAccountantOnlyTheFirstTabAndTheReportsButton) {
+  o.money.acc_refused = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), REPORTS}));
+  EXPECT_EQ(calls, std::vector<std::string>{"clip_button"});
+  o.money.orders_view = true;
+  EXPECT_EQ(draw(), std::vector<Btn>{REPORTS});
+}
+
+TEST_F(AccPanel, TabsFollowTheListsTheLawyerAndTheAuditTarget) {
+  const ObjId a = add(Class::T1A, "t1a");
+  lists = {true, true};
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(3), VEHICLES, REPORTS, ORDERS}));
+  add(Class::T1B, "t1b");
+  const ObjId t = add(Class::T1C, "t1c");
+  s.world.obj_mut(a).links.push_back({"+0xF4", {}, sim::world::object::To{t}});
+  o.money.staff_tab = 4;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), tab(3), tab(4), VEHICLES, REPORTS, ORDERS}));
+  // Held: no tax or audit tab, no vehicles; the orders button follows the
+  // refusal flag alone.
+  s.world.obj_mut(a).data.part<person::HoodBase>()->flags = 0x80;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), tab(4), REPORTS, ORDERS}));  // the selected tab stays
+  o.money.staff_tab.reset();
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), REPORTS, ORDERS}));
+  o.money.acc_refused = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), REPORTS}));
+}
+
+TEST_F(AccPanel, AuditOrderNeedsAFreeAccountantAndSomeoneToAudit) {
+  const ObjId a = add(Class::T1A, "t1a");
+  o.money.orders_view = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{VEHICLES, REPORTS, ORDERS}));
+  targets = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{AUDIT, VEHICLES, REPORTS, ORDERS}));
+  targets = false;
+  add(Class::T1F, "t1f_a");
+  EXPECT_EQ(draw(), (std::vector<Btn>{AUDIT, VEHICLES, REPORTS, ORDERS}));
+  s.world.obj_mut(a).data.part<person::HoodBase>()->flags = 0x80000;
+  EXPECT_EQ(draw(), (std::vector<Btn>{REPORTS, ORDERS}));
+}
+
+TEST_F(AccPanel, PageButtonTooltipsNeedTheAccountantForTheStaffActions) {
+  auto zones = [&] {
+    org_rec::tips_begin();
+    draw();
+    std::size_t n = 0;
+    for (const org_rec::RecTip& z : org_rec::tips_end())
+      for (std::size_t i = 0; i < p.buttons.size(); ++i)
+        if (z.x == p.buttons[i].btn.r800.x && z.y == p.buttons[i].btn.r800.y && z.tip == p.buttons[i].tip &&
+            z.w == 24 && z.anchor_x == z.x + 5 && z.anchor_y == z.y - 10)
+          ++n;
+    return n;
+  };
+  const std::size_t without = zones();
+  add(Class::T1A, "t1a");
+  EXPECT_EQ(zones(), without + 4);
+}
+
+}  // namespace
+}  // namespace game::organiser::money
