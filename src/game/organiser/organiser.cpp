@@ -83,6 +83,8 @@ Organiser Organiser::make() {
   o.fix_gu4 = fixes.has("GU4");
   o.fix_gu5 = fixes.has("GU5");
   o.fix_gu16 = fixes.has("GU16");
+  o.orders.clip.fix_gu18 = fixes.has("GU18");
+  o.orders.clip.fix_gu25 = fixes.has("GU25");
   o.fan = shell::edition::RUNNING_FAN.load();
   return o;
 }

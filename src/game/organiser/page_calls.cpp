@@ -23,7 +23,6 @@ void frame_calls(PageCalls& c) {
     base::not_built("game::organiser::Organiser::lt_tab_tip");
   };
   c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
-  c.clip_visit_start = [](Organiser&) { base::not_built("game::organiser::clipboard::ClipUi::visit_start"); };
   c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
   c.biz_panel_shown = [](const Organiser&) -> bool {
     base::not_built("game::organiser::Organiser::biz_panel_shown");

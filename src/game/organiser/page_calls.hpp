@@ -110,8 +110,7 @@ struct PageCalls {
   std::function<std::string(const Sess&, std::uint32_t)> lt_tab_tip;
   // The reports view shows its card with an entry open.
   std::function<bool(const Organiser&)> rep_card_open;
-  // The orders pages: the clipboard's pass, the job card's marks.
-  std::function<void(Organiser&)> clip_visit_start;
+  // The orders pages: the job card's marks.
   std::function<CardMarks(const Organiser&)> card_marks;
   // The money pages: the business panel over the bottom line; the kept tooltips.
   std::function<bool(const Organiser&)> biz_panel_shown;
