@@ -189,9 +189,6 @@ PageCalls PageCalls::standard() {
   c.save_edit_key = [](pages::SaveEdit&, std::uint32_t) -> std::optional<std::string> {
     base::not_built("game::organiser::savename::SaveEdit::key");
   };
-  c.clip_remove_person = [](Organiser&, Sess&, std::uint32_t) {
-    base::not_built("game::organiser::clipboard::ClipUi::remove_person");
-  };
   c.map_help = [](const Organiser&, std::int32_t, std::int32_t) -> std::optional<std::int32_t> {
     base::not_built("game::organiser::Organiser::map_help");
   };
@@ -270,10 +267,6 @@ PageCalls PageCalls::standard() {
   c.card_btn = stop("game::organiser::Organiser::card_btn");
   c.law_btn = stop("game::organiser::Organiser::law_btn");
   c.law_jobs = stop("game::organiser::Organiser::law_view");
-  c.open_squealers = [](Organiser&, Sess&) -> bool {
-    base::not_built("game::organiser::clipboard::ClipUi::open_squealers");
-  };
-  c.open_payroll = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::clipboard::ClipUi::open_payroll"); };
   c.crime_counts = [](const Sess&) -> std::array<std::uint32_t, 11> {
     base::not_built("game::organiser::lawyer::crime_counts");
   };
