@@ -43,23 +43,22 @@ struct Reader {
   }
 };
 
-// Every record of the clipboard table in loading order: f(offset, kind),
-// kind 0 a picture, 1 a strip, 2 a button, 3 a text box.
+// The offset of every record of the clipboard table, in loading order.
 template <class F>
 void each_rec(F&& f) {
-  f(0x000u, 0);
-  f(0x006u, 0);
-  f(0x00Cu, 1);
-  for (const std::uint32_t o : TAB_STRIPS) f(o, 1);
+  f(0x000u);
+  f(0x006u);
+  f(0x00Cu);
+  for (const std::uint32_t o : TAB_STRIPS) f(o);
   for (std::size_t m = 0; m < 4; ++m)
-    for (std::size_t t = 0; t < SUB_COUNTS[m]; ++t) f(SUB_STRIPS[m] + static_cast<std::uint32_t>(16 * t), 1);
-  f(0x1CCu, 2);
-  f(0x1DAu, 2);
-  f(0x1E8u, 2);
-  for (std::uint32_t i = 0; i < 11; ++i) f(0x202 + 20 * i, 3);
-  for (std::uint32_t i = 0; i < 11; ++i) f(0x2DE + 6 * i, 0);
-  for (std::uint32_t i = 0; i < 11; ++i) f(0x320 + 6 * i, 0);
-  f(0x1F6u, 3);
+    for (std::size_t t = 0; t < SUB_COUNTS[m]; ++t) f(SUB_STRIPS[m] + static_cast<std::uint32_t>(16 * t));
+  f(0x1CCu);
+  f(0x1DAu);
+  f(0x1E8u);
+  for (std::uint32_t i = 0; i < 11; ++i) f(0x202 + 20 * i);
+  for (std::uint32_t i = 0; i < 11; ++i) f(0x2DE + 6 * i);
+  for (std::uint32_t i = 0; i < 11; ++i) f(0x320 + 6 * i);
+  f(0x1F6u);
 }
 
 template <class T, class Load>
@@ -99,7 +98,7 @@ std::optional<Recs> Recs::load(Bytes exe) {
 
 std::vector<std::uint32_t> Recs::addresses() {
   std::vector<std::uint32_t> out;
-  each_rec([&](std::uint32_t off, int) { out.push_back(RECS_BASE + off); });
+  each_rec([&](std::uint32_t off) { out.push_back(RECS_BASE + off); });
   return out;
 }
 

@@ -102,4 +102,60 @@ std::pair<bool, std::size_t> find_typed_to(std::span<const std::string> keys, st
   return {false, static_cast<std::size_t>(mid)};
 }
 
+namespace {
+
+// Bytes 1 to 15 of the templates of order kinds 0 to 22 and 24; 165 and
+// 166 stand for the masks of the other gangs' colour lists.
+constexpr std::array<std::array<std::uint8_t, 15>, 24> TEMPLATES = {{
+    {{0, 0, 0, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255}},
+    {{0, 0, 0, 0, 0, 0, 255, 0, 4, 4, 4, 0, 0, 0, 0}},
+    {{0, 0, 0, 0, 0, 0, 255, 0, 249, 249, 249, 0, 0, 0, 0}},
+    {{255, 255, 255, 165, 10, 255, 14, 6, 255, 255, 255, 255, 255, 255, 255}},
+    {{0, 0, 0, 0, 8, 0, 255, 0, 255, 255, 255, 0, 255, 255, 255}},
+    {{255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
+    {{0, 0, 0, 0, 0, 0, 255, 0, 6, 6, 6, 0, 2, 2, 2}},
+    {{255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
+    {{0, 0, 0, 0, 0, 0, 255, 0, 2, 2, 2, 0, 2, 2, 0}},
+    {{0, 0, 0, 0, 0, 0, 255, 0, 6, 6, 6, 0, 2, 2, 2}},
+    {{255, 255, 255, 165, 10, 255, 255, 6, 255, 255, 255, 255, 255, 255, 0}},
+    {{255, 255, 255, 165, 10, 255, 255, 6, 255, 255, 255, 255, 255, 255, 0}},
+    {{0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0}},
+    {{0, 0, 0, 0, 2, 1, 13, 6, 255, 255, 255, 0, 255, 0, 0}},
+    {{255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0}},
+    {{0, 0, 0, 166, 0, 0, 0, 0, 255, 255, 0, 255, 0, 0, 0}},
+    {{0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0}},
+    {{0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0}},
+    {{255, 255, 255, 165, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0}},
+    {{0, 0, 0, 165, 255, 0, 255, 0, 255, 255, 255, 0, 255, 255, 0}},
+    {{255, 255, 255, 165, 10, 255, 255, 6, 255, 255, 255, 255, 255, 255, 255}},
+    {{0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 255}},
+    {{0, 0, 0, 0, 0, 0, 255, 0, 4, 4, 4, 0, 0, 0, 0}},
+    {{0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0}},
+}};
+
+}  // namespace
+
+std::optional<std::array<std::uint8_t, 16>> card_template(const sim::world::World& w, std::uint8_t local,
+                                                          std::uint8_t kind) {
+  std::size_t row;
+  if (kind <= 22)
+    row = kind;
+  else if (kind == 24)
+    row = 23;
+  else
+    return std::nullopt;
+  const bool wide = w.gang_bytes() > 4;
+  const std::uint8_t c =
+      wide ? w.gang_colours[w.gang_slot_index(local)] & 7 : w.gang_colours[local & 3] & 3;
+  std::uint8_t r = 0;
+  for (std::uint8_t j = 0; j < 4; ++j)
+    if (j != c) r = static_cast<std::uint8_t>(r | (4u << j));
+  std::array<std::uint8_t, 16> out{};
+  for (std::size_t i = 0; i < 15; ++i) {
+    const std::uint8_t b = TEMPLATES[row][i];
+    out[1 + i] = b == 165 ? static_cast<std::uint8_t>(r + 3) : b == 166 ? static_cast<std::uint8_t>(r + 0x40) : b;
+  }
+  return out;
+}
+
 }  // namespace game::organiser::orders

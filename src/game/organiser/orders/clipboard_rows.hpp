@@ -47,6 +47,12 @@ Modes build(const session::Session& s, const Raw& raw, std::optional<std::uint8_
 Modes build_card(const sim::world::World& w, const Raw& raw, const std::set<Id>& ids, const CardData& card,
                  const Ctx& ctx);
 
+// The order kind's template (byte 0 = 0) for the gang of local number
+// `local`: which sub-lists of modes 0 and 1 its card may offer; none for
+// kind 23 and kinds above 24.
+std::optional<std::array<std::uint8_t, 16>> card_template(const sim::world::World& w, std::uint8_t local,
+                                                          std::uint8_t kind);
+
 // Bisects the ascending `keys` for one that starts with `typed`, then walks
 // back to the first such key (with `fixed` false, not onto key 0). The
 // index is the last one probed when none matched.

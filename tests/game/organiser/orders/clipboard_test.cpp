@@ -464,5 +464,26 @@ TEST(ClipColours, WideColourMask) {
   EXPECT_EQ(colour_slot(s.world, 2), 6);
 }
 
+TEST(ClipTemplates, ColourMasksFollowThePlayersSlot) {
+  session::Session s;
+  for (std::uint8_t g = 0; g < 4; ++g) plan_fx::add_gang(s.world, g);
+  s.world.gang_colours = {2, 0, 1, 3, 0, 0, 0, 0};
+  const auto t3 = card_template(s.world, 0, 3);
+  ASSERT_TRUE(t3);
+  EXPECT_EQ((*t3)[0], 0);
+  EXPECT_EQ((*t3)[4], 4 + 8 + 32 + 3);  // 165 without colour slot 2's bit
+  EXPECT_EQ((*t3)[7], 14);
+  const auto t15 = card_template(s.world, 1, 15);
+  ASSERT_TRUE(t15);
+  EXPECT_EQ((*t15)[4], 8 + 16 + 32 + 0x40);  // 166, player's slot 0
+  EXPECT_FALSE(card_template(s.world, 0, 23));
+  EXPECT_FALSE(card_template(s.world, 0, 25));
+  EXPECT_EQ((*card_template(s.world, 0, 24))[10], 255);
+  EXPECT_EQ((*card_template(s.world, 0, 2))[9], 249);
+  plan_fx::add_gang(s.world, 4);
+  s.world.gang_colours = {5, 0, 1, 3, 2, 0, 0, 0};
+  EXPECT_EQ((*card_template(s.world, 0, 3))[4], 60 + 3);  // slot 5: all four colour lists
+}
+
 }  // namespace
 }  // namespace game::organiser::orders
