@@ -699,7 +699,8 @@ void Organiser::acc_btn(session::Session& s, const Btn& b, std::int32_t x, std::
       if (!law || !money.payroll) return;
       sim::gangs::resources::cancel_bribe_of(s.world, *law, *money.payroll);
       money.payroll.reset();
-      if (!calls.open_payroll(*this, s)) {
+      orders.clip.open_payroll(s);
+      if (!orders.clip.is_open) {
         orders.clip_second = false;
         close_staff_tab(s, page == Page::Lawyer);
         if (page == Page::Lawyer) money.law_side = 2;
@@ -816,7 +817,8 @@ void Organiser::law_tab(session::Session& s, std::optional<std::uint32_t> law, s
       return;
     case 1:
       money.clip_had_focus = edit_focus();
-      if (!calls.open_squealers(*this, s))
+      orders.clip.open_squealers(s);
+      if (!orders.clip.is_open)
         close_staff_tab(s, true);
       else
         money.clip_pos = 0;
@@ -833,7 +835,8 @@ void Organiser::law_tab(session::Session& s, std::optional<std::uint32_t> law, s
       calls.legal_open(*this, s);
       return;
     default:
-      if (!calls.open_payroll(*this, s))
+      orders.clip.open_payroll(s);
+      if (!orders.clip.is_open)
         close_staff_tab(s, true);
       else
         money.law_side = 4;

@@ -267,7 +267,8 @@ void Organiser::wins_release(const gfx::Art& art, session::Session& s, std::int3
   if (m.lt_list) m.lt_list->list.release(art, arr, y);
   if (!m.building) return;
   m.building->release_at(s.world, x, y);
-  if (const auto person = std::exchange(m.building->sacked, std::nullopt)) calls.clip_remove_person(*this, s, *person);
+  if (const auto person = std::exchange(m.building->sacked, std::nullopt))
+    orders.clip.remove_person(s.world, orders::player_slot(s.world), *person);
 }
 
 void Organiser::wins_hover(const gfx::Art& art, std::int32_t x, std::int32_t y) {

@@ -84,6 +84,8 @@ Organiser Organiser::make() {
   o.fix_gu5 = fixes.has("GU5");
   o.money.fix_gu22 = fixes.has("GU22");
   o.fix_gu16 = fixes.has("GU16");
+  o.orders.clip.fix_gu18 = fixes.has("GU18");
+  o.orders.clip.fix_gu25 = fixes.has("GU25");
   o.fan = shell::edition::RUNNING_FAN.load();
   return o;
 }

@@ -27,7 +27,6 @@ void frame_calls(PageCalls& c) {
   c.pool_view_close = [](Organiser&) -> bool { base::not_built("game::organiser::Organiser::pool_view_close"); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
   c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
-  c.clip_visit_start = [](Organiser&) { base::not_built("game::organiser::clipboard::ClipUi::visit_start"); };
   c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
   c.biz_panel_shown = [](const Organiser&) -> bool {
     base::not_built("game::organiser::Organiser::biz_panel_shown");
@@ -222,9 +221,6 @@ PageCalls PageCalls::standard() {
   c.save_edit_key = [](pages::SaveEdit&, std::uint32_t) -> std::optional<std::string> {
     base::not_built("game::organiser::savename::SaveEdit::key");
   };
-  c.clip_remove_person = [](Organiser&, Sess&, std::uint32_t) {
-    base::not_built("game::organiser::clipboard::ClipUi::remove_person");
-  };
   c.map_help = [](const Organiser&, std::int32_t, std::int32_t) -> std::optional<std::int32_t> {
     base::not_built("game::organiser::Organiser::map_help");
   };
@@ -304,10 +300,6 @@ PageCalls PageCalls::standard() {
   c.card_btn = stop("game::organiser::Organiser::card_btn");
   c.law_btn = stop("game::organiser::Organiser::law_btn");
   c.law_jobs = stop("game::organiser::Organiser::law_view");
-  c.open_squealers = [](Organiser&, Sess&) -> bool {
-    base::not_built("game::organiser::clipboard::ClipUi::open_squealers");
-  };
-  c.open_payroll = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::clipboard::ClipUi::open_payroll"); };
   c.crime_counts = [](const Sess&) -> std::array<std::uint32_t, 11> {
     base::not_built("game::organiser::lawyer::crime_counts");
   };

@@ -110,8 +110,7 @@ struct PageCalls {
   std::function<std::string(const Sess&, std::uint32_t)> lt_tab_tip;
   // The reports view shows its card with an entry open.
   std::function<bool(const Organiser&)> rep_card_open;
-  // The orders pages: the clipboard's pass, the job card's marks.
-  std::function<void(Organiser&)> clip_visit_start;
+  // The orders pages: the job card's marks.
   std::function<CardMarks(const Organiser&)> card_marks;
   // The money pages: the business panel over the bottom line; the kept tooltips.
   std::function<bool(const Organiser&)> biz_panel_shown;
@@ -132,7 +131,6 @@ struct PageCalls {
   std::function<bool(Organiser&, Sess&, std::int32_t, std::int32_t)> team_press;
   std::function<bool(Organiser&, Sess&, std::uint32_t)> team_key;
   std::function<std::optional<std::string>(pages::SaveEdit&, std::uint32_t)> save_edit_key;
-  std::function<void(Organiser&, Sess&, std::uint32_t)> clip_remove_person;
   std::function<std::optional<std::int32_t>(const Organiser&, std::int32_t, std::int32_t)> map_help;
   std::function<std::vector<org_rec::RecTip>(const Organiser&)> frame_tips;
   std::function<bool(const Organiser&)> card_popup_open;
@@ -279,9 +277,6 @@ struct PageCalls {
   // The lawyer's job list dropped and its positions reset; shown again
   // from the view position when asked.
   std::function<void(Organiser&, Sess&, bool show)> law_jobs;
-  // The clipboard's squealers and payroll lists; whether it opened.
-  std::function<bool(Organiser&, Sess&)> open_squealers;
-  std::function<bool(Organiser&, Sess&)> open_payroll;
   std::function<std::array<std::uint32_t, 11>(const Sess&)> crime_counts;
   std::function<void(Organiser&, Sess&)> legal_open;
   // Opens the lawyer's law card of a job kind (25 to 30).

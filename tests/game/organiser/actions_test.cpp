@@ -26,6 +26,7 @@ struct Actions : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   Calls calls;
+  orders::ClipCalls clip;
   std::uint32_t gang = 0, lt = 0, lt2 = 0, hood = 0, cand = 0, acc = 0, law = 0;
   std::optional<std::uint32_t> card;  // the card's lieutenant
   std::optional<std::uint32_t> target;  // the person under a card row
@@ -113,14 +114,18 @@ struct Actions : ::testing::Test {
       note("law_btn " + n(static_cast<int>(a)) + " " + n(v));
     };
     c.law_jobs = [this](Organiser&, Sess&, bool show) { note(show ? "law_jobs show" : "law_jobs drop"); };
-    c.open_squealers = [this](Organiser&, Sess&) {
-      note("open_squealers");
-      return true;
+    // The clipboard's rows: one in the squealers' list, none on the payroll.
+    clip.build_raw = [](const Sess&) { return orders::Raw(orders::RAW_LISTS); };
+    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>) {
+      note("clip build");
+      orders::Modes m;
+      for (std::uint8_t k = 0; k < 4; ++k)
+        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
+          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
+      m[0][6][3].push_back(orders::Item{"", "", sim::orders::order_issue::Block{1, 1}});
+      return m;
     };
-    c.open_payroll = [this](Organiser&, Sess&) {
-      note("open_payroll");
-      return false;
-    };
+    o.orders.clip.calls = &clip;
     c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
     c.legal_open = plain("legal_open");
     c.law_card_kind = [this](Organiser&) { return law_card; };
@@ -329,7 +334,7 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
          const auto& m = t.o.money;
          return !m.payroll && !m.staff_tab && m.law_side == 2 && !t.o.orders.clip_second;
        },
-       {"open_payroll"}},
+       {"clip build"}},
       {"no firing without a chosen row", Page::Lawyer, acc_btn(AccBtn::Fire), {}, {}, {}},
       {"no firing on the law card", Page::Lawyer, acc_btn(AccBtn::Fire),
        [](auto& t) {
@@ -395,13 +400,13 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        },
        [](auto& t) { return !t.o.money.staff_tab && !t.o.money.tab_panel && t.o.money.law_side == 2; }, {}},
       {"lawyer's squealers", Page::Lawyer, law_btn(LawBtn::Tab, 1), [](auto& t) { t.o.money.clip_pos = 5; },
-       [](auto& t) { return t.o.money.staff_tab == 1 && t.o.money.clip_pos == 0; }, {"open_squealers"}},
+       [](auto& t) { return t.o.money.staff_tab == 1 && t.o.money.clip_pos == 0; }, {"clip build"}},
       {"lawyer's crimes: the first kind with crimes", Page::Lawyer, law_btn(LawBtn::Tab, 2),
        [](auto& t) { t.o.money.crime_pos = 4; },
        [](auto& t) { return t.o.money.crimes_view && t.o.money.crime_kind == 2 && t.o.money.crime_pos == 0; }, {}},
       {"lawyer's legal view", Page::Lawyer, law_btn(LawBtn::Tab, 4), {}, {}, {"legal_open"}},
       {"an empty payroll closes the tab", Page::Lawyer, law_btn(LawBtn::Tab, 5), {},
-       [](auto& t) { return !t.o.money.staff_tab; }, {"open_payroll"}},
+       [](auto& t) { return !t.o.money.staff_tab; }, {"clip build"}},
       {"no tabs in the orders view", Page::Lawyer, law_btn(LawBtn::Tab, 0), [](auto& t) { t.o.money.orders_view = true; },
        [](auto& t) { return !t.o.money.staff_tab; }, {}},
       {"lawyer's orders view", Page::Lawyer, law_btn(LawBtn::Orders), [](auto& t) { t.o.money.staff_tab = 0; },

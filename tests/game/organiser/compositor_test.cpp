@@ -102,6 +102,7 @@ struct Compositor : ::testing::Test {
   FrameTips kept;
   std::optional<gfx::Clip> page_clip;  // the clip the composition saw
   std::function<void(Organiser&)> compose = [](Organiser&) {};
+  orders::ClipCalls clip_calls;
 
   void SetUp() override {
     s.world.week = 3;
@@ -119,7 +120,8 @@ struct Compositor : ::testing::Test {
     c.lt_tab_tip = [](const session::Session&, std::uint32_t id) { return "lt " + std::to_string(id); };
     c.rep_card_open = [this](const Organiser&) { return rep_card; };
     c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
-    c.clip_visit_start = [=](Organiser&) { note("clip_visit_start"); };
+    clip_calls.build_raw = [=](const session::Session&) { return note("build_raw"), orders::Raw(115); };
+    o.orders.clip.calls = &clip_calls;
     c.card_marks = [](const Organiser&) { return CardMarks{7, std::nullopt}; };
     c.biz_panel_shown = [=](const Organiser&) { return note("biz_panel_shown"), false; };
     c.tips = [this](const Organiser&) -> const FrameTips& { return kept; };
@@ -429,9 +431,11 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   gfx::Frame f(800, 600);
   o.page = Page::Options;
   o.draw(f, art, s);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 4)), (Strs{"lt_pages_tail", "clip_visit_start", "lt_sync", "options"}));
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 4)), (Strs{"lt_pages_tail", "build_raw", "lt_sync", "options"}));
   EXPECT_TRUE(o.orders.targets);
   EXPECT_TRUE(o.pages.graph_ready);
+  ASSERT_TRUE(o.orders.clip.raw_cache);
+  EXPECT_EQ(o.orders.clip.raw_cache->size(), 115u);
   EXPECT_EQ(o.case_row, 7u);
   EXPECT_EQ(kept.texts, Strs{"hello"});
   ASSERT_EQ(kept.zones.size(), 1u);

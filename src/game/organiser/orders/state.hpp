@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "game/organiser/orders/clipboard.hpp"
+
 namespace game::organiser::orders {
 
 struct TargetLists;
@@ -17,6 +19,8 @@ struct State {
   // The player's gang slot the lists are built for; the world's player
   // slot when none was chosen.
   std::optional<std::uint32_t> player_slot;
+  // The clipboard's lists and view.
+  ClipUi clip;
   bool operator==(const State&) const = default;
 };
 

@@ -1,0 +1,489 @@
+#include "game/organiser/orders/clipboard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <variant>
+
+#include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/week/access.hpp"
+
+namespace game::organiser::orders {
+namespace {
+
+using clipboard::ClipBtn;
+using sim::orders::order_issue::Building;
+using sim::orders::order_issue::Person;
+using sim::world::object::Class;
+
+// The four modes with every sub-list empty, shaped as the row builder shapes them.
+Modes shape(bool wide = false) {
+  Modes m;
+  for (std::uint8_t k = 0; k < 4; ++k)
+    for (std::size_t t = 0; t < TAB_COUNTS[k]; ++t) m[k].push_back(Tab(subs_of(k, t, wide).size()));
+  return m;
+}
+Item person(Id id, std::string key = "") { return Item{key, key, Person{id}, false, 0}; }
+Item building(std::uint16_t x, std::uint16_t y) { return Item{"b", "b", Building{x, y, 1}, false, 0}; }
+Rows people(std::size_t n, Id from = 1) {
+  Rows r;
+  for (std::size_t i = 0; i < n; ++i) r.push_back(person(static_cast<Id>(from + i)));
+  return r;
+}
+Id id_of(const Pick& p) { return p ? std::get<Person>(*p).id : 0; }
+
+// A clipboard over hand-made builders: `modes` is what the row builder gives.
+struct Clip : ::testing::Test {
+  session::Session s;
+  ClipUi c;
+  ClipCalls calls;
+  Modes modes = shape();
+  Raw raw = Raw(RAW_LISTS);
+  int raw_builds = 0;
+  std::vector<std::string> passes;
+
+  void SetUp() override {
+    calls.build_raw = [this](const session::Session&) { return ++raw_builds, raw; };
+    calls.build = [this](const session::Session&, const Raw&, std::optional<std::uint8_t>) { return modes; };
+    calls.build_card = [this](const sim::world::World&, const Raw&, const std::set<Id>&, const CardData&,
+                              const Ctx&) { return modes; };
+    calls.people_lists_people = [this](const Ctx&, Raw& l) {
+      passes.push_back("people");
+      l[8] = raw[8];
+    };
+    calls.people_lists_owners = [this](const Ctx&, Raw& l) {
+      passes.push_back("owners");
+      l[40] = raw[40];
+    };
+    c.calls = &calls;
+  }
+  void shown(std::uint8_t m, std::size_t t, std::size_t p, Rows rows) {
+    Modes x = shape();
+    x[m][t][p] = std::move(rows);
+    c.open_lists(std::move(x), std::nullopt, m);
+    ASSERT_TRUE(c.is_open);
+    ASSERT_EQ(c.mode, m);
+  }
+};
+
+TEST(ClipLayout, SubListsNumberTheRawLists) {
+  for (const bool wide : {false, true}) {
+    std::vector<int> seen(RAW_LISTS_WIDE, 0);
+    for (std::uint8_t m = 0; m < 4; ++m)
+      for (std::size_t t = 0; t < TAB_COUNTS[m]; ++t)
+        for (const std::uint32_t k : subs_of(m, t, wide)) ++seen.at(k);
+    EXPECT_TRUE(subs_of(0, 8, wide).empty() && subs_of(2, 2, wide).empty() && subs_of(4, 0, wide).empty());
+    for (std::size_t k = 0; k < RAW_LISTS_WIDE; ++k) {
+      const bool used = (k < 111) || (wide && k >= 115);
+      EXPECT_EQ(seen[k], used ? 1 : 0) << k << " wide " << wide;
+    }
+  }
+  EXPECT_EQ(subs_of(0, 3, true)[7], 115u);
+  EXPECT_EQ(subs_of(1, 3, true)[6], 135u);
+  EXPECT_EQ(subs_of(3, 2, true)[10], 122u);
+}
+
+TEST_F(Clip, ANewClipboardIsHiddenAndEmpty) {
+  EXPECT_FALSE(c.is_open);
+  EXPECT_TRUE(c.list().empty());
+  EXPECT_EQ(c.page_states(), (std::array<std::uint8_t, 2>{ST_OFF, ST_OFF}));
+  for (std::uint8_t m = 0; m < 4; ++m) EXPECT_FALSE(c.mode_has(m));
+  EXPECT_DEATH(c.mode_has(4), "mode");
+}
+
+TEST_F(Clip, OpeningChoosesTheMode) {
+  struct Case {
+    std::vector<std::uint8_t> with_rows;
+    std::optional<std::uint8_t> filter;
+    std::uint8_t asked, mode;
+    bool open;
+  };
+  const std::vector<Case> cases = {
+      {{2}, std::nullopt, 0, 2, true},  {{}, std::nullopt, 0, 0, false}, {{1, 3}, std::nullopt, 0, 1, true},
+      {{}, 5, 0, 1, false},             {{1}, 5, 0, 1, true},            {{0}, 5, 1, 0, true},
+      {{3}, 5, 2, 2, false},            {{3}, std::nullopt, 3, 3, true}, {{0}, std::nullopt, 1, 0, true},
+  };
+  for (const Case& k : cases) {
+    ClipUi u;
+    u.open_blocked = true;
+    Modes m = shape();
+    for (const std::uint8_t x : k.with_rows) m[x].back().back() = people(2);
+    u.open_lists(std::move(m), k.filter, k.asked);
+    EXPECT_EQ(u.mode, k.mode) << k.asked;
+    EXPECT_EQ(u.is_open, k.open) << k.asked;
+    EXPECT_EQ(u.open_blocked, !k.filter) << k.asked;
+    EXPECT_EQ(u.typing, k.open);
+  }
+}
+
+TEST_F(Clip, AnOpeningWithoutRowsKeepsTheView) {
+  shown(0, 3, 2, people(30));
+  c.typed = "ab";
+  c.scroll = 11;
+  c.open_lists(shape(), std::nullopt, 0);
+  EXPECT_FALSE(c.is_open);
+  EXPECT_EQ(c.tab, 3u);
+  EXPECT_EQ(c.sub, 2u);
+  EXPECT_EQ(c.typed, "ab");
+  EXPECT_EQ(c.scroll, 11u);
+  c.keyboard_taken = true;
+  Modes m = shape();
+  m[0][1][0] = people(1);
+  c.open_lists(std::move(m), std::nullopt, 0);
+  EXPECT_TRUE(c.is_open);
+  EXPECT_FALSE(c.typing);
+  EXPECT_EQ(c.tab, 1u);
+  EXPECT_EQ(c.scroll, 0u);
+}
+
+TEST_F(Clip, ScrollButtonsAndKeys) {
+  shown(0, 0, 0, people(25));
+  std::vector<std::size_t> seen;
+  for (int i = 0; i < 3; ++i) seen.push_back((c.click(ClipBtn::Down), c.scroll));
+  for (int i = 0; i < 2; ++i) seen.push_back((c.click(ClipBtn::Up), c.scroll));
+  EXPECT_EQ(seen, (std::vector<std::size_t>{11, 14, 14, 3, 0}));
+
+  struct Case {
+    std::size_t rows, scroll, selected;
+    std::uint32_t key;
+    std::size_t to_scroll, to_selected;
+    Id pick;  // 0: none
+  };
+  const std::vector<Case> cases = {
+      {25, 11, 11, 34, 14, 14, 15}, {6, 0, 0, 34, 0, 5, 6},      {0, 0, 0, 34, 0, 0, 0},
+      {25, 0, 0, 38, 0, 0, 1},      {25, 14, 24, 40, 14, 24, 25}, {30, 0, 10, 40, 1, 11, 12},
+      {30, 11, 11, 33, 0, 0, 1},    {30, 5, 5, 38, 4, 4, 5},      {30, 19, 29, 40, 19, 29, 30},
+  };
+  for (const Case& k : cases) {
+    Modes m = shape();
+    m[0][0][0] = people(k.rows);
+    c.open_lists(std::move(m), std::nullopt, 0);
+    c.scroll = k.scroll;
+    c.selected = k.selected;
+    const Pick p = c.key(k.key);
+    EXPECT_EQ(c.scroll, k.to_scroll) << k.rows << " " << k.key;
+    EXPECT_EQ(c.selected, k.to_selected) << k.rows << " " << k.key;
+    EXPECT_EQ(id_of(p), k.pick) << k.rows << " " << k.key;
+    EXPECT_TRUE(c.highlight);
+  }
+  c.highlight = false;
+  EXPECT_FALSE(c.key(65));
+  EXPECT_FALSE(c.highlight);
+}
+
+TEST_F(Clip, ClicksOnTabsSubListsModesAndRows) {
+  modes[0][3][4] = people(3);
+  modes[0][3][5] = people(3, 10);
+  modes[0][5][0] = people(2, 20);
+  modes[1][2][1] = {building(4, 5)};
+  c.open(s, std::nullopt, 0);
+  EXPECT_EQ((std::array{c.tab, c.sub}), (std::array<std::size_t, 2>{3, 4}));
+  EXPECT_EQ(c.tab_states(), (std::vector<std::uint8_t>{2, 2, 2, 1, 2, 0, 2, 2}));
+  EXPECT_EQ(c.sub_states(), (std::vector<std::uint8_t>{2, 2, 2, 2, 1, 0, 2}));
+  EXPECT_EQ(c.mode_states(), (std::array<std::uint8_t, 2>{1, 0}));
+  c.typed = "x";
+  c.click(ClipBtn::Tab, 3);
+  EXPECT_EQ(c.typed, "x");
+  c.click(ClipBtn::Sub, 4);
+  EXPECT_EQ(c.typed, "");
+  EXPECT_EQ(id_of(c.click(ClipBtn::Row, 2)), 3u);
+  EXPECT_EQ(c.selected, 2u);
+  EXPECT_FALSE(c.click(ClipBtn::Row, 3));
+  c.click(ClipBtn::Tab, 5);
+  EXPECT_EQ(c.sub, 0u);
+  EXPECT_FALSE(c.highlight);
+  c.click(ClipBtn::Tab, 9);
+  EXPECT_TRUE(c.list().empty());
+  EXPECT_TRUE(c.sub_states().empty());
+  EXPECT_FALSE(c.click(ClipBtn::Row, 0));
+  c.click(ClipBtn::Mode, 1);
+  EXPECT_EQ(c.mode, 1);
+  EXPECT_EQ((std::array{c.tab, c.sub}), (std::array<std::size_t, 2>{2, 1}));
+  c.modes_locked = true;
+  c.click(ClipBtn::Mode, 0);
+  EXPECT_EQ(c.mode, 1);
+  EXPECT_EQ(c.mode_states(), (std::array<std::uint8_t, 2>{2, 2}));
+  c.click(ClipBtn::Close);
+  EXPECT_FALSE(c.is_open);
+}
+
+TEST_F(Clip, TypedSearch) {
+  Rows r;
+  for (const char* k : {"ab", "abc", "abd", "b", "ba", "bb", "c"}) r.push_back(person(static_cast<Id>(r.size() + 1), k));
+  shown(0, 0, 0, r);
+  ASSERT_TRUE(c.typing);
+  for (const char ch : std::string("ba  ")) c.type_char(static_cast<std::uint8_t>(ch), 24);
+  EXPECT_EQ(c.typed, "ba  ");
+  EXPECT_TRUE(c.highlight);
+  EXPECT_EQ(c.selected, 4u);
+  for (int i = 0; i < 4; ++i) c.type_char(8, 24);
+  EXPECT_TRUE(c.typed.empty());
+  EXPECT_FALSE(c.highlight);
+  c.type_char(8, 24);
+  EXPECT_FALSE(c.highlight);
+  // The walk back stops at row 1 unless corrected.
+  for (const bool fix : {false, true}) {
+    c.fix_gu18 = fix;
+    c.typed.clear();
+    c.type_char('a', 24);
+    EXPECT_EQ(c.selected, fix ? 0u : 1u);
+  }
+  c.type_char('z', 24);
+  EXPECT_FALSE(c.highlight);
+  // At the limit the character is dropped but the search runs again.
+  c.typed.clear();
+  c.type_char('b', 1);
+  c.selected = 0;
+  c.type_char('a', 1);
+  EXPECT_EQ(c.typed, "b");
+  EXPECT_EQ(c.selected, 3u);
+  // Characters outside 32 to 255 only touch the clock.
+  c.typed = "b";
+  c.highlight = true;
+  for (const std::uint32_t ch : {300u, 127u, 7u}) c.type_char(ch, 24);
+  EXPECT_EQ(c.typed, "b");
+  EXPECT_TRUE(c.highlight);
+  c.type_char(0xE9, 24);
+  EXPECT_EQ(c.typed, "b\xC3\xA9");
+  c.type_char(8, 24);
+  EXPECT_EQ(c.typed, "b");
+  c.type_char(13, 24);
+  EXPECT_FALSE(c.typing);
+  c.type_char('c', 24);
+  EXPECT_EQ(c.typed, "b");
+  c.click(ClipBtn::Edit);
+  EXPECT_TRUE(c.typing);
+}
+
+TEST(ClipSearch, FindTypedAgreesWithALinearScan) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> keys(rng() % 12);
+    for (auto& k : keys)
+      for (std::size_t i = 0, n = rng() % 4; i < n; ++i) k.push_back(static_cast<char>('a' + rng() % 3));
+    std::sort(keys.begin(), keys.end());
+    std::string t;
+    for (std::size_t i = 0, n = 1 + rng() % 2; i < n; ++i) t.push_back(static_cast<char>('a' + rng() % 3));
+    std::optional<std::size_t> want;
+    for (std::size_t i = 0; i < keys.size() && !want; ++i)
+      if (keys[i].compare(0, t.size(), t) == 0 && keys[i].size() >= t.size()) want = i;
+    const auto [found, at] = find_typed_to(keys, t, true);
+    EXPECT_EQ(found, want.has_value()) << t;
+    if (want) {
+      EXPECT_EQ(at, *want) << t;
+    }
+    const auto [found0, at0] = find_typed_to(keys, t, false);
+    EXPECT_EQ(found0, found);
+    if (want) {
+      // Unfixed, a first match at 0 is found only by landing on it.
+      if (*want > 0) {
+        EXPECT_EQ(at0, *want);
+      } else {
+        EXPECT_LE(at0, 1u);
+      }
+    }
+  }
+  EXPECT_EQ(find_typed_to({}, "a", true), (std::pair<bool, std::size_t>{false, 0}));
+}
+
+TEST_F(Clip, CardOpeningIsHeldBackUntilOpenPending) {
+  plan_fx::add_gang(s.world, 0);
+  modes[0][3][2] = people(2);    // colour list 13
+  modes[0][3][3] = people(2, 5);  // colour list 14
+  modes[1][0][1] = {building(1, 1)};
+  modes[1][0][6] = {building(2, 2)};  // position 6: bit 0x02
+  std::vector<std::uint8_t> templ(16, 0);
+  templ[1 + 3] = 0x08;  // mode 0 tab 3: position 3 only
+  templ[9] = 0x02;
+  const std::vector<Id> ids = {1, 2};
+  c.open_card(s, 7, ids, CardData{}, templ, 0);
+  EXPECT_FALSE(c.is_open);
+  EXPECT_TRUE(c.pending);
+  EXPECT_TRUE(c.lists[0][3][2].empty());
+  EXPECT_EQ(c.lists[0][3][3].size(), 2u);
+  EXPECT_TRUE(c.lists[1][0][1].empty());
+  EXPECT_EQ(c.lists[1][0][6].size(), 1u);
+  EXPECT_TRUE(c.open_pending());
+  EXPECT_TRUE(c.is_open);
+  EXPECT_EQ(c.sub, 3u);
+  EXPECT_FALSE(c.open_pending());
+  EXPECT_EQ(raw_builds, 1);
+}
+
+TEST_F(Clip, TemplateOpeningKeepsTheListedTargets) {
+  plan_fx::add_gang(s.world, 0);
+  modes[0][1][1] = {person(1), person(2)};
+  modes[1][0][0] = {building(3, 4), building(5, 6)};
+  modes[2][0][0] = people(3);
+  std::vector<std::uint8_t> templ(16, 0xFF);
+  c.open_template(s, templ, std::set<Id>{2}, std::nullopt, 1);
+  EXPECT_EQ(c.lists[0][1][1], Rows{person(2)});
+  EXPECT_EQ(c.lists[1][0][0].size(), 2u);
+  EXPECT_TRUE(c.lists[2][0][0].empty());
+  EXPECT_EQ(c.mode, 1);
+  EXPECT_TRUE(c.is_open);
+  c.open_template(s, templ, std::nullopt, std::set<Xy>{}, 0);
+  EXPECT_TRUE(c.lists[1][0][0].empty());
+  EXPECT_EQ(c.lists[0][1][1].size(), 2u);
+}
+
+TEST_F(Clip, PayrollAndSquealers) {
+  modes[0][0][0] = people(2);
+  c.open_payroll(s);
+  EXPECT_FALSE(c.is_open);
+  EXPECT_TRUE(c.modes_locked);
+  EXPECT_TRUE(c.lists[0][0][0].empty());
+  modes[0][1][1] = people(1, 9);
+  c.open_payroll(s);
+  EXPECT_TRUE(c.is_open);
+  EXPECT_EQ(id_of(c.click(ClipBtn::Row, 0)), 9u);
+
+  const Id squealer = plan_fx::member(s.world, Class::T1F, 0, "t1f_a", 7, 8);
+  modes[0][6][3] = {person(squealer)};
+  modes[1][0][0] = {building(1, 1), building(7, 9)};
+  modes[1][3][0] = {building(7, 9)};
+  std::vector<Xy> asked;
+  calls.building_tiles = [&](const sim::world::World&, std::int32_t x, std::int32_t y) {
+    asked.push_back({x, y});
+    return std::vector<Xy>{{7, 9}, {8, 9}};
+  };
+  c.open_squealers(s);
+  EXPECT_EQ(asked, (std::vector<Xy>{{7, 8}}));
+  EXPECT_TRUE(c.lists[0][1][1].empty());
+  EXPECT_EQ(c.lists[1][0][0], Rows{building(7, 9)});
+  EXPECT_TRUE(c.lists[1][3][0].empty());
+  EXPECT_FALSE(c.modes_locked);
+  EXPECT_EQ((std::array{c.mode, static_cast<std::uint8_t>(c.tab)}), (std::array<std::uint8_t, 2>{0, 6}));
+}
+
+TEST_F(Clip, RemovingAShownLieutenantKeepsHisRowUntilHeIsDead) {
+  plan_fx::add_gang(s.world, 0);
+  const Id a = plan_fx::member(s.world, Class::T1F, 0, "t1f_a", 1, 1);
+  const Id b = plan_fx::member(s.world, Class::T1F, 0, "t1f_a", 1, 1);
+  raw[30] = {Person{a}, Person{b}};
+  c.visit_start(s);
+  const std::shared_ptr<Raw> other = c.raw(s);  // a second handle: the change is private
+  shown(2, 0, 0, {person(a), person(b)});
+  c.remove_person(s.world, 0, a);
+  EXPECT_EQ((*c.raw_cache)[30], std::vector<Target>{Person{b}});
+  EXPECT_EQ((*other)[30].size(), 2u);
+  EXPECT_EQ(c.lists[2][0][0], Rows{person(b)});
+  EXPECT_EQ(c.list().size(), 2u);
+  c.drop_removed(s.world);
+  EXPECT_EQ(c.list().size(), 2u);
+  s.world.dead.insert(a);
+  c.drop_removed(s.world);
+  EXPECT_EQ(c.list(), Rows{person(b)});
+  EXPECT_TRUE(c.override_list);
+}
+
+TEST_F(Clip, RemovingFromAColourListRefreshesOrHidesIt) {
+  plan_fx::add_gang(s.world, 0);
+  for (const bool last : {true, false}) {
+    raw = Raw(RAW_LISTS);
+    raw[12] = {Person{1}};
+    if (!last) raw[12].push_back(Person{2});
+    c.raw_cache.reset();
+    c.visit_start(s);
+    shown(0, 3, 1, last ? Rows{person(1)} : Rows{person(1), person(2)});
+    c.typed = "q";
+    c.remove_person(s.world, 0, 1);
+    EXPECT_EQ(c.is_open, !last);
+    EXPECT_FALSE(c.override_list);
+    EXPECT_EQ(c.typed, last ? "q" : "");
+  }
+  EXPECT_DEATH(
+      {
+        c.raw_cache = std::make_shared<Raw>(20);
+        c.remove_person(s.world, 0, 1);
+      },
+      "fewer than 32");
+}
+
+TEST_F(Clip, TheVisitCacheWithAndWithoutTheCorrection) {
+  plan_fx::add_gang(s.world, 0);
+  raw[30] = {Person{4}};
+  raw[12] = {Person{4}};
+  for (const bool fix : {false, true}) {
+    ClipUi u;
+    u.calls = &calls;
+    u.fix_gu25 = fix;
+    raw_builds = 0;
+    u.visit_start(s);
+    u.visit_start(s);
+    EXPECT_EQ(static_cast<bool>(u.raw_cache), !fix);
+    EXPECT_EQ(raw_builds, fix ? 0 : 1);
+    Modes m = shape();
+    m[0][3][1] = {person(4)};
+    u.open_lists(std::move(m), std::nullopt, 0);
+    u.remove_person(s.world, 0, 4);
+    EXPECT_TRUE(u.lists[0][3][1].empty());
+    if (!fix) {
+      EXPECT_TRUE((*u.raw_cache)[12].empty() && (*u.raw_cache)[30].empty());
+    }
+    raw[30] = {Person{5}, Person{6}};
+    raw[31] = {Person{7}};
+    u.refresh_lieutenants(s);
+    EXPECT_EQ(raw_builds, fix ? 0 : 2);
+    if (!fix) {
+      EXPECT_EQ((*u.raw_cache)[30].size(), 2u);
+      EXPECT_TRUE((*u.raw_cache)[31].empty());
+    }
+    raw[30] = {Person{4}};
+    raw[31].clear();
+  }
+}
+
+TEST_F(Clip, TabListsFromTheCacheOrThePeoplePasses) {
+  plan_fx::add_gang(s.world, 0);
+  raw[40] = {Person{3}};
+  EXPECT_EQ(c.tab_lists(s), (std::array<bool, 2>{true, false}));
+  EXPECT_EQ(passes, (std::vector<std::string>{"people", "owners"}));
+  raw[8] = {Person{3}};
+  s.world.dead.insert(3);
+  passes.clear();
+  EXPECT_EQ(c.tab_lists(s), (std::array<bool, 2>{false, false}));
+  s.world.dead = {};
+  raw[40].clear();
+  raw[33] = {Person{3}};
+  c.visit_start(s);
+  passes.clear();
+  EXPECT_EQ(c.tab_lists(s), (std::array<bool, 2>{true, true}));
+  EXPECT_TRUE(passes.empty());
+}
+
+TEST(ClipColours, WideColourMask) {
+  session::Session s;
+  for (std::uint8_t g = 0; g < 4; ++g) plan_fx::add_gang(s.world, g);
+  s.world.gang_colours = {0, 5, 6, 7, 0, 0, 0, 0};
+  EXPECT_EQ(wide_colour_mask(s.world), 0);
+  plan_fx::add_gang(s.world, 4);
+  s.world.gang_colours = {0, 1, 6, 3, 2, 0, 0, 0};
+  EXPECT_EQ(wide_colour_mask(s.world), 4);
+  EXPECT_EQ(colour_slot(s.world, 2), 6);
+}
+
+TEST(ClipTemplates, ColourMasksFollowThePlayersSlot) {
+  session::Session s;
+  for (std::uint8_t g = 0; g < 4; ++g) plan_fx::add_gang(s.world, g);
+  s.world.gang_colours = {2, 0, 1, 3, 0, 0, 0, 0};
+  const auto t3 = card_template(s.world, 0, 3);
+  ASSERT_TRUE(t3);
+  EXPECT_EQ((*t3)[0], 0);
+  EXPECT_EQ((*t3)[4], 4 + 8 + 32 + 3);  // 165 without colour slot 2's bit
+  EXPECT_EQ((*t3)[7], 14);
+  const auto t15 = card_template(s.world, 1, 15);
+  ASSERT_TRUE(t15);
+  EXPECT_EQ((*t15)[4], 8 + 16 + 32 + 0x40);  // 166, player's slot 0
+  EXPECT_FALSE(card_template(s.world, 0, 23));
+  EXPECT_FALSE(card_template(s.world, 0, 25));
+  EXPECT_EQ((*card_template(s.world, 0, 24))[10], 255);
+  EXPECT_EQ((*card_template(s.world, 0, 2))[9], 249);
+  plan_fx::add_gang(s.world, 4);
+  s.world.gang_colours = {5, 0, 1, 3, 2, 0, 0, 0};
+  EXPECT_EQ((*card_template(s.world, 0, 3))[4], 60 + 3);  // slot 5: all four colour lists
+}
+
+}  // namespace
+}  // namespace game::organiser::orders
