@@ -39,6 +39,14 @@ struct Reader {
   void note(std::uint32_t va, Kind k) {
     if (seen) seen->push_back({va, k});
   }
+  // Keeps a read value, or marks the load failed.
+  template <class T, class V>
+  void take(T& out, std::optional<V> v) {
+    if (v)
+      out = std::move(*v);
+    else
+      ok = false;
+  }
   template <class R>
   void rec(Pair<R>& out, std::uint32_t va, org_rec::Parse<R> parse) {
     if (!ok) return;
@@ -46,11 +54,7 @@ struct Reader {
     if constexpr (std::is_same_v<R, BtnRec>) note(va, Kind::Btn);
     if constexpr (std::is_same_v<R, TextRec>) note(va, Kind::Text);
     if constexpr (std::is_same_v<R, org_rec::Xy>) note(va, Kind::Xy);
-    auto p = org_rec::read<R>(exe, va, 0, parse);
-    if (p)
-      out = *p;
-    else
-      ok = false;
+    take(out, org_rec::read<R>(exe, va, 0, parse));
   }
   void spr(SprPair& out, std::uint32_t va) { rec(out, va, SprRec::parse); }
   void btn(BtnPair& out, std::uint32_t va) { rec(out, va, BtnRec::parse); }
@@ -58,11 +62,7 @@ struct Reader {
   void point(XyPair& out, std::uint32_t va) { rec(out, va, org_rec::xy); }
   void caption(std::string& out, std::uint32_t va) {
     if (!ok) return;
-    auto l = label(exe, va);
-    if (l)
-      out = std::move(*l);
-    else
-      ok = false;
+    take(out, label(exe, va));
   }
   void labelled(Labelled& out, std::uint32_t va) {
     text(out.text, va);
@@ -71,28 +71,16 @@ struct Reader {
   }
   void word(std::uint16_t& out, std::uint32_t va) {
     if (!ok) return;
-    auto w = u16_at(exe, va);
-    if (w)
-      out = *w;
-    else
-      ok = false;
+    take(out, u16_at(exe, va));
   }
   void group(org_rec::Group& out, std::uint32_t va) {
     if (!ok) return;
     note(va, Kind::Group);
-    auto g = org_rec::Group::load(exe, va, 0);
-    if (g)
-      out = std::move(*g);
-    else
-      ok = false;
+    take(out, org_rec::Group::load(exe, va, 0));
   }
   void rect(std::array<std::int32_t, 4>& out, std::uint32_t va) {
     if (!ok) return;
-    auto r = rect_at(exe, va);
-    if (r)
-      out = *r;
-    else
-      ok = false;
+    take(out, rect_at(exe, va));
   }
 };
 

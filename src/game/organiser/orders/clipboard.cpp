@@ -239,6 +239,11 @@ void ClipUi::open_template(const session::Session& s, std::span<const std::uint8
   for (std::size_t k = 0; k < 2; ++k)
     for (Tab& t : modes[k])
       for (Rows& r : t) std::erase_if(r, [&](const Item& it) { return !pass(it); });
+  show_people_lists(std::move(modes), m);
+}
+
+// Shows the lists with modes 2 and 3 emptied, in mode m.
+void ClipUi::show_people_lists(Modes modes, std::uint8_t m) {
   empty_mode(modes[2]);
   empty_mode(modes[3]);
   const bool was = is_open;
@@ -281,17 +286,7 @@ void ClipUi::open_squealers(const session::Session& s) {
         return !b || !tiles.contains(Xy{b->x, b->y});
       });
     }
-  empty_mode(modes[2]);
-  empty_mode(modes[3]);
-  const bool was = is_open;
-  lists = std::move(modes);
-  override_list.reset();
-  modes_locked = false;
-  open_blocked = false;
-  hover.reset();
-  mode = 0;
-  is_open = first();
-  if (!was && is_open) arm_typing();
+  show_people_lists(std::move(modes), 0);
 }
 
 bool ClipUi::open_pending() {

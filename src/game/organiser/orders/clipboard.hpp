@@ -104,6 +104,7 @@ struct ClipUi {
   void reset_view();
   void search();
   void arm_typing();
+  void show_people_lists(Modes modes, std::uint8_t m);
 };
 
 }  // namespace game::organiser::orders
