@@ -374,6 +374,12 @@ struct OneFace {
 // when the window draws small portraits.
 TEST(BuildingWin, DrawsTheManagersFace) {
   OneFace heads;
+  // Large portraits, whatever an earlier test left.
+  struct LargeFaces {
+    bool was = game::ui::portrait::SMALL;
+    LargeFaces() { game::ui::portrait::set_small(false); }
+    ~LargeFaces() { game::ui::portrait::set_small(was); }
+  } large;
   game::shell::crt::StateGuard guard;
   World wd = window_world();
   auto* a = wd.obj_mut(MANAGER).data.actor();

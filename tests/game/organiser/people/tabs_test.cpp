@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/shell/names.hpp"
 #include "people_fx.hpp"
 #include "sim/gangs/actions.hpp"
 
@@ -151,9 +152,13 @@ TEST(LtSlots, TabTextsWithTheTeamName) {
   g.lt_rec(g.lts[1]).blob.v = {'C', 'a', 'f', 0xE9, 0, 'x'};
   const std::vector<std::string> texts = lt_tab_texts(g.s.world);
   ASSERT_EQ(texts.size(), 8u);
-  EXPECT_EQ(texts[0], " \"\" \n");  // no names table: empty parts
-  EXPECT_EQ(texts[1], " \"\" \nCaf\xC3\xA9");
+  EXPECT_TRUE(texts[0].ends_with("\n")) << texts[0];
+  EXPECT_TRUE(texts[1].ends_with("\nCaf\xC3\xA9")) << texts[1];
   EXPECT_EQ(team_name(g.s.world, g.gang), "");
+  // The names' parts are empty while no test has loaded the names table.
+  if (game::shell::names::all()) return;
+  EXPECT_EQ(texts[0], " \"\" \n");
+  EXPECT_EQ(texts[1], " \"\" \nCaf\xC3\xA9");
 }
 
 // The registered buttons' debug forms of kind k.
