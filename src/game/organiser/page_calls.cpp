@@ -6,6 +6,7 @@
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
@@ -133,8 +134,8 @@ void add_painters(PageCalls& c) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::audit_window(o, f, art, oa, p, s); });
   };
   c.audit_hostile = [](Organiser&, Sess&, Id) -> bool { base::not_built("game::organiser::audit_card::hostile_mode"); };
-  c.building_name = [](const Sess&, std::int32_t, std::int32_t) -> std::string {
-    base::not_built("game::organiser::clipboard::Ctx::building_name");
+  c.building_name = [](const Sess& s, std::int32_t x, std::int32_t y) {
+    return orders::building_name_at(s.world, orders::player_slot(s.world), x, y);
   };
   c.acc_pay_editor = [](Organiser& o, F& f, A&, Sess& s) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });

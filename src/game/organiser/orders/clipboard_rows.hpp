@@ -3,6 +3,7 @@
 // sub-lists, and the typed search over a list's keys.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/save/city.hpp"
 #include "formats/save/objects/field_types.hpp"
 #include "game/organiser/orders/clipboard_lists.hpp"
 
@@ -41,7 +43,40 @@ struct CardData {
   formats::save::objects::BitGrid area;
 };
 
-// The four modes from the raw lists, with an optional order-kind filter.
+// The extension sub-list `sub` of a tab as (gang column, colour slot): the
+// wide gang of colour slot 4 + k beside the column of colour slot k. None
+// for every other sub-list and tab.
+std::optional<std::pair<std::uint8_t, std::uint8_t>> fan_sub(std::uint8_t m, std::size_t t, std::size_t sub);
+// The extension sub-list behind gang column `column`: (true, its number);
+// otherwise false with the tab's sub-list count + 4 (the tab number for a
+// tab that does not exist).
+std::pair<bool, std::size_t> fan_sub_of_cell(std::uint8_t m, std::size_t t, std::size_t column);
+
+// A person's surname and first name; none for a person without a name.
+using Names = std::optional<std::pair<std::string, std::string>>;
+// The lookups the rows read; tests hand their own.
+struct RowCalls {
+  std::function<Names(const sim::world::World&, Id)> name_parts;
+  static const RowCalls& standard();
+};
+
+// The row of target `t` in mode `m`: its text, key, mark and ink.
+Item row_item(const Ctx& ctx, const Target& t, std::uint8_t m, const RowCalls& calls = RowCalls::standard());
+
+// Which targets get a row.
+using Keep = std::function<bool(const Target&)>;
+// The targets of `cands`; a building also when the same target moved to its
+// main tile is one. `ctx` must outlive it.
+Keep keep_candidates(const Ctx& ctx, std::span<const Target> cands);
+// People of `ids` and buildings whose tile is set in the card's area.
+Keep keep_card(const std::set<Id>& ids, const CardData& card);
+
+// The four modes: every tab's sub-lists with the rows of their raw list's
+// targets that `keep` keeps, in list order; dead people and ids beyond the
+// object store get none. Wide when there are more than 115 raw lists.
+Modes build_with(const Ctx& ctx, const Raw& raw, const Keep& keep, const RowCalls& calls = RowCalls::standard());
+// The four modes for the session's player; with an order kind, only the
+// kind's candidate targets.
 Modes build(const session::Session& s, const Raw& raw, std::optional<std::uint8_t> filter);
 // The card's four modes: people of `ids` and buildings of its area.
 Modes build_card(const sim::world::World& w, const Raw& raw, const std::set<Id>& ids, const CardData& card,
@@ -57,5 +92,23 @@ std::optional<std::array<std::uint8_t, 16>> card_template(const sim::world::Worl
 // back to the first such key (with `fixed` false, not onto key 0). The
 // index is the last one probed when none matched.
 std::pair<bool, std::size_t> find_typed_to(std::span<const std::string> keys, std::string_view typed, bool fixed);
+inline std::pair<bool, std::size_t> find_typed(std::span<const std::string> keys, std::string_view typed) {
+  return find_typed_to(keys, typed, false);
+}
+inline std::pair<bool, std::size_t> find_typed_fixed(std::span<const std::string> keys, std::string_view typed) {
+  return find_typed_to(keys, typed, true);
+}
+
+// ---- tile queries, each for the gang of gang slot `slot` ----
+// The name and clipboard group of the building at (x, y).
+std::pair<std::string, std::uint8_t> building_key(const sim::world::World& w, std::uint32_t slot, std::int32_t x,
+                                                  std::int32_t y);
+std::string building_name_at(const sim::world::World& w, std::uint32_t slot, std::int32_t x, std::int32_t y);
+// Whether the gang knows the building at (x, y).
+bool tile_known_here(const sim::world::World& w, std::uint32_t slot, std::int32_t x, std::int32_t y);
+// The tile at (x, y) itself (a part tile is not sent to its main tile);
+// none off the map.
+const formats::save::city::Tile* tile_ref(const sim::world::World& w, std::int32_t x, std::int32_t y);
+std::optional<std::uint8_t> tile_kind(const sim::world::World& w, std::int32_t x, std::int32_t y);
 
 }  // namespace game::organiser::orders
