@@ -8,6 +8,7 @@
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/page_calls.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/grid.hpp"
 
@@ -287,6 +288,14 @@ TEST_F(RowFx, TileQueriesAtAndOffTheMap) {
   EXPECT_FALSE(tile_known_here(w, 0, 6, 1));
   w.player_gang = 1;  // the gang's local number decides
   EXPECT_FALSE(tile_known_here(w, 0, 3, 1));
+}
+
+TEST_F(RowFx, ThePagesAskTheBuildingNameForThePlayersGang) {
+  session::Session s;
+  s.world = w;
+  const PageCalls calls = PageCalls::standard();
+  EXPECT_EQ(calls.building_name(s, 3, 1), "Caf\xC3\xA9");
+  EXPECT_EQ(calls.building_name(s, -1, 0), "Unknown");
 }
 
 }  // namespace
