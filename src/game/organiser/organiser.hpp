@@ -243,6 +243,10 @@ struct Organiser {
   void hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   // Whether keys and the wheel at the point belong to the organiser.
   bool keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const;
+  // Moves the open clipboard's list once for each held list key (virtual
+  // keys Down, Page Down, Up, Page Up, in that order) unless a box is open
+  // or the pointer covers keys.
+  void held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, std::span<const std::uint32_t> held_vks);
   // Whether a text field holds the keyboard.
   bool edit_focus() const;
 
