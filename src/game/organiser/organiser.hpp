@@ -339,6 +339,8 @@ struct Organiser {
   // ---- button actions ----
   // What a button does, at a window point.
   OrgOutcome fire_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
+  // The frame benchmark's page change: the page's tab fired at (0, 0).
+  OrgOutcome bench_switch(session::Session& s, Page p);
   // Closes what a lieutenant tab (0 to 7) has open.
   void close_panels(session::Session& s, std::uint8_t slot);
   // The pay editor: applied and closed (the staff pages' switches too), or

@@ -127,7 +127,7 @@ void Host::org_set_page(std::int32_t page) {
 
 void Host::org_fire_tab(session::Session& s, std::int32_t page) {
   if (org_ && page >= 0 && page <= organiser::Page::Options)
-    org_->fire_btn(s, organiser::Btn::of(organiser::Btn::Kind::Page, page), 0, 0);
+    org_->bench_switch(s, organiser::Page{static_cast<organiser::Page::Value>(page)});
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> Host::org_place() const {
