@@ -592,7 +592,10 @@ class ViewDouble : public game::loop::ViewHost {
     return org_char_answer;
   }
   void org_space() override { note("org_space", {}); }
-  void org_held_keys() override { note("org_held_keys", {}); }
+  void org_held_keys(std::int32_t u, std::int32_t v) override { note("org_held_keys", {std::int64_t(u), std::int64_t(v)}); }
+  void org_held(session::Session&, std::int32_t u, std::int32_t v) override {
+    note("org_held", {std::int64_t(u), std::int64_t(v)});
+  }
   void org_hover(std::int32_t u, std::int32_t v) override { note("org_hover", {std::int64_t(u), std::int64_t(v)}); }
   bool org_map_dragging() const override { return org_map_dragging_answer; }
   bool org_map_dragging_answer = false;

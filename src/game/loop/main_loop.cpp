@@ -450,7 +450,7 @@ TurnEnd Loop::turn() {
   const auto [pu, pv] = ui::uiscale::to_logical(pointer_x, pointer_y);
   shell::dispatch_mod_requests(s, ui_, *st_.art, frame.width, frame.height, pu, pv);
   if (!platform::win32::key_held(SCAN_SPACE)) view_keys::SPACE_ARMED.store(true);
-  if (active && ui_.views->organiser_open()) ui_.views->org_held_keys();
+  if (active && ui_.views->organiser_open()) ui_.views->org_held_keys(pu, pv);
   shell::crt::leave(s.world);
   if (!active) return TurnEnd::go_on;
 
@@ -942,6 +942,7 @@ void Loop::pointer_work() {
   const auto at = st_.window->cursor_frame_pos();
   const std::int32_t px = at ? at->first : pointer_x, py = at ? at->second : pointer_y;
   const auto [u, v] = ui::uiscale::to_logical(px, py);
+  if (ui_.mouse_down && at && h.organiser_open()) h.org_held(s, u, v);
   if (h.organiser_open())
     h.org_hover(std::clamp(u, 0, ui_.screen_w - 1), std::clamp(v, 0, ui_.screen_h - 1));
   if (ui_.mouse_down && ui_.drag.target) win_drag_step(s, ui_, art, u, v, true);

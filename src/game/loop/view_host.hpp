@@ -437,8 +437,10 @@ class ViewHost {
   // Characters: true when taken.
   virtual bool org_char(session::Session& s, KeyTo to, std::uint32_t c) = 0;
   virtual void org_space() = 0;
-  // Repeats a held list key in the focused list.
-  virtual void org_held_keys() = 0;
+  // Repeats the held list keys in the organiser's list; the pointer in UI units.
+  virtual void org_held_keys(std::int32_t u, std::int32_t v) = 0;
+  // The pointer held down at (u, v), UI units.
+  virtual void org_held(session::Session& s, std::int32_t u, std::int32_t v) = 0;
   virtual void org_hover(std::int32_t u, std::int32_t v) = 0;
 
   // A window's new geometry for a drag to the pointer; while a resize is

@@ -220,6 +220,8 @@ void Organiser::to_resources(std::uint32_t holder, Page from) {
   status.clear();
 }
 
+OrgOutcome Organiser::bench_switch(session::Session& s, Page p) { return fire_btn(s, Btn::of(Btn::Kind::Page, p), 0, 0); }
+
 OrgOutcome Organiser::fire_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y) {
   // 1: the layout's coordinates.
   std::tie(x, y) = scale_point(x, y);

@@ -78,6 +78,12 @@ void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std
   hover(std::clamp(x, 0, std::max(w, 1) - 1), std::clamp(y, 0, std::max(h, 1) - 1));
 }
 
+void Organiser::held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, std::span<const std::uint32_t> held_vks) {
+  if (!orders.clip.is_open || !boxes.empty() || keys_covered(art, x, y)) return;
+  for (const std::uint32_t vk : {40u, 34u, 38u, 33u})
+    if (std::find(held_vks.begin(), held_vks.end(), vk) != held_vks.end()) orders.clip.key(vk);
+}
+
 bool Organiser::keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const {
   if (first_modal()) return true;
   if ((page == Page::Lawyer || page == Page::Accountant) && calls.card_popup_open(*this)) return true;

@@ -243,6 +243,10 @@ struct Organiser {
   void hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   // Whether keys and the wheel at the point belong to the organiser.
   bool keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const;
+  // Moves the open clipboard's list once for each held list key (virtual
+  // keys Down, Page Down, Up, Page Up, in that order) unless a box is open
+  // or the pointer covers keys.
+  void held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, std::span<const std::uint32_t> held_vks);
   // Whether a text field holds the keyboard.
   bool edit_focus() const;
 
@@ -335,6 +339,8 @@ struct Organiser {
   // ---- button actions ----
   // What a button does, at a window point.
   OrgOutcome fire_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
+  // The frame benchmark's page change: the page's tab fired at (0, 0).
+  OrgOutcome bench_switch(session::Session& s, Page p);
   // Closes what a lieutenant tab (0 to 7) has open.
   void close_panels(session::Session& s, std::uint8_t slot);
   // The pay editor: applied and closed (the staff pages' switches too), or

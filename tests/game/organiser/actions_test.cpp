@@ -665,6 +665,13 @@ TEST_F(Actions, NavigationAndTabs) {
   fire(page_btn(Page::Lawyer));
   fire(page_btn(Page::Lawyer));
   EXPECT_EQ(calls, Calls{"law_entry 0 0"});
+  // The benchmark's switch is the tab's click.
+  o.page = Page::Gangs;
+  o.people.gangs_map = true;
+  o.bench_switch(s, Page::Gangs);
+  EXPECT_FALSE(o.people.gangs_map);
+  o.bench_switch(s, Page::Graphs);
+  EXPECT_EQ(o.page, Page::Graphs);
 }
 
 TEST_F(Actions, OfferWritesTheStatusLine) {

@@ -42,6 +42,29 @@ TEST(OrganiserHit, AShapedButtonWithoutArtTakesItsRectangle) {
   EXPECT_EQ(o.hit(5, 5), Btn::nav(3));
 }
 
+TEST(OrganiserHeldKeys, MoveTheOpenListOncePerKeyInOrder) {
+  Organiser o = Organiser::make();
+  o.orders.clip.override_list = orders::Rows(30);
+  const std::vector<std::uint32_t> down = {40}, page_down = {34}, both = {38, 40};
+  o.held_keys(gfx::Art{}, 400, 300, down);
+  EXPECT_EQ(o.orders.clip.selected, 0u);  // closed: nothing moves
+  o.orders.clip.is_open = true;
+  for (int i = 0; i < 12; ++i) o.held_keys(gfx::Art{}, 400, 300, down);
+  EXPECT_EQ(o.orders.clip.selected, 12u);
+  EXPECT_EQ(o.orders.clip.scroll, 2u);
+  o.held_keys(gfx::Art{}, 400, 300, page_down);
+  EXPECT_EQ(o.orders.clip.scroll, 13u);
+  EXPECT_EQ(o.orders.clip.selected, 13u);
+  o.held_keys(gfx::Art{}, 400, 300, both);  // Down, then Up
+  EXPECT_EQ(o.orders.clip.selected, 13u);
+  o.buttons.push_back({0, 0, 100, 100, Btn::of(B::BoxClose, 1)});
+  o.held_keys(gfx::Art{}, 10, 10, down);  // the pointer covers keys
+  EXPECT_EQ(o.orders.clip.selected, 13u);
+  o.open_box(confirm::Ask::of(confirm::Ask::Kind::Info), "i", 200, 200, 9000);
+  o.held_keys(gfx::Art{}, 400, 300, down);
+  EXPECT_EQ(o.orders.clip.selected, 13u);
+}
+
 TEST(OrganiserHit, AModalBoxTakesOnlyItsOwnButtons) {
   Organiser o = Organiser::make();
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Quit), "q", 200, 200, 4);

@@ -183,7 +183,8 @@ class Host final : public ViewHost {
   void org_key(session::Session&, KeyTo, std::uint32_t) override;
   bool org_char(session::Session&, KeyTo, std::uint32_t) override;
   void org_space() override;
-  void org_held_keys() override;
+  void org_held_keys(std::int32_t, std::int32_t) override;
+  void org_held(session::Session&, std::int32_t, std::int32_t) override;
   void org_hover(std::int32_t, std::int32_t) override;
   bool org_map_dragging() const override;
   std::int32_t org_cursor(std::int32_t, std::int32_t) const override;

@@ -1,10 +1,15 @@
 // The organiser's part of the host.
 #include "game/loop/host/host.hpp"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "base/fatal.hpp"
 #include "game/gfx/art.hpp"
 #include "game/organiser/input.hpp"
 #include "game/session/session.hpp"
+#include "platform/win32/window.hpp"
 
 namespace game::loop::host {
 
@@ -122,7 +127,7 @@ void Host::org_set_page(std::int32_t page) {
 
 void Host::org_fire_tab(session::Session& s, std::int32_t page) {
   if (org_ && page >= 0 && page <= organiser::Page::Options)
-    org_->fire_btn(s, organiser::Btn::of(organiser::Btn::Kind::Page, page), 0, 0);
+    org_->bench_switch(s, organiser::Page{static_cast<organiser::Page::Value>(page)});
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> Host::org_place() const {
@@ -165,7 +170,23 @@ void Host::org_space() {
   if (org_) org_->space();
 }
 
-void Host::org_held_keys() { base::not_built("game::organiser::Organiser::held"); }
+void Host::org_held_keys(std::int32_t u, std::int32_t v) {
+  if (!org_) return;
+  // Down, Page Down, Up and Page Up: their extended scan codes.
+  constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 4> KEYS = {
+      {{40, 0x150}, {34, 0x151}, {38, 0x148}, {33, 0x149}}};
+  std::vector<std::uint32_t> held;
+  for (const auto& [vk, scan] : KEYS)
+    if (platform::win32::key_held(scan)) held.push_back(vk);
+  if (!held.empty()) org_->held_keys(org_art(), u, v, held);
+}
+
+void Host::org_held(session::Session& s, std::int32_t u, std::int32_t v) {
+  if (!org_) return;
+  org_session_ = &s;
+  org_->hold(s, u, v);
+  org_->wins_held(org_art(), u, v);
+}
 
 void Host::org_hover(std::int32_t u, std::int32_t v) {
   if (!org_) return;

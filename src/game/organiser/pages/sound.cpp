@@ -17,7 +17,6 @@ namespace {
 
 using gfx::wrap32;
 
-constexpr std::uint32_t BASE = 0x7AF078;
 constexpr std::int32_t AMBIENT_TRACK = 6;
 
 std::optional<std::int32_t> u16_at(org_art::Bytes exe, std::uint32_t va) {
@@ -33,21 +32,10 @@ SoundCmd cmd(SoundCmd::Kind k, std::uint32_t value = 0) { return {k, {}, value};
 }  // namespace
 
 std::optional<Recs> Recs::load(org_art::Bytes exe) {
-  Recs r;
-  for (std::size_t i = 0; i < 2; ++i) {
-    auto k = org_rec::read<org_rec::SprRec>(exe, BASE, i == 0 ? 412 : 418, &org_rec::SprRec::parse);
-    if (!k) return std::nullopt;
-    r.knobs[i] = *k;
-  }
+  auto r = org_rec::load_set<Recs>(exe);
   const auto t800 = u16_at(exe, 0x7AF1A6), t640 = u16_at(exe, 0x7AA4B6);
-  if (!t800 || !t640) return std::nullopt;
-  r.knob_travel = {*t800, *t640};
-  for (std::size_t i = 0; i < 4; ++i) {
-    auto t = org_rec::read<org_rec::TextRec>(exe, BASE, static_cast<std::uint32_t>(944 + 20 * i),
-                                             &org_rec::TextRec::parse);
-    if (!t) return std::nullopt;
-    r.tracks[i] = *t;
-  }
+  if (!r || !t800 || !t640) return std::nullopt;
+  r->knob_travel = {*t800, *t640};
   return r;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/kept.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/shell/prefs.hpp"
@@ -32,10 +33,23 @@ struct Recs {
   std::array<org_rec::Pair<org_rec::SprRec>, 2> knobs;    // effects, music
   std::array<std::int32_t, 2> knob_travel{};              // 800 layout, 640 layout
 
-  // The knobs, the two travels, then the track rows; none when any fails.
+  // The knobs and track rows by their table, then the two travels; none
+  // when any fails.
   static std::optional<Recs> load(org_art::Bytes exe);
   bool operator==(const Recs&) const = default;
 };
+}  // namespace game::organiser::pages
+
+template <>
+struct game::org_rec::Fields<game::organiser::pages::Recs> {
+  using S = game::organiser::pages::Recs;
+  static constexpr auto list = std::tuple{
+      Field<S, std::array<Pair<SprRec>, 2>>{&S::knobs, "knobs", 0x7AF078 + 412, 6},
+      Field<S, std::array<Pair<TextRec>, 4>>{&S::tracks, "tracks", 0x7AF078 + 944, 20},
+  };
+};
+
+namespace game::organiser::pages {
 inline constinit base::Kept<sim::world::Lazy<std::optional<Recs>>> RECS_KEPT;
 inline sim::world::Lazy<std::optional<Recs>>& RECS = RECS_KEPT.value;
 // The records, loading them on first use; null when absent.

@@ -14,10 +14,10 @@ TEST(ClipRecs, PresentInTheExecutableWithTheirTwins) {
   const synth::PeImage img = org_exe();
   const auto r = Recs::load(img.bytes);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->sub_strips[0].size(), 8u);
-  EXPECT_EQ(r->sub_strips[1].size(), 7u);
-  EXPECT_TRUE(r->sub_strips[2].empty());
-  EXPECT_EQ(r->sub_strips[3].size(), 7u);
+  EXPECT_EQ(r->sub_strips(0).size(), 8u);
+  EXPECT_EQ(r->sub_strips(1).size(), 7u);
+  EXPECT_TRUE(r->sub_strips(2).empty());
+  EXPECT_EQ(r->sub_strips(3).size(), 7u);
   EXPECT_EQ(r->typed_limit(), std::max<std::size_t>(r->search_box.r800.w, 1));
   const auto lo = org_art::pe_slice(img.bytes, RECS_BASE + 0x202 + 20 * 10 - 0x4CF0, org_rec::WINDOW);
   ASSERT_TRUE(lo);
