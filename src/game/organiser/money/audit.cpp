@@ -187,8 +187,15 @@ bool audit_drop(Organiser& o) {
 void officer_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const org_art::OrgArt* oa = o.calls.org_art();
   const AccPage* p = page_recs();
+  if (oa && p) officer_card(o, f, art, *oa, *p, s);
+}
+
+void officer_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oart, const AccPage& page,
+                  session::Session& s) {
+  const org_art::OrgArt* oa = &oart;
+  const AccPage* p = &page;
   const sim::world::World& w = s.world;
-  if (!oa || !p || !o.money.payroll) return;
+  if (!o.money.payroll) return;
   const std::uint32_t id = *o.money.payroll;
   if (id >= w.objects.size() || w.is_dead(id)) return;
   const auto [ox, oy] = o.origin;

@@ -15,6 +15,9 @@ namespace game::gfx {
 struct Art;
 struct Frame;
 }
+namespace game::org_art {
+struct OrgArt;
+}
 namespace game::session {
 struct Session;
 }
@@ -26,6 +29,8 @@ struct Organiser;
 }
 
 namespace game::organiser::money {
+
+struct AccPage;
 
 inline constexpr std::uint32_t AGAIN_TEXT = 0x7A43C4;
 inline constexpr std::uint16_t CARD_OPTIONS = 0x102;
@@ -57,5 +62,8 @@ bool audit_drop(Organiser& o);
 // The official card of the open payroll entry, with the lawyer's payment to
 // him, his whole payroll and the firing button.
 void officer_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s);
+// The same over a given art and table.
+void officer_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const AccPage& p,
+                  session::Session& s);
 
 }  // namespace game::organiser::money

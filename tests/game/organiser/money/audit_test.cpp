@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.hpp"
+
 #include "formats/save/objects/heads.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/orders/accountant_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"
+#include "support/org_exe.hpp"
 
 namespace game::organiser::money {
 namespace {
@@ -196,6 +203,59 @@ TEST_F(Audit, HostilityAndViewMark) {
   EXPECT_FALSE(view_mark(c, s.world));
   c.target.reset();
   EXPECT_FALSE(view_mark(c, s.world));
+}
+
+// The official card over the synthetic records; glyphs are 2 x 2 blocks.
+struct Official : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  gfx::Frame f{800, 600};
+  gfx::Art art;
+  org_art::OrgArt oa;
+  AccPage p = *AccPage::load(test_support::org_exe().bytes);
+  ObjId gang = plan_fx::add_gang(s.world, 0);
+  ObjId off = s.world.add_object(Class::Civilian, world_fx::blank(Class::Civilian));
+  std::vector<std::string> calls;
+
+  Official() {
+    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
+    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    o.calls.portrait = [this](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
+                              std::int32_t y) { calls.push_back(base::cat("portrait ", id, " ", x, ",", y)); };
+  }
+  void draw() {
+    o.buttons.clear();
+    calls.clear();
+    f.pixels.assign(f.pixels.size(), 0);
+    officer_card(o, f, art, oa, p, s);
+  }
+  bool fire() const {
+    for (const Hit& h : o.buttons)
+      if (h.btn == Btn::sub(Btn::Kind::Acc, AccBtn::Fire)) return true;
+    return false;
+  }
+};
+
+TEST_F(Official, ShownForALiveOfficialWithTheFireButtonOnlyWithALawyer) {
+  draw();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(o.buttons.empty());
+  o.money.payroll = off;
+  o.origin = {16, 44};
+  draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("portrait ", off, " ", 16 + p.off_portrait.r800.x, ",",
+                                                       44 + p.off_portrait.r800.y)}));
+  EXPECT_FALSE(fire());
+  // The two amounts are drawn in their records' first colour row.
+  const auto& pay = p.off_texts[2].r800;
+  EXPECT_EQ(f.pixels[static_cast<std::size_t>((44 + pay.y) * 800 + 16 + pay.x)], oa.colours[row_colour(pay, 0)]);
+  plan_fx::member(s.world, Class::T1B, gang, "t1b", 1, 1);
+  draw();
+  EXPECT_TRUE(fire());
+  s.world.dead.insert(off);
+  draw();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(fire());
 }
 
 }  // namespace
