@@ -688,7 +688,7 @@ void Organiser::acc_btn(session::Session& s, const Btn& b, std::int32_t x, std::
       if (acc) to_resources(*acc, Page::Accountant);
       return;
     case AccBtn::Biz:
-      calls.biz_sheet(*this, s, b.b);
+      calls.biz_sheet(*this, s, b.b, b.c);
       return;
     case AccBtn::Pay:
       staff_pay(*this, s, money.acc_pay, acc);

@@ -3,10 +3,15 @@
 #include "base/fatal.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/business_sheet.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
@@ -115,11 +120,13 @@ void add_painters(PageCalls& c) {
   };
   c.acc_finance = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_finance(o, f, art, s); };
   c.acc_panel = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_panel(o, f, art, s); };
-  c.acc_clip_recs = []() -> std::optional<money::PanelRecs> { base::not_built("game::organiser::clipboard::AccRecs"); };
-  c.clip_tab_lists = [](Organiser&, Sess&) -> std::array<bool, 2> {
-    base::not_built("game::organiser::clipboard::ClipUi::tab_lists");
+  c.acc_clip_recs = []() -> std::optional<money::PanelRecs> {
+    const orders::AccRecs* r = orders::acc_recs();
+    if (!r) return std::nullopt;
+    return money::PanelRecs{r->reports_btn, r->orders_btn, r->tabs, r->audit_btn};
   };
-  c.officer_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::officer_draw"); };
+  c.clip_tab_lists = [](Organiser& o, Sess& s) { return o.orders.clip.tab_lists(s); };
+  c.officer_draw = money::officer_draw;
   c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::audit_card_draw");
   };
@@ -133,17 +140,18 @@ void add_painters(PageCalls& c) {
   c.acc_audit_panel = [](Organiser& o, F& f, A& art, Sess& s) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::audit_window(o, f, art, oa, p, s); });
   };
-  c.audit_hostile = [](Organiser&, Sess&, Id) -> bool { base::not_built("game::organiser::audit_card::hostile_mode"); };
+  c.audit_hostile = [](Organiser&, Sess& s, Id p) { return money::hostile_mode(s.world, p, compose::player_slot(s.world)); };
   c.building_name = [](const Sess& s, std::int32_t x, std::int32_t y) {
-    return orders::building_name_at(s.world, orders::player_slot(s.world), x, y);
+    const W& w = s.world;
+    const std::uint32_t slot = compose::player_slot(w);
+    if (slot >= w.gang_slots.size() || !orders::gang_number(w, w.gang_slots[slot].gang)) return std::string("Unknown");
+    return orders::building_name_at(w, slot, x, y);
   };
   c.acc_pay_editor = [](Organiser& o, F& f, A&, Sess& s) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });
   };
-  c.bsheet_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::bsheet_draw"); };
-  c.biz_colours = [](const org_art::OrgArt&) -> std::array<std::uint32_t, 5> {
-    base::not_built("game::organiser::bizsheet::colours");
-  };
+  c.bsheet_draw = money::bsheet_draw;
+  c.biz_colours = money::colours;
   c.spread_card = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::spread_card"); };
   c.map_layers = [](Organiser&, Sess&) -> std::optional<views::plan::Layers> {
     base::not_built("game::organiser::Organiser::map_layers");
@@ -166,9 +174,7 @@ void add_painters(PageCalls& c) {
   c.card_refuses_drops = [](const Organiser&) -> bool {
     base::not_built("game::organiser::orders::OrdUi::refuses_drops");
   };
-  c.acc_picture = [](const Organiser&) -> std::uint8_t {
-    base::not_built("game::organiser::accountant::AccUi::picture");
-  };
+  c.acc_picture = [](const Organiser& o) { return o.money.acc_frame; };
 }
 
 }  // namespace
@@ -290,15 +296,16 @@ PageCalls PageCalls::standard() {
   c.res_do = stop("game::organiser::Organiser::res_do");
   c.res_zones = []() -> std::optional<std::array<std::int32_t, 3>> { base::not_built("game::organiser::resdrag::PICS"); };
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
-  c.audit_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::accountant::AccUi::card"); };
+  c.audit_card_open = [](const Organiser& o) { return o.money.audit_card.has_value(); };
   c.audit_targets = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::targets_for"); };
-  c.audit_view = stop("game::organiser::Organiser::audit_view");
+  c.audit_view = [](Organiser& o, Sess& s) { money::audit_view(o, s, o.money.audit_pos); };
   c.law_entry = stop("game::organiser::Organiser::law_entry");
-  c.audit_open = stop("game::organiser::Organiser::audit_open");
-  c.drop_card = [](Organiser&, bool lawyer) -> bool {
-    base::not_built(lawyer ? "game::organiser::lawyer::LawUi::card" : "game::organiser::accountant::AccUi::card");
+  c.audit_open = money::audit_open;
+  c.drop_card = [](Organiser& o, bool lawyer) -> bool {
+    if (!lawyer) return money::audit_drop(o);
+    base::not_built("game::organiser::lawyer::LawUi::card");
   };
-  c.card_btn = stop("game::organiser::Organiser::card_btn");
+  c.card_btn = money::audit_btn;
   c.law_btn = stop("game::organiser::Organiser::law_btn");
   c.law_jobs = stop("game::organiser::Organiser::law_view");
   c.crime_counts = [](const Sess&) -> std::array<std::uint32_t, 11> {
@@ -315,7 +322,7 @@ PageCalls PageCalls::standard() {
   c.crime_entries = [](const Sess&, std::uint8_t) -> std::size_t {
     base::not_built("game::organiser::lawyer::crime_entries");
   };
-  c.biz_sheet = stop("game::organiser::bizsheet::BizUi::click");
+  c.biz_sheet = money::biz_sheet;
   c.biz_click = stop("game::organiser::Organiser::biz_click");
   c.biz_reopen = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::biz_reopen"); };
   c.ord_click = stop("game::organiser::Organiser::ord_click");

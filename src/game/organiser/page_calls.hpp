@@ -287,7 +287,8 @@ struct PageCalls {
   std::function<std::optional<std::uint8_t>(Organiser&)> law_card_kind;
   // How many crime entries of a crime type the world holds.
   std::function<std::size_t(const Sess&, std::uint8_t)> crime_entries;
-  std::function<void(Organiser&, Sess&, std::int64_t)> biz_sheet;
+  // The business sheet's button and its sort column.
+  std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> biz_sheet;
   std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> biz_click;
   std::function<bool(Organiser&, Sess&)> biz_reopen;
   // The orders pages.

@@ -35,12 +35,14 @@ std::uint8_t rank(const Status& s) {
     case Status::Trading: return 0;
     case Status::SettingUp: return 1;
     case Status::WorksStopped:
-    case Status::Building: return 2;
+    case Status::Building:
+    case 7: return 2;
     case Status::Closed: return 3;
     case Status::Empty: return 4;
     case Status::Bankrupt: return 5;
     case Status::ForSale: return 6;
-    default: return 7;
+    case Status::ShutDown: return 7;
+    default: return 5;
   }
 }
 
@@ -76,14 +78,16 @@ Status status_of(const city::Building& b) {
 std::string Status::text() const {
   switch (tag) {
     case WorksStopped: return "Works stopped";
-    case Building: return base::cat("Building ", int{count}, " wk");
+    case Building:
+    case 7: return base::cat("Building ", int{count}, " wk");
     case Trading: return "Trading";
     case Closed: return "Closed";
     case Empty: return "Empty";
     case Bankrupt: return base::cat("Bankrupt ", int{count}, " wk");
     case SettingUp: return base::cat("Setting up ", int{count}, " wk");
     case ForSale: return "For sale";
-    default: return "Shut down";
+    case ShutDown: return "Shut down";
+    default: return "Trading";
   }
 }
 

@@ -45,4 +45,17 @@ bool take_queued(world::Person& p, world::World& w) {
   return true;
 }
 
+bool drop_queued(world::World& w, world::object::ObjId id, std::size_t n) {
+  if (id >= w.objects.size() || !has_queue(w, id)) return false;
+  auto& o = w.obj_mut(id);
+  auto* hb = o.data.part<formats::save::objects::person::HoodBase>();
+  if (!hb || n >= hb->routes.size()) return false;
+  hb->routes.erase(hb->routes.begin() + static_cast<std::ptrdiff_t>(n));
+  auto queued = [](const world::object::Link& l) { return l.field == "routes_88.+0x1C" || l.field == "routes_88.step"; };
+  std::erase_if(o.links, [&](const world::object::Link& l) { return queued(l) && l.at[0] == n; });
+  for (auto& l : o.links)
+    if (queued(l) && l.at[0] > n) --l.at[0];
+  return true;
+}
+
 }  // namespace sim::orders::order_queue

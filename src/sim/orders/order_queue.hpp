@@ -1,5 +1,7 @@
 #pragma once
 // The order queue of a gang person: making the first queued order current.
+#include <cstddef>
+
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -17,5 +19,9 @@ bool has_queue(const world::World& world, world::object::ObjId id);
 // order, and the queue's links move up one place. False, with the person
 // unchanged, when there is none.
 bool take_queued(world::Person& person, world::World& world);
+
+// Removes queued order n of a person with a queue, with its links; the
+// later orders' links move up one place. False when there is no such order.
+bool drop_queued(world::World& world, world::object::ObjId id, std::size_t n);
 
 }  // namespace sim::orders::order_queue

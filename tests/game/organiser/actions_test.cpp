@@ -140,7 +140,7 @@ struct Actions : ::testing::Test {
       note("crime_entries " + n(type));
       return std::size_t{3};
     };
-    c.biz_sheet = [this](Organiser&, Sess&, std::int64_t v) { note("biz_sheet " + n(v)); };
+    c.biz_sheet = [this](Organiser&, Sess&, std::int64_t v, std::int64_t) { note("biz_sheet " + n(v)); };
     c.biz_click = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("biz_click " + n(a) + " " + n(b)); };
     c.biz_reopen = [this](Organiser&, Sess&) {
       note("biz_reopen");

@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "game/views/plan/coords.hpp"
+#include "sim/economy/business_sheet.hpp"
 
 namespace game::organiser::money {
 
@@ -24,6 +27,40 @@ struct WeekLimit {
   std::uint8_t game_type = 0;
   std::int32_t weeks = 0;
   bool operator==(const WeekLimit&) const = default;
+};
+
+// One business of the business sheet: its building's name, who runs it
+// ("Headquarters", "Gang", the holder's last name or "Protection") and its row.
+struct SheetEntry {
+  std::string name, holder;
+  sim::economy::business_sheet::Row row;
+  bool operator==(const SheetEntry&) const = default;
+};
+// The business sheet: the entries taken when it opened, the first shown
+// entry (a multiple of 11), the sort direction and column 0 to 7 (8 and up
+// read as 0), and the filter (0 all, 1 run by the gang, 2 protection). It
+// is shown while `State::tab_panel2` is on.
+struct BizUi {
+  std::vector<SheetEntry> entries;
+  std::uint32_t scroll = 0;
+  bool descending = false;
+  std::uint8_t key = 6, filter = 0;
+  bool operator==(const BizUi&) const = default;
+};
+
+// The accountant's audit card: new (0) while an order is set up, view (1)
+// while a queued audit is shown at `position`; the refusal line, the target,
+// the accountant, the option word (bits 0x002 and 0x100) and whether the box
+// asking about a repeated audit shows.
+struct AuditCard {
+  std::uint8_t mode = 0;
+  std::uint32_t position = 0;
+  std::string message;
+  std::optional<std::uint32_t> target;
+  std::uint32_t accountant = 0;
+  std::uint16_t options = 0;
+  bool again = false;
+  bool operator==(const AuditCard&) const = default;
 };
 
 struct State {
@@ -61,6 +98,10 @@ struct State {
   // GU22 (taken when the organiser is made).
   std::optional<views::plan::View> acc_view;
   bool fix_gu22 = false;
+  BizUi biz;
+  // The open audit card and the last asked view position.
+  std::optional<AuditCard> audit_card;
+  std::uint32_t audit_pos = 0;
   bool operator==(const State&) const = default;
 };
 

@@ -1,0 +1,236 @@
+#include "game/organiser/money/audit.hpp"
+
+#include <algorithm>
+
+#include "formats/save/objects/heads.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/organiser/compose.hpp"
+#include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/names.hpp"
+#include "sim/economy/building_window/text.hpp"
+#include "sim/gangs/resources.hpp"
+#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/orders/order_queue.hpp"
+#include "sim/people/services.hpp"
+#include "sim/plans/staff_jobs.hpp"
+#include "sim/world/world.hpp"
+
+namespace game::organiser::money {
+
+namespace person = formats::save::objects::person;
+using accountant::AccBtn;
+
+namespace {
+
+// The clipboard on the people to audit.
+void pick_target(Organiser& o, session::Session& s) {
+  o.money.clip_had_focus = o.edit_focus();
+  o.orders.clip.open(s, std::nullopt, 2);
+  o.orders.clip_open = o.orders.clip.is_open;
+}
+
+void clip_close(Organiser& o) {
+  o.orders.clip.is_open = false;
+  o.orders.clip.typing = false;
+  o.orders.clip_open = false;
+}
+
+// The option word of the accountant's queued order n.
+std::uint16_t queued_options(const sim::world::World& w, std::uint32_t acc, std::size_t n) {
+  if (acc >= w.objects.size()) return 0;
+  const auto* hb = w.obj(acc).data.part<person::HoodBase>();
+  if (!hb || n >= hb->routes.size()) return 0;
+  return sim::people::order_flags(hb->routes[n].head);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> gang_lawyer(const sim::world::World& w) {
+  const auto l = compose::list_of(w, compose::gang_object(w), "t1b");
+  if (l.empty()) return std::nullopt;
+  return l.front();
+}
+
+bool hostile_mode(const sim::world::World& w, std::uint32_t p, std::uint32_t g) {
+  if (p >= w.objects.size()) return false;
+  const auto* a = w.obj(p).data.part<person::Actor>();
+  if (!a || g >= std::max<std::size_t>(w.gang_bytes(), 4) || g >= 8) return false;
+  return std::int32_t{a->hostility[g]} - 64 > std::int32_t{a->fear[g]};
+}
+
+std::string again_text() { return std::string(org_art::exe_text_at(AGAIN_TEXT, 128).value_or("")); }
+
+std::optional<std::pair<std::int32_t, std::int32_t>> view_mark(const AuditCard& c, const sim::world::World& w) {
+  if (c.mode != 1 || !c.target || *c.target >= w.objects.size() || w.is_dead(*c.target)) return std::nullopt;
+  const auto* e = w.obj(*c.target).data.entity();
+  if (!e) return std::nullopt;
+  return std::pair<std::int32_t, std::int32_t>{e->pos.x, e->pos.y};
+}
+
+void audit_open(Organiser& o, session::Session& s) {
+  const std::optional<std::uint32_t> acc = accountant(s.world);
+  if (!acc) return;
+  AuditCard c;
+  c.accountant = *acc;
+  o.money.audit_card = c;
+  pick_target(o, s);
+}
+
+void audit_view(Organiser& o, session::Session& s, std::uint32_t position) {
+  o.money.audit_pos = position;
+  auto& card = o.money.audit_card;
+  if (!card) {
+    const std::optional<std::uint32_t> acc = accountant(s.world);
+    if (!acc || position >= sim::plans::staff_jobs::accountant_queue(s.world, *acc).size()) return;
+    card = AuditCard{};
+    card->accountant = *acc;
+  }
+  const auto queue = sim::plans::staff_jobs::accountant_queue(s.world, card->accountant);
+  if (position >= queue.size()) {
+    card.reset();
+    return;
+  }
+  card->mode = 1;
+  card->position = position;
+  card->target = queue[position].second;
+  card->options = queued_options(s.world, card->accountant, position) & CARD_OPTIONS;
+  card->again = false;
+  card->message.clear();
+}
+
+void audit_confirm(Organiser& o, session::Session& s) {
+  auto& card = o.money.audit_card;
+  if (!card || !card->target) return;
+  if (!card->again) {
+    const AuditCard c = *card;
+    const auto [given, queued] = s.with_serial([&](sim::world::World& w, std::uint16_t& serial) {
+      return sim::orders::order_issue::issue_audit(w, c.accountant, *c.target, c.options, serial);
+    });
+    if (!given) {
+      card->message = "The accountant cannot do that.";
+      o.money.acc_frame = 0;
+      return;
+    }
+    if (queued) {
+      card->again = true;
+      return;
+    }
+  }
+  o.money.acc_frame = 12;
+  clip_close(o);
+  o.status = "Audit order given.";
+  audit_view(o, s, o.money.audit_pos);
+}
+
+void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) {
+  auto& card = o.money.audit_card;
+  const bool asking = card && card->again;
+  switch (b) {
+    case AccBtn::CardCancel:
+      if (asking) return;
+      card.reset();
+      clip_close(o);
+      return;
+    case AccBtn::CardOption:
+      if (!asking && card) card->options ^= static_cast<std::uint16_t>(value);
+      return;
+    case AccBtn::CardConfirm:
+      if (!asking) audit_confirm(o, s);
+      return;
+    case AccBtn::BoxYes:
+      audit_confirm(o, s);
+      return;
+    case AccBtn::CardPick:
+      if (!asking) pick_target(o, s);
+      return;
+    case AccBtn::CardView:
+      if (!asking && card && card->mode == 1)
+        audit_view(o, s, static_cast<std::uint32_t>(std::clamp<std::int64_t>(std::int64_t{o.money.audit_pos} + value, 0,
+                                                                             0xFFFFFFFF)));
+      return;
+    case AccBtn::CardEdit: {
+      if (asking) return;
+      // Only the shown audit is taken back; the others stay queued.
+      if (card && card->mode == 1) sim::orders::order_queue::drop_queued(s.world, card->accountant, card->position);
+      o.money.acc_frame = 0;
+      audit_open(o, s);
+      return;
+    }
+    case AccBtn::BoxNo:
+      if (!card) return;
+      // The order queued for the question is taken back.
+      if (card->again) {
+        const auto queue = sim::plans::staff_jobs::accountant_queue(s.world, card->accountant);
+        if (!queue.empty()) sim::orders::order_queue::drop_queued(s.world, card->accountant, queue.size() - 1);
+      }
+      card->again = false;
+      card->message.clear();
+      return;
+    default:
+      return;
+  }
+}
+
+bool audit_drop(Organiser& o) {
+  const bool had = o.money.audit_card.has_value();
+  o.money.audit_card.reset();
+  return had;
+}
+
+void officer_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const AccPage* p = page_recs();
+  if (oa && p) officer_card(o, f, art, *oa, *p, s);
+}
+
+void officer_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oart, const AccPage& page,
+                  session::Session& s) {
+  const org_art::OrgArt* oa = &oart;
+  const AccPage* p = &page;
+  const sim::world::World& w = s.world;
+  if (!o.money.payroll) return;
+  const std::uint32_t id = *o.money.payroll;
+  if (id >= w.objects.size() || w.is_dead(id)) return;
+  const auto [ox, oy] = o.origin;
+  org_rec::draw_spr(f, *oa, p->off_back, 0, ox, oy);
+  const auto [px, py] = p->off_portrait.at(f, ox, oy);
+  o.calls.portrait(o, f, w, id, px, py);
+  org_rec::draw_spr(f, *oa, p->off_front, 0, ox, oy);
+  const std::uint8_t row = hostile_mode(w, id, compose::player_slot(w)) ? 1 : 0;
+  std::string first, last;
+  if (const auto n = shell::names::first_last(w, id)) {
+    first = n->first;
+    last = n->second;
+  }
+  text(f, art, oa->colours, p->off_texts[0], row, ox, oy, first);
+  text(f, art, oa->colours, p->off_texts[1], row, ox, oy, last);
+  const std::optional<std::uint32_t> law = gang_lawyer(w);
+  using sim::economy::building_window::text::money;
+  const std::uint32_t pay = law ? sim::gangs::resources::payroll_of(w, *law, id) : 0;
+  const std::uint32_t total = law ? sim::gangs::resources::payroll_total(w, *law) : 0;
+  text(f, art, oa->colours, p->off_texts[2], 0, ox, oy, money(static_cast<std::int32_t>(pay)));
+  text(f, art, oa->colours, p->off_texts[3], 0, ox, oy, money(static_cast<std::int32_t>(total)));
+  if (!law) {
+    org_rec::draw_btn(f, *oa, p->off_fire, 2, ox, oy);
+    return;
+  }
+  const auto [bx, by] = p->off_fire.at(f, ox, oy);
+  const org_rec::BtnRec& rec = f.scaled640 ? p->off_fire.r640 : p->off_fire.r800;
+  bool over = false;
+  if (const formats::spr::Sprite* sp = oa->find(rec.file, rec.sprite_for(0))) {
+    const auto [mx, my] = o.scale_point(o.mouse.first, o.mouse.second);
+    const std::int32_t x0 = bx + sp->x_offset, y0 = by + sp->y_offset;
+    over = mx >= x0 && my >= y0 && mx < x0 + sp->width && my < y0 + sp->height;
+  }
+  const gfx::Rect r = org_rec::draw_btn(f, *oa, p->off_fire, over ? 1 : 0, ox, oy);
+  o.buttons.push_back({r.x, r.y, r.w, r.h, Btn::sub(Btn::Kind::Acc, AccBtn::Fire)});
+}
+
+}  // namespace game::organiser::money

@@ -1,0 +1,93 @@
+#pragma once
+// The business panel of a job card that asks for a kind of business: five
+// tabs of business types sorted by name, paged eleven rows at a time, picked
+// by key, click or typed search; and the front panel that chooses the way
+// the new building faces.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game::organiser::money {
+
+// One business type of the panel: its name, index within its group, group
+// (2 illegal, 3 plain, 6, 7 and 9 the further economics ranges) and the lot
+// size it needs.
+struct BizEntry {
+  std::string name;
+  std::int32_t type = 0;
+  std::uint8_t group = 0, size = 0;
+  bool operator==(const BizEntry&) const = default;
+};
+
+inline constexpr std::size_t BIZ_TABS = 5, BIZ_ROWS = 11;
+
+struct BizPanel {
+  std::optional<std::size_t> hover;
+  std::array<std::vector<BizEntry>, BIZ_TABS> lists;
+  std::string typed;  // UTF-8
+  std::uint32_t scroll = 0, selected = 0;
+  std::uint64_t typed_ms = 0;
+  std::int32_t tab = -1;
+  bool has_lists = false, picked = false, focus = false;
+  std::array<std::uint8_t, BIZ_TABS> tab_states{};  // 0 normal, 1 current, 2 empty
+
+  // The panel over the five lists, each sorted by its names' Latin-1 bytes
+  // with the old run-time's quicksort; the first non-empty tab current.
+  static BizPanel make(std::array<std::vector<BizEntry>, BIZ_TABS> lists);
+
+  std::span<const BizEntry> list() const;
+  const BizEntry* current() const;
+  // (up, down): 0 usable, 2 not.
+  std::array<std::uint8_t, 2> page_states() const;
+  void page(std::int64_t step);
+  void press_tab(std::int64_t i);
+  // Picks row i of the page; whether there was one.
+  bool press_row(std::size_t i);
+  // Page up and down, up and down (33, 34, 38, 40); whether handled.
+  bool key(std::uint32_t vk);
+  // A typed character at `now` (ms); whether a row was chosen. `fix_gu18`
+  // lets the search's walk back reach the first name.
+  bool type_char(std::uint32_t ch, std::size_t limit, std::uint64_t now, bool fix_gu18);
+  // Searches the current list for the typed key; whether a row was chosen.
+  bool search(bool fix_gu18);
+  bool operator==(const BizPanel&) const = default;
+};
+
+// Directions clockwise from north and their tile steps.
+inline constexpr std::array<std::array<std::int32_t, 2>, 8> DIR_STEP = {
+    {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
+struct FrontPanel {
+  std::uint32_t rows = 0;
+  std::array<std::uint8_t, 8> row_set{};
+  // [d][k] = 1: choosing d lights k too.
+  std::array<std::array<std::uint8_t, 8>, 8> table{};
+  std::array<std::uint8_t, 8> dirs{};  // 0 normal, 1 lit, 2 disabled
+  std::uint8_t current = 0;
+  std::int32_t base_x = 0, base_y = 0;
+  bool shown = false;
+  std::int32_t result_x = 0, result_y = 0;
+  bool cancelled = false;
+  std::uint8_t chosen_bit = 0;
+  std::optional<std::size_t> hover;
+  std::uint8_t ok = 2;  // 2 disabled, 1 enabled
+
+  void press_dir(std::int64_t d);
+  void press_row(std::uint32_t r);
+  void repick();
+  // OK: the chosen direction's bit and the tile it faces; the panel hides.
+  void confirm();
+  bool operator==(const FrontPanel&) const = default;
+
+ private:
+  void ok_check();
+};
+
+// The low eight bits of each character's code point.
+std::string latin1(std::string_view utf8);
+
+}  // namespace game::organiser::money

@@ -1,0 +1,262 @@
+#include "game/organiser/money/audit.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/text.hpp"
+
+#include "formats/save/objects/heads.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/plans/staff_jobs.hpp"
+#include "support/org_exe.hpp"
+
+namespace game::organiser::money {
+namespace {
+
+namespace person = formats::save::objects::person;
+using accountant::AccBtn;
+using plan_fx::Class;
+using plan_fx::ObjId;
+using Queue = std::vector<std::pair<std::uint8_t, std::optional<ObjId>>>;
+
+// A gang with an accountant, two people to audit; the clipboard holds one row.
+struct Audit : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  orders::ClipCalls clip;
+  ObjId gang = plan_fx::add_gang(s.world, 0);
+  std::optional<ObjId> acc;
+  ObjId a = plan_fx::member(s.world, Class::Hood, gang, "any", 2, 3);
+  ObjId b = plan_fx::member(s.world, Class::Hood, gang, "any", 5, 6);
+
+  void SetUp() override {
+    clip.build_raw = [](const session::Session&) { return orders::Raw(orders::RAW_LISTS); };
+    clip.build = [](const session::Session&, const orders::Raw&, std::optional<std::uint8_t>) {
+      orders::Modes m;
+      for (std::uint8_t k = 0; k < 4; ++k)
+        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
+          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
+      m[2][0][0].push_back(orders::Item{"x", "x", sim::orders::order_issue::Block{1, 1}});
+      return m;
+    };
+    o.orders.clip.calls = &clip;
+  }
+  void hire() { acc = plan_fx::member(s.world, Class::T1A, gang, "t1a", 1, 1); }
+  Queue queue() const { return sim::plans::staff_jobs::accountant_queue(s.world, *acc); }
+  void press(AccBtn btn, std::int64_t v = 0) { audit_btn(o, s, btn, v); }
+  // A new card on target t with the options, confirmed.
+  void order(ObjId t, std::uint16_t options = 0) {
+    audit_open(o, s);
+    o.money.audit_card->target = t;
+    o.money.audit_card->options = options;
+    press(AccBtn::CardConfirm);
+  }
+};
+
+TEST_F(Audit, NoAccountantNoCard) {
+  audit_open(o, s);
+  audit_view(o, s, 0);
+  EXPECT_FALSE(o.money.audit_card);
+  EXPECT_FALSE(o.orders.clip_open);
+}
+
+TEST_F(Audit, OpenConfirmAndViewTheQueue) {
+  hire();
+  o.money.acc_frame = 5;
+  audit_open(o, s);
+  ASSERT_TRUE(o.money.audit_card);
+  EXPECT_EQ(*o.money.audit_card, (AuditCard{0, 0, "", std::nullopt, *acc, 0, false}));
+  EXPECT_TRUE(o.orders.clip_open);
+  EXPECT_EQ(o.orders.clip.mode, 2);
+  // Without a target the confirmation does nothing.
+  press(AccBtn::CardConfirm);
+  EXPECT_TRUE(queue().empty());
+  EXPECT_EQ(o.money.acc_frame, 5);
+  // Options toggle bit by bit.
+  press(AccBtn::CardOption, 0x002);
+  press(AccBtn::CardOption, 0x100);
+  press(AccBtn::CardOption, 0x002);
+  EXPECT_EQ(o.money.audit_card->options, 0x100);
+  o.money.audit_card->target = a;
+  press(AccBtn::CardConfirm);
+  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant_orders::AUDIT, a}}));
+  EXPECT_EQ(o.status, "Audit order given.");
+  EXPECT_EQ(o.money.acc_frame, 12);
+  EXPECT_FALSE(o.orders.clip_open || o.orders.clip.is_open);
+  // The queue is shown from the remembered position 0, with the job's options.
+  ASSERT_TRUE(o.money.audit_card);
+  EXPECT_EQ(*o.money.audit_card, (AuditCard{1, 0, "", a, *acc, 0x100, false}));
+  order(b, 0x002);
+  EXPECT_EQ(queue().size(), 2u);
+  EXPECT_EQ(o.money.audit_card->target, a);
+  // Stepping: forward, past the end closes the card.
+  press(AccBtn::CardView, 1);
+  EXPECT_EQ(o.money.audit_card->position, 1u);
+  EXPECT_EQ(o.money.audit_card->target, b);
+  EXPECT_EQ(o.money.audit_card->options, 0x002);
+  press(AccBtn::CardView, -5);  // at least 0
+  EXPECT_EQ(o.money.audit_card->position, 0u);
+  audit_view(o, s, 2);
+  EXPECT_FALSE(o.money.audit_card);
+  EXPECT_EQ(o.money.audit_pos, 2u);
+  // A view without a card makes one on a non-empty queue.
+  audit_view(o, s, 1);
+  ASSERT_TRUE(o.money.audit_card);
+  EXPECT_EQ(o.money.audit_card->target, b);
+  // Cancel drops the card.
+  press(AccBtn::CardCancel);
+  EXPECT_FALSE(o.money.audit_card);
+}
+
+TEST_F(Audit, RepeatedAuditAsksAndNoTakesItBack) {
+  hire();
+  order(a);
+  ASSERT_EQ(queue().size(), 1u);
+  order(a);
+  ASSERT_TRUE(o.money.audit_card);
+  EXPECT_TRUE(o.money.audit_card->again);
+  EXPECT_EQ(queue().size(), 2u);  // queued before the question
+  // While asking, the card's buttons are ignored.
+  press(AccBtn::CardOption, 0x002);
+  press(AccBtn::CardCancel);
+  press(AccBtn::CardConfirm);
+  ASSERT_TRUE(o.money.audit_card);
+  EXPECT_EQ(o.money.audit_card->options, 0);
+  EXPECT_EQ(queue().size(), 2u);
+  press(AccBtn::BoxNo);
+  EXPECT_FALSE(o.money.audit_card->again);
+  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant_orders::AUDIT, a}}));
+  // Yes keeps it and shows the queue; nothing more is issued.
+  order(a);
+  ASSERT_TRUE(o.money.audit_card->again);
+  o.status.clear();
+  press(AccBtn::BoxYes);
+  EXPECT_EQ(queue().size(), 2u);
+  EXPECT_EQ(o.status, "Audit order given.");
+  EXPECT_EQ(o.money.audit_card->mode, 1);
+}
+
+TEST_F(Audit, RefusalShowsOnTheCard) {
+  hire();
+  audit_open(o, s);
+  o.money.audit_card->target = a;
+  o.money.acc_frame = 7;
+  // An object that is no gang person takes no orders.
+  o.money.audit_card->accountant = s.world.add_object(Class::T22, world_fx::blank(Class::T22));
+  press(AccBtn::CardConfirm);
+  EXPECT_EQ(o.money.audit_card->message, "The accountant cannot do that.");
+  EXPECT_EQ(o.money.audit_card->mode, 0);
+  EXPECT_EQ(o.money.acc_frame, 0);
+  EXPECT_TRUE(o.status.empty());
+  // Box No empties the message.
+  press(AccBtn::BoxNo);
+  EXPECT_TRUE(o.money.audit_card->message.empty());
+}
+
+TEST_F(Audit, EditTakesBackOnlyTheShownAudit) {
+  hire();
+  order(a);
+  order(b);
+  press(AccBtn::CardView, 1);
+  ASSERT_EQ(o.money.audit_card->target, b);
+  o.money.acc_frame = 12;
+  press(AccBtn::CardEdit);
+  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant_orders::AUDIT, a}}));
+  EXPECT_EQ(o.money.acc_frame, 0);
+  ASSERT_TRUE(o.money.audit_card);
+  EXPECT_EQ(o.money.audit_card->mode, 0);
+  EXPECT_FALSE(o.money.audit_card->target);
+}
+
+TEST_F(Audit, HostilityAndViewMark) {
+  auto& act = *s.world.obj_mut(a).data.part<person::Actor>();
+  struct Case {
+    std::uint8_t hostility, fear;
+    std::uint32_t g;
+    bool want;
+  };
+  const std::vector<Case> cases = {{100, 35, 0, true}, {100, 36, 0, false}, {64, 0, 1, false},
+                                   {200, 0, 2, true},  {255, 0, 9, false}};
+  for (const Case& c : cases) {
+    act.hostility = {};
+    act.fear = {};
+    if (c.g < 8) {
+      act.hostility[c.g] = c.hostility;
+      act.fear[c.g] = c.fear;
+    }
+    EXPECT_EQ(hostile_mode(s.world, a, c.g), c.want) << int{c.hostility} << " " << int{c.fear};
+  }
+  EXPECT_FALSE(hostile_mode(s.world, 99999, 0));
+  AuditCard c;
+  c.target = a;
+  EXPECT_FALSE(view_mark(c, s.world));  // new mode
+  c.mode = 1;
+  EXPECT_EQ(view_mark(c, s.world), (std::pair<std::int32_t, std::int32_t>{2, 3}));
+  s.world.dead.insert(a);
+  EXPECT_FALSE(view_mark(c, s.world));
+  c.target.reset();
+  EXPECT_FALSE(view_mark(c, s.world));
+}
+
+// The official card over the synthetic records; glyphs are 2 x 2 blocks.
+struct Official : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  gfx::Frame f{800, 600};
+  gfx::Art art;
+  org_art::OrgArt oa;
+  AccPage p = *AccPage::load(test_support::org_exe().bytes);
+  ObjId gang = plan_fx::add_gang(s.world, 0);
+  ObjId off = s.world.add_object(Class::Civilian, world_fx::blank(Class::Civilian));
+  std::vector<std::string> calls;
+
+  Official() {
+    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
+    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    o.calls.portrait = [this](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
+                              std::int32_t y) { calls.push_back(base::cat("portrait ", id, " ", x, ",", y)); };
+  }
+  void draw() {
+    o.buttons.clear();
+    calls.clear();
+    f.pixels.assign(f.pixels.size(), 0);
+    officer_card(o, f, art, oa, p, s);
+  }
+  bool fire() const {
+    for (const Hit& h : o.buttons)
+      if (h.btn == Btn::sub(Btn::Kind::Acc, AccBtn::Fire)) return true;
+    return false;
+  }
+};
+
+TEST_F(Official, ShownForALiveOfficialWithTheFireButtonOnlyWithALawyer) {
+  draw();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(o.buttons.empty());
+  o.money.payroll = off;
+  o.origin = {16, 44};
+  draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("portrait ", off, " ", 16 + p.off_portrait.r800.x, ",",
+                                                       44 + p.off_portrait.r800.y)}));
+  EXPECT_FALSE(fire());
+  // The two amounts are drawn in their records' first colour row.
+  const auto& pay = p.off_texts[2].r800;
+  EXPECT_EQ(f.pixels[static_cast<std::size_t>((44 + pay.y) * 800 + 16 + pay.x)], oa.colours[row_colour(pay, 0)]);
+  plan_fx::member(s.world, Class::T1B, gang, "t1b", 1, 1);
+  draw();
+  EXPECT_TRUE(fire());
+  s.world.dead.insert(off);
+  draw();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(fire());
+}
+
+}  // namespace
+}  // namespace game::organiser::money
