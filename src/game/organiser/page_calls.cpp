@@ -1,5 +1,8 @@
 #include "game/organiser/page_calls.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/fatal.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
@@ -9,6 +12,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 
@@ -23,8 +27,8 @@ void frame_calls(PageCalls& c) {
     return [name](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { base::not_built(name); };
   };
   c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
-  c.group_lock = [](Organiser&) -> bool& { base::not_built("game::organiser::Organiser::group_lock"); };
-  c.pool_view_close = [](Organiser&) -> bool { base::not_built("game::organiser::Organiser::pool_view_close"); };
+  c.group_lock = [](Organiser& o) -> bool& { return o.people.pool_locked; };
+  c.pool_view_close = [](Organiser& o) { return std::exchange(o.people.pool, false); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
   c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
   c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
@@ -83,10 +87,10 @@ void add_painters(PageCalls& c) {
     base::not_built("game::organiser::Organiser::rep_draw_column_none");
   };
   c.clip_button = [](Organiser&, F&) { base::not_built("game::organiser::Organiser::clip_button"); };
-  c.mode_group = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::mode_group"); };
+  c.mode_group = people::mode_group;
   c.people_list = people::people_list;
   c.details = people::details;
-  c.move_btn = [](Organiser&, Sess&) -> std::optional<Btn> { base::not_built("game::organiser::Organiser::move_btn"); };
+  c.move_btn = [](Organiser& o, Sess& s) { return people::move_btn(o, s.world); };
   c.short_name = people::short_name;
   c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
   c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
@@ -160,8 +164,8 @@ void add_painters(PageCalls& c) {
     base::not_built("game::organiser::Organiser::portrait");
   };
   c.rep_tabs = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::reports::tab_counts"); };
-  c.member_card = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::Organiser::hood_card"); };
-  c.squad_list = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::Organiser::squad_list"); };
+  c.member_card = people::member_card;
+  c.squad_list = people::squad_list;
   c.card_refuses_drops = [](const Organiser&) -> bool {
     base::not_built("game::organiser::orders::OrdUi::refuses_drops");
   };
@@ -256,9 +260,9 @@ PageCalls PageCalls::standard() {
   c.pay_close = people::pay_close;
   c.card_lt = [](Organiser& o, Sess& s) { return people::card_lt(o, s.world); };
   c.slot_of = [](const Sess& s, std::uint32_t p) { return people::slot_of(s.world, p); };
-  c.show_squad = stop("game::organiser::Organiser::show_squad");
-  c.show_skills = stop("game::organiser::Organiser::show_skills");
-  c.show_member = stop("game::organiser::Organiser::show_member");
+  c.show_squad = [](Organiser& o, Sess& s) { people::show_squad(o, s); };
+  c.show_skills = [](Organiser& o, Sess& s) { people::show_skills(o, s); };
+  c.show_member = [](Organiser& o, Sess& s) { people::show_member(o, s); };
   c.act = [](Organiser&, Sess&, Act) -> OrgOutcome { base::not_built("game::organiser::Organiser::act"); };
   c.act_person = [](Organiser&, Sess&, Act, std::uint32_t) -> OrgOutcome {
     base::not_built("game::organiser::Organiser::act_on");
@@ -269,18 +273,16 @@ PageCalls PageCalls::standard() {
   };
   c.res_act = stop("game::organiser::Organiser::res_act");
   c.lt_select_tab = people::lt_select_tab;
-  c.mode_click = stop("game::organiser::Organiser::mode_click");
-  c.squad_rows = [](const Sess&, std::uint32_t) -> std::vector<std::uint32_t> {
-    base::not_built("game::organiser::squad_rows");
-  };
+  c.mode_click = people::mode_click;
+  c.squad_rows = [](const Sess& s, std::uint32_t lt) { return people::squad_rows(s.world, lt); };
   c.rec_count = [](const Sess&, std::uint8_t) -> std::size_t { base::not_built("game::organiser::rec_lists"); };
   c.gangs_shown = [](Organiser&, Sess&) -> std::vector<std::uint32_t> {
     base::not_built("game::organiser::Organiser::gangs_shown");
   };
   c.snitch = [](Organiser&, Sess&) -> std::optional<Snitch> { base::not_built("game::organiser::Organiser::snitch"); };
   c.team_commit = stop("game::organiser::teamname::TeamEdit::commit");
-  c.shown_hood = [](Organiser&, Sess&, std::optional<std::uint32_t>) -> std::optional<std::uint32_t> {
-    base::not_built("game::organiser::Organiser::shown_hood");
+  c.shown_hood = [](Organiser& o, Sess& s, std::optional<std::uint32_t> lt) {
+    return people::shown_hood(o, s.world, lt);
   };
   c.hire_ask = [](Organiser&, Sess&, std::uint8_t, std::uint32_t) -> std::optional<std::string> {
     base::not_built("game::organiser::Organiser::hire_ask");
