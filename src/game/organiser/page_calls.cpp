@@ -14,7 +14,9 @@
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
+#include "game/views/street/balloons.hpp"
 
 namespace game::organiser {
 
@@ -92,7 +94,7 @@ void add_painters(PageCalls& c) {
   c.details = people::details;
   c.move_btn = [](Organiser& o, Sess& s) { return people::move_btn(o, s.world); };
   c.short_name = people::short_name;
-  c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
+  c.team_field = people::team_line;
   c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
   c.res_drag_pic = [](Organiser&, F&, std::size_t, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::resdrag::PICS");
@@ -179,7 +181,7 @@ void add_painters(PageCalls& c) {
 PageCalls PageCalls::standard() {
   using Sess = session::Session;
   PageCalls c;
-  c.team_sync = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::team_sync"); };
+  c.team_sync = people::team_sync;
   c.lt_pages_tail = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_pages_tail"); };
   c.act_on = [](Organiser&, Sess&, const confirm::Ask&) { base::not_built("game::organiser::Organiser::act_on"); };
   c.card_give_bomb = [](Organiser&, Sess&, const confirm::Ask&) {
@@ -216,11 +218,11 @@ PageCalls PageCalls::standard() {
   c.new_world = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::new_world"); };
   frame_calls(c);
   // The map windows and the pointer.
-  c.team_press = [](Organiser&, Sess&, std::int32_t, std::int32_t) -> bool {
-    base::not_built("game::organiser::teamname::TeamEdit");
+  c.team_press = [](Organiser& o, Sess& s, std::int32_t x, std::int32_t y) {
+    return people::team_press(o, s, x, y, views::street::now_ms());
   };
-  c.team_key = [](Organiser&, Sess&, std::uint32_t) -> bool {
-    base::not_built("game::organiser::teamname::TeamEdit::key");
+  c.team_key = [](Organiser& o, Sess& s, std::uint32_t key) {
+    return people::team_key(o, s, key, views::street::now_ms());
   };
   c.save_edit_key = [](pages::SaveEdit&, std::uint32_t) -> std::optional<std::string> {
     base::not_built("game::organiser::savename::SaveEdit::key");
@@ -280,7 +282,7 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::Organiser::gangs_shown");
   };
   c.snitch = [](Organiser&, Sess&) -> std::optional<Snitch> { base::not_built("game::organiser::Organiser::snitch"); };
-  c.team_commit = stop("game::organiser::teamname::TeamEdit::commit");
+  c.team_commit = people::team_commit;
   c.shown_hood = [](Organiser& o, Sess& s, std::optional<std::uint32_t> lt) {
     return people::shown_hood(o, s.world, lt);
   };
