@@ -12,6 +12,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/hoods.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
@@ -75,9 +76,7 @@ void add_painters(PageCalls& c) {
   c.card_panels_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::card_panels_draw");
   };
-  c.hoods_right_rec = [](Organiser&, F&, A&, Sess&) -> bool {
-    base::not_built("game::organiser::Organiser::hoods_right_rec");
-  };
+  c.hoods_right_rec = people::hoods_right_rec;
   c.orders_panel = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::orders_panel");
   };
@@ -103,10 +102,10 @@ void add_painters(PageCalls& c) {
   c.gangs_ids = [](Organiser&, Sess&) -> std::vector<Id> {
     base::not_built("game::organiser::Organiser::gangs_ids");
   };
-  c.hood_list_rec = [](Organiser&, F&, A&, Sess&, std::span<const Id>) -> bool {
-    base::not_built("game::organiser::Organiser::hood_list_rec");
+  c.hood_list_rec = [](Organiser& o, F& f, A& a, Sess& s, std::span<const Id> ids) {
+    return people::hood_list_rec(o, f, a, s, ids, false);
   };
-  c.rec_category = [](const W&, Id) -> std::uint8_t { base::not_built("game::organiser::rec_first_cat"); };
+  c.rec_category = people::rec_category;
   c.skill_bars = people::skill_bars;
   c.lawyer = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::lawyer"); };
   // The accountant's card on page 2, the lawyer's on page 4, the holder's
@@ -277,7 +276,7 @@ PageCalls PageCalls::standard() {
   c.lt_select_tab = people::lt_select_tab;
   c.mode_click = people::mode_click;
   c.squad_rows = [](const Sess& s, std::uint32_t lt) { return people::squad_rows(s.world, lt); };
-  c.rec_count = [](const Sess&, std::uint8_t) -> std::size_t { base::not_built("game::organiser::rec_lists"); };
+  c.rec_count = [](const Sess& s, std::uint8_t cat) { return people::rec_lists(s.world)[std::min<std::uint8_t>(cat, 2)].size(); };
   c.gangs_shown = [](Organiser&, Sess&) -> std::vector<std::uint32_t> {
     base::not_built("game::organiser::Organiser::gangs_shown");
   };
