@@ -14,6 +14,7 @@
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/hoods.hpp"
 #include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/roster.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
@@ -182,7 +183,7 @@ PageCalls PageCalls::standard() {
   PageCalls c;
   c.team_sync = people::team_sync;
   c.lt_pages_tail = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_pages_tail"); };
-  c.act_on = [](Organiser&, Sess&, const confirm::Ask&) { base::not_built("game::organiser::Organiser::act_on"); };
+  c.act_on = people::box_yes;
   c.card_give_bomb = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::card_give_bomb");
   };
@@ -264,14 +265,10 @@ PageCalls PageCalls::standard() {
   c.show_squad = [](Organiser& o, Sess& s) { people::show_squad(o, s); };
   c.show_skills = [](Organiser& o, Sess& s) { people::show_skills(o, s); };
   c.show_member = [](Organiser& o, Sess& s) { people::show_member(o, s); };
-  c.act = [](Organiser&, Sess&, Act) -> OrgOutcome { base::not_built("game::organiser::Organiser::act"); };
-  c.act_person = [](Organiser&, Sess&, Act, std::uint32_t) -> OrgOutcome {
-    base::not_built("game::organiser::Organiser::act_on");
-  };
-  c.ask_sack_kill = stop("game::organiser::Organiser::ask_sack_kill");
-  c.card_target = [](Organiser&, std::int32_t, std::int32_t) -> std::optional<std::uint32_t> {
-    base::not_built("game::organiser::Organiser::card_target");
-  };
+  c.act = people::act;
+  c.act_person = people::act_on;
+  c.ask_sack_kill = people::ask_sack_kill;
+  c.card_target = [](Organiser& o, std::int32_t x, std::int32_t y) { return people::card_target(o, x, y); };
   c.res_act = stop("game::organiser::Organiser::res_act");
   c.lt_select_tab = people::lt_select_tab;
   c.mode_click = people::mode_click;
@@ -285,10 +282,13 @@ PageCalls PageCalls::standard() {
   c.shown_hood = [](Organiser& o, Sess& s, std::optional<std::uint32_t> lt) {
     return people::shown_hood(o, s.world, lt);
   };
-  c.hire_ask = [](Organiser&, Sess&, std::uint8_t, std::uint32_t) -> std::optional<std::string> {
-    base::not_built("game::organiser::Organiser::hire_ask");
+  c.hire_ask = [](Organiser&, Sess& s, std::uint8_t kind, std::uint32_t p) {
+    return people::hire_ask(s.world, p, kind);
   };
-  c.promote_hood_ask = stop("game::organiser::Organiser::promote_hood_ask");
+  c.promote_hood_ask = people::promote_hood_ask;
+  c.prisoner_sample = [](std::uint8_t, std::uint8_t, bool) -> std::string {
+    base::not_built("game::organiser::reports::prisoner_sample");
+  };
   c.res_do = stop("game::organiser::Organiser::res_do");
   c.res_zones = []() -> std::optional<std::array<std::int32_t, 3>> { base::not_built("game::organiser::resdrag::PICS"); };
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
