@@ -187,12 +187,25 @@ std::optional<Id> promote_pool_reload(sim::world::World& w, Id gang, std::size_t
   return l.back();
 }
 
-std::optional<TextPair> team_rec(org_rec::Holders& h) {
-  if (&h != &org_rec::holders()) return read_rec(h, 0x84);
+namespace {
+
+template <std::uint32_t Offset>
+std::optional<TextPair> kept_rec(org_rec::Holders& h) {
+  if (&h != &org_rec::holders()) return read_rec(h, Offset);
   static std::once_flag once;
   static std::optional<TextPair> rec;
-  std::call_once(once, [&] { rec = read_rec(h, 0x84); });
+  std::call_once(once, [&] { rec = read_rec(h, Offset); });
   return rec;
+}
+
+}  // namespace
+
+std::optional<TextPair> team_rec(org_rec::Holders& h) { return kept_rec<0x84>(h); }
+std::optional<TextPair> res_rec(org_rec::Holders& h) { return kept_rec<0x70>(h); }
+
+void warm_team_recs() {
+  team_rec(org_rec::holders());
+  res_rec(org_rec::holders());
 }
 
 void team_sync(Organiser& o, session::Session& s) {

@@ -43,8 +43,12 @@ std::vector<Id> slots(const sim::world::World& w, Id gang);
 // last slot's lieutenant, or none without lieutenants.
 std::optional<Id> promote_pool_reload(sim::world::World& w, Id gang, std::size_t k);
 
-// The name line's text record; none when it cannot be read.
+// The name line's text record, and the resources page's twin of it; none
+// when it cannot be read. Read once for the process's holders.
 std::optional<org_rec::Pair<org_rec::TextRec>> team_rec(org_rec::Holders& h);
+std::optional<org_rec::Pair<org_rec::TextRec>> res_rec(org_rec::Holders& h);
+// Reads both for the process's holders (the organiser's warm-up).
+void warm_team_recs();
 
 // Keeps the editor on the card lieutenant of the lieutenant pages; leaving
 // them stores it.

@@ -233,6 +233,16 @@ TEST(TeamName, KeysCommitAndPressesNeedTheBox) {
   EXPECT_EQ(blob(g, g.lts[0]), std::string("Abc\0", 4));
 }
 
+TEST(TeamName, LineRecordsReadFromTheExecutable) {
+  Gang g(0);
+  EXPECT_FALSE(team_rec(g.no_recs));
+  const auto team = team_rec(g.all_recs);
+  const auto res = res_rec(g.all_recs);
+  ASSERT_TRUE(team);
+  ASSERT_TRUE(res);
+  EXPECT_NE(*team, *res);
+}
+
 // Team names through Latin-1 and UTF-8, checked against iconv when present.
 TEST(TeamName, Utf8AgreesWithIconv) {
   if (std::system("command -v iconv > /dev/null 2>&1") != 0) GTEST_SKIP() << "no iconv";
