@@ -95,7 +95,10 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
     const gfx::Rect r = org_rec::draw_btn(f, *oa, rec->actions[i], state, ox, oy);
     if (greyed) continue;
     push(o, r, btns[i]);
-    if (i < 2) o.people.act_rows.push_back({r.x, r.y, r.w, r.h, lt});
+    if (i < 2) {
+      o.people.act_rows.push_back({r.x, r.y, r.w, r.h, lt});
+      o.card_rows.push_back({r.x, r.y, r.w, r.h});
+    }
   }
 
   // Team size, guns and vehicles.

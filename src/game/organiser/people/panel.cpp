@@ -244,6 +244,7 @@ void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
       const gfx::Rect r = org_rec::draw_btn(f, *oa, rec.actions[i], lit[i] ? 1 : 0, ox, oy);
       push(o, r, btns[i]);
       o.people.act_rows.push_back({r.x, r.y, r.w, r.h, m});
+      o.card_rows.push_back({r.x, r.y, r.w, r.h});
     }
   }
   const auto cls = static_cast<std::uint8_t>(w.obj(m).cls);

@@ -178,6 +178,22 @@ TEST(MemberCard, ButtonsAndStatusSprites) {
   EXPECT_NE(card(true, 0x80, false).first, plain);
 }
 
+TEST(MemberCard, ItsSackButtonAsksAboutTheMember) {
+  Gang g(1);
+  g.with_art();
+  const ObjId m = g.add(Class::Hood, g.lts[0], "hoods_a");
+  g.o.people.chosen = g.lts[0];
+  member_card(g.o, g.f, g.art, g.s, m);
+  ASSERT_EQ(g.o.card_rows.size(), 5u);
+  const Btn sack = Btn::act({Act::Kind::Sack, 0});
+  const auto at = std::find_if(g.o.buttons.begin(), g.o.buttons.end(), [&](const Hit& h) { return h.btn == sack; });
+  ASSERT_NE(at, g.o.buttons.end());
+  g.o.fire_btn(g.s, sack, at->x + at->w / 2, at->y + at->h / 2);
+  EXPECT_EQ(g.o.asked_act.kind, 4);
+  EXPECT_EQ(g.o.asked_act.person, m);
+  EXPECT_EQ(g.o.boxes.size(), 1u);
+}
+
 TEST(ModeGroup, PoolButtonNeedsPoolHoods) {
   for (const bool pool : {false, true}) {
     SCOPED_TRACE(pool);
