@@ -135,6 +135,22 @@ TEST(Act, SackingTheCardLieutenantShowsTheNextOnesSkills) {
   EXPECT_EQ(t.o.people.skills, 1);
 }
 
+TEST(Act, DemotingTheCardLieutenantShowsTheSquadList) {
+  World t;
+  t.o.people.card_lt = t.lts[0];
+  t.o.people.chosen = t.lts[0];
+  t.o.people.tabs[0].panel1 = true;
+  act(t.o, t.s, Act{K::Demote, 0});
+  EXPECT_EQ(t.o.status, base::cat("P", t.lts[0], " demoted; his squad joins the pool."));
+  ASSERT_EQ(card_lt(t.o, t.s.world), t.lts[1]);
+  const TabView& v = t.o.people.tabs[0];
+  EXPECT_TRUE(v.panel2);
+  EXPECT_FALSE(v.panel1);
+  ASSERT_TRUE(t.o.people.chosen);
+  EXPECT_EQ(t.s.world.obj(*t.o.people.chosen).cls, Class::Hood);  // the new hood object
+  EXPECT_FALSE(t.o.people.shown);
+}
+
 TEST(Act, HireOfALieutenantClassCandidateDoesNothing) {
   World t;
   const ObjId c = t.add(Class::T1F, t.gang, "any");
