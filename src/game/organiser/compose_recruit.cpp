@@ -262,7 +262,7 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
 
   org_rec::draw_spr(f, *oa, rec->background, 0, ox, oy);
   std::array<std::uint8_t, 3> states{};
-  for (std::uint8_t k = 0; k < 3; ++k) states[k] = cats[k].empty() ? 2 : k == shown_cat ? 1 : 0;
+  for (std::uint8_t k = 0; k < 3; ++k) states[k] = cats[k].empty() ? 2 : k == people.rec_cat ? 1 : 0;
   const std::vector<gfx::Rect> tabs = org_rec::draw_group(f, *oa, rec->category_tabs, states, ox, oy);
   for (std::size_t k = 0; k < std::min<std::size_t>(tabs.size(), 3); ++k)
     if (states[k] == 0) push(*this, tabs[k], Btn::of(Btn::Kind::RecCat, static_cast<std::int64_t>(k)));
@@ -337,16 +337,18 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
       const std::optional<Id> team = k == Hire::Kind::Team ? std::optional<Id>(l) : std::nullopt;
       return Btn::act(Act{Act::Kind::Hire, hire_value(static_cast<std::uint8_t>(k), team)});
     };
+    // The hires that the roster actions refuse are greyed.
+    const bool hireable = w.obj(c).cls != Class::T1C && w.obj(c).cls != Class::T1F;
     if (people.rec_cat == 2) {
       const Btn as_lt = act(Hire::Kind::Lieutenant, 0);
-      hire(rec->hire_a, as_lt, lts.size() < 8, state_of(as_lt));
+      hire(rec->hire_a, as_lt, hireable && lts.size() < 8, state_of(as_lt));
       pay_btn();
-      const bool team = lt && calls.squad_rows(s, *lt).size() < 9;
+      const bool team = rest && calls.squad_rows(s, *lt).size() < 9;
       if (!team) people.hire_pending = false;
       const Btn to_team = act(Hire::Kind::Team, lt.value_or(0));
-      hire(rec->hire_b, to_team, team, people.hire_pending ? 1 : 0);
+      hire(rec->hire_b, to_team, hireable && team, people.hire_pending ? 1 : 0);
       const Btn to_pool = act(Hire::Kind::Pool, 0);
-      hire(rec->hire_c, to_pool, true, state_of(to_pool));
+      hire(rec->hire_c, to_pool, hireable, state_of(to_pool));
     } else {
       pay_btn();
       const Btn to_pool = act(Hire::Kind::Pool, 0);
@@ -354,10 +356,10 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
     }
     const org_rec::HoodListPage* hl = calls.records().hoodlist_page();
     if (hl && people.rec_pay) {
-      const Btn inert = Btn::of(Btn::Kind::PayStep, 0);
-      push(*this, org_rec::draw_spr(f, *oa, hl->pay_panel, 0, ox, oy), inert);
-      push(*this, org_rec::draw_btn(f, *oa, hl->pay_up, 0, ox, oy), inert);
-      push(*this, org_rec::draw_btn(f, *oa, hl->pay_down, 0, ox, oy), inert);
+      // The panel only shows the demand: its plus and minus are greyed.
+      push(*this, org_rec::draw_spr(f, *oa, hl->pay_panel, 0, ox, oy), Btn::of(Btn::Kind::PayStep, 0));
+      org_rec::draw_btn(f, *oa, hl->pay_up, 2, ox, oy);
+      org_rec::draw_btn(f, *oa, hl->pay_down, 2, ox, oy);
       org_rec::draw_money(f, *oa, hl->pay_digits, hl->pay_box_pos, hl->pay_box_size, ox, oy, demand_of(w, c));
       org_rec::draw_spr(f, *oa, hl->cash_label, 0, ox, oy);
       org_rec::draw_money(f, *oa, hl->cash_digits, hl->cash_box_pos, hl->cash_box_size, ox, oy, player_cash(w));

@@ -1,5 +1,8 @@
 #include "game/organiser/page_calls.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/fatal.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
@@ -15,8 +18,13 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/hoods.hpp"
+#include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/roster.hpp"
 #include "game/organiser/people/tabs.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
+#include "game/views/street/balloons.hpp"
 
 namespace game::organiser {
 
@@ -29,8 +37,8 @@ void frame_calls(PageCalls& c) {
     return [name](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { base::not_built(name); };
   };
   c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
-  c.group_lock = [](Organiser&) -> bool& { base::not_built("game::organiser::Organiser::group_lock"); };
-  c.pool_view_close = [](Organiser&) -> bool { base::not_built("game::organiser::Organiser::pool_view_close"); };
+  c.group_lock = [](Organiser& o) -> bool& { return o.people.pool_locked; };
+  c.pool_view_close = [](Organiser& o) { return std::exchange(o.people.pool, false); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
   c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
   c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
@@ -75,9 +83,7 @@ void add_painters(PageCalls& c) {
   c.card_panels_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::card_panels_draw");
   };
-  c.hoods_right_rec = [](Organiser&, F&, A&, Sess&) -> bool {
-    base::not_built("game::organiser::Organiser::hoods_right_rec");
-  };
+  c.hoods_right_rec = people::hoods_right_rec;
   c.orders_panel = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::orders_panel");
   };
@@ -89,12 +95,12 @@ void add_painters(PageCalls& c) {
     base::not_built("game::organiser::Organiser::rep_draw_column_none");
   };
   c.clip_button = [](Organiser&, F&) { base::not_built("game::organiser::Organiser::clip_button"); };
-  c.mode_group = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::mode_group"); };
+  c.mode_group = people::mode_group;
   c.people_list = people::people_list;
   c.details = people::details;
-  c.move_btn = [](Organiser&, Sess&) -> std::optional<Btn> { base::not_built("game::organiser::Organiser::move_btn"); };
+  c.move_btn = [](Organiser& o, Sess& s) { return people::move_btn(o, s.world); };
   c.short_name = people::short_name;
-  c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
+  c.team_field = people::team_line;
   c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
   c.res_drag_pic = [](Organiser&, F&, std::size_t, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::resdrag::PICS");
@@ -103,10 +109,10 @@ void add_painters(PageCalls& c) {
   c.gangs_ids = [](Organiser&, Sess&) -> std::vector<Id> {
     base::not_built("game::organiser::Organiser::gangs_ids");
   };
-  c.hood_list_rec = [](Organiser&, F&, A&, Sess&, std::span<const Id>) -> bool {
-    base::not_built("game::organiser::Organiser::hood_list_rec");
+  c.hood_list_rec = [](Organiser& o, F& f, A& a, Sess& s, std::span<const Id> ids) {
+    return people::hood_list_rec(o, f, a, s, ids, false);
   };
-  c.rec_category = [](const W&, Id) -> std::uint8_t { base::not_built("game::organiser::rec_first_cat"); };
+  c.rec_category = people::rec_category;
   c.skill_bars = people::skill_bars;
   c.lawyer = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::lawyer"); };
   // The accountant's card on page 2, the lawyer's on page 4, the holder's
@@ -169,8 +175,8 @@ void add_painters(PageCalls& c) {
     base::not_built("game::organiser::Organiser::portrait");
   };
   c.rep_tabs = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::reports::tab_counts"); };
-  c.member_card = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::Organiser::hood_card"); };
-  c.squad_list = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::Organiser::squad_list"); };
+  c.member_card = people::member_card;
+  c.squad_list = people::squad_list;
   c.card_refuses_drops = [](const Organiser&) -> bool {
     base::not_built("game::organiser::orders::OrdUi::refuses_drops");
   };
@@ -182,9 +188,9 @@ void add_painters(PageCalls& c) {
 PageCalls PageCalls::standard() {
   using Sess = session::Session;
   PageCalls c;
-  c.team_sync = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::team_sync"); };
+  c.team_sync = people::team_sync;
   c.lt_pages_tail = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_pages_tail"); };
-  c.act_on = [](Organiser&, Sess&, const confirm::Ask&) { base::not_built("game::organiser::Organiser::act_on"); };
+  c.act_on = people::box_yes;
   c.card_give_bomb = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::card_give_bomb");
   };
@@ -219,11 +225,11 @@ PageCalls PageCalls::standard() {
   c.new_world = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::new_world"); };
   frame_calls(c);
   // The map windows and the pointer.
-  c.team_press = [](Organiser&, Sess&, std::int32_t, std::int32_t) -> bool {
-    base::not_built("game::organiser::teamname::TeamEdit");
+  c.team_press = [](Organiser& o, Sess& s, std::int32_t x, std::int32_t y) {
+    return people::team_press(o, s, x, y, views::street::now_ms());
   };
-  c.team_key = [](Organiser&, Sess&, std::uint32_t) -> bool {
-    base::not_built("game::organiser::teamname::TeamEdit::key");
+  c.team_key = [](Organiser& o, Sess& s, std::uint32_t key) {
+    return people::team_key(o, s, key, views::street::now_ms());
   };
   c.save_edit_key = [](pages::SaveEdit&, std::uint32_t) -> std::optional<std::string> {
     base::not_built("game::organiser::savename::SaveEdit::key");
@@ -263,36 +269,33 @@ PageCalls PageCalls::standard() {
   c.pay_close = people::pay_close;
   c.card_lt = [](Organiser& o, Sess& s) { return people::card_lt(o, s.world); };
   c.slot_of = [](const Sess& s, std::uint32_t p) { return people::slot_of(s.world, p); };
-  c.show_squad = stop("game::organiser::Organiser::show_squad");
-  c.show_skills = stop("game::organiser::Organiser::show_skills");
-  c.show_member = stop("game::organiser::Organiser::show_member");
-  c.act = [](Organiser&, Sess&, Act) -> OrgOutcome { base::not_built("game::organiser::Organiser::act"); };
-  c.act_person = [](Organiser&, Sess&, Act, std::uint32_t) -> OrgOutcome {
-    base::not_built("game::organiser::Organiser::act_on");
-  };
-  c.ask_sack_kill = stop("game::organiser::Organiser::ask_sack_kill");
-  c.card_target = [](Organiser&, std::int32_t, std::int32_t) -> std::optional<std::uint32_t> {
-    base::not_built("game::organiser::Organiser::card_target");
-  };
+  c.show_squad = [](Organiser& o, Sess& s) { people::show_squad(o, s); };
+  c.show_skills = [](Organiser& o, Sess& s) { people::show_skills(o, s); };
+  c.show_member = [](Organiser& o, Sess& s) { people::show_member(o, s); };
+  c.act = people::act;
+  c.act_person = people::act_on;
+  c.ask_sack_kill = people::ask_sack_kill;
+  c.card_target = [](Organiser& o, std::int32_t x, std::int32_t y) { return people::card_target(o, x, y); };
   c.res_act = stop("game::organiser::Organiser::res_act");
   c.lt_select_tab = people::lt_select_tab;
-  c.mode_click = stop("game::organiser::Organiser::mode_click");
-  c.squad_rows = [](const Sess&, std::uint32_t) -> std::vector<std::uint32_t> {
-    base::not_built("game::organiser::squad_rows");
-  };
-  c.rec_count = [](const Sess&, std::uint8_t) -> std::size_t { base::not_built("game::organiser::rec_lists"); };
+  c.mode_click = people::mode_click;
+  c.squad_rows = [](const Sess& s, std::uint32_t lt) { return people::squad_rows(s.world, lt); };
+  c.rec_count = [](const Sess& s, std::uint8_t cat) { return people::rec_lists(s.world)[std::min<std::uint8_t>(cat, 2)].size(); };
   c.gangs_shown = [](Organiser&, Sess&) -> std::vector<std::uint32_t> {
     base::not_built("game::organiser::Organiser::gangs_shown");
   };
   c.snitch = [](Organiser&, Sess&) -> std::optional<Snitch> { base::not_built("game::organiser::Organiser::snitch"); };
-  c.team_commit = stop("game::organiser::teamname::TeamEdit::commit");
-  c.shown_hood = [](Organiser&, Sess&, std::optional<std::uint32_t>) -> std::optional<std::uint32_t> {
-    base::not_built("game::organiser::Organiser::shown_hood");
+  c.team_commit = people::team_commit;
+  c.shown_hood = [](Organiser& o, Sess& s, std::optional<std::uint32_t> lt) {
+    return people::shown_hood(o, s.world, lt);
   };
-  c.hire_ask = [](Organiser&, Sess&, std::uint8_t, std::uint32_t) -> std::optional<std::string> {
-    base::not_built("game::organiser::Organiser::hire_ask");
+  c.hire_ask = [](Organiser&, Sess& s, std::uint8_t kind, std::uint32_t p) {
+    return people::hire_ask(s.world, p, kind);
   };
-  c.promote_hood_ask = stop("game::organiser::Organiser::promote_hood_ask");
+  c.promote_hood_ask = people::promote_hood_ask;
+  c.prisoner_sample = [](std::uint8_t, std::uint8_t, bool) -> std::string {
+    base::not_built("game::organiser::reports::prisoner_sample");
+  };
   c.res_do = stop("game::organiser::Organiser::res_do");
   c.res_zones = []() -> std::optional<std::array<std::int32_t, 3>> { base::not_built("game::organiser::resdrag::PICS"); };
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };

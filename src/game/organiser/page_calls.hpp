@@ -258,6 +258,8 @@ struct PageCalls {
   std::function<std::optional<std::uint32_t>(Organiser&, Sess&, std::optional<std::uint32_t>)> shown_hood;
   std::function<std::optional<std::string>(Organiser&, Sess&, std::uint8_t, std::uint32_t)> hire_ask;
   std::function<void(Organiser&, Sess&, std::uint32_t)> promote_hood_ask;
+  // The sound sample of a death: kind, variant and the person's sex.
+  std::function<std::string(std::uint8_t, std::uint8_t, bool)> prisoner_sample;
   std::function<void(Organiser&, Sess&, std::uint8_t, std::size_t)> res_do;
   // The resources drag pictures' zone bounds A, B, C; none without them.
   std::function<std::optional<std::array<std::int32_t, 3>>()> res_zones;

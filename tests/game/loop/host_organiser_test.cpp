@@ -30,8 +30,10 @@ TEST(HostOrganiser, OpensAnswersAndCloses) {
   // Ctrl+Q asks to end the turn and leave: no fire needed.
   EXPECT_EQ(v->org_hot_key(s, 'Q', true, false), game::loop::OrgResult{});
   EXPECT_FALSE(v->org_take_new_world());
-  // Keys to the windows go to the team-name editor first, not built here.
-  EXPECT_DEATH(v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a'), "teamname::TeamEdit::key");
+  // Keys to the windows go to the team-name editor first: none is open, and
+  // no window takes the key.
+  v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a');
+  EXPECT_FALSE(v->org_edit_focus());
   // A release with nothing pressed or dragged stays; the bench's tab switch
   // fires the gangs tab, which needs no page of another issue.
   EXPECT_EQ(v->org_release(s, 10, 10), game::loop::OrgResult{});

@@ -213,7 +213,8 @@ TEST_F(Recruit, AnEmptyCategoryGivesWayToTheFirstWithCandidates) {
 
 TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   o.people.rec_cat = 2;
-  o.people.chosen = cands[7];
+  category[cands[0]] = 2;  // a hood among the lieutenant candidates
+  o.people.chosen = cands[0];
   o.people.hire_pending = true;
   o.compose_recruit(f, art, s);
   using sim::gangs::roster::Hire;
@@ -227,7 +228,7 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
             (std::vector<std::string>{act(Hire::Kind::Lieutenant, 0), "RecPay", act(Hire::Kind::Team, lt),
                                       act(Hire::Kind::Pool, 0), "Page(Lieutenants)"}));
   EXPECT_TRUE(o.people.hire_pending);
-  EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("skill_bars ", cands[7])), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("skill_bars ", cands[0])), calls.end());
   // Eight lieutenants grey the lieutenant hire; a full squad the squad hire.
   for (int i = 0; i < 7; ++i) add(Class::T1F, gang, "t1f_b");
   for (int i = 0; i < 9; ++i) add(Class::Hood, lt, "hoods");
@@ -238,12 +239,49 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   EXPECT_EQ(std::vector<std::string>(b.end() - 3, b.end()),
             (std::vector<std::string>{"RecPay", act(Hire::Kind::Pool, 0), "Page(Lieutenants)"}));
   EXPECT_FALSE(o.people.hire_pending);
-  // The pay view pushes three inert rectangles.
+  // The pay view's panel is inert and its plus and minus push nothing.
   o.buttons.clear();
   o.people.rec_pay = true;
   o.compose_recruit(f, art, s);
   b = buttons();
-  EXPECT_EQ(std::count(b.begin(), b.end(), "PayStep(0)"), 3);
+  EXPECT_EQ(std::count(b.begin(), b.end(), "PayStep(0)"), 1);
+}
+
+TEST_F(Recruit, RefusedHiresAndAMissingCardGreyTheirButtons) {
+  auto hires = [&] {
+    const std::vector<std::string> forms = {
+        debug_form(Btn::act(Act{Act::Kind::Hire, hire_value(0, std::nullopt)})),
+        debug_form(Btn::act(Act{Act::Kind::Hire, hire_value(1, lt)})),
+        debug_form(Btn::act(Act{Act::Kind::Hire, hire_value(2, std::nullopt)}))};
+    std::vector<std::string> out;
+    for (const std::string& b : buttons())
+      if (std::find(forms.begin(), forms.end(), b) != forms.end()) out.push_back(b);
+    return out;
+  };
+  o.people.rec_cat = 2;
+  // A lieutenant-class candidate: every hire button greyed.
+  o.people.chosen = cands[7];
+  o.compose_recruit(f, art, s);
+  EXPECT_TRUE(hires().empty());
+  // A hood without a drawn lieutenant card: no squad hire.
+  category[cands[0]] = 2;
+  o.people.chosen = cands[0];
+  lt_card = false;
+  o.buttons.clear();
+  o.compose_recruit(f, art, s);
+  const auto team = debug_form(Btn::act(Act{Act::Kind::Hire, hire_value(1, lt)}));
+  const auto got = hires();
+  EXPECT_EQ(std::count(got.begin(), got.end(), team), 0);
+  EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(Recruit, TheHighlightedTabIsTheChosenCategoryWhileAnotherIsShown) {
+  o.people.rec_cat = 0;
+  o.people.rec_preview = 2;
+  o.compose_recruit(f, art, s);
+  const std::vector<std::string> b = buttons();
+  EXPECT_EQ(std::count(b.begin(), b.end(), "RecCat(2)"), 1);
+  EXPECT_EQ(std::count(b.begin(), b.end(), "RecCat(0)"), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/tabs.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/gangs/resources.hpp"
@@ -75,6 +76,7 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
   const bool no_drops = lt_pages && o.orders.card_open && c.card_refuses_drops(o);
   if (!locked && lt_pages && !no_drops) o.people_zones.push_back({px, py, 80, 80, 2, lt});
+  if (lt_pages && team_rec(c.records())) o.people.team_request = lt;
 
   org_rec::draw_spr(f, *oa, rec->meter, busy_frame(w, lt), ox, oy);
   org_rec::draw_spr(f, *oa, rec->wage_box, 0, ox, oy);
@@ -93,7 +95,10 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
     const gfx::Rect r = org_rec::draw_btn(f, *oa, rec->actions[i], state, ox, oy);
     if (greyed) continue;
     push(o, r, btns[i]);
-    if (i < 2) o.people.act_rows.push_back({r.x, r.y, r.w, r.h, lt});
+    if (i < 2) {
+      o.people.act_rows.push_back({r.x, r.y, r.w, r.h, lt});
+      o.card_rows.push_back({r.x, r.y, r.w, r.h});
+    }
   }
 
   // Team size, guns and vehicles.

@@ -209,7 +209,10 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
     const gfx::Rect rect = org_rec::draw_btn(f, *oa, r.actions[i], locked ? 2 : state, ox, oy);
     if (!locked && b) {
       o.buttons.push_back({rect.x, rect.y, rect.w, rect.h, *b});
-      if (i < 2) o.people.act_rows.push_back({rect.x, rect.y, rect.w, rect.h, p});
+      if (i < 2) {
+        o.people.act_rows.push_back({rect.x, rect.y, rect.w, rect.h, p});
+        o.card_rows.push_back({rect.x, rect.y, rect.w, rect.h});
+      }
     }
   }
   if (locked)

@@ -3,7 +3,17 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
+
+namespace sim::world {
+struct World;
+}
+namespace game::gfx {
+struct Art;
+struct Frame;
+}
 
 namespace game::organiser::people {
 
@@ -21,6 +31,37 @@ struct TabView {
   std::array<bool, 9> marks{};
   bool panel1 = false, panel2 = false;
   bool operator==(const TabView&) const = default;
+};
+
+// The one-line editor of a lieutenant's team name (team_name.cpp): the
+// Latin-1 text, the glyph positions of the last draw, the insertion point,
+// the clock (ms) of the last key or click, where it was drawn (its height
+// the line's), the lieutenant, and whether it holds the keyboard.
+struct TeamEdit {
+  struct Box {
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Box&) const = default;
+  };
+  std::string text;
+  std::vector<std::int32_t> positions;
+  std::uint32_t cursor = 0;
+  std::uint64_t stamp = 0;
+  std::optional<Box> box;
+  std::uint32_t lt = 0;
+  bool active = false;
+
+  // The stored name (at most 19 bytes), or "No name" when none was set or
+  // `lt` is no lieutenant.
+  static TeamEdit load(const sim::world::World& w, std::uint32_t lt);
+  // One key; true when the text may have changed.
+  bool key(std::uint32_t code, std::uint64_t now);
+  // A click at x inside the box.
+  void press(std::int32_t x, std::uint64_t now);
+  void draw(gfx::Frame& f, const gfx::Art& font, std::int32_t x, std::int32_t y, std::int32_t w, std::uint32_t ink,
+            std::uint64_t now);
+  // Writes the text and a NUL into the lieutenant's record, while he is one.
+  void commit(sim::world::World& w) const;
+  bool operator==(const TeamEdit&) const = default;
 };
 
 struct State {
@@ -49,6 +90,9 @@ struct State {
   std::array<TabView, 8> tabs{};
   // The lieutenant whose team-name field this frame shows, asked while drawing.
   std::optional<std::uint32_t> team_request;
+  // The card lieutenant's team-name editor, and the last one drawn for
+  // another lieutenant.
+  std::optional<TeamEdit> team_editor, team_shown;
   // Recruit page: category 0 to 2, a previewed category that stands in for
   // it, the scroll in rows, the pay view, the return flag, the list mark and
   // the pending squad-hire mark.
@@ -78,6 +122,17 @@ struct State {
     bool operator==(const ActRow&) const = default;
   };
   std::vector<ActRow> act_rows;
+  // The lieutenant panel's modes: the resources page's mode (0 none, 1
+  // vehicles, 2 weapons), the pool view to go back to with `res_return`
+  // (2 none) and the pool button's lock.
+  std::uint8_t res_mode = 0;
+  std::uint8_t return_pool = 2;
+  bool pool_locked = false;
+  // The last refused plan recheck's note and the lieutenant's sex bit.
+  std::optional<std::pair<std::string, bool>> check_note;
+  // The sound sample of the last kill; GU24 in force.
+  std::string death_sample;
+  bool fix_gu24 = false;
   bool operator==(const State&) const = default;
 };
 
