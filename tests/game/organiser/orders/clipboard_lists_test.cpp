@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <variant>
@@ -9,6 +10,8 @@
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
 #include "game/session/session.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "synth/cities.hpp"
 
 namespace game::organiser::orders {
 namespace {
@@ -381,6 +384,60 @@ TEST_F(BuildingWorld, BuildRawSortsTheSessionsLists) {
   EXPECT_EQ(raw[23].size(), 4u);
   s.world.gang_slots.clear();  // no slots: slot 0 and no gang object
   EXPECT_EQ(build_raw(s).size(), RAW_LISTS);
+}
+
+}  // namespace
+}  // namespace game::organiser::orders
+
+namespace game::organiser::orders {
+namespace {
+
+// One number per target, for comparing lists as sets.
+std::uint64_t code(const Target& t) {
+  if (const auto* b = std::get_if<Building>(&t)) return 1ull << 60 | std::uint64_t{b->x} << 24 | std::uint64_t{b->y} << 8 | b->kind;
+  if (const auto* p = std::get_if<Person>(&t)) return 2ull << 60 | p->id;
+  const auto& k = std::get<Block>(t);
+  return 3ull << 60 | std::uint64_t{k.bx} << 8 | k.by;
+}
+
+// A generated city: every list is a reordering of the scan and sorted by its keys.
+TEST(ClipLists, AGeneratedCitysListsAreSortedByName) {
+  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
+  ASSERT_TRUE(save);
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  ASSERT_TRUE(w);
+  session::Session s;
+  s.world = std::move(*w);
+  const Raw raw = build_raw(s);
+  Raw scan = build_lists(s.world, player_slot(s.world));
+  ASSERT_EQ(raw.size(), scan.size());
+  const Ctx ctx = Ctx::make(s.world, player_slot(s.world));
+  const auto key = [&](const Target& t) {
+    if (const auto* p = std::get_if<Person>(&t)) {
+      const auto n = name_parts(s.world, p->id);
+      return n ? std::pair{latin1(n->first), latin1(n->second)} : std::pair<std::string, std::string>{};
+    }
+    return std::pair{latin1(entry_text(ctx, t)), std::string{}};
+  };
+  const auto bytes = [](const std::string& a) { return std::basic_string<unsigned char>(a.begin(), a.end()); };
+  std::size_t filled = 0;
+  for (std::size_t k = 0; k < raw.size(); ++k) {
+    filled += !raw[k].empty();
+    for (std::size_t i = 1; i < raw[k].size(); ++i) {
+      const auto a = key(raw[k][i - 1]), b = key(raw[k][i]);
+      EXPECT_LE(std::pair(bytes(a.first), bytes(a.second)), std::pair(bytes(b.first), bytes(b.second)))
+          << "list " << k << " entry " << i;
+    }
+    std::vector<std::uint64_t> sorted, scanned;
+    for (const Target& t : raw[k]) sorted.push_back(code(t));
+    for (const Target& t : scan[k]) scanned.push_back(code(t));
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(scanned.begin(), scanned.end());
+    EXPECT_EQ(sorted, scanned) << "list " << k;
+  }
+  EXPECT_GT(filled, 10u);
+  EXPECT_FALSE(raw[60].empty() && raw[66].empty());
+  EXPECT_FALSE(raw[27].empty());
 }
 
 }  // namespace
