@@ -255,8 +255,12 @@ struct Pass {
     for (std::int32_t y = 0; y < d.h; ++y)
       for (std::int32_t x = 0; x < d.w; ++x) f(x, y);
   }
-  // The kind of the main tile, none off the map.
+  // The kind of the main tile, none off the map. Only part tiles (kinds 3
+  // and 9) lead elsewhere, so any other tile outside kinds 1 to 10 is its own.
   std::optional<std::uint8_t> main_kind(std::int32_t x, std::int32_t y) const {
+    const auto own = tile_at(w, x, y);
+    if (!own) return std::nullopt;
+    if (own->t->kind == 0 || own->t->kind > 10) return own->t->kind;
     const auto [mx, my] = ctx.fwd(x, y);
     const auto at = tile_at(w, mx, my);
     if (!at) return std::nullopt;
