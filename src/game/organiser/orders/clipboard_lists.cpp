@@ -440,22 +440,13 @@ Raw build_raw(const session::Session& s) {
 }
 
 void sort_lists(const Ctx& ctx, Raw& lists) {
-  const sim::world::World& w = *ctx.world;
   for (auto& list : lists) {
     if (list.size() < 2) continue;
     std::vector<Keyed> keyed;
     keyed.reserve(list.size());
     for (const Target& t : list) {
-      Keyed k{{}, {}, t};
-      if (const auto* p = std::get_if<oi::Person>(&t)) {
-        if (const auto n = w.objects.size() > p->id ? name_parts(w, p->id) : std::nullopt) {
-          k.first = latin1(n->first);
-          k.second = latin1(n->second);
-        }
-      } else {
-        k.first = latin1(entry_text(ctx, t));
-      }
-      keyed.push_back(std::move(k));
+      auto [first, second] = sort_keys(ctx, t);
+      keyed.push_back(Keyed{std::move(first), std::move(second), t});
     }
     shell::crt_qsort::sort(keyed, [](const Keyed& a, const Keyed& b) {
       const int c = compare_bytes(a.first, b.first);
@@ -463,6 +454,16 @@ void sort_lists(const Ctx& ctx, Raw& lists) {
     });
     for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].t;
   }
+}
+
+std::pair<std::string, std::string> sort_keys(const Ctx& ctx, const Target& t) {
+  const sim::world::World& w = *ctx.world;
+  if (const auto* p = std::get_if<oi::Person>(&t)) {
+    const auto n = p->id < w.objects.size() ? name_parts(w, p->id) : std::nullopt;
+    if (!n) return {};
+    return {latin1(n->first), latin1(n->second)};
+  }
+  return {latin1(entry_text(ctx, t)), {}};
 }
 
 std::optional<std::pair<std::string, std::string>> name_parts(const sim::world::World& w, Id id) {

@@ -40,6 +40,9 @@ void squad_lists(const Ctx& ctx, Raw& lists);
 void push_both(const Ctx& ctx, Raw& lists, std::size_t a, std::size_t b, Id p);
 // Sorts every list by its entries' names.
 void sort_lists(const Ctx& ctx, Raw& lists);
+// The two byte keys a list is sorted by: a person's surname and first name
+// (both empty without a name), else the entry text and an empty key.
+std::pair<std::string, std::string> sort_keys(const Ctx& ctx, const Target& t);
 
 // (surname, first name) of a person; none without a name.
 std::optional<std::pair<std::string, std::string>> name_parts(const sim::world::World& w, Id id);

@@ -372,6 +372,10 @@ TEST_F(Lists, SortingPutsUnnamedFirstAndComparesBytes) {
   EXPECT_EQ(entry_text(ctx(), Block{1, 1}), "");
   EXPECT_EQ(entry_text(ctx(), Building{2, 1, 3}), "legal 1");
   EXPECT_EQ(latin1("\xC3\x89t\xC3\xA9"), "\xC9t\xE9");
+  using Keys = std::pair<std::string, std::string>;
+  EXPECT_EQ(sort_keys(ctx(), Person{ebert}), (Keys{"\xC9" "bert", "Al"}));
+  EXPECT_EQ(sort_keys(ctx(), Person{none}), Keys{});  // the row text reads "?", the key is empty
+  EXPECT_EQ(sort_keys(ctx(), Building{2, 1, 3}), (Keys{"legal 1", ""}));
 }
 
 TEST_F(BuildingWorld, BuildRawSortsTheSessionsLists) {
