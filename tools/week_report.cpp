@@ -19,6 +19,8 @@
 #include "game/session/session.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/plans/flags.hpp"
+#include "sim/plans/staff_jobs.hpp"
+#include "sim/plans/store.hpp"
 #include "sim/week/processing.hpp"
 #include "sim/world/person.hpp"
 #include "sim/week/week_end.hpp"
@@ -29,6 +31,7 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: week_report CITY [--weeks N] [--tsv]\n"
     "       week_report CITY --ticks N\n"
+    "       week_report CITY --plans\n"
     "       week_report --phase-table\n"
     "Loads the saved game CITY with a synthetic installation, plays N street weeks\n"
     "(1 without --weeks) as --play-weeks does and prints, per week, one line per step\n"
@@ -45,7 +48,11 @@ constexpr std::string_view USAGE =
     "at X,Y queue TYPE...\", game ids),\n"
     "the report list's entries (\"entry KIND SUBJECT\", with \"VALUE X Y\" for a\n"
     "kidnapping), every accountant's \"+0xF4\" link (\"link +0xF4 FROM TO\", game ids)\n"
-    "and the ticks' notes (\"note COUNT TEXT\").";
+    "and the ticks' notes (\"note COUNT TEXT\").\n"
+    "With --plans, prints the loaded game's plans without playing: per gang slot each\n"
+    "lieutenant's plans and week copies (\"plan SLOT LT a|b ID TYPE at X,Y person P men M\n"
+    "money N flags F\", game ids, \"-\" for no tile or person) and its lawyers' and\n"
+    "accountants' queued jobs (\"job SLOT ROLE ID TYPE target P\").";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -194,6 +201,43 @@ void print_logs(const sim::world::World& w) {
   }
 }
 
+// A game id, or "-" for none.
+std::string id_text(const sim::world::World& w, std::optional<sim::world::object::ObjId> id) {
+  if (!id || *id >= w.objects.size()) return "-";
+  return std::to_string(game_id(w, *id));
+}
+
+// Every gang's lieutenants' plans and its staff's queued jobs.
+void print_plans(const sim::world::World& w) {
+  namespace store = sim::plans::store;
+  for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    const auto g = w.gang_slots[slot].gang;
+    if (g >= w.objects.size()) continue;
+    const auto& gang = w.obj(g);
+    for (const char* list : {"t1f_a", "t1f_b"})
+      for (const auto lt : gang.child_list(list)) {
+        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::T1F) continue;
+        for (const auto& [which, name] : {std::pair{store::List::A, "a"}, std::pair{store::List::B, "b"}}) {
+          const auto& plans = store::plans_of(store::t1f(w, lt), which);
+          for (std::size_t i = 0; i < plans.size(); ++i) {
+            const auto& h = plans[i].head;
+            const bool tile = static_cast<std::uint16_t>(h.pos_14.x) != 0xFFFF;
+            const std::string at = tile ? base::cat(h.pos_14.x, ",", h.pos_14.y) : std::string("-");
+            out(base::cat("plan ", slot, " ", game_id(w, lt), " ", name, " ", static_cast<std::int32_t>(plans[i].f_68),
+                          " ", int{h.f_10}, " at ", at, " person ",
+                          id_text(w, store::plan_link(w, lt, store::links_of(which).head, i)), " men ", int{h.f_11},
+                          " money ", static_cast<std::uint32_t>(h.f_20), " flags 0x",
+                          base::hex(store::plan_flags(plans[i]))));
+          }
+        }
+      }
+    for (const auto& [list, role] : {std::pair{"t1b", "lawyer"}, std::pair{"t1a", "accountant"}})
+      for (const auto p : gang.child_list(list))
+        for (const auto& [type, target] : sim::plans::staff_jobs::accountant_queue(w, p))
+          out(base::cat("job ", slot, " ", role, " ", id_text(w, p), " ", int{type}, " target ", id_text(w, target)));
+  }
+}
+
 struct RemoveInstall {
   ~RemoveInstall() { remove_install(); }
 };
@@ -204,12 +248,15 @@ int main(int argc, char** argv) {
   std::optional<std::string> city;
   std::uint32_t weeks = 1;
   std::optional<std::uint32_t> ticks;
+  bool plans = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--help" || a == "-h") return usage(0);
     if (a == "--phase-table") return print_phase_table();
     if (a == "--tsv") {
       tsv = true;
+    } else if (a == "--plans") {
+      plans = true;
     } else if (a == "--weeks" && i + 1 < argc) {
       const std::string_view v = argv[++i];
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), weeks);
@@ -249,6 +296,12 @@ int main(int argc, char** argv) {
   if (!session) {
     std::fprintf(stderr, "%s\n", session.error().c_str());
     return 1;
+  }
+  if (plans) {
+    base::set_fatal_handler(on_fatal);
+    base::set_not_built_hook(on_not_built);
+    print_plans(session->world);
+    return 0;
   }
   if (ticks) {
     base::set_fatal_handler(on_fatal);

@@ -3,6 +3,8 @@
 an accountant with an audit, business plans queued by the week start) run by
 the real executable for TICKS ticks: two runs write the same OUT, and the
 orders' reports and the accountants' "+0xF4" links are what the table says.
+Before the ticks, `week_report CITY --plans` lists the lawyers' jobs 38 to 43,
+each accountant's audit and each human gang's plans, the same in two runs.
 
 The reports are read in-process (`week_report CITY --ticks N`, which ticks
 as tolvane --ticks does; the message logs are not saved), the links both
@@ -39,11 +41,32 @@ def orders(week_report, path, ticks):
     return reports, links
 
 
+def plans(week_report, path):
+    """The --plans lines of a saved game (plans and the staff's queued jobs)."""
+    r = subprocess.run([week_report, path, "--plans"], capture_output=True, text=True, timeout=300)
+    check(r.returncode == 0, "week_report %s --plans: status %d: %s" % (path, r.returncode, r.stderr[:400]))
+    return [l for l in r.stdout.splitlines() if not l.startswith("env: ")]
+
+
+def check_plans(week_report, city):
+    """Each human gang's queued jobs and plans as the staff city starts them, the same in two runs."""
+    first, second = plans(week_report, city), plans(week_report, city)
+    check(first == second, "two --plans runs differ")
+    jobs = [l.split() for l in first if l.startswith("job ")]
+    lawyer = {int(f[4]) for f in jobs if f[2] == "lawyer" and int(f[1]) < 2}
+    check(lawyer == set(range(38, 44)), "the human gangs' lawyer jobs %s, not 38 to 43" % sorted(lawyer))
+    for slot in (0, 1):
+        check(any(f[1] == str(slot) and f[2] == "accountant" and f[4] == "36" for f in jobs),
+              "gang %d: no accountant's audit queued" % slot)
+        check(any(l.startswith("plan %d " % slot) for l in first), "gang %d: no plan" % slot)
+
+
 def main():
     tolvane, synth_city, week_report, install = (os.path.abspath(a) for a in sys.argv[1:5])
     with tempfile.TemporaryDirectory(prefix="tolvane-staff-city-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
         city = run_env.cities(synth_city, tmp)["staff-40x32"]
+        check_plans(week_report, city)
 
         def run(tag):
             out = os.path.join(tmp, "OUT-%s.sav" % tag)
