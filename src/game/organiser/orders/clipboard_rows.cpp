@@ -9,6 +9,7 @@
 #include "base/fatal.hpp"
 #include "base/utf8.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/orders/clipboard_lists.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/grid.hpp"
@@ -107,7 +108,7 @@ std::pair<bool, std::size_t> fan_sub_of_cell(std::uint8_t m, std::size_t t, std:
 
 const RowCalls& RowCalls::standard() {
   static const RowCalls c{
-      [](const sim::world::World&, Id) -> Names { base::not_built("game::organiser::clipboard::name_parts"); },
+      [](const sim::world::World& w, Id id) { return name_parts(w, id); },
   };
   return c;
 }
