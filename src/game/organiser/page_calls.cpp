@@ -9,6 +9,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 
@@ -90,8 +91,9 @@ void add_painters(PageCalls& c) {
   c.short_name = people::short_name;
   c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
   c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
-  c.res_drag_pic = [](Organiser&, F&, std::size_t, std::int32_t, std::int32_t) {
-    base::not_built("game::organiser::resdrag::PICS");
+  c.res_drag_pic = [](Organiser& o, F& f, std::size_t n, std::int32_t x, std::int32_t y) {
+    const people::Pics* table = people::pics();
+    if (const org_art::OrgArt* a = o.calls.org_art(); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
   };
   c.gangs_rec = [](Organiser&, F&, A&, Sess&) -> bool { base::not_built("game::organiser::Organiser::gangs_rec"); };
   c.gangs_ids = [](Organiser&, Sess&) -> std::vector<Id> {
@@ -287,7 +289,7 @@ PageCalls PageCalls::standard() {
   };
   c.promote_hood_ask = stop("game::organiser::Organiser::promote_hood_ask");
   c.res_do = stop("game::organiser::Organiser::res_do");
-  c.res_zones = []() -> std::optional<std::array<std::int32_t, 3>> { base::not_built("game::organiser::resdrag::PICS"); };
+  c.res_zones = people::zones;
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
   c.audit_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::accountant::AccUi::card"); };
   c.audit_targets = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::targets_for"); };

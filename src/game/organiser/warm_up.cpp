@@ -7,6 +7,7 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/pages/sound.hpp"
+#include "game/organiser/people/drag_pictures.hpp"
 
 namespace game::organiser {
 
@@ -16,6 +17,7 @@ void warm_up() {
   pages::warm_sound_recs();
   money::page_recs();
   orders::warm_up_recs();
+  people::pics();
 }
 
 void start_warm_up() {
