@@ -10,6 +10,7 @@
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
+#include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 
@@ -90,7 +91,7 @@ void add_painters(PageCalls& c) {
   c.move_btn = [](Organiser&, Sess&) -> std::optional<Btn> { base::not_built("game::organiser::Organiser::move_btn"); };
   c.short_name = people::short_name;
   c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
-  c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
+  c.resources = people::resources;
   c.res_drag_pic = [](Organiser& o, F& f, std::size_t n, std::int32_t x, std::int32_t y) {
     const people::Pics* table = people::pics();
     if (const org_art::OrgArt* a = o.calls.org_art(); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
@@ -230,9 +231,7 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::accountant::AccUi");
   };
   c.card_popup_open = [](const Organiser&) -> bool { base::not_built("game::organiser::lawyer::LawUi"); };
-  c.res_layout = [](const Organiser&) -> std::array<bool, 3> {
-    base::not_built("game::organiser::Organiser::resources");
-  };
+  c.res_layout = people::res_layout;
   c.map_state = [](const Organiser&) -> MapState { base::not_built("game::organiser::orders::OrdUi"); };
   c.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {
     base::not_built("game::organiser::Organiser::plan_label_at");
@@ -289,6 +288,7 @@ PageCalls PageCalls::standard() {
   };
   c.promote_hood_ask = stop("game::organiser::Organiser::promote_hood_ask");
   c.res_do = stop("game::organiser::Organiser::res_do");
+  c.recheck = [](Organiser&, Sess&, std::uint32_t) -> bool { base::not_built("game::organiser::Organiser::recheck"); };
   c.res_zones = people::zones;
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
   c.audit_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::accountant::AccUi::card"); };

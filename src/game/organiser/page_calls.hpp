@@ -259,6 +259,8 @@ struct PageCalls {
   std::function<std::optional<std::string>(Organiser&, Sess&, std::uint8_t, std::uint32_t)> hire_ask;
   std::function<void(Organiser&, Sess&, std::uint32_t)> promote_hood_ask;
   std::function<void(Organiser&, Sess&, std::uint8_t, std::size_t)> res_do;
+  // A lieutenant's plans checked again after his equipment changed.
+  std::function<bool(Organiser&, Sess&, std::uint32_t)> recheck;
   // The resources drag pictures' zone bounds A, B, C; none without them.
   std::function<std::optional<std::array<std::int32_t, 3>>()> res_zones;
   // The money pages.

@@ -71,6 +71,11 @@ struct State {
   bool res_from_staff = false;
   bool res_drag_mark = false;
   bool market_side = false;
+  // The resources mode (1 vehicles, 2 weapons, 0 unset), the lists shown,
+  // and Accept refused for a purchase the gang cannot pay.
+  std::uint8_t res_mode = 0;
+  bool res_lists = false;
+  bool res_blocked = false;
   // This frame's action buttons and the person each acts on.
   struct ActRow {
     std::int32_t x = 0, y = 0, w = 0, h = 0;
