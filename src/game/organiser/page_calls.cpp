@@ -11,6 +11,7 @@
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/resources.hpp"
+#include "game/organiser/people/trades.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 
@@ -268,7 +269,7 @@ PageCalls PageCalls::standard() {
   c.card_target = [](Organiser&, std::int32_t, std::int32_t) -> std::optional<std::uint32_t> {
     base::not_built("game::organiser::Organiser::card_target");
   };
-  c.res_act = stop("game::organiser::Organiser::res_act");
+  c.res_act = people::res_act;
   c.lt_select_tab = people::lt_select_tab;
   c.mode_click = stop("game::organiser::Organiser::mode_click");
   c.squad_rows = [](const Sess&, std::uint32_t) -> std::vector<std::uint32_t> {
@@ -287,7 +288,7 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::Organiser::hire_ask");
   };
   c.promote_hood_ask = stop("game::organiser::Organiser::promote_hood_ask");
-  c.res_do = stop("game::organiser::Organiser::res_do");
+  c.res_do = people::res_do;
   c.recheck = [](Organiser&, Sess&, std::uint32_t) -> bool { base::not_built("game::organiser::Organiser::recheck"); };
   c.res_zones = people::zones;
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };

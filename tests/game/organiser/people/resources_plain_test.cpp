@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/organiser/people/resources.hpp"
+#include "game/organiser/people/trades.hpp"
 #include "res_fx.hpp"
 
 namespace game::organiser::people {
@@ -113,6 +114,15 @@ TEST(ResourcesPlain, ArtLayoutWithoutTopRecordsListsVehiclesTwice) {
     EXPECT_TRUE(find(t.o, res(ResKind::WeaponIn, k)));
   }
   EXPECT_EQ(find(t.o, Btn::of(K::Market, 0))->x, ox + 470);
+  // No trade panel here: an "Out" on the market side sells at once.
+  t.weapons(t.lts[0], 4, 2, 0);
+  t.o.people.market = true;
+  draw(t);
+  EXPECT_FALSE(find(t.o, res(ResKind::Accept)));
+  const Btn out = res(ResKind::WeaponOut, 4);
+  res_act(t.o, t.s, out.a, out.b);
+  EXPECT_EQ(t.o.status, "Pistol sold.");
+  EXPECT_FALSE(t.o.market_pick);
 }
 
 }  // namespace
