@@ -10,6 +10,7 @@
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
+#include "game/organiser/people/known.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/trades.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -98,9 +99,7 @@ void add_painters(PageCalls& c) {
     if (const org_art::OrgArt* a = o.calls.org_art(); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
   };
   c.gangs_rec = [](Organiser&, F&, A&, Sess&) -> bool { base::not_built("game::organiser::Organiser::gangs_rec"); };
-  c.gangs_ids = [](Organiser&, Sess&) -> std::vector<Id> {
-    base::not_built("game::organiser::Organiser::gangs_ids");
-  };
+  c.gangs_ids = [](Organiser& o, Sess& s) { return people::gangs_ids(o, s.world); };
   c.hood_list_rec = [](Organiser&, F&, A&, Sess&, std::span<const Id>) -> bool {
     base::not_built("game::organiser::Organiser::hood_list_rec");
   };
@@ -276,9 +275,7 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::squad_rows");
   };
   c.rec_count = [](const Sess&, std::uint8_t) -> std::size_t { base::not_built("game::organiser::rec_lists"); };
-  c.gangs_shown = [](Organiser&, Sess&) -> std::vector<std::uint32_t> {
-    base::not_built("game::organiser::Organiser::gangs_shown");
-  };
+  c.gangs_shown = [](Organiser& o, Sess& s) { return people::gangs_shown(o, s.world); };
   c.snitch = [](Organiser&, Sess&) -> std::optional<Snitch> { base::not_built("game::organiser::Organiser::snitch"); };
   c.team_commit = stop("game::organiser::teamname::TeamEdit::commit");
   c.shown_hood = [](Organiser&, Sess&, std::optional<std::uint32_t>) -> std::optional<std::uint32_t> {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace game::organiser::people {
@@ -21,6 +22,14 @@ struct TabView {
   std::array<bool, 9> marks{};
   bool panel1 = false, panel2 = false;
   bool operator==(const TabView&) const = default;
+};
+
+// The known-members list last sorted: its (key, person) pairs in walk
+// order, and the people in sorted order.
+struct KnownCache {
+  std::vector<std::pair<std::uint8_t, std::uint32_t>> keyed;
+  std::vector<std::uint32_t> sorted;
+  bool operator==(const KnownCache&) const = default;
 };
 
 struct State {
@@ -65,6 +74,7 @@ struct State {
   std::array<std::uint8_t, 2> skill_filter{};  // the gangs page's, the second list's
   bool gangs_map = false, gangs_plan = false;
   std::optional<std::uint8_t> informer;
+  std::optional<KnownCache> known_cache;
   std::array<bool, 9> ticks{};
   // Resources page.
   std::uint8_t res_return = 0;  // a page number
