@@ -157,6 +157,43 @@ TEST(Trades, DropsGiveBuyReturnAndSellAtOnce) {
   EXPECT_EQ(t.o.status, "Sedan given.");
 }
 
+TEST(Trades, DragStartsMarkForSaleAndFollowTheAcceptBlock) {
+  Res t;
+  t.with_art();
+  t.o.people.res_lists = true;
+  t.o.people.market = true;
+  t.cash() = 5000;
+  const ObjId lt = t.lts[0];
+  t.weapons(lt, 1, 2, 0);
+  auto start = [&](const Btn& b) {
+    t.o.buttons = {{0, 0, 10, 10, b}};
+    t.o.res_drag = {false, 0, t.o.res_drag.side, t.o.res_drag.limit};
+    t.o.press = {true, 1, 1};
+    t.o.hold(t.s, 2, 2);
+    return t.o.res_drag.started ? std::optional<int>(t.o.res_drag.code) : std::nullopt;
+  };
+  auto draw = [&] {
+    t.o.buttons.clear();
+    resources(t.o, t.f, t.art, t.s);
+  };
+  // The holder's picture on the market side: marked for sale as it starts.
+  t.o.people.res_blocked = true;
+  draw();
+  EXPECT_EQ(start(res(ResKind::Pic, 233 + 2)), 7 + 1);
+  EXPECT_EQ(t.o.market_pick, 1u);
+  EXPECT_TRUE(t.o.people.market_side);
+  EXPECT_FALSE(t.o.people.res_blocked);
+  // After a Reject the page copies the block: no market item drags...
+  res_act(t.o, t.s, static_cast<std::int64_t>(ResKind::Reject), 0);
+  draw();
+  EXPECT_EQ(start(res(ResKind::Pick, 2)), std::nullopt);
+  // ... until an affordable pick clears it and the market switch the item.
+  res_act(t.o, t.s, static_cast<std::int64_t>(ResKind::Pick), 4);
+  t.o.market_pick.reset();  // as the market switch does
+  draw();
+  EXPECT_EQ(start(res(ResKind::Pick, 2)), 19 + 2);
+}
+
 TEST(Trades, APendingWeaponKindDroppedWhenVehiclesAreShown) {
   Res t;
   t.o.market_pick = 4;
