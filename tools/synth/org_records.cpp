@@ -40,6 +40,11 @@ constexpr std::array<std::array<std::uint32_t, 2>, 11> ROWS = {{
     {0x7AB3A0, 0x7AB3B0}, {0x7AB3E8, 0x7AB3F8}, {0x7AB408, 0x7AB418}, {0x7AB3C8, 0x7AB3D8},
     {0x7AB438, 0x7AB43C}, {0x7AB440, 0x7AB448}, {0x7AB450, 0x7AB458},
 }};
+// The item pictures of the resources page: first record, first number,
+// step between records, count.
+constexpr std::array<std::array<std::uint32_t, 4>, 4> PICTURE_NUMBERS = {{
+    {0x7AE6E6, 233, 28, 6}, {0x7AE7D2, 233, 14, 3}, {0x7AE41C, 245, 28, 6}, {0x7AE602, 245, 14, 3},
+}};
 constexpr std::array<std::uint8_t, 11> ROW_ROOM = {12, 16, 12, 12, 8, 8, 8, 8, 2, 4, 4};
 
 std::vector<Run> runs() {
@@ -153,6 +158,8 @@ std::vector<Run> runs() {
   // Groups and buttons above the pages; the frame's common records.
   v.insert(v.end(), {{K::Group, 0x7AA7B0}, {K::Group, 0x7AAF9A}, {K::Btn, 0x7AAFCA}, {K::Group, 0x7AAFD8},
                      {K::Group, 0x7AB000}, {K::Btn, 0x7AB15E}, {K::Btn, 0x7AB16C}, {K::Group, 0x7AB2BA}});
+  // The resources page's third drop-zone column.
+  v.push_back({K::Btn, 0x7AB0EE});
   return v;
 }
 
@@ -336,6 +343,15 @@ bool write(PeImage& exe) {
     for (auto v : rect) o.i16(v);
     ok = exe.put(va, o.b) && ok;
   }
+  // The resources page's item pictures, read again as buttons, carry their
+  // picture numbers in the button's first word: two numbers per kind.
+  for (const auto& [base, first, step, count] : PICTURE_NUMBERS)
+    for (std::uint32_t k = 0; k < count; ++k)
+      for (bool twin : {false, true}) {
+        Out o;
+        o.u16(first + 2 * k);
+        ok = exe.put(base + k * step + 8 - (twin ? TWIN : 0), o.b) && ok;
+      }
   return ok;
 }
 

@@ -18,9 +18,13 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/hoods.hpp"
+#include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/roster.hpp"
+#include "game/organiser/people/trades.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
@@ -101,14 +105,13 @@ void add_painters(PageCalls& c) {
   c.move_btn = [](Organiser& o, Sess& s) { return people::move_btn(o, s.world); };
   c.short_name = people::short_name;
   c.team_field = people::team_line;
-  c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
-  c.res_drag_pic = [](Organiser&, F&, std::size_t, std::int32_t, std::int32_t) {
-    base::not_built("game::organiser::resdrag::PICS");
+  c.resources = people::resources;
+  c.res_drag_pic = [](Organiser& o, F& f, std::size_t n, std::int32_t x, std::int32_t y) {
+    const people::Pics* table = people::pics();
+    if (const org_art::OrgArt* a = o.calls.org_art(); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
   };
   c.gangs_rec = [](Organiser&, F&, A&, Sess&) -> bool { base::not_built("game::organiser::Organiser::gangs_rec"); };
-  c.gangs_ids = [](Organiser&, Sess&) -> std::vector<Id> {
-    base::not_built("game::organiser::Organiser::gangs_ids");
-  };
+  c.gangs_ids = [](Organiser& o, Sess& s) { return people::gangs_ids(o, s.world); };
   c.hood_list_rec = [](Organiser& o, F& f, A& a, Sess& s, std::span<const Id> ids) {
     return people::hood_list_rec(o, f, a, s, ids, false);
   };
@@ -241,9 +244,7 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::accountant::AccUi");
   };
   c.card_popup_open = [](const Organiser&) -> bool { base::not_built("game::organiser::lawyer::LawUi"); };
-  c.res_layout = [](const Organiser&) -> std::array<bool, 3> {
-    base::not_built("game::organiser::Organiser::resources");
-  };
+  c.res_layout = people::res_layout;
   c.map_state = [](const Organiser&) -> MapState { base::not_built("game::organiser::orders::OrdUi"); };
   c.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {
     base::not_built("game::organiser::Organiser::plan_label_at");
@@ -276,14 +277,12 @@ PageCalls PageCalls::standard() {
   c.act_person = people::act_on;
   c.ask_sack_kill = people::ask_sack_kill;
   c.card_target = [](Organiser& o, std::int32_t x, std::int32_t y) { return people::card_target(o, x, y); };
-  c.res_act = stop("game::organiser::Organiser::res_act");
+  c.res_act = people::res_act;
   c.lt_select_tab = people::lt_select_tab;
   c.mode_click = people::mode_click;
   c.squad_rows = [](const Sess& s, std::uint32_t lt) { return people::squad_rows(s.world, lt); };
   c.rec_count = [](const Sess& s, std::uint8_t cat) { return people::rec_lists(s.world)[std::min<std::uint8_t>(cat, 2)].size(); };
-  c.gangs_shown = [](Organiser&, Sess&) -> std::vector<std::uint32_t> {
-    base::not_built("game::organiser::Organiser::gangs_shown");
-  };
+  c.gangs_shown = [](Organiser& o, Sess& s) { return people::gangs_shown(o, s.world); };
   c.snitch = [](Organiser&, Sess&) -> std::optional<Snitch> { base::not_built("game::organiser::Organiser::snitch"); };
   c.team_commit = people::team_commit;
   c.shown_hood = [](Organiser& o, Sess& s, std::optional<std::uint32_t> lt) {
@@ -296,8 +295,9 @@ PageCalls PageCalls::standard() {
   c.prisoner_sample = [](std::uint8_t, std::uint8_t, bool) -> std::string {
     base::not_built("game::organiser::reports::prisoner_sample");
   };
-  c.res_do = stop("game::organiser::Organiser::res_do");
-  c.res_zones = []() -> std::optional<std::array<std::int32_t, 3>> { base::not_built("game::organiser::resdrag::PICS"); };
+  c.res_do = people::res_do;
+  c.recheck = [](Organiser& o, Sess& s, std::uint32_t lt) { return people::recheck(o, s.world, lt); };
+  c.res_zones = people::zones;
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
   c.audit_card_open = [](const Organiser& o) { return o.money.audit_card.has_value(); };
   c.audit_targets = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::targets_for"); };

@@ -261,6 +261,8 @@ struct PageCalls {
   // The sound sample of a death: kind, variant and the person's sex.
   std::function<std::string(std::uint8_t, std::uint8_t, bool)> prisoner_sample;
   std::function<void(Organiser&, Sess&, std::uint8_t, std::size_t)> res_do;
+  // A lieutenant's plans checked again after his equipment changed.
+  std::function<bool(Organiser&, Sess&, std::uint32_t)> recheck;
   // The resources drag pictures' zone bounds A, B, C; none without them.
   std::function<std::optional<std::array<std::int32_t, 3>>()> res_zones;
   // The money pages.

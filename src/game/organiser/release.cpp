@@ -4,6 +4,7 @@
 #include "game/organiser/input.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
+#include "game/organiser/people/resources.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
 
@@ -23,7 +24,7 @@ bool staff_page(Page p) { return p == Page::Accountant || p == Page::Lawyer; }
 
 // The resources drag's code for a button, none when it gives none.
 std::optional<std::uint8_t> res_code(const Btn& b, const ResDrag& d, bool market, std::optional<std::size_t>& pick,
-                                     bool& mark) {
+                                     people::State& st) {
   const bool side = d.side != 0;
   const std::int64_t v = b.b;
   switch (static_cast<ResKind>(b.a)) {
@@ -33,9 +34,10 @@ std::optional<std::uint8_t> res_code(const Btn& b, const ResDrag& d, bool market
     case ResKind::Pic:
       if (v >= 233 && v <= 243) {
         const auto m = static_cast<std::uint8_t>((v - 233) / 2);
-        if (market) {
+        if (market) {  // marked for sale
           pick = m;
-          mark = true;
+          st.market_side = true;
+          st.res_blocked = false;
         }
         return static_cast<std::uint8_t>(side ? m + 7 : m + 25);
       }
@@ -104,7 +106,7 @@ Organiser::Holding Organiser::hold(session::Session& s, std::int32_t x, std::int
   mouse = {x, y};
   const bool moved = press.down && (x != press.x || y != press.y);
   if (page == Page::Resources && !res_drag.started && moved && people.holder && under && under->kind == K::Res) {
-    if (auto code = res_code(*under, res_drag, people.market, market_pick, people.res_drag_mark)) {
+    if (auto code = res_code(*under, res_drag, people.market, market_pick, people)) {
       res_drag.started = true;
       res_drag.code = *code;
     }
@@ -137,7 +139,7 @@ void Organiser::drop(session::Session& s, std::int32_t x) {
   const std::optional<std::array<std::int32_t, 3>> zones = calls.res_zones();
   if (!zones) return;
   const auto [a, b, c] = *zones;
-  const bool lt_holder = is_lieutenant(s, *people.holder) && !people.res_from_staff;
+  const bool weapons = people::weapons_shown(*this, s.world);
   const std::int32_t px = (scaled ? scaled_coord(x) : x) - origin.first;
   const std::int32_t code = res_drag.code;
   std::optional<std::pair<std::uint8_t, std::size_t>> op;
@@ -148,8 +150,8 @@ void Organiser::drop(session::Session& s, std::int32_t x) {
     else if (code >= 28 && code <= 30) from(4, 28);
     else if (code >= 31 && code <= 33) from(6, 31);
   } else if (px > c) {
-    if (code >= 7 && code <= 12 && lt_holder) from(people.market ? 3 : 1, 7);
-    else if (code >= 25 && code <= 27 && !lt_holder) from(people.market ? 7 : 5, 25);
+    if (code >= 7 && code <= 12 && weapons) from(people.market ? 3 : 1, 7);
+    else if (code >= 25 && code <= 27 && !weapons) from(people.market ? 7 : 5, 25);
   }
   if (op) calls.res_do(*this, s, op->first, op->second);
 }

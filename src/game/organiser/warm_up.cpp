@@ -7,6 +7,7 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/pages/sound.hpp"
+#include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/team_name.hpp"
 
 namespace game::organiser {
@@ -18,6 +19,7 @@ void warm_up() {
   money::page_recs();
   orders::warm_up_recs();
   people::warm_team_recs();
+  people::pics();
 }
 
 void start_warm_up() {

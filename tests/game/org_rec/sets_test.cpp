@@ -45,6 +45,7 @@ std::vector<walk::Lister::Entry> all_addresses() {
   add(addresses<ResRight>());
   add(addresses<ResTop>());
   add(addresses<Common>());
+  out.push_back({0x7AB000 + 0xEE, Kind::Btn});  // the resources drag's third zone column
   std::vector<walk::Lister::Entry> acc;
   if (game::organiser::money::AccPage::load(org_exe().bytes, &acc)) add(acc);
   return out;

@@ -110,11 +110,13 @@ struct Compositor : ::testing::Test {
     auto& c = o.calls;
     auto note = [this](std::string t) { log.push_back(std::move(t)); };
     c.lt_sync = [=](Organiser&, session::Session&) { note("lt_sync"); };
-    // The lieutenant pages' compositions end at the card lieutenant or the details.
+    // The lieutenant pages' compositions end at the card lieutenant or the
+    // details, the resources page at its painter.
     c.card_lt = [](Organiser&, session::Session&) -> std::optional<std::uint32_t> { throw Stop{"card_lt"}; };
     c.details = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t, std::int32_t) {
       throw Stop{"details"};
     };
+    c.resources = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"resources"}; };
     c.group_lock = [=, this](Organiser&) -> bool& { return lock; };
     c.pool_view_close = [=, this](Organiser&) { return note("pool_view_close"), std::exchange(pool_open, false); };
     c.lt_tab_tip = [](const session::Session&, std::uint32_t id) { return "lt " + std::to_string(id); };

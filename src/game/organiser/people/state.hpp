@@ -64,6 +64,14 @@ struct TeamEdit {
   bool operator==(const TeamEdit&) const = default;
 };
 
+// The known-members list last sorted: its (key, person) pairs in walk
+// order, and the people in sorted order.
+struct KnownCache {
+  std::vector<std::pair<std::uint8_t, std::uint32_t>> keyed;
+  std::vector<std::uint32_t> sorted;
+  bool operator==(const KnownCache&) const = default;
+};
+
 struct State {
   // The chosen person, whom the details show and the person buttons act on,
   // and the shown group: a lieutenant's squad, or the gangster pool when none.
@@ -109,12 +117,18 @@ struct State {
   std::array<std::uint8_t, 2> skill_filter{};  // the gangs page's, the second list's
   bool gangs_map = false, gangs_plan = false;
   std::optional<std::uint8_t> informer;
+  std::optional<KnownCache> known_cache;
   std::array<bool, 9> ticks{};
   // Resources page.
   std::uint8_t res_return = 0;  // a page number
   bool res_from_staff = false;
   bool res_drag_mark = false;
   bool market_side = false;
+  // The resources mode (1 vehicles, 2 weapons, 0 unset), the lists shown,
+  // and Accept refused for a purchase the gang cannot pay.
+  std::uint8_t res_mode = 0;
+  bool res_lists = false;
+  bool res_blocked = false;
   // This frame's action buttons and the person each acts on.
   struct ActRow {
     std::int32_t x = 0, y = 0, w = 0, h = 0;

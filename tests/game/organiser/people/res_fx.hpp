@@ -1,0 +1,55 @@
+#pragma once
+// A hand-made gang on the resources page: weapon counts, cars and money.
+#include "formats/save/objects/vehicle.hpp"
+#include "people_fx.hpp"
+#include "sim/gangs/resources.hpp"
+#include "sim/week/access.hpp"
+
+namespace res_fx {
+
+using people_fx::Class;
+using people_fx::ObjId;
+namespace rs = sim::gangs::resources;
+
+struct Res : people_fx::Gang {
+  ObjId acc = 0, law = 0;
+  std::vector<std::string> rechecks;
+
+  explicit Res(std::size_t lts = 2, bool staff = true) : Gang(lts) {
+    if (staff) {
+      acc = add(Class::T1A, gang, "t1a");
+      law = add(Class::T1B, gang, "t1b");
+    }
+    o.page = game::organiser::Page::Resources;
+    if (!this->lts.empty()) o.people.holder = this->lts[0];
+    o.calls.recheck = [this](game::organiser::Organiser&, game::session::Session&, std::uint32_t p) {
+      rechecks.push_back(base::cat("recheck ", p));
+      return false;
+    };
+  }
+  std::uint32_t& cash() { return sim::week::gang_data_mut(s.world, 0).cash; }
+  // The holder holds `held` of a weapon kind, the stock `stock`.
+  void weapons(ObjId lt, std::uint32_t kind, std::uint32_t held, std::uint32_t stock) {
+    sim::world::World& w = s.world;
+    const std::uint32_t before = cash();
+    cash() = 100'000'000;
+    while (rs::held(w, lt, kind) > 0) rs::sell_weapon(w, gang, lt, kind);
+    while (rs::stock(w, gang, kind) > 0) {
+      rs::give_weapon(w, gang, lt, kind);
+      rs::sell_weapon(w, gang, lt, kind);
+    }
+    for (std::uint32_t i = 0; i < stock; ++i) rs::buy_weapon(w, gang, lt, kind);
+    for (std::uint32_t i = 0; i < stock; ++i) rs::take_weapon(w, gang, lt, kind);
+    for (std::uint32_t i = 0; i < held; ++i) rs::buy_weapon(w, gang, lt, kind);
+    cash() = before;
+  }
+  ObjId car(ObjId holder, std::uint8_t kind) {
+    formats::save::objects::vehicle::Car c;
+    c.kind = kind;
+    const std::string_view list =
+        s.world.obj(holder).cls == Class::T1A || s.world.obj(holder).cls == Class::T1B ? "vehicle" : "vehicles";
+    return s.world.add_object(Class::Car, sim::world::object::ObjData(c), sim::world::object::Owner{holder, list});
+  }
+};
+
+}  // namespace res_fx
