@@ -1,0 +1,220 @@
+#include "game/organiser/money/lawyer_records.hpp"
+
+#include <gtest/gtest.h>
+
+#include "formats/save/city.hpp"
+#include "formats/save/objects/person_staff.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/shell/names.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/law/election_week.hpp"
+#include "sim/plans/areas.hpp"
+#include "sim/world/grid.hpp"
+#include "support/org_exe.hpp"
+#include "support/street_world.hpp"
+
+namespace game::organiser::money {
+namespace {
+
+namespace so = synth::org_records;
+namespace person = formats::save::objects::person;
+using plan_fx::Class;
+using plan_fx::ObjId;
+using Tiles = std::vector<Xy>;
+
+const synth::PeImage& image() {
+  static const synth::PeImage img = test_support::org_exe();
+  return img;
+}
+
+so::Value written(std::uint32_t va, so::Kind k) { return so::value({va, k, true}, false); }
+
+TEST(LawPage, LoadsTheWrittenRecords) {
+  std::vector<org_rec::walk::Lister::Entry> seen;
+  const auto p = LawPage::load(image().bytes, &seen);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->wanted[0].face.r800.x, written(0x7AD55A, so::Kind::Spr).x);
+  EXPECT_EQ(p->wanted[0].lines[2].r800.x, written(0x7AD592, so::Kind::Text).x);
+  EXPECT_EQ(p->wanted[5].lines[2].r800.x, written(LAW_B + 420 + 306, so::Kind::Text).x);
+  EXPECT_EQ(p->cands[0].name.r800.w, written(0x7AD17A, so::Kind::Text).w);
+  EXPECT_EQ(p->cands[0].share_pos.r800.x, written(0x7AD164, so::Kind::Xy).x);
+  EXPECT_EQ(p->cands[5].share_size.r800.y, written(LAW_A + 1004, so::Kind::Xy).y);
+  EXPECT_EQ(p->cands[4].deco[2].r800.x, written(LAW_A + 896 + 28, so::Kind::Spr).x);
+  EXPECT_EQ(p->tabs.l800.size(), 6u);
+  EXPECT_EQ(p->cats.l800.size(), 4u);
+  EXPECT_EQ(p->crime_keys.l800.size(), 11u);
+  EXPECT_EQ(p->cash_digits.r640.y, so::value({LAW_B + 0x98, so::Kind::Spr, true}, true).y);
+  // A button's tooltip number is its record's word at +12.
+  EXPECT_EQ(p->tips[0], p->reports_btn.r800.tip);
+  EXPECT_EQ(p->tips[2], p->close_btn.r800.tip);
+  EXPECT_EQ(p->tips[4], p->next_btn.r800.tip);
+  for (const auto& b : p->pay_btns) EXPECT_EQ(b.tip, b.btn.r800.tip);
+  EXPECT_EQ(seen.size(), 6u * 5 + 6 * 7 + 16 + 3 + 16);
+}
+
+TEST(LawPage, AnyMissingRecordMakesTheTableAbsent) {
+  std::vector<org_rec::walk::Lister::Entry> seen;
+  ASSERT_TRUE(LawPage::load(image().bytes, &seen));
+  std::vector<std::uint32_t> holes;
+  for (const auto& e : seen) holes.push_back(e.va);
+  for (const auto& e : seen) holes.push_back(e.va - 19696);  // the twins
+  for (std::uint32_t va : {0x7AD028u - 9, 0x7AD558u - 9}) holes.push_back(va);  // tooltip words
+  for (std::uint32_t va : holes) {
+    SCOPED_TRACE(testing::Message() << std::hex << va);
+    EXPECT_FALSE(LawPage::load(test_support::with_hole(image(), va).bytes));
+  }
+}
+
+struct LawWorld : ::testing::Test {
+  sim::world::World w = test_support::tile_world(2, 2);
+  ObjId gang = plan_fx::add_gang(w, 0);
+
+  ObjId add(Class c, std::string_view field) { return plan_fx::member(w, c, gang, field, 3, 4); }
+  person::HoodBase& hood(ObjId id) { return *w.obj_mut(id).data.part<person::HoodBase>(); }
+};
+
+TEST_F(LawWorld, LawyerIsTheFirstLiveOfTheList) {
+  EXPECT_FALSE(lawyer(w));
+  const ObjId l = add(Class::T1B, "t1b");
+  const ObjId second = add(Class::T1B, "t1b");
+  EXPECT_EQ(lawyer(w), l);
+  w.dead.insert(l);  // a dead first lawyer is no lawyer, the second is not asked
+  EXPECT_FALSE(lawyer(w));
+  hood(second).flags = 0x80000;
+  EXPECT_TRUE(law_out(w, second));
+  EXPECT_FALSE(law_out(w, gang + 100));
+}
+
+TEST_F(LawWorld, GangInks) {
+  for (std::size_t i = 1; i < 6; ++i) plan_fx::add_gang(w, static_cast<std::uint8_t>(i));
+  w.gang_colours = {2, 0, 5, 1, 3, 6, 0, 0};
+  const ObjId p = add(Class::Hood, "hoods");
+  const ObjId judge = add(Class::T15, "any");
+  struct Case {
+    std::uint32_t number;
+    std::uint8_t ink;
+  };
+  // 0 and 1: colours 2 and 0; 2: colour 5 of a low gang gives 3; 3: colour 1;
+  // 4: slot 4's colour 3; 6: past the six gangs gives 3.
+  for (const Case c : {Case{0, 227}, {1, 188}, {2, 3}, {3, 8}, {4, 209}, {6, 3}, {31, 3}}) {
+    hood(p).flags = 0x100 | c.number;
+    EXPECT_EQ(gang_ink(w, p), c.ink) << c.number;
+  }
+  EXPECT_EQ(gang_ink(w, judge), 3);  // no gang person: number 31
+  hood(p).flags = 5;                   // slot 5's own colour 6
+  EXPECT_EQ(gang_ink(w, p), gang_ink_index(w, 5));
+}
+
+TEST_F(LawWorld, CandidatesUpToSix) {
+  sim::law::election_week::RaceState race;
+  const ObjId a = add(Class::T15, "any");
+  race.slots = {a, std::nullopt, gang, std::nullopt, std::nullopt, a};
+  race.shares = {40, 0, 35, 0, 0, 25};
+  race.week = 2;
+  for (const auto& [count, n] : {std::pair{0, 0u}, {2, 2u}, {6, 6u}, {9, 6u}}) {
+    race.count = static_cast<std::uint8_t>(count);
+    sim::law::election_week::store(w, race);
+    const auto c = candidates(w);
+    ASSERT_EQ(c.size(), n) << count;
+    for (std::size_t k = 0; k < n; ++k) {
+      EXPECT_EQ(c[k].number, k + 1);
+      EXPECT_EQ(c[k].object, race.slots[k].has_value() ? std::optional<std::uint32_t>(*race.slots[k]) : std::nullopt);
+      EXPECT_EQ(c[k].share, race.shares[k]);
+    }
+  }
+}
+
+TEST_F(LawWorld, CandidateLabels) {
+  const ObjId judge = add(Class::T15, "any");
+  const ObjId mayor = add(Class::T20, "any");
+  const ObjId boss = add(Class::Hood, "hoods");
+  hood(boss).flags = 1;
+  w.gang_colours = {0, 2, 0, 0, 0, 0, 0, 0};
+  const auto name = [&](ObjId id) {
+    const auto fl = shell::names::first_last(w, id);
+    return fl ? std::string(fl->first) + " " + std::string(fl->second) : std::string();
+  };
+  EXPECT_EQ(cand_name(w, judge), (Label{"Judge " + name(judge), 0}));
+  EXPECT_EQ(cand_name(w, mayor), (Label{"Mayor " + name(mayor), 0}));
+  const auto p = shell::names::parts(w, boss);
+  const std::string nick = p ? std::string(p->nickname) : std::string();
+  EXPECT_EQ(cand_name(w, boss), (Label{"'" + nick + "' " + name(boss), 227}));
+  EXPECT_EQ(cand_name(w, 9999), Label{});
+}
+
+// A kind-5 building at (1, 1) with parts (2, 1), (1, 2); a kind-2 tile at (7, 7).
+struct Marks : LawWorld {
+  Marks() {
+    main(1, 1, 5);
+    part(2, 1, 1, 1);
+    part(1, 2, 1, 1);
+    main(7, 7, 2);
+  }
+  void main(std::int32_t x, std::int32_t y, std::uint8_t k) {
+    auto& t = test_support::tile_at(w, x, y);
+    t.kind = k;
+    t.a = t.b = -1;
+  }
+  void part(std::int32_t x, std::int32_t y, std::int32_t mx, std::int32_t my) {
+    auto& t = test_support::tile_at(w, x, y);
+    t.kind = 3;
+    t.a = mx;
+    t.b = my;
+  }
+  ObjId at(std::int16_t x, std::int16_t y) { return test_support::put(w, Class::Civilian, 16, x, y); }
+};
+
+TEST_F(Marks, OrderMarksByKind) {
+  const Tiles building = {{1, 1}, {2, 1}, {1, 2}};
+  const ObjId on_building = at(2, 1), on_street = at(7, 7), elsewhere = at(4, 4);
+  BitGrid tiles = tiles_grid(w);
+  sim::world::gset(tiles, 1, 2);
+  sim::world::gset(tiles, 8, 8);
+  BitGrid blocks = sim::plans::galloc(2, 2);  // as wide as the map in blocks
+  sim::world::gset(blocks, 1, 1);
+  Tiles block11;
+  for (std::int32_t y = 5; y < 10; ++y)
+    for (std::int32_t x = 5; x < 10; ++x) block11.emplace_back(x, y);
+  struct Case {
+    std::string name;
+    std::uint8_t kind;
+    std::int32_t x, y;
+    BitGrid area;
+    std::optional<ObjId> target;
+    Tiles want;
+  };
+  const std::vector<Case> cases = {
+      {"kind 0 at its tile", 0, 1, 1, {}, elsewhere, building},
+      {"kind 30 at a part", 30, 2, 1, {}, std::nullopt, {{2, 1}, {1, 2}, {1, 1}}},
+      {"kind 21 on an empty tile", 21, 4, 4, {}, std::nullopt, {{4, 4}}},
+      {"kind 20 at its target", 20, 0, 0, {}, on_building, {{2, 1}, {1, 2}, {1, 1}}},
+      {"kind 20 without a target", 20, 1, 1, {}, std::nullopt, {}},
+      {"kind 41 at an unknown street tile", 41, 0, 0, {}, on_street, {}},
+      {"kind 19 with a target marks its building", 19, 0, 0, tiles, on_building, {{2, 1}, {1, 2}, {1, 1}}},
+      {"kind 19 without one marks its area", 19, 0, 0, tiles, std::nullopt, {{1, 1}, {2, 1}, {1, 2}, {8, 8}}},
+      {"kind 23 widens a block grid", 23, 0, 0, blocks, std::nullopt, block11},
+      {"kind 18 with an empty area", 18, 0, 0, {}, std::nullopt, {}},
+      {"kind 3 marks nothing", 3, 1, 1, tiles, on_building, {}},
+      {"kind 36 at a target past the store", 36, 1, 1, {}, 9999, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(order_marks(w, 0, c.kind, c.x, c.y, c.area, c.target), c.want) << c.name;
+}
+
+TEST_F(Marks, AKnownStreetTileIsMarked) {
+  const ObjId on_street = at(7, 7);
+  test_support::tile_at(w, 7, 7).body = formats::save::city::body::Kind2{};
+  std::get<formats::save::city::body::Kind2>(test_support::tile_at(w, 7, 7).body).building.bits_28 = 1 << 2;
+  EXPECT_EQ(order_marks(w, 2, 17, 0, 0, {}, on_street), (Tiles{{7, 7}}));
+  EXPECT_TRUE(order_marks(w, 1, 17, 0, 0, {}, on_street).empty());
+}
+
+TEST(LawDraw, PercentGlyphs) {
+  using G = std::vector<std::uint8_t>;
+  EXPECT_EQ(percent_glyphs(-45), (G{4, 5, 10}));
+  EXPECT_EQ(percent_glyphs(0), (G{0, 10}));
+  EXPECT_EQ(percent_glyphs(100), (G{1, 0, 0, 10}));
+  EXPECT_EQ(percent_glyphs(-2147483647 - 1), (G{2, 1, 4, 7, 4, 8, 3, 6, 4, 8, 10}));
+}
+
+}  // namespace
+}  // namespace game::organiser::money
