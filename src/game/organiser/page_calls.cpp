@@ -6,6 +6,7 @@
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
@@ -292,7 +293,7 @@ PageCalls PageCalls::standard() {
   c.audit_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::accountant::AccUi::card"); };
   c.audit_targets = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::targets_for"); };
   c.audit_view = stop("game::organiser::Organiser::audit_view");
-  c.law_entry = stop("game::organiser::Organiser::law_entry");
+  c.law_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t side) { money::law_entry(o, s, keep, side); };
   c.audit_open = stop("game::organiser::Organiser::audit_open");
   c.drop_card = [](Organiser&, bool lawyer) -> bool {
     base::not_built(lawyer ? "game::organiser::lawyer::LawUi::card" : "game::organiser::accountant::AccUi::card");
@@ -304,10 +305,10 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::lawyer::crime_counts");
   };
   c.legal_open = stop("game::organiser::Organiser::legal_open");
+  c.legal_empty = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::legal::legal_list"); };
+  c.law_lists = [](Organiser&, Sess& s) { return money::law_clip_lists(s.world); };
   c.law_card_open = stop("game::organiser::Organiser::law_card_open");
-  c.police_kinds = [](Organiser&, Sess&) -> std::array<std::uint8_t, 11> {
-    base::not_built("game::organiser::law_card::police_kinds");
-  };
+  c.police_kinds = [](Organiser& o, Sess& s) { return money::load_police_kinds(o, s.world); };
   c.law_card_kind = [](Organiser&) -> std::optional<std::uint8_t> {
     base::not_built("game::organiser::lawyer::LawUi::card");
   };

@@ -1,14 +1,19 @@
 #include "game/organiser/money/lawyer_records.hpp"
 
+#include <algorithm>
+
 #include "formats/save/objects/person_staff.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/record_reader.hpp"
+#include "game/organiser/orders/clipboard_lists.hpp"
 #include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
 #include "game/shell/names.hpp"
+#include "sim/gangs/gang_week_update.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/lazy.hpp"
@@ -215,6 +220,74 @@ std::int32_t law_text(gfx::Frame& f, gfx::Art& art, const gfx::Colours& colours,
     end = f.text_run(art, gfx::wrap32(std::int64_t{r.x} + dx), gfx::wrap32(std::int64_t{r.y} + dy), s);
   art.ink = before;
   return end;
+}
+
+std::array<bool, 3> law_clip_lists(const sim::world::World& w) {
+  const orders::Raw lists = orders::build_lists(w, compose::player_slot(w));
+  const auto held = [&](std::size_t k) { return k < lists.size() && !lists[k].empty(); };
+  return {held(8), held(26), held(29)};
+}
+
+std::array<std::uint8_t, 10> law_states(const sim::world::World& w, const LawAsks& asks) {
+  const std::optional<std::uint32_t> law = lawyer(w);
+  if (!law) return {0, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  if (law_out(w, *law)) return {0, 2, 2, 2, 2, 2, 0, 0, 0, 0};
+  const std::uint32_t slot = compose::player_slot(w);
+  const std::array<bool, 3> held = asks.clip_lists();
+  const auto counts = asks.crime_counts();
+  const auto race = sim::law::election_week::load(w);
+  const bool running = race.week >= 1 && race.week <= 6, joining = race.week >= 1 && race.week <= 4;
+  const std::optional<std::uint32_t> gang = compose::gang_object(w);
+  const bool standing = gang && std::any_of(race.slots.begin(), race.slots.begin() + 4,
+                                            [&](const std::optional<std::uint32_t>& c) { return c == gang; });
+  const sim::world::World copy = w;
+  std::array<std::uint8_t, 10> st{};
+  st[1] = held[1] || held[2] ? 0 : 2;
+  st[2] = std::all_of(counts.begin(), counts.end(), [](std::uint32_t c) { return c == 0; }) ? 2 : 0;
+  st[3] = running ? 0 : 2;
+  st[4] = asks.legal_empty() ? 2 : 0;
+  st[5] = held[0] ? 0 : 2;
+  st[8] = sim::gangs::gang_week_update::lawyer_can_go_straight(copy, slot, *law) < 1 ? 2 : 0;
+  st[9] = joining || standing ? 0 : 2;
+  return st;
+}
+
+void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) {
+  const sim::world::World& w = s.world;
+  const std::optional<std::uint32_t> law = lawyer(w);
+  const bool gone = !law;
+  State& m = o.money;
+  m.staff_tab.reset();
+  m.orders_view = false;
+  if (!keep) {
+    m.law_states = law_states(w, {[&] { return o.calls.crime_counts(s); }, [&] { return o.calls.legal_empty(o, s); },
+                                  [&] { return o.calls.law_lists(o, s); }});
+    o.calls.drop_card(o, true);
+    m.police_grids.clear();
+    m.law_marks.clear();
+    m.crime_kind = 0;
+    m.crime_pos = 0;
+    m.tab_panel = m.crimes_view = m.legal_view = m.law_pay = false;
+    m.police_present.fill(0);
+    m.law_side = 8;
+    m.clip_pos = 0;
+    m.payroll.reset();
+  } else {
+    m.law_pay = false;
+    m.law_side = gone && m.fix_gu22 ? 8 : side;
+  }
+  if (law && o.people.pay && o.people.pay->person == *law) o.people.pay.reset();
+  m.tab_panel = gone;
+  if (gone) m.staff_tab = 0;
+  if (keep && law && !law_out(w, *law) && o.calls.law_card_kind(o)) m.orders_view = true;
+}
+
+std::array<std::uint8_t, 11> load_police_kinds(Organiser& o, const sim::world::World& w) {
+  const std::optional<std::uint32_t> gang = compose::gang_object(w);
+  const PoliceKinds r = police_kinds(w, gang.value_or(static_cast<std::uint32_t>(w.objects.size())));
+  o.money.police_grids.assign(r.areas.begin(), r.areas.end());
+  o.money.police_present = r.present;
+  return r.present;
 }
 
 }  // namespace game::organiser::money

@@ -6,6 +6,7 @@
 // and the percent figures and texts the page draws.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,5 +110,26 @@ void draw_percent(gfx::Frame& f, const org_art::OrgArt& art, const SprPair& glyp
 // in 640 mode at the twin's place, the offsets ignored. Gives the end x.
 std::int32_t law_text(gfx::Frame& f, gfx::Art& art, const gfx::Colours& colours, const TextPair& rec,
                       std::uint8_t ink, std::int32_t dx, std::int32_t dy, std::string_view s);
+
+// What the tab states ask of pages built elsewhere: the crime counts by
+// category, whether the gang's legal list is empty, and the clipboard's
+// lists 8, 26 and 29 of the player's gang, whether each holds anyone.
+struct LawAsks {
+  std::function<std::array<std::uint32_t, 11>()> crime_counts;
+  std::function<bool()> legal_empty;
+  std::function<std::array<bool, 3>()> clip_lists;
+};
+// Whether the clipboard's lists 8, 26 and 29 of the player's gang hold anyone.
+std::array<bool, 3> law_clip_lists(const sim::world::World& w);
+// The states of the six report tabs and the four job categories: 0 usable,
+// 2 greyed. The going-straight question is asked of a copy of the world.
+std::array<std::uint8_t, 10> law_states(const sim::world::World& w, const LawAsks& asks);
+
+// Resets the lawyer page's state on entry: all of it unless `keep`, which
+// keeps the page's panels and shows `side`.
+void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side);
+// The police kind areas of the player's gang, kept for the area job card;
+// their presence bytes.
+std::array<std::uint8_t, 11> load_police_kinds(Organiser& o, const sim::world::World& w);
 
 }  // namespace game::organiser::money

@@ -5,7 +5,9 @@
 #include "formats/save/city.hpp"
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
 #include "game/shell/names.hpp"
+#include "sim/gangs/gang_week_update.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/plans/areas.hpp"
@@ -214,6 +216,185 @@ TEST(LawDraw, PercentGlyphs) {
   EXPECT_EQ(percent_glyphs(0), (G{0, 10}));
   EXPECT_EQ(percent_glyphs(100), (G{1, 0, 0, 10}));
   EXPECT_EQ(percent_glyphs(-2147483647 - 1), (G{2, 1, 4, 7, 4, 8, 3, 6, 4, 8, 10}));
+}
+
+}  // namespace
+}  // namespace game::organiser::money
+
+namespace game::organiser::money {
+namespace {
+
+struct LawEntry : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  ObjId gang = 0;
+  std::array<std::uint32_t, 11> counts{};
+  bool legal_empty = true;
+  std::optional<std::uint8_t> card;
+  std::vector<std::string> calls;
+  std::array<bool, 3> lists{};
+
+  LawEntry() {
+    s.world = test_support::tile_world(4, 4);
+    gang = plan_fx::add_gang(s.world, 0);
+    o.page = Page::Lawyer;
+    PageCalls& c = o.calls;
+    c.crime_counts = [this](const session::Session&) {
+      calls.push_back("counts");
+      return counts;
+    };
+    c.legal_empty = [this](Organiser&, session::Session&) {
+      calls.push_back("legal");
+      return legal_empty;
+    };
+    c.drop_card = [this](Organiser&, bool lawyer) {
+      calls.push_back(lawyer ? "drop law card" : "drop audit card");
+      return false;
+    };
+    c.law_card_kind = [this](Organiser&) { return card; };
+    c.law_lists = [this](Organiser&, session::Session&) {
+      calls.push_back("lists");
+      return lists;
+    };
+  }
+  ObjId add(Class c, std::string_view field) { return plan_fx::member(s.world, c, gang, field, 3, 4); }
+  LawAsks asks() {
+    return {[this] { return o.calls.crime_counts(s); }, [this] { return o.calls.legal_empty(o, s); },
+            [this] { return o.calls.law_lists(o, s); }};
+  }
+  void race(std::uint8_t week, std::optional<ObjId> slot1 = std::nullopt) {
+    sim::law::election_week::RaceState r;
+    r.week = week;
+    r.slots[1] = slot1;
+    r.count = 2;
+    sim::law::election_week::store(s.world, r);
+  }
+};
+
+using States = std::array<std::uint8_t, 10>;
+
+TEST_F(LawEntry, StatesWithoutALawyerOrWithOneOutOfAction) {
+  EXPECT_EQ(law_states(s.world, asks()), (States{0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+  const ObjId l = add(Class::T1B, "t1b");
+  s.world.dead.insert(l);
+  EXPECT_EQ(law_states(s.world, asks()), (States{0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+  s.world.dead = {};
+  s.world.obj_mut(l).data.part<person::HoodBase>()->flags = 0x80;
+  EXPECT_EQ(law_states(s.world, asks()), (States{0, 2, 2, 2, 2, 2, 0, 0, 0, 0}));
+  EXPECT_TRUE(calls.empty());  // the other pages are not asked
+}
+
+TEST_F(LawEntry, StatesWithALawyer) {
+  const ObjId l = add(Class::T1B, "t1b");
+  const std::uint8_t straight =
+      sim::gangs::gang_week_update::lawyer_can_go_straight(s.world, 0, l) < 1 ? 2 : 0;
+  struct Case {
+    std::string name;
+    std::uint32_t crimes;
+    bool legal_empty;
+    std::uint8_t week;
+    bool standing;
+    std::array<bool, 3> held;
+    std::uint8_t crimes_st, race_st, legal_st, join_st, squeal_st, payroll_st;
+  };
+  const std::vector<Case> cases = {
+      {"nothing going on", 0, true, 0, false, {}, 2, 2, 2, 2, 2, 2},
+      {"crimes and a legal list", 3, false, 0, false, {}, 0, 2, 0, 2, 2, 2},
+      {"a race that may be joined", 0, true, 1, false, {}, 2, 0, 2, 0, 2, 2},
+      {"a race past joining", 0, true, 5, false, {}, 2, 0, 2, 2, 2, 2},
+      {"the gang stands in it", 0, true, 6, true, {}, 2, 0, 2, 0, 2, 2},
+      {"a week past the race", 0, true, 7, false, {}, 2, 2, 2, 2, 2, 2},
+      {"list 8 for the payroll", 0, true, 0, false, {true, false, false}, 2, 2, 2, 2, 2, 0},
+      {"list 26 for the squealers", 0, true, 0, false, {false, true, false}, 2, 2, 2, 2, 0, 2},
+      {"list 29 for the squealers", 0, true, 0, false, {false, false, true}, 2, 2, 2, 2, 0, 2},
+  };
+  for (const auto& c : cases) {
+    counts = {};
+    counts[10] = c.crimes;
+    legal_empty = c.legal_empty;
+    lists = c.held;
+    race(c.week, c.standing ? std::optional<ObjId>(gang) : std::nullopt);
+    EXPECT_EQ(law_states(s.world, asks()), (States{0, c.squeal_st, c.crimes_st, c.race_st, c.legal_st, c.payroll_st, 0, 0, straight, c.join_st}))
+        << c.name;
+  }
+}
+
+TEST_F(LawEntry, FreshEntryResetsThePage) {
+  add(Class::T1B, "t1b");
+  o.money.law_marks = {{1, 2}};
+  o.money.crime_kind = 4;
+  o.money.crime_pos = 3;
+  o.money.crimes_view = o.money.legal_view = o.money.law_pay = true;
+  o.money.staff_tab = 2;
+  o.money.orders_view = true;
+  o.money.police_present.fill(2);
+  o.money.police_grids.resize(11);
+  o.money.law_side = 2;
+  counts[0] = 1;
+  law_entry(o, s, false, 0);
+  EXPECT_EQ(o.money.law_side, 8);
+  EXPECT_TRUE(o.money.law_marks.empty() && o.money.police_grids.empty());
+  EXPECT_EQ(std::pair(o.money.crime_kind, o.money.crime_pos), std::pair(std::uint8_t{0}, 0));
+  EXPECT_FALSE(o.money.crimes_view || o.money.legal_view || o.money.law_pay || o.money.orders_view);
+  EXPECT_FALSE(o.money.staff_tab);
+  EXPECT_FALSE(o.money.tab_panel);
+  EXPECT_EQ(o.money.police_present, (std::array<std::uint8_t, 11>{}));
+  EXPECT_EQ(o.money.law_states[2], 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"lists", "counts", "legal", "drop law card"}));
+}
+
+TEST_F(LawEntry, WithoutALawyerTheMostWantedTabOpens) {
+  const ObjId l = add(Class::T1B, "t1b");
+  s.world.dead.insert(l);  // dead: no lawyer
+  law_entry(o, s, false, 0);
+  EXPECT_EQ(o.money.staff_tab, 0);
+  EXPECT_TRUE(o.money.tab_panel);
+  EXPECT_EQ(o.money.law_states, (States{0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+  // A re-entry onto the map: the map stays unless GU22 is on.
+  law_entry(o, s, true, 2);
+  EXPECT_EQ(o.money.law_side, 2);
+  EXPECT_EQ(o.money.staff_tab, 0);
+  o.money.fix_gu22 = true;
+  law_entry(o, s, true, 2);
+  EXPECT_EQ(o.money.law_side, 8);
+}
+
+TEST_F(LawEntry, ReEntryKeepsThePanelsAndTakesOrdersWithACard) {
+  const ObjId l = add(Class::T1B, "t1b");
+  o.money.fix_gu22 = true;  // changes nothing with a lawyer
+  o.money.crimes_view = o.money.law_pay = true;
+  o.money.law_marks = {{1, 2}};
+  o.people.pay = people::PayEditor{l, 50, false};
+  law_entry(o, s, true, 4);
+  EXPECT_EQ(o.money.law_side, 4);
+  EXPECT_TRUE(o.money.crimes_view);
+  EXPECT_FALSE(o.money.law_pay || o.money.tab_panel || o.money.orders_view);
+  EXPECT_FALSE(o.people.pay);  // the lawyer's wage editor is closed
+  EXPECT_EQ(o.money.law_marks.size(), 1u);
+  EXPECT_TRUE(calls.empty());
+  card = 26;
+  law_entry(o, s, true, 2);
+  EXPECT_TRUE(o.money.orders_view);
+  s.world.obj_mut(l).data.part<person::HoodBase>()->flags = 0x80000;  // out of action: no orders
+  law_entry(o, s, true, 2);
+  EXPECT_FALSE(o.money.orders_view);
+}
+
+TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
+  const ObjId lt = add(Class::T1F, "t1f_a");
+  auto& plans = s.world.obj_mut(lt).data.get<Class::T1F>()->plans_a;
+  plans.emplace_back();
+  plans.back().head.f_10 = 27;
+  plans.back().head.pos_14 = {3, 4, 48, 48};
+  const auto present = load_police_kinds(o, s.world);
+  EXPECT_EQ(present, (std::array<std::uint8_t, 11>{2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2}));
+  EXPECT_EQ(o.money.police_present, present);
+  ASSERT_EQ(o.money.police_grids.size(), 11u);
+  EXPECT_EQ(grid_tiles(o.money.police_grids[9]), (Tiles{{3, 4}}));
+  // The organiser's own entry reloads them the same way.
+  Organiser fresh = Organiser::make();
+  EXPECT_EQ(fresh.calls.police_kinds(fresh, s), present);
+  EXPECT_EQ(fresh.money.police_grids, o.money.police_grids);
 }
 
 }  // namespace
