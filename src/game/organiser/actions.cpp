@@ -197,10 +197,12 @@ void Organiser::close_staff_tab(session::Session& s, bool lawyer_page) {
         money.crimes_view = false;
         money.clip_pos = 0;
         money.law_scroll = 0;
+        money.law_marks.clear();
         break;
       case 4:
         money.legal_view = false;
         money.law_scroll = 0;
+        money.law_marks.clear();
         break;
       default:
         clip_off(true);

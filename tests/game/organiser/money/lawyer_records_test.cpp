@@ -380,6 +380,16 @@ TEST_F(LawEntry, ReEntryKeepsThePanelsAndTakesOrdersWithACard) {
   EXPECT_FALSE(o.money.orders_view);
 }
 
+TEST_F(LawEntry, ClosingTheCrimeAndLegalTabsDropsTheMarks) {
+  for (const auto& [tab, dropped] : {std::pair{2, true}, {4, true}, {0, false}, {3, false}}) {
+    o.money.law_marks = {{1, 2}, {3, 4}};
+    o.money.staff_tab = static_cast<std::uint8_t>(tab);
+    o.close_staff_tab(s, true);
+    EXPECT_EQ(o.money.law_marks.empty(), dropped) << tab;
+    EXPECT_FALSE(o.money.staff_tab);
+  }
+}
+
 TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
   const ObjId lt = add(Class::T1F, "t1f_a");
   auto& plans = s.world.obj_mut(lt).data.get<Class::T1F>()->plans_a;
