@@ -390,6 +390,20 @@ TEST_F(LawEntry, ClosingTheCrimeAndLegalTabsDropsTheMarks) {
   }
 }
 
+TEST_F(LawEntry, ADeadLawyerCancelsNoBribe) {
+  const ObjId l = add(Class::T1B, "t1b");
+  auto& pairs = s.world.obj_mut(l).data.get<Class::T1B>()->pairs;
+  pairs.resize(2);
+  s.world.dead.insert(l);
+  o.fire_btn(s, Btn::of(Btn::Kind::CancelBribe, 0), 0, 0);
+  EXPECT_EQ(s.world.obj(l).data.get<Class::T1B>()->pairs.size(), 2u);
+  EXPECT_EQ(o.status, "");
+  s.world.dead = {};
+  o.fire_btn(s, Btn::of(Btn::Kind::CancelBribe, 1), 0, 0);
+  EXPECT_EQ(s.world.obj(l).data.get<Class::T1B>()->pairs.size(), 1u);
+  EXPECT_EQ(o.status, "Bribe cancelled.");
+}
+
 TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
   const ObjId lt = add(Class::T1F, "t1f_a");
   auto& plans = s.world.obj_mut(lt).data.get<Class::T1F>()->plans_a;
