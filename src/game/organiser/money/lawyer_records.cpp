@@ -5,6 +5,7 @@
 #include "formats/save/objects/person_staff.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/record_reader.hpp"
@@ -220,6 +221,20 @@ std::int32_t law_text(gfx::Frame& f, gfx::Art& art, const gfx::Colours& colours,
     end = f.text_run(art, gfx::wrap32(std::int64_t{r.x} + dx), gfx::wrap32(std::int64_t{r.y} + dy), s);
   art.ink = before;
   return end;
+}
+
+void cand_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const LawPage& p,
+               const Candidate& c, const sim::world::World& w) {
+  if (!c.object || *c.object >= w.objects.size() || w.is_dead(*c.object)) return;
+  if (c.number < 1 || c.number > p.cands.size()) return;
+  const CandBox& box = p.cands[c.number - 1];
+  const auto [ox, oy] = o.origin;
+  const auto at = box.face.at(f, ox, oy);
+  o.calls.portrait(o, f, w, *c.object, at[0], at[1]);
+  for (const SprPair& d : box.deco) org_rec::draw_spr(f, oa, d, 0, ox, oy);
+  draw_percent(f, oa, p.digits, box.share_pos, box.share_size, ox, oy, c.share);
+  const Label label = cand_name(w, *c.object);
+  law_text(f, art, oa.colours, box.name, label.ink, ox, oy, label.text);
 }
 
 std::array<bool, 3> law_clip_lists(const sim::world::World& w) {

@@ -111,6 +111,12 @@ void draw_percent(gfx::Frame& f, const org_art::OrgArt& art, const SprPair& glyp
 std::int32_t law_text(gfx::Frame& f, gfx::Art& art, const gfx::Colours& colours, const TextPair& rec,
                       std::uint8_t ink, std::int32_t dx, std::int32_t dy, std::string_view s);
 
+// Candidate box `number` (1 to 6) of the election panel: portrait, its
+// decoration, the share and the label; nothing unless the candidate is
+// present and his slot is not dead.
+void cand_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const LawPage& p,
+               const Candidate& c, const sim::world::World& w);
+
 // What the tab states ask of pages built elsewhere: the crime counts by
 // category, whether the gang's legal list is empty, and the clipboard's
 // lists 8, 26 and 29 of the player's gang, whether each holds anyone.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/save/city.hpp"
+#include "game/gfx/art.hpp"
+#include "game/org_art/org_art.hpp"
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -402,6 +404,32 @@ TEST_F(LawEntry, ADeadLawyerCancelsNoBribe) {
   o.fire_btn(s, Btn::of(Btn::Kind::CancelBribe, 1), 0, 0);
   EXPECT_EQ(s.world.obj(l).data.get<Class::T1B>()->pairs.size(), 1u);
   EXPECT_EQ(o.status, "Bribe cancelled.");
+}
+
+TEST_F(LawEntry, CandidateBoxesDrawOnlyPresentLiveCandidates) {
+  const LawPage p = *LawPage::load(image().bytes);
+  gfx::Frame f{800, 600};
+  gfx::Art art;
+  org_art::OrgArt oa;
+  std::vector<std::array<std::int32_t, 3>> faces;
+  o.calls.portrait = [&](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
+                         std::int32_t y) { faces.push_back({static_cast<std::int32_t>(id), x, y}); };
+  o.origin = {10, 20};
+  const ObjId judge = add(Class::T15, "any");
+  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
+  const auto& face = p.cands[1].face;
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces[0], (std::array<std::int32_t, 3>{static_cast<std::int32_t>(judge), 10 + face.r800.x, 20 + face.r800.y}));
+  f.scaled640 = true;  // the twin's place, scaled, without the origin
+  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
+  ASSERT_EQ(faces.size(), 2u);
+  EXPECT_EQ(faces[1][1], (face.r640.x * 5 + 3) >> 2);
+  EXPECT_EQ(faces[1][2], (face.r640.y * 5 + 3) >> 2);
+  cand_draw(o, f, art, oa, p, {3, std::nullopt, 10}, s.world);  // no candidate in the slot
+  cand_draw(o, f, art, oa, p, {7, judge, 10}, s.world);          // no such box
+  s.world.dead.insert(judge);
+  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
+  EXPECT_EQ(faces.size(), 2u);
 }
 
 TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
