@@ -32,6 +32,7 @@ const std::map<std::uint32_t, GroupShape>& groups() {
       {0x7AB000, {10, 4, 4}},  {0x7AB2BA, {7, 3, 3}},  {0x7ABD6E, {1, 11, 11}}, {0x7AC728, {2, 3, 3}},
       {0x7AEBDE, {3, 8, 7}},   {0x7AEF28, {8, 1, 1}},  {0x7AEF38, {9, 3, 3}},
       {0x7AC7F8, {2, 3, 3}},   {0x7AC808, {1, 10, 10}},
+      {0x7AD038, {4, 6, 6}},   {0x7AD048, {10, 4, 4}},  {0x7AD54A, {1, 11, 11}},
   };
   return g;
 }
@@ -155,6 +156,21 @@ std::vector<Run> runs() {
   v.insert(v.end(), {{K::Btn, 0x7AE690, 3, 14}, {K::Spr, 0x7AE56A}, {K::Btn, 0x7AE570}, {K::Btn, 0x7AE57E},
                      {K::Xy, 0x7AE58C}, {K::Xy, 0x7AE590}, {K::Spr, 0x7AE594}, {K::Xy, 0x7AE59A}, {K::Xy, 0x7AE59E},
                      {K::Spr, 0x7AE5A2}, {K::Spr, 0x7AE5B0}, {K::Btn, 0x7AE5B6}, {K::Btn, 0x7AE5C4}});
+  // Lawyer page: most-wanted and candidate boxes, keys, crime and case
+  // panels, the wage editor.
+  constexpr std::uint32_t LA = 0x7ACEE8, LB = 0x7AD460;
+  v.insert(v.end(), {{K::Spr, LB + 250, 6, 84}, {K::Spr, LB + 254, 6, 84}, {K::Text, LB + 266, 3, 20, 6, 84}});
+  for (std::uint32_t a : {602u, 686u, 756u, 826u, 896u, 966u}) {
+    const std::uint32_t b = a == 602 ? 636 : a + 34, c = b + 4, d = a == 602 ? 658 : a + 42;
+    v.insert(v.end(), {{K::Spr, LA + a}, {K::Spr, LA + a + 4, 3, 12}, {K::Xy, LA + b}, {K::Xy, LA + c},
+                       {K::Text, LA + d}});
+  }
+  v.insert(v.end(), {{K::Group, LA + 0x150}, {K::Group, LA + 0x160}, {K::Btn, LB + 0xC8}, {K::Spr, LB},
+                     {K::Group, LB + 0xEA}, {K::Spr, LA + 0x1AA}, {K::Btn, LA + 0x1B0}, {K::Btn, LA + 0x1BE},
+                     {K::Text, LA + 0x1F6, 5, 20}, {K::Spr, LA + 0x284}, {K::Spr, LA + 0x44E}, {K::Btn, LA + 0x454},
+                     {K::Btn, LA + 0x462}, {K::Text, LA + 0x470, 3, 20}, {K::Spr, LB + 6}, {K::Btn, LB + 0xC},
+                     {K::Btn, LB + 0x1A}, {K::Xy, LB + 0x28}, {K::Xy, LB + 0x2C}, {K::Spr, LB + 0x30},
+                     {K::Spr, LB + 0x8A}, {K::Xy, LB + 0x90}, {K::Xy, LB + 0x94}, {K::Spr, LB + 0x98}});
   // Groups and buttons above the pages; the frame's common records.
   v.insert(v.end(), {{K::Group, 0x7AA7B0}, {K::Group, 0x7AAF9A}, {K::Btn, 0x7AAFCA}, {K::Group, 0x7AAFD8},
                      {K::Group, 0x7AB000}, {K::Btn, 0x7AB15E}, {K::Btn, 0x7AB16C}, {K::Group, 0x7AB2BA}});

@@ -177,6 +177,11 @@ void draw_number(gfx::Frame& f, const org_art::OrgArt& art, const Pair<SprRec>& 
   amount(f, art, font, pos, size, ox, oy, digits_of(static_cast<std::uint64_t>(m)));
 }
 
+void draw_glyphs(gfx::Frame& f, const org_art::OrgArt& art, const Pair<SprRec>& font, const Pair<Xy>& pos,
+                 const Pair<Xy>& size, std::int32_t ox, std::int32_t oy, const std::vector<std::uint8_t>& codes) {
+  amount(f, art, font, pos, size, ox, oy, codes);
+}
+
 void draw_money_at(gfx::Frame& f, const org_art::OrgArt& art, const SprRec& font, std::int32_t bx, std::int32_t by,
                    std::int32_t bw, std::int32_t bh, std::int32_t ox, std::int32_t oy, std::int32_t v) {
   centred(f, art, font, bx, by, bw, bh, ox, oy, false, money_codes(v));

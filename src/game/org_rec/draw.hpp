@@ -41,6 +41,9 @@ void draw_money(gfx::Frame& f, const org_art::OrgArt& art, const Pair<SprRec>& f
 // The digits of the value's magnitude, centred.
 void draw_number(gfx::Frame& f, const org_art::OrgArt& art, const Pair<SprRec>& font, const Pair<Xy>& pos,
                  const Pair<Xy>& size, std::int32_t ox, std::int32_t oy, std::int32_t value);
+// Glyphs `first + code` of a font record, centred in the box as the amounts are.
+void draw_glyphs(gfx::Frame& f, const org_art::OrgArt& art, const Pair<SprRec>& font, const Pair<Xy>& pos,
+                 const Pair<Xy>& size, std::int32_t ox, std::int32_t oy, const std::vector<std::uint8_t>& codes);
 // Money in an explicit box of the 800 layout, placed at the origin plus the box.
 void draw_money_at(gfx::Frame& f, const org_art::OrgArt& art, const SprRec& font, std::int32_t bx, std::int32_t by,
                    std::int32_t bw, std::int32_t bh, std::int32_t ox, std::int32_t oy, std::int32_t amount);

@@ -94,7 +94,11 @@ bool is_candidate(const session::Session& s, std::uint32_t p) {
 }
 
 std::optional<std::uint32_t> accountant_of(const session::Session& s) { return staff(s, "t1a"); }
-std::optional<std::uint32_t> lawyer_of(const session::Session& s) { return staff(s, "t1b"); }
+// A lawyer whose slot is dead is no lawyer.
+std::optional<std::uint32_t> lawyer_of(const session::Session& s) {
+  const auto l = staff(s, "t1b");
+  return l && !s.world.is_dead(*l) ? l : std::nullopt;
+}
 
 std::size_t lieutenant_count(const session::Session& s) {
   return gang_list(s, "t1f_a").size() + gang_list(s, "t1f_b").size();
@@ -197,10 +201,12 @@ void Organiser::close_staff_tab(session::Session& s, bool lawyer_page) {
         money.crimes_view = false;
         money.clip_pos = 0;
         money.law_scroll = 0;
+        money.law_marks.clear();
         break;
       case 4:
         money.legal_view = false;
         money.law_scroll = 0;
+        money.law_marks.clear();
         break;
       default:
         clip_off(true);

@@ -12,6 +12,8 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/business_sheet.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/money/legal.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/knowledge.hpp"
@@ -302,7 +304,7 @@ PageCalls PageCalls::standard() {
   c.audit_card_open = [](const Organiser& o) { return o.money.audit_card.has_value(); };
   c.audit_targets = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::targets_for"); };
   c.audit_view = [](Organiser& o, Sess& s) { money::audit_view(o, s, o.money.audit_pos); };
-  c.law_entry = stop("game::organiser::Organiser::law_entry");
+  c.law_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t side) { money::law_entry(o, s, keep, side); };
   c.audit_open = money::audit_open;
   c.drop_card = [](Organiser& o, bool lawyer) -> bool {
     if (!lawyer) return money::audit_drop(o);
@@ -315,10 +317,10 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::lawyer::crime_counts");
   };
   c.legal_open = stop("game::organiser::Organiser::legal_open");
+  c.legal_empty = [](Organiser&, Sess& s) { return money::legal_list(s.world, compose::player_slot(s.world)).empty(); };
+  c.law_lists = [](Organiser&, Sess& s) { return money::law_clip_lists(s.world); };
   c.law_card_open = stop("game::organiser::Organiser::law_card_open");
-  c.police_kinds = [](Organiser&, Sess&) -> std::array<std::uint8_t, 11> {
-    base::not_built("game::organiser::law_card::police_kinds");
-  };
+  c.police_kinds = [](Organiser& o, Sess& s) { return money::load_police_kinds(o, s.world); };
   c.law_card_kind = [](Organiser&) -> std::optional<std::uint8_t> {
     base::not_built("game::organiser::lawyer::LawUi::card");
   };

@@ -283,6 +283,10 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&, bool show)> law_jobs;
   std::function<std::array<std::uint32_t, 11>(const Sess&)> crime_counts;
   std::function<void(Organiser&, Sess&)> legal_open;
+  // Whether the gang's legal list is empty.
+  std::function<bool(Organiser&, Sess&)> legal_empty;
+  // Whether the clipboard's lists 8, 26 and 29 of the player's gang hold anyone.
+  std::function<std::array<bool, 3>(Organiser&, Sess&)> law_lists;
   // Opens the lawyer's law card of a job kind (25 to 30).
   std::function<void(Organiser&, Sess&, std::uint32_t, std::uint8_t)> law_card_open;
   // Reloads the law card's police-kind list; the eleven kinds' states.

@@ -5,6 +5,7 @@
 
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
@@ -17,6 +18,7 @@ void warm_up() {
   org_rec::warm_up();
   pages::warm_sound_recs();
   money::page_recs();
+  money::law_recs();
   orders::warm_up_recs();
   people::warm_team_recs();
   people::pics();

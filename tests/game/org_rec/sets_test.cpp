@@ -5,6 +5,7 @@
 
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::org_rec {
@@ -48,6 +49,8 @@ std::vector<walk::Lister::Entry> all_addresses() {
   out.push_back({0x7AB000 + 0xEE, Kind::Btn});  // the resources drag's third zone column
   std::vector<walk::Lister::Entry> acc;
   if (game::organiser::money::AccPage::load(org_exe().bytes, &acc)) add(acc);
+  std::vector<walk::Lister::Entry> law;
+  if (game::organiser::money::LawPage::load(org_exe().bytes, &law)) add(law);
   return out;
 }
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
+#include <utility>
 #include <vector>
 
+#include "formats/save/objects/field_types.hpp"
 #include "game/views/plan/coords.hpp"
 #include "sim/economy/business_sheet.hpp"
 
@@ -102,6 +103,13 @@ struct State {
   // The open audit card and the last asked view position.
   std::optional<AuditCard> audit_card;
   std::uint32_t audit_pos = 0;
+  // The lawyer page: its six tabs' and four job categories' states (0
+  // usable, 2 greyed), the tiles marked on its map, and the police kind
+  // areas of the area job card with their presence bytes.
+  std::array<std::uint8_t, 10> law_states{};
+  std::vector<std::pair<std::int32_t, std::int32_t>> law_marks;
+  std::vector<formats::save::objects::BitGrid> police_grids;
+  std::array<std::uint8_t, 11> police_present{};
   bool operator==(const State&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "base/fatal.hpp"
+#include "game/organiser/money/footprints.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/gang_colour.hpp"
 #include "game/views/street/balloons.hpp"
@@ -112,9 +113,7 @@ const ClipCalls& ClipCalls::standard() {
       orders::build_card,
       orders::people_lists_people,
       orders::people_lists_owners,
-      [](const sim::world::World&, std::int32_t, std::int32_t) -> std::vector<Xy> {
-        base::not_built("game::organiser::law_card::building_tiles");
-      },
+      money::building_tiles,
   };
   return c;
 }

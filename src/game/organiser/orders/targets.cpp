@@ -8,6 +8,7 @@
 #include "base/pool.hpp"
 #include "formats/save/city.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/money/footprints.hpp"
 #include "game/organiser/orders/target_rules.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -64,9 +65,7 @@ std::size_t workers_for(std::size_t processors) { return std::min<std::size_t>(s
 }  // namespace
 
 const Footprints& Footprints::standard() {
-  static const Footprints f{[](const sim::world::World&, std::int32_t, std::int32_t) -> std::vector<Xy> {
-    base::not_built("game::organiser::law_card::building_vt70");
-  }};
+  static const Footprints f{money::building_vt70};
   return f;
 }
 

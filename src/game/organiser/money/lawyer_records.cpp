@@ -1,0 +1,308 @@
+#include "game/organiser/money/lawyer_records.hpp"
+
+#include <algorithm>
+
+#include "formats/save/objects/person_staff.hpp"
+#include "game/gfx/art.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/organiser/compose.hpp"
+#include "game/organiser/money/record_reader.hpp"
+#include "game/organiser/orders/clipboard_lists.hpp"
+#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/names.hpp"
+#include "sim/gangs/gang_week_update.hpp"
+#include "sim/law/election_week.hpp"
+#include "sim/world/grid.hpp"
+#include "sim/world/lazy.hpp"
+#include "sim/world/world.hpp"
+
+namespace game::organiser::money {
+
+namespace {
+
+using sim::world::object::Class;
+namespace person = formats::save::objects::person;
+
+constexpr std::uint32_t A = LAW_A, B = LAW_B;
+// The candidate boxes' offsets from A: faces, share box place and size, name.
+constexpr std::array<std::array<std::uint32_t, 4>, 6> CAND_AT = {{{602, 636, 640, 658},
+                                                                   {686, 720, 724, 728},
+                                                                   {756, 790, 794, 798},
+                                                                   {826, 860, 864, 868},
+                                                                   {896, 930, 934, 938},
+                                                                   {966, 1000, 1004, 1008}}};
+constexpr std::array<std::uint32_t, 8> TIP_WORDS = {0x7AD028, 0x7AD036, 0x7AD534, 0x7AD0A4,
+                                                    0x7AD0B2, 0x7AD046, 0x7AD056, 0x7AD558};
+constexpr std::array<std::uint32_t, 3> PAY_BTNS = {0x7ACFAE, 0x7ACFBC, 0x7ACFCA};
+
+bool gang_person(Class c) {
+  const auto n = static_cast<std::uint8_t>(c);
+  return n >= 20 && n <= 25;
+}
+
+std::string name_of(const sim::world::World& w, std::uint32_t id) {
+  const auto fl = shell::names::first_last(w, id);
+  if (!fl) return {};
+  return std::string(fl->first) + " " + std::string(fl->second);
+}
+
+// Each set block of a grid as wide as the map in blocks becomes its 5 by 5 tiles.
+BitGrid widen_blocks(const sim::world::World& w, const BitGrid& blocks) {
+  BitGrid out = tiles_grid(w);
+  for (const auto& [bx, by] : grid_tiles(blocks))
+    for (std::int64_t j = 0; j < 5; ++j)
+      for (std::int64_t i = 0; i < 5; ++i) sim::world::gset(out, std::int64_t{bx} * 5 + i, std::int64_t{by} * 5 + j);
+  return out;
+}
+
+}  // namespace
+
+std::optional<LawPage> LawPage::load(Bytes exe, std::vector<org_rec::walk::Lister::Entry>* seen) {
+  LawPage p;
+  Reader r{exe, seen};
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    const std::uint32_t at = B + 84 * i;
+    r.spr(p.wanted[i].face, at + 250);
+    r.spr(p.wanted[i].frame, at + 254);
+    for (std::uint32_t k = 0; k < 3; ++k) r.text(p.wanted[i].lines[k], at + 266 + 20 * k);
+  }
+  for (std::size_t i = 0; i < 6; ++i) {
+    const auto& [a, b, c, d] = CAND_AT[i];
+    r.spr(p.cands[i].face, A + a);
+    for (std::uint32_t k = 0; k < 3; ++k) r.spr(p.cands[i].deco[k], A + a + 4 + 12 * k);
+    r.point(p.cands[i].share_pos, A + b);
+    r.point(p.cands[i].share_size, A + c);
+    r.text(p.cands[i].name, A + d);
+  }
+  r.btn(p.reports_btn, A + 0x134);
+  r.btn(p.orders_btn, A + 0x142);
+  r.group(p.tabs, A + 0x150);
+  r.group(p.cats, A + 0x160);
+  r.btn(p.close_btn, B + 0xC8);
+  r.spr(p.list_back, B);
+  r.group(p.crime_keys, B + 0xEA);
+  r.spr(p.crime_back, A + 0x1AA);
+  r.btn(p.prev_btn, A + 0x1B0);
+  r.btn(p.next_btn, A + 0x1BE);
+  for (std::uint32_t k = 0; k < 5; ++k) r.text(p.crime_text[k], A + 0x1F6 + 20 * k);
+  r.spr(p.digits, A + 0x284);
+  for (std::size_t i = 0; i < TIP_WORDS.size(); ++i) r.word(p.tips[i], TIP_WORDS[i]);
+  for (std::size_t i = 0; i < PAY_BTNS.size(); ++i) {
+    r.btn(p.pay_btns[i].btn, PAY_BTNS[i]);
+    r.word(p.pay_btns[i].tip, PAY_BTNS[i] + 12);
+  }
+  r.spr(p.case_back, A + 0x44E);
+  r.btn(p.who_prev, A + 0x454);
+  r.btn(p.who_next, A + 0x462);
+  for (std::uint32_t k = 0; k < 3; ++k) r.text(p.case_text[k], A + 0x470 + 20 * k);
+  r.spr(p.pay_back, B + 6);
+  r.btn(p.pay_up, B + 0xC);
+  r.btn(p.pay_down, B + 0x1A);
+  r.point(p.wage_pos, B + 0x28);
+  r.point(p.wage_size, B + 0x2C);
+  r.spr(p.wage_digits, B + 0x30);
+  r.spr(p.cash_back, B + 0x8A);
+  r.point(p.cash_pos, B + 0x90);
+  r.point(p.cash_size, B + 0x94);
+  r.spr(p.cash_digits, B + 0x98);
+  if (!r.ok) return std::nullopt;
+  return p;
+}
+
+const LawPage* law_recs() {
+  static const sim::world::Lazy<std::optional<LawPage>>* holder = new sim::world::Lazy<std::optional<LawPage>>;
+  const std::optional<LawPage>& v = holder->get([]() -> std::optional<LawPage> {
+    const org_art::ExeBytes& exe = org_art::exe::shared();
+    if (!exe) return std::nullopt;
+    return LawPage::load(*exe);
+  });
+  return v ? &*v : nullptr;
+}
+
+std::optional<std::uint32_t> lawyer(const sim::world::World& w) {
+  const auto list = compose::list_of(w, compose::gang_object(w), "t1b");
+  if (list.empty() || w.is_dead(list.front())) return std::nullopt;
+  return list.front();
+}
+
+bool law_out(const sim::world::World& w, std::uint32_t person) { return acc_out(w, person); }
+
+std::uint8_t gang_ink(const sim::world::World& w, std::uint32_t id) {
+  std::uint32_t number = 31;
+  if (id < w.objects.size() && gang_person(w.obj(id).cls))
+    if (const auto* h = w.obj(id).data.part<person::HoodBase>()) number = h->flags & 31;
+  static constexpr std::array<std::uint8_t, 4> INKS = {188, 8, 227, 209};
+  if (number < 4) {
+    const std::uint8_t c = w.gang_colours[number];
+    return c < 4 ? INKS[c] : 3;
+  }
+  if (number >= w.gang_count() || w.gang_slots.size() < 5) return 3;
+  return gang_ink_index(w, number);
+}
+
+std::vector<Candidate> candidates(const sim::world::World& w) {
+  const sim::law::election_week::RaceState race = sim::law::election_week::load(w);
+  std::vector<Candidate> out;
+  for (std::size_t k = 0; k < std::min<std::size_t>(race.count, 6); ++k)
+    out.push_back({static_cast<std::uint8_t>(k + 1), race.slots[k], race.shares[k]});
+  return out;
+}
+
+Label cand_name(const sim::world::World& w, std::uint32_t object) {
+  if (object >= w.objects.size()) return {};
+  const auto c = static_cast<std::uint8_t>(w.obj(object).cls);
+  if (c == 16) return {"Judge " + name_of(w, object), 0};
+  if (c == 26) return {"Mayor " + name_of(w, object), 0};
+  const auto p = shell::names::parts(w, object);
+  const std::string nick = p ? std::string(p->nickname) : std::string();
+  return {"'" + nick + "' " + name_of(w, object), gang_ink(w, object)};
+}
+
+std::vector<Xy> order_marks(const sim::world::World& w, std::uint32_t gang, std::uint8_t kind, std::int32_t x,
+                            std::int32_t y, BitGrid area, std::optional<std::uint32_t> target) {
+  switch (kind) {
+    case 0: case 2: case 6: case 21: case 25: case 27: case 28: case 30:
+      return building_tiles(w, x, y);
+    case 19:
+      if (!target) break;
+      [[fallthrough]];
+    case 8: case 17: case 20: case 24: case 26: case 36: case 41: {
+      if (!target || *target >= w.objects.size()) return {};
+      const auto* e = w.obj(*target).data.entity();
+      if (!e) return {};
+      const std::int32_t tx = e->pos.x, ty = e->pos.y;
+      const auto at = orders::tile_at(w, tx, ty);
+      orders::Ctx ctx;
+      ctx.world = &w;
+      if (at && at->t->kind == 2 && !ctx.tile_known(tx, ty, gang)) return {};
+      return building_tiles(w, tx, ty);
+    }
+    default: break;
+  }
+  switch (kind) {
+    case 5: case 7: case 12: case 14: case 18: case 19: case 23: case 38: {
+      if (area.w == w.game.city.width && w.game.city.width > 0) area = widen_blocks(w, area);
+      grow_buildings(w, area);
+      return grid_tiles(area);
+    }
+    default: return {};
+  }
+}
+
+std::vector<std::uint8_t> percent_glyphs(std::int32_t v) {
+  std::uint64_t m = v < 0 ? static_cast<std::uint64_t>(-std::int64_t{v}) : static_cast<std::uint64_t>(v);
+  std::vector<std::uint8_t> d;
+  do {
+    d.insert(d.begin(), static_cast<std::uint8_t>(m % 10));
+    m /= 10;
+  } while (m != 0);
+  d.push_back(10);
+  return d;
+}
+
+void draw_percent(gfx::Frame& f, const org_art::OrgArt& art, const SprPair& glyphs, const XyPair& pos,
+                  const XyPair& size, std::int32_t dx, std::int32_t dy, std::int32_t v) {
+  org_rec::draw_glyphs(f, art, glyphs, pos, size, dx, dy, percent_glyphs(v));
+}
+
+std::int32_t law_text(gfx::Frame& f, gfx::Art& art, const gfx::Colours& colours, const TextPair& rec,
+                      std::uint8_t ink, std::int32_t dx, std::int32_t dy, std::string_view s) {
+  const org_rec::TextRec& r = f.scaled640 ? rec.r640 : rec.r800;
+  const std::optional<std::uint32_t> before = art.ink;
+  art.ink = colours[ink != 0 ? ink : r.ink];
+  std::int32_t end = 0;
+  if (f.scaled640)
+    end = f.text_run(art, gfx::wrap32((std::int64_t{r.x} * 5 + 3) >> 2), gfx::wrap32((std::int64_t{r.y} * 5 - 12) >> 2), s);
+  else
+    end = f.text_run(art, gfx::wrap32(std::int64_t{r.x} + dx), gfx::wrap32(std::int64_t{r.y} + dy), s);
+  art.ink = before;
+  return end;
+}
+
+void cand_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const LawPage& p,
+               const Candidate& c, const sim::world::World& w) {
+  if (!c.object || *c.object >= w.objects.size() || w.is_dead(*c.object)) return;
+  if (c.number < 1 || c.number > p.cands.size()) return;
+  const CandBox& box = p.cands[c.number - 1];
+  const auto [ox, oy] = o.origin;
+  const auto at = box.face.at(f, ox, oy);
+  o.calls.portrait(o, f, w, *c.object, at[0], at[1]);
+  for (const SprPair& d : box.deco) org_rec::draw_spr(f, oa, d, 0, ox, oy);
+  draw_percent(f, oa, p.digits, box.share_pos, box.share_size, ox, oy, c.share);
+  const Label label = cand_name(w, *c.object);
+  law_text(f, art, oa.colours, box.name, label.ink, ox, oy, label.text);
+}
+
+std::array<bool, 3> law_clip_lists(const sim::world::World& w) {
+  const orders::Raw lists = orders::build_lists(w, compose::player_slot(w));
+  const auto held = [&](std::size_t k) { return k < lists.size() && !lists[k].empty(); };
+  return {held(8), held(26), held(29)};
+}
+
+std::array<std::uint8_t, 10> law_states(const sim::world::World& w, const LawAsks& asks) {
+  const std::optional<std::uint32_t> law = lawyer(w);
+  if (!law) return {0, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  if (law_out(w, *law)) return {0, 2, 2, 2, 2, 2, 0, 0, 0, 0};
+  const std::uint32_t slot = compose::player_slot(w);
+  const std::array<bool, 3> held = asks.clip_lists();
+  const auto counts = asks.crime_counts();
+  const auto race = sim::law::election_week::load(w);
+  const bool running = race.week >= 1 && race.week <= 6, joining = race.week >= 1 && race.week <= 4;
+  const std::optional<std::uint32_t> gang = compose::gang_object(w);
+  const bool standing = gang && std::any_of(race.slots.begin(), race.slots.begin() + 4,
+                                            [&](const std::optional<std::uint32_t>& c) { return c == gang; });
+  const sim::world::World copy = w;
+  std::array<std::uint8_t, 10> st{};
+  st[1] = held[1] || held[2] ? 0 : 2;
+  st[2] = std::all_of(counts.begin(), counts.end(), [](std::uint32_t c) { return c == 0; }) ? 2 : 0;
+  st[3] = running ? 0 : 2;
+  st[4] = asks.legal_empty() ? 2 : 0;
+  st[5] = held[0] ? 0 : 2;
+  st[8] = sim::gangs::gang_week_update::lawyer_can_go_straight(copy, slot, *law) < 1 ? 2 : 0;
+  st[9] = joining || standing ? 0 : 2;
+  return st;
+}
+
+void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) {
+  const sim::world::World& w = s.world;
+  const std::optional<std::uint32_t> law = lawyer(w);
+  const bool gone = !law;
+  State& m = o.money;
+  m.staff_tab.reset();
+  m.orders_view = false;
+  if (!keep) {
+    m.law_states = law_states(w, {[&] { return o.calls.crime_counts(s); }, [&] { return o.calls.legal_empty(o, s); },
+                                  [&] { return o.calls.law_lists(o, s); }});
+    o.calls.drop_card(o, true);
+    m.police_grids.clear();
+    m.law_marks.clear();
+    m.crime_kind = 0;
+    m.crime_pos = 0;
+    m.tab_panel = m.crimes_view = m.legal_view = m.law_pay = false;
+    m.police_present.fill(0);
+    m.law_side = 8;
+    m.clip_pos = 0;
+    m.payroll.reset();
+  } else {
+    m.law_pay = false;
+    m.law_side = gone && m.fix_gu22 ? 8 : side;
+  }
+  if (law && o.people.pay && o.people.pay->person == *law) o.people.pay.reset();
+  m.tab_panel = gone;
+  if (gone) m.staff_tab = 0;
+  if (keep && law && !law_out(w, *law) && o.calls.law_card_kind(o)) m.orders_view = true;
+}
+
+std::array<std::uint8_t, 11> load_police_kinds(Organiser& o, const sim::world::World& w) {
+  const std::optional<std::uint32_t> gang = compose::gang_object(w);
+  const PoliceKinds r = police_kinds(w, gang.value_or(static_cast<std::uint32_t>(w.objects.size())));
+  o.money.police_grids.assign(r.areas.begin(), r.areas.end());
+  o.money.police_present = r.present;
+  return r.present;
+}
+
+}  // namespace game::organiser::money

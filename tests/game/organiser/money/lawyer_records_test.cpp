@@ -1,0 +1,453 @@
+#include "game/organiser/money/lawyer_records.hpp"
+
+#include <gtest/gtest.h>
+
+#include "formats/save/city.hpp"
+#include "game/gfx/art.hpp"
+#include "game/org_art/org_art.hpp"
+#include "formats/save/objects/person_staff.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/names.hpp"
+#include "sim/gangs/gang_week_update.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/law/election_week.hpp"
+#include "sim/plans/areas.hpp"
+#include "sim/world/grid.hpp"
+#include "support/org_exe.hpp"
+#include "support/street_world.hpp"
+
+namespace game::organiser::money {
+namespace {
+
+namespace so = synth::org_records;
+namespace person = formats::save::objects::person;
+using plan_fx::Class;
+using plan_fx::ObjId;
+using Tiles = std::vector<Xy>;
+
+const synth::PeImage& image() {
+  static const synth::PeImage img = test_support::org_exe();
+  return img;
+}
+
+so::Value written(std::uint32_t va, so::Kind k) { return so::value({va, k, true}, false); }
+
+TEST(LawPage, LoadsTheWrittenRecords) {
+  std::vector<org_rec::walk::Lister::Entry> seen;
+  const auto p = LawPage::load(image().bytes, &seen);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->wanted[0].face.r800.x, written(0x7AD55A, so::Kind::Spr).x);
+  EXPECT_EQ(p->wanted[0].lines[2].r800.x, written(0x7AD592, so::Kind::Text).x);
+  EXPECT_EQ(p->wanted[5].lines[2].r800.x, written(LAW_B + 420 + 306, so::Kind::Text).x);
+  EXPECT_EQ(p->cands[0].name.r800.w, written(0x7AD17A, so::Kind::Text).w);
+  EXPECT_EQ(p->cands[0].share_pos.r800.x, written(0x7AD164, so::Kind::Xy).x);
+  EXPECT_EQ(p->cands[5].share_size.r800.y, written(LAW_A + 1004, so::Kind::Xy).y);
+  EXPECT_EQ(p->cands[4].deco[2].r800.x, written(LAW_A + 896 + 28, so::Kind::Spr).x);
+  EXPECT_EQ(p->tabs.l800.size(), 6u);
+  EXPECT_EQ(p->cats.l800.size(), 4u);
+  EXPECT_EQ(p->crime_keys.l800.size(), 11u);
+  EXPECT_EQ(p->cash_digits.r640.y, so::value({LAW_B + 0x98, so::Kind::Spr, true}, true).y);
+  // A button's tooltip number is its record's word at +12.
+  EXPECT_EQ(p->tips[0], p->reports_btn.r800.tip);
+  EXPECT_EQ(p->tips[2], p->close_btn.r800.tip);
+  EXPECT_EQ(p->tips[4], p->next_btn.r800.tip);
+  for (const auto& b : p->pay_btns) EXPECT_EQ(b.tip, b.btn.r800.tip);
+  EXPECT_EQ(seen.size(), 6u * 5 + 6 * 7 + 16 + 3 + 16);
+}
+
+TEST(LawPage, AnyMissingRecordMakesTheTableAbsent) {
+  std::vector<org_rec::walk::Lister::Entry> seen;
+  ASSERT_TRUE(LawPage::load(image().bytes, &seen));
+  std::vector<std::uint32_t> holes;
+  for (const auto& e : seen) holes.push_back(e.va);
+  for (const auto& e : seen) holes.push_back(e.va - 19696);  // the twins
+  for (std::uint32_t va : {0x7AD028u - 9, 0x7AD558u - 9}) holes.push_back(va);  // tooltip words
+  for (std::uint32_t va : holes) {
+    SCOPED_TRACE(testing::Message() << std::hex << va);
+    EXPECT_FALSE(LawPage::load(test_support::with_hole(image(), va).bytes));
+  }
+}
+
+struct LawWorld : ::testing::Test {
+  sim::world::World w = test_support::tile_world(2, 2);
+  ObjId gang = plan_fx::add_gang(w, 0);
+
+  ObjId add(Class c, std::string_view field) { return plan_fx::member(w, c, gang, field, 3, 4); }
+  person::HoodBase& hood(ObjId id) { return *w.obj_mut(id).data.part<person::HoodBase>(); }
+};
+
+TEST_F(LawWorld, LawyerIsTheFirstLiveOfTheList) {
+  EXPECT_FALSE(lawyer(w));
+  const ObjId l = add(Class::T1B, "t1b");
+  const ObjId second = add(Class::T1B, "t1b");
+  EXPECT_EQ(lawyer(w), l);
+  w.dead.insert(l);  // a dead first lawyer is no lawyer, the second is not asked
+  EXPECT_FALSE(lawyer(w));
+  hood(second).flags = 0x80000;
+  EXPECT_TRUE(law_out(w, second));
+  EXPECT_FALSE(law_out(w, gang + 100));
+}
+
+TEST_F(LawWorld, GangInks) {
+  for (std::size_t i = 1; i < 6; ++i) plan_fx::add_gang(w, static_cast<std::uint8_t>(i));
+  w.gang_colours = {2, 0, 5, 1, 3, 6, 0, 0};
+  const ObjId p = add(Class::Hood, "hoods");
+  const ObjId judge = add(Class::T15, "any");
+  struct Case {
+    std::uint32_t number;
+    std::uint8_t ink;
+  };
+  // 0 and 1: colours 2 and 0; 2: colour 5 of a low gang gives 3; 3: colour 1;
+  // 4: slot 4's colour 3; 6: past the six gangs gives 3.
+  for (const Case c : {Case{0, 227}, {1, 188}, {2, 3}, {3, 8}, {4, 209}, {6, 3}, {31, 3}}) {
+    hood(p).flags = 0x100 | c.number;
+    EXPECT_EQ(gang_ink(w, p), c.ink) << c.number;
+  }
+  EXPECT_EQ(gang_ink(w, judge), 3);  // no gang person: number 31
+  hood(p).flags = 5;                   // slot 5's own colour 6
+  EXPECT_EQ(gang_ink(w, p), gang_ink_index(w, 5));
+}
+
+TEST_F(LawWorld, CandidatesUpToSix) {
+  sim::law::election_week::RaceState race;
+  const ObjId a = add(Class::T15, "any");
+  race.slots = {a, std::nullopt, gang, std::nullopt, std::nullopt, a};
+  race.shares = {40, 0, 35, 0, 0, 25};
+  race.week = 2;
+  for (const auto& [count, n] : {std::pair{0, 0u}, {2, 2u}, {6, 6u}, {9, 6u}}) {
+    race.count = static_cast<std::uint8_t>(count);
+    sim::law::election_week::store(w, race);
+    const auto c = candidates(w);
+    ASSERT_EQ(c.size(), n) << count;
+    for (std::size_t k = 0; k < n; ++k) {
+      EXPECT_EQ(c[k].number, k + 1);
+      EXPECT_EQ(c[k].object, race.slots[k].has_value() ? std::optional<std::uint32_t>(*race.slots[k]) : std::nullopt);
+      EXPECT_EQ(c[k].share, race.shares[k]);
+    }
+  }
+}
+
+TEST_F(LawWorld, CandidateLabels) {
+  const ObjId judge = add(Class::T15, "any");
+  const ObjId mayor = add(Class::T20, "any");
+  const ObjId boss = add(Class::Hood, "hoods");
+  hood(boss).flags = 1;
+  w.gang_colours = {0, 2, 0, 0, 0, 0, 0, 0};
+  const auto name = [&](ObjId id) {
+    const auto fl = shell::names::first_last(w, id);
+    return fl ? std::string(fl->first) + " " + std::string(fl->second) : std::string();
+  };
+  EXPECT_EQ(cand_name(w, judge), (Label{"Judge " + name(judge), 0}));
+  EXPECT_EQ(cand_name(w, mayor), (Label{"Mayor " + name(mayor), 0}));
+  const auto p = shell::names::parts(w, boss);
+  const std::string nick = p ? std::string(p->nickname) : std::string();
+  EXPECT_EQ(cand_name(w, boss), (Label{"'" + nick + "' " + name(boss), 227}));
+  EXPECT_EQ(cand_name(w, 9999), Label{});
+}
+
+// A kind-5 building at (1, 1) with parts (2, 1), (1, 2); a kind-2 tile at (7, 7).
+struct Marks : LawWorld {
+  Marks() {
+    main(1, 1, 5);
+    part(2, 1, 1, 1);
+    part(1, 2, 1, 1);
+    main(7, 7, 2);
+  }
+  void main(std::int32_t x, std::int32_t y, std::uint8_t k) {
+    auto& t = test_support::tile_at(w, x, y);
+    t.kind = k;
+    t.a = t.b = -1;
+  }
+  void part(std::int32_t x, std::int32_t y, std::int32_t mx, std::int32_t my) {
+    auto& t = test_support::tile_at(w, x, y);
+    t.kind = 3;
+    t.a = mx;
+    t.b = my;
+  }
+  ObjId at(std::int16_t x, std::int16_t y) { return test_support::put(w, Class::Civilian, 16, x, y); }
+};
+
+TEST_F(Marks, OrderMarksByKind) {
+  const Tiles building = {{1, 1}, {2, 1}, {1, 2}};
+  const ObjId on_building = at(2, 1), on_street = at(7, 7), elsewhere = at(4, 4);
+  BitGrid tiles = tiles_grid(w);
+  sim::world::gset(tiles, 1, 2);
+  sim::world::gset(tiles, 8, 8);
+  BitGrid blocks = sim::plans::galloc(2, 2);  // as wide as the map in blocks
+  sim::world::gset(blocks, 1, 1);
+  Tiles block11;
+  for (std::int32_t y = 5; y < 10; ++y)
+    for (std::int32_t x = 5; x < 10; ++x) block11.emplace_back(x, y);
+  struct Case {
+    std::string name;
+    std::uint8_t kind;
+    std::int32_t x, y;
+    BitGrid area;
+    std::optional<ObjId> target;
+    Tiles want;
+  };
+  const std::vector<Case> cases = {
+      {"kind 0 at its tile", 0, 1, 1, {}, elsewhere, building},
+      {"kind 30 at a part", 30, 2, 1, {}, std::nullopt, {{2, 1}, {1, 2}, {1, 1}}},
+      {"kind 21 on an empty tile", 21, 4, 4, {}, std::nullopt, {{4, 4}}},
+      {"kind 20 at its target", 20, 0, 0, {}, on_building, {{2, 1}, {1, 2}, {1, 1}}},
+      {"kind 20 without a target", 20, 1, 1, {}, std::nullopt, {}},
+      {"kind 41 at an unknown street tile", 41, 0, 0, {}, on_street, {}},
+      {"kind 19 with a target marks its building", 19, 0, 0, tiles, on_building, {{2, 1}, {1, 2}, {1, 1}}},
+      {"kind 19 without one marks its area", 19, 0, 0, tiles, std::nullopt, {{1, 1}, {2, 1}, {1, 2}, {8, 8}}},
+      {"kind 23 widens a block grid", 23, 0, 0, blocks, std::nullopt, block11},
+      {"kind 18 with an empty area", 18, 0, 0, {}, std::nullopt, {}},
+      {"kind 3 marks nothing", 3, 1, 1, tiles, on_building, {}},
+      {"kind 36 at a target past the store", 36, 1, 1, {}, 9999, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(order_marks(w, 0, c.kind, c.x, c.y, c.area, c.target), c.want) << c.name;
+}
+
+TEST_F(Marks, AKnownStreetTileIsMarked) {
+  const ObjId on_street = at(7, 7);
+  test_support::tile_at(w, 7, 7).body = formats::save::city::body::Kind2{};
+  std::get<formats::save::city::body::Kind2>(test_support::tile_at(w, 7, 7).body).building.bits_28 = 1 << 2;
+  EXPECT_EQ(order_marks(w, 2, 17, 0, 0, {}, on_street), (Tiles{{7, 7}}));
+  EXPECT_TRUE(order_marks(w, 1, 17, 0, 0, {}, on_street).empty());
+}
+
+TEST(LawDraw, PercentGlyphs) {
+  using G = std::vector<std::uint8_t>;
+  EXPECT_EQ(percent_glyphs(-45), (G{4, 5, 10}));
+  EXPECT_EQ(percent_glyphs(0), (G{0, 10}));
+  EXPECT_EQ(percent_glyphs(100), (G{1, 0, 0, 10}));
+  EXPECT_EQ(percent_glyphs(-2147483647 - 1), (G{2, 1, 4, 7, 4, 8, 3, 6, 4, 8, 10}));
+}
+
+}  // namespace
+}  // namespace game::organiser::money
+
+namespace game::organiser::money {
+namespace {
+
+struct LawEntry : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  ObjId gang = 0;
+  std::array<std::uint32_t, 11> counts{};
+  bool legal_empty = true;
+  std::optional<std::uint8_t> card;
+  std::vector<std::string> calls;
+  std::array<bool, 3> lists{};
+
+  LawEntry() {
+    s.world = test_support::tile_world(4, 4);
+    gang = plan_fx::add_gang(s.world, 0);
+    o.page = Page::Lawyer;
+    PageCalls& c = o.calls;
+    c.crime_counts = [this](const session::Session&) {
+      calls.push_back("counts");
+      return counts;
+    };
+    c.legal_empty = [this](Organiser&, session::Session&) {
+      calls.push_back("legal");
+      return legal_empty;
+    };
+    c.drop_card = [this](Organiser&, bool lawyer) {
+      calls.push_back(lawyer ? "drop law card" : "drop audit card");
+      return false;
+    };
+    c.law_card_kind = [this](Organiser&) { return card; };
+    c.law_lists = [this](Organiser&, session::Session&) {
+      calls.push_back("lists");
+      return lists;
+    };
+  }
+  ObjId add(Class c, std::string_view field) { return plan_fx::member(s.world, c, gang, field, 3, 4); }
+  LawAsks asks() {
+    return {[this] { return o.calls.crime_counts(s); }, [this] { return o.calls.legal_empty(o, s); },
+            [this] { return o.calls.law_lists(o, s); }};
+  }
+  void race(std::uint8_t week, std::optional<ObjId> slot1 = std::nullopt) {
+    sim::law::election_week::RaceState r;
+    r.week = week;
+    r.slots[1] = slot1;
+    r.count = 2;
+    sim::law::election_week::store(s.world, r);
+  }
+};
+
+using States = std::array<std::uint8_t, 10>;
+
+TEST_F(LawEntry, StatesWithoutALawyerOrWithOneOutOfAction) {
+  EXPECT_EQ(law_states(s.world, asks()), (States{0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+  const ObjId l = add(Class::T1B, "t1b");
+  s.world.dead.insert(l);
+  EXPECT_EQ(law_states(s.world, asks()), (States{0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+  s.world.dead = {};
+  s.world.obj_mut(l).data.part<person::HoodBase>()->flags = 0x80;
+  EXPECT_EQ(law_states(s.world, asks()), (States{0, 2, 2, 2, 2, 2, 0, 0, 0, 0}));
+  EXPECT_TRUE(calls.empty());  // the other pages are not asked
+}
+
+TEST_F(LawEntry, StatesWithALawyer) {
+  const ObjId l = add(Class::T1B, "t1b");
+  const std::uint8_t straight =
+      sim::gangs::gang_week_update::lawyer_can_go_straight(s.world, 0, l) < 1 ? 2 : 0;
+  struct Case {
+    std::string name;
+    std::uint32_t crimes;
+    bool legal_empty;
+    std::uint8_t week;
+    bool standing;
+    std::array<bool, 3> held;
+    std::uint8_t crimes_st, race_st, legal_st, join_st, squeal_st, payroll_st;
+  };
+  const std::vector<Case> cases = {
+      {"nothing going on", 0, true, 0, false, {}, 2, 2, 2, 2, 2, 2},
+      {"crimes and a legal list", 3, false, 0, false, {}, 0, 2, 0, 2, 2, 2},
+      {"a race that may be joined", 0, true, 1, false, {}, 2, 0, 2, 0, 2, 2},
+      {"a race past joining", 0, true, 5, false, {}, 2, 0, 2, 2, 2, 2},
+      {"the gang stands in it", 0, true, 6, true, {}, 2, 0, 2, 0, 2, 2},
+      {"a week past the race", 0, true, 7, false, {}, 2, 2, 2, 2, 2, 2},
+      {"list 8 for the payroll", 0, true, 0, false, {true, false, false}, 2, 2, 2, 2, 2, 0},
+      {"list 26 for the squealers", 0, true, 0, false, {false, true, false}, 2, 2, 2, 2, 0, 2},
+      {"list 29 for the squealers", 0, true, 0, false, {false, false, true}, 2, 2, 2, 2, 0, 2},
+  };
+  for (const auto& c : cases) {
+    counts = {};
+    counts[10] = c.crimes;
+    legal_empty = c.legal_empty;
+    lists = c.held;
+    race(c.week, c.standing ? std::optional<ObjId>(gang) : std::nullopt);
+    EXPECT_EQ(law_states(s.world, asks()), (States{0, c.squeal_st, c.crimes_st, c.race_st, c.legal_st, c.payroll_st, 0, 0, straight, c.join_st}))
+        << c.name;
+  }
+}
+
+TEST_F(LawEntry, FreshEntryResetsThePage) {
+  add(Class::T1B, "t1b");
+  o.money.law_marks = {{1, 2}};
+  o.money.crime_kind = 4;
+  o.money.crime_pos = 3;
+  o.money.crimes_view = o.money.legal_view = o.money.law_pay = true;
+  o.money.staff_tab = 2;
+  o.money.orders_view = true;
+  o.money.police_present.fill(2);
+  o.money.police_grids.resize(11);
+  o.money.law_side = 2;
+  counts[0] = 1;
+  law_entry(o, s, false, 0);
+  EXPECT_EQ(o.money.law_side, 8);
+  EXPECT_TRUE(o.money.law_marks.empty() && o.money.police_grids.empty());
+  EXPECT_EQ(std::pair(o.money.crime_kind, o.money.crime_pos), std::pair(std::uint8_t{0}, 0));
+  EXPECT_FALSE(o.money.crimes_view || o.money.legal_view || o.money.law_pay || o.money.orders_view);
+  EXPECT_FALSE(o.money.staff_tab);
+  EXPECT_FALSE(o.money.tab_panel);
+  EXPECT_EQ(o.money.police_present, (std::array<std::uint8_t, 11>{}));
+  EXPECT_EQ(o.money.law_states[2], 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"lists", "counts", "legal", "drop law card"}));
+}
+
+TEST_F(LawEntry, WithoutALawyerTheMostWantedTabOpens) {
+  const ObjId l = add(Class::T1B, "t1b");
+  s.world.dead.insert(l);  // dead: no lawyer
+  law_entry(o, s, false, 0);
+  EXPECT_EQ(o.money.staff_tab, 0);
+  EXPECT_TRUE(o.money.tab_panel);
+  EXPECT_EQ(o.money.law_states, (States{0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+  // A re-entry onto the map: the map stays unless GU22 is on.
+  law_entry(o, s, true, 2);
+  EXPECT_EQ(o.money.law_side, 2);
+  EXPECT_EQ(o.money.staff_tab, 0);
+  o.money.fix_gu22 = true;
+  law_entry(o, s, true, 2);
+  EXPECT_EQ(o.money.law_side, 8);
+}
+
+TEST_F(LawEntry, ReEntryKeepsThePanelsAndTakesOrdersWithACard) {
+  const ObjId l = add(Class::T1B, "t1b");
+  o.money.fix_gu22 = true;  // changes nothing with a lawyer
+  o.money.crimes_view = o.money.law_pay = true;
+  o.money.law_marks = {{1, 2}};
+  o.people.pay = people::PayEditor{l, 50, false};
+  law_entry(o, s, true, 4);
+  EXPECT_EQ(o.money.law_side, 4);
+  EXPECT_TRUE(o.money.crimes_view);
+  EXPECT_FALSE(o.money.law_pay || o.money.tab_panel || o.money.orders_view);
+  EXPECT_FALSE(o.people.pay);  // the lawyer's wage editor is closed
+  EXPECT_EQ(o.money.law_marks.size(), 1u);
+  EXPECT_TRUE(calls.empty());
+  card = 26;
+  law_entry(o, s, true, 2);
+  EXPECT_TRUE(o.money.orders_view);
+  s.world.obj_mut(l).data.part<person::HoodBase>()->flags = 0x80000;  // out of action: no orders
+  law_entry(o, s, true, 2);
+  EXPECT_FALSE(o.money.orders_view);
+}
+
+TEST_F(LawEntry, ClosingTheCrimeAndLegalTabsDropsTheMarks) {
+  for (const auto& [tab, dropped] : {std::pair{2, true}, {4, true}, {0, false}, {3, false}}) {
+    o.money.law_marks = {{1, 2}, {3, 4}};
+    o.money.staff_tab = static_cast<std::uint8_t>(tab);
+    o.close_staff_tab(s, true);
+    EXPECT_EQ(o.money.law_marks.empty(), dropped) << tab;
+    EXPECT_FALSE(o.money.staff_tab);
+  }
+}
+
+TEST_F(LawEntry, ADeadLawyerCancelsNoBribe) {
+  const ObjId l = add(Class::T1B, "t1b");
+  auto& pairs = s.world.obj_mut(l).data.get<Class::T1B>()->pairs;
+  pairs.resize(2);
+  s.world.dead.insert(l);
+  o.fire_btn(s, Btn::of(Btn::Kind::CancelBribe, 0), 0, 0);
+  EXPECT_EQ(s.world.obj(l).data.get<Class::T1B>()->pairs.size(), 2u);
+  EXPECT_EQ(o.status, "");
+  s.world.dead = {};
+  o.fire_btn(s, Btn::of(Btn::Kind::CancelBribe, 1), 0, 0);
+  EXPECT_EQ(s.world.obj(l).data.get<Class::T1B>()->pairs.size(), 1u);
+  EXPECT_EQ(o.status, "Bribe cancelled.");
+}
+
+TEST_F(LawEntry, CandidateBoxesDrawOnlyPresentLiveCandidates) {
+  const LawPage p = *LawPage::load(image().bytes);
+  gfx::Frame f{800, 600};
+  gfx::Art art;
+  org_art::OrgArt oa;
+  std::vector<std::array<std::int32_t, 3>> faces;
+  o.calls.portrait = [&](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
+                         std::int32_t y) { faces.push_back({static_cast<std::int32_t>(id), x, y}); };
+  o.origin = {10, 20};
+  const ObjId judge = add(Class::T15, "any");
+  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
+  const auto& face = p.cands[1].face;
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces[0], (std::array<std::int32_t, 3>{static_cast<std::int32_t>(judge), 10 + face.r800.x, 20 + face.r800.y}));
+  f.scaled640 = true;  // the twin's place, scaled, without the origin
+  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
+  ASSERT_EQ(faces.size(), 2u);
+  EXPECT_EQ(faces[1][1], (face.r640.x * 5 + 3) >> 2);
+  EXPECT_EQ(faces[1][2], (face.r640.y * 5 + 3) >> 2);
+  cand_draw(o, f, art, oa, p, {3, std::nullopt, 10}, s.world);  // no candidate in the slot
+  cand_draw(o, f, art, oa, p, {7, judge, 10}, s.world);          // no such box
+  s.world.dead.insert(judge);
+  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
+  EXPECT_EQ(faces.size(), 2u);
+}
+
+TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
+  const ObjId lt = add(Class::T1F, "t1f_a");
+  auto& plans = s.world.obj_mut(lt).data.get<Class::T1F>()->plans_a;
+  plans.emplace_back();
+  plans.back().head.f_10 = 27;
+  plans.back().head.pos_14 = {3, 4, 48, 48};
+  const auto present = load_police_kinds(o, s.world);
+  EXPECT_EQ(present, (std::array<std::uint8_t, 11>{2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2}));
+  EXPECT_EQ(o.money.police_present, present);
+  ASSERT_EQ(o.money.police_grids.size(), 11u);
+  EXPECT_EQ(grid_tiles(o.money.police_grids[9]), (Tiles{{3, 4}}));
+  // The organiser's own entry reloads them the same way.
+  Organiser fresh = Organiser::make();
+  EXPECT_EQ(fresh.calls.police_kinds(fresh, s), present);
+  EXPECT_EQ(fresh.money.police_grids, o.money.police_grids);
+}
+
+}  // namespace
+}  // namespace game::organiser::money
