@@ -6,6 +6,7 @@
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
@@ -317,7 +318,7 @@ PageCalls PageCalls::standard() {
   c.biz_sheet = stop("game::organiser::bizsheet::BizUi::click");
   c.biz_click = stop("game::organiser::Organiser::biz_click");
   c.biz_reopen = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::biz_reopen"); };
-  c.ord_click = stop("game::organiser::Organiser::ord_click");
+  c.ord_click = orders::ord_click;
   c.clip_click = stop("game::organiser::Organiser::clip_click");
   c.orders_open = [](Organiser& o) { return o.orders.card_open; };
   c.new_order_open = [](Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; };
