@@ -44,10 +44,9 @@ void give(Organiser& o, session::Session& s, std::uint32_t lt) {
   const std::uint32_t g = gang_object(w);
   const std::uint8_t crime = ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
   const std::optional<oi::Target> target = shown_target(o, s);
-  const Dims d = dims_of(w);
-  const bool large = d.blocks_w >= 41 || d.blocks_h >= 33;
-  oi::OrderCard card = oi::card_in(large ? d.blocks_w : 40, large ? d.blocks_h : 32, crime, target, u.radius, u.money,
-                                   u.men, static_cast<std::uint16_t>(option_mask(crime) & u.options));
+  const auto [gw, gh] = form_grid(w);
+  oi::OrderCard card = oi::card_in(gw, gh, crime, target, u.radius, u.money, u.men,
+                                   static_cast<std::uint16_t>(option_mask(crime) & u.options));
   card.group_object = u.prefer;
   const bool changing = u.change.has_value();
   u.change.reset();
@@ -101,6 +100,12 @@ void cancel(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t id
 }
 
 }  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> form_grid(const World& w) {
+  const Dims d = dims_of(w);
+  if (d.blocks_w >= 41 || d.blocks_h >= 33) return {d.blocks_w, d.blocks_h};
+  return {40, 32};
+}
 
 std::string_view refusal_text(const sim::plans::CheckError& e) {
   return REFUSALS[std::min<std::size_t>(static_cast<std::size_t>(e.kind), REFUSALS.size() - 1)];

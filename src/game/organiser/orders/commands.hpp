@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "game/organiser/buttons.hpp"
 #include "sim/plans/model.hpp"
@@ -14,6 +15,9 @@ struct Session;
 }
 namespace game::organiser {
 struct Organiser;
+}
+namespace sim::world {
+struct World;
 }
 
 namespace game::organiser::orders {
@@ -33,6 +37,8 @@ std::string_view refusal_text(const sim::plans::CheckError& e);
 // The sample of a voice code; none for a code without one.
 std::optional<std::string_view> refusal_voice(std::int32_t code);
 
+// The blocks of the form's area grids: 40 by 32 on a city no larger, else the city's.
+std::pair<std::uint32_t, std::uint32_t> form_grid(const sim::world::World& w);
 // Asks for the refusal voice of `code` in the lieutenant's sex; his sex flag.
 bool give_voice(Organiser& o, const session::Session& s, std::uint32_t lt, std::int32_t code);
 // One button of the orders panel or the job card.

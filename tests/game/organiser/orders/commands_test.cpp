@@ -200,6 +200,35 @@ TEST_F(Commands, AnEditBackedOutOfOrRefusedKeepsThePlan) {
   EXPECT_EQ(store::t1f(s.world, ids.lt_a).plans_a[0], plans[0]);
 }
 
+TEST_F(Commands, ViewStepsWithinThePlans) {
+  u.kind = 0;
+  for (const std::uint16_t x : {6, 7}) {
+    u.target = oi::Target{oi::Building{x, 6, 1}};
+    click(OrdBtn::Give);
+  }
+  click(OrdBtn::View, 1);
+  EXPECT_FALSE(u.viewed);
+  orders::view_open(o, s, ids.lt_a, 0);
+  struct Step {
+    std::int64_t d;
+    std::size_t at;
+  };
+  for (const Step st : {Step{-1, 0}, Step{1, 1}, Step{5, 1}, Step{-9, 0}}) {
+    click(OrdBtn::View, st.d);
+    EXPECT_EQ(u.viewed, st.at) << st.d;
+  }
+}
+
+TEST(FormGrid, FortyByThirtyTwoUnlessTheCityIsLarger) {
+  struct Row {
+    std::uint32_t bw, bh, want_w, want_h;
+  };
+  for (const Row r : {Row{4, 4, 40, 32}, Row{40, 32, 40, 32}, Row{41, 2, 41, 2}, Row{6, 33, 6, 33}}) {
+    const sim::world::World w = plans_fx::city_of(r.bw, r.bh);
+    EXPECT_EQ(orders::form_grid(w), std::pair(r.want_w, r.want_h)) << r.bw << "x" << r.bh;
+  }
+}
+
 TEST_F(Commands, GiveVoiceUsesTheLieutenantsSex) {
   auto* actor = s.world.obj_mut(ids.lt_a).data.actor();
   ASSERT_TRUE(actor);
