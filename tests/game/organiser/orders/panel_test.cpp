@@ -44,6 +44,8 @@ TEST(OrdersText, TargetsAndPlanLines) {
   EXPECT_EQ(orders::target_text(s, std::nullopt), "(none)");
   EXPECT_EQ(orders::target_text(s, oi::Target{oi::Block{3, 12}}), "block 3,12");
   EXPECT_EQ(orders::target_text(s, oi::Target{oi::Person{999999}}), "person #999999");
+  // A city without economics tables has no phrase for its buildings.
+  EXPECT_EQ(orders::target_text(s, oi::Target{oi::Building{6, 7, 1}}), "building kind 1 at 6,7");
   // Without a names table the rival has no name.
   if (!game::shell::names::all()) {
     EXPECT_EQ(orders::target_text(s, oi::Target{oi::Person{ids.rival}}), base::cat("person #", ids.rival));
