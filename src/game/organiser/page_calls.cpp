@@ -16,7 +16,10 @@
 #include "game/organiser/money/legal.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/orders/panel.hpp"
+#include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
@@ -90,9 +93,7 @@ void add_painters(PageCalls& c) {
     base::not_built("game::organiser::Organiser::card_panels_draw");
   };
   c.hoods_right_rec = people::hoods_right_rec;
-  c.orders_panel = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
-    base::not_built("game::organiser::Organiser::orders_panel");
-  };
+  c.orders_panel = orders::orders_panel;
   c.acc_map = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_map(o, f, art, s); };
   c.roof_page = [](Organiser&, F&, A&, Sess&, std::int32_t) { base::not_built("game::organiser::Organiser::roof_page"); };
   c.rep_draw_right = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw_right"); };
@@ -194,7 +195,7 @@ PageCalls PageCalls::standard() {
   using Sess = session::Session;
   PageCalls c;
   c.team_sync = people::team_sync;
-  c.lt_pages_tail = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_pages_tail"); };
+  c.lt_pages_tail = orders::lt_pages_tail;
   c.act_on = people::box_yes;
   c.card_give_bomb = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::card_give_bomb");
@@ -278,7 +279,7 @@ PageCalls PageCalls::standard() {
   c.act = people::act;
   c.act_person = people::act_on;
   c.ask_sack_kill = people::ask_sack_kill;
-  c.card_target = [](Organiser& o, std::int32_t x, std::int32_t y) { return people::card_target(o, x, y); };
+  c.card_target = [](Organiser& o, std::int32_t x, std::int32_t y) { return orders::card_target(o.people.act_rows, x, y); };
   c.res_act = people::res_act;
   c.lt_select_tab = people::lt_select_tab;
   c.mode_click = people::mode_click;
@@ -330,13 +331,16 @@ PageCalls PageCalls::standard() {
   c.biz_sheet = money::biz_sheet;
   c.biz_click = stop("game::organiser::Organiser::biz_click");
   c.biz_reopen = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::biz_reopen"); };
-  c.ord_click = stop("game::organiser::Organiser::ord_click");
+  c.ord_click = orders::ord_click;
   c.clip_click = stop("game::organiser::Organiser::clip_click");
-  c.orders_open = [](Organiser&) -> bool { base::not_built("game::organiser::orders::OrdUi::open"); };
-  c.new_order_open = [](Organiser&) -> bool { base::not_built("game::organiser::orders::OrdUi::new_order"); };
+  c.orders_open = [](Organiser& o) { return o.orders.card_open; };
+  c.new_order_open = [](Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; };
   c.card_sel_open = [](Organiser&) -> bool { base::not_built("game::organiser::cardsel::CardSel"); };
-  c.order_prefer = stop("game::organiser::orders::OrdUi::prefer");
-  c.view_open = stop("game::organiser::Organiser::view_open");
+  c.order_prefer = [](Organiser& o, std::optional<std::uint32_t> p) {
+    o.orders.ord.prefer = p;
+    o.orders.ord.men = 1;
+  };
+  c.view_open = [](Organiser& o, Sess& s, std::uint32_t lt) { orders::view_open(o, s, lt, o.orders.ord.view_at); };
   c.clip_open_card = stop("game::organiser::Organiser::clip_open_card");
   c.clip_open_picker = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::clip_open_picker"); };
   c.pick_request = [](Organiser&, Sess&) -> std::optional<PickAsk> {

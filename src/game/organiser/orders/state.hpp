@@ -1,14 +1,73 @@
 #pragma once
 // The organiser's orders pages' own state, kept while the organiser is open.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "formats/save/objects/person_staff.hpp"
+#include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/world/object.hpp"
 
 namespace game::organiser::orders {
 
 struct TargetLists;
+struct ViewCalls;
+
+// A plan taken off for editing, kept to be put back where it was when the
+// edit does not go through: its lieutenant, place, record and links.
+struct KeptPlan {
+  std::uint32_t lt = 0;
+  std::size_t index = 0;
+  formats::save::objects::person::Plan record;
+  std::vector<sim::world::object::Link> links;
+  std::vector<std::size_t> link_at;  // each link's place in the object's links
+  // All his plans and their links as they stood, put back whole when nothing
+  // but the plan's removal and its check changed them.
+  std::vector<formats::save::objects::person::Plan> plans;
+  std::vector<sim::world::object::Link> plan_links;
+  std::vector<std::size_t> plan_link_at;
+  bool operator==(const KeptPlan&) const = default;
+};
+
+// A refusal's spoken sample waiting for the main loop: its name and the
+// speaker's sex (0 male, 1 female, 2 none pending).
+struct VoiceReq {
+  std::string sample;
+  std::uint8_t sex = 2;
+  bool operator==(const VoiceReq&) const = default;
+};
+
+// The orders panel's new-order form, the viewed plan and the open job card.
+// The panel is open while `State::card_open` is set.
+struct OrdUi {
+  std::size_t kind = 0;  // row of the order kinds
+  std::optional<sim::orders::order_issue::Target> target;
+  std::size_t pick = 0;
+  std::uint8_t men = 1, radius = 0;
+  std::int32_t money = 500;
+  std::uint16_t options = 0, view_options = 0;
+  bool priced = false;
+  std::optional<std::uint32_t> prefer;
+  std::optional<std::int32_t> change;  // the plan id being changed
+  std::string message;
+  bool card_in_use = false;
+  std::uint8_t card_crime = 0, card_class = 0;
+  std::optional<std::size_t> viewed;
+  std::size_t view_at = 0;
+  std::vector<Xy> view_cells;
+  std::optional<CardSel> job_card;
+  std::int32_t level = 2;
+  std::optional<KeptPlan> kept;
+  VoiceReq voice_req;
+  // Viewing's calls into the card and the plan panel; null: the standard ones.
+  const ViewCalls* view_calls = nullptr;
+  bool operator==(const OrdUi&) const = default;
+};
 
 struct State {
   // The job card is open; the clipboard is open, and its second switch.
@@ -21,6 +80,8 @@ struct State {
   std::optional<std::uint32_t> player_slot;
   // The clipboard's lists and view.
   ClipUi clip;
+  // The orders panel's form and the viewed plan.
+  OrdUi ord;
   bool operator==(const State&) const = default;
 };
 

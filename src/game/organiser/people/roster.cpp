@@ -344,11 +344,4 @@ std::optional<std::string> hire_ask(const sim::world::World& w, std::optional<Id
   return std::nullopt;
 }
 
-std::optional<Id> card_target(const Organiser& o, std::int32_t x, std::int32_t y) {
-  const auto& rows = o.people.act_rows;
-  for (auto r = rows.rbegin(); r != rows.rend(); ++r)
-    if (x >= r->x && x < r->x + r->w && y >= r->y && y < r->y + r->h) return r->person;
-  return std::nullopt;
-}
-
 }  // namespace game::organiser::people

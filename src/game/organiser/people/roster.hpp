@@ -43,7 +43,4 @@ void promote_hood_ask(Organiser& o, session::Session& s, Id person);
 // 1 team, 2 lieutenant), or none.
 std::optional<std::string> hire_ask(const sim::world::World& w, std::optional<Id> person, std::uint8_t kind);
 
-// The person of the action button at a layout point.
-std::optional<Id> card_target(const Organiser& o, std::int32_t x, std::int32_t y);
-
 }  // namespace game::organiser::people

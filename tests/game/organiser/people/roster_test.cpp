@@ -230,9 +230,9 @@ TEST(HireAsk, StaffReplacementsAndLieutenantHires) {
 TEST(CardTarget, TheLatestRowUnderThePoint) {
   World t;
   t.o.people.act_rows = {{0, 0, 10, 10, 5}, {5, 5, 10, 10, 6}};
-  EXPECT_EQ(card_target(t.o, 2, 2), 5u);
-  EXPECT_EQ(card_target(t.o, 7, 7), 6u);
-  EXPECT_EQ(card_target(t.o, 20, 20), std::nullopt);
+  EXPECT_EQ(t.o.calls.card_target(t.o, 2, 2), 5u);
+  EXPECT_EQ(t.o.calls.card_target(t.o, 7, 7), 6u);
+  EXPECT_EQ(t.o.calls.card_target(t.o, 20, 20), std::nullopt);
 }
 
 }  // namespace

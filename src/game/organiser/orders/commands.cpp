@@ -1,0 +1,215 @@
+#include "game/organiser/orders/commands.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <variant>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/orders/panel.hpp"
+#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/orders/viewed.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/plans/store.hpp"
+#include "sim/week/week_turn.hpp"
+#include "sim/world/world.hpp"
+
+namespace game::organiser::orders {
+
+namespace {
+
+namespace oi = sim::orders::order_issue;
+using sim::world::World;
+using sim::world::object::Class;
+
+std::uint32_t gang_object(const World& w) {
+  if (w.gang_slots.empty()) return 0;
+  return w.gang_slots[std::min<std::size_t>(w.player_gang, w.gang_slots.size() - 1)].gang;
+}
+
+std::int64_t clamped(std::int64_t v, std::int64_t lo, std::int64_t hi) { return std::clamp(v, lo, hi); }
+
+// The lieutenant's week starts unless the weekly processing is still to run.
+void start(session::Session& s, std::uint32_t lt) {
+  if (!s.processing_pending) (void)sim::week::week_turn::start_week(s.world, s.tick, lt);
+}
+
+void give(Organiser& o, session::Session& s, std::uint32_t lt) {
+  OrdUi& u = o.orders.ord;
+  World& w = s.world;
+  const std::uint32_t g = gang_object(w);
+  const std::uint8_t crime = ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
+  const std::optional<oi::Target> target = shown_target(o, s);
+  const auto [gw, gh] = form_grid(w);
+  oi::OrderCard card = oi::card_in(gw, gh, crime, target, u.radius, u.money, u.men,
+                                   static_cast<std::uint16_t>(option_mask(crime) & u.options));
+  card.group_object = u.prefer;
+  const bool changing = u.change.has_value();
+  u.change.reset();
+  const oi::Given given =
+      s.with_serial([&](World& world, std::uint16_t& serial) { return oi::issue(world, g, lt, card, serial); });
+  bool placed = false;
+  if (std::holds_alternative<oi::Accepted>(given)) {
+    start(s, lt);
+    u.message = changing ? "Order changed." : "Order given.";
+    placed = true;
+  } else if (const auto* held = std::get_if<oi::AlreadyHeld>(&given)) {
+    const oi::Given again = s.with_serial(
+        [&](World& world, std::uint16_t& serial) { return oi::confirm_plan(world, g, lt, held->id, serial); });
+    if (std::holds_alternative<oi::Accepted>(again)) {
+      start(s, lt);
+      u.message = changing ? "Order changed." : "Order given again.";
+      placed = true;
+    } else if (const auto* no = std::get_if<oi::Refused>(&again)) {
+      u.message = std::string(refusal_text(no->error));
+    } else {
+      u.message = "The lieutenant cannot do that.";
+    }
+  } else if (const auto* no = std::get_if<oi::Refused>(&given)) {
+    give_voice(o, s, lt, no->error.code());
+    u.message = std::string(refusal_text(no->error));
+  } else {
+    const auto& less = std::get<oi::Reduced>(given);
+    give_voice(o, s, lt, less.shrink);
+    u.message = base::cat(refusal_text(less.error), " A smaller area would fit.");
+  }
+  // A changed order that was not placed puts the old one back.
+  if (placed)
+    edit_done(o);
+  else if (changing)
+    edit_restore(o, s);
+}
+
+// A recruit card takes another recruit type; the clipboard follows it.
+void recruit_type(Organiser& o, session::Session& s, std::uint8_t type) {
+  const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
+  OrdUi& u = o.orders.ord;
+  if (!u.job_card || !lists || !u.job_card->set_recruit(s.world, *lists, type)) return;
+  if (orders::recs() && o.calls.org_art()) o.calls.clip_open_card(o, s);
+}
+
+void cancel(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t id) {
+  World& w = s.world;
+  const bool held = lt < w.objects.size() && w.obj(lt).cls == Class::T1F && sim::plans::store::find_plan(w, lt, id);
+  s.with_serial([&](World& world, std::uint16_t& serial) { return oi::cancel(world, gang_object(world), lt, id, serial); });
+  o.orders.ord.message = held ? "Order cancelled." : "No such order.";
+}
+
+}  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> form_grid(const World& w) {
+  const Dims d = dims_of(w);
+  if (d.blocks_w >= 41 || d.blocks_h >= 33) return {d.blocks_w, d.blocks_h};
+  return {40, 32};
+}
+
+std::string_view refusal_text(const sim::plans::CheckError& e) {
+  return REFUSALS[std::min<std::size_t>(static_cast<std::size_t>(e.kind), REFUSALS.size() - 1)];
+}
+
+std::optional<std::string_view> refusal_voice(std::int32_t code) {
+  if (code < -12 || code > -1 || !((0xEF7u >> (code + 12)) & 1)) return std::nullopt;
+  return REFUSAL_VOICES[static_cast<std::size_t>(code + 12)];
+}
+
+bool give_voice(Organiser& o, const session::Session& s, std::uint32_t lt, std::int32_t code) {
+  const World& w = s.world;
+  bool female = false;
+  if (lt < w.objects.size())
+    if (const auto* actor = w.obj(lt).data.actor()) {
+      const std::vector<std::uint8_t>& bits = actor->bits_24.v;
+      const std::size_t v = w.record_shift;
+      if (bits.size() >= 12 + v) female = (bits[10 + v] & 1) != 0;
+    }
+  if (const std::optional<std::string_view> sample = refusal_voice(code))
+    o.orders.ord.voice_req = VoiceReq{std::string(*sample), static_cast<std::uint8_t>(female ? 1 : 0)};
+  return female;
+}
+
+void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value) {
+  OrdUi& u = o.orders.ord;
+  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  switch (b) {
+    case OrdBtn::Open:
+      // Leaving the panel or its card gives up an edit in progress.
+      if (!value) edit_restore(o, s);
+      o.orders.card_open = value != 0;
+      u.viewed.reset();
+      u.change.reset();
+      u.message.clear();
+      if (!value) {
+        o.orders.clip.is_open = o.orders.clip.pending = false;
+        o.orders.clip_open = false;
+        u.job_card.reset();
+        u.card_in_use = false;
+      }
+      return;
+    case OrdBtn::Kind: {
+      const auto n = static_cast<std::int64_t>(ORDER_KINDS.size());
+      u.kind = static_cast<std::size_t>(((static_cast<std::int64_t>(u.kind) + value % n) % n + n) % n);
+      u.pick = 0;
+      u.target.reset();
+      u.priced = false;
+      u.message.clear();
+      return;
+    }
+    case OrdBtn::Target:
+      u.target.reset();
+      u.pick = static_cast<std::size_t>(clamped(static_cast<std::int64_t>(u.pick) + value, 0, 39));
+      return;
+    case OrdBtn::Pick:
+    case OrdBtn::Card:
+      return;
+    case OrdBtn::Men:
+      u.men = static_cast<std::uint8_t>(clamped(std::int64_t{u.men} + value, 1, 12));
+      return;
+    case OrdBtn::Radius:
+      u.radius = static_cast<std::uint8_t>(clamped(std::int64_t{u.radius} + value, 0, 3));
+      return;
+    case OrdBtn::Money: {
+      const std::int64_t step = clamped(value, -(std::int64_t{1} << 40), std::int64_t{1} << 40) * 500;
+      u.money = static_cast<std::int32_t>(clamped(std::int64_t{u.money} + step, 0, std::numeric_limits<std::int32_t>::max()));
+      return;
+    }
+    case OrdBtn::Option: {
+      if (value < 0 || value > 3) return;
+      std::uint16_t& flags = u.viewed ? u.view_options : u.options;
+      flags ^= ORDER_OPTIONS[static_cast<std::size_t>(value)].flag;
+      return;
+    }
+    case OrdBtn::Give:
+      if (!lt) return;
+      if (!u.viewed && u.job_card && u.card_in_use) {
+        if (u.job_card->ready) base::not_built("game::organiser::Organiser::card_give_bomb");
+        return;
+      }
+      give(o, s, *lt);
+      return;
+    case OrdBtn::Cancel:
+      if (lt) cancel(o, s, *lt, static_cast<std::int32_t>(value));
+      return;
+    case OrdBtn::View:
+      if (lt && u.viewed)
+        view_open(o, s, *lt, static_cast<std::size_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(u.view_at) + value)));
+      return;
+    case OrdBtn::Edit:
+      view_edit(o, s);
+      return;
+    case OrdBtn::RecruitType:
+      recruit_type(o, s, static_cast<std::uint8_t>(value));
+      return;
+  }
+}
+
+void placement_close(Organiser& o, session::Session& s) {
+  const OrdUi& u = o.orders.ord;
+  if (o.orders.card_open || u.job_card || u.card_in_use) ord_click(o, s, OrdBtn::Open, 0);
+  if (o.calls.drop_card(o, true)) o.orders.clip.is_open = false;
+  if (o.calls.drop_card(o, false)) o.orders.clip.is_open = false;
+}
+
+}  // namespace game::organiser::orders

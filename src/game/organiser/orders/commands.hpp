@@ -1,0 +1,49 @@
+#pragma once
+// The orders panel's and the job card's commands: the form's steps, giving
+// and cancelling an order, and the refusals' texts and voices.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "game/organiser/buttons.hpp"
+#include "sim/plans/model.hpp"
+
+namespace game::session {
+struct Session;
+}
+namespace game::organiser {
+struct Organiser;
+}
+namespace sim::world {
+struct World;
+}
+
+namespace game::organiser::orders {
+
+// The refusal text of each check error kind, in the kinds' order.
+inline constexpr std::array<std::string_view, 7> REFUSALS = {
+    "Not enough time this week.",  "Not enough men.",     "The preferred person is not in the squad.",
+    "No bombs left.",              "The gang cannot pay for that.", "Not enough weapons.",
+    "The lieutenant cannot do that."};
+// The speech samples of the voice codes -12 to -1; empty: none.
+inline constexpr std::array<std::string_view, 12> REFUSAL_VOICES = {
+    "NotEnoughGuns",  "CrimesPending", "OnlyThisMuch", "",
+    "NotEnoughLand",  "NotEnoughMoney", "NotEnoughBombs", "NotEnoughCars",
+    "",               "NotEnoughCars", "NotEnoughPeople", "NotEnoughTime"};
+
+std::string_view refusal_text(const sim::plans::CheckError& e);
+// The sample of a voice code; none for a code without one.
+std::optional<std::string_view> refusal_voice(std::int32_t code);
+
+// The blocks of the form's area grids: 40 by 32 on a city no larger, else the city's.
+std::pair<std::uint32_t, std::uint32_t> form_grid(const sim::world::World& w);
+// Asks for the refusal voice of `code` in the lieutenant's sex; his sex flag.
+bool give_voice(Organiser& o, const session::Session& s, std::uint32_t lt, std::int32_t code);
+// One button of the orders panel or the job card.
+void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value);
+// Closes the orders panel with its card, and the staff pages' open cards.
+void placement_close(Organiser& o, session::Session& s);
+
+}  // namespace game::organiser::orders

@@ -1,0 +1,59 @@
+#pragma once
+// A lieutenant's plans of the week viewed one at a time on the job card,
+// and a viewed plan turned back into an editable card.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "formats/save/objects/field_types.hpp"
+#include "game/organiser/orders/knowledge.hpp"
+#include "sim/orders/order_issue.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace game::session {
+struct Session;
+}
+namespace game::organiser {
+struct Organiser;
+}
+
+namespace game::organiser::orders {
+
+struct TargetLists;
+using BitGrid = formats::save::objects::BitGrid;
+using PlanLine = sim::orders::order_issue::PlanLine;
+
+// What viewing asks of the card selection, the job card and the plan panel;
+// tests hand their own.
+struct ViewCalls {
+  std::function<std::vector<Xy>(const sim::world::World&, const TargetLists&, const PlanLine&,
+                                const std::optional<BitGrid>&)>
+      plan_view_sel;
+  std::function<void(Organiser&, const sim::world::World&, std::vector<Xy>)> centre_cells;
+  std::function<void(Organiser&, session::Session&, std::uint8_t, const PlanLine&)> card_open;
+  // Fills the open card from the stored order and its area grid.
+  std::function<void(Organiser&, session::Session&, const PlanLine&, const std::optional<BitGrid>&)> card_fill;
+  static const ViewCalls& standard();
+};
+
+// Views the lieutenant's plan at `wanted` (his last when beyond); closes
+// the panel with a message when he has none.
+void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t wanted);
+// Turns the viewed plan into an editable job card: the plan is taken off
+// and kept until the edit goes through or is given up.
+void view_edit(Organiser& o, session::Session& s);
+// At the end of the frame's drawing and button handling: views the card
+// lieutenant's plan when the lieutenant pages changed and his orders are shown.
+void lt_pages_tail(Organiser& o, session::Session& s);
+
+// An edit given up or refused: the kept plan back in its place, unchanged.
+// True when it was put back.
+bool edit_restore(Organiser& o, session::Session& s);
+// An edit that went through: the kept plan is forgotten.
+void edit_done(Organiser& o);
+
+}  // namespace game::organiser::orders

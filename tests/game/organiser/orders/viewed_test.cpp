@@ -1,0 +1,330 @@
+#include "game/organiser/orders/viewed.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/orders/panel.hpp"
+#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "sim/plans/flags.hpp"
+#include "sim/plans/plans_fx.hpp"
+#include "sim/plans/store.hpp"
+
+namespace {
+
+namespace orders = game::organiser::orders;
+namespace oi = sim::orders::order_issue;
+namespace store = sim::plans::store;
+using game::organiser::Organiser;
+using game::organiser::Page;
+using orders::Xy;
+using plans_fx::ObjId;
+using Sess = game::session::Session;
+
+struct Viewed : ::testing::Test {
+  Sess s;
+  Organiser o = Organiser::make();
+  plans_fx::Ids ids;
+  std::vector<std::string> log;
+  orders::ViewCalls vc;
+  std::optional<ObjId> shown_hood = 4242;
+  bool orders_shown = true;
+  // The class of the card that card_open leaves; none: no card.
+  std::optional<std::uint8_t> card_class;
+
+  Viewed() {
+    s.world = plans_fx::world(&ids);
+    o.orders.targets = std::make_shared<const orders::TargetLists>();
+    o.calls.card_lt = [](Organiser& org, Sess&) { return org.people.card_lt; };
+    o.calls.slot_of = [](const Sess&, std::uint32_t) -> std::uint8_t { return 3; };
+    o.calls.shown_hood = [this](Organiser&, Sess&, std::optional<std::uint32_t> lt) {
+      log.push_back(base::cat("shown_hood ", lt.value_or(0)));
+      return shown_hood;
+    };
+    o.calls.orders_shown = [this](Organiser&) { return orders_shown; };
+    vc.plan_view_sel = [this](const sim::world::World&, const orders::TargetLists&, const orders::PlanLine& l,
+                              const std::optional<orders::BitGrid>& g) {
+      log.push_back(base::cat("plan_view_sel ", l.id, " grid ", g ? g->w : 0));
+      return std::vector<Xy>{{l.x, l.y}};
+    };
+    vc.centre_cells = [this](Organiser&, const sim::world::World&, std::vector<Xy> cells) {
+      log.push_back(base::cat("centre_cells ", cells.size()));
+    };
+    vc.card_open = [this](Organiser& org, Sess&, std::uint8_t crime, const orders::PlanLine& l) {
+      log.push_back(base::cat("card_open ", int{crime}, " ", l.id));
+      if (card_class) org.orders.ord.job_card = orders::CardSel{*card_class, {}, {}};
+    };
+    vc.card_fill = [this](Organiser&, Sess&, const orders::PlanLine& l, const std::optional<orders::BitGrid>& g) {
+      log.push_back(base::cat("card_fill ", l.id, " grid ", g ? g->w : 0));
+    };
+    o.orders.ord.view_calls = &vc;
+  }
+
+  // Files a plan for the lieutenant; its id.
+  std::int32_t plan(ObjId lt, std::uint8_t kind, std::uint8_t men = 2, std::int32_t money = 0,
+                    std::uint16_t flags = 0, std::optional<ObjId> group = std::nullopt,
+                    std::optional<ObjId> person = std::nullopt, std::int16_t x = 6, std::int16_t y = 6) {
+    store::OrderCard c;
+    c.kind = kind;
+    c.men = men;
+    c.money = money;
+    c.group_object = group;
+    c.target_person = person;
+    c.target_pos = sim::world::Pos::at(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 48, 48);
+    std::uint16_t serial = 0;
+    const store::Added a = store::add_plan(s.world, lt, c, serial);
+    auto& head = store::t1f_mut(s.world, lt).plans_a[a.index].head;
+    sim::plans::flags::set(head, flags);
+    head.f_11 = men;
+    return a.id;
+  }
+  std::vector<oi::PlanLine> lines(ObjId lt) const { return oi::plan_lines(s.world, lt); }
+};
+
+TEST_F(Viewed, OpenClampsToTheLastPlanOrClosesWithoutPlans) {
+  o.orders.card_open = true;
+  orders::view_open(o, s, ids.lt_b, 0);
+  EXPECT_FALSE(o.orders.card_open);
+  EXPECT_FALSE(o.orders.ord.viewed);
+  EXPECT_EQ(o.orders.ord.message, "No orders this week.");
+  EXPECT_EQ(o.people.card_lt, ids.lt_b);
+  EXPECT_TRUE(log.empty());
+
+  plan(ids.lt_a, 0);
+  const std::int32_t last = plan(ids.lt_a, 5, 1, 3, 0x306 | 0x10);
+  struct Row {
+    std::size_t wanted, at;
+  };
+  for (const Row r : {Row{0, 0}, Row{1, 1}, Row{7, 1}}) {
+    SCOPED_TRACE(r.wanted);
+    log.clear();
+    o.orders.ord.message = "old";
+    o.orders.ord.change = 9;
+    o.orders.ord.job_card = orders::CardSel{};
+    o.orders.clip.is_open = o.orders.clip_open = true;
+    orders::view_open(o, s, ids.lt_a, r.wanted);
+    const orders::OrdUi& u = o.orders.ord;
+    EXPECT_TRUE(o.orders.card_open);
+    EXPECT_EQ(u.viewed, r.at);
+    EXPECT_EQ(u.view_at, r.at);
+    EXPECT_TRUE(u.message.empty());
+    EXPECT_FALSE(u.change);
+    EXPECT_FALSE(u.job_card);
+    EXPECT_FALSE(o.orders.clip.is_open || o.orders.clip_open);
+    EXPECT_EQ(u.view_cells, (std::vector<Xy>{{6, 6}}));
+    const std::int32_t id = lines(ids.lt_a)[r.at].id;
+    EXPECT_EQ(log, (std::vector<std::string>{"shown_hood " + std::to_string(ids.lt_a),
+                                             base::cat("plan_view_sel ", id, " grid 0"), "centre_cells 1"}));
+  }
+  // The crime type 5 plan: its class and level, and only the four option flags.
+  EXPECT_EQ(lines(ids.lt_a)[1].id, last);
+  EXPECT_EQ(o.orders.ord.card_class, 5);
+  EXPECT_EQ(o.orders.ord.level, 3);
+  EXPECT_EQ(o.orders.ord.view_options, 0x306);
+  orders::view_open(o, s, ids.lt_a, 0);
+  EXPECT_EQ(o.orders.ord.card_class, orders::class_of(0));
+  EXPECT_EQ(o.orders.ord.level, 3);
+  EXPECT_EQ(o.orders.ord.view_options, 0);
+}
+
+TEST_F(Viewed, LinkedPersonIsPreferredOnlyWhenHisHoodAndShowsTheOrdersTab) {
+  struct Row {
+    std::optional<ObjId> group;
+    std::optional<ObjId> prefer;
+    bool asks_shown;
+  };
+  plans_fx::Ids i = ids;
+  for (const Row r : {Row{i.hoods[0], i.hoods[0], false}, Row{i.hoods[2], std::nullopt, false},
+                      Row{i.lt_b, std::nullopt, false}, Row{std::nullopt, 4242, true}}) {
+    SCOPED_TRACE(r.group.value_or(0));
+    s.world = plans_fx::world(&ids);
+    log.clear();
+    plan(ids.lt_a, 0, 2, 0, 0, r.group);
+    game::organiser::people::TabView& t = o.people.tabs[3];
+    t = {};
+    t.row = 2;
+    t.marks[2] = t.marks[4] = true;
+    t.panel1 = true;
+    o.people.skills = 1;
+    orders::view_open(o, s, ids.lt_a, 0);
+    EXPECT_EQ(o.orders.ord.prefer, r.prefer);
+    EXPECT_EQ(!log.empty() && log[0].starts_with("shown_hood"), r.asks_shown);
+    if (r.group) {
+      EXPECT_FALSE(t.marks[2]);
+      EXPECT_TRUE(t.marks[4]);
+      EXPECT_FALSE(t.panel1);
+      EXPECT_TRUE(t.panel2);
+      EXPECT_EQ(o.people.skills, 0);
+    } else {
+      EXPECT_TRUE(t.marks[2] && t.panel1 && !t.panel2);
+    }
+  }
+}
+
+TEST_F(Viewed, EditRefusesCrimeTypesTheFormCannotTake) {
+  for (const std::uint8_t kind : {3, 4, 10, 11, 13, 16, 22, 29, 30, 32, 40}) {
+    SCOPED_TRACE(int{kind});
+    s.world = plans_fx::world(&ids);
+    log.clear();
+    plan(ids.lt_a, kind);
+    orders::view_open(o, s, ids.lt_a, 0);
+    const auto before = lines(ids.lt_a);
+    log.clear();
+    orders::view_edit(o, s);
+    EXPECT_EQ(o.orders.ord.message, "This order cannot be edited here.");
+    EXPECT_EQ(o.orders.ord.viewed, 0u);
+    EXPECT_FALSE(o.orders.ord.change);
+    EXPECT_EQ(lines(ids.lt_a), before);
+    EXPECT_TRUE(log.empty());
+  }
+}
+
+TEST_F(Viewed, EditFillsTheFormCancelsThePlanAndOpensTheCard) {
+  struct Row {
+    std::uint8_t kind, men;
+    std::int32_t money;
+    std::optional<std::size_t> form_row;  // none: the form's kind kept
+    bool priced;
+    std::optional<std::uint8_t> card;
+    bool filled;
+  };
+  for (const Row r : {Row{0, 3, 0, 0, false, 12, true}, Row{28, 0, 0, 18, false, 20, true},
+                      Row{17, 2, 0, 11, false, 13, true}, Row{17, 2, 250, 11, true, 2, false},
+                      Row{6, 1, 0, 3, false, std::nullopt, false}, Row{6, 1, 900, 3, true, 1, true},
+                      Row{5, 1, 2, std::nullopt, false, 5, true}, Row{8, 1, 0, std::nullopt, false, 7, true},
+                      Row{23, 1, 0, std::nullopt, false, 23, true}, Row{31, 4, 0, std::nullopt, false, 6, true}}) {
+    SCOPED_TRACE(int{r.kind});
+    s.world = plans_fx::world(&ids);
+    log.clear();
+    card_class = r.card;
+    o.orders.ord.kind = 7;
+    plan(ids.lt_a, 12);
+    const std::int32_t id = plan(ids.lt_a, r.kind, r.men, r.money, 0x100 | 0x40);
+    orders::view_open(o, s, ids.lt_a, 1);
+    o.orders.ord.view_options = 0x006;
+    log.clear();
+    const std::uint16_t serial = s.world.order_serial;
+    orders::view_edit(o, s);
+    const orders::OrdUi& u = o.orders.ord;
+    EXPECT_FALSE(u.viewed);
+    EXPECT_EQ(u.kind, r.form_row.value_or(7));
+    EXPECT_EQ(orders::ORDER_KINDS[u.kind].crime, r.form_row ? r.kind : 14);
+    EXPECT_EQ(u.men, r.men == 0 ? 1 : r.men);
+    EXPECT_EQ(u.options, 0x40 | 0x006);
+    EXPECT_EQ(u.money, r.money);
+    EXPECT_EQ(u.priced, r.priced);
+    EXPECT_EQ(u.change, id);
+    EXPECT_TRUE(u.message.empty());
+    ASSERT_EQ(lines(ids.lt_a).size(), 1u);
+    EXPECT_EQ(lines(ids.lt_a)[0].kind, 12);
+    EXPECT_EQ(s.tick.last_order_id, s.world.order_serial);
+    (void)serial;
+    std::vector<std::string> want{base::cat("card_open ", int{r.kind}, " ", id)};
+    if (r.filled) want.push_back(base::cat("card_fill ", id, " grid 0"));
+    EXPECT_EQ(log, want);
+  }
+}
+
+TEST_F(Viewed, EditTakesTheBuildingOrPersonTarget) {
+  plan(ids.lt_a, 25, 1, 0, 0, std::nullopt, std::nullopt, 6, 6);
+  plan(ids.lt_a, 26, 1, 0, 0, std::nullopt, ids.rival);
+  orders::view_open(o, s, ids.lt_a, 0);
+  orders::view_edit(o, s);
+  EXPECT_EQ(o.orders.ord.target, (oi::Target{oi::Building{6, 6, 1}}));
+  // Viewing again gives the first edit up: the bomb plan is back in front.
+  orders::view_open(o, s, ids.lt_a, 1);
+  orders::view_edit(o, s);
+  EXPECT_EQ(o.orders.ord.target, (oi::Target{oi::Person{ids.rival}}));
+}
+
+TEST(PlanTarget, PersonCellsAndTileLimits) {
+  const sim::world::World small = plans_fx::world(nullptr, 4, 4);
+  const sim::world::World wide = plans_fx::world(nullptr, 60, 2);
+  struct Row {
+    const sim::world::World* w;
+    std::optional<ObjId> person;
+    std::uint32_t cells;
+    std::int16_t x, y;
+    std::optional<oi::Target> want;
+  };
+  const oi::Target house{oi::Building{6, 6, 1}}, far{oi::Building{281, 7, 1}}, street{oi::Building{5, 6, 0}};
+  for (const Row r : {Row{&small, 77, 3, -1, 0, oi::Target{oi::Person{77}}}, Row{&small, {}, 0, 6, 6, house},
+                      Row{&small, {}, 0, 5, 6, street}, Row{&small, {}, 2, 6, 6, std::nullopt},
+                      Row{&small, {}, 0, -1, 6, std::nullopt}, Row{&small, {}, 0, 6, -1, std::nullopt},
+                      Row{&small, {}, 0, 6, 20, std::nullopt}, Row{&small, {}, 0, 20, 6, std::nullopt},
+                      Row{&wide, {}, 0, 281, 7, far}, Row{&wide, {}, 0, 300, 7, std::nullopt},
+                      Row{&wide, {}, 0, 6, 10, std::nullopt}}) {
+    SCOPED_TRACE(base::cat(r.x, ",", r.y));
+    oi::PlanLine l;
+    l.target = r.person;
+    l.area = r.cells;
+    l.x = r.x;
+    l.y = r.y;
+    EXPECT_EQ(orders::plan_target(*r.w, l), r.want);
+  }
+}
+
+TEST_F(Viewed, AnEditGivenUpPutsThePlanBackUnchanged) {
+  plan(ids.lt_a, 0, 2, 0, 0, ids.hoods[1]);
+  plan(ids.lt_a, 26, 3, 0, 0x100, ids.hoods[0], ids.rival);
+  plan(ids.lt_a, 12);
+  const auto record = store::t1f(s.world, ids.lt_a).plans_a;
+  const auto links = s.world.obj(ids.lt_a).links;
+  card_class = 22;
+  orders::view_open(o, s, ids.lt_a, 1);
+  orders::view_edit(o, s);
+  ASSERT_EQ(lines(ids.lt_a).size(), 2u);
+  EXPECT_TRUE(o.orders.ord.kept);
+  // Choosing the lieutenant again views his plans: the edit is given up.
+  orders::view_open(o, s, ids.lt_a, 1);
+  EXPECT_FALSE(o.orders.ord.kept);
+  EXPECT_FALSE(o.orders.ord.change);
+  EXPECT_EQ(store::t1f(s.world, ids.lt_a).plans_a, record);
+  EXPECT_EQ(s.world.obj(ids.lt_a).links, links);
+  // An edit that went through leaves nothing to put back.
+  orders::view_edit(o, s);
+  orders::edit_done(o);
+  EXPECT_FALSE(orders::edit_restore(o, s));
+  EXPECT_EQ(lines(ids.lt_a).size(), 2u);
+}
+
+TEST_F(Viewed, PagesTailViewsTheCardLieutenantOnceAsked) {
+  plan(ids.lt_a, 0);
+  plan(ids.lt_a, 12);
+  struct Row {
+    bool pending;
+    Page page;
+    bool shown, panel_open;
+    bool lt_has_plans;
+    bool views;
+  };
+  for (const Row r : {Row{true, Page::Lieutenants, true, false, true, true},
+                      Row{true, Page::Recruit, true, false, true, true},
+                      Row{false, Page::Lieutenants, true, false, true, false},
+                      Row{true, Page::Accountant, true, false, true, false},
+                      Row{true, Page::Lieutenants, false, false, true, false},
+                      Row{true, Page::Lieutenants, true, true, true, false},
+                      Row{true, Page::Lieutenants, true, false, false, false}}) {
+    SCOPED_TRACE(base::cat(r.pending, r.page.name(), r.shown, r.panel_open, r.lt_has_plans));
+    log.clear();
+    o.tail_pending = r.pending;
+    o.page = r.page;
+    orders_shown = r.shown;
+    o.orders.card_open = r.panel_open;
+    o.orders.ord.viewed.reset();
+    o.orders.ord.view_at = 5;
+    o.people.card_lt = r.lt_has_plans ? ids.lt_a : ids.lt_b;
+    orders::lt_pages_tail(o, s);
+    EXPECT_FALSE(o.tail_pending);
+    EXPECT_EQ(o.orders.ord.viewed, r.views ? std::optional<std::size_t>(1) : std::nullopt);
+    EXPECT_EQ(!log.empty(), r.views);
+  }
+}
+
+}  // namespace
