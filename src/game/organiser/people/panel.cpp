@@ -87,6 +87,7 @@ bool is_lt_class(const sim::world::World& w, std::optional<Id> p) {
 void open_resources(Organiser& o, std::uint8_t mode) {
   o.page = Page::Resources;
   o.people.res_mode = mode;
+  o.people.res_lists = true;
   o.people.res_from_staff = false;
   o.people.market = false;
   o.people.market_side = false;

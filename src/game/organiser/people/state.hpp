@@ -136,10 +136,8 @@ struct State {
     bool operator==(const ActRow&) const = default;
   };
   std::vector<ActRow> act_rows;
-  // The lieutenant panel's modes: the resources page's mode (0 none, 1
-  // vehicles, 2 weapons), the pool view to go back to with `res_return`
-  // (2 none) and the pool button's lock.
-  std::uint8_t res_mode = 0;
+  // The lieutenant panel's modes: the pool view to go back to with
+  // `res_return` (2 none) and the pool button's lock.
   std::uint8_t return_pool = 2;
   bool pool_locked = false;
   // The last refused plan recheck's note and the lieutenant's sex bit.

@@ -223,6 +223,7 @@ TEST(ModeClick, VehiclesAndBackRestoreThePoolView) {
     mode_click(g.o, g.s, 1);
     EXPECT_EQ(g.o.page, Page::Resources);
     EXPECT_EQ(g.o.people.res_mode, 1);
+    EXPECT_TRUE(g.o.people.res_lists);
     EXPECT_EQ(g.o.people.holder, g.lts[1]);
     mode_click(g.o, g.s, 2);  // the other mode stays on the page
     EXPECT_EQ(g.o.page, Page::Resources);
