@@ -10,6 +10,7 @@
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/tabs.hpp"
+#include "game/organiser/pages/options.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser {
@@ -19,9 +20,6 @@ namespace {
 // What the frame's drawing asks of pages not built yet.
 void frame_calls(PageCalls& c) {
   using Sess = session::Session;
-  auto paint = [](const char* name) {
-    return [name](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { base::not_built(name); };
-  };
   c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
   c.group_lock = [](Organiser&) -> bool& { base::not_built("game::organiser::Organiser::group_lock"); };
   c.pool_view_close = [](Organiser&) -> bool { base::not_built("game::organiser::Organiser::pool_view_close"); };
@@ -33,7 +31,7 @@ void frame_calls(PageCalls& c) {
   };
   c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
   c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
-  c.compose_options = paint("game::organiser::pages::options_page");
+  c.compose_options = &pages::options_page;
   c.roof_close = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::roof_close"); };
   c.acc_plan_off = [](Organiser& o) { o.money.acc_view.reset(); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
@@ -192,15 +190,9 @@ PageCalls PageCalls::standard() {
   c.retry_staff_yes = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::retry_staff_yes");
   };
-  c.trim_save_name = [](std::string_view) -> std::string {
-    base::not_built("game::organiser::pages::trim_save_name");
-  };
-  c.save_slot = [](Sess&, std::size_t, std::string_view) -> std::expected<std::filesystem::path, std::string> {
-    base::not_built("game::organiser::pages::save_slot");
-  };
-  c.slot_files = [](std::size_t) -> std::vector<std::filesystem::path> {
-    base::not_built("game::organiser::pages::slot_files");
-  };
+  c.trim_save_name = &pages::trim_save_name;
+  c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
+  c.slot_files = &pages::slot_files;
   c.launch_saved = [](Sess&, const std::filesystem::path&) -> Made {
     base::not_built("game::organiser::pages::launch_saved");
   };
@@ -218,9 +210,7 @@ PageCalls PageCalls::standard() {
   c.team_key = [](Organiser&, Sess&, std::uint32_t) -> bool {
     base::not_built("game::organiser::teamname::TeamEdit::key");
   };
-  c.save_edit_key = [](pages::SaveEdit&, std::uint32_t) -> std::optional<std::string> {
-    base::not_built("game::organiser::savename::SaveEdit::key");
-  };
+  c.save_edit_key = [](pages::SaveEdit& e, std::uint32_t key) { return e.key(key); };
   c.map_help = [](const Organiser&, std::int32_t, std::int32_t) -> std::optional<std::int32_t> {
     base::not_built("game::organiser::Organiser::map_help");
   };

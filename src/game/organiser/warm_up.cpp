@@ -6,6 +6,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/pages/options.hpp"
 #include "game/organiser/pages/sound.hpp"
 
 namespace game::organiser {
@@ -14,6 +15,7 @@ void warm_up() {
   // Each family of pages adds its own tables after the common records.
   org_rec::warm_up();
   pages::warm_sound_recs();
+  pages::warm_slot_recs();
   money::page_recs();
   orders::warm_up_recs();
 }
