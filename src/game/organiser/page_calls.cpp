@@ -10,6 +10,7 @@
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/tabs.hpp"
+#include "game/organiser/pages/launch.hpp"
 #include "game/organiser/pages/options.hpp"
 #include "game/session/session.hpp"
 
@@ -193,15 +194,23 @@ PageCalls PageCalls::standard() {
   c.trim_save_name = &pages::trim_save_name;
   c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
   c.slot_files = &pages::slot_files;
-  c.launch_saved = [](Sess&, const std::filesystem::path&) -> Made {
-    base::not_built("game::organiser::pages::launch_saved");
+  // The game folder is known whenever the frame update asks.
+  auto in_dir = [](auto f) {
+    return [f](auto&&... a) -> Made {
+      const auto dir = org_art::game_dir();
+      if (!dir) return std::unexpected(std::string("the game folder is not known"));
+      return f(*dir, a...);
+    };
   };
-  c.load_fallback = [](Sess&, bool) -> Made { base::not_built("game::organiser::pages::load_fallback"); };
-  c.restart = [](Sess&) -> Made { base::not_built("game::organiser::pages::restart"); };
+  c.launch_saved = in_dir([](const formats::GameDir& d, Sess& s, const std::filesystem::path& file) {
+    return pages::load_slot(d, s, file);
+  });
+  c.load_fallback = in_dir([](const formats::GameDir& d, Sess& s, bool exists) { return pages::load_fallback(d, s, exists); });
+  c.restart = in_dir([](const formats::GameDir& d, Sess& s) { return pages::restart(d, s); });
   c.new_city_in_place = [](const Sess& s, const formats::GameDir& dir, std::uint32_t seed) {
     return Sess::new_city_in_place(s, dir, seed);
   };
-  c.new_world = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::new_world"); };
+  c.new_world = &pages::new_world;
   frame_calls(c);
   // The map windows and the pointer.
   c.team_press = [](Organiser&, Sess&, std::int32_t, std::int32_t) -> bool {
