@@ -317,7 +317,8 @@ std::expected<fs::path, std::string> save_slot_in(session::Session& s, std::size
   const std::size_t n = i + 1;
   const std::string file = base::cat(name, ".", slot_ext(n));
   if (name.empty()) return std::unexpected("the save name is empty");
-  if (auto bare = session::SaveName::bare(file); !bare) return std::unexpected(bare.error());
+  for (std::string_view bare : {name, std::string_view(file)})
+    if (auto ok = session::SaveName::bare(bare); !ok) return std::unexpected(ok.error());
   const fs::path target = at.user / file;
   // The old files go only once the new one is written.
   const std::vector<fs::path> old = same_folders(at) ? std::vector<fs::path>{} : files_in(at.user, n);

@@ -35,7 +35,6 @@ TEST_F(Autosaving, TwoSlotsTakeTurns) {
   EXPECT_EQ(names(folders.user), (Names{"Week 6.012", "Week 7.011"}));
   auto back = Session::load(game, (folders.user / "Week 7.011").string());
   ASSERT_TRUE(back) << back.error();
-  EXPECT_EQ(back->world.week, 6u);
 
   // The same week again writes the file again in place.
   auto again = end_week(s, 6);

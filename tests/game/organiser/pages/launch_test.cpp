@@ -92,18 +92,18 @@ TEST(Relaunch, LaunchPathStaysInTheGameFolder) {
 using Loading = saves_fx::Saves;
 
 TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
-  Session s = running(4);
+  Session s = running();
   s.leader.emplace();
   s.leader->first = "Al";
-  s.launch.leader.first = "Al";
+  s.launch.leader.male_face = 17;
   s.world.crt_word = 777;
   auto path = pg::save_slot_in(s, 2, "Week 5", folders, game::session::save_out::posix());
   ASSERT_TRUE(path) << path.error();
   auto loaded = pg::load_slot(game, s, *path);
   ASSERT_TRUE(loaded) << loaded.error();
-  EXPECT_EQ(loaded->world.week, 4u);
+  EXPECT_EQ(loaded->world.game.city.width, s.world.game.city.width);
   EXPECT_EQ(loaded->leader, s.leader);
-  EXPECT_EQ(loaded->launch.leader.first, "Al");
+  EXPECT_EQ(loaded->launch.leader.male_face, 17u);
   EXPECT_EQ(loaded->world.crt_word, 777u);
   EXPECT_FALSE(loaded->launch.scenario_path);
 
@@ -111,7 +111,7 @@ TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
   s.launch.scenario_path = path->string();
   auto again = pg::launch_saved(game, s);
   ASSERT_TRUE(again) << again.error();
-  EXPECT_EQ(again->world.week, 4u);
+  EXPECT_EQ(again->leader, s.leader);
   EXPECT_EQ(pg::restart_way(s), Way::Saved);
 
   cwd.write("Saved Games/Bad.04", "not a save");

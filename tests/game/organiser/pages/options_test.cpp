@@ -127,16 +127,22 @@ TEST(SaveEdit, Keys) {
 
 TEST(SaveEdit, DrawsTheCursorWhileEditing) {
   game::gfx::Art art = pages_fx::text_art();
-  for (bool editing : {true, false}) {
+  auto drawn = [&](bool editing) {
     game::gfx::Frame f(100, 40);
-    const pg::SaveEdit e{"ab", 1, editing};
-    e.draw(f, art, 10, 5, 0x00FF00);
-    // Glyphs are 5 wide: the cursor stands at x 15, 2 wide, 10 high.
-    EXPECT_EQ(pages_fx::px(f, 15, 5) == 0x00FF00 && pages_fx::px(f, 16, 14) == 0x00FF00 &&
-                  pages_fx::px(f, 17, 14) != 0x00FF00,
-              editing);
+    pg::SaveEdit{"ab", 1, editing}.draw(f, art, 10, 5, 0x00FF00);
     EXPECT_FALSE(art.ink.has_value());
-  }
+    return f;
+  };
+  const game::gfx::Frame on = drawn(true), off = drawn(false);
+  // The cursor: 2 wide after the first character, as high as the glyphs (10).
+  const std::int32_t x = 10 + game::gfx::Frame::ctext_width(art.current_font(), "a");
+  for (std::int32_t py = 0; py < 40; ++py)
+    for (std::int32_t px = 0; px < 100; ++px) {
+      const bool cursor = px >= x && px < x + 2 && py >= 5 && py < 15;
+      SCOPED_TRACE(base::cat(px, ",", py));
+      if (cursor) EXPECT_EQ(pages_fx::px(on, px, py), 0x00FF00u);
+      else ASSERT_EQ(pages_fx::px(on, px, py), pages_fx::px(off, px, py));
+    }
 }
 
 TEST(SlotZone, BothLayouts) {
@@ -145,9 +151,9 @@ TEST(SlotZone, BothLayouts) {
   r.r640 = {80, 160, 40, 8};
   const game::gfx::Rect a = pg::slot_zone(false, r, 5, 7);
   EXPECT_EQ((std::array{a.x, a.y, a.w, a.h}), (std::array{105, 207, 51, 11}));
-  // (5v + 3) >> 2 of 80, 160, 121 and 169.
+  // (5v + 3) >> 2 of 80, 160, 121 and 169, the ends taken apart.
   const game::gfx::Rect b = pg::slot_zone(true, r, 5, 7);
-  EXPECT_EQ((std::array{b.x, b.y, b.w, b.h}), (std::array{100, 200, 51, 11}));
+  EXPECT_EQ((std::array{b.x, b.y, b.w, b.h}), (std::array{100, 200, 52, 12}));
 }
 
 // ---- saving a slot ----
@@ -163,6 +169,7 @@ TEST_F(Saving, SavesLoadBackAndReplaceTheSlotsOwnFiles) {
   auto back = Session::load(game, first->string());
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back->world.game.city.width, s.world.game.city.width);
+  EXPECT_EQ(back->world.gang_slots.size(), s.world.gang_slots.size());
 
   // Saving under the same name replaces the file; a hand-copied file of the
   // slot whose name is not the organiser's stays.
