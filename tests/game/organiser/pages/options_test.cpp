@@ -11,6 +11,7 @@
 #include "game/organiser/pages/options.hpp"
 #include "pages_fx.hpp"
 #include "saves_fx.hpp"
+#include "support/org_exe.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -143,6 +144,21 @@ TEST(SaveEdit, DrawsTheCursorWhileEditing) {
       if (cursor) EXPECT_EQ(pages_fx::px(on, px, py), 0x00FF00u);
       else ASSERT_EQ(pages_fx::px(on, px, py), pages_fx::px(off, px, py));
     }
+}
+
+TEST(SlotRecs, ReadFromTheExecutableAndAbsentWithAHole) {
+  const synth::PeImage img = test_support::org_exe();
+  const auto r = pg::SlotRecs::load(img.bytes);
+  ASSERT_TRUE(r);
+  const auto name5 = game::org_rec::read<game::org_rec::TextRec>(img.bytes, 0x7AF078, 444 + 100,
+                                                                 &game::org_rec::TextRec::parse);
+  ASSERT_TRUE(name5);
+  EXPECT_EQ(r->names[5], *name5);
+  for (std::uint32_t off : {444u, 444u + 220u, 684u + 100u, 310u}) {
+    EXPECT_FALSE(pg::SlotRecs::load(test_support::with_hole(img, 0x7AF078 + off).bytes)) << off;
+    EXPECT_FALSE(pg::SlotRecs::load(test_support::with_hole(img, 0x7AF078 + off - game::org_rec::TWIN).bytes)) << off;
+  }
+  EXPECT_FALSE(pg::SlotRecs::load({}));
 }
 
 TEST(SlotZone, BothLayouts) {
