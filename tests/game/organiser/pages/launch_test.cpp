@@ -118,6 +118,25 @@ TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
   EXPECT_FALSE(pg::load_slot(game, s, cwd / "Saved Games" / "Bad.04"));
 }
 
+TEST_F(Loading, TheTutorialStartsAgainFromItsFile) {
+  auto leader = game::shell::setup::Leader::standard();
+  leader.first = "Ada";
+  auto t = Session::start_tutorial(game, "Tutorial0.tut", leader);
+  ASSERT_TRUE(t) << t.error();
+  t->world.crt_word = 555;
+  EXPECT_EQ(pg::restart_way(*t), Way::Tutorial);
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "restart" : "an empty slot failed to load");
+    auto again = restart ? pg::restart(game, *t) : pg::load_fallback(game, *t, false);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again->world.tutorial, 1);
+    EXPECT_EQ(again->path, t->path);
+    EXPECT_EQ(again->leader, t->leader);
+    EXPECT_EQ(again->launch.leader.first, "Ada");
+    EXPECT_EQ(again->world.crt_word, 555u);
+  }
+}
+
 TEST_F(Loading, NewWorldKeepsTheViewAndDropsTheSelections) {
   Session s = running();
   game::organiser::Organiser o = game::organiser::Organiser::make();
