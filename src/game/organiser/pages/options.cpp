@@ -49,10 +49,13 @@ std::array<std::int64_t, 2> stamps(const Folders& at) {
 }
 
 // The slot list, listed again when dropped or when a folder changed.
+// The folders are looked up again only with a fresh list.
 const std::vector<SlotRow>& listed(Organiser& o) {
   State& p = o.pages;
-  const std::array<std::int64_t, 2> now = stamps(Folders::standard());
-  if (!p.slot_list || p.slot_list->stamp != now) p.slot_list = SlotList{slot_rows(o.calls.slot_files), now};
+  if (p.slot_list && p.slot_list->stamp == stamps({p.slot_list->user, p.slot_list->game})) return p.slot_list->rows;
+  const Folders at = Folders::standard();
+  const std::array<std::int64_t, 2> now = stamps(at);
+  p.slot_list = SlotList{slot_rows(o.calls.slot_files), at.user, at.game, now};
   return p.slot_list->rows;
 }
 

@@ -102,6 +102,8 @@ struct SlotRow {
 // The twelve rows as listed while the save folders' times were `stamp`.
 struct SlotList {
   std::vector<SlotRow> rows;
+  std::filesystem::path user;
+  std::optional<std::filesystem::path> game;
   std::array<std::int64_t, 2> stamp{};
 };
 
