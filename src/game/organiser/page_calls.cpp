@@ -21,6 +21,8 @@
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/launch.hpp"
+#include "game/organiser/pages/options.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
@@ -29,9 +31,9 @@
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/roster.hpp"
-#include "game/organiser/people/trades.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
+#include "game/organiser/people/trades.hpp"
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
 
@@ -42,9 +44,6 @@ namespace {
 // What the frame's drawing asks of pages not built yet.
 void frame_calls(PageCalls& c) {
   using Sess = session::Session;
-  auto paint = [](const char* name) {
-    return [name](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { base::not_built(name); };
-  };
   c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
   c.group_lock = [](Organiser& o) -> bool& { return o.people.pool_locked; };
   c.pool_view_close = [](Organiser& o) { return std::exchange(o.people.pool, false); };
@@ -56,7 +55,7 @@ void frame_calls(PageCalls& c) {
   };
   c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
   c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
-  c.compose_options = paint("game::organiser::pages::options_page");
+  c.compose_options = &pages::options_page;
   c.roof_close = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::roof_close"); };
   c.acc_plan_off = [](Organiser& o) { o.money.acc_view.reset(); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
@@ -211,24 +210,26 @@ PageCalls PageCalls::standard() {
   c.retry_staff_yes = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::retry_staff_yes");
   };
-  c.trim_save_name = [](std::string_view) -> std::string {
-    base::not_built("game::organiser::pages::trim_save_name");
+  c.trim_save_name = &pages::trim_save_name;
+  c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
+  c.slot_files = &pages::slot_files;
+  // The game folder is known whenever the frame update asks.
+  auto in_dir = [](auto f) {
+    return [f](auto&&... a) -> Made {
+      const auto dir = org_art::game_dir();
+      if (!dir) return std::unexpected(std::string("the game folder is not known"));
+      return f(*dir, a...);
+    };
   };
-  c.save_slot = [](Sess&, std::size_t, std::string_view) -> std::expected<std::filesystem::path, std::string> {
-    base::not_built("game::organiser::pages::save_slot");
-  };
-  c.slot_files = [](std::size_t) -> std::vector<std::filesystem::path> {
-    base::not_built("game::organiser::pages::slot_files");
-  };
-  c.launch_saved = [](Sess&, const std::filesystem::path&) -> Made {
-    base::not_built("game::organiser::pages::launch_saved");
-  };
-  c.load_fallback = [](Sess&, bool) -> Made { base::not_built("game::organiser::pages::load_fallback"); };
-  c.restart = [](Sess&) -> Made { base::not_built("game::organiser::pages::restart"); };
+  c.launch_saved = in_dir([](const formats::GameDir& d, Sess& s, const std::filesystem::path& file) {
+    return pages::load_slot(d, s, file);
+  });
+  c.load_fallback = in_dir([](const formats::GameDir& d, Sess& s, bool exists) { return pages::load_fallback(d, s, exists); });
+  c.restart = in_dir([](const formats::GameDir& d, Sess& s) { return pages::restart(d, s); });
   c.new_city_in_place = [](const Sess& s, const formats::GameDir& dir, std::uint32_t seed) {
     return Sess::new_city_in_place(s, dir, seed);
   };
-  c.new_world = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::new_world"); };
+  c.new_world = &pages::new_world;
   frame_calls(c);
   // The map windows and the pointer.
   c.team_press = [](Organiser& o, Sess& s, std::int32_t x, std::int32_t y) {
@@ -237,9 +238,7 @@ PageCalls PageCalls::standard() {
   c.team_key = [](Organiser& o, Sess& s, std::uint32_t key) {
     return people::team_key(o, s, key, views::street::now_ms());
   };
-  c.save_edit_key = [](pages::SaveEdit&, std::uint32_t) -> std::optional<std::string> {
-    base::not_built("game::organiser::savename::SaveEdit::key");
-  };
+  c.save_edit_key = [](pages::SaveEdit& e, std::uint32_t key) { return e.key(key); };
   c.map_help = [](const Organiser&, std::int32_t, std::int32_t) -> std::optional<std::int32_t> {
     base::not_built("game::organiser::Organiser::map_help");
   };

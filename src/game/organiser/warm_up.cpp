@@ -7,6 +7,7 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/pages/options.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/team_name.hpp"
@@ -17,6 +18,7 @@ void warm_up() {
   // Each family of pages adds its own tables after the common records.
   org_rec::warm_up();
   pages::warm_sound_recs();
+  pages::warm_slot_recs();
   money::page_recs();
   money::law_recs();
   orders::warm_up_recs();

@@ -8,6 +8,7 @@
 #include "base/fatal.hpp"
 #include "game/gfx/art.hpp"
 #include "game/organiser/input.hpp"
+#include "game/organiser/pages/autosave.hpp"
 #include "game/session/session.hpp"
 #include "platform/win32/window.hpp"
 
@@ -111,8 +112,10 @@ void Host::org_autosave_done(bool ok) {
 
 OrgSounds Host::org_take_sounds() { base::not_built("game::organiser::Organiser::sounds"); }
 
-std::expected<void, std::string> Host::autosave(session::Session&) {
-  base::not_built("game::organiser::pages::autosave");
+std::expected<void, std::string> Host::autosave(session::Session& s) {
+  auto saved = organiser::pages::autosave(s);
+  if (!saved) return std::unexpected(saved.error());
+  return {};
 }
 
 void Host::org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "formats/utf8.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/confirm.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
+#include "game/organiser/pages/options.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/session/session.hpp"
 #include "sim/core/divergence.hpp"
@@ -41,13 +41,6 @@ std::optional<std::int64_t> top(K k) {
   }
 }
 
-// A file's stem as text, invalid sequences replaced; none without one.
-std::optional<std::string> stem_text(const std::filesystem::path& p) {
-  const std::string s = p.stem().string();
-  if (s.empty()) return std::nullopt;
-  return formats::utf8::decode_lossy(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
-}
-
 Ask slot_ask(Ask::Kind k, std::size_t slot) {
   Ask a = Ask::of(k);
   a.slot = static_cast<std::uint8_t>(slot);
@@ -71,6 +64,7 @@ void opt_panel(Organiser& o, session::Session& s, OptPanel p) {
   opt.chosen_slot.reset();
   opt.edit.reset();
   opt.save_name.reset();
+  o.pages.slot_list.reset();
   if (opt.panel == OptPanel::Info) {
     graph_for(o, s);
     o.open_box_at(Ask::of(Ask::Kind::OptionsNote), confirm::objectives_text(s, o.pages.graph_state), 350, 350, 0,
@@ -152,8 +146,7 @@ OrgOutcome page_click(Organiser& o, session::Session& s, PgBtn b) {
       opt.chosen_slot = v;
       if (opt.panel == OptPanel::Save) {
         const std::optional<std::string> stem = files.empty() ? std::nullopt : stem_text(files.front());
-        const std::string text = stem.value_or("");
-        opt.edit = SaveEdit{text, text.size()};
+        opt.edit = SaveEdit::open(stem);
         opt.save_name = stem;
       }
       break;

@@ -2,10 +2,12 @@
 // The newspaper, graphs and options pages' state, kept while the organiser
 // is open.
 #include <array>
+#include <filesystem>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,11 @@
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/plan.hpp"
 #include "sim/news/newspaper.hpp"
+
+namespace game::gfx {
+struct Art;
+struct Frame;
+}
 
 namespace game::organiser::pages {
 
@@ -25,10 +32,21 @@ struct OptionsAction {
   bool operator==(const OptionsAction&) const = default;
 };
 
-// The save-name editor's text and cursor.
+// The save-name editor: at most 12 bytes of Latin-1 text, the insertion
+// point, and whether it takes keys (Enter ends that).
 struct SaveEdit {
   std::string text;
   std::size_t cursor = 0;
+  bool editing = true;
+
+  // Editing the initial text's first 12 characters, each above 255 as '?'.
+  static SaveEdit open(std::optional<std::string_view> initial);
+  // One key; the padded text when the key changed or offered to change it.
+  std::optional<std::string> key(std::uint32_t code);
+  // The bytes as text, padded with spaces to 12 characters.
+  static std::string buffer(std::string_view bytes);
+  // The text at (x, y) in `colour`, with the cursor while editing.
+  void draw(gfx::Frame& f, gfx::Art& art, std::int32_t x, std::int32_t y, std::uint32_t colour) const;
   bool operator==(const SaveEdit&) const = default;
 };
 
@@ -73,6 +91,22 @@ struct News {
 // Entries of the graph series of the graphs page.
 inline constexpr std::size_t GRAPH_ENTRIES = 281;
 
+// One row of the options page's slot list: the slot's first file, its
+// label and its date.
+struct SlotRow {
+  std::optional<std::filesystem::path> file;
+  std::string label;
+  std::optional<std::string> date;
+  bool operator==(const SlotRow&) const = default;
+};
+// The twelve rows as listed while the save folders' times were `stamp`.
+struct SlotList {
+  std::vector<SlotRow> rows;
+  std::filesystem::path user;
+  std::optional<std::filesystem::path> game;
+  std::array<std::int64_t, 2> stamp{};
+};
+
 struct State {
   std::optional<OptionsAction> options_action;
   bool options_action_shown = false;
@@ -85,6 +119,9 @@ struct State {
   bool graph_bars = true;  // bars, not lines
   bool graph_all = true;   // every gang, not the player's alone
   bool graph_ready = false;
+  // The options page's slot list; listed again when dropped or when a save
+  // folder changes.
+  std::optional<SlotList> slot_list;
 
   // The maps page: the large rooftop switch, the plan's remembered centre
   // (fine units), its view once made, and the block picked on it.
