@@ -33,6 +33,18 @@ inline sim::world::Lazy<ExeBytes>& EXE = EXE_KEPT.value;
 const ExeBytes& shared();
 // The same as a view, or none.
 std::optional<Bytes> bytes();
+
+// A table read once from the executable into its holder: load(bytes) on
+// first use; null when the executable or the table is absent.
+template <class T, class Load>
+const T* held(const sim::world::Lazy<std::optional<T>>& holder, Load load) {
+  const std::optional<T>& v = holder.get([&]() -> std::optional<T> {
+    const std::optional<Bytes> b = bytes();
+    if (!b) return std::nullopt;
+    return load(*b);
+  });
+  return v ? &*v : nullptr;
+}
 }  // namespace exe
 
 // Exactly `len` bytes at virtual address `va`, inside one section's raw data

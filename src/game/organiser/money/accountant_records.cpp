@@ -116,12 +116,7 @@ std::optional<AccPage> AccPage::load(Bytes exe, std::vector<org_rec::walk::Liste
 
 const AccPage* page_recs() {
   static const sim::world::Lazy<std::optional<AccPage>>* holder = new sim::world::Lazy<std::optional<AccPage>>;
-  const std::optional<AccPage>& v = holder->get([]() -> std::optional<AccPage> {
-    const org_art::ExeBytes& exe = org_art::exe::shared();
-    if (!exe) return std::nullopt;
-    return AccPage::load(*exe);
-  });
-  return v ? &*v : nullptr;
+  return org_art::exe::held(*holder, [](Bytes exe) { return AccPage::load(exe); });
 }
 
 std::optional<std::string> label(Bytes exe, std::uint32_t va) {

@@ -115,12 +115,7 @@ std::optional<LawPage> LawPage::load(Bytes exe, std::vector<org_rec::walk::Liste
 
 const LawPage* law_recs() {
   static const sim::world::Lazy<std::optional<LawPage>>* holder = new sim::world::Lazy<std::optional<LawPage>>;
-  const std::optional<LawPage>& v = holder->get([]() -> std::optional<LawPage> {
-    const org_art::ExeBytes& exe = org_art::exe::shared();
-    if (!exe) return std::nullopt;
-    return LawPage::load(*exe);
-  });
-  return v ? &*v : nullptr;
+  return org_art::exe::held(*holder, [](Bytes exe) { return LawPage::load(exe); });
 }
 
 std::optional<std::uint32_t> lawyer(const sim::world::World& w) {

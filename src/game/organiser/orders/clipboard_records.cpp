@@ -12,16 +12,6 @@ namespace {
 
 using org_rec::BtnRec;
 
-template <class T, class Load>
-const T* held(sim::world::Lazy<std::optional<T>>& h, Load load) {
-  const std::optional<T>& v = h.get([&]() -> std::optional<T> {
-    const std::optional<Bytes> exe = org_art::exe::bytes();
-    if (!exe) return std::nullopt;
-    return load(*exe);
-  });
-  return v ? &*v : nullptr;
-}
-
 }  // namespace
 
 std::optional<Recs> Recs::load(Bytes exe) { return org_rec::load_set<Recs>(exe); }
@@ -54,9 +44,9 @@ constinit base::Kept<sim::world::Lazy<std::optional<AccRecs>>> ACC;
 constinit base::Kept<sim::world::Lazy<std::optional<Pair<BtnRec>>>> BTN;
 }  // namespace
 
-const Recs* recs() { return held(RECS.value, Recs::load); }
-const AccRecs* acc_recs() { return held(ACC.value, AccRecs::load); }
-const Pair<BtnRec>* btn_81a() { return held(BTN.value, load_btn_81a); }
+const Recs* recs() { return org_art::exe::held(RECS.value, Recs::load); }
+const AccRecs* acc_recs() { return org_art::exe::held(ACC.value, AccRecs::load); }
+const Pair<BtnRec>* btn_81a() { return org_art::exe::held(BTN.value, load_btn_81a); }
 
 std::size_t typed_limit() {
   const Recs* r = recs();

@@ -159,11 +159,7 @@ std::optional<SlotRecs> SlotRecs::load(org_art::Bytes exe) {
 }
 
 const SlotRecs* SlotRecs::get() {
-  const std::optional<SlotRecs>& r = SLOT_RECS.get([]() -> std::optional<SlotRecs> {
-    const auto exe = org_art::exe::bytes();
-    return exe ? load(*exe) : std::nullopt;
-  });
-  return r ? &*r : nullptr;
+  return org_art::exe::held(SLOT_RECS, [](org_art::Bytes exe) { return load(exe); });
 }
 
 void warm_slot_recs() { SlotRecs::get(); }

@@ -40,11 +40,7 @@ std::optional<Recs> Recs::load(org_art::Bytes exe) {
 }
 
 const Recs* recs() {
-  const std::optional<Recs>& r = RECS.get([]() -> std::optional<Recs> {
-    const auto exe = org_art::exe::bytes();
-    return exe ? Recs::load(*exe) : std::nullopt;
-  });
-  return r ? &*r : nullptr;
+  return org_art::exe::held(RECS, Recs::load);
 }
 
 void warm_sound_recs() { recs(); }

@@ -59,12 +59,7 @@ const Pics::Rec* Pics::picture(std::size_t n) const {
 const Pics* pics() {
   // Never destroyed: the organiser's warm-up may still fill it at exit.
   static const sim::world::Lazy<std::optional<Pics>>* holder = new sim::world::Lazy<std::optional<Pics>>;
-  const std::optional<Pics>& v = holder->get([]() -> std::optional<Pics> {
-    const org_art::ExeBytes& exe = org_art::exe::shared();
-    if (!exe) return std::nullopt;
-    return Pics::load(*exe);
-  });
-  return v ? &*v : nullptr;
+  return org_art::exe::held(*holder, Pics::load);
 }
 
 std::optional<std::array<std::int32_t, 3>> zones() {
