@@ -108,7 +108,7 @@ std::pair<bool, std::size_t> fan_sub_of_cell(std::uint8_t m, std::size_t t, std:
 
 const RowCalls& RowCalls::standard() {
   static const RowCalls c{
-      [](const sim::world::World& w, Id id) { return name_parts(w, id); },
+      [](const sim::world::World& w, Id id) { return orders::name_parts(w, id); },
   };
   return c;
 }
