@@ -34,6 +34,7 @@
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/organiser/people/trades.hpp"
+#include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
 
@@ -48,7 +49,7 @@ void frame_calls(PageCalls& c) {
   c.group_lock = [](Organiser& o) -> bool& { return o.people.pool_locked; };
   c.pool_view_close = [](Organiser& o) { return std::exchange(o.people.pool, false); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
-  c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
+  c.rep_card_open = [](const Organiser& o) { return o.reports.ui.card_open(); };
   c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
   c.biz_panel_shown = [](const Organiser&) -> bool {
     base::not_built("game::organiser::Organiser::biz_panel_shown");
@@ -203,10 +204,8 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::Organiser::card_added");
   };
   c.placement_close = [](Organiser&) { base::not_built("game::organiser::Organiser::placement_close"); };
-  c.orders_shown = [](Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::orders_shown"); };
-  c.category_shown = [](Organiser&, std::uint8_t) -> bool {
-    base::not_built("game::organiser::reports::RepUi::category_shown");
-  };
+  c.orders_shown = [](Organiser& o) { return o.reports.ui.orders_shown(); };
+  c.category_shown = [](Organiser& o, std::uint8_t cat) { return o.reports.ui.category_shown(cat); };
   c.retry_staff_yes = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::retry_staff_yes");
   };
@@ -294,9 +293,7 @@ PageCalls PageCalls::standard() {
     return people::hire_ask(s.world, p, kind);
   };
   c.promote_hood_ask = people::promote_hood_ask;
-  c.prisoner_sample = [](std::uint8_t, std::uint8_t, bool) -> std::string {
-    base::not_built("game::organiser::reports::prisoner_sample");
-  };
+  c.prisoner_sample = reports::prisoner_sample;
   c.res_do = people::res_do;
   c.recheck = [](Organiser& o, Sess& s, std::uint32_t lt) { return people::recheck(o, s.world, lt); };
   c.res_zones = people::zones;

@@ -1,12 +1,56 @@
 #pragma once
 // The organiser's reports pages' own state, kept while the organiser is open.
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game::organiser::reports {
 
+// The reports panel: one value that the lieutenants page's panel, the
+// accountant panel and the lawyer page's tabs share.
+struct RepUi {
+  // 0 reports, 1 orders, 2 neither.
+  std::uint8_t mode = 0;
+  // The open report tab and the selected orders category.
+  bool tab_open = false;
+  std::uint8_t tab = 0;
+  bool cat_open = false;
+  std::uint8_t cat = 0;
+  // The open tab's report entries (indices into the week's report), the
+  // selected one among them and the byte the tab state keeps after them.
+  std::optional<std::vector<std::uint32_t>> list;
+  std::uint32_t selection = 0;
+  std::uint8_t extra = 0;
+  // The panel's own: the first entry shown and whether the entry's job card
+  // covers the left side.
+  std::uint32_t scroll = 0;
+  bool card = false;
+
+  bool card_open() const { return card; }
+  bool orders_shown() const { return mode == 1; }
+  bool category_shown(std::uint8_t c) const { return cat_open && cat == c; }
+  bool operator==(const RepUi&) const = default;
+};
+
+// One report entry already shown to the player: its index in the week's
+// report and its kind, so that a rebuilt report does not show it again.
+struct Told {
+  std::uint32_t entry = 0;
+  std::uint32_t kind = 0;
+  bool operator==(const Told&) const = default;
+};
+
 struct State {
+  RepUi ui;
+  // The lawyer page's remembered copy, taken when the page is left.
+  std::optional<RepUi> law_memo;
+  // Per lieutenant: the entries already shown and the position reached.
+  std::map<std::uint32_t, std::pair<std::vector<Told>, std::size_t>> told;
+
   // The entry open for editing: its buffer and which entry and field.
   std::optional<std::string> edit;
   std::int32_t edit_entry = -1, edit_field = -1;
