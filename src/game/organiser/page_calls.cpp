@@ -50,7 +50,10 @@ void frame_calls(PageCalls& c) {
   c.pool_view_close = [](Organiser& o) { return std::exchange(o.people.pool, false); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
   c.rep_card_open = [](const Organiser& o) { return o.reports.ui.card_open(); };
-  c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
+  c.card_marks = [](const Organiser& o) -> CardMarks {
+    if (!o.orders.ord.job_card) return {};  // no job card: nothing to copy
+    base::not_built("game::organiser::orders::OrdUi::job_card");
+  };
   c.biz_panel_shown = [](const Organiser&) -> bool {
     base::not_built("game::organiser::Organiser::biz_panel_shown");
   };

@@ -33,5 +33,13 @@ TEST(RepUiState, StandardEntriesReadTheSharedState) {
   }
 }
 
+// Without a job card the frame copies no marks from it.
+TEST(RepUiState, NoJobCardGivesNoMarks) {
+  Organiser o = Organiser::make();
+  const CardMarks m = o.calls.card_marks(o);
+  EXPECT_FALSE(m.case_row);
+  EXPECT_FALSE(m.memo);
+}
+
 }  // namespace
 }  // namespace game::organiser::reports
