@@ -126,9 +126,7 @@ void slot_list(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
 void load_button(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa) {
   const Options& opt = o.pages.options;
   const auto [X, Y] = o.origin;
-  std::uint8_t state = 2;
-  if (const auto& rows = listed(o); std::ranges::any_of(rows, [](const SlotRow& r) { return r.file.has_value(); }))
-    state = opt.panel == OptPanel::Load ? 1 : 0;
+  const std::uint8_t state = load_button_state(listed(o), opt.panel == OptPanel::Load);
   std::array<std::uint8_t, 3> sprites{19, 20, 21};
   const std::optional<org_rec::Pair<org_rec::BtnRec>> rec = org_rec::btn_at(22, 19, 655, 287);
   if (rec) sprites = (f.scaled640 ? rec->r640 : rec->r800).sprites;
@@ -209,10 +207,9 @@ std::vector<fs::path> slot_files(std::size_t n) {
   return slot_files_in(n, at.user, at.game);
 }
 
-std::uint8_t load_button_state(const fs::path& user, const std::optional<fs::path>& game, bool pressed) {
-  for (std::size_t n = 1; n <= SLOTS; ++n)
-    if (!slot_files_in(n, user, game).empty()) return pressed ? 1 : 0;
-  return 2;
+std::uint8_t load_button_state(std::span<const SlotRow> rows, bool pressed) {
+  if (std::ranges::none_of(rows, [](const SlotRow& r) { return r.file.has_value(); })) return 2;
+  return pressed ? 1 : 0;
 }
 
 std::string trim_save_name(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,7 @@ struct Folders {
 std::vector<std::filesystem::path> slot_files(std::size_t n);
 
 // 2 when no slot has a file, else 1 when pressed, else 0.
-std::uint8_t load_button_state(const std::filesystem::path& user, const std::optional<std::filesystem::path>& game,
-                               bool pressed);
+std::uint8_t load_button_state(std::span<const SlotRow> rows, bool pressed);
 // Without trailing spaces, but a text of spaces keeps one.
 std::string trim_save_name(std::string_view text);
 // The click zone of a slot list text box.

@@ -91,7 +91,6 @@ void open_resources(Organiser& o, std::uint8_t mode) {
   o.people.res_from_staff = false;
   o.people.market = false;
   o.people.market_side = false;
-  o.people.res_drag_mark = false;
   o.market_pick.reset();
 }
 

@@ -122,7 +122,6 @@ struct State {
   // Resources page.
   std::uint8_t res_return = 0;  // a page number
   bool res_from_staff = false;
-  bool res_drag_mark = false;
   bool market_side = false;
   // The resources mode (1 vehicles, 2 weapons, 0 unset), the lists shown,
   // and Accept refused for a purchase the gang cannot pay.

@@ -46,11 +46,17 @@ TEST(SlotFiles, ExtensionsPickTheSlotInNameOrder) {
 
 TEST(SlotFiles, UserFolderFirstAndTheLoadButton) {
   test_support::TempDir user, game;
-  EXPECT_EQ(pg::load_button_state(user.path(), game.path(), false), 2);
+  const auto rows = [&](const std::optional<fs::path>& g) {
+    std::vector<pg::SlotRow> out(pg::SLOTS);
+    for (std::size_t n = 1; n <= pg::SLOTS; ++n)
+      if (const auto files = pg::slot_files_in(n, user.path(), g); !files.empty()) out[n - 1].file = files.front();
+    return out;
+  };
+  EXPECT_EQ(pg::load_button_state(rows(game.path()), false), 2);
   game.write("Old.012", "s");
-  EXPECT_EQ(pg::load_button_state(user.path(), game.path(), false), 0);
-  EXPECT_EQ(pg::load_button_state(user.path(), game.path(), true), 1);
-  EXPECT_EQ(pg::load_button_state(user.path(), std::nullopt, true), 2);
+  EXPECT_EQ(pg::load_button_state(rows(game.path()), false), 0);
+  EXPECT_EQ(pg::load_button_state(rows(game.path()), true), 1);
+  EXPECT_EQ(pg::load_button_state(rows(std::nullopt), true), 2);
   user.write("New.012", "s");
   EXPECT_EQ(pg::slot_files_in(12, user.path(), game.path()),
             (std::vector<fs::path>{user / "New.012", game / "Old.012"}));
