@@ -18,7 +18,8 @@ void street_week(benchmark::State& state, synth::CitySize size, std::string_view
         for (; !s.tick_once() && ticks <= 100000; ++ticks) bench::Child::count();
         const double ms = bench::Child::finish();
         bench::Child::print(base::cat("week: ", ticks, " ticks, ", base::fixed(ms / 1000, 3), " s, ",
-                                      base::fixed(ms * 1000 / ticks, 1), " us a tick"));
+                                      base::fixed(ms * 1000 / ticks, 1), " us a tick, ",
+                                      base::fixed(ms > 0 ? ticks * 1000.0 / ms : 0.0, 0), " ticks/s"));
       },
       [](const std::vector<std::string>& lines) { return lines.empty() ? std::string("(no result)") : lines.back(); },
       goal);
