@@ -1,47 +1,107 @@
 // Weekly turns timed part by part on the full synthetic cities, as
 // --bench-turn 20 does: the median turn with its week end, processing and
 // newspaper (the organiser's opening) apart. Goals: under 50 ms for the 4
-// gangs of full-40x32 (week end at most 30 ms, processing 15 ms, news 5 ms)
-// and under 200 ms for the 8 gangs of full-80x64; a city of 100 x 100
-// blocks is reported beside them. Until the turn is built, each stops at the
-// first missing part and reports it with the time of what ran.
+// gangs of full-40x32 (week end at most 30 ms, processing 15 ms, news 5 ms),
+// under 200 ms for the 8 gangs of full-80x64 and under 600 ms for a city of
+// 100 x 100 blocks. Each size prints its largest phases, with their growth
+// from the first size run. Until the turn is built, each stops at the first
+// missing part and reports it with the time of what ran.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "city_run.hpp"
+#include "base/fixed.hpp"
+#include "base/text.hpp"
 #include "game/loop/headless.hpp"
+#include "sim/core/timing.hpp"
 #include "sim/week/crime_events_week.hpp"
 #include "sim/week/run.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-void week_turn(benchmark::State& state, synth::CitySize size, std::string_view goal) {
+// Each size's phase medians (ms) in the order the sizes ran, for the growth.
+struct SizePhases {
+  std::string size;
+  std::vector<std::pair<std::string, double>> phases;
+};
+std::vector<SizePhases>& sizes_run() {
+  static std::vector<SizePhases> s;
+  return s;
+}
+
+// The phases of "bench-turn phase X ms: NAME" lines.
+std::vector<std::pair<std::string, double>> phases_of(const std::vector<std::string>& lines) {
+  constexpr std::string_view HEAD = "bench-turn phase ";
+  std::vector<std::pair<std::string, double>> out;
+  for (const auto& l : lines) {
+    if (!l.starts_with(HEAD)) continue;
+    const auto colon = l.find(" ms: ");
+    if (colon == std::string::npos) continue;
+    out.emplace_back(l.substr(colon + 5), std::strtod(l.c_str() + HEAD.size(), nullptr));
+  }
+  return out;
+}
+
+// The largest phases of the size, and for each phase the growth from the
+// first size run.
+void print_phases(const SizePhases& now) {
+  constexpr std::size_t SHOWN = 15;
+  const SizePhases* first = sizes_run().empty() ? nullptr : &sizes_run().front();
+  std::printf("phases of %s (median ms a turn%s):\n", now.size.c_str(),
+              first ? base::cat(", growth from ", first->size).c_str() : "");
+  for (std::size_t i = 0; i < now.phases.size() && i < SHOWN; ++i) {
+    const auto& [name, ms] = now.phases[i];
+    std::string growth;
+    if (first)
+      for (const auto& [n, base_ms] : first->phases)
+        if (n == name && base_ms > 0) growth = base::cat("  x", base::fixed(ms / base_ms, 1));
+    std::printf("  %9.3f%s  %s\n", ms, growth.c_str(), name.c_str());
+  }
+  std::fflush(stdout);
+}
+
+void week_turn(benchmark::State& state, synth::CitySize size, std::string_view name, std::string_view goal) {
+  std::vector<std::pair<std::string, double>> phases;
   bench::run_on_city(
       state, size, "turns",
       [](game::session::Session& s) {
+        const sim::core::EnvCell::Force timed(sim::core::timing::TIMING, true);
         game::loop::headless::bench_turn(s, 20, [](std::string_view line) {
-          if (line.starts_with("bench-turn ") && !line.starts_with("bench-turn median")) bench::Child::count();
+          if (line.starts_with("bench-turn ") && !line.starts_with("bench-turn median") &&
+              !line.starts_with("bench-turn phase"))
+            bench::Child::count();
           bench::Child::print(line);
         });
         bench::Child::finish();
       },
-      [](const std::vector<std::string>& lines) {
+      [&](const std::vector<std::string>& lines) {
+        phases = phases_of(lines);
         for (const auto& l : lines)
           if (l.starts_with("bench-turn median")) return l;
         return std::string("(no median)");
       },
       goal);
+  if (phases.empty()) return;
+  SizePhases now{std::string(name), std::move(phases)};
+  print_phases(now);
+  sizes_run().push_back(std::move(now));
 }
 
 void BM_WeekTurnFull40x32(benchmark::State& state) {
-  week_turn(state, synth::CitySize::S40x32, "under 50 ms (week end 30, processing 15, news 5)");
+  week_turn(state, synth::CitySize::S40x32, "40x32", "under 50 ms (week end 30, processing 15, news 5)");
 }
-void BM_WeekTurnFull80x64(benchmark::State& state) { week_turn(state, synth::CitySize::S80x64, "under 200 ms"); }
-void BM_WeekTurnFull100x100(benchmark::State& state) { week_turn(state, synth::CitySize::S100x100, "reported"); }
+void BM_WeekTurnFull80x64(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S80x64, "80x64", "under 200 ms");
+}
+void BM_WeekTurnFull100x100(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S100x100, "100x100", "under 600 ms");
+}
 BENCHMARK(BM_WeekTurnFull40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnFull80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnFull100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -210,6 +210,8 @@ void bench_turn(session::Session& s, std::uint32_t n, const Print& print) {
   s.close_week_box();
   s.hit_the_streets();
   std::vector<double> totals;
+  // Each timed phase's times, one a turn (0 for a turn it did not run in).
+  std::vector<std::pair<std::string, std::vector<double>>> phases;
   for (std::uint32_t t = 0; t < n; ++t) {
     const auto start = Clock::now();
     s.end_week();
@@ -226,7 +228,19 @@ void bench_turn(session::Session& s, std::uint32_t n, const Print& print) {
       if (i) steps += '/';
       steps += shortest(ms_since(step));
     }
-    sim::core::timing::report(base::cat("turn ", t));
+    if (sim::core::timing::enabled()) {
+      const auto table = sim::core::timing::take();
+      if (!table.empty()) {
+        const std::string line = sim::core::timing::line(base::cat("turn ", t), table);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+      }
+      for (const auto& [name, e] : table) {
+        auto it = std::find_if(phases.begin(), phases.end(), [&](const auto& p) { return p.first == name; });
+        if (it == phases.end()) it = phases.insert(phases.end(), {name, {}});
+        it->second.resize(t, 0.0);
+        it->second.push_back(e.ms());
+      }
+    }
     const double processing = ms_since(at);
     const double total = ms_since(start);
     print(base::cat("bench-turn ", t, ": ", base::fixed(total, 1), " ms (week end ", base::fixed(week_end, 1),
@@ -236,9 +250,19 @@ void bench_turn(session::Session& s, std::uint32_t n, const Print& print) {
     if (!s.playing()) break;
   }
   if (totals.empty()) return;
-  std::sort(totals.begin(), totals.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
-  print(base::cat("bench-turn median ", base::fixed(totals[totals.size() / 2], 1), " ms over ", n, " turns, seed ",
-                  seed(s)));
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
+    return v[v.size() / 2];
+  };
+  std::vector<std::pair<double, std::string>> phase_medians;
+  for (auto& [name, times] : phases) {
+    times.resize(totals.size(), 0.0);
+    phase_medians.emplace_back(median(times), name);
+  }
+  std::stable_sort(phase_medians.begin(), phase_medians.end(),
+                   [](const auto& a, const auto& b) { return std::strong_order(a.first, b.first) > 0; });
+  for (const auto& [ms, name] : phase_medians) print(base::cat("bench-turn phase ", base::fixed(ms, 3), " ms: ", name));
+  print(base::cat("bench-turn median ", base::fixed(median(totals), 1), " ms over ", n, " turns, seed ", seed(s)));
 }
 
 void bench_ticks(session::Session& s, std::uint32_t n, const std::function<void()>& frame, const Print& print) {

@@ -13,8 +13,6 @@ namespace sim::core::timing {
 
 namespace {
 
-using Table = std::vector<std::pair<std::string, Entry>>;
-
 struct Phases {
   std::mutex m;
   std::optional<Table> table;
@@ -46,26 +44,37 @@ void add_str(std::string_view name, std::chrono::nanoseconds d) {
   e.nanos = static_cast<std::uint32_t>(nanos % 1000000000);
 }
 
-void report(std::string_view title) {
-  if (!enabled()) return;
+Table take() {
   std::optional<Table> table;
   {
     auto& p = phases();
     std::lock_guard lock(p.m);
     table = std::exchange(p.table, std::nullopt);
   }
-  if (!table) return;
+  if (!table) return {};
   std::stable_sort(table->begin(), table->end(), [](const auto& a, const auto& b) {
     return std::pair(a.second.secs, a.second.nanos) > std::pair(b.second.secs, b.second.nanos);
   });
-  std::string line = base::cat("timing ", title, ":");
-  for (const auto& [name, e] : *table) {
-    double ms = (static_cast<double>(e.secs) + static_cast<double>(e.nanos) / 1e9) * 1000.0;
-    double per = ms / static_cast<double>(e.calls == 0 ? 1 : e.calls);
-    line += base::cat(" ", name, " ", base::fixed(ms, 1), " ms/", e.calls, " calls (", base::fixed(per, 3), " ms/call);");
+  return std::move(*table);
+}
+
+std::string line(std::string_view title, const Table& table) {
+  std::string out = base::cat("timing ", title, ":");
+  for (const auto& [name, e] : table) {
+    const double ms = e.ms();
+    const double per = ms / static_cast<double>(e.calls == 0 ? 1 : e.calls);
+    out += base::cat(" ", name, " ", base::fixed(ms, 1), " ms/", e.calls, " calls (", base::fixed(per, 3), " ms/call);");
   }
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  out += '\n';
+  return out;
+}
+
+void report(std::string_view title) {
+  if (!enabled()) return;
+  const Table table = take();
+  if (table.empty()) return;
+  const std::string out = line(title, table);
+  std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
 }  // namespace sim::core::timing

@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/env_switch.hpp"
+#include "sim/core/timing.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -51,11 +52,13 @@ Run::Started Run::begin(std::uint32_t tag, std::optional<std::uint32_t> gang) {
   s.state = world_.rng.state;
   s.drawn = world_.rng.drawn;
   core::draw_probe::mark(tag, gang.value_or(255), s.state);
+  if (core::timing::enabled()) s.began = std::chrono::steady_clock::now();
   return s;
 }
 
 void Run::end(Started& s, std::string_view label, std::uint32_t tag, std::optional<std::uint32_t> gang,
               Outcome out) {
+  if (s.began) core::timing::add(label, std::chrono::steady_clock::now() - *s.began);
   if (s.pairs) {
     const std::string lines = pair_step_lines(label, tag, *s.pairs, pair_trace::pair_snapshot(world_));
     if (!lines.empty()) *trace_out << lines << std::flush;

@@ -1,7 +1,9 @@
 #pragma once
 // One run of the weekly turn: the report being built and the phase wrapper
 // every phase runs in (draw probe and trace mark, the lawyers' pair trace
-// while WF_TRACE_PAIRS is set, the draw count and the entry).
+// while WF_TRACE_PAIRS is set, the draw count and the entry; the phase's
+// time while phases are timed).
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -54,6 +56,7 @@ class Run {
     std::uint32_t state = 0;
     std::uint64_t drawn = 0;
     std::optional<std::vector<pair_trace::PairEntry>> pairs;
+    std::optional<std::chrono::steady_clock::time_point> began;  // while phases are timed
   };
   Started begin(std::uint32_t tag, std::optional<std::uint32_t> gang);
   void end(Started& s, std::string_view label, std::uint32_t tag, std::optional<std::uint32_t> gang, Outcome out);

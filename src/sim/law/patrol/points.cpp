@@ -216,12 +216,19 @@ std::optional<world::Pos> start_pos(const world::map::Map& map, GameRng& rng, co
   return std::nullopt;
 }
 
-std::optional<world::Pos> near_business(const world::map::Map& map, GameRng& rng, std::int32_t cx, std::int32_t cy,
-                                        std::uint32_t tries) {
-  constexpr std::uint8_t LEGAL_BUSINESS = 3;
-  std::int32_t r = 1;
-  for (std::uint32_t k = 1; k <= tries; ++k) {
-    if (k >= 2 && (k - 2) % 12 == 0) ++r;
+namespace {
+
+constexpr std::uint8_t LEGAL_BUSINESS = 3;
+// The tries made before the map is searched for a legal business.
+constexpr std::uint32_t NEAR_PLAIN_TRIES = 48;
+
+// Tries `from` to `to` (1-based, inclusive) of the business search.
+std::optional<world::Pos> near_tries(const world::map::Map& map, GameRng& rng, std::int32_t cx, std::int32_t cy,
+                                     std::uint32_t from, std::uint32_t to) {
+  // The radius of try k: 1, then one more at tries 2, 14, 26, ...
+  std::int32_t r = from < 2 ? 1 : 2 + static_cast<std::int32_t>((from - 2) / 12);
+  for (std::uint32_t k = from; k <= to && k != 0; ++k) {  // k wraps to 0 after the last value
+    if (k > from && k >= 2 && (k - 2) % 12 == 0) ++r;
     const auto offset = [&] {
       const bool even = rng.next() % 2 == 0;
       const auto v = static_cast<std::int32_t>(rng.next()) % r;
@@ -242,6 +249,44 @@ std::optional<world::Pos> near_business(const world::map::Map& map, GameRng& rng
     if (map::path::street_door(map, rng, door)) return world::Pos::centre(tx, ty);
   }
   return std::nullopt;
+}
+
+// Every tile a try can reach, directly or through its anchor, is a tile of
+// the map: without a legal business tile no try reaches one.
+bool has_business(const world::map::Map& map) {
+  return std::any_of(map.tiles.begin(), map.tiles.end(),
+                     [](const world::map::Tile& t) { return t.kind == LEGAL_BUSINESS; });
+}
+
+}  // namespace
+
+std::optional<world::Pos> near_business_plain(const world::map::Map& map, GameRng& rng, std::int32_t cx,
+                                              std::int32_t cy, std::uint32_t tries) {
+  return near_tries(map, rng, cx, cy, 1, tries);
+}
+
+std::optional<world::Pos> near_business(const world::map::Map& map, GameRng& rng, std::int32_t cx, std::int32_t cy,
+                                        std::uint32_t tries) {
+  // The draw trace names every draw, so a traced run takes the plain loop.
+  if (tries <= NEAR_PLAIN_TRIES || core::rng::draw_trace_active()) return near_business_plain(map, rng, cx, cy, tries);
+  std::optional<std::pair<std::optional<world::Pos>, std::uint32_t>> reference;
+  if (NEAR_VERIFY.on()) {
+    GameRng copy = rng;
+    auto p = near_business_plain(map, copy, cx, cy, tries);
+    reference.emplace(p, copy.state);
+  }
+  std::optional<world::Pos> found = near_tries(map, rng, cx, cy, 1, NEAR_PLAIN_TRIES);
+  if (!found) {
+    if (has_business(map))
+      found = near_tries(map, rng, cx, cy, NEAR_PLAIN_TRIES + 1, tries);
+    else
+      advance(rng, 4 * std::uint64_t{tries - NEAR_PLAIN_TRIES});
+  }
+  if (reference && (reference->first != found || reference->second != rng.state))
+    base::fatal(base::cat("QZ_NEAR_VERIFY: search around (", cx, ", ", cy, ") with ", tries, " tries: plain ",
+                          reference->first ? "found" : "none", " state ", reference->second, ", fast ",
+                          found ? "found" : "none", " state ", rng.state));
+  return found;
 }
 
 bool drives(const world::map::Map& map, const world::Pos& from, const std::optional<world::Pos>& car,

@@ -73,10 +73,19 @@ std::optional<world::Pos> pick_point_plain(const world::map::Map& map, core::rng
 // A legal business near a random set block of the grid.
 std::optional<world::Pos> start_pos(const world::map::Map& map, core::rng::GameRng& rng,
                                     const formats::save::objects::BitGrid& grid, std::uint32_t tries);
+// Runs the plain business search beside the fast one and stops on a
+// difference.
+inline constinit core::EnvCell NEAR_VERIFY{"QZ_NEAR_VERIFY", core::EnvRule::ExactlyOne};
+
 // A legal business tile with a walkers' door, searched at random around
-// the tile with a radius growing every twelve tries.
+// the tile with a radius growing every twelve tries. On a map without a
+// legal business tile the tries after the first few are skipped (four
+// draws each) instead of made.
 std::optional<world::Pos> near_business(const world::map::Map& map, core::rng::GameRng& rng, std::int32_t cx,
                                         std::int32_t cy, std::uint32_t tries);
+// The plain loop of the same.
+std::optional<world::Pos> near_business_plain(const world::map::Map& map, core::rng::GameRng& rng, std::int32_t cx,
+                                              std::int32_t cy, std::uint32_t tries);
 // Whether a walker with a car (none: no car) drives to the target.
 bool drives(const world::map::Map& map, const world::Pos& from, const std::optional<world::Pos>& car,
             const world::Pos& target);

@@ -167,6 +167,39 @@ TEST(PatrolPoints, StartPosAndNearBusiness) {
   }
 }
 
+TEST(PatrolPoints, FastBusinessSearchEqualsThePlainLoop) {
+  Map none = street_map(4, 4);
+  Map far = street_map(4, 4);
+  far.tiles[18 + 18 * 20].kind = 3;  // far from the search's centre
+  Map part = street_map(4, 4);       // a part whose anchor is the business
+  part.tiles[1 + 1 * 20].kind = 3;
+  part.tiles[2 + 1 * 20].kind = 12;
+  part.tiles[2 + 1 * 20].anchor = sim::world::map::TilePos{1, 1};
+  struct Case {
+    const char* name;
+    const Map& map;
+    std::int32_t cx, cy;
+  };
+  const Case cases[] = {
+      {"no business", none, 2, 2}, {"no business, centre off the map", none, -50, 300},
+      {"far business", far, 2, 2}, {"business through its anchor", part, 15, 15}};
+  for (const auto& c : cases)
+    for (const std::uint32_t tries : {0u, 1u, 48u, 49u, 61u, 1000u, 100000u})
+      for (const std::uint32_t seed : {1u, 77u, 4096u}) {
+        SCOPED_TRACE(base::cat(c.name, ", tries ", tries, ", seed ", seed));
+        GameRng plain{seed}, fast{seed};
+        const auto want = pt::near_business_plain(c.map, plain, c.cx, c.cy, tries);
+        EXPECT_EQ(pt::near_business(c.map, fast, c.cx, c.cy, tries), want);
+        EXPECT_EQ(fast.state, plain.state);
+        EXPECT_EQ(fast.drawn, plain.drawn);
+      }
+  // The self-check runs both and agrees.
+  sim::core::EnvCell::Force on(pt::NEAR_VERIFY, true);
+  GameRng rng{5};
+  EXPECT_EQ(pt::near_business(none, rng, 2, 2, 1200000), std::nullopt);
+  EXPECT_EQ(rng.drawn, 4800000u);
+}
+
 TEST(PatrolPoints, DrivesByDistanceAndTheRiver) {
   Map map = street_map(4, 4);
   map.bands = {{1u << 1, 0}, {1u << 1, 0}, {1u << 1, 0}, {1u << 1, 0}};  // a river along block row 1
