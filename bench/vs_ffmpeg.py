@@ -5,12 +5,14 @@
 
 Runs the pixel-art filter, PNG and unpacking benchmarks (which write their
 frames and data when TOLVANE_BENCH_FRAMES is set), then ffmpeg's xbr filter
-and PNG encoder on those frames and zlib's inflate on that data, and prints
-each pair with its ratio and the machine's load. ffmpeg's per-frame time is its time for the frames less its
+and PNG encoder on those frames and zlib's inflate and zstd -1's
+decompression (its own in-memory benchmark, one thread) on that data, and
+prints each pair with its ratio and the machine's load. ffmpeg's per-frame time is its time for the frames less its
 time for the same input through the null filter (reading the raw frames).
 """
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -60,6 +62,26 @@ def ffmpeg(args, frames):
     return statistics.median(real) / frames, statistics.median(cpu) / frames
 
 
+def zstd_decompress_ms(data, tmp):
+    """Median ms of zstd -1 decompressing data in memory, one thread; None without zstd."""
+    if subprocess.run(["sh", "-c", "command -v zstd"], capture_output=True).returncode != 0:
+        return None
+    path = os.path.join(tmp, "zstd_input.bin")
+    with open(path, "wb") as f:
+        f.write(data)
+    times = []
+    for _ in range(RUNS):
+        # -b1: level 1, compressed once, then timed decompressing for about a
+        # second; the progress lines carry "compress MB/s, decompress MB/s".
+        out = subprocess.run(["zstd", "-b1", "-e1", "-i1", "-T1", path], check=True,
+                             capture_output=True, text=True)
+        speeds = re.findall(r"([\d.]+) MB/s,\s*([\d.]+) MB/s", out.stdout + out.stderr)
+        if not speeds:
+            return None
+        times.append(len(data) / (float(speeds[-1][1]) * 1e6) * 1e3)  # zstd's MB is 10^6 bytes
+    return statistics.median(times)
+
+
 def row(what, ours, peer, peer_name, goal):
     ratio = peer / ours if ours > 0 else float("inf")
     print(f"  {what:<44} {ours:8.3f} ms   {peer_name:<30} {peer:8.3f} ms   x{ratio:5.2f}   {goal}")
@@ -95,6 +117,7 @@ def main():
                                       "-f", "null", "-"], PNG_FRAMES)
         with open(png_raw, "rb") as f:
             pixels = f.read()
+        zstd_ms = zstd_decompress_ms(save_like, tmp)
     # The same stored deflate stream and CRC by zlib, from the RGB rows.
     rgb = bytearray()
     for y in range(1080):
@@ -126,7 +149,7 @@ def main():
     mine = lambda name: ours[name]  # noqa: E731
     print("  what                                          tolvane       peer                             peer        peer/tolvane  goal")
     row("pixel-art x2 640x480, one thread", mine("pixel_filter/640x480/full_change/2/1/real_time"),
-        (xbr1[0] - null1[0]) * 1e3, "ffmpeg xbr=2, one thread", ">= x2")
+        (xbr1[0] - null1[0]) * 1e3, "ffmpeg xbr=2, one thread", ">= x3")
     row("pixel-art x2 640x480, automatic threads", mine("pixel_filter/640x480/full_change/2/0/real_time"),
         (xbr_all[0] - null_all[0]) * 1e3, "ffmpeg xbr=2, all threads", ">= x2")
     busy_auto = mine("pixel_filter/640x480/full_change_busy/2/0/min_time:0.500/real_time")
@@ -135,12 +158,16 @@ def main():
           f"{busy_one:.3f} ms (automatic no slower: {'yes' if busy_auto <= busy_one * 1.05 else 'NO'})")
     png = mine("png/encode/1920x1080")
     row("PNG 1920x1080 stored deflate", png, (png_ff[1] - png_null[1]) * 1e3, "ffmpeg png level 0 (cpu)",
-        "< 3 ms")
+        "< 1 ms")
     row("", png, zlib_ms, "zlib stored + CRC (Python)", "")
     unpack = mine("BM_unpack")
-    print(f"  {'unpack 4 MiB save-like data':<44} {mb / unpack * 1e3:8.0f} MiB/s "
-          f"{'zlib level 1 inflate':<30} {mb / inflate_ms * 1e3:8.0f} MiB/s  x{inflate_ms / unpack:5.2f}   "
-          f">= 700 MB/s")
+    print(f"  {'unpack 4 MiB save-like data, one thread':<44} {mb / unpack * 1e3:8.0f} MiB/s "
+          f"{'zlib level 1 inflate':<30} {mb / inflate_ms * 1e3:8.0f} MiB/s  x{inflate_ms / unpack:5.2f}")
+    if zstd_ms is None:
+        print(f"  {'':<44} zstd is not installed (Debian package zstd): no zstd -1 figure")
+    else:
+        print(f"  {'':<44} {mb / unpack * 1e3:8.0f} MiB/s {'zstd -1 decompress, one thread':<30} "
+              f"{mb / zstd_ms * 1e3:8.0f} MiB/s  x{zstd_ms / unpack:5.2f}   >= x1")
     print(f"load {load()} at the end")
     return 0
 

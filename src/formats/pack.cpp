@@ -448,8 +448,18 @@ Result<Coded> prepare(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
 }
 
 // The tree and its table, then the Huffman layer into `b`.
+// From this many code bytes on, one thread decodes the two halves of the
+// code bits together.
+constexpr std::size_t TWO_LANES_FROM = std::size_t{32} << 10;
+
+Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buffer& b);
+
 Result<Bytes> unhuff_into(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
   TRY(const Coded c, prepare(data, limit, b));
+  if (c.code.size() >= TWO_LANES_FROM) {
+    TRY(const std::size_t made, decode_two(c, limit, b));
+    return Bytes(b.bytes.get(), made);
+  }
   TRY(const Decoded d, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
   return Bytes(c.room.data(), d.made);
 }
@@ -492,6 +502,138 @@ std::optional<std::pair<std::uint8_t, std::size_t>> one_code(const std::vector<N
 // Codes, and run-length groups, that a back participant takes one at a time
 // from where it starts, for the front one to meet it at one of their starts.
 constexpr std::size_t MEET = 256;
+
+// One decode's place in its fast loop: the next code byte, the bit buffer
+// and the output, as in decode.
+struct Lane {
+  const std::uint8_t* p;
+  std::uint64_t buf = 0;
+  unsigned have = 0;
+  std::uint8_t* o;
+};
+
+// A lane starting at a code's first bit.
+Lane lane_at(Bytes code, std::size_t bit, std::uint8_t* o) {
+  Lane l{code.data() + bit / 8, 0, 0, o};
+  for (; l.have <= 55 && l.p < code.data() + code.size(); ++l.p, l.have += 8) l.buf |= std::uint64_t{*l.p} << (56 - l.have);
+  l.buf <<= bit % 8;
+  l.have -= bit % 8;
+  return l;
+}
+
+std::size_t lane_bit(const Lane& l, Bytes code) { return static_cast<std::size_t>(l.p - code.data()) * 8 - l.have; }
+
+// One refill and STEPS look-ups of decode's fast loop, with 8 code bytes
+// left at p and room for STEPS entries at o; false where a code longer than
+// the table runs past the end of the bits.
+[[gnu::always_inline]] inline bool lane_step(Lane& l, const Entry* entries, const std::vector<Node>& nodes,
+                                             const std::uint8_t* stop) {
+  l.buf |= load_be64(l.p) >> l.have;
+  l.p += (63 - l.have) >> 3;
+  l.have |= 56;
+  Entry e = 0;
+  for (unsigned k = 0; k < STEPS; ++k) {
+    e = entries[l.buf >> TABLE_SHIFT];
+    put_values(l.o, e);
+    l.o += entry_count(e);
+    l.buf <<= entry_bits(e);
+    l.have -= entry_bits(e);
+  }
+  if (entry_count(e) != 0) return true;
+  l.buf <<= TABLE_BITS;
+  l.have -= TABLE_BITS;
+  for (std::uint32_t at = entry_node(e);;) {
+    if (l.have == 0) {
+      for (; l.have <= 55 && l.p < stop; ++l.p, l.have += 8) l.buf |= std::uint64_t{*l.p} << (56 - l.have);
+      if (l.have == 0) return false;
+    }
+    const Node& n = nodes[at];
+    at = l.buf >> 63 ? n.right : n.left;
+    l.buf <<= 1;
+    --l.have;
+    if (nodes[at].leaf) {
+      *l.o++ = nodes[at].value;
+      return true;
+    }
+  }
+}
+
+// The Huffman layer into `b` with the same bytes and errors as one decode,
+// two decodes interleaved on one thread so that their look-ups overlap:
+// the front one from the first bit, the back one from the middle of the
+// code bits into a room of its own, its first codes one at a time. As in
+// AtOnce, the front one, once at the middle, goes on code by code until it
+// meets a start of the back one's codes; then the back one's bytes from
+// there follow the front one's. Where they meet at none, the front one
+// decodes on alone.
+Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buffer& b) {
+  const Bytes code = c.code;
+  const std::size_t room = c.room.size(), middle = code.size() / 2;
+  const std::size_t back_room = std::min((code.size() - middle) * 8 / c.table->shortest + 8, limit + MEET);
+  std::uint8_t* const out = grow(b, 0, room + MOST_GROUP + back_room).data();
+  std::uint8_t* const back = out + room + MOST_GROUP;
+  auto alone = [&](std::size_t made, std::size_t bit) -> Result<std::size_t> {
+    TRY(const Decoded d, decode(c.nodes, *c.table, code, out + made, room - made, limit, From{bit}));
+    return made + d.made;
+  };
+
+  // The back decode's first codes, one at a time: the starts to meet.
+  std::array<std::size_t, MEET + 1> starts{};
+  std::size_t bit = middle * 8, counted = 0;
+  for (; counted < MEET; ++counted) {
+    starts[counted] = bit;
+    const auto next = one_code(c.nodes, code, bit);
+    if (!next) break;
+    back[counted] = next->first;
+    bit = next->second;
+  }
+  starts[counted] = bit;
+
+  // Both fast loops together while both can run.
+  constexpr auto WHOLE = static_cast<std::ptrdiff_t>(STEPS * MOST_CODES);
+  const std::uint8_t* const stop = code.data() + code.size();
+  const std::uint8_t* const front_last = code.data() + (middle - 16);
+  const std::uint8_t* const back_last = stop - 8;
+  std::uint8_t* const front_end = out + room;
+  std::uint8_t* const back_end = back + back_room;
+  Lane f = lane_at(code, 0, out), k = lane_at(code, bit, back + counted);
+  const Entry* const entries = c.table->entries.data();
+  while (f.p <= front_last && k.p <= back_last && front_end - f.o >= WHOLE && back_end - k.o >= WHOLE) {
+    if (!lane_step(f, entries, c.nodes, stop) || !lane_step(k, entries, c.nodes, stop)) return alone(0, 0);
+  }
+
+  // The front decode to the middle, then code by code through the starts.
+  std::size_t made = static_cast<std::size_t>(f.o - out);
+  TRY(const Decoded front, decode(c.nodes, *c.table, code, f.o, room - made, limit, From{lane_bit(f, code), middle - 16}));
+  made += front.made;
+  if (!front.stopped) return made;
+  bit = front.bit;
+  std::size_t met = MEET + 1;
+  for (std::size_t i = 0; made + 16 < room;) {
+    while (i <= counted && starts[i] < bit) ++i;
+    if (i > counted) break;
+    if (starts[i] == bit) {
+      met = i;
+      break;
+    }
+    const auto next = one_code(c.nodes, code, bit);
+    if (!next) break;
+    out[made++] = next->first;
+    bit = next->second;
+  }
+  if (met > MEET) return alone(made, bit);
+
+  // The back decode on to the end of the bits.
+  const std::size_t back_made = static_cast<std::size_t>(k.o - back);
+  TRY(const Decoded rest, decode(c.nodes, *c.table, code, k.o, back_room - back_made, limit, From{lane_bit(k, code)}));
+  const std::size_t total = made + back_made + rest.made - met;
+  if (total > room) return too_large(limit);
+  // Output that fills the room exactly: whether one decode refuses it
+  // depends on the bits after it.
+  if (total == room) return alone(0, 0);
+  std::memmove(out + made, back + met, total - made);
+  return total;
+}
 
 // Both layers at once, each from both ends of its middle, as up to four
 // items of the pool, given their roles in the order they start:
@@ -894,6 +1036,13 @@ Result<std::vector<std::uint8_t>> unhuff(Bytes data, std::size_t limit) {
   return std::vector<std::uint8_t>(out.begin(), out.end());
 }
 
+Result<std::vector<std::uint8_t>> unhuff_plain(Bytes data, std::size_t limit) {
+  Unpacker::Buffer b;
+  TRY(const Coded c, prepare(data, limit, b));
+  TRY(const Decoded d, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
+  return std::vector<std::uint8_t>(c.room.data(), c.room.data() + d.made);
+}
+
 Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) { return unrle_sized(data, limit); }
 
 Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit) {
@@ -905,8 +1054,14 @@ Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit) {
 Result<Bytes> Unpacker::unpack(Bytes data, std::size_t limit) {
   TRY(const Coded c, prepare(data, limit, coded_));
   if (data.size() >= AT_ONCE_FROM) return AtOnce(c, limit, coded_, out_, rest_).run();
-  TRY(const Decoded d, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
-  const Bytes rle(c.room.data(), d.made);
+  std::size_t rle_size = 0;
+  if (c.code.size() >= TWO_LANES_FROM) {
+    TRY(rle_size, decode_two(c, limit, coded_));
+  } else {
+    TRY(const Decoded d, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
+    rle_size = d.made;
+  }
+  const Bytes rle(coded_.bytes.get(), rle_size);
   // Packed saved games unpack to about three times their run-length form.
   TRY(const std::size_t made, run_length(rle, first_room(out_, rle.size() / 8 * 24, limit), limit, grower(out_)));
   return Bytes(out_.bytes.get(), made);

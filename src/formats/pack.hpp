@@ -29,6 +29,10 @@ inline constexpr std::size_t MAX_UNPACKED = std::size_t{256} << 20;
 // Output past `limit` bytes fails.
 Result<std::vector<std::uint8_t>> unhuff(Bytes data, std::size_t limit = MAX_UNPACKED);
 
+// The same in one decode from the first bit to the last: the plain form
+// that unhuff's faster one is checked against.
+Result<std::vector<std::uint8_t>> unhuff_plain(Bytes data, std::size_t limit = MAX_UNPACKED);
+
 // Run-length layer. A group cut short is completed with the last data byte
 // read; fails only when the output would pass `limit` (checked before any
 // output is made).

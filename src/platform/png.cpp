@@ -100,14 +100,25 @@ CLMUL_FN inline __m128i fold(__m128i x, __m128i k, __m128i next) {
   return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
-// Folding by carry-less multiplication over 64-byte steps, then Barrett
-// reduction; n is at least 64 and a multiple of 16.
-CLMUL_FN std::uint32_t crc_clmul(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
-  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+// The CRC register of 128 folded bits: to 64 bits, to 32, then Barrett
+// reduction.
+CLMUL_FN inline std::uint32_t reduce(__m128i x1) {
   const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
   const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
   const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
   const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+  __m128i x = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k3k4, 0x10));
+  x = _mm_xor_si128(_mm_srli_si128(x, 4), _mm_clmulepi64_si128(_mm_and_si128(x, low32), k5, 0x00));
+  __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, low32), poly, 0x10);
+  t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), poly, 0x00);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+}
+
+// Folding by carry-less multiplication over 64-byte steps, then the
+// reduction; n is at least 64 and a multiple of 16.
+CLMUL_FN std::uint32_t crc_clmul(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
 
   __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
   __m128i x2 = load(p + 16), x3 = load(p + 32), x4 = load(p + 48);
@@ -123,13 +134,46 @@ CLMUL_FN std::uint32_t crc_clmul(std::uint32_t crc, const std::uint8_t* p, std::
   x1 = fold(x1, k3k4, x3);
   x1 = fold(x1, k3k4, x4);
   for (; n >= 16; p += 16, n -= 16) x1 = fold(x1, k3k4, load(p));
+  return reduce(x1);
+}
 
-  // 128 bits to 64, then to 32.
-  __m128i x = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k3k4, 0x10));
-  x = _mm_xor_si128(_mm_srli_si128(x, 4), _mm_clmulepi64_si128(_mm_and_si128(x, low32), k5, 0x00));
-  __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, low32), poly, 0x10);
-  t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), poly, 0x00);
-  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+#define VCLMUL_FN __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1")))
+
+VCLMUL_FN inline __m256i load256(const std::uint8_t* q) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+}
+
+// Both 128-bit lanes of x carried on by the constants k, added to next.
+VCLMUL_FN inline __m256i fold256(__m256i x, __m256i k, __m256i next) {
+  return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(x, k, 0x00), _mm256_clmulepi64_epi128(x, k, 0x11)),
+                          next);
+}
+
+// The same folding with two 128-bit lanes a register over 128-byte steps;
+// n is at least 128 and a multiple of 16.
+VCLMUL_FN std::uint32_t crc_vclmul(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+  // x^(1024 + 32) and x^(1024 - 32), then x^(256 + 32) and x^(256 - 32),
+  // modulo the polynomial, as the 128-bit folds above.
+  const __m256i k1024 = _mm256_set_epi64x(0x014a7fe880, 0x01e88ef372, 0x014a7fe880, 0x01e88ef372);
+  const __m256i k256 = _mm256_set_epi64x(0x015a546366, 0x00f1da05aa, 0x015a546366, 0x00f1da05aa);
+  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+
+  __m256i x1 = _mm256_xor_si256(load256(p), _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(crc))));
+  __m256i x2 = load256(p + 32), x3 = load256(p + 64), x4 = load256(p + 96);
+  p += 128;
+  n -= 128;
+  for (; n >= 128; p += 128, n -= 128) {
+    x1 = fold256(x1, k1024, load256(p));
+    x2 = fold256(x2, k1024, load256(p + 32));
+    x3 = fold256(x3, k1024, load256(p + 64));
+    x4 = fold256(x4, k1024, load256(p + 96));
+  }
+  x2 = fold256(x1, k256, x2);
+  x3 = fold256(x2, k256, x3);
+  x4 = fold256(x3, k256, x4);
+  __m128i x = fold(_mm256_castsi256_si128(x4), k3k4, _mm256_extracti128_si256(x4, 1));
+  for (; n >= 16; p += 16, n -= 16) x = fold(x, k3k4, load(p));
+  return reduce(x);
 }
 
 #define AVX2_FN __attribute__((target("avx2")))
@@ -176,8 +220,23 @@ __attribute__((target("ssse3"))) void rgb_ssse3(const std::uint32_t* px, std::si
   rgb_plain(px + i, n - i, out);
 }
 
+AVX2_FN void rgb_avx2(const std::uint32_t* px, std::size_t n, std::uint8_t* out) {
+  const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1,  //
+                                         2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  std::size_t i = 0;
+  // 32 bytes are stored for 24: the last eight are left for the next step.
+  for (; i + 11 <= n; i += 8, out += 24) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, order), together));
+  }
+  rgb_plain(px + i, n - i, out);
+}
+
 struct Kernels {
   bool clmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  bool vclmul = clmul && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
   bool avx2 = __builtin_cpu_supports("avx2");
   bool ssse3 = __builtin_cpu_supports("ssse3");
 };
@@ -193,7 +252,7 @@ std::uint32_t crc_update(std::uint32_t c, const std::uint8_t* p, std::size_t n) 
 #if TOLVANE_X86
   if (n >= 64 && kernels().clmul) {
     const std::size_t whole = n & ~std::size_t{15};
-    c = crc_clmul(c, p, whole);
+    c = whole >= 256 && kernels().vclmul ? crc_vclmul(c, p, whole) : crc_clmul(c, p, whole);
     p += whole;
     n -= whole;
   }
@@ -210,6 +269,7 @@ std::uint32_t adler_update(std::uint32_t adler, const std::uint8_t* p, std::size
 
 void rgb(const std::uint32_t* px, std::size_t n, std::uint8_t* out) {
 #if TOLVANE_X86
+  if (kernels().avx2) return rgb_avx2(px, n, out);
   if (kernels().ssse3) return rgb_ssse3(px, n, out);
 #endif
   rgb_plain(px, n, out);

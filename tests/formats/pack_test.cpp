@@ -270,7 +270,8 @@ TEST(Unhuff, MatchesTheBitWalkOnRandomTrees) {
       stored.push_back(0x00);
     };
     write(write, 0);
-    Bytes bits(rng() % 3000);
+    // Now and then enough bits for the two halves to be decoded together.
+    Bytes bits(round % 40 == 21 ? 40000 + rng() % 30000 : rng() % 3000);
     for (auto& b : bits) b = static_cast<std::uint8_t>(rng());
     Bytes want;
     std::size_t at = 0;
@@ -366,7 +367,9 @@ TEST(Unpacker, MatchesUnpackCallAfterCall) {
 // multiple of three bits from the start), or that are met at once; output
 // filling the expansion's first room before the middle of the bits; bits
 // that end inside a long code; run-length groups that cannot be met from the
-// middle of their bytes, or are met at once.
+// middle of their bytes, or are met at once. On the same streams, the
+// Huffman layer's two interleaved decodes give what one decode from the
+// first bit gives.
 TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
   std::mt19937 rng(512);
   enum Kind { VARIED, LONG_RUNS, RUNS_THEN_VARIED };
@@ -459,6 +462,13 @@ TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
     std::vector<std::size_t> limits = {formats::pack::MAX_UNPACKED};
     if (c.limits) limits.insert(limits.end(), {out, out - 1, (middle + out) / 2, middle, middle - 1, middle / 2});
     for (const std::size_t limit : limits) {
+      const auto plain = formats::pack::unhuff_plain(c.in, limit), two = unhuff(c.in, limit);
+      ASSERT_EQ(two.has_value(), plain.has_value()) << c.in.size() << " bytes, limit " << limit;
+      if (plain) {
+        EXPECT_EQ(*two, *plain) << c.in.size() << " bytes, limit " << limit;
+      } else {
+        EXPECT_EQ(two.error(), plain.error()) << c.in.size() << " bytes, limit " << limit;
+      }
       const auto want = limit == formats::pack::MAX_UNPACKED ? full : unpack(c.in, limit);
       auto same = [&](const formats::Result<formats::pack::Bytes>& got) {
         if (!want) return !got && got.error() == want.error();

@@ -224,7 +224,7 @@ TEST(Png, ChecksumsMatchTheirDefinitions) {
   const Bytes& data = random;
   const Bytes ones(140000, 0xFF);
   for (const Bytes* src : {&data, &ones}) {
-    for (std::size_t n : {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 65, 127, 128, 129, 1000, 5551, 5552, 5553, 11104,
+    for (std::size_t n : {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 65, 127, 128, 129, 255, 256, 271, 383, 384, 1000, 5551, 5552, 5553, 11104,
                           70000, 139990}) {
       for (std::size_t from : {0, 1, 3, 9}) {
         const auto part = std::span(*src).subspan(from, n);

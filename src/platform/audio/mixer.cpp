@@ -85,17 +85,110 @@ void Mixer::set_frequency(VoiceId id, std::uint32_t rate) {
     }
 }
 
+namespace {
+
+void ended(Voice& v) {
+  v.looping = false;
+  v.position = ~std::uint64_t{0};
+}
+
+// Frames mixed at a time: the sums and one voice's samples stay in the
+// first-level cache.
+constexpr std::size_t CHUNK = 256;
+
+// Whether a voice can be mixed in stretches up to the end of its sample:
+// the end in 32.32 and a step past it fit in 63 bits, and the step moves.
+bool spans_allowed(const Voice& v) {
+  return v.len < (std::uint64_t{1} << 31) && v.step != 0 && v.step < (std::uint64_t{1} << 62);
+}
+
+// The sums of one stretch of frames, left and right apart, and room for
+// the samples of one voice over it.
+struct Sums {
+  float left[CHUNK];
+  float right[CHUNK];
+  std::int16_t gathered[CHUNK];
+};
+
+// Adds `frames` frames of voice v into the sums, each the same sum in the
+// same order as one frame at a time.
+void add_voice(Voice& v, Sums& sums, std::size_t frames) {
+  const std::int16_t* s = v.samples->data();
+  const bool spans = spans_allowed(v);
+  std::size_t j = 0;
+  while (j < frames) {
+    std::uint64_t i = v.position >> 32;
+    if (i >= v.len) {
+      if (!v.looping) return;
+      i %= v.len;
+      v.position = (i << 32) | (v.position & 0xFFFF'FFFFull);
+    }
+    if (!spans) {
+      const float x = static_cast<float>(s[i]);
+      sums.left[j] += v.left * x;
+      sums.right[j] += x * v.right;
+      v.position += v.step;
+      ++j;
+      continue;
+    }
+    // Frames before the position reaches the end of the sample.
+    const std::uint64_t to_end = ((v.len << 32) - v.position + v.step - 1) / v.step;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to_end, frames - j));
+    const std::uint64_t pos = v.position, step = v.step;
+    // The samples of the stretch, gathered first unless they lie in a row,
+    // then converted and added in loops the compiler vectorises.
+    const std::int16_t* x = s + i;
+    if (step != std::uint64_t{1} << 32) {
+      for (std::size_t k = 0; k < n; ++k) sums.gathered[k] = s[(pos + k * step) >> 32];
+      x = sums.gathered;
+    }
+    const float left = v.left, right = v.right;
+    float* l = sums.left + j;
+    float* r = sums.right + j;
+    for (std::size_t k = 0; k < n; ++k) l[k] += left * static_cast<float>(x[k]);
+    for (std::size_t k = 0; k < n; ++k) r[k] += static_cast<float>(x[k]) * right;
+    v.position = pos + n * step;
+    j += n;
+  }
+}
+
+std::int16_t to_sample(float x, float gain) {
+  return static_cast<std::int16_t>(std::clamp(x * gain, -32768.0f, 32767.0f));
+}
+
+}  // namespace
+
 void Mixer::mix(std::span<std::int16_t> out) {
+  if (muted) {
+    std::fill(out.begin(), out.end(), std::int16_t{0});
+    return;
+  }
+  const std::size_t frames = out.size() / 2;
+  for (auto& v : voices)
+    if (v.len == 0) ended(v);
+  Sums sums;
+  for (std::size_t at = 0; at < frames; at += CHUNK) {
+    const std::size_t n = std::min(frames - at, CHUNK);
+    std::fill_n(sums.left, n, 0.0f);
+    std::fill_n(sums.right, n, 0.0f);
+    for (auto& v : voices)
+      if (v.len != 0) add_voice(v, sums, n);
+    std::int16_t* o = out.data() + 2 * at;
+    for (std::size_t k = 0; k < n; ++k) {
+      o[2 * k] = to_sample(sums.left[k], master_gain);
+      o[2 * k + 1] = to_sample(sums.right[k], master_gain);
+    }
+  }
+  std::erase_if(voices, [](const Voice& v) { return !v.looping && (v.position >> 32) >= v.len; });
+}
+
+void Mixer::mix_reference(std::span<std::int16_t> out) {
   if (muted) {
     std::fill(out.begin(), out.end(), std::int16_t{0});
     return;
   }
   const std::size_t m = out.size() & ~std::size_t{1};
   std::vector<float> acc(m, 0.0f);
-  auto ended = [](Voice& v) {
-    v.looping = false;
-    v.position = ~std::uint64_t{0};
-  };
   if (m == 0) {
     for (auto& v : voices)
       if (v.len == 0) ended(v);
@@ -121,8 +214,7 @@ void Mixer::mix(std::span<std::int16_t> out) {
     }
   }
   std::erase_if(voices, [](const Voice& v) { return !v.looping && (v.position >> 32) >= v.len; });
-  for (std::size_t k = 0; k < m; ++k)
-    out[k] = static_cast<std::int16_t>(std::clamp(acc[k] * master_gain, -32768.0f, 32767.0f));
+  for (std::size_t k = 0; k < m; ++k) out[k] = to_sample(acc[k], master_gain);
 }
 
 }  // namespace platform::audio

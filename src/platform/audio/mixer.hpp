@@ -66,6 +66,8 @@ struct Mixer {
   // Fills interleaved stereo and advances the voices; with an odd length the
   // last value is left as it was.
   void mix(std::span<std::int16_t> out);
+  // The same one frame at a time: the plain form mix is checked against.
+  void mix_reference(std::span<std::int16_t> out);
 };
 
 }  // namespace platform::audio

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -170,3 +171,60 @@ TEST(Mixer, FrequencyChangeKeepsPosition) {
 }
 
 }  // namespace
+
+// The mixer against its plain one-frame-at-a-time form: voices at many
+// rates, lengths, gains and starting points, looping or not, over buffers
+// of many lengths (odd ones, and longer than the mixer's stretches).
+TEST(Mixer, SameAsThePlainForm) {
+  struct Case {
+    std::uint32_t rate;
+    std::size_t len;
+    bool looping;
+    std::uint64_t position;
+    std::optional<std::uint64_t> step;  // none: the rate's
+  };
+  const Case cases[] = {
+      {22'050, 5000, false, 0, {}},
+      {11'025, 333, true, 0, {}},
+      {44'100, 1, true, 0, {}},
+      {8'000, 777, false, 0, {}},
+      {48'000, 3, true, 0x8000'0000, {}},
+      {22'050, 100, true, (std::uint64_t{99} << 32) | 0xFFFF'FFFF, {}},
+      {22'050, 50, false, std::uint64_t{400} << 32, {}},  // beyond the end when it starts
+      {22'050, 64, true, 0, std::uint64_t{1000} << 32},   // steps over the whole sample
+      {22'050, 20, true, 0, 0},                           // never moves
+      {22'050, 20, false, 0, std::uint64_t{1} << 63},
+      {1, 10, true, 0, {}},
+  };
+  const std::size_t lengths[] = {0, 1, 2, 7, 512, 1023, 1500, 4096};
+  std::uint32_t seed = 1;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  Mixer fast, plain;
+  int k = 0;
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> v(c.len);
+    for (auto& x : v) x = static_cast<std::int16_t>(next() >> 16);
+    const Pcm p = Pcm::from_values(std::move(v), c.rate);
+    for (Mixer* m : {&fast, &plain}) {
+      m->play(p, -137 * k, 900 * (k - 5), c.looping);
+      Voice& voice = m->voices.back();
+      voice.position = c.position;
+      voice.step = c.step.value_or(voice.step);
+      m->master_gain = 1.7f;
+    }
+    ++k;
+  }
+  for (std::size_t round = 0; round < 3; ++round) {
+    for (const std::size_t n : lengths) {
+      std::vector<std::int16_t> a(n, 9), b(n, 9);
+      fast.mix(a);
+      plain.mix_reference(b);
+      ASSERT_EQ(a, b) << "round " << round << ", " << n << " values";
+      ASSERT_EQ(fast.voices.size(), plain.voices.size());
+      for (std::size_t i = 0; i < fast.voices.size(); ++i) {
+        ASSERT_EQ(fast.voices[i].position, plain.voices[i].position);
+        ASSERT_EQ(fast.voices[i].looping, plain.voices[i].looping);
+      }
+    }
+  }
+}
