@@ -8,6 +8,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/session/save_out.hpp"
 #include "game/shell/mods_glue/glue.hpp"
 #include "mods/crash_log.hpp"
 #include "mods/panels/bottomhud.hpp"
@@ -208,6 +209,27 @@ TEST_F(Glue, BeforeSaveAsksForTheGenerations) {
     glue::LayerSwap in(&m);
     EXPECT_EQ(glue::before_save(), c.want);
   }
+}
+
+TEST_F(Glue, OverwrittenSavesKeepTheirGenerations) {
+  profile("savebackup.generations = 2\n");
+  Manager m(opts());
+  glue::LayerSwap in(&m);
+  const auto target = dir / "saves" / "game.sav";
+  std::filesystem::create_directories(target.parent_path());
+  const auto bytes = [](std::string_view t) {
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(t.data()), t.size());
+  };
+  const auto text = [](const std::filesystem::path& p) {
+    std::ifstream f(p);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  for (std::string_view t : {"first", "second", "third"})
+    ASSERT_TRUE(game::session::save_out::write_atomic(target, bytes(t)).has_value());
+  EXPECT_EQ(text(target), "third");
+  EXPECT_EQ(text(target.string() + ".bak1"), "second");
+  EXPECT_EQ(text(target.string() + ".bak2"), "first");
+  EXPECT_FALSE(std::filesystem::exists(target.string() + ".bak3"));
 }
 
 TEST_F(Glue, StreetZoomSmoothing) {
