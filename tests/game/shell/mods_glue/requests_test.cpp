@@ -38,8 +38,12 @@ struct LayerDouble final : glue::Layer {
   void draw(game::gfx::Frame&, const game::gfx::Art&, const glue::Snapshot&, bool) override {}
   std::vector<glue::Asked> before_save() override { return {}; }
   std::vector<glue::Asked> take_requests() override { return std::exchange(asked, {}); }
-  void refused(const glue::Asked& a, std::string_view why) override { refusals.push_back(a.mod + ": " + std::string(why)); }
-  void answer(const glue::Asked& a, std::string_view text) override { answers.push_back(a.mod + ": " + std::string(text)); }
+  void refused(const glue::Asked& a, std::string_view why) override {
+    refusals.push_back(a.mod + ": " + std::string(why));
+  }
+  void answer(const glue::Asked& a, std::string_view text) override {
+    answers.push_back(a.mod + ": " + std::string(text));
+  }
   void street_zoom(std::int32_t z, std::string_view name) override { zooms.emplace_back(z, std::string(name)); }
   std::optional<std::uint32_t> stored_street_zoom() const override { return std::nullopt; }
   std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
