@@ -191,7 +191,11 @@ bool Manager::send(Slot& s, const Event& e, const Snapshot& snap, std::string_vi
     fail(s, doing, "unknown failure");
     return false;
   }
-  if (opt_.debug && took) err() << "mods: " << s.entry.id << " took the " << doing << "\n";
+  if (opt_.debug) {
+    const auto* in = std::get_if<Input>(&e);
+    if (!in || in->kind != Input::Kind::move || took)
+      err() << "mods: " << s.entry.id << (took ? " took the " : " got the ") << doing << "\n";
+  }
   for (Request& r : asked) {
     if (opt_.debug) err() << "mods: " << s.entry.id << " asks " << request_name(r) << "\n";
     out.push_back(Asked{std::string(s.entry.id), std::move(r)});
