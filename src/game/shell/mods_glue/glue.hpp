@@ -1,0 +1,164 @@
+#pragma once
+// The game side of the mod layer, per UI thread. The game may not include
+// the mods, so the glue owns what passes between them: the snapshot, the
+// requests, the input and the Layer interface that the application installs
+// for the UI thread at start-up. Without a layer no mod takes input, wants
+// the wheel, draws or asks for anything.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/shell/mods_glue/requests.hpp"
+#include "game/shell/mods_glue/snapshot.hpp"
+
+namespace game {
+namespace gfx {
+struct Art;
+struct Frame;
+}  // namespace gfx
+namespace loop {
+struct Ui;
+}
+namespace session {
+struct Session;
+}
+}  // namespace game
+
+namespace game::shell::mods_glue {
+
+// One input as the loop offers it, in frame pixels.
+struct Input {
+  enum class Kind : std::uint8_t { key, click, right, release, middle, move, wheel };
+  Kind kind = Kind::key;
+  std::uint32_t key = 0;  // key code
+  bool control = false;   // key: Control held
+  bool repeat = false;    // key: auto-repeat
+  std::int32_t x = 0, y = 0;
+  bool flag = false;       // middle: pressed; move: left held
+  std::int32_t delta = 0;  // wheel
+  bool operator==(const Input&) const = default;
+};
+
+// A request with the id of the mod that asked.
+struct Asked {
+  std::string mod;
+  Request request;
+};
+
+// The mod layer as the glue drives it (the mod manager behind it).
+class Layer {
+ public:
+  virtual ~Layer() = default;
+  // The mod is enabled and not switched off after a failure.
+  virtual bool is_active(std::string_view mod) const = 0;
+  // Some mod holds the input (the manager screen while shown).
+  virtual bool is_modal() const = 0;
+  virtual bool wants_wheel() const = 0;
+  // Any mod active: without one the glue builds no snapshot.
+  virtual bool any_active() const = 0;
+  // A setting's value of an active mod; none when the mod is not active.
+  virtual std::optional<std::string> setting(std::string_view mod, std::string_view name) const = 0;
+  // The input offered to the active mods before the game; true when taken.
+  virtual bool input(const Input& in, const Snapshot& snap) = 0;
+  // The active mods drawn over the frame, or over a picture of the street.
+  virtual void draw(gfx::Frame& frame, const gfx::Art& art, const Snapshot& snap, bool over_street) = 0;
+  // The before-save event sent to the active mods; what they asked.
+  virtual std::vector<Asked> before_save() = 0;
+  // What the mods asked since the last call.
+  virtual std::vector<Asked> take_requests() = 0;
+  // The glue refused a mod's request or failed carrying it out: the mod is
+  // switched off for the session.
+  virtual void refused(const Asked& a, std::string_view why) = 0;
+  // The answer to a request that has one (a control's feedback text).
+  virtual void answer(const Asked& a, std::string_view text) = 0;
+  // The edition's street zoom and its name, given at each dispatch.
+  virtual void street_zoom(std::int32_t zoom, std::string_view name) = 0;
+  // The zoom the street-zoom mod stored, if any.
+  virtual std::optional<std::uint32_t> stored_street_zoom() const = 0;
+  // Where the bottom HUD puts the portrait in a frame.
+  virtual std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t frame_w, std::int32_t frame_h) const = 0;
+};
+
+// The thread's glue: its layer, if installed, and the last snapshot.
+struct Glue {
+  Layer* layer = nullptr;
+  Snapshot last;
+};
+
+// Creates this thread's glue once; later calls do nothing.
+void init();
+// This thread's glue, or nothing before init.
+const Glue* glue();
+Glue* glue_mut();
+
+// Puts a layer in place for this thread's glue until the guard ends (made
+// by init when missing).
+class LayerSwap {
+ public:
+  explicit LayerSwap(Layer* layer);
+  ~LayerSwap();
+  LayerSwap(const LayerSwap&) = delete;
+  LayerSwap& operator=(const LayerSwap&) = delete;
+
+ private:
+  Layer* old_;
+};
+// This thread's layer, or none.
+Layer* layer();
+
+// The mod layer's bottom HUD panel as the interface asks about it; without
+// one the panel is never active.
+class Hud {
+ public:
+  virtual ~Hud() = default;
+  // The panel "bottomhud" is enabled and has not been switched off after a
+  // failure.
+  virtual bool active() const = 0;
+  // Where the person portrait stands in the bottom bar of a frame.
+  virtual std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t frame_w, std::int32_t frame_h) const = 0;
+};
+// This thread's panel: the one put in place, else the layer's "bottomhud".
+const Hud* hud();
+// Puts a panel in place for this thread until the guard ends.
+class HudSwap {
+ public:
+  explicit HudSwap(const Hud* h);
+  ~HudSwap();
+  HudSwap(const HudSwap&) = delete;
+  HudSwap& operator=(const HudSwap&) = delete;
+
+ private:
+  const Hud* old_;
+};
+
+bool wants_wheel();
+// The bottom HUD panel is active.
+bool hud_active();
+// The requests of "savebackup" when that mod is active; else none.
+std::vector<Request> before_save();
+// The zoom the street-zoom mod stored, if any.
+std::optional<std::uint32_t> stored_street_zoom();
+// The street zoom panel's smoothing: absent while the panel is not active,
+// false when its setting is "sharp".
+std::optional<bool> street_zoom_smooth();
+
+// Input offered to the mods first; true when a mod took it.
+bool key(std::uint32_t key, bool control, bool repeat);
+bool pointer_click(std::int32_t x, std::int32_t y);
+bool pointer_right(std::int32_t x, std::int32_t y);
+bool pointer_release(std::int32_t x, std::int32_t y);
+bool middle_button(std::int32_t x, std::int32_t y, bool pressed);
+bool pointer_move(std::int32_t x, std::int32_t y, bool left_held);
+bool wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
+
+// Draws the active mods' panels over the frame; the pointer in frame pixels.
+void draw(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const loop::Ui& ui, std::int32_t x,
+          std::int32_t y);
+// The same over a picture of the street view alone; the pointer, if any.
+void draw_over_street(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const loop::Ui& ui,
+                      std::optional<std::pair<std::int32_t, std::int32_t>> pointer);
+
+}  // namespace game::shell::mods_glue
