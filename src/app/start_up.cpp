@@ -21,6 +21,7 @@
 #include "game/shell/edition.hpp"
 #include "game/shell/hires.hpp"
 #include "game/shell/mods_glue.hpp"
+#include "mods/manager.hpp"
 #include "game/shell/names.hpp"
 #include "game/shell/prefs.hpp"
 #include "game/ui/portrait.hpp"
@@ -312,6 +313,9 @@ int run(std::vector<std::string> args) {
     out_line("mods-supported: yes");
     return 0;
   }
+  // The UI thread's mod layer, with the user's profile, for the whole run.
+  mods::manager::Manager mod_layer(mods::manager::from_env());
+  const game::shell::mods_glue::LayerSwap layer_in_place(&mod_layer);
   std::optional<platform::win32::Window> window;
   for (;;) {
     Pass pass = start_up(std::move(args), window);

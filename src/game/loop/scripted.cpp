@@ -636,12 +636,15 @@ std::expected<void, std::string> run_all(Run& r) {
 
 namespace game::loop {
 
-void mod_keys(shell::Args args, gfx::Frame&, std::span<const plan::Marker>, session::Session&, Ui&, const gfx::Art&,
-              std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+void mod_keys(shell::Args args, gfx::Frame&, std::span<const plan::Marker>, session::Session& s, Ui& ui,
+              const gfx::Art& art, std::int32_t frame_w, std::int32_t frame_h, std::int32_t x, std::int32_t y) {
   auto list = shell::arg(args, "--mod-keys");
   if (!list) return;
-  for (std::uint32_t code : scripted::keys(*list))
-    shell::mods_glue::key(code & 0xFFFF, (code & scripted::KEY_CONTROL) != 0, false);
+  // Each key's requests are carried out before the next key.
+  for (std::uint32_t code : scripted::keys(*list)) {
+    shell::mods_glue::mod_keys(std::span<const std::uint32_t>(&code, 1));
+    shell::dispatch_mod_requests(s, ui, art, frame_w, frame_h, x, y);
+  }
 }
 
 }  // namespace game::loop

@@ -70,7 +70,12 @@ std::vector<Request> before_save() {
   Layer* l = layer();
   if (!l || !l->is_active("savebackup")) return {};
   std::vector<Request> out;
-  for (Asked& a : l->before_save()) out.push_back(std::move(a.request));
+  for (Asked& a : l->before_save()) {
+    const auto* b = std::get_if<BackupRequest>(&a.request);
+    if (!b) l->refused(a, "only a backup is asked before a save");
+    else if (b->generations < 1 || b->generations > 10) l->refused(a, "the generations are outside 1 to 10");
+    else out.push_back(std::move(a.request));
+  }
   return out;
 }
 

@@ -1,10 +1,14 @@
 #include "game/shell/mods_glue/keys.hpp"
 
-#include "base/fatal.hpp"
+#include "game/shell/mods_glue/glue.hpp"
 
 namespace game::shell::mods_glue {
 
-std::vector<std::uint32_t> parse_mod_keys(std::string_view) { base::not_built("game::shell::mods_glue::parse_mod_keys"); }
-std::size_t mod_keys(std::string_view) { base::not_built("game::shell::mods_glue::mod_keys"); }
+std::size_t mod_keys(std::span<const std::uint32_t> codes) {
+  std::size_t taken = 0;
+  for (std::uint32_t c : codes)
+    if (key(c & 0xFFFF, (c & KEY_CONTROL) != 0, false)) ++taken;
+  return taken;
+}
 
 }  // namespace game::shell::mods_glue

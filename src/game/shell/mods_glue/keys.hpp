@@ -1,15 +1,15 @@
 #pragma once
-// "--mod-keys": keys fed to the mods as if pressed, before the first frame.
+// "--mod-keys": keys fed to the mods as if pressed.
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
-#include <vector>
+#include <span>
 
 namespace game::shell::mods_glue {
 
-// The key codes of a comma-separated list (names or numbers, as the command
-// line's key lists read); entries that do not read are skipped.
-std::vector<std::uint32_t> parse_mod_keys(std::string_view list);
-// Offers each key to the mods; the count of keys a mod took.
-std::size_t mod_keys(std::string_view list);
+// Bit 16 of a key code: Control held (as the command line's key lists).
+inline constexpr std::uint32_t KEY_CONTROL = 0x10000;
+// Offers each key (bits 0 to 15 the key, bit 16 Control) to the mods in
+// turn; the count of keys a mod took.
+std::size_t mod_keys(std::span<const std::uint32_t> codes);
 
 }  // namespace game::shell::mods_glue

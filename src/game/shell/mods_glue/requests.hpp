@@ -63,7 +63,8 @@ struct Popup {
 using Request = std::variant<BackupRequest, CentreView, StreetZoom, FocusPerson, ControlPress, ColumnPress, Popup>;
 using Requests = std::vector<Request>;
 
-// What the glue made of a request: carried out, or refused with the reason.
+// What the glue made of a request: carried out (with the feedback text it
+// answers, if any), or refused with the reason.
 struct Outcome {
   bool done = false;
   std::string why;

@@ -1,11 +1,131 @@
 #include "game/shell/mods_glue/snapshot.hpp"
 
-#include "base/fatal.hpp"
+#include <algorithm>
+
+#include "base/text.hpp"
+#include "game/loop/main_loop.hpp"
+#include "game/loop/routing.hpp"
+#include "game/organiser/compositor.hpp"
+#include "game/session/session.hpp"
+#include "game/views/street/gather.hpp"
+#include "game/views/street/items.hpp"
+#include "game/windows/status.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/gangs/gang_merger.hpp"
+#include "sim/people/person/place_map.hpp"
+#include "sim/world/gang_slot_of.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::shell::mods_glue {
 
-Snapshot snapshot(const session::Session&, const loop::Ui&, std::int32_t, std::int32_t) {
-  base::not_built("game::shell::mods_glue::snapshot");
+namespace {
+
+namespace pp = windows::person_popup;
+using sim::world::object::ObjId;
+
+// The newest lines of the player's log kept in a snapshot.
+constexpr std::size_t LOG_LINES = 8;
+constexpr const char* CONTROL_NAMES[3] = {"Cancel", "Wait", "Leave car"};
+
+std::optional<ObjId> focused(const session::Session& s, const loop::Ui& ui) {
+  const loop::ViewHost& h = *ui.views;
+  std::optional<ObjId> who;
+  if (h.street_present()) {
+    if (ui.plan_press.kind == 1) who = static_cast<ObjId>(ui.plan_press.a);
+    else if (ui.plan_press.kind == 2) {
+      const std::vector<std::uint32_t> picked = h.picked();
+      if (!picked.empty()) who = picked.front();
+    }
+  }
+  const auto* o = who ? s.world.objects.get(*who) : nullptr;
+  const auto c = o ? static_cast<std::uint8_t>(o->cls) : 0;
+  if (!o || c < 10 || c > 30) return std::nullopt;
+  return who;
+}
+
+Person person(const sim::world::World& w, ObjId id) {
+  Person p;
+  p.id = id;
+  p.name = pp::short_name(w, id);
+  if (const auto map = w.place_map_shared()) p.status = pp::status_text(w, sim::people::person::MapPlaces(*map), id);
+  if (const pp::MapPoint at = pp::map_point(w, id); at.present) p.x = at.x, p.y = at.y;
+  const std::uint32_t states = pp::strip_states(w, id);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const std::uint32_t b = (states >> (8 * i)) & 0xFF;
+    p.controls.push_back(Control{CONTROL_NAMES[i], b != 2, b == 1});
+  }
+  return p;
+}
+
+}  // namespace
+
+Snapshot snapshot(const session::Session& s, const loop::Ui& ui, std::int32_t, std::int32_t) {
+  const sim::world::World& w = s.world;
+  Snapshot out;
+  out.map_w = w.city_width();
+  out.map_h = w.city_height();
+  out.blocks.reserve(w.game.city.blocks.size());
+  for (const auto& b : w.game.city.blocks) out.blocks.push_back(b.v_79[w.player_gang & 3]);
+  out.week = static_cast<std::int32_t>(s.week);
+  out.weapons = static_cast<std::int32_t>(w.tables.hit_table.rows.size());
+  if (const auto slot = organiser::player_gang_slot(w)) {
+    out.gang = static_cast<std::int32_t>(*slot);
+    out.cash = sim::gangs::gang_merger::cash(w, *slot);
+  }
+  const loop::ViewHost& h = *ui.views;
+  if (h.organiser_open()) out.view = View::organiser;
+  else if (h.street_present()) {
+    switch (loop::current_view(ui)) {
+      case loop::ViewKind::street: out.view = View::street; break;
+      case loop::ViewKind::plan: out.view = View::plan; break;
+      case loop::ViewKind::rooftop: out.view = View::rooftop; break;
+    }
+  }
+  if (h.street_present()) {
+    const loop::StreetInfo st = h.street();
+    out.zoom = out.view == View::street ? st.zoom : 0;
+    const views::street::TileRect r = views::street::collect_rect(
+        st.origin_x, st.origin_y - 1, (st.size_w >> 5) + 7, (st.size_h >> 5) + 5, st.mirrored);
+    const std::int32_t tw = out.map_w * 5, th = out.map_h * 5;
+    const std::int32_t x0 = std::clamp(r.x0, 0, std::max(tw - 1, 0)), y0 = std::clamp(r.y0, 0, std::max(th - 1, 0));
+    const std::int32_t x1 = std::clamp(r.x1, x0, std::max(tw - 1, 0)), y1 = std::clamp(r.y1, y0, std::max(th - 1, 0));
+    out.rect = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (out.view == View::street) {
+      const views::street::Objects objs = views::street::objects_in_rect(w, tw, th, x0, y0, x1, y1);
+      for (const auto& [tile, list] : objs.by_tile)
+        for (std::uint32_t i : list) {
+          const views::street::Drawable& d = objs.items[i];
+          Drawable o;
+          o.id = d.thing.tag == views::street::Thing::Tag::Obj ? d.thing.id : 0;
+          o.kind = static_cast<std::uint8_t>(d.thing.tag);
+          o.x = tile.x, o.y = tile.y;
+          if (o.id)
+            if (const auto g = sim::gangs::actions::gang_of(w, o.id))
+              if (const auto slot = sim::world::gang_slot_of(w, *g)) o.gang = static_cast<std::int32_t>(*slot);
+          out.drawables.push_back(o);
+        }
+      // Tiles in reading order, so that a snapshot does not depend on hashing.
+      std::sort(out.drawables.begin(), out.drawables.end(), [](const Drawable& a, const Drawable& b) {
+        return std::tie(a.y, a.x, a.id, a.kind) < std::tie(b.y, b.x, b.id, b.kind);
+      });
+    }
+  }
+  if (const auto who = focused(s, ui)) out.focus = person(w, *who);
+  // The newest lines of the player's log, over its four lists.
+  if (w.player_gang < w.logs.logs.size()) {
+    std::vector<const sim::world::message_log::LogMessage*> all;
+    for (const auto& list : w.logs.logs[w.player_gang].lists)
+      for (const auto& m : list) all.push_back(&m);
+    std::sort(all.begin(), all.end(), [](const auto* a, const auto* b) { return a->serial > b->serial; });
+    for (std::size_t i = 0; i < std::min(all.size(), LOG_LINES); ++i) {
+      const auto& m = *all[i];
+      LogLine l;
+      l.text = base::cat(pp::short_name(w, m.from), ": report ", m.kind);
+      if (m.pos.x >= 0 && m.pos.y >= 0) l.place = std::pair<std::int32_t, std::int32_t>{m.pos.x, m.pos.y};
+      out.log.push_back(std::move(l));
+    }
+  }
+  return out;
 }
 
 }  // namespace game::shell::mods_glue
