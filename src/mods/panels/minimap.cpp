@@ -30,8 +30,11 @@ class Minimap final : public look::Panel {
   void draw_box(DrawContext& c, const Snapshot& s, const game::gfx::Rect& b) const override {
     const std::int32_t ox = b.x + BORDER, oy = b.y + BORDER;
     const std::int32_t cols = std::min(s.map_w, MAX_W), rows = std::min(s.map_h, MAX_H);
+    const auto [x0, y0] = origin(s);
     for (std::int32_t by = 0; by < rows; ++by) {
-      const std::uint8_t* line = s.blocks.data() + static_cast<std::size_t>(by) * static_cast<std::size_t>(s.map_w);
+      const std::uint8_t* line = s.blocks.data() +
+                                 static_cast<std::size_t>(by + y0) * static_cast<std::size_t>(s.map_w) +
+                                 static_cast<std::size_t>(x0);
       // Runs of one colour as one fill.
       for (std::int32_t bx = 0; bx < cols;) {
         const std::uint8_t k = line[bx];
@@ -64,17 +67,29 @@ game::gfx::Rect box(const Snapshot& s, std::int32_t place_w) {
   return {place_w - w, 0, w, h};
 }
 
+std::pair<std::int32_t, std::int32_t> origin(const Snapshot& s) {
+  if (!map_size(s)) return {0, 0};
+  // The block under the view's middle, as near the middle as the city allows.
+  const auto axis = [&](std::int64_t start, std::int64_t len, std::int32_t blocks, std::int32_t shown) {
+    if (blocks <= shown) return 0;
+    const std::int64_t mid = floor_div(2 * start + len, 2 * std::int64_t{s.block_side});
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(mid - shown / 2, 0, blocks - shown));
+  };
+  return {axis(s.rect.x, s.rect.w, s.map_w, MAX_W), axis(s.rect.y, s.rect.h, s.map_h, MAX_H)};
+}
+
 std::optional<game::gfx::Rect> view_pixels(const Snapshot& s) {
   const auto size = map_size(s);
   if (!size || s.rect.w <= 0 || s.rect.h <= 0) return std::nullopt;
-  // Tile t lies in pixel t * SCALE / side; the rectangle ends on the pixel
-  // of its last tile.
+  // Tile t lies in pixel t * SCALE / side less the origin's; the rectangle
+  // ends on the pixel of its last tile.
   const std::int64_t side = s.block_side;
-  const auto px = [&](std::int64_t t) { return floor_div(t * SCALE, side); };
-  const std::int64_t x0 = std::max<std::int64_t>(px(s.rect.x), 0);
-  const std::int64_t y0 = std::max<std::int64_t>(px(s.rect.y), 0);
-  const std::int64_t x1 = std::min<std::int64_t>(px(std::int64_t{s.rect.x} + s.rect.w - 1) + 1, size->first);
-  const std::int64_t y1 = std::min<std::int64_t>(px(std::int64_t{s.rect.y} + s.rect.h - 1) + 1, size->second);
+  const auto [bx, by] = origin(s);
+  const auto px = [&](std::int64_t t, std::int32_t o) { return floor_div(t * SCALE, side) - std::int64_t{o} * SCALE; };
+  const std::int64_t x0 = std::max<std::int64_t>(px(s.rect.x, bx), 0);
+  const std::int64_t y0 = std::max<std::int64_t>(px(s.rect.y, by), 0);
+  const std::int64_t x1 = std::min<std::int64_t>(px(std::int64_t{s.rect.x} + s.rect.w - 1, bx) + 1, size->first);
+  const std::int64_t y1 = std::min<std::int64_t>(px(std::int64_t{s.rect.y} + s.rect.h - 1, by) + 1, size->second);
   if (x1 <= x0 || y1 <= y0) return std::nullopt;
   return game::gfx::Rect{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), static_cast<std::int32_t>(x1 - x0),
                          static_cast<std::int32_t>(y1 - y0)};
@@ -85,8 +100,11 @@ std::optional<std::pair<std::int32_t, std::int32_t>> tile_at(const Snapshot& s, 
   if (!size || x < 0 || y < 0 || x >= size->first || y >= size->second) return std::nullopt;
   // The middle of the pixel: (2x + 1) / 2 pixels, side / SCALE tiles a pixel.
   const std::int64_t side = s.block_side;
-  const auto tile = [&](std::int64_t p) { return static_cast<std::int32_t>((2 * p + 1) * side / (2 * SCALE)); };
-  return std::pair{tile(x), tile(y)};
+  const auto [bx, by] = origin(s);
+  const auto tile = [&](std::int64_t p, std::int32_t o) {
+    return static_cast<std::int32_t>(std::int64_t{o} * side + (2 * p + 1) * side / (2 * SCALE));
+  };
+  return std::pair{tile(x, bx), tile(y, by)};
 }
 
 std::unique_ptr<Mod> make() { return std::make_unique<Minimap>(); }

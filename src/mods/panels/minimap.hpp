@@ -10,7 +10,8 @@
 
 namespace mods::panels::minimap {
 
-// Pixels a block, and the largest city the panel's place holds whole.
+// Pixels a block, and the largest city the panel's place holds whole; of a
+// larger one it shows that many blocks around the view.
 inline constexpr std::int32_t SCALE = 2;
 inline constexpr std::int32_t MAX_W = 80, MAX_H = 64;
 inline constexpr std::int32_t BORDER = 2;  // the box around the map
@@ -23,6 +24,9 @@ inline constexpr std::uint32_t VIEW = 0xFFFFFF;  // the view's rectangle
 game::gfx::Rect place(std::int32_t frame_w, std::int32_t frame_h);
 // The map's box in a place w wide: set against its right edge.
 game::gfx::Rect box(const Snapshot& s, std::int32_t place_w);
+// The first block column and row shown: (0, 0) unless the city is larger
+// than the panel holds.
+std::pair<std::int32_t, std::int32_t> origin(const Snapshot& s);
 // The view's rectangle in map pixels (from the map's top-left), cut to the
 // map; none for an empty rectangle or one off the map.
 std::optional<game::gfx::Rect> view_pixels(const Snapshot& s);

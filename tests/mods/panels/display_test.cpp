@@ -173,6 +173,30 @@ TEST(DisplayPanels, MinimapDrawsTheBlocksAndTheView) {
     v.rect = {c.rect.x, c.rect.y, c.rect.w, c.rect.h};
     EXPECT_EQ(minimap::view_pixels(v), c.pixels) << c.rect.x << "," << c.rect.y;
   }
+  // Of a city larger than the panel, the blocks around the view's middle.
+  glue::Snapshot large = s;
+  large.map_w = 100;
+  large.map_h = 90;
+  large.blocks.assign(100 * 90, 1);
+  struct Large {
+    glue::TileRect rect;
+    std::pair<std::int32_t, std::int32_t> origin;
+    std::optional<Rect> pixels;
+  };
+  const Large larges[] = {
+      {{240, 220, 20, 10}, {10, 13}, Rect{76, 62, 8, 4}},
+      {{495, 0, 5, 5}, {20, 0}, Rect{158, 0, 2, 2}},
+      {{0, 440, 5, 10}, {0, 26}, Rect{0, 124, 2, 4}},
+  };
+  for (const Large& c : larges) {
+    large.rect = c.rect;
+    EXPECT_EQ(minimap::origin(large), c.origin) << c.rect.x;
+    EXPECT_EQ(minimap::view_pixels(large), c.pixels) << c.rect.x;
+  }
+  large.rect = larges[0].rect;
+  EXPECT_EQ(minimap::tile_at(large, 0, 0), (std::pair{51, 66}));
+  EXPECT_EQ(minimap::origin(s), (std::pair{0, 0}));
+
   glue::Snapshot bad = s;
   bad.blocks.pop_back();  // fewer blocks than the city has: no map
   EXPECT_EQ(minimap::box(bad, 200), Rect{});
