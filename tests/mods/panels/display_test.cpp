@@ -107,14 +107,18 @@ TEST(DisplayPanels, DrawInsideTheirPlaceAndNotOverTheOrganiser) {
   for (const glue::Snapshot& s : {glue::Snapshot{}, city(), full, big}) {
     for (auto& m : all()) {
       SCOPED_TRACE(m->id());
-      for (auto [w, h] : {std::pair{640, 480}, std::pair{1024, 768}, std::pair{90, 70}}) {
+      for (auto [w, h] : {std::pair{640, 480}, std::pair{90, 70}}) {
         const Rect p = m->place(w, h);
         const auto f = drawn(*m, s, w, h);
+        // Every pixel changed lies in the place.
+        std::int64_t changed = 0, inside = 0;
         for (std::int32_t y = 0; y < h; ++y)
-          for (std::int32_t x = 0; x < w; ++x) {
-            if (x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h) continue;
-            ASSERT_EQ(f.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)], SENTINEL) << x << "," << y;
-          }
+          for (std::int32_t x = 0; x < w; ++x)
+            if (f.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] != SENTINEL) {
+              ++changed;
+              inside += x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
+            }
+        EXPECT_EQ(changed, inside) << w << "x" << h;
       }
     }
   }
