@@ -89,7 +89,8 @@ Manager::Manager(Options o, std::span<const Entry> entries) : opt_(std::move(o))
   if (const auto path = profile_path()) r = profiles::read(*path, known);
   else r.states = profiles::defaults(known);
   problems_ = std::move(r.problems);
-  for (std::size_t i = 0; i < entries.size(); ++i) slots_.push_back(Slot{entries[i], std::move(r.states[i]), {}, {}, false});
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    slots_.push_back(Slot{entries[i], std::move(r.states[i]), {}, {}, false});
   for (Slot& s : slots_)
     if (s.state.on) make(s);
   if (opt_.debug)

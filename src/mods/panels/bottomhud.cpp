@@ -42,7 +42,6 @@ bool Panel::event(const Event& e, const Snapshot& s, Requests& out) {
 }
 
 void Panel::draw(DrawContext& dc, const Snapshot& s, bool) {
-  frame_w_ = dc.panel().x + dc.width();
   frame_h_ = dc.panel().y + dc.height();
   focus_ = s.focus ? std::optional<std::uint32_t>(s.focus->id) : std::nullopt;
   if (!s.focus) return;

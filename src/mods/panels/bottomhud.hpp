@@ -36,7 +36,7 @@ class Panel final : public Mod {
  private:
   std::optional<std::uint32_t> focus_;
   std::string feedback_;
-  std::int32_t frame_w_ = 0, frame_h_ = 0;
+  std::int32_t frame_h_ = 0;
 };
 
 std::unique_ptr<Mod> make();

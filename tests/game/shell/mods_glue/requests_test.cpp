@@ -1,0 +1,186 @@
+// The glue's snapshot of a hand-made session and its carrying out of the
+// mods' requests, through a layer double and the views' double.
+#include "game/shell/mods_glue/requests.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/gfx/art.hpp"
+#include "game/loop/main_loop.hpp"
+#include "game/shell/crt.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/mods_glue/glue.hpp"
+#include "game/shell/mods_glue/snapshot.hpp"
+#include "sim/gangs/gang_merger.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
+#include "sim/week/access.hpp"
+#include "support/view_double.hpp"
+
+namespace {
+
+namespace glue = game::shell::mods_glue;
+using fix_fx::Builder;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+
+// Hands the glue what a test asks and records what the glue answers.
+struct LayerDouble final : glue::Layer {
+  std::vector<glue::Asked> asked;
+  std::vector<std::string> refusals, answers;
+  std::vector<std::pair<std::int32_t, std::string>> zooms;
+  bool is_active(std::string_view) const override { return true; }
+  bool is_modal() const override { return false; }
+  bool wants_wheel() const override { return false; }
+  bool any_active() const override { return true; }
+  std::optional<std::string> setting(std::string_view, std::string_view) const override { return std::nullopt; }
+  bool input(const glue::Input&, const glue::Snapshot&) override { return false; }
+  void draw(game::gfx::Frame&, const game::gfx::Art&, const glue::Snapshot&, bool) override {}
+  std::vector<glue::Asked> before_save() override { return {}; }
+  std::vector<glue::Asked> take_requests() override { return std::exchange(asked, {}); }
+  void refused(const glue::Asked& a, std::string_view why) override {
+    refusals.push_back(a.mod + ": " + std::string(why));
+  }
+  void answer(const glue::Asked& a, std::string_view text) override {
+    answers.push_back(a.mod + ": " + std::string(text));
+  }
+  void street_zoom(std::int32_t z, std::string_view name) override { zooms.emplace_back(z, std::string(name)); }
+  std::optional<std::uint32_t> stored_street_zoom() const override { return std::nullopt; }
+  std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
+};
+
+struct ModsGlueSession : ::testing::Test {
+  game::shell::crt::StateGuard crt;
+  game::gfx::Art art;
+  game::session::Session s;
+  game::loop::Ui ui;
+  test_support::ViewDouble* v = nullptr;
+  LayerDouble layer;
+  glue::LayerSwap swap{&layer};
+  ObjId gang = 0, own = 0, rival_gang = 0, rival = 0;
+
+  ModsGlueSession() {
+    Builder b;
+    gang = b.add(Class::Gang);
+    rival_gang = b.add(Class::Gang);
+    own = b.add(Class::Hood);
+    rival = b.add(Class::Hood);
+    b.own(gang, "hoods_a", own);
+    b.own(rival_gang, "hoods_a", rival);
+    s.world = b.world();
+    s.world.gang_slots.resize(2);
+    s.world.gang_slots[0].gang = gang;
+    s.world.gang_slots[1].gang = rival_gang;
+    s.world.game.city.width = 8;
+    s.world.game.city.height = 6;
+    s.world.tables.hit_table.rows = {{1, 2}, {3}, {4, 5, 6}};
+    s.week = 7;
+    sim::week::gang_data_mut(s.world, 0).gang_index = 2;
+    auto& log = s.world.logs.logs[0].lists;
+    log[0].push_back({std::nullopt, 1, own, sim::world::Pos{3, 4, 0, 0}, 5, 0});
+    log[2].push_back({std::nullopt, 2, own, sim::world::Pos{-1, -1, 48, 48}, 6, 0});
+    v = test_support::install_views(ui);
+  }
+  void street() {
+    v->street_state = game::loop::StreetInfo{};
+    v->street_state->zoom = 4;
+    ui.in_street = true;
+  }
+  void ask(glue::Request r) { layer.asked.push_back({"probe", std::move(r)}); }
+  void dispatch() { glue::dispatch_mod_requests(s, ui, art, 800, 600, 0, 0); }
+};
+
+TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {
+  street();
+  ui.plan_press = game::loop::PlanPress{1, static_cast<std::int32_t>(own), 0, 0, 0};
+  const glue::Snapshot snap = glue::snapshot(s, ui, 800, 600);
+  EXPECT_EQ(snap.view, glue::View::street);
+  EXPECT_EQ(snap.zoom, 4);
+  EXPECT_EQ(snap.map_w, 8);
+  EXPECT_EQ(snap.map_h, 6);
+  EXPECT_EQ(snap.gang, 0);
+  EXPECT_EQ(snap.cash, sim::gangs::gang_merger::cash(s.world, 0));
+  EXPECT_EQ(snap.week, 7);
+  EXPECT_EQ(snap.weapons, 3);
+  ASSERT_TRUE(snap.focus);
+  EXPECT_EQ(snap.focus->id, own);
+  ASSERT_EQ(snap.focus->controls.size(), 3u);
+  EXPECT_EQ(snap.focus->controls[0].name, "Cancel");
+  // The rectangle stays on the map.
+  EXPECT_GE(snap.rect.x, 0);
+  EXPECT_GE(snap.rect.y, 0);
+  EXPECT_LE(snap.rect.x + snap.rect.w, 40);
+  EXPECT_LE(snap.rect.y + snap.rect.h, 30);
+  // Newest first; a message without a place has none.
+  ASSERT_EQ(snap.log.size(), 2u);
+  EXPECT_EQ(snap.log[0].place, std::nullopt);
+  EXPECT_EQ(snap.log[1].place, (std::pair<std::int32_t, std::int32_t>{3, 4}));
+  // Off the street: no zoom, no focus.
+  ui.in_street = false;
+  v->street_state.reset();
+  const glue::Snapshot off = glue::snapshot(s, ui, 800, 600);
+  EXPECT_EQ(off.zoom, 0);
+  EXPECT_FALSE(off.focus);
+  EXPECT_TRUE(off.drawables.empty());
+}
+
+TEST_F(ModsGlueSession, EveryRequestIsCarriedOutOrRefused) {
+  street();
+  v->column_describe_answer = "Walk";
+  struct Case {
+    glue::Request request;
+    const char* call;     // the view call made, "" for none
+    const char* refusal;  // "" when carried out
+  };
+  const Case cases[] = {
+      {glue::BackupRequest{3}, "", "a backup is asked only before a save"},
+      {glue::CentreView{2, 3}, "street_centre_on(240,336)", ""},
+      {glue::CentreView{40, 0}, "", "the point is off the map"},
+      {glue::CentreView{0, -1}, "", "the point is off the map"},
+      {glue::StreetZoom{5, 10, 20}, "street_zoom_at(5,800,600,10,20)", ""},
+      {glue::StreetZoom{0, 0, 0}, "", "the zoom is outside 1 to 12"},
+      {glue::StreetZoom{13, 0, 0}, "", "the zoom is outside 1 to 12"},
+      {glue::FocusPerson{own}, "", ""},
+      {glue::FocusPerson{rival}, "", "the object is no person of the player's gang"},
+      {glue::FocusPerson{gang}, "", "the object is no person of the player's gang"},
+      {glue::FocusPerson{9999}, "", "the object is no person of the player's gang"},
+      {glue::ControlPress{rival, 0}, "", "the object is no person of the player's gang"},
+      {glue::ControlPress{own, 3}, "", "there is no such control"},
+      {glue::ColumnPress{413}, "press_column(413)", ""},
+      {glue::ColumnPress{419}, "", "there is no such column button"},
+      {glue::Popup{"Hello", 10, 10}, "", ""},
+      {glue::Popup{"", 10, 10}, "", "the popup text is empty or too long"},
+      {glue::Popup{"Hello", 800, 10}, "", "the popup is off the frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call[0] ? c.call : c.refusal);
+    v->calls.clear();
+    layer.refusals.clear();
+    ask(c.request);
+    dispatch();
+    const std::vector<std::string> refusals =
+        *c.refusal ? std::vector<std::string>{std::string("probe: ") + c.refusal} : std::vector<std::string>{};
+    EXPECT_EQ(layer.refusals, refusals);
+    if (*c.call) {
+      EXPECT_NE(std::find(v->calls.begin(), v->calls.end(), c.call), v->calls.end());
+    }
+  }
+  EXPECT_EQ(ui.plan_press.a, static_cast<std::int32_t>(own));
+  ASSERT_TRUE(ui.plan_label);
+  EXPECT_EQ(ui.plan_label->text, "Hello");
+  EXPECT_EQ(layer.answers, std::vector<std::string>{"probe: Walk"});
+  // The edition's street zoom is handed over at each dispatch.
+  ASSERT_FALSE(layer.zooms.empty());
+  const std::uint32_t z = game::shell::edition::street_zoom_now();
+  EXPECT_EQ(layer.zooms.back(), (std::pair<std::int32_t, std::string>{static_cast<std::int32_t>(z),
+                                                                      game::shell::edition::street_zoom_name(z)}));
+  // Without a street view the view requests are refused.
+  ui.in_street = false;
+  v->street_state.reset();
+  layer.refusals.clear();
+  ask(glue::CentreView{1, 1});
+  dispatch();
+  EXPECT_EQ(layer.refusals, std::vector<std::string>{"probe: there is no street view"});
+}
+
+}  // namespace
