@@ -33,8 +33,12 @@ class EventLog final : public look::Panel {
 
   void press(const Snapshot& s, std::int32_t, std::int32_t y, Requests& out) const override {
     if (!look::centres(s.view)) return;
-    if (auto i = line_at(s, y))
-      if (const auto& at = s.log[*i].place) out.push_back(glue::CentreView{at->first, at->second});
+    const auto i = line_at(s, y);
+    if (!i || !s.log[*i].place) return;
+    // A place off the city would be refused: it is not asked for.
+    const auto [tx, ty] = *s.log[*i].place;
+    const std::int64_t w = std::int64_t{s.map_w} * s.block_side, h = std::int64_t{s.map_h} * s.block_side;
+    if (tx >= 0 && ty >= 0 && tx < w && ty < h) out.push_back(glue::CentreView{tx, ty});
   }
 };
 

@@ -287,15 +287,16 @@ TEST(DisplayPanels, EventLogLinesAndTheirPlaces) {
   EXPECT_EQ(ev::line_at(s, 16 + 12 * (ev::LINES - 1)), std::size_t(ev::LINES - 1));
   EXPECT_EQ(ev::line_at(s, 16 + 12 * ev::LINES), std::nullopt);
 
-  s.log = {{"Newest", std::pair{12, 9}}, {"No place", std::nullopt}};
+  s.log = {{"Newest", std::pair{12, 9}}, {"No place", std::nullopt}, {"Off the city", std::pair{20, 3}}};
   auto m = ev::make();
   const Rect p = ev::place(640, 480);
   drawn(*m, s, 640, 480);
-  // The box of a title and two lines sits at the place's bottom.
-  const std::int32_t top = p.y + p.h - look::rows_height(3);
+  // The box of a title and three lines sits at the place's bottom.
+  const std::int32_t top = p.y + p.h - look::rows_height(4);
   const std::pair<std::int32_t, mods::Requests> cases[] = {
       {top + 16, {glue::CentreView{12, 9}}},
       {top + 30, {}},
+      {top + 42, {}},  // the city is 20 tiles wide
       {top + 2, {}},
   };
   for (const auto& [y, asks] : cases) {
