@@ -310,11 +310,11 @@ struct LawJobs : LawyerPage {
     s.world.game.city.height = 4;
     s.world.tables.crime_types.resize(44);
     l = lawyer_obj();
-    target = add(Class::T15, gang, "any");
+    target = plan_fx::member(s.world, Class::Civilian, gang, "any", 2, 3);
     std::uint16_t serial = 10;
     blocks = sim::plans::galloc(20, 20);
     sim::world::gset(blocks, 7, 7);  // block (1, 1)
-    serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 25, 600, std::nullopt, 0x1FF, serial), true, target).first);
+    serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 25, 600, std::nullopt, 0x106, serial), true, target).first);
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 26, 0, blocks, 0, serial), false, std::nullopt).first);
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 27, 0, std::nullopt, 0, serial), false, std::nullopt).first);
     o.calls.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
@@ -345,6 +345,7 @@ TEST_F(LawJobs, ViewPicksAQueuedJob) {
   // The bribe: its target's tile marked, its money, two option bits kept.
   law_view(o, s, false, 0, 0);
   const auto* e = s.world.obj(target).data.entity();
+  ASSERT_NE(e, nullptr);
   EXPECT_EQ(o.money.law_marks, (std::vector<std::pair<std::int32_t, std::int32_t>>{{e->pos.x, e->pos.y}}));
   EXPECT_EQ(o.money.law_card->money, 600);
   EXPECT_EQ(o.money.law_card->target, target);
