@@ -178,7 +178,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
       crime_keys(o, f, oa, p, s);
       break;
   }
-  if (new_card && m.law_card->kind == 25 && m.law_card->target)
+  if (m.law_card && m.law_card->mode == 0 && m.law_card->kind == 25 && m.law_card->target)
     base::not_built("game::organiser::Organiser::cost_panel_draw");
   if (m.crimes_view) crimes_list(o, f, art, oa, p, s);
   if (m.legal_view) legal_panel(o, f, art, oa, p, s);
