@@ -318,7 +318,15 @@ PageCalls PageCalls::standard() {
     o.money.law_marks.clear();
     return true;
   };
-  c.card_btn = money::audit_btn;
+  // The job card's buttons go to the lawyer's card while it is open on his
+  // page (or on the maps page entered from it).
+  c.card_btn = [](Organiser& o, Sess& s, accountant::AccBtn b, std::int64_t v) {
+    const bool lawyer = o.page == Page::Lawyer || (o.page == Page::Maps && o.map_return_page == Page::Lawyer);
+    if (lawyer && o.money.law_card)
+      money::law_card_btn(o, s, b, v);
+    else
+      money::audit_btn(o, s, b, v);
+  };
   c.law_btn = money::law_btn;
   c.law_jobs = [](Organiser& o, Sess& s, bool show) {
     if (show) money::law_view(o, s, false, 0, o.money.law_job_pos);

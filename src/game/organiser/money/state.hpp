@@ -68,7 +68,8 @@ struct AuditCard {
 // The lawyer's job card: new (0) while a job is set up, view (1) while the
 // queued job at `position` is shown; the refusal line, the target, the
 // area's tiles, the lawyer, the money, the option word (bits 0x002 and
-// 0x100), the job kind (25 to 30) and whether the repeat box shows.
+// 0x100), the job kind (25 to 30), whether the repeat box shows and the
+// serial of the job it asks about.
 struct LawCard {
   std::uint8_t mode = 0;
   std::uint32_t position = 0;
@@ -80,6 +81,7 @@ struct LawCard {
   std::int32_t money = 0;
   std::uint16_t options = 0;
   std::uint8_t kind = 25;
+  std::uint32_t serial = 0;  // the job the repeat box asks about
   bool operator==(const LawCard&) const = default;
 };
 

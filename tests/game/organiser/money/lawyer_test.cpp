@@ -8,6 +8,7 @@
 #include "game/organiser/compose_fx.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
+#include "game/organiser/money/state.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "sim/law/election_week.hpp"
@@ -318,7 +319,7 @@ struct LawJobs : LawyerPage {
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 26, 0, blocks, 0, serial), false, std::nullopt).first);
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 27, 0, std::nullopt, 0, serial), false, std::nullopt).first);
     o.calls.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
-      calls.push_back(base::cat("law_card_open ", who, " ", kind));
+      calls.push_back(base::cat("law_card_open ", who, " ", int{kind}));
     };
     o.calls.police_kinds = [this](Organiser&, Sess&) {
       calls.push_back("police_kinds");
@@ -379,11 +380,62 @@ TEST_F(LawJobs, EditTakesBackOnlyTheShownJob) {
   EXPECT_EQ(left[0].number, serials[0]);
   EXPECT_EQ(left[1].number, serials[2]);
   // A position past the queue removes nothing and still opens the card.
-  o.money.law_card = LawCard{1, 5, {}, {}, false, {}, l, 0, 0, 27};
+  o.money.law_card->position = 5;
+  o.money.law_card->kind = 27;
   calls.clear();
   law_edit(o, s);
   EXPECT_EQ(oi::lawyer_jobs(s.world, l).size(), 2u);
   EXPECT_EQ(calls, (std::vector<std::string>{base::cat("law_card_open ", l, " 27")}));
+}
+
+TEST_F(LawJobs, CardButtons) {
+  using accountant::AccBtn;
+  law_view(o, s, false, 0, 0);
+  law_card_btn(o, s, AccBtn::CardView, 1);
+  EXPECT_EQ(o.money.law_card->position, 1u);
+  law_card_btn(o, s, AccBtn::CardView, -5);  // clamped to the start
+  EXPECT_EQ(o.money.law_card->position, 0u);
+  const std::uint16_t before = o.money.law_card->options;
+  law_card_btn(o, s, AccBtn::CardOption, 0x100);
+  EXPECT_EQ(o.money.law_card->options, before ^ 0x100);
+  // While the repeat box shows only its answers act; No takes back the job
+  // queued for the question.
+  o.money.law_card->again = true;
+  o.money.law_card->serial = serials[2];
+  law_card_btn(o, s, AccBtn::CardOption, 0x100);
+  law_card_btn(o, s, AccBtn::CardCancel, 0);
+  ASSERT_TRUE(o.money.law_card);
+  EXPECT_EQ(o.money.law_card->options, before ^ 0x100);
+  law_card_btn(o, s, AccBtn::BoxNo, 0);
+  EXPECT_FALSE(o.money.law_card->again);
+  const auto left = oi::lawyer_jobs(s.world, l);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left.back().number, serials[1]);
+  // Picking again opens a fresh bribe card that keeps the options.
+  o.calls.law_card_open = [this](Organiser& org, Sess&, std::uint32_t who, std::uint8_t kind) {
+    calls.push_back(base::cat("law_card_open ", who, " ", int{kind}));
+    org.money.law_card = LawCard{};
+    org.money.law_card->kind = kind;
+  };
+  o.money.law_card->mode = 0;
+  law_card_btn(o, s, AccBtn::CardPick, 0);
+  EXPECT_EQ(calls.back(), base::cat("law_card_open ", l, " 25"));
+  EXPECT_EQ(o.money.law_card->options, before ^ 0x100);
+  EXPECT_FALSE(o.money.law_card->target);
+  o.money.law_marks = {{1, 1}};
+  o.orders.clip_open = true;
+  law_card_btn(o, s, AccBtn::CardCancel, 0);
+  EXPECT_FALSE(o.money.law_card);
+  EXPECT_TRUE(o.money.law_marks.empty());
+  EXPECT_FALSE(o.orders.clip_open);
+  // The frame sends the card's buttons to the lawyer's card on his page only.
+  o.money.law_card = LawCard{};
+  o.page = Page::Accountant;
+  Organiser::make().calls.card_btn(o, s, AccBtn::CardCancel, 0);
+  EXPECT_TRUE(o.money.law_card);
+  o.page = Page::Lawyer;
+  Organiser::make().calls.card_btn(o, s, AccBtn::CardCancel, 0);
+  EXPECT_FALSE(o.money.law_card);
 }
 
 }  // namespace
