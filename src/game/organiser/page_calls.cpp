@@ -182,8 +182,10 @@ void add_painters(PageCalls& c) {
   c.plan_label_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::plan_label_draw");
   };
-  c.card_in_setup = [](const Organiser&, Page) -> bool {
-    base::not_built("game::organiser::law_card::LawCard::is_new");
+  c.card_in_setup = [](const Organiser& o, Page p) -> bool {
+    if (p == Page::Lawyer) return o.money.law_card && o.money.law_card->mode == 0;
+    if (p == Page::Accountant) return o.money.audit_card && o.money.audit_card->mode == 0;
+    base::not_built("game::organiser::jobcard::JobCard::is_new");
   };
   c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::portrait");

@@ -436,6 +436,13 @@ TEST_F(LawJobs, CardButtons) {
   o.page = Page::Lawyer;
   Organiser::make().calls.card_btn(o, s, AccBtn::CardCancel, 0);
   EXPECT_FALSE(o.money.law_card);
+  // The maps page asks whether the lawyer's card is being set up.
+  const PageCalls standard = PageCalls::standard();
+  EXPECT_FALSE(standard.card_in_setup(o, Page::Lawyer));
+  o.money.law_card = LawCard{};
+  EXPECT_TRUE(standard.card_in_setup(o, Page::Lawyer));
+  o.money.law_card->mode = 1;
+  EXPECT_FALSE(standard.card_in_setup(o, Page::Lawyer));
 }
 
 }  // namespace
