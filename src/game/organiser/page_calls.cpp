@@ -12,6 +12,7 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/business_sheet.hpp"
+#include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
@@ -339,7 +340,7 @@ PageCalls PageCalls::standard() {
   c.legal_open = money::legal_open;
   c.legal_empty = [](Organiser&, Sess& s) { return money::legal_list(s.world, compose::player_slot(s.world)).empty(); };
   c.law_lists = [](Organiser&, Sess& s) { return money::law_clip_lists(s.world); };
-  c.law_card_open = stop("game::organiser::Organiser::law_card_open");
+  c.law_card_open = money::law_card_open;
   c.police_kinds = [](Organiser& o, Sess& s) { return money::load_police_kinds(o, s.world); };
   c.law_card_kind = [](Organiser& o) -> std::optional<std::uint8_t> {
     if (!o.money.law_card) return std::nullopt;

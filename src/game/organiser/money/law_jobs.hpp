@@ -3,8 +3,6 @@
 // mode, and the shown one taken back to be set up again.
 #include <cstdint>
 
-#include "game/organiser/buttons.hpp"
-
 namespace game::session {
 struct Session;
 }
@@ -21,7 +19,5 @@ void law_view(Organiser& o, session::Session& s, bool by_serial, std::uint32_t s
 // With a card in view mode: drops the shown job from the queue and opens a
 // new card of its kind.
 void law_edit(Organiser& o, session::Session& s);
-// The job card's buttons (while the repeat box shows, only its yes and no).
-void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value);
 
 }  // namespace game::organiser::money

@@ -6,6 +6,7 @@
 
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/compose_fx.hpp"
+#include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
 #include "game/organiser/money/state.hpp"
@@ -14,6 +15,7 @@
 #include "sim/law/election_week.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/plans/staff_jobs.hpp"
 #include "sim/week/most_wanted.hpp"
 #include "sim/world/grid.hpp"
 
@@ -443,6 +445,25 @@ TEST_F(LawJobs, CardButtons) {
   EXPECT_TRUE(standard.card_in_setup(o, Page::Lawyer));
   o.money.law_card->mode = 1;
   EXPECT_FALSE(standard.card_in_setup(o, Page::Lawyer));
+}
+
+TEST_F(LawJobs, OpeningACardOfAKind) {
+  for (const std::uint8_t kind : {27, 28, 29, 30}) {
+    o.money.law_marks = {{1, 1}};
+    o.orders.clip_open = true;
+    law_view(o, s, false, 0, 0);
+    law_card_open(o, s, l, kind);
+    ASSERT_TRUE(o.money.law_card);
+    const LawCard& c = *o.money.law_card;
+    EXPECT_EQ(c.mode, 0);
+    EXPECT_EQ(c.kind, kind);
+    EXPECT_EQ(c.lawyer, l);
+    EXPECT_FALSE(c.target);
+    EXPECT_EQ(c.area, tiles_grid(s.world));
+    EXPECT_EQ(c.money, kind == 28 ? sim::plans::staff_jobs::campaign_cost(s.world, 0) : 0);
+    EXPECT_TRUE(o.money.law_marks.empty());
+    EXPECT_FALSE(o.orders.clip_open);
+  }
 }
 
 }  // namespace
