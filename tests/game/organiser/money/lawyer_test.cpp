@@ -49,7 +49,7 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
       org.money.law_side = 8;
     };
     c.crime_entries = [this](const Sess&, std::uint8_t type) {
-      calls.push_back(base::cat("crime_entries ", type));
+      calls.push_back(base::cat("crime_entries ", int{type}));
       return crimes;
     };
     c.crime_counts = [this](const Sess&) { return counts; };
