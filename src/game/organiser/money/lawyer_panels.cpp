@@ -12,6 +12,7 @@
 #include "game/gfx/text.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
+#include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
@@ -149,7 +150,10 @@ void legal_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
   const std::uint32_t who = m.legal_who;
   for (const auto& [rec, off, b] : {std::tuple{&p.who_prev, !usable || who == 0, LawBtn::WhoPrev},
                                     std::tuple{&p.who_next, !usable || std::size_t{who} + 1 >= people.size(), LawBtn::WhoNext}}) {
+    // These two register no tooltips.
+    const std::uint64_t mark = org_rec::tips_mark();
     const gfx::Rect r = org_rec::draw_btn_b4(f, oa, *rec, off ? 2 : 0, ox, oy);
+    org_rec::tips_drop_since(mark);
     if (!off) push(o, r, law(b));
   }
   std::string name;
