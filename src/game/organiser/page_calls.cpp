@@ -12,6 +12,9 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/business_sheet.hpp"
+#include "game/organiser/money/law_card.hpp"
+#include "game/organiser/money/law_jobs.hpp"
+#include "game/organiser/money/lawyer.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
 #include "game/organiser/orders/clipboard.hpp"
@@ -123,7 +126,7 @@ void add_painters(PageCalls& c) {
   };
   c.rec_category = people::rec_category;
   c.skill_bars = people::skill_bars;
-  c.lawyer = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::lawyer"); };
+  c.lawyer = money::lawyer_page;
   // The accountant's card on page 2, the lawyer's on page 4, the holder's
   // kind's, locked, on the resources page.
   c.staff_card = [](Organiser& o, F& f, A& a, Sess& s, Id p, std::int32_t evade) {
@@ -144,6 +147,9 @@ void add_painters(PageCalls& c) {
   c.officer_draw = money::officer_draw;
   c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::audit_card_draw");
+  };
+  c.law_card_draw = [](Organiser& o, F&, A&, Sess&) {
+    if (o.money.law_card) base::not_built("game::organiser::Organiser::law_card_draw");
   };
   c.acc_recs = [] { return money::page_recs() != nullptr; };
   c.acc_blank_card = [](Organiser& o, F& f, A&) {
@@ -177,8 +183,10 @@ void add_painters(PageCalls& c) {
   c.plan_label_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::plan_label_draw");
   };
-  c.card_in_setup = [](const Organiser&, Page) -> bool {
-    base::not_built("game::organiser::law_card::LawCard::is_new");
+  c.card_in_setup = [](const Organiser& o, Page p) -> bool {
+    if (p == Page::Lawyer) return o.money.law_card && o.money.law_card->mode == 0;
+    if (p == Page::Accountant) return o.money.audit_card && o.money.audit_card->mode == 0;
+    base::not_built("game::organiser::jobcard::JobCard::is_new");
   };
   c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::portrait");
@@ -308,21 +316,35 @@ PageCalls PageCalls::standard() {
   c.audit_open = money::audit_open;
   c.drop_card = [](Organiser& o, bool lawyer) -> bool {
     if (!lawyer) return money::audit_drop(o);
-    base::not_built("game::organiser::lawyer::LawUi::card");
+    if (!o.money.law_card) return false;
+    o.money.law_card.reset();
+    o.money.law_marks.clear();
+    return true;
   };
-  c.card_btn = money::audit_btn;
-  c.law_btn = stop("game::organiser::Organiser::law_btn");
-  c.law_jobs = stop("game::organiser::Organiser::law_view");
+  // The job card's buttons go to the lawyer's card while it is open on his
+  // page (or on the maps page entered from it).
+  c.card_btn = [](Organiser& o, Sess& s, accountant::AccBtn b, std::int64_t v) {
+    const bool lawyer = o.page == Page::Lawyer || (o.page == Page::Maps && o.map_return_page == Page::Lawyer);
+    if (lawyer && o.money.law_card)
+      money::law_card_btn(o, s, b, v);
+    else
+      money::audit_btn(o, s, b, v);
+  };
+  c.law_btn = money::law_btn;
+  c.law_jobs = [](Organiser& o, Sess& s, bool show) {
+    if (show) money::law_view(o, s, false, 0, o.money.law_job_pos);
+  };
   c.crime_counts = [](const Sess&) -> std::array<std::uint32_t, 11> {
     base::not_built("game::organiser::lawyer::crime_counts");
   };
-  c.legal_open = stop("game::organiser::Organiser::legal_open");
+  c.legal_open = money::legal_open;
   c.legal_empty = [](Organiser&, Sess& s) { return money::legal_list(s.world, compose::player_slot(s.world)).empty(); };
   c.law_lists = [](Organiser&, Sess& s) { return money::law_clip_lists(s.world); };
-  c.law_card_open = stop("game::organiser::Organiser::law_card_open");
+  c.law_card_open = money::law_card_open;
   c.police_kinds = [](Organiser& o, Sess& s) { return money::load_police_kinds(o, s.world); };
-  c.law_card_kind = [](Organiser&) -> std::optional<std::uint8_t> {
-    base::not_built("game::organiser::lawyer::LawUi::card");
+  c.law_card_kind = [](Organiser& o) -> std::optional<std::uint8_t> {
+    if (!o.money.law_card) return std::nullopt;
+    return o.money.law_card->kind;
   };
   c.crime_entries = [](const Sess&, std::uint8_t) -> std::size_t {
     base::not_built("game::organiser::lawyer::crime_entries");

@@ -196,6 +196,8 @@ struct PageCalls {
   std::function<void(Organiser&, F&, A&, Sess&)> acc_panel;
   std::function<void(Organiser&, F&, A&, Sess&)> officer_draw;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> audit_card_draw;
+  // The lawyer's open job card.
+  std::function<void(Organiser&, F&, A&, Sess&)> law_card_draw;
   // Whether the accountant page's own records are loaded, and its tax
   // panel, audit panel and pay editor drawn from them.
   std::function<bool()> acc_recs;

@@ -6,7 +6,10 @@
 #include "formats/save/objects/heads.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/organiser/compose.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
 #include "game/organiser/orders/knowledge.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/event_has_gang.hpp"
@@ -242,6 +245,26 @@ CardText card_text(const World& w, std::uint32_t g, const LegalNode& n) {
                                              "Attorney: " + (attorney ? person_name(w, *attorney) : std::string()),
                                              state};
   return out;
+}
+
+}  // namespace game::organiser::money
+
+namespace game::organiser::money {
+
+void legal_open(Organiser& o, session::Session& s) {
+  State& m = o.money;
+  m.legal = legal_list(s.world, compose::player_slot(s.world));
+  m.law_scroll = 0;
+  m.legal_who = 0;
+  m.legal_view = true;
+  legal_marks(o, s);
+}
+
+void legal_marks(Organiser& o, session::Session& s) {
+  State& m = o.money;
+  m.law_marks.clear();
+  if (m.law_scroll < 0 || static_cast<std::size_t>(m.law_scroll) >= m.legal.size()) return;
+  m.law_marks = node_marks(s.world, compose::player_slot(s.world), m.legal[static_cast<std::size_t>(m.law_scroll)]);
 }
 
 }  // namespace game::organiser::money

@@ -54,3 +54,20 @@ std::string person_name(const sim::world::World& w, std::uint32_t person);
 CardText card_text(const sim::world::World& w, std::uint32_t g, const LegalNode& n);
 
 }  // namespace game::organiser::money
+
+namespace game::session {
+struct Session;
+}
+namespace game::organiser {
+struct Organiser;
+}
+
+namespace game::organiser::money {
+
+// Takes the player's gang's legal list afresh, shows its first entry and
+// marks its tiles.
+void legal_open(Organiser& o, session::Session& s);
+// The map's marks of the shown entry; none past the list.
+void legal_marks(Organiser& o, session::Session& s);
+
+}  // namespace game::organiser::money

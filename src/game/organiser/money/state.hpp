@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
+#include "game/organiser/money/legal.hpp"
 #include "game/views/plan/coords.hpp"
 #include "sim/economy/business_sheet.hpp"
 
@@ -64,6 +65,26 @@ struct AuditCard {
   bool operator==(const AuditCard&) const = default;
 };
 
+// The lawyer's job card: new (0) while a job is set up, view (1) while the
+// queued job at `position` is shown; the refusal line, the target, the
+// area's tiles, the lawyer, the money, the option word (bits 0x002 and
+// 0x100), the job kind (25 to 30), whether the repeat box shows and the
+// serial of the job it asks about.
+struct LawCard {
+  std::uint8_t mode = 0;
+  std::uint32_t position = 0;
+  std::string message;
+  std::optional<std::uint32_t> target;
+  bool again = false;
+  formats::save::objects::BitGrid area;
+  std::uint32_t lawyer = 0;
+  std::int32_t money = 0;
+  std::uint16_t options = 0;
+  std::uint8_t kind = 25;
+  std::uint32_t serial = 0;  // the job the repeat box asks about
+  bool operator==(const LawCard&) const = default;
+};
+
 struct State {
   // The accountant's and the lawyer's pay editor belongs to the page.
   bool acc_pay = false, law_pay = false;
@@ -72,9 +93,12 @@ struct State {
   // The staff pages' right-hand panel: 2 the plan map, 4 the rooftop view,
   // 7 the business sheet; the accountant's none until its page picks one.
   std::optional<std::uint8_t> acc_side;
-  std::uint8_t law_side = 2;
+  // The lawyer's: 0 until the page is entered, 2 the plan map, 4 the
+  // rooftop view, 8 the list panel.
+  std::uint8_t law_side = 0;
   // The accountant's tax and audit panels are open.
   bool tax_open = false, audit_open = false;
+  // The shown entry of the lawyer's legal list.
   std::int32_t law_scroll = 0;
   bool orders_view = false, crimes_view = false, legal_view = false;
   // The tab panel switches of the staff pages' tabs 0, 3 and 4.
@@ -110,6 +134,13 @@ struct State {
   std::vector<std::pair<std::int32_t, std::int32_t>> law_marks;
   std::vector<formats::save::objects::BitGrid> police_grids;
   std::array<std::uint8_t, 11> police_present{};
+  // The lawyer's open job card and the queue position last shown on it.
+  std::optional<LawCard> law_card;
+  std::uint32_t law_job_pos = 0;
+  // The legal list taken when its tab opened (shown at `law_scroll`) and
+  // the shown person of its case.
+  std::vector<LegalNode> legal;
+  std::uint32_t legal_who = 0;
   bool operator==(const State&) const = default;
 };
 

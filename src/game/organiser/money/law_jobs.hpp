@@ -1,0 +1,23 @@
+#pragma once
+// The lawyer's queued jobs on his job card: one shown at a time in view
+// mode, and the shown one taken back to be set up again.
+#include <cstdint>
+
+namespace game::session {
+struct Session;
+}
+namespace game::organiser {
+struct Organiser;
+}
+
+namespace game::organiser::money {
+
+// Shows the queued job at `position` (the last when past the end), or the
+// first with `serial` when `by_serial` finds one; closes the card when the
+// queue is empty. Nothing without a live lawyer.
+void law_view(Organiser& o, session::Session& s, bool by_serial, std::uint32_t serial, std::uint32_t position);
+// With a card in view mode: drops the shown job from the queue and opens a
+// new card of its kind.
+void law_edit(Organiser& o, session::Session& s);
+
+}  // namespace game::organiser::money

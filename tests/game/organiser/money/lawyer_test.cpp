@@ -1,0 +1,470 @@
+#include "game/organiser/money/lawyer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "formats/save/objects/person_staff.hpp"
+#include "game/organiser/compose_fx.hpp"
+#include "game/organiser/money/law_card.hpp"
+#include "game/organiser/money/law_jobs.hpp"
+#include "game/organiser/money/lawyer_plain.hpp"
+#include "game/organiser/money/state.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/money/footprints.hpp"
+#include "sim/law/election_week.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/plans/areas.hpp"
+#include "sim/plans/staff_jobs.hpp"
+#include "sim/week/most_wanted.hpp"
+#include "sim/world/grid.hpp"
+
+namespace game::organiser::money {
+namespace {
+
+namespace person = formats::save::objects::person;
+namespace oi = sim::orders::order_issue;
+using compose_fx::Class;
+using compose_fx::ObjId;
+using lawyer::LawBtn;
+using Sess = session::Session;
+
+Btn law(LawBtn b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Law, b, v); }
+
+struct LawyerPage : ::testing::Test, compose_fx::Fixture {
+  org_art::OrgArt blank;
+  LawPage p = *LawPage::load(test_support::org_exe().bytes);
+  std::size_t crimes = 0;
+  std::array<std::uint32_t, 11> counts{};
+
+  LawyerPage() {
+    org_art = &blank;
+    use_recs = true;
+    o.page = Page::Lawyer;
+    o.origin = {10, 20};
+    o.money.law_side = 2;
+    PageCalls& c = o.calls;
+    c.law_entry = [this](Organiser& org, Sess&, bool keep, std::uint8_t side) {
+      calls.push_back(base::cat("law_entry ", int{keep}, " ", int{side}));
+      org.money.law_side = 8;
+    };
+    c.crime_entries = [this](const Sess&, std::uint8_t type) {
+      calls.push_back(base::cat("crime_entries ", int{type}));
+      return crimes;
+    };
+    c.crime_counts = [this](const Sess&) { return counts; };
+    c.law_card_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { calls.push_back("law_card_draw"); };
+  }
+  ObjId lawyer_obj() { return add(Class::T1B, gang, "t1b"); }
+  void draw() {
+    calls.clear();
+    o.buttons.clear();
+    records_page(o, f, art, blank, p, s);
+  }
+  void plain(bool no_art) {
+    calls.clear();
+    o.buttons.clear();
+    plain_page(o, f, art, s, no_art);
+  }
+  bool pushed(const Btn& b) const {
+    return std::any_of(o.buttons.begin(), o.buttons.end(), [&](const Hit& h) { return h.btn == b; });
+  }
+  std::vector<std::int64_t> values(Btn::Kind k, std::optional<LawBtn> sub = std::nullopt) const {
+    std::vector<std::int64_t> out;
+    for (const Hit& h : o.buttons)
+      if (h.btn.kind == k && (!sub || h.btn.a == static_cast<std::int64_t>(*sub))) out.push_back(sub ? h.btn.b : h.btn.a);
+    return out;
+  }
+  bool called(std::string_view name) const { return std::find(calls.begin(), calls.end(), name) != calls.end(); }
+};
+
+TEST_F(LawyerPage, ButtonsFollowTheLawyer) {
+  struct Case {
+    const char* name;
+    bool has, out, dead;
+    bool orders, vehicles, pay, card;
+  };
+  const std::vector<Case> cases = {
+      {"no lawyer", false, false, false, false, false, false, false},
+      {"a lawyer", true, false, false, true, true, true, true},
+      {"out of action", true, true, false, false, false, false, true},
+      {"removed", true, false, true, false, false, false, true},
+  };
+  o.money.law_states = {0, 2, 0, 2, 2, 0, 0, 0, 0, 0};
+  std::optional<ObjId> l;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.has && !l) l = lawyer_obj();
+    if (l) {
+      s.world.obj_mut(*l).data.part<person::HoodBase>()->flags = c.out ? 0x80000 : 0;
+      s.world.dead = {};
+      if (c.dead) s.world.dead.insert(*l);
+    }
+    draw();
+    EXPECT_TRUE(pushed(law(LawBtn::Reports)));
+    EXPECT_EQ(pushed(law(LawBtn::Orders)), c.orders);
+    EXPECT_EQ(pushed(law(LawBtn::Vehicles)), c.vehicles);
+    EXPECT_EQ(pushed(law(LawBtn::Pay)), c.pay);
+    EXPECT_EQ(called(base::cat("staff_card ", l.value_or(0), " 2")), c.card);
+    EXPECT_EQ(values(Btn::Kind::Law, LawBtn::Tab), (std::vector<std::int64_t>{0, 2, 5}));
+    EXPECT_TRUE(values(Btn::Kind::Law, LawBtn::Cat).empty());
+  }
+}
+
+TEST_F(LawyerPage, OrdersModeShowsTheCategories) {
+  lawyer_obj();
+  o.money.orders_view = true;
+  o.money.law_states = {0, 0, 0, 0, 0, 0, 0, 2, 0, 0};
+  draw();
+  EXPECT_EQ(values(Btn::Kind::Law, LawBtn::Cat), (std::vector<std::int64_t>{0, 2, 3}));
+  EXPECT_TRUE(values(Btn::Kind::Law, LawBtn::Tab).empty());
+  // The crimes view hides the vehicles button.
+  o.money.orders_view = false;
+  o.money.crimes_view = true;
+  draw();
+  EXPECT_FALSE(pushed(law(LawBtn::Vehicles)));
+}
+
+TEST_F(LawyerPage, RightHalfBySide) {
+  lawyer_obj();
+  struct Case {
+    std::uint8_t side;
+    std::uint8_t tab;
+    bool panel;
+    std::vector<std::string> want;  // of the right half's calls, in order
+  };
+  const std::vector<Case> cases = {
+      {4, 2, false, {"roof_page 0", "officer_draw", "clip_draw"}},
+      {2, 2, false, {"acc_map", "officer_draw", "clip_draw"}},
+      {8, 0, false, {"officer_draw", "clip_draw"}},
+      {8, 0, true, {"officer_draw", "clip_draw"}},
+      {0, 2, false, {"law_entry 0 0", "officer_draw", "clip_draw"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.side});
+    o.money.law_side = c.side;
+    o.money.staff_tab = c.tab;
+    o.money.tab_panel = c.panel;
+    draw();
+    std::vector<std::string> got;
+    for (const std::string& k : calls)
+      if (k == "roof_page 0" || k == "acc_map" || k == "officer_draw" || k == "clip_draw" || k.starts_with("law_entry"))
+        got.push_back(k);
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(pushed(law(LawBtn::CloseTab)), c.panel);
+  }
+}
+
+TEST_F(LawyerPage, MostWantedFillSixBoxesSkippingTheRemoved) {
+  std::vector<ObjId> ids;
+  for (int i = 0; i < 7; ++i) ids.push_back(add(Class::Hood, gang, "hoods"));
+  sim::week::most_wanted::set_most_wanted(s.world, ids);
+  s.world.dead.insert(ids[2]);
+  o.money.law_side = 8;
+  o.money.staff_tab = 0;
+  o.money.tab_panel = true;
+  draw();
+  std::vector<std::string> faces;
+  for (const std::string& k : calls)
+    if (k.starts_with("portrait")) faces.push_back(k);
+  std::vector<std::string> want;
+  for (const std::size_t i : {0, 1, 3, 4, 5}) {
+    const auto at = p.wanted[i].face.at(f, 10, 20);
+    want.push_back(base::cat("portrait ", ids[i], " ", at[0], ",", at[1]));
+  }
+  EXPECT_EQ(faces, want);
+}
+
+TEST_F(LawyerPage, RaceShowsLaterCandidatesInThePanelAndTheFirstTwoLate) {
+  std::vector<ObjId> judges;
+  sim::law::election_week::RaceState race;
+  for (std::size_t i = 0; i < 6; ++i) {
+    judges.push_back(add(Class::T15, gang, "any"));
+    race.slots[i] = judges.back();
+  }
+  race.week = 2;
+  race.count = 6;
+  sim::law::election_week::store(s.world, race);
+  o.money.law_side = 8;
+  o.money.staff_tab = 3;
+  o.money.tab_panel = true;
+  draw();
+  std::vector<std::string> order;
+  for (const std::string& k : calls)
+    if (k.starts_with("portrait")) order.push_back(k.substr(9, k.find(' ', 9) - 9));
+  std::vector<std::string> want;
+  for (const std::size_t i : {2, 3, 4, 5, 0, 1}) want.push_back(base::cat(judges[i]));
+  EXPECT_EQ(order, want);
+  // Two candidates: only the late pair.
+  race.count = 2;
+  sim::law::election_week::store(s.world, race);
+  draw();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& k) { return k.starts_with("portrait"); }), 2);
+}
+
+TEST_F(LawyerPage, CrimeKeysAndAnEmptyCrimesList) {
+  lawyer_obj();
+  o.money.staff_tab = 2;
+  o.money.crimes_view = true;
+  o.money.crime_kind = 14;  // counts as the last category
+  o.money.crime_pos = 4;
+  counts = {0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  draw();
+  EXPECT_EQ(values(Btn::Kind::Law, LawBtn::Crime), (std::vector<std::int64_t>{1, 10}));
+  EXPECT_TRUE(called("crime_entries 28"));
+  EXPECT_EQ(o.money.crime_pos, 0);
+  EXPECT_FALSE(pushed(law(LawBtn::Prev)) || pushed(law(LawBtn::Next)));
+  // The area card being set up shows the police kinds instead, and its
+  // keys pick among those present.
+  o.money.crimes_view = false;
+  o.money.law_card = LawCard{};
+  o.money.law_card->kind = 26;
+  o.money.police_present = {2, 0, 0, 2, 2, 2, 2, 2, 2, 2, 0};
+  o.money.police_kind = 1;
+  draw();
+  EXPECT_EQ(values(Btn::Kind::Law, LawBtn::Crime), (std::vector<std::int64_t>{1, 2, 10}));
+  for (const auto& [key, want] : {std::pair{3, 1}, {2, 2}, {0, 2}, {10, 10}}) {
+    law_btn(o, s, LawBtn::Crime, key);
+    EXPECT_EQ(o.money.police_kind, want) << key;
+  }
+}
+
+TEST_F(LawyerPage, LegalListPagesWithinItself) {
+  o.money.legal_view = true;
+  o.money.legal.resize(3);
+  o.money.law_marks = {{1, 1}};
+  o.money.legal_who = 2;
+  law_btn(o, s, LawBtn::Prev, 0);  // at the start: nothing
+  EXPECT_EQ(o.money.law_scroll, 0);
+  EXPECT_EQ(o.money.legal_who, 2u);
+  law_btn(o, s, LawBtn::Next, 0);
+  EXPECT_EQ(o.money.law_scroll, 1);
+  EXPECT_EQ(o.money.legal_who, 0u);
+  EXPECT_TRUE(o.money.law_marks.empty());  // the entry's marks, here none
+  law_btn(o, s, LawBtn::Next, 0);
+  law_btn(o, s, LawBtn::Next, 0);
+  EXPECT_EQ(o.money.law_scroll, 2);
+  law_btn(o, s, LawBtn::WhoNext, 0);  // the case links nobody
+  EXPECT_EQ(o.money.legal_who, 0u);
+  // An empty list pages nowhere and draws neither button.
+  o.money.legal.clear();
+  o.money.law_scroll = 3;
+  draw();
+  EXPECT_EQ(o.money.law_scroll, 0);
+  EXPECT_FALSE(pushed(law(LawBtn::Prev)) || pushed(law(LawBtn::Next)));
+}
+
+TEST_F(LawyerPage, WageEditorStepsWhileOpen) {
+  const ObjId l = lawyer_obj();
+  o.money.law_pay = true;
+  o.people.pay = people::PayEditor{l, 40, false};
+  o.held = Btn::of(Btn::Kind::PayStep, 1);
+  draw();
+  EXPECT_EQ(values(Btn::Kind::PayStep), (std::vector<std::int64_t>{0, 1, -1}));
+  o.money.law_pay = false;
+  draw();
+  EXPECT_TRUE(values(Btn::Kind::PayStep).empty());
+}
+
+TEST_F(LawyerPage, PlainLayoutPagesTheBribes) {
+  plain(true);  // no lawyer: one line only
+  EXPECT_TRUE(o.buttons.empty());
+  const ObjId l = lawyer_obj();
+  auto& pairs = s.world.obj_mut(l).data.get<Class::T1B>()->pairs;
+  struct Case {
+    std::size_t bribes;
+    std::int32_t scroll_in, scroll_out;
+    std::vector<std::int64_t> shown, scroll_btns;
+  };
+  const std::vector<Case> cases = {
+      {7, 0, 0, {0, 1, 2, 3, 4, 5}, {-6, 6}},
+      {7, 6, 1, {1, 2, 3, 4, 5, 6}, {-6, 6}},
+      {6, 3, 0, {0, 1, 2, 3, 4, 5}, {}},
+      {0, 2, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bribes);
+    pairs.assign(c.bribes, {});
+    o.people.scroll = c.scroll_in;
+    plain(true);
+    EXPECT_EQ(o.people.scroll, c.scroll_out);
+    EXPECT_EQ(values(Btn::Kind::CancelBribe), c.shown);
+    EXPECT_EQ(values(Btn::Kind::Scroll), c.scroll_btns);
+    EXPECT_EQ(o.people.chosen, l);
+  }
+  // The details card without art; the staff card and wage steps with it.
+  EXPECT_TRUE(called("details 16,44"));
+  EXPECT_TRUE(values(Btn::Kind::Act).empty());
+  plain(false);
+  EXPECT_TRUE(called(base::cat("staff_card ", l, " 2")));
+  std::vector<std::int64_t> steps;
+  for (const Hit& h : o.buttons)
+    if (h.btn.kind == Btn::Kind::Act) steps.push_back(h.btn.b);
+  EXPECT_EQ(steps, (std::vector<std::int64_t>{-10, -1, 1, 10}));
+}
+
+struct LawJobs : LawyerPage {
+  ObjId l = 0, target = 0;
+  std::vector<std::uint32_t> serials;
+  BitGrid blocks;
+
+  LawJobs() {
+    s.world.game.city.width = 4;
+    s.world.game.city.height = 4;
+    s.world.tables.crime_types.resize(44);
+    l = lawyer_obj();
+    target = plan_fx::member(s.world, Class::Civilian, gang, "any", 2, 3);
+    std::uint16_t serial = 10;
+    blocks = sim::plans::galloc(20, 20);
+    sim::world::gset(blocks, 7, 7);  // block (1, 1)
+    serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 25, 600, std::nullopt, 0x106, serial), true, target).first);
+    serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 26, 0, blocks, 0, serial), false, std::nullopt).first);
+    serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 27, 0, std::nullopt, 0, serial), false, std::nullopt).first);
+    o.calls.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
+      calls.push_back(base::cat("law_card_open ", who, " ", int{kind}));
+    };
+    o.calls.police_kinds = [this](Organiser&, Sess&) {
+      calls.push_back("police_kinds");
+      return std::array<std::uint8_t, 11>{};
+    };
+  }
+};
+
+TEST_F(LawJobs, ViewPicksAQueuedJob) {
+  ASSERT_EQ(oi::lawyer_jobs(s.world, l).size(), 3u);
+  struct Case {
+    bool by_serial;
+    std::uint32_t serial, position, shown;
+    std::uint8_t kind;
+  };
+  for (const Case c : {Case{false, 0, 7, 2, 27}, {true, serials[0], 2, 0, 25}, {true, 999, 1, 1, 26}}) {
+    law_view(o, s, c.by_serial, c.serial, c.position);
+    ASSERT_TRUE(o.money.law_card);
+    EXPECT_EQ(o.money.law_card->position, c.shown);
+    EXPECT_EQ(o.money.law_job_pos, c.shown);
+    EXPECT_EQ(o.money.law_card->kind, c.kind);
+    EXPECT_EQ(o.money.law_card->mode, 1);
+  }
+  // The bribe: its target's tile marked, its money, two option bits kept.
+  law_view(o, s, false, 0, 0);
+  const auto* e = s.world.obj(target).data.entity();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(o.money.law_marks, (std::vector<std::pair<std::int32_t, std::int32_t>>{{e->pos.x, e->pos.y}}));
+  EXPECT_EQ(o.money.law_card->money, 600);
+  EXPECT_EQ(o.money.law_card->target, target);
+  EXPECT_EQ(o.money.law_card->options, oi::lawyer_jobs(s.world, l)[0].flags & 0x102);
+  // The area job marks the inner tiles of its block.
+  law_view(o, s, false, 0, 1);
+  EXPECT_EQ(o.money.law_marks, grid_tiles(blocks_to_tiles(s.world, oi::lawyer_jobs(s.world, l)[1].area)));
+  EXPECT_EQ(o.money.law_marks.size(), 9u);
+  // A dead lawyer shows nothing; an empty queue closes the card.
+  s.world.dead.insert(l);
+  law_view(o, s, false, 0, 0);
+  EXPECT_EQ(o.money.law_card->position, 1u);
+  s.world.dead = {};
+  s.world.obj_mut(l).data.get<Class::T1B>()->items.clear();
+  o.orders.clip_open = true;
+  law_view(o, s, false, 0, 0);
+  EXPECT_FALSE(o.money.law_card);
+  EXPECT_TRUE(o.money.law_marks.empty());
+  EXPECT_FALSE(o.orders.clip_open);
+}
+
+TEST_F(LawJobs, EditTakesBackOnlyTheShownJob) {
+  law_edit(o, s);  // no card: nothing
+  EXPECT_TRUE(calls.empty());
+  law_view(o, s, false, 0, 1);
+  calls.clear();
+  law_edit(o, s);
+  EXPECT_EQ(calls, (std::vector<std::string>{"police_kinds", base::cat("law_card_open ", l, " 26")}));
+  const auto left = oi::lawyer_jobs(s.world, l);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].number, serials[0]);
+  EXPECT_EQ(left[1].number, serials[2]);
+  // A position past the queue removes nothing and still opens the card.
+  o.money.law_card->position = 5;
+  o.money.law_card->kind = 27;
+  calls.clear();
+  law_edit(o, s);
+  EXPECT_EQ(oi::lawyer_jobs(s.world, l).size(), 2u);
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("law_card_open ", l, " 27")}));
+}
+
+TEST_F(LawJobs, CardButtons) {
+  using accountant::AccBtn;
+  law_view(o, s, false, 0, 0);
+  law_card_btn(o, s, AccBtn::CardView, 1);
+  EXPECT_EQ(o.money.law_card->position, 1u);
+  law_card_btn(o, s, AccBtn::CardView, -5);  // clamped to the start
+  EXPECT_EQ(o.money.law_card->position, 0u);
+  const std::uint16_t before = o.money.law_card->options;
+  law_card_btn(o, s, AccBtn::CardOption, 0x100);
+  EXPECT_EQ(o.money.law_card->options, before ^ 0x100);
+  // While the repeat box shows only its answers act; No takes back the job
+  // queued for the question.
+  o.money.law_card->again = true;
+  o.money.law_card->serial = serials[2];
+  law_card_btn(o, s, AccBtn::CardOption, 0x100);
+  law_card_btn(o, s, AccBtn::CardCancel, 0);
+  ASSERT_TRUE(o.money.law_card);
+  EXPECT_EQ(o.money.law_card->options, before ^ 0x100);
+  law_card_btn(o, s, AccBtn::BoxNo, 0);
+  EXPECT_FALSE(o.money.law_card->again);
+  const auto left = oi::lawyer_jobs(s.world, l);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left.back().number, serials[1]);
+  // Picking again opens a fresh bribe card that keeps the options.
+  o.calls.law_card_open = [this](Organiser& org, Sess&, std::uint32_t who, std::uint8_t kind) {
+    calls.push_back(base::cat("law_card_open ", who, " ", int{kind}));
+    org.money.law_card = LawCard{};
+    org.money.law_card->kind = kind;
+  };
+  o.money.law_card->mode = 0;
+  law_card_btn(o, s, AccBtn::CardPick, 0);
+  EXPECT_EQ(calls.back(), base::cat("law_card_open ", l, " 25"));
+  EXPECT_EQ(o.money.law_card->options, before ^ 0x100);
+  EXPECT_FALSE(o.money.law_card->target);
+  o.money.law_marks = {{1, 1}};
+  o.orders.clip_open = true;
+  law_card_btn(o, s, AccBtn::CardCancel, 0);
+  EXPECT_FALSE(o.money.law_card);
+  EXPECT_TRUE(o.money.law_marks.empty());
+  EXPECT_FALSE(o.orders.clip_open);
+  // The frame sends the card's buttons to the lawyer's card on his page only.
+  o.money.law_card = LawCard{};
+  o.page = Page::Accountant;
+  Organiser::make().calls.card_btn(o, s, AccBtn::CardCancel, 0);
+  EXPECT_TRUE(o.money.law_card);
+  o.page = Page::Lawyer;
+  Organiser::make().calls.card_btn(o, s, AccBtn::CardCancel, 0);
+  EXPECT_FALSE(o.money.law_card);
+  // The maps page asks whether the lawyer's card is being set up.
+  const PageCalls standard = PageCalls::standard();
+  EXPECT_FALSE(standard.card_in_setup(o, Page::Lawyer));
+  o.money.law_card = LawCard{};
+  EXPECT_TRUE(standard.card_in_setup(o, Page::Lawyer));
+  o.money.law_card->mode = 1;
+  EXPECT_FALSE(standard.card_in_setup(o, Page::Lawyer));
+}
+
+TEST_F(LawJobs, OpeningACardOfAKind) {
+  for (const std::uint8_t kind : {27, 28, 29, 30}) {
+    o.money.law_marks = {{1, 1}};
+    o.orders.clip_open = true;
+    law_view(o, s, false, 0, 0);
+    law_card_open(o, s, l, kind);
+    ASSERT_TRUE(o.money.law_card);
+    const LawCard& c = *o.money.law_card;
+    EXPECT_EQ(c.mode, 0);
+    EXPECT_EQ(c.kind, kind);
+    EXPECT_EQ(c.lawyer, l);
+    EXPECT_FALSE(c.target);
+    EXPECT_EQ(c.area, tiles_grid(s.world));
+    EXPECT_EQ(c.money, kind == 28 ? sim::plans::staff_jobs::campaign_cost(s.world, 0) : 0);
+    EXPECT_TRUE(o.money.law_marks.empty());
+    EXPECT_FALSE(o.orders.clip_open);
+  }
+}
+
+}  // namespace
+}  // namespace game::organiser::money
