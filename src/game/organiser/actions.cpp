@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "game/organiser/compose.hpp"
 #include "game/organiser/input.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/clicks.hpp"
@@ -592,6 +593,13 @@ void Organiser::snitch_accept(session::Session& s) {
   const std::optional<Snitch> offer = calls.snitch(*this, s);
   if (offer && !s.world.gang_slots.empty()) {
     const std::size_t slot = std::min<std::size_t>(s.world.player_gang, s.world.gang_slots.size() - 1);
+    // The price is checked again as it is paid.
+    const auto g = static_cast<std::uint32_t>(slot);
+    const std::int64_t cash = compose::holds_gang(s.world, g) ? sim::week::gang_data(s.world, g).cash : 0;
+    if (cash < offer->price) {
+      status = "Not enough cash.";
+      return;
+    }
     sim::law::informer::buy(s.world, offer->people, offer->amounts, people.ticks, slot, offer->price);
     status = "Paid $" + std::to_string(offer->price) + " to " + offer->first + " " + offer->last + ".";
   }

@@ -154,7 +154,7 @@ void informer(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const org_
   org_rec::draw_money(f, oa, r.cash_digits, r.cash_box_pos, r.cash_box_size, ox, oy, cash);
   org_rec::draw_spr(f, oa, r.offer_frame, 0, ox, oy);
   const bool short_of = cash < price;
-  const gfx::Rect a = org_rec::draw_btn(f, oa, r.accept, short_of ? 1 : 0, ox, oy);
+  const gfx::Rect a = org_rec::draw_btn(f, oa, r.accept, short_of ? 2 : 0, ox, oy);
   if (!short_of) push(o, a, Btn::of(Btn::Kind::SnitchAccept));
   push(o, org_rec::draw_btn(f, oa, r.reject, 0, ox, oy), Btn::of(Btn::Kind::SnitchReject));
 }

@@ -85,6 +85,7 @@ Organiser Organiser::make() {
   o.money.fix_gu22 = fixes.has("GU22");
   o.fix_gu16 = fixes.has("GU16");
   o.people.fix_gu24 = fixes.has("GU24");
+  o.people.fix_gu14 = fixes.has("GU14");
   o.orders.clip.fix_gu18 = fixes.has("GU18");
   o.orders.clip.fix_gu25 = fixes.has("GU25");
   o.fan = shell::edition::RUNNING_FAN.load();

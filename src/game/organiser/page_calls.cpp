@@ -29,7 +29,9 @@
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
+#include "game/organiser/people/gangs.hpp"
 #include "game/organiser/people/hoods.hpp"
+#include "game/organiser/people/informers.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
@@ -119,7 +121,7 @@ void add_painters(PageCalls& c) {
     const people::Pics* table = people::pics();
     if (const org_art::OrgArt* a = o.calls.org_art(); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
   };
-  c.gangs_rec = [](Organiser&, F&, A&, Sess&) -> bool { base::not_built("game::organiser::Organiser::gangs_rec"); };
+  c.gangs_rec = [](Organiser& o, F& f, A& a, Sess& s) { return people::gangs_rec(o, f, a, s); };
   c.gangs_ids = [](Organiser& o, Sess& s) { return people::gangs_ids(o, s.world); };
   c.hood_list_rec = [](Organiser& o, F& f, A& a, Sess& s, std::span<const Id> ids) {
     return people::hood_list_rec(o, f, a, s, ids, false);
@@ -295,7 +297,7 @@ PageCalls PageCalls::standard() {
   c.squad_rows = [](const Sess& s, std::uint32_t lt) { return people::squad_rows(s.world, lt); };
   c.rec_count = [](const Sess& s, std::uint8_t cat) { return people::rec_lists(s.world)[std::min<std::uint8_t>(cat, 2)].size(); };
   c.gangs_shown = [](Organiser& o, Sess& s) { return people::gangs_shown(o, s.world); };
-  c.snitch = [](Organiser&, Sess&) -> std::optional<Snitch> { base::not_built("game::organiser::Organiser::snitch"); };
+  c.snitch = [](Organiser& o, Sess& s) { return people::snitch(o, s.world, compose::player_slot(s.world)); };
   c.team_commit = people::team_commit;
   c.shown_hood = [](Organiser& o, Sess& s, std::optional<std::uint32_t> lt) {
     return people::shown_hood(o, s.world, lt);

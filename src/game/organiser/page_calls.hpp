@@ -59,13 +59,16 @@ struct CardMarks {
   std::optional<std::uint64_t> memo;
 };
 
-// An informer's offer on the gangs page: whom it concerns, what it tells,
-// its price and the informer's two names.
+// An informer's offer on the gangs page: the informers on offer, what the
+// chosen one tells of each tab's group, its price, his two names and his
+// answer.
 struct Snitch {
   std::vector<std::uint32_t> people;
   std::array<std::int32_t, 9> amounts{};
   std::int32_t price = 0;
   std::string first, last;
+  std::string text;
+  std::uint32_t informer = 0;
 };
 
 // A pick on the city map: its kind and prompt.

@@ -117,6 +117,7 @@ struct Compositor : ::testing::Test {
       throw Stop{"details"};
     };
     c.resources = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"resources"}; };
+    c.gangs_rec = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) -> bool { throw Stop{"gangs_rec"}; };
     c.group_lock = [=, this](Organiser&) -> bool& { return lock; };
     c.pool_view_close = [=, this](Organiser&) { return note("pool_view_close"), std::exchange(pool_open, false); };
     c.lt_tab_tip = [](const session::Session&, std::uint32_t id) { return "lt " + std::to_string(id); };
@@ -183,7 +184,7 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
       {800, 600, Page::Options, "", {0, 0}, std::array{0, 48, 800, 577}},
       // The newspaper draws itself; the gangs row shows its taller clip.
       {800, 600, Page::News, "", {0, 0}, std::nullopt},
-      {800, 600, Page::Gangs, "game::organiser::Organiser::gangs_rec", {0, 0}, std::array{0, 48, 800, 600}},
+      {800, 600, Page::Gangs, "gangs_rec", {0, 0}, std::array{0, 48, 800, 600}},
       {800, 600, Page::Lawyer, "lawyer", {0, 0}, std::array{0, 48, 800, 577}},
       {1024, 768, Page::Options, "", {112, 84}, std::array{112, 132, 912, 661}},
   };

@@ -1,14 +1,25 @@
 #pragma once
-// The gangs page's tab column and member names: which tab value each
-// position shows, the positions' states, and the chosen group's members by
-// name.
+// The gangs page: its tab column, the chosen group's members by name, and
+// the page's drawing with the gang panel (the informer panel is
+// informers.cpp's).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sim::world {
 struct World;
+}
+namespace game::gfx {
+struct Art;
+struct Frame;
+}
+namespace game::session {
+struct Session;
+}
+namespace game::organiser {
+struct Organiser;
 }
 
 namespace game::organiser::people {
@@ -32,5 +43,12 @@ std::vector<std::uint8_t> tab_states(const sim::world::World& w, std::uint8_t se
 // last then first name (bytes; no name sorts as two empty names), with
 // repeats removed.
 std::vector<Id> gang_members(const sim::world::World& w, std::uint8_t group);
+// A gang's colour slot 0 to 7, and its name ("Red" to "White").
+std::uint8_t colour_slot(const sim::world::World& w, std::size_t gang);
+std::string_view colour_name(std::uint8_t slot);
+// The page: tabs, map toggle, the informer panel or the gang panel, and
+// their buttons. False, drawing nothing, without organiser art or the
+// page's records.
+bool gangs_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s);
 
 }  // namespace game::organiser::people

@@ -119,6 +119,8 @@ struct State {
   std::optional<std::uint8_t> informer;
   std::optional<KnownCache> known_cache;
   std::array<bool, 9> ticks{};
+  // GU14 in force: the player's own gang cannot be ticked.
+  bool fix_gu14 = false;
   // Resources page.
   std::uint8_t res_return = 0;  // a page number
   bool res_from_staff = false;

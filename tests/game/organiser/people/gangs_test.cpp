@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/org_rec/tips.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/shell/names.hpp"
 #include "people_fx.hpp"
@@ -68,6 +69,91 @@ TEST(GangsTabs, MembersOfTheGroupAreItsGangPeople) {
   // Without names every key is empty: the walk's order stays.
   EXPECT_EQ(gang_members(w, 1), (std::vector<Id>{a, lt, b}));
   EXPECT_TRUE(gang_members(w, 3).empty());
+}
+
+using K = Btn::Kind;
+
+std::string tab(std::int64_t v) { return debug_form(Btn::of(K::GangTab, v)); }
+std::vector<std::string> offers(std::int64_t g) {
+  std::vector<std::string> out;
+  for (std::int64_t n = 0; n < 5; ++n) out.push_back(debug_form(Btn::of(K::Offer, g, n)));
+  return out;
+}
+
+TEST(GangsPage, NotDrawnWithoutArtOrRecords) {
+  Gangs t(2);
+  EXPECT_FALSE(gangs_rec(t.o, t.f, t.art, t.s));
+  t.org_art = &people_fx::art800();
+  EXPECT_FALSE(gangs_rec(t.o, t.f, t.art, t.s));
+  EXPECT_TRUE(t.o.buttons.empty());
+  EXPECT_TRUE(t.calls.empty());
+}
+
+TEST(GangsPage, TabsMapAndOfferButtons) {
+  const std::string map = debug_form(Btn::of(K::GangsMap));
+  auto cat = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::size_t gangs;
+    std::optional<std::uint8_t> selected;
+    std::uint8_t out_of_game;  // a gang slot out of the game, 9 for none
+    std::vector<std::string> want;
+    bool portrait;
+  };
+  const std::vector<Case> cases = {
+      {"two gangs, a rival", 2, 1, 9, cat({tab(0), tab(1), tab(4), map}, offers(1)), true},
+      {"own gang: panel without offers", 2, std::nullopt, 9, {tab(0), tab(1), tab(4), map}, true},
+      {"a tab past the gangs is the free hoods", 2, 6, 9, {tab(0), tab(1), tab(4), map}, false},
+      {"the fourth gang", 4, 3, 9, cat({tab(0), tab(1), tab(2), tab(3), tab(4), map}, offers(3)), true},
+      {"out of the game and not chosen", 4, 2, 1, cat({tab(0), tab(2), tab(3), tab(4), map}, offers(2)), true},
+      {"out of the game but chosen", 4, 1, 1, cat({tab(0), tab(1), tab(2), tab(3), tab(4), map}, offers(1)), true},
+      {"five gangs in bands", 5, 8, 9, cat({tab(0), tab(1), tab(2), tab(3), tab(5), tab(4), map}, offers(4)), true},
+      {"eight gangs", 8, 4, 9,
+       {tab(0), tab(1), tab(2), tab(3), tab(5), tab(6), tab(7), tab(8), tab(4), map}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gangs t(c.gangs);
+    t.with_art();
+    t.o.people.gangs_tab = c.selected;
+    if (c.out_of_game < 8) t.s.world.week_state.alive[c.out_of_game] = 0;
+    ASSERT_TRUE(gangs_rec(t.o, t.f, t.art, t.s));
+    EXPECT_EQ(t.buttons(), c.want);
+    const bool portrait = !t.calls.empty() && t.calls.front().starts_with("portrait ");
+    EXPECT_EQ(portrait, c.portrait);
+    if (portrait) {
+      const std::uint8_t v = clamped_tab(t.s.world, c.selected);
+      EXPECT_TRUE(t.calls.front().starts_with(base::cat("portrait ", t.s.world.gang_slots[v > 4 ? v - 1 : v].gang, " ")));
+    }
+  }
+}
+
+TEST(GangsPage, BandsShareTheColumnAndNameTheLaterGangs) {
+  for (const std::size_t gangs : {5u, 8u}) {
+    SCOPED_TRACE(gangs);
+    Gangs t(gangs);
+    t.with_art();
+    org_rec::tips_begin();
+    ASSERT_TRUE(gangs_rec(t.o, t.f, t.art, t.s));
+    org_rec::tips_end();
+    const std::vector<std::string> texts = org_rec::tip_texts_take();
+    std::vector<Hit> bands;
+    for (const Hit& h : t.o.buttons)
+      if (h.btn.kind == K::GangTab) bands.push_back(h);
+    ASSERT_EQ(bands.size(), gangs + 1);
+    for (std::size_t k = 0; k + 1 < bands.size(); ++k) {
+      EXPECT_EQ(bands[k].x, bands[k + 1].x);
+      EXPECT_EQ(bands[k].y + bands[k].h, bands[k + 1].y) << k;  // no gap, no overlap
+      EXPECT_LE(std::abs(bands[k].h - bands[k + 1].h), 1);
+    }
+    // One named tip per gang past the fourth, by its colour.
+    ASSERT_EQ(texts.size(), gangs - 4);
+    for (std::size_t g = 4; g < gangs; ++g)
+      EXPECT_EQ(texts[g - 4], base::cat(colour_name(colour_slot(t.s.world, g)), " Gang"));
+  }
 }
 
 }  // namespace
