@@ -97,7 +97,8 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   const auto [ox, oy] = o.origin;
   if (m.law_side == 0) o.calls.law_entry(o, s, false, 0);
   const auto list = compose::list_of(w, compose::gang_object(w), "t1b");
-  const std::optional<std::uint32_t> first = list.empty() ? std::nullopt : std::optional(list.front());
+  const bool listed = !list.empty();
+  const std::uint32_t first = listed ? list.front() : 0;
   const std::optional<std::uint32_t> present = lawyer(w);
   const bool can = present && !law_out(w, *present);
   const AccPage* acc = page_recs();
@@ -105,9 +106,9 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   const bool new_card = m.law_card && m.law_card->mode == 0;
 
   // The lawyer's card, or the empty one.
-  if (first && o.calls.records().lawyer_card()) {
-    o.people.chosen = *first;
-    o.calls.staff_card(o, f, art, s, *first, 2);
+  if (listed && o.calls.records().lawyer_card()) {
+    o.people.chosen = first;
+    o.calls.staff_card(o, f, art, s, first, 2);
     if (o.asked_act.kind >= 0 && m.staff_tab != 1 && m.staff_tab != 5)
       f.text(art, ox + 64, oy + 256, "Click again to confirm.");
   } else if (acc) {
