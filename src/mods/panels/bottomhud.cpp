@@ -37,7 +37,7 @@ bool Panel::event(const Event& e, const Snapshot& s, Requests& out) {
   const std::int32_t i = (in->x - CONTROLS_X) / (CONTROL_W + CONTROL_GAP);
   if (i >= static_cast<std::int32_t>(s.focus->controls.size())) return false;
   if ((in->x - CONTROLS_X) % (CONTROL_W + CONTROL_GAP) >= CONTROL_W) return false;
-  out.push_back(glue::ControlPress{s.focus->id, i});
+  glue::push(out, glue::ControlPress{s.focus->id, i});
   return true;
 }
 

@@ -38,7 +38,7 @@ class EventLog final : public look::Panel {
     // A place off the city would be refused: it is not asked for.
     const auto [tx, ty] = *s.log[*i].place;
     const std::int64_t w = std::int64_t{s.map_w} * s.block_side, h = std::int64_t{s.map_h} * s.block_side;
-    if (tx >= 0 && ty >= 0 && tx < w && ty < h) out.push_back(glue::CentreView{tx, ty});
+    if (tx >= 0 && ty >= 0 && tx < w && ty < h) glue::push(out, glue::CentreView{tx, ty});
   }
 };
 

@@ -49,7 +49,7 @@ class Minimap final : public look::Panel {
 
   void press(const Snapshot& s, std::int32_t x, std::int32_t y, Requests& out) const override {
     if (!look::centres(s.view)) return;
-    if (auto t = tile_at(s, x - BORDER, y - BORDER)) out.push_back(glue::CentreView{t->first, t->second});
+    if (auto t = tile_at(s, x - BORDER, y - BORDER)) glue::push(out, glue::CentreView{t->first, t->second});
   }
 };
 

@@ -14,7 +14,7 @@ void Panel::configure(const Settings& s) {
 }
 
 bool Panel::event(const Event& e, const Snapshot&, Requests& out) {
-  if (std::holds_alternative<BeforeSave>(e)) out.push_back(glue::BackupRequest{generations_});
+  if (std::holds_alternative<BeforeSave>(e)) glue::push(out, glue::BackupRequest{generations_});
   return false;
 }
 

@@ -16,7 +16,7 @@ bool Panel::event(const Event& e, const Snapshot& s, Requests& out) {
     return false;
   const std::int32_t z = game::views::street::zoom_step_fan(s.zoom, in->delta > 0 ? 1 : -1);
   stored_ = static_cast<std::uint32_t>(z);
-  out.push_back(glue::StreetZoom{z, in->x, in->y});
+  glue::push(out, glue::StreetZoom{z, in->x, in->y});
   return true;
 }
 

@@ -16,6 +16,8 @@
 
 namespace game::shell::mods_glue {
 
+void push(Requests& out, Request r) { out.push_back(std::move(r)); }
+
 namespace {
 
 using sim::world::object::ObjId;

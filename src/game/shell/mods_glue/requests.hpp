@@ -62,6 +62,9 @@ struct Popup {
 
 using Request = std::variant<BackupRequest, CentreView, StreetZoom, FocusPerson, ControlPress, ColumnPress, Popup>;
 using Requests = std::vector<Request>;
+// Adds a request. Out of line: g++ 12 at -O3 misreads the variant's moves
+// when a vector's growth is inlined into a caller.
+void push(Requests& out, Request r);
 
 // What the glue made of a request: carried out (with the feedback text it
 // answers, if any), or refused with the reason.
