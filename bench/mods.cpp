@@ -19,6 +19,7 @@
 #include "game/shell/mods_glue/requests.hpp"
 #include "game/shell/mods_glue/snapshot.hpp"
 #include "loaded_world.hpp"
+#include "synth_art.hpp"
 #include "mods/manager.hpp"
 #include "support/scoped.hpp"
 #include "synth/cities.hpp"
@@ -41,14 +42,7 @@ struct Setup {
   game::gfx::Frame frame{W, H};
 
   Setup() {
-    if (auto made = synth::build(dir.path()); !made) {
-      std::fprintf(stderr, "%s\n", made.error().c_str());
-      std::abort();
-    }
-    game = formats::GameDir::from_root(dir.path());
-    auto a = game::gfx::Art::load(game);
-    if (!a) std::abort();
-    art = std::move(*a);
+    bench::synth_art(dir.path(), game, art);
     session.world = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
     if (auto s = ui.views->make_street(game, session, W, H); !s) {
       std::fprintf(stderr, "%s\n", s.error().c_str());

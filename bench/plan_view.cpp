@@ -18,6 +18,7 @@
 #include "game/views/rooftop/art.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "loaded_world.hpp"
+#include "synth_art.hpp"
 #include "support/scoped.hpp"
 #include "synth/cities.hpp"
 #include "synth/install.hpp"
@@ -33,14 +34,7 @@ struct Setup {
   sim::world::World world;
 
   Setup() {
-    if (auto made = synth::build(dir.path()); !made) {
-      std::fprintf(stderr, "%s\n", made.error().c_str());
-      std::abort();
-    }
-    game = formats::GameDir::from_root(dir.path());
-    auto a = game::gfx::Art::load(game);
-    if (!a) std::abort();
-    art = std::move(*a);
+    bench::synth_art(dir.path(), game, art);
     game::views::rooftop::init(game);
     world = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S80x64}));
   }

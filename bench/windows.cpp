@@ -22,6 +22,7 @@
 #include "game/windows/popups.hpp"
 #include "game/windows/tooltips.hpp"
 #include "loaded_world.hpp"
+#include "synth_art.hpp"
 #include "sim/news/news_fx.hpp"
 #include "support/scoped.hpp"
 #include "synth/cities.hpp"
@@ -38,14 +39,7 @@ struct Setup {
   game::gfx::Art art;
 
   Setup() {
-    if (auto made = synth::build(dir.path()); !made) {
-      std::fprintf(stderr, "%s\n", made.error().c_str());
-      std::abort();
-    }
-    game = formats::GameDir::from_root(dir.path());
-    auto a = game::gfx::Art::load(game);
-    if (!a) std::abort();
-    art = std::move(*a);
+    bench::synth_art(dir.path(), game, art);
     ml::init(game);
   }
 };
