@@ -82,8 +82,14 @@ struct Standard : test_support::NewUser {
           .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
     return p;
   }
+  // The pictures show the windows alone: the user's profile switches the
+  // bottom bar panel off.
   std::vector<std::string> game_env() const {
     auto e = env();
+    const fs::path mods = home.path() / "mods";
+    fs::create_directories(mods);
+    std::ofstream(mods / "default.profile") << "bottomhud = off\n";
+    e.push_back("TOL_VANE_MODS_DIR=" + mods.string());
     e.push_back("TOLVANE_GAME_DIR=" + game.path().string());
     e.push_back(std::string("TOLVANE_XTX_KEY=") + std::string(synth::XTX_KEY_TEXT));
     e.push_back(std::string("TOLVANE_XTX_TAIL=") + std::string(synth::XTX_TAIL_TEXT));

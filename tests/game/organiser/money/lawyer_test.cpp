@@ -311,12 +311,13 @@ struct LawJobs : LawyerPage {
   LawJobs() {
     s.world.game.city.width = 4;
     s.world.game.city.height = 4;
+    s.world.game.city.blocks = formats::save::city::Blocks::from(std::vector<formats::save::city::Block>(16));
     s.world.tables.crime_types.resize(44);
     l = lawyer_obj();
     target = plan_fx::member(s.world, Class::Civilian, gang, "any", 2, 3);
     std::uint16_t serial = 10;
     blocks = sim::plans::galloc(20, 20);
-    sim::world::gset(blocks, 7, 7);  // block (1, 1)
+    sim::world::gset(blocks, 1, 1);  // block (1, 1)
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 25, 600, std::nullopt, 0x106, serial), true, target).first);
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 26, 0, blocks, 0, serial), false, std::nullopt).first);
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 27, 0, std::nullopt, 0, serial), false, std::nullopt).first);

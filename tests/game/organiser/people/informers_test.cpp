@@ -61,7 +61,7 @@ TEST(Informers, AnswerNamesTheTickedGroupsInGangOrder) {
       {{1, 2}, {0, 1, 0}, "I know 1 of Brook's hoods and nothing of Cole's hoods."},
       {{0, 1, 2}, {3, 2, 1}, "I know 3 of Abel's hoods, 2 of Brook's hoods and 1 of Cole's hoods."},
       // The free hoods come last, after the later gangs.
-      {{4, 6, 1}, {0, 2, 0, 0, 5, 0, 4}, "I know 2 of Brook's hoods, 4 of Eads's hoods and 5 available hoods."},
+      {{4, 6, 1}, {0, 2, 0, 0, 5, 0, 4}, "I know 2 of Brook's hoods, 4 of Ford's hoods and 5 available hoods."},
       {{3, 4}, {0, 0, 0, -1, 1}, "I know nothing of Dane's hoods and ONE"},
       {{4}, {}, "I know NONE"},
       // A gang beyond the names has an empty name.
