@@ -98,8 +98,10 @@ def main():
                 f.write(b"an older file in the way")
             rc, err = run(src, out)
             check(rc == 0 and read(out) == first, "%s: an existing OUT is not replaced: %s" % (name, err))
-            check(sorted(os.listdir(out_dir)) == ["OUT.sav"],
+            # The save-backup panel, on by default, keeps the replaced file.
+            check(sorted(os.listdir(out_dir)) == ["OUT.sav", "OUT.sav.bak1"],
                   "%s: files left beside OUT: %s" % (name, sorted(os.listdir(out_dir))))
+            check(read(out + ".bak1") == b"an older file in the way", "%s: the backup is not the replaced file" % name)
 
             again = os.path.join(out_dir, "AGAIN.sav")
             rc, err = run(out, again)
@@ -113,11 +115,12 @@ def main():
             with open(cut, "wb") as f:
                 f.write(original[:len(original) // 2])
             kept = read(out)
+            beside = sorted(os.listdir(out_dir))
             rc, err = run(cut, out)
             check(rc == 1, "%s: a truncated IN gives status %d" % (name, rc))
             check(err.startswith(cut + ": ") and err.endswith("\n") and len(err.splitlines()) == 1,
                   "%s: the truncated IN's message: %r" % (name, err))
-            check(read(out) == kept and sorted(os.listdir(out_dir)) == ["OUT.sav"],
+            check(read(out) == kept and sorted(os.listdir(out_dir)) == beside,
                   "%s: OUT touched by a failed run" % name)
             fresh = os.path.join(out_dir, "NEVER.sav")
             rc, _ = run(cut, fresh)
