@@ -4,10 +4,13 @@
 #include <string>
 
 #include "mods/panels/minimap.hpp"
+#include "sim/economy/building_window/text.hpp"
 
 namespace mods::panels::economy {
 
 namespace {
+
+using sim::economy::building_window::text::money;
 
 class Economy final : public look::Panel {
  public:
@@ -40,10 +43,10 @@ game::gfx::Rect place(std::int32_t frame_w, std::int32_t frame_h) {
 
 std::vector<look::Row> rows(const Snapshot& s) {
   if (s.gang < 0) return {{"No gang", ""}};
-  std::vector<look::Row> out = {{"Week " + std::to_string(s.week), ""}, {"Cash", look::money(s.cash)}};
+  std::vector<look::Row> out = {{"Week " + std::to_string(s.week), ""}, {"Cash", money(s.cash)}};
   for (const glue::Figure& f : s.week_figures) {
     if (out.size() == ROWS) break;
-    out.push_back({f.name, look::money(f.value)});
+    out.push_back({f.name, money(f.value)});
   }
   return out;
 }

@@ -15,17 +15,6 @@ void row(DrawContext& c, std::int32_t x, std::int32_t y, std::int32_t w, std::st
   if (!value.empty()) c.text(x + w - PAD - c.text_width(value), y, value, ink);
 }
 
-std::string money(std::int64_t v) {
-  // The magnitude as unsigned, so that the lowest value has one too.
-  std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  std::string digits;
-  for (int n = 0; m != 0 || n == 0; ++n, m /= 10) {
-    if (n != 0 && n % 3 == 0) digits.insert(digits.begin(), ',');
-    digits.insert(digits.begin(), static_cast<char>('0' + m % 10));
-  }
-  return (v < 0 ? "-$" : "$") + digits;
-}
-
 bool shown_over(glue::View v) { return v != glue::View::organiser; }
 
 bool centres(glue::View v) { return v == glue::View::street || v == glue::View::plan || v == glue::View::rooftop; }

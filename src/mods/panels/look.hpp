@@ -33,9 +33,6 @@ void box(DrawContext& c, std::int32_t x, std::int32_t y, std::int32_t w, std::in
 void row(DrawContext& c, std::int32_t x, std::int32_t y, std::int32_t w, std::string_view label, std::string_view value,
          std::uint32_t ink);
 
-// "$1,234,567", "-$12".
-std::string money(std::int64_t v);
-
 // A text row of a panel: a label and a value set to the right, either may be empty.
 struct Row {
   std::string label;

@@ -65,15 +65,6 @@ std::vector<std::unique_ptr<mods::Mod>> all() {
   return v;
 }
 
-TEST(DisplayPanels, MoneyFigures) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "$0"},         {7, "$7"},           {999, "$999"},
-      {1000, "$1,000"},  {-12, "-$12"},       {1234567, "$1,234,567"},
-      {-100000, "-$100,000"}, {INT64_MIN, "-$9,223,372,036,854,775,808"},
-  };
-  for (auto [v, want] : cases) EXPECT_EQ(look::money(v), want) << v;
-}
-
 TEST(DisplayPanels, PlacesStayInTheFrameApartAndAboveTheBottomBar) {
   auto mods = all();
   for (auto [w, h] : {std::pair{640, 480}, std::pair{800, 600}, std::pair{1024, 768}}) {

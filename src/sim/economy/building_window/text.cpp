@@ -2,8 +2,8 @@
 
 namespace sim::economy::building_window::text {
 
-std::string money(std::int32_t amount) {
-  const std::uint32_t mag = amount < 0 ? 0u - static_cast<std::uint32_t>(amount) : static_cast<std::uint32_t>(amount);
+std::string money(std::int64_t amount) {
+  const std::uint64_t mag = amount < 0 ? 0u - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
   const std::string digits = std::to_string(mag);
   std::string out = amount < 0 ? "-$" : "$";
   for (std::size_t i = 0; i < digits.size(); ++i) {

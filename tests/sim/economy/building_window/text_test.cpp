@@ -12,7 +12,7 @@ namespace {
 using sim::economy::building_window::text::money;
 
 TEST(MoneyText, DollarCommasAndMinus) {
-  const std::pair<std::int32_t, const char*> cases[] = {
+  const std::pair<std::int64_t, const char*> cases[] = {
       {0, "$0"},
       {999, "$999"},
       {1000, "$1,000"},
@@ -21,6 +21,7 @@ TEST(MoneyText, DollarCommasAndMinus) {
       {-1000000, "-$1,000,000"},
       {std::numeric_limits<std::int32_t>::min(), "-$2,147,483,648"},
       {std::numeric_limits<std::int32_t>::max(), "$2,147,483,647"},
+      {std::numeric_limits<std::int64_t>::min(), "-$9,223,372,036,854,775,808"},
   };
   for (const auto& [amount, text] : cases) EXPECT_EQ(money(amount), text) << amount;
 }
