@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@
 #include "game/loop/week_text.hpp"
 #include "game/session/session.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
+#include "sim/gangs/gang_merger.hpp"
+#include "sim/gangs/resources.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/plans/store.hpp"
@@ -32,6 +35,7 @@ constexpr std::string_view USAGE =
     "usage: week_report CITY [--weeks N] [--tsv]\n"
     "       week_report CITY --ticks N\n"
     "       week_report CITY --plans\n"
+    "       week_report CITY --roster\n"
     "       week_report --phase-table\n"
     "Loads the saved game CITY with a synthetic installation, plays N street weeks\n"
     "(1 without --weeks) as --play-weeks does and prints, per week, one line per step\n"
@@ -52,7 +56,12 @@ constexpr std::string_view USAGE =
     "With --plans, prints the loaded game's plans without playing: per gang slot each\n"
     "lieutenant's plans and week copies (\"plan SLOT LT a|b ID TYPE at X,Y person P men M\n"
     "money N flags F\", game ids, \"-\" for no tile or person) and its lawyers' and\n"
-    "accountants' queued jobs (\"job SLOT ROLE ID TYPE target P\").";
+    "accountants' queued jobs (\"job SLOT ROLE ID TYPE target P\").\n"
+    "With --roster, prints each gang's people and holdings without playing, one line\n"
+    "each (game ids, \"-\" for none): \"gang SLOT ID cash N weapons W0,...,W5 vehicles\n"
+    "S,T,C\" (the gang's stock), \"lieutenant SLOT ID weapons ... vehicles ... squad\n"
+    "H ... L[H,...]\" (his hoods, then each squad leader with his men), \"pool SLOT H ...\"\n"
+    "and \"staff SLOT accountants A ... lawyers L ...\".";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -238,6 +247,51 @@ void print_plans(const sim::world::World& w) {
   }
 }
 
+// A holder's weapons of the six kinds and vehicles of the three, "a,b,...".
+std::string counts(const sim::world::World& w, sim::world::object::ObjId holder, bool gang) {
+  namespace res = sim::gangs::resources;
+  std::string t = "weapons ";
+  for (std::uint32_t k = 0; k < 6; ++k)
+    t += base::cat(k ? "," : "", gang ? res::stock(w, holder, k) : res::held(w, holder, k));
+  t += " vehicles ";
+  for (std::uint32_t k = 0; k < 3; ++k) t += base::cat(k ? "," : "", res::count_vehicles(w, holder, k));
+  return t;
+}
+
+// The game ids of a child list, " A B ...", or " -" for an empty one.
+std::string ids(const sim::world::World& w, sim::world::object::ObjId owner, std::initializer_list<const char*> lists) {
+  std::string t;
+  for (const char* list : lists)
+    for (const auto id : w.obj(owner).child_list(list)) t += " " + id_text(w, id);
+  return t.empty() ? " -" : t;
+}
+
+// Every gang's lieutenants with their squads, pool, staff and holdings.
+void print_roster(const sim::world::World& w) {
+  for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    const auto g = w.gang_slots[slot].gang;
+    if (g >= w.objects.size()) continue;
+    out(base::cat("gang ", slot, " ", id_text(w, g), " cash ", sim::gangs::gang_merger::cash(w, slot), " ",
+                  counts(w, g, true)));
+    for (const char* list : {"t1f_a", "t1f_b"})
+      for (const auto lt : w.obj(g).child_list(list)) {
+        if (lt >= w.objects.size()) continue;
+        std::string squad = ids(w, lt, {"hoods_a", "hoods_b"});
+        if (squad == " -") squad.clear();
+        for (const auto c : w.obj(lt).child_list("type1c")) {
+          std::string men;
+          if (c < w.objects.size())
+            for (const auto h : w.obj(c).child_list("hoods")) men += (men.empty() ? "" : ",") + id_text(w, h);
+          squad += base::cat(" ", id_text(w, c), "[", men, "]");
+        }
+        out(base::cat("lieutenant ", slot, " ", id_text(w, lt), " ", counts(w, lt, false), " squad",
+                      squad.empty() ? std::string(" -") : squad));
+      }
+    out(base::cat("pool ", slot, ids(w, g, {"hoods_a", "hoods_b", "t1c"})));
+    out(base::cat("staff ", slot, " accountants", ids(w, g, {"t1a"}), " lawyers", ids(w, g, {"t1b"})));
+  }
+}
+
 struct RemoveInstall {
   ~RemoveInstall() { remove_install(); }
 };
@@ -249,6 +303,7 @@ int main(int argc, char** argv) {
   std::uint32_t weeks = 1;
   std::optional<std::uint32_t> ticks;
   bool plans = false;
+  bool roster = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--help" || a == "-h") return usage(0);
@@ -257,6 +312,8 @@ int main(int argc, char** argv) {
       tsv = true;
     } else if (a == "--plans") {
       plans = true;
+    } else if (a == "--roster") {
+      roster = true;
     } else if (a == "--weeks" && i + 1 < argc) {
       const std::string_view v = argv[++i];
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), weeks);
@@ -297,10 +354,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", session.error().c_str());
     return 1;
   }
-  if (plans) {
+  if (plans || roster) {
     base::set_fatal_handler(on_fatal);
     base::set_not_built_hook(on_not_built);
-    print_plans(session->world);
+    if (plans) print_plans(session->world);
+    if (roster) print_roster(session->world);
     return 0;
   }
   if (ticks) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,35 @@ TEST(ToolCommandLines, SynthCityWritesChecksAndRefuses) {
   std::getline(listed, line);
   EXPECT_EQ(line.rfind("env: ", 0), 0u) << plans.out;
   while (std::getline(listed, line)) EXPECT_TRUE(line.starts_with("plan ") || line.starts_with("job ")) << line;
+  // The roster lists each of a gang's people once: lieutenants, squads, pool and staff.
+  ASSERT_EQ(run("synth_city", {(t / "f").string(), "full", "40x32"}).status, 0);
+  auto roster = run("week_report", {(t / "f" / "full-40x32.sav").string(), "--roster"});
+  EXPECT_EQ(roster.status, 0) << roster.out;
+  EXPECT_NE(roster.out.find("\nlieutenant 0 "), std::string::npos) << roster.out;
+  std::istringstream rows(roster.out);
+  std::getline(rows, line);
+  std::set<std::string> people;
+  std::size_t listed_people = 0;
+  while (std::getline(rows, line)) {
+    std::vector<std::string> words;
+    for (char& c : line)
+      if (c == '[' || c == ']' || c == ',') c = ' ';
+    std::istringstream split(line);
+    for (std::string word; split >> word;) words.push_back(word);
+    ASSERT_GE(words.size(), 3u) << line;
+    std::size_t first = 2;
+    if (words[0] == "gang") continue;
+    if (words[0] == "lieutenant") {
+      people.insert(words[2]), ++listed_people;
+      first = std::size_t(std::find(words.begin(), words.end(), "squad") - words.begin()) + 1;
+    } else {
+      EXPECT_TRUE(words[0] == "pool" || words[0] == "staff") << line;
+    }
+    for (std::size_t i = first; i < words.size(); ++i)
+      if (words[i] != "-" && words[i] != "accountants" && words[i] != "lawyers") people.insert(words[i]), ++listed_people;
+  }
+  EXPECT_EQ(people.size(), listed_people) << roster.out;
+  EXPECT_GT(listed_people, 10u) << roster.out;
   EXPECT_EQ(run("week_report", {}).status, 2);
 }
 
