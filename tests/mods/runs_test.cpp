@@ -1,5 +1,6 @@
-// The real executable with a mods folder and profiles made here: the
-// save-backup panel's generations of a save written again and again.
+// The real executable with a mods folder and profiles made here: keys given
+// to the mods on the command line, and the save-backup panel's generations
+// of a save written again and again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,32 @@ std::vector<std::string> listing(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// F12, Space and Escape given to the mods switch the bottom bar off in the
+// manager screen and write the profile; the picture is the one of a profile
+// without the bar. A key list that does not read is skipped.
+TEST(ModRuns, ModKeysWorkTheManagerScreen) {
+  Modded m;
+  std::vector<std::string> no_bar = test_support::ALL;
+  std::erase(no_bar, "bottomhud");
+  m.profile("keys", test_support::ALL);
+  m.profile("no_bar", no_bar);
+  const auto picture = [&](const std::string& profile, const std::vector<std::string>& more) {
+    const fs::path png = m.home / (profile + ".png");
+    std::vector<std::string> args = {"--save", m.city().string(), "--png", png.string(), "--mute", "--no-video",
+                                     "--in-street"};
+    args.insert(args.end(), more.begin(), more.end());
+    const Ran r = m.run(profile, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return slurp(png);
+  };
+  const std::string same = picture("keys", {"--mod-keys", "x7b"});
+  EXPECT_NE(m.profile_text("keys").find("bottomhud = on\n"), std::string::npos) << m.profile_text("keys");
+  const std::string keyed = picture("keys", {"--mod-keys", "0x7b,0x20,0x1b"});
+  EXPECT_NE(m.profile_text("keys").find("bottomhud = off\n"), std::string::npos) << m.profile_text("keys");
+  EXPECT_NE(keyed, same);
+  EXPECT_EQ(keyed, picture("no_bar", {}));
 }
 
 // Three saves over one file that was there before, from three cities:
