@@ -1,8 +1,8 @@
 // The mod panels drawn by the real program over the street of the synthetic
 // street city, with a mods folder and profiles made here, against the
-// committed pictures (tests/data/mods); the same panels and the
-// manager screen in a real window on a virtual screen, F12 pressed through
-// the X server. TOLVANE_REMAKE_GOLDEN=1 writes the pictures anew.
+// committed pictures (tests/data/mods); the same panels and the manager
+// screen in a real window on a virtual screen, F12 pressed through the X
+// server. TOLVANE_REMAKE_GOLDEN=1 writes the pictures anew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,9 +70,9 @@ TEST(ModPictures, PanelsOverTheStreet) {
 
 // The paused street of the street city in a full-screen window of the
 // frame's size with every panel on: the screen shows the frame of the
-// picture all_street; F12 through the X server opens the manager screen, Space switches
-// the bottom bar off, Escape closes the screen and writes the profile; F12,
-// Space and F12 again switch it back on. Each step shows what the picture
+// picture all_street; F12 through the X server opens the manager screen,
+// Space switches the bottom bar off, Escape closes the screen and writes the
+// profile; F12, Space and F12 again switch it back on. Each step shows what the picture
 // run with the same panels and mod keys shows.
 TEST(ModPictures, ManagerScreenInARealWindow) {
   auto xvfb = test_support::find_program("Xvfb");
