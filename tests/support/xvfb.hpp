@@ -172,6 +172,16 @@ class XInput {
   }
   bool move(std::int32_t x, std::int32_t y) { return fake(6, 0, x, y); }
   bool button(bool down, std::uint8_t which = 1) { return fake(down ? 4 : 5, which, 0, 0); }
+  // A key press and release by X key code (the server's keymap: F12 is 96,
+  // Escape 9, Space 65 in the evdev codes Xvfb uses).
+  bool key(std::uint8_t code, int gap_ms) {
+    const auto pause = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms)); };
+    if (!fake(2, code, 0, 0)) return false;
+    pause();
+    if (!fake(3, code, 0, 0)) return false;
+    pause();
+    return true;
+  }
   // A press and release at a point, `gap_ms` between the events.
   bool click(std::int32_t x, std::int32_t y, int gap_ms) {
     const auto pause = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms)); };

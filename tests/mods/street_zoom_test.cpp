@@ -1,0 +1,131 @@
+// The street-zoom panel with the real street view of the synthetic street
+// city: the wheel over the street zooms it at the pointer, the next street
+// view starts at the stored zoom, and the zoom stage's plain flag follows
+// the panel's smoothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "formats/save/write.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/loop/views.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/ui/uiscale.hpp"
+#include "game/views/street/street.hpp"
+#include "game/views/street/zoom.hpp"
+#include "mods/manager.hpp"
+#include "support/street_host.hpp"
+#include "support/synth_install.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+namespace glue = game::shell::mods_glue;
+using game::session::Session;
+
+struct StreetZoom : test_support::InstallSuite<StreetZoom> {
+  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  formats::GameDir game = formats::GameDir::from_root(dir_->path());
+  test_support::TempDir dir;
+  std::optional<Session> s;
+  std::optional<game::gfx::Art> art;
+  game::loop::Ui ui;
+  test_support::StreetOnDouble* host = nullptr;
+  std::ostringstream err;
+
+  void SetUp() override {
+    auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
+    ASSERT_TRUE(save);
+    auto bytes = formats::save::write::save_file(*save, std::nullopt);
+    ASSERT_TRUE(bytes);
+    dir.write("street.sav", *bytes);
+    auto loaded = Session::load(game, (dir.path() / "street.sav").string());
+    ASSERT_TRUE(loaded) << loaded.error();
+    s = std::move(*loaded);
+    auto a = game::gfx::Art::load(game);
+    ASSERT_TRUE(a) << a.error();
+    art = std::move(*a);
+    host = test_support::install_views<test_support::StreetOnDouble>(ui);
+    game::ui::uiscale::set_scale(1);
+    ui.screen_w = 800, ui.screen_h = 600;
+  }
+  // The mod layer with this profile.
+  mods::manager::Options opts(std::string_view profile) {
+    dir.write("mods/test.profile", profile);
+    mods::manager::Options o;
+    o.folder = dir / "mods";
+    o.profile = "test";
+    o.crash_log = dir / "mods-crash.log";
+    o.err = &err;
+    return o;
+  }
+};
+
+// The wheel over the street steps the zoom at the pointer and stores it; a
+// new street view starts there. With the panel off the wheel is not the
+// mods' and the street view starts at the edition's zoom.
+TEST_F(StreetZoom, TheStoredZoomStartsTheNextStreetView) {
+  const auto edition = static_cast<std::int32_t>(game::shell::edition::STREET_ZOOM.load());
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    mods::manager::Manager m(opts(on ? "streetzoom = on\n" : "streetzoom = off\n"));
+    glue::LayerSwap in(&m);
+    ASSERT_TRUE(game::loop::street_view(game, *art, *s, ui, 800, 600));
+    ui.in_street = true;
+    const std::int32_t first = host->street_zoom();
+    EXPECT_EQ(first, std::clamp(edition, 1, 12));
+    game::gfx::Frame f(800, 600);
+    glue::draw(f, *art, *s, ui, 400, 300);  // the snapshot the wheel sees
+    const std::int32_t want = on ? game::views::street::zoom_step_fan(first, 1) : first;
+    EXPECT_EQ(glue::wheel(400, 300, 120), on);
+    glue::dispatch_mod_requests(*s, ui, *art, 800, 600, 400, 300);
+    EXPECT_EQ(host->street_zoom(), want);
+    EXPECT_EQ(glue::stored_street_zoom(), on ? std::optional<std::uint32_t>(std::uint32_t(want)) : std::nullopt);
+    ASSERT_TRUE(game::loop::street_view(game, *art, *s, ui, 800, 600));
+    EXPECT_EQ(host->street_zoom(), want);
+    ASSERT_NE(want == first, on);  // the wheel did change the zoom
+  }
+}
+
+// The zoom stage's plain flag: set by "sharp" at zooms of 5 and over that
+// are not multiples of 4; never with "smooth", a missing setting or the
+// panel off. The drawn street follows it.
+TEST_F(StreetZoom, ThePlainFlagFollowsTheSmoothing) {
+  struct Case {
+    const char* profile;
+    std::int32_t zoom;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"streetzoom.smooth_scale = sharp\n", 5, true},   {"streetzoom.smooth_scale = sharp\n", 9, true},
+      {"streetzoom.smooth_scale = sharp\n", 8, false},  {"streetzoom.smooth_scale = sharp\n", 12, false},
+      {"streetzoom.smooth_scale = smooth\n", 5, false}, {"streetzoom = on\n", 5, false},
+      {"streetzoom = off\nstreetzoom.smooth_scale = sharp\n", 5, false},
+  };
+  std::optional<std::vector<std::uint32_t>> smooth_5, sharp_5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.profile << " at " << c.zoom);
+    mods::manager::Manager m(opts(c.profile));
+    glue::LayerSwap in(&m);
+    auto st = game::views::street::Street::make(game, s->world, 640, 480);
+    ASSERT_TRUE(st) << st.error();
+    st->view.centre_on(51 * 96 + 48, 37 * 96 + 48, s->world);
+    st->zoom_at(c.zoom, art->colours, 640, 480, 320, 240, s->world);
+    game::gfx::Frame f(640, 480);
+    st->render(f, *art, s->world);
+    ASSERT_TRUE(st->canvas.zoom);
+    EXPECT_EQ(st->canvas.zoom->plain, c.plain);
+    if (c.zoom == 5) (c.plain ? sharp_5 : smooth_5) = f.pixels;
+  }
+  ASSERT_TRUE(smooth_5 && sharp_5);
+  EXPECT_NE(*smooth_5, *sharp_5);
+}
+
+}  // namespace
