@@ -6,6 +6,10 @@
 
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/compose_fx.hpp"
+#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/orders/targets.hpp"
+#include "game/session/fake_turns.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
@@ -465,6 +469,193 @@ TEST_F(LawJobs, OpeningACardOfAKind) {
     EXPECT_TRUE(o.money.law_marks.empty());
     EXPECT_FALSE(o.orders.clip_open);
   }
+}
+
+// A lawyer without jobs, a civilian to bribe and a gang with $1000.
+struct LawConfirm : LawyerPage {
+  ObjId l = 0, target = 0;
+
+  LawConfirm() {
+    s.world.game.city.width = 4;
+    s.world.game.city.height = 4;
+    s.world.game.city.blocks = formats::save::city::Blocks::from(std::vector<formats::save::city::Block>(16));
+    s.world.tables.crime_types.resize(44);
+    l = lawyer_obj();
+    target = plan_fx::member(s.world, Class::Civilian, gang, "any", 2, 3);
+    g().cash = 1000;
+    s.world.order_serial = 40;
+    other = plan_fx::member(s.world, Class::Civilian, gang, "any", 4, 4);
+    auto lists = std::make_shared<orders::TargetLists>();
+    lists->lists[14] = {target};
+    lists->grids[21] = sim::plans::galloc(20, 20);
+    sim::world::gset(lists->grids[21], 3, 3);
+    o.orders.targets = lists;
+    // Bribe candidates in two tabs of the people, two buildings.
+    clip.build_raw = [](const Sess&) { return orders::Raw(orders::RAW_LISTS); };
+    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>) {
+      orders::Modes m;
+      for (std::uint8_t k = 0; k < 4; ++k)
+        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
+          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
+      m[0][0][0] = {row(oi::Person{target}), row(oi::Person{other})};
+      m[0][2][0] = {row(oi::Person{target})};
+      m[1][0][0] = {row(oi::Building{3, 3, 1}), row(oi::Building{4, 4, 1})};
+      return m;
+    };
+    o.orders.clip.calls = &clip;
+  }
+  static orders::Item row(oi::Target t) { return orders::Item{"x", "x", t}; }
+  ObjId other = 0;
+  orders::ClipCalls clip;
+  person::Gang& g() { return *s.world.obj_mut(gang).data.get<Class::Gang>(); }
+  void open(std::uint8_t kind, std::optional<ObjId> who = std::nullopt, std::int32_t money = 0) {
+    law_card_open(o, s, l, kind);
+    o.money.law_card->target = who;
+    o.money.law_card->money = money;
+  }
+  std::vector<oi::LawyerJob> jobs() const { return oi::lawyer_jobs(s.world, l); }
+};
+
+TEST_F(LawConfirm, BribeAndAreaCardsPrimeTheClipboardWithTheirTargets) {
+  using Rows = std::vector<orders::Item>;
+  const auto& lists = o.orders.clip.lists;
+  law_card_open(o, s, l, 25);
+  EXPECT_EQ(lists[0][0][0], (Rows{row(oi::Person{target})}));
+  EXPECT_TRUE(lists[0][2][0].empty());
+  EXPECT_TRUE(lists[1][0][0].empty());
+  // Not shown before, the clipboard waits for its Open button.
+  EXPECT_FALSE(o.orders.clip.is_open);
+  EXPECT_TRUE(o.orders.clip.pending);
+  EXPECT_FALSE(o.orders.clip_open);
+
+  o.orders.clip.is_open = true;
+  o.orders.clip.pending = false;
+  law_card_open(o, s, l, 26);
+  EXPECT_TRUE(lists[0][0][0].empty());
+  EXPECT_EQ(lists[1][0][0], (Rows{row(oi::Building{3, 3, 1})}));
+  EXPECT_EQ(o.orders.clip.mode, 1);
+  EXPECT_TRUE(o.orders.clip.is_open);
+  EXPECT_FALSE(o.orders.clip.pending);
+  EXPECT_TRUE(o.orders.clip_open);
+}
+
+TEST_F(LawConfirm, NothingToGiveWithoutTargetAreaOrInViewMode) {
+  law_confirm(o, s);  // no card
+  open(25);
+  law_card_btn(o, s, accountant::AccBtn::CardConfirm, 0);
+  open(26);
+  law_confirm(o, s);
+  open(29);
+  o.money.law_card->mode = 1;
+  law_confirm(o, s);
+  EXPECT_TRUE(jobs().empty());
+  EXPECT_EQ(s.world.order_serial, 40u);
+  EXPECT_TRUE(o.status.empty());
+}
+
+TEST_F(LawConfirm, GivenJobIsShownAndARepeatAnsweredNoIsTakenBack) {
+  open(25, target, 500);
+  o.money.law_card->options = 0x100;
+  o.orders.clip_open = true;
+  law_card_btn(o, s, accountant::AccBtn::CardConfirm, 0);
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0].type, 41);
+  EXPECT_EQ(jobs()[0].target, target);
+  EXPECT_EQ(jobs()[0].value, 500);
+  EXPECT_EQ(s.world.order_serial, 41u);
+  EXPECT_EQ(s.tick.last_order_id, 41u);
+  EXPECT_EQ(o.status, "Lawyer order given.");
+  EXPECT_FALSE(o.orders.clip_open);
+  ASSERT_TRUE(o.money.law_card);
+  EXPECT_EQ(o.money.law_card->mode, 1);
+  EXPECT_EQ(o.money.law_card->target, target);
+  EXPECT_EQ(o.money.law_card->options, 0x100);
+
+  // The same bribe again is queued and asked about; No takes it back.
+  open(25, target, 500);
+  o.money.law_card->options = 0x100;
+  law_confirm(o, s);
+  ASSERT_TRUE(o.money.law_card->again);
+  EXPECT_EQ(jobs().size(), 2u);
+  EXPECT_EQ(o.money.law_card->mode, 0);
+  law_card_btn(o, s, accountant::AccBtn::BoxNo, 0);
+  EXPECT_EQ(jobs().size(), 1u);
+  // Asked again and answered Yes, it is checked and kept.
+  law_confirm(o, s);
+  ASSERT_TRUE(o.money.law_card->again);
+  law_card_btn(o, s, accountant::AccBtn::BoxYes, 0);
+  ASSERT_EQ(jobs().size(), 2u);
+  EXPECT_EQ(o.money.law_card->mode, 1);
+  EXPECT_EQ(o.money.law_card->position, 1u);
+  EXPECT_FALSE(o.money.law_card->again);
+
+  // An area card gives its marked tiles as blocks.
+  open(26);
+  sim::world::gset(o.money.law_card->area, 6, 7);
+  law_confirm(o, s);
+  ASSERT_EQ(jobs().size(), 3u);
+  EXPECT_EQ(jobs()[2].type, 38);
+  EXPECT_EQ(grid_tiles(jobs()[2].area), (std::vector<Xy>{{1, 1}}));
+}
+
+TEST_F(LawConfirm, RefusalTakesTheJobBackWithTheLawyersComplaint) {
+  open(25, target, 1500);  // more than the gang has
+  law_confirm(o, s);
+  EXPECT_TRUE(jobs().empty());
+  ASSERT_TRUE(o.money.law_card);
+  EXPECT_EQ(o.money.law_card->mode, 0);
+  EXPECT_EQ(o.money.law_card->message, "Not enough money.");
+  EXPECT_EQ(o.orders.ord.voice_req, (orders::VoiceReq{"NotEnoughMoney", 0}));
+  EXPECT_TRUE(o.status.empty());
+
+  struct Case {
+    std::int32_t code;
+    std::string_view text, voice;
+  };
+  const std::string_view cannot = "The lawyer cannot do that.";
+  for (const Case c : {Case{-1, "Not enough time.", "NotEnoughTime"}, {-2, cannot, "NotEnoughPeople"},
+                       {-3, cannot, "NotEnoughCars"}, {-4, cannot, ""}, {-5, cannot, "NotEnoughCars"},
+                       {-6, cannot, "NotEnoughBombs"}, {-7, "Not enough money.", "NotEnoughMoney"},
+                       {-8, "Not enough land.", "NotEnoughLand"}, {-9, cannot, ""}, {-10, cannot, "OnlyThisMuch"},
+                       {-11, "Crimes pending.", "CrimesPending"}, {-12, cannot, "NotEnoughGuns"}, {-13, cannot, ""}}) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(law_refusal(c.code), c.text);
+    EXPECT_EQ(orders::refusal_voice(c.code).value_or(""), c.voice);
+  }
+}
+
+TEST_F(LawConfirm, GoingStraightEndsTheGame) {
+  namespace gs = game::session;
+  struct Case {
+    std::optional<std::size_t> rank;
+    gs::Phase phase;
+  };
+  for (const Case c : {Case{std::nullopt, gs::Over{4, 0}}, {1, gs::OverRanked{1, 4, 2}}, {3, gs::OverRanked{3, 4, 3}}}) {
+    game_fx::FakeTurns turns;
+    turns.rank = c.rank;
+    gs::TurnsSwap swap(turns);
+    s.phase = gs::Playing{};
+    s.last_hof_rank.reset();
+    g().lawyer_weeks = 1;
+    open(27);
+    law_confirm(o, s);
+    EXPECT_EQ(turns.hof_calls, 1);
+    EXPECT_EQ(s.phase, c.phase);
+    EXPECT_FALSE(o.money.law_card);
+    EXPECT_EQ(o.status, "Your gang goes straight.");
+    sim::orders::order_issue::lawyer_job_remove(s.world, l, jobs().at(0).number);
+  }
+  // Refused, the game goes on.
+  game_fx::FakeTurns turns;
+  gs::TurnsSwap swap(turns);
+  s.phase = gs::Playing{};
+  g().lawyer_weeks = 0;
+  open(27);
+  law_confirm(o, s);
+  EXPECT_EQ(turns.hof_calls, 0);
+  EXPECT_TRUE(s.playing());
+  EXPECT_TRUE(jobs().empty());
+  EXPECT_EQ(o.money.law_card->message, "Not enough money.");
 }
 
 }  // namespace
