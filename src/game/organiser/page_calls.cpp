@@ -150,9 +150,7 @@ void add_painters(PageCalls& c) {
   c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::audit_card_draw");
   };
-  c.law_card_draw = [](Organiser& o, F&, A&, Sess&) {
-    if (o.money.law_card) base::not_built("game::organiser::Organiser::law_card_draw");
-  };
+  c.law_card_draw = [](Organiser& o, F& f, A& a, Sess& s) { money::law_card_draw(o, f, a, s, false); };
   c.acc_recs = [] { return money::page_recs() != nullptr; };
   c.acc_blank_card = [](Organiser& o, F& f, A&) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::blank_card(o, f, oa, p); });

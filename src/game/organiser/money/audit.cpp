@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/fatal.hpp"
+
 #include "formats/save/objects/heads.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
@@ -177,6 +179,8 @@ void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) 
       return;
   }
 }
+
+void again_box(Organiser&, gfx::Frame&, gfx::Art&) { base::not_built("game::organiser::Organiser::again_box"); }
 
 bool audit_drop(Organiser& o) {
   const bool had = o.money.audit_card.has_value();

@@ -56,6 +56,8 @@ void audit_view(Organiser& o, session::Session& s, std::uint32_t position);
 void audit_confirm(Organiser& o, session::Session& s);
 // The card's buttons and the repeat box's answers.
 void audit_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value);
+// The box asking about a repeated job or audit, with its yes and no buttons.
+void again_box(Organiser& o, gfx::Frame& f, gfx::Art& art);
 // Drops the card; whether there was one.
 bool audit_drop(Organiser& o);
 

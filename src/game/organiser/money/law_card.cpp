@@ -7,6 +7,18 @@
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/money/record_reader.hpp"
+#include "game/organiser/reports/entries.hpp"
+#include "game/shell/names.hpp"
+#include "sim/world/lazy.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_jobs.hpp"
@@ -20,6 +32,117 @@
 #include "sim/world/world.hpp"
 
 namespace game::organiser::money {
+
+namespace {
+
+using accountant::AccBtn;
+
+Btn acc(AccBtn b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Acc, b, v); }
+void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back({r.x, r.y, r.w, r.h, b}); }
+
+constexpr std::array<std::uint32_t, 8> BTN_AT = {12, 26, 54, 68, 82, 110, 124, 152};
+
+}  // namespace
+
+std::optional<CardRecs> CardRecs::load(Bytes exe, bool second) {
+  const std::uint32_t t = CARD_BASE + (second ? 260 : 0);
+  Reader r{exe};
+  CardRecs c;
+  r.spr(c.back, second ? t + 6 : t);
+  if (!second) {
+    SprPair top;
+    r.spr(top, t + 6);
+    c.top = top;
+  }
+  for (std::size_t i = 0; i < BTN_AT.size(); ++i) r.btn(c.btns[i], t + BTN_AT[i]);
+  r.spr(c.men, t + 96);
+  for (std::size_t i = 0; i < c.rows.size(); ++i) r.text(c.rows[i], t + 166 + 20 * static_cast<std::uint32_t>(i));
+  if (!r.ok) return std::nullopt;
+  return c;
+}
+
+const CardRecs* card_recs(bool second) {
+  static const auto* first = new sim::world::Lazy<std::optional<CardRecs>>;
+  static const auto* other = new sim::world::Lazy<std::optional<CardRecs>>;
+  return org_art::exe::held(second ? *other : *first, [second](Bytes exe) { return CardRecs::load(exe, second); });
+}
+
+std::array<std::string, 4> law_card_rows(const sim::world::World& w, const LawCard& c) {
+  std::array<std::string, 4> rows;
+  if (const auto p = shell::names::parts(w, c.lawyer))
+    rows[0] = base::cat("\"", p->nickname, "\" ", p->last);
+  rows[1] = reports::class_name(c.kind);
+  if (c.kind == 25) {
+    if (!c.target)
+      rows[2] = org_art::exe_text_at(0x7A4078, 128).value_or("");
+    else
+      rows[2] = shell::names::person(w, *c.target).value_or("");
+  } else if (c.kind == 26 && c.mode == 0) {
+    rows[2] = org_art::exe_text_at(grid_tiles(c.area).empty() ? 0x7A4014 : 0x7A417C, 128).value_or("");
+  }
+  if (c.kind == 25 && c.money != 0) rows[3] = base::cat("With $", c.money);
+  if (c.kind == 28) rows[3] = base::cat("Cost $", c.money);
+  return rows;
+}
+
+void law_card_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool second) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const CardRecs* r = card_recs(second);
+  if (oa && r) law_card(o, f, art, *oa, *r, s, second);
+}
+
+void law_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const CardRecs& r,
+              session::Session& s, bool second) {
+  const State& m = o.money;
+  if (!m.law_card) return;
+  const LawCard& c = *m.law_card;
+  const sim::world::World& w = s.world;
+  const auto [ox, oy] = o.origin;
+  const bool blockers = !second && o.fan;
+  const gfx::Rect back = org_rec::draw_spr(f, oa, r.back, 0, ox, oy);
+  if (blockers) push(o, back, acc(AccBtn::Card));
+  const auto btn = [&](std::size_t i, std::uint8_t state) { return org_rec::draw_btn(f, oa, r.btns[i], state, ox, oy); };
+  const std::uint8_t opt2 = c.options & 0x002 ? 1 : 0, opt100 = c.options & 0x100 ? 1 : 0;
+  if (c.mode == 1) {
+    const std::size_t n = sim::orders::order_issue::lawyer_jobs(w, c.lawyer).size();
+    push(o, btn(CardRecs::Edit, 0), acc(AccBtn::CardEdit));
+    const gfx::Rect a = btn(CardRecs::Option2, opt2);
+    if (blockers) push(o, a, acc(AccBtn::Card));
+    btn(CardRecs::Inert, 2);
+    const gfx::Rect b = btn(CardRecs::Option100, opt100);
+    if (blockers) push(o, b, acc(AccBtn::Card));
+    const bool later = std::size_t{c.position} + 1 < n, earlier = c.position > 0;
+    const gfx::Rect next = btn(CardRecs::Next, later ? 0 : 2);
+    if (later) push(o, next, acc(AccBtn::CardView, 1));
+    const gfx::Rect prev = btn(CardRecs::Prev, earlier ? 0 : 2);
+    if (earlier) push(o, prev, acc(AccBtn::CardView, -1));
+  } else {
+    push(o, btn(CardRecs::Close, 0), acc(AccBtn::CardCancel));
+    push(o, btn(CardRecs::Option2, opt2), acc(AccBtn::CardOption, 0x002));
+    btn(CardRecs::Inert, 2);
+    push(o, btn(CardRecs::Option100, opt100), acc(AccBtn::CardOption, 0x100));
+    const bool ready = !(c.kind == 25 && !c.target) && !(c.kind == 26 && grid_tiles(c.area).empty());
+    const gfx::Rect give = btn(CardRecs::Give, ready ? 0 : 2);
+    if (ready) push(o, give, acc(AccBtn::CardConfirm));
+  }
+  const gfx::Rect men = org_rec::draw_spr(f, oa, r.men, 0, ox, oy);
+  if (c.mode == 0 || blockers) push(o, men, acc(AccBtn::Card));
+  const std::array<std::string, 4> rows = law_card_rows(w, c);
+  for (std::size_t i = 0; i < rows.size(); ++i) law_text(f, art, oa.colours, r.rows[i], 0, ox, oy, rows[i]);
+  if (c.kind == 25 && c.mode == 0 && blockers) {
+    const auto [px, py] = r.rows[2].at(f, ox, oy);
+    const org_rec::TextRec& t = f.scaled640 ? r.rows[2].r640 : r.rows[2].r800;
+    const auto size = [&](std::int32_t v) { return f.scaled640 ? gfx::wrap32((std::int64_t{v} * 5 + 3) >> 2) : v; };
+    push(o, {px, py, size(t.w), size(t.h)}, acc(AccBtn::CardPick));
+  }
+  if (r.top) org_rec::draw_spr(f, oa, *r.top, 0, ox, oy);
+  if (c.again) {
+    again_box(o, f, art);
+  } else if (!c.message.empty()) {
+    const auto [x, y] = r.rows[3].at(f, ox, oy);
+    f.text_run(art, x, gfx::wrap32(std::int64_t{y} + 40), c.message);
+  }
+}
 
 void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std::uint8_t kind) {
   const sim::world::World& w = s.world;

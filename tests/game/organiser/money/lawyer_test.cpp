@@ -6,7 +6,11 @@
 
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/compose_fx.hpp"
+#include "game/org_art/exe.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/reports/entries.hpp"
+#include "game/shell/names.hpp"
+#include "support/org_exe.hpp"
 #include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/session/fake_turns.hpp"
@@ -656,6 +660,120 @@ TEST_F(LawConfirm, GoingStraightEndsTheGame) {
   EXPECT_TRUE(s.playing());
   EXPECT_TRUE(jobs().empty());
   EXPECT_EQ(o.money.law_card->message, "Not enough money.");
+}
+
+// The card over the synthetic records; glyphs are 2 x 2 blocks.
+struct LawCardDraw : LawConfirm {
+  CardRecs first = *CardRecs::load(test_support::org_exe().bytes, false);
+  CardRecs second = *CardRecs::load(test_support::org_exe().bytes, true);
+
+  LawCardDraw() {
+    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
+    for (std::uint32_t i = 0; i < 256; ++i) blank.colours[i] = 0x010101u * i + 0x100;
+  }
+  std::vector<Btn> draw(bool in_second = false) {
+    o.buttons.clear();
+    f.pixels.assign(f.pixels.size(), 0);
+    law_card(o, f, art, blank, in_second ? second : first, s, in_second);
+    std::vector<Btn> out;
+    for (const Hit& h : o.buttons) out.push_back(h.btn);
+    return out;
+  }
+  std::uint32_t pixel_at(const TextPair& r, std::int32_t dy = 0) const {
+    return f.pixels[static_cast<std::size_t>((o.origin.second + r.r800.y + dy) * 800 + o.origin.first + r.r800.x)];
+  }
+};
+
+Btn acc(accountant::AccBtn b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Acc, b, v); }
+
+TEST_F(LawCardDraw, TablesReadAtTheirOffsets) {
+  EXPECT_FALSE(CardRecs::load(test_support::with_hole(test_support::org_exe(), CARD_BASE + 226).bytes, false));
+  EXPECT_TRUE(first.top);
+  EXPECT_FALSE(second.top);
+  EXPECT_NE(first.back, second.back);
+}
+
+TEST_F(LawCardDraw, NewCardButtonsFollowTheCard) {
+  using accountant::AccBtn;
+  EXPECT_TRUE(draw().empty());
+  const Btn card = acc(AccBtn::Card), cancel = acc(AccBtn::CardCancel), opt2 = acc(AccBtn::CardOption, 2),
+            opt100 = acc(AccBtn::CardOption, 0x100), give = acc(AccBtn::CardConfirm), pick = acc(AccBtn::CardPick);
+  struct Case {
+    bool target, fan, in_second;
+    std::vector<Btn> pushed;
+  };
+  for (const Case& c : {Case{false, false, false, {cancel, opt2, opt100, card}},
+                        Case{true, false, false, {cancel, opt2, opt100, give, card}},
+                        Case{false, true, false, {card, cancel, opt2, opt100, card, pick}},
+                        Case{true, true, true, {cancel, opt2, opt100, give, card}}}) {
+    open(25, c.target ? std::optional<ObjId>(target) : std::nullopt);
+    o.fan = c.fan;
+    EXPECT_EQ(draw(c.in_second), c.pushed) << c.target << c.fan << c.in_second;
+  }
+  // An area card is given once a tile is marked.
+  o.fan = false;
+  open(26);
+  EXPECT_EQ(draw(), (std::vector<Btn>{cancel, opt2, opt100, card}));
+  sim::world::gset(o.money.law_card->area, 2, 2);
+  EXPECT_EQ(draw(), (std::vector<Btn>{cancel, opt2, opt100, give, card}));
+}
+
+TEST_F(LawCardDraw, ViewedJobPagesThroughTheQueue) {
+  using accountant::AccBtn;
+  for (const std::uint8_t kind : {29, 30, 29}) {
+    open(kind);
+    law_confirm(o, s);
+  }
+  ASSERT_EQ(jobs().size(), 3u);
+  const Btn edit = acc(AccBtn::CardEdit), card = acc(AccBtn::Card), next = acc(AccBtn::CardView, 1),
+            prev = acc(AccBtn::CardView, -1);
+  struct Case {
+    std::uint32_t position;
+    bool fan;
+    std::vector<Btn> pushed;
+  };
+  for (const Case& c : {Case{0, false, {edit, next}}, Case{1, false, {edit, next, prev}}, Case{2, false, {edit, prev}},
+                        Case{2, true, {card, edit, card, card, prev, card}}}) {
+    law_view(o, s, false, 0, c.position);
+    o.fan = c.fan;
+    EXPECT_EQ(draw(), c.pushed) << c.position << c.fan;
+  }
+}
+
+TEST_F(LawCardDraw, RowsAndTheRefusalLine) {
+  struct Case {
+    std::uint8_t kind;
+    bool with_target;
+    std::int32_t money;
+    std::string third, fourth;
+  };
+  const std::string pick(org_art::exe_text_at(0x7A4078, 128).value_or(""));
+  const std::string mark(org_art::exe_text_at(0x7A4014, 128).value_or(""));
+  const std::string name = shell::names::person(s.world, target).value_or("");
+  for (const Case& c : {Case{25, false, 0, pick, ""}, Case{25, true, 500, name, "With $500"}, Case{26, false, 0, mark, ""},
+                        Case{28, false, 70, "", "Cost $70"}, Case{29, false, 0, "", ""}}) {
+    LawCard card;
+    card.kind = c.kind;
+    card.lawyer = l;
+    card.area = tiles_grid(s.world);
+    if (c.with_target) card.target = target;
+    card.money = c.money;
+    const auto rows = law_card_rows(s.world, card);
+    EXPECT_EQ(rows[1], reports::class_name(c.kind));
+    EXPECT_EQ(rows[2], c.third);
+    EXPECT_EQ(rows[3], c.fourth);
+  }
+  // The rows in their records' own inks; a refusal 40 pixels below the last
+  // row in the current ink.
+  o.origin = {10, 20};
+  open(25, target, 1500);
+  law_confirm(o, s);
+  art.ink = 0x123456;
+  draw();
+  EXPECT_EQ(pixel_at(first.rows[1]), blank.colours[first.rows[1].r800.ink]);
+  EXPECT_EQ(pixel_at(first.rows[3]), blank.colours[first.rows[3].r800.ink]);
+  EXPECT_EQ(pixel_at(first.rows[3], 40), 0x123456u);
+  EXPECT_EQ(art.ink, 0x123456u);
 }
 
 }  // namespace
