@@ -147,8 +147,8 @@ void add_painters(PageCalls& c) {
   };
   c.clip_tab_lists = [](Organiser& o, Sess& s) { return o.orders.clip.tab_lists(s); };
   c.officer_draw = money::officer_draw;
-  c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
-    base::not_built("game::organiser::Organiser::audit_card_draw");
+  c.audit_card_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t second) {
+    money::audit_card_draw(o, f, a, s, second != 0);
   };
   c.law_card_draw = [](Organiser& o, F& f, A& a, Sess& s) { money::law_card_draw(o, f, a, s, false); };
   c.acc_recs = [] { return money::page_recs() != nullptr; };

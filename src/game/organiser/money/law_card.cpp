@@ -44,9 +44,9 @@ constexpr std::array<std::uint32_t, 8> BTN_AT = {12, 26, 54, 68, 82, 110, 124, 1
 
 }  // namespace
 
-std::optional<CardRecs> CardRecs::load(Bytes exe, bool second) {
+std::optional<CardRecs> CardRecs::load(Bytes exe, bool second, std::vector<org_rec::walk::Lister::Entry>* seen) {
   const std::uint32_t t = CARD_BASE + (second ? 260 : 0);
-  Reader r{exe};
+  Reader r{exe, seen};
   CardRecs c;
   r.spr(c.back, second ? t + 6 : t);
   if (!second) {
@@ -59,6 +59,56 @@ std::optional<CardRecs> CardRecs::load(Bytes exe, bool second) {
   for (std::size_t i = 0; i < c.rows.size(); ++i) r.text(c.rows[i], t + 166 + 20 * static_cast<std::uint32_t>(i));
   if (!r.ok) return std::nullopt;
   return c;
+}
+
+void card_body(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const CardRecs& r, const CardFace& c) {
+  const auto [ox, oy] = o.origin;
+  const gfx::Rect back = org_rec::draw_spr(f, oa, r.back, 0, ox, oy);
+  if (c.blockers) push(o, back, acc(AccBtn::Card));
+  const auto btn = [&](std::size_t i, std::uint8_t state) { return org_rec::draw_btn(f, oa, r.btns[i], state, ox, oy); };
+  const std::uint8_t opt2 = c.options & 0x002 ? 1 : 0, opt100 = c.options & 0x100 ? 1 : 0;
+  if (c.mode == 1) {
+    push(o, btn(CardRecs::Edit, 0), acc(AccBtn::CardEdit));
+    const gfx::Rect a = btn(CardRecs::Option2, opt2);
+    if (c.blockers) push(o, a, acc(AccBtn::Card));
+    btn(CardRecs::Inert, 2);
+    const gfx::Rect b = btn(CardRecs::Option100, opt100);
+    if (c.blockers) push(o, b, acc(AccBtn::Card));
+    const bool later = std::size_t{c.position} + 1 < c.queued, earlier = c.position > 0;
+    const gfx::Rect next = btn(CardRecs::Next, later ? 0 : 2);
+    if (later) push(o, next, acc(AccBtn::CardView, 1));
+    const gfx::Rect prev = btn(CardRecs::Prev, earlier ? 0 : 2);
+    if (earlier) push(o, prev, acc(AccBtn::CardView, -1));
+  } else {
+    push(o, btn(CardRecs::Close, 0), acc(AccBtn::CardCancel));
+    push(o, btn(CardRecs::Option2, opt2), acc(AccBtn::CardOption, 0x002));
+    btn(CardRecs::Inert, 2);
+    push(o, btn(CardRecs::Option100, opt100), acc(AccBtn::CardOption, 0x100));
+    const gfx::Rect give = btn(CardRecs::Give, c.ready ? 0 : 2);
+    if (c.ready) push(o, give, acc(AccBtn::CardConfirm));
+  }
+  const gfx::Rect men = org_rec::draw_spr(f, oa, r.men, 0, ox, oy);
+  if (c.mode == 0 || c.blockers) push(o, men, acc(AccBtn::Card));
+}
+
+void card_pick(Organiser& o, const gfx::Frame& f, const CardRecs& r) {
+  const auto [ox, oy] = o.origin;
+  const auto [px, py] = r.rows[2].at(f, ox, oy);
+  const org_rec::TextRec& t = f.scaled640 ? r.rows[2].r640 : r.rows[2].r800;
+  const auto size = [&](std::int32_t v) { return f.scaled640 ? gfx::wrap32((std::int64_t{v} * 5 + 3) >> 2) : v; };
+  push(o, {px, py, size(t.w), size(t.h)}, acc(AccBtn::CardPick));
+}
+
+void card_end(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const CardRecs& r, bool again,
+              std::string_view message) {
+  const auto [ox, oy] = o.origin;
+  if (r.top) org_rec::draw_spr(f, oa, *r.top, 0, ox, oy);
+  if (again) {
+    again_box(o, f, art);
+  } else if (!message.empty()) {
+    const auto [x, y] = r.rows[3].at(f, ox, oy);
+    f.text_run(art, x, gfx::wrap32(std::int64_t{y} + 40), message);
+  }
 }
 
 const CardRecs* card_recs(bool second) {
@@ -99,49 +149,13 @@ void law_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt&
   const sim::world::World& w = s.world;
   const auto [ox, oy] = o.origin;
   const bool blockers = !second && o.fan;
-  const gfx::Rect back = org_rec::draw_spr(f, oa, r.back, 0, ox, oy);
-  if (blockers) push(o, back, acc(AccBtn::Card));
-  const auto btn = [&](std::size_t i, std::uint8_t state) { return org_rec::draw_btn(f, oa, r.btns[i], state, ox, oy); };
-  const std::uint8_t opt2 = c.options & 0x002 ? 1 : 0, opt100 = c.options & 0x100 ? 1 : 0;
-  if (c.mode == 1) {
-    const std::size_t n = sim::orders::order_issue::lawyer_jobs(w, c.lawyer).size();
-    push(o, btn(CardRecs::Edit, 0), acc(AccBtn::CardEdit));
-    const gfx::Rect a = btn(CardRecs::Option2, opt2);
-    if (blockers) push(o, a, acc(AccBtn::Card));
-    btn(CardRecs::Inert, 2);
-    const gfx::Rect b = btn(CardRecs::Option100, opt100);
-    if (blockers) push(o, b, acc(AccBtn::Card));
-    const bool later = std::size_t{c.position} + 1 < n, earlier = c.position > 0;
-    const gfx::Rect next = btn(CardRecs::Next, later ? 0 : 2);
-    if (later) push(o, next, acc(AccBtn::CardView, 1));
-    const gfx::Rect prev = btn(CardRecs::Prev, earlier ? 0 : 2);
-    if (earlier) push(o, prev, acc(AccBtn::CardView, -1));
-  } else {
-    push(o, btn(CardRecs::Close, 0), acc(AccBtn::CardCancel));
-    push(o, btn(CardRecs::Option2, opt2), acc(AccBtn::CardOption, 0x002));
-    btn(CardRecs::Inert, 2);
-    push(o, btn(CardRecs::Option100, opt100), acc(AccBtn::CardOption, 0x100));
-    const bool ready = !(c.kind == 25 && !c.target) && !(c.kind == 26 && grid_tiles(c.area).empty());
-    const gfx::Rect give = btn(CardRecs::Give, ready ? 0 : 2);
-    if (ready) push(o, give, acc(AccBtn::CardConfirm));
-  }
-  const gfx::Rect men = org_rec::draw_spr(f, oa, r.men, 0, ox, oy);
-  if (c.mode == 0 || blockers) push(o, men, acc(AccBtn::Card));
+  const bool ready = !(c.kind == 25 && !c.target) && !(c.kind == 26 && grid_tiles(c.area).empty());
+  const std::size_t n = c.mode == 1 ? sim::orders::order_issue::lawyer_jobs(w, c.lawyer).size() : 0;
+  card_body(o, f, oa, r, {c.mode, c.options, n, c.position, ready, blockers});
   const std::array<std::string, 4> rows = law_card_rows(w, c);
   for (std::size_t i = 0; i < rows.size(); ++i) law_text(f, art, oa.colours, r.rows[i], 0, ox, oy, rows[i]);
-  if (c.kind == 25 && c.mode == 0 && blockers) {
-    const auto [px, py] = r.rows[2].at(f, ox, oy);
-    const org_rec::TextRec& t = f.scaled640 ? r.rows[2].r640 : r.rows[2].r800;
-    const auto size = [&](std::int32_t v) { return f.scaled640 ? gfx::wrap32((std::int64_t{v} * 5 + 3) >> 2) : v; };
-    push(o, {px, py, size(t.w), size(t.h)}, acc(AccBtn::CardPick));
-  }
-  if (r.top) org_rec::draw_spr(f, oa, *r.top, 0, ox, oy);
-  if (c.again) {
-    again_box(o, f, art);
-  } else if (!c.message.empty()) {
-    const auto [x, y] = r.rows[3].at(f, ox, oy);
-    f.text_run(art, x, gfx::wrap32(std::int64_t{y} + 40), c.message);
-  }
+  if (c.kind == 25 && c.mode == 0 && blockers) card_pick(o, f, r);
+  card_end(o, f, art, oa, r, c.again, c.message);
 }
 
 void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std::uint8_t kind) {

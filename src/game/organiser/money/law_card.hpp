@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/money/accountant_records.hpp"
@@ -42,11 +43,31 @@ struct CardRecs {
   std::optional<SprPair> top;
   std::array<BtnPair, 8> btns;
   std::array<TextPair, 4> rows;
-  static std::optional<CardRecs> load(Bytes exe, bool second);
+  // `seen` collects the records' addresses in reading order.
+  static std::optional<CardRecs> load(Bytes exe, bool second,
+                                      std::vector<org_rec::walk::Lister::Entry>* seen = nullptr);
   bool operator==(const CardRecs&) const = default;
 };
 // The table of the layout over the organiser's executable, read once.
 const CardRecs* card_recs(bool second);
+
+// What the lawyer's and the accountant's cards show alike: the mode (0 new,
+// 1 view), the option word, the queue's length and the shown position,
+// whether the job can be given, and whether inert rectangles block clicks.
+struct CardFace {
+  std::uint8_t mode = 0;
+  std::uint16_t options = 0;
+  std::size_t queued = 0;
+  std::uint32_t position = 0;
+  bool ready = false, blockers = false;
+};
+// The background, the buttons of the mode and the picture at offset 96.
+void card_body(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const CardRecs& r, const CardFace& c);
+// The third row's box, which opens the clipboard.
+void card_pick(Organiser& o, const gfx::Frame& f, const CardRecs& r);
+// The closing picture, then the repeat box or the refusal line.
+void card_end(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const CardRecs& r, bool again,
+              std::string_view message);
 
 // The open card over the page, in its first layout (the lawyer page) or
 // its second (beside the big map); nothing without the organiser art or
