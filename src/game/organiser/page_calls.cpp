@@ -94,6 +94,9 @@ void add_painters(PageCalls& c) {
   c.lt_pay_draw = people::lt_pay_draw;
   c.clip_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::clip_draw"); };
   c.biz_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::biz_draw"); };
+  c.cost_panel_draw = [](Organiser&, F&, const sim::world::World&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::cost_panel_draw");
+  };
   c.jobcard_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) -> bool {
     base::not_built("game::organiser::Organiser::jobcard_draw");
   };

@@ -133,6 +133,24 @@ TEST_F(LawyerPage, OrdersModeShowsTheCategories) {
   EXPECT_FALSE(pushed(law(LawBtn::Vehicles)));
 }
 
+TEST_F(LawyerPage, CostPanelOnceTheBribeHasATarget) {
+  lawyer_obj();
+  o.money.orders_view = true;
+  o.calls.cost_panel_draw = [this](Organiser&, gfx::Frame&, const sim::world::World&, std::int32_t money) {
+    calls.push_back(base::cat("cost_panel ", money));
+  };
+  o.money.law_card = LawCard{};
+  o.money.law_card->money = 300;
+  draw();
+  EXPECT_FALSE(called("cost_panel 300"));
+  o.money.law_card->target = gang;
+  draw();
+  EXPECT_TRUE(called("cost_panel 300"));
+  o.money.law_card->mode = 1;
+  draw();
+  EXPECT_FALSE(called("cost_panel 300"));
+}
+
 TEST_F(LawyerPage, RightHalfBySide) {
   lawyer_obj();
   struct Case {
