@@ -176,6 +176,12 @@ std::vector<Run> runs() {
                      {K::Group, 0x7AB000}, {K::Btn, 0x7AB15E}, {K::Btn, 0x7AB16C}, {K::Group, 0x7AB2BA}});
   // The resources page's third drop-zone column.
   v.push_back({K::Btn, 0x7AB0EE});
+  // The job card's two tables: pictures, buttons, the four text rows.
+  for (std::uint32_t t : {0x7ACC48u, 0x7ACC48u + 260}) {
+    if (t == 0x7ACC48u) v.push_back({K::Spr, t});
+    v.insert(v.end(), {{K::Spr, t + 6}, {K::Btn, t + 12, 2, 14}, {K::Btn, t + 54, 3, 14}, {K::Spr, t + 96},
+                       {K::Btn, t + 110, 2, 14}, {K::Btn, t + 152}, {K::Text, t + 166, 4, 20}});
+  }
   return v;
 }
 

@@ -94,6 +94,9 @@ void add_painters(PageCalls& c) {
   c.lt_pay_draw = people::lt_pay_draw;
   c.clip_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::clip_draw"); };
   c.biz_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::biz_draw"); };
+  c.cost_panel_draw = [](Organiser&, F&, const sim::world::World&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::cost_panel_draw");
+  };
   c.jobcard_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) -> bool {
     base::not_built("game::organiser::Organiser::jobcard_draw");
   };
@@ -147,12 +150,10 @@ void add_painters(PageCalls& c) {
   };
   c.clip_tab_lists = [](Organiser& o, Sess& s) { return o.orders.clip.tab_lists(s); };
   c.officer_draw = money::officer_draw;
-  c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
-    base::not_built("game::organiser::Organiser::audit_card_draw");
+  c.audit_card_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t second) {
+    money::audit_card_draw(o, f, a, s, second != 0);
   };
-  c.law_card_draw = [](Organiser& o, F&, A&, Sess&) {
-    if (o.money.law_card) base::not_built("game::organiser::Organiser::law_card_draw");
-  };
+  c.law_card_draw = [](Organiser& o, F& f, A& a, Sess& s) { money::law_card_draw(o, f, a, s, false); };
   c.acc_recs = [] { return money::page_recs() != nullptr; };
   c.acc_blank_card = [](Organiser& o, F& f, A&) {
     with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::blank_card(o, f, oa, p); });

@@ -163,6 +163,8 @@ struct PageCalls {
   std::function<void(Organiser&, F&, Sess&, Id, bool, std::optional<Id>)> lt_pay_draw;
   std::function<void(Organiser&, F&, A&)> clip_draw;
   std::function<void(Organiser&, F&, A&)> biz_draw;
+  // The cost panel of an open job card: the amount and the gang's cash.
+  std::function<void(Organiser&, F&, const sim::world::World&, std::int32_t)> cost_panel_draw;
   std::function<bool(Organiser&, F&, A&, Sess&, std::int32_t)> jobcard_draw;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> card_panels_draw;
   std::function<bool(Organiser&, F&, A&, Sess&)> hoods_right_rec;

@@ -5,6 +5,7 @@
 
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/pages/options.hpp"
@@ -21,6 +22,8 @@ void warm_up() {
   pages::warm_slot_recs();
   money::page_recs();
   money::law_recs();
+  money::card_recs(false);
+  money::card_recs(true);
   orders::warm_up_recs();
   people::warm_team_recs();
   people::pics();

@@ -5,6 +5,7 @@
 
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "support/org_exe.hpp"
 
@@ -51,6 +52,10 @@ std::vector<walk::Lister::Entry> all_addresses() {
   if (game::organiser::money::AccPage::load(org_exe().bytes, &acc)) add(acc);
   std::vector<walk::Lister::Entry> law;
   if (game::organiser::money::LawPage::load(org_exe().bytes, &law)) add(law);
+  for (const bool second : {false, true}) {
+    std::vector<walk::Lister::Entry> card;
+    if (game::organiser::money::CardRecs::load(org_exe().bytes, second, &card)) add(card);
+  }
   return out;
 }
 

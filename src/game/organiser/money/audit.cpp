@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
+
 #include "formats/save/objects/heads.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
@@ -10,9 +12,11 @@
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/law_card.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
+#include "game/ui/msgbox.hpp"
 #include "sim/economy/building_window/text.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/orders/accountant_orders.hpp"
@@ -176,6 +180,76 @@ void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) 
     default:
       return;
   }
+}
+
+void again_box(Organiser& o, gfx::Frame& f, gfx::Art& art) {
+  namespace mb = ui::msgbox;
+  mb::MsgBox box = mb::MsgBox::make(art, 0, 0, 200, 4, again_text(), mb::KIND_YES_NO);
+  const bool small = f.scaled640;
+  const std::int32_t fw = small ? 640 : 800, fh = small ? 480 : 600;
+  box.x = std::max(0, (fw - box.w) / 2);
+  box.y = std::max(0, (fh - box.h) / 2);
+  const auto up = [&](std::int64_t v) { return small ? gfx::wrap32((5 * v + 3) >> 2) : gfx::wrap32(v); };
+  // The buttons' rectangles in page coordinates, for the hover and the hits.
+  std::vector<gfx::Rect> rects;
+  for (const mb::Button& b : box.buttons) {
+    const formats::spr::Sprite* sp = b.sprite < art.buttons.size() ? &art.buttons[b.sprite] : nullptr;
+    if (!sp) continue;
+    const std::int64_t x0 = std::int64_t{box.x} + 4 + b.x + sp->x_offset;
+    const std::int64_t y0 = std::int64_t{box.y} + 21 + box.button_y + sp->y_offset;
+    rects.push_back({up(x0), up(y0), up(x0 + sp->width) - up(x0), up(y0 + sp->height) - up(y0)});
+  }
+  const auto [mx, my] = o.scale_point(o.mouse.first, o.mouse.second);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const gfx::Rect& r = rects[i];
+    if (mx >= r.x && my >= r.y && mx < r.x + r.w && my < r.y + r.h) box.pressed = std::min<std::size_t>(i, 1);
+  }
+  f.scaled640 = false;
+  box.draw(f, art);
+  f.scaled640 = small;
+  const std::int64_t x = box.x, y = box.y;
+  if (small) {
+    const std::int32_t X = up(x), Y = up(y);
+    o.buttons.push_back({X, Y, gfx::wrap32(((5 * (x + box.w) + 43) >> 2) - X),
+                         gfx::wrap32(((5 * y + 5 * std::int64_t{box.h} + 128) >> 2) - Y),
+                         Btn::sub(Btn::Kind::Acc, AccBtn::Card)});
+  } else {
+    o.buttons.push_back({box.x, box.y, box.w + 8, box.h + 25, Btn::sub(Btn::Kind::Acc, AccBtn::Card)});
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const gfx::Rect& r = rects[i];
+    o.buttons.push_back({r.x, r.y, r.w, r.h, Btn::sub(Btn::Kind::Acc, i == 0 ? AccBtn::BoxYes : AccBtn::BoxNo)});
+  }
+}
+
+void audit_card_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool second) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const CardRecs* r = card_recs(second);
+  if (oa && r) audit_card(o, f, art, *oa, *r, s, second);
+}
+
+void audit_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const CardRecs& r,
+                session::Session& s, bool second) {
+  if (!o.money.audit_card) return;
+  const AuditCard& c = *o.money.audit_card;
+  const sim::world::World& w = s.world;
+  const std::size_t n = c.mode == 1 ? sim::plans::staff_jobs::accountant_queue(w, c.accountant).size() : 0;
+  card_body(o, f, oa, r, {c.mode, c.options, n, c.position, c.target.has_value(), !second && o.fan});
+  const auto [ox, oy] = o.origin;
+  const std::array<std::string, 4> rows = audit_rows(w, c);
+  for (std::size_t i = 0; i < rows.size(); ++i) text(f, art, oa.colours, r.rows[i], 0, ox, oy, rows[i]);
+  if (c.mode == 0) card_pick(o, f, r);
+  card_end(o, f, art, oa, r, c.again, c.message);
+}
+
+std::array<std::string, 4> audit_rows(const sim::world::World& w, const AuditCard& c) {
+  std::array<std::string, 4> rows;
+  if (const auto p = shell::names::parts(w, c.accountant)) rows[0] = base::cat("\"", p->nickname, "\" ", p->last);
+  rows[1] = "Audit";
+  std::optional<std::string> name;
+  if (c.target) name = shell::names::person(w, *c.target);
+  rows[2] = name ? *name : std::string(org_art::exe_text_at(0x7A4078, 128).value_or(""));
+  return rows;
 }
 
 bool audit_drop(Organiser& o) {

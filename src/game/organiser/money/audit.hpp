@@ -3,6 +3,7 @@
 // the clipboard, or his queued audits shown one at a time, with a box asking
 // about a repeated audit) and the official card of a bribed official with
 // the button that takes him off the lawyer's payroll.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,18 @@ void audit_view(Organiser& o, session::Session& s, std::uint32_t position);
 void audit_confirm(Organiser& o, session::Session& s);
 // The card's buttons and the repeat box's answers.
 void audit_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value);
+// The box asking about a repeated job or audit, centred on the screen, with
+// its yes and no buttons.
+void again_box(Organiser& o, gfx::Frame& f, gfx::Art& art);
+
+struct CardRecs;
+// The open audit card in the job card's first layout (the accountant page)
+// or its second (beside the big map); nothing without the art or records.
+void audit_card_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool second);
+void audit_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const CardRecs& r,
+                session::Session& s, bool second);
+// The card's rows: the accountant, "Audit", the target or the pick line.
+std::array<std::string, 4> audit_rows(const sim::world::World& w, const AuditCard& c);
 // Drops the card; whether there was one.
 bool audit_drop(Organiser& o);
 

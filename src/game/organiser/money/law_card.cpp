@@ -1,11 +1,30 @@
 #include "game/organiser/money/law_card.hpp"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/money/record_reader.hpp"
+#include "game/organiser/reports/entries.hpp"
+#include "game/shell/names.hpp"
+#include "sim/world/lazy.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_jobs.hpp"
+#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/orders/state.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -13,6 +32,131 @@
 #include "sim/world/world.hpp"
 
 namespace game::organiser::money {
+
+namespace {
+
+using accountant::AccBtn;
+
+Btn acc(AccBtn b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Acc, b, v); }
+void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back({r.x, r.y, r.w, r.h, b}); }
+
+constexpr std::array<std::uint32_t, 8> BTN_AT = {12, 26, 54, 68, 82, 110, 124, 152};
+
+}  // namespace
+
+std::optional<CardRecs> CardRecs::load(Bytes exe, bool second, std::vector<org_rec::walk::Lister::Entry>* seen) {
+  const std::uint32_t t = CARD_BASE + (second ? 260 : 0);
+  Reader r{exe, seen};
+  CardRecs c;
+  r.spr(c.back, second ? t + 6 : t);
+  if (!second) {
+    SprPair top;
+    r.spr(top, t + 6);
+    c.top = top;
+  }
+  for (std::size_t i = 0; i < BTN_AT.size(); ++i) r.btn(c.btns[i], t + BTN_AT[i]);
+  r.spr(c.men, t + 96);
+  for (std::size_t i = 0; i < c.rows.size(); ++i) r.text(c.rows[i], t + 166 + 20 * static_cast<std::uint32_t>(i));
+  if (!r.ok) return std::nullopt;
+  return c;
+}
+
+void card_body(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const CardRecs& r, const CardFace& c) {
+  const auto [ox, oy] = o.origin;
+  const gfx::Rect back = org_rec::draw_spr(f, oa, r.back, 0, ox, oy);
+  if (c.blockers) push(o, back, acc(AccBtn::Card));
+  const auto btn = [&](std::size_t i, std::uint8_t state) { return org_rec::draw_btn(f, oa, r.btns[i], state, ox, oy); };
+  const std::uint8_t opt2 = c.options & 0x002 ? 1 : 0, opt100 = c.options & 0x100 ? 1 : 0;
+  if (c.mode == 1) {
+    push(o, btn(CardRecs::Edit, 0), acc(AccBtn::CardEdit));
+    const gfx::Rect a = btn(CardRecs::Option2, opt2);
+    if (c.blockers) push(o, a, acc(AccBtn::Card));
+    btn(CardRecs::Inert, 2);
+    const gfx::Rect b = btn(CardRecs::Option100, opt100);
+    if (c.blockers) push(o, b, acc(AccBtn::Card));
+    const bool later = std::size_t{c.position} + 1 < c.queued, earlier = c.position > 0;
+    const gfx::Rect next = btn(CardRecs::Next, later ? 0 : 2);
+    if (later) push(o, next, acc(AccBtn::CardView, 1));
+    const gfx::Rect prev = btn(CardRecs::Prev, earlier ? 0 : 2);
+    if (earlier) push(o, prev, acc(AccBtn::CardView, -1));
+  } else {
+    push(o, btn(CardRecs::Close, 0), acc(AccBtn::CardCancel));
+    push(o, btn(CardRecs::Option2, opt2), acc(AccBtn::CardOption, 0x002));
+    btn(CardRecs::Inert, 2);
+    push(o, btn(CardRecs::Option100, opt100), acc(AccBtn::CardOption, 0x100));
+    const gfx::Rect give = btn(CardRecs::Give, c.ready ? 0 : 2);
+    if (c.ready) push(o, give, acc(AccBtn::CardConfirm));
+  }
+  const gfx::Rect men = org_rec::draw_spr(f, oa, r.men, 0, ox, oy);
+  if (c.mode == 0 || c.blockers) push(o, men, acc(AccBtn::Card));
+}
+
+void card_pick(Organiser& o, const gfx::Frame& f, const CardRecs& r) {
+  const auto [ox, oy] = o.origin;
+  const auto [px, py] = r.rows[2].at(f, ox, oy);
+  const org_rec::TextRec& t = f.scaled640 ? r.rows[2].r640 : r.rows[2].r800;
+  const auto size = [&](std::int32_t v) { return f.scaled640 ? gfx::wrap32((std::int64_t{v} * 5 + 3) >> 2) : v; };
+  push(o, {px, py, size(t.w), size(t.h)}, acc(AccBtn::CardPick));
+}
+
+void card_end(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const CardRecs& r, bool again,
+              std::string_view message) {
+  const auto [ox, oy] = o.origin;
+  if (r.top) org_rec::draw_spr(f, oa, *r.top, 0, ox, oy);
+  if (again) {
+    again_box(o, f, art);
+  } else if (!message.empty()) {
+    const auto [x, y] = r.rows[3].at(f, ox, oy);
+    f.text_run(art, x, gfx::wrap32(std::int64_t{y} + 40), message);
+  }
+}
+
+const CardRecs* card_recs(bool second) {
+  static const auto* first = new sim::world::Lazy<std::optional<CardRecs>>;
+  static const auto* other = new sim::world::Lazy<std::optional<CardRecs>>;
+  return org_art::exe::held(second ? *other : *first, [second](Bytes exe) { return CardRecs::load(exe, second); });
+}
+
+std::array<std::string, 4> law_card_rows(const sim::world::World& w, const LawCard& c) {
+  std::array<std::string, 4> rows;
+  if (const auto p = shell::names::parts(w, c.lawyer))
+    rows[0] = base::cat("\"", p->nickname, "\" ", p->last);
+  rows[1] = reports::class_name(c.kind);
+  if (c.kind == 25) {
+    if (!c.target)
+      rows[2] = org_art::exe_text_at(0x7A4078, 128).value_or("");
+    else
+      rows[2] = shell::names::person(w, *c.target).value_or("");
+  } else if (c.kind == 26 && c.mode == 0) {
+    rows[2] = org_art::exe_text_at(grid_tiles(c.area).empty() ? 0x7A4014 : 0x7A417C, 128).value_or("");
+  }
+  if (c.kind == 25 && c.money != 0) rows[3] = base::cat("With $", c.money);
+  if (c.kind == 28) rows[3] = base::cat("Cost $", c.money);
+  return rows;
+}
+
+void law_card_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool second) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const CardRecs* r = card_recs(second);
+  if (oa && r) law_card(o, f, art, *oa, *r, s, second);
+}
+
+void law_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const CardRecs& r,
+              session::Session& s, bool second) {
+  const State& m = o.money;
+  if (!m.law_card) return;
+  const LawCard& c = *m.law_card;
+  const sim::world::World& w = s.world;
+  const auto [ox, oy] = o.origin;
+  const bool blockers = !second && o.fan;
+  const bool ready = !(c.kind == 25 && !c.target) && !(c.kind == 26 && grid_tiles(c.area).empty());
+  const std::size_t n = c.mode == 1 ? sim::orders::order_issue::lawyer_jobs(w, c.lawyer).size() : 0;
+  card_body(o, f, oa, r, {c.mode, c.options, n, c.position, ready, blockers});
+  const std::array<std::string, 4> rows = law_card_rows(w, c);
+  for (std::size_t i = 0; i < rows.size(); ++i) law_text(f, art, oa.colours, r.rows[i], 0, ox, oy, rows[i]);
+  if (c.kind == 25 && c.mode == 0 && blockers) card_pick(o, f, r);
+  card_end(o, f, art, oa, r, c.again, c.message);
+}
 
 void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std::uint8_t kind) {
   const sim::world::World& w = s.world;
@@ -22,11 +166,88 @@ void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std:
   card.lawyer = lawyer;
   card.kind = kind;
   m.law_marks.clear();
+  const bool was_open = o.orders.clip.is_open;
   o.orders.clip_open = false;
   // The bribe and area cards prime the clipboard with the gang's targets.
-  if (kind == 25 || kind == 26) base::not_built("game::organiser::Organiser::targets_for");
+  if (kind == 25 || kind == 26) {
+    const std::size_t list = kind == 25 ? 14 : 21;
+    std::set<std::uint32_t> ids;
+    std::set<orders::Xy> tiles;
+    if (const std::shared_ptr<const orders::TargetLists> lists = orders::targets_for(o, s)) {
+      ids.insert(lists->lists[list].begin(), lists->lists[list].end());
+      for (const orders::Xy& c : orders::cells(lists->grids[list])) tiles.insert(c);
+    }
+    std::array<std::uint8_t, 16> templ{};
+    for (const std::size_t k : kind == 25 ? std::vector<std::size_t>{1, 2, 12} : std::vector<std::size_t>{2, 9, 10, 11, 12, 13, 15})
+      templ[k] = 0xFF;
+    o.orders.clip.open_template(s, templ, ids, tiles, kind == 26 ? 1 : 0);
+    o.orders.clip.hold_back(was_open);
+    o.orders.clip_open = o.orders.clip.is_open;
+  }
   if (kind == 28) card.money = sim::plans::staff_jobs::campaign_cost(w, compose::player_slot(w));
   m.law_card = std::move(card);
+}
+
+std::string_view law_refusal(std::int32_t code) {
+  switch (code) {
+    case -1: return "Not enough time.";
+    case -7: return "Not enough money.";
+    case -8: return "Not enough land.";
+    case -11: return "Crimes pending.";
+    default: return "The lawyer cannot do that.";
+  }
+}
+
+void law_confirm(Organiser& o, session::Session& s) {
+  namespace oi = sim::orders::order_issue;
+  State& m = o.money;
+  if (!m.law_card) return;
+  LawCard& card = *m.law_card;
+  if (card.mode != 0) return;
+  if (card.kind == 25 && !card.target) return;
+  if (card.kind == 26 && grid_tiles(card.area).empty()) return;
+  sim::world::World& w = s.world;
+  if (!card.again) {
+    const LawCard& c = card;
+    const std::optional<BitGrid> area = c.kind == 26 ? std::optional<BitGrid>(c.area) : std::nullopt;
+    const auto [serial, queued] = s.with_serial([&](sim::world::World& in, std::uint16_t& counter) {
+      const auto head = oi::lawyer_head(in, c.kind, c.money, area, c.options, counter);
+      return oi::lawyer_give(in, c.lawyer, head, c.kind == 25 && c.target.has_value(), c.kind == 25 ? c.target : std::nullopt);
+    });
+    card.serial = serial;
+    if (queued) {
+      card.again = true;
+      return;
+    }
+  }
+  card.again = false;
+  const std::uint32_t slot = compose::player_slot(w);
+  const std::int32_t code = sim::plans::staff_jobs::lawyer_check_player(w, slot, card.lawyer);
+  if (code < 0) {
+    oi::lawyer_job_remove(w, card.lawyer, card.serial);
+    card.message = std::string(law_refusal(code));
+    if (const std::optional<std::string_view> sample = orders::refusal_voice(code))
+      o.orders.ord.voice_req =
+          orders::VoiceReq{std::string(*sample), static_cast<std::uint8_t>(person_sex_female(w, card.lawyer) ? 1 : 0)};
+    return;
+  }
+  if (oi::lawyer_type(card.kind) != 39) {
+    o.orders.clip.is_open = false;
+    o.orders.clip.typing = false;
+    o.orders.clip_open = false;
+    o.status = "Lawyer order given.";
+    law_view(o, s, true, card.serial, m.law_job_pos);
+    return;
+  }
+  // Going straight ends the game as a week's ending does.
+  if (const std::optional<std::size_t> place = session::turns().hof_week_end(w, 4)) s.last_hof_rank = place;
+  if (s.last_hof_rank)
+    s.phase = session::OverRanked{*s.last_hof_rank, 4, static_cast<std::uint8_t>(*s.last_hof_rank < 3 ? 2 : 3)};
+  else
+    s.phase = session::Over{4, 0};
+  m.law_card.reset();
+  m.law_marks.clear();
+  o.status = "Your gang goes straight.";
 }
 
 void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value) {
@@ -48,7 +269,8 @@ void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::
       return;
     case AccBtn::CardConfirm:
     case AccBtn::BoxYes:
-      base::not_built("game::organiser::Organiser::law_confirm");
+      law_confirm(o, s);
+      return;
     case AccBtn::CardPick: {
       if (card.kind != 25) return;
       const std::uint16_t options = card.options;

@@ -180,7 +180,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
       break;
   }
   if (m.law_card && m.law_card->mode == 0 && m.law_card->kind == 25 && m.law_card->target)
-    base::not_built("game::organiser::Organiser::cost_panel_draw");
+    o.calls.cost_panel_draw(o, f, w, m.law_card->money);
   if (m.crimes_view) crimes_list(o, f, art, oa, p, s);
   if (m.legal_view) legal_panel(o, f, art, oa, p, s);
   if (election_open(o)) late_candidates(o, f, art, oa, p, s);

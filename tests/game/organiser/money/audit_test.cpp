@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "base/text.hpp"
 
 #include "formats/save/objects/heads.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/org_art/exe.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/law_card.hpp"
+#include "game/shell/names.hpp"
+#include "game/ui/msgbox.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
@@ -256,6 +262,115 @@ TEST_F(Official, ShownForALiveOfficialWithTheFireButtonOnlyWithALawyer) {
   draw();
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(fire());
+}
+
+// The audit card over the synthetic job card records; glyphs are 2 x 2
+// blocks, the box's buttons 40 x 20.
+struct AuditDraw : Audit {
+  gfx::Frame f{800, 600};
+  gfx::Art art;
+  org_art::OrgArt oa;
+  CardRecs first = *CardRecs::load(test_support::org_exe().bytes, false);
+
+  AuditDraw() {
+    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
+    for (int i = 0; i < 16; ++i) art.buttons.push_back({std::vector<std::uint8_t>(800, 7), 40, 20, 0, 0, 0, 0});
+    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    hire();
+  }
+  std::vector<Btn> draw() {
+    o.buttons.clear();
+    f.pixels.assign(f.pixels.size(), 0);
+    audit_card(o, f, art, oa, first, s, false);
+    std::vector<Btn> out;
+    for (const Hit& h : o.buttons) out.push_back(h.btn);
+    return out;
+  }
+};
+
+Btn card_btn(AccBtn b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Acc, b, v); }
+
+TEST_F(AuditDraw, ButtonsByModeAndTarget) {
+  EXPECT_TRUE(draw().empty());
+  const Btn card = card_btn(AccBtn::Card), cancel = card_btn(AccBtn::CardCancel), opt2 = card_btn(AccBtn::CardOption, 2),
+            opt100 = card_btn(AccBtn::CardOption, 0x100), give = card_btn(AccBtn::CardConfirm), pick = card_btn(AccBtn::CardPick);
+  audit_open(o, s);
+  EXPECT_EQ(draw(), (std::vector<Btn>{cancel, opt2, opt100, card, pick}));
+  o.money.audit_card->target = a;
+  o.fan = true;
+  EXPECT_EQ(draw(), (std::vector<Btn>{card, cancel, opt2, opt100, give, card, pick}));
+  o.fan = false;
+  order(a);
+  order(b);
+  ASSERT_EQ(queue().size(), 2u);
+  audit_view(o, s, 0);
+  EXPECT_EQ(draw(), (std::vector<Btn>{card_btn(AccBtn::CardEdit), card_btn(AccBtn::CardView, 1)}));
+  audit_view(o, s, 1);
+  EXPECT_EQ(draw(), (std::vector<Btn>{card_btn(AccBtn::CardEdit), card_btn(AccBtn::CardView, -1)}));
+}
+
+TEST_F(AuditDraw, RowsAndTheRefusalLine) {
+  AuditCard c;
+  c.accountant = *acc;
+  const std::string pick(org_art::exe_text_at(0x7A4078, 128).value_or(""));
+  EXPECT_EQ(audit_rows(s.world, c), (std::array<std::string, 4>{"", "Audit", pick, ""}));
+  c.target = a;
+  EXPECT_EQ(audit_rows(s.world, c)[2], shell::names::person(s.world, a).value_or(pick));
+  // Rows in their records' first colour row; the refusal 40 below the last.
+  o.origin = {16, 44};
+  audit_open(o, s);
+  o.money.audit_card->message = "No.";
+  art.ink = 0x123456;
+  draw();
+  const auto at = [&](const TextPair& r, std::int32_t dy) {
+    return f.pixels[static_cast<std::size_t>((44 + r.r800.y + dy) * 800 + 16 + r.r800.x)];
+  };
+  EXPECT_EQ(at(first.rows[1], 0), oa.colours[row_colour(first.rows[1].r800, 0)]);
+  EXPECT_EQ(at(first.rows[3], 40), 0x123456u);
+  EXPECT_EQ(art.ink, 0x123456u);
+}
+
+TEST_F(AuditDraw, RepeatBoxIsCentredWithItsTwoAnswers) {
+  struct Case {
+    bool small;
+    Hit box, yes, no;
+  };
+  // The box is 200 wide inside; its text takes one line of 2-pixel glyphs.
+  const ui::msgbox::MsgBox m =
+      ui::msgbox::MsgBox::make(art, 0, 0, 200, 4, again_text(), ui::msgbox::KIND_YES_NO);
+  const std::int32_t x = (800 - m.w) / 2, y = (600 - m.h) / 2, sx = (640 - m.w) / 2, sy = (480 - m.h) / 2;
+  const auto up = [](std::int64_t v) { return static_cast<std::int32_t>((5 * v + 3) >> 2); };
+  const std::int32_t by = m.button_y + 21;
+  const Btn card = card_btn(AccBtn::Card), yes = card_btn(AccBtn::BoxYes), no = card_btn(AccBtn::BoxNo);
+  for (const Case& c :
+       {Case{false,
+             {x, y, m.w + 8, m.h + 25, card},
+             {x + 4 + m.buttons[0].x, y + by, 40, 20, yes},
+             {x + 4 + m.buttons[1].x, y + by, 40, 20, no}},
+        Case{true,
+             {up(sx), up(sy), ((5 * (sx + m.w) + 43) >> 2) - up(sx), ((5 * sy + 5 * m.h + 128) >> 2) - up(sy), card},
+             {up(sx + 4 + m.buttons[0].x), up(sy + by), up(sx + 4 + m.buttons[0].x + 40) - up(sx + 4 + m.buttons[0].x),
+              up(sy + by + 20) - up(sy + by), yes},
+             {up(sx + 4 + m.buttons[1].x), up(sy + by), up(sx + 4 + m.buttons[1].x + 40) - up(sx + 4 + m.buttons[1].x),
+              up(sy + by + 20) - up(sy + by), no}}}) {
+    f.scaled640 = c.small;
+    o.buttons.clear();
+    again_box(o, f, art);
+    const auto key = [](const Hit& h) { return std::tuple{h.x, h.y, h.w, h.h, h.btn}; };
+    std::vector<decltype(key(c.box))> got, want{key(c.box), key(c.yes), key(c.no)};
+    for (const Hit& h : o.buttons) got.push_back(key(h));
+    EXPECT_EQ(got, want) << c.small;
+    EXPECT_EQ(f.scaled640, c.small);
+  }
+  // Confirmed twice, the card draws the box instead of its message.
+  f.scaled640 = false;
+  order(a);
+  audit_open(o, s);
+  o.money.audit_card->target = a;
+  press(AccBtn::CardConfirm);
+  ASSERT_TRUE(o.money.audit_card->again);
+  const std::vector<Btn> pushed = draw();
+  EXPECT_EQ(std::vector<Btn>(pushed.end() - 2, pushed.end()), (std::vector<Btn>{yes, no}));
 }
 
 }  // namespace

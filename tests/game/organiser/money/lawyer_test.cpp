@@ -6,6 +6,14 @@
 
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/compose_fx.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/reports/entries.hpp"
+#include "game/shell/names.hpp"
+#include "support/org_exe.hpp"
+#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/orders/targets.hpp"
+#include "game/session/fake_turns.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
@@ -123,6 +131,24 @@ TEST_F(LawyerPage, OrdersModeShowsTheCategories) {
   o.money.crimes_view = true;
   draw();
   EXPECT_FALSE(pushed(law(LawBtn::Vehicles)));
+}
+
+TEST_F(LawyerPage, CostPanelOnceTheBribeHasATarget) {
+  lawyer_obj();
+  o.money.orders_view = true;
+  o.calls.cost_panel_draw = [this](Organiser&, gfx::Frame&, const sim::world::World&, std::int32_t money) {
+    calls.push_back(base::cat("cost_panel ", money));
+  };
+  o.money.law_card = LawCard{};
+  o.money.law_card->money = 300;
+  draw();
+  EXPECT_FALSE(called("cost_panel 300"));
+  o.money.law_card->target = gang;
+  draw();
+  EXPECT_TRUE(called("cost_panel 300"));
+  o.money.law_card->mode = 1;
+  draw();
+  EXPECT_FALSE(called("cost_panel 300"));
 }
 
 TEST_F(LawyerPage, RightHalfBySide) {
@@ -465,6 +491,307 @@ TEST_F(LawJobs, OpeningACardOfAKind) {
     EXPECT_TRUE(o.money.law_marks.empty());
     EXPECT_FALSE(o.orders.clip_open);
   }
+}
+
+// A lawyer without jobs, a civilian to bribe and a gang with $1000.
+struct LawConfirm : LawyerPage {
+  ObjId l = 0, target = 0;
+
+  LawConfirm() {
+    s.world.game.city.width = 4;
+    s.world.game.city.height = 4;
+    s.world.game.city.blocks = formats::save::city::Blocks::from(std::vector<formats::save::city::Block>(16));
+    s.world.tables.crime_types.resize(44);
+    l = lawyer_obj();
+    target = plan_fx::member(s.world, Class::Civilian, gang, "any", 2, 3);
+    g().cash = 1000;
+    s.world.order_serial = 40;
+    other = plan_fx::member(s.world, Class::Civilian, gang, "any", 4, 4);
+    auto lists = std::make_shared<orders::TargetLists>();
+    lists->lists[14] = {target};
+    lists->grids[21] = sim::plans::galloc(20, 20);
+    sim::world::gset(lists->grids[21], 3, 3);
+    o.orders.targets = lists;
+    // Bribe candidates in two tabs of the people, two buildings.
+    clip.build_raw = [](const Sess&) { return orders::Raw(orders::RAW_LISTS); };
+    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>) {
+      orders::Modes m;
+      for (std::uint8_t k = 0; k < 4; ++k)
+        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
+          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
+      m[0][0][0] = {row(oi::Person{target}), row(oi::Person{other})};
+      m[0][2][0] = {row(oi::Person{target})};
+      m[1][0][0] = {row(oi::Building{3, 3, 1}), row(oi::Building{4, 4, 1})};
+      return m;
+    };
+    o.orders.clip.calls = &clip;
+  }
+  static orders::Item row(oi::Target t) { return orders::Item{"x", "x", t}; }
+  ObjId other = 0;
+  orders::ClipCalls clip;
+  person::Gang& g() { return *s.world.obj_mut(gang).data.get<Class::Gang>(); }
+  void open(std::uint8_t kind, std::optional<ObjId> who = std::nullopt, std::int32_t money = 0) {
+    law_card_open(o, s, l, kind);
+    o.money.law_card->target = who;
+    o.money.law_card->money = money;
+  }
+  std::vector<oi::LawyerJob> jobs() const { return oi::lawyer_jobs(s.world, l); }
+};
+
+TEST_F(LawConfirm, BribeAndAreaCardsPrimeTheClipboardWithTheirTargets) {
+  using Rows = std::vector<orders::Item>;
+  const auto& lists = o.orders.clip.lists;
+  law_card_open(o, s, l, 25);
+  EXPECT_EQ(lists[0][0][0], (Rows{row(oi::Person{target})}));
+  EXPECT_TRUE(lists[0][2][0].empty());
+  EXPECT_TRUE(lists[1][0][0].empty());
+  // Not shown before, the clipboard waits for its Open button.
+  EXPECT_FALSE(o.orders.clip.is_open);
+  EXPECT_TRUE(o.orders.clip.pending);
+  EXPECT_FALSE(o.orders.clip_open);
+
+  o.orders.clip.is_open = true;
+  o.orders.clip.pending = false;
+  law_card_open(o, s, l, 26);
+  EXPECT_TRUE(lists[0][0][0].empty());
+  EXPECT_EQ(lists[1][0][0], (Rows{row(oi::Building{3, 3, 1})}));
+  EXPECT_EQ(o.orders.clip.mode, 1);
+  EXPECT_TRUE(o.orders.clip.is_open);
+  EXPECT_FALSE(o.orders.clip.pending);
+  EXPECT_TRUE(o.orders.clip_open);
+}
+
+TEST_F(LawConfirm, NothingToGiveWithoutTargetAreaOrInViewMode) {
+  law_confirm(o, s);  // no card
+  open(25);
+  law_card_btn(o, s, accountant::AccBtn::CardConfirm, 0);
+  open(26);
+  law_confirm(o, s);
+  open(29);
+  o.money.law_card->mode = 1;
+  law_confirm(o, s);
+  EXPECT_TRUE(jobs().empty());
+  EXPECT_EQ(s.world.order_serial, 40u);
+  EXPECT_TRUE(o.status.empty());
+}
+
+TEST_F(LawConfirm, GivenJobIsShownAndARepeatAnsweredNoIsTakenBack) {
+  open(25, target, 500);
+  o.money.law_card->options = 0x100;
+  o.orders.clip_open = true;
+  law_card_btn(o, s, accountant::AccBtn::CardConfirm, 0);
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0].type, 41);
+  EXPECT_EQ(jobs()[0].target, target);
+  EXPECT_EQ(jobs()[0].value, 500);
+  EXPECT_EQ(s.world.order_serial, 41u);
+  EXPECT_EQ(s.tick.last_order_id, 41u);
+  EXPECT_EQ(o.status, "Lawyer order given.");
+  EXPECT_FALSE(o.orders.clip_open);
+  ASSERT_TRUE(o.money.law_card);
+  EXPECT_EQ(o.money.law_card->mode, 1);
+  EXPECT_EQ(o.money.law_card->target, target);
+  EXPECT_EQ(o.money.law_card->options, 0x100);
+
+  // The same bribe again is queued and asked about; No takes it back.
+  open(25, target, 500);
+  o.money.law_card->options = 0x100;
+  law_confirm(o, s);
+  ASSERT_TRUE(o.money.law_card->again);
+  EXPECT_EQ(jobs().size(), 2u);
+  EXPECT_EQ(o.money.law_card->mode, 0);
+  law_card_btn(o, s, accountant::AccBtn::BoxNo, 0);
+  EXPECT_EQ(jobs().size(), 1u);
+  // Asked again and answered Yes, it is checked and kept.
+  law_confirm(o, s);
+  ASSERT_TRUE(o.money.law_card->again);
+  law_card_btn(o, s, accountant::AccBtn::BoxYes, 0);
+  ASSERT_EQ(jobs().size(), 2u);
+  EXPECT_EQ(o.money.law_card->mode, 1);
+  EXPECT_EQ(o.money.law_card->position, 1u);
+  EXPECT_FALSE(o.money.law_card->again);
+
+  // An area card gives its marked tiles as blocks.
+  open(26);
+  sim::world::gset(o.money.law_card->area, 6, 7);
+  law_confirm(o, s);
+  ASSERT_EQ(jobs().size(), 3u);
+  EXPECT_EQ(jobs()[2].type, 38);
+  EXPECT_EQ(grid_tiles(jobs()[2].area), (std::vector<Xy>{{1, 1}}));
+}
+
+TEST_F(LawConfirm, RefusalTakesTheJobBackWithTheLawyersComplaint) {
+  open(25, target, 1500);  // more than the gang has
+  law_confirm(o, s);
+  EXPECT_TRUE(jobs().empty());
+  ASSERT_TRUE(o.money.law_card);
+  EXPECT_EQ(o.money.law_card->mode, 0);
+  EXPECT_EQ(o.money.law_card->message, "Not enough money.");
+  EXPECT_EQ(o.orders.ord.voice_req, (orders::VoiceReq{"NotEnoughMoney", 0}));
+  EXPECT_TRUE(o.status.empty());
+
+  struct Case {
+    std::int32_t code;
+    std::string_view text, voice;
+  };
+  const std::string_view cannot = "The lawyer cannot do that.";
+  for (const Case c : {Case{-1, "Not enough time.", "NotEnoughTime"}, {-2, cannot, "NotEnoughPeople"},
+                       {-3, cannot, "NotEnoughCars"}, {-4, cannot, ""}, {-5, cannot, "NotEnoughCars"},
+                       {-6, cannot, "NotEnoughBombs"}, {-7, "Not enough money.", "NotEnoughMoney"},
+                       {-8, "Not enough land.", "NotEnoughLand"}, {-9, cannot, ""}, {-10, cannot, "OnlyThisMuch"},
+                       {-11, "Crimes pending.", "CrimesPending"}, {-12, cannot, "NotEnoughGuns"}, {-13, cannot, ""}}) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(law_refusal(c.code), c.text);
+    EXPECT_EQ(orders::refusal_voice(c.code).value_or(""), c.voice);
+  }
+}
+
+TEST_F(LawConfirm, GoingStraightEndsTheGame) {
+  namespace gs = game::session;
+  struct Case {
+    std::optional<std::size_t> rank;
+    gs::Phase phase;
+  };
+  for (const Case c : {Case{std::nullopt, gs::Over{4, 0}}, {1, gs::OverRanked{1, 4, 2}}, {3, gs::OverRanked{3, 4, 3}}}) {
+    game_fx::FakeTurns turns;
+    turns.rank = c.rank;
+    gs::TurnsSwap swap(turns);
+    s.phase = gs::Playing{};
+    s.last_hof_rank.reset();
+    g().lawyer_weeks = 1;
+    open(27);
+    law_confirm(o, s);
+    EXPECT_EQ(turns.hof_calls, 1);
+    EXPECT_EQ(s.phase, c.phase);
+    EXPECT_FALSE(o.money.law_card);
+    EXPECT_EQ(o.status, "Your gang goes straight.");
+    sim::orders::order_issue::lawyer_job_remove(s.world, l, jobs().at(0).number);
+  }
+  // Refused, the game goes on.
+  game_fx::FakeTurns turns;
+  gs::TurnsSwap swap(turns);
+  s.phase = gs::Playing{};
+  g().lawyer_weeks = 0;
+  open(27);
+  law_confirm(o, s);
+  EXPECT_EQ(turns.hof_calls, 0);
+  EXPECT_TRUE(s.playing());
+  EXPECT_TRUE(jobs().empty());
+  EXPECT_EQ(o.money.law_card->message, "Not enough money.");
+}
+
+// The card over the synthetic records; glyphs are 2 x 2 blocks.
+struct LawCardDraw : LawConfirm {
+  CardRecs first = *CardRecs::load(test_support::org_exe().bytes, false);
+  CardRecs second = *CardRecs::load(test_support::org_exe().bytes, true);
+
+  LawCardDraw() {
+    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
+    for (std::uint32_t i = 0; i < 256; ++i) blank.colours[i] = 0x010101u * i + 0x100;
+  }
+  std::vector<Btn> draw(bool in_second = false) {
+    o.buttons.clear();
+    f.pixels.assign(f.pixels.size(), 0);
+    law_card(o, f, art, blank, in_second ? second : first, s, in_second);
+    std::vector<Btn> out;
+    for (const Hit& h : o.buttons) out.push_back(h.btn);
+    return out;
+  }
+  std::uint32_t pixel_at(const TextPair& r, std::int32_t dy = 0) const {
+    return f.pixels[static_cast<std::size_t>((o.origin.second + r.r800.y + dy) * 800 + o.origin.first + r.r800.x)];
+  }
+};
+
+Btn acc(accountant::AccBtn b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Acc, b, v); }
+
+TEST_F(LawCardDraw, TablesReadAtTheirOffsets) {
+  EXPECT_FALSE(CardRecs::load(test_support::with_hole(test_support::org_exe(), CARD_BASE + 226).bytes, false));
+  EXPECT_TRUE(first.top);
+  EXPECT_FALSE(second.top);
+  EXPECT_NE(first.back, second.back);
+}
+
+TEST_F(LawCardDraw, NewCardButtonsFollowTheCard) {
+  using accountant::AccBtn;
+  EXPECT_TRUE(draw().empty());
+  const Btn card = acc(AccBtn::Card), cancel = acc(AccBtn::CardCancel), opt2 = acc(AccBtn::CardOption, 2),
+            opt100 = acc(AccBtn::CardOption, 0x100), give = acc(AccBtn::CardConfirm), pick = acc(AccBtn::CardPick);
+  struct Case {
+    bool target, fan, in_second;
+    std::vector<Btn> pushed;
+  };
+  for (const Case& c : {Case{false, false, false, {cancel, opt2, opt100, card}},
+                        Case{true, false, false, {cancel, opt2, opt100, give, card}},
+                        Case{false, true, false, {card, cancel, opt2, opt100, card, pick}},
+                        Case{true, true, true, {cancel, opt2, opt100, give, card}}}) {
+    open(25, c.target ? std::optional<ObjId>(target) : std::nullopt);
+    o.fan = c.fan;
+    EXPECT_EQ(draw(c.in_second), c.pushed) << c.target << c.fan << c.in_second;
+  }
+  // An area card is given once a tile is marked.
+  o.fan = false;
+  open(26);
+  EXPECT_EQ(draw(), (std::vector<Btn>{cancel, opt2, opt100, card}));
+  sim::world::gset(o.money.law_card->area, 2, 2);
+  EXPECT_EQ(draw(), (std::vector<Btn>{cancel, opt2, opt100, give, card}));
+}
+
+TEST_F(LawCardDraw, ViewedJobPagesThroughTheQueue) {
+  using accountant::AccBtn;
+  for (const std::uint8_t kind : {29, 30, 29}) {
+    open(kind);
+    law_confirm(o, s);
+  }
+  ASSERT_EQ(jobs().size(), 3u);
+  const Btn edit = acc(AccBtn::CardEdit), card = acc(AccBtn::Card), next = acc(AccBtn::CardView, 1),
+            prev = acc(AccBtn::CardView, -1);
+  struct Case {
+    std::uint32_t position;
+    bool fan;
+    std::vector<Btn> pushed;
+  };
+  for (const Case& c : {Case{0, false, {edit, next}}, Case{1, false, {edit, next, prev}}, Case{2, false, {edit, prev}},
+                        Case{2, true, {card, edit, card, card, prev, card}}}) {
+    law_view(o, s, false, 0, c.position);
+    o.fan = c.fan;
+    EXPECT_EQ(draw(), c.pushed) << c.position << c.fan;
+  }
+}
+
+TEST_F(LawCardDraw, RowsAndTheRefusalLine) {
+  struct Case {
+    std::uint8_t kind;
+    bool with_target;
+    std::int32_t money;
+    std::string third, fourth;
+  };
+  const std::string pick(org_art::exe_text_at(0x7A4078, 128).value_or(""));
+  const std::string mark(org_art::exe_text_at(0x7A4014, 128).value_or(""));
+  const std::string name = shell::names::person(s.world, target).value_or("");
+  for (const Case& c : {Case{25, false, 0, pick, ""}, Case{25, true, 500, name, "With $500"}, Case{26, false, 0, mark, ""},
+                        Case{28, false, 70, "", "Cost $70"}, Case{29, false, 0, "", ""}}) {
+    LawCard card;
+    card.kind = c.kind;
+    card.lawyer = l;
+    card.area = tiles_grid(s.world);
+    if (c.with_target) card.target = target;
+    card.money = c.money;
+    const auto rows = law_card_rows(s.world, card);
+    EXPECT_EQ(rows[1], reports::class_name(c.kind));
+    EXPECT_EQ(rows[2], c.third);
+    EXPECT_EQ(rows[3], c.fourth);
+  }
+  // The rows in their records' own inks; a refusal 40 pixels below the last
+  // row in the current ink.
+  o.origin = {10, 20};
+  open(25, target, 1500);
+  law_confirm(o, s);
+  art.ink = 0x123456;
+  draw();
+  EXPECT_EQ(pixel_at(first.rows[1]), blank.colours[first.rows[1].r800.ink]);
+  EXPECT_EQ(pixel_at(first.rows[3]), blank.colours[first.rows[3].r800.ink]);
+  EXPECT_EQ(pixel_at(first.rows[3], 40), 0x123456u);
+  EXPECT_EQ(art.ink, 0x123456u);
 }
 
 }  // namespace
