@@ -1,4 +1,4 @@
-#include "game/loop/playscript.hpp"
+#include "game/loop/playscript/playscript.hpp"
 
 #include "base/fatal.hpp"
 
