@@ -20,7 +20,8 @@ inline constexpr std::size_t MAX_SCRIPT = 1024 * 1024;
 // Upper bounds of the counted steps, so that no step asks for an endless run.
 inline constexpr std::uint32_t MAX_TICKS = 1'000'000;
 inline constexpr std::uint32_t MAX_WAIT_MS = 3'600'000;
-inline constexpr std::uint32_t MAX_ZOOM = 16;
+// The street zoom in quarter steps (4 is 1x).
+inline constexpr std::uint32_t MAX_ZOOM = 12;
 
 enum class Op : std::uint8_t {
   // The command line's scripted input.

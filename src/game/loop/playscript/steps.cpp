@@ -7,12 +7,14 @@
 
 #include "base/text.hpp"
 #include "game/loop/org_result.hpp"
+#include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
 #include "game/loop/scripted.hpp"
 #include "game/loop/playscript/stall.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
+#include "game/shell/edition.hpp"
 
 namespace game::loop::playscript {
 
@@ -20,9 +22,7 @@ namespace {
 
 bool available(Op op) {
   switch (op) {
-    case Op::F9:
     case Op::ShiftF11:
-    case Op::Zoom:
     case Op::Wait:
     case Op::Reload:
     case Op::Print:
@@ -101,6 +101,24 @@ std::expected<void, std::string> week(Context& c, const Step& st) {
   if (!ticks) return std::unexpected(ticks.error());
   c.print(base::cat("week ", from, " ended after ", *ticks, " ticks", s.playing() ? "" : "; the game is over"));
   return {};
+}
+
+// The organiser's size, original to 1.25 to fill and round, and the part
+// of the frame the enlarged organiser shows.
+void f9(Context& c) {
+  namespace ed = shell::edition;
+  const std::uint32_t now = ed::ORGANISER_SIZE.load();
+  ed::ORGANISER_SIZE.store(now == 1 ? 2 : now == 2 ? 3 : 1);
+  Input in(c, {});
+  scripted::compose(in.run);
+  std::optional<platform::display::Rect> org;
+  if (c.ui.views->organiser_open())
+    if (auto p = c.ui.views->org_place()) org = platform::display::Rect{p->first, p->second, 800, 600};
+  const std::uint8_t code = ed::organiser_size_now();
+  const auto view = ed::organiser_view(true, c.frame.pixels, c.frame.width, c.frame.height, org, code);
+  constexpr std::string_view NAMES[] = {"original", "1.25", "fill"};
+  c.print(base::cat("f9: organiser size ", NAMES[code], ", view ",
+                    view ? base::cat(view->x, ",", view->y, " ", view->w, " x ", view->h) : std::string("whole frame")));
 }
 
 std::expected<void, std::string> png(Context& c, const Step& st) {
@@ -209,6 +227,12 @@ std::expected<void, std::string> run_steps(Context& c, const Script& script) {
         c.print(base::cat("ticks ", st.n, ": week ", c.s.world.week));
         break;
       case Op::Week: done = week(c, st); break;
+      case Op::F9: f9(c); break;
+      case Op::Zoom: {
+        const std::uint32_t z = shell::edition::set_street_zoom(st.n);
+        c.print(base::cat("street zoom ", shell::edition::street_zoom_name(z)));
+        break;
+      }
       case Op::Png: done = png(c, st); break;
       case Op::Save: done = save(c, st); break;
       case Op::Expect: {

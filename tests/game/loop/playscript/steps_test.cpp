@@ -11,6 +11,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/session/session.hpp"
+#include "game/shell/edition.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/view_double.hpp"
 
@@ -79,7 +80,7 @@ TEST_F(PlayScriptSteps, InterfaceStepsReachTheirRoutinesAndExpectReadsTheLastSte
 }
 
 TEST_F(PlayScriptSteps, StepsNotAvailableYetAreRefusedBeforeAnyStepRuns) {
-  for (std::string_view step : {"f9", "shiftf11", "zoom 2", "wait 10", "reload", "print buttons", "pick-near 1,2",
+  for (std::string_view step : {"shiftf11", "wait 10", "reload", "print buttons", "pick-near 1,2",
                                 "pick-points"}) {
     lines.clear();
     const std::string text = "png c.png\n" + std::string(step) + "\n";
@@ -90,6 +91,25 @@ TEST_F(PlayScriptSteps, StepsNotAvailableYetAreRefusedBeforeAnyStepRuns) {
     EXPECT_TRUE(lines.empty()) << step;
     EXPECT_FALSE(std::filesystem::exists(folder / "c.png")) << step;
   }
+}
+
+TEST_F(PlayScriptSteps, EditionKeysCycleTheOrganiserSizeAndSetTheStreetZoom) {
+  namespace ed = game::shell::edition;
+  const std::uint32_t size = ed::ORGANISER_SIZE.load(), zoom = ed::STREET_ZOOM.load();
+  ed::ORGANISER_SIZE.store(1);
+  auto done = play("f9\nexpect 1.25\nf9\nf9\nf9\nzoom 5\nexpect 1.25x\nzoom 12\n");
+  const std::uint32_t size_after = ed::ORGANISER_SIZE.load(), zoom_after = ed::STREET_ZOOM.load();
+  ed::ORGANISER_SIZE.store(size);
+  ed::STREET_ZOOM.store(zoom);
+  ASSERT_TRUE(done.has_value()) << done.error();
+  EXPECT_EQ(size_after, 2u);
+  EXPECT_EQ(zoom_after, 12u);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(lines[0].starts_with("f9: organiser size 1.25, view ")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("f9: organiser size fill, view ")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("f9: organiser size original, view ")) << lines[2];
+  EXPECT_EQ(lines[4], "street zoom 1.25x");
+  EXPECT_EQ(lines[5], "street zoom 3x");
 }
 
 TEST_F(PlayScriptSteps, AnOrganiserThatStaysBusyStalls) {
