@@ -15,17 +15,18 @@
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/edition.hpp"
+#include "game/shell/prefs.hpp"
 
 namespace game::loop::playscript {
 
 namespace {
 
-bool available(Op op) {
-  switch (op) {
+bool available(const Step& st) {
+  if (st.op == Op::Print) return st.what == Print::Prefs;
+  switch (st.op) {
     case Op::ShiftF11:
     case Op::Wait:
     case Op::Reload:
-    case Op::Print:
     case Op::PickNear:
     case Op::PickPoints:
       return false;
@@ -199,7 +200,9 @@ std::expected<void, std::string> input(Context& c, const Step& st) {
 
 std::expected<void, std::string> runnable(const Script& script) {
   for (const Step& st : script.steps)
-    if (!available(st.op)) return fail(st, base::cat(op_name(st.op), " is not available in play scripts yet"));
+    if (!available(st))
+      return fail(st, base::cat(op_name(st.op), st.op == Op::Print ? base::cat(" ", st.arg) : std::string(),
+                                " is not available in play scripts yet"));
   return {};
 }
 
@@ -228,6 +231,13 @@ std::expected<void, std::string> run_steps(Context& c, const Script& script) {
         break;
       case Op::Week: done = week(c, st); break;
       case Op::F9: f9(c); break;
+      case Op::Print: {
+        // Only the preferences so far (the others are refused up front).
+        const shell::prefs::Prefs p = shell::prefs::get();
+        for (const auto& [name, value] : p.values()) c.print(base::cat("pref ", name, " = ", value));
+        for (const auto& [name, value] : p.strings()) c.print(base::cat("pref ", name, " = \"", value, "\""));
+        break;
+      }
       case Op::Zoom: {
         const std::uint32_t z = shell::edition::set_street_zoom(st.n);
         c.print(base::cat("street zoom ", shell::edition::street_zoom_name(z)));

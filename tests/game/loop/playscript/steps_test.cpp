@@ -12,6 +12,7 @@
 #include "game/gfx/art.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
+#include "game/shell/prefs.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/view_double.hpp"
 
@@ -80,13 +81,13 @@ TEST_F(PlayScriptSteps, InterfaceStepsReachTheirRoutinesAndExpectReadsTheLastSte
 }
 
 TEST_F(PlayScriptSteps, StepsNotAvailableYetAreRefusedBeforeAnyStepRuns) {
-  for (std::string_view step : {"shiftf11", "wait 10", "reload", "print buttons", "pick-near 1,2",
+  for (std::string_view step : {"shiftf11", "wait 10", "reload", "print buttons", "print markers", "pick-near 1,2",
                                 "pick-points"}) {
     lines.clear();
     const std::string text = "png c.png\n" + std::string(step) + "\n";
     auto done = play(text);
     ASSERT_FALSE(done.has_value()) << step;
-    const std::string word(step.substr(0, step.find(' ')));
+    const std::string word(step.starts_with("print") ? step : step.substr(0, step.find(' ')));
     EXPECT_EQ(done.error(), "script 2: " + word + " is not available in play scripts yet");
     EXPECT_TRUE(lines.empty()) << step;
     EXPECT_FALSE(std::filesystem::exists(folder / "c.png")) << step;
@@ -110,6 +111,14 @@ TEST_F(PlayScriptSteps, EditionKeysCycleTheOrganiserSizeAndSetTheStreetZoom) {
   EXPECT_TRUE(lines[2].starts_with("f9: organiser size original, view ")) << lines[2];
   EXPECT_EQ(lines[4], "street zoom 1.25x");
   EXPECT_EQ(lines[5], "street zoom 3x");
+}
+
+TEST_F(PlayScriptSteps, PrintPrefsListsTheLiveValues) {
+  auto done = play("print prefs\nexpect pref ");
+  ASSERT_TRUE(done.has_value()) << done.error();
+  const game::shell::prefs::Prefs p = game::shell::prefs::get();
+  ASSERT_EQ(lines.size(), p.values().size() + p.strings().size());
+  EXPECT_EQ(lines[0], "pref " + p.values()[0].first + " = " + std::to_string(p.values()[0].second));
 }
 
 TEST_F(PlayScriptSteps, AnOrganiserThatStaysBusyStalls) {
