@@ -18,7 +18,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/loop/main_loop.hpp"
 #include "game/shell/options.hpp"
-#include "game/loop/playscript.hpp"
+#include "game/loop/playscript/playscript.hpp"
 
 namespace game::loop::scripted {
 

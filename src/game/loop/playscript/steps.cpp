@@ -1,0 +1,262 @@
+#include "game/loop/playscript/steps.hpp"
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "base/text.hpp"
+#include "game/loop/org_result.hpp"
+#include "game/loop/render.hpp"
+#include "game/loop/routing.hpp"
+#include "game/loop/scripted.hpp"
+#include "game/loop/playscript/stall.hpp"
+#include "game/session/save_out.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/crt.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/prefs.hpp"
+
+namespace game::loop::playscript {
+
+namespace {
+
+bool available(const Step& st) {
+  if (st.op == Op::Print) return st.what == Print::Prefs;
+  switch (st.op) {
+    case Op::ShiftF11:
+    case Op::Wait:
+    case Op::Reload:
+    case Op::PickNear:
+    case Op::PickPoints:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::unexpected<std::string> fail(const Step& st, std::string_view what) {
+  return std::unexpected(base::cat("script ", st.line, ": ", what));
+}
+
+// One scripted-input step: the command line's routine given the option.
+struct Input {
+  Context& c;
+  std::vector<std::string> args;
+  scripted::Run run;
+  Input(Context& ctx, std::vector<std::string> options)
+      : c(ctx),
+        args(std::move(options)),
+        run{args, ctx.s, ctx.art, ctx.ui, ctx.frame.width, ctx.frame.height, ctx.k, ctx.print, &ctx.frame,
+            ctx.markers, ctx.dir} {}
+};
+
+// The organiser's pending update (and the week's processing it runs) and the
+// street view's glide, each settled within its bound.
+std::expected<void, std::string> settle(Context& c, const Step& st) {
+  ViewHost& v = *c.ui.views;
+  auto org = wait_for(st, organiser_bound(), [&] { return !((v.organiser_open() && v.org_busy()) || c.ui.week_run); },
+                      [&] { org_frame(c.s, c.ui); });
+  if (!org) return std::unexpected(org.error());
+  if (v.street_present() && v.street().gliding) {
+    bool done = false;
+    auto glide = wait_for(st, glide_bound(), [&] { return done; }, [&] { done = v.street_glide_step(c.s); });
+    if (!glide) return std::unexpected(glide.error());
+  }
+  return {};
+}
+
+std::expected<void, std::string> clicks(Context& c, const Step& st) {
+  for (const scripted::Click& k : st.clicks) {
+    Input in(c, {});
+    scripted::compose(in.run);
+    const auto [x, y] = k.press;
+    if (k.twice) {
+      click(c.s, c.ui, c.art, c.markers, x, y);
+      release(c.s, c.ui, c.art, x, y);
+    }
+    click(c.s, c.ui, c.art, c.markers, x, y);
+    release(c.s, c.ui, c.art, k.release.first, k.release.second);
+    if (auto s = settle(c, st); !s) return s;
+  }
+  return {};
+}
+
+// The week's ticks: a tick that ends the week closes its box and runs the
+// processing, as the headless runs do.
+bool tick(session::Session& s) {
+  if (!s.tick_with({})) return false;
+  s.close_week_box();
+  headless::run_processing(s);
+  return true;
+}
+
+std::expected<void, std::string> week(Context& c, const Step& st) {
+  session::Session& s = c.s;
+  if (!s.playing()) return fail(st, "week: the game is over");
+  s.close_week_box();
+  const std::uint32_t from = s.world.week;
+  bool ended = false;
+  auto ticks = wait_for(st, week_bound(s.tick.clock), [&] { return ended || !s.playing(); },
+                        [&] { ended = tick(s); });
+  if (!ticks) return std::unexpected(ticks.error());
+  c.print(base::cat("week ", from, " ended after ", *ticks, " ticks", s.playing() ? "" : "; the game is over"));
+  return {};
+}
+
+// The organiser's size, original to 1.25 to fill and round, and the part
+// of the frame the enlarged organiser shows.
+void f9(Context& c) {
+  namespace ed = shell::edition;
+  const std::uint32_t now = ed::ORGANISER_SIZE.load();
+  ed::ORGANISER_SIZE.store(now == 1 ? 2 : now == 2 ? 3 : 1);
+  Input in(c, {});
+  scripted::compose(in.run);
+  std::optional<platform::display::Rect> org;
+  if (c.ui.views->organiser_open())
+    if (auto p = c.ui.views->org_place()) org = platform::display::Rect{p->first, p->second, 800, 600};
+  const std::uint8_t code = ed::organiser_size_now();
+  const auto view = ed::organiser_view(true, c.frame.pixels, c.frame.width, c.frame.height, org, code);
+  constexpr std::string_view NAMES[] = {"original", "1.25", "fill"};
+  c.print(base::cat("f9: organiser size ", NAMES[code], ", view ",
+                    view ? base::cat(view->x, ",", view->y, " ", view->w, " x ", view->h) : std::string("whole frame")));
+}
+
+std::expected<void, std::string> png(Context& c, const Step& st) {
+  const std::optional<std::filesystem::path> path = inside(c.folder, st.arg);
+  if (!path) return fail(st, "png: the file is outside the script's folder");
+  std::error_code ec;
+  if (path->has_parent_path()) std::filesystem::create_directories(path->parent_path(), ec);
+  Input in(c, {});
+  scripted::compose(in.run);
+  const std::vector<std::string> none;
+  auto written = headless::snapshot_png(*path, none, c.frame.pixels, c.frame.width, c.frame.height, std::nullopt,
+                                        c.print);
+  if (!written) return fail(st, base::cat("png: ", written.error()));
+  c.print(base::cat("png ", st.arg, ": ", c.frame.width, " x ", c.frame.height));
+  return {};
+}
+
+std::expected<void, std::string> save(Context& c, const Step& st) {
+  const std::filesystem::path folder = session::user_data_path("Saved Games");
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (auto w = session::save_out::write(c.s, folder / st.arg); !w) return fail(st, base::cat("save: ", w.error()));
+  c.print(base::cat("saved ", st.arg));
+  return {};
+}
+
+// The step's option and value handed to the command line's routines;
+// the steps that press or type then settle.
+std::expected<void, std::string> input(Context& c, const Step& st) {
+  using namespace scripted;
+  const std::string& a = st.arg;
+  std::vector<std::string> options;
+  bool settles = true;
+  switch (st.op) {
+    case Op::Drag: options = {"--drag", a}; break;
+    case Op::Keys: options = {"--keys", a}; break;
+    case Op::Type: options = {"--type", a}; break;
+    case Op::Hover: options = {"--hover", a}, settles = false; break;
+    case Op::Popup: options = {"--popup", a}, settles = false; break;
+    case Op::Building: options = {"--building", a}, settles = false; break;
+    case Op::Organiser: options = {"--organiser", a}; break;
+    case Op::InStreet: options = {"--in-street"}, settles = false; break;
+    case Op::StreetAt: options = {"--street-at", a}, settles = false; break;
+    case Op::InRooftop: options = {"--in-rooftop"}, settles = false; break;
+    case Op::RoofAt: options = {"--in-rooftop", "--roof-at", a}, settles = false; break;
+    case Op::SelectLieutenant: options = {"--select-lieutenant", a}; break;
+    case Op::TargetHood: options = {"--target-hood", a}, settles = false; break;
+    case Op::ModKeys: options = {"--mod-keys", a}; break;
+    default: return fail(st, base::cat(op_name(st.op), " is not available in play scripts yet"));
+  }
+  options.insert(options.begin(), "tolvane");
+  Input in(c, std::move(options));
+  Run& r = in.run;
+  switch (st.op) {
+    case Op::Drag: drag_step(r); break;
+    case Op::Keys: organiser_keys_step(r), view_keys_step(r); break;
+    case Op::Type: organiser_type_step(r), legend_type_step(r); break;
+    case Op::Hover: hover_step(r); break;
+    case Op::Popup: popup_step(r); break;
+    case Op::Building:
+      if (auto b = building_step(r); !b) return fail(st, base::cat("building: ", b.error()));
+      break;
+    case Op::Organiser: organiser_step(r); break;
+    case Op::InStreet:
+    case Op::StreetAt: street_step(r); break;
+    case Op::InRooftop:
+    case Op::RoofAt: rooftop_step(r); break;
+    case Op::SelectLieutenant: street_step(r), lieutenant_step(r); break;
+    case Op::TargetHood: target_step(r); break;
+    case Op::ModKeys: frame_step(r); break;
+    default: break;
+  }
+  if (settles) return settle(c, st);
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> runnable(const Script& script) {
+  for (const Step& st : script.steps)
+    if (!available(st))
+      return fail(st, base::cat(op_name(st.op), st.op == Op::Print ? base::cat(" ", st.arg) : std::string(),
+                                " is not available in play scripts yet"));
+  return {};
+}
+
+std::expected<void, std::string> run_steps(Context& c, const Script& script) {
+  if (auto ok = runnable(script); !ok) return ok;
+  // The lines the last step printed, for "expect".
+  std::vector<std::string> last, now;
+  const headless::Print outer = c.print;
+  c.print = [&](std::string_view line) {
+    now.emplace_back(line);
+    if (outer) outer(line);
+  };
+  struct Restore {
+    Context& c;
+    headless::Print p;
+    ~Restore() { c.print = std::move(p); }
+  } restore{c, outer};
+  for (const Step& st : script.steps) {
+    now.clear();
+    std::expected<void, std::string> done;
+    switch (st.op) {
+      case Op::Click: done = clicks(c, st); break;
+      case Op::Ticks:
+        for (std::uint32_t i = 0; i < st.n; ++i) (void)tick(c.s);
+        c.print(base::cat("ticks ", st.n, ": week ", c.s.world.week));
+        break;
+      case Op::Week: done = week(c, st); break;
+      case Op::F9: f9(c); break;
+      case Op::Print: {
+        // Only the preferences so far (the others are refused up front).
+        const shell::prefs::Prefs p = shell::prefs::get();
+        for (const auto& [name, value] : p.values()) c.print(base::cat("pref ", name, " = ", value));
+        for (const auto& [name, value] : p.strings()) c.print(base::cat("pref ", name, " = \"", value, "\""));
+        break;
+      }
+      case Op::Zoom: {
+        const std::uint32_t z = shell::edition::set_street_zoom(st.n);
+        c.print(base::cat("street zoom ", shell::edition::street_zoom_name(z)));
+        break;
+      }
+      case Op::Png: done = png(c, st); break;
+      case Op::Save: done = save(c, st); break;
+      case Op::Expect: {
+        bool found = false;
+        for (const std::string& l : last) found = found || l.find(st.arg) != std::string::npos;
+        if (!found) done = fail(st, base::cat("expect: \"", st.arg, "\" not in the last step's ", last.size(), " lines"));
+        break;
+      }
+      default: done = input(c, st); break;
+    }
+    if (!done) return done;
+    if (st.op != Op::Expect) last = now;
+  }
+  return {};
+}
+
+}  // namespace game::loop::playscript

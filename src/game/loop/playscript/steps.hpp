@@ -1,0 +1,44 @@
+#pragma once
+// Running a play script's steps against a loaded game, through the routines
+// of the command line's scripted input and the headless runs.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/game_dir.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/loop/headless.hpp"
+#include "game/loop/playscript/script.hpp"
+#include "game/loop/main_loop.hpp"
+
+namespace game::gfx {
+struct Art;
+}
+namespace game::session {
+struct Session;
+}
+
+namespace game::loop::playscript {
+
+struct Context {
+  const formats::GameDir* dir = nullptr;
+  const gfx::Art& art;
+  session::Session& s;
+  Ui& ui;
+  gfx::Frame& frame;
+  std::vector<plan::Marker> markers;
+  std::filesystem::path folder;  // the script's folder, where png files go
+  headless::Print print;
+  std::int32_t k = 1;  // the interface scale
+};
+
+// The first step that cannot run yet, refused with its line before any step
+// runs: "script LINE: STEP is not available in play scripts yet".
+std::expected<void, std::string> runnable(const Script& script);
+// Every step in order; the first error (a refused step, a failed check, a
+// stall) ends the run.
+std::expected<void, std::string> run_steps(Context& c, const Script& script);
+
+}  // namespace game::loop::playscript

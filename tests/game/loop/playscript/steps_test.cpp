@@ -1,0 +1,132 @@
+// Play script steps on a hand-made session through the views' double: the
+// interface steps reach the same routines, "expect" reads the last step's
+// lines, unavailable steps are refused before any runs, waits stall.
+#include "game/loop/playscript/steps.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/gfx/art.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/prefs.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
+#include "support/view_double.hpp"
+
+namespace {
+
+namespace ps = game::loop::playscript;
+using fix_fx::Builder;
+using sim::world::object::Class;
+using Lines = std::vector<std::string>;
+
+struct PlayScriptSteps : ::testing::Test {
+  game::session::Session s;
+  game::gfx::Art art;
+  game::loop::Ui ui;
+  game::gfx::Frame frame{800, 600};
+  test_support::ViewDouble* views = nullptr;
+  Lines lines;
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane_play_script_steps";
+
+  PlayScriptSteps() {
+    Builder b;
+    const auto gang = b.add(Class::Gang, 11);
+    const auto lt = b.add(Class::T1F, 12);
+    b.own(gang, "t1f_a", lt);
+    s.world = b.world();
+    s.world.gang_slots.resize(1);
+    s.world.gang_slots[0].gang = gang;
+    s.world.game.city.width = 4;
+    s.world.game.city.height = 4;
+    views = test_support::install_views(ui);
+    ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
+    std::filesystem::remove_all(folder);
+  }
+  ~PlayScriptSteps() override { std::filesystem::remove_all(folder); }
+
+  std::expected<void, std::string> play(std::string_view text) {
+    auto script = ps::read(text);
+    EXPECT_TRUE(script.has_value()) << script.error();
+    ps::Context c{nullptr, art, s, ui, frame, {}, folder, [this](std::string_view l) { lines.emplace_back(l); }};
+    views->take();
+    return ps::run_steps(c, *script);
+  }
+  bool called(std::string_view call) {
+    for (const std::string& c : views->calls)
+      if (c == call) return true;
+    return false;
+  }
+};
+
+TEST_F(PlayScriptSteps, InterfaceStepsReachTheirRoutinesAndExpectReadsTheLastStep) {
+  auto done = play("organiser maps\n# the page is open\nticks 0\nexpect ticks 0: week\n");
+  ASSERT_TRUE(done.has_value()) << done.error();
+  EXPECT_TRUE(called("open_organiser()"));
+  EXPECT_TRUE(called("org_set_page(8)"));
+  EXPECT_EQ(lines, (Lines{"ticks 0: week " + std::to_string(s.world.week)}));
+
+  // Only the last step's lines count: "expect" does not reach back past it.
+  done = play("ticks 0\npng a.png\nexpect ticks 0");
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(done.error(), "script 3: expect: \"ticks 0\" not in the last step's 1 lines");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "a.png"));
+  EXPECT_EQ(lines.back(), "png a.png: 800 x 600");
+  // Two expects in a row check the same step.
+  EXPECT_TRUE(play("png shots/b.png\nexpect 800 x 600\nexpect png shots/b.png").has_value());
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "shots" / "b.png"));
+}
+
+TEST_F(PlayScriptSteps, StepsNotAvailableYetAreRefusedBeforeAnyStepRuns) {
+  for (std::string_view step : {"shiftf11", "wait 10", "reload", "print buttons", "print markers", "pick-near 1,2",
+                                "pick-points"}) {
+    lines.clear();
+    const std::string text = "png c.png\n" + std::string(step) + "\n";
+    auto done = play(text);
+    ASSERT_FALSE(done.has_value()) << step;
+    const std::string word(step.starts_with("print") ? step : step.substr(0, step.find(' ')));
+    EXPECT_EQ(done.error(), "script 2: " + word + " is not available in play scripts yet");
+    EXPECT_TRUE(lines.empty()) << step;
+    EXPECT_FALSE(std::filesystem::exists(folder / "c.png")) << step;
+  }
+}
+
+TEST_F(PlayScriptSteps, EditionKeysCycleTheOrganiserSizeAndSetTheStreetZoom) {
+  namespace ed = game::shell::edition;
+  const std::uint32_t size = ed::ORGANISER_SIZE.load(), zoom = ed::STREET_ZOOM.load();
+  ed::ORGANISER_SIZE.store(1);
+  auto done = play("f9\nexpect 1.25\nf9\nf9\nf9\nzoom 5\nexpect 1.25x\nzoom 12\n");
+  const std::uint32_t size_after = ed::ORGANISER_SIZE.load(), zoom_after = ed::STREET_ZOOM.load();
+  ed::ORGANISER_SIZE.store(size);
+  ed::STREET_ZOOM.store(zoom);
+  ASSERT_TRUE(done.has_value()) << done.error();
+  EXPECT_EQ(size_after, 2u);
+  EXPECT_EQ(zoom_after, 12u);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(lines[0].starts_with("f9: organiser size 1.25, view ")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("f9: organiser size fill, view ")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("f9: organiser size original, view ")) << lines[2];
+  EXPECT_EQ(lines[4], "street zoom 1.25x");
+  EXPECT_EQ(lines[5], "street zoom 3x");
+}
+
+TEST_F(PlayScriptSteps, PrintPrefsListsTheLiveValues) {
+  auto done = play("print prefs\nexpect pref ");
+  ASSERT_TRUE(done.has_value()) << done.error();
+  const game::shell::prefs::Prefs p = game::shell::prefs::get();
+  ASSERT_EQ(lines.size(), p.values().size() + p.strings().size());
+  EXPECT_EQ(lines[0], "pref " + p.values()[0].first + " = " + std::to_string(p.values()[0].second));
+}
+
+TEST_F(PlayScriptSteps, AnOrganiserThatStaysBusyStalls) {
+  views->organiser = true;
+  views->org_busy_answer = true;
+  auto done = play("\nkeys 65\n");
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(done.error(), "stalled: keys 65 at line 2 (waiting for the organiser's update, past 600 frames)");
+}
+
+}  // namespace
