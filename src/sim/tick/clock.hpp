@@ -39,10 +39,11 @@ struct Clock {
 
   // Whether the clock lies far enough past the week's start to end the week.
   // The distance wraps, so a clock that passed 2^32 still ends its week; a
-  // start ahead of the clock reads as far past it.
+  // start ahead of the clock reads as far past it. A length shorter than the
+  // margin (a damaged save) ends the week at its first step.
   bool week_done() const {
     std::uint32_t e = clock - start;
-    return e != 0 && e >= length - WEEK_END_MARGIN;
+    return e != 0 && e >= (length > WEEK_END_MARGIN ? length - WEEK_END_MARGIN : 0);
   }
 
   // Closes a tick: toggles the half flag, tests the week on the clock as it

@@ -63,12 +63,16 @@ TEST(TickClock, AClockNearTheTopStillEndsItsWeek) {
   struct Case {
     std::uint32_t start, clock;
     bool over;
+    std::uint32_t length = sim::tick::WEEK_LENGTH;
   };
+  // A length under the margin must not wrap into a week that never ends.
   for (auto c : {Case{0xFFFFFFF0u, 0xFFFFFFF0u + 719940u, true}, Case{100, 100, false}, Case{100, 100 + 719939, false},
-                 Case{100, 100 + 719940, true}, Case{5000, 10, true}}) {
+                 Case{100, 100 + 719940, true}, Case{5000, 10, true}, Case{100, 130, true, 59}, Case{100, 130, true, 0},
+                 Case{100, 100, false, 0}, Case{100, 130, true, 60}, Case{100, 130, false, 91}}) {
     Clock k;
     k.start = c.start;
     k.clock = c.clock;
+    k.length = c.length;
     EXPECT_EQ(k.week_done(), c.over) << c.start << " " << c.clock;
   }
 }
