@@ -118,19 +118,8 @@ TEST(ModPictures, ManagerScreenInARealWindow) {
   test_support::XInput input;
   ASSERT_TRUE(input.open(x.display)) << "no XTEST input on the virtual screen";
   const std::string file = (m.home / "shot.xwd").string();
-  const std::string cmd = *xwd + " -root -silent -display :" + std::to_string(x.display) + " -out " + file;
   auto screen_is = [&](const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
-    const auto until = std::chrono::steady_clock::now() + within;
-    while (std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (std::system(cmd.c_str()) != 0) continue;
-      auto shot = test_support::read_xwd(file);
-      if (!shot || shot->w != W || shot->h != H) continue;
-      bool same = true;
-      for (std::size_t i = 0; i < want.size() && same; ++i) same = (shot->px[i] & 0xFFFFFF) == (want[i] & 0xFFFFFF);
-      if (same) return true;
-    }
-    return false;
+    return test_support::screen_shows(*xwd, x.display, file, W, H, want, within);
   };
   constexpr std::uint8_t F12 = 96, ESCAPE = 9, SPACE = 65;
   const auto bar_is = [&](const char* state) {

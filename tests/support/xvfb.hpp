@@ -129,6 +129,24 @@ inline std::optional<Shot> read_xwd(const std::string& path) {
   return s;
 }
 
+// Whether the whole w x h screen of `display` shows `want` within `within`:
+// a shot with `xwd` into `file` every 100 ms, compared by colour.
+inline bool screen_shows(const std::string& xwd, int display, const std::string& file, std::int32_t w, std::int32_t h,
+                         const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
+  const std::string cmd = xwd + " -root -silent -display :" + std::to_string(display) + " -out " + file;
+  const auto until = std::chrono::steady_clock::now() + within;
+  while (std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (std::system(cmd.c_str()) != 0) continue;
+    auto shot = read_xwd(file);
+    if (!shot || shot->w != w || shot->h != h) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < want.size() && same; ++i) same = (shot->px[i] & 0xFFFFFF) == (want[i] & 0xFFFFFF);
+    if (same) return true;
+  }
+  return false;
+}
+
 // Pointer input sent through an X server's XTEST extension, spoken over the
 // display's local socket (no client library needed). Every call waits until
 // the server has handled it.
