@@ -408,19 +408,23 @@ void target_step(Run& r) {
                     ") at ", got->x, ",", got->y));
 }
 
+void press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const plan::Marker> markers, const Click& c) {
+  const auto [x, y] = c.press;
+  if (c.twice) {
+    click(s, ui, art, markers, x, y);
+    release(s, ui, art, x, y);
+  }
+  click(s, ui, art, markers, x, y);
+  release(s, ui, art, c.release.first, c.release.second);
+}
+
 void click_step(Run& r) {
   auto list = shell::arg(r.args, "--click");
   if (!list) return;
   ViewHost& v = *r.ui.views;
   for (const Click& c : clicks(*list)) {
     compose(r);
-    const auto [x, y] = c.press;
-    if (c.twice) {
-      click(r.s, r.ui, r.art, r.markers, x, y);
-      release(r.s, r.ui, r.art, x, y);
-    }
-    click(r.s, r.ui, r.art, r.markers, x, y);
-    release(r.s, r.ui, r.art, c.release.first, c.release.second);
+    press(r.s, r.ui, r.art, r.markers, c);
     for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((v.organiser_open() && v.org_busy()) || r.ui.week_run); ++i)
       org_frame(r.s, r.ui);
     v.log_update(r.s, r.art, views::street::now_ms());

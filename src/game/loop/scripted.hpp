@@ -145,6 +145,9 @@ void target_step(Run& r);
 // "--click": each press and release, then the organiser and the week run
 // settled and the street view's glide finished.
 void click_step(Run& r);
+// One item's press and release (a double click presses and releases once
+// more first) through the loop's routing.
+void press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const plan::Marker> markers, const Click& c);
 // "--right-click": each right press offered to the windows as the loop
 // offers it: the organiser when it is open, else the person popups (not
 // over the plan); each prints which took it.

@@ -70,13 +70,7 @@ std::expected<void, std::string> clicks(Context& c, const Step& st) {
   for (const scripted::Click& k : st.clicks) {
     Input in(c, {});
     scripted::compose(in.run);
-    const auto [x, y] = k.press;
-    if (k.twice) {
-      click(c.s, c.ui, c.art, c.markers, x, y);
-      release(c.s, c.ui, c.art, x, y);
-    }
-    click(c.s, c.ui, c.art, c.markers, x, y);
-    release(c.s, c.ui, c.art, k.release.first, k.release.second);
+    scripted::press(c.s, c.ui, c.art, c.markers, k);
     if (auto s = settle(c, st); !s) return s;
   }
   return {};
