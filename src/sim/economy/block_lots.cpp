@@ -5,6 +5,7 @@
 
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/economy/tile_refs.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -65,13 +66,7 @@ std::optional<new_business::Look> look_for(World& w, std::uint32_t look_class) {
   return look;
 }
 
-void clear_inner_links(World& w, std::uint32_t block) {
-  for (auto& l : w.tile_links.links_mut())
-    if (l.block == block && std::find(INNER.begin(), INNER.end(), l.tile) != INNER.end()) {
-      l.f_2c = world::object::Ref();
-      l.f_30 = world::object::Ref();
-    }
-}
+void clear_inner_links(World& w, std::uint32_t block) { tile_refs::clear(w, block, INNER); }
 
 LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_build::RecordClasses& classes) {
   const std::uint32_t type = w.game.city.blocks[block].v_64;

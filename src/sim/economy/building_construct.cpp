@@ -4,6 +4,7 @@
 #include "sim/economy/building_construct/construct.hpp"
 #include "sim/economy/building_construct/parts.hpp"
 #include "sim/economy/legal_week.hpp"
+#include "sim/economy/tile_refs.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/regroup.hpp"
@@ -49,11 +50,8 @@ auto with_kit(World& w, std::uint32_t block, F build) -> std::optional<decltype(
 }
 
 void clear_links(World& w, std::uint32_t block, std::uint32_t cell) {
-  for (auto& l : w.tile_links.links_mut())
-    if (l.block == block && l.tile == cell) {
-      l.f_2c = world::object::Ref();
-      l.f_30 = world::object::Ref();
-    }
+  const std::uint32_t tiles[] = {cell};
+  tile_refs::clear(w, block, tiles);
 }
 
 void own(World& w, std::uint32_t block, std::uint32_t cell, const new_business::ActorInit& owner) {

@@ -39,7 +39,9 @@ std::uint16_t set_order_flags(p::RouteHead& head, std::uint16_t working) {
 }
 
 p::RouteHead fresh_route_head(std::uint16_t n) {
-  p::RouteHead h;
+  // A copy of one blank head shares its empty grids instead of making two.
+  static const p::RouteHead blank;
+  p::RouteHead h = blank;
   h.bits_0c = {0, 0};
   h.f_04 = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);

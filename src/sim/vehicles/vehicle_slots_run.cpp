@@ -1,6 +1,7 @@
 #include "sim/vehicles/vehicle_slots_run.hpp"
 
 #include <algorithm>
+#include <deque>
 
 #include "base/fatal.hpp"
 #include "formats/save/game.hpp"
@@ -151,11 +152,14 @@ void Lanes::set(ObjId v, std::uint32_t w) {
   store_.get_mut(v)->data.vehicle()->bits_140 = b;
 }
 
-std::optional<jn::Junction> load_junction(const formats::save::game::GameState& g, const world::GameLinks& links,
-                                          const world::object_store::ObjectStore& store, std::uint32_t index) {
+namespace {
+
+// Fills `j` (its queue's storage kept) with the junction; false without a slot.
+bool load_junction_into(const formats::save::game::GameState& g, const world::GameLinks& links,
+                        const world::object_store::ObjectStore& store, std::uint32_t index, jn::Junction& j) {
   const auto* slot = slot_at(g, index);
-  if (!slot) return std::nullopt;
-  jn::Junction j;
+  if (!slot) return false;
+  j.queue.clear();
   for (std::size_t s = 0; s < 4; ++s) j.masks[s] = gf::junction_mask(*slot, s);
   j.kind = gf::junction_kind(*slot);
   std::optional<ObjId> at = links.junction_get(0, index);
@@ -167,6 +171,24 @@ std::optional<jn::Junction> load_junction(const formats::save::game::GameState& 
     if (!o) break;
     at = link_obj(o->links, QUEUE_NEXT);
   }
+  return true;
+}
+
+// The junction and its old queue of a call, kept between calls of a thread;
+// a nested call takes buffers of its own.
+struct JunctionBuffers {
+  jn::Junction j;
+  std::vector<ObjId> old;
+};
+thread_local std::deque<JunctionBuffers> junction_buffers;
+thread_local std::size_t junction_depth = 0;
+
+}  // namespace
+
+std::optional<jn::Junction> load_junction(const formats::save::game::GameState& g, const world::GameLinks& links,
+                                          const world::object_store::ObjectStore& store, std::uint32_t index) {
+  jn::Junction j;
+  if (!load_junction_into(g, links, store, index, j)) return std::nullopt;
   return j;
 }
 
@@ -179,10 +201,16 @@ std::optional<std::uint8_t> JWorld::junction_kind(std::uint32_t index) const {
 std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, std::uint32_t& lane_word) {
   if (index < 0) return 0;
   const std::uint32_t ix = static_cast<std::uint32_t>(index);
-  auto loaded = load_junction(game, links, objects, ix);
-  if (!loaded) return 0;
-  jn::Junction& j = *loaded;
-  const std::vector<ObjId> old = j.queue;
+  if (junction_buffers.size() <= junction_depth) junction_buffers.emplace_back();
+  JunctionBuffers& kept = junction_buffers[junction_depth];
+  struct Depth {
+    Depth() { ++junction_depth; }
+    ~Depth() { --junction_depth; }
+  } depth;
+  jn::Junction& j = kept.j;
+  if (!load_junction_into(game, links, objects, ix, j)) return 0;
+  std::vector<ObjId>& old = kept.old;
+  old.assign(j.queue.begin(), j.queue.end());
   Lanes lanes(objects, lane_word, vehicle);
   std::uint32_t granted = 0;
   if (op == 0) granted = jn::enter(j, vehicle, lanes) ? 1 : 0;

@@ -57,8 +57,9 @@ std::shared_ptr<const fast_hash::LinkMap> TileLinks::link_map() const {
     Kept& k = kept_;
     // Every key touched since the links were last changed in bulk is written
     // again: a link changed through an earlier find_mut may have changed
-    // after the kept map was made. Past a few, building afresh is cheaper.
-    if (k.map && k.unique && k.map.use_count() == 1 && k.touched.size() <= links_.size() / 2 + 16) {
+    // after the kept map was made. Rewriting at most every key is still
+    // cheaper than building afresh, which allocates every node again.
+    if (k.map && k.unique && k.map.use_count() == 1) {
       for (const std::uint64_t key : k.touched)
         if (const TileLink* l = find(key >> 8, key & 0xFF)) (*k.map)[{l->block, l->tile}] = {l->f_2c, l->f_30};
       return k.map;

@@ -183,8 +183,8 @@ bool Person::store_body(const Person& ps, ObjData& data) {
       base::fatal("QZ_PERSON_VERIFY: head_eq differs from RouteHead ==");
     if (!eq) person.route->head = *ps.head;
   } else if (ps.head) {
-    p::Route r;
-    r.head = *ps.head;
+    // Made from the head, not over a default one with grids of its own.
+    p::Route r{*ps.head, {}};
     r.steps.reserve(ps.goals.size());
     for (const auto& g : ps.goals) r.steps.push_back(step_from_goal(g));
     person.route = std::move(r);

@@ -1,6 +1,10 @@
 #include "sim/world/tile_people.hpp"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "base/text.hpp"
 #include "sim/world/person.hpp"
@@ -285,17 +289,58 @@ bool TilePeople::sync_stale_rider(ObjId id, std::optional<Tile> current) {
 
 namespace {
 
-void index_add(std::map<Tile, std::vector<BirdKey>>& index, Tile t, BirdKey key) {
-  auto& keys = index[t];
+// Nodes of the two bird maps taken out when a bird leaves or a tile empties,
+// kept (a few, per thread) for the next bird or tile instead of freed: a
+// bird flying from tile to tile allocates nothing. The maps hold the same
+// entries as without them.
+template <class Map>
+class SpareNodes {
+ public:
+  void keep(typename Map::node_type n) {
+    if (count_ < nodes_.size()) nodes_[count_++] = std::move(n);
+  }
+  // Inserts the key, through a kept node when there is one, and hands its
+  // value (a kept node's as it was left) to `set`.
+  template <class F>
+  typename Map::iterator insert(Map& m, const typename Map::key_type& key, F&& set) {
+    typename Map::iterator it;
+    if (count_ == 0) {
+      it = m.try_emplace(key).first;
+    } else {
+      typename Map::node_type n = std::move(nodes_[--count_]);
+      n.key() = key;
+      it = m.insert(std::move(n)).position;
+    }
+    set(it->second);
+    return it;
+  }
+
+ private:
+  std::array<typename Map::node_type, 8> nodes_;
+  std::size_t count_ = 0;
+};
+
+using BirdMap = std::map<BirdKey, std::pair<Tile, std::uint64_t>>;
+using BirdTiles = std::map<Tile, std::vector<BirdKey>>;
+thread_local SpareNodes<BirdMap> spare_birds;
+thread_local SpareNodes<BirdTiles> spare_tiles;
+
+void index_add(BirdTiles& index, Tile t, BirdKey key) {
+  auto it = index.find(t);
+  if (it == index.end()) {
+    // A kept node's list is empty and keeps its storage.
+    it = spare_tiles.insert(index, t, [](std::vector<BirdKey>&) {});
+  }
+  auto& keys = it->second;
   keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
 }
 
-void index_drop(std::map<Tile, std::vector<BirdKey>>& index, Tile t, BirdKey key) {
+void index_drop(BirdTiles& index, Tile t, BirdKey key) {
   auto it = index.find(t);
   if (it == index.end()) return;
   auto& keys = it->second;
   if (auto k = std::lower_bound(keys.begin(), keys.end(), key); k != keys.end() && *k == key) keys.erase(k);
-  if (keys.empty()) index.erase(it);
+  if (keys.empty()) spare_tiles.keep(index.extract(it));
 }
 
 }  // namespace
@@ -307,7 +352,10 @@ void TilePeople::bird_join(std::uint32_t owner, std::uint8_t index, std::int16_t
   if (it != birds.end() && it->second.first == t) return;
   std::optional<Tile> old;
   if (it != birds.end()) old = it->second.first;
-  birds[key] = {t, ++stamp};
+  if (it != birds.end())
+    it->second = {t, ++stamp};
+  else
+    spare_birds.insert(birds, key, [&](std::pair<Tile, std::uint64_t>& v) { v = {t, ++stamp}; });
   if (old) index_drop(bird_tiles, *old, key);
   index_add(bird_tiles, t, key);
 }
@@ -316,7 +364,7 @@ void TilePeople::bird_leave(std::uint32_t owner, std::uint8_t index) {
   auto it = birds.find({owner, index});
   if (it == birds.end()) return;
   index_drop(bird_tiles, it->second.first, it->first);
-  birds.erase(it);
+  spare_birds.keep(birds.extract(it));
 }
 
 std::vector<BirdKey> TilePeople::birds_at(std::int16_t x, std::int16_t y) const {

@@ -221,10 +221,9 @@ void World::sync_all_tiles() {
     sd.all_dirty = false;
     for (std::size_t i = 0; i < n; ++i) sync_tile(static_cast<ObjId>(i));
   } else {
-    std::vector<ObjId> pending;
-    tp.off_pos.each([&](ObjId id, const Tile&) { pending.push_back(id); });
-    for (const auto& [id, t] : tp.until_moved) pending.push_back(id);
-    for (ObjId id : pending) tp.mark(id);
+    // Marking sets bits only: the two sets can be walked as they are.
+    tp.off_pos.each([&](ObjId id, const Tile&) { tp.mark(id); });
+    for (const auto& [id, t] : tp.until_moved) tp.mark(id);
     const std::size_t words = sd.marked.words.size();
     for (std::size_t w = 0; w < words; ++w) {
       while (sd.marked.words[w] != 0) {

@@ -227,8 +227,8 @@ void train_step(World& w, TickState& tick) {
 }
 
 // The vehicles of a gang: its members' vehicle lists, then its own.
-std::vector<ObjId> gang_vehicles(const World& w, ObjId gang) {
-  std::vector<ObjId> out;
+void gang_vehicles(const World& w, ObjId gang, std::vector<ObjId>& out) {
+  out.clear();
   const auto& g = w.obj(gang);
   auto members_lists = [&](std::string_view members, std::string_view lists) {
     for (ObjId m : g.child_list(members))
@@ -241,7 +241,13 @@ std::vector<ObjId> gang_vehicles(const World& w, ObjId gang) {
   out.insert(out.end(), own.begin(), own.end());
   members_lists("t1f_a", "vehicles");
   members_lists("t1f_b", "vehicles");
-  return out;
+}
+
+// The list copied into the tick's kept buffer, which the walk reads while
+// the list itself may change.
+std::vector<ObjId>& walk_copy(TickState& tick, const std::vector<ObjId>& list) {
+  tick.walk_copy.assign(list.begin(), list.end());
+  return tick.walk_copy;
 }
 
 // A block index of the LOD that is near (-2 and out-of-grid blocks are far).
@@ -253,7 +259,7 @@ bool far_block(const lod::Lod& lod, std::int32_t b) {
 void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag) {
   auto& lod = tick.lod;
   const std::uint8_t stride = lod.stride;
-  std::vector<ObjId> copy = w.lists.rows[row];
+  std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[row]);
   if (stride >= 2) {
     std::erase_if(copy, [&](ObjId v) { return lod.vehicle_skip_known(v, tick.ticks); });
   }
@@ -341,8 +347,9 @@ void sound_bursts(World& w) {
 
 void remove_all(std::vector<ObjId>& list, ObjId id) { std::erase(list, id); }
 
-void people_row(World& w, people::PeopleRun& run, std::size_t row, std::uint32_t tag, bool remove_3) {
-  const std::vector<ObjId> copy = w.lists.rows[row];
+void people_row(World& w, TickState& tick, people::PeopleRun& run, std::size_t row, std::uint32_t tag,
+                bool remove_3) {
+  const std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[row]);
   for (std::size_t i = 0; i < copy.size(); ++i) {
     const ObjId p = copy[i];
     people::prefetch_people(w, copy, i);
@@ -359,7 +366,7 @@ void people_row(World& w, people::PeopleRun& run, std::size_t row, std::uint32_t
 
 void residents(World& w, TickState& tick, people::PeopleRun& run) {
   auto& lod = tick.lod;
-  std::vector<ObjId> copy = w.lists.rows[0];
+  std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[0]);
   if (lod.stride >= 2) {
     std::erase_if(copy, [&](ObjId p) {
       if (p >= lod.person_cells.size()) return false;
@@ -402,8 +409,8 @@ bool listed(const world::object::Object& g, std::string_view field, ObjId p) {
   return std::find(l.begin(), l.end(), p) != l.end();
 }
 
-void fallen_hoods(World& w, people::PeopleRun& run) {
-  const std::vector<ObjId> copy = w.late_ids;
+void fallen_hoods(World& w, TickState& tick, people::PeopleRun& run) {
+  const std::vector<ObjId>& copy = walk_copy(tick, w.late_ids);
   for (ObjId p : copy) {
     const auto s = life_state(w, p);
     if (s == 2 || s == 3) {
@@ -426,7 +433,7 @@ void fallen_hoods(World& w, people::PeopleRun& run) {
 void people_half(World& w, TickState& tick, const Phases& phases) {
   {
     Phase p("tick birds");
-    const std::vector<ObjId> junctions = w.lists.rows[2];
+    const std::vector<ObjId>& junctions = walk_copy(tick, w.lists.rows[2]);
     for (ObjId id : junctions)
       if (w.obj(id).cls == Class::Junction) junction_birds(w, tick, id);
   }
@@ -442,7 +449,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   people::PeopleRun run = people_run(tick);
 
   Phase people("tick people");
-  const std::vector<ObjId> actors = w.lists.rows[8];
+  const std::vector<ObjId>& actors = walk_copy(tick, w.lists.rows[8]);
   for (ObjId id : actors) {
     world::probes::mark_obj(cp::ACTOR, w, id);
     people::tick_steps().actor_tick(w, id, run);
@@ -462,9 +469,9 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
 
   tick.lod.begin(w);
   residents(w, tick, run);
-  people_row(w, run, 1, cp::ROW_1, false);
+  people_row(w, tick, run, 1, cp::ROW_1, false);
   for (auto [row, tag] : {std::pair<std::size_t, std::uint32_t>{3, cp::ROW_3}, {10, cp::ROW_10}, {9, cp::ROW_9}}) {
-    const std::vector<ObjId> copy = w.lists.rows[row];
+    const std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[row]);
     for (std::size_t i = 0; i < copy.size(); ++i) {
       people::prefetch_people(w, copy, i);
       people::prefetch_walk(w, copy, i);
@@ -472,17 +479,17 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
       people::tick_steps().tick_object(w, copy[i], run);
     }
   }
-  people_row(w, run, 4, cp::ROW_4, true);
-  people_row(w, run, 5, cp::ROW_5, true);
+  people_row(w, tick, run, 4, cp::ROW_4, true);
+  people_row(w, tick, run, 5, cp::ROW_5, true);
   phases.projectiles(w, run, tick.vehicle_anims, tick.opt(TickOpt::GC1) != 0);
   {
-    const std::vector<ObjId> copy = w.lists.rows[15];
+    const std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[15]);
     for (ObjId p : copy) {
       world::probes::mark_obj(cp::ROW_15, w, p);
       people::tick_steps().tick_object(w, p, run);
     }
   }
-  fallen_hoods(w, run);
+  fallen_hoods(w, tick, run);
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
     probe(static_cast<std::uint32_t>(cp::GANG + 15 * slot), w);
     people::tick_steps().gang_tick(w, w.gang_slots[slot].gang, run);
@@ -522,23 +529,25 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
     Phase p("tick train");
     train_step(w, tick);
   }
-  std::optional<Phase> vehicles(std::in_place, "tick vehicles");
-  for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
-    probe(static_cast<std::uint32_t>(cp::GANG_VEHICLES + 11 * slot), w);
-    const auto vehicles = gang_vehicles(w, w.gang_slots[slot].gang);
-    for (std::size_t i = 0; i < vehicles.size(); ++i) {
-      vehicles::vehicle_run::prefetch_vehicles(w, vehicles, i);
-      vehicle_tick(w, tick, vehicles[i]);
+  {
+    Phase p("tick vehicles");
+    for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+      probe(static_cast<std::uint32_t>(cp::GANG_VEHICLES + 11 * slot), w);
+      std::vector<ObjId>& cars = tick.gang_cars;
+      gang_vehicles(w, w.gang_slots[slot].gang, cars);
+      for (std::size_t i = 0; i < cars.size(); ++i) {
+        vehicles::vehicle_run::prefetch_vehicles(w, cars, i);
+        vehicle_tick(w, tick, cars[i]);
+      }
     }
+
+    probe(cp::POLICE_CARS, w);
+    police_fbi_vehicles(w, tick, phases.patrol_cars);
+
+    row_vehicles(w, tick, 12, cp::ROW_12);
+    row_vehicles(w, tick, 13, cp::ROW_13);
+    row_vehicles(w, tick, 14, cp::ROW_14);
   }
-
-  probe(cp::POLICE_CARS, w);
-  police_fbi_vehicles(w, tick, phases.patrol_cars);
-
-  row_vehicles(w, tick, 12, cp::ROW_12);
-  row_vehicles(w, tick, 13, cp::ROW_13);
-  row_vehicles(w, tick, 14, cp::ROW_14);
-  vehicles.reset();
 
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
     probe(cp::DELIVERIES, w);

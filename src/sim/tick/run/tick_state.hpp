@@ -50,6 +50,10 @@ struct TickState {
   Clock clock;
   std::array<std::int32_t, core::trig::EIGHTH> tangents{};
   std::uint16_t last_order_id = 0;
+  // Kept buffers of the tick: the copy of the list being walked and the
+  // gang's vehicles.
+  std::vector<world::object::ObjId> walk_copy;
+  std::vector<world::object::ObjId> gang_cars;
 
   // The tick state of a world: its map, clock and tables; the sprite and
   // script builders complete it.
