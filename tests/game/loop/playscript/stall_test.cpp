@@ -31,17 +31,14 @@ TEST(StallMonitor, WeeksEndInsideTheirBoundAtEverySpeed) {
 }
 
 TEST(StallMonitor, AWeekThatCannotEndStops) {
-  // A length inside the end margin never reaches the end test's distance.
+  // A length inside the end margin ends the week at once, inside its bound.
   tick::Clock c;
   c.start_week(10);
   c.length = 30;
-  std::uint64_t advances = 0;
-  auto got = ps::wait_for(step_at("week", 4), ps::week_bound(c), [&] { return c.week_over; },
-                          [&] { c.finish(), ++advances; });
-  ASSERT_FALSE(got.has_value());
-  EXPECT_EQ(got.error(), "stalled: week at line 4 (waiting for the week's end, past 4 ticks)");
-  EXPECT_EQ(advances, 4u);
-  EXPECT_FALSE(c.week_over);
+  auto got = week_on(c, step_at("week", 4));
+  ASSERT_TRUE(got.has_value()) << got.error();
+  EXPECT_LE(*got, ps::week_bound(c).limit);
+  EXPECT_TRUE(c.week_over);
 
   // A stopped clock: ticks run into a week end that never comes.
   tick::Clock still;

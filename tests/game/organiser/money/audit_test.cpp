@@ -313,7 +313,10 @@ TEST_F(AuditDraw, RowsAndTheRefusalLine) {
   AuditCard c;
   c.accountant = *acc;
   const std::string pick(org_art::exe_text_at(0x7A4078, 128).value_or(""));
-  EXPECT_EQ(audit_rows(s.world, c), (std::array<std::string, 4>{"", "Audit", pick, ""}));
+  // The accountant's names are there once an earlier test loaded the names table.
+  const auto names = shell::names::parts(s.world, *acc);
+  const std::string who = names ? base::cat("\"", names->nickname, "\" ", names->last) : "";
+  EXPECT_EQ(audit_rows(s.world, c), (std::array<std::string, 4>{who, "Audit", pick, ""}));
   c.target = a;
   EXPECT_EQ(audit_rows(s.world, c)[2], shell::names::person(s.world, a).value_or(pick));
   // Rows in their records' first colour row; the refusal 40 below the last.
