@@ -1,10 +1,10 @@
 #include "sim/people/squads.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <tuple>
 #include <vector>
 
+#include "base/scratch.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/orders/order_run.hpp"
@@ -23,27 +23,13 @@ namespace {
 
 using world::object::Class;
 
-// Copies of the lists a walk reads while they change, kept between the
-// calls of a thread; a nested walk takes a buffer of its own.
-thread_local std::deque<std::vector<ObjId>> kept_copies;
-thread_local std::size_t kept_depth = 0;
-
-class KeptCopy {
- public:
-  KeptCopy(const world::World& w, ObjId id, std::string_view field) {
-    if (kept_copies.size() <= kept_depth) kept_copies.emplace_back();
-    v_ = &kept_copies[kept_depth++];
-    const auto l = w.obj(id).child_list(field);
-    v_->assign(l.begin(), l.end());
-  }
-  ~KeptCopy() { --kept_depth; }
-  KeptCopy(const KeptCopy&) = delete;
-  KeptCopy& operator=(const KeptCopy&) = delete;
-  std::vector<ObjId>& ids() { return *v_; }
-
- private:
-  std::vector<ObjId>* v_;
-};
+// A copy of a list a walk reads while the list changes, in a kept buffer.
+std::vector<ObjId>& list_copy(base::Scratch<std::vector<ObjId>>& kept, const world::World& w, ObjId id,
+                              std::string_view field) {
+  const auto l = w.obj(id).child_list(field);
+  kept->assign(l.begin(), l.end());
+  return *kept;
+}
 
 bool listed(const world::World& w, ObjId id, std::string_view field, ObjId member) {
   const auto l = w.obj(id).child_list(field);
@@ -84,8 +70,8 @@ bool hood_due(const world::World& w, ObjId id, bool gt1) {
 void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
   const ObjId l = leader.id;
   run.store(w, leader);
-  KeptCopy kept(w, l, "hoods");
-  std::vector<ObjId>& copy = kept.ids();
+  base::Scratch<std::vector<ObjId>> kept;
+  std::vector<ObjId>& copy = list_copy(kept, w, l, "hoods");
   squad_cursor_take(l);
   for (std::size_t i = 0; i < copy.size(); ++i) {
     const ObjId m = copy[i];
@@ -173,8 +159,8 @@ void gang_tick(world::World& w, ObjId gang, PeopleRun& run) {
       {"hoods_b", gang_site::HOODS_B, true}, {"t1f_a", gang_site::T1F_A, false}, {"t1f_b", gang_site::T1F_B, false},
       {"t1c", gang_site::T1C, false}};
   for (const auto& [field, site, hood_test] : lists) {
-    KeptCopy kept(w, gang, field);
-    const std::vector<ObjId>& ids = kept.ids();
+    base::Scratch<std::vector<ObjId>> kept;
+    const std::vector<ObjId>& ids = list_copy(kept, w, gang, field);
     for (std::size_t i = 0; i < ids.size(); ++i) {
       prefetch_people(w, ids, i);
       if (hood_test && !hood_due(w, ids[i], gt1)) continue;

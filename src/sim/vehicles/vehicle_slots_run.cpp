@@ -1,9 +1,9 @@
 #include "sim/vehicles/vehicle_slots_run.hpp"
 
 #include <algorithm>
-#include <deque>
 
 #include "base/fatal.hpp"
+#include "base/scratch.hpp"
 #include "formats/save/game.hpp"
 #include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
@@ -174,14 +174,11 @@ bool load_junction_into(const formats::save::game::GameState& g, const world::Ga
   return true;
 }
 
-// The junction and its old queue of a call, kept between calls of a thread;
-// a nested call takes buffers of its own.
+// The junction and its old queue of a call, kept between calls.
 struct JunctionBuffers {
   jn::Junction j;
   std::vector<ObjId> old;
 };
-thread_local std::deque<JunctionBuffers> junction_buffers;
-thread_local std::size_t junction_depth = 0;
 
 }  // namespace
 
@@ -201,15 +198,10 @@ std::optional<std::uint8_t> JWorld::junction_kind(std::uint32_t index) const {
 std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, std::uint32_t& lane_word) {
   if (index < 0) return 0;
   const std::uint32_t ix = static_cast<std::uint32_t>(index);
-  if (junction_buffers.size() <= junction_depth) junction_buffers.emplace_back();
-  JunctionBuffers& kept = junction_buffers[junction_depth];
-  struct Depth {
-    Depth() { ++junction_depth; }
-    ~Depth() { --junction_depth; }
-  } depth;
-  jn::Junction& j = kept.j;
+  base::Scratch<JunctionBuffers> kept;
+  jn::Junction& j = kept->j;
   if (!load_junction_into(game, links, objects, ix, j)) return 0;
-  std::vector<ObjId>& old = kept.old;
+  std::vector<ObjId>& old = kept->old;
   old.assign(j.queue.begin(), j.queue.end());
   Lanes lanes(objects, lane_word, vehicle);
   std::uint32_t granted = 0;
