@@ -27,35 +27,10 @@
 namespace {
 
 namespace glue = game::shell::mods_glue;
-using game::session::Session;
 
-struct StreetZoom : test_support::InstallSuite<StreetZoom> {
-  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
-  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  formats::GameDir game = formats::GameDir::from_root(dir_->path());
-  test_support::TempDir dir;
-  std::optional<Session> s;
-  std::optional<game::gfx::Art> art;
-  game::loop::Ui ui;
-  test_support::StreetOnDouble* host = nullptr;
+struct StreetZoom : test_support::StreetSuite<StreetZoom> {
   std::ostringstream err;
 
-  void SetUp() override {
-    auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
-    ASSERT_TRUE(save);
-    auto bytes = formats::save::write::save_file(*save, std::nullopt);
-    ASSERT_TRUE(bytes);
-    dir.write("street.sav", *bytes);
-    auto loaded = Session::load(game, (dir.path() / "street.sav").string());
-    ASSERT_TRUE(loaded) << loaded.error();
-    s = std::move(*loaded);
-    auto a = game::gfx::Art::load(game);
-    ASSERT_TRUE(a) << a.error();
-    art = std::move(*a);
-    host = test_support::install_views<test_support::StreetOnDouble>(ui);
-    game::ui::uiscale::set_scale(1);
-    ui.screen_w = 800, ui.screen_h = 600;
-  }
   // The mod layer with this profile.
   mods::manager::Options opts(std::string_view profile) {
     dir.write("mods/test.profile", profile);

@@ -4,8 +4,18 @@
 // double, so that the loop's own frame composition and scripted steps run
 // with the real street where the other views are not built yet.
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "formats/save/write.hpp"
+#include "game/gfx/art.hpp"
+#include "game/loop/views.hpp"
+#include "game/session/session.hpp"
+#include "game/ui/uiscale.hpp"
+#include "support/scoped.hpp"
+#include "support/synth_install.hpp"
 #include "support/view_double.hpp"
+#include "synth/cities.hpp"
 
 namespace test_support {
 
@@ -84,6 +94,38 @@ class StreetOnDouble : public ViewDouble {
   }
   std::optional<Tip> column_tooltip(std::int32_t a0, std::int32_t a1) const override {
     return real->column_tooltip(a0, a1);
+  }
+};
+
+// A suite on the synthetic street city: its session loaded from a saved
+// file, the art, and the real street in front of the recording double, on
+// an 800 x 600 screen at scale 1.
+template <class Derived>
+struct StreetSuite : InstallSuite<Derived> {
+  ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  formats::GameDir game = formats::GameDir::from_root(InstallSuite<Derived>::dir_->path());
+  TempDir dir;
+  std::optional<game::session::Session> s;
+  std::optional<game::gfx::Art> art;
+  game::loop::Ui ui;
+  StreetOnDouble* host = nullptr;
+
+  void SetUp() override {
+    auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
+    ASSERT_TRUE(save);
+    auto bytes = formats::save::write::save_file(*save, std::nullopt);
+    ASSERT_TRUE(bytes);
+    dir.write("street.sav", *bytes);
+    auto loaded = game::session::Session::load(game, (dir.path() / "street.sav").string());
+    ASSERT_TRUE(loaded) << loaded.error();
+    s = std::move(*loaded);
+    auto a = game::gfx::Art::load(game);
+    ASSERT_TRUE(a) << a.error();
+    art = std::move(*a);
+    host = install_views<StreetOnDouble>(ui);
+    game::ui::uiscale::set_scale(1);
+    ui.screen_w = 800, ui.screen_h = 600;
   }
 };
 

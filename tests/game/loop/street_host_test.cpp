@@ -24,35 +24,14 @@
 
 namespace {
 
-using game::session::Session;
 
-struct StreetLoop : test_support::InstallSuite<StreetLoop> {
+struct StreetLoop : test_support::StreetSuite<StreetLoop> {
   game::shell::crt::StateGuard crt;
-  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
-  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  formats::GameDir game = formats::GameDir::from_root(dir_->path());
-  test_support::TempDir dir;
-  std::optional<Session> s;
-  std::optional<game::gfx::Art> art;
-  game::loop::Ui ui;
-  test_support::StreetOnDouble* host = nullptr;
   std::vector<std::string> lines;
 
   void SetUp() override {
-    auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
-    ASSERT_TRUE(save);
-    auto bytes = formats::save::write::save_file(*save, std::nullopt);
-    ASSERT_TRUE(bytes);
-    dir.write("street.sav", *bytes);
-    auto loaded = Session::load(game, (dir.path() / "street.sav").string());
-    ASSERT_TRUE(loaded) << loaded.error();
-    s = std::move(*loaded);
-    auto a = game::gfx::Art::load(game);
-    ASSERT_TRUE(a) << a.error();
-    art = std::move(*a);
-    host = test_support::install_views<test_support::StreetOnDouble>(ui);
-    game::ui::uiscale::set_scale(1);
-    ui.screen_w = 800, ui.screen_h = 600;
+    StreetSuite::SetUp();
+    if (HasFatalFailure()) return;
     ui.double_click.interval_ms = 500;
     ASSERT_TRUE(game::loop::street_view(game, *art, *s, ui, 800, 600));
     ui.in_street = true;
