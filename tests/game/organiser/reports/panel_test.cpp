@@ -306,6 +306,17 @@ TEST_F(ReportsPanel, RightColumnAndNoLieutenant) {
                                              rep(RepBtn::Tab, 5)}));
 }
 
+// The organiser's button firing reaches the panel through its standard
+// entry, an Edit with its packed row and entry.
+TEST_F(ReportsPanel, FiredButtonsReachThePanel) {
+  o.fire_btn(s, rep(RepBtn::Tab, 3), 0, 0);
+  EXPECT_EQ(state(), "m0 t3 k- l1,2 s0 x0 c1 g- p0");
+  o.fire_btn(s, rep(RepBtn::Edit, edit_value(2, 1)), 0, 0);
+  EXPECT_EQ(o.reports.edit, "at 7,9");
+  EXPECT_EQ(o.reports.edit_field, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"card_open 12 at 7,9 flags 64"}));
+}
+
 TEST(PrisonerSample, PleasAndCaughtWords) {
   const std::tuple<std::uint8_t, std::uint8_t, bool, std::string> cases[] = {
       {0, 1, false, "Samples/Male/NoPlease1.wav"}, {0, 1, true, "Samples/Female/NoPlease1.wav"},
