@@ -40,6 +40,8 @@
 #include "game/organiser/people/team_name.hpp"
 #include "game/organiser/people/trades.hpp"
 #include "game/organiser/reports/entries.hpp"
+#include "game/organiser/reports/clicks.hpp"
+#include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
 
@@ -107,11 +109,9 @@ void add_painters(PageCalls& c) {
   c.orders_panel = orders::orders_panel;
   c.acc_map = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_map(o, f, art, s); };
   c.roof_page = [](Organiser&, F&, A&, Sess&, std::int32_t) { base::not_built("game::organiser::Organiser::roof_page"); };
-  c.rep_draw_right = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw_right"); };
-  c.rep_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw"); };
-  c.rep_draw_column_none = [](Organiser&, F&, Sess&, std::int32_t) {
-    base::not_built("game::organiser::Organiser::rep_draw_column_none");
-  };
+  c.rep_draw_right = reports::rep_draw_right;
+  c.rep_draw = reports::rep_draw;
+  c.rep_draw_column_none = reports::rep_draw_column_none;
   c.clip_button = [](Organiser&, F&) { base::not_built("game::organiser::Organiser::clip_button"); };
   c.mode_group = people::mode_group;
   c.people_list = people::people_list;
@@ -194,7 +194,7 @@ void add_painters(PageCalls& c) {
   c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::portrait");
   };
-  c.rep_tabs = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::reports::tab_counts"); };
+  c.rep_tabs = reports::rep_tabs;
   c.member_card = people::member_card;
   c.squad_list = people::squad_list;
   c.card_refuses_drops = [](const Organiser&) -> bool {
@@ -370,7 +370,7 @@ PageCalls PageCalls::standard() {
   c.pick_request = [](Organiser&, Sess&) -> std::optional<PickAsk> {
     base::not_built("game::organiser::Organiser::pick_request");
   };
-  c.rep_click = stop("game::organiser::Organiser::rep_click");
+  c.rep_click = reports::rep_click;
   c.map_click = stop("game::organiser::Organiser::map_click");
   c.overlay_press = stop("game::organiser::Organiser::overlay_press");
   c.plan_pick_toggle = stop("game::organiser::Organiser::plan_pick_toggle");

@@ -163,8 +163,68 @@ bool retry_done(sim::world::World& w, std::size_t entry) {
   return true;
 }
 
-std::string prisoner_sample(std::uint8_t, std::uint8_t, bool) {
-  base::not_built("game::organiser::reports::prisoner_sample");
+std::string prisoner_sample(std::uint8_t group, std::uint8_t which, bool female) {
+  std::string name;
+  if (group == 0 && which >= 1 && which <= 3)
+    name = base::cat("NoPlease", static_cast<int>(which));
+  else if (group == 1)
+    name = "GotMe";
+  else
+    return {};
+  return base::cat("Samples/", female ? "Female" : "Male", "/", name, ".wav");
+}
+
+std::vector<std::uint32_t> tab_list(const sim::world::World& w, std::uint8_t gang, std::uint8_t tab) {
+  std::vector<std::uint32_t> out;
+  const auto& entries = w.game.report.entries;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (tab_of(entries[i]) == tab && concerns(w, entries[i], gang)) out.push_back(static_cast<std::uint32_t>(i));
+  return out;
+}
+
+const report::ReportObject* order_in(const report::Entry& e) { return order_of(const_cast<report::Entry&>(e)); }
+
+std::optional<sim::orders::order_issue::PlanLine> entry_line(const sim::world::World& w, std::size_t entry) {
+  if (entry >= w.game.report.entries.size()) return std::nullopt;
+  const report::ReportObject* o = order_in(w.game.report.entries[entry]);
+  if (!o) return std::nullopt;
+  sim::orders::order_issue::PlanLine l;
+  l.target = entry_view(w, entry);
+  l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(o->v_0c));
+  l.flags = static_cast<std::uint16_t>(o->b_00 | o->b_01 << 8);
+  l.x = static_cast<std::int16_t>(o->rec_a.a);
+  l.y = static_cast<std::int16_t>(o->rec_a.b);
+  l.kind = o->b_0a;
+  l.men = o->b_0b;
+  l.f_24 = o->b_10;
+  return l;
+}
+
+std::size_t item_count(const report::Entry& e) {
+  if (const auto* r = std::get_if<report::WithObject>(&e.data)) return r->items.size();
+  return 0;
+}
+
+std::string entry_text(const report::Entry& e) {
+  std::string word;
+  switch (e.kind) {
+    case 1: word = "A killing"; break;
+    case 2: word = "An incident"; break;
+    case 3: word = "Takings"; break;
+    case 4: word = "An order's place"; break;
+    case 6: word = "A death"; break;
+    case 8: word = "A place changed hands"; break;
+    case 9: word = "An arrest"; break;
+    case 12: word = "A business"; break;
+    case 13: word = "A place bought"; break;
+    case 14: word = "A place"; break;
+    case 15:
+    case 16:
+    case 17:
+    case 18: word = "Gang news"; break;
+    default: word = "City news"; break;
+  }
+  return word;
 }
 
 }  // namespace game::organiser::reports

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/orders/order_issue.hpp"
+
 namespace formats::save::report {
 struct Entry;
 struct ReportObject;
@@ -15,6 +17,7 @@ struct ReportObject;
 namespace sim::world {
 struct World;
 }
+
 
 namespace game::organiser::reports {
 
@@ -58,7 +61,20 @@ std::string class_name(std::uint8_t order_class);
 // order, exists and whose kind word is not negative. True when it did.
 bool retry_done(sim::world::World& w, std::size_t entry);
 
-// The sound sample a kill leaves for the organiser's caller.
+// The sound sample, a path in the game folder, of a plea (group 0, variant
+// 1 to 3) or a caught person's words (group 1) in the speaker's sex; empty
+// for any other group or variant. A kill leaves the first plea.
 std::string prisoner_sample(std::uint8_t group, std::uint8_t which, bool female);
+
+// The entries of tab `tab` that concern the gang slot, in report order.
+std::vector<std::uint32_t> tab_list(const sim::world::World& w, std::uint8_t gang, std::uint8_t tab);
+// The order an entry reports, when it holds one.
+const formats::save::report::ReportObject* order_in(const formats::save::report::Entry& e);
+// The entry's order as a stored order line, its target from the entry's link.
+std::optional<sim::orders::order_issue::PlanLine> entry_line(const sim::world::World& w, std::size_t entry);
+// The number of people an entry names in its items.
+std::size_t item_count(const formats::save::report::Entry& e);
+// One line saying what an entry without an order reports.
+std::string entry_text(const formats::save::report::Entry& e);
 
 }  // namespace game::organiser::reports

@@ -29,6 +29,8 @@ struct RepUi {
   // covers the left side.
   std::uint32_t scroll = 0;
   bool card = false;
+  // The gang slot whose news the gangs tab shows in place of the player's.
+  std::optional<std::uint8_t> gang;
 
   bool card_open() const { return card; }
   bool orders_shown() const { return mode == 1; }
@@ -43,6 +45,8 @@ struct Told {
   std::uint32_t kind = 0;
   bool operator==(const Told&) const = default;
 };
+
+struct RepCalls;
 
 struct State {
   RepUi ui;
@@ -60,6 +64,12 @@ struct State {
   bool enlarged = false, zoom = false;
   // A drag on a map panel (its area or an overlay) is running.
   bool map_drag = false;
+  // GU10: the open tab's list is rebuilt from the week's report on every
+  // frame; GU27: opening the recruit list keeps no stand-in category.
+  bool fix_gu10 = false, fix_gu27 = false;
+  // The clicks' calls into the job card and the target lists; null: the
+  // standard ones.
+  const RepCalls* calls = nullptr;
   bool operator==(const State&) const = default;
 };
 

@@ -1,0 +1,225 @@
+#include "game/organiser/reports/clicks.hpp"
+
+#include "formats/save/report.hpp"
+#include "game/organiser/actions.hpp"
+#include "game/organiser/compose.hpp"
+#include "game/organiser/hotkeys.hpp"
+#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/organiser/people/hoods.hpp"
+#include "game/organiser/reports/entries.hpp"
+#include "game/session/session.hpp"
+#include "sim/orders/accountant_orders.hpp"
+
+namespace game::organiser::reports {
+
+namespace {
+
+namespace report = formats::save::report;
+using K = RepBtn;
+
+// The gang slot whose entries the tabs list.
+std::uint8_t shown_slot(const RepUi& u, const sim::world::World& w) {
+  return u.gang.value_or(static_cast<std::uint8_t>(compose::player_slot(w)));
+}
+
+void drop_further(RepUi& u) {
+  u.list.reset();
+  u.selection = 0;
+  u.scroll = 0;
+  u.extra = 0;
+}
+
+void close_tab(RepUi& u) {
+  u.tab_open = false;
+  u.card = false;
+  drop_further(u);
+}
+
+void open_tab(RepUi& u, const sim::world::World& w, std::uint8_t tab) {
+  close_tab(u);
+  u.list = tab_list(w, shown_slot(u, w), tab);
+  // A tab without entries does not open.
+  if (u.list->empty()) {
+    u.list.reset();
+    return;
+  }
+  u.tab_open = true;
+  u.tab = tab;
+  u.card = true;
+}
+
+// The recruit list takes the page: the candidates are its subject again,
+// on the first category that has any.
+void recruit_list(Organiser& o, session::Session& s, bool fix_gu27) {
+  people::State& p = o.people;
+  if (p.chosen && is_candidate(s, *p.chosen)) p.chosen.reset();
+  p.rec_pay = false;
+  p.rec_return = false;
+  const std::uint8_t shown = p.rec_preview.value_or(p.rec_cat);
+  p.rec_cat = people::rec_first_cat(s.world);
+  p.rec_preview.reset();
+  if (!fix_gu27 && shown != p.rec_cat) p.rec_preview = shown;
+  o.page = Page::Recruit;
+}
+
+// The entry in the open list that the panel shows.
+std::optional<std::uint32_t> shown_entry(const RepUi& u) {
+  if (!u.list || u.selection >= u.list->size()) return std::nullopt;
+  return (*u.list)[u.selection];
+}
+
+// A staff page entered as its page tab enters it.
+void staff_page(Organiser& o, session::Session& s, Page p) {
+  o.page = p;
+  o.people.scroll = 0;
+  o.people.chosen.reset();
+  o.status.clear();
+  if (p == Page::Accountant)
+    o.calls.acc_entry(o, s, false, 0);
+  else
+    o.calls.law_entry(o, s, false, 0);
+}
+
+// Takes the reported order up again: the staff pages for their own jobs,
+// the job card for the rest.
+void take_up(Organiser& o, session::Session& s, std::size_t entry) {
+  const report::ReportObject* order = order_in(s.world.game.report.entries[entry]);
+  const std::uint8_t crime = order->b_0a;
+  if (crime == sim::orders::accountant_orders::AUDIT)
+    staff_page(o, s, Page::Accountant);
+  else if (const std::uint8_t c = orders::class_of(crime); c >= 25 && c <= 30)
+    staff_page(o, s, Page::Lawyer);
+  else
+    calls_of(o).card_open(o, s, crime, entry_line(s.world, entry));
+}
+
+// An entry of the week's report that holds an order of the player's.
+bool own_order(const sim::world::World& w, std::int64_t entry) {
+  const auto& entries = w.game.report.entries;
+  if (entry < 0 || static_cast<std::uint64_t>(entry) >= entries.size()) return false;
+  const report::Entry& e = entries[static_cast<std::size_t>(entry)];
+  return e.kind != 7 && order_in(e) != nullptr;
+}
+
+}  // namespace
+
+const RepCalls& RepCalls::standard() {
+  static const RepCalls c{
+      [](Organiser& o, session::Session& s, std::uint8_t crime,
+         const std::optional<sim::orders::order_issue::PlanLine>& from) { orders::card_open(o, s, crime, from); },
+      [](Organiser& o, session::Session& s) { return orders::targets_for(o, s)->verb_states(); },
+  };
+  return c;
+}
+
+const RepCalls& calls_of(const Organiser& o) { return o.reports.calls ? *o.reports.calls : RepCalls::standard(); }
+
+void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) {
+  RepUi& u = o.reports.ui;
+  sim::world::World& w = s.world;
+  switch (b) {
+    case K::Reports:
+      if (u.mode == 0) return;
+      u.mode = 0;
+      u.cat_open = false;
+      close_tab(u);
+      return;
+    case K::Orders:
+      if (u.mode == 1) return;
+      u.mode = 1;
+      u.gang.reset();
+      close_tab(u);
+      return;
+    case K::Tab: {
+      if (u.mode != 0 || value < 0 || value >= static_cast<std::int64_t>(TABS)) return;
+      const auto tab = static_cast<std::uint8_t>(value);
+      if (u.tab_open && u.tab == tab) {
+        close_tab(u);
+        return;
+      }
+      open_tab(u, w, tab);
+      return;
+    }
+    case K::Cat:
+      if (u.mode != 1 || value < 0 || value > 3) return;
+      if (u.cat_open && u.cat == value) {
+        u.cat_open = false;
+        return;
+      }
+      u.cat_open = true;
+      u.cat = static_cast<std::uint8_t>(value);
+      return;
+    case K::Verb: {
+      if (u.mode != 1 || !u.cat_open) return;
+      const auto group = hotkeys::verb_group(u.cat);
+      if (value < 0 || static_cast<std::uint64_t>(value) >= group.size()) return;
+      const RepCalls& c = calls_of(o);
+      if (c.verb_states(o, s)[8u * u.cat + static_cast<std::size_t>(value)] == 2) return;
+      const std::uint8_t crime = group[static_cast<std::size_t>(value)];
+      if (crime == RECRUIT) recruit_list(o, s, o.reports.fix_gu27);
+      c.card_open(o, s, crime, std::nullopt);
+      return;
+    }
+    case K::Gang: {
+      if (u.mode != 0 || value < 0 || static_cast<std::uint64_t>(value) >= w.gang_slots.size()) return;
+      const auto slot = static_cast<std::uint8_t>(value);
+      if (u.gang == slot)
+        u.gang.reset();
+      else
+        u.gang = slot;
+      open_tab(u, w, GANGS);
+      return;
+    }
+    case K::Prev:
+    case K::Next:
+      if (!u.list || u.list->empty()) return;
+      if (b == K::Prev && u.selection > 0) --u.selection;
+      if (b == K::Next && u.selection + 1 < u.list->size()) ++u.selection;
+      u.extra = 0;
+      return;
+    case K::Prev2:
+    case K::Next2: {
+      const std::optional<std::uint32_t> e = shown_entry(u);
+      if (!e || *e >= w.game.report.entries.size()) return;
+      const std::size_t n = item_count(w.game.report.entries[*e]);
+      if (b == K::Prev2 && u.extra > 0) --u.extra;
+      if (b == K::Next2 && u.extra + 1u < n && u.extra < 255) ++u.extra;
+      return;
+    }
+    case K::Prisoner:
+      if (!u.tab_open || u.tab != PRISONERS || !u.list || value < 0 ||
+          static_cast<std::uint64_t>(value) >= u.list->size())
+        return;
+      u.selection = static_cast<std::uint32_t>(value);
+      u.extra = 0;
+      return;
+    case K::Edit: {
+      const std::int64_t entry = edit_entry(value);
+      const std::uint8_t row = edit_row(value);
+      if (row > 3 || !own_order(w, entry)) return;
+      const auto i = static_cast<std::size_t>(entry);
+      const report::ReportObject& order = *order_in(w.game.report.entries[i]);
+      o.reports.edit = job_card_rows(w, entry_view(w, i), order, true)[row];
+      o.reports.edit_entry = static_cast<std::int32_t>(entry);
+      o.reports.edit_field = row;
+      take_up(o, s, i);
+      return;
+    }
+    case K::Retry:
+      if (!own_order(w, value)) return;
+      take_up(o, s, static_cast<std::size_t>(value));
+      retry_done(w, static_cast<std::size_t>(value));
+      return;
+    case K::Close:
+      close_tab(u);
+      u.gang.reset();
+      o.reports.edit.reset();
+      o.reports.edit_entry = -1;
+      o.reports.edit_field = -1;
+      return;
+  }
+}
+
+}  // namespace game::organiser::reports
