@@ -232,6 +232,10 @@ TEST_F(Card, QuoteLeavesTheBusinessTrendAsItWas) {
   auto* k3 = sim::economy::buildings::business_of(tile(6, 1).body);
   ASSERT_TRUE(k3);
   k3->w_56 = 1234;
+  // The valuation itself rewrites it.
+  sim::world::World raw = w();
+  sim::ai::econ::tile_value(raw, 6, 1);
+  EXPECT_NE(sim::economy::buildings::business_of(test_support::tile_at(raw, 6, 1).body)->w_56, 1234);
   CardSel buy = open(1);
   gset(buy.area, 7, 1);
   buy.changed(s);
