@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/card_fx.hpp"
+#include "game/organiser/organiser.hpp"
 #include "sim/ai/econ.hpp"
 #include "sim/economy/buildings.hpp"
 
@@ -371,6 +372,29 @@ TEST_F(Card, OrderCardFieldsByClass) {
   EXPECT_EQ(level.order_card(w(), 5, 1, 0).money, 4);
   // Nothing chosen: no position.
   EXPECT_EQ(open(12).order_card(w(), 0, 1, 0).target_pos, sim::world::Pos::at(0xFFFF, 0xFFFF, 0x30, 0x30));
+}
+
+// The frame asks whether a card selection is open and whether its business
+// panel shows, which it does only on a new order's open card.
+TEST(CardCalls, SelectionAndBusinessPanelShown) {
+  game::organiser::Organiser o = game::organiser::Organiser::make();
+  auto& u = o.orders.ord;
+  EXPECT_FALSE(o.calls.card_sel_open(o));
+  EXPECT_FALSE(o.calls.biz_panel_shown(o));
+  u.job_card = CardSel{};
+  EXPECT_TRUE(o.calls.card_sel_open(o));
+  o.orders.card_open = true;
+  EXPECT_FALSE(o.calls.biz_panel_shown(o));  // no business panel
+  u.job_card->biz = orders::CardBiz{};
+  EXPECT_TRUE(o.calls.biz_panel_shown(o));
+  u.job_card->biz->shown = false;
+  EXPECT_FALSE(o.calls.biz_panel_shown(o));
+  u.job_card->biz->shown = true;
+  u.viewed = 0;
+  EXPECT_FALSE(o.calls.biz_panel_shown(o));
+  u.viewed.reset();
+  o.orders.card_open = false;
+  EXPECT_FALSE(o.calls.biz_panel_shown(o));
 }
 
 }  // namespace
