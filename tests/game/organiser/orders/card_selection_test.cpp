@@ -12,6 +12,7 @@
 #include "game/organiser/organiser.hpp"
 #include "sim/ai/econ.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/news/location.hpp"
 
 namespace {
 
@@ -226,6 +227,27 @@ TEST_F(Card, LocationCardTextsAndQuote) {
   EXPECT_EQ(buy.amount, 0);
   EXPECT_EQ(buy.rows[1], exe(0x7A4058));
   EXPECT_EQ(buy.rows[2], "");
+}
+
+TEST_F(Card, LocationPhraseLosesItsLeadingOn) {
+  // Block 1 an edge street whose corner phrase begins with "on".
+  w().game.city.blocks.get_mut(1)->v_64 = 34;
+  const auto str8 = [](std::string_view t) {
+    return formats::save::objects::chunks::Str8{std::vector<std::uint8_t>(t.begin(), t.end())};
+  };
+  for (int i = 0; i < 4; ++i) w().game.street_names.x_names.push_back(str8(base::cat("C", i)));
+  for (int i = 0; i < 3; ++i) w().game.street_names.y_names.push_back(str8(base::cat("R", i, " street")));
+  auto& templates = w().tables.exe_texts.templates;
+  ASSERT_GT(templates.size(), 148u);
+  templates[148] = "on {} by {}";
+  const std::vector<std::uint32_t> types = sim::news::block_types(w());
+  std::string phrase = sim::news::location(sim::news::LocInput::of(w(), types), 5, 0).value_or("");
+  sim::news::title_case(phrase);
+  ASSERT_TRUE(phrase.starts_with("on ")) << phrase;
+  CardSel go = open(12);
+  gset(go.area, 5, 0);
+  go.changed(s);
+  EXPECT_EQ(go.wrapped, "Go to " + phrase.substr(3));
 }
 
 TEST_F(Card, QuoteLeavesTheBusinessTrendAsItWas) {
