@@ -61,8 +61,9 @@ void frame_calls(PageCalls& c) {
     if (!o.orders.ord.job_card) return {};  // no job card: nothing to copy
     base::not_built("game::organiser::orders::OrdUi::job_card");
   };
-  c.biz_panel_shown = [](const Organiser&) -> bool {
-    base::not_built("game::organiser::Organiser::biz_panel_shown");
+  c.biz_panel_shown = [](const Organiser& o) -> bool {
+    const orders::OrdUi& u = o.orders.ord;
+    return o.orders.card_open && !u.viewed && u.job_card && u.job_card->biz && u.job_card->biz->shown;
   };
   c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
   c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
@@ -359,7 +360,7 @@ PageCalls PageCalls::standard() {
   c.clip_click = stop("game::organiser::Organiser::clip_click");
   c.orders_open = [](Organiser& o) { return o.orders.card_open; };
   c.new_order_open = [](Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; };
-  c.card_sel_open = [](Organiser&) -> bool { base::not_built("game::organiser::cardsel::CardSel"); };
+  c.card_sel_open = [](Organiser& o) { return o.orders.ord.job_card.has_value(); };
   c.order_prefer = [](Organiser& o, std::optional<std::uint32_t> p) {
     o.orders.ord.prefer = p;
     o.orders.ord.men = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/fatal.hpp"
 #include "game/organiser/orders/clipboard_rows.hpp"
 #include "game/shell/crt_qsort.hpp"
 
@@ -266,6 +267,10 @@ void FrontPanel::ok_check() {
       ok = 1;
       return;
     }
+}
+
+BizPanel biz_panel_open(const sim::world::World&, std::uint8_t, bool) {
+  base::not_built("game::organiser::bizcard::BizPanel::open");
 }
 
 }  // namespace game::organiser::money

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace sim::world {
+struct World;
+}
+
 namespace game::organiser::money {
 
 // One business type of the panel: its name, index within its group, group
@@ -86,6 +90,10 @@ struct FrontPanel {
  private:
   void ok_check();
 };
+
+// The panel of the business types a lot of the largest size (0, 1, 3, 8 or
+// 9) takes, block centres offered when `centres`.
+BizPanel biz_panel_open(const sim::world::World& w, std::uint8_t largest, bool centres);
 
 // The low eight bits of each character's code point.
 std::string latin1(std::string_view utf8);

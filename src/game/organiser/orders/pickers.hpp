@@ -1,6 +1,7 @@
 #pragma once
-// The card's pickers on the plan and rooftop panels, and the grids they
-// derive from a stored order.
+// The card's pickers on the plan and rooftop panels (members of CardSel),
+// and the grids they derive from a stored order.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -16,9 +17,12 @@ namespace game::organiser::orders {
 
 struct TargetLists;
 
+// The number of tiles of the building at a cell, 0 for none.
+std::uint8_t building_size(const sim::world::World& w, std::int32_t x, std::int32_t y);
 // A stored order's area as a tile grid of the city: a tile grid copied, a
 // block grid as its blocks' inner tiles (those in `targets` when given),
-// grown to whole buildings; none for a grid of neither width.
+// grown to whole buildings; none for a grid of neither width. The widths
+// are the city's, then those of the plan store's fixed grids.
 std::optional<formats::save::objects::BitGrid> shrunk_grid(const sim::world::World& w,
                                                            const formats::save::objects::BitGrid& grid,
                                                            const formats::save::objects::BitGrid* targets);

@@ -58,7 +58,11 @@ struct Viewed : ::testing::Test {
     };
     vc.card_open = [this](Organiser& org, Sess&, std::uint8_t crime, const orders::PlanLine& l) {
       log.push_back(base::cat("card_open ", int{crime}, " ", l.id));
-      if (card_class) org.orders.ord.job_card = orders::CardSel{*card_class, {}, {}};
+      if (card_class) {
+        orders::CardSel c;
+        c.order_class = *card_class;
+        org.orders.ord.job_card = c;
+      }
     };
     vc.card_fill = [this](Organiser&, Sess&, const orders::PlanLine& l, const std::optional<orders::BitGrid>& g) {
       log.push_back(base::cat("card_fill ", l.id, " grid ", g ? g->w : 0));
