@@ -25,7 +25,8 @@ constexpr std::uint8_t RIVER_NAME = 210, RAIL_NAME = 211, NORTH_WEST = 212;
 
 const formats::tables::exe::ExeTexts& texts_of(const LocInput& in) {
   static const formats::tables::exe::ExeTexts DEFAULTS = formats::tables::exe::ExeTexts::defaults();
-  return in.texts ? *in.texts : DEFAULTS;
+  // A table without its templates (a bare world's) reads as the built-in one.
+  return in.texts && in.texts->templates.size() >= formats::tables::exe::TEMPLATE_COUNT ? *in.texts : DEFAULTS;
 }
 
 // The street index space: row streets, column streets, then the compass,

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../support/python.hpp"
 #include "base/text.hpp"
+#include "formats/tables/exe.hpp"
 
 namespace {
 
@@ -131,6 +133,17 @@ TEST(Location, IndexSpaceOfWideCitiesAndMissingBlocks) {
   short_list.in.block_types = short_list.types;
   EXPECT_FALSE(sim::news::location(short_list.in, 11, 6));
   EXPECT_TRUE(sim::news::location(short_list.in, 6, 1));
+}
+
+// A text table without its templates, as a world gets when no executable
+// was read, gives the built-in words.
+TEST(Location, ATableWithoutTemplatesReadsTheBuiltInWords) {
+  const formats::tables::exe::ExeTexts empty{};
+  for (const auto& [type, x, y] : {std::tuple{19, 1, 1}, std::tuple{25, 12, 7}, std::tuple{39, 2, 2}}) {
+    City builtin(3, 2, static_cast<std::uint32_t>(type)), bare(3, 2, static_cast<std::uint32_t>(type));
+    bare.in.texts = &empty;
+    EXPECT_EQ(sim::news::location(bare.in, x, y), sim::news::location(builtin.in, x, y));
+  }
 }
 
 TEST(Location, NamesAreCutAtTheirFirstZeroAndMayBeEmpty) {
