@@ -20,4 +20,17 @@ void CardSel::building(const sim::world::World&, std::int32_t, std::int32_t, boo
   base::not_built("game::organiser::cardsel::CardSel::building");
 }
 
+std::optional<CardSel> CardSel::open(const sim::world::World&, const TargetLists&, std::uint8_t, bool, std::uint32_t,
+                                     const std::optional<sim::orders::order_issue::PlanLine>&) {
+  base::not_built("game::organiser::cardsel::CardSel::open");
+}
+
+void CardSel::exclude_taken(const sim::world::World&, const std::vector<Xy>&) {
+  base::not_built("game::organiser::cardsel::CardSel::exclude_taken");
+}
+
+std::vector<Xy> collect_taken_blocks(const sim::world::World&, std::uint32_t, bool, std::uint32_t) {
+  base::not_built("game::organiser::cardsel::collect_taken_blocks");
+}
+
 }  // namespace game::organiser::orders
