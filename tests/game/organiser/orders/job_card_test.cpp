@@ -219,6 +219,30 @@ TEST_F(JobCard, MenTooltipSitsUnderTheDigits) {
   EXPECT_EQ(it->anchor_y, 20 + t.y + 2 + 5);
 }
 
+TEST_F(JobCard, SmallLayoutPlacesByTheTwinsAlone) {
+  o.origin = {10, 20};
+  o.fan = true;
+  o.orders.ord.kind = 0;
+  f.scaled640 = true;
+  game::org_rec::tips_begin();
+  draw();
+  const std::vector<game::org_rec::RecTip> tips = game::org_rec::tips_end();
+  const auto& b = page.boxes[2].r640;
+  const auto pick = std::find_if(o.buttons.begin(), o.buttons.end(), [](const auto& h) { return h.btn == ord(OrdBtn::Pick); });
+  ASSERT_NE(pick, o.buttons.end());
+  // The row's box as it stands in the twin, at the twin's text position.
+  EXPECT_EQ(pick->x, (5 * b.x + 3) >> 2);
+  EXPECT_EQ(pick->y, (5 * b.y - 12) >> 2);
+  EXPECT_EQ(pick->w, b.w);
+  EXPECT_EQ(pick->h, b.h);
+  // The men tooltip's anchor is the twin's, without the card origin.
+  const auto& t = page.men_tip.r640;
+  const auto tip = std::find_if(tips.begin(), tips.end(), [&](const auto& r) { return r.tip == t.tip && r.help == t.help; });
+  ASSERT_NE(tip, tips.end());
+  EXPECT_EQ(tip->anchor_x, t.x + 1);
+  EXPECT_EQ(tip->anchor_y, t.y + 2 + 5);
+}
+
 TEST_F(JobCard, ViewedOrdersStepAndCloseWithoutPlans) {
   plan(ids.lt_a, 0, 1);
   plan(ids.lt_a, 25, 5);
