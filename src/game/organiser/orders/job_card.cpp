@@ -373,6 +373,7 @@ bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& 
              session::Session& s, bool spread) {
   const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
   if (!lt) return false;
+  if (!o.people.card_lt) o.people.card_lt = lt;
   const bool clicks = o.fan && !spread;
   if (o.orders.ord.viewed) return viewed_card(o, f, art, oa, r, s, *lt, clicks);
   return new_card(o, f, art, oa, r, s, *lt, clicks);

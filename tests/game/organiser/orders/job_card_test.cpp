@@ -283,6 +283,12 @@ TEST_F(JobCard, NothingWithoutALieutenant) {
   EXPECT_TRUE(draw().empty());
   EXPECT_FALSE(drawn);
   EXPECT_EQ(pixel(page.back.r800.x, page.back.r800.y), 0u);
+  // The card's lieutenant becomes the selected one.
+  o.calls.card_lt = [this](Organiser&, Sess&) { return std::optional<ObjId>(ids.lt_b); };
+  draw();
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(o.people.card_lt, ids.lt_b);
+  EXPECT_NE(pixel(page.back.r800.x, page.back.r800.y), 0u);
 }
 
 TEST_F(JobCard, RowsOfAViewedOrder) {
