@@ -33,6 +33,7 @@ const std::map<std::uint32_t, GroupShape>& groups() {
       {0x7AEBDE, {3, 8, 7}},   {0x7AEF28, {8, 1, 1}},  {0x7AEF38, {9, 3, 3}},
       {0x7AC7F8, {2, 3, 3}},   {0x7AC808, {1, 10, 10}},
       {0x7AD038, {4, 6, 6}},   {0x7AD048, {10, 4, 4}},  {0x7AD54A, {1, 11, 11}},
+      {0x7AC8E0 + 444, {4, 5, 5}},
   };
   return g;
 }
@@ -179,9 +180,15 @@ std::vector<Run> runs() {
   // The job card's two tables: pictures, buttons, the four text rows.
   for (std::uint32_t t : {0x7ACC48u, 0x7ACC48u + 260}) {
     if (t == 0x7ACC48u) v.push_back({K::Spr, t});
-    v.insert(v.end(), {{K::Spr, t + 6}, {K::Btn, t + 12, 2, 14}, {K::Btn, t + 54, 3, 14}, {K::Spr, t + 96},
+    // The men digits' record is read both as a picture and as a button.
+    v.insert(v.end(), {{K::Spr, t + 6}, {K::Btn, t + 12, 6, 14}, {K::Btn, t + 96},
                        {K::Btn, t + 110, 2, 14}, {K::Btn, t + 152}, {K::Text, t + 166, 4, 20}});
   }
+  // The business card: its tab strip, front panel, cost panel and level row.
+  v.insert(v.end(), {{K::Group, 0x7AC8E0 + 444}, {K::Spr, 0x7AB000 + 378}, {K::Btn, 0x7AB000 + 384, 10, 14},
+                     {K::Text, 0x7AB000 + 538, 8, 20}, {K::Spr, 0x7ACC48 + 506}, {K::Xy, 0x7ACC48 + 540, 2, 4},
+                     {K::Spr, 0x7ACC48 + 548}, {K::Xy, 0x7ACC48 + 568, 2, 4}, {K::Spr, 0x7ACC48 + 576},
+                     {K::Spr, 0x7ACC48 + 624}, {K::Btn, 0x7ACC48 + 638, 2, 14}});
   return v;
 }
 

@@ -90,6 +90,7 @@ Organiser Organiser::make() {
   o.people.fix_gu14 = fixes.has("GU14");
   o.orders.clip.fix_gu18 = fixes.has("GU18");
   o.orders.clip.fix_gu25 = fixes.has("GU25");
+  o.orders.fix_gu23 = fixes.has("GU23");
   o.fan = shell::edition::RUNNING_FAN.load();
   return o;
 }

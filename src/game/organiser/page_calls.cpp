@@ -17,9 +17,11 @@
 #include "game/organiser/money/lawyer.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
+#include "game/organiser/orders/card_panels.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/commands.hpp"
+#include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/viewed.hpp"
@@ -97,14 +99,12 @@ void add_painters(PageCalls& c) {
   c.lt_pay_draw = people::lt_pay_draw;
   c.clip_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::clip_draw"); };
   c.biz_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::biz_draw"); };
-  c.cost_panel_draw = [](Organiser&, F&, const sim::world::World&, std::int32_t) {
-    base::not_built("game::organiser::Organiser::cost_panel_draw");
+  c.cost_panel_draw = orders::cost_panel_draw;
+  c.jobcard_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t spread) {
+    return orders::jobcard_draw(o, f, a, s, spread != 0);
   };
-  c.jobcard_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) -> bool {
-    base::not_built("game::organiser::Organiser::jobcard_draw");
-  };
-  c.card_panels_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
-    base::not_built("game::organiser::Organiser::card_panels_draw");
+  c.card_panels_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t spread) {
+    orders::card_panels_draw(o, f, a, s, spread != 0);
   };
   c.hoods_right_rec = people::hoods_right_rec;
   c.orders_panel = orders::orders_panel;
@@ -177,7 +177,7 @@ void add_painters(PageCalls& c) {
   };
   c.bsheet_draw = money::bsheet_draw;
   c.biz_colours = money::colours;
-  c.spread_card = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::spread_card"); };
+  c.spread_card = orders::spread_card;
   c.map_layers = [](Organiser&, Sess&) -> std::optional<views::plan::Layers> {
     base::not_built("game::organiser::Organiser::map_layers");
   };
@@ -190,7 +190,7 @@ void add_painters(PageCalls& c) {
   c.card_in_setup = [](const Organiser& o, Page p) -> bool {
     if (p == Page::Lawyer) return o.money.law_card && o.money.law_card->mode == 0;
     if (p == Page::Accountant) return o.money.audit_card && o.money.audit_card->mode == 0;
-    base::not_built("game::organiser::jobcard::JobCard::is_new");
+    return orders::is_new(o);
   };
   c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::portrait");

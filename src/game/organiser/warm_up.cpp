@@ -5,9 +5,11 @@
 
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/business_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/pages/options.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
@@ -25,6 +27,9 @@ void warm_up() {
   money::card_recs(false);
   money::card_recs(true);
   orders::warm_up_recs();
+  orders::card_recs();
+  orders::spread_recs();
+  money::biz_recs();
   people::warm_team_recs();
   people::pics();
 }

@@ -5,8 +5,10 @@
 
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/business_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/orders/job_card.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::org_rec {
@@ -55,7 +57,11 @@ std::vector<walk::Lister::Entry> all_addresses() {
   for (const bool second : {false, true}) {
     std::vector<walk::Lister::Entry> card;
     if (game::organiser::money::CardRecs::load(org_exe().bytes, second, &card)) add(card);
+    std::vector<walk::Lister::Entry> job;
+    if (game::organiser::orders::JobRecs::load(org_exe().bytes, second, &job)) add(job);
   }
+  std::vector<walk::Lister::Entry> biz;
+  if (game::organiser::money::BizRecs::load(org_exe().bytes, &biz)) add(biz);
   return out;
 }
 
@@ -66,7 +72,9 @@ TEST(RecordTables, AgreeWithTheAddressesOfTheLayoutTables) {
     auto it = written().find(e.va);
     ASSERT_NE(it, written().end()) << std::hex << e.va;
     // ResRight's one-resolution price digits is the building window's record.
-    const Kind want = e.va == 0x7A5A92 ? Kind::SprSingle : kind_of(it->second.kind);
+    // The job card's men digits are read as a picture and as a button.
+    const bool digits = e.va == 0x7ACC48 + 96 || e.va == 0x7ACC48 + 260 + 96;
+    const Kind want = e.va == 0x7A5A92 ? Kind::SprSingle : digits && e.kind == Kind::Spr ? Kind::Spr : kind_of(it->second.kind);
     EXPECT_EQ(e.kind, want) << std::hex << e.va;
   }
   for (const auto& [va, r] : written()) EXPECT_TRUE(read.count(va)) << "written but not read: " << std::hex << va;

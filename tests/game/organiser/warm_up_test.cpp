@@ -7,6 +7,8 @@
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/money/business_records.hpp"
+#include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/organiser.hpp"
 #include "support/org_install.hpp"
 
@@ -22,7 +24,10 @@ bool same_as_direct_loads() {
   return same(org_rec::common(), org_rec::Common::load(*bytes)) &&
          same(org_rec::lt_card(), org_rec::LtCard::load(*bytes)) &&
          same(org_rec::lt_tabs(), org_rec::LtTabs::load(*bytes)) &&
-         same(org_rec::recruit_page(), org_rec::RecruitPage::load(*bytes));
+         same(org_rec::recruit_page(), org_rec::RecruitPage::load(*bytes)) &&
+         same(orders::card_recs(), orders::JobRecs::load(*bytes, false)) &&
+         same(orders::spread_recs(), orders::JobRecs::load(*bytes, true)) &&
+         same(money::biz_recs(), money::BizRecs::load(*bytes));
 }
 
 TEST(OrganiserWarmUp, TablesEqualDirectLoads) {

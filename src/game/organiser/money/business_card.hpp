@@ -79,6 +79,14 @@ struct FrontPanel {
   std::uint8_t chosen_bit = 0;
   std::optional<std::size_t> hover;
   std::uint8_t ok = 2;  // 2 disabled, 1 enabled
+  // What the job card's panel shows: the row texts, the rows that cannot be
+  // chosen, the chosen direction, the Cancel state, and the rows' states as
+  // last drawn (0 normal, 1 selected, 2 disabled).
+  std::vector<std::string> row_texts;
+  std::array<bool, 8> row_off{};
+  std::optional<std::uint8_t> selected;
+  std::uint8_t cancel = 0;
+  std::array<std::uint8_t, 8> row_states{};
 
   void press_dir(std::int64_t d);
   void press_row(std::uint32_t r);

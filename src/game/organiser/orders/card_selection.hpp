@@ -32,9 +32,6 @@ using CellXy = std::pair<std::int32_t, std::int32_t>;
 struct CardBiz {
   money::BizPanel panel;
   money::FrontPanel front;
-  std::vector<std::string> front_rows;
-  std::optional<std::size_t> front_pick;  // the chooser's marked row
-  std::uint8_t front_cancel = 0;          // the Cancel button's state; Ok is `front.ok`
   std::int32_t front_x = 0, front_y = 0;  // the chosen front tile
   std::int32_t type = 0;                  // the chosen business type, group and name
   std::uint8_t group = 0;
@@ -42,6 +39,7 @@ struct CardBiz {
   bool shown = true;  // the panel is drawn beside the card
   bool place_missing = true, front_pending = false;
   std::uint8_t front_bit = 255;  // 1 << direction, 255 none
+  std::uint64_t memory = 0;  // what the organiser keeps from one card to the next
   bool operator==(const CardBiz&) const = default;
 };
 
@@ -58,7 +56,6 @@ struct CardSel {
   formats::save::objects::BitGrid target_set, area;
   // The order can be given.
   bool ready = false;
-
   std::uint8_t form = 1;  // 0 the business form, 1 a target list's
   std::size_t list = 0;   // the target list of the target-list form
   std::unordered_map<std::int64_t, sim::world::object::ObjId> target_table;  // by cell_key

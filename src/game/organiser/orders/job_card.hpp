@@ -1,10 +1,16 @@
 #pragma once
-// The job card: the order class of a crime type, the target of a stored
-// order, and the card's opening.
+// The job card: the order class of a crime type, its two layout tables, its
+// opening, its rows and its drawing, and the target of a stored order.
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "game/gfx/frame.hpp"
+#include "game/org_rec/fields.hpp"
+#include "game/org_rec/records.hpp"
 #include "sim/orders/order_issue.hpp"
 
 namespace sim::world {
@@ -12,6 +18,12 @@ struct World;
 }
 namespace game::session {
 struct Session;
+}
+namespace game::gfx {
+struct Art;
+}
+namespace game::org_art {
+struct OrgArt;
 }
 namespace game::organiser {
 struct Organiser;
@@ -25,6 +37,72 @@ inline constexpr std::array<std::uint8_t, 44> CLASS_OF_TYPE = {
     0,  23, 19, 21, 22, 18, 20, 0,  12, 6,  0,  0,  0,  0,  24, 0,  26, 27, 28, 25, 30, 29};
 // The same with class 0 for a crime type above 43.
 constexpr std::uint8_t class_of(std::uint8_t crime) { return crime < CLASS_OF_TYPE.size() ? CLASS_OF_TYPE[crime] : 0; }
+// The crime type whose crime-table row describes each class 1 to 30 (0: none).
+inline constexpr std::array<std::uint8_t, 31> TYPE_OF_CLASS = {0,  6,  9,  2,  7,  5,  31, 8,  1,  14, 12,
+                                                                15, 0,  17, 19, 18, 21, 20, 27, 24, 28, 25,
+                                                                26, 23, 36, 41, 38, 39, 40, 43, 42};
+
+// The card's third option slot: 0 the Repeat button, 1 the Public button,
+// 2 none (Public drawn disabled).
+constexpr std::uint8_t option_rec(std::uint8_t crime) {
+  switch (crime) {
+    case 1:
+    case 7:
+    case 14: return 1;
+    case 25:
+    case 27:
+    case 28: return 0;
+    default: return 2;
+  }
+}
+// The option bits the card offers for a crime type.
+constexpr std::uint16_t allowed_flags(std::uint8_t crime) {
+  const std::uint8_t r = option_rec(crime);
+  return r == 1 ? 0x302 : r == 0 ? 0x106 : 0x102;
+}
+
+// One of the card's two layout tables: the lieutenants page's (with the
+// picture drawn over the finished card) and the one beside the big map.
+inline constexpr std::uint32_t JOB_CARD_BASE = 0x7ACC48, SPREAD_OFFSET = 260;
+struct JobRecs {
+  using Spr = org_rec::Pair<org_rec::SprRec>;
+  using Btn = org_rec::Pair<org_rec::BtnRec>;
+  using Text = org_rec::Pair<org_rec::TextRec>;
+  Spr back;
+  std::optional<Spr> top;
+  Btn close, opt_priority, opt_repeat, opt_wait, opt_public, give;
+  Spr men_digits;
+  Btn men_tip;  // the digits' record read as a button, for its tooltip
+  Btn prev, next, edit;
+  std::array<Text, 4> boxes;
+
+  // Whole or absent; `spread` reads the second table; `seen` collects the
+  // records' addresses in reading order.
+  static std::optional<JobRecs> load(org_rec::Bytes exe, bool spread,
+                                     std::vector<org_rec::walk::Lister::Entry>* seen = nullptr);
+  bool operator==(const JobRecs&) const = default;
+};
+// The process's tables over the organiser's executable, read once; null when absent.
+const JobRecs* card_recs();
+const JobRecs* spread_recs();
+
+// The most men the card offers the lieutenant for a crime type, 1 to 255.
+std::uint8_t manpower_max(const sim::world::World& w, std::uint32_t lt, std::uint8_t crime);
+// Men fitted to the frames of the digits' sheet, at least 1.
+std::int32_t fit_men(const org_art::OrgArt& oa, const org_rec::SprRec& digits, std::int32_t men);
+// Registers the men digits' tooltip over `drawn`.
+void manpower_tip(const gfx::Frame& f, const org_art::OrgArt& oa, const JobRecs& r, const gfx::Rect& drawn,
+                  std::int32_t ox, std::int32_t oy);
+
+// The four rows of a new order: the person, the order word, the target, nothing.
+std::array<std::string, 4> rows(const session::Session& s, std::optional<std::uint32_t> person, std::uint8_t crime,
+                                const std::optional<sim::orders::order_issue::Target>& target);
+// The four rows of a stored order.
+std::array<std::string, 4> viewed_order_rows(const session::Session& s, std::optional<std::uint32_t> person,
+                                             const sim::orders::order_issue::PlanLine& line);
+// The text broken at spaces into lines no wider than `width` in the art's
+// font; a word wider than that stands alone.
+std::vector<std::string> wrap_text(const gfx::Art& art, std::string_view text, std::int32_t width);
 
 // The target a stored order names: its person, else the building at its
 // tile when it covers no cells and the tile lies on the city.
@@ -34,5 +112,15 @@ std::optional<sim::orders::order_issue::Target> plan_target(const sim::world::Wo
 // Opens the job card on a crime type, from a stored order when one is given.
 void card_open(Organiser& o, session::Session& s, std::uint8_t crime,
                const std::optional<sim::orders::order_issue::PlanLine>& from);
+
+// Draws the card with the page table or, `spread`, the one beside the big
+// map; false when it was not drawn (no art, table or lieutenant, or a
+// viewed lieutenant without plans).
+bool jobcard_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool spread);
+// The same over a given art and table.
+bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const JobRecs& r,
+             session::Session& s, bool spread);
+// The card shows an order being composed, not a stored one.
+bool is_new(const Organiser& o);
 
 }  // namespace game::organiser::orders

@@ -419,7 +419,7 @@ void CardSel::biz_changed(session::Session& s) {
   if (b.group == 2) {
     b.front_pending = false;
     b.front.dirs.fill(2);
-    b.front_pick.reset();
+    b.front.selected.reset();
     b.front.base_x = x;
     b.front.base_y = y;
     const std::uint32_t slot = player_slot(w);
@@ -449,13 +449,13 @@ void CardSel::biz_changed(session::Session& s) {
     } else {
       b.front.row_set.fill(0);
       b.front.ok = 2;
-      b.front_cancel = 0;
+      b.front.cancel = 0;
       const Ctx ctx = Ctx::make(w, slot);
-      b.front_rows.clear();
-      for (std::size_t d = 0; d < 8 && b.front_rows.size() < std::min<std::uint32_t>(usable, 8); ++d)
+      b.front.row_texts.clear();
+      for (std::size_t d = 0; d < 8 && b.front.row_texts.size() < std::min<std::uint32_t>(usable, 8); ++d)
         if (b.front.dirs[d] == 0)
-          b.front_rows.push_back(ctx.building_name(x + money::DIR_STEP[d][0], y + money::DIR_STEP[d][1]));
-      b.front.rows = static_cast<std::uint32_t>(b.front_rows.size());
+          b.front.row_texts.push_back(ctx.building_name(x + money::DIR_STEP[d][0], y + money::DIR_STEP[d][1]));
+      b.front.rows = static_cast<std::uint32_t>(b.front.row_texts.size());
       for (auto& row : b.front.table) row.fill(0);
       struct Side {
         std::int32_t dx, dy;

@@ -62,6 +62,8 @@ struct OrdUi {
   std::vector<Xy> view_cells;
   std::optional<CardSel> job_card;
   std::int32_t level = 2;
+  // The business panel's value kept from one card to the next.
+  std::uint64_t biz_memory = 0;
   std::optional<KeptPlan> kept;
   VoiceReq voice_req;
   // Viewing's calls into the card and the plan panel; null: the standard ones.
@@ -82,6 +84,8 @@ struct State {
   ClipUi clip;
   // The orders panel's form and the viewed plan.
   OrdUi ord;
+  // The business front panel beside the big map takes clicks.
+  bool fix_gu23 = false;
   bool operator==(const State&) const = default;
 };
 

@@ -399,7 +399,7 @@ TEST(BizFront, FrontOfABusinessThatNeedsOne) {
       EXPECT_TRUE(c.rows[1]->starts_with("Behind ")) << *c.rows[1];
     }
     if (!r.chooser) continue;
-    EXPECT_EQ(c.biz->front_rows.size(), 2u);
+    EXPECT_EQ(c.biz->front.row_texts.size(), 2u);
     EXPECT_EQ(c.biz->front.dirs, (std::array<std::uint8_t, 8>{0, 2, 0, 2, 2, 2, 2, 2}));
     CardSel cancelled = c;
     cancelled.front_cancel(s);
