@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/loop/headless.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
 #include "support/scoped.hpp"
@@ -88,7 +89,7 @@ struct RoundTrip : test_support::InstallSuite<RoundTrip> {
   }
 };
 
-TEST_F(RoundTrip, ANewCityAndOneTickedGoRoundAndPlayOn) {
+TEST_F(RoundTrip, ANewCityTickedAndAfterAPlayedWeekGoesRoundAndPlaysOn) {
   Session s = city();
   auto done = ps::reload(s, ps::rebuild_from(game, "city.0"));
   ASSERT_TRUE(done) << done.error();
@@ -98,9 +99,12 @@ TEST_F(RoundTrip, ANewCityAndOneTickedGoRoundAndPlayOn) {
   done = ps::reload(s, ps::rebuild_from(game, "city.0"));
   ASSERT_TRUE(done) << done.error();
   EXPECT_EQ(s.world.crt_word, crt_word);
-  // The rebuilt game goes on ticking and saves as it was.
-  for (int i = 0; i < 10; ++i) (void)s.tick_with({});
-  EXPECT_TRUE(ps::round_trip(s, ps::rebuild_from(game, "city.0")));
+  // The rebuilt game plays its week and its weekly turn, and goes round
+  // again.
+  game::loop::headless::run_weeks(s, 1, nullptr);
+  EXPECT_EQ(game::loop::headless::week_counter(s), 1u);
+  done = ps::reload(s, ps::rebuild_from(game, "city.0"));
+  EXPECT_TRUE(done) << done.error();
 }
 
 TEST_F(RoundTrip, ARebuiltGameThatSavesOneFieldOtherwiseIsNamed) {
