@@ -6,14 +6,13 @@
 #include <system_error>
 
 #include "base/text.hpp"
+#include "game/audio/ambient/rules.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
 #include "game/loop/scripted.hpp"
 #include "game/loop/playscript/reload.hpp"
 #include "game/loop/playscript/stall.hpp"
-#include "game/audio/ambient/rules.hpp"
-#include "game/loop/org_result.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
