@@ -260,6 +260,11 @@ class ViewDouble : public game::loop::ViewHost {
   // The organiser's place; none draws it over the whole frame.
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place_answer = std::pair{0, 0};
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override { return org_place_answer; }
+  std::vector<std::string> org_read_out_answer;
+  std::vector<std::string> org_read_out(OrgReadOut what) const override {
+    note("org_read_out", {std::int64_t(what)});
+    return org_read_out_answer;
+  }
   game::loop::OrgSounds org_sounds_answer;
   game::loop::OrgSounds org_take_sounds() override {
     note("org_take_sounds", {});

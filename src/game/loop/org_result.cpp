@@ -78,21 +78,26 @@ bool org_frame(session::Session& s, Ui& ui) {
   if (!h.organiser_open()) return rebuild;
   org_result(s, ui, h.org_update(s));
   if (h.organiser_open() && h.org_take_new_world()) {
-    if (h.street_present()) h.orders_clear(s);
-    ui.plan_press = PlanPress{};
-    ui.picking.reset();
-    ui.plan_area = PlanArea{};
-    ui.follow = false;
-    for (Win w : {Win::Building, Win::Popup, Win::Tagged, Win::LtList})
-      for (std::int32_t i = h.count(w) - 1; i >= 0; --i) h.close(w, i);
-    h.take_roof();
-    h.balloons_clear();
-    PlanView& p = ui.plan_view;
-    p.off_x = plan_scroll_for(p.off_x + p.w / 2, p.w, 32 * s.world.city_width());
-    p.off_y = plan_scroll_for(p.off_y + p.h / 2, p.h, 32 * s.world.city_height());
+    new_world(s, ui);
     rebuild = true;
   }
   return rebuild;
+}
+
+void new_world(session::Session& s, Ui& ui) {
+  ViewHost& h = *ui.views;
+  if (h.street_present()) h.orders_clear(s);
+  ui.plan_press = PlanPress{};
+  ui.picking.reset();
+  ui.plan_area = PlanArea{};
+  ui.follow = false;
+  for (Win w : {Win::Building, Win::Popup, Win::Tagged, Win::LtList})
+    for (std::int32_t i = h.count(w) - 1; i >= 0; --i) h.close(w, i);
+  h.take_roof();
+  h.balloons_clear();
+  PlanView& p = ui.plan_view;
+  p.off_x = plan_scroll_for(p.off_x + p.w / 2, p.w, 32 * s.world.city_width());
+  p.off_y = plan_scroll_for(p.off_y + p.h / 2, p.h, 32 * s.world.city_height());
 }
 
 }  // namespace game::loop

@@ -10,4 +10,9 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r);
 // own; true when the plan markers must be rebuilt.
 bool org_frame(session::Session& s, Ui& ui);
 
+// The views after the session's world was replaced: the street's orders,
+// the plan's selection, pick and area, the floating windows, the rooftop
+// and the balloons dropped, the plan's scroll kept inside the new city.
+void new_world(session::Session& s, Ui& ui);
+
 }  // namespace game::loop

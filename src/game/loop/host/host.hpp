@@ -176,6 +176,7 @@ class Host final : public ViewHost {
   void org_set_page(std::int32_t) override;
   void org_fire_tab(session::Session&, std::int32_t) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override;
+  std::vector<std::string> org_read_out(OrgReadOut what) const override;
   bool org_sub_open() const override;
   bool org_edit_focus() const override;
   bool org_keys_covered(std::int32_t, std::int32_t) const override;

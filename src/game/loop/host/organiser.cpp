@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/organiser/input.hpp"
 #include "game/organiser/pages/autosave.hpp"
@@ -135,6 +136,19 @@ void Host::org_fire_tab(session::Session& s, std::int32_t page) {
 
 std::optional<std::pair<std::int32_t, std::int32_t>> Host::org_place() const {
   base::not_built("game::organiser::Organiser::placement");
+}
+
+std::vector<std::string> Host::org_read_out(OrgReadOut what) const {
+  if (!org_) return {};
+  switch (what) {
+    case OrgReadOut::Buttons: return org_->button_list();
+    case OrgReadOut::Boxes: return org_->box_texts();
+    case OrgReadOut::Tips: break;
+  }
+  std::vector<std::string> out;
+  for (const organiser::TipZone& z : org_->tip_zones())
+    out.push_back(base::cat(z.x, ",", z.y, " ", z.w, "x", z.h, " tip ", z.number));
+  return out;
 }
 
 bool Host::org_sub_open() const { return false; }

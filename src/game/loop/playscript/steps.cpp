@@ -6,10 +6,12 @@
 #include <system_error>
 
 #include "base/text.hpp"
+#include "game/audio/ambient/rules.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
 #include "game/loop/scripted.hpp"
+#include "game/loop/playscript/reload.hpp"
 #include "game/loop/playscript/stall.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
@@ -22,11 +24,9 @@ namespace game::loop::playscript {
 namespace {
 
 bool available(const Step& st) {
-  if (st.op == Op::Print) return st.what == Print::Prefs;
+  if (st.op == Op::Print) return st.what != Print::Running && st.what != Print::Biz;
   switch (st.op) {
     case Op::ShiftF11:
-    case Op::Wait:
-    case Op::Reload:
     case Op::PickNear:
     case Op::PickPoints:
       return false;
@@ -131,6 +131,71 @@ std::expected<void, std::string> png(Context& c, const Step& st) {
   return {};
 }
 
+// The read-outs: a count line ("buttons: 3"), then one line an item.
+void print(Context& c, const Step& st) {
+  const std::string_view what = print_name(st.what);
+  const auto lines = [&](const std::vector<std::string>& items, std::string_view each) {
+    c.print(base::cat(what, ": ", items.size()));
+    for (const std::string& l : items) c.print(each.empty() ? l : base::cat(each, " ", l));
+  };
+  ViewHost& v = *c.ui.views;
+  switch (st.what) {
+    case Print::Buttons:
+    case Print::Tips:
+    case Print::Boxes: {
+      // What the organiser registers is what its last frame drew.
+      Input in(c, {});
+      scripted::compose(in.run);
+      using R = ViewHost::OrgReadOut;
+      const R r = st.what == Print::Buttons ? R::Buttons : st.what == Print::Tips ? R::Tips : R::Boxes;
+      lines(v.org_read_out(r), st.what == Print::Buttons ? "button" : st.what == Print::Tips ? "" : "box");
+      break;
+    }
+    case Print::Info: lines(v.info_lines(c.s, c.ui.plan_press, c.markers), "info"); break;
+    case Print::Look: {
+      const PlanPress& f = c.ui.plan_press;
+      if (f.kind != 1 || f.a < 0 || std::size_t(f.a) >= c.s.world.objects.size()) {
+        c.print("look: no object selected on the plan");
+        break;
+      }
+      const auto l = audio::ambient::person_look(c.s.world, sim::world::object::ObjId(f.a));
+      c.print(base::cat("look #", f.a, ": gender ", int(l.gender), ", kind ", int(l.kind), ", bits ", int(l.bits),
+                        ", anim ", int(l.anim), ", fields ", int(l.f_0f), " ", int(l.f_11), " ", int(l.f_58)));
+      break;
+    }
+    case Print::Markers: {
+      std::vector<std::string> items;
+      for (const plan::Marker& m : v.markers(c.s))
+        items.push_back(base::cat("#", m.id, m.vehicle ? " vehicle" : " person", " at ", m.x, ",", m.y,
+                                  m.gang ? base::cat(", gang ", *m.gang) : std::string()));
+      lines(items, "marker");
+      break;
+    }
+    case Print::Prefs: {
+      const shell::prefs::Prefs p = shell::prefs::get();
+      for (const auto& [name, value] : p.values()) c.print(base::cat("pref ", name, " = ", value));
+      for (const auto& [name, value] : p.strings()) c.print(base::cat("pref ", name, " = \"", value, "\""));
+      break;
+    }
+    case Print::Running:
+    case Print::Biz: break;  // refused before the run
+  }
+}
+
+// The round trip; the game goes on with the rebuilt world, the views as
+// after a load.
+std::expected<void, std::string> reload(Context& c, const Step& st) {
+  if (!c.dir) return fail(st, "reload: no installed game to load the assets from");
+  const std::filesystem::path name = c.s.path.empty() ? std::filesystem::path("reload") : c.s.path;
+  auto done = playscript::reload(c.s, rebuild_from(*c.dir, name));
+  if (!done) return fail(st, done.error());
+  new_world(c.s, c.ui);
+  c.markers = c.ui.views->markers(c.s);
+  // The weeks played so far, as the run's last line counts them.
+  c.print(base::cat("reloaded week ", headless::week_counter(c.s).value_or(0), ": the saves hold the same records"));
+  return {};
+}
+
 std::expected<void, std::string> save(Context& c, const Step& st) {
   const std::filesystem::path folder = session::user_data_path("Saved Games");
   std::error_code ec;
@@ -225,13 +290,13 @@ std::expected<void, std::string> run_steps(Context& c, const Script& script) {
         break;
       case Op::Week: done = week(c, st); break;
       case Op::F9: f9(c); break;
-      case Op::Print: {
-        // Only the preferences so far (the others are refused up front).
-        const shell::prefs::Prefs p = shell::prefs::get();
-        for (const auto& [name, value] : p.values()) c.print(base::cat("pref ", name, " = ", value));
-        for (const auto& [name, value] : p.strings()) c.print(base::cat("pref ", name, " = \"", value, "\""));
+      case Op::Print: print(c, st); break;
+      case Op::Wait:
+        // The views' clock: balloons, labels, double clicks and the title.
+        frame_hooks(c.frame, c.art, c.s, c.ui, c.markers).advance(st.n);
+        c.print(base::cat("wait ", st.n, " ms"));
         break;
-      }
+      case Op::Reload: done = reload(c, st); break;
       case Op::Zoom: {
         const std::uint32_t z = shell::edition::set_street_zoom(st.n);
         c.print(base::cat("street zoom ", shell::edition::street_zoom_name(z)));

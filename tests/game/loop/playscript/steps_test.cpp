@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/prefs.hpp"
+#include "game/views/street/balloons.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/view_double.hpp"
 
@@ -81,8 +83,7 @@ TEST_F(PlayScriptSteps, InterfaceStepsReachTheirRoutinesAndExpectReadsTheLastSte
 }
 
 TEST_F(PlayScriptSteps, StepsNotAvailableYetAreRefusedBeforeAnyStepRuns) {
-  for (std::string_view step : {"shiftf11", "wait 10", "reload", "print buttons", "print markers", "pick-near 1,2",
-                                "pick-points"}) {
+  for (std::string_view step : {"shiftf11", "print running", "print biz", "pick-near 1,2", "pick-points"}) {
     lines.clear();
     const std::string text = "png c.png\n" + std::string(step) + "\n";
     auto done = play(text);
@@ -119,6 +120,68 @@ TEST_F(PlayScriptSteps, PrintPrefsListsTheLiveValues) {
   const game::shell::prefs::Prefs p = game::shell::prefs::get();
   ASSERT_EQ(lines.size(), p.values().size() + p.strings().size());
   EXPECT_EQ(lines[0], "pref " + p.values()[0].first + " = " + std::to_string(p.values()[0].second));
+}
+
+TEST_F(PlayScriptSteps, PrintReadsOutWhatTheViewsGiveACountLineFirst) {
+  views->organiser = true;
+  views->org_read_out_answer = {"127,109 54x18 Nav(3)", "5,5 10x10 Pg(OptPanel(Save))"};
+  views->info_lines_answer = {"Gang (0x0b) #1"};
+  views->markers_answer = {game::views::plan::Marker{2, 2, 1, 40, 50, false},
+                           game::views::plan::Marker{std::nullopt, 5, 3, 7, 8, true}};
+  struct Case {
+    std::string_view step;
+    Lines want;
+  };
+  const Case cases[] = {
+      {"print buttons", {"buttons: 2", "button 127,109 54x18 Nav(3)", "button 5,5 10x10 Pg(OptPanel(Save))"}},
+      {"print tips", {"tips: 2", "127,109 54x18 Nav(3)", "5,5 10x10 Pg(OptPanel(Save))"}},
+      {"print boxes", {"boxes: 2", "box 127,109 54x18 Nav(3)", "box 5,5 10x10 Pg(OptPanel(Save))"}},
+      {"print info", {"info: 1", "info Gang (0x0b) #1"}},
+      {"print markers", {"markers: 2", "marker #1 person at 40,50, gang 2", "marker #3 vehicle at 7,8"}},
+      {"print look", {"look: no object selected on the plan"}},
+  };
+  for (const Case& c : cases) {
+    lines.clear();
+    auto done = play(std::string(c.step) + "\nexpect " + c.want.back());
+    ASSERT_TRUE(done.has_value()) << c.step << ": " << done.error();
+    EXPECT_EQ(lines, c.want) << c.step;
+  }
+  // The organiser's read-outs come after a frame is composed.
+  lines.clear();
+  ASSERT_TRUE(play("print tips").has_value());
+  const auto calls = views->take();
+  const auto drawn = std::find(calls.begin(), calls.end(), "org_draw()");
+  const auto read = std::find(calls.begin(), calls.end(), "org_read_out(1)");
+  ASSERT_NE(read, calls.end());
+  EXPECT_LT(drawn, read);
+
+  // A selected object that is not a person looks like none; one past the
+  // store is no selection.
+  ui.plan_press = game::loop::PlanPress{1, 1};
+  lines.clear();
+  ASSERT_TRUE(play("print look").has_value());
+  EXPECT_EQ(lines, (Lines{"look #1: gender 2, kind 0, bits 0, anim 0, fields 0 0 0"}));
+  ui.plan_press = game::loop::PlanPress{1, std::int32_t(s.world.objects.size())};
+  lines.clear();
+  ASSERT_TRUE(play("print look").has_value());
+  EXPECT_EQ(lines, (Lines{"look: no object selected on the plan"}));
+}
+
+TEST_F(PlayScriptSteps, WaitAdvancesTheViewsClock) {
+  const std::uint64_t skew = game::views::street::SKEW.load(), ms = ui.ui_ms;
+  auto done = play("wait 4001\nwait 0\nexpect wait 0 ms");
+  const std::uint64_t skew_after = game::views::street::SKEW.load();
+  game::views::street::SKEW.store(skew);
+  ASSERT_TRUE(done.has_value()) << done.error();
+  EXPECT_EQ(skew_after, skew + 4001);
+  EXPECT_EQ(ui.ui_ms, ms + 4001);
+  EXPECT_EQ(lines, (Lines{"wait 4001 ms", "wait 0 ms"}));
+}
+
+TEST_F(PlayScriptSteps, ReloadWithoutAnInstalledGameIsRefused) {
+  auto done = play("ticks 0\nreload");
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(done.error(), "script 2: reload: no installed game to load the assets from");
 }
 
 TEST_F(PlayScriptSteps, AnOrganiserThatStaysBusyStalls) {

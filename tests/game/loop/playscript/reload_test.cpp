@@ -1,0 +1,135 @@
+// The save round trip of a running game: the saves' first difference
+// past the normalisations, and the whole trip on cities of the synthetic
+// installation, with one rebuilt field changed.
+#include "game/loop/playscript/reload.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/loop/headless.hpp"
+#include "game/shell/crt.hpp"
+#include "game/shell/setup.hpp"
+#include "support/scoped.hpp"
+#include "support/synth_install.hpp"
+#include "synth/install.hpp"
+#include "synth/save.hpp"
+
+namespace {
+
+namespace ps = game::loop::playscript;
+using formats::save::Save;
+using game::session::Session;
+
+TEST(SaveDifference, NamesTheFirstDifferingListRecordOrChunk) {
+  auto made = synth::make_save(synth::SaveSpec{});
+  ASSERT_TRUE(made) << made.error().display();
+  const Save& first = *made;
+  ASSERT_FALSE(first.refs.tiles.empty());
+  ASSERT_FALSE(first.raw.empty());
+
+  struct Case {
+    std::string name;
+    void (*edit)(Save&);
+    std::string want;  // "" for none
+  };
+  std::string furniture;
+  for (std::size_t b = 0; b < first.game.city.blocks.size() && furniture.empty(); ++b)
+    for (std::size_t t = 0; t < first.game.city.blocks.get(b)->tiles.size() && furniture.empty(); ++t)
+      if (const auto& subs = first.game.city.blocks.get(b)->tiles[t].base.subs; subs.size() == 2 && subs[0] != subs[1])
+        furniture = "records: game.city.blocks[" + std::to_string(b) + "].tiles[" + std::to_string(t) + "].base.subs[0]";
+  ASSERT_FALSE(furniture.empty()) << "no tile with two pieces of street furniture";
+
+  const Case cases[] = {
+      {"the same save", [](Save&) {}, ""},
+      {"a chunk's stored word", [](Save& s) { s.raw.front().word = 7; }, ""},
+      {"the city's stored random value", [](Save& s) { s.game.city.v_00 += 1; }, ""},
+      {"a reference", [](Save& s) { s.refs.tiles[0].block += 1; }, "reference lists: refs.tiles[0].block"},
+      {"a shorter reference list", [](Save& s) { s.refs.tiles.pop_back(); },
+       "reference lists: refs.tiles[len " + std::to_string(first.refs.tiles.size()) + " vs " +
+           std::to_string(first.refs.tiles.size() - 1) + "]"},
+      {"a city record", [](Save& s) { s.game.city.v_04 += 1; }, "records: game.city.v_04"},
+      {"a chunk's bytes", [](Save& s) { s.raw.back().bytes.push_back(1); },
+       "chunks: chunk " + std::to_string(int(first.raw.back().id)) + ": " +
+           std::to_string(first.raw.back().bytes.size()) + " bytes -> " +
+           std::to_string(first.raw.back().bytes.size() + 1) + " bytes"},
+  };
+  // A load reverses every tile's street furniture.
+  const auto reloaded = [](Save s) {
+    for (auto& block : s.game.city.blocks.iter_mut())
+      for (auto& tile : block.tiles) std::reverse(tile.base.subs.begin(), tile.base.subs.end());
+    return s;
+  };
+  for (const Case& c : cases) {
+    Save again = reloaded(first);
+    c.edit(again);
+    const auto d = ps::save_difference(first, again);
+    EXPECT_EQ(d.value_or(""), c.want) << c.name;
+  }
+  // Furniture left in its saved order is a difference.
+  const auto d = ps::save_difference(first, first);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->starts_with(furniture)) << *d;
+}
+
+struct RoundTrip : test_support::InstallSuite<RoundTrip> {
+  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  test_support::TempDir cwd;
+  test_support::ScopedCwd at{cwd.path()};
+  game::shell::crt::StateGuard crt;
+  formats::GameDir game = formats::GameDir::from_root(dir_->path());
+
+  Session city() {
+    auto s = Session::new_city_with_clock(game, game::shell::setup::Setup{}, game::shell::setup::Leader::standard(), 7,
+                                          {}, 40, 32, 4, std::nullopt);
+    EXPECT_TRUE(s) << s.error();
+    return s ? std::move(*s) : Session{};
+  }
+};
+
+TEST_F(RoundTrip, ANewCityTickedAndAfterAPlayedWeekGoesRoundAndPlaysOn) {
+  Session s = city();
+  auto done = ps::reload(s, ps::rebuild_from(game, "city.0"));
+  ASSERT_TRUE(done) << done.error();
+
+  for (int i = 0; i < 40; ++i) (void)s.tick_with({});
+  const std::uint32_t crt_word = s.world.crt_word;
+  done = ps::reload(s, ps::rebuild_from(game, "city.0"));
+  ASSERT_TRUE(done) << done.error();
+  EXPECT_EQ(s.world.crt_word, crt_word);
+  // The rebuilt game plays its week and its weekly turn, and goes round
+  // again.
+  game::loop::headless::run_weeks(s, 1, nullptr);
+  EXPECT_EQ(game::loop::headless::week_counter(s), 1u);
+  done = ps::reload(s, ps::rebuild_from(game, "city.0"));
+  EXPECT_TRUE(done) << done.error();
+}
+
+TEST_F(RoundTrip, ARebuiltGameThatSavesOneFieldOtherwiseIsNamed) {
+  Session s = city();
+  const ps::Rebuild real = ps::rebuild_from(game, "city.0");
+  const std::uint32_t v_04 = s.world.game.city.v_04;
+  auto done = ps::round_trip(s, [&](std::span<const std::uint8_t> bytes) {
+    auto r = real(bytes);
+    if (r) r->world.game.city.v_04 += 1;
+    return r;
+  });
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error(), "reload: the saves differ: records: game.city.v_04");
+  // The running game is left as it was.
+  EXPECT_EQ(s.world.game.city.v_04, v_04);
+  ASSERT_TRUE(ps::round_trip(s, real));
+}
+
+TEST_F(RoundTrip, ARebuildThatFailsIsTheError) {
+  Session s = city();
+  auto done = ps::reload(s, [](std::span<const std::uint8_t>) -> std::expected<Session, std::string> {
+    return std::unexpected("city.0: cut short");
+  });
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error(), "reload: city.0: cut short");
+}
+
+}  // namespace
