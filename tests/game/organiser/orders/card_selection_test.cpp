@@ -10,6 +10,7 @@
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/card_fx.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/shell/names.hpp"
 #include "sim/ai/econ.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/news/location.hpp"
@@ -125,7 +126,7 @@ TEST_F(Card, DonationQuotesByTheBlocksValueBits) {
     EXPECT_EQ(c.amount, r.amount);
     EXPECT_EQ(c.rows[2], base::cat("$", r.amount));
     EXPECT_EQ(c.person, r.who);
-    EXPECT_EQ(c.rows[1], base::cat("person #", r.who));
+    EXPECT_EQ(c.rows[1], game::shell::names::person(w(), r.who).value_or(base::cat("person #", r.who)));
     EXPECT_TRUE(c.cost_row);
     EXPECT_EQ(c.mode, 2);
     EXPECT_TRUE(c.ready);
