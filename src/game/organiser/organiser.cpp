@@ -84,6 +84,7 @@ Organiser Organiser::make() {
   o.fix_gu5 = fixes.has("GU5");
   o.money.fix_gu22 = fixes.has("GU22");
   o.fix_gu16 = fixes.has("GU16");
+  o.fix_gu15 = fixes.has("GU15");
   o.people.fix_gu24 = fixes.has("GU24");
   o.people.fix_gu14 = fixes.has("GU14");
   o.orders.clip.fix_gu18 = fixes.has("GU18");
