@@ -290,7 +290,8 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
     default:
       break;
   }
-  const Pick p = c.click(b, value < 0 ? 0 : static_cast<std::size_t>(value));
+  if (value < 0) return;  // no strip cell or row has a negative index
+  const Pick p = c.click(b, static_cast<std::size_t>(value));
   sync(o);
   if (p) clip_pick(o, s, *p);
 }
