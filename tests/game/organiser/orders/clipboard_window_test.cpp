@@ -8,6 +8,7 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/orders/panel.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 
@@ -326,6 +327,8 @@ TEST_F(Window, OpenCloseAndRowClicks) {
   EXPECT_TRUE(o.orders.marked.empty());
   clip_click(o, s, ClipBtn::Row, 1);
   EXPECT_EQ(c().selected, 1u);
+  clip_click(o, s, ClipBtn::Row, -1);
+  EXPECT_EQ(c().selected, 1u);
   clip_click(o, s, ClipBtn::Close, 0);
   EXPECT_FALSE(c().is_open);
   EXPECT_FALSE(o.orders.clip_open);
@@ -338,6 +341,35 @@ TEST_F(Window, OpenCloseAndRowClicks) {
   EXPECT_TRUE(c().open_blocked);
   clip_click(o, s, ClipBtn::Open, 0);
   EXPECT_FALSE(c().is_open);
+}
+
+TEST_F(Window, PickerOpensOnBuildingAndPersonKindsOnly) {
+  struct Case {
+    std::uint8_t cls;
+    bool rows, handled, open;
+    std::uint8_t mode;
+  };
+  const std::vector<Case> cases = {{1, true, true, true, 1}, {2, true, true, true, 0}, {1, false, true, false, 0},
+                                   {3, true, false, false, 0}, {4, true, false, false, 0}};
+  for (const Case& k : cases) {
+    std::optional<std::size_t> row;
+    for (std::size_t i = 0; i < ORDER_KINDS.size() && !row; ++i)
+      if (sim::orders::order_issue::target_class(ORDER_KINDS[i].crime) == k.cls) row = i;
+    ASSERT_TRUE(row) << int{k.cls};
+    modes = shape();
+    if (k.rows) modes[k.mode][0][0] = people(2);
+    c() = ClipUi{};
+    c().calls = &calls;
+    o.orders.ord.kind = *row;
+    o.orders.ord.message = "kept";
+    EXPECT_EQ(clip_take_pick(o, s), k.handled) << int{k.cls};
+    EXPECT_EQ(c().is_open, k.open) << int{k.cls};
+    EXPECT_EQ(o.orders.clip_open, k.open) << int{k.cls};
+    if (k.open) {
+      EXPECT_EQ(c().mode, k.mode);
+    }
+    EXPECT_EQ(o.orders.ord.message, k.handled && !k.open ? std::string(NO_TARGETS) : "kept") << int{k.cls};
+  }
 }
 
 TEST_F(Window, PickedRowsGoToTheirUsers) {
