@@ -86,6 +86,7 @@ Organiser Organiser::make() {
   o.fix_gu16 = fixes.has("GU16");
   o.reports.fix_gu10 = fixes.has("GU10");
   o.reports.fix_gu27 = fixes.has("GU27");
+  o.fix_gu15 = fixes.has("GU15");
   o.people.fix_gu24 = fixes.has("GU24");
   o.people.fix_gu14 = fixes.has("GU14");
   o.orders.clip.fix_gu18 = fixes.has("GU18");

@@ -198,6 +198,8 @@ struct Organiser {
   // The windows floating over the maps.
   mapwins::MapWins windows;
   bool fix_gu16 = false;
+  // The clipboard of a recruit card offers all of its list.
+  bool fix_gu15 = false;
 
   // The pages' painters and handlers.
   PageCalls calls = PageCalls::standard();

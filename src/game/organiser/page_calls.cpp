@@ -20,9 +20,11 @@
 #include "game/organiser/orders/card_panels.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
@@ -97,7 +99,7 @@ void add_painters(PageCalls& c) {
   };
   c.lt_left_rest = people::lt_left_rest;
   c.lt_pay_draw = people::lt_pay_draw;
-  c.clip_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::clip_draw"); };
+  c.clip_draw = orders::clip_draw;
   c.biz_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::biz_draw"); };
   c.cost_panel_draw = orders::cost_panel_draw;
   c.jobcard_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t spread) {
@@ -113,7 +115,7 @@ void add_painters(PageCalls& c) {
   c.rep_draw_right = reports::rep_draw_right;
   c.rep_draw = reports::rep_draw;
   c.rep_draw_column_none = reports::rep_draw_column_none;
-  c.clip_button = [](Organiser&, F&) { base::not_built("game::organiser::Organiser::clip_button"); };
+  c.clip_button = orders::clip_button;
   c.mode_group = people::mode_group;
   c.people_list = people::people_list;
   c.details = people::details;
@@ -357,7 +359,7 @@ PageCalls PageCalls::standard() {
   c.biz_click = stop("game::organiser::Organiser::biz_click");
   c.biz_reopen = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::biz_reopen"); };
   c.ord_click = orders::ord_click;
-  c.clip_click = stop("game::organiser::Organiser::clip_click");
+  c.clip_click = orders::clip_click;
   c.orders_open = [](Organiser& o) { return o.orders.card_open; };
   c.new_order_open = [](Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; };
   c.card_sel_open = [](Organiser& o) { return o.orders.ord.job_card.has_value(); };
@@ -367,9 +369,10 @@ PageCalls PageCalls::standard() {
   };
   c.view_open = [](Organiser& o, Sess& s, std::uint32_t lt) { orders::view_open(o, s, lt, o.orders.ord.view_at); };
   c.clip_open_card = stop("game::organiser::Organiser::clip_open_card");
-  c.clip_open_picker = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::clip_open_picker"); };
-  c.pick_request = [](Organiser&, Sess&) -> std::optional<PickAsk> {
-    base::not_built("game::organiser::Organiser::pick_request");
+  c.clip_open_picker = orders::clip_open_picker;
+  c.pick_request = orders::pick_request;
+  c.plan_zoom = [](Organiser&, Sess&, std::pair<std::int32_t, std::int32_t>, bool) {
+    base::not_built("game::organiser::Organiser::plan_zoom");
   };
   c.rep_click = reports::rep_click;
   c.map_click = stop("game::organiser::Organiser::map_click");

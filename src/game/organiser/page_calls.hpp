@@ -319,6 +319,8 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&)> clip_open_card;
   std::function<bool(Organiser&, Sess&)> clip_open_picker;
   std::function<std::optional<PickAsk>(Organiser&, Sess&)> pick_request;
+  // Zooms a map panel onto a point (the maps page's when the flag is set).
+  std::function<void(Organiser&, Sess&, std::pair<std::int32_t, std::int32_t>, bool)> plan_zoom;
   // The reports pages and the map panels.
   std::function<void(Organiser&, Sess&, reports::RepBtn, std::int64_t)> rep_click;
   std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> map_click;

@@ -44,6 +44,27 @@ TEST(HostOrganiser, OpensAnswersAndCloses) {
   EXPECT_FALSE(v->organiser_open());
 }
 
+TEST(HostOrganiser, AParkedOrganiserComesBackOnTheAnswerAndTheClipboardRoutes) {
+  auto v = game::loop::standard_views();
+  game::session::Session s;
+  EXPECT_FALSE(v->park_organiser());  // nothing open
+  v->unpark_organiser(s, game::loop::PickAnswer{1, 1, false, 0, false});
+  EXPECT_FALSE(v->organiser_open());
+  v->open_organiser(s);
+  ASSERT_TRUE(v->park_organiser());
+  EXPECT_FALSE(v->organiser_open());
+  EXPECT_EQ(v->pick_prompt(), "");
+  // The loop closes the view over the city before it hands the answer back.
+  v->close_organiser();
+  v->unpark_organiser(s, game::loop::PickAnswer{0, 0, false, 0, true});
+  EXPECT_TRUE(v->organiser_open());
+  // A closed clipboard takes neither keys nor characters.
+  v->org_key(s, game::loop::ViewHost::KeyTo::clip, 40);
+  EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::clip, 'a'));
+  v->close_organiser();
+  EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::clip, 'a'));
+}
+
 TEST(HostOrganiser, TheWeekEndBoxOpensOnTheNewspaperWithoutADiplomacyBoxInAnEmptyCity) {
   auto v = game::loop::standard_views();
   game::session::Session s;

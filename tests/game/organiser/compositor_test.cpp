@@ -242,17 +242,18 @@ TEST_F(Compositor, TabsRaiseTheCurrentPageAndLeavesFollowThePage) {
   struct Case {
     Page page;
     std::uint32_t tab_ink, left_leaf2, right_leaf;
+    bool whole = false;  // the page's composition is built to its end
   };
   const Case cases[] = {
       {Page::Lieutenants, 11, 1, 40},
-      {Page::Accountant, 12, 1, 40},
+      {Page::Accountant, 12, 1, 40, true},
       {Page::Recruit, 10, 1, 40},    // no tab of its own
       {Page::Resources, 10, 21, 1},  // the second left leaf instead of the right one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.page.name()));
     gfx::Frame g(800, 600);
-    EXPECT_NE(frame(g, c.page), "");
+    EXPECT_EQ(frame(g, c.page) == "", c.whole);
     EXPECT_EQ(px(g, 60, 20), grey(c.tab_ink));
     EXPECT_EQ(px(g, 56, 49), grey(20));
     EXPECT_EQ(px(g, 44, 70), grey(c.left_leaf2));

@@ -268,6 +268,10 @@ class Host final : public ViewHost {
   std::size_t popup_next_ = 0;
   // The organiser while it is open.
   std::optional<organiser::Organiser> org_;
+  // The organiser put aside while a target is picked on the city, and the
+  // prompt shown meanwhile.
+  std::optional<organiser::Organiser> parked_;
+  std::string pick_prompt_;
   // The art and the session of the organiser's last call that named them,
   // for the questions that name none.
   const gfx::Art* org_art_ = nullptr;

@@ -9,6 +9,8 @@
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/organiser/input.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/pages/autosave.hpp"
 #include "game/session/session.hpp"
 #include "platform/win32/window.hpp"
@@ -22,6 +24,12 @@ OrgResult result_of(const organiser::OrgOutcome& o) {
   r.kind = static_cast<std::uint8_t>(o.kind);
   r.arg = o.kind == organiser::OrgOutcome::Kind::NewCity ? o.start : o.pick_kind;
   return r;
+}
+
+// The same, keeping a pick's prompt for the parked organiser.
+OrgResult result_of(const organiser::OrgOutcome& o, std::string& prompt) {
+  if (o.kind == organiser::OrgOutcome::Kind::Pick) prompt = o.prompt;
+  return result_of(o);
 }
 
 }  // namespace
@@ -53,10 +61,20 @@ void Host::close_organiser() {
   org_session_ = nullptr;
 }
 
-bool Host::park_organiser() { return false; }
+bool Host::park_organiser() {
+  if (!org_) return false;
+  parked_ = std::move(org_);
+  org_.reset();
+  return true;
+}
 
-void Host::unpark_organiser(session::Session&, const PickAnswer&) {
-  base::not_built("game::organiser::Organiser::picked");
+void Host::unpark_organiser(session::Session& s, const PickAnswer& answer) {
+  if (!parked_) return;
+  org_ = std::move(parked_);
+  parked_.reset();
+  org_session_ = &s;
+  if (!answer.cancelled)
+    organiser::orders::picked(*org_, s, answer.tx, answer.ty, answer.marker, static_cast<std::uint32_t>(answer.id));
 }
 
 bool Host::org_modal_miss(std::int32_t u, std::int32_t v) const { return org_ && org_->modal_blocks(u, v); }
@@ -77,7 +95,7 @@ bool Host::org_wins_press(const gfx::Art& art, session::Session& s, std::int32_t
 OrgResult Host::org_click(session::Session& s, std::int32_t u, std::int32_t v, bool) {
   if (!org_) return OrgResult{};
   org_session_ = &s;
-  return result_of(org_->click(s, u, v));
+  return result_of(org_->click(s, u, v), pick_prompt_);
 }
 
 OrgResult Host::org_release(session::Session& s, std::int32_t u, std::int32_t v) {
@@ -96,7 +114,7 @@ std::optional<std::int32_t> Host::org_help(std::int32_t u, std::int32_t v) const
 OrgResult Host::org_update(session::Session& s) {
   if (!org_) return OrgResult{};
   org_session_ = &s;
-  return result_of(org_->update(s));
+  return result_of(org_->update(s), pick_prompt_);
 }
 
 bool Host::org_take_new_world() {
@@ -163,12 +181,16 @@ std::optional<OrgResult> Host::org_hot_key(session::Session& s, std::uint32_t ke
   if (!org_) return std::nullopt;
   auto r = org_->hot_key(s, key, ctrl, covered);
   if (!r) return std::nullopt;
-  return result_of(*r);
+  return result_of(*r, pick_prompt_);
 }
 
 void Host::org_key(session::Session& s, KeyTo to, std::uint32_t code) {
   if (to == KeyTo::wins) {
     if (org_) org_->wins_key(s, code);
+    return;
+  }
+  if (to == KeyTo::clip) {
+    if (org_) organiser::orders::clip_key(*org_, s, code);
     return;
   }
   base::not_built("game::organiser::Organiser::biz_key");
@@ -180,6 +202,7 @@ bool Host::org_char(session::Session& s, KeyTo to, std::uint32_t c) {
     org_->wins_key(s, c);
     return true;
   }
+  if (to == KeyTo::clip) return org_ && organiser::orders::clip_char(*org_, c);
   base::not_built("game::organiser::Organiser::biz_char");
 }
 
@@ -237,7 +260,7 @@ std::optional<OrgResult> Host::org_enter(session::Session& s) {
   return OrgResult{};
 }
 
-std::string Host::pick_prompt() const { base::not_built("game::organiser::Organiser::pick_request"); }
+std::string Host::pick_prompt() const { return pick_prompt_; }
 
 bool Host::org_right_press(std::int32_t u, std::int32_t v) {
   if (!org_) return false;

@@ -366,7 +366,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   if (!(clip.is_open || clip.pending) || (c != 10 && c != 4)) return;
   std::vector<oi::Target> targets;
   for (const Item& row : clip.list()) targets.push_back(row.target);
-  if (clip_scan(o, w, targets, std::nullopt)) base::not_built("game::organiser::ltmap::LtMap::plan");
+  if (clip_scan(o, s, targets, std::nullopt)) base::not_built("game::organiser::ltmap::LtMap::plan");
 }
 
 bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const JobRecs& r,

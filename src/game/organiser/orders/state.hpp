@@ -10,6 +10,7 @@
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "game/views/plan/coords.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/object.hpp"
 
@@ -71,6 +72,16 @@ struct OrdUi {
   bool operator==(const OrdUi&) const = default;
 };
 
+// The rooftop window as picking reads it: its screen rectangle, scroll,
+// map extent in tiles with its margin, and a drag waiting for release.
+struct RoofView {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  std::int32_t scroll_x = 0, scroll_y = 0;
+  std::int32_t extent_w = 0, extent_h = 0, margin = 0;
+  bool drag_pending = false;
+  bool operator==(const RoofView&) const = default;
+};
+
 struct State {
   // The job card is open; the clipboard is open, and its second switch.
   bool card_open = false;
@@ -86,6 +97,11 @@ struct State {
   OrdUi ord;
   // The business front panel beside the big map takes clicks.
   bool fix_gu23 = false;
+  // The tiles a clipboard pick marks on the maps.
+  std::vector<Xy> marked;
+  // The lieutenant map panel's and the rooftop window's views while shown.
+  std::optional<views::plan::View> lt_panel;
+  std::optional<RoofView> roof_view;
   bool operator==(const State&) const = default;
 };
 
