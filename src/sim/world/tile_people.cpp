@@ -290,8 +290,9 @@ bool TilePeople::sync_stale_rider(ObjId id, std::optional<Tile> current) {
 namespace {
 
 // Nodes of the two bird maps taken out when a bird leaves or a tile empties,
-// kept (a few, per thread) for the next bird or tile instead of freed: a
-// bird flying from tile to tile allocates nothing. The maps hold the same
+// kept (up to a flock's worth of birds off the map at once, per thread) for
+// the next bird or tile instead of freed: a bird flying from tile to tile,
+// or off the map and back, allocates nothing. The maps hold the same
 // entries as without them.
 template <class Map>
 class SpareNodes {
@@ -299,6 +300,7 @@ class SpareNodes {
   void keep(typename Map::node_type n) {
     if (count_ < nodes_.size()) nodes_[count_++] = std::move(n);
   }
+  std::size_t count() const { return count_; }
   // Inserts the key, through a kept node when there is one, and hands its
   // value (a kept node's as it was left) to `set`.
   template <class F>
@@ -316,7 +318,7 @@ class SpareNodes {
   }
 
  private:
-  std::array<typename Map::node_type, 8> nodes_;
+  std::array<typename Map::node_type, 256> nodes_;
   std::size_t count_ = 0;
 };
 
@@ -325,11 +327,24 @@ using BirdTiles = std::map<Tile, std::vector<BirdKey>>;
 thread_local SpareNodes<BirdMap> spare_birds;
 thread_local SpareNodes<BirdTiles> spare_tiles;
 
-void index_add(BirdTiles& index, Tile t, BirdKey key) {
+constexpr std::size_t TILE_BIRDS = 8;
+
+// `birds` is the number of birds: the tiles can take no more nodes than
+// that, so the first tile found without a kept node stocks the nodes the
+// other tiles may still take, once, instead of one now and then.
+void index_add(BirdTiles& index, Tile t, BirdKey key, std::size_t birds) {
   auto it = index.find(t);
   if (it == index.end()) {
+    if (spare_tiles.count() == 0 && birds > index.size()) {
+      BirdTiles made;
+      for (std::size_t n = std::min<std::size_t>(birds - index.size(), 256); n > 0; --n) {
+        auto& keys = made.try_emplace(Tile{static_cast<std::int16_t>(n), 0}).first->second;
+        keys.reserve(TILE_BIRDS);
+      }
+      while (!made.empty()) spare_tiles.keep(made.extract(made.begin()));
+    }
     // A kept node's list is empty and keeps its storage.
-    it = spare_tiles.insert(index, t, [](std::vector<BirdKey>&) {});
+    it = spare_tiles.insert(index, t, [](std::vector<BirdKey>& keys) { keys.reserve(TILE_BIRDS); });
   }
   auto& keys = it->second;
   keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
@@ -357,7 +372,7 @@ void TilePeople::bird_join(std::uint32_t owner, std::uint8_t index, std::int16_t
   else
     spare_birds.insert(birds, key, [&](std::pair<Tile, std::uint64_t>& v) { v = {t, ++stamp}; });
   if (old) index_drop(bird_tiles, *old, key);
-  index_add(bird_tiles, t, key);
+  index_add(bird_tiles, t, key, birds.size());
 }
 
 void TilePeople::bird_leave(std::uint32_t owner, std::uint8_t index) {
