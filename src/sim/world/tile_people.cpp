@@ -290,26 +290,40 @@ bool TilePeople::sync_stale_rider(ObjId id, std::optional<Tile> current) {
 namespace {
 
 // Nodes of the two bird maps taken out when a bird leaves or a tile empties,
-// kept (up to a flock's worth of birds off the map at once, per thread) for
-// the next bird or tile instead of freed: a bird flying from tile to tile,
-// or off the map and back, allocates nothing. The maps hold the same
-// entries as without them.
+// kept (per thread) for the next bird or tile instead of freed: a bird
+// flying from tile to tile, or off the map and back, allocates nothing. The
+// maps hold the same entries as without them.
 template <class Map>
 class SpareNodes {
  public:
+  // Every node is kept: they are never more than the birds, or the tiles
+  // the birds stood on at once.
   void keep(typename Map::node_type n) {
-    if (count_ < nodes_.size()) nodes_[count_++] = std::move(n);
+    if (nodes_.capacity() < FEW) nodes_.reserve(FEW);
+    nodes_.push_back(std::move(n));
   }
-  std::size_t count() const { return count_; }
+  std::size_t count() const { return nodes_.size(); }
+  // Makes `n` nodes more, each value set by `set`, and keeps them, with
+  // room for `room` kept nodes.
+  template <class F>
+  void stock(std::size_t n, std::size_t room, F&& set) {
+    nodes_.reserve(std::max({nodes_.size() + n, room, FEW}));
+    Map made;
+    for (; n > 0; --n) {
+      set(made.try_emplace(typename Map::key_type{}).first->second);
+      nodes_.push_back(made.extract(made.begin()));
+    }
+  }
   // Inserts the key, through a kept node when there is one, and hands its
   // value (a kept node's as it was left) to `set`.
   template <class F>
   typename Map::iterator insert(Map& m, const typename Map::key_type& key, F&& set) {
     typename Map::iterator it;
-    if (count_ == 0) {
+    if (nodes_.empty()) {
       it = m.try_emplace(key).first;
     } else {
-      typename Map::node_type n = std::move(nodes_[--count_]);
+      typename Map::node_type n = std::move(nodes_.back());
+      nodes_.pop_back();
       n.key() = key;
       it = m.insert(std::move(n)).position;
     }
@@ -318,8 +332,8 @@ class SpareNodes {
   }
 
  private:
-  std::array<typename Map::node_type, 256> nodes_;
-  std::size_t count_ = 0;
+  static constexpr std::size_t FEW = 256;
+  std::vector<typename Map::node_type> nodes_;
 };
 
 using BirdMap = std::map<BirdKey, std::pair<Tile, std::uint64_t>>;
@@ -335,14 +349,8 @@ constexpr std::size_t TILE_BIRDS = 8;
 void index_add(BirdTiles& index, Tile t, BirdKey key, std::size_t birds) {
   auto it = index.find(t);
   if (it == index.end()) {
-    if (spare_tiles.count() == 0 && birds > index.size()) {
-      BirdTiles made;
-      for (std::size_t n = std::min<std::size_t>(birds - index.size(), 256); n > 0; --n) {
-        auto& keys = made.try_emplace(Tile{static_cast<std::int16_t>(n), 0}).first->second;
-        keys.reserve(TILE_BIRDS);
-      }
-      while (!made.empty()) spare_tiles.keep(made.extract(made.begin()));
-    }
+    if (spare_tiles.count() == 0 && birds > index.size())
+      spare_tiles.stock(birds - index.size(), birds, [](std::vector<BirdKey>& keys) { keys.reserve(TILE_BIRDS); });
     // A kept node's list is empty and keeps its storage.
     it = spare_tiles.insert(index, t, [](std::vector<BirdKey>& keys) { keys.reserve(TILE_BIRDS); });
   }
