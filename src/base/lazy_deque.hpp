@@ -7,7 +7,9 @@
 // behind a pointer made on the first insert; once made it is a std::deque
 // with the same element, reference and iterator rules. While the pointer is
 // empty the iterators are those of one shared empty deque, so begin() ==
-// end() and nothing can be written through them.
+// end() and nothing can be written through them. The deque, its map and its
+// blocks come from kept blocks (base/kept_alloc.hpp), so that a list that
+// is emptied and filled again over and over stops allocating.
 #include <algorithm>
 #include <compare>
 #include <cstddef>
@@ -17,12 +19,14 @@
 #include <memory>
 #include <utility>
 
+#include "base/kept_alloc.hpp"
+
 namespace base {
 
 template <class T>
 class LazyDeque {
  public:
-  using Deque = std::deque<T>;
+  using Deque = std::deque<T, KeptAlloc<T>>;
   using value_type = T;
   using allocator_type = typename Deque::allocator_type;
   using size_type = typename Deque::size_type;
@@ -38,20 +42,20 @@ class LazyDeque {
 
   LazyDeque() noexcept = default;
   explicit LazyDeque(size_type n) {
-    if (n) d_ = std::make_unique<Deque>(n);
+    if (n) d_ = make(n);
   }
   LazyDeque(size_type n, const T& v) {
-    if (n) d_ = std::make_unique<Deque>(n, v);
+    if (n) d_ = make(n, v);
   }
   template <std::input_iterator It>
   LazyDeque(It first, It last) {
-    if (first != last) d_ = std::make_unique<Deque>(first, last);
+    if (first != last) d_ = make(first, last);
   }
   LazyDeque(std::initializer_list<T> il) {
-    if (il.size()) d_ = std::make_unique<Deque>(il);
+    if (il.size()) d_ = make(il);
   }
   LazyDeque(const LazyDeque& o) {
-    if (!o.empty()) d_ = std::make_unique<Deque>(*o.d_);
+    if (!o.empty()) d_ = make(*o.d_);
   }
   LazyDeque(LazyDeque&& o) noexcept = default;
   ~LazyDeque() = default;
@@ -63,7 +67,7 @@ class LazyDeque {
     } else if (d_) {
       *d_ = *o.d_;
     } else {
-      d_ = std::make_unique<Deque>(*o.d_);
+      d_ = make(*o.d_);
     }
     return *this;
   }
@@ -196,7 +200,7 @@ class LazyDeque {
   }
   const Deque& view() const { return d_ ? *d_ : none(); }
   Deque& made() {
-    if (!d_) d_ = std::make_unique<Deque>();
+    if (!d_) d_ = make();
     return *d_;
   }
   // Runs an insert at pos; on an unmade list pos is its begin (== end),
@@ -208,7 +212,24 @@ class LazyDeque {
     return f(d, d.cbegin());
   }
 
-  std::unique_ptr<Deque> d_;
+  struct Drop {
+    void operator()(Deque* d) const noexcept {
+      d->~Deque();
+      kept::give(d, sizeof(Deque), alignof(Deque));
+    }
+  };
+  template <class... A>
+  static std::unique_ptr<Deque, Drop> make(A&&... a) {
+    void* at = kept::take(sizeof(Deque), alignof(Deque));
+    try {
+      return std::unique_ptr<Deque, Drop>(::new (at) Deque(std::forward<A>(a)...));
+    } catch (...) {
+      kept::give(at, sizeof(Deque), alignof(Deque));
+      throw;
+    }
+  }
+
+  std::unique_ptr<Deque, Drop> d_;
 };
 
 }  // namespace base

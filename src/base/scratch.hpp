@@ -2,8 +2,10 @@
 // Buffers a hot routine keeps between its calls instead of allocating them
 // again: one per depth of nesting and thread, so a nested call (the routine
 // reached again from inside itself) takes a buffer of its own.
+#include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <memory>
 
 namespace base {
 
@@ -33,6 +35,25 @@ class Scratch {
     return s;
   }
   T* item_;
+};
+
+// An array of flags whose storage is kept for the next call: a bool array,
+// not std::vector<bool>, so that it can be seen as a span of bools.
+class Flags {
+ public:
+  // n flags, all false.
+  bool* take(std::size_t n) {
+    if (n > size_) {
+      data_ = std::make_unique<bool[]>(n);
+      size_ = n;
+    }
+    std::fill_n(data_.get(), n, false);
+    return data_.get();
+  }
+
+ private:
+  std::unique_ptr<bool[]> data_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace base

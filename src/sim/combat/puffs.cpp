@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 
+#include "base/scratch.hpp"
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
 #include "sim/world/world.hpp"
 
@@ -39,9 +40,10 @@ void effect07_tick(formats::save::objects::chunks::Type07& puff, const vehicles:
 
 void tick(world::World& world, const vehicles::vehicle::SpriteFrames& frames) {
   auto& puffs = world.game.chunk19.type07s;
-  const auto live = std::make_unique<bool[]>(puffs.size());
+  base::Scratch<base::Flags> kept;
+  bool* const live = kept->take(puffs.size());
   for (std::size_t i = 0; i < puffs.size(); ++i) live[i] = puffs[i].f_18 == 0;
-  world.tile_people.retain_puffs(std::span<const bool>(live.get(), puffs.size()));
+  world.tile_people.retain_puffs(std::span<const bool>(live, puffs.size()));
   std::size_t out = 0;
   for (std::size_t i = 0; i < puffs.size(); ++i)
     if (live[i]) puffs[out++] = puffs[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
+#include "base/scratch.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/map/gang_bits/seen_tags.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -45,11 +46,6 @@ void move(World& w, ObjId id, std::string_view name, ObjId to, PersonFixCounts& 
   ++c.links_moved;
 }
 
-std::vector<ObjId> copy_of(const World& w, ObjId holder, std::string_view name) {
-  auto list = w.obj(holder).child_list(name);
-  return {list.begin(), list.end()};
-}
-
 bool route_link(const Link& l) { return l.field.size() >= 6 && l.field.starts_with("route."); }
 
 // The repair of one call from outside, with the ids on the path from it
@@ -58,7 +54,7 @@ bool route_link(const Link& l) { return l.field.size() >= 6 && l.field.starts_wi
 struct Walk {
   World& w;
   PersonFixCounts& c;
-  std::vector<ObjId> path;
+  std::vector<ObjId>& path;
 
   void slot54(ObjId id) {
     if (id >= w.objects.size() || w.is_dead(id)) return;
@@ -106,7 +102,10 @@ struct Walk {
   }
 
   void members(ObjId holder, std::string_view name) {
-    for (ObjId m : copy_of(w, holder, name)) slot54(m);
+    base::Scratch<std::vector<ObjId>> kept;
+    const auto list = w.obj(holder).child_list(name);
+    kept->assign(list.begin(), list.end());
+    for (ObjId m : *kept) slot54(m);
   }
 
   void gangster(ObjId id) {
@@ -151,7 +150,17 @@ struct Walk {
   }
 };
 
+// A walk's path in storage kept between calls, holding `first` when given.
+struct KeptPath {
+  base::Scratch<std::vector<ObjId>> kept;
+  explicit KeptPath(std::optional<ObjId> first) {
+    kept->clear();
+    if (first) kept->push_back(*first);
+  }
+};
+
 }  // namespace
+
 
 PersonFixCounts& PersonFixCounts::operator+=(const PersonFixCounts& o) {
   PersonFixCounts copy = o;
@@ -160,7 +169,10 @@ PersonFixCounts& PersonFixCounts::operator+=(const PersonFixCounts& o) {
   return *this;
 }
 
-void slot54(World& w, ObjId id, PersonFixCounts& c) { Walk{w, c, {}}.slot54(id); }
+void slot54(World& w, ObjId id, PersonFixCounts& c) {
+  KeptPath p(std::nullopt);
+  Walk{w, c, *p.kept}.slot54(id);
+}
 
 void actor_fix(World& w, ObjId id, PersonFixCounts& c) {
   auto seen = law::patrol::officer::seen(w, id);
@@ -236,7 +248,8 @@ void civilian_fix(World& w, ObjId id, PersonFixCounts& c) {
 }
 
 void leader_fix(World& w, ObjId id, std::string_view own_link, std::string_view case_link, PersonFixCounts& c) {
-  Walk{w, c, {id}}.leader(id, own_link, case_link);
+  KeptPath p(id);
+  Walk{w, c, *p.kept}.leader(id, own_link, case_link);
 }
 
 void hoodbase_fix(World& w, ObjId id, PersonFixCounts& c) {
@@ -252,7 +265,10 @@ void hood_fix(World& w, ObjId id, PersonFixCounts& c) {
   fix_follow_replaced(w, id, "+0xBC", c);
 }
 
-void gangster_fix(World& w, ObjId id, PersonFixCounts& c) { Walk{w, c, {id}}.gangster(id); }
+void gangster_fix(World& w, ObjId id, PersonFixCounts& c) {
+  KeptPath p(id);
+  Walk{w, c, *p.kept}.gangster(id);
+}
 
 void pairs_fix(World& w, ObjId id, PersonFixCounts& c) {
   if (w.obj(id).cls != Class::T1B) return;

@@ -219,7 +219,7 @@ void step(Person& p, World& w, people::PeopleRun& run) {
 }
 
 bool squad_ready(const World& w, ObjId leader) {
-  for (ObjId id : os::squad(w, leader)) {
+  for (ObjId id : w.obj(leader).child_list("hoods")) {
     const auto m = Person::load(w, id);
     if (!m || !m->head || m->head->f_10 == 4) continue;
     if (!head_ready(m->goals)) return false;

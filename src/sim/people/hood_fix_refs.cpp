@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/scratch.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people::hood_fix_refs {
@@ -17,8 +18,9 @@ lifecycle::fix_refs_people::PersonFixCounts gangster_tick_fix_with(world::World&
   r.fix_follow_replaced(w, id, "+0xC0", counts);
   r.fix_follow_replaced(w, id, "+0xBC", counts);
   const auto list = w.obj(id).child_list("hoods");
-  const std::vector<world::object::ObjId> hoods(list.begin(), list.end());
-  for (auto m : hoods)
+  base::Scratch<std::vector<world::object::ObjId>> hoods;
+  hoods->assign(list.begin(), list.end());
+  for (auto m : *hoods)
     if (m < w.objects.size() && !w.is_dead(m)) r.slot54(w, m, counts);
   return counts;
 }

@@ -48,8 +48,7 @@ void tick_list(world::World& w, ObjId owner, std::string_view field, PeopleRun& 
     const auto l = w.obj(owner).child_list(field);
     if (at >= l.size()) return;
     const ObjId c = l[at];
-    const std::vector<ObjId> ids(l.begin(), l.end());
-    prefetch_people(w, ids, at);
+    prefetch_people(w, l, at);
     before(c);
     people::tick_steps().tick_object(w, c, run);
     const auto now = w.obj(owner).child_list(field);
@@ -134,11 +133,15 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
     std::erase_if(links, [](const world::object::Link& k) { return k.field == "+0xC0"; });
     links.push_back({"+0xC0", {}, world::object::To{id}});
   });
-  std::vector<std::pair<std::uint32_t, ObjId>> slots;
+  // Whole pairs are compared, so equal ones are alike and sort keeps the
+  // order stable_sort would give, without its buffer.
+  base::Scratch<std::vector<std::pair<std::uint32_t, ObjId>>> kept;
+  auto& slots = *kept;
+  slots.clear();
   for (const auto& k : w.obj(id).links)
     if (k.field == "slots.+0")
       if (auto to = k.target.to()) slots.emplace_back(k.at[0], *to);
-  std::stable_sort(slots.begin(), slots.end());
+  std::sort(slots.begin(), slots.end());
   for (auto [place, c] : slots) {
     if (c >= w.objects.size() || w.is_dead(c) || w.obj(c).cls != Class::Hood) continue;
     if (auto g = w.obj(c).link("+0xBC"); g && g->to()) continue;

@@ -290,24 +290,40 @@ bool TilePeople::sync_stale_rider(ObjId id, std::optional<Tile> current) {
 namespace {
 
 // Nodes of the two bird maps taken out when a bird leaves or a tile empties,
-// kept (a few, per thread) for the next bird or tile instead of freed: a
-// bird flying from tile to tile allocates nothing. The maps hold the same
-// entries as without them.
+// kept (per thread) for the next bird or tile instead of freed: a bird
+// flying from tile to tile, or off the map and back, allocates nothing. The
+// maps hold the same entries as without them.
 template <class Map>
 class SpareNodes {
  public:
+  // Every node is kept: they are never more than the birds, or the tiles
+  // the birds stood on at once.
   void keep(typename Map::node_type n) {
-    if (count_ < nodes_.size()) nodes_[count_++] = std::move(n);
+    if (nodes_.capacity() < FEW) nodes_.reserve(FEW);
+    nodes_.push_back(std::move(n));
+  }
+  std::size_t count() const { return nodes_.size(); }
+  // Makes `n` nodes more, each value set by `set`, and keeps them, with
+  // room for `room` kept nodes.
+  template <class F>
+  void stock(std::size_t n, std::size_t room, F&& set) {
+    nodes_.reserve(std::max({nodes_.size() + n, room, FEW}));
+    Map made;
+    for (; n > 0; --n) {
+      set(made.try_emplace(typename Map::key_type{}).first->second);
+      nodes_.push_back(made.extract(made.begin()));
+    }
   }
   // Inserts the key, through a kept node when there is one, and hands its
   // value (a kept node's as it was left) to `set`.
   template <class F>
   typename Map::iterator insert(Map& m, const typename Map::key_type& key, F&& set) {
     typename Map::iterator it;
-    if (count_ == 0) {
+    if (nodes_.empty()) {
       it = m.try_emplace(key).first;
     } else {
-      typename Map::node_type n = std::move(nodes_[--count_]);
+      typename Map::node_type n = std::move(nodes_.back());
+      nodes_.pop_back();
       n.key() = key;
       it = m.insert(std::move(n)).position;
     }
@@ -316,8 +332,8 @@ class SpareNodes {
   }
 
  private:
-  std::array<typename Map::node_type, 8> nodes_;
-  std::size_t count_ = 0;
+  static constexpr std::size_t FEW = 256;
+  std::vector<typename Map::node_type> nodes_;
 };
 
 using BirdMap = std::map<BirdKey, std::pair<Tile, std::uint64_t>>;
@@ -325,11 +341,18 @@ using BirdTiles = std::map<Tile, std::vector<BirdKey>>;
 thread_local SpareNodes<BirdMap> spare_birds;
 thread_local SpareNodes<BirdTiles> spare_tiles;
 
-void index_add(BirdTiles& index, Tile t, BirdKey key) {
+constexpr std::size_t TILE_BIRDS = 8;
+
+// `birds` is the number of birds: the tiles can take no more nodes than
+// that, so the first tile found without a kept node stocks the nodes the
+// other tiles may still take, once, instead of one now and then.
+void index_add(BirdTiles& index, Tile t, BirdKey key, std::size_t birds) {
   auto it = index.find(t);
   if (it == index.end()) {
+    if (spare_tiles.count() == 0 && birds > index.size())
+      spare_tiles.stock(birds - index.size(), birds, [](std::vector<BirdKey>& keys) { keys.reserve(TILE_BIRDS); });
     // A kept node's list is empty and keeps its storage.
-    it = spare_tiles.insert(index, t, [](std::vector<BirdKey>&) {});
+    it = spare_tiles.insert(index, t, [](std::vector<BirdKey>& keys) { keys.reserve(TILE_BIRDS); });
   }
   auto& keys = it->second;
   keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
@@ -357,7 +380,7 @@ void TilePeople::bird_join(std::uint32_t owner, std::uint8_t index, std::int16_t
   else
     spare_birds.insert(birds, key, [&](std::pair<Tile, std::uint64_t>& v) { v = {t, ++stamp}; });
   if (old) index_drop(bird_tiles, *old, key);
-  index_add(bird_tiles, t, key);
+  index_add(bird_tiles, t, key, birds.size());
 }
 
 void TilePeople::bird_leave(std::uint32_t owner, std::uint8_t index) {

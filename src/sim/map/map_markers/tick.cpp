@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/scratch.hpp"
 #include "sim/combat/damage_looks.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/world/world.hpp"
@@ -145,7 +146,8 @@ void tick_with(world::World& w, const Refresh& refresh_block) {
 
   // Effects: one frame each; those past their last frame go.
   const std::size_t before = markers.effects.size();
-  const auto keep = std::make_unique<bool[]>(before);
+  base::Scratch<base::Flags> kept;
+  bool* const keep = kept->take(before);
   std::size_t out = 0;
   for (std::size_t i = 0; i < before; ++i) {
     Effect e = markers.effects[i];
@@ -162,7 +164,7 @@ void tick_with(world::World& w, const Refresh& refresh_block) {
     if (stays) markers.effects[out++] = e;
   }
   markers.effects.resize(out);
-  w.tile_people.retain_effects(std::span<const bool>(keep.get(), before));
+  w.tile_people.retain_effects(std::span<const bool>(keep, before));
 
   // Markers: one step each; the new effects are listed on the occupancy.
   std::vector<RefreshAt> refresh;
