@@ -15,6 +15,7 @@
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
 #include "support/scoped.hpp"
+#include "support/game_folder.hpp"
 #include "support/synth_install.hpp"
 #include "synth/install.hpp"
 
@@ -22,14 +23,7 @@ namespace {
 
 using game::session::Session;
 
-struct LargeCity : test_support::InstallSuite<LargeCity> {
-  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
-  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  test_support::TempDir cwd;
-  test_support::ScopedCwd at{cwd.path()};
-  game::shell::crt::StateGuard crt;
-  formats::GameDir game = formats::GameDir::from_root(dir_->path());
-};
+struct LargeCity : test_support::GameFolderSuite<LargeCity> {};
 
 TEST_F(LargeCity, EightGangsOn80x64PlayFourWeeks) {
   if (const char* on = std::getenv("TOLVANE_E2E_LONG"); !on || !*on)

@@ -12,6 +12,7 @@
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
 #include "support/scoped.hpp"
+#include "support/game_folder.hpp"
 #include "support/synth_install.hpp"
 #include "synth/install.hpp"
 #include "synth/save.hpp"
@@ -73,13 +74,7 @@ TEST(SaveDifference, NamesTheFirstDifferingListRecordOrChunk) {
   EXPECT_TRUE(d->starts_with(furniture)) << *d;
 }
 
-struct RoundTrip : test_support::InstallSuite<RoundTrip> {
-  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
-  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  test_support::TempDir cwd;
-  test_support::ScopedCwd at{cwd.path()};
-  game::shell::crt::StateGuard crt;
-  formats::GameDir game = formats::GameDir::from_root(dir_->path());
+struct RoundTrip : test_support::GameFolderSuite<RoundTrip> {
 
   Session city() {
     auto s = Session::new_city_with_clock(game, game::shell::setup::Setup{}, game::shell::setup::Leader::standard(), 7,

@@ -5,6 +5,7 @@
 #include <random>
 #include <variant>
 
+#include "game/organiser/orders/clip_fx.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/week/access.hpp"
@@ -17,13 +18,7 @@ using sim::orders::order_issue::Building;
 using sim::orders::order_issue::Person;
 using sim::world::object::Class;
 
-// The four modes with every sub-list empty, shaped as the row builder shapes them.
-Modes shape(bool wide = false) {
-  Modes m;
-  for (std::uint8_t k = 0; k < 4; ++k)
-    for (std::size_t t = 0; t < TAB_COUNTS[k]; ++t) m[k].push_back(Tab(subs_of(k, t, wide).size()));
-  return m;
-}
+using clip_fx::shape;
 Item person(Id id, std::string key = "") { return Item{key, key, Person{id}, false, 0}; }
 Item building(std::uint16_t x, std::uint16_t y) { return Item{"b", "b", Building{x, y, 1}, false, 0}; }
 Rows people(std::size_t n, Id from = 1) {

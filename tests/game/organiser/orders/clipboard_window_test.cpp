@@ -10,6 +10,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/orders/clip_fx.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser::orders {
@@ -20,12 +21,7 @@ using sim::orders::order_issue::Block;
 using sim::orders::order_issue::Building;
 using sim::orders::order_issue::Person;
 
-Modes shape(bool wide = false) {
-  Modes m;
-  for (std::uint8_t k = 0; k < 4; ++k)
-    for (std::size_t t = 0; t < TAB_COUNTS[k]; ++t) m[k].push_back(Tab(subs_of(k, t, wide).size()));
-  return m;
-}
+using clip_fx::shape;
 Rows people(std::size_t n, Id from = 1) {
   Rows r;
   for (std::size_t i = 0; i < n; ++i) r.push_back(Item{"x", "x", Person{static_cast<Id>(from + i)}, false, 0});

@@ -17,6 +17,7 @@
 #include "game/shell/crt.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "support/scoped.hpp"
+#include "support/game_folder.hpp"
 #include "support/synth_install.hpp"
 #include "synth/install.hpp"
 #include "synth/save.hpp"
@@ -29,15 +30,9 @@ using sim::lifecycle::fix_refs::SaveRepair;
 
 inline sim::lifecycle::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 
-struct Saves : test_support::InstallSuite<Saves> {
-  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
-  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  test_support::TempDir cwd;
-  test_support::ScopedCwd at{cwd.path()};
-  game::shell::crt::StateGuard crt;
+struct Saves : test_support::GameFolderSuite<Saves> {
   base::TableSwap<SaveRepair, decltype(SaveRepair::week_fix_references)> repair{&SaveRepair::week_fix_references,
                                                                                 &no_repair};
-  formats::GameDir game = formats::GameDir::from_root(dir_->path());
   game::organiser::pages::Folders folders{cwd.path() / "Saved Games", std::nullopt};
 
   // A saved game written to `rel` under the working folder.
