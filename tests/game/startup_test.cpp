@@ -18,6 +18,7 @@
 #include "platform/headless/system.hpp"
 #include "platform/win32/window.hpp"
 #include "sim/gangs/gang_merger.hpp"
+#include "support/keep_fixes.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 
@@ -98,6 +99,7 @@ std::optional<std::vector<std::string>> fake_play(game::loop::main_loop::Start s
 
 class StartUp : public test_support::InstallSuite<StartUp> {
  protected:
+  test_support::KeepFixes fixes;
   Record r;
   test_support::TempDir home;
   test_support::ScopedEnv config{"XDG_CONFIG_HOME", (home.path() / "config").string()};

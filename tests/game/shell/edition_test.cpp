@@ -10,6 +10,7 @@
 #include "platform/win32/display.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/orders/order_issue.hpp"
+#include "support/keep_fixes.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -19,6 +20,7 @@ using platform::display::Rect;
 
 // Puts the process-wide edition values back after a test.
 struct KeepEdition {
+  test_support::KeepFixes fixes;  // the set-up runs the fault switches' init
   std::uint32_t zoom = ed::STREET_ZOOM.load();
   std::int32_t f9 = ed::STREET_ZOOM_F9.load();
   std::uint32_t size = ed::ORGANISER_SIZE.load();
