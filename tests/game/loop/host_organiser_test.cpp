@@ -30,6 +30,7 @@ TEST(HostOrganiser, OpensAnswersAndCloses) {
   // Ctrl+Q asks to end the turn and leave: no fire needed.
   EXPECT_EQ(v->org_hot_key(s, 'Q', true, false), game::loop::OrgResult{});
   EXPECT_FALSE(v->org_take_new_world());
+  EXPECT_EQ(v->org_take_sounds(), game::loop::OrgSounds{});  // nothing queued
   // Keys to the windows go to the team-name editor first: none is open, and
   // no window takes the key.
   v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a');

@@ -12,6 +12,7 @@
 #include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/pages/autosave.hpp"
+#include "game/organiser/sounds.hpp"
 #include "game/session/session.hpp"
 #include "platform/win32/window.hpp"
 
@@ -129,7 +130,11 @@ void Host::org_autosave_done(bool ok) {
   if (org_) org_->autosave_done(ok);
 }
 
-OrgSounds Host::org_take_sounds() { base::not_built("game::organiser::Organiser::sounds"); }
+OrgSounds Host::org_take_sounds() {
+  if (!org_) return {};
+  organiser::Sounds t = organiser::take_sounds(*org_);
+  return OrgSounds{std::move(t.sample), std::move(t.wave), t.track, t.restart_music, t.test_sound};
+}
 
 std::expected<void, std::string> Host::autosave(session::Session& s) {
   auto saved = organiser::pages::autosave(s);
