@@ -197,6 +197,8 @@ struct Organiser {
 
   // The windows floating over the maps.
   mapwins::MapWins windows;
+  // The faces the pages have composed.
+  ui::portrait::Cache portraits;
   bool fix_gu16 = false;
   // The clipboard of a recruit card offers all of its list.
   bool fix_gu15 = false;

@@ -7,6 +7,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
@@ -194,9 +195,7 @@ void add_painters(PageCalls& c) {
     if (p == Page::Accountant) return o.money.audit_card && o.money.audit_card->mode == 0;
     return orders::is_new(o);
   };
-  c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
-    base::not_built("game::organiser::Organiser::portrait");
-  };
+  c.portrait = organiser::portrait;
   c.rep_tabs = reports::rep_tabs;
   c.member_card = people::member_card;
   c.squad_list = people::squad_list;
@@ -270,17 +269,15 @@ PageCalls PageCalls::standard() {
   c.overlay_drag = [](Organiser&, std::int32_t, std::int32_t, bool) {
     base::not_built("game::organiser::Organiser::overlay_drag");
   };
-  c.area_drag = [](Organiser&, std::int32_t, std::int32_t) {
-    base::not_built("game::organiser::Organiser::area_drag");
-  };
+  c.area_drag = organiser::area_drag;
   c.card_men = [](Organiser&) -> std::int32_t* { base::not_built("game::organiser::orders::OrdUi"); };
   c.map_hover = [](Organiser&, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::map_hover");
   };
-  c.roof_right_drag = [](Organiser&, bool, std::int32_t, std::int32_t) {
-    base::not_built("game::rooftop::Roof::right_drag");
-  };
-  c.space = [](Organiser&) { base::not_built("game::organiser::Organiser::space_flip"); };
+  c.roof_right_drag = organiser::roof_right_drag;
+  c.space = space_flip;
+  c.map_roof = [](Organiser&) -> views::rooftop::Roof* { base::not_built("game::organiser::ltmap::LtMap::roof"); };
+  c.overlay_release = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::overlay_drag"); };
   add_painters(c);
 
   // Button actions, held buttons and drops.
@@ -384,8 +381,8 @@ PageCalls PageCalls::standard() {
   c.roof_click = stop("game::organiser::ltmap::LtMap::roof");
   c.staff_view_leave = stop("game::organiser::reports::RepUi::save_view");
   c.lt_view_keep = stop("game::organiser::reports::RepUi::save_view");
-  c.map_held = stop("game::rooftop::Roof::area_drag");
-  c.map_release = [](Organiser&, Sess&) -> bool { base::not_built("game::rooftop::Roof::area_tiles"); };
+  c.map_held = [](Organiser& o, Sess&, std::int32_t x, std::int32_t y) { organiser::map_held(o, x, y); };
+  c.map_release = organiser::map_release;
   return c;
 }
 

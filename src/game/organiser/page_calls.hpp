@@ -40,6 +40,9 @@ struct OrgArt;
 namespace game::org_rec {
 struct Holders;
 }
+namespace game::views::rooftop {
+struct Roof;
+}
 
 namespace game::organiser {
 
@@ -147,6 +150,10 @@ struct PageCalls {
   std::function<void(Organiser&, std::int32_t, std::int32_t)> map_hover;
   std::function<void(Organiser&, bool, std::int32_t, std::int32_t)> roof_right_drag;
   std::function<void(Organiser&)> space;
+  // The map panel's rooftop view; null while none is shown.
+  std::function<views::rooftop::Roof*(Organiser&)> map_roof;
+  // Ends a plan overlay drag, painting its cells; true when one ran.
+  std::function<bool(Organiser&, Sess&)> overlay_release;
   // The painters of the page compositions.
   using F = gfx::Frame;
   using A = gfx::Art;

@@ -38,12 +38,13 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   // No legend is asked for: its sync opens nothing.
   EXPECT_FALSE(v->legend_sync(s, art, 0, true, 640, 480));
   EXPECT_EQ(v->count(game::loop::Win::Legend), 0);
-  // The space bar: nothing without an organiser; on the maps page the
-  // page's view switch, not built here.
+  // The space bar: nothing without an organiser; on the maps page it flips
+  // the page's enlarged switch.
   v->org_space();
   v->open_organiser(s);
   v->org_set_page(8);  // the maps page
-  EXPECT_DEATH(v->org_space(), "game::organiser::Organiser::space_flip");
+  v->org_space();
+  EXPECT_TRUE(v->organiser_open());
   v->close_organiser();
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);

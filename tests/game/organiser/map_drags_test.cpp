@@ -1,0 +1,327 @@
+#include "game/organiser/map_drags.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/organiser/money/footprints.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/organiser/orders/card_fx.hpp"
+#include "game/organiser/sounds.hpp"
+#include "game/ui/portrait.hpp"
+#include "game/views/plan/overlays.hpp"
+#include "game/views/rooftop/roof.hpp"
+
+namespace game::organiser {
+namespace {
+
+using card_fx::cells;
+using card_fx::Xy;
+using Cells = std::vector<Xy>;
+using Class = sim::world::object::Class;
+using views::rooftop::Roof;
+
+// One row of the space bar's table: the page and its switches before, the
+// views and marks after. The zoom box is on before every press.
+struct SpaceCase {
+  Page page;
+  std::uint8_t side = 2;
+  std::optional<std::uint8_t> acc_side;
+  std::uint8_t law_side = 0;
+  bool gangs_map = false, pool = false;
+  // After:
+  std::uint8_t side_after = 2;
+  std::optional<std::uint8_t> acc_after;
+  std::uint8_t law_after = 0;
+  bool plan_after = false, enlarged_after = false, zoom_after = true, tail_after = false;
+};
+
+TEST(SpaceBar, FlipsThePagesMapAndDropsTheZoomBox) {
+  const std::vector<SpaceCase> cases = {
+      {.page = Page::Lieutenants, .side_after = 4, .zoom_after = false, .tail_after = true},
+      {.page = Page::Lieutenants, .side = 4, .side_after = 2, .tail_after = true},  // the box stays
+      {.page = Page::Lieutenants, .pool = true},                                    // the pool view: nothing
+      {.page = Page::Accountant, .acc_side = 2, .acc_after = 4, .zoom_after = false},
+      {.page = Page::Accountant, .acc_side = 4, .acc_after = 2, .zoom_after = false},
+      {.page = Page::Accountant, .acc_side = 7, .acc_after = 7, .zoom_after = false},  // the sheet stays
+      {.page = Page::Accountant, .zoom_after = false},                                // no panel yet
+      {.page = Page::Lawyer, .law_side = 4, .law_after = 2, .zoom_after = false},
+      {.page = Page::Lawyer, .law_side = 8, .law_after = 8, .zoom_after = false},
+      {.page = Page::Gangs, .gangs_map = true, .plan_after = true, .zoom_after = false},
+      {.page = Page::Gangs},  // no map shown
+      {.page = Page::Maps, .enlarged_after = true, .zoom_after = false},
+      {.page = Page::News},
+  };
+  for (const SpaceCase& c : cases) {
+    Organiser o = Organiser::make();
+    o.page = c.page;
+    o.people.side_panel = c.side;
+    o.people.pool = c.pool;
+    o.people.gangs_map = c.gangs_map;
+    o.money.acc_side = c.acc_side;
+    o.money.law_side = c.law_side;
+    o.reports.zoom = true;
+    o.tail_pending = false;
+    o.space();
+    const std::string at = base::cat("page ", c.page.name(), " side ", int(c.side));
+    EXPECT_EQ(o.people.side_panel, c.side_after) << at;
+    EXPECT_EQ(o.money.acc_side, c.acc_after) << at;
+    EXPECT_EQ(o.money.law_side, c.law_after) << at;
+    EXPECT_EQ(o.people.gangs_plan, c.plan_after) << at;
+    EXPECT_EQ(o.reports.enlarged, c.enlarged_after) << at;
+    EXPECT_EQ(o.reports.zoom, c.zoom_after) << at;
+    EXPECT_EQ(o.tail_pending, c.tail_after) << at;
+  }
+}
+
+// The player's gang on a 3 x 2 block city with a lieutenant whose area
+// covers the map, and a rooftop panel at (100, 50), 200 x 100, over it.
+struct MapDrags : ::testing::Test, card_fx::CardWorld {
+  Organiser o = Organiser::make();
+  Roof roof = Roof::make(100, 50, 200, 100, 3, 2);
+  bool roof_shown = true, overlay_ran = false;
+  std::vector<std::string> calls;
+  std::uint32_t lt = 0;
+
+  void SetUp() override {
+    views::plan::reset_switches();
+    lt = plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0);
+    auto& g = w().obj_mut(lt).data.get<Class::T1F>()->grid;
+    g.w = 3, g.h = 2;
+    g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(1, 0));
+    for (auto& b : w().game.city.blocks.iter_mut()) b.v_6a[0] = 1;
+    o.calls.map_roof = [this](Organiser&) { return roof_shown ? &roof : nullptr; };
+    o.calls.overlay_release = [this](Organiser&, session::Session&) {
+      calls.push_back("overlay_release");
+      return overlay_ran;
+    };
+  }
+  // The screen point inside tile (tx, ty) of the panel, its origin at 0.
+  static std::int32_t px(std::int32_t tx) { return 100 + 20 * tx + 5; }
+  static std::int32_t py(std::int32_t ty) { return 50 + 20 * ty + 5; }
+  // An area drag started on tile (x0, y0) as the rooftop click starts it,
+  // held over (x1, y1) and released there.
+  void drag(std::uint8_t purpose, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    o.reports.roof_area = purpose;
+    roof.area_drag(px(x0), py(y0));
+    o.reports.map_drag = true;
+    o.press = {true, px(x0), py(y0)};
+    o.hold(s, px(x1), py(y1));
+    o.release(s, px(x1), py(y1));
+  }
+  std::vector<Xy> area() const {
+    std::vector<Xy> out;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        if (views::plan::area_cell(s.world, lt, x, y)) out.emplace_back(x, y);
+    return out;
+  }
+};
+
+TEST_F(MapDrags, TheRightButtonScrollsTheRooftopFromInsideItsPanel) {
+  o.right_drag(true, 150, 80);
+  o.right_drag(true, 130, 60);
+  EXPECT_EQ((std::pair{roof.origin_x, roof.origin_y}), (std::pair{-20, -20}));
+  o.right_drag(true, -2000, -2000);  // kept within the margins
+  EXPECT_EQ((std::pair{roof.origin_x, roof.origin_y}), (std::pair{-200, -100}));
+  o.right_drag(false, 0, 0);
+  EXPECT_FALSE(roof.rdrag.active);
+  // A press outside the panel starts nothing; no panel, nothing at all.
+  o.right_drag(true, 99, 80);
+  o.right_drag(true, 150, 49);
+  EXPECT_FALSE(roof.rdrag.active);
+  roof_shown = false;
+  o.right_drag(true, 150, 80);
+  EXPECT_FALSE(roof.rdrag.active);
+}
+
+TEST_F(MapDrags, TheLieutenantsAreaIsPaintedInBlocks) {
+  // Tiles (0, 0) to (6, 2) touch blocks (0, 0) and (1, 0).
+  drag(0, 0, 0, 6, 2);
+  EXPECT_EQ(area(), (Cells{{0, 0}, {1, 0}}));
+  EXPECT_FALSE(roof.area.active);
+  EXPECT_FALSE(o.reports.map_drag);
+  EXPECT_TRUE(calls.empty());
+  // Backwards over the same blocks undoes it.
+  drag(0, 6, 2, 0, 0);
+  EXPECT_TRUE(area().empty());
+  // Without a selected lieutenant the tiles are dropped.
+  w().obj_mut(lt).cls = Class::Hood;
+  drag(0, 0, 0, 0, 0);
+  EXPECT_FALSE(roof.area.active);
+}
+
+TEST_F(MapDrags, TheLawCardsAreaFlipsTilesAndWholeBuildings) {
+  business({{1, 1}, {2, 1}, {3, 1}}, 5);
+  o.money.law_card = money::LawCard{};
+  o.money.law_card->kind = 26;
+  o.money.law_card->area = money::tiles_grid(w());
+  auto& grid = o.money.law_card->area;
+  // One tile of the building marks all of it.
+  drag(1, 2, 1, 2, 1);
+  EXPECT_EQ(cells(grid), (Cells{{1, 1}, {2, 1}, {3, 1}}));
+  // The first flip (an empty tile set) decides for the building's tiles
+  // the rectangle flips off.
+  drag(1, 0, 0, 2, 1);
+  EXPECT_EQ(cells(grid), (Cells{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}));
+  drag(1, 1, 1, 1, 1);
+  EXPECT_EQ(cells(grid), (Cells{{0, 0}, {1, 0}, {2, 0}, {0, 1}}));
+  // Past the map the rectangle is cut; another card kind takes nothing.
+  drag(1, 13, 8, 20, 20);
+  EXPECT_EQ(cells(grid).size(), 4u + 4u);
+  o.money.law_card->kind = 25;
+  drag(1, 0, 0, 0, 0);
+  EXPECT_EQ(cells(grid).size(), 8u);
+  EXPECT_TRUE(area().empty()) << "not the lieutenant's area";
+}
+
+TEST_F(MapDrags, TheJobCardTakesTheTilesInItsPlacementModes) {
+  orders::CardSel c = open(4);
+  c.target_set = orders::tile_grid(w());
+  set(c.target_set, {{1, 1}, {7, 7}, {12, 2}});
+  o.orders.ord.job_card = c;
+  drag(2, 3, 3, 5, 5);  // blocks (0, 0) to (1, 1)
+  EXPECT_EQ(cells(o.orders.ord.job_card->area), (Cells{{1, 1}, {7, 7}}));
+  o.orders.ord.job_card.reset();
+  drag(2, 0, 0, 0, 0);  // no card: the drag just ends
+  EXPECT_FALSE(roof.area.active);
+}
+
+TEST_F(MapDrags, WithoutARooftopAreaTheReleaseEndsAnOverlayDrag) {
+  o.reports.map_drag = true;
+  o.release(s, 10, 10);
+  roof_shown = false;
+  o.reports.map_drag = true;
+  overlay_ran = true;
+  EXPECT_TRUE(map_release(o, s));
+  EXPECT_EQ(calls, (std::vector<std::string>{"overlay_release", "overlay_release"}));
+  // Holding extends only a running rooftop drag.
+  roof_shown = true;
+  map_held(o, px(1), py(1));
+  EXPECT_FALSE(roof.area.active);
+}
+
+TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
+  o.page = Page::Maps;
+  o.scaled = true;
+  o.fix_gu5 = true;
+  const Btn map = Btn::pg({pages::PgBtn::Kind::MapClick, 0});
+  o.buttons.push_back({0, 0, 800, 600, map});
+  o.calls.team_press = [](Organiser&, session::Session&, std::int32_t, std::int32_t) { return false; };
+  o.calls.map_state = [](const Organiser&) { return PageCalls::MapState{.police_drag = true}; };
+  o.calls.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {};
+  o.calls.map_click = [this](Organiser& g, session::Session&, std::int32_t x, std::int32_t y) {
+    const auto p = std::exchange(g.reports.plan_press, std::nullopt);
+    calls.push_back(base::cat("map_click ", x, ",", y, p ? base::cat(" from ", p->first, ",", p->second) : ""));
+  };
+  o.click(s, 40, 80);  // the layout point (50, 100)
+  EXPECT_EQ(o.reports.plan_press, (std::pair{50, 100}));
+  EXPECT_EQ(o.held, map);
+  EXPECT_FALSE(o.reports.map_drag) << "the release goes on to the armed map";
+  o.release(s, 80, 120);
+  EXPECT_EQ(calls, (std::vector<std::string>{"map_click 100,150 from 50,100"}));
+}
+
+// Head sets of one face filling its picture with 200 (8 pixels) or 201 (the
+// 6-pixel small set), in the holder while it lives.
+struct OneFace {
+  bool small_was = ui::portrait::SMALL;
+  OneFace() {
+    namespace pt = ui::portrait;
+    pt::HEADS.reset();
+    pt::HEADS.get([] {
+      pt::HeadPair p;
+      for (std::uint8_t i = 0; i < 2; ++i) {
+        pt::Heads h;
+        h.size = i ? 6 : 8;
+        h.file.groups = {std::vector<std::vector<std::uint32_t>>(11)};
+        formats::heads::Face face;
+        face.name = "Face";
+        face.sprites = {0};
+        h.file.faces = {face};
+        formats::spr::Sprite s;
+        s.width = s.height = std::uint16_t(h.size);
+        s.pixels.assign(std::size_t(h.size * h.size), std::uint8_t(200 + i));
+        h.sprites["face"] = {s};
+        p[i] = std::move(h);
+      }
+      return p;
+    });
+  }
+  ~OneFace() {
+    ui::portrait::HEADS.reset();
+    ui::portrait::SMALL = small_was;
+  }
+};
+
+TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
+  OneFace heads;
+  org_art::OrgArt art;
+  for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = std::uint32_t(0x10000 + i);
+  bool have_art = true;
+  o.calls.org_art = [&]() -> const org_art::OrgArt* { return have_art ? &art : nullptr; };
+  const std::uint32_t p = person(Class::Hood, 0, 0);
+  w().obj_mut(p).data.actor()->bits_24.v.assign(13, 0);
+  auto face_at = [](const gfx::Frame& f, std::int32_t x, std::int32_t y) {
+    return f.pixels[std::size_t(y * f.width + x)] - 0x10000;
+  };
+
+  // The 800 layout: the large face at the point, even while small faces are
+  // switched on elsewhere.
+  ui::portrait::SMALL = true;
+  gfx::Frame f(24, 24);
+  o.calls.portrait(o, f, w(), p, 3, 4);
+  EXPECT_EQ(face_at(f, 3, 4), 200u);
+  EXPECT_EQ(face_at(f, 10, 11), 200u);
+  EXPECT_NE(face_at(f, 11, 4), 200u);
+  EXPECT_NE(face_at(f, 3, 12), 200u);
+  EXPECT_TRUE(ui::portrait::SMALL);
+
+  // The 640 layout: the small face at four fifths of the layout point.
+  o.scaled = true;
+  f = gfx::Frame(24, 24);
+  f.scaled640 = true;
+  o.calls.portrait(o, f, w(), p, 10, 20);
+  EXPECT_EQ(face_at(f, 8, 16), 201u);
+  EXPECT_EQ(face_at(f, 13, 21), 201u);
+  EXPECT_NE(face_at(f, 14, 16), 201u);
+
+  // No organiser art, a dead person, an id past the objects: nothing drawn.
+  const gfx::Frame blank(24, 24);
+  for (int k = 0; k < 3; ++k) {
+    f = blank;
+    have_art = k != 0;
+    if (k == 1) w().dead.insert(p);
+    o.calls.portrait(o, f, w(), k == 2 ? 9999 : p, 10, 20);
+    EXPECT_EQ(f.pixels, blank.pixels) << k;
+  }
+}
+
+TEST(OrganiserSounds, TheQueuesAreTakenOnceLaterRequestsWinning) {
+  using K = pages::SoundCmd::Kind;
+  Organiser o = Organiser::make();
+  EXPECT_EQ(take_sounds(o), Sounds{});
+  o.pages.options.sound_cmds = {{K::TestSound, {}, 1}, {K::Track, {}, 3}, {K::RestartMusic, {}, 0},
+                                {K::Sample, "Hello", 1},  {K::TestSound, {}, 0}, {K::Wave, "a.wav", 0}};
+  EXPECT_EQ(take_sounds(o), (Sounds{std::pair{std::string("Hello"), true}, "a.wav", 3u, true, false}));
+  EXPECT_TRUE(o.pages.options.sound_cmds.empty());
+  // A refusal's voice and a kill's sample follow the options' requests.
+  o.pages.options.sound_cmds = {{K::Sample, "Hello", 0}, {K::Wave, "a.wav", 0}};
+  o.orders.ord.voice_req = {"NotEnoughCars", 0};
+  o.people.death_sample = "Samples/Female/NoPlease1.wav";
+  EXPECT_EQ(take_sounds(o), (Sounds{std::pair{std::string("NotEnoughCars"), false}, "Samples/Female/NoPlease1.wav",
+                                    std::nullopt, false, std::nullopt}));
+  EXPECT_EQ(o.orders.ord.voice_req, orders::VoiceReq{});
+  EXPECT_TRUE(o.people.death_sample.empty());
+  EXPECT_EQ(take_sounds(o), Sounds{});
+  // No voice pending (sex 2) asks for nothing.
+  o.orders.ord.voice_req = {"NotEnoughCars", 2};
+  EXPECT_EQ(take_sounds(o), Sounds{});
+}
+
+}  // namespace
+}  // namespace game::organiser
