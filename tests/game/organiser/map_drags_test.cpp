@@ -224,6 +224,17 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   EXPECT_FALSE(o.reports.map_drag) << "the release goes on to the armed map";
   o.release(s, 80, 120);
   EXPECT_EQ(calls, (std::vector<std::string>{"map_click 100,150 from 50,100"}));
+  // A drag given up off the map leaves its start; the next press drops it,
+  // so a plain click on the map is a click at one point.
+  o.click(s, 40, 80);
+  o.buttons.clear();
+  o.release(s, 80, 120);
+  EXPECT_TRUE(o.reports.plan_press);
+  o.calls.map_state = [](const Organiser&) { return PageCalls::MapState{}; };
+  o.buttons.push_back({0, 0, 800, 600, map});
+  calls.clear();
+  o.click(s, 40, 80);
+  EXPECT_EQ(calls, (std::vector<std::string>{"map_click 50,100"}));
 }
 
 // Head sets of one face filling its picture with 200 (8 pixels) or 201 (the
