@@ -339,22 +339,60 @@ TEST_F(Panels, HeadquartersToolCentresThePlan) {
   EXPECT_EQ((Xy{o.money.acc_view->off_x, o.money.acc_view->off_y}), (Xy{3, 4}));
 }
 
-TEST_F(Panels, PlanClickZoomsOrCentresOnTheFan) {
-  View& v = panel(10, 20);
-  o.lt_map.press_at = Xy{1, 1};
-  o.reports.zoom = true;
-  plan_click(o, s, v.x + 5, v.y + 6);
-  EXPECT_EQ(calls, std::vector<std::string>{base::cat("plan_zoom ", (5 + 10) * 15, ",", (6 + 20) * 15)});
-  EXPECT_FALSE(o.reports.zoom);
-  EXPECT_FALSE(o.lt_map.press_at);
-  // Nothing takes a plain click; with the fan on it centres the plan there.
-  calls.clear();
-  plan_click(o, s, v.x + 70, v.y + 60);
-  EXPECT_EQ((Xy{o.money.acc_view->off_x, o.money.acc_view->off_y}), (Xy{10, 20}));
-  o.fan = true;
-  plan_click(o, s, v.x + 70, v.y + 60);
-  EXPECT_EQ((Xy{o.money.acc_view->off_x, o.money.acc_view->off_y}), (Xy{10 + 70 - 50, 20 + 60 - 40}));
-  EXPECT_TRUE(calls.empty());
+// A press on the pages' plan: its label first, then the click, which zooms
+// with the zoom box, centres with the fan and else leaves the plan.
+TEST_F(Panels, PressesOnThePagesPlanThroughTheOrganiser) {
+  block_kind(1, 1, 5);
+  PageCalls::MapState state;
+  o.calls.map_state = [&state](const Organiser&) { return state; };
+  struct Case {
+    bool zoom, fan;
+    bool label;
+    Xy scroll;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {false, false, true, {0, 0}, {}},
+      {false, true, true, {48 - 50, 48 - 40}, {}},
+      {true, false, false, {0, 0}, {base::cat("plan_zoom ", 48 * 15, ",", 48 * 15)}},
+  };
+  for (const Case& c : cases) {
+    const View& v = panel();
+    o.lt_map = {};
+    o.lt_map.press_at = Xy{1, 1};
+    calls.clear();
+    o.buttons = {{v.x, v.y, v.w, v.h, Btn::sub(Btn::Kind::Acc, accountant::AccBtn::MapClick)}};
+    state.zoom_box = o.reports.zoom = c.zoom;
+    o.fan = c.fan;
+    o.click(s, v.x + 48, v.y + 48);
+    EXPECT_EQ(o.lt_map.label_ask.has_value(), c.label) << c.zoom << c.fan;
+    EXPECT_EQ((Xy{o.money.acc_view->off_x, o.money.acc_view->off_y}), c.scroll) << c.zoom << c.fan;
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_FALSE(o.reports.zoom);
+    EXPECT_FALSE(o.lt_map.press_at);
+  }
+}
+
+TEST_F(Panels, HoverThroughTheOrganiserReachesTheRooftopForm) {
+  o.page_box = {16, 44, 100, 40, 200, 260};
+  roof_page(o, f, art, s, 0);
+  const views::rooftop::Roof& r = *o.lt_map.roof;
+  struct Case {
+    Xy point;
+    std::optional<Xy> tile;
+  };
+  for (const Case& c : std::vector<Case>{{{r.view_x, r.view_y}, Xy{r.origin_x / 20, r.origin_y / 20}},
+                                         {{r.view_x - 1, r.view_y}, std::nullopt},
+                                         {{r.view_x + r.view_w - 1, r.view_y + 45},
+                                          Xy{(r.origin_x + r.view_w - 1) / 20, (r.origin_y + 45) / 20}}}) {
+    o.lt_map.hover.reset();
+    o.hover(c.point.first, c.point.second);
+    EXPECT_EQ(o.lt_map.pointer, c.point);
+    ASSERT_EQ(o.lt_map.hover.has_value(), c.tile.has_value()) << c.point.first;
+    if (c.tile) {
+      EXPECT_EQ((Xy{o.lt_map.hover->tx, o.lt_map.hover->ty}), *c.tile);
+    }
+  }
 }
 
 TEST_F(Panels, PickingScrollIsTakenIntoThePanelOnTheNextFrame) {
