@@ -101,6 +101,20 @@ TEST_F(Panels, RooftopFormDrawsInsideItsRectAndHandsItsViewToPicking) {
     }
 }
 
+TEST_F(Panels, RooftopFormDrawsAtFourFifthsInThe640Layout) {
+  o.page_box = {16, 44, 100, 40, 200, 260};
+  o.scaled = true;
+  const Box r = roof_rect(o, 0);
+  roof_page(o, f, art, s, 0);
+  const auto& v = *o.orders.roof_view;
+  EXPECT_EQ((std::array{v.x, v.y, v.x + v.w, v.y + v.h}),
+            (std::array{r.x * 4 / 5, r.y * 4 / 5, (r.x + r.w) * 4 / 5, (r.y + r.h) * 4 / 5}));
+  EXPECT_EQ((std::array{o.buttons[0].x, o.buttons[0].y, o.buttons[0].w, o.buttons[0].h}),
+            (std::array{r.x, r.y, r.w, r.h}));
+  EXPECT_EQ(map_help(o, v.x + 1, v.y + 1), ROOF_HELP);
+  EXPECT_EQ(map_help(o, v.x + v.w, v.y + 1), std::nullopt);
+}
+
 TEST_F(Panels, RooftopFormTakesBackTheScrollPickingWroteAndShowsTheHover) {
   o.page_box = {16, 44, 100, 40, 200, 260};
   roof_page(o, f, art, s, 0);
@@ -190,6 +204,16 @@ TEST_F(Panels, LayersPerPageAndOpenCard) {
   o.orders.ord.view_cells = {{4, 4}};
   l = map_layers(o, s.world);
   EXPECT_EQ(l->highlight, (std::vector<views::plan::TilePos>{{4, 4}}));
+  // The open report entry's object, through its link; a selection past the
+  // list shows nothing.
+  const auto lt = plan_fx::member(s.world, plan_fx::Class::T1F, 1, "t1f_a", 6, 7);
+  s.world.game.report.entries.resize(1);
+  s.world.game_links.push(sim::world::object::Link{"report.object", {0, 0, 0}, sim::world::object::To{lt}});
+  o.reports.ui.card = true;
+  o.reports.ui.list = std::vector<std::uint32_t>{0};
+  EXPECT_EQ(map_layers(o, s.world)->inner, (std::vector<views::plan::TilePos>{{6, 7}}));
+  o.reports.ui.selection = 1;
+  EXPECT_TRUE(map_layers(o, s.world)->inner.empty());
 }
 
 // ---- the plan label ----
