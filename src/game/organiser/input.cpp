@@ -176,7 +176,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   res_drag = {};
   drag = {};
   // A plan drag start that no click took is not this press's.
-  reports.plan_press.reset();
+  lt_map.press_at.reset();
   calls.team_sync(*this, s);
   if (modal_blocks(x, y)) return OrgOutcome::stay();
   const auto [sx, sy] = scale_point(x, y);

@@ -92,7 +92,7 @@ void space_flip(Organiser& o) {
   }
 }
 
-void area_drag(Organiser& o, std::int32_t x, std::int32_t y) { o.reports.plan_press = std::pair{x, y}; }
+void area_drag(Organiser& o, std::int32_t x, std::int32_t y) { o.lt_map.press_at = std::pair{x, y}; }
 
 void roof_right_drag(Organiser& o, bool down, std::int32_t x, std::int32_t y) {
   if (views::rooftop::Roof* r = o.calls.map_roof(o)) r->right_drag(down, x, y);

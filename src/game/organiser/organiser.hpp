@@ -15,6 +15,7 @@
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/hotkeys.hpp"
 #include "game/organiser/mapwins.hpp"
+#include "game/organiser/maps/lt_map.hpp"
 #include "game/organiser/money/state.hpp"
 #include "game/organiser/orders/state.hpp"
 #include "game/organiser/page_calls.hpp"
@@ -199,6 +200,8 @@ struct Organiser {
   mapwins::MapWins windows;
   // The faces the pages have composed.
   ui::portrait::Cache portraits;
+  // The map panels of the pages and the maps page.
+  maps::LtMap lt_map;
   bool fix_gu16 = false;
   // The clipboard of a recruit card offers all of its list.
   bool fix_gu15 = false;

@@ -8,6 +8,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/map_drags.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
@@ -73,10 +74,10 @@ void frame_calls(PageCalls& c) {
   c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
   c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
   c.compose_options = &pages::options_page;
-  c.roof_close = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::roof_close"); };
+  c.roof_close = maps::roof_close;
   c.acc_plan_off = [](Organiser& o) { o.money.acc_view.reset(); };
-  c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
-  c.plan_pick_drop = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::pick_drop"); };
+  c.maps_plan_off = maps::maps_plan_off;
+  c.plan_pick_drop = maps::pick_drop;
 }
 
 // Runs f with the organiser art and the accountant page's table when both are there.
@@ -112,7 +113,7 @@ void add_painters(PageCalls& c) {
   c.hoods_right_rec = people::hoods_right_rec;
   c.orders_panel = orders::orders_panel;
   c.acc_map = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_map(o, f, art, s); };
-  c.roof_page = [](Organiser&, F&, A&, Sess&, std::int32_t) { base::not_built("game::organiser::Organiser::roof_page"); };
+  c.roof_page = maps::roof_page;
   c.rep_draw_right = reports::rep_draw_right;
   c.rep_draw = reports::rep_draw;
   c.rep_draw_column_none = reports::rep_draw_column_none;
@@ -181,14 +182,12 @@ void add_painters(PageCalls& c) {
   c.bsheet_draw = money::bsheet_draw;
   c.biz_colours = money::colours;
   c.spread_card = orders::spread_card;
-  c.map_layers = [](Organiser&, Sess&) -> std::optional<views::plan::Layers> {
-    base::not_built("game::organiser::Organiser::map_layers");
-  };
+  c.map_layers = [](Organiser& o, Sess& s) { return maps::map_layers(o, s.world); };
   c.plan_pick_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
     base::not_built("game::organiser::Organiser::plan_pick_draw");
   };
-  c.plan_label_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
-    base::not_built("game::organiser::Organiser::plan_label_draw");
+  c.plan_label_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t mode) {
+    maps::plan_label_draw(o, f, a, s.world, mode);
   };
   c.card_in_setup = [](const Organiser& o, Page p) -> bool {
     if (p == Page::Lawyer) return o.money.law_card && o.money.law_card->mode == 0;
@@ -254,29 +253,21 @@ PageCalls PageCalls::standard() {
     return people::team_key(o, s, key, views::street::now_ms());
   };
   c.save_edit_key = [](pages::SaveEdit& e, std::uint32_t key) { return e.key(key); };
-  c.map_help = [](const Organiser&, std::int32_t, std::int32_t) -> std::optional<std::int32_t> {
-    base::not_built("game::organiser::Organiser::map_help");
-  };
+  c.map_help = maps::map_help;
   c.frame_tips = [](const Organiser&) -> std::vector<org_rec::RecTip> {
     base::not_built("game::organiser::accountant::AccUi");
   };
   c.card_popup_open = [](const Organiser&) -> bool { base::not_built("game::organiser::lawyer::LawUi"); };
   c.res_layout = people::res_layout;
   c.map_state = [](const Organiser&) -> MapState { base::not_built("game::organiser::orders::OrdUi"); };
-  c.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {
-    base::not_built("game::organiser::Organiser::plan_label_at");
-  };
-  c.overlay_drag = [](Organiser&, std::int32_t, std::int32_t, bool) {
-    base::not_built("game::organiser::Organiser::overlay_drag");
-  };
+  c.plan_label_at = maps::plan_label_at;
+  c.overlay_drag = maps::overlay_drag;
   c.area_drag = organiser::area_drag;
   c.card_men = [](Organiser&) -> std::int32_t* { base::not_built("game::organiser::orders::OrdUi"); };
-  c.map_hover = [](Organiser&, std::int32_t, std::int32_t) {
-    base::not_built("game::organiser::Organiser::map_hover");
-  };
+  c.map_hover = maps::map_hover;
   c.roof_right_drag = organiser::roof_right_drag;
   c.space = space_flip;
-  c.map_roof = [](Organiser&) -> views::rooftop::Roof* { base::not_built("game::organiser::ltmap::LtMap::roof"); };
+  c.map_roof = [](Organiser& o) -> views::rooftop::Roof* { return o.lt_map.roof ? &*o.lt_map.roof : nullptr; };
   c.overlay_release = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::overlay_drag"); };
   add_painters(c);
 
@@ -375,9 +366,9 @@ PageCalls PageCalls::standard() {
   c.map_click = stop("game::organiser::Organiser::map_click");
   c.overlay_press = stop("game::organiser::Organiser::overlay_press");
   c.plan_pick_toggle = stop("game::organiser::Organiser::plan_pick_toggle");
-  c.plan_centre_hq = stop("game::organiser::ltmap::LtMap::plan");
+  c.plan_centre_hq = maps::plan_centre_hq;
   c.roof_centre_hq = stop("game::organiser::ltmap::LtMap::roof");
-  c.plan_click = stop("game::organiser::ltmap::LtMap::plan");
+  c.plan_click = maps::plan_click;
   c.roof_click = stop("game::organiser::ltmap::LtMap::roof");
   c.staff_view_leave = stop("game::organiser::reports::RepUi::save_view");
   c.lt_view_keep = stop("game::organiser::reports::RepUi::save_view");

@@ -30,12 +30,12 @@ using views::rooftop::Roof;
 struct SpaceCase {
   Page page;
   std::uint8_t side = 2;
-  std::optional<std::uint8_t> acc_side;
+  std::optional<std::uint8_t> acc_side{};
   std::uint8_t law_side = 0;
   bool gangs_map = false, pool = false;
   // After:
   std::uint8_t side_after = 2;
-  std::optional<std::uint8_t> acc_after;
+  std::optional<std::uint8_t> acc_after{};
   std::uint8_t law_after = 0;
   bool plan_after = false, enlarged_after = false, zoom_after = true, tail_after = false;
 };
@@ -215,11 +215,11 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   o.calls.map_state = [](const Organiser&) { return PageCalls::MapState{.police_drag = true}; };
   o.calls.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {};
   o.calls.map_click = [this](Organiser& g, session::Session&, std::int32_t x, std::int32_t y) {
-    const auto p = std::exchange(g.reports.plan_press, std::nullopt);
+    const auto p = std::exchange(g.lt_map.press_at, std::nullopt);
     calls.push_back(base::cat("map_click ", x, ",", y, p ? base::cat(" from ", p->first, ",", p->second) : ""));
   };
   o.click(s, 40, 80);  // the layout point (50, 100)
-  EXPECT_EQ(o.reports.plan_press, (std::pair{50, 100}));
+  EXPECT_EQ(o.lt_map.press_at, (std::pair{50, 100}));
   EXPECT_EQ(o.held, map);
   EXPECT_FALSE(o.reports.map_drag) << "the release goes on to the armed map";
   o.release(s, 80, 120);
@@ -229,7 +229,7 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   o.click(s, 40, 80);
   o.buttons.clear();
   o.release(s, 80, 120);
-  EXPECT_TRUE(o.reports.plan_press);
+  EXPECT_TRUE(o.lt_map.press_at);
   o.calls.map_state = [](const Organiser&) { return PageCalls::MapState{}; };
   o.buttons.push_back({0, 0, 800, 600, map});
   calls.clear();

@@ -297,4 +297,9 @@ void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::
   }
 }
 
+void law_plan_click(Organiser&, session::Session&, std::int32_t, std::int32_t,
+                    std::optional<std::pair<std::int32_t, std::int32_t>>) {
+  base::not_built("game::organiser::Organiser::law_plan_click");
+}
+
 }  // namespace game::organiser::money

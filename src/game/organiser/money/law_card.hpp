@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/organiser/buttons.hpp"
@@ -89,6 +90,10 @@ std::string_view law_refusal(std::int32_t code);
 // and shown; the going-straight job ends the game.
 void law_confirm(Organiser& o, session::Session& s);
 // The job card's buttons (while the repeat box shows, only its yes and no).
+// A click on the plan panel (frame point) while the area card is set up,
+// with the point the button went down at.
+void law_plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y,
+                    std::optional<std::pair<std::int32_t, std::int32_t>> press);
 void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value);
 
 }  // namespace game::organiser::money

@@ -12,6 +12,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/record_reader.hpp"
 #include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
@@ -366,7 +367,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   if (!(clip.is_open || clip.pending) || (c != 10 && c != 4)) return;
   std::vector<oi::Target> targets;
   for (const Item& row : clip.list()) targets.push_back(row.target);
-  if (clip_scan(o, s, targets, std::nullopt)) base::not_built("game::organiser::ltmap::LtMap::plan");
+  if (const std::optional<Xy> at = clip_scan(o, s, targets, std::nullopt)) maps::centre_tile(o, w, *at);
 }
 
 bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const JobRecs& r,

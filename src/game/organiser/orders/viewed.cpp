@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/fatal.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/orders/panel.hpp"
@@ -97,7 +98,7 @@ void fill_card(Organiser& o, session::Session& s, const PlanLine& line, const st
 const ViewCalls& ViewCalls::standard() {
   static const ViewCalls c{
       orders::plan_view_sel,
-      [](Organiser&, const World&, std::vector<Xy>) { base::not_built("game::organiser::Organiser::centre_cells"); },
+      [](Organiser& o, const World& w, std::vector<Xy> cells) { maps::centre_cells(o, w, cells); },
       [](Organiser& o, session::Session& s, std::uint8_t crime, const PlanLine& line) {
         orders::card_open(o, s, crime, line);
       },

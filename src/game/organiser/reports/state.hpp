@@ -64,9 +64,6 @@ struct State {
   bool enlarged = false, zoom = false;
   // A drag on a map panel (its area or an overlay) is running.
   bool map_drag = false;
-  // The plan panels' area drag: where the button went down (layout point),
-  // taken by the panel's click.
-  std::optional<std::pair<std::int32_t, std::int32_t>> plan_press;
   // What the rooftop panel's area drag marks: 0 the selected lieutenant's
   // area, 1 the law card's, 2 the job card's.
   std::uint8_t roof_area = 0;
