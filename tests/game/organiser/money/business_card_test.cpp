@@ -630,6 +630,19 @@ TEST_F(BizDraw, PageButtonsFollowTheScrollAndNothingWithoutTheCard) {
   }
 }
 
+TEST_F(BizDraw, SmallLayoutPlacesRowsAndLineByTheTwins) {
+  using B = bizcard::BizBtn;
+  f.scaled640 = true;
+  clip.row_boxes[0].r640 = org_rec::TextRec{80, 80, 120, 12, 10, {0, 11, 0}, 12, 0, 0, 0};
+  clip.search_box.r640 = org_rec::TextRec{80, 280, 8, 96, 13, {}, 0, 0, 0, 0};
+  draw();
+  const Hit* row = hit(B::Row, 0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ((std::array{row->x, row->y, row->w, row->h}), (std::array{(80 * 5 + 3) >> 2, (80 * 5 - 12) >> 2, 120, 12}));
+  const Hit* edit = hit(B::Edit);
+  EXPECT_EQ((std::array{edit->x, edit->y, edit->w}), (std::array{(80 * 5 + 3) >> 2, (280 * 5 - 12) >> 2, 96}));
+}
+
 // ---- a set-up card from its opening ----
 
 TEST_F(BizEcon, SetUpCardOpensPicksAndPrices) {
