@@ -13,6 +13,7 @@
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/business_card.hpp"
 #include "game/organiser/money/business_sheet.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
@@ -102,7 +103,7 @@ void add_painters(PageCalls& c) {
   c.lt_left_rest = people::lt_left_rest;
   c.lt_pay_draw = people::lt_pay_draw;
   c.clip_draw = orders::clip_draw;
-  c.biz_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::biz_draw"); };
+  c.biz_draw = money::biz_draw;
   c.cost_panel_draw = orders::cost_panel_draw;
   c.jobcard_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t spread) {
     return orders::jobcard_draw(o, f, a, s, spread != 0);
@@ -344,8 +345,8 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::lawyer::crime_entries");
   };
   c.biz_sheet = money::biz_sheet;
-  c.biz_click = stop("game::organiser::Organiser::biz_click");
-  c.biz_reopen = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::biz_reopen"); };
+  c.biz_click = money::biz_click;
+  c.biz_reopen = money::biz_reopen;
   c.ord_click = orders::ord_click;
   c.clip_click = orders::clip_click;
   c.orders_open = [](Organiser& o) { return o.orders.card_open; };

@@ -59,11 +59,15 @@ TEST(HostOrganiser, AParkedOrganiserComesBackOnTheAnswerAndTheClipboardRoutes) {
   v->close_organiser();
   v->unpark_organiser(s, game::loop::PickAnswer{0, 0, false, 0, true});
   EXPECT_TRUE(v->organiser_open());
-  // A closed clipboard takes neither keys nor characters.
+  // A closed clipboard takes neither keys nor characters; without a set-up
+  // card the business panel's route takes none either.
   v->org_key(s, game::loop::ViewHost::KeyTo::clip, 40);
   EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::clip, 'a'));
+  v->org_key(s, game::loop::ViewHost::KeyTo::biz, 40);
+  EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::biz, 'a'));
   v->close_organiser();
   EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::clip, 'a'));
+  EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::biz, 'a'));
 }
 
 TEST(HostOrganiser, TheWeekEndBoxOpensOnTheNewspaperWithoutADiplomacyBoxInAnEmptyCity) {

@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/organiser/input.hpp"
+#include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/pages/autosave.hpp"
@@ -198,7 +199,7 @@ void Host::org_key(session::Session& s, KeyTo to, std::uint32_t code) {
     if (org_) organiser::orders::clip_key(*org_, s, code);
     return;
   }
-  base::not_built("game::organiser::Organiser::biz_key");
+  if (org_) organiser::money::biz_key(*org_, code);
 }
 
 bool Host::org_char(session::Session& s, KeyTo to, std::uint32_t c) {
@@ -208,7 +209,7 @@ bool Host::org_char(session::Session& s, KeyTo to, std::uint32_t c) {
     return true;
   }
   if (to == KeyTo::clip) return org_ && organiser::orders::clip_char(*org_, c);
-  base::not_built("game::organiser::Organiser::biz_char");
+  return org_ && organiser::money::biz_char(*org_, s, c);
 }
 
 void Host::org_space() {

@@ -3,9 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/fatal.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/org_rec/tips.hpp"
+#include "game/organiser/money/business_records.hpp"
+#include "game/organiser/orders/card_selection.hpp"
+#include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/clipboard_rows.hpp"
+#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
 #include "game/shell/crt_qsort.hpp"
+#include "game/views/street/balloons.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::organiser::money {
 
@@ -38,10 +51,38 @@ std::vector<std::uint32_t> code_points(std::string_view s) {
 void put_utf8(std::string& s, std::uint32_t c) {
   if (c < 0x80) {
     s += static_cast<char>(c);
-  } else {
+  } else if (c < 0x800) {
     s += static_cast<char>(0xC0 | c >> 6);
     s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | c >> 12);
+    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18 & 0x07));
+    s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+// Bytes read as UTF-8, a bad sequence as U+FFFD.
+std::string clean_utf8(std::string_view bytes) {
+  std::string out;
+  for (const std::uint32_t c : code_points(bytes)) put_utf8(out, c);
+  return out;
+}
+
+// A saved record's name (Latin-1 bytes up to the first zero) as UTF-8.
+template <class Name>
+std::string saved_name(const Name& name) {
+  std::string out;
+  if (!name.has_value()) return out;
+  for (const std::uint8_t b : name->bytes) {
+    if (b == 0) break;
+    put_utf8(out, b);
+  }
+  return out;
 }
 
 int compare_bytes(const std::string& a, const std::string& b) {
@@ -269,8 +310,224 @@ void FrontPanel::ok_check() {
     }
 }
 
-BizPanel biz_panel_open(const sim::world::World&, std::uint8_t, bool) {
-  base::not_built("game::organiser::bizcard::BizPanel::open");
+// ---- names and lists ----
+
+namespace {
+
+namespace gf = sim::world::game_fields;
+
+// The record class holding the first type of each further group.
+std::optional<std::size_t> record_class(std::uint8_t group) {
+  switch (group) {
+    case 6: return 3;
+    case 7: return 5;
+    case 8: return 6;
+    case 9: return 7;
+    case 10: return 4;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string type_name(const sim::world::World& w, std::int32_t index, std::uint8_t group) {
+  const auto& eco = w.game.economy;
+  if (group == 2) {
+    const auto i = static_cast<std::size_t>(std::max(index, 0));
+    const auto& rows = w.tables.illegal_businesses;
+    if (i < rows.size() && !rows[i].name.empty()) return clean_utf8(rows[i].name);
+    return i < eco.illegal.size() ? saved_name(eco.illegal[i].name) : std::string();
+  }
+  std::int64_t base = 0;
+  if (group != 3) {
+    const auto k = record_class(group);
+    if (!k) return {};
+    base = gf::record_class_first(eco, *k);
+  }
+  const std::int64_t i = base + index;
+  if (i < 0) return {};
+  const auto u = static_cast<std::uint64_t>(i);
+  const auto& rows = w.tables.economics.businesses;
+  if (u < rows.size() && !rows[u].name.empty()) return clean_utf8(rows[u].name);
+  return u < eco.businesses.size() ? saved_name(eco.businesses[u].name) : std::string();
+}
+
+BizPanel biz_panel_open(const sim::world::World& w, std::uint8_t largest, bool centres) {
+  const auto& eco = w.game.economy;
+  // No type lies past both the saved records and the game data's rows: a
+  // range that runs beyond them is cut there.
+  const std::uint64_t known = std::max(eco.businesses.size(), w.tables.economics.businesses.size());
+  std::array<std::vector<BizEntry>, BIZ_TABS> lists;
+  const auto offer = [&](std::size_t tab, std::uint64_t record, std::int32_t type, std::uint8_t group) {
+    const std::uint8_t size = record < eco.businesses.size() ? gf::business_size(eco.businesses[record]) : 0;
+    if (size <= largest) lists[tab].push_back({type_name(w, type, group), type, group, size});
+  };
+  const auto range = [&](std::size_t k) {
+    const std::uint64_t first = eco.group_starts[k];
+    return std::pair{first, std::min<std::uint64_t>(first + eco.group_sizes[k], std::max(known, first))};
+  };
+  for (std::uint64_t i = 0; i < std::min<std::uint64_t>(eco.group_sizes[0], known); ++i)
+    offer(0, i, static_cast<std::int32_t>(i), 3);
+  {
+    const auto [first, end] = range(1);
+    for (std::uint64_t i = first; i < end; ++i)
+      if (i != 124 && i != 139) offer(1, i, static_cast<std::int32_t>(i), 3);
+    offer(1, gf::record_class_first(eco, 3), 0, 6);
+  }
+  {
+    const auto [first, end] = range(7);
+    for (std::uint64_t i = first; i < end; ++i) offer(2, i, static_cast<std::int32_t>(i - first), 9);
+  }
+  offer(3, gf::record_class_first(eco, 5), 0, 7);
+  if (centres)
+    for (std::int32_t k = 0; k < 15; ++k) lists[4].push_back({type_name(w, k, 2), k, 2, 1});
+  return BizPanel::make(std::move(lists));
+}
+
+// ---- the open job card's panel ----
+
+namespace {
+
+using bizcard::BizBtn;
+
+// The job card of a new order on the shown orders panel when it has a
+// business panel.
+orders::CardSel* biz_card(Organiser& o) {
+  orders::OrdUi& u = o.orders.ord;
+  if (!o.orders.card_open || u.viewed || !u.job_card || !u.job_card->biz) return nullptr;
+  return &*u.job_card;
+}
+
+void push(Organiser& o, const gfx::Rect& r, BizBtn b, std::int64_t v = 0) {
+  o.buttons.push_back({r.x, r.y, r.w, r.h, Btn::sub(Btn::Kind::Biz, b, v)});
+}
+
+std::int32_t font_height(const gfx::Art& art) {
+  const gfx::Font font = art.current_font();
+  if (font.empty()) return 12;
+  std::int32_t h = 1;
+  for (const formats::spr::Sprite& g : font) h = std::max<std::int32_t>(h, g.y_offset + g.height);
+  return h;
+}
+
+}  // namespace
+
+void biz_draw(Organiser& o, gfx::Frame& f, gfx::Art& art) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const orders::Recs* clip = orders::recs();
+  const BizRecs* r = biz_recs();
+  if (!oa || !clip || !r) return;
+  biz_draw_with(o, f, art, *oa, *clip, *r, views::street::now_ms());
+}
+
+void biz_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const orders::Recs& clip,
+                   const BizRecs& r, std::uint64_t now_ms) {
+  const orders::CardSel* card = biz_card(o);
+  if (!card || !card->biz->shown) return;
+  const BizPanel& p = card->biz->panel;
+  const auto [ox, oy] = o.origin;
+  const gfx::Rect board = org_rec::draw_spr(f, oa, clip.board, 0, ox, oy);
+  push(o, board, BizBtn::Bg);
+  org_rec::tip_block(board);
+  org_rec::draw_spr(f, oa, clip.board_over, 0, ox, oy);
+  const std::vector<gfx::Rect> tabs = org_rec::draw_group(f, oa, r.tabs, p.tab_states, ox, oy);
+  for (std::size_t i = 0; i < std::min(tabs.size(), BIZ_TABS); ++i)
+    if (p.tab_states[i] != 2) push(o, tabs[i], BizBtn::Tab, static_cast<std::int64_t>(i));
+  const std::span<const BizEntry> list = p.list();
+  if (p.scroll > 0) push(o, org_rec::draw_btn_b4(f, oa, clip.up_btn, 0, ox, oy), BizBtn::Page, -1);
+  if (std::uint64_t{p.scroll} + BIZ_ROWS < list.size())
+    push(o, org_rec::draw_btn_b4(f, oa, clip.down_btn, 0, ox, oy), BizBtn::Page, 1);
+  const std::optional<std::uint32_t> ink = art.ink;
+  for (std::size_t i = 0; i < clip.row_boxes.size() && std::uint64_t{p.scroll} + i < list.size(); ++i) {
+    const std::size_t a = p.scroll + i;
+    const org_rec::Pair<org_rec::TextRec>& box = clip.row_boxes[i];
+    const org_rec::TextRec& r8 = box.r800;
+    const std::uint8_t row_ink = p.picked && a == p.selected ? r8.b12 : p.hover == i ? r8.b9[1] : r8.ink;
+    const auto [x, y] = box.at(f, ox, oy);
+    f.text_run(art, x, y, latin1(list[a].name), oa.colours[row_ink]);
+    const org_rec::TextRec& used = f.scaled640 ? box.r640 : box.r800;
+    push(o, {x, y, used.w, used.h}, BizBtn::Row, static_cast<std::int64_t>(i));
+  }
+  const std::uint32_t colour = oa.colours[clip.search_box.r800.ink];
+  const auto [x, y] = clip.search_box.at(f, ox, oy);
+  const std::string typed = latin1(p.typed);
+  if (!typed.empty()) f.text_run(art, x, y, typed, colour);
+  const std::int32_t h = font_height(art);
+  const org_rec::TextRec& line = f.scaled640 ? clip.search_box.r640 : clip.search_box.r800;
+  push(o, {x, y, line.h, h}, BizBtn::Edit);
+  if (p.focus && ((now_ms - p.typed_ms) / 500) % 2 == 0)
+    f.fill(typed.empty() ? x : x + gfx::Frame::text_width(art, typed) - 2, y, 2, h, colour);
+  art.ink = ink;
+}
+
+void biz_click(Organiser& o, session::Session& s, std::int64_t button, std::int64_t arg) {
+  if (button < 0 || button > static_cast<std::int64_t>(BizBtn::Edit) || !biz_card(o)) return;
+  // The card is out of the organiser while its handlers run.
+  orders::CardSel card = std::move(*o.orders.ord.job_card);
+  o.orders.ord.job_card.reset();
+  orders::CardBiz& b = *card.biz;
+  const auto step = static_cast<std::int8_t>(arg & 0xFF);
+  const auto index = static_cast<std::uint8_t>(arg & 0xFF);
+  switch (static_cast<BizBtn>(button)) {
+    case BizBtn::Tab: b.panel.press_tab(index); break;
+    case BizBtn::Page: b.panel.page(step); break;
+    case BizBtn::Row:
+      if (b.panel.press_row(index))
+        if (const auto lists = orders::targets_for(o, s)) card.biz_pick_row(s, *lists);
+      break;
+    case BizBtn::FrontOk:
+      b.front.confirm();
+      card.front_ok(s);
+      break;
+    case BizBtn::FrontCancel:
+      card.front_cancel(s);
+      card.biz->front.cancelled = true;
+      break;
+    case BizBtn::FrontDir: b.front.press_dir(index); break;
+    case BizBtn::FrontRow: b.front.press_row(index); break;
+    case BizBtn::Level: card.level_step(step); break;
+    case BizBtn::Edit:
+      b.panel.focus = true;
+      b.panel.typed_ms = views::street::now_ms();
+      o.orders.clip.typing = false;
+      break;
+    case BizBtn::Bg:
+    case BizBtn::FrontBg:
+    case BizBtn::PanelBg: break;
+  }
+  o.orders.ord.job_card = std::move(card);
+}
+
+bool biz_reopen(Organiser& o, session::Session& s) {
+  orders::CardSel* card = biz_card(o);
+  if (!card || card->order_class != 2) return false;
+  const auto lists = orders::targets_for(o, s);
+  const auto [size, centres] = lists ? orders::Lots::max_size(lists->lots) : std::pair<std::uint8_t, bool>{0, false};
+  BizPanel& p = card->biz->panel;
+  p = biz_panel_open(s.world, size, centres);
+  const mapwins::MapWins& wins = o.windows;
+  if (wins.building || wins.legend || wins.lt_list || (o.orders.clip.is_open && o.orders.clip.typing)) p.focus = false;
+  return true;
+}
+
+bool biz_key(Organiser& o, std::uint32_t vk) {
+  orders::CardSel* card = biz_card(o);
+  return card && card->biz->panel.key(vk);
+}
+
+bool biz_char(Organiser& o, session::Session& s, std::uint32_t ch) {
+  return biz_char_at(o, s, ch, orders::typed_limit(), views::street::now_ms());
+}
+
+bool biz_char_at(Organiser& o, session::Session& s, std::uint32_t ch, std::size_t limit, std::uint64_t now_ms) {
+  orders::CardSel* card = biz_card(o);
+  if (!card) return false;
+  BizPanel& p = card->biz->panel;
+  // Without the focus the character is left to the clipboard.
+  if (!p.focus) return false;
+  if (p.type_char(ch, std::max<std::size_t>(limit, 1), now_ms, o.orders.clip.fix_gu18))
+    if (const auto lists = orders::targets_for(o, s)) card->biz_pick_row(s, *lists);
+  return true;
 }
 
 }  // namespace game::organiser::money

@@ -14,6 +14,22 @@
 namespace sim::world {
 struct World;
 }
+namespace game::gfx {
+struct Frame;
+struct Art;
+}
+namespace game::org_art {
+struct OrgArt;
+}
+namespace game::session {
+struct Session;
+}
+namespace game::organiser {
+struct Organiser;
+}
+namespace game::organiser::orders {
+struct Recs;
+}
 
 namespace game::organiser::money {
 
@@ -100,8 +116,36 @@ struct FrontPanel {
 };
 
 // The panel of the business types a lot of the largest size (0, 1, 3, 8 or
-// 9) takes, block centres offered when `centres`.
+// 9) takes, the illegal kinds too when block centres are offered.
 BizPanel biz_panel_open(const sim::world::World& w, std::uint8_t largest, bool centres);
+
+// The name of business type `index` of group 2 (illegal), 3 or 6 to 10:
+// the game data's row, else the saved game's record, else empty.
+std::string type_name(const sim::world::World& w, std::int32_t index, std::uint8_t group);
+
+struct BizRecs;
+
+// ---- the open job card's business panel ----
+// Each does nothing unless the orders panel shows a new order's job card
+// with a business panel.
+
+// Draws the panel on the clipboard's board, with the organiser's art and
+// the records in force; `now_ms` blinks the caret.
+void biz_draw(Organiser& o, gfx::Frame& f, gfx::Art& art);
+void biz_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const orders::Recs& clip,
+                   const BizRecs& r, std::uint64_t now_ms);
+// A business card button (`bizcard::BizBtn`) with its byte argument.
+void biz_click(Organiser& o, session::Session& s, std::int64_t button, std::int64_t arg);
+// The job card's pick button on a set-up card: the panel built afresh from
+// the gang's lots; false for any other card.
+bool biz_reopen(Organiser& o, session::Session& s);
+// A list key; whether the panel took it.
+bool biz_key(Organiser& o, std::uint32_t vk);
+// A typed character, the pick applied to the card when it chose a row;
+// true when the panel held the keyboard and took it. `limit` and `now_ms`
+// default to the clipboard's typed-text limit and the views' clock.
+bool biz_char(Organiser& o, session::Session& s, std::uint32_t ch);
+bool biz_char_at(Organiser& o, session::Session& s, std::uint32_t ch, std::size_t limit, std::uint64_t now_ms);
 
 // The low eight bits of each character's code point.
 std::string latin1(std::string_view utf8);

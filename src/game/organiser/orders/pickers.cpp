@@ -409,7 +409,7 @@ void CardSel::biz_changed(session::Session& s) {
       b.name = e->name;
     }
   cost_row = true;
-  rows[0] = b.name;
+  rows[0] = money::type_name(w, b.type, b.group);
   rows[1] = std::string();
   b.place_missing = false;
   const auto c = sim::plans::gcentre(area);

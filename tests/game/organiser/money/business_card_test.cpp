@@ -2,7 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <memory>
+
 #include "base/text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/organiser/money/business_records.hpp"
+#include "game/organiser/orders/card_fx.hpp"
+#include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/organiser.hpp"
 
 namespace game::organiser::money {
 namespace {
@@ -211,6 +223,462 @@ TEST(BizCard, FrontPanelDirectionsRowsAndOk) {
   g.press_dir(3);
   EXPECT_EQ(g.ok, 2);
   EXPECT_EQ(g.dirs[3], 1);
+}
+
+// ---- the lists and names from the world's economics ----
+
+formats::save::objects::chunks::Str8 saved(std::string_view latin1_bytes) {
+  return {std::vector<std::uint8_t>(latin1_bytes.begin(), latin1_bytes.end())};
+}
+
+// A world of 150 economics records: plain types 0 to 2 of sizes 1, 3 and 9
+// named in the game data; the second range 123 to 139 of size 1 but 130 of
+// size 8; group 6 at record 140 (size 9), group 7 at 141 (size 3), the
+// group-9 range 142 to 144 of sizes 1, 8 and 9.
+struct BizEcon : ::testing::Test, card_fx::CardWorld {
+  BizEcon() {
+    auto& e = w().game.economy;
+    e.businesses.assign(150, {});
+    auto size = [&](std::size_t i, std::uint8_t n) { e.businesses[i].raw_07[4] = n; };
+    size(0, 1);
+    size(1, 3);
+    size(2, 9);
+    for (std::size_t i = 123; i < 140; ++i) size(i, i == 130 ? 8 : 1);
+    size(140, 9);
+    size(141, 3);
+    size(142, 1);
+    size(143, 8);
+    size(144, 9);
+    e.group_sizes[0] = 3;
+    e.group_starts[1] = 123;
+    e.group_sizes[1] = 17;
+    e.group_starts[3] = 140;
+    e.group_starts[5] = 141;
+    e.group_starts[7] = 142;
+    e.group_sizes[7] = 3;
+    auto& rows = w().tables.economics.businesses;
+    rows.resize(3);
+    rows[0].name = "Warehouse";
+    rows[1].name = "Bakery";
+    rows[2].name = "Cinema";
+  }
+};
+
+TEST_F(BizEcon, TabsOfferTheTypesThatFitTheLargestLot) {
+  struct Case {
+    std::uint8_t largest;
+    std::array<std::size_t, 4> counts;  // tabs 0 to 3
+  };
+  const std::vector<Case> cases = {
+      {0, {0, 0, 0, 0}}, {1, {1, 14, 1, 0}}, {3, {2, 14, 1, 1}}, {8, {2, 15, 2, 1}}, {9, {3, 16, 3, 1}}};
+  for (const Case& c : cases)
+    for (const bool centres : {false, true}) {
+      const BizPanel p = biz_panel_open(w(), c.largest, centres);
+      for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(p.lists[t].size(), c.counts[t]) << int(c.largest) << " tab " << t;
+      EXPECT_EQ(p.lists[4].size(), centres ? 15u : 0u);
+      for (std::size_t t = 0; t < 5; ++t)
+        for (const BizEntry& e : p.lists[t]) EXPECT_LE(e.size, c.largest == 0 && t == 4 ? 1 : c.largest);
+      for (const BizEntry& e : p.lists[1]) EXPECT_TRUE(e.type != 124 && e.type != 139) << e.type;
+      const bool any = c.largest > 0 || centres;
+      EXPECT_EQ(p.has_lists, any);
+      EXPECT_EQ(p.tab, any ? (c.largest > 0 ? 0 : 4) : -1);
+    }
+  const BizPanel p = biz_panel_open(w(), 9, true);
+  EXPECT_EQ(p.lists[0], (std::vector<BizEntry>{{"Bakery", 1, 3, 3}, {"Cinema", 2, 3, 9}, {"Warehouse", 0, 3, 1}}));
+  // The second tab ends with the group-6 type; the group-9 types count from
+  // their range's start.
+  EXPECT_TRUE(std::any_of(p.lists[1].begin(), p.lists[1].end(),
+                          [](const BizEntry& e) { return e == BizEntry{"", 0, 6, 9}; }));
+  std::vector<std::int32_t> nine;
+  for (const BizEntry& e : p.lists[2]) nine.push_back(e.type * 10 + e.size);
+  std::sort(nine.begin(), nine.end());
+  EXPECT_EQ(nine, (std::vector<std::int32_t>{1, 18, 29}));
+  EXPECT_EQ(p.lists[3], (std::vector<BizEntry>{{"", 0, 7, 3}}));
+  for (const BizEntry& e : p.lists[4]) EXPECT_TRUE(e.group == 2 && e.size == 1 && e.type >= 0 && e.type < 15);
+}
+
+TEST_F(BizEcon, RangesPastTheRecordsAreCut) {
+  auto& e = w().game.economy;
+  e.group_sizes[7] = std::numeric_limits<std::uint32_t>::max();  // 142 to the last record, 149
+  e.group_starts[1] = 0xFFFFFFF0u;
+  e.group_sizes[1] = 0x20;
+  e.group_sizes[0] = 1u << 31;
+  const BizPanel p = biz_panel_open(w(), 9, false);
+  EXPECT_EQ(p.lists[2].size(), 8u);
+  EXPECT_EQ(p.lists[1].size(), 1u);  // only the group-6 type
+  EXPECT_EQ(p.lists[0].size(), 150u);
+}
+
+TEST_F(BizEcon, TypeNamesByGroup) {
+  auto& e = w().game.economy;
+  e.group_starts[4] = 145;
+  e.group_starts[6] = 146;
+  auto& rows = w().tables.economics.businesses;
+  rows.resize(150);
+  rows[3].name = "Caf\xE9";  // not UTF-8
+  for (const std::size_t i : {140, 141, 144, 145, 147}) rows[i].name = base::cat("T", i);
+  e.businesses[5].name = saved("Caf\xE9");
+  e.businesses[1].name = saved("Shadowed");
+  auto& illegal = w().tables.illegal_businesses;
+  illegal.resize(3);
+  illegal[0].name = "Still";
+  e.illegal[1].name = saved("Den\xE9");
+  struct Case {
+    std::int32_t index;
+    std::uint8_t group;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {0, 2, "Still"},  {-5, 2, "Still"},          {1, 2, "Den\xC3\xA9"},       {2, 2, ""},  {20, 2, ""},
+      {1, 3, "Bakery"}, {3, 3, "Caf\xEF\xBF\xBD"}, {5, 3, "Caf\xC3\xA9"},       {-1, 3, ""}, {149, 3, ""},
+      {400, 3, ""},     {0, 6, "T140"},            {0, 7, "T141"},              {1, 8, "T147"},
+      {2, 9, "T144"},   {0, 10, "T145"},           {0, 4, ""},                  {0, 0, ""}};
+  for (const Case& c : cases) EXPECT_EQ(type_name(w(), c.index, c.group), c.want) << c.index << " " << int(c.group);
+}
+
+// ---- the open job card's panel ----
+
+using orders::CardSel;
+
+// An organiser showing a set-up card whose panel lists fifteen one-tile
+// types in tab 0 and two in tab 2, over the card world's lots.
+struct BizUi : ::testing::Test, card_fx::CardWorld {
+  Organiser o = Organiser::make();
+
+  BizUi() {
+    set(lists.lots.lots1, {{6, 6}, {7, 6}});
+    o.orders.card_open = true;
+    CardSel c = open(2);
+    std::array<std::vector<BizEntry>, BIZ_TABS> tabs;
+    tabs[0] = rows(15);
+    tabs[2] = named({"p", "q"});
+    c.biz->panel = BizPanel::make(std::move(tabs));
+    o.orders.ord.job_card = std::move(c);
+    share();
+  }
+  void share() { o.orders.targets = std::make_shared<const orders::TargetLists>(lists); }
+  CardSel& card() { return *o.orders.ord.job_card; }
+  BizPanel& panel() { return card().biz->panel; }
+};
+
+std::string state(const CardSel& c) {
+  const BizPanel& p = c.biz->panel;
+  const orders::CardBiz& b = *c.biz;
+  const auto n = [](bool v) { return v ? 1 : 0; };
+  return base::cat("tab ", p.tab, " scroll ", p.scroll, " sel ", p.selected, " picked ", n(p.picked), " focus ",
+                   n(p.focus), " | mode ", c.mode, " fp ", c.footprint, " level ", c.level, " ", c.level_down,
+                   c.level_up, " | dir ", b.front.current, " ok ", b.front.ok, " bit ", b.front_bit, " at ", b.front_x,
+                   ",", b.front_y, " shown ", n(b.front.shown), " pending ", n(b.front_pending), " cancelled ",
+                   n(b.front.cancelled));
+}
+
+TEST_F(BizUi, ClicksTranscript) {
+  card().level_row = true;
+  orders::CardBiz& b = *card().biz;
+  b.front.rows = 2;
+  b.front.dirs = {0, 2, 0, 2, 2, 2, 2, 2};
+  b.front.base_x = b.front.base_y = 5;
+  b.front.shown = true;
+  using B = bizcard::BizBtn;
+  const std::vector<std::pair<B, std::int64_t>> clicks = {
+      {B::Page, 1},     {B::Page, 255},   {B::Row, 2},        {B::Tab, 1},     {B::Tab, 2},  {B::Tab, 0},
+      {B::Row, 20},     {B::Level, 1},    {B::Level, 1},      {B::Level, 1},   {B::Level, 255},
+      {B::FrontDir, 9}, {B::FrontDir, 2}, {B::FrontRow, 0},   {B::FrontOk, 0}, {B::FrontCancel, 0},
+      {B::Bg, 0},       {B::PanelBg, 0},  {B::FrontBg, 0}};
+  std::vector<std::string> got = {"start: " + state(card())};
+  for (const auto& [btn, arg] : clicks) {
+    o.fire_btn(s, Btn::sub(Btn::Kind::Biz, btn, arg), 0, 0);
+    got.push_back(base::cat(static_cast<int>(btn), " ", arg, ": ", state(card())));
+  }
+  const std::vector<std::string> want = {
+      "start: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 0 fp 0 level 2 00 | dir 0 ok 2 bit 255 at 0,0 shown 1 pending 0 cancelled 0",
+      "2 1: tab 0 scroll 4 sel 0 picked 0 focus 1 | mode 0 fp 0 level 2 00 | dir 0 ok 2 bit 255 at 0,0 shown 1 pending 0 cancelled 0",
+      "2 255: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 0 fp 0 level 2 00 | dir 0 ok 2 bit 255 at 0,0 shown 1 pending 0 cancelled 0",
+      // A row picks the type: the card picks its place on the one-tile lots.
+      "3 2: tab 0 scroll 0 sel 2 picked 1 focus 1 | mode 6 fp 1 level 2 00 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "1 1: tab 0 scroll 0 sel 2 picked 1 focus 1 | mode 6 fp 1 level 2 00 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "1 2: tab 2 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 2 00 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "1 0: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 2 00 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "3 20: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 2 00 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "9 1: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "9 1: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 4 02 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "9 1: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 4 02 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "9 255: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "7 9: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 2 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "7 2: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 2 ok 1 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      "8 0: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 1 bit 255 at 0,0 shown 0 pending 0 cancelled 0",
+      // OK faces the chosen direction's tile; Cancel leaves the front pending.
+      "5 0: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 1 bit 1 at 5,4 shown 0 pending 0 cancelled 0",
+      "6 0: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 1 bit 1 at 5,4 shown 0 pending 1 cancelled 1",
+      "0 0: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 1 bit 1 at 5,4 shown 0 pending 1 cancelled 1",
+      "10 0: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 1 bit 1 at 5,4 shown 0 pending 1 cancelled 1",
+      "4 0: tab 0 scroll 0 sel 0 picked 0 focus 1 | mode 6 fp 1 level 3 00 | dir 0 ok 1 bit 1 at 5,4 shown 0 pending 1 cancelled 1",
+  };
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(card_fx::cells(card().target_set), (std::vector<card_fx::Xy>{{6, 6}, {7, 6}}));
+  EXPECT_EQ(card().rows[2], "");  // Cancel took the cost row away
+  EXPECT_EQ(card().rows[1], card_fx::exe(0x7A4058));
+  // The text line takes the keyboard from the clipboard.
+  panel().focus = false;
+  panel().typed_ms = std::numeric_limits<std::uint64_t>::max();
+  o.orders.clip.typing = true;
+  o.fire_btn(s, Btn::sub(Btn::Kind::Biz, B::Edit, 0), 0, 0);
+  EXPECT_TRUE(panel().focus);
+  EXPECT_NE(panel().typed_ms, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_FALSE(o.orders.clip.typing);
+  // Nothing without the open new-order card, or past the buttons.
+  const CardSel before = card();
+  biz_click(o, s, 99, 0);
+  EXPECT_EQ(card(), before);
+  for (const bool viewed : {false, true}) {
+    o.orders.card_open = viewed;
+    if (viewed) o.orders.ord.viewed = 0;
+    biz_click(o, s, static_cast<std::int64_t>(B::Page), 1);
+    EXPECT_EQ(card(), before);
+  }
+}
+
+TEST_F(BizUi, KeysAndTypedCharacters) {
+  EXPECT_TRUE(biz_key(o, 40));
+  EXPECT_EQ(panel().selected, 1u);
+  EXPECT_TRUE(panel().picked);
+  EXPECT_FALSE(biz_key(o, 13));
+  EXPECT_EQ(card().mode, 0);  // a key picks no place yet
+  // A typed search that chooses a row gives the card its type.
+  EXPECT_TRUE(biz_char_at(o, s, 'n', 24, 10));
+  EXPECT_TRUE(biz_char_at(o, s, 'c', 24, 20));
+  EXPECT_EQ(panel().selected, 2u);
+  EXPECT_EQ(panel().typed_ms, 20u);
+  EXPECT_EQ(card().mode, 6);
+  EXPECT_EQ(card().footprint, 1);
+  // Enter drops the focus; then characters are left to the clipboard.
+  EXPECT_TRUE(biz_char_at(o, s, 13, 24, 30));
+  EXPECT_FALSE(panel().focus);
+  EXPECT_FALSE(biz_char_at(o, s, 'x', 24, 40));
+  EXPECT_EQ(panel().typed, "nc");
+  EXPECT_EQ(panel().typed_ms, 30u);
+  // A limit of 0 still takes one character.
+  panel().focus = true;
+  panel().typed.clear();
+  EXPECT_TRUE(biz_char_at(o, s, 'n', 0, 50));
+  EXPECT_TRUE(biz_char_at(o, s, 'd', 0, 50));
+  EXPECT_EQ(panel().typed, "n");
+  // The walk back of the search follows the organiser's fault switch.
+  for (const bool fixed : {false, true}) {
+    std::array<std::vector<BizEntry>, BIZ_TABS> tabs;
+    tabs[0] = named({"Bar", "Bay", "Zoo"});
+    panel() = BizPanel::make(std::move(tabs));
+    o.orders.clip.fix_gu18 = fixed;
+    EXPECT_TRUE(biz_char_at(o, s, 'B', 24, 0));
+    EXPECT_EQ(panel().selected, fixed ? 0u : 1u);
+  }
+  // Without the card's panel nothing is taken.
+  card().biz.reset();
+  EXPECT_FALSE(biz_key(o, 40));
+  EXPECT_FALSE(biz_char_at(o, s, 'n', 24, 0));
+  o.orders.ord.job_card.reset();
+  EXPECT_FALSE(biz_key(o, 40));
+  EXPECT_FALSE(biz_char_at(o, s, 'n', 24, 0));
+}
+
+TEST_F(BizUi, PickButtonRebuildsTheSetUpPanel) {
+  // Three-tile lots and block centres: the illegal kinds come in.
+  w().game.economy.group_sizes[0] = 4;
+  for (std::size_t i = 0; i < 4; ++i) w().game.economy.businesses[i].raw_07[4] = static_cast<std::uint8_t>(2 * i + 1);
+  set(lists.lots.lots3, {{2, 2}});
+  set(lists.lots.centres, {{12, 7}});
+  share();
+  panel().typed = "n";
+  const OrgOutcome out = o.fire_btn(s, Btn::sub(Btn::Kind::Ord, orders::OrdBtn::Pick), 0, 0);
+  EXPECT_EQ(out, OrgOutcome::stay());
+  EXPECT_EQ(panel(), biz_panel_open(w(), 3, true));
+  EXPECT_EQ(panel().lists[0].size(), 2u);
+  EXPECT_EQ(panel().lists[4].size(), 15u);
+  EXPECT_TRUE(panel().focus);
+  // The clipboard typing keeps the keyboard.
+  o.orders.clip.is_open = o.orders.clip.typing = true;
+  EXPECT_TRUE(biz_reopen(o, s));
+  EXPECT_FALSE(panel().focus);
+  // Not a set-up card, or no card: the pick goes elsewhere.
+  o.orders.ord.job_card = open(12);
+  EXPECT_FALSE(biz_reopen(o, s));
+  o.orders.ord.job_card.reset();
+  EXPECT_FALSE(biz_reopen(o, s));
+}
+
+// ---- drawing ----
+
+template <class R>
+org_rec::Pair<R> twin(R r) {
+  return {r, r};
+}
+
+// Clipboard records with the board on sheet 1 at (0, 0), the arrows at
+// (300, 80) and (300, 320), rows of 150 x 15 from (100, 100) every 20
+// pixels in inks 10, 11 (hovered) and 12 (picked), the text line at
+// (100, 350) in ink 13, 120 wide; the tab strip at (10, 40), five cells
+// 30 apart.
+struct BizDraw : BizUi {
+  orders::Recs clip;
+  BizRecs recs;
+  org_art::OrgArt oa;
+  gfx::Art art;
+  gfx::Frame f{400, 400};
+
+  BizDraw() {
+    clip.board = twin(org_rec::SprRec{0, 0, 1, 0});
+    clip.up_btn = twin(org_rec::BtnRec{300, 80, 0, {0, 0, 0}, 0, 0, 0});
+    clip.down_btn = twin(org_rec::BtnRec{300, 320, 0, {0, 0, 0}, 0, 0, 0});
+    clip.search_box = twin(org_rec::TextRec{100, 350, 8, 120, 13, {}, 0, 0, 0, 0});
+    for (std::size_t i = 0; i < 11; ++i)
+      clip.row_boxes[i] = twin(org_rec::TextRec{100, static_cast<std::int32_t>(100 + 20 * i), 150, 15, 10,
+                                                {0, 11, 0}, 12, 0, 0, 0});
+    recs.tabs.h800 = org_rec::GroupHead{10, 40, 0, 0, 63, 20, 40, 5, 0, 0, 0};
+    for (std::int32_t k = 0; k < 5; ++k) recs.tabs.l800.push_back({30 * k, 0});
+    recs.tabs.h640 = recs.tabs.h800;
+    recs.tabs.l640 = recs.tabs.l800;
+    for (std::size_t i = 0; i < oa.colours.size(); ++i) oa.colours[i] = 0x100000 + static_cast<std::uint32_t>(i);
+    oa.sheets = {gfx::Sprites(64, formats::spr::Sprite{std::vector<std::uint8_t>(200, 1), 20, 10, 0, 0, 0, 0}),
+                 gfx::Sprites(1, formats::spr::Sprite{std::vector<std::uint8_t>(400, 5), 20, 20, 0, 0, 0, 0})};
+    art.text_font.assign(256, formats::spr::Sprite{{1}, 1, 1, 0, 0, 0, 0});
+  }
+  std::vector<Btn> draw(std::uint64_t now = 0) {
+    o.buttons.clear();
+    f.clear();
+    biz_draw_with(o, f, art, oa, clip, recs, now);
+    std::vector<Btn> out;
+    for (const Hit& h : o.buttons) out.push_back(h.btn);
+    return out;
+  }
+  std::uint32_t px(std::int32_t x, std::int32_t y) const { return f.pixels[static_cast<std::size_t>(y) * 400 + x]; }
+  const Hit* hit(bizcard::BizBtn b, std::int64_t v = 0) const {
+    for (const Hit& h : o.buttons)
+      if (h.btn == Btn::sub(Btn::Kind::Biz, b, v)) return &h;
+    return nullptr;
+  }
+};
+
+TEST_F(BizDraw, ButtonsRowsInksAndCaret) {
+  using B = bizcard::BizBtn;
+  const auto biz = [](B b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Biz, b, v); };
+  panel().scroll = 4;
+  panel().selected = 6;
+  panel().picked = true;
+  panel().hover = 1;
+  std::vector<Btn> want = {biz(B::Bg), biz(B::Tab, 0), biz(B::Tab, 2), biz(B::Page, -1)};
+  for (std::int64_t i = 0; i < 11; ++i) want.push_back(biz(B::Row, i));
+  want.push_back(biz(B::Edit));
+  EXPECT_EQ(draw(), want);
+  EXPECT_EQ(px(5, 15), oa.colours[5]);  // the board below its 20 x 10 overlay
+  EXPECT_EQ(px(5, 5), oa.colours[1]);
+  // Each row's name starts at its box: picked, hovered and plain inks.
+  EXPECT_EQ(px(100, 100 + 20 * 2), oa.colours[12]);
+  EXPECT_EQ(px(100, 100 + 20 * 1), oa.colours[11]);
+  EXPECT_EQ(px(100, 100), oa.colours[10]);
+  const Hit* row = hit(B::Row, 3);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ((std::array{row->x, row->y, row->w, row->h}), (std::array{100, 160, 150, 15}));
+  const Hit* edit = hit(B::Edit);
+  EXPECT_EQ((std::array{edit->x, edit->y, edit->w, edit->h}), (std::array{100, 350, 120, 1}));
+  // The caret blinks from the last key at the empty line's start.
+  panel().typed_ms = 1000;
+  for (const auto& [now, lit] : std::vector<std::pair<std::uint64_t, bool>>{{1000, true}, {1499, true}, {1500, false}, {2000, true}}) {
+    draw(now);
+    EXPECT_EQ(px(100, 350), lit ? oa.colours[13] : 0u) << now;
+    EXPECT_EQ(px(101, 350), lit ? oa.colours[13] : 0u) << now;
+  }
+  // Typed text in the line's ink; the caret changes exactly its two pixels
+  // over the text's end.
+  panel().typed = "abc";
+  panel().focus = false;
+  draw(1000);
+  EXPECT_EQ(px(100, 350), oa.colours[13]);
+  const std::vector<std::uint32_t> plain = f.pixels;
+  panel().focus = true;
+  draw(1000);
+  const std::int32_t end = 100 + gfx::Frame::text_width(art, "abc");
+  std::vector<std::pair<std::int32_t, std::int32_t>> changed;
+  for (std::int32_t y = 0; y < 400; ++y)
+    for (std::int32_t x = 0; x < 400; ++x)
+      if (f.pixels[static_cast<std::size_t>(y) * 400 + x] != plain[static_cast<std::size_t>(y) * 400 + x])
+        changed.emplace_back(x, y);
+  EXPECT_FALSE(changed.empty());
+  for (const auto& [x, y] : changed) EXPECT_TRUE(y == 350 && (x == end - 2 || x == end - 1)) << x << "," << y;
+  EXPECT_EQ(px(end - 2, 350), oa.colours[13]);
+  EXPECT_EQ(px(end - 1, 350), oa.colours[13]);
+  EXPECT_EQ(px(399, 399), 0u);
+  EXPECT_FALSE(art.ink);  // the art's ink is put back
+}
+
+TEST_F(BizDraw, PageButtonsFollowTheScrollAndNothingWithoutTheCard) {
+  using B = bizcard::BizBtn;
+  draw();
+  EXPECT_EQ(hit(B::Page, -1), nullptr);
+  EXPECT_NE(hit(B::Page, 1), nullptr);
+  EXPECT_EQ(hit(B::Tab, 1), nullptr);  // an empty tab takes no click
+  panel().press_tab(2);
+  draw();
+  EXPECT_EQ(hit(B::Page, 1), nullptr);
+  EXPECT_NE(hit(B::Row, 1), nullptr);
+  EXPECT_EQ(hit(B::Row, 2), nullptr);
+  for (const int off : {0, 1, 2}) {
+    card().biz->shown = off != 0;
+    o.orders.card_open = off != 1;
+    if (off == 2) o.orders.ord.viewed = 0;
+    EXPECT_TRUE(draw().empty()) << off;
+    EXPECT_TRUE(std::all_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return p == 0; }));
+  }
+}
+
+TEST_F(BizDraw, SmallLayoutPlacesRowsAndLineByTheTwins) {
+  using B = bizcard::BizBtn;
+  f.scaled640 = true;
+  clip.row_boxes[0].r640 = org_rec::TextRec{80, 80, 120, 12, 10, {0, 11, 0}, 12, 0, 0, 0};
+  clip.search_box.r640 = org_rec::TextRec{80, 280, 8, 96, 13, {}, 0, 0, 0, 0};
+  draw();
+  const Hit* row = hit(B::Row, 0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ((std::array{row->x, row->y, row->w, row->h}), (std::array{(80 * 5 + 3) >> 2, (80 * 5 - 12) >> 2, 120, 12}));
+  const Hit* edit = hit(B::Edit);
+  EXPECT_EQ((std::array{edit->x, edit->y, edit->w}), (std::array{(80 * 5 + 3) >> 2, (280 * 5 - 12) >> 2, 96}));
+}
+
+// ---- a set-up card from its opening ----
+
+TEST_F(BizEcon, SetUpCardOpensPicksAndPrices) {
+  Organiser o = Organiser::make();
+  o.orders.card_open = true;
+  o.calls.card_lt = [](Organiser&, session::Session&) -> std::optional<std::uint32_t> { return std::nullopt; };
+  set(lists.lots.lots3, {{11, 2}});
+  o.orders.targets = std::make_shared<const orders::TargetLists>(lists);
+  orders::card_open(o, s, 9, std::nullopt);  // set up a business
+  ASSERT_TRUE(o.orders.ord.job_card);
+  CardSel& c = *o.orders.ord.job_card;
+  ASSERT_TRUE(c.biz);
+  EXPECT_EQ(c.order_class, 2);
+  EXPECT_EQ(c.rows, (std::array<std::optional<std::string>, 3>{std::nullopt, card_fx::exe(0x7A4058), ""}));
+  EXPECT_FALSE(c.ready);
+  EXPECT_EQ(c.biz->panel, biz_panel_open(w(), 3, false));
+  EXPECT_EQ(c.biz->panel.lists[0], (std::vector<BizEntry>{{"Bakery", 1, 3, 3}, {"Warehouse", 0, 3, 1}}));
+  // "B" finds the bakery; the card picks among the three-tile lots.
+  EXPECT_TRUE(biz_char_at(o, s, 'B', 24, 0));
+  EXPECT_EQ(c.mode, 6);
+  EXPECT_EQ(c.footprint, 3);
+  EXPECT_EQ(card_fx::cells(c.target_set), (std::vector<card_fx::Xy>{{11, 2}}));
+  ASSERT_TRUE(c.roof_press6(11, 2));
+  c.biz_changed(s);
+  EXPECT_FALSE(c.biz->place_missing);
+  EXPECT_EQ(std::pair(c.biz->type, c.biz->group), std::pair(1, std::uint8_t{3}));
+  EXPECT_EQ(c.rows[0], "Bakery");
+  sim::world::World copy = w();
+  EXPECT_EQ(c.amount, orders::quote_setup_price(copy, 11, 2, 3, 1).value_or(-1));
+  EXPECT_TRUE(c.ready);
+  // The other row, clicked: the place is kept where the new type fits.
+  o.fire_btn(s, Btn::sub(Btn::Kind::Biz, bizcard::BizBtn::Row, 1), 0, 0);
+  EXPECT_EQ(c.biz->panel.selected, 1u);
+  EXPECT_EQ(c.footprint, 1);
+  EXPECT_TRUE(c.biz->place_missing);  // no one-tile lot holds the three tiles
+  EXPECT_EQ(c.rows[1], card_fx::exe(0x7A4058));
 }
 
 }  // namespace

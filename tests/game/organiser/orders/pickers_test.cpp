@@ -341,10 +341,15 @@ TEST_F(Biz, NineTileBusinessPlacedAndPriced) {
   EXPECT_EQ(cells(c.target_set), (Cells{{6, 6}}));
   EXPECT_TRUE(c.biz->place_missing);
   EXPECT_TRUE(c.roof_press6(6, 6));
+  // Row 1 names the chosen type from the economics rows (group 6 from its
+  // record class's first record), not by the panel entry's text.
+  w().game.economy.group_starts[3] = 2;
+  w().tables.economics.businesses.resize(7);
+  w().tables.economics.businesses[6].name = "Town Hall";
   c.biz_changed(s);
   EXPECT_FALSE(c.biz->place_missing);
   EXPECT_EQ(c.biz->type, 4);
-  EXPECT_EQ(c.rows[0], "Hall");
+  EXPECT_EQ(c.rows[0], "Town Hall");
   sim::world::World copy = w();
   EXPECT_EQ(c.amount, sim::ai::econ::setup_price(copy, 7, 7, 6, 4));
   EXPECT_EQ(c.rows[2], base::cat("Cost $", c.amount));
