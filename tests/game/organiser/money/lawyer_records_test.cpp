@@ -14,6 +14,7 @@
 #include "game/shell/names.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/law/court_week/cases.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/grid.hpp"
@@ -218,7 +219,8 @@ TEST_F(Marks, AKnownStreetTileIsMarked) {
 // The week's report: orders of crime types 26 (at a target), 28 (at its
 // tile), 18 (an area) and 3 (no category), a vacant entry, an incident
 // without its order and an arrest; beside them a police crime event of type
-// 26, which is the legal list's and no crime of the week.
+// 26 with its court case, which are the legal list's and no crime of the
+// week.
 struct Crimes : Marks {
   using Entry = formats::save::report::Entry;
   ObjId victim = at(2, 1);
@@ -239,7 +241,9 @@ struct Crimes : Marks {
     w.lists.t21 = w.add_object(Class::T21, world_fx::blank(Class::T21));
     auto d = world_fx::blank(Class::CrimeEvent);
     d.get<Class::CrimeEvent>()->crime_type = 26;
+    d.get<Class::CrimeEvent>()->event_id = 70;
     w.add_object(Class::CrimeEvent, std::move(d), sim::world::object::Owner{*w.lists.t21, "events"});
+    sim::law::court_week::store_cases(w, {{70, 1, 0, true, 0, 0}});
   }
   static Entry order(std::uint32_t kind, std::uint8_t type, std::uint8_t level, std::uint16_t x, std::uint16_t y,
                      const BitGrid& area = {}) {
@@ -255,6 +259,7 @@ struct Crimes : Marks {
 
 TEST_F(Crimes, EntriesAndCountsByCategory) {
   using Ids = std::vector<std::uint32_t>;
+  ASSERT_EQ(sim::law::court_week::cases_of(w).size(), 1u);  // the case's event is not one of them
   EXPECT_EQ(crime_entries(w, 26), (Ids{0, 7}));
   EXPECT_EQ(crime_entries(w, 28), (Ids{1}));
   EXPECT_EQ(crime_entries(w, 18), (Ids{2}));
