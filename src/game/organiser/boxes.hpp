@@ -35,7 +35,8 @@ struct Ask {
   std::uint8_t slot = 0;
   // PersonAct: the people action, its flag and the person; OrderAgain: the
   // lieutenant and the plan; StaffRetry: the staff member; GiveOrder and
-  // GiveBomb: the target person.
+  // GiveBomb: the target person. StaffRetry also: the report entry
+  // (`action`), a lawyer job (`flag` 1) and the job's number (`plan`).
   std::int32_t action = 0;
   std::uint8_t flag = 0;
   std::uint32_t person = 0;

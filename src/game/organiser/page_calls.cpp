@@ -1,6 +1,7 @@
 #include "game/organiser/page_calls.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "base/fatal.hpp"
@@ -29,6 +30,7 @@
 #include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/orders/panel.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/launch.hpp"
@@ -51,6 +53,7 @@
 #include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
+#include "sim/plans/areas.hpp"
 
 namespace game::organiser {
 
@@ -72,8 +75,8 @@ void frame_calls(PageCalls& c) {
     const orders::OrdUi& u = o.orders.ord;
     return o.orders.card_open && !u.viewed && u.job_card && u.job_card->biz && u.job_card->biz->shown;
   };
-  c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
-  c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
+  c.tips = [](const Organiser& o) -> const FrameTips& { return o.money.tips; };
+  c.keep_tips = [](Organiser& o, FrameTips t) { o.money.tips = std::move(t); };
   c.compose_options = &pages::options_page;
   c.roof_close = maps::roof_close;
   c.acc_plan_off = [](Organiser& o) { o.money.acc_view.reset(); };
@@ -222,8 +225,8 @@ PageCalls PageCalls::standard() {
   c.placement_close = [](Organiser&) { base::not_built("game::organiser::Organiser::placement_close"); };
   c.orders_shown = [](Organiser& o) { return o.reports.ui.orders_shown(); };
   c.category_shown = [](Organiser& o, std::uint8_t cat) { return o.reports.ui.category_shown(cat); };
-  c.retry_staff_yes = [](Organiser&, Sess&, const confirm::Ask&) {
-    base::not_built("game::organiser::Organiser::retry_staff_yes");
+  c.retry_staff_yes = [](Organiser& o, Sess& s, const confirm::Ask& a) {
+    money::retry_staff_yes(o, s, a.action, a.flag != 0, a.person, a.plan);
   };
   c.trim_save_name = &pages::trim_save_name;
   c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
@@ -255,10 +258,13 @@ PageCalls PageCalls::standard() {
   };
   c.save_edit_key = [](pages::SaveEdit& e, std::uint32_t key) { return e.key(key); };
   c.map_help = maps::map_help;
-  c.frame_tips = [](const Organiser&) -> std::vector<org_rec::RecTip> {
-    base::not_built("game::organiser::accountant::AccUi");
+  c.frame_tips = [](const Organiser& o) { return o.money.tips.zones; };
+  // The box asking about a repeated job or audit, over its page's card.
+  c.card_popup_open = [](const Organiser& o) {
+    if (o.page == Page::Lawyer) return o.money.law_card && o.money.law_card->again;
+    if (o.page == Page::Accountant) return o.money.audit_card && o.money.audit_card->again;
+    return false;
   };
-  c.card_popup_open = [](const Organiser&) -> bool { base::not_built("game::organiser::lawyer::LawUi"); };
   c.res_layout = people::res_layout;
   c.map_state = [](const Organiser&) -> MapState { base::not_built("game::organiser::orders::OrdUi"); };
   c.plan_label_at = maps::plan_label_at;
@@ -305,7 +311,10 @@ PageCalls PageCalls::standard() {
   c.res_zones = people::zones;
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
   c.audit_card_open = [](const Organiser& o) { return o.money.audit_card.has_value(); };
-  c.audit_targets = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::targets_for"); };
+  c.audit_targets = [](Organiser& o, Sess& s) {
+    const std::shared_ptr<const orders::TargetLists> t = orders::targets_for(o, s);
+    return t && sim::plans::gcount(t->grids[23]) > 0;
+  };
   c.audit_view = [](Organiser& o, Sess& s) { money::audit_view(o, s, o.money.audit_pos); };
   c.law_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t side) { money::law_entry(o, s, keep, side); };
   c.audit_open = money::audit_open;
@@ -329,9 +338,7 @@ PageCalls PageCalls::standard() {
   c.law_jobs = [](Organiser& o, Sess& s, bool show) {
     if (show) money::law_view(o, s, false, 0, o.money.law_job_pos);
   };
-  c.crime_counts = [](const Sess&) -> std::array<std::uint32_t, 11> {
-    base::not_built("game::organiser::lawyer::crime_counts");
-  };
+  c.crime_counts = [](const Sess& s) { return money::crime_counts(s.world); };
   c.legal_open = money::legal_open;
   c.legal_empty = [](Organiser&, Sess& s) { return money::legal_list(s.world, compose::player_slot(s.world)).empty(); };
   c.law_lists = [](Organiser&, Sess& s) { return money::law_clip_lists(s.world); };
@@ -341,9 +348,7 @@ PageCalls PageCalls::standard() {
     if (!o.money.law_card) return std::nullopt;
     return o.money.law_card->kind;
   };
-  c.crime_entries = [](const Sess&, std::uint8_t) -> std::size_t {
-    base::not_built("game::organiser::lawyer::crime_entries");
-  };
+  c.crime_entries = [](const Sess& s, std::uint8_t type) { return money::crime_entries(s.world, type).size(); };
   c.biz_sheet = money::biz_sheet;
   c.biz_click = money::biz_click;
   c.biz_reopen = money::biz_reopen;

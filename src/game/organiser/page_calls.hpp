@@ -17,6 +17,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
+#include "game/organiser/frame_tips.hpp"
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/pages/state.hpp"
@@ -49,13 +50,6 @@ namespace game::organiser {
 struct Organiser;
 struct Page;
 
-// The tooltip zones and texts of the last drawn frame.
-struct FrameTips {
-  std::vector<org_rec::RecTip> zones;
-  std::vector<std::string> texts;      // registered texts, 0xF000 up
-  std::vector<std::string> tab_texts;  // the lieutenant tabs', slot order
-  bool operator==(const FrameTips&) const = default;
-};
 // What the job card hands the frame: its row in state 5, its detail record's memo.
 struct CardMarks {
   std::optional<std::uint32_t> case_row;

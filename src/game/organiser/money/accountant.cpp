@@ -15,6 +15,8 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/ai/officials.hpp"
@@ -242,6 +244,87 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
     const std::int32_t ax = f.scaled640 ? rec.x : rec.x + ox, ay = f.scaled640 ? rec.y : rec.y + oy;
     org_rec::tip_push({x, y, bw, bh, ax + 5, ay - 10, b.tip, rec.help});
   }
+}
+
+namespace {
+
+// Closing and opening the panel of accountant tab t (4 and up: the audit window).
+void tab_close(Organiser& o, std::uint8_t t) {
+  State& m = o.money;
+  switch (t) {
+    case 0:
+      m.tab_panel = m.tab_panel2 = false;
+      m.acc_side = 2;
+      break;
+    case 1: o.orders.clip.is_open = false; break;
+    case 2:
+      o.orders.clip.is_open = o.orders.clip.open_blocked = false;
+      m.payroll.reset();
+      break;
+    case 3: m.tax_open = false; break;
+    default: m.audit_open = false; break;
+  }
+}
+
+void tab_open(Organiser& o, session::Session& s, std::uint8_t t) {
+  State& m = o.money;
+  orders::ClipUi& c = o.orders.clip;
+  switch (t) {
+    case 0:
+      m.acc_side = 7;
+      m.tab_panel = true;
+      break;
+    case 1:
+      c.keyboard_taken = o.edit_focus();
+      c.open(s, std::nullopt, 3);
+      if (c.is_open) m.acc_side = 4;
+      break;
+    case 2:
+      c.open_payroll(s);
+      if (c.is_open) m.acc_side = 4;
+      break;
+    case 3: m.tax_open = true; break;
+    default: m.audit_open = true; break;
+  }
+}
+
+}  // namespace
+
+void acc_tab_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std::int64_t value) {
+  using clipboard::ClipBtn;
+  State& m = o.money;
+  const sim::world::World& w = s.world;
+  const bool has = !compose::list_of(w, compose::gang_object(w), "t1a").empty();
+  const int was = m.staff_tab && *m.staff_tab <= 4 ? *m.staff_tab : -1;  // the open tab with a panel
+  switch (b) {
+    case ClipBtn::AccReports:
+      if (!m.orders_view) return;
+      m.staff_tab.reset();
+      m.orders_view = false;
+      break;
+    case ClipBtn::AccOrders:
+      if (!has || m.orders_view || m.acc_refused) return;
+      if (was >= 0) tab_close(o, static_cast<std::uint8_t>(was));
+      m.tab_panel = m.tax_open = false;
+      m.staff_tab.reset();
+      m.orders_view = true;
+      audit_view(o, s, m.audit_pos);
+      break;
+    case ClipBtn::AccTab: {
+      if (value < 0 || value > 255) return;
+      const auto t = static_cast<std::uint8_t>(value);
+      if (has && was >= 0) tab_close(o, static_cast<std::uint8_t>(was));
+      if (m.staff_tab == t) {
+        m.staff_tab.reset();
+        break;
+      }
+      m.staff_tab = t;
+      tab_open(o, s, t);
+      break;
+    }
+    default: return;
+  }
+  o.orders.clip_open = o.orders.clip.is_open;
 }
 
 }  // namespace game::organiser::money

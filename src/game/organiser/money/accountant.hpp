@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/org_rec/records.hpp"
+#include "game/organiser/buttons.hpp"
 #include "game/organiser/money/state.hpp"
 
 namespace sim::world {
@@ -52,6 +53,10 @@ struct PanelRecs {
 void acc_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s);
 void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRecs& r, const AccPage* page,
            session::Session& s);
+
+// The accountant's mode buttons and tabs on the clipboard: the reports and
+// orders views and the five tabs, each opening or closing its panel.
+void acc_tab_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std::int64_t value);
 
 // The finance panel with its close button; while open, the business sheet
 // or the finance sheet (filling the figures once).

@@ -12,8 +12,11 @@
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_card.hpp"
+#include "game/organiser/orders/commands.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/msgbox.hpp"
@@ -305,6 +308,41 @@ void officer_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   }
   const gfx::Rect r = org_rec::draw_btn(f, *oa, p->off_fire, over ? 1 : 0, ox, oy);
   o.buttons.push_back({r.x, r.y, r.w, r.h, Btn::sub(Btn::Kind::Acc, AccBtn::Fire)});
+}
+
+void retry_staff_yes(Organiser& o, session::Session& s, std::int64_t report, bool lawyer_job, std::uint32_t staff,
+                     std::uint32_t job) {
+  namespace oi = sim::orders::order_issue;
+  sim::world::World& w = s.world;
+  if (staff >= w.objects.size() || w.is_dead(staff)) return;
+  const auto retried = [&] {
+    if (report >= 0) reports::retry_done(w, static_cast<std::size_t>(report));
+  };
+  if (!lawyer_job) {
+    o.money.acc_frame = 12;
+    retried();
+    o.status = "Audit order given.";
+    return;
+  }
+  const std::int32_t code = sim::plans::staff_jobs::lawyer_check_player(w, compose::player_slot(w), staff);
+  if (code < 0) {
+    oi::lawyer_job_remove(w, staff, job);
+    if (const std::optional<std::string_view> sample = orders::refusal_voice(code))
+      o.orders.ord.voice_req =
+          orders::VoiceReq{std::string(*sample), static_cast<std::uint8_t>(person_sex_female(w, staff) ? 1 : 0)};
+    o.status = "The lawyer cannot do that.";
+    return;
+  }
+  if (w.obj(staff).cls == sim::world::object::Class::T1B) {
+    const std::vector<oi::LawyerJob> jobs = oi::lawyer_jobs(w, staff);
+    if (!jobs.empty() && jobs.back().type == 39) {
+      go_straight(s);
+      o.status = "Your gang goes straight.";
+      return;
+    }
+  }
+  retried();
+  o.status = "Lawyer order given.";
 }
 
 }  // namespace game::organiser::money

@@ -72,6 +72,15 @@ std::array<std::string, 4> audit_rows(const sim::world::World& w, const AuditCar
 // Drops the card; whether there was one.
 bool audit_drop(Organiser& o);
 
+// Finishes a staff job that the reports panel gave again, for report entry
+// `report`: an audit stands; a lawyer job (`job` in `staff`'s list) is
+// checked and taken back with the lawyer's complaint when refused, else it
+// stands, or ends the game when it is the going-straight job. A job that
+// stands clears the entry's retry mark. Nothing for a staff member who is
+// gone.
+void retry_staff_yes(Organiser& o, session::Session& s, std::int64_t report, bool lawyer_job, std::uint32_t staff,
+                     std::uint32_t job);
+
 // The official card of the open payroll entry, with the lawyer's payment to
 // him, his whole payroll and the firing button.
 void officer_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s);

@@ -89,6 +89,8 @@ std::string_view law_refusal(std::int32_t code);
 // lawyer's complaint), asked again when an equal job was queued, or given
 // and shown; the going-straight job ends the game.
 void law_confirm(Organiser& o, session::Session& s);
+// The gang goes straight: the hall of fame takes ending 4 and the game ends.
+void go_straight(session::Session& s);
 // The job card's buttons (while the repeat box shows, only its yes and no).
 // A click on the plan panel (frame point) while the area card is set up,
 // with the point the button went down at.

@@ -6,7 +6,6 @@
 #include <tuple>
 #include <vector>
 
-#include "base/fatal.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/gfx/text.hpp"
@@ -110,17 +109,25 @@ void crime_keys(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const La
   Organiser::tip_group(ox, oy, f.scaled640 ? 1 : 0, p.crime_keys, p.tips[7], r, r.size());
 }
 
-void crimes_list(Organiser& o, gfx::Frame& f, gfx::Art&, const org_art::OrgArt& oa, const LawPage& p,
+void crimes_list(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const LawPage& p,
                  session::Session& s) {
   State& m = o.money;
+  const sim::world::World& w = s.world;
   const auto [ox, oy] = o.origin;
   org_rec::draw_spr(f, oa, p.crime_back, 0, ox, oy);
-  const std::size_t n = o.calls.crime_entries(s, crime_type_of(m.crime_kind));
+  const std::uint8_t type = crime_type_of(m.crime_kind);
+  const std::size_t n = o.calls.crime_entries(s, type);
   const auto last = static_cast<std::int32_t>(std::min<std::size_t>(n == 0 ? 0 : n - 1, 0x7FFFFFFF));
   m.crime_pos = std::clamp(m.crime_pos, 0, last);
   paged_btn(o, f, oa, p.prev_btn, m.crime_pos == 0, law(LawBtn::Prev));
   paged_btn(o, f, oa, p.next_btn, static_cast<std::size_t>(m.crime_pos) + 1 >= n, law(LawBtn::Next));
-  if (static_cast<std::size_t>(m.crime_pos) < n) base::not_built("game::organiser::lawyer::crime_rows");
+  if (static_cast<std::size_t>(m.crime_pos) >= n) return;
+  const std::vector<std::uint32_t> entries = crime_entries(w, type);
+  if (static_cast<std::size_t>(m.crime_pos) >= entries.size()) return;
+  const std::uint32_t entry = entries[static_cast<std::size_t>(m.crime_pos)];
+  const std::array<std::string, 5> rows = crime_rows(w, entry, true);
+  for (std::size_t k = 0; k < rows.size(); ++k) law_text(f, art, oa.colours, p.crime_text[k], 0, ox, oy, rows[k]);
+  m.law_marks = crime_marks(w, compose::player_slot(w), entry);
 }
 
 void legal_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const LawPage& p,

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "formats/save/objects/person_staff.hpp"
+#include "formats/save/report.hpp"
+#include "formats/tables/ui_text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
@@ -12,6 +14,7 @@
 #include "game/organiser/orders/clipboard_lists.hpp"
 #include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/gangs/gang_week_update.hpp"
@@ -186,6 +189,58 @@ std::vector<Xy> order_marks(const sim::world::World& w, std::uint32_t gang, std:
     }
     default: return {};
   }
+}
+
+namespace {
+
+// The order a crime entry holds; none for a vacant entry or one without.
+const formats::save::report::ReportObject* crime_of(const sim::world::World& w, std::size_t entry) {
+  const auto& entries = w.game.report.entries;
+  if (entry >= entries.size() || static_cast<std::int32_t>(entries[entry].kind) < 0) return nullptr;
+  return reports::order_in(entries[entry]);
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> crime_entries(const sim::world::World& w, std::uint8_t code) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < w.game.report.entries.size(); ++i)
+    if (const auto* o = crime_of(w, i); o && o->b_0a == code) out.push_back(static_cast<std::uint32_t>(i));
+  return out;
+}
+
+std::array<std::uint32_t, 11> crime_counts(const sim::world::World& w) {
+  std::array<std::uint32_t, 11> out{};
+  for (std::size_t i = 0; i < w.game.report.entries.size(); ++i) {
+    const auto* o = crime_of(w, i);
+    if (!o) continue;
+    const auto* at = std::find(CRIME_CATS.begin(), CRIME_CATS.end(), o->b_0a);
+    if (at != CRIME_CATS.end()) ++out[static_cast<std::size_t>(at - CRIME_CATS.begin())];
+  }
+  return out;
+}
+
+std::array<std::string, 5> crime_rows(const sim::world::World& w, std::size_t entry, bool money) {
+  std::array<std::string, 5> rows;
+  const auto* o = crime_of(w, entry);
+  if (!o) return rows;
+  const std::array<std::string, 4> card = reports::job_card_rows(w, reports::entry_view(w, entry), *o, money);
+  std::copy(card.begin(), card.end(), rows.begin());
+  const std::uint32_t word = o->b_13 < 4 ? 0x7BCF9C : o->b_13 < 8 ? 0x7BCFA8 : 0x7BCFB4;
+  rows[4] = std::string(formats::tables::ui_text::exe(word));
+  return rows;
+}
+
+std::vector<Xy> crime_marks(const sim::world::World& w, std::uint32_t gang, std::size_t entry) {
+  const auto* o = crime_of(w, entry);
+  if (!o) return {};
+  BitGrid area;
+  if (o->bitmaps.size() > 0) {
+    const auto& g = o->bitmaps[0];
+    area = {g.w, g.h, formats::save::objects::GridBytes(g.data)};
+  }
+  return order_marks(w, gang, o->b_0a, static_cast<std::int16_t>(o->rec_a.a), static_cast<std::int16_t>(o->rec_a.b),
+                     area, reports::entry_view(w, entry));
 }
 
 std::vector<std::uint8_t> percent_glyphs(std::int32_t v) {

@@ -102,6 +102,18 @@ Label cand_name(const sim::world::World& w, std::uint32_t object);
 std::vector<Xy> order_marks(const sim::world::World& w, std::uint32_t gang, std::uint8_t kind, std::int32_t x,
                             std::int32_t y, BitGrid area, std::optional<std::uint32_t> target);
 
+// The week's crimes are the report's entries that hold an order, filed by
+// the order's crime type (its kind byte); an entry whose kind word reads
+// negative, or that holds no order, is none. The entries of crime type
+// `code`, in report order, and the number of each of the eleven categories.
+std::vector<std::uint32_t> crime_entries(const sim::world::World& w, std::uint8_t code);
+std::array<std::uint32_t, 11> crime_counts(const sim::world::World& w);
+// A crime's five rows: its job card's four (the money row with `money`) and
+// the word of its level byte; five empty rows for an entry that is none.
+std::array<std::string, 5> crime_rows(const sim::world::World& w, std::size_t entry, bool money);
+// The tiles a crime marks for gang slot `gang`: its order's marks.
+std::vector<Xy> crime_marks(const sim::world::World& w, std::uint32_t gang, std::size_t entry);
+
 // The glyphs of a percent figure: the digits of |v|, then the percent sign (10).
 std::vector<std::uint8_t> percent_glyphs(std::int32_t v);
 void draw_percent(gfx::Frame& f, const org_art::OrgArt& art, const SprPair& glyphs, const XyPair& pos,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
+#include "game/organiser/frame_tips.hpp"
 #include "game/organiser/money/legal.hpp"
 #include "game/views/plan/coords.hpp"
 #include "sim/economy/business_sheet.hpp"
@@ -141,6 +142,8 @@ struct State {
   // the shown person of its case.
   std::vector<LegalNode> legal;
   std::uint32_t legal_who = 0;
+  // The tooltips the last frame registered, kept for the pointer's tests.
+  FrameTips tips;
   bool operator==(const State&) const = default;
 };
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <variant>
 
-#include "base/fatal.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/panel.hpp"
@@ -262,7 +262,8 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
     case ClipBtn::AccReports:
     case ClipBtn::AccOrders:
     case ClipBtn::AccTab:
-      base::not_built("game::organiser::accountant::AccUi::tab_click");
+      money::acc_tab_click(o, s, b, value);
+      return;
     case ClipBtn::Open:
       if (c.is_open || c.open_blocked) return;
       c.keyboard_taken = o.edit_focus();

@@ -313,5 +313,40 @@ TEST_F(AccPanel, PageButtonTooltipsNeedTheAccountantForTheStaffActions) {
   EXPECT_EQ(zones(), without + 4);
 }
 
+// The frame's tooltips are kept with the money pages' state until the next
+// frame replaces them; the pointer's tests read them back.
+TEST(MoneyCalls, FrameTipsKeptAndReadBack) {
+  Organiser o = Organiser::make();
+  const org_rec::RecTip shown{50, 50, 10, 10, 7, 8, 0xF001, 31}, hidden{10, 10, 10, 10, 0, 0, 0, 32};
+  o.calls.keep_tips(o, FrameTips{{shown, hidden}, {"a", "b"}, {}});
+  EXPECT_EQ(o.calls.tips(o), (FrameTips{{shown, hidden}, {"a", "b"}, {}}));
+  EXPECT_EQ(o.calls.frame_tips(o), (std::vector<org_rec::RecTip>{shown, hidden}));
+  EXPECT_EQ(o.org_tooltip(55, 55), (OrgTip{"b", 0xF001, 7, 8}));
+  EXPECT_EQ(o.org_tooltip(15, 15), std::nullopt);
+  o.calls.keep_tips(o, FrameTips{});
+  EXPECT_EQ(o.org_tooltip(55, 55), std::nullopt);
+  EXPECT_TRUE(o.tip_zones().empty());
+}
+
+// Only the box asking about a repeated job or audit covers its page.
+TEST(MoneyCalls, CardPopupIsTheRepeatBoxOfThePagesCard) {
+  Organiser o = Organiser::make();
+  const auto popup = [&](Page p) {
+    o.page = p;
+    return o.calls.card_popup_open(o);
+  };
+  EXPECT_FALSE(popup(Page::Lawyer));
+  o.money.law_card.emplace();
+  o.money.audit_card.emplace();
+  EXPECT_FALSE(popup(Page::Lawyer));
+  EXPECT_FALSE(popup(Page::Accountant));
+  o.money.law_card->again = true;
+  EXPECT_TRUE(popup(Page::Lawyer));
+  EXPECT_FALSE(popup(Page::Accountant));
+  o.money.audit_card->again = true;
+  EXPECT_TRUE(popup(Page::Accountant));
+  EXPECT_FALSE(popup(Page::Maps));
+}
+
 }  // namespace
 }  // namespace game::organiser::money

@@ -11,7 +11,10 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_art/exe.hpp"
+#include "formats/save/report.hpp"
+#include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/msgbox.hpp"
@@ -20,7 +23,9 @@
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/orders/accountant_orders.hpp"
 #include "sim/orders/order_issue.hpp"
+#include "sim/plans/areas.hpp"
 #include "sim/plans/staff_jobs.hpp"
+#include "sim/world/grid.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::organiser::money {
@@ -374,6 +379,139 @@ TEST_F(AuditDraw, RepeatBoxIsCentredWithItsTwoAnswers) {
   ASSERT_TRUE(o.money.audit_card->again);
   const std::vector<Btn> pushed = draw();
   EXPECT_EQ(std::vector<Btn>(pushed.end() - 2, pushed.end()), (std::vector<Btn>{yes, no}));
+}
+
+// A report entry holding a retried order: its retry mark set.
+formats::save::report::Entry retried_order() {
+  formats::save::report::WithObject r;
+  r.object.b_00 = 0x40;
+  return {0, 0, r};
+}
+std::uint8_t retry_mark(const session::Session& s, std::size_t i) {
+  return std::get<formats::save::report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;
+}
+
+TEST_F(Audit, RetriedAuditAnsweredYesStandsAndNoDoesNothing) {
+  hire();
+  s.world.game.report.entries = {retried_order(), retried_order()};
+  confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::StaffRetry);
+  ask.person = *acc;
+  ask.action = 1;
+  o.open_box(ask, "again?", 300, 300, 4);
+  o.box_answer(s, o.box_serial, confirm::REFUSE);
+  EXPECT_EQ(retry_mark(s, 1), 0x40);
+  EXPECT_EQ(o.money.acc_frame, 0);
+  EXPECT_TRUE(o.status.empty());
+  o.open_box(ask, "again?", 300, 300, 4);
+  o.box_answer(s, o.box_serial, confirm::CONFIRM);
+  EXPECT_EQ(retry_mark(s, 0), 0x40);
+  EXPECT_EQ(retry_mark(s, 1), 0);
+  EXPECT_EQ(o.money.acc_frame, 12);
+  EXPECT_EQ(o.status, "Audit order given.");
+  // An entry past the report or a negative one marks nothing; a gone
+  // accountant does nothing at all.
+  o.status.clear();
+  s.world.game.report.entries = {retried_order()};
+  for (const std::int64_t bad : {-1, 5}) retry_staff_yes(o, s, bad, false, *acc, 0);
+  EXPECT_EQ(retry_mark(s, 0), 0x40);
+  s.world.dead.insert(*acc);
+  o.status.clear();
+  retry_staff_yes(o, s, 0, false, *acc, 0);
+  retry_staff_yes(o, s, 0, false, 9999, 0);
+  EXPECT_EQ(retry_mark(s, 0), 0x40);
+  EXPECT_TRUE(o.status.empty());
+}
+
+// The accountant's mode buttons and tabs as the clipboard takes them: each
+// click and the page's state after it.
+struct AccTabs : Audit {
+  void SetUp() override {
+    Audit::SetUp();
+    clip.build = [](const session::Session&, const orders::Raw&, std::optional<std::uint8_t>) {
+      orders::Modes m;
+      for (std::uint8_t k = 0; k < 4; ++k)
+        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
+          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
+      m[0][1][1].push_back(orders::Item{"x", "x", sim::orders::order_issue::Person{7}});
+      m[3][0][0].push_back(orders::Item{"x", "x", sim::orders::order_issue::Block{1, 1}});
+      return m;
+    };
+    o.page = Page::Accountant;
+    // Someone to audit on the target lists: the accountant takes orders.
+    auto lists = std::make_shared<orders::TargetLists>();
+    lists->grids[23] = sim::plans::galloc(4, 4);
+    sim::world::gset(lists->grids[23], 1, 1);
+    o.orders.targets = lists;
+  }
+  std::string state() const {
+    const State& m = o.money;
+    std::string out = base::cat("view ", m.orders_view ? "orders" : "reports");
+    if (m.staff_tab) out += base::cat(" tab ", int{*m.staff_tab});
+    if (m.acc_side) out += base::cat(" side ", int{*m.acc_side});
+    for (const auto& [on, name] : {std::pair{m.tab_panel, " finance"}, {m.tab_panel2, " sheet"}, {m.tax_open, " tax"},
+                                   {m.audit_open, " audits"}, {o.orders.clip.is_open, " clip"},
+                                   {o.orders.clip.open_blocked, " blocked"}, {m.payroll.has_value(), " official"}})
+      if (on) out += name;
+    if (o.orders.clip_open != o.orders.clip.is_open) out += " unsynced";
+    if (m.audit_card) out += base::cat(" card ", int{m.audit_card->mode});
+    return out;
+  }
+  std::string click(clipboard::ClipBtn b, std::int64_t v = 0) {
+    orders::clip_click(o, s, b, v);
+    return state();
+  }
+};
+
+TEST_F(AccTabs, ClicksAsATranscript) {
+  using clipboard::ClipBtn;
+  hire();
+  sim::orders::order_issue::issue_audit(s.world, *acc, a, 0, s.world.order_serial);
+  acc_entry(o, s, false, 0);
+  ASSERT_EQ(state(), "view reports tab 0 side 7 finance");
+  o.money.tab_panel2 = true;  // the business sheet shown on the finance panel
+  struct Step {
+    ClipBtn b;
+    std::int64_t v;
+    std::string want;
+  };
+  const std::vector<Step> steps = {
+      {ClipBtn::AccReports, 0, "view reports tab 0 side 7 finance sheet"},  // in the reports view already
+      {ClipBtn::AccTab, 0, "view reports side 2"},                          // a second click closes it
+      {ClipBtn::AccTab, 3, "view reports tab 3 side 2 tax"},
+      {ClipBtn::AccTab, 1, "view reports tab 1 side 4 clip"},               // the tax window closes
+      {ClipBtn::AccTab, 2, "view reports tab 2 side 4 clip"},
+      {ClipBtn::AccTab, 4, "view reports tab 4 side 4 audits"},             // the payroll closes
+      {ClipBtn::AccTab, 0, "view reports tab 0 side 7 finance"},
+      {ClipBtn::AccTab, -1, "view reports tab 0 side 7 finance"},           // no such tab
+      {ClipBtn::AccOrders, 0, "view orders side 2 card 1"},                 // the queued audit shown
+      {ClipBtn::AccOrders, 0, "view orders side 2 card 1"},                 // in the orders view already
+      {ClipBtn::AccReports, 0, "view reports side 2 card 1"},
+  };
+  for (const Step& st : steps) EXPECT_EQ(click(st.b, st.v), st.want) << int(st.b) << " " << st.v;
+
+  // The payroll tab's official and the blocked Open button go with the tab.
+  click(ClipBtn::AccTab, 2);
+  o.money.payroll = 7;
+  o.orders.clip.open_blocked = true;
+  EXPECT_EQ(click(ClipBtn::AccTab, 2), "view reports side 4 card 1");
+  // Orders refused: the orders button does nothing.
+  o.money.acc_refused = true;
+  EXPECT_EQ(click(ClipBtn::AccOrders), "view reports side 4 card 1");
+
+  // The target lists decide whether someone can be audited.
+  EXPECT_TRUE(o.calls.audit_targets(o, s));
+  auto none = std::make_shared<orders::TargetLists>();
+  none->grids[23] = sim::plans::galloc(4, 4);
+  o.orders.targets = none;
+  EXPECT_FALSE(o.calls.audit_targets(o, s));
+}
+
+TEST_F(AccTabs, WithoutAnAccountantTabsOpenButAreNotClosed) {
+  using clipboard::ClipBtn;
+  EXPECT_EQ(click(ClipBtn::AccTab, 3), "view reports tab 3 tax");
+  EXPECT_EQ(click(ClipBtn::AccTab, 4), "view reports tab 4 tax audits");
+  EXPECT_EQ(click(ClipBtn::AccTab, 4), "view reports tax audits");  // the second click keeps the flags
+  EXPECT_EQ(click(ClipBtn::AccOrders), "view reports tax audits");
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
+#include "game/organiser/reports/entries.hpp"
+#include "formats/save/report.hpp"
+#include "formats/tables/ui_text.hpp"
 #include "game/shell/names.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/law/court_week/cases.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/grid.hpp"
@@ -210,6 +214,98 @@ TEST_F(Marks, AKnownStreetTileIsMarked) {
   std::get<formats::save::city::body::Kind2>(test_support::tile_at(w, 7, 7).body).building.bits_28 = 1 << 2;
   EXPECT_EQ(order_marks(w, 2, 17, 0, 0, {}, on_street), (Tiles{{7, 7}}));
   EXPECT_TRUE(order_marks(w, 1, 17, 0, 0, {}, on_street).empty());
+}
+
+// The week's report: orders of crime types 26 (at a target), 28 (at its
+// tile), 18 (an area) and 3 (no category), a vacant entry, an incident
+// without its order and an arrest; beside them a police crime event of type
+// 26 with its court case, which are the legal list's and no crime of the
+// week.
+struct Crimes : Marks {
+  using Entry = formats::save::report::Entry;
+  ObjId victim = at(2, 1);
+  std::vector<Entry>& entries = w.game.report.entries;
+
+  Crimes() {
+    BitGrid area = tiles_grid(w);
+    sim::world::gset(area, 1, 2);
+    entries = {order(0, 26, 3, 0, 0),          // 0: at the victim, level 3
+               order(7, 28, 4, 1, 1),          // 1: another gang's arson, level 4
+               order(0, 18, 9, 0, 0, area),    // 2: an area, level 9
+               order(0, 3, 0, 1, 1),           // 3: no category
+               order(0xFFFFFFFFu, 26, 0, 1, 1),  // 4: vacant
+               Entry{2, 0, formats::save::report::MaybeObject{}},
+               Entry{9, 0, formats::save::report::Value{}},
+               order(0, 26, 8, 1, 1)};         // 7: no target
+    w.game_links.push({"report.object", {0, 0, 0}, sim::world::object::To{victim}});
+    w.lists.t21 = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    auto d = world_fx::blank(Class::CrimeEvent);
+    d.get<Class::CrimeEvent>()->crime_type = 26;
+    d.get<Class::CrimeEvent>()->event_id = 70;
+    w.add_object(Class::CrimeEvent, std::move(d), sim::world::object::Owner{*w.lists.t21, "events"});
+    sim::law::court_week::store_cases(w, {{70, 1, 0, true, 0, 0}});
+  }
+  static Entry order(std::uint32_t kind, std::uint8_t type, std::uint8_t level, std::uint16_t x, std::uint16_t y,
+                     const BitGrid& area = {}) {
+    formats::save::report::WithObject r;
+    r.object.b_0a = type;
+    r.object.b_13 = level;
+    r.object.v_0c = 250;
+    r.object.rec_a = {x, y, 0, 0};
+    r.object.bitmaps[0] = {area.w, area.h, area.data.bytes()};
+    return Entry{kind, 0, r};
+  }
+};
+
+TEST_F(Crimes, EntriesAndCountsByCategory) {
+  using Ids = std::vector<std::uint32_t>;
+  ASSERT_EQ(sim::law::court_week::cases_of(w).size(), 1u);  // the case's event is not one of them
+  EXPECT_EQ(crime_entries(w, 26), (Ids{0, 7}));
+  EXPECT_EQ(crime_entries(w, 28), (Ids{1}));
+  EXPECT_EQ(crime_entries(w, 18), (Ids{2}));
+  EXPECT_EQ(crime_entries(w, 3), (Ids{3}));  // an entry, though no category lists it
+  EXPECT_TRUE(crime_entries(w, 17).empty());
+  EXPECT_EQ(crime_counts(w), (std::array<std::uint32_t, 11>{0, 1, 0, 0, 0, 0, 0, 0, 2, 0, 1}));
+  entries.clear();
+  EXPECT_EQ(crime_counts(w), (std::array<std::uint32_t, 11>{}));
+}
+
+TEST_F(Crimes, RowsAndMarksOfEachEntry) {
+  namespace ui = formats::tables::ui_text;
+  const std::string low(ui::exe(0x7BCF9C)), mid(ui::exe(0x7BCFA8)), high(ui::exe(0x7BCFB4));
+  const auto card = [&](std::size_t i, bool money) {
+    return reports::job_card_rows(w, reports::entry_view(w, i), *reports::order_in(entries[i]), money);
+  };
+  const auto rows = [&](std::size_t i, bool money, const std::string& level) {
+    const auto c = card(i, money);
+    return std::array<std::string, 5>{c[0], c[1], c[2], c[3], level};
+  };
+  const Tiles building = {{2, 1}, {1, 2}, {1, 1}};
+  struct Case {
+    std::size_t entry;
+    bool money;
+    std::array<std::string, 5> rows;
+    Tiles marks;
+  };
+  const std::vector<Case> cases = {
+      {0, true, rows(0, true, low), building},                         // the victim's building
+      {1, false, rows(1, false, mid), {{1, 1}, {2, 1}, {1, 2}}},       // its own tile's building
+      {2, true, rows(2, true, high), {{1, 1}, {2, 1}, {1, 2}}},        // its area, grown
+      {4, true, {}, {}},                                               // vacant
+      {5, true, {}, {}},                                               // no order
+      {6, true, {}, {}},
+      {7, true, rows(7, true, high), {}},                              // no target to mark
+      {99, true, {}, {}},                                              // past the report
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(crime_rows(w, c.entry, c.money), c.rows);
+    EXPECT_EQ(crime_marks(w, 0, c.entry), c.marks);
+  }
+  EXPECT_EQ(crime_rows(w, 0, true)[0], shell::names::person(w, victim).value_or("#" + std::to_string(victim)));
+  EXPECT_EQ(crime_rows(w, 7, true)[0], "(none)");
+  EXPECT_EQ(crime_rows(w, 0, true)[3], "$250");
+  EXPECT_EQ(crime_rows(w, 0, false)[3], "");
 }
 
 TEST(LawDraw, PercentGlyphs) {

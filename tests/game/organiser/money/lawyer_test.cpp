@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "formats/save/objects/person_staff.hpp"
+#include "formats/save/report.hpp"
 #include "game/organiser/compose_fx.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/clipboard.hpp"
@@ -226,6 +227,29 @@ TEST_F(LawyerPage, RaceShowsLaterCandidatesInThePanelAndTheFirstTwoLate) {
   sim::law::election_week::store(s.world, race);
   draw();
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& k) { return k.starts_with("portrait"); }), 2);
+}
+
+TEST_F(LawyerPage, CrimesListShowsItsEntryAndMarksIt) {
+  namespace report = formats::save::report;
+  lawyer_obj();
+  o.calls.crime_entries = PageCalls::standard().crime_entries;
+  const auto arson = [](std::uint16_t x, std::uint16_t y) {
+    report::WithObject r;
+    r.object.b_0a = 28;
+    r.object.rec_a = {x, y, 0, 0};
+    return report::Entry{0, 0, r};
+  };
+  s.world.game.report.entries = {arson(1, 1), report::Entry{9, 0, report::Value{}}, arson(3, 2)};
+  o.money.staff_tab = 2;
+  o.money.crimes_view = true;
+  o.money.crime_kind = 10;
+  o.money.crime_pos = 1;
+  o.money.law_marks = {{9, 9}};
+  draw();
+  EXPECT_TRUE(pushed(law(LawBtn::Prev)));
+  EXPECT_FALSE(pushed(law(LawBtn::Next)));
+  EXPECT_EQ(o.money.law_marks, crime_marks(s.world, 0, 2));
+  EXPECT_FALSE(o.money.law_marks.empty());
 }
 
 TEST_F(LawyerPage, CrimeKeysAndAnEmptyCrimesList) {
@@ -678,6 +702,73 @@ TEST_F(LawConfirm, GoingStraightEndsTheGame) {
   EXPECT_TRUE(s.playing());
   EXPECT_TRUE(jobs().empty());
   EXPECT_EQ(o.money.law_card->message, "Not enough money.");
+}
+
+// A lawyer job given again from the reports panel: the box's yes checks it
+// like a confirmed card, no leaves everything as it was.
+TEST_F(LawConfirm, RetriedLawyerJobs) {
+  namespace gs = game::session;
+  namespace report = formats::save::report;
+  report::WithObject retried;
+  retried.object.b_00 = 0x40;
+  const auto mark = [&] { return std::get<report::WithObject>(s.world.game.report.entries.at(0).data).object.b_00; };
+  const auto give = [&](std::uint8_t kind, std::int32_t money) {
+    const auto [job, again] = s.with_serial([&](sim::world::World& in, std::uint16_t& counter) {
+      const auto head = oi::lawyer_head(in, kind, money, std::nullopt, 0, counter);
+      return oi::lawyer_give(in, l, head, kind == 25, kind == 25 ? std::optional<ObjId>(target) : std::nullopt);
+    });
+    confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::StaffRetry);
+    ask.action = 0;
+    ask.flag = 1;
+    ask.person = l;
+    ask.plan = job;
+    return ask;
+  };
+  const auto answer = [&](const confirm::Ask& ask, std::uint8_t a) {
+    o.open_box(ask, "again?", 300, 300, 4);
+    o.box_answer(s, o.box_serial, a);
+  };
+  struct Case {
+    std::string name;
+    std::uint8_t kind;
+    std::int32_t money;
+    std::uint8_t answer;
+    std::size_t jobs;
+    std::uint8_t mark;
+    std::string status;
+    orders::VoiceReq voice;
+  };
+  const std::vector<Case> cases = {
+      {"answered no", 25, 500, confirm::REFUSE, 1, 0x40, "", {}},
+      {"given", 25, 500, confirm::CONFIRM, 1, 0, "Lawyer order given.", {}},
+      {"refused", 25, 1500, confirm::CONFIRM, 0, 0x40, "The lawyer cannot do that.", {"NotEnoughMoney", 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.world.game.report.entries = {report::Entry{0, 0, retried}};
+    o.status.clear();
+    o.orders.ord.voice_req = {};
+    answer(give(c.kind, c.money), c.answer);
+    EXPECT_EQ(jobs().size(), c.jobs);
+    EXPECT_EQ(mark(), c.mark);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.orders.ord.voice_req, c.voice);
+    for (const auto& j : jobs()) oi::lawyer_job_remove(s.world, l, j.number);
+  }
+
+  // Going straight ends the game; a lawyer who is gone is not asked.
+  game_fx::FakeTurns turns;
+  gs::TurnsSwap swap(turns);
+  g().lawyer_weeks = 1;
+  const confirm::Ask straight = give(27, 0);
+  s.world.dead.insert(l);
+  answer(straight, confirm::CONFIRM);
+  EXPECT_TRUE(s.playing());
+  s.world.dead = {};
+  answer(straight, confirm::CONFIRM);
+  EXPECT_EQ(turns.hof_calls, 1);
+  EXPECT_EQ(s.phase, (gs::Phase{gs::Over{4, 0}}));
+  EXPECT_EQ(o.status, "Your gang goes straight.");
 }
 
 // The card over the synthetic records; glyphs are 2 x 2 blocks.
