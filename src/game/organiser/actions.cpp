@@ -477,7 +477,7 @@ void Organiser::nav(session::Session& s, std::uint8_t n) {
       money.law_scroll = 0;
     }
   }
-  if (page == Page::Maps) calls.placement_close(*this);
+  if (page == Page::Maps) calls.placement_close(*this, s);
   switch (to) {
     case Page::Lieutenants:
       if (page >= 2) {

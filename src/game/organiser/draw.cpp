@@ -206,6 +206,11 @@ std::vector<std::string> Organiser::button_list() const {
   return out;
 }
 
+std::optional<std::pair<std::int32_t, std::int32_t>> Organiser::placement() const {
+  if (scaled) return std::nullopt;
+  return origin;
+}
+
 }  // namespace game::organiser
 
 namespace game::organiser {

@@ -103,7 +103,7 @@ std::optional<OrgOutcome> Organiser::hot_key(session::Session& s, std::uint32_t 
       return OrgOutcome::stay();
     case HK::LoadPanel:
     case HK::SavePanel: {
-      calls.placement_close(*this);
+      calls.placement_close(*this, s);
       const pages::OptPanel want = k->kind == HK::LoadPanel ? pages::OptPanel::Load : pages::OptPanel::Save;
       OrgOutcome out;
       if (page != Page::Options) out = fire(s, Btn::nav(7), 0, 0);

@@ -276,6 +276,9 @@ struct Organiser {
   void draw_boxes(gfx::Frame& f, gfx::Art& art);
   // One line per registered button: centre (a window point), size, value.
   std::vector<std::string> button_list() const;
+  // Where the organiser's 800 x 600 art stands on the frame; none while it
+  // is drawn over the whole frame in the 640 layout.
+  std::optional<std::pair<std::int32_t, std::int32_t>> placement() const;
 
   // ---- the frame ----
   // The whole frame: the pages, the tooltip zones, the floating windows and

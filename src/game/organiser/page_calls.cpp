@@ -22,6 +22,7 @@
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
 #include "game/organiser/orders/card_panels.hpp"
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
@@ -67,10 +68,7 @@ void frame_calls(PageCalls& c) {
   c.pool_view_close = [](Organiser& o) { return std::exchange(o.people.pool, false); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
   c.rep_card_open = [](const Organiser& o) { return o.reports.ui.card_open(); };
-  c.card_marks = [](const Organiser& o) -> CardMarks {
-    if (!o.orders.ord.job_card) return {};  // no job card: nothing to copy
-    base::not_built("game::organiser::orders::OrdUi::job_card");
-  };
+  c.card_marks = orders::card_marks;
   c.biz_panel_shown = [](const Organiser& o) -> bool {
     const orders::OrdUi& u = o.orders.ord;
     return o.orders.card_open && !u.viewed && u.job_card && u.job_card->biz && u.job_card->biz->shown;
@@ -187,9 +185,7 @@ void add_painters(PageCalls& c) {
   c.biz_colours = money::colours;
   c.spread_card = orders::spread_card;
   c.map_layers = [](Organiser& o, Sess& s) { return maps::map_layers(o, s.world); };
-  c.plan_pick_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
-    base::not_built("game::organiser::Organiser::plan_pick_draw");
-  };
+  c.plan_pick_draw = orders::plan_pick_draw;
   c.plan_label_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t mode) {
     maps::plan_label_draw(o, f, a, s.world, mode);
   };
@@ -202,9 +198,7 @@ void add_painters(PageCalls& c) {
   c.rep_tabs = reports::rep_tabs;
   c.member_card = people::member_card;
   c.squad_list = people::squad_list;
-  c.card_refuses_drops = [](const Organiser&) -> bool {
-    base::not_built("game::organiser::orders::OrdUi::refuses_drops");
-  };
+  c.card_refuses_drops = orders::card_refuses_drops;
   c.acc_picture = [](const Organiser& o) { return o.money.acc_frame; };
 }
 
@@ -216,13 +210,9 @@ PageCalls PageCalls::standard() {
   c.team_sync = people::team_sync;
   c.lt_pages_tail = orders::lt_pages_tail;
   c.act_on = people::box_yes;
-  c.card_give_bomb = [](Organiser&, Sess&, const confirm::Ask&) {
-    base::not_built("game::organiser::Organiser::card_give_bomb");
-  };
-  c.order_again = [](Organiser&, Sess&, const confirm::Ask&, bool) {
-    base::not_built("game::organiser::Organiser::card_added");
-  };
-  c.placement_close = [](Organiser&) { base::not_built("game::organiser::Organiser::placement_close"); };
+  c.card_give_bomb = orders::give_asked;
+  c.order_again = orders::order_again;
+  c.placement_close = orders::placement_close;
   c.orders_shown = [](Organiser& o) { return o.reports.ui.orders_shown(); };
   c.category_shown = [](Organiser& o, std::uint8_t cat) { return o.reports.ui.category_shown(cat); };
   c.retry_staff_yes = [](Organiser& o, Sess& s, const confirm::Ask& a) {
@@ -266,11 +256,11 @@ PageCalls PageCalls::standard() {
     return false;
   };
   c.res_layout = people::res_layout;
-  c.map_state = [](const Organiser&) -> MapState { base::not_built("game::organiser::orders::OrdUi"); };
+  c.map_state = orders::map_state;
   c.plan_label_at = maps::plan_label_at;
   c.overlay_drag = maps::overlay_drag;
   c.area_drag = organiser::area_drag;
-  c.card_men = [](Organiser&) -> std::int32_t* { base::not_built("game::organiser::orders::OrdUi"); };
+  c.card_men = orders::card_men;
   c.map_hover = maps::map_hover;
   c.roof_right_drag = organiser::roof_right_drag;
   c.space = space_flip;
@@ -365,9 +355,7 @@ PageCalls PageCalls::standard() {
   c.clip_open_card = stop("game::organiser::Organiser::clip_open_card");
   c.clip_open_picker = orders::clip_open_picker;
   c.pick_request = orders::pick_request;
-  c.plan_zoom = [](Organiser&, Sess&, std::pair<std::int32_t, std::int32_t>, bool) {
-    base::not_built("game::organiser::Organiser::plan_zoom");
-  };
+  c.plan_zoom = orders::plan_zoom;
   c.rep_click = reports::rep_click;
   c.map_click = stop("game::organiser::Organiser::map_click");
   c.overlay_press = stop("game::organiser::Organiser::overlay_press");

@@ -84,7 +84,7 @@ struct PageCalls {
   // The orders pages.
   std::function<void(Organiser&, Sess&, const confirm::Ask&)> card_give_bomb;
   std::function<void(Organiser&, Sess&, const confirm::Ask&, bool)> order_again;
-  std::function<void(Organiser&)> placement_close;
+  std::function<void(Organiser&, Sess&)> placement_close;
   // The reports pages.
   std::function<bool(Organiser&)> orders_shown;
   std::function<bool(Organiser&, std::uint8_t)> category_shown;
@@ -140,7 +140,7 @@ struct PageCalls {
   std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> overlay_drag;
   std::function<void(Organiser&, std::int32_t, std::int32_t)> area_drag;
   // The open job card's number of men, null unless the card shows its men.
-  std::function<std::int32_t*(Organiser&)> card_men;
+  std::function<std::uint8_t*(Organiser&)> card_men;
   std::function<void(Organiser&, std::int32_t, std::int32_t)> map_hover;
   std::function<void(Organiser&, bool, std::int32_t, std::int32_t)> roof_right_drag;
   std::function<void(Organiser&)> space;

@@ -54,6 +54,7 @@ struct OrderCard {
   std::uint8_t f_24 = 16;
   std::uint8_t f_48 = 13;
   std::uint8_t f_49 = 0;
+  bool operator==(const OrderCard&) const = default;
 };
 
 struct Added {

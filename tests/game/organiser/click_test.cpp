@@ -19,7 +19,7 @@ struct ClickTest : ::testing::Test {
   bool team_field = false, popup = false;
   std::array<bool, 3> res{true, true, false};
   PageCalls::MapState map;
-  std::int32_t men = 0;
+  std::uint8_t men = 0;
   bool card_shows_men = true;
 
   void SetUp() override {
@@ -182,7 +182,7 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
 TEST_F(ClickTest, TheRightButtonLowersTheMenButNotBelowOne) {
   only(Btn::of(B::Ord, 4));
   for (const auto& [before, after] : {std::pair{1, 1}, {0, 1}, {5, 4}}) {
-    men = before;
+    men = static_cast<std::uint8_t>(before);
     EXPECT_TRUE(o.right_click(5, 5));
     EXPECT_EQ(men, after) << before;
   }

@@ -41,7 +41,7 @@ struct Keys : ::testing::Test {
   Organiser o = Organiser::make();
   std::vector<std::string> calls;
   void SetUp() override {
-    o.calls.placement_close = [this](Organiser&) { calls.push_back("placement_close"); };
+    o.calls.placement_close = [this](Organiser&, game::session::Session&) { calls.push_back("placement_close"); };
   }
   std::optional<OrgOutcome> key(std::uint32_t k, bool ctrl = false, bool covered = false) {
     return o.hot_key(s, k, ctrl, covered);
@@ -113,7 +113,7 @@ TEST(PageHotKeys, LoadAndSaveKeysOpenThePanelsAsTheirClicks) {
   for (const bool save : {false, true}) {
     session::Session s;
     Organiser o = Organiser::make();
-    o.calls.placement_close = [](Organiser&) {};
+    o.calls.placement_close = [](Organiser&, game::session::Session&) {};
     o.calls.lt_pages_tail = [](Organiser&, session::Session&) {};
     o.page = Page::Options;
     o.pages.options.chosen_slot = 3;

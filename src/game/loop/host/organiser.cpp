@@ -159,7 +159,8 @@ void Host::org_fire_tab(session::Session& s, std::int32_t page) {
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> Host::org_place() const {
-  base::not_built("game::organiser::Organiser::placement");
+  if (!org_) return std::nullopt;
+  return org_->placement();
 }
 
 std::vector<std::string> Host::org_read_out(OrgReadOut what) const {

@@ -5,13 +5,15 @@
 #include <string>
 #include <variant>
 
-#include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "game/org_art/exe.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/panel.hpp"
+#include "game/organiser/orders/pickers.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/store.hpp"
@@ -23,6 +25,7 @@ namespace game::organiser::orders {
 namespace {
 
 namespace oi = sim::orders::order_issue;
+using sim::plans::store::OrderCard;
 using sim::world::World;
 using sim::world::object::Class;
 
@@ -90,6 +93,33 @@ void recruit_type(Organiser& o, session::Session& s, std::uint8_t type) {
   OrdUi& u = o.orders.ord;
   if (!u.job_card || !lists || !u.job_card->set_recruit(s.world, *lists, type)) return;
   if (orders::recs() && o.calls.org_art()) o.calls.clip_open_card(o, s);
+}
+
+// A living lieutenant of the world.
+bool live_lt(const World& w, std::uint32_t lt) {
+  return lt < w.objects.size() && w.obj(lt).cls == Class::T1F && !w.is_dead(lt);
+}
+
+// The give-again question's text.
+constexpr std::uint32_t AGAIN_TEXT = 0x7A43C4;
+
+// The job card's order given, after a warning about who holds its target.
+void card_give(Organiser& o, session::Session& s, std::uint32_t lt) {
+  OrdUi& u = o.orders.ord;
+  const World& w = s.world;
+  OrderCard card = u.job_card->order_card(w, u.card_crime, u.men,
+                                          static_cast<std::uint16_t>(option_mask(u.card_crime) & u.options));
+  card.group_object = u.prefer;
+  const std::uint32_t g = gang_object(w);
+  std::optional<std::string> warn = confirm::running_text(s, warn_target(card));
+  if (!warn) {
+    card_give_bomb(o, s, g, lt, std::move(card), oi::TAKE_FOR_BOMB, std::nullopt);
+    return;
+  }
+  confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::GiveOrder);
+  ask.person = card.target_person.value_or(0);
+  u.asked_give = AskedOrder{std::move(card), g, lt, 0, std::nullopt, oi::TAKE_FOR_BOMB, std::nullopt};
+  o.open_box(ask, std::move(*warn), 258, 206, 4);
 }
 
 void cancel(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t id) {
@@ -184,7 +214,7 @@ void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value) 
     case OrdBtn::Give:
       if (!lt) return;
       if (!u.viewed && u.job_card && u.card_in_use) {
-        if (u.job_card->ready) base::not_built("game::organiser::Organiser::card_give_bomb");
+        if (u.job_card->ready) card_give(o, s, *lt);
         return;
       }
       give(o, s, *lt);
@@ -210,6 +240,109 @@ void placement_close(Organiser& o, session::Session& s) {
   if (o.orders.card_open || u.job_card || u.card_in_use) ord_click(o, s, OrdBtn::Open, 0);
   if (o.calls.drop_card(o, true)) o.orders.clip.is_open = false;
   if (o.calls.drop_card(o, false)) o.orders.clip.is_open = false;
+}
+
+}  // namespace game::organiser::orders
+
+namespace game::organiser::orders {
+
+confirm::OrderTarget warn_target(const OrderCard& card) {
+  const sim::world::Pos& p = card.target_pos;
+  if (card.target_person || p.x < 0 || p.y < 0) return {};
+  return {2, static_cast<std::uint16_t>(p.x), static_cast<std::uint16_t>(p.y)};
+}
+
+void card_give_bomb(Organiser& o, session::Session& s, std::uint32_t gang, std::uint32_t lt, OrderCard card,
+                    std::uint8_t mode, std::optional<std::size_t> entry) {
+  OrdUi& u = o.orders.ord;
+  const std::optional<std::int32_t> change = std::exchange(u.change, std::nullopt);
+  const oi::Given given = s.with_serial(
+      [&](World& w, std::uint16_t& serial) { return oi::give_order_with(w, gang, lt, card, serial, mode); });
+  if (const auto* ok = std::get_if<oi::Accepted>(&given)) {
+    card_added(o, s, lt, ok->id, change.has_value(), entry);
+    return;
+  }
+  if (const auto* held = std::get_if<oi::AlreadyHeld>(&given)) {
+    // The plan is filed; the box asks whether it goes in a second time.
+    u.change = change;
+    confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::OrderAgain);
+    ask.person = lt;
+    ask.plan = static_cast<std::uint32_t>(held->id);
+    u.asked_again = AskedOrder{std::move(card), gang, lt, held->id, change, mode, entry};
+    o.open_box(ask, std::string(org_art::exe_text_at(AGAIN_TEXT, 128).value_or("")), 200, 200, 4);
+    return;
+  }
+  if (const auto* no = std::get_if<oi::Refused>(&given)) {
+    give_voice(o, s, lt, no->error.code());
+    u.message = std::string(refusal_text(no->error));
+  } else {
+    const auto& less = std::get<oi::Reduced>(given);
+    const World& w = s.world;
+    if (entry) {
+      if (const auto grid = shrunk_grid(w, less.area, nullptr)) {
+        o.reports.retry_area = cells(*grid);
+        o.reports.retry_entry = entry;
+      }
+    } else if (u.job_card) {
+      if (auto grid = shrunk_grid(w, less.area, &u.job_card->target_set)) u.job_card->area = std::move(*grid);
+    }
+    give_voice(o, s, lt, less.shrink);
+    u.message = base::cat(refusal_text(less.error), " A smaller area would fit.");
+  }
+  // A changed order that was refused puts the old one back.
+  if (change) edit_restore(o, s);
+}
+
+void card_added(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t plan, bool changing,
+                std::optional<std::size_t> entry) {
+  OrdUi& u = o.orders.ord;
+  start(s, lt);
+  if (entry) {
+    (void)reports::retry_done(s.world, *entry);
+    u.message = "Order given.";
+    return;
+  }
+  u.job_card.reset();
+  u.card_in_use = false;
+  u.change.reset();
+  edit_done(o);
+  const std::vector<oi::PlanLine> lines = oi::plan_lines(s.world, lt);
+  const auto at = std::find_if(lines.begin(), lines.end(), [plan](const oi::PlanLine& l) { return l.id == plan; });
+  view_open(o, s, lt, at == lines.end() ? 0 : static_cast<std::size_t>(at - lines.begin()));
+  u.message = changing ? "Order changed." : "Order given.";
+}
+
+void give_asked(Organiser& o, session::Session& s, const confirm::Ask&) {
+  std::optional<AskedOrder> a = std::exchange(o.orders.ord.asked_give, std::nullopt);
+  if (!a || !live_lt(s.world, a->lt)) return;
+  // A target person who has gone meanwhile takes the order with him.
+  if (a->card.target_person && s.world.is_dead(*a->card.target_person)) return;
+  card_give_bomb(o, s, a->gang, a->lt, std::move(a->card), a->mode, a->entry);
+}
+
+void order_again(Organiser& o, session::Session& s, const confirm::Ask&, bool yes) {
+  OrdUi& u = o.orders.ord;
+  std::optional<AskedOrder> a = std::exchange(u.asked_again, std::nullopt);
+  if (!a) return;
+  u.change.reset();
+  if (!live_lt(s.world, a->lt)) return;
+  if (!yes) {
+    s.with_serial([&](World& w, std::uint16_t& serial) { return oi::cancel_plan(w, a->gang, a->lt, a->plan, serial); });
+    if (a->change) edit_restore(o, s);
+    return;
+  }
+  const oi::Given again = s.with_serial([&](World& w, std::uint16_t& serial) {
+    return oi::confirm_plan_with(w, a->gang, a->lt, a->plan, serial, a->mode);
+  });
+  if (const auto* ok = std::get_if<oi::Accepted>(&again)) {
+    card_added(o, s, a->lt, ok->id, a->change.has_value(), a->entry);
+    return;
+  }
+  if (const auto* no = std::get_if<oi::Refused>(&again))
+    u.message = std::string(refusal_text(no->error));
+  else
+    u.message = "The lieutenant cannot do that.";
+  if (a->change) edit_restore(o, s);
 }
 
 }  // namespace game::organiser::orders

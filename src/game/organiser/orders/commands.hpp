@@ -2,13 +2,17 @@
 // The orders panel's and the job card's commands: the form's steps, giving
 // and cancelling an order, and the refusals' texts and voices.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
+#include "game/organiser/confirm.hpp"
 #include "sim/plans/model.hpp"
+#include "sim/plans/store.hpp"
 
 namespace game::session {
 struct Session;
@@ -16,6 +20,7 @@ struct Session;
 namespace game::organiser {
 struct Organiser;
 }
+
 namespace sim::world {
 struct World;
 }
@@ -45,5 +50,22 @@ bool give_voice(Organiser& o, const session::Session& s, std::uint32_t lt, std::
 void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value);
 // Closes the orders panel with its card, and the staff pages' open cards.
 void placement_close(Organiser& o, session::Session& s);
+
+// Gives the job card's order for the gang by lieutenant `lt` in confirm
+// mode `mode`; `entry` is the report entry it is retried from.
+void card_give_bomb(Organiser& o, session::Session& s, std::uint32_t gang, std::uint32_t lt,
+                    sim::plans::store::OrderCard card, std::uint8_t mode, std::optional<std::size_t> entry);
+// After a card's order went in as plan `plan`: the week restarted, and the
+// report entry marked retried, or the card closed on the new plan.
+void card_added(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t plan, bool changing,
+                std::optional<std::size_t> entry);
+// The give-order box confirmed: the card it waited with is given.
+void give_asked(Organiser& o, session::Session& s, const confirm::Ask& ask);
+// The give-again box answered: the filed plan confirmed again (`yes`) or
+// cancelled.
+void order_again(Organiser& o, session::Session& s, const confirm::Ask& ask, bool yes);
+// What the warning about who holds a card's target reads of the card: a
+// place on the map when it names a tile and no person.
+confirm::OrderTarget warn_target(const sim::plans::store::OrderCard& card);
 
 }  // namespace game::organiser::orders

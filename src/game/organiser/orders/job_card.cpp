@@ -351,7 +351,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   u.job_card.reset();
   if (lists) u.job_card = CardSel::open(w, *lists, c, lt, from);
   if (u.job_card && u.job_card->biz) {
-    u.job_card->biz->memory = u.biz_memory;
+    u.job_card->biz->memory = o.card_memo;
     if (other_focus) u.job_card->biz->panel.focus = false;
   }
   if (crime == 7 && shell::edition::COLLECT_TAKEN.load()) {

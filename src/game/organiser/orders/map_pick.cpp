@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "formats/tables/exe.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
@@ -185,6 +187,35 @@ std::optional<PickPoints> card_pick_points(Organiser& o, std::size_t index) {
   const views::plan::View v = maps && o.scaled ? small(*slot) : *slot;
   const std::int32_t px = trunc32(std::int64_t{bx} + v.x - v.off_x), py = trunc32(std::int64_t{by} + v.y - v.off_y);
   return PickPoints{px, py, px, py};
+}
+
+std::optional<views::plan::Pick> pick_rect(const views::plan::Pick& pick, const views::plan::View& v) {
+  if (pick.kind == 1) return pick;
+  if (pick.kind != 0) return std::nullopt;
+  views::plan::Pick r;
+  r.kind = 1;
+  r.a = trunc32(std::int64_t{floor_div(pick.a, BLOCK_PX)} * BLOCK_PX + v.x - v.off_x);
+  r.b = trunc32(std::int64_t{floor_div(pick.b, BLOCK_PX)} * BLOCK_PX + v.y - v.off_y);
+  r.c = r.d = BLOCK_PX;
+  return r;
+}
+
+void plan_pick_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&, std::int32_t mode) {
+  const std::optional<views::plan::View>& view = mode == 1 ? o.pages.map_view : o.money.acc_view;
+  if (!view || !o.pages.plan_pick) return;
+  if (const std::optional<views::plan::Pick> r = pick_rect(*o.pages.plan_pick, *view)) r->draw(f, art, *view);
+}
+
+void plan_zoom(Organiser& o, session::Session& s, std::pair<std::int32_t, std::int32_t> fine, bool on_maps) {
+  std::optional<views::plan::View>& view = on_maps             ? o.pages.map_view
+                                           : o.orders.lt_panel ? o.orders.lt_panel
+                                                               : o.money.acc_view;
+  if (!view) return;
+  view->centre(fine.first / 15, fine.second / 15, s.world);
+  // The maps page remembers its centre in fine units.
+  if (on_maps)
+    o.pages.map_centre = {trunc32((std::int64_t{view->off_x} + view->w / 2) * 480 >> 5),
+                          trunc32((std::int64_t{view->off_y} + view->h / 2) * 480 >> 5)};
 }
 
 }  // namespace game::organiser::orders

@@ -8,11 +8,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/orders/state.hpp"
 #include "game/organiser/page_calls.hpp"
 
+namespace game::gfx {
+struct Art;
+struct Frame;
+}
 namespace formats::tables::exe {
 struct ExeTexts;
 }
@@ -64,5 +69,15 @@ struct PickPoints {
   bool operator==(const PickPoints&) const = default;
 };
 std::optional<PickPoints> card_pick_points(Organiser& o, std::size_t index);
+
+// The block picked with the pick tool, outlined on a map panel: mode 1 the
+// maps page's, else the page's own panel. A plan point marks its block.
+void plan_pick_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::int32_t mode);
+// The pick as a rectangle on the view's screen; none without a pick.
+std::optional<views::plan::Pick> pick_rect(const views::plan::Pick& pick, const views::plan::View& v);
+// Centres a map panel on a fine point (fifteenths of plan pixels) within
+// its scrolling limits: the maps page's when `on_maps`, else the
+// lieutenant map panel's, else the page's own panel.
+void plan_zoom(Organiser& o, session::Session& s, std::pair<std::int32_t, std::int32_t> fine, bool on_maps);
 
 }  // namespace game::organiser::orders

@@ -43,6 +43,20 @@ struct VoiceReq {
   bool operator==(const VoiceReq&) const = default;
 };
 
+// An order waiting for the answer of its box: the card to give (the
+// give-order box) or the filed plan to confirm again (the give-again box),
+// with the lieutenant, the plan being changed, the confirm mode and the
+// report entry it is retried from.
+struct AskedOrder {
+  sim::plans::store::OrderCard card;
+  std::uint32_t gang = 0, lt = 0;
+  std::int32_t plan = 0;
+  std::optional<std::int32_t> change;
+  std::uint8_t mode = 2;
+  std::optional<std::size_t> entry;
+  bool operator==(const AskedOrder&) const = default;
+};
+
 // The orders panel's new-order form, the viewed plan and the open job card.
 // The panel is open while `State::card_open` is set.
 struct OrdUi {
@@ -63,10 +77,9 @@ struct OrdUi {
   std::vector<Xy> view_cells;
   std::optional<CardSel> job_card;
   std::int32_t level = 2;
-  // The business panel's value kept from one card to the next.
-  std::uint64_t biz_memory = 0;
   std::optional<KeptPlan> kept;
   VoiceReq voice_req;
+  std::optional<AskedOrder> asked_give, asked_again;
   // Viewing's calls into the card and the plan panel; null: the standard ones.
   const ViewCalls* view_calls = nullptr;
   bool operator==(const OrdUi&) const = default;

@@ -73,6 +73,10 @@ struct State {
   // The clicks' calls into the job card and the target lists; null: the
   // standard ones.
   const RepCalls* calls = nullptr;
+  // A retried order's smaller area that would fit: its tiles and the
+  // report entry it was retried from.
+  std::vector<std::pair<std::int32_t, std::int32_t>> retry_area;
+  std::optional<std::size_t> retry_entry;
   bool operator==(const State&) const = default;
 };
 

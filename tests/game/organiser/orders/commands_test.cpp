@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "formats/save/report.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
+#include "sim/plans/areas.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/world/grid.hpp"
 
 namespace {
 
@@ -25,6 +28,7 @@ using orders::OrdBtn;
 using sim::plans::CheckError;
 using Sess = game::session::Session;
 using Kind = CheckError::Kind;
+using Ask = game::organiser::confirm::Ask;
 
 TEST(Refusals, TextsAndVoices) {
   struct Row {
@@ -74,6 +78,26 @@ struct Commands : ::testing::Test {
   }
   void click(OrdBtn b, std::int64_t v = 0) { orders::ord_click(o, s, b, v); }
   std::vector<oi::PlanLine> lines() const { return oi::plan_lines(s.world, ids.lt_a); }
+
+  // An open job card, ready, of a crime type on the tiles.
+  void open_card(std::uint8_t crime, std::uint8_t cls, std::vector<orders::Xy> at, std::int32_t amount = 0) {
+    orders::CardSel c;
+    c.order_class = cls;
+    c.area = orders::tile_grid(s.world);
+    for (const auto& [x, y] : at) sim::world::gset(c.area, x, y);
+    c.target_set = c.area;
+    c.amount = amount;
+    c.ready = true;
+    o.orders.card_open = true;
+    u.viewed.reset();
+    u.job_card = std::move(c);
+    u.card_in_use = true;
+    u.card_crime = crime;
+  }
+  void go_card(std::int32_t x, std::int32_t y) { open_card(0, 12, {{x, y}}); }
+  // The open box's kind and the answer given to it.
+  Ask::Kind box_kind() const { return o.boxes.back().kind.kind; }
+  void answer(std::uint8_t a) { o.box_answer(s, o.boxes.back().id, a); }
 };
 
 TEST_F(Commands, FormStepsStayInRange) {
@@ -217,6 +241,168 @@ TEST_F(Commands, ViewStepsWithinThePlans) {
     click(OrdBtn::View, st.d);
     EXPECT_EQ(u.viewed, st.at) << st.d;
   }
+}
+
+TEST_F(Commands, ACardOrderGoesInOnlyWhenReadyAndShowsTheNewPlan) {
+  go_card(6, 6);
+  u.job_card->ready = false;
+  click(OrdBtn::Give);
+  EXPECT_TRUE(lines().empty());
+  EXPECT_TRUE(u.job_card);
+
+  u.job_card->ready = true;
+  const std::uint16_t serial = s.world.order_serial;
+  click(OrdBtn::Give);
+  EXPECT_EQ(u.message, "Order given.");
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].x, 6);
+  EXPECT_NE(s.world.order_serial, serial);
+  EXPECT_FALSE(u.job_card || u.card_in_use || u.change);
+  EXPECT_EQ(u.viewed, 0u);
+  EXPECT_TRUE(o.boxes.empty());
+}
+
+// The same order again: it is filed and a box asks whether it stays; no
+// takes it off again, yes confirms it and views it.
+TEST_F(Commands, ACardOrderHeldAlreadyAsksAgain) {
+  const store::OrderCard card = oi::card_in(40, 32, 0, oi::Target{oi::Building{6, 6, 1}}, 0, 500, 1, 0);
+  go_card(6, 6);
+  orders::card_give_bomb(o, s, ids.gang, ids.lt_a, card, 2, std::nullopt);
+  ASSERT_EQ(lines().size(), 1u);
+
+  go_card(6, 6);
+  orders::card_give_bomb(o, s, ids.gang, ids.lt_a, card, 2, std::nullopt);
+  ASSERT_EQ(o.boxes.size(), 1u) << u.message;
+  EXPECT_EQ(box_kind(), Ask::Kind::OrderAgain);
+  EXPECT_EQ(o.boxes.back().kind.person, ids.lt_a);
+  ASSERT_EQ(lines().size(), 2u);
+  EXPECT_EQ(o.boxes.back().kind.plan, static_cast<std::uint32_t>(lines()[1].id));
+  EXPECT_TRUE(u.job_card);  // open until the answer
+  answer(game::organiser::confirm::REFUSE);
+  EXPECT_EQ(lines().size(), 1u);
+  EXPECT_FALSE(u.asked_again);
+
+  orders::card_give_bomb(o, s, ids.gang, ids.lt_a, card, 2, std::nullopt);
+  ASSERT_EQ(o.boxes.size(), 1u);
+  answer(game::organiser::confirm::CONFIRM);
+  EXPECT_EQ(u.message, "Order given.");
+  ASSERT_EQ(lines().size(), 2u);
+  EXPECT_EQ(u.viewed, 1u);
+  EXPECT_FALSE(u.job_card);
+
+  // An answer with nothing waiting does nothing.
+  o.calls.order_again(o, s, Ask::of(Ask::Kind::OrderAgain), true);
+  EXPECT_EQ(lines().size(), 2u);
+}
+
+TEST_F(Commands, ACardOrderRefusedSpeaksAndKeepsTheCard) {
+  open_card(6, 1, {{6, 6}}, 1 << 30);
+  click(OrdBtn::Give);
+  EXPECT_EQ(u.message, "The gang cannot pay for that.");
+  EXPECT_EQ(u.voice_req.sample, "NotEnoughMoney");
+  EXPECT_TRUE(lines().empty());
+  EXPECT_TRUE(u.job_card && u.card_in_use);
+}
+
+// An edit given through the card and refused puts the edited plan back.
+TEST_F(Commands, AnEditRefusedOnTheCardKeepsThePlan) {
+  u.kind = 0;
+  u.target = oi::Target{oi::Building{6, 6, 1}};
+  click(OrdBtn::Give);
+  const auto plans = store::t1f(s.world, ids.lt_a).plans_a;
+  orders::view_open(o, s, ids.lt_a, 0);
+  click(OrdBtn::Edit);
+  ASSERT_TRUE(u.change);
+  ASSERT_TRUE(lines().empty());
+  open_card(6, 1, {{6, 6}}, 1 << 30);
+  click(OrdBtn::Give);
+  EXPECT_FALSE(u.change || u.kept);
+  EXPECT_EQ(store::t1f(s.world, ids.lt_a).plans_a, plans);
+}
+
+// A target held by someone else asks first; the order goes in on yes
+// unless the lieutenant has died meanwhile.
+TEST_F(Commands, ACardOrderOnAHeldPlaceAsksFirst) {
+  // The rival controls tile (6, 6): block 5 of the 4-block rows, its tile 6.
+  s.world.tile_links.push_link({5, 6, sim::world::object::To{ids.rival}, {}});
+  ASSERT_TRUE(game::organiser::confirm::running_text(s, {2, 6, 6}));
+  go_card(6, 6);
+  click(OrdBtn::Give);
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(box_kind(), Ask::Kind::GiveOrder);
+  EXPECT_TRUE(lines().empty());
+  answer(game::organiser::confirm::CONFIRM);
+  EXPECT_EQ(u.message, "Order given.");
+  EXPECT_EQ(lines().size(), 1u);
+
+  go_card(6, 6);
+  click(OrdBtn::Give);
+  ASSERT_EQ(o.boxes.size(), 1u);
+  s.world.dead.insert(ids.lt_a);
+  answer(game::organiser::confirm::CONFIRM);
+  EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(Commands, ACardOrderRetriedFromAReportMarksTheEntryAndKeepsTheCard) {
+  namespace report = formats::save::report;
+  report::Entry e{4, 0, report::ObjectPlace{}};
+  std::get<report::ObjectPlace>(e.data).object.b_00 = 0x41;
+  s.world.game.report.entries = {e};
+  go_card(6, 6);
+  const store::OrderCard card = oi::card_in(40, 32, 0, oi::Target{oi::Building{6, 6, 1}}, 0, 500, 1, 0);
+  orders::card_give_bomb(o, s, ids.gang, ids.lt_a, card, 2, 0);
+  EXPECT_EQ(u.message, "Order given.");
+  EXPECT_EQ(std::get<report::ObjectPlace>(s.world.game.report.entries[0].data).object.b_00, 0x01);
+  EXPECT_TRUE(u.job_card && u.card_in_use);
+  EXPECT_FALSE(u.viewed);
+  // Given again from an entry past the report: asked, then given, the card still open.
+  u.message.clear();
+  orders::card_give_bomb(o, s, ids.gang, ids.lt_a, card, 2, 5);
+  ASSERT_EQ(o.boxes.size(), 1u);
+  answer(game::organiser::confirm::CONFIRM);
+  EXPECT_EQ(u.message, "Order given.");
+  EXPECT_EQ(lines().size(), 2u);
+  EXPECT_TRUE(u.job_card);
+}
+
+// An area too large for the week: the smaller area that fits goes back to
+// the card, or with a report entry to the reports panel's retry.
+TEST_F(Commands, ACardOrderTooLargeOffersTheSmallerArea) {
+  std::vector<sim::plans::Cell> all;
+  for (std::int32_t y = 0; y < 32; ++y)
+    for (std::int32_t x = 0; x < 40; ++x) all.emplace_back(x, y);
+  store::OrderCard wide = plans_fx::card(12);
+  wide.area = sim::plans::block_area(all);
+  go_card(6, 6);
+  u.job_card->target_set = orders::tile_grid(s.world);
+  for (std::int32_t y = 0; y < 20; ++y)
+    for (std::int32_t x = 0; x < 20; ++x) sim::world::gset(u.job_card->target_set, x, y);
+  const orders::BitGrid before = u.job_card->area;
+  orders::card_give_bomb(o, s, ids.gang, ids.lt_a, wide, 2, std::nullopt);
+  EXPECT_EQ(u.message, "Not enough time this week. A smaller area would fit.");
+  EXPECT_TRUE(lines().empty());
+  EXPECT_NE(u.job_card->area, before);
+  EXPECT_FALSE(orders::cells(u.job_card->area).empty());
+  EXPECT_TRUE(o.reports.retry_area.empty());
+
+  orders::card_give_bomb(o, s, ids.gang, ids.lt_a, wide, 2, 3);
+  EXPECT_FALSE(o.reports.retry_area.empty());
+  EXPECT_EQ(o.reports.retry_entry, 3u);
+}
+
+TEST_F(Commands, PlacementCloseEndsEveryCard) {
+  go_card(6, 6);
+  o.money.law_card = game::organiser::money::LawCard{};
+  o.money.law_marks = {{1, 1}};
+  o.orders.clip.is_open = true;
+  o.calls.placement_close(o, s);
+  EXPECT_FALSE(o.orders.card_open || u.job_card || u.card_in_use || o.orders.clip.is_open);
+  EXPECT_FALSE(o.money.law_card);
+  EXPECT_TRUE(o.money.law_marks.empty());
+  o.money.audit_card = game::organiser::money::AuditCard{};
+  o.orders.clip.is_open = true;
+  o.calls.placement_close(o, s);
+  EXPECT_FALSE(o.money.audit_card || o.orders.clip.is_open);
 }
 
 TEST(FormGrid, FortyByThirtyTwoUnlessTheCityIsLarger) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "formats/tables/exe.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -246,6 +249,100 @@ TEST_F(MapPick, PlanClicksOutsideTheViewBelongToTheCardUnchanged) {
   EXPECT_FALSE(card_plan_click(o, s, 150, 100, std::nullopt, false));
   o.orders.ord.job_card->mode = 3;
   EXPECT_FALSE(card_plan_click(o, s, 150, 100, std::nullopt, true));  // no maps page view
+}
+
+// A zoom centres the panel on the fine point (15 a plan pixel) within its
+// scrolling limits; the maps page's view, else the lieutenant map panel's,
+// else the page's own panel.
+TEST_F(MapPick, PlanZoomCentresWithinTheScrollLimits) {
+  ASSERT_EQ(std::pair(s.world.city_width(), s.world.city_height()), std::pair(3, 2));  // a plan of 96 x 64
+  plan_zoom(o, s, {720, 240}, false);  // no view: nothing
+  const views::plan::View panel{10, 20, 64, 32, 0, 0};
+  o.money.acc_view = panel;
+  struct Case {
+    std::pair<std::int32_t, std::int32_t> fine;
+    std::int32_t off_x, off_y;
+  };
+  // Across the plan scrolls from -64 to 96, down from -32 to 64.
+  for (const Case& k : {Case{{720, 240}, 16, 0}, Case{{15000, 15000}, 96, 64}, Case{{-3000, -3000}, -64, -32},
+                        Case{{0, 0}, -32, -16}}) {
+    plan_zoom(o, s, k.fine, false);
+    EXPECT_EQ(std::pair(o.money.acc_view->off_x, o.money.acc_view->off_y), std::pair(k.off_x, k.off_y))
+        << k.fine.first << "," << k.fine.second;
+    EXPECT_EQ(std::pair(o.money.acc_view->x, o.money.acc_view->w), std::pair(10, 64));
+  }
+  o.orders.lt_panel = panel;
+  o.money.acc_view = panel;
+  plan_zoom(o, s, {720, 240}, false);
+  EXPECT_EQ(o.orders.lt_panel->off_x, 16);
+  EXPECT_EQ(o.money.acc_view->off_x, 0);
+
+  plan_zoom(o, s, {720, 240}, true);  // no maps page view
+  EXPECT_FALSE(o.pages.map_centre);
+  o.pages.map_view = panel;
+  plan_zoom(o, s, {720, 240}, true);
+  EXPECT_EQ(o.pages.map_view->off_x, 16);
+  EXPECT_EQ(o.pages.map_centre, (std::pair<std::int32_t, std::int32_t>{720, 240}));
+}
+
+TEST(PlanPick, AKeyMarksItsBlockARectangleStaysAsItIs) {
+  const views::plan::View v{4, 2, 40, 36, 16, -8};
+  struct Case {
+    views::plan::Pick pick;
+    std::optional<std::array<std::int32_t, 4>> want;
+  };
+  const auto key = [](std::int32_t a, std::int32_t b) {
+    views::plan::Pick p;
+    p.kind = 0, p.a = a, p.b = b;
+    return p;
+  };
+  views::plan::Pick rect;
+  rect.kind = 1, rect.a = 6, rect.b = 4, rect.c = 5, rect.d = 7;
+  for (const Case& k : {Case{key(40, 10), std::array{20, 10, 32, 32}}, Case{key(31, 31), std::array{-12, 10, 32, 32}},
+                        Case{key(-1, -33), std::array{-44, -54, 32, 32}}, Case{rect, std::array{6, 4, 5, 7}},
+                        Case{views::plan::Pick{}, std::nullopt}}) {
+    const std::optional<views::plan::Pick> r = pick_rect(k.pick, v);
+    ASSERT_EQ(r.has_value(), k.want.has_value()) << k.pick.a;
+    if (r) {
+      EXPECT_EQ((std::array{r->a, r->b, r->c, r->d}), *k.want) << k.pick.a << "," << k.pick.b;
+    }
+  }
+}
+
+// The picked block outlined in ink 188 on a small frame, cut at the view's
+// edges; the maps page's view for mode 1.
+TEST(PlanPick, DrawsOnlyInsideItsView) {
+  session::Session s;
+  Organiser o = Organiser::make();
+  gfx::Art art;
+  art.colours[188] = 0xFF00FF;
+  gfx::Frame f(48, 40);
+  const auto lit = [&](std::int32_t x, std::int32_t y) {
+    return f.pixels[static_cast<std::size_t>(y * 48 + x)] == 0xFF00FFu;
+  };
+  const auto count = [&] { return std::count(f.pixels.begin(), f.pixels.end(), 0xFF00FFu); };
+  views::plan::Pick p;
+  p.kind = 0, p.a = 40, p.b = 10;  // block (1, 0): (20, 10) to (51, 41) on the frame
+  o.pages.plan_pick = p;
+  plan_pick_draw(o, f, art, s, 0);  // no view
+  EXPECT_EQ(count(), 0);
+  o.money.acc_view = views::plan::View{4, 2, 40, 36, 16, -8};
+  plan_pick_draw(o, f, art, s, 1);  // the maps page has none
+  EXPECT_EQ(count(), 0);
+  plan_pick_draw(o, f, art, s, 0);
+  EXPECT_TRUE(lit(20, 10) && lit(43, 10) && lit(20, 37));
+  EXPECT_FALSE(lit(44, 10) || lit(20, 38) || lit(25, 20));
+  EXPECT_EQ(count(), 24 + 28 - 1);  // the top row to x 43, the left column to y 37
+  EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 48, 40}));
+
+  f.clear();
+  o.pages.map_view = views::plan::View{0, 0, 48, 40, 0, 0};
+  plan_pick_draw(o, f, art, s, 1);
+  EXPECT_TRUE(lit(32, 0) && lit(32, 31) && lit(47, 0));
+  o.pages.plan_pick.reset();
+  f.clear();
+  plan_pick_draw(o, f, art, s, 1);
+  EXPECT_EQ(count(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "game/organiser/orders/card_state.hpp"
+
+#include "game/organiser/organiser.hpp"
+
+namespace game::organiser::orders {
+
+namespace {
+
+// The card of a new order on the open panel.
+const CardSel* live_card(const Organiser& o) {
+  const OrdUi& u = o.orders.ord;
+  return o.orders.card_open && u.card_in_use && !u.viewed && u.job_card ? &*u.job_card : nullptr;
+}
+
+constexpr std::uint8_t LEVEL_MODE = 5, AREA_JOB = 26;
+
+}  // namespace
+
+CardMarks card_marks(const Organiser& o) {
+  const std::optional<CardSel>& card = o.orders.ord.job_card;
+  if (!card) return {};
+  CardMarks m;
+  if (card->mode == LEVEL_MODE && card->level >= 0) m.case_row = static_cast<std::uint32_t>(card->level);
+  if (card->biz) m.memo = card->biz->memory;
+  return m;
+}
+
+PageCalls::MapState map_state(const Organiser& o) {
+  PageCalls::MapState st;
+  st.zoom_box = o.reports.zoom;
+  if (const auto& law = o.money.law_card; law && law->kind == AREA_JOB) {
+    st.law_area_card = true;
+    const bool lawyer_maps = o.page == Page::Lawyer || (o.page == Page::Maps && o.map_return_page == Page::Lawyer);
+    st.police_drag = law->mode == 0 && lawyer_maps;
+  }
+  if (const CardSel* card = live_card(o)) st.card = card->mode;
+  return st;
+}
+
+std::uint8_t* card_men(Organiser& o) { return live_card(o) ? &o.orders.ord.men : nullptr; }
+
+bool card_refuses_drops(const Organiser& o) { return live_card(o) != nullptr; }
+
+}  // namespace game::organiser::orders
