@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
+#include "formats/save/write.hpp"
 #include "game/loop/headless.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
@@ -15,6 +17,7 @@
 #include "support/game_folder.hpp"
 #include "support/synth_install.hpp"
 #include "synth/install.hpp"
+#include "synth/cities.hpp"
 #include "synth/save.hpp"
 
 namespace {
@@ -76,6 +79,10 @@ TEST(SaveDifference, NamesTheFirstDifferingListRecordOrChunk) {
 
 struct RoundTrip : test_support::GameFolderSuite<RoundTrip> {
 
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(cwd.path() / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
   Session city() {
     auto s = Session::new_city_with_clock(game, game::shell::setup::Setup{}, game::shell::setup::Leader::standard(), 7,
                                           {}, 40, 32, 4, std::nullopt);
@@ -116,6 +123,33 @@ TEST_F(RoundTrip, ARebuiltGameThatSavesOneFieldOtherwiseIsNamed) {
   // The running game is left as it was.
   EXPECT_EQ(s.world.game.city.v_04, v_04);
   ASSERT_TRUE(ps::round_trip(s, real));
+}
+
+// Every synthetic city loaded from its file goes round at its start, after
+// one played week and after four.
+TEST_F(RoundTrip, EverySyntheticCityAtItsStartAfterOneWeekAndAfterFour) {
+  const auto city_goes_round = [&](const synth::CityManifest& m) {
+    auto save = synth::make_city(m.spec);
+    ASSERT_TRUE(save) << save.error().display();
+    auto bytes = formats::save::write::save_file(*save, synth::city_ext(m.spec));
+    ASSERT_TRUE(bytes) << bytes.error().display();
+    const std::string name(m.file);
+    write(name, *bytes);
+    auto loaded = Session::load(game, (cwd.path() / name).string());
+    ASSERT_TRUE(loaded) << loaded.error();
+    Session s = std::move(*loaded);
+    const std::uint32_t start = s.world.week;
+    for (const std::uint32_t weeks : {0u, 1u, 3u}) {
+      game::loop::headless::run_weeks(s, weeks, nullptr);
+      auto done = ps::reload(s, ps::rebuild_from(game, name));
+      ASSERT_TRUE(done) << "after " << weeks << " more weeks: " << done.error();
+    }
+    EXPECT_EQ(s.world.week, start + 4);
+  };
+  for (const synth::CityManifest& m : synth::city_manifest()) {
+    SCOPED_TRACE(std::string(m.file));
+    city_goes_round(m);
+  }
 }
 
 TEST_F(RoundTrip, ARebuildThatFailsIsTheError) {
