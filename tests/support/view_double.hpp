@@ -265,6 +265,16 @@ class ViewDouble : public game::loop::ViewHost {
     note("org_read_out", {std::int64_t(what)});
     return org_read_out_answer;
   }
+  std::optional<OrgPick> org_pick_answer;
+  std::optional<OrgPick> org_pick(session::Session& /*s*/, std::optional<std::size_t> index) override {
+    note("org_pick", {index ? std::int64_t(*index) : -1});
+    return org_pick_answer;
+  }
+  std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows_answer;
+  std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows() const override {
+    note("org_biz_rows", {});
+    return org_biz_rows_answer;
+  }
   game::loop::OrgSounds org_sounds_answer;
   game::loop::OrgSounds org_take_sounds() override {
     note("org_take_sounds", {});

@@ -431,6 +431,18 @@ class ViewHost {
   // closed): its registered buttons, its tooltip zones, its boxes' texts.
   enum class OrgReadOut : std::uint8_t { Buttons, Tips, Boxes };
   virtual std::vector<std::string> org_read_out(OrgReadOut what) const = 0;
+  // Where to press and release (UI units) to pick a target cell of the open
+  // job card: the cell nearest the lieutenant without an index, else cell
+  // `index` (past the last, the last); none without a card or cells.
+  struct OrgPick {
+    std::size_t cell = 0;
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const OrgPick&) const = default;
+  };
+  virtual std::optional<OrgPick> org_pick(session::Session& s, std::optional<std::size_t> index) = 0;
+  // The open job card's business rows: the current tab and one text a row
+  // of its list; none without a business panel.
+  virtual std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows() const = 0;
   // Keys and characters: a sub-window open, a text field focused.
   virtual bool org_sub_open() const = 0;
   virtual bool org_edit_focus() const = 0;

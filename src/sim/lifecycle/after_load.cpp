@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -124,25 +125,29 @@ std::uint32_t heal_large_city(World& w) {
   return grown;
 }
 
-void lieutenant_slots_after_load(World& w) {
-  for (auto& o : w.objects.iter_mut()) {
-    auto* lt = o.data.get<Class::T1F>();
-    if (!lt) continue;
-    std::vector<std::uint32_t> plans;
-    plans.reserve(lt->plans_b.size());
-    for (const auto& p : lt->plans_b) plans.push_back(p.f_68);
-    for (auto& slot : lt->slots) {
-      slot.f_08.reset();
-      if (!w.saved_layout) continue;
-      for (auto& hour : slot.hours) {
-        const std::uint32_t v = hour.value_or(0);
-        if (std::find(plans.begin(), plans.end(), v) != plans.end())
-          hour = v;
-        else
-          hour.reset();
-      }
+bool lieutenant_slots_after_load(formats::save::objects::person::Type1F& lt, bool saved_layout) {
+  bool changed = false;
+  std::vector<std::uint32_t> plans;
+  plans.reserve(lt.plans_b.size());
+  for (const auto& p : lt.plans_b) plans.push_back(p.f_68);
+  for (auto& slot : lt.slots) {
+    changed = changed || slot.f_08;
+    slot.f_08.reset();
+    if (!saved_layout) continue;
+    for (auto& hour : slot.hours) {
+      const std::uint32_t v = hour.value_or(0);
+      const std::optional<std::uint32_t> kept =
+          std::find(plans.begin(), plans.end(), v) != plans.end() ? std::optional(v) : std::nullopt;
+      changed = changed || kept != hour;
+      hour = kept;
     }
   }
+  return changed;
+}
+
+void lieutenant_slots_after_load(World& w) {
+  for (auto& o : w.objects.iter_mut())
+    if (auto* lt = o.data.get<Class::T1F>()) lieutenant_slots_after_load(*lt, w.saved_layout);
 }
 
 World after_game_load_exact(World w) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/save/city.hpp"
+#include "formats/save/objects/person_staff.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/world.hpp"
 
@@ -20,6 +21,8 @@ world::World after_game_load_exact(world::World w);
 // Lieutenants: slot words cleared and, in the saved layout, hours kept only
 // for the lieutenant's own plans (week copies).
 void lieutenant_slots_after_load(world::World& w);
+// The same for one lieutenant's record; whether it changed.
+bool lieutenant_slots_after_load(formats::save::objects::person::Type1F& lt, bool saved_layout);
 // Widens the gangs' grids and scales the economy on a large city; the
 // number of gangs whose grids grew.
 std::uint32_t heal_large_city(world::World& w);

@@ -177,6 +177,8 @@ class Host final : public ViewHost {
   void org_fire_tab(session::Session&, std::int32_t) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override;
   std::vector<std::string> org_read_out(OrgReadOut what) const override;
+  std::optional<OrgPick> org_pick(session::Session& s, std::optional<std::size_t> index) override;
+  std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows() const override;
   bool org_sub_open() const override;
   bool org_edit_focus() const override;
   bool org_keys_covered(std::int32_t, std::int32_t) const override;

@@ -12,6 +12,7 @@
 #include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/orders/map_pick.hpp"
+#include "game/organiser/orders/script_reads.hpp"
 #include "game/organiser/pages/autosave.hpp"
 #include "game/organiser/sounds.hpp"
 #include "game/session/session.hpp"
@@ -174,6 +175,18 @@ std::vector<std::string> Host::org_read_out(OrgReadOut what) const {
   for (const organiser::TipZone& z : org_->tip_zones())
     out.push_back(base::cat(z.x, ",", z.y, " ", z.w, "x", z.h, " tip ", z.number));
   return out;
+}
+
+std::optional<ViewHost::OrgPick> Host::org_pick(session::Session& s, std::optional<std::size_t> index) {
+  if (!org_) return std::nullopt;
+  const auto p = organiser::orders::card_pick(*org_, s, index);
+  if (!p) return std::nullopt;
+  return OrgPick{p->cell, p->at.x1, p->at.y1, p->at.x2, p->at.y2};
+}
+
+std::optional<std::pair<std::int32_t, std::vector<std::string>>> Host::org_biz_rows() const {
+  if (!org_) return std::nullopt;
+  return organiser::orders::biz_rows(*org_);
 }
 
 bool Host::org_sub_open() const { return false; }

@@ -4,10 +4,14 @@
 #include <utility>
 
 #include "base/text.hpp"
+#include "formats/save/objects/person_staff.hpp"
 #include "formats/save/objects/record.hpp"
+#include "formats/save/objects/walk.hpp"
+#include "formats/save/write.hpp"
 #include "formats/tables/tables.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session_assets.hpp"
+#include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 
 namespace game::loop::playscript {
@@ -24,7 +28,25 @@ std::string field(std::string_view head, const std::string& path) {
   return path.empty() ? std::string(head) : base::cat(head, path.front() == '[' ? "" : ".", path);
 }
 
+// What a load does to the lieutenants' records: their slot words cleared
+// and, in the saved layout, only the hours of their own plans kept.
+struct SlotsAsLoaded {
+  bool saved_layout = true;
+  bool changed = false;
+  // Called on the records of a save this pass owns.
+  void operator()(const save::objects::person::Type1F& lt) {
+    changed = sim::lifecycle::lieutenant_slots_after_load(const_cast<save::objects::person::Type1F&>(lt), saved_layout) ||
+              changed;
+  }
+};
+
 }  // namespace
+
+bool as_loaded(save::Save& s) {
+  SlotsAsLoaded pass{s.game.save_layout};
+  save::objects::walk(s.objects, pass);
+  return pass.changed;
+}
 
 Rebuild rebuild_from(const formats::GameDir& dir, std::filesystem::path path) {
   return [&dir, path = std::move(path)](std::span<const std::uint8_t> bytes)
@@ -74,11 +96,21 @@ std::expected<session::Session, std::string> round_trip(session::Session& s, con
   if (!bytes) return fail(bytes.error());
   auto first = save::parse_fan(*bytes);
   if (!first) return fail("the save does not read back: " + first.error().display());
+  // The first save is compared in the form a load gives it, written and read
+  // back so that its chunks hold that form too.
+  if (as_loaded(first->first)) {
+    auto loaded = save::write::save_file(first->first, first->second);
+    if (!loaded) return fail("the save as loaded does not write: " + loaded.error().display());
+    first = save::parse_fan(*loaded);
+    if (!first) return fail("the save as loaded does not read back: " + first.error().display());
+  }
   auto rebuilt = rebuild(*bytes);
   if (!rebuilt) return fail(rebuilt.error());
-  // A save holds no order counter (a load takes the last route's order id),
-  // so the rebuilt game numbers on from the running one's.
+  // A save holds no order counter (a load takes the last route's order id)
+  // and no week counter (a load starts it at 0), so the rebuilt game goes on
+  // from the running one's.
   rebuilt->world.order_serial = s.world.order_serial;
+  rebuilt->world.week = s.world.week;
   rebuilt->tick.last_order_id = s.tick.last_order_id;
   (void)sim::lifecycle::fix_refs::week_fix_references(rebuilt->world);
   auto again_bytes = session::save_out::file_bytes(*rebuilt);

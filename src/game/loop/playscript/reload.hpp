@@ -29,6 +29,10 @@ Rebuild rebuild_from(const formats::GameDir& dir, std::filesystem::path path);
 // furniture, the save recomputes its tile headers, and the police move to
 // their first special place).
 std::optional<std::string> save_difference(const formats::save::Save& first, const formats::save::Save& again);
+// Brings a save's records to the form a load gives them (the lieutenants'
+// slot words cleared, in the saved layout only the hours of their own plans
+// kept); whether anything changed.
+bool as_loaded(formats::save::Save& s);
 
 // Saves `s`, rebuilds a session from the bytes, repairs its references,
 // saves it again and compares the two saves; the rebuilt session, or

@@ -164,7 +164,6 @@ Result read_line(std::string_view text, std::size_t line) {
     case Op::Hover:
     case Op::StreetAt:
     case Op::RoofAt:
-    case Op::PickNear:
       if (!point(s.at)) return needs("X,Y");
       break;
     case Op::Popup:
@@ -179,6 +178,9 @@ Result read_line(std::string_view text, std::size_t line) {
       break;
     case Op::SelectLieutenant:
       if (!count(0, UINT32_MAX)) return needs("a lieutenant number");
+      break;
+    case Op::PickPoints:
+      if (!count(0, UINT32_MAX)) return needs("a target cell number");
       break;
     case Op::TargetHood:
     case Op::Expect:
@@ -215,7 +217,7 @@ Result read_line(std::string_view text, std::size_t line) {
     case Op::ShiftF11:
     case Op::Week:
     case Op::Reload:
-    case Op::PickPoints:
+    case Op::PickNear:
       if (!arg.empty()) return fail(line, base::cat(word, ": takes nothing, got \"", arg, "\""));
       break;
   }

@@ -46,8 +46,8 @@ struct Step {
   std::vector<scripted::Click> clicks;
   std::vector<scripted::Drag> drags;
   std::vector<std::uint32_t> codes;  // keys, mod-keys, type
-  scripted::Point at{};              // hover, street-at, roof-at, pick-near
-  std::uint32_t n = 0;               // ticks, wait, zoom, select-lieutenant
+  scripted::Point at{};              // hover, street-at, roof-at
+  std::uint32_t n = 0;               // ticks, wait, zoom, select-lieutenant, pick-points
   std::optional<scripted::PopupSpec> popup;
   std::optional<scripted::BuildingSpec> building;
   Print what = Print::Buttons;

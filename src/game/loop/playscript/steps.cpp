@@ -18,21 +18,15 @@
 #include "game/shell/crt.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/prefs.hpp"
+#include "game/ui/uiscale.hpp"
 
 namespace game::loop::playscript {
 
 namespace {
 
 bool available(const Step& st) {
-  if (st.op == Op::Print) return st.what != Print::Running && st.what != Print::Biz;
-  switch (st.op) {
-    case Op::ShiftF11:
-    case Op::PickNear:
-    case Op::PickPoints:
-      return false;
-    default:
-      return true;
-  }
+  if (st.op == Op::Print) return st.what != Print::Running;
+  return st.op != Op::ShiftF11;
 }
 
 std::unexpected<std::string> fail(const Step& st, std::string_view what) {
@@ -177,9 +171,41 @@ void print(Context& c, const Step& st) {
       for (const auto& [name, value] : p.strings()) c.print(base::cat("pref ", name, " = \"", value, "\""));
       break;
     }
-    case Print::Running:
-    case Print::Biz: break;  // refused before the run
+    case Print::Biz: {
+      Input in(c, {});
+      scripted::compose(in.run);
+      const auto rows = v.org_biz_rows();
+      if (!rows) {
+        c.print("biz: no business panel");
+        break;
+      }
+      c.print(base::cat("biz: ", rows->second.size(), ", tab ", rows->first));
+      for (const std::string& l : rows->second) c.print(base::cat("row ", l));
+      break;
+    }
+    case Print::Running: break;  // refused before the run
   }
+}
+
+// A target cell of the open job card picked as a player picks it: the map
+// view scrolled onto the cell, a frame drawn, the button pressed at the
+// cell's point and released at its release point, then settled. Without a
+// card or cells nothing is pressed.
+std::expected<void, std::string> pick(Context& c, const Step& st) {
+  Input in(c, {});
+  scripted::compose(in.run);
+  const std::optional<std::size_t> index = st.op == Op::PickNear ? std::nullopt : std::optional<std::size_t>(st.n);
+  const auto p = c.ui.views->org_pick(c.s, index);
+  if (!p) {
+    c.print(base::cat(op_name(st.op), ": no job card target cell to pick"));
+    return {};
+  }
+  scripted::compose(in.run);
+  const auto [x1, y1] = ui::uiscale::to_physical(p->x1, p->y1);
+  const auto [x2, y2] = ui::uiscale::to_physical(p->x2, p->y2);
+  c.print(base::cat(op_name(st.op), ": cell ", p->cell, ", press ", x1, ",", y1, ", release ", x2, ",", y2));
+  scripted::press(c.s, c.ui, c.art, c.markers, scripted::Click{{x1, y1}, {x2, y2}, false});
+  return settle(c, st);
 }
 
 // The round trip; the game goes on with the rebuilt world, the views as
@@ -303,6 +329,8 @@ std::expected<void, std::string> run_steps(Context& c, const Script& script) {
         break;
       }
       case Op::Png: done = png(c, st); break;
+      case Op::PickNear:
+      case Op::PickPoints: done = pick(c, st); break;
       case Op::Save: done = save(c, st); break;
       case Op::Expect: {
         bool found = false;

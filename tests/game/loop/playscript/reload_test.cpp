@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "formats/save/objects/person_staff.hpp"
+#include "formats/save/objects/walk.hpp"
+#include "formats/save/write.hpp"
 #include "game/loop/headless.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
@@ -15,6 +20,7 @@
 #include "support/game_folder.hpp"
 #include "support/synth_install.hpp"
 #include "synth/install.hpp"
+#include "synth/cities.hpp"
 #include "synth/save.hpp"
 
 namespace {
@@ -74,8 +80,43 @@ TEST(SaveDifference, NamesTheFirstDifferingListRecordOrChunk) {
   EXPECT_TRUE(d->starts_with(furniture)) << *d;
 }
 
+// A load clears the lieutenants' slot words and, in the saved layout, keeps
+// only the hours of their own plans: the first save is compared so.
+TEST(SaveDifference, TheFirstSaveIsComparedAsALoadGivesItsLieutenants) {
+  auto made = synth::make_save(synth::SaveSpec{});
+  ASSERT_TRUE(made) << made.error().display();
+  Save save = *made;
+  struct Lieutenants {
+    std::vector<const formats::save::objects::person::Type1F*> found;
+    void operator()(const formats::save::objects::person::Type1F& lt) { found.push_back(&lt); }
+  } all;
+  formats::save::objects::walk(save.objects, all);
+  auto* lt = all.found.empty() ? nullptr : const_cast<formats::save::objects::person::Type1F*>(all.found.back());
+  ASSERT_TRUE(lt) << "no lieutenant";
+  ASSERT_TRUE(save.game.save_layout);
+  EXPECT_FALSE(ps::as_loaded(save));  // as a load leaves it already
+  // One slot and one plan of his own.
+  lt->slots.resize(1);
+  lt->slots_none = false;
+  lt->plans_b.resize(1);
+  const std::uint32_t own = lt->plans_b.front().f_68 = 77;
+  auto& slot = lt->slots.front();
+  slot.f_08 = own;
+  slot.hours[0] = own;
+  slot.hours[1] = own + 1000;  // no plan of his
+  EXPECT_TRUE(ps::as_loaded(save));
+  EXPECT_FALSE(slot.f_08);
+  EXPECT_EQ(slot.hours[0], own);
+  EXPECT_FALSE(slot.hours[1]);
+  EXPECT_FALSE(ps::as_loaded(save));
+}
+
 struct RoundTrip : test_support::GameFolderSuite<RoundTrip> {
 
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(cwd.path() / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
   Session city() {
     auto s = Session::new_city_with_clock(game, game::shell::setup::Setup{}, game::shell::setup::Leader::standard(), 7,
                                           {}, 40, 32, 4, std::nullopt);
@@ -116,6 +157,49 @@ TEST_F(RoundTrip, ARebuiltGameThatSavesOneFieldOtherwiseIsNamed) {
   // The running game is left as it was.
   EXPECT_EQ(s.world.game.city.v_04, v_04);
   ASSERT_TRUE(ps::round_trip(s, real));
+}
+
+// Every synthetic city loaded from its file goes round at its start, after
+// one played week and after four; `play` plays one week.
+template <class Play>
+void every_city_goes_round(RoundTrip& t, Play play) {
+  const auto city_goes_round = [&](const synth::CityManifest& m) {
+    auto save = synth::make_city(m.spec);
+    ASSERT_TRUE(save) << save.error().display();
+    auto bytes = formats::save::write::save_file(*save, synth::city_ext(m.spec));
+    ASSERT_TRUE(bytes) << bytes.error().display();
+    const std::string name(m.file);
+    t.write(name, *bytes);
+    auto loaded = Session::load(t.game, (t.cwd.path() / name).string());
+    ASSERT_TRUE(loaded) << loaded.error();
+    Session s = std::move(*loaded);
+    const std::uint32_t start = s.world.week;
+    for (const std::uint32_t weeks : {0u, 1u, 3u}) {
+      for (std::uint32_t i = 0; i < weeks && s.playing(); ++i) play(s);
+      auto done = ps::reload(s, ps::rebuild_from(t.game, name));
+      ASSERT_TRUE(done) << "after " << weeks << " more weeks: " << done.error();
+    }
+    EXPECT_EQ(s.world.week, start + 4);
+  };
+  for (const synth::CityManifest& m : synth::city_manifest()) {
+    SCOPED_TRACE(std::string(m.file));
+    city_goes_round(m);
+  }
+}
+
+// The weeks' turns alone.
+TEST_F(RoundTrip, EverySyntheticCityAtItsStartAfterOneWeekAndAfterFour) {
+  every_city_goes_round(*this, [](Session& s) { game::loop::headless::run_weeks(s, 1, nullptr); });
+}
+
+// The weeks played on the street tick by tick.
+TEST_F(RoundTrip, EverySyntheticCityAfterWeeksPlayedTickByTick) {
+  if (const char* on = std::getenv("TOLVANE_E2E_LONG"); !on || !*on)
+    GTEST_SKIP() << "a long run: set TOLVANE_E2E_LONG=1 to run it";
+  every_city_goes_round(*this, [](Session& s) {
+    while (s.playing() && !game::loop::headless::tick_through(s)) {
+    }
+  });
 }
 
 TEST_F(RoundTrip, ARebuildThatFailsIsTheError) {

@@ -55,8 +55,8 @@ TEST(PlayScriptReader, StepsAndTheirArguments) {
       {"save slot1", Op::Save, "slot1"},
       {"reload", Op::Reload, ""},
       {"print markers", Op::Print, "markers"},
-      {"pick-near 100,120", Op::PickNear, "100,120"},
-      {"pick-points", Op::PickPoints, ""},
+      {"pick-near", Op::PickNear, ""},
+      {"pick-points 3", Op::PickPoints, "3"},
       {"expect order: Go to", Op::Expect, "order: Go to"},
   };
   for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(PlayScriptReader, StepsAndTheirArguments) {
   EXPECT_EQ(one("drag 0,0:8,0;-1,-2:7,9").drags, (std::vector<sc::Drag>{{{0, 0}, {8, 0}}, {{-1, -2}, {7, 9}}}));
   EXPECT_EQ(one("keys 33, 0x10021").codes, (std::vector<std::uint32_t>{33, 0x10021}));
   EXPECT_EQ(one("type ab<").codes, (std::vector<std::uint32_t>{'a', 'b', 8}));
-  EXPECT_EQ(one("pick-near -4,9").at, (sc::Point{-4, 9}));
+  EXPECT_EQ(one("pick-points 4294967295").n, 4294967295u);
   EXPECT_EQ(one("ticks 1000000").n, 1'000'000u);
   EXPECT_EQ(one("popup civ3").popup, (sc::PopupSpec{sc::PopupSpec::Kind::Civilian, 3}));
   EXPECT_EQ(one("building 4,5").building, (sc::BuildingSpec{sc::BuildingSpec::Kind::Tile, {4, 5}}));
@@ -123,7 +123,10 @@ TEST(PlayScriptReader, BadLinesNameTheLineAndTheFault) {
       {"save a/b", "script 3: save: expected a bare save name"},
       {"save", "script 3: save: expected a bare save name"},
       {"print everything", "script 3: print: expected buttons, tips"},
-      {"pick-near", "script 3: pick-near: expected X,Y"},
+      {"pick-near 1,2", "script 3: pick-near: takes nothing, got \"1,2\""},
+      {"pick-points", "script 3: pick-points: expected a target cell number"},
+      {"pick-points -1", "script 3: pick-points: expected a target cell number, got \"-1\""},
+      {"pick-points 4294967296", "script 3: pick-points: expected a target cell number"},
       {"expect", "script 3: expect: expected a text"},
       {"week 2", "script 3: week: takes nothing, got \"2\""},
       {"f9 now", "script 3: f9: takes nothing"},

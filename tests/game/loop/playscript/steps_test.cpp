@@ -14,6 +14,7 @@
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/prefs.hpp"
+#include "game/ui/uiscale.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/view_double.hpp"
@@ -24,6 +25,7 @@ namespace ps = game::loop::playscript;
 using fix_fx::Builder;
 using sim::world::object::Class;
 using Lines = std::vector<std::string>;
+using ViewHostPick = game::loop::ViewHost::OrgPick;
 
 struct PlayScriptSteps : ::testing::Test {
   game::session::Session s;
@@ -83,7 +85,7 @@ TEST_F(PlayScriptSteps, InterfaceStepsReachTheirRoutinesAndExpectReadsTheLastSte
 }
 
 TEST_F(PlayScriptSteps, StepsNotAvailableYetAreRefusedBeforeAnyStepRuns) {
-  for (std::string_view step : {"shiftf11", "print running", "print biz", "pick-near 1,2", "pick-points"}) {
+  for (std::string_view step : {"shiftf11", "print running"}) {
     lines.clear();
     const std::string text = "png c.png\n" + std::string(step) + "\n";
     auto done = play(text);
@@ -165,6 +167,52 @@ TEST_F(PlayScriptSteps, PrintReadsOutWhatTheViewsGiveACountLineFirst) {
   lines.clear();
   ASSERT_TRUE(play("print look").has_value());
   EXPECT_EQ(lines, (Lines{"look: no object selected on the plan"}));
+}
+
+TEST_F(PlayScriptSteps, PrintBizListsTheCardsBusinessRows) {
+  views->organiser = true;
+  ASSERT_TRUE(play("print biz\nexpect biz: no business panel").has_value());
+  views->org_biz_rows_answer = std::pair{std::int32_t{2}, Lines{"Bank (type 1 group 9 size 2)"}};
+  lines.clear();
+  ASSERT_TRUE(play("print biz\nexpect row Bank").has_value());
+  EXPECT_EQ(lines, (Lines{"biz: 1, tab 2", "row Bank (type 1 group 9 size 2)"}));
+}
+
+// The pick presses where the organiser says, through the loop's routing
+// (frame pixels back to the organiser's units), after a frame drawn with
+// the view scrolled onto the cell.
+TEST_F(PlayScriptSteps, PicksPressAndReleaseAtTheCellsPoints) {
+  views->organiser = true;
+  auto done = play("pick-near\nexpect no job card target cell to pick");
+  ASSERT_TRUE(done.has_value()) << done.error();
+  EXPECT_TRUE(std::ranges::none_of(views->calls, [](const std::string& l) { return l.starts_with("org_click"); }));
+
+  views->org_pick_answer = ViewHostPick{2, 100, 120, 120, 140};
+  const std::int32_t scale = game::ui::uiscale::runtime_scale();
+  for (const std::int32_t k : {1, 2}) {
+    game::ui::uiscale::set_scale(k);
+    for (const auto& [step, asked] : {std::pair{"pick-near", "org_pick(-1)"}, {"pick-points 7", "org_pick(7)"}}) {
+      lines.clear();
+      done = play(std::string(step));
+      ASSERT_TRUE(done.has_value()) << done.error();
+      const std::string word = std::string(step).substr(0, std::string(step).find(' '));
+      EXPECT_EQ(lines.front(), word + ": cell 2, press " + std::to_string(100 * k) + "," + std::to_string(120 * k) +
+                                   ", release " + std::to_string(120 * k) + "," + std::to_string(140 * k));
+      const auto calls = views->calls;
+      // Picks in quick succession may count as a double click.
+      const auto at = [&](std::string_view c) {
+        return std::find_if(calls.begin(), calls.end(), [&](const std::string& l) { return l.starts_with(c); }) -
+               calls.begin();
+      };
+      ASSERT_LT(at(asked), std::ssize(calls)) << step;
+      ASSERT_LT(at("org_click(100,120,"), std::ssize(calls)) << step << " at scale " << k;
+      EXPECT_LT(at("org_release(120,140)"), std::ssize(calls)) << step;
+      // A frame is drawn after the view's scroll and before the press.
+      const auto drawn = std::find(calls.begin() + at(asked), calls.end(), "org_draw()") - calls.begin();
+      EXPECT_LT(drawn, at("org_click(100,120,")) << step;
+    }
+  }
+  game::ui::uiscale::set_scale(scale);
 }
 
 TEST_F(PlayScriptSteps, WaitAdvancesTheViewsClock) {

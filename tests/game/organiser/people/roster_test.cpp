@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/organiser/page_calls.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/shell/names.hpp"
@@ -87,6 +88,15 @@ TEST(Act, RosterActionsTable) {
     EXPECT_EQ(t.o.status, c.status(t));
     c.check(t);
   }
+}
+
+// The organiser's own entry gives a kill the plea its caller plays.
+TEST(Act, AKillLeavesTheStandardDeathSample) {
+  World t;
+  t.o.calls.prisoner_sample = PageCalls::standard().prisoner_sample;
+  t.o.people.chosen = t.pooled;
+  act(t.o, t.s, Act{K::Kill, 0});
+  EXPECT_EQ(t.o.people.death_sample, "Samples/Male/NoPlease1.wav");
 }
 
 TEST(Act, PaySteps) {
