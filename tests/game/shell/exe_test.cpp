@@ -118,21 +118,21 @@ TEST(Executable, FindsTheInstallationAndOpensTheMenuWindowHeadless) {
   expect_menu_reached(r, g);
 }
 
-// Steps that are not built yet end the run as a known stop: their one line,
-// status 1, no crash report and nothing written.
-TEST(Executable, ANotBuiltStopEndsWithStatusOneAndNoReport) {
+// The organiser over a scenario draws its page into the picture: status 0,
+// one file written, no crash report. (A stop at a step not built yet is
+// checked in process: its one line and its status.)
+TEST(Executable, TheOrganiserOfAScenarioDrawsItsPage) {
   WithGame g;
   const std::string scene = (g.game / "Scenarios/Scene1.dat").string();
   const fs::path out = g.home / "out";
   fs::create_directory(out);
-  // The views draw; the organiser the run opens is not built yet.
   Ran r = run_exe({"--save", scene, "--png", (out / "a.png").string(), "--mute", "--organiser", "lieutenants"}, g.env(),
                   g.home.path());
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("not built yet: game::organiser::"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
   EXPECT_TRUE(g.reports().empty());
-  EXPECT_TRUE(fs::is_empty(out));
+  EXPECT_TRUE(fs::exists(out / "a.png"));
 }
 
 // A week of the scenario runs to its end and is saved, with no crash report.
