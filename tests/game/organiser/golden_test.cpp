@@ -66,4 +66,35 @@ TEST(OrganiserPictures, EachPageAtBothSizes) {
     }
 }
 
+// Without the organiser's art the pages fall back to their plain text
+// layouts.
+TEST(OrganiserPictures, TextFallbackWithoutOrganiserArt) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  City c;
+  for (const char* res : {"800", "640"}) fs::remove(c.game / "Graphics/Interface" / res / "Newspaper.bmp");
+  for (const char* res : {"800", "640"}) {
+    const std::string name = std::string("gangs_plain_") + res;
+    SCOPED_TRACE(name);
+    const fs::path png = c.home / (name + ".png");
+    const Ran r = c.picture(png, "gangs", res);
+    expect_drawn(r);
+    EXPECT_NE(r.err.find("organiser art: Newspaper.bmp: "), std::string::npos) << r.err;
+    test_support::golden::check(png, test_support::golden::area("organiser"), name, c.home.path());
+  }
+}
+
+// A question box over the lieutenants page, opened by a click on the kill
+// button of the first row.
+TEST(OrganiserPictures, QuestionBoxOverAPage) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  City c;
+  const fs::path script = c.home / "box.txt";
+  std::ofstream(script) << "organiser lieutenants\nclick 320,282\nprint boxes\nexpect Do you really want to kill\n";
+  const fs::path png = c.home / "question_box.png";
+  const Ran r = c.picture(png, "lieutenants", "800", {"--script", script.string()});
+  expect_drawn(r);
+  EXPECT_NE(r.out.find("boxes: 1\n"), std::string::npos) << r.out;
+  test_support::golden::check(png, test_support::golden::area("organiser"), "question_box", c.home.path());
+}
+
 }  // namespace
