@@ -352,6 +352,38 @@ TEST_F(MapClicks, RooftopClickStartsTheAreaDragOfItsPurpose) {
   }
 }
 
+// Through the organiser: a press on the rooftop form, held over another
+// tile and released, marks what the press chose.
+TEST_F(MapClicks, RooftopAreaDragThroughTheOrganiser) {
+  struct Case {
+    std::string name;
+    bool law;
+    Cells law_tiles, blocks;
+  };
+  const std::vector<Case> cases = {
+      {"the lawyer's tiles", true, {{3, 1}, {4, 1}, {5, 1}, {3, 2}, {4, 2}, {5, 2}}, {}},
+      {"the lieutenant's blocks", false, {}, {{0, 0}, {1, 0}}},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    o.page = c.law ? Page::Lawyer : Page::Lieutenants;
+    o.overlay_bits = 0x8;
+    if (c.law) law_card();
+    roof();
+    o.buttons = {{100, 50, 200, 100, Btn::sub(Btn::Kind::LtMap, ltmap::MapBtn::Client)}};
+    const Xy from = roof_at(3, 1), to = roof_at(5, 2);
+    o.click(s, from.first, from.second);
+    EXPECT_TRUE(o.reports.map_drag) << c.name;
+    o.hold(s, to.first, to.second);
+    o.release(s, to.first, to.second);
+    if (c.law) {
+      EXPECT_EQ(law_area(), sorted(c.law_tiles)) << c.name;
+    }
+    EXPECT_EQ(painted(), c.blocks) << c.name;
+    EXPECT_FALSE(o.lt_map.roof->area.active) << c.name;
+  }
+}
+
 TEST_F(MapClicks, RooftopClickPicksForTheCardOrTheFormAndOpensABuildingOnADoubleClick) {
   lot(3, 2);
   roof();
