@@ -9,6 +9,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/map_drags.hpp"
+#include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_map.hpp"
@@ -265,7 +266,7 @@ PageCalls PageCalls::standard() {
   c.roof_right_drag = organiser::roof_right_drag;
   c.space = space_flip;
   c.map_roof = [](Organiser& o) -> views::rooftop::Roof* { return o.lt_map.roof ? &*o.lt_map.roof : nullptr; };
-  c.overlay_release = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::overlay_drag"); };
+  c.overlay_release = maps::overlay_release;
   add_painters(c);
 
   // Button actions, held buttons and drops.
@@ -357,13 +358,13 @@ PageCalls PageCalls::standard() {
   c.pick_request = orders::pick_request;
   c.plan_zoom = orders::plan_zoom;
   c.rep_click = reports::rep_click;
-  c.map_click = stop("game::organiser::Organiser::map_click");
-  c.overlay_press = stop("game::organiser::Organiser::overlay_press");
-  c.plan_pick_toggle = stop("game::organiser::Organiser::plan_pick_toggle");
+  c.map_click = maps::map_click;
+  c.overlay_press = maps::overlay_press;
+  c.plan_pick_toggle = maps::plan_pick_toggle;
   c.plan_centre_hq = maps::plan_centre_hq;
-  c.roof_centre_hq = stop("game::organiser::ltmap::LtMap::roof");
+  c.roof_centre_hq = maps::roof_centre_hq;
   c.plan_click = maps::plan_click;
-  c.roof_click = stop("game::organiser::ltmap::LtMap::roof");
+  c.roof_click = maps::roof_click;
   c.staff_view_leave = stop("game::organiser::reports::RepUi::save_view");
   c.lt_view_keep = stop("game::organiser::reports::RepUi::save_view");
   c.map_held = [](Organiser& o, Sess&, std::int32_t x, std::int32_t y) { organiser::map_held(o, x, y); };

@@ -95,9 +95,10 @@ bool Host::org_wins_press(const gfx::Art& art, session::Session& s, std::int32_t
   return org_->wins_press(art, s, u, v);
 }
 
-OrgResult Host::org_click(session::Session& s, std::int32_t u, std::int32_t v, bool) {
+OrgResult Host::org_click(session::Session& s, std::int32_t u, std::int32_t v, bool dbl) {
   if (!org_) return OrgResult{};
   org_session_ = &s;
+  org_->lt_map.dbl = dbl;
   return result_of(org_->click(s, u, v), pick_prompt_);
 }
 

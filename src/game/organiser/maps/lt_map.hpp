@@ -81,6 +81,9 @@ struct LtMap {
   std::optional<std::pair<std::int32_t, std::int32_t>> zoom_at;
   // The press point of an area drag on the plan panel, which its click reads.
   std::optional<std::pair<std::int32_t, std::int32_t>> press_at;
+  // The press being handled came within the double-click time of the last
+  // one (the loop's flag, taken by the rooftop click).
+  bool dbl = false;
   // The views last handed to map picking (`orders::State::lt_panel` and
   // `roof_view`): a view changed there since is taken back on the next frame.
   std::optional<views::plan::View> plan_seen;

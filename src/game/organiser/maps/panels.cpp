@@ -294,6 +294,8 @@ std::optional<View>& shown_plan(Organiser& o) {
   return o.page == Page::Maps ? o.pages.map_view : o.money.acc_view;
 }
 
+std::optional<View> drawn_plan(const Organiser& o, bool maps) { return maps ? maps_drawn_view(o) : o.money.acc_view; }
+
 namespace {
 // After a change of the pages' panel, map picking reads the same view.
 void plan_moved(Organiser& o) {
@@ -349,7 +351,7 @@ void plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t 
     press = orders::Xy{static_cast<std::int32_t>(gfx::scale_down(press->first)),
                        static_cast<std::int32_t>(gfx::scale_down(press->second))};
   if (o.page == Page::Lawyer && o.money.law_card && o.money.law_card->kind == 26 && o.money.law_card->mode == 0) {
-    money::law_plan_click(o, s, x, y, press);
+    money::law_plan_click(o, s, x, y, press, false);
     return;
   }
   sync_panel(o);

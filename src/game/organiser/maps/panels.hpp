@@ -70,6 +70,9 @@ void overlay_drag(Organiser& o, std::int32_t x, std::int32_t y, bool pg);
 
 // The plan the page shows (the maps page's or the pages' panel), if any.
 std::optional<views::plan::View>& shown_plan(Organiser& o);
+// The maps page's plan (`maps`) or the pages' panel as drawn, in frame
+// pixels; none while it is not shown.
+std::optional<views::plan::View> drawn_plan(const Organiser& o, bool maps);
 // Centres the shown plan on the mean of the tile cells; nothing for none.
 void centre_cells(Organiser& o, const sim::world::World& w, std::span<const Xy> cells);
 // Centres the map panel on a tile: the plan on its block when a plan is

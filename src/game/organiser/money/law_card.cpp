@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
@@ -20,6 +19,7 @@
 #include "game/shell/names.hpp"
 #include "sim/world/lazy.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/orders/commands.hpp"
@@ -29,6 +29,7 @@
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::money {
@@ -301,9 +302,41 @@ void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::
   }
 }
 
-void law_plan_click(Organiser&, session::Session&, std::int32_t, std::int32_t,
-                    std::optional<std::pair<std::int32_t, std::int32_t>>) {
-  base::not_built("game::organiser::Organiser::law_plan_click");
+void law_plan_click(Organiser& o, session::Session&, std::int32_t x, std::int32_t y,
+                    std::optional<std::pair<std::int32_t, std::int32_t>> press, bool on_maps) {
+  const bool page = o.page == Page::Lawyer || (o.page == Page::Maps && o.map_return_page == Page::Lawyer);
+  if (!page || !o.money.law_card) return;
+  LawCard& card = *o.money.law_card;
+  if (card.kind != 26 || card.mode != 0) return;
+  const std::optional<views::plan::View> v = maps::drawn_plan(o, on_maps);
+  const auto in = [&](std::int32_t px, std::int32_t py) {
+    return v && px >= v->x && px < v->x + v->w && py >= v->y && py < v->y + v->h;
+  };
+  if (!in(x, y)) return;
+  if (!press || !in(press->first, press->second)) press = std::pair{x, y};
+  // A block is 5 tiles, 32 plan pixels.
+  const std::int64_t bw = std::max<std::int64_t>(std::int64_t{card.area.w} / 5, 1), bh = std::max<std::int64_t>(std::int64_t{card.area.h} / 5, 1);
+  const auto block = [&](std::int32_t px, std::int32_t py) {
+    const std::int64_t tx = (std::int64_t{px} - v->x + v->off_x) * 5 / 32, ty = (std::int64_t{py} - v->y + v->off_y) * 5 / 32;
+    const auto down = [](std::int64_t t) { return t / 5 - (t % 5 != 0 && t < 0); };
+    return std::pair{static_cast<std::int32_t>(std::clamp<std::int64_t>(down(tx), 0, bw - 1)),
+                     static_cast<std::int32_t>(std::clamp<std::int64_t>(down(ty), 0, bh - 1))};
+  };
+  const auto [ax, ay] = block(press->first, press->second);
+  const auto [cx, cy] = block(x, y);
+  const std::int64_t gw = card.area.w, gh = card.area.h;
+  for (std::int32_t by = std::min(ay, cy); by <= std::max(ay, cy); ++by)
+    for (std::int32_t bx = std::min(ax, cx); bx <= std::max(ax, cx); ++bx) {
+      const std::int64_t x0 = std::int64_t{bx} * 5, y0 = std::int64_t{by} * 5;
+      const std::int64_t x1 = std::min(x0 + 5, gw), y1 = std::min(y0 + 5, gh);
+      bool any = false;
+      for (std::int64_t ty = y0; ty < y1 && !any; ++ty)
+        for (std::int64_t tx = x0; tx < x1 && !any; ++tx) any = sim::world::gbit(card.area, tx, ty);
+      for (std::int64_t ty = y0; ty < y1; ++ty)
+        for (std::int64_t tx = x0; tx < x1; ++tx)
+          any ? sim::world::gclear(card.area, tx, ty) : sim::world::gset(card.area, tx, ty);
+    }
+  card.message.clear();
 }
 
 }  // namespace game::organiser::money

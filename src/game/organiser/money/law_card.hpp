@@ -92,10 +92,12 @@ void law_confirm(Organiser& o, session::Session& s);
 // The gang goes straight: the hall of fame takes ending 4 and the game ends.
 void go_straight(session::Session& s);
 // The job card's buttons (while the repeat box shows, only its yes and no).
-// A click on the plan panel (frame point) while the area card is set up,
-// with the point the button went down at.
+// A click on a plan (frame point) while the area card is set up, with the
+// point the button went down at: every block of the rectangle from the
+// press to the click is cleared when any of its tiles is marked, else
+// marked whole. The maps page's plan when `on_maps`, else the pages' panel.
 void law_plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y,
-                    std::optional<std::pair<std::int32_t, std::int32_t>> press);
+                    std::optional<std::pair<std::int32_t, std::int32_t>> press, bool on_maps);
 void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value);
 
 }  // namespace game::organiser::money
