@@ -40,7 +40,7 @@ std::expected<void, std::string> Host::make_street(const formats::GameDir& dir, 
 bool Host::street_present() const { return street_.has_value(); }
 
 StreetInfo Host::street() const {
-  if (!street_) base::not_built("game::views::street::Street");
+  if (!street_) base::fatal("the street view is asked for before it is made");
   const vs::Street& st = *street_;
   StreetInfo i;
   i.screen = popups::Place{st.area_x, st.area_y, st.area_w, st.area_h};
@@ -282,7 +282,7 @@ void Host::street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut
 }
 
 std::string Host::street_place_name(session::Session& s) const {
-  if (!street_) base::not_built("game::street_ui::Street");
+  if (!street_) base::fatal("the street view is asked for before it is made");
   const auto [x, y] = street_->view.centre();
   return place_name(s.world, x, y);
 }
