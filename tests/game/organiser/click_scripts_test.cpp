@@ -16,6 +16,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/org_rec/holders.hpp"
 #include "game/organiser/draw.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -24,6 +25,7 @@
 #include "game/ui/portrait.hpp"
 #include "support/exe_run.hpp"
 #include "support/scoped.hpp"
+#include "support/synth_install.hpp"
 #include "synth/cities.hpp"
 
 namespace {
@@ -37,15 +39,16 @@ using test_support::Ran;
 
 using Point = std::pair<std::int32_t, std::int32_t>;
 
-std::vector<std::uint8_t> read(const fs::path& p) {
+std::vector<std::uint8_t> bytes_of(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), {}};
 }
 
-// A new user with the synthetic installation and its street city.
-struct Player : test_support::WithGame {
+// A new user with the suite's synthetic installation and its street city.
+struct Player : test_support::NewUser {
+  fs::path game;
   fs::path city = home / "street-40x32.sav";
-  Player() {
+  explicit Player(fs::path root) : game(std::move(root)) {
     const auto* m = synth::manifest_of("street-40x32.sav");
     EXPECT_TRUE(m);
     if (!m) return;
@@ -58,12 +61,23 @@ struct Player : test_support::WithGame {
       std::ofstream(city, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
   }
+  std::vector<std::string> env() const {
+    auto e = NewUser::env();
+    e.push_back("TOLVANE_GAME_DIR=" + game.string());
+    e.push_back(std::string("TOLVANE_XTX_KEY=") + std::string(synth::XTX_KEY_TEXT));
+    e.push_back(std::string("TOLVANE_XTX_TAIL=") + std::string(synth::XTX_TAIL_TEXT));
+    return e;
+  }
   Ran run(const std::string& png, const std::vector<std::string>& more) const {
     std::vector<std::string> args = {"--save", city.string(), "--png", (home / png).string(), "--mute", "--no-video"};
     args.insert(args.end(), more.begin(), more.end());
     return test_support::run_exe(args, env(), home.path());
   }
 };
+
+// The tests share one installation, so that the organiser's process-wide
+// art and records drawn here are those of the program's runs.
+using OrganiserScripts = test_support::InstallSuite<struct OrganiserScriptsTag>;
 
 // The organiser over the city in this process, as start-up prepares it.
 struct InProcess {
@@ -77,7 +91,7 @@ struct InProcess {
   game::gfx::Frame f{800, 600};
 
   explicit InProcess(const Player& p)
-      : dir(formats::GameDir::from_root(p.game.path())),
+      : dir(formats::GameDir::from_root(p.game)),
         art(game::gfx::Art::load(dir)),
         s(game::session::Session::load(dir, p.city.string())) {
     game::org_art::init(dir);
@@ -90,7 +104,19 @@ struct InProcess {
     EXPECT_TRUE(game::org_art::get()) << "the organiser's art did not load";
     return art && s && game::org_art::get();
   }
-  void draw() { o.draw(f, *art, *s); }
+  // The process-wide art and records are filled once: an earlier test of
+  // this process may have filled them from another installation.
+  bool shared_holders() const {
+    const std::optional<formats::GameDir> held = game::org_art::game_dir();
+    std::error_code ec;
+    if (held && !fs::equivalent(held->root, dir.root, ec)) return true;
+    // Records settled as absent before the folder was known.
+    return !game::org_rec::common();
+  }
+  void draw() {
+    game::org_art::select(f.width, f.height);
+    o.draw(f, *art, *s);
+  }
   void on(Page p) {
     o.page = p;
     draw();
@@ -141,9 +167,10 @@ std::string page_line(Page p) { return base::cat("organiser page ", p.name(), "\
 
 // Each tab page reached from the lieutenants page by clicks on its tab and
 // by its hot key (F1 to F8) ends on that page, showing the same frame.
-TEST(OrganiserScripts, TabsAndHotKeysTurnToEachPage) {
-  Player u;
+TEST_F(OrganiserScripts, TabsAndHotKeysTurnToEachPage) {
+  Player u(dir_->path());
   InProcess in(u);
+  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   std::vector<std::string> stops;
   for (std::size_t k = 0; k < NAV_PAGES.size(); ++k) {
@@ -165,7 +192,7 @@ TEST(OrganiserScripts, TabsAndHotKeysTurnToEachPage) {
       EXPECT_NE(r->out.find(page_line(want)), std::string::npos) << r->out;
     }
     if (!stopped) {
-      EXPECT_EQ(read(u.home / (name + "_click.png")), read(u.home / (name + "_key.png")));
+      EXPECT_EQ(bytes_of(u.home / (name + "_click.png")), bytes_of(u.home / (name + "_key.png")));
     }
   }
   if (!stops.empty()) {
@@ -202,9 +229,10 @@ std::string script(const Player& u, const std::string& name, const std::string& 
 
 // Ending the turn by its button and answering the week-start box closes the
 // organiser without an automatic save, and the street week runs on.
-TEST(OrganiserScripts, EndingTheTurnStartsTheStreetWeek) {
-  Player u;
+TEST_F(OrganiserScripts, EndingTheTurnStartsTheStreetWeek) {
+  Player u(dir_->path());
   InProcess in(u);
+  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   const auto streets = streets_button(in);
   ASSERT_TRUE(streets) << "no page's button ends the turn by a click";
@@ -220,8 +248,8 @@ TEST(OrganiserScripts, EndingTheTurnStartsTheStreetWeek) {
   EXPECT_NE(r.out.find("ticks 600: week "), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(u.home / "Saved Games" / "Week 1.011")) << "saved without --autosave";
   // The street's week ran: the game after the ticks is another.
-  const std::vector<std::uint8_t> before = read(u.home / "Saved Games" / "before.sav"),
-                                  after = read(u.home / "Saved Games" / "after.sav");
+  const std::vector<std::uint8_t> before = bytes_of(u.home / "Saved Games" / "before.sav"),
+                                  after = bytes_of(u.home / "Saved Games" / "after.sav");
   ASSERT_FALSE(before.empty() || after.empty()) << r.out;
   EXPECT_NE(before, after);
 }
@@ -230,9 +258,10 @@ TEST(OrganiserScripts, EndingTheTurnStartsTheStreetWeek) {
 // 11 in even weeks and 12 in odd ones; when the saves folder cannot take it
 // the error box shows, "autosave: " goes to standard error and the earlier
 // file stays whole.
-TEST(OrganiserScripts, AutosaveIntoItsSlotAndAFolderThatRefusesIt) {
-  Player u;
+TEST_F(OrganiserScripts, AutosaveIntoItsSlotAndAFolderThatRefusesIt) {
+  Player u(dir_->path());
   InProcess in(u);
+  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   const auto streets = streets_button(in);
   ASSERT_TRUE(streets);
@@ -254,7 +283,7 @@ TEST(OrganiserScripts, AutosaveIntoItsSlotAndAFolderThatRefusesIt) {
 
   // The earlier file as it was; the folder read-only, and where permissions
   // do not bind (a root user) the part file's place taken by a folder.
-  const std::vector<std::uint8_t> earlier = read(file);
+  const std::vector<std::uint8_t> earlier = bytes_of(file);
   fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
   std::optional<fs::path> blocker;
   if (::access(saves.c_str(), W_OK) == 0) {
@@ -269,7 +298,7 @@ TEST(OrganiserScripts, AutosaveIntoItsSlotAndAFolderThatRefusesIt) {
   EXPECT_NE(refused.err.find("autosave: "), std::string::npos) << refused.err;
   EXPECT_NE(refused.out.find("boxes: 1\n"), std::string::npos) << refused.out;
   EXPECT_NE(refused.out.find(page_line(streets->first)), std::string::npos) << "the error box keeps it open";
-  EXPECT_EQ(read(file), earlier);
+  EXPECT_EQ(bytes_of(file), earlier);
   if (blocker) fs::remove(*blocker);
 }
 
