@@ -572,6 +572,8 @@ class ViewDouble : public game::loop::ViewHost {
     note("org_busy", {});
     return org_busy_answer;
   }
+  std::optional<std::int32_t> org_page_answer;
+  std::optional<std::int32_t> org_page() const override { return org_page_answer; }
   void org_autosave_done(bool ok) override { note("org_autosave_done", {std::int64_t(ok)}); }
   std::expected<void, std::string> autosave_answer{};
   std::expected<void, std::string> autosave(session::Session& /*s*/) override {

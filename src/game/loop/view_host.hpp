@@ -415,7 +415,11 @@ class ViewHost {
   virtual OrgResult org_update(session::Session& s) = 0;
   // A new city was made in the organiser (the flag is cleared).
   virtual bool org_take_new_world() = 0;
+  // The open organiser has work for its next frame updates: the end of the
+  // turn or the options page's pending work.
   virtual bool org_busy() const = 0;
+  // The page the open organiser shows.
+  virtual std::optional<std::int32_t> org_page() const = 0;
   virtual void org_autosave_done(bool ok) = 0;
   // Takes the open organiser's sound requests, leaving none.
   virtual OrgSounds org_take_sounds() = 0;

@@ -169,6 +169,7 @@ class Host final : public ViewHost {
   OrgResult org_update(session::Session&) override;
   bool org_take_new_world() override;
   bool org_busy() const override;
+  std::optional<std::int32_t> org_page() const override;
   void org_autosave_done(bool) override;
   OrgSounds org_take_sounds() override;
   std::expected<void, std::string> autosave(session::Session&) override;

@@ -127,7 +127,17 @@ bool Host::org_take_new_world() {
   return true;
 }
 
-bool Host::org_busy() const { return false; }
+bool Host::org_busy() const {
+  if (!org_) return false;
+  // 3 and 8 wait for a box's answer.
+  const std::uint8_t t = org_->end_turn;
+  return (t >= 4 && t <= 7) || org_->pages.options_action.has_value();
+}
+
+std::optional<std::int32_t> Host::org_page() const {
+  if (!org_) return std::nullopt;
+  return static_cast<std::int32_t>(org_->page.value);
+}
 
 void Host::org_autosave_done(bool ok) {
   if (org_) org_->autosave_done(ok);
