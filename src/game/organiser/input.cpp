@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/money/business_card.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/windrag.hpp"
@@ -79,9 +80,13 @@ void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std
 }
 
 void Organiser::held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, std::span<const std::uint32_t> held_vks) {
-  if (!orders.clip.is_open || !boxes.empty() || keys_covered(art, x, y)) return;
+  if (!money::keys_box_open(*this) || !boxes.empty() || keys_covered(art, x, y)) return;
+  // The open clipboard's list, else the job card's business list.
   for (const std::uint32_t vk : {40u, 34u, 38u, 33u})
-    if (std::find(held_vks.begin(), held_vks.end(), vk) != held_vks.end()) orders.clip.key(vk);
+    if (std::find(held_vks.begin(), held_vks.end(), vk) != held_vks.end()) {
+      if (orders.clip.is_open) orders.clip.key(vk);
+      else money::biz_key(*this, vk);
+    }
 }
 
 bool Organiser::keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const {

@@ -180,6 +180,14 @@ std::vector<std::string> Host::org_read_out(OrgReadOut what) const {
   switch (what) {
     case OrgReadOut::Buttons: return org_->button_list();
     case OrgReadOut::Boxes: return org_->box_texts();
+    case OrgReadOut::Biz: {
+      // The business list's tab, then its rows; nothing without the panel.
+      const auto rows = organiser::money::biz_rows(*org_);
+      if (!rows) return {};
+      std::vector<std::string> out = {base::cat("tab ", rows->tab)};
+      out.insert(out.end(), rows->texts.begin(), rows->texts.end());
+      return out;
+    }
     case OrgReadOut::Tips: break;
   }
   std::vector<std::string> out;
@@ -262,6 +270,7 @@ void Host::org_held(session::Session& s, std::int32_t u, std::int32_t v) {
 void Host::org_hover(std::int32_t u, std::int32_t v) {
   if (!org_) return;
   org_->hover(u, v);
+  organiser::money::biz_hover(*org_, u, v, org_->wins_at(org_art(), u, v));
   org_->wins_hover(org_art(), u, v);
 }
 

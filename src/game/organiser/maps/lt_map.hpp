@@ -3,6 +3,7 @@
 // (20 pixels a tile) with its rectangle, the hover over it, the pending drag
 // and held tool, the plan label, the overlay drag's start, the zoom box's
 // pointer, and what the panels last handed the map picking.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,10 +43,13 @@ struct PlanLabel {
   std::uint64_t until = 0;
   bool operator==(const PlanLabel&) const = default;
 };
-// The tile under the pointer on the rooftop form, shown until `until`.
+// The tile under the pointer on the rooftop form, shown until `until`;
+// a business footprint there instead when `target` (corners in rooftop
+// pixels, 20 a tile).
 struct Hover {
   std::int32_t tx = 0, ty = 0;
   std::uint64_t until = 0;
+  std::optional<std::array<std::int32_t, 4>> target;
   bool operator==(const Hover&) const = default;
 };
 // A drag the rooftop form waits to start: the press point and its data.

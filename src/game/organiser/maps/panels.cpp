@@ -145,8 +145,12 @@ void roof_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
     views::rooftop::draw_layers(roof, f, art, s, o.overlay_bits, layers ? *layers : views::plan::Layers{}, now);
     if (m.hover) {
       f.set_clip(std::max(fr.x, 0), std::max(fr.y, 0), std::min(fr.x + fr.w, f.width), std::min(fr.y + fr.h, f.height));
-      f.rect(fr.x - roof.origin_x + m.hover->tx * ROOF_TILE, fr.y - roof.origin_y + m.hover->ty * ROOF_TILE, ROOF_TILE,
-             ROOF_TILE, art.colours[255]);
+      if (const auto& t = m.hover->target)
+        f.rect(fr.x - roof.origin_x + (*t)[0], fr.y - roof.origin_y + (*t)[1], (*t)[2] - (*t)[0], (*t)[3] - (*t)[1],
+               art.colours[255]);
+      else
+        f.rect(fr.x - roof.origin_x + m.hover->tx * ROOF_TILE, fr.y - roof.origin_y + m.hover->ty * ROOF_TILE, ROOF_TILE,
+               ROOF_TILE, art.colours[255]);
     }
   }
   f.set_clip(0, 0, f.width, f.height);
@@ -268,7 +272,7 @@ void map_hover(Organiser& o, std::int32_t x, std::int32_t y) {
     if (Box{r.view_x, r.view_y, r.view_w, r.view_h}.contains(x, y))
       m.hover = Hover{static_cast<std::int32_t>(floor_div(std::int64_t{x} - r.view_x + r.origin_x, ROOF_TILE)),
                       static_cast<std::int32_t>(floor_div(std::int64_t{y} - r.view_y + r.origin_y, ROOF_TILE)),
-                      views::street::now_ms() + HOVER_MS};
+                      views::street::now_ms() + HOVER_MS, std::nullopt};
   }
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/maps/lt_map.hpp"
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
@@ -392,11 +395,12 @@ using bizcard::BizBtn;
 
 // The job card of a new order on the shown orders panel when it has a
 // business panel.
-orders::CardSel* biz_card(Organiser& o) {
-  orders::OrdUi& u = o.orders.ord;
+const orders::CardSel* biz_card(const Organiser& o) {
+  const orders::OrdUi& u = o.orders.ord;
   if (!o.orders.card_open || u.viewed || !u.job_card || !u.job_card->biz) return nullptr;
   return &*u.job_card;
 }
+orders::CardSel* biz_card(Organiser& o) { return const_cast<orders::CardSel*>(biz_card(std::as_const(o))); }
 
 void push(Organiser& o, const gfx::Rect& r, BizBtn b, std::int64_t v = 0) {
   o.buttons.push_back({r.x, r.y, r.w, r.h, Btn::sub(Btn::Kind::Biz, b, v)});
@@ -527,6 +531,73 @@ bool biz_char_at(Organiser& o, session::Session& s, std::uint32_t ch, std::size_
   if (!p.focus) return false;
   if (p.type_char(ch, std::max<std::size_t>(limit, 1), now_ms, o.orders.clip.fix_gu18))
     if (const auto lists = orders::targets_for(o, s)) card->biz_pick_row(s, *lists);
+  return true;
+}
+
+namespace {
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+}  // namespace
+
+void biz_hover(Organiser& o, std::int32_t x, std::int32_t y, bool no_hit) {
+  biz_hover_at(o, x, y, no_hit, views::street::now_ms());
+}
+
+void biz_hover_at(Organiser& o, std::int32_t x, std::int32_t y, bool no_hit, std::uint64_t now_ms) {
+  orders::CardSel* card = biz_card(o);
+  if (!card) return;
+  // The rows are looked for among every pushed rectangle, topmost first.
+  const auto [sx, sy] = o.scale_point(x, y);
+  std::optional<std::size_t> row, front_row;
+  for (auto it = o.buttons.rbegin(); it != o.buttons.rend(); ++it) {
+    const Hit& h = *it;
+    if (h.btn.kind != Btn::Kind::Biz || h.btn.b < 0) continue;
+    if (sx < h.x || sy < h.y || std::int64_t{sx} >= std::int64_t{h.x} + h.w || std::int64_t{sy} >= std::int64_t{h.y} + h.h)
+      continue;
+    const auto b = static_cast<BizBtn>(h.btn.a);
+    if (b == BizBtn::Row && !row) row = static_cast<std::size_t>(h.btn.b);
+    if (b == BizBtn::FrontRow && !front_row) front_row = static_cast<std::size_t>(h.btn.b);
+  }
+  card->biz->panel.hover = row;
+  card->biz->front.hover = front_row;
+  // A card placing its business on the rooftop panel shows the footprint
+  // under the pointer.
+  if (card->mode != 6 || no_hit) return;
+  const std::optional<Btn> over = o.hit(x, y);
+  maps::LtMap& m = o.lt_map;
+  if (!over || over->kind != Btn::Kind::LtMap || over->a != LT_MAP_CLIENT || !m.roof) return;
+  const views::rooftop::Roof& r = *m.roof;
+  const auto tx = static_cast<std::int32_t>(floor_div(std::int64_t{x} - r.view_x + r.origin_x, maps::ROOF_TILE));
+  const auto ty = static_cast<std::int32_t>(floor_div(std::int64_t{y} - r.view_y + r.origin_y + 3, maps::ROOF_TILE));
+  const std::optional<std::array<std::int32_t, 4>> target = card->roof_hover(tx, ty);
+  if (target && maps::Box{r.view_x, r.view_y, r.view_w, r.view_h}.contains(x, y))
+    m.hover = maps::Hover{tx, ty, now_ms + 99999, target};
+  else
+    m.hover.reset();
+}
+
+std::optional<BizRows> biz_rows(const Organiser& o) {
+  const orders::CardSel* card = biz_card(o);
+  if (!card) return std::nullopt;
+  const BizPanel& p = card->biz->panel;
+  BizRows out{p.tab, {}};
+  for (const BizEntry& e : p.list())
+    out.texts.push_back(base::cat(e.name, " (type ", e.type, " group ", static_cast<int>(e.group), " size ",
+                                  static_cast<int>(e.size), ")"));
+  return out;
+}
+
+bool keys_box_open(const Organiser& o) {
+  if (o.orders.clip.is_open) return true;
+  const orders::CardSel* card = biz_card(o);
+  return card && card->biz->panel.has_lists;
+}
+
+bool biz_drop_focus(Organiser& o) {
+  orders::CardSel* card = biz_card(o);
+  if (!card || !card->biz->panel.has_lists || !card->biz->panel.focus) return false;
+  card->biz->panel.focus = false;
   return true;
 }
 

@@ -146,6 +146,25 @@ bool biz_key(Organiser& o, std::uint32_t vk);
 // default to the clipboard's typed-text limit and the views' clock.
 bool biz_char(Organiser& o, session::Session& s, std::uint32_t ch);
 bool biz_char_at(Organiser& o, session::Session& s, std::uint32_t ch, std::size_t limit, std::uint64_t now_ms);
+// The pointer at window point (x, y): the panel's and the front panel's
+// hovered rows, and on a card placing its business on the rooftop panel the
+// footprint under the pointer as the map's hover. `no_hit` when a floating
+// window lies over the point. `now_ms` defaults to the views' clock.
+void biz_hover(Organiser& o, std::int32_t x, std::int32_t y, bool no_hit);
+void biz_hover_at(Organiser& o, std::int32_t x, std::int32_t y, bool no_hit, std::uint64_t now_ms);
+// The current tab (-1 with every list empty) and each row of its list as
+// "NAME (type T group G size S)"; none without the panel.
+struct BizRows {
+  std::int32_t tab = -1;
+  std::vector<std::string> texts;
+  bool operator==(const BizRows&) const = default;
+};
+std::optional<BizRows> biz_rows(const Organiser& o);
+// Whether a list takes the held list keys: the open clipboard, else the
+// panel when it has lists.
+bool keys_box_open(const Organiser& o);
+// Takes the keyboard from the panel's typed line; whether it held it.
+bool biz_drop_focus(Organiser& o);
 
 // The low eight bits of each character's code point.
 std::string latin1(std::string_view utf8);

@@ -8,6 +8,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/money/accountant.hpp"
+#include "game/organiser/money/business_card.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/panel.hpp"
@@ -292,6 +293,7 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
       break;
   }
   if (value < 0) return;  // no strip cell or row has a negative index
+  if (b == ClipBtn::Edit) money::biz_drop_focus(o);  // the two never type together
   const Pick p = c.click(b, static_cast<std::size_t>(value));
   sync(o);
   if (p) clip_pick(o, s, *p);

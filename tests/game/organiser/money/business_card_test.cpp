@@ -14,6 +14,8 @@
 #include "game/organiser/orders/card_fx.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/maps/panels.hpp"
+#include "game/views/street/balloons.hpp"
 #include "game/organiser/organiser.hpp"
 
 namespace game::organiser::money {
@@ -506,6 +508,158 @@ TEST_F(BizUi, PickButtonRebuildsTheSetUpPanel) {
   EXPECT_FALSE(biz_reopen(o, s));
 }
 
+// ---- hover, read-out and the keyboard ----
+
+TEST_F(BizUi, HoverFindsTheTopmostRowOfEachKind) {
+  using B = bizcard::BizBtn;
+  const auto biz = [](B b, std::int64_t v) { return Btn::sub(Btn::Kind::Biz, b, v); };
+  o.buttons = {{100, 100, 150, 15, biz(B::Row, 0)},      {100, 120, 150, 15, biz(B::Row, 1)},
+               {200, 100, 100, 15, biz(B::FrontRow, 2)}, {100, 100, 40, 40, Btn::nav(1)},
+               {120, 120, 20, 5, biz(B::Row, 7)},        {0, 0, 10, 10, biz(B::Row, -1)}};
+  struct Case {
+    std::int32_t x, y;
+    bool scaled;
+    std::optional<std::size_t> row, front;
+  };
+  const std::vector<Case> cases = {
+      {110, 105, false, 0, std::nullopt},  // under another kind of button still
+      {210, 105, false, 0, 2},              // a row and a front row at once
+      {125, 122, false, 7, std::nullopt},   // the later of two rows
+      {125, 130, false, 1, std::nullopt},
+      {249, 114, false, 0, 2},
+      {250, 114, false, std::nullopt, 2},   // right edge outside
+      {5, 5, false, std::nullopt, std::nullopt},  // a negative row is none
+      {90, 85, true, 0, std::nullopt},      // the 640 layout: (112, 106)
+      {90, 85, false, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    o.scaled = c.scaled;
+    biz_hover_at(o, c.x, c.y, false, 0);
+    EXPECT_EQ(panel().hover, c.row) << c.x << "," << c.y;
+    EXPECT_EQ(card().biz->front.hover, c.front) << c.x << "," << c.y;
+  }
+  // A window over the point keeps the rows; without the new-order card
+  // nothing is touched.
+  o.scaled = false;
+  biz_hover_at(o, 125, 130, true, 0);
+  EXPECT_EQ(panel().hover, 1u);
+  o.orders.ord.viewed = 0;
+  biz_hover_at(o, 110, 105, false, 0);
+  EXPECT_EQ(panel().hover, 1u);
+}
+
+TEST_F(BizUi, HoverOnTheRooftopShowsTheFootprintUnderThePointer) {
+  o.page_box = {16, 44, 100, 40, 200, 260};
+  gfx::Frame f{320, 240};
+  gfx::Art art;
+  for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = 0x10000u + static_cast<std::uint32_t>(i);
+  maps::roof_page(o, f, art, s, 0);
+  ASSERT_TRUE(o.orders.roof_view);
+  o.orders.roof_view->scroll_x = o.orders.roof_view->scroll_y = 0;  // the city's corner
+  maps::roof_page(o, f, art, s, 0);
+  ASSERT_TRUE(o.lt_map.roof);
+  const views::rooftop::Roof& r = *o.lt_map.roof;
+  // Screen point of rooftop pixel (px, py).
+  const auto at = [&](std::int32_t px, std::int32_t py) { return std::pair{r.view_x - r.origin_x + px, r.view_y - r.origin_y + py}; };
+  const auto [x6, y6] = at(125, 125);
+  const maps::Box view{r.view_x, r.view_y, r.view_w, r.view_h};
+  ASSERT_TRUE(view.contains(x6, y6)) << r.origin_x << "," << r.origin_y;
+  const auto hover_at = [&](std::pair<std::int32_t, std::int32_t> p, bool no_hit = false) {
+    o.lt_map.hover = maps::Hover{0, 0, 1, std::nullopt};
+    biz_hover_at(o, p.first, p.second, no_hit, 1000);
+    return o.lt_map.hover;
+  };
+  // Until a row is picked the card places nothing.
+  EXPECT_EQ(hover_at({x6, y6}), (maps::Hover{0, 0, 1, std::nullopt}));
+  o.fire_btn(s, Btn::sub(Btn::Kind::Biz, bizcard::BizBtn::Row, 2), 0, 0);
+  ASSERT_EQ(card().mode, 6);
+  card().footprint = 8;  // a block's middle
+  const maps::Hover six{6, 6, 1000 + 99999, std::array{120, 120, 180, 180}};
+  struct Case {
+    std::pair<std::int32_t, std::int32_t> p;
+    bool no_hit;
+    std::optional<maps::Hover> want;
+  };
+  const std::vector<Case> cases = {
+      {at(125, 125), false, six},
+      {at(120, 117), false, six},  // three pixels lower counts
+      {at(120, 116), false, std::nullopt},
+      {at(139, 136), false, six},
+      {at(145, 125), false, maps::Hover{7, 6, 1000 + 99999, std::array{120, 120, 180, 180}}},
+      {at(85, 125), false, std::nullopt},  // tile (4, 6) is no lot
+      {at(125, 125), true, maps::Hover{0, 0, 1, std::nullopt}},  // under a window
+      {{r.view_x + 6, r.view_y + 6}, false, maps::Hover{0, 0, 1, std::nullopt}},  // a tool button
+  };
+  for (const Case& c : cases) EXPECT_EQ(hover_at(c.p, c.no_hit), c.want) << c.p.first << "," << c.p.second;
+  // The footprint is outlined where the tile alone would not reach.
+  biz_hover(o, x6, y6, false);
+  f = gfx::Frame(320, 240);
+  maps::roof_page(o, f, art, s, 0);
+  const auto px = [&](std::pair<std::int32_t, std::int32_t> p) { return f.pixels[std::size_t(p.second) * 320 + std::size_t(p.first)]; };
+  EXPECT_EQ(px(at(120, 150)), art.colours[255]);
+  EXPECT_EQ(px(at(179, 150)), art.colours[255]);
+  EXPECT_NE(px(at(150, 150)), art.colours[255]);
+}
+
+TEST_F(BizUi, RowsReadOutTheCurrentList) {
+  std::array<std::vector<BizEntry>, BIZ_TABS> tabs;
+  tabs[1] = {{"Speakeasy", 4, 2, 1}, {"Caf\xC3\xA9", 130, 3, 8}};
+  tabs[3] = {{"Dock", 0, 7, 9}};
+  panel() = BizPanel::make(std::move(tabs));
+  EXPECT_EQ(biz_rows(o), (BizRows{1, {"Caf\xC3\xA9 (type 130 group 3 size 8)", "Speakeasy (type 4 group 2 size 1)"}}));
+  panel().press_tab(3);
+  EXPECT_EQ(biz_rows(o), (BizRows{3, {"Dock (type 0 group 7 size 9)"}}));
+  panel() = BizPanel::make({});
+  EXPECT_EQ(biz_rows(o), (BizRows{-1, {}}));
+  o.orders.card_open = false;
+  EXPECT_EQ(biz_rows(o), std::nullopt);
+}
+
+TEST_F(BizUi, KeyboardBoxAndFocusDropping) {
+  struct Case {
+    bool clip, card, lists, focus;
+    bool box, dropped;
+  };
+  const std::vector<Case> cases = {
+      {false, true, true, true, true, true},    {false, true, true, false, true, false},
+      {false, true, false, true, false, false}, {true, true, false, true, true, false},
+      {true, false, true, true, true, false},   {false, false, true, true, false, false},
+  };
+  const orders::CardSel start = card();
+  for (const Case& c : cases) {
+    o.orders.ord.job_card = start;
+    o.orders.card_open = c.card;
+    o.orders.clip.is_open = c.clip;
+    if (!c.lists) panel() = BizPanel::make({});
+    panel().focus = c.focus;
+    const std::string at = base::cat(int{c.clip}, int{c.card}, int{c.lists}, int{c.focus});
+    EXPECT_EQ(keys_box_open(o), c.box) << at;
+    EXPECT_EQ(biz_drop_focus(o), c.dropped) << at;
+    EXPECT_EQ(panel().focus, c.focus && !c.dropped) << at;
+  }
+  // Held keys move the business list while the clipboard is closed, the
+  // clipboard's list while it is open.
+  o.orders.ord.job_card = start;
+  o.orders.card_open = true;
+  o.orders.clip.is_open = false;
+  o.orders.clip.override_list = orders::Rows(30);
+  const std::vector<std::uint32_t> down = {40}, page_down = {34};
+  o.held_keys(gfx::Art{}, 400, 300, down);
+  o.held_keys(gfx::Art{}, 400, 300, page_down);
+  EXPECT_EQ(std::pair(panel().scroll, panel().selected), std::pair(4u, 4u));
+  EXPECT_TRUE(panel().picked);
+  o.orders.clip.is_open = true;
+  o.held_keys(gfx::Art{}, 400, 300, down);
+  EXPECT_EQ(o.orders.clip.selected, 1u);
+  EXPECT_EQ(panel().selected, 4u);
+  // Clicking the clipboard's text line takes the keyboard from the panel.
+  panel().focus = true;
+  o.orders.clip.typing = false;
+  o.fire_btn(s, Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::Edit), 0, 0);
+  EXPECT_TRUE(o.orders.clip.typing);
+  EXPECT_FALSE(panel().focus);
+}
+
 // ---- drawing ----
 
 template <class R>
@@ -608,6 +762,29 @@ TEST_F(BizDraw, ButtonsRowsInksAndCaret) {
   EXPECT_EQ(px(end - 1, 350), oa.colours[13]);
   EXPECT_EQ(px(399, 399), 0u);
   EXPECT_FALSE(art.ink);  // the art's ink is put back
+}
+
+TEST_F(BizDraw, TheHoveredRowTakesTheHoverInkUntilThePointerLeaves) {
+  using B = bizcard::BizBtn;
+  panel().scroll = 2;
+  draw();
+  const Hit* row = hit(B::Row, 3);
+  ASSERT_NE(row, nullptr);
+  biz_hover_at(o, row->x + 5, row->y + 5, false, 0);
+  EXPECT_EQ(panel().hover, 3u);
+  draw();
+  EXPECT_EQ(px(100, 160), oa.colours[11]);
+  EXPECT_EQ(px(100, 140), oa.colours[10]);
+  // Picked wins over hovered.
+  panel().picked = true;
+  panel().selected = 5;
+  draw();
+  EXPECT_EQ(px(100, 160), oa.colours[12]);
+  biz_hover_at(o, 5, 390, false, 0);
+  EXPECT_EQ(panel().hover, std::nullopt);
+  panel().picked = false;
+  draw();
+  EXPECT_EQ(px(100, 160), oa.colours[10]);
 }
 
 TEST_F(BizDraw, PageButtonsFollowTheScrollAndNothingWithoutTheCard) {
