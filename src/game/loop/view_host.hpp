@@ -434,7 +434,7 @@ class ViewHost {
   // What the open organiser drew last, one line an item (none while it is
   // closed): its registered buttons, its tooltip zones, its boxes' texts,
   // the job card's business list ("tab N", then a line a row).
-  enum class OrgReadOut : std::uint8_t { Buttons, Tips, Boxes, Biz };
+  enum class OrgReadOut : std::uint8_t { Buttons, Tips, Boxes };
   virtual std::vector<std::string> org_read_out(OrgReadOut what) const = 0;
   // Where to press and release (UI units) to pick a target cell of the open
   // job card: the cell nearest the lieutenant without an index, else cell

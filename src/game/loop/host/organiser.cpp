@@ -180,14 +180,6 @@ std::vector<std::string> Host::org_read_out(OrgReadOut what) const {
   switch (what) {
     case OrgReadOut::Buttons: return org_->button_list();
     case OrgReadOut::Boxes: return org_->box_texts();
-    case OrgReadOut::Biz: {
-      // The business list's tab, then its rows; nothing without the panel.
-      const auto rows = organiser::money::biz_rows(*org_);
-      if (!rows) return {};
-      std::vector<std::string> out = {base::cat("tab ", rows->tab)};
-      out.insert(out.end(), rows->texts.begin(), rows->texts.end());
-      return out;
-    }
     case OrgReadOut::Tips: break;
   }
   std::vector<std::string> out;
@@ -205,7 +197,9 @@ std::optional<ViewHost::OrgPick> Host::org_pick(session::Session& s, std::option
 
 std::optional<std::pair<std::int32_t, std::vector<std::string>>> Host::org_biz_rows() const {
   if (!org_) return std::nullopt;
-  return organiser::orders::biz_rows(*org_);
+  auto rows = organiser::money::biz_rows(*org_);
+  if (!rows) return std::nullopt;
+  return std::pair{rows->tab, std::move(rows->texts)};
 }
 
 bool Host::org_sub_open() const { return false; }

@@ -1,18 +1,10 @@
 #pragma once
 // What scripted play asks of the orders panel: where to press to pick a
-// target cell of the open job card, and the card's business rows as text.
+// target cell of the open job card.
 #include <cstddef>
-#include <cstdint>
 #include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "game/organiser/orders/map_pick.hpp"
-
-namespace game::organiser::money {
-struct BizPanel;
-}
 
 namespace game::organiser::orders {
 
@@ -24,11 +16,5 @@ struct CardPick {
   bool operator==(const CardPick&) const = default;
 };
 std::optional<CardPick> card_pick(Organiser& o, session::Session& s, std::optional<std::size_t> index);
-
-// Each row of the current list: "NAME (type T group G size S)".
-std::vector<std::string> biz_row_texts(const money::BizPanel& panel);
-// The current tab and its rows; none unless the orders panel shows a job
-// card with a business panel.
-std::optional<std::pair<std::int32_t, std::vector<std::string>>> biz_rows(const Organiser& o);
 
 }  // namespace game::organiser::orders

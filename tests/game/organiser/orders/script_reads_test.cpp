@@ -63,24 +63,5 @@ TEST_F(ScriptReads, APickNamesTheCellItPressesNearestOrAskedOrTheLast) {
   EXPECT_FALSE(card_pick(o, s, 0));
 }
 
-TEST_F(ScriptReads, BusinessRowsOfTheCurrentTab) {
-  EXPECT_FALSE(biz_rows(o));  // no card
-  CardSel& c = card({});
-  EXPECT_FALSE(biz_rows(o));  // no business panel
-  std::array<std::vector<money::BizEntry>, money::BIZ_TABS> lists;
-  lists[1] = {{"Diner", 4, 3, 2}, {"Bakery", 0, 6, 1}};
-  c.biz = CardBiz{};
-  c.biz->panel = money::BizPanel::make(lists);
-  const auto rows = biz_rows(o);
-  ASSERT_TRUE(rows);
-  EXPECT_EQ(rows->first, 1);
-  EXPECT_EQ(rows->second, (std::vector<std::string>{"Bakery (type 0 group 6 size 1)", "Diner (type 4 group 3 size 2)"}));
-  // Every list empty: no tab and no rows.
-  o.orders.ord.job_card->biz->panel = money::BizPanel::make({});
-  EXPECT_EQ(biz_rows(o), (std::pair{std::int32_t{-1}, std::vector<std::string>{}}));
-  o.orders.card_open = false;
-  EXPECT_FALSE(biz_rows(o));
-}
-
 }  // namespace
 }  // namespace game::organiser::orders
