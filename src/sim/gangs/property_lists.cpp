@@ -1,6 +1,7 @@
 #include "sim/gangs/property_lists.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "sim/economy/buildings.hpp"
@@ -22,9 +23,7 @@ bool gangster_of(const world::World& w, ObjId gangster, ObjId gang) {
   });
 }
 
-void add_once(std::vector<Tile>& list, Tile t) {
-  if (std::ranges::find(list, t) == list.end()) list.push_back(t);
-}
+std::uint32_t key_of(Tile t) { return std::uint32_t{t.x} << 16 | t.y; }
 
 }  // namespace
 
@@ -34,6 +33,10 @@ RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
   const auto links = w.tile_links.link_map();
   world::GangTiles lists;
   lists.tiles_21c = w.gang_slots[slot].tiles.tiles_21c;
+  // The walk meets each tile once, so only the kept list can hold it already.
+  std::unordered_set<std::uint32_t> kept_21c;
+  kept_21c.reserve(lists.tiles_21c.size());
+  for (const Tile t : lists.tiles_21c) kept_21c.insert(key_of(t));
   std::uint32_t added = 0;
 
   const std::uint32_t bw = w.game.city.width, bh = w.game.city.height;
@@ -59,13 +62,12 @@ RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
         const bool ours = cls == Class::Gang ? *c == g : gangster_of(w, *c, g);
         if (!ours || !free || state == 3) continue;
         switch (tile.kind) {
-          case 2: add_once(lists.tiles_1fc, pos); break;
-          case 6: add_once(lists.tiles_23c, pos); break;
-          case 7: add_once(lists.tiles_25c, pos); break;
-          default: add_once(lists.tiles_1dc, pos); break;
+          case 2: lists.tiles_1fc.push_back(pos); break;
+          case 6: lists.tiles_23c.push_back(pos); break;
+          case 7: lists.tiles_25c.push_back(pos); break;
+          default: lists.tiles_1dc.push_back(pos); break;
         }
-      } else if (multi && it->second.second.to() == g && free && state == 0 &&
-                 std::ranges::find(lists.tiles_21c, pos) == lists.tiles_21c.end()) {
+      } else if (multi && it->second.second.to() == g && free && state == 0 && !kept_21c.contains(key_of(pos))) {
         lists.tiles_21c.push_back(pos);
         ++added;
       }

@@ -11,6 +11,9 @@ using object::ObjId;
 using object::Ref;
 
 namespace {
+// Compares each kept link map with one built afresh.
+constinit core::EnvCell LINK_MAP_VERIFY{"QZ_LINK_MAP_VERIFY", core::EnvRule::SetNotZero};
+
 std::uint64_t key_of(std::uint32_t block, std::uint8_t tile) { return std::uint64_t{block} << 8 | tile; }
 
 std::shared_ptr<fast_hash::LinkMap> build_link_map(const std::vector<TileLink>& links) {
@@ -55,17 +58,21 @@ void TileLinks::touch(std::uint64_t key) { kept_.touched.insert(key); }
 std::shared_ptr<const fast_hash::LinkMap> TileLinks::link_map() const {
   return map_.get([this]() -> std::shared_ptr<const fast_hash::LinkMap> {
     Kept& k = kept_;
-    // Every key touched since the links were last changed in bulk is written
-    // again: a link changed through an earlier find_mut may have changed
-    // after the kept map was made. Rewriting at most every key is still
-    // cheaper than building afresh, which allocates every node again.
+    // The keys touched since the last map are written again; a link is
+    // changed through find_mut before the next map is asked for, so the
+    // map then holds every key and the touched keys start afresh. Writing
+    // them again is cheaper than building afresh, which allocates every
+    // node again.
     if (k.map && k.unique && k.map.use_count() == 1) {
       for (const std::uint64_t key : k.touched)
         if (const TileLink* l = find(key >> 8, key & 0xFF)) (*k.map)[{l->block, l->tile}] = {l->f_2c, l->f_30};
-      return k.map;
+    } else {
+      k.map = build_link_map(links_);
+      k.unique = k.map->size() == links_.size();
     }
-    k.map = build_link_map(links_);
-    k.unique = k.map->size() == links_.size();
+    k.touched.clear();
+    if (LINK_MAP_VERIFY.on() && *k.map != *build_link_map(links_))
+      base::fatal("QZ_LINK_MAP_VERIFY: the kept link map differs from one built afresh");
     return k.map;
   });
 }

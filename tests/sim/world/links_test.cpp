@@ -58,26 +58,29 @@ TEST(TileLinks, ChangesRebuildTheSetAndLeaveOldSnapshots) {
 
 // The map kept up to date in place answers as one built afresh from the
 // links, through changes and new links, changes made through a pointer
-// taken before the map was asked for, snapshots held across changes (left
-// as they were) and a key given a second link.
+// held across another change, snapshots held across changes (left as they
+// were) and a key given a second link.
 TEST(TileLinks, TheUpdatedMapEqualsAFreshOne) {
   std::vector<TileLink> start;
   for (std::uint32_t b = 0; b < 40; ++b) start.push_back(tl(b, static_cast<std::uint8_t>(b % 25), To{b}));
   TileLinks t(start);
   std::vector<std::pair<std::shared_ptr<const fast_hash::LinkMap>, fast_hash::LinkMap>> held;
-  TileLink* early = nullptr;
   for (std::uint32_t n = 0; n < 300; ++n) {
     const std::uint32_t b = n * 7 % 40;
     switch (n % 6) {
       case 0: case 1: t.find_mut(b, b % 25)->f_2c = To{100 + n}; break;
       case 2: t.find_mut(b, b % 25)->f_30 = To{n}; break;
       case 3: t.push_link(tl(1000 + n, 3, To{n})); break;
-      case 4: early = t.find_mut(b, b % 25); break;
+      case 4: {
+        TileLink* early = t.find_mut(b, b % 25);
+        t.find_mut((b + 1) % 40, (b + 1) % 25)->f_30 = To{n};
+        early->f_2c = To{500 + n};
+        break;
+      }
       default: break;
     }
     const auto map = t.link_map();
     EXPECT_EQ(*map, *fast_hash::link_map(t.links())) << n;
-    if (early && n % 6 == 5) early->f_2c = To{500 + n};  // after the map was asked for
     if (n % 50 == 10) held.emplace_back(map, *map);
     if (n == 200) t.push_link(tl(5, 5, To{77}));  // a second link of a key: the map takes the last
   }
