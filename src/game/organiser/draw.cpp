@@ -1,5 +1,7 @@
 #include "game/organiser/draw.hpp"
 
+#include <algorithm>
+
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
@@ -67,6 +69,14 @@ std::string pg_form(const pages::PgBtn& p) {
 }
 
 }  // namespace
+
+std::int32_t font_height(const gfx::Art& art) {
+  const gfx::Font font = art.current_font();
+  if (font.empty()) return 12;
+  std::int32_t h = 1;
+  for (const formats::spr::Sprite& g : font) h = std::max<std::int32_t>(h, g.y_offset + g.height);
+  return h;
+}
 
 std::string debug_form(const Btn& b) {
   using K = Btn::Kind;

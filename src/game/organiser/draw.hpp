@@ -6,6 +6,10 @@
 
 #include "game/organiser/buttons.hpp"
 
+namespace game::gfx {
+struct Art;
+}
+
 namespace game::organiser {
 
 // Colours of the plain buttons and rows.
@@ -20,5 +24,8 @@ inline constexpr std::size_t ROW_INK = 87;
 
 // The variant's name and payload, e.g. "Nav(1)" or "Pg(OptPanel(Save))".
 std::string debug_form(const Btn& b);
+
+// The current font's line height (its lowest glyph bottom); 12 without a font.
+std::int32_t font_height(const gfx::Art& art);
 
 }  // namespace game::organiser

@@ -15,6 +15,7 @@
 #include "game/ui/portrait.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/rooftop/roof.hpp"
+#include "support/one_face.hpp"
 
 namespace game::organiser {
 namespace {
@@ -237,37 +238,7 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   EXPECT_EQ(calls, (std::vector<std::string>{"map_click 50,100"}));
 }
 
-// Head sets of one face filling its picture with 200 (8 pixels) or 201 (the
-// 6-pixel small set), in the holder while it lives.
-struct OneFace {
-  bool small_was = ui::portrait::SMALL;
-  OneFace() {
-    namespace pt = ui::portrait;
-    pt::HEADS.reset();
-    pt::HEADS.get([] {
-      pt::HeadPair p;
-      for (std::uint8_t i = 0; i < 2; ++i) {
-        pt::Heads h;
-        h.size = i ? 6 : 8;
-        h.file.groups = {std::vector<std::vector<std::uint32_t>>(11)};
-        formats::heads::Face face;
-        face.name = "Face";
-        face.sprites = {0};
-        h.file.faces = {face};
-        formats::spr::Sprite s;
-        s.width = s.height = std::uint16_t(h.size);
-        s.pixels.assign(std::size_t(h.size * h.size), std::uint8_t(200 + i));
-        h.sprites["face"] = {s};
-        p[i] = std::move(h);
-      }
-      return p;
-    });
-  }
-  ~OneFace() {
-    ui::portrait::HEADS.reset();
-    ui::portrait::SMALL = small_was;
-  }
-};
+using test_support::OneFace;
 
 TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
   OneFace heads;

@@ -13,6 +13,7 @@
 #include "game/views/street/balloons.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/support/rules_fx.hpp"
+#include "support/one_face.hpp"
 
 namespace {
 
@@ -340,34 +341,7 @@ TEST(BuildingWin, DrawPlacesTheWindowAndRegistersItsControls) {
   EXPECT_TRUE(b.close_requested);
 }
 
-// Head sets of one face that fills its picture with 200 (the 8-pixel set)
-// or 201 (the 6-pixel small set), bare in every dress kind, in the holder
-// while it lives.
-struct OneFace {
-  OneFace() {
-    namespace pt = game::ui::portrait;
-    pt::HEADS.reset();
-    pt::HEADS.get([] {
-      pt::HeadPair p;
-      for (std::uint8_t i = 0; i < 2; ++i) {
-        pt::Heads h;
-        h.size = i ? 6 : 8;
-        h.file.groups = {std::vector<std::vector<std::uint32_t>>(11)};
-        formats::heads::Face face;
-        face.name = "Face";
-        face.sprites = {0};
-        h.file.faces = {face};
-        formats::spr::Sprite s;
-        s.width = s.height = std::uint16_t(h.size);
-        s.pixels.assign(std::size_t(h.size * h.size), std::uint8_t(200 + i));
-        h.sprites["face"] = {s};
-        p[i] = std::move(h);
-      }
-      return p;
-    });
-  }
-  ~OneFace() { game::ui::portrait::HEADS.reset(); }
-};
+using test_support::OneFace;
 
 // The manager's face stands at the body's top left, inside the body's clip
 // (one pixel in), composed once by the window's own cache; the small set

@@ -9,6 +9,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
+#include "game/organiser/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/maps/lt_map.hpp"
 #include "game/organiser/money/business_records.hpp"
@@ -404,14 +405,6 @@ orders::CardSel* biz_card(Organiser& o) { return const_cast<orders::CardSel*>(bi
 
 void push(Organiser& o, const gfx::Rect& r, BizBtn b, std::int64_t v = 0) {
   o.buttons.push_back({r.x, r.y, r.w, r.h, Btn::sub(Btn::Kind::Biz, b, v)});
-}
-
-std::int32_t font_height(const gfx::Art& art) {
-  const gfx::Font font = art.current_font();
-  if (font.empty()) return 12;
-  std::int32_t h = 1;
-  for (const formats::spr::Sprite& g : font) h = std::max<std::int32_t>(h, g.y_offset + g.height);
-  return h;
 }
 
 }  // namespace

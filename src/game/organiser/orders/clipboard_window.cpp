@@ -6,6 +6,7 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
+#include "game/organiser/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/business_card.hpp"
@@ -58,14 +59,6 @@ std::string latin1(std::string_view s) {
     }
   }
   return out;
-}
-
-std::int32_t font_height(const gfx::Art& art) {
-  const gfx::Font font = art.current_font();
-  if (font.empty()) return 12;
-  std::int32_t h = 1;
-  for (const formats::spr::Sprite& g : font) h = std::max<std::int32_t>(h, g.y_offset + g.height);
-  return h;
 }
 
 void sub_strip(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const ClipUi& c, const org_rec::Group& g,
