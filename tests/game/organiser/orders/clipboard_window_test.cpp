@@ -14,6 +14,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/orders/clip_fx.hpp"
 #include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
 
 namespace game::organiser::orders {
 namespace {
@@ -412,7 +413,7 @@ TEST_F(Window, PickedRowsGoToTheirUsers) {
 }
 
 // The job card's opening: only a target-list card in use; the card's list
-// (cut unless GU15), crime, target grid and person-card mode reach the
+// (cut unless GU15) and target grid reach the
 // clipboard's card builder, whose lists wait for the open button.
 TEST_F(Window, OpensOnTheJobCardsList) {
   std::vector<std::size_t> offered;
@@ -430,6 +431,7 @@ TEST_F(Window, OpensOnTheJobCardsList) {
   for (Id i = 0; i < 30; ++i) lists->lists[17].push_back(100 + i);
   for (Id i = 0; i < 10; ++i) lists->lists[16].push_back(i);
   o.orders.targets = lists;
+  plan_fx::add_gang(s.world, 0);
   OrdUi& u = o.orders.ord;
 
   EXPECT_FALSE(clip_open_card(o, s));  // no card
@@ -446,9 +448,8 @@ TEST_F(Window, OpensOnTheJobCardsList) {
   struct Case {
     bool fix, person_card;
     std::size_t n;
-    std::uint8_t mode;
   };
-  for (const Case& k : {Case{false, false, 10, 1}, Case{true, true, 30, 0}}) {
+  for (const Case& k : {Case{false, false, 10}, Case{true, true, 30}}) {
     c() = ClipUi{};
     c().calls = &calls;
     o.fix_gu15 = k.fix;
@@ -463,7 +464,6 @@ TEST_F(Window, OpensOnTheJobCardsList) {
     EXPECT_FALSE(c().is_open || o.orders.clip_open);
     clip_click(o, s, ClipBtn::Open, 0);
     EXPECT_TRUE(c().is_open);
-    EXPECT_EQ(c().mode, k.mode);
   }
   // Reached through the page calls as the card and the orders commands reach it.
   c() = ClipUi{};

@@ -392,8 +392,9 @@ TEST_F(Commands, ACardOrderTooLargeOffersTheSmallerArea) {
 }
 
 // The reports panel's Retry of a lieutenant's order gives the card opened on
-// it with the entry: too large, the smaller area waits with the panel, and
-// the next Retry of that entry gives the card with it and clears the mark.
+// it with the entry: too large, the smaller area waits with the panel and
+// the next Retry of that entry gives the card with it; given, the entry's
+// mark goes.
 TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   namespace report = formats::save::report;
   namespace reports = game::organiser::reports;
@@ -410,6 +411,9 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   reports::RepCalls rc;
   rc.card_open = [&](Organiser&, Sess&, std::uint8_t crime, const std::optional<oi::PlanLine>&) {
     open_card(crime, 4, every_block);
+    // Every tile of the city is a target.
+    for (std::int32_t y = 0; y < 160; ++y)
+      for (std::int32_t x = 0; x < 200; ++x) sim::world::gset(u.job_card->target_set, x, y);
   };
   rc.verb_states = [](Organiser&, Sess&) { return std::array<std::uint8_t, 32>{}; };
   o.reports.calls = &rc;
@@ -422,20 +426,32 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   ASSERT_FALSE(o.reports.retry_area.empty());
   EXPECT_EQ(o.reports.retry_entry, 0u);
 
+  // The next Retry of the entry opens the card with that area, within the
+  // card's targets, and gives it again (here refused again, offering anew).
+  EXPECT_LT(o.reports.retry_area.size(), 200u * 160u);
+  o.reports.retry_area = {{12, 12}, {-1, 3}};
   retry(0);
+  EXPECT_EQ(orders::cells(u.job_card->area), (std::vector<orders::Xy>{{12, 12}}));
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(mark(0), 0x40);
+  EXPECT_EQ(o.reports.retry_entry, 0u);
+
+  // A card that goes in: the entry loses its mark, the card stays open and
+  // the offered area is not taken for another entry.
+  rc.card_open = [&](Organiser&, Sess&, std::uint8_t, const std::optional<oi::PlanLine>&) { go_card(6, 6); };
+  retry(1);
   EXPECT_EQ(u.message, "Order given.");
   EXPECT_EQ(lines().size(), 1u);
-  EXPECT_EQ(mark(0), 0);
-  EXPECT_EQ(mark(1), 0x40);
-  EXPECT_TRUE(o.reports.retry_area.empty());
-  EXPECT_FALSE(o.reports.retry_entry);
+  EXPECT_EQ(mark(1), 0);
+  EXPECT_EQ(mark(0), 0x40);
   EXPECT_TRUE(u.job_card && u.card_in_use);
-  EXPECT_FALSE(orders::cells(u.job_card->area).empty());
-  EXPECT_LT(orders::cells(u.job_card->area).size(), every_block.size());
+  EXPECT_EQ(orders::cells(u.job_card->area), (std::vector<orders::Xy>{{6, 6}}));
+  EXPECT_EQ(o.reports.retry_entry, 0u);
 
   // A card that is not ready gives nothing.
   u.job_card->ready = false;
   rc.card_open = [&](Organiser&, Sess&, std::uint8_t, const std::optional<oi::PlanLine>&) {};
+  std::get<report::WithObject>(s.world.game.report.entries[1].data).object.b_00 = 0x40;
   retry(1);
   EXPECT_EQ(lines().size(), 1u);
   EXPECT_EQ(mark(1), 0x40);

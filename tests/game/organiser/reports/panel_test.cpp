@@ -236,7 +236,7 @@ TEST_F(ReportsPanel, StaffJobsRetriedThroughTheBox) {
     rep_click(o, s, RepBtn::Retry, st.entry);
     EXPECT_EQ(o.page, Page::Lieutenants);
     if (st.answer) {
-      ASSERT_EQ(o.boxes.size(), 1u);
+      ASSERT_EQ(o.boxes.size(), 1u) << o.status;
       const confirm::Ask& ask = o.boxes.back().kind;
       EXPECT_EQ(ask.kind, confirm::Ask::Kind::StaffRetry);
       EXPECT_EQ(ask.person, st.entry == 1 ? law : acc);
