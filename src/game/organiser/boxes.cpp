@@ -188,7 +188,10 @@ OrgOutcome Organiser::box_answer(session::Session& s, std::uint32_t id, std::uin
       if (yes || answer == confirm::REFUSE) calls.order_again(*this, s, ask, yes);
       break;
     case K::StaffRetry:
-      if (yes) calls.retry_staff_yes(*this, s, ask);
+      if (yes)
+        calls.retry_staff_yes(*this, s, ask);
+      else
+        calls.retry_staff_no(*this, s, ask);
       break;
     case K::Info:
     case K::Notice:

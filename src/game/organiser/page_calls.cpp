@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "base/fatal.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
@@ -216,6 +215,7 @@ PageCalls PageCalls::standard() {
   c.placement_close = orders::placement_close;
   c.orders_shown = [](Organiser& o) { return o.reports.ui.orders_shown(); };
   c.category_shown = [](Organiser& o, std::uint8_t cat) { return o.reports.ui.category_shown(cat); };
+  c.retry_staff_no = reports::retry_staff_no;
   c.retry_staff_yes = [](Organiser& o, Sess& s, const confirm::Ask& a) {
     money::retry_staff_yes(o, s, a.action, a.flag != 0, a.person, a.plan);
   };
@@ -270,7 +270,6 @@ PageCalls PageCalls::standard() {
   add_painters(c);
 
   // Button actions, held buttons and drops.
-  auto stop = [](const char* name) { return [name](auto&&...) { base::not_built(name); }; };
   c.pay_close = people::pay_close;
   c.card_lt = [](Organiser& o, Sess& s) { return people::card_lt(o, s.world); };
   c.slot_of = [](const Sess& s, std::uint32_t p) { return people::slot_of(s.world, p); };
@@ -353,7 +352,7 @@ PageCalls PageCalls::standard() {
     o.orders.ord.men = 1;
   };
   c.view_open = [](Organiser& o, Sess& s, std::uint32_t lt) { orders::view_open(o, s, lt, o.orders.ord.view_at); };
-  c.clip_open_card = stop("game::organiser::Organiser::clip_open_card");
+  c.clip_open_card = [](Organiser& o, Sess& s) { orders::clip_open_card(o, s); };
   c.clip_open_picker = orders::clip_open_picker;
   c.pick_request = orders::pick_request;
   c.plan_zoom = orders::plan_zoom;
@@ -365,8 +364,8 @@ PageCalls PageCalls::standard() {
   c.roof_centre_hq = maps::roof_centre_hq;
   c.plan_click = maps::plan_click;
   c.roof_click = maps::roof_click;
-  c.staff_view_leave = stop("game::organiser::reports::RepUi::save_view");
-  c.lt_view_keep = stop("game::organiser::reports::RepUi::save_view");
+  c.staff_view_leave = reports::staff_view_leave;
+  c.lt_view_keep = reports::lt_view_keep;
   c.map_held = [](Organiser& o, Sess&, std::int32_t x, std::int32_t y) { organiser::map_held(o, x, y); };
   c.map_release = organiser::map_release;
   return c;

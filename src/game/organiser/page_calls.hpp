@@ -88,6 +88,8 @@ struct PageCalls {
   // The reports pages.
   std::function<bool(Organiser&)> orders_shown;
   std::function<bool(Organiser&, std::uint8_t)> category_shown;
+  // The staff retry box refused: the job given for it taken back.
+  std::function<void(Organiser&, Sess&, const confirm::Ask&)> retry_staff_no;
   // The money pages.
   std::function<void(Organiser&, Sess&, const confirm::Ask&)> retry_staff_yes;
   // The newspaper, graphs and options pages.

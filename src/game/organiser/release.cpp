@@ -55,6 +55,7 @@ std::optional<std::uint8_t> res_code(const Btn& b, const ResDrag& d, bool market
 
 OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y) {
   const Page old = page;
+  reports.seen = reports::view_of(reports.ui);
   const OrgOutcome out = fire_btn(s, b, x, y);
   if (page != old) {
     if (old == Page::Recruit || page == Page::Recruit) {

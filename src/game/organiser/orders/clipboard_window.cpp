@@ -324,6 +324,24 @@ bool clip_open_picker(Organiser& o, session::Session& s) {
   return clip_take_pick(o, s);
 }
 
+bool clip_open_card(Organiser& o, session::Session& s) {
+  OrdUi& u = o.orders.ord;
+  if (!u.job_card || u.job_card->form != 1 || !u.card_in_use) return false;
+  const std::size_t e = u.job_card->list;
+  const sim::world::World& w = s.world;
+  const auto templ = card_template(w, static_cast<std::uint8_t>(player_slot(w)), static_cast<std::uint8_t>(e));
+  const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
+  const std::span<const Id> ids = lists ? card_offer(*lists, e, o.fix_gu15) : std::span<const Id>{};
+  ClipUi& c = o.orders.clip;
+  c.keyboard_taken = o.edit_focus();
+  const CardData card{.area = u.job_card->target_set};
+  c.open_card(s, u.card_crime, ids, card,
+              templ ? std::optional<std::span<const std::uint8_t>>(*templ) : std::nullopt,
+              u.job_card->person_card ? 0 : 1);
+  sync(o);
+  return true;
+}
+
 std::span<const Id> card_offer(const TargetLists& lists, std::size_t e, bool fix_gu15) {
   if (e >= lists.lists.size()) return {};
   std::span<const Id> ids = lists.lists[e];

@@ -65,6 +65,9 @@ bool clip_char(Organiser& o, std::uint32_t ch, std::size_t limit = typed_limit()
 bool clip_open_picker(Organiser& o, session::Session& s);
 // The same with the records and art in force.
 bool clip_take_pick(Organiser& o, session::Session& s);
+// Prepares the clipboard on the open job card's target list; true when a
+// card was open in its target-list form.
+bool clip_open_card(Organiser& o, session::Session& s);
 // The targets a job card on target list `e` offers: list 17 only as many as
 // list 16 holds, unless `fix_gu15`; every other list whole.
 std::span<const Id> card_offer(const TargetLists& lists, std::size_t e, bool fix_gu15);

@@ -104,7 +104,7 @@ bool live_lt(const World& w, std::uint32_t lt) {
 constexpr std::uint32_t AGAIN_TEXT = 0x7A43C4;
 
 // The job card's order given, after a warning about who holds its target.
-void card_give(Organiser& o, session::Session& s, std::uint32_t lt) {
+void card_give(Organiser& o, session::Session& s, std::uint32_t lt, std::optional<std::size_t> entry = std::nullopt) {
   OrdUi& u = o.orders.ord;
   const World& w = s.world;
   OrderCard card = u.job_card->order_card(w, u.card_crime, u.men,
@@ -113,12 +113,12 @@ void card_give(Organiser& o, session::Session& s, std::uint32_t lt) {
   const std::uint32_t g = gang_object(w);
   std::optional<std::string> warn = confirm::running_text(s, warn_target(card));
   if (!warn) {
-    card_give_bomb(o, s, g, lt, std::move(card), oi::TAKE_FOR_BOMB, std::nullopt);
+    card_give_bomb(o, s, g, lt, std::move(card), oi::TAKE_FOR_BOMB, entry);
     return;
   }
   confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::GiveOrder);
   ask.person = card.target_person.value_or(0);
-  u.asked_give = AskedOrder{std::move(card), g, lt, 0, std::nullopt, oi::TAKE_FOR_BOMB, std::nullopt};
+  u.asked_give = AskedOrder{std::move(card), g, lt, 0, std::nullopt, oi::TAKE_FOR_BOMB, entry};
   o.open_box(ask, std::move(*warn), 258, 206, 4);
 }
 
@@ -291,6 +291,14 @@ void card_give_bomb(Organiser& o, session::Session& s, std::uint32_t gang, std::
   }
   // A changed order that was refused puts the old one back.
   if (change) edit_restore(o, s);
+}
+
+bool card_retry(Organiser& o, session::Session& s, std::size_t entry) {
+  OrdUi& u = o.orders.ord;
+  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  if (!lt || u.viewed || !u.job_card || !u.card_in_use || !u.job_card->ready) return false;
+  card_give(o, s, *lt, entry);
+  return true;
 }
 
 void card_added(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t plan, bool changing,

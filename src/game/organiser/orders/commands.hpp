@@ -55,6 +55,10 @@ void placement_close(Organiser& o, session::Session& s);
 // mode `mode`; `entry` is the report entry it is retried from.
 void card_give_bomb(Organiser& o, session::Session& s, std::uint32_t gang, std::uint32_t lt,
                     sim::plans::store::OrderCard card, std::uint8_t mode, std::optional<std::size_t> entry);
+// Gives the open job card's order, ready and not a viewed one, for the
+// selected lieutenant as retried from report entry `entry`; false when there
+// was none to give.
+bool card_retry(Organiser& o, session::Session& s, std::size_t entry);
 // After a card's order went in as plan `plan`: the week restarted, and the
 // report entry marked retried, or the card closed on the new plan.
 void card_added(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t plan, bool changing,

@@ -1,9 +1,17 @@
 #include "game/organiser/reports/clicks.hpp"
 
+#include <string>
+
 #include "formats/save/report.hpp"
+#include "game/org_art/org_art.hpp"
 #include "game/organiser/actions.hpp"
+#include "game/organiser/boxes.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/hotkeys.hpp"
+#include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
@@ -11,6 +19,10 @@
 #include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/orders/order_queue.hpp"
+#include "sim/plans/staff_jobs.hpp"
+#include "sim/world/grid.hpp"
 
 namespace game::organiser::reports {
 
@@ -93,6 +105,82 @@ void take_up(Organiser& o, session::Session& s, std::size_t entry) {
     staff_page(o, s, Page::Lawyer);
   else
     calls_of(o).card_open(o, s, crime, entry_line(s.world, entry));
+}
+
+// An audit or a lawyer's job: retried through its staff member.
+bool staff_job(std::uint8_t crime) {
+  const std::uint8_t c = orders::class_of(crime);
+  return crime == sim::orders::accountant_orders::AUDIT || (c >= 25 && c <= 30);
+}
+
+// Gives a reported staff job to its staff member again and asks the retry
+// box; a staff member who is missing or refuses it leaves the entry marked.
+void retry_staff(Organiser& o, session::Session& s, std::size_t entry) {
+  namespace oi = sim::orders::order_issue;
+  sim::world::World& w = s.world;
+  const report::ReportObject& order = *order_in(w.game.report.entries[entry]);
+  const std::uint8_t crime = order.b_0a;
+  const bool lawyer = crime != sim::orders::accountant_orders::AUDIT;
+  const std::optional<std::uint32_t> staff = lawyer ? money::lawyer(w) : money::accountant(w);
+  const std::optional<std::uint32_t> target = entry_view(w, entry);
+  // The report's copy carries the retry mark; the job given again does not.
+  const auto flags = static_cast<std::uint16_t>((order.b_00 | order.b_01 << 8) & ~0x40);
+  const char* refused = lawyer ? "The lawyer cannot do that." : "The accountant cannot do that.";
+  if (!staff || w.is_dead(*staff) || (lawyer && w.obj(*staff).cls != sim::world::object::Class::T1B)) {
+    o.status = refused;
+    return;
+  }
+  std::uint32_t job = 0;
+  bool again = false;
+  if (lawyer) {
+    const auto [number, held] = s.with_serial([&](sim::world::World& in, std::uint16_t& serial) {
+      const std::uint8_t kind = orders::class_of(crime);
+      const auto head = oi::lawyer_head(in, kind, static_cast<std::int32_t>(order.v_0c), std::nullopt, flags, serial);
+      const bool with = kind == 25 && target.has_value();
+      return oi::lawyer_give(in, *staff, head, with, with ? target : std::nullopt);
+    });
+    job = number;
+    again = held;
+  } else {
+    if (!target) {
+      o.status = refused;
+      return;
+    }
+    const auto [given, held] = s.with_serial([&](sim::world::World& in, std::uint16_t& serial) {
+      return oi::issue_audit(in, *staff, *target, flags, serial);
+    });
+    if (!given) {
+      o.status = refused;
+      return;
+    }
+    again = held;
+  }
+  confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::StaffRetry);
+  ask.person = *staff;
+  ask.action = static_cast<std::int32_t>(entry);
+  ask.flag = lawyer ? 1 : 0;
+  ask.plan = job;
+  // A job already queued asks as the cards ask for a repeated job.
+  std::string text = again ? std::string(org_art::exe_text_at(money::AGAIN_TEXT, 128).value_or("")) : RETRY_ASK;
+  o.open_box(ask, std::move(text), 200, 200, 4);
+}
+
+// The smaller area the plan store offered for this entry becomes the
+// card's area, within the card's targets; it is used once.
+void take_retry_area(Organiser& o, session::Session& s, std::size_t entry) {
+  State& r = o.reports;
+  orders::OrdUi& u = o.orders.ord;
+  if (r.retry_entry != entry || r.retry_area.empty() || !u.job_card || u.viewed) return;
+  orders::CardSel& card = *u.job_card;
+  orders::BitGrid area = orders::tile_grid(s.world);
+  const bool any_target = !orders::cells(card.target_set).empty();
+  for (const auto& [x, y] : r.retry_area)
+    if (!any_target || sim::world::gbit(card.target_set, x, y)) sim::world::gset(area, x, y);
+  r.retry_area.clear();
+  r.retry_entry.reset();
+  if (orders::cells(area).empty()) return;
+  card.area = std::move(area);
+  card.changed(s);
 }
 
 // An entry of the week's report that holds an order of the player's.
@@ -207,11 +295,20 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) 
       take_up(o, s, i);
       return;
     }
-    case K::Retry:
+    case K::Retry: {
       if (!own_order(w, value)) return;
-      take_up(o, s, static_cast<std::size_t>(value));
-      retry_done(w, static_cast<std::size_t>(value));
+      const auto i = static_cast<std::size_t>(value);
+      if (staff_job(order_in(w.game.report.entries[i])->b_0a)) {
+        retry_staff(o, s, i);
+        return;
+      }
+      // The card opens on the order, takes the smaller area offered for it
+      // and, when ready, gives it; the entry's mark goes when it is given.
+      take_up(o, s, i);
+      take_retry_area(o, s, i);
+      orders::card_retry(o, s, i);
       return;
+    }
     case K::Close:
       close_tab(u);
       u.gang.reset();
@@ -220,6 +317,47 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) 
       o.reports.edit_field = -1;
       return;
   }
+}
+
+void retry_staff_no(Organiser&, session::Session& s, const confirm::Ask& ask) {
+  sim::world::World& w = s.world;
+  if (ask.person >= w.objects.size() || w.is_dead(ask.person)) return;
+  if (ask.flag != 0) {
+    sim::orders::order_issue::lawyer_job_remove(w, ask.person, ask.plan);
+    return;
+  }
+  // The audit given for the question is the last of the queue.
+  const auto queue = sim::plans::staff_jobs::accountant_queue(w, ask.person);
+  if (!queue.empty()) sim::orders::order_queue::drop_queued(w, ask.person, queue.size() - 1);
+}
+
+void staff_view_leave(Organiser& o, session::Session&, std::uint8_t from, std::uint8_t) {
+  if (from == Page::Lawyer)
+    o.reports.law_memo = o.reports.ui;
+  else if (from == Page::Accountant)
+    o.reports.acc_memo = o.reports.ui;
+}
+
+void lt_view_keep(Organiser& o, bool save) {
+  State& r = o.reports;
+  RepUi& u = r.ui;
+  if (save) {
+    r.lt_memo = r.seen;
+    u.tab_open = false;
+    u.tab = 0;
+    u.list.reset();
+    u.selection = u.scroll = 0;
+    u.card = false;
+    return;
+  }
+  if (!r.lt_memo) return;
+  const View& v = *r.lt_memo;
+  u.tab_open = v.tab_open;
+  u.tab = v.tab;
+  u.list = v.list;
+  u.selection = v.selection;
+  u.scroll = v.scroll;
+  u.card = v.tab_open && v.list.has_value();
 }
 
 }  // namespace game::organiser::reports

@@ -15,6 +15,9 @@ struct Session;
 namespace game::organiser {
 struct Organiser;
 }
+namespace game::organiser::confirm {
+struct Ask;
+}
 
 namespace game::organiser::reports {
 
@@ -39,8 +42,20 @@ constexpr std::int64_t edit_value(std::uint8_t row, std::size_t entry) {
 constexpr std::uint8_t edit_row(std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 constexpr std::int64_t edit_entry(std::int64_t v) { return v >> 8; }
 
+// The retry box's question when a staff job is given again.
+inline constexpr const char* RETRY_ASK = "Give this job again?";
+
 // Carries out one reports panel button; a tab, category, verb, gang slot or
 // entry out of range does nothing.
 void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value);
+
+// The retry box refused: the staff job given for it is taken back.
+void retry_staff_no(Organiser& o, session::Session& s, const confirm::Ask& ask);
+
+// A staff page left: its view kept as that page's remembered copy.
+void staff_view_leave(Organiser& o, session::Session& s, std::uint8_t from, std::uint8_t to);
+// The lieutenant pages' view: kept as it was before the page changed and
+// cleared (`save`), or put back.
+void lt_view_keep(Organiser& o, bool save);
 
 }  // namespace game::organiser::reports

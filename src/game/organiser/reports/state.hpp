@@ -38,6 +38,17 @@ struct RepUi {
   bool operator==(const RepUi&) const = default;
 };
 
+// What a page change keeps of the panel: the open tab, the selection, the
+// scroll and the tab's entries.
+struct View {
+  bool tab_open = false;
+  std::uint8_t tab = 0;
+  std::optional<std::vector<std::uint32_t>> list;
+  std::uint32_t selection = 0, scroll = 0;
+  bool operator==(const View&) const = default;
+};
+inline View view_of(const RepUi& u) { return {u.tab_open, u.tab, u.list, u.selection, u.scroll}; }
+
 // One report entry already shown to the player: its index in the week's
 // report and its kind, so that a rebuilt report does not show it again.
 struct Told {
@@ -52,6 +63,12 @@ struct State {
   RepUi ui;
   // The lawyer page's remembered copy, taken when the page is left.
   std::optional<RepUi> law_memo;
+  // The accountant page's, and the lieutenant pages' view kept while
+  // another page is shown; the latter as it was before the button that
+  // changed the page.
+  std::optional<RepUi> acc_memo;
+  std::optional<View> lt_memo;
+  View seen;
   // Per lieutenant: the entries already shown and the position reached.
   std::map<std::uint32_t, std::pair<std::vector<Told>, std::size_t>> told;
 

@@ -705,7 +705,7 @@ TEST_F(LawConfirm, GoingStraightEndsTheGame) {
 }
 
 // A lawyer job given again from the reports panel: the box's yes checks it
-// like a confirmed card, no leaves everything as it was.
+// like a confirmed card, no takes the job back and leaves the mark.
 TEST_F(LawConfirm, RetriedLawyerJobs) {
   namespace gs = game::session;
   namespace report = formats::save::report;
@@ -739,7 +739,7 @@ TEST_F(LawConfirm, RetriedLawyerJobs) {
     orders::VoiceReq voice;
   };
   const std::vector<Case> cases = {
-      {"answered no", 25, 500, confirm::REFUSE, 1, 0x40, "", {}},
+      {"answered no", 25, 500, confirm::REFUSE, 0, 0x40, "", {}},
       {"given", 25, 500, confirm::CONFIRM, 1, 0, "Lawyer order given.", {}},
       {"refused", 25, 1500, confirm::CONFIRM, 0, 0x40, "The lawyer cannot do that.", {"NotEnoughMoney", 0}},
   };

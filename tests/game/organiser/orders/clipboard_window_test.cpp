@@ -8,10 +8,13 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/orders/panel.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/orders/clip_fx.hpp"
 #include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
 
 namespace game::organiser::orders {
 namespace {
@@ -407,6 +410,66 @@ TEST_F(Window, PickedRowsGoToTheirUsers) {
   clip_pick(o, s, Person{8});
   EXPECT_EQ(o.money.audit_card->target, std::optional<std::uint32_t>(8));
   EXPECT_TRUE(o.money.audit_card->message.empty());
+}
+
+// The job card's opening: only a target-list card in use; the card's list
+// (cut unless GU15) and target grid reach the
+// clipboard's card builder, whose lists wait for the open button.
+TEST_F(Window, OpensOnTheJobCardsList) {
+  std::vector<std::size_t> offered;
+  CardData seen;
+  calls.build_card = [&](const sim::world::World&, const Raw&, const std::set<Id>& ids, const CardData& card,
+                         const Ctx&) {
+    offered.push_back(ids.size());
+    seen = card;
+    Modes m = shape();
+    m[0][0][0] = people(2);
+    m[1][0][0] = people(2);
+    return m;
+  };
+  auto lists = std::make_shared<TargetLists>();
+  for (Id i = 0; i < 30; ++i) lists->lists[17].push_back(100 + i);
+  for (Id i = 0; i < 10; ++i) lists->lists[16].push_back(i);
+  o.orders.targets = lists;
+  plan_fx::add_gang(s.world, 0);
+  OrdUi& u = o.orders.ord;
+
+  EXPECT_FALSE(clip_open_card(o, s));  // no card
+  CardSel card;
+  card.list = 17;
+  card.target_set = tile_grid(s.world);
+  u.job_card = card;
+  EXPECT_FALSE(clip_open_card(o, s));  // not in use
+  u.card_in_use = true;
+  u.job_card->form = 0;
+  EXPECT_FALSE(clip_open_card(o, s));  // the business form
+  EXPECT_TRUE(offered.empty());
+
+  struct Case {
+    bool fix, person_card;
+    std::size_t n;
+  };
+  for (const Case& k : {Case{false, false, 10}, Case{true, true, 30}}) {
+    c() = ClipUi{};
+    c().calls = &calls;
+    o.fix_gu15 = k.fix;
+    u.job_card->form = 1;
+    u.job_card->person_card = k.person_card;
+    u.card_crime = 15;
+    EXPECT_TRUE(clip_open_card(o, s));
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.back(), k.n);
+    EXPECT_EQ(seen.area, u.job_card->target_set);
+    EXPECT_TRUE(c().pending);
+    EXPECT_FALSE(c().is_open || o.orders.clip_open);
+    clip_click(o, s, ClipBtn::Open, 0);
+    EXPECT_TRUE(c().is_open);
+  }
+  // Reached through the page calls as the card and the orders commands reach it.
+  c() = ClipUi{};
+  c().calls = &calls;
+  o.calls.clip_open_card(o, s);
+  EXPECT_TRUE(c().pending);
 }
 
 TEST(ClipOffer, RecruitListCutToTheOneBeforeUnlessFixed) {

@@ -12,6 +12,7 @@
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/plans_fx.hpp"
@@ -388,6 +389,72 @@ TEST_F(Commands, ACardOrderTooLargeOffersTheSmallerArea) {
   orders::card_give_bomb(o, s, ids.gang, ids.lt_a, wide, 2, 3);
   EXPECT_FALSE(o.reports.retry_area.empty());
   EXPECT_EQ(o.reports.retry_entry, 3u);
+}
+
+// The reports panel's Retry of a lieutenant's order gives the card opened on
+// it with the entry: too large, the smaller area waits with the panel and
+// the next Retry of that entry gives the card with it; given, the entry's
+// mark goes.
+TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
+  namespace report = formats::save::report;
+  namespace reports = game::organiser::reports;
+  report::WithObject order;
+  order.object.b_00 = 0x40;
+  order.object.b_0a = 12;
+  s.world.game.report.entries = {report::Entry{0, 0, order}, report::Entry{0, 0, order}};
+  const auto mark = [&](std::size_t i) {
+    return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;
+  };
+  std::vector<orders::Xy> every_block;
+  for (std::int32_t y = 0; y < 32; ++y)
+    for (std::int32_t x = 0; x < 40; ++x) every_block.emplace_back(5 * x + 2, 5 * y + 2);
+  reports::RepCalls rc;
+  rc.card_open = [&](Organiser&, Sess&, std::uint8_t crime, const std::optional<oi::PlanLine>&) {
+    open_card(crime, 4, every_block);
+    // Every tile of the city is a target.
+    for (std::int32_t y = 0; y < 160; ++y)
+      for (std::int32_t x = 0; x < 200; ++x) sim::world::gset(u.job_card->target_set, x, y);
+  };
+  rc.verb_states = [](Organiser&, Sess&) { return std::array<std::uint8_t, 32>{}; };
+  o.reports.calls = &rc;
+  const auto retry = [&](std::int64_t e) { reports::rep_click(o, s, reports::RepBtn::Retry, e); };
+
+  retry(0);
+  EXPECT_EQ(u.message, "Not enough time this week. A smaller area would fit.");
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(mark(0), 0x40);
+  ASSERT_FALSE(o.reports.retry_area.empty());
+  EXPECT_EQ(o.reports.retry_entry, 0u);
+
+  // The next Retry of the entry opens the card with that area, within the
+  // card's targets, and gives it again (here refused again, offering anew).
+  EXPECT_LT(o.reports.retry_area.size(), 200u * 160u);
+  o.reports.retry_area = {{12, 12}, {-1, 3}};
+  retry(0);
+  EXPECT_EQ(orders::cells(u.job_card->area), (std::vector<orders::Xy>{{12, 12}}));
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(mark(0), 0x40);
+  EXPECT_EQ(o.reports.retry_entry, 0u);
+
+  // A card that goes in: the entry loses its mark, the card stays open and
+  // the offered area is not taken for another entry.
+  rc.card_open = [&](Organiser&, Sess&, std::uint8_t, const std::optional<oi::PlanLine>&) { go_card(6, 6); };
+  retry(1);
+  EXPECT_EQ(u.message, "Order given.");
+  EXPECT_EQ(lines().size(), 1u);
+  EXPECT_EQ(mark(1), 0);
+  EXPECT_EQ(mark(0), 0x40);
+  EXPECT_TRUE(u.job_card && u.card_in_use);
+  EXPECT_EQ(orders::cells(u.job_card->area), (std::vector<orders::Xy>{{6, 6}}));
+  EXPECT_EQ(o.reports.retry_entry, 0u);
+
+  // A card that is not ready gives nothing.
+  u.job_card->ready = false;
+  rc.card_open = [&](Organiser&, Sess&, std::uint8_t, const std::optional<oi::PlanLine>&) {};
+  std::get<report::WithObject>(s.world.game.report.entries[1].data).object.b_00 = 0x40;
+  retry(1);
+  EXPECT_EQ(lines().size(), 1u);
+  EXPECT_EQ(mark(1), 0x40);
 }
 
 TEST_F(Commands, PlacementCloseEndsEveryCard) {

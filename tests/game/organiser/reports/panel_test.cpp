@@ -11,6 +11,8 @@
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/plans/staff_jobs.hpp"
 
 namespace game::organiser::reports {
 namespace {
@@ -119,34 +121,34 @@ TEST_F(ReportsPanel, ClicksTranscript) {
       {B::Next, 0, "m0 t3 k- l1,2 s1 x0 c1 g- p0"},
       {B::Prev, 0, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},
       {B::Retry, 1, "m0 t3 k- l1,2 s0 x0 c1 g- p0 | card_open 12 at 7,9 flags 64"},
-      {B::Retry, 2, "m0 t3 k- l1,2 s0 x0 c1 g- p2 | acc_entry false 0"},  // the accountant's job
-      {B::Retry, 6, "m0 t3 k- l1,2 s0 x0 c1 g- p2"},                 // a rival's order
-      {B::Retry, 3, "m0 t3 k- l1,2 s0 x0 c1 g- p2"},                 // no order
-      {B::Retry, 99, "m0 t3 k- l1,2 s0 x0 c1 g- p2"},
-      {B::Retry, -1, "m0 t3 k- l1,2 s0 x0 c1 g- p2"},
-      {B::Edit, edit_value(1, 1), "m0 t3 k- l1,2 s0 x0 c1 g- p2 | card_open 12 at 7,9 flags 0 | edit 1.1 Explore"},
-      {B::Edit, edit_value(4, 1), "m0 t3 k- l1,2 s0 x0 c1 g- p2 | edit 1.1 Explore"},  // no such row
-      {B::Edit, edit_value(0, 8), "m0 t3 k- l1,2 s0 x0 c1 g- p2 | edit 1.1 Explore"},  // past the report
-      {B::Tab, 2, "m0 t2 k- l3,4 s0 x0 c1 g- p2 | edit 1.1 Explore"},
-      {B::Prisoner, 1, "m0 t2 k- l3,4 s1 x0 c1 g- p2 | edit 1.1 Explore"},
-      {B::Prisoner, 2, "m0 t2 k- l3,4 s1 x0 c1 g- p2 | edit 1.1 Explore"},
-      {B::Gang, 1, "m0 t5 k- l5,7 s0 x0 c1 g1 p2 | edit 1.1 Explore"},
-      {B::Prisoner, 0, "m0 t5 k- l5,7 s0 x0 c1 g1 p2 | edit 1.1 Explore"},  // not the prisoners tab
-      {B::Gang, 1, "m0 t5 k- l7 s0 x0 c1 g- p2 | edit 1.1 Explore"},
-      {B::Gang, 2, "m0 t5 k- l7 s0 x0 c1 g- p2 | edit 1.1 Explore"},  // no such slot
-      {B::Tab, 6, "m0 t5 k- l7 s0 x0 c1 g- p2 | edit 1.1 Explore"},
-      {B::Cat, 0, "m0 t5 k- l7 s0 x0 c1 g- p2 | edit 1.1 Explore"},  // not in reports mode
-      {B::Close, 0, "m0 t- k- l- s0 x0 c0 g- p2"},
-      {B::Reports, 0, "m0 t- k- l- s0 x0 c0 g- p2"},
-      {B::Orders, 0, "m1 t- k- l- s0 x0 c0 g- p2"},
-      {B::Tab, 0, "m1 t- k- l- s0 x0 c0 g- p2"},
-      {B::Gang, 1, "m1 t- k- l- s0 x0 c0 g- p2"},
-      {B::Verb, 1, "m1 t- k- l- s0 x0 c0 g- p2"},  // no category
-      {B::Cat, 4, "m1 t- k- l- s0 x0 c0 g- p2"},
-      {B::Cat, 1, "m1 t- k1 l- s0 x0 c0 g- p2"},
-      {B::Verb, 0, "m1 t- k1 l- s0 x0 c0 g- p2"},  // no targets
-      {B::Verb, 5, "m1 t- k1 l- s0 x0 c0 g- p2"},  // past the group
-      {B::Verb, 1, "m1 t- k1 l- s0 x0 c0 g- p2 | card_open 14"},
+      {B::Retry, 2, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},  // the accountant's job, without an accountant
+      {B::Retry, 6, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},                 // a rival's order
+      {B::Retry, 3, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},                 // no order
+      {B::Retry, 99, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},
+      {B::Retry, -1, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},
+      {B::Edit, edit_value(1, 1), "m0 t3 k- l1,2 s0 x0 c1 g- p0 | card_open 12 at 7,9 flags 64 | edit 1.1 Explore"},
+      {B::Edit, edit_value(4, 1), "m0 t3 k- l1,2 s0 x0 c1 g- p0 | edit 1.1 Explore"},  // no such row
+      {B::Edit, edit_value(0, 8), "m0 t3 k- l1,2 s0 x0 c1 g- p0 | edit 1.1 Explore"},  // past the report
+      {B::Tab, 2, "m0 t2 k- l3,4 s0 x0 c1 g- p0 | edit 1.1 Explore"},
+      {B::Prisoner, 1, "m0 t2 k- l3,4 s1 x0 c1 g- p0 | edit 1.1 Explore"},
+      {B::Prisoner, 2, "m0 t2 k- l3,4 s1 x0 c1 g- p0 | edit 1.1 Explore"},
+      {B::Gang, 1, "m0 t5 k- l5,7 s0 x0 c1 g1 p0 | edit 1.1 Explore"},
+      {B::Prisoner, 0, "m0 t5 k- l5,7 s0 x0 c1 g1 p0 | edit 1.1 Explore"},  // not the prisoners tab
+      {B::Gang, 1, "m0 t5 k- l7 s0 x0 c1 g- p0 | edit 1.1 Explore"},
+      {B::Gang, 2, "m0 t5 k- l7 s0 x0 c1 g- p0 | edit 1.1 Explore"},  // no such slot
+      {B::Tab, 6, "m0 t5 k- l7 s0 x0 c1 g- p0 | edit 1.1 Explore"},
+      {B::Cat, 0, "m0 t5 k- l7 s0 x0 c1 g- p0 | edit 1.1 Explore"},  // not in reports mode
+      {B::Close, 0, "m0 t- k- l- s0 x0 c0 g- p0"},
+      {B::Reports, 0, "m0 t- k- l- s0 x0 c0 g- p0"},
+      {B::Orders, 0, "m1 t- k- l- s0 x0 c0 g- p0"},
+      {B::Tab, 0, "m1 t- k- l- s0 x0 c0 g- p0"},
+      {B::Gang, 1, "m1 t- k- l- s0 x0 c0 g- p0"},
+      {B::Verb, 1, "m1 t- k- l- s0 x0 c0 g- p0"},  // no category
+      {B::Cat, 4, "m1 t- k- l- s0 x0 c0 g- p0"},
+      {B::Cat, 1, "m1 t- k1 l- s0 x0 c0 g- p0"},
+      {B::Verb, 0, "m1 t- k1 l- s0 x0 c0 g- p0"},  // no targets
+      {B::Verb, 5, "m1 t- k1 l- s0 x0 c0 g- p0"},  // past the group
+      {B::Verb, 1, "m1 t- k1 l- s0 x0 c0 g- p0 | card_open 14"},
       {B::Verb, 3, "m1 t- k1 l- s0 x0 c0 g- p1 | card_open 15 | rec 2 0", "m1 t- k1 l- s0 x0 c0 g- p1 | card_open 15 | rec 2 -"},
       {B::Cat, 1, "m1 t- k- l- s0 x0 c0 g- p1"},
       {B::Tab, 1, "m1 t- k- l- s0 x0 c0 g- p1"},
@@ -179,20 +181,91 @@ TEST_F(ReportsPanel, ClicksTranscript) {
       EXPECT_EQ(got, gu27 && st.want_gu27 ? st.want_gu27 : st.want)
           << "GU27 " << gu27 << ", button " << static_cast<int>(st.b) << " " << st.v;
     }
-    // The retried explore lost its mark; the audit's went with its retry.
+    // Nothing was given again: the retried entries keep their marks.
     const auto& e = s.world.game.report.entries;
-    EXPECT_EQ(std::get<report::WithObject>(e[1].data).object.b_00, 0);
-    EXPECT_EQ(std::get<report::WithObject>(e[2].data).object.b_00, 0);
+    EXPECT_EQ(std::get<report::WithObject>(e[1].data).object.b_00, 0x40);
+    EXPECT_EQ(std::get<report::WithObject>(e[2].data).object.b_00, 0x40);
     EXPECT_FALSE(o.people.rec_return);
   }
 }
 
-// The lawyer's own jobs are taken up on his page.
-TEST_F(ReportsPanel, LawyerJobRetriedOnHisPage) {
-  s.world.game.report.entries = {order(0, 0, 41, 0x40)};  // a bribe
-  rep_click(o, s, RepBtn::Retry, 0);
-  EXPECT_EQ(o.page, Page::Lawyer);
-  EXPECT_EQ(log, (std::vector<std::string>{"law_entry false 0"}));
+// A staff job is given to its staff member again and the retry box asks;
+// its no takes the job back, its yes lets it stand and clears the mark. A
+// missing staff member or target refuses at once, without a box.
+TEST_F(ReportsPanel, StaffJobsRetriedThroughTheBox) {
+  using sim::world::object::Link;
+  using sim::world::object::To;
+  namespace oi = sim::orders::order_issue;
+  s.world.game.city.width = 4;
+  s.world.game.city.height = 4;
+  s.world.game.city.blocks = formats::save::city::Blocks::from(std::vector<formats::save::city::Block>(16));
+  s.world.tables.crime_types.resize(44);
+  s.world.order_serial = 40;
+  s.world.obj_mut(gang).data.get<plan_fx::Class::Gang>()->cash = 1000;
+  const ObjId acc = plan_fx::member(s.world, plan_fx::Class::T1A, gang, "t1a", 1, 1);
+  const ObjId law = plan_fx::member(s.world, plan_fx::Class::T1B, gang, "t1b", 1, 2);
+  const ObjId target = plan_fx::member(s.world, plan_fx::Class::Civilian, gang, "any", 2, 3);
+  report::Entry bribe = order(0, 0, 41, 0x40);
+  std::get<report::WithObject>(bribe.data).object.v_0c = 500;
+  s.world.game.report.entries = {order(0, 5, 36, 0x40), bribe, order(0, 5, 36, 0x40)};
+  for (const std::uint32_t e : {0u, 1u}) s.world.game_links.push(Link{"report.object", {e, 0, 0}, To{target}});
+  const auto mark = [&](std::size_t i) {
+    return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;
+  };
+  const auto audits = [&] { return sim::plans::staff_jobs::accountant_queue(s.world, acc).size(); };
+  const auto jobs = [&] { return oi::lawyer_jobs(s.world, law).size(); };
+  struct Step {
+    std::string name;
+    std::int64_t entry;
+    std::optional<std::uint8_t> answer;  // none: no box opens
+    std::size_t audits, jobs;
+    std::uint8_t mark;
+    std::string status;
+  };
+  const std::vector<Step> steps = {
+      {"audit answered no", 0, confirm::REFUSE, 0, 0, 0x40, ""},
+      {"audit answered yes", 0, confirm::CONFIRM, 1, 0, 0, "Audit order given."},
+      {"bribe answered no", 1, confirm::REFUSE, 1, 0, 0x40, ""},
+      {"bribe answered yes", 1, confirm::CONFIRM, 1, 1, 0, "Lawyer order given."},
+      {"audit without a target", 2, std::nullopt, 1, 1, 0x40, "The accountant cannot do that."},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    o.status.clear();
+    o.boxes.clear();
+    rep_click(o, s, RepBtn::Retry, st.entry);
+    EXPECT_EQ(o.page, Page::Lieutenants);
+    if (st.answer) {
+      ASSERT_EQ(o.boxes.size(), 1u) << o.status;
+      const confirm::Ask& ask = o.boxes.back().kind;
+      EXPECT_EQ(ask.kind, confirm::Ask::Kind::StaffRetry);
+      EXPECT_EQ(ask.person, st.entry == 1 ? law : acc);
+      EXPECT_EQ(ask.action, st.entry);
+      EXPECT_EQ(ask.flag, st.entry == 1 ? 1 : 0);
+      if (st.entry == 1) {
+        EXPECT_EQ(jobs(), 1u);
+        EXPECT_EQ(ask.plan, oi::lawyer_jobs(s.world, law).at(0).number);
+      } else {
+        EXPECT_EQ(audits(), 1u);
+      }
+      o.box_answer(s, o.boxes.back().id, *st.answer);
+    } else {
+      EXPECT_TRUE(o.boxes.empty());
+    }
+    EXPECT_EQ(audits(), st.audits);
+    EXPECT_EQ(jobs(), st.jobs);
+    EXPECT_EQ(mark(static_cast<std::size_t>(st.entry)), st.mark);
+    EXPECT_EQ(o.status, st.status);
+  }
+  // Staff members who have gone.
+  s.world.dead.insert(acc);
+  s.world.dead.insert(law);
+  for (const std::int64_t e : {0, 1}) {
+    o.status.clear();
+    rep_click(o, s, RepBtn::Retry, e);
+    EXPECT_TRUE(o.boxes.empty());
+    EXPECT_EQ(o.status, e == 0 ? "The accountant cannot do that." : "The lawyer cannot do that.");
+  }
 }
 
 // The tabs push a button for each tab with entries; a tab whose entries

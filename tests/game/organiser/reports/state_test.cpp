@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/reports/clicks.hpp"
+#include "game/session/session.hpp"
 
 namespace game::organiser::reports {
 namespace {
@@ -39,6 +41,52 @@ TEST(RepUiState, NoJobCardGivesNoMarks) {
   const CardMarks m = o.calls.card_marks(o);
   EXPECT_FALSE(m.case_row);
   EXPECT_FALSE(m.memo);
+}
+
+// A page change keeps the panel's views: a staff page's whole state as that
+// page's copy; the lieutenant pages' view as it was before the button, put
+// back when they are entered again.
+TEST(RepUiState, PageChangesKeepTheViews) {
+  Organiser o = Organiser::make();
+  session::Session s;
+  RepUi shown;
+  shown.mode = 1;
+  shown.tab_open = true;
+  shown.tab = 3;
+  shown.list = std::vector<std::uint32_t>{4, 6};
+  shown.selection = 1;
+  shown.scroll = 2;
+  shown.extra = 5;
+  shown.card = true;
+  o.reports.ui = shown;
+  for (const Page from : {Page::Lawyer, Page::Accountant, Page::Gangs}) {
+    o.reports.law_memo.reset();
+    o.reports.acc_memo.reset();
+    o.calls.staff_view_leave(o, s, from, Page::Maps);
+    EXPECT_EQ(o.reports.law_memo, from == Page::Lawyer ? std::optional<RepUi>(shown) : std::nullopt);
+    EXPECT_EQ(o.reports.acc_memo, from == Page::Accountant ? std::optional<RepUi>(shown) : std::nullopt);
+  }
+
+  // Nothing kept yet: entering puts nothing back.
+  o.calls.lt_view_keep(o, false);
+  EXPECT_EQ(o.reports.ui, shown);
+  // Saved as it was before the button (`seen`), then cleared; mode and
+  // the further byte stay.
+  o.reports.seen = view_of(shown);
+  o.reports.ui.selection = 0;
+  o.calls.lt_view_keep(o, true);
+  EXPECT_EQ(o.reports.lt_memo, std::optional<View>(view_of(shown)));
+  EXPECT_EQ(view_of(o.reports.ui), View{});
+  EXPECT_FALSE(o.reports.ui.card);
+  EXPECT_EQ(o.reports.ui.mode, 1);
+  EXPECT_EQ(o.reports.ui.extra, 5);
+  o.calls.lt_view_keep(o, false);
+  EXPECT_EQ(o.reports.ui, shown);
+  // A kept view without a list puts no card back.
+  o.reports.lt_memo = View{true, 2, std::nullopt, 0, 0};
+  o.calls.lt_view_keep(o, false);
+  EXPECT_TRUE(o.reports.ui.tab_open);
+  EXPECT_FALSE(o.reports.ui.card);
 }
 
 }  // namespace
