@@ -1,8 +1,8 @@
 #pragma once
 // What the paper reads of other subsystems: the court cases, the election
 // race and the gang history (read from the world's stored block). Each entry
-// starts out as the function or field reader that will provide it, which
-// stops through base::not_built; tests replace entries with `InputSwap`.
+// is the function or field reader that provides it; tests replace entries
+// with `InputSwap`.
 #include <cstdint>
 #include <optional>
 #include <span>
