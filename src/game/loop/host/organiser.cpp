@@ -264,6 +264,8 @@ void Host::org_held(session::Session& s, std::int32_t u, std::int32_t v) {
 void Host::org_hover(std::int32_t u, std::int32_t v) {
   if (!org_) return;
   org_->hover(u, v);
+  const auto [lx, ly] = org_->scale_point(u, v);
+  organiser::orders::clip_hover(*org_, lx, ly);
   organiser::money::biz_hover(*org_, u, v, org_->wins_at(org_art(), u, v));
   org_->wins_hover(org_art(), u, v);
 }

@@ -55,7 +55,7 @@ void clip_button(Organiser& o, gfx::Frame& f);
 void clip_button_with(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const org_rec::Pair<org_rec::BtnRec>& b);
 
 void clip_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std::int64_t value);
-// The visible row under the pointer, from the last frame's buttons.
+// The visible row under a layout point, from the last frame's buttons.
 void clip_hover(Organiser& o, std::int32_t x, std::int32_t y);
 // True when the key was the clipboard's.
 bool clip_key(Organiser& o, session::Session& s, std::uint32_t vk);
