@@ -132,8 +132,14 @@ TEST(ModPictures, ManagerScreenInARealWindow) {
       if (!result.empty()) return;
       if (!input.key(key, 40) || !screen_is(want, std::chrono::seconds(6))) result = what;
     };
-    if (!input.move(W / 2, H / 2)) result = "the pointer did not move";
-    else if (!screen_is(first, std::chrono::seconds(20))) result = "the first frame is not the picture run's";
+    // The game starts in the organiser: O closes it (sent until the
+    // street shows, the window being there) and the week's processing runs.
+    constexpr std::uint8_t O = 32;
+    bool street = false;
+    const bool moved = input.move(W / 2, H / 2);
+    for (int n = 0; n < 10 && moved && !street; ++n) street = input.key(O, 40) && screen_is(first, std::chrono::seconds(2));
+    if (!moved) result = "the pointer did not move";
+    else if (!street) result = "the first frame is not the picture run's";
     step(F12, screen, "F12 does not show the manager screen");
     step(SPACE, screen_off, "Space does not switch the bottom bar off");
     step(ESCAPE, closed_off, "Escape does not close the screen over the street without the bar");

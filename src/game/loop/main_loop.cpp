@@ -1051,6 +1051,9 @@ std::optional<std::vector<std::string>> run(Start start) {
       loop.perf = parse_perf(start.args[i + 1]);
       break;
     }
+  // A game starts between weeks, in the organiser on the newspaper with the
+  // week's diplomacy report; a performance run goes straight to the street.
+  if (!loop.perf) ui.views->open_diplomacy(start.session);
   [[maybe_unused]] platform::win32::TimerResolution timer;
   for (;;) {
     switch (loop.turn()) {

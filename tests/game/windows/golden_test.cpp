@@ -199,9 +199,15 @@ TEST(WindowPictures, ClickedOpenInARealWindow) {
   std::string result;
   std::atomic<bool> done{false};
   std::thread player([&] {
-    if (!input.move(W / 2, H / 2)) {
+    // The game starts in the organiser: O closes it (sent until the
+    // street shows, the window being there) and the week's processing runs.
+    constexpr std::uint8_t O = 32;
+    bool street = false;
+    const bool moved = input.move(W / 2, H / 2);
+    for (int n = 0; n < 10 && moved && !street; ++n) street = input.key(O, 40) && screen_is(first, std::chrono::seconds(2));
+    if (!moved) {
       result = "the pointer did not move";
-    } else if (!screen_is(first, std::chrono::seconds(20))) {
+    } else if (!street) {
       result = "the first frame is not the picture run's";
     } else {
       // Two presses within the double-click time; the next double click
