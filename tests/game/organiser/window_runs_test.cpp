@@ -55,13 +55,14 @@ struct Turn {
   const char* button;
   const char* page;
 };
-// The tab pages, and the resources page by the lieutenants page's third
-// mode button. The accountant's picture is left out (a line of its text
-// runs past the frame), and so is the recruit page, which only the orders
-// panel's recruiting job opens.
-constexpr Turn TURNS[] = {{nullptr, "News"},    {"Nav(0)", "Lieutenants"}, {"Mode(2)", "Resources"},
-                          {"Nav(3)", "Gangs"},  {"Nav(2)", "Lawyer"},      {"Nav(6)", "Maps"},
-                          {"Nav(5)", "Graphs"}, {"Nav(7)", "Options"}};
+// The tab pages; the resources page by the lieutenants page's third mode
+// button; the recruit page by the recruiting job of the lieutenants page's
+// orders panel (orders, the second category, its fourth job). The
+// accountant's picture is left out: a line of its text runs past the frame.
+constexpr Turn TURNS[] = {{nullptr, "News"},          {"Nav(0)", "Lieutenants"}, {"Mode(2)", "Resources"},
+                          {"Nav(3)", "Gangs"},        {"Nav(2)", "Lawyer"},      {"Nav(6)", "Maps"},
+                          {"Nav(5)", "Graphs"},       {"Nav(7)", "Options"},     {"Nav(0)", "Lieutenants"},
+                          {"Rep(1, 0)", "Lieutenants"}, {"Rep(3, 1)", "Lieutenants"}, {"Rep(4, 3)", "Recruit"}};
 
 // The screen, the frame's layout and how the window shows it.
 struct Screen {
