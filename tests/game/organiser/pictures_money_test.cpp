@@ -88,4 +88,71 @@ TEST(OrganiserMoneyPictures, LieutenantsPlainLayout) {
   both_sizes(c, "organiser", "lieutenants_plain", "lieutenants");
 }
 
+// A press in a play script: the point, and the button list's line that
+// must hold it just before (so that a moved button fails here, not in the
+// picture).
+struct Press {
+  const char* point;
+  const char* line;
+};
+std::string press(const Press& p) {
+  return std::string("print buttons\nexpect button ") + p.point + " " + p.line + "\nclick " + p.point + "\n";
+}
+
+// Runs a script of the staff city at one size whose png steps write the
+// named pictures, then checks each against tests/data/organiser/money.
+void staff_script(const std::string& body, const char* res, const std::vector<std::string>& names) {
+  City c("staff-40x32.sav");
+  const fs::path png = c.home / "last.png";
+  const Ran r = c.picture(png, "lieutenants", res, {"--script", c.script("steps.txt", body)});
+  expect_drawn(r);
+  for (const std::string& n : names) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(fs::exists(c.home / (n + ".png"))) << r.out << r.err;
+    test_support::golden::check(c.home / (n + ".png"), test_support::golden::area("organiser/money"), n,
+                                c.home.path());
+  }
+}
+
+// The accountant page of the staff city: reports mode on the finance sheet
+// (the page's entry), the map panel once the sheet is closed, orders mode.
+TEST(OrganiserMoneyPictures, StaffAccountantPage) {
+  NEED_PIL();
+  struct Size {
+    const char* res;
+    Press close, orders;
+  };
+  const Size sizes[] = {{"800", {"221,275", "5x6 Acc(4, 0)"}, {"36,85", "14x3 Clip(11, 0)"}},
+                        {"640", {"176,219", "7x6 Acc(4, 0)"}, {"28,68", "15x4 Clip(11, 0)"}}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.res);
+    const std::string r = z.res;
+    staff_script("organiser accountant\npng accountant_finance_" + r + ".png\n" + press(z.close) +
+                     "png accountant_map_" + r + ".png\norganiser accountant\n" + press(z.orders) +
+                     "png accountant_orders_" + r + ".png\n",
+                 z.res, {"accountant_finance_" + r, "accountant_map_" + r, "accountant_orders_" + r});
+  }
+}
+
+// The lawyer page of the staff city: its first report tab (the most
+// wanted), and orders mode with a new job card of the first category.
+TEST(OrganiserMoneyPictures, StaffLawyerPage) {
+  NEED_PIL();
+  struct Size {
+    const char* res;
+    Press tab, orders, category;
+  };
+  const Size sizes[] = {
+      {"800", {"92,349", "14x6 Law(2, 0)"}, {"260,160", "14x4 Law(1, 0)"}, {"686,77", "7x6 Law(3, 0)"}},
+      {"640", {"73,280", "15x6 Law(2, 0)"}, {"207,127", "15x5 Law(1, 0)"}, {"551,61", "8x6 Law(3, 0)"}}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.res);
+    const std::string r = z.res;
+    staff_script("organiser lawyer\npng lawyer_" + r + ".png\n" + press(z.tab) + "png lawyer_wanted_" + r +
+                     ".png\norganiser lawyer\n" + press(z.orders) + "png lawyer_orders_" + r + ".png\n" +
+                     press(z.category) + "png lawyer_card_" + r + ".png\n",
+                 z.res, {"lawyer_" + r, "lawyer_wanted_" + r, "lawyer_orders_" + r, "lawyer_card_" + r});
+  }
+}
+
 }  // namespace
