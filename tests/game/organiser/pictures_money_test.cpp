@@ -155,4 +155,13 @@ TEST(OrganiserMoneyPictures, StaffLawyerPage) {
   }
 }
 
+// Without the organiser's art the accountant and lawyer pages of the staff
+// city fall back to their plain text layouts.
+TEST(OrganiserMoneyPictures, StaffPlainLayouts) {
+  NEED_PIL();
+  City c("staff-40x32.sav");
+  for (const char* res : {"800", "640"}) fs::remove(c.game / "Graphics/Interface" / res / "Newspaper.bmp");
+  for (const char* page : {"accountant", "lawyer"}) both_sizes(c, "organiser/money", std::string(page) + "_plain", page);
+}
+
 }  // namespace
