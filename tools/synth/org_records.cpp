@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 
 #include "synth/install.hpp"
 #include "synth/pe.hpp"
@@ -274,6 +276,29 @@ std::vector<std::uint8_t> bytes_of(const Rec& r, bool twin) {
   return o.b;
 }
 
+// The finance sheet's texts stand as a sheet across the accountant page:
+// a caption column wide enough for the longest label at either size and an
+// amount column, one line per step, the risk word on the last line and the
+// week below it.
+std::optional<std::array<std::int32_t, 4>> sheet_box(std::uint32_t va) {
+  constexpr std::uint32_t B = 0x7ADFB0;
+  constexpr std::int32_t X0 = 30, X1 = 470, Y0 = 60, STEP = 20;
+  constexpr std::array<std::uint32_t, 19> CAPS = {292, 316, 360, 404, 448, 512, 556, 600, 732, 776,
+                                                  908, 932, 976, 1020, 820, 864, 1064, 644, 688};
+  constexpr std::array<std::uint32_t, 17> VALS = {340, 384, 428, 472, 492, 536, 580, 624, 756,
+                                                  800, 956, 1000, 1044, 844, 888, 1088, 668};
+  // The line of each caption and amount (amount 4 shares caption 4).
+  constexpr std::array<std::int32_t, 19> CAP_LINE = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+  constexpr std::array<std::int32_t, 17> VAL_LINE = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18};
+  for (std::size_t i = 0; i < CAPS.size(); ++i)
+    if (va == B + CAPS[i]) return std::array<std::int32_t, 4>{X0, Y0 + STEP * CAP_LINE[i], X1 - X0 - 10, 14};
+  for (std::size_t i = 0; i < VALS.size(); ++i)
+    if (va == B + VALS[i]) return std::array<std::int32_t, 4>{X1, Y0 + STEP * VAL_LINE[i], 110, 14};
+  if (va == B + 712) return std::array<std::int32_t, 4>{X1, Y0 + STEP * 19, 110, 14};
+  if (va == B + 264) return std::array<std::int32_t, 4>{X0, Y0 + STEP * 21, 200, 14};
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<Rec>& records() {
@@ -298,6 +323,9 @@ Value value(const Rec& r, bool twin) {
   Value v;
   v.x = 20 + static_cast<std::int32_t>(a * 37 % 700);
   v.y = 12 + static_cast<std::int32_t>(a * 53 % 560);
+  v.w = 30 + static_cast<std::int32_t>(a % 150);
+  v.h = 8 + static_cast<std::int32_t>(a % 24);
+  if (const auto box = sheet_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (twin) {
     v.x = v.x * 4 / 5;
     v.y = v.y * 4 / 5;
@@ -308,8 +336,6 @@ Value value(const Rec& r, bool twin) {
   v.w8 = static_cast<std::uint16_t>(a & 0xFFFF);
   v.help = a % 5 == 0 ? 0 : static_cast<std::uint16_t>(a % 300 + 1);
   v.tip = a % 7 == 0 ? 0 : static_cast<std::uint16_t>(a % 400 + 1);
-  v.w = 30 + static_cast<std::int32_t>(a % 150);
-  v.h = 8 + static_cast<std::int32_t>(a % 24);
   v.ink = static_cast<std::uint8_t>(a);
   v.b9 = {static_cast<std::uint8_t>(a % 3), static_cast<std::uint8_t>(a % 5), static_cast<std::uint8_t>(a % 7)};
   v.b12 = static_cast<std::uint8_t>(a % 11);

@@ -1,6 +1,7 @@
 // The lieutenants page, and the team-name field and dragged portrait that
 // end the lieutenants and recruit pages.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/text.hpp"
@@ -103,6 +104,21 @@ std::string staff_label(std::uint32_t va) {
   return t.empty() ? std::string("?") : std::string(t);
 }
 
+// Keeps what is drawn inside the column [x0, x0 + width) of the page (in
+// layout units) while it lives, within the clip it found.
+struct ColumnClip {
+  gfx::Frame& f;
+  gfx::Clip was;
+  ColumnClip(gfx::Frame& frame, std::int32_t x0, std::int32_t width) : f(frame), was(frame.clip) {
+    const std::int32_t a = clip640(x0, f.scaled640), b = clip640(gfx::wrap32(std::int64_t{x0} + width), f.scaled640);
+    f.clip.x0 = std::max(was.x0, a);
+    f.clip.x1 = std::max(f.clip.x0, std::min(was.x1, b));
+  }
+  ~ColumnClip() { f.clip = was; }
+  ColumnClip(const ColumnClip&) = delete;
+  ColumnClip& operator=(const ColumnClip&) = delete;
+};
+
 void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool with_art,
                std::optional<Id> selected) {
   PageCalls& c = o.calls;
@@ -116,6 +132,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
 
   const std::int32_t size = gang ? sim::people::hoods::slot_size(w, slot) : 0;
   const std::int32_t bill = gang ? sim::people::hoods::wage_bill(w, *gang) : 0;
+  std::optional<ColumnClip> column(std::in_place, f, x - 2, width);
   f.text(art, x, y, base::cat(size, " people, wages $", bill));
 
   auto staff = [&](std::string_view list, std::string_view label, std::int32_t ry) {
@@ -144,7 +161,10 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   if (const auto biz = compose::list_of(w, gang, "t1c"); !biz.empty())
     f.text(art, x, r + 18, base::cat("Running businesses: ", biz.size()));
 
+  column.reset();
+
   const std::int32_t hy = with_art ? r + 40 : pb[1];
+  column.emplace(f, x2 - 2, width);
   if (o.people.shown) {
     const std::vector<Id> members = compose::squad(w, *o.people.shown);
     f.text(art, x2, hy, base::cat("Squad of ", c.short_name(w, *o.people.shown)));
@@ -153,6 +173,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
     f.text(art, x2, hy, "No squad yet");
     c.people_list(o, f, art, w, pool, x2, hy + 18, width);
   }
+  column.reset();
 
   if (!with_art || o.orders.card_open) {
     if (o.orders.card_open) {

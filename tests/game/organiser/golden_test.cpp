@@ -52,8 +52,6 @@ TEST(OrganiserPictures, EachPageAtBothSizes) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   City c;
   const fs::path golden = test_support::golden::area("organiser");
-  // The accountant page is left out: a line of its text runs past the
-  // frame's right edge at both sizes.
   const char* pages[] = {"lieutenants", "recruit", "gangs", "lawyer", "resources", "maps", "news", "graphs", "options"};
   for (const char* page : pages)
     for (const char* res : {"800", "640"}) {

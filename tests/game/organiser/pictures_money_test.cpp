@@ -1,0 +1,167 @@
+// The accountant's, lieutenants' plain and diplomacy pictures of the
+// organiser through the real program's picture mode on the synthetic
+// installation, against the committed pictures (tests/data/organiser and
+// its money folder), pixel for pixel. TOLVANE_REMAKE_GOLDEN=1 writes them
+// anew.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/save/write.hpp"
+#include "support/exe_run.hpp"
+#include "support/golden.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Ran;
+
+// One synthetic city saved into a new user's home beside the installation.
+struct City : test_support::WithGame {
+  fs::path save;
+  explicit City(const std::string& name) : save(home / name) {
+    const auto* m = synth::manifest_of(name);
+    EXPECT_TRUE(m) << name;
+    if (!m) return;
+    auto city = synth::make_city(m->spec);
+    EXPECT_TRUE(city);
+    if (!city) return;
+    auto bytes = formats::save::write::save_file(*city, std::nullopt);
+    EXPECT_TRUE(bytes);
+    if (bytes)
+      std::ofstream(save, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+  }
+  Ran picture(const fs::path& png, const std::string& page, const char* res,
+              const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> args = {"--save", save.string(), "--png", png.string(), "--mute",
+                                     "--res",  res,           "--organiser", page};
+    args.insert(args.end(), more.begin(), more.end());
+    return test_support::run_exe(args, env(), home.path());
+  }
+  // A play script written into the home, for --script.
+  std::string script(const std::string& name, const std::string& text) const {
+    const fs::path p = home / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+};
+
+void expect_drawn(const Ran& r) {
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
+}
+
+// Runs the page at both sizes and checks NAME_800 and NAME_640.
+void both_sizes(const City& c, const char* area, const std::string& name, const std::string& page,
+                const std::vector<std::string>& more = {}) {
+  for (const char* res : {"800", "640"}) {
+    const std::string full = name + "_" + res;
+    SCOPED_TRACE(full);
+    const fs::path png = c.home / (full + ".png");
+    expect_drawn(c.picture(png, page, res, more));
+    ASSERT_TRUE(fs::exists(png));
+    test_support::golden::check(png, test_support::golden::area(area), full, c.home.path());
+  }
+}
+
+#define NEED_PIL() \
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed"
+
+// The accountant page of the full city opens on its finance sheet: nineteen
+// lines in the sheet's records, none past the frame.
+TEST(OrganiserMoneyPictures, AccountantPageOfTheFullCity) {
+  NEED_PIL();
+  City c("full-40x32.sav");
+  both_sizes(c, "organiser", "accountant", "accountant");
+}
+
+// Without the organiser's art the lieutenants page falls back to its plain
+// text layout: each column's lines stay inside their column.
+TEST(OrganiserMoneyPictures, LieutenantsPlainLayout) {
+  NEED_PIL();
+  City c("full-40x32.sav");
+  for (const char* res : {"800", "640"}) fs::remove(c.game / "Graphics/Interface" / res / "Newspaper.bmp");
+  both_sizes(c, "organiser", "lieutenants_plain", "lieutenants");
+}
+
+// A press in a play script: the point, and the button list's line that
+// must hold it just before (so that a moved button fails here, not in the
+// picture).
+struct Press {
+  const char* point;
+  const char* line;
+};
+std::string press(const Press& p) {
+  return std::string("print buttons\nexpect button ") + p.point + " " + p.line + "\nclick " + p.point + "\n";
+}
+
+// Runs a script of the staff city at one size whose png steps write the
+// named pictures, then checks each against tests/data/organiser/money.
+void staff_script(const std::string& body, const char* res, const std::vector<std::string>& names) {
+  City c("staff-40x32.sav");
+  const fs::path png = c.home / "last.png";
+  const Ran r = c.picture(png, "lieutenants", res, {"--script", c.script("steps.txt", body)});
+  expect_drawn(r);
+  for (const std::string& n : names) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(fs::exists(c.home / (n + ".png"))) << r.out << r.err;
+    test_support::golden::check(c.home / (n + ".png"), test_support::golden::area("organiser/money"), n,
+                                c.home.path());
+  }
+}
+
+// The accountant page of the staff city: reports mode on the finance sheet
+// (the page's entry), the map panel once the sheet is closed, orders mode.
+TEST(OrganiserMoneyPictures, StaffAccountantPage) {
+  NEED_PIL();
+  struct Size {
+    const char* res;
+    Press close, orders;
+  };
+  const Size sizes[] = {{"800", {"221,275", "5x6 Acc(4, 0)"}, {"36,85", "14x3 Clip(11, 0)"}},
+                        {"640", {"176,219", "7x6 Acc(4, 0)"}, {"28,68", "15x4 Clip(11, 0)"}}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.res);
+    const std::string r = z.res;
+    staff_script("organiser accountant\npng accountant_finance_" + r + ".png\n" + press(z.close) +
+                     "png accountant_map_" + r + ".png\norganiser accountant\n" + press(z.orders) +
+                     "png accountant_orders_" + r + ".png\n",
+                 z.res, {"accountant_finance_" + r, "accountant_map_" + r, "accountant_orders_" + r});
+  }
+}
+
+// The lawyer page of the staff city: its first report tab (the most
+// wanted), and orders mode with a new job card of the first category.
+TEST(OrganiserMoneyPictures, StaffLawyerPage) {
+  NEED_PIL();
+  struct Size {
+    const char* res;
+    Press tab, orders, category;
+  };
+  const Size sizes[] = {
+      {"800", {"92,349", "14x6 Law(2, 0)"}, {"260,160", "14x4 Law(1, 0)"}, {"686,77", "7x6 Law(3, 0)"}},
+      {"640", {"73,280", "15x6 Law(2, 0)"}, {"207,127", "15x5 Law(1, 0)"}, {"551,61", "8x6 Law(3, 0)"}}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.res);
+    const std::string r = z.res;
+    staff_script("organiser lawyer\npng lawyer_" + r + ".png\n" + press(z.tab) + "png lawyer_wanted_" + r +
+                     ".png\norganiser lawyer\n" + press(z.orders) + "png lawyer_orders_" + r + ".png\n" +
+                     press(z.category) + "png lawyer_card_" + r + ".png\n",
+                 z.res, {"lawyer_" + r, "lawyer_wanted_" + r, "lawyer_orders_" + r, "lawyer_card_" + r});
+  }
+}
+
+// Without the organiser's art the accountant and lawyer pages of the staff
+// city fall back to their plain text layouts.
+TEST(OrganiserMoneyPictures, StaffPlainLayouts) {
+  NEED_PIL();
+  City c("staff-40x32.sav");
+  for (const char* res : {"800", "640"}) fs::remove(c.game / "Graphics/Interface" / res / "Newspaper.bmp");
+  for (const char* page : {"accountant", "lawyer"}) both_sizes(c, "organiser/money", std::string(page) + "_plain", page);
+}
+
+}  // namespace
