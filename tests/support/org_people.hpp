@@ -4,6 +4,7 @@
 // program can be given the same clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <expected>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/loop/scripted.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/draw.hpp"
 #include "game/organiser/organiser.hpp"
@@ -80,8 +82,10 @@ struct Driver {
   std::expected<game::session::Session, std::string> s;
   Organiser o = Organiser::make();
   game::gfx::Frame f;
-  // The presses so far, as "--click" takes them.
+  // The presses so far, as "--click" takes them, and every press and drag
+  // as play script steps.
   std::vector<Point> clicks;
+  std::vector<std::string> steps;
 
   Driver(const Player& p, std::int32_t w, std::int32_t h)
       : dir(formats::GameDir::from_root(p.game)),
@@ -146,6 +150,7 @@ struct Driver {
     o.release(*s, p->first, p->second);
     draw();
     clicks.push_back(*p);
+    steps.push_back(base::cat("click ", p->first, ",", p->second));
     return true;
   }
   // The first button of the kind, pressed.
@@ -153,6 +158,17 @@ struct Driver {
     draw();
     const auto b = nth([k](const Btn& x) { return x.kind == k; }, n);
     return b && press(*b);
+  }
+  // Drags from a frame point to another with the button held through the
+  // program's drag points.
+  bool drag_at(Point a, Point b) {
+    draw();
+    o.click(*s, a.first, a.second);
+    for (const Point& q : game::loop::scripted::drag_points(a, b)) o.hold(*s, q.first, q.second);
+    o.release(*s, b.first, b.second);
+    draw();
+    steps.push_back(base::cat("drag ", a.first, ",", a.second, ":", b.first, ",", b.second));
+    return true;
   }
   std::string click_list() const {
     std::string t;
