@@ -39,15 +39,18 @@ using game::organiser::Organiser;
 using game::organiser::Page;
 using Point = std::pair<std::int32_t, std::int32_t>;
 
-// A new user with the installation and the full city written into his home.
+// A new user with the installation and the full city written into his home;
+// with `extras` the city's gang 0 has a stock car and candidates too.
 struct Player : NewUser {
   fs::path game;
   fs::path city = home / "full-40x32.sav";
-  explicit Player(fs::path root) : game(std::move(root)) {
+  explicit Player(fs::path root, bool extras = false) : game(std::move(root)) {
     const auto* m = synth::manifest_of("full-40x32.sav");
     EXPECT_TRUE(m);
     if (!m) return;
-    auto made = synth::make_city(m->spec);
+    synth::CitySpec spec = m->spec;
+    spec.people_extras = extras;
+    auto made = synth::make_city(spec);
     EXPECT_TRUE(made);
     if (!made) return;
     auto bytes = formats::save::write::save_file(*made, synth::city_ext(m->spec));

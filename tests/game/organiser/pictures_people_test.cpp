@@ -35,7 +35,18 @@ struct State {
   const char* page;
   Page start;
   std::function<bool(Driver&)> reach;
+  bool extras = false;  // on the city with candidates and a stock car
 };
+
+// The recruit page on its category k: its tab pressed unless it is the one
+// shown (whose tab is not a button).
+std::function<bool(Driver&)> category(std::int64_t k) {
+  return [k](Driver& d) {
+    d.draw();
+    if (d.nth([k](const Btn& b) { return b.kind == K::RecCat && b.a == k; })) return d.press(Btn::of(K::RecCat, k));
+    return d.o.people.rec_cat == k;
+  };
+}
 
 const std::vector<State>& states() {
   static const std::vector<State> all = {
@@ -50,6 +61,9 @@ const std::vector<State>& states() {
       // map's click area covers it.
       {"lt_pool", "lieutenants", Page::Lieutenants,
        [](Driver& d) { return d.press(Btn::of(K::Mode, 2)) && d.press(Btn::of(K::Mode, 0)); }},
+      {"recruit_0", "recruit", Page::Recruit, category(0), true},
+      {"recruit_1", "recruit", Page::Recruit, category(1), true},
+      {"recruit_2", "recruit", Page::Recruit, category(2), true},
       {"gangs_panel", "gangs", Page::Gangs, [](Driver& d) { return d.press_kind(K::GangTab, 1); }},
       {"gangs_informer", "gangs", Page::Gangs, [](Driver& d) { return d.press_kind(K::Informer); }},
       {"res_stock", "lieutenants", Page::Lieutenants, [](Driver& d) { return d.press(Btn::of(K::Mode, 2)); }},
@@ -74,13 +88,14 @@ void expect_drawn(const test_support::Ran& r) {
 // organiser in this process shows after the same presses, and its picture.
 TEST_F(PeoplePictures, EachStateAtBothSizes) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
-  Player u(dir_->path());
+  const Player plain(dir_->path()), extras(dir_->path(), true);
   const fs::path golden = test_support::golden::area("organiser/people");
-  std::ofstream(u.home / "buttons.txt") << "print buttons\n";
+  for (const Player* p : {&plain, &extras}) std::ofstream(p->home / "buttons.txt") << "print buttons\n";
   for (const auto& [res, w, h] : {std::tuple{"800", 800, 600}, std::tuple{"640", 640, 480}})
     for (const State& st : states()) {
       const std::string name = std::string(st.name) + "_" + res;
       SCOPED_TRACE(name);
+      const Player& u = st.extras ? extras : plain;
       Driver d(u, w, h);
       if (d.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
       ASSERT_TRUE(d.ready());
