@@ -58,20 +58,36 @@ std::optional<Point> pool_hood(const Driver& d) {
   return std::nullopt;
 }
 
-// The people pages' actions as a player clicks them: a pool hood dragged
-// onto an empty lieutenant tab and promoted (its question answered), a
-// weapon bought at the market for the card's lieutenant, an informer's
-// names bought on the gangs page; then the game saved. The saved
-// roster is the roster of the same actions done in this process, and not
-// the city's own.
+// The people pages' actions as a player clicks them, on the full city with
+// candidates and a stock car: a hood candidate hired into the first
+// lieutenant's team, a pool hood dragged onto an empty lieutenant tab and
+// promoted (its question answered), a weapon bought at the market for the
+// first lieutenant and the stock's car given to him, an informer's names
+// bought on the gangs page; then the game saved by the play script. The
+// saved roster is the roster of the same actions done in this process, and
+// not the city's own; the gang knows the informer's names in the file.
 TEST_F(PeopleScript, RosterActionsSavedAsDoneInProcess) {
-  Player u(dir_->path());
+  Player u(dir_->path(), true);
   Driver d(u, 800, 600);
   if (d.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(d.ready());
   const fs::path start = u.home / "start.sav";
   ASSERT_TRUE(game::session::save_out::write(*d.s, start));
-  d.on(Page::Lieutenants);
+
+  // The hood candidates' list, a candidate's card, its hire into the team
+  // of the card's lieutenant (the first).
+  d.on(Page::Recruit);
+  if (d.o.people.rec_cat != 2) {
+    ASSERT_TRUE(d.press(Btn::of(K::RecCat, 2)));
+  }
+  ASSERT_TRUE(d.press_kind(K::Person)) << "no hood candidate";
+  const auto hire = d.nth([](const Btn& b) {
+    return b.kind == K::Act && b.act_of().kind == game::organiser::Act::Kind::Hire &&
+           game::organiser::hire_kind(b.b) == 1 && game::organiser::hire_team(b.b);
+  });
+  ASSERT_TRUE(hire && d.press(*hire)) << "no hire into a team";
+  ASSERT_TRUE(d.press(Btn::of(K::Page, Page::Lieutenants)));
+
   // The pool view, by the resources page's pool switch (on the lieutenants
   // page the map's click area covers it).
   ASSERT_TRUE(d.press(Btn::of(K::Mode, 2)) && d.press(Btn::of(K::Mode, 0)));
@@ -84,12 +100,22 @@ TEST_F(PeopleScript, RosterActionsSavedAsDoneInProcess) {
   ASSERT_TRUE(d.drag_at(*hood, *empty_tab));
   ASSERT_EQ(d.o.boxes.size(), 1u) << "no promotion question";
   ASSERT_TRUE(d.press(Btn::box_btn(d.o.boxes.front().id, 0)));
+
+  // The first lieutenant's card, his weapons at the market, then the
+  // vehicles and the stock's car.
+  const auto first = d.nth([](const Btn& b) { return b.kind == K::Person; });
+  ASSERT_TRUE(first && d.press(*first));
   ASSERT_TRUE(d.press(Btn::of(K::Mode, 2)));
   ASSERT_TRUE(d.press_kind(K::Market));
   const auto pick = d.nth([](const Btn& b) { return is_res(b, ResKind::Pick); });
   ASSERT_TRUE(pick && d.press(*pick)) << "no market item to pick";
   const auto accept = d.nth([](const Btn& b) { return is_res(b, ResKind::Accept); });
   ASSERT_TRUE(accept && d.press(*accept)) << "no trade panel's Accept";
+  ASSERT_TRUE(d.press(Btn::of(K::Market, 0)));
+  ASSERT_TRUE(d.press(Btn::of(K::Mode, 1)));
+  const auto car = d.nth([](const Btn& b) { return is_res(b, ResKind::VehicleIn); });
+  ASSERT_TRUE(car && d.press(*car)) << "no stock vehicle to give";
+
   // An informer's names bought on the gangs page: the informer, the first
   // gang he offers, the offer accepted.
   ASSERT_TRUE(d.press(Btn::nav(3)));
@@ -104,7 +130,7 @@ TEST_F(PeopleScript, RosterActionsSavedAsDoneInProcess) {
   std::string script;
   for (const std::string& st : d.steps) script += st + "\n";
   std::ofstream(u.home / "people.txt") << script << "save script.sav\n";
-  const Ran r = u.run(u.home / "script.png", "lieutenants", "800", {"--script", "people.txt"});
+  const Ran r = u.run(u.home / "script.png", "recruit", "800", {"--script", "people.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
   const fs::path saved = u.home / "Saved Games" / "script.sav";
