@@ -66,6 +66,12 @@ const std::vector<State>& states() {
       {"recruit_2", "recruit", Page::Recruit, category(2), true},
       {"gangs_panel", "gangs", Page::Gangs, [](Driver& d) { return d.press_kind(K::GangTab, 1); }},
       {"gangs_informer", "gangs", Page::Gangs, [](Driver& d) { return d.press_kind(K::Informer); }},
+      // The gang an informer's names were bought on, with its known members.
+      {"gangs_known", "gangs", Page::Gangs,
+       [](Driver& d) {
+         return d.press_kind(K::Informer) && d.press(Btn::of(K::Tick, 1)) && d.press_kind(K::SnitchAccept) &&
+                d.press(Btn::of(K::GangTab, 1));
+       }},
       {"res_stock", "lieutenants", Page::Lieutenants, [](Driver& d) { return d.press(Btn::of(K::Mode, 2)); }},
       {"res_market", "lieutenants", Page::Lieutenants,
        [](Driver& d) { return d.press(Btn::of(K::Mode, 2)) && d.press_kind(K::Market); }},
