@@ -1078,6 +1078,23 @@ void computer_gangs(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) 
   }
 }
 
+// With `people_extras`: a car in gang 0's stock and three candidates of
+// its, a hood, an accountant and a lawyer, standing by its headquarters.
+void people_extras(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
+  auto all = gangs_of(s.objects);
+  if (all.empty() || lay.hq.empty()) return;
+  auto& g = all[0]->gang;
+  const auto by = [&](std::uint32_t k) { return plot.pavement(lay.hq[0], 3 + k, 1); };
+  g.vehicles.push_back(v::RoadVehicle(parked_car(by(0).first, ids.take())));
+  g.any.v.push_back(p::AnyHood(hood(FREE_SLOT, by(1), ids.take(), 70)));
+  p::Type1A accountant;
+  gang_person(accountant.base, KIND_T1A, FREE_SLOT, by(2), ids.take(), 71);
+  g.any.v.push_back(p::AnyHood(std::move(accountant)));
+  p::Type1B lawyer;
+  gang_person(lawyer.base, KIND_T1B, FREE_SLOT, by(3), ids.take(), 72);
+  g.any.v.push_back(p::AnyHood(std::move(lawyer)));
+}
+
 // The business orders of the human gangs' lieutenants, with the men and
 // money of each card and the gang slot that gives it; each goes to the
 // first lieutenant of the gang whose plan checks take it.
@@ -1260,6 +1277,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         if (spec.level == CityLevel::Full) law(s, plot, ids, lay, spec.police_patrol, spec.street_orders);
         if (spec.staff_jobs) staff(s, plot, ids, lay);
         if (spec.computer_gangs) computer_gangs(s, plot, ids, lay);
+        if (spec.people_extras) people_extras(s, plot, ids, lay);
       }));
   link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders, spec.street_orders);
   hand_out_tiles(save, lay, spec.violent_orders);

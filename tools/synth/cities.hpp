@@ -70,6 +70,10 @@ struct CitySpec {
   // gang 3 asks gang 0 to take it over (the merger rule on). Gang 3 keeps its
   // cash, so that a week played before the answer leaves it in the game.
   bool merger_offer = false;
+  // Gang 0's stock holds a car and its candidates a hood, an accountant and
+  // a lawyer (no city of the manifest has them; the people pages' checks
+  // ask for them).
+  bool people_extras = false;
   bool operator==(const CitySpec&) const = default;
 };
 

@@ -462,6 +462,8 @@ void drag_step(Run& r) {
     std::int32_t cx = 0, cy = 0;
     for (const Point& p : drag_points(d.from, d.to)) {
       const std::int32_t px = p.first + cx, py = p.second + cy;
+      // The organiser's own drags follow the held pointer, as in the loop.
+      if (r.ui.views->organiser_open()) r.ui.views->org_held(r.s, px, py);
       if (auto q = win_drag_step(r.s, r.ui, r.art, px, py, true)) {
         cx += q->x - px;
         cy += q->y - py;
