@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The road of one order through the real executable: the play script
-tests/data/scripts/order_road.txt gives the street city's first lieutenant a
-go-to from the organiser and plays the week; week_report --plans reads the
-plan in the save written after the order and finds it carried out (gone) in
-the save after the week.
+"""The road of one order through the real executable: a play script gives
+the city's first lieutenant a go-to from the organiser and plays the week,
+on the street city (tests/data/scripts/order_road.txt) and on the large city
+with the go-to's tile beyond block column 40
+(tests/data/organiser/orders/order_road_80x64.txt). week_report --plans
+reads the plan in the save written after the order and finds it carried out
+(gone) in the save after the week; two runs write the same saves.
 
-usage: order_road.py TOLVANE SYNTH_CITY WEEK_REPORT INSTALL SCRIPTS
+usage: order_road.py TOLVANE SYNTH_CITY WEEK_REPORT INSTALL DATA
 """
 import os
 import shutil
@@ -19,32 +21,46 @@ from run_env import check, failures
 
 def plans(week_report, env, save):
     out = subprocess.run([week_report, save, "--plans"], env=env, capture_output=True, text=True, check=True).stdout
-    return [l.split() for l in out.splitlines() if l.startswith("plan ")]
+    # Fields: "plan", slot, lieutenant, list, id, kind, "at", tile, ...; the
+    # player's gang is slot 0.
+    return [l.split() for l in out.splitlines() if l.startswith("plan 0 ")]
 
 
 def main():
-    tolvane, synth_city, week_report, install, scripts = (os.path.abspath(a) for a in sys.argv[1:6])
+    tolvane, synth_city, week_report, install, data = (os.path.abspath(a) for a in sys.argv[1:6])
+    roads = [("street-40x32", os.path.join(data, "scripts", "order_road.txt"), 0),
+             ("full-80x64", os.path.join(data, "organiser", "orders", "order_road_80x64.txt"), 200)]
     with tempfile.TemporaryDirectory(prefix="tolvane-order-road-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
-        city = run_env.cities(synth_city, tmp)["street-40x32"]
-        here = os.path.join(tmp, "scripts")
-        shutil.copytree(scripts, here)
-        r = subprocess.run([tolvane, "--save", city, "--png", os.path.join(tmp, "end.png"), "--script",
-                            os.path.join(here, "order_road.txt"), "--mute", "--no-video"], cwd=cwd, env=env,
-                           capture_output=True, text=True, timeout=600)
-        check(r.returncode == 0, "status %d, %s" % (r.returncode, r.stderr.strip()))
+        cities = run_env.cities(synth_city, tmp)
         saves = os.path.join(cwd, "Saved Games")
-        # Fields: slot, lieutenant, list, id, kind, "at", tile, ...
-        player = lambda ps: [p for p in ps if p[1] == "0"]
-        before = player(plans(week_report, env, city))
-        given = player(plans(week_report, env, os.path.join(saves, "order-given")))
-        played = player(plans(week_report, env, os.path.join(saves, "order-played")))
-        go_to = [p for p in given if p[5] == "0"]
-        check(len(go_to) == 1, "one go-to given: %s" % given)
-        if go_to:
-            check(go_to[0][2] == before[0][2] if before else True, "the first lieutenant's: %s, %s" % (go_to, before))
-            check(go_to[0][6] == "at" and go_to[0][7] != "-", "the go-to has its picked tile: %s" % go_to)
-            check(go_to[0] not in played, "the week carried the go-to out: %s" % played)
+        for city_name, script, min_x in roads:
+            city = cities[city_name]
+            runs = []
+            for n in range(2):
+                shutil.rmtree(saves, ignore_errors=True)
+                here = os.path.join(tmp, "run%d" % n)
+                os.makedirs(here)
+                shutil.copy(script, here)
+                r = subprocess.run([tolvane, "--save", city, "--png", os.path.join(tmp, "end.png"), "--script",
+                                    os.path.join(here, os.path.basename(script)), "--mute", "--no-video"], cwd=cwd,
+                                   env=env, capture_output=True, text=True, timeout=600)
+                check(r.returncode == 0, "%s: status %d, %s" % (city_name, r.returncode, r.stderr.strip()))
+                runs.append((r.stdout, {f: run_env.read(os.path.join(saves, f)) for f in sorted(os.listdir(saves))}))
+                shutil.rmtree(here, ignore_errors=True)
+            check(runs[0] == runs[1], "%s: two runs differ" % city_name)
+            before = plans(week_report, env, city)
+            given = plans(week_report, env, os.path.join(saves, "order-given"))
+            played = plans(week_report, env, os.path.join(saves, "order-played"))
+            go_to = [p for p in given if p[5] == "0" and p not in before]
+            check(len(go_to) == 1, "%s: one go-to given: %s" % (city_name, given))
+            if not go_to:
+                continue
+            p = go_to[0]
+            check(not before or p[2] == before[0][2], "%s: the first lieutenant's: %s, %s" % (city_name, p, before))
+            check(p[6] == "at" and p[7] != "-" and int(p[7].split(",")[0]) >= min_x,
+                  "%s: the go-to has its picked tile: %s" % (city_name, p))
+            check(p not in played, "%s: the week carried the go-to out: %s" % (city_name, played))
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0
