@@ -70,6 +70,22 @@ TEST(OrdersPictures, JobCardsNewAndViewed) {
   check_shots({{"organiser/orders", "viewed_card"}, {"organiser/orders", "card_plan"}, {"organiser/orders", "go_to_card"}});
 }
 
+// Without the organiser's art the lieutenants page falls back to its plain
+// layout, where "Orders..." opens the orders panel: the lieutenant's orders
+// with their Cancel buttons and the new-order form. Only at 640 x 480: at
+// 800 x 600 the plain squad column's rows run into the panel.
+TEST(OrdersPictures, OrdersPanelInThePlainLayout) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  Street c;
+  for (const char* res : {"800", "640"}) fs::remove(c.game / "Graphics/Interface" / res / "Newspaper.bmp");
+  const fs::path folder = test_support::golden::area("organiser/orders");
+  const fs::path png = c.home / "orders_form_640.png";
+  const Ran r = c.picture(png, folder / "orders_form_640.txt", "640");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(fs::exists(png)) << r.out;
+  test_support::golden::check(png, folder, "orders_form_640", c.home.path());
+}
+
 // The maps page with the plan, and with the rooftop form enlarged from the
 // lieutenants page.
 TEST(ReportsPictures, MapsPageWithThePlanAndTheRooftop) {
