@@ -5,7 +5,8 @@ on the street city (tests/data/scripts/order_road.txt) and on the large city
 with the go-to's tile beyond block column 40
 (tests/data/organiser/orders/order_road_80x64.txt). week_report --plans
 reads the plan in the save written after the order and finds it carried out
-(gone) in the save after the week; two runs write the same saves.
+(gone) in the save after the week, and the automatic save the end of the
+turn writes (--autosave) holds it; two runs write the same saves.
 
 usage: order_road.py TOLVANE SYNTH_CITY WEEK_REPORT INSTALL DATA
 """
@@ -43,7 +44,7 @@ def main():
                 os.makedirs(here)
                 shutil.copy(script, here)
                 r = subprocess.run([tolvane, "--save", city, "--png", os.path.join(tmp, "end.png"), "--script",
-                                    os.path.join(here, os.path.basename(script)), "--mute", "--no-video"], cwd=cwd,
+                                    os.path.join(here, os.path.basename(script)), "--mute", "--no-video", "--autosave"], cwd=cwd,
                                    env=env, capture_output=True, text=True, timeout=600)
                 check(r.returncode == 0, "%s: status %d, %s" % (city_name, r.returncode, r.stderr.strip()))
                 runs.append((r.stdout, {f: run_env.read(os.path.join(saves, f)) for f in sorted(os.listdir(saves))}))
@@ -61,6 +62,11 @@ def main():
             check(p[6] == "at" and p[7] != "-" and int(p[7].split(",")[0]) >= min_x,
                   "%s: the go-to has its picked tile: %s" % (city_name, p))
             check(p not in played, "%s: the week carried the go-to out: %s" % (city_name, played))
+            # The end of the turn's automatic save holds the order too.
+            auto = [f for f in os.listdir(saves) if f.startswith("Week ")]
+            check(len(auto) >= 1, "%s: no automatic save: %s" % (city_name, os.listdir(saves)))
+            for f in auto[:1]:
+                check(p in plans(week_report, env, os.path.join(saves, f)), "%s: %s lacks the go-to" % (city_name, f))
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0
