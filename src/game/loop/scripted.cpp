@@ -504,6 +504,11 @@ void organiser_keys_step(Run& r) {
       r.ui.help_mode = true;
       continue;
     }
+    // Space flips a page's map panel, as the loop's key does.
+    if ((code & 0xFFFF) == 0x20 && !v.org_edit_focus() && !v.org_sub_open()) {
+      v.org_space();
+      continue;
+    }
     v.org_key(r.s, ViewHost::KeyTo::biz, code);
     v.org_key(r.s, ViewHost::KeyTo::clip, code);
   }

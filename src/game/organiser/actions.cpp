@@ -683,6 +683,7 @@ void Organiser::acc_btn(session::Session& s, const Btn& b, std::int32_t x, std::
     case AccBtn::MapExpand:
       page = Page::Maps;
       reports.enlarged = false;
+      pages.roof_large = false;
       orders.clip_open = false;
       return;
     case AccBtn::MapClick: {
@@ -893,13 +894,16 @@ void Organiser::map_btn(session::Session& s, const Btn& b, std::int32_t x, std::
       calls.overlay_press(*this, s, static_cast<std::uint8_t>(b.b), page == Page::Maps);
       return;
     case MapBtn::Expand:
+      // The rooftop form enlarged onto the maps page, and back.
       if (page != Page::Maps) {
         page = Page::Maps;
         reports.enlarged = true;
+        pages.roof_large = true;
         orders.clip_open = false;
         return;
       }
       reports.enlarged = false;
+      pages.roof_large = false;
       reports.zoom = false;
       switch (map_return_page) {
         case Page::Accountant:

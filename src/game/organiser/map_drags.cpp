@@ -85,6 +85,7 @@ void space_flip(Organiser& o) {
       return;
     case Page::Maps:
       r.enlarged = !r.enlarged;
+      o.pages.roof_large = r.enlarged;
       r.zoom = false;
       return;
     default:

@@ -437,6 +437,13 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"back to the lieutenants", Page::Maps, map_btn(MapBtn::Expand), {},
        [](auto& t) { return t.o.page == Page::Lieutenants && t.o.people.side_panel == 4; }, {}},
       {"rooftop click", Page::Lieutenants, map_btn(MapBtn::Client), {}, {}, {"roof_click 10,20"}},
+      {"the rooftop panel enlarged shows the rooftop on the maps page", Page::Lieutenants, map_btn(MapBtn::Expand), {},
+       [](auto& t) { return t.o.page == Page::Maps && t.o.reports.enlarged && t.o.pages.roof_large; }, {}},
+      {"back from the enlarged rooftop", Page::Maps, map_btn(MapBtn::Expand),
+       [](auto& t) { t.o.pages.roof_large = t.o.reports.enlarged = true; },
+       [](auto& t) { return t.o.page == Page::Lieutenants && !t.o.pages.roof_large; }, {}},
+      {"the accountant's plan enlarged shows the plan", Page::Accountant, acc_btn(AccBtn::MapExpand),
+       [](auto& t) { t.o.pages.roof_large = true; }, [](auto& t) { return !t.o.pages.roof_large; }, {}},
       {"box values do nothing", Page::Lieutenants, Btn::box_btn(1, 0), {}, {}, {}},
       {"nothing on release buttons", Page::Lieutenants, Btn::of(K::PromoteHood), {}, {}, {}},
   };

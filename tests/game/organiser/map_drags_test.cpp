@@ -76,6 +76,7 @@ TEST(SpaceBar, FlipsThePagesMapAndDropsTheZoomBox) {
     EXPECT_EQ(o.reports.enlarged, c.enlarged_after) << at;
     EXPECT_EQ(o.reports.zoom, c.zoom_after) << at;
     EXPECT_EQ(o.tail_pending, c.tail_after) << at;
+    EXPECT_EQ(o.pages.roof_large, c.page == Page::Maps && c.enlarged_after) << at;
   }
 }
 

@@ -37,6 +37,23 @@ void arrows(Organiser& o, gfx::Frame& f, gfx::Art& art, std::int32_t x, std::int
   o.button(f, art, x + left + 12 + gfx::Frame::text_width(art, text), yb, ">", false, ord(b, 1));
 }
 
+// A button's width as Organiser::button draws it.
+std::int32_t button_width(const Organiser& o, const gfx::Art& art, std::string_view text) {
+  const std::int32_t w = gfx::Frame::text_width(art, text);
+  return (o.scaled ? static_cast<std::int32_t>(static_cast<std::int64_t>(w) * 5 / 4) : w) + 14;
+}
+
+// The text cut to `width` with "..." when it is wider.
+std::string fit(const Organiser& o, const gfx::Art& art, std::string text, std::int32_t width) {
+  const auto wide = [&](std::string_view t) { return button_width(o, art, t) - 14; };
+  if (wide(text) <= width) return text;
+  while (!text.empty() && wide(text + "...") > width) {
+    text.pop_back();
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  }
+  return text + "...";
+}
+
 }  // namespace
 
 std::string label(std::uint8_t crime) {
@@ -148,9 +165,11 @@ void orders_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
 
   const std::vector<oi::PlanLine> lines = oi::plan_lines(w, *lt);
   std::int32_t at = y + 16;
+  // Each line ends before its Cancel button, which ends at the page's edge.
+  const std::int32_t cancel_w = button_width(o, art, "Cancel");
   for (const oi::PlanLine& l : lines) {
-    f.text_run(art, x, at, plan_line_text(w, l));
-    o.button(f, art, right - 62, at - 3, "Cancel", false, ord(OrdBtn::Cancel, l.id));
+    f.text_run(art, x, at, fit(o, art, plan_line_text(w, l), right - cancel_w - 6 - x));
+    o.button(f, art, right - cancel_w, at - 3, "Cancel", false, ord(OrdBtn::Cancel, l.id));
     at += 20;
   }
   std::int32_t form = at;
@@ -164,7 +183,7 @@ void orders_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
   const std::optional<oi::Target> shown = shown_target(o, s);
   f.text_run(art, x, form + 6, "New order");
   arrows(o, f, art, x, form + 19, label(crime), OrdBtn::Kind);
-  const std::string target = target_text(s, shown);
+  const std::string target = fit(o, art, target_text(s, shown), right - x - 66 - button_width(o, art, "Map"));
   arrows(o, f, art, x, form + 41, target, OrdBtn::Target);
   o.button(f, art, x + gfx::Frame::text_width(art, target) + 60, form + 41, "Map", false, ord(OrdBtn::Pick));
   arrows(o, f, art, x, form + 63, base::cat("Men: ", int{u.men}), OrdBtn::Men);
@@ -190,9 +209,8 @@ void orders_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
     }
     cx += o.button(f, art, cx, line, text, on, ord(OrdBtn::Option, static_cast<std::int64_t>(i))) + 4;
   }
-  o.button(f, art, x, line + 26, "Give order", false, ord(OrdBtn::Give));
-  o.button(f, art, x + 6 + gfx::Frame::text_width(art, "Give order"), line + 26, "Back", false,
-           ord(OrdBtn::Open, 0));
+  const std::int32_t give_w = o.button(f, art, x, line + 26, "Give order", false, ord(OrdBtn::Give));
+  o.button(f, art, x + give_w + 4, line + 26, "Back", false, ord(OrdBtn::Open, 0));
   if (!u.message.empty()) f.text_run(art, x, line + 52, u.message);
 }
 

@@ -74,6 +74,7 @@ void opt_panel(Organiser& o, session::Session& s, OptPanel p) {
 
 void close_page(Organiser& o, session::Session& s) {
   o.reports.zoom = false;
+  o.pages.roof_large = false;
   switch (o.map_return_page) {
     case Page::Accountant:
       o.page = Page::Accountant;

@@ -196,7 +196,14 @@ bool own_order(const sim::world::World& w, std::int64_t entry) {
 const RepCalls& RepCalls::standard() {
   static const RepCalls c{
       [](Organiser& o, session::Session& s, std::uint8_t crime,
-         const std::optional<sim::orders::order_issue::PlanLine>& from) { orders::card_open(o, s, crime, from); },
+         const std::optional<sim::orders::order_issue::PlanLine>& from) {
+        orders::card_open(o, s, crime, from);
+        // The new card takes the place of a viewed order.
+        if (o.orders.ord.job_card) {
+          o.orders.ord.viewed.reset();
+          o.orders.card_open = true;
+        }
+      },
       [](Organiser& o, session::Session& s) { return orders::targets_for(o, s)->verb_states(); },
   };
   return c;

@@ -139,7 +139,7 @@ TEST_F(OrdersPanel, PlanLinesWithCancelThenTheForm) {
   ASSERT_EQ(cancel.size(), 2u);
   const auto lines = oi::plan_lines(s.world, ids.lt_a);
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(cancel[i].x, 780 - 62);
+    EXPECT_EQ(cancel[i].x + cancel[i].w, 780);  // ends at the page's edge
     EXPECT_EQ(cancel[i].y, 44 + 16 + 20 * static_cast<std::int32_t>(i) - 3);
     EXPECT_EQ(cancel[i].btn.b, lines[i].id);
   }
@@ -183,7 +183,8 @@ TEST_F(OrdersPanel, RowsAndOptionsFollowTheKind) {
     }
     EXPECT_EQ(offered, orders::option_mask(crime));
     EXPECT_EQ(of(OrdBtn::Give).at(0).y, line + 26);
-    EXPECT_EQ(of(OrdBtn::Open).at(0).x, 440 + 6 + width("Give order"));
+    const Hit give = of(OrdBtn::Give).at(0);
+    EXPECT_EQ(of(OrdBtn::Open).at(0).x, give.x + give.w + 4);  // Back clear of Give
   }
 }
 

@@ -1,0 +1,98 @@
+// The orders and reports panels through the real program's picture mode on
+// the synthetic street city, each reached by a play script of clicks (one
+// script a screen size, tests/data/organiser/orders and .../reports), against
+// the committed pictures pixel for pixel. TOLVANE_REMAKE_GOLDEN=1 writes them
+// anew.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "formats/save/write.hpp"
+#include "support/exe_run.hpp"
+#include "support/golden.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Ran;
+
+struct Street : test_support::WithGame {
+  fs::path save = home / "street-40x32.sav";
+  Street() {
+    const auto* m = synth::manifest_of("street-40x32.sav");
+    EXPECT_TRUE(m);
+    if (!m) return;
+    auto city = synth::make_city(m->spec);
+    EXPECT_TRUE(city);
+    if (!city) return;
+    auto bytes = formats::save::write::save_file(*city, synth::city_ext(m->spec));
+    EXPECT_TRUE(bytes);
+    if (bytes)
+      std::ofstream(save, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+  }
+  Ran picture(const fs::path& png, const fs::path& script, const char* res) const {
+    return test_support::run_exe({"--save", save.string(), "--png", png.string(), "--mute", "--res", res, "--script",
+                                  script.string()},
+                                 env(), home.path());
+  }
+};
+
+struct Shot {
+  const char* area;
+  const char* name;
+};
+
+// Each script clicks its way to the panel and checks with "expect" that the
+// panel's buttons are there; its last frame is the picture.
+void check_shots(std::initializer_list<Shot> shots) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  Street c;
+  for (const Shot& s : shots)
+    for (const char* res : {"800", "640"}) {
+      const std::string name = std::string(s.name) + "_" + res;
+      SCOPED_TRACE(name);
+      const fs::path folder = test_support::golden::area(s.area);
+      const fs::path png = c.home / (name + ".png");
+      const Ran r = c.picture(png, folder / (name + ".txt"), res);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
+      ASSERT_TRUE(fs::exists(png)) << r.out;
+      test_support::golden::check(png, folder, name, c.home.path());
+    }
+}
+
+// The first lieutenant's viewed order; a go-to card opened from the orders
+// buttons on the plan panel, and with its tile picked on the rooftop form.
+TEST(OrdersPictures, JobCardsNewAndViewed) {
+  check_shots({{"organiser/orders", "viewed_card"}, {"organiser/orders", "card_plan"}, {"organiser/orders", "go_to_card"}});
+}
+
+// Without the organiser's art the lieutenants page falls back to its plain
+// layout, where "Orders..." opens the orders panel: the lieutenant's orders
+// with their Cancel buttons and the new-order form. Only at 640 x 480: at
+// 800 x 600 the plain squad column's rows run into the panel.
+TEST(OrdersPictures, OrdersPanelInThePlainLayout) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  Street c;
+  for (const char* res : {"800", "640"}) fs::remove(c.game / "Graphics/Interface" / res / "Newspaper.bmp");
+  const fs::path folder = test_support::golden::area("organiser/orders");
+  const fs::path png = c.home / "orders_form_640.png";
+  const Ran r = c.picture(png, folder / "orders_form_640.txt", "640");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(fs::exists(png)) << r.out;
+  test_support::golden::check(png, folder, "orders_form_640", c.home.path());
+}
+
+// The maps page with the plan, and with the rooftop form enlarged from the
+// lieutenants page.
+TEST(ReportsPictures, MapsPageWithThePlanAndTheRooftop) {
+  check_shots({{"organiser/reports", "maps_plan"}, {"organiser/reports", "maps_roof"}});
+}
+
+// The reports panel after one played week of the street city.
+TEST(ReportsPictures, ReportsPanelAfterAWeek) { check_shots({{"organiser/reports", "reports_panel"}}); }
+
+}  // namespace
