@@ -18,8 +18,8 @@ using game::organiser::Organiser;
 using game::organiser::Page;
 
 bench::OrgSession& session() {
-  static bench::OrgSession* s = new bench::OrgSession("full-40x32.sav");
-  return *s;
+  static bench::OrgSession s("full-40x32.sav");
+  return s;
 }
 
 void page_frame(benchmark::State& state, const char* name) {

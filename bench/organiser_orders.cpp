@@ -22,8 +22,8 @@ using game::organiser::Page;
 namespace orders = game::organiser::orders;
 
 bench::OrgSession& session() {
-  static bench::OrgSession* s = new bench::OrgSession("full-40x32.sav");
-  return *s;
+  static bench::OrgSession s("full-40x32.sav");
+  return s;
 }
 
 // The lieutenants page with the orders panel's card open on crime 1.

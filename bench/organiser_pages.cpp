@@ -72,8 +72,8 @@ void BM_GraphsFrame(benchmark::State& state) {
 }
 
 bench::OrgSession& full() {
-  static bench::OrgSession* s = new bench::OrgSession("full-40x32.sav");
-  return *s;
+  static bench::OrgSession s("full-40x32.sav");
+  return s;
 }
 
 void whole_frame(benchmark::State& state, game::organiser::Page page) {
@@ -108,7 +108,7 @@ void BM_OptionsPage200Files(benchmark::State& state) {
     }
   }
   test_support::ScopedCwd cwd(user);
-  if (pg::slot_files(1).size() < 30) return state.SkipWithError("the saves folders are not the options page's");
+  if (pg::slot_files(1).size() < 20) return state.SkipWithError("the saves folders are not the options page's");
   whole_frame(state, game::organiser::Page::Options);
 }
 

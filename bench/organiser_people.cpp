@@ -56,12 +56,10 @@ void full_gang(sim::world::World& w, std::size_t pool) {
 }
 
 bench::OrgSession& session() {
-  static bench::OrgSession* s = [] {
-    auto* r = new bench::OrgSession("full-40x32.sav");
-    full_gang(r->s->world, 96);
-    return r;
-  }();
-  return *s;
+  static bench::OrgSession s("full-40x32.sav");
+  static const bool filled = (full_gang(s.s->world, 96), true);
+  (void)filled;
+  return s;
 }
 
 void BM_LieutenantsPageFullGang(benchmark::State& state) {

@@ -37,8 +37,8 @@ using game::organiser::Page;
 namespace reports = game::organiser::reports;
 
 bench::OrgSession& street() {
-  static bench::OrgSession* s = new bench::OrgSession("street-40x32.sav");
-  return *s;
+  static bench::OrgSession s("street-40x32.sav");
+  return s;
 }
 
 // The tab buttons the page registers, with a point of each that the hit
@@ -105,10 +105,10 @@ void BM_Script100Steps(benchmark::State& state) { script_run(state, 99); }
 void BM_ScriptFirstStepOnly(benchmark::State& state) { script_run(state, 0); }
 
 void BM_RoundTripFull80x64(benchmark::State& state) {
-  static bench::OrgSession* full = new bench::OrgSession("full-80x64.sav");
-  const auto rebuild = game::loop::playscript::rebuild_from(full->dir, full->city);
+  static bench::OrgSession full("full-80x64.sav");
+  const auto rebuild = game::loop::playscript::rebuild_from(full.dir, full.city);
   for (auto _ : state) {
-    auto again = game::loop::playscript::round_trip(*full->s, rebuild);
+    auto again = game::loop::playscript::round_trip(*full.s, rebuild);
     if (!again) {
       state.SkipWithError(again.error().c_str());
       break;
