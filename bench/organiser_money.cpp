@@ -7,6 +7,8 @@
 // and FBI events naming its people (goal under 2 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
@@ -53,12 +55,22 @@ BENCHMARK(BM_FinancePanelFrameFull80x64)->Unit(benchmark::kMillisecond);
 void BM_LawyerEntryFull80x64(benchmark::State& state) {
   game::session::Session s;
   s.world = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S80x64}));
+  // The player's gang of full-80x64 hires no lawyer: one is hired here, so
+  // that the entry asks its questions of a copy of the world.
+  auto& w = s.world;
+  const auto gang = game::organiser::compose::gang_object(w);
+  if (!gang) return state.SkipWithError("full-80x64 has no player's gang");
+  if (w.obj(*gang).child_list("t1b").empty())
+    w.add_object(sim::world::object::Class::T1B, world_fx::blank(sim::world::object::Class::T1B),
+                 sim::world::object::Owner{*gang, "t1b"});
+  if (!money::lawyer(w)) return state.SkipWithError("no lawyer");
   game::organiser::Organiser o = game::organiser::Organiser::make();
   o.page = game::organiser::Page::Lawyer;
   for (auto _ : state) {
     money::law_entry(o, s, false, 0);
     benchmark::DoNotOptimize(o.money.law_states);
   }
+  state.counters["greyed"] = double(std::count(o.money.law_states.begin(), o.money.law_states.end(), 2));
 }
 BENCHMARK(BM_LawyerEntryFull80x64)->Unit(benchmark::kMillisecond);
 

@@ -117,7 +117,8 @@ void BM_RoundTripFull80x64(benchmark::State& state) {
   }
 }
 
-// The street city after one weekly turn, its first tab with entries open.
+// The street city after one weekly turn; the panel on its first tab with
+// entries.
 bool played_week() {
   static const bool played = [] {
     auto& s = *street().s;
@@ -141,15 +142,22 @@ void BM_RepDraw(benchmark::State& state) {
   const auto slot = static_cast<std::uint8_t>(r.s->world.player_gang);
   const auto counts = reports::tab_counts(r.s->world, slot);
   const auto tab = std::find_if(counts.begin(), counts.end(), [](std::uint32_t n) { return n > 0; });
-  if (tab == counts.end()) return state.SkipWithError("the week left no report entries");
-  reports::rep_click(r.o, *r.s, reports::RepBtn::Tab, tab - counts.begin());
+  // Without entries for the player the panel shows the orders' verbs of
+  // the first category instead.
+  const bool entries = tab != counts.end();
+  if (entries) {
+    reports::rep_click(r.o, *r.s, reports::RepBtn::Tab, tab - counts.begin());
+  } else {
+    reports::rep_click(r.o, *r.s, reports::RepBtn::Orders, 0);
+    reports::rep_click(r.o, *r.s, reports::RepBtn::Cat, 0);
+  }
   r.draw();
   for (auto _ : state) {
     r.o.buttons.clear();
     reports::rep_draw(r.o, r.f, *r.art, *r.s);
     benchmark::DoNotOptimize(r.f.pixels.data());
   }
-  state.counters["entries"] = double(*tab);
+  state.counters["entries"] = entries ? double(*tab) : 0.0;
 }
 
 void BM_MapsPageFrame(benchmark::State& state) {
