@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "formats/save/city.hpp"
+#include "formats/save/objects/person_people.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/clipboard_lists.hpp"
 #include "game/session/session.hpp"
@@ -81,10 +82,12 @@ BENCHMARK(BM_ClipRawLists80x64)->Unit(benchmark::kMillisecond);
 // The visit's raw lists built beforehand, as the page's visit starts them.
 void BM_ClipOpenCard5000(benchmark::State& state) {
   const auto& s = session();
-  std::vector<orders::Id> ids;
-  for (std::uint32_t id = 0; id < s.world.objects.size() && ids.size() < 5000; ++id)
-    if (s.world.obj(id).data.entity()) ids.push_back(id);
-  if (ids.size() < 5000) return state.SkipWithError("full-80x64 holds fewer than 5,000 people");
+  // The city's people, offered over and over up to 5,000.
+  std::vector<orders::Id> people, ids;
+  for (std::uint32_t id = 0; id < s.world.objects.size(); ++id)
+    if (s.world.obj(id).data.part<formats::save::objects::person::HoodBase>()) people.push_back(id);
+  if (people.empty()) return state.SkipWithError("full-80x64 holds no people");
+  for (std::size_t i = 0; i < 5000; ++i) ids.push_back(people[i % people.size()]);
   orders::ClipUi start;
   start.visit_start(s);
   std::size_t rows = 0;
@@ -95,6 +98,7 @@ void BM_ClipOpenCard5000(benchmark::State& state) {
     benchmark::DoNotOptimize(c.lists);
   }
   state.counters["rows"] = double(rows);
+  state.counters["people"] = double(people.size());
 }
 BENCHMARK(BM_ClipOpenCard5000)->Unit(benchmark::kMillisecond);
 
