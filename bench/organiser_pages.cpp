@@ -1,6 +1,9 @@
 // One frame of the organiser's newspaper and graphs pages at 800 x 600 on
 // the synthetic organiser art: a paper of many articles in every section,
-// eight gangs with eight recorded weeks.
+// eight gangs with eight recorded weeks. Then the whole organiser frame of
+// the newspaper, graphs and options pages over full-40x32 on the synthetic
+// installation (goal under 2 ms each), and of the options page with 200
+// files in each of the two saves folders (under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include "game/gfx/art.hpp"
@@ -10,6 +13,8 @@
 #include "game/organiser/pages/news.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "game/organiser/pages/options.hpp"
+#include "org_session.hpp"
 #include "support/org_install.hpp"
 
 namespace {
@@ -66,7 +71,52 @@ void BM_GraphsFrame(benchmark::State& state) {
   }
 }
 
+bench::OrgSession& full() {
+  static bench::OrgSession s("full-40x32.sav");
+  return s;
+}
+
+void whole_frame(benchmark::State& state, game::organiser::Page page) {
+  auto& r = full();
+  r.o = game::organiser::Organiser::make();
+  r.o.page = page;
+  r.draw();
+  for (auto _ : state) {
+    r.draw();
+    benchmark::DoNotOptimize(r.f.pixels.data());
+  }
+}
+void BM_NewsPageFull40x32(benchmark::State& state) { whole_frame(state, game::organiser::Page::News); }
+void BM_GraphsPageFull40x32(benchmark::State& state) { whole_frame(state, game::organiser::Page::Graphs); }
+void BM_OptionsPageFull40x32(benchmark::State& state) {
+  auto& r = full();
+  std::filesystem::create_directories(r.home.path() / "empty");
+  test_support::ScopedCwd cwd(r.home.path() / "empty");
+  whole_frame(state, game::organiser::Page::Options);
+}
+
+// 200 files in the user's and the game's saves folders: each slot's saves
+// and files of other kinds among them.
+void BM_OptionsPage200Files(benchmark::State& state) {
+  auto& r = full();
+  const std::filesystem::path user = r.home.path() / "user";
+  for (const std::filesystem::path& folder : {user / "Saved Games", r.dir.path("Saved Games")}) {
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < 200; ++i) {
+      const std::string ext = i % 10 == 9 ? "txt" : pg::slot_ext(1 + i % 12);
+      std::ofstream(folder / ("Game number " + std::to_string(i) + "." + ext)) << "not a save " << i;
+    }
+  }
+  test_support::ScopedCwd cwd(user);
+  if (pg::slot_files(1).size() < 20) return state.SkipWithError("the saves folders are not the options page's");
+  whole_frame(state, game::organiser::Page::Options);
+}
+
 }  // namespace
 
+BENCHMARK(BM_NewsPageFull40x32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphsPageFull40x32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OptionsPageFull40x32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OptionsPage200Files)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphsFrame)->Unit(benchmark::kMicrosecond);
