@@ -59,7 +59,7 @@ inline constexpr std::array<std::int16_t, 4> ACC_MAP_640_RECT = {352, 35, 272, 3
 inline constexpr std::uint32_t OPTIONS_BASE = 0x7AF078;
 inline constexpr std::uint32_t SLOT_ROW_STEP = 26;
 inline constexpr std::array<std::int32_t, 4> SLOT_NAME_BOX = {191, 132, 150, 17};
-inline constexpr std::array<std::int32_t, 4> SLOT_DATE_BOX = {348, 132, 56, 17};
+inline constexpr std::array<std::int32_t, 4> SLOT_DATE_BOX = {348, 132, 120, 17};
 // Colour indices of a row's three states: plain, under the pointer, chosen.
 inline constexpr std::array<std::uint8_t, 3> SLOT_INKS = {7, 15, 21};
 inline constexpr std::array<std::int32_t, 2> SLOT_TITLE_AT = {112, 74};

@@ -86,7 +86,7 @@ struct User : test_support::NewUser {
   }
 };
 
-// The organiser over the user's city in this process, as start-up prepares
+// The organiser over the user's city (or another save) in this process, as start-up prepares
 // it (the week's newspaper built), in the user's folder (whose "Saved Games" the slot list reads).
 struct InProcess {
   test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
@@ -99,11 +99,11 @@ struct InProcess {
   game::organiser::Organiser o = game::organiser::Organiser::make();
   game::gfx::Frame f;
 
-  InProcess(const User& u, std::int32_t w = 800, std::int32_t h = 600)
+  InProcess(const User& u, std::int32_t w = 800, std::int32_t h = 600, const std::optional<fs::path>& save = {})
       : cwd(u.home.path()),
         dir(formats::GameDir::from_root(u.game)),
         art(game::gfx::Art::load(dir)),
-        s(game::session::Session::load(dir, u.city.string())),
+        s(game::session::Session::load(dir, (save ? *save : u.city).string())),
         f(w, h) {
     game::org_art::init(dir);
     game::shell::names::init(dir);
