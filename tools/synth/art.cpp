@@ -279,7 +279,8 @@ void write_art(Install& in) {
     for (std::size_t s = 0; s < art::ORG_SHEETS.size(); ++s) {
       if (small && art::ORG_SHEETS[s] == "PageBottom.spr") continue;
       std::vector<formats::spr::Sprite> sheet;
-      for (std::size_t i = 0; i < art::ORG_SHEET_SPRITES; ++i) sheet.push_back(art::org_sprite(s, i, small));
+      const std::size_t n = s == art::OPTIONS_SHEET ? art::OPTIONS_SHEET_SPRITES : art::ORG_SHEET_SPRITES;
+      for (std::size_t i = 0; i < n; ++i) sheet.push_back(art::org_sprite(s, i, small));
       in.write(dir + std::string(art::ORG_SHEETS[s]), spr_file(sheet));
     }
   }

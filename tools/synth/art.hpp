@@ -39,6 +39,8 @@ inline constexpr std::array<std::string_view, 30> ORG_SHEETS = {
 // (4 + (s + i) % 13) x (3 + i % 5) with offsets (i % 3 - 1, i % 2), every pixel
 // 1 + (s * 7 + i) % 250; the 640 set's is four fifths of that plus one.
 inline constexpr std::size_t ORG_SHEET_SPRITES = 40;
+// The options page's sheet (SaveAndLoad.spr) holds pictures up to number 68.
+inline constexpr std::size_t OPTIONS_SHEET = 22, OPTIONS_SHEET_SPRITES = 70;
 formats::spr::Sprite org_sprite(std::size_t sheet, std::size_t index, bool small);
 
 }  // namespace synth::art

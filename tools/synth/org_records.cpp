@@ -299,6 +299,69 @@ std::optional<std::array<std::int32_t, 4>> sheet_box(std::uint32_t va) {
   return std::nullopt;
 }
 
+// The slot list's records: name i at 444 + 20 i, date i at 684 + 20 i and
+// the title at 310 from the options page's base.
+bool write_slot_list(PeImage& exe) {
+  bool ok = true;
+  for (bool twin : {false, true}) {
+    const auto fit = [twin](std::int32_t v) { return twin ? v * 4 / 5 : v; };
+    const std::uint32_t base = OPTIONS_BASE - (twin ? TWIN : 0);
+    for (std::uint32_t i = 0; i < 12; ++i)
+      for (const auto& [off, box] : {std::pair{444u, SLOT_NAME_BOX}, {684u, SLOT_DATE_BOX}}) {
+        Out o;
+        o.i16(fit(box[0]));
+        o.i16(fit(box[1] + static_cast<std::int32_t>(SLOT_ROW_STEP * i)));
+        o.u16(static_cast<unsigned>(fit(box[2])));
+        o.u16(static_cast<unsigned>(fit(box[3])));
+        o.u8(SLOT_INKS[0]);
+        o.u8(SLOT_INKS[1]);
+        o.u8(SLOT_INKS[2]);
+        o.u8(0);
+        for (int k = 0; k < 8; ++k) o.u8(0);  // no help, no tooltip
+        ok = exe.put(base + off + 20 * i, o.b) && ok;
+      }
+    Out t;
+    t.i16(fit(SLOT_TITLE_AT[0]));
+    t.i16(fit(SLOT_TITLE_AT[1]));
+    t.u8(SLOT_TITLE_SHEET);
+    t.u8(SLOT_TITLE_SPRITE);
+    ok = exe.put(base + 310, t.b) && ok;
+  }
+  return ok;
+}
+
+// The sound panels' records: knobs at 412 and 418, the knobs' travel at 302,
+// the track rows at 944 + 20 i.
+bool write_sound_panels(PeImage& exe) {
+  bool ok = true;
+  for (bool twin : {false, true}) {
+    const auto fit = [twin](std::int32_t v) { return twin ? v * 4 / 5 : v; };
+    const std::uint32_t base = OPTIONS_BASE - (twin ? TWIN : 0);
+    for (std::uint32_t k = 0; k < 2; ++k) {
+      Out o;
+      o.i16(fit(KNOB_AT[k][0]));
+      o.i16(fit(KNOB_AT[k][1]));
+      o.u8(22);
+      o.u8(KNOB_SPRITE);
+      ok = exe.put(base + 412 + 6 * k, o.b) && ok;
+    }
+    Out t;
+    t.u16(static_cast<unsigned>(fit(KNOB_TRAVEL)));
+    ok = exe.put(base + 302, t.b) && ok;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      Out o;
+      o.i16(fit(TRACK_BOX[0]));
+      o.i16(fit(TRACK_BOX[1] + static_cast<std::int32_t>(TRACK_ROW_STEP * i)));
+      o.u16(static_cast<unsigned>(fit(TRACK_BOX[2])));
+      o.u16(static_cast<unsigned>(fit(TRACK_BOX[3])));
+      for (std::uint8_t b : {SLOT_INKS[0], SLOT_INKS[1], SLOT_INKS[2], std::uint8_t{0}}) o.u8(b);
+      for (int k = 0; k < 8; ++k) o.u8(0);
+      ok = exe.put(base + 944 + 20 * i, o.b) && ok;
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 const std::vector<Rec>& records() {
@@ -398,6 +461,8 @@ bool write(PeImage& exe) {
     for (auto v : rect) o.i16(v);
     ok = exe.put(va, o.b) && ok;
   }
+  ok = write_slot_list(exe) && ok;
+  ok = write_sound_panels(exe) && ok;
   // The resources page's item pictures, read again as buttons, carry their
   // picture numbers in the button's first word: two numbers per kind.
   for (const auto& [base, first, step, count] : PICTURE_NUMBERS)

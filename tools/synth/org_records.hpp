@@ -53,6 +53,26 @@ inline constexpr std::uint32_t ACC_MAP_640 = 0x7A7B00;
 inline constexpr std::array<std::int16_t, 4> ACC_MAP_800_RECT = {440, 44, 340, 440};
 inline constexpr std::array<std::int16_t, 4> ACC_MAP_640_RECT = {352, 35, 272, 352};
 
+// The options page's slot list, relative to the page's origin in the 800
+// layout (the 640 twins at four fifths): twelve rows 26 apart, each a name
+// box and a date box, and the list's title picture.
+inline constexpr std::uint32_t OPTIONS_BASE = 0x7AF078;
+inline constexpr std::uint32_t SLOT_ROW_STEP = 26;
+inline constexpr std::array<std::int32_t, 4> SLOT_NAME_BOX = {191, 132, 150, 17};
+inline constexpr std::array<std::int32_t, 4> SLOT_DATE_BOX = {348, 132, 120, 17};
+// Colour indices of a row's three states: plain, under the pointer, chosen.
+inline constexpr std::array<std::uint8_t, 3> SLOT_INKS = {7, 15, 21};
+inline constexpr std::array<std::int32_t, 2> SLOT_TITLE_AT = {112, 74};
+inline constexpr std::uint8_t SLOT_TITLE_SHEET = 22, SLOT_TITLE_SPRITE = 26;
+
+// The sound panels: the two volume knobs (effects, music) at the top of
+// their travel, and the rows of music tracks 2 to 5.
+inline constexpr std::array<std::array<std::int32_t, 2>, 2> KNOB_AT = {{{127, 110}, {178, 110}}};
+inline constexpr std::uint8_t KNOB_SPRITE = 44;
+inline constexpr std::int32_t KNOB_TRAVEL = 243;
+inline constexpr std::array<std::int32_t, 4> TRACK_BOX = {230, 215, 150, 18};
+inline constexpr std::uint32_t TRACK_ROW_STEP = 23;
+
 // Writes everything above into the image.
 bool write(PeImage& exe);
 
