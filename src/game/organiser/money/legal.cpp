@@ -54,13 +54,22 @@ std::optional<orders::Ctx> view_of(const World& w, std::uint32_t g) {
   return orders::Ctx::make(w, g);
 }
 
-// A kind-2 tile that the gang does not know.
-bool hidden_shop(const World& w, std::uint32_t g, const Tile& t) {
-  const auto at = orders::tile_at(w, t.first, t.second);
-  if (!at || at->t->kind != 2) return false;
-  const auto v = view_of(w, g);
-  return !v || !v->tile_known(t.first, t.second, g);
-}
+// The gang's knowledge view, made on the first question (it copies the
+// city's map).
+struct ShopView {
+  const World& w;
+  std::uint32_t g;
+  std::optional<std::optional<orders::Ctx>> view;
+  // A kind-2 tile that the gang does not know.
+  bool hidden(const Tile& t) {
+    const auto at = orders::tile_at(w, t.first, t.second);
+    if (!at || at->t->kind != 2) return false;
+    if (!view) view.emplace(view_of(w, g));
+    return !*view || !(*view)->tile_known(t.first, t.second, g);
+  }
+};
+
+bool hidden_shop(const World& w, std::uint32_t g, const Tile& t) { return ShopView{w, g, std::nullopt}.hidden(t); }
 
 std::vector<Tile> building_tiles(const World& w, const Tile& t) {
   return orders::ClipCalls::standard().building_tiles(w, t.first, t.second);
@@ -126,7 +135,7 @@ std::optional<Tile> event_tile(const World& w, std::uint32_t event) {
   return Tile{static_cast<std::uint16_t>(a->base.pos.x), static_cast<std::uint16_t>(a->base.pos.y)};
 }
 
-void add(const World& w, std::uint32_t g, std::vector<LegalNode>& list, LegalNode n) {
+void add(const World& w, ShopView& shops, std::vector<LegalNode>& list, LegalNode n) {
   const auto* ev = crime(w, n.event);
   const std::uint8_t c = ev ? ev->crime_type : 0;
   if (n.kind >= 2 || c >= 20 || !((0xC0080u >> c) & 1)) {
@@ -144,12 +153,13 @@ void add(const World& w, std::uint32_t g, std::vector<LegalNode>& list, LegalNod
   const orders::Dims d = orders::dims_of(w);
   if (!m->area) m->area = sim::plans::galloc(d.w, d.h);
   const auto t = event_tile(w, n.event);
-  if (!t || hidden_shop(w, g, *t)) return;
+  if (!t || shops.hidden(*t)) return;
   for (const Tile& x : building_tiles(w, *t)) sim::map::territory::set_cell(*m->area, x.first, x.second);
 }
 
 std::vector<LegalNode> legal_list(const World& w, std::uint32_t g) {
   std::vector<LegalNode> out;
+  ShopView shops{w, g, std::nullopt};
   const std::array<std::pair<std::optional<std::uint32_t>, bool>, 2> sources = {
       {{w.lists.t21, false}, {w.lists.t22, true}}};
   for (const auto& [src, fbi] : sources) {
@@ -173,7 +183,7 @@ std::vector<LegalNode> legal_list(const World& w, std::uint32_t g) {
           const auto* h = gang_member(w, p) ? w.obj(p).data.part<person::HoodBase>() : nullptr;
           n.kind = h && (h->flags & 0x80) ? 1 : 0;
         }
-        add(w, g, out, std::move(n));
+        add(w, shops, out, std::move(n));
       }
     }
   }
@@ -185,7 +195,7 @@ std::vector<LegalNode> legal_list(const World& w, std::uint32_t g) {
     n.case_index = static_cast<std::uint32_t>(i);
     n.event = *e;
     n.kind = 3;
-    add(w, g, out, std::move(n));
+    add(w, shops, out, std::move(n));
   }
   return out;
 }
