@@ -57,10 +57,10 @@ struct Turn {
 };
 // The tab pages; the resources page by the lieutenants page's third mode
 // button; the recruit page by the recruiting job of the lieutenants page's
-// orders panel (orders, the second category, its fourth job). The
-// accountant's picture is left out: a line of its text runs past the frame.
+// orders panel (orders, the second category, its fourth job).
 constexpr Turn TURNS[] = {{nullptr, "News"},          {"Nav(0)", "Lieutenants"}, {"Mode(2)", "Resources"},
-                          {"Nav(3)", "Gangs"},        {"Nav(2)", "Lawyer"},      {"Nav(6)", "Maps"},
+                          {"Nav(3)", "Gangs"},        {"Nav(2)", "Lawyer"},      {"Nav(1)", "Accountant"},
+                          {"Nav(6)", "Maps"},
                           {"Nav(5)", "Graphs"},       {"Nav(7)", "Options"},     {"Nav(0)", "Lieutenants"},
                           {"Rep(1, 0)", "Lieutenants"}, {"Rep(3, 1)", "Lieutenants"}, {"Rep(4, 3)", "Recruit"}};
 
