@@ -27,7 +27,7 @@ struct OrgKeys : ::testing::Test {
   Calls taken() {
     Calls out;
     for (const std::string& c : views->take())
-      if (c.starts_with("org_key") || c.starts_with("org_hot_key")) out.push_back(c);
+      if (c.starts_with("org_key(") || c.starts_with("org_hot_key(")) out.push_back(c);
     return out;
   }
 };
