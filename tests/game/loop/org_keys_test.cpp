@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/scripted.hpp"
 #include "game/session/session.hpp"
@@ -20,6 +21,7 @@ struct OrgKeys : ::testing::Test {
   game::session::Session s;
   game::gfx::Art art;
   game::loop::Ui ui;
+  game::gfx::Frame frame{800, 600};
   test_support::ViewDouble* views = test_support::install_views(ui);
 
   // The organiser's own calls of the last key, without the frame drawn
@@ -55,7 +57,7 @@ TEST_F(OrgKeys, TheLoopAndTheScriptedKeysGoOneWay) {
     EXPECT_EQ(loop, c.want);
     if (c.sub) continue;  // the scripted keys then go on to the lists
     std::vector<std::string> args = {"tolvane", "--keys", "86"};
-    game::loop::scripted::Run r{args, s, art, ui, 800, 600, 1, [](std::string_view) {}, nullptr, {}};
+    game::loop::scripted::Run r{args, s, art, ui, 800, 600, 1, [](std::string_view) {}, &frame, {}};
     game::loop::scripted::organiser_keys_step(r);
     EXPECT_EQ(taken(), loop);
   }
