@@ -10,7 +10,7 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r);
 // keys alike: with a text field holding the keyboard the key goes to the
 // business panel's and the clipboard's lists, never to a hot key; else a
 // hot key is the organiser's (a repeat does nothing). Whether the
-// organiser took the key; none while a sub-window is open.
+// organiser took the key. The loop asks it only while no sub-window is open.
 bool organiser_key(session::Session& s, Ui& ui, std::uint32_t key, bool ctrl, bool repeat, bool covered);
 
 // One frame of the organiser: a step of the week run, then the organiser's

@@ -39,31 +39,30 @@ TEST_F(OrgKeys, TheLoopAndTheScriptedKeysGoOneWay) {
   views->hot_keys.insert('V');  // the vehicles key
   struct Case {
     const char* what;
-    bool focus, sub;
+    bool focus;
+    std::uint32_t key;
     bool taken;
     Calls want;
   } cases[] = {
-      {"a typing field", true, false, true, {"org_key(86)", "org_key(86)"}},
-      {"no field", false, false, true, {"org_hot_key(86,0,0)"}},
-      {"a sub-window", true, true, false, {}},
+      {"a typing field", true, 'V', true, {"org_key(86)", "org_key(86)"}},
+      {"no field", false, 'V', true, {"org_hot_key(86,0,0)"}},
+      {"no field, no hot key", false, 'X', false, {"org_hot_key(88,0,0)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     views->org_edit_focus_answer = c.focus;
-    views->org_sub_open_answer = c.sub;
     views->take();
-    EXPECT_EQ(game::loop::organiser_key(s, ui, 'V', false, false, false), c.taken);
+    EXPECT_EQ(game::loop::organiser_key(s, ui, c.key, false, false, false), c.taken);
     const Calls loop = taken();
     EXPECT_EQ(loop, c.want);
-    if (c.sub) continue;  // the scripted keys then go on to the lists
-    std::vector<std::string> args = {"tolvane", "--keys", "86"};
+    if (!c.taken) continue;  // the scripted keys then go on to the lists
+    std::vector<std::string> args = {"tolvane", "--keys", std::to_string(c.key)};
     game::loop::scripted::Run r{args, s, art, ui, 800, 600, 1, [](std::string_view) {}, &frame, {}};
     game::loop::scripted::organiser_keys_step(r);
     EXPECT_EQ(taken(), loop);
   }
   // A repeated hot key is taken and does nothing.
   views->org_edit_focus_answer = false;
-  views->org_sub_open_answer = false;
   views->take();
   EXPECT_TRUE(game::loop::organiser_key(s, ui, 'V', false, true, false));
   EXPECT_EQ(taken(), Calls{});
