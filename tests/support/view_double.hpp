@@ -275,6 +275,11 @@ class ViewDouble : public game::loop::ViewHost {
     note("org_biz_rows", {});
     return org_biz_rows_answer;
   }
+  std::optional<std::string> org_running_box_answer;
+  std::optional<std::string> org_running_box(const game::session::Session&) const override {
+    note("org_running_box", {});
+    return org_running_box_answer;
+  }
   game::loop::OrgSounds org_sounds_answer;
   game::loop::OrgSounds org_take_sounds() override {
     note("org_take_sounds", {});

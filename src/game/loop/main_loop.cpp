@@ -668,19 +668,13 @@ void Loop::key(std::uint32_t code) {
     return;
   }
   const bool org = h.organiser_open();
-  if (org && !h.org_sub_open() && !h.org_edit_focus() && h.org_is_hot_key(k, ctrl)) {
-    if (repeat) return;
+  if (org && !h.org_sub_open()) {
     const auto [u, v] = ui::uiscale::to_logical(pointer_x, pointer_y);
     const bool covered = (ui_.help && ui_.help->placed && help_zone(*ui_.help, u, v) != 0) || h.org_keys_covered(u, v);
-    if (auto r = h.org_hot_key(s, k, ctrl, covered)) org_result(s, ui_, *r);
-    return;
+    if (organiser_key(s, ui_, k, ctrl, repeat, covered)) return;
   }
   if (ctrl && k == 'Q' && !org) {
     ui_.quit_box = ui::quitbox::QuitBox::open(*st_.art, ui_.screen_w, ui_.screen_h);
-    return;
-  }
-  if (org && h.org_edit_focus() && !h.org_sub_open()) {
-    h.org_key(s, ViewHost::KeyTo::clip, k);
     return;
   }
   if (k != 0x1B) {

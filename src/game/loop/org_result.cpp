@@ -7,6 +7,22 @@
 
 namespace game::loop {
 
+bool organiser_key(session::Session& s, Ui& ui, std::uint32_t key, bool ctrl, bool repeat, bool covered) {
+  ViewHost& h = *ui.views;
+  if (!h.organiser_open()) return false;
+  if (h.org_edit_focus()) {
+    h.org_key(s, ViewHost::KeyTo::biz, key);
+    h.org_key(s, ViewHost::KeyTo::clip, key);
+    return true;
+  }
+  if (repeat) return h.org_is_hot_key(key, ctrl);
+  if (auto r = h.org_hot_key(s, key, ctrl, covered)) {
+    org_result(s, ui, *r);
+    return true;
+  }
+  return h.org_is_hot_key(key, ctrl);
+}
+
 void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
   ViewHost& h = *ui.views;
   switch (r.kind) {

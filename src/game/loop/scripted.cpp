@@ -495,12 +495,10 @@ void organiser_keys_step(Run& r) {
   for (std::uint32_t code : keys(*list)) {
     compose(r);
     if (!v.organiser_open()) continue;
-    if (auto res = v.org_hot_key(r.s, code & 0xFFFF, (code & KEY_CONTROL) != 0, false)) {
-      org_result(r.s, r.ui, *res);
-      continue;
-    }
+    // The loop's way: a text field's keys, else a hot key.
+    if (organiser_key(r.s, r.ui, code & 0xFFFF, (code & KEY_CONTROL) != 0, false, false)) continue;
     if (!v.organiser_open()) continue;
-    if (code == 0xBF && !v.org_edit_focus()) {
+    if (code == 0xBF) {
       r.ui.help_mode = true;
       continue;
     }

@@ -448,6 +448,9 @@ class ViewHost {
   // The open job card's business rows: the current tab and one text a row
   // of its list; none without a business panel.
   virtual std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows() const = 0;
+  // The first order box's question: its lieutenant, target tile and who
+  // holds it; none without such a box.
+  virtual std::optional<std::string> org_running_box(const session::Session& s) const = 0;
   // Keys and characters: a sub-window open, a text field focused.
   virtual bool org_sub_open() const = 0;
   virtual bool org_edit_focus() const = 0;

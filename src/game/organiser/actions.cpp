@@ -833,7 +833,7 @@ void Organiser::law_tab(session::Session& s, std::optional<std::uint32_t> law, s
       money.law_side = 8;
       return;
     case 1:
-      money.clip_had_focus = edit_focus();
+      money.clip_had_focus = editor_focus(*this);
       orders.clip.open_squealers(s);
       if (!orders.clip.is_open)
         close_staff_tab(s, true);

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
+#include "game/organiser/box_info.hpp"
 #include "game/organiser/confirm.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
 #include "game/ui/windrag.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/map/tile_virtuals.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::organiser {
 
@@ -260,6 +266,45 @@ void Organiser::box_held(std::int32_t x, std::int32_t y) {
 
 void Organiser::close_slot(std::uint8_t slot) {
   std::erase_if(boxes, [&](const confirm::OrgBox& b) { return b.slot == slot; });
+}
+
+namespace {
+
+// The gang slot of a gang or of the gang up the object's owners.
+std::optional<std::uint32_t> slot_of(const sim::world::World& w, std::uint32_t id) {
+  if (id >= w.objects.size()) return std::nullopt;
+  const std::optional<std::uint32_t> gang =
+      w.obj(id).cls == sim::world::object::Class::Gang ? std::optional(id) : sim::gangs::actions::gang_of(w, id);
+  if (!gang) return std::nullopt;
+  for (std::size_t g = 0; g < w.gang_slots.size(); ++g)
+    if (w.gang_slots[g].gang == *gang) return static_cast<std::uint32_t>(g);
+  return std::nullopt;
+}
+
+std::string debug_form(const std::optional<std::uint32_t>& v) {
+  return v ? base::cat("Some(", *v, ")") : std::string("None");
+}
+
+}  // namespace
+
+std::optional<std::string> running_box_info(const Organiser& o, const session::Session& s) {
+  const auto box = std::find_if(o.boxes.begin(), o.boxes.end(), [](const confirm::OrgBox& b) {
+    return b.kind.kind == confirm::Ask::Kind::GiveOrder || b.kind.kind == confirm::Ask::Kind::GiveBomb;
+  });
+  // The box holds the target person; the order it asks about is the form's.
+  if (box == o.boxes.end() || !o.orders.ord.asked_give) return std::nullopt;
+  const orders::AskedOrder& asked = *o.orders.ord.asked_give;
+  const sim::world::World& w = s.world;
+  const sim::world::Pos& at = asked.card.target_pos;
+  std::optional<std::uint32_t> controller;
+  if (at.x >= 0 && at.y >= 0) controller = sim::map::tile_virtuals::LazyAnchors().controller(w, at.x, at.y);
+  const std::optional<std::uint32_t> ruling = controller ? slot_of(w, *controller) : std::nullopt;
+  const std::optional<std::uint32_t> person = asked.card.target_person ? asked.card.target_person : controller;
+  const std::optional<std::uint32_t> gang = person ? slot_of(w, *person) : std::nullopt;
+  const std::size_t player = w.gang_slots.empty() ? 0 : std::min<std::size_t>(w.player_gang, w.gang_slots.size() - 1);
+  const bool mine = gang && *gang == player;
+  return base::cat("lieutenant #", asked.lt, " place ", at.x, ",", at.y, " controller ", debug_form(ruling), " gang ",
+                   debug_form(gang), " mine ", mine ? "true" : "false");
 }
 
 std::vector<std::string> Organiser::box_texts() const {

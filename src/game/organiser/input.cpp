@@ -112,8 +112,12 @@ bool Organiser::keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y
   }
 }
 
+bool editor_focus(const Organiser& o) {
+  return (o.windows.legend && o.windows.legend->focus) || o.pages.options.edit.has_value();
+}
+
 bool Organiser::edit_focus() const {
-  return (windows.legend && windows.legend->focus) || pages.options.edit.has_value();
+  return editor_focus(*this) || (orders.clip.is_open && orders.clip.typing) || money::biz_focus(*this);
 }
 
 namespace {

@@ -5,6 +5,13 @@
 
 namespace game::organiser {
 
+struct Organiser;
+
+// Whether one of the organiser's editors (the legend's search, the save
+// name) holds the keyboard; `Organiser::edit_focus` adds the clipboard's
+// typed search and the business panel's.
+bool editor_focus(const Organiser& o);
+
 // A window coordinate in the 800 layout while the 640 layout is drawn:
 // p * 5 / 4, rounded down.
 constexpr std::int32_t scaled_coord(std::int32_t p) {

@@ -8,6 +8,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
+#include "game/organiser/box_info.hpp"
 #include "game/organiser/input.hpp"
 #include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
@@ -200,6 +201,11 @@ std::optional<std::pair<std::int32_t, std::vector<std::string>>> Host::org_biz_r
   auto rows = organiser::money::biz_rows(*org_);
   if (!rows) return std::nullopt;
   return std::pair{rows->tab, std::move(rows->texts)};
+}
+
+std::optional<std::string> Host::org_running_box(const session::Session& s) const {
+  if (!org_) return std::nullopt;
+  return organiser::running_box_info(*org_, s);
 }
 
 bool Host::org_sub_open() const { return false; }

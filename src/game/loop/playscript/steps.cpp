@@ -19,15 +19,12 @@
 #include "game/shell/edition.hpp"
 #include "game/shell/prefs.hpp"
 #include "game/ui/uiscale.hpp"
+#include "platform/display/settings.hpp"
+#include "platform/win32/display.hpp"
 
 namespace game::loop::playscript {
 
 namespace {
-
-bool available(const Step& st) {
-  if (st.op == Op::Print) return st.what != Print::Running;
-  return st.op != Op::ShiftF11;
-}
 
 std::unexpected<std::string> fail(const Step& st, std::string_view what) {
   return std::unexpected(base::cat("script ", st.line, ": ", what));
@@ -110,6 +107,15 @@ void f9(Context& c) {
                     view ? base::cat(view->x, ",", view->y, " ", view->w, " x ", view->h) : std::string("whole frame")));
 }
 
+// The next sampling choice of the presentation, as Shift+F11 steps it; a
+// script leaves the stored settings alone.
+void shiftf11(Context& c) {
+  platform::display::Settings d = platform::win32::display_settings();
+  d.next_sampling();
+  platform::win32::set_display_settings(d);
+  c.print(base::cat("shiftf11: sampling ", platform::display::sampling::debug(d.effective())));
+}
+
 std::expected<void, std::string> png(Context& c, const Step& st) {
   const std::optional<std::filesystem::path> path = inside(c.folder, st.arg);
   if (!path) return fail(st, "png: the file is outside the script's folder");
@@ -183,7 +189,11 @@ void print(Context& c, const Step& st) {
       for (const std::string& l : rows->second) c.print(base::cat("row ", l));
       break;
     }
-    case Print::Running: break;  // refused before the run
+    case Print::Running: {
+      const std::optional<std::string> box = v.org_running_box(c.s);
+      c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));
+      break;
+    }
   }
 }
 
@@ -283,16 +293,7 @@ std::expected<void, std::string> input(Context& c, const Step& st) {
 
 }  // namespace
 
-std::expected<void, std::string> runnable(const Script& script) {
-  for (const Step& st : script.steps)
-    if (!available(st))
-      return fail(st, base::cat(op_name(st.op), st.op == Op::Print ? base::cat(" ", st.arg) : std::string(),
-                                " is not available in play scripts yet"));
-  return {};
-}
-
 std::expected<void, std::string> run_steps(Context& c, const Script& script) {
-  if (auto ok = runnable(script); !ok) return ok;
   // The lines the last step printed, for "expect".
   std::vector<std::string> last, now;
   const headless::Print outer = c.print;
@@ -316,6 +317,7 @@ std::expected<void, std::string> run_steps(Context& c, const Script& script) {
         break;
       case Op::Week: done = week(c, st); break;
       case Op::F9: f9(c); break;
+      case Op::ShiftF11: shiftf11(c); break;
       case Op::Print: print(c, st); break;
       case Op::Wait:
         // The views' clock: balloons, labels, double clicks and the title.

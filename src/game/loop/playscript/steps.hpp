@@ -34,9 +34,6 @@ struct Context {
   std::int32_t k = 1;  // the interface scale
 };
 
-// The first step that cannot run yet, refused with its line before any step
-// runs: "script LINE: STEP is not available in play scripts yet".
-std::expected<void, std::string> runnable(const Script& script);
 // Every step in order; the first error (a refused step, a failed check, a
 // stall) ends the run.
 std::expected<void, std::string> run_steps(Context& c, const Script& script);

@@ -14,6 +14,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/input.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/clipboard.hpp"
@@ -275,7 +276,7 @@ void tab_open(Organiser& o, session::Session& s, std::uint8_t t) {
       m.tab_panel = true;
       break;
     case 1:
-      c.keyboard_taken = o.edit_focus();
+      c.keyboard_taken = editor_focus(o);
       c.open(s, std::nullopt, 3);
       if (c.is_open) m.acc_side = 4;
       break;

@@ -161,6 +161,13 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
   if (card && acc && !held) {
     o.money.orders_view = true;
     o.money.staff_tab = tab;
+  } else if (const std::optional<reports::RepUi>& kept = o.reports.acc_memo;
+             kept && kept->mode == 1 && acc && !held && !refused) {
+    // The view kept when the page was left: its orders mode, as the orders
+    // button gives it.
+    o.money.orders_view = true;
+    o.money.tab_panel = false;
+    o.money.staff_tab.reset();
   }
   o.money.acc_refused = refused;
   if (acc && o.money.orders_view && !o.calls.audit_card_open(o) && !sim::plans::staff_jobs::accountant_queue(w, *acc).empty())

@@ -11,6 +11,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/input.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_card.hpp"
@@ -38,7 +39,7 @@ namespace {
 
 // The clipboard on the people to audit.
 void pick_target(Organiser& o, session::Session& s) {
-  o.money.clip_had_focus = o.edit_focus();
+  o.money.clip_had_focus = editor_focus(o);
   o.orders.clip.open(s, std::nullopt, 2);
   o.orders.clip_open = o.orders.clip.is_open;
 }

@@ -587,6 +587,11 @@ bool keys_box_open(const Organiser& o) {
   return card && card->biz->panel.has_lists;
 }
 
+bool biz_focus(const Organiser& o) {
+  const orders::CardSel* card = biz_card(o);
+  return card && card->biz->panel.focus;
+}
+
 bool biz_drop_focus(Organiser& o) {
   orders::CardSel* card = biz_card(o);
   if (!card || !card->biz->panel.has_lists || !card->biz->panel.focus) return false;

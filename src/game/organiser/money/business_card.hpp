@@ -165,6 +165,8 @@ std::optional<BizRows> biz_rows(const Organiser& o);
 bool keys_box_open(const Organiser& o);
 // Takes the keyboard from the panel's typed line; whether it held it.
 bool biz_drop_focus(Organiser& o);
+// Whether the open job card's business panel takes typed characters.
+bool biz_focus(const Organiser& o);
 
 // The low eight bits of each character's code point.
 std::string latin1(std::string_view utf8);

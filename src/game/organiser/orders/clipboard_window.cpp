@@ -8,6 +8,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/draw.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/input.hpp"
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/business_card.hpp"
 #include "game/organiser/money/footprints.hpp"
@@ -260,7 +261,7 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
       return;
     case ClipBtn::Open:
       if (c.is_open || c.open_blocked) return;
-      c.keyboard_taken = o.edit_focus();
+      c.keyboard_taken = editor_focus(o);
       if (c.pending) {
         c.open_pending();
       } else {
@@ -333,7 +334,7 @@ bool clip_open_card(Organiser& o, session::Session& s) {
   const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
   const std::span<const Id> ids = lists ? card_offer(*lists, e, o.fix_gu15) : std::span<const Id>{};
   ClipUi& c = o.orders.clip;
-  c.keyboard_taken = o.edit_focus();
+  c.keyboard_taken = editor_focus(o);
   const CardData card{.area = u.job_card->target_set};
   c.open_card(s, u.card_crime, ids, card,
               templ ? std::optional<std::span<const std::uint8_t>>(*templ) : std::nullopt,
@@ -354,7 +355,7 @@ bool clip_take_pick(Organiser& o, session::Session& s) {
   const std::uint8_t cls = oi::target_class(crime);
   if (cls != 1 && cls != 2) return false;
   ClipUi& c = o.orders.clip;
-  c.keyboard_taken = o.edit_focus();
+  c.keyboard_taken = editor_focus(o);
   c.open(s, crime, cls == 1 ? 1 : 0);
   if (!c.is_open) o.orders.ord.message = NO_TARGETS;
   sync(o);

@@ -12,6 +12,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/input.hpp"
 #include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/record_reader.hpp"
 #include "game/organiser/orders/card_selection.hpp"
@@ -347,7 +348,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   u.card_class = c;
   const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
   const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
-  const bool other_focus = o.edit_focus() || (o.orders.clip.is_open && o.orders.clip.typing);
+  const bool other_focus = editor_focus(o) || (o.orders.clip.is_open && o.orders.clip.typing);
   u.job_card.reset();
   if (lists) u.job_card = CardSel::open(w, *lists, c, lt, from);
   if (u.job_card && u.job_card->biz) {

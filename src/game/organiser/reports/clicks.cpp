@@ -339,10 +339,13 @@ void retry_staff_no(Organiser&, session::Session& s, const confirm::Ask& ask) {
 }
 
 void staff_view_leave(Organiser& o, session::Session&, std::uint8_t from, std::uint8_t) {
-  if (from == Page::Lawyer)
-    o.reports.law_memo = o.reports.ui;
-  else if (from == Page::Accountant)
-    o.reports.acc_memo = o.reports.ui;
+  if (from != Page::Lawyer && from != Page::Accountant) return;
+  // The staff page's own view: its mode and open tab.
+  RepUi kept;
+  kept.mode = o.money.orders_view ? 1 : 0;
+  kept.tab_open = o.money.staff_tab.has_value();
+  kept.tab = o.money.staff_tab.value_or(0);
+  (from == Page::Lawyer ? o.reports.law_memo : o.reports.acc_memo) = std::move(kept);
 }
 
 void lt_view_keep(Organiser& o, bool save) {

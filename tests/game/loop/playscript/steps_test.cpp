@@ -1,6 +1,6 @@
 // Play script steps on a hand-made session through the views' double: the
 // interface steps reach the same routines, "expect" reads the last step's
-// lines, unavailable steps are refused before any runs, waits stall.
+// lines, waits stall.
 #include "game/loop/playscript/steps.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include "game/shell/prefs.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/views/street/balloons.hpp"
+#include "platform/display/settings.hpp"
+#include "platform/win32/display.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/view_double.hpp"
 
@@ -84,17 +86,42 @@ TEST_F(PlayScriptSteps, InterfaceStepsReachTheirRoutinesAndExpectReadsTheLastSte
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "shots" / "b.png"));
 }
 
-TEST_F(PlayScriptSteps, StepsNotAvailableYetAreRefusedBeforeAnyStepRuns) {
-  for (std::string_view step : {"shiftf11", "print running"}) {
+// Shift+F11's step changes the live sampling choice; "print running" reads
+// the organiser's order box.
+TEST_F(PlayScriptSteps, ShiftF11StepsTheSamplingAndPrintRunningReadsTheOrderBox) {
+  namespace display = platform::display;
+  const display::Settings kept = platform::win32::display_settings();
+  struct Case {
+    bool filter;
+    Lines want;
+  } cases[] = {
+      {false, {"shiftf11: sampling Smooth", "shiftf11: sampling Linear", "shiftf11: sampling Sharp"}},
+      {true, {"shiftf11: sampling Smooth", "shiftf11: sampling PixelArt", "shiftf11: sampling Sharp"}},
+  };
+  for (const Case& c : cases) {
+    display::Settings sharp = kept;
+    sharp.filter_allowed = c.filter;
+    sharp.choose(display::Sampling::Sharp);
+    platform::win32::set_display_settings(sharp);
     lines.clear();
-    const std::string text = "png c.png\n" + std::string(step) + "\n";
-    auto done = play(text);
-    ASSERT_FALSE(done.has_value()) << step;
-    const std::string word(step.starts_with("print") ? step : step.substr(0, step.find(' ')));
-    EXPECT_EQ(done.error(), "script 2: " + word + " is not available in play scripts yet");
-    EXPECT_TRUE(lines.empty()) << step;
-    EXPECT_FALSE(std::filesystem::exists(folder / "c.png")) << step;
+    auto done = play("shiftf11\nexpect Smooth\nshiftf11\nshiftf11\nexpect Sharp\n");
+    const display::Settings after = platform::win32::display_settings();
+    platform::win32::set_display_settings(kept);
+    ASSERT_TRUE(done.has_value()) << done.error();
+    EXPECT_EQ(lines, c.want);
+    EXPECT_EQ(after.effective(), display::Sampling::Sharp);
   }
+
+  lines.clear();
+  views->org_running_box_answer = "lieutenant #12 place 3,4 controller Some(1) gang Some(1) mine false";
+  auto done = play("print running\nexpect controller Some(1)\n");
+  ASSERT_TRUE(done.has_value()) << done.error();
+  EXPECT_TRUE(called("org_running_box()"));
+  views->org_running_box_answer.reset();
+  done = play("print running\nexpect no order box\n");
+  ASSERT_TRUE(done.has_value()) << done.error();
+  EXPECT_EQ(lines, (Lines{"running: lieutenant #12 place 3,4 controller Some(1) gang Some(1) mine false",
+                          "running: no order box"}));
 }
 
 TEST_F(PlayScriptSteps, EditionKeysCycleTheOrganiserSizeAndSetTheStreetZoom) {

@@ -43,7 +43,7 @@ TEST(RepUiState, NoJobCardGivesNoMarks) {
   EXPECT_FALSE(m.memo);
 }
 
-// A page change keeps the panel's views: a staff page's whole state as that
+// A page change keeps the panel's views: a staff page's mode and tab as that
 // page's copy; the lieutenant pages' view as it was before the button, put
 // back when they are entered again.
 TEST(RepUiState, PageChangesKeepTheViews) {
@@ -59,13 +59,24 @@ TEST(RepUiState, PageChangesKeepTheViews) {
   shown.extra = 5;
   shown.card = true;
   o.reports.ui = shown;
+  // A staff page keeps its own mode and open tab, not the lieutenants' panel.
+  o.money.orders_view = true;
+  o.money.staff_tab = 4;
+  RepUi staff;
+  staff.mode = 1;
+  staff.tab_open = true;
+  staff.tab = 4;
   for (const Page from : {Page::Lawyer, Page::Accountant, Page::Gangs}) {
     o.reports.law_memo.reset();
     o.reports.acc_memo.reset();
     o.calls.staff_view_leave(o, s, from, Page::Maps);
-    EXPECT_EQ(o.reports.law_memo, from == Page::Lawyer ? std::optional<RepUi>(shown) : std::nullopt);
-    EXPECT_EQ(o.reports.acc_memo, from == Page::Accountant ? std::optional<RepUi>(shown) : std::nullopt);
+    EXPECT_EQ(o.reports.law_memo, from == Page::Lawyer ? std::optional<RepUi>(staff) : std::nullopt);
+    EXPECT_EQ(o.reports.acc_memo, from == Page::Accountant ? std::optional<RepUi>(staff) : std::nullopt);
   }
+  o.money.orders_view = false;
+  o.money.staff_tab.reset();
+  o.calls.staff_view_leave(o, s, Page::Lawyer, Page::News);
+  EXPECT_EQ(o.reports.law_memo, std::optional<RepUi>(RepUi{}));
 
   // Nothing kept yet: entering puts nothing back.
   o.calls.lt_view_keep(o, false);

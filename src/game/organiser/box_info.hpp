@@ -1,0 +1,20 @@
+#pragma once
+// What the play scripts read of the organiser's open order box.
+#include <optional>
+#include <string>
+
+namespace game::session {
+struct Session;
+}
+
+namespace game::organiser {
+
+struct Organiser;
+
+// The first order box's question: "lieutenant #L place X,Y controller C
+// gang G mine M", C the gang slot controlling the target tile, G that of
+// the card's target person, else of the tile's controller (each Some(N) or
+// None), M whether G is the player's; none without such a box.
+std::optional<std::string> running_box_info(const Organiser& o, const session::Session& s);
+
+}  // namespace game::organiser
