@@ -21,6 +21,7 @@
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/resources.hpp"
+#include "sim/orders/order_issue.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/plans/store.hpp"
@@ -56,7 +57,8 @@ constexpr std::string_view USAGE =
     "With --plans, prints the loaded game's plans without playing: per gang slot each\n"
     "lieutenant's plans and week copies (\"plan SLOT LT a|b ID TYPE at X,Y person P men M\n"
     "money N flags F\", game ids, \"-\" for no tile or person) and its lawyers' and\n"
-    "accountants' queued jobs (\"job SLOT ROLE ID TYPE target P\").\n"
+    "accountants' queued jobs (\"job SLOT ROLE ID TYPE target P\") and the lawyers' jobs\n"
+    "given this turn, which the week start queues (\"given SLOT lawyer ID TYPE target P\").\n"
     "With --roster, prints each gang's people and holdings without playing, one line\n"
     "each (game ids, \"-\" for none): \"gang SLOT ID cash N weapons W0,...,W5 vehicles\n"
     "S,T,C\" (the gang's stock), \"lieutenant SLOT ID weapons ... vehicles ... squad\n"
@@ -244,6 +246,10 @@ void print_plans(const sim::world::World& w) {
       for (const auto p : gang.child_list(list))
         for (const auto& [type, target] : sim::plans::staff_jobs::accountant_queue(w, p))
           out(base::cat("job ", slot, " ", role, " ", id_text(w, p), " ", int{type}, " target ", id_text(w, target)));
+    // The lawyers' jobs given this turn, which the week start queues.
+    for (const auto p : gang.child_list("t1b"))
+      for (const auto& j : sim::orders::order_issue::lawyer_jobs(w, p))
+        out(base::cat("given ", slot, " lawyer ", id_text(w, p), " ", int{j.type}, " target ", id_text(w, j.target)));
   }
 }
 

@@ -14,6 +14,10 @@ namespace synth::org_records {
 namespace {
 
 constexpr std::uint32_t TWIN = 19696;
+// The accountant's clipboard tabs and, in orders mode, the audit order
+// button in their place, on the page's left below the staff card.
+constexpr std::uint32_t ACC_TABS = 0x7AD758 + 0x1DE, ACC_AUDIT = 0x7AD758 + 0x1EE;
+constexpr std::array<std::int32_t, 2> ACC_TABS_AT = {40, 380};
 constexpr std::uint32_t LABELS = 0x7AF600;
 
 // Addresses as the layout tables print them: the first record, how many,
@@ -36,6 +40,7 @@ const std::map<std::uint32_t, GroupShape>& groups() {
       {0x7AC7F8, {2, 3, 3}},   {0x7AC808, {1, 10, 10}},
       {0x7AD038, {4, 6, 6}},   {0x7AD048, {10, 4, 4}},  {0x7AD54A, {1, 11, 11}},
       {0x7AC8E0 + 444, {4, 5, 5}},
+      {ACC_TABS, {4, 5, 5}},   {ACC_AUDIT, {8, 1, 1}},
   };
   return g;
 }
@@ -125,7 +130,7 @@ std::vector<Run> runs() {
   constexpr std::uint32_t A = 0x7AD758, B = 0x7ADFB0, C = 0x7AC7F0;
   v.insert(v.end(), {{K::Btn, A + 450}, {K::Btn, A + 464}, {K::Caption, 0x7ADA40, 8, 24}, {K::Text, A + 936, 8, 20},
                      {K::Caption, A + 680}, {K::Text, A + 704}, {K::Spr, A + 666}, {K::Spr, A + 724},
-                     {K::Btn, A + 730}, {K::Spr, A + 32}, {K::Caption, A + 1264, 3, 24}, {K::Spr, A + 1238, 4, 6},
+                     {K::Btn, A + 730}, {K::Spr, A + 32}, {K::Group, ACC_TABS}, {K::Group, ACC_AUDIT}, {K::Caption, A + 1264, 3, 24}, {K::Spr, A + 1238, 4, 6},
                      {K::Text, A + 1336, 3, 20}, {K::Text, A + 1132}, {K::Text, A + 1152}, {K::Text, A + 1218},
                      {K::Text, A + 1198}, {K::Spr, A + 1102}, {K::Spr, A + 1106}, {K::Spr, A + 556},
                      {K::Spr, A + 562}, {K::Spr, A + 566}, {K::Text, A + 572, 4, 20}, {K::Btn, A + 652}});
@@ -389,6 +394,7 @@ Value value(const Rec& r, bool twin) {
   v.w = 30 + static_cast<std::int32_t>(a % 150);
   v.h = 8 + static_cast<std::int32_t>(a % 24);
   if (const auto box = sheet_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
+  if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
   if (twin) {
     v.x = v.x * 4 / 5;
     v.y = v.y * 4 / 5;

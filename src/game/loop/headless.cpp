@@ -660,7 +660,13 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   if (auto timed = timed_run(args, s, [&] { hooks.draw(0); }, print)) return *timed;
 
   scripted::Run run{args, s, art, ui, st.frame_w, st.frame_h, st.k, print, &frame, markers, &st.dir};
+  const bool was_playing = s.playing();
   if (auto done = scripted::run_all(run); !done) return done;
+  // A game the scripted input ended: its ending, and its hall of fame place.
+  if (was_playing && !s.playing()) {
+    print(base::cat("Game over (ending ", ending_of(s), ")."));
+    if (const auto* o = std::get_if<session::OverRanked>(&s.phase)) print(base::cat("hall of fame place ", o->hof_rank));
+  }
   // Weekly turns after the scripted input, before the readouts.
   if (const std::uint32_t n = count(args, "--weeks-after"); n > 0) run_weeks(s, n, nullptr);
   // What the scripted input left of the game, as its saved bytes would hash.
