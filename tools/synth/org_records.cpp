@@ -15,9 +15,9 @@ namespace {
 
 constexpr std::uint32_t TWIN = 19696;
 // The accountant's clipboard tabs and, in orders mode, the audit order
-// button in their place, on the page's left below the staff card.
+// button in their place, at the foot of the page below the finance sheet.
 constexpr std::uint32_t ACC_TABS = 0x7AD758 + 0x1DE, ACC_AUDIT = 0x7AD758 + 0x1EE;
-constexpr std::array<std::int32_t, 2> ACC_TABS_AT = {40, 380};
+constexpr std::array<std::int32_t, 2> ACC_TABS_AT = {40, 505};
 constexpr std::uint32_t LABELS = 0x7AF600;
 
 // Addresses as the layout tables print them: the first record, how many,

@@ -8,6 +8,7 @@
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "support/org_exe.hpp"
 
@@ -62,6 +63,7 @@ std::vector<walk::Lister::Entry> all_addresses() {
   }
   std::vector<walk::Lister::Entry> biz;
   if (game::organiser::money::BizRecs::load(org_exe().bytes, &biz)) add(biz);
+  add(addresses<game::organiser::orders::AccRecs>());
   return out;
 }
 
