@@ -121,14 +121,14 @@ TEST(ToolCommandLines, SynthCityWritesChecksAndRefuses) {
   EXPECT_NE(refused.out.find("\n" + (t / "cut.sav").string() + ": "), std::string::npos) << refused.out;
   EXPECT_EQ(lines(refused.out), 2u) << refused.out;  // the switches and the load's message
   EXPECT_EQ(run("week_report", {city.string(), "--weeks", "x"}).status, 2);
-  // The plans of the loaded game without playing: only plan and job lines.
+  // The plans of the loaded game without playing: only plan, job and given lines.
   auto plans = run("week_report", {city.string(), "--plans"});
   EXPECT_EQ(plans.status, 0) << plans.out;
   std::istringstream listed(plans.out);
   std::string line;
   std::getline(listed, line);
   EXPECT_EQ(line.rfind("env: ", 0), 0u) << plans.out;
-  while (std::getline(listed, line)) EXPECT_TRUE(line.starts_with("plan ") || line.starts_with("job ")) << line;
+  while (std::getline(listed, line)) EXPECT_TRUE(line.starts_with("plan ") || line.starts_with("job ") || line.starts_with("given ")) << line;
   // The roster lists each of a gang's people once: lieutenants, squads, pool and staff.
   ASSERT_EQ(run("synth_city", {(t / "f").string(), "full", "40x32"}).status, 0);
   auto roster = run("week_report", {(t / "f" / "full-40x32.sav").string(), "--roster"});
