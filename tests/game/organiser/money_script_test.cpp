@@ -1,8 +1,9 @@
 // The money pages' click scripts through the real program on the staff
 // city: a bribe job for the lawyer and an audit for the accountant given by
 // clicks at the points an organiser in this process draws them, the game
-// saved into a slot from the options page, and the slot's jobs carried out
-// by the street's ticks; then the going-straight job, which ends the game.
+// saved into a slot from the options page, the slot's jobs kept through the
+// street's ticks and queued by the week start; then the going-straight job,
+// which ends the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/pages/buttons.hpp"
-#include "pages_run.hpp"
 #include "game/session/save_out.hpp"
+#include "pages_run.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/person.hpp"
@@ -30,7 +31,6 @@ using game::organiser::Organiser;
 using game::organiser::Page;
 using game::organiser::pages::OptPanel;
 using game::organiser::pages::PgBtn;
-using pages_run::Point;
 using test_support::Ran;
 using AccBtn = game::organiser::accountant::AccBtn;
 using LawBtn = game::organiser::lawyer::LawBtn;
@@ -108,8 +108,8 @@ std::optional<Id> staff_of(const sim::world::World& w, const char* list) {
   return l.front();
 }
 
-// A staff member's jobs as "TYPE TARGET" (game ids, "-" for none): the
-// lawyer's given jobs and then every queued one.
+// A staff member's jobs as "KIND TYPE TARGET" (game ids, "-" for none): the
+// current order, the lawyer's given jobs, then every queued one.
 std::vector<std::string> jobs(const sim::world::World& w, Id person) {
   std::vector<std::string> out;
   if (const auto p = sim::world::Person::load(w, person); p && p->head) {
@@ -124,7 +124,7 @@ std::vector<std::string> jobs(const sim::world::World& w, Id person) {
   return out;
 }
 
-// The lines of a tool's standard output that start with `prefix`.
+// The lines of week_report's output (kept in `out`) that start with `prefix`.
 std::vector<std::string> tool_lines(const std::string& args, const fs::path& out, const std::string& prefix) {
   const std::string cmd = std::string(TOLVANE_BINARY_DIR) + "/tools/week_report " + args + " > '" + out.string() + "' 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
