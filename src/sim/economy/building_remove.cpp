@@ -1,13 +1,9 @@
 #include "sim/economy/building_remove.hpp"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include "base/fatal.hpp"
-#include "base/text.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/economy/tile_sale.hpp"
@@ -267,51 +263,15 @@ std::uint32_t week(world::World& w) {
   return removed;
 }
 
-namespace {
-
-// The anchor answers of a block's 25 cells against one map, with the
-// position each was asked at.
-struct BlockAnchors {
-  std::array<map::path::Xy, 25> at{};
-  std::array<bool, 25> anchor{};
-
-  void take(const world::World& w, const world::map::Map& map, std::uint32_t k) {
-    const auto* b = w.game.city.blocks.get(k);
-    for (std::uint32_t cell = 0; cell < 25; ++cell) {
-      anchor[cell] = b && cell < b->tiles.size() && is_anchor(w, map, k, cell);
-      if (b && cell < b->tiles.size()) at[cell] = {b->tiles[cell].base.b_4.v, b->tiles[cell].base.b_5.v};
-    }
-  }
-};
-
-}  // namespace
-
-// The block's steps change the map's inputs; a snapshot held across them
-// would make every later request copy the whole map. The anchors are
-// asked of the snapshot before the steps instead, and again after a removal.
 void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, const TileSteps& steps, WeekTiles& out) {
   const auto* b = w.game.city.blocks.get(k);
   if (!b) return;
-  const bool verify = WEEK_TILES_VERIFY.on();
-  BlockAnchors anchors;
-  std::shared_ptr<const world::map::Map> held;
-  auto take = [&] {
-    auto map = w.place_map_shared();
-    anchors.take(w, *map, k);
-    if (verify) held = std::move(map);
-  };
-  take();
+  auto map = w.place_map_shared();
   for (std::uint32_t col = 0; col < 5; ++col)
     for (std::uint32_t row = 0; row < 5; ++row) {
       const std::uint32_t cell = col + 5 * row;
       const auto* blk = w.game.city.blocks.get(k);
-      if (cell >= blk->tiles.size()) continue;
-      const map::path::Xy now{blk->tiles[cell].base.b_4.v, blk->tiles[cell].base.b_5.v};
-      // A tile moved by a step is asked of the map as it is now.
-      const bool anchor = now == anchors.at[cell] ? anchors.anchor[cell] : is_anchor(w, *w.place_map_shared(), k, cell);
-      if (verify && anchor != is_anchor(w, *held, k, cell))
-        base::fatal(base::cat("QZ_WEEK_TILES_VERIFY: block ", k, " cell ", cell, " anchor differs from the snapshot's"));
-      if (!anchor) continue;
+      if (cell >= blk->tiles.size() || !is_anchor(w, *map, k, cell)) continue;
       const std::uint8_t kind = blk->tiles[cell].kind;
       if (kind == 0 || kind == 12 || kind == 13) {
         const auto c = tile_sale::people_cleanup_tile(w, k, cell);
@@ -323,8 +283,8 @@ void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, con
       }
       if (destroyed(w, k, cell) && remove_destroyed(w, k, cell).first) {
         ++out.removed;
-        held.reset();
-        take();
+        map.reset();
+        map = w.place_map_shared();
       }
     }
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/thread_table.hpp"
-#include "sim/core/env_switch.hpp"
 #include "sim/core/switch.hpp"
 #include "sim/economy/legal_week.hpp"
 
@@ -67,9 +66,5 @@ WeekTiles week_tiles(world::World& world, std::uint8_t option, const TileSteps& 
 // The same for one block.
 void week_tiles_block(world::World& world, std::uint32_t block, std::uint8_t option, const TileSteps& steps,
                       WeekTiles& out);
-
-// QZ_WEEK_TILES_VERIFY: each anchor answer of week_tiles_block is checked
-// against a snapshot held across the block's steps.
-inline constinit core::EnvCell WEEK_TILES_VERIFY{"QZ_WEEK_TILES_VERIFY", core::EnvRule::ExactlyOne};
 
 }  // namespace sim::economy::building_remove

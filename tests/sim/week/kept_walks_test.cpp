@@ -1,15 +1,12 @@
-// The weekly turn's kept walks answer as walked afresh: the property lists'
-// tile walk kept from one gang slot to the next, and the tiles pass's
-// anchors asked before each block's steps.
+// The weekly turn's kept walk answers as walked afresh: the property lists'
+// tile walk kept from one gang slot to the next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "sim/core/env_switch.hpp"
-#include "sim/economy/building_remove.hpp"
 #include "sim/gangs/property_lists.hpp"
 #include "sim/week/full_city_fx.hpp"
-#include "sim/week/services.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/world.hpp"
 
@@ -42,24 +39,6 @@ TEST(KeptWalks, PropertyListsFollowAChangedController) {
   EXPECT_EQ(std::ranges::count_if(after.tiles_1fc, [&](auto t) { return t.x == pos.x && t.y == pos.y; }), 0);
   EXPECT_EQ(after.tiles_1dc, before.tiles_1dc);
   EXPECT_EQ(after.tiles_23c, before.tiles_23c);
-}
-
-// The tiles pass with every anchor answer checked against a snapshot held
-// across the block's steps ends as the pass without the check.
-TEST(KeptWalks, TilesPassAnchorsMatchTheHeldSnapshot) {
-  const auto steps = sim::week::WeekServices::standard().building_remove_week_tiles;
-  World checked = full_city_fx::full_city();
-  World plain = full_city_fx::full_city();
-  {
-    const EnvCell::Force verify(sim::economy::building_remove::WEEK_TILES_VERIFY, true);
-    steps(checked, false);
-  }
-  {
-    const EnvCell::Force off(sim::economy::building_remove::WEEK_TILES_VERIFY, false);
-    steps(plain, false);
-  }
-  EXPECT_TRUE(checked.game.city.blocks == plain.game.city.blocks);
-  EXPECT_TRUE(checked.tile_links == plain.tile_links);
 }
 
 }  // namespace
