@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "formats/save/write.hpp"
 #include "platform/display/layout.hpp"
 #include "platform/display/settings.hpp"
 #include "support/exe_run.hpp"
+#include "support/saved_city.hpp"
 #include "support/stored_png.hpp"
 #include "support/xvfb.hpp"
 #include "synth/cities.hpp"
@@ -32,22 +32,7 @@ using test_support::Ran;
 
 using Point = std::pair<std::int32_t, std::int32_t>;
 
-struct City : test_support::WithGame {
-  fs::path save = home / "full-40x32.sav";
-  City() {
-    const auto* m = synth::manifest_of("full-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    auto city = synth::make_city(m->spec);
-    EXPECT_TRUE(city);
-    if (!city) return;
-    auto bytes = formats::save::write::save_file(*city, std::nullopt);
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(save, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
-};
+using City = test_support::SavedCity;
 
 // A page of the table: the button clicked on the page before it (none for
 // the first page), and the page the click leads to.
