@@ -142,21 +142,7 @@ Expected expected(const City& c, const Screen& s, Point rest) {
 // Whether the screen shows `want` (fw x fh) at `at` within `within`.
 bool shows_at(const std::string& xwd, int display, const std::string& file, const Screen& s, Point at,
               const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
-  const std::string cmd = xwd + " -root -silent -display :" + std::to_string(display) + " -out " + file;
-  const auto until = std::chrono::steady_clock::now() + within;
-  while (std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (std::system(cmd.c_str()) != 0) continue;
-    const auto shot = test_support::read_xwd(file);
-    if (!shot || shot->w != s.w || shot->h != s.h) continue;
-    bool same = true;
-    for (std::int32_t y = 0; y < s.fh && same; ++y)
-      for (std::int32_t x = 0; x < s.fw && same; ++x)
-        same = (shot->px[std::size_t(at.second + y) * std::size_t(s.w) + std::size_t(at.first + x)] & 0xFFFFFFu) ==
-               (want[std::size_t(y) * std::size_t(s.fw) + std::size_t(x)] & 0xFFFFFFu);
-    if (same) return true;
-  }
-  return false;
+  return test_support::screen_shows_at(xwd, display, file, s.w, s.h, at.first, at.second, s.fw, s.fh, want, within);
 }
 
 // One program start per screen: the 800 x 600 layout full screen on a
