@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "formats/save/write.hpp"
 #include "platform/display/layout.hpp"
 #include "platform/display/settings.hpp"
 #include "support/exe_run.hpp"
+#include "support/saved_city.hpp"
 #include "support/stored_png.hpp"
 #include "support/xvfb.hpp"
 #include "synth/cities.hpp"
@@ -32,22 +32,7 @@ using test_support::Ran;
 
 using Point = std::pair<std::int32_t, std::int32_t>;
 
-struct City : test_support::WithGame {
-  fs::path save = home / "full-40x32.sav";
-  City() {
-    const auto* m = synth::manifest_of("full-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    auto city = synth::make_city(m->spec);
-    EXPECT_TRUE(city);
-    if (!city) return;
-    auto bytes = formats::save::write::save_file(*city, std::nullopt);
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(save, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
-};
+using City = test_support::SavedCity;
 
 // A page of the table: the button clicked on the page before it (none for
 // the first page), and the page the click leads to.
@@ -157,21 +142,7 @@ Expected expected(const City& c, const Screen& s, Point rest) {
 // Whether the screen shows `want` (fw x fh) at `at` within `within`.
 bool shows_at(const std::string& xwd, int display, const std::string& file, const Screen& s, Point at,
               const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
-  const std::string cmd = xwd + " -root -silent -display :" + std::to_string(display) + " -out " + file;
-  const auto until = std::chrono::steady_clock::now() + within;
-  while (std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (std::system(cmd.c_str()) != 0) continue;
-    const auto shot = test_support::read_xwd(file);
-    if (!shot || shot->w != s.w || shot->h != s.h) continue;
-    bool same = true;
-    for (std::int32_t y = 0; y < s.fh && same; ++y)
-      for (std::int32_t x = 0; x < s.fw && same; ++x)
-        same = (shot->px[std::size_t(at.second + y) * std::size_t(s.w) + std::size_t(at.first + x)] & 0xFFFFFFu) ==
-               (want[std::size_t(y) * std::size_t(s.fw) + std::size_t(x)] & 0xFFFFFFu);
-    if (same) return true;
-  }
-  return false;
+  return test_support::screen_shows_at(xwd, display, file, s.w, s.h, at.first, at.second, s.fw, s.fh, want, within);
 }
 
 // One program start per screen: the 800 x 600 layout full screen on a
