@@ -8,6 +8,7 @@
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "support/org_exe.hpp"
 
@@ -50,6 +51,7 @@ std::vector<walk::Lister::Entry> all_addresses() {
   add(addresses<ResTop>());
   add(addresses<Common>());
   out.push_back({0x7AB000 + 0xEE, Kind::Btn});  // the resources drag's third zone column
+  add(addresses<game::organiser::orders::Recs>());
   std::vector<walk::Lister::Entry> acc;
   if (game::organiser::money::AccPage::load(org_exe().bytes, &acc)) add(acc);
   std::vector<walk::Lister::Entry> law;
