@@ -496,6 +496,14 @@ Value value(const Rec& r, bool twin) {
       v.tip = 0;
     }
     // Strips: tabs, sub-lists and modes each with their own cells.
+    // The first row's record begins 12 bytes into the search box's.
+    if (a == CLIP + 0x1F6) {
+      const Value row = value({CLIP + 0x202, Kind::Text, true}, twin);
+      v.b12 = static_cast<std::uint8_t>(row.x & 0xFF);
+      v.b13 = static_cast<std::uint8_t>((row.x >> 8) & 0xFF);
+      v.help = static_cast<std::uint16_t>(row.w);
+      v.tip = static_cast<std::uint16_t>(row.h);
+    }
     if (r.kind == Kind::Group) {
       const std::uint32_t off = a - CLIP;
       const bool sub = off >= 0x02C && off < 0x1AC && off != 0x0AC && off != 0x12C;

@@ -155,6 +155,7 @@ TEST(RecordSets, LoadWithTheValuesWritten) {
   check(ResRight::load(exe), 59);
   check(ResTop::load(exe), 4);
   check(Common::load(exe), 5);
+  check(game::organiser::orders::Recs::load(exe), 66);
   auto tabs = LtTabs::load(exe);
   check(tabs, 11);
   ASSERT_EQ(tabs->tab_meters.size(), 6u);
