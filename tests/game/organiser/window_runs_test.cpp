@@ -20,6 +20,7 @@
 #include "platform/display/layout.hpp"
 #include "platform/display/settings.hpp"
 #include "support/exe_run.hpp"
+#include "support/org_window.hpp"
 #include "support/saved_city.hpp"
 #include "support/stored_png.hpp"
 #include "support/xvfb.hpp"
@@ -30,7 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Ran;
 
-using Point = std::pair<std::int32_t, std::int32_t>;
+using test_support::org_window::button_point;
+using test_support::org_window::Point;
+using test_support::org_window::Screen;
+using test_support::org_window::shows_at;
 
 using City = test_support::SavedCity;
 
@@ -48,32 +52,6 @@ constexpr Turn TURNS[] = {{nullptr, "News"},          {"Nav(0)", "Lieutenants"},
                           {"Nav(6)", "Maps"},
                           {"Nav(5)", "Graphs"},       {"Nav(7)", "Options"},     {"Nav(0)", "Lieutenants"},
                           {"Rep(1, 0)", "Lieutenants"}, {"Rep(3, 1)", "Lieutenants"}, {"Rep(4, 3)", "Recruit"}};
-
-// The screen, the frame's layout and how the window shows it.
-struct Screen {
-  std::int32_t w, h;
-  const char* res;
-  std::int32_t fw, fh;
-  bool fullscreen;
-};
-
-// A point of a button of `print buttons` ("cx,cy wxh Name") inside the
-// frame, or none.
-std::optional<Point> button_point(const std::string& out, const std::string& name, std::int32_t fw, std::int32_t fh) {
-  std::size_t at = 0;
-  while ((at = out.find("button ", at)) != std::string::npos) {
-    const std::size_t end = out.find('\n', at);
-    const std::string line = out.substr(at, end - at);
-    at = end;
-    std::int32_t cx = 0, cy = 0, w = 0, h = 0;
-    char got[128] = {};
-    if (std::sscanf(line.c_str(), "button %d,%d %dx%d %127[^\n]", &cx, &cy, &w, &h, got) != 5 || name != got) continue;
-    const std::int32_t x0 = std::max(cx - w / 2, 0), y0 = std::max(cy - h / 2, 0);
-    const std::int32_t x1 = std::min(cx - w / 2 + std::max(w, 1), fw), y1 = std::min(cy - h / 2 + std::max(h, 1), fh);
-    if (x0 < x1 && y0 < y1) return Point{(x0 + x1 - 1) / 2, (y0 + y1 - 1) / 2};
-  }
-  return std::nullopt;
-}
 
 // What the player does to turn a page: a click at a point of the frame, or
 // where the button lies outside the frame (the 640 layout's lower tabs) the
@@ -137,12 +115,6 @@ Expected expected(const City& c, const Screen& s, Point rest) {
     }
   }
   return e;
-}
-
-// Whether the screen shows `want` (fw x fh) at `at` within `within`.
-bool shows_at(const std::string& xwd, int display, const std::string& file, const Screen& s, Point at,
-              const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
-  return test_support::screen_shows_at(xwd, display, file, s.w, s.h, at.first, at.second, s.fw, s.fh, want, within);
 }
 
 // One program start per screen: the 800 x 600 layout full screen on a
