@@ -11,6 +11,7 @@
 #include "formats/save/write.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
+#include "support/saved_city.hpp"
 #include "synth/cities.hpp"
 
 namespace {
@@ -18,21 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Ran;
 
-struct FullCity : test_support::WithGame {
-  fs::path save = home / "full-40x32.sav";
-  FullCity() {
-    const auto* m = synth::manifest_of("full-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    auto city = synth::make_city(m->spec);
-    EXPECT_TRUE(city);
-    if (!city) return;
-    auto bytes = formats::save::write::save_file(*city, synth::city_ext(m->spec));
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(save, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
+// The city with its extension records.
+struct FullCity : test_support::SavedCity {
+  FullCity() : SavedCity("full-40x32.sav", test_support::CityExt::Records) {}
 };
 
 // Each script opens the clipboard and checks with "expect" that the button

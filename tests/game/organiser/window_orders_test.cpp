@@ -22,6 +22,7 @@
 #include "platform/display/settings.hpp"
 #include "support/exe_run.hpp"
 #include "support/org_window.hpp"
+#include "support/saved_city.hpp"
 #include "support/stored_png.hpp"
 #include "support/xvfb.hpp"
 #include "synth/cities.hpp"
@@ -35,22 +36,7 @@ using test_support::org_window::Point;
 using test_support::org_window::Screen;
 using test_support::org_window::shows_at;
 
-struct FullCity : test_support::WithGame {
-  fs::path save = home / "full-40x32.sav";
-  FullCity() {
-    const auto* m = synth::manifest_of("full-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    auto city = synth::make_city(m->spec);
-    EXPECT_TRUE(city);
-    if (!city) return;
-    auto bytes = formats::save::write::save_file(*city, std::nullopt);
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(save, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
-};
+using FullCity = test_support::SavedCity;
 
 // A step of the table: the button clicked on the frame before it (none for
 // the first), and the page the click leads to.
