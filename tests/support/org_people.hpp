@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "formats/save/write.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
@@ -28,6 +27,7 @@
 #include "game/shell/names.hpp"
 #include "game/ui/portrait.hpp"
 #include "support/exe_run.hpp"
+#include "support/saved_city.hpp"
 #include "support/scoped.hpp"
 #include "synth/cities.hpp"
 
@@ -41,31 +41,15 @@ using Point = std::pair<std::int32_t, std::int32_t>;
 
 // A new user with the installation and the full city written into his home;
 // with `extras` the city's gang 0 has a stock car and candidates too.
-struct Player : NewUser {
-  fs::path game;
-  fs::path city = home / "full-40x32.sav";
-  explicit Player(fs::path root, bool extras = false) : game(std::move(root)) {
-    const auto* m = synth::manifest_of("full-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    synth::CitySpec spec = m->spec;
-    spec.people_extras = extras;
-    auto made = synth::make_city(spec);
-    EXPECT_TRUE(made);
-    if (!made) return;
-    auto bytes = formats::save::write::save_file(*made, synth::city_ext(m->spec));
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(city, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
-  std::vector<std::string> env() const {
-    auto e = NewUser::env();
-    e.push_back("TOLVANE_GAME_DIR=" + game.string());
-    e.push_back(std::string("TOLVANE_XTX_KEY=") + std::string(synth::XTX_KEY_TEXT));
-    e.push_back(std::string("TOLVANE_XTX_TAIL=") + std::string(synth::XTX_TAIL_TEXT));
-    return e;
-  }
+inline synth::CitySpec full_city(bool extras) {
+  synth::CitySpec spec = synth::manifest_of("full-40x32.sav")->spec;
+  spec.people_extras = extras;
+  return spec;
+}
+
+struct Player : CityUser {
+  explicit Player(fs::path root, bool extras = false)
+      : CityUser(std::move(root), "full-40x32.sav", full_city(extras)) {}
   // A picture run at the screen size ("800" or "640") on the page.
   Ran run(const fs::path& png, const std::string& page, const char* res, const std::vector<std::string>& more) const {
     std::vector<std::string> args = {"--save", city.string(), "--png", png.string(), "--mute", "--res", res,
@@ -76,43 +60,13 @@ struct Player : NewUser {
 };
 
 // The organiser as start-up prepares it, on a frame of the screen size.
-struct Driver {
-  ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
-  ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  game::shell::crt::StateGuard crt;
-  formats::GameDir dir;
-  std::expected<game::gfx::Art, std::string> art;
-  std::expected<game::session::Session, std::string> s;
-  Organiser o = Organiser::make();
-  game::gfx::Frame f;
+struct Driver : OrgHere {
   // The presses so far, as "--click" takes them, and every press and drag
   // as play script steps.
   std::vector<Point> clicks;
   std::vector<std::string> steps;
 
-  Driver(const Player& p, std::int32_t w, std::int32_t h)
-      : dir(formats::GameDir::from_root(p.game)),
-        art(game::gfx::Art::load(dir)),
-        s(game::session::Session::load(dir, p.city.string())),
-        f(w, h) {
-    game::org_art::init(dir);
-    game::shell::names::init(dir);
-    game::ui::portrait::init(dir);
-  }
-  bool ready() const {
-    EXPECT_TRUE(art) << art.error();
-    EXPECT_TRUE(s) << s.error();
-    EXPECT_TRUE(game::org_art::get()) << "the organiser's art did not load";
-    return art && s && game::org_art::get();
-  }
-  // The process-wide art and records are filled once: an earlier test of
-  // this process may have filled them from another installation.
-  bool shared_holders() const {
-    const std::optional<formats::GameDir> held = game::org_art::game_dir();
-    std::error_code ec;
-    if (held && !fs::equivalent(held->root, dir.root, ec)) return true;
-    return !game::org_rec::common();
-  }
+  Driver(const Player& p, std::int32_t w, std::int32_t h) : OrgHere(p.game, p.city, w, h) {}
   // One frame as the loop makes it: the update, then the drawing.
   void draw() {
     game::org_art::select(f.width, f.height);
@@ -127,20 +81,6 @@ struct Driver {
   std::optional<Btn> nth(const std::function<bool(const Btn&)>& want, std::size_t n = 0) const {
     for (const auto& h : o.buttons)
       if (want(h.btn) && n-- == 0) return h.btn;
-    return std::nullopt;
-  }
-  // A point of the button's rectangle in `button_list` that the hit test
-  // gives to it, whatever was pushed over it.
-  std::optional<Point> point_of(const Btn& want) const {
-    const std::string form = game::organiser::debug_form(want);
-    for (const std::string& line : o.button_list()) {
-      std::int32_t cx = 0, cy = 0, w = 0, h = 0;
-      char name[128] = {};
-      if (std::sscanf(line.c_str(), "%d,%d %dx%d %127[^\n]", &cx, &cy, &w, &h, name) != 5 || form != name) continue;
-      for (std::int32_t y = cy - h / 2; y < cy - h / 2 + std::max(h, 1); ++y)
-        for (std::int32_t x = cx - w / 2; x < cx - w / 2 + std::max(w, 1); ++x)
-          if (auto b = o.hit(x, y); b && game::organiser::debug_form(*b) == form) return Point{x, y};
-    }
     return std::nullopt;
   }
   // Presses and releases the button where it is drawn, then draws again;

@@ -129,10 +129,11 @@ inline std::optional<Shot> read_xwd(const std::string& path) {
   return s;
 }
 
-// Whether the whole w x h screen of `display` shows `want` within `within`:
-// a shot with `xwd` into `file` every 100 ms, compared by colour.
-inline bool screen_shows(const std::string& xwd, int display, const std::string& file, std::int32_t w, std::int32_t h,
-                         const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
+// Whether a shot of the w x h screen of `display` passes `same` within
+// `within`: a shot with `xwd` into `file` every 100 ms.
+template <class Same>
+inline bool screen_passes(const std::string& xwd, int display, const std::string& file, std::int32_t w, std::int32_t h,
+                          std::chrono::milliseconds within, const Same& same) {
   const std::string cmd = xwd + " -root -silent -display :" + std::to_string(display) + " -out " + file;
   const auto until = std::chrono::steady_clock::now() + within;
   while (std::chrono::steady_clock::now() < until) {
@@ -140,11 +141,35 @@ inline bool screen_shows(const std::string& xwd, int display, const std::string&
     if (std::system(cmd.c_str()) != 0) continue;
     auto shot = read_xwd(file);
     if (!shot || shot->w != w || shot->h != h) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < want.size() && same; ++i) same = (shot->px[i] & 0xFFFFFF) == (want[i] & 0xFFFFFF);
-    if (same) return true;
+    if (same(shot->px)) return true;
   }
   return false;
+}
+
+// Whether the whole w x h screen of `display` shows `want` within `within`,
+// compared by colour.
+inline bool screen_shows(const std::string& xwd, int display, const std::string& file, std::int32_t w, std::int32_t h,
+                         const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
+  return screen_passes(xwd, display, file, w, h, within, [&](const std::vector<std::uint32_t>& px) {
+    bool same = true;
+    for (std::size_t i = 0; i < want.size() && same; ++i) same = (px[i] & 0xFFFFFF) == (want[i] & 0xFFFFFF);
+    return same;
+  });
+}
+
+// Whether the w x h screen shows `want`, fw x fh, with its corner at
+// (x, y), within `within`.
+inline bool screen_shows_at(const std::string& xwd, int display, const std::string& file, std::int32_t w, std::int32_t h,
+                            std::int32_t x, std::int32_t y, std::int32_t fw, std::int32_t fh,
+                            const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
+  return screen_passes(xwd, display, file, w, h, within, [&](const std::vector<std::uint32_t>& px) {
+    bool same = true;
+    for (std::int32_t j = 0; j < fh && same; ++j)
+      for (std::int32_t i = 0; i < fw && same; ++i)
+        same = (px[std::size_t(y + j) * std::size_t(w) + std::size_t(x + i)] & 0xFFFFFFu) ==
+               (want[std::size_t(j) * std::size_t(fw) + std::size_t(i)] & 0xFFFFFFu);
+    return same;
+  });
 }
 
 // Pointer input sent through an X server's XTEST extension, spoken over the

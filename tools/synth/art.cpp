@@ -254,6 +254,17 @@ formats::spr::Sprite org_sprite(std::size_t s, std::size_t i, bool small) {
   return p;
 }
 
+formats::spr::Sprite clip_board(bool small) {
+  formats::spr::Sprite p;
+  p.width = small ? CLIP_BOARD_W * 4 / 5 : CLIP_BOARD_W;
+  p.height = small ? CLIP_BOARD_H * 4 / 5 : CLIP_BOARD_H;
+  p.pixels.assign(std::size_t{p.width} * p.height, 200);
+  for (std::size_t y = 0; y < p.height; ++y)
+    for (std::size_t x = 0; x < p.width; ++x)
+      if (x < 3 || y < 3 || x + 3 >= p.width || y + 3 >= p.height) p.pixels[y * p.width + x] = 104;
+  return p;
+}
+
 }  // namespace art
 
 void write_art(Install& in) {
@@ -281,6 +292,7 @@ void write_art(Install& in) {
       std::vector<formats::spr::Sprite> sheet;
       const std::size_t n = s == art::OPTIONS_SHEET ? art::OPTIONS_SHEET_SPRITES : art::ORG_SHEET_SPRITES;
       for (std::size_t i = 0; i < n; ++i) sheet.push_back(art::org_sprite(s, i, small));
+      if (s == art::CLIP_SHEET) sheet.push_back(art::clip_board(small));
       in.write(dir + std::string(art::ORG_SHEETS[s]), spr_file(sheet));
     }
   }

@@ -42,5 +42,11 @@ inline constexpr std::size_t ORG_SHEET_SPRITES = 40;
 // The options page's sheet (SaveAndLoad.spr) holds pictures up to number 68.
 inline constexpr std::size_t OPTIONS_SHEET = 22, OPTIONS_SHEET_SPRITES = 70;
 formats::spr::Sprite org_sprite(std::size_t sheet, std::size_t index, bool small);
+// The clipboard's sheet (ClipboardScreen.spr) holds one picture more after
+// the others: the board, an opaque panel with a border, four fifths of its
+// size in the 640 set.
+inline constexpr std::size_t CLIP_SHEET = 5, CLIP_BOARD = 40;
+inline constexpr std::uint16_t CLIP_BOARD_W = 360, CLIP_BOARD_H = 440;
+formats::spr::Sprite clip_board(bool small);
 
 }  // namespace synth::art

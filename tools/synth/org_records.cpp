@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "synth/art.hpp"
 #include "synth/install.hpp"
 #include "synth/pe.hpp"
 
@@ -32,6 +33,60 @@ struct Run {
 struct GroupShape {
   std::uint8_t row, count800, count640;
 };
+
+// The clipboard window on the board over the left half of the page: the
+// tab strip and the sub-list strip as two stairs side by side at the top,
+// the mode pair and the close button right of them, the eleven rows below
+// with their marks at their left, the scroll buttons at their right and the
+// typed search under them.
+constexpr std::uint32_t CLIP = 0x7AC8E0;
+constexpr std::uint8_t CLIP_SHEET = art::CLIP_SHEET;
+constexpr std::int32_t CLIP_ROWS_X = 46, CLIP_ROWS_Y = 250, CLIP_ROW_STEP = 22;
+// The sub strips of each mode's tabs, by their sub-lists; mode 2 has none.
+constexpr std::array<std::uint8_t, 8> CLIP_SUBS_0 = {7, 3, 1, 7, 4, 1, 4, 3};
+constexpr std::array<std::uint8_t, 7> CLIP_SUBS_1 = {8, 8, 8, 6, 7, 7, 7}, CLIP_SUBS_3 = {6, 3, 7, 4, 1, 4, 3};
+
+std::map<std::uint32_t, GroupShape> clip_groups() {
+  std::map<std::uint32_t, GroupShape> m = {
+      {CLIP + 0x00C, {2, 2, 2}},  {CLIP + 0x01C, {0, 8, 8}}, {CLIP + 0x0AC, {0, 7, 7}},
+      {CLIP + 0x1AC, {0, 2, 2}},  {CLIP + 0x12C, {0, 7, 7}},
+  };
+  for (std::uint32_t t = 0; t < CLIP_SUBS_0.size(); ++t) m.emplace(CLIP + 0x02C + 16 * t, GroupShape{1, CLIP_SUBS_0[t], CLIP_SUBS_0[t]});
+  for (std::uint32_t t = 0; t < CLIP_SUBS_1.size(); ++t) {
+    m.emplace(CLIP + 0x0BC + 16 * t, GroupShape{1, CLIP_SUBS_1[t], CLIP_SUBS_1[t]});
+    m.emplace(CLIP + 0x13C + 16 * t, GroupShape{1, CLIP_SUBS_3[t], CLIP_SUBS_3[t]});
+  }
+  return m;
+}
+
+struct ClipPlace {
+  std::int32_t x, y, w = 0, h = 0;
+  std::uint8_t sprite = 0;
+};
+// Where a clipboard record stands in the 800 layout; none for the others.
+std::optional<ClipPlace> clip_place(std::uint32_t va) {
+  if (va < CLIP || va >= CLIP + 0x362) return std::nullopt;
+  const std::uint32_t off = va - CLIP;
+  if (off == 0x000) return ClipPlace{20, 80, 0, 0, art::CLIP_BOARD};
+  if (off == 0x006) return ClipPlace{28, 86, 0, 0, 1};
+  if (off == 0x00C) return ClipPlace{290, 84};
+  if (off == 0x01C || off == 0x0AC || off == 0x1AC || off == 0x12C) return ClipPlace{24, 84};
+  if (off >= 0x02C && off < 0x1AC) return ClipPlace{124, 84};
+  if (off == 0x1CC) return ClipPlace{356, 86, 0, 0, 2};
+  if (off == 0x1DA) return ClipPlace{320, CLIP_ROWS_Y, 0, 0, 5};
+  if (off == 0x1E8) return ClipPlace{320, CLIP_ROWS_Y + CLIP_ROW_STEP * 10, 0, 0, 8};
+  // The search box: at most 24 characters, hit 240 pixels wide.
+  if (off == 0x1F6) return ClipPlace{CLIP_ROWS_X, CLIP_ROWS_Y + CLIP_ROW_STEP * 11 + 8, 24, 240};
+  if (off >= 0x202 && off < 0x2DE)
+    return ClipPlace{CLIP_ROWS_X, CLIP_ROWS_Y + CLIP_ROW_STEP * static_cast<std::int32_t>((off - 0x202) / 20), 250, 15};
+  if (off >= 0x2DE) {
+    const std::uint32_t i = (off - (off >= 0x320 ? 0x320 : 0x2DE)) / 6;
+    return ClipPlace{28, CLIP_ROWS_Y + 6 + CLIP_ROW_STEP * static_cast<std::int32_t>(i), 0, 0,
+                     static_cast<std::uint8_t>(off >= 0x320 ? 11 : 12)};
+  }
+  return std::nullopt;
+}
+
 const std::map<std::uint32_t, GroupShape>& groups() {
   static const std::map<std::uint32_t, GroupShape> g = {
       {0x7AA7B0, {0, 10, 10}}, {0x7AAE10, {4, 6, 6}},  {0x7AAF9A, {5, 6, 6}}, {0x7AAFD8, {6, 3, 3}},
@@ -42,7 +97,12 @@ const std::map<std::uint32_t, GroupShape>& groups() {
       {0x7AC8E0 + 444, {4, 5, 5}},
       {ACC_TABS, {4, 5, 5}},   {ACC_AUDIT, {8, 1, 1}},
   };
-  return g;
+  static const std::map<std::uint32_t, GroupShape> all = [&] {
+    std::map<std::uint32_t, GroupShape> m = g;
+    for (const auto& [va, shape] : clip_groups()) m.emplace(va, shape);
+    return m;
+  }();
+  return all;
 }
 constexpr std::array<std::array<std::uint32_t, 2>, 11> ROWS = {{
     {0x7AB2D0, 0x7AB2E8}, {0x7AB300, 0x7AB320}, {0x7AB340, 0x7AB358}, {0x7AB370, 0x7AB388},
@@ -196,6 +256,10 @@ std::vector<Run> runs() {
                      {K::Text, 0x7AB000 + 538, 8, 20}, {K::Spr, 0x7ACC48 + 506}, {K::Xy, 0x7ACC48 + 540, 2, 4},
                      {K::Spr, 0x7ACC48 + 548}, {K::Xy, 0x7ACC48 + 568, 2, 4}, {K::Spr, 0x7ACC48 + 576},
                      {K::Spr, 0x7ACC48 + 624}, {K::Btn, 0x7ACC48 + 638, 2, 14}});
+  // The clipboard window.
+  v.insert(v.end(), {{K::Spr, CLIP}, {K::Spr, CLIP + 0x006}, {K::Btn, CLIP + 0x1CC, 3, 14}, {K::Text, CLIP + 0x1F6},
+                     {K::Text, CLIP + 0x202, 11, 20}, {K::Spr, CLIP + 0x2DE, 22, 6}});
+  for (const auto& [va, shape] : clip_groups()) v.push_back({K::Group, va});
   return v;
 }
 
@@ -395,9 +459,14 @@ Value value(const Rec& r, bool twin) {
   v.h = 8 + static_cast<std::int32_t>(a % 24);
   if (const auto box = sheet_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
+  const std::optional<ClipPlace> clip = clip_place(a);
+  if (clip) std::tie(v.x, v.y, v.w, v.h) = std::tuple(clip->x, clip->y, clip->w, clip->h);
   if (twin) {
     v.x = v.x * 4 / 5;
     v.y = v.y * 4 / 5;
+    // The search box's first size is a count of characters.
+    if (clip && a != CLIP + 0x1F6) v.w = v.w * 4 / 5;
+    if (clip) v.h = v.h * 4 / 5;
   }
   v.file = static_cast<std::uint8_t>((a >> 1) % 28);
   v.sprite = static_cast<std::uint8_t>((a >> 2) % 37);
@@ -419,6 +488,35 @@ Value value(const Rec& r, bool twin) {
     v.w10 = static_cast<std::uint16_t>(a >> 4);
     v.help = g.row % 2 ? 0 : static_cast<std::uint16_t>(200 + g.row);
     v.tip = static_cast<std::uint16_t>(100 + g.row);
+  }
+  if (clip) {
+    v.file = CLIP_SHEET;
+    if (r.kind != Kind::Group) v.sprite = clip->sprite;
+    v.sprites = {v.sprite, static_cast<std::uint8_t>(v.sprite + 1), static_cast<std::uint8_t>(v.sprite + 2)};
+    // Rows: plain, hovered and highlighted inks, and no help or tooltip.
+    if (r.kind == Kind::Text) {
+      v.ink = 56;
+      v.b9 = {0, 160, 0};
+      v.b12 = 96;
+      v.help = 0;
+      v.tip = 0;
+    }
+    // Strips: tabs, sub-lists and modes each with their own cells.
+    // The first row's record begins 12 bytes into the search box's.
+    if (a == CLIP + 0x1F6) {
+      const Value row = value({CLIP + 0x202, Kind::Text, true}, twin);
+      v.b12 = static_cast<std::uint8_t>(row.x & 0xFF);
+      v.b13 = static_cast<std::uint8_t>((row.x >> 8) & 0xFF);
+      v.help = static_cast<std::uint16_t>(row.w);
+      v.tip = static_cast<std::uint16_t>(row.h);
+    }
+    if (r.kind == Kind::Group) {
+      const std::uint32_t off = a - CLIP;
+      const bool sub = off >= 0x02C && off < 0x1AC && off != 0x0AC && off != 0x12C;
+      v.bg = 0;
+      v.first1 = off == 0x00C ? 36 : sub ? 19 : 1;
+      v.first2 = off == 0x00C ? 38 : sub ? 28 : 10;
+    }
   }
   return v;
 }

@@ -17,8 +17,7 @@ bool inside(const Hit& h, std::int32_t x, std::int32_t y) { return x >= h.x && x
 
 // Whether the shaped button's sprite is opaque at the point; true when the
 // art or the sprite is not there to tell.
-bool mask_takes(const Mask& m, std::int32_t x, std::int32_t y) {
-  const org_art::OrgArt* art = org_art::get();
+bool mask_takes(const org_art::OrgArt* art, const Mask& m, std::int32_t x, std::int32_t y) {
   if (!art) return true;
   const formats::spr::Sprite* spr = art->find(m.sheet, m.sprite);
   if (!spr) return true;
@@ -37,10 +36,12 @@ std::pair<std::int32_t, std::int32_t> Organiser::scale_point(std::int32_t x, std
 
 std::optional<Btn> Organiser::hit(std::int32_t x, std::int32_t y) const {
   std::tie(x, y) = scale_point(x, y);
+  // The masks are the sprites of the art the pages were drawn with.
+  const org_art::OrgArt* art = calls.org_art ? calls.org_art() : org_art::get();
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     if (!inside(*it, x, y)) continue;
     auto m = std::find_if(button_masks.begin(), button_masks.end(), [&](const Mask& k) { return k.btn == it->btn; });
-    if (m == button_masks.end() || mask_takes(*m, x, y)) return it->btn;
+    if (m == button_masks.end() || mask_takes(art, *m, x, y)) return it->btn;
   }
   return std::nullopt;
 }

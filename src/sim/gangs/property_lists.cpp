@@ -1,11 +1,14 @@
 #include "sim/gangs/property_lists.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "base/fatal.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_virtuals.hpp"
+#include "sim/world/links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::gangs::property_lists {
@@ -27,18 +30,44 @@ std::uint32_t key_of(Tile t) { return std::uint32_t{t.x} << 16 | t.y; }
 
 }  // namespace
 
-RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
-  if (slot >= w.gang_slots.size()) return {};
-  const ObjId g = w.gang_slots[slot].gang;
-  const auto links = w.tile_links.link_map();
-  world::GangTiles lists;
-  lists.tiles_21c = w.gang_slots[slot].tiles.tiles_21c;
-  // The walk meets each tile once, so only the kept list can hold it already.
-  std::unordered_set<std::uint32_t> kept_21c;
-  kept_21c.reserve(lists.tiles_21c.size());
-  for (const Tile t : lists.tiles_21c) kept_21c.insert(key_of(t));
-  std::uint32_t added = 0;
+namespace {
 
+// A tile of the walk that some slot may list: its position, kind and
+// controlling link, and its building's state.
+struct Candidate {
+  Tile pos;
+  std::uint8_t kind = 0;
+  bool free = false;
+  std::uint8_t state = 0;
+  ObjId controller;
+  std::optional<ObjId> owner;
+};
+
+// The walk of the city's tiles, the same for every slot while the tiles and
+// their links stay as they were: kept for the slots after the first.
+struct Walk {
+  std::uint64_t blocks = 0, generation = 0;
+  std::uint32_t width = 0, height = 0;
+  std::vector<world::TileLink> links;  // as they were walked
+  std::vector<Candidate> tiles;
+
+  bool fits(const world::World& w) const {
+    const auto& b = w.game.city.blocks;
+    return blocks == b.id() && generation == b.generation() && width == w.game.city.width &&
+           height == w.game.city.height && links == w.tile_links.links();
+  }
+};
+
+void walk(const world::World& w, Walk& out) {
+  const auto& blocks = w.game.city.blocks;
+  out.blocks = blocks.id();
+  out.generation = blocks.generation();
+  out.width = w.game.city.width;
+  out.height = w.game.city.height;
+  out.links = w.tile_links.links();
+  out.tiles.clear();
+  const auto links = w.tile_links.link_map();
+  if (links->empty()) return;
   const std::uint32_t bw = w.game.city.width, bh = w.game.city.height;
   const std::uint32_t cols = bw <= 40 && bh <= 32 ? 200 : 5 * bw, rows = bw <= 40 && bh <= 32 ? 160 : 5 * bh;
   for (std::uint32_t x = 0; x < cols; ++x)
@@ -48,30 +77,59 @@ RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
       const auto& tile = *cell->tile;
       const bool multi = tile.kind == 3 || tile.kind == 9;
       if (!(tile.kind == 2 || tile.kind == 6 || tile.kind == 7 || (multi && tile.a == -1))) continue;
-      if (links->empty()) continue;
       const auto it = links->find({static_cast<std::uint32_t>(cell->block), static_cast<std::uint8_t>(cell->cell)});
       if (it == links->end()) continue;
       const auto c = it->second.first.to();
       const auto* b = economy::buildings::building_of(tile.body);
       if (!c || !b) continue;
-      const bool free = (b->bits_38_b & 0x80) == 0 && b->b_34 == 0;
-      const std::uint8_t state = b->bits_38_a & 7;
-      const Tile pos{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
-      const Class cls = w.obj(*c).cls;
-      if (cls == Class::Gang || cls == Class::T1C) {
-        const bool ours = cls == Class::Gang ? *c == g : gangster_of(w, *c, g);
-        if (!ours || !free || state == 3) continue;
-        switch (tile.kind) {
-          case 2: lists.tiles_1fc.push_back(pos); break;
-          case 6: lists.tiles_23c.push_back(pos); break;
-          case 7: lists.tiles_25c.push_back(pos); break;
-          default: lists.tiles_1dc.push_back(pos); break;
-        }
-      } else if (multi && it->second.second.to() == g && free && state == 0 && !kept_21c.contains(key_of(pos))) {
-        lists.tiles_21c.push_back(pos);
-        ++added;
-      }
+      out.tiles.push_back(Candidate{Tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)}, tile.kind,
+                                    (b->bits_38_b & 0x80) == 0 && b->b_34 == 0,
+                                    static_cast<std::uint8_t>(b->bits_38_a & 7), *c, it->second.second.to()});
     }
+}
+
+}  // namespace
+
+RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
+  if (slot >= w.gang_slots.size()) return {};
+  const ObjId g = w.gang_slots[slot].gang;
+  thread_local Walk kept;
+  if (!kept.fits(w)) walk(w, kept);
+  if (PROPERTY_WALK_VERIFY.on()) {
+    Walk fresh;
+    walk(w, fresh);
+    const auto same = [](const Candidate& a, const Candidate& b) {
+      return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.kind == b.kind && a.free == b.free &&
+             a.state == b.state && a.controller == b.controller && a.owner == b.owner;
+    };
+    if (!std::ranges::equal(kept.tiles, fresh.tiles, same))
+      base::fatal("QZ_PROPERTY_WALK_VERIFY: the kept tile walk differs from one walked afresh");
+  }
+  world::GangTiles lists;
+  lists.tiles_21c = w.gang_slots[slot].tiles.tiles_21c;
+  // The walk meets each tile once, so only the kept list can hold it already.
+  std::unordered_set<std::uint32_t> kept_21c;
+  kept_21c.reserve(lists.tiles_21c.size());
+  for (const Tile t : lists.tiles_21c) kept_21c.insert(key_of(t));
+  std::uint32_t added = 0;
+
+  for (const Candidate& t : kept.tiles) {
+    const bool multi = t.kind == 3 || t.kind == 9;
+    const Class cls = w.obj(t.controller).cls;
+    if (cls == Class::Gang || cls == Class::T1C) {
+      const bool ours = cls == Class::Gang ? t.controller == g : gangster_of(w, t.controller, g);
+      if (!ours || !t.free || t.state == 3) continue;
+      switch (t.kind) {
+        case 2: lists.tiles_1fc.push_back(t.pos); break;
+        case 6: lists.tiles_23c.push_back(t.pos); break;
+        case 7: lists.tiles_25c.push_back(t.pos); break;
+        default: lists.tiles_1dc.push_back(t.pos); break;
+      }
+    } else if (multi && t.owner == g && t.free && t.state == 0 && !kept_21c.contains(key_of(t.pos))) {
+      lists.tiles_21c.push_back(t.pos);
+      ++added;
+    }
+  }
   const RebuildCounts counts{static_cast<std::uint32_t>(lists.tiles_1dc.size()),
                              static_cast<std::uint32_t>(lists.tiles_1fc.size()), added,
                              static_cast<std::uint32_t>(lists.tiles_23c.size()),

@@ -51,6 +51,7 @@ std::vector<walk::Lister::Entry> all_addresses() {
   add(addresses<ResTop>());
   add(addresses<Common>());
   out.push_back({0x7AB000 + 0xEE, Kind::Btn});  // the resources drag's third zone column
+  add(addresses<game::organiser::orders::Recs>());
   std::vector<walk::Lister::Entry> acc;
   if (game::organiser::money::AccPage::load(org_exe().bytes, &acc)) add(acc);
   std::vector<walk::Lister::Entry> law;
@@ -155,6 +156,7 @@ TEST(RecordSets, LoadWithTheValuesWritten) {
   check(ResRight::load(exe), 59);
   check(ResTop::load(exe), 4);
   check(Common::load(exe), 5);
+  check(game::organiser::orders::Recs::load(exe), 66);
   auto tabs = LtTabs::load(exe);
   check(tabs, 11);
   ASSERT_EQ(tabs->tab_meters.size(), 6u);

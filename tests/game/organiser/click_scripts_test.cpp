@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "formats/save/write.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
@@ -24,6 +23,7 @@
 #include "game/shell/names.hpp"
 #include "game/ui/portrait.hpp"
 #include "support/exe_run.hpp"
+#include "support/saved_city.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/cities.hpp"
@@ -45,29 +45,8 @@ std::vector<std::uint8_t> bytes_of(const fs::path& p) {
 }
 
 // A new user with the suite's synthetic installation and its street city.
-struct Player : test_support::NewUser {
-  fs::path game;
-  fs::path city = home / "street-40x32.sav";
-  explicit Player(fs::path root) : game(std::move(root)) {
-    const auto* m = synth::manifest_of("street-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    auto made = synth::make_city(m->spec);
-    EXPECT_TRUE(made);
-    if (!made) return;
-    auto bytes = formats::save::write::save_file(*made, synth::city_ext(m->spec));
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(city, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
-  std::vector<std::string> env() const {
-    auto e = NewUser::env();
-    e.push_back("TOLVANE_GAME_DIR=" + game.string());
-    e.push_back(std::string("TOLVANE_XTX_KEY=") + std::string(synth::XTX_KEY_TEXT));
-    e.push_back(std::string("TOLVANE_XTX_TAIL=") + std::string(synth::XTX_TAIL_TEXT));
-    return e;
-  }
+struct Player : test_support::CityUser {
+  explicit Player(fs::path root) : CityUser(std::move(root), "street-40x32.sav") {}
   Ran run(const std::string& png, const std::vector<std::string>& more) const {
     std::vector<std::string> args = {"--save", city.string(), "--png", (home / png).string(), "--mute", "--no-video"};
     args.insert(args.end(), more.begin(), more.end());
@@ -80,60 +59,11 @@ struct Player : test_support::NewUser {
 using OrganiserScripts = test_support::InstallSuite<struct OrganiserScriptsTag>;
 
 // The organiser over the city in this process, as start-up prepares it.
-struct InProcess {
-  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
-  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  game::shell::crt::StateGuard crt;
-  formats::GameDir dir;
-  std::expected<game::gfx::Art, std::string> art;
-  std::expected<game::session::Session, std::string> s;
-  Organiser o = Organiser::make();
-  game::gfx::Frame f{800, 600};
-
-  explicit InProcess(const Player& p)
-      : dir(formats::GameDir::from_root(p.game)),
-        art(game::gfx::Art::load(dir)),
-        s(game::session::Session::load(dir, p.city.string())) {
-    game::org_art::init(dir);
-    game::shell::names::init(dir);
-    game::ui::portrait::init(dir);
-  }
-  bool ready() const {
-    EXPECT_TRUE(art) << art.error();
-    EXPECT_TRUE(s) << s.error();
-    EXPECT_TRUE(game::org_art::get()) << "the organiser's art did not load";
-    return art && s && game::org_art::get();
-  }
-  // The process-wide art and records are filled once: an earlier test of
-  // this process may have filled them from another installation.
-  bool shared_holders() const {
-    const std::optional<formats::GameDir> held = game::org_art::game_dir();
-    std::error_code ec;
-    if (held && !fs::equivalent(held->root, dir.root, ec)) return true;
-    // Records settled as absent before the folder was known.
-    return !game::org_rec::common();
-  }
-  void draw() {
-    game::org_art::select(f.width, f.height);
-    o.draw(f, *art, *s);
-  }
+struct InProcess : test_support::OrgHere {
+  explicit InProcess(const Player& p) : OrgHere(p.game, p.city) {}
   void on(Page p) {
     o.page = p;
     draw();
-  }
-  // A point of the button's rectangle in `button_list` that the hit test
-  // gives to it, whatever was pushed over it.
-  std::optional<Point> point_of(const Btn& want) const {
-    const std::string form = game::organiser::debug_form(want);
-    for (const std::string& line : o.button_list()) {
-      std::int32_t cx = 0, cy = 0, w = 0, h = 0;
-      char name[128] = {};
-      if (std::sscanf(line.c_str(), "%d,%d %dx%d %127[^\n]", &cx, &cy, &w, &h, name) != 5 || form != name) continue;
-      for (std::int32_t y = cy - h / 2; y < cy - h / 2 + std::max(h, 1); ++y)
-        for (std::int32_t x = cx - w / 2; x < cx - w / 2 + std::max(w, 1); ++x)
-          if (auto b = o.hit(x, y); b && game::organiser::debug_form(*b) == form) return Point{x, y};
-    }
-    return std::nullopt;
   }
 };
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/save/write.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
+#include "support/saved_city.hpp"
 #include "synth/cities.hpp"
 
 namespace {
@@ -18,30 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Ran;
 
-struct City : test_support::WithGame {
-  fs::path save = home / "full-40x32.sav";
-  City() {
-    const auto* m = synth::manifest_of("full-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    auto city = synth::make_city(m->spec);
-    EXPECT_TRUE(city);
-    if (!city) return;
-    auto bytes = formats::save::write::save_file(*city, std::nullopt);
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(save, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
-  // One picture run: the page opened over the city at the screen size.
-  Ran picture(const fs::path& png, const std::string& page, const char* res,
-              const std::vector<std::string>& more = {}) const {
-    std::vector<std::string> args = {"--save", save.string(), "--png", png.string(), "--mute",
-                                     "--res",  res,           "--organiser", page};
-    args.insert(args.end(), more.begin(), more.end());
-    return test_support::run_exe(args, env(), home.path());
-  }
-};
+// The full city in a new user's home.
+using City = test_support::SavedCity;
 
 void expect_drawn(const Ran& r) {
   EXPECT_EQ(r.status, 0) << r.err;

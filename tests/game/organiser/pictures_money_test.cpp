@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/save/write.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
+#include "support/saved_city.hpp"
 #include "synth/cities.hpp"
 
 namespace {
@@ -20,28 +20,8 @@ namespace fs = std::filesystem;
 using test_support::Ran;
 
 // One synthetic city saved into a new user's home beside the installation.
-struct City : test_support::WithGame {
-  fs::path save;
-  explicit City(const std::string& name) : save(home / name) {
-    const auto* m = synth::manifest_of(name);
-    EXPECT_TRUE(m) << name;
-    if (!m) return;
-    auto city = synth::make_city(m->spec);
-    EXPECT_TRUE(city);
-    if (!city) return;
-    auto bytes = formats::save::write::save_file(*city, std::nullopt);
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(save, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
-  Ran picture(const fs::path& png, const std::string& page, const char* res,
-              const std::vector<std::string>& more = {}) const {
-    std::vector<std::string> args = {"--save", save.string(), "--png", png.string(), "--mute",
-                                     "--res",  res,           "--organiser", page};
-    args.insert(args.end(), more.begin(), more.end());
-    return test_support::run_exe(args, env(), home.path());
-  }
+struct City : test_support::SavedCity {
+  explicit City(const std::string& name) : SavedCity(name) {}
   // A play script written into the home, for --script.
   std::string script(const std::string& name, const std::string& text) const {
     const fs::path p = home / name;

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "formats/save/write.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
+#include "support/saved_city.hpp"
 #include "synth/cities.hpp"
 
 namespace {
@@ -18,21 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Ran;
 
-struct Street : test_support::WithGame {
-  fs::path save = home / "street-40x32.sav";
-  Street() {
-    const auto* m = synth::manifest_of("street-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    auto city = synth::make_city(m->spec);
-    EXPECT_TRUE(city);
-    if (!city) return;
-    auto bytes = formats::save::write::save_file(*city, synth::city_ext(m->spec));
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(save, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
+struct Street : test_support::SavedCity {
+  Street() : SavedCity("street-40x32.sav", test_support::CityExt::Records) {}
   Ran picture(const fs::path& png, const fs::path& script, const char* res) const {
     return test_support::run_exe({"--save", save.string(), "--png", png.string(), "--mute", "--res", res, "--script",
                                   script.string()},

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "formats/save/write.hpp"
 #include "platform/display/layout.hpp"
 #include "platform/display/settings.hpp"
 #include "support/exe_run.hpp"
+#include "support/org_window.hpp"
+#include "support/saved_city.hpp"
 #include "support/stored_png.hpp"
 #include "support/xvfb.hpp"
 #include "synth/cities.hpp"
@@ -30,24 +31,12 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Ran;
 
-using Point = std::pair<std::int32_t, std::int32_t>;
+using test_support::org_window::button_point;
+using test_support::org_window::Point;
+using test_support::org_window::Screen;
+using test_support::org_window::shows_at;
 
-struct City : test_support::WithGame {
-  fs::path save = home / "full-40x32.sav";
-  City() {
-    const auto* m = synth::manifest_of("full-40x32.sav");
-    EXPECT_TRUE(m);
-    if (!m) return;
-    auto city = synth::make_city(m->spec);
-    EXPECT_TRUE(city);
-    if (!city) return;
-    auto bytes = formats::save::write::save_file(*city, std::nullopt);
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(save, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
-};
+using City = test_support::SavedCity;
 
 // A page of the table: the button clicked on the page before it (none for
 // the first page), and the page the click leads to.
@@ -63,32 +52,6 @@ constexpr Turn TURNS[] = {{nullptr, "News"},          {"Nav(0)", "Lieutenants"},
                           {"Nav(6)", "Maps"},
                           {"Nav(5)", "Graphs"},       {"Nav(7)", "Options"},     {"Nav(0)", "Lieutenants"},
                           {"Rep(1, 0)", "Lieutenants"}, {"Rep(3, 1)", "Lieutenants"}, {"Rep(4, 3)", "Recruit"}};
-
-// The screen, the frame's layout and how the window shows it.
-struct Screen {
-  std::int32_t w, h;
-  const char* res;
-  std::int32_t fw, fh;
-  bool fullscreen;
-};
-
-// A point of a button of `print buttons` ("cx,cy wxh Name") inside the
-// frame, or none.
-std::optional<Point> button_point(const std::string& out, const std::string& name, std::int32_t fw, std::int32_t fh) {
-  std::size_t at = 0;
-  while ((at = out.find("button ", at)) != std::string::npos) {
-    const std::size_t end = out.find('\n', at);
-    const std::string line = out.substr(at, end - at);
-    at = end;
-    std::int32_t cx = 0, cy = 0, w = 0, h = 0;
-    char got[128] = {};
-    if (std::sscanf(line.c_str(), "button %d,%d %dx%d %127[^\n]", &cx, &cy, &w, &h, got) != 5 || name != got) continue;
-    const std::int32_t x0 = std::max(cx - w / 2, 0), y0 = std::max(cy - h / 2, 0);
-    const std::int32_t x1 = std::min(cx - w / 2 + std::max(w, 1), fw), y1 = std::min(cy - h / 2 + std::max(h, 1), fh);
-    if (x0 < x1 && y0 < y1) return Point{(x0 + x1 - 1) / 2, (y0 + y1 - 1) / 2};
-  }
-  return std::nullopt;
-}
 
 // What the player does to turn a page: a click at a point of the frame, or
 // where the button lies outside the frame (the 640 layout's lower tabs) the
@@ -152,26 +115,6 @@ Expected expected(const City& c, const Screen& s, Point rest) {
     }
   }
   return e;
-}
-
-// Whether the screen shows `want` (fw x fh) at `at` within `within`.
-bool shows_at(const std::string& xwd, int display, const std::string& file, const Screen& s, Point at,
-              const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
-  const std::string cmd = xwd + " -root -silent -display :" + std::to_string(display) + " -out " + file;
-  const auto until = std::chrono::steady_clock::now() + within;
-  while (std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (std::system(cmd.c_str()) != 0) continue;
-    const auto shot = test_support::read_xwd(file);
-    if (!shot || shot->w != s.w || shot->h != s.h) continue;
-    bool same = true;
-    for (std::int32_t y = 0; y < s.fh && same; ++y)
-      for (std::int32_t x = 0; x < s.fw && same; ++x)
-        same = (shot->px[std::size_t(at.second + y) * std::size_t(s.w) + std::size_t(at.first + x)] & 0xFFFFFFu) ==
-               (want[std::size_t(y) * std::size_t(s.fw) + std::size_t(x)] & 0xFFFFFFu);
-    if (same) return true;
-  }
-  return false;
 }
 
 // One program start per screen: the 800 x 600 layout full screen on a

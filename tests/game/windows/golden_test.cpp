@@ -11,7 +11,6 @@
 #include <functional>
 #include <thread>
 
-#include "formats/save/write.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/views.hpp"
@@ -25,6 +24,7 @@
 #include "platform/png.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
+#include "support/saved_city.hpp"
 #include "support/stored_png.hpp"
 #include "support/synth_install.hpp"
 #include "support/xvfb.hpp"
@@ -53,33 +53,14 @@ struct Standard : test_support::NewUser {
   // The full synthetic city, written on first use.
   fs::path full() const {
     const fs::path p = home / "full-40x32.sav";
-    if (fs::exists(p)) return p;
-    auto city = synth::make_city(synth::manifest_of("full-40x32.sav")->spec);
-    EXPECT_TRUE(city);
-    if (!city) return p;
-    auto bytes = formats::save::write::save_file(*city, std::nullopt);
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(p, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    if (!fs::exists(p)) test_support::write_city(p, "full-40x32.sav", test_support::CityExt::None);
     return p;
   }
   // A synthetic city of the manifest as synth_city writes it (with its
   // extension records), on first use.
   fs::path city(std::string_view file) const {
     const fs::path p = home / std::string(file);
-    if (fs::exists(p)) return p;
-    const auto* m = synth::manifest_of(file);
-    EXPECT_TRUE(m) << file;
-    if (!m) return p;
-    auto made = synth::make_city(m->spec);
-    EXPECT_TRUE(made);
-    if (!made) return p;
-    auto bytes = formats::save::write::save_file(*made, synth::city_ext(m->spec));
-    EXPECT_TRUE(bytes);
-    if (bytes)
-      std::ofstream(p, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    if (!fs::exists(p)) test_support::write_city(p, std::string(file), test_support::CityExt::Records);
     return p;
   }
   // The pictures show the windows alone: the user's profile switches the

@@ -167,6 +167,7 @@ TEST(Trades, DragStartsMarkForSaleAndFollowTheAcceptBlock) {
   t.weapons(lt, 1, 2, 0);
   auto start = [&](const Btn& b) {
     t.o.buttons = {{0, 0, 10, 10, b}};
+    t.o.button_masks.clear();  // the drawn masks lie elsewhere
     t.o.res_drag = {false, 0, t.o.res_drag.side, t.o.res_drag.limit};
     t.o.press = {true, 1, 1};
     t.o.hold(t.s, 2, 2);

@@ -1,0 +1,185 @@
+// The lieutenants page's panels in a real SDL window on virtual screens
+// (Xvfb and xwd, skipped without them), opened as a player opens them: the
+// reports panel, the orders panel, the clipboard by its button and closed
+// again, a job card from the orders' categories. Clicks go through the X
+// server; after each one the screen shows what the picture run given the
+// same clicks (and the pointer where the player left it) shows.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/text.hpp"
+#include "formats/save/write.hpp"
+#include "platform/display/layout.hpp"
+#include "platform/display/settings.hpp"
+#include "support/exe_run.hpp"
+#include "support/org_window.hpp"
+#include "support/saved_city.hpp"
+#include "support/stored_png.hpp"
+#include "support/xvfb.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Ran;
+using test_support::org_window::button_point;
+using test_support::org_window::Point;
+using test_support::org_window::Screen;
+using test_support::org_window::shows_at;
+
+using FullCity = test_support::SavedCity;
+
+// A step of the table: the button clicked on the frame before it (none for
+// the first), and the page the click leads to.
+struct Turn {
+  const char* button;
+  const char* page;
+};
+// The newspaper, the lieutenants page, its orders panel, back to its
+// reports panel and to the orders, the clipboard opened by its button and
+// closed, the orders' second category and its fifth job's card.
+constexpr Turn TURNS[] = {{nullptr, "News"},           {"Nav(0)", "Lieutenants"},     {"Rep(1, 0)", "Lieutenants"},
+                          {"Rep(0, 0)", "Lieutenants"}, {"Rep(1, 0)", "Lieutenants"},  {"Clip(0, 0)", "Lieutenants"},
+                          {"Clip(4, 0)", "Lieutenants"}, {"Rep(3, 1)", "Lieutenants"}, {"Rep(4, 4)", "Lieutenants"}};
+
+// What the player does to turn a page: a click at a point of the frame, or
+// where the button lies outside the frame (the 640 layout's lower tabs) the
+// page's hot key.
+struct Act {
+  std::optional<Point> at;
+  std::uint32_t key = 0;  // the virtual key, F1 to F8
+};
+
+// The frames the window must show, page by page, from picture runs with
+// the acts so far as a play script, and the acts themselves; or why they
+// could not be made.
+struct Expected {
+  std::vector<std::vector<std::uint32_t>> frames;
+  std::vector<Act> acts;
+  std::string error;
+};
+
+Expected expected(const FullCity& c, const Screen& s, Point rest) {
+  Expected e;
+  const fs::path script = c.home / "steps.txt";
+  auto none = [](std::string_view) { return std::optional<std::uint32_t>(); };
+  const std::vector<std::string> mode = {s.fullscreen ? "--fullscreen" : "--windowed"};
+  const auto settings = platform::display::Settings::with_args(platform::display::Settings::from_stored(none), mode);
+  std::string buttons, steps;
+  for (const Turn& t : TURNS) {
+    if (t.button) {
+      Act a;
+      a.at = button_point(buttons, t.button, s.fw, s.fh);
+      std::uint32_t tab = 0;
+      if (!a.at && std::sscanf(t.button, "Nav(%u)", &tab) == 1 && tab < 8) a.key = 0x70 + tab;
+      if (!a.at && a.key == 0) {
+        e.error = base::cat("no ", t.button, " on the page before ", t.page, ":\n", buttons);
+        return e;
+      }
+      steps += a.at ? base::cat("click ", a.at->first, ",", a.at->second, "\n") : base::cat("keys ", a.key, "\n");
+      e.acts.push_back(a);
+    }
+    std::ofstream(script) << steps << "print buttons\n";
+    const fs::path png = c.home / base::cat(t.page, "_", s.res, ".png");
+    const std::vector<std::string> args = {"--save",   c.save.string(),  "--png",       png.string(), "--mute",
+                                           "--res",    s.res,            "--organiser", "news",       "--script",
+                                           script.string(), "--cursor", base::cat(rest.first, ",", rest.second)};
+    const Ran r = test_support::run_exe(args, c.env(), c.home.path());
+    if (r.status != 0 || r.out.find(base::cat("organiser page ", t.page, "\n")) == std::string::npos) {
+      e.error = base::cat("the picture run does not end on ", t.page, ": ", r.out, r.err);
+      return e;
+    }
+    buttons = r.out;
+    std::ifstream f(png, std::ios::binary);
+    const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(f), {}};
+    const auto frame = test_support::stored_png_pixels(b, s.fw, s.fh);
+    if (!frame) {
+      e.error = base::cat(png.string(), " is not a ", s.fw, " x ", s.fh, " picture");
+      return e;
+    }
+    e.frames.push_back(platform::display::shown(*frame, s.fw, s.fh, s.fw, s.fh, settings, false));
+    if (e.frames.size() > 1 && e.frames.back() == e.frames[e.frames.size() - 2]) {
+      e.error = base::cat(t.button, " leaves the frame as it was");
+      return e;
+    }
+  }
+  return e;
+}
+
+// One program start per screen: the 800 x 600 layout full screen on a
+// screen of its size, the 640 x 480 layout in a window on 1280 x 1024.
+TEST(OrganiserWindow, OrdersReportsClipboardAndCardShowThePictureRunsFrames) {
+  auto xvfb = test_support::find_program("Xvfb");
+  auto xwd = test_support::find_program("xwd");
+  if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  FullCity c;
+  constexpr std::uint8_t ENTER = 36;
+  for (const Screen& s : {Screen{800, 600, "800", 800, 600, true}, Screen{1280, 1024, "640", 640, 480, false}}) {
+    SCOPED_TRACE(testing::Message() << s.w << " x " << s.h << ", layout " << s.res);
+    // Where the pointer rests between clicks: a corner clear of buttons.
+    const Point rest{s.fw - 3, s.fh - 3};
+    const Expected e = expected(c, s, rest);
+    ASSERT_EQ(e.error, "");
+    // Without a window manager the window stands in the screen's middle.
+    const Point off{(s.w - s.fw) / 2, (s.h - s.fh) / 2};
+
+    test_support::Xvfb x;
+    ASSERT_TRUE(x.start(*xvfb, s.w, s.h)) << "Xvfb did not start";
+    test_support::XInput input;
+    ASSERT_TRUE(input.open(x.display)) << "no XTEST input on the virtual screen";
+    const std::string file = (c.home / "shot.xwd").string();
+    std::string result;
+    std::atomic<bool> done{false}, started{false};
+    std::thread player([&] {
+      const auto shows = [&](std::size_t i, std::chrono::milliseconds within) {
+        return shows_at(*xwd, x.display, file, s, off, e.frames[i], within);
+      };
+      // The diplomacy report closes with Enter once the window is there
+      // and has the pointer (and with it the keyboard).
+      for (int n = 0; n < 200 && !started; ++n) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      input.move(off.first + rest.first, off.second + rest.second);
+      bool closed = false;
+      for (int n = 0; n < 3 && !closed; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        input.key(ENTER, 40);
+        closed = shows(0, std::chrono::seconds(5));
+      }
+      if (!closed) result = "the newspaper without its report is not the picture run's";
+      // Presses stay a double click's time apart.
+      auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+      for (std::size_t i = 1; i < std::size(TURNS) && result.empty(); ++i) {
+        std::this_thread::sleep_until(last + std::chrono::milliseconds(600));
+        const Act& a = e.acts[i - 1];
+        last = std::chrono::steady_clock::now();
+        // X key codes of F1 to F8 in Xvfb's keymap: 67 to 74.
+        if (a.at) input.click(off.first + a.at->first, off.second + a.at->second, 40);
+        else input.key(std::uint8_t(67 + (a.key - 0x70)), 40);
+        input.move(off.first + rest.first, off.second + rest.second);
+        if (!shows(i, std::chrono::seconds(8)))
+          result = base::cat("after ", TURNS[i].button, " the screen is not the picture run's frame");
+      }
+      done = true;
+    });
+    const std::vector<std::string> args = {"--save", c.save.string(), "--mute", "--no-video", "--no-intro",
+                                           "--no-message-box", "--res", s.res,
+                                           s.fullscreen ? "--fullscreen" : "--windowed"};
+    const Ran r = test_support::run_exe(args, test_support::on_display(c.env(), x.display), c.home.path(),
+                                        std::function<bool(const Ran&)>([&](const Ran& now) {
+                                          if (now.err.find("direct->game") != std::string::npos) started = true;
+                                          return done.load();
+                                        }));
+    player.join();
+    EXPECT_EQ(result, "") << r.err;
+  }
+}
+
+}  // namespace
