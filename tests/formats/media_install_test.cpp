@@ -2,7 +2,9 @@
 // the game folder in any letter case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "formats/bmp.hpp"
 #include "formats/game_dir.hpp"
@@ -109,6 +111,19 @@ TEST_F(MediaInstall, TileSetsAndSheets) {
       EXPECT_EQ((*icons)[i].height, 24) << i;
     }
     for (std::size_t i : {31u, 64u, 72u, 77u, 82u, 87u}) EXPECT_EQ((*icons)[i].height, 24) << i;
+    // The street's order column: six 22-pixel buttons at (4, 4 + 22 i), each
+    // its own look, which the bottom bar cuts out for its docked strip.
+    const auto& column = (*icons)[4];
+    ASSERT_EQ(column.width, 30);
+    ASSERT_EQ(column.height, 140);
+    std::vector<std::vector<std::uint8_t>> buttons;
+    for (std::size_t b = 0; b < 6; ++b) {
+      std::vector<std::uint8_t> cut;
+      for (std::size_t r = 0; r < 22; ++r)
+        for (std::size_t c = 0; c < 22; ++c) cut.push_back(column.pixels[(4 + 22 * b + r) * 30 + 4 + c]);
+      EXPECT_EQ(std::count(buttons.begin(), buttons.end(), cut), 0) << b;
+      buttons.push_back(std::move(cut));
+    }
   }
   // The rooftop's marks and vehicles: every index it draws, each its own picture.
   for (auto [rel, count] : {std::pair{"Graphics/Headquarters.spr", 39u}, std::pair{"Graphics/MEDMAP_VEHICLES.spr", 119u}}) {

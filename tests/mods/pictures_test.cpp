@@ -46,8 +46,12 @@ TEST(ModPictures, PanelsOverTheStreet) {
   };
   const Case cases[] = {
       // The bottom bar following a pressed hood of the first lieutenant, his
-      // orders column open.
+      // orders column docked in the bar.
       {"bottomhud_street", {"bottomhud"}, {"--in-street", "--select-lieutenant", "1"}},
+      // The same at the small and the large screen: the docked strip keeps to
+      // the bar's right, clear of the controls and the clock.
+      {"bottomhud_orders_640", {"bottomhud"}, {"--res", "640", "--in-street", "--select-lieutenant", "1"}},
+      {"bottomhud_orders_1024", {"bottomhud"}, {"--res", "1024", "--in-street", "--select-lieutenant", "1"}},
       {"minimap_street", {"minimap"}, {"--in-street"}},
       {"unitinfo_street", {"unitinfo"}, {"--in-street", "--select-lieutenant", "1"}},
       {"economy_street", {"economy"}, {"--in-street"}},

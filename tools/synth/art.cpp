@@ -76,15 +76,38 @@ std::vector<formats::spr::Sprite> arrows() {
   return out;
 }
 
+// The street's order column: a 4-pixel frame round six 22-pixel buttons one
+// above the other, each its own fill with a dot pattern; the bottom bar cuts
+// the buttons out into its docked strip.
+formats::spr::Sprite order_column() {
+  constexpr unsigned W = 30, H = 140, CELL = 22;
+  formats::spr::Sprite s;
+  s.width = W;
+  s.height = H;
+  for (unsigned y = 0; y < H; ++y)
+    for (unsigned x = 0; x < W; ++x) {
+      if (x < 4 || x >= 4 + CELL || y < 4 || y >= 4 + 6 * CELL) {
+        s.pixels.push_back(20);
+        continue;
+      }
+      const unsigned cx = x - 4, cy = (y - 4) % CELL, i = (y - 4) / CELL;
+      const bool border = cx == 0 || cy == 0 || cx == CELL - 1 || cy == CELL - 1;
+      const bool dot = cx > 5 && cx < 16 && cy > 5 && cy < 16 && (cx + cy + i) % 3 == 0;
+      s.pixels.push_back(border ? 30 : dot ? 200 : static_cast<std::uint8_t>(150 + 4 * i));
+    }
+  return s;
+}
+
 // The window icons: the three toolbars (288 x 24, twelve 24-pixel buttons),
 // the row's filler, the pressed looks, the greyed mask and the message log
-// group; the windows' strips (24 high, 24-pixel slots) and their slot looks;
-// the rest patterned.
+// group; the street's order column (30 x 140); the windows' strips (24
+// high, 24-pixel slots) and their slot looks; the rest patterned.
 std::vector<formats::spr::Sprite> window_icons() {
   auto out = sheet(88, 11);
   const std::uint8_t looks[3] = {40, 70, 100};  // street, rooftop, plan
   for (unsigned k = 0; k < 3; ++k) out[k] = boxed(288, 24, 24, 20, looks[k], 200);
   out[3] = boxed(128, 24, 24, 20, 96, 200);   // the person popups' strip
+  out[4] = order_column();
   out[5] = boxed(136, 25, 24, 30, 140, 30);
   out[6] = boxed(96, 24, 24, 20, 104, 200);   // the building window's strip
   out[7] = boxed(96, 24, 24, 20, 112, 200);   // the legend's mode strip
