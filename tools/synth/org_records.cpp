@@ -345,6 +345,12 @@ std::vector<std::uint8_t> bytes_of(const Rec& r, bool twin) {
   return o.b;
 }
 
+// The lieutenant tabs stand in the bottom left corner, clear of the map
+// panel; their x is also the first of the resources page's drop-zone
+// columns, so it lies left of the second (the page tab group's x, 96).
+constexpr std::uint32_t LT_TABS = 0x7AAE10;
+constexpr std::array<std::int32_t, 2> LT_TABS_AT = {30, 470};
+
 // The finance sheet's texts stand as a sheet across the accountant page:
 // a caption column wide enough for the longest label at either size and an
 // amount column, one line per step, the risk word on the last line and the
@@ -459,6 +465,7 @@ Value value(const Rec& r, bool twin) {
   v.h = 8 + static_cast<std::int32_t>(a % 24);
   if (const auto box = sheet_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
+  if (a == LT_TABS) std::tie(v.x, v.y) = std::tuple(LT_TABS_AT[0], LT_TABS_AT[1]);
   const std::optional<ClipPlace> clip = clip_place(a);
   if (clip) std::tie(v.x, v.y, v.w, v.h) = std::tuple(clip->x, clip->y, clip->w, clip->h);
   if (twin) {

@@ -275,7 +275,10 @@ void resources(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) 
     if (!row) return;
     y = *row;
   }
-  if (!o.people.res_lists) return;
+  // Only the mode buttons open the lists: without them (no art or no top
+  // records) the lists are always shown, or the page could never trade.
+  const bool modes = oa && o.calls.records().res_top();
+  if (!o.people.res_lists && modes) return;
   if (records_lists(o)) {
     records_lists_draw(o, f, w, *oa, *o.calls.records().res_left(), *o.calls.records().res_right(), *o.people.holder);
     return;

@@ -35,6 +35,27 @@ TEST(ResourcesPlain, NoHolderShowsOnlyTheNotice) {
   EXPECT_FALSE(plain_top(t.o, t.f, t.art, t.s));
 }
 
+// Without the mode buttons that set the lists flag (no art, or the art
+// without the top records) the lists are shown all the same.
+TEST(ResourcesPlain, ListsShownWithoutTheModeButtons) {
+  for (const bool with_art : {false, true}) {
+    SCOPED_TRACE(with_art);
+    Res t(1);
+    if (with_art) t.org_art = &people_fx::art800();
+    ASSERT_FALSE(t.o.people.res_lists);
+    draw(t);
+    EXPECT_TRUE(find(t.o, res(ResKind::WeaponIn, 0)));
+    EXPECT_TRUE(find(t.o, res(ResKind::VehicleIn, 0)));
+    EXPECT_TRUE(find(t.o, Btn::of(K::Market, 1)));
+  }
+  // With the records only the mode buttons open them.
+  Res t(1);
+  t.with_art();
+  draw(t);
+  EXPECT_FALSE(find(t.o, res(ResKind::WeaponIn, 0)));
+  EXPECT_FALSE(find(t.o, Btn::of(K::Market, 1)));
+}
+
 TEST(ResourcesPlain, HolderRowWrapsAndTheListsFollowTheLastLine) {
   Res t(8);
   t.o.page_box[2] = 30;  // a narrow column: a few buttons a line
