@@ -313,12 +313,23 @@ struct Pass {
       const auto gl = group_lists(g);
       if (!gl) return;
       const bool known = ctx.tile_known(x, y, ctx.local);
+      // The tile's controller and owner, looked up once for every gang.
+      const bool building = ctx.building(x, y);
+      const auto p = ctx.controller(x, y);
+      const auto owner = building ? ctx.owner(x, y) : std::nullopt;
+      std::optional<std::uint32_t> ctrl_number, own_number;
+      if (building && p) {
+        const auto c = static_cast<std::uint8_t>(w.obj(*p).cls);
+        if (c >= 22 && c <= 25) ctrl_number = ctx.f84(*p) & 31;
+      }
+      if (owner)
+        if (const auto n = gang_number(w, *owner)) own_number = *n;
       const auto split = [&] {
         bool any = false;
         for (std::uint32_t i = 0; i < slots; ++i) {
           bool holding = false;
           for (const std::uint8_t a : ctx.numbers)
-            if (colour_of_number(a) == i && (ctx.controlled_by(x, y, a) || ctx.owned_by(x, y, a))) {
+            if (colour_of_number(a) == i && (ctrl_number == std::uint32_t{a} || own_number == std::uint32_t{a})) {
               holding = true;
               break;
             }
@@ -334,10 +345,9 @@ struct Pass {
         split();
       }
       if (g == 6) return;
-      const auto p = ctx.controller(x, y);
       if (p && players(*p)) {
         if (gl->people) lists[*gl->people].push_back(t);
-      } else if (gl->property && ctx.gang && ctx.building(x, y) && ctx.owner(x, y) == ctx.gang) {
+      } else if (gl->property && ctx.gang && building && owner == ctx.gang) {
         lists[*gl->property].push_back(t);
       }
     });
@@ -422,9 +432,10 @@ void squad_lists(const Ctx& ctx, Raw& lists) {
   Pass(ctx, lists).squads();
 }
 
-Raw build_lists(const sim::world::World& w, std::uint32_t slot) {
-  const Ctx ctx = Ctx::make(w, slot);
-  Raw lists(is_wide(w) ? RAW_LISTS_WIDE : RAW_LISTS);
+namespace {
+
+Raw lists_of(const Ctx& ctx) {
+  Raw lists(is_wide(*ctx.world) ? RAW_LISTS_WIDE : RAW_LISTS);
   people_lists_people(ctx, lists);
   people_lists_owners(ctx, lists);
   building_lists(ctx, lists);
@@ -432,10 +443,15 @@ Raw build_lists(const sim::world::World& w, std::uint32_t slot) {
   return lists;
 }
 
+}  // namespace
+
+Raw build_lists(const sim::world::World& w, std::uint32_t slot) { return lists_of(Ctx::make(w, slot)); }
+
 Raw build_raw(const session::Session& s) {
-  const std::uint32_t slot = player_slot(s.world);
-  Raw lists = build_lists(s.world, slot);
-  sort_lists(Ctx::make(s.world, slot), lists);
+  // One view for the passes and the sort.
+  const Ctx ctx = Ctx::make(s.world, player_slot(s.world));
+  Raw lists = lists_of(ctx);
+  sort_lists(ctx, lists);
   return lists;
 }
 
