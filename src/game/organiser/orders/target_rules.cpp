@@ -281,8 +281,9 @@ struct Rules {
   }
   void donate() {
     for (const auto& [x, y] : bcells) {
+      if (kind(x, y) != 7) continue;
       const auto v = kind7_word(x, y);
-      if (kind(x, y) != 7 || !v || (*v != 1 && *v != 2)) continue;
+      if (!v || (*v != 1 && *v != 2)) continue;
       if (anchor(x, y)) b.mark(x, y);
       list_controller(x, y);
     }
