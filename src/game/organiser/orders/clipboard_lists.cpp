@@ -52,8 +52,9 @@ struct Pass {
   const sim::world::World& w;
   Raw& lists;
   bool marks;  // the marks that need a local number of 0 to 3
+  std::uint32_t slots;  // the colour slots of the building lists
 
-  Pass(const Ctx& c, Raw& l) : ctx(c), w(*c.world), lists(l), marks(c.local <= 3) {}
+  Pass(const Ctx& c, Raw& l) : ctx(c), w(*c.world), lists(l), marks(c.local <= 3), slots(is_wide(*c.world) ? 8 : 4) {}
 
   bool valid(Id id) const { return id < w.objects.size(); }
   std::span<const Id> children(Id id, std::string_view field) const {
@@ -110,7 +111,6 @@ struct Pass {
   }
 
   void gangs(std::size_t& known_bribed) {
-    const std::uint32_t slots = is_wide(w) ? 8 : 4;
     for (std::uint32_t s = 0; s < slots; ++s) {
       const auto k = slot_of_colour(s, w.gang_slots.size());
       if (!k) continue;
@@ -318,7 +318,6 @@ struct Pass {
   }
 
   void building_tile(std::int32_t x, std::int32_t y) {
-    const std::uint32_t slots = is_wide(w) ? 8 : 4;
     const auto m = main_kind(x, y);
     if (!m || *m < 1 || *m > 10) return;
     const Target t = building_target(w, x, y);
@@ -326,18 +325,18 @@ struct Pass {
     const auto gl = group_lists(g);
     if (!gl) return;
     const bool known = ctx.tile_known(x, y, ctx.local);
-    // The tile's controller and owner, looked up once for every gang.
     const bool building = ctx.building(x, y);
-    const auto p = ctx.controller(x, y);
-    const auto owner = building ? ctx.owner(x, y) : std::nullopt;
-    std::optional<std::uint32_t> ctrl_number, own_number;
-    if (building && p) {
-      const auto c = static_cast<std::uint8_t>(w.obj(*p).cls);
-      if (c >= 22 && c <= 25) ctrl_number = ctx.f84(*p) & 31;
-    }
-    if (owner)
-      if (const auto n = gang_number(w, *owner)) own_number = *n;
     const auto split = [&] {
+      // The tile's controller and owner, looked up once for every gang.
+      const auto p = ctx.controller(x, y);
+      const auto owner = building ? ctx.owner(x, y) : std::nullopt;
+      std::optional<std::uint32_t> ctrl_number, own_number;
+      if (building && p) {
+        const auto c = static_cast<std::uint8_t>(w.obj(*p).cls);
+        if (c >= 22 && c <= 25) ctrl_number = ctx.f84(*p) & 31;
+      }
+      if (owner)
+        if (const auto n = gang_number(w, *owner)) own_number = *n;
       bool any = false;
       for (std::uint32_t i = 0; i < slots; ++i) {
         bool holding = false;
@@ -358,9 +357,10 @@ struct Pass {
       split();
     }
     if (g == 6) return;
+    const auto p = ctx.controller(x, y);
     if (p && players(*p)) {
       if (gl->people) lists[*gl->people].push_back(t);
-    } else if (gl->property && ctx.gang && building && owner == ctx.gang) {
+    } else if (gl->property && ctx.gang && building && ctx.owner(x, y) == ctx.gang) {
       lists[*gl->property].push_back(t);
     }
   }
