@@ -2,8 +2,8 @@
 // workers (goal under 15 ms) and with one (reported; the lists are the
 // same); the clipboard's raw lists with their sort (under 10 ms); the
 // clipboard opened on a job card offering 5,000 people (under 2 ms); the
-// clipboard's tab lists (under 0.2 ms). The building footprint is the one the money pages will give:
-// until then the tiles of the block whose main tile is the building's own.
+// clipboard's tab lists (under 0.2 ms). The building footprints are the
+// money pages' own, as the organiser builds the lists.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,23 +24,6 @@ namespace {
 namespace orders = game::organiser::orders;
 using sim::world::World;
 
-orders::Xy main_of(const World& w, std::int32_t x, std::int32_t y) {
-  const auto at = orders::tile_at(w, x, y);
-  if (at && (at->t->kind == 3 || at->t->kind == 9) && at->t->a >= 0 && at->t->a <= 4 && at->t->b >= 0 && at->t->b <= 4)
-    return {5 * (x / 5) + at->t->a, 5 * (y / 5) + at->t->b};
-  return {x, y};
-}
-
-const orders::Footprints FEET{[](const World& w, std::int32_t x, std::int32_t y) {
-  std::vector<orders::Xy> out;
-  const orders::Xy main = main_of(w, x, y);
-  for (std::int32_t py = 5 * (y / 5); py < 5 * (y / 5) + 5; ++py)
-    for (std::int32_t px = 5 * (x / 5); px < 5 * (x / 5) + 5; ++px)
-      if (orders::Xy{px, py} != main && main_of(w, px, py) == main) out.emplace_back(px, py);
-  out.push_back(main);
-  return out;
-}};
-
 const World& city() {
   static const World w = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S80x64}));
   return w;
@@ -48,9 +31,9 @@ const World& city() {
 
 void build(benchmark::State& state, std::size_t processors) {
   const World& w = city();
-  const auto one = orders::TargetLists::build_with(w, w.player_gang, 1, FEET);
+  const auto one = orders::TargetLists::build_with(w, w.player_gang, 1);
   for (auto _ : state) {
-    auto t = orders::TargetLists::build_with(w, w.player_gang, processors, FEET);
+    auto t = orders::TargetLists::build_with(w, w.player_gang, processors);
     if (t.lists != one.lists) {
       std::fprintf(stderr, "the lists differ with %zu workers\n", processors);
       std::abort();

@@ -52,8 +52,9 @@ struct Pass {
   const sim::world::World& w;
   Raw& lists;
   bool marks;  // the marks that need a local number of 0 to 3
+  std::uint32_t slots;  // the colour slots of the building lists
 
-  Pass(const Ctx& c, Raw& l) : ctx(c), w(*c.world), lists(l), marks(c.local <= 3) {}
+  Pass(const Ctx& c, Raw& l) : ctx(c), w(*c.world), lists(l), marks(c.local <= 3), slots(is_wide(*c.world) ? 8 : 4) {}
 
   bool valid(Id id) const { return id < w.objects.size(); }
   std::span<const Id> children(Id id, std::string_view field) const {
@@ -110,7 +111,6 @@ struct Pass {
   }
 
   void gangs(std::size_t& known_bribed) {
-    const std::uint32_t slots = is_wide(w) ? 8 : 4;
     for (std::uint32_t s = 0; s < slots; ++s) {
       const auto k = slot_of_colour(s, w.gang_slots.size());
       if (!k) continue;
@@ -268,33 +268,43 @@ struct Pass {
   }
 
   void owners() {
+    tiles([&](std::int32_t x, std::int32_t y) { owner_tile(x, y); });
+  }
+  // The owners and the building lists in one walk of the map: their lists
+  // are apart, so each gets its entries in the same order.
+  void owners_and_buildings() {
     tiles([&](std::int32_t x, std::int32_t y) {
-      const auto m = main_kind(x, y);
-      if (!m || *m < 1 || *m > 9) return;
-      const std::uint8_t own = tile_at(w, x, y)->t->kind;
-      const bool pair = (own == 3 || own == 9) && (*m == 3 || *m == 9);
-      if (pair) {
-        if (tile_at(w, x, y)->t->a != -1) return;
-      } else if (*m == 7 || *m == 8) {
-        return;
-      }
-      const auto p = ctx.controller(x, y);
-      if (!p) return;
-      add(23, *p);
-      if (marks) {
-        if (bribed(*p)) add(53, *p);
-        if (ctx.juror(*p)) both(25, 55, *p);
-        if (ctx.squealer(*p)) both(26, 56, *p);
-      }
-      const bool gang_obj = w.obj(*p).cls == Class::Gang;
-      if (ctx.building(x, y) && players(*p) && !(gang_obj && *m != 3 && *m != 9)) add(31, *p);
-      if (ctx.gang && ctx.owner(x, y) == ctx.gang) {
-        const auto [mx, my] = ctx.fwd(x, y);
-        const auto flags =
-            sim::economy::buildings::flags_at(w, static_cast<std::int16_t>(mx), static_cast<std::int16_t>(my));
-        if (flags && (*flags & 8)) both(24, 54, *p);
-      }
+      owner_tile(x, y);
+      building_tile(x, y);
     });
+  }
+
+  void owner_tile(std::int32_t x, std::int32_t y) {
+    const auto m = main_kind(x, y);
+    if (!m || *m < 1 || *m > 9) return;
+    const std::uint8_t own = tile_at(w, x, y)->t->kind;
+    const bool pair = (own == 3 || own == 9) && (*m == 3 || *m == 9);
+    if (pair) {
+      if (tile_at(w, x, y)->t->a != -1) return;
+    } else if (*m == 7 || *m == 8) {
+      return;
+    }
+    const auto p = ctx.controller(x, y);
+    if (!p) return;
+    add(23, *p);
+    if (marks) {
+      if (bribed(*p)) add(53, *p);
+      if (ctx.juror(*p)) both(25, 55, *p);
+      if (ctx.squealer(*p)) both(26, 56, *p);
+    }
+    const bool gang_obj = w.obj(*p).cls == Class::Gang;
+    if (ctx.building(x, y) && players(*p) && !(gang_obj && *m != 3 && *m != 9)) add(31, *p);
+    if (ctx.gang && ctx.owner(x, y) == ctx.gang) {
+      const auto [mx, my] = ctx.fwd(x, y);
+      const auto flags =
+          sim::economy::buildings::flags_at(w, static_cast<std::int16_t>(mx), static_cast<std::int16_t>(my));
+      if (flags && (*flags & 8)) both(24, 54, *p);
+    }
   }
 
   // The colour slot of gang number a.
@@ -304,43 +314,55 @@ struct Pass {
   }
 
   void buildings() {
-    const std::uint32_t slots = is_wide(w) ? 8 : 4;
-    tiles([&](std::int32_t x, std::int32_t y) {
-      const auto m = main_kind(x, y);
-      if (!m || *m < 1 || *m > 10) return;
-      const Target t = building_target(w, x, y);
-      const std::uint8_t g = ctx.group(x, y);
-      const auto gl = group_lists(g);
-      if (!gl) return;
-      const bool known = ctx.tile_known(x, y, ctx.local);
-      const auto split = [&] {
-        bool any = false;
-        for (std::uint32_t i = 0; i < slots; ++i) {
-          bool holding = false;
-          for (const std::uint8_t a : ctx.numbers)
-            if (colour_of_number(a) == i && (ctx.controlled_by(x, y, a) || ctx.owned_by(x, y, a))) {
-              holding = true;
-              break;
-            }
-          if (!holding) continue;
-          any = true;
-          lists[i < 4 ? gl->base + 1 + i : gl->ext + (i - 4)].push_back(t);
-        }
-        if (!any) lists[gl->base + 5].push_back(t);
-      };
-      if (g != 9) lists[gl->base].push_back(t);
-      if (known) {
-        if (g == 9) lists[gl->base].push_back(t);
-        split();
-      }
-      if (g == 6) return;
+    tiles([&](std::int32_t x, std::int32_t y) { building_tile(x, y); });
+  }
+
+  void building_tile(std::int32_t x, std::int32_t y) {
+    const auto m = main_kind(x, y);
+    if (!m || *m < 1 || *m > 10) return;
+    const Target t = building_target(w, x, y);
+    const std::uint8_t g = ctx.group(x, y);
+    const auto gl = group_lists(g);
+    if (!gl) return;
+    const bool known = ctx.tile_known(x, y, ctx.local);
+    const bool building = ctx.building(x, y);
+    const auto split = [&] {
+      // The tile's controller and owner, looked up once for every gang.
       const auto p = ctx.controller(x, y);
-      if (p && players(*p)) {
-        if (gl->people) lists[*gl->people].push_back(t);
-      } else if (gl->property && ctx.gang && ctx.building(x, y) && ctx.owner(x, y) == ctx.gang) {
-        lists[*gl->property].push_back(t);
+      const auto owner = building ? ctx.owner(x, y) : std::nullopt;
+      std::optional<std::uint32_t> ctrl_number, own_number;
+      if (building && p) {
+        const auto c = static_cast<std::uint8_t>(w.obj(*p).cls);
+        if (c >= 22 && c <= 25) ctrl_number = ctx.f84(*p) & 31;
       }
-    });
+      if (owner)
+        if (const auto n = gang_number(w, *owner)) own_number = *n;
+      bool any = false;
+      for (std::uint32_t i = 0; i < slots; ++i) {
+        bool holding = false;
+        for (const std::uint8_t a : ctx.numbers)
+          if (colour_of_number(a) == i && (ctrl_number == std::uint32_t{a} || own_number == std::uint32_t{a})) {
+            holding = true;
+            break;
+          }
+        if (!holding) continue;
+        any = true;
+        lists[i < 4 ? gl->base + 1 + i : gl->ext + (i - 4)].push_back(t);
+      }
+      if (!any) lists[gl->base + 5].push_back(t);
+    };
+    if (g != 9) lists[gl->base].push_back(t);
+    if (known) {
+      if (g == 9) lists[gl->base].push_back(t);
+      split();
+    }
+    if (g == 6) return;
+    const auto p = ctx.controller(x, y);
+    if (p && players(*p)) {
+      if (gl->people) lists[*gl->people].push_back(t);
+    } else if (gl->property && ctx.gang && building && ctx.owner(x, y) == ctx.gang) {
+      lists[*gl->property].push_back(t);
+    }
   }
 
   void squads() {
@@ -422,20 +444,25 @@ void squad_lists(const Ctx& ctx, Raw& lists) {
   Pass(ctx, lists).squads();
 }
 
-Raw build_lists(const sim::world::World& w, std::uint32_t slot) {
-  const Ctx ctx = Ctx::make(w, slot);
-  Raw lists(is_wide(w) ? RAW_LISTS_WIDE : RAW_LISTS);
+namespace {
+
+Raw lists_of(const Ctx& ctx) {
+  Raw lists(is_wide(*ctx.world) ? RAW_LISTS_WIDE : RAW_LISTS);
   people_lists_people(ctx, lists);
-  people_lists_owners(ctx, lists);
-  building_lists(ctx, lists);
+  Pass(ctx, lists).owners_and_buildings();
   squad_lists(ctx, lists);
   return lists;
 }
 
+}  // namespace
+
+Raw build_lists(const sim::world::World& w, std::uint32_t slot) { return lists_of(Ctx::make(w, slot)); }
+
 Raw build_raw(const session::Session& s) {
-  const std::uint32_t slot = player_slot(s.world);
-  Raw lists = build_lists(s.world, slot);
-  sort_lists(Ctx::make(s.world, slot), lists);
+  // One view for the passes and the sort.
+  const Ctx ctx = Ctx::make(s.world, player_slot(s.world));
+  Raw lists = lists_of(ctx);
+  sort_lists(ctx, lists);
   return lists;
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <span>
 #include <variant>
+#include <vector>
 
 #include "formats/save/city.hpp"
 #include "sim/economy/buildings.hpp"
@@ -31,6 +32,55 @@ struct Rules {
   const Ctx& ctx;
   B& b;
   std::span<const Xy> bcells;
+  std::vector<Id> seen;  // people(): reused, so no loop allocates
+
+  // ---- the cell facts: read from the cache inline, else asked of b ----
+  std::int16_t cached(std::int32_t x, std::int32_t y, Fact f) const {
+    if (!b.tiles || x < 0 || y < 0 || x >= b.w || y >= b.h) return -1;
+    const auto i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w);
+    return i < b.tiles->cells.size() ? b.tiles->cells[i][f] : std::int16_t{-1};
+  }
+  std::uint8_t kind(std::int32_t x, std::int32_t y) const {
+    const auto v = cached(x, y, F_KIND);
+    return v != -1 ? static_cast<std::uint8_t>(v) : b.kind(x, y);
+  }
+  std::uint8_t group(std::int32_t x, std::int32_t y) const {
+    const auto v = cached(x, y, F_GROUP);
+    return v != -1 ? static_cast<std::uint8_t>(v) : b.group(x, y);
+  }
+  bool anchor(std::int32_t x, std::int32_t y) const {
+    const auto v = cached(x, y, F_ANCHOR);
+    return v != -1 ? v != 0 : b.anchor(x, y);
+  }
+  bool known(std::int32_t x, std::int32_t y) const {
+    const auto v = cached(x, y, F_KNOWN);
+    return v != -1 ? v != 0 : b.known(x, y);
+  }
+  bool ours(std::int32_t x, std::int32_t y) const {
+    const auto v = cached(x, y, F_OURS);
+    return v != -1 ? v != 0 : b.ours(x, y);
+  }
+  bool is_protected(std::int32_t x, std::int32_t y) const {
+    const auto v = cached(x, y, F_PROTECTED);
+    return v != -1 ? v != 0 : b.is_protected(x, y);
+  }
+  bool rival_ctrl(std::int32_t x, std::int32_t y) const {
+    const auto v = cached(x, y, F_RIVAL_CTRL);
+    return v != -1 ? v != 0 : b.rival_ctrl(x, y);
+  }
+  bool rival_owned(std::int32_t x, std::int32_t y) const {
+    const auto v = cached(x, y, F_RIVAL_OWNED);
+    return v != -1 ? v != 0 : b.rival_owned(x, y);
+  }
+
+  // The tile's people whose slots are not dead; valid until the next call.
+  const std::vector<Id>& people(std::int32_t x, std::int32_t y) {
+    seen.clear();
+    if (x < -0x8000 || y < -0x8000 || x > 0x7FFF || y > 0x7FFF) return seen;
+    for (const Id p : w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)))
+      if (p < w.objects.size() && !w.is_dead(p)) seen.push_back(p);
+    return seen;
+  }
 
   // ---- shared steps ----
   // An id of the store whose slot is not dead; the lists' others are dropped.
@@ -83,7 +133,7 @@ struct Rules {
     for (std::int32_t y0 = 1; y0 < b.h; y0 += 5)
       for (std::int32_t x0 = 1; x0 < b.w; x0 += 5) f(b.inner(x0, y0));
   }
-  bool anchored_building(std::int32_t x, std::int32_t y) const { return b.anchor(x, y) && bkind(b.kind(x, y)); }
+  bool anchored_building(std::int32_t x, std::int32_t y) const { return anchor(x, y) && bkind(kind(x, y)); }
 
   // ---- people ----
   bool link_test(Id p) const {
@@ -110,7 +160,7 @@ struct Rules {
     if (!c) return false;
     if (ctx.juror(*c) || ctx.squealer(*c)) return true;
     const std::uint8_t nib = b.nib_a0(x, y);
-    const bool special = b.kind(x, y) == 3 && b.group(x, y) == 1 && b.btype(x, y) == 139;
+    const bool special = kind(x, y) == 3 && group(x, y) == 1 && b.btype(x, y) == 139;
     switch (verb) {
       case 3: return nib == 2;
       case 10: return nib != 0 || special;
@@ -119,7 +169,7 @@ struct Rules {
     }
   }
   bool rival(bool h, std::int32_t x, std::int32_t y) const {
-    if (b.known(x, y)) return b.rival_ctrl(x, y) || h || b.rival_owned(x, y);
+    if (known(x, y)) return rival_ctrl(x, y) || h || rival_owned(x, y);
     return h;
   }
 
@@ -127,8 +177,8 @@ struct Rules {
   void explore() {
     squares([&](const std::array<Xy, 9>& sq) {
       for (const auto& [x, y] : sq) {
-        const auto k = b.kind(x, y);
-        if (k < 1 || k > 9 || !b.anchor(x, y) || b.known(x, y)) continue;
+        const auto k = kind(x, y);
+        if (k < 1 || k > 9 || !anchor(x, y) || known(x, y)) continue;
         b.mark(x, y);
         if (k != 2) list_controller(x, y);
       }
@@ -137,8 +187,8 @@ struct Rules {
   void collect() {
     squares([&](const std::array<Xy, 9>& sq) {
       for (const auto& [x, y] : sq) {
-        if (!bkind(b.kind(x, y)) || !b.anchor(x, y)) continue;
-        if (!b.is_protected(x, y) || b.ours(x, y)) continue;
+        if (!bkind(kind(x, y)) || !anchor(x, y)) continue;
+        if (!is_protected(x, y) || ours(x, y)) continue;
         const auto [fx, fy] = ctx.fwd(x, y);
         if (fx >= 0 && fy >= 0 && fx <= 0x7FFF && fy <= 0x7FFF)
           if (const auto f = sim::economy::buildings::flags_at(w, std::int16_t(fx), std::int16_t(fy)); f && (*f & 8))
@@ -150,17 +200,17 @@ struct Rules {
   }
   void extort() {
     for (const auto& [x, y] : bcells) {
-      const auto k = b.kind(x, y);
-      if (!bkind(k) || b.ours(x, y) || b.is_protected(x, y) || !b.anchor(x, y)) continue;
-      if (!in(b.group(x, y), {0, 1, 7}) || k == 6) continue;
+      const auto k = kind(x, y);
+      if (!bkind(k) || ours(x, y) || is_protected(x, y) || !anchor(x, y)) continue;
+      if (!in(group(x, y), {0, 1, 7}) || k == 6) continue;
       b.mark(x, y);
       list_controller(x, y);
     }
   }
   void raid() {
     for (const auto& [x, y] : bcells) {
-      if (!anchored_building(x, y) || !in(b.group(x, y), {0, 1, 7})) continue;
-      if (b.ours(x, y) || b.is_protected(x, y)) continue;
+      if (!anchored_building(x, y) || !in(group(x, y), {0, 1, 7})) continue;
+      if (ours(x, y) || is_protected(x, y)) continue;
       b.mark(x, y);
       list_controller(x, y);
     }
@@ -191,8 +241,8 @@ struct Rules {
   }
   void buy() {
     for (const auto& [x, y] : bcells) {
-      if (!bkind(b.kind(x, y)) || b.ours(x, y) || !b.anchor(x, y)) continue;
-      if (!in(b.group(x, y), {0, 1, 2, 7, 9})) continue;
+      if (!bkind(kind(x, y)) || ours(x, y) || !anchor(x, y)) continue;
+      if (!in(group(x, y), {0, 1, 2, 7, 9})) continue;
       if (!b.has_gang || !near_own_block(x, y)) continue;
       b.mark(x, y);
       list_controller(x, y);
@@ -200,8 +250,8 @@ struct Rules {
   }
   void own_business() {
     for (const auto& [x, y] : bcells) {
-      const auto k = b.kind(x, y);
-      if (k < 2 || k > 10 || !b.anchor(x, y) || !b.ours(x, y)) continue;
+      const auto k = kind(x, y);
+      if (k < 2 || k > 10 || !anchor(x, y) || !ours(x, y)) continue;
       if (k == 2 && own_business_exception(x, y)) continue;
       b.mark(x, y);
       list_controller(x, y);
@@ -209,14 +259,14 @@ struct Rules {
   }
   void guard() {
     for (const auto& [x, y] : bcells) {
-      if (!anchored_building(x, y) || !b.ours(x, y)) continue;
+      if (!anchored_building(x, y) || !ours(x, y)) continue;
       b.mark(x, y);
       list_controller(x, y);
     }
   }
   void own_lots() {
     for (const auto& [x, y] : bcells) {
-      if (!anchored_building(x, y) || !b.ours(x, y)) continue;
+      if (!anchored_building(x, y) || !ours(x, y)) continue;
       b.mark(x, y);
       const auto c = b.controller(x, y);
       if (c && live(*c) && w.obj(*c).cls == Class::T1C) b.targets.insert(*c);
@@ -224,16 +274,17 @@ struct Rules {
   }
   void export_() {
     for (const auto& [x, y] : bcells) {
-      if (!b.anchor(x, y) || b.kind(x, y) != 6 || !b.ours(x, y) || !export_body(x, y)) continue;
+      if (!anchor(x, y) || kind(x, y) != 6 || !ours(x, y) || !export_body(x, y)) continue;
       b.mark(x, y);
       list_controller(x, y);
     }
   }
   void donate() {
     for (const auto& [x, y] : bcells) {
+      if (kind(x, y) != 7) continue;
       const auto v = kind7_word(x, y);
-      if (b.kind(x, y) != 7 || !v || (*v != 1 && *v != 2)) continue;
-      if (b.anchor(x, y)) b.mark(x, y);
+      if (!v || (*v != 1 && *v != 2)) continue;
+      if (anchor(x, y)) b.mark(x, y);
       list_controller(x, y);
     }
   }
@@ -241,25 +292,25 @@ struct Rules {
     squares([&](const std::array<Xy, 9>& sq) {
       if (std::none_of(sq.begin(), sq.end(), [&](const Xy& c) { return anchored_building(c.first, c.second); })) return;
       for (const auto& [x, y] : sq) {
-        const auto k = b.kind(x, y);
+        const auto k = kind(x, y);
         if (!bkind(k)) continue;
-        if (b.anchor(x, y)) b.mark(x, y);
-        if (k == 2 && !b.known(x, y)) continue;
+        if (anchor(x, y)) b.mark(x, y);
+        if (k == 2 && !known(x, y)) continue;
         list_controller(x, y);
       }
     });
   }
   void patrol() {
-    const auto held = [&](std::int32_t x, std::int32_t y) { return b.ours(x, y) || b.is_protected(x, y); };
+    const auto held = [&](std::int32_t x, std::int32_t y) { return ours(x, y) || is_protected(x, y); };
     squares([&](const std::array<Xy, 9>& sq) {
       if (std::none_of(sq.begin(), sq.end(),
                        [&](const Xy& c) { return anchored_building(c.first, c.second) && held(c.first, c.second); }))
         return;
       for (const auto& [x, y] : sq) {
-        const auto k = b.kind(x, y);
+        const auto k = kind(x, y);
         if (!bkind(k)) continue;
-        if (b.anchor(x, y)) b.mark(x, y);
-        if (!held(x, y) || (k == 2 && !b.known(x, y))) continue;
+        if (anchor(x, y)) b.mark(x, y);
+        if (!held(x, y) || (k == 2 && !known(x, y))) continue;
         list_controller(x, y);
       }
     });
@@ -271,19 +322,19 @@ struct Rules {
   }
   void recruit_26() {
     for (const auto& [x, y] : bcells)
-      if (anchored_building(x, y) && b.kind(x, y) == 3 && in(b.btype(x, y), {0, 67})) b.mark(x, y);
+      if (anchored_building(x, y) && kind(x, y) == 3 && in(b.btype(x, y), {0, 67})) b.mark(x, y);
   }
   void recruit_27() {
     for (const auto& [x, y] : bcells) {
       if (!anchored_building(x, y)) continue;
-      const auto k = b.kind(x, y);
+      const auto k = kind(x, y);
       if ((k == 8 && kind8_byte(x, y) == 1) || (k == 3 && b.btype(x, y) == 70)) b.mark(x, y);
     }
   }
   std::pair<BitGrid, BitGrid> lots_pair() {
     std::pair<BitGrid, BitGrid> out{sim::plans::galloc(b.w, b.h), sim::plans::galloc(b.w, b.h)};
     for (const auto& [x, y] : bcells) {
-      if (b.group(x, y) != 2 || !b.ours(x, y)) continue;
+      if (group(x, y) != 2 || !ours(x, y)) continue;
       sim::world::gset(x % 5 == 2 && y % 5 == 2 ? out.first : out.second, x, y);
     }
     return out;
@@ -292,37 +343,37 @@ struct Rules {
   // ---- rival buildings and people ----
   void smash() {
     for (const auto& [x, y] : bcells) {
-      if (!bkind(b.kind(x, y))) continue;
-      if (!b.ours(x, y)) {
-        const auto g = b.group(x, y);
-        if ((in(g, {0, 1, 7, 9}) || (g == 6 && kind8_test(x, y, {0, 1, 3, 7}))) && b.anchor(x, y)) {
+      if (!bkind(kind(x, y))) continue;
+      if (!ours(x, y)) {
+        const auto g = group(x, y);
+        if ((in(g, {0, 1, 7, 9}) || (g == 6 && kind8_test(x, y, {0, 1, 3, 7}))) && anchor(x, y)) {
           const auto c = b.controller(x, y);
-          const bool pass = g == 9 ? b.known(x, y) : g == 6 ? true : rival(held(c, x, y, 3), x, y);
+          const bool pass = g == 9 ? known(x, y) : g == 6 ? true : rival(held(c, x, y, 3), x, y);
           if (pass) {
             b.mark(x, y);
             list_controller(x, y);
           }
         }
       }
-      for (const Id p : b.people(x, y)) {
+      for (const Id p : people(x, y)) {
         const auto k = cls(w, p);
         bool take = in(k, {14, 15, 16, 17, 26, 27, 28});
         if (k >= 20 && k <= 25)
-          take = gang_of(p) != b.number && link_test(p) && known_person(p) && b.known(x, y);
+          take = gang_of(p) != b.number && link_test(p) && known_person(p) && known(x, y);
         if (!take) continue;
         add(p);
-        if (b.anchor(x, y)) b.mark(x, y);
+        if (anchor(x, y)) b.mark(x, y);
       }
     }
   }
   void assault() {
     for (const auto& [x, y] : bcells) {
-      if (!bkind(b.kind(x, y))) continue;
-      if (!b.ours(x, y)) {
-        const auto g = b.group(x, y);
+      if (!bkind(kind(x, y))) continue;
+      if (!ours(x, y)) {
+        const auto g = group(x, y);
         const bool open = g == 6 ? kind8_test(x, y, {0, 3, 7}) : in(g, {0, 1, 7});
         if (open && (!in(g, {0, 1, 7}) || rival(held(b.controller(x, y), x, y, 10), x, y))) {
-          if (b.anchor(x, y)) b.mark(x, y);
+          if (anchor(x, y)) b.mark(x, y);
           list_controller(x, y);
         }
       }
@@ -331,14 +382,14 @@ struct Rules {
   }
   void kill() {
     for (const auto& [x, y] : bcells) {
-      if (!bkind(b.kind(x, y))) continue;
-      if (!b.ours(x, y)) {
-        const auto g = b.group(x, y);
+      if (!bkind(kind(x, y))) continue;
+      if (!ours(x, y)) {
+        const auto g = group(x, y);
         bool f = false;
         if (g == 5) f = kind7_word(x, y).value_or(0) == 0;
         if (g == 6) f = kind8_test(x, y, {0, 1, 3, 7});
         if ((in(g, {0, 1, 7}) || f) && (!in(g, {0, 1, 5, 7}) || rival(held(b.controller(x, y), x, y, 20), x, y))) {
-          if (b.anchor(x, y)) b.mark(x, y);
+          if (anchor(x, y)) b.mark(x, y);
           list_controller(x, y);
         }
       }
@@ -347,49 +398,49 @@ struct Rules {
   }
   void intimidate() {
     for (const auto& [x, y] : bcells) {
-      if (!bkind(b.kind(x, y))) continue;
-      if (!b.ours(x, y)) {
-        const auto g = b.group(x, y);
+      if (!bkind(kind(x, y))) continue;
+      if (!ours(x, y)) {
+        const auto g = group(x, y);
         const bool open = g == 5 ? kind7_word(x, y) != 2u : in(g, {0, 1, 7});
         if (open && (!in(g, {0, 1, 7}) || held(b.controller(x, y), x, y, 11))) {
-          if (b.anchor(x, y)) b.mark(x, y);
+          if (anchor(x, y)) b.mark(x, y);
           list_controller(x, y);
         }
       }
-      for (const Id p : b.people(x, y)) {
+      for (const Id p : people(x, y)) {
         const auto k = cls(w, p);
         if (!in(k, {18, 19, 29}) && !(k == 11 && (ctx.witness(p) || ctx.squealer(p)))) continue;
         add(p);
-        if (b.anchor(x, y)) b.mark(x, y);
+        if (anchor(x, y)) b.mark(x, y);
       }
     }
   }
   void kidnap() {
     for (const auto& [x, y] : bcells) {
-      if (!bkind(b.kind(x, y))) continue;
-      for (const Id p : b.people(x, y)) {
+      if (!bkind(kind(x, y))) continue;
+      for (const Id p : people(x, y)) {
         const auto g = gang_of(p);
         if (!in(cls(w, p), {20, 21, 22, 23, 25}) || g == b.number || g == 15) continue;
         if (!link_test(p) || !known_person(p)) continue;
         add(p);
-        if (b.known(x, y)) b.mark(x, y);
+        if (known(x, y)) b.mark(x, y);
       }
     }
   }
   void law_25() {
     for (const auto& [x, y] : bcells) {
-      if (b.kind(x, y) != 8 || !kind8_test(x, y, {0, 1, 7})) continue;
-      if (b.anchor(x, y)) b.mark(x, y);
-      for (const Id p : b.people(x, y))
+      if (kind(x, y) != 8 || !kind8_test(x, y, {0, 1, 7})) continue;
+      if (anchor(x, y)) b.mark(x, y);
+      for (const Id p : people(x, y))
         if (in(cls(w, p), {16, 17, 26, 27})) add(p);
     }
   }
   void law_other() {
     for (std::int32_t y = 0; y < b.h; ++y)
       for (std::int32_t x = 0; x < b.w; ++x) {
-        if (!b.anchor(x, y)) continue;
-        if (bkind(b.kind(x, y))) b.mark(x, y);
-        for (const Id p : b.people(x, y))
+        if (!anchor(x, y)) continue;
+        if (bkind(kind(x, y))) b.mark(x, y);
+        for (const Id p : people(x, y))
           if (in(cls(w, p), {12, 13})) add(p);
       }
   }
@@ -398,7 +449,7 @@ struct Rules {
       if (!live(p)) continue;
       if (ctx.witness(p)) add(p), mark_position(p);
       if (ctx.squealer(p)) add(p), mark_position(p);
-      if (const auto at = position(p); at && b.kind(at->first, at->second) == 7 && kind7_word(at->first, at->second) == 1u) {
+      if (const auto at = position(p); at && kind(at->first, at->second) == 7 && kind7_word(at->first, at->second) == 1u) {
         add(p);
         if (tile_at(w, at->first, at->second)) b.mark(at->first, at->second);
       }
@@ -418,7 +469,7 @@ struct Rules {
   void recruit() {
     for (const auto& [x, y] : bcells) {
       if (!anchored_building(x, y)) continue;
-      const auto k = b.kind(x, y);
+      const auto k = kind(x, y);
       if ((k == 8 && kind8_byte(x, y) == 2) || (k == 3 && in(b.btype(x, y), {57, 91, 124}))) b.mark(x, y);
     }
     for (std::size_t s = 0; s < std::min<std::size_t>(4, w.gang_slots.size()); ++s) {
@@ -427,7 +478,7 @@ struct Rules {
       const auto* g = w.obj(gid).data.get<Class::Gang>();
       if (w.obj(gid).cls != Class::Gang || !g) continue;
       for (const auto& pos : {g->pos_2d0, g->pos_2d6})
-        for (const Id p : b.people(pos.x, pos.y))
+        for (const Id p : people(pos.x, pos.y))
           if (in(cls(w, p), {22, 23, 25})) add(p);
     }
     for (const std::size_t row : {5u, 4u})
@@ -480,10 +531,17 @@ Part build_part(const sim::world::World& w, const Ctx& ctx, const Tiles* tiles, 
   B b = B::make(w, ctx, feet);
   b.tiles = tiles;
   const std::vector<Xy> every = tiles ? std::vector<Xy>{} : b.all();
-  Rules r{w, ctx, b, tiles ? std::span<const Xy>(tiles->bcells) : std::span<const Xy>(every)};
+  Rules r{w, ctx, b, tiles ? std::span<const Xy>(tiles->bcells) : std::span<const Xy>(every), {}};
   Part out;
   if (part >= PART_VERBS.size()) return out;
   for (const std::uint8_t verb : PART_VERBS[part]) {
+    // Verb 22 takes verb 1's rule, run just before it from the same start.
+    if (verb == 22 && !out.entries.empty() && out.entries.back().verb == 1) {
+      Part::Entry same = out.entries.back();
+      same.verb = 22;
+      out.entries.push_back(std::move(same));
+      continue;
+    }
     r.run(verb);
     out.entries.push_back({verb, std::vector<Id>(b.targets.begin(), b.targets.end()), std::move(b.marks)});
     b.targets.clear();

@@ -41,23 +41,62 @@ const city::Kind3* k3_of(const city::TileBody& body) {
   return nullptr;
 }
 
-// One cell of the cache, computed without it.
+// Whether controller c counts as the gang's and as a rival's.
+std::pair<bool, bool> ours_rival_of(const B& b, std::optional<Id> c) {
+  if (!c) return {false, false};
+  const auto& o = b.world->obj(*c);
+  switch (o.cls) {
+    case Class::Gang: return {b.has_gang && *c == b.gang, !b.has_gang || *c != b.gang};
+    case Class::T1C:
+    case Class::Hood:
+    case Class::T1F: {
+      const auto l = o.link("+0x74");
+      const std::optional<Id> g = l ? l->to() : std::nullopt;
+      const bool ours = b.has_gang && g && *g == b.gang;
+      const bool rival = g ? (!b.has_gang || *g != b.gang) : b.has_gang;
+      return {ours, rival};
+    }
+    default: return {false, false};
+  }
+}
+
+// Whether owner o protects the cell for the gang, and whether it is a rival's.
+std::pair<bool, bool> protected_rival_of(const B& b, std::optional<Id> o) {
+  if (!o) return {false, false};
+  const auto n = gang_number(*b.world, *o);
+  return {b.has_gang && *o == b.gang, !n || *n != b.number};
+}
+
+// One cell of the cache, computed without it: the controller and the
+// owner are looked up once each.
 void fill_cell(const B& b, Tiles& t, std::size_t i) {
   const auto x = static_cast<std::int32_t>(i % std::size_t(b.w)), y = static_cast<std::int32_t>(i / std::size_t(b.w));
   auto& c = t.cells[i];
   const std::uint8_t kind = b.kind(x, y);
   c[F_KIND] = kind;
   c[F_ANCHOR] = b.anchor(x, y);
-  if (!is_building_kind(kind) && !b.building(x, y)) return;
+  const bool building = b.building(x, y);
+  if (!is_building_kind(kind) && !building) return;
   c[F_KNOWN] = b.ctx->tile_known(x, y, b.number);
   c[F_GROUP] = b.ctx->group(x, y);
-  c[F_OURS] = b.ours(x, y);
-  c[F_PROTECTED] = b.is_protected(x, y);
-  c[F_RIVAL_CTRL] = b.rival_ctrl(x, y);
-  c[F_RIVAL_OWNED] = b.rival_owned(x, y);
   const auto ctrl = b.ctx->controller(x, y);
+  const auto [ours, rival] = building ? ours_rival_of(b, ctrl) : std::pair{false, false};
+  const auto [prot, rival_owned] = building ? protected_rival_of(b, b.ctx->owner(x, y)) : std::pair{false, false};
+  c[F_OURS] = ours;
+  c[F_PROTECTED] = prot;
+  c[F_RIVAL_CTRL] = rival;
+  c[F_RIVAL_OWNED] = rival_owned;
   t.ctrl[i] = ctrl ? std::pair<std::uint32_t, std::uint32_t>{1, *ctrl} : std::pair<std::uint32_t, std::uint32_t>{0, 0};
-  if (is_building_kind(kind)) t.foot[i] = b.footprint(x, y);
+  // Marks of other cells ask the footprint themselves.
+  if (is_building_kind(kind) && c[F_ANCHOR]) t.foot[i] = b.footprint(x, y);
+}
+
+// Each person of the tile whose slot is not dead, as B::people lists them.
+template <class F>
+void each_person(const sim::world::World& w, std::int32_t x, std::int32_t y, F&& f) {
+  if (x < -0x8000 || y < -0x8000 || x > 0x7FFF || y > 0x7FFF) return;
+  for (const Id p : w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)))
+    if (p < w.objects.size() && !w.is_dead(p)) f(p);
 }
 
 std::size_t workers_for(std::size_t processors) { return std::min<std::size_t>(std::max<std::size_t>(processors, 1), 4); }
@@ -133,22 +172,7 @@ bool B::building(std::int32_t x, std::int32_t y) const {
 
 std::pair<bool, bool> B::ours_rival(std::int32_t x, std::int32_t y) const {
   if (!building(x, y)) return {false, false};
-  const auto c = controller(x, y);
-  if (!c) return {false, false};
-  const auto& o = world->obj(*c);
-  switch (o.cls) {
-    case Class::Gang: return {has_gang && *c == gang, !has_gang || *c != gang};
-    case Class::T1C:
-    case Class::Hood:
-    case Class::T1F: {
-      const auto l = o.link("+0x74");
-      const std::optional<Id> g = l ? l->to() : std::nullopt;
-      const bool ours = has_gang && g && *g == gang;
-      const bool rival = g ? (!has_gang || *g != gang) : has_gang;
-      return {ours, rival};
-    }
-    default: return {false, false};
-  }
+  return ours_rival_of(*this, controller(x, y));
 }
 
 bool B::ours(std::int32_t x, std::int32_t y) const {
@@ -159,8 +183,7 @@ bool B::ours(std::int32_t x, std::int32_t y) const {
 bool B::is_protected(std::int32_t x, std::int32_t y) const {
   if (const auto v = fact(x, y, F_PROTECTED)) return *v != 0;
   if (!building(x, y) || !has_gang) return false;
-  const auto o = ctx->owner(x, y);
-  return o && *o == gang;
+  return protected_rival_of(*this, ctx->owner(x, y)).first;
 }
 
 bool B::rival_ctrl(std::int32_t x, std::int32_t y) const {
@@ -171,10 +194,7 @@ bool B::rival_ctrl(std::int32_t x, std::int32_t y) const {
 bool B::rival_owned(std::int32_t x, std::int32_t y) const {
   if (const auto v = fact(x, y, F_RIVAL_OWNED)) return *v != 0;
   if (!building(x, y)) return false;
-  const auto o = ctx->owner(x, y);
-  if (!o) return false;
-  const auto n = gang_number(*world, *o);
-  return !n || *n != number;
+  return protected_rival_of(*this, ctx->owner(x, y)).second;
 }
 
 std::uint8_t B::nib_a0(std::int32_t x, std::int32_t y) const {
@@ -206,20 +226,18 @@ void B::mark(std::int32_t x, std::int32_t y) {
 
 std::vector<Id> B::people(std::int32_t x, std::int32_t y) const {
   std::vector<Id> out;
-  if (x < -0x8000 || y < -0x8000 || x > 0x7FFF || y > 0x7FFF) return out;
-  for (const Id p : world->tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)))
-    if (p < world->objects.size() && !world->is_dead(p)) out.push_back(p);
+  each_person(*world, x, y, [&](Id p) { out.push_back(p); });
   return out;
 }
 
 void B::people_attack(std::int32_t x, std::int32_t y) {
-  for (const Id p : people(x, y)) {
+  each_person(*world, x, y, [&](Id p) {
     const auto& o = world->obj(p);
     const auto cls = static_cast<std::uint8_t>(o.cls);
     bool attackable = false;
     if (cls == 12 || cls == 13) {
       targets.insert(p);
-      continue;
+      return;
     }
     if ((cls >= 14 && cls <= 17) || cls == 19 || (cls >= 26 && cls <= 29)) {
       attackable = true;
@@ -233,15 +251,15 @@ void B::people_attack(std::int32_t x, std::int32_t y) {
       const bool link_ok = g ? (!has_gang || *g != gang) : has_gang;
       attackable = knows && (f & 31) != number && link_ok;
     } else {
-      continue;
+      return;
     }
-    if (!attackable) continue;
+    if (!attackable) return;
     targets.insert(p);
     if (anchor(x, y)) {
-      if (kind(x, y) == 2 && !known(x, y)) continue;
+      if (kind(x, y) == 2 && !known(x, y)) return;
       mark(x, y);
     }
-  }
+  });
 }
 
 std::vector<Xy> B::all() const {

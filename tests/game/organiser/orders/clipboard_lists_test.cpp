@@ -444,5 +444,24 @@ TEST(ClipLists, AGeneratedCitysListsAreSortedByName) {
   EXPECT_FALSE(raw[27].empty());
 }
 
+// The owners and building lists, walked together, hold what their passes
+// give one after the other, in the same order.
+TEST(ClipLists, OneWalkGivesThePassesLists) {
+  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
+  ASSERT_TRUE(save);
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  ASSERT_TRUE(w);
+  const std::uint32_t slot = player_slot(*w);
+  const Ctx ctx = Ctx::make(*w, slot);
+  Raw passes(w->gang_bytes() > 4 ? RAW_LISTS_WIDE : RAW_LISTS);
+  people_lists_people(ctx, passes);
+  people_lists_owners(ctx, passes);
+  building_lists(ctx, passes);
+  squad_lists(ctx, passes);
+  EXPECT_EQ(build_lists(*w, slot), passes);
+  EXPECT_FALSE(passes[23].empty());
+  EXPECT_FALSE(passes[60].empty() && passes[66].empty());
+}
+
 }  // namespace
 }  // namespace game::organiser::orders
