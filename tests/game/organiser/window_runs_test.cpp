@@ -1,8 +1,9 @@
 // The organiser in a real SDL window on virtual screens (Xvfb and xwd,
 // skipped without them). A game starts between weeks in the organiser on
 // the newspaper with the week's diplomacy report; the player closes the
-// report with Enter and turns the pages by clicks sent through the X
-// server. Each page then shows on the screen what the picture run given
+// report with Enter and turns the pages, or opens the lieutenants page's
+// panels, the clipboard and a job card, by clicks sent through the X
+// server. After each click the screen shows what the picture run given
 // the same clicks (and the pointer where the player left it) shows.
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,8 +41,8 @@ using test_support::org_window::shows_at;
 
 using City = test_support::SavedCity;
 
-// A page of the table: the button clicked on the page before it (none for
-// the first page), and the page the click leads to.
+// A step of a table: the button clicked on the frame before it (none for
+// the first), and the page the click leads to.
 struct Turn {
   const char* button;
   const char* page;
@@ -47,11 +50,17 @@ struct Turn {
 // The tab pages; the resources page by the lieutenants page's third mode
 // button; the recruit page by the recruiting job of the lieutenants page's
 // orders panel (orders, the second category, its fourth job).
-constexpr Turn TURNS[] = {{nullptr, "News"},          {"Nav(0)", "Lieutenants"}, {"Mode(2)", "Resources"},
+constexpr Turn PAGES[] = {{nullptr, "News"},          {"Nav(0)", "Lieutenants"}, {"Mode(2)", "Resources"},
                           {"Nav(3)", "Gangs"},        {"Nav(2)", "Lawyer"},      {"Nav(1)", "Accountant"},
                           {"Nav(6)", "Maps"},
                           {"Nav(5)", "Graphs"},       {"Nav(7)", "Options"},     {"Nav(0)", "Lieutenants"},
                           {"Rep(1, 0)", "Lieutenants"}, {"Rep(3, 1)", "Lieutenants"}, {"Rep(4, 3)", "Recruit"}};
+// The newspaper, the lieutenants page, its orders panel, back to its
+// reports panel and to the orders, the clipboard opened by its button and
+// closed, the orders' second category and its fifth job's card.
+constexpr Turn ORDERS[] = {{nullptr, "News"},           {"Nav(0)", "Lieutenants"},     {"Rep(1, 0)", "Lieutenants"},
+                           {"Rep(0, 0)", "Lieutenants"}, {"Rep(1, 0)", "Lieutenants"},  {"Clip(0, 0)", "Lieutenants"},
+                           {"Clip(4, 0)", "Lieutenants"}, {"Rep(3, 1)", "Lieutenants"}, {"Rep(4, 4)", "Lieutenants"}};
 
 // What the player does to turn a page: a click at a point of the frame, or
 // where the button lies outside the frame (the 640 layout's lower tabs) the
@@ -70,14 +79,14 @@ struct Expected {
   std::string error;
 };
 
-Expected expected(const City& c, const Screen& s, Point rest) {
+Expected expected(const City& c, const Screen& s, Point rest, std::span<const Turn> turns) {
   Expected e;
   const fs::path script = c.home / "steps.txt";
   auto none = [](std::string_view) { return std::optional<std::uint32_t>(); };
   const std::vector<std::string> mode = {s.fullscreen ? "--fullscreen" : "--windowed"};
   const auto settings = platform::display::Settings::with_args(platform::display::Settings::from_stored(none), mode);
   std::string buttons, steps;
-  for (const Turn& t : TURNS) {
+  for (const Turn& t : turns) {
     if (t.button) {
       Act a;
       a.at = button_point(buttons, t.button, s.fw, s.fh);
@@ -110,28 +119,25 @@ Expected expected(const City& c, const Screen& s, Point rest) {
     }
     e.frames.push_back(platform::display::shown(*frame, s.fw, s.fh, s.fw, s.fh, settings, false));
     if (e.frames.size() > 1 && e.frames.back() == e.frames[e.frames.size() - 2]) {
-      e.error = base::cat(t.page, " shows the frame of the page before it");
+      e.error = base::cat(t.button, " leaves the frame as it was");
       return e;
     }
   }
   return e;
 }
 
-// One program start per screen: the 800 x 600 layout full screen on a
-// screen of its size and in a window on 1024 x 768, the 640 x 480 layout in
-// a window on 1280 x 1024.
-TEST(OrganiserWindow, PagesTurnedAsAPlayerDoesShowThePictureRunsFrames) {
+// One program start per screen, the steps of `turns` played in it.
+void play(std::span<const Turn> turns, std::initializer_list<Screen> screens) {
   auto xvfb = test_support::find_program("Xvfb");
   auto xwd = test_support::find_program("xwd");
   if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
   City c;
   constexpr std::uint8_t ENTER = 36;
-  for (const Screen& s : {Screen{800, 600, "800", 800, 600, true}, Screen{1024, 768, "800", 800, 600, false},
-                          Screen{1280, 1024, "640", 640, 480, false}}) {
+  for (const Screen& s : screens) {
     SCOPED_TRACE(testing::Message() << s.w << " x " << s.h << ", layout " << s.res);
     // Where the pointer rests between clicks: a corner clear of buttons.
     const Point rest{s.fw - 3, s.fh - 3};
-    const Expected e = expected(c, s, rest);
+    const Expected e = expected(c, s, rest, turns);
     ASSERT_EQ(e.error, "");
     // Without a window manager the window stands in the screen's middle.
     const Point off{(s.w - s.fw) / 2, (s.h - s.fh) / 2};
@@ -160,7 +166,7 @@ TEST(OrganiserWindow, PagesTurnedAsAPlayerDoesShowThePictureRunsFrames) {
       if (!closed) result = "the newspaper without its report is not the picture run's";
       // Presses stay a double click's time apart.
       auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-      for (std::size_t i = 1; i < std::size(TURNS) && result.empty(); ++i) {
+      for (std::size_t i = 1; i < turns.size() && result.empty(); ++i) {
         std::this_thread::sleep_until(last + std::chrono::milliseconds(600));
         const Act& a = e.acts[i - 1];
         last = std::chrono::steady_clock::now();
@@ -168,7 +174,8 @@ TEST(OrganiserWindow, PagesTurnedAsAPlayerDoesShowThePictureRunsFrames) {
         if (a.at) input.click(off.first + a.at->first, off.second + a.at->second, 40);
         else input.key(std::uint8_t(67 + (a.key - 0x70)), 40);
         input.move(off.first + rest.first, off.second + rest.second);
-        if (!shows(i, std::chrono::seconds(8))) result = base::cat(TURNS[i].page, " is not the picture run's frame");
+        if (!shows(i, std::chrono::seconds(8)))
+          result = base::cat("after ", turns[i].button, " the screen is not the picture run's frame of ", turns[i].page);
       }
       done = true;
     });
@@ -183,6 +190,17 @@ TEST(OrganiserWindow, PagesTurnedAsAPlayerDoesShowThePictureRunsFrames) {
     player.join();
     EXPECT_EQ(result, "") << r.err;
   }
+}
+
+// The 800 x 600 layout full screen on a screen of its size and in a window
+// on 1024 x 768, the 640 x 480 layout in a window on 1280 x 1024.
+TEST(OrganiserWindow, PagesTurnedAsAPlayerDoesShowThePictureRunsFrames) {
+  play(PAGES, {Screen{800, 600, "800", 800, 600, true}, Screen{1024, 768, "800", 800, 600, false},
+               Screen{1280, 1024, "640", 640, 480, false}});
+}
+
+TEST(OrganiserWindow, OrdersReportsClipboardAndCardShowThePictureRunsFrames) {
+  play(ORDERS, {Screen{800, 600, "800", 800, 600, true}, Screen{1280, 1024, "640", 640, 480, false}});
 }
 
 }  // namespace
