@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -53,13 +54,18 @@ inline Ran run_exe(const std::vector<std::string>& args, const std::vector<std::
   ::close(out[1]), ::close(err[1]);
   Ran r;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // A guard against a run that never ends, wide enough for a new city in
+  // the sanitizer build on a loaded machine.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(180);
   int open = 2;
   bool stopped = false;
   while (open > 0 && std::chrono::steady_clock::now() < until) {
     if (stop && !stopped && stop(r)) {
       ::kill(pid, SIGTERM);
       stopped = true;
+      // A program asked to stop that goes on (a system dialog may ignore
+      // the signal) is ended half a minute later.
+      until = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(30));
     }
     if (::poll(fds, 2, 200) <= 0) continue;
     for (int i = 0; i < 2; ++i) {

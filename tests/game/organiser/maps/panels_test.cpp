@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ formats::save::objects::BitGrid grid(std::uint32_t w, std::uint32_t h, std::vect
 }
 
 std::uint32_t at(const gfx::Frame& f, std::int32_t x, std::int32_t y) {
+  if (x < 0 || y < 0 || x >= f.width || y >= f.height) {
+    ADD_FAILURE() << "pixel " << x << "," << y << " lies outside the frame";
+    return 0;
+  }
   return f.pixels[std::size_t(y) * std::size_t(f.width) + std::size_t(x)];
 }
 
@@ -92,11 +97,11 @@ TEST_F(Panels, RooftopFormDrawsInsideItsRectAndHandsItsViewToPicking) {
   EXPECT_EQ(o.hit(r.x + 6, r.y + 6), Btn::sub(Btn::Kind::LtMap, ltmap::MapBtn::Tool, 0));
   // Pixels inside changed; outside the panel they stay.
   bool changed = false;
-  for (std::int32_t y = r.y + 30; y < r.y + r.h; ++y)
-    for (std::int32_t x = r.x; x < r.x + r.w; ++x) changed |= at(f, x, y) != 0;
+  for (std::int32_t y = std::max(r.y + 30, 0); y < std::min(r.y + r.h, f.height); ++y)
+    for (std::int32_t x = std::max(r.x, 0); x < std::min(r.x + r.w, f.width); ++x) changed |= at(f, x, y) != 0;
   EXPECT_TRUE(changed);
   for (const auto& [x, y] : std::vector<Xy>{{r.x - 1, r.y + 40}, {r.x + 10, r.y - 1}, {0, 0}, {r.x + r.w, r.y + r.h}})
-    if (x < f.width && y < f.height) {
+    if (x >= 0 && y >= 0 && x < f.width && y < f.height) {
       EXPECT_EQ(at(f, x, y), 0u) << x << "," << y;
     }
 }
