@@ -151,6 +151,8 @@ void finance_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
     return;
   }
   const sim::world::World& w = s.world;
+  // No sheet without the player's gang.
+  if (!compose::holds_gang(w, compose::player_slot(w))) return;
   if (!o.money.sheet) o.money.sheet = sheet(w, compose::player_slot(w), o.money.week_limit);
   const Sheet& sh = *o.money.sheet;
   const gfx::Colours& ink = oa->colours;

@@ -183,6 +183,15 @@ TEST_F(Panel, SheetLinesInTheirInksAndFiguresKeptUntilTheNextEntry) {
   EXPECT_EQ(o.money.sheet->amounts[9], 77);
 }
 
+// A world without the player's gang shows the open panel without a sheet.
+TEST_F(Panel, NoSheetWithoutThePlayersGang) {
+  o.money.tab_panel = true;
+  s.world.gang_slots.clear();
+  finance_panel(o, f, art, oa, p, s);
+  EXPECT_EQ(btns(), std::vector<Btn>{CLOSE});
+  EXPECT_FALSE(o.money.sheet);
+}
+
 TEST_F(Panel, BusinessSheetTakesThePanelsPlace) {
   o.money.tab_panel = o.money.tab_panel2 = true;
   finance_panel(o, f, art, oa, p, s);
