@@ -54,9 +54,10 @@ set(TOLVANE_TEST_SEED 9710 CACHE STRING "Seed of the test order of the shuffled 
 # One GoogleTest executable per top-level folder of tests/. With INSTALL its
 # tests share the run's synthetic installation (the fixture in tests/).
 # TARGET names the binary (NAME_tests by default); ONLY takes the tests of
-# those subfolders of tests/NAME alone, EXCEPT all but those.
+# those subfolders of tests/NAME alone, EXCEPT all but those. SHARDS splits
+# its shuffled run into that many processes.
 function(tolvane_tests dir)
-  cmake_parse_arguments(ARG "INSTALL" "TARGET" "DEPS;ONLY;EXCEPT" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALL" "TARGET;SHARDS" "DEPS;ONLY;EXCEPT" ${ARGN})
   set(name ${dir})
   if(ARG_TARGET)
     set(name ${ARG_TARGET})
@@ -86,7 +87,8 @@ function(tolvane_tests dir)
   target_include_directories(${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name}_tests PRIVATE
-    TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOLVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOLVANE_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    TOLVANE_FAST_BINARY_DIR="${TOLVANE_E2E_FAST_DIR}")
   set(props)
   if(ARG_INSTALL AND TOLVANE_TEST_INSTALL)
     set(props PROPERTIES FIXTURES_REQUIRED synthetic_installation
@@ -94,16 +96,33 @@ function(tolvane_tests dir)
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60 ${props})
-  # The whole binary once more in one process, its tests in an order drawn
-  # from a fixed seed (printed first), so that a test that leans on what an
-  # earlier one left behind fails here. Only failures are printed.
-  add_test(NAME ${name}_tests.shuffled
-           COMMAND sh -c "echo \"${name}_tests --gtest_shuffle --gtest_random_seed=${TOLVANE_TEST_SEED}\"; exec \"\$0\" \"\$@\""
-                   $<TARGET_FILE:${name}_tests> --gtest_shuffle --gtest_random_seed=${TOLVANE_TEST_SEED} --gtest_brief=1
-           WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
-  set_tests_properties(${name}_tests.shuffled PROPERTIES TIMEOUT 1800 COST 1000)
-  if(props)
-    list(REMOVE_AT props 0)
-    set_tests_properties(${name}_tests.shuffled PROPERTIES ${props})
+  # The whole binary once more in one process (or in SHARDS processes, each
+  # its own share), its tests in an order drawn from a fixed seed (printed
+  # first), so that a test that leans on what an earlier one left behind
+  # fails here. Only failures are printed.
+  set(shards 1)
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
   endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    set(test ${name}_tests.shuffled)
+    set(env)
+    if(shards GREATER 1)
+      set(test ${name}_tests.shuffled.${i})
+      set(env "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${i}")
+    endif()
+    add_test(NAME ${test}
+             COMMAND sh -c "echo \"${name}_tests --gtest_shuffle --gtest_random_seed=${TOLVANE_TEST_SEED} (${i} of ${shards})\"; exec \"\$0\" \"\$@\""
+                     $<TARGET_FILE:${name}_tests> --gtest_shuffle --gtest_random_seed=${TOLVANE_TEST_SEED} --gtest_brief=1
+             WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+    set_tests_properties(${test} PROPERTIES TIMEOUT 1800 COST 1000)
+    if(ARG_INSTALL AND TOLVANE_TEST_INSTALL)
+      list(APPEND env "TOLVANE_TEST_INSTALL=${TOLVANE_TEST_INSTALL}")
+      set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED synthetic_installation)
+    endif()
+    if(env)
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}")
+    endif()
+  endforeach()
 endfunction()

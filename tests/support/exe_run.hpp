@@ -30,11 +30,24 @@ struct Ran {
   std::string out, err;
 };
 
-// Runs the program with exactly these variables, in `cwd`; ends it early
-// once `stop` holds for what it wrote so far (asked at least every 200 ms).
-inline Ran run_exe(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& cwd,
-                   const std::function<bool(const Ran&)>& stop) {
-  std::string exe = std::string(TOLVANE_BINARY_DIR) + "/src/tolvane";
+// This build's program.
+inline std::string program() { return std::string(TOLVANE_BINARY_DIR) + "/src/tolvane"; }
+
+// The optimised build's program where the tests were configured with one,
+// else this build's: for runs that only make a save for a test to look at.
+inline std::string fast_program() {
+#ifdef TOLVANE_FAST_BINARY_DIR
+  const std::string dir = TOLVANE_FAST_BINARY_DIR;
+  std::error_code ec;
+  if (!dir.empty() && fs::exists(dir + "/src/tolvane", ec)) return dir + "/src/tolvane";
+#endif
+  return program();
+}
+
+// Runs `exe` with exactly these variables, in `cwd`; ends it early once
+// `stop` holds for what it wrote so far (asked at least every 200 ms).
+inline Ran run_program(std::string exe, const std::vector<std::string>& args, const std::vector<std::string>& env,
+                       const fs::path& cwd, const std::function<bool(const Ran&)>& stop = {}) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   pid_t pid = ::fork();
@@ -88,6 +101,12 @@ inline Ran run_exe(const std::vector<std::string>& args, const std::vector<std::
   ::waitpid(pid, &ws, 0);
   r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
   return r;
+}
+
+// This build's program run so.
+inline Ran run_exe(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& cwd,
+                   const std::function<bool(const Ran&)>& stop) {
+  return run_program(program(), args, env, cwd, stop);
 }
 
 // The same, ended once `stop_at` shows on its standard error.

@@ -52,11 +52,13 @@ struct User : test_support::CityUser {
   User(fs::path root, const std::string& name) : CityUser(std::move(root), name) {}
   Ran run(const std::vector<std::string>& args) const { return test_support::run_exe(args, env(), home.path()); }
   // A picture run of `save` (the city unless given) at the screen size.
+  // `fast`: a run whose only work is a save, on the optimised program where there is one.
   Ran picture(const std::string& png, const char* res, const std::vector<std::string>& more,
-              const std::optional<fs::path>& save = std::nullopt) const {
+              const std::optional<fs::path>& save = std::nullopt, bool fast = false) const {
     std::vector<std::string> args = {"--save", (save ? *save : city).string(), "--png", (home / png).string(),
                                      "--mute", "--res", res};
     args.insert(args.end(), more.begin(), more.end());
+    if (fast) return test_support::run_program(test_support::fast_program(), args, env(), home.path());
     return run(args);
   }
   std::string script(const std::string& name, const std::string& text) const {

@@ -110,7 +110,8 @@ TEST_F(PagePictures, OptionsPanels) {
 TEST_F(PagePictures, NewsSectionAndGraphLinesAfterTwoWeeks) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   Pictures p(dir_->path());
-  const Ran played = p.u.picture("week.png", "800", {"--script", p.u.script("week.txt", "week\nweek\nsave played.sav\n")});
+  const Ran played = p.u.picture("week.png", "800", {"--script", p.u.script("week.txt", "week\nweek\nsave played.sav\n")},
+                                 std::nullopt, true);
   ASSERT_EQ(played.status, 0) << played.err;
   const fs::path save = p.u.home / "Saved Games" / "played.sav";
   ASSERT_TRUE(fs::exists(save)) << played.out;
