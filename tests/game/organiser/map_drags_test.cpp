@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.hpp"
@@ -255,7 +256,10 @@ TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
 
   // The 800 layout: the large face at the point, even while small faces are
   // switched on elsewhere.
-  ui::portrait::SMALL = true;
+  struct SmallFaces {
+    bool was = std::exchange(ui::portrait::SMALL, true);
+    ~SmallFaces() { ui::portrait::SMALL = was; }
+  } small_faces;
   gfx::Frame f(24, 24);
   o.calls.portrait(o, f, w(), p, 3, 4);
   EXPECT_EQ(face_at(f, 3, 4), 200u);

@@ -46,6 +46,7 @@ pt::Heads heads(std::int32_t size) {
 struct Holders {
   explicit Holders(bool small_set, bool hatless = false) {
     reset();
+    pt::SMALL = false;
     HEADS_of(pt::HEADS, small_set);
     if (hatless) {
       pt::HATLESS.get([] {
