@@ -236,9 +236,8 @@ TEST(CrashReport, BacktraceFramesResolveToOurCode) {
   ASSERT_TRUE(p);
   std::string self = fs::read_symlink("/proc/self/exe").string();
   std::istringstream lines(read(*p));
-  std::string line;
-  bool resolved = false;
-  while (std::getline(lines, line) && !resolved) {
+  std::string line, offsets;
+  while (std::getline(lines, line)) {
     // "exe(+0xOFFSET) [0xADDRESS]"; an executable that is not
     // position-independent (the test build) gives "exe[0xADDRESS]".
     auto plus = line.find("(+0x");
@@ -246,18 +245,20 @@ TEST(CrashReport, BacktraceFramesResolveToOurCode) {
     std::error_code ec;
     auto cut = plus != std::string::npos ? plus : bracket;
     if (cut == std::string::npos || !fs::equivalent(line.substr(0, cut), self, ec)) continue;
-    std::string off = plus != std::string::npos ? line.substr(plus + 2, line.find(')', plus) - plus - 2)
-                                                : line.substr(bracket + 1, line.find(']', bracket) - bracket - 1);
-    std::string cmd = "addr2line -f -e '" + self + "' " + off;
-    std::FILE* out = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    char buf[4096];
-    std::string got;
-    while (std::fgets(buf, sizeof buf, out)) got += buf;
-    ::pclose(out);
-    resolved = got.find("tests/game/shell/diagnostics_test.cpp") != std::string::npos ||
-               got.find("src/game/shell/diagnostics.cpp") != std::string::npos;
+    offsets += " " + (plus != std::string::npos ? line.substr(plus + 2, line.find(')', plus) - plus - 2)
+                                               : line.substr(bracket + 1, line.find(']', bracket) - bracket - 1));
   }
+  ASSERT_FALSE(offsets.empty()) << read(*p);
+  // One run for every frame: reading the test build's line tables is the slow part.
+  std::string cmd = "addr2line -f -e '" + self + "'" + offsets;
+  std::FILE* out = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char buf[4096];
+  std::string got;
+  while (std::fgets(buf, sizeof buf, out)) got += buf;
+  ::pclose(out);
+  const bool resolved = got.find("tests/game/shell/diagnostics_test.cpp") != std::string::npos ||
+                        got.find("src/game/shell/diagnostics.cpp") != std::string::npos;
   EXPECT_TRUE(resolved) << read(*p);
 }
 
