@@ -229,7 +229,11 @@ TEST(CrashReport, AFolderThatIsAFileGivesTheSecondNotice) {
 
 // Resolves a frame of a report with addr2line: it names our own code.
 TEST(CrashReport, BacktraceFramesResolveToOurCode) {
-  if (std::system("command -v addr2line >/dev/null 2>&1") != 0) GTEST_SKIP() << "addr2line not installed";
+  // LLVM's addr2line reads the test build's compressed line tables in
+  // seconds where binutils' takes minutes.
+  const char* tool = std::system("command -v llvm-addr2line >/dev/null 2>&1") == 0 ? "llvm-addr2line" : "addr2line";
+  if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "addr2line not installed";
   CrashFolder f;
   EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT), SAVED);
   auto p = only_report(f.data.path());
@@ -249,8 +253,8 @@ TEST(CrashReport, BacktraceFramesResolveToOurCode) {
                                                : line.substr(bracket + 1, line.find(']', bracket) - bracket - 1));
   }
   ASSERT_FALSE(offsets.empty()) << read(*p);
-  // One run for every frame: reading the test build's line tables is the slow part.
-  std::string cmd = "addr2line -f -e '" + self + "'" + offsets;
+  // One run for every frame: reading the line tables is the slow part.
+  std::string cmd = std::string(tool) + " -f -e '" + self + "'" + offsets;
   std::FILE* out = ::popen(cmd.c_str(), "r");
   ASSERT_NE(out, nullptr);
   char buf[4096];
