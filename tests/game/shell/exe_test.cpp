@@ -174,16 +174,16 @@ TEST(Executable, AnUnreadableConfigurationCountsAsAbsent) {
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(g.reports().empty());
   }
-  // The faults are switched once a game is launched (here a new city, which
-  // then stops where it is not built yet).
+  // The faults are switched once a game is launched (here a new city, built
+  // by the optimised program where there is one).
   fs::remove_all(toml);
   const std::vector<std::string> launch = {"--new-city", "7", "--save-out", (g.home / "city.sav").string()};
   g.home.write("tolvane.toml", "fix_bugs = [\"GA14\", \"foo\"]\n");
-  Ran from_file = run_exe(launch, g.env(), g.home.path());
+  Ran from_file = test_support::run_program(test_support::fast_program(), launch, g.env(), g.home.path());
   fs::remove(toml);
   auto with_option = launch;
   with_option.insert(with_option.end(), {"--fix-bug", "foo"});
-  Ran from_args = run_exe(with_option, g.env(), g.home.path());
+  Ran from_args = test_support::run_program(test_support::fast_program(), with_option, g.env(), g.home.path());
   EXPECT_EQ(from_file.err.rfind("warning: no switch for bug FOO (have: GA1, ", 0), 0u) << from_file.err;
   EXPECT_EQ(from_file.err, from_args.err);
 }
