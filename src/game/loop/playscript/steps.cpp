@@ -4,14 +4,20 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "base/text.hpp"
 #include "game/audio/ambient/rules.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
+#include "formats/save/report.hpp"
 #include "game/loop/scripted.hpp"
 #include "game/loop/playscript/reload.hpp"
+#include "game/organiser/card_kinds.hpp"
+#include "game/organiser/compose.hpp"
+#include "game/organiser/reports/panel.hpp"
 #include "game/loop/playscript/stall.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
@@ -76,17 +82,59 @@ bool tick(session::Session& s) {
   return true;
 }
 
+// The processing a "turn" held back, run before the next ticks.
+void release(Context& c) {
+  if (std::exchange(c.processing_held, false)) headless::run_processing(c.s);
+}
+
+// "week" plays through the week's processing as the headless runs do;
+// "turn" stops after the weekly turn with the week box answered and the
+// processing pending, where a player reads the week's reports.
 std::expected<void, std::string> week(Context& c, const Step& st) {
   session::Session& s = c.s;
-  if (!s.playing()) return fail(st, "week: the game is over");
+  const std::string_view word = op_name(st.op);
+  if (!s.playing()) return fail(st, base::cat(word, ": the game is over"));
+  release(c);
   s.close_week_box();
   const std::uint32_t from = s.world.week;
+  const bool hold = st.op == Op::Turn;
   bool ended = false;
-  auto ticks = wait_for(st, week_bound(s.tick.clock), [&] { return ended || !s.playing(); },
-                        [&] { ended = tick(s); });
+  auto ticks = wait_for(st, week_bound(s.tick.clock), [&] { return ended || !s.playing(); }, [&] {
+    if (!hold) {
+      ended = tick(s);
+    } else if (s.tick_with({})) {
+      ended = true;
+      s.close_week_box();
+    }
+  });
   if (!ticks) return std::unexpected(ticks.error());
-  c.print(base::cat("week ", from, " ended after ", *ticks, " ticks", s.playing() ? "" : "; the game is over"));
+  c.processing_held = hold && s.playing() && s.processing_pending;
+  c.print(base::cat(word, " ", from, " ended after ", *ticks, " ticks", s.playing() ? "" : "; the game is over"));
   return {};
+}
+
+// The week's report entries: "report I: TAB, kind K", an order's report
+// code and class, or what the entry reports; "(other gangs)" for an entry
+// that does not concern the player's gang.
+void print_reports(Context& c) {
+  namespace rep = organiser::reports;
+  const sim::world::World& w = c.s.world;
+  const auto& entries = w.game.report.entries;
+  const auto player = static_cast<std::uint8_t>(organiser::compose::player_slot(w));
+  c.print(base::cat("reports: ", entries.size()));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const formats::save::report::Entry& e = entries[i];
+    std::string what;
+    if (const auto* o = rep::order_in(e)) {
+      what = rep::class_name(organiser::card_kind_of(o->b_0a));
+      if (const auto* r = std::get_if<formats::save::report::WithObject>(&e.data))
+        what = base::cat("code ", static_cast<std::int32_t>(r->value), ", ", what);
+    } else {
+      what = rep::entry_text(e);
+    }
+    c.print(base::cat("report ", i, ": ", rep::TAB_NAMES[rep::tab_of(e)], ", kind ", e.kind, ", ", what,
+                      rep::concerns(w, e, player) ? "" : " (other gangs)"));
+  }
 }
 
 // The organiser's size, original to 1.25 to fill and round, and the part
@@ -189,6 +237,7 @@ void print(Context& c, const Step& st) {
       for (const std::string& l : rows->second) c.print(base::cat("row ", l));
       break;
     }
+    case Print::Reports: print_reports(c); break;
     case Print::Running: {
       const std::optional<std::string> box = v.org_running_box(c.s);
       c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));
@@ -312,10 +361,12 @@ std::expected<void, std::string> run_steps(Context& c, const Script& script) {
     switch (st.op) {
       case Op::Click: done = clicks(c, st); break;
       case Op::Ticks:
+        release(c);
         for (std::uint32_t i = 0; i < st.n; ++i) (void)tick(c.s);
         c.print(base::cat("ticks ", st.n, ": week ", c.s.world.week));
         break;
-      case Op::Week: done = week(c, st); break;
+      case Op::Week:
+      case Op::Turn: done = week(c, st); break;
       case Op::F9: f9(c); break;
       case Op::ShiftF11: shiftf11(c); break;
       case Op::Print: print(c, st); break;

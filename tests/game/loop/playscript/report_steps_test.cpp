@@ -1,0 +1,78 @@
+// The play-script steps that read a week's reports: "turn" and "print
+// reports" as read, and the report lines on a hand-made world.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/save/report.hpp"
+#include "game/gfx/art.hpp"
+#include "game/loop/playscript/script.hpp"
+#include "game/loop/playscript/steps.hpp"
+#include "game/organiser/card_kinds.hpp"
+#include "game/organiser/reports/entries.hpp"
+#include "game/session/session.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
+#include "support/view_double.hpp"
+
+namespace {
+
+namespace ps = game::loop::playscript;
+namespace report = formats::save::report;
+using sim::world::object::Class;
+using Lines = std::vector<std::string>;
+
+TEST(PlayScriptReportSteps, TurnAndPrintReportsRead) {
+  auto turn = ps::read_line("turn", 2);
+  ASSERT_TRUE(turn && *turn);
+  EXPECT_EQ((*turn)->op, ps::Op::Turn);
+  EXPECT_EQ(ps::op_name(ps::Op::Turn), "turn");
+  auto print = ps::read_line("print reports", 2);
+  ASSERT_TRUE(print && *print);
+  EXPECT_EQ((*print)->what, ps::Print::Reports);
+  EXPECT_EQ(ps::read_line("turn 2", 4).error(), "script 4: turn: takes nothing, got \"2\"");
+  EXPECT_EQ(ps::read_line("print report", 4).error(),
+            "script 4: print: expected buttons, tips, boxes, running, info, prefs, biz, look, markers or reports, got "
+            "\"report\"");
+}
+
+report::Entry order(std::uint32_t kind, std::uint32_t code, std::uint8_t job) {
+  report::WithObject r;
+  r.value = code;
+  r.object.b_0a = job;
+  return report::Entry{kind, 0, r};
+}
+
+// One line an entry: its tab, kind, and the order's code and class or what
+// it reports; the entries of other gangs are marked.
+TEST(PlayScriptReportSteps, PrintReportsListsEachEntryWithItsTab) {
+  game::session::Session s;
+  game::gfx::Art art;
+  game::loop::Ui ui;
+  game::gfx::Frame frame{800, 600};
+  fix_fx::Builder b;
+  const auto gang = b.add(Class::Gang, 11);
+  s.world = b.world();
+  s.world.gang_slots.resize(2);
+  s.world.gang_slots[0].gang = gang;
+  s.world.game.report.entries = {order(0, 4, 0), order(7, 7, 0), order(0, 0, 0), report::Entry{6, 0, report::Detail{}},
+                                 report::Entry{3, 0, report::ValuePlace{}}, report::Entry{16, 0, report::Byte{1}},
+                                 report::Entry{16, 0, report::Byte{0}}};
+  test_support::install_views(ui);
+  Lines lines;
+  ps::Context c{nullptr, art, s, ui, frame, {}, std::filesystem::temp_directory_path(),
+                [&](std::string_view l) { lines.emplace_back(l); }};
+  auto script = ps::read("print reports\nexpect report 1: Prisoners");
+  ASSERT_TRUE(script);
+  auto done = ps::run_steps(c, *script);
+  ASSERT_TRUE(done) << done.error();
+  const std::string go_to = game::organiser::reports::class_name(game::organiser::card_kind_of(0));
+  EXPECT_EQ(lines, (Lines{"reports: 7", "report 0: Deaths, kind 0, code 4, " + go_to,
+                          "report 1: Prisoners, kind 7, code 7, " + go_to + " (other gangs)",
+                          "report 2: Retries, kind 0, code 0, " + go_to, "report 3: Deaths, kind 6, A death",
+                          "report 4: Places, kind 3, Takings", "report 5: Gangs, kind 16, Gang news (other gangs)",
+                          "report 6: Gangs, kind 16, Gang news"}));
+}
+
+}  // namespace
