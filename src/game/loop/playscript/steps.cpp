@@ -26,6 +26,10 @@
 #include "game/shell/prefs.hpp"
 #include "game/ui/uiscale.hpp"
 #include "platform/display/settings.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/plans/staff_jobs.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 #include "platform/win32/display.hpp"
 
 namespace game::loop::playscript {
@@ -113,6 +117,38 @@ std::expected<void, std::string> week(Context& c, const Step& st) {
   return {};
 }
 
+// The player's lawyers and accountants, one line each: "staff lawyer #ID:"
+// then their current order, the jobs given this turn and the queued ones,
+// each as its type and target ("#ID", "-" for none), or "no jobs".
+void print_staff(Context& c) {
+  using sim::world::object::ObjId;
+  const sim::world::World& w = c.s.world;
+  const auto named = [&](std::optional<ObjId> t) {
+    const auto* a = t && *t < w.objects.size() ? w.obj(*t).data.actor() : nullptr;
+    return a ? base::cat("#", a->game_id) : std::string("-");
+  };
+  std::vector<std::string> items;
+  const std::uint32_t slot = organiser::compose::player_slot(w);
+  if (slot < w.gang_slots.size() && w.objects.get(w.gang_slots[slot].gang))
+    for (const auto& [list, role] : {std::pair{"t1b", "lawyer"}, std::pair{"t1a", "accountant"}})
+      for (ObjId id : w.obj(w.gang_slots[slot].gang).child_list(list)) {
+        std::string line = base::cat(role, " ", named(id), ":");
+        if (const auto p = sim::world::Person::load(w, id); p && p->head) {
+          const auto l = w.obj(id).link("route.+0x1C");
+          line += base::cat(" current ", int{p->head->f_10}, " ", named(l ? l->to() : std::nullopt));
+        }
+        if (w.obj(id).cls == sim::world::object::Class::T1B)
+          for (const auto& j : sim::orders::order_issue::lawyer_jobs(w, id))
+            line += base::cat(" given ", int{j.type}, " ", named(j.target));
+        for (const auto& [type, target] : sim::plans::staff_jobs::accountant_queue(w, id))
+          line += base::cat(" queued ", int{type}, " ", named(target));
+        if (line.ends_with(':')) line += " no jobs";
+        items.push_back(std::move(line));
+      }
+  c.print(base::cat("staff: ", items.size()));
+  for (const std::string& l : items) c.print(base::cat("staff ", l));
+}
+
 // The week's report entries: "report I: TAB, kind K", an order's report
 // code and class, or what the entry reports; "(other gangs)" for an entry
 // that does not concern the player's gang.
@@ -126,7 +162,7 @@ void print_reports(Context& c) {
     const formats::save::report::Entry& e = entries[i];
     std::string what;
     if (const auto* o = rep::order_in(e)) {
-      what = rep::class_name(organiser::card_kind_of(o->b_0a));
+      what = base::cat("job ", o->b_0a, " ", rep::class_name(organiser::card_kind_of(o->b_0a)));
       if (const auto* r = std::get_if<formats::save::report::WithObject>(&e.data))
         what = base::cat("code ", static_cast<std::int32_t>(r->value), ", ", what);
     } else {
@@ -238,6 +274,7 @@ void print(Context& c, const Step& st) {
       break;
     }
     case Print::Reports: print_reports(c); break;
+    case Print::Staff: print_staff(c); break;
     case Print::Running: {
       const std::optional<std::string> box = v.org_running_box(c.s);
       c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));

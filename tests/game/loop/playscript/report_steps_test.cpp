@@ -31,11 +31,31 @@ TEST(PlayScriptReportSteps, TurnAndPrintReportsRead) {
   auto print = ps::read_line("print reports", 2);
   ASSERT_TRUE(print && *print);
   EXPECT_EQ((*print)->what, ps::Print::Reports);
+  auto staff = ps::read_line("print staff", 2);
+  ASSERT_TRUE(staff && *staff);
+  EXPECT_EQ((*staff)->what, ps::Print::Staff);
   EXPECT_EQ(ps::read_line("turn 2", 4).error(), "script 4: turn: takes nothing, got \"2\"");
   EXPECT_EQ(ps::read_line("print report", 4).error(),
-            "script 4: print: expected buttons, tips, boxes, running, info, prefs, biz, look, markers or reports, got "
+            "script 4: print: expected buttons, tips, boxes, running, info, prefs, biz, look, markers, reports or staff, "
+            "got "
             "\"report\"");
 }
+
+struct Played {
+  game::session::Session s;
+  game::gfx::Art art;
+  game::loop::Ui ui;
+  game::gfx::Frame frame{800, 600};
+  Lines lines;
+  Played() { test_support::install_views(ui); }
+  std::expected<void, std::string> play(std::string_view text) {
+    auto script = ps::read(text);
+    EXPECT_TRUE(script) << script.error();
+    ps::Context c{nullptr, art, s, ui, frame, {}, std::filesystem::temp_directory_path(),
+                  [&](std::string_view l) { lines.emplace_back(l); }};
+    return ps::run_steps(c, *script);
+  }
+};
 
 report::Entry order(std::uint32_t kind, std::uint32_t code, std::uint8_t job) {
   report::WithObject r;
@@ -47,32 +67,48 @@ report::Entry order(std::uint32_t kind, std::uint32_t code, std::uint8_t job) {
 // One line an entry: its tab, kind, and the order's code and class or what
 // it reports; the entries of other gangs are marked.
 TEST(PlayScriptReportSteps, PrintReportsListsEachEntryWithItsTab) {
-  game::session::Session s;
-  game::gfx::Art art;
-  game::loop::Ui ui;
-  game::gfx::Frame frame{800, 600};
+  Played p;
   fix_fx::Builder b;
   const auto gang = b.add(Class::Gang, 11);
-  s.world = b.world();
-  s.world.gang_slots.resize(2);
-  s.world.gang_slots[0].gang = gang;
-  s.world.game.report.entries = {order(0, 4, 0), order(7, 7, 0), order(0, 0, 0), report::Entry{6, 0, report::Detail{}},
-                                 report::Entry{3, 0, report::ValuePlace{}}, report::Entry{16, 0, report::Byte{1}},
-                                 report::Entry{16, 0, report::Byte{0}}};
-  test_support::install_views(ui);
-  Lines lines;
-  ps::Context c{nullptr, art, s, ui, frame, {}, std::filesystem::temp_directory_path(),
-                [&](std::string_view l) { lines.emplace_back(l); }};
-  auto script = ps::read("print reports\nexpect report 1: Prisoners");
-  ASSERT_TRUE(script);
-  auto done = ps::run_steps(c, *script);
+  p.s.world = b.world();
+  p.s.world.gang_slots.resize(2);
+  p.s.world.gang_slots[0].gang = gang;
+  p.s.world.game.report.entries = {order(0, 4, 0), order(7, 7, 0), order(0, 0, 0), report::Entry{6, 0, report::Detail{}},
+                                   report::Entry{3, 0, report::ValuePlace{}}, report::Entry{16, 0, report::Byte{1}},
+                                   report::Entry{16, 0, report::Byte{0}}};
+  auto done = p.play("print reports\nexpect report 1: Prisoners");
   ASSERT_TRUE(done) << done.error();
+  const Lines& lines = p.lines;
   const std::string go_to = game::organiser::reports::class_name(game::organiser::card_kind_of(0));
-  EXPECT_EQ(lines, (Lines{"reports: 7", "report 0: Deaths, kind 0, code 4, " + go_to,
-                          "report 1: Prisoners, kind 7, code 7, " + go_to + " (other gangs)",
-                          "report 2: Retries, kind 0, code 0, " + go_to, "report 3: Deaths, kind 6, A death",
+  EXPECT_EQ(lines, (Lines{"reports: 7", "report 0: Deaths, kind 0, code 4, job 0 " + go_to,
+                          "report 1: Prisoners, kind 7, code 7, job 0 " + go_to + " (other gangs)",
+                          "report 2: Retries, kind 0, code 0, job 0 " + go_to, "report 3: Deaths, kind 6, A death",
                           "report 4: Places, kind 3, Takings", "report 5: Gangs, kind 16, Gang news (other gangs)",
                           "report 6: Gangs, kind 16, Gang news"}));
+}
+
+// The player's lawyers then accountants, each from his own list; a gang
+// slot without a gang prints none.
+TEST(PlayScriptReportSteps, PrintStaffListsThePlayersLawyersAndAccountants) {
+  Played p;
+  fix_fx::Builder b;
+  const auto gang = b.add(Class::Gang, 11);
+  const auto lawyer = b.add(Class::T1B, 21), accountant = b.add(Class::T1A, 22), other = b.add(Class::T1B, 23);
+  const auto rival = b.add(Class::Gang, 12);
+  b.own(gang, "t1a", accountant);
+  b.own(gang, "t1b", lawyer);
+  b.own(rival, "t1b", other);
+  p.s.world = b.world();
+  p.s.world.gang_slots.resize(2);
+  p.s.world.gang_slots[0].gang = gang;
+  p.s.world.gang_slots[1].gang = rival;
+  auto done = p.play("print staff");
+  ASSERT_TRUE(done) << done.error();
+  EXPECT_EQ(p.lines, (Lines{"staff: 2", "staff lawyer #21: no jobs", "staff accountant #22: no jobs"}));
+  p.lines.clear();
+  p.s.world.gang_slots.clear();
+  EXPECT_TRUE(p.play("print staff"));
+  EXPECT_EQ(p.lines, (Lines{"staff: 0"}));
 }
 
 }  // namespace
