@@ -38,6 +38,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tolvane-play-scripts-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
         cities = run_env.cities(synth_city, tmp)
+        # The people pages' city with candidates, which the manifest's cities lack.
+        people = subprocess.run([synth_city, os.path.join(tmp, "cities"), "people"], capture_output=True, text=True,
+                                check=True).stdout.split()
+        cities.update({os.path.basename(p)[:-4]: p for p in people})
         saves = os.path.join(cwd, "Saved Games")
 
         def run(script_dir, name):

@@ -46,8 +46,8 @@ constexpr std::pair<std::string_view, Op> OPS[] = {
     {"turn", Op::Turn},
 };
 
-constexpr std::array<std::string_view, 11> PRINTS = {"buttons", "tips",    "boxes",   "running", "info",  "prefs",
-                                                     "biz",     "look",    "markers", "reports", "staff"};
+constexpr std::array<std::string_view, 12> PRINTS = {"buttons", "tips",    "boxes",   "running", "info",  "prefs",
+                                                     "biz",     "look",    "markers", "reports", "staff", "roster"};
 
 using Result = std::expected<std::optional<Step>, std::string>;
 
@@ -209,7 +209,7 @@ Result read_line(std::string_view text, std::size_t line) {
           s.what = Print(i);
           found = true;
         }
-      if (!found) return needs("buttons, tips, boxes, running, info, prefs, biz, look, markers, reports or staff");
+      if (!found) return needs("buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff or roster");
       break;
     }
     case Op::InStreet:

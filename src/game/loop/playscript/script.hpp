@@ -37,7 +37,7 @@ enum class Op : std::uint8_t {
 // The step's word as a script writes it.
 std::string_view op_name(Op op);
 
-enum class Print : std::uint8_t { Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers, Reports, Staff };
+enum class Print : std::uint8_t { Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers, Reports, Staff, Roster };
 std::string_view print_name(Print p);
 
 struct Step {

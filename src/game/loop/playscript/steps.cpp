@@ -26,6 +26,8 @@
 #include "game/shell/prefs.hpp"
 #include "game/ui/uiscale.hpp"
 #include "platform/display/settings.hpp"
+#include "sim/gangs/gang_merger.hpp"
+#include "sim/gangs/resources.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/world/person.hpp"
@@ -147,6 +149,48 @@ void print_staff(Context& c) {
       }
   c.print(base::cat("staff: ", items.size()));
   for (const std::string& l : items) c.print(base::cat("staff ", l));
+}
+
+// The player's gang and each of its lieutenants with their holdings
+// ("weapons W0,...,W5 vehicles S,T,C"), a lieutenant's own hoods and
+// squads ("squad #ID[#ID,...]"); game ids.
+void print_roster(Context& c) {
+  namespace res = sim::gangs::resources;
+  using sim::world::object::ObjId;
+  const sim::world::World& w = c.s.world;
+  const auto id = [&](ObjId o) {
+    const auto* a = o < w.objects.size() ? w.obj(o).data.actor() : nullptr;
+    return base::cat("#", a ? a->game_id : 0);
+  };
+  const auto holdings = [&](ObjId o, bool gang) {
+    std::string t = "weapons ";
+    for (std::uint32_t k = 0; k < 6; ++k) t += base::cat(k ? "," : "", gang ? res::stock(w, o, k) : res::held(w, o, k));
+    t += " vehicles ";
+    for (std::uint32_t k = 0; k < 3; ++k) t += base::cat(k ? "," : "", res::count_vehicles(w, o, k));
+    return t;
+  };
+  std::vector<std::string> items;
+  const std::uint32_t slot = organiser::compose::player_slot(w);
+  if (slot < w.gang_slots.size() && w.objects.get(w.gang_slots[slot].gang)) {
+    const ObjId g = w.gang_slots[slot].gang;
+    items.push_back(base::cat("gang ", id(g), " cash ", sim::gangs::gang_merger::cash(w, slot), " ", holdings(g, true)));
+    for (const char* list : {"t1f_a", "t1f_b"})
+      for (ObjId lt : w.obj(g).child_list(list)) {
+        if (lt >= w.objects.size()) continue;
+        std::string line = base::cat("lieutenant ", id(lt), " ", holdings(lt, false), " hoods");
+        for (const char* hoods : {"hoods_a", "hoods_b"})
+          for (ObjId h : w.obj(lt).child_list(hoods)) line += " " + id(h);
+        for (ObjId sq : w.obj(lt).child_list("type1c")) {
+          std::string men;
+          if (sq < w.objects.size())
+            for (ObjId h : w.obj(sq).child_list("hoods")) men += (men.empty() ? "" : ",") + id(h);
+          line += base::cat(" squad ", id(sq), "[", men, "]");
+        }
+        items.push_back(std::move(line));
+      }
+  }
+  c.print(base::cat("roster: ", items.size()));
+  for (const std::string& l : items) c.print(base::cat("roster ", l));
 }
 
 // The week's report entries: "report I: TAB, kind K", an order's report
@@ -275,6 +319,7 @@ void print(Context& c, const Step& st) {
     }
     case Print::Reports: print_reports(c); break;
     case Print::Staff: print_staff(c); break;
+    case Print::Roster: print_roster(c); break;
     case Print::Running: {
       const std::optional<std::string> box = v.org_running_box(c.s);
       c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));

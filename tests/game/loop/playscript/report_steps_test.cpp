@@ -36,8 +36,8 @@ TEST(PlayScriptReportSteps, TurnAndPrintReportsRead) {
   EXPECT_EQ((*staff)->what, ps::Print::Staff);
   EXPECT_EQ(ps::read_line("turn 2", 4).error(), "script 4: turn: takes nothing, got \"2\"");
   EXPECT_EQ(ps::read_line("print report", 4).error(),
-            "script 4: print: expected buttons, tips, boxes, running, info, prefs, biz, look, markers, reports or staff, "
-            "got "
+            "script 4: print: expected buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff or "
+            "roster, got "
             "\"report\"");
 }
 
@@ -109,6 +109,31 @@ TEST(PlayScriptReportSteps, PrintStaffListsThePlayersLawyersAndAccountants) {
   p.s.world.gang_slots.clear();
   EXPECT_TRUE(p.play("print staff"));
   EXPECT_EQ(p.lines, (Lines{"staff: 0"}));
+}
+
+// The player's gang, then each lieutenant with his own hoods and his
+// squads' men.
+TEST(PlayScriptReportSteps, PrintRosterListsThePlayersLieutenants) {
+  Played p;
+  fix_fx::Builder b;
+  const auto gang = b.add(Class::Gang, 11);
+  const auto lt = b.add(Class::T1F, 12), hood = b.add(Class::Hood, 13), leader = b.add(Class::T1C, 14),
+             man = b.add(Class::Hood, 15), second = b.add(Class::T1F, 16);
+  b.own(gang, "t1f_a", lt);
+  b.own(gang, "t1f_b", second);
+  b.own(lt, "hoods_a", hood);
+  b.own(lt, "type1c", leader);
+  b.own(leader, "hoods", man);
+  p.s.world = b.world();
+  p.s.world.gang_slots.resize(1);
+  p.s.world.gang_slots[0].gang = gang;
+  auto done = p.play("print roster\nexpect roster lieutenant #12");
+  ASSERT_TRUE(done) << done.error();
+  ASSERT_EQ(p.lines.size(), 4u);
+  EXPECT_EQ(p.lines[0], "roster: 3");
+  EXPECT_EQ(p.lines[1].rfind("roster gang #11 cash ", 0), 0u) << p.lines[1];
+  EXPECT_EQ(p.lines[2], "roster lieutenant #12 weapons 0,0,0,0,0,0 vehicles 0,0,0 hoods #13 squad #14[#15]");
+  EXPECT_EQ(p.lines[3], "roster lieutenant #16 weapons 0,0,0,0,0,0 vehicles 0,0,0 hoods");
 }
 
 }  // namespace
