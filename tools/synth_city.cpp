@@ -16,15 +16,16 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: synth_city FOLDER [LEVEL SIZE] | --check FILE... | --manifest\n"
+    "usage: synth_city FOLDER [LEVEL SIZE | people] | --check FILE... | --manifest\n"
     "Writes the six synthetic cities (levels bare, street and full at sizes 40x32 and\n"
     "80x64, as LEVEL-SIZE.sav), ai-on-40x32.sav, buy-40x32.sav, rivals-40x32.sav,\n"
     "patrol-40x32.sav, violent-40x32.sav, staff-40x32.sav, the computer gangs'\n"
     "cities ai-40x32.sav and ai-80x64.sav, orders-40x32.sav and merger-40x32.sav\n"
     "into FOLDER and prints the path of each file written; with LEVEL and SIZE only\n"
-    "that city. --check loads each FILE and checks its references, the weekly\n"
-    "reference repair and the save-out, one line per file; --manifest prints what\n"
-    "each city holds.";
+    "that city; with people only people-40x32.sav, the full 40x32 city whose gang 0\n"
+    "also has a stock car and candidates (a hood, an accountant, a lawyer). --check\n"
+    "loads each FILE and checks its references, the weekly reference repair and the\n"
+    "save-out, one line per file; --manifest prints what each city holds.";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -70,10 +71,18 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
-  if (first.empty() || first.starts_with("-") || (argc != 2 && argc != 4)) return usage(2);
+  if (first.empty() || first.starts_with("-") || (argc != 2 && argc != 4 && argc != 3)) return usage(2);
+  if (argc == 3 && std::string_view(argv[2]) != "people") return usage(2);
 
+  // The people pages' city: not in the manifest, which counts every city's objects.
+  synth::CityManifest people;
+  people.file = "people-40x32.sav";
+  people.spec = synth::manifest_of("full-40x32.sav")->spec;
+  people.spec.people_extras = true;
   std::vector<const synth::CityManifest*> cities;
-  if (argc == 4) {
+  if (argc == 3) {
+    cities.push_back(&people);
+  } else if (argc == 4) {
     const auto level = synth::level_named(argv[2]);
     const auto size = synth::size_named(argv[3]);
     if (!level || !size) return usage(2);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Play scripts through the real executable on the street city: each script
-of tests/data/scripts runs twice from a copy of its folder, with identical
+"""Play scripts through the real executable on the street city (or the city
+a script's first line names, "# city: NAME"): each script of
+tests/data/scripts runs twice from a copy of its folder, with identical
 lines, pictures and saves; a script with a bad line ends with status 1, its
 line's message and nothing written.
 
@@ -26,14 +27,25 @@ def files_under(folder):
     return out
 
 
+def city_of(path):
+    with open(path) as f:
+        first = f.readline()
+    return first.split(":", 1)[1].strip() if first.startswith("# city:") else "street-40x32"
+
+
 def main():
     tolvane, synth_city, install, scripts = (os.path.abspath(a) for a in sys.argv[1:5])
     with tempfile.TemporaryDirectory(prefix="tolvane-play-scripts-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
-        city = run_env.cities(synth_city, tmp)["street-40x32"]
+        cities = run_env.cities(synth_city, tmp)
+        # The people pages' city with candidates, which the manifest's cities lack.
+        people = subprocess.run([synth_city, os.path.join(tmp, "cities"), "people"], capture_output=True, text=True,
+                                check=True).stdout.split()
+        cities.update({os.path.basename(p)[:-4]: p for p in people})
         saves = os.path.join(cwd, "Saved Games")
 
         def run(script_dir, name):
+            city = cities[city_of(os.path.join(script_dir, name))]
             return subprocess.run([tolvane, "--save", city, "--png", os.path.join(tmp, "end.png"), "--script",
                                    os.path.join(script_dir, name), "--mute", "--no-video"], cwd=cwd, env=env,
                                   capture_output=True, text=True, timeout=600)

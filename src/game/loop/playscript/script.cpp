@@ -43,10 +43,11 @@ constexpr std::pair<std::string_view, Op> OPS[] = {
     {"pick-near", Op::PickNear},
     {"pick-points", Op::PickPoints},
     {"expect", Op::Expect},
+    {"turn", Op::Turn},
 };
 
-constexpr std::array<std::string_view, 9> PRINTS = {"buttons", "tips", "boxes", "running", "info",
-                                                    "prefs",   "biz",  "look",  "markers"};
+constexpr std::array<std::string_view, 12> PRINTS = {"buttons", "tips",    "boxes",   "running", "info",  "prefs",
+                                                     "biz",     "look",    "markers", "reports", "staff", "roster"};
 
 using Result = std::expected<std::optional<Step>, std::string>;
 
@@ -208,7 +209,7 @@ Result read_line(std::string_view text, std::size_t line) {
           s.what = Print(i);
           found = true;
         }
-      if (!found) return needs("buttons, tips, boxes, running, info, prefs, biz, look or markers");
+      if (!found) return needs("buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff or roster");
       break;
     }
     case Op::InStreet:
@@ -216,6 +217,7 @@ Result read_line(std::string_view text, std::size_t line) {
     case Op::F9:
     case Op::ShiftF11:
     case Op::Week:
+    case Op::Turn:
     case Op::Reload:
     case Op::PickNear:
       if (!arg.empty()) return fail(line, base::cat(word, ": takes nothing, got \"", arg, "\""));

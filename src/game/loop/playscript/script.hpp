@@ -31,11 +31,13 @@ enum class Op : std::uint8_t {
   F9, ShiftF11, Zoom,
   // Driving and checking a game.
   Ticks, Week, Wait, Png, Save, Reload, Print, PickNear, PickPoints, Expect,
+  // The week's end and its weekly turn, stopped in the organiser.
+  Turn,
 };
 // The step's word as a script writes it.
 std::string_view op_name(Op op);
 
-enum class Print : std::uint8_t { Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers };
+enum class Print : std::uint8_t { Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers, Reports, Staff, Roster };
 std::string_view print_name(Print p);
 
 struct Step {

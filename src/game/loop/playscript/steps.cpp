@@ -4,14 +4,20 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "base/text.hpp"
 #include "game/audio/ambient/rules.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
+#include "formats/save/report.hpp"
 #include "game/loop/scripted.hpp"
 #include "game/loop/playscript/reload.hpp"
+#include "game/organiser/card_kinds.hpp"
+#include "game/organiser/compose.hpp"
+#include "game/organiser/reports/panel.hpp"
 #include "game/loop/playscript/stall.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
@@ -20,6 +26,12 @@
 #include "game/shell/prefs.hpp"
 #include "game/ui/uiscale.hpp"
 #include "platform/display/settings.hpp"
+#include "sim/gangs/gang_merger.hpp"
+#include "sim/gangs/resources.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/plans/staff_jobs.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 #include "platform/win32/display.hpp"
 
 namespace game::loop::playscript {
@@ -76,17 +88,133 @@ bool tick(session::Session& s) {
   return true;
 }
 
+// The processing a "turn" held back, run before the next ticks.
+void release(Context& c) {
+  if (std::exchange(c.processing_held, false)) headless::run_processing(c.s);
+}
+
+// "week" plays through the week's processing as the headless runs do;
+// "turn" stops after the weekly turn with the week box answered and the
+// processing pending, where a player reads the week's reports.
 std::expected<void, std::string> week(Context& c, const Step& st) {
   session::Session& s = c.s;
-  if (!s.playing()) return fail(st, "week: the game is over");
+  const std::string_view word = op_name(st.op);
+  if (!s.playing()) return fail(st, base::cat(word, ": the game is over"));
+  release(c);
   s.close_week_box();
   const std::uint32_t from = s.world.week;
+  const bool hold = st.op == Op::Turn;
   bool ended = false;
-  auto ticks = wait_for(st, week_bound(s.tick.clock), [&] { return ended || !s.playing(); },
-                        [&] { ended = tick(s); });
+  auto ticks = wait_for(st, week_bound(s.tick.clock), [&] { return ended || !s.playing(); }, [&] {
+    if (!hold) {
+      ended = tick(s);
+    } else if (s.tick_with({})) {
+      ended = true;
+      s.close_week_box();
+    }
+  });
   if (!ticks) return std::unexpected(ticks.error());
-  c.print(base::cat("week ", from, " ended after ", *ticks, " ticks", s.playing() ? "" : "; the game is over"));
+  c.processing_held = hold && s.playing() && s.processing_pending;
+  c.print(base::cat(word, " ", from, " ended after ", *ticks, " ticks", s.playing() ? "" : "; the game is over"));
   return {};
+}
+
+// The player's lawyers and accountants, one line each: "staff lawyer #ID:"
+// then their current order, the jobs given this turn and the queued ones,
+// each as its type and target ("#ID", "-" for none), or "no jobs".
+void print_staff(Context& c) {
+  using sim::world::object::ObjId;
+  const sim::world::World& w = c.s.world;
+  const auto named = [&](std::optional<ObjId> t) {
+    const auto* a = t && *t < w.objects.size() ? w.obj(*t).data.actor() : nullptr;
+    return a ? base::cat("#", a->game_id) : std::string("-");
+  };
+  std::vector<std::string> items;
+  const std::uint32_t slot = organiser::compose::player_slot(w);
+  if (slot < w.gang_slots.size() && w.objects.get(w.gang_slots[slot].gang))
+    for (const auto& [list, role] : {std::pair{"t1b", "lawyer"}, std::pair{"t1a", "accountant"}})
+      for (ObjId id : w.obj(w.gang_slots[slot].gang).child_list(list)) {
+        std::string line = base::cat(role, " ", named(id), ":");
+        if (const auto p = sim::world::Person::load(w, id); p && p->head) {
+          const auto l = w.obj(id).link("route.+0x1C");
+          line += base::cat(" current ", int{p->head->f_10}, " ", named(l ? l->to() : std::nullopt));
+        }
+        if (w.obj(id).cls == sim::world::object::Class::T1B)
+          for (const auto& j : sim::orders::order_issue::lawyer_jobs(w, id))
+            line += base::cat(" given ", int{j.type}, " ", named(j.target));
+        for (const auto& [type, target] : sim::plans::staff_jobs::accountant_queue(w, id))
+          line += base::cat(" queued ", int{type}, " ", named(target));
+        if (line.ends_with(':')) line += " no jobs";
+        items.push_back(std::move(line));
+      }
+  c.print(base::cat("staff: ", items.size()));
+  for (const std::string& l : items) c.print(base::cat("staff ", l));
+}
+
+// The player's gang and each of its lieutenants with their holdings
+// ("weapons W0,...,W5 vehicles S,T,C"), a lieutenant's own hoods and
+// squads ("squad #ID[#ID,...]"); game ids.
+void print_roster(Context& c) {
+  namespace res = sim::gangs::resources;
+  using sim::world::object::ObjId;
+  const sim::world::World& w = c.s.world;
+  const auto id = [&](ObjId o) {
+    const auto* a = o < w.objects.size() ? w.obj(o).data.actor() : nullptr;
+    return base::cat("#", a ? a->game_id : 0);
+  };
+  const auto holdings = [&](ObjId o, bool gang) {
+    std::string t = "weapons ";
+    for (std::uint32_t k = 0; k < 6; ++k) t += base::cat(k ? "," : "", gang ? res::stock(w, o, k) : res::held(w, o, k));
+    t += " vehicles ";
+    for (std::uint32_t k = 0; k < 3; ++k) t += base::cat(k ? "," : "", res::count_vehicles(w, o, k));
+    return t;
+  };
+  std::vector<std::string> items;
+  const std::uint32_t slot = organiser::compose::player_slot(w);
+  if (slot < w.gang_slots.size() && w.objects.get(w.gang_slots[slot].gang)) {
+    const ObjId g = w.gang_slots[slot].gang;
+    items.push_back(base::cat("gang ", id(g), " cash ", sim::gangs::gang_merger::cash(w, slot), " ", holdings(g, true)));
+    for (const char* list : {"t1f_a", "t1f_b"})
+      for (ObjId lt : w.obj(g).child_list(list)) {
+        if (lt >= w.objects.size()) continue;
+        std::string line = base::cat("lieutenant ", id(lt), " ", holdings(lt, false), " hoods");
+        for (const char* hoods : {"hoods_a", "hoods_b"})
+          for (ObjId h : w.obj(lt).child_list(hoods)) line += " " + id(h);
+        for (ObjId sq : w.obj(lt).child_list("type1c")) {
+          std::string men;
+          if (sq < w.objects.size())
+            for (ObjId h : w.obj(sq).child_list("hoods")) men += (men.empty() ? "" : ",") + id(h);
+          line += base::cat(" squad ", id(sq), "[", men, "]");
+        }
+        items.push_back(std::move(line));
+      }
+  }
+  c.print(base::cat("roster: ", items.size()));
+  for (const std::string& l : items) c.print(base::cat("roster ", l));
+}
+
+// The week's report entries: "report I: TAB, kind K", an order's report
+// code and class, or what the entry reports; "(other gangs)" for an entry
+// that does not concern the player's gang.
+void print_reports(Context& c) {
+  namespace rep = organiser::reports;
+  const sim::world::World& w = c.s.world;
+  const auto& entries = w.game.report.entries;
+  const auto player = static_cast<std::uint8_t>(organiser::compose::player_slot(w));
+  c.print(base::cat("reports: ", entries.size()));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const formats::save::report::Entry& e = entries[i];
+    std::string what;
+    if (const auto* o = rep::order_in(e)) {
+      what = base::cat("job ", o->b_0a, " ", rep::class_name(organiser::card_kind_of(o->b_0a)));
+      if (const auto* r = std::get_if<formats::save::report::WithObject>(&e.data))
+        what = base::cat("code ", static_cast<std::int32_t>(r->value), ", ", what);
+    } else {
+      what = rep::entry_text(e);
+    }
+    c.print(base::cat("report ", i, ": ", rep::TAB_NAMES[rep::tab_of(e)], ", kind ", e.kind, ", ", what,
+                      rep::concerns(w, e, player) ? "" : " (other gangs)"));
+  }
 }
 
 // The organiser's size, original to 1.25 to fill and round, and the part
@@ -189,6 +317,9 @@ void print(Context& c, const Step& st) {
       for (const std::string& l : rows->second) c.print(base::cat("row ", l));
       break;
     }
+    case Print::Reports: print_reports(c); break;
+    case Print::Staff: print_staff(c); break;
+    case Print::Roster: print_roster(c); break;
     case Print::Running: {
       const std::optional<std::string> box = v.org_running_box(c.s);
       c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));
@@ -312,10 +443,12 @@ std::expected<void, std::string> run_steps(Context& c, const Script& script) {
     switch (st.op) {
       case Op::Click: done = clicks(c, st); break;
       case Op::Ticks:
+        release(c);
         for (std::uint32_t i = 0; i < st.n; ++i) (void)tick(c.s);
         c.print(base::cat("ticks ", st.n, ": week ", c.s.world.week));
         break;
-      case Op::Week: done = week(c, st); break;
+      case Op::Week:
+      case Op::Turn: done = week(c, st); break;
       case Op::F9: f9(c); break;
       case Op::ShiftF11: shiftf11(c); break;
       case Op::Print: print(c, st); break;

@@ -32,6 +32,9 @@ struct Context {
   std::filesystem::path folder;  // the script's folder, where png files go
   headless::Print print;
   std::int32_t k = 1;  // the interface scale
+  // A "turn" left the week's processing for the organiser's end of the turn
+  // or the next ticks.
+  bool processing_held = false;
 };
 
 // Every step in order; the first error (a refused step, a failed check, a
