@@ -12,6 +12,7 @@
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
 #include "support/saved_city.hpp"
+#include "synth/cities.hpp"
 
 namespace money_pictures {
 
@@ -45,9 +46,16 @@ inline std::string press(const Press& p) {
 }
 
 // Runs a script of the staff city at one size whose png steps write the
-// named pictures, then checks each against tests/data/organiser/money.
-inline void staff_script(const std::string& body, const char* res, const std::vector<std::string>& names) {
+// named pictures, then checks each against tests/data/organiser/money;
+// with `law_extras`, on the staff city with the lawyer page's extras.
+inline void staff_script(const std::string& body, const char* res, const std::vector<std::string>& names,
+                         bool law_extras = false) {
   City c("staff-40x32.sav");
+  if (law_extras) {
+    synth::CitySpec spec = synth::manifest_of("staff-40x32.sav")->spec;
+    spec.law_extras = true;
+    test_support::write_city(c.save, spec, test_support::CityExt::None);
+  }
   const fs::path png = c.home / "last.png";
   const test_support::Ran r = c.picture(png, "lieutenants", res, {"--script", c.script("steps.txt", body)});
   expect_drawn(r);
