@@ -11,12 +11,16 @@
 #include "sim/core/ext_records.hpp"
 #include "formats/save/objects/person.hpp"
 #include "sim/city_gen/gangs.hpp"
+#include "sim/law/court_week/cases.hpp"
+#include "sim/law/election_week.hpp"
 #include "sim/law/police_week/area.hpp"
+#include "sim/law/police_week/custody.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/lifecycle/last_order_id.hpp"
 #include "sim/lifecycle/save_out.hpp"
+#include "sim/orders/lawyer_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/orders/order_run.hpp"
 #include "sim/plans/flags.hpp"
@@ -1240,6 +1244,46 @@ formats::Result<void> staff_week(World& w, const Layout& lay) {
   return {};
 }
 
+// What `law_extras` adds to the staff city's world after its week start.
+formats::Result<void> law_extras(World& w) {
+  const auto error = [](const char* what) { return std::unexpected(formats::Error::invalid(base::cat("law extras: ", what))); };
+  const ObjId gang = w.gang_slots.at(0).gang;
+  const auto lawyers = w.obj(gang).child_list("t1b");
+  const auto hoods = w.obj(gang).child_list("hoods_a");
+  if (lawyers.empty() || hoods.empty()) return error("gang 0 has no lawyer or hood");
+  std::vector<ObjId> judges;
+  std::optional<ObjId> mayor;
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    if (w.is_dead(id)) continue;
+    if (w.obj(id).cls == Class::T15) judges.push_back(id);
+    if (w.obj(id).cls == Class::T20 && !mayor) mayor = id;
+  }
+  if (judges.size() < 2 || !mayor) return error("no mayor and two judges");
+  // The first judge is the lawyers' bribe job's; the second is paid already.
+  sim::orders::lawyer_orders::add_bribe(w, lawyers.front(), 0, judges[1]);
+  if (!w.lists.t21) return error("no police");
+  const auto events = w.obj(*w.lists.t21).child_list("events");
+  if (events.empty()) return error("no police event");
+  sim::law::police_week::event_add_perp(w, events.front(), hoods.front());
+  if (const auto e = sim::law::court_week::case_event(w, 0)) sim::law::police_week::event_add_perp(w, *e, hoods.front());
+  // The first informer has tipped the police off about gang 0.
+  for (ObjId id = 0; id < w.objects.size(); ++id)
+    if (w.obj(id).cls == Class::T24 && !w.is_dead(id)) {
+      auto* a = w.obj_mut(id).data.actor();
+      if (!a || a->bits_24.v.size() < 9) return error("an informer without his gang bits");
+      a->bits_24.v[8] |= 1;
+      break;
+    }
+  namespace ew = sim::law::election_week;
+  ew::RaceState race;
+  race.slots = {mayor, judges[0], gang, w.gang_slots.at(1).gang, std::nullopt, std::nullopt};
+  race.shares = {40, 25, 20, 15, 0, 0};
+  race.week = 2;
+  race.count = 4;
+  ew::store(w, race);
+  return {};
+}
+
 }  // namespace
 
 formats::Result<fs::Save> make_city(const CitySpec& spec) {
@@ -1298,6 +1342,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
     world.rng.state = rng;
     world.order_serial = sim::lifecycle::last_order_id(world);
     sim::lifecycle::lieutenant_slots_after_load(world);
+    if (spec.law_extras) TRY_VOID(law_extras(world));
   }
   return sim::lifecycle::save_out::to_save(world, std::move(raw));
 }

@@ -74,6 +74,13 @@ struct CitySpec {
   // a lawyer (no city of the manifest has them; the people pages' checks
   // ask for them).
   bool people_extras = false;
+  // With `staff_jobs`: gang 0's lawyer pays the second judge, a police
+  // event and a court case name gang 0's first hood, the first informer has
+  // tipped the police off about gang 0, and the mayor's race
+  // runs its second week between the mayor, the first judge and the two
+  // human gangs (no city of the manifest has them; the lawyer page's
+  // pictures ask for them).
+  bool law_extras = false;
   bool operator==(const CitySpec&) const = default;
 };
 

@@ -20,6 +20,13 @@ constexpr std::uint32_t TWIN = 19696;
 constexpr std::uint32_t ACC_TABS = 0x7AD758 + 0x1DE, ACC_AUDIT = 0x7AD758 + 0x1EE;
 constexpr std::array<std::int32_t, 2> ACC_TABS_AT = {40, 505};
 constexpr std::uint32_t LABELS = 0x7AF600;
+// The official card on the right half of the page, clear of the clipboard
+// board on the left: picture, portrait, frame, the four texts, the button.
+constexpr std::uint32_t OFFICIAL = 0x7AD758;
+constexpr std::array<std::array<std::int32_t, 3>, 8> OFFICIAL_AT = {{
+    {556, 450, 90}, {562, 470, 110}, {566, 466, 106}, {572, 570, 120},
+    {592, 570, 145}, {612, 570, 180}, {632, 570, 205}, {652, 570, 240},
+}};
 
 // Addresses as the layout tables print them: the first record, how many,
 // how far apart, and for rows of records how many rows how far apart.
@@ -466,6 +473,8 @@ Value value(const Rec& r, bool twin) {
   if (const auto box = sheet_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
   if (a == LT_TABS) std::tie(v.x, v.y) = std::tuple(LT_TABS_AT[0], LT_TABS_AT[1]);
+  for (const auto& [off, x, y] : OFFICIAL_AT)
+    if (a == OFFICIAL + static_cast<std::uint32_t>(off)) std::tie(v.x, v.y) = std::tuple(x, y);
   const std::optional<ClipPlace> clip = clip_place(a);
   if (clip) std::tie(v.x, v.y, v.w, v.h) = std::tuple(clip->x, clip->y, clip->w, clip->h);
   if (twin) {

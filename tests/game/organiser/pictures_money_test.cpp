@@ -5,35 +5,19 @@
 // anew.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "support/exe_run.hpp"
-#include "support/golden.hpp"
-#include "support/saved_city.hpp"
-#include "synth/cities.hpp"
+#include "money_pictures.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::Ran;
 
-// One synthetic city saved into a new user's home beside the installation.
-struct City : test_support::SavedCity {
-  explicit City(const std::string& name) : SavedCity(name) {}
-  // A play script written into the home, for --script.
-  std::string script(const std::string& name, const std::string& text) const {
-    const fs::path p = home / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-};
-
-void expect_drawn(const Ran& r) {
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
-}
+using money_pictures::City;
+using money_pictures::expect_drawn;
+using money_pictures::press;
+using money_pictures::Press;
 
 // Runs the page at both sizes and checks NAME_800 and NAME_640.
 void both_sizes(const City& c, const char* area, const std::string& name, const std::string& page,
@@ -47,9 +31,6 @@ void both_sizes(const City& c, const char* area, const std::string& name, const 
     test_support::golden::check(png, test_support::golden::area(area), full, c.home.path());
   }
 }
-
-#define NEED_PIL() \
-  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed"
 
 // The accountant page of the full city opens on its finance sheet: nineteen
 // lines in the sheet's records, none past the frame.
@@ -68,31 +49,7 @@ TEST(OrganiserMoneyPictures, LieutenantsPlainLayout) {
   both_sizes(c, "organiser", "lieutenants_plain", "lieutenants");
 }
 
-// A press in a play script: the point, and the button list's line that
-// must hold it just before (so that a moved button fails here, not in the
-// picture).
-struct Press {
-  const char* point;
-  const char* line;
-};
-std::string press(const Press& p) {
-  return std::string("print buttons\nexpect button ") + p.point + " " + p.line + "\nclick " + p.point + "\n";
-}
-
-// Runs a script of the staff city at one size whose png steps write the
-// named pictures, then checks each against tests/data/organiser/money.
-void staff_script(const std::string& body, const char* res, const std::vector<std::string>& names) {
-  City c("staff-40x32.sav");
-  const fs::path png = c.home / "last.png";
-  const Ran r = c.picture(png, "lieutenants", res, {"--script", c.script("steps.txt", body)});
-  expect_drawn(r);
-  for (const std::string& n : names) {
-    SCOPED_TRACE(n);
-    ASSERT_TRUE(fs::exists(c.home / (n + ".png"))) << r.out << r.err;
-    test_support::golden::check(c.home / (n + ".png"), test_support::golden::area("organiser/money"), n,
-                                c.home.path());
-  }
-}
+using money_pictures::staff_script;
 
 // The accountant page of the staff city: reports mode on the finance sheet
 // (the page's entry), the map panel once the sheet is closed, orders mode.

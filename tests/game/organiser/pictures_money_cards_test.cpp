@@ -1,0 +1,76 @@
+// The money pages' cards and the lawyer's report tabs through the real
+// program's picture mode on the staff city: the accountant's audit card
+// over the clipboard; the lawyer's tabs and the official card on the staff
+// city with the lawyer page's extras.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "money_pictures.hpp"
+
+namespace {
+
+using money_pictures::press;
+using money_pictures::Press;
+
+// A new audit card in orders mode with its target picked on the clipboard:
+// the card is drawn after the clipboard, so its pieces that fall on the
+// board (the closing picture, the first option) lie over it.
+TEST(OrganiserMoneyCardPictures, StaffAuditCard) {
+  NEED_PIL();
+  struct Size {
+    const char* res;
+    Press orders, audit, target;
+  };
+  const Size sizes[] = {
+      {"800", {"36,85", "14x3 Clip(11, 0)"}, {"62,514", "10x6 Acc(5, 0)"}, {"171,258", "251x16 Clip(7, 0)"}},
+      {"640", {"28,68", "15x4 Clip(11, 0)"}, {"51,412", "11x6 Acc(5, 0)"}, {"116,202", "201x13 Clip(7, 0)"}}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.res);
+    const std::string r = z.res;
+    money_pictures::staff_script("organiser accountant\n" + press(z.orders) + press(z.audit) + press(z.target) +
+                                     "print buttons\nexpect Acc(9, 0)\npng audit_card_" + r + ".png\n",
+                                 z.res, {"audit_card_" + r});
+  }
+}
+
+// The lawyer's report tabs that the extras make live (the election race,
+// the legal list, the squealers and the payroll on the clipboard), then the
+// official card of the paid judge, opened from the payroll list (a row's
+// second press acts on it). The crimes tab stays greyed: no crime report.
+TEST(OrganiserMoneyCardPictures, StaffLawyerTabsAndOfficialCard) {
+  NEED_PIL();
+  struct Size {
+    const char* res;
+    Press election, legal, squealers, close, payroll, row;
+  };
+  const Size sizes[] = {{"800",
+                         {"177,407", "4x4 Law(2, 3)"},
+                         {"208,428", "5x5 Law(2, 4)"},
+                         {"123,368", "15x7 Law(2, 1)"},
+                         {"362,88", "11x5 Clip(4, 0)"},
+                         {"240,448", "6x6 Law(2, 5)"},
+                         {"171,258", "251x16 Clip(7, 0)"}},
+                        {"640",
+                         {"141,325", "5x5 Law(2, 3)"},
+                         {"168,344", "6x6 Law(2, 4)"},
+                         {"100,295", "16x8 Law(2, 1)"},
+                         {"288,70", "11x6 Clip(4, 0)"},
+                         {"192,358", "6x7 Law(2, 5)"},
+                         {"116,202", "201x13 Clip(7, 0)"}}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.res);
+    const std::string r = std::string("_") + z.res + ".png\n";
+    const std::string body =
+        "organiser lawyer\n" + press(z.election) + "png lawyer_election" + r + press(z.legal) + "png lawyer_legal" + r +
+            press(z.squealers) + "png lawyer_squealers" + r + press(z.close) + press(z.payroll) + "png lawyer_payroll" +
+            r + press(z.row) + press(z.row) + "print buttons\nexpect Acc(13, 0)\npng official_card" + r;
+    std::vector<std::string> names;
+    for (const char* n : {"lawyer_election", "lawyer_legal", "lawyer_squealers", "lawyer_payroll", "official_card"})
+      names.push_back(std::string(n) + "_" + z.res);
+    money_pictures::staff_script(body, z.res, names, true);
+  }
+}
+
+}  // namespace
