@@ -1,6 +1,7 @@
 #include "sim/gangs/gang_week_update.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <iostream>
 
@@ -595,6 +596,65 @@ std::pair<bool, std::int32_t> lawyer_bribes_week(world::World& w, std::uint32_t 
 
 // ---- the map ----
 
+namespace {
+
+// Bit u: the block's tile u anchors a marked building that some tile of the
+// block on the map and of a lot kind 1..10 points at; who controls it aside.
+std::uint32_t marked_anchors(const world::World& w, std::size_t h) {
+  const std::uint32_t wp = w.game.city.width == 0 ? 1 : w.game.city.width;
+  const std::uint32_t col = static_cast<std::uint32_t>(h % wp), row = static_cast<std::uint32_t>(h / wp);
+  const auto& tiles = w.game.city.blocks[h].tiles;
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (!w.on_map(std::int64_t{col} * 5 + i % 5, std::int64_t{row} * 5 + i / 5)) continue;
+    if (tiles[i].base.b_7 < 1 || tiles[i].base.b_7 > 10) continue;
+    const std::size_t u = anchor_index(tiles[i], i, tiles.size());
+    const auto* b = economy::buildings::building_of(tiles[u].body);
+    if (b && (b->bits_38_b & 8) != 0) mask |= 1u << u;
+  }
+  return mask;
+}
+
+// Every block's marked anchors, kept from one gang slot to the next: only
+// the blocks stamped since are asked again.
+struct MarkedWalk {
+  std::uint64_t blocks = 0;
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint64_t> stamps;
+  std::vector<std::uint32_t> masks;
+};
+
+const std::vector<std::uint32_t>& marked_walk(const world::World& w) {
+  thread_local MarkedWalk kept;
+  const auto& blocks = w.game.city.blocks;
+  const auto& stamps = blocks.stamps();
+  const bool fits = kept.blocks == blocks.id() && kept.width == w.game.city.width &&
+                    kept.height == w.game.city.height && kept.masks.size() == blocks.size() &&
+                    kept.stamps.size() == stamps.size() && stamps.size() == blocks.size();
+  if (!fits) {
+    kept.blocks = blocks.id();
+    kept.width = w.game.city.width;
+    kept.height = w.game.city.height;
+    kept.masks.assign(blocks.size(), 0);
+    for (std::size_t h = 0; h < blocks.size(); ++h) kept.masks[h] = marked_anchors(w, h);
+    kept.stamps = stamps;
+  } else {
+    for (std::size_t h = 0; h < blocks.size(); ++h)
+      if (kept.stamps[h] != stamps[h]) {
+        kept.masks[h] = marked_anchors(w, h);
+        kept.stamps[h] = stamps[h];
+      }
+  }
+  if (HOSTILE_WALK_VERIFY.on())
+    for (std::size_t h = 0; h < blocks.size(); ++h)
+      if (kept.masks[h] != marked_anchors(w, h))
+        base::fatal(base::cat("QZ_HOSTILE_WALK_VERIFY: the kept marked anchors of block ", h,
+                              " differ from the block's tiles"));
+  return kept.masks;
+}
+
+}  // namespace
+
 std::uint32_t hostile_blocks(world::World& w, std::uint32_t slot) {
   (void)gang_rec(w, slot);
   const ObjId g = w.gang_slots[slot].gang;
@@ -610,17 +670,16 @@ std::uint32_t hostile_blocks(world::World& w, std::uint32_t slot) {
     if (it == links->end()) return std::nullopt;
     return it->second.first.to();
   };
+  // A block is marked when the gang controls one of its marked anchors.
+  const auto& marked = marked_walk(w);
   for (std::size_t h = 0; h < blocks.size(); ++h) {
     const std::uint32_t col = static_cast<std::uint32_t>(h % wp), row = static_cast<std::uint32_t>(h / wp);
-    const auto& tiles = blocks[h].tiles;
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-      if (!w.on_map(std::int64_t{col} * 5 + i % 5, std::int64_t{row} * 5 + i / 5)) continue;
-      if (tiles[i].base.b_7 < 1 || tiles[i].base.b_7 > 10) continue;
-      const std::size_t u = anchor_index(tiles[i], i, tiles.size());
-      const auto* b = economy::buildings::building_of(tiles[u].body);
-      if (!b || controller(h, u) != g || (b->bits_38_b & 8) == 0) continue;
-      if (row < gh && col < gw) grid[std::size_t{row} * gw + col] = true;
-    }
+    if (row >= gh || col >= gw) continue;
+    for (std::uint32_t m = marked[h]; m != 0; m &= m - 1)
+      if (controller(h, static_cast<std::size_t>(std::countr_zero(m))) == g) {
+        grid[std::size_t{row} * gw + col] = true;
+        break;
+      }
   }
   std::uint32_t count = 0;
   const std::size_t gangs = w.gang_bytes();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/thread_table.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/core/switch.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/gangs/takings.hpp"
@@ -124,6 +125,9 @@ void clear_payroll(world::World& world, ObjId official, std::uint32_t slot);
 // Owners in the blocks where the gang holds a marked building grow more
 // hostile; the number of raises.
 std::uint32_t hostile_blocks(world::World& world, std::uint32_t slot);
+// QZ_HOSTILE_WALK_VERIFY: the blocks' marked anchors kept from the slot
+// before are checked against the tiles.
+inline constinit core::EnvCell HOSTILE_WALK_VERIFY{"QZ_HOSTILE_WALK_VERIFY", core::EnvRule::ExactlyOne};
 
 // The gang's net worth as the lawyer's check and the merger's price read
 // it; tests hand in their own figures with base::TableSwap.

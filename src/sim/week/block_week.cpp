@@ -42,14 +42,46 @@ std::uint32_t business_count(const city::Block& b) {
   return city_week::count_buildings(cells);
 }
 
+}  // namespace
+
+struct KeptPlotRecords::State {
+  bool valid = false;
+  std::vector<economy::lot_build::LotRecord> records;
+};
+
+namespace {
+
+thread_local KeptPlotRecords::State* open_records = nullptr;
+
+// The records of a lot choice: the open pass's kept copy, else `own`.
+const std::vector<economy::lot_build::LotRecord>& records_for(const world::World& w,
+                                                              std::vector<economy::lot_build::LotRecord>& own) {
+  auto* kept = open_records;
+  if (!kept) return own = plot_records(w);
+  if (!kept->valid) {
+    kept->records = plot_records(w);
+    kept->valid = true;
+  } else if (PLOT_RECORDS_VERIFY.on() && kept->records != plot_records(w)) {
+    base::fatal("QZ_PLOT_RECORDS_VERIFY: the kept lot-choice records differ from the economy's");
+  }
+  return kept->records;
+}
+
+// A lot cleared or built: the kept records are made again at the next choice.
+void records_changed() {
+  if (open_records) open_records->valid = false;
+}
+
 // Tries to rebuild the free lot at (x, y); whether a record was chosen.
 bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y, Figures& fig) {
   const auto& b = w.game.city.blocks[block];
   const auto tiles = economy::block_lots::lot_tiles(w, block);
-  const auto records = plot_records(w);
+  std::vector<economy::lot_build::LotRecord> own;
+  const auto& records = records_for(w, own);
   const auto record = economy::lot_build::choose_record(tiles, x, y, b.v_64, b.b_68,
                                                         economy::block_lots::econ_groups(w), records, w.rng);
   if (!record) return false;
+  records_changed();
   fig[RECORD_CHOSEN] += 1;
   (void)economy::block_lots::tile_clear_building(w, block, x, y);
   const auto built = economy::block_lots::lot_build(w, block, x, y, *record);
@@ -114,6 +146,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
             gf::business_income_divisor(e.businesses[static_cast<std::size_t>(index)]) == 0)
           break;
         (void)economy::block_lots::tile_clear_building(w, block, x, y);
+        records_changed();
         links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
         fig[DEBT_CLEARED] += 1;
@@ -133,6 +166,11 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
   fig[RESCALED] += 1;
   return scaled;
 }
+
+KeptPlotRecords::KeptPlotRecords() : state_(std::make_unique<State>()), outer_(open_records) {
+  open_records = state_.get();
+}
+KeptPlotRecords::~KeptPlotRecords() { open_records = outer_; }
 
 Figures block_week_single(world::World& w, std::uint32_t block) {
   Figures fig{};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "sim/core/env_switch.hpp"
 #include "sim/week/report.hpp"
 #include "sim/world/fast_hash.hpp"
 
@@ -22,6 +23,25 @@ using LinkMapHandle = std::shared_ptr<const world::fast_hash::LinkMap>;
 // One block's week (a block out of range stops the program): the block's
 // business count, or the rescaled district value when it was rescaled.
 std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& figures);
+// While one is open, the blocks' lot choices share one copy of the economy's
+// lot-choice records, made again only after a lot is cleared or built (what
+// a record holds changes only then); without one each choice makes its own.
+class KeptPlotRecords {
+ public:
+  KeptPlotRecords();
+  ~KeptPlotRecords();
+  KeptPlotRecords(const KeptPlotRecords&) = delete;
+  KeptPlotRecords& operator=(const KeptPlotRecords&) = delete;
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+  State* outer_;
+};
+// QZ_PLOT_RECORDS_VERIFY: the kept records are checked against the economy
+// at every lot choice.
+inline constinit core::EnvCell PLOT_RECORDS_VERIFY{"QZ_PLOT_RECORDS_VERIFY", core::EnvRule::ExactlyOne};
+
 // One block on its own, with fresh figures.
 Figures block_week_single(world::World& w, std::uint32_t block);
 

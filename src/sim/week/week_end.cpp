@@ -10,6 +10,7 @@
 #include "sim/economy/rules.hpp"
 #include "sim/law/police_week/force.hpp"
 #include "sim/week/access.hpp"
+#include "sim/week/block_week.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/world/world.hpp"
 
@@ -87,6 +88,7 @@ Outcome drift(WeekEnd& e, std::uint32_t) {
 Outcome block_week(WeekEnd& e, std::uint32_t) {
   Figures& f = e.run.report().figures;
   const std::uint32_t blocks = city_w(e.world()) * city_h(e.world());
+  const KeptPlotRecords kept;
   for (std::uint32_t b = 0; b < blocks; ++b) e.services.block_week_one(e.world(), b, f);
   if (f[figure::LOT_BUILDS_NOT_DONE] != 0)
     return with_note(Partial,
