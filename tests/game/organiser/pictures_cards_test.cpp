@@ -1,0 +1,54 @@
+// The job card's panels and the clipboard's other modes through the real
+// program's picture mode on the synthetic cities, each reached by a play
+// script of clicks (one a screen size, tests/data/organiser/orders), against
+// the committed pictures pixel for pixel. TOLVANE_REMAKE_GOLDEN=1 writes
+// them anew.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "support/exe_run.hpp"
+#include "support/golden.hpp"
+#include "support/saved_city.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Ran;
+
+// Each script clicks its way to the picture and checks with "expect" that
+// the buttons it is about are there; its last frame is the picture.
+void check_shots(const char* city, std::initializer_list<const char*> shots,
+                 std::initializer_list<const char*> sizes = {"800", "640"}) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  test_support::SavedCity c(city, test_support::CityExt::Records);
+  const fs::path folder = test_support::golden::area("organiser/orders");
+  for (const char* shot : shots)
+    for (const char* res : sizes) {
+      const std::string name = std::string(shot) + "_" + res;
+      SCOPED_TRACE(name);
+      const fs::path png = c.home / (name + ".png");
+      const Ran r = test_support::run_exe({"--save", c.save.string(), "--png", png.string(), "--mute", "--res", res,
+                                           "--script", (folder / (name + ".txt")).string()},
+                                          c.env(), c.home.path());
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
+      ASSERT_TRUE(fs::exists(png)) << r.out;
+      test_support::golden::check(png, folder, name, c.home.path());
+    }
+}
+
+// A donation card with its person picked on the clipboard shows the cost
+// panel (the quote and the gang's cash) and can be given.
+TEST(CardPictures, DonationCardWithItsCostPanel) { check_shots("street-40x32.sav", {"cost_card"}); }
+
+// The audit card's clipboard on the gang's own people: no mode buttons and
+// no sub-lists.
+TEST(CardPictures, ClipboardOfTheAuditCard) { check_shots("staff-40x32.sav", {"clip_audit"}); }
+
+// On the large city a go-to card's tile beyond block column 40 is picked
+// and the card can be given.
+TEST(CardPictures, GoToCardBeyondBlockColumn40) { check_shots("full-80x64.sav", {"card_80x64"}, {"800"}); }
+
+}  // namespace
