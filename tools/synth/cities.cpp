@@ -12,6 +12,7 @@
 #include "formats/save/objects/person.hpp"
 #include "sim/city_gen/gangs.hpp"
 #include "sim/law/police_week/area.hpp"
+#include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/gang_merger.hpp"
@@ -631,6 +632,18 @@ void stand_inside(p::Civilian& c, std::pair<std::int32_t, std::int32_t> tile) {
 }
 
 std::pair<std::int32_t, std::int32_t> business_tile(Block b, bool legal);
+
+// The first two people of the police force take gang 0's bribe, as a
+// bribe carried out marks them.
+void bribe_police(World& w) {
+  std::size_t n = 0;
+  for (const ObjId id : sim::law::police_week::force_people(w)) {
+    auto* a = w.obj_mut(id).data.actor();
+    if (!a || a->bits_24.v.size() <= 7) continue;
+    a->bits_24.v[7] = static_cast<std::uint8_t>(a->bits_24.v[7] | 1u);
+    if (++n == 2) return;
+  }
+}
 
 // The free hood and the hoods for hire go into the recruit block's business.
 void free_hoods_inside(ch::Objects& o, const Layout& lay) {
@@ -1286,6 +1299,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
   start_attitudes(world, spec.rivals_meet || spec.violent_orders);
+  if (spec.bribed_police) bribe_police(world);
   if (spec.violent_orders) violent_orders(world, lay, spec.street_orders);
   if (spec.staff_jobs) {
     const auto rng = world.rng.state;

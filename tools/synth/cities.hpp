@@ -74,6 +74,10 @@ struct CitySpec {
   // a lawyer (no city of the manifest has them; the people pages' checks
   // ask for them).
   bool people_extras = false;
+  // With the full level: the first two people of the police force carry
+  // gang 0's bribe mark (no city of the manifest has them; the clipboard's
+  // bribed lists ask for them).
+  bool bribed_police = false;
   bool operator==(const CitySpec&) const = default;
 };
 

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
 #include "support/saved_city.hpp"
+#include "synth/cities.hpp"
 
 namespace {
 
@@ -18,11 +20,14 @@ namespace fs = std::filesystem;
 using test_support::Ran;
 
 // Each script clicks its way to the picture and checks with "expect" that
-// the buttons it is about are there; its last frame is the picture.
+// the buttons it is about are there; its last frame is the picture. The
+// city is the manifest's, or `spec` written under its name.
 void check_shots(const char* city, std::initializer_list<const char*> shots,
-                 std::initializer_list<const char*> sizes = {"800", "640"}) {
+                 std::initializer_list<const char*> sizes = {"800", "640"},
+                 const std::optional<synth::CitySpec>& spec = std::nullopt) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   test_support::SavedCity c(city, test_support::CityExt::Records);
+  if (spec) test_support::write_city(c.save, *spec, test_support::CityExt::Records);
   const fs::path folder = test_support::golden::area("organiser/orders");
   for (const char* shot : shots)
     for (const char* res : sizes) {
@@ -46,6 +51,14 @@ TEST(CardPictures, DonationCardWithItsCostPanel) { check_shots("street-40x32.sav
 // The audit card's clipboard on the gang's own people: no mode buttons and
 // no sub-lists.
 TEST(CardPictures, ClipboardOfTheAuditCard) { check_shots("staff-40x32.sav", {"clip_audit"}); }
+
+// The accountant's clipboard tab on the people the gang has bribed (mode
+// 3): the staff city with two bribed officers.
+TEST(CardPictures, ClipboardOfTheBribed) {
+  synth::CitySpec spec = synth::manifest_of("staff-40x32.sav")->spec;
+  spec.bribed_police = true;
+  check_shots("staff-40x32.sav", {"clip_bribed"}, {"800", "640"}, spec);
+}
 
 // On the large city a go-to card's tile beyond block column 40 is picked
 // and the card can be given.
