@@ -884,6 +884,21 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
   }
 }
 
+// In gang 0's home block the centre tile, marked as the gang's property,
+// and the building east of it are held by gang 0: with the headquarters
+// west of it the centre is a lot with two fronts of the gang's own.
+void own_lots(fs::Save& s, const Layout& lay) {
+  auto& c = s.game.city;
+  const Block home = lay.hq.at(0);
+  auto& block = *c.blocks.get_mut(home.y * c.width + home.x);
+  for (const std::uint32_t t : {12u, 13u}) hold(s, lay, home, t, Holder{lay.gang_ids[0], std::size_t{0}, std::nullopt});
+  std::visit(
+      [](auto& body) {
+        if constexpr (requires { body.building; }) body.building.bits_28 |= 0x10;
+      },
+      block.tiles[12].body);
+}
+
 // Headquarters held by their gangs, the police station by the police; of
 // the legal businesses two held by each human gang's first squad and its
 // gang, two by the third gang, one owned by the fourth gang alone and the
@@ -1294,6 +1309,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
       }));
   link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders, spec.street_orders);
   hand_out_tiles(save, lay, spec.violent_orders);
+  if (spec.own_lots) own_lots(save, lay);
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
   auto raw = save.raw;
