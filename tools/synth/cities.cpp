@@ -15,6 +15,7 @@
 #include "sim/law/election_week.hpp"
 #include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/custody.hpp"
+#include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/gang_merger.hpp"
@@ -636,6 +637,18 @@ void stand_inside(p::Civilian& c, std::pair<std::int32_t, std::int32_t> tile) {
 
 std::pair<std::int32_t, std::int32_t> business_tile(Block b, bool legal);
 
+// The first two people of the police force take gang 0's bribe, as a
+// bribe carried out marks them.
+void bribe_police(World& w) {
+  std::size_t n = 0;
+  for (const ObjId id : sim::law::police_week::force_people(w)) {
+    auto* a = w.obj_mut(id).data.actor();
+    if (!a || a->bits_24.v.size() <= 7) continue;
+    a->bits_24.v[7] = static_cast<std::uint8_t>(a->bits_24.v[7] | 1u);
+    if (++n == 2) return;
+  }
+}
+
 // The free hood and the hoods for hire go into the recruit block's business.
 void free_hoods_inside(ch::Objects& o, const Layout& lay) {
   const auto tile = business_tile(recruit_block(lay), true);
@@ -873,6 +886,21 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
     actor.f_3e = pos.x;
     actor.f_3f = pos.y;
   }
+}
+
+// In gang 0's home block the centre tile, marked as the gang's property,
+// and the building east of it are held by gang 0: with the headquarters
+// west of it the centre is a lot with two fronts of the gang's own.
+void own_lots(fs::Save& s, const Layout& lay) {
+  auto& c = s.game.city;
+  const Block home = lay.hq.at(0);
+  auto& block = *c.blocks.get_mut(home.y * c.width + home.x);
+  for (const std::uint32_t t : {12u, 13u}) hold(s, lay, home, t, Holder{lay.gang_ids[0], std::size_t{0}, std::nullopt});
+  std::visit(
+      [](auto& body) {
+        if constexpr (requires { body.building; }) body.building.bits_28 |= 0x10;
+      },
+      block.tiles[12].body);
 }
 
 // Headquarters held by their gangs, the police station by the police; of
@@ -1325,11 +1353,13 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
       }));
   link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders, spec.street_orders);
   hand_out_tiles(save, lay, spec.violent_orders);
+  if (spec.own_lots) own_lots(save, lay);
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
   start_attitudes(world, spec.rivals_meet || spec.violent_orders);
+  if (spec.bribed_police) bribe_police(world);
   if (spec.violent_orders) violent_orders(world, lay, spec.street_orders);
   if (spec.staff_jobs) {
     const auto rng = world.rng.state;

@@ -81,6 +81,14 @@ struct CitySpec {
   // human gangs (no city of the manifest has them; the lawyer page's
   // pictures ask for them).
   bool law_extras = false;
+  // With the full level: the first two people of the police force carry
+  // gang 0's bribe mark (no city of the manifest has them; the clipboard's
+  // bribed lists ask for them).
+  bool bribed_police = false;
+  // Gang 0 holds the centre tile of its home block, marked as its property,
+  // and the building east of it: a lot for a business behind a front, with
+  // two fronts to choose from (no city of the manifest has one).
+  bool own_lots = false;
   bool operator==(const CitySpec&) const = default;
 };
 

@@ -463,6 +463,14 @@ const std::vector<Rec>& records() {
   return all;
 }
 
+// The business card's front-panel rows stand in a column below the map
+// panel, clear of the lieutenants page's other texts.
+std::optional<std::array<std::int32_t, 4>> front_row_box(std::uint32_t va) {
+  constexpr std::uint32_t B = 0x7AB000 + 538;
+  if (va < B || va >= B + 8 * 20 || (va - B) % 20 != 0) return std::nullopt;
+  return std::array<std::int32_t, 4>{590, 490 + 13 * static_cast<std::int32_t>((va - B) / 20), 180, 12};
+}
+
 Value value(const Rec& r, bool twin) {
   const std::uint32_t a = r.va;
   Value v;
@@ -471,6 +479,7 @@ Value value(const Rec& r, bool twin) {
   v.w = 30 + static_cast<std::int32_t>(a % 150);
   v.h = 8 + static_cast<std::int32_t>(a % 24);
   if (const auto box = sheet_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
+  if (const auto box = front_row_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
   if (a == LT_TABS) std::tie(v.x, v.y) = std::tuple(LT_TABS_AT[0], LT_TABS_AT[1]);
   for (const auto& [off, x, y] : OFFICIAL_AT)
