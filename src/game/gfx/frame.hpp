@@ -60,6 +60,8 @@ struct Frame {
 
   void clear();
   void set_clip(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+  // The clip back to the whole frame (set_clip takes layout units in 640 mode).
+  void clip_all() { clip = {0, 0, width, height}; }
   std::array<std::int32_t, 2> map(std::int32_t x, std::int32_t y) const;
   static std::array<std::int32_t, 2> unmap(std::int32_t x, std::int32_t y);
 

@@ -39,7 +39,7 @@ void draw_label(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const Pla
   f.fill(x, y, l.w, l.h, art.colours[213]);
   f.fill(x + 2, y + 2, l.w - 4, l.h - 4, art.colours[253]);
   f.text_run(art, x + 3, y + 3, l.text, art.colours[134]);
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
 }
 
 void draw_area(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const PlanArea& a) {
@@ -47,7 +47,7 @@ void draw_area(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const Plan
   const std::int32_t x = p.x + std::min(a.x0, a.x1) * 32 - p.off_x;
   const std::int32_t y = p.y + std::min(a.y0, a.y1) * 32 - p.off_y;
   f.rect(x, y, (std::abs(a.x1 - a.x0) + 1) * 32, (std::abs(a.y1 - a.y0) + 1) * 32, art.colours[255]);
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
 }
 
 // Draws into the frame at scale 1, else into the UI layer enlarged over it.
@@ -296,7 +296,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     f.set_clip(cx0, cy0, cx1, cy1);
     for (std::size_t i = 0; i < lines.size(); ++i)
       f.text_run(art, f.width - w - 2, layout.sprite_h + 30 + 14 * std::int32_t(i), lines[i]);
-    f.set_clip(0, 0, f.width, f.height);
+    f.clip_all();
   }
   if (ui.picking) {
     const std::string text = h.pick_prompt() + "  (click the City Plan, Esc cancels)";

@@ -166,7 +166,7 @@ void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) 
     calls.plan_label_draw(*this, f, art, s, 1);
   }
   maps_drawn = true;
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
   buttons.push_back({v.x, v.y, v.w, v.h, Btn::pg({pages::PgBtn::Kind::MapClick, 0})});
 
   const org_art::OrgArt* oa = calls.org_art();

@@ -222,7 +222,7 @@ void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Se
     default:
       return;
   }
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
   auto [mx, my] = o.mouse;
   if (o.scaled) {
     mx = gfx::wrap32(gfx::scale_up(mx));

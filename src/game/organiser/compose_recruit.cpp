@@ -178,7 +178,7 @@ void Organiser::compose_resources(gfx::Frame& f, gfx::Art& art, session::Session
   if (!pic) return;
   const bool was = f.scaled640;
   f.scaled640 = false;
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
   calls.res_drag_pic(*this, f, *pic, mouse.first, mouse.second);
   f.scaled640 = was;
 }

@@ -34,7 +34,7 @@ void draw(gfx::Frame& frame, const gfx::Art& art, std::int32_t n, std::int32_t x
   if (n < 0 || std::size_t(n) >= art.sprites.size()) return;
   gfx::Scaled640 unscaled(frame, false);
   const gfx::Clip clip = frame.clip;
-  frame.set_clip(0, 0, frame.width, frame.height);
+  frame.clip_all();
   frame.sprite(art.colours, art.sprites[std::size_t(n)], x, y);
   frame.clip = clip;
 }

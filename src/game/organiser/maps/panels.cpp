@@ -153,7 +153,7 @@ void roof_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
                ROOF_TILE, art.colours[255]);
     }
   }
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
   m.rect = r;
   m.mode = mode;
   o.pages.map_centre = roof.centre();

@@ -97,7 +97,7 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
   centre = {static_cast<std::int32_t>((std::int64_t{view->off_x} + vw / 2) * 480 >> 5),
             static_cast<std::int32_t>((std::int64_t{view->off_y} + vh / 2) * 480 >> 5)};
   o.acc_map_drawn = true;
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
   if (small) {
     const std::int32_t cx = up(x), cy = up(y);
     o.buttons.push_back({cx, cy, up(std::int64_t{x} + vw) - cx, up(std::int64_t{y} + vh) - cy, acc(AccBtn::MapClick)});

@@ -180,7 +180,7 @@ void draw_all(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, co
   } else if (focus.kind == 1 && markers) {
     draw_marker_focus(f, art, v, *markers, static_cast<std::uint32_t>(focus.a));
   }
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
 }
 
 void draw_layers(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v,
@@ -250,7 +250,7 @@ void Pick::draw(gfx::Frame& f, const gfx::Art& art, const View& v) const {
   if (kind != 1) return;
   view_clip(f, v);
   outline(f, a, b, c, d, art.colours[188]);
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
 }
 
 }  // namespace game::views::plan

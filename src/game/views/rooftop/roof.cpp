@@ -394,7 +394,7 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
     const auto& a = r.area;
     outline(f, a.x0, a.y0, a.x1 - a.x0 + 1, a.y1 - a.y0 + 1, art.colours[255]);
   }
-  f.set_clip(0, 0, f.width, f.height);
+  f.clip_all();
 }
 
 }  // namespace game::views::rooftop
