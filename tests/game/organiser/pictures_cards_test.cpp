@@ -61,12 +61,11 @@ TEST(CardPictures, ClipboardOfTheBribed) {
 }
 
 // The set-up card's front chooser on a lot with two fronts of the gang's
-// own, beside the cost panel; at 800 x 600 only: at 640 x 480 the rows are
-// cut by a clip the map panels leave scaled down a second time.
+// own, beside the cost panel.
 TEST(CardPictures, SetUpCardWithItsFrontPanel) {
   synth::CitySpec spec = synth::manifest_of("street-40x32.sav")->spec;
   spec.own_lots = true;
-  check_shots("street-40x32.sav", {"biz_front"}, {"800"}, spec);
+  check_shots("street-40x32.sav", {"biz_front"}, {"800", "640"}, spec);
 }
 
 // On the large city a go-to card's tile beyond block column 40 is picked
