@@ -25,6 +25,7 @@
 #include "game/shell/names.hpp"
 #include "game/ui/portrait.hpp"
 #include "support/exe_run.hpp"
+#include "support/golden.hpp"
 #include "support/scoped.hpp"
 #include "synth/cities.hpp"
 
@@ -69,7 +70,24 @@ struct SavedCity : WithGame {
     args.insert(args.end(), more.begin(), more.end());
     return run_exe(args, env(), home.path());
   }
+  // A picture run of a play script over the city at the screen size.
+  Ran scripted(const fs::path& png, const fs::path& script, const char* res) const {
+    return run_exe({"--save", save.string(), "--png", png.string(), "--mute", "--res", res, "--script", script.string()},
+                   env(), home.path());
+  }
 };
+
+// The last frame of the play script `folder/NAME.txt` over the city at the
+// screen size, against the committed `folder/NAME.png`.
+inline void check_scripted(const SavedCity& c, const fs::path& folder, const std::string& name, const char* res) {
+  SCOPED_TRACE(name);
+  const fs::path png = c.home / (name + ".png");
+  const Ran r = c.scripted(png, folder / (name + ".txt"), res);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
+  ASSERT_TRUE(fs::exists(png)) << r.out;
+  golden::check(png, folder, name, c.home.path());
+}
 
 // A new user beside an installation made elsewhere (a suite's shared one),
 // with one of its cities in his home.

@@ -30,18 +30,7 @@ void check_shots(const char* city, std::initializer_list<const char*> shots,
   if (spec) test_support::write_city(c.save, *spec, test_support::CityExt::Records);
   const fs::path folder = test_support::golden::area("organiser/orders");
   for (const char* shot : shots)
-    for (const char* res : sizes) {
-      const std::string name = std::string(shot) + "_" + res;
-      SCOPED_TRACE(name);
-      const fs::path png = c.home / (name + ".png");
-      const Ran r = test_support::run_exe({"--save", c.save.string(), "--png", png.string(), "--mute", "--res", res,
-                                           "--script", (folder / (name + ".txt")).string()},
-                                          c.env(), c.home.path());
-      EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
-      ASSERT_TRUE(fs::exists(png)) << r.out;
-      test_support::golden::check(png, folder, name, c.home.path());
-    }
+    for (const char* res : sizes) test_support::check_scripted(c, folder, std::string(shot) + "_" + res, res);
 }
 
 // A donation card with its person picked on the clipboard shows the cost

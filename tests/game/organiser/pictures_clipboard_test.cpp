@@ -31,18 +31,7 @@ TEST(ClipboardPictures, ModesTabsScrollAndSearch) {
   FullCity c;
   const fs::path folder = test_support::golden::area("organiser/orders");
   for (const char* shot : {"clip_people", "clip_scrolled", "clip_places", "clip_search"})
-    for (const char* res : {"800", "640"}) {
-      const std::string name = std::string(shot) + "_" + res;
-      SCOPED_TRACE(name);
-      const fs::path png = c.home / (name + ".png");
-      const Ran r = test_support::run_exe({"--save", c.save.string(), "--png", png.string(), "--mute", "--res", res,
-                                           "--script", (folder / (name + ".txt")).string()},
-                                          c.env(), c.home.path());
-      EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
-      ASSERT_TRUE(fs::exists(png)) << r.out;
-      test_support::golden::check(png, folder, name, c.home.path());
-    }
+    for (const char* res : {"800", "640"}) test_support::check_scripted(c, folder, std::string(shot) + "_" + res, res);
 }
 
 }  // namespace

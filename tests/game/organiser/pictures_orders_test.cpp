@@ -20,11 +20,6 @@ using test_support::Ran;
 
 struct Street : test_support::SavedCity {
   Street() : SavedCity("street-40x32.sav", test_support::CityExt::Records) {}
-  Ran picture(const fs::path& png, const fs::path& script, const char* res) const {
-    return test_support::run_exe({"--save", save.string(), "--png", png.string(), "--mute", "--res", res, "--script",
-                                  script.string()},
-                                 env(), home.path());
-  }
 };
 
 struct Shot {
@@ -38,17 +33,8 @@ void check_shots(std::initializer_list<Shot> shots) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   Street c;
   for (const Shot& s : shots)
-    for (const char* res : {"800", "640"}) {
-      const std::string name = std::string(s.name) + "_" + res;
-      SCOPED_TRACE(name);
-      const fs::path folder = test_support::golden::area(s.area);
-      const fs::path png = c.home / (name + ".png");
-      const Ran r = c.picture(png, folder / (name + ".txt"), res);
-      EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
-      ASSERT_TRUE(fs::exists(png)) << r.out;
-      test_support::golden::check(png, folder, name, c.home.path());
-    }
+    for (const char* res : {"800", "640"})
+      test_support::check_scripted(c, test_support::golden::area(s.area), std::string(s.name) + "_" + res, res);
 }
 
 // The first lieutenant's viewed order; a go-to card opened from the orders
@@ -65,12 +51,7 @@ TEST(OrdersPictures, OrdersPanelInThePlainLayout) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   Street c;
   for (const char* res : {"800", "640"}) fs::remove(c.game / "Graphics/Interface" / res / "Newspaper.bmp");
-  const fs::path folder = test_support::golden::area("organiser/orders");
-  const fs::path png = c.home / "orders_form_640.png";
-  const Ran r = c.picture(png, folder / "orders_form_640.txt", "640");
-  EXPECT_EQ(r.status, 0) << r.err;
-  ASSERT_TRUE(fs::exists(png)) << r.out;
-  test_support::golden::check(png, folder, "orders_form_640", c.home.path());
+  test_support::check_scripted(c, test_support::golden::area("organiser/orders"), "orders_form_640", "640");
 }
 
 // The maps page with the plan, and with the rooftop form enlarged from the

@@ -56,16 +56,7 @@ void check_shots(const Violent& c, const Ran& r, const std::vector<std::string>&
 void check_run(const char* res, const std::vector<std::string>& shots) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   Violent c;
-  const Ran r = c.run(std::string("report_tabs_") + res + ".txt", res);
-  ASSERT_EQ(r.status, 0) << r.err << r.out;
-  EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
-  const fs::path folder = test_support::golden::area("organiser/reports");
-  for (const std::string& name : shots) {
-    SCOPED_TRACE(name);
-    const fs::path png = c.home / (name + ".png");
-    ASSERT_TRUE(fs::exists(png)) << r.out;
-    test_support::golden::check(png, folder, name, c.home.path());
-  }
+  check_shots(c, c.run(std::string("report_tabs_") + res + ".txt", res), shots);
 }
 
 // Results, deaths, places and gangs at 800 x 600: an order's job card rows

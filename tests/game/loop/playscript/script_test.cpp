@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/scoped.hpp"
+
 namespace {
 
 namespace ps = game::loop::playscript;
@@ -160,8 +162,8 @@ TEST(PlayScriptReader, SizeBounds) {
   EXPECT_EQ(ps::read(big).error(), "script: over 1048576 bytes");
   EXPECT_TRUE(ps::read(std::string_view(big).substr(1)).has_value());
 
-  const auto dir = std::filesystem::temp_directory_path() / "tolvane_play_script_reader";
-  std::filesystem::create_directories(dir);
+  const test_support::TempDir temp;
+  const std::filesystem::path dir = temp.path();
   {
     std::ofstream(dir / "big.txt", std::ios::binary) << big;
     std::ofstream(dir / "ok.txt", std::ios::binary) << "week\npng shots/w1.png\n";
@@ -174,7 +176,6 @@ TEST(PlayScriptReader, SizeBounds) {
   EXPECT_EQ(ok->folder, dir);
   EXPECT_EQ(ps::inside(ok->folder, ok->steps[1].arg), dir / "shots" / "w1.png");
   EXPECT_EQ(ps::inside(dir, "../x.png"), std::nullopt);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

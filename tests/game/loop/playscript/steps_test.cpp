@@ -19,6 +19,7 @@
 #include "platform/display/settings.hpp"
 #include "platform/win32/display.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
+#include "support/scoped.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -36,7 +37,8 @@ struct PlayScriptSteps : ::testing::Test {
   game::gfx::Frame frame{800, 600};
   test_support::ViewDouble* views = nullptr;
   Lines lines;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane_play_script_steps";
+  test_support::TempDir dir;  // each test's own: tests run side by side
+  std::filesystem::path folder = dir.path();
 
   PlayScriptSteps() {
     Builder b;
@@ -50,9 +52,7 @@ struct PlayScriptSteps : ::testing::Test {
     s.world.game.city.height = 4;
     views = test_support::install_views(ui);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
-    std::filesystem::remove_all(folder);
   }
-  ~PlayScriptSteps() override { std::filesystem::remove_all(folder); }
 
   std::expected<void, std::string> play(std::string_view text) {
     auto script = ps::read(text);
