@@ -65,8 +65,10 @@ TEST(ReportTabPictures, EachTabWithEntriesAfterTheViolentCitysWeek) {
   check_run("800", {"report_results_800", "report_deaths_800", "report_places_800", "report_gangs_800"});
 }
 
-// The deaths tab at 640 x 480.
-TEST(ReportTabPictures, DeathsTabAt640) { check_run("640", {"report_deaths_640"}); }
+// The same tabs at 640 x 480.
+TEST(ReportTabPictures, EachTabWithEntriesAt640) {
+  check_run("640", {"report_results_640", "report_deaths_640", "report_places_640", "report_gangs_640"});
+}
 
 // No synthetic city's week reports an order of the player's gang as failed
 // or its man as taken: the week's save, held at its weekly turn, gets two
@@ -96,10 +98,20 @@ TEST(ReportTabPictures, RetriesAndPrisonersTabsOfAddedOrderReports) {
     }
     ASSERT_TRUE(game::session::save_out::write(*s, added));
   }
-  std::ofstream(c.home / "tabs.txt") << "organiser lieutenants\nclick 48,479\nclick 64,309\nprint reports\n"
-                                        "expect Retries, kind 0, code 0\nclick 272,331\npng report_prisoners_800.png\n"
-                                        "click 72,351\nprint buttons\nexpect Rep(13, \npng report_retries_800.png\n";
-  check_shots(c, c.run("tabs.txt", "800", &added), {"report_prisoners_800", "report_retries_800"});
+  // The page's tabs, the prisoners tab and the retries tab at each size.
+  const struct {
+    const char* res;
+    const char* clicks[4];
+  } sizes[] = {{"800", {"48,479", "64,309", "272,331", "72,351"}}, {"640", {"39,383", "51,247", "217,264", "57,280"}}};
+  for (const auto& z : sizes) {
+    SCOPED_TRACE(z.res);
+    const std::string res = z.res, script = "tabs_" + res + ".txt";
+    std::ofstream(c.home / script) << "organiser lieutenants\nclick " << z.clicks[0] << "\nclick " << z.clicks[1]
+                                   << "\nprint reports\nexpect Retries, kind 0, code 0\nclick " << z.clicks[2]
+                                   << "\npng report_prisoners_" << res << ".png\nclick " << z.clicks[3]
+                                   << "\nprint buttons\nexpect Rep(13, \npng report_retries_" << res << ".png\n";
+    check_shots(c, c.run(script, z.res, &added), {"report_prisoners_" + res, "report_retries_" + res});
+  }
 }
 
 }  // namespace
