@@ -46,8 +46,9 @@ constexpr std::pair<std::string_view, Op> OPS[] = {
     {"turn", Op::Turn},
 };
 
-constexpr std::array<std::string_view, 12> PRINTS = {"buttons", "tips",    "boxes",   "running", "info",  "prefs",
-                                                     "biz",     "look",    "markers", "reports", "staff", "roster"};
+constexpr std::array<std::string_view, 15> PRINTS = {"buttons", "tips",    "boxes",   "running", "info",
+                                                     "prefs",   "biz",     "look",    "markers", "reports",
+                                                     "staff",   "roster",  "gangs",   "areas",   "tile"};
 
 using Result = std::expected<std::optional<Step>, std::string>;
 
@@ -203,13 +204,28 @@ Result read_line(std::string_view text, std::size_t line) {
       if (!formats::is_plain_file_name(arg)) return needs("a bare save name");
       break;
     case Op::Print: {
+      // "tile" takes the tile's X,Y after it; the others stand alone.
+      const std::size_t space = arg.find_first_of(" \t");
+      const std::string_view name = arg.substr(0, space);
+      const std::string_view rest =
+          space == std::string_view::npos ? std::string_view{} : base::trim(arg.substr(space));
       bool found = false;
       for (std::size_t i = 0; i < PRINTS.size(); ++i)
-        if (PRINTS[i] == arg) {
+        if (PRINTS[i] == name) {
           s.what = Print(i);
           found = true;
         }
-      if (!found) return needs("buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff or roster");
+      if (found && s.what == Print::Tile) {
+        const auto p = shell::pair(rest);
+        found = p.has_value();
+        if (p) s.at = *p;
+      } else if (!rest.empty()) {
+        found = false;
+      }
+      if (!found)
+        return needs(
+            "buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff, roster, gangs, areas or "
+            "tile X,Y");
       break;
     }
     case Op::InStreet:

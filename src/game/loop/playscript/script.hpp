@@ -37,7 +37,9 @@ enum class Op : std::uint8_t {
 // The step's word as a script writes it.
 std::string_view op_name(Op op);
 
-enum class Print : std::uint8_t { Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers, Reports, Staff, Roster };
+enum class Print : std::uint8_t {
+  Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers, Reports, Staff, Roster, Gangs, Areas, Tile
+};
 std::string_view print_name(Print p);
 
 struct Step {
@@ -48,7 +50,7 @@ struct Step {
   std::vector<scripted::Click> clicks;
   std::vector<scripted::Drag> drags;
   std::vector<std::uint32_t> codes;  // keys, mod-keys, type
-  scripted::Point at{};              // hover, street-at, roof-at
+  scripted::Point at{};              // hover, street-at, roof-at, print tile
   std::uint32_t n = 0;               // ticks, wait, zoom, select-lieutenant, pick-points
   std::optional<scripted::PopupSpec> popup;
   std::optional<scripted::BuildingSpec> building;

@@ -25,9 +25,12 @@
 #include "game/shell/edition.hpp"
 #include "game/shell/prefs.hpp"
 #include "game/ui/uiscale.hpp"
+#include "game/views/plan/overlays.hpp"
 #include "platform/display/settings.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/resources.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/map/tile_controller.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/world/person.hpp"
@@ -217,6 +220,79 @@ void print_reports(Context& c) {
   }
 }
 
+// An object by its game id, "-" for none.
+std::string game_named(const sim::world::World& w, std::optional<sim::world::object::ObjId> o) {
+  const auto id = o && *o < w.objects.size() ? w.obj(*o).data.game_id() : std::nullopt;
+  return id ? base::cat("#", *id) : std::string("-");
+}
+
+// Every gang slot with its gang: "gang S #ID cash C income legal L illegal
+// I other O people P properties Q" (the week's books; ", out" once it has
+// left the game), then the merger offer waiting for the player's answer and
+// whether its box is up.
+void print_gangs(Context& c) {
+  namespace gm = sim::gangs::gang_merger;
+  Input in(c, {});
+  scripted::compose(in.run);
+  const sim::world::World& w = c.s.world;
+  std::vector<std::string> items;
+  for (std::uint32_t slot = 0; slot < w.gang_count(); ++slot) {
+    const sim::world::object::ObjId g = w.gang_slots[slot].gang;
+    const auto* o = w.objects.get(g);
+    if (!o || o->cls != sim::world::object::Class::Gang) continue;
+    const auto [people, props] = gm::preview(w, slot);
+    std::string books;
+    if (const auto* r = o->data.get<sim::world::object::Class::Gang>())
+      books = base::cat(" income legal ", static_cast<std::int32_t>(r->legal_income), " illegal ",
+                        static_cast<std::int32_t>(r->illegal_income), " other ",
+                        static_cast<std::int32_t>(r->other_income));
+    items.push_back(base::cat("gang ", slot, " ", game_named(w, g), " cash ", gm::cash(w, slot), books, " people ",
+                              people, " properties ", props, w.week_state.alive[slot] ? "" : ", out"));
+  }
+  c.print(base::cat("gangs: ", items.size()));
+  for (const std::string& l : items) c.print(l);
+  const auto& offer = w.week_state.pending_offer;
+  const std::string offered =
+      offer ? base::cat("gang ", int{offer->victim}, " to gang ", int{offer->buyer}, " for ", offer->price) : "none";
+  c.print(base::cat("merger offer: ", offered, c.ui.views->merger_open() ? ", box open" : ", no box"));
+}
+
+// Each of the player's lieutenants with the blocks of his area:
+// "area #ID: X,Y ..." ("none" for an empty area), the one the lieutenant
+// overlay paints for marked "(selected)".
+void print_areas(Context& c) {
+  namespace vp = views::plan;
+  const sim::world::World& w = c.s.world;
+  const std::optional<std::uint32_t> selected = vp::selected_lieutenant(w);
+  const auto ids = vp::lieutenants(w, organiser::compose::player_slot(w));
+  c.print(base::cat("areas: ", ids.size()));
+  for (const std::uint32_t lt : ids) {
+    std::string cells;
+    for (std::int32_t y = 0; y < w.city_height(); ++y)
+      for (std::int32_t x = 0; x < w.city_width(); ++x)
+        if (vp::area_cell(w, lt, x, y)) cells += base::cat(" ", x, ",", y);
+    c.print(base::cat("area ", game_named(w, lt), selected == lt ? " (selected)" : "", ":",
+                      cells.empty() ? std::string(" none") : cells));
+  }
+}
+
+// A tile's controller and owner by game id and its building's flags.
+void print_tile(Context& c, scripted::Point at) {
+  namespace tc = sim::map::tile_controller;
+  const sim::world::World& w = c.s.world;
+  const auto [x, y] = at;
+  const std::string head = base::cat("tile ", x, ",", y, ": ");
+  if (!w.on_map(x, y)) {
+    c.print(head + "off the map");
+    return;
+  }
+  const auto block = std::uint32_t((y / 5) * w.city_width() + x / 5), place = std::uint32_t((y % 5) * 5 + x % 5);
+  const auto flags = sim::economy::buildings::flags_at(w, std::int16_t(x), std::int16_t(y));
+  c.print(base::cat(head, "controller ", game_named(w, tc::controller_of(w, block, place)), ", owner ",
+                    game_named(w, tc::owner_of(w, block, place)), ", building flags ",
+                    flags ? "0x" + base::hex(*flags, 4) : std::string("none")));
+}
+
 // The organiser's size, original to 1.25 to fill and round, and the part
 // of the frame the enlarged organiser shows.
 void f9(Context& c) {
@@ -320,6 +396,9 @@ void print(Context& c, const Step& st) {
     case Print::Reports: print_reports(c); break;
     case Print::Staff: print_staff(c); break;
     case Print::Roster: print_roster(c); break;
+    case Print::Gangs: print_gangs(c); break;
+    case Print::Areas: print_areas(c); break;
+    case Print::Tile: print_tile(c, st.at); break;
     case Print::Running: {
       const std::optional<std::string> box = v.org_running_box(c.s);
       c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));

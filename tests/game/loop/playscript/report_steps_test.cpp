@@ -36,9 +36,8 @@ TEST(PlayScriptReportSteps, TurnAndPrintReportsRead) {
   EXPECT_EQ((*staff)->what, ps::Print::Staff);
   EXPECT_EQ(ps::read_line("turn 2", 4).error(), "script 4: turn: takes nothing, got \"2\"");
   EXPECT_EQ(ps::read_line("print report", 4).error(),
-            "script 4: print: expected buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff or "
-            "roster, got "
-            "\"report\"");
+            "script 4: print: expected buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff, "
+            "roster, gangs, areas or tile X,Y, got \"report\"");
 }
 
 struct Played {
