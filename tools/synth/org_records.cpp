@@ -20,6 +20,10 @@ constexpr std::uint32_t TWIN = 19696;
 constexpr std::uint32_t ACC_TABS = 0x7AD758 + 0x1DE, ACC_AUDIT = 0x7AD758 + 0x1EE;
 constexpr std::array<std::int32_t, 2> ACC_TABS_AT = {40, 505};
 constexpr std::uint32_t LABELS = 0x7AF600;
+// The accountant's portrait on the left page below the finance sheet's
+// captions, clear of the business sheet on the right.
+constexpr std::uint32_t ACC_PORTRAIT = 0x7AD758 + 28;
+constexpr std::array<std::int32_t, 2> ACC_PORTRAIT_AT = {300, 460};
 // The official card on the right half of the page, clear of the clipboard
 // board on the left: picture, portrait, frame, the four texts, the button.
 constexpr std::uint32_t OFFICIAL = 0x7AD758;
@@ -482,6 +486,7 @@ Value value(const Rec& r, bool twin) {
   if (const auto box = front_row_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
   if (a == LT_TABS) std::tie(v.x, v.y) = std::tuple(LT_TABS_AT[0], LT_TABS_AT[1]);
+  if (a == ACC_PORTRAIT) std::tie(v.x, v.y) = std::tuple(ACC_PORTRAIT_AT[0], ACC_PORTRAIT_AT[1]);
   for (const auto& [off, x, y] : OFFICIAL_AT)
     if (a == OFFICIAL + static_cast<std::uint32_t>(off)) std::tie(v.x, v.y) = std::tuple(x, y);
   const std::optional<ClipPlace> clip = clip_place(a);
