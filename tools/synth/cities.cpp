@@ -11,6 +11,8 @@
 #include "sim/core/ext_records.hpp"
 #include "formats/save/objects/person.hpp"
 #include "sim/city_gen/gangs.hpp"
+#include "sim/combat/death_report.hpp"
+#include "sim/combat/gangster_die.hpp"
 #include "sim/law/court_week/cases.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/law/police_week/area.hpp"
@@ -1309,6 +1311,56 @@ formats::Result<void> law_extras(World& w) {
   race.week = 2;
   race.count = 4;
   ew::store(w, race);
+  // Last week's report: gang 0's first bribe and extortion orders (a
+  // member's current or queued order, else a lieutenant's plan of the
+  // week), each filed as a result by the member who holds it, with the
+  // order's target object where it has one.
+  namespace rec = formats::save::objects::person;
+  const auto file = [&](ObjId by, const rec::RouteHead& head, std::string_view field, std::uint32_t index) {
+    namespace rp = formats::save::report;
+    const auto& o = w.obj(by);
+    const auto* a = o.data.actor();
+    rp::WithObject r;
+    r.object = sim::combat::gangster_die::report_object(head);
+    if (head.f_10 < w.tables.crime_types.size()) r.object.b_13 = w.tables.crime_types[head.f_10].byte7;
+    r.value = 2;
+    r.pos_a = sim::combat::death_report::low_byte_if_negative(a->base.pos.x);
+    r.pos_b = sim::combat::death_report::low_byte_if_negative(a->base.pos.y);
+    const auto at = static_cast<std::uint32_t>(w.game.report.entries.size());
+    for (const auto& l : o.links)
+      if (l.field == field && l.at[0] == index && l.target.to()) {
+        w.game_links.push(sim::world::object::Link{"report.object", {at, 0, 0}, sim::world::object::To{*l.target.to()}});
+        break;
+      }
+    w.game.report.entries.push_back(rp::Entry{0, a->game_id, std::move(r)});
+  };
+  for (std::uint8_t crime : {std::uint8_t{17}, std::uint8_t{18}}) {
+    bool filed = false;
+    for (ObjId id = 0; !filed && id < w.objects.size(); ++id) {
+      const auto& o = w.obj(id);
+      const auto* hb = o.data.part<rec::HoodBase>();
+      const auto* p = o.data.part<rec::Person>();
+      if (w.is_dead(id) || !hb || !p || !o.data.actor() || (hb->flags & 0x1F) != 0) continue;
+      if (p->route && p->route->head.f_10 == crime) {
+        file(id, p->route->head, "route.+0x1C", 0);
+        filed = true;
+      }
+      for (std::size_t i = 0; !filed && i < hb->routes.size(); ++i)
+        if (hb->routes[i].head.f_10 == crime) {
+          file(id, hb->routes[i].head, "routes_88.+0x1C", static_cast<std::uint32_t>(i));
+          filed = true;
+        }
+    }
+    for (ObjId lt : w.obj(gang).child_list("t1f_a")) {
+      const auto& plans = sim::plans::store::t1f(w, lt).plans_b;
+      for (std::size_t j = 0; !filed && w.obj(lt).data.actor() && j < plans.size(); ++j)
+        if (plans[j].head.f_10 == crime) {
+          file(lt, plans[j].head, "plans_b.head", static_cast<std::uint32_t>(j));
+          filed = true;
+        }
+    }
+    if (!filed) return error(base::cat("no order of crime type ", int(crime)).c_str());
+  }
   return {};
 }
 

@@ -78,8 +78,9 @@ struct CitySpec {
   // event and a court case name gang 0's first hood, the first informer has
   // tipped the police off about gang 0, and the mayor's race
   // runs its second week between the mayor, the first judge and the two
-  // human gangs (no city of the manifest has them; the lawyer page's
-  // pictures ask for them).
+  // human gangs, and last week's report holds gang 0's first bribe and
+  // extortion orders as results (no city of the manifest has them; the
+  // lawyer page's pictures ask for them).
   bool law_extras = false;
   // With the full level: the first two people of the police force carry
   // gang 0's bribe mark (no city of the manifest has them; the clipboard's

@@ -20,6 +20,18 @@ constexpr std::uint32_t TWIN = 19696;
 constexpr std::uint32_t ACC_TABS = 0x7AD758 + 0x1DE, ACC_AUDIT = 0x7AD758 + 0x1EE;
 constexpr std::array<std::int32_t, 2> ACC_TABS_AT = {40, 505};
 constexpr std::uint32_t LABELS = 0x7AF600;
+// The lawyer's crimes and legal list on the left page below the report
+// tabs, clear of the map panel whose marks it shows: background, paging
+// buttons and the five rows.
+constexpr std::uint32_t LAW_LIST = 0x7ACEE8;
+constexpr std::array<std::array<std::int32_t, 3>, 8> LAW_LIST_AT = {{
+    {0x1AA, 30, 456}, {0x1B0, 300, 540}, {0x1BE, 330, 540}, {0x1F6, 40, 462},
+    {0x20A, 40, 476}, {0x21E, 40, 490}, {0x232, 40, 504}, {0x246, 40, 518},
+}};
+// The accountant's portrait on the left page below the finance sheet's
+// captions, clear of the business sheet on the right.
+constexpr std::uint32_t ACC_PORTRAIT = 0x7AD758 + 28;
+constexpr std::array<std::int32_t, 2> ACC_PORTRAIT_AT = {300, 460};
 // The official card on the right half of the page, clear of the clipboard
 // board on the left: picture, portrait, frame, the four texts, the button.
 constexpr std::uint32_t OFFICIAL = 0x7AD758;
@@ -482,6 +494,9 @@ Value value(const Rec& r, bool twin) {
   if (const auto box = front_row_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
   if (a == LT_TABS) std::tie(v.x, v.y) = std::tuple(LT_TABS_AT[0], LT_TABS_AT[1]);
+  if (a == ACC_PORTRAIT) std::tie(v.x, v.y) = std::tuple(ACC_PORTRAIT_AT[0], ACC_PORTRAIT_AT[1]);
+  for (const auto& [off, x, y] : LAW_LIST_AT)
+    if (a == LAW_LIST + static_cast<std::uint32_t>(off)) std::tie(v.x, v.y) = std::tuple(x, y);
   for (const auto& [off, x, y] : OFFICIAL_AT)
     if (a == OFFICIAL + static_cast<std::uint32_t>(off)) std::tie(v.x, v.y) = std::tuple(x, y);
   const std::optional<ClipPlace> clip = clip_place(a);

@@ -35,17 +35,21 @@ TEST(OrganiserMoneyCardPictures, StaffAuditCard) {
   }
 }
 
-// The lawyer's report tabs that the extras make live (the election race,
-// the legal list, the squealers and the payroll on the clipboard), then the
-// official card of the paid judge, opened from the payroll list (a row's
-// second press acts on it). The crimes tab stays greyed: no crime report.
+// The lawyer's report tabs that the extras make live (the crimes of last
+// week's report with their places on the map, which the most wanted's tab
+// leaves shown as it closes; the election race, the legal list, the
+// squealers and the payroll on the clipboard), then the official card of
+// the paid judge, opened from the payroll list (a row's second press acts
+// on it).
 TEST(OrganiserMoneyCardPictures, StaffLawyerTabsAndOfficialCard) {
   NEED_PIL();
   struct Size {
     const char* res;
-    Press election, legal, squealers, close, payroll, row;
+    Press wanted, crimes, election, legal, squealers, close, payroll, row;
   };
   const Size sizes[] = {{"800",
+                         {"92,349", "14x6 Law(2, 0)"},
+                         {"155,387", "16x3 Law(2, 2)"},
                          {"177,407", "4x4 Law(2, 3)"},
                          {"208,428", "5x5 Law(2, 4)"},
                          {"123,368", "15x7 Law(2, 1)"},
@@ -53,6 +57,8 @@ TEST(OrganiserMoneyCardPictures, StaffLawyerTabsAndOfficialCard) {
                          {"240,448", "6x6 Law(2, 5)"},
                          {"171,258", "251x16 Clip(7, 0)"}},
                         {"640",
+                         {"73,280", "15x6 Law(2, 0)"},
+                         {"124,310", "16x3 Law(2, 2)"},
                          {"141,325", "5x5 Law(2, 3)"},
                          {"168,344", "6x6 Law(2, 4)"},
                          {"100,295", "16x8 Law(2, 1)"},
@@ -63,11 +69,11 @@ TEST(OrganiserMoneyCardPictures, StaffLawyerTabsAndOfficialCard) {
     SCOPED_TRACE(z.res);
     const std::string r = std::string("_") + z.res + ".png\n";
     const std::string body =
-        "organiser lawyer\n" + press(z.election) + "png lawyer_election" + r + press(z.legal) + "png lawyer_legal" + r +
+        "organiser lawyer\n" + press(z.wanted) + press(z.crimes) + "png lawyer_crimes" + r + press(z.election) + "png lawyer_election" + r + press(z.legal) + "png lawyer_legal" + r +
             press(z.squealers) + "png lawyer_squealers" + r + press(z.close) + press(z.payroll) + "png lawyer_payroll" +
             r + press(z.row) + press(z.row) + "print buttons\nexpect Acc(13, 0)\npng official_card" + r;
     std::vector<std::string> names;
-    for (const char* n : {"lawyer_election", "lawyer_legal", "lawyer_squealers", "lawyer_payroll", "official_card"})
+    for (const char* n : {"lawyer_crimes", "lawyer_election", "lawyer_legal", "lawyer_squealers", "lawyer_payroll", "official_card"})
       names.push_back(std::string(n) + "_" + z.res);
     money_pictures::staff_script(body, z.res, names, true);
   }

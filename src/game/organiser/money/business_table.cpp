@@ -22,6 +22,8 @@ constexpr std::array<const char*, 3> FILTERS = {"All businesses", "Run by the ga
 constexpr std::array<const char*, 6> HEADS_800 = {"Income", "Illegal", "Protect", "Wages", "Costs", "Profit"};
 constexpr std::array<const char*, 6> HEADS_640 = {"Inc.", "Ill.", "Prot.", "Wage", "Cost", "Profit"};
 constexpr std::size_t ROWS = 11;
+// Room for a column head: its column less a gap to the head on its left.
+constexpr std::int32_t HEAD_ROOM = 50;
 
 std::int32_t add32(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -113,8 +115,10 @@ std::vector<TableText> business_table(Organiser& o, gfx::Frame& f, gfx::Art& art
   if (v.key == 7) look.tri(f, 726 - t.width("Status"), 88, v.descending, alert);
   t.push(640, 82, 100, 17, biz(BizBtn::Sort, 7));
   for (std::int32_t k = 0; k < 6; ++k) {
-    const std::string head = (small ? HEADS_640 : HEADS_800)[static_cast<std::size_t>(k)];
     const std::int32_t x = 473 + 53 * k;
+    // A font too wide for the column cuts its head to it.
+    const std::string head = shorten((small ? HEADS_640 : HEADS_800)[static_cast<std::size_t>(k)],
+                                     [&](const std::string& s) { return t.width(s) <= HEAD_ROOM; });
     const bool on = v.key == k + 1;
     t.right(x, 99, head, on ? alert : normal);
     if (on) look.tri(f, x - t.width(head) - 10, 104, !v.descending, alert);

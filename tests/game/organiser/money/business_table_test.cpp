@@ -160,5 +160,26 @@ TEST_F(Table, LongNamesLoseTheirEnd) {
   EXPECT_LT(fit.size(), long_name.size());
 }
 
+// A font too wide for the columns cuts each head to its column, so that
+// no head reaches into the one on its left; the sort mark follows the cut.
+TEST_F(Table, WideHeadsAreCutToTheirColumns) {
+  art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 12, 2, 0, 0, 0, 0});
+  const auto t = draw({}, {0, 0, 2, false});
+  const std::string heads[] = {"Income", "Illegal", "Protect", "Wages", "Costs", "Profit"};
+  std::string sorted;
+  for (std::int32_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(heads[k]);
+    const TableText* h = nullptr;
+    for (const TableText& x : t)
+      if (x.y == 99) h = x.x + w(x.text) == 473 + 53 * k ? &x : h;
+    ASSERT_TRUE(h);
+    EXPECT_EQ(heads[k].rfind(h->text, 0), 0u);
+    EXPECT_LT(h->text.size(), heads[k].size());
+    EXPECT_GE(h->x, 473 + 53 * (k - 1) + 2);
+    if (k == 1) sorted = h->text;
+  }
+  EXPECT_EQ(calls.front(), base::cat("tri ", 526 - w(sorted) - 10, ",104 down"));
+}
+
 }  // namespace
 }  // namespace game::organiser::money
