@@ -5,10 +5,12 @@
 
 #include "sim/core/rng.hpp"
 #include "sim/economy/goods_delivery.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/orders/order_state.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
+#include "sim/orders/business/business_steps.hpp"
+#include "sim/orders/recruit/recruit.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/people/stubs.hpp"
 #include "walk_fx.hpp"
@@ -17,7 +19,6 @@ namespace {
 
 using namespace sim::orders;
 using namespace walk_fx;
-namespace s4 = order_steps4;
 namespace city = formats::save::city;
 namespace rp = formats::save::report;
 using formats::save::objects::GridBytes;
@@ -59,11 +60,11 @@ TEST(DonateStep, ArrivalEntryAndTheDonation) {
   Person p = f.leader(8, fl::PLANNED | PH1, Pos::at(6, 6, 48, 48));
   p.head->f_20 = 250;
   seen.clear();
-  s4::donate_step(p, f.w, f.run);  // the way in is clear: a silent line-up
+  business::donate_step(p, f.w, f.run);  // the way in is clear: a silent line-up
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);
   EXPECT_TRUE(f.w.sound_queues.speech.empty());
   EXPECT_EQ(seen.back(), "alarm 0 6,6 11 3 false");
-  s4::donate_step(p, f.w, f.run);
+  business::donate_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH3);
 
   // The speech at the moment (no draw), the countdown, then the entry.
@@ -76,7 +77,7 @@ TEST(DonateStep, ArrivalEntryAndTheDonation) {
     const auto spoken = f.w.sound_queues.speech.size();
     const auto entries = f.w.game.report.entries.size();
     p.head->f_08 = c.f_08;
-    s4::donate_step(p, f.w, f.run);
+    business::donate_step(p, f.w, f.run);
     EXPECT_EQ(f.w.crt_word, word) << c.f_08;
     EXPECT_EQ(f.w.sound_queues.speech.size(), spoken + (c.speech ? 1 : 0)) << c.f_08;
     if (c.speech) {
@@ -98,7 +99,7 @@ TEST(DonateStep, ComputerSquadIsSilentAndABlockedArrivalFails) {
     Shop f;
     f.w.player_gang = 2;
     Person p = f.leader(8, PH3, Pos::at(6, 6, 48, 48));
-    s4::donate_step(p, f.w, f.run);
+    business::donate_step(p, f.w, f.run);
     EXPECT_TRUE(f.w.sound_queues.speech.empty());
     EXPECT_EQ(f.w.game.report.entries.size(), 1u);
   }
@@ -108,7 +109,7 @@ TEST(DonateStep, ComputerSquadIsSilentAndABlockedArrivalFails) {
     Person p = f.leader(8, fl::PLANNED | PH1, Pos::at(5, 5, 48, 48));
     const auto logs = f.w.logs;
     const auto word = f.w.crt_word;
-    s4::donate_step(p, f.w, f.run);
+    business::donate_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), fl::PLANNED | PH1 | fl::DONE);
     EXPECT_NE(f.w.logs, logs);
     EXPECT_EQ(f.last_speech().first, 4 + draw1(word) % 2);
@@ -122,7 +123,7 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
     f.kind_at(6, 6, k);
     Person p = f.leader(9, PH1, Pos::at(6, 6, 48, 48));
     const auto word = f.w.crt_word;
-    s4::set_up_step(p, f.w, f.run);
+    business::set_up_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), k == 1 ? PH2 : PH1 | fl::DONE) << int(k);
     EXPECT_EQ(f.last_speech().first, k == 1 ? 23u : 4 + draw1(word) % 2) << int(k);
   }
@@ -130,15 +131,15 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
     Shop f;
     Person p = f.leader(9, PH2, Pos::at(6, 6, 48, 48));
     p.head->f_08 = 1;
-    s4::set_up_step(p, f.w, f.run);
+    business::set_up_step(p, f.w, f.run);
     EXPECT_EQ(p.head->f_08, 0);
     EXPECT_EQ(f.runs(), 0);
-    s4::set_up_step(p, f.w, f.run);
+    business::set_up_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), PH2 | fl::DONE);
     EXPECT_EQ(f.runs(), 1);
     // Done in phase 2: the gangster stays, in a squad wait.
     p.goals.clear();
-    s4::set_up_step(p, f.w, f.run);
+    business::set_up_step(p, f.w, f.run);
     ASSERT_TRUE(p.head);
     EXPECT_EQ(p.head->f_10, 9);
     EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
@@ -149,18 +150,18 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
     Shop f;
     Person p = f.leader(2, PH2, Pos::at(6, 6, 48, 48));
     p.head->f_08 = 0;
-    s4::own_business_step(p, f.w, f.run);
+    business::own_business_step(p, f.w, f.run);
     EXPECT_EQ(f.runs(), 1);
     EXPECT_EQ(flags_of(p), PH2 | fl::DONE);
     for (int i = 0; i < 3; ++i) {
       p.goals.clear();
-      s4::own_business_step(p, f.w, f.run);
+      business::own_business_step(p, f.w, f.run);
       ASSERT_TRUE(p.head);
       EXPECT_EQ(p.head->f_10, 2);
       EXPECT_EQ(p.goals.size(), 1u);
     }
     Person q = f.leader(2, PH1, Pos::at(6, 6, 48, 48));
-    s4::own_business_step(q, f.w, f.run);
+    business::own_business_step(q, f.w, f.run);
     EXPECT_EQ(flags_of(q), PH2);
     EXPECT_EQ(f.last_speech().first, 22u);
   }
@@ -189,7 +190,7 @@ TEST(ExportStep, DocksVehicleAndTheEnd) {
     f.kind_at(6, 6, 10);
     Person p = f.leader(31, fl::PLANNED, Pos::at(6, 6, 48, 48));
     const auto logs = f.w.logs;
-    s4::export_step(p, f.w, f.run);
+    business::export_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), fl::PLANNED | fl::DONE);
     EXPECT_NE(f.w.logs, logs);
   }
@@ -198,7 +199,7 @@ TEST(ExportStep, DocksVehicleAndTheEnd) {
     Docks f;
     Person p = f.leader(31, fl::PLANNED | PH1, Pos::at(6, 6, 48, 48));
     const auto logs = f.w.logs;
-    s4::export_step(p, f.w, f.run);
+    business::export_step(p, f.w, f.run);
     EXPECT_EQ(f.notes.count("export: no delivery vehicle at the docks (original crashes, GD1: order fails)"), 1u);
     EXPECT_EQ(flags_of(p), fl::PLANNED | PH1 | fl::DONE);
     EXPECT_NE(f.w.logs, logs);
@@ -208,7 +209,7 @@ TEST(ExportStep, DocksVehicleAndTheEnd) {
     Docks f;
     f.waiting();
     Person p = f.leader(31, PH1, Pos::at(6, 6, 48, 48));
-    s4::export_step(p, f.w, f.run);
+    business::export_step(p, f.w, f.run);
     EXPECT_EQ(f.notes.counts, (std::map<std::string, std::uint64_t, std::less<>>{}));
     EXPECT_EQ(p.head->pos_14, (SavedPos{11, 12, 48, 48}));
     EXPECT_EQ(fl::phase_of(flags_of(p)), 2);
@@ -221,7 +222,7 @@ TEST(ExportStep, ArrivingWithoutACarSpeaksButFails) {
   Docks f;
   Person p = f.leader(31, fl::PLANNED | PH2, Pos::at(11, 12, 48, 48));
   const auto logs = f.w.logs;
-  s4::export_step(p, f.w, f.run);
+  business::export_step(p, f.w, f.run);
   EXPECT_EQ(f.notes.count("export: no car +0x154 in phase 2 (original reads NULL)"), 1u);
   EXPECT_EQ(f.last_speech().first, 21u);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2 | fl::DONE);  // not phase 3: no export is counted
@@ -267,7 +268,7 @@ TEST(RecruitStep, CandidateOfferByLoyaltyAndHostility) {
     Person p = f.with_candidate(fl::PLANNED | PH1);
     const auto logs = f.w.logs;
     const auto word = f.w.crt_word;
-    s4::recruit_step(p, f.w, f.run);
+    recruit::recruit_step(p, f.w, f.run);
     const auto tag = base::cat(int(c.loyalty), " ", int(c.hostility));
     EXPECT_EQ(f.last_speech(), (std::pair<std::uint32_t, std::uint32_t>{13, c.accepts ? 49 + draw1(word) % 3
                                                                                     : 67 + draw1(word) % 2}))
@@ -286,7 +287,7 @@ TEST(RecruitStep, AcceptedCandidateAndEveryoneWalkOutAndBack) {
   Person p = f.with_candidate(PH1);
   seen.clear();
   const auto rng = f.w.rng;
-  s4::recruit_step(p, f.w, f.run);
+  recruit::recruit_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), PH2 | fl::DONE);
   // The recruiter, his three members and the candidate: two paths each,
   // the way out planned last so that it comes first.
@@ -321,7 +322,7 @@ TEST(RecruitStep, RemovedCandidateSearchesAndTheRingOrder) {
     p.pos = {12, 12, 48, 48};
     p.head->grid_28 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0xFF))};
     for (const auto& [x, y] : c.shops) f.kind_at(x, y, 9);
-    s4::recruit_step(p, f.w, f.run);
+    recruit::recruit_step(p, f.w, f.run);
     EXPECT_EQ(p.head->pos_14, c.want) << c.want.x << "," << c.want.y;
     EXPECT_EQ(flags_of(p), c.shops.empty() ? PH5 | fl::DONE : PH1) << c.want.x << "," << c.want.y;
   }
@@ -350,8 +351,8 @@ TEST(RecruitStep, SearchingSignsNobodyUpAndLingers) {
   p.head->grid_28 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0xFF))};
   const auto word = f.w.crt_word;
   const auto rng = f.w.rng;
-  s4::recruit_step(p, f.w, f.run);
-  EXPECT_EQ(f.notes.count(s4::NOTE_NO_RECRUIT_TERMS), 6u);
+  recruit::recruit_step(p, f.w, f.run);
+  EXPECT_EQ(f.notes.count(recruit::NOTE_NO_RECRUIT_TERMS), 6u);
   EXPECT_EQ(p.head->f_20, 0u);
   EXPECT_EQ(flags_of(p), PH4);
   EXPECT_EQ(f.last_speech(), (std::pair<std::uint32_t, std::uint32_t>{13, 67 + draw1(word) % 2}));
@@ -365,9 +366,9 @@ TEST(RecruitStep, SearchingSignsNobodyUpAndLingers) {
   // Phase 4: the countdown, then the tile's bit goes and the wait is set.
   f.moment(15, 40);
   p.head->f_08 = 1;
-  s4::recruit_step(p, f.w, f.run);
+  recruit::recruit_step(p, f.w, f.run);
   EXPECT_EQ(p.head->f_08, 0);
-  s4::recruit_step(p, f.w, f.run);
+  recruit::recruit_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), 0);
   EXPECT_EQ(p.head->f_08, 40);
   EXPECT_FALSE(sim::map::territory::cell(p.head->grid_28, 6, 6));
@@ -389,7 +390,7 @@ TEST(RecruitStep, RivalHeldOrBlockedBuildingsAreSkipped) {
     }
     Person p = f.leader(15, PH1, Pos::at(6, 6, 48, 48));
     p.head->grid_28 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0xFF))};
-    s4::recruit_step(p, f.w, f.run);
+    recruit::recruit_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), rival ? 0 : PH2) << rival;
     EXPECT_TRUE(f.w.sound_queues.speech.empty()) << rival;
     EXPECT_EQ(sim::map::territory::cell(p.head->grid_28, 6, 6), !rival) << rival;
@@ -399,7 +400,7 @@ TEST(RecruitStep, RivalHeldOrBlockedBuildingsAreSkipped) {
   Person p = f.leader(15, PH1, Pos::at(5, 5, 48, 48));
   p.head->grid_28 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0xFF))};
   const auto word = f.w.crt_word;
-  s4::recruit_step(p, f.w, f.run);
+  recruit::recruit_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), 0);
   EXPECT_EQ(f.last_speech().first, 4 + draw1(word) % 2);
   EXPECT_FALSE(sim::map::territory::cell(p.head->grid_28, 5, 5));

@@ -1,4 +1,5 @@
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/fight/kidnap.hpp"
+#include "sim/orders/order_wait.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@
 namespace {
 
 using sim::people::RouteSteps;
-using namespace sim::orders::order_steps4;
+using namespace sim::orders::fight;
+using namespace sim::orders::order_wait;
 using namespace squad_fx;
 
 // The squad on a 2 x 2-block map whose tiles are all buildings of kind 2.

@@ -1,4 +1,4 @@
-#include "sim/orders/order_steps2.hpp"
+#include "sim/orders/order_done.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace sim::orders::order_steps2;
+using namespace sim::orders::order_done;
 using namespace squad_fx;
 
 person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t flags) {

@@ -1,4 +1,4 @@
-#include "sim/orders/order_steps3.hpp"
+#include "sim/orders/fight/strike.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace sim::orders::order_steps3;
+using namespace sim::orders::fight;
 using namespace squad_fx;
 namespace city = formats::save::city;
 

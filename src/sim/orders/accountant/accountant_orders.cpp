@@ -1,7 +1,7 @@
 #include "base/thread_table.hpp"
 #include "sim/law/patrol/rider_doors.hpp"
 #include "sim/map/path/grid.hpp"
-#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -13,7 +13,7 @@
 #include "sim/law/patrol/movement.hpp"
 #include "sim/map/path/path.hpp"
 #include "sim/news/message_log.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_queue.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
@@ -32,7 +32,7 @@
 #include "sim/people/messages/delivery.hpp"
 #include "sim/people/route_steps.hpp"
 
-namespace sim::orders::accountant_orders {
+namespace sim::orders::accountant {
 
 namespace fl = plans::flags;
 namespace os = order_state;
@@ -240,7 +240,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
       return;
     }
     case 1: {
-      if (!order_business::street_tile_near(w, run, os::gang_slot(p), h.pos_14.x, h.pos_14.y)) return os::set_done(h);
+      if (!business::street_tile_near(w, run, os::gang_slot(p), h.pos_14.x, h.pos_14.y)) return os::set_done(h);
       map::path::PathSteps path;
       path.base = static_cast<std::uint16_t>(std::min<std::size_t>(p.goals.size(), 32767));
       map::path::straight(path, map, os::pos_of(p), world::Pos::from_saved(h.pos_14),
@@ -341,7 +341,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
         if (const auto* gang = w.obj(*g).data.get<Class::Gang>())
           order.pos_14 = order.f_10 == os::type::LIE_LOW ? gang->pos_2d6 : gang->pos_2d0;
       break;
-    case AUDIT: order.f_08 = static_cast<std::int16_t>(order_business::act_duration(w, AUDIT)); break;
+    case AUDIT: order.f_08 = static_cast<std::int16_t>(business::act_duration(w, AUDIT)); break;
     default: return out;
   }
   if (!hb) return out;
@@ -395,4 +395,4 @@ std::pair<bool, world::object::ObjId> car_of(const world::World& w, world::objec
   return {!w.is_dead(cars.front()), cars.front()};
 }
 
-}  // namespace sim::orders::accountant_orders
+}  // namespace sim::orders::accountant

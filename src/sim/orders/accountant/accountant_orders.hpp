@@ -7,21 +7,14 @@
 #include <utility>
 
 #include "formats/save/objects/person_route.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
 namespace sim::world::map {
-struct Map;
 struct Tile;
 }  // namespace sim::world::map
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
 
-namespace sim::orders::accountant_orders {
+namespace sim::orders::accountant {
 
 inline constexpr std::string_view NOTE_GO_WITH_CAR = "Accountant_go 0x4BFE00 with a car (drive 0x4BFEE0)";
 inline constexpr std::uint8_t AUDIT = 36;
@@ -84,4 +77,4 @@ bool far_enough(std::uint8_t type, std::uint16_t flags, bool has_target, std::ui
 // (has car, car id): the first id of the object's child list "vehicle", when not removed.
 std::pair<bool, world::object::ObjId> car_of(const world::World& w, world::object::ObjId id);
 
-}  // namespace sim::orders::accountant_orders
+}  // namespace sim::orders::accountant

@@ -1,16 +1,16 @@
-#include "sim/orders/order_steps2.hpp"
+#include "sim/orders/business/buy.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/economy/buildings.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_run.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps4.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/order_wait.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/world/goal.hpp"
@@ -18,85 +18,13 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::orders::order_steps2 {
+namespace sim::orders::business {
 
 namespace fl = plans::flags;
 namespace os = order_state;
 namespace person_rec = formats::save::objects::person;
 using world::object::Class;
 using world::object::ObjId;
-
-namespace {
-
-// The occupant of the lieutenant's slot i: his link "slots.+0" at (i, 0, 0).
-std::optional<ObjId> slot_occupant(const world::World& w, ObjId lt, std::uint32_t i) {
-  for (const auto& l : w.obj(lt).links)
-    if (l.field == "slots.+0" && l.at == std::array<std::uint32_t, 3>{i, 0, 0}) return l.target.to();
-  return std::nullopt;
-}
-
-}  // namespace
-
-void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person_rec::RouteHead& order,
-                           std::uint8_t takings_switch) {
-  const bool lt_is_t1f = lt < w.objects.size() && w.obj(lt).cls == Class::T1F;
-  const std::uint8_t type = order.f_10;
-  if (type == os::type::COLLECT || type == os::type::EXTORT || type == os::type::RAID) {
-    std::uint32_t amount = 0;
-    const Class pc = w.obj(person).cls;
-    if (pc == Class::T1C || pc == Class::T1F)
-      if (auto* c = w.obj_mut(person).data.part<person_rec::Type1C>()) amount = std::exchange(c->f_134, 0);
-    std::uint32_t figure = 0;
-    if (lt_is_t1f) {
-      auto* r = w.obj_mut(lt).data.get<Class::T1F>();
-      r->f_180 += amount;
-      figure = r->base.f_134;
-    }
-    if (const auto gang = os::linked(w, lt, "+0x74")) {
-      for (std::size_t s = 0; s < w.gang_slots.size() && s < w.gang_takings.size(); ++s) {
-        if (w.gang_slots[s].gang != *gang) continue;
-        auto& counter = w.gang_takings[s][type == os::type::RAID ? 1 : 0];
-        counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) +
-                                            (takings_switch != 0 ? amount : figure));
-        break;
-      }
-    }
-  }
-  order_run::schedule_cleanup(w, lt);
-  if (!lt_is_t1f) return;
-  auto& r = *w.obj_mut(lt).data.get<Class::T1F>();
-  std::vector<std::size_t> noted;
-  for (std::size_t i = 0; i < r.plans_a.size(); ++i)
-    if (r.plans_a[i].head.f_06 == order.f_06) {
-      r.plans_a[i].head.f_20 = order.f_20;
-      noted.push_back(i);
-    }
-  const std::uint16_t f = fl::get(order);
-  if ((f & fl::PLANNED) != 0) {
-    std::vector<ObjId> squad{person};
-    for (ObjId id : os::squad(w, person)) squad.push_back(id);
-    const bool silent = (f & fl::SILENT) != 0;
-    for (std::size_t i = 0; i < r.slots.size(); ++i) {
-      auto& slot = r.slots[i];
-      const auto occupant = slot_occupant(w, lt, static_cast<std::uint32_t>(i));
-      const bool in_squad = occupant && std::find(squad.begin(), squad.end(), *occupant) != squad.end();
-      if (!silent) {
-        for (auto& entry : slot.hours.v)
-          if (entry && std::any_of(noted.begin(), noted.end(), [&](std::size_t k) { return *entry == r.plans_a[k].f_68; }))
-            entry.reset();
-        if (in_squad) slot.f_0c = 0;
-      } else if (in_squad) {
-        slot.f_0c = (f & fl::BIT_40) == 0 ? 2 : 0;
-      }
-    }
-    if (!silent)
-      for (std::size_t k : noted) {
-        r.plans_a[k].head = order;
-        r.plans_a[k].f_50 = 1;
-      }
-  }
-  r.f_179 = 1;
-}
 
 namespace {
 
@@ -117,7 +45,7 @@ constexpr std::uint16_t BUY_WAIT_TICKS = 500;
 
 void fail(world::Person& p, world::World& w, bool speech) {
   people::sounds::human_say1(w, speech, p.id, p.pos, PHRASE_NO);
-  order_business::report_failed(w, p, os::gang_slot(p));
+  business::report_failed(w, p, os::gang_slot(p));
   os::set_done(*p.head);
 }
 
@@ -125,13 +53,13 @@ void fail(world::Person& p, world::World& w, bool speech) {
 // controls the building.
 void buy(world::Person& p, world::World& w, const world::map::Map& map, bool speech) {
   const auto at = p.head->pos_14;
-  const std::uint8_t k = order_business::kind(w, at.x, at.y);
+  const std::uint8_t k = business::kind(w, at.x, at.y);
   if (w.on_map(at.x, at.y) && k >= 1 && k <= 11) {
     bool held = false;
-    for (std::uint8_t s = 0; s < 4 && !held; ++s) held = order_business::controlled_by(w, map, at.x, at.y, s);
+    for (std::uint8_t s = 0; s < 4 && !held; ++s) held = business::controlled_by(w, map, at.x, at.y, s);
     if (held) {
       people::sounds::human_say1(w, speech, p.id, p.pos, PHRASE_NO);
-      order_business::report_failed(w, p, os::gang_slot(p));
+      business::report_failed(w, p, os::gang_slot(p));
     } else {
       people::sounds::human_say1(w, speech, p.id, p.pos, PHRASE_BOUGHT);
       const auto* bld = economy::buildings::building_at(w, at.x, at.y);
@@ -164,31 +92,31 @@ void buy_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   switch (ph) {
     case 0: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
-      order_business::walk_to_business(p, w, run, p.head->pos_14);
+      business::walk_to_business(p, w, run, p.head->pos_14);
       if (p.head) os::set_phase(*p.head, 1);
       return;
     }
     case 1: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
       const auto at = p.head->pos_14;
-      if (!order_business::street_tile_near(w, run, os::gang_slot(p), at.x, at.y)) return fail(p, w, speech);
+      if (!business::street_tile_near(w, run, os::gang_slot(p), at.x, at.y)) return fail(p, w, speech);
       if (os::has(*p.head, fl::WAIT)) {
         os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~(fl::WAIT | fl::DONE)));
-        return order_steps4::wait_order(p, w, run);
+        return order_wait::wait_order(p, w, run);
       }
-      if (!order_business::rivals_ok(w, map, p, at.x, at.y)) return;
+      if (!business::rivals_ok(w, map, p, at.x, at.y)) return;
       order_steps::walk_squad_n(p, w, run, 10);
-      squad_enter::arrival_alarm(p, w, run);
+      squad::arrival_alarm(p, w, run);
       if (!p.head) return;
       os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~(fl::WAIT | fl::DONE)));
       return os::set_phase(*p.head, 2);
     }
     case 2:
       os::keep_with_phase(*p.head, 0x003F | fl::SILENT | fl::WAIT | fl::PUBLIC | fl::PLAN_END, 3);
-      squad_enter::enter(p, w, run);
+      squad::enter(p, w, run);
       return;
     default: return buy(p, w, map, speech);
   }
 }
 
-}  // namespace sim::orders::order_steps2
+}  // namespace sim::orders::business

@@ -1,4 +1,4 @@
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 
 #include "base/fatal.hpp"
 #include "base/thread_table.hpp"
@@ -26,10 +26,10 @@
 #include "sim/orders/order_chain.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps3.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/fight/strike.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/orders/plan_finish.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/order_chain.hpp"
@@ -47,7 +47,7 @@
 #include <cstdlib>
 #include <functional>
 
-namespace sim::orders::order_business {
+namespace sim::orders::business {
 
 namespace os = order_state;
 
@@ -100,9 +100,9 @@ void report_failed(world::World& w, const world::Person& p, std::uint8_t g) {
   news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
 }
 
-}  // namespace sim::orders::order_business
+}  // namespace sim::orders::business
 
-namespace sim::orders::order_business {
+namespace sim::orders::business {
 
 namespace {
 
@@ -347,9 +347,9 @@ formats::save::objects::Pos pick_tile(world::World& w, const world::map::Map& ma
   return own;
 }
 
-}  // namespace sim::orders::order_business
+}  // namespace sim::orders::business
 
-namespace sim::orders::order_business {
+namespace sim::orders::business {
 
 namespace {
 
@@ -585,10 +585,10 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
   }
 }
 
-}  // namespace sim::orders::order_business
+}  // namespace sim::orders::business
 
 // Extortion, protection collection and the block accessors they share.
-namespace sim::orders::order_business {
+namespace sim::orders::business {
 
 namespace {
 
@@ -880,10 +880,10 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
   people::sounds::human_say(w, local, p.id, p.pos, pair_of(16, 3, paid_all ? 52 : 56, paid_all ? 4 : 3), 0);
 }
 
-}  // namespace sim::orders::order_business
+}  // namespace sim::orders::business
 
 // Bribes and intimidation.
-namespace sim::orders::order_business {
+namespace sim::orders::business {
 
 namespace {
 
@@ -1037,10 +1037,10 @@ void intimidate_speech(world::World& w, const world::Person& p, bool speak, bool
                             voice_of(w, known_target, target));
 }
 
-}  // namespace sim::orders::order_business
+}  // namespace sim::orders::business
 
 // The step machines of the business, bribe and intimidate orders.
-namespace sim::orders::order_business {
+namespace sim::orders::business {
 
 namespace {
 
@@ -1087,13 +1087,13 @@ void clear_bits(world::Person& p, std::uint16_t bits) {
 void go_in(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t members) {
   if (os::has(*p.head, fl::WAIT)) {
     clear_bits(p, fl::WAIT | fl::DONE);
-    return order_steps4::wait_order(p, w, run);
+    return order_wait::wait_order(p, w, run);
   }
   order_steps::walk_squad_n(p, w, run, members);
   if (!p.head) return;
   clear_bits(p, fl::WAIT | fl::DONE);
   os::set_phase(*p.head, 2);
-  squad_enter::arrival_alarm(p, w, run);
+  squad::arrival_alarm(p, w, run);
 }
 
 // Street access, rivals and police at the order's target, asked in that order.
@@ -1150,13 +1150,13 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
       if (open && (!extort || rivals_ok(w, *run.tables.map, p, at.x, at.y))) {
         if (os::has(*p.head, fl::WAIT)) {
           clear_bits(p, fl::WAIT);
-          return order_steps4::wait_order(p, w, run);
+          return order_wait::wait_order(p, w, run);
         }
         order_steps::walk_squad_n(p, w, run, -1);
         if (!p.head) return;
         clear_bits(p, fl::WAIT);
         os::set_phase(*p.head, 2);
-        return squad_enter::arrival_alarm(p, w, run);
+        return squad::arrival_alarm(p, w, run);
       }
       if (!open && !extort) {
         os::set_phase(*p.head, 0);
@@ -1170,7 +1170,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
     }
     case 2:
       os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~(fl::PHASE | fl::DONE)) | (3u << 10)));
-      squad_enter::enter(p, w, run);
+      squad::enter(p, w, run);
       if (!extort || !p.head) return;
       ph = 3;
       [[fallthrough]];
@@ -1230,7 +1230,7 @@ void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       return os::set_done(*p.head);
     case 2:
       os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~(fl::PHASE | fl::DONE)) | (3u << 10)));
-      squad_enter::enter(p, w, run);
+      squad::enter(p, w, run);
       return;
     case 3: {
       if (p.head->f_08 == static_cast<std::int16_t>(d)) {
@@ -1270,7 +1270,7 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
   };
   if (ph == 2) {
     os::keep_with_phase(*p.head, 0x003F | fl::SILENT | fl::WAIT | fl::PUBLIC | fl::PLAN_END, 3);
-    squad_enter::enter(p, w, run);
+    squad::enter(p, w, run);
     return;
   }
   if (ph > 3) return os::set_done(*p.head);
@@ -1341,17 +1341,17 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
   }
 }
 
-}  // namespace sim::orders::order_business
+}  // namespace sim::orders::business
 
 // ---- assault and kill ----
 
-namespace sim::orders::order_business {
+namespace sim::orders::business {
 
 namespace {
 
 constexpr std::uint64_t PHRASE_NO_PLEASE = 0x300002D01, PHRASE_NO_WAY = 0x400004601;
 
-std::uint8_t fists(const world::World& w, ObjId id) { return order_steps3::skill(w, id, 1); }
+std::uint8_t fists(const world::World& w, ObjId id) { return fight::skill(w, id, 1); }
 
 bool local_squad(const world::World& w, ObjId id) {
   const auto gang = os::linked(w, id, "+0x74");
@@ -1459,4 +1459,4 @@ bool kill_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId v
   return true;
 }
 
-}  // namespace sim::orders::order_business
+}  // namespace sim::orders::business

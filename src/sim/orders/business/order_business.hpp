@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::world::map {
-struct Map;
-}
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
 namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::orders::order_business {
+namespace sim::orders::business {
 
 // Collect protection (kind 7) and extort (kind 18).
 void step(world::Person& person, world::World& world, people::PeopleRun& run, std::uint8_t kind);
@@ -153,4 +144,4 @@ std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& s
 // anyone else.
 std::uint8_t officer_fight_value(const world::World& world, world::object::ObjId officer);
 
-}  // namespace sim::orders::order_business
+}  // namespace sim::orders::business

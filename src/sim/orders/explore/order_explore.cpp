@@ -1,26 +1,26 @@
-#include "sim/orders/order_explore.hpp"
+#include "sim/orders/explore/order_explore.hpp"
 
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/map/tile_virtuals.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps4.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/order_wait.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::orders::order_explore {
+namespace sim::orders::explore {
 
 namespace {
 
 namespace fl = plans::flags;
 namespace os = order_state;
-namespace ob = order_business;
+namespace ob = business;
 using world::object::Class;
 using world::object::ObjId;
 
@@ -97,10 +97,10 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       if (ob::street_tile_near(w, run, g, at.x, at.y) && ob::rivals_ok(w, map, p, at.x, at.y)) {
         if (os::has(*p.head, fl::WAIT)) {
           os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::WAIT));
-          return order_steps4::wait_order(p, w, run);
+          return order_wait::wait_order(p, w, run);
         }
         order_steps::walk_squad_n(p, w, run, -1);
-        squad_enter::arrival_alarm(p, w, run);
+        squad::arrival_alarm(p, w, run);
         if (p.head) os::set_phase(*p.head, 2);
         return;
       }
@@ -112,7 +112,7 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     }
     case 2:
       os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~(fl::PHASE | fl::DONE)) | (3u << 10)));
-      squad_enter::enter(p, w, run);
+      squad::enter(p, w, run);
       return;
     case 3: {
       if (p.head->f_08 > 0) {
@@ -136,4 +136,4 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   }
 }
 
-}  // namespace sim::orders::order_explore
+}  // namespace sim::orders::explore

@@ -3,17 +3,10 @@
 // learns them and their controllers.
 #include <cstdint>
 
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
-
-namespace sim::orders::order_explore {
+namespace sim::orders::explore {
 
 void explore_step(world::Person& person, world::World& world, people::PeopleRun& run);
 // Marks a squad leader or gang controller (record types 0x1C, 0x1E) as seen by gang slot g.
@@ -22,4 +15,4 @@ void mark_controller(world::Person& person, world::World& world, bool is_object,
 // A stealthy explorer standing at the centre building's spot learns it.
 void big_building(world::Person& person, world::World& world, std::uint8_t g);
 
-}  // namespace sim::orders::order_explore
+}  // namespace sim::orders::explore

@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::people {
-struct PeopleRun;
-}
-
-namespace sim::orders::order_fight {
+namespace sim::orders::fight {
 
 // Goes to phase 1 and puts a follow goal toward the order's place at the
 // head of the leader's goals: tail word `word`, less 8 for a leader with a
@@ -23,4 +16,4 @@ namespace sim::orders::order_fight {
 void start_follow(world::Person& leader, world::World& world, people::PeopleRun& run,
                   std::optional<world::object::ObjId> target, std::uint16_t word, bool clear_marker);
 
-}  // namespace sim::orders::order_fight
+}  // namespace sim::orders::fight

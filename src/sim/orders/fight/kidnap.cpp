@@ -1,4 +1,4 @@
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/fight/kidnap.hpp"
 
 #include <string_view>
 
@@ -18,16 +18,17 @@
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/map/path/network.hpp"
-#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/gangster_react.hpp"
-#include "sim/orders/order_fight.hpp"
-#include "sim/orders/order_steps4_melee.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/fight/order_fight.hpp"
+#include "sim/orders/fight/melee.hpp"
+#include "sim/orders/order_wait.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/hood_goals/sight.hpp"
 #include "sim/people/messages/messages.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/gang_ticks.hpp"
@@ -39,33 +40,12 @@
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
 
-namespace sim::orders::order_steps4 {
+namespace sim::orders::fight {
 
 namespace fl = plans::flags;
 namespace os = order_state;
 namespace person_rec = formats::save::objects::person;
 using world::object::Class;
-
-void car_to_game_list(world::World& w, world::object::ObjId owner, std::string_view list, world::object::ObjId car) {
-  auto& o = w.obj_mut(owner);
-  for (auto& c : o.children)
-    if (c.field == list) {
-      std::erase(c.ids, car);
-      break;
-    }
-  auto& moved = w.obj_mut(car);
-  if (moved.owner && moved.owner->id == owner && moved.owner->field == list) moved.owner.reset();
-  w.index.dirty = true;
-  w.list_add_unique(11, car);
-}
-
-void clear_queue_88(world::World& w, world::object::ObjId id) {
-  auto& o = w.obj_mut(id);
-  if (auto* hb = o.data.part<formats::save::objects::person::HoodBase>()) hb->routes.clear();
-  std::erase_if(o.links, [](const world::object::Link& l) {
-    return l.field.size() >= 10 && l.field.starts_with("routes_88.");
-  });
-}
 
 namespace {
 
@@ -92,7 +72,7 @@ bool local_gang(const world::World& w, world::object::ObjId id) {
 void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victim, world::object::ObjId kidnapper) {
   law::patrol::officer::set_link(w, victim, "+0xA4", kidnapper);
   if (auto* hb = w.obj_mut(victim).data.part<person_rec::HoodBase>()) hb->flags |= CAPTIVE_MARKS;
-  clear_queue_88(w, victim);
+  order_wait::clear_queue_88(w, victim);
   auto v = run.load(w, victim);
   if (!v) return;
   if (!v->head) v->head = people::fresh_route_head(people::new_order(run));
@@ -129,14 +109,14 @@ void push_watch(world::Person& p, world::object::ObjId target) { law::patrol::of
 
 void kidnap_fail(world::Person& k, world::World& w, people::PeopleRun& run, std::uint64_t phrase) {
   people::sounds::human_say1(w, local_gang(w, k.id), k.id, k.pos, phrase);
-  order_business::report_failed(w, k, os::gang_slot(k));
+  business::report_failed(w, k, os::gang_slot(k));
   if (k.head) os::set_done(*k.head);
   (void)run;
 }
 
 void add_kidnap_report(world::World& w, world::object::ObjId kidnapper, world::object::ObjId victim) {
   if (!os::linked(w, kidnapper, "+0x74")) return;
-  if ((hood_flags(w, kidnapper) & 0x1F) != w.player_gang) return;
+  if ((order_wait::hood_flags(w, kidnapper) & 0x1F) != w.player_gang) return;
   const auto* k = w.obj(kidnapper).data.actor();
   const auto* v = w.obj(victim).data.actor();
   if (!k) return;
@@ -147,171 +127,6 @@ void add_kidnap_report(world::World& w, world::object::ObjId kidnapper, world::o
                                              combat::death_report::low_byte_if_negative(k->base.pos.x),
                                              combat::death_report::low_byte_if_negative(k->base.pos.y)};
   w.game.report.entries.push_back(std::move(e));
-}
-
-bool gone(const world::World& w, world::object::ObjId id) {
-  if (w.is_dead(id)) return true;
-  const auto& o = w.obj(id);
-  const auto c = static_cast<int>(o.cls);
-  if (c < 10 || c > 30) return true;
-  const auto life = o.data.life_state();
-  return !life || o.data.actor() == nullptr || *life != 0;
-}
-
-std::uint32_t hood_flags(const world::World& w, world::object::ObjId id) {
-  const auto* hb = w.obj(id).data.part<person_rec::HoodBase>();
-  return hb ? hb->flags : 0;
-}
-
-void mask(world::Person& p, std::uint16_t and_mask, std::uint16_t or_mask) {
-  const auto f = static_cast<std::uint16_t>(((os::flags(*p.head) & and_mask) | or_mask) & ~0x6000u);
-  os::set_flags(*p.head, f);
-}
-
-std::uint16_t flags_of(const formats::save::objects::person::RouteHead& order) { return os::flags(order); }
-
-void squad_wait_order(world::Person& p, world::World& w, people::PeopleRun& run, std::uint16_t flags) {
-  os::set_flags(*p.head, static_cast<std::uint16_t>(flags & ~fl::WAIT));
-  wait_order(p, w, run);
-}
-
-namespace {
-
-bool stands_well(const world::map::Map& m, const world::Person& p) {
-  if (map::path::on_pavement(m, os::pos_of(p))) return true;
-  const auto k = m.kind_at(p.pos.x, p.pos.y);
-  return k && *k >= 1 && *k <= 11;
-}
-
-// Takes a riding goal out of the goals: the head ride unless at stage 1,
-// or the ride heading a follow goal's own list.
-std::optional<world::goals::Goal> take_ride(world::Person& p) {
-  namespace k = world::goals::kind;
-  if (p.goals.empty()) return std::nullopt;
-  auto& head = p.goals.front();
-  if (head.kind() == k::CAR && head.u8(12) != 1) {
-    auto g = std::move(head);
-    p.goals.pop_front();
-    return g;
-  }
-  if (head.kind() == k::COMPOUND && !head.sub.empty() && head.sub.front().kind() == k::CAR) {
-    auto g = std::move(head.sub.front());
-    head.sub.pop_front();
-    return g;
-  }
-  return std::nullopt;
-}
-
-world::Pos pavement_place(const world::Person& p, world::World& w, people::PeopleRun& run) {
-  world::Pos at = os::pos_of(p);
-  gangster_orders::onto_pavement(*run.tables.map, w.rng, at);
-  return at;
-}
-
-}  // namespace
-
-void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
-  if (os::has(*p.head, fl::DONE)) return order_steps::next_order(p, w, run);
-  const std::uint16_t ph = os::phase(*p.head);
-  const auto& m = *run.tables.map;
-  if (ph == 0) {
-    p.head->pos_14 = p.pos;
-    const Class c = w.obj(p.id).cls;
-    if (c == Class::T1C || c == Class::T1F)
-      if (const auto* r = w.obj(p.id).data.part<person_rec::Type1C>(); r && (r->b_0 & 0x0C) == 4)
-        os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) | fl::PATH_MODE));
-    const auto members = os::squad(w, p.id);
-    bool well = stands_well(m, p);
-    for (std::size_t i = 0; well && i < members.size(); ++i)
-      if (const auto q = world::Person::load(w, members[i])) well = stands_well(m, *q);
-    if (well) return os::set_phase(*p.head, 1);
-    combat::arrest_marker::Spot walker;
-    walker.sign = (w.rng.next() & 1) != 0 ? -1 : 1;
-    world::Pos start = os::pos_of(p);
-    if (map::path::on_network(m, start.x, start.y))
-      map::path::pavement_sub(m, w.rng, start);
-    else
-      map::path::spiral_to_street(m, w.rng, start);
-    walker.pos = start;
-    const world::Pos own = map::spot::next_spot(walker, m, w.rng);
-    people::route_steps().plan_path(m, w.rng, p, os::pos_of(p), own, 0, 0);
-    people::route_steps().start_goal(p, w, run);
-    run.store(w, p);
-    for (world::object::ObjId id : members) {
-      const world::Pos spot = map::spot::next_spot(walker, m, w.rng);
-      auto q = run.load(w, id);
-      if (!q) continue;
-      if (q->head) {
-        q->goals.clear();
-        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "route.step"; });
-      } else {
-        q->head = people::fresh_route_head(people::new_order(run));
-      }
-      people::route_steps().plan_path(m, w.rng, *q, os::pos_of(*q), spot, 0, 0);
-      people::route_steps().start_goal(*q, w, run);
-      run.store(w, *q);
-    }
-    run.load_into(w, p.id, p);
-    if (p.head) os::set_phase(*p.head, 1);
-    return;
-  }
-  if (ph != 1) return;
-  auto g = world::goals::Goal::make(world::goals::kind::STAND);
-  if (os::has(*p.head, fl::PLAN_END)) {
-    g.set_u16(8, 32);
-    order_steps::ask_reschedule(w, p.id);
-    auto& o = w.obj_mut(p.id);
-    if (auto* hb = o.data.part<person_rec::HoodBase>()) hb->routes.clear();
-    std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("routes_88."); });
-  } else {
-    g.set_u16(8, 12000);
-  }
-  p.goals.push_front(std::move(g));
-  people::route_steps().start_goal(p, w, run);
-}
-
-void wait_order(world::Person& p, world::World& w, people::PeopleRun& run) {
-  if (os::no_return(p) || os::activity(p) != 0 || (p.head && p.head->f_10 == os::type::WAIT)) return;
-  auto ride = take_ride(p);
-  const std::uint8_t old_type = p.head ? p.head->f_10 : 0;
-  gangster_orders::TakenOrder t;
-  t.head = people::fresh_route_head(people::new_order(run));
-  t.head.f_10 = os::type::WAIT;
-  if (ride) {
-    ride->set_pos(16, pavement_place(p, w, run).to_saved());
-    t.goals.push_back(std::move(*ride));
-  }
-  gangster_orders::take_order(p, w, run, std::move(t));
-  vehicles::leave_car::leave_car(p, w, run);
-  if (os::gang_slot(p) != os::NO_GANG)
-    news::message_log::order_report(w, 9, p.id, p.hood_flags, os::pos_of(p), old_type);
-}
-
-void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
-  if (os::no_return(p) || os::activity(p) != 0 || !p.head || p.head->f_10 == os::type::RETURN) return;
-  const std::uint16_t f = os::flags(*p.head);
-  if ((f & fl::PLANNED) != 0) {
-    if ((f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG && (f & fl::PRIORITY) != 0)
-      news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->f_10);
-    if (const auto lt = os::linked(w, p.id, "+0xC0")) {
-      const os::RouteHead copy = *p.head;
-      gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
-    }
-  }
-  auto ride = take_ride(p);
-  order_steps::drop_order_pop_queue(p, w);
-  if (ride) {
-    if (!p.head) {
-      const world::Pos place = pavement_place(p, w, run);
-      p.head = people::fresh_route_head(people::new_order(run));
-      p.head->f_10 = os::type::GOTO;
-      p.head->pos_14 = place.to_saved();
-      ride->set_pos(16, place.to_saved());
-    }
-    p.goals.push_front(std::move(*ride));
-    vehicles::leave_car::leave_car(p, w, run);
-  }
-  people::route_steps().start_goal(p, w, run);
 }
 
 // Police officers near the kidnapper, the victim not counted; declared here
@@ -358,9 +173,9 @@ world::goals::Goal watch_goal(std::uint16_t ticks, world::object::ObjId watched)
 bool alerted(const world::World& w, world::object::ObjId kidnapper, std::uint8_t g) {
   if (g >= 8) return false;
   const std::uint32_t bit = 1u << (8 + g);
-  if (hood_flags(w, kidnapper) & bit) return true;
+  if (order_wait::hood_flags(w, kidnapper) & bit) return true;
   for (world::object::ObjId m : w.obj(kidnapper).child_list("hoods"))
-    if (m < w.objects.size() && (hood_flags(w, m) & bit)) return true;
+    if (m < w.objects.size() && (order_wait::hood_flags(w, m) & bit)) return true;
   return false;
 }
 
@@ -424,7 +239,7 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
     case 0x1A:
     case 0x1B:
       give_up(w, run, victim, k.id);
-      if (const auto [has, car] = accountant_orders::car_of(w, victim); has) car_to_game_list(w, victim, "vehicle", car);
+      if (const auto [has, car] = accountant::car_of(w, victim); has) order_wait::car_to_game_list(w, victim, "vehicle", car);
       goto take_position;
     case 0x1C:
     case 0x1F: break;
@@ -433,11 +248,11 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
       return back_to_gather();
   }
   {
-    const std::uint8_t g = static_cast<std::uint8_t>(hood_flags(w, side) & 0x1F);
+    const std::uint8_t g = static_cast<std::uint8_t>(order_wait::hood_flags(w, side) & 0x1F);
     const bool alert = alerted(w, k.id, g);
     auto s = run.load(w, side);
     if (!s) return back_to_gather();
-    if (alert && order_fight::outnumber_ok(w, *s, k.id)) {
+    if (alert && fight::outnumber_ok(w, *s, k.id)) {
       if (people::messages::armed(w, side)) {
         base::thread_table<combat::attack::SquadAttacks>().gangster_attack(*s, w, run, true, k.id);
         run.store(w, *s);
@@ -480,7 +295,7 @@ take_position:
 }
 
 void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::object::ObjId victim) {
-  if (gone(w, victim)) return kidnap_fail(k, w, run, PH_GONE);
+  if (order_wait::gone(w, victim)) return kidnap_fail(k, w, run, PH_GONE);
   const auto& map = *run.tables.map;
   const auto v = law::patrol::officer::view(w, victim);
   if (v && w.on_map(v->pos.x, v->pos.y) && os::same_tile(v->pos, k.pos)) {
@@ -490,18 +305,18 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
       k.head->pos_14.y = v->pos.y;
       if (!order_steps::squad_ready(w, k.id)) return order_steps::push_stop_wait(k, w, run);
       const auto t = k.head->pos_14;
-      if (order_business::street_tile_near(w, run, os::gang_slot(k), t.x, t.y) &&
-          order_business::rivals_ok(w, map, k, t.x, t.y) && !officers_near(k, w, run, victim)) {
-        if (os::has(*k.head, fl::WAIT)) return squad_wait_order(k, w, run, os::flags(*k.head));
+      if (business::street_tile_near(w, run, os::gang_slot(k), t.x, t.y) &&
+          business::rivals_ok(w, map, k, t.x, t.y) && !officers_near(k, w, run, victim)) {
+        if (os::has(*k.head, fl::WAIT)) return order_wait::squad_wait_order(k, w, run, os::flags(*k.head));
         say(w, k, PH_STRIKE);
-        squad_enter::arrival_alarm(k, w, run);
-        return mask(k, 0x8FFF, 0x0C00);
+        squad::arrival_alarm(k, w, run);
+        return order_wait::mask(k, 0x8FFF, 0x0C00);
       }
       return kidnap_fail(k, w, run, PH_NO_WAY);
     }
   }
   if (static_cast<std::int32_t>(k.head->f_20) <= 0) return os::set_phase(*k.head, 2);
-  if (!order_fight::outnumber_ok(w, k, victim)) return kidnap_fail(k, w, run, PH_POLICE);
+  if (!fight::outnumber_ok(w, k, victim)) return kidnap_fail(k, w, run, PH_POLICE);
   if (officers_near(k, w, run, victim)) {
     say(w, k, PH_POLICE);
     law::patrol::officer::push_stop(k.goals, 0, 160);
@@ -525,7 +340,7 @@ Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run
   law::patrol::officer::set_link(w, s, "+0xA4", k.id);
   if (const auto car = os::linked(w, s, "+0x154")) {
     if (const auto lt = os::linked(w, s, "+0xC0")) {
-      car_to_game_list(w, *lt, "vehicles", *car);
+      order_wait::car_to_game_list(w, *lt, "vehicles", *car);
     } else {
       note(run, NOTE_CAR);
       w.list_add_unique(11, *car);
@@ -538,7 +353,7 @@ Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run
          return ids;
        }())
     if (auto* hb = w.obj_mut(id).data.part<person_rec::HoodBase>()) hb->flags |= CAPTIVE_MARKS;
-  clear_queue_88(w, s);
+  order_wait::clear_queue_88(w, s);
   auto q = run.load(w, s);
   if (!q) return Outcome::Seized;
   if (!q->head) q->head = people::fresh_route_head(people::new_order(run));
@@ -621,7 +436,7 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
   switch (out) {
     case Outcome::Failed:
       say(w, k, PH_FAILED);
-      return mask(k, 0x83FF, 0);
+      return order_wait::mask(k, 0x83FF, 0);
     case Outcome::Seized:
       say(w, k, PH_SEIZED);
       return os::set_phase(*k.head, people::messages::armed(w, k.id) ? 4 : 5);
@@ -634,9 +449,9 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
 }
 
 void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world::object::ObjId victim) {
-  if (gone(w, victim)) {
+  if (order_wait::gone(w, victim)) {
     say(w, k, PH_GONE);
-    order_business::report_failed(w, k, os::gang_slot(k));
+    business::report_failed(w, k, os::gang_slot(k));
     return os::set_done(*k.head);
   }
   if (const auto g = os::linked(w, k.id, "+0x74"))
@@ -695,11 +510,11 @@ void hand_over(world::Person& k, world::World& w, people::PeopleRun&, world::obj
   if (!order_steps::squad_ready(w, k.id)) return;
   const auto g = os::linked(w, k.id, "+0x74");
   const auto* r = g ? w.obj(*g).data.get<Class::Gang>() : nullptr;
-  if (r && k.pos.x == r->pos_2d0.x && k.pos.y == r->pos_2d0.y && w.obj(victim).data.entity() && !gone(w, victim)) {
+  if (r && k.pos.x == r->pos_2d0.x && k.pos.y == r->pos_2d0.y && w.obj(victim).data.entity() && !order_wait::gone(w, victim)) {
     const auto& vp = w.obj(victim).data.entity()->pos;
-    const bool marked = (hood_flags(w, victim) & CAPTIVE_MARKS) == CAPTIVE_MARKS;
+    const bool marked = (order_wait::hood_flags(w, victim) & CAPTIVE_MARKS) == CAPTIVE_MARKS;
     if (vp.x == r->pos_2d0.x && vp.y == r->pos_2d0.y && marked && os::linked(w, victim, "+0xA4") == k.id) {
-      mask(k, 0x9FFF, 0x1C00);
+      order_wait::mask(k, 0x9FFF, 0x1C00);
       add_kidnap_report(w, k.id, victim);
       combat::captive::kidnapped(w, *g, victim, os::gang_slot(k));
     }
@@ -741,7 +556,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
     case 2: return seize(k, w, run, *victim);
     case 3:
       os::set_phase(*k.head, 2);
-      squad_enter::enter(k, w, run);
+      squad::enter(k, w, run);
       return;
     case 4: {
       auto g = world::goals::Goal::make(world::goals::kind::GESTURE);
@@ -757,4 +572,4 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
   }
 }
 
-}  // namespace sim::orders::order_steps4
+}  // namespace sim::orders::fight

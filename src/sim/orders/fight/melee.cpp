@@ -1,4 +1,4 @@
-#include "sim/orders/order_steps4_melee.hpp"
+#include "sim/orders/fight/melee.hpp"
 
 #include <cmath>
 #include <limits>
@@ -7,10 +7,10 @@
 #include "sim/combat/attack/turf.hpp"
 #include "sim/core/arith.hpp"
 #include "sim/law/patrol/officer/view.hpp"
-#include "sim/orders/order_business.hpp"
-#include "sim/orders/order_fight.hpp"
+#include "sim/orders/business/order_business.hpp"
+#include "sim/orders/fight/order_fight.hpp"
 #include "sim/orders/order_state.hpp"
-#include "sim/orders/order_steps3.hpp"
+#include "sim/orders/fight/strike.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/messages/messages.hpp"
@@ -20,7 +20,7 @@
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
 
-namespace sim::orders::order_steps4 {
+namespace sim::orders::fight {
 
 namespace os = order_state;
 using world::object::ObjId;
@@ -115,15 +115,15 @@ void kidnap_armed_fight(world::Person& k, world::World& w, people::PeopleRun& ru
       base::thread_table<combat::attack::SquadAttacks>().gangster_attack(k, w, run, true, x);
     return;
   }
-  order_business::report_failed(w, k, os::gang_slot(k));
-  order_fight::unarmed_switch(k, w, run);
+  business::report_failed(w, k, os::gang_slot(k));
+  fight::unarmed_switch(k, w, run);
 }
 
 std::uint32_t squad_fists(const world::World& w, ObjId person) {
-  std::uint32_t sum = order_steps3::skill(w, person, 1);
+  std::uint32_t sum = fight::skill(w, person, 1);
   for (ObjId m : w.obj(person).child_list("hoods"))
-    if (m < w.objects.size()) sum += order_steps3::skill(w, m, 1);
+    if (m < w.objects.size()) sum += fight::skill(w, m, 1);
   return sum;
 }
 
-}  // namespace sim::orders::order_steps4
+}  // namespace sim::orders::fight

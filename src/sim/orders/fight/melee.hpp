@@ -4,17 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
-
-namespace sim::orders::order_steps4 {
+namespace sim::orders::fight {
 
 // The attacker and each member of his squad go for the target's squad; the
 // attacker is left to the caller to store.
@@ -32,4 +25,4 @@ void kidnap_armed_fight(world::Person& kidnapper, world::World& world, people::P
 // The close-combat skill of the person and his squad.
 std::uint32_t squad_fists(const world::World& world, world::object::ObjId person);
 
-}  // namespace sim::orders::order_steps4
+}  // namespace sim::orders::fight

@@ -1,15 +1,15 @@
-#include "sim/orders/order_fight.hpp"
+#include "sim/orders/fight/order_fight.hpp"
 #include "base/thread_table.hpp"
 #include "sim/combat/attack/turf.hpp"
 #include "sim/combat/crime_commit.hpp"
-#include "sim/orders/follow_start.hpp"
+#include "sim/orders/fight/follow_start.hpp"
 
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/gang_ai_arm.hpp"
 #include "sim/combat/melee_phases.hpp"
 #include "sim/law/patrol/officer/sight.hpp"
 #include "sim/orders/gangster_orders.hpp"
-#include "sim/orders/tail_move.hpp"
+#include "sim/orders/tail/tail_move.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/hood_goals/shoot.hpp"
 #include "sim/people/stand_up.hpp"
@@ -19,18 +19,18 @@
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/news/message_log.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps3.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/fight/strike.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/orders/plan_finish.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/shoot.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/law/police_week/attitudes.hpp"
-#include "sim/orders/order_steps4_melee.hpp"
+#include "sim/orders/fight/melee.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/sight.hpp"
@@ -45,7 +45,7 @@
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
 
-namespace sim::orders::order_fight {
+namespace sim::orders::fight {
 
 namespace fl = plans::flags;
 namespace os = order_state;
@@ -98,7 +98,7 @@ bool firearm(const world::World& w, ObjId id) {
 }
 
 void effects(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t u, std::optional<ObjId> target) {
-  order_business::hit_effects_map(p, w, run.tables.map, u, target.has_value(), target.value_or(0));
+  business::hit_effects_map(p, w, run.tables.map, u, target.has_value(), target.value_or(0));
 }
 
 // The target is present and alive.
@@ -108,23 +108,23 @@ void arrival(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
              std::optional<ObjId> target) {
   if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
   const auto t = p.head->pos_14;
-  if (!order_business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) ||
-      !order_business::rivals_ok(w, *run.tables.map, p, t.x, t.y) ||
-      order_business::officers_at_order(w, p, run, target.has_value(), target.value_or(0)))
+  if (!business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) ||
+      !business::rivals_ok(w, *run.tables.map, p, t.x, t.y) ||
+      business::officers_at_order(w, p, run, target.has_value(), target.value_or(0)))
     return fail(p, w, kill, PHRASE_NO_WAY_IN);
   if ((flags & fl::WAIT) != 0) {
     os::set_flags(*p.head, flags);
-    return order_steps4::wait_order(p, w, run);
+    return order_wait::wait_order(p, w, run);
   }
   if (on_spot && kill) {
-    squad_enter::arrival_alarm(p, w, run);
+    squad::arrival_alarm(p, w, run);
     return set_phase(p, 3);
   }
   if (!on_spot) order_steps::walk_squad_n(p, w, run, -1);
   if (!p.head) return;
   say(w, p, kill && !on_spot ? PHRASE_KILL_SITE : PHRASE_STRIKE);
   const auto at = p.head->pos_14;
-  squad_enter::alarms().alarm_tile_mode(w, run, p.id, at.x, at.y, 11, 3, false);
+  squad::alarms().alarm_tile_mode(w, run, p.id, at.x, at.y, 11, 3, false);
   set_phase(p, on_spot ? 3 : 2);
 }
 
@@ -137,7 +137,7 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
       p.head->pos_14.x = x;
       p.head->pos_14.y = y;
       const auto site = p.head->pos_14;
-      const std::uint8_t k = order_business::kind(w, x, y);
+      const std::uint8_t k = business::kind(w, x, y);
       if (w.on_map(x, y) && k >= 1 && k <= 10) {
         auto spot = world::Pos::from_saved(site);
         if (ai::gang_ai_recruit::street_spot_w(w, *run.tables.map, spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
@@ -150,19 +150,19 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
     case 1: return arrival(p, w, run, os::flags(*p.head), kill, false, target);
     case 2:
       set_phase(p, 3);
-      squad_enter::enter(p, w, run);
+      squad::enter(p, w, run);
       return;
     case 3: {
       if (!standing(w, target)) return fail(p, w, kill, PHRASE_GONE);
       if (kill) {
-        order_business::kill_act(p, w, run, *target);
+        business::kill_act(p, w, run, *target);
         if (!standing(w, present(w, p.id, "route.+0x1C"))) {
           base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
           set_phase(p, 4);
           effects(p, w, run, 200, target);
         }
       } else {
-        order_business::assault_act(p, w, run, *target);
+        business::assault_act(p, w, run, *target);
         base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
         set_phase(p, 4);
         effects(p, w, run, 100, target);
@@ -238,7 +238,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         restart = true;
       } else if (!outnumber_ok(w, p, *target)) {
         return fail(p, w, kill, PHRASE_OUTNUMBERED);
-      } else if (order_steps3::officers_near(p, w, run, p.pos)) {
+      } else if (fight::officers_near(p, w, run, p.pos)) {
         say(w, p, PHRASE_OUTNUMBERED);
         law::patrol::officer::push_stop(p.goals, 0, kill ? 160 : 166);
         world::Pos street = os::pos_of(p);
@@ -262,22 +262,22 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
           os::set_done(*p.head);
           return effects(p, w, run, 200, target);
         }
-        order_business::report_failed(w, p, os::gang_slot(p));
+        business::report_failed(w, p, os::gang_slot(p));
         return os::set_done(*p.head);
       }
       return set_phase(p, 5);
     case 3:
       set_phase(p, 4);
-      squad_enter::enter(p, w, run);
+      squad::enter(p, w, run);
       return;
     case 4:
       if (kill) {
-        order_business::kill_act(p, w, run, *target);
+        business::kill_act(p, w, run, *target);
         if (p.head) set_phase(p, 2);
         return;
       }
-      if (!order_business::assault_act(p, w, run, *target)) {
-        if (os::gang_slot(p) != os::NO_GANG) order_business::report_failed(w, p, os::gang_slot(p));
+      if (!business::assault_act(p, w, run, *target)) {
+        if (os::gang_slot(p) != os::NO_GANG) business::report_failed(w, p, os::gang_slot(p));
         return os::set_done(*p.head);
       }
       return set_phase(p, 5);
@@ -387,7 +387,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
         run.store(w, *q);
         return 2;
       }
-      order_steps4::melee_goals_p(*q, w, run, a.id);
+      fight::melee_goals_p(*q, w, run, a.id);
       run.store(w, *q);
       return 1;
     }
@@ -436,7 +436,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
     default: {
       say(w, p, PHRASE_STRIKE);
       if (const auto [found, boss] = leader(w, target); found) {
-        order_steps4::melee_goals_p(p, w, run, boss);
+        fight::melee_goals_p(p, w, run, boss);
       } else {
         auto g = world::goals::Goal::make(world::goals::kind::MELEE);
         g.set_u32(8, target + 1);
@@ -594,4 +594,4 @@ void fail(world::Person& p, world::World& w, bool check_target, std::uint64_t ph
   if (p.head) os::set_done(*p.head);
 }
 
-}  // namespace sim::orders::order_fight
+}  // namespace sim::orders::fight

@@ -5,17 +5,10 @@
 #include <utility>
 
 #include "formats/save/objects/field_types.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
-
-namespace sim::orders::order_fight {
+namespace sim::orders::fight {
 
 // Assault (kill false) and kill (true).
 void step(world::Person& person, world::World& world, people::PeopleRun& run, bool kill);
@@ -51,4 +44,4 @@ bool strong_d8(world::Person& leader, world::World& world, people::PeopleRun& ru
 // dying or dead, the failure report of a planned or silent order.
 void fail(world::Person& leader, world::World& world, bool check_target, std::uint64_t phrase);
 
-}  // namespace sim::orders::order_fight
+}  // namespace sim::orders::fight

@@ -1,4 +1,4 @@
-#include "sim/orders/order_steps3.hpp"
+#include "sim/orders/fight/strike.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -18,12 +18,12 @@
 #include "sim/news/message_log.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/gangster_react.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/orders/plan_finish.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
@@ -35,7 +35,7 @@
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
 
-namespace sim::orders::order_steps3 {
+namespace sim::orders::fight {
 
 namespace fl = plans::flags;
 namespace os = order_state;
@@ -123,9 +123,9 @@ void walk_phase(world::Person& p, world::World& w, people::PeopleRun& run, bool 
   if (!ready_or_wait(p, w, run)) return;
   const SavedPos target = p.head->pos_14;
   if (!far) {
-    order_business::walk_to_business(p, w, run, target);
+    business::walk_to_business(p, w, run, target);
   } else {
-    const std::uint8_t k = order_business::kind(w, target.x, target.y);
+    const std::uint8_t k = business::kind(w, target.x, target.y);
     if (w.on_map(target.x, target.y) && k >= 1 && k <= 10) {
       auto spot = world::Pos::from_saved(target);
       map::path::street_spot_far(*run.tables.map, w.rng, spot);
@@ -140,13 +140,13 @@ void walk_phase(world::Person& p, world::World& w, people::PeopleRun& run, bool 
 void line_up(world::Person& p, world::World& w, people::PeopleRun& run, bool speak, std::uint8_t phrase, std::int32_t n) {
   if (os::has(*p.head, fl::WAIT)) {
     os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::WAIT));
-    return order_steps4::wait_order(p, w, run);
+    return order_wait::wait_order(p, w, run);
   }
   order_steps::walk_squad_n(p, w, run, n);
   if (speak) say(w, p, people::sounds::phrase_code(phrase));
   if (!p.head) return;
   const SavedPos t = p.head->pos_14;
-  squad_enter::alarms().alarm_tile_mode(w, run, p.id, t.x, t.y, 11, 3, false);
+  squad::alarms().alarm_tile_mode(w, run, p.id, t.x, t.y, 11, 3, false);
   os::set_phase(*p.head, 2);
 }
 
@@ -164,15 +164,15 @@ void arrive_inside(world::Person& p, world::World& w, people::PeopleRun& run, bo
                    std::uint8_t phrase) {
   if (!ready_or_wait(p, w, run)) return;
   const SavedPos t = p.head->pos_14;
-  if (order_business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) &&
-      order_business::rivals_ok(w, *run.tables.map, p, t.x, t.y) && !(police && officers_near(p, w, run, t)))
+  if (business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) &&
+      business::rivals_ok(w, *run.tables.map, p, t.x, t.y) && !(police && officers_near(p, w, run, t)))
     return line_up(p, w, run, speak, phrase, 1);
   arrival_failed(p, w);
 }
 
 void go_in(world::Person& p, world::World& w, people::PeopleRun& run) {
   os::set_phase(*p.head, 3);
-  squad_enter::enter(p, w, run);
+  squad::enter(p, w, run);
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ void guard_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       p.goals.push_front(std::move(stand));
       return start(p, w, run);
     }
-    if (!order_business::street_tile_near(w, run, g, t.x, t.y)) return order_steps::next_order(p, w, run);
+    if (!business::street_tile_near(w, run, g, t.x, t.y)) return order_steps::next_order(p, w, run);
     phase_low(p, 0);
     os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::DONE));
     return;
@@ -203,7 +203,7 @@ void guard_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       return walk_phase(p, w, run, false);
     case 1:
       if (!ready_or_wait(p, w, run)) return;
-      if (order_business::street_tile_near(w, run, g, t.x, t.y)) return line_up(p, w, run, true, 24, -1);
+      if (business::street_tile_near(w, run, g, t.x, t.y)) return line_up(p, w, run, true, 24, -1);
       return arrival_failed(p, w);
     case 2:
       if (!ready_or_wait(p, w, run)) return;
@@ -227,7 +227,7 @@ void raid_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     case 3:
       if (p.head->f_08 >= 1) p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
       if (p.head->f_08 >= 1) return;
-      if (const std::uint8_t k = order_business::kind(w, t.x, t.y); w.on_map(t.x, t.y) && (k == 3 || k == 9)) raid_act(p, w, run, t);
+      if (const std::uint8_t k = business::kind(w, t.x, t.y); w.on_map(t.x, t.y) && (k == 3 || k == 9)) raid_act(p, w, run, t);
       return os::set_done(*p.head);
     default: return os::set_done(*p.head);
   }
@@ -243,7 +243,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
   const SavedPos at = p.pos;
   for (std::int32_t x = at.x - 3; x <= at.x + 3; ++x)
     for (std::int32_t y = at.y - 3; y <= at.y + 3; ++y)
-      squad_enter::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+      squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                                             10, 2, true);
   const std::uint8_t g = os::gang_slot(p);
   std::uint32_t take = 0;
@@ -397,12 +397,12 @@ void alarm_square(world::Person& p, world::World& w, people::PeopleRun& run, std
   const SavedPos at = p.pos;
   for (std::int32_t x = at.x - r; x <= at.x + r; ++x)
     for (std::int32_t y = at.y - r; y <= at.y + r; ++y)
-      squad_enter::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+      squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                                             10, 2, true);
 }
 
 void effects(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t u, std::optional<ObjId> c) {
-  order_business::hit_effects_map(p, w, run.tables.map, u, c.has_value(), c.value_or(0));
+  business::hit_effects_map(p, w, run.tables.map, u, c.has_value(), c.value_or(0));
 }
 
 }  // namespace
@@ -491,7 +491,7 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
       if (!ready_or_wait(p, w, run)) return;
       if (os::has(*p.head, fl::WAIT)) {
         os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & 0xFEFA));
-        return order_steps4::wait_order(p, w, run);
+        return order_wait::wait_order(p, w, run);
       }
       if (officers_near(p, w, run, at)) {
         say(w, p, people::sounds::phrase_code(2, 2));
@@ -504,11 +504,11 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
         gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
         start(p, w, run);
         face(p, w, run, t);
-        squad_enter::alarm_area_mode(w, run, p.id, world::Pos::from_saved(at), 3, 2, 10, true);
+        squad::alarm_area_mode(w, run, p.id, world::Pos::from_saved(at), 3, 2, 10, true);
       } else {
         push_stop(p, 32);
         face(p, w, run, t);
-        squad_enter::alarm_area_mode(w, run, p.id, world::Pos::from_saved(at), bomb ? 15 : 10, 2, 10, true);
+        squad::alarm_area_mode(w, run, p.id, world::Pos::from_saved(at), bomb ? 15 : 10, 2, 10, true);
         start(p, w, run);
       }
       return os::set_phase(*p.head, 2);
@@ -594,14 +594,14 @@ bool attack_ok(world::Person& p, world::World& w, people::PeopleRun& run, bool b
 std::optional<ObjId> shop_controller(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto at = cell_of(w, x, y);
   if (!at) return std::nullopt;
-  const std::uint8_t k = order_business::kind(w, x, y);
+  const std::uint8_t k = business::kind(w, x, y);
   if (k != 3 && k != 9) return std::nullopt;
   return map::tile_controller::controller_of(w, at->first, at->second);
 }
 
 void tip(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& target,
          std::optional<ObjId> controller) {
-  if (!w.on_map(target.x, target.y) || order_business::kind(w, target.x, target.y) == 2) return;
+  if (!w.on_map(target.x, target.y) || business::kind(w, target.x, target.y) == 2) return;
   base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, controller.has_value(),
                                                               controller.value_or(0));
 }
@@ -695,4 +695,4 @@ std::uint8_t skill(const world::World& w, ObjId id, std::size_t index) {
   return h && index < h->skills.size() ? h->skills[index] : 0;
 }
 
-}  // namespace sim::orders::order_steps3
+}  // namespace sim::orders::fight

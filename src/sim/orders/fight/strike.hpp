@@ -8,18 +8,14 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
 namespace sim::people {
-struct PeopleRun;
 struct Stubs;
 }  // namespace sim::people
 
-namespace sim::orders::order_steps3 {
+namespace sim::orders::fight {
 
 using world::object::ObjId;
 
@@ -95,4 +91,4 @@ inline constexpr std::string_view NOTE_RAID_NO_CAPACITY =
     "raid goods: a car's capacity and load have no known place; goods not loaded";
 inline constexpr std::string_view NOTE_RAID_OWNER = "raid: 0x1C controller without a gang (0x6DF6E0 on NULL)";
 
-}  // namespace sim::orders::order_steps3
+}  // namespace sim::orders::fight

@@ -1,4 +1,4 @@
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 
 #include <algorithm>
 
@@ -31,8 +31,8 @@
 #include "sim/people/order_chain.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/map/path/network.hpp"
-#include "sim/orders/accountant_orders.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
@@ -42,9 +42,9 @@
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
 
-namespace sim::orders::lawyer_orders {
+namespace sim::orders::lawyer {
 
-namespace acc = accountant_orders;
+namespace acc = accountant;
 namespace fl = plans::flags;
 namespace os = order_state;
 using world::Person;
@@ -534,7 +534,7 @@ void reveal_case_people(World& w, ObjId e, std::uint8_t g) {
   }
 }
 
-std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) { return order_business::attitude(w, id, g); }
+std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) { return business::attitude(w, id, g); }
 
 // ---- going straight and the race ----
 
@@ -662,9 +662,9 @@ void drop_out(Person& p, World& w, people::PeopleRun& run) {
   });
 }
 
-}  // namespace sim::orders::lawyer_orders
+}  // namespace sim::orders::lawyer
 
-namespace sim::orders::lawyer_orders {
+namespace sim::orders::lawyer {
 
 namespace {
 
@@ -764,4 +764,4 @@ void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
   }
 }
 
-}  // namespace sim::orders::lawyer_orders
+}  // namespace sim::orders::lawyer

@@ -9,27 +9,18 @@
 #include "formats/save/objects/field_types.hpp"
 #include "sim/core/switch.hpp"
 #include "sim/law/election_week.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::world::map {
-struct Map;
-}
 namespace sim::core::rng {
 struct GameRng;
 }
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
 namespace sim::combat::arrest_marker {
 struct Spot;
 }
 
-namespace sim::orders::lawyer_orders {
+namespace sim::orders::lawyer {
 
 inline core::Switch FIX_GL5;
 inline void set_fix_gl5(bool on) { FIX_GL5.set(on); }
@@ -116,4 +107,4 @@ void drop_event(world::World& w, world::object::ObjId event);
 // 0 to 3 (plus one), skipping those already marked for gang slot g.
 void reveal_case_people(world::World& w, world::object::ObjId event, std::uint8_t g);
 
-}  // namespace sim::orders::lawyer_orders
+}  // namespace sim::orders::lawyer

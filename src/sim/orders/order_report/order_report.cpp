@@ -1,4 +1,4 @@
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -14,7 +14,7 @@
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_controller.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_report/premises.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/plan_finish.hpp"
@@ -176,7 +176,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
       const auto& tl = b->tiles[cell];
       const bool part = (tl.kind == 3 || tl.kind == 9) && tl.a >= 0 && tl.a <= 4 && tl.b >= 0 && tl.b <= 4;
       const auto anchor = part ? static_cast<std::uint32_t>(tl.a + 5 * tl.b) : cell;
-      order_business::set_known(w, block, anchor, static_cast<std::uint8_t>(g), 0);
+      business::set_known(w, block, anchor, static_cast<std::uint8_t>(g), 0);
     }
     return;
   }
@@ -466,8 +466,8 @@ void report_extort(World& w, people::Stubs& stubs, const RouteHead& head, const 
     if (x >= 5 * w.city_width() || y >= 5 * w.city_height()) continue;
     const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
     const auto cell = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
-    const std::uint8_t k = order_business::known(w, block, cell, g);
-    if (k < 4) order_business::set_known(w, block, cell, g, static_cast<std::uint8_t>(k + 1));
+    const std::uint8_t k = business::known(w, block, cell, g);
+    if (k < 4) business::set_known(w, block, cell, g, static_cast<std::uint8_t>(k + 1));
   }
 }
 

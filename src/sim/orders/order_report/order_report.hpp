@@ -8,12 +8,8 @@
 #include "base/thread_table.hpp"
 #include "formats/save/objects/person_route.hpp"
 #include "formats/save/report.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
-
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
 
 namespace sim::people {
 struct Stubs;

@@ -1,4 +1,4 @@
-#include "sim/orders/order_steps4_found.hpp"
+#include "sim/orders/recruit/found.hpp"
 
 #include <algorithm>
 
@@ -6,11 +6,10 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
-#include "sim/orders/order_business.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::orders::order_steps4 {
+namespace sim::orders::recruit {
 
 void add_candidate(world::World& w, world::object::ObjId gang, world::object::ObjId person) {
   auto& g = w.obj_mut(gang);
@@ -31,7 +30,7 @@ void add_found_report(world::World& w, world::object::ObjId person) {
   const std::int16_t x = e->pos.x, y = e->pos.y;
   const auto local = gangs::player_pointer::local_gang(w);
   const std::uint32_t g = local ? gangs::actions::gang_index(w, *local) : 15;
-  const std::uint8_t k = order_business::kind(w, x, y);
+  const std::uint8_t k = business::kind(w, x, y);
   const bool hidden = w.on_map(x, y) && k >= 1 && k <= 10 && !map::gang_bits::knows_at(w, x, y, g);
   formats::save::report::Place at;
   if (hidden) {
@@ -53,4 +52,4 @@ void add_found_report(world::World& w, world::object::ObjId person) {
                                         world::object::To{person}});
 }
 
-}  // namespace sim::orders::order_steps4
+}  // namespace sim::orders::recruit

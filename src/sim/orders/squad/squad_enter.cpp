@@ -1,4 +1,4 @@
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "base/fatal.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/law/patrol/messages.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/world/sound_burst.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/people/actor_message.hpp"
@@ -18,7 +18,7 @@
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/killings.hpp"
 
-namespace sim::orders::squad_enter {
+namespace sim::orders::squad {
 
 using world::World;
 using world::object::Class;
@@ -263,7 +263,7 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
   const auto cell = map::tile_virtuals::saved_cell(w, x, y);
   const city::Tile* tile = cell ? cell->tile : nullptr;
   const std::uint8_t g = gang_byte(w, p.id);
-  const bool own = tile && g != 15 && run.tables.map && order_business::controlled_by(w, *run.tables.map, x, y, g);
+  const bool own = tile && g != 15 && run.tables.map && business::controlled_by(w, *run.tables.map, x, y, g);
   if (tile && !own) {
     std::vector<std::pair<std::int32_t, std::int32_t>> entries{{x, y}};
     std::int32_t odds = 137;
@@ -344,4 +344,4 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
   return rounds;
 }
 
-}  // namespace sim::orders::squad_enter
+}  // namespace sim::orders::squad

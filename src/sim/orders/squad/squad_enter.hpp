@@ -4,19 +4,12 @@
 #include <cstdint>
 
 #include "base/thread_table.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}
-namespace sim::people {
-struct PeopleRun;
-}
-
-namespace sim::orders::squad_enter {
+namespace sim::orders::squad {
 
 // Alarm modes: bit 0 the building alarm, bit 1 the street alarm.
 inline constexpr std::uint8_t BUILDING = 1, STREET = 2;
@@ -38,9 +31,9 @@ void alarm_area(world::World& world, people::PeopleRun& run, world::object::ObjI
 // entries with base::TableSwap to see or silence them.
 struct Alarms {
   void (*alarm_area)(world::World&, people::PeopleRun&, world::object::ObjId, const world::Pos&, std::int16_t,
-                     std::uint8_t, std::uint8_t) = &squad_enter::alarm_area;
+                     std::uint8_t, std::uint8_t) = &squad::alarm_area;
   void (*alarm_tile_mode)(world::World&, people::PeopleRun&, world::object::ObjId, std::int16_t, std::int16_t,
-                          std::uint8_t, std::uint8_t, bool) = &squad_enter::alarm_tile_mode;
+                          std::uint8_t, std::uint8_t, bool) = &squad::alarm_tile_mode;
   static Alarms standard() { return {}; }
 };
 // This thread's alarms.
@@ -61,4 +54,4 @@ bool attacker_wins(std::int32_t defence, std::uint8_t attack, std::int32_t odds,
 // is stored before and loaded again after.
 std::uint32_t enter(world::Person& person, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::orders::squad_enter
+}  // namespace sim::orders::squad

@@ -1,4 +1,4 @@
-#include "sim/orders/squad_walk.hpp"
+#include "sim/orders/squad/squad_walk.hpp"
 
 #include <vector>
 
@@ -13,7 +13,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::orders::squad_walk {
+namespace sim::orders::squad {
 
 namespace os = order_state;
 using world::goals::Goal;
@@ -53,4 +53,4 @@ void squad_walk(world::Person& leader, world::World& w, people::PeopleRun& run) 
   people::goals::list::smooth(leader.goals.front().sub, os::pos_of(leader));
 }
 
-}  // namespace sim::orders::squad_walk
+}  // namespace sim::orders::squad

@@ -1,15 +1,15 @@
-#include "sim/orders/club_tail.hpp"
+#include "sim/orders/tail/club_tail.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "formats/save/city.hpp"
-#include "sim/orders/order_steps3.hpp"
-#include "sim/orders/watch_spot.hpp"
+#include "sim/orders/fight/strike.hpp"
+#include "sim/orders/tail/watch_spot.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::orders::club_tail {
+namespace sim::orders::tail::club_tail {
 
 namespace city = formats::save::city;
 using world::object::Class;
@@ -55,7 +55,7 @@ std::uint8_t club_tail_test(const world::World& w, ObjId leader, const formats::
   if (!watch_spot::club_at(w, at.x, at.y)) return 0;
   std::int32_t f = 0;
   auto skill_of = [&](ObjId id, std::size_t i) -> std::int32_t {
-    return id < w.objects.size() && skilled(w.obj(id).cls) ? order_steps3::skill(w, id, i) : 0;
+    return id < w.objects.size() && skilled(w.obj(id).cls) ? fight::skill(w, id, i) : 0;
   };
   f = skill_of(leader, INTIMIDATION);
   for (ObjId m : w.obj(leader).child_list("hoods")) f = std::max(f, skill_of(m, INTIMIDATION));
@@ -66,7 +66,7 @@ std::uint8_t club_tail_test(const world::World& w, ObjId leader, const formats::
   std::uint8_t gt = 15;
   if (e && type >= 0x1A && type <= 0x1F) gt = gang_kind(t.cls) ? slot_of(w, target) : 0;
   std::int32_t h = 0;
-  if ((type == 0x1C || type == 0x1D || type == 0x1F) && skilled(t.cls)) h = order_steps3::skill(w, target, STEALTH) / 4;
+  if ((type == 0x1C || type == 0x1D || type == 0x1F) && skilled(t.cls)) h = fight::skill(w, target, STEALTH) / 4;
   const bool open = !e || !in_headquarters(w, e->pos);
   const std::uint8_t gl = gang_kind(w.obj(leader).cls) ? slot_of(w, leader) : 0;
 
@@ -85,4 +85,4 @@ std::uint8_t club_tail_test(const world::World& w, ObjId leader, const formats::
   return std::any_of(js.begin(), js.end(), [](std::int32_t j) { return j > 16; }) ? 1 : 0;
 }
 
-}  // namespace sim::orders::club_tail
+}  // namespace sim::orders::tail::club_tail

@@ -3,13 +3,10 @@
 #include <cstdint>
 
 #include "formats/save/objects/field_types.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world {
-struct World;
-}
-
-namespace sim::orders::club_tail {
+namespace sim::orders::tail::club_tail {
 
 // 0 no help, 1 a loiterer points the way, 2 a loiterer gives the target away.
 std::uint8_t club_tail_test(const world::World& world, world::object::ObjId leader,
@@ -20,4 +17,4 @@ bool in_headquarters(const world::World& world, const formats::save::objects::Po
 // 128 for slots above 7 and for objects that are no person.
 std::uint8_t attitude(const world::World& world, world::object::ObjId id, std::uint8_t g);
 
-}  // namespace sim::orders::club_tail
+}  // namespace sim::orders::tail::club_tail

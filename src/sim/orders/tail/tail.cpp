@@ -1,4 +1,4 @@
-#include "sim/orders/tail.hpp"
+#include "sim/orders/tail/tail.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +8,14 @@
 #include "sim/core/arith.hpp"
 #include "sim/law/patrol/movement.hpp"
 #include "sim/map/path/network.hpp"
-#include "sim/orders/club_tail.hpp"
-#include "sim/orders/follow_start.hpp"
-#include "sim/orders/order_fight.hpp"
+#include "sim/orders/tail/club_tail.hpp"
+#include "sim/orders/fight/follow_start.hpp"
+#include "sim/orders/fight/order_fight.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/squad_walk.hpp"
-#include "sim/orders/tail_move.hpp"
-#include "sim/orders/watch_spot.hpp"
+#include "sim/orders/squad/squad_walk.hpp"
+#include "sim/orders/tail/tail_move.hpp"
+#include "sim/orders/tail/watch_spot.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goals/engine.hpp"
@@ -55,7 +55,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (os::has(*p.head, plans::flags::DONE)) return order_steps::next_order(p, w, run);
   if (os::phase(*p.head) != 0) return os::set_done(*p.head);
   if (!ready) return order_steps::push_stop_wait(p, w, run);
-  order_fight::start_follow(p, w, run, os::linked(w, p.id, "route.+0x1C"), 33, false);
+  fight::start_follow(p, w, run, os::linked(w, p.id, "route.+0x1C"), 33, false);
 }
 
 namespace {
@@ -122,7 +122,7 @@ struct Follow {
 
   void start() { people::messages::start_goal(p, w, run); }
   void cc_start() {
-    squad_walk::squad_walk(p, w, run);
+    squad::squad_walk(p, w, run);
     start();
   }
   void plan_raw(const Pos& to, std::uint8_t mode) {
@@ -441,8 +441,8 @@ void Follow::tick() {
       bool strike = false;
       switch (word & 7) {
         case 1: close_follow(t); break;
-        case 3: strike = order_fight::strong_c4(p, w, run, c4_at(w, target, t)); break;
-        case 4: strike = order_fight::strong_d8(p, w, run, t); break;
+        case 3: strike = fight::strong_c4(p, w, run, c4_at(w, target, t)); break;
+        case 4: strike = fight::strong_d8(p, w, run, t); break;
         default: return pop_start();
       }
       if (inside || strike) return pop_start();

@@ -2,18 +2,8 @@
 // The tailing steps of a squad gangster.
 #include <optional>
 
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
-
-namespace sim::world {
-struct World;
-}
-namespace sim::world {
-struct Person;
-}
-
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
 
 namespace sim::orders::tail {
 

@@ -3,13 +3,7 @@
 #include <cstdint>
 
 #include "formats/save/objects/field_types.hpp"
-
-namespace sim::world {
-struct World;
-}
-namespace sim::people {
-struct PeopleRun;
-}
+#include "sim/world/fwd.hpp"
 
 namespace sim::orders::tail {
 

@@ -1,4 +1,4 @@
-#include "sim/orders/watch_spot.hpp"
+#include "sim/orders/tail/watch_spot.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +10,7 @@
 #include "sim/map/territory.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::orders::watch_spot {
+namespace sim::orders::tail::watch_spot {
 
 namespace city = formats::save::city;
 using formats::save::objects::BitGrid;
@@ -143,4 +143,4 @@ void far_spot(std::int32_t map_w, std::int32_t map_h, const world::World& w, Bit
   }
 }
 
-}  // namespace sim::orders::watch_spot
+}  // namespace sim::orders::tail::watch_spot

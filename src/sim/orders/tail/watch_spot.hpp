@@ -5,12 +5,9 @@
 #include <utility>
 
 #include "formats/save/objects/field_types.hpp"
+#include "sim/world/fwd.hpp"
 
-namespace sim::world {
-struct World;
-}
-
-namespace sim::orders::watch_spot {
+namespace sim::orders::tail::watch_spot {
 
 // The watch grid's size in tiles for a map of w x h tiles: 200 x 160, or
 // the map's own size when it does not fit in that.
@@ -32,4 +29,4 @@ bool club_at(const world::World& world, std::int32_t x, std::int32_t y);
 void far_spot(std::int32_t map_w, std::int32_t map_h, const world::World& world, formats::save::objects::BitGrid& grid,
               formats::save::objects::Pos& pos);
 
-}  // namespace sim::orders::watch_spot
+}  // namespace sim::orders::tail::watch_spot
