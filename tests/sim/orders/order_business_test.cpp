@@ -5,6 +5,7 @@
 
 #include "sim/core/rng.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/map/block_owner.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_chain.hpp"
 #include "sim/orders/explore/order_explore.hpp"
@@ -109,8 +110,8 @@ TEST(OrderBusinessHelpers, AttitudeFlagsAndNotes) {
   ob::set_known(f.w, 9, 6, 1, 9);
   EXPECT_EQ(ob::known(f.w, 9, 6, 1), 4);
   f.hold(f.rival);
-  EXPECT_TRUE(ob::owned_by(f.w, 9, 6, 2));
-  EXPECT_FALSE(ob::owned_by(f.w, 9, 6, 1));
+  EXPECT_TRUE(sim::map::block_owner::owned_by(f.w, 9, 6, 2));
+  EXPECT_FALSE(sim::map::block_owner::owned_by(f.w, 9, 6, 1));
 }
 
 TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {

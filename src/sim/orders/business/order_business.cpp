@@ -13,6 +13,7 @@
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/map/behaviour/street_map.hpp"
+#include "sim/map/block_owner.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/gang_bits/tiles.hpp"
 #include "sim/map/gang_bits/wide.hpp"
@@ -121,17 +122,6 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> idx(const world::World& w
   return std::pair{static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5), static_cast<std::uint32_t>(x % 5 + 5 * (y % 5))};
 }
 
-// The anchor cell of a cell: a part tile's in-block anchor, else the cell.
-std::uint32_t fwd(const city::Block& b, std::uint32_t cell) {
-  if (cell >= b.tiles.size()) return cell;
-  const auto& t = b.tiles[cell];
-  if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) {
-    const auto a = static_cast<std::uint32_t>(t.a + 5 * t.b);
-    if (a < b.tiles.size()) return a;
-  }
-  return cell;
-}
-
 const city::Building* building_of(const city::Block& b, std::uint32_t cell) {
   return cell < b.tiles.size() ? economy::buildings::building_of(b.tiles[cell].body) : nullptr;
 }
@@ -146,7 +136,7 @@ std::uint8_t kind(const world::World& w, std::int32_t x, std::int32_t y) {
 void set_gang_bit(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
   const auto* b = w.game.city.blocks.get(block);
   if (!b) return;
-  const std::uint32_t a = fwd(*b, tile);
+  const std::uint32_t a = map::block_owner::anchor_cell(*b, tile);
   if (g <= 3) {
     auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
     if (a < mb->tiles.size())
@@ -160,7 +150,7 @@ void set_gang_bit(world::World& w, std::uint32_t block, std::uint32_t tile, std:
 std::uint8_t known(const world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
   const auto* b = w.game.city.blocks.get(block);
   if (!b) return 0;
-  const std::uint32_t a = fwd(*b, tile);
+  const std::uint32_t a = map::block_owner::anchor_cell(*b, tile);
   const auto* bld = building_of(*b, a);
   if (!bld || g > 7) return 0;
   if (g <= 3) return static_cast<std::uint8_t>((bld->bits_40_hi >> (4 * g)) & 0xF);
@@ -170,7 +160,7 @@ std::uint8_t known(const world::World& w, std::uint32_t block, std::uint32_t til
 void set_known(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g, std::uint8_t value) {
   const auto* b = w.game.city.blocks.get(block);
   if (!b) return;
-  const std::uint32_t a = fwd(*b, tile);
+  const std::uint32_t a = map::block_owner::anchor_cell(*b, tile);
   if (g <= 3) {
     auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
     if (a >= mb->tiles.size()) return;
@@ -270,7 +260,7 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
   const std::uint8_t b7 = b->tiles[at->second].base.b_7;
   if (k == 12 ? (b7 < 1 || b7 > 11) : (b7 != 3 && b7 != 9)) return false;
   if (!map::behaviour::building_enterable(w.rng, streets, u, v)) return false;
-  const std::uint32_t a = fwd(*b, at->second);
+  const std::uint32_t a = map::block_owner::anchor_cell(*b, at->second);
   const auto* bld = building_of(*b, a);
   const std::uint16_t f = bld ? bld->bits_38_b : 0;
   const auto* link = w.tile_links.find(at->first, a);
@@ -420,7 +410,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
         if (!b || cell >= b->tiles.size() || b->tiles[cell].base.b_7 < 1 || b->tiles[cell].base.b_7 > 10) continue;
         const auto c = anchors.controller(w, static_cast<std::int16_t>(5 * X + col), static_cast<std::int16_t>(5 * Y + row));
         if (!c || *c >= w.objects.size()) continue;
-        const auto* link = w.tile_links.find(index, fwd(*b, cell));
+        const auto* link = w.tile_links.find(index, map::block_owner::anchor_cell(*b, cell));
         const auto holder = link ? link->f_30.to() : std::nullopt;
         const bool ours = gang && holder && *holder == *gang;
         const auto* e = w.obj(*c).data.entity();
@@ -599,13 +589,6 @@ using world::object::ObjId;
 
 std::uint8_t byte_of(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
 
-// The anchor cell of (block, tile); none without the block.
-std::optional<std::uint32_t> anchor_of(const world::World& w, std::uint32_t block, std::uint32_t tile) {
-  const auto* b = w.game.city.blocks.get(block);
-  if (!b || tile >= b->tiles.size()) return std::nullopt;
-  return fwd(*b, tile);
-}
-
 const city::Tile* tile_at(const world::World& w, std::uint32_t block, std::uint32_t cell) {
   const auto* b = w.game.city.blocks.get(block);
   return b && cell < b->tiles.size() ? &b->tiles[cell] : nullptr;
@@ -672,28 +655,18 @@ people::sounds::Chooser pair_of(std::uint8_t line, std::uint32_t line_n, std::ui
 }  // namespace
 
 std::uint16_t flags(const world::World& w, std::uint32_t block, std::uint32_t tile) {
-  const auto a = anchor_of(w, block, tile);
+  const auto a = map::block_owner::anchor_of(w, block, tile);
   if (!a) return 0;
   const auto* bld = building_of(*w.game.city.blocks.get(block), *a);
   return bld ? bld->bits_38_b : 0;
 }
 
 void set_flags(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint16_t value) {
-  const auto a = anchor_of(w, block, tile);
+  const auto a = map::block_owner::anchor_of(w, block, tile);
   if (!a) return;
   auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
   if (auto* bld = economy::buildings::building_of(mb->tiles[*a].body))
     bld->bits_38_b = static_cast<std::uint16_t>(value & 0x7FF);
-}
-
-bool owned_by(const world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
-  const auto a = anchor_of(w, block, tile);
-  if (!a || !business_kind(tile_at(w, block, *a)->base.b_7)) return false;
-  const auto* link = w.tile_links.find(block, *a);
-  const auto holder = link ? link->f_30.to() : std::nullopt;
-  if (!holder || *holder >= w.objects.size()) return false;
-  const auto* gang = w.obj(*holder).data.get<Class::Gang>();
-  return gang && gang->gang_index == g;
 }
 
 std::optional<ObjId> my_gang(const world::World& w, ObjId person) { return os::linked(w, person, "+0x74"); }
@@ -725,7 +698,7 @@ std::int32_t strength(const world::World& w, std::optional<ObjId> gang) {
 
 std::int32_t take_fee(world::World& w, std::uint32_t block, std::uint32_t tile, std::optional<ObjId> gang,
                       std::int32_t part) {
-  const auto a = anchor_of(w, block, tile);
+  const auto a = map::block_owner::anchor_of(w, block, tile);
   if (!a || !gang) return -1;
   const auto* link = w.tile_links.find(block, *a);
   if (!link || link->f_30.to() != gang) return -1;
@@ -750,7 +723,7 @@ std::int32_t take_fee(world::World& w, std::uint32_t block, std::uint32_t tile, 
 
 void take_over(world::World& w, ObjId squad, ObjId owner, std::uint32_t block, std::uint32_t tile,
                std::optional<ObjId> gang, std::uint8_t g) {
-  const auto a = anchor_of(w, block, tile);
+  const auto a = map::block_owner::anchor_of(w, block, tile);
   if (!a) return;
   if (is_local(w, gang)) set_known(w, block, *a, g, 0);
   if (g < people::gang_slot_width(w))
@@ -784,7 +757,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   const auto [block, cell] = *at;
   const auto* t = tile_at(w, block, cell);
   if (!t || !pays_protection(t->base.b_7)) return 0;
-  const std::uint32_t a = fwd(*w.game.city.blocks.get(block), cell);
+  const std::uint32_t a = map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell);
   const auto* link = w.tile_links.find(block, a);
   const auto owner = link ? link->f_2c.to() : std::nullopt;
   if (!owner || *owner >= w.objects.size()) return 0;
@@ -802,7 +775,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   }
   const std::int32_t power = 108 + intimidation(w, p.id);
   for (std::uint8_t s = 0; s < 4; ++s) {
-    if (!owned_by(w, block, cell, s)) continue;
+    if (!map::block_owner::owned_by(w, block, cell, s)) continue;
     if (s == g) return 0;
     const auto holder = w.tile_links.find(block, a)->f_30.to();
     const auto hs = static_cast<std::uint8_t>(gangs::actions::gang_index(w, *holder));
@@ -841,7 +814,7 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
       const std::uint32_t cell = c + 5 * r;
       const auto* t = tile_at(w, block, cell);
       if (!t || !pays_protection(t->base.b_7)) continue;
-      if (fwd(*w.game.city.blocks.get(block), cell) != cell || !business_kind(t->base.b_7)) continue;
+      if (map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell) != cell || !business_kind(t->base.b_7)) continue;
       const auto* link = w.tile_links.find(block, cell);
       const auto holder = link ? link->f_30.to() : std::nullopt;
       if (!holder || *holder >= w.objects.size()) continue;
@@ -990,7 +963,7 @@ bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, O
       case 15:
         if (busy) {
           const auto [block, cell] = *at;
-          const auto a = fwd(*w.game.city.blocks.get(block), cell);
+          const auto a = map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell);
           const auto* link = w.tile_links.find(block, a);
           const auto holder = link ? link->f_30.to() : std::nullopt;
           if (!holder || (gang && holder == gang)) {
@@ -1376,7 +1349,7 @@ void owner_beaten(world::World& w, const world::Person& p, ObjId victim, std::op
   if (!b || at->second >= b->tiles.size()) return;
   const std::uint8_t k = b->tiles[at->second].base.b_7;
   if (k < 1 || k > 10) return;
-  const std::uint32_t anchor = fwd(*b, at->second);
+  const std::uint32_t anchor = map::block_owner::anchor_cell(*b, at->second);
   const std::uint8_t g = os::gang_slot(p);
   const auto owner = map::tile_controller::owner_of(w, at->first, anchor);
   auto flags = [&](std::uint16_t keep, std::uint16_t set) {

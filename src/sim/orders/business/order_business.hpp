@@ -76,8 +76,6 @@ formats::save::objects::Pos pick_tile(world::World& world, const world::map::Map
 std::uint16_t flags(const world::World& world, std::uint32_t block, std::uint32_t tile);
 // Stamps the block, then stores value AND 0x7FF at the anchor's building.
 void set_flags(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint16_t value);
-// The anchor's building is held (its tile link's `f_30`) by the gang of slot g.
-bool owned_by(const world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t g);
 // The person's gang link ("+0x74") when it names an object.
 std::optional<world::object::ObjId> my_gang(const world::World& world, world::object::ObjId person);
 // 128 + floor((hostility[g] - fear[g]) / 2); 128 above slot 7 or without an actor part.
