@@ -10,11 +10,6 @@
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
-namespace sim::combat::arrest_marker {
-struct Markers;
-struct Spot;
-}
-
 namespace sim::orders::order_wait {
 
 // Returns a car to the game: it leaves the owner's list of that name (and

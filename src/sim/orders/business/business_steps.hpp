@@ -10,11 +10,6 @@
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
-namespace sim::combat::arrest_marker {
-struct Markers;
-struct Spot;
-}
-
 namespace sim::orders::business {
 
 // The business steps: own business (2), donate (8), set up (9) and export
