@@ -9,7 +9,7 @@
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/property_lists.hpp"
 #include "sim/gangs/succession.hpp"
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/gang_week.hpp"
 #include "sim/week/services.hpp"

@@ -40,12 +40,12 @@
 #include "sim/core/arith.hpp"
 #include "sim/core/rng.hpp"
 #include "formats/save/objects/field_types.hpp"
-#include "sim/orders/lawyer_orders.hpp"
-#include "sim/orders/order_business.hpp"
-#include "sim/orders/order_steps4.hpp"
-#include "sim/orders/squad_enter.hpp"
-#include "sim/orders/tail_move.hpp"
-#include "sim/orders/watch_spot.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
+#include "sim/orders/business/order_business.hpp"
+#include "sim/orders/fight/kidnap.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
+#include "sim/orders/tail/tail_move.hpp"
+#include "sim/orders/tail/watch_spot.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -122,7 +122,7 @@ std::int32_t price_of(sim::world::World base, const std::string& cls, std::uint8
   w.objects = sim::world::object_store::ObjectStore(std::move(objs));
   w.lists.t21 = 1;
   w.reindex();
-  return sim::orders::lawyer_orders::bribe_price(w, official, g);
+  return sim::orders::lawyer::bribe_price(w, official, g);
 }
 
 int prices(const std::string& constants_file, const std::string& fifths) {
@@ -171,7 +171,7 @@ int place(std::uint32_t seed, std::int32_t tries, const std::string& block, cons
   const auto bit = std::stoul(b.at(0)) + 4 * std::stoul(b.at(1));
   grid.data.make_mut()[bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
   sim::core::rng::GameRng rng{seed};
-  const auto at = sim::orders::lawyer_orders::pick_place(m, rng, grid, tries);
+  const auto at = sim::orders::lawyer::pick_place(m, rng, grid, tries);
   if (at)
     std::cout << "place " << at->x << ' ' << at->y << ' ' << int(at->sx) << ' ' << int(at->sy) << '\n';
   else
@@ -211,7 +211,7 @@ int kidnap_reports() {
     w.gang_slots.resize(4);
     w.player_gang = static_cast<std::uint8_t>(player);
     w.reindex();
-    sim::orders::order_steps4::add_kidnap_report(w, 1, 2);
+    sim::orders::fight::add_kidnap_report(w, 1, 2);
     if (w.game.report.entries.empty()) std::cout << "none";
     for (const auto& e : w.game.report.entries)
       for (const bool wide : {true, false}) {
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     while (!atk.empty() && !def.empty()) {
       const std::uint32_t before = rng.state;
       const auto r = static_cast<std::int32_t>(rng.next());
-      const bool won = sim::orders::squad_enter::attacker_wins(def.front(), static_cast<std::uint8_t>(atk.front()), odds, r);
+      const bool won = sim::orders::squad::attacker_wins(def.front(), static_cast<std::uint8_t>(atk.front()), odds, r);
       std::cout << before << ' ' << r << ' ' << (won ? 'A' : 'D') << '\n';
       if (won) def.pop_front();
       else atk.pop_front();
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     for (const auto v : read_line()) values.push_back(static_cast<std::uint8_t>(v));
     std::uint32_t draws = 0;
     const auto start = rng.state;
-    sim::orders::order_business::assault_sort(values, rng);
+    sim::orders::business::assault_sort(values, rng);
     for (sim::core::rng::GameRng replay{start}; replay.state != rng.state; replay.next()) ++draws;
     for (const auto v : values) std::cout << int(v) << ' ';
     std::cout << '\n' << rng.state << ' ' << draws << '\n';
@@ -285,8 +285,8 @@ int main(int argc, char** argv) {
     const auto w = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
     const auto h = static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 10));
     formats::save::objects::BitGrid grid;
-    sim::orders::watch_spot::ensure(grid, w, h);
-    for (std::int32_t x = 0, y = 0; std::cin >> x >> y;) sim::orders::watch_spot::set(grid, x, y);
+    sim::orders::tail::watch_spot::ensure(grid, w, h);
+    for (std::int32_t x = 0, y = 0; std::cin >> x >> y;) sim::orders::tail::watch_spot::set(grid, x, y);
     std::cout << grid.w << ' ' << grid.h << '\n';
     std::cout << hex_of(grid.data.bytes()) << '\n';
     return 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sim/map/path/street_city.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
@@ -50,7 +50,7 @@ void BM_OrderEndAlarms200Squads(benchmark::State& state) {
       const auto& at = c.leaders[static_cast<std::size_t>(i)];
       for (std::int32_t dx = -5; dx <= 5; ++dx)
         for (std::int32_t dy = -5; dy <= 5; ++dy)
-          sim::orders::squad_enter::alarm_tile_mode(c.w, c.run, static_cast<ObjId>(i),
+          sim::orders::squad::alarm_tile_mode(c.w, c.run, static_cast<ObjId>(i),
                                                     static_cast<std::int16_t>(at.x + dx),
                                                     static_cast<std::int16_t>(at.y + dy), 20, 3, true);
     }

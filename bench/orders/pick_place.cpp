@@ -7,7 +7,7 @@
 
 #include "sim/core/rng.hpp"
 #include "sim/map/path/street_city.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/world/map.hpp"
 
 namespace {
@@ -25,7 +25,7 @@ void BM_PickPlaceFailing(benchmark::State& state) {
                                              formats::save::objects::GridBytes(bits)};
   sim::core::rng::GameRng rng{12345};
   for (auto _ : state) {
-    const auto at = sim::orders::lawyer_orders::pick_place(map, rng, grid, 100000);
+    const auto at = sim::orders::lawyer::pick_place(map, rng, grid, 100000);
     if (at) state.SkipWithError("a place was found");
     benchmark::DoNotOptimize(at);
   }

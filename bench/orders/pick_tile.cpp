@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/map/path/street_city.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
@@ -44,7 +44,7 @@ struct Corner {
 void BM_PickTileFromTheCorner(benchmark::State& state) {
   Corner c;
   for (auto _ : state) {
-    const auto at = sim::orders::order_business::pick_tile(c.w, c.map, c.p, 7);
+    const auto at = sim::orders::business::pick_tile(c.w, c.map, c.p, 7);
     if (at.x != 398 || at.y != 318) state.SkipWithError("the business was not found");
     benchmark::DoNotOptimize(at);
   }

@@ -23,7 +23,7 @@
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/lifecycle/last_order_id.hpp"
 #include "sim/lifecycle/save_out.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/orders/order_run.hpp"
 #include "sim/plans/flags.hpp"
@@ -1290,7 +1290,7 @@ formats::Result<void> law_extras(World& w) {
   }
   if (judges.size() < 2 || !mayor) return error("no mayor and two judges");
   // The first judge is the lawyers' bribe job's; the second is paid already.
-  sim::orders::lawyer_orders::add_bribe(w, lawyers.front(), 0, judges[1]);
+  sim::orders::lawyer::add_bribe(w, lawyers.front(), 0, judges[1]);
   if (!w.lists.t21) return error("no police");
   const auto events = w.obj(*w.lists.t21).child_list("events");
   if (events.empty()) return error("no police event");

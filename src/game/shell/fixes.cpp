@@ -26,7 +26,7 @@
 #include "sim/gangs/succession.hpp"
 #include "sim/economy/takings/lt_week.hpp"
 #include "sim/people/goals/switches.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/tile_people.hpp"
 
@@ -60,7 +60,7 @@ constexpr std::array<Receiver, 23> SWITCHES = {{
     TVN_SWITCH("QZ9", sim::gangs::succession, fix_qz9),
     TVN_SWITCH("QZ10", sim::law::police_week, fix_qz10),
     TVN_SWITCH("QZ11", sim::world::tile_people, fix_qz11),
-    TVN_SWITCH("GL5", sim::orders::lawyer_orders, fix_gl5),
+    TVN_SWITCH("GL5", sim::orders::lawyer, fix_gl5),
     TVN_SWITCH("QZ12", sim::economy::building_remove, fix_qz12),
     TVN_SWITCH("QZ13", sim::law::election_shares, fix_qz13),
     TVN_SWITCH("NC1", sim::city_gen::new_city, fix_nc1),

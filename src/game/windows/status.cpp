@@ -17,7 +17,7 @@
 #include "sim/news/ctx.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/person/place_map.hpp"
 #include "sim/world/person.hpp"
@@ -264,17 +264,17 @@ void order_message(sim::world::World& w, sim::people::PeopleRun& run, ObjId id, 
   if (!p) return;
   const bool held = os::activity(*p) != 0;
   if (message == 14) {
-    sim::orders::order_steps4::cancel_order(*p, w, run);
+    sim::orders::order_wait::cancel_order(*p, w, run);
   } else if (message == 15 && !held && p->head) {
     if (p->head->f_10 != os::type::WAIT) {
-      sim::orders::order_steps4::wait_order(*p, w, run);
+      sim::orders::order_wait::wait_order(*p, w, run);
     } else if (!os::no_return(*p)) {
       os::set_flags(*p->head, static_cast<std::uint16_t>(os::flags(*p->head) | 1));
       p->goals.clear();
       sim::orders::order_steps::next_order(*p, w, run);
     }
   } else if (message == 16 && !held && p->head && first_goal_kind(*p) == RIDING) {
-    sim::orders::order_steps4::wait_order(*p, w, run);
+    sim::orders::order_wait::wait_order(*p, w, run);
   }
   run.store(w, *p);
 }

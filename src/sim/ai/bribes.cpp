@@ -9,7 +9,7 @@
 #include "sim/ai/world_services.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/saved_tile.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::bribes {
@@ -51,7 +51,7 @@ BribeInput bribe_input(const world::World& w, std::uint32_t slot, ObjId target) 
   in.type = world_services::type_code(w.obj(target).cls);
   const ObjId gang = slot < w.gang_slots.size() ? w.gang_slots[slot].gang : 0;
   if (gang < w.objects.size() && !w.obj(gang).child_list("t1b").empty()) {
-    if (bribable(in.type)) in.price = orders::lawyer_orders::bribe_price(w, target, static_cast<std::uint8_t>(slot));
+    if (bribable(in.type)) in.price = orders::lawyer::bribe_price(w, target, static_cast<std::uint8_t>(slot));
     in.has_lawyer = true;
   }
   in.valid = true;

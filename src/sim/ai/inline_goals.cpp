@@ -19,7 +19,7 @@
 #include "sim/law/court_week/linked.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/saved_tile.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/plans/areas.hpp"
@@ -548,7 +548,7 @@ std::int32_t a_case_open(WorldHandlers& ctx, GoalTree& tree, GoalNode& node, con
   if (part < 1 || part > 4) return RUNNING;
   const auto slot8 = static_cast<std::uint8_t>(g);
   if (part == 4 && x_alive && !goal_tree::subtree_has(node, 36)) {
-    const std::int32_t price = orders::lawyer_orders::bribe_price(w, *x, slot8);
+    const std::int32_t price = orders::lawyer::bribe_price(w, *x, slot8);
     if (allowance(ctx) - price > 0) {
       set_allowance(ctx, allowance(ctx) - price);
       goal_tree::make_child(tree, node, 36, word0(static_cast<std::int32_t>(*x)), ctx);
@@ -564,7 +564,7 @@ std::int32_t a_case_open(WorldHandlers& ctx, GoalTree& tree, GoalNode& node, con
   if (part >= 2 && y_alive && (!all_ours || hostility_toward(w, *y, g) >= 101) &&
       !goal_tree::subtree_has(node, 36) && (ctx.options.ga11 || x_alive)) {
     const ObjId who = ctx.options.ga11 ? *y : *x;
-    const std::int32_t price = orders::lawyer_orders::bribe_price(w, who, slot8);
+    const std::int32_t price = orders::lawyer::bribe_price(w, who, slot8);
     if (price >= allowance(ctx)) {
       if (!goal_tree::subtree_has(node, 1)) goal_tree::make_child(tree, node, 1, word0(price), ctx);
     } else {
@@ -583,7 +583,7 @@ std::int32_t a_case_open(WorldHandlers& ctx, GoalTree& tree, GoalNode& node, con
     } else if (juror != jurors.end()) {
       const ObjId j = *juror;
       const world::Pos q = entity_pos(w, j);
-      const std::int32_t price = orders::lawyer_orders::bribe_price(w, j, slot8);
+      const std::int32_t price = orders::lawyer::bribe_price(w, j, slot8);
       if (price < allowance(ctx)) {
         set_allowance(ctx, allowance(ctx) - price);
         const std::size_t k = ctx.new_order(node.serial, tag_of(node), 17);

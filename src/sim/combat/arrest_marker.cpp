@@ -12,7 +12,7 @@
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
@@ -446,7 +446,7 @@ void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t in
     auto a = bare(s.routes_a);
     auto b = bare(s.routes_b);
     plans::street_order::drop_order(w, l);
-    orders::order_steps4::clear_queue_88(w, l);
+    orders::order_wait::clear_queue_88(w, l);
     auto& o = w.obj_mut(l);
     if (auto* hb = o.data.part<rec::HoodBase>()) hb->routes = std::move(a);
     if (leader_class(o.cls))
@@ -501,7 +501,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
       const auto made = plans::street_order::from_hood(w, run, person);
       if (!made) return;
       squad().leader = *made;
-      orders::order_steps4::clear_queue_88(w, *made);
+      orders::order_wait::clear_queue_88(w, *made);
       plans::street_order::drop_order(w, *made);
       const auto owner = officer::link_obj(w, person, "+0xBC");
       const auto& own = w.obj(person).owner;

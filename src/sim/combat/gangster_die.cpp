@@ -12,7 +12,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/plans/street_order.hpp"

@@ -7,7 +7,7 @@
 #include "sim/combat/officer_die/park_car.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/officer/links.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/people/hood_goals/dying.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -133,7 +133,7 @@ void civilian_die_hood(world::Person& c, world::World& w, people::PeopleRun&) {
   const bool gangless = no_gang(c.hood_flags);
   if (!gangless) death_report::report_dead(w, c.id, c.game_id, c.hood_flags, static_cast<std::uint16_t>(c.pos.x),
                                            static_cast<std::uint16_t>(c.pos.y));
-  orders::order_steps4::clear_queue_88(w, c.id);
+  orders::order_wait::clear_queue_88(w, c.id);
   gangs::actions::clear_links(w, c.id, {"+0x74", "+0x78"});
   if (!gangless)
     news::message_log::gang_reports().simple(w, DEATH_MESSAGE, c.id, c.hood_flags, world::Pos::from_saved(c.pos));

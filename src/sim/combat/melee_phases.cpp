@@ -6,7 +6,7 @@
 #include "sim/combat/melee.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/engine.hpp"
-#include "sim/orders/order_fight.hpp"
+#include "sim/orders/fight/order_fight.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/gang_ticks.hpp"
@@ -164,7 +164,7 @@ void gangster_phase7(Person& p, World& w, people::PeopleRun& run) {
   if (p.goals.front().u32(0x08) != 0) return people::hoodbase_tick(p, w, run);
   run.store(w, p);
   if (squad_beaten(w, run, p)) {
-    orders::order_fight::unarmed_switch(p, w, run);
+    orders::fight::unarmed_switch(p, w, run);
     return people::hoodbase_tick(p, w, run);
   }
   std::optional<ObjId> leader;

@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "base/thread_table.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::world::map {
-struct Map;
-}
-namespace sim::people {
-struct PeopleRun;
-}
 namespace sim::tick::run {
 struct TickState;
 }

@@ -9,7 +9,7 @@
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/orders/order_state.hpp"
-#include "sim/orders/order_steps2.hpp"
+#include "sim/orders/order_done.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/people_run.hpp"
@@ -136,7 +136,7 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
 }
 
 SquadOrders SquadOrders::standard() {
-  return {&gangster_orders::copy_order_to_squad, &order_steps2::order_done_world_with};
+  return {&gangster_orders::copy_order_to_squad, &order_done::order_done_world_with};
 }
 
 void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {

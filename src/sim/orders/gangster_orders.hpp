@@ -6,23 +6,14 @@
 
 #include "base/thread_table.hpp"
 #include "formats/save/objects/person_route.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/goal.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::world::map {
-struct Map;
-}
 namespace sim::core::rng {
 struct GameRng;
 }
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
 
 namespace sim::orders::gangster_orders {
 
@@ -44,7 +35,7 @@ void queue_current(world::Person& person, world::World& world, people::PeopleRun
 void copy_order_to_squad(world::Person& leader, world::World& world, people::PeopleRun& run);
 // The squad's share of its leader's orders: the copy of his order to the
 // squad and the end of an order under its lieutenant
-// (order_steps2::order_done_world_with). Tests swap entries with
+// (order_done::order_done_world_with). Tests swap entries with
 // base::TableSwap to record them.
 struct SquadOrders {
   void (*copy_order_to_squad)(world::Person&, world::World&, people::PeopleRun&);

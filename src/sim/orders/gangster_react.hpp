@@ -7,16 +7,9 @@
 
 #include "formats/save/objects/field_types.hpp"
 #include "sim/combat/fight_counts.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
-
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::people {
-struct PeopleRun;
-}
 
 namespace sim::orders::gangster_orders {
 

@@ -11,7 +11,7 @@
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/orders/gangster_orders.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/people_run.hpp"
@@ -213,18 +213,18 @@ void meet_step(world::Person& leader, world::World& w, people::PeopleRun& run, s
   if (ok) o = run.load(w, *other);
   if (!o) {
     people::sounds::human_say1(w, speak, leader.id, leader.pos, people::sounds::phrase_code(74, 2));
-    if (!intimidate) order_business::report_failed(w, leader, os::gang_slot(leader));
+    if (!intimidate) business::report_failed(w, leader, os::gang_slot(leader));
     return order_steps::next_order(leader, w, run);
   }
   if (o->head && !o->goals.empty() && o->goals.front().kind() == world::goals::kind::WATCH) {
     bool a = false;
     if (intimidate) {
-      a = order_business::intimidate_act(leader, w, run, *other);
-      order_business::intimidate_speech(w, leader, speak, true, *other, a);
+      a = business::intimidate_act(leader, w, run, *other);
+      business::intimidate_speech(w, leader, speak, true, *other, a);
     } else {
-      a = order_business::bribe_act(leader, w, run, *other);
-      order_business::bribe_speech(w, leader, speak, true, *other, a);
-      if (!a) order_business::report_failed(w, leader, os::gang_slot(leader));
+      a = business::bribe_act(leader, w, run, *other);
+      business::bribe_speech(w, leader, speak, true, *other, a);
+      if (!a) business::report_failed(w, leader, os::gang_slot(leader));
     }
     if (leader.head) {
       os::set_done(*leader.head);

@@ -8,15 +8,8 @@
 #include <vector>
 
 #include "sim/core/rng.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
-
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::people {
-struct PeopleRun;
-}
 
 namespace sim::orders::order_chain {
 

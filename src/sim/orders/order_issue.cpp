@@ -7,7 +7,7 @@
 
 #include "formats/tables/exe.hpp"
 #include "sim/economy/buildings.hpp"
-#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/flags.hpp"
@@ -406,7 +406,7 @@ std::vector<LawyerJob> lawyer_jobs(const world::World& w, ObjId lawyer) {
 }
 
 person_rec::RouteHead audit_head(std::uint16_t flags, std::uint16_t& serial) {
-  auto h = staff_head(accountant_orders::AUDIT, flags, serial);
+  auto h = staff_head(accountant::AUDIT, flags, serial);
   h.f_20 = 0;
   return h;
 }
@@ -416,7 +416,7 @@ std::pair<bool, bool> issue_audit(world::World& w, ObjId accountant, ObjId targe
   auto h = audit_head(flags, serial);
   const auto n = static_cast<std::uint8_t>(w.obj(accountant).cls);
   if (n < 20 || n > 25) return {false, false};
-  const auto given = accountant_orders::give_order(w, accountant, h, true, target);
+  const auto given = accountant::give_order(w, accountant, h, true, target);
   return {given.queued, given.duplicate};
 }
 

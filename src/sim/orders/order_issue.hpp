@@ -11,14 +11,11 @@
 #include "sim/core/switch.hpp"
 #include "sim/plans/model.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
 namespace formats::tables::exe {
 struct ExeTexts;
-}
-
-namespace sim::world {
-struct World;
 }
 
 namespace sim::orders::order_issue {

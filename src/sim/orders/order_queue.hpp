@@ -2,12 +2,8 @@
 // The order queue of a gang person: making the first queued order current.
 #include <cstddef>
 
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
-
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
 
 namespace sim::orders::order_queue {
 

@@ -13,12 +13,10 @@
 #include "formats/save/objects/person_route.hpp"
 #include "formats/save/objects/person_staff.hpp"
 #include "sim/core/switch.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
-namespace sim::world {
-struct World;
-}
 namespace sim::world::object_store {
 class ObjectStore;
 }

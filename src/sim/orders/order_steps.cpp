@@ -12,7 +12,7 @@
 #include "sim/law/patrol/points.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/orders/gangster_orders.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
@@ -21,16 +21,19 @@
 #include "sim/world/people_anims.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/news/message_log.hpp"
-#include "sim/orders/accountant_orders.hpp"
-#include "sim/orders/order_business.hpp"
-#include "sim/orders/order_explore.hpp"
-#include "sim/orders/order_fight.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
+#include "sim/orders/business/order_business.hpp"
+#include "sim/orders/explore/order_explore.hpp"
+#include "sim/orders/fight/order_fight.hpp"
 #include "sim/orders/order_queue.hpp"
 #include "sim/orders/order_state.hpp"
-#include "sim/orders/order_steps2.hpp"
-#include "sim/orders/order_steps3.hpp"
-#include "sim/orders/order_steps4.hpp"
-#include "sim/orders/tail.hpp"
+#include "sim/orders/business/buy.hpp"
+#include "sim/orders/fight/strike.hpp"
+#include "sim/orders/fight/kidnap.hpp"
+#include "sim/orders/order_wait.hpp"
+#include "sim/orders/business/business_steps.hpp"
+#include "sim/orders/recruit/recruit.hpp"
+#include "sim/orders/tail/tail.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
@@ -191,29 +194,29 @@ void step(Person& p, World& w, people::PeopleRun& run) {
         return;
       }
       return goto_step(p, w, run);
-    case 1: return order_steps3::guard_step(p, w, run);
-    case 2: return order_steps4::own_business_step(p, w, run);
-    case 6: return order_steps2::buy_step(p, w, run);
-    case 7: return order_business::step(p, w, run, 7);
-    case 8: return order_steps4::donate_step(p, w, run);
-    case 9: return order_steps4::set_up_step(p, w, run);
-    case 12: return order_explore::explore_step(p, w, run);
+    case 1: return fight::guard_step(p, w, run);
+    case 2: return business::own_business_step(p, w, run);
+    case 6: return business::buy_step(p, w, run);
+    case 7: return business::step(p, w, run, 7);
+    case 8: return business::donate_step(p, w, run);
+    case 9: return business::set_up_step(p, w, run);
+    case 12: return explore::explore_step(p, w, run);
     case 13: return return_step(p, w, run, false);
     case 14: return block_walk_step(p, w, run, false);
-    case 15: return order_steps4::recruit_step(p, w, run);
+    case 15: return recruit::recruit_step(p, w, run);
     case 16: return return_step(p, w, run, true);
-    case 17: return order_business::bribe_step(p, w, run);
-    case 18: return order_business::step(p, w, run, 18);
-    case 19: return order_business::intimidate_step(p, w, run);
-    case 20: return order_steps4::kidnap_step(p, w, run);
-    case 21: return order_steps3::raid_step(p, w, run);
+    case 17: return business::bribe_step(p, w, run);
+    case 18: return business::step(p, w, run, 18);
+    case 19: return business::intimidate_step(p, w, run);
+    case 20: return fight::kidnap_step(p, w, run);
+    case 21: return fight::raid_step(p, w, run);
     case 23: return block_walk_step(p, w, run, true);
-    case 24: return order_fight::step(p, w, run, false);
-    case 25: case 27: case 28: return order_steps3::attack_step(p, w, run, t);
-    case 26: return order_fight::step(p, w, run, true);
+    case 24: return fight::step(p, w, run, false);
+    case 25: case 27: case 28: return fight::attack_step(p, w, run, t);
+    case 26: return fight::step(p, w, run, true);
     case 29: return tail::step(p, w, run);
-    case 30: return order_steps4::wait_step(p, w, run);
-    case 31: return order_steps4::export_step(p, w, run);
+    case 30: return order_wait::wait_step(p, w, run);
+    case 31: return business::export_step(p, w, run);
     default: return next_order(p, w, run);  // 3, 4, 5, 10, 11, 22 and above 31
   }
 }
@@ -274,7 +277,7 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
             has_target = true;
             target_kind = e->kind;
           }
-        if (accountant_orders::far_enough(p.head->f_10, f, has_target, target_kind)) report(w, 11, p, p.head->f_10);
+        if (accountant::far_enough(p.head->f_10, f, has_target, target_kind)) report(w, 11, p, p.head->f_10);
       }
       lieutenant_notice(p, w, run);
     } else if (plan_end) {
@@ -284,7 +287,7 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
   if (p.head && alarms_at_end(p.head->f_10)) {
     for (std::int32_t dx = -5; dx <= 5; ++dx)
       for (std::int32_t dy = -5; dy <= 5; ++dy)
-        squad_enter::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(p.pos.x + dx),
+        squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(p.pos.x + dx),
                                               static_cast<std::int16_t>(p.pos.y + dy), 20, 3, true);
   }
   drop_order_pop_queue(p, w);
@@ -425,10 +428,10 @@ void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
     return;
   }
   const auto target = p.head->pos_14;
-  if (!returning && !order_business::street_tile_near(w, run, os::gang_slot(p), target.x, target.y))
+  if (!returning && !business::street_tile_near(w, run, os::gang_slot(p), target.x, target.y))
     return os::set_done(*p.head);
   walk_squad_n(p, w, run, -1);
-  squad_enter::alarms().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
+  squad::alarms().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
   if (p.head) os::keep_with_phase(*p.head, os::KEEP_LOW, 2);
 }
 
@@ -521,14 +524,14 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
       if (!ready) return push_stop_wait(p, w, run);
       const auto target = h.pos_14;
       const std::uint8_t g = os::gang_slot(p);
-      if (!order_business::street_tile_near(w, run, g, target.x, target.y)) {
+      if (!business::street_tile_near(w, run, g, target.x, target.y)) {
         people::sounds::human_say1(w, local_gang(w, p.id), p.id, p.pos, people::sounds::phrase_code(4, 2));
         os::set_done(*p.head);
-        if (tile_kind_in(map, target, 1, 11)) order_business::report_failed(w, p, g);
+        if (tile_kind_in(map, target, 1, 11)) business::report_failed(w, p, g);
         return;
       }
       walk_squad_n(p, w, run, -1);
-      squad_enter::alarms().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
+      squad::alarms().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
       if (p.head) os::set_phase(*p.head, 2);
       return;
     }
@@ -559,7 +562,7 @@ void block_walk_step(Person& p, World& w, people::PeopleRun& run, bool ambush) {
     case 1:
       if (!os::has(*p.head, fl::WAIT)) return os::set_phase(*p.head, 0);
       os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::WAIT));
-      return order_steps4::wait_order(p, w, run);
+      return order_wait::wait_order(p, w, run);
     default: return os::set_done(*p.head);
   }
 }

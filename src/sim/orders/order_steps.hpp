@@ -5,18 +5,8 @@
 #include <string_view>
 
 #include "base/thread_table.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
-
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
-namespace sim::world::map {
-struct Map;
-}
-namespace sim::people {
-struct PeopleRun;
-}  // namespace sim::people
 
 namespace sim::orders::order_steps {
 

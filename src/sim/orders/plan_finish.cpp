@@ -5,7 +5,7 @@
 
 #include "sim/core/arith.hpp"
 #include "sim/map/tile_virtuals.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -151,7 +151,7 @@ bool hit_finish(world::World& w, const world::Person& p, const formats::save::ob
   if (!hit_due(w, has_target, target)) return false;
   world::Person copy = p;
   copy.head = order;
-  order_business::hit_effects_map(copy, w, nullptr, 50, true, target);
+  business::hit_effects_map(copy, w, nullptr, 50, true, target);
   return true;
 }
 

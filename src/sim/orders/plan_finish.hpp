@@ -4,12 +4,8 @@
 #include <cstdint>
 
 #include "formats/save/objects/person_route.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
-
-namespace sim::world {
-struct World;
-struct Person;
-}  // namespace sim::world
 
 namespace sim::orders::plan_finish {
 

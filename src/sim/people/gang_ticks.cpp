@@ -9,7 +9,7 @@
 #include "sim/combat/gang_steps.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/world/goal.hpp"
@@ -156,7 +156,7 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
   if (k == world::goals::kind::WALK) {
     const auto before = p.pos;
     hoodbase_tick(p, w, run);
-    if (p.pos != before) orders::squad_enter::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 1, 1, 9);
+    if (p.pos != before) orders::squad::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 1, 1, 9);
   } else if (now == world::goals::kind::STAND || (marked && now == world::goals::kind::FLEE && p.head)) {
     hoodbase_tick(p, w, run);
   }

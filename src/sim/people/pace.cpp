@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sim/orders/gangster_orders.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -205,7 +205,7 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
     m->flags64 &= ~FOLLOWER;
     run.store(w, *m);
   }
-  orders::order_steps4::clear_queue_88(w, p.id);
+  orders::order_wait::clear_queue_88(w, p.id);
   std::optional<world::Pos> base;
   if (auto gang = w.obj(p.id).link("+0x74"); gang && gang->to())
     base = gang_nearest_base(w, *gang->to(), world::Pos::from_saved(p.pos));

@@ -10,7 +10,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/messages/messages.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
@@ -87,7 +87,7 @@ void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
     // The police and the FBI head hold their squads' gangsters by these links.
     if (w.lists.t21 && links_to(w.obj(*w.lists.t21), "+0x70", id)) return;
     if (w.lists.t22 && links_to(w.obj(*w.lists.t22), "+0xB0", id)) return;
-    orders::order_steps4::clear_queue_88(w, id);
+    orders::order_wait::clear_queue_88(w, id);
     law::patrol::answer::clear_queue_140(w, id);
     if (ps.head) {
       if (run.markers) run.markers->planned.erase({id, ps.head->f_04});

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/people/actor_message.hpp"
 #include "sim/people/groups.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goal_links.hpp"
@@ -47,8 +47,8 @@ bool dispatch(world::Person& p, world::World& w, PeopleRun& run, Class c) {
       groups::person19_tick(p, w, run, l ? l->to() : std::nullopt);
       return true;
     }
-    case Class::T1A: orders::accountant_orders::tick(p, w, run); return true;
-    case Class::T1B: orders::lawyer_orders::tick(p, w, run); return true;
+    case Class::T1A: orders::accountant::tick(p, w, run); return true;
+    case Class::T1B: orders::lawyer::tick(p, w, run); return true;
     case Class::T1C: gangster_tick(p, w, run); return true;
     case Class::Hood: hood_tick(p, w, run); return true;
     case Class::Gang: hoodbase_tick(p, w, run); return true;

@@ -9,7 +9,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/gangs/meetings.hpp"
 #include "sim/gangs/member_links.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/orders/order_run.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
@@ -80,7 +80,7 @@ std::uint32_t seen_ids(world::World& w, ObjId gang) {
     if (!p || !is_member(w.obj(*p).cls)) continue;
     const auto* hb = w.obj(*p).data.part<formats::save::objects::person::HoodBase>();
     if (!hb || (hb->flags & 0x40) != 0 || (hb->flags & 31) != gi) continue;
-    orders::lawyer_orders::hostility_add(w, *p, gi, 32);
+    orders::lawyer::hostility_add(w, *p, gi, 32);
     ++count;
   }
   w.obj_mut(gang).data.get<Class::Gang>()->ids.clear();
@@ -99,7 +99,7 @@ void lawyer_next_order_now(world::World& w, ObjId lawyer) {
   state.last_order_id = w.order_serial;
   auto run = tick::run::people_run(state);
   if (auto p = run.load(w, lawyer)) {
-    orders::lawyer_orders::next_order(*p, w, run);
+    orders::lawyer::next_order(*p, w, run);
     run.store(w, *p);
   }
   w.order_serial = state.last_order_id;
@@ -154,7 +154,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
     if (go == Go::Straight) {
       if (x) w.obj_mut(*gang_link->to()).data.get<Class::Gang>()->lawyer_weeks = 0;
       const auto* hb = w.obj(lawyer).data.part<rec::HoodBase>();
-      orders::lawyer_orders::add_gang_entry(w, orders::lawyer_orders::ENTRY_BACK,
+      orders::lawyer::add_gang_entry(w, orders::lawyer::ENTRY_BACK,
                                             static_cast<std::uint8_t>(hb ? hb->flags & 0x1F : 0x1F));
     }
     if (go != Go::Nothing) {

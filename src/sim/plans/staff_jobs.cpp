@@ -9,7 +9,7 @@
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/law/vote_filter.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/world.hpp"
 
@@ -125,7 +125,7 @@ std::int32_t campaign_cost(const world::World& w, std::uint32_t slot) {
 }
 
 std::int32_t bribe_price(const world::World& w, ObjId official, std::uint8_t slot) {
-  return orders::lawyer_orders::bribe_price(w, official, slot);
+  return orders::lawyer::bribe_price(w, official, slot);
 }
 
 }  // namespace sim::plans::staff_jobs

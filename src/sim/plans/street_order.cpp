@@ -16,7 +16,7 @@
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/orders/gangster_orders.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/stubs.hpp"
@@ -248,7 +248,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
       const auto made = from_hood(w, run, pick);
       if (!made) continue;
       head = *made;
-      orders::order_steps4::clear_queue_88(w, head);
+      orders::order_wait::clear_queue_88(w, head);
       drop_order(w, head);
       retire(w, run, pick);
       to_lieutenant(w, run, head);
@@ -340,7 +340,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
     index = *at;
     take_no_order(w, run, leader);
   }
-  orders::order_steps4::clear_queue_88(w, leader);
+  orders::order_wait::clear_queue_88(w, leader);
   if (leader_class(w.obj(leader).cls)) {
     auto& o = w.obj_mut(leader);
     if (auto* r = o.data.part<rec::Type1C>()) r->routes.clear();
@@ -367,7 +367,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
         retire(w, run, first);
         if (!to_own_marker(w, run, g)) note(run, NOTE_PROMOTED_NO_MARKER);
         if (leader_class(w.obj(g).cls)) am::set_street_state(w, g, 1);
-        orders::order_steps4::clear_queue_88(w, g);
+        orders::order_wait::clear_queue_88(w, g);
         drop_order(w, g);
         for (std::size_t i = 1; i < rest.size(); ++i) join(w, rest[i], g);
       }
@@ -619,7 +619,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     const auto made = from_hood(w, run, r);
     if (!made) return {};
     n = *made;
-    orders::order_steps4::clear_queue_88(w, n);
+    orders::order_wait::clear_queue_88(w, n);
     drop_order(w, n);
     retire(w, run, r);
     if (!to_own_marker(w, run, n)) note(run, NOTE_LEADER_NO_MARKER);

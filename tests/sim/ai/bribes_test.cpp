@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai_fx.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(BribeGoal, InputFromTheWorld) {
     EXPECT_EQ(br::bribe_input(f.w, 0, gone), BribeInput{});
   EXPECT_EQ(br::bribe_input(f.w, 0, cop), (BribeInput{true, 0, 17, false}));  // no lawyer: no price
   (void)f.w.add_object(Class::T1B, ObjData(ai_fx::p::Type1B{}), Owner{f.ids.gang, "t1b"});
-  const std::int32_t price = sim::orders::lawyer_orders::bribe_price(f.w, cop, 0);
+  const std::int32_t price = sim::orders::lawyer::bribe_price(f.w, cop, 0);
   EXPECT_EQ(br::bribe_input(f.w, 0, cop), (BribeInput{true, price, 17, true}));
   EXPECT_EQ(br::bribe_input(f.w, 0, car), (BribeInput{true, 0, sim::ai::world_services::type_code(Class::Car), true}));
 }

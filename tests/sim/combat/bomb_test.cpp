@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "sim/combat/support/bomb_fx.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 
 namespace {
 
 using bomb_fx::ObjId;
-using sim::orders::squad_enter::Alarms;
+using sim::orders::squad::Alarms;
 
 thread_local int alarms = 0;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "sim/combat/gangster_die.hpp"
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world_fx.hpp"

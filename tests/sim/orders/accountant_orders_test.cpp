@@ -1,4 +1,4 @@
-#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace {
 
 using namespace staff_fx;
-namespace acc = sim::orders::accountant_orders;
+namespace acc = sim::orders::accountant;
 
 TEST(AccountantLoop, GoesHomeWhenIdleAwayFromHome) {
   struct Case {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "sim/orders/club_tail.hpp"
-#include "sim/orders/watch_spot.hpp"
+#include "sim/orders/tail/club_tail.hpp"
+#include "sim/orders/tail/watch_spot.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
 
 namespace {
 
-namespace ws = sim::orders::watch_spot;
-namespace ct = sim::orders::club_tail;
+namespace ws = sim::orders::tail::watch_spot;
+namespace ct = sim::orders::tail::club_tail;
 using namespace squad_fx;
 namespace city = formats::save::city;
 using formats::save::objects::BitGrid;

@@ -1,4 +1,4 @@
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 using sim::people::messages::Delivery;
 using namespace staff_fx;
-namespace law = sim::orders::lawyer_orders;
+namespace law = sim::orders::lawyer;
 using Doors = sim::law::patrol::RiderDoors;
 using GoTo = sim::law::police_car::GoToSteps;
 

@@ -6,7 +6,7 @@
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/gangster_react.hpp"
 #include "sim/orders/order_state.hpp"
-#include "sim/orders/order_steps3.hpp"
+#include "sim/orders/fight/strike.hpp"
 #include "sim/plans/flags.hpp"
 
 namespace {
@@ -53,7 +53,7 @@ TEST(OfficersNear, OverTheStreet) {
     const ObjId cop = c.officer ? fx.officer(c.x, 5) : 0;
     if (c.target) fx.w.obj_mut(fx.sq[0]).links.push_back(world_fx::link("route.+0x1C", world_fx::To{cop}));
     Person p = fx.leader(c.flags);
-    EXPECT_EQ(sim::orders::order_steps3::officers_near(p, fx.w, fx.run, p.pos), c.near) << c.name;
+    EXPECT_EQ(sim::orders::fight::officers_near(p, fx.w, fx.run, p.pos), c.near) << c.name;
   }
   // Without an order nobody is left out; a dead target counts as none.
   Fx fx;
@@ -65,7 +65,7 @@ TEST(OfficersNear, OverTheStreet) {
   EXPECT_FALSE(go::officers_near(fx.w, fx.run, q, q.pos, cop));
   fx.w.obj_mut(fx.sq[0]).links.push_back(world_fx::link("route.+0x1C", world_fx::To{cop}));
   fx.w.obj_mut(cop).data.actor()->bits_24b = 1;
-  EXPECT_TRUE(sim::orders::order_steps3::officers_near(q, fx.w, fx.run, q.pos));
+  EXPECT_TRUE(sim::orders::fight::officers_near(q, fx.w, fx.run, q.pos));
 }
 
 // The reactions on the running world's counts: a squad of four facing one
@@ -102,7 +102,7 @@ TEST(OfficersNear, StreetBombWaitsForTheOfficerToGo) {
     p.head->pos_14 = {6, 5, 48, 48};
     sim::orders::order_state::set_phase(*p.head, 1);
     const auto before = fx.w.rng.state;
-    sim::orders::order_steps3::attack_step(p, fx.w, fx.run, 25);
+    sim::orders::fight::attack_step(p, fx.w, fx.run, 25);
     ASSERT_TRUE(p.head);
     EXPECT_EQ(sim::orders::order_state::phase(*p.head), officer ? 1 : 2) << officer;
     ASSERT_FALSE(p.goals.empty()) << officer;

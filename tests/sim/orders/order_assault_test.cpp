@@ -2,7 +2,7 @@
 
 #include "base/thread_table.hpp"
 #include "sim/combat/crime_commit.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
 #include "sim/people/hood_goals/killings.hpp"
@@ -10,7 +10,7 @@
 namespace {
 
 using sim::people::hood_goals::Killings;
-using namespace sim::orders::order_business;
+using namespace sim::orders::business;
 using namespace squad_fx;
 namespace city = formats::save::city;
 

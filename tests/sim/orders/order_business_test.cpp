@@ -5,9 +5,10 @@
 
 #include "sim/core/rng.hpp"
 #include "sim/economy/buildings.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/map/block_owner.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_chain.hpp"
-#include "sim/orders/order_explore.hpp"
+#include "sim/orders/explore/order_explore.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/order_chain.hpp"
@@ -17,7 +18,7 @@ namespace {
 
 using namespace sim::orders;
 using namespace walk_fx;
-namespace ob = order_business;
+namespace ob = business;
 namespace city = formats::save::city;
 using formats::save::objects::GridBytes;
 
@@ -109,8 +110,8 @@ TEST(OrderBusinessHelpers, AttitudeFlagsAndNotes) {
   ob::set_known(f.w, 9, 6, 1, 9);
   EXPECT_EQ(ob::known(f.w, 9, 6, 1), 4);
   f.hold(f.rival);
-  EXPECT_TRUE(ob::owned_by(f.w, 9, 6, 2));
-  EXPECT_FALSE(ob::owned_by(f.w, 9, 6, 1));
+  EXPECT_TRUE(sim::map::block_owner::owned_by(f.w, 9, 6, 2));
+  EXPECT_FALSE(sim::map::block_owner::owned_by(f.w, 9, 6, 1));
 }
 
 TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
@@ -582,7 +583,7 @@ namespace {
 
 using namespace sim::orders;
 using namespace walk_fx;
-namespace ob = order_business;
+namespace ob = business;
 
 TEST(Meeting, FromTheSummonsToTheBribeAtTheSpot) {
   Witness f(1);
@@ -646,7 +647,7 @@ namespace {
 
 using namespace sim::orders;
 using namespace walk_fx;
-namespace ob = order_business;
+namespace ob = business;
 namespace city = formats::save::city;
 
 TEST(MarkController, ByRecordTypeAndSlot) {
@@ -660,7 +661,7 @@ TEST(MarkController, ByRecordTypeAndSlot) {
     f.w.gang_slots.resize(8);  // slots 4 to 7 in the wide table
     f.w.obj_mut(3).data.entity()->kind = c.type;
     Person p = f.leader(12, 0, Pos::at(6, 6, 48, 48));
-    order_explore::mark_controller(p, f.w, true, 3, c.g);
+    explore::mark_controller(p, f.w, true, 3, c.g);
     const auto flags = f.w.obj(3).data.part<person::HoodBase>()->flags;
     EXPECT_EQ((flags >> (8 + c.g % 8)) & 1, c.flag_bit ? 1u : 0u) << int(c.type) << " " << int(c.g);
     EXPECT_EQ(((sim::map::gang_bits::hood_known_mask(f.w, 3) >> c.g) & 1) != 0, c.wide || c.flag_bit)
@@ -670,7 +671,7 @@ TEST(MarkController, ByRecordTypeAndSlot) {
   Biz f;
   Person p = f.leader(12, 0, Pos::at(6, 6, 48, 48));
   f.w.obj_mut(LEADER).data.entity()->kind = 0x1C;
-  order_explore::mark_controller(p, f.w, true, LEADER, 2);
+  explore::mark_controller(p, f.w, true, LEADER, 2);
   EXPECT_NE(p.hood_flags & (1u << 10), 0u);
 }
 
@@ -687,7 +688,7 @@ TEST(BigBuilding, StealthAndTheCentreBuilding) {
     f.w.obj_mut(LEADER).data.part<person::Hood>()->skills[4] = 40;
     Person p = f.leader(12, 0, Pos::at(6, 6, 48, 48));
     p.pos = {6, 6, 48, 48};
-    order_explore::big_building(p, f.w, 1);
+    explore::big_building(p, f.w, 1);
     const auto* bld = sim::economy::buildings::building_of(city_fx::tile(f.w, 7, 7).body);
     EXPECT_EQ(bld->bits_28 & 0x02, b44 == 21 ? 0x02 : 0) << int(b44);
   }
@@ -704,10 +705,10 @@ TEST(ExploreStep, InsideCountsDownThenMarksAndMovesOn) {
     p.pos = {6, 6, 48, 48};
     p.head->f_08 = 1;
     p.head->grid_38 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0))};
-    order_explore::explore_step(p, f.w, f.run);
+    explore::explore_step(p, f.w, f.run);
     EXPECT_EQ(p.head->f_08, 0);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 3);
-    order_explore::explore_step(p, f.w, f.run);
+    explore::explore_step(p, f.w, f.run);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
     EXPECT_EQ(p.head->f_08, dwell >= 0 ? dwell : 0);
     EXPECT_NE(sim::economy::buildings::building_of(city_fx::tile(f.w, 6, 6).body)->bits_28 & 0x02, 0);
@@ -723,15 +724,15 @@ TEST(ExploreStep, BlockedArrivalMarksHisTileAndChoosesAgain) {
   Person p = f.leader(12, PH1, Pos::at(5, 5, 48, 48));
   p.pos = {6, 6, 48, 48};
   ob::set_flags(f.w, 9, 6, 0);
-  order_explore::explore_step(p, f.w, f.run);
+  explore::explore_step(p, f.w, f.run);
   EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
   EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{5, 5, 48, 48}));
   EXPECT_EQ(f.bflags(), 0x002);
   // Nothing left: phase 4, then done.
   Person q = f.leader(12, 0, Pos::at(6, 6, 48, 48));
-  order_explore::explore_step(q, f.w, f.run);
+  explore::explore_step(q, f.w, f.run);
   EXPECT_EQ(flags_of(q), PH4);
-  order_explore::explore_step(q, f.w, f.run);
+  explore::explore_step(q, f.w, f.run);
   EXPECT_EQ(flags_of(q), PH4 | fl::DONE);
 }
 

@@ -5,9 +5,9 @@
 
 #include "sim/economy/buildings.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps2.hpp"
+#include "sim/orders/business/buy.hpp"
 #include "walk_fx.hpp"
 
 namespace {
@@ -46,19 +46,19 @@ TEST(BuyStep, WalksNextToTheBuildingThenEntersTheSquad) {
   Buy f;
   Person p = f.leader(6, fl::PLANNED | fl::PUBLIC, Pos::at(6, 6, 48, 48));
   seen.clear();
-  order_steps2::buy_step(p, f.w, f.run);
+  business::buy_step(p, f.w, f.run);
   // The street spot of the house is on the street north of it; the target stays.
   EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,5 0 0", "copy 0", "start 0"}));
   EXPECT_EQ(p.head->pos_14.y, 6);
   EXPECT_EQ(flags_of(p), fl::PLANNED | fl::PUBLIC | (1 << 10));
   // At the door: up to ten members only turn.
   seen.clear();
-  order_steps2::buy_step(p, f.w, f.run);
+  business::buy_step(p, f.w, f.run);
   EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,6 0 0", "start 0", "start 0", "start 0", "start 0"}));
   EXPECT_EQ(flags_of(p), fl::PLANNED | fl::PUBLIC | (2 << 10));
   // With Wait the squad waits at the door instead.
   Person q = f.leader(6, fl::WAIT | (1 << 10), Pos::at(6, 6, 48, 48));
-  order_steps2::buy_step(q, f.w, f.run);
+  business::buy_step(q, f.w, f.run);
   EXPECT_EQ(q.head->f_10, 30);
 }
 
@@ -67,7 +67,7 @@ TEST(BuyStep, UnreachableTargetFailsWithAReport) {
     Buy f;
     Person p = f.leader(6, planned | (1 << 10), Pos::at(5, 5, 48, 48));  // a street corner
     const auto logs = f.w.logs;
-    order_steps2::buy_step(p, f.w, f.run);
+    business::buy_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), planned | fl::DONE | (1 << 10));
     EXPECT_EQ(f.w.logs == logs, planned == 0) << planned;
   }
@@ -88,7 +88,7 @@ TEST(BuyStep, PurchaseByControllerSlotAndBuildingBit) {
     if (c.lot) f.house(6, 6).bits_28 |= 0x10;
     Person p = f.leader(6, fl::PLANNED | (3 << 10), Pos::at(6, 6, 48, 48));
     const auto logs = f.w.logs;
-    order_steps2::buy_step(p, f.w, f.run);
+    business::buy_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), fl::PLANNED | fl::DONE | (c.phase << 10)) << c.controller_slot;
     EXPECT_EQ(f.w.logs == logs, c.phase == 4) << c.controller_slot;
     EXPECT_EQ((f.b_0() & 1) != 0, c.stays) << c.controller_slot;
@@ -100,7 +100,7 @@ TEST(BuyStep, PurchaseByControllerSlotAndBuildingBit) {
     }
     // Done: a squad that stays waits on, the others take the next order.
     seen.clear();
-    order_steps2::buy_step(p, f.w, f.run);
+    business::buy_step(p, f.w, f.run);
     EXPECT_EQ(!p.head, !c.stays) << c.controller_slot;
   }
 }
@@ -108,7 +108,7 @@ TEST(BuyStep, PurchaseByControllerSlotAndBuildingBit) {
 TEST(BuyStep, EnteringKeepsTheSilentAndLowFlags) {
   Buy f;
   Person p = f.leader(6, fl::PLANNED | fl::SILENT | fl::BIT_40 | fl::WAIT | fl::PLAN_END | (2 << 10), Pos::at(6, 6, 48, 48));
-  order_steps2::buy_step(p, f.w, f.run);
+  business::buy_step(p, f.w, f.run);
   ASSERT_TRUE(p.head);
   EXPECT_EQ(flags_of(p), fl::PLANNED | fl::SILENT | fl::WAIT | fl::PLAN_END | (3 << 10));
 }
@@ -140,7 +140,7 @@ TEST(RivalsOk, HostileRivalByTagsStanceAndPriority) {
     f.w.obj_mut(GANG).data.get<Class::Gang>()->stance[2] = c.stance;
     Person p = f.leader(6, c.flags, Pos::at(6, 6, 48, 48));
     p.hood_flags |= c.seen_tags;
-    EXPECT_EQ(order_business::rivals_ok(f.w, f.map, p, 6, 6), c.ok) << std::hex << c.seen_tags << " " << int(c.stance);
+    EXPECT_EQ(business::rivals_ok(f.w, f.map, p, 6, 6), c.ok) << std::hex << c.seen_tags << " " << int(c.stance);
     // Either way the tile and its controller become known to slot 1.
     EXPECT_EQ(f.house(6, 6).bits_28 & 0x02, 0x02);
     EXPECT_NE(f.w.obj(3).data.part<person::HoodBase>()->flags & (1u << 9), 0u);
@@ -154,13 +154,13 @@ TEST(SetGangBit, AnchorBitForLowSlotsWideTableAbove) {
   part.kind = 3, part.a = 1, part.b = 1;
   f.w.gang_slots.resize(6);  // slots 4 and 5 are wide
   const auto stamps = f.w.game.city.blocks.stamps();
-  order_business::set_gang_bit(f.w, 9, 12, 2);
+  business::set_gang_bit(f.w, 9, 12, 2);
   EXPECT_EQ(f.house(6, 6).bits_28, 0x04);
   EXPECT_EQ(f.house(7, 7).bits_28, 0x00);
   EXPECT_NE(f.w.game.city.blocks.stamps(), stamps);
   EXPECT_TRUE(f.w.wide_bits.tile_known_bits.empty());
   // A wide slot is marked in the side table at the anchor (tile 6).
-  order_business::set_gang_bit(f.w, 9, 12, 5);
+  business::set_gang_bit(f.w, 9, 12, 5);
   EXPECT_TRUE(sim::map::gang_bits::tile_knows(f.w, 9, 6, 5));
   EXPECT_FALSE(sim::map::gang_bits::tile_knows(f.w, 9, 12, 5));
   EXPECT_FALSE(sim::map::gang_bits::tile_knows(f.w, 9, 6, 4));
@@ -210,7 +210,7 @@ TEST(PickTile, RingOrderDecidesBetweenEqualDistances) {
     Pick f;
     for (auto [x, y] : c.held) f.hold(x, y, GANG);
     Person p = f.at(7, 7, blocks_grid({{1, 1}}));
-    const auto got = order_business::pick_tile(f.w, f.map, p, 7);
+    const auto got = business::pick_tile(f.w, f.map, p, 7);
     EXPECT_EQ(std::pair(got.x, got.y), c.want) << c.want.first << "," << c.want.second;
     // The own-position answer keeps the person's own offsets.
     const bool own = c.want == std::pair<std::int16_t, std::int16_t>{7, 7};
@@ -231,7 +231,7 @@ TEST(PickTile, RingTwoTakesTheSidesBeforeTheCorners) {
     Pick f;
     for (auto [x, y] : c.held) f.hold(x, y, GANG);
     Person p = f.at(9, 7, blocks_grid({{1, 1}, {2, 1}}));
-    const auto got = order_business::pick_tile(f.w, f.map, p, 7);
+    const auto got = business::pick_tile(f.w, f.map, p, 7);
     EXPECT_EQ(std::pair(got.x, got.y), c.want) << c.want.first << "," << c.want.second;
   }
 }
@@ -263,7 +263,7 @@ TEST(PickTile, CandidateTestsByKind) {
     // Only (11, 11) can pass for kind 7 (the other houses of block (2, 2)
     // are unowned) and kinds 18 and 19 (the others lie outside the grid);
     // for kind 12 it is the nearest house of the block.
-    const auto got = order_business::pick_tile(f.w, f.map, p, c.kind);
+    const auto got = business::pick_tile(f.w, f.map, p, c.kind);
     const bool found = got.f_4 == 48;
     EXPECT_EQ(found, c.found) << int(c.kind) << " " << std::hex << c.flags;
     const std::int16_t want = 11;

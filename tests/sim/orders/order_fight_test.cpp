@@ -1,4 +1,4 @@
-#include "sim/orders/order_fight.hpp"
+#include "sim/orders/fight/order_fight.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace sim::orders::order_fight;
+using namespace sim::orders::fight;
 using namespace squad_fx;
 
 TEST(OutnumberCalc, PriorityAndArmsWidenTheOdds) {

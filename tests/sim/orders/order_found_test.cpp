@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "sim/economy/buildings.hpp"
-#include "sim/orders/order_steps4.hpp"
-#include "sim/orders/order_steps4_found.hpp"
+#include "sim/orders/recruit/found.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-namespace s4 = sim::orders::order_steps4;
 namespace report = formats::save::report;
 
 // A city of w x h blocks of houses (kind byte 10 inside the blocks), the
@@ -54,7 +52,7 @@ TEST(FoundReport, ShownOrHiddenByTheLocalGangsKnowledge) {
     Found f(c.bw, c.bh, c.x, c.y);
     if (c.known)
       sim::economy::buildings::building_of(city_fx::tile(f.w, c.x, c.y).body)->bits_28 |= 0x02;
-    s4::add_found_report(f.w, f.hood);
+    sim::orders::recruit::add_found_report(f.w, f.hood);
     ASSERT_EQ(f.w.game.report.entries.size(), 1u) << c.what;
     const auto& e = f.w.game.report.entries.back();
     EXPECT_EQ(e.kind, 1u) << c.what;
@@ -68,15 +66,15 @@ TEST(FoundReport, ShownOrHiddenByTheLocalGangsKnowledge) {
 
 TEST(AddCandidate, OnceInTheListAndOwnedWhenFree) {
   Found f(2, 2, 5, 5);
-  s4::add_candidate(f.w, f.gang, f.hood);
-  s4::add_candidate(f.w, f.gang, f.hood);
+  sim::orders::recruit::add_candidate(f.w, f.gang, f.hood);
+  sim::orders::recruit::add_candidate(f.w, f.gang, f.hood);
   EXPECT_EQ(std::vector<ObjId>(f.w.obj(f.gang).child_list("any").begin(), f.w.obj(f.gang).child_list("any").end()),
             std::vector<ObjId>{f.hood});
   EXPECT_EQ(f.w.obj(f.hood).owner, (Owner{f.gang, "any"}));
   // One who already belongs somewhere keeps his owner.
   const ObjId other = f.w.add_object(Class::Hood, world_fx::person(Class::Hood, 6, 6).data);
   f.w.obj_mut(other).owner = Owner{f.gang, "hoods"};
-  s4::add_candidate(f.w, f.gang, other);
+  sim::orders::recruit::add_candidate(f.w, f.gang, other);
   EXPECT_EQ(f.w.obj(f.gang).child_list("any").size(), 2u);
   EXPECT_EQ(f.w.obj(other).owner, (Owner{f.gang, "hoods"}));
 }

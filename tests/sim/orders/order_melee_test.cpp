@@ -1,4 +1,4 @@
-#include "sim/orders/order_steps4_melee.hpp"
+#include "sim/orders/fight/melee.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace sim::orders::order_steps4;
+using namespace sim::orders::fight;
 using namespace squad_fx;
 
 // The leader (2, 2) and his hoods 1 (1, 3) and 2 (2, 3) against a rival

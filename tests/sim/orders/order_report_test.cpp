@@ -1,4 +1,4 @@
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "../world/world_fx.hpp"
 #include "base/text.hpp"
-#include "sim/orders/accountant_orders.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/tick/run/run_tick.hpp"
@@ -190,7 +190,7 @@ TEST(OrderSteps, ClearQueueKeepsShortNames) {
   o.links.push_back(world_fx::link("routes_8", To{1}));
   o.links.push_back(world_fx::link("routes_88.+0x1C", To{1}));
   o.links.push_back(world_fx::link("routes_88.step", To{2}, {0, 1, 0}));
-  sim::orders::order_steps4::clear_queue_88(fx.w, LEADER);
+  sim::orders::order_wait::clear_queue_88(fx.w, LEADER);
   EXPECT_TRUE(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.empty());
   std::vector<std::string_view> names;
   for (const auto& l : fx.w.obj(LEADER).links) names.push_back(l.field);
@@ -304,7 +304,7 @@ TEST(OrderSteps, NoOrderSendsHomeUnlessThereOrMarked) {
 }
 
 TEST(OrderSteps, FarEnoughByTypeAndPhase) {
-  using sim::orders::accountant_orders::far_enough;
+  using sim::orders::accountant::far_enough;
   auto ph = [](std::uint16_t p, std::uint16_t extra = 0) { return static_cast<std::uint16_t>(p << 10 | extra); };
   struct Case {
     std::uint8_t type;

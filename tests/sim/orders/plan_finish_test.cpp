@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../world/world_fx.hpp"
-#include "sim/orders/order_business.hpp"
+#include "sim/orders/business/order_business.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/person.hpp"
@@ -78,12 +78,12 @@ TEST(Hostility, AttitudeHitSetAndScale) {
     plan_finish::attitude_hit(f.w, JUDGE, 1, 12);
     EXPECT_EQ(f.a(JUDGE).hostility[1], c.hit12) << int(c.before);
     f.a(JUDGE).hostility[1] = c.before;
-    order_business::scale_hostility(f.w, JUDGE, 1, 105);
+    business::scale_hostility(f.w, JUDGE, 1, 105);
     EXPECT_EQ(f.a(JUDGE).hostility[1], c.scaled105) << int(c.before);
   }
   City f;
   f.a(JUDGE).fear[1] = 250;
-  order_business::scale_fear(f.w, JUDGE, 1, 105);
+  business::scale_fear(f.w, JUDGE, 1, 105);
   EXPECT_EQ(f.a(JUDGE).fear[1], 255);
   // Slot 5 is written only once a row uses a column from 5 up.
   plan_finish::attitude_hit(f.w, JUDGE, 5, 12);
@@ -103,8 +103,8 @@ TEST(HitEffects, NoVictimOrAnUntouchedTypeChangesNothing) {
     City f;
     f.w.obj_mut(OWNER).data.entity()->kind = kind;
     const auto before = f.w.objects;
-    order_business::hit_effects_map(f.attacker(), f.w, nullptr, 400, true, OWNER);
-    order_business::hit_effects_map(f.attacker(), f.w, nullptr, 400, false, JUDGE);
+    business::hit_effects_map(f.attacker(), f.w, nullptr, 400, true, OWNER);
+    business::hit_effects_map(f.attacker(), f.w, nullptr, 400, false, JUDGE);
     EXPECT_TRUE(f.w.objects == before) << int(kind);
   }
 }
@@ -118,7 +118,7 @@ TEST(HitEffects, BusinessOwnerFrightensTheNeighbourhoodBySquareSize) {
     City f;
     f.w.game.city.blocks.get_mut(2)->v_6a[2] = 1;  // gang slot 2 is present in the victim's block
     f.w.game.city.blocks.get_mut(3)->v_6a[0] = 1;
-    order_business::hit_effects_map(f.attacker(c.order), f.w, nullptr, 50, true, OWNER);
+    business::hit_effects_map(f.attacker(c.order), f.w, nullptr, 50, true, OWNER);
     EXPECT_EQ(f.a(OWNER).fear[1], 24);
     EXPECT_EQ(f.a(NEAR).fear[1], 24);  // held by the attacker's gang
     EXPECT_EQ(f.a(NEAR).hostility[0], 4);
@@ -132,7 +132,7 @@ TEST(HitEffects, BusinessOwnerFrightensTheNeighbourhoodBySquareSize) {
 TEST(HitEffects, JudgeTurnsTheOfficialsAndTheCourt) {
   City f;
   f.a(JUDGE).fear[1] = 100;
-  order_business::hit_effects_map(f.attacker(), f.w, nullptr, 400, true, JUDGE);
+  business::hit_effects_map(f.attacker(), f.w, nullptr, 400, true, JUDGE);
   EXPECT_EQ(f.a(JUDGE).fear[1], 140);
   for (ObjId id : {MAYOR, CHIEF, FBI, ATTORNEY}) EXPECT_EQ(f.a(id).hostility[1], 64) << id;
   EXPECT_EQ(f.a(JUDGE2).hostility[1], 128);
@@ -144,8 +144,8 @@ TEST(HitEffects, FbiPeopleAndBlockSquare) {
   f.w.obj_mut(FBI).children.push_back({"type14", {JUDGE, NEAR}});
   f.w.obj_mut(JUDGE).children.push_back({"members", {FAR}});
   f.w.obj_mut(FBI).children.push_back({"type13", {JUDGE}});
-  EXPECT_EQ(order_business::fbi_people(f.w), (std::vector<ObjId>{JUDGE, FAR, NEAR, JUDGE}));
-  EXPECT_EQ(order_business::hit_blocks(0, 1, 1, 3, 2),
+  EXPECT_EQ(business::fbi_people(f.w), (std::vector<ObjId>{JUDGE, FAR, NEAR, JUDGE}));
+  EXPECT_EQ(business::hit_blocks(0, 1, 1, 3, 2),
             (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
 }
 

@@ -1,4 +1,4 @@
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 using sim::people::hood_goals::Killings;
-using namespace sim::orders::squad_enter;
+using namespace sim::orders::squad;
 using namespace squad_fx;
 
 // The squad fixture on a 2 x 2-block city: houses of kind byte 5 inside

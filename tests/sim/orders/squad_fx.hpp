@@ -7,7 +7,7 @@
 #include "../world/world_fx.hpp"
 #include "base/text.hpp"
 #include "sim/orders/gangster_orders.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/tick/run/run_tick.hpp"
@@ -20,7 +20,7 @@
 namespace squad_fx {
 
 using sim::orders::gangster_orders::SquadOrders;
-using sim::orders::squad_enter::Alarms;
+using sim::orders::squad::Alarms;
 using sim::people::RouteSteps;
 template <class F>
 using SquadOrderSwap = base::TableSwap<SquadOrders, F>;

@@ -1,4 +1,4 @@
-#include "sim/orders/tail.hpp"
+#include "sim/orders/tail/tail.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "sim/combat/support/gang_street.hpp"
-#include "sim/orders/order_fight.hpp"
+#include "sim/orders/fight/order_fight.hpp"
 #include "sim/orders/order_state.hpp"
-#include "sim/orders/tail.hpp"
-#include "sim/orders/tail_move.hpp"
-#include "sim/orders/watch_spot.hpp"
+#include "sim/orders/tail/tail.hpp"
+#include "sim/orders/tail/tail_move.hpp"
+#include "sim/orders/tail/watch_spot.hpp"
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST(TailTick, LostTargetSearchedAtTwoClubs) {
   Person p = fx.follower(t, 33, 1, {2, 2, 48, 48});
   tail::gangster_tail_tick(p, fx.w, fx.run);
   ASSERT_TRUE(following(p));
-  namespace ws = sim::orders::watch_spot;
+  namespace ws = sim::orders::tail::watch_spot;
   EXPECT_TRUE(ws::test(p.head->grid_28, 2, 2));  // the nearest club is where he stands
   EXPECT_FALSE(p.goals.front().sub.empty());
 
@@ -276,10 +276,10 @@ TEST(TailStrike, MostOfTheSquadClose) {
   Fx fx;
   Person p = fx.load(fx.leader);
   const SavedPos here{2, 2, 60, 48};
-  EXPECT_TRUE(sim::orders::order_fight::strong_d8(p, fx.w, fx.run, here));
+  EXPECT_TRUE(sim::orders::fight::strong_d8(p, fx.w, fx.run, here));
   fx.move(fx.sq[1], 9, 9);
   fx.move(fx.sq[2], 9, 9);
-  EXPECT_FALSE(sim::orders::order_fight::strong_d8(p, fx.w, fx.run, here));
+  EXPECT_FALSE(sim::orders::fight::strong_d8(p, fx.w, fx.run, here));
   EXPECT_EQ(tail::c4_at(fx.w, fx.sq[1], {7, 7, 30, 30}), (SavedPos{2, 2, 0, 0}));
   EXPECT_EQ(tail::c4_at(fx.w, fx.leader, {7, 7, 30, 30}), (SavedPos{7, 7, 0, 0}));
 }

@@ -16,7 +16,7 @@
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 #include "sim/people/hood_steps.hpp"
@@ -53,7 +53,7 @@ struct Steps {
   using OrderSteps = sim::orders::order_steps::MemberTickSteps;
   template <class F>
   using OrderSwap = base::TableSwap<OrderSteps, F>;
-  using Alarms = sim::orders::squad_enter::Alarms;
+  using Alarms = sim::orders::squad::Alarms;
   using Gang = sim::combat::GangSteps;
   template <class F>
   using GangSwap = base::TableSwap<Gang, F>;

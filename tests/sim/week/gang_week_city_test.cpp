@@ -5,7 +5,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/gangs/gang_week_update.hpp"
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/gang_week.hpp"

@@ -23,7 +23,7 @@
 #include "game/ui/msgbox.hpp"
 #include "sim/economy/building_window/text.hpp"
 #include "sim/gangs/resources.hpp"
-#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/orders/order_queue.hpp"
 #include "sim/people/services.hpp"

@@ -20,7 +20,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/news/location.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/pos.hpp"
@@ -413,7 +413,7 @@ void CardSel::set_person_with_quote(session::Session& s, bool p, std::uint32_t i
     } else if (order_class == 13) {
       cost_row = true;
       if (!q)
-        c = sim::orders::lawyer_orders::bribe_price(w, id, static_cast<std::uint8_t>(player_slot(w)));
+        c = sim::orders::lawyer::bribe_price(w, id, static_cast<std::uint8_t>(player_slot(w)));
       amount = c;
       if (c != 0) rows[2] = base::cat("With $", c);
     }

@@ -19,7 +19,7 @@
 #include "game/session/session.hpp"
 #include "game/ui/gang_colour.hpp"
 #include "game/views/street/balloons.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -411,7 +411,7 @@ void clip_pick(Organiser& o, session::Session& s, const Target& t) {
   if (id && o.page == Page::Lawyer) {
     if (auto& lc = o.money.law_card; lc && lc->mode == 0 && lc->kind == 25) {
       lc->target = *id;
-      lc->money = sim::orders::lawyer_orders::bribe_price(w, *id, static_cast<std::uint8_t>(g));
+      lc->money = sim::orders::lawyer::bribe_price(w, *id, static_cast<std::uint8_t>(g));
       lc->message.clear();
       lc->again = false;
       return;

@@ -11,7 +11,7 @@
 #include "game/shell/names.hpp"
 #include "sim/ai/econ.hpp"
 #include "sim/news/ctx.hpp"
-#include "sim/orders/lawyer_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::orders {
@@ -142,7 +142,7 @@ void price_target(Organiser& o, session::Session& s) {
   } else if (const auto* p = std::get_if<oi::Person>(&*u.target); p && crime == 17) {
     const auto slot = static_cast<std::uint8_t>(
         s.world.gang_slots.empty() ? 0 : std::min<std::size_t>(s.world.player_gang, s.world.gang_slots.size() - 1));
-    price = sim::orders::lawyer_orders::bribe_price(s.world, p->id, slot);
+    price = sim::orders::lawyer::bribe_price(s.world, p->id, slot);
   } else {
     return;
   }

@@ -18,7 +18,7 @@
 #include "game/organiser/people/hoods.hpp"
 #include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
-#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/orders/order_queue.hpp"
 #include "sim/plans/staff_jobs.hpp"
@@ -99,7 +99,7 @@ void staff_page(Organiser& o, session::Session& s, Page p) {
 void take_up(Organiser& o, session::Session& s, std::size_t entry) {
   const report::ReportObject* order = order_in(s.world.game.report.entries[entry]);
   const std::uint8_t crime = order->b_0a;
-  if (crime == sim::orders::accountant_orders::AUDIT)
+  if (crime == sim::orders::accountant::AUDIT)
     staff_page(o, s, Page::Accountant);
   else if (const std::uint8_t c = orders::class_of(crime); c >= 25 && c <= 30)
     staff_page(o, s, Page::Lawyer);
@@ -110,7 +110,7 @@ void take_up(Organiser& o, session::Session& s, std::size_t entry) {
 // An audit or a lawyer's job: retried through its staff member.
 bool staff_job(std::uint8_t crime) {
   const std::uint8_t c = orders::class_of(crime);
-  return crime == sim::orders::accountant_orders::AUDIT || (c >= 25 && c <= 30);
+  return crime == sim::orders::accountant::AUDIT || (c >= 25 && c <= 30);
 }
 
 // Gives a reported staff job to its staff member again and asks the retry
@@ -120,7 +120,7 @@ void retry_staff(Organiser& o, session::Session& s, std::size_t entry) {
   sim::world::World& w = s.world;
   const report::ReportObject& order = *order_in(w.game.report.entries[entry]);
   const std::uint8_t crime = order.b_0a;
-  const bool lawyer = crime != sim::orders::accountant_orders::AUDIT;
+  const bool lawyer = crime != sim::orders::accountant::AUDIT;
   const std::optional<std::uint32_t> staff = lawyer ? money::lawyer(w) : money::accountant(w);
   const std::optional<std::uint32_t> target = entry_view(w, entry);
   // The report's copy carries the retry mark; the job given again does not.

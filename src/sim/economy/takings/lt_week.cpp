@@ -12,7 +12,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/lt_squad.hpp"

@@ -17,9 +17,9 @@
 #include "sim/law/patrol/squad.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/orders/gangster_orders.hpp"
-#include "sim/orders/order_report.hpp"
-#include "sim/orders/order_steps4.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/order_report/order_report.hpp"
+#include "sim/orders/order_wait.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
@@ -161,7 +161,7 @@ bool hoodbase_arrest(ObjId arrester, World& w, PeopleRun& run, ObjId target) {
   arrest::raw::set_arrested(w, target);
   arrest_message(w, MSG_ARRESTED, target);
   if (officer::record_type(w, target) == GANG_BOSS) return true;
-  orders::order_steps4::clear_queue_88(w, target);
+  orders::order_wait::clear_queue_88(w, target);
   auto p = run.load(w, target);
   if (!p) return true;
   follow_arrester(*p, arrester, w, run, {});
@@ -229,7 +229,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       case LAWYER: {
         if (!hoodbase_arrest(arrester, w, run, v)) return false;
         if (const auto cars = w.obj(v).child_list("vehicle"); !cars.empty())
-          orders::order_steps4::car_to_game_list(w, v, "vehicle", cars.front());
+          orders::order_wait::car_to_game_list(w, v, "vehicle", cars.front());
         return true;
       }
       case GANG_BOSS: return hoodbase_arrest(arrester, w, run, v);
@@ -274,7 +274,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     // The squad's building bit is not kept, so a squad leader gives no
     // building back here.
     if (value < arrest::GIVES_UP) {
-      orders::order_steps4::clear_queue_88(w, v);
+      orders::order_wait::clear_queue_88(w, v);
       clear_queue_140(w, v);
       p = run.load(w, v);
       if (!p) return false;
@@ -307,15 +307,15 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     const bool law = by == 0x12 || by == 0x14, gang = by == SQUAD_LEADER || by == LIEUTENANT;
     if (law || gang) {
       arrest_message(w, law ? MSG_ARRESTED : MSG_GANG_ARREST, v);
-      orders::squad_enter::alarms().alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2,
+      orders::squad::alarms().alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2,
                                                law ? ALARM_LAW : ALARM_GANG);
     }
     officer::set_link(w, v, "+0xA4", arrester);
     if (const auto car = officer::link_obj(w, v, "+0x154")) {
       if (type == LIEUTENANT) {
-        orders::order_steps4::car_to_game_list(w, v, "vehicles", *car);
+        orders::order_wait::car_to_game_list(w, v, "vehicles", *car);
       } else if (const auto lt = officer::link_obj(w, v, "+0xC0")) {
-        orders::order_steps4::car_to_game_list(w, *lt, "vehicles", *car);
+        orders::order_wait::car_to_game_list(w, *lt, "vehicles", *car);
       } else {
         if (run.stubs) run.stubs->hit(NOTE_CAR_NO_LT);
         w.list_add_unique(11, *car);
@@ -335,7 +335,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     if (gang_slot(w, v) != NO_GANG && type != LIEUTENANT) arrest_message(w, MSG_ARRESTED, v);
     p = run.load(w, v);
     if (!p) return true;
-    orders::order_steps4::clear_queue_88(w, v);
+    orders::order_wait::clear_queue_88(w, v);
     follow_arrester(*p, arrester, w, run, hoods);
     run.store(w, *p);
     return true;

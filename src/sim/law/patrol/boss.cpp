@@ -20,7 +20,7 @@
 #include "sim/law/patrol/police_steps.hpp"
 #include "sim/law/patrol/squad.hpp"
 #include "sim/map/behaviour/street_map.hpp"
-#include "sim/orders/tail.hpp"
+#include "sim/orders/tail/tail.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"

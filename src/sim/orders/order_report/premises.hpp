@@ -7,10 +7,10 @@
 
 #include "sim/economy/building_construct/construct.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
-struct World;
 struct GangSlot;
 }  // namespace sim::world
 

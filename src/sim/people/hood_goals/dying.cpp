@@ -8,7 +8,7 @@
 #include "sim/law/chief_die.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/news/message_log.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/hood_goals/civilian_goals.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/core/rng.hpp"
@@ -151,7 +151,7 @@ void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   const Heading h = fall_direction(w.rng, known, edge_known, edge);
   for (std::int32_t x = p.pos.x - 5; x <= p.pos.x + 5; ++x)
     for (std::int32_t y = p.pos.y - 5; y <= p.pos.y + 5; ++y)
-      orders::squad_enter::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x),
+      orders::squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x),
                                                     static_cast<std::int16_t>(y), 21, 2, false);
   p.bits_24b = 1;
   p.goals.clear();

@@ -12,7 +12,7 @@
 #include "sim/law/patrol/messages.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/orders/plan_finish.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/hood_goals/sight.hpp"
@@ -179,7 +179,7 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
 void fire(world::Person& p, world::World& w, PeopleRun& run, ObjId t, GoalCtx& ctx, std::uint8_t speed) {
   p.f_0f = static_cast<std::uint8_t>(p.f_0f + speed);
   if (p.tick_counter % 16 == 0)
-    orders::squad_enter::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
+    orders::squad::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
   if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e)) p.f_0f = 0;
   if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.f_58, p.f_11, p.f_0f)) {
     ++p.throws;

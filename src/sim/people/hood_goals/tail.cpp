@@ -7,7 +7,7 @@
 #include "sim/law/patrol/officer/sight.hpp"
 #include "sim/law/patrol/police_steps.hpp"
 #include "sim/law/patrol/steps.hpp"
-#include "sim/orders/tail.hpp"
+#include "sim/orders/tail/tail.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"

@@ -21,7 +21,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
-#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/staff_jobs.hpp"
@@ -97,7 +97,7 @@ TEST_F(Audit, OpenConfirmAndViewTheQueue) {
   EXPECT_EQ(o.money.audit_card->options, 0x100);
   o.money.audit_card->target = a;
   press(AccBtn::CardConfirm);
-  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant_orders::AUDIT, a}}));
+  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant::AUDIT, a}}));
   EXPECT_EQ(o.status, "Audit order given.");
   EXPECT_EQ(o.money.acc_frame, 12);
   EXPECT_FALSE(o.orders.clip_open || o.orders.clip.is_open);
@@ -143,7 +143,7 @@ TEST_F(Audit, RepeatedAuditAsksAndNoTakesItBack) {
   EXPECT_EQ(queue().size(), 2u);
   press(AccBtn::BoxNo);
   EXPECT_FALSE(o.money.audit_card->again);
-  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant_orders::AUDIT, a}}));
+  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant::AUDIT, a}}));
   // Yes keeps it and shows the queue; nothing more is issued.
   order(a);
   ASSERT_TRUE(o.money.audit_card->again);
@@ -179,7 +179,7 @@ TEST_F(Audit, EditTakesBackOnlyTheShownAudit) {
   ASSERT_EQ(o.money.audit_card->target, b);
   o.money.acc_frame = 12;
   press(AccBtn::CardEdit);
-  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant_orders::AUDIT, a}}));
+  EXPECT_EQ(queue(), (Queue{{sim::orders::accountant::AUDIT, a}}));
   EXPECT_EQ(o.money.acc_frame, 0);
   ASSERT_TRUE(o.money.audit_card);
   EXPECT_EQ(o.money.audit_card->mode, 0);

@@ -4,7 +4,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/gangs/roster_fx.hpp"
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/stubs.hpp"
 
 namespace {

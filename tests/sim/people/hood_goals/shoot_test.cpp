@@ -12,7 +12,7 @@
 #include "sim/combat/crime_commit.hpp"
 #include "sim/core/trig.hpp"
 #include "sim/law/patrol/engine.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
@@ -27,7 +27,7 @@
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::orders::squad_enter::Alarms;
+using sim::orders::squad::Alarms;
 using sim::people::HoodSteps;
 using sim::people::hood_goals::Killings;
 using sim::people::messages::Delivery;

@@ -21,7 +21,7 @@
 #include "sim/law/police_week/custody.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_wait.hpp"
 #include "sim/people/goal_rebase.hpp"
 #include "sim/world/world.hpp"
 
@@ -71,7 +71,7 @@ void remove_step_links(World& w, ObjId id) {
 std::string_view escort_link(std::uint8_t officer_type) { return officer_type == FBI_LEADER ? "+0xB8" : "+0xBC"; }
 
 void stand_still(World& w, PeopleRun& run, ObjId id) {
-  orders::order_steps4::clear_queue_88(w, id);
+  orders::order_wait::clear_queue_88(w, id);
   auto t = run.load(w, id);
   if (!t) return;
   if (t->head) t->head->f_10 = 0;

@@ -19,7 +19,7 @@
 #include "sim/law/patrol/steps.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/path/doors.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -213,7 +213,7 @@ void raid_step(Person& o, World& w, PeopleRun& run) {
       if (!enterable(w, run, t)) return squad::set_done(o);
       squad::set_phase(o, 3);
       squad::boss_steps().go(o, w, run);
-      const auto& alarm = orders::squad_enter::alarms().alarm_tile_mode;
+      const auto& alarm = orders::squad::alarms().alarm_tile_mode;
       for (std::int16_t dx = -5; dx <= 5; ++dx)
         for (std::int16_t dy = -5; dy <= 5; ++dy)
           alarm(w, run, o.id, static_cast<std::int16_t>(o.pos.x + dx), static_cast<std::int16_t>(o.pos.y + dy), 23, 3,

@@ -19,7 +19,7 @@
 #include "sim/law/patrol/rider_doors.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/path/network.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goals/engine.hpp"
@@ -113,7 +113,7 @@ void alarm_around(world::World& w, people::PeopleRun& run, ObjId id, std::int32_
                   std::int32_t radius, std::uint8_t mode, std::uint8_t flag) {
   for (std::int32_t dx = -radius; dx <= radius; ++dx)
     for (std::int32_t dy = -radius; dy <= radius; ++dy)
-      orders::squad_enter::alarms().alarm_tile_mode(w, run, id, static_cast<std::int16_t>(x + dx),
+      orders::squad::alarms().alarm_tile_mode(w, run, id, static_cast<std::int16_t>(x + dx),
                                                     static_cast<std::int16_t>(y + dy), mode, flag, false);
 }
 

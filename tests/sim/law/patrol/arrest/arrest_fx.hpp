@@ -7,7 +7,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/law/patrol/officer/officer_fx.hpp"
 #include "sim/law/police_week/custody.hpp"
-#include "sim/orders/order_report.hpp"
+#include "sim/orders/order_report/order_report.hpp"
 #include "sim/news/message_log.hpp"
 
 namespace arrest_fx {

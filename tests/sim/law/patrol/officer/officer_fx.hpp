@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
@@ -18,7 +18,7 @@
 
 namespace officer_fx {
 
-using sim::orders::squad_enter::Alarms;
+using sim::orders::squad::Alarms;
 using sim::people::hood_goals::Sightings;
 using sim::world::World;
 using sim::world::object::Class;

@@ -1,0 +1,100 @@
+#include "sim/orders/order_done.hpp"
+
+#include <gtest/gtest.h>
+
+#include "squad_fx.hpp"
+
+namespace {
+
+using namespace sim::orders::order_done;
+using namespace squad_fx;
+
+person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t flags) {
+  person::RouteHead h;
+  h.f_10 = type;
+  h.f_04 = h.f_06 = serial;
+  h.f_20 = 77;
+  fl::set(h, flags);
+  return h;
+}
+
+struct LtFx : Fx {
+  LtFx() {
+    w.obj_mut(LT).links.push_back(world_fx::link("+0x74", To{GANG}));
+    auto& r = *w.obj_mut(LT).data.get<Class::T1F>();
+    r.base.f_134 = 40;  // the lieutenant figure
+    r.plans_a.resize(3);
+    r.plans_a[0].head.f_06 = 9;
+    r.plans_a[0].f_68 = 1001;
+    r.plans_a[1].head.f_06 = 8;
+    r.plans_a[2].head.f_06 = 9;
+    r.plans_a[2].f_68 = 1002;
+    r.slots.resize(2);
+    r.slots[0].hours[3] = 1001;
+    r.slots[0].hours[4] = 1003;
+    r.slots[0].f_0c = 5;
+    r.slots[1].f_0c = 5;
+    w.obj_mut(LT).links.push_back(world_fx::link("slots.+0", To{2}, {0, 0, 0}));
+    w.obj_mut(LT).links.push_back(world_fx::link("slots.+0", To{GANG}, {1, 0, 0}));
+    w.obj_mut(LEADER).data.part<person::Type1C>()->f_134 = 300;
+  }
+  const person::Type1F& lt() { return *w.obj(LT).data.get<Class::T1F>(); }
+};
+
+TEST(OrderDone, TakingsMoveToTheLieutenantAndTheGangBySwitch) {
+  for (std::uint8_t sw : {0, 1}) {
+    LtFx fx;
+    order_done_world_with(fx.w, LEADER, LT, order(18, 9, 0), sw);
+    EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->f_134, 0u);
+    EXPECT_EQ(fx.lt().f_180, 300u);
+    EXPECT_EQ(fx.w.gang_takings[1][0], sw ? 300 : 40);
+    EXPECT_EQ(fx.w.gang_takings[1][1], 0);
+    EXPECT_EQ(fx.lt().f_179, 1);
+  }
+  // The lieutenant's slots are cleaned up after it: a released holder
+  // loses his slot.
+  LtFx freed;
+  freed.w.obj_mut(2).data.part<person::HoodBase>()->flags |= 0x80;
+  order_done_world_with(freed.w, LEADER, LT, order(18, 9, 0), 0);
+  EXPECT_EQ(freed.w.lt_flags[LT] & 2, 2);
+  for (const auto& l : freed.w.obj(LT).links) {
+    if (l.field == "slots.+0") { EXPECT_NE(l.target, Ref(To{2})); }
+  }
+  LtFx raid;
+  order_done_world_with(raid.w, LEADER, LT, order(21, 9, 0), 1);
+  EXPECT_EQ(raid.w.gang_takings[1][1], 300);
+  LtFx other;
+  order_done_world_with(other.w, LEADER, LT, order(0, 9, 0), 1);
+  EXPECT_EQ(other.w.obj(LEADER).data.part<person::Type1C>()->f_134, 300u);
+}
+
+TEST(OrderDone, PlannedOrdersWriteTheirPlansAndFreeTheirSlots) {
+  LtFx fx;
+  const auto o = order(7, 9, fl::PLANNED);
+  order_done_world_with(fx.w, LEADER, LT, o, 0);
+  const auto& r = fx.lt();
+  for (std::size_t k : {0u, 2u}) {
+    EXPECT_TRUE(sim::world::head_eq(r.plans_a[k].head, o)) << k;
+    EXPECT_EQ(r.plans_a[k].f_50, 1u);
+  }
+  EXPECT_EQ(r.plans_a[1].f_50, 0u);
+  EXPECT_FALSE(r.slots[0].hours[3]);
+  EXPECT_EQ(r.slots[0].hours[4], std::optional<std::uint32_t>{1003});
+  EXPECT_EQ(r.slots[0].f_0c, 0);  // held by member 2
+  EXPECT_EQ(r.slots[1].f_0c, 5);  // held by someone outside the squad
+}
+
+TEST(OrderDone, SilentOrdersOnlyMarkTheSquadsSlots) {
+  for (std::uint16_t extra : {std::uint16_t{0}, fl::BIT_40}) {
+    LtFx fx;
+    order_done_world_with(fx.w, LEADER, LT, order(7, 9, fl::PLANNED | fl::SILENT | extra), 0);
+    const auto& r = fx.lt();
+    EXPECT_EQ(r.slots[0].f_0c, extra ? 0 : 2);
+    EXPECT_EQ(r.slots[1].f_0c, 5);
+    EXPECT_EQ(r.plans_a[0].f_50, 0u);
+    EXPECT_EQ(r.plans_a[0].head.f_20.v, 77u);  // the carried value still goes back
+    EXPECT_EQ(r.slots[0].hours[3], std::optional<std::uint32_t>{1001});
+  }
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+#include "sim/orders/fight/strike.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/thread_table.hpp"
+#include "sim/combat/building_attack/attacked_at.hpp"
+#include "sim/combat/crime_commit.hpp"
+#include "sim/combat/projectile.hpp"
+#include "sim/support/city_fx.hpp"
+#include "squad_fx.hpp"
+
+namespace {
+
+using namespace sim::orders::fight;
+using namespace squad_fx;
+namespace city = formats::save::city;
+
+// The squad on a 2 x 2-block map and city; the target tile (9, 9) is of
+// `kind` (0: a street).
+struct GuardFx : Fx {
+  explicit GuardFx(std::uint8_t kind = 0) {
+    t.map.width = 2;
+    t.map.height = 2;
+    t.map.tiles.resize(100);
+    for (auto& tile : t.map.tiles) tile.kind = kind;
+    w.game.city = city_fx::city_of(2, 2).game.city;
+  }
+};
+
+TEST(GuardStep, AGuardOnItsTargetStandsThereWithoutADraw) {
+  GuardFx fx;
+  Person p = fx.with_order(LEADER, 1, fl::DONE);
+  p.head->pos_14 = p.pos;
+  const auto rng = fx.w.rng;
+  for (int round = 0; round < 2; ++round) {
+    p.goals.clear();
+    guard_step(p, fx.w, fx.run);
+    ASSERT_EQ(p.goals.size(), 1u);
+    EXPECT_EQ(p.goals[0].kind(), goals::kind::STAND);
+    EXPECT_EQ(p.goals[0].u16(8), 12000);
+  }
+  EXPECT_EQ(fx.w.rng, rng);
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "start 0"}));
+}
+
+TEST(GuardStep, PhasesEndInDoneOnTheTarget) {
+  struct Case {
+    const char* what;
+    std::uint16_t phase;
+    bool on_target;
+  };
+  for (const auto& c : std::vector<Case>{{"phase 0 on target", 0, true}, {"phase 2", 2, false}, {"phase 3", 3, false},
+                                         {"phase 9", 9, false}}) {
+    GuardFx fx;
+    fx.w.obj_mut(LEADER).children.front().ids.clear();  // a squad of one is always together
+    Person p = fx.with_order(LEADER, 1, static_cast<std::uint16_t>(c.phase << 10 | fl::PLANNED));
+    if (c.on_target) p.head->pos_14 = p.pos;
+    guard_step(p, fx.w, fx.run);
+    EXPECT_TRUE(fl::get(*p.head) & fl::DONE) << c.what;
+    EXPECT_TRUE(fl::get(*p.head) & fl::PLANNED) << c.what;
+    EXPECT_TRUE(p.goals.empty()) << c.what;
+  }
+}
+
+TEST(GuardStep, PushedOffATargetNoStreetReachesTheGuardTakesTheNextOrder) {
+  GuardFx fx;  // streets only: the target is no building
+  Person p = fx.with_order(LEADER, 1, fl::DONE);
+  guard_step(p, fx.w, fx.run);
+  EXPECT_FALSE(p.head);
+}
+
+TEST(RaidTake, BusinessSkillAndMoney) {
+  struct Case {
+    std::uint8_t skill;
+    std::int16_t money;
+    std::uint32_t take;
+  };
+  for (const auto& c : std::vector<Case>{{60, 200, 195}, {60, 1, 0}, {60, 0, 0}, {60, -5, 0}, {0, 3, 1},
+                                         {255, 32767, 82697}})
+    EXPECT_EQ(raid_take(c.skill, c.money), c.take) << int{c.skill} << " " << c.money;
+}
+
+Occupant occ(std::uint8_t type, std::uint8_t officer, std::uint8_t gang, std::uint8_t stealth) {
+  return Occupant{type | std::uint32_t{officer} << 8 | std::uint32_t{gang} << 16 | std::uint32_t{stealth} << 24};
+}
+
+TEST(AttackTest, TheBestDefenderOfTheTile) {
+  struct Case {
+    const char* what;
+    bool bomb;
+    std::uint8_t skill;
+    std::vector<Occupant> on_tile;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {"empty tile", false, 0, {}, true},
+      {"policeman stops a torch", false, 39, {occ(0x11, 40, 0, 0)}, false},
+      {"bomb against a quarter", true, 10, {occ(0x11, 40, 0, 0)}, true},
+      {"bomb one short", true, 9, {occ(0x14, 43, 0, 0)}, false},
+      {"own gang does not defend", false, 0, {occ(0x1C, 0, 1, 90)}, true},
+      {"own slot in the low bits", false, 0, {occ(0x1D, 0, 0x21, 90)}, true},
+      {"rival stealth", false, 19, {occ(0x1F, 0, 2, 20), occ(0x1D, 0, 3, 5)}, false},
+      {"rival stealth equal", false, 20, {occ(0x1F, 0, 2, 20)}, true},
+      {"civilians do not defend", false, 0, {occ(0x10, 200, 2, 200)}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(attack_test(c.bomb, 1, c.skill, c.on_tile), c.ok) << c.what;
+}
+
+TEST(AttackOk, OffTheMapFailsAndOccupantsComeFromTheTile) {
+  GuardFx fx;
+  Person p = fx.load(LEADER);
+  EXPECT_FALSE(attack_ok(p, fx.w, fx.run, false, {-1, 3, 48, 48}));
+  EXPECT_TRUE(attack_ok(p, fx.w, fx.run, false, {9, 9, 48, 48}));
+  // The squad's own members on their tile are of its gang slot.
+  auto& h = fx.w.obj_mut(1);
+  h.data.part<person::HoodBase>()->flags = 1;
+  h.data.part<person::Hood>()->skills[4] = 77;
+  const Occupant o = Occupant::of(fx.w, 1);
+  EXPECT_EQ(o.type(), 0x1D);
+  EXPECT_EQ(o.gang(), 1);
+  EXPECT_EQ(o.stealth(), 77);
+}
+
+TEST(UseBomb, TheLieutenantsCountCanGoNegative) {
+  struct Case {
+    const char* what;
+    std::uint32_t bombs;
+    std::uint32_t stock;
+    bool lieutenant;
+    std::int32_t after;
+  };
+  for (const auto& c : std::vector<Case>{{"bombs", 2, 0, true, 1},
+                                         {"stock only", 0, 5, true, -1},
+                                         {"neither", 0, 0, true, 0},
+                                         {"no lieutenant", 2, 5, false, 2}}) {
+    GuardFx fx;
+    fx.w.obj_mut(LT).data.get<Class::T1F>()->f_198 = c.bombs;
+    fx.w.obj_mut(GANG).data.get<Class::Gang>()->stock_explosives = c.stock;
+    if (!c.lieutenant) std::erase_if(fx.w.obj_mut(LEADER).links, [](const Link& l) { return l.field == "+0xC0"; });
+    use_bomb(LEADER, fx.w);
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::T1F>()->f_198), c.after) << c.what;
+  }
+}
+
+// A gang with its headquarters at (0, 0) of illegal type 10 (capacity c)
+// and two stores at (5, 0) and (0, 5) of the house type's size h.
+struct StoreFx : GuardFx {
+  StoreFx(std::uint8_t c, std::uint8_t h, std::array<std::uint8_t, 5> flags) {
+    auto& row = w.game.economy.illegal[10];
+    row.raw_00[14] = c;
+    row.raw_23 = flags;
+    w.game.economy.businesses.resize(1);
+    w.game.economy.businesses[0].raw_07[16] = h;
+    w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {0, 0, 48, 48};
+    city::body::Kind2 hq;
+    hq.k2.b_54 = 10;
+    city_fx::tile(w, 0, 0).body = hq;
+    city_fx::tile(w, 5, 0).body = city::body::Kind6{};
+    city_fx::tile(w, 0, 5).body = city::body::Kind6{};
+    w.gang_slots[1].tiles.tiles_23c = {{5, 0}, {0, 5}};
+  }
+  std::uint16_t hq(std::size_t kind) { return std::get<city::body::Kind2>(city_fx::tile(w, 0, 0).body).k2.w_62[3 + kind]; }
+  std::uint16_t store(std::uint32_t x, std::uint32_t y, std::size_t kind) {
+    return std::get<city::body::Kind6>(city_fx::tile(w, x, y).body).w_64[kind];
+  }
+};
+
+TEST(GangStoreGoods, HeadquartersFirstThenTheStoresInOrder) {
+  StoreFx fx(2, 1, {1, 1, 1, 0, 1});
+  // Headquarters room for stolen goods: 10 x 2 - 0 - 0 = 20; the stores 10 each.
+  EXPECT_EQ(gang_store_goods(fx.w, GANG, 1, 35), 35);
+  EXPECT_EQ(fx.hq(1), 2000);
+  EXPECT_EQ(fx.store(5, 0, 1), 1000);
+  EXPECT_EQ(fx.store(0, 5, 1), 500);
+  // Counterfeit: headquarters room 2 - 0, then the stores' 1 - 0 each.
+  EXPECT_EQ(gang_store_goods(fx.w, GANG, 2, 9), 4);
+  EXPECT_EQ(fx.hq(2), 200);
+  // Liquor: the headquarters is full of stolen goods (10 x 2 - 0 - 20 = 0),
+  // the first store too (10 - 10), the second has 5 crates left.
+  EXPECT_EQ(gang_store_goods(fx.w, GANG, 0, 9), 5);
+  EXPECT_EQ(fx.hq(0), 0);
+  EXPECT_EQ(fx.store(0, 5, 0), 500);
+  EXPECT_EQ(gang_store_goods(fx.w, GANG, 1, 0), 0);
+}
+
+TEST(GangStoreGoods, TheHeadquartersNeedsItsFlagsAndFullStoresTakeNothing) {
+  struct Case {
+    const char* what;
+    std::array<std::uint8_t, 5> flags;
+    std::int32_t stored;
+  };
+  for (const auto& c : std::vector<Case>{{"no store switch", {1, 1, 1, 0, 0}, 0},
+                                         {"kind not storable", {1, 0, 1, 0, 1}, 0},
+                                         {"stored", {1, 1, 1, 0, 1}, 5}}) {
+    StoreFx fx(1, 0, c.flags);
+    // A store of size 0 holding 9 crates has no room.
+    std::get<city::body::Kind6>(city_fx::tile(fx.w, 5, 0).body).w_64[1] = 900;
+    EXPECT_EQ(gang_store_goods(fx.w, GANG, 1, 5), c.stored) << c.what;
+    EXPECT_EQ(fx.store(5, 0, 1), 900) << c.what;
+  }
+}
+
+TEST(ChiefHostility, TheGangsOfTheBlockUpToTheColumns) {
+  GuardFx fx;
+  const ObjId id = fx.w.add_object(Class::T21, world_fx::obj(Class::T21).data);
+  fx.w.lists.t21 = id;
+  auto* a = fx.w.obj_mut(id).data.actor();
+  a->hostility[0] = 250;
+  a->hostility[3] = 1;
+  fx.w.game.city.blocks.get_mut(1)->v_6a[0] = 1;
+  fx.w.game.city.blocks.get_mut(1)->v_6a[2] = 9;
+  fx.w.game.city.blocks.get_mut(1)->v_6a[6] = 9;  // beyond the chief's four columns
+  chief_hostility(fx.w, 1, 12);
+  EXPECT_EQ(a->hostility[0], 255);
+  EXPECT_EQ(a->hostility[2], 12);
+  EXPECT_EQ(a->hostility[3], 1);
+  EXPECT_EQ(a->hostility[6], 0);
+}
+
+TEST(OwnerHit, AControllerWithoutItsGangIsNoted) {
+  GuardFx fx;
+  sim::people::Stubs notes;
+  // The leader himself as the controller, his gang link gone.
+  std::erase_if(fx.w.obj_mut(LEADER).links, [](const Link& l) { return l.field == "+0x74"; });
+  owner_hit(fx.w, &notes, 2, LEADER, 100);
+  EXPECT_EQ(notes.count(NOTE_NULL_GANG), 1u);
+  owner_hit(fx.w, &notes, 2, std::nullopt, 100);
+  owner_hit(fx.w, &notes, 2, 1, 100);  // a hood: nothing
+  EXPECT_EQ(notes.count(NOTE_NULL_GANG), 1u);
+}
+
+// The acts inside a building at (9, 9), recorded: projectiles, building
+// attacks, crimes and the alarms (by count).
+struct ActFx : GuardFx {
+  using Throws = sim::combat::projectile::Throws;
+  using Attacks = sim::combat::building_attack::BuildingAttacks;
+  using Crimes = sim::combat::crime_commit::Crimes;
+  base::TableSwap<Throws, decltype(Throws::setup)> setup{
+      &Throws::setup,
+      +[](std::uint8_t kind, const goals::Pos& from, const std::optional<goals::Pos>& to, bool, std::uint32_t thrower,
+          std::uint8_t hits, std::span<const std::int32_t>, const sim::vehicles::vehicle::SpriteFrames&,
+          sim::core::rng::GameRng&) {
+        log("projectile ", kind, " from ", from.x, ",", from.y, " to ", to ? to->x : -1, ",", to ? to->y : -1, " by ",
+            thrower, " hits ", hits);
+        return sim::combat::projectile::State{};
+      }};
+  base::TableSwap<Throws, decltype(Throws::spawn)> spawn{
+      &Throws::spawn, +[](World&, const sim::combat::projectile::State&) { return ObjId{0}; }};
+  base::TableSwap<Attacks, decltype(Attacks::attacked_at)> attacks{
+      &Attacks::attacked_at, +[](World&, PeopleRun&, std::uint32_t b, std::uint32_t c, std::uint8_t mode, bool,
+                                 std::uint32_t by) { log("attacked ", b, " ", c, " mode ", mode, " by ", by); }};
+  base::TableSwap<Crimes, decltype(Crimes::slot_144)> crimes{
+      &Crimes::slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
+        log("crime ", p.id, " ", has, " ", id);
+        return std::nullopt;
+      }};
+  std::vector<std::string> calls_but_alarms() const {
+    std::vector<std::string> out;
+    for (const auto& s : seen)
+      if (!s.starts_with("alarm")) out.push_back(s);
+    return out;
+  }
+  std::size_t alarms() const {
+    return static_cast<std::size_t>(std::count_if(seen.begin(), seen.end(), [](const auto& s) { return s.starts_with("alarm"); }));
+  }
+};
+
+TEST(InsideAct, BombSmashAndTorch) {
+  struct Case {
+    std::uint8_t type;
+    std::vector<std::string> calls;
+    std::size_t alarms;
+    std::uint8_t land;
+    std::int32_t bombs;
+  };
+  const std::vector<Case> cases = {
+      {27, {"attacked 3 24 mode 3 by 0", "crime 0 false 0", "projectile 1 from 2,2 to 9,9 by 0 hits 1"}, 0, 92, 1},
+      {25, {"projectile 3 from 2,2 to 9,9 by 0 hits 1", "crime 0 false 0"}, 31 * 31, 100, 0},
+      {28, {"projectile 0 from 2,2 to 9,9 by 0 hits 1", "crime 0 false 0"}, 21 * 21, 84, 1},
+  };
+  for (const auto& c : cases) {
+    ActFx fx;
+    fx.w.game.city.blocks.get_mut(3)->b_68 = 100;
+    fx.w.obj_mut(LT).data.get<Class::T1F>()->f_198 = 1;
+    Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
+    inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
+    EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
+    EXPECT_EQ(fx.alarms(), c.alarms) << int{c.type};
+    EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << int{c.type};
+    EXPECT_EQ(fx.w.game.city.blocks[3].b_68, c.land) << int{c.type};
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::T1F>()->f_198), c.bombs) << int{c.type};
+  }
+}
+
+// A raid on the business at (9, 9) whose squad leader's "+0x154" names a
+// car, a truck, a hood or nothing: a vehicle's capacity has no known
+// place, so no goods reach the headquarters' store; a car or truck is
+// noted; the take, the phase and every other act are the same.
+TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
+  struct Case {
+    const char* what;
+    std::optional<Class> vehicle;
+    std::size_t notes;
+  };
+  std::optional<std::vector<std::string>> first_calls;
+  for (const auto& c : std::vector<Case>{{"no car", std::nullopt, 0},
+                                         {"a car", Class::Car, 1},
+                                         {"a truck", Class::Truck, 1},
+                                         {"a hood", Class::Hood, 0}}) {
+    ActFx fx;
+    sim::people::Stubs notes;
+    fx.run.stubs = &notes;
+    auto& row = fx.w.game.economy.illegal[10];
+    row.raw_00[14] = 5;
+    row.raw_23 = {1, 1, 1, 0, 1};
+    fx.w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {0, 0, 48, 48};
+    city::body::Kind2 hq;
+    hq.k2.b_54 = 10;
+    city_fx::tile(fx.w, 0, 0).body = hq;
+    city::body::Kind3 biz;
+    biz.k3.b_44 = 4;
+    biz.k3.w_56 = 300;
+    for (auto& s : biz.k3.w_64.v) s = 500;
+    biz.k3.w_58[0] = 4000;
+    city_fx::tile(fx.w, 9, 9).body = biz;
+    if (c.vehicle) {
+      const ObjId v = fx.w.add_object(*c.vehicle, world_fx::obj(*c.vehicle).data);
+      fx.w.obj_mut(LEADER).links.push_back(world_fx::link("+0x154", To{v}));
+    }
+    Person p = fx.with_order(LEADER, 12, 0);
+    seen.clear();
+    raid_act(p, fx.w, fx.run, {9, 9, 48, 48});
+    EXPECT_EQ(notes.count(NOTE_RAID_NO_CAPACITY), c.notes) << c.what;
+    EXPECT_EQ(p.head->f_20, raid_take(skill(fx.w, LEADER, 3), 300)) << c.what;
+    EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << c.what;
+    const auto& k2 = std::get<city::body::Kind2>(city_fx::tile(fx.w, 0, 0).body).k2;
+    EXPECT_EQ(k2.w_62[3] + k2.w_62[4] + k2.w_62[5], 0) << c.what;
+    if (!first_calls) first_calls = fx.calls_but_alarms();
+    EXPECT_EQ(fx.calls_but_alarms(), *first_calls) << c.what;
+  }
+}
+
+TEST(InsideAct, AWithstoodTorchEndsTheOrderWithAReport) {
+  ActFx fx;
+  auto cop = world_fx::person(Class::T11, 9, 9);
+  cop.data.entity()->kind = 0x11;
+  cop.data.part<person::Type11>()->f_70 = 40;
+  const ObjId id = fx.w.add_object(Class::T11, cop.data);
+  fx.w.tile_people.join(id, 9, 9);
+  Person p = fx.with_order(LEADER, 28, fl::REPEAT | fl::PLANNED | 3 << 10);
+  inside_act(p, fx.w, fx.run, 28, p.head->pos_14);
+  EXPECT_TRUE(fl::get(*p.head) & fl::DONE);
+  EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 3);
+  EXPECT_EQ(fx.alarms(), 0u);
+  std::size_t reports = 0;
+  for (const auto& l : fx.w.logs.logs[1].lists) reports += l.size();
+  EXPECT_EQ(reports, 1u);
+}
+
+TEST(AttackStep, ADoneBombWaitsForItsSquadTheOthersMoveOn) {
+  for (std::uint8_t type : {25, 27}) {
+    ActFx fx;
+    fx.w.obj_mut(1).data.entity()->pos = {40, 40, 48, 48};  // a member far away
+    Person p = fx.with_order(LEADER, type, fl::DONE);
+    attack_step(p, fx.w, fx.run, type);
+    EXPECT_EQ(p.head.has_value(), type == 25) << int{type};
+    if (type == 25) { EXPECT_EQ(seen, std::vector<std::string>{"start 0"}); }
+  }
+}
+
+}  // namespace
