@@ -37,15 +37,15 @@ std::optional<RingCache>& cell() {
 void refresh(RingCache*& out, std::optional<RingCache>& c, const world::World& w, const world::map::Map& map,
              std::int32_t tw, std::int32_t th) {
   const auto& blocks = w.game.city.blocks;
-  if (!c || c->city != blocks.id() || c->width != tw || c->height != th) {
-    c = RingCache{blocks.id(), tw, th, blocks.stamps(), kind_members(map, tw, th), {}};
-  } else if (c->stamps != blocks.stamps()) {
+  if (!c || !c->stamps.follows(blocks) || c->width != tw || c->height != th) {
+    c = RingCache{tw, th, {}, kind_members(map, tw, th), {}};
+    c->stamps.take(blocks);
+  } else if (c->stamps.catch_up(blocks, [](std::size_t) {})) {
     auto kinds = kind_members(map, tw, th);
     if (kinds != c->kinds) {
       c->kinds = std::move(kinds);
       c->rings.clear();
     }
-    c->stamps = blocks.stamps();
   }
   if (ring_verify::V.on() && kind_members(map, tw, th) != c->kinds)
     base::fatal("internal error: extort ring cache: kinds differ");

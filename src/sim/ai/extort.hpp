@@ -11,6 +11,7 @@
 
 #include "formats/save/objects/field_types.hpp"
 #include "sim/core/env_switch.hpp"
+#include "sim/world/block_stamps.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -36,9 +37,8 @@ struct RingList {
   std::vector<std::array<std::uint16_t, 2>> tiles;
 };
 struct RingCache {
-  std::uint64_t city = 0;
   std::int32_t width = 0, height = 0;  // in tiles
-  std::vector<std::uint64_t> stamps;
+  world::BlockStamps stamps;
   std::vector<std::uint8_t> kinds;
   std::vector<RingList> rings;  // oldest first
 };

@@ -25,6 +25,7 @@
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/world/block_stamps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -618,32 +619,24 @@ std::uint32_t marked_anchors(const world::World& w, std::size_t h) {
 // Every block's marked anchors, kept from one gang slot to the next: only
 // the blocks stamped since are asked again.
 struct MarkedWalk {
-  std::uint64_t blocks = 0;
+  world::BlockStamps stamps;
   std::uint32_t width = 0, height = 0;
-  std::vector<std::uint64_t> stamps;
   std::vector<std::uint32_t> masks;
 };
 
 const std::vector<std::uint32_t>& marked_walk(const world::World& w) {
   thread_local MarkedWalk kept;
   const auto& blocks = w.game.city.blocks;
-  const auto& stamps = blocks.stamps();
-  const bool fits = kept.blocks == blocks.id() && kept.width == w.game.city.width &&
-                    kept.height == w.game.city.height && kept.masks.size() == blocks.size() &&
-                    kept.stamps.size() == stamps.size() && stamps.size() == blocks.size();
+  const bool fits = kept.stamps.follows(blocks) && kept.width == w.game.city.width &&
+                    kept.height == w.game.city.height && kept.masks.size() == blocks.size();
   if (!fits) {
-    kept.blocks = blocks.id();
     kept.width = w.game.city.width;
     kept.height = w.game.city.height;
     kept.masks.assign(blocks.size(), 0);
     for (std::size_t h = 0; h < blocks.size(); ++h) kept.masks[h] = marked_anchors(w, h);
-    kept.stamps = stamps;
+    kept.stamps.take(blocks);
   } else {
-    for (std::size_t h = 0; h < blocks.size(); ++h)
-      if (kept.stamps[h] != stamps[h]) {
-        kept.masks[h] = marked_anchors(w, h);
-        kept.stamps[h] = stamps[h];
-      }
+    kept.stamps.catch_up(blocks, [&](std::size_t h) { kept.masks[h] = marked_anchors(w, h); });
   }
   if (HOSTILE_WALK_VERIFY.on())
     for (std::size_t h = 0; h < blocks.size(); ++h)

@@ -236,11 +236,12 @@ Doors doors_of(const AssetDoors& doors) {
   return out;
 }
 
+// A door byte holds the signed byte's bits, so the tables compare as bytes:
+// one compare for the whole table, which every request for the shared map makes.
 bool same_doors(const Doors& a, const AssetDoors& b) {
+  static_assert(sizeof(Doors::value_type) == 4 && sizeof(AssetDoors::value_type) == 4);
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != door_bytes(b[i])) return false;
-  return true;
+  return a.empty() || std::memcmp(a.data(), b.data(), 4 * a.size()) == 0;
 }
 
 void Map::set_doors(const formats::locations::LocationsDat& locations) {

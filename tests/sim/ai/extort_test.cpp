@@ -185,7 +185,7 @@ TEST(RingCache, KeptWhileTheKindsStaySixteenCentresAtMost) {
   f.w.game.city.blocks.get_mut(0)->b_68 = 7;
   (void)ex::extort_tiles(f.w, 0, claimed);
   EXPECT_EQ(ex::rings()->rings.size(), 1u);
-  EXPECT_EQ(ex::rings()->stamps, f.w.game.city.blocks.stamps());
+  EXPECT_EQ(ex::rings()->stamps.stamps(), f.w.game.city.blocks.stamps());
   // A new building drops them.
   plans_fx::tile(f.w, 16, 16) = plans_fx::tile_of(9, 16, 16);
   (void)ex::extort_tiles(f.w, 0, claimed);

@@ -40,25 +40,20 @@ const Cache& updated(const formats::save::city::Blocks& blocks) {
   if (h.borrowed) base::fatal("street sub-record cache already borrowed");
   h.borrowed = true;
   bool changed = false;
-  const auto& stamps = blocks.stamps();
-  if (!h.cache || h.cache->id != blocks.id() || h.cache->stamps.size() != stamps.size() ||
-      h.cache->counts.size() != blocks.size()) {
+  if (!h.cache || !h.cache->stamps.follows(blocks) || h.cache->counts.size() != blocks.size()) {
     Cache c;
-    c.stamps = stamps;
+    c.stamps.take(blocks);
     c.counts.reserve(blocks.size());
     for (const auto& b : blocks) c.counts.push_back(block_subs(b));
-    c.id = blocks.id();
     h.cache = std::move(c);
     changed = true;
   } else {
     Cache& c = *h.cache;
-    for (std::size_t i = 0; i < stamps.size() && i < c.counts.size(); ++i) {
-      if (stamps[i] == c.stamps[i]) continue;
-      c.stamps[i] = stamps[i];
+    c.stamps.catch_up(blocks, [&](std::size_t i) {
       const std::uint32_t n = block_subs(blocks[i]);
       if (n != c.counts[i]) changed = true;
       c.counts[i] = n;
-    }
+    });
   }
   Cache& c = *h.cache;
   if (changed || c.prefix.size() != c.counts.size() + 1) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/views/street/drawable.hpp"
+#include "sim/world/block_stamps.hpp"
 
 namespace sim::world {
 struct World;
@@ -39,10 +40,9 @@ namespace sub_offsets {
 // The numbering of the city's tile sub records, block by block, kept per
 // thread and recounted only for blocks whose change stamp moved.
 struct Cache {
-  std::vector<std::uint64_t> stamps;
+  sim::world::BlockStamps stamps;
   std::vector<std::uint32_t> counts;
   std::vector<std::uint32_t> prefix;  // 0, then the running sums of counts
-  std::uint64_t id = 0;
 };
 
 // Brings the thread's cache up to date with the blocks and gives it.

@@ -25,7 +25,7 @@ std::vector<std::pair<world::object::ObjId, std::uint64_t>> leaver_stamps(const 
 bool reusable(const WeekMapCache& c, const world::World& w) {
   if (!c.map || !world::map::Map::from_world_inputs_equal(*c.map, w)) return false;
   const auto& blocks = w.game.city.blocks;
-  if (blocks.id() != c.blocks_id || blocks.stamps() != c.block_stamps) return false;
+  if (!c.block_stamps.current(blocks)) return false;
   if (leaver_stamps(w) != c.leavers) return false;
   const auto& marks = w.vehicle_places;
   if (marks.size() < c.marks.size() || !std::equal(c.marks.begin(), c.marks.end(), marks.begin())) return false;
@@ -50,9 +50,8 @@ const world::map::Map& WeekMapCache::get(const world::World& w) {
     }
   } else {
     map = week_map(w);
-    block_stamps = w.game.city.blocks.stamps();
+    block_stamps.take(w.game.city.blocks);
     leavers = leaver_stamps(w);
-    blocks_id = w.game.city.blocks.id();
     marks = w.vehicle_places;
   }
   if (world::map::MAPCACHE_VERIFY.on() && !(week_map(w) == *map))

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/world/block_stamps.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/tile_mark.hpp"
 #include "sim/world/object.hpp"
@@ -21,10 +22,9 @@ world::map::Map week_map(const world::World& world);
 
 struct WeekMapCache {
   std::optional<world::map::Map> map;
-  std::vector<std::uint64_t> block_stamps;
+  world::BlockStamps block_stamps;
   // Each leaver with its store stamp (epoch high, write counter low).
   std::vector<std::pair<world::object::ObjId, std::uint64_t>> leavers;
-  std::uint64_t blocks_id = 0;
   std::vector<world::TileMark> marks;  // applied to the kept map
 
   // The kept map, brought up to date or rebuilt first.

@@ -1,0 +1,83 @@
+#pragma once
+
+// The block stamps a per-block cache was last brought up to, and the walk
+// that finds the blocks stamped since.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "formats/save/city.hpp"
+
+namespace sim::world {
+
+class BlockStamps {
+ public:
+  using Blocks = formats::save::city::Blocks;
+
+  // Whether these stamps were taken from this grid (same identity and
+  // block count): only then can catch_up() bring a cache up to it.
+  bool follows(const Blocks& blocks) const {
+    return taken_ && id_ == blocks.id() && stamps_.size() == blocks.size() &&
+           blocks.stamps().size() == blocks.size();
+  }
+
+  // Takes the grid's stamps as current, after a full rebuild.
+  void take(const Blocks& blocks) {
+    taken_ = true;
+    id_ = blocks.id();
+    generation_ = blocks.generation();
+    stamps_ = blocks.stamps();
+  }
+
+  // For a followed grid: calls stale(j) once for every block stamped since,
+  // in ascending order, and takes the new stamps. Returns whether any block
+  // was stamped.
+  template <class F>
+  bool catch_up(const Blocks& blocks, F&& stale) {
+    // Every stamp takes a new generation, so an unchanged generation means
+    // nothing was stamped. Otherwise the grid's list of stamped blocks when
+    // it still holds them all, else every stamp, a run at a time.
+    if (blocks.generation() == generation_) return false;
+    const auto& now = blocks.stamps();
+    bool any = false;
+    auto visit = [&](std::size_t j) {
+      if (stamps_[j] == now[j]) return;
+      stamps_[j] = now[j];
+      any = true;
+      stale(j);
+    };
+    if (const auto since = blocks.stamped_since(generation_)) {
+      listed_.assign(since->begin(), since->end());
+      std::sort(listed_.begin(), listed_.end());
+      listed_.erase(std::unique(listed_.begin(), listed_.end()), listed_.end());
+      for (const std::uint32_t j : listed_)
+        if (j < stamps_.size()) visit(j);
+    } else {
+      constexpr std::size_t RUN = 32;
+      const std::size_t n = stamps_.size();
+      for (std::size_t j = 0; j < n; j += RUN) {
+        const std::size_t m = std::min(RUN, n - j);
+        if (std::memcmp(stamps_.data() + j, now.data() + j, m * sizeof(std::uint64_t)) != 0)
+          for (std::size_t k = j; k < j + m; ++k) visit(k);
+      }
+    }
+    generation_ = blocks.generation();
+    return any;
+  }
+
+  // Whether the grid is followed and nothing was stamped since.
+  bool current(const Blocks& blocks) const { return follows(blocks) && blocks.generation() == generation_; }
+
+  const std::vector<std::uint64_t>& stamps() const { return stamps_; }
+
+ private:
+  bool taken_ = false;
+  std::uint64_t id_ = 0;
+  std::uint64_t generation_ = 0;
+  std::vector<std::uint64_t> stamps_;
+  std::vector<std::uint32_t> listed_;  // catch_up's own list of stamped blocks
+};
+
+}  // namespace sim::world

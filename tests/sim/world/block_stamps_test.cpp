@@ -1,0 +1,96 @@
+#include "sim/world/block_stamps.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/world/map.hpp"
+
+namespace {
+
+namespace city = formats::save::city;
+using sim::world::BlockStamps;
+
+city::Blocks grid(std::size_t n) { return city::Blocks::from(std::vector<city::Block>(n)); }
+
+// catch_up() hands every block stamped since, once and in ascending order,
+// whether the grid still lists its stamps or the walk compares them all.
+TEST(BlockStamps, CatchUpHandsEachStampedBlockOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> stamped;  // in this order
+    std::size_t repeat = 1;            // each stamp so many times
+    bool whole = false;                // first every block at once
+    std::vector<std::size_t> handed;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, 1, false, {}},
+      {"the first block", {0}, 1, false, {0}},
+      {"far apart, out of order, with repeats", {64, 5, 63, 5, 40}, 1, false, {5, 40, 63, 64}},
+      {"both sides of a run's end and the last block", {79, 32, 31}, 1, false, {31, 32, 79}},
+      {"more stamps than the grid lists", {70, 3}, 5000, false, {3, 70}},
+  };
+  for (const auto& c : cases) {
+    auto blocks = grid(80);
+    BlockStamps s;
+    EXPECT_FALSE(s.follows(blocks)) << c.name;
+    s.take(blocks);
+    ASSERT_TRUE(s.follows(blocks)) << c.name;
+    for (std::size_t j : c.stamped)
+      for (std::size_t r = 0; r < c.repeat; ++r) blocks.get_mut(j)->b_68 ^= 1;
+    std::vector<std::size_t> handed;
+    const bool any = s.catch_up(blocks, [&](std::size_t j) { handed.push_back(j); });
+    EXPECT_EQ(handed, c.handed) << c.name;
+    EXPECT_EQ(any, !c.handed.empty()) << c.name;
+    EXPECT_EQ(s.stamps(), blocks.stamps()) << c.name;
+    EXPECT_TRUE(s.current(blocks)) << c.name;
+    // Caught up: nothing more to hand.
+    EXPECT_FALSE(s.catch_up(blocks, [&](std::size_t) { ADD_FAILURE() << c.name; })) << c.name;
+  }
+  // A stamp of the whole grid hands every block.
+  auto blocks = grid(40);
+  BlockStamps s;
+  s.take(blocks);
+  (void)blocks.iter_mut();
+  std::size_t handed = 0;
+  EXPECT_TRUE(s.catch_up(blocks, [&](std::size_t j) { EXPECT_EQ(j, handed++); }));
+  EXPECT_EQ(handed, 40u);
+}
+
+TEST(BlockStamps, AnotherGridOrSizeIsNotFollowed) {
+  auto blocks = grid(6);
+  BlockStamps s;
+  s.take(blocks);
+  const city::Blocks copy(blocks);  // same content, new identity
+  EXPECT_FALSE(s.follows(copy));
+  blocks.push(city::Block{});
+  EXPECT_FALSE(s.follows(blocks));
+  EXPECT_FALSE(s.current(blocks));
+}
+
+// The door table of the shared map against the assets' signed bytes.
+TEST(BlockStamps, DoorTablesCompareByTheirBytes) {
+  using sim::world::map::AssetDoors;
+  using sim::world::map::Doors;
+  struct Case {
+    const char* name;
+    Doors have;
+    AssetDoors assets;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"both empty", {}, {}, true},
+      {"no door is 255 against -1", {{255, 2, 0, 255}, {1, 1, 1, 1}}, {{-1, 2, 0, -1}, {1, 1, 1, 1}}, true},
+      {"the last byte differs", {{255, 2, 0, 255}, {1, 1, 1, 1}}, {{-1, 2, 0, -1}, {1, 1, 1, 2}}, false},
+      {"127 against -1", {{127, 0, 0, 0}}, {{-1, 0, 0, 0}}, false},
+      {"one entry more", {{0, 0, 0, 0}}, {{0, 0, 0, 0}, {0, 0, 0, 0}}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sim::world::map::same_doors(c.have, c.assets), c.same) << c.name;
+    if (c.same) {
+      EXPECT_EQ(sim::world::map::doors_of(c.assets), c.have) << c.name;
+    }
+  }
+}
+
+}  // namespace
