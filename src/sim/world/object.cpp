@@ -27,6 +27,13 @@ void quoted(std::string& out, std::string_view s) {
 std::string_view class_name(Class c) { return CLASS_NAMES[static_cast<std::size_t>(c) % CLASS_COUNT]; }
 std::string_view lookup_name(Lookup l) { return LOOKUP_NAMES[static_cast<std::size_t>(l) % 7]; }
 
+ObjData::ObjData(const ObjData&) = default;
+ObjData::ObjData(ObjData&&) noexcept = default;
+ObjData& ObjData::operator=(const ObjData&) = default;
+ObjData& ObjData::operator=(ObjData&&) noexcept = default;
+ObjData::~ObjData() = default;
+bool ObjData::operator==(const ObjData&) const = default;
+
 const rec::Entity* ObjData::entity() const { return part<rec::Entity>(); }
 rec::Entity* ObjData::entity() { return part<rec::Entity>(); }
 const rec::Actor* ObjData::actor() const { return part<rec::Actor>(); }

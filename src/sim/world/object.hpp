@@ -150,6 +150,13 @@ class ObjData {
   ObjData(T record) : v_(Box<std::remove_cvref_t<T>>(std::move(record))) {}
   template <class T>
   ObjData(Box<T> record) : v_(std::move(record)) {}
+  // Defined in object.cpp, so that the copy, move, destruction and
+  // comparison of every record type are compiled there once.
+  ObjData(const ObjData&);
+  ObjData(ObjData&&) noexcept;
+  ObjData& operator=(const ObjData&);
+  ObjData& operator=(ObjData&&) noexcept;
+  ~ObjData();
 
   Class cls() const { return static_cast<Class>(v_.index()); }
   const DataVariant& variant() const { return v_; }
@@ -205,7 +212,7 @@ class ObjData {
   // the Actor part's game id; none for classes 0 to 3.
   std::optional<std::uint32_t> game_id() const;
 
-  bool operator==(const ObjData&) const = default;
+  bool operator==(const ObjData&) const;
 
  private:
   DataVariant v_;

@@ -18,8 +18,12 @@ std::vector<std::uint32_t> t1f_walk(const std::vector<Object>& v) {
 }
 }  // namespace
 
+ObjectStore::ObjectStore() : ObjectStore(std::vector<Object>{}) {}
+
 ObjectStore::ObjectStore(std::vector<Object> objects)
     : v_(std::move(objects)), writes_(v_.size(), 0), epoch_(take_epoch()) {}
+
+ObjectStore::~ObjectStore() = default;
 
 ObjectStore::ObjectStore(const ObjectStore& o)
     : v_(o.flushed_copy()), writes_(o.writes_), epoch_(take_epoch()) {}

@@ -26,7 +26,7 @@ inline constexpr std::size_t TOUCHED_LIMIT = 8192;
 
 class ObjectStore {
  public:
-  ObjectStore() : ObjectStore(std::vector<Object>{}) {}
+  ObjectStore();
   ObjectStore(std::vector<Object> objects);
   // A copy holds the source's pending goals written into its records, the
   // source's write counters, fresh bookkeeping and a new epoch.
@@ -34,6 +34,7 @@ class ObjectStore {
   ObjectStore& operator=(const ObjectStore& o);
   ObjectStore(ObjectStore&&) noexcept = default;
   ObjectStore& operator=(ObjectStore&&) noexcept = default;
+  ~ObjectStore();
 
   // ---- shared access: the records as stored, no flush, no bookkeeping ----
   std::size_t size() const { return v_.size(); }

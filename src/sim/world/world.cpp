@@ -16,6 +16,13 @@ using object::Ref;
 using object::To;
 using object::Unresolved;
 
+World::World(object_store::ObjectStore store) : objects(std::move(store)) {}
+World::World(const World&) = default;
+World::World(World&&) = default;
+World& World::operator=(const World&) = default;
+World& World::operator=(World&&) = default;
+World::~World() = default;
+
 namespace {
 
 constexpr std::string_view TREE_PREFIX = "tree.node.";

@@ -125,7 +125,14 @@ struct ObjectChunkValues {
 struct World {
   World() = default;
   // A world around the store, every other field at its starting value.
-  explicit World(object_store::ObjectStore store) : objects(std::move(store)) {}
+  explicit World(object_store::ObjectStore store);
+  // Defined in world.cpp, so that the members' copy, move and destruction
+  // are compiled there once.
+  World(const World&);
+  World(World&&);
+  World& operator=(const World&);
+  World& operator=(World&&);
+  ~World();
 
   object_store::ObjectStore objects;
   GameLists lists;
