@@ -16,14 +16,15 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: synth_city FOLDER [LEVEL SIZE | people] | --check FILE... | --manifest\n"
+    "usage: synth_city FOLDER [LEVEL SIZE | people | lawyer] | --check FILE... | --manifest\n"
     "Writes the six synthetic cities (levels bare, street and full at sizes 40x32 and\n"
     "80x64, as LEVEL-SIZE.sav), ai-on-40x32.sav, buy-40x32.sav, rivals-40x32.sav,\n"
     "patrol-40x32.sav, violent-40x32.sav, staff-40x32.sav, the computer gangs'\n"
     "cities ai-40x32.sav and ai-80x64.sav, orders-40x32.sav and merger-40x32.sav\n"
     "into FOLDER and prints the path of each file written; with LEVEL and SIZE only\n"
     "that city; with people only people-40x32.sav, the full 40x32 city whose gang 0\n"
-    "also has a stock car and candidates (a hood, an accountant, a lawyer). --check\n"
+    "also has a stock car and candidates (a hood, an accountant, a lawyer); with\n"
+    "lawyer only lawyer-40x32.sav, the staff city whose gang 0's lawyer has no jobs. --check\n"
     "loads each FILE and checks its references, the weekly reference repair and the\n"
     "save-out, one line per file; --manifest prints what each city holds.";
 
@@ -72,16 +73,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first.empty() || first.starts_with("-") || (argc != 2 && argc != 4 && argc != 3)) return usage(2);
-  if (argc == 3 && std::string_view(argv[2]) != "people") return usage(2);
+  if (argc == 3 && std::string_view(argv[2]) != "people" && std::string_view(argv[2]) != "lawyer") return usage(2);
 
   // The people pages' city: not in the manifest, which counts every city's objects.
   synth::CityManifest people;
   people.file = "people-40x32.sav";
   people.spec = synth::manifest_of("full-40x32.sav")->spec;
   people.spec.people_extras = true;
+  // The staff city with gang 0's lawyer idle, for the jobs a player gives him.
+  synth::CityManifest lawyer;
+  lawyer.file = "lawyer-40x32.sav";
+  lawyer.spec = synth::manifest_of("staff-40x32.sav")->spec;
+  lawyer.spec.idle_lawyer = true;
   std::vector<const synth::CityManifest*> cities;
   if (argc == 3) {
-    cities.push_back(&people);
+    cities.push_back(std::string_view(argv[2]) == "people" ? &people : &lawyer);
   } else if (argc == 4) {
     const auto level = synth::level_named(argv[2]);
     const auto size = synth::size_named(argv[3]);

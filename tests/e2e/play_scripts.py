@@ -42,6 +42,10 @@ def main():
         people = subprocess.run([synth_city, os.path.join(tmp, "cities"), "people"], capture_output=True, text=True,
                                 check=True).stdout.split()
         cities.update({os.path.basename(p)[:-4]: p for p in people})
+        # The staff city whose gang 0's lawyer has no jobs of his own.
+        lawyer = subprocess.run([synth_city, os.path.join(tmp, "cities"), "lawyer"], capture_output=True, text=True,
+                                check=True).stdout.split()
+        cities.update({os.path.basename(p)[:-4]: p for p in lawyer})
         saves = os.path.join(cwd, "Saved Games")
 
         def run(script_dir, name):

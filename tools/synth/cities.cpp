@@ -1232,7 +1232,7 @@ formats::Result<std::vector<formats::tables::crime::CrimeType>> install_crime_ty
 // The human gangs' business plans, lawyer jobs and audits given as the
 // organiser gives them, then each human gang's week start, which turns
 // them into queued orders.
-formats::Result<void> staff_week(World& w, const Layout& lay) {
+formats::Result<void> staff_week(World& w, const Layout& lay, bool idle_lawyer) {
   namespace oi = sim::orders::order_issue;
   TRY(const ObjId judge, judge_in_chambers(w));
   for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) {
@@ -1257,7 +1257,12 @@ formats::Result<void> staff_week(World& w, const Layout& lay) {
     if (lay.station)
       for (std::uint32_t y = 5 * lay.station->y - 5; y < 5 * lay.station->y + 10; ++y)
         for (std::uint32_t x = 5 * lay.station->x - 5; x < 5 * lay.station->x + 10; ++x) sim::world::gset(area, x, y);
+    // The idle lawyer is clever enough to win over an official who neither
+    // hates nor fears the gang.
+    if (idle_lawyer && slot == 0)
+      if (auto* h = w.obj_mut(lawyer).data.part<formats::save::objects::person::HoodBase>()) h->intelligence = 90;
     for (std::uint8_t crime : LAWYER_JOBS[slot]) {
+      if (idle_lawyer && slot == 0) break;
       const auto head = oi::lawyer_head(w, crime, LAWYER_MONEY, area, REPORTED, serial);
       std::optional<ObjId> target;
       if (crime == 25) target = judge;
@@ -1416,7 +1421,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   if (spec.staff_jobs) {
     const auto rng = world.rng.state;
     TRY(world.tables.crime_types, install_crime_types());
-    TRY_VOID(staff_week(world, lay));
+    TRY_VOID(staff_week(world, lay, spec.idle_lawyer));
     // What a load makes of the week start: the serial taken back from the
     // last route and the lieutenants' slot words cleared, so that a load and
     // save write the city again unchanged; the generator as the other cities

@@ -90,6 +90,11 @@ struct CitySpec {
   // and the building east of it: a lot for a business behind a front, with
   // two fronts to choose from (no city of the manifest has one).
   bool own_lots = false;
+  // With `staff_jobs`: gang 0's lawyer is given no jobs, so that a job the
+  // player gives him is his first, and is clever enough (intelligence 90)
+  // that an official who neither hates nor fears the gang takes his bribe
+  // (no city of the manifest has it).
+  bool idle_lawyer = false;
   bool operator==(const CitySpec&) const = default;
 };
 

@@ -46,9 +46,10 @@ constexpr std::pair<std::string_view, Op> OPS[] = {
     {"turn", Op::Turn},
 };
 
-constexpr std::array<std::string_view, 15> PRINTS = {"buttons", "tips",    "boxes",   "running", "info",
+constexpr std::array<std::string_view, 16> PRINTS = {"buttons", "tips",    "boxes",   "running", "info",
                                                      "prefs",   "biz",     "look",    "markers", "reports",
-                                                     "staff",   "roster",  "gangs",   "areas",   "tile"};
+                                                     "staff",   "roster",  "gangs",   "areas",   "tile",
+                                                     "officials"};
 
 using Result = std::expected<std::optional<Step>, std::string>;
 

@@ -38,7 +38,8 @@ enum class Op : std::uint8_t {
 std::string_view op_name(Op op);
 
 enum class Print : std::uint8_t {
-  Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers, Reports, Staff, Roster, Gangs, Areas, Tile
+  Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers, Reports, Staff, Roster, Gangs, Areas, Tile,
+  Officials
 };
 std::string_view print_name(Print p);
 

@@ -293,6 +293,28 @@ void print_tile(Context& c, scripted::Point at) {
                     flags ? "0x" + base::hex(*flags, 4) : std::string("none")));
 }
 
+// The city's judges, officials and mayor (live ones, in store order) with
+// the gang slots whose bribe mark each carries: "official #ID CLASS bribed
+// by S,..." or "bribed by none".
+void print_officials(Context& c) {
+  using sim::world::object::Class;
+  const sim::world::World& w = c.s.world;
+  std::vector<std::string> items;
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto* o = w.objects.get(id);
+    if (!o || w.is_dead(id) || (o->cls != Class::T15 && o->cls != Class::T16 && o->cls != Class::T20)) continue;
+    const auto* a = o->data.actor();
+    const std::uint8_t marks = a && a->bits_24.v.size() > 7 ? a->bits_24.v[7] : 0;
+    std::string by;
+    for (std::uint32_t g = 0; g < 4; ++g)
+      if (marks >> g & 1) by += base::cat(by.empty() ? "" : ",", g);
+    items.push_back(base::cat("official ", game_named(w, id), " ", sim::world::object::class_name(o->cls),
+                              " bribed by ", by.empty() ? std::string("none") : by));
+  }
+  c.print(base::cat("officials: ", items.size()));
+  for (const std::string& l : items) c.print(l);
+}
+
 // The organiser's size, original to 1.25 to fill and round, and the part
 // of the frame the enlarged organiser shows.
 void f9(Context& c) {
@@ -399,6 +421,7 @@ void print(Context& c, const Step& st) {
     case Print::Gangs: print_gangs(c); break;
     case Print::Areas: print_areas(c); break;
     case Print::Tile: print_tile(c, st.at); break;
+    case Print::Officials: print_officials(c); break;
     case Print::Running: {
       const std::optional<std::string> box = v.org_running_box(c.s);
       c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));
