@@ -1,18 +1,22 @@
 #pragma once
 // Test helpers for the organiser in a real window on a virtual screen: the
-// point of a button the picture run printed, and whether the screen shows
-// a frame.
+// point of a button the picture run printed, whether the screen shows a
+// frame, and one program run played through the X server.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "support/exe_run.hpp"
 #include "support/xvfb.hpp"
 
 namespace test_support::org_window {
@@ -50,6 +54,68 @@ inline std::optional<Point> button_point(const std::string& out, const std::stri
 inline bool shows_at(const std::string& xwd, int display, const std::string& file, const Screen& s, Point at,
                      const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
   return screen_shows_at(xwd, display, file, s.w, s.h, at.first, at.second, s.fw, s.fh, want, within);
+}
+
+// What a window run found: "" or what went wrong, and the program's
+// standard error.
+struct Played {
+  std::string result;
+  std::string err;
+};
+
+// One program run (`args`, `env` without a display) in a window on a new
+// virtual screen. Once the window is up the pointer rests at `rest` and
+// Enter closes the newspaper's report until the screen shows frames[0];
+// then `act(i, input, off)` sends step i (1 .. frames.size() - 1), the
+// pointer goes back to `rest` and the screen must show frames[i] within
+// 8 s. Presses stay a double click's time apart. `wrong(i)` says what it
+// means when frame i does not show.
+inline Played play_in_window(const std::string& xvfb, const std::string& xwd, const Screen& s, Point rest,
+                             const std::vector<std::vector<std::uint32_t>>& frames,
+                             const std::function<void(std::size_t, XInput&, Point)>& act,
+                             const std::function<std::string(std::size_t)>& wrong,
+                             const std::vector<std::string>& args, const std::vector<std::string>& env,
+                             const std::filesystem::path& cwd) {
+  Xvfb x;
+  if (!x.start(xvfb, s.w, s.h)) return {"Xvfb did not start", ""};
+  XInput input;
+  if (!input.open(x.display)) return {"no XTEST input on the virtual screen", ""};
+  // Without a window manager the window stands in the screen's middle.
+  const Point off{(s.w - s.fw) / 2, (s.h - s.fh) / 2};
+  const std::string file = (cwd / "shot.xwd").string();
+  std::string result;
+  std::atomic<bool> done{false}, started{false};
+  std::thread player([&] {
+    const auto shows = [&](std::size_t i, std::chrono::milliseconds within) {
+      return shows_at(xwd, x.display, file, s, off, frames[i], within);
+    };
+    // The window has the pointer, and with it the keyboard.
+    for (int n = 0; n < 200 && !started; ++n) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    input.move(off.first + rest.first, off.second + rest.second);
+    constexpr std::uint8_t ENTER = 36;
+    bool closed = false;
+    for (int n = 0; n < 3 && !closed; ++n) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      input.key(ENTER, 40);
+      closed = shows(0, std::chrono::seconds(5));
+    }
+    if (!closed) result = wrong(0);
+    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    for (std::size_t i = 1; i < frames.size() && result.empty(); ++i) {
+      std::this_thread::sleep_until(last + std::chrono::milliseconds(600));
+      last = std::chrono::steady_clock::now();
+      act(i, input, off);
+      input.move(off.first + rest.first, off.second + rest.second);
+      if (!shows(i, std::chrono::seconds(8))) result = wrong(i);
+    }
+    done = true;
+  });
+  const Ran r = run_exe(args, on_display(env, x.display), cwd, std::function<bool(const Ran&)>([&](const Ran& now) {
+                          if (now.err.find("direct->game") != std::string::npos) started = true;
+                          return done.load();
+                        }));
+  player.join();
+  return {result, r.err};
 }
 
 }  // namespace test_support::org_window

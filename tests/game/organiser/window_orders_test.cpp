@@ -159,62 +159,25 @@ void play(std::initializer_list<Screen> screens) {
   auto xwd = test_support::find_program("xwd");
   if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
   PlainStreet c;
-  constexpr std::uint8_t ENTER = 36;
   for (const Screen& s : screens) {
     SCOPED_TRACE(testing::Message() << s.w << " x " << s.h << ", layout " << s.res);
-    const Point rest = rest_of(s);
     const Expected e = expected(c, s);
     ASSERT_EQ(e.error, "");
-    // Without a window manager the window stands in the screen's middle.
-    const Point off{(s.w - s.fw) / 2, (s.h - s.fh) / 2};
-
-    test_support::Xvfb x;
-    ASSERT_TRUE(x.start(*xvfb, s.w, s.h)) << "Xvfb did not start";
-    test_support::XInput input;
-    ASSERT_TRUE(input.open(x.display)) << "no XTEST input on the virtual screen";
-    const std::string file = (c.home / "shot.xwd").string();
-    std::string result;
-    std::atomic<bool> done{false}, started{false};
-    std::thread player([&] {
-      const auto shows = [&](std::size_t i, std::chrono::milliseconds within) {
-        return test_support::org_window::shows_at(*xwd, x.display, file, s, off, e.frames[i], within);
-      };
-      // The week's report on the newspaper closes with Enter once the
-      // window is there and has the pointer.
-      for (int n = 0; n < 200 && !started; ++n) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      input.move(off.first + rest.first, off.second + rest.second);
-      bool closed = false;
-      for (int n = 0; n < 3 && !closed; ++n) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        input.key(ENTER, 40);
-        closed = shows(0, std::chrono::seconds(5));
-      }
-      if (!closed) result = "the newspaper is not the picture run's";
-      // Presses stay a double click's time apart.
-      auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-      for (std::size_t i = 0; i < e.clicks.size() && result.empty(); ++i) {
-        std::this_thread::sleep_until(last + std::chrono::milliseconds(600));
-        last = std::chrono::steady_clock::now();
-        input.click(off.first + e.clicks[i].first, off.second + e.clicks[i].second, 40);
-        input.move(off.first + rest.first, off.second + rest.second);
-        if (!shows(i + 1, std::chrono::seconds(8)))
-          result = i + 1 == e.clicks.size()
-                       ? std::string("the plan of the pick is not the committed picture")
-                       : base::cat("after the click at ", e.clicks[i].first, ",", e.clicks[i].second,
-                                   " the screen is not the picture run's frame");
-      }
-      done = true;
-    });
+    const auto click = [&](std::size_t i, test_support::XInput& input, Point off) {
+      input.click(off.first + e.clicks[i - 1].first, off.second + e.clicks[i - 1].second, 40);
+    };
+    const auto wrong = [&](std::size_t i) {
+      if (i == 0) return std::string("the newspaper is not the picture run's");
+      if (i == e.clicks.size()) return std::string("the plan of the pick is not the committed picture");
+      return base::cat("after the click at ", e.clicks[i - 1].first, ",", e.clicks[i - 1].second,
+                       " the screen is not the picture run's frame");
+    };
     const std::vector<std::string> args = {"--save", c.save.string(), "--mute", "--no-video", "--no-intro",
                                            "--no-message-box", "--res", s.res,
                                            s.fullscreen ? "--fullscreen" : "--windowed"};
-    const Ran r = test_support::run_exe(args, test_support::on_display(c.env(), x.display), c.home.path(),
-                                        std::function<bool(const Ran&)>([&](const Ran& now) {
-                                          if (now.err.find("direct->game") != std::string::npos) started = true;
-                                          return done.load();
-                                        }));
-    player.join();
-    EXPECT_EQ(result, "") << r.err;
+    const auto played = test_support::org_window::play_in_window(*xvfb, *xwd, s, rest_of(s), e.frames, click, wrong,
+                                                                 args, c.env(), c.home.path());
+    EXPECT_EQ(played.result, "") << played.err;
   }
 }
 

@@ -37,7 +37,6 @@ using test_support::Ran;
 using test_support::org_window::button_point;
 using test_support::org_window::Point;
 using test_support::org_window::Screen;
-using test_support::org_window::shows_at;
 
 using City = test_support::SavedCity;
 
@@ -132,63 +131,28 @@ void play(std::span<const Turn> turns, std::initializer_list<Screen> screens) {
   auto xwd = test_support::find_program("xwd");
   if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
   City c;
-  constexpr std::uint8_t ENTER = 36;
   for (const Screen& s : screens) {
     SCOPED_TRACE(testing::Message() << s.w << " x " << s.h << ", layout " << s.res);
     // Where the pointer rests between clicks: a corner clear of buttons.
     const Point rest{s.fw - 3, s.fh - 3};
     const Expected e = expected(c, s, rest, turns);
     ASSERT_EQ(e.error, "");
-    // Without a window manager the window stands in the screen's middle.
-    const Point off{(s.w - s.fw) / 2, (s.h - s.fh) / 2};
-
-    test_support::Xvfb x;
-    ASSERT_TRUE(x.start(*xvfb, s.w, s.h)) << "Xvfb did not start";
-    test_support::XInput input;
-    ASSERT_TRUE(input.open(x.display)) << "no XTEST input on the virtual screen";
-    const std::string file = (c.home / "shot.xwd").string();
-    std::string result;
-    std::atomic<bool> done{false}, started{false};
-    std::thread player([&] {
-      const auto shows = [&](std::size_t i, std::chrono::milliseconds within) {
-        return shows_at(*xwd, x.display, file, s, off, e.frames[i], within);
-      };
-      // The diplomacy report closes with Enter once the window is there
-      // and has the pointer (and with it the keyboard).
-      for (int n = 0; n < 200 && !started; ++n) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      input.move(off.first + rest.first, off.second + rest.second);
-      bool closed = false;
-      for (int n = 0; n < 3 && !closed; ++n) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        input.key(ENTER, 40);
-        closed = shows(0, std::chrono::seconds(5));
-      }
-      if (!closed) result = "the newspaper without its report is not the picture run's";
-      // Presses stay a double click's time apart.
-      auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-      for (std::size_t i = 1; i < turns.size() && result.empty(); ++i) {
-        std::this_thread::sleep_until(last + std::chrono::milliseconds(600));
-        const Act& a = e.acts[i - 1];
-        last = std::chrono::steady_clock::now();
-        // X key codes of F1 to F8 in Xvfb's keymap: 67 to 74.
-        if (a.at) input.click(off.first + a.at->first, off.second + a.at->second, 40);
-        else input.key(std::uint8_t(67 + (a.key - 0x70)), 40);
-        input.move(off.first + rest.first, off.second + rest.second);
-        if (!shows(i, std::chrono::seconds(8)))
-          result = base::cat("after ", turns[i].button, " the screen is not the picture run's frame of ", turns[i].page);
-      }
-      done = true;
-    });
+    const auto act = [&](std::size_t i, test_support::XInput& input, Point off) {
+      const Act& a = e.acts[i - 1];
+      // X key codes of F1 to F8 in Xvfb's keymap: 67 to 74.
+      if (a.at) input.click(off.first + a.at->first, off.second + a.at->second, 40);
+      else input.key(std::uint8_t(67 + (a.key - 0x70)), 40);
+    };
+    const auto wrong = [&](std::size_t i) {
+      if (i == 0) return std::string("the newspaper without its report is not the picture run's");
+      return base::cat("after ", turns[i].button, " the screen is not the picture run's frame of ", turns[i].page);
+    };
     const std::vector<std::string> args = {"--save", c.save.string(), "--mute", "--no-video", "--no-intro",
                                            "--no-message-box", "--res", s.res,
                                            s.fullscreen ? "--fullscreen" : "--windowed"};
-    const Ran r = test_support::run_exe(args, test_support::on_display(c.env(), x.display), c.home.path(),
-                                        std::function<bool(const Ran&)>([&](const Ran& now) {
-                                          if (now.err.find("direct->game") != std::string::npos) started = true;
-                                          return done.load();
-                                        }));
-    player.join();
-    EXPECT_EQ(result, "") << r.err;
+    const auto played = test_support::org_window::play_in_window(*xvfb, *xwd, s, rest, e.frames, act, wrong, args,
+                                                                 c.env(), c.home.path());
+    EXPECT_EQ(played.result, "") << played.err;
   }
 }
 
