@@ -1,5 +1,5 @@
 #pragma once
-// The step of the kidnap order and its pieces.
+// The step of the kidnap order and what it does to the victim and the markers.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
