@@ -1,5 +1,5 @@
 // One second of output (22050 stereo frames, 44 buffers of 512 frames) with
-// 16 voices at mixed rates and gains. Goal: under 1 ms in Release.
+// 16 voices at mixed rates and gains. Goal: under 0.25 ms in Release.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

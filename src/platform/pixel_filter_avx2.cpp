@@ -146,8 +146,11 @@ AVX2_FN inline void set_bits(unsigned mask, std::uint8_t bit, std::uint8_t* flag
 
 }  // namespace
 
-AVX2_FN void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uint8_t bit,
+AVX2_FN void corner_tests_avx2(const TestStreams& streams, std::size_t width, std::uint8_t bit,
                                std::uint8_t* flags) {
+  // A copy of the stream pointers: the byte stores to flags could otherwise
+  // change them as far as the compiler knows, and it would load them again.
+  const TestStreams d = streams;
   // Sixteen pixels at a time in 16-bit lanes. The sums of the rule are added
   // with saturation: exact whenever the right-hand sum stays below 65535, and
   // the rare group where it does not takes the 32-bit form.
@@ -266,10 +269,13 @@ AVX2_FN inline void blend_corner8(const RowBlend& rb, const TestStreams& d, cons
 
 }  // namespace
 
-AVX2_FN void assemble_row_avx2(const RowBlend& rb, std::size_t scale, const std::uint32_t* src, std::size_t from,
+AVX2_FN void assemble_row_avx2(const RowBlend& row, std::size_t scale, const std::uint32_t* src, std::size_t from,
                                std::size_t width, std::uint32_t* out, std::size_t ow) {
   std::size_t x = from;
   if (scale == 2) {
+    // A copy of the row's pointers: the wide stores to out could otherwise
+    // change them as far as the compiler knows, and it would load them again.
+    const RowBlend rb = row;
     // The weights of each corner and sub-pixel for kinds 0 to 3 in lanes 0
     // to 3, each in both 16-bit halves.
     __m256i weights[4][4];
@@ -312,7 +318,7 @@ AVX2_FN void assemble_row_avx2(const RowBlend& rb, std::size_t scale, const std:
       }
     }
   }
-  if (x < width) assemble_row(rb, scale, src, x, width, out, ow);
+  if (x < width) assemble_row(row, scale, src, x, width, out, ow);
 }
 
 #else

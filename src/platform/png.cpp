@@ -212,8 +212,9 @@ AVX2_FN std::uint32_t adler_avx2(std::uint32_t adler, const std::uint8_t* p,
 __attribute__((target("ssse3"))) void rgb_ssse3(const std::uint32_t* px, std::size_t n, std::uint8_t* out) {
   const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
   std::size_t i = 0;
-  // Sixteen bytes are stored for twelve: the last four are left for the next step.
-  for (; i + 5 <= n; i += 4, out += 12) {
+  // Sixteen bytes are stored for twelve: the last four are left for the next
+  // step, and no store reaches past the row's 3 n bytes.
+  for (; i + 6 <= n; i += 4, out += 12) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(v, order));
   }
@@ -225,13 +226,60 @@ AVX2_FN void rgb_avx2(const std::uint32_t* px, std::size_t n, std::uint8_t* out)
                                          2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
   const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
   std::size_t i = 0;
-  // 32 bytes are stored for 24: the last eight are left for the next step.
+  // 32 bytes are stored for 24: the last eight are left for the next step,
+  // and no store reaches past the row's 3 n bytes.
   for (; i + 11 <= n; i += 8, out += 24) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, order), together));
   }
   rgb_plain(px + i, n - i, out);
+}
+
+// The CRC register and the Adler sums over the same bytes in one pass, so
+// that the carry-less multiplications and the byte sums overlap; n is at
+// least 128 and a multiple of 128.
+#define FUSED_FN __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1")))
+FUSED_FN void crc_adler_fused(std::uint32_t& crc, std::uint32_t& adler, const std::uint8_t* p, std::size_t n) {
+  const __m256i k1024 = _mm256_set_epi64x(0x014a7fe880, 0x01e88ef372, 0x014a7fe880, 0x01e88ef372);
+  const __m256i k256 = _mm256_set_epi64x(0x015a546366, 0x00f1da05aa, 0x015a546366, 0x00f1da05aa);
+  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+  const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+                                           15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  const __m256i ones = _mm256_set1_epi16(1), zero = _mm256_setzero_si256();
+  // Steps of 128 bytes a run, each run short enough for the Adler sums.
+  constexpr std::size_t RUN = NMAX / 128;
+  std::uint64_t a = adler & 0xFFFF, b = adler >> 16;
+  // The first 128 bytes start the CRC folds; the Adler loop sees them too.
+  __m256i x[4];
+  for (std::size_t i = 0; i < 4; ++i) x[i] = load256(p + 32 * i);
+  x[0] = _mm256_xor_si256(x[0], _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(crc))));
+  const std::uint8_t* const folded = p + 128;
+  while (n > 0) {
+    const std::size_t steps = std::min(n / 128, RUN);
+    n -= steps * 128;
+    __m256i bytes = zero, before = zero, weighted = zero;
+    for (std::size_t s = 0; s < steps; ++s, p += 128) {
+      __m256i v[4];
+      for (std::size_t i = 0; i < 4; ++i) v[i] = load256(p + 32 * i);
+      if (p >= folded) {
+        for (std::size_t i = 0; i < 4; ++i) x[i] = fold256(x[i], k1024, v[i]);
+      }
+      for (std::size_t i = 0; i < 4; ++i) {
+        before = _mm256_add_epi32(before, bytes);
+        bytes = _mm256_add_epi32(bytes, _mm256_sad_epu8(v[i], zero));
+        weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v[i], weights), ones));
+      }
+    }
+    const std::size_t blocks = steps * 4;
+    b = (b + 32 * (blocks * a + sum(before)) + sum(weighted)) % MOD;
+    a = (a + sum(bytes)) % MOD;
+  }
+  x[1] = fold256(x[0], k256, x[1]);
+  x[2] = fold256(x[1], k256, x[2]);
+  x[3] = fold256(x[2], k256, x[3]);
+  crc = reduce(fold(_mm256_castsi256_si128(x[3]), k3k4, _mm256_extracti128_si256(x[3], 1)));
+  adler = static_cast<std::uint32_t>(b << 16 | a);
 }
 
 struct Kernels {
@@ -275,6 +323,20 @@ void rgb(const std::uint32_t* px, std::size_t n, std::uint8_t* out) {
   rgb_plain(px, n, out);
 }
 
+// Both checksums over the same bytes: the CRC register c and the Adler sums.
+void crc_adler_update(std::uint32_t& c, std::uint32_t& adler, const std::uint8_t* p, std::size_t n) {
+#if TOLVANE_X86
+  if (n >= 128 && kernels().vclmul && kernels().avx2) {
+    const std::size_t whole = n & ~std::size_t{127};
+    crc_adler_fused(c, adler, p, whole);
+    p += whole;
+    n -= whole;
+  }
+#endif
+  c = crc_update(c, p, n);
+  adler = adler_update(adler, p, n);
+}
+
 }  // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
@@ -312,9 +374,10 @@ std::vector<std::uint8_t> encode(std::span<const std::uint32_t> pixels, std::uin
   chunk(out, "IHDR", ihdr);
 
   // The IDAT chunk: the zlib stream of stored blocks holding the scanlines,
-  // each a filter byte 0 and the pixels' RGB bytes. Every row is built once
-  // in a row buffer, summed there and copied into its blocks; the chunk's CRC
-  // follows the output as it grows.
+  // each a filter byte 0 and the pixels' RGB bytes. A row inside one block
+  // is built in place and both checksums go over it in one pass; a row
+  // across blocks is built in a row buffer and copied into its blocks. The
+  // chunk's CRC follows the output as it grows.
   std::uint8_t head[10];
   be32(head, static_cast<std::uint32_t>(z_len));
   std::memcpy(head + 4, "IDAT", 4);
@@ -325,29 +388,44 @@ std::vector<std::uint8_t> encode(std::span<const std::uint32_t> pixels, std::uin
   std::uint32_t crc = 0xFFFFFFFFu;
   std::size_t crc_done = crc_from;
 
-  std::vector<std::uint8_t> row(row_bytes + 16);  // room for the wide RGB step's over-store
+  std::vector<std::uint8_t> row(row_bytes);
   row[0] = 0;
   std::size_t left = 0;  // bytes left in the current block
   std::size_t done = 0;  // raw bytes written
   std::uint32_t adler = 1;
+  auto start_block = [&] {
+    const std::size_t len = std::min(BLOCK, raw_len - done);
+    const std::uint8_t block[5] = {static_cast<std::uint8_t>(done + len == raw_len ? 1 : 0),
+                                   static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8),
+                                   static_cast<std::uint8_t>(~len), static_cast<std::uint8_t>(~len >> 8)};
+    out.insert(out.end(), std::begin(block), std::end(block));
+    left = len;
+  };
   for (std::size_t y = 0; y < height; ++y) {
-    rgb(pixels.data() + y * width, width, row.data() + 1);
-    adler = adler_update(adler, row.data(), row_bytes);
-    for (std::size_t at = 0; at < row_bytes;) {
-      if (left == 0) {
-        const std::size_t len = std::min(BLOCK, raw_len - done);
-        const std::uint8_t block[5] = {static_cast<std::uint8_t>(done + len == raw_len ? 1 : 0),
-                                       static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8),
-                                       static_cast<std::uint8_t>(~len), static_cast<std::uint8_t>(~len >> 8)};
-        out.insert(out.end(), std::begin(block), std::end(block));
-        left = len;
+    if (left == 0) start_block();
+    if (left >= row_bytes) {  // the row lies in one block: built in place
+      const std::size_t at = out.size();
+      out.resize(at + row_bytes);
+      std::uint8_t* p = out.data() + at;
+      p[0] = 0;
+      rgb(pixels.data() + y * width, width, p + 1);
+      crc = crc_update(crc, out.data() + crc_done, at - crc_done);
+      crc_adler_update(crc, adler, p, row_bytes);
+      crc_done = out.size();
+      left -= row_bytes;
+      done += row_bytes;
+    } else {
+      rgb(pixels.data() + y * width, width, row.data() + 1);
+      adler = adler_update(adler, row.data(), row_bytes);
+      for (std::size_t at = 0; at < row_bytes;) {
+        if (left == 0) start_block();
+        const std::size_t n = std::min(left, row_bytes - at);
+        out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(at),
+                   row.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+        left -= n;
+        done += n;
       }
-      const std::size_t n = std::min(left, row_bytes - at);
-      out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(at),
-                 row.begin() + static_cast<std::ptrdiff_t>(at + n));
-      at += n;
-      left -= n;
-      done += n;
     }
     crc = crc_update(crc, out.data() + crc_done, out.size() - crc_done);
     crc_done = out.size();

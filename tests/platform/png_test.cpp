@@ -218,6 +218,27 @@ TEST(Png, ChecksumsMatchTheirDefinitions) {
     }
     return static_cast<std::uint32_t>(s << 16 | a);
   };
+  // Whole files: the chunks' CRCs (checked by chunks()) and the stream's
+  // Adler-32 over white and random rows of widths around the writer's steps
+  // (rows shorter than a step, whole steps, rows across stored blocks).
+  for (const std::uint32_t w : {1u, 42u, 43u, 85u, 333u, 1835u, 1836u, 1920u, 5000u, 21845u, 21846u}) {
+    for (const bool white : {true, false}) {
+      const std::uint32_t h = 70;
+      auto px = random_frame(w, h, w);
+      if (white) std::fill(px.begin(), px.end(), 0xFFFFFFFFu);
+      const Bytes z = chunks(platform::png::encode(px, w, h)).at(1).data;
+      Bytes raw;
+      for (std::size_t at = 2; at + 4 < z.size();) {
+        const std::size_t len = z[at + 1] | z[at + 2] << 8;
+        raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                   z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
+        at += 5 + len;
+      }
+      ASSERT_EQ(raw.size(), std::size_t{h} * (1 + 3 * std::size_t{w})) << w;
+      EXPECT_EQ(be32(z, z.size() - 4), adler_bytes(raw)) << w << (white ? " white" : " random");
+    }
+  }
+
   std::mt19937 rng(17);
   Bytes random(140000);
   for (auto& b : random) b = static_cast<std::uint8_t>(rng());

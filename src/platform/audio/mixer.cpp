@@ -110,6 +110,65 @@ struct Sums {
   std::int16_t gathered[CHUNK];
 };
 
+// l[k] += left x[k] and r[k] += x[k] right over a stretch, each sum as one
+// frame at a time would make it; the compiler vectorises the loop.
+[[gnu::always_inline]] inline void add_stretch_body(float* __restrict l, float* __restrict r,
+                                                    const std::int16_t* __restrict x, std::size_t n,
+                                                    float left, float right) {
+  for (std::size_t k = 0; k < n; ++k) {
+    const float v = static_cast<float>(x[k]);
+    l[k] += left * v;
+    r[k] += v * right;
+  }
+}
+
+// The samples s[(pos + k step) >> 32] of a stretch; whole steps of one and
+// two sample apart without the 64-bit sums.
+[[gnu::always_inline]] inline void gather_body(const std::int16_t* __restrict s, std::uint64_t pos,
+                                               std::uint64_t step, std::size_t n,
+                                               std::int16_t* __restrict out) {
+  if (step == std::uint64_t{2} << 32) {
+    const std::int16_t* x = s + (pos >> 32);
+    for (std::size_t k = 0; k < n; ++k) out[k] = x[2 * k];
+    return;
+  }
+  for (std::size_t k = 0; k < n; ++k) out[k] = s[(pos + k * step) >> 32];
+}
+
+void add_stretch_plain(float* l, float* r, const std::int16_t* x, std::size_t n, float left, float right) {
+  add_stretch_body(l, r, x, n, left, right);
+}
+void gather_plain(const std::int16_t* s, std::uint64_t pos, std::uint64_t step, std::size_t n, std::int16_t* out) {
+  gather_body(s, pos, step, n, out);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same loops built for AVX2 (no fused multiply-add: the sums round as
+// the plain ones), used where the processor has it.
+[[gnu::target("avx2")]] void add_stretch_avx2(float* l, float* r, const std::int16_t* x, std::size_t n,
+                                              float left, float right) {
+  add_stretch_body(l, r, x, n, left, right);
+}
+[[gnu::target("avx2")]] void gather_avx2(const std::int16_t* s, std::uint64_t pos, std::uint64_t step,
+                                         std::size_t n, std::int16_t* out) {
+  gather_body(s, pos, step, n, out);
+}
+bool wide() {
+  static const bool AVX2 = __builtin_cpu_supports("avx2");
+  return AVX2;
+}
+#else
+constexpr bool wide() { return false; }
+inline void add_stretch_avx2(float* l, float* r, const std::int16_t* x, std::size_t n, float left,
+                             float right) {
+  add_stretch_plain(l, r, x, n, left, right);
+}
+inline void gather_avx2(const std::int16_t* s, std::uint64_t pos, std::uint64_t step, std::size_t n,
+                        std::int16_t* out) {
+  gather_plain(s, pos, step, n, out);
+}
+#endif
+
 // Adds `frames` frames of voice v into the sums, each the same sum in the
 // same order as one frame at a time.
 void add_voice(Voice& v, Sums& sums, std::size_t frames) {
@@ -135,18 +194,13 @@ void add_voice(Voice& v, Sums& sums, std::size_t frames) {
     const std::uint64_t to_end = ((v.len << 32) - v.position + v.step - 1) / v.step;
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to_end, frames - j));
     const std::uint64_t pos = v.position, step = v.step;
-    // The samples of the stretch, gathered first unless they lie in a row,
-    // then converted and added in loops the compiler vectorises.
+    // The samples of the stretch, gathered first unless they lie in a row.
     const std::int16_t* x = s + i;
     if (step != std::uint64_t{1} << 32) {
-      for (std::size_t k = 0; k < n; ++k) sums.gathered[k] = s[(pos + k * step) >> 32];
+      (wide() ? gather_avx2 : gather_plain)(s, pos, step, n, sums.gathered);
       x = sums.gathered;
     }
-    const float left = v.left, right = v.right;
-    float* l = sums.left + j;
-    float* r = sums.right + j;
-    for (std::size_t k = 0; k < n; ++k) l[k] += left * static_cast<float>(x[k]);
-    for (std::size_t k = 0; k < n; ++k) r[k] += static_cast<float>(x[k]) * right;
+    (wide() ? add_stretch_avx2 : add_stretch_plain)(sums.left + j, sums.right + j, x, n, v.left, v.right);
     v.position = pos + n * step;
     j += n;
   }
