@@ -15,11 +15,20 @@ void street_week(benchmark::State& state, synth::CitySize size, std::string_view
       [](game::session::Session& s) {
         s.set_speed(1);
         std::uint32_t ticks = 1;
-        for (; !s.tick_once() && ticks <= 100000; ++ticks) bench::Child::count();
+        // The time of the first half of the week: the tick's cost grows as
+        // the vehicles' routes do.
+        double half_ms = 0;
+        for (; !s.tick_once() && ticks <= 100000; ++ticks) {
+          bench::Child::count();
+          if (ticks == 12000) half_ms = bench::Child::ms_since_start();
+        }
         const double ms = bench::Child::finish();
+        const double late_ticks = ticks > 12000 ? ticks - 12000.0 : 0.0;
         bench::Child::print(base::cat("week: ", ticks, " ticks, ", base::fixed(ms / 1000, 3), " s, ",
-                                      base::fixed(ms * 1000 / ticks, 1), " us a tick, ",
-                                      base::fixed(ms > 0 ? ticks * 1000.0 / ms : 0.0, 0), " ticks/s"));
+                                      base::fixed(ms * 1000 / ticks, 1), " us a tick (first 12000 ",
+                                      base::fixed(half_ms * 1000 / 12000, 1), ", rest ",
+                                      base::fixed(late_ticks > 0 ? (ms - half_ms) * 1000 / late_ticks : 0.0, 1),
+                                      "), ", base::fixed(ms > 0 ? ticks * 1000.0 / ms : 0.0, 0), " ticks/s"));
       },
       [](const std::vector<std::string>& lines) { return lines.empty() ? std::string("(no result)") : lines.back(); },
       goal);
