@@ -62,14 +62,14 @@ void remove_member(world::World& w, ObjId boss, ObjId member) {
 
 void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options, ObjId boss) {
   if (w.is_dead(boss)) return;
-  auto p = w.person_pool.load(w, boss);
+  world::Person* p = officer::take_kept(w, boss);
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(boss);
   bool squad_steps = true;
   base::thread_table<PoliceSteps>().boss_step(*p, w, run, scratch, options, squad_steps);
   run.store(w, *p);
   const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
-  w.person_pool.put(std::move(*p));
+  officer::give_kept(boss, *p);
   if (steps && squad_steps) squad_tick(w, run, scratch, boss, options);
 }
 
