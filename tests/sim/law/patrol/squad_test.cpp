@@ -202,24 +202,27 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
   std::vector<std::pair<ObjId, bool>> fresh;  // (officer, equal to a fresh load)
   for (const std::int16_t x : {3, 9}) {
     Fx f;
-    squads_step = {2};
     for (ObjId id = 2; id <= 8; ++id) f.w.obj_mut(id).data.entity()->pos.x = static_cast<std::int16_t>(x + id);
+    auto boss = *Person::load(f.w, 2);
+    boss.flags64 |= squad::SQUAD_STEPS;
+    Person::store(boss, f.w);
     fresh.clear();
     auto check = [&](Person& p, World& w) { fresh.emplace_back(p.id, p == *Person::load(w, p.id)); };
     on_boss = [&](Person& p, World& w, bool&) { check(p, w); };
+    const Person* outer = nullptr;
     on_member = [&](Person& p, World& w) {
       check(p, w);
       if (p.id != 6) return;
+      if (outer) {
+        EXPECT_NE(&p, outer);
+        p.f_58 = 1;
+        p.f_0e = 3;
+        return;
+      }
+      outer = &p;
       p.f_58 = 7;
-      on_member = [&](Person& q, World& w2) {
-        check(q, w2);
-        EXPECT_NE(&q, &p);
-        q.f_58 = 1;
-        q.f_0e = 3;
-      };
       std::uint8_t scratch = 0;
       sim::law::patrol::officer::tick(w, f.run, scratch, 6, 0);
-      on_member = [&](Person& q, World& w2) { check(q, w2); };
     };
     squad::police_fbi_tick(f.w, f.run, 0);
     EXPECT_EQ(fresh, (std::vector<std::pair<ObjId, bool>>{
