@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/fatal.hpp"
@@ -30,13 +32,19 @@ struct PassEntry {
   std::uint32_t tag;
 };
 
-std::vector<PassEntry> pass_list(const world::World& w) {
+struct PassList {
+  std::array<PassEntry, 6> entries{};
+  std::size_t size = 0;
+  std::span<const PassEntry> all() const { return std::span(entries).first(size); }
+};
+
+PassList pass_list(const world::World& w) {
   static constexpr std::array<std::string_view, 5> NAMES = {"type12.0", "type12.1", "type12.2", "type12.3",
                                                             "type12.4"};
-  std::vector<PassEntry> out;
+  PassList out;
   if (w.lists.t21)
-    for (std::size_t k = 0; k < NAMES.size(); ++k) out.push_back({NAMES[k], *w.lists.t21, POLICE_TAGS[k]});
-  if (w.lists.t22) out.push_back({"type14", *w.lists.t22, FBI_TAG});
+    for (std::size_t k = 0; k < NAMES.size(); ++k) out.entries[out.size++] = {NAMES[k], *w.lists.t21, POLICE_TAGS[k]};
+  if (w.lists.t22) out.entries[out.size++] = {"type14", *w.lists.t22, FBI_TAG};
   return out;
 }
 
@@ -58,25 +66,52 @@ void remove_member(world::World& w, ObjId boss, ObjId member) {
   w.list_add_unique(GRAVEYARD, member);
 }
 
+// A copy of a squad's member list for its step, its storage kept between
+// ticks; one per nested squad step.
+class MemberCopy {
+ public:
+  MemberCopy() : list(take()) {}
+  ~MemberCopy() { --depth(); }
+  MemberCopy(const MemberCopy&) = delete;
+  MemberCopy& operator=(const MemberCopy&) = delete;
+
+  std::vector<ObjId>& list;
+
+ private:
+  static std::vector<std::unique_ptr<std::vector<ObjId>>>& kept() {
+    thread_local std::vector<std::unique_ptr<std::vector<ObjId>>> lists;
+    return lists;
+  }
+  static std::size_t& depth() {
+    thread_local std::size_t d = 0;
+    return d;
+  }
+  static std::vector<ObjId>& take() {
+    auto& lists = kept();
+    if (lists.size() <= depth()) lists.push_back(std::make_unique<std::vector<ObjId>>());
+    return *lists[depth()++];
+  }
+};
+
 }  // namespace
 
 void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options, ObjId boss) {
   if (w.is_dead(boss)) return;
-  auto p = w.person_pool.load(w, boss);
+  world::Person* p = officer::take_kept(w, boss);
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(boss);
   bool squad_steps = true;
   base::thread_table<PoliceSteps>().boss_step(*p, w, run, scratch, options, squad_steps);
   run.store(w, *p);
   const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
-  w.person_pool.put(std::move(*p));
+  officer::give_kept(boss, *p);
   if (steps && squad_steps) squad_tick(w, run, scratch, boss, options);
 }
 
 void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t options, tick::lod::Lod* lod) {
-  const auto entries = pass_list(w);
+  const PassList entries = pass_list(w);
   std::uint8_t scratch = 0;
-  for (const auto& e : entries) {
+  for (const auto& e : entries.all()) {
     std::size_t i = 0;
     for (;;) {
       const auto list = find_list(w, e.owner, e.list);
@@ -114,7 +149,10 @@ void police_fbi_tick(world::World& w, people::PeopleRun& run, std::uint32_t opti
 
 void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, ObjId boss, std::uint32_t options) {
   people::squad_cursor_take(boss);
-  std::vector<ObjId> m = members(w, boss);
+  MemberCopy copy;
+  std::vector<ObjId>& m = copy.list;
+  const auto listed = w.obj(boss).child_list("members");
+  m.assign(listed.begin(), listed.end());
   for (std::size_t i = 0; i < m.size(); ++i) {
     const ObjId x = m[i];
     check_id(w, x);

@@ -10,6 +10,7 @@
 #include "base/text.hpp"
 #include "base/thread_table.hpp"
 #include "sim/law/patrol/cars.hpp"
+#include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/lod.hpp"
@@ -190,6 +191,47 @@ TEST(SquadTickOfficers, CursorsOfAMembersStep) {
     squad::squad_tick(f.w, f.run, scratch, 2, c.options);
     EXPECT_EQ(seen, c.want) << c.name;
     sim::people::squad_cursor_take(2);
+  }
+}
+
+// The officers' kept copies: each step gets the record as a fresh load
+// reads it, also when the copy last held the same officer of another world;
+// a nested step of an officer whose copy is in use gets another copy, and
+// the outer step's store comes last.
+TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
+  std::vector<std::pair<ObjId, bool>> fresh;  // (officer, equal to a fresh load)
+  for (const std::int16_t x : {3, 9}) {
+    Fx f;
+    for (ObjId id = 2; id <= 8; ++id) f.w.obj_mut(id).data.entity()->pos.x = static_cast<std::int16_t>(x + id);
+    auto boss = *Person::load(f.w, 2);
+    boss.flags64 |= squad::SQUAD_STEPS;
+    Person::store(boss, f.w);
+    fresh.clear();
+    auto check = [&](Person& p, World& w) { fresh.emplace_back(p.id, p == *Person::load(w, p.id)); };
+    on_boss = [&](Person& p, World& w, bool&) { check(p, w); };
+    const Person* outer = nullptr;
+    on_member = [&](Person& p, World& w) {
+      check(p, w);
+      if (p.id != 6) return;
+      if (outer) {
+        EXPECT_NE(&p, outer);
+        p.f_58 = 1;
+        p.f_0e = 3;
+        return;
+      }
+      outer = &p;
+      p.f_58 = 7;
+      std::uint8_t scratch = 0;
+      sim::law::patrol::officer::tick(w, f.run, scratch, 6, 0);
+    };
+    squad::police_fbi_tick(f.w, f.run, 0);
+    EXPECT_EQ(fresh, (std::vector<std::pair<ObjId, bool>>{
+                         {2, true}, {6, true}, {6, true}, {7, true}, {8, true}, {3, true}, {4, true}, {5, true}}))
+        << x;
+    const auto six = *Person::load(f.w, 6);
+    EXPECT_EQ(six.f_58, 7) << x;
+    EXPECT_EQ(six.f_0e, 0) << x;
+    EXPECT_EQ(six.pos.x, x + 6) << x;
   }
 }
 

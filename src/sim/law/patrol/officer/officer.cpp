@@ -1,6 +1,8 @@
 #include "sim/law/patrol/officer/officer.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "base/thread_table.hpp"
 #include "sim/law/patrol/messages.hpp"
@@ -33,7 +35,42 @@ const world::goals::Goal* first_walk(const world::goals::GoalList& goals) {
   return nullptr;
 }
 
+struct Kept {
+  std::vector<std::unique_ptr<world::Person>> by_id;
+  std::vector<std::uint8_t> busy;  // by id
+  std::vector<std::unique_ptr<world::Person>> nested;
+};
+
+Kept& kept() {
+  thread_local Kept k;
+  return k;
+}
+
 }  // namespace
+
+world::Person* take_kept(const world::World& w, world::object::ObjId id) {
+  Kept& k = kept();
+  if (k.by_id.size() <= id) {
+    k.by_id.resize(std::size_t{id} + 1);
+    k.busy.resize(std::size_t{id} + 1, 0);
+  }
+  const bool nested = k.busy[id] != 0;
+  auto& box = nested ? k.nested.emplace_back() : k.by_id[id];
+  if (!box) box = std::make_unique<world::Person>();
+  world::Person* p = box.get();
+  if (!world::Person::load_into(w, id, *p)) {
+    if (nested) k.nested.pop_back();
+    return nullptr;
+  }
+  if (!nested) k.busy[id] = 1;
+  return p;
+}
+
+void give_kept(world::object::ObjId id, world::Person& p) {
+  Kept& k = kept();
+  if (!k.nested.empty() && k.nested.back().get() == &p) return k.nested.pop_back();
+  if (id < k.busy.size()) k.busy[id] = 0;
+}
 
 std::uint8_t record_weapon(const world::World& w, world::object::ObjId id) {
   const auto& d = w.obj(id).data;
@@ -52,12 +89,12 @@ std::uint8_t record_aim(const world::World& w, world::object::ObjId id) {
 void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world::object::ObjId id,
           std::uint32_t options) {
   if (w.is_dead(id)) return;
-  auto p = w.person_pool.load(w, id);
+  world::Person* p = take_kept(w, id);
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(id);
   base::thread_table<PoliceSteps>().officer_engine(*p, w, run, scratch, options);
   run.store(w, *p);
-  w.person_pool.put(std::move(*p));
+  give_kept(id, *p);
 }
 
 void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {

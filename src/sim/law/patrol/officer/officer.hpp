@@ -16,8 +16,17 @@ struct World;
 
 namespace sim::law::patrol::officer {
 
-// One tick of the officer: unless its slot is dead, loads it through the
-// World's person pool, runs the engine and stores it back.
+// An officer's working copy for one step, kept per officer between ticks:
+// loading into the copy that held the same officer last time reuses its
+// goal storage and shares its grid buffers again. A nested load of an
+// officer whose copy is in use gets a copy of its own. Null when the object
+// does not load as a person.
+world::Person* take_kept(const world::World& world, world::object::ObjId officer);
+// Hands the copy back once it is stored.
+void give_kept(world::object::ObjId officer, world::Person& person);
+
+// One tick of the officer: unless its slot is dead, loads it into its kept
+// copy, runs the engine and stores it back.
 void tick(world::World& world, people::PeopleRun& run, std::uint8_t& scratch, world::object::ObjId officer,
           std::uint32_t options);
 
