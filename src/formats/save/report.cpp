@@ -7,6 +7,8 @@
 
 namespace formats::save::report {
 
+Result<Rec6> Rec6::read(cur::Cur& cur) { return objects::rd<Rec6>(cur); }
+
 std::optional<EntryData> data_for_kind(std::uint32_t kind) {
   switch (kind) {
     case 0:

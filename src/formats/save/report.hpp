@@ -21,7 +21,7 @@ struct Rec6 {
   std::uint16_t b = 0;
   std::uint8_t c = 0;
   std::uint8_t d = 0;
-  static Result<Rec6> read(cur::Cur& cur) { return objects::rd<Rec6>(cur); }
+  static Result<Rec6> read(cur::Cur& cur);
   TVN_FIELDS(Rec6, a, b, c, d)
 };
 

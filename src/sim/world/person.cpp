@@ -268,4 +268,6 @@ std::optional<Person> PersonPool::load(const world::World& w, object::ObjId id) 
   return out;
 }
 
+void PersonPool::put(Person p) { boxes.push_back(std::move(p)); }
+
 }  // namespace sim::world

@@ -108,7 +108,7 @@ struct PersonPool {
 
   // A copy of the person, reusing a kept one; none for no person.
   std::optional<Person> load(const world::World& world, object::ObjId id);
-  void put(Person p) { boxes.push_back(std::move(p)); }
+  void put(Person p);
 
   bool operator==(const PersonPool&) const = default;
 };

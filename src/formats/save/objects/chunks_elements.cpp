@@ -99,4 +99,6 @@ void Codec<Delivery>::write(const Delivery& d, Out& out) {
   write_fields(out, d.b_1, d.coord_0, d.coord_1, d.coord_2, d.coord_3);
 }
 
+void Codec<Delivery>::debug(const Delivery& d, std::string& out) { debug_fields(d, out); }
+
 }  // namespace formats::save::objects

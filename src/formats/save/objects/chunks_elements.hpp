@@ -120,7 +120,7 @@ template <>
 struct Codec<chunks::Delivery> {
   static Result<void> read(Cur& c, chunks::Delivery& d);
   static void write(const chunks::Delivery& d, Out& out);
-  static void debug(const chunks::Delivery& d, std::string& out) { debug_fields(d, out); }
+  static void debug(const chunks::Delivery& d, std::string& out);
 };
 
 }  // namespace formats::save::objects

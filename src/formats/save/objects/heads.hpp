@@ -85,16 +85,9 @@ struct Type24 {
 namespace formats::save::objects {
 template <>
 struct Codec<person::SquadLists> {
-  static Result<void> read(Cur& c, person::SquadLists& s) {
-    std::vector<std::vector<person::Type12>> v(person::SquadLists::stored_count());
-    for (auto& list : v) TRY_VOID(read_into(c, list));
-    s.v = std::move(v);
-    return {};
-  }
+  static Result<void> read(Cur& c, person::SquadLists& s);
   // Writes the lists held; the record must hold as many as the layout stores.
-  static void write(const person::SquadLists& s, Out& out) {
-    for (const auto& list : s.v) write_to(list, out);
-  }
-  static void debug(const person::SquadLists& s, std::string& out) { debug_list(s.v, out); }
+  static void write(const person::SquadLists& s, Out& out);
+  static void debug(const person::SquadLists& s, std::string& out);
 };
 }  // namespace formats::save::objects

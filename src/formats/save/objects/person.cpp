@@ -92,6 +92,8 @@ void Codec<args::F>::write(const args::F& f, Out& out) {
   write::steps(f.steps, out);
 }
 
+void Codec<args::F>::debug(const args::F& f, std::string& out) { debug_fields(f, out); }
+
 Result<void> Codec<Route>::read(Cur& c, Route& r) {
   TRY_VOID(read_into(c, r.head));
   TRY(r.steps, person::steps(c));
@@ -102,6 +104,8 @@ void Codec<Route>::write(const Route& r, Out& out) {
   write_to(r.head, out);
   write::steps(r.steps, out);
 }
+
+void Codec<Route>::debug(const Route& r, std::string& out) { debug_fields(r, out); }
 
 // ---- actor bits ---------------------------------------------------------------
 
@@ -161,6 +165,8 @@ void Codec<Type1F>::write(const Type1F& l, Out& out) {
                   l.f_27c, l.grid, l.blob, l.plans_a, l.plans_b, l.hoods_a, l.hoods_b, l.type1c, l.vehicles, l.f_17c,
                   l.f_180, l.g_79be28);
 }
+
+void Codec<Type1F>::debug(const Type1F& l, std::string& out) { debug_fields(l, out); }
 
 // ---- tagged gang persons --------------------------------------------------------
 
@@ -227,5 +233,7 @@ void Codec<TreeNode>::write(const TreeNode& n, Out& out) {
   write::put_u8(out, static_cast<std::uint8_t>(n.children.size()));
   for (const auto& child : n.children) write_to(child, out);
 }
+
+void Codec<TreeNode>::debug(const TreeNode& n, std::string& out) { debug_fields(n, out); }
 
 }  // namespace formats::save::objects

@@ -143,14 +143,14 @@ template <>
 struct Codec<person::args::F> {
   static Result<void> read(Cur& c, person::args::F& f);
   static void write(const person::args::F& f, Out& out);
-  static void debug(const person::args::F& f, std::string& out) { debug_fields(f, out); }
+  static void debug(const person::args::F& f, std::string& out);
 };
 
 template <>
 struct Codec<person::Route> {
   static Result<void> read(Cur& c, person::Route& r);
   static void write(const person::Route& r, Out& out);
-  static void debug(const person::Route& r, std::string& out) { debug_fields(r, out); }
+  static void debug(const person::Route& r, std::string& out);
 };
 
 }  // namespace formats::save::objects

@@ -135,6 +135,6 @@ template <>
 struct Codec<person::Type1F> {
   static Result<void> read(Cur& c, person::Type1F& l);
   static void write(const person::Type1F& l, Out& out);
-  static void debug(const person::Type1F& l, std::string& out) { debug_fields(l, out); }
+  static void debug(const person::Type1F& l, std::string& out);
 };
 }  // namespace formats::save::objects

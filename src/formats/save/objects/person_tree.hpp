@@ -36,7 +36,7 @@ template <>
 struct Codec<person::TreeNode> {
   static Result<void> read(Cur& c, person::TreeNode& n);
   static void write(const person::TreeNode& n, Out& out);
-  static void debug(const person::TreeNode& n, std::string& out) { debug_fields(n, out); }
+  static void debug(const person::TreeNode& n, std::string& out);
 };
 }  // namespace formats::save::objects
 

@@ -29,17 +29,9 @@
 #include "base/text.hpp"
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
+#include "formats/save/objects/for_each.hpp"
 #include "formats/save/objects/write.hpp"
 
-#define TVN_PARENS ()
-#define TVN_EXPAND(...) TVN_EXPAND4(TVN_EXPAND4(TVN_EXPAND4(TVN_EXPAND4(__VA_ARGS__))))
-#define TVN_EXPAND4(...) TVN_EXPAND3(TVN_EXPAND3(TVN_EXPAND3(TVN_EXPAND3(__VA_ARGS__))))
-#define TVN_EXPAND3(...) TVN_EXPAND2(TVN_EXPAND2(TVN_EXPAND2(TVN_EXPAND2(__VA_ARGS__))))
-#define TVN_EXPAND2(...) TVN_EXPAND1(TVN_EXPAND1(TVN_EXPAND1(TVN_EXPAND1(__VA_ARGS__))))
-#define TVN_EXPAND1(...) __VA_ARGS__
-#define TVN_FOR_EACH(m, ...) __VA_OPT__(TVN_EXPAND(TVN_FOR_EACH_HELPER(m, __VA_ARGS__)))
-#define TVN_FOR_EACH_HELPER(m, a, ...) m(a) __VA_OPT__(TVN_FOR_EACH_AGAIN TVN_PARENS(m, __VA_ARGS__))
-#define TVN_FOR_EACH_AGAIN() TVN_FOR_EACH_HELPER
 #define TVN_VISIT_FIELD(f) v(#f, s.f);
 #define TVN_VISIT_PAIR(f) v(#f, a.f, b.f);
 

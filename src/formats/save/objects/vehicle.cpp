@@ -20,6 +20,8 @@ void Codec<Waypoint>::write(const Waypoint& w, Out& out) {
   if (w.f_08) write_to(*w.f_08, out);
 }
 
+void Codec<Waypoint>::debug(const Waypoint& w, std::string& out) { debug_fields(w, out); }
+
 Result<void> Codec<DrivePlan>::read(Cur& c, DrivePlan& p) {
   TRY(p.kind, c.u8());
   if (p.kind == 2) {
@@ -78,6 +80,8 @@ void Codec<Vehicle>::write(const Vehicle& v, Out& out) {
   if (v.drive_plan) write_to(*v.drive_plan, out);
   write_fields(out, v.bits_140, v.f_144, v.waypoints, v.bits_158);
 }
+
+void Codec<Vehicle>::debug(const Vehicle& v, std::string& out) { debug_fields(v, out); }
 
 Result<void> Codec<RoadVehicle>::read(Cur& c, RoadVehicle& r) {
   TRY(auto tag, c.u8());

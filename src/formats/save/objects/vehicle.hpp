@@ -82,7 +82,7 @@ template <>
 struct Codec<vehicle::Waypoint> {
   static Result<void> read(Cur& c, vehicle::Waypoint& w);
   static void write(const vehicle::Waypoint& w, Out& out);
-  static void debug(const vehicle::Waypoint& w, std::string& out) { debug_fields(w, out); }
+  static void debug(const vehicle::Waypoint& w, std::string& out);
 };
 
 template <>
@@ -96,7 +96,7 @@ template <>
 struct Codec<vehicle::Vehicle> {
   static Result<void> read(Cur& c, vehicle::Vehicle& v);
   static void write(const vehicle::Vehicle& v, Out& out);
-  static void debug(const vehicle::Vehicle& v, std::string& out) { debug_fields(v, out); }
+  static void debug(const vehicle::Vehicle& v, std::string& out);
 };
 
 }  // namespace formats::save::objects
