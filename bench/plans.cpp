@@ -12,7 +12,7 @@
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/expand.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/plans/store.hpp"
 
@@ -57,7 +57,7 @@ struct Bench {
     for (std::int32_t i = 0; i < 17; ++i) {
       store::OrderCard c = plans_fx::card(kinds[i % 8], static_cast<std::int16_t>(2 + 7 * i % 40),
                                           static_cast<std::int16_t>(3 + 5 * i % 30));
-      c.flags = static_cast<std::uint16_t>((i % 2 ? flags::PRIORITY : 0) | (i % 3 ? 0 : flags::WAIT));
+      c.flags = static_cast<std::uint16_t>((i % 2 ? sim::world::order_flags::PRIORITY : 0) | (i % 3 ? 0 : sim::world::order_flags::WAIT));
       c.money = 100;
       if (i % 5 == 0) c.group_object = ids.hoods[i % 2];
       store::add_plan(w, ids.lt_a, c, serial);

@@ -22,7 +22,7 @@
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/orders/order_issue.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/week/processing.hpp"
@@ -171,7 +171,7 @@ void print_logs(const sim::world::World& w) {
     if (!p) continue;
     const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
     out(base::cat("squad ", id, " slot ", hb ? hb->flags & 0x1F : 0, " order ", p->head ? int{p->head->f_10} : -1,
-                  " phase ", p->head ? sim::plans::flags::phase_of(sim::plans::flags::get(*p->head)) : 0, " goal ",
+                  " phase ", p->head ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*p->head)) : 0, " goal ",
                   p->goals.empty() ? -1 : int{p->goals.front().kind()}, " at ", p->pos.x, ",", p->pos.y, " queued ",
                   hb ? hb->routes.size() : 0));
     std::string queue = base::cat("queue ", id, " ", hb ? hb->flags & 0x1F : 0);
@@ -194,7 +194,7 @@ void print_logs(const sim::world::World& w) {
     if (!p) continue;
     std::string line = base::cat("staff ", game_id(w, id), " ", sim::world::object::class_name(cls), " slot ",
                                  hb->flags & 0x1F, " order ", p->head ? int{p->head->f_10} : -1, " phase ",
-                                 p->head ? sim::plans::flags::phase_of(sim::plans::flags::get(*p->head)) : 0,
+                                 p->head ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*p->head)) : 0,
                                  " f_08 ", p->head ? int{p->head->f_08} : 0, " at ", p->pos.x, ",", p->pos.y,
                                  " queue");
     for (const auto& r : hb->routes) line += base::cat(" ", r.head.f_10);

@@ -7,7 +7,7 @@
 
 #include "sim/combat/support/gang_street.hpp"
 #include "sim/orders/gangster_orders.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ void BM_ReactionsInACrowd(benchmark::State& state) {
   District d;
   Person leader = d.load(d.gangsters[0]);
   leader.head = formats::save::objects::person::RouteHead{};
-  sim::plans::flags::set(*leader.head, sim::plans::flags::WAIT);
+  sim::world::order_flags::set(*leader.head, sim::world::order_flags::WAIT);
   for (auto _ : state) {
     for (int i = 0; i < 500; ++i) {
       go::fight_gang(leader, d.w, d.run, d.gangsters[1 + i % 299], 0, 0);

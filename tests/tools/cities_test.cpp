@@ -19,7 +19,7 @@
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/plans/checks.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/store.hpp"
 
 namespace {
@@ -292,9 +292,9 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
       const auto& h = hb->routes[k].head;
       types.push_back(h.f_10);
       if (k + 1 == hb->routes.size()) break;
-      const auto f = sim::plans::flags::get(h);
-      EXPECT_NE(f & sim::plans::flags::PLANNED, 0) << int{h.f_10};
-      EXPECT_NE(f & sim::plans::flags::PRIORITY, 0) << int{h.f_10};
+      const auto f = sim::world::order_flags::get(h);
+      EXPECT_NE(f & sim::world::order_flags::PLANNED, 0) << int{h.f_10};
+      EXPECT_NE(f & sim::world::order_flags::PRIORITY, 0) << int{h.f_10};
       const bool person = h.f_10 == 20 || h.f_10 == 24 || h.f_10 == 26 || h.f_10 == 29;
       std::optional<sim::world::object::ObjId> target;
       for (const auto& l : o.links)

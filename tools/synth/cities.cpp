@@ -26,7 +26,7 @@
 #include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/orders/order_run.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/people/squad_flags.hpp"
 #include "sim/plans/human_turn.hpp"
@@ -986,7 +986,7 @@ ObjId free_policeman(const World& w) {
 
 void violent_orders(World& w, const Layout& lay, bool street_orders) {
   namespace oi = sim::orders::order_issue;
-  namespace fl = sim::plans::flags;
+  namespace fl = sim::world::order_flags;
   w.refresh_index();
   // The orders city: gang 0's second squad recruits instead of kidnapping,
   // and gang 1's second squad assaults a policeman before its kill.
@@ -1157,7 +1157,7 @@ constexpr std::array<std::array<std::uint8_t, 6>, HUMAN_GANGS> LAWYER_JOBS = {{
 }};
 constexpr std::int32_t LAWYER_MONEY = 1000;
 // Orders given with reports on: their starts and ends go to the gang's log.
-constexpr std::uint16_t REPORTED = sim::plans::flags::PRIORITY;
+constexpr std::uint16_t REPORTED = sim::world::order_flags::PRIORITY;
 
 // The order to the first lieutenant whose plan checks take it, on the first
 // of its targets nearest the gang they take.

@@ -13,7 +13,7 @@
 #include "sim/gangs/plan_overlay.hpp"
 #include "sim/news/build.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/week/last_week_report.hpp"
+#include "sim/lifecycle/last_week_report.hpp"
 #include "sim/week/turn.hpp"
 #include "sim/week/access.hpp"
 
@@ -86,7 +86,7 @@ WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState&
 
 void WeekTurns::auto_answer(sim::world::World& w) { sim::gangs::gang_merger::auto_answer(w); }
 void WeekTurns::decline_merger(sim::world::World& w) { sim::gangs::gang_merger::resolve(w, false); }
-void WeekTurns::clear_report_entries(sim::world::World& w) { sim::week::last_week_report::clear_entries(w); }
+void WeekTurns::clear_report_entries(sim::world::World& w) { sim::lifecycle::last_week_report::clear_entries(w); }
 
 bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                           std::uint32_t step, sim::week::week_turn::Carry& marks) {

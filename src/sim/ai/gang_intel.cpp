@@ -5,7 +5,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/gang_ai_handlers7.hpp"
-#include "sim/combat/captive.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/path/doors.hpp"
@@ -77,7 +77,7 @@ std::vector<ObjId> people_of(const world::World& w, std::uint32_t g, std::uint32
   if (slot >= w.gang_slots.size()) return {};
   const ObjId gang = w.gang_slots[slot].gang;
   if (gang >= w.objects.size() || w.obj(gang).cls != Class::Gang) return {};
-  auto people = combat::captive::gang_people(w, gang);
+  auto people = gangs::actions::gang_people(w, gang);
   std::erase_if(people, [&](ObjId p) { return !marked_for_gang(w, p, g); });
   return people;
 }

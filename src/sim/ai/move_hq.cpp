@@ -2,7 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/gangs/roster.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai {
@@ -28,9 +28,9 @@ void move_hq(world::World& w, std::uint32_t slot, std::int16_t x, std::int16_t y
                                std::uint64_t{static_cast<std::uint16_t>(y)} << 16 |
                                std::uint64_t{g->pos_2d0.f_4} << 32 | std::uint64_t{g->pos_2d0.f_5} << 40;
   const auto map = w.place_map_shared();
-  plans::lt_week_start::person_set_pos(w, *map, gang, packed);
+  map::person_place::person_set_pos(w, *map, gang, packed);
   for (ObjId p : hq_move_people(w, gang)) {
-    plans::lt_week_start::person_set_pos(w, *map, p, packed);
+    map::person_place::person_set_pos(w, *map, p, packed);
     const auto c = static_cast<std::uint8_t>(w.obj(p).cls);
     if (c < 20 || c > 25) continue;
     if (auto* a = w.obj_mut(p).data.actor()) {

@@ -17,8 +17,8 @@
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/services.hpp"
-#include "sim/plans/flags.hpp"
-#include "sim/plans/lt_squad.hpp"
+#include "sim/world/order_flags.hpp"
+#include "sim/gangs/squad_lists.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
@@ -277,7 +277,7 @@ void Markers::slot_remove(world::World& w, std::size_t index, ObjId person) {
 }
 
 void Markers::squad_remove(world::World& w, std::size_t index, ObjId person) {
-  plans::lt_squad::keep(w, [&](world::World& ww) { squad_remove_lists(ww, index, person); });
+  gangs::squad_lists::keep(w, [&](world::World& ww) { squad_remove_lists(ww, index, person); });
 }
 
 void Markers::squad_remove_lists(world::World& w, std::size_t index, ObjId person) {
@@ -551,7 +551,7 @@ void slot_return(world::World& w, people::PeopleRun& run, std::size_t index, Obj
 }
 
 void squad_return(world::World& w, people::PeopleRun& run, std::size_t index, ObjId person) {
-  plans::lt_squad::keep(w, [&](world::World& ww) { squad_return_lists(ww, run, index, person); });
+  gangs::squad_lists::keep(w, [&](world::World& ww) { squad_return_lists(ww, run, index, person); });
 }
 
 namespace {
@@ -613,7 +613,7 @@ void street_no_order(world::Person& p, world::World& w, people::PeopleRun& run) 
 void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
   run.store(w, l);
   const bool still =
-      plans::lt_squad::keep(w, [&](world::World& ww) { return plans::street_order::regroup_lists(ww, run, l.id); });
+      gangs::squad_lists::keep(w, [&](world::World& ww) { return plans::street_order::regroup_lists(ww, run, l.id); });
   if (!run.load_into(w, l.id, l)) return;
   if (!still) {
     run.stubs->hit("Hood1C_tick state 1: the leader was remade by 0x4DC340 (the original goes on with the old object)");
@@ -671,7 +671,7 @@ bool street_done_with_order(world::Person& p, world::World& w, people::PeopleRun
     old_plans = static_cast<std::uint32_t>(squad->routes.size());
     for (auto& r : hb->routes) {
       // Stored bit 1 marks a plan that came back from the street.
-      plans::flags::set_stored(r.head, static_cast<std::uint16_t>(plans::flags::stored(r.head) | 2));
+      world::order_flags::set_stored(r.head, static_cast<std::uint16_t>(world::order_flags::stored(r.head) | 2));
       squad->routes.push_back(std::move(r));
     }
     hb->routes.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/gangs/actions.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/world.hpp"
 
@@ -23,10 +24,6 @@ void add_unique(std::vector<ObjId>& to, ObjId id) {
   if (std::find(to.begin(), to.end(), id) == to.end()) to.push_back(id);
 }
 
-void add_list(const world::World& w, std::vector<ObjId>& to, ObjId holder, std::string_view field) {
-  for (ObjId id : w.obj(holder).child_list(field)) add_unique(to, id);
-}
-
 bool known_to(const world::World& w, ObjId id, std::uint8_t g) {
   if (g > 23 || !hood_class(w.obj(id).cls)) return false;
   const auto* hb = w.obj(id).data.part<rec::HoodBase>();
@@ -44,22 +41,6 @@ T take(world::World& w, std::vector<T>& list) {
 
 }  // namespace
 
-std::vector<ObjId> gang_people(const world::World& w, ObjId gang) {
-  std::vector<ObjId> out;
-  for (std::string_view l : {"t1a", "t1b", "hoods_a", "hoods_b", "t1c"}) add_list(w, out, gang, l);
-  for (std::string_view l : {"t1f_a", "t1f_b"})
-    for (ObjId lt : w.obj(gang).child_list(l)) {
-      add_unique(out, lt);
-      add_list(w, out, lt, "hoods_a");
-      add_list(w, out, lt, "hoods_b");
-      for (ObjId squad : w.obj(lt).child_list("type1c")) {
-        add_unique(out, squad);
-        add_list(w, out, squad, "hoods");
-      }
-    }
-  return out;
-}
-
 CaptiveTalk fill(world::World& w, ObjId captive, std::uint8_t g) {
   CaptiveTalk talk;
   talk.captive = captive;
@@ -68,7 +49,7 @@ CaptiveTalk fill(world::World& w, ObjId captive, std::uint8_t g) {
   if (!gang || *gang >= w.objects.size()) return talk;
   const auto* hb = hood_class(w.obj(captive).cls) ? w.obj(captive).data.part<rec::HoodBase>() : nullptr;
   const std::uint32_t t = hb ? hb->f_9d : 0;
-  auto candidates = gang_people(w, *gang);
+  auto candidates = gangs::actions::gang_people(w, *gang);
   std::erase_if(candidates, [&](ObjId id) { return known_to(w, id, g); });
   for (std::uint32_t i = 0; i < t / 8 && !candidates.empty(); ++i) add_unique(talk.names, take(w, candidates));
   std::vector<std::pair<std::uint16_t, std::uint16_t>> places;

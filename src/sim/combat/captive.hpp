@@ -32,7 +32,5 @@ CaptiveTalk fill(world::World& world, ObjId captive, std::uint8_t g);
 // Files the talk as a new path of the gang; nothing for an object that is
 // no gang.
 void push(world::World& world, ObjId gang, CaptiveTalk talk);
-// Every person of the gang once, in list order.
-std::vector<ObjId> gang_people(const world::World& world, ObjId gang);
 
 }  // namespace sim::combat::captive

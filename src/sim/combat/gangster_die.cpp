@@ -7,14 +7,14 @@
 #include "base/fatal.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/death_report.hpp"
-#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/vehicles/park_car.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
@@ -109,7 +109,7 @@ void merge(report::WithObject& into, const RouteHead& head, std::uint32_t result
 
 report::ReportObject report_object(const RouteHead& head) {
   RouteHead h = head;
-  plans::flags::set(h, plans::flags::get(h) | plans::flags::DONE);
+  world::order_flags::set(h, world::order_flags::get(h) | world::order_flags::DONE);
   report::ReportObject o;
   o.b_00 = h.bits_0c[0];
   o.b_01 = h.bits_0c[1];
@@ -149,7 +149,7 @@ std::optional<ObjId> order_target(const world::World& w, const world::Person& p,
 
 void report_result_items(world::World& w, const RouteHead& head, std::uint32_t result, const world::Person& p,
                          std::vector<report::Item>& items) {
-  if (!(plans::flags::get(head) & plans::flags::PLANNED)) return;
+  if (!(world::order_flags::get(head) & world::order_flags::PLANNED)) return;
   if (live_link(w, p.id, "+0x74")) {
     ++w.order_serial;
     auto& entries = w.game.report.entries;
@@ -172,7 +172,7 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
       const auto& rows = w.tables.crime_types;
       if (head.f_10 < rows.size()) {
         const auto& row = rows[head.f_10];
-        r.object.b_13 = plans::flags::get(head) & plans::flags::REPEAT ? row.byte8 : row.byte7;
+        r.object.b_13 = world::order_flags::get(head) & world::order_flags::REPEAT ? row.byte8 : row.byte7;
       }
       if (const auto target = order_target(w, p, head))
         w.game_links.push(world::object::Link{
@@ -469,7 +469,7 @@ void gangster_die(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (!heir) return;
     take_over(w, run, p, *heir, {car, officer::link_obj(w, p.id, "+0xC0"), true});
   } else {
-    if (at_wheel) officer_die::park_car(w, run, *car);
+    if (at_wheel) vehicles::park_car::park_car(w, run, *car);
     if (const auto lt = officer::link_obj(w, p.id, "+0xC0")) {
       for (ObjId m : squad.members) {
         const auto member = run.load(w, m);

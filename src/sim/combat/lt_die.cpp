@@ -4,7 +4,7 @@
 
 #include "sim/combat/death_report.hpp"
 #include "sim/combat/gangster_die/heir.hpp"
-#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/vehicles/park_car.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/orders/order_wait.hpp"
@@ -82,7 +82,7 @@ void lt_die(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (!to) return;
     heir::take_over(w, run, p, *to, {car, p.id, false});
   } else {
-    if (at_wheel) officer_die::park_car(w, run, *car);
+    if (at_wheel) vehicles::park_car::park_car(w, run, *car);
     for (ObjId m : squad.members) heir::move_child(w, m, p.id, "hoods_a");
     heir::finish_marker(w, run, p.id);
   }

@@ -106,6 +106,34 @@ SquadPlace squad_of(const world::World& w, ObjId gang, ObjId person) {
   return {};
 }
 
+namespace {
+
+void add_unique(std::vector<ObjId>& to, ObjId id) {
+  if (std::find(to.begin(), to.end(), id) == to.end()) to.push_back(id);
+}
+
+void add_list(const world::World& w, std::vector<ObjId>& to, ObjId holder, std::string_view field) {
+  for (ObjId id : w.obj(holder).child_list(field)) add_unique(to, id);
+}
+
+}  // namespace
+
+std::vector<ObjId> gang_people(const world::World& w, ObjId gang) {
+  std::vector<ObjId> out;
+  for (std::string_view l : {"t1a", "t1b", "hoods_a", "hoods_b", "t1c"}) add_list(w, out, gang, l);
+  for (std::string_view l : {"t1f_a", "t1f_b"})
+    for (ObjId lt : w.obj(gang).child_list(l)) {
+      add_unique(out, lt);
+      add_list(w, out, lt, "hoods_a");
+      add_list(w, out, lt, "hoods_b");
+      for (ObjId squad : w.obj(lt).child_list("type1c")) {
+        add_unique(out, squad);
+        add_list(w, out, squad, "hoods");
+      }
+    }
+  return out;
+}
+
 std::vector<world::object::Link> copied_links(const world::World& w, ObjId id,
                                               std::initializer_list<std::string_view> names) {
   std::vector<world::object::Link> out;

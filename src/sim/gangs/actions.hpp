@@ -53,6 +53,8 @@ std::optional<world::object::ObjId> gang_of(std::span<const world::object::Objec
 // Whether the person is in the gang's "t1f_a" or "t1f_b".
 bool is_lieutenant(const world::World& w, world::object::ObjId gang, world::object::ObjId person);
 SquadPlace squad_of(const world::World& w, world::object::ObjId gang, world::object::ObjId person);
+// Every person of the gang once, in list order.
+std::vector<world::object::ObjId> gang_people(const world::World& w, world::object::ObjId gang);
 
 // Copies of the object's links that a successor takes over: "+0x2C" at any
 // place, "+0x48" and the named ones at places (0, 0, 0).

@@ -10,7 +10,7 @@
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_controller.hpp"
-#include "sim/plans/lt_squad.hpp"
+#include "sim/gangs/squad_lists.hpp"
 #include "sim/world/map.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
@@ -685,7 +685,7 @@ bool sack(world::World& w, ObjId g, ObjId p) {
       const auto found = find_in_squad(w, lt, {"hoods", "hoods_a", "hoods_b"},
                                        [&](ObjId m) { return id && w.obj(m).data.game_id() == id; });
       if (!found) continue;
-      plans::lt_squad::remove_from(w, found->member, {found->owner, found->list},
+      squad_lists::remove_from(w, found->member, {found->owner, found->list},
                                    [&](world::World& v) { release(v, g, found->member); });
       return true;
     }
@@ -743,7 +743,7 @@ bool kill(world::World& w, ObjId g, ObjId p) {
       }
       const auto found = find_in_squad(w, lt, {"hoods", "hoods_a"}, [&](ObjId m) { return m == p; });
       if (!found) continue;
-      plans::lt_squad::remove_from(w, p, {found->owner, found->list}, [&](world::World& v) {
+      squad_lists::remove_from(w, p, {found->owner, found->list}, [&](world::World& v) {
         if (v.obj(p).cls == Class::T1C) hoods_114_to_pool(v, g, p);
         actions::retire(v, p);
       });

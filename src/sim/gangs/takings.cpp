@@ -5,9 +5,9 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/gangs/found_report.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/lifecycle/spawn.hpp"
-#include "sim/orders/recruit/found.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/world/map.hpp"
@@ -144,7 +144,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
     if (!w.is_dead(found)) {
       const auto& o = w.obj(found);
       const auto* a = o.data.actor();
-      if (!world::object::is_actor(o.cls) || !a || a->bits_24b == 0) orders::recruit::add_found_report(w, found);
+      if (!world::object::is_actor(o.cls) || !a || a->bits_24b == 0) found_report::add_found_report(w, found);
     }
   }
 

@@ -6,7 +6,6 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/combat/captive.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/gang_week_update.hpp"
@@ -195,7 +194,7 @@ bool talks(const world::World& w, ObjId captive, std::uint32_t h) {
   if (h >= w.gang_slots.size() || !hb) return false;
   std::int32_t best = 0;
   if (const ObjId holder = w.gang_slots[h].gang; holder < w.objects.size())
-    for (const ObjId id : combat::captive::gang_people(w, holder)) {
+    for (const ObjId id : gangs::actions::gang_people(w, holder)) {
       const Class c = w.obj(id).cls;
       if (c != Class::T1C && c != Class::Hood && c != Class::T1F) continue;
       if (const auto* hood = w.obj(id).data.part<p::Hood>()) best = std::max<std::int32_t>(best, hood->skills[6]);

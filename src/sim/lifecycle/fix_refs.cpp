@@ -159,7 +159,7 @@ FixCounts week_fix_references(world::World& w) {
   for (const auto& slot : w.gang_slots) gangs.push_back(slot.gang);
   for (ObjId g : gangs) add_gang(c, gang_fix(w, g));
 
-  c.report_counts = week::last_week_report::last_week_report_update(w);
+  c.report_counts = last_week_report::last_week_report_update(w);
 
   std::vector<ObjId> listed;
   for (std::size_t row : {8, 1, 9, 10, 3, 4, 5})

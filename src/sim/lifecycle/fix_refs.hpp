@@ -20,7 +20,7 @@
 #include "formats/save/objects/record.hpp"
 #include "sim/world/victims.hpp"
 #include "sim/lifecycle/fix_refs_people.hpp"
-#include "sim/week/last_week_report.hpp"
+#include "sim/lifecycle/last_week_report.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -48,7 +48,7 @@ struct FixCounts {
   std::uint32_t path_heads_moved = 0;
   std::uint32_t path_steps_dropped = 0;
   std::uint32_t staff_removed = 0;
-  week::last_week_report::ReportUpdate report_counts;
+  last_week_report::ReportUpdate report_counts;
   std::uint32_t perps_dropped = 0;
   std::uint32_t perps_moved = 0;
   std::uint32_t witnesses_dropped = 0;

@@ -9,7 +9,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/map/gang_bits/tiles.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/world/world.hpp"
@@ -135,7 +135,7 @@ void send_home(World& w, const world::map::Map* map, ObjId person, ObjId gang) {
   const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(hq.x)} |
                                std::uint64_t{static_cast<std::uint16_t>(hq.y)} << 16 |
                                std::uint64_t{hq.f_4} << 32 | std::uint64_t{hq.f_5} << 40;
-  plans::lt_week_start::person_set_pos(w, *map, person, packed);
+  person_place::person_set_pos(w, *map, person, packed);
 }
 
 // Undoes the old controller's hold on the tile.

@@ -20,7 +20,7 @@
 
 namespace sim::orders::gangster_orders {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace person_rec = formats::save::objects::person;
 using world::Person;

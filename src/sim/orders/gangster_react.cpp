@@ -18,7 +18,7 @@
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_steps.hpp"
@@ -26,7 +26,7 @@
 namespace sim::orders::gangster_orders {
 
 namespace fc = combat::fight_counts;
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace person_rec = formats::save::objects::person;
 using world::Person;
 using world::World;

@@ -12,7 +12,7 @@
 
 namespace sim::orders::order_done {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace person_rec = formats::save::objects::person;
 using world::object::Class;

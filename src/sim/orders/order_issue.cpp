@@ -10,7 +10,7 @@
 #include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
@@ -365,7 +365,7 @@ namespace {
 person_rec::RouteHead staff_head(std::uint8_t type, std::uint16_t flags, std::uint16_t& serial) {
   person_rec::RouteHead h = plans::street_order::order_template(serial, type, false, std::nullopt);
   h.f_11 = 1;
-  plans::flags::set_stored(h, static_cast<std::uint16_t>((flags & 0x100) | ((flags << 4) & 0x20)));
+  world::order_flags::set_stored(h, static_cast<std::uint16_t>((flags & 0x100) | ((flags << 4) & 0x20)));
   return h;
 }
 }  // namespace
@@ -400,7 +400,7 @@ std::vector<LawyerJob> lawyer_jobs(const world::World& w, ObjId lawyer) {
     const auto& job = items[k];
     out.push_back(LawyerJob{item_target(w, lawyer, static_cast<std::uint32_t>(k)), job.head.grid_28, job.f_50,
                             static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.f_20)),
-                            plans::flags::get(job.head), job.head.f_10});
+                            world::order_flags::get(job.head), job.head.f_10});
   }
   return out;
 }

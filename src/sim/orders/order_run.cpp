@@ -15,7 +15,7 @@
 #include "sim/people/squad_flags.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
@@ -683,9 +683,9 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
     if (!squad) continue;
     append_members(w, started, squad_list, *squad);
     if (week_pos) {
-      plans::lt_week_start::person_set_pos(w, *map, *squad, packed_pos(*week_pos));
+      map::person_place::person_set_pos(w, *map, *squad, packed_pos(*week_pos));
       for (ObjId m : squad_list)
-        if (m != *squad && !w.is_dead(m)) plans::lt_week_start::person_set_pos(w, *map, m, packed_pos(*week_pos));
+        if (m != *squad && !w.is_dead(m)) map::person_place::person_set_pos(w, *map, m, packed_pos(*week_pos));
     }
     start_plan(w, gang, lt, *squad, *s, started, serial, true);
     queue_return(*squad);
@@ -716,7 +716,7 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
     slot_people.push_back(person);
   }
   if (week_pos)
-    for (const auto& p : slot_people) plans::lt_week_start::person_set_pos(w, *map, *p, packed_pos(*week_pos));
+    for (const auto& p : slot_people) map::person_place::person_set_pos(w, *map, *p, packed_pos(*week_pos));
 
   // The schedule written back.
   {

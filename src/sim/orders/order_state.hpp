@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/save/objects/person_route.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/pos.hpp"
@@ -35,21 +35,21 @@ inline std::uint8_t status(const world::Person& p) { return static_cast<std::uin
 // The life byte: a person whose byte is not 0 is busy with himself.
 inline std::uint8_t activity(const world::Person& p) { return p.bits_24b; }
 
-inline std::uint16_t flags(const RouteHead& h) { return plans::flags::get(h); }
-inline void set_flags(RouteHead& h, std::uint16_t f) { plans::flags::set(h, f); }
-inline std::uint16_t phase(const RouteHead& h) { return plans::flags::phase_of(plans::flags::get(h)); }
+inline std::uint16_t flags(const RouteHead& h) { return world::order_flags::get(h); }
+inline void set_flags(RouteHead& h, std::uint16_t f) { world::order_flags::set(h, f); }
+inline std::uint16_t phase(const RouteHead& h) { return world::order_flags::phase_of(world::order_flags::get(h)); }
 inline bool has(const RouteHead& h, std::uint16_t bits) { return (flags(h) & bits) != 0; }
 // Writes the phase, keeping every other flag.
-inline void set_phase(RouteHead& h, std::uint16_t ph) { plans::flags::set_phase(h, ph); }
+inline void set_phase(RouteHead& h, std::uint16_t ph) { world::order_flags::set_phase(h, ph); }
 // Sets `done`, keeping the rest.
-inline void set_done(RouteHead& h) { set_flags(h, static_cast<std::uint16_t>(flags(h) | plans::flags::DONE)); }
+inline void set_done(RouteHead& h) { set_flags(h, static_cast<std::uint16_t>(flags(h) | world::order_flags::DONE)); }
 // Keeps the bits of `keep`, then puts the phase in.
 inline void keep_with_phase(RouteHead& h, std::uint16_t keep, std::uint16_t ph) {
-  set_flags(h, static_cast<std::uint16_t>((flags(h) & keep & ~plans::flags::PHASE) | ((ph << 10) & plans::flags::PHASE)));
+  set_flags(h, static_cast<std::uint16_t>((flags(h) & keep & ~world::order_flags::PHASE) | ((ph << 10) & world::order_flags::PHASE)));
 }
 // The bits that a phase change keeps by default: the low flags, `Wait`,
 // `Public` and `plan_end`.
-inline constexpr std::uint16_t KEEP_LOW = 0x00FF | plans::flags::WAIT | plans::flags::PUBLIC | plans::flags::PLAN_END;
+inline constexpr std::uint16_t KEEP_LOW = 0x00FF | world::order_flags::WAIT | world::order_flags::PUBLIC | world::order_flags::PLAN_END;
 
 // The target of the first link of the field when it names an object of the world.
 inline std::optional<ObjId> linked(const world::World& w, ObjId id, std::string_view field) {

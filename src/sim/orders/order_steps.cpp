@@ -45,7 +45,7 @@
 
 namespace sim::orders::order_steps {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace rec = world::object::rec;
 using world::Person;

@@ -23,7 +23,7 @@
 
 namespace sim::orders::order_wait {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace person_rec = formats::save::objects::person;
 using world::object::Class;

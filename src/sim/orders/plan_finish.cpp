@@ -128,7 +128,7 @@ bool raise_wage_demand(world::World& w, std::uint16_t flags, bool has_target, Ob
 }
 
 bool attitude_hit_due(const world::World& w, std::uint16_t flags, bool has_target, ObjId victim) {
-  if ((flags & plans::flags::DONE) == 0 || !has_target || victim >= w.objects.size()) return false;
+  if ((flags & world::order_flags::DONE) == 0 || !has_target || victim >= w.objects.size()) return false;
   const auto gang = order_state::linked(w, victim, "+0x74");
   return gang && !w.is_dead(*gang);
 }

@@ -5,10 +5,9 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/map.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
-#include "sim/week/objects_week.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -65,7 +64,7 @@ void describe(rec::Civilian& c, const Person19Init& p, std::uint8_t layout, std:
   c.f_60 = p.civilian.variant;
   city_gen::new_city::populate::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),
                                      p.body, p.look);
-  c.base.route = rec::Route{week::objects_week::new_route_head(serial), {}};
+  c.base.route = rec::Route{new_route_head(serial), {}};
   serial = static_cast<std::uint16_t>(serial + 1);
 }
 
@@ -165,7 +164,7 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
     const ObjId id = w.add_object(Class::T19, world::object::ObjData(std::move(record)),
                                   world::object::Owner{group, "members"});
     w.obj_mut(id).links.push_back(world::object::Link{"+0x70", {0, 0, 0}, world::object::To{group}});
-    plans::lt_week_start::person_set_pos(w, *map, id, packed(at));
+    map::person_place::person_set_pos(w, *map, id, packed(at));
     made.push_back(id);
   }
   return made;
@@ -188,6 +187,18 @@ bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
     set_home(c.base.base, g->pos.x, g->pos.y);
   }
   return fill_members_with(w, group, s).has_value();
+}
+
+rec::RouteHead new_route_head(std::uint16_t c) {
+  rec::RouteHead h;
+  h.f_04 = static_cast<std::int16_t>(c);
+  h.f_06 = static_cast<std::int16_t>(c);
+  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(c + 1));
+  h.pos_14 = {-1, -1, 48, 48};
+  h.pos_4a = {-1, -1, 48, 48};
+  h.f_24 = 0x10;
+  h.f_48 = 0x0D;
+  return h;
 }
 
 }  // namespace sim::people::regroup

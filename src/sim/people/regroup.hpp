@@ -73,4 +73,7 @@ std::optional<std::vector<world::object::ObjId>> fill_members_with(world::World&
 bool regroup_home(world::World& w, world::object::ObjId group);
 bool regroup_home_with(world::World& w, world::object::ObjId group, const Services& s);
 
+// The head of a new route from the route counter c.
+formats::save::objects::person::RouteHead new_route_head(std::uint16_t c);
+
 }  // namespace sim::people::regroup

@@ -5,7 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/law/patrol/answer.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/law/patrol/officer/deliver.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goal_pool.hpp"
@@ -31,11 +31,11 @@ bool links_to(const world::object::Object& o, std::string_view field, ObjId targ
 
 }  // namespace
 
-std::uint16_t order_flags(const p::RouteHead& head) { return plans::flags::get(head); }
+std::uint16_t order_flags(const p::RouteHead& head) { return world::order_flags::get(head); }
 
 std::uint16_t set_order_flags(p::RouteHead& head, std::uint16_t working) {
-  plans::flags::set(head, working);
-  return plans::flags::stored(head);
+  world::order_flags::set(head, working);
+  return world::order_flags::stored(head);
 }
 
 p::RouteHead fresh_route_head(std::uint16_t n) {

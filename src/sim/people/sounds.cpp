@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/core/rng.hpp"
+#include "sim/world/sounds.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -22,13 +22,6 @@ void queue_speech(world::World& w, const Pos& at, std::uint32_t phrases, std::ui
 }
 
 }  // namespace
-
-std::uint32_t draw(world::World& w) {
-  core::rng::CrtRng r{w.crt_word};
-  const std::uint32_t v = r.next();
-  w.crt_word = r.state;
-  return v;
-}
 
 std::uint8_t gender(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
@@ -73,7 +66,7 @@ void human_say1(world::World& w, bool enabled, ObjId speaker, const Pos& at, std
   auto sample = static_cast<std::uint8_t>(code >> 8);
   if ((code & 1) != 0) {
     const auto n = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(code >> 32));
-    sample = static_cast<std::uint8_t>(sample + draw(w) % n);
+    sample = static_cast<std::uint8_t>(sample + world::sounds::draw(w) % n);
   }
   if (speaking(w) && speech_sample(sample)) queue_speech(w, at, Phrase{sample, g}.packed(), 0);
 }
@@ -82,18 +75,14 @@ void human_say(world::World& w, bool enabled, ObjId speaker, const Pos& at, cons
                std::uint8_t voice2) {
   if (!enabled) return;
   const std::uint8_t g = gender(w, speaker);
-  const auto [first, second] = choose([&w] { return draw(w); });
+  const auto [first, second] = choose([&w] { return world::sounds::draw(w); });
   if (speaking(w))
     queue_speech(w, at, Phrase{first, g}.packed() | Phrase{second, voice2}.packed() << 16, 0);
 }
 
-void queue_sample(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t sample, std::uint32_t value) {
-  if (w.sound_switch != 0) w.sound_queues.push(world::SoundEffect{x, y, value, 0, sample});
-}
-
 void play_kind(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t kind) {
   if (w.sound_switch != 1 || kind < 1 || kind > 6) return;
-  auto odd = [&w] { return (draw(w) & 1) != 0; };
+  auto odd = [&w] { return (world::sounds::draw(w) & 1) != 0; };
   std::uint8_t sample = 45;
   switch (kind) {
     case 1: sample = odd() ? 48 : 64; break;
@@ -105,7 +94,7 @@ void play_kind(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t kin
         sample = odd() ? 67 : 68;
       break;
     case 4: {
-      const std::uint32_t k = draw(w) & 7;
+      const std::uint32_t k = world::sounds::draw(w) & 7;
       sample = static_cast<std::uint8_t>(k < 6 ? 51 + k : 51);
       break;
     }

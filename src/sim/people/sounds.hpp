@@ -25,8 +25,6 @@ struct Phrase {
   std::uint32_t packed() const { return sample | std::uint32_t{voice & 1u} << 8; }
 };
 
-// One draw of the world's C run-time random word: 0 to 32767.
-std::uint32_t draw(world::World& w);
 
 // The person's voice bit; 0 for a non-person or too short a looks table.
 std::uint8_t gender(const world::World& w, ObjId id);
@@ -57,8 +55,6 @@ using Chooser = std::function<std::pair<std::uint8_t, std::uint8_t>(const std::f
 void human_say(world::World& w, bool enabled, ObjId speaker, const Pos& at, const Chooser& choose,
                std::uint8_t voice2);
 
-// An explicit effect sample.
-void queue_sample(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t sample, std::uint32_t value);
 // A street sound of kind 1 to 6 at fine coordinates.
 void play_kind(world::World& world, std::int32_t x, std::int32_t y, std::uint8_t kind);
 

@@ -1,6 +1,6 @@
 #include "sim/plans/order.hpp"
 
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 
 namespace sim::plans::order {
 
@@ -9,7 +9,7 @@ Order Order::from_head(const formats::save::objects::person::RouteHead& head) {
   o.target = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(head.pos_14.x)) |
                                        static_cast<std::uint32_t>(static_cast<std::uint16_t>(head.pos_14.y)) << 16);
   o.value = static_cast<std::int32_t>(head.f_20.v);
-  o.flags = flags::get(head);
+  o.flags = world::order_flags::get(head);
   o.extra = static_cast<std::uint16_t>(head.f_08);
   o.number = head.f_10;
   o.men = head.f_11;

@@ -9,7 +9,7 @@
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/plans/areas.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -38,7 +38,7 @@ const std::vector<person::Plan>& plans_of(const person::Type1F& r, List list) {
 }
 std::vector<person::Plan>& plans_of(person::Type1F& r, List list) { return list == List::A ? r.plans_a : r.plans_b; }
 
-std::uint16_t plan_flags(const person::Plan& record) { return flags::get(record.head); }
+std::uint16_t plan_flags(const person::Plan& record) { return world::order_flags::get(record.head); }
 
 std::optional<Pos> obj_pos(const world::World& w, ObjId object) {
   const auto* e = w.obj(object).data.entity();
@@ -153,7 +153,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
     head.grid_28 = *card.area;
     keep_anchor_tiles(w, head.grid_28);
   }
-  flags::set_stored(head, flags::card_to_stored(card.flags));
+  world::order_flags::set_stored(head, world::order_flags::card_to_stored(card.flags));
   if (head.f_11 == 0) head.f_11 = default_men(w, head.f_10);
 
   bool held = false;

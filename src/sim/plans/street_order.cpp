@@ -19,9 +19,10 @@
 #include "sim/orders/order_wait.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
+#include "sim/world/sounds.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/plans/flags.hpp"
-#include "sim/plans/lt_squad.hpp"
+#include "sim/world/order_flags.hpp"
+#include "sim/gangs/squad_lists.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -284,7 +285,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
   return kept;
 }
 bool regroup(world::World& w, people::PeopleRun& run, ObjId leader) {
-  return lt_squad::keep(w, [&](world::World& ww) { return regroup_lists(ww, run, leader); });
+  return gangs::squad_lists::keep(w, [&](world::World& ww) { return regroup_lists(ww, run, leader); });
 }
 void retire(world::World& world, people::PeopleRun& run, ObjId person) {
   gangs::actions::retire(world, person);
@@ -407,7 +408,7 @@ Order order_template(std::uint16_t& serial, std::uint8_t type, bool flag, const 
   const std::uint16_t s = serial;
   serial = static_cast<std::uint16_t>(s + 1);
   Order h;
-  plans::flags::set(h, flag ? 416 : 32);
+  world::order_flags::set(h, flag ? 416 : 32);
   h.f_04 = h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.f_08 = 0;
@@ -431,7 +432,7 @@ void give_copy(world::World& w, people::PeopleRun& run, ObjId leader, const Orde
     map::path::spiral_to_street(*run.tables.map, w.rng, at);
     copy.pos_14 = at.to_saved();
   }
-  plans::flags::set(copy, static_cast<std::uint16_t>(plans::flags::get(copy) | 1));
+  world::order_flags::set(copy, static_cast<std::uint16_t>(world::order_flags::get(copy) | 1));
   auto p = run.load(w, leader);
   if (!p) return;
   orders::gangster_orders::take_order(*p, w, run, orders::gangster_orders::TakenOrder{{}, target, std::move(copy)});
@@ -631,7 +632,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
   give_copy(w, run, n, order, target, true);
   if (voice) {
     std::uint8_t sample = 8;
-    if (people::sounds::draw(w) % 4 != 0) sample = static_cast<std::uint8_t>(people::sounds::draw(w) % 3 + 49);
+    if (world::sounds::draw(w) % 4 != 0) sample = static_cast<std::uint8_t>(world::sounds::draw(w) % 3 + 49);
     voices.push_back(sample);
     say(w, n, sample);
   }
@@ -643,8 +644,8 @@ Formed form(world::World& w, people::PeopleRun& run, bool voice, std::vector<Obj
             std::optional<ObjId> target, std::vector<std::uint8_t>& voices) {
   std::optional<ObjId> made_from;
   const Formed f =
-      lt_squad::keep(w, [&](world::World& ww) { return form_lists(ww, run, voice, work, order, target, voices, made_from); });
-  if (made_from) lt_squad::remove(w, *made_from);
+      gangs::squad_lists::keep(w, [&](world::World& ww) { return form_lists(ww, run, voice, work, order, target, voices, made_from); });
+  if (made_from) gangs::squad_lists::remove(w, *made_from);
   return f;
 }
 

@@ -7,7 +7,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/plans/expand.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/protection.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/world/world.hpp"
@@ -57,7 +57,7 @@ std::size_t make_week_copies(world::World& w, ObjId lt) {
   }
   store::t1f_mut(w, lt).plans_b = std::move(copies);
   for (const auto& rec : standing)
-    if (!(flags::get(rec.head) & flags::PUBLIC)) store::remove_from(w, lt, List::A, static_cast<std::int32_t>(rec.f_68));
+    if (!(world::order_flags::get(rec.head) & world::order_flags::PUBLIC)) store::remove_from(w, lt, List::A, static_cast<std::int32_t>(rec.f_68));
   return applied;
 }
 

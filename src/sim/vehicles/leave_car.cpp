@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/vehicles/park_car.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
@@ -78,7 +78,7 @@ bool leave_car(world::Person& leader, world::World& world, people::PeopleRun& ru
   bool marked = false;
   const auto [left, car] = leave_goal(leader.goals, marked);
   if (!left) return false;
-  if (car != 0) combat::officer_die::park_car(world, car - 1);
+  if (car != 0) park_car::park_car(world, car - 1);
   const auto& obj = world.obj(leader.id);
   const std::vector<world::object::ObjId> squad(obj.child_list(squad_list(obj.data.cls())).begin(),
                                                 obj.child_list(squad_list(obj.data.cls())).end());

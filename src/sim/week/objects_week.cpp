@@ -12,7 +12,7 @@
 #include "sim/map/gang_bits/seen_tags.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
@@ -209,18 +209,6 @@ void UpkeepSummary::count_missing(std::uint8_t type) {
 
 Services Services::standard() { return {&law::informer::hq_doors, &gangs::actions::retire, &people::regroup::fill_members}; }
 
-rec::RouteHead new_route_head(std::uint16_t c) {
-  rec::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(c);
-  h.f_06 = static_cast<std::int16_t>(c);
-  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(c + 1));
-  h.pos_14 = {-1, -1, 48, 48};
-  h.pos_4a = {-1, -1, 48, 48};
-  h.f_24 = 0x10;
-  h.f_48 = 0x0D;
-  return h;
-}
-
 void group_week(world::World& w, world::object::ObjId group, const world::map::Map& map, const world::Territory& /*grids*/,
                 UpkeepSummary& summary, const Services& s) {
   auto gone = [&](world::object::ObjId id) {
@@ -261,7 +249,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
       const std::uint16_t counter = w.order_serial;
       w.order_serial = static_cast<std::uint16_t>(counter + 1);
       std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("route."); });
-      if (auto* c = o.data.civilian()) c->base.route = rec::Route{new_route_head(counter), {}};
+      if (auto* c = o.data.civilian()) c->base.route = rec::Route{people::regroup::new_route_head(counter), {}};
     }
     owner_hostility_drift(w, map, group, at.x, at.y);
     for (auto id : live) w.place_on_map(id);
@@ -385,7 +373,7 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
   c.bits_64[9] = 0;
   if (auto& route = c.base.route) {
     route->steps.clear();
-    if (entity.kind == 0x10) plans::flags::set_phase(route->head, 3);
+    if (entity.kind == 0x10) world::order_flags::set_phase(route->head, 3);
   }
   std::size_t used = GangBytes::used({actor.hostility, actor.fear, actor.attitude});
   for (std::size_t i = 0; i < used; ++i)

@@ -82,8 +82,6 @@ UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, con
 // week, new members, and the home check that may dissolve it.
 void group_week(world::World& w, world::object::ObjId group, const world::map::Map& map, const world::Territory& grids,
                 UpkeepSummary& summary, const Services& s);
-// The head of a new route from the route counter c.
-formats::save::objects::person::RouteHead new_route_head(std::uint16_t c);
 
 // The 24 orderings of (0, 1, 2, 3) in lexicographic order.
 const std::array<std::array<std::uint8_t, 4>, 24>& permutations();

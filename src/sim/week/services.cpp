@@ -37,7 +37,7 @@
 #include "sim/news/build.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/people/hoods.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/week/block_week.hpp"
@@ -243,7 +243,7 @@ WeekServices WeekServices::standard() {
     const auto packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
                         std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 | std::uint64_t{p.f_4} << 32 |
                         std::uint64_t{p.f_5} << 40;
-    plans::lt_week_start::person_set_pos(w, *w.place_map_shared(), gang, packed);
+    map::person_place::person_set_pos(w, *w.place_map_shared(), gang, packed);
   };
   s.gang_lists_week = [](World& w, std::uint32_t slot, bool g8, bool gw6, MemberLists&) {
     gangs::takings::MemberWeekRecord record;

@@ -9,7 +9,7 @@
 #include "sim/combat/fight_counts/world_counts.hpp"
 #include "sim/combat/support/gang_street.hpp"
 #include "sim/people/services.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/person.hpp"
 
@@ -19,7 +19,7 @@ namespace attack = sim::combat::attack;
 namespace fc = sim::combat::fight_counts;
 namespace gk = sim::world::goals::kind;
 namespace rec = formats::save::objects::person;
-namespace fl = sim::plans::flags;
+namespace fl = sim::world::order_flags;
 using sim::world::Person;
 using sim::world::goals::Goal;
 using sim::world::object::Class;

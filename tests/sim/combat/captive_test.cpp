@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/combat/captive.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
@@ -40,7 +41,7 @@ struct CaptiveFx {
 
 TEST(Captive, GangPeopleOnceInListOrder) {
   CaptiveFx fx;
-  EXPECT_EQ(gang_people(fx.w, 0), (std::vector<ObjId>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(sim::gangs::actions::gang_people(fx.w, 0), (std::vector<ObjId>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST(Captive, TalkByHowMuchTheCaptiveGivesAway) {

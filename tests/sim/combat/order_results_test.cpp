@@ -4,7 +4,7 @@
 
 #include "sim/combat/gangster_die.hpp"
 #include "sim/orders/order_report/order_report.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -14,7 +14,7 @@ using namespace sim::combat::gangster_die;
 using sim::orders::order_report::Reports;
 using sim::world::object::Class;
 namespace report = formats::save::report;
-namespace flags = sim::plans::flags;
+namespace flags = sim::world::order_flags;
 namespace person = formats::save::objects::person;
 
 constexpr std::uint32_t GRID = 0x51;

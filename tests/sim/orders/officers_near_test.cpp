@@ -7,13 +7,13 @@
 #include "sim/orders/gangster_react.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/fight/strike.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 
 namespace {
 
 namespace go = sim::orders::gangster_orders;
 namespace rec = formats::save::objects::person;
-namespace fl = sim::plans::flags;
+namespace fl = sim::world::order_flags;
 using gang_street::SQUAD;
 using gang_street::Class;
 using gang_street::ObjId;

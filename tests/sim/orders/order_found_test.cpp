@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/economy/buildings.hpp"
+#include "sim/gangs/found_report.hpp"
 #include "sim/orders/recruit/found.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
@@ -52,7 +53,7 @@ TEST(FoundReport, ShownOrHiddenByTheLocalGangsKnowledge) {
     Found f(c.bw, c.bh, c.x, c.y);
     if (c.known)
       sim::economy::buildings::building_of(city_fx::tile(f.w, c.x, c.y).body)->bits_28 |= 0x02;
-    sim::orders::recruit::add_found_report(f.w, f.hood);
+    sim::gangs::found_report::add_found_report(f.w, f.hood);
     ASSERT_EQ(f.w.game.report.entries.size(), 1u) << c.what;
     const auto& e = f.w.game.report.entries.back();
     EXPECT_EQ(e.kind, 1u) << c.what;

@@ -10,7 +10,7 @@
 #include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/orders/order_wait.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/goal_steps.hpp"

@@ -4,7 +4,7 @@
 
 #include "../world/world_fx.hpp"
 #include "sim/orders/business/order_business.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/person.hpp"
 
@@ -60,7 +60,7 @@ struct City {
     p.head.reset();
     if (order_flags) {
       p.head.emplace();
-      sim::plans::flags::set(*p.head, *order_flags);
+      sim::world::order_flags::set(*p.head, *order_flags);
     }
     return p;
   }
@@ -114,7 +114,7 @@ TEST(HitEffects, BusinessOwnerFrightensTheNeighbourhoodBySquareSize) {
     std::optional<std::uint16_t> order;
     bool far_reached;  // 4 blocks away
   };
-  for (const auto& c : {Case{std::nullopt, false}, Case{0, true}, Case{sim::plans::flags::REPEAT, false}}) {
+  for (const auto& c : {Case{std::nullopt, false}, Case{0, true}, Case{sim::world::order_flags::REPEAT, false}}) {
     City f;
     f.w.game.city.blocks.get_mut(2)->v_6a[2] = 1;  // gang slot 2 is present in the victim's block
     f.w.game.city.blocks.get_mut(3)->v_6a[0] = 1;

@@ -9,7 +9,7 @@
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/goal_steps.hpp"
@@ -31,7 +31,7 @@ using sim::world::Person;
 using sim::world::World;
 using namespace sim::world::object;
 namespace goals = sim::world::goals;
-namespace fl = sim::plans::flags;
+namespace fl = sim::world::order_flags;
 namespace person = formats::save::objects::person;
 
 inline thread_local std::vector<std::string> seen;

@@ -210,7 +210,7 @@ TEST(FleeGroup, SerialTakenEvenWhenFleeingAndCarStopsTheRun) {
   const std::uint16_t s1 = *fx.run.route_counter;
   ASSERT_TRUE(p.head);
   EXPECT_EQ(p.head->f_10, 0);
-  EXPECT_EQ(sim::plans::flags::get(*p.head), fl::WAIT | fl::PATH_MODE);
+  EXPECT_EQ(sim::world::order_flags::get(*p.head), fl::WAIT | fl::PATH_MODE);
   ASSERT_FALSE(p.goals.empty());
   EXPECT_EQ(p.goals.front().kind(), goals::kind::FLEE);
   for (ObjId m : {1, 2, 3}) {

@@ -81,7 +81,6 @@ TEST(Person19Init, DrawOrderAndAttitudesAtMinusOneWithoutWork) {
 }  // namespace
 
 #include "sim/support/city_fx.hpp"
-#include "sim/week/objects_week.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -197,7 +196,7 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
       // Body 0x1234, look 6: the last two of the saved layout's 13 bytes.
       EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3}));
       EXPECT_EQ(c.base.f_58, 6);
-      EXPECT_EQ(c.base.route->head, sim::week::objects_week::new_route_head(static_cast<std::uint16_t>(40 + i)));
+      EXPECT_EQ(c.base.route->head, sim::people::regroup::new_route_head(static_cast<std::uint16_t>(40 + i)));
       EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
       EXPECT_EQ(c.street_kind, 0);  // the street tile's own kind
       EXPECT_EQ(c.f_60, want.civilian.variant);
@@ -252,7 +251,7 @@ TEST(RegroupHome, TheGroupIsDrawnAgainAtItsPlaceThenFilled) {
   EXPECT_EQ(a.fear.v[1], want.fear4[1]);
   EXPECT_EQ(a.base.f_0c, want.anim);
   EXPECT_EQ(g.base.base.base.f_58, 6);
-  EXPECT_EQ(g.base.base.base.route->head, sim::week::objects_week::new_route_head(40));
+  EXPECT_EQ(g.base.base.base.route->head, sim::people::regroup::new_route_head(40));
   EXPECT_EQ(w.obj(1).child_list("members").size(), 8u);
   EXPECT_EQ(w.order_serial, 49);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/world/sounds.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/world/world.hpp"
 
@@ -25,14 +26,6 @@ World speaker(std::uint8_t voice, std::size_t looks = 13) {
 }
 
 const snd::Pos AT{2, 3, 10, 20};
-
-TEST(Sounds, CrtWordFromSeedOne) {
-  World w;
-  w.crt_word = 1;
-  std::vector<std::uint32_t> got;
-  for (int i = 0; i < 5; ++i) got.push_back(snd::draw(w));
-  EXPECT_EQ(got, (std::vector<std::uint32_t>{41, 18467, 6334, 26500, 19169}));
-}
 
 TEST(Sounds, Gender) {
   EXPECT_EQ(snd::gender(speaker(1), 0), 1);
@@ -99,7 +92,7 @@ TEST(Sounds, StreetSoundKinds) {
     snd::play_kind(w, 7, 8, c.kind);
     World ref;
     ref.crt_word = 1;
-    for (int i = 0; i < c.draws; ++i) snd::draw(ref);
+    for (int i = 0; i < c.draws; ++i) sim::world::sounds::draw(ref);
     EXPECT_EQ(w.crt_word, ref.crt_word) << int(c.kind);
     ASSERT_EQ(w.sound_queues.effects.size(), 1u);
     EXPECT_EQ(w.sound_queues.effects.back(), (sim::world::SoundEffect{7, 8, 0, c.kind, c.sample}));
@@ -113,13 +106,6 @@ TEST(Sounds, StreetSoundKinds) {
     EXPECT_EQ(w.crt_word, 1u);
     EXPECT_TRUE(w.sound_queues.effects.empty());
   }
-}
-
-TEST(Sounds, QueuesKeepTheNewest) {
-  World w = speaker(0);
-  for (std::uint32_t i = 0; i < sim::world::SoundQueues::CAP + 5; ++i) snd::queue_sample(w, 0, 0, 9, i);
-  ASSERT_EQ(w.sound_queues.effects.size(), sim::world::SoundQueues::CAP);
-  EXPECT_EQ(w.sound_queues.effects.front().value, 5u);
 }
 
 TEST(Sounds, LocalGang) {

@@ -7,7 +7,7 @@
 
 #include "base/text.hpp"
 #include "sim/plans/areas.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/plans/protection.hpp"
 #include "sim/plans/store.hpp"
@@ -278,7 +278,7 @@ TEST(LayoutCheck, ASplitWeekCopyIsReplacedByItsParts) {
   for (std::int32_t x = 0; x < 12; ++x) row.emplace_back(x, 0);
   collect.area = block_area(row);
   collect.target_person = s.ids.rival;
-  collect.flags = sim::plans::flags::PUBLIC;
+  collect.flags = sim::world::order_flags::PUBLIC;
   const std::int32_t id = s.add(collect);
   week_copies::make_week_copies(s.w, s.ids.lt_a);
   const std::uint16_t serial = s.serial;

@@ -9,7 +9,7 @@
 #include "sim/law/election_week.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/areas.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
@@ -120,7 +120,7 @@ TEST(LawyerJobs, HeadsAndTheJobList) {
   EXPECT_EQ(campaign.g_79d59c, 0);
   EXPECT_EQ(campaign.f_10, 38);
   EXPECT_EQ(campaign.f_20, 0u);  // kept for 25 and 28 only
-  EXPECT_EQ(sim::plans::flags::stored(campaign), 0x120);
+  EXPECT_EQ(sim::world::order_flags::stored(campaign), 0x120);
   EXPECT_EQ((std::pair{campaign.grid_28.w, campaign.grid_28.h}), (std::pair{4u, 4u}));
   EXPECT_TRUE(sim::world::gbit(campaign.grid_28, 1, 1));
   EXPECT_TRUE(sim::world::gbit(campaign.grid_28, 3, 3));
@@ -144,7 +144,7 @@ TEST(LawyerJobs, HeadsAndTheJobList) {
   EXPECT_FALSE(jobs[1].target);
   EXPECT_EQ(jobs[1].area, campaign.grid_28);
   // Stored 0x08 (given) and 0x20 reads as program bits 5 and 0.
-  EXPECT_EQ(jobs[1].flags, sim::plans::flags::from_stored(0x128));
+  EXPECT_EQ(jobs[1].flags, sim::world::order_flags::from_stored(0x128));
   EXPECT_TRUE(oi::lawyer_jobs(l.w, l.ids.hoods[0]).empty());
 }
 
@@ -165,7 +165,7 @@ TEST(Audits, QueueAndDuplicates) {
   const auto head = oi::audit_head(0x100, serial);
   EXPECT_EQ(head.f_10, 36);
   EXPECT_EQ(head.f_11, 1);
-  EXPECT_EQ(sim::plans::flags::stored(head), 0x100);
+  EXPECT_EQ(sim::world::order_flags::stored(head), 0x100);
   EXPECT_EQ(sim::world::Pos::from_saved(head.pos_14), sim::world::Pos::none());
 }
 

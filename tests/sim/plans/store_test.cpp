@@ -6,7 +6,7 @@
 
 #include "sim/core/divergence.hpp"
 #include "sim/plans/areas.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/plans_fx.hpp"
 
 namespace {
@@ -43,7 +43,7 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   EXPECT_EQ(rec.head.f_20.v, 77u);
   EXPECT_EQ(rec.head.f_24, 16);
   EXPECT_EQ(rec.head.f_48, 13);
-  EXPECT_EQ(flags::stored(rec.head), flags::card_to_stored(0x0213));
+  EXPECT_EQ(sim::world::order_flags::stored(rec.head), sim::world::order_flags::card_to_stored(0x0213));
   EXPECT_EQ(plan_flags(rec), 0x0223);
   EXPECT_EQ(rec.f_68, 0u);
   EXPECT_EQ(plan_links(fx.w, fx.ids.lt_a),

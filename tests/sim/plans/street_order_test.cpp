@@ -9,7 +9,7 @@
 
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/people_run.hpp"
@@ -266,7 +266,7 @@ TEST(StreetOrder, BlankOrderAndKinds) {
     std::uint16_t serial = k.serial;
     const auto h = so::order_template(serial, 26, k.flag, k.at);
     EXPECT_EQ(serial, static_cast<std::uint16_t>(k.serial + 1));
-    EXPECT_EQ(sim::plans::flags::get(h), k.flags);
+    EXPECT_EQ(sim::world::order_flags::get(h), k.flags);
     EXPECT_EQ(h.f_04, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.f_06, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.g_79d59c, static_cast<std::int16_t>(k.serial + 1));

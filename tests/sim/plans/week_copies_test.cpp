@@ -6,7 +6,7 @@
 
 #include "sim/map/path/doors.hpp"
 #include "sim/plans/areas.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/plans/store.hpp"
 
@@ -39,7 +39,7 @@ TEST(WeekCopies, StandingOrdersStayOnlyWithTheirFlag) {
   once.target_person = fx.ids.rival;
   const std::int32_t a = fx.add(once);
   OrderCard standing = card(25, 6, 6);
-  standing.flags = flags::PUBLIC;
+  standing.flags = sim::world::order_flags::PUBLIC;
   standing.group_object = fx.ids.hoods[0];
   const std::int32_t b = fx.add(standing);
   store::set_plan_link(fx.w, fx.ids.lt_a, "plans_a.+0x6C", 1, fx.ids.car);

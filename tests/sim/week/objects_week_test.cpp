@@ -7,6 +7,7 @@
 #include "sim/world/map.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/people/person/person_fx.hpp"
+#include "sim/people/regroup.hpp"
 #include "sim/core/rng.hpp"
 
 #include <map>
@@ -516,7 +517,7 @@ TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
   const auto& gr = w.obj(1).data.civilian()->base.route->head;
   EXPECT_EQ(gr.f_04, -1);
   EXPECT_EQ(gr.g_79d59c, 0);
-  EXPECT_EQ(member->base.route->head, sim::week::objects_week::new_route_head(0));
+  EXPECT_EQ(member->base.route->head, sim::people::regroup::new_route_head(0));
   EXPECT_EQ(member->base.route->head.f_48, 0x0D);
   // Row 0's live member then got its own (civilian-free) weekly routine:
   // record type 0x19 has none.

@@ -5,7 +5,7 @@
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/shell/mods_glue.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -238,7 +238,7 @@ Act give(sim::world::World& w, sim::people::PeopleRun& run, Orders& o, std::uint
     at = place;
   }
   auto order = sim::plans::street_order::order_template(w.order_serial, k, false, at);
-  namespace flags = sim::plans::flags;
+  namespace flags = sim::world::order_flags;
   flags::set(order, static_cast<std::uint16_t>(flags::get(order) | (mode == 4 ? 274 : 2)));
   Act::Given g{{}, {}, k};
   if (!o.selected.empty()) {

@@ -17,7 +17,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -26,7 +26,7 @@ namespace sim::combat::attack {
 namespace {
 
 namespace rec = formats::save::objects::person;
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 using world::Person;
 using world::World;
 using world::goals::Pos;

@@ -18,7 +18,7 @@
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/services.hpp"
-#include "sim/people/sounds.hpp"
+#include "sim/world/sounds.hpp"
 #include "sim/world/gang_slot_of.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/tile_class.hpp"
@@ -270,7 +270,7 @@ void building_attacked(world::World& w, people::PeopleRun& run, std::uint32_t bl
   const std::int32_t fx = std::int32_t{static_cast<std::int16_t>(t.base.b_4.v)} * 96;
   const std::int32_t fy = std::int32_t{static_cast<std::int16_t>(t.base.b_5.v)} * 96;
   const bool burning = kind == 1 || kind == 2;
-  if (!burning) people::sounds::queue_sample(w, fx, fy, SOUND_SMASH, 0);
+  if (!burning) world::sounds::queue_sample(w, fx, fy, SOUND_SMASH, 0);
   if (burning) w.set_hot_spot(mb, mt, static_cast<std::uint8_t>(t.base.b_8 | (kind == 1 ? 1 : 4)));
 
   if (burning) {
@@ -287,7 +287,7 @@ void building_attacked(world::World& w, people::PeopleRun& run, std::uint32_t bl
           now.value_or(0));
 
   if (burning) {
-    people::sounds::queue_sample(w, fx, fy, SOUND_BLAST, BLAST_SOUND_VALUE);
+    world::sounds::queue_sample(w, fx, fy, SOUND_BLAST, BLAST_SOUND_VALUE);
     auto* main_block = w.game.city.blocks.get_mut(mb);  // stamps the block
     const auto* main_building = economy::buildings::building_of(main_block->tiles[mt].body);
     const std::uint8_t state = main_building ? main_building->bits_38_a & 7 : 0;

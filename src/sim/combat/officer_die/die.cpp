@@ -4,7 +4,7 @@
 
 #include "sim/combat/gangster_die/heir.hpp"
 #include "sim/combat/officer_die/base_die.hpp"
-#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/vehicles/park_car.hpp"
 #include "sim/combat/officer_die/patrol_cell.hpp"
 #include "sim/combat/officer_die/services.hpp"
 #include "sim/gangs/actions.hpp"
@@ -229,7 +229,7 @@ void die(world::World& w, people::PeopleRun& run, ObjId id) {
     gave_up_cell = true;
   }
   if (!handed && d.car) {
-    if (d.riding && gave_up_cell) park_car(w, run, *d.car);
+    if (d.riding && gave_up_cell) vehicles::park_car::park_car(w, run, *d.car);
     hand_car_back(w, d);
   }
   officer::set_link(w, id, d.police ? "+0xC0" : "+0xBC", std::nullopt);

@@ -27,7 +27,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/plans/lt_squad.hpp"
+#include "sim/gangs/squad_lists.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/people/route_steps.hpp"
@@ -125,7 +125,7 @@ void follow_arrester(Person& p, ObjId arrester, World& w, PeopleRun& run, std::s
   if (const auto own = marker_of(run, p.id)) {
     auto& ms = *run.markers;
     if (ms.markers[*own].squad) {
-      plans::lt_squad::keep(w, [&](World& ww) { ms.squad_remove_lists(ww, *own, p.id); });
+      gangs::squad_lists::keep(w, [&](World& ww) { ms.squad_remove_lists(ww, *own, p.id); });
     } else {
       ms.markers[*own].remove_opt(w, p.id, 0);
     }

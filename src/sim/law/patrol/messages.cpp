@@ -1,6 +1,6 @@
 #include "sim/law/patrol/messages.hpp"
 
-#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/vehicles/park_car.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
@@ -161,7 +161,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
   if (in_vehicle(p)) {
     switch (busy_answer(kind, *p.head)) {
       case 0:
-        if (const auto car = first_car(w, p.id)) combat::officer_die::park_car(w, *car);
+        if (const auto car = first_car(w, p.id)) vehicles::park_car::park_car(w, *car);
         return;
       case 1: return car_arrived(p, w, run);
       default: return;

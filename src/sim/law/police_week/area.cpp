@@ -15,7 +15,7 @@
 #include "sim/law/police_week/squad_record.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/map/path/grid.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -75,7 +75,7 @@ ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGr
     move_child(w, id, police, AREA_LIST);
     w.order_serial = static_cast<std::uint16_t>(w.order_serial + 2);
   }
-  if (start) plans::lt_week_start::person_set_pos(w, map, squad, packed_pos(start->to_saved()));
+  if (start) map::person_place::person_set_pos(w, map, squad, packed_pos(start->to_saved()));
   return squad;
 }
 

@@ -11,7 +11,7 @@
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/force_lists.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -35,7 +35,7 @@ constexpr std::uint8_t NO_ROOM = 15;
 std::string_view key(bool fbi) { return fbi ? "+0xB0" : "+0x70"; }
 
 void set_pos(world::World& w, ObjId person, const Pos& at) {
-  plans::lt_week_start::person_set_pos(w, *w.place_map_shared(), person, packed_pos(at));
+  map::person_place::person_set_pos(w, *w.place_map_shared(), person, packed_pos(at));
 }
 
 std::optional<Pos> entity_pos(const world::World& w, ObjId id) {

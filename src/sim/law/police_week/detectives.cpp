@@ -25,7 +25,7 @@
 #include "sim/map/path/grid.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/map/spot.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/week/crime_events_week.hpp"
 #include "sim/world/map.hpp"
@@ -70,7 +70,7 @@ bool gang_person(Class c) {
 }
 
 void set_pos(world::World& w, const world::map::Map& map, ObjId id, const o::Pos& at) {
-  plans::lt_week_start::person_set_pos(w, map, id, packed_pos(at));
+  map::person_place::person_set_pos(w, map, id, packed_pos(at));
 }
 
 // The last queued order becomes the current one; the links of the others

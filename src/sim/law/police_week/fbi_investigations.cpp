@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sim/combat/captive.hpp"
 #include "sim/core/rand_sort.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/law/police_week/custody.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_virtuals.hpp"
@@ -129,7 +129,7 @@ city_gen::week_tail::InvestigationTally sweep(world::World& w, std::uint8_t skil
   for (std::uint32_t slot = 0; slot < 4 && slot < w.gang_slots.size(); ++slot) {
     const ObjId gang = w.gang_slots[slot].gang;
     if (gang >= w.objects.size() || w.is_dead(gang)) continue;
-    for (const ObjId id : combat::captive::gang_people(w, gang)) {
+    for (const ObjId id : gangs::actions::gang_people(w, gang)) {
       const auto* h = hood_base(w, id);
       if (!h) continue;
       const std::uint32_t f = h->flags;

@@ -15,7 +15,7 @@
 #include "sim/law/police_week/fbi_investigations.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/mayor.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
@@ -339,7 +339,7 @@ std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjI
       custody_add(w, fbi, true, id);
     }
     patrol::arrest::add_custody_report(w, gid, true, *event);
-    plans::lt_week_start::person_set_pos(w, map, id, at);
+    map::person_place::person_set_pos(w, map, id, at);
     ++count;
   }
   clear_link(w, leader, "+0xB8");
@@ -354,7 +354,7 @@ std::optional<LeadersWeekCounts> fbi_leaders_week(world::World& w) {
   if (!w.assets || !w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
   const ObjId fbi = *w.lists.t22;
   const auto map = w.place_map_shared();
-  plans::lt_week_start::person_set_pos(w, *map, fbi, packed_pos(fbi_pos(w, fbi)));
+  map::person_place::person_set_pos(w, *map, fbi, packed_pos(fbi_pos(w, fbi)));
   LeadersWeekCounts n;
   LeaderWeek week{w, *map, fbi, n};
   walk_leaders(w, fbi, [&](ObjId l) { week.run(l); });

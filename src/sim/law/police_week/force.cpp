@@ -9,7 +9,7 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/world/world.hpp"
 
@@ -192,7 +192,7 @@ ObjId policeman_from(world::World& w, ObjId police, ObjId old, p::Type11 record,
       w.add_object(Class::T11, world::object::ObjData(std::move(record)), world::object::Owner{police, "type11"});
   w.obj_mut(id).links = std::move(links);
   list_copy_at_pos(w, id);
-  if (map) plans::lt_week_start::person_set_pos(w, *map, id, packed_pos(at));
+  if (map) map::person_place::person_set_pos(w, *map, id, packed_pos(at));
   return id;
 }
 

@@ -13,7 +13,7 @@
 #include "sim/law/police_week/squad_record.hpp"
 #include "sim/law/police_week/stations.hpp"
 #include "sim/law/police_week/sweep.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -160,7 +160,7 @@ struct Pass {
           if (s == squad) old = &m;
         if (at)
           for (const ObjId m : members)
-            if (!old || !contains(*old, m)) plans::lt_week_start::person_set_pos(w, map, m, packed_pos(*at));
+            if (!old || !contains(*old, m)) map::person_place::person_set_pos(w, map, m, packed_pos(*at));
         child_list_mut(w, squad, "members").ids = members;
       }
   }

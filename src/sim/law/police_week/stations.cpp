@@ -10,7 +10,7 @@
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/spot.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
@@ -148,7 +148,7 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
     std::vector<ObjId> group{*squad};
     group.insert(group.end(), members.begin(), members.end());
     for (const ObjId id : group)
-      plans::lt_week_start::person_set_pos(w, *map, id, packed_pos(map::spot::next_spot(spot, *map, w.rng).to_saved()));
+      map::person_place::person_set_pos(w, *map, id, packed_pos(map::spot::next_spot(spot, *map, w.rng).to_saved()));
     for (const ObjId id : group) face(w, id, at);
   }
   w.order_serial = serial;

@@ -12,7 +12,7 @@
 #include "sim/law/police_week/guards.hpp"
 #include "sim/law/police_week/squad_record.hpp"
 #include "sim/map/path/grid.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -157,7 +157,7 @@ void renew(world::World& w, ObjId police, std::vector<ObjId>& pool, const std::v
     if (listed(dismissed, id)) {
       drop_member_links(w, id);
       w.obj_mut(id).owner = world::object::Owner{police, "type11"};
-      plans::lt_week_start::person_set_pos(w, map, id, packed_pos(station));
+      map::person_place::person_set_pos(w, map, id, packed_pos(station));
     } else {
       id = back(id);
     }
@@ -168,7 +168,7 @@ void renew(world::World& w, ObjId police, std::vector<ObjId>& pool, const std::v
     if (w.obj(*post.slot).cls != Class::T11) continue;
     const MadeSquad made = squad_from(w, police, *post.slot, list, false);
     if (post.at) {
-      plans::lt_week_start::person_set_pos(w, map, made.squad, packed_pos(*post.at));
+      map::person_place::person_set_pos(w, map, made.squad, packed_pos(*post.at));
       const auto it = serials.find(u);
       const std::uint16_t serial = it != serials.end() ? it->second : w.order_serial;
       if (auto* s = w.obj_mut(made.squad).data.get<Class::T12>())

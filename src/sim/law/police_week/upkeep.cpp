@@ -6,7 +6,7 @@
 
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/force_lists.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -34,7 +34,7 @@ bool police_hostility_drift(world::World& w) {
   if (!police) return false;
   const auto* chief = w.obj(*police).data.get<Class::T21>();
   const o::Pos station = chief ? chief->pos : o::Pos{-1, -1, 48, 48};
-  plans::lt_week_start::person_set_pos(w, w.place_map(), *police, packed_pos(station));
+  map::person_place::person_set_pos(w, w.place_map(), *police, packed_pos(station));
   const auto* a = w.obj(*police).data.actor();
   if (!a) return false;
   const auto e = a->hostility;

@@ -4,7 +4,7 @@
 
 #include "base/scratch.hpp"
 #include "sim/combat/damage_looks.hpp"
-#include "sim/people/sounds.hpp"
+#include "sim/world/sounds.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::map::map_markers {
@@ -33,8 +33,8 @@ std::uint32_t block_of(const world::World& w, std::int16_t x, std::int16_t y) {
 
 void hit_sound(world::World& w, std::int16_t x, std::int16_t y) {
   if (w.sound_switch == 0) return;
-  const auto sample = static_cast<std::uint8_t>(SOUND_HIT + (people::sounds::draw(w) & 1));
-  people::sounds::queue_sample(w, std::int32_t{x} * 96, std::int32_t{y} * 96, sample, 0);
+  const auto sample = static_cast<std::uint8_t>(SOUND_HIT + (world::sounds::draw(w) & 1));
+  world::sounds::queue_sample(w, std::int32_t{x} * 96, std::int32_t{y} * 96, sample, 0);
 }
 
 bool usable(const MarkerPart& part, std::int32_t script, const MarkerData& tables, std::int32_t step) {

@@ -24,7 +24,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
@@ -34,7 +34,7 @@
 
 namespace sim::orders::accountant {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace rec = formats::save::objects::person;
 using world::Person;
@@ -374,12 +374,12 @@ void clear_orders(World& w, ObjId id) {
 }
 
 bool far_enough(std::uint8_t type, std::uint16_t flags, bool has_target, std::uint8_t target_type) {
-  const std::uint16_t p = plans::flags::phase_of(flags);
+  const std::uint16_t p = world::order_flags::phase_of(flags);
   switch (type) {
     case 0: case 1: case 2: case 9: case 41: return p >= 2;
     case 8: case 31: case 36: return p >= 3;
     case 6: case 7: case 12: case 17: case 18: case 21: return p >= 4;
-    case 25: case 27: case 28: return p >= ((flags & plans::flags::REPEAT) != 0 ? 4 : 3);
+    case 25: case 27: case 28: return p >= ((flags & world::order_flags::REPEAT) != 0 ? 4 : 3);
     case 19: return p >= (has_target ? 4 : 3);
     case 15: return p >= (has_target ? 2 : 5);
     case 20: return has_target && p >= 7;

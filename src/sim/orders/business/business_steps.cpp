@@ -44,7 +44,7 @@
 
 namespace sim::orders::business {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace gd = economy::goods_delivery;
 using world::object::Class;

@@ -97,7 +97,7 @@ bool controlled_by(const world::World& w, const world::map::Map& map, std::int32
 
 void report_failed(world::World& w, const world::Person& p, std::uint8_t g) {
   if (g == os::NO_GANG || !p.head) return;
-  if (!os::has(*p.head, plans::flags::PLANNED | plans::flags::SILENT)) return;
+  if (!os::has(*p.head, world::order_flags::PLANNED | world::order_flags::SILENT)) return;
   news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
 }
 
@@ -213,7 +213,7 @@ bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, st
     }
   }
   if (p.head && (combat::gang_fight::order_fight(w.tables.exe_texts, p.head->f_10) == 2 ||
-                 os::has(*p.head, plans::flags::PRIORITY)))
+                 os::has(*p.head, world::order_flags::PRIORITY)))
     return true;
   return !hostile;
 }
@@ -398,7 +398,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
       for (const auto& official : {w.lists.t20, w.lists.t21})
         if (official && *official < w.objects.size())
           pf::hostility_add(w.obj_mut(*official), static_cast<std::uint8_t>(s), a4);
-  const bool repeat_free = attacker.head && !os::has(*attacker.head, plans::flags::REPEAT);
+  const bool repeat_free = attacker.head && !os::has(*attacker.head, world::order_flags::REPEAT);
   const std::int32_t r = repeat_free ? 5 : 2;
   const auto gang = os::linked(w, attacker.id, "+0x74");
   for (const auto& [X, Y] : hit_blocks(bx, by, r, cols, rows)) {
@@ -1017,7 +1017,7 @@ namespace sim::orders::business {
 
 namespace {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 using world::object::ObjId;
 
 constexpr std::uint64_t PHRASE_NO = people::sounds::phrase_code(4, 2);

@@ -18,7 +18,7 @@ namespace sim::orders::explore {
 
 namespace {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace ob = business;
 using world::object::Class;

@@ -42,7 +42,7 @@
 
 namespace sim::orders::fight {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace person_rec = formats::save::objects::person;
 using world::object::Class;

@@ -47,7 +47,7 @@
 
 namespace sim::orders::fight {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 using world::object::ObjId;
 

@@ -37,7 +37,7 @@
 
 namespace sim::orders::fight {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 namespace city = formats::save::city;
 namespace rec = formats::save::objects::person;

@@ -36,7 +36,7 @@
 #include "sim/orders/order_state.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -45,7 +45,7 @@
 namespace sim::orders::lawyer {
 
 namespace acc = accountant;
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 using world::Person;
 using world::World;

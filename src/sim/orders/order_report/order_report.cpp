@@ -29,7 +29,7 @@
 
 namespace sim::orders::order_report {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace legal_week = economy::legal_week;
 namespace os = order_state;
 namespace rec = formats::save::objects::person;

@@ -1,5 +1,5 @@
 #pragma once
-// The recruit candidates of a gang and the person-found report entry.
+// The recruit candidates of a gang.
 #include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
@@ -8,8 +8,5 @@ namespace sim::orders::recruit {
 // Puts the person in the gang's candidates ("any") unless he is there;
 // a person without an owner gets (gang, "any").
 void add_candidate(world::World& world, world::object::ObjId gang, world::object::ObjId person);
-
-// Appends a person-found entry for the person to the local player's report.
-void add_found_report(world::World& world, world::object::ObjId person);
 
 }  // namespace sim::orders::recruit

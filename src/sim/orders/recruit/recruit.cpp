@@ -19,6 +19,7 @@
 #include "sim/people/hoods.hpp"
 #include "sim/people/services.hpp"
 #include "sim/economy/goods_delivery.hpp"
+#include "sim/gangs/found_report.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/view.hpp"
@@ -46,7 +47,7 @@
 
 namespace sim::orders::recruit {
 
-namespace fl = plans::flags;
+namespace fl = world::order_flags;
 namespace os = order_state;
 using world::object::Class;
 using world::object::ObjId;
@@ -158,7 +159,7 @@ void offer(world::Person& p, world::World& w, people::PeopleRun& run, ObjId cand
   }
   offer_speech(w, p, PH_YES, voice);
   if (const auto gang = business::my_gang(w, p.id)) add_candidate(w, *gang, candidate);
-  add_found_report(w, candidate);
+  gangs::found_report::add_found_report(w, candidate);
   if (auto* hb = w.obj_mut(candidate).data.part<rec::HoodBase>()) hb->flags = (hb->flags | RECRUIT_MARK) & ~RECRUIT_CLEAR;
   if (const auto v = law::patrol::officer::view(w, candidate)) {
     const auto& map = *run.tables.map;

@@ -22,7 +22,7 @@
 #include "sim/people/hood_goals/tail.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/vehicles/gangster_drive.hpp"
 #include "sim/vehicles/leave_car.hpp"
 #include "sim/world/person.hpp"
@@ -52,7 +52,7 @@ bool live_person(const world::World& w, ObjId id) {
 void step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
   const bool ready = order_steps::squad_ready(w, p.id);
-  if (os::has(*p.head, plans::flags::DONE)) return order_steps::next_order(p, w, run);
+  if (os::has(*p.head, world::order_flags::DONE)) return order_steps::next_order(p, w, run);
   if (os::phase(*p.head) != 0) return os::set_done(*p.head);
   if (!ready) return order_steps::push_stop_wait(p, w, run);
   fight::start_follow(p, w, run, os::linked(w, p.id, "route.+0x1C"), 33, false);

@@ -9,7 +9,7 @@
 #include "sim/combat/melee.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/messages/rules.hpp"
-#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/vehicles/park_car.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
@@ -50,7 +50,7 @@ void react_to(world::Person& p, world::World& w, people::PeopleRun& run, ObjId s
 // Code 3 while riding: an armed gangster has its car parked.
 void park_when_armed(const world::Person& p, world::World& w) {
   if (stays_out(p) || !armed(w, p.id)) return;
-  if (const auto car = law::patrol::officer::link_obj(w, p.id, "+0x154")) combat::officer_die::park_car(w, *car);
+  if (const auto car = law::patrol::officer::link_obj(w, p.id, "+0x154")) vehicles::park_car::park_car(w, *car);
 }
 
 }  // namespace

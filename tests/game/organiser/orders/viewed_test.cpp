@@ -12,7 +12,7 @@
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/plans/store.hpp"
 
@@ -84,7 +84,7 @@ struct Viewed : ::testing::Test {
     std::uint16_t serial = 0;
     const store::Added a = store::add_plan(s.world, lt, c, serial);
     auto& head = store::t1f_mut(s.world, lt).plans_a[a.index].head;
-    sim::plans::flags::set(head, flags);
+    sim::world::order_flags::set(head, flags);
     head.f_11 = men;
     return a.id;
   }

@@ -5,7 +5,7 @@
 #include "game/gfx/art.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/week/access.hpp"
 #include "support/street_world.hpp"
@@ -141,7 +141,7 @@ TEST_F(Column_, EachButtonGivesItsOrderThroughThePlanStore) {
     ASSERT_EQ(handed.size(), 1u) << k.button;
     EXPECT_EQ(handed[0].selection, (std::vector<ObjId>{a, b}));
     EXPECT_EQ(handed[0].order.f_10, k.kind);
-    EXPECT_EQ(sim::plans::flags::get(handed[0].order), k.button == 417 ? 32 | 274 : 32 | 2);
+    EXPECT_EQ(sim::world::order_flags::get(handed[0].order), k.button == 417 ? 32 | 274 : 32 | 2);
     EXPECT_EQ(handed[0].target, k.target ? std::optional<ObjId>(rival) : std::nullopt);
     EXPECT_EQ(w.order_serial, serial + 1);
     if (k.target) {

@@ -6,7 +6,7 @@
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/map/path/street_fx.hpp"
 #include "sim/map/spot.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 
 namespace {
 

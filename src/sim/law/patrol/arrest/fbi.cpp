@@ -15,7 +15,7 @@
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/police_week/custody.hpp"
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::arrest {
@@ -125,7 +125,7 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
                                          std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 |
                                          std::uint64_t{static_cast<std::uint8_t>(p.f_4)} << 32 |
                                          std::uint64_t{static_cast<std::uint8_t>(p.f_5)} << 40;
-            plans::lt_week_start::person_set_pos(w, *run.tables.map, id, packed);
+            map::person_place::person_set_pos(w, *run.tables.map, id, packed);
           }
       }
       continue;

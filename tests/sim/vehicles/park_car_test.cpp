@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../vehicles/vehicle_route/road_city.hpp"
-#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/vehicles/park_car.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
@@ -11,7 +11,7 @@ namespace {
 
 using namespace world_fx;
 namespace vehicle = formats::save::objects::vehicle;
-using sim::combat::officer_die::park_car;
+using sim::vehicles::park_car::park_car;
 
 constexpr ObjId CAR = 1;
 

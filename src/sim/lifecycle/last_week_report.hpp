@@ -14,7 +14,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::week::last_week_report {
+namespace sim::lifecycle::last_week_report {
 
 struct ReportUpdate {
   std::int32_t relinked = 0;
@@ -35,4 +35,4 @@ ReportUpdate last_week_report_update(world::World& w);
 // flags of the kind-9 entries.
 std::vector<std::uint32_t> kind9_removals(const std::vector<bool>& live);
 
-}  // namespace sim::week::last_week_report
+}  // namespace sim::lifecycle::last_week_report

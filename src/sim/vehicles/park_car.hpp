@@ -9,7 +9,7 @@ namespace sim::people {
 struct PeopleRun;
 }
 
-namespace sim::combat::officer_die {
+namespace sim::vehicles::park_car {
 
 // Sends the car off its drive plan to the nearest parking place: the route
 // search runs against the world, its draws on the world's generator, and
@@ -19,4 +19,4 @@ void park_car(world::World& world, people::PeopleRun& run, world::object::ObjId 
 // The same on the world's own map, with no run to count a runaway search.
 void park_car(world::World& world, world::object::ObjId car);
 
-}  // namespace sim::combat::officer_die
+}  // namespace sim::vehicles::park_car

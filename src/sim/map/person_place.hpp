@@ -1,5 +1,5 @@
 #pragma once
-// Placing people at the start of a lieutenant's week.
+// Placing a person at a position of the map and on its tile lists.
 #include <cstdint>
 
 #include "sim/world/object.hpp"
@@ -8,13 +8,11 @@ namespace sim::world::map {
 struct Map;
 }
 
-namespace sim::map {
-}
 namespace sim::world {
 struct World;
 }
 
-namespace sim::plans::lt_week_start {
+namespace sim::map::person_place {
 
 // Moves a person (classes Civilian to T24) to the position and onto the
 // tile lists; off the map only the street kind changes (to 54). A retired
@@ -22,4 +20,4 @@ namespace sim::plans::lt_week_start {
 // x | y << 16 | sub-x << 32 | sub-y << 40.
 void person_set_pos(world::World& world, const world::map::Map& map, world::object::ObjId person, std::uint64_t packed);
 
-}  // namespace sim::plans::lt_week_start
+}  // namespace sim::map::person_place

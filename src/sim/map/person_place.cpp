@@ -1,9 +1,9 @@
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::plans::lt_week_start {
+namespace sim::map::person_place {
 
 namespace {
 
@@ -33,4 +33,4 @@ void person_set_pos(world::World& world, const world::map::Map& map, world::obje
   world.place_on_map(person);
 }
 
-}  // namespace sim::plans::lt_week_start
+}  // namespace sim::map::person_place

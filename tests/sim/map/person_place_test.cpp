@@ -1,4 +1,4 @@
-#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/person_place.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(PersonSetPos, OnTheMapOffItAndRetiredPeople) {
     if (auto* civ = p.data.civilian()) civ->street_kind = 99;
     w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), p});
     auto map = w.place_map();
-    sim::plans::lt_week_start::person_set_pos(w, map, 1, packed(c.x, c.y, 10, 20));
+    sim::map::person_place::person_set_pos(w, map, 1, packed(c.x, c.y, 10, 20));
     EXPECT_EQ(w.obj(1).data.actor()->base.pos, c.pos);
     if (const auto* civ = w.obj(1).data.civilian()) { EXPECT_EQ(civ->street_kind, c.street_kind); }
     const auto on_tile = w.tile_people.at(c.pos.x, c.pos.y);

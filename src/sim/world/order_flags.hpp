@@ -10,7 +10,7 @@
 
 #include "formats/save/objects/person_route.hpp"
 
-namespace sim::plans::flags {
+namespace sim::world::order_flags {
 
 // Flags in program order.
 inline constexpr std::uint16_t DONE = 0x0001;
@@ -76,4 +76,4 @@ inline void set_phase(formats::save::objects::person::RouteHead& head, std::uint
   set_stored(head, static_cast<std::uint16_t>((stored(head) & ~PHASE) | ((phase << 10) & PHASE)));
 }
 
-}  // namespace sim::plans::flags
+}  // namespace sim::world::order_flags

@@ -1,4 +1,4 @@
-#include "sim/week/last_week_report.hpp"
+#include "sim/lifecycle/last_week_report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 using namespace fix_fx;
 namespace report = formats::save::report;
-namespace lwr = sim::week::last_week_report;
+namespace lwr = sim::lifecycle::last_week_report;
 
 TEST(Kind9Removals, WalkCases) {
   struct Case {

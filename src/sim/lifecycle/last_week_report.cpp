@@ -1,10 +1,10 @@
-#include "sim/week/last_week_report.hpp"
+#include "sim/lifecycle/last_week_report.hpp"
 
 #include <algorithm>
 
 #include "sim/world/world.hpp"
 
-namespace sim::week::last_week_report {
+namespace sim::lifecycle::last_week_report {
 
 namespace {
 
@@ -119,4 +119,4 @@ ReportUpdate last_week_report_update(world::World& w) {
   return out;
 }
 
-}  // namespace sim::week::last_week_report
+}  // namespace sim::lifecycle::last_week_report

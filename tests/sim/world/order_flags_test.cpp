@@ -1,4 +1,4 @@
-#include "sim/plans/flags.hpp"
+#include "sim/world/order_flags.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace flags = sim::plans::flags;
+namespace flags = sim::world::order_flags;
 using formats::save::objects::person::RouteHead;
 
 // The stored position of program bit i, from the table of the record layout.

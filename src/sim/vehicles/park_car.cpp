@@ -1,4 +1,4 @@
-#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/vehicles/park_car.hpp"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::combat::officer_die {
+namespace sim::vehicles::park_car {
 
 namespace {
 
@@ -136,4 +136,4 @@ void park_car(world::World& w, people::PeopleRun& run, ObjId car) { park(w, run.
 
 void park_car(world::World& w, ObjId car) { park(w, nullptr, nullptr, car); }
 
-}  // namespace sim::combat::officer_die
+}  // namespace sim::vehicles::park_car
