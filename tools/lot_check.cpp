@@ -24,6 +24,7 @@
 #include "sim/city_gen/new_city/lots/calls.hpp"
 #include "sim/city_gen/new_city/lots/street_tiles.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
+#include "sim/map/junction_bits.hpp"
 #include "sim/world/assets.hpp"
 
 namespace {
@@ -66,7 +67,7 @@ int junctions(int argc, char** argv) {
   std::string out;
   for (std::int32_t y = 0; y < h5; ++y)
     for (std::int32_t x = 0; x < w5; ++x) {
-      const std::uint32_t bits = wm::junction_bits_in(w, h, x, y, cols, rows);
+      const std::uint32_t bits = sim::map::junction_bits::junction_bits_in(w, h, x, y, cols, rows);
       const auto j = wm::junction_object(x, y, bits, holds(cols, x / 5), holds(rows, y / 5), w5, h5);
       const bool none = j == wm::Junction{};
       out += std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(bits & 31) + ' ' +

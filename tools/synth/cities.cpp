@@ -10,7 +10,7 @@
 #include "sim/ai/computer_flags.hpp"
 #include "sim/core/ext_records.hpp"
 #include "formats/save/objects/person.hpp"
-#include "sim/city_gen/gangs.hpp"
+#include "sim/gangs/attitudes.hpp"
 #include "sim/combat/death_report.hpp"
 #include "sim/combat/gangster_die.hpp"
 #include "sim/law/court_week/cases.hpp"
@@ -1208,7 +1208,8 @@ void start_attitudes(World& w, bool war) {
   std::array<bool, 8> computer{};
   for (std::size_t s = HUMAN_GANGS; s < computer.size(); ++s) computer[s] = true;
   const auto flags = w.computer_gangs;
-  sim::city_gen::gangs::init_attitudes(w, std::span<const bool>(computer.data(), std::min(w.gang_count(), computer.size())));
+  sim::gangs::attitudes::init_attitudes(
+      w, std::span<const bool>(computer.data(), std::min(w.gang_count(), computer.size())));
   w.computer_gangs = flags;
   if (!war) return;
   for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) {

@@ -9,7 +9,7 @@
 #include "formats/save/write.hpp"
 #include "synth/field_gen.hpp"
 #include "synth/save_links.hpp"
-#include "sim/city_gen/gangs.hpp"
+#include "sim/gangs/attitudes.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
@@ -172,7 +172,8 @@ formats::Result<fs::Save> started(fs::Save s) {
   auto raw = s.raw;
   TRY(auto w, sim::lifecycle::from_save(std::move(s), {}));
   const std::array<bool, 8> computer{};
-  sim::city_gen::gangs::init_attitudes(w, std::span<const bool>(computer.data(), std::min(w.gang_count(), computer.size())));
+  sim::gangs::attitudes::init_attitudes(
+      w, std::span<const bool>(computer.data(), std::min(w.gang_count(), computer.size())));
   for (const auto& slot : w.gang_slots) {
     auto* g = w.obj_mut(slot.gang).data.get<sim::world::object::Class::Gang>();
     if (!g) return formats::invalid("synthetic save: a gang slot holds no gang");

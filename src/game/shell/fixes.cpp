@@ -24,7 +24,7 @@
 #include "sim/map/path/switches.hpp"
 #include "sim/law/police_week.hpp"
 #include "sim/gangs/succession.hpp"
-#include "sim/economy/takings/lt_week.hpp"
+#include "sim/plans/lt_week.hpp"
 #include "sim/people/goals/switches.hpp"
 #include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/lifecycle/save_out.hpp"
@@ -65,7 +65,7 @@ constexpr std::array<Receiver, 23> SWITCHES = {{
     TVN_SWITCH("QZ13", sim::law::election_shares, fix_qz13),
     TVN_SWITCH("NC1", sim::city_gen::new_city, fix_nc1),
     TVN_SWITCH("NC2", sim::city_gen::new_city::steps, fix_nc2),
-    TVN_SWITCH("GW10", sim::economy::takings::lt_week, fix_gw10),
+    TVN_SWITCH("GW10", sim::plans::lt_week, fix_gw10),
     TVN_SWITCH("GL6", sim::gangs::gang_week_update, fix_gl6),
     TVN_SWITCH("GP8", sim::law::crime_events, fix_gp8),
     TVN_SWITCH("GW12", sim::gangs::actions, fix_gw12),

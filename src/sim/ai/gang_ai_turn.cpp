@@ -19,7 +19,6 @@
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/core/timing.hpp"
-#include "sim/economy/takings/lt_week.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/gangs/meetings.hpp"
@@ -29,6 +28,7 @@
 #include "sim/orders/order_run.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/human_turn.hpp"
+#include "sim/plans/lt_week.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/probes.hpp"
@@ -363,7 +363,7 @@ std::uint32_t dissolve_lieutenants(world::World& w, ObjId g) {
       gangs::actions::attach(w, *h, g, "hoods_a");
       ++n;
     }
-  for (const ObjId h : copy(w, g, "hoods_a")) economy::takings::lt_week::free_current_order(w, h);
+  for (const ObjId h : copy(w, g, "hoods_a")) plans::lt_week::free_current_order(w, h);
   return n;
 }
 

@@ -7,10 +7,10 @@
 #include "formats/save/city.hpp"
 #include "sim/city_gen/new_city/build_city.hpp"
 #include "sim/city_gen/new_game/parking.hpp"
-#include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/lifecycle/load_draws.hpp"
 #include "sim/week/power.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/saved_layout.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_game {
@@ -103,7 +103,7 @@ std::vector<std::uint8_t> start_scenario(world::World& w, std::span<const std::o
   const std::size_t n = std::min({w.gang_count(), std::size_t{8}, leaders.size()});
   for (std::size_t i = 0; i < n; ++i)
     if (leaders[i]) apply_leader(w, i, *leaders[i]);
-  to_saved_layout(w);
+  world::saved_layout::to_saved_layout(w);
   return levels;
 }
 

@@ -18,6 +18,7 @@
 #include "sim/vehicles/vehicle_run/drive.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -430,19 +431,6 @@ std::vector<std::string> tick_deliveries(World& w, tick::run::TickState& tick, s
 
 // ---- loads and trucks ----
 
-rec::Vehicle new_truck(std::uint8_t kind, std::uint16_t base) {
-  rec::Vehicle v;
-  const formats::save::objects::Pos off_map{-1, -1, 48, 48};
-  v.f_128 = 0xFFFFFFFF;
-  v.base.f_0c = base;
-  v.base.pos = off_map;
-  v.base.kind = rec::RoadVehicle::TRUCK;
-  v.pos = off_map;
-  v.b_0 = static_cast<std::uint8_t>((kind & 15) * 2);
-  v.f_144 = 12;
-  return v;
-}
-
 TruckDraws truck_ctor_draws(core::rng::GameRng& rng) {
   const std::uint32_t kind = rng.next() & ~0xF0u;
   return TruckDraws{kind, TRUCK_BASES[rng.next() & 3]};
@@ -566,7 +554,8 @@ void set_flag_54(World& w, ObjId id, std::uint8_t set, std::uint8_t clear) {
 std::vector<ObjId> finish_new_trucks(NewLoads& loads, World& w, std::uint32_t slot) {
   std::vector<ObjId> out;
   for (const TruckRequest& r : loads.requests) {
-    const ObjId id = w.add_object(Class::Truck, world::object::ObjData(rec::Truck{new_truck(r.kind, r.base)}));
+    rec::Truck truck{vehicles::vehicle_start::new_truck(r.kind, r.base)};
+    const ObjId id = w.add_object(Class::Truck, world::object::ObjData(std::move(truck)));
     auto& deliveries = w.gang_slots.at(slot).deliveries;
     if (r.entry < deliveries.size() && deliveries[r.entry].vehicle == NO_TRUCK) deliveries[r.entry].vehicle = id;
     out.push_back(id);

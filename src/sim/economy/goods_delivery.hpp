@@ -168,10 +168,6 @@ std::vector<std::string> tick_deliveries(world::World& world, tick::run::TickSta
 
 // ---- loads and trucks ----
 
-// The blank road-vehicle record of a new vehicle: the kind in b_0 bits 1
-// to 4, base f_0c the given value, entity kind 12, off the map.
-formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint16_t base);
-
 // A truck asked for by a planned delivery: the entry of the slot's delivery
 // list that waits for it, its kind and base value.
 struct TruckRequest {

@@ -11,12 +11,12 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/refs_report.hpp"
-#include "sim/city_gen/vehicles.hpp"
 #include "sim/core/trig.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -937,7 +937,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
     std::fputs(base::cat("GOODSCAR building=", w.next_game_id, " counter=", serial, "\n").c_str(), stderr);
   const auto tables = core::trig::Tables::build();
   const auto* car = data.get_if<rec::Car>();
-  city_gen::vehicles::VehicleStart start{v.base.f_0c,
+  vehicles::vehicle_start::VehicleStart start{v.base.f_0c,
                                          stop.x,
                                          stop.y,
                                          static_cast<std::uint8_t>(lane.sx),
@@ -947,7 +947,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
                                          static_cast<std::uint8_t>(car ? car->kind : 0),
                                          static_cast<std::uint8_t>((v.b_0 >> 1) & 15),
                                          lane.heading};
-  city_gen::vehicles::place_new_base(v, week, tables, spec, start, serial, doors);
+  vehicles::vehicle_start::place_new_base(v, week, tables, spec, start, serial, doors);
   w.obj_mut(id).data = std::move(data);
   w.sync_game_id(id);
   w.tile_people.leave(id);

@@ -7,7 +7,6 @@
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/goal_tree.hpp"
-#include "sim/city_gen/new_city/gangs.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/names.hpp"
@@ -18,6 +17,7 @@
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
@@ -286,7 +286,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   auto& actor = r.base.base.base.base;
   if (boss) {
     set_boss(r, *boss);
-    city_gen::new_city::gangs::set_body_bits(r, w.record_shift, boss->body, boss->look);
+    sim::people::person::body_bits::set_body_bits(r, w.record_shift, boss->body, boss->look);
   }
   r.base.flags = slot + 0xF00;
   actor.game_id = w.person_counter++;

@@ -4,8 +4,8 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/city_gen/new_city/populate.hpp"
 #include "sim/lifecycle/spawn.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/people/person/kit_world.hpp"
 
 namespace sim::law::judge {
@@ -87,8 +87,8 @@ formats::save::objects::person::Civilian court_civilian(const formats::save::obj
   c.base.route = lifecycle::spawn::fresh_route(serial);
   std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), std::uint8_t{0});
   const auto flag = static_cast<std::uint8_t>(look_flag & 1);
-  city_gen::new_city::populate::set_body_flags(a, static_cast<std::uint8_t>(10 | flag),
-                                               static_cast<std::uint8_t>(11 + flag), start.body, start.look);
+  sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(10 | flag),
+                                                 static_cast<std::uint8_t>(11 + flag), start.body, start.look);
   a.base.kind = kind;
   a.base.pos = home;
   c.street_kind = on_map ? ON_MAP_STREET_KIND : OFF_MAP_STREET_KIND;

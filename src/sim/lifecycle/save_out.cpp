@@ -488,7 +488,7 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "formats/save/write_chunks/all_chunks.hpp"
-#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/world/saved_layout.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/people/actor_message_links.hpp"
 #include "sim/people/hood_goals/prune.hpp"
@@ -692,7 +692,7 @@ std::size_t write_tile_headers(city::Block& block) {
 
 formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
   w.objects.flush_all();
-  if (!w.saved_layout) city_gen::new_game::save_layout().to_saved_layout(w);
+  if (!w.saved_layout) world::saved_layout::save_layout().to_saved_layout(w);
   if (tick) sync_tick_map(w, *tick);
   apply_week_marks(w);
   if (tick) world_flags_into_map(w, *tick);

@@ -7,7 +7,7 @@
 #include "base/text.hpp"
 
 #include "base/thread_table.hpp"
-#include "sim/city_gen/new_city/populate.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/law/informer.hpp"
 #include "sim/law/informer_visits.hpp"
 #include "sim/law/judge.hpp"
@@ -130,8 +130,8 @@ void finish_person(World& w, lifecycle::spawn::Civilian& c, const people::person
   c.base.f_58 = 0;
   c.base.anim = 0;
   const std::uint8_t s = w.saved_layout ? 1 : 0;
-  city_gen::new_city::populate::set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10), static_cast<std::uint8_t>(s + 11),
-                         init.body, init.actor.flags);
+  sim::people::person::body_bits::set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10),
+                                                 static_cast<std::uint8_t>(s + 11), init.body, init.actor.flags);
 }
 
 void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const world::FaceSlot> pool) {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "sim/map/junction_bits.hpp"
 #include "sim/map/map_spec.hpp"
-#include "sim/city_gen/new_city/world_map.hpp"
 
 namespace sim::map {
 
@@ -243,7 +243,7 @@ class Builder {
     static constexpr std::array<std::int32_t, 4> NONE{-1, -1, -1, -1};
     auto [w, h] = m_.size_in_blocks();
     t->flags2c |= 0x10;
-    t->bits30 = city_gen::new_city::world_map::junction_bits_in(w, h, x, y, NONE, NONE);
+    t->bits30 = junction_bits::junction_bits_in(w, h, x, y, NONE, NONE);
     follow_kinds(*t);
     return {};
   }

@@ -7,7 +7,7 @@
 #include "base/text.hpp"
 #include "sim/map/person_place.hpp"
 #include "sim/world/map.hpp"
-#include "sim/city_gen/new_city/populate.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -62,8 +62,8 @@ void describe(rec::Civilian& c, const Person19Init& p, std::uint8_t layout, std:
   c.base.f_58 = SPRITE_SET;
   c.seen_by_gang = formats::save::objects::GangBytes{};
   c.f_60 = p.civilian.variant;
-  city_gen::new_city::populate::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),
-                                     p.body, p.look);
+  person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),
+                                    p.body, p.look);
   c.base.route = rec::Route{new_route_head(serial), {}};
   serial = static_cast<std::uint16_t>(serial + 1);
 }

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "sim/city_gen/gangs.hpp"
+#include "sim/gangs/attitudes.hpp"
 #include "sim/gangs/books.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/lifecycle/fix_refs_people.hpp"
@@ -169,7 +169,7 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
     g.base.suspicion = static_cast<std::uint16_t>(std::max(susp - susp / 10, 0));
     auto& hostility = w.obj_mut(gang).data.actor()->hostility.v;
     const std::size_t gangs = std::min(w.gang_bytes(), hostility.size());
-    for (std::size_t i = 0; i < gangs; ++i) hostility[i] = city_gen::gangs::settled(hostility[i]);
+    for (std::size_t i = 0; i < gangs; ++i) hostility[i] = sim::gangs::attitudes::settled(hostility[i]);
     gang_data_mut(w, slot).size = static_cast<std::uint32_t>(size);
   }
   const std::uint32_t unpaid = s.gang_pay_wages(w, gang);

@@ -7,7 +7,6 @@
 #include "base/fatal.hpp"
 #include "formats/tables/constants.hpp"
 #include "formats/tables/hoods.hpp"
-#include "sim/city_gen/new_city/populate.hpp"
 #include "sim/combat/death_report.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/gangs/actions.hpp"
@@ -17,6 +16,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/people/birds.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/fast_hash.hpp"
 #include "sim/world/world.hpp"
@@ -579,8 +579,8 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   a.f_4c = 0;
   std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), std::uint8_t{0});
   const auto flag = static_cast<std::uint8_t>(a.bits_24.v.size() > 12 ? 1 : 0);
-  city_gen::new_city::populate::set_body_flags(a, static_cast<std::uint8_t>(10 | flag),
-                                               static_cast<std::uint8_t>(11 + flag), p.looks, p.extra_looks);
+  sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(10 | flag),
+                                                 static_cast<std::uint8_t>(11 + flag), p.looks, p.extra_looks);
   if (p.home) set_home(a, p.home->first, p.home->second);
   a.base.pos = p.position ? formats::save::objects::Pos{p.position->first, p.position->second, CENTRE, CENTRE}
                           : lifecycle::spawn::empty_pos();

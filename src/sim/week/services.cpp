@@ -5,12 +5,12 @@
 
 #include "base/fatal.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
-#include "sim/city_gen/gangs.hpp"
+#include "sim/gangs/attitudes.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/drift.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/economy/goods_ledger.hpp"
-#include "sim/economy/takings/lt_week.hpp"
+#include "sim/plans/lt_week.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/books.hpp"
@@ -111,7 +111,7 @@ ClosedBooks settle(const Books& b, const BookFigures& f) {
 WeekServices WeekServices::standard() {
   WeekServices s;
   // City generation.
-  s.mirror_columns = &city_gen::gangs::mirror_columns;
+  s.mirror_columns = &gangs::attitudes::mirror_columns;
 
   // Reference repair and weekly upkeep.
   s.week_fix_references = &lifecycle::fix_refs::week_fix_references;
@@ -247,7 +247,7 @@ WeekServices WeekServices::standard() {
   };
   s.gang_lists_week = [](World& w, std::uint32_t slot, bool g8, bool gw6, MemberLists&) {
     gangs::takings::MemberWeekRecord record;
-    economy::takings::lt_week::gang_lists_week(w, slot, g8, gw6, record);
+    plans::lt_week::gang_lists_week(w, slot, g8, gw6, record);
   };
   s.staff_week = [](World& w, std::uint32_t slot, const MemberLists&) {
     (void)gangs::gang_week_update::staff_week(w, slot);

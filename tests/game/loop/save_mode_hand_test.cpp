@@ -24,7 +24,7 @@
 #include "formats/pack_write.hpp"
 #include "formats/save/save.hpp"
 #include "formats/tables/tables.hpp"
-#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/world/saved_layout.hpp"
 #include "sim/world/world.hpp"
 #include "support/exe_run.hpp"
 #include "support/hand_save.hpp"
@@ -64,8 +64,8 @@ Spec empty(Form f) {
 // illegal ones' and the thirteen report lines, empty where a table has no
 // row.
 Converted converted_texts(const formats::tables::Tables& t) {
-  auto bytes = [](std::string_view s) { return sim::city_gen::new_game::save_string(s); };
-  auto phrase = [](std::string_view s) { return sim::city_gen::new_game::save_phrase(s); };
+  auto bytes = [](std::string_view s) { return sim::world::saved_layout::save_string(s); };
+  auto phrase = [](std::string_view s) { return sim::world::saved_layout::save_phrase(s); };
   auto texts = [&](const auto* row) {
     Texts out;
     if (!row) return out;

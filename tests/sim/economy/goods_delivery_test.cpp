@@ -12,6 +12,7 @@
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_anims.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/vehicles/vehicle_steps.hpp"
@@ -31,23 +32,6 @@ std::vector<std::uint32_t> draws_between(sim::core::rng::GameRng from, const sim
   std::vector<std::uint32_t> out;
   while (from.state != to.state && out.size() < 100) out.push_back(from.next());
   return out;
-}
-
-TEST(NewTruck, BlankRecordKeepsTheKindInBits1To4) {
-  const rec::Vehicle v = gd::new_truck(0x1F, 17);
-  EXPECT_EQ(v.b_0, 0x1E);
-  EXPECT_EQ(v.base.f_0c, 17);
-  EXPECT_EQ(v.base.kind, 12);
-  EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(v.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(v.f_128, 0xFFFFFFFFu);
-  EXPECT_EQ(v.f_144, 12);
-  EXPECT_EQ(v.f_64, (formats::save::objects::Fixed<std::uint32_t, 8>{}));
-  ASSERT_EQ(v.tiles.size(), 12u);
-  for (const auto& t : v.tiles) EXPECT_TRUE(t.x.is_none() && t.y.is_none() && t.bits == (std::array<std::uint8_t, 2>{}));
-  EXPECT_TRUE(v.waypoints.empty() && v.list_a.empty() && !v.drive_plan);
-  EXPECT_EQ(v.bits_158 | v.bits_140 | v.b_1 | v.f_24 | v.f_5e, 0);
-  EXPECT_EQ(gd::new_truck(3, 8).b_0, 6);
 }
 
 TEST(Loads, SplitIntoLoadsOfAtMost32) {
@@ -105,7 +89,7 @@ TEST(Loads, FreeTrucksFirstThenRequestedOnes) {
   EXPECT_EQ(d[4].vehicle, 4u);
   const auto* truck = fx.w.obj(3).data.get_if<rec::Truck>();
   ASSERT_NE(truck, nullptr);
-  EXPECT_EQ(truck->base, gd::new_truck(drawn[0] & 15, bases[drawn[1] & 3]));
+  EXPECT_EQ(truck->base, sim::vehicles::vehicle_start::new_truck(drawn[0] & 15, bases[drawn[1] & 3]));
   EXPECT_TRUE(loads.requests.empty());
 }
 

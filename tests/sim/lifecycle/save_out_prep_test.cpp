@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/world/saved_layout.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "save_out_fx.hpp"
@@ -15,7 +15,7 @@ using namespace sim::world::object;
 using namespace sim::lifecycle::save_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
-using sim::city_gen::new_game::SaveLayout;
+using sim::world::saved_layout::SaveLayout;
 using sim::lifecycle::fix_refs::SaveRepair;
 namespace leave = sim::vehicles::vehicle_leave;
 using sim::world::World;

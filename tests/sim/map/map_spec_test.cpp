@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "sim/world/map.hpp"
-#include "sim/city_gen/new_city/world_map.hpp"
+#include "sim/map/junction_bits.hpp"
 #include "sim/map/map_spec.hpp"
 
 namespace {
@@ -164,7 +164,7 @@ TEST(MapFromSpec, JunctionStoresTheJunctionRulesBits) {
   EXPECT_EQ(m->tile(0, 4)->bits30, 4u | 41u << 5);
   // (6, 4): inside block column 1, junction 2 + 1 * 41, place 0.
   EXPECT_EQ(m->tile(6, 4)->bits30, 43u << 5);
-  EXPECT_EQ(m->tile(6, 4)->bits30, sim::city_gen::new_city::world_map::junction_bits_in(2, 1, 6, 4, {}, {}));
+  EXPECT_EQ(m->tile(6, 4)->bits30, sim::map::junction_bits::junction_bits_in(2, 1, 6, 4, {}, {}));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/report.hpp"
-#include "sim/city_gen/gangs.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
 #include "sim/city_gen/new_city/first_books.hpp"
 #include "sim/city_gen/new_city/hq.hpp"
@@ -20,7 +19,8 @@
 #include "sim/city_gen/new_city/streets.hpp"
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_game.hpp"
-#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/gangs/attitudes.hpp"
+#include "sim/world/saved_layout.hpp"
 #include "sim/city_gen/week_tail.hpp"
 #include "sim/economy/drift.hpp"
 #include "sim/law/police_week/area.hpp"
@@ -58,7 +58,7 @@ const NewGameSettings& settings_of(const Build& b) { return *b.settings; }
 // ---- preparation ----
 
 std::expected<void, BuildError> step_saved_layout(Build& b) {
-  new_game::to_saved_layout(b.templ);
+  world::saved_layout::to_saved_layout(b.templ);
   return {};
 }
 
@@ -667,15 +667,15 @@ std::expected<void, BuildError> step_agents_week(Build& b) {
 
 std::expected<void, BuildError> step_sweep_lists(Build& b) {
   const std::size_t n = b.gang_members.empty() ? 1 : b.gang_members.front().hoods.size() + 3;
-  const week_tail::Runner runner{0, 0, 28, {40, 20, 40}};
-  for (auto& list : b.sweep) list.assign(n, week_tail::SweepPerson{});
+  const law::fbi_sweep::Runner runner{0, 0, 28, {40, 20, 40}};
+  for (auto& list : b.sweep) list.assign(n, law::fbi_sweep::SweepPerson{});
   for (auto& list : b.runners) list.assign(1, runner);
   return {};
 }
 
 std::expected<void, BuildError> step_investigations(Build& b) {
-  b.out.fbi_rest = week_tail::fbi_investigations_rest(b.world->rng, b.people.fbi_head.mark, b.sweep, b.runners,
-                                                      {true, true, true, true});
+  b.out.fbi_rest = law::fbi_sweep::fbi_investigations_rest(b.world->rng, b.people.fbi_head.mark, b.sweep,
+                                                           b.runners, {true, true, true, true});
   return {};
 }
 
@@ -728,7 +728,7 @@ std::expected<void, BuildError> step_birds_trams_vehicles(Build& b) {
   populate::place_birds(w, b.protos, b.people.birds);
   populate::place_trams(w, b.protos, b.trams, number);
   const auto bytes = tile_list_bytes(w);
-  std::vector<vehicles::VehicleStart> starts;
+  std::vector<vehicles::vehicle_start::VehicleStart> starts;
   starts.reserve(b.vehicles.size());
   for (const auto& v : b.vehicles) starts.push_back(v.start);
   populate::place_start_vehicles(w, starts, number, [bytes](std::uint16_t i) -> std::size_t {
@@ -748,7 +748,7 @@ std::expected<void, BuildError> step_furniture(Build& b) {
 
 std::expected<void, BuildError> step_owner_links(Build& b) {
   owner_refs(*b.world);
-  ::sim::city_gen::gangs::mirror_columns(*b.world, false);
+  ::sim::gangs::attitudes::mirror_columns(*b.world, false);
   return {};
 }
 

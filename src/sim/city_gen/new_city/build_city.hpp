@@ -32,6 +32,7 @@
 #include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/city_gen/week_tail.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/fbi_sweep.hpp"
 #include "sim/law/police_week/planner.hpp"
 #include "sim/law/police_week/stations.hpp"
 #include "sim/week/population_week.hpp"
@@ -61,7 +62,7 @@ struct NewCity {
   // The generator word after the stations and after the detectives and squads.
   std::array<std::uint32_t, 2> patrol_marks{};
   std::optional<patrols::AreaPatrols> area_patrols{};
-  week_tail::InvestigationTally fbi_rest{};
+  law::fbi_sweep::InvestigationTally fbi_rest{};
   std::pair<std::uint32_t, std::uint32_t> start_car_weeks{};
   std::optional<week_tail::BlockWeek> block_week{};  // none without gang members
   plan::CityPlan plan{};
@@ -228,8 +229,8 @@ struct Build {
   std::shared_ptr<const world::map::Map> week_map;   // the first week's shared map
   formats::tables::combat::Actions routes;           // the route table's copy
   bool patrols_replaced = false;                     // the planner handed back its world
-  std::array<std::vector<week_tail::SweepPerson>, 4> sweep;
-  std::array<std::vector<week_tail::Runner>, 4> runners;
+  std::array<std::vector<law::fbi_sweep::SweepPerson>, 4> sweep;
+  std::array<std::vector<law::fbi_sweep::Runner>, 4> runners;
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   std::uint64_t local_drawn = 0;      // the local generator's draws at the hand-over

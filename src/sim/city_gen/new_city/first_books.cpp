@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/fatal.hpp"
-#include "sim/city_gen/gangs.hpp"
+#include "sim/gangs/attitudes.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/week/power.hpp"
@@ -74,7 +74,7 @@ void close_first_books(world::World& w, std::span<const start::GangStart> starts
     g->wages = wages;
   }
   // 3. Attitudes, power shares on the closing cash, the business tally.
-  gangs::week_tail_attitudes(w);
+  sim::gangs::attitudes::week_tail_attitudes(w);
   std::vector<std::uint32_t> noted(n);
   for (std::size_t i = 0; i < n; ++i)
     if (auto* g = gang_at(w, i)) {

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "sim/city_gen/gangs.hpp"
 #include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/city_gen/new_city/start.hpp"
+#include "sim/gangs/attitudes.hpp"
 #include "sim/gangs/breakaway.hpp"
 #include "sim/gangs/names.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/map_size.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::gangs {
@@ -24,15 +25,6 @@ std::optional<GangProto> proto(const world::World& w) {
   const auto* g = w.objects[id].data.get_if<Gang>();
   if (!g || w.objects[id].cls != Class::Gang) return std::nullopt;
   return GangProto{*g, w.gang_slots[0].stats.size()};
-}
-
-void set_body_bits(Gang& g, std::uint8_t o, std::uint32_t body, std::uint8_t c) {
-  auto& b = g.base.base.base.base.bits_24.v;
-  if (o == 1 && b.size() == 12) b.insert(b.begin() + 10, 0);
-  if (b.size() < 12 || o > 1) return;
-  populate::pack_body(b, body);
-  b[o + 10] = static_cast<std::uint8_t>((b[o + 10] & 0xFE) | (c & 1));
-  b[o + 11] = static_cast<std::uint8_t>((b[o + 11] & 0xF0) | (c >> 1 & 0xF));
 }
 
 namespace {
@@ -116,7 +108,7 @@ std::vector<ObjId> place_gangs(world::World& w, const GangProto& proto, std::spa
       map::map_size::MapSize::fit_gang_grids(static_cast<std::uint32_t>(w.city_width()),
                                              static_cast<std::uint32_t>(w.city_height()), g);
     g.base.base.base.route = populate::fresh_route(w.order_serial);
-    set_body_bits(g, w.record_shift, leaders[i].body, leaders[i].body_flag);
+    sim::people::person::body_bits::set_body_bits(g, w.record_shift, leaders[i].body, leaders[i].body_flag);
     const ObjId id = w.add_object(Class::Gang, std::move(g));
     world::GangSlot slot;
     slot.stats.assign(proto.words, 0);
@@ -126,7 +118,7 @@ std::vector<ObjId> place_gangs(world::World& w, const GangProto& proto, std::spa
     made.push_back(id);
   }
   for (const ObjId id : made) map::gang_bits::hood_know_all(w, id);
-  city_gen::gangs::init_attitudes(w, computer);
+  sim::gangs::attitudes::init_attitudes(w, computer);
   return made;
 }
 

@@ -41,10 +41,6 @@ struct GangProto {
 // None when slot 0 holds no gang.
 std::optional<GangProto> proto(const world::World& w);
 
-// Writes the leader's body word and flag byte into his `bits_24`; with
-// offset 1 a 12-byte image first grows to 13.
-void set_body_bits(Gang& gang, std::uint8_t offset, std::uint32_t body, std::uint8_t flag);
-
 // Gang i's record from the prototype, its leader and its start.
 Gang gang_object_with(const GangProto& proto, const people::Leader& leader, const start::GangStart& start,
                       std::size_t i, std::uint32_t cash, bool personality, std::uint8_t index);

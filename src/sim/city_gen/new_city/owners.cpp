@@ -6,6 +6,7 @@
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::owners {
@@ -39,7 +40,7 @@ rec::Actor owner_actor(const world::World& w, const rec::Actor& tmpl,
   const std::size_t o = w.record_shift;
   a.bits_24.v.assign(tmpl.bits_24.v.size(), 0);
   if (init && a.bits_24.v.size() > o + 11) {
-    populate::pack_body(a.bits_24.v, init->body);
+    sim::people::person::body_bits::pack_body(a.bits_24.v, init->body);
     a.bits_24.v[o + 10] = init->flags & 1;
     a.bits_24.v[o + 11] = static_cast<std::uint8_t>(init->flags >> 1 & 0xF);
   }

@@ -5,6 +5,7 @@
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/city_gen/new_city/steps.hpp"
 #include "sim/law/police_week/force.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::police {
@@ -65,8 +66,9 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   c.seen_by_gang = o::GangBytes{};
   a.bits_24b = 0;
   const std::uint8_t t = w.record_shift;
-  populate::set_body_flags(a, static_cast<std::uint8_t>(10 + t), static_cast<std::uint8_t>(11 + t),
-                           chief.civilian.body, chief.civilian.actor.flags);
+  sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(10 + t),
+                                                 static_cast<std::uint8_t>(11 + t), chief.civilian.body,
+                                                 chief.civilian.actor.flags);
   a.f_3e = populate::coord(x);
   a.f_3f = populate::coord(y);
   four(a.hostility, chief.hostility);

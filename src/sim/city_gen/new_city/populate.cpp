@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/people/regroup.hpp"
 #include "sim/world/world.hpp"
@@ -14,25 +15,6 @@ namespace sim::city_gen::new_city::populate {
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 using world::object::Class;
-
-void pack_body(std::vector<std::uint8_t>& b, std::uint32_t w) {
-  b[0] = static_cast<std::uint8_t>(w & 0x3F);
-  b[1] = static_cast<std::uint8_t>((w & 0xFF) >> 6);
-  b[2] = static_cast<std::uint8_t>(w >> 8 & 7);
-  b[3] = static_cast<std::uint8_t>(w >> 11 & 1);
-  b[4] = static_cast<std::uint8_t>(w >> 12 & 7);
-}
-
-void set_body_flags(formats::save::objects::person::Actor& actor, std::uint8_t i, std::uint8_t j, std::uint32_t w,
-                    std::uint8_t v) {
-  auto& b = actor.bits_24.v;
-  if (j >= b.size() || b.size() < 8) return;
-  pack_body(b, w);
-  b[5] = 0;
-  b[7] = 0;
-  if (i < b.size()) b[i] = v & 1;
-  b[j] = static_cast<std::uint8_t>(v >> 1 & 0xF);
-}
 
 // ---- prototypes ----
 
@@ -206,8 +188,8 @@ std::vector<ObjId> place_civilians(world::World& w, const Protos& protos,
     c.f_60 = r.variant;
     c.street_kind = r.work ? 41 : 54;
     c.base.route = fresh_route(serial);
-    set_body_flags(a, static_cast<std::uint8_t>(off + 10), static_cast<std::uint8_t>(off + 11), r.body,
-                   r.actor.flags);
+    sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(off + 10),
+                                                   static_cast<std::uint8_t>(off + 11), r.body, r.actor.flags);
     made.push_back(w.add_object(Class::Civilian, std::move(c)));
   }
   w.order_serial = serial;
@@ -269,7 +251,8 @@ void group_person(p::Person& person, const ::sim::people::regroup::Person19Init&
   e.pos = centre(x, y);
   a.f_3e = coord(x);
   a.f_3f = coord(y);
-  set_body_flags(a, static_cast<std::uint8_t>(off + 10), static_cast<std::uint8_t>(off + 11), r.body, r.look);
+  sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(off + 10),
+                                                 static_cast<std::uint8_t>(off + 11), r.body, r.look);
   person.route = fresh_route(serial);
 }
 

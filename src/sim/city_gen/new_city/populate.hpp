@@ -26,7 +26,7 @@ struct Person19Init;
 namespace sim::people::birds {
 struct Flock;
 }
-namespace sim::city_gen::vehicles {
+namespace sim::vehicles::vehicle_start {
 struct VehicleStart;
 }
 namespace sim::city_gen::new_city::plan::finish {
@@ -58,14 +58,6 @@ namespace sim::city_gen::new_city::populate {
 
 namespace rec = world::object::rec;
 using world::object::ObjId;
-
-// The packed body word w into bytes 0 to 4 (the bytes must hold five).
-void pack_body(std::vector<std::uint8_t>& bytes, std::uint32_t w);
-
-// Writes the body word w and body byte v into the actor's `bits_24` (v's
-// two fields at bytes i and j); nothing when j is beyond the bytes.
-void set_body_flags(formats::save::objects::person::Actor& actor, std::uint8_t i, std::uint8_t j, std::uint32_t w,
-                    std::uint8_t v);
 
 // ---- prototypes ----
 
@@ -172,7 +164,8 @@ std::vector<ObjId> place_trams(world::World& world, const Protos& protos, std::s
                                std::uint32_t& number);
 // The start trucks and cars; a car of kind 7 or more is not made and takes
 // no number. `doors` gives a vehicle type's door list length.
-std::vector<ObjId> place_start_vehicles(world::World& world, std::span<const vehicles::VehicleStart> starts,
+std::vector<ObjId> place_start_vehicles(world::World& world,
+                                        std::span<const vehicles::vehicle_start::VehicleStart> starts,
                                         std::uint32_t& number, const std::function<std::size_t(std::uint16_t)>& doors);
 
 // ---- furniture and the tiles' lists ----

@@ -3,6 +3,7 @@
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/city_gen/new_city/steps.hpp"
 #include "sim/law/judge.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::populate {
@@ -57,7 +58,8 @@ rec::Civilian court_person(const rec::Civilian& proto, const CourtStart& s, std:
   auto& bits = a.bits_24.v;
   std::fill(bits.begin(), bits.end(), 0);
   if (bits.size() > static_cast<std::size_t>(off) + 11)
-    set_body_flags(a, static_cast<std::uint8_t>(off + 10), static_cast<std::uint8_t>(off + 11), s.body, s.look);
+    sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(off + 10),
+                                                   static_cast<std::uint8_t>(off + 11), s.body, s.look);
   return c;
 }
 

@@ -7,6 +7,7 @@
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::populate {
@@ -76,8 +77,8 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
   auto& bits = a.bits_24.v;
   if (bits.size() > static_cast<std::size_t>(off) + 11) {
     std::fill(bits.begin(), bits.end(), 0);
-    set_body_flags(a, static_cast<std::uint8_t>(off + 10), static_cast<std::uint8_t>(off + 11), s.body,
-                   s.body_flag);
+    sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(off + 10),
+                                                   static_cast<std::uint8_t>(off + 11), s.body, s.body_flag);
   }
   return h;
 }

@@ -1,10 +1,9 @@
 #include "base/fatal.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/city_gen/new_city/steps.hpp"
-#include "sim/city_gen/vehicles.hpp"
 #include "sim/core/trig.hpp"
-#include "sim/economy/goods_delivery.hpp"
 #include "sim/people/birds.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::populate {
@@ -112,7 +111,7 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
 
 // ---- start vehicles ----
 
-std::vector<ObjId> place_start_vehicles(world::World& w, std::span<const vehicles::VehicleStart> starts,
+std::vector<ObjId> place_start_vehicles(world::World& w, std::span<const vehicles::vehicle_start::VehicleStart> starts,
                                         std::uint32_t& number,
                                         const std::function<std::size_t(std::uint16_t)>& doors) {
   std::vector<ObjId> made;
@@ -125,10 +124,10 @@ std::vector<ObjId> place_start_vehicles(world::World& w, std::span<const vehicle
       if (s.car_kind > 6) continue;
       row = s.car_kind;
     }
-    o::vehicle::Vehicle v = economy::goods_delivery::new_truck(s.nibble, s.type);
+    o::vehicle::Vehicle v = vehicles::vehicle_start::new_truck(s.nibble, s.type);
     v.base.kind = static_cast<std::uint8_t>(s.truck ^ 0x0D);
     const std::size_t len = doors ? doors(s.type) : 0;
-    vehicles::place_new_base(v, *map, tables, specs.subspan(row * 11, 11), s, number, len);
+    vehicles::vehicle_start::place_new_base(v, *map, tables, specs.subspan(row * 11, 11), s, number, len);
     ++number;
     ObjId id = 0;
     if (s.truck != 0) {

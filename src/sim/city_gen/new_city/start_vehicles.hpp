@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "sim/city_gen/vehicles.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 #include "sim/world/pos.hpp"
 
 namespace sim::world::map {
@@ -21,7 +21,7 @@ struct VehicleStart {
   std::optional<world::Pos> destination;
   world::Pos position;  // after the door step and the lane spot
   world::Pos found;     // the stop as the search found it
-  vehicles::VehicleStart start;  // type, the stop's tile with its lane offsets, flags, heading
+  vehicles::vehicle_start::VehicleStart start;  // type, the stop's tile with its lane offsets, flags, heading
   bool operator==(const VehicleStart&) const = default;
 };
 

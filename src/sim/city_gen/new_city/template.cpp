@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sim/city_gen/new_city/plan/frame.hpp"
-#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/world/saved_layout.hpp"
 #include "sim/world/tile_people.hpp"
 
 namespace sim::city_gen::new_city::template_world {
@@ -75,7 +75,7 @@ std::vector<Object> prototypes(const world::World& w, std::span<const std::uint8
 }
 
 std::expected<world::World, build::BuildError> from_template(world::World w) {
-  new_game::to_saved_layout(w);
+  world::saved_layout::to_saved_layout(w);
   const world::object::ObjId train_id = w.lists.train;
   if (train_id >= w.objects.size()) return std::unexpected(build::BuildError{build::BuildError::NoPrototype});
   Object train = w.objects[train_id];

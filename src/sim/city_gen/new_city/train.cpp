@@ -1,6 +1,6 @@
 #include "sim/city_gen/new_city/train.hpp"
 
-#include "sim/economy/goods_delivery.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 
 namespace sim::city_gen::new_city::train {
 
@@ -81,7 +81,7 @@ TrainRecords records(const NewTrain& t, std::uint16_t column, std::span<const st
   TrainRecords out;
   const auto& e = t.engine;
   auto& r = out.engine;
-  r.base = economy::goods_delivery::new_truck(0, 15);
+  r.base = vehicles::vehicle_start::new_truck(0, 15);
   auto& v = r.base;
   v.base.kind = 9;
   v.base.pos = formats::save::objects::Pos{static_cast<std::int16_t>(5 * column + 2), e.y, e.sx, e.sy};

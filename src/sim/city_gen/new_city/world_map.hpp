@@ -2,9 +2,7 @@
 // The new city's tile map, built from the street plan and the lot layer,
 // and its road junctions: which street tiles form a junction, each tile's
 // junction bits (the junction's index and where on it the tile lies) and
-// each junction's kind with its exit bits. junction_bits_in is the one
-// junction rule of every map, the new city's and the map built from a text
-// specification.
+// each junction's kind with its exit bits.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -47,15 +45,7 @@ struct CityMap {
 CityMap map_and_junctions(const plan::CityPlan& plan, const lots::StreetTiles& layer);
 world::map::Map map_from_plan(const plan::CityPlan& plan, const lots::StreetTiles& layer);
 
-// Junction slots of a city of w by h blocks: 41 * 33 up to 40 by 32, else
-// (w + 1) * (h + 1).
-std::size_t junction_slots(std::uint32_t w, std::uint32_t h);
-// The junction bits of tile (x, y) in a city of w by h blocks whose tram
-// avenues lie in block columns `cols` and block rows `rows`: the place code
-// (0, 4, 8, 12 or 16) in bits 0 to 4, the junction index from bit 5.
-std::uint32_t junction_bits_in(std::uint32_t w, std::uint32_t h, std::int32_t x, std::int32_t y,
-                               std::span<const std::int32_t> cols, std::span<const std::int32_t> rows);
-// The same for a city of 40 by 32 blocks.
+// A tile's junction bits (`map::junction_bits`) in a city of 40 by 32 blocks.
 std::uint32_t junction_bits(std::int32_t x, std::int32_t y, std::span<const std::int32_t> cols,
                             std::span<const std::int32_t> rows);
 // The junction record of the slot that tile (x, y) reaches first; a kind

@@ -13,6 +13,7 @@
 #include "sim/map/path/lanes.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -193,7 +194,7 @@ std::optional<ObjId> new_car(World& w, const world::map::Map& map, ObjId owner, 
   const std::uint32_t d = w.rng.next();
   rec::Car car;
   car.kind = model;
-  car.base = economy::goods_delivery::new_truck(0, kind);
+  car.base = vehicles::vehicle_start::new_truck(0, kind);
   car.base.base.kind = CAR_ENTITY;
   const auto row = model_row(w, model);
   const Placed p = place_new_vehicle(w, map, car.base, (d % 16) * 8, row, doors, at, destination);
@@ -244,7 +245,7 @@ std::optional<ObjId> new_fbi_truck(World& w, const world::map::Map& map, ObjId o
   if (!building) return std::nullopt;
   const std::uint32_t d1 = w.rng.next();
   w.rng.next();
-  rec::Vehicle v = economy::goods_delivery::new_truck(static_cast<std::uint8_t>(d1 % 16), FBI_TRUCK_KIND);
+  rec::Vehicle v = vehicles::vehicle_start::new_truck(static_cast<std::uint8_t>(d1 % 16), FBI_TRUCK_KIND);
   const std::size_t doors = door_count(w, FBI_TRUCK_KIND, true);
   const auto row = model_row(w, TRUCK_ROW);
   const Placed p = place_new_vehicle(w, map, v, fb::widen(v.b_0, fb::B0), row, doors, *building, std::nullopt);
@@ -262,7 +263,7 @@ std::optional<ObjId> new_fbi_truck(World& w, const world::map::Map& map, ObjId o
 ObjId new_bought_truck(World& w, const world::map::Map& map, ObjId holder, std::string_view list, const Pos& at) {
   const auto drawn = economy::goods_delivery::truck_ctor_draws(w.rng);
   const auto goods = static_cast<std::uint8_t>(drawn.kind & 15);
-  rec::Vehicle v = economy::goods_delivery::new_truck(goods, FBI_TRUCK_KIND);
+  rec::Vehicle v = vehicles::vehicle_start::new_truck(goods, FBI_TRUCK_KIND);
   const auto& parts = w.assets ? w.assets->vehicle_parts : std::nullopt;
   const std::size_t doors = parts && parts->size() > FBI_TRUCK_KIND ? (*parts)[FBI_TRUCK_KIND] : 0;
   const auto row = model_row(w, TRUCK_ROW);

@@ -123,8 +123,8 @@ void cases(world::World& w, ObjId fbi, std::uint8_t skill, const world::map::Map
   }
 }
 
-city_gen::week_tail::InvestigationTally sweep(world::World& w, std::uint8_t skill) {
-  std::array<std::vector<city_gen::week_tail::SweepPerson>, 4> lists;
+fbi_sweep::InvestigationTally sweep(world::World& w, std::uint8_t skill) {
+  std::array<std::vector<fbi_sweep::SweepPerson>, 4> lists;
   std::array<std::vector<ObjId>, 4> people;
   for (std::uint32_t slot = 0; slot < 4 && slot < w.gang_slots.size(); ++slot) {
     const ObjId gang = w.gang_slots[slot].gang;
@@ -140,7 +140,7 @@ city_gen::week_tail::InvestigationTally sweep(world::World& w, std::uint8_t skil
       people[slot].push_back(id);
     }
   }
-  const auto tally = city_gen::week_tail::fbi_investigations_rest(w.rng, skill, lists, {}, {});
+  const auto tally = fbi_sweep::fbi_investigations_rest(w.rng, skill, lists, {}, {});
   for (std::size_t g = 0; g < 4; ++g)
     for (std::size_t k = 0; k < people[g].size(); ++k) {
       const auto& f = lists[g][k].flags;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/city_gen/week_tail.hpp"
+#include "sim/law/fbi_sweep.hpp"
 #include "sim/law/police_week/fbi_actions.hpp"
 
 #include "sim/law/crime_events.hpp"
@@ -34,7 +34,7 @@ struct AccountantChecks {
 struct InvestigationsReport {
   std::uint32_t raids = 0, accountants = 0, assignments = 0, investigations = 0;
   std::vector<ArrestTeam> teams;
-  city_gen::week_tail::InvestigationTally sweep;
+  fbi_sweep::InvestigationTally sweep;
   PurgeResult purge;
   AccountantChecks checks;
   bool operator==(const InvestigationsReport&) const = default;

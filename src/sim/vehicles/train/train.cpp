@@ -4,7 +4,7 @@
 
 #include "sim/world/pos.hpp"
 #include "sim/tick/frames.hpp"
-#include "sim/economy/goods_delivery.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 
 namespace sim::vehicles::train {
 
@@ -168,7 +168,7 @@ void train_reenter(Engine& e, std::array<Carriage, 4>& cars, std::uint32_t down,
 
 formats::save::objects::vehicle::TrainCarriage carriage_record(const Carriage& c, std::uint8_t f48) {
   formats::save::objects::vehicle::TrainCarriage r;
-  r.base = economy::goods_delivery::new_truck(0, 6);
+  r.base = vehicles::vehicle_start::new_truck(0, 6);
   r.base.base.kind = 10;
   r.base.base.f_0e = c.anim;
   r.base.base.f_0f = c.frame;

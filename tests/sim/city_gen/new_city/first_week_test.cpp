@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "sim/city_gen/gangs.hpp"
+#include "sim/gangs/attitudes.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
 #include "sim/city_gen/new_city/first_books.hpp"
 #include "sim/city_gen/new_city/police.hpp"
@@ -239,7 +239,7 @@ TEST(NewCityFirstWeek, SweepOfEmptyEntriesAndTheFixedRunners) {
   const std::size_t n = b.gang_members.front().hoods.size() + 3;
   const auto before = b.world->rng;
   run(b, "sweep lists and runners", "sweep lists and runners");
-  for (const auto& list : b.sweep) EXPECT_EQ(list, std::vector<wt::SweepPerson>(n));
+  for (const auto& list : b.sweep) EXPECT_EQ(list, std::vector<sim::law::fbi_sweep::SweepPerson>(n));
   for (const auto& list : b.runners) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].kind, 28);
@@ -248,8 +248,8 @@ TEST(NewCityFirstWeek, SweepOfEmptyEntriesAndTheFixedRunners) {
   }
   auto twin_rng = b.world->rng;
   auto lists = b.sweep;
-  const auto want = wt::fbi_investigations_rest(twin_rng, b.people.fbi_head.mark, lists, b.runners,
-                                                {true, true, true, true});
+  const auto want = sim::law::fbi_sweep::fbi_investigations_rest(twin_rng, b.people.fbi_head.mark, lists,
+                                                                 b.runners, {true, true, true, true});
   run(b, "investigation sweep", "investigation sweep");
   EXPECT_EQ(b.out.fbi_rest, want);
   EXPECT_EQ(b.out.fbi_rest.marked + b.out.fbi_rest.runners_passed, 0u);
@@ -303,7 +303,7 @@ TEST(NewCityFirstWeek, PlacementsLinksHistoryAndTheReturnedCity) {
   auto number = static_cast<std::uint32_t>(b.owner_tiles.size());
   pop::place_birds(twin, b.protos, b.people.birds);
   pop::place_trams(twin, b.protos, b.trams, number);
-  std::vector<sim::city_gen::vehicles::VehicleStart> starts;
+  std::vector<sim::vehicles::vehicle_start::VehicleStart> starts;
   for (const auto& v : b.vehicles) starts.push_back(v.start);
   const std::vector<std::uint8_t> none;
   const auto& parts = twin.assets->vehicle_parts ? *twin.assets->vehicle_parts : none;
@@ -313,7 +313,7 @@ TEST(NewCityFirstWeek, PlacementsLinksHistoryAndTheReturnedCity) {
                        sim::city_gen::new_city::lots::furniture(b.layer), parts);
   pop::join_tiles_in_creation_order(twin);
   nb::owner_refs(twin);
-  sim::city_gen::gangs::mirror_columns(twin, false);
+  sim::gangs::attitudes::mirror_columns(twin, false);
   static_cast<void>(sim::week::new_city_history(twin));
   nb::rebuild_report_block(twin, TWO_GANGS.gang_slots());
   const auto before = b.world->rng;

@@ -3,8 +3,8 @@
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/city_gen/new_city/populate_fx.hpp"
 #include "sim/city_gen/new_city/steps.hpp"
-#include "sim/city_gen/vehicles.hpp"
 #include "sim/people/birds.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace pop = sim::city_gen::new_city::populate;
 namespace birds = sim::people::birds;
 using namespace populate_fx;
 using sim::city_gen::new_city::steps::TramStart;
-using sim::city_gen::vehicles::VehicleStart;
+using sim::vehicles::vehicle_start::VehicleStart;
 
 birds::Bird bird(std::int16_t x) {
   birds::Bird b;

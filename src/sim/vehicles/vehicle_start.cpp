@@ -1,4 +1,4 @@
-#include "sim/city_gen/vehicles.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "sim/core/trig.hpp"
 #include "sim/world/map.hpp"
 
-namespace sim::city_gen::vehicles {
+namespace sim::vehicles::vehicle_start {
 
 namespace {
 
@@ -16,6 +16,19 @@ namespace {
 constexpr std::array<std::uint8_t, 12> STREET_BITS = {32, 96, 24, 8, 0, 0, 0, 0, 32, 96, 24, 8};
 
 }  // namespace
+
+formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint16_t base) {
+  formats::save::objects::vehicle::Vehicle v;
+  const formats::save::objects::Pos off_map{-1, -1, 48, 48};
+  v.f_128 = 0xFFFFFFFF;
+  v.base.f_0c = base;
+  v.base.pos = off_map;
+  v.base.kind = formats::save::objects::vehicle::RoadVehicle::TRUCK;
+  v.pos = off_map;
+  v.b_0 = static_cast<std::uint8_t>((kind & 15) * 2);
+  v.f_144 = 12;
+  return v;
+}
 
 void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::map::Map& map,
                     const core::trig::Tables& tables, std::span<const std::uint8_t> spec, const VehicleStart& start,
@@ -85,4 +98,4 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   }
 }
 
-}  // namespace sim::city_gen::vehicles
+}  // namespace sim::vehicles::vehicle_start

@@ -1,5 +1,5 @@
 // A world read in the scenario layout brought into the saved layout, once.
-#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/world/saved_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 
 namespace {
 
-using sim::city_gen::new_game::save_phrase;
-using sim::city_gen::new_game::save_string;
-using sim::city_gen::new_game::to_saved_layout;
+using sim::world::saved_layout::save_phrase;
+using sim::world::saved_layout::save_string;
+using sim::world::saved_layout::to_saved_layout;
 using sim::world::World;
 using sim::world::object::Class;
 namespace tab = formats::tables;

@@ -10,7 +10,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::city_gen::gangs {
+namespace sim::gangs::attitudes {
 
 // The byte of a gang's personality that is its attitude base, and the base
 // every human gang starts with.
@@ -35,4 +35,4 @@ inline void mirror_new_people(world::World& w) { mirror_columns(w, true); }
 // The weekly settling of one hostility byte.
 std::uint8_t settled(std::uint8_t v);
 
-}  // namespace sim::city_gen::gangs
+}  // namespace sim::gangs::attitudes

@@ -1,4 +1,4 @@
-#include "sim/economy/takings/lt_week.hpp"
+#include "sim/plans/lt_week.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 using namespace roster_fx;
-namespace lw = sim::economy::takings::lt_week;
+namespace lw = sim::plans::lt_week;
 using sim::orders::order_report::Reports;
 using F = sim::gangs::takings::MemberWeekRecord::Field;
 

@@ -9,7 +9,7 @@
 #include "sim/core/switch.hpp"
 #include "sim/gangs/takings.hpp"
 
-namespace sim::economy::takings::lt_week {
+namespace sim::plans::lt_week {
 
 using world::object::ObjId;
 using Record = gangs::takings::MemberWeekRecord;
@@ -35,4 +35,4 @@ Record book_takings(world::World& world, std::uint32_t slot, bool g8, bool gw6);
 void trace_start();
 std::vector<std::pair<std::string, std::uint32_t>> trace_take();
 
-}  // namespace sim::economy::takings::lt_week
+}  // namespace sim::plans::lt_week

@@ -1,4 +1,4 @@
-#include "sim/economy/takings/lt_week.hpp"
+#include "sim/plans/lt_week.hpp"
 
 #include <algorithm>
 #include <map>
@@ -23,7 +23,7 @@
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::economy::takings::lt_week {
+namespace sim::plans::lt_week {
 
 namespace {
 
@@ -456,4 +456,4 @@ std::vector<std::pair<std::string, std::uint32_t>> trace_take() {
   return out;
 }
 
-}  // namespace sim::economy::takings::lt_week
+}  // namespace sim::plans::lt_week

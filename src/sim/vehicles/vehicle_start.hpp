@@ -1,6 +1,7 @@
 #pragma once
-// A fresh road vehicle's place on the street: its position, heading,
-// motion words and flags, for the start vehicles and for bought trucks.
+// A fresh road vehicle: its blank record, and its place on the street (its
+// position, heading, motion words and flags), for the start vehicles and
+// for bought trucks.
 #include <cstdint>
 #include <span>
 
@@ -13,7 +14,11 @@ namespace sim::core::trig {
 struct Tables;
 }
 
-namespace sim::city_gen::vehicles {
+namespace sim::vehicles::vehicle_start {
+
+// The blank road-vehicle record of a new vehicle: the kind in b_0 bits 1
+// to 4, base f_0c the given value, entity kind 12, off the map.
+formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint16_t base);
 
 // Where and how a vehicle starts.
 struct VehicleStart {
@@ -35,4 +40,4 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
                     const core::trig::Tables& tables, std::span<const std::uint8_t> spec, const VehicleStart& start,
                     std::uint32_t number, std::size_t doors);
 
-}  // namespace sim::city_gen::vehicles
+}  // namespace sim::vehicles::vehicle_start

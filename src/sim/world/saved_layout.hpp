@@ -10,7 +10,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::city_gen::new_game {
+namespace sim::world::saved_layout {
 
 // The version tag of the records this program saves.
 inline constexpr std::string_view SAVED_VERSION = "V1.0b2r291098-01(E)";
@@ -24,7 +24,7 @@ void to_saved_layout(world::World& world);
 // entry.
 struct SaveLayout {
   void (*to_saved_layout)(world::World& world);
-  static SaveLayout standard() { return SaveLayout{&new_game::to_saved_layout}; }
+  static SaveLayout standard() { return SaveLayout{&saved_layout::to_saved_layout}; }
 };
 // This thread's entry.
 inline const SaveLayout& save_layout() { return base::thread_table<SaveLayout>(); }
@@ -35,4 +35,4 @@ inline std::vector<std::uint8_t> report_string(std::string_view text) { return s
 // As save_string, with a closing zero byte.
 std::vector<std::uint8_t> save_phrase(std::string_view text);
 
-}  // namespace sim::city_gen::new_game
+}  // namespace sim::world::saved_layout

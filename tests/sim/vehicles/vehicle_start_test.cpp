@@ -1,4 +1,4 @@
-#include "sim/city_gen/vehicles.hpp"
+#include "sim/vehicles/vehicle_start.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace cv = sim::city_gen::vehicles;
+namespace vs = sim::vehicles::vehicle_start;
 namespace rec = formats::save::objects::vehicle;
 
 // Two blocks; block 1 is of kind 34; tile (1, 0) has street kind 1.
@@ -26,6 +26,23 @@ sim::world::map::Map two_blocks() {
   return m;
 }
 
+TEST(NewTruck, BlankRecordKeepsTheKindInBits1To4) {
+  const rec::Vehicle v = vs::new_truck(0x1F, 17);
+  EXPECT_EQ(v.b_0, 0x1E);
+  EXPECT_EQ(v.base.f_0c, 17);
+  EXPECT_EQ(v.base.kind, 12);
+  EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(v.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(v.f_128, 0xFFFFFFFFu);
+  EXPECT_EQ(v.f_144, 12);
+  EXPECT_EQ(v.f_64, (formats::save::objects::Fixed<std::uint32_t, 8>{}));
+  ASSERT_EQ(v.tiles.size(), 12u);
+  for (const auto& t : v.tiles) EXPECT_TRUE(t.x.is_none() && t.y.is_none() && t.bits == (std::array<std::uint8_t, 2>{}));
+  EXPECT_TRUE(v.waypoints.empty() && v.list_a.empty() && !v.drive_plan);
+  EXPECT_EQ(v.bits_158 | v.bits_140 | v.b_1 | v.f_24 | v.f_5e, 0);
+  EXPECT_EQ(vs::new_truck(3, 8).b_0, 6);
+}
+
 TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
   const auto map = two_blocks();
   const auto tables = sim::core::trig::Tables::build();
@@ -33,7 +50,7 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
   struct Case {
     const char* name;
     std::array<std::uint8_t, 8> spec;
-    cv::VehicleStart start;
+    vs::VehicleStart start;
     std::uint8_t f_0e, f_10, bits_158, b_0, f_48_1;
     std::array<std::int32_t, 6> words;  // f_64[0..5]
   };
@@ -47,7 +64,7 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
   };
   for (const Case& c : cases) {
     rec::Vehicle v;
-    cv::place_new_base(v, map, tables, c.spec, c.start, 77, 3);
+    vs::place_new_base(v, map, tables, c.spec, c.start, 77, 3);
     EXPECT_EQ(v.base.pos.x, c.start.x) << c.name;
     EXPECT_EQ(v.pos.f_5, c.start.f_5) << c.name;
     EXPECT_EQ(v.f_48[0], 9) << c.name;
@@ -74,7 +91,7 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
 TEST(PlaceNewBase, ShortSpecStops) {
   rec::Vehicle v;
   const std::array<std::uint8_t, 4> spec{};
-  EXPECT_DEATH(cv::place_new_base(v, two_blocks(), sim::core::trig::Tables::build(), spec, {}, 0, 0), "vehicle model row");
+  EXPECT_DEATH(vs::place_new_base(v, two_blocks(), sim::core::trig::Tables::build(), spec, {}, 0, 0), "vehicle model row");
 }
 
 }  // namespace

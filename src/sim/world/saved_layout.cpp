@@ -1,11 +1,11 @@
-#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/world/saved_layout.hpp"
 
 #include <algorithm>
 
 #include "base/utf8.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::city_gen::new_game {
+namespace sim::world::saved_layout {
 
 namespace eco = formats::save::economy;
 namespace ob = formats::save::objects;
@@ -93,4 +93,4 @@ void to_saved_layout(world::World& w) {
   if (!w.chunk_values.chunk9_tail.v) w.chunk_values.chunk9_tail.v = 0;
 }
 
-}  // namespace sim::city_gen::new_game
+}  // namespace sim::world::saved_layout

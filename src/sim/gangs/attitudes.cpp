@@ -1,11 +1,11 @@
-#include "sim/city_gen/gangs.hpp"
+#include "sim/gangs/attitudes.hpp"
 
 #include <array>
 #include <optional>
 
 #include "sim/world/world.hpp"
 
-namespace sim::city_gen::gangs {
+namespace sim::gangs::attitudes {
 
 namespace {
 
@@ -135,4 +135,4 @@ void mirror_columns(world::World& w, bool new_only) {
   }
 }
 
-}  // namespace sim::city_gen::gangs
+}  // namespace sim::gangs::attitudes

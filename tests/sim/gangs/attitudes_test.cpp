@@ -1,4 +1,4 @@
-#include "sim/city_gen/gangs.hpp"
+#include "sim/gangs/attitudes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 using formats::save::objects::GangBytes;
 using sim::world::object::Class;
-namespace g = sim::city_gen::gangs;
+namespace g = sim::gangs::attitudes;
 
 TEST(GangAttitudes, WeeklySettling) {
   struct Case {
