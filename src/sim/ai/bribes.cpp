@@ -131,7 +131,7 @@ AccountsInput attack_accounts_input(const world::World& w, std::uint8_t rival) {
         in.y = e->pos.y;
       }
   }
-  in.fbi = w.lists.t22 && *w.lists.t22 < w.objects.size() && w.obj(*w.lists.t22).cls == Class::T22;
+  in.fbi = w.lists.fbi && *w.lists.fbi < w.objects.size() && w.obj(*w.lists.fbi).cls == Class::T22;
   in.valid = true;
   return in;
 }

@@ -99,8 +99,8 @@ CaseView case_view(const world::World& w, std::size_t index, std::uint32_t slot)
 
 std::vector<ObjId> bribe_targets(const world::World& w, std::uint32_t slot) {
   std::vector<ObjId> out;
-  if (!w.lists.t21 || !alive(w, *w.lists.t21) || w.obj(*w.lists.t21).cls != Class::T21) return out;
-  for (const ObjId d : w.obj(*w.lists.t21).child_list("type12.2")) {
+  if (!w.lists.police || !alive(w, *w.lists.police) || w.obj(*w.lists.police).cls != Class::T21) return out;
+  for (const ObjId d : w.obj(*w.lists.police).child_list("type12.2")) {
     if (!alive(w, d)) continue;
     const auto l = w.obj(d).link("+0xC0");
     const auto event = l ? l->to() : std::nullopt;
@@ -223,6 +223,6 @@ std::int32_t police_chief(GoalTree& tree, GoalNode& node, ObjId chief, Handlers&
   return goal_tree::FAILED;
 }
 
-ObjId police_chief_tag(const world::World& w) { return w.lists.t21.value_or(0); }
+ObjId police_chief_tag(const world::World& w) { return w.lists.police.value_or(0); }
 
 }  // namespace sim::ai::courts

@@ -103,7 +103,7 @@ void lawyer_upkeep_world(World& w, std::uint32_t slot) {
   const auto s8 = static_cast<std::uint8_t>(std::min<std::uint32_t>(slot, 255));
 
   std::vector<UpkeepPerson> watchers;
-  if (const auto police = w.lists.t21; police && valid(w, *police) && w.obj(*police).cls == Class::T21)
+  if (const auto police = w.lists.police; police && valid(w, *police) && w.obj(*police).cls == Class::T21)
     for (const ObjId id : w.obj(*police).child_list("type12.1")) watchers.push_back(upkeep_person(w, id, s8));
 
   std::vector<ObjId> people;

@@ -472,7 +472,7 @@ std::int32_t lawyer_can_go_straight(const world::World& w, std::uint32_t slot, O
   const std::uint32_t m = flags & 31;
   const std::int32_t worth = gang_worth().net_worth(w, slot).total();
   if (worth < 250000 && gang_rec(w, slot).lawyer_weeks == 0) return -7;
-  if (const auto holder = w.lists.t21)
+  if (const auto holder = w.lists.police)
     for (ObjId e : w.obj(*holder).child_list("events")) {
       if (!live(w, e) || w.obj(e).cls != Class::CrimeEvent) continue;
       const auto* ev = w.obj(e).data.get<Class::CrimeEvent>();

@@ -564,7 +564,7 @@ void split_events(world::World& w, ObjId p) {
   const auto id = w.obj(p).data.game_id();
   const std::uint32_t r = flags_of(w, p) & 31;
   bool done = false;
-  for (const auto holder : {w.lists.t21, w.lists.t22}) {
+  for (const auto holder : {w.lists.police, w.lists.fbi}) {
     if (!holder) continue;
     for (ObjId event : copy_of(w, *holder, "events")) {
       if (w.obj(event).cls != Class::CrimeEvent || !w.obj(event).data.get<Class::CrimeEvent>()) continue;

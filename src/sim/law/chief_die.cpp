@@ -75,7 +75,7 @@ void relink(world::World& w, std::span<const ObjId> moved, ObjId chief, bool mem
 ObjId take_over(world::World& w, ObjId old, Class cls, world::object::ObjData record, const o::Pos& at,
                 std::string_view links) {
   const ObjId e = add_chief(w, old, cls, std::move(record));
-  (cls == Class::T21 ? w.lists.t21 : w.lists.t22) = e;
+  (cls == Class::T21 ? w.lists.police : w.lists.fbi) = e;
   set_hq_controller(w, at.x, at.y, e);
   move_links(w, old, e, links, false);
   move_kids(w, old, e, "events");

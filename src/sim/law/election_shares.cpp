@@ -382,7 +382,7 @@ std::variant<std::pair<Pick, Pick>, std::string> start_world(world::World& w) {
     const auto* j = o.cls == Class::T15 ? o.data.get<Class::T15>() : nullptr;
     flags.push_back(j ? j->f_80 : 0);
   }
-  const auto mayor = w.lists.t20;
+  const auto mayor = w.lists.mayor;
   const bool mayor_runs = mayor && w.obj(*mayor).cls == Class::T20 && w.obj(*mayor).data.life_state() == 0;
   if (!mayor_runs && flags.empty()) return std::string(NOTE_NO_JUDGE);
   const Pick a = mayor_runs ? Pick{Pick::Mayor, 0} : pick_marking(flags);

@@ -144,16 +144,16 @@ FixCounts week_fix_references(world::World& w) {
   w.reindex();
   most_wanted_fix(w);
 
-  if (auto mayor = w.lists.t20) {
+  if (auto mayor = w.lists.mayor) {
     if (!alive(w, *mayor)) {
-      w.lists.t20.reset();
+      w.lists.mayor.reset();
       c.mayor_cleared = true;
     } else {
       fix_refs_people::slot54(w, *mayor, c.people);
     }
   }
-  if (auto police = w.lists.t21) police_week_fix(w, *police, c);
-  if (auto fbi = w.lists.t22) fbi_week_fix(w, *fbi, c);
+  if (auto police = w.lists.police) police_week_fix(w, *police, c);
+  if (auto fbi = w.lists.fbi) fbi_week_fix(w, *fbi, c);
 
   std::vector<ObjId> gangs;
   for (const auto& slot : w.gang_slots) gangs.push_back(slot.gang);

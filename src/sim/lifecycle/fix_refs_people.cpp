@@ -137,7 +137,7 @@ struct Walk {
     if (!alive(w, id) || (event && (event->bits_14a & 31) == 3)) return clear(w, id, case_link, c);
     auto lead = single(w, id, "+0x8C");
     if (!lead || w.is_dead(*lead)) return clear(w, id, case_link, c);
-    auto holder = case_link == "+0xC0" ? w.lists.t21 : w.lists.t22;
+    auto holder = case_link == "+0xC0" ? w.lists.police : w.lists.fbi;
     auto events = holder ? w.obj(*holder).child_list("events") : std::span<const ObjId>{};
     auto match = std::find_if(events.begin(), events.end(), [&](ObjId m) {
       if (w.is_dead(m)) return false;

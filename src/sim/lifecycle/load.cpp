@@ -175,7 +175,7 @@ void build_objects(fs::objects::chunks::Objects& o, const refs::Refs& r, Built& 
   }
   for (std::size_t i = 0; i < c5.actors.size(); ++i)
     rows[8].push_back(b.actor(std::move(c5.actors[i]), at(r.actors, i), none));
-  if (c5.t20) out.lists.t20 = b.t20(std::move(*c5.t20), r.t20 ? &*r.t20 : nullptr, none);
+  if (c5.t20) out.lists.mayor = b.t20(std::move(*c5.t20), r.t20 ? &*r.t20 : nullptr, none);
   for (std::size_t i = 0; i < o.chunk22.t15.size(); ++i)
     rows[9].push_back(b.civ(ObjData(std::move(o.chunk22.t15[i])), at(r.t15, i), none));
   for (std::size_t i = 0; i < o.chunk22.t16.size(); ++i)
@@ -210,8 +210,8 @@ void build_objects(fs::objects::chunks::Objects& o, const refs::Refs& r, Built& 
     out.gang_slots.push_back(std::move(slot));
   }
 
-  if (o.chunk10.t22) out.lists.t22 = b.t22(std::move(*o.chunk10.t22), r.t22 ? &*r.t22 : nullptr, none);
-  if (o.chunk10.t21) out.lists.t21 = b.t21(std::move(*o.chunk10.t21), r.t21 ? &*r.t21 : nullptr, none);
+  if (o.chunk10.t22) out.lists.fbi = b.t22(std::move(*o.chunk10.t22), r.t22 ? &*r.t22 : nullptr, none);
+  if (o.chunk10.t21) out.lists.police = b.t21(std::move(*o.chunk10.t21), r.t21 ? &*r.t21 : nullptr, none);
   auto& c14 = o.chunk14;
   out.lists.train = b.train(std::move(c14.train), &r.train, none);
   auto vehicles = [&](auto& list, const std::vector<refs::VehicleRefs>& vr, std::vector<ObjId>& row) {

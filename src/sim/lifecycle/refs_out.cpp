@@ -104,7 +104,7 @@ world::id_set::IdSet written_objects(const world::World& w) {
     add(s.gang);
     for (const auto& d : s.deliveries) add(d.vehicle);
   }
-  for (const auto& one : {w.lists.t20, w.lists.t21, w.lists.t22})
+  for (const auto& one : {w.lists.mayor, w.lists.police, w.lists.fbi})
     if (one) add(*one);
   add(w.lists.train);
   while (!work.empty()) {
@@ -591,9 +591,9 @@ r::Refs to_refs(const world::World& w) {
   });
   out.t15 = each_live(w, rows[9], [&](ObjId id) { return r_civ_of(w, id); });
   out.t16 = each_live(w, rows[10], [&](ObjId id) { return r_civ_of(w, id); });
-  if (w.lists.t22) out.t22 = r_t22(w, *w.lists.t22);
-  if (w.lists.t21) out.t21 = r_t21(w, *w.lists.t21);
-  if (w.lists.t20) out.t20 = r_civ_of(w, *w.lists.t20);
+  if (w.lists.fbi) out.t22 = r_t22(w, *w.lists.fbi);
+  if (w.lists.police) out.t21 = r_t21(w, *w.lists.police);
+  if (w.lists.mayor) out.t20 = r_civ_of(w, *w.lists.mayor);
   out.train = r_vehicle(w, w.lists.train);
   out.trams = each_live(w, rows[12], [&](ObjId id) { return r_vehicle(w, id); });
   out.trucks = each_live(w, rows[13], [&](ObjId id) { return r_vehicle(w, id); });

@@ -59,7 +59,7 @@ void remove_object(World& w, ObjId x) {
   for (ObjId c : removed) gone.insert(c);
   auto is_gone = [&](ObjId id) { return gone.contains(id); };
   for (std::size_t row = 0; row < 15; ++row) std::erase_if(w.lists.rows[row], is_gone);
-  for (auto* single : {&w.lists.t20, &w.lists.t21, &w.lists.t22})
+  for (auto* single : {&w.lists.mayor, &w.lists.police, &w.lists.fbi})
     if (*single && is_gone(**single)) single->reset();
   for (auto& slot : w.gang_slots)
     std::erase_if(slot.deliveries, [&](const Delivery& d) { return is_gone(d.vehicle); });

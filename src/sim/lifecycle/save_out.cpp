@@ -414,7 +414,7 @@ ch::Objects to_objects(const world::World& w) {
   c5.t7219 = each_live<ch::Type7219>(
       w, rows[7], [&](ObjId id) { return take_shown<Class::T7219>(w, id, "is not a Type7219"); });
   c5.actors = each_live<p::Actor>(w, rows[8], [&](ObjId id) { return take_shown<Class::Actor>(w, id, "is not an actor"); });
-  if (w.lists.t20) c5.t20 = out_t20(w, *w.lists.t20);
+  if (w.lists.mayor) c5.t20 = out_t20(w, *w.lists.mayor);
 
   o.chunk6.head_byte = w.chunk_values.chunk6_byte;
   o.chunk6.gang_row_a = w.chunk_values.gang_row_a;
@@ -426,8 +426,8 @@ ch::Objects to_objects(const world::World& w) {
   o.chunk9.tail = w.chunk_values.chunk9_tail;
   for (std::size_t s = 4; s < w.gang_slots.size(); ++s) o.fan_gangs.push_back(chunk_gang(w, s));
 
-  if (w.lists.t22) o.chunk10.t22 = out_t22(w, *w.lists.t22);
-  if (w.lists.t21) o.chunk10.t21 = out_t21(w, *w.lists.t21);
+  if (w.lists.fbi) o.chunk10.t22 = out_t22(w, *w.lists.fbi);
+  if (w.lists.police) o.chunk10.t21 = out_t21(w, *w.lists.police);
 
   o.chunk14.head = w.chunk_values.chunk14_head;
   o.chunk14.train = out_train(w, w.lists.train);

@@ -85,7 +85,7 @@ const std::string& role(const world::World& w, std::uint8_t s, ObjId person) {
 
 void crime_reports(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
-  for (const auto& head : {w.lists.t21, w.lists.t22}) {
+  for (const auto& head : {w.lists.police, w.lists.fbi}) {
     if (!head) continue;
     for (const ObjId id : w.obj(*head).child_list("events")) {
       const auto* e = event_of(w, id);

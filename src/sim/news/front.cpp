@@ -102,7 +102,7 @@ void court_results(const Ctx& ctx, Newspaper& paper) {
 void appointments(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
   const auto& entries = w.game.report.entries;
-  const std::pair<std::uint32_t, std::optional<ObjId>> rows[] = {{10, w.lists.t21}, {11, w.lists.t22}};
+  const std::pair<std::uint32_t, std::optional<ObjId>> rows[] = {{10, w.lists.police}, {11, w.lists.fbi}};
   for (const auto& [kind, head] : rows) {
     if (std::none_of(entries.begin(), entries.end(), [&](const rp::Entry& e) { return e.kind == kind; })) continue;
     paper.add(POLITICS, fmt(static_cast<std::uint8_t>(55 + kind), {head ? ctx.person_name(*head) : std::string(NO_NAME)}));

@@ -74,7 +74,7 @@ void bribe_pay(world::World& w, std::size_t slot, std::int32_t amount) {
 }
 
 void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16_t y) {
-  for (const auto& official : {w.lists.t21, w.lists.t20})
+  for (const auto& official : {w.lists.police, w.lists.mayor})
     if (official && *official < w.objects.size()) scale_rows(w.obj_mut(*official), g, 498085);
   const std::vector<ObjId> groups = w.lists.rows[3];
   for (ObjId id : groups) {

@@ -18,7 +18,7 @@ void set_flags64(world::World& w, world::ObjId id, std::uint32_t value) {
 }
 
 std::optional<world::ObjId> event_with_witness(const world::World& w, std::uint8_t selector, world::ObjId person) {
-  const auto holder = selector == 1 ? w.lists.t21 : w.lists.t22;
+  const auto holder = selector == 1 ? w.lists.police : w.lists.fbi;
   if (!holder || *holder >= w.objects.size()) return std::nullopt;
   for (const world::ObjId e : w.obj(*holder).child_list("events")) {
     if (e >= w.objects.size() || w.is_dead(e)) continue;

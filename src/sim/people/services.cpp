@@ -85,8 +85,8 @@ void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
     if (run.markers && run.markers->person_marker.contains(id)) return;
     if (auto l = obj.link("+0xA4"); l && l->to()) return;
     // The police and the FBI head hold their squads' gangsters by these links.
-    if (w.lists.t21 && links_to(w.obj(*w.lists.t21), "+0x70", id)) return;
-    if (w.lists.t22 && links_to(w.obj(*w.lists.t22), "+0xB0", id)) return;
+    if (w.lists.police && links_to(w.obj(*w.lists.police), "+0x70", id)) return;
+    if (w.lists.fbi && links_to(w.obj(*w.lists.fbi), "+0xB0", id)) return;
     orders::order_wait::clear_queue_88(w, id);
     law::patrol::answer::clear_queue_140(w, id);
     if (ps.head) {

@@ -212,7 +212,7 @@ bool rules_run(std::uint8_t t) {
 
 Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, const WeekServices& s) {
   if (!w.objects.get(owner)) base::fatal(base::cat("internal error: crime events of a missing owner ", owner));
-  const bool fbi = w.lists.t22 == owner;
+  const bool fbi = w.lists.fbi == owner;
   const auto ev_span = w.obj(owner).child_list("events");
   const std::vector<ObjId> events(ev_span.begin(), ev_span.end());
 
@@ -373,7 +373,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
 }
 
 std::optional<Figures> crime_events_week_of(World& w, std::uint8_t which) {
-  const auto owner = which == 0 ? w.lists.t21 : w.lists.t22;
+  const auto owner = which == 0 ? w.lists.police : w.lists.fbi;
   if (!owner) return std::nullopt;
   Figures f{};
   (void)crime_events_week(w, *owner, f, false, WeekServices::standard());

@@ -253,8 +253,8 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
   {
     auto p = *business_of(tile_at(w, block, tile));
     if (c && (p.building->bits_38_b & OPEN) && (p.building->bits_38_a & 7) == 0 && gang_people(cls(w, *c)) &&
-        w.lists.t22)
-      fbi_event(w, block, tile, *c, *w.lists.t22, counts);
+        w.lists.fbi)
+      fbi_event(w, block, tile, *c, *w.lists.fbi, counts);
   }
 
   if (!business(w, block, tile)) return;

@@ -169,7 +169,7 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
     e.f_10 = 0;
   }
   const std::string_view field = type == 0x15 ? "+0x30" : "+0x34";
-  if (!assigned_by(w, w.lists.t21, id, field) && !assigned_by(w, w.lists.t22, id, field)) {
+  if (!assigned_by(w, w.lists.police, id, field) && !assigned_by(w, w.lists.fbi, id, field)) {
     auto& d = w.obj_mut(id).data;
     if (auto* j = d.get<Class::T15>()) j->f_70 = {};
     if (auto* a = d.get<Class::T16>()) a->f_74 = {};

@@ -124,21 +124,21 @@ std::vector<ObjId> World::id_search_order_with(std::optional<std::span<const Obj
     kids(g, "vehicles");
   }
 
-  if (lists.t21) {
-    ObjId p = *lists.t21;
+  if (lists.police) {
+    ObjId p = *lists.police;
     out.push_back(p);
     for (auto list : SQUAD_LISTS) order_squads(obj(p).child_list(list), out);
     kids(p, "type11");
     kids(p, "vehicles");
   }
-  if (lists.t22) {
-    ObjId f = *lists.t22;
+  if (lists.fbi) {
+    ObjId f = *lists.fbi;
     out.push_back(f);
     order_squads(obj(f).child_list("type14"), out);
     kids(f, "type13");
     kids(f, "vehicles");
   }
-  if (lists.t20) out.push_back(*lists.t20);
+  if (lists.mayor) out.push_back(*lists.mayor);
   add(rows[8]);
   out.push_back(lists.train);
   kids(lists.train, "carriages");
@@ -170,7 +170,7 @@ std::vector<ObjId> World::id_search_order_with(std::optional<std::span<const Obj
 }
 
 void World::index_events() {
-  for (auto [holder, table] : {std::pair{lists.t21, &index.events_21}, std::pair{lists.t22, &index.events_22}}) {
+  for (auto [holder, table] : {std::pair{lists.police, &index.events_21}, std::pair{lists.fbi, &index.events_22}}) {
     if (holder)
       resolve::first_by_id(objects.all(), obj(*holder).child_list("events"), *table);
     else

@@ -161,7 +161,7 @@ std::vector<LegalNode> legal_list(const World& w, std::uint32_t g) {
   std::vector<LegalNode> out;
   ShopView shops{w, g, std::nullopt};
   const std::array<std::pair<std::optional<std::uint32_t>, bool>, 2> sources = {
-      {{w.lists.t21, false}, {w.lists.t22, true}}};
+      {{w.lists.police, false}, {w.lists.fbi, true}}};
   for (const auto& [src, fbi] : sources) {
     if (!src || *src >= w.objects.size()) continue;
     for (const std::uint32_t id : w.obj(*src).child_list("events")) {

@@ -181,7 +181,7 @@ struct Pass {
   }
 
   void fbi() {
-    const auto f = existing(w, w.lists.t22);
+    const auto f = existing(w, w.lists.fbi);
     if (!f) return;
     add(10, *f);
     add(2, *f);
@@ -220,7 +220,7 @@ struct Pass {
         if (marks && bribed(m)) add(52, m);
       }
     }
-    if (const auto mayor = existing(w, w.lists.t20)) both(0, 32, *mayor);
+    if (const auto mayor = existing(w, w.lists.mayor)) both(0, 32, *mayor);
     for (const Id j : w.lists.rows[9]) {
       if (!valid(j)) continue;
       both(3, 34, j);

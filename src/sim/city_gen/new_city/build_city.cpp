@@ -580,8 +580,8 @@ week::objects_week::AttitudeTarget agents_target(const world::World& w) {
 
 std::expected<void, BuildError> step_policemen_week(Build& b) {
   auto& w = *b.world;
-  if (w.lists.t21 && *w.lists.t21 < w.objects.size()) {
-    const auto list = w.obj(*w.lists.t21).child_list("type11");
+  if (w.lists.police && *w.lists.police < w.objects.size()) {
+    const auto list = w.obj(*w.lists.police).child_list("type11");
     const std::vector<world::object::ObjId> men(list.begin(), list.end());
     const auto target = agents_target(w);
     for (const auto id : men) {
@@ -635,8 +635,8 @@ std::expected<void, BuildError> step_area_patrols(Build& b) {
   if (!b.patrols_replaced) return {};
   auto& w = *b.world;
   b.out.area_patrols = patrols::area_patrols(w, false);
-  if (!b.out.area_patrols || !w.lists.t21 || *w.lists.t21 >= w.objects.size()) return {};
-  auto& police = w.obj_mut(*w.lists.t21);
+  if (!b.out.area_patrols || !w.lists.police || *w.lists.police >= w.objects.size()) return {};
+  auto& police = w.obj_mut(*w.lists.police);
   if (police.cls != Class::T21) return {};
   if (auto* r = police.data.get<Class::T21>()) law::police_week::write_area_counters(*r, b.out.area_patrols->wanted, 8);
   return {};

@@ -13,8 +13,8 @@ namespace o = formats::save::objects;
 using world::object::Class;
 
 std::optional<PoliceProto> proto(const world::World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  const auto& obj = w.objects[*w.lists.t21];
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
+  const auto& obj = w.objects[*w.lists.police];
   const auto* police = obj.cls == Class::T21 ? obj.data.get_if<rec::Type21>() : nullptr;
   if (!police) return std::nullopt;
   const auto it = std::find_if(obj.children.begin(), obj.children.end(),
@@ -93,7 +93,7 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
     const ObjId id = w.add_object(Class::T11, std::move(man), world::object::Owner{P, "type11"});
     w.obj_mut(id).links.push_back(world::object::Link{"+0x8C", {0, 0, 0}, world::object::To{P}});
   }
-  w.lists.t21 = P;
+  w.lists.police = P;
   w.reindex();
   return P;
 }

@@ -111,7 +111,7 @@ bool place_mayor(world::World& w, const Protos& protos, std::int32_t x, std::int
   r.f_b8 = 4;
   const ObjId id = w.add_object(Class::T20, std::move(r));
   w.order_serial = serial;
-  w.lists.t20 = id;
+  w.lists.mayor = id;
   control_tile(w, x, y, id);
   w.reindex();
   return true;
@@ -172,7 +172,7 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
     }
   }
   w.order_serial = serial;
-  w.lists.t22 = office;
+  w.lists.fbi = office;
   control_tile(w, x, y, office);
   w.reindex();
   return true;

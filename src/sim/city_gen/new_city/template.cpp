@@ -105,9 +105,9 @@ std::expected<world::World, build::BuildError> from_template(world::World w) {
   w.objects = world::object_store::ObjectStore(std::move(objects));
 
   for (auto& row : w.lists.rows) row.clear();
-  w.lists.t20.reset();
-  w.lists.t21.reset();
-  w.lists.t22.reset();
+  w.lists.mayor.reset();
+  w.lists.police.reset();
+  w.lists.fbi.reset();
   w.lists.train = 0;
   w.gang_slots.clear();
   // The world's own links named objects of the store just dropped: they

@@ -50,8 +50,8 @@ std::uint8_t crime_evidence(const world::World& w, std::uint8_t crime_type) {
 }
 
 std::optional<ObjId> new_police_event(world::World& w, std::uint8_t crime_type) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  const ObjId police = *w.lists.t21;
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
+  const ObjId police = *w.lists.police;
   const auto& rows = w.tables.crime_types;
   p::CrimeEvent e;
   e.event_id = w.crime_event_count++;

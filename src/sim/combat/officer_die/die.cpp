@@ -216,7 +216,7 @@ void die(world::World& w, people::PeopleRun& run, ObjId id) {
   }
   if (officer::link_obj(w, id, "+0x68")) note(run, HELD);
   const auto members = list_of(w, id, "members");
-  d.hq = d.police ? w.lists.t21 : w.lists.t22;
+  d.hq = d.police ? w.lists.police : w.lists.fbi;
   const auto fit = std::find_if(members.begin(), members.end(), [&](ObjId m) {
     return world::is_person_class(w.obj(m).cls) && w.obj(m).data.life_state() == 0;
   });

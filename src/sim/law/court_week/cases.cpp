@@ -59,7 +59,7 @@ bool has_case(const world::World& w, std::uint32_t event) {
 }
 
 std::optional<ObjId> find_event(const world::World& w, bool police, std::uint32_t event) {
-  const auto owner = police ? w.lists.t21 : w.lists.t22;
+  const auto owner = police ? w.lists.police : w.lists.fbi;
   if (!owner || *owner >= w.objects.size()) return std::nullopt;
   for (const ObjId id : w.obj(*owner).child_list("events")) {
     if (id >= w.objects.size() || w.dead.contains(id)) continue;

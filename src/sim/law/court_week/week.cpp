@@ -80,8 +80,8 @@ void add_unique(std::vector<ObjId>& row, ObjId id) {
 
 void raise_raid_record(world::World& w, std::uint64_t sentence) {
   const auto slot = static_cast<std::size_t>(sentence & 0xFF);
-  if (slot > 7 || !w.lists.t22) return;
-  auto* fbi = w.obj_mut(*w.lists.t22).data.get<Class::T22>();
+  if (slot > 7 || !w.lists.fbi) return;
+  auto* fbi = w.obj_mut(*w.lists.fbi).data.get<Class::T22>();
   if (!fbi) return;
   const auto crime = static_cast<std::uint8_t>(sentence >> 8 & 0xFF);
   const auto evidence = static_cast<std::int32_t>(static_cast<std::uint32_t>(sentence >> 32));
@@ -132,7 +132,7 @@ void carry_out(world::World& w, ObjId event, const trial::Convictions& c, bool g
 }
 
 void intake(world::World& w, std::vector<CourtCase>& cases, CourtWeekCounts& n) {
-  for (const auto owner : {w.lists.t21, w.lists.t22}) {
+  for (const auto owner : {w.lists.police, w.lists.fbi}) {
     if (!owner || *owner >= w.objects.size()) continue;
     const auto span = w.obj(*owner).child_list("events");
     const std::vector<ObjId> events(span.begin(), span.end());

@@ -285,8 +285,8 @@ void set_phase(Person& p, std::uint8_t ph) {
 }
 world::Pos target(const Person& p) { return p.head ? world::Pos::from_saved(p.head->pos_14) : world::Pos::none(); }
 world::Pos station(const World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return world::Pos::none();
-  const auto* police = w.obj(*w.lists.t21).data.get<Class::T21>();
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return world::Pos::none();
+  const auto* police = w.obj(*w.lists.police).data.get<Class::T21>();
   return police ? world::Pos::from_saved(police->pos) : world::Pos::none();
 }
 

@@ -20,13 +20,13 @@ void append(std::vector<ObjId>& out, std::span<const ObjId> ids) { out.insert(ou
 // the owner first seen.
 template <class Owner, class Squads>
 void each_list(const world::World& w, Owner&& owner, Squads&& squads) {
-  if (w.lists.t21) {
-    owner(*w.lists.t21);
-    for (const auto name : POLICE_SQUADS) squads(w.obj(*w.lists.t21).child_list(name));
+  if (w.lists.police) {
+    owner(*w.lists.police);
+    for (const auto name : POLICE_SQUADS) squads(w.obj(*w.lists.police).child_list(name));
   }
-  if (w.lists.t22) {
-    owner(*w.lists.t22);
-    squads(w.obj(*w.lists.t22).child_list("type14"));
+  if (w.lists.fbi) {
+    owner(*w.lists.fbi);
+    squads(w.obj(*w.lists.fbi).child_list("type14"));
   }
 }
 

@@ -34,9 +34,9 @@ std::vector<PassEntry> pass_list(const world::World& w) {
   static constexpr std::array<std::string_view, 5> NAMES = {"type12.0", "type12.1", "type12.2", "type12.3",
                                                             "type12.4"};
   std::vector<PassEntry> out;
-  if (w.lists.t21)
-    for (std::size_t k = 0; k < NAMES.size(); ++k) out.push_back({NAMES[k], *w.lists.t21, POLICE_TAGS[k]});
-  if (w.lists.t22) out.push_back({"type14", *w.lists.t22, FBI_TAG});
+  if (w.lists.police)
+    for (std::size_t k = 0; k < NAMES.size(); ++k) out.push_back({NAMES[k], *w.lists.police, POLICE_TAGS[k]});
+  if (w.lists.fbi) out.push_back({"type14", *w.lists.fbi, FBI_TAG});
   return out;
 }
 

@@ -62,8 +62,8 @@ bool on_map(const world::map::Map& m, const Pos& p) { return m.tile(p.x, p.y) !=
 
 // The FBI building's position; none without the FBI object.
 std::optional<Pos> fbi_building(const World& w) {
-  if (!w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
-  const auto* fbi = w.obj(*w.lists.t22).data.get<Class::T22>();
+  if (!w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
+  const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::T22>();
   if (!fbi) return std::nullopt;
   return Pos::from_saved(fbi->pos);
 }

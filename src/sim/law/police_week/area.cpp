@@ -126,8 +126,8 @@ patrol::alloc::Input area_input(const world::World& w, ObjId police) {
   in.extra = static_cast<std::int32_t>(w.obj(police).child_list(AREA_LIST).size());
   const auto& constants = w.tables.constants.items;
   in.divisor = PATROL_DIVISOR < constants.size() ? constants[PATROL_DIVISOR] : 0;
-  if (w.lists.t20 && *w.lists.t20 < w.objects.size())
-    if (const auto* mayor = w.obj(*w.lists.t20).data.actor(); mayor && world::object::is_actor(w.obj(*w.lists.t20).cls)) {
+  if (w.lists.mayor && *w.lists.mayor < w.objects.size())
+    if (const auto* mayor = w.obj(*w.lists.mayor).data.actor(); mayor && world::object::is_actor(w.obj(*w.lists.mayor).cls)) {
       in.scale = true;
       for (std::size_t k = 0; k < 8; ++k) in.pairs[k] = {mayor->hostility[k], mayor->fear[k]};
     }

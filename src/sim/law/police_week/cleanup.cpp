@@ -93,7 +93,7 @@ bool clear_orders(world::World& w, ObjId person) {
 }
 
 bool clear_detective_orders(world::World& w) {
-  const auto police = w.lists.t21;
+  const auto police = w.lists.police;
   if (!police || *police >= w.objects.size()) return false;
   const auto span = w.obj(*police).child_list("type12.2");
   for (const ObjId d : std::vector<ObjId>(span.begin(), span.end())) clear_orders(w, d);
@@ -135,7 +135,7 @@ std::size_t prune_event_texts(world::World& w) {
   std::unordered_set<std::uint32_t> keys;
   const std::int32_t width = static_cast<std::int32_t>(w.game.city.width) * 5;
   const std::int32_t height = static_cast<std::int32_t>(w.game.city.height) * 5;
-  for (const auto owner : {w.lists.t21, w.lists.t22}) {
+  for (const auto owner : {w.lists.police, w.lists.fbi}) {
     if (!owner || *owner >= w.objects.size()) continue;
     for (const ObjId id : w.obj(*owner).child_list("events")) {
       if (id >= w.objects.size()) continue;

@@ -159,7 +159,7 @@ std::optional<CustodyCounts> custody_week(world::World& w, bool fbi) {
 }
 
 std::optional<CustodyCounts> custody_week_with(world::World& w, bool fbi, const CustodyCalls& calls) {
-  const auto owner = fbi ? w.lists.t22 : w.lists.t21;
+  const auto owner = fbi ? w.lists.fbi : w.lists.police;
   if (!owner || *owner >= w.objects.size()) return std::nullopt;
   const Pos station = owner_pos(w, *owner, fbi).value_or(Pos{-1, -1, 48, 48});
   CustodyCounts n;

@@ -239,8 +239,8 @@ AccountantChecks accountant_checks(world::World& w, ObjId fbi, std::uint8_t skil
 }
 
 std::optional<InvestigationsReport> fbi_investigations(world::World& w) {
-  if (!w.assets || !w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
-  const ObjId fbi = *w.lists.t22;
+  if (!w.assets || !w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
+  const ObjId fbi = *w.lists.fbi;
   const auto* r = w.obj(fbi).cls == Class::T22 ? w.obj(fbi).data.get<Class::T22>() : nullptr;
   const std::uint8_t skill = r ? r->garage.f_4 : 0;
   const auto map = w.place_map_shared();

@@ -157,14 +157,14 @@ void leader_give_order(world::World& w, ObjId leader, const formats::save::objec
 }
 
 bool clear_leader_orders(world::World& w) {
-  if (!w.lists.t22) return false;
-  for (const ObjId l : ids(w.obj(*w.lists.t22).child_list("type14"))) clear_orders(w, l);
+  if (!w.lists.fbi) return false;
+  for (const ObjId l : ids(w.obj(*w.lists.fbi).child_list("type14"))) clear_orders(w, l);
   return true;
 }
 
 bool fbi_week_processing(world::World& w) {
-  if (!w.lists.t22) return false;
-  const ObjId fbi = *w.lists.t22;
+  if (!w.lists.fbi) return false;
+  const ObjId fbi = *w.lists.fbi;
   std::vector<ObjId> people;
   for (const ObjId l : w.obj(fbi).child_list("type14")) {
     people.push_back(l);
@@ -321,8 +321,8 @@ std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjI
   if (!caught) return 0;
   const std::vector<ObjId> people = caught_people(w, *caught);
   const auto case_event = first_target(w, leader, "+0xBC");
-  const ObjId police = w.lists.t21.value_or(0);
-  const bool has_police = w.lists.t21 && police < w.objects.size();
+  const ObjId police = w.lists.police.value_or(0);
+  const bool has_police = w.lists.police && police < w.objects.size();
   if (!case_event && !has_police) return 0;
   const std::uint64_t at = packed_pos(fbi_pos(w, fbi));
   std::uint32_t count = 0;
@@ -351,8 +351,8 @@ void leader_week(world::World& w, const world::map::Map& map, ObjId fbi, ObjId l
 }
 
 std::optional<LeadersWeekCounts> fbi_leaders_week(world::World& w) {
-  if (!w.assets || !w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
-  const ObjId fbi = *w.lists.t22;
+  if (!w.assets || !w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
+  const ObjId fbi = *w.lists.fbi;
   const auto map = w.place_map_shared();
   plans::lt_week_start::person_set_pos(w, *map, fbi, packed_pos(fbi_pos(w, fbi)));
   LeadersWeekCounts n;

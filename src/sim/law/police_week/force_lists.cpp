@@ -64,8 +64,8 @@ std::uint64_t packed_pos(const formats::save::objects::Pos& p) {
 }
 
 std::optional<ObjId> police_object(const world::World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  return *w.lists.t21;
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
+  return *w.lists.police;
 }
 
 bool policeman_link_kept(const world::object::Link& l) { return l.field != "+0xBC" && l.field != "+0xC0"; }

@@ -395,7 +395,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
   const std::int32_t a4 = 4 * u / 100, a8 = 8 * u / 100;
   for (std::size_t s = 0; s < limit && s < 8; ++s)
     if (vb->v_6a[s] != 0)
-      for (const auto& official : {w.lists.t20, w.lists.t21})
+      for (const auto& official : {w.lists.mayor, w.lists.police})
         if (official && *official < w.objects.size())
           pf::hostility_add(w.obj_mut(*official), static_cast<std::uint8_t>(s), a4);
   const bool repeat_free = attacker.head && !os::has(*attacker.head, plans::flags::REPEAT);
@@ -439,7 +439,7 @@ void scale_hostility(world::World& w, ObjId id, std::uint8_t g, std::int32_t p) 
 
 std::vector<ObjId> fbi_people(const world::World& w) {
   std::vector<ObjId> out;
-  const auto head = w.lists.t22;
+  const auto head = w.lists.fbi;
   if (!head || *head >= w.objects.size()) return out;
   for (ObjId id : child_ids(w, *head, "type14")) {
     out.push_back(id);
@@ -499,7 +499,7 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
     default: scale_fear(w, v, g, p); break;
   }
   const Adder add{w, g};
-  const auto mayor = w.lists.t20, chief = w.lists.t21, fbi = w.lists.t22;
+  const auto mayor = w.lists.mayor, chief = w.lists.police, fbi = w.lists.fbi;
   const auto& judges = w.lists.rows[9];
   const auto& attorneys = w.lists.rows[10];
   const std::vector<ObjId> groups = w.lists.rows[3];

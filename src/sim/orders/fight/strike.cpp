@@ -681,7 +681,7 @@ std::int32_t gang_store_goods(world::World& w, ObjId gang, std::uint8_t kind, st
 }
 
 void chief_hostility(world::World& w, std::uint32_t block, std::int32_t amount) {
-  const auto chief = w.lists.t21;
+  const auto chief = w.lists.police;
   const auto* b = w.game.city.blocks.get(block);
   if (!chief || !b || *chief >= w.objects.size()) return;
   for (std::uint8_t g = 0; g < 8; ++g)

@@ -414,8 +414,8 @@ Event event_search(const World& w, std::optional<ObjId> holder, std::string_view
 }
 
 Event police_then_fbi(const World& w, std::string_view key, ObjId o, bool any) {
-  if (const auto e = event_search(w, w.lists.t21, key, o, any)) return e;
-  return event_search(w, w.lists.t22, key, o, any);
+  if (const auto e = event_search(w, w.lists.police, key, o, any)) return e;
+  return event_search(w, w.lists.fbi, key, o, any);
 }
 
 const formats::save::objects::person::CrimeEvent* crime_event(const World& w, ObjId e) {
@@ -462,8 +462,8 @@ std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
   switch (w.obj(o).cls) {
     case Class::Actor:
       if (juror_bit(w, o)) {
-        e = juror_event(w, o, w.lists.t21);
-        if (!e) e = juror_event(w, o, w.lists.t22);
+        e = juror_event(w, o, w.lists.police);
+        if (!e) e = juror_event(w, o, w.lists.fbi);
       }
       return case_for(w, e, g) ? with_case(w, a, *e, 90, 91) : plain(w, a, 92, 93);
     case Class::T11: return plain(w, a, 112, 113);

@@ -496,9 +496,9 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   }
   probe(cp::SQUADS, w);
   phases.police_squads(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
-  if (w.lists.t20) {
-    world::probes::mark_obj(cp::MAYOR, w, *w.lists.t20);
-    people::tick_steps().tick_object(w, *w.lists.t20, run);
+  if (w.lists.mayor) {
+    world::probes::mark_obj(cp::MAYOR, w, *w.lists.mayor);
+    people::tick_steps().tick_object(w, *w.lists.mayor, run);
   }
   if (w.drive_kit) tick.leaves = std::move(w.drive_kit->leaves);
   w.drive_kit.reset();

@@ -46,7 +46,7 @@ bool leader_type(std::uint8_t t) { return t == SQUAD_LEADER || t == LIEUTENANT; 
 // The keeper of an officer's prisoners: the FBI for an FBI leader, else the
 // police.
 std::optional<ObjId> keeper(const World& w, bool fbi) {
-  const auto k = fbi ? w.lists.t22 : w.lists.t21;
+  const auto k = fbi ? w.lists.fbi : w.lists.police;
   if (!k || *k >= w.objects.size() || w.is_dead(*k)) return std::nullopt;
   return k;
 }

@@ -111,15 +111,15 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
     const bool free_hand = !officer::link_obj(w, o.id, "+0xB8") && officer::life_state(w, id) == 0;
     if (type == GANG_BOSS) {
       raw::set_arrested(w, id);
-      if (w.lists.t22) police_week::custody_add(w, *w.lists.t22, true, id);
+      if (w.lists.fbi) police_week::custody_add(w, *w.lists.fbi, true, id);
       const std::uint32_t g = w.obj(id).data.game_id().value_or(0);
       std::optional<ObjId> event;
-      if (w.lists.t21) event = event_of_person(w, *w.lists.t21, g);
-      if (!event && w.lists.t22) event = event_of_person(w, *w.lists.t22, g);
+      if (w.lists.police) event = event_of_person(w, *w.lists.police, g);
+      if (!event && w.lists.fbi) event = event_of_person(w, *w.lists.fbi, g);
       if (event) {
         add_custody_report(w, g, true, *event);
-        if (w.lists.t22 && w.obj(*w.lists.t22).cls == Class::T22 && run.tables.map)
-          if (const auto* fbi = w.obj(*w.lists.t22).data.get<Class::T22>()) {
+        if (w.lists.fbi && w.obj(*w.lists.fbi).cls == Class::T22 && run.tables.map)
+          if (const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::T22>()) {
             const auto& p = fbi->pos;
             const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
                                          std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 |

@@ -336,7 +336,7 @@ void die(world::Person& p, world::World& w) {
   }
   auto drop_links = [&](auto&& pred) { std::erase_if(w.obj_mut(p.id).links, pred); };
   drop_links([](const world::object::Link& l) { return l.field == "+0x2C"; });
-  for (const auto owner : {w.lists.t21, w.lists.t22})
+  for (const auto owner : {w.lists.police, w.lists.fbi})
     if (owner && *owner < w.objects.size())
       for (auto& c : w.obj_mut(*owner).children) std::erase(c.ids, p.id);
   if (const auto [live_boss, b] = boss(w, p.id); live_boss)
