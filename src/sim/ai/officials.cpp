@@ -99,7 +99,7 @@ std::optional<std::int32_t> fbi_suspicion(const world::World& w, std::uint32_t s
 
 bool has_accountant(const world::World& w, std::uint32_t slot) {
   if (slot >= w.gang_slots.size() || w.gang_slots[slot].gang >= w.objects.size()) return false;
-  return !w.obj(w.gang_slots[slot].gang).child_list("t1a").empty();
+  return !w.obj(w.gang_slots[slot].gang).child_list(world::link_names::T1A).empty();
 }
 
 std::int32_t fbi(GoalTree& tree, GoalNode& node, bool known, std::int32_t suspicion, bool accountant, Handlers& h) {

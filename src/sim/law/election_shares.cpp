@@ -22,7 +22,7 @@ namespace rec = world::object::rec;
 
 namespace {
 
-constexpr std::string_view RACE_LINK = "g_2554";
+constexpr std::string_view RACE_LINK = world::link_names::RACES;
 
 bool open_type(std::uint32_t t) { return t >= 11 && t <= 14; }
 bool never_territory(std::uint32_t t) { return t == 4 || t == 7 || t == 9 || open_type(t); }

@@ -20,7 +20,7 @@ namespace rec = world::object::rec;
 
 namespace {
 
-constexpr std::string_view RACE_LINK = "g_2554";
+constexpr std::string_view RACE_LINK = world::link_names::RACES;
 constexpr std::size_t MAYOR_PLACE = 2;
 constexpr std::uint8_t MAYOR_KIND = 32;
 constexpr std::uint32_t NEW_MAYOR_WEEKS = 4;

@@ -27,7 +27,7 @@ void remove_object(World& w, ObjId x) {
     if (!w.dead.insert(c)) continue;
 
     if (const auto* event = w.objects[c].data.get<Class::CrimeEvent>()) {
-      auto investigator = w.objects[c].link("+0x2C");
+      auto investigator = w.objects[c].link(world::link_names::AT_2C);
       if (auto y = investigator ? investigator->to() : std::nullopt)
         edit::clear_crime_event_investigator(event->owner != 0, w.objects.at_mut(*y));
     }

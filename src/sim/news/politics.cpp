@@ -79,7 +79,7 @@ void election_called(const Ctx& ctx, Newspaper& paper) {
 std::pair<std::uint32_t, std::uint32_t> police_counts(const world::World& w) {
   std::pair<std::uint32_t, std::uint32_t> n{0, 0};
   if (!w.lists.police) return n;
-  for (const ObjId id : w.obj(*w.lists.police).child_list("events")) {
+  for (const ObjId id : w.obj(*w.lists.police).child_list(world::link_names::EVENTS)) {
     const auto* e = w.obj(id).data.get_if<rec::CrimeEvent>();
     if (!e || (e->bits_14a & 3) == 0) continue;
     if (e->crime_type == 25) ++n.first;
@@ -112,7 +112,7 @@ void fbi_crackdown(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
   std::uint64_t total = 0;
   for (std::size_t i = 0; i < 4 && i < w.gang_count(); ++i)
-    for (const ObjId id : w.obj(w.gang_slots[i].gang).child_list("t1b"))
+    for (const ObjId id : w.obj(w.gang_slots[i].gang).child_list(world::link_names::T1B))
       if (const auto* b = w.obj(id).data.get<Class::T1B>()) total += b->pairs.size();
   if (total <= 100) return;
   paper.add(POLICE, text(99));

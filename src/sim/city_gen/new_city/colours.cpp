@@ -14,8 +14,8 @@ namespace {
 using world::object::Class;
 using world::object::ObjId;
 
-constexpr std::string_view SELF_LINK = "tree.+0x4";
-constexpr std::string_view HEAD_LINK = "+0x8C";
+constexpr std::string_view SELF_LINK = world::link_names::TREE_AT_4;
+constexpr std::string_view HEAD_LINK = world::link_names::CHIEF;
 
 bool has_link(const world::object::Object& o, std::string_view name) {
   return std::any_of(o.links.begin(), o.links.end(), [&](const auto& l) { return l.field == name; });

@@ -18,7 +18,7 @@ std::optional<PoliceProto> proto(const world::World& w) {
   const auto* police = obj.cls == Class::T21 ? obj.data.get_if<rec::Type21>() : nullptr;
   if (!police) return std::nullopt;
   const auto it = std::find_if(obj.children.begin(), obj.children.end(),
-                               [](const world::object::ChildList& c) { return c.field == "type11"; });
+                               [](const world::object::ChildList& c) { return c.field == world::link_names::TYPE11; });
   if (it == obj.children.end()) return std::nullopt;
   for (const ObjId id : it->ids) {
     if (id >= w.objects.size() || w.objects[id].cls != Class::T11) continue;
@@ -90,8 +90,8 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   const auto offset = static_cast<std::uint8_t>(w.tables.constants[71]);
   for (const auto& p : policemen) {
     auto man = law::police_week::build_policeman(proto.policeman, p, station, street, offset, w.order_serial, t);
-    const ObjId id = w.add_object(Class::T11, std::move(man), world::object::Owner{P, "type11"});
-    w.obj_mut(id).links.push_back(world::object::Link{"+0x8C", {0, 0, 0}, world::object::To{P}});
+    const ObjId id = w.add_object(Class::T11, std::move(man), world::object::Owner{P, world::link_names::TYPE11});
+    w.obj_mut(id).links.push_back(world::object::Link{world::link_names::CHIEF, {0, 0, 0}, world::object::To{P}});
   }
   w.lists.police = P;
   w.reindex();

@@ -317,9 +317,9 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
       a.bits_24b = 0;
       c.seen_by_gang = o::GangBytes{};
       c.f_60 = r.civilian.variant;
-      const ObjId mid = w.add_object(Class::T19, std::move(member), world::object::Owner{gid, "members"});
+      const ObjId mid = w.add_object(Class::T19, std::move(member), world::object::Owner{gid, world::link_names::MEMBERS});
       auto& obj = w.obj_mut(mid);
-      obj.links.push_back(world::object::Link{"+0x70", {0, 0, 0}, world::object::To{gid}});
+      obj.links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{gid}});
       w.place_on_map(mid);
     }
   }

@@ -168,7 +168,7 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
       agent.base.base.f_58 = agent.f_73;
       agent.base.base.base.base.f_11 = 2;
       agent.base.base.anim = agent_anim(w.tables.actions, agent.f_73);
-      w.add_object(Class::T13, std::move(agent), world::object::Owner{office, "type13"});
+      w.add_object(Class::T13, std::move(agent), world::object::Owner{office, world::link_names::TYPE13});
     }
   }
   w.order_serial = serial;

@@ -22,9 +22,9 @@ using world::object::ObjId;
 using world::object::To;
 namespace p = formats::save::objects::person;
 
-constexpr std::string_view EVENTS = "events";
-constexpr std::string_view PERPS = "+0x10";
-constexpr std::string_view WITNESSES = "+0x1C";
+using world::link_names::EVENTS;
+constexpr std::string_view PERPS = world::link_names::PERPETRATORS;
+using world::link_names::WITNESSES;
 constexpr std::uint32_t TIP_EVIDENCE = 5;
 constexpr std::size_t TIP_BYTE = 8;
 constexpr std::size_t KEEP_BELOW = 5;

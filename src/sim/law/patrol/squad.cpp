@@ -31,12 +31,12 @@ struct PassEntry {
 };
 
 std::vector<PassEntry> pass_list(const world::World& w) {
-  static constexpr std::array<std::string_view, 5> NAMES = {"type12.0", "type12.1", "type12.2", "type12.3",
-                                                            "type12.4"};
+  static constexpr std::array<std::string_view, 5> NAMES = {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3,
+                                                            world::link_names::TYPE12_4};
   std::vector<PassEntry> out;
   if (w.lists.police)
     for (std::size_t k = 0; k < NAMES.size(); ++k) out.push_back({NAMES[k], *w.lists.police, POLICE_TAGS[k]});
-  if (w.lists.fbi) out.push_back({"type14", *w.lists.fbi, FBI_TAG});
+  if (w.lists.fbi) out.push_back({world::link_names::TYPE14, *w.lists.fbi, FBI_TAG});
   return out;
 }
 
@@ -54,7 +54,7 @@ void check_id(const world::World& w, ObjId id) {
 
 void remove_member(world::World& w, ObjId boss, ObjId member) {
   for (auto& c : w.obj_mut(boss).children)
-    if (c.field == "members") std::erase(c.ids, member);
+    if (c.field == world::link_names::MEMBERS) std::erase(c.ids, member);
   w.list_add_unique(GRAVEYARD, member);
 }
 
@@ -137,7 +137,7 @@ void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, 
 }
 
 std::vector<ObjId> members(const world::World& w, ObjId leader) {
-  const auto list = w.obj(leader).child_list("members");
+  const auto list = w.obj(leader).child_list(world::link_names::MEMBERS);
   return {list.begin(), list.end()};
 }
 

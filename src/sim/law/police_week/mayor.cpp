@@ -44,7 +44,7 @@ rec::Actor* official_actor(world::World& w, ObjId id) {
 }
 
 std::vector<ObjId> vehicles_of(const world::World& w, ObjId id) {
-  const auto list = w.obj(id).child_list("vehicles");
+  const auto list = w.obj(id).child_list(world::link_names::VEHICLES);
   return {list.begin(), list.end()};
 }
 
