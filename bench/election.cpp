@@ -22,7 +22,7 @@ sim::world::World city(synth::CitySize size) {
 
 void count(benchmark::State& state, synth::CitySize size) {
   sim::world::World w = city(size);
-  const auto mayor = w.lists.t20.value_or(0);
+  const auto mayor = w.lists.mayor.value_or(0);
   const auto judge = w.lists.rows[9].empty() ? mayor : w.lists.rows[9].front();
   w.game_links.push({"g_2554", {0, 0, 0}, sim::world::object::To{mayor}});
   w.game_links.push({"g_2554", {1, 0, 0}, sim::world::object::To{judge}});

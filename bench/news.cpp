@@ -69,7 +69,7 @@ void BM_NewsBuildBusyWeek(benchmark::State& state) {
   sim::world::World w = city();
   for (std::size_t g = 0; g < 4; ++g) w.gang_slots[g].gang = w.add_object(Class::Gang, ObjData(p::Gang{}));
   const auto police = w.add_object(Class::T13, ObjData(p::Type13{}));
-  w.lists.t21 = police;
+  w.lists.police = police;
   p::CrimeEvent kill;
   kill.crime_type = 26;
   kill.bits_14a = 1;

@@ -88,8 +88,8 @@ void BM_LegalList500(benchmark::State& state) {
     for (const char* list : {"t1f_a", "hoods_a", "hoods_b", "any"})
       for (const std::uint32_t p : w.obj(*gang).child_list(list)) people.push_back(p);
   if (people.empty()) return state.SkipWithError("the player's gang has no people");
-  if (!w.lists.t21) w.lists.t21 = w.add_object(Class::T21, world_fx::blank(Class::T21));
-  if (!w.lists.t22) w.lists.t22 = w.add_object(Class::T22, world_fx::blank(Class::T22));
+  if (!w.lists.police) w.lists.police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+  if (!w.lists.fbi) w.lists.fbi = w.add_object(Class::T22, world_fx::blank(Class::T22));
   const std::uint8_t types[] = {1, 3, 7, 9, 12, 18, 19, 25};
   for (std::uint32_t i = 0; i < 500; ++i) {
     sim::world::object::ObjData d = world_fx::blank(Class::CrimeEvent);
@@ -98,7 +98,7 @@ void BM_LegalList500(benchmark::State& state) {
     e->event_id = 90000 + i;
     e->pos.x = static_cast<std::int16_t>(i % 80);
     e->pos.y = static_cast<std::int16_t>(i % 64);
-    const std::uint32_t owner = i % 3 == 2 ? *w.lists.t22 : *w.lists.t21;
+    const std::uint32_t owner = i % 3 == 2 ? *w.lists.fbi : *w.lists.police;
     const std::uint32_t id = w.add_object(Class::CrimeEvent, std::move(d), Owner{owner, "events"});
     w.obj_mut(id).links.push_back(Link{"+0x10", {0, 0, 0}, To{people[i % people.size()]}});
     if (i % 2) w.obj_mut(id).links.push_back(Link{"+0x10", {1, 0, 0}, To{people[(i * 7 + 1) % people.size()]}});

@@ -90,7 +90,7 @@ ObjId officer(sim::world::World& w, Class c, std::uint8_t type, std::int16_t x, 
 sim::world::World squads_city(std::uint32_t width, std::uint32_t height) {
   sim::world::World w = city_fx::city_of(width, height);
   const ObjId police = w.add_object(Class::T21, world_fx::blank(Class::T21));
-  w.lists.t21 = police;
+  w.lists.police = police;
   std::vector<ObjId> bosses;
   for (int s = 0; s < 40; ++s) {
     const auto x = static_cast<std::int16_t>(5 + (s % 8) * static_cast<int>(width) * 5 / 8);

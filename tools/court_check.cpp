@@ -141,8 +141,8 @@ int run(int argc, char** argv) {
   }
   sim::world::World w;
   w.objects = sim::world::object_store::ObjectStore(std::move(objs));
-  w.lists.t21 = police;
-  w.lists.t22 = fbi;
+  w.lists.police = police;
+  w.lists.fbi = fbi;
   w.lists.rows[10] = {judge};
   if (gang) {
     w.gang_slots.resize(4);

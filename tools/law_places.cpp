@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     gang_squads(*w);
     return 0;
   }
-  if (w->lists.t21)
-    for (const std::string_view name : SQUAD_LISTS) list(*w, *w->lists.t21, name);
-  if (w->lists.t22) list(*w, *w->lists.t22, "type14");
+  if (w->lists.police)
+    for (const std::string_view name : SQUAD_LISTS) list(*w, *w->lists.police, name);
+  if (w->lists.fbi) list(*w, *w->lists.fbi, "type14");
   return 0;
 }

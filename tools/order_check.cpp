@@ -120,7 +120,7 @@ std::int32_t price_of(sim::world::World base, const std::string& cls, std::uint8
   }
   sim::world::World& w = base;
   w.objects = sim::world::object_store::ObjectStore(std::move(objs));
-  w.lists.t21 = 1;
+  w.lists.police = 1;
   w.reindex();
   return sim::orders::lawyer::bribe_price(w, official, g);
 }

@@ -51,7 +51,7 @@ ObjId police_event(World& w, std::uint32_t id, std::uint8_t type, std::uint8_t s
     w.obj_mut(p).data.actor()->hostility[0] = static_cast<std::uint8_t>(j * 20);
     w.obj_mut(e).links.push_back({"+0x3C", {static_cast<std::uint32_t>(j), 0, 0}, To{p}});
   }
-  auto& police = w.obj_mut(*w.lists.t21);
+  auto& police = w.obj_mut(*w.lists.police);
   auto it = std::ranges::find(police.children, std::string_view("events"), &sim::world::object::ChildList::field);
   if (it == police.children.end()) {
     police.children.push_back({"events", {}});
@@ -86,7 +86,7 @@ void BM_CrimeEventsWeek1000(benchmark::State& state) {
     World w = base;
     sim::week::Figures f{};
     state.ResumeTiming();
-    benchmark::DoNotOptimize(sim::week::crime_events_week(w, *w.lists.t21, f, false, services));
+    benchmark::DoNotOptimize(sim::week::crime_events_week(w, *w.lists.police, f, false, services));
   }
 }
 BENCHMARK(BM_CrimeEventsWeek1000)->Unit(benchmark::kMicrosecond);

@@ -382,8 +382,8 @@ TEST(CityManifest, PatrolSquadsStartWithAPatrolTheirMembersFollow) {
     auto city = synth::make_city(synth::manifest_of(patrol ? "patrol-40x32.sav" : "full-40x32.sav")->spec);
     ASSERT_TRUE(city) << city.error().display();
     World w = loaded(file_of(*city));
-    ASSERT_TRUE(w.lists.t21);
-    const auto bosses = w.obj(*w.lists.t21).child_list("type12.1");
+    ASSERT_TRUE(w.lists.police);
+    const auto bosses = w.obj(*w.lists.police).child_list("type12.1");
     ASSERT_EQ(bosses.size(), 2u);
     for (const auto boss : bosses) {
       const auto* d = w.obj(boss).data.get<Class::T12>();

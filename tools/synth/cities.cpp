@@ -1297,8 +1297,8 @@ formats::Result<void> law_extras(World& w) {
   if (judges.size() < 2 || !mayor) return error("no mayor and two judges");
   // The first judge is the lawyers' bribe job's; the second is paid already.
   sim::orders::lawyer::add_bribe(w, lawyers.front(), 0, judges[1]);
-  if (!w.lists.t21) return error("no police");
-  const auto events = w.obj(*w.lists.t21).child_list("events");
+  if (!w.lists.police) return error("no police");
+  const auto events = w.obj(*w.lists.police).child_list("events");
   if (events.empty()) return error("no police event");
   sim::law::police_week::event_add_perp(w, events.front(), hoods.front());
   if (const auto e = sim::law::court_week::case_event(w, 0)) sim::law::police_week::event_add_perp(w, *e, hoods.front());

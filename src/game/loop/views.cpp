@@ -482,7 +482,7 @@ std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, 
   if (slot >= w.gang_slots.size()) return std::nullopt;
   const auto* gang = w.objects.get(w.gang_slots[slot].gang);
   if (!gang) return std::nullopt;
-  const auto lts = gang->child_list("t1f_a");
+  const auto lts = gang->child_list(sim::world::link_names::T1F_A);
   if (lts.size() < std::size_t(n)) return std::nullopt;
   const auto* lt = w.objects.get(lts[std::size_t(n - 1)]);
   ViewHost& h = *ui.views;
@@ -490,7 +490,7 @@ std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, 
   if (h.street_present())
     if (auto o = h.lt_key(s, art, n - 1, views::street::now_ms())) candidates.push_back(*o);
   if (lt)
-    for (std::string_view list : {"type1c", "hoods", "hoods_a", "hoods_b"})
+    for (std::string_view list : {sim::world::link_names::TYPE1C, sim::world::link_names::HOODS, sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B})
       for (auto id : lt->child_list(list)) candidates.push_back(id);
   const std::uint32_t own = player_gang_number(s);
   for (std::uint32_t c : candidates) {

@@ -90,19 +90,19 @@ bool is_lieutenant(const session::Session& s, std::uint32_t p) {
 
 bool is_candidate(const session::Session& s, std::uint32_t p) {
   if (!has_obj(s, p) || s.world.is_dead(p)) return false;
-  auto any = gang_list(s, "any");
+  auto any = gang_list(s, sim::world::link_names::ANY);
   return std::find(any.begin(), any.end(), p) != any.end();
 }
 
-std::optional<std::uint32_t> accountant_of(const session::Session& s) { return staff(s, "t1a"); }
+std::optional<std::uint32_t> accountant_of(const session::Session& s) { return staff(s, sim::world::link_names::T1A); }
 // A lawyer whose slot is dead is no lawyer.
 std::optional<std::uint32_t> lawyer_of(const session::Session& s) {
-  const auto l = staff(s, "t1b");
+  const auto l = staff(s, sim::world::link_names::T1B);
   return l && !s.world.is_dead(*l) ? l : std::nullopt;
 }
 
 std::size_t lieutenant_count(const session::Session& s) {
-  return gang_list(s, "t1f_a").size() + gang_list(s, "t1f_b").size();
+  return gang_list(s, sim::world::link_names::T1F_A).size() + gang_list(s, sim::world::link_names::T1F_B).size();
 }
 
 bool pay_closes(Organiser& o, session::Session& s, const Btn& b) {

@@ -52,15 +52,15 @@ std::vector<Id> lists_of(const sim::world::World& w, std::optional<Id> obj,
 }
 }  // namespace
 
-std::vector<Id> lieutenants(const sim::world::World& w) { return lists_of(w, gang_object(w), {"t1f_a", "t1f_b"}); }
+std::vector<Id> lieutenants(const sim::world::World& w) { return lists_of(w, gang_object(w), {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B}); }
 
 std::vector<Id> squad(const sim::world::World& w, Id lt) {
-  return lists_of(w, lt, {"hoods", "hoods_a", "hoods_b", "type1c"});
+  return lists_of(w, lt, {sim::world::link_names::HOODS, sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B, sim::world::link_names::TYPE1C});
 }
 
 std::size_t squad_count(const sim::world::World& w, Id lt) { return squad(w, lt).size(); }
 
-std::vector<Id> pool(const sim::world::World& w) { return lists_of(w, gang_object(w), {"hoods_a", "hoods_b"}); }
+std::vector<Id> pool(const sim::world::World& w) { return lists_of(w, gang_object(w), {sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B}); }
 
 std::string wage_text(const sim::world::World& w, Id person) {
   const auto st = sim::people::hoods::wage_state(w, person);

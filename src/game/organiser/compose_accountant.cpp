@@ -75,7 +75,7 @@ void Organiser::compose_lawyer(gfx::Frame& f, gfx::Art& art, session::Session& s
 void Organiser::compose_accountant(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
   const std::vector<std::string> lines = compose::money_lines(w);
-  const auto acc_list = compose::list_of(w, compose::gang_object(w), "t1a");
+  const auto acc_list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1A);
   const Id acc_id = acc_list.empty() ? 0 : acc_list.front();
   const bool has_acc = !acc_list.empty();
   const org_art::OrgArt* oa = calls.org_art();
@@ -194,7 +194,7 @@ void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) 
   tips(places ? places->group(4, 0, 746, 52) : std::nullopt, rects);
   // The overlay column.
   sprite(4, 7, ox + 747, oy + 175);
-  const bool list_off = compose::list_of(w, compose::gang_object(w), "t1f_a").empty() ||
+  const bool list_off = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1F_A).empty() ||
                         calls.card_in_setup(*this, map_return_page);
   const std::optional<org_rec::Group> overlays = places ? places->group(4, 7, 747, 175) : std::nullopt;
   rects.clear();

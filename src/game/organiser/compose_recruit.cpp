@@ -217,7 +217,7 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
   const org_art::OrgArt* oa = calls.org_art();
   const org_rec::RecruitPage* rec = oa ? calls.records().recruit_page() : nullptr;
   const std::optional<Id> gang = compose::gang_object(w);
-  const auto any = compose::list_of(w, gang, "any");
+  const auto any = compose::list_of(w, gang, sim::world::link_names::ANY);
   const std::vector<Id> candidates(any.begin(), any.end());
   const auto& pb = page_box;
   if (!rec) {

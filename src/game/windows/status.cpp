@@ -70,7 +70,7 @@ std::string with_place(const sim::world::World& w, const sim::people::person::Pl
 
 std::string with_target(const sim::world::World& w, ObjId id, std::string word) {
   for (const auto& l : w.obj(id).links) {
-    if (l.field != "route.+0x1C" || l.at[0] != 0) continue;
+    if (l.field != sim::world::link_names::ROUTE_AT_1C || l.at[0] != 0) continue;
     const auto to = l.target.to();
     if (to && *to < w.objects.size() && !w.is_dead(*to)) return word + " " + short_name(w, *to);
     return word;
@@ -157,7 +157,7 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   if (num(o.cls) >= num(Class::T1A) && num(o.cls) <= num(Class::T1F) && h && (h->flags & 0x80))
     return std::string(org_art::exe_text_at(0x79B914, 64).value_or(""));
   if (o.cls == Class::Hood)
-    if (auto lt = link_obj(w, id, "+0xBC")) id = *lt;
+    if (auto lt = link_obj(w, id, sim::world::link_names::AT_BC)) id = *lt;
   const auto p = person_of(w, id);
   if (!p || !p->head) return exe(0x7BAAD4);
   const auto& head = *p->head;
@@ -197,10 +197,10 @@ std::optional<ObjId> leader(const sim::world::World& w, ObjId id) {
   if (id >= w.objects.size()) return std::nullopt;
   switch (w.obj(id).cls) {
     case Class::T1C: return id;
-    case Class::Hood: return os::linked(w, id, "+0xBC");
+    case Class::Hood: return os::linked(w, id, sim::world::link_names::AT_BC);
     case Class::T1F:
-      if (os::linked(w, id, "+0xC0") == id) return id;
-      return os::linked(w, id, "+0xBC");
+      if (os::linked(w, id, sim::world::link_names::AT_C0) == id) return id;
+      return os::linked(w, id, sim::world::link_names::AT_BC);
     default: return std::nullopt;
   }
 }
@@ -217,7 +217,7 @@ MapPoint followed(const sim::world::World& w, ObjId id) {
   if (const auto lt = leader(w, id); lt && *lt < w.objects.size() && w.obj(*lt).data.life_state() == 0) {
     const auto p = person_of(w, *lt);
     if (p && p->head && !p->goals.empty() && p->goals.front().kind() == RIDING && p->goals.front().f_4() == 2)
-      if (const auto car = link_obj(w, *lt, "+0x154"))
+      if (const auto car = link_obj(w, *lt, sim::world::link_names::AT_154))
         if (const MapPoint m = map_point(w, *car); m.present) return m;
   }
   return map_point(w, id);

@@ -189,14 +189,14 @@ void Rows::push(const sim::world::World& w, std::uint32_t id, std::string label)
 
 void Rows::hoods(const sim::world::World& w, std::uint32_t id) {
   if (id >= w.objects.size()) return;
-  for (const auto h : w.obj(id).child_list("hoods")) {
+  for (const auto h : w.obj(id).child_list(sim::world::link_names::HOODS)) {
     if (order_word(w, h)) push(w, h, indented(w, h));
     else others.push_back(h);
   }
 }
 
 std::optional<Tagged> Tagged::open(const gfx::Art& art, const sim::world::World& world, const Words& words) {
-  if (gang_kids(world, "t1f_a").empty()) return std::nullopt;
+  if (gang_kids(world, sim::world::link_names::T1F_A).empty()) return std::nullopt;
   Tagged t;
   t.rebuild(art, world, words);
   return t;
@@ -214,7 +214,7 @@ void Tagged::rebuild(const gfx::Art& art, const sim::world::World& world, const 
   Rows r;
   const bool names = view == NAME_VIEW;
   auto status_row = [&](std::uint32_t id) { r.push(world, id, "\t" + words.status(world, id)); };
-  for (const auto& [list, code] : {std::pair{"t1a", 21u}, std::pair{"t1b", 22u}})
+  for (const auto& [list, code] : {std::pair{sim::world::link_names::T1A, 21u}, std::pair{sim::world::link_names::T1B, 22u}})
     for (const auto id : gang_kids(world, list)) {
       if (world.is_dead(id) || !person_like(world, id) || !order_word(world, id)) {
         r.others.push_back(id);
@@ -223,7 +223,7 @@ void Tagged::rebuild(const gfx::Art& art, const sim::world::World& world, const 
       r.push(world, id, name_cols(world, id, false) + state_mark(world, id) + mark(code));
       if (!names) status_row(id);
     }
-  for (const auto lt : gang_kids(world, "t1f_a")) {
+  for (const auto lt : gang_kids(world, sim::world::link_names::T1F_A)) {
     if (lt >= world.objects.size()) continue;
     if (!world.is_dead(lt) && life(world, lt).value_or(0) == 0) {
       if (!order_word(world, lt)) {
@@ -234,7 +234,7 @@ void Tagged::rebuild(const gfx::Art& art, const sim::world::World& world, const 
         else status_row(lt);
       }
     }
-    for (const auto m : world.obj(lt).child_list("type1c")) {
+    for (const auto m : world.obj(lt).child_list(sim::world::link_names::TYPE1C)) {
       if (world.is_dead(m) || !person_like(world, m) || !order_word(world, m)) {
         r.others.push_back(m);
         continue;

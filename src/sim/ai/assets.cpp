@@ -71,11 +71,11 @@ bool alive(const World& w, std::optional<ObjId> id) { return id && *id < w.objec
 WagesOnWorld::WagesOnWorld(World& world, std::uint32_t slot) : w_(world), gang_(slot_gang(world, slot)) {}
 
 std::optional<ObjId> WagesOnWorld::accountant() {
-  const auto l = w_.obj(gang_).child_list("t1a");
+  const auto l = w_.obj(gang_).child_list(world::link_names::T1A);
   return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
 }
 std::optional<ObjId> WagesOnWorld::lawyer() {
-  const auto l = w_.obj(gang_).child_list("t1b");
+  const auto l = w_.obj(gang_).child_list(world::link_names::T1B);
   return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
 }
 std::int32_t WagesOnWorld::allowance() {
@@ -87,11 +87,11 @@ void WagesOnWorld::set_allowance(std::int32_t value) {
 std::uint8_t WagesOnWorld::temper() { return w_.obj(gang_).data.get<Class::Gang>()->personality[6]; }
 
 std::vector<ObjId> WagesOnWorld::list(std::uint8_t k) {
-  static constexpr std::array<std::string_view, 5> NAMES = {"hoods_a", "t1c", "t1f_a", "t1f_b", "hoods_b"};
+  static constexpr std::array<std::string_view, 5> NAMES = {world::link_names::HOODS_A, world::link_names::T1C, world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::HOODS_B};
   return k < NAMES.size() ? copy_list(w_, gang_, NAMES[k]) : std::vector<ObjId>{};
 }
 std::vector<ObjId> WagesOnWorld::sub(ObjId holder, std::uint8_t k) {
-  static constexpr std::array<std::string_view, 3> NAMES = {"type1c", "hoods", "hoods_a"};
+  static constexpr std::array<std::string_view, 3> NAMES = {world::link_names::TYPE1C, world::link_names::HOODS, world::link_names::HOODS_A};
   return k < NAMES.size() ? copy_list(w_, holder, NAMES[k]) : std::vector<ObjId>{};
 }
 
@@ -385,7 +385,7 @@ std::vector<std::uint32_t> run_businesses_world(World& w, std::uint32_t slot) {
     if (auto* q = w.obj_mut(*id).data.get<Class::T1C>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
     std::optional<ObjId> employer;
     for (const auto& link : w.obj(*id).links)
-      if (link.field == "+0x74") {
+      if (link.field == world::link_names::GANG) {
         employer = link.target.to();
         break;
       }

@@ -69,7 +69,7 @@ std::vector<std::pair<std::uint8_t, std::int32_t>> event_people_of(const world::
                                                                     std::uint32_t slot) {
   std::vector<std::pair<std::uint8_t, std::int32_t>> out;
   if (event >= w.objects.size()) return out;
-  for (const ObjId p : law::court_week::linked(w, event, "+0x10")) {
+  for (const ObjId p : law::court_week::linked(w, event, world::link_names::PERPETRATORS)) {
     if (p >= w.objects.size()) continue;
     const auto& o = w.obj(p);
     const auto c = static_cast<std::uint8_t>(o.cls);
@@ -99,10 +99,10 @@ CaseView case_view(const world::World& w, std::size_t index, std::uint32_t slot)
 
 std::vector<ObjId> bribe_targets(const world::World& w, std::uint32_t slot) {
   std::vector<ObjId> out;
-  if (!w.lists.t21 || !alive(w, *w.lists.t21) || w.obj(*w.lists.t21).cls != Class::T21) return out;
-  for (const ObjId d : w.obj(*w.lists.t21).child_list("type12.2")) {
+  if (!w.lists.police || !alive(w, *w.lists.police) || w.obj(*w.lists.police).cls != Class::T21) return out;
+  for (const ObjId d : w.obj(*w.lists.police).child_list(world::link_names::TYPE12_2)) {
     if (!alive(w, d)) continue;
-    const auto l = w.obj(d).link("+0xC0");
+    const auto l = w.obj(d).link(world::link_names::AT_C0);
     const auto event = l ? l->to() : std::nullopt;
     if (event && *event < w.objects.size() && event_has_gang(w, *event, slot)) out.push_back(d);
   }
@@ -223,6 +223,6 @@ std::int32_t police_chief(GoalTree& tree, GoalNode& node, ObjId chief, Handlers&
   return goal_tree::FAILED;
 }
 
-ObjId police_chief_tag(const world::World& w) { return w.lists.t21.value_or(0); }
+ObjId police_chief_tag(const world::World& w) { return w.lists.police.value_or(0); }
 
 }  // namespace sim::ai::courts

@@ -19,7 +19,7 @@ using world::object::Class;
 using world::object::ObjId;
 namespace rec = formats::save::objects::person;
 
-constexpr std::string_view RACE_LINK = "g_2554";
+constexpr std::string_view RACE_LINK = world::link_names::RACES;
 constexpr std::uint8_t ATTACK_ENEMY = 26, BRIBE = 36, DONATE = 37, RECRUIT_LAWYER = 39;
 
 rec::Gang* gang_mut(world::World& w, std::uint32_t slot) {

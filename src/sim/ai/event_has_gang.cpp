@@ -7,7 +7,7 @@ namespace sim::ai {
 
 bool event_has_gang(const world::World& w, world::object::ObjId event, std::uint32_t slot) {
   for (const auto& l : w.obj(event).links) {
-    if (l.field != "+0x10") continue;
+    if (l.field != world::link_names::PERPETRATORS) continue;
     const auto p = l.target.to();
     if (!p || *p >= w.objects.size()) continue;
     const auto c = static_cast<std::uint8_t>(w.obj(*p).cls);

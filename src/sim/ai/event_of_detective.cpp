@@ -5,10 +5,10 @@
 namespace sim::ai {
 
 std::optional<world::object::ObjId> event_of_detective(const world::World& w, world::object::ObjId person) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  for (const auto e : w.obj(*w.lists.t21).child_list("events")) {
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
+  for (const auto e : w.obj(*w.lists.police).child_list(world::link_names::EVENTS)) {
     if (e >= w.objects.size()) continue;
-    const auto l = w.obj(e).link("+0x2C");
+    const auto l = w.obj(e).link(world::link_names::AT_2C);
     if (l && l->to() == person) return e;
   }
   return std::nullopt;

@@ -117,7 +117,7 @@ std::int32_t person_danger(const world::World& w, ObjId person, std::uint32_t sl
   if (!hb) return 0;
   std::int32_t sum = 0;
   for (std::size_t i = 0; i < hb->routes.size(); ++i) {
-    const auto target = tile_of(w, link_at(w, person, "routes_88.+0x1C", static_cast<std::uint32_t>(i)));
+    const auto target = tile_of(w, link_at(w, person, world::link_names::ROUTES_88_AT_1C, static_cast<std::uint32_t>(i)));
     sum += job_danger(hb->routes[i].head, target, slot, grids);
   }
   return sum;
@@ -130,16 +130,16 @@ std::vector<ArmEntry> lieutenant_scores_from(world::World& w, std::uint32_t slot
   const auto entry = [&](std::int32_t score, ObjId id) { out.push_back(ArmEntry{score, static_cast<std::int32_t>(id)}); };
   const std::int32_t u = person_danger(w, lt, slot, grids);
   entry(u + skill(w, lt) + 20, lt);
-  for (ObjId m : w.obj(lt).child_list("hoods")) entry(u + skill(w, m), m);
-  for (ObjId s : w.obj(lt).child_list("type1c")) {
+  for (ObjId m : w.obj(lt).child_list(world::link_names::HOODS)) entry(u + skill(w, m), m);
+  for (ObjId s : w.obj(lt).child_list(world::link_names::TYPE1C)) {
     const std::int32_t v = person_danger(w, s, slot, grids);
     entry(v + skill(w, s), s);
-    for (ObjId m : w.obj(s).child_list("hoods")) entry(v + skill(w, m), m);
+    for (ObjId m : w.obj(s).child_list(world::link_names::HOODS)) entry(v + skill(w, m), m);
   }
   const auto* r = w.obj(lt).data.get<Class::T1F>();
   if (!r) return out;
   for (std::size_t j = 0; j < r->slots.size(); ++j) {
-    const auto p = link_at(w, lt, "slots.+0", static_cast<std::uint32_t>(j));
+    const auto p = link_at(w, lt, world::link_names::SLOTS_AT_0, static_cast<std::uint32_t>(j));
     if (!p || *p == lt || *p >= w.objects.size()) continue;
     std::int32_t sum = 0;
     for (const auto& hour : r->slots[j].hours) {
@@ -149,7 +149,7 @@ std::vector<ArmEntry> lieutenant_scores_from(world::World& w, std::uint32_t slot
       const auto k = std::ranges::find_if(plans, [&](const rec::Plan& x) { return x.f_68 == *hour; });
       if (k == plans.end()) continue;
       const auto index = static_cast<std::size_t>(k - plans.begin());
-      sum += job_danger(k->head, tile_of(w, plans::store::plan_link(w, lt, "plans_b.head", index)), slot, grids);
+      sum += job_danger(k->head, tile_of(w, plans::store::plan_link(w, lt, world::link_names::PLANS_B_HEAD, index)), slot, grids);
     }
     entry(sum + skill(w, *p), *p);
   }
@@ -184,7 +184,7 @@ Scores arm_scores(world::World& w, std::uint32_t slot) {
   Scores out;
   std::optional<std::uint32_t> last_hour;
   const ObjId g = w.gang_slots.at(slot).gang;
-  for (const char* list : {"t1f_a", "t1f_b"}) {
+  for (const char* list : {world::link_names::T1F_A, world::link_names::T1F_B}) {
     const auto ids = w.obj(g).child_list(list);
     const std::vector<ObjId> lts(ids.begin(), ids.end());
     for (const ObjId lt : lts) {

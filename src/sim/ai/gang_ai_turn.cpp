@@ -164,8 +164,8 @@ struct Planner {
       const auto* t = w.obj(lt).data.get<Class::T1F>();
       return base::cat("C ", base::hex(world::probes::probe_id(w, lt)), " ", outcome_text(r.result),
                        " t=", base::hex(crime), " at=", r.spot.x, ",", r.spot.y,
-                       " squad=", w.obj(lt).child_list("hoods_a").size(),
-                       " cars=", w.obj(lt).child_list("vehicles").size(), " plans=", t && !t->plans_a.empty() ? 1 : 0,
+                       " squad=", w.obj(lt).child_list(world::link_names::HOODS_A).size(),
+                       " cars=", w.obj(lt).child_list(world::link_names::VEHICLES).size(), " plans=", t && !t->plans_a.empty() ? 1 : 0,
                        " seed=", base::hex(w.rng.state));
     });
   }
@@ -207,12 +207,12 @@ struct Planner {
       if (!single) queue.push_back(o_);
       return;
     }
-    const bool enough_cars = w.obj(lt).child_list("vehicles").size() >= 4;
+    const bool enough_cars = w.obj(lt).child_list(world::link_names::VEHICLES).size() >= 4;
     if ((e.kind == Kind::Men || (e.kind == Kind::Other && e.other == -3)) && !enough_cars) {
-      const auto cars = w.obj(gang).child_list("vehicles");
+      const auto cars = w.obj(gang).child_list(world::link_names::VEHICLES);
       if (!cars.empty()) {
         core::draw_probe::note([&] { return base::cat("path car g", slot, " single=", single); });
-        gangs::actions::attach(w, cars.front(), lt, "vehicles");
+        gangs::actions::attach(w, cars.front(), lt, world::link_names::VEHICLES);
         if (!single) queue.push_back(o_);
       } else {
         record(w, gang).ai_wants_car = 1;
@@ -256,7 +256,7 @@ struct Planner {
     timed("ai: group + sort jobs", [&] { jobs::sort_jobs(groups, w.rng); });
     plan.jobs = groups.size();
     auto needs = jobs::job_needs(groups, all, o.ga2);
-    const auto hoods = copy(w, gang, "hoods_a");
+    const auto hoods = copy(w, gang, world::link_names::HOODS_A);
     std::vector<hire::HoodView> views;
     views.reserve(hoods.size());
     for (const ObjId h : hoods) views.push_back(hire::hood_view(w, h));
@@ -282,10 +282,10 @@ struct Planner {
       }
       const auto lt = gangs::roster::new_lieutenant(w, hoods[*m.leader], false);
       if (!lt) continue;
-      gangs::actions::attach(w, *lt, gang, "t1f_a");
+      gangs::actions::attach(w, *lt, gang, world::link_names::T1F_A);
       plan.lieutenants += 1;
       for (const std::size_t k : m.members) {
-        gangs::actions::attach(w, hoods[k], *lt, "hoods_a");
+        gangs::actions::attach(w, hoods[k], *lt, world::link_names::HOODS_A);
         plan.attached += 1;
       }
       jobs::note_orders(w, all, groups[j].orders);
@@ -331,7 +331,7 @@ struct Planner {
     if (time_plans)
       core::timing::add("ai: order plans (0x6D4C88..0x6D5437)", std::chrono::steady_clock::now() - start);
     timed("ai: lieutenant start week (0x48FF60)", [&] {
-      for (const ObjId lt : copy(w, gang, "t1f_b")) {
+      for (const ObjId lt : copy(w, gang, world::link_names::T1F_B)) {
         world::probes::mark_obj(PROBE_START, w, lt);
         note_start(lt, w.order_serial);
         std::uint16_t s = w.order_serial;
@@ -353,23 +353,23 @@ std::vector<PlanReport>& reports() {
 
 std::uint32_t dissolve_lieutenants(world::World& w, ObjId g) {
   std::uint32_t n = 0;
-  for (const char* list : {"t1f_a", "t1f_b"})
+  for (const char* list : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (const ObjId l : copy(w, g, list)) {
-      if (!in(w, g, "t1f_a", l) && !in(w, g, "t1f_b", l)) continue;
+      if (!in(w, g, world::link_names::T1F_A, l) && !in(w, g, world::link_names::T1F_B, l)) continue;
       gangs::roster::release_squad(w, g, l);
       const auto h = gangs::roster::convert_to_hood(w, l);
       if (!h) continue;
-      gangs::actions::clear_links(w, *h, {"+0xBC", "+0xC0"});
-      gangs::actions::attach(w, *h, g, "hoods_a");
+      gangs::actions::clear_links(w, *h, {world::link_names::AT_BC, world::link_names::AT_C0});
+      gangs::actions::attach(w, *h, g, world::link_names::HOODS_A);
       ++n;
     }
-  for (const ObjId h : copy(w, g, "hoods_a")) plans::lt_week::free_current_order(w, h);
+  for (const ObjId h : copy(w, g, world::link_names::HOODS_A)) plans::lt_week::free_current_order(w, h);
   return n;
 }
 
 void drop_candidate(world::World& w, world::object::ObjId p) {
   gangs::actions::detach(w, p);
-  if (const auto link = w.obj(p).link("+0x74"); link && link->to()) return;
+  if (const auto link = w.obj(p).link(world::link_names::GANG); link && link->to()) return;
   if (auto* hb = w.obj_mut(p).data.part<formats::save::objects::person::HoodBase>())
     hb->flags = (hb->flags & ~31u) | 15u;
   w.index.dirty = true;
@@ -377,7 +377,7 @@ void drop_candidate(world::World& w, world::object::ObjId p) {
 }
 
 std::uint32_t release_candidates(world::World& w, world::object::ObjId gang) {
-  const auto list = w.obj(gang).child_list("any");
+  const auto list = w.obj(gang).child_list(world::link_names::ANY);
   const std::vector<world::object::ObjId> any(list.begin(), list.end());
   for (world::object::ObjId p : any) drop_candidate(w, p);
   return static_cast<std::uint32_t>(any.size());
@@ -482,8 +482,8 @@ Outcome finance_phase(world::World& w, std::uint32_t s) {
   for (std::uint32_t* f : {&r.legal_income, &r.illegal_income, &r.other_income, &r.wages, &r.f_500, &r.f_504,
                            &r.f_508, &r.tax, &r.tax_paid})
     *f = 0;
-  for (const ObjId a : copy(w, g, "t1a")) std::erase_if(w.obj_mut(a).links, [](const auto& l) { return l.field == "+0xF4"; });
-  for (const ObjId l : copy(w, g, "t1b")) (void)plans::human_turn::lawyer_week(w, l);
+  for (const ObjId a : copy(w, g, world::link_names::T1A)) std::erase_if(w.obj_mut(a).links, [](const auto& l) { return l.field == world::link_names::AT_F4; });
+  for (const ObjId l : copy(w, g, world::link_names::T1B)) (void)plans::human_turn::lawyer_week(w, l);
   (void)gangs::member_links::gang_fix_member_links(w, g);
   return {};
 }

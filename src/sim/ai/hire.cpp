@@ -44,8 +44,8 @@ void take_on(world::World& w, ObjId g, ObjId m, HireTally& tally) {
   r.allowance = static_cast<std::uint32_t>(static_cast<std::int32_t>(r.allowance) - wage_paid(w, m));
   gangs::actions::detach(w, m);
   gangs::roster::add_member(w, g, m);
-  gangs::actions::clear_links(w, m, {"+0xBC", "+0xC0"});
-  gangs::actions::attach(w, m, g, "hoods_a");
+  gangs::actions::clear_links(w, m, {world::link_names::AT_BC, world::link_names::AT_C0});
+  gangs::actions::attach(w, m, g, world::link_names::HOODS_A);
   gang_mut(w, g).size += 1;
   tally.hired += 1;
 }
@@ -132,9 +132,9 @@ bool suits_failed_orders(std::uint8_t intelligence, const std::array<std::uint8_
 void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficulty, HireTally& tally) {
   if (!w.obj(g).data.get<Class::Gang>()) base::fatal("internal error: entered unreachable code: gang object");
   // 1. Trim the candidates from the end.
-  const auto any = copy(w, g, "any");
+  const auto any = copy(w, g, world::link_names::ANY);
   const auto kept = candidates_kept(static_cast<std::uint32_t>(any.size()), difficulty,
-                                    static_cast<std::uint32_t>(w.obj(g).child_list("hoods_a").size()));
+                                    static_cast<std::uint32_t>(w.obj(g).child_list(world::link_names::HOODS_A).size()));
   for (std::size_t i = any.size(); i > kept.kept; --i) {
     gang_ai_turn::drop_candidate(w, any[i - 1]);
     tally.dropped += 1;
@@ -155,7 +155,7 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
             static_cast<std::int32_t>(r.wages) >= limit)
           continue;
       }
-      const auto holder = w.obj(m).link("+0x74");
+      const auto holder = w.obj(m).link(world::link_names::GANG);
       if (holder && holder->to()) {
         const auto id = w.obj(m).data.game_id();
         if (!id) continue;
@@ -172,7 +172,7 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
       }
       if (w.obj(m).cls != Class::Hood) continue;
       const HoodView v = hood_view(w, m);
-      if (w.obj(g).child_list("hoods_a").size() >= 4 &&
+      if (w.obj(g).child_list(world::link_names::HOODS_A).size() >= 4 &&
           !suits_failed_orders(v.intelligence, v.skills, gang_mut(w, g).ai_hire_mask))
         continue;
       take_on(w, g, m, tally);
@@ -181,9 +181,9 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
   // 3.
   gang_mut(w, g).ai_hire_mask = 0;
   // 4. Lieutenants.
-  const std::uint32_t wanted = lieutenants_wanted(static_cast<std::uint32_t>(w.obj(g).child_list("hoods_a").size()));
-  while (w.obj(g).child_list("t1f_b").size() < wanted) {
-    const auto hoods = copy(w, g, "hoods_a");
+  const std::uint32_t wanted = lieutenants_wanted(static_cast<std::uint32_t>(w.obj(g).child_list(world::link_names::HOODS_A).size()));
+  while (w.obj(g).child_list(world::link_names::T1F_B).size() < wanted) {
+    const auto hoods = copy(w, g, world::link_names::HOODS_A);
     ObjId pick = 0;
     if (!hoods.empty()) {
       std::vector<HoodView> views;
@@ -197,12 +197,12 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
       }
       pick = hoods[*best];
     } else {
-      if (!w.obj(g).child_list("t1f_a").empty()) {
+      if (!w.obj(g).child_list(world::link_names::T1F_A).empty()) {
         tally.notes.emplace_back(NOTE_SQUAD_LIEUTENANT);
         return;
       }
       std::optional<ObjId> first;
-      for (const ObjId p : copy(w, g, "any")) {
+      for (const ObjId p : copy(w, g, world::link_names::ANY)) {
         auto& r = gang_mut(w, g);
         r.allowance = static_cast<std::uint32_t>(static_cast<std::int32_t>(r.allowance) - wage_paid(w, p));
         if (w.obj(p).cls == Class::Hood) {
@@ -217,7 +217,7 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
     }
     const auto lt = gangs::roster::new_lieutenant(w, pick, false);
     if (!lt) return;
-    gangs::actions::attach(w, *lt, g, "t1f_b");
+    gangs::actions::attach(w, *lt, g, world::link_names::T1F_B);
     tally.lieutenants += 1;
   }
 }

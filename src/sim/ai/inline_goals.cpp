@@ -275,7 +275,7 @@ std::int32_t bribe(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   set_allowance(ctx, budget);
   ctx.extra.bribed.push_back(object);
   const auto order = plans::street_order::order_template(ctx.world.order_serial, 41, false, std::nullopt);
-  const auto lawyers = ctx.world.obj(ctx.gang_object()).child_list("t1b");
+  const auto lawyers = ctx.world.obj(ctx.gang_object()).child_list(world::link_names::T1B);
   ctx.world.order_serial = static_cast<std::uint16_t>(ctx.world.order_serial + 1);
   if (!lawyers.empty()) {
     const ObjId lawyer = lawyers.front();
@@ -529,9 +529,9 @@ std::int32_t a_case(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   if (!event) return RUNNING;
   CaseFacts facts;
   facts.phase = cases[i].state;
-  if (const auto x = law::court_week::one(w, *event, "+0x30"); alive(w, x)) facts.x = x;
-  if (const auto y = law::court_week::one(w, *event, "+0x34"); alive(w, y)) facts.y = y;
-  facts.jurors = law::court_week::linked(w, *event, "+0x3C");
+  if (const auto x = law::court_week::one(w, *event, world::link_names::AT_30); alive(w, x)) facts.x = x;
+  if (const auto y = law::court_week::one(w, *event, world::link_names::AT_34); alive(w, y)) facts.y = y;
+  facts.jurors = law::court_week::linked(w, *event, world::link_names::JURORS);
   return a_case_open(ctx, tree, node, facts);
 }
 

@@ -97,14 +97,14 @@ void lawyer_upkeep_world(World& w, std::uint32_t slot) {
   const ObjId gang = slot < w.gang_slots.size() ? w.gang_slots[slot].gang : w.objects.size();
   const auto* g = valid(w, gang) && w.obj(gang).cls == Class::Gang ? w.obj(gang).data.get<Class::Gang>() : nullptr;
   if (!g) base::fatal("internal error: entered unreachable code: gang slot holds a gang");
-  const auto lawyers = w.obj(gang).child_list("t1b");
+  const auto lawyers = w.obj(gang).child_list(world::link_names::T1B);
   if (lawyers.empty()) return;
   const ObjId lawyer = lawyers.front();
   const auto s8 = static_cast<std::uint8_t>(std::min<std::uint32_t>(slot, 255));
 
   std::vector<UpkeepPerson> watchers;
-  if (const auto police = w.lists.t21; police && valid(w, *police) && w.obj(*police).cls == Class::T21)
-    for (const ObjId id : w.obj(*police).child_list("type12.1")) watchers.push_back(upkeep_person(w, id, s8));
+  if (const auto police = w.lists.police; police && valid(w, *police) && w.obj(*police).cls == Class::T21)
+    for (const ObjId id : w.obj(*police).child_list(world::link_names::TYPE12_1)) watchers.push_back(upkeep_person(w, id, s8));
 
   std::vector<ObjId> people;
   std::vector<UpkeepPerson> bribed;

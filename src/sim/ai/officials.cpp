@@ -62,7 +62,7 @@ OfficialsInput officials_input(const world::World& w, std::uint32_t slot) {
   in.slot = slot;
   if (slot < w.gang_slots.size() && w.gang_slots[slot].gang < w.objects.size())
     if (const auto* g = w.obj(w.gang_slots[slot].gang).data.get<Class::Gang>()) in.level = g->personality[6];
-  const auto* chief = w.lists.t21 ? law::election_shares::actor_of(w, *w.lists.t21) : nullptr;
+  const auto* chief = w.lists.police ? law::election_shares::actor_of(w, *w.lists.police) : nullptr;
   if (!chief) return in;
   std::vector<std::int32_t> a;
   for (std::size_t g = 0; g < gang_columns(w); ++g)
@@ -87,8 +87,8 @@ std::int32_t officials(GoalTree& tree, GoalNode& node, const OfficialsInput& in,
 }
 
 std::optional<std::int32_t> fbi_suspicion(const world::World& w, std::uint32_t slot) {
-  if (!w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
-  const auto& o = w.obj(*w.lists.t22);
+  if (!w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
+  const auto& o = w.obj(*w.lists.fbi);
   if (o.cls != Class::T22 || slot >= gang_columns(w)) return std::nullopt;
   const auto* head = o.data.get<Class::T22>();
   if (!head) return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<std::int32_t> fbi_suspicion(const world::World& w, std::uint32_t s
 
 bool has_accountant(const world::World& w, std::uint32_t slot) {
   if (slot >= w.gang_slots.size() || w.gang_slots[slot].gang >= w.objects.size()) return false;
-  return !w.obj(w.gang_slots[slot].gang).child_list("t1a").empty();
+  return !w.obj(w.gang_slots[slot].gang).child_list(world::link_names::T1A).empty();
 }
 
 std::int32_t fbi(GoalTree& tree, GoalNode& node, bool known, std::int32_t suspicion, bool accountant, Handlers& h) {

@@ -128,7 +128,7 @@ RobScan rob_scan(const world::World& w, std::uint32_t slot) {
   RobScan s;
   const std::size_t columns = w.gang_bytes();
   s.stance.assign(g.stance.v.begin(), g.stance.v.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(columns, 8)));
-  const auto* chief = w.lists.t21 ? law::election_shares::actor_of(w, *w.lists.t21) : nullptr;
+  const auto* chief = w.lists.police ? law::election_shares::actor_of(w, *w.lists.police) : nullptr;
   s.favour.resize(columns, 128);
   if (chief)
     for (std::size_t i = 0; i < columns && i < 8; ++i)

@@ -96,7 +96,7 @@ void take_candidate(world::World& w, std::uint32_t slot, ObjId candidate, std::s
   std::optional<ObjId> employer;
   bool linked = false;
   for (const auto& l : w.obj(candidate).links)
-    if (l.field == "+0x74") {
+    if (l.field == world::link_names::GANG) {
       linked = true;
       employer = l.target.to();
       break;

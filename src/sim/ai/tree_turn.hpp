@@ -33,7 +33,7 @@ inline void set_fix_ga26(bool on) { FIX_GA26.set(on); }
 inline bool fix_ga26() { return FIX_GA26.on(); }
 
 inline constexpr std::string_view NOTE_TOO_DEEP = "tree store: goal nodes below the save reader's nesting limit dropped";
-inline constexpr std::string_view SERIAL_LINK = "tree.node.+0x20";
+inline constexpr std::string_view SERIAL_LINK = world::link_names::TREE_NODE_AT_20;
 
 struct TreeTurn {
   std::vector<std::uint8_t> ran;

@@ -64,13 +64,13 @@ void WorldHandlers::push_recruit_orders(std::int32_t serial, std::uint8_t tag, c
 std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
   const auto& rt = routines::routines();
   const ObjId g = gang_object();
-  if (!world.obj(g).child_list("t1b").empty()) return goal_tree::FAILED;
+  if (!world.obj(g).child_list(world::link_names::T1B).empty()) return goal_tree::FAILED;
   struct Lawyer {
     ObjId person;
     std::int32_t price;
   };
   std::vector<Lawyer> lawyers;
-  for (const ObjId p : list_copy(world, g, "any"))
+  for (const ObjId p : list_copy(world, g, world::link_names::ANY))
     if (world_services::type_code(world.obj(p).cls) == TYPE_LAWYER)
       lawyers.push_back({p, rt.lawyer_affordable(world, slot, p)});
   const auto& r = gang();
@@ -80,7 +80,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
   if (wages >= cash / 20) {
     for (const Lawyer& l : lawyers)
       if (l.price + bill < income) {
-        rt.take_candidate(world, slot, l.person, "t1b");
+        rt.take_candidate(world, slot, l.person, world::link_names::T1B);
         return goal_tree::DONE;
       }
     if (!lawyers.empty()) {
@@ -93,7 +93,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
       }
     }
   } else if (!lawyers.empty()) {
-    rt.take_candidate(world, slot, lawyers.front().person, "t1b");
+    rt.take_candidate(world, slot, lawyers.front().person, world::link_names::T1B);
     return goal_tree::DONE;
   }
   if (lawyer_done) {
@@ -111,10 +111,10 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
 std::int32_t WorldHandlers::recruit_accountant(GoalNode& node) {
   const auto& rt = routines::routines();
   const ObjId g = gang_object();
-  if (!world.obj(g).child_list("t1a").empty()) return goal_tree::FAILED;
-  for (const ObjId p : list_copy(world, g, "any"))
+  if (!world.obj(g).child_list(world::link_names::T1A).empty()) return goal_tree::FAILED;
+  for (const ObjId p : list_copy(world, g, world::link_names::ANY))
     if (world_services::type_code(world.obj(p).cls) == TYPE_ACCOUNTANT) {
-      rt.take_candidate(world, slot, p, "t1a");
+      rt.take_candidate(world, slot, p, world::link_names::T1A);
       return goal_tree::DONE;
     }
   if (accountant_done) {
@@ -237,7 +237,7 @@ void WorldHandlers::election_shares(routines::GangElection& e) {
   if (e.election.count != 2) return;
   std::array<std::optional<world::object::Ref>, 6> at{};
   for (const auto& l : world.game_links)
-    if (l.field == "g_2554" && l.at[0] < 6) at[l.at[0]] = l.target;
+    if (l.field == world::link_names::RACES && l.at[0] < 6) at[l.at[0]] = l.target;
   if (!at[0]) return;
   const auto first = at[0]->to();
   if (!first || *first >= world.objects.size()) return;

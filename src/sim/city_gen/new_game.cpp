@@ -51,7 +51,7 @@ void place_groups(world::World& w) {
     if (o.cls != Class::T23) continue;
     if (auto* g = o.data.get<Class::T23>()) g->pos = at;
     if (auto* a = o.data.actor()) a->base.pos = at;
-    const auto members = o.child_list("members");
+    const auto members = o.child_list(world::link_names::MEMBERS);
     for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
       if (m >= w.objects.size()) continue;
       auto& p = w.obj_mut(m);

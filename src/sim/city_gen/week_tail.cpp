@@ -19,7 +19,7 @@ GangTakings gang_takings(const world::World& w, std::size_t slot) {
   if (slot >= w.gang_slots.size()) return t;
   const auto* gang = w.objects.get(w.gang_slots[slot].gang);
   if (!gang) return t;
-  if (const auto list = gang->child_list("t1c"); !list.empty()) {
+  if (const auto list = gang->child_list(world::link_names::T1C); !list.empty()) {
     t.first_gangster = list.front();
     if (const auto* o = w.objects.get(list.front()); o && o->cls == Class::T1C)
       if (const auto* g = o->data.get<Class::T1C>()) t.takings = static_cast<std::int32_t>(g->f_134);
@@ -63,7 +63,7 @@ world::Pos unpack(std::uint64_t packed) {
 
 std::optional<world::object::ObjId> car_on(world::World& w, world::object::ObjId owner, const world::Pos& at) {
   const auto map = w.place_map_shared();
-  return law::police_car::new_car(w, *map, owner, "vehicles", at, std::nullopt, 0);
+  return law::police_car::new_car(w, *map, owner, world::link_names::VEHICLES, at, std::nullopt, 0);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ std::optional<world::object::ObjId> new_start_car(world::World& w, const world::
   w.rng = copy.rng;
   w.next_game_id = copy.next_game_id;
   w.person_counter = copy.person_counter;
-  return w.add_object(Class::Car, std::move(data), world::object::Owner{owner, "vehicles"});
+  return w.add_object(Class::Car, std::move(data), world::object::Owner{owner, world::link_names::VEHICLES});
 }
 
 StartCar gang_start_car(world::World& w, const world::object::ObjData& prototype, world::object::ObjId owner,

@@ -166,8 +166,8 @@ void Spot::reset(const world::Pos& at, std::int32_t radius, core::rng::GameRng& 
 std::vector<ObjId> marker_squad_members(const world::World& w, ObjId person) {
   const auto& o = w.obj(person);
   std::span<const ObjId> list;
-  if (o.cls == Class::T12 || o.cls == Class::T14) list = o.child_list("members");
-  else if (leader_class(o.cls)) list = o.child_list("hoods");
+  if (o.cls == Class::T12 || o.cls == Class::T14) list = o.child_list(world::link_names::MEMBERS);
+  else if (leader_class(o.cls)) list = o.child_list(world::link_names::HOODS);
   return {list.begin(), list.end()};
 }
 
@@ -288,9 +288,9 @@ void Markers::squad_remove_lists(world::World& w, std::size_t index, ObjId perso
   }
   if (!m.squad || !m.squad->leader) return;
   const auto& o = w.obj(person);
-  if (o.cls != Class::Hood || !o.owner || o.owner->id != *m.squad->leader || o.owner->field != "hoods") return;
-  if (const auto lt = law::patrol::officer::link_obj(w, person, "+0xC0"))
-    gangs::actions::attach(w, person, *lt, "hoods_a");
+  if (o.cls != Class::Hood || !o.owner || o.owner->id != *m.squad->leader || o.owner->field != world::link_names::HOODS) return;
+  if (const auto lt = law::patrol::officer::link_obj(w, person, world::link_names::AT_C0))
+    gangs::actions::attach(w, person, *lt, world::link_names::HOODS_A);
   else
     gangs::actions::detach(w, person);
 }
@@ -451,16 +451,16 @@ void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t in
     if (auto* hb = o.data.part<rec::HoodBase>()) hb->routes = std::move(a);
     if (leader_class(o.cls))
       if (auto* r = o.data.part<rec::Type1C>()) r->routes = std::move(b);
-    std::erase_if(o.links, [](const Link& x) { return starts(x.field, "routes_140."); });
+    std::erase_if(o.links, [](const Link& x) { return starts(x.field, world::link_names::ROUTES_140_PREFIX); });
     auto relink = [&](const std::vector<std::optional<ObjId>>& targets, std::string_view field) {
       for (std::size_t i = 0; i < targets.size(); ++i)
         if (targets[i])
           o.links.push_back(Link{field, {static_cast<std::uint32_t>(i), 0, 0}, world::object::To{*targets[i]}});
     };
-    relink(s.links_a, "routes_88.+0x1C");
-    relink(s.links_b, "routes_140.+0x1C");
+    relink(s.links_a, world::link_names::ROUTES_88_AT_1C);
+    relink(s.links_b, world::link_names::ROUTES_140_AT_1C);
     person_marker.erase(l);
-    law::patrol::officer::set_link(w, l, "+0x154", s.link_154);
+    law::patrol::officer::set_link(w, l, world::link_names::AT_154, s.link_154);
     for (ObjId h : plans::street_order::hoods(w, l)) person_marker.erase(h);
     set_street_state(w, l, 0);
   }
@@ -476,9 +476,9 @@ void out_of_people(Markers& markers, std::size_t index, const std::vector<ObjId>
 }
 
 void out_of_lt(world::World& w, ObjId person) {
-  const auto lt = law::patrol::officer::link_obj(w, person, "+0xC0");
+  const auto lt = law::patrol::officer::link_obj(w, person, world::link_names::AT_C0);
   const auto& owner = w.obj(person).owner;
-  if (lt && owner && owner->id == *lt && owner->field == "type1c") gangs::actions::detach(w, person);
+  if (lt && owner && owner->id == *lt && owner->field == world::link_names::TYPE1C) gangs::actions::detach(w, person);
 }
 
 void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t index, ObjId person) {
@@ -490,7 +490,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   namespace officer = law::patrol::officer;
   const Class c = w.obj(person).cls;
   auto take_car = [&](ObjId from) {
-    if (const auto car = officer::link_obj(w, from, "+0x154")) squad().link_154 = *car;
+    if (const auto car = officer::link_obj(w, from, world::link_names::AT_154)) squad().link_154 = *car;
   };
   if (!squad().leader) {
     if (leader_class(c)) {
@@ -503,9 +503,9 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
       squad().leader = *made;
       orders::order_wait::clear_queue_88(w, *made);
       plans::street_order::drop_order(w, *made);
-      const auto owner = officer::link_obj(w, person, "+0xBC");
+      const auto owner = officer::link_obj(w, person, world::link_names::AT_BC);
       const auto& own = w.obj(person).owner;
-      if (owner && own && own->id == *owner && own->field == "hoods") gangs::actions::detach(w, person);
+      if (owner && own && own->id == *owner && own->field == world::link_names::HOODS) gangs::actions::detach(w, person);
       plans::street_order::retire(w, run, person);
     }
     return;
@@ -513,8 +513,8 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   const ObjId leader = *squad().leader;
   if (person == leader) return;
   auto hand_over = [&](ObjId member, ObjId to) {
-    gangs::actions::attach(w, member, to, "hoods");
-    officer::set_link(w, member, "+0xBC", to);
+    gangs::actions::attach(w, member, to, world::link_names::HOODS);
+    officer::set_link(w, member, world::link_names::AT_BC, to);
   };
   if (c == Class::T1C) {
     take_car(person);
@@ -560,7 +560,7 @@ namespace {
 void fresh_walk(world::Person& p, world::World& w, people::PeopleRun& run) {
   p.head = people::fresh_route_head(people::new_order(run));
   p.goals.clear();
-  erase_links(w, p.id, [](std::string_view f) { return starts(f, "route."); });
+  erase_links(w, p.id, [](std::string_view f) { return starts(f, world::link_names::ROUTE_PREFIX); });
 }
 
 std::optional<std::size_t> marker_of(const Markers* ms, ObjId id) {
@@ -631,7 +631,7 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
   l.head = people::fresh_route_head(people::new_order(run));
   const world::Pos point = map::spot::next_spot(spot, map, w.rng);
   l.goals.clear();
-  erase_links(w, l.id, [](std::string_view f) { return starts(f, "route."); });
+  erase_links(w, l.id, [](std::string_view f) { return starts(f, world::link_names::ROUTE_PREFIX); });
   insert_planned(ms, l.id, *l.head);
   people::route_steps().plan_path(map, w.rng, l, orders::order_state::pos_of(l), point, 0, 0);
   run.store(w, l);
@@ -640,7 +640,7 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
     if (!q) continue;
     if (!q->head) q->head = people::fresh_route_head(people::new_order(run));
     q->goals.clear();
-    erase_links(w, h, [](std::string_view f) { return f == "route.step"; });
+    erase_links(w, h, [](std::string_view f) { return f == world::link_names::ROUTE_STEP; });
     world::goals::Goal g;
     g.raw[5] = world::goals::kind::STAND;
     g.raw[0x0A] = 1;
@@ -677,14 +677,14 @@ bool street_done_with_order(world::Person& p, world::World& w, people::PeopleRun
     hb->routes.clear();
   }
   for (Link& l : o.links) {
-    if (l.field == "routes_88.step") l.field = "routes_140.step", l.at[0] += old_plans;
-    else if (l.field == "routes_88.+0x1C") l.field = "routes_140.+0x1C", l.at[0] += old_plans;
+    if (l.field == world::link_names::ROUTES_88_STEP) l.field = world::link_names::ROUTES_140_STEP, l.at[0] += old_plans;
+    else if (l.field == world::link_names::ROUTES_88_AT_1C) l.field = world::link_names::ROUTES_140_AT_1C, l.at[0] += old_plans;
   }
-  std::erase_if(o.links, [](const Link& l) { return starts(l.field, "routes_88."); });
+  std::erase_if(o.links, [](const Link& l) { return starts(l.field, world::link_names::ROUTES_88_PREFIX); });
   p.goals.clear();
-  erase_links(w, p.id, [](std::string_view f) { return f == "route.step"; });
+  erase_links(w, p.id, [](std::string_view f) { return f == world::link_names::ROUTE_STEP; });
   std::optional<world::Pos> base;
-  if (const auto gang = law::patrol::officer::link_obj(w, p.id, "+0x74");
+  if (const auto gang = law::patrol::officer::link_obj(w, p.id, world::link_names::GANG);
       gang && w.obj(*gang).cls == Class::Gang && life(w, *gang).value_or(0) == 0)
     base = people::pace::gang_nearest_base(w, *gang, orders::order_state::pos_of(p));
   if (!base) run.stubs->hit("Hood1C_tick: street marker done, no gang base (0x6E1350 on a null gang)");

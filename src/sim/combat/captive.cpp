@@ -44,7 +44,7 @@ T take(world::World& w, std::vector<T>& list) {
 CaptiveTalk fill(world::World& w, ObjId captive, std::uint8_t g) {
   CaptiveTalk talk;
   talk.captive = captive;
-  const auto link = w.obj(captive).link("+0x74");
+  const auto link = w.obj(captive).link(world::link_names::GANG);
   const auto gang = link ? link->to() : std::nullopt;
   if (!gang || *gang >= w.objects.size()) return talk;
   const auto* hb = hood_class(w.obj(captive).cls) ? w.obj(captive).data.part<rec::HoodBase>() : nullptr;
@@ -88,9 +88,9 @@ void push(world::World& w, ObjId gang, CaptiveTalk talk) {
   path.points = std::move(talk.places);
   g->paths.push_back(std::move(path));
   const auto i = static_cast<std::uint32_t>(g->paths.size() - 1);
-  o.links.push_back({"paths.+0x4", {i, 0, 0}, world::object::To{talk.captive}});
+  o.links.push_back({world::link_names::PATHS_AT_4, {i, 0, 0}, world::object::To{talk.captive}});
   for (std::size_t j = 0; j < talk.names.size(); ++j)
-    o.links.push_back({"paths.+0xC", {i, static_cast<std::uint32_t>(j), 0}, world::object::To{talk.names[j]}});
+    o.links.push_back({world::link_names::PATHS_AT_C, {i, static_cast<std::uint32_t>(j), 0}, world::object::To{talk.names[j]}});
 }
 
 void kidnapped(world::World& w, ObjId gang, ObjId victim, std::uint8_t g) {
@@ -99,7 +99,7 @@ void kidnapped(world::World& w, ObjId gang, ObjId victim, std::uint8_t g) {
   if (kind != 0x1A && kind != 0x1B && kind != 0x1C && kind != 0x1F) return;
   push(w, gang, fill(w, victim, g));
   if (kind != 0x1C && kind != 0x1F) return;
-  const auto hoods = w.obj(victim).child_list("hoods");
+  const auto hoods = w.obj(victim).child_list(world::link_names::HOODS);
   for (ObjId h : std::vector<ObjId>(hoods.begin(), hoods.end())) push(w, gang, fill(w, h, g));
 }
 

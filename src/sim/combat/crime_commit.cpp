@@ -27,9 +27,9 @@ constexpr std::uint8_t SUSPICIOUS = 60;
 constexpr std::int32_t SIMPLE_RADIUS = 5;
 constexpr std::uint8_t GROUPS = 3;
 constexpr std::int32_t SQUAD_RADIUS = 3;
-constexpr std::string_view VICTIM = "+0x44";
-constexpr std::string_view SERVES = "+0xBC";
-constexpr std::string_view GANG = "+0x74";
+using world::link_names::VICTIM;
+constexpr std::string_view SERVES = world::link_names::AT_BC;
+using world::link_names::GANG;
 constexpr std::size_t STEALTH = 4;
 constexpr std::uint8_t LIKES_ABOVE = 200;
 constexpr std::uint8_t MAX_GANG = 7;
@@ -137,7 +137,7 @@ void place_event(world::World& w, people::PeopleRun& run, ObjId event, const for
 void witness_and_tell(world::World& w, people::PeopleRun& run, ObjId event, std::uint8_t gang,
                       const formats::save::objects::Pos& centre, std::int32_t radius, std::int32_t skill) {
   if (!find_witnesses(w, run, event, gang, centre.x, centre.y, radius)) return;
-  const auto seen = static_cast<std::int32_t>(law::court_week::linked(w, event, "+0x1C").size());
+  const auto seen = static_cast<std::int32_t>(law::court_week::linked(w, event, world::link_names::WITNESSES).size());
   thin(w, event, (skill * seen) >> 6);
   const std::vector<ObjId> groups = w.lists.rows[GROUPS];
   for (const ObjId g : groups) announce(w, g, event);
@@ -162,7 +162,7 @@ std::optional<ObjId> commit_simple(world::World& w, people::PeopleRun& run, cons
 std::optional<ObjId> commit(world::World& w, people::PeopleRun& run, const world::Person* person, ObjId actor,
                             CrimePlace place, bool with_victim, ObjId victim) {
   if (actor >= w.objects.size() || (with_victim && victim == actor)) return std::nullopt;
-  const auto hoods = w.obj(actor).child_list("hoods");
+  const auto hoods = w.obj(actor).child_list(world::link_names::HOODS);
   const std::vector<ObjId> mates(hoods.begin(), hoods.end());
   if (with_victim && std::find(mates.begin(), mates.end(), victim) != mates.end()) return std::nullopt;
   const Class vc = with_victim ? class_of(w, victim) : Class::Plain;

@@ -34,7 +34,7 @@ void report_dead(world::World& w, ObjId object, std::uint32_t key, std::uint32_t
   e.data = report::Place{kept(w, x), kept(w, y)};
   auto& entries = w.game.report.entries;
   entries.push_back(std::move(e));
-  w.game_links.push(world::object::Link{"report.+8", {static_cast<std::uint32_t>(entries.size() - 1), 0, 0},
+  w.game_links.push(world::object::Link{world::link_names::REPORT_AT_8, {static_cast<std::uint32_t>(entries.size() - 1), 0, 0},
                                         world::object::To{object}});
 }
 

@@ -132,25 +132,25 @@ report::ReportObject report_object(const RouteHead& head) {
 }
 
 std::optional<ObjId> order_target(const world::World& w, const world::Person& p, const RouteHead& head) {
-  if (p.head && world::head_eq(*p.head, head)) return live_link(w, p.id, "route.+0x1C");
+  if (p.head && world::head_eq(*p.head, head)) return live_link(w, p.id, world::link_names::ROUTE_AT_1C);
   const auto& o = w.obj(p.id);
   if (!hood_class(o.cls)) return std::nullopt;
   if (const auto* hb = o.data.part<person::HoodBase>())
-    if (auto t = find_in(w, p.id, hb->routes, route_head, head, "routes_88.+0x1C")) return *t;
+    if (auto t = find_in(w, p.id, hb->routes, route_head, head, world::link_names::ROUTES_88_AT_1C)) return *t;
   std::optional<std::optional<ObjId>> t;
   if (const auto* lt = o.data.get<Class::T1F>())
-    t = find_in(w, p.id, lt->plans_b, plan_head, head, "plans_b.head");
+    t = find_in(w, p.id, lt->plans_b, plan_head, head, world::link_names::PLANS_B_HEAD);
   else if (const auto* lawyer = o.data.get<Class::T1B>())
-    t = find_in(w, p.id, lawyer->routes, route_head, head, "routes_110.+0x1C");
+    t = find_in(w, p.id, lawyer->routes, route_head, head, world::link_names::ROUTES_110_AT_1C);
   else if (const auto* acc = o.data.get<Class::T1A>())
-    t = find_in(w, p.id, acc->routes, route_head, head, "routes_fc.+0x1C");
+    t = find_in(w, p.id, acc->routes, route_head, head, world::link_names::ROUTES_FC_AT_1C);
   return t ? *t : std::nullopt;
 }
 
 void report_result_items(world::World& w, const RouteHead& head, std::uint32_t result, const world::Person& p,
                          std::vector<report::Item>& items) {
   if (!(world::order_flags::get(head) & world::order_flags::PLANNED)) return;
-  if (live_link(w, p.id, "+0x74")) {
+  if (live_link(w, p.id, world::link_names::GANG)) {
     ++w.order_serial;
     auto& entries = w.game.report.entries;
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const report::Entry& e) {
@@ -176,7 +176,7 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
       }
       if (const auto target = order_target(w, p, head))
         w.game_links.push(world::object::Link{
-            "report.object", {static_cast<std::uint32_t>(entries.size()), 0, 0}, world::object::To{*target}});
+            world::link_names::REPORT_OBJECT, {static_cast<std::uint32_t>(entries.size()), 0, 0}, world::object::To{*target}});
       const auto& at = actor ? actor->base.pos : p.pos;
       r.pos_a = death_report::low_byte_if_negative(at.x);
       r.pos_b = death_report::low_byte_if_negative(at.y);
@@ -277,7 +277,7 @@ void hand_tile_back(world::World& w, ObjId id) {
     const auto* b = w.game.city.blocks.get(block);
     const std::size_t tag = b && tile < b->tiles.size() ? b->tiles[tile].body.index() : 0;
     if (tag >= 1 && tag <= 11 && map::tile_controller::controller_of(w, block, tile) == id) {
-      const auto gang = officer::link_obj(w, id, "+0x74");
+      const auto gang = officer::link_obj(w, id, world::link_names::GANG);
       map::tile_controller::set_controller_on(w, w.place_map_shared(), block, tile, gang.has_value(), gang.value_or(0));
     }
   }
@@ -339,14 +339,14 @@ std::optional<ObjId> promote(world::World& w, people::PeopleRun& run, ObjId hood
   body.base.base.kind = 0x1C;
   if (body.route) bump(run);
   body.route.reset();
-  auto links = gangs::actions::copied_links(w, hood, {"+0x74", "+0x78", "+0xC0"});
+  auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
   gangs::actions::detach(w, hood);
   plans::street_order::retire(w, run, hood);
   const ObjId id = w.add_object(Class::T1C, world::object::ObjData(std::move(gangster)));
   gangs::actions::copy_flags64(w, id);
   auto& o = w.obj_mut(id);
   o.links.insert(o.links.end(), links.begin(), links.end());
-  for (std::string_view list : {"hoods", "cars", "trucks"}) o.children.push_back({list, {}});
+  for (std::string_view list : {world::link_names::HOODS, world::link_names::CARS, world::link_names::TRUCKS}) o.children.push_back({list, {}});
   w.reindex();
   gangs::roster::refresh_attitudes(w, id);
   w.sync_tile(id);
@@ -355,7 +355,7 @@ std::optional<ObjId> promote(world::World& w, people::PeopleRun& run, ObjId hood
 
 void take_over(world::World& w, people::PeopleRun& run, world::Person& dead, ObjId heir, const Inheritance& what) {
   if (what.car) {
-    officer::set_link(w, heir, "+0x154", *what.car);
+    officer::set_link(w, heir, world::link_names::AT_154, *what.car);
     vehicles::car_riders::add_passenger(w, *what.car, heir);
   }
   if (auto h = run.load(w, heir)) {
@@ -374,7 +374,7 @@ void take_over(world::World& w, people::PeopleRun& run, world::Person& dead, Obj
       if (h->head) note(run, GOALS_KEPT);
       h->head = *dead.head;
       w.obj_mut(dead.id);
-      copy_links_with(w, dead.id, heir, "route.");
+      copy_links_with(w, dead.id, heir, world::link_names::ROUTE_PREFIX);
     }
     run.store(w, *h);
   }
@@ -387,17 +387,17 @@ void take_over(world::World& w, people::PeopleRun& run, world::Person& dead, Obj
     bump(run, copies.size());
     if (auto* to = hood_part(heir)) to->routes = std::move(copies);
   }
-  copy_links_with(w, dead.id, heir, "routes_88.");
+  copy_links_with(w, dead.id, heir, world::link_names::ROUTES_88_PREFIX);
   if (auto* ms = run.markers)
     if (auto it = ms->gangster_msgs.find(dead.id); it != ms->gangster_msgs.end()) {
       auto list = std::move(it->second);
       ms->gangster_msgs.erase(it);
       ms->gangster_msgs[heir] = std::move(list);
     }
-  const auto members = w.obj(dead.id).child_list("hoods");
+  const auto members = w.obj(dead.id).child_list(world::link_names::HOODS);
   for (ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
-    officer::set_link(w, m, "+0xBC", heir);
-    move_child(w, m, heir, "hoods");
+    officer::set_link(w, m, world::link_names::AT_BC, heir);
+    move_child(w, m, heir, world::link_names::HOODS);
   }
   if (const auto k = marker_of(run, dead.id)) {
     auto& ms = *run.markers;
@@ -415,14 +415,14 @@ void take_over(world::World& w, people::PeopleRun& run, world::Person& dead, Obj
     if (what.mark) set_life(w, dead.id, 0);
   }
   if (what.lieutenant)
-    move_child(w, heir, *what.lieutenant, "type1c");
+    move_child(w, heir, *what.lieutenant, world::link_names::TYPE1C);
   else
     leave_owner(w, heir);
 }
 
 SquadSnapshot squad_snapshot(const world::World& w, ObjId leader) {
   SquadSnapshot s;
-  const auto hoods = w.obj(leader).child_list("hoods");
+  const auto hoods = w.obj(leader).child_list(world::link_names::HOODS);
   s.members.assign(hoods.begin(), hoods.end());
   for (ObjId m : s.members) s.states.push_back(life(w, m).value_or(255));
   return s;
@@ -430,7 +430,7 @@ SquadSnapshot squad_snapshot(const world::World& w, ObjId leader) {
 
 std::optional<ObjId> heir_of(world::World& w, people::PeopleRun& run, ObjId leader, ObjId member, bool was_driving) {
   for (auto& list : w.obj_mut(leader).children)
-    if (list.field == "hoods") std::erase(list.ids, member);
+    if (list.field == world::link_names::HOODS) std::erase(list.ids, member);
   if (w.obj(member).data.entity() == nullptr || w.obj(member).data.entity()->kind != 0x1D) return member;
   const auto made = promote(w, run, member);
   if (made && was_driving) {
@@ -441,7 +441,7 @@ std::optional<ObjId> heir_of(world::World& w, people::PeopleRun& run, ObjId lead
 }
 
 std::optional<ObjId> leave_car(world::World& w, ObjId person) {
-  const auto car = officer::link_obj(w, person, "+0x154");
+  const auto car = officer::link_obj(w, person, world::link_names::AT_154);
   if (!car) return std::nullopt;
   vehicles::car_riders::remove_passenger(w, *car, person);
   return car;
@@ -467,18 +467,18 @@ void gangster_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (const auto k = successor(squad.states)) {
     const auto heir = heir_of(w, run, p.id, squad.members[*k], at_wheel);
     if (!heir) return;
-    take_over(w, run, p, *heir, {car, officer::link_obj(w, p.id, "+0xC0"), true});
+    take_over(w, run, p, *heir, {car, officer::link_obj(w, p.id, world::link_names::AT_C0), true});
   } else {
     if (at_wheel) vehicles::park_car::park_car(w, run, *car);
-    if (const auto lt = officer::link_obj(w, p.id, "+0xC0")) {
+    if (const auto lt = officer::link_obj(w, p.id, world::link_names::AT_C0)) {
       for (ObjId m : squad.members) {
         const auto member = run.load(w, m);
         if (!member || (member->hood_flags & 0x1F) != NO_GANG) {
-          move_child(w, m, *lt, "hoods_a");
+          move_child(w, m, *lt, world::link_names::HOODS_A);
           continue;
         }
         for (auto& list : w.obj_mut(p.id).children)
-          if (list.field == "hoods") std::erase(list.ids, m);
+          if (list.field == world::link_names::HOODS) std::erase(list.ids, m);
         if (w.obj(m).owner) w.obj_mut(m).owner.reset();
         w.list_add_unique(15, m);
       }
@@ -488,7 +488,7 @@ void gangster_die(world::Person& p, world::World& w, people::PeopleRun& run) {
     report_orders(w, counter_of(run, spare), p, 4);
     finish_marker(w, run, p.id);
   }
-  officer::set_link(w, p.id, "+0x154", std::nullopt);
+  officer::set_link(w, p.id, world::link_names::AT_154, std::nullopt);
 }
 
 }  // namespace sim::combat::gangster_die

@@ -32,7 +32,7 @@ constexpr std::uint32_t DEATH_MESSAGE = 1;
 bool no_gang(std::uint32_t flags) { return (flags & 0x1F) == NO_GANG; }
 
 std::optional<ObjId> live_gang(const world::World& w, ObjId person) {
-  const auto g = officer::link_obj(w, person, "+0x74");
+  const auto g = officer::link_obj(w, person, world::link_names::GANG);
   return g && w.obj(*g).cls == Class::Gang ? g : std::nullopt;
 }
 
@@ -52,7 +52,7 @@ ObjId make_body(world::World& w, people::PeopleRun& run, ObjId lt) {
   if (body.base.route && run.route_counter) ++*run.route_counter;
   std::vector<world::object::Link> links;
   for (const auto& l : w.obj(lt).links)
-    if (l.field.starts_with("route.") || l.field == "+0x2C" || l.field == "+0x48") links.push_back(l);
+    if (l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == world::link_names::AT_2C || l.field == world::link_names::AT_48) links.push_back(l);
   const ObjId id = w.add_object(Class::Civilian, world::object::ObjData(std::move(body)));
   w.obj_mut(id).links = std::move(links);
   w.reindex();
@@ -83,10 +83,10 @@ void lt_die(world::Person& p, world::World& w, people::PeopleRun& run) {
     heir::take_over(w, run, p, *to, {car, p.id, false});
   } else {
     if (at_wheel) vehicles::park_car::park_car(w, run, *car);
-    for (ObjId m : squad.members) heir::move_child(w, m, p.id, "hoods_a");
+    for (ObjId m : squad.members) heir::move_child(w, m, p.id, world::link_names::HOODS_A);
     heir::finish_marker(w, run, p.id);
   }
-  officer::set_link(w, p.id, "+0x154", std::nullopt);
+  officer::set_link(w, p.id, world::link_names::AT_154, std::nullopt);
   w.obj_mut(p.id);
   make_body(w, run, p.id);
   const auto again = run.load(w, p.id);
@@ -98,23 +98,23 @@ void lt_die(world::Person& p, world::World& w, people::PeopleRun& run) {
 void staff_die(world::World& w, people::PeopleRun& run, ObjId s) {
   if (auto* lawyer = w.obj(s).cls == Class::T1B ? w.obj_mut(s).data.get<Class::T1B>() : nullptr) {
     lawyer->items.clear();
-    gangs::actions::clear_links(w, s, {"items"});
+    gangs::actions::clear_links(w, s, {world::link_names::ITEMS});
   }
   const auto state = heir::life(w, s);
   if (!state || (*state & 0xFB) != 0) return;
-  const auto vehicle = w.obj(s).child_list("vehicle");
+  const auto vehicle = w.obj(s).child_list(world::link_names::VEHICLE);
   if (!vehicle.empty()) {
     const ObjId v = vehicle.front();
     vehicles::car_riders::remove_passenger(w, v, s);
     if (const auto gang = live_gang(w, s)) {
-      gangs::actions::attach(w, v, *gang, "vehicles");
+      gangs::actions::attach(w, v, *gang, world::link_names::VEHICLES);
     } else {
       for (auto& list : w.obj_mut(s).children)
-        if (list.field == "vehicle") std::erase(list.ids, v);
+        if (list.field == world::link_names::VEHICLE) std::erase(list.ids, v);
       if (w.obj(v).owner) w.obj_mut(v).owner.reset();
     }
   }
-  officer::set_link(w, s, "+0xA4", std::nullopt);
+  officer::set_link(w, s, world::link_names::AT_A4, std::nullopt);
   if (auto p = run.load(w, s)) {
     people::hood_goals::person_die(*p, w, run);
     run.store(w, *p);
@@ -123,7 +123,7 @@ void staff_die(world::World& w, people::PeopleRun& run, ObjId s) {
 
 void civilian_die_hood(world::Person& c, world::World& w, people::PeopleRun&) {
   if (const auto gang = live_gang(w, c.id))
-    for (std::string_view place : {"t1a", "t1b"}) {
+    for (std::string_view place : {world::link_names::T1A, world::link_names::T1B}) {
       const auto list = w.obj(*gang).child_list(place);
       if (list.empty() || list.front() != c.id) continue;
       for (auto& l : w.obj_mut(*gang).children)
@@ -134,7 +134,7 @@ void civilian_die_hood(world::Person& c, world::World& w, people::PeopleRun&) {
   if (!gangless) death_report::report_dead(w, c.id, c.game_id, c.hood_flags, static_cast<std::uint16_t>(c.pos.x),
                                            static_cast<std::uint16_t>(c.pos.y));
   orders::order_wait::clear_queue_88(w, c.id);
-  gangs::actions::clear_links(w, c.id, {"+0x74", "+0x78"});
+  gangs::actions::clear_links(w, c.id, {world::link_names::GANG, world::link_names::AT_78});
   if (!gangless)
     news::message_log::gang_reports().simple(w, DEATH_MESSAGE, c.id, c.hood_flags, world::Pos::from_saved(c.pos));
 }

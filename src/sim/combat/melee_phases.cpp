@@ -66,10 +66,10 @@ std::optional<ObjId> engaged_with(const World& w, const people::PeopleRun& run, 
 std::optional<ObjId> side_of(const World& w, ObjId id) {
   switch (entity_kind(w, id)) {
     case SQUAD: return id;
-    case HOOD: return link_to(w, id, "+0xBC");
+    case HOOD: return link_to(w, id, world::link_names::AT_BC);
     case LIEUTENANT:
-      if (link_to(w, id, "+0xC0") == id) return id;
-      return link_to(w, id, "+0xBC");
+      if (link_to(w, id, world::link_names::AT_C0) == id) return id;
+      return link_to(w, id, world::link_names::AT_BC);
     default: return std::nullopt;
   }
 }
@@ -94,7 +94,7 @@ std::optional<Head> head(const World& w, const people::PeopleRun& run, ObjId slo
 }
 
 std::vector<ObjId> squad(const World& w, ObjId slot) {
-  const auto l = w.obj(slot).child_list("hoods");
+  const auto l = w.obj(slot).child_list(world::link_names::HOODS);
   return {l.begin(), l.end()};
 }
 
@@ -144,7 +144,7 @@ void hood_phase7(Person& p, World& w, people::PeopleRun& run) {
     return;
   }
   run.store(w, p);
-  if (const auto sq = link_to(w, p.id, "+0xBC")) {
+  if (const auto sq = link_to(w, p.id, world::link_names::AT_BC)) {
     const auto r = find_partner(w, run, *sq);
     set_opponent(p, r);
     law::patrol::answer::start_head_goal(p, w, run);
@@ -169,10 +169,10 @@ void gangster_phase7(Person& p, World& w, people::PeopleRun& run) {
   }
   std::optional<ObjId> leader;
   const std::uint8_t k = p.kind;
-  if (k == SQUAD || (k == LIEUTENANT && link_to(w, p.id, "+0xC0") == p.id))
+  if (k == SQUAD || (k == LIEUTENANT && link_to(w, p.id, world::link_names::AT_C0) == p.id))
     leader = p.id;
   else
-    leader = link_to(w, p.id, "+0xBC");
+    leader = link_to(w, p.id, world::link_names::AT_BC);
   if (leader) {
     const auto r = find_partner(w, run, *leader);
     set_opponent(p, r);

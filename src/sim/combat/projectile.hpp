@@ -34,7 +34,7 @@ using world::object::ObjId;
 // The record kind of a projectile's entity header.
 inline constexpr std::uint8_t RECORD_KIND = 5;
 // The link that names the thrower.
-inline constexpr std::string_view THROWER = "+0x28";
+inline constexpr std::string_view THROWER = world::link_names::AT_28;
 
 // The working copy of one projectile.
 struct State {

@@ -123,7 +123,7 @@ bool gang_side(Class c) {
 }
 
 std::optional<ObjId> gang_link(const world::World& w, ObjId id) {
-  auto r = w.obj(id).link("+0x74");
+  auto r = w.obj(id).link(world::link_names::GANG);
   return r ? r->to() : std::nullopt;
 }
 

@@ -189,18 +189,18 @@ NetWorthParts worth(const World& w, std::uint32_t slot, const ControllerSource& 
     const auto* b = w.game.city.blocks.get(block);
     add(p[4], land_value(w, b ? b->b_68 >> 4 : 0));
   }
-  for (ObjId lt : w.obj(g).child_list("t1f_a")) {
+  for (ObjId lt : w.obj(g).child_list(world::link_names::T1F_A)) {
     if (lt >= w.objects.size()) continue;
     if (const auto* l = w.obj(lt).data.get<Class::T1F>())
       add(p[5], weapons_value({l->f_184, l->f_188, l->f_18c, l->f_190, l->f_194, l->f_198}));
-    add(p[5], vehicles_value(w, lt, "vehicles"));
+    add(p[5], vehicles_value(w, lt, world::link_names::VEHICLES));
   }
   add(p[6], weapons_value({gang->stock_weapon10, gang->stock_weapon9, gang->stock_weapon2, gang->stock_weapon1,
                            gang->stock_weapon3, gang->stock_explosives}));
-  add(p[6], vehicles_value(w, g, "vehicles"));
-  for (std::string_view list : {"t1a", "t1b"})
+  add(p[6], vehicles_value(w, g, world::link_names::VEHICLES));
+  for (std::string_view list : {world::link_names::T1A, world::link_names::T1B})
     for (ObjId s : w.obj(g).child_list(list))
-      if (s < w.objects.size()) add(p[7], vehicles_value(w, s, "vehicle"));
+      if (s < w.objects.size()) add(p[7], vehicles_value(w, s, world::link_names::VEHICLE));
   return r;
 }
 
@@ -308,19 +308,19 @@ std::int32_t gang_avg_9c(const World& w, ObjId gang) {
     if (owner >= w.objects.size()) return;
     for (ObjId id : w.obj(owner).child_list(list)) f(id);
   };
-  each(gang, "hoods_a", count_one);
-  each(gang, "hoods_b", count_one);
-  for (std::string_view lts : {"t1f_a", "t1f_b"})
+  each(gang, world::link_names::HOODS_A, count_one);
+  each(gang, world::link_names::HOODS_B, count_one);
+  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
     each(gang, lts, [&](ObjId lt) {
       count_one(lt);
-      each(lt, "hoods_a", count_one);
-      each(lt, "hoods_b", count_one);
-      each(lt, "type1c", [&](ObjId squad) {
+      each(lt, world::link_names::HOODS_A, count_one);
+      each(lt, world::link_names::HOODS_B, count_one);
+      each(lt, world::link_names::TYPE1C, [&](ObjId squad) {
         count_one(squad);
-        each(squad, "hoods", count_one);
+        each(squad, world::link_names::HOODS, count_one);
       });
     });
-  each(gang, "t1c", count_one);
+  each(gang, world::link_names::T1C, count_one);
   return count == 0 ? static_cast<std::int32_t>(sum) : static_cast<std::int32_t>(sum / count);
 }
 

@@ -44,7 +44,7 @@ std::int16_t s16(std::int64_t v) { return static_cast<std::int16_t>(static_cast<
 void add_money(std::uint32_t& field, std::int32_t amount) { field += static_cast<std::uint32_t>(amount); }
 
 std::optional<ObjId> squad_gang(const World& w, ObjId squad) {
-  auto l = w.obj(squad).link("+0x74");
+  auto l = w.obj(squad).link(world::link_names::GANG);
   return l ? l->to() : std::nullopt;
 }
 

@@ -58,9 +58,9 @@ void unlist(world::World& w, ObjId gang, ObjId candidate) {
   else
     gangs.push_back(gang);
   for (ObjId g : gangs)
-    if (w.obj(g).child_list("any").size())
-      if (auto* any = first_list(w.obj_mut(g), "any")) std::erase(any->ids, candidate);
-  if (auto o = w.obj(candidate).owner; o && o->field == "any" && o->id != gang) w.obj_mut(candidate).owner.reset();
+    if (w.obj(g).child_list(world::link_names::ANY).size())
+      if (auto* any = first_list(w.obj_mut(g), world::link_names::ANY)) std::erase(any->ids, candidate);
+  if (auto o = w.obj(candidate).owner; o && o->field == world::link_names::ANY && o->id != gang) w.obj_mut(candidate).owner.reset();
 }
 
 namespace {
@@ -94,14 +94,14 @@ std::optional<ObjId> gang_of(std::span<const world::object::Object> objects, Obj
 }
 
 bool is_lieutenant(const world::World& w, ObjId gang, ObjId person) {
-  return holds(w, gang, "t1f_a", person) || holds(w, gang, "t1f_b", person);
+  return holds(w, gang, world::link_names::T1F_A, person) || holds(w, gang, world::link_names::T1F_B, person);
 }
 
 SquadPlace squad_of(const world::World& w, ObjId gang, ObjId person) {
-  if (holds(w, gang, "hoods_a", person) || holds(w, gang, "hoods_b", person)) return {SquadPlace::Kind::Pool, 0};
-  for (std::string_view lts : {"t1f_a", "t1f_b"})
+  if (holds(w, gang, world::link_names::HOODS_A, person) || holds(w, gang, world::link_names::HOODS_B, person)) return {SquadPlace::Kind::Pool, 0};
+  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (ObjId lt : w.obj(gang).child_list(lts))
-      for (std::string_view team : {"hoods", "hoods_a", "hoods_b"})
+      for (std::string_view team : {world::link_names::HOODS, world::link_names::HOODS_A, world::link_names::HOODS_B})
         if (holds(w, lt, team, person)) return {SquadPlace::Kind::Team, lt};
   return {};
 }
@@ -120,15 +120,15 @@ void add_list(const world::World& w, std::vector<ObjId>& to, ObjId holder, std::
 
 std::vector<ObjId> gang_people(const world::World& w, ObjId gang) {
   std::vector<ObjId> out;
-  for (std::string_view l : {"t1a", "t1b", "hoods_a", "hoods_b", "t1c"}) add_list(w, out, gang, l);
-  for (std::string_view l : {"t1f_a", "t1f_b"})
+  for (std::string_view l : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::T1C}) add_list(w, out, gang, l);
+  for (std::string_view l : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (ObjId lt : w.obj(gang).child_list(l)) {
       add_unique(out, lt);
-      add_list(w, out, lt, "hoods_a");
-      add_list(w, out, lt, "hoods_b");
-      for (ObjId squad : w.obj(lt).child_list("type1c")) {
+      add_list(w, out, lt, world::link_names::HOODS_A);
+      add_list(w, out, lt, world::link_names::HOODS_B);
+      for (ObjId squad : w.obj(lt).child_list(world::link_names::TYPE1C)) {
         add_unique(out, squad);
-        add_list(w, out, squad, "hoods");
+        add_list(w, out, squad, world::link_names::HOODS);
       }
     }
   return out;
@@ -139,8 +139,8 @@ std::vector<world::object::Link> copied_links(const world::World& w, ObjId id,
   std::vector<world::object::Link> out;
   for (const auto& l : w.obj(id).links) {
     const bool origin = l.at == std::array<std::uint32_t, 3>{0, 0, 0};
-    const bool named = l.field == "+0x48" || std::find(names.begin(), names.end(), l.field) != names.end();
-    if (l.field == "+0x2C" || (origin && named)) out.push_back(l);
+    const bool named = l.field == world::link_names::AT_48 || std::find(names.begin(), names.end(), l.field) != names.end();
+    if (l.field == world::link_names::AT_2C || (origin && named)) out.push_back(l);
   }
   return out;
 }
@@ -203,29 +203,29 @@ void retire(world::World& w, ObjId o) {
   const Class c = w.obj(o).cls;
   if (c == Class::T1A || c == Class::T1B) {
     const auto& links = w.obj(o).links;
-    auto employer = std::find_if(links.begin(), links.end(), [](const auto& l) { return l.field == "+0x74"; });
+    auto employer = std::find_if(links.begin(), links.end(), [](const auto& l) { return l.field == world::link_names::GANG; });
     if (employer != links.end())
       if (auto to = employer->target.to(); to && !w.is_dead(*to)) {
-        auto vehicles = w.obj(o).child_list("vehicle");
+        auto vehicles = w.obj(o).child_list(world::link_names::VEHICLE);
         const std::vector<ObjId> copy(vehicles.begin(), vehicles.end());
-        for (ObjId v : copy) attach(w, v, *to, "vehicles");
+        for (ObjId v : copy) attach(w, v, *to, world::link_names::VEHICLES);
       }
   }
   if (auto* b = w.obj(o).cls == Class::T1B ? w.obj_mut(o).data.get<Class::T1B>() : nullptr) {
     b->items.clear();
-    clear_links(w.obj_mut(o).links, {"items"});
+    clear_links(w.obj_mut(o).links, {world::link_names::ITEMS});
   }
   if (auto* l = w.obj(o).cls == Class::T1F ? w.obj_mut(o).data.get<Class::T1F>() : nullptr) {
     l->slots.clear();
     l->slots_none = false;
     l->f_27c = 0;
-    std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with("slots."); });
+    std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with(world::link_names::SLOTS_PREFIX); });
   }
   detach(w, o);
   w.list_remove(LEFT_ROW, o);
   w.index.dirty = true;
-  clear_links(w.obj_mut(o).links, {"+0xBC", "+0xC0", "+0x74", "+0x78", "+0xA4", "+0x68"});
-  std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with("route."); });
+  clear_links(w.obj_mut(o).links, {world::link_names::AT_BC, world::link_names::AT_C0, world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_A4, world::link_names::AT_68});
+  std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with(world::link_names::ROUTE_PREFIX); });
   if (in_range(c, Class::Civilian, Class::T24))
     if (auto* person = w.obj_mut(o).data.part<rec::Person>()) person->route.reset();
   if (in_range(c, Class::T1A, Class::T1F)) {

@@ -328,7 +328,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   actions::detach(w, leader_id);
   actions::retire(w, leader_id);
   const ObjId id = w.add_object(Class::Gang, world::object::ObjData(std::move(r)));
-  law::patrol::officer::set_link(w, id, "tree.+0x4", id);
+  law::patrol::officer::set_link(w, id, world::link_names::TREE_AT_4, id);
 
   if (slot < n) {
     if (slot >= 8) base::fatal(base::cat("breakaway: gang slot ", slot, " past 7"));
@@ -373,8 +373,8 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   }
 
   for (const ObjId h : ids) {
-    actions::attach(w, h, id, "hoods_a");
-    law::patrol::officer::set_link(w, h, "+0x74", id);
+    actions::attach(w, h, id, world::link_names::HOODS_A);
+    law::patrol::officer::set_link(w, h, world::link_names::GANG, id);
     if (gangster(w.obj(h).cls))
       if (auto* hb = w.obj_mut(h).data.part<rec::HoodBase>()) hb->flags = (hb->flags & ~31u) | (slot & 31u);
   }

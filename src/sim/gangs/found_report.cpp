@@ -44,7 +44,7 @@ void add_found_report(world::World& w, world::object::ObjId person) {
   entry.data = at;
   auto& entries = w.game.report.entries;
   entries.push_back(std::move(entry));
-  w.game_links.push(world::object::Link{"report.+8", {static_cast<std::uint32_t>(entries.size() - 1), 0, 0},
+  w.game_links.push(world::object::Link{world::link_names::REPORT_AT_8, {static_cast<std::uint32_t>(entries.size() - 1), 0, 0},
                                         world::object::To{person}});
 }
 

@@ -54,15 +54,15 @@ void release_member(world::World& w, ObjId g, ObjId m) {
   const Class c = w.obj(m).cls;
   roster::release(w, g, m);
   if (w.is_dead(m)) return;
-  law::patrol::officer::set_link(w, m, "+0x74", std::nullopt);
-  if (c != Class::T1C && c != Class::T1F) law::patrol::officer::set_link(w, m, "+0x78", g);
+  law::patrol::officer::set_link(w, m, world::link_names::GANG, std::nullopt);
+  if (c != Class::T1C && c != Class::T1F) law::patrol::officer::set_link(w, m, world::link_names::AT_78, g);
 }
 
 Counters gang_end_with(world::World& w, ObjId g, bool clear_slot, std::uint32_t slot,
                        const std::optional<world::GangTiles>& leftover) {
   Counters n;
-  for (const char* list : {"t1a", "t1b", "t1f_a", "t1f_b", "t1c"}) n.released += release_list(w, g, list);
-  for (const ObjId v : copy(w, g, "vehicles")) {
+  for (const char* list : {world::link_names::T1A, world::link_names::T1B, world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C}) n.released += release_list(w, g, list);
+  for (const ObjId v : copy(w, g, world::link_names::VEHICLES)) {
     vehicles::vehicle_retire::retire_vehicle(w, v, true);
     ++n.vehicles;
   }
@@ -71,8 +71,8 @@ Counters gang_end_with(world::World& w, ObjId g, bool clear_slot, std::uint32_t 
     w.gang_slots[slot].tiles = {};
   }
   if (leftover) map::tile_controller::gang_end_tiles(w, g, *leftover);
-  for (const char* list : {"hoods_a", "hoods_b"}) n.released += release_list(w, g, list);
-  for (const ObjId m : copy(w, g, "any")) {
+  for (const char* list : {world::link_names::HOODS_A, world::link_names::HOODS_B}) n.released += release_list(w, g, list);
+  for (const ObjId m : copy(w, g, world::link_names::ANY)) {
     actions::detach(w, m);
     ++n.detached;
   }
@@ -87,7 +87,7 @@ void end_captives(world::World& w, ObjId g) {
   for (std::size_t i = 0; i < paths; ++i) {
     const world::object::Link* first = nullptr;
     for (const auto& l : w.obj(g).links)
-      if (l.field == "paths.+0x4" && l.at[0] == i) {
+      if (l.field == world::link_names::PATHS_AT_4 && l.at[0] == i) {
         first = &l;
         break;
       }
@@ -95,7 +95,7 @@ void end_captives(world::World& w, ObjId g) {
     if (!to || *to >= w.objects.size() || !gangster(w.obj(*to).cls)) continue;
     if (auto* h = w.obj_mut(*to).data.part<rec::HoodBase>()) h->flags &= ~((1u << 7) | (1u << 19));
   }
-  std::erase_if(w.obj_mut(g).links, [](const auto& l) { return l.field.starts_with("paths."); });
+  std::erase_if(w.obj_mut(g).links, [](const auto& l) { return l.field.starts_with(world::link_names::PATHS_PREFIX); });
   gang_record(w, g).paths.clear();
 }
 
@@ -130,8 +130,8 @@ void retire_gang(world::World& w, ObjId g) {
   actions::detach(w, g);
   w.list_remove(GANG_ROW, g);
   clear_tree(w, g);
-  law::patrol::officer::set_link(w, g, "tree.+0x4", std::nullopt);
-  std::erase_if(w.obj_mut(g).links, [](const auto& l) { return l.field.starts_with("route."); });
+  law::patrol::officer::set_link(w, g, world::link_names::TREE_AT_4, std::nullopt);
+  std::erase_if(w.obj_mut(g).links, [](const auto& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
   if (auto* p = w.obj_mut(g).data.part<rec::Person>()) p->route.reset();
   if (auto* a = w.obj_mut(g).data.actor()) a->bits_24b = 3;
   w.tile_people.leave(g);
@@ -147,10 +147,10 @@ void news_entry(world::World& w, std::uint32_t code, const Subject& s) {
   entries.push_back(std::move(e));
   const auto i = static_cast<std::uint32_t>(entries.size() - 1);
   if (s.pair) {
-    w.game_links.push(world::object::Link{"report.pair", {i, 0, 0}, world::object::To{s.first}});
-    w.game_links.push(world::object::Link{"report.pair", {i, 1, 0}, world::object::To{s.second}});
+    w.game_links.push(world::object::Link{world::link_names::REPORT_PAIR, {i, 0, 0}, world::object::To{s.first}});
+    w.game_links.push(world::object::Link{world::link_names::REPORT_PAIR, {i, 1, 0}, world::object::To{s.second}});
   } else {
-    w.game_links.push(world::object::Link{"report.+8", {i, 0, 0}, world::object::To{s.first}});
+    w.game_links.push(world::object::Link{world::link_names::REPORT_AT_8, {i, 0, 0}, world::object::To{s.first}});
   }
 }
 

@@ -55,8 +55,8 @@ std::array<const std::vector<Tile>*, 5> lists(const world::GangTiles& t) {
 
 bool nothing_to_hand_over(const world::World& w, std::uint32_t slot) {
   const ObjId g = w.gang_slots[slot].gang;
-  if (len(w, g, "hoods_a") != 0) return false;
-  for (const char* l : {"t1f_a", "t1f_b", "t1c"})
+  if (len(w, g, world::link_names::HOODS_A) != 0) return false;
+  for (const char* l : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C})
     if (len(w, g, l) != 0) return false;
   return std::ranges::all_of(lists(w.gang_slots[slot].tiles), [](const auto* l) { return l->empty(); });
 }
@@ -137,11 +137,11 @@ bool ai_accepts(std::int32_t cash, std::int32_t price, std::int32_t bill) {
 std::pair<std::uint32_t, std::uint32_t> preview(const world::World& w, std::uint32_t slot) {
   if (!gang_at(w, slot)) return {0, 0};
   const ObjId g = w.gang_slots[slot].gang;
-  auto people = static_cast<std::uint32_t>(len(w, g, "hoods_a") + len(w, g, "t1c"));
-  for (const char* l : {"t1f_a", "t1f_b"})
+  auto people = static_cast<std::uint32_t>(len(w, g, world::link_names::HOODS_A) + len(w, g, world::link_names::T1C));
+  for (const char* l : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (const ObjId lt : w.obj(g).child_list(l)) {
-      people += 1 + static_cast<std::uint32_t>(len(w, lt, "hoods_a"));
-      for (const ObjId sq : w.obj(lt).child_list("type1c")) people += 1 + static_cast<std::uint32_t>(len(w, sq, "hoods"));
+      people += 1 + static_cast<std::uint32_t>(len(w, lt, world::link_names::HOODS_A));
+      for (const ObjId sq : w.obj(lt).child_list(world::link_names::TYPE1C)) people += 1 + static_cast<std::uint32_t>(len(w, sq, world::link_names::HOODS));
     }
   std::uint32_t props = 0;
   for (const auto* l : lists(w.gang_slots[slot].tiles)) props += static_cast<std::uint32_t>(l->size());
@@ -167,25 +167,25 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
       map::tile_controller::set_owner(w, at->first, at->second, true, B);
   }
   ai::gang_ai_turn::dissolve_lieutenants(w, V);
-  for (const ObjId c : copy(w, V, "t1c"))
-    if (const auto h = roster::convert_to_hood(w, c)) actions::attach(w, *h, V, "hoods_a");
-  for (const ObjId h : copy(w, V, "hoods_a")) {
+  for (const ObjId c : copy(w, V, world::link_names::T1C))
+    if (const auto h = roster::convert_to_hood(w, c)) actions::attach(w, *h, V, world::link_names::HOODS_A);
+  for (const ObjId h : copy(w, V, world::link_names::HOODS_A)) {
     actions::detach(w, h);
-    law::patrol::officer::set_link(w, h, "+0xBC", std::nullopt);
-    law::patrol::officer::set_link(w, h, "+0xC0", std::nullopt);
+    law::patrol::officer::set_link(w, h, world::link_names::AT_BC, std::nullopt);
+    law::patrol::officer::set_link(w, h, world::link_names::AT_C0, std::nullopt);
     const Class c = w.obj(h).cls;
     if (c == Class::Hood)
       if (auto* hb = w.obj_mut(h).data.part<rec::HoodBase>()) hb->routes.clear();
     std::erase_if(w.obj_mut(h).links,
-                  [](const auto& l) { return l.field.starts_with("routes") || l.field.starts_with("route."); });
+                  [](const auto& l) { return l.field.starts_with("routes") || l.field.starts_with(world::link_names::ROUTE_PREFIX); });
     const auto n = static_cast<std::uint8_t>(c);
     if (n >= static_cast<std::uint8_t>(Class::Civilian) && n <= static_cast<std::uint8_t>(Class::T24))
       if (auto* p = w.obj_mut(h).data.part<rec::Person>()) p->route.reset();
     roster::add_member(w, B, h);
-    actions::attach(w, h, B, "hoods_a");
-    law::patrol::officer::set_link(w, h, "+0x74", B);
+    actions::attach(w, h, B, world::link_names::HOODS_A);
+    law::patrol::officer::set_link(w, h, world::link_names::GANG, B);
   }
-  for (const ObjId car : copy(w, V, "vehicles")) actions::attach(w, car, B, "vehicles");
+  for (const ObjId car : copy(w, V, world::link_names::VEHICLES)) actions::attach(w, car, B, world::link_names::VEHICLES);
   if (auto* vr = gang_mut(w, V)) {
     std::uint32_t* from[] = {&vr->stock_weapon10, &vr->stock_weapon9, &vr->stock_weapon2,
                              &vr->stock_weapon1,  &vr->stock_weapon3, &vr->stock_explosives};

@@ -98,7 +98,7 @@ std::int32_t intel_code(const world::World& w, std::uint32_t t) {
 
 // The gang's first live lawyer, if any.
 std::optional<ObjId> live_lawyer(const world::World& w, std::uint32_t slot) {
-  const auto t1b = w.obj(w.gang_slots.at(slot).gang).child_list("t1b");
+  const auto t1b = w.obj(w.gang_slots.at(slot).gang).child_list(world::link_names::T1B);
   if (t1b.empty() || !live(w, t1b.front())) return std::nullopt;
   return t1b.front();
 }
@@ -111,9 +111,9 @@ bool starts_with_any(std::string_view s, std::initializer_list<std::string_view>
 
 // Removes every "+0x28" link of the vehicle; how many went.
 std::int32_t drop_arrival_links(world::World& w, ObjId v) {
-  if (std::ranges::none_of(w.obj(v).links, [](const auto& l) { return l.field == "+0x28"; })) return 0;
+  if (std::ranges::none_of(w.obj(v).links, [](const auto& l) { return l.field == world::link_names::AT_28; })) return 0;
   return static_cast<std::int32_t>(
-      std::erase_if(w.obj_mut(v).links, [](const world::object::Link& l) { return l.field == "+0x28"; }));
+      std::erase_if(w.obj_mut(v).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_28; }));
 }
 
 bool stored(const world::World& w, ObjId id) { return id < w.objects.size() && live(w, id); }
@@ -175,7 +175,7 @@ StaffSummary staff_week(world::World& w, std::uint32_t slot) {
   (void)gang_rec(w, slot);
   StaffSummary summary;
   const ObjId g = w.gang_slots[slot].gang;
-  if (const auto t1a = w.obj(g).child_list("t1a"); !t1a.empty()) accountant_week(w, slot, t1a.front(), summary);
+  if (const auto t1a = w.obj(g).child_list(world::link_names::T1A); !t1a.empty()) accountant_week(w, slot, t1a.front(), summary);
   if (const auto l = live_lawyer(w, slot)) lawyer_week(w, slot, *l, summary);
   return summary;
 }
@@ -183,7 +183,7 @@ StaffSummary staff_week(world::World& w, std::uint32_t slot) {
 void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary& summary) {
   summary.has_accountant = 1;
   hoodbase_week(w, a, summary.member);
-  const auto gang = w.obj(a).link("+0x74");
+  const auto gang = w.obj(a).link(world::link_names::GANG);
   if (gang && gang->to()) {
     if (auto* acc = w.obj_mut(a).data.get<Class::T1A>(); acc && w.obj(a).cls == Class::T1A) {
       acc->tax_cut_index = static_cast<std::uint8_t>((acc->tax_cut_index + 1) % 16);
@@ -200,15 +200,15 @@ void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary&
       *g.hidden_tax = static_cast<std::uint32_t>(after);
       summary.hidden_tax_change = after - before;
     }
-    const auto f4 = w.obj(a).link("+0xF4");
+    const auto f4 = w.obj(a).link(world::link_names::AT_F4);
     const auto t = f4 ? f4->to() : std::nullopt;
     const bool keep = t && *t < w.objects.size() &&
                       (w.obj(*t).cls == Class::T1C || w.obj(*t).cls == Class::T1F) &&
                       w.obj(*t).data.life_state().value_or(1) == 0;
-    if (!keep) std::erase_if(w.obj_mut(a).links, [](const world::object::Link& l) { return l.field == "+0xF4"; });
+    if (!keep) std::erase_if(w.obj_mut(a).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_F4; });
     report_routes(w, a, own_routes<rec::Type1A>(w, a), {0, 13}, 36, 3, summary);
   }
-  clear_staff_routes<rec::Type1A>(w, a, {"routes_88.", "routes_fc."});
+  clear_staff_routes<rec::Type1A>(w, a, {world::link_names::ROUTES_88_PREFIX, world::link_names::ROUTES_FC_PREFIX});
   if (auto* acc = w.obj_mut(a).data.get<Class::T1A>()) acc->f_10c = 0;
 }
 
@@ -218,23 +218,23 @@ void lawyer_week(world::World& w, std::uint32_t slot, ObjId l, StaffSummary& sum
   if (auto* rec = w.obj_mut(l).data.get<Class::T1B>(); rec && w.obj(l).cls == Class::T1B) {
     rec->items.clear();
     rec->f_120 = 0;
-    std::erase_if(w.obj_mut(l).links, [](const world::object::Link& x) { return x.field == "items"; });
+    std::erase_if(w.obj_mut(l).links, [](const world::object::Link& x) { return x.field == world::link_names::ITEMS; });
   }
   staff_car_week(w, slot, l, summary);
   report_routes(w, l, own_routes<rec::Type1B>(w, l), {0, 13, 38}, 41, 2, summary);
-  clear_staff_routes<rec::Type1B>(w, l, {"routes_88.", "routes_110."});
+  clear_staff_routes<rec::Type1B>(w, l, {world::link_names::ROUTES_88_PREFIX, world::link_names::ROUTES_110_PREFIX});
 }
 
 std::pair<std::uint32_t, std::uint64_t> candidates_week(world::World& w, std::uint32_t slot,
                                                         takings::MemberWeekRecord& record) {
   (void)gang_rec(w, slot);
   const ObjId g = w.gang_slots[slot].gang;
-  const auto any = w.obj(g).child_list("any");
+  const auto any = w.obj(g).child_list(world::link_names::ANY);
   const std::vector<ObjId> copy(any.begin(), any.end());
-  const bool has_list = std::ranges::any_of(w.obj(g).children, [](const auto& l) { return l.field == "any"; });
+  const bool has_list = std::ranges::any_of(w.obj(g).children, [](const auto& l) { return l.field == world::link_names::ANY; });
   if (has_list)
     for (auto& l : w.obj_mut(g).children)
-      if (l.field == "any") {
+      if (l.field == world::link_names::ANY) {
         l.ids.clear();
         break;
       }
@@ -264,7 +264,7 @@ std::pair<std::uint32_t, std::uint64_t> candidates_week(world::World& w, std::ui
     }
     if (gone(c)) {
       core::draw_probe::note([&] { return base::cat("path candidate dropped g", slot, " ", base::hex(gid.value_or(0))); });
-      if (const auto& o = w.obj(r).owner; o && o->id == g && o->field == "any") w.obj_mut(r).owner.reset();
+      if (const auto& o = w.obj(r).owner; o && o->id == g && o->field == world::link_names::ANY) w.obj_mut(r).owner.reset();
       ++dropped;
     } else if (std::ranges::find(fresh, c) == fresh.end()) {
       fresh.push_back(c);
@@ -273,7 +273,7 @@ std::pair<std::uint32_t, std::uint64_t> candidates_week(world::World& w, std::ui
   }
   if (has_list)
     for (auto& l : w.obj_mut(g).children)
-      if (l.field == "any") {
+      if (l.field == world::link_names::ANY) {
         l.ids = std::move(fresh);
         break;
       }
@@ -284,7 +284,7 @@ std::pair<std::uint32_t, std::uint64_t> candidates_week(world::World& w, std::ui
 
 VehicleCounts vehicles_week(world::World& w, std::uint32_t slot) {
   (void)gang_rec(w, slot);
-  const auto list = w.obj(w.gang_slots[slot].gang).child_list("vehicles");
+  const auto list = w.obj(w.gang_slots[slot].gang).child_list(world::link_names::VEHICLES);
   const std::vector<ObjId> cars(list.begin(), list.end());
   VehicleCounts counts;
   if (cars.empty()) return counts;
@@ -302,7 +302,7 @@ VehicleCounts vehicles_week(world::World& w, std::uint32_t slot) {
 }
 
 void staff_car_week(world::World& w, std::uint32_t slot, ObjId member, StaffSummary& summary) {
-  const auto list = w.obj(member).child_list("vehicle");
+  const auto list = w.obj(member).child_list(world::link_names::VEHICLE);
   const std::vector<ObjId> cars(list.begin(), list.end());
   if (cars.empty()) return;
   const auto hq = gang_rec(w, slot).pos_2d0;
@@ -418,10 +418,10 @@ std::pair<std::uint8_t, std::uint8_t> bytes_of(const world::World& w, ObjId id, 
 bool new_recruit_needed(const world::World& w, std::uint32_t slot) {
   (void)gang_rec(w, slot);
   const ObjId g = w.gang_slots[slot].gang;
-  for (const char* l : {"t1f_a", "hoods_a", "t1f_b"})
+  for (const char* l : {world::link_names::T1F_A, world::link_names::HOODS_A, world::link_names::T1F_B})
     if (any_live(w, g, l)) return false;
-  if (slot < w.computer_gangs.size() && w.computer_gangs[slot] != 0 && live_count(w, g, "t1c") >= 2) return false;
-  return !any_live(w, g, "any");
+  if (slot < w.computer_gangs.size() && w.computer_gangs[slot] != 0 && live_count(w, g, world::link_names::T1C) >= 2) return false;
+  return !any_live(w, g, world::link_names::ANY);
 }
 
 std::int32_t new_recruit(world::World& w, std::uint32_t slot, const NewHood& new_hood) {
@@ -431,7 +431,7 @@ std::int32_t new_recruit(world::World& w, std::uint32_t slot, const NewHood& new
   const ObjId g = w.gang_slots[slot].gang;
   const std::uint8_t index = gang_rec(w, slot).gang_index;
   if (auto* h = w.obj_mut(*hood).data.part<rec::HoodBase>()) h->flags = (h->flags & ~31u) | (index & 31u);
-  actions::attach(w, *hood, g, "any");
+  actions::attach(w, *hood, g, world::link_names::ANY);
   return 1;
 }
 
@@ -452,10 +452,10 @@ void set_bribes(world::World& w, ObjId lawyer, const std::vector<Bribe>& kept) {
     l->pairs.clear();
     for (const Bribe& b : kept) l->pairs.push_back({static_cast<std::uint32_t>(b.amount), b.flag});
   }
-  std::erase_if(o.links, [](const world::object::Link& x) { return x.field == "pairs.+4"; });
+  std::erase_if(o.links, [](const world::object::Link& x) { return x.field == world::link_names::PAIRS_AT_4; });
   for (std::size_t j = 0; j < kept.size(); ++j)
     if (kept[j].kind == 1)
-      o.links.push_back({"pairs.+4", {static_cast<std::uint32_t>(j), 0, 0}, To{kept[j].official}});
+      o.links.push_back({world::link_names::PAIRS_AT_4, {static_cast<std::uint32_t>(j), 0, 0}, To{kept[j].official}});
 }
 
 std::int32_t lawyer_weeks(world::World& w, std::uint32_t slot) {
@@ -472,8 +472,8 @@ std::int32_t lawyer_can_go_straight(const world::World& w, std::uint32_t slot, O
   const std::uint32_t m = flags & 31;
   const std::int32_t worth = gang_worth().net_worth(w, slot).total();
   if (worth < 250000 && gang_rec(w, slot).lawyer_weeks == 0) return -7;
-  if (const auto holder = w.lists.t21)
-    for (ObjId e : w.obj(*holder).child_list("events")) {
+  if (const auto holder = w.lists.police)
+    for (ObjId e : w.obj(*holder).child_list(world::link_names::EVENTS)) {
       if (!live(w, e) || w.obj(e).cls != Class::CrimeEvent) continue;
       const auto* ev = w.obj(e).data.get<Class::CrimeEvent>();
       if (ev && ai::event_has_gang(w, e, m) && (ev->bits_14a & 0x1C) == 4) return -11;

@@ -71,12 +71,12 @@ void place_unit(world::World& w, people::PeopleRun& run, ObjId lt) {
   auto q = start;
   spread(w, map, q, SPREAD_RADIUS, g);
   set_pos(w, run, lt, q);
-  for (ObjId h : copy_of(w, lt, "hoods")) set_pos(w, run, h, q);
-  for (ObjId s : copy_of(w, lt, "type1c")) {
+  for (ObjId h : copy_of(w, lt, world::link_names::HOODS)) set_pos(w, run, h, q);
+  for (ObjId s : copy_of(w, lt, world::link_names::TYPE1C)) {
     auto r = start;
     spread(w, map, r, SPREAD_RADIUS, g);
     set_pos(w, run, s, r);
-    for (ObjId h : copy_of(w, s, "hoods")) set_pos(w, run, h, r);
+    for (ObjId h : copy_of(w, s, world::link_names::HOODS)) set_pos(w, run, h, r);
   }
 }
 
@@ -161,7 +161,7 @@ void meet_order(world::World& w, people::PeopleRun& run, ObjId x, std::uint16_t 
 }
 
 MeetingLog gang_ai_meetings(world::World& w, people::PeopleRun& run, ObjId gang, bool place) {
-  const auto lts = copy_of(w, gang, "t1f_a");
+  const auto lts = copy_of(w, gang, world::link_names::T1F_A);
   const auto places = meeting_places(w, lts);
   MeetingLog log;
   log.places = static_cast<std::uint32_t>(places.size());
@@ -174,11 +174,11 @@ MeetingLog gang_ai_meetings(world::World& w, people::PeopleRun& run, ObjId gang,
         core::draw_probe::mark(PROBE_PLACE, lt, w.rng.state);
         place_unit(w, run, lt);
       }
-      for (ObjId h : copy_of(w, lt, "hoods")) meet(w, run, h, v, log);
+      for (ObjId h : copy_of(w, lt, world::link_names::HOODS)) meet(w, run, h, v, log);
       meet(w, run, lt, v, log);
       v = static_cast<std::uint16_t>(v + UNIT_STEP);
-      for (ObjId s : copy_of(w, lt, "type1c")) {
-        for (ObjId h : copy_of(w, s, "hoods")) meet(w, run, h, v, log);
+      for (ObjId s : copy_of(w, lt, world::link_names::TYPE1C)) {
+        for (ObjId h : copy_of(w, s, world::link_names::HOODS)) meet(w, run, h, v, log);
         meet(w, run, s, v, log);
         v = static_cast<std::uint16_t>(v + UNIT_STEP);
       }

@@ -47,8 +47,8 @@ void set_if_wrong(world::World& w, ObjId id, std::string_view name, ObjId to, st
 
 void member(world::World& w, ObjId g, bool flag, ObjId lt, ObjId id, RepairCounts& n) {
   if (!usable(w, id)) return;
-  if (flag) set_if_wrong(w, id, "+0xC0", lt, n.lieutenant_links);
-  set_if_wrong(w, id, "+0x74", g, n.gang_links);
+  if (flag) set_if_wrong(w, id, world::link_names::AT_C0, lt, n.lieutenant_links);
+  set_if_wrong(w, id, world::link_names::GANG, g, n.gang_links);
   if (inactive(w, id)) {
     actions::retire(w, id);
     ++n.retired;
@@ -57,12 +57,12 @@ void member(world::World& w, ObjId g, bool flag, ObjId lt, ObjId id, RepairCount
 
 void lieutenants(world::World& w, ObjId g, std::string_view list, bool flag, RepairCounts& n) {
   for (ObjId lt : copy_of(w, g, list)) {
-    for (std::string_view people : {"hoods", "hoods_a"})
+    for (std::string_view people : {world::link_names::HOODS, world::link_names::HOODS_A})
       for (ObjId id : copy_of(w, lt, people)) member(w, g, flag, lt, id, n);
-    for (ObjId s : copy_of(w, lt, "type1c")) {
-      for (ObjId id : copy_of(w, s, "hoods")) member(w, g, flag, lt, id, n);
-      if (flag) set_if_wrong(w, s, "+0xC0", lt, n.lieutenant_links);
-      set_if_wrong(w, s, "+0x74", g, n.gang_links);
+    for (ObjId s : copy_of(w, lt, world::link_names::TYPE1C)) {
+      for (ObjId id : copy_of(w, s, world::link_names::HOODS)) member(w, g, flag, lt, id, n);
+      if (flag) set_if_wrong(w, s, world::link_names::AT_C0, lt, n.lieutenant_links);
+      set_if_wrong(w, s, world::link_names::GANG, g, n.gang_links);
       if (inactive(w, s)) {
         roster::gangster_hoods_to_pool(w, g, s);
         actions::retire(w, s);
@@ -70,7 +70,7 @@ void lieutenants(world::World& w, ObjId g, std::string_view list, bool flag, Rep
         ++n.released;
       }
     }
-    set_if_wrong(w, lt, "+0x74", g, n.gang_links);
+    set_if_wrong(w, lt, world::link_names::GANG, g, n.gang_links);
     if (inactive(w, lt)) {
       roster::release_squad(w, g, lt);
       actions::retire(w, lt);
@@ -82,16 +82,16 @@ void lieutenants(world::World& w, ObjId g, std::string_view list, bool flag, Rep
 
 RepairCounts gang_fix_member_links(world::World& w, ObjId g) {
   RepairCounts n;
-  lieutenants(w, g, "t1f_a", true, n);
-  lieutenants(w, g, "t1f_b", false, n);
-  for (std::string_view list : {"hoods_b", "t1c"})
+  lieutenants(w, g, world::link_names::T1F_A, true, n);
+  lieutenants(w, g, world::link_names::T1F_B, false, n);
+  for (std::string_view list : {world::link_names::HOODS_B, world::link_names::T1C})
     for (ObjId id : copy_of(w, g, list)) member(w, g, false, 0, id, n);
-  for (ObjId id : copy_of(w, g, "any"))
+  for (ObjId id : copy_of(w, g, world::link_names::ANY))
     if (inactive(w, id)) {
       actions::retire(w, id);
       ++n.retired;
     }
-  for (ObjId id : copy_of(w, g, "hoods_a")) member(w, g, false, 0, id, n);
+  for (ObjId id : copy_of(w, g, world::link_names::HOODS_A)) member(w, g, false, 0, id, n);
   return n;
 }
 

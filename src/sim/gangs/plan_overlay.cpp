@@ -44,7 +44,7 @@ std::optional<ObjId> resolved(const world::object::Ref& r, const world::World& w
 // The gang behind a roster person: itself for a gang, else his "+0x74".
 std::optional<ObjId> gang_behind(const world::World& w, ObjId o) {
   if (w.obj(o).cls == Class::Gang) return o;
-  if (auto l = w.obj(o).link("+0x74"))
+  if (auto l = w.obj(o).link(world::link_names::GANG))
     if (auto t = resolved(*l, w); t && w.obj(*t).cls == Class::Gang) return t;
   return std::nullopt;
 }
@@ -246,7 +246,7 @@ std::uint8_t gang_bits(const world::World& w, ObjId id) {
     const auto* h = w.obj(id).data.part<rec::HoodBase>();
     return h ? static_cast<std::uint8_t>(h->flags & 31) : NO_GANG;
   }
-  if (auto l = w.obj(id).link("+0x74"))
+  if (auto l = w.obj(id).link(world::link_names::GANG))
     if (auto t = resolved(*l, w); t && w.obj(*t).cls == Class::Gang) return slot_of_gang(w, *t);
   return NO_GANG;
 }

@@ -22,7 +22,7 @@ using Tile = world::GangTiles::Tile;
 // Whether a gangster belongs to the gang through "+0x74" at place (0, 0, 0).
 bool gangster_of(const world::World& w, ObjId gangster, ObjId gang) {
   return std::ranges::any_of(w.obj(gangster).links, [&](const world::object::Link& l) {
-    return l.field == "+0x74" && l.at == std::array<std::uint32_t, 3>{0, 0, 0} && l.target.to() == gang;
+    return l.field == world::link_names::GANG && l.at == std::array<std::uint32_t, 3>{0, 0, 0} && l.target.to() == gang;
   });
 }
 

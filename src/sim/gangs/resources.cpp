@@ -56,14 +56,14 @@ std::uint32_t vehicle_price(std::uint32_t kind) {
 // The holder's vehicle list name; none for a class that holds none.
 std::optional<std::string_view> list_of(const world::World& w, ObjId holder) {
   switch (w.obj(holder).cls) {
-    case Class::T1A: case Class::T1B: return "vehicle";
-    case Class::Gang: case Class::T1F: return "vehicles";
+    case Class::T1A: case Class::T1B: return world::link_names::VEHICLE;
+    case Class::Gang: case Class::T1F: return world::link_names::VEHICLES;
     default: return std::nullopt;
   }
 }
 bool staff_full(const world::World& w, ObjId holder) {
   const Class c = w.obj(holder).cls;
-  return (c == Class::T1A || c == Class::T1B) && !w.obj(holder).child_list("vehicle").empty();
+  return (c == Class::T1A || c == Class::T1B) && !w.obj(holder).child_list(world::link_names::VEHICLE).empty();
 }
 
 std::optional<ObjId> first_of_kind(const world::World& w, ObjId holder, std::uint32_t kind) {
@@ -219,7 +219,7 @@ std::vector<Bribe> bribes(const world::World& w, ObjId lawyer) {
   const auto& links = w.obj(lawyer).links;
   for (std::size_t i = 0; i < l->pairs.size(); ++i) {
     Bribe b{std::nullopt, i, l->pairs[i]};
-    const auto it = std::ranges::find_if(links, [&](const auto& x) { return x.field == "pairs.+4" && x.at[0] == i; });
+    const auto it = std::ranges::find_if(links, [&](const auto& x) { return x.field == world::link_names::PAIRS_AT_4 && x.at[0] == i; });
     if (it != links.end()) b.official = it->target.to();
     out.push_back(b);
   }
@@ -245,9 +245,9 @@ bool cancel_bribe(world::World& w, ObjId lawyer, std::size_t index) {
   auto& o = w.obj_mut(lawyer);
   auto& pairs = o.data.get<Class::T1B>()->pairs;
   pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(index));
-  std::erase_if(o.links, [&](const auto& x) { return x.field == "pairs.+4" && x.at[0] == index; });
+  std::erase_if(o.links, [&](const auto& x) { return x.field == world::link_names::PAIRS_AT_4 && x.at[0] == index; });
   for (auto& x : o.links)
-    if (x.field == "pairs.+4" && x.at[0] > index) --x.at[0];
+    if (x.field == world::link_names::PAIRS_AT_4 && x.at[0] > index) --x.at[0];
   return true;
 }
 

@@ -93,14 +93,14 @@ void append_teams(const world::World& w, ObjId g, std::vector<ObjId>& out) {
   auto add = [&](ObjId owner, std::string_view list) {
     for (ObjId id : w.obj(owner).child_list(list)) out.push_back(id);
   };
-  for (std::string_view lts : {"t1f_a", "t1f_b"})
+  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (ObjId lt : w.obj(g).child_list(lts)) {
       out.push_back(lt);
-      add(lt, "hoods_a");
-      add(lt, "hoods_b");
-      for (ObjId c : w.obj(lt).child_list("type1c")) {
+      add(lt, world::link_names::HOODS_A);
+      add(lt, world::link_names::HOODS_B);
+      for (ObjId c : w.obj(lt).child_list(world::link_names::TYPE1C)) {
         out.push_back(c);
-        add(c, "hoods");
+        add(c, world::link_names::HOODS);
       }
     }
 }
@@ -110,12 +110,12 @@ std::vector<ObjId> loyalty_members(const world::World& w, ObjId g) {
   auto add = [&](std::string_view list) {
     for (ObjId id : w.obj(g).child_list(list)) out.push_back(id);
   };
-  add("t1a");
-  add("t1b");
+  add(world::link_names::T1A);
+  add(world::link_names::T1B);
   append_teams(w, g, out);
-  add("hoods_a");
-  add("hoods_b");
-  add("t1c");
+  add(world::link_names::HOODS_A);
+  add(world::link_names::HOODS_B);
+  add(world::link_names::T1C);
   return out;
 }
 
@@ -125,10 +125,10 @@ void change_loyalty_all(world::World& w, ObjId g, std::int32_t delta) {
 
 void fear_team(world::World& w, ObjId lt, std::uint8_t slot) {
   std::vector<ObjId> team{lt};
-  for (std::string_view list : {"hoods", "hoods_a", "hoods_b"})
+  for (std::string_view list : {world::link_names::HOODS, world::link_names::HOODS_A, world::link_names::HOODS_B})
     for (ObjId id : w.obj(lt).child_list(list)) team.push_back(id);
-  for (ObjId c : copy_of(w, lt, "type1c")) {
-    for (ObjId id : w.obj(c).child_list("hoods")) team.push_back(id);
+  for (ObjId c : copy_of(w, lt, world::link_names::TYPE1C)) {
+    for (ObjId id : w.obj(c).child_list(world::link_names::HOODS)) team.push_back(id);
     team.push_back(c);
   }
   if (slot >= w.gang_bytes()) return;
@@ -145,28 +145,28 @@ std::expected<void, ActionError> assign(world::World& w, ObjId g, ObjId h, ObjId
   if (!actions::is_lieutenant(w, g, lt)) return std::unexpected(ActionError::NotFound);
   const auto place = actions::squad_of(w, g, h);
   if (place.kind == actions::SquadPlace::Kind::Nowhere) return std::unexpected(ActionError::NotFound);
-  for (std::string_view team : {"hoods", "hoods_a", "hoods_b"})
+  for (std::string_view team : {world::link_names::HOODS, world::link_names::HOODS_A, world::link_names::HOODS_B})
     if (listed(w, lt, team, h)) return {};
-  actions::attach(w, h, lt, "hoods_a");
+  actions::attach(w, h, lt, world::link_names::HOODS_A);
   return {};
 }
 
 std::expected<void, ActionError> send_to_pool(world::World& w, ObjId g, ObjId h) {
   if (actions::squad_of(w, g, h).kind != actions::SquadPlace::Kind::Team) return std::unexpected(ActionError::NotFound);
-  actions::attach(w, h, g, "hoods_a");
+  actions::attach(w, h, g, world::link_names::HOODS_A);
   return {};
 }
 
 void hoods_114_to_pool(world::World& w, ObjId g, ObjId holder) {
-  for (ObjId id : copy_of(w, holder, "hoods")) {
-    actions::attach(w, id, g, "hoods_a");
-    actions::clear_links(w, id, {"+0xBC", "+0xC0"});
+  for (ObjId id : copy_of(w, holder, world::link_names::HOODS)) {
+    actions::attach(w, id, g, world::link_names::HOODS_A);
+    actions::clear_links(w, id, {world::link_names::AT_BC, world::link_names::AT_C0});
   }
 }
 
 void gangster_hoods_to_pool(world::World& w, ObjId g, ObjId holder) {
   hoods_114_to_pool(w, g, holder);
-  actions::clear_links(w, holder, {"+0x154"});
+  actions::clear_links(w, holder, {world::link_names::AT_154});
 }
 
 std::optional<people::hoods::WageInputs> wage_inputs(const world::World& w, ObjId p, std::uint32_t slot) {
@@ -243,7 +243,7 @@ std::optional<ObjId> convert_to_hood(world::World& w, ObjId p) {
   const auto* person = w.obj(p).data.part<rec::Person>();
   const std::uint32_t routes = static_cast<std::uint16_t>(hood.base.routes.size()) + (person && person->route ? 1 : 0);
   w.order_serial = static_cast<std::uint16_t>(w.order_serial + routes);
-  auto links = actions::copied_links(w, p, {"+0x74", "+0x78", "+0xBC", "+0xC0"});
+  auto links = actions::copied_links(w, p, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC, world::link_names::AT_C0});
   actions::retire(w, p);
   const ObjId id = w.add_object(Class::Hood, world::object::ObjData(std::move(hood)));
   actions::copy_flags64(w, id);
@@ -267,19 +267,19 @@ void release_squad(world::World& w, ObjId g, ObjId lt) {
       }
     }
   gangster_hoods_to_pool(w, g, lt);
-  for (auto [list, to] : {std::pair<std::string_view, std::string_view>{"hoods_a", "hoods_a"}, {"hoods_b", "hoods_b"}})
+  for (auto [list, to] : {std::pair<std::string_view, std::string_view>{world::link_names::HOODS_A, world::link_names::HOODS_A}, {world::link_names::HOODS_B, world::link_names::HOODS_B}})
     for (ObjId id : copy_of(w, lt, list)) {
       actions::attach(w, id, g, to);
-      actions::clear_links(w, id, {"+0xBC", "+0xC0"});
+      actions::clear_links(w, id, {world::link_names::AT_BC, world::link_names::AT_C0});
     }
-  for (ObjId c : copy_of(w, lt, "type1c")) {
+  for (ObjId c : copy_of(w, lt, world::link_names::TYPE1C)) {
     gangster_hoods_to_pool(w, g, c);
     if (auto h = convert_to_hood(w, c)) {
-      actions::attach(w, *h, g, "hoods_a");
-      actions::clear_links(w, *h, {"+0xBC", "+0xC0"});
+      actions::attach(w, *h, g, world::link_names::HOODS_A);
+      actions::clear_links(w, *h, {world::link_names::AT_BC, world::link_names::AT_C0});
     }
   }
-  for (ObjId v : copy_of(w, lt, "vehicles")) actions::attach(w, v, g, "vehicles");
+  for (ObjId v : copy_of(w, lt, world::link_names::VEHICLES)) actions::attach(w, v, g, world::link_names::VEHICLES);
 }
 
 std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
@@ -314,13 +314,13 @@ std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
     lt.grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(model->grid.data.size(), 0));
   }
   lt.g_79be28 = static_cast<std::uint32_t>(any ? largest : 0);
-  auto links = copy ? actions::copied_links(w, p, {"+0x74", "+0x78"}) : actions::copied_links(w, p, {"+0x74", "+0x78", "+0xBC"});
+  auto links = copy ? actions::copied_links(w, p, {world::link_names::GANG, world::link_names::AT_78}) : actions::copied_links(w, p, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC});
   actions::retire(w, p);
   const ObjId id = w.add_object(Class::T1F, world::object::ObjData(std::move(lt)));
   actions::copy_flags64(w, id);
   auto& own = w.obj_mut(id).links;
   own.insert(own.end(), links.begin(), links.end());
-  law::patrol::officer::set_link(w, id, "+0xC0", id);
+  law::patrol::officer::set_link(w, id, world::link_names::AT_C0, id);
   w.reindex();
   refresh_attitudes(w, id);
   if (!copy)
@@ -364,7 +364,7 @@ std::expected<ObjId, ActionError> promote(world::World& w, ObjId g, ObjId h) {
   auto& base = *w.obj_mut(*lt).data.part<rec::HoodBase>();
   base.wage_paid = static_cast<std::uint16_t>(d);
   base.wage_demanded = static_cast<std::uint16_t>(d);
-  actions::attach(w, *lt, g, "t1f_a");
+  actions::attach(w, *lt, g, world::link_names::T1F_A);
   return *lt;
 }
 
@@ -373,8 +373,8 @@ std::expected<ObjId, ActionError> demote(world::World& w, ObjId g, ObjId lt) {
   release_squad(w, g, lt);
   const auto h = convert_to_hood(w, lt);
   if (!h) return std::unexpected(ActionError::WrongClass);
-  actions::clear_links(w, *h, {"+0xBC", "+0xC0"});
-  actions::attach(w, *h, g, "hoods_a");
+  actions::clear_links(w, *h, {world::link_names::AT_BC, world::link_names::AT_C0});
+  actions::attach(w, *h, g, world::link_names::HOODS_A);
   return *h;
 }
 
@@ -425,7 +425,7 @@ void add_member(world::World& w, ObjId g, ObjId p) {
   }
   actor.f_3e = low_byte_if_negative(pos.x);
   actor.f_3f = low_byte_if_negative(pos.y);
-  law::patrol::officer::set_link(w, p, "+0x74", g);
+  law::patrol::officer::set_link(w, p, world::link_names::GANG, g);
   const auto in = wage_inputs(w, p, s);
   const auto demand = static_cast<std::uint16_t>(in ? demand_formula(*in) : 0);
   auto& paid = *w.obj_mut(p).data.part<rec::HoodBase>();
@@ -451,10 +451,10 @@ void add_member(world::World& w, ObjId g, ObjId p) {
 }
 
 std::expected<ObjId, ActionError> hire(world::World& w, ObjId g, ObjId c, Hire k) {
-  if (!listed(w, g, "any", c)) return std::unexpected(ActionError::NotFound);
+  if (!listed(w, g, world::link_names::ANY, c)) return std::unexpected(ActionError::NotFound);
   const auto cls = w.obj(c).cls;
   if (staff(cls)) {
-    const std::string_view list = cls == Class::T1A ? "t1a" : "t1b";
+    const std::string_view list = cls == Class::T1A ? world::link_names::T1A : world::link_names::T1B;
     actions::unlist(w, g, c);
     actions::detach(w, c);
     if (const auto held = w.obj(g).child_list(list); !held.empty()) sack(w, g, held.front());
@@ -469,7 +469,7 @@ std::expected<ObjId, ActionError> hire(world::World& w, ObjId g, ObjId c, Hire k
     actions::detach(w, c);
     const auto lt = new_lieutenant(w, c, cls != Class::Hood);
     if (!lt) return std::unexpected(ActionError::WrongClass);
-    actions::attach(w, *lt, g, "t1f_a");
+    actions::attach(w, *lt, g, world::link_names::T1F_A);
     add_member(w, g, *lt);
     return *lt;
   }
@@ -478,25 +478,25 @@ std::expected<ObjId, ActionError> hire(world::World& w, ObjId g, ObjId c, Hire k
     actions::unlist(w, g, c);
     actions::detach(w, c);
     add_member(w, g, c);
-    actions::attach(w, c, g, "hoods_a");
+    actions::attach(w, c, g, world::link_names::HOODS_A);
     return c;
   }
-  if (!listed(w, g, "t1f_a", k.lieutenant) && !listed(w, g, "t1f_b", k.lieutenant))
+  if (!listed(w, g, world::link_names::T1F_A, k.lieutenant) && !listed(w, g, world::link_names::T1F_B, k.lieutenant))
     return std::unexpected(ActionError::NotFound);
   actions::unlist(w, g, c);
   add_member(w, g, c);
-  actions::attach(w, c, k.lieutenant, "hoods_a");
+  actions::attach(w, c, k.lieutenant, world::link_names::HOODS_A);
   return c;
 }
 
 std::uint32_t hire_all(world::World& w, ObjId g) {
   std::vector<ObjId> offered;
-  for (ObjId id : w.obj(g).child_list("any"))
+  for (ObjId id : w.obj(g).child_list(world::link_names::ANY))
     if (!staff(w.obj(id).cls)) offered.push_back(id);
   std::uint32_t hired = 0;
   for (ObjId id : offered)
     if (hire(w, g, id, {})) {
-      actions::clear_links(w, id, {"+0xBC", "+0xC0"});
+      actions::clear_links(w, id, {world::link_names::AT_BC, world::link_names::AT_C0});
       ++hired;
     }
   return hired;
@@ -531,10 +531,10 @@ std::optional<Found> find_in_squad(const world::World& w, ObjId lt, std::initial
   for (std::string_view list : lists)
     for (ObjId id : w.obj(lt).child_list(list))
       if (match(id)) return Found{id, lt, list};
-  for (ObjId c : w.obj(lt).child_list("type1c")) {
-    if (match(c)) return Found{c, lt, "type1c"};
-    for (ObjId id : w.obj(c).child_list("hoods"))
-      if (match(id)) return Found{id, c, "hoods"};
+  for (ObjId c : w.obj(lt).child_list(world::link_names::TYPE1C)) {
+    if (match(c)) return Found{c, lt, world::link_names::TYPE1C};
+    for (ObjId id : w.obj(c).child_list(world::link_names::HOODS))
+      if (match(id)) return Found{id, c, world::link_names::HOODS};
   }
   return std::nullopt;
 }
@@ -564,13 +564,13 @@ void split_events(world::World& w, ObjId p) {
   const auto id = w.obj(p).data.game_id();
   const std::uint32_t r = flags_of(w, p) & 31;
   bool done = false;
-  for (const auto holder : {w.lists.t21, w.lists.t22}) {
+  for (const auto holder : {w.lists.police, w.lists.fbi}) {
     if (!holder) continue;
-    for (ObjId event : copy_of(w, *holder, "events")) {
+    for (ObjId event : copy_of(w, *holder, world::link_names::EVENTS)) {
       if (w.obj(event).cls != Class::CrimeEvent || !w.obj(event).data.get<Class::CrimeEvent>()) continue;
       const std::uint8_t stage = w.obj(event).data.get<Class::CrimeEvent>()->bits_14a & 31;
       for (std::size_t i = 0;; ++i) {
-        auto perps = law::court_week::linked(w, event, "+0x10");
+        auto perps = law::court_week::linked(w, event, world::link_names::PERPETRATORS);
         if (i >= perps.size()) break;
         const ObjId l = perps[i];
         if (done || w.obj(l).data.game_id() != id) {
@@ -579,10 +579,10 @@ void split_events(world::World& w, ObjId p) {
           continue;
         }
         perps.erase(std::find(perps.begin(), perps.end(), l));
-        actions::clear_links(w, event, {"+0x10"});
+        actions::clear_links(w, event, {world::link_names::PERPETRATORS});
         for (std::size_t j = 0; j < perps.size(); ++j)
           w.obj_mut(event).links.push_back(
-              world::object::Link{"+0x10", {static_cast<std::uint32_t>(j), 0, 0}, world::object::To{perps[j]}});
+              world::object::Link{world::link_names::PERPETRATORS, {static_cast<std::uint32_t>(j), 0, 0}, world::object::To{perps[j]}});
         if (stage >= 1 && stage <= 4) {
           auto copy = *w.obj(event).data.get<Class::CrimeEvent>();
           copy.bits_14a = 7;
@@ -590,10 +590,10 @@ void split_events(world::World& w, ObjId p) {
           ++w.crime_event_count;
           std::vector<world::object::Link> carried;
           for (const auto& link : w.obj(event).links)
-            if (link.field == "+0x44") carried.push_back(link);
-          carried.push_back(world::object::Link{"+0x10", {0, 0, 0}, world::object::To{p}});
+            if (link.field == world::link_names::VICTIM) carried.push_back(link);
+          carried.push_back(world::object::Link{world::link_names::PERPETRATORS, {0, 0, 0}, world::object::To{p}});
           const ObjId split = w.add_object(Class::CrimeEvent, world::object::ObjData(copy),
-                                           world::object::Owner{*holder, "events"});
+                                           world::object::Owner{*holder, world::link_names::EVENTS});
           w.obj_mut(split).links = std::move(carried);
           formats::save::misc::Chunk16Entry entry;
           entry.b_0 = 3;
@@ -629,22 +629,22 @@ void release_person(world::World& w, ObjId g, ObjId p) {
   const std::uint32_t s = actions::gang_index(w, g);
   const bool is_staff = staff(w.obj(p).cls);
   if (is_staff)
-    for (ObjId v : copy_of(w, p, "vehicle")) actions::attach(w, v, g, "vehicles");
+    for (ObjId v : copy_of(w, p, world::link_names::VEHICLE)) actions::attach(w, v, g, world::link_names::VEHICLES);
   if (roster_person(w, p) && s < w.gang_bytes())
     if (auto* a = w.obj_mut(p).data.actor())
       a->hostility[s] = a->hostility[s] >= 192 ? 255 : static_cast<std::uint8_t>(a->hostility[s] + 64);
   if (!is_staff) {
     if (auto* h = w.obj_mut(p).data.part<rec::HoodBase>()) h->flags = (h->flags & ~31u) | 15;
-    actions::clear_links(w, p, {"+0xBC", "+0xC0"});
+    actions::clear_links(w, p, {world::link_names::AT_BC, world::link_names::AT_C0});
   }
   const auto& links = w.obj(p).links;
   const auto gang_link = std::find_if(links.begin(), links.end(), [](const world::object::Link& l) {
-    return l.field == "+0x74" && l.at == std::array<std::uint32_t, 3>{};
+    return l.field == world::link_names::GANG && l.at == std::array<std::uint32_t, 3>{};
   });
   if (gang_link != links.end()) {
     const auto former = gang_link->target;
-    actions::clear_links(w, p, {"+0x74", "+0x78"});
-    w.obj_mut(p).links.push_back(world::object::Link{"+0x78", {0, 0, 0}, former});
+    actions::clear_links(w, p, {world::link_names::GANG, world::link_names::AT_78});
+    w.obj_mut(p).links.push_back(world::object::Link{world::link_names::AT_78, {0, 0, 0}, former});
   }
   if (w.obj(p).data.life_state().value_or(0) != 0 && !is_staff) {
     actions::retire(w, p);
@@ -670,26 +670,26 @@ void release(world::World& w, ObjId g, ObjId p) {
 
 bool sack(world::World& w, ObjId g, ObjId p) {
   if (flags_of(w, p) & LOSS_COSTS_LOYALTY) change_loyalty_all(w, g, -2);
-  for (std::string_view list : {"t1a", "t1b", "hoods_a", "hoods_b"})
+  for (std::string_view list : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B})
     if (listed(w, g, list, p)) {
       release(w, g, p);
       return true;
     }
   const auto id = w.obj(p).data.game_id();
-  for (std::string_view lts : {"t1f_a", "t1f_b"})
+  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (ObjId lt : copy_of(w, g, lts)) {
       if (lt == p) {
         release(w, g, p);
         return true;
       }
-      const auto found = find_in_squad(w, lt, {"hoods", "hoods_a", "hoods_b"},
+      const auto found = find_in_squad(w, lt, {world::link_names::HOODS, world::link_names::HOODS_A, world::link_names::HOODS_B},
                                        [&](ObjId m) { return id && w.obj(m).data.game_id() == id; });
       if (!found) continue;
       squad_lists::remove_from(w, found->member, {found->owner, found->list},
                                    [&](world::World& v) { release(v, g, found->member); });
       return true;
     }
-  if (listed(w, g, "t1c", p)) {
+  if (listed(w, g, world::link_names::T1C, p)) {
     release(w, g, p);
     return true;
   }
@@ -713,7 +713,7 @@ bool kill(world::World& w, ObjId g, ObjId p) {
     const auto l = w.obj(g).child_list(list);
     return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
   };
-  const auto accountant = first("t1a"), lawyer = first("t1b");
+  const auto accountant = first(world::link_names::T1A), lawyer = first(world::link_names::T1B);
   if (p == accountant || p == lawyer) {
     const auto other = p == accountant ? lawyer : accountant;
     actions::retire(w, p);
@@ -724,24 +724,24 @@ bool kill(world::World& w, ObjId g, ObjId p) {
       if (w.obj(id).cls == cls) raise(id, false);
     return true;
   }
-  if (listed(w, g, "hoods_a", p) || listed(w, g, "hoods_b", p)) {
+  if (listed(w, g, world::link_names::HOODS_A, p) || listed(w, g, world::link_names::HOODS_B, p)) {
     actions::retire(w, p);
     set_life(w, p, DEAD);
-    for (ObjId id : copy_of(w, g, "hoods_a")) raise(id, true);
+    for (ObjId id : copy_of(w, g, world::link_names::HOODS_A)) raise(id, true);
     return true;
   }
-  for (std::string_view lts : {"t1f_a", "t1f_b"})
+  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (ObjId lt : copy_of(w, g, lts)) {
       if (lt == p) {
         if (wide) fear_team(w, lt, slot);
         release_squad(w, g, lt);
         actions::retire(w, lt);
         set_life(w, lt, DEAD);
-        if (lts == "t1f_a")
-          for (ObjId id : copy_of(w, g, "t1f_a")) raise(id, true);
+        if (lts == world::link_names::T1F_A)
+          for (ObjId id : copy_of(w, g, world::link_names::T1F_A)) raise(id, true);
         return true;
       }
-      const auto found = find_in_squad(w, lt, {"hoods", "hoods_a"}, [&](ObjId m) { return m == p; });
+      const auto found = find_in_squad(w, lt, {world::link_names::HOODS, world::link_names::HOODS_A}, [&](ObjId m) { return m == p; });
       if (!found) continue;
       squad_lists::remove_from(w, p, {found->owner, found->list}, [&](world::World& v) {
         if (v.obj(p).cls == Class::T1C) hoods_114_to_pool(v, g, p);

@@ -13,8 +13,8 @@ using world::object::Object;
 
 namespace {
 
-constexpr std::string_view SQUAD = "hoods_a";
-constexpr std::array<std::string_view, 4> LT_LISTS = {"hoods", "hoods_a", "hoods_b", "type1c"};
+constexpr std::string_view SQUAD = world::link_names::HOODS_A;
+constexpr std::array<std::string_view, 4> LT_LISTS = {world::link_names::HOODS, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::TYPE1C};
 
 ChildList* list_of(Object& o, std::string_view name) {
   for (auto& c : o.children)
@@ -41,7 +41,7 @@ void collect(const world::World& w, ObjId owner, const Names& names, ObjId perso
 Snapshot snapshot(const world::World& w) {
   Snapshot out;
   for (const auto& slot : w.gang_slots)
-    for (std::string_view list : {"t1f_a", "t1f_b"})
+    for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B})
       for (ObjId lt : w.obj(slot.gang).child_list(list)) {
         if (!live(w, lt) || w.obj(lt).cls != Class::T1F) continue;
         const auto squad = w.obj(lt).child_list(SQUAD);
@@ -77,11 +77,11 @@ void remove(world::World& w, ObjId person) {
 
 std::vector<Membership> memberships(const world::World& w, ObjId person) {
   std::vector<Membership> out;
-  constexpr std::array<std::string_view, 1> HOODS = {"hoods"};
+  constexpr std::array<std::string_view, 1> HOODS = {world::link_names::HOODS};
   for (const auto& entry : snapshot(w)) {
     const ObjId lt = entry.first;
     collect(w, lt, LT_LISTS, person, out);
-    for (ObjId g : w.obj(lt).child_list("type1c"))
+    for (ObjId g : w.obj(lt).child_list(world::link_names::TYPE1C))
       if (g < w.objects.size() && w.obj(g).cls == Class::T1C) collect(w, g, HOODS, person, out);
   }
   return out;

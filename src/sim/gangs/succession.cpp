@@ -76,7 +76,7 @@ void release_all(world::World& w, ObjId g, const std::vector<ObjId>& ids) {
 }
 
 std::uint32_t hoods_of(const world::World& w, ObjId g) {
-  return static_cast<std::uint32_t>(w.obj(g).child_list("hoods_a").size());
+  return static_cast<std::uint32_t>(w.obj(g).child_list(world::link_names::HOODS_A).size());
 }
 
 std::int32_t percent(std::uint32_t hoods, std::uint32_t h0) {
@@ -191,8 +191,8 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
   out.free_slots = free_slots;
   ai::gang_ai_turn::dissolve_lieutenants(w, g);
 
-  for (const ObjId m : copy(w, g, "any")) {
-    const auto l = w.obj(m).link("+0x74");
+  for (const ObjId m : copy(w, g, world::link_names::ANY)) {
+    const auto l = w.obj(m).link(world::link_names::GANG);
     const bool held = l && l->to();
     actions::detach(w, m);
     if (held) continue;
@@ -224,7 +224,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
 
   // Squads become hoods, holding their tiles for the gang.
   const std::uint32_t k = gang_rec(w, g)->gang_index & 3;
-  for (const ObjId c : copy(w, g, "t1c")) {
+  for (const ObjId c : copy(w, g, world::link_names::T1C)) {
     if (gangster(w.obj(c).cls))
       if (const auto* a = w.obj(c).data.actor()) {
         const auto at = place(w, static_cast<std::int16_t>(a->f_3e.v), static_cast<std::int16_t>(a->f_3f.v));
@@ -235,15 +235,15 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
         }
       }
     if (const auto h = roster::convert_to_hood(w, c)) {
-      actions::attach(w, *h, g, "hoods_a");
-      law::patrol::officer::set_link(w, *h, "+0x74", g);
+      actions::attach(w, *h, g, world::link_names::HOODS_A);
+      law::patrol::officer::set_link(w, *h, world::link_names::GANG, g);
     }
   }
 
   // The two groups.
   std::vector<ObjId> ids[2];
   std::vector<SplitHood> groups[2];
-  const auto members = copy(w, g, "hoods_a");
+  const auto members = copy(w, g, world::link_names::HOODS_A);
   out.hoods = static_cast<std::uint32_t>(members.size());
   for (const ObjId m : members) {
     const Class c = w.obj(m).cls;
@@ -258,7 +258,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
       sh.fear = a->fear[k];
     }
     if (const auto* hood = w.obj(m).data.part<rec::Hood>()) sh.leadership = hood->skills[9];
-    actions::clear_links(w, m, {"+0xBC", "+0xC0"});
+    actions::clear_links(w, m, {world::link_names::AT_BC, world::link_names::AT_C0});
     if (c == Class::Hood)
       if (auto* hb = w.obj_mut(m).data.part<rec::HoodBase>()) hb->routes.clear();
     std::erase_if(w.obj_mut(m).links, [](const auto& l) { return l.field.starts_with("routes"); });
@@ -293,7 +293,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
                                          groups[1], old, *second_slot, first.created ? 1 : 0, first.id, clock);
   if (!second.created) release_all(w, g, ids[1]);
 
-  std::vector<ObjId> vehicles = copy(w, g, "vehicles");
+  std::vector<ObjId> vehicles = copy(w, g, world::link_names::VEHICLES);
   Money money = money_of(w, g);
   auto old_lists = lists(old);
 
@@ -329,7 +329,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
           const std::uint32_t r = w.rng.next() % static_cast<std::uint32_t>(vehicles.size());
           const ObjId car = vehicles[r];
           vehicles.erase(vehicles.begin() + r);
-          actions::attach(w, car, first.id, "vehicles");
+          actions::attach(w, car, first.id, world::link_names::VEHICLES);
         }
       Money share, kept;
       for (std::size_t i = 0; i < 7; ++i) {
@@ -355,7 +355,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
       for (auto* l : old_lists) l->clear();
       share_tiles(w, pairs, second.id);
       for (const ObjId car : breakaway::breakaway_vehicles(vehicles, fix_qz1()))
-        actions::attach(w, car, second.id, "vehicles");
+        actions::attach(w, car, second.id, world::link_names::VEHICLES);
       set_money(w, second.id, money_of(w, g));
     }
   }

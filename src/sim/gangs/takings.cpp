@@ -74,17 +74,17 @@ void clear_orders(world::World& w, ObjId m) {
   if (member_class(o.cls))
     if (auto* h = o.data.part<rec::HoodBase>()) h->routes.clear();
   std::erase_if(o.links, [](const world::object::Link& l) {
-    return begins(l.field, "route.") || begins(l.field, "routes_88.") || begins(l.field, "routes_140.");
+    return begins(l.field, world::link_names::ROUTE_PREFIX) || begins(l.field, world::link_names::ROUTES_88_PREFIX) || begins(l.field, world::link_names::ROUTES_140_PREFIX);
   });
 }
 
 void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
-  const auto link = w.obj(m).link("+0x74");
+  const auto link = w.obj(m).link(world::link_names::GANG);
   if (!link || !link->to()) return no_gang_week(w, m);
   const ObjId g = *link->to();
   const auto looks = w.tables.actions;
   clear_orders(w, m);
-  actions::clear_links(w, m, {"+0x2C"});
+  actions::clear_links(w, m, {world::link_names::AT_2C});
   if (!member_class(w.obj(m).cls) || !w.obj(m).data.part<rec::HoodBase>()) return;
 
   auto& data = w.obj_mut(m).data;
@@ -164,18 +164,18 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   const std::uint16_t x = a->f_3e, y = a->f_3f;
   const std::uint8_t b0 = w.obj(c).data.part<rec::Type1C>()->b_0;
   clear_orders(w, c);
-  actions::clear_links(w, c, {"+0x154"});
+  actions::clear_links(w, c, {world::link_names::AT_154});
   w.obj_mut(c).data.part<rec::Type1C>()->b_0 &= static_cast<std::uint8_t>(~0x1Cu);
 
   if (!(b0 & 1)) {
     r.add(F::GANGSTER_WEEKS, 1);
     member_week(w, c, r);
     for (std::size_t i = 0;;) {
-      const auto hoods = w.obj(c).child_list("hoods");
+      const auto hoods = w.obj(c).child_list(world::link_names::HOODS);
       if (i >= hoods.size()) break;
       const ObjId h = hoods[i];
       member_week(w, h, r);
-      const auto now = w.obj(c).child_list("hoods");
+      const auto now = w.obj(c).child_list(world::link_names::HOODS);
       if (i < now.size() && now[i] == h) {
         ++i;
       } else if (!fix_gw6 && i > 0) {
@@ -194,7 +194,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   w.unlink_until_moved(c);
 
   const auto at = city_tile(w, x, y);
-  if (!at) return actions::clear_links(w, c, {"+0xC0"});
+  if (!at) return actions::clear_links(w, c, {world::link_names::AT_C0});
   const auto* link = w.tile_links.find(at->first, at->second);
   const auto occupant = link ? link->f_2c.to() : std::nullopt;
   const std::uint8_t v = w.game.city.blocks.get(at->first)->tiles[at->second].kind;
@@ -229,7 +229,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
     r.add(F::LEGAL, t);
   }
   gang.cash += t;
-  actions::clear_links(w, c, {"+0xC0"});
+  actions::clear_links(w, c, {world::link_names::AT_C0});
 }
 
 void lieutenant_booking(world::World& w, std::uint32_t slot, ObjId l, bool fresh, bool book, MemberWeekRecord& r) {

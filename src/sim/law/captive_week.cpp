@@ -50,49 +50,49 @@ bool gang_people(Class c) {
 // The squad is the dead person: its members go to the lieutenant's
 // "hoods_a" (or lose their owner) and leave the squad's links.
 void dissolve(world::World& w, ObjId lieutenant, ObjId squad) {
-  for (const ObjId m : copy_of(w, squad, "hoods")) {
-    take_out(w, squad, "hoods", m);
+  for (const ObjId m : copy_of(w, squad, world::link_names::HOODS)) {
+    take_out(w, squad, world::link_names::HOODS, m);
     const auto& o = w.obj(m);
     const auto* h = gang_people(o.cls) ? o.data.part<p::HoodBase>() : nullptr;
     if (h && (h->flags & 0x1F) != NO_SLOT) {
-      gangs::actions::attach(w, m, lieutenant, "hoods_a");
+      gangs::actions::attach(w, m, lieutenant, world::link_names::HOODS_A);
     } else {
       w.obj_mut(m).owner.reset();
     }
-    gangs::actions::clear_links(w, m, {"+0xBC"});
+    gangs::actions::clear_links(w, m, {world::link_names::AT_BC});
   }
-  gangs::actions::clear_links(w, squad, {"+0x154"});
-  take_out(w, lieutenant, "type1c", squad);
+  gangs::actions::clear_links(w, squad, {world::link_names::AT_154});
+  take_out(w, lieutenant, world::link_names::TYPE1C, squad);
 }
 
 }  // namespace
 
 Unlinked unlink_member_with(world::World& w, ObjId q, ObjId person, bool gz1) {
-  for (const std::string_view list : {"t1a", "t1b", "hoods_a", "hoods_b"})
+  for (const std::string_view list : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B})
     if (take_out(w, q, list, person)) return {{q, list}};
   Unlinked out;
-  for (const std::string_view list : {"t1f_a", "t1f_b"}) {
+  for (const std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B}) {
     for (const ObjId t : copy_of(w, q, list)) {
       if (t == person) {
         take_out(w, q, list, person);
         return {{q, list}};
       }
-      if (take_out(w, t, "hoods", person)) return {{t, "hoods"}};
-      if (take_out(w, t, "hoods_a", person)) return {{t, "hoods_a"}};
-      if (take_out(w, t, "hoods_b", person)) {
-        out.push_back({t, "hoods_b"});
+      if (take_out(w, t, world::link_names::HOODS, person)) return {{t, world::link_names::HOODS}};
+      if (take_out(w, t, world::link_names::HOODS_A, person)) return {{t, world::link_names::HOODS_A}};
+      if (take_out(w, t, world::link_names::HOODS_B, person)) {
+        out.push_back({t, world::link_names::HOODS_B});
         if (gz1) return out;
       } else if (!gz1) {
         return out;
       }
-      for (const ObjId r : copy_of(w, t, "type1c")) {
-        if (take_out(w, r, "hoods", person)) {
-          out.push_back({r, "hoods"});
+      for (const ObjId r : copy_of(w, t, world::link_names::TYPE1C)) {
+        if (take_out(w, r, world::link_names::HOODS, person)) {
+          out.push_back({r, world::link_names::HOODS});
           return out;
         }
         if (r == person) {
           dissolve(w, t, r);
-          out.push_back({t, "type1c"});
+          out.push_back({t, world::link_names::TYPE1C});
           return out;
         }
       }
@@ -173,7 +173,7 @@ struct Held {
 std::optional<Held> held(world::World& w, ObjId g, std::size_t n) {
   const auto* gang = gang_rec(std::as_const(w), g);
   if (!gang || n >= gang->paths.size()) return std::nullopt;
-  const auto person = target(w, g, "paths.+0x4", n);
+  const auto person = target(w, g, world::link_names::PATHS_AT_4, n);
   if (!person || state(gang->paths[n]) != HELD) return std::nullopt;
   return Held{&record(w, g, n), *person};
 }
@@ -207,7 +207,7 @@ bool talks(const world::World& w, ObjId captive, std::uint32_t h) {
 void talk_effects(world::World& w, ObjId g, std::size_t n, std::uint32_t h, CaptiveWalkCounts& counts) {
   std::vector<ObjId> known;
   for (const auto& l : w.obj(g).links)
-    if (l.field == "paths.+0xC" && l.at[0] == n)
+    if (l.field == world::link_names::PATHS_AT_C && l.at[0] == n)
       if (const auto to = l.target.to(); to && *to < w.objects.size()) known.push_back(*to);
   auto& rec = record(w, g, n);
   rec.f_54 = 1;
@@ -241,7 +241,7 @@ CaptiveWalkCounts captives_walk(world::World& w, std::uint32_t slot, bool in_gam
   const std::size_t size = gang->paths.size();
   for (std::size_t n = 0; n < size; ++n) {
     ++counts.visited;
-    const auto captive = target(w, g, "paths.+0x4", n);
+    const auto captive = target(w, g, world::link_names::PATHS_AT_4, n);
     auto* rec = &record(w, g, n);
     if (wounds(*rec) > 0) add_wounds(*rec, -1);
     if (!captive) {
@@ -253,7 +253,7 @@ CaptiveWalkCounts captives_walk(world::World& w, std::uint32_t slot, bool in_gam
     const std::int32_t weeks = weeks_held(*rec);
     if (auto* hb = hood_base(w, *captive)) hb->loyalty = static_cast<std::uint8_t>(std::min(hb->loyalty + 8, 255));
     if (weeks < 4)
-      if (const auto q = linked(w, *captive, "+0x74")) {
+      if (const auto q = linked(w, *captive, world::link_names::GANG)) {
         orders::plan_finish::attitude_hit(w, *q, h, 16);
         ++counts.attitude_hits;
       }
@@ -277,7 +277,7 @@ CaptiveWalkCounts captives_week_out_of_game(world::World& w, std::uint32_t slot)
 }
 
 void victim_dies(world::World& w, ObjId g, std::size_t n, ObjId captive, std::uint32_t h, CaptiveOutcome& out) {
-  if (const auto q = linked(w, captive, "+0x74")) {
+  if (const auto q = linked(w, captive, world::link_names::GANG)) {
     std::optional<world::object::Owner> owner = w.obj(captive).owner;
     std::size_t k = 0;
     if (owner) {
@@ -342,7 +342,7 @@ bool release(world::World& w, ObjId g, std::size_t n) {
   const auto* gang = gang_rec(std::as_const(w), g);
   if (!gang || n >= gang->paths.size() || state(gang->paths[n]) != HELD) return false;
   record(w, g, n).f_55 = RELEASED;
-  if (const auto person = target(w, g, "paths.+0x4", n))
+  if (const auto person = target(w, g, world::link_names::PATHS_AT_4, n))
     if (auto* hb = hood_base(w, *person)) hb->flags &= ~(1u << 7 | 1u << 19);
   return true;
 }

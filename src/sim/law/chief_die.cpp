@@ -21,8 +21,8 @@ namespace p = formats::save::objects::person;
 using world::ObjId;
 using world::object::Class;
 
-constexpr std::string_view CHIEF_LINK = "+0x8C";
-constexpr std::array<std::string_view, 5> SQUAD_LISTS = {"type12.0", "type12.1", "type12.2", "type12.3", "type12.4"};
+constexpr std::string_view CHIEF_LINK = world::link_names::CHIEF;
+constexpr std::array<std::string_view, 5> SQUAD_LISTS = {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3, world::link_names::TYPE12_4};
 constexpr std::uint8_t HQ_TILE_KIND = 8;
 constexpr std::uint32_t POLICE_DEAD_REPORT = 10;
 constexpr std::uint32_t FBI_DEAD_REPORT = 11;
@@ -64,7 +64,7 @@ void relink(world::World& w, std::span<const ObjId> moved, ObjId chief, bool mem
   for (const ObjId id : moved) {
     set_chief_link(w, id, chief);
     if (!members) continue;
-    const auto list = w.obj(id).child_list("members");
+    const auto list = w.obj(id).child_list(world::link_names::MEMBERS);
     const std::vector<ObjId> copy(list.begin(), list.end());
     for (const ObjId m : copy) set_chief_link(w, m, chief);
   }
@@ -75,10 +75,10 @@ void relink(world::World& w, std::span<const ObjId> moved, ObjId chief, bool mem
 ObjId take_over(world::World& w, ObjId old, Class cls, world::object::ObjData record, const o::Pos& at,
                 std::string_view links) {
   const ObjId e = add_chief(w, old, cls, std::move(record));
-  (cls == Class::T21 ? w.lists.t21 : w.lists.t22) = e;
+  (cls == Class::T21 ? w.lists.police : w.lists.fbi) = e;
   set_hq_controller(w, at.x, at.y, e);
   move_links(w, old, e, links, false);
-  move_kids(w, old, e, "events");
+  move_kids(w, old, e, world::link_names::EVENTS);
   return e;
 }
 
@@ -108,10 +108,10 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefC
     r.pos = was.pos;
     r.f_ed8 = was.f_ed8;
     r.garage.f_4 = start.last;
-    e = take_over(w, old, Class::T21, world::object::ObjData(std::move(r)), at, "+0x70");
+    e = take_over(w, old, Class::T21, world::object::ObjData(std::move(r)), at, world::link_names::AT_70);
     for (const std::string_view name : SQUAD_LISTS) relink(w, move_kids(w, old, e, name), e, true);
-    relink(w, move_kids(w, old, e, "type11"), e, false);
-    move_links(w, old, e, "grid", true);
+    relink(w, move_kids(w, old, e, world::link_names::TYPE11), e, false);
+    move_links(w, old, e, world::link_names::GRID, true);
   } else {
     const auto& was = *w.obj(old).data.get<Class::T22>();
     p::Type22 r;
@@ -121,9 +121,9 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefC
     r.f_162 = was.f_162;
     r.f_166 = was.f_166;
     r.garage.f_4 = start.last;
-    e = take_over(w, old, Class::T22, world::object::ObjData(std::move(r)), at, "+0xB0");
-    relink(w, move_kids(w, old, e, "type14"), e, true);
-    relink(w, move_kids(w, old, e, "type13"), e, false);
+    e = take_over(w, old, Class::T22, world::object::ObjData(std::move(r)), at, world::link_names::AT_B0);
+    relink(w, move_kids(w, old, e, world::link_names::TYPE14), e, true);
+    relink(w, move_kids(w, old, e, world::link_names::TYPE13), e, false);
     for (std::size_t s = 0; s < w.gang_count(); ++s) {
       const ObjId g = w.gang_slots[s].gang;
       if (g < w.objects.size() && w.obj(g).cls == Class::Gang) w.obj_mut(g).data.get<Class::Gang>()->base.suspicion = 0;

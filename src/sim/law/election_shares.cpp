@@ -22,7 +22,7 @@ namespace rec = world::object::rec;
 
 namespace {
 
-constexpr std::string_view RACE_LINK = "g_2554";
+constexpr std::string_view RACE_LINK = world::link_names::RACES;
 
 bool open_type(std::uint32_t t) { return t >= 11 && t <= 14; }
 bool never_territory(std::uint32_t t) { return t == 4 || t == 7 || t == 9 || open_type(t); }
@@ -382,7 +382,7 @@ std::variant<std::pair<Pick, Pick>, std::string> start_world(world::World& w) {
     const auto* j = o.cls == Class::T15 ? o.data.get<Class::T15>() : nullptr;
     flags.push_back(j ? j->f_80 : 0);
   }
-  const auto mayor = w.lists.t20;
+  const auto mayor = w.lists.mayor;
   const bool mayor_runs = mayor && w.obj(*mayor).cls == Class::T20 && w.obj(*mayor).data.life_state() == 0;
   if (!mayor_runs && flags.empty()) return std::string(NOTE_NO_JUDGE);
   const Pick a = mayor_runs ? Pick{Pick::Mayor, 0} : pick_marking(flags);

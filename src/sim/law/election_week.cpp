@@ -20,7 +20,7 @@ namespace rec = world::object::rec;
 
 namespace {
 
-constexpr std::string_view RACE_LINK = "g_2554";
+constexpr std::string_view RACE_LINK = world::link_names::RACES;
 constexpr std::size_t MAYOR_PLACE = 2;
 constexpr std::uint8_t MAYOR_KIND = 32;
 constexpr std::uint32_t NEW_MAYOR_WEEKS = 4;
@@ -64,8 +64,8 @@ std::optional<std::uint8_t> slot_of_gang(const world::World& w, ObjId id) {
 // The judge w becomes the world's new mayor m.
 ObjId make_mayor(world::World& w, ObjId judge) {
   rec::Civilian person = *w.obj(judge).data.civilian();
-  const auto old = w.lists.t20;
-  w.lists.t20.reset();
+  const auto old = w.lists.mayor;
+  w.lists.mayor.reset();
   if (old) gangs::actions::retire(w, *old);
   auto& actor = person.base.base;
   actor.base.kind = MAYOR_KIND;
@@ -80,7 +80,7 @@ ObjId make_mayor(world::World& w, ObjId judge) {
   mayor.base = person;
   mayor.f_b8 = NEW_MAYOR_WEEKS;
   const ObjId m = w.add_object(Class::T20, world::object::ObjData(std::move(mayor)));
-  w.lists.t20 = m;
+  w.lists.mayor = m;
   w.list_remove(JUDGES_ROW, judge);
   gangs::actions::retire(w, judge);
 
@@ -286,7 +286,7 @@ WeekResult week_with(RaceWorld& rw) {
           base::fatal("internal error: entered unreachable code: gang slot holds a gang");
         gang->f_4cc = 1;
         r.outcome = 0;
-      } else if (w.lists.t20 == winner) {
+      } else if (w.lists.mayor == winner) {
         r.outcome = 1;
       } else if (w.obj(winner).cls < Class::Civilian || w.obj(winner).cls > Class::T24) {
         if (fix_gl4())

@@ -69,20 +69,20 @@ std::vector<ObjId> gang_walk(const world::World& w, std::uint8_t target) {
   };
   const auto squad = [&](ObjId member) {
     out.push_back(member);
-    add(member, "hoods");
+    add(member, world::link_names::HOODS);
   };
   const ObjId gang = w.gang_slots[target].gang;
-  add(gang, "hoods_a");
-  add(gang, "hoods_b");
-  for (const std::string_view lts : {"t1f_a", "t1f_b"})
+  add(gang, world::link_names::HOODS_A);
+  add(gang, world::link_names::HOODS_B);
+  for (const std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (const ObjId lt : w.obj(gang).child_list(lts)) {
       out.push_back(lt);
-      add(lt, "hoods");
-      add(lt, "hoods_a");
-      add(lt, "hoods_b");
-      for (const ObjId m : w.obj(lt).child_list("type1c")) squad(m);
+      add(lt, world::link_names::HOODS);
+      add(lt, world::link_names::HOODS_A);
+      add(lt, world::link_names::HOODS_B);
+      for (const ObjId m : w.obj(lt).child_list(world::link_names::TYPE1C)) squad(m);
     }
-  for (const ObjId m : w.obj(gang).child_list("t1c")) squad(m);
+  for (const ObjId m : w.obj(gang).child_list(world::link_names::T1C)) squad(m);
   return out;
 }
 

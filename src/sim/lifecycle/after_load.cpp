@@ -168,8 +168,8 @@ World after_game_load_exact(World w) {
 
   for (auto& o : w.objects.iter_mut()) {
     if (o.cls != Class::T21) continue;
-    unique_id_lists(o.links, "grid", 1);
-    unique_id_lists(o.links, "items.+8", 2);
+    unique_id_lists(o.links, world::link_names::GRID, 1);
+    unique_id_lists(o.links, world::link_names::GUARDS, 2);
   }
 
   const auto& c = w.game.city;

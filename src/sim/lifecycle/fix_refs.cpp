@@ -14,7 +14,7 @@ using world::object::To;
 
 namespace {
 
-constexpr std::string_view MOST_WANTED = "g_1e4";
+using world::link_names::MOST_WANTED;
 constexpr std::uint32_t GRID_CELLS = 80;
 
 void add_pair(std::pair<std::uint32_t, std::uint32_t> p, std::uint32_t& removed, std::uint32_t& added) {
@@ -144,16 +144,16 @@ FixCounts week_fix_references(world::World& w) {
   w.reindex();
   most_wanted_fix(w);
 
-  if (auto mayor = w.lists.t20) {
+  if (auto mayor = w.lists.mayor) {
     if (!alive(w, *mayor)) {
-      w.lists.t20.reset();
+      w.lists.mayor.reset();
       c.mayor_cleared = true;
     } else {
       fix_refs_people::slot54(w, *mayor, c.people);
     }
   }
-  if (auto police = w.lists.t21) police_week_fix(w, *police, c);
-  if (auto fbi = w.lists.t22) fbi_week_fix(w, *fbi, c);
+  if (auto police = w.lists.police) police_week_fix(w, *police, c);
+  if (auto fbi = w.lists.fbi) fbi_week_fix(w, *fbi, c);
 
   std::vector<ObjId> gangs;
   for (const auto& slot : w.gang_slots) gangs.push_back(slot.gang);
@@ -175,13 +175,13 @@ namespace {
 // The police's own list drops unresolved entries; its grid cells follow
 // the successor of anyone who is not alive.
 std::pair<std::uint32_t, std::uint32_t> police_list_fix(world::World& w, ObjId police) {
-  return id_list_fix(w, police, "+0x70", 0, false, true);
+  return id_list_fix(w, police, world::link_names::AT_70, 0, false, true);
 }
 
 std::pair<std::uint32_t, std::uint32_t> police_grid_fix(world::World& w, ObjId police) {
   std::pair<std::uint32_t, std::uint32_t> sum;
   for (std::uint32_t key = 0; key < GRID_CELLS; ++key)
-    add_pair(id_list_fix(w, police, "grid", key, true, false), sum.first, sum.second);
+    add_pair(id_list_fix(w, police, world::link_names::GRID, key, true, false), sum.first, sum.second);
   return sum;
 }
 
@@ -191,7 +191,7 @@ void police_week_fix(world::World& w, ObjId police, FixCounts& c) {
   fix_refs_people::civilian_fix(w, police, c.people);
   add_pair(police_list_fix(w, police), c.police_ids_removed, c.police_ids_added);
   cleanup_events(w, police, c);
-  for (std::string_view squads : {"type12.0", "type12.1", "type12.2", "type12.3", "type12.4"})
+  for (std::string_view squads : {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3, world::link_names::TYPE12_4})
     repair_list(w, police, squads, c.people);
   police_members_fix(w, police, c);
   add_pair(police_grid_fix(w, police), c.police_ids_removed, c.police_ids_added);
@@ -206,7 +206,7 @@ void police_members_fix(world::World& w, ObjId police, FixCounts& c) {
     if (was_stale) {
       ++c.people.ids_removed;
     } else if (!alive(w, m)) {
-      unown(w, police, "type11", m);
+      unown(w, police, world::link_names::TYPE11, m);
       ++c.people.ids_removed;
     }
   }
@@ -216,8 +216,8 @@ void fbi_week_fix(world::World& w, ObjId fbi, FixCounts& c) {
   fix_refs_people::civilian_fix(w, fbi, c.people);
   add_pair(fbi_fix(w, fbi), c.fbi_ids_removed, c.fbi_ids_added);
   cleanup_events(w, fbi, c);
-  repair_list(w, fbi, "type14", c.people);
-  repair_list(w, fbi, "type13", c.people);
+  repair_list(w, fbi, world::link_names::TYPE14, c.people);
+  repair_list(w, fbi, world::link_names::TYPE13, c.people);
 }
 
 std::pair<std::uint32_t, std::uint32_t> police_fix(world::World& w, ObjId police) {
@@ -227,7 +227,7 @@ std::pair<std::uint32_t, std::uint32_t> police_fix(world::World& w, ObjId police
 }
 
 std::pair<std::uint32_t, std::uint32_t> fbi_fix(world::World& w, ObjId fbi) {
-  return id_list_fix(w, fbi, "+0xB0", 0, false, false);
+  return id_list_fix(w, fbi, world::link_names::AT_B0, 0, false, false);
 }
 
 }  // namespace sim::lifecycle::fix_refs

@@ -46,7 +46,7 @@ void move(World& w, ObjId id, std::string_view name, ObjId to, PersonFixCounts& 
   ++c.links_moved;
 }
 
-bool route_link(const Link& l) { return l.field.size() >= 6 && l.field.starts_with("route."); }
+bool route_link(const Link& l) { return l.field.size() >= 6 && l.field.starts_with(world::link_names::ROUTE_PREFIX); }
 
 // The repair of one call from outside, with the ids on the path from it
 // to the person being repaired: an owner's member lists lead back to the
@@ -68,18 +68,18 @@ struct Walk {
       case Class::T11:
       case Class::T13:
         civilian_fix(w, id, c);
-        fix_strict(w, id, "+0x88", false, c);
+        fix_strict(w, id, world::link_names::AT_88, false, c);
         route_list_drop_dead(w, id, ROUTES_78, c);
         break;
-      case Class::T12: leader(id, "+0xBC", "+0xC0"); break;
-      case Class::T14: leader(id, "+0xB8", "+0xBC"); break;
+      case Class::T12: leader(id, world::link_names::AT_BC, world::link_names::AT_C0); break;
+      case Class::T14: leader(id, world::link_names::AT_B8, world::link_names::AT_BC); break;
       case Class::T1A:
         hoodbase_fix(w, id, c);
-        fix_lenient(w, id, "+0xF4", c);
+        fix_lenient(w, id, world::link_names::AT_F4, c);
         break;
       case Class::T1B: {
         hoodbase_fix(w, id, c);
-        auto [removed, added] = fix_refs::id_list_fix(w, id, "+0xAC", 0, false, false);
+        auto [removed, added] = fix_refs::id_list_fix(w, id, world::link_names::AT_AC, 0, false, false);
         c.ids_removed += removed;
         c.ids_added += added;
         pairs_fix(w, id, c);
@@ -90,11 +90,11 @@ struct Walk {
       case Class::Gang: hoodbase_fix(w, id, c); break;
       case Class::T1F:
         gangster(id);
-        for (std::string_view name : {"hoods_a", "hoods_b", "type1c"}) members(id, name);
+        for (std::string_view name : {world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::TYPE1C}) members(id, name);
         break;
       case Class::T23:
         civilian_fix(w, id, c);
-        members(id, "members");
+        members(id, world::link_names::MEMBERS);
         break;
       default: civilian_fix(w, id, c); break;
     }
@@ -110,18 +110,18 @@ struct Walk {
 
   void gangster(ObjId id) {
     hoodbase_fix(w, id, c);
-    fix_follow_replaced(w, id, "+0xC0", c);
-    fix_follow_replaced(w, id, "+0xBC", c);
-    members(id, "hoods");
-    fix_lenient(w, id, "+0xA4", c);
-    if (!alive(w, id) && single(w, id, "+0x154")) clear(w, id, "+0x154", c);
+    fix_follow_replaced(w, id, world::link_names::AT_C0, c);
+    fix_follow_replaced(w, id, world::link_names::AT_BC, c);
+    members(id, world::link_names::HOODS);
+    fix_lenient(w, id, world::link_names::AT_A4, c);
+    if (!alive(w, id) && single(w, id, world::link_names::AT_154)) clear(w, id, world::link_names::AT_154, c);
   }
 
   void leader(ObjId id, std::string_view own_link, std::string_view case_link) {
     civilian_fix(w, id, c);
-    fix_strict(w, id, "+0x88", false, c);
+    fix_strict(w, id, world::link_names::AT_88, false, c);
     route_list_drop_dead(w, id, ROUTES_78, c);
-    members(id, "members");
+    members(id, world::link_names::MEMBERS);
     fix_lenient(w, id, own_link, c);
     case_fix(id, case_link);
     msgq_drop_dead(w, id, c);
@@ -135,10 +135,10 @@ struct Walk {
     auto is_event = [&](ObjId x) { return w.obj(x).cls == Class::CrimeEvent; };
     const auto* event = is_event(*e) ? w.obj(*e).data.get<Class::CrimeEvent>() : nullptr;
     if (!alive(w, id) || (event && (event->bits_14a & 31) == 3)) return clear(w, id, case_link, c);
-    auto lead = single(w, id, "+0x8C");
+    auto lead = single(w, id, world::link_names::CHIEF);
     if (!lead || w.is_dead(*lead)) return clear(w, id, case_link, c);
-    auto holder = case_link == "+0xC0" ? w.lists.t21 : w.lists.t22;
-    auto events = holder ? w.obj(*holder).child_list("events") : std::span<const ObjId>{};
+    auto holder = case_link == world::link_names::AT_C0 ? w.lists.police : w.lists.fbi;
+    auto events = holder ? w.obj(*holder).child_list(world::link_names::EVENTS) : std::span<const ObjId>{};
     auto match = std::find_if(events.begin(), events.end(), [&](ObjId m) {
       if (w.is_dead(m)) return false;
       if (!event) return !is_event(m);
@@ -208,16 +208,16 @@ void actor_fix(World& w, ObjId id, PersonFixCounts& c) {
     c.seen_moved += moved;
   }
 
-  auto t = single(w, id, "+0x48");
+  auto t = single(w, id, world::link_names::AT_48);
   if (!t) return;
   if (w.is_dead(*t)) {
-    clear(w, id, "+0x48", c);
+    clear(w, id, world::link_names::AT_48, c);
   } else if (alive(w, *t)) {
     return;
   } else if (auto s = lookup_self(w, *t); !s) {
-    clear(w, id, "+0x48", c);
+    clear(w, id, world::link_names::AT_48, c);
   } else if (*s != *t) {
-    move(w, id, "+0x48", *s, c);
+    move(w, id, world::link_names::AT_48, *s, c);
   }
   if (auto* p = w.obj_mut(id).data.part<person::Person>()) p->base.f_4c = 0;
 }
@@ -228,7 +228,7 @@ void civilian_fix(World& w, ObjId id, PersonFixCounts& c) {
   if (!world::object::is_actor(o.cls) || o.cls == Class::Actor) return;
   const auto* person = o.data.part<person::Person>();
   if (!person || !person->route) return;
-  auto at = std::find_if(o.links.begin(), o.links.end(), [](const Link& l) { return l.field == "route.+0x1C"; });
+  auto at = std::find_if(o.links.begin(), o.links.end(), [](const Link& l) { return l.field == world::link_names::ROUTE_AT_1C; });
   if (at == o.links.end()) return;
   auto pos = static_cast<std::size_t>(at - o.links.begin());
   Ref old = at->target;
@@ -255,14 +255,14 @@ void leader_fix(World& w, ObjId id, std::string_view own_link, std::string_view 
 void hoodbase_fix(World& w, ObjId id, PersonFixCounts& c) {
   civilian_fix(w, id, c);
   route_list_drop_dead(w, id, ROUTES_88, c);
-  fix_strict(w, id, "+0x78", true, c);
-  if (w.obj(id).cls != Class::T1C) fix_lenient(w, id, "+0xA4", c);
+  fix_strict(w, id, world::link_names::AT_78, true, c);
+  if (w.obj(id).cls != Class::T1C) fix_lenient(w, id, world::link_names::AT_A4, c);
 }
 
 void hood_fix(World& w, ObjId id, PersonFixCounts& c) {
   hoodbase_fix(w, id, c);
-  fix_follow_replaced(w, id, "+0xC0", c);
-  fix_follow_replaced(w, id, "+0xBC", c);
+  fix_follow_replaced(w, id, world::link_names::AT_C0, c);
+  fix_follow_replaced(w, id, world::link_names::AT_BC, c);
 }
 
 void gangster_fix(World& w, ObjId id, PersonFixCounts& c) {
@@ -284,7 +284,7 @@ void pairs_fix(World& w, ObjId id, PersonFixCounts& c) {
   const auto& links = w.obj(id).links;
   for (std::size_t i = 0; i < n; ++i) {
     auto l = std::find_if(links.begin(), links.end(),
-                          [&](const Link& k) { return k.field == "pairs.+4" && k.at[0] == i; });
+                          [&](const Link& k) { return k.field == world::link_names::PAIRS_AT_4 && k.at[0] == i; });
     if (l == links.end()) {
       kept.push_back({i, std::nullopt});
       continue;
@@ -311,9 +311,9 @@ void pairs_fix(World& w, ObjId id, PersonFixCounts& c) {
   pairs.reserve(kept.size());
   for (const auto& e : kept) pairs.push_back(record->pairs[e.index]);
   record->pairs = std::move(pairs);
-  std::erase_if(o.links, [](const Link& l) { return l.field == "pairs.+4"; });
+  std::erase_if(o.links, [](const Link& l) { return l.field == world::link_names::PAIRS_AT_4; });
   for (std::size_t j = 0; j < kept.size(); ++j)
-    if (kept[j].target) o.links.push_back(Link{"pairs.+4", {static_cast<std::uint32_t>(j), 0, 0}, *kept[j].target});
+    if (kept[j].target) o.links.push_back(Link{world::link_names::PAIRS_AT_4, {static_cast<std::uint32_t>(j), 0, 0}, *kept[j].target});
 }
 
 void fix_strict(World& w, ObjId id, std::string_view name, bool force, PersonFixCounts& c) {
@@ -439,7 +439,7 @@ void msgq_drop_dead(World& w, ObjId id, PersonFixCounts& c) {
   std::vector<std::pair<std::size_t, std::optional<ObjId>>> noted;
   const auto& links = w.obj(id).links;
   for (std::size_t i = 0; i < links.size(); ++i)
-    if (links[i].field == "patrol.msgq") {
+    if (links[i].field == world::link_names::PATROL_MSGQ) {
       auto t = links[i].target.to();
       noted.emplace_back(i, msg_drop_dead(w, t.has_value(), t.value_or(0)));
     }
@@ -503,15 +503,15 @@ std::vector<ObjId> gangster_msgs_week_owners_of(const World& w, std::size_t slot
     return !w.is_dead(m) && w.obj(m).owner == world::object::Owner{owner, list};
   };
   std::vector<ObjId> out;
-  for (std::string_view list : {"t1f_a", "t1f_b"})
+  for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (ObjId m : gang.child_list(list)) {
       if (!owned_by(m, g, list)) continue;
       out.push_back(m);
-      for (ObjId n : w.obj(m).child_list("type1c"))
-        if (owned_by(n, m, "type1c")) out.push_back(n);
+      for (ObjId n : w.obj(m).child_list(world::link_names::TYPE1C))
+        if (owned_by(n, m, world::link_names::TYPE1C)) out.push_back(n);
     }
-  for (ObjId h : gang.child_list("t1c")) {
-    if (!owned_by(h, g, "t1c") || w.obj(h).cls != Class::T1C) continue;
+  for (ObjId h : gang.child_list(world::link_names::T1C)) {
+    if (!owned_by(h, g, world::link_names::T1C) || w.obj(h).cls != Class::T1C) continue;
     const auto& data = w.obj(h).data;
     auto byte = data.life_state().value_or(0);
     const auto* gangster = data.get<Class::T1C>();

@@ -67,8 +67,8 @@ struct RouteNames {
   std::string_view step;
   std::string_view target;
 };
-inline constexpr RouteNames ROUTES_78{"routes_78.step", "routes_78.+0x1C"};
-inline constexpr RouteNames ROUTES_88{"routes_88.step", "routes_88.+0x1C"};
+inline constexpr RouteNames ROUTES_78{world::link_names::ROUTES_78_STEP, world::link_names::ROUTES_78_AT_1C};
+inline constexpr RouteNames ROUTES_88{world::link_names::ROUTES_88_STEP, world::link_names::ROUTES_88_AT_1C};
 
 // Drops the routes whose target is gone and follows replaced targets.
 void route_list_drop_dead(world::World& w, ObjId id, RouteNames names, PersonFixCounts& c);

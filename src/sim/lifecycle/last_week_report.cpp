@@ -11,7 +11,7 @@ namespace {
 using world::object::Link;
 using world::object::Ref;
 
-bool is_report_link(const Link& l) { return l.field.size() >= 7 && l.field.starts_with("report."); }
+bool is_report_link(const Link& l) { return l.field.size() >= 7 && l.field.starts_with(world::link_names::REPORT_PREFIX); }
 
 // The header after entries went: the extra flag goes when the mark index
 // no longer names an entry, and with the last entry.
@@ -34,7 +34,7 @@ Ref followed(const world::World& w, const Ref& target) {
 
 bool event_live(const world::World& w, const std::vector<Link>& links, std::uint32_t entry) {
   auto it = std::find_if(links.begin(), links.end(),
-                         [&](const Link& l) { return l.field == "report.kind9" && l.at[0] == entry; });
+                         [&](const Link& l) { return l.field == world::link_names::REPORT_KIND9 && l.at[0] == entry; });
   if (it == links.end()) return false;
   std::optional<std::uint32_t> id;
   if (auto t = it->target.to())
@@ -83,7 +83,7 @@ ReportUpdate last_week_report_update(world::World& w) {
 
   for (std::size_t i = 0; i < w.game_links.size(); ++i) {
     const Link& l = w.game_links.links()[i];
-    if (l.field != "report.object" || l.at[0] >= entries.size()) continue;
+    if (l.field != world::link_names::REPORT_OBJECT || l.at[0] >= entries.size()) continue;
     auto kind = entries[l.at[0]].kind;
     if (kind != 0 && kind != 2 && kind != 4) continue;
     Ref now = followed(w, l.target);

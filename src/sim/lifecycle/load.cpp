@@ -106,29 +106,29 @@ std::vector<object::Link> game_links_of(const refs::Refs& r) {
         [&](const auto& e) {
           using E = std::remove_cvref_t<decltype(e)>;
           if constexpr (std::is_same_v<E, refs::report_refs::Object>) {
-            push(out, "report.object", target(e.id), n);
+            push(out, world::link_names::REPORT_OBJECT, target(e.id), n);
           } else if constexpr (std::is_same_v<E, refs::report_refs::Id>) {
-            push(out, "report.+8", target(e.id), n);
+            push(out, world::link_names::REPORT_AT_8, target(e.id), n);
           } else if constexpr (std::is_same_v<E, refs::report_refs::Kind9>) {
-            push(out, "report.kind9", target(e.id, Lookup::AnyEvent), n);
+            push(out, world::link_names::REPORT_KIND9, target(e.id, Lookup::AnyEvent), n);
           } else if constexpr (std::is_same_v<E, refs::report_refs::Pair>) {
-            push(out, "report.pair", target(e.first), n, 0);
-            push(out, "report.pair", target(e.second), n, 1);
+            push(out, world::link_names::REPORT_PAIR, target(e.first), n, 0);
+            push(out, world::link_names::REPORT_PAIR, target(e.second), n, 1);
           }
         },
         r.report[i]);
   }
-  for (std::size_t j = 0; j < r.g_1e4.size(); ++j) push(out, "g_1e4", target(r.g_1e4[j]), static_cast<std::uint32_t>(j));
-  for (std::size_t k = 0; k < r.g_2554.size(); ++k) push(out, "g_2554", target(r.g_2554[k]), static_cast<std::uint32_t>(k));
+  for (std::size_t j = 0; j < r.g_1e4.size(); ++j) push(out, world::link_names::MOST_WANTED, target(r.g_1e4[j]), static_cast<std::uint32_t>(j));
+  for (std::size_t k = 0; k < r.g_2554.size(); ++k) push(out, world::link_names::RACES, target(r.g_2554[k]), static_cast<std::uint32_t>(k));
   for (const auto& s : r.slots) {
-    push(out, "slots.+0x18", target(s.first), s.slot);
-    push(out, "slots.+0x1C", target(s.second), s.slot);
+    push(out, world::link_names::SLOTS_AT_18, target(s.first), s.slot);
+    push(out, world::link_names::SLOTS_AT_1C, target(s.second), s.slot);
   }
   for (std::size_t p = 0; p < r.players.size(); ++p)
     for (std::size_t l = 0; l < r.players[p].lists.size(); ++l) {
       const auto& ids = r.players[p].lists[l];
       for (std::size_t j = 0; j < ids.size(); ++j)
-        push(out, "players", target(ids[j]), static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(l),
+        push(out, world::link_names::PLAYERS, target(ids[j]), static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(l),
              static_cast<std::uint32_t>(j));
     }
   return out;
@@ -175,7 +175,7 @@ void build_objects(fs::objects::chunks::Objects& o, const refs::Refs& r, Built& 
   }
   for (std::size_t i = 0; i < c5.actors.size(); ++i)
     rows[8].push_back(b.actor(std::move(c5.actors[i]), at(r.actors, i), none));
-  if (c5.t20) out.lists.t20 = b.t20(std::move(*c5.t20), r.t20 ? &*r.t20 : nullptr, none);
+  if (c5.t20) out.lists.mayor = b.t20(std::move(*c5.t20), r.t20 ? &*r.t20 : nullptr, none);
   for (std::size_t i = 0; i < o.chunk22.t15.size(); ++i)
     rows[9].push_back(b.civ(ObjData(std::move(o.chunk22.t15[i])), at(r.t15, i), none));
   for (std::size_t i = 0; i < o.chunk22.t16.size(); ++i)
@@ -210,8 +210,8 @@ void build_objects(fs::objects::chunks::Objects& o, const refs::Refs& r, Built& 
     out.gang_slots.push_back(std::move(slot));
   }
 
-  if (o.chunk10.t22) out.lists.t22 = b.t22(std::move(*o.chunk10.t22), r.t22 ? &*r.t22 : nullptr, none);
-  if (o.chunk10.t21) out.lists.t21 = b.t21(std::move(*o.chunk10.t21), r.t21 ? &*r.t21 : nullptr, none);
+  if (o.chunk10.t22) out.lists.fbi = b.t22(std::move(*o.chunk10.t22), r.t22 ? &*r.t22 : nullptr, none);
+  if (o.chunk10.t21) out.lists.police = b.t21(std::move(*o.chunk10.t21), r.t21 ? &*r.t21 : nullptr, none);
   auto& c14 = o.chunk14;
   out.lists.train = b.train(std::move(c14.train), &r.train, none);
   auto vehicles = [&](auto& list, const std::vector<refs::VehicleRefs>& vr, std::vector<ObjId>& row) {
@@ -314,7 +314,7 @@ void resolve_all(World& w) {
   for (std::size_t i = 0; i < w.objects.size(); ++i) {
     if (w.objects[i].cls != Class::T1B) continue;
     auto good = [&](const object::Link& l) {
-      if (l.field != "+0xAC") return true;
+      if (l.field != world::link_names::AT_AC) return true;
       auto to = l.target.to();
       return to && *to < w.objects.size() && object::is_actor(w.objects[*to].cls);
     };
@@ -324,7 +324,7 @@ void resolve_all(World& w) {
     std::erase_if(mut, [&](const object::Link& l) { return !good(l); });
     std::uint32_t n = 0;
     for (auto& l : mut)
-      if (l.field == "+0xAC") l.at[1] = n++;
+      if (l.field == world::link_names::AT_AC) l.at[1] = n++;
   }
 }
 

@@ -35,7 +35,7 @@ std::uint32_t object_draws(const world::object::Object& o) {
 }
 
 std::uint32_t vehicle_list_length(const world::World& world, ObjId id) {
-  return count(world.obj(id).child_list("vehicle").size());
+  return count(world.obj(id).child_list(world::link_names::VEHICLE).size());
 }
 
 }  // namespace
@@ -60,10 +60,10 @@ std::uint32_t loader_draws(const world::World& world) {
 
 std::uint32_t scenario_placed_vehicles(const world::World& world, ObjId gang) {
   const auto& g = world.obj(gang);
-  std::uint32_t n = count(g.child_list("vehicles").size());
-  for (std::string_view list : {"t1a", "t1b"})
+  std::uint32_t n = count(g.child_list(world::link_names::VEHICLES).size());
+  for (std::string_view list : {world::link_names::T1A, world::link_names::T1B})
     for (ObjId id : g.child_list(list)) n += vehicle_list_length(world, id);
-  for (ObjId id : g.child_list("any")) {
+  for (ObjId id : g.child_list(world::link_names::ANY)) {
     auto cls = world.obj(id).cls;
     if (cls == Class::T1A || cls == Class::T1B) n += vehicle_list_length(world, id);
   }

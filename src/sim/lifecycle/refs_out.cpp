@@ -36,24 +36,24 @@ auto each_live(const world::World& w, std::span<const ObjId> ids, F f) {
 std::uint32_t u32(std::size_t i) { return static_cast<std::uint32_t>(i); }
 
 r::Type11Refs t11_parts(const Lk& l, const p::Civilian& civ, const std::vector<p::Route>& routes) {
-  return r::Type11Refs{r_civ(l, civ), r_routes(l, "routes_78", routes), l.opt0("+0x88"), l.opt0("+0x8C")};
+  return r::Type11Refs{r_civ(l, civ), r_routes(l, "routes_78", routes), l.opt0(world::link_names::AT_88), l.opt0(world::link_names::CHIEF)};
 }
 
 r::Type1CRefs t1c_parts(const world::World& w, ObjId id, const Lk& l, const p::Type1C& t) {
   r::Type1CRefs out;
   out.base = r_hood_parts(l, t.base);
-  out.hoods = each_kid(w, id, "hoods", [&](ObjId k) { return r_hood(w, k); });
-  out.f_154 = l.opt0("+0x154");
+  out.hoods = each_kid(w, id, world::link_names::HOODS, [&](ObjId k) { return r_hood(w, k); });
+  out.f_154 = l.opt0(world::link_names::AT_154);
   out.routes = r_routes(l, "routes_140", t.routes);
   return out;
 }
 
 std::vector<r::VehicleRefs> vehicles(const world::World& w, ObjId id) {
-  return each_kid(w, id, "vehicles", [&](ObjId k) { return r_vehicle(w, k); });
+  return each_kid(w, id, world::link_names::VEHICLES, [&](ObjId k) { return r_vehicle(w, k); });
 }
 
 std::vector<r::CrimeEventRefs> events(const world::World& w, ObjId id) {
-  return each_kid(w, id, "events", [&](ObjId k) { return r_event(w, k); });
+  return each_kid(w, id, world::link_names::EVENTS, [&](ObjId k) { return r_event(w, k); });
 }
 
 std::vector<r::EventLink> event_links(const Lk& l, std::string_view key) {
@@ -64,7 +64,7 @@ std::vector<r::EventLink> event_links(const Lk& l, std::string_view key) {
 }
 
 std::optional<r::VehicleRefs> first_vehicle(const world::World& w, ObjId id) {
-  auto kids = live_kids(w, id, "vehicle");
+  auto kids = live_kids(w, id, world::link_names::VEHICLE);
   if (kids.empty()) return std::nullopt;
   return r_vehicle(w, kids.front());
 }
@@ -72,15 +72,15 @@ std::optional<r::VehicleRefs> first_vehicle(const world::World& w, ObjId id) {
 r::TreeNodeRefs tree_node(const Lk& l, const p::TreeNode& n, std::uint32_t& number, std::uint32_t gang_id) {
   std::uint32_t me = number++;
   r::TreeNodeRefs out;
-  if (l.find("tree.node.+0x10", {me, 0, 0}))
-    out.f_10 = l.opt("tree.node.+0x10", {me, 0, 0});
+  if (l.find(world::link_names::TREE_NODE_AT_10, {me, 0, 0}))
+    out.f_10 = l.opt(world::link_names::TREE_NODE_AT_10, {me, 0, 0});
   else
     out.f_10 = gang_id;
   for (const auto& c : n.children) out.children.push_back(tree_node(l, c, number, gang_id));
-  out.ids_20 = l.ids("tree.node.+0x20", {me});
+  out.ids_20 = l.ids(world::link_names::TREE_NODE_AT_20, {me});
   auto kind = n.head.f_04 & 0xFF;
-  if (kind == r::NODE_KIND_F8) out.f_8 = l.opt("tree.node.+0x8", {me, 0, 0});
-  if (kind == r::NODE_KIND_COURT_CASE && l.w.saved_layout) out.court_case = l.opt("tree.node.+0xC", {me, 0, 0});
+  if (kind == r::NODE_KIND_F8) out.f_8 = l.opt(world::link_names::TREE_NODE_AT_8, {me, 0, 0});
+  if (kind == r::NODE_KIND_COURT_CASE && l.w.saved_layout) out.court_case = l.opt(world::link_names::TREE_NODE_AT_C, {me, 0, 0});
   return out;
 }
 
@@ -104,7 +104,7 @@ world::id_set::IdSet written_objects(const world::World& w) {
     add(s.gang);
     for (const auto& d : s.deliveries) add(d.vehicle);
   }
-  for (const auto& one : {w.lists.t20, w.lists.t21, w.lists.t22})
+  for (const auto& one : {w.lists.mayor, w.lists.police, w.lists.fbi})
     if (one) add(*one);
   add(w.lists.train);
   while (!work.empty()) {
@@ -200,13 +200,13 @@ std::array<std::vector<r::TilePos>, 5> tile_lists_out(const formats::save::game:
 r::ActorRefs r_actor(const Lk& l, const p::Actor& a) {
   r::ActorRefs out;
   if (a.bits_24b != 0) return out;
-  for (const Link* k : l.all("+0x2C", std::array<std::uint32_t, 1>{0})) {
+  for (const Link* k : l.all(world::link_names::AT_2C, std::array<std::uint32_t, 1>{0})) {
     if (out.f_2c.size() == 3) break;
     if (k->target.is_null()) continue;
     if (auto id = saved_id(l.w, k->target)) out.f_2c.push_back(*id);
   }
   out.count = static_cast<std::uint8_t>(out.f_2c.size());
-  out.f_48 = l.opt0("+0x48");
+  out.f_48 = l.opt0(world::link_names::AT_48);
   return out;
 }
 
@@ -256,16 +256,16 @@ r::Type12Refs r_t12(const world::World& w, ObjId id) {
   r::Type12Refs out;
   if (auto* t = d.get<Class::T12>()) {
     out.base = t11_parts(l, t->base.base, t->base.routes);
-    out.f_a = l.opt0("+0xBC");
-    out.f_b = l.opt0("+0xC0");
+    out.f_a = l.opt0(world::link_names::AT_BC);
+    out.f_b = l.opt0(world::link_names::AT_C0);
   } else if (auto* t = d.get<Class::T14>()) {
     out.base = t11_parts(l, t->base.base, t->base.routes);
-    out.f_a = l.opt0("+0xB8");
-    out.f_b = l.opt0("+0xBC");
+    out.f_a = l.opt0(world::link_names::AT_B8);
+    out.f_b = l.opt0(world::link_names::AT_BC);
   } else {
     stop(base::cat("refs_out: ", show(id), " is not type 0x12 / 0x14: ", show(d)));
   }
-  out.members = each_kid(w, id, "members", [&](ObjId k) { return r_t11(w, k); });
+  out.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return r_t11(w, k); });
   out.vehicle = first_vehicle(w, id);
   return out;
 }
@@ -273,16 +273,16 @@ r::Type12Refs r_t12(const world::World& w, ObjId id) {
 r::Type19Refs r_t19(const world::World& w, ObjId id) {
   const auto& t = need<Class::T19>(w, id, "is not type 0x19");
   Lk l = links_of(w, id);
-  return r::Type19Refs{r_civ(l, t.base), l.opt0("+0x70")};
+  return r::Type19Refs{r_civ(l, t.base), l.opt0(world::link_names::AT_70)};
 }
 
 r::HoodBaseRefs r_hood_base(const Lk& l, const p::HoodBase& h) {
-  return r::HoodBaseRefs{r_civ(l, h.base), r_routes(l, "routes_88", h.routes), l.opt0("+0x74"), l.opt0("+0x78"),
-                         l.opt0("+0xA4")};
+  return r::HoodBaseRefs{r_civ(l, h.base), r_routes(l, "routes_88", h.routes), l.opt0(world::link_names::GANG), l.opt0(world::link_names::AT_78),
+                         l.opt0(world::link_names::AT_A4)};
 }
 
 r::HoodRefs r_hood_parts(const Lk& l, const p::Hood& h) {
-  return r::HoodRefs{r_hood_base(l, h.base), l.opt0("+0xBC"), l.opt0("+0xC0")};
+  return r::HoodRefs{r_hood_base(l, h.base), l.opt0(world::link_names::AT_BC), l.opt0(world::link_names::AT_C0)};
 }
 
 r::HoodRefs r_hood(const world::World& w, ObjId id) {
@@ -292,7 +292,7 @@ r::HoodRefs r_hood(const world::World& w, ObjId id) {
 r::Type1ARefs r_t1a(const world::World& w, ObjId id) {
   const auto& t = need<Class::T1A>(w, id, "is not type 0x1A");
   Lk l = links_of(w, id);
-  return r::Type1ARefs{r_hood_base(l, t.base), r_routes(l, "routes_fc", t.routes), l.opt0("+0xF4")};
+  return r::Type1ARefs{r_hood_base(l, t.base), r_routes(l, "routes_fc", t.routes), l.opt0(world::link_names::AT_F4)};
 }
 
 r::Type1BRefs r_t1b(const world::World& w, ObjId id) {
@@ -300,9 +300,9 @@ r::Type1BRefs r_t1b(const world::World& w, ObjId id) {
   Lk l = links_of(w, id);
   r::Type1BRefs out;
   out.base = r_hood_base(l, t.base);
-  out.ids_ac = l.ids("+0xAC", {0});
-  for (std::size_t i = 0; i < t.items.size(); ++i) out.items.push_back(l.opt("items", {u32(i), 0, 0}));
-  for (std::size_t i = 0; i < t.pairs.size(); ++i) out.pairs.push_back(l.opt("pairs.+4", {u32(i), 0, 0}).value_or(0));
+  out.ids_ac = l.ids(world::link_names::AT_AC, {0});
+  for (std::size_t i = 0; i < t.items.size(); ++i) out.items.push_back(l.opt(world::link_names::ITEMS, {u32(i), 0, 0}));
+  for (std::size_t i = 0; i < t.pairs.size(); ++i) out.pairs.push_back(l.opt(world::link_names::PAIRS_AT_4, {u32(i), 0, 0}).value_or(0));
   out.routes = r_routes(l, "routes_110", t.routes);
   return out;
 }
@@ -330,10 +330,10 @@ r::Type1FRefs r_t1f(const world::World& w, ObjId id) {
   out.plans_a = plans(t.plans_a, "plans_a", true);
   out.plans_b = plans(t.plans_b, "plans_b", false);
   for (std::size_t s = 0; s < t.slots.size(); ++s)
-    out.slots.push_back(r::SlotPairRefs{l.opt("slots.+0", {u32(s), 0, 0}), l.opt("slots.+0x14", {u32(s), 0, 0})});
-  out.hoods_a = each_kid(w, id, "hoods_a", [&](ObjId k) { return r_hood(w, k); });
-  out.hoods_b = each_kid(w, id, "hoods_b", [&](ObjId k) { return r_hood(w, k); });
-  out.type1c = each_kid(w, id, "type1c", [&](ObjId k) { return r_t1c(w, k); });
+    out.slots.push_back(r::SlotPairRefs{l.opt(world::link_names::SLOTS_AT_0, {u32(s), 0, 0}), l.opt(world::link_names::SLOTS_AT_14, {u32(s), 0, 0})});
+  out.hoods_a = each_kid(w, id, world::link_names::HOODS_A, [&](ObjId k) { return r_hood(w, k); });
+  out.hoods_b = each_kid(w, id, world::link_names::HOODS_B, [&](ObjId k) { return r_hood(w, k); });
+  out.type1c = each_kid(w, id, world::link_names::TYPE1C, [&](ObjId k) { return r_t1c(w, k); });
   out.vehicles = vehicles(w, id);
   return out;
 }
@@ -351,19 +351,19 @@ r::AnyHoodRefs r_any_hood(const world::World& w, ObjId id) {
 
 r::VehicleRefs r_vehicle(const world::World& w, ObjId id) {
   Lk l = links_of(w, id);
-  return r::VehicleRefs{l.ids("+0x28", {0}), l.opt0("+0x134"), l.opt0("+0x138"), l.opt0("+0x148")};
+  return r::VehicleRefs{l.ids(world::link_names::AT_28, {0}), l.opt0(world::link_names::QUEUE_NEXT), l.opt0(world::link_names::QUEUE_PREV), l.opt0(world::link_names::WAITS_BEHIND)};
 }
 
 r::CrimeEventRefs r_event(const world::World& w, ObjId id) {
   Lk l = links_of(w, id);
   r::CrimeEventRefs out;
-  out.f_2c = l.opt0("+0x2C");
-  out.f_30 = l.opt0("+0x30");
-  out.f_34 = l.opt0("+0x34");
-  out.links_3c = event_links(l, "+0x3C");
-  out.f_44 = l.opt0("+0x44");
-  out.ids_10 = l.ids("+0x10");
-  out.links_1c = event_links(l, "+0x1C");
+  out.f_2c = l.opt0(world::link_names::AT_2C);
+  out.f_30 = l.opt0(world::link_names::AT_30);
+  out.f_34 = l.opt0(world::link_names::AT_34);
+  out.links_3c = event_links(l, world::link_names::JURORS);
+  out.f_44 = l.opt0(world::link_names::VICTIM);
+  out.ids_10 = l.ids(world::link_names::PERPETRATORS);
+  out.links_1c = event_links(l, world::link_names::WITNESSES);
   return out;
 }
 
@@ -377,13 +377,13 @@ r::Type21Refs r_t21(const world::World& w, ObjId id) {
     auto& list = out.type12.emplace_back();
     for (ObjId k : g) list.push_back(r_t12(w, k));
   }
-  out.type11 = each_kid(w, id, "type11", [&](ObjId k) { return r_t11(w, k); });
-  out.ids_70 = l.ids("+0x70", {0});
+  out.type11 = each_kid(w, id, world::link_names::TYPE11, [&](ObjId k) { return r_t11(w, k); });
+  out.ids_70 = l.ids(world::link_names::AT_70, {0});
   out.vehicles = vehicles(w, id);
-  for (std::uint32_t row = 0; row < r::PATROL_CELLS; ++row) out.grid[row] = l.ids("grid", {row});
+  for (std::uint32_t row = 0; row < r::PATROL_CELLS; ++row) out.grid[row] = l.ids(world::link_names::GRID, {row});
   for (std::size_t i = 0; i < t.items.size(); ++i) {
     auto& group = out.items.emplace_back();
-    for (std::size_t j = 0; j < t.items[i].size(); ++j) group.push_back(l.ids("items.+8", {u32(i), u32(j)}));
+    for (std::size_t j = 0; j < t.items[i].size(); ++j) group.push_back(l.ids(world::link_names::GUARDS, {u32(i), u32(j)}));
   }
   return out;
 }
@@ -394,9 +394,9 @@ r::Type22Refs r_t22(const world::World& w, ObjId id) {
   r::Type22Refs out;
   out.civ = r_civ(l, t.base);
   out.events = events(w, id);
-  out.type14 = each_kid(w, id, "type14", [&](ObjId k) { return r_t12(w, k); });
-  out.type13 = each_kid(w, id, "type13", [&](ObjId k) { return r_t11(w, k); });
-  out.ids_b0 = l.ids("+0xB0", {0});
+  out.type14 = each_kid(w, id, world::link_names::TYPE14, [&](ObjId k) { return r_t12(w, k); });
+  out.type13 = each_kid(w, id, world::link_names::TYPE13, [&](ObjId k) { return r_t11(w, k); });
+  out.ids_b0 = l.ids(world::link_names::AT_B0, {0});
   out.vehicles = vehicles(w, id);
   return out;
 }
@@ -406,8 +406,8 @@ r::Type23Refs r_t23(const world::World& w, ObjId id) {
   Lk l = links_of(w, id);
   r::Type23Refs out;
   out.civ = r_civ(l, t.base.base);
-  out.members = each_kid(w, id, "members", [&](ObjId k) { return r_t19(w, k); });
-  for (const Link* k : l.all("+0x9C"))
+  out.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return r_t19(w, k); });
+  for (const Link* k : l.all(world::link_names::NOTED_EVENTS))
     if (auto v = saved_id(w, k->target)) out.events.push_back(r::EventPair{k->at[1], *v});
   return out;
 }
@@ -430,18 +430,18 @@ r::GangRefs r_gang(const world::World& w, ObjId id) {
   out.tiles_23c = std::move(lists[3]);
   out.tiles_25c = std::move(lists[4]);
   out.base = r_hood_base(l, g.base);
-  if (auto k = live_kids(w, id, "t1a"); !k.empty()) out.t1a = r_t1a(w, k.front());
-  if (auto k = live_kids(w, id, "t1b"); !k.empty()) out.t1b = r_t1b(w, k.front());
-  out.t1f_a = each_kid(w, id, "t1f_a", [&](ObjId k) { return r_t1f(w, k); });
-  out.t1f_b = each_kid(w, id, "t1f_b", [&](ObjId k) { return r_t1f(w, k); });
-  out.t1c = each_kid(w, id, "t1c", [&](ObjId k) { return r_t1c(w, k); });
-  out.hoods_a = each_kid(w, id, "hoods_a", [&](ObjId k) { return r_hood(w, k); });
-  out.hoods_b = each_kid(w, id, "hoods_b", [&](ObjId k) { return r_hood(w, k); });
-  out.any = each_kid(w, id, "any", [&](ObjId k) { return r_any_hood(w, k); });
+  if (auto k = live_kids(w, id, world::link_names::T1A); !k.empty()) out.t1a = r_t1a(w, k.front());
+  if (auto k = live_kids(w, id, world::link_names::T1B); !k.empty()) out.t1b = r_t1b(w, k.front());
+  out.t1f_a = each_kid(w, id, world::link_names::T1F_A, [&](ObjId k) { return r_t1f(w, k); });
+  out.t1f_b = each_kid(w, id, world::link_names::T1F_B, [&](ObjId k) { return r_t1f(w, k); });
+  out.t1c = each_kid(w, id, world::link_names::T1C, [&](ObjId k) { return r_t1c(w, k); });
+  out.hoods_a = each_kid(w, id, world::link_names::HOODS_A, [&](ObjId k) { return r_hood(w, k); });
+  out.hoods_b = each_kid(w, id, world::link_names::HOODS_B, [&](ObjId k) { return r_hood(w, k); });
+  out.any = each_kid(w, id, world::link_names::ANY, [&](ObjId k) { return r_any_hood(w, k); });
   out.vehicles = vehicles(w, id);
   for (std::size_t i = 0; i < g.paths.size(); ++i)
-    out.paths.push_back(r::GangPathRefs{l.opt("paths.+0x4", {u32(i), 0, 0}), l.ids("paths.+0xC", {u32(i)})});
-  out.tree.f_4 = l.opt0("tree.+0x4");
+    out.paths.push_back(r::GangPathRefs{l.opt(world::link_names::PATHS_AT_4, {u32(i), 0, 0}), l.ids(world::link_names::PATHS_AT_C, {u32(i)})});
+  out.tree.f_4 = l.opt0(world::link_names::TREE_AT_4);
   if (g.tree.root) {
     std::uint32_t number = 0;
     out.tree.root = tree_node(l, *g.tree.root, number, w.obj(id).game_id.value_or(0));
@@ -537,11 +537,11 @@ r::Refs to_refs(const world::World& w) {
     switch (e.kind) {
       case 0:
       case 4:
-      case 7: out.report.push_back(rr::Object{world.opt("report.object", {at, 0, 0})}); break;
+      case 7: out.report.push_back(rr::Object{world.opt(world::link_names::REPORT_OBJECT, {at, 0, 0})}); break;
       case 2: {
         auto* m = std::get_if<formats::save::report::MaybeObject>(&e.data);
         if (m && m->object)
-          out.report.push_back(rr::Object{world.opt("report.object", {at, 0, 0})});
+          out.report.push_back(rr::Object{world.opt(world::link_names::REPORT_OBJECT, {at, 0, 0})});
         else
           out.report.push_back(rr::None{});
         break;
@@ -549,22 +549,22 @@ r::Refs to_refs(const world::World& w) {
       case 1:
       case 10:
       case 11:
-      case 20: out.report.push_back(rr::Id{world.opt("report.+8", {at, 0, 0}).value_or(0)}); break;
-      case 9: out.report.push_back(rr::Kind9{world.opt("report.kind9", {at, 0, 0}).value_or(0)}); break;
+      case 20: out.report.push_back(rr::Id{world.opt(world::link_names::REPORT_AT_8, {at, 0, 0}).value_or(0)}); break;
+      case 9: out.report.push_back(rr::Kind9{world.opt(world::link_names::REPORT_KIND9, {at, 0, 0}).value_or(0)}); break;
       case 19:
-        out.report.push_back(rr::Pair{world.opt("report.pair", {at, 0, 0}).value_or(0),
-                                      world.opt("report.pair", {at, 1, 0}).value_or(0)});
+        out.report.push_back(rr::Pair{world.opt(world::link_names::REPORT_PAIR, {at, 0, 0}).value_or(0),
+                                      world.opt(world::link_names::REPORT_PAIR, {at, 1, 0}).value_or(0)});
         break;
       default: out.report.push_back(rr::None{}); break;
     }
   }
-  for (const Link* k : world.all("g_1e4")) {
+  for (const Link* k : world.all(world::link_names::MOST_WANTED)) {
     if (out.g_1e4.size() == 6) break;
     if (auto id = saved_id(w, k->target)) out.g_1e4.push_back(*id);
   }
   for (ObjId id : rows[7])
-    if (!w.is_dead(id)) out.t7219.push_back(links_of(w, id).opt0("+0x28"));
-  for (std::uint32_t i = 0; i < r::G_2554_IDS; ++i) out.g_2554[i] = world.opt("g_2554", {i, 0, 0});
+    if (!w.is_dead(id)) out.t7219.push_back(links_of(w, id).opt0(world::link_names::AT_28));
+  for (std::uint32_t i = 0; i < r::G_2554_IDS; ++i) out.g_2554[i] = world.opt(world::link_names::RACES, {i, 0, 0});
   const auto& slots = w.game.city.slots;
   auto slot_ref = [&](std::uint8_t slot, std::uint32_t i) -> r::OptId {
     auto pos = w.game_links.junction_pos(slot, i);
@@ -575,7 +575,7 @@ r::Refs to_refs(const world::World& w) {
   std::size_t players = w.game.city.pairs.size() + r::BASE_PLAYERS;
   for (std::size_t pi = 0; pi < players; ++pi) {
     r::PlayerRefs pr;
-    for (std::uint32_t j = 0; j < 4; ++j) pr.lists[j] = world.ids("players", {u32(pi), j});
+    for (std::uint32_t j = 0; j < 4; ++j) pr.lists[j] = world.ids(world::link_names::PLAYERS, {u32(pi), j});
     out.players.push_back(std::move(pr));
   }
   out.residents = each_live(w, rows[0], [&](ObjId id) { return r_civ_of(w, id); });
@@ -591,9 +591,9 @@ r::Refs to_refs(const world::World& w) {
   });
   out.t15 = each_live(w, rows[9], [&](ObjId id) { return r_civ_of(w, id); });
   out.t16 = each_live(w, rows[10], [&](ObjId id) { return r_civ_of(w, id); });
-  if (w.lists.t22) out.t22 = r_t22(w, *w.lists.t22);
-  if (w.lists.t21) out.t21 = r_t21(w, *w.lists.t21);
-  if (w.lists.t20) out.t20 = r_civ_of(w, *w.lists.t20);
+  if (w.lists.fbi) out.t22 = r_t22(w, *w.lists.fbi);
+  if (w.lists.police) out.t21 = r_t21(w, *w.lists.police);
+  if (w.lists.mayor) out.t20 = r_civ_of(w, *w.lists.mayor);
   out.train = r_vehicle(w, w.lists.train);
   out.trams = each_live(w, rows[12], [&](ObjId id) { return r_vehicle(w, id); });
   out.trucks = each_live(w, rows[13], [&](ObjId id) { return r_vehicle(w, id); });

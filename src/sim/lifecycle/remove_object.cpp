@@ -27,7 +27,7 @@ void remove_object(World& w, ObjId x) {
     if (!w.dead.insert(c)) continue;
 
     if (const auto* event = w.objects[c].data.get<Class::CrimeEvent>()) {
-      auto investigator = w.objects[c].link("+0x2C");
+      auto investigator = w.objects[c].link(world::link_names::AT_2C);
       if (auto y = investigator ? investigator->to() : std::nullopt)
         edit::clear_crime_event_investigator(event->owner != 0, w.objects.at_mut(*y));
     }
@@ -59,7 +59,7 @@ void remove_object(World& w, ObjId x) {
   for (ObjId c : removed) gone.insert(c);
   auto is_gone = [&](ObjId id) { return gone.contains(id); };
   for (std::size_t row = 0; row < 15; ++row) std::erase_if(w.lists.rows[row], is_gone);
-  for (auto* single : {&w.lists.t20, &w.lists.t21, &w.lists.t22})
+  for (auto* single : {&w.lists.mayor, &w.lists.police, &w.lists.fbi})
     if (*single && is_gone(**single)) single->reset();
   for (auto& slot : w.gang_slots)
     std::erase_if(slot.deliveries, [&](const Delivery& d) { return is_gone(d.vehicle); });

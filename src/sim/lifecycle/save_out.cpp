@@ -75,7 +75,7 @@ std::vector<v::RoadVehicle> roads(const world::World& w, ObjId id, std::string_v
 }
 
 std::vector<p::CrimeEvent> events(const world::World& w, ObjId id) {
-  return each_kid(w, id, "events",
+  return each_kid(w, id, world::link_names::EVENTS,
                   [&](ObjId k) { return take_shown<Class::CrimeEvent>(w, k, "is not a crime event"); });
 }
 
@@ -157,7 +157,7 @@ p::Type11 out_t11(const world::World& w, ObjId id) { return take<Class::T11>(w, 
 
 p::Type12 out_t12(const world::World& w, ObjId id) {
   auto r = take<Class::T12>(w, id, "is not type 0x12");
-  r.members = t11_kids(w, id, "members");
+  r.members = t11_kids(w, id, world::link_names::MEMBERS);
   r.vehicle = out_vehicle(w, id);
   return r;
 }
@@ -171,7 +171,7 @@ p::Type13 out_t13(const world::World& w, ObjId id) {
 p::Type14 out_t14(const world::World& w, ObjId id) {
   auto r = take<Class::T14>(w, id, "is not type 0x14");
   r.base.bits_90 = cumulative(r.base.bits_90);
-  r.members = each_kid(w, id, "members", [&](ObjId k) { return out_t13(w, k); });
+  r.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return out_t13(w, k); });
   r.vehicle = out_vehicle(w, id);
   return r;
 }
@@ -191,18 +191,18 @@ p::Type1B out_t1b(const world::World& w, ObjId id) {
 p::Type1C out_t1c(const world::World& w, ObjId id) {
   auto r = take<Class::T1C>(w, id, "is not type 0x1C");
   out_garage(w, id, r.garage);
-  r.hoods = out_hoods(w, id, "hoods");
+  r.hoods = out_hoods(w, id, world::link_names::HOODS);
   return r;
 }
 
 p::Type1F out_t1f(const world::World& w, ObjId id) {
   auto r = take<Class::T1F>(w, id, "is not type 0x1F");
   out_garage(w, id, r.base.garage);
-  r.base.hoods = out_hoods(w, id, "hoods");
-  r.hoods_a = out_hoods(w, id, "hoods_a");
-  r.hoods_b = out_hoods(w, id, "hoods_b");
-  r.type1c = each_kid(w, id, "type1c", [&](ObjId k) { return out_t1c(w, k); });
-  r.vehicles = roads(w, id, "vehicles");
+  r.base.hoods = out_hoods(w, id, world::link_names::HOODS);
+  r.hoods_a = out_hoods(w, id, world::link_names::HOODS_A);
+  r.hoods_b = out_hoods(w, id, world::link_names::HOODS_B);
+  r.type1c = each_kid(w, id, world::link_names::TYPE1C, [&](ObjId k) { return out_t1c(w, k); });
+  r.vehicles = roads(w, id, world::link_names::VEHICLES);
   return r;
 }
 
@@ -215,7 +215,7 @@ p::Type20 out_t20(const world::World& w, ObjId id) {
 std::vector<std::vector<ObjId>> squad_groups(const world::World& w, ObjId id) {
   std::vector<std::vector<ObjId>> out;
   for (const auto& cl : w.obj(id).children) {
-    if (!cl.field.starts_with("type12.")) continue;
+    if (!cl.field.starts_with(world::link_names::TYPE12_PREFIX)) continue;
     auto& g = out.emplace_back();
     for (ObjId k : cl.ids)
       if (!w.is_dead(k)) g.push_back(k);
@@ -232,8 +232,8 @@ p::Type21 out_t21(const world::World& w, ObjId id) {
     auto& list = r.type12.v.emplace_back();
     for (ObjId k : g) list.push_back(out_t12(w, k));
   }
-  r.type11 = t11_kids(w, id, "type11");
-  r.vehicles = roads(w, id, "vehicles");
+  r.type11 = t11_kids(w, id, world::link_names::TYPE11);
+  r.vehicles = roads(w, id, world::link_names::VEHICLES);
   return r;
 }
 
@@ -241,15 +241,15 @@ p::Type22 out_t22(const world::World& w, ObjId id) {
   auto r = take<Class::T22>(w, id, "is not type 0x22");
   out_garage(w, id, r.garage);
   r.events = events(w, id);
-  r.type14 = each_kid(w, id, "type14", [&](ObjId k) { return out_t14(w, k); });
-  r.type13 = each_kid(w, id, "type13", [&](ObjId k) { return out_t13(w, k); });
-  r.vehicles = roads(w, id, "vehicles");
+  r.type14 = each_kid(w, id, world::link_names::TYPE14, [&](ObjId k) { return out_t14(w, k); });
+  r.type13 = each_kid(w, id, world::link_names::TYPE13, [&](ObjId k) { return out_t13(w, k); });
+  r.vehicles = roads(w, id, world::link_names::VEHICLES);
   return r;
 }
 
 p::Type23 out_t23(const world::World& w, ObjId id) {
   auto r = take<Class::T23>(w, id, "is not type 0x23");
-  r.members = each_kid(w, id, "members", [&](ObjId k) { return take_shown<Class::T19>(w, k, "is not type 0x19"); });
+  r.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return take_shown<Class::T19>(w, k, "is not type 0x19"); });
   return r;
 }
 
@@ -262,22 +262,22 @@ p::Gang out_gang(const world::World& w, ObjId id) {
   };
   r.t1a.reset();
   r.t1b.reset();
-  if (auto k = first("t1a")) r.t1a = out_t1a(w, *k);
-  if (auto k = first("t1b")) r.t1b = out_t1b(w, *k);
+  if (auto k = first(world::link_names::T1A)) r.t1a = out_t1a(w, *k);
+  if (auto k = first(world::link_names::T1B)) r.t1b = out_t1b(w, *k);
   out_garage(w, id, r.garage);
-  r.t1f_a = each_kid(w, id, "t1f_a", [&](ObjId k) { return out_t1f(w, k); });
-  r.t1f_b = each_kid(w, id, "t1f_b", [&](ObjId k) { return out_t1f(w, k); });
-  r.t1c = each_kid(w, id, "t1c", [&](ObjId k) { return out_t1c(w, k); });
-  r.hoods_a = out_hoods(w, id, "hoods_a");
-  r.hoods_b = out_hoods(w, id, "hoods_b");
-  r.any.v = each_kid(w, id, "any", [&](ObjId k) { return out_any_hood(w, k); });
-  r.vehicles = roads(w, id, "vehicles");
+  r.t1f_a = each_kid(w, id, world::link_names::T1F_A, [&](ObjId k) { return out_t1f(w, k); });
+  r.t1f_b = each_kid(w, id, world::link_names::T1F_B, [&](ObjId k) { return out_t1f(w, k); });
+  r.t1c = each_kid(w, id, world::link_names::T1C, [&](ObjId k) { return out_t1c(w, k); });
+  r.hoods_a = out_hoods(w, id, world::link_names::HOODS_A);
+  r.hoods_b = out_hoods(w, id, world::link_names::HOODS_B);
+  r.any.v = each_kid(w, id, world::link_names::ANY, [&](ObjId k) { return out_any_hood(w, k); });
+  r.vehicles = roads(w, id, world::link_names::VEHICLES);
   return r;
 }
 
 v::Train out_train(const world::World& w, ObjId id) {
   auto r = take<Class::Train>(w, id, "is not the train");
-  auto kids = out_kids(w, id, "carriages");
+  auto kids = out_kids(w, id, world::link_names::CARRIAGES);
   r.carriages.v.clear();
   for (ObjId k : kids) r.carriages.v.push_back(take_shown<Class::TrainCarriage>(w, k, "is not a carriage"));
   return r;
@@ -322,14 +322,14 @@ v::RoadVehicle out_road(const world::World& w, ObjId id) {
 }
 
 std::optional<v::RoadVehicle> out_vehicle(const world::World& w, ObjId id) {
-  auto kids = out_kids(w, id, "vehicle");
+  auto kids = out_kids(w, id, world::link_names::VEHICLE);
   if (kids.empty()) return std::nullopt;
   return out_road(w, kids.front());
 }
 
 void out_garage(const world::World& w, ObjId id, v::Garage& g) {
-  g.cars = each_kid(w, id, "garage.cars", [&](ObjId k) { return out_car(w, k); });
-  g.trucks = each_kid(w, id, "garage.trucks", [&](ObjId k) { return out_truck(w, k); });
+  g.cars = each_kid(w, id, world::link_names::GARAGE_CARS, [&](ObjId k) { return out_car(w, k); });
+  g.trucks = each_kid(w, id, world::link_names::GARAGE_TRUCKS, [&](ObjId k) { return out_truck(w, k); });
 }
 
 ch::Object out_object(const world::World& w, ObjId id) {
@@ -414,7 +414,7 @@ ch::Objects to_objects(const world::World& w) {
   c5.t7219 = each_live<ch::Type7219>(
       w, rows[7], [&](ObjId id) { return take_shown<Class::T7219>(w, id, "is not a Type7219"); });
   c5.actors = each_live<p::Actor>(w, rows[8], [&](ObjId id) { return take_shown<Class::Actor>(w, id, "is not an actor"); });
-  if (w.lists.t20) c5.t20 = out_t20(w, *w.lists.t20);
+  if (w.lists.mayor) c5.t20 = out_t20(w, *w.lists.mayor);
 
   o.chunk6.head_byte = w.chunk_values.chunk6_byte;
   o.chunk6.gang_row_a = w.chunk_values.gang_row_a;
@@ -426,8 +426,8 @@ ch::Objects to_objects(const world::World& w) {
   o.chunk9.tail = w.chunk_values.chunk9_tail;
   for (std::size_t s = 4; s < w.gang_slots.size(); ++s) o.fan_gangs.push_back(chunk_gang(w, s));
 
-  if (w.lists.t22) o.chunk10.t22 = out_t22(w, *w.lists.t22);
-  if (w.lists.t21) o.chunk10.t21 = out_t21(w, *w.lists.t21);
+  if (w.lists.fbi) o.chunk10.t22 = out_t22(w, *w.lists.fbi);
+  if (w.lists.police) o.chunk10.t21 = out_t21(w, *w.lists.police);
 
   o.chunk14.head = w.chunk_values.chunk14_head;
   o.chunk14.train = out_train(w, w.lists.train);

@@ -16,7 +16,7 @@ namespace {
 const rec::CrimeEvent* event_of(const world::World& w, ObjId id) { return w.obj(id).data.get_if<rec::CrimeEvent>(); }
 
 std::optional<ObjId> victim_of(const world::World& w, ObjId event) {
-  const auto l = w.obj(event).link("+0x44");
+  const auto l = w.obj(event).link(world::link_names::VICTIM);
   return l ? l->to() : std::nullopt;
 }
 
@@ -85,9 +85,9 @@ const std::string& role(const world::World& w, std::uint8_t s, ObjId person) {
 
 void crime_reports(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
-  for (const auto& head : {w.lists.t21, w.lists.t22}) {
+  for (const auto& head : {w.lists.police, w.lists.fbi}) {
     if (!head) continue;
-    for (const ObjId id : w.obj(*head).child_list("events")) {
+    for (const ObjId id : w.obj(*head).child_list(world::link_names::EVENTS)) {
       const auto* e = event_of(w, id);
       if (!e || (e->bits_14a & 3) == 0) continue;
       const std::int32_t x = e->pos.x, y = e->pos.y;

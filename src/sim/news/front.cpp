@@ -32,7 +32,7 @@ struct Linked {
 Linked arrest_link(const world::World& w, std::size_t index) {
   Linked out;
   for (const auto& l : w.game_links.links()) {
-    if (l.field != "report.kind9" || l.at[0] != index) continue;
+    if (l.field != world::link_names::REPORT_KIND9 || l.at[0] != index) continue;
     out.target = l.target.to();
     break;
   }
@@ -72,7 +72,7 @@ void court_results(const Ctx& ctx, Newspaper& paper) {
     if (c.state != 3) continue;
     const auto event = inputs().find_event(w, c.police, c.event);
     if (!event) continue;
-    const auto defendants = law::court_week::linked(w, *event, "+0x10");
+    const auto defendants = law::court_week::linked(w, *event, world::link_names::PERPETRATORS);
     const std::uint8_t v = c.verdict;
     if ((defendants.empty() && v != 3) || v < 1 || v > 3) continue;
     const std::string crime = crime_text(ctx, true, *event);
@@ -102,7 +102,7 @@ void court_results(const Ctx& ctx, Newspaper& paper) {
 void appointments(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
   const auto& entries = w.game.report.entries;
-  const std::pair<std::uint32_t, std::optional<ObjId>> rows[] = {{10, w.lists.t21}, {11, w.lists.t22}};
+  const std::pair<std::uint32_t, std::optional<ObjId>> rows[] = {{10, w.lists.police}, {11, w.lists.fbi}};
   for (const auto& [kind, head] : rows) {
     if (std::none_of(entries.begin(), entries.end(), [&](const rp::Entry& e) { return e.kind == kind; })) continue;
     paper.add(POLITICS, fmt(static_cast<std::uint8_t>(55 + kind), {head ? ctx.person_name(*head) : std::string(NO_NAME)}));

@@ -90,7 +90,7 @@ void lucky(const Ctx& ctx, Newspaper& paper) {
   const std::size_t shift = w.record_shift;
   for (std::size_t i = 0; i < 4 && i < w.gang_count(); ++i) {
     const ObjId g = w.gang_slots[i].gang;
-    for (const ObjId m : w.obj(g).child_list("any")) {
+    for (const ObjId m : w.obj(g).child_list(world::link_names::ANY)) {
       const auto& d = w.obj(m).data;
       const auto* a = d.actor();
       if (!world::object::is_actor(d.cls()) || !a || a->face != 0 || a->face_part != 0) continue;

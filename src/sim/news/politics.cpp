@@ -45,7 +45,7 @@ void election_news(const Ctx& ctx, Newspaper& paper) {
     }
   } else if (race.week == 6) {
     const auto leader = inputs().leader_world(ctx.world);
-    const auto mayor = ctx.world.lists.t20;
+    const auto mayor = ctx.world.lists.mayor;
     const std::string name = mayor ? ctx.person_name(*mayor) : std::string(NO_NAME);
     const std::string caps = mayor ? upper_name(ctx, *mayor) : std::string(NO_NAME);
     const std::uint8_t t = leader.keeps_office() ? 59 : 62;
@@ -70,7 +70,7 @@ void elections(const Ctx& ctx, Newspaper& paper) {
 
 void election_called(const Ctx& ctx, Newspaper& paper) {
   if (!(inputs().elections(ctx.world).flags & 0x80)) return;
-  const auto mayor = ctx.world.lists.t20;
+  const auto mayor = ctx.world.lists.mayor;
   const std::uint8_t a = mayor && !gone(ctx.world, *mayor) ? 97 : 94;
   paper.add(POLITICS, text(static_cast<std::uint8_t>(a - 1)));
   set_once(paper, a, text(static_cast<std::uint8_t>(a + 1)), std::nullopt);
@@ -78,8 +78,8 @@ void election_called(const Ctx& ctx, Newspaper& paper) {
 
 std::pair<std::uint32_t, std::uint32_t> police_counts(const world::World& w) {
   std::pair<std::uint32_t, std::uint32_t> n{0, 0};
-  if (!w.lists.t21) return n;
-  for (const ObjId id : w.obj(*w.lists.t21).child_list("events")) {
+  if (!w.lists.police) return n;
+  for (const ObjId id : w.obj(*w.lists.police).child_list(world::link_names::EVENTS)) {
     const auto* e = w.obj(id).data.get_if<rec::CrimeEvent>();
     if (!e || (e->bits_14a & 3) == 0) continue;
     if (e->crime_type == 25) ++n.first;
@@ -90,7 +90,7 @@ std::pair<std::uint32_t, std::uint32_t> police_counts(const world::World& w) {
 
 void mayor_slams(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
-  const auto mayor = w.lists.t20;
+  const auto mayor = w.lists.mayor;
   if (!mayor) return;
   const std::size_t width = w.gang_count() <= 4 ? 4 : w.gang_count();
   const auto* a = w.obj(*mayor).data.actor();
@@ -112,7 +112,7 @@ void fbi_crackdown(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
   std::uint64_t total = 0;
   for (std::size_t i = 0; i < 4 && i < w.gang_count(); ++i)
-    for (const ObjId id : w.obj(w.gang_slots[i].gang).child_list("t1b"))
+    for (const ObjId id : w.obj(w.gang_slots[i].gang).child_list(world::link_names::T1B))
       if (const auto* b = w.obj(id).data.get<Class::T1B>()) total += b->pairs.size();
   if (total <= 100) return;
   paper.add(POLICE, text(99));

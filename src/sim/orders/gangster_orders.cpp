@@ -78,7 +78,7 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
   const std::uint16_t f = os::flags(*p.head);
   os::set_flags(*p.head, requeued_flags(type, f));
   if (type == os::type::KIDNAP && fl::phase_of(f) == 6) {
-    if (const auto vid = law::patrol::officer::link_obj(w, p.id, "route.+0x1C")) {
+    if (const auto vid = law::patrol::officer::link_obj(w, p.id, world::link_names::ROUTE_AT_1C)) {
       if (auto v = run.load(w, *vid); v && v->head) {
         v->goals.clear();
         law::patrol::officer::push_stop(v->goals, 0, 12000);
@@ -101,14 +101,14 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
   if (!hood_class(o.cls)) return;
   if (auto* hb = o.data.part<person_rec::HoodBase>()) hb->routes.insert(hb->routes.begin(), person_rec::Route{order, {}});
   for (auto& l : o.links) {
-    if (l.field == "routes_88.+0x1C" || l.field == "routes_88.step")
+    if (l.field == world::link_names::ROUTES_88_AT_1C || l.field == world::link_names::ROUTES_88_STEP)
       ++l.at[0];
-    else if (l.field == "route.+0x1C") {
-      l.field = "routes_88.+0x1C";
+    else if (l.field == world::link_names::ROUTE_AT_1C) {
+      l.field = world::link_names::ROUTES_88_AT_1C;
       l.at = {0, 0, 0};
     }
   }
-  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == "route.step"; });
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTE_STEP; });
 }
 
 void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
@@ -124,7 +124,7 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
   p.head = order.head;
   people::goal_pool::alloc_list(p.id, order.goals);
   p.goals = std::move(order.goals);
-  law::patrol::officer::set_link(w, p.id, "route.+0x1C", order.target);
+  law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, order.target);
   if (ride) {
     world::Pos at = os::pos_of(p);
     onto_pavement(*run.tables.map, w.rng, at);
@@ -142,7 +142,7 @@ SquadOrders SquadOrders::standard() {
 void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
   if (!leader.head) return;
   const person_rec::RouteHead order = *leader.head;
-  std::optional<ObjId> target = os::linked(w, leader.id, "route.+0x1C");
+  std::optional<ObjId> target = os::linked(w, leader.id, world::link_names::ROUTE_AT_1C);
   if (target && w.is_dead(*target)) target.reset();
   for (ObjId id : os::squad(w, leader.id)) {
     auto m = run.load(w, id);
@@ -160,7 +160,7 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
     people::goal_pool::free_list(id, m->goals);
     people::goal_pool::alloc_list(id, leader.goals);
     m->goals = leader.goals;
-    law::patrol::officer::set_link(w, id, "route.+0x1C", target);
+    law::patrol::officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
     people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, run.stubs);
     people::route_steps().start_goal(*m, w, run);
     run.store(w, *m);
@@ -173,7 +173,7 @@ std::optional<std::uint8_t> lawyer_gang(const World& w, ObjId person) {
     if (at >= w.objects.size()) return std::nullopt;
     const auto& o = w.obj(at);
     if (o.cls == Class::Gang) {
-      const auto lawyers = o.child_list("t1b");
+      const auto lawyers = o.child_list(world::link_names::T1B);
       if (lawyers.empty() || lawyers.front() >= w.objects.size()) return std::nullopt;
       const auto& l = w.obj(lawyers.front());
       if (!hood_class(l.cls)) return std::nullopt;

@@ -138,7 +138,7 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   std::optional<fc::Asker> asker;
   if (leader.head) {
     asker = fc::Asker{order_state::flags(*leader.head)};
-    if (const auto t = law::patrol::officer::link_obj(w, leader.id, "route.+0x1C")) asker->linked = counts.ent_of(*t);
+    if (const auto t = law::patrol::officer::link_obj(w, leader.id, world::link_names::ROUTE_AT_1C)) asker->linked = counts.ent_of(*t);
   }
   const bool officers =
       fc::other_officers_near(counts, leader.pos.x, leader.pos.y, lawyer.has_value(), lawyer.value_or(0), asker);
@@ -184,7 +184,7 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   const auto m = std::min<std::uint8_t>(static_cast<std::uint8_t>(clever(w, leader) + c2 + c3), 3);
   const auto j = fc::gang_strength_near(counts, leader.pos.x, leader.pos.y, own);
   const auto i = fc::gang_strength_near(counts, leader.pos.x, leader.pos.y, theirs);
-  const auto f = static_cast<std::uint8_t>(w.obj(rival).child_list("hoods").size());
+  const auto f = static_cast<std::uint8_t>(w.obj(rival).child_list(world::link_names::HOODS).size());
   bool hostile = false;
   if (const auto g = gangs::actions::gang_of(w, leader.id); g && theirs <= 15)
     if (const auto* rec = w.obj(*g).data.get<Class::Gang>())
@@ -275,7 +275,7 @@ void flee_group(Person& leader, World& w, people::PeopleRun& run, ObjId from) {
   take_order(leader, w, run, TakenOrder{{}, std::nullopt, order});
   if (people::messages::busy_in_car(leader)) return;
   people::messages::flee_from(leader, w, run, from);
-  const auto hoods = w.obj(leader.id).child_list("hoods");
+  const auto hoods = w.obj(leader.id).child_list(world::link_names::HOODS);
   for (const ObjId id : std::vector<ObjId>(hoods.begin(), hoods.end())) {
     auto m = run.load(w, id);
     if (!m) continue;

@@ -201,7 +201,7 @@ void go_and_back(world::Person& walker, world::World& w, people::PeopleRun& run,
 
 void meet_step(world::Person& leader, world::World& w, people::PeopleRun& run, std::optional<ObjId> other,
                bool intimidate) {
-  const auto gang = os::linked(w, leader.id, "+0x74");
+  const auto gang = os::linked(w, leader.id, world::link_names::GANG);
   const bool speak = gang && gang == gangs::player_pointer::local_gang(w);
   auto& m = *run.markers;
   const auto it = m.person_marker.find(leader.id);

@@ -23,7 +23,7 @@ namespace {
 // The occupant of the lieutenant's slot i: his link "slots.+0" at (i, 0, 0).
 std::optional<ObjId> slot_occupant(const world::World& w, ObjId lt, std::uint32_t i) {
   for (const auto& l : w.obj(lt).links)
-    if (l.field == "slots.+0" && l.at == std::array<std::uint32_t, 3>{i, 0, 0}) return l.target.to();
+    if (l.field == world::link_names::SLOTS_AT_0 && l.at == std::array<std::uint32_t, 3>{i, 0, 0}) return l.target.to();
   return std::nullopt;
 }
 
@@ -44,7 +44,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
       r->f_180 += amount;
       figure = r->base.f_134;
     }
-    if (const auto gang = os::linked(w, lt, "+0x74")) {
+    if (const auto gang = os::linked(w, lt, world::link_names::GANG)) {
       for (std::size_t s = 0; s < w.gang_slots.size() && s < w.gang_takings.size(); ++s) {
         if (w.gang_slots[s].gang != *gang) continue;
         auto& counter = w.gang_takings[s][type == os::type::RAID ? 1 : 0];

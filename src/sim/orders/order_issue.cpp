@@ -24,7 +24,7 @@ using world::Pos;
 
 namespace {
 
-constexpr std::string_view ITEMS = "items";
+using world::link_names::ITEMS;
 
 }  // namespace
 
@@ -154,7 +154,7 @@ std::vector<ObjId> rivals(const world::World& w, ObjId gang) {
   for (const auto& slot : w.gang_slots) {
     if (slot.gang == gang || slot.gang >= w.objects.size()) continue;
     const auto& g = w.obj(slot.gang);
-    for (std::string_view list : {"t1f_a", "t1f_b", "t1c", "t1a", "hoods_a", "hoods_b"}) {
+    for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C, world::link_names::T1A, world::link_names::HOODS_A, world::link_names::HOODS_B}) {
       const auto ids = g.child_list(list);
       out.insert(out.end(), ids.begin(), ids.end());
     }
@@ -344,7 +344,7 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
   for (std::size_t i = 0; i < plans.size(); ++i) {
     const auto& p = plans[i];
     PlanLine l;
-    l.target = plans::store::plan_link(w, lt, "plans_a.head", i);
+    l.target = plans::store::plan_link(w, lt, world::link_names::PLANS_A_HEAD, i);
     l.id = static_cast<std::int32_t>(p.f_68);
     l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.head.f_20));
     l.area = plans::area_cells(p.head.grid_28);

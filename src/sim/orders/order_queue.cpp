@@ -29,17 +29,17 @@ bool take_queued(world::Person& p, world::World& w) {
   for (const auto& s : next.steps) goals.push_back(world::goal_from_step(s));
   auto& links = o.links;
   for (const auto& l : links) {
-    if (l.field != "routes_88.step" || l.at[0] != 0) continue;
+    if (l.field != world::link_names::ROUTES_88_STEP || l.at[0] != 0) continue;
     const auto to = l.target.to();
     if (!to || l.at[1] >= goals.size()) continue;
     auto& g = goals[l.at[1]];
     if (world::goals::ref_offset(g.kind())) g.set_ref(*to + 1);
   }
-  std::erase_if(links, [](const world::object::Link& l) { return l.field == "routes_88.step" && l.at[0] == 0; });
+  std::erase_if(links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTES_88_STEP && l.at[0] == 0; });
   for (auto& l : links)
-    if (l.field == "routes_88.+0x1C" && l.at[0] == 0) l.field = "route.+0x1C";
+    if (l.field == world::link_names::ROUTES_88_AT_1C && l.at[0] == 0) l.field = world::link_names::ROUTE_AT_1C;
   for (auto& l : links)
-    if ((l.field == "routes_88.+0x1C" || l.field == "routes_88.step") && l.at[0] > 0) --l.at[0];
+    if ((l.field == world::link_names::ROUTES_88_AT_1C || l.field == world::link_names::ROUTES_88_STEP) && l.at[0] > 0) --l.at[0];
   p.head = std::move(next.head);
   p.goals = std::move(goals);
   return true;
@@ -51,7 +51,7 @@ bool drop_queued(world::World& w, world::object::ObjId id, std::size_t n) {
   auto* hb = o.data.part<formats::save::objects::person::HoodBase>();
   if (!hb || n >= hb->routes.size()) return false;
   hb->routes.erase(hb->routes.begin() + static_cast<std::ptrdiff_t>(n));
-  auto queued = [](const world::object::Link& l) { return l.field == "routes_88.+0x1C" || l.field == "routes_88.step"; };
+  auto queued = [](const world::object::Link& l) { return l.field == world::link_names::ROUTES_88_AT_1C || l.field == world::link_names::ROUTES_88_STEP; };
   std::erase_if(o.links, [&](const world::object::Link& l) { return queued(l) && l.at[0] == n; });
   for (auto& l : o.links)
     if (queued(l) && l.at[0] > n) --l.at[0];

@@ -38,9 +38,9 @@ constexpr std::uint32_t PROBE_RESCHEDULE = 0x496310;
 constexpr std::uint8_t KIND_RETURN = 16;
 constexpr std::uint8_t ACTIVE = 0x08;  // stored bit 3 of bits_0c
 constexpr std::uint8_t ON_CORNER = 0x10;
-constexpr std::string_view ROUTE_TARGET = "routes_88.+0x1C";
-constexpr std::string_view SLOT_PERSON = "slots.+0";
-constexpr std::string_view SLOT_CAR = "slots.+0x14";
+constexpr std::string_view ROUTE_TARGET = world::link_names::ROUTES_88_AT_1C;
+constexpr std::string_view SLOT_PERSON = world::link_names::SLOTS_AT_0;
+constexpr std::string_view SLOT_CAR = world::link_names::SLOTS_AT_14;
 
 constexpr std::array<std::array<std::uint8_t, 10>, 3> PICK_ROWS = {{
     {0, 0, 0, 1, 0, 0, 0, 0, 0, 1},
@@ -291,13 +291,13 @@ Started start_plans(world::World& w, ObjId lt) {
     most = std::max(most, plans[j].head.f_11);
   }
   const std::size_t n = most == 0 ? 0 : most - 1u;
-  const auto hoods = std::vector<ObjId>(w.obj(lt).child_list("hoods_a").begin(), w.obj(lt).child_list("hoods_a").end());
+  const auto hoods = std::vector<ObjId>(w.obj(lt).child_list(world::link_names::HOODS_A).begin(), w.obj(lt).child_list(world::link_names::HOODS_A).end());
   for (std::size_t i = 0; i < n && i < hoods.size(); ++i) {
-    gangs::actions::attach(w, hoods[i], lt, "hoods");
-    set_link(w, hoods[i], "+0xBC", lt);
+    gangs::actions::attach(w, hoods[i], lt, world::link_names::HOODS);
+    set_link(w, hoods[i], world::link_names::AT_BC, lt);
     started.members.push_back(hoods[i]);
   }
-  set_link(w, lt, "+0xC0", lt);
+  set_link(w, lt, world::link_names::AT_C0, lt);
   for (Entry& e : entries) {
     if ((e.head.bits_0c[0] & ACTIVE) == 0) continue;
     if (e.head.f_08 == 0) e.head.f_08 = crime_value(w, e.head.f_10);
@@ -328,7 +328,7 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
   for (std::size_t i = 1; i < members.size(); ++i)
     if (rank(w, members[i]) > rank(w, members[li])) li = i;
   for (ObjId m : std::vector<ObjId>(members))
-    if (rank(w, m) == 0) remove_all(w, lt, "hoods_a", m);
+    if (rank(w, m) == 0) remove_all(w, lt, world::link_names::HOODS_A, m);
 
   ObjId squad = members[li];
   if (rank(w, squad) == 0) {
@@ -344,7 +344,7 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
     }
     record.base.base.routes.clear();
     person.base.base.kind = 28;
-    auto links = gangs::actions::copied_links(w, hood, {"+0x74", "+0x78", "+0xC0"});
+    auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
     people::reset_squad_flags(record.base.base.base.bits_64);
@@ -353,36 +353,36 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
     own.insert(own.end(), links.begin(), links.end());
     w.reindex();
     gangs::roster::refresh_attitudes(w, squad);
-    gangs::actions::attach(w, squad, lt, "type1c");
-    set_link(w, squad, "+0xC0", lt);
+    gangs::actions::attach(w, squad, lt, world::link_names::TYPE1C);
+    set_link(w, squad, world::link_names::AT_C0, lt);
     members[li] = squad;
     retarget(w, lt, SLOT_PERSON, hood, squad);
   }
 
   if (cars) {
-    set_link(w, squad, "+0x154", std::nullopt);
-    if (li < cars->size() && (*cars)[li]) set_link(w, squad, "+0x154", *(*cars)[li]);
+    set_link(w, squad, world::link_names::AT_154, std::nullopt);
+    if (li < cars->size() && (*cars)[li]) set_link(w, squad, world::link_names::AT_154, *(*cars)[li]);
   }
 
   for (std::size_t i = 0; i < members.size(); ++i) {
     const ObjId m = members[i];
     if (m == squad || w.is_dead(m)) continue;
     if (w.obj(m).cls == Class::T1C) {
-      for (ObjId x : std::vector<ObjId>(w.obj(m).child_list("hoods").begin(), w.obj(m).child_list("hoods").end())) {
+      for (ObjId x : std::vector<ObjId>(w.obj(m).child_list(world::link_names::HOODS).begin(), w.obj(m).child_list(world::link_names::HOODS).end())) {
         auto& owner = w.obj_mut(x).owner;
-        if (owner && owner->id == m && owner->field == "hoods") owner.reset();
+        if (owner && owner->id == m && owner->field == world::link_names::HOODS) owner.reset();
       }
       for (auto& c : w.obj_mut(m).children)
-        if (c.field == "hoods") c.ids.clear();
+        if (c.field == world::link_names::HOODS) c.ids.clear();
       if (const auto n = gangs::roster::convert_to_hood(w, m)) {
         retarget(w, lt, SLOT_PERSON, m, *n);
         members[i] = *n;
       }
     }
-    gangs::actions::attach(w, members[i], squad, "hoods");
-    set_link(w, members[i], "+0xBC", squad);
+    gangs::actions::attach(w, members[i], squad, world::link_names::HOODS);
+    set_link(w, members[i], world::link_names::AT_BC, squad);
   }
-  if (squad == lt) set_link(w, lt, "+0xC0", lt);
+  if (squad == lt) set_link(w, lt, world::link_names::AT_C0, lt);
   return squad;
 }
 
@@ -505,7 +505,7 @@ std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std:
 }
 
 std::size_t hand_out_cars(world::World& w, ObjId lt) {
-  const auto list = w.obj(lt).child_list("vehicles");
+  const auto list = w.obj(lt).child_list(world::link_names::VEHICLES);
   const std::vector<ObjId> cars(list.begin(), list.end());
   const auto* r = w.obj(lt).data.get<Class::T1F>();
   if (!r) return 0;
@@ -538,13 +538,13 @@ std::size_t hand_out_cars(world::World& w, ObjId lt) {
     return l.field == SLOT_PERSON && l.target.to() == lt;
   });
   if (next < cars.size() && !works_slot) {
-    set_link(w, lt, "+0x154", cars[next++]);
+    set_link(w, lt, world::link_names::AT_154, cars[next++]);
     ++count;
   }
-  const auto squads = w.obj(lt).child_list("type1c");
+  const auto squads = w.obj(lt).child_list(world::link_names::TYPE1C);
   for (ObjId s : std::vector<ObjId>(squads.begin(), squads.end())) {
     if (next >= cars.size()) break;
-    set_link(w, s, "+0x154", cars[next++]);
+    set_link(w, s, world::link_names::AT_154, cars[next++]);
     ++count;
   }
   return count;
@@ -552,7 +552,7 @@ std::size_t hand_out_cars(world::World& w, ObjId lt) {
 
 std::size_t place_vehicles(world::World& w, ObjId lt, const world::Pos& pos) {
   std::vector<ObjId> cars;
-  for (ObjId v : w.obj(lt).child_list("vehicles"))
+  for (ObjId v : w.obj(lt).child_list(world::link_names::VEHICLES))
     if (!w.is_dead(v)) cars.push_back(v);
   if (cars.empty()) return 0;
   world::map::Map week = vehicles::vehicle_leave::week_map(w);
@@ -601,7 +601,7 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
 
   const auto map = w.place_map_shared();
   for (auto& p : plans::store::t1f_mut(w, lt).plans_b) p.f_54 = 0;
-  const auto hoods_a = w.obj(lt).child_list("hoods_a");
+  const auto hoods_a = w.obj(lt).child_list(world::link_names::HOODS_A);
   std::vector<ObjId> pool(hoods_a.begin(), hoods_a.end());
   bool lt_used = false;
   const auto take_from_pool = [&](ObjId id) { std::erase(pool, id); };
@@ -737,15 +737,15 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
   }
   for (const auto& p : slot_people) {
     if (*p == lt) continue;
-    if (in_list(w, lt, "hoods_a", *p)) {
-      remove_all(w, lt, "hoods_a", *p);
+    if (in_list(w, lt, world::link_names::HOODS_A, *p)) {
+      remove_all(w, lt, world::link_names::HOODS_A, *p);
       for (auto& c : w.obj_mut(lt).children)
-        if (c.field == "hoods_a") {
+        if (c.field == world::link_names::HOODS_A) {
           c.ids.push_back(*p);
           break;
         }
     }
-    std::erase_if(w.obj_mut(*p).links, [](const Link& l) { return l.field == "+0xBC" && at_zero(l); });
+    std::erase_if(w.obj_mut(*p).links, [](const Link& l) { return l.field == world::link_names::AT_BC && at_zero(l); });
   }
   std::erase_if(w.obj_mut(lt).links, [](const Link& l) { return l.field == SLOT_CAR || l.field == SLOT_PERSON; });
   for (std::size_t i = 0; i < slot_people.size(); ++i)
@@ -774,7 +774,7 @@ Started start_week(world::World& w, ObjId lt) {
 }
 
 std::vector<Started> start_gang(world::World& w, ObjId gang) {
-  const auto list = w.obj(gang).child_list("t1f_a");
+  const auto list = w.obj(gang).child_list(world::link_names::T1F_A);
   const std::vector<ObjId> lts(list.begin(), list.end());
   std::vector<Started> out;
   for (ObjId lt : lts) out.push_back(start_week(w, lt));
@@ -970,7 +970,7 @@ void reschedule(world::World& w, ObjId lt, std::uint16_t& serial, Started& start
       if (!squad) continue;
       if (state == 2) {
         if (auto* person = w.obj_mut(*squad).data.part<rec::Person>()) person->route.reset();
-        std::erase_if(w.obj_mut(*squad).links, [](const Link& l) { return l.field == "route.step"; });
+        std::erase_if(w.obj_mut(*squad).links, [](const Link& l) { return l.field == world::link_names::ROUTE_STEP; });
       }
       start_plan(w, gang, lt, *squad, p, started, serial, false);
       append_members(w, started, persons, *squad);
@@ -1047,9 +1047,9 @@ void schedule_cleanup(world::World& w, ObjId lt) {
       continue;
     }
     if (w.obj(*q).cls == Class::Hood)
-      if (const auto squad = w.obj(*q).link("+0xBC"); squad && squad->to()) {
+      if (const auto squad = w.obj(*q).link(world::link_names::AT_BC); squad && squad->to()) {
         const auto& own = w.obj(*q).owner;
-        if (own && own->id == *squad->to() && own->field == "hoods") gangs::actions::detach(w, *q);
+        if (own && own->id == *squad->to() && own->field == world::link_names::HOODS) gangs::actions::detach(w, *q);
         w.index.dirty = true;
         w.list_add_unique(15, *q);
       }

@@ -62,7 +62,7 @@ inline std::optional<ObjId> linked(const world::World& w, ObjId id, std::string_
 
 // The ids of the squad (the child list "hoods"), copied.
 inline std::vector<ObjId> squad(const world::World& w, ObjId leader) {
-  const auto ids = w.obj(leader).child_list("hoods");
+  const auto ids = w.obj(leader).child_list(world::link_names::HOODS);
   return {ids.begin(), ids.end()};
 }
 

@@ -127,7 +127,7 @@ constexpr std::string_view NOTE_GOTO_NO_LT =
 
 // Whether the person's gang is the local player's.
 bool local_gang(const World& w, ObjId id) {
-  const auto gang = os::linked(w, id, "+0x74");
+  const auto gang = os::linked(w, id, world::link_names::GANG);
   return gang && w.player_gang < w.gang_slots.size() && w.gang_slots[w.player_gang].gang == *gang;
 }
 
@@ -166,7 +166,7 @@ constexpr bool alarms_at_end(std::uint8_t t) {
 }
 
 void lieutenant_notice(Person& p, World& w, people::PeopleRun& run) {
-  const auto lt = os::linked(w, p.id, "+0xC0");
+  const auto lt = os::linked(w, p.id, world::link_names::AT_C0);
   if (!lt) return;
   const os::RouteHead copy = *p.head;
   gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
@@ -222,14 +222,14 @@ void step(Person& p, World& w, people::PeopleRun& run) {
 }
 
 bool squad_ready(const World& w, ObjId leader) {
-  for (ObjId id : w.obj(leader).child_list("hoods")) {
+  for (ObjId id : w.obj(leader).child_list(world::link_names::HOODS)) {
     const auto m = Person::load(w, id);
     if (!m || !m->head || m->head->f_10 == 4) continue;
     if (!head_ready(m->goals)) return false;
   }
   const auto l = Person::load(w, leader);
   if (!l || !l->head || l->head->f_10 != os::type::KIDNAP) return true;
-  const auto victim_id = os::linked(w, leader, "route.+0x1C");
+  const auto victim_id = os::linked(w, leader, world::link_names::ROUTE_AT_1C);
   if (!victim_id) return true;
   const auto v = Person::load(w, *victim_id);
   if (!v) return true;
@@ -245,7 +245,7 @@ void push_stop_wait(Person& p, World& w, people::PeopleRun& run) {
 }
 
 void ask_reschedule(World& w, ObjId person) {
-  const auto lt = os::linked(w, person, "+0xC0");
+  const auto lt = os::linked(w, person, world::link_names::AT_C0);
   if (!lt) return;
   if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_179 = 1;
 }
@@ -272,7 +272,7 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
       if ((f & fl::PRIORITY) != 0 && os::gang_slot(p) != os::NO_GANG) {
         bool has_target = false;
         std::uint8_t target_kind = 0;
-        if (const auto t = os::linked(w, p.id, "route.+0x1C"))
+        if (const auto t = os::linked(w, p.id, world::link_names::ROUTE_AT_1C))
           if (const auto* e = w.obj(*t).data.entity()) {
             has_target = true;
             target_kind = e->kind;
@@ -298,7 +298,7 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
 void drop_order_pop_queue(Person& p, World& w) {
   p.head.reset();
   p.goals.clear();
-  std::erase_if(w.obj_mut(p.id).links, [](const world::object::Link& l) { return l.field == "route.+0x1C"; });
+  std::erase_if(w.obj_mut(p.id).links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTE_AT_1C; });
   if (!order_queue::take_queued(p, w)) return;
   const std::uint16_t f = os::flags(*p.head);
   if ((f & fl::PLANNED) != 0 && (f & fl::PRIORITY) != 0 && (f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG)
@@ -310,7 +310,7 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
   if (p.head || os::no_return(p)) return;
   std::optional<world::Pos> place;
   bool from_bases = false;
-  if (const auto gang = os::linked(w, p.id, "+0x74")) {
+  if (const auto gang = os::linked(w, p.id, world::link_names::GANG)) {
     place = people::pace::gang_nearest_base(w, *gang, os::pos_of(p));
     if (!place) return;
     from_bases = true;
@@ -368,7 +368,7 @@ void flee(Person& p, World& w, people::PeopleRun& run) {
   const world::map::Map& map = map_of(run);
   world::Pos place = os::pos_of(p);
   const auto* gang = static_cast<decltype(w.obj(0).data.get<Class::Gang>())>(nullptr);
-  if (const auto g = os::linked(w, p.id, "+0x74")) gang = w.obj(*g).data.get<Class::Gang>();
+  if (const auto g = os::linked(w, p.id, world::link_names::GANG)) gang = w.obj(*g).data.get<Class::Gang>();
   bool far = false;
   if (gang) {
     const std::int64_t dx = people::goals::fine_x(gang->pos_2d6) - people::goals::fine_x(p.pos);
@@ -497,7 +497,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
       start(p, w, run);
       p.head->f_10 = 4;
     } else {
-      if (const auto lt = os::linked(w, p.id, "+0xC0")) {
+      if (const auto lt = os::linked(w, p.id, world::link_names::AT_C0)) {
         const os::RouteHead copy = h;
         gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
       } else if (run.stubs) {

@@ -45,7 +45,7 @@ void clear_queue_88(world::World& w, world::object::ObjId id) {
   auto& o = w.obj_mut(id);
   if (auto* hb = o.data.part<formats::save::objects::person::HoodBase>()) hb->routes.clear();
   std::erase_if(o.links, [](const world::object::Link& l) {
-    return l.field.size() >= 10 && l.field.starts_with("routes_88.");
+    return l.field.size() >= 10 && l.field.starts_with(world::link_names::ROUTES_88_PREFIX);
   });
 }
 
@@ -143,7 +143,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       if (!q) continue;
       if (q->head) {
         q->goals.clear();
-        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "route.step"; });
+        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTE_STEP; });
       } else {
         q->head = people::fresh_route_head(people::new_order(run));
       }
@@ -162,7 +162,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     order_steps::ask_reschedule(w, p.id);
     auto& o = w.obj_mut(p.id);
     if (auto* hb = o.data.part<person_rec::HoodBase>()) hb->routes.clear();
-    std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("routes_88."); });
+    std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with(world::link_names::ROUTES_88_PREFIX); });
   } else {
     g.set_u16(8, 12000);
   }
@@ -193,7 +193,7 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
   if ((f & fl::PLANNED) != 0) {
     if ((f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG && (f & fl::PRIORITY) != 0)
       news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->f_10);
-    if (const auto lt = os::linked(w, p.id, "+0xC0")) {
+    if (const auto lt = os::linked(w, p.id, world::link_names::AT_C0)) {
       const os::RouteHead copy = *p.head;
       gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
     }

@@ -74,7 +74,7 @@ void bribe_pay(world::World& w, std::size_t slot, std::int32_t amount) {
 }
 
 void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16_t y) {
-  for (const auto& official : {w.lists.t21, w.lists.t20})
+  for (const auto& official : {w.lists.police, w.lists.mayor})
     if (official && *official < w.objects.size()) scale_rows(w.obj_mut(*official), g, 498085);
   const std::vector<ObjId> groups = w.lists.rows[3];
   for (ObjId id : groups) {
@@ -118,7 +118,7 @@ bool raise_wage_demand(world::World& w, std::uint16_t flags, bool has_target, Ob
   if ((flags & 0x7C01) != 0x0801) return false;
   const auto* e = o.data.entity();
   if (!e || e->f_11 < 0x1A || e->f_11 > 0x1F) return false;
-  const auto gang = order_state::linked(w, person, "+0x74");
+  const auto gang = order_state::linked(w, person, world::link_names::GANG);
   if (!gang || w.is_dead(*gang)) return false;
   if (o.cls < Class::T1A || o.cls > Class::T1F) return false;
   auto* hb = w.obj_mut(person).data.part<rec::HoodBase>();
@@ -129,13 +129,13 @@ bool raise_wage_demand(world::World& w, std::uint16_t flags, bool has_target, Ob
 
 bool attitude_hit_due(const world::World& w, std::uint16_t flags, bool has_target, ObjId victim) {
   if ((flags & world::order_flags::DONE) == 0 || !has_target || victim >= w.objects.size()) return false;
-  const auto gang = order_state::linked(w, victim, "+0x74");
+  const auto gang = order_state::linked(w, victim, world::link_names::GANG);
   return gang && !w.is_dead(*gang);
 }
 
 bool order14_finish(world::World& w, const world::Person& p, std::uint16_t flags, bool has_target, ObjId victim) {
   if (!attitude_hit_due(w, flags, has_target, victim)) return false;
-  attitude_hit(w, *order_state::linked(w, victim, "+0x74"), order_state::gang_slot(p), 16);
+  attitude_hit(w, *order_state::linked(w, victim, world::link_names::GANG), order_state::gang_slot(p), 16);
   return true;
 }
 

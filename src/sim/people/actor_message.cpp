@@ -72,7 +72,7 @@ std::uint8_t notice(const world::World& w, ObjId id) {
 
 // The slot of the live gang that the person's first "+0x74" link names.
 std::optional<std::uint8_t> own_gang(const world::World& w, ObjId id) {
-  const auto gang = law::patrol::officer::link_obj(w, id, "+0x74");
+  const auto gang = law::patrol::officer::link_obj(w, id, world::link_names::GANG);
   if (!gang) return std::nullopt;
   const auto* g = w.obj(*gang).data.get<Class::Gang>();
   if (g == nullptr) return std::nullopt;

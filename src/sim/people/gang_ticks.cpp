@@ -124,7 +124,7 @@ void sighting(world::Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
     people::messages::delivery().on_message(p, w, run, enemy, SIGHTING);
     return;
   }
-  const auto gangster = w.obj(p.id).link("+0xBC");
+  const auto gangster = w.obj(p.id).link(world::link_names::AT_BC);
   if (!gangster || !gangster->to()) {
     if (run.stubs) run.stubs->hit(NOTE_NO_GANGSTER);
     return;
@@ -213,7 +213,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
       people::hood_steps().begin_dying(p, w, run);
       return;
     }
-    for (std::string_view field : {"+0x74", "+0xBC", "+0xC0"})
+    for (std::string_view field : {world::link_names::GANG, world::link_names::AT_BC, world::link_names::AT_C0})
       if (points_to_object(w, p.id, field)) {
         world::goals::Goal stand = world::goals::Goal::make(world::goals::kind::STAND);
         stand.set_u8(TIMER_MODE, 1);

@@ -17,9 +17,9 @@ struct GangSlot;
 
 namespace sim::people {
 
-inline constexpr std::string_view PENDING_LINK = "+0x48";
-inline constexpr std::string_view SLOT_LINK = "slots.+0";
-inline constexpr std::string_view GANGSTER_LINK = "+0xBC";
+inline constexpr std::string_view PENDING_LINK = world::link_names::AT_48;
+inline constexpr std::string_view SLOT_LINK = world::link_names::SLOTS_AT_0;
+inline constexpr std::string_view GANGSTER_LINK = world::link_names::AT_BC;
 // Gangs looked at for territory.
 inline constexpr std::size_t MAX_GANGS = 8;
 

@@ -36,7 +36,7 @@ using world::object::Link;
 using world::object::ObjId;
 
 constexpr std::size_t PHASE = 8, TAG = 10;
-constexpr std::string_view SPOTS = "+0x9C", SPOT = "t19.spot", USED = "t19.used";
+constexpr std::string_view SPOTS = world::link_names::NOTED_EVENTS, SPOT = "t19.spot", USED = "t19.used";
 
 std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
 
@@ -187,7 +187,7 @@ void set_phase(Person& p) {
 
 void group23_tick(Person& g, world::World& w, PeopleRun& run) {
   const ObjId gid = g.id;
-  const auto list = w.obj(gid).child_list("members");
+  const auto list = w.obj(gid).child_list(world::link_names::MEMBERS);
   const std::vector<ObjId> members(list.begin(), list.end());
   const std::uint8_t speed = speed_of(w);
   if ((g.tick_counter & 0x7F) < speed) {

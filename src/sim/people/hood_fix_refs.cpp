@@ -15,9 +15,9 @@ lifecycle::fix_refs_people::PersonFixCounts gangster_tick_fix_with(world::World&
                                                         const Repairs& r) {
   lifecycle::fix_refs_people::PersonFixCounts counts;
   r.hoodbase_fix(w, id, counts);
-  r.fix_follow_replaced(w, id, "+0xC0", counts);
-  r.fix_follow_replaced(w, id, "+0xBC", counts);
-  const auto list = w.obj(id).child_list("hoods");
+  r.fix_follow_replaced(w, id, world::link_names::AT_C0, counts);
+  r.fix_follow_replaced(w, id, world::link_names::AT_BC, counts);
+  const auto list = w.obj(id).child_list(world::link_names::HOODS);
   base::Scratch<std::vector<world::object::ObjId>> hoods;
   hoods->assign(list.begin(), list.end());
   for (auto m : *hoods)

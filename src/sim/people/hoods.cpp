@@ -212,13 +212,13 @@ std::size_t roll_kind(const formats::tables::hoods::CharacterGeneration& t, core
 std::uint32_t gang_size(const world::World& w, ObjId g) {
   auto n = [&](ObjId id, std::string_view name) { return static_cast<std::uint32_t>(list(w, id, name).size()); };
   std::uint32_t size = 1;
-  for (std::string_view l : {"t1a", "t1b", "hoods_a", "hoods_b", "t1f_a", "t1f_b", "t1c"}) size += n(g, l);
-  for (std::string_view lts : {"t1f_a", "t1f_b"})
+  for (std::string_view l : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C}) size += n(g, l);
+  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (ObjId lt : list(w, g, lts)) {
-      size += n(lt, "hoods_a") + n(lt, "hoods_b") + n(lt, "type1c") + n(lt, "hoods");
-      for (ObjId gs : list(w, lt, "type1c")) size += n(gs, "hoods");
+      size += n(lt, world::link_names::HOODS_A) + n(lt, world::link_names::HOODS_B) + n(lt, world::link_names::TYPE1C) + n(lt, world::link_names::HOODS);
+      for (ObjId gs : list(w, lt, world::link_names::TYPE1C)) size += n(gs, world::link_names::HOODS);
     }
-  for (ObjId gs : list(w, g, "t1c")) size += n(gs, "hoods");
+  for (ObjId gs : list(w, g, world::link_names::T1C)) size += n(gs, world::link_names::HOODS);
   return size;
 }
 
@@ -237,21 +237,21 @@ void wage_list(const world::World& w, ObjId g, Visit visit) {
   auto each = [&](ObjId id, std::string_view name) {
     for (ObjId m : list(w, id, name)) visit(m);
   };
-  each(g, "t1a");
-  each(g, "t1b");
-  for (std::string_view lts : {"t1f_a", "t1f_b"})
+  each(g, world::link_names::T1A);
+  each(g, world::link_names::T1B);
+  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
     for (ObjId lt : list(w, g, lts)) {
       visit(lt);
-      each(lt, "hoods_a");
-      each(lt, "hoods_b");
-      for (ObjId gs : list(w, lt, "type1c")) {
+      each(lt, world::link_names::HOODS_A);
+      each(lt, world::link_names::HOODS_B);
+      for (ObjId gs : list(w, lt, world::link_names::TYPE1C)) {
         visit(gs);
-        each(gs, "hoods");
+        each(gs, world::link_names::HOODS);
       }
     }
-  each(g, "hoods_a");
-  each(g, "hoods_b");
-  each(g, "t1c");
+  each(g, world::link_names::HOODS_A);
+  each(g, world::link_names::HOODS_B);
+  each(g, world::link_names::T1C);
 }
 
 }  // namespace

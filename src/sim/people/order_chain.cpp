@@ -18,11 +18,11 @@ void set_flags64(world::World& w, world::ObjId id, std::uint32_t value) {
 }
 
 std::optional<world::ObjId> event_with_witness(const world::World& w, std::uint8_t selector, world::ObjId person) {
-  const auto holder = selector == 1 ? w.lists.t21 : w.lists.t22;
+  const auto holder = selector == 1 ? w.lists.police : w.lists.fbi;
   if (!holder || *holder >= w.objects.size()) return std::nullopt;
-  for (const world::ObjId e : w.obj(*holder).child_list("events")) {
+  for (const world::ObjId e : w.obj(*holder).child_list(world::link_names::EVENTS)) {
     if (e >= w.objects.size() || w.is_dead(e)) continue;
-    const auto ids = law::court_week::linked(w, e, "+0x1C");
+    const auto ids = law::court_week::linked(w, e, world::link_names::WITNESSES);
     if (std::find(ids.begin(), ids.end(), person) != ids.end()) return e;
   }
   return std::nullopt;
@@ -34,7 +34,7 @@ std::optional<world::ObjId> witness_event(const world::World& w, world::ObjId pe
 }
 
 void remove_witness(world::World& w, world::ObjId event, world::ObjId person) {
-  constexpr std::string_view WITNESSES = "+0x1C";
+  using world::link_names::WITNESSES;
   constexpr std::uint32_t WITNESS_FIELDS = 0xFu << 13;
   if (event >= w.objects.size() || !w.obj(event).data.get<world::object::Class::CrimeEvent>()) return;
   auto rest = law::court_week::linked(w, event, WITNESSES);

@@ -70,7 +70,7 @@ constexpr std::uint16_t HALT_WAIT = 20;
 void gangster_follow(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.bits_24b != 0) return;
   std::optional<world::Person> leader;
-  if (auto id = law::patrol::officer::link_obj(w, p.id, "+0xA4")) leader = run.load(w, *id);
+  if (auto id = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_A4)) leader = run.load(w, *id);
   if (!leader || leader->bits_24b != 0) {
     release(p, w, run);
     return;
@@ -88,7 +88,7 @@ void gangster_lead(world::Person& p, world::World& w, people::PeopleRun& run) {
   const world::goals::Goal* walk = head_after_descent(p.goals);
   if (!is_walk(walk)) return;
   const world::goals::Goal leader_walk = *walk;
-  for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
+  for (world::object::ObjId id : list_copy(w, p.id, world::link_names::HOODS)) {
     const auto m = run.load(w, id);
     if (!m) continue;
     const world::goals::Goal* mh = head_after_descent(m->goals);
@@ -122,7 +122,7 @@ void gangster_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void hood_keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto id = law::patrol::officer::link_obj(w, p.id, "+0xBC");
+  const auto id = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_BC);
   if (!id) return;
   const auto gangster = run.load(w, *id);
   if (!gangster) return;
@@ -171,7 +171,7 @@ law::patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, cons
 void squad_action(world::Person& p, world::World& w, people::PeopleRun& run, std::uint32_t value) {
   const auto v = static_cast<std::uint8_t>(value);
   set_pace(p, run, v);
-  for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
+  for (world::object::ObjId id : list_copy(w, p.id, world::link_names::HOODS)) {
     auto m = run.load(w, id);
     if (!m) continue;
     set_pace(*m, run, v);
@@ -188,7 +188,7 @@ void squad_stop(world::Person& leader, world::World& w, people::PeopleRun& run, 
     people::route_steps().start_goal(p, w, run);
   };
   halt(leader);
-  for (world::object::ObjId id : list_copy(w, leader.id, "hoods")) {
+  for (world::object::ObjId id : list_copy(w, leader.id, world::link_names::HOODS)) {
     auto m = run.load(w, id);
     if (!m) continue;
     halt(*m);
@@ -197,9 +197,9 @@ void squad_stop(world::Person& leader, world::World& w, people::PeopleRun& run, 
 }
 
 void release(world::Person& p, world::World& w, people::PeopleRun& run) {
-  law::patrol::officer::set_link(w, p.id, "+0xA4", std::nullopt);
+  law::patrol::officer::set_link(w, p.id, world::link_names::AT_A4, std::nullopt);
   p.flags64 &= ~FOLLOWER;
-  for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
+  for (world::object::ObjId id : list_copy(w, p.id, world::link_names::HOODS)) {
     auto m = run.load(w, id);
     if (!m) continue;
     m->flags64 &= ~FOLLOWER;
@@ -207,7 +207,7 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
   }
   orders::order_wait::clear_queue_88(w, p.id);
   std::optional<world::Pos> base;
-  if (auto gang = w.obj(p.id).link("+0x74"); gang && gang->to())
+  if (auto gang = w.obj(p.id).link(world::link_names::GANG); gang && gang->to())
     base = gang_nearest_base(w, *gang->to(), world::Pos::from_saved(p.pos));
   if (!p.head || !base) {
     if (run.stubs) run.stubs->hit(NOTE_RELEASE);

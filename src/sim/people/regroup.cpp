@@ -147,7 +147,7 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
   if (!kit || !w.assets) return std::nullopt;
   const auto* g = w.obj(group).data.get<Class::T23>();
   if (!g) return std::vector<ObjId>{};
-  const std::size_t n = w.obj(group).child_list("members").size();
+  const std::size_t n = w.obj(group).child_list(world::link_names::MEMBERS).size();
   if (n >= MEMBERS) return std::vector<ObjId>{};
   const formats::save::objects::Pos at = g->pos;
   const auto views = w.assets->views();
@@ -162,8 +162,8 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
   for (const auto& p : drawn) {
     auto record = member_record(p, layout, at.x, at.y, w.order_serial);
     const ObjId id = w.add_object(Class::T19, world::object::ObjData(std::move(record)),
-                                  world::object::Owner{group, "members"});
-    w.obj_mut(id).links.push_back(world::object::Link{"+0x70", {0, 0, 0}, world::object::To{group}});
+                                  world::object::Owner{group, world::link_names::MEMBERS});
+    w.obj_mut(id).links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{group}});
     map::person_place::person_set_pos(w, *map, id, packed(at));
     made.push_back(id);
   }

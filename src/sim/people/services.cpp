@@ -83,10 +83,10 @@ void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
   if (c == Class::T1C || c == Class::T1F) {
     if ((ps.hood_flags & 0xFFFFFF80u) == 0) return;
     if (run.markers && run.markers->person_marker.contains(id)) return;
-    if (auto l = obj.link("+0xA4"); l && l->to()) return;
+    if (auto l = obj.link(world::link_names::AT_A4); l && l->to()) return;
     // The police and the FBI head hold their squads' gangsters by these links.
-    if (w.lists.t21 && links_to(w.obj(*w.lists.t21), "+0x70", id)) return;
-    if (w.lists.t22 && links_to(w.obj(*w.lists.t22), "+0xB0", id)) return;
+    if (w.lists.police && links_to(w.obj(*w.lists.police), world::link_names::AT_70, id)) return;
+    if (w.lists.fbi && links_to(w.obj(*w.lists.fbi), world::link_names::AT_B0, id)) return;
     orders::order_wait::clear_queue_88(w, id);
     law::patrol::answer::clear_queue_140(w, id);
     if (ps.head) {
@@ -94,11 +94,11 @@ void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
       goal_pool::free_list(id, ps.goals);
     }
     if (run.markers) {
-      const auto hoods = w.obj(id).child_list("hoods");
+      const auto hoods = w.obj(id).child_list(world::link_names::HOODS);
       for (ObjId h : std::vector<ObjId>(hoods.begin(), hoods.end())) run.markers->person_marker.erase(h);
     }
     std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) {
-      return l.field == "route.step" || l.field == "route.+0x1C";
+      return l.field == world::link_names::ROUTE_STEP || l.field == world::link_names::ROUTE_AT_1C;
     });
     const std::uint16_t e = *run.route_counter;
     *run.route_counter = static_cast<std::uint16_t>(e + 1);
@@ -107,7 +107,7 @@ void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
     return;
   }
   if (c == Class::Hood) return;
-  if (auto l = obj.link("+0x68"); l && l->to() && run.stubs) run.stubs->hit("0x5DD790 held object +0x68 (chunk-20 object)");
+  if (auto l = obj.link(world::link_names::AT_68); l && l->to() && run.stubs) run.stubs->hit("0x5DD790 held object +0x68 (chunk-20 object)");
 }
 
 std::vector<std::pair<ObjId, std::optional<ObjId>>>& SQUAD_CURSOR() {

@@ -35,7 +35,7 @@ std::uint8_t gender(const world::World& w, ObjId id) {
 
 bool is_local(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return false;
-  const auto gang = w.obj(id).link("+0x74");
+  const auto gang = w.obj(id).link(world::link_names::GANG);
   const auto target = gang ? gang->to() : std::nullopt;
   if (!target) return false;
   if (w.local_view && *w.local_view != '0') return false;

@@ -70,15 +70,15 @@ void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
   const ObjId l = leader.id;
   run.store(w, leader);
   base::Scratch<std::vector<ObjId>> kept;
-  std::vector<ObjId>& copy = list_copy(kept, w, l, "hoods");
+  std::vector<ObjId>& copy = list_copy(kept, w, l, world::link_names::HOODS);
   squad_cursor_take(l);
   for (std::size_t i = 0; i < copy.size(); ++i) {
     const ObjId m = copy[i];
-    if (w.is_dead(m) || !listed(w, l, "hoods", m)) continue;
+    if (w.is_dead(m) || !listed(w, l, world::link_names::HOODS, m)) continue;
     if (life(w, m) == 2) {
       auto& obj = w.obj_mut(l);
       for (auto& c : obj.children)
-        if (c.field == "hoods") std::erase(c.ids, m);
+        if (c.field == world::link_names::HOODS) std::erase(c.ids, m);
       w.index.dirty = true;
       w.list_add_unique(11, m);
       continue;
@@ -87,7 +87,7 @@ void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
     const auto entry = squad_cursor_take(l);
     if (run.opt(Opt::GQ10) != 0 || !entry) continue;
     if (!*entry) break;
-    const auto now = w.obj(l).child_list("hoods");
+    const auto now = w.obj(l).child_list(world::link_names::HOODS);
     const auto it = std::find(now.begin(), now.end(), **entry);
     if (it == now.end()) break;
     copy.assign(it + 1, now.end());
@@ -115,7 +115,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
     }
   }
   if (t.bits_24b != 2) {
-    if (auto l = w.obj(id).link("+0xC0"); l && l->to()) {
+    if (auto l = w.obj(id).link(world::link_names::AT_C0); l && l->to()) {
       const ObjId to = *l->to();
       if (to == id) {
         gangster_tick(t, w, run);
@@ -126,12 +126,12 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
     }
   }
   run.store(w, t);
-  tick_list(w, id, "hoods_a", run, [](ObjId) {});
-  tick_list(w, id, "type1c", run, [&](ObjId d) {
+  tick_list(w, id, world::link_names::HOODS_A, run, [](ObjId) {});
+  tick_list(w, id, world::link_names::TYPE1C, run, [&](ObjId d) {
     if (w.is_dead(d)) return;
     auto& links = w.obj_mut(d).links;
-    std::erase_if(links, [](const world::object::Link& k) { return k.field == "+0xC0"; });
-    links.push_back({"+0xC0", {}, world::object::To{id}});
+    std::erase_if(links, [](const world::object::Link& k) { return k.field == world::link_names::AT_C0; });
+    links.push_back({world::link_names::AT_C0, {}, world::object::To{id}});
   });
   // Whole pairs are compared, so equal ones are alike and sort keeps the
   // order stable_sort would give, without its buffer.
@@ -139,12 +139,12 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
   auto& slots = *kept;
   slots.clear();
   for (const auto& k : w.obj(id).links)
-    if (k.field == "slots.+0")
+    if (k.field == world::link_names::SLOTS_AT_0)
       if (auto to = k.target.to()) slots.emplace_back(k.at[0], *to);
   std::sort(slots.begin(), slots.end());
   for (auto [place, c] : slots) {
     if (c >= w.objects.size() || w.is_dead(c) || w.obj(c).cls != Class::Hood) continue;
-    if (auto g = w.obj(c).link("+0xBC"); g && g->to()) continue;
+    if (auto g = w.obj(c).link(world::link_names::AT_BC); g && g->to()) continue;
     people::tick_steps().tick_object(w, c, run);
   }
   if (auto* r = w.obj_mut(id).data.get<Class::T1F>()) r->f_178 = 0;
@@ -158,9 +158,9 @@ void gang_tick(world::World& w, ObjId gang, PeopleRun& run) {
   }
   const bool gt1 = run.opt(Opt::GT1) != 0;
   const std::tuple<std::string_view, std::uint32_t, bool> lists[] = {
-      {"t1a", gang_site::T1A, false},       {"t1b", gang_site::T1B, false},     {"hoods_a", gang_site::HOODS_A, true},
-      {"hoods_b", gang_site::HOODS_B, true}, {"t1f_a", gang_site::T1F_A, false}, {"t1f_b", gang_site::T1F_B, false},
-      {"t1c", gang_site::T1C, false}};
+      {world::link_names::T1A, gang_site::T1A, false},       {world::link_names::T1B, gang_site::T1B, false},     {world::link_names::HOODS_A, gang_site::HOODS_A, true},
+      {world::link_names::HOODS_B, gang_site::HOODS_B, true}, {world::link_names::T1F_A, gang_site::T1F_A, false}, {world::link_names::T1F_B, gang_site::T1F_B, false},
+      {world::link_names::T1C, gang_site::T1C, false}};
   for (const auto& [field, site, hood_test] : lists) {
     base::Scratch<std::vector<ObjId>> kept;
     const std::vector<ObjId>& ids = list_copy(kept, w, gang, field);

@@ -39,7 +39,7 @@ bool squad_head(std::uint8_t kind) { return kind == GANGSTER || kind == LIEUTENA
 // The live members of the person's "hoods" list.
 std::vector<world::object::ObjId> live_hoods(const world::World& w, world::object::ObjId id) {
   std::vector<world::object::ObjId> out;
-  for (auto h : w.obj(id).child_list("hoods"))
+  for (auto h : w.obj(id).child_list(world::link_names::HOODS))
     if (!w.is_dead(h)) out.push_back(h);
   return out;
 }
@@ -125,7 +125,7 @@ void slot_b8(world::Person& p, world::World& w, people::PeopleRun& run) {
   person_stand_up(p, w, run);
   if (!squad_head(p.kind)) return;
   run.store(w, p);
-  for (auto h : w.obj(p.id).child_list("hoods")) {
+  for (auto h : w.obj(p.id).child_list(world::link_names::HOODS)) {
     if (w.is_dead(h)) continue;
     auto member = run.load(w, h);
     if (!member) continue;

@@ -43,7 +43,7 @@ bool dispatch(world::Person& p, world::World& w, PeopleRun& run, Class c) {
     case Class::T16:
     case Class::T20: civilian_tick(p, w, run); return true;
     case Class::T19: {
-      const auto l = w.obj(p.id).link("+0x70");
+      const auto l = w.obj(p.id).link(world::link_names::AT_70);
       groups::person19_tick(p, w, run, l ? l->to() : std::nullopt);
       return true;
     }

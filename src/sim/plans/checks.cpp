@@ -70,7 +70,7 @@ LayoutResult check_lieutenant_layout(world::World& w, ObjId gang, ObjId lt, std:
 
   // Split week copies become records of their own.
   const auto& names = store::links_of(List::B);
-  const std::vector<ObjId> vehicles(w.obj(lt).child_list("vehicles").begin(), w.obj(lt).child_list("vehicles").end());
+  const std::vector<ObjId> vehicles(w.obj(lt).child_list(world::link_names::VEHICLES).begin(), w.obj(lt).child_list(world::link_names::VEHICLES).end());
   std::vector<std::int32_t> replaced;
   for (std::size_t k = v.arena.base; k < v.arena.plans.size(); ++k) {
     const Plan& part = v.arena.plans[k];

@@ -62,7 +62,7 @@ std::uint32_t drop_released_captives(world::World& w, ObjId gang) {
   for (std::size_t i = 0; i < g->paths.size(); ++i)
     if (g->paths[i].f_55 != 0) gone.push_back(static_cast<std::uint32_t>(i));
   if (gone.empty()) return 0;
-  const auto is_path = [](const Link& l) { return l.field.size() > 5 && l.field.starts_with("paths."); };
+  const auto is_path = [](const Link& l) { return l.field.size() > 5 && l.field.starts_with(world::link_names::PATHS_PREFIX); };
   drop_positions(w.obj_mut(gang).links, is_path, gone);
   for (auto it = gone.rbegin(); it != gone.rend(); ++it) g->paths.erase(g->paths.begin() + *it);
   return static_cast<std::uint32_t>(gone.size());
@@ -88,7 +88,7 @@ std::uint32_t seen_ids(world::World& w, ObjId gang) {
 }
 
 void accountant_week(world::World& w, ObjId accountant) {
-  std::erase_if(w.obj_mut(accountant).links, [](const Link& l) { return l.field == "+0xF4"; });
+  std::erase_if(w.obj_mut(accountant).links, [](const Link& l) { return l.field == world::link_names::AT_F4; });
 }
 
 void lawyer_next_order_now(world::World& w, ObjId lawyer) {
@@ -126,14 +126,14 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
   const auto& crimes = w.tables.crime_types;
   const auto item_target = [&](std::size_t k) -> std::optional<ObjId> {
     for (const Link& l : w.obj(lawyer).links)
-      if (l.field == "items" && l.at[0] == k) return l.target.to();
+      if (l.field == world::link_names::ITEMS && l.at[0] == k) return l.target.to();
     return std::nullopt;
   };
   for (std::size_t k = 0; k < n; ++k) {
     if (!keep[k]) continue;
     rec::RouteHead h = items[k].head;
     const auto target = item_target(k);
-    const auto gang_link = w.obj(lawyer).link("+0x74");
+    const auto gang_link = w.obj(lawyer).link(world::link_names::GANG);
     const rec::Gang* x = nullptr;
     if (gang_link && gang_link->to()) x = w.obj(*gang_link->to()).data.get<Class::Gang>();
     const std::uint8_t y = h.f_10;
@@ -166,7 +166,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
       routes.push_back(std::move(route));
       if (target)
         w.obj_mut(lawyer).links.push_back(
-            Link{"routes_88.+0x1C", {static_cast<std::uint32_t>(index), 0, 0}, world::object::To{*target}});
+            Link{world::link_names::ROUTES_88_AT_1C, {static_cast<std::uint32_t>(index), 0, 0}, world::object::To{*target}});
       if (go == Go::Straight) lawyer_next_order_now(w, lawyer);
     }
     if ((flags_word(items[k].head) & 0x200) == 0) keep[k] = false;
@@ -175,7 +175,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
   for (std::size_t k = 0; k < n; ++k)
     if (!keep[k]) dropped.push_back(static_cast<std::uint32_t>(k));
   if (dropped.empty()) return 0;
-  drop_positions(w.obj_mut(lawyer).links, [](const Link& l) { return l.field == "items"; }, dropped);
+  drop_positions(w.obj_mut(lawyer).links, [](const Link& l) { return l.field == world::link_names::ITEMS; }, dropped);
   auto& list = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
   for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) list.erase(list.begin() + *it);
   return static_cast<std::uint32_t>(dropped.size());
@@ -198,7 +198,7 @@ Summary human_turn(world::World& w, std::uint32_t slot) {
     for (std::size_t i = 0; i < cap; ++i)
       if (g.diplomacy_offer.v[i] < 5) g.stance_weight.v[i] = static_cast<std::uint8_t>(g.diplomacy_offer.v[i] * 5 + 2);
   }
-  for (ObjId lt : copy_list(w, gang, "t1f_a")) {
+  for (ObjId lt : copy_list(w, gang, world::link_names::T1F_A)) {
     if (w.is_dead(lt)) continue;
     world::probes::mark_obj(PROBE_LIEUTENANT, w, lt);
     std::uint16_t serial = w.order_serial;
@@ -212,8 +212,8 @@ Summary human_turn(world::World& w, std::uint32_t slot) {
     g.legal_income = g.illegal_income = g.other_income = g.wages = 0;
     g.f_500 = g.f_508 = g.tax = g.tax_paid = g.f_504 = 0;
   }
-  for (ObjId a : copy_list(w, gang, "t1a")) accountant_week(w, a);
-  for (ObjId l : copy_list(w, gang, "t1b")) out.lawyer_jobs_dropped += lawyer_week(w, l);
+  for (ObjId a : copy_list(w, gang, world::link_names::T1A)) accountant_week(w, a);
+  for (ObjId l : copy_list(w, gang, world::link_names::T1B)) out.lawyer_jobs_dropped += lawyer_week(w, l);
   {
     auto& g = *w.obj_mut(gang).data.get<Class::Gang>();
     ai::gang_ai::apply_hostility_memory(w.obj_mut(gang).data.actor()->hostility, g.hostility_memory);

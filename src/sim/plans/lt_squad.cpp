@@ -10,14 +10,14 @@ namespace sim::plans::lt_squad {
 
 namespace {
 
-constexpr std::string_view SQUAD = "hoods_a";
+constexpr std::string_view SQUAD = world::link_names::HOODS_A;
 
 bool holds(std::span<const ObjId> ids, ObjId x) { return std::find(ids.begin(), ids.end(), x) != ids.end(); }
 
 }  // namespace
 
 void entry_week(world::World& w, ObjId lieutenant, ObjId member, gangs::takings::MemberWeekRecord& record) {
-  if (const auto gang = w.obj(member).link("+0x74"); gang && gang->to()) {
+  if (const auto gang = w.obj(member).link(world::link_names::GANG); gang && gang->to()) {
     gangs::takings::member_week(w, member, record);
     return;
   }

@@ -72,7 +72,7 @@ bool gone(const world::World& w, ObjId id) {
   return world::object::is_actor(w.obj(id).cls) && w.obj(id).data.actor() && w.obj(id).data.actor()->bits_24b != 0;
 }
 bool has_gang(const world::World& w, ObjId id) {
-  const auto l = w.obj(id).link("+0x74");
+  const auto l = w.obj(id).link(world::link_names::GANG);
   return l && l->to();
 }
 void drop(world::World& w, ObjId id, std::initializer_list<std::string_view> names) {
@@ -85,8 +85,8 @@ rec::Type1F* lieutenant(world::World& w, ObjId id) {
 }
 
 std::string squad_counts(const world::World& w, ObjId l) {
-  return base::cat(len(w, l, "hoods_a"), " 1e0 ", len(w, l, "hoods_b"), " 114 ", len(w, l, "hoods"), " 1c0 ",
-                   len(w, l, "type1c"));
+  return base::cat(len(w, l, world::link_names::HOODS_A), " 1e0 ", len(w, l, world::link_names::HOODS_B), " 114 ", len(w, l, world::link_names::HOODS), " 1c0 ",
+                   len(w, l, world::link_names::TYPE1C));
 }
 
 // Back into the lieutenant's squad, into his "hoods_b" when held, or left
@@ -94,12 +94,12 @@ std::string squad_counts(const world::World& w, ObjId l) {
 void regroup(world::World& w, ObjId l, ObjId h) {
   if (member(w, h)) {
     if (held(w, h)) {
-      gangs::actions::attach(w, h, l, "hoods_b");
+      gangs::actions::attach(w, h, l, world::link_names::HOODS_B);
       return;
     }
     if (no_slot(w, h)) return;
   }
-  if (has_gang(w, h)) gangs::actions::attach(w, h, l, "hoods_a");
+  if (has_gang(w, h)) gangs::actions::attach(w, h, l, world::link_names::HOODS_A);
 }
 
 // The look of the lieutenant's set: the first value of its row, or the
@@ -122,11 +122,11 @@ std::string check_text(const plans::CheckResult& r) {
 void squad_walk(world::World& w, ObjId l, bool gw6, Record& r) {
   std::size_t i = 0, repeats = 0;
   for (;;) {
-    auto list = w.obj(l).child_list("hoods_a");
+    auto list = w.obj(l).child_list(world::link_names::HOODS_A);
     if (i >= list.size()) return;
     const ObjId m = list[i];
     if (live(w, m)) plans::lt_squad::entry_week(w, l, m, r);
-    list = w.obj(l).child_list("hoods_a");
+    list = w.obj(l).child_list(world::link_names::HOODS_A);
     if (i < list.size() && list[i] == m) {
       ++i;
       repeats = 0;
@@ -146,7 +146,7 @@ void squad_walk(world::World& w, ObjId l, bool gw6, Record& r) {
 }
 
 void vehicles(world::World& w, ObjId g, ObjId l, Record& r) {
-  const auto cars = copy(w, l, "vehicles");
+  const auto cars = copy(w, l, world::link_names::VEHICLES);
   if (cars.empty()) return;
   const auto hq = w.obj(g).data.get<Class::Gang>()->pos_2d0;
   const world::Pos q = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
@@ -156,28 +156,28 @@ void vehicles(world::World& w, ObjId g, ObjId l, Record& r) {
     if (v >= w.objects.size() || !live(w, v)) continue;
     vehicles::vehicle_week::place_pool_car(w, m, v, q);
     vehicles::vehicle_week::vehicle_week(w, m, v);
-    drop(w, v, {"+0x28"});
+    drop(w, v, {world::link_names::AT_28});
   }
   (void)vehicles::vehicle_week::record_marks(w, m, before);
   (void)r;
 }
 
 void squad_gangsters(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8, bool gw6, Record& r) {
-  each(w, l, "type1c", [&](ObjId c) {
+  each(w, l, world::link_names::TYPE1C, [&](ObjId c) {
     const bool h_held = held(w, c);
     gangs::takings::gangster_week(w, s, c, g8, gw6, r);
     gangs::actions::detach(w, c);
-    each(w, c, "hoods", [&](ObjId h) {
+    each(w, c, world::link_names::HOODS, [&](ObjId h) {
       gangs::actions::detach(w, h);
-      drop(w, h, {"+0xBC"});
+      drop(w, h, {world::link_names::AT_BC});
       regroup(w, l, h);
     });
     bool d = false;
     if (w.obj(c).cls == Class::T1C) {
       const auto* rc = w.obj(c).data.get<Class::T1C>();
       if (!h_held && rc && (rc->b_0 & 1) != 0) {
-        drop(w, c, {"+0xBC", "+0xC0"});
-        gangs::actions::attach(w, c, g, "t1c");
+        drop(w, c, {world::link_names::AT_BC, world::link_names::AT_C0});
+        gangs::actions::attach(w, c, g, world::link_names::T1C);
         r.add(F::GANGSTERS_RETURNED, 1);
         return;
       }
@@ -187,20 +187,20 @@ void squad_gangsters(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8
     }
     const auto n = gangs::roster::convert_to_hood(w, c);
     if (!n) return;
-    drop(w, *n, {"+0xBC"});
+    drop(w, *n, {world::link_names::AT_BC});
     r.add(F::GANGSTERS_TO_HOODS, 1);
     if (d) {
       gangs::actions::retire(w, *n);
     } else if (h_held) {
-      gangs::actions::attach(w, *n, l, "hoods_b");
+      gangs::actions::attach(w, *n, l, world::link_names::HOODS_B);
     } else if (!no_slot(w, *n) && has_gang(w, *n)) {
-      gangs::actions::attach(w, *n, l, "hoods_a");
+      gangs::actions::attach(w, *n, l, world::link_names::HOODS_A);
     }
   });
 }
 
 void plan_drops(world::World& w, ObjId l, Record& r) {
-  const std::size_t k = len(w, l, "hoods_a") + 1;
+  const std::size_t k = len(w, l, world::link_names::HOODS_A) + 1;
   std::size_t i = 0;
   for (;;) {
     const auto* lt = lieutenant(w, l);
@@ -215,9 +215,9 @@ void plan_drops(world::World& w, ObjId l, Record& r) {
         if (x.field == name && x.at[0] == i) return x.target.to();
       return std::nullopt;
     };
-    const auto target = link_at("plans_a.+0x58");
+    const auto target = link_at(world::link_names::PLANS_A_AT_58);
     const bool lost = target && (*target >= w.objects.size() || !live(w, *target) || gone(w, *target));
-    const bool head = link_at("plans_a.head").has_value();
+    const bool head = link_at(world::link_names::PLANS_A_HEAD).has_value();
     const bool enough = k >= n && area;
     bool dropped = lost;
     if (!lost) {
@@ -247,7 +247,7 @@ void demote_posted(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8, 
   auto made = plans::lt_to_gangster::gangster_from_lieutenant(*lt, mid, step_kind, look_of(w, *lt));
   const bool posted = (made.b_0 & 1) != 0;
   const ObjId c = w.add_object(Class::T1C, world::object::ObjData(std::move(made)));
-  gangs::actions::attach(w, c, g, "t1c");
+  gangs::actions::attach(w, c, g, world::link_names::T1C);
   if (const auto* e = w.obj(l).data.entity(); e && e->pos.x >= 0 && e->pos.y >= 0 && posted) {
     const std::size_t x = static_cast<std::size_t>(e->pos.x), y = static_cast<std::size_t>(e->pos.y);
     const std::size_t block = y / 5 * w.game.city.width + x / 5, tile = y % 5 * 5 + x % 5;
@@ -295,13 +295,13 @@ void free_current_order(world::World& w, ObjId p) {
   const auto c = static_cast<std::uint8_t>(w.obj(p).cls);
   if (c >= 11 && c <= 30)
     if (auto* person = w.obj_mut(p).data.part<rec::Person>()) person->route.reset();
-  if (std::ranges::any_of(w.obj(p).links, [](const auto& l) { return l.field.starts_with("route."); }))
-    std::erase_if(w.obj_mut(p).links, [](const world::object::Link& l) { return l.field.starts_with("route."); });
+  if (std::ranges::any_of(w.obj(p).links, [](const auto& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); }))
+    std::erase_if(w.obj_mut(p).links, [](const world::object::Link& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
 }
 
 void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record& r) {
   const ObjId g = gang_of_slot(w, s);
-  each(w, g, "hoods_a", [&](ObjId m) {
+  each(w, g, world::link_names::HOODS_A, [&](ObjId m) {
     if (gone(w, m)) {
       r.add(F::RETIRED, 1);
       gangs::actions::retire(w, m);
@@ -312,7 +312,7 @@ void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record
   mark(w, "pool");
   (void)gangs::gang_week_update::candidates_week(w, s, r);
   mark(w, "candidates");
-  each(w, g, "hoods_b", [&](ObjId m) {
+  each(w, g, world::link_names::HOODS_B, [&](ObjId m) {
     free_current_order(w, m);
     auto* a = world::object::is_actor(w.obj(m).cls) && w.obj(m).data.actor() ? w.obj_mut(m).data.actor() : nullptr;
     if (a && a->bits_24b == 1) a->bits_24b = 0;
@@ -323,15 +323,15 @@ void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record
       return;
     }
     if (!actor_without_record && held(w, m)) return;
-    gangs::actions::attach(w, m, g, "hoods_a");
+    gangs::actions::attach(w, m, g, world::link_names::HOODS_A);
     r.add(F::RELEASED, 1);
     week_of(w, m, r);
   });
   mark(w, "jail");
-  for (const char* list : {"t1f_a", "t1f_b"})
+  for (const char* list : {world::link_names::T1F_A, world::link_names::T1F_B})
     each(w, g, list, [&](ObjId l) { lieutenant_week(w, s, l, g8, gw6, r); });
   mark(w, "lieutenants");
-  each(w, g, "t1c", [&](ObjId c) {
+  each(w, g, world::link_names::T1C, [&](ObjId c) {
     const auto* rc = w.obj(c).cls == Class::T1C ? w.obj(c).data.get<Class::T1C>() : nullptr;
     const std::uint8_t life = w.obj(c).data.life_state().value_or(0);
     if (rc && (rc->b_0 & 1) != 0 && life != 2 && life != 3) {
@@ -340,13 +340,13 @@ void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record
     }
     if (fix_gw10()) {
       gangs::roster::hoods_114_to_pool(w, g, c);
-      drop(w, c, {"+0x154"});
+      drop(w, c, {world::link_names::AT_154});
     }
     const auto h = gangs::roster::convert_to_hood(w, c);
     if (!h) return;
-    drop(w, *h, {"+0xBC", "+0xC0"});
-    law::patrol::officer::set_link(w, *h, "+0x74", g);
-    gangs::actions::attach(w, *h, g, "hoods_a");
+    drop(w, *h, {world::link_names::AT_BC, world::link_names::AT_C0});
+    law::patrol::officer::set_link(w, *h, world::link_names::GANG, g);
+    gangs::actions::attach(w, *h, g, world::link_names::HOODS_A);
     r.add(F::GANGSTERS_TO_HOODS, 1);
     week_of(w, *h, r);
   });
@@ -359,7 +359,7 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
   people::Stubs notes;
   orders::order_report::reports().lieutenant_report_orders(w, notes, l);
   w.lt_flags_clear(l);
-  mark(w, base::cat("lt ", l, " report squad ", squad_counts(w, l), " cars ", len(w, l, "vehicles")));
+  mark(w, base::cat("lt ", l, " report squad ", squad_counts(w, l), " cars ", len(w, l, world::link_names::VEHICLES)));
   for (const auto& [text, n] : notes.counts) r.add(F::DIVERGENCES, static_cast<std::int64_t>(n));
   if (auto* lt = lieutenant(w, l)) {
     lt->plans_b.clear();
@@ -369,15 +369,15 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     lt->f_27c = 0;
   }
   if (std::ranges::any_of(w.obj(l).links, [](const auto& x) {
-        return x.field.starts_with("plans_b.") || x.field.starts_with("slots.");
+        return x.field.starts_with(world::link_names::PLANS_B_PREFIX) || x.field.starts_with(world::link_names::SLOTS_PREFIX);
       }))
     std::erase_if(w.obj_mut(l).links, [](const world::object::Link& x) {
-      return x.field.starts_with("plans_b.") || x.field.starts_with("slots.");
+      return x.field.starts_with(world::link_names::PLANS_B_PREFIX) || x.field.starts_with(world::link_names::SLOTS_PREFIX);
     });
   if (!gone(w, l) && !held(w, l)) gangs::takings::lieutenant_booking(w, s, l, true, false, r);
   mark(w, "  booking");
   squad_walk(w, l, gw6, r);
-  each(w, l, "hoods_b", [&](ObjId m) {
+  each(w, l, world::link_names::HOODS_B, [&](ObjId m) {
     free_current_order(w, m);
     bool detached = false;
     if (member(w, m)) {
@@ -389,23 +389,23 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     }
     if (!detached) {
       if (has_gang(w, m))
-        gangs::actions::attach(w, m, l, "hoods_a");
+        gangs::actions::attach(w, m, l, world::link_names::HOODS_A);
       else
         gangs::actions::detach(w, m);
     }
-    drop(w, m, {"+0xBC"});
+    drop(w, m, {world::link_names::AT_BC});
     week_of(w, m, r);
   });
-  each(w, l, "hoods_b", [&](ObjId m) {
-    gangs::actions::attach(w, m, g, "hoods_b");
-    drop(w, m, {"+0xBC", "+0xC0"});
+  each(w, l, world::link_names::HOODS_B, [&](ObjId m) {
+    gangs::actions::attach(w, m, g, world::link_names::HOODS_B);
+    drop(w, m, {world::link_names::AT_BC, world::link_names::AT_C0});
     r.add(F::JAILED, 1);
   });
-  each(w, l, "hoods", [&](ObjId m) {
+  each(w, l, world::link_names::HOODS, [&](ObjId m) {
     week_of(w, m, r);
-    if (!live(w, m) || !owned_by(w, m, l, "hoods")) return;
+    if (!live(w, m) || !owned_by(w, m, l, world::link_names::HOODS)) return;
     gangs::actions::detach(w, m);
-    drop(w, m, {"+0xBC"});
+    drop(w, m, {world::link_names::AT_BC});
     regroup(w, l, m);
   });
   mark(w, "  hoods");
@@ -428,8 +428,8 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     gangs::takings::gangster_week(w, s, l, g8, gw6, r);
     if (auto* lt = lieutenant(w, l)) lt->base.f_134 = 0;
     if (const auto n = gangs::roster::convert_to_hood(w, l)) {
-      drop(w, *n, {"+0xBC", "+0xC0"});
-      gangs::actions::attach(w, *n, g, "hoods_b");
+      drop(w, *n, {world::link_names::AT_BC, world::link_names::AT_C0});
+      gangs::actions::attach(w, *n, g, world::link_names::HOODS_B);
     }
     r.add(F::LIEUTENANTS_JAILED, 1);
     return;
@@ -439,7 +439,7 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     return;
   }
   gangs::takings::gangster_week(w, s, l, g8, gw6, r);
-  if (live(w, l) && (owned_by(w, l, g, "t1f_a") || owned_by(w, l, g, "t1f_b"))) check_plans(w, s, g, l, r);
+  if (live(w, l) && (owned_by(w, l, g, world::link_names::T1F_A) || owned_by(w, l, g, world::link_names::T1F_B))) check_plans(w, s, g, l, r);
 }
 
 Record book_takings(world::World& w, std::uint32_t slot, bool g8, bool gw6) {

@@ -104,7 +104,7 @@ std::vector<std::pair<std::uint8_t, std::optional<ObjId>>> accountant_queue(cons
   for (std::size_t r = 0; r < hb->routes.size(); ++r) {
     std::optional<ObjId> target;
     for (const auto& l : links)
-      if (l.field == "routes_88.+0x1C" && l.at == std::array<std::uint32_t, 3>{static_cast<std::uint32_t>(r), 0, 0}) {
+      if (l.field == world::link_names::ROUTES_88_AT_1C && l.at == std::array<std::uint32_t, 3>{static_cast<std::uint32_t>(r), 0, 0}) {
         target = l.target.to();
         break;
       }

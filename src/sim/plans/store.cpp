@@ -80,9 +80,9 @@ bool has_member(const world::World& w, ObjId lt, ObjId x) {
   t1f(w, lt);
   if (x == lt) return true;
   const auto& o = w.obj(lt);
-  if (in_list(o, "hoods", x) || in_list(o, "hoods_a", x)) return true;
-  for (ObjId squad : o.child_list("type1c"))
-    if (squad == x || (squad < w.objects.size() && in_list(w.obj(squad), "hoods", x))) return true;
+  if (in_list(o, world::link_names::HOODS, x) || in_list(o, world::link_names::HOODS_A, x)) return true;
+  for (ObjId squad : o.child_list(world::link_names::TYPE1C))
+    if (squad == x || (squad < w.objects.size() && in_list(w.obj(squad), world::link_names::HOODS, x))) return true;
   return false;
 }
 
@@ -254,7 +254,7 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   View v;
   Lt& l = v.lt;
   l.gang_tiles = gang_tiles(w, gang);
-  for (ObjId other : w.obj(gang).child_list("t1f_a")) {
+  for (ObjId other : w.obj(gang).child_list(world::link_names::T1F_A)) {
     if (other == lt || other >= w.objects.size()) continue;
     if (const auto* t = w.obj(other).data.get<Class::T1F>())
       for (const auto& p : t->plans_a)
@@ -262,8 +262,8 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   }
   l.weapons = {r.f_184, r.f_188, r.f_18c, r.f_190, r.f_194};
   l.bombs_held = r.f_198;
-  l.hoods = static_cast<std::uint32_t>(o.child_list("hoods_a").size());
-  l.cars = static_cast<std::uint32_t>(o.child_list("vehicles").size());
+  l.hoods = static_cast<std::uint32_t>(o.child_list(world::link_names::HOODS_A).size());
+  l.cars = static_cast<std::uint32_t>(o.child_list(world::link_names::VEHICLES).size());
   l.cash = g.cash;
   l.bombs_counted = r.f_19c;
   l.money_own = r.f_27c;
@@ -273,7 +273,7 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   l.no_weapon_check = world::game_fields::gang_setting(w.game, g.gang_index) != 0;
 
   const LinkNames& names = links_of(list);
-  const auto vehicles = o.child_list("vehicles");
+  const auto vehicles = o.child_list(world::link_names::VEHICLES);
   const auto& records = plans_of(r, list);
   v.arena.plans.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -302,7 +302,7 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
   t1f(w, lt);
   w.meeting_places.insert_or_assign(lt, view.spot);
   const auto& o = w.obj(lt);
-  const std::vector<ObjId> vehicles(o.child_list("vehicles").begin(), o.child_list("vehicles").end());
+  const std::vector<ObjId> vehicles(o.child_list(world::link_names::VEHICLES).begin(), o.child_list(world::link_names::VEHICLES).end());
   const LinkNames& names = links_of(list);
   for (std::size_t i = 0; i < arena.base && i < arena.plans.size(); ++i) {
     const Plan& p = arena.plans[i];

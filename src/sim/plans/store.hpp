@@ -31,8 +31,8 @@ enum class List : std::uint8_t { A = 0, B = 1 };
 struct LinkNames {
   std::string_view head, group, car;
 };
-inline constexpr std::array<LinkNames, 2> LINKS = {{{"plans_a.head", "plans_a.+0x58", "plans_a.+0x6C"},
-                                                    {"plans_b.head", "plans_b.+0x58", "plans_b.+0x6C"}}};
+inline constexpr std::array<LinkNames, 2> LINKS = {{{world::link_names::PLANS_A_HEAD, world::link_names::PLANS_A_AT_58, world::link_names::PLANS_A_AT_6C},
+                                                    {world::link_names::PLANS_B_HEAD, world::link_names::PLANS_B_AT_58, world::link_names::PLANS_B_AT_6C}}};
 inline const LinkNames& links_of(List list) { return LINKS[static_cast<std::size_t>(list)]; }
 
 // Notes of the counted ways out.

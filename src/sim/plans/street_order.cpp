@@ -70,23 +70,23 @@ void clear_order_field(world::World& w, ObjId id) {
 // A hood stands for the leader his "+0xBC" link names.
 std::optional<ObjId> leader_of(const world::World& w, ObjId id) {
   if (w.obj(id).cls != Class::Hood) return id;
-  return officer::link_obj(w, id, "+0xBC");
+  return officer::link_obj(w, id, world::link_names::AT_BC);
 }
 
 std::optional<ObjId> live_lieutenant(const world::World& w, ObjId id) {
-  const auto lt = officer::link_obj(w, id, "+0xC0");
+  const auto lt = officer::link_obj(w, id, world::link_names::AT_C0);
   if (lt && w.obj(*lt).cls == Class::T1F) return lt;
   return std::nullopt;
 }
 void to_lieutenant(world::World& w, const people::PeopleRun& run, ObjId gangster) {
   if (const auto lt = live_lieutenant(w, gangster))
-    act::attach(w, gangster, *lt, "type1c");
+    act::attach(w, gangster, *lt, world::link_names::TYPE1C);
   else
     note(run, NOTE_NO_LIEUTENANT);
 }
 void join(world::World& w, ObjId member, ObjId leader) {
-  act::attach(w, member, leader, "hoods");
-  officer::set_link(w, member, "+0xBC", leader);
+  act::attach(w, member, leader, world::link_names::HOODS);
+  officer::set_link(w, member, world::link_names::AT_BC, leader);
 }
 
 std::optional<std::size_t> marker_of(const people::PeopleRun& run, ObjId id) {
@@ -150,7 +150,7 @@ void drop_order(world::World& world, ObjId person) {
   const auto n = static_cast<std::uint8_t>(o.cls);
   if (n >= 11 && n <= 30)
     if (auto* p = o.data.part<rec::Person>()) p->route.reset();
-  std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("route."); });
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
 }
 std::optional<ObjId> from_hood(world::World& world, people::PeopleRun& run, ObjId person) {
   world.obj_mut(person);  // writes back the person's kept goals
@@ -166,15 +166,15 @@ std::optional<ObjId> from_hood(world::World& world, people::PeopleRun& run, ObjI
     if (run.route_counter) ++*run.route_counter;
     if (route->head.f_10 == 0 && route->head.pos_14.x == -1) route.reset();
   }
-  auto links = gangs::actions::copied_links(world, person, {"+0x74", "+0x78", "+0xC0"});
+  auto links = gangs::actions::copied_links(world, person, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
   if (had_route)
     for (const auto& l : world.obj(person).links)
-      if (l.field.starts_with("route.")) links.push_back(l);
+      if (l.field.starts_with(world::link_names::ROUTE_PREFIX)) links.push_back(l);
   const ObjId id = world.add_object(Class::T1C, world::object::ObjData(std::move(g)));
   gangs::actions::copy_flags64(world, id);
   auto& o = world.obj_mut(id);
   o.links.insert(o.links.end(), links.begin(), links.end());
-  for (std::string_view list : {"hoods", "cars", "trucks"}) o.children.push_back(world::object::ChildList{list, {}});
+  for (std::string_view list : {world::link_names::HOODS, world::link_names::CARS, world::link_names::TRUCKS}) o.children.push_back(world::object::ChildList{list, {}});
   world.reindex();
   gangs::roster::refresh_attitudes(world, id);
   world.sync_tile(id);
@@ -188,7 +188,7 @@ std::optional<ObjId> hood_copy(world::World& world, people::PeopleRun& run, ObjI
   rec::Hood hood = *carried;
   hood.base.base.base.base.base.kind = 0x1D;
   if (hood.base.base.base.route && run.route_counter) ++*run.route_counter;
-  auto links = gangs::actions::copied_links(world, person, {"+0x74", "+0x78", "+0xBC", "+0xC0"});
+  auto links = gangs::actions::copied_links(world, person, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC, world::link_names::AT_C0});
   const ObjId id = world.add_object(Class::Hood, world::object::ObjData(std::move(hood)));
   gangs::actions::copy_flags64(world, id);
   auto& own = world.obj_mut(id).links;
@@ -199,7 +199,7 @@ std::optional<ObjId> hood_copy(world::World& world, people::PeopleRun& run, ObjI
   return id;
 }
 std::vector<ObjId> hoods(const world::World& world, ObjId leader) {
-  const auto l = world.obj(leader).child_list("hoods");
+  const auto l = world.obj(leader).child_list(world::link_names::HOODS);
   return {l.begin(), l.end()};
 }
 bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
@@ -218,7 +218,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
       groups.push_back({at, {h}});
   }
   if (groups.size() < 2) {
-    for (ObjId h : members) officer::set_link(w, h, "+0xBC", leader);
+    for (ObjId h : members) officer::set_link(w, h, world::link_names::AT_BC, leader);
     return true;
   }
   for (ObjId h : members) act::detach(w, h);
@@ -265,7 +265,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
       }
       if (index) run.markers->squad_add(w, *index, head);
     } else if (w.obj(pick).cls == Class::T1F) {
-      officer::set_link(w, pick, "+0xC0", pick);
+      officer::set_link(w, pick, world::link_names::AT_C0, pick);
     }
     if (leader_class(w.obj(head).cls)) am::set_street_state(w, head, 1);
     drop_order(w, head);
@@ -293,13 +293,13 @@ void retire(world::World& world, people::PeopleRun& run, ObjId person) {
 }
 
 void lt_remove(world::World& w, people::Stubs* notes, ObjId gangster) {
-  const auto lt = officer::link_obj(w, gangster, "+0xC0");
+  const auto lt = officer::link_obj(w, gangster, world::link_names::AT_C0);
   if (!lt) {
     if (notes) notes->hit(NOTE_LT_NONE);
     return;
   }
   const auto& owner = w.obj(gangster).owner;
-  if (w.obj(*lt).cls == Class::T1F && owner && owner->id == *lt && owner->field == "type1c") act::detach(w, gangster);
+  if (w.obj(*lt).cls == Class::T1F && owner && owner->id == *lt && owner->field == world::link_names::TYPE1C) act::detach(w, gangster);
 }
 
 void take_no_order(world::World& w, people::PeopleRun& run, ObjId person) {
@@ -330,8 +330,8 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
     parts.routes_b = route_list(w, leader, true);
     advance(run, parts.routes_a.size() + parts.routes_b.size());
     const auto& o = w.obj(leader);
-    parts.links_a = am::get_targets(o, "routes_88.+0x1C", 0, static_cast<std::uint32_t>(parts.routes_a.size()));
-    parts.links_b = am::get_targets(o, "routes_140.+0x1C", 0, static_cast<std::uint32_t>(parts.routes_b.size()));
+    parts.links_a = am::get_targets(o, world::link_names::ROUTES_88_AT_1C, 0, static_cast<std::uint32_t>(parts.routes_a.size()));
+    parts.links_b = am::get_targets(o, world::link_names::ROUTES_140_AT_1C, 0, static_cast<std::uint32_t>(parts.routes_b.size()));
     for (const auto& r : parts.routes_a)
       parts.manpower_needed = std::max(parts.manpower_needed, am::manpower(w, r.head.f_10));
     ms.markers[index].squad = std::move(parts);
@@ -345,7 +345,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
   if (leader_class(w.obj(leader).cls)) {
     auto& o = w.obj_mut(leader);
     if (auto* r = o.data.part<rec::Type1C>()) r->routes.clear();
-    std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("routes_140."); });
+    std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with(world::link_names::ROUTES_140_PREFIX); });
   }
   for (ObjId h : hoods(w, leader)) {
     if (new_marker) {
@@ -354,7 +354,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
     }
     if (holds(selection, h)) {
       act::detach(w, h);
-      officer::set_link(w, h, "+0xBC", std::nullopt);
+      officer::set_link(w, h, world::link_names::AT_BC, std::nullopt);
     }
   }
   if (holds(selection, leader)) {
@@ -382,7 +382,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
       std::erase(selection, leader);
       selection.push_back(*copy);
       const auto& owner = w.obj(leader).owner;
-      if (lt && owner && owner->id == *lt && owner->field == "type1c") act::detach(w, leader);
+      if (lt && owner && owner->id == *lt && owner->field == world::link_names::TYPE1C) act::detach(w, leader);
       retire(w, run, leader);
       w.sync_tile(*copy);
     } else {
@@ -585,7 +585,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     act::detach(w, r);
     to_lieutenant(w, run, g);
     retire(w, run, r);
-    officer::set_link(w, g, "+0xBC", std::nullopt);
+    officer::set_link(w, g, world::link_names::AT_BC, std::nullopt);
     work.push_back(g);
   } else if (leaders.size() == 1) {
     const auto a = run.load(w, leaders.front());
@@ -600,7 +600,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     clear_order_field(w, x);
     const auto l = leader_of(w, x);
     if (!l) continue;
-    if (const auto t = officer::link_obj(w, *l, "+0x154")) linked = t;
+    if (const auto t = officer::link_obj(w, *l, world::link_names::AT_154)) linked = t;
     push_unique(marker_of(run, *l) ? apart_kept : apart_new, *l);
   }
   for (ObjId l : apart_new) take_apart(w, run, work, l, true);
@@ -611,7 +611,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     const ObjId m = work[i];
     if (w.obj(m).cls != Class::T1F) continue;
     if (w.obj(r).cls == Class::T1F)
-      officer::set_link(w, m, "+0xC0", r);
+      officer::set_link(w, m, world::link_names::AT_C0, r);
     else
       r = m;
   }
@@ -626,7 +626,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     if (!to_own_marker(w, run, n)) note(run, NOTE_LEADER_NO_MARKER);
     to_lieutenant(w, run, n);
   }
-  officer::set_link(w, n, "+0x154", linked);
+  officer::set_link(w, n, world::link_names::AT_154, linked);
   std::erase(work, r);
   for (ObjId m : std::exchange(work, {})) join(w, m, n);
   give_copy(w, run, n, order, target, true);

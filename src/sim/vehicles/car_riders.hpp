@@ -14,7 +14,7 @@ struct World;
 
 namespace sim::vehicles::car_riders {
 
-inline constexpr std::string_view RIDER_LINK = "+0x28";
+inline constexpr std::string_view RIDER_LINK = world::link_names::AT_28;
 
 // Fault QZ7: let out only the riders of vehicles that stand at their stop.
 inline core::Switch FIX_QZ7;

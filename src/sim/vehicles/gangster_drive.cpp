@@ -23,7 +23,7 @@ using world::goals::Goal;
 namespace kind = world::goals::kind;
 
 constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x154 (original: NULL Vehicle_go_to)";
-constexpr std::string_view CAR_LINK = "+0x154";
+constexpr std::string_view CAR_LINK = world::link_names::AT_154;
 
 const world::map::Map& map_of(const people::PeopleRun& run, const world::World& w, std::optional<world::map::Map>& own) {
   if (run.tables.map) return *run.tables.map;
@@ -103,7 +103,7 @@ void drive(world::Person& p, world::World& w, people::PeopleRun& run, Pos target
   board(p, w, run, c, target, leader_pos, marked);
   people::route_steps().start_goal(p, w, run);
   const auto& obj = w.obj(p.id);
-  const auto list = obj.child_list("hoods");
+  const auto list = obj.child_list(world::link_names::HOODS);
   const std::vector<world::object::ObjId> squad(list.begin(), list.end());
   for (const auto id : squad) {
     if (id == p.id) continue;

@@ -49,9 +49,9 @@ using TurnCodes = std::array<std::uint8_t, 12>;
 namespace rec = world::object::rec;
 
 // Link names of the lane and junction state.
-inline constexpr std::string_view WAITS_BEHIND = "+0x148";
-inline constexpr std::string_view QUEUE_NEXT = "+0x134";
-inline constexpr std::string_view QUEUE_PREV = "+0x138";
+using world::link_names::WAITS_BEHIND;
+using world::link_names::QUEUE_NEXT;
+using world::link_names::QUEUE_PREV;
 
 // The object a link of that name and place points at.
 std::optional<ObjId> link_obj(std::span<const world::object::Link> links, std::string_view field,

@@ -74,7 +74,7 @@ CtrlInfo ctrl_info(const world::World& w, const world::object::Ref& controller) 
   };
   if (o.cls == Class::T1C) {
     c.kind = 1;
-    if (const auto l = o.link("+0x74"))
+    if (const auto l = o.link(world::link_names::GANG))
       if (const auto gang = l->to()) c.slot = slot_of(*gang);
     if (const auto* squad = o.data.get<Class::T1C>()) {
       c.gang_held = true;

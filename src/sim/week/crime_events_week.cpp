@@ -105,7 +105,7 @@ crime_events::Person ce_person(const World& w, ObjId id) {
     p.suspicion = static_cast<std::int16_t>(h->suspicion);
   }
   p.witness = (people::order_chain::flags64(w, id) & people::order_chain::WITNESS_BIT) != 0;
-  p.has_gang_link = link_object(o, "+0x74").has_value();
+  p.has_gang_link = link_object(o, world::link_names::GANG).has_value();
   return p;
 }
 
@@ -150,11 +150,11 @@ std::pair<bool, ObjId> event_links(const World& w, ObjId event, crime_events::Cr
     m.state = e->bits_14a;
     m.evidence = e->evidence;
   }
-  const auto lead = link_object(o, "+0x2C");
-  const auto second = link_object(o, "+0x44");
-  m.judge = index_in(judges, link_object(o, "+0x30"));
-  m.attorney = index_in(attorneys, link_object(o, "+0x34"));
-  for (auto [name, list] : {std::pair{"+0x10", &m.perpetrators}, {"+0x1C", &m.witnesses}, {"+0x3C", &m.jurors}}) {
+  const auto lead = link_object(o, world::link_names::AT_2C);
+  const auto second = link_object(o, world::link_names::VICTIM);
+  m.judge = index_in(judges, link_object(o, world::link_names::AT_30));
+  m.attorney = index_in(attorneys, link_object(o, world::link_names::AT_34));
+  for (auto [name, list] : {std::pair{world::link_names::PERPETRATORS, &m.perpetrators}, {world::link_names::WITNESSES, &m.witnesses}, {world::link_names::JURORS, &m.jurors}}) {
     list->clear();
     for (const auto& l : o.links)
       if (l.field == name)
@@ -172,7 +172,7 @@ std::uint32_t drop_t23_event_entries(World& w, std::span<const ObjId> ended) {
     const auto& links = w.obj(g).links;
     const auto gone = [&](const Link& l) {
       const auto t = l.target.to();
-      return l.field == "+0x9C" && t && std::find(ended.begin(), ended.end(), *t) != ended.end();
+      return l.field == world::link_names::NOTED_EVENTS && t && std::find(ended.begin(), ended.end(), *t) != ended.end();
     };
     const auto n = static_cast<std::uint32_t>(std::count_if(links.begin(), links.end(), gone));
     if (n == 0) continue;
@@ -181,7 +181,7 @@ std::uint32_t drop_t23_event_entries(World& w, std::span<const ObjId> ended) {
     std::vector<std::size_t> at;
     std::vector<Link> entries;
     for (std::size_t i = 0; i < mut.size(); ++i)
-      if (mut[i].field == "+0x9C") {
+      if (mut[i].field == world::link_names::NOTED_EVENTS) {
         at.push_back(i);
         entries.push_back(mut[i]);
       }
@@ -212,8 +212,8 @@ bool rules_run(std::uint8_t t) {
 
 Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, const WeekServices& s) {
   if (!w.objects.get(owner)) base::fatal(base::cat("internal error: crime events of a missing owner ", owner));
-  const bool fbi = w.lists.t22 == owner;
-  const auto ev_span = w.obj(owner).child_list("events");
+  const bool fbi = w.lists.fbi == owner;
+  const auto ev_span = w.obj(owner).child_list(world::link_names::EVENTS);
   const std::vector<ObjId> events(ev_span.begin(), ev_span.end());
 
   EventPeople people;
@@ -329,12 +329,12 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
       e->evidence = m.evidence;
       e->weeks_left = m.weeks_left;
     }
-    set_officer_link(w, k.id, "+0x30", m.judge, judges);
-    set_officer_link(w, k.id, "+0x34", m.attorney, attorneys);
+    set_officer_link(w, k.id, world::link_names::AT_30, m.judge, judges);
+    set_officer_link(w, k.id, world::link_names::AT_34, m.attorney, attorneys);
     auto& links = w.obj_mut(k.id).links;
-    std::erase_if(links, [](const Link& l) { return l.field == "+0x3C"; });
+    std::erase_if(links, [](const Link& l) { return l.field == world::link_names::JURORS; });
     for (std::size_t j = 0; j < m.jurors.size(); ++j)
-      links.push_back(Link{"+0x3C", {static_cast<std::uint32_t>(j), 0, 0},
+      links.push_back(Link{world::link_names::JURORS, {static_cast<std::uint32_t>(j), 0, 0},
                            world::object::To{people.ids[person_at(people, m.jurors[j])]}});
   }
   for (std::size_t i = 0; i < people.ids.size(); ++i) {
@@ -373,7 +373,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
 }
 
 std::optional<Figures> crime_events_week_of(World& w, std::uint8_t which) {
-  const auto owner = which == 0 ? w.lists.t21 : w.lists.t22;
+  const auto owner = which == 0 ? w.lists.police : w.lists.fbi;
   if (!owner) return std::nullopt;
   Figures f{};
   (void)crime_events_week(w, *owner, f, false, WeekServices::standard());

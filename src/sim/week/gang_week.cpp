@@ -63,7 +63,7 @@ std::uint32_t presence(const World& w, std::uint32_t slot) {
 // The gang's accountant record: the first member of its list "t1a" when
 // that is one.
 const rec::Type1A* accountant(const World& w, ObjId gang) {
-  const auto ids = w.obj(gang).child_list("t1a");
+  const auto ids = w.obj(gang).child_list(world::link_names::T1A);
   if (ids.empty()) return nullptr;
   return w.obj(ids.front()).data.get<Class::T1A>();
 }
@@ -225,7 +225,7 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
     if (g.hidden_tax.has_value()) d = static_cast<std::uint8_t>((as_signed(*g.hidden_tax) - 1000) / 1000);
   }
   if (closed.cut != 0) {
-    const auto ids = w.obj(gang).child_list("t1a");
+    const auto ids = w.obj(gang).child_list(world::link_names::T1A);
     if (!ids.empty())
       if (auto* acc = w.obj_mut(ids.front()).data.get<Class::T1A>(); acc && acc->tax_cut_index <= 15)
         put_le32(acc->tax_cut_history, 4 * std::size_t{acc->tax_cut_index}, closed.cut);
@@ -252,7 +252,7 @@ Outcome gang_week_out_of_game(World& w, std::uint32_t slot, bool g8, bool gw6, c
 std::uint32_t trim_lieutenant_areas(World& w, std::uint32_t slot) {
   const ObjId gang = gang_id(w, slot);
   const std::vector<bool> present = block_flags(w, slot);
-  const auto lts_span = w.obj(gang).child_list("t1f_a");
+  const auto lts_span = w.obj(gang).child_list(world::link_names::T1F_A);
   const std::vector<ObjId> lts(lts_span.begin(), lts_span.end());
   const std::uint64_t cells = std::uint64_t{w.game.city.width} * w.game.city.height;
   std::uint32_t cleared = 0;

@@ -66,7 +66,7 @@ std::optional<ObjId> controller(const world::World& w, std::size_t block, std::s
 Class cls(const world::World& w, ObjId id) { return w.obj(id).cls; }
 
 std::optional<ObjId> gang_link(const world::World& w, ObjId id) {
-  auto r = w.obj(id).link("+0x74");
+  auto r = w.obj(id).link(world::link_names::GANG);
   return r ? r->to() : std::nullopt;
 }
 
@@ -90,7 +90,7 @@ bool recorded(const world::World& w, ObjId event, const city::Tile& here, ObjId 
 
 void fbi_event(world::World& w, std::size_t block, std::size_t tile, ObjId c, ObjId fbi, Kind2WeekCounts& counts) {
   const auto& here = tile_at(w, block, tile);
-  auto events = w.obj(fbi).child_list("events");
+  auto events = w.obj(fbi).child_list(world::link_names::EVENTS);
   const std::vector<ObjId> ids(events.begin(), events.end());
   for (ObjId id : ids)
     if (recorded(w, id, here, c)) {
@@ -113,15 +113,15 @@ void fbi_event(world::World& w, std::size_t block, std::size_t tile, ObjId c, Ob
   e.f_07 = 0;
   const auto* hood = w.obj(c).data.part<formats::save::objects::person::HoodBase>();
   e.room = hood ? static_cast<std::uint8_t>(hood->flags & 31) : 0;
-  ObjId id = w.add_object(Class::CrimeEvent, world::object::ObjData(e), world::object::Owner{fbi, "events"});
+  ObjId id = w.add_object(Class::CrimeEvent, world::object::ObjData(e), world::object::Owner{fbi, world::link_names::EVENTS});
   auto& f = w.obj_mut(fbi);
-  auto it = std::find_if(f.children.begin(), f.children.end(), [](const auto& l) { return l.field == "events"; });
+  auto it = std::find_if(f.children.begin(), f.children.end(), [](const auto& l) { return l.field == world::link_names::EVENTS; });
   if (it == f.children.end()) {
-    f.children.push_back({"events", {}});
+    f.children.push_back({world::link_names::EVENTS, {}});
     it = f.children.end() - 1;
   }
   if (std::find(it->ids.begin(), it->ids.end(), id) == it->ids.end()) it->ids.push_back(id);
-  w.obj_mut(id).links.push_back({"+0x10", {0, 0, 0}, Ref(To{c})});
+  w.obj_mut(id).links.push_back({world::link_names::PERPETRATORS, {0, 0, 0}, Ref(To{c})});
   ++counts.events_created;
 }
 
@@ -253,8 +253,8 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
   {
     auto p = *business_of(tile_at(w, block, tile));
     if (c && (p.building->bits_38_b & OPEN) && (p.building->bits_38_a & 7) == 0 && gang_people(cls(w, *c)) &&
-        w.lists.t22)
-      fbi_event(w, block, tile, *c, *w.lists.t22, counts);
+        w.lists.fbi)
+      fbi_event(w, block, tile, *c, *w.lists.fbi, counts);
   }
 
   if (!business(w, block, tile)) return;

@@ -17,7 +17,7 @@ namespace rec = formats::save::objects::person;
 
 namespace {
 
-constexpr std::string_view LINK = "g_1e4";
+constexpr std::string_view LINK = world::link_names::MOST_WANTED;
 constexpr std::uint8_t HOODS_ROW = 4;
 constexpr std::uint8_t PROJECTILES_ROW = 7, OBJECTS_ROW = 11;
 constexpr std::size_t AGE_ENTRY = 9;
@@ -50,16 +50,16 @@ std::vector<ObjId> most_wanted_candidates(const world::World& w) {
   const auto add = [&](std::span<const ObjId> ids) { out.insert(out.end(), ids.begin(), ids.end()); };
   for (const auto& slot : w.gang_slots) {
     const auto& g = w.obj(slot.gang);
-    add(g.child_list("t1a"));
-    add(g.child_list("t1b"));
+    add(g.child_list(world::link_names::T1A));
+    add(g.child_list(world::link_names::T1B));
     out.push_back(slot.gang);
-    for (ObjId lt : g.child_list("t1f_a")) {
+    for (ObjId lt : g.child_list(world::link_names::T1F_A)) {
       out.push_back(lt);
       const auto& l = w.obj(lt);
-      add(l.child_list("hoods_a"));
-      for (ObjId sq : l.child_list("type1c")) {
+      add(l.child_list(world::link_names::HOODS_A));
+      for (ObjId sq : l.child_list(world::link_names::TYPE1C)) {
         out.push_back(sq);
-        add(w.obj(sq).child_list("hoods"));
+        add(w.obj(sq).child_list(world::link_names::HOODS));
       }
     }
   }

@@ -128,7 +128,7 @@ void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t t
   const bool hood_kind = type == 0x1A || type == 0x1B || type == 0x1D;
   if (hood_kind) hood_week_before(w, id);
   civilian_steps(w, id, map, grids, type == 0x10 ? std::nullopt : hood_base(w, type), summary);
-  drop_links(w, id, "route.step");
+  drop_links(w, id, world::link_names::ROUTE_STEP);
   actor_week_links(w, id);
   week_relink(w, id, life);
   if (type == 0x18)
@@ -142,7 +142,7 @@ void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t t
       b->items.clear();
       b->f_120 = 0;
     }
-    drop_links(w, id, "items");
+    drop_links(w, id, world::link_names::ITEMS);
   }
 }
 
@@ -150,7 +150,7 @@ void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t t
 bool assigned_by(const world::World& w, std::optional<world::object::ObjId> holder, world::object::ObjId id,
                  std::string_view field) {
   if (!holder) return false;
-  for (auto e : w.obj(*holder).child_list("events")) {
+  for (auto e : w.obj(*holder).child_list(world::link_names::EVENTS)) {
     if (w.is_dead(e) || w.obj(e).cls != Class::CrimeEvent) continue;
     auto l = law::court_week::linked(w, e, field);
     if (!l.empty() && l.front() == id) return true;
@@ -168,8 +168,8 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
     e.f_0e = 0;
     e.f_10 = 0;
   }
-  const std::string_view field = type == 0x15 ? "+0x30" : "+0x34";
-  if (!assigned_by(w, w.lists.t21, id, field) && !assigned_by(w, w.lists.t22, id, field)) {
+  const std::string_view field = type == 0x15 ? world::link_names::AT_30 : world::link_names::AT_34;
+  if (!assigned_by(w, w.lists.police, id, field) && !assigned_by(w, w.lists.fbi, id, field)) {
     auto& d = w.obj_mut(id).data;
     if (auto* j = d.get<Class::T15>()) j->f_70 = {};
     if (auto* a = d.get<Class::T16>()) a->f_74 = {};
@@ -191,7 +191,7 @@ void informer_week(world::World& w, world::object::ObjId id, const world::map::M
     t->pos_d = slots[3];
   }
   civilian_steps(w, id, map, grids, std::nullopt, summary);
-  drop_links(w, id, "route.step");
+  drop_links(w, id, world::link_names::ROUTE_STEP);
   actor_week_links(w, id);
   week_relink(w, id, life);
 }
@@ -215,15 +215,15 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
     const auto* a = w.obj(id).data.actor();
     return a && a->bits_24b == 2;
   };
-  auto listed = w.obj(group).child_list("members");
+  auto listed = w.obj(group).child_list(world::link_names::MEMBERS);
   const std::vector<world::object::ObjId> members(listed.begin(), listed.end());
   std::vector<world::object::ObjId> live;
   for (auto m : members)
     if (!gone(m)) live.push_back(m);
-  gangs::actions::clear_links(w.obj_mut(group).links, {"+0x9C"});
+  gangs::actions::clear_links(w.obj_mut(group).links, {world::link_names::NOTED_EVENTS});
   for (auto m : members)
     if (gone(m)) {
-      gangs::actions::clear_links(w.obj_mut(m).links, {"+0x70"});
+      gangs::actions::clear_links(w.obj_mut(m).links, {world::link_names::AT_70});
       s.retire(w, m);
     }
   if (const auto* g = w.obj(group).data.get<Class::T23>()) {
@@ -248,7 +248,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
       }
       const std::uint16_t counter = w.order_serial;
       w.order_serial = static_cast<std::uint16_t>(counter + 1);
-      std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("route."); });
+      std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
       if (auto* c = o.data.civilian()) c->base.route = rec::Route{people::regroup::new_route_head(counter), {}};
     }
     owner_hostility_drift(w, map, group, at.x, at.y);
@@ -261,13 +261,13 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
   if (keeps_home(w, group)) return;
   w.index.dirty = true;
   w.list_remove(3, group);
-  auto now = w.obj(group).child_list("members");
+  auto now = w.obj(group).child_list(world::link_names::MEMBERS);
   const std::vector<world::object::ObjId> last(now.begin(), now.end());
   for (auto m : last) {
-    gangs::actions::clear_links(w.obj_mut(m).links, {"+0x70"});
+    gangs::actions::clear_links(w.obj_mut(m).links, {world::link_names::AT_70});
     s.retire(w, m);
   }
-  gangs::actions::clear_links(w.obj_mut(group).links, {"+0x70"});
+  gangs::actions::clear_links(w.obj_mut(group).links, {world::link_names::AT_70});
   s.retire(w, group);
   ++summary.groups_dissolved;
 }
@@ -411,7 +411,7 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
 
 void hood_week_before(world::World& w, world::object::ObjId id) {
   auto& o = w.obj_mut(id);
-  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == "+0x2C"; });
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == world::link_names::AT_2C; });
   if (!hood_class(o.cls)) return;
   auto* h = o.data.part<rec::HoodBase>();
   if (!h) return;
@@ -493,7 +493,7 @@ void actor_week_links(world::World& w, world::object::ObjId id) {
   w.message_marks.erase(id);
   map::gang_bits::set_seen_tags_hi(w, id, 0);
   std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) {
-    return l.field == "+0x2C" || (l.field == "+0x48" && l.at == std::array<std::uint32_t, 3>{0, 0, 0});
+    return l.field == world::link_names::AT_2C || (l.field == world::link_names::AT_48 && l.at == std::array<std::uint32_t, 3>{0, 0, 0});
   });
 }
 
@@ -522,7 +522,7 @@ std::size_t tram_week(world::World& w) {
     if (w.obj(id).cls == Class::Tram)
       if (auto* v = w.obj_mut(id).data.vehicle()) tram_reset(*v, base);
     for (auto& l : w.obj_mut(id).links)
-      if (l.field == "+0x134" || l.field == "+0x138" || l.field == "+0x148") l.target = world::object::Ref{};
+      if (l.field == world::link_names::QUEUE_NEXT || l.field == world::link_names::QUEUE_PREV || l.field == world::link_names::WAITS_BEHIND) l.target = world::object::Ref{};
   }
   return ids.size();
 }

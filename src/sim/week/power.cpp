@@ -55,8 +55,8 @@ wr::HistoryRow history_row(world::World& w, std::uint32_t slot, const FigureCall
   for (const auto& b : w.game.city.blocks)
     if (b.v_6a.v[column] != 0) ++r.blocks;
   const auto& o = w.obj(id);
-  r.members = static_cast<std::int32_t>(gang.size) - (o.child_list("t1a").empty() ? 0 : 1) -
-              (o.child_list("t1b").empty() ? 0 : 1);
+  r.members = static_cast<std::int32_t>(gang.size) - (o.child_list(world::link_names::T1A).empty() ? 0 : 1) -
+              (o.child_list(world::link_names::T1B).empty() ? 0 : 1);
   r.avg_9c = calls.avg_9c(w, id);
   r.crimes = slot < w.week_state.crimes.size() ? w.week_state.crimes[slot] : 0;
   r.suspicion = static_cast<std::int16_t>(gang.base.suspicion);

@@ -81,7 +81,7 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
           if (o.cls == Class::Gang) {
             item.second = slot_of(*ctrl);
           } else if (o.cls == Class::T1C) {
-            if (const auto l = o.link("+0x74"))
+            if (const auto l = o.link(world::link_names::GANG))
               if (const auto g = l->to()) item.second = slot_of(*g);
           }
         }
@@ -138,7 +138,7 @@ std::uint32_t junctions_clear_week(world::World& w) {
       for (const world::ObjId id : j->queue) {
         if (id >= w.objects.size()) base::fatal(base::cat("object ", id, " out of range (", w.objects.size(), ")"));
         auto& o = w.obj_mut(id);
-        for (const std::string_view name : {"+0x134", "+0x138"}) {
+        for (const std::string_view name : {world::link_names::QUEUE_NEXT, world::link_names::QUEUE_PREV}) {
           const auto l = std::ranges::find_if(o.links, [&](const world::object::Link& k) {
             return k.field == name && k.at == std::array<std::uint32_t, 3>{0, 0, 0};
           });
@@ -167,7 +167,7 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   const world::ObjId gang = w.gang_slots[slot].gang;
 
   std::optional<std::int32_t> a;
-  if (const auto kids = w.obj(gang).child_list("t1a"); !kids.empty()) {
+  if (const auto kids = w.obj(gang).child_list(world::link_names::T1A); !kids.empty()) {
     const auto& acc = w.obj(kids.front());
     if (staff_class(acc.cls))
       if (const auto* h = acc.data.part<rec::HoodBase>()) a = h->intelligence;

@@ -37,8 +37,8 @@ std::int32_t saturate(std::int64_t v) {
 std::uint32_t city_w(const world::World& w) { return w.game.city.width; }
 std::uint32_t city_h(const world::World& w) { return w.game.city.height; }
 
-ObjId police_of(WeekEnd& e) { return *e.world().lists.t21; }
-ObjId fbi_of(WeekEnd& e) { return *e.world().lists.t22; }
+ObjId police_of(WeekEnd& e) { return *e.world().lists.police; }
+ObjId fbi_of(WeekEnd& e) { return *e.world().lists.fbi; }
 
 // Opening phases.
 
@@ -489,7 +489,7 @@ bool tutorial_shortcut(const world::World& w) { return (w.week == 1 || w.week ==
 
 void run_table(WeekEnd& e, std::span<const PhaseRow> rows, const Ending* ending) {
   auto& w = e.world();
-  const bool police = w.lists.t21.has_value(), fbi = w.lists.t22.has_value();
+  const bool police = w.lists.police.has_value(), fbi = w.lists.fbi.has_value();
   bool shortcut = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const PhaseRow& row = rows[i];

@@ -19,9 +19,9 @@ using object::To;
 
 namespace {
 
-constexpr std::string_view ROUTE_STEP = "route.step";
-constexpr std::string_view ROUTE_SUB = "route.sub";
-constexpr std::string_view ROUTE_E = "route.e";
+using link_names::ROUTE_STEP;
+using link_names::ROUTE_SUB;
+using link_names::ROUTE_E;
 
 // Kind 6's byte 24 as saved, and back.
 std::uint8_t pack_18(std::uint8_t b) { return static_cast<std::uint8_t>((b & 0x3F) | (b & 0x40) << 1); }

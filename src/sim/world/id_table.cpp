@@ -61,7 +61,7 @@ void first_by_id(std::span<const object::Object> objects, std::span<const ObjId>
 
 namespace {
 
-constexpr std::string_view SQUAD_LISTS[] = {"type12.0", "type12.1", "type12.2", "type12.3", "type12.4"};
+constexpr std::string_view SQUAD_LISTS[] = {link_names::TYPE12_0, link_names::TYPE12_1, link_names::TYPE12_2, link_names::TYPE12_3, link_names::TYPE12_4};
 
 // The dead mark of step 13: byte 9 of the Actor bits holds 2 in its low bits.
 bool victim_marked(const object::Object& o) {
@@ -75,9 +75,9 @@ void World::order_squads(std::span<const ObjId> squads, std::vector<ObjId>& out)
   for (ObjId s : squads) {
     const auto& o = obj(s);
     out.push_back(s);
-    auto members = o.child_list("members");
+    auto members = o.child_list(link_names::MEMBERS);
     out.insert(out.end(), members.begin(), members.end());
-    auto vehicle = o.child_list("vehicle");
+    auto vehicle = o.child_list(link_names::VEHICLE);
     out.insert(out.end(), vehicle.begin(), vehicle.end());
   }
 }
@@ -92,56 +92,56 @@ std::vector<ObjId> World::id_search_order_with(std::optional<std::span<const Obj
   add(rows[1]);
   for (ObjId x : rows[3]) {
     out.push_back(x);
-    kids(x, "members");
+    kids(x, link_names::MEMBERS);
   }
   for (int r : {4, 5, 6, 9, 10}) add(rows[r]);
 
   for (const auto& slot : gang_slots) {
     ObjId g = slot.gang;
     out.push_back(g);
-    for (std::string_view list : {"t1a", "t1b"})
+    for (std::string_view list : {link_names::T1A, link_names::T1B})
       for (ObjId x : obj(g).child_list(list)) {
         out.push_back(x);
-        kids(x, "vehicle");
+        kids(x, link_names::VEHICLE);
       }
-    kids(g, "hoods_a");
-    kids(g, "hoods_b");
-    for (std::string_view list : {"t1f_a", "t1f_b"})
+    kids(g, link_names::HOODS_A);
+    kids(g, link_names::HOODS_B);
+    for (std::string_view list : {link_names::T1F_A, link_names::T1F_B})
       for (ObjId x : obj(g).child_list(list)) {
         out.push_back(x);
-        for (std::string_view sub : {"hoods", "hoods_a", "hoods_b"}) kids(x, sub);
-        for (ObjId y : obj(x).child_list("type1c")) {
+        for (std::string_view sub : {link_names::HOODS, link_names::HOODS_A, link_names::HOODS_B}) kids(x, sub);
+        for (ObjId y : obj(x).child_list(link_names::TYPE1C)) {
           out.push_back(y);
-          kids(y, "hoods");
+          kids(y, link_names::HOODS);
         }
-        kids(x, "vehicles");
+        kids(x, link_names::VEHICLES);
       }
-    for (ObjId x : obj(g).child_list("t1c")) {
+    for (ObjId x : obj(g).child_list(link_names::T1C)) {
       out.push_back(x);
-      kids(x, "hoods");
+      kids(x, link_names::HOODS);
     }
-    kids(g, "any");
-    kids(g, "vehicles");
+    kids(g, link_names::ANY);
+    kids(g, link_names::VEHICLES);
   }
 
-  if (lists.t21) {
-    ObjId p = *lists.t21;
+  if (lists.police) {
+    ObjId p = *lists.police;
     out.push_back(p);
     for (auto list : SQUAD_LISTS) order_squads(obj(p).child_list(list), out);
-    kids(p, "type11");
-    kids(p, "vehicles");
+    kids(p, link_names::TYPE11);
+    kids(p, link_names::VEHICLES);
   }
-  if (lists.t22) {
-    ObjId f = *lists.t22;
+  if (lists.fbi) {
+    ObjId f = *lists.fbi;
     out.push_back(f);
-    order_squads(obj(f).child_list("type14"), out);
-    kids(f, "type13");
-    kids(f, "vehicles");
+    order_squads(obj(f).child_list(link_names::TYPE14), out);
+    kids(f, link_names::TYPE13);
+    kids(f, link_names::VEHICLES);
   }
-  if (lists.t20) out.push_back(*lists.t20);
+  if (lists.mayor) out.push_back(*lists.mayor);
   add(rows[8]);
   out.push_back(lists.train);
-  kids(lists.train, "carriages");
+  kids(lists.train, link_names::CARRIAGES);
   for (int r : {12, 13, 14}) add(rows[r]);
   for (const auto& slot : gang_slots)
     for (const auto& d : slot.deliveries) out.push_back(d.vehicle);
@@ -170,9 +170,9 @@ std::vector<ObjId> World::id_search_order_with(std::optional<std::span<const Obj
 }
 
 void World::index_events() {
-  for (auto [holder, table] : {std::pair{lists.t21, &index.events_21}, std::pair{lists.t22, &index.events_22}}) {
+  for (auto [holder, table] : {std::pair{lists.police, &index.events_21}, std::pair{lists.fbi, &index.events_22}}) {
     if (holder)
-      resolve::first_by_id(objects.all(), obj(*holder).child_list("events"), *table);
+      resolve::first_by_id(objects.all(), obj(*holder).child_list(link_names::EVENTS), *table);
     else
       table->clear();
   }

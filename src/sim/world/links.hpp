@@ -83,7 +83,7 @@ class TileLinks {
 };
 
 // The junction slot link names: slot 0 and slot 1.
-inline constexpr std::array<std::string_view, 2> JUNCTION_SLOTS = {"slots.+0x18", "slots.+0x1C"};
+inline constexpr std::array<std::string_view, 2> JUNCTION_SLOTS = {link_names::SLOTS_AT_18, link_names::SLOTS_AT_1C};
 
 class GameLinks {
  public:

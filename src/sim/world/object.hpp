@@ -21,6 +21,7 @@
 #include "formats/save/objects/police.hpp"
 #include "formats/save/objects/smoke.hpp"
 #include "formats/save/objects/vehicle.hpp"
+#include "sim/world/link_names.hpp"
 
 namespace sim::world::object {
 

@@ -86,8 +86,8 @@ void to_saved_layout(world::World& w) {
       if (!t24->f_9a.v) t24->f_9a.v = 0;
     } else if (o.data.get<Class::T21>()) {
       auto& kids = o.children;
-      if (std::none_of(kids.begin(), kids.end(), [](const auto& c) { return c.field == "type12.4"; }))
-        kids.push_back(world::object::ChildList{"type12.4", {}});
+      if (std::none_of(kids.begin(), kids.end(), [](const auto& c) { return c.field == world::link_names::TYPE12_4; }))
+        kids.push_back(world::object::ChildList{world::link_names::TYPE12_4, {}});
     }
   }
   if (!w.chunk_values.chunk9_tail.v) w.chunk_values.chunk9_tail.v = 0;

@@ -10,7 +10,7 @@ namespace {
 std::optional<object::ObjId> victim_of(const world::World& world, object::ObjId slot) {
   const auto& o = world.obj(slot);
   if (world.is_dead(slot) || o.cls != object::Class::CrimeEvent) return std::nullopt;
-  auto victim = o.link("+0x44");
+  auto victim = o.link(link_names::VICTIM);
   return victim ? victim->to() : std::nullopt;
 }
 

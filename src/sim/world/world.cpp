@@ -25,9 +25,9 @@ World::~World() = default;
 
 namespace {
 
-constexpr std::string_view TREE_PREFIX = "tree.node.";
-constexpr std::string_view NODE_8 = "tree.node.+0x8";
-constexpr std::string_view NODE_C = "tree.node.+0xC";
+constexpr std::string_view TREE_PREFIX = link_names::TREE_NODE_PREFIX;
+constexpr std::string_view NODE_8 = link_names::TREE_NODE_AT_8;
+constexpr std::string_view NODE_C = link_names::TREE_NODE_AT_C;
 constexpr std::uint8_t KIND_BRIBE = 36;
 constexpr std::uint8_t KIND_COURT_CASE = 40;
 
@@ -173,7 +173,7 @@ void World::lt_flag_from_hood(ObjId id) {
       return;
   }
   if (!hood || (hood->bits_b8 & 1) == 0) return;
-  auto lt = o.link("+0xC0");
+  auto lt = o.link(link_names::AT_C0);
   if (!lt || !lt->to()) return;
   lt_flag_set(*lt->to(), 1);
 }

@@ -59,9 +59,9 @@ inline constexpr std::size_t LIST_ROWS = 16;
 // 13 trucks, 14 cars, 15 empty after a load) and the single objects.
 struct GameLists {
   std::array<std::vector<ObjId>, LIST_ROWS> rows;
-  std::optional<ObjId> t20;
-  std::optional<ObjId> t21;  // police
-  std::optional<ObjId> t22;  // FBI
+  std::optional<ObjId> mayor;
+  std::optional<ObjId> police;
+  std::optional<ObjId> fbi;
   ObjId train = 0;
   bool operator==(const GameLists&) const = default;
 };

@@ -14,7 +14,7 @@ using object::ObjId;
 
 namespace {
 
-constexpr std::string_view VEHICLE_LIST = "vehicle";
+constexpr std::string_view VEHICLE_LIST = link_names::VEHICLE;
 
 [[noreturn]] void out_of_range(std::size_t id, std::size_t count) {
   base::fatal(base::cat("object ", id, " out of range (", count, ")"));
@@ -37,7 +37,7 @@ std::vector<ObjId> dtor_vehicle_children(object::Object& o) {
 }
 
 std::string_view clear_crime_event_investigator(bool has_owner, object::Object& o) {
-  std::string_view field = has_owner ? "+0xBC" : "+0xC0";
+  std::string_view field = has_owner ? link_names::AT_BC : link_names::AT_C0;
   std::erase_if(o.links, [&](const object::Link& l) { return l.field == field; });
   return field;
 }

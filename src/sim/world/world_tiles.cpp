@@ -27,9 +27,9 @@ bool listed_first(Class cls, std::string_view field) {
     case Class::T1C:
     case Class::T1F:
     case Class::T20:
-      return field == "garage.cars" || field == "garage.trucks";
+      return field == link_names::GARAGE_CARS || field == link_names::GARAGE_TRUCKS;
     case Class::Gang:
-      return field == "t1a" || field == "t1b" || field == "garage.cars" || field == "garage.trucks";
+      return field == link_names::T1A || field == link_names::T1B || field == link_names::GARAGE_CARS || field == link_names::GARAGE_TRUCKS;
     default:
       return false;
   }

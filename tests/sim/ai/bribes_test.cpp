@@ -144,7 +144,7 @@ TEST(AttackAccounts, InputFromTheWorld) {
   ai_fx::p::Type1A a;
   a.base.base.base.base.base.pos = {12, 3, 10, 20};
   const ObjId acc = f.w.add_object(Class::T1A, ObjData(a), Owner{f.rival1, "t1a"});
-  f.w.lists.t22 = f.w.add_object(Class::T22, world_fx::blank(Class::T22));
+  f.w.lists.fbi = f.w.add_object(Class::T22, world_fx::blank(Class::T22));
   EXPECT_EQ(br::attack_accounts_input(f.w, 1), (AccountsInput{true, acc, 12, 3, true, true}));
   EXPECT_EQ(br::attack_accounts_input(f.w, 3), AccountsInput{});
 }

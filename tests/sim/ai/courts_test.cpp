@@ -146,7 +146,7 @@ struct CourtWorld : ai_fx::Gangs {
   ObjId chief = 0, event = 0, hood = 0, other = 0, lawyer = 0;
   CourtWorld() {
     chief = w.add_object(Class::T21, world_fx::blank(Class::T21));
-    w.lists.t21 = chief;
+    w.lists.police = chief;
     ObjData e = world_fx::blank(Class::CrimeEvent);
     e.get<Class::CrimeEvent>()->event_id = 77;
     event = w.add_object(Class::CrimeEvent, std::move(e), Owner{chief, "events"});
@@ -200,7 +200,7 @@ TEST(CourtFacts, AccusedTargetsAndSkill) {
   f.w.dead.insert(dead);
   EXPECT_EQ(ct::bribe_targets(f.w, 0), std::vector<ObjId>{on_case});
   EXPECT_EQ(ct::bribe_targets(f.w, 2), std::vector<ObjId>{});
-  f.w.lists.t21.reset();
+  f.w.lists.police.reset();
   EXPECT_TRUE(ct::bribe_targets(f.w, 0).empty());
   EXPECT_EQ(ct::police_chief_tag(f.w), 0u);
 }

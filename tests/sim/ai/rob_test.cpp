@@ -258,7 +258,7 @@ TEST(RobScan, TheChiefsFavourWithAnArithmeticShift) {
   EXPECT_EQ(rb::rob_scan(f.w, 0).favour, (std::vector<std::uint8_t>{128, 128, 128}));  // three gang columns
   const auto chief = f.w.add_object(sim::world::object::Class::T21,
                                     sim::world::object::ObjData(formats::save::objects::person::Type21{}));
-  f.w.lists.t21 = chief;
+  f.w.lists.police = chief;
   auto* a = f.w.obj_mut(chief).data.actor();
   ASSERT_NE(a, nullptr);
   a->hostility.v = {0, 255, 0, 10};

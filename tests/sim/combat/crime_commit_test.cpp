@@ -31,7 +31,7 @@ struct Fx : street_run::StreetRun {
 
   Fx() : StreetRun(4, 4) {
     w.rng.state = 12345;
-    w.lists.t21 = w.add_object(Class::T21, blank(Class::T21));
+    w.lists.police = w.add_object(Class::T21, blank(Class::T21));
     gang = w.add_object(Class::Gang, blank(Class::Gang));
     w.gang_slots.resize(4);
     w.gang_slots[1].gang = gang;
@@ -114,7 +114,7 @@ TEST(CrimeCommit, RefusalsMakeNoEvent) {
                         Case{"assault a squad", 2, ASSAULT, true}, Case{"smash a squad", 2, SMASH, true},
                         Case{"no police", 3, KILL, false}}) {
     Fx fx;
-    if (!c.police) fx.w.lists.t21.reset();
+    if (!c.police) fx.w.lists.police.reset();
     const ObjId rival = fx.gangster(Class::T1C, 12, 10, 3);
     const ObjId cop = fx.civilian(12, 11, 0, 0, Class::T11);
     const ObjId victims[] = {fx.squad, fx.hood_a, rival, cop};

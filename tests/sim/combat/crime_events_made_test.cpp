@@ -19,7 +19,7 @@ const formats::save::objects::person::CrimeEvent& rec(const sim::world::World& w
 TEST(CrimeEventsMade, NewEventOfThePolice) {
   auto w = world_of({obj(Class::Civilian), obj(Class::T21)});
   EXPECT_EQ(new_police_event(w, 26), std::nullopt);  // no police
-  w.lists.t21 = 1;
+  w.lists.police = 1;
   w.tables.crime_types.resize(27);
   w.tables.crime_types[26].suspicion = 80;
   w.tables.crime_types[26].byte6 = 6;

@@ -33,8 +33,8 @@ struct OfficerFx {
                                officer(Class::T13, 0x13, 7)})),
         t(sim::tick::run::TickState::make(w)) {
     run = sim::tick::run::people_run(t);
-    w.lists.t21 = POLICE;
-    w.lists.t22 = FBI;
+    w.lists.police = POLICE;
+    w.lists.fbi = FBI;
     w.obj_mut(HURT).data.actor()->bits_24b = 4;
     auto& f = w.obj_mut(LEADER_F);
     f.children = {{"members", {HURT, AGENT}}, {"vehicle", {CAR}}};

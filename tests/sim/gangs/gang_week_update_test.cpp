@@ -366,7 +366,7 @@ TEST(GangWeekUpdate, LawyerWeeks) {
   const ObjId holder = w.add_object(Class::T21, ObjData(formats::save::objects::person::Type21{}));
   const ObjId event = w.add_object(Class::CrimeEvent, ObjData(formats::save::objects::person::CrimeEvent{}),
                                    sim::world::object::Owner{holder, "events"});
-  w.lists.t21 = holder;
+  w.lists.police = holder;
   w.obj_mut(event).links.push_back(Link{"+0x10", {0, 0, 0}, To{SQUAD_A}});
   w.obj_mut(event).data.get<Class::CrimeEvent>()->bits_14a = 0x04;
   EXPECT_EQ(gw::lawyer_can_go_straight(w, 0, LAWYER), -11);

@@ -96,7 +96,7 @@ struct HeldCase {
   ObjId police = 0, event = 0;
   HeldCase(std::uint8_t stage) {
     police = w.add_object(Class::T21, world_fx::obj(Class::T21).data);
-    w.lists.t21 = police;
+    w.lists.police = police;
     person::CrimeEvent e;
     e.event_id = 77;
     e.bits_14a = stage;
@@ -149,7 +149,7 @@ TEST(Release, HeldHoodInACourtStageEvent) {
   // The FBI holds an event of the same number: a police case is not
   // looked up there.
   const ObjId fbi = w.add_object(Class::T22, world_fx::obj(Class::T22).data);
-  w.lists.t22 = fbi;
+  w.lists.fbi = fbi;
   person::CrimeEvent decoy;
   decoy.event_id = 77;
   decoy.bits_14a = 5;

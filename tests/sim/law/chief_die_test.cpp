@@ -134,8 +134,8 @@ struct Services {
     }
     w.gang_slots.resize(1);
     w.gang_slots[0].gang = gang;
-    w.lists.t21 = police;
-    w.lists.t22 = fbi;
+    w.lists.police = police;
+    w.lists.fbi = fbi;
     w.game.city.rec6s.v[0] = {7, 8, 1, 2};   // block 5, cell 17
     w.game.city.rec6s.v[1] = {30, 8, 0, 0};  // off the map
     w.game.city.blocks.get_mut(5)->tiles[17].kind = 8;
@@ -153,7 +153,7 @@ TEST(ChiefDie, PoliceChiefReplacedWithListsLinksAndHeadquarters) {
   const auto e = cd::police_chief_die_with(w, s.police, CALLS);
   ASSERT_TRUE(e);
   EXPECT_EQ(asked, std::vector<std::uint8_t>{33});
-  EXPECT_EQ(w.lists.t21, *e);
+  EXPECT_EQ(w.lists.police, *e);
   EXPECT_EQ(w.obj(*e).cls, Class::T21);
 
   // The draws and serial of the template and the person.
@@ -212,7 +212,7 @@ TEST(ChiefDie, FbiHeadOffTheMapStillReplacedAndSuspicionCleared) {
   const auto e = cd::fbi_head_die_with(w, s.fbi, CALLS);
   ASSERT_TRUE(e);
   EXPECT_EQ(asked, std::vector<std::uint8_t>{34});
-  EXPECT_EQ(w.lists.t22, *e);
+  EXPECT_EQ(w.lists.fbi, *e);
   EXPECT_EQ(w.tile_links, links);
   const auto& rec = *w.obj(*e).data.get<Class::T22>();
   EXPECT_EQ(rec.base.street_kind, 54);
@@ -238,14 +238,14 @@ TEST(ChiefDie, StandardKindParametersFromTheConstants) {
   w.tables.constants.items[20] = 1, w.tables.constants.items[21] = 30, w.tables.constants.items[73] = 5;
   World before = w;
   cd::police_chief_die(w, s.police);
-  ASSERT_NE(w.lists.t21, s.police);
+  ASSERT_NE(w.lists.police, s.police);
   auto kit = *sim::lifecycle::spawn::person_kit(before);
   const auto views = before.assets->views();
   sim::world::assets::KitWorld kw{kit, views};
   GameRng r = before.rng;
   const auto want = cd::police_chief_init(kw, {9, 60, 1, 30, 5}, r);
   EXPECT_EQ(w.rng, r);
-  const auto& rec = *w.obj(*w.lists.t21).data.get<Class::T21>();
+  const auto& rec = *w.obj(*w.lists.police).data.get<Class::T21>();
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(rec.base.base.base.hostility[i], want.start.hostility[i]) << i;
     EXPECT_EQ(rec.base.base.base.fear[i], want.start.fear[i]) << i;
@@ -272,7 +272,7 @@ TEST(ChiefDie, RefusalsChangeNothing) {
     EXPECT_EQ(w.objects.size(), objects) << c.what;
     EXPECT_EQ(w.rng, rng) << c.what;
     EXPECT_TRUE(asked.empty()) << c.what;
-    EXPECT_EQ(w.lists.t21, s.police) << c.what;
+    EXPECT_EQ(w.lists.police, s.police) << c.what;
   }
 }
 

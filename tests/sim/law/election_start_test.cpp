@@ -48,7 +48,7 @@ struct Fx {
     b.add(Class::T15);
     b.add(Class::Gang);
     w = b.world();
-    w.lists.t20 = MAYOR;
+    w.lists.mayor = MAYOR;
     w.lists.rows[ew::JUDGES_ROW] = {J0, J1, J2};
     w.gang_slots.resize(1);
     w.gang_slots[0].gang = GANG;

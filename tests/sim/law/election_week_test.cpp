@@ -24,7 +24,7 @@ struct Fx {
     b.add(Class::Gang, 505);
     b.add(Class::Plain);
     w = b.world();
-    w.lists.t20 = MAYOR;
+    w.lists.mayor = MAYOR;
     w.lists.rows[ew::JUDGES_ROW] = {JUDGE_A, JUDGE_B};
     w.gang_slots.resize(2);
     w.gang_slots[0].gang = GANG_0;
@@ -157,7 +157,7 @@ TEST(RaceWeek, DecisionOutcomes) {
     EXPECT_EQ(r.phase, c.phase) << c.what;
     EXPECT_EQ(r.outcome, c.outcome) << c.what;
     EXPECT_EQ(fx.w.obj(Fx::GANG_1).data.get<Class::Gang>()->f_4cc, c.outcome == 0 ? 1 : 0) << c.what;
-    EXPECT_EQ(fx.w.lists.t20, Fx::MAYOR) << c.what;
+    EXPECT_EQ(fx.w.lists.mayor, Fx::MAYOR) << c.what;
     const auto after = ew::load(fx.w);
     EXPECT_EQ(after.week, 6) << c.what;
     EXPECT_EQ(after.shares, c.shares) << c.what;
@@ -183,8 +183,8 @@ TEST(RaceWeek, AJudgeWinsAndBecomesTheMayor) {
       const auto r = ew::week_with(rw);
       const std::string what = std::string(gl4_on ? "GL4 " : "") + std::to_string(places);
       ASSERT_EQ(r.outcome, 2u) << what;
-      ASSERT_TRUE(fx.w.lists.t20) << what;
-      const ObjId m = *fx.w.lists.t20;
+      ASSERT_TRUE(fx.w.lists.mayor) << what;
+      const ObjId m = *fx.w.lists.mayor;
       EXPECT_NE(m, Fx::MAYOR);
       const auto& mayor = *fx.w.obj(m).data.get<Class::T20>();
       EXPECT_EQ(mayor.f_b8, 4u) << what;

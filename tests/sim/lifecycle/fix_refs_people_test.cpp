@@ -147,7 +147,7 @@ TEST(LeaderFix, CaseLinkMovesToTheHeldEventOfTheSameNumberOrGoes) {
     b.link(leader, "+0xC0", To{old_event});
     if (with_lead) b.link(leader, "+0x8C", To{police});
     World w = b.world();
-    w.lists.t21 = police;
+    w.lists.police = police;
     PersonFixCounts c;
     people::leader_fix(w, leader, "+0xBC", "+0xC0", c);
     if (with_lead) {

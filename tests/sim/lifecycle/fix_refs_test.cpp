@@ -38,10 +38,10 @@ TEST(WeekFixReferences, ADeadMayorIsClearedALivingOneRepaired) {
     Builder b;
     ObjId mayor = b.add(Class::T20, 7, life);
     World w = b.world();
-    w.lists.t20 = mayor;
+    w.lists.mayor = mayor;
     auto c = sim::lifecycle::fix_refs::week_fix_references(w);
     EXPECT_EQ(c.mayor_cleared, life != 0);
-    EXPECT_EQ(w.lists.t20.has_value(), life == 0);
+    EXPECT_EQ(w.lists.mayor.has_value(), life == 0);
     EXPECT_EQ(c.people.visited, life == 0 ? 1u : 0u);
   }
 }
@@ -90,8 +90,8 @@ TEST(WeekFixReferences, AHandMadeCityIsRepairedOnceAndThenLeftAlone) {
   ObjId informer = b.add(Class::T24, 8);
   b.link(informer, "+0x48", To{replaced});
   World w = b.world({removed});
-  w.lists.t21 = police;
-  w.lists.t22 = fbi;
+  w.lists.police = police;
+  w.lists.fbi = fbi;
   w.lists.rows[0] = {heir};  // found before the replaced hood of the "any" list
   w.lists.rows[1] = {informer};
   w.gang_slots.resize(1);
@@ -356,8 +356,8 @@ TEST(PoliceWeekFix, PoolGridAndLists) {
   b.link(fbi, "+0xB0", Null{});
   b.link(fbi, "+0xB0", To{gone}, {0, 1, 0});
   World w = b.world();
-  w.lists.t21 = police;
-  w.lists.t22 = fbi;
+  w.lists.police = police;
+  w.lists.fbi = fbi;
   w.police_pool = {{1, stale}};
   auto writes = w.objects.write_count(police);
   FixCounts c;

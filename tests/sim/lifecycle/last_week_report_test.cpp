@@ -65,7 +65,7 @@ TEST(LastWeekReportUpdate, RemovesStaleKind9EntriesAndRenumbersTheirLinks) {
   ObjId event = b.add(Class::CrimeEvent, 300);
   b.own(police, "events", event);
   World w = b.world();
-  w.lists.t21 = police;
+  w.lists.police = police;
   w.reindex();
   // Entries 0 and 2 to 4 are of kind 9: 0 and 3 live, 2 and 4 stale.
   w.game.report.entries = {entry(9), entry(3), entry(9), entry(9), entry(9)};

@@ -123,9 +123,9 @@ TEST(WorldLoad, ObjectsAreNumberedInBuildOrder) {
   const std::vector<std::vector<ObjId>> want{{0}, {1}, {2}, {3}, {5}, {6}, {}, {8}, {9}, {12}, {}, {13, 14},
                                              {37}, {}, {38}, {}};
   for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r], want[r]) << "row " << r;
-  EXPECT_EQ(w.lists.t20, 10u);
-  EXPECT_EQ(w.lists.t22, 26u);
-  EXPECT_EQ(w.lists.t21, 28u);
+  EXPECT_EQ(w.lists.mayor, 10u);
+  EXPECT_EQ(w.lists.fbi, 26u);
+  EXPECT_EQ(w.lists.police, 28u);
   EXPECT_EQ(w.lists.train, 32u);
 
   // The squad's members and truck follow it; the gang's delivery follows all
@@ -183,7 +183,7 @@ TEST(WorldLoad, ShortReferenceListsLeaveTheLastRecordsWithoutLinks) {
   EXPECT_TRUE(w.objects[4].links.empty());
   EXPECT_EQ(w.objects[5].links.back(), ln("+0x68", unresolved(9, Lookup::Chunk20)));
   EXPECT_TRUE(w.lists.rows[6].empty());  // no second mixed list
-  EXPECT_FALSE(w.lists.t20 || w.lists.t21 || w.lists.t22);
+  EXPECT_FALSE(w.lists.mayor || w.lists.police || w.lists.fbi);
 }
 
 // ---- the world's own links and tile links -------------------------------------------

@@ -123,7 +123,7 @@ TEST(ObjectsOut, SquadGroupsFollowTheirOwnChildLists) {
     ObjId police = m.add(Class::T21, 40);
     for (std::uint32_t g = 0; g < 7; ++g) m.kid(police, names[g], world_fx::obj(Class::T12, 50 + g), true);
   });
-  w.lists.t21 = 3;
+  w.lists.police = 3;
   auto t21 = out_t21(w, 3);
   ASSERT_EQ(t21.type12.v.size(), 7u);
   for (std::uint32_t g = 0; g < 7; ++g) {

@@ -42,8 +42,8 @@ struct Law {
   explicit Law(World& w) {
     police = w.add_object(Class::T13, ObjData(p::Type13{}));
     fbi = w.add_object(Class::T15, ObjData(p::Type15{}));
-    w.lists.t21 = police;
-    w.lists.t22 = fbi;
+    w.lists.police = police;
+    w.lists.fbi = fbi;
   }
 };
 
@@ -197,7 +197,7 @@ TEST(Politics, PollsResultsAndCalledVotes) {
   news::Newspaper called;
   news::headlines::election_called(news::Ctx(fx.w, nullptr), called);
   EXPECT_EQ(called.headline, "VOTE CALLED AFTER MAYOR'S DEATH!");
-  fx.w.lists.t20 = add_civilian(fx.w);
+  fx.w.lists.mayor = add_civilian(fx.w);
   news::Newspaper due;
   news::headlines::election_called(news::Ctx(fx.w, nullptr), due);
   EXPECT_EQ(due.headline, "TIME TO VOTE!");
@@ -217,12 +217,12 @@ TEST(Politics, BossRaceGroupedByKindMayorAndCrackdown) {
 
   p::Civilian m;
   m.base.base.hostility.v = {4, 4, 1, 0, 0, 0, 0, 0};
-  fx.w.lists.t20 = fx.w.add_object(Class::Civilian, ObjData(m));
+  fx.w.lists.mayor = fx.w.add_object(Class::Civilian, ObjData(m));
   news::Newspaper tie;
   news::headlines::mayor_slams(news::Ctx(fx.w, nullptr), tie);
   EXPECT_TRUE(tie.section(news::POLITICS).empty());
   EXPECT_EQ(tie.headline, "MAYOR ATTACKS GANGS");
-  fx.w.obj_mut(*fx.w.lists.t20).data.actor()->hostility.v[1] = 5;
+  fx.w.obj_mut(*fx.w.lists.mayor).data.actor()->hostility.v[1] = 5;
   news::Newspaper target;
   news::headlines::mayor_slams(news::Ctx(fx.w, nullptr), target);
   EXPECT_EQ(target.section(news::POLITICS), (std::vector<std::string>{"Mayor names 'First1 <Nick1> Last1' as the top target for action"}));
@@ -278,7 +278,7 @@ TEST(FrontPage, HeadlineRuleOrder) {
     for (int k = 0; k < 8; ++k) fx.report(6, notice(false, false, 2, 12, 2), 500 + k);
     p::Civilian m;
     m.base.base.hostility.v = {1, 1, 0, 0, 0, 0, 0, 0};
-    fx.w.lists.t20 = fx.w.add_object(Class::Civilian, ObjData(m));
+    fx.w.lists.mayor = fx.w.add_object(Class::Civilian, ObjData(m));
     const auto paper = news::front(news::Ctx(fx.w, nullptr));
     EXPECT_EQ(paper.headline, c.headline) << c.up_to;
     if (c.up_to == 9) {

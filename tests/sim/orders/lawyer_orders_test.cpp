@@ -297,7 +297,7 @@ struct Prices : Lawyer {
     civ = w.add_object(Class::Civilian, world_fx::person(Class::Civilian, 3, 3).data);
     event = w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
     police = w.add_object(Class::T21, world_fx::blank(Class::T21));
-    w.lists.t21 = police;
+    w.lists.police = police;
     w.obj_mut(police).children.push_back({"events", {event}});
     w.obj_mut(event).links.push_back(world_fx::link("+0x30", To{judge}));
     w.obj_mut(event).links.push_back(world_fx::link("+0x10", To{LEADER}));

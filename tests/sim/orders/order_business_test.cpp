@@ -382,7 +382,7 @@ struct Witness : Biz {
     w.obj_mut(owner).data.entity()->kind = 16;
     event = w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
     const ObjId police = w.add_object(Class::T21, world_fx::blank(Class::T21));
-    w.lists.t21 = police;
+    w.lists.police = police;
     w.obj_mut(police).children.push_back({"events", {event}});
     w.obj_mut(event).links.push_back(world_fx::link("+0x1C", To{owner}));
     w.obj_mut(event).links.push_back(world_fx::link("+0x10", To{3}));

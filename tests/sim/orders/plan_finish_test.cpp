@@ -43,7 +43,7 @@ struct City {
     w.obj_mut(OWNER).data.entity()->pos = {12, 2, 48, 48};  // block 2
     w.gang_slots.resize(4);
     w.gang_slots[1].gang = GANG;
-    w.lists.t20 = MAYOR, w.lists.t21 = CHIEF, w.lists.t22 = FBI;
+    w.lists.mayor = MAYOR, w.lists.police = CHIEF, w.lists.fbi = FBI;
     w.lists.rows[9] = {JUDGE, JUDGE2};
     w.lists.rows[10] = {ATTORNEY};
     w.lists.rows[3] = {GROUP};

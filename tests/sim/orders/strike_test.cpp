@@ -203,7 +203,7 @@ TEST(GangStoreGoods, TheHeadquartersNeedsItsFlagsAndFullStoresTakeNothing) {
 TEST(ChiefHostility, TheGangsOfTheBlockUpToTheColumns) {
   GuardFx fx;
   const ObjId id = fx.w.add_object(Class::T21, world_fx::obj(Class::T21).data);
-  fx.w.lists.t21 = id;
+  fx.w.lists.police = id;
   auto* a = fx.w.obj_mut(id).data.actor();
   a->hostility[0] = 250;
   a->hostility[3] = 1;

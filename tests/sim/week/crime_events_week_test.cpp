@@ -87,8 +87,8 @@ World world_with(const std::vector<Event>& events, bool fbi_holds = false) {
   }
   objs[fbi_holds ? FBI : POLICE].children.push_back({"events", ids});
   World w = world_fx::world_of(std::move(objs));
-  w.lists.t21 = POLICE;
-  w.lists.t22 = FBI;
+  w.lists.police = POLICE;
+  w.lists.fbi = FBI;
   w.lists.rows[9] = {JUDGE};
   w.lists.rows[3] = {GROUP};
   w.rng.state = 777;

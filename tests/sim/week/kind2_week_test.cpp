@@ -68,7 +68,7 @@ struct Fx {
                                 world_fx::obj(Class::T1A, 13)};
     objs[2].links.push_back(world_fx::link("+0x74", Ref(To{1})));
     w.objects = sim::world::object_store::ObjectStore(std::move(objs));
-    w.lists.t22 = 3;
+    w.lists.fbi = 3;
     sim::world::GangSlot slot;
     slot.gang = 1;
     slot.stats.assign(14, 0);
@@ -153,7 +153,7 @@ TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
   fx.k2().w_62[3] = 5;
   fx.k2().w_62[5] = 7;
   fx.gang().cash = 1000;
-  fx.w.lists.t22.reset();
+  fx.w.lists.fbi.reset();
   struct Week {
     std::uint8_t left;
     std::uint32_t amount, booked, cash;
@@ -316,7 +316,7 @@ TEST(Kind2Week, ProductionKeepsTheLow16BitsOfTheStock) {
   for (const auto& k : cases) {
     SCOPED_TRACE(int(k.type));
     Fx fx;
-    fx.w.lists.t22.reset();
+    fx.w.lists.fbi.reset();
     fx.building().bits_38_b = 0x100;
     fx.k2().b_54 = k.type;
     fx.k2().v_50 = 5;

@@ -31,8 +31,8 @@ Counts counts(const World& w) {
     ++c.cases;
     c.open_cases += k.state < 3;
   }
-  if (w.lists.t21) c.police_events = w.obj(*w.lists.t21).child_list("events").size();
-  if (w.lists.t22) c.fbi_events = w.obj(*w.lists.t22).child_list("events").size();
+  if (w.lists.police) c.police_events = w.obj(*w.lists.police).child_list("events").size();
+  if (w.lists.fbi) c.fbi_events = w.obj(*w.lists.fbi).child_list("events").size();
   for (const auto& s : w.gang_slots)
     if (s.gang < w.objects.size() && w.obj(s.gang).cls == Class::Gang)
       c.captives += w.obj(s.gang).data.get<Class::Gang>()->paths.size();

@@ -43,10 +43,10 @@ const PhaseEntry* entry(const WeekReport& r, std::string_view label) {
 
 TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
   World w = full_city_fx::full_city();
-  ASSERT_TRUE(w.lists.t20);
+  ASSERT_TRUE(w.lists.mayor);
   // Judges that have never stood: the last one runs against the mayor.
   for (const auto j : w.lists.rows[ew::JUDGES_ROW]) w.obj_mut(j).data.get<sim::world::object::Class::T15>()->f_80 = 0;
-  w.obj_mut(*w.lists.t20).data.get<sim::world::object::Class::T20>()->f_b8 = 21;
+  w.obj_mut(*w.lists.mayor).data.get<sim::world::object::Class::T20>()->f_b8 = 21;
   const WeekServices s = mayor_passes();
   std::vector<std::uint8_t> weeks;
   for (int turn = 0; turn < 8; ++turn) {
@@ -91,7 +91,7 @@ TEST(MayorCity, TheFbiLeadersAndInvestigationsRunWithTheDataFiles) {
 
 TEST(MayorCity, WithoutAnFbiObjectItsStepsAreSkipped) {
   World w = full_city_fx::full_city();
-  w.lists.t22.reset();
+  w.lists.fbi.reset();
   const WeekReport r = run_week(w, quiet(), mayor_passes());
   EXPECT_TRUE(entry(r, "FbiSuspicion_week (no FBI object)"));
   EXPECT_FALSE(entry(r, "FBI weekly: car list"));

@@ -385,7 +385,7 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
     event.links = {world_fx::link("+0x30", Ref(To{assigned ? 1u : 3u}))};
     fbi.children.push_back({"events", {3}});
     w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), judge, fbi, event});
-    w.lists.t22 = 2;
+    w.lists.fbi = 2;
     auto map = w.place_map();
     person_fx::Areas areas;
     sim::week::objects_week::UpkeepSummary s;

@@ -67,7 +67,7 @@ TEST(PoliceWeekCity, PolicePhasesRunInOrderAndDrawAlikeTwice) {
   std::uint32_t states[2] = {};
   for (int run = 0; run < 2; ++run) {
     World w = city();
-    const auto police = *w.lists.t21;
+    const auto police = *w.lists.police;
     const std::size_t free = w.obj(police).child_list("type11").size();
     WeekOptions o = quiet();
     o.run_steps = true;
@@ -98,7 +98,7 @@ TEST(PoliceWeekCity, PatrolPlannerRunsTwoWeeksAlike) {
   std::uint32_t states[2] = {};
   for (int run = 0; run < 2; ++run) {
     World w = city();
-    const auto police = *w.lists.t21;
+    const auto police = *w.lists.police;
     w.tables.constants.items[8] = sim::law::police_week::force_size(w) + 120;
     // One policeman a station, so that free ones are left for the car
     // squads and the area patrols.
@@ -131,7 +131,7 @@ TEST(PoliceWeekCity, PatrolPlannerRunsTwoWeeksAlike) {
 
 TEST(PoliceWeekCity, TheBareCityHasNoPolicePhases) {
   World w = city();
-  w.lists.t21.reset();
+  w.lists.police.reset();
   const WeekReport r = run_week(w, quiet(), police_phases());
   EXPECT_TRUE(police_entries(r, false).empty());
 }

@@ -40,8 +40,8 @@ World city(std::size_t slots, bool police = true, bool fbi = true) {
   World w = world_fx::world_of(std::move(objs));
   w.gang_slots.resize(slots);
   for (std::size_t i = 0; i < slots; ++i) w.gang_slots[i].gang = static_cast<sim::world::object::ObjId>(i);
-  if (police) w.lists.t21 = static_cast<sim::world::object::ObjId>(slots);
-  if (fbi) w.lists.t22 = static_cast<sim::world::object::ObjId>(slots);
+  if (police) w.lists.police = static_cast<sim::world::object::ObjId>(slots);
+  if (fbi) w.lists.fbi = static_cast<sim::world::object::ObjId>(slots);
   w.rng.state = 12345;
   return w;
 }

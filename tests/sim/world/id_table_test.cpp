@@ -139,9 +139,9 @@ World every_list() {
   r[15] = {48};
   r[11] = {50, 51, 52, 53, 55};
   w.late_ids = {49};
-  w.lists.t21 = 28;
-  w.lists.t22 = 35;
-  w.lists.t20 = 40;
+  w.lists.police = 28;
+  w.lists.fbi = 35;
+  w.lists.mayor = 40;
   w.lists.train = 42;
   GangSlot g;
   g.gang = 9;
@@ -223,8 +223,8 @@ TEST(Reindex, EventTablesTakeDeadEventsOfTheEventsLists) {
                                 obj(Class::CrimeEvent, 7), obj(Class::CrimeEvent, 8)});
   w.objects.at_mut(0).children = {ChildList{"events", {2, 4}}};
   w.objects.at_mut(1).children = {ChildList{"events", {3}}};
-  w.lists.t21 = 0;
-  w.lists.t22 = 1;
+  w.lists.police = 0;
+  w.lists.fbi = 1;
   w.dead.insert(4);
   w.reindex();
   EXPECT_EQ(w.event_of_21(8), 4u);  // dead, still entered
@@ -233,7 +233,7 @@ TEST(Reindex, EventTablesTakeDeadEventsOfTheEventsLists) {
   EXPECT_EQ(w.find(8, Lookup::AnyEvent), 4u);
   EXPECT_EQ(w.find(7, Lookup::EventOf22), 3u);
   for (auto l : {Lookup::Chunk20, Lookup::CourtCase, Lookup::Ignored}) EXPECT_EQ(w.find(7, l), std::nullopt);
-  w.lists.t22.reset();
+  w.lists.fbi.reset();
   w.index_events();
   EXPECT_EQ(w.event_of_22(7), std::nullopt);
   EXPECT_EQ(w.index.events_22.table.size(), 1024u);  // cleared, length kept

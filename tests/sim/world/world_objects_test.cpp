@@ -113,7 +113,7 @@ struct RemovalWorld {
     rows[12] = {13};
     rows[13] = {14};
     rows[14] = {7, 8};
-    w.lists.t21 = 16;
+    w.lists.police = 16;
     w.lists.train = 15;
     GangSlot g;
     g.gang = 0;
@@ -195,7 +195,7 @@ TEST(RemoveObject, Cases) {
       {"an event without one drops the +0xC0 links", 11, false,
        [](const World& w) { EXPECT_EQ(w.obj(10).links.size(), 2u); }},
       {"the police object is no longer named", 16, false,
-       [](const World& w) { EXPECT_EQ(w.lists.t21, std::nullopt); }},
+       [](const World& w) { EXPECT_EQ(w.lists.police, std::nullopt); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -135,11 +135,11 @@ void print_staff(Context& c) {
   std::vector<std::string> items;
   const std::uint32_t slot = organiser::compose::player_slot(w);
   if (slot < w.gang_slots.size() && w.objects.get(w.gang_slots[slot].gang))
-    for (const auto& [list, role] : {std::pair{"t1b", "lawyer"}, std::pair{"t1a", "accountant"}})
+    for (const auto& [list, role] : {std::pair{sim::world::link_names::T1B, "lawyer"}, std::pair{sim::world::link_names::T1A, "accountant"}})
       for (ObjId id : w.obj(w.gang_slots[slot].gang).child_list(list)) {
         std::string line = base::cat(role, " ", named(id), ":");
         if (const auto p = sim::world::Person::load(w, id); p && p->head) {
-          const auto l = w.obj(id).link("route.+0x1C");
+          const auto l = w.obj(id).link(sim::world::link_names::ROUTE_AT_1C);
           line += base::cat(" current ", int{p->head->f_10}, " ", named(l ? l->to() : std::nullopt));
         }
         if (w.obj(id).cls == sim::world::object::Class::T1B)
@@ -177,16 +177,16 @@ void print_roster(Context& c) {
   if (slot < w.gang_slots.size() && w.objects.get(w.gang_slots[slot].gang)) {
     const ObjId g = w.gang_slots[slot].gang;
     items.push_back(base::cat("gang ", id(g), " cash ", sim::gangs::gang_merger::cash(w, slot), " ", holdings(g, true)));
-    for (const char* list : {"t1f_a", "t1f_b"})
+    for (const char* list : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
       for (ObjId lt : w.obj(g).child_list(list)) {
         if (lt >= w.objects.size()) continue;
         std::string line = base::cat("lieutenant ", id(lt), " ", holdings(lt, false), " hoods");
-        for (const char* hoods : {"hoods_a", "hoods_b"})
+        for (const char* hoods : {sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B})
           for (ObjId h : w.obj(lt).child_list(hoods)) line += " " + id(h);
-        for (ObjId sq : w.obj(lt).child_list("type1c")) {
+        for (ObjId sq : w.obj(lt).child_list(sim::world::link_names::TYPE1C)) {
           std::string men;
           if (sq < w.objects.size())
-            for (ObjId h : w.obj(sq).child_list("hoods")) men += (men.empty() ? "" : ",") + id(h);
+            for (ObjId h : w.obj(sq).child_list(sim::world::link_names::HOODS)) men += (men.empty() ? "" : ",") + id(h);
           line += base::cat(" squad ", id(sq), "[", men, "]");
         }
         items.push_back(std::move(line));

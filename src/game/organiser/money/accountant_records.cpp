@@ -149,14 +149,14 @@ std::optional<std::array<std::int32_t, 4>> rect_at(Bytes exe, std::uint32_t va) 
 }
 
 std::optional<std::uint32_t> accountant(const sim::world::World& w) {
-  const auto list = compose::list_of(w, compose::gang_object(w), "t1a");
+  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1A);
   if (list.empty()) return std::nullopt;
   return list.front();
 }
 
 AuditTarget audit_target(const sim::world::World& w, std::uint32_t acc) {
   if (!in_store(w, acc)) return {};
-  const auto link = w.obj(acc).link("+0xF4");
+  const auto link = w.obj(acc).link(sim::world::link_names::AT_F4);
   if (!link || !link->to()) return {};
   const std::uint32_t t = *link->to();
   return {in_store(w, t) && !w.is_dead(t), t};

@@ -61,7 +61,7 @@ std::uint16_t queued_options(const sim::world::World& w, std::uint32_t acc, std:
 }  // namespace
 
 std::optional<std::uint32_t> gang_lawyer(const sim::world::World& w) {
-  const auto l = compose::list_of(w, compose::gang_object(w), "t1b");
+  const auto l = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B);
   if (l.empty()) return std::nullopt;
   return l.front();
 }

@@ -133,7 +133,7 @@ PoliceKinds police_kinds(const sim::world::World& w, ObjId gang) {
   r.present.fill(2);
   std::vector<ObjId> lts;
   if (gang < w.objects.size())
-    for (std::string_view list : {"t1f_a", "t1f_b"})
+    for (std::string_view list : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
       for (const ObjId id : w.obj(gang).child_list(list))
         if (lts.size() < 8) lts.push_back(id);
   const std::string_view head = sim::plans::store::LINKS[0].head;

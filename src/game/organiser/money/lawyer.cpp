@@ -96,7 +96,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   State& m = o.money;
   const auto [ox, oy] = o.origin;
   if (m.law_side == 0) o.calls.law_entry(o, s, false, 0);
-  const auto list = compose::list_of(w, compose::gang_object(w), "t1b");
+  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B);
   const bool listed = !list.empty();
   const std::uint32_t first = listed ? list.front() : 0;
   const std::optional<std::uint32_t> present = lawyer(w);
@@ -215,7 +215,7 @@ void law_btn(Organiser& o, session::Session& s, LawBtn b, std::int64_t v) {
     case LawBtn::WhoNext: {
       if (!m.legal_view || m.law_scroll < 0 || static_cast<std::size_t>(m.law_scroll) >= m.legal.size()) return;
       const LegalNode& n = m.legal[static_cast<std::size_t>(m.law_scroll)];
-      const std::size_t people = sim::law::court_week::linked(s.world, n.event, "+0x10").size();
+      const std::size_t people = sim::law::court_week::linked(s.world, n.event, sim::world::link_names::PERPETRATORS).size();
       const std::int64_t to = std::int64_t{m.legal_who} + (b == LawBtn::WhoPrev ? -1 : 1);
       if (to >= 0 && static_cast<std::size_t>(to) < people) m.legal_who = static_cast<std::uint32_t>(to);
       return;

@@ -152,7 +152,7 @@ void legal_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
   for (std::size_t k = 0; k < rows.size(); ++k) law_text(f, art, oa.colours, p.crime_text[k], 0, ox, oy, rows[k]);
   if (!t.case_part) return;
   org_rec::draw_spr(f, oa, p.case_back, 0, ox, oy);
-  const std::vector<std::uint32_t> people = sim::law::court_week::linked(w, node.event, "+0x10");
+  const std::vector<std::uint32_t> people = sim::law::court_week::linked(w, node.event, sim::world::link_names::PERPETRATORS);
   const bool usable = node.kind == 3 && !people.empty();
   const std::uint32_t who = m.legal_who;
   for (const auto& [rec, off, b] : {std::tuple{&p.who_prev, !usable || who == 0, LawBtn::WhoPrev},

@@ -111,7 +111,7 @@ std::string crime_text(const World& w, std::uint32_t g, std::uint32_t event) {
     case 19: return exe_text(0x7A2988);
     case 25: return "the bombing " + phrase(3);
     case 26: {
-      const auto victim = link_of(w, event, "+0x44");
+      const auto victim = link_of(w, event, sim::world::link_names::VICTIM);
       return "the death of " + (victim ? person_name(w, *victim) : std::string());
     }
     case 27: return "the trashing " + phrase(3);
@@ -128,7 +128,7 @@ std::optional<Tile> event_tile(const World& w, std::uint32_t event) {
   const auto* e = crime(w, event);
   if (!e) return std::nullopt;
   if (e->pos.x != -1 && e->pos.y != -1) return Tile{e->pos.x, e->pos.y};
-  const auto victim = link_of(w, event, "+0x44");
+  const auto victim = link_of(w, event, sim::world::link_names::VICTIM);
   if (!victim) return std::nullopt;
   const auto* a = w.obj(*victim).data.part<person::Actor>();
   if (!a) return std::nullopt;
@@ -161,17 +161,17 @@ std::vector<LegalNode> legal_list(const World& w, std::uint32_t g) {
   std::vector<LegalNode> out;
   ShopView shops{w, g, std::nullopt};
   const std::array<std::pair<std::optional<std::uint32_t>, bool>, 2> sources = {
-      {{w.lists.t21, false}, {w.lists.t22, true}}};
+      {{w.lists.police, false}, {w.lists.fbi, true}}};
   for (const auto& [src, fbi] : sources) {
     if (!src || *src >= w.objects.size()) continue;
-    for (const std::uint32_t id : w.obj(*src).child_list("events")) {
+    for (const std::uint32_t id : w.obj(*src).child_list(sim::world::link_names::EVENTS)) {
       if (id >= w.objects.size() || w.is_dead(id)) continue;
       const auto* e = crime(w, id);
       if (!e) continue;
       const std::uint8_t state = e->bits_14a & 0x1F;
       if (state >= 5 && state <= 7) continue;
       if (!sim::ai::event_has_gang(w, id, g)) continue;
-      const std::vector<std::uint32_t> people = sim::law::court_week::linked(w, id, "+0x10");
+      const std::vector<std::uint32_t> people = sim::law::court_week::linked(w, id, sim::world::link_names::PERPETRATORS);
       for (const std::uint32_t p : people) {
         LegalNode n;
         n.person = p;
@@ -190,7 +190,7 @@ std::vector<LegalNode> legal_list(const World& w, std::uint32_t g) {
   const auto cases = sim::law::court_week::cases_of(w);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto e = sim::law::court_week::case_event(w, i);
-    if (!e || !sim::ai::event_has_gang(w, *e, g) || sim::law::court_week::linked(w, *e, "+0x10").empty()) continue;
+    if (!e || !sim::ai::event_has_gang(w, *e, g) || sim::law::court_week::linked(w, *e, sim::world::link_names::PERPETRATORS).empty()) continue;
     LegalNode n;
     n.case_index = static_cast<std::uint32_t>(i);
     n.event = *e;
@@ -238,8 +238,8 @@ CardText card_text(const World& w, std::uint32_t g, const LegalNode& n) {
     default: break;
   }
   out.body = base::cat("For ", what, ".");
-  const auto judge = link_of(w, n.event, "+0x30");
-  const auto attorney = link_of(w, n.event, "+0x34");
+  const auto judge = link_of(w, n.event, sim::world::link_names::AT_30);
+  const auto attorney = link_of(w, n.event, sim::world::link_names::AT_34);
   std::string state;
   const auto cases = sim::law::court_week::cases_of(w);
   if (n.case_index && *n.case_index < cases.size()) {

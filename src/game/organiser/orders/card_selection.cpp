@@ -160,7 +160,7 @@ std::optional<std::string> level_text(std::int32_t level) {
 std::vector<CellXy> collect_taken_blocks(const sim::world::World& w, ObjId gang, std::optional<ObjId> lt) {
   std::vector<ObjId> ids;
   if (gang < w.objects.size())
-    for (const std::string_view list : {"t1f_a", "t1f_b"})
+    for (const std::string_view list : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
       for (const ObjId id : w.obj(gang).child_list(list))
         if (ids.size() < 8) ids.push_back(id);
   std::vector<CellXy> out;

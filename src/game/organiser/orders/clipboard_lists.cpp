@@ -79,7 +79,7 @@ struct Pass {
     if (p == *ctx.gang) return true;
     const Class c = w.obj(p).cls;
     if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return false;
-    const auto l = w.obj(p).link("+0x74");
+    const auto l = w.obj(p).link(sim::world::link_names::GANG);
     const auto g = l ? l->to() : std::nullopt;
     return g && *g == *ctx.gang;
   }
@@ -119,7 +119,7 @@ struct Pass {
       const bool ours = ctx.gang && *ctx.gang == g;
       const auto [a, b] = colour_lists(s, *k);
       if (!ours) {
-        for (const std::string_view f : {"t1a", "t1b"})
+        for (const std::string_view f : {sim::world::link_names::T1A, sim::world::link_names::T1B})
           for (const Id p : children(g, f)) {
             if (!valid(p)) continue;
             if (known(p)) {
@@ -132,18 +132,18 @@ struct Pass {
         if (known(g) && alive) add(11, g);
         if (bribed(g) && alive) add(41, g);
       }
-      for (const std::string_view f : {"t1f_a", "t1f_b"})
+      for (const std::string_view f : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
         for (const Id lt : children(g, f)) {
           if (!valid(lt)) continue;
           if (ours) add(30, lt);
           known_both(a, b, lt);
-          for (const Id h : children(lt, "hoods_a")) known_both(a, b, h);
-          for (const Id t : children(lt, "type1c")) {
+          for (const Id h : children(lt, sim::world::link_names::HOODS_A)) known_both(a, b, h);
+          for (const Id t : children(lt, sim::world::link_names::TYPE1C)) {
             known_both(a, b, t);
-            for (const Id h : children(t, "hoods")) known_both(a, b, h);
+            for (const Id h : children(t, sim::world::link_names::HOODS)) known_both(a, b, h);
           }
         }
-      for (const std::string_view f : {"t1c", "hoods_a", "hoods_b"})
+      for (const std::string_view f : {sim::world::link_names::T1C, sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B})
         for (const Id p : children(g, f)) known_both(a, b, p);
     }
   }
@@ -170,9 +170,9 @@ struct Pass {
       if (marks && police_mark(p)) both(9, 40, p);
     }
     if (!ctx.gang) return;
-    for (const Id lawyer : children(*ctx.gang, "t1b")) {
+    for (const Id lawyer : children(*ctx.gang, sim::world::link_names::T1B)) {
       if (!valid(lawyer)) continue;
-      for (const Id q : sim::law::court_week::linked(w, lawyer, "pairs.+4")) {
+      for (const Id q : sim::law::court_week::linked(w, lawyer, sim::world::link_names::PAIRS_AT_4)) {
         if (!valid(q)) continue;
         add(8, q);
         if (marks && bribed(q)) add(39, q);
@@ -181,17 +181,17 @@ struct Pass {
   }
 
   void fbi() {
-    const auto f = existing(w, w.lists.t22);
+    const auto f = existing(w, w.lists.fbi);
     if (!f) return;
     add(10, *f);
     add(2, *f);
-    for (const Id x : children(*f, "type14")) {
+    for (const Id x : children(*f, sim::world::link_names::TYPE14)) {
       if (!valid(x)) continue;
       add(10, x);
-      for (const Id m : children(x, "members"))
+      for (const Id m : children(x, sim::world::link_names::MEMBERS))
         if (valid(m)) add(10, m);
     }
-    for (const Id x : children(*f, "type13"))
+    for (const Id x : children(*f, sim::world::link_names::TYPE13))
       if (valid(x)) add(10, x);
   }
 
@@ -214,13 +214,13 @@ struct Pass {
     for (const Id r : w.lists.rows[3]) {
       if (!valid(r)) continue;
       both(22, 52, r);
-      for (const Id m : children(r, "members")) {
+      for (const Id m : children(r, sim::world::link_names::MEMBERS)) {
         if (!valid(m)) continue;
         add(22, m);
         if (marks && bribed(m)) add(52, m);
       }
     }
-    if (const auto mayor = existing(w, w.lists.t20)) both(0, 32, *mayor);
+    if (const auto mayor = existing(w, w.lists.mayor)) both(0, 32, *mayor);
     for (const Id j : w.lists.rows[9]) {
       if (!valid(j)) continue;
       both(3, 34, j);
@@ -370,7 +370,7 @@ struct Pass {
       const auto k = slot_of_colour(s, 4);
       if (!k) continue;
       const Id g = w.gang_slots[*k].gang;
-      for (const Id m : children(g, "t1c")) {
+      for (const Id m : children(g, sim::world::link_names::T1C)) {
         if (!valid(m) || !known(m)) continue;
         const auto* a = w.obj(m).data.actor();
         if (!a) continue;

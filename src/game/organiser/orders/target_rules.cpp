@@ -137,7 +137,7 @@ struct Rules {
 
   // ---- people ----
   bool link_test(Id p) const {
-    const auto l = w.obj(p).link("+0x74");
+    const auto l = w.obj(p).link(sim::world::link_names::GANG);
     const std::optional<Id> g = l ? l->to() : std::nullopt;
     return g ? !(b.has_gang && *g == b.gang) : b.has_gang;
   }

@@ -50,7 +50,7 @@ std::pair<bool, bool> ours_rival_of(const B& b, std::optional<Id> c) {
     case Class::T1C:
     case Class::Hood:
     case Class::T1F: {
-      const auto l = o.link("+0x74");
+      const auto l = o.link(sim::world::link_names::GANG);
       const std::optional<Id> g = l ? l->to() : std::nullopt;
       const bool ours = b.has_gang && g && *g == b.gang;
       const bool rival = g ? (!b.has_gang || *g != b.gang) : b.has_gang;
@@ -246,7 +246,7 @@ void B::people_attack(std::int32_t x, std::int32_t y) {
     } else if (cls >= 20 && cls <= 25) {
       const std::uint32_t f = ctx->f84(p);
       const bool knows = number > 3 ? sim::map::gang_bits::hood_knows(*world, p, number) : (f >> (8 + number) & 1) != 0;
-      const auto l = o.link("+0x74");
+      const auto l = o.link(sim::world::link_names::GANG);
       const std::optional<Id> g = l ? l->to() : std::nullopt;
       const bool link_ok = g ? (!has_gang || *g != gang) : has_gang;
       attackable = knows && (f & 31) != number && link_ok;

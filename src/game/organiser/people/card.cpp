@@ -104,7 +104,7 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
   // Team size, guns and vehicles.
   const bool is_lt = w.obj(lt).cls == Class::T1F;
   const std::int32_t team =
-      static_cast<std::int32_t>(std::min<std::size_t>(w.obj(lt).child_list("hoods_a").size(), 9)) + 1;
+      static_cast<std::int32_t>(std::min<std::size_t>(w.obj(lt).child_list(sim::world::link_names::HOODS_A).size(), 9)) + 1;
   std::uint32_t guns = 0;
   for (std::uint32_t k = 0; k < 5 && is_lt; ++k) guns += sim::gangs::resources::held(w, lt, k);
   org_rec::draw_number(f, *oa, rec->num_digits, rec->num_pos[0], rec->num_size[0], ox, oy, team);

@@ -66,13 +66,13 @@ bool in_player_gang(const sim::world::World& w, std::uint32_t p) {
 }
 
 bool is_candidate(const sim::world::World& w, std::uint32_t p) {
-  const auto any = compose::list_of(w, compose::gang_object(w), "any");
+  const auto any = compose::list_of(w, compose::gang_object(w), sim::world::link_names::ANY);
   return std::find(any.begin(), any.end(), p) != any.end();
 }
 
 std::size_t squad_size(const sim::world::World& w, std::uint32_t lt) {
   std::size_t n = 0;
-  for (std::string_view l : {"hoods", "hoods_a", "hoods_b", "type1c"}) n += w.obj(lt).child_list(l).size();
+  for (std::string_view l : {sim::world::link_names::HOODS, sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B, sim::world::link_names::TYPE1C}) n += w.obj(lt).child_list(l).size();
   return n;
 }
 
@@ -170,7 +170,7 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
 
   std::uint8_t busy = 0;
   if (o.page == Page::Lawyer) {
-    const auto law = compose::list_of(w, compose::gang_object(w), "t1b");
+    const auto law = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B);
     if (!law.empty() && has(w, law.front()) && !w.is_dead(law.front()))
       if (const auto* l = w.obj(law.front()).data.get<Class::T1B>(); l && l->f_120 != 0)
         busy = static_cast<std::uint8_t>(

@@ -63,7 +63,7 @@ std::int32_t gang_cash(const sim::world::World& w) {
 std::size_t lt_class_count(const sim::world::World& w) {
   const std::optional<Id> gang = compose::gang_object(w);
   std::size_t n = 0;
-  for (std::string_view l : {"t1f_a", "t1f_b", "t1a", "t1b"})
+  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B, sim::world::link_names::T1A, sim::world::link_names::T1B})
     for (const Id p : compose::list_of(w, gang, l))
       if (p < w.objects.size() && w.obj(p).cls == Class::T1F) ++n;
   return n;
@@ -79,7 +79,7 @@ std::uint8_t rec_category(const sim::world::World& w, Id person) {
 
 std::array<std::vector<Id>, 3> rec_lists(const sim::world::World& w) {
   std::array<std::vector<Id>, 3> out;
-  for (const Id p : compose::list_of(w, compose::gang_object(w), "any")) out[rec_category(w, p)].push_back(p);
+  for (const Id p : compose::list_of(w, compose::gang_object(w), sim::world::link_names::ANY)) out[rec_category(w, p)].push_back(p);
   return out;
 }
 
@@ -105,7 +105,7 @@ std::vector<Id> pool_list(const sim::world::World& w, std::uint8_t column) {
       for (std::size_t i = t; i < l.size(); ++i)
         if (l[i].second && l[t].second.value_or(0) < *l[i].second) std::swap(l[t], l[i]);
   };
-  for (std::string_view list : {"hoods_a", "hoods_b"})
+  for (std::string_view list : {sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B})
     for (const Id p : compose::list_of(w, gang, list)) {
       const std::optional<std::uint8_t> key = pool_key(w, p, column);
       if (l.size() < POOL_MAX) {

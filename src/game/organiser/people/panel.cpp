@@ -66,7 +66,7 @@ std::string status_mark(const sim::world::World& w, Id p) {
 }
 
 bool lt_class_in(const sim::world::World& w, std::optional<Id> gang) {
-  for (std::string_view l : {"t1f_a", "t1f_b", "t1a", "t1b"})
+  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B, sim::world::link_names::T1A, sim::world::link_names::T1B})
     for (const Id p : compose::list_of(w, gang, l))
       if (p < w.objects.size() && w.obj(p).cls == Class::T1F) return true;
   return false;
@@ -74,7 +74,7 @@ bool lt_class_in(const sim::world::World& w, std::optional<Id> gang) {
 
 std::optional<Id> first_lt_class(const sim::world::World& w) {
   const std::optional<Id> gang = compose::gang_object(w);
-  for (std::string_view l : {"t1f_a", "t1f_b", "t1a", "t1b"})
+  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B, sim::world::link_names::T1A, sim::world::link_names::T1B})
     for (const Id p : compose::list_of(w, gang, l))
       if (p < w.objects.size() && w.obj(p).cls == Class::T1F) return p;
   return std::nullopt;
@@ -100,15 +100,15 @@ std::vector<Id> squad_rows(const sim::world::World& w, Id lt) {
   std::vector<Id> rows;
   if (lt >= w.objects.size()) return rows;
   const auto& obj = w.obj(lt);
-  for (const Id p : obj.child_list("hoods_a")) {
+  for (const Id p : obj.child_list(sim::world::link_names::HOODS_A)) {
     if (rows.size() >= 9) return rows;
     if (p < w.objects.size() && w.obj(p).cls == Class::Hood) rows.push_back(p);
   }
-  for (const Id sq : obj.child_list("type1c")) {
+  for (const Id sq : obj.child_list(sim::world::link_names::TYPE1C)) {
     if (rows.size() >= 9) break;
     rows.push_back(sq);
     if (sq >= w.objects.size()) continue;
-    for (const Id p : w.obj(sq).child_list("hoods")) {
+    for (const Id p : w.obj(sq).child_list(sim::world::link_names::HOODS)) {
       if (rows.size() >= 9) break;
       rows.push_back(p);
     }
@@ -264,7 +264,7 @@ void mode_group(Organiser& o, gfx::Frame& f, session::Session& s) {
   const sim::world::World& w = s.world;
   const std::optional<Id> gang = compose::gang_object(w);
   const State& st = o.people;
-  const bool pool_empty = compose::list_of(w, gang, "hoods_a").empty() && compose::list_of(w, gang, "hoods_b").empty();
+  const bool pool_empty = compose::list_of(w, gang, sim::world::link_names::HOODS_A).empty() && compose::list_of(w, gang, sim::world::link_names::HOODS_B).empty();
   const std::uint8_t pool = pool_empty || st.pool_locked ? 2 : o.page != Page::Lieutenants ? 0 : st.pool ? 1 : 0;
   const bool lt = lt_class_in(w, gang);
   std::array<std::uint8_t, 3> states{};

@@ -206,7 +206,7 @@ void records_lists_draw(Organiser& o, gfx::Frame& f, const sim::world::World& w,
 std::vector<Id> holders(const sim::world::World& w) {
   std::vector<Id> out;
   const std::optional<Id> gang = compose::gang_object(w);
-  for (std::string_view l : {"t1f_a", "t1f_b", "t1a", "t1b"})
+  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B, sim::world::link_names::T1A, sim::world::link_names::T1B})
     for (const Id p : compose::list_of(w, gang, l)) out.push_back(p);
   return out;
 }

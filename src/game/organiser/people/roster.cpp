@@ -226,7 +226,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
     case K::Hire: {
       std::optional<Id> current;
       if (of(w, p, Class::T1A) || of(w, p, Class::T1B)) {
-        const auto l = compose::list_of(w, gang, of(w, p, Class::T1A) ? "t1a" : "t1b");
+        const auto l = compose::list_of(w, gang, of(w, p, Class::T1A) ? sim::world::link_names::T1A : sim::world::link_names::T1B);
         if (!l.empty()) current = l.front();
       }
       const std::uint8_t kind = hire_kind(a.value);
@@ -338,8 +338,8 @@ std::optional<std::string> hire_ask(const sim::world::World& w, std::optional<Id
   if (!person || *person >= w.objects.size()) return std::nullopt;
   const std::optional<Id> gang = compose::gang_object(w);
   const Class c = w.obj(*person).cls;
-  if (c == Class::T1A && !compose::list_of(w, gang, "t1a").empty()) return exe_text(0x7A55C0);
-  if (c == Class::T1B && !compose::list_of(w, gang, "t1b").empty()) return exe_text(0x7A55F8);
+  if (c == Class::T1A && !compose::list_of(w, gang, sim::world::link_names::T1A).empty()) return exe_text(0x7A55C0);
+  if (c == Class::T1B && !compose::list_of(w, gang, sim::world::link_names::T1B).empty()) return exe_text(0x7A55F8);
   if (c == Class::Hood && kind == 2) return exe_text(0x7A557C);
   return std::nullopt;
 }

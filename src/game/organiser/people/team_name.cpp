@@ -174,7 +174,7 @@ void TeamEdit::commit(sim::world::World& w) const {
 std::vector<Id> slots(const sim::world::World& w, Id gang) {
   std::vector<Id> out;
   if (gang >= w.objects.size()) return out;
-  for (std::string_view l : {"t1f_a", "t1f_b"})
+  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
     for (const Id p : w.obj(gang).child_list(l))
       if (out.size() < 8) out.push_back(p);
   return out;

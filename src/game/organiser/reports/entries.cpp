@@ -105,7 +105,7 @@ std::vector<Id> lt_slots(const sim::world::World& w, Id gang) {
   std::vector<Id> out;
   const auto* g = w.objects.get(gang);
   if (!g) return out;
-  for (const char* name : {"t1f_a", "t1f_b"})
+  for (const char* name : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
     for (Id id : g->child_list(name)) out.push_back(id);
   if (out.size() > 8) out.resize(8);
   return out;
@@ -115,7 +115,7 @@ std::optional<Id> entry_view(const sim::world::World& w, std::size_t entry) {
   if (entry >= w.game.report.entries.size()) return std::nullopt;
   const std::array<std::uint32_t, 3> at{static_cast<std::uint32_t>(entry), 0, 0};
   for (const auto& l : w.game_links.links()) {
-    if (l.field != "report.object" || l.at != at) continue;
+    if (l.field != sim::world::link_names::REPORT_OBJECT || l.at != at) continue;
     const std::optional<Id> to = l.target.to();
     if (to && w.objects.get(*to)) return to;
     return std::nullopt;

@@ -209,7 +209,7 @@ std::vector<std::uint32_t> lieutenants(const sim::world::World& w, std::uint32_t
   if (gang >= w.gang_slots.size()) return out;
   const auto* g = w.objects.get(w.gang_slots[gang].gang);
   if (!g) return out;
-  for (auto id : g->child_list("t1f_a")) {
+  for (auto id : g->child_list(sim::world::link_names::T1F_A)) {
     const auto* o = w.objects.get(id);
     if (o && o->cls == Class::T1F && !w.is_dead(id)) out.push_back(id);
   }

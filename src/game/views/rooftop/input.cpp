@@ -157,12 +157,12 @@ bool Roof::lt_key(const sim::world::World& w, std::uint32_t n) {
   if (!plan::player_gang(w, slot)) return false;
   const auto* gang = w.objects.get(w.gang_slots[slot].gang);
   if (!gang) return false;
-  const auto lts = gang->child_list("t1f_a");
+  const auto lts = gang->child_list(sim::world::link_names::T1F_A);
   if (n >= lts.size()) return false;
   const std::uint32_t lt = lts[n];
   const auto* lo = w.objects.get(lt);
   if (!lo) return false;
-  const auto crew = lo->child_list("type1c");
+  const auto crew = lo->child_list(sim::world::link_names::TYPE1C);
   const auto* la = lo->data.actor();
   const auto life = lo->data.life_state();
   const bool counts = !w.is_dead(lt) && la && lo->data.entity() && (!life || *life == 0);

@@ -110,7 +110,7 @@ struct Frame1 {
         if (knows && target && *target < w.objects.size()) {
           std::optional<std::uint32_t> o = target;
           if (w.objects[*o].cls == Class::T1C) {
-            auto l = w.objects[*o].link("+0x74");
+            auto l = w.objects[*o].link(sim::world::link_names::GANG);
             o = l ? l->to() : std::nullopt;
           }
           if (o && *o < w.objects.size() && w.objects[*o].cls == Class::Gang)

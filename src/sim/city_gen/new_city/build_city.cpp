@@ -321,7 +321,7 @@ std::expected<void, BuildError> step_variants(Build& b) {
 
 std::expected<void, BuildError> step_drop_links(Build& b) {
   std::erase_if(b.world->game_links.links_mut(),
-                [](const world::object::Link& l) { return l.field == "slots.+0x18" || l.field == "slots.+0x1C"; });
+                [](const world::object::Link& l) { return l.field == world::link_names::SLOTS_AT_18 || l.field == world::link_names::SLOTS_AT_1C; });
   return {};
 }
 
@@ -580,8 +580,8 @@ week::objects_week::AttitudeTarget agents_target(const world::World& w) {
 
 std::expected<void, BuildError> step_policemen_week(Build& b) {
   auto& w = *b.world;
-  if (w.lists.t21 && *w.lists.t21 < w.objects.size()) {
-    const auto list = w.obj(*w.lists.t21).child_list("type11");
+  if (w.lists.police && *w.lists.police < w.objects.size()) {
+    const auto list = w.obj(*w.lists.police).child_list(world::link_names::TYPE11);
     const std::vector<world::object::ObjId> men(list.begin(), list.end());
     const auto target = agents_target(w);
     for (const auto id : men) {
@@ -635,8 +635,8 @@ std::expected<void, BuildError> step_area_patrols(Build& b) {
   if (!b.patrols_replaced) return {};
   auto& w = *b.world;
   b.out.area_patrols = patrols::area_patrols(w, false);
-  if (!b.out.area_patrols || !w.lists.t21 || *w.lists.t21 >= w.objects.size()) return {};
-  auto& police = w.obj_mut(*w.lists.t21);
+  if (!b.out.area_patrols || !w.lists.police || *w.lists.police >= w.objects.size()) return {};
+  auto& police = w.obj_mut(*w.lists.police);
   if (police.cls != Class::T21) return {};
   if (auto* r = police.data.get<Class::T21>()) law::police_week::write_area_counters(*r, b.out.area_patrols->wanted, 8);
   return {};
@@ -924,7 +924,7 @@ void place_train(world::World& w, const std::optional<train::NewTrain>& start, s
     o.data = world::object::ObjData(rec.engine);
   }
   w.sync_game_id(id);
-  const auto list = w.obj(id).child_list("carriages");
+  const auto list = w.obj(id).child_list(world::link_names::CARRIAGES);
   const std::vector<world::object::ObjId> ids(list.begin(), list.end());
   for (std::size_t k = 0; k < ids.size() && k < rec.carriages.size(); ++k) {
     if (ids[k] >= w.objects.size()) continue;

@@ -14,8 +14,8 @@ namespace {
 using world::object::Class;
 using world::object::ObjId;
 
-constexpr std::string_view SELF_LINK = "tree.+0x4";
-constexpr std::string_view HEAD_LINK = "+0x8C";
+constexpr std::string_view SELF_LINK = world::link_names::TREE_AT_4;
+constexpr std::string_view HEAD_LINK = world::link_names::CHIEF;
 
 bool has_link(const world::object::Object& o, std::string_view name) {
   return std::any_of(o.links.begin(), o.links.end(), [&](const auto& l) { return l.field == name; });
@@ -82,9 +82,9 @@ void hq_centre_suspicion(world::World& w, std::span<const start::GangStart> star
 void owner_refs(world::World& w) {
   for (const auto& slot : w.gang_slots)
     if (slot.gang < w.objects.size()) add_link(w, slot.gang, SELF_LINK, slot.gang);
-  if (const auto police = w.lists.t21; police && *police < w.objects.size() && w.obj(*police).cls == Class::T21)
+  if (const auto police = w.lists.police; police && *police < w.objects.size() && w.obj(*police).cls == Class::T21)
     link_to_head(w, *police, Class::T11, Class::T12);
-  if (const auto fbi = w.lists.t22; fbi && *fbi < w.objects.size()) link_to_head(w, *fbi, Class::T13, Class::T14);
+  if (const auto fbi = w.lists.fbi; fbi && *fbi < w.objects.size()) link_to_head(w, *fbi, Class::T13, Class::T14);
 }
 
 }  // namespace sim::city_gen::new_city::build

@@ -46,10 +46,10 @@ std::optional<AreaPatrols> area_patrols(world::World& w, bool skip_used) {
     table.push_back(id);
     return alloc::Officer<std::uint32_t>{static_cast<std::uint32_t>(table.size() - 1), key(w, id)};
   };
-  for (const ObjId id : w.obj(*police).child_list("type11")) patrols.free.push_back(entry(id));
+  for (const ObjId id : w.obj(*police).child_list(world::link_names::TYPE11)) patrols.free.push_back(entry(id));
   for (const auto& l : w.obj(*police).links) {
     const auto to = l.target.to();
-    if (l.field != "grid" || !to) continue;
+    if (l.field != world::link_names::GRID || !to) continue;
     const auto [c, r] = pw::grid_link_cell(l.at);
     if (c >= columns || r >= rows) continue;
     patrols.cells[c][r].push_back(entry(*to));

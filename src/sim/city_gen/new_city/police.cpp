@@ -14,12 +14,12 @@ namespace o = formats::save::objects;
 using world::object::Class;
 
 std::optional<PoliceProto> proto(const world::World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  const auto& obj = w.objects[*w.lists.t21];
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
+  const auto& obj = w.objects[*w.lists.police];
   const auto* police = obj.cls == Class::T21 ? obj.data.get_if<rec::Type21>() : nullptr;
   if (!police) return std::nullopt;
   const auto it = std::find_if(obj.children.begin(), obj.children.end(),
-                               [](const world::object::ChildList& c) { return c.field == "type11"; });
+                               [](const world::object::ChildList& c) { return c.field == world::link_names::TYPE11; });
   if (it == obj.children.end()) return std::nullopt;
   for (const ObjId id : it->ids) {
     if (id >= w.objects.size() || w.objects[id].cls != Class::T11) continue;
@@ -92,10 +92,10 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   const auto offset = static_cast<std::uint8_t>(w.tables.constants[71]);
   for (const auto& p : policemen) {
     auto man = law::police_week::build_policeman(proto.policeman, p, station, street, offset, w.order_serial, t);
-    const ObjId id = w.add_object(Class::T11, std::move(man), world::object::Owner{P, "type11"});
-    w.obj_mut(id).links.push_back(world::object::Link{"+0x8C", {0, 0, 0}, world::object::To{P}});
+    const ObjId id = w.add_object(Class::T11, std::move(man), world::object::Owner{P, world::link_names::TYPE11});
+    w.obj_mut(id).links.push_back(world::object::Link{world::link_names::CHIEF, {0, 0, 0}, world::object::To{P}});
   }
-  w.lists.t21 = P;
+  w.lists.police = P;
   w.reindex();
   return P;
 }

@@ -71,8 +71,8 @@ Protos Protos::from_scenario(const world::World& w) {
   out.judge = civilian_of(first_in_row(w, 9, Class::T15));
   out.attorney = civilian_of(first_in_row(w, 10, Class::T16));
   out.person18 = record_of<rec::Type18>(first_in_store(w, Class::T18));
-  if (w.lists.t20) {
-    const auto& obj = listed(w, *w.lists.t20);
+  if (w.lists.mayor) {
+    const auto& obj = listed(w, *w.lists.mayor);
     if (obj.cls == Class::T20) out.mayor = record_of<rec::Type20>(&obj);
   }
   for (std::size_t i = 0; i < w.objects.size(); ++i) {
@@ -93,8 +93,8 @@ Protos Protos::from_scenario(const world::World& w) {
     zero.data = o::GridBytes(std::vector<std::uint8_t>(g.data.size(), 0));
     out.lt_grid = std::move(zero);
   }
-  if (w.lists.t22) {
-    const auto& obj = listed(w, *w.lists.t22);
+  if (w.lists.fbi) {
+    const auto& obj = listed(w, *w.lists.fbi);
     if (const auto* f = obj.cls == Class::T22 ? obj.data.get_if<rec::Type22>() : nullptr) {
       std::vector<std::string_view> names;
       for (const auto& c : obj.children) names.push_back(c.field);
@@ -300,9 +300,9 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
       a.bits_24b = 0;
       c.seen_by_gang = o::GangBytes{};
       c.f_60 = r.civilian.variant;
-      const ObjId mid = w.add_object(Class::T19, std::move(member), world::object::Owner{gid, "members"});
+      const ObjId mid = w.add_object(Class::T19, std::move(member), world::object::Owner{gid, world::link_names::MEMBERS});
       auto& obj = w.obj_mut(mid);
-      obj.links.push_back(world::object::Link{"+0x70", {0, 0, 0}, world::object::To{gid}});
+      obj.links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{gid}});
       w.place_on_map(mid);
     }
   }

@@ -113,7 +113,7 @@ bool place_mayor(world::World& w, const Protos& protos, std::int32_t x, std::int
   r.f_b8 = 4;
   const ObjId id = w.add_object(Class::T20, std::move(r));
   w.order_serial = serial;
-  w.lists.t20 = id;
+  w.lists.mayor = id;
   control_tile(w, x, y, id);
   w.reindex();
   return true;
@@ -170,11 +170,11 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
       agent.base.base.f_58 = agent.f_73;
       agent.base.base.base.base.f_11 = 2;
       agent.base.base.anim = agent_anim(w.tables.actions, agent.f_73);
-      w.add_object(Class::T13, std::move(agent), world::object::Owner{office, "type13"});
+      w.add_object(Class::T13, std::move(agent), world::object::Owner{office, world::link_names::TYPE13});
     }
   }
   w.order_serial = serial;
-  w.lists.t22 = office;
+  w.lists.fbi = office;
   control_tile(w, x, y, office);
   w.reindex();
   return true;

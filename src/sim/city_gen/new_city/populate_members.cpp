@@ -122,10 +122,10 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
     rec::Hood boss_hood = member_hood(proto, st.boss, 0x1C, x, y, i, member_values(boss_flags, 0, 100, 0),
                                       member_wage(st.boss, 2, i), 70, 70, off, R);
     const ObjId boss =
-        w.add_object(Class::T1C, gangster(std::move(boss_hood), 1), world::object::Owner{g, "t1c"});
+        w.add_object(Class::T1C, gangster(std::move(boss_hood), 1), world::object::Owner{g, world::link_names::T1C});
     made.push_back(boss);
     if (i > 3) ::sim::map::gang_bits::hood_mark(w, boss, static_cast<std::uint32_t>(i));
-    link(w, boss, "+0x74", g);
+    link(w, boss, world::link_names::GANG, g);
     if (w.on_map(x, y)) {
       const auto b = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
       const auto t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
@@ -140,10 +140,10 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
                                    10, 30, off, S),
                        0);
     if (protos.lt_grid) lt.grid = *protos.lt_grid;
-    const ObjId lid = w.add_object(Class::T1F, std::move(lt), world::object::Owner{g, "t1f_a"});
+    const ObjId lid = w.add_object(Class::T1F, std::move(lt), world::object::Owner{g, world::link_names::T1F_A});
     made.push_back(lid);
-    link(w, lid, "+0x74", g);
-    link(w, lid, "+0xC0", lid);
+    link(w, lid, world::link_names::GANG, g);
+    link(w, lid, world::link_names::AT_C0, lid);
     if (auto name = ::sim::gangs::roster::team_name_from_assets(w, lid)) {
       if (auto* r = w.obj_mut(lid).data.get_if<rec::Type1F>()) r->blob.v = std::move(*name);
     }
@@ -154,14 +154,14 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
       h.base.base.base.route.reset();
       return h;
     };
-    const ObjId first = w.add_object(Class::Hood, hood(m.first_hood), world::object::Owner{lid, "hoods_a"});
+    const ObjId first = w.add_object(Class::Hood, hood(m.first_hood), world::object::Owner{lid, world::link_names::HOODS_A});
     made.push_back(first);
-    link(w, first, "+0x74", g);
-    link(w, first, "+0xC0", lid);
+    link(w, first, world::link_names::GANG, g);
+    link(w, first, world::link_names::AT_C0, lid);
     for (const auto& init : m.hoods) {
-      const ObjId id = w.add_object(Class::Hood, hood(init), world::object::Owner{g, "hoods_a"});
+      const ObjId id = w.add_object(Class::Hood, hood(init), world::object::Owner{g, world::link_names::HOODS_A});
       made.push_back(id);
-      link(w, id, "+0x74", g);
+      link(w, id, world::link_names::GANG, g);
     }
   }
   w.order_serial = S;

@@ -73,9 +73,9 @@ void join_tiles_in_creation_order(world::World& w) {
       key = 2 * std::uint64_t{*s};
     keys.emplace_back(key, static_cast<ObjId>(i));
   }
-  if (w.lists.t21 && *w.lists.t21 < w.objects.size()) {
+  if (w.lists.police && *w.lists.police < w.objects.size()) {
     std::vector<ObjId> squads;
-    for (const ObjId id : w.objects[*w.lists.t21].child_list("type12.1"))
+    for (const ObjId id : w.objects[*w.lists.police].child_list(world::link_names::TYPE12_1))
       if (id < keys.size()) squads.push_back(id);
     std::vector<std::uint64_t> sorted;
     for (const ObjId id : squads) sorted.push_back(keys[id].first);

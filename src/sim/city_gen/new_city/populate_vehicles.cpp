@@ -101,8 +101,8 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
     const std::uint32_t slot = s.dx != 0 ? (s.dx > 0 ? 2u : 3u) : (s.dy >= 0 ? 1u : 0u);
     std::uint32_t count = 0;
     for (const auto& l : w.game_links)
-      if (l.field == "players" && l.at[0] == s.line && l.at[1] == slot) ++count;
-    w.game_links.push(world::object::Link{"players", {s.line, slot, count}, world::object::To{id}});
+      if (l.field == world::link_names::PLAYERS && l.at[0] == s.line && l.at[1] == slot) ++count;
+    w.game_links.push(world::object::Link{world::link_names::PLAYERS, {s.line, slot, count}, world::object::To{id}});
     made.push_back(id);
   }
   w.reindex();

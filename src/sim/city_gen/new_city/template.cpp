@@ -83,13 +83,13 @@ std::expected<world::World, build::BuildError> from_template(world::World w) {
   train.owner.reset();
   std::vector<Object> carriages;
   for (auto& l : train.children) {
-    if (l.field != "carriages") continue;
+    if (l.field != world::link_names::CARRIAGES) continue;
     // A carriage id that names no object is left out of the new list.
     for (const world::object::ObjId id : l.ids) {
       if (id >= w.objects.size()) continue;
       Object c = w.objects[id];
       c.links.clear();
-      c.owner = world::object::Owner{0, "carriages"};
+      c.owner = world::object::Owner{0, world::link_names::CARRIAGES};
       carriages.push_back(std::move(c));
     }
     l.ids.clear();
@@ -105,9 +105,9 @@ std::expected<world::World, build::BuildError> from_template(world::World w) {
   w.objects = world::object_store::ObjectStore(std::move(objects));
 
   for (auto& row : w.lists.rows) row.clear();
-  w.lists.t20.reset();
-  w.lists.t21.reset();
-  w.lists.t22.reset();
+  w.lists.mayor.reset();
+  w.lists.police.reset();
+  w.lists.fbi.reset();
   w.lists.train = 0;
   w.gang_slots.clear();
   // The world's own links named objects of the store just dropped: they

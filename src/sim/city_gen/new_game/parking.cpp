@@ -138,11 +138,11 @@ std::uint32_t scenario_loader_prefix_draws(const world::World& w) {
 
 void consume_person_vehicle_draws(world::World& w, ObjId gang) {
   if (gang >= w.objects.size()) return;
-  for (std::string_view list : {"t1f_a", "t1f_b", "t1c"}) {
+  for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C}) {
     const auto people = w.objects[gang].child_list(list);
     for (const ObjId p : std::vector<ObjId>(people.begin(), people.end())) {
       if (p >= w.objects.size()) continue;
-      for (std::string_view own : {"garage.cars", "garage.trucks", "vehicles"})
+      for (std::string_view own : {world::link_names::GARAGE_CARS, world::link_names::GARAGE_TRUCKS, world::link_names::VEHICLES})
         for (const ObjId v : w.objects[p].child_list(own)) draw_n(w, class_draws(class_of(w, v)));
     }
   }
@@ -246,7 +246,7 @@ std::uint32_t place_gang_vehicles(world::World& w) {
     consume_person_vehicle_draws(w, gang);
     const auto* g = w.objects[gang].data.get<Class::Gang>();
     const formats::save::objects::Pos at = g ? g->pos_2d0 : formats::save::objects::Pos{};
-    const auto list = w.objects[gang].child_list("vehicles");
+    const auto list = w.objects[gang].child_list(world::link_names::VEHICLES);
     for (const ObjId v : std::vector<ObjId>(list.begin(), list.end())) {
       if (!live(w, v) || !road_class(w.objects[v].cls)) continue;
       draw_n(w, class_draws(w.objects[v].cls));

@@ -37,14 +37,14 @@ Group group(const world::World& w, ObjId n) {
   };
   switch (k) {
     case 0x11:
-    case 0x13: return via("+0x88", "members");
+    case 0x13: return via(world::link_names::AT_88, world::link_names::MEMBERS);
     case 0x12:
-    case 0x14: return led_by(w, n, "members");
-    case 0x1C: return led_by(w, n, "hoods");
-    case 0x1D: return via("+0xBC", "hoods");
+    case 0x14: return led_by(w, n, world::link_names::MEMBERS);
+    case 0x1C: return led_by(w, n, world::link_names::HOODS);
+    case 0x1D: return via(world::link_names::AT_BC, world::link_names::HOODS);
     case 0x1F:
-      if (live_link(w, n, "+0xC0") == n) return led_by(w, n, "hoods");
-      return via("+0xBC", "hoods");
+      if (live_link(w, n, world::link_names::AT_C0) == n) return led_by(w, n, world::link_names::HOODS);
+      return via(world::link_names::AT_BC, world::link_names::HOODS);
     default: return alone;
   }
 }

@@ -68,7 +68,7 @@ void squad_attack(Person& p, World& w, people::PeopleRun& run, bool attack, ObjI
   if (g.targets.empty()) return;
   hood_attack(p, w, run, true, g.targets.front());
   people::squad_cursor_set(p.id, std::nullopt);
-  const auto list = w.obj(p.id).child_list("hoods");
+  const auto list = w.obj(p.id).child_list(world::link_names::HOODS);
   const std::vector<ObjId> hoods(list.begin(), list.end());
   const auto at = distribute(g.targets.size(), hoods.size());
   for (std::size_t i = 0; i < hoods.size(); ++i) {
@@ -118,7 +118,7 @@ void turf_answer(Person& p, World& w, people::PeopleRun& run, ObjId attacker) {
   if (fight_counts::gang_number(ah ? ah->flags : 0) == fight_counts::gang_number(p.hood_flags)) return;
   const Pos at = ae->pos;
   const auto gang = gangs::actions::gang_of(w, p.id);
-  const auto own = static_cast<std::uint32_t>(w.obj(p.id).child_list("hoods").size());
+  const auto own = static_cast<std::uint32_t>(w.obj(p.id).child_list(world::link_names::HOODS).size());
   fight_counts::WorldCounts counts(w, run, at);
   if (fight_counts::turf_odds(counts, at.x, at.y, gang.has_value(), gang.value_or(0), own)) {
     orders::order_steps::next_order(p, w, run);

@@ -13,7 +13,7 @@ using world::object::Link;
 using world::object::ObjId;
 
 constexpr std::uint8_t UNNAMED = 30;
-constexpr std::string_view NOTED = "+0x9C";
+constexpr std::string_view NOTED = world::link_names::NOTED_EVENTS;
 
 // The priority by which noted events are ordered; 30 for the types a group
 // never notes.

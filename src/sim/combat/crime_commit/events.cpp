@@ -22,9 +22,9 @@ using world::object::ObjId;
 using world::object::To;
 namespace p = formats::save::objects::person;
 
-constexpr std::string_view EVENTS = "events";
-constexpr std::string_view PERPS = "+0x10";
-constexpr std::string_view WITNESSES = "+0x1C";
+using world::link_names::EVENTS;
+constexpr std::string_view PERPS = world::link_names::PERPETRATORS;
+using world::link_names::WITNESSES;
 constexpr std::uint32_t TIP_EVIDENCE = 5;
 constexpr std::size_t TIP_BYTE = 8;
 constexpr std::size_t KEEP_BELOW = 5;
@@ -50,8 +50,8 @@ std::uint8_t crime_evidence(const world::World& w, std::uint8_t crime_type) {
 }
 
 std::optional<ObjId> new_police_event(world::World& w, std::uint8_t crime_type) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  const ObjId police = *w.lists.t21;
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
+  const ObjId police = *w.lists.police;
   const auto& rows = w.tables.crime_types;
   p::CrimeEvent e;
   e.event_id = w.crime_event_count++;

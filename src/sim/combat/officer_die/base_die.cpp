@@ -48,8 +48,8 @@ Notice base_die_plan(std::uint8_t life, std::uint8_t kind6_code, bool has_order,
 void base_die(world::World& w, people::PeopleRun& run, ObjId officer) {
   auto p = run.load(w, officer);
   if (!p) return;
-  const auto boss = alive_link(w, officer, "+0x88");
-  const auto target = alive_link(w, officer, "route.+0x1C");
+  const auto boss = alive_link(w, officer, world::link_names::AT_88);
+  const auto target = alive_link(w, officer, world::link_names::ROUTE_AT_1C);
   if (p->bits_24b != 0 && p->bits_24b != 4) return;
   const std::uint8_t kind6_code = p->kind == 0x11 || p->kind == 0x12 ? 1 : 0;
   auto* head = p->goals.empty() ? nullptr : &p->goals.front();

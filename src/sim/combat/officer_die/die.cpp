@@ -29,7 +29,7 @@ using world::object::ObjId;
 constexpr std::uint8_t DETECTIVE = 0x12, FBI_LEADER = 0x14;
 constexpr std::string_view HELD = "officer die: held object +0x68 slot +4 (not modelled)";
 constexpr std::string_view ODD_MEMBER = "officer die: squad member of an unexpected class";
-constexpr std::array<std::string_view, 5> POLICE_LISTS = {"type12.0", "type12.1", "type12.2", "type12.3", "type12.4"};
+constexpr std::array<std::string_view, 5> POLICE_LISTS = {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3, world::link_names::TYPE12_4};
 
 struct Death {
   ObjId dead = 0;
@@ -64,19 +64,19 @@ void hand_car_back(world::World& w, const Death& d) {
   const ObjId car = *d.car;
   if (d.hq) {
     const auto& owner = w.obj(car).owner;
-    if (owner && owner->id == d.dead && owner->field == "vehicle") {
-      move_child(w, car, *d.hq, "vehicles");
-    } else if (const auto pool = w.obj(*d.hq).child_list("vehicles");
+    if (owner && owner->id == d.dead && owner->field == world::link_names::VEHICLE) {
+      move_child(w, car, *d.hq, world::link_names::VEHICLES);
+    } else if (const auto pool = w.obj(*d.hq).child_list(world::link_names::VEHICLES);
                std::find(pool.begin(), pool.end(), car) == pool.end()) {
       auto& holder = w.obj_mut(*d.hq);
       auto it = std::find_if(holder.children.begin(), holder.children.end(),
-                             [](const world::object::ChildList& c) { return c.field == "vehicles"; });
-      if (it == holder.children.end()) holder.children.push_back({"vehicles", {car}});
+                             [](const world::object::ChildList& c) { return c.field == world::link_names::VEHICLES; });
+      if (it == holder.children.end()) holder.children.push_back({world::link_names::VEHICLES, {car}});
       else it->ids.push_back(car);
     }
   }
   for (auto& list : w.obj_mut(d.dead).children)
-    if (list.field == "vehicle") std::erase(list.ids, car);
+    if (list.field == world::link_names::VEHICLE) std::erase(list.ids, car);
 }
 
 // The new leader's record from the member's, or none for a member of the
@@ -108,15 +108,15 @@ std::optional<std::pair<Class, world::object::ObjData>> leader_record(const worl
 // The links of the new leader: the member's own, the dead man's order links,
 // the dead man's message queue.
 std::vector<Link> leader_links(const world::World& w, ObjId dead, ObjId member) {
-  auto order_link = [](std::string_view f) { return f.starts_with("route.") || f.starts_with("routes_78"); };
+  auto order_link = [](std::string_view f) { return f.starts_with(world::link_names::ROUTE_PREFIX) || f.starts_with("routes_78"); };
   std::vector<Link> out;
   for (const auto& l : w.obj(member).links)
-    if (l.field != "+0x88" && !order_link(l.field)) out.push_back(l);
+    if (l.field != world::link_names::AT_88 && !order_link(l.field)) out.push_back(l);
   for (const auto& l : w.obj(dead).links)
     if (order_link(l.field)) out.push_back(l);
-  std::erase_if(out, [](const Link& l) { return l.field == "patrol.msgq"; });
+  std::erase_if(out, [](const Link& l) { return l.field == world::link_names::PATROL_MSGQ; });
   for (const auto& l : w.obj(dead).links)
-    if (l.field == "patrol.msgq") out.push_back(l);
+    if (l.field == world::link_names::PATROL_MSGQ) out.push_back(l);
   return out;
 }
 
@@ -134,8 +134,8 @@ bool promote(world::World& w, people::PeopleRun& run, const Death& d, const worl
   const auto* own = routes_of(w, member);
   orders(run, (own ? own->size() : 0) + (w.obj(member).data.part<rec::Person>()->route ? 1 : 0));
   for (auto& list : w.obj_mut(d.dead).children)
-    if (list.field == "members") std::erase(list.ids, member);
-  if (const auto& o = w.obj(member).owner; o && o->id == d.dead && o->field == "members") w.obj_mut(member).owner.reset();
+    if (list.field == world::link_names::MEMBERS) std::erase(list.ids, member);
+  if (const auto& o = w.obj(member).owner; o && o->id == d.dead && o->field == world::link_names::MEMBERS) w.obj_mut(member).owner.reset();
   std::optional<world::Pos> spot;
   if (d.police && at && run.tables.map) spot = services().copy_draws(*run.tables.map, w.rng, world::Pos::from_saved(at->pos));
   auto links = leader_links(w, d.dead, member);
@@ -143,8 +143,8 @@ bool promote(world::World& w, people::PeopleRun& run, const Death& d, const worl
   w.obj_mut(id).links = std::move(links);
   if (spot && at)
     w.tile_people.join_off_pos(id, {spot->x, spot->y}, {static_cast<std::int16_t>(at->pos.x), static_cast<std::int16_t>(at->pos.y)});
-  w.obj_mut(id).children.push_back({"members", {}});
-  w.obj_mut(id).children.push_back({"vehicle", {}});
+  w.obj_mut(id).children.push_back({world::link_names::MEMBERS, {}});
+  w.obj_mut(id).children.push_back({world::link_names::VEHICLE, {}});
   const auto* queue = routes_of(w, d.dead);
   orders(run, (dead.head ? 1 : 0) + (queue ? queue->size() : 0));
   if (auto p = run.load(w, id)) {
@@ -155,25 +155,25 @@ bool promote(world::World& w, people::PeopleRun& run, const Death& d, const worl
   }
   if (d.police && d.hq && run.stubs)
     if (const auto cell = patrol_cell(w, *run.stubs, dead)) cell_replace(w, *d.hq, d.dead, *cell, true, id);
-  if (const auto target = officer::link_obj(w, d.dead, d.police ? "+0xBC" : "+0xB8")) {
-    officer::set_link(w, id, d.police ? "+0xBC" : "+0xB8", *target);
+  if (const auto target = officer::link_obj(w, d.dead, d.police ? world::link_names::AT_BC : world::link_names::AT_B8)) {
+    officer::set_link(w, id, d.police ? world::link_names::AT_BC : world::link_names::AT_B8, *target);
     const auto* e = w.obj(*target).data.entity();
     const std::uint8_t k = e ? e->kind : 0;
-    if (k == 0x1C || k == 0x1F || (!d.police && k >= 0x1A && k <= 0x1D)) officer::set_link(w, *target, "+0xA4", id);
+    if (k == 0x1C || k == 0x1F || (!d.police && k >= 0x1A && k <= 0x1D)) officer::set_link(w, *target, world::link_names::AT_A4, id);
   }
   if (d.police) services().retire_policeman(w, member);
   else gangs::actions::retire(w, member);
-  for (ObjId m : list_of(w, d.dead, "members")) {
-    officer::set_link(w, m, "+0x88", id);
-    move_child(w, m, id, "members");
+  for (ObjId m : list_of(w, d.dead, world::link_names::MEMBERS)) {
+    officer::set_link(w, m, world::link_names::AT_88, id);
+    move_child(w, m, id, world::link_names::MEMBERS);
   }
-  if (const auto held = officer::link_obj(w, d.dead, "+0x68")) {
-    officer::set_link(w, id, "+0x68", *held);
-    officer::set_link(w, d.dead, "+0x68", std::nullopt);
+  if (const auto held = officer::link_obj(w, d.dead, world::link_names::AT_68)) {
+    officer::set_link(w, id, world::link_names::AT_68, *held);
+    officer::set_link(w, d.dead, world::link_names::AT_68, std::nullopt);
   }
   if (d.hq) {
     if (!d.police) {
-      move_child(w, id, *d.hq, "type14");
+      move_child(w, id, *d.hq, world::link_names::TYPE14);
     } else {
       for (std::string_view list : POLICE_LISTS) {
         const auto l = w.obj(*d.hq).child_list(list);
@@ -190,11 +190,11 @@ bool promote(world::World& w, people::PeopleRun& run, const Death& d, const worl
     w.unlink_from_map(member);
   }
   if (d.car) {
-    move_child(w, *d.car, id, "vehicle");
+    move_child(w, *d.car, id, world::link_names::VEHICLE);
     vehicles::car_riders::add_passenger(w, *d.car, id);
     if (d.hq && !d.police && run.opt(people::Opt::GP6) == 0) hand_car_back(w, Death{d.dead, false, false, d.car, d.hq});
     for (auto& list : w.obj_mut(d.dead).children)
-      if (list.field == "vehicle") std::erase(list.ids, *d.car);
+      if (list.field == world::link_names::VEHICLE) std::erase(list.ids, *d.car);
   }
   return true;
 }
@@ -210,13 +210,13 @@ void die(world::World& w, people::PeopleRun& run, ObjId id) {
   auto p = kind == DETECTIVE || kind == FBI_LEADER ? run.load(w, id) : std::nullopt;
   if (!p) return base_die(w, run, id);
   Death d{id, kind == DETECTIVE, gangster_die::driving(*p), std::nullopt, std::nullopt};
-  if (const auto cars = w.obj(id).child_list("vehicle"); !cars.empty()) {
+  if (const auto cars = w.obj(id).child_list(world::link_names::VEHICLE); !cars.empty()) {
     d.car = cars.front();
     vehicles::car_riders::remove_passenger(w, *d.car, id);
   }
-  if (officer::link_obj(w, id, "+0x68")) note(run, HELD);
-  const auto members = list_of(w, id, "members");
-  d.hq = d.police ? w.lists.t21 : w.lists.t22;
+  if (officer::link_obj(w, id, world::link_names::AT_68)) note(run, HELD);
+  const auto members = list_of(w, id, world::link_names::MEMBERS);
+  d.hq = d.police ? w.lists.police : w.lists.fbi;
   const auto fit = std::find_if(members.begin(), members.end(), [&](ObjId m) {
     return world::is_person_class(w.obj(m).cls) && w.obj(m).data.life_state() == 0;
   });
@@ -232,7 +232,7 @@ void die(world::World& w, people::PeopleRun& run, ObjId id) {
     if (d.riding && gave_up_cell) vehicles::park_car::park_car(w, run, *d.car);
     hand_car_back(w, d);
   }
-  officer::set_link(w, id, d.police ? "+0xC0" : "+0xBC", std::nullopt);
+  officer::set_link(w, id, d.police ? world::link_names::AT_C0 : world::link_names::AT_BC, std::nullopt);
   base_die(w, run, id);
 }
 

@@ -55,7 +55,7 @@ std::optional<std::int32_t> patrol_cell(const world::World& w, people::Stubs& no
 
 void cell_replace(world::World& w, ObjId police, ObjId old, std::int32_t cell, bool replace, ObjId with) {
   const auto c = static_cast<std::uint32_t>(cell);
-  auto in_cell = [&](const Link& l) { return l.field == "grid" && l.at[0] == c; };
+  auto in_cell = [&](const Link& l) { return l.field == world::link_names::GRID && l.at[0] == c; };
   auto& links = w.obj_mut(police).links;
   if (std::none_of(links.begin(), links.end(), [&](const Link& l) { return in_cell(l) && l.target.to() == old; }))
     return;
@@ -66,7 +66,7 @@ void cell_replace(world::World& w, ObjId police, ObjId old, std::int32_t cell, b
     return static_cast<std::int32_t>(a.at[1]) < static_cast<std::int32_t>(b.at[1]);
   });
   if (replace && std::none_of(kept.begin(), kept.end(), [&](const Link& l) { return l.target.to() == with; }))
-    kept.push_back(Link{"grid", {c, 0, 0}, world::object::To{with}});
+    kept.push_back(Link{world::link_names::GRID, {c, 0, 0}, world::object::To{with}});
   for (std::size_t i = 0; i < kept.size(); ++i) kept[i].at[1] = static_cast<std::uint32_t>(i);
   std::erase_if(links, in_cell);
   links.insert(links.end(), kept.begin(), kept.end());

@@ -59,9 +59,9 @@ bool has_case(const world::World& w, std::uint32_t event) {
 }
 
 std::optional<ObjId> find_event(const world::World& w, bool police, std::uint32_t event) {
-  const auto owner = police ? w.lists.t21 : w.lists.t22;
+  const auto owner = police ? w.lists.police : w.lists.fbi;
   if (!owner || *owner >= w.objects.size()) return std::nullopt;
-  for (const ObjId id : w.obj(*owner).child_list("events")) {
+  for (const ObjId id : w.obj(*owner).child_list(world::link_names::EVENTS)) {
     if (id >= w.objects.size() || w.dead.contains(id)) continue;
     const auto* e = w.obj(id).data.get<Class::CrimeEvent>();
     if (e && e->event_id == event) return id;
@@ -111,7 +111,7 @@ trial::Accused accused(const world::World& w, ObjId person) {
     a.gone = o.data.life_state().value_or(0) == GONE ? 1 : 0;
     a.nerve = o.data.part<formats::save::objects::person::HoodBase>()->loyalty;
   }
-  const auto gang = one(w, person, "+0x74");
+  const auto gang = one(w, person, world::link_names::GANG);
   a.in_gang = gang ? 1 : 0;
   a.slot = static_cast<std::uint8_t>(status.value_or(15) & 31);
   if (gang)
@@ -147,13 +147,13 @@ trial::VerdictCase verdict_facts(const world::World& w, ObjId event) {
   trial::VerdictCase v;
   v.weight = static_cast<std::int32_t>(e.evidence);
   v.state = e.bits_14a;
-  const auto perps = linked(w, event, "+0x10");
+  const auto perps = linked(w, event, world::link_names::PERPETRATORS);
   if (!perps.empty()) {
     v.accused_known = true;
     v.accused_slot = static_cast<std::uint8_t>(status_word(w, perps.front()).value_or(15) & 31);
     const std::size_t slot = v.accused_slot;
     if (slot < w.gang_slots.size() && slot < w.gang_bytes()) {
-      const auto lawyers = w.obj(w.gang_slots[slot].gang).child_list("t1b");
+      const auto lawyers = w.obj(w.gang_slots[slot].gang).child_list(world::link_names::T1B);
       if (!lawyers.empty() && gang_person(w.obj(lawyers.front()).cls)) {
         v.lawyer = true;
         v.lawyer_worth =
@@ -161,22 +161,22 @@ trial::VerdictCase verdict_facts(const world::World& w, ObjId event) {
       }
     }
   }
-  for (const auto juror : linked(w, event, "+0x3C")) {
+  for (const auto juror : linked(w, event, world::link_names::JURORS)) {
     std::array<std::uint8_t, 8> row{};
     if (const auto* a = w.obj(juror).data.actor()) row = a->hostility.v;
     v.jurors.push_back(row);
   }
-  if (const auto judge = one(w, event, "+0x34")) v.own_judge = judge_of(w, *judge);
+  if (const auto judge = one(w, event, world::link_names::AT_34)) v.own_judge = judge_of(w, *judge);
   return v;
 }
 
 void record_judge(world::World& w, ObjId event, ObjId judge) {
   auto& links = w.obj_mut(event).links;
-  auto it = std::find_if(links.begin(), links.end(), [](const auto& l) { return l.field == "+0x34"; });
+  auto it = std::find_if(links.begin(), links.end(), [](const auto& l) { return l.field == world::link_names::AT_34; });
   if (it != links.end())
     it->target = world::object::To{judge};
   else
-    links.push_back(world::object::Link{"+0x34", {0, 0, 0}, world::object::To{judge}});
+    links.push_back(world::object::Link{world::link_names::AT_34, {0, 0, 0}, world::object::To{judge}});
   const std::uint8_t room = w.obj(event).data.get<Class::CrimeEvent>()->room;
   if (room > 3) return;
   if (auto* t = w.obj_mut(judge).data.get<Class::T16>()) set_counter(t->f_74, room, counter_of(t->f_74, room) + 1);

@@ -47,14 +47,14 @@ std::uint8_t officer_skill(const world::World& w, ObjId id) {
 trial::TrialCase trial_facts(const world::World& w, ObjId event) {
   const auto& e = *w.obj(event).data.get<Class::CrimeEvent>();
   trial::TrialCase f;
-  for (const ObjId p : linked(w, event, "+0x10")) f.accused.push_back(accused(w, p));
+  for (const ObjId p : linked(w, event, world::link_names::PERPETRATORS)) f.accused.push_back(accused(w, p));
   f.mode = static_cast<std::int32_t>(e.owner);
   f.weight = static_cast<std::int32_t>(e.evidence);
-  if (const auto d = one(w, event, "+0x2C"); d && (w.obj(*d).cls == Class::T12 || w.obj(*d).cls == Class::T14)) {
+  if (const auto d = one(w, event, world::link_names::AT_2C); d && (w.obj(*d).cls == Class::T12 || w.obj(*d).cls == Class::T14)) {
     f.officer = true;
     f.officer_skill = officer_skill(w, *d);
   }
-  if (const auto j = one(w, event, "+0x34")) {
+  if (const auto j = one(w, event, world::link_names::AT_34)) {
     f.sentence_flag = true;
     f.sentence_limit = judge_of(w, *j).rank;
   }
@@ -64,7 +64,7 @@ trial::TrialCase trial_facts(const world::World& w, ObjId event) {
 }
 
 void write_marks(world::World& w, ObjId event, const std::vector<trial::Accused>& accused) {
-  const auto ids = linked(w, event, "+0x10");
+  const auto ids = linked(w, event, world::link_names::PERPETRATORS);
   for (std::size_t j = 0; j < std::min(ids.size(), accused.size()); ++j)
     if (auto* h = gang_part(w, ids[j])) {
       h->flags = (h->flags & ~(IN_CUSTODY | CHARGED)) | (accused[j].held ? IN_CUSTODY : 0) |
@@ -80,8 +80,8 @@ void add_unique(std::vector<ObjId>& row, ObjId id) {
 
 void raise_raid_record(world::World& w, std::uint64_t sentence) {
   const auto slot = static_cast<std::size_t>(sentence & 0xFF);
-  if (slot > 7 || !w.lists.t22) return;
-  auto* fbi = w.obj_mut(*w.lists.t22).data.get<Class::T22>();
+  if (slot > 7 || !w.lists.fbi) return;
+  auto* fbi = w.obj_mut(*w.lists.fbi).data.get<Class::T22>();
   if (!fbi) return;
   const auto crime = static_cast<std::uint8_t>(sentence >> 8 & 0xFF);
   const auto evidence = static_cast<std::int32_t>(static_cast<std::uint32_t>(sentence >> 32));
@@ -92,12 +92,12 @@ void raise_raid_record(world::World& w, std::uint64_t sentence) {
 }
 
 void carry_out(world::World& w, ObjId event, const trial::Convictions& c, bool gl3, CourtWeekCounts& n) {
-  const auto ids = linked(w, event, "+0x10");
+  const auto ids = linked(w, event, world::link_names::PERPETRATORS);
   for (const std::size_t k : c.convicted) {
     if (k >= ids.size()) base::fatal(base::cat("court week: convicted index ", k, " past the accused list"));
     const ObjId person = ids[k];
     ObjId convicted = person;
-    if (const auto gang = one(w, person, "+0x74")) {
+    if (const auto gang = one(w, person, world::link_names::GANG)) {
       const std::uint32_t slot = status_word(w, person).value_or(15) & 31;
       const std::vector<ObjId> before = w.lists.rows[POOL];
       n.sacked += gangs::roster::sack(w, *gang, person) ? 1 : 0;
@@ -113,7 +113,7 @@ void carry_out(world::World& w, ObjId event, const trial::Convictions& c, bool g
         if (gl3) {
           auto& links = w.obj_mut(event).links;
           auto it = std::find_if(links.begin(), links.end(), [&](const auto& l) {
-            return l.field == "+0x10" && l.target.to() == std::optional<ObjId>{person};
+            return l.field == world::link_names::PERPETRATORS && l.target.to() == std::optional<ObjId>{person};
           });
           if (it != links.end()) it->target = world::object::To{*replacement};
           convicted = *replacement;
@@ -132,9 +132,9 @@ void carry_out(world::World& w, ObjId event, const trial::Convictions& c, bool g
 }
 
 void intake(world::World& w, std::vector<CourtCase>& cases, CourtWeekCounts& n) {
-  for (const auto owner : {w.lists.t21, w.lists.t22}) {
+  for (const auto owner : {w.lists.police, w.lists.fbi}) {
     if (!owner || *owner >= w.objects.size()) continue;
-    const auto span = w.obj(*owner).child_list("events");
+    const auto span = w.obj(*owner).child_list(world::link_names::EVENTS);
     const std::vector<ObjId> events(span.begin(), span.end());
     for (const ObjId id : events) {
       if (id >= w.objects.size() || w.is_dead(id)) continue;
@@ -161,7 +161,7 @@ void intake(world::World& w, std::vector<CourtCase>& cases, CourtWeekCounts& n) 
 std::uint32_t case_remove_people(world::World& w, ObjId event, bool gl2) {
   std::uint32_t retired = 0;
   for (std::size_t i = 0;;) {
-    const auto ids = linked(w, event, "+0x10");
+    const auto ids = linked(w, event, world::link_names::PERPETRATORS);
     if (i >= ids.size()) break;
     const ObjId f = ids[i];
     auto& convicted = w.lists.rows[CONVICTED];
@@ -172,7 +172,7 @@ std::uint32_t case_remove_people(world::World& w, ObjId event, bool gl2) {
     }
     auto& links = w.obj_mut(event).links;
     auto it = std::find_if(links.begin(), links.end(), [&](const auto& l) {
-      return l.field == "+0x10" && l.target.to() == std::optional<ObjId>{f};
+      return l.field == world::link_names::PERPETRATORS && l.target.to() == std::optional<ObjId>{f};
     });
     if (it != links.end()) links.erase(it);
     if (!gl2) ++i;

@@ -37,7 +37,7 @@ namespace sim::law::patrol::answer {
 namespace {
 using world::object::Class;
 namespace rec = formats::save::objects::person;
-constexpr std::string_view ROUTES = "routes_140.";
+constexpr std::string_view ROUTES = world::link_names::ROUTES_140_PREFIX;
 
 using world::Person;
 using world::World;
@@ -53,7 +53,7 @@ constexpr std::uint16_t WATCH_TICKS = 12000;
 constexpr std::uint32_t MAX_HOPS = 8;
 
 void remove_step_links(World& w, ObjId id) {
-  std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "route.step"; });
+  std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTE_STEP; });
 }
 
 std::uint8_t gang_slot(const World& w, ObjId id) {
@@ -111,10 +111,10 @@ void drop_weapon_stock(World& w, ObjId p) {
   const auto weapon = arrest::raw::weapon(w, p);
   if (!weapon) return;
   std::uint32_t* from = nullptr;
-  if (const auto lt = officer::link_obj(w, p, "+0xC0"); lt && w.obj(*lt).cls == Class::T1F)
+  if (const auto lt = officer::link_obj(w, p, world::link_names::AT_C0); lt && w.obj(*lt).cls == Class::T1F)
     if (auto* s = arrest::raw::stock(w, *lt, *weapon); s && *s > 0) from = s;
   if (!from)
-    if (const auto gang = officer::link_obj(w, p, "+0x74"))
+    if (const auto gang = officer::link_obj(w, p, world::link_names::GANG))
       if (auto* s = arrest::raw::stock(w, *gang, *weapon); s && *s > 0) from = s;
   if (from) --*from;
   arrest::raw::set_weapon(w, p, 0);
@@ -157,7 +157,7 @@ void follow_arrester(Person& p, ObjId arrester, World& w, PeopleRun& run, std::s
 
 bool hoodbase_arrest(ObjId arrester, World& w, PeopleRun& run, ObjId target) {
   if (!officer::live(w, target) || arrest::raw::arrested(w, target)) return false;
-  officer::set_link(w, target, "+0xA4", arrester);
+  officer::set_link(w, target, world::link_names::AT_A4, arrester);
   arrest::raw::set_arrested(w, target);
   arrest_message(w, MSG_ARRESTED, target);
   if (officer::record_type(w, target) == GANG_BOSS) return true;
@@ -172,7 +172,7 @@ bool hoodbase_arrest(ObjId arrester, World& w, PeopleRun& run, ObjId target) {
 std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t mode, std::optional<ObjId> lt) {
   std::vector<world::object::Link> kept;
   for (const auto& l : w.obj(hood).links)
-    if (l.field != "+0xBC") kept.push_back(l);
+    if (l.field != world::link_names::AT_BC) kept.push_back(l);
   std::optional<ObjId> made;
   if (mode == 1 && w.obj(hood).cls == Class::Hood && w.obj(hood).data.get<Class::Hood>() && lt) {
     rec::Type1C leader;
@@ -181,7 +181,7 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
     if (route && route->head.f_10 == 0 && static_cast<std::uint16_t>(route->head.pos_14.x) == 0xFFFF) route.reset();
     world::object::ObjData data(leader);
     data.entity()->kind = SQUAD_LEADER;
-    const auto links = gangs::actions::copied_links(w, hood, {"+0x74", "+0x78", "+0xC0"});
+    const auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
     made = w.add_object(Class::T1C, std::move(data));
@@ -189,13 +189,13 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
     own.insert(own.end(), links.begin(), links.end());
     w.reindex();
     gangs::roster::refresh_attitudes(w, *made);
-    gangs::actions::attach(w, *made, *lt, "type1c");
+    gangs::actions::attach(w, *made, *lt, world::link_names::TYPE1C);
   } else if (mode == 0) {
-    const auto gang = officer::link_obj(w, hood, "+0x74");
+    const auto gang = officer::link_obj(w, hood, world::link_names::GANG);
     if (!gang) return std::nullopt;
     made = gangs::roster::new_lieutenant(w, hood, false);
     if (!made) return std::nullopt;
-    gangs::actions::attach(w, *made, *gang, "t1f_b");
+    gangs::actions::attach(w, *made, *gang, world::link_names::T1F_B);
   } else {
     return std::nullopt;
   }
@@ -228,18 +228,18 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       case ACCOUNTANT:
       case LAWYER: {
         if (!hoodbase_arrest(arrester, w, run, v)) return false;
-        if (const auto cars = w.obj(v).child_list("vehicle"); !cars.empty())
-          orders::order_wait::car_to_game_list(w, v, "vehicle", cars.front());
+        if (const auto cars = w.obj(v).child_list(world::link_names::VEHICLE); !cars.empty())
+          orders::order_wait::car_to_game_list(w, v, world::link_names::VEHICLE, cars.front());
         return true;
       }
       case GANG_BOSS: return hoodbase_arrest(arrester, w, run, v);
       case HOOD: {
         std::optional<ObjId> next;
-        if (const auto leader = officer::link_obj(w, v, "+0xBC")) {
+        if (const auto leader = officer::link_obj(w, v, world::link_names::AT_BC)) {
           next = leader;
-        } else if (const auto lt = officer::link_obj(w, v, "+0xC0")) {
+        } else if (const auto lt = officer::link_obj(w, v, world::link_names::AT_C0)) {
           next = promote(w, run, v, 1, lt);
-        } else if (officer::link_obj(w, v, "+0x74")) {
+        } else if (officer::link_obj(w, v, world::link_names::GANG)) {
           next = promote(w, run, v, 0, std::nullopt);
         }
         if (!next) return false;
@@ -254,7 +254,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     if (!force) return false;
     auto p = run.load(w, v);
     if (!p) return false;
-    const auto hoods_span = w.obj(v).child_list("hoods");
+    const auto hoods_span = w.obj(v).child_list(world::link_names::HOODS);
     const std::vector<ObjId> hoods(hoods_span.begin(), hoods_span.end());
     arrest::AnswerInput in;
     in.force = static_cast<std::int32_t>(*force);
@@ -281,12 +281,12 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       auto order = fresh_order(run);
       order.f_10 = LIE_LOW;
       squad::store_flags(order, 0x80);
-      if (const auto gang = officer::link_obj(w, v, "+0x74"))
+      if (const auto gang = officer::link_obj(w, v, world::link_names::GANG))
         if (const auto hide = arrest::raw::lie_low_pos(w, *gang)) order.pos_14 = hide->to_saved();
       p->head = order;
       p->goals.clear();
       std::erase_if(w.obj_mut(v).links,
-                    [](const world::object::Link& l) { return l.field.size() > 5 && l.field.starts_with("route."); });
+                    [](const world::object::Link& l) { return l.field.size() > 5 && l.field.starts_with(world::link_names::ROUTE_PREFIX); });
       orders::gangster_orders::copy_order_to_squad(*p, w, run);
       people::route_steps().start_goal(*p, w, run);
       run.store(w, *p);
@@ -310,17 +310,17 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       orders::squad::alarms().alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2,
                                                law ? ALARM_LAW : ALARM_GANG);
     }
-    officer::set_link(w, v, "+0xA4", arrester);
-    if (const auto car = officer::link_obj(w, v, "+0x154")) {
+    officer::set_link(w, v, world::link_names::AT_A4, arrester);
+    if (const auto car = officer::link_obj(w, v, world::link_names::AT_154)) {
       if (type == LIEUTENANT) {
-        orders::order_wait::car_to_game_list(w, v, "vehicles", *car);
-      } else if (const auto lt = officer::link_obj(w, v, "+0xC0")) {
-        orders::order_wait::car_to_game_list(w, *lt, "vehicles", *car);
+        orders::order_wait::car_to_game_list(w, v, world::link_names::VEHICLES, *car);
+      } else if (const auto lt = officer::link_obj(w, v, world::link_names::AT_C0)) {
+        orders::order_wait::car_to_game_list(w, *lt, world::link_names::VEHICLES, *car);
       } else {
         if (run.stubs) run.stubs->hit(NOTE_CAR_NO_LT);
         w.list_add_unique(11, *car);
       }
-      officer::set_link(w, v, "+0x154", std::nullopt);
+      officer::set_link(w, v, world::link_names::AT_154, std::nullopt);
     }
     arrest::raw::set_arrested(w, v);
     if (type == SQUAD_LEADER) {
@@ -357,7 +357,7 @@ std::optional<std::uint32_t> their_count(const world::World& w, world::object::O
     case 0x12:
     case 0x14: return static_cast<std::uint32_t>(squad::members(w, who).size());
     case 0x1C:
-    case 0x1F: return static_cast<std::uint32_t>(w.obj(who).child_list("hoods").size());
+    case 0x1F: return static_cast<std::uint32_t>(w.obj(who).child_list(world::link_names::HOODS).size());
     default: return std::nullopt;
   }
 }

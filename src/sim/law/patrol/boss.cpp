@@ -93,7 +93,7 @@ void vehicle(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::ui
     case 1: boss_steps().board_wait(p, w, run, copy.u8(22)); break;
     case 2: {
       engine(p, w, run, scratch, options);
-      const auto cars = w.obj(p.id).child_list("vehicle");
+      const auto cars = w.obj(p.id).child_list(world::link_names::VEHICLE);
       if (!cars.empty() && cars.front() < w.objects.size()) {
         const ObjId car = cars.front();
         car_doors::close_all(w, car);
@@ -143,7 +143,7 @@ std::pair<std::vector<ObjId>, std::uint32_t> subject_people(const World& w, ObjI
   std::vector<std::pair<std::uint32_t, ObjId>> named;
   std::uint32_t n = 0;
   for (const auto& l : w.obj(subject).links) {
-    if (l.field != "+0x1C") continue;
+    if (l.field != world::link_names::WITNESSES) continue;
     ++n;
     if (const auto to = l.target.to()) named.emplace_back(l.at[0], *to);
   }
@@ -156,7 +156,7 @@ std::pair<std::vector<ObjId>, std::uint32_t> subject_people(const World& w, ObjI
 void investigate_phase0(Person& p, World& w, PeopleRun& run) {
   const auto& steps = boss_steps();
   if (!steps.squad_ready(w, p.id)) return;
-  const auto subject = officer::link_obj(w, p.id, "+0xC0");
+  const auto subject = officer::link_obj(w, p.id, world::link_names::AT_C0);
   if (!subject) return set_done(p);
   const auto [people_of, n] = subject_people(w, *subject);
   const auto where = arrest::investigate_step(w.rng, n);
@@ -201,7 +201,7 @@ void investigate(Person& p, World& w, PeopleRun& run) {
     }
     return officer::start_goal(p, w, run);
   }
-  if (!officer::link_obj(w, p.id, "+0xC0")) return set_done(p);
+  if (!officer::link_obj(w, p.id, world::link_names::AT_C0)) return set_done(p);
   switch (phase(p)) {
     case 0: return investigate_phase0(p, w, run);
     case 1:
@@ -251,7 +251,7 @@ void order_branch(Person& p, World& w, PeopleRun& run) {
     case order::GO:
       if (static_cast<std::uint16_t>(p.head->pos_14.x) == 0xFFFF) {
         p.head.reset();
-        officer::set_link(w, p.id, "route.+0x1C", std::nullopt);
+        officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, std::nullopt);
         return;
       }
       return steps.goto_step(p, w, run);
@@ -285,8 +285,8 @@ void set_phase(Person& p, std::uint8_t ph) {
 }
 world::Pos target(const Person& p) { return p.head ? world::Pos::from_saved(p.head->pos_14) : world::Pos::none(); }
 world::Pos station(const World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return world::Pos::none();
-  const auto* police = w.obj(*w.lists.t21).data.get<Class::T21>();
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return world::Pos::none();
+  const auto* police = w.obj(*w.lists.police).data.get<Class::T21>();
   return police ? world::Pos::from_saved(police->pos) : world::Pos::none();
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 using world::object::ObjId;
 
-constexpr std::array<std::string_view, 5> POLICE_SQUADS = {"type12.0", "type12.1", "type12.2", "type12.3",
-                                                           "type12.4"};
+constexpr std::array<std::string_view, 5> POLICE_SQUADS = {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3,
+                                                           world::link_names::TYPE12_4};
 
 void append(std::vector<ObjId>& out, std::span<const ObjId> ids) { out.insert(out.end(), ids.begin(), ids.end()); }
 
@@ -20,13 +20,13 @@ void append(std::vector<ObjId>& out, std::span<const ObjId> ids) { out.insert(ou
 // the owner first seen.
 template <class Owner, class Squads>
 void each_list(const world::World& w, Owner&& owner, Squads&& squads) {
-  if (w.lists.t21) {
-    owner(*w.lists.t21);
-    for (const auto name : POLICE_SQUADS) squads(w.obj(*w.lists.t21).child_list(name));
+  if (w.lists.police) {
+    owner(*w.lists.police);
+    for (const auto name : POLICE_SQUADS) squads(w.obj(*w.lists.police).child_list(name));
   }
-  if (w.lists.t22) {
-    owner(*w.lists.t22);
-    squads(w.obj(*w.lists.t22).child_list("type14"));
+  if (w.lists.fbi) {
+    owner(*w.lists.fbi);
+    squads(w.obj(*w.lists.fbi).child_list(world::link_names::TYPE14));
   }
 }
 
@@ -35,9 +35,9 @@ void each_list(const world::World& w, Owner&& owner, Squads&& squads) {
 std::vector<ObjId> patrol_cars(world::World& w) {
   std::vector<ObjId> out;
   each_list(
-      w, [&](ObjId owner) { append(out, w.obj(owner).child_list("vehicles")); },
+      w, [&](ObjId owner) { append(out, w.obj(owner).child_list(world::link_names::VEHICLES)); },
       [&](std::span<const ObjId> bosses) {
-        for (const ObjId b : bosses) append(out, w.obj(b).child_list("vehicle"));
+        for (const ObjId b : bosses) append(out, w.obj(b).child_list(world::link_names::VEHICLE));
       });
   return out;
 }
@@ -49,7 +49,7 @@ std::vector<ObjId> patrol_tick(world::World& w) {
       [&](std::span<const ObjId> bosses) {
         for (const ObjId b : bosses) {
           out.push_back(b);
-          append(out, w.obj(b).child_list("members"));
+          append(out, w.obj(b).child_list(world::link_names::MEMBERS));
         }
       });
   return out;

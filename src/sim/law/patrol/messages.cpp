@@ -80,7 +80,7 @@ bool tail_marked(const world::goals::GoalList& goals) {
 }
 
 std::optional<ObjId> first_car(const world::World& w, ObjId boss) {
-  const auto cars = w.obj(boss).child_list("vehicle");
+  const auto cars = w.obj(boss).child_list(world::link_names::VEHICLE);
   if (cars.empty() || cars.front() >= w.objects.size()) return std::nullopt;
   return cars.front();
 }
@@ -198,7 +198,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
     }
     case 6: return car_arrived(p, w, run);
     case 7: {
-      const bool free = p.kind == 0x12 ? !officer::link_obj(w, p.id, "+0xBC") : !officer::link_obj(w, p.id, "+0xB8");
+      const bool free = p.kind == 0x12 ? !officer::link_obj(w, p.id, world::link_names::AT_BC) : !officer::link_obj(w, p.id, world::link_names::AT_B8);
       const auto v = officer::view(w, sender);
       if (!free || !v || (v->gang_word & 0x80) != 0) return;
       std::uint8_t scratch = 0;
@@ -232,7 +232,7 @@ void car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
       if (Goal* h = first_head(*mp); h && h->kind() == VEHICLE) h->set_u8(12, LEAVING);
       run.store(w, *mp);
     }
-    const auto prisoner = officer::link_obj(w, p.id, police_type(p.kind) ? "+0xBC" : "+0xB8");
+    const auto prisoner = officer::link_obj(w, p.id, police_type(p.kind) ? world::link_names::AT_BC : world::link_names::AT_B8);
     if (prisoner) people::messages::send_holding(p, w, run, *prisoner, std::nullopt, 6);
     return;
   }
@@ -268,7 +268,7 @@ void take_order(world::Person& p, world::World& w, people::PeopleRun& run, const
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   p.head = order;
   p.goals.clear();
-  officer::set_link(w, p.id, "route.+0x1C", target);
+  officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, target);
   if (kept) p.goals.push_front(std::move(*kept));
   squad::copy_order_to_squad(p, w, run);
   officer::start_goal(p, w, run);
@@ -311,7 +311,7 @@ void suspend_order(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void prisoner_stands(ObjId officer_id, world::World& w, people::PeopleRun& run) {
-  const auto prisoner = officer::link_obj(w, officer_id, "+0xBC");
+  const auto prisoner = officer::link_obj(w, officer_id, world::link_names::AT_BC);
   if (!prisoner) return;
   auto p = run.load(w, *prisoner);
   if (!p) return;

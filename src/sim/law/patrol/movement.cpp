@@ -80,7 +80,7 @@ void go(world::Person& boss, world::World& w, people::PeopleRun& run) {
   const world::Pos from = world::Pos::from_saved(boss.pos);
   std::optional<world::object::ObjId> car;
   std::optional<world::Pos> car_at;
-  if (const auto cars = w.obj(boss.id).child_list("vehicle"); !cars.empty() && cars.front() < w.objects.size()) {
+  if (const auto cars = w.obj(boss.id).child_list(world::link_names::VEHICLE); !cars.empty() && cars.front() < w.objects.size()) {
     car = cars.front();
     if (const auto* v = w.obj(*car).data.vehicle()) car_at = world::Pos::from_saved(v->base.pos);
   }
@@ -112,7 +112,7 @@ bool riding_or_leaving(world::Person& p) {
 }
 
 std::optional<world::object::ObjId> first_car(const world::World& w, world::object::ObjId boss) {
-  const auto cars = w.obj(boss).child_list("vehicle");
+  const auto cars = w.obj(boss).child_list(world::link_names::VEHICLE);
   if (cars.empty() || cars.front() >= w.objects.size()) return std::nullopt;
   return cars.front();
 }
@@ -193,7 +193,7 @@ void board_wait(world::Person& boss, world::World& w, people::PeopleRun& run, st
   car_doors::request(w, *car, door);
   for (const auto id : members(w, boss.id))
     if (auto m = run.load(w, id); m && !riding_or_leaving(*m)) aboard = false;
-  const auto prisoner = officer::link_obj(w, boss.id, boss.kind == 0x14 ? "+0xB8" : "+0xBC");
+  const auto prisoner = officer::link_obj(w, boss.id, boss.kind == 0x14 ? world::link_names::AT_B8 : world::link_names::AT_BC);
   if (prisoner)
     if (auto pr = run.load(w, *prisoner); pr && pr->head && !riding_or_leaving(*pr)) return;
   if (!aboard) return;

@@ -20,8 +20,8 @@ using world::object::Class;
 using world::object::Link;
 namespace rec = formats::save::objects::person;
 
-constexpr std::string_view ENTRY_TARGET = "routes_78.+0x1C", ENTRY_STEP = "routes_78.step",
-                           ORDER_TARGET = "route.+0x1C", ORDER_STEP = "route.step";
+constexpr std::string_view ENTRY_TARGET = world::link_names::ROUTES_78_AT_1C, ENTRY_STEP = world::link_names::ROUTES_78_STEP,
+                           ORDER_TARGET = world::link_names::ROUTE_AT_1C, ORDER_STEP = world::link_names::ROUTE_STEP;
 
 bool entry_link(const Link& l) { return l.field == ENTRY_TARGET || l.field == ENTRY_STEP; }
 
@@ -114,7 +114,7 @@ std::uint8_t done_byte(const combat::arrest_marker::Marker&) { return 0; }
 void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun& run) {
   if (!boss.head) return;
   const auto order = *boss.head;
-  const auto target = officer::link_obj(w, boss.id, "route.+0x1C");
+  const auto target = officer::link_obj(w, boss.id, world::link_names::ROUTE_AT_1C);
   for (const auto id : members(w, boss.id)) {
     auto m = run.load(w, id);
     if (!m || m->bits_24b != 0) continue;
@@ -123,7 +123,7 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
     people::goal_pool::free_list(id, m->goals);
     people::goal_pool::alloc_list(id, boss.goals);
     m->goals = boss.goals;
-    officer::set_link(w, id, "route.+0x1C", target);
+    officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
     if (run.tables.map)
       people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, run.stubs);
     officer::start_goal(*m, w, run);
@@ -137,8 +137,8 @@ void drop_escorts(world::Person& boss, world::World& w) {
     boss.head.reset();
     boss.goals.clear();
     auto& links = w.obj_mut(boss.id).links;
-    std::erase_if(links, [](const Link& l) { return l.field.starts_with("route."); });
-    if (detective) officer::set_link(w, boss.id, "+0xBC", std::nullopt);
+    std::erase_if(links, [](const Link& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
+    if (detective) officer::set_link(w, boss.id, world::link_names::AT_BC, std::nullopt);
   }
   auto* list = officer::order_list(w, boss.id);
   if (!list) return;
@@ -154,7 +154,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
   for (auto& l : links)
     if (long_entry_link(l))
       l.at[0] -= static_cast<std::uint32_t>(std::lower_bound(escorts.begin(), escorts.end(), l.at[0]) - escorts.begin());
-  if (detective) officer::set_link(w, boss.id, "+0xBC", std::nullopt);
+  if (detective) officer::set_link(w, boss.id, world::link_names::AT_BC, std::nullopt);
 }
 
 void drop_done_marker(world::Person& boss, world::World& w, people::PeopleRun& run) {

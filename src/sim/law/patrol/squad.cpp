@@ -39,12 +39,12 @@ struct PassList {
 };
 
 PassList pass_list(const world::World& w) {
-  static constexpr std::array<std::string_view, 5> NAMES = {"type12.0", "type12.1", "type12.2", "type12.3",
-                                                            "type12.4"};
+  static constexpr std::array<std::string_view, 5> NAMES = {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3,
+                                                            world::link_names::TYPE12_4};
   PassList out;
-  if (w.lists.t21)
-    for (std::size_t k = 0; k < NAMES.size(); ++k) out.entries[out.size++] = {NAMES[k], *w.lists.t21, POLICE_TAGS[k]};
-  if (w.lists.t22) out.entries[out.size++] = {"type14", *w.lists.t22, FBI_TAG};
+  if (w.lists.police)
+    for (std::size_t k = 0; k < NAMES.size(); ++k) out.entries[out.size++] = {NAMES[k], *w.lists.police, POLICE_TAGS[k]};
+  if (w.lists.fbi) out.entries[out.size++] = {world::link_names::TYPE14, *w.lists.fbi, FBI_TAG};
   return out;
 }
 
@@ -62,7 +62,7 @@ void check_id(const world::World& w, ObjId id) {
 
 void remove_member(world::World& w, ObjId boss, ObjId member) {
   for (auto& c : w.obj_mut(boss).children)
-    if (c.field == "members") std::erase(c.ids, member);
+    if (c.field == world::link_names::MEMBERS) std::erase(c.ids, member);
   w.list_add_unique(GRAVEYARD, member);
 }
 
@@ -151,7 +151,7 @@ void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, 
   people::squad_cursor_take(boss);
   MemberCopy copy;
   std::vector<ObjId>& m = copy.list;
-  const auto listed = w.obj(boss).child_list("members");
+  const auto listed = w.obj(boss).child_list(world::link_names::MEMBERS);
   m.assign(listed.begin(), listed.end());
   for (std::size_t i = 0; i < m.size(); ++i) {
     const ObjId x = m[i];
@@ -175,7 +175,7 @@ void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, 
 }
 
 std::vector<ObjId> members(const world::World& w, ObjId leader) {
-  const auto list = w.obj(leader).child_list("members");
+  const auto list = w.obj(leader).child_list(world::link_names::MEMBERS);
   return {list.begin(), list.end()};
 }
 

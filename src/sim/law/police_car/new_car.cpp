@@ -63,8 +63,8 @@ bool on_map(const world::map::Map& m, const Pos& p) { return m.tile(p.x, p.y) !=
 
 // The FBI building's position; none without the FBI object.
 std::optional<Pos> fbi_building(const World& w) {
-  if (!w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
-  const auto* fbi = w.obj(*w.lists.t22).data.get<Class::T22>();
+  if (!w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
+  const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::T22>();
   if (!fbi) return std::nullopt;
   return Pos::from_saved(fbi->pos);
 }
@@ -208,36 +208,36 @@ std::optional<ObjId> new_car(World& w, const world::map::Map& map, ObjId owner, 
 
 std::optional<ObjId> new_police_car(World& w, const world::map::Map& map, ObjId owner, const Pos& at,
                                     const std::optional<Pos>& destination) {
-  return new_car(w, map, owner, "vehicle", at, destination, POLICE_MODEL);
+  return new_car(w, map, owner, world::link_names::VEHICLE, at, destination, POLICE_MODEL);
 }
 
 std::optional<ObjId> new_station_car(World& w, const world::map::Map& map, ObjId owner, const Pos& at) {
-  return new_car(w, map, owner, "vehicle", at, std::nullopt, POLICE_MODEL);
+  return new_car(w, map, owner, world::link_names::VEHICLE, at, std::nullopt, POLICE_MODEL);
 }
 
 std::optional<ObjId> new_gang_car(World& w, const world::map::Map& map, ObjId owner, const Pos& at,
                                   std::uint8_t model) {
-  return new_car(w, map, owner, "vehicles", at, std::nullopt, model);
+  return new_car(w, map, owner, world::link_names::VEHICLES, at, std::nullopt, model);
 }
 
 std::optional<ObjId> new_fbi_car(World& w, const world::map::Map& map, ObjId owner, const Pos& destination) {
   const auto building = fbi_building(w);
   if (!building) return std::nullopt;
-  const auto id = new_car(w, map, owner, "vehicle", *building, destination, FBI_MODEL);
+  const auto id = new_car(w, map, owner, world::link_names::VEHICLE, *building, destination, FBI_MODEL);
   if (id) w.facing_set.insert(*id);
   return id;
 }
 
 std::optional<ObjId> escort_car(World& w, const world::map::Map& map, ObjId owner, const Pos& destination,
                                 const Pos& at) {
-  for (const ObjId car : w.obj(owner).child_list("vehicle")) {
+  for (const ObjId car : w.obj(owner).child_list(world::link_names::VEHICLE)) {
     if (car >= w.objects.size() || !w.obj(car).data.get_if<rec::Car>()) continue;
     Pos to = destination;
     go_to_world(w, map, car, to);
     return car;
   }
   if (w.obj(owner).cls == Class::T14) return new_fbi_car(w, map, owner, destination);
-  return new_car(w, map, owner, "vehicle", at, destination, POLICE_MODEL);
+  return new_car(w, map, owner, world::link_names::VEHICLE, at, destination, POLICE_MODEL);
 }
 
 std::optional<ObjId> new_fbi_truck(World& w, const world::map::Map& map, ObjId owner) {
@@ -257,7 +257,7 @@ std::optional<ObjId> new_fbi_truck(World& w, const world::map::Map& map, ObjId o
   write_words(v, p);
   w.vehicle_places.insert(w.vehicle_places.end(), p.marks.begin(), p.marks.end());
   return w.add_object(Class::Truck, world::object::ObjData(rec::Truck{std::move(v)}),
-                      world::object::Owner{owner, "vehicle"});
+                      world::object::Owner{owner, world::link_names::VEHICLE});
 }
 
 ObjId new_bought_truck(World& w, const world::map::Map& map, ObjId holder, std::string_view list, const Pos& at) {

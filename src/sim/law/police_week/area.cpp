@@ -28,7 +28,7 @@ using world::object::ObjId;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
-constexpr std::string_view AREA_LIST = "type12.1";
+constexpr std::string_view AREA_LIST = world::link_names::TYPE12_1;
 constexpr std::uint8_t RETIRED_STATE = 3;
 
 }  // namespace
@@ -65,13 +65,13 @@ ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGr
     const bool listed = record.base.base.base.base.bits_24b != RETIRED_STATE;
     squad = w.add_object(Class::T12, world::object::ObjData(std::move(record)), world::object::Owner{police, AREA_LIST});
     auto& made = w.obj_mut(squad);
-    made.children.push_back(world::object::ChildList{"members", {}});
+    made.children.push_back(world::object::ChildList{world::link_names::MEMBERS, {}});
     made.links = std::move(links);
     if (listed && w.on_map(old.x, old.y))
       if (sim::map::path::is_building(map.tile(old.x, old.y)))
         w.tile_people.join_off_pos(squad, {old.x, old.y}, {old.x, old.y});
   } else {
-    std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "+0x88"; });
+    std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
     move_child(w, id, police, AREA_LIST);
     w.order_serial = static_cast<std::uint16_t>(w.order_serial + 2);
   }
@@ -89,7 +89,7 @@ void write_area_counters(p::Type21& police, std::span<const std::uint32_t> count
 
 namespace {
 
-constexpr std::string_view GRID_LINK = "grid";
+constexpr std::string_view GRID_LINK = world::link_names::GRID;
 constexpr std::size_t PATROL_DIVISOR = 134;
 constexpr std::int32_t MIN_COLUMNS = 10, MIN_ROWS = 8, CELL = 4;
 
@@ -122,12 +122,12 @@ patrol::alloc::Input area_input(const world::World& w, ObjId police) {
   in.weights = attitude(w, police);
   const std::size_t slots = std::min<std::size_t>(w.gang_slots.size(), 8);
   in.kinds = static_cast<std::uint32_t>(slots == 2 || slots == 3 ? slots : std::max<std::size_t>(slots, 4));
-  in.base = static_cast<std::int32_t>(w.obj(police).child_list("type11").size());
+  in.base = static_cast<std::int32_t>(w.obj(police).child_list(world::link_names::TYPE11).size());
   in.extra = static_cast<std::int32_t>(w.obj(police).child_list(AREA_LIST).size());
   const auto& constants = w.tables.constants.items;
   in.divisor = PATROL_DIVISOR < constants.size() ? constants[PATROL_DIVISOR] : 0;
-  if (w.lists.t20 && *w.lists.t20 < w.objects.size())
-    if (const auto* mayor = w.obj(*w.lists.t20).data.actor(); mayor && world::object::is_actor(w.obj(*w.lists.t20).cls)) {
+  if (w.lists.mayor && *w.lists.mayor < w.objects.size())
+    if (const auto* mayor = w.obj(*w.lists.mayor).data.actor(); mayor && world::object::is_actor(w.obj(*w.lists.mayor).cls)) {
       in.scale = true;
       for (std::size_t k = 0; k < 8; ++k) in.pairs[k] = {mayor->hostility[k], mayor->fear[k]};
     }
@@ -183,7 +183,7 @@ bool police_person(const world::World& w, ObjId id) {
 
 void set_type11(world::World& w, ObjId police, std::vector<ObjId> ids) {
   for (auto& child : w.obj_mut(police).children)
-    if (child.field == "type11") {
+    if (child.field == world::link_names::TYPE11) {
       child.ids = std::move(ids);
       break;
     }

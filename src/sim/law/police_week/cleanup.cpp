@@ -19,7 +19,7 @@ constexpr std::uint8_t DETECTIVE_DONE_KIND = 32;
 constexpr std::uint8_t LEADER_KEEP_KIND = 33;
 constexpr std::uint16_t ORDER_BITS = 0x7C00;
 
-bool route_link(std::string_view f) { return f.size() >= 6 && f.starts_with("route."); }
+bool route_link(std::string_view f) { return f.size() >= 6 && f.starts_with(world::link_names::ROUTE_PREFIX); }
 
 std::vector<p::Route>* queued(world::World& w, ObjId id) {
   auto& d = w.obj_mut(id).data;
@@ -41,11 +41,11 @@ void drop_current_route(world::World& w, ObjId person) {
 void clear_job_link(world::World& w, ObjId person) {
   const Class c = w.obj(person).cls;
   if (c != Class::T1A && c != Class::T1B) return;
-  const auto span = w.obj(person).child_list("vehicle");
+  const auto span = w.obj(person).child_list(world::link_names::VEHICLE);
   const std::vector<ObjId> cars(span.begin(), span.end());
   for (const ObjId car : cars) {
     for (auto& list : w.obj_mut(person).children)
-      if (list.field == "vehicle") std::erase(list.ids, car);
+      if (list.field == world::link_names::VEHICLE) std::erase(list.ids, car);
     auto& owner = w.obj_mut(car).owner;
     if (owner && owner->id == person) owner.reset();
   }
@@ -69,12 +69,12 @@ bool clear_orders(world::World& w, ObjId person) {
     route.head.bits_0c = {static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>(flags >> 8)};
     pp->route = std::move(route);
     std::erase_if(o.links, [&](const auto& l) {
-      if (l.field == "route.step" || l.field == "route.+0x1C") return true;
+      if (l.field == world::link_names::ROUTE_STEP || l.field == world::link_names::ROUTE_AT_1C) return true;
       return l.field.size() >= 9 && l.field.starts_with("routes_78") && l.at[0] != taken;
     });
     for (auto& l : o.links) {
-      if (l.field == "routes_78.step") l.field = "route.step";
-      else if (l.field == "routes_78.+0x1C") l.field = "route.+0x1C";
+      if (l.field == world::link_names::ROUTES_78_STEP) l.field = world::link_names::ROUTE_STEP;
+      else if (l.field == world::link_names::ROUTES_78_AT_1C) l.field = world::link_names::ROUTE_AT_1C;
       else continue;
       l.at[0] = 0;
     }
@@ -86,16 +86,16 @@ bool clear_orders(world::World& w, ObjId person) {
       std::erase_if(o.links, [](const auto& l) { return route_link(l.field); });
     } else {
       pp->route->steps.clear();
-      std::erase_if(o.links, [](const auto& l) { return l.field == "route.step"; });
+      std::erase_if(o.links, [](const auto& l) { return l.field == world::link_names::ROUTE_STEP; });
     }
   }
   return true;
 }
 
 bool clear_detective_orders(world::World& w) {
-  const auto police = w.lists.t21;
+  const auto police = w.lists.police;
   if (!police || *police >= w.objects.size()) return false;
-  const auto span = w.obj(*police).child_list("type12.2");
+  const auto span = w.obj(*police).child_list(world::link_names::TYPE12_2);
   for (const ObjId d : std::vector<ObjId>(span.begin(), span.end())) clear_orders(w, d);
   return true;
 }
@@ -135,9 +135,9 @@ std::size_t prune_event_texts(world::World& w) {
   std::unordered_set<std::uint32_t> keys;
   const std::int32_t width = static_cast<std::int32_t>(w.game.city.width) * 5;
   const std::int32_t height = static_cast<std::int32_t>(w.game.city.height) * 5;
-  for (const auto owner : {w.lists.t21, w.lists.t22}) {
+  for (const auto owner : {w.lists.police, w.lists.fbi}) {
     if (!owner || *owner >= w.objects.size()) continue;
-    for (const ObjId id : w.obj(*owner).child_list("events")) {
+    for (const ObjId id : w.obj(*owner).child_list(world::link_names::EVENTS)) {
       if (id >= w.objects.size()) continue;
       const auto* e = w.obj(id).data.get<Class::CrimeEvent>();
       if (!e || e->pos.x < 0 || e->pos.y < 0 || e->pos.x >= width || e->pos.y >= height) continue;

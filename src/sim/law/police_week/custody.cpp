@@ -32,7 +32,7 @@ constexpr std::uint8_t SOLVED = 4;
 constexpr std::uint8_t FINISHED = 6;
 constexpr std::uint8_t NO_ROOM = 15;
 
-std::string_view key(bool fbi) { return fbi ? "+0xB0" : "+0x70"; }
+std::string_view key(bool fbi) { return fbi ? world::link_names::AT_B0 : world::link_names::AT_70; }
 
 void set_pos(world::World& w, ObjId person, const Pos& at) {
   map::person_place::person_set_pos(w, *w.place_map_shared(), person, packed_pos(at));
@@ -61,18 +61,18 @@ void write_list(world::World& w, ObjId owner, bool fbi, const std::vector<ObjId>
 
 void add_event_child(world::World& w, ObjId owner, ObjId event) {
   for (auto& list : w.obj_mut(owner).children)
-    if (list.field == "events") {
+    if (list.field == world::link_names::EVENTS) {
       if (std::find(list.ids.begin(), list.ids.end(), event) == list.ids.end()) list.ids.push_back(event);
-      w.obj_mut(event).owner = world::object::Owner{owner, "events"};
+      w.obj_mut(event).owner = world::object::Owner{owner, world::link_names::EVENTS};
       return;
     }
-  w.obj_mut(owner).children.push_back(world::object::ChildList{"events", {event}});
-  w.obj_mut(event).owner = world::object::Owner{owner, "events"};
+  w.obj_mut(owner).children.push_back(world::object::ChildList{world::link_names::EVENTS, {event}});
+  w.obj_mut(event).owner = world::object::Owner{owner, world::link_names::EVENTS};
 }
 
 
 std::optional<ObjId> gang_of(const world::World& w, ObjId person) {
-  const auto link = w.obj(person).link("+0x74");
+  const auto link = w.obj(person).link(world::link_names::GANG);
   if (!link) return std::nullopt;
   const auto to = link->to();
   if (!to || *to >= w.objects.size()) return std::nullopt;
@@ -93,7 +93,7 @@ void accounting_case(world::World& w, ObjId owner, bool fbi, ObjId accountant, s
 
 void release(world::World& w, ObjId person, bool clear_charge) {
   if (auto* h = court_week::gang_part(w, person)) h->flags &= ~(IN_CUSTODY | (clear_charge ? CHARGED : 0));
-  if (const auto link = w.obj(person).link("+0x74"); link && link->to() && *link->to() < w.objects.size()) {
+  if (const auto link = w.obj(person).link(world::link_names::GANG); link && link->to() && *link->to() < w.objects.size()) {
     const ObjId g = *link->to();
     if (w.obj(g).cls == Class::Gang)
       if (const auto at = entity_pos(w, g)) set_pos(w, person, *at);
@@ -159,7 +159,7 @@ std::optional<CustodyCounts> custody_week(world::World& w, bool fbi) {
 }
 
 std::optional<CustodyCounts> custody_week_with(world::World& w, bool fbi, const CustodyCalls& calls) {
-  const auto owner = fbi ? w.lists.t22 : w.lists.t21;
+  const auto owner = fbi ? w.lists.fbi : w.lists.police;
   if (!owner || *owner >= w.objects.size()) return std::nullopt;
   const Pos station = owner_pos(w, *owner, fbi).value_or(Pos{-1, -1, 48, 48});
   CustodyCounts n;
@@ -204,11 +204,11 @@ std::optional<CustodyCounts> custody_week_with(world::World& w, bool fbi, const 
 void event_add_perp(world::World& w, ObjId event, ObjId person) {
   auto& links = w.obj_mut(event).links;
   const auto count = static_cast<std::uint32_t>(
-      std::count_if(links.begin(), links.end(), [](const auto& l) { return l.field == "+0x10"; }));
+      std::count_if(links.begin(), links.end(), [](const auto& l) { return l.field == world::link_names::PERPETRATORS; }));
   if (count > MAX_PERPETRATORS) return;
   const auto* h = court_week::gang_part(w, person);
   const auto slot = static_cast<std::uint8_t>(h ? h->flags & 31 : 15);
-  w.obj_mut(event).links.push_back(world::object::Link{"+0x10", {count, 0, 0}, world::object::To{person}});
+  w.obj_mut(event).links.push_back(world::object::Link{world::link_names::PERPETRATORS, {count, 0, 0}, world::object::To{person}});
   if (auto* e = w.obj_mut(event).data.get<Class::CrimeEvent>()) e->room = slot;
 }
 
@@ -252,7 +252,7 @@ ReleaseCounts release_event(world::World& w, ObjId event) {
     return out;
   };
   if (room < 4) {
-    for (const auto& [field, cls] : {std::pair{"+0x34", Class::T16}, std::pair{"+0x30", Class::T15}})
+    for (const auto& [field, cls] : {std::pair{world::link_names::AT_34, Class::T16}, std::pair{world::link_names::AT_30, Class::T15}})
       if (const auto link = w.obj(event).link(field); link && link->to() && *link->to() < w.objects.size()) {
         auto& d = w.obj_mut(*link->to()).data;
         auto* table = cls == Class::T16 ? (d.get<Class::T16>() ? &d.get<Class::T16>()->f_74 : nullptr)
@@ -261,7 +261,7 @@ ReleaseCounts release_event(world::World& w, ObjId event) {
         base::store_u32(table->v, room * 4, base::le32(table->v, room * 4) - 1);
       }
   }
-  for (const ObjId perp : targets("+0x10")) {
+  for (const ObjId perp : targets(world::link_names::PERPETRATORS)) {
     auto* h = court_week::gang_part(w, perp);
     if (!h) continue;
     if (finished) {
@@ -271,11 +271,11 @@ ReleaseCounts release_event(world::World& w, ObjId event) {
       ++n.freed;
     }
   }
-  for (const ObjId witness : targets("+0x1C")) {
+  for (const ObjId witness : targets(world::link_names::WITNESSES)) {
     release_witness(w, witness);
     ++n.witnesses;
   }
-  for (const ObjId juror : targets("+0x3C")) {
+  for (const ObjId juror : targets(world::link_names::JURORS)) {
     if (auto* a = w.obj_mut(juror).data.actor(); a && a->bits_24.v.size() > 6) {
       a->bits_24.v[5] = 0;
       a->bits_24.v[6] = 0;
@@ -283,7 +283,7 @@ ReleaseCounts release_event(world::World& w, ObjId event) {
     ++n.jurors;
   }
   std::erase_if(w.obj_mut(event).links,
-                [](const auto& l) { return l.field == "+0x10" || l.field == "+0x1C" || l.field == "+0x3C"; });
+                [](const auto& l) { return l.field == world::link_names::PERPETRATORS || l.field == world::link_names::WITNESSES || l.field == world::link_names::JURORS; });
   return n;
 }
 

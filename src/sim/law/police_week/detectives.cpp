@@ -81,12 +81,12 @@ void collapse_queue(world::World& w, ObjId squad) {
   if (!s || s->base.routes.empty()) return;
   const auto last = static_cast<std::uint32_t>(s->base.routes.size() - 1);
   std::erase_if(obj.links, [&](const Link& l) {
-    return l.field.starts_with("route.") || l.field == "routes_78.step" ||
-           (l.field == "routes_78.+0x1C" && l.at[0] != last);
+    return l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == world::link_names::ROUTES_78_STEP ||
+           (l.field == world::link_names::ROUTES_78_AT_1C && l.at[0] != last);
   });
   for (auto& l : obj.links)
-    if (l.field == "routes_78.+0x1C") {
-      l.field = "route.+0x1C";
+    if (l.field == world::link_names::ROUTES_78_AT_1C) {
+      l.field = world::link_names::ROUTE_AT_1C;
       l.at[0] = 0;
     }
   p::Route route = std::move(s->base.routes.back());
@@ -107,7 +107,7 @@ struct Week {
     policeman_weekly(w, id, map, runs);
     n.weekly_runs += static_cast<std::uint32_t>(runs);
   }
-  void to_pool(ObjId id) { move_child(w, id, police, "type11"); }
+  void to_pool(ObjId id) { move_child(w, id, police, world::link_names::TYPE11); }
   void dissolve_squad(ObjId s, const std::vector<ObjId>& members) {
     weekly(s);
     dissolve(w, police, s);
@@ -158,7 +158,7 @@ void Week::investigate(ObjId s, const std::vector<ObjId>& members) {
     weekly(m);
     to_pool(m);
   }
-  const auto event = first_target(w, s, "+0xC0");
+  const auto event = first_target(w, s, world::link_names::AT_C0);
   if (!event || *event >= w.objects.size() || !w.obj(*event).data.get<Class::CrimeEvent>()) {
     dissolve(w, police, s);
     ++n.dissolved;
@@ -167,11 +167,11 @@ void Week::investigate(ObjId s, const std::vector<ObjId>& members) {
   const ObjId e = *event;
   week::EventPeople people;
   crime_events::CrimeEvent model;
-  const auto perps = court_week::linked(w, e, "+0x10");
+  const auto perps = court_week::linked(w, e, world::link_names::PERPETRATORS);
   for (const ObjId id : perps) model.perpetrators.push_back(week::EventPeople::of(people, w, id));
-  for (const ObjId id : court_week::linked(w, e, "+0x1C")) model.witnesses.push_back(week::EventPeople::of(people, w, id));
+  for (const ObjId id : court_week::linked(w, e, world::link_names::WITNESSES)) model.witnesses.push_back(week::EventPeople::of(people, w, id));
   const std::uint32_t d = week::EventPeople::of(people, w, s);
-  if (const auto lead = first_target(w, e, "+0x2C")) model.lead = week::EventPeople::of(people, w, *lead);
+  if (const auto lead = first_target(w, e, world::link_names::AT_2C)) model.lead = week::EventPeople::of(people, w, *lead);
   const auto& rec = *w.obj(e).data.get<Class::CrimeEvent>();
   model.state = rec.bits_14a;
   model.weeks_left = rec.weeks_left;
@@ -193,9 +193,9 @@ void Week::investigate(ObjId s, const std::vector<ObjId>& members) {
     out->weeks_left = model.weeks_left;
     out->evidence = model.evidence;
   }
-  drop_named(w, e, "+0x1C");
+  drop_named(w, e, world::link_names::WITNESSES);
   for (std::uint32_t k = 0; k < model.witnesses.size(); ++k)
-    w.obj_mut(e).links.push_back({"+0x1C", {k, 0, 0}, world::object::To{people.ids[model.witnesses[k]]}});
+    w.obj_mut(e).links.push_back({world::link_names::WITNESSES, {k, 0, 0}, world::object::To{people.ids[model.witnesses[k]]}});
   if (outcome == crime_events::Detective::Solved) {
     ++n.solved;
     mark_officer_killers(w, e, perps);
@@ -222,7 +222,7 @@ void Week::run() {
       world::probes::mark_obj(LIST_TAGS[list], w, s);
       ++n.visited;
       n.handed_over += detective_hand_over(w, police, s);
-      const auto cars = w.obj(s).child_list("vehicle");
+      const auto cars = w.obj(s).child_list(world::link_names::VEHICLE);
       for (const ObjId car : std::vector<ObjId>(cars.begin(), cars.end())) vehicles::vehicle_retire::retire_vehicle(w, car, true);
       const auto* a = w.obj(s).data.actor();
       const bool out = a && a->bits_24b != 0;
@@ -234,7 +234,7 @@ void Week::run() {
         and_flags(*person->route, PHASE_CLEARED);
         kind = person->route->head.f_10;
       }
-      const auto m = w.obj(s).child_list("members");
+      const auto m = w.obj(s).child_list(world::link_names::MEMBERS);
       const std::vector<ObjId> members(m.begin(), m.end());
       if (!active) dissolve_squad(s, members);
       else if (kind == GUARD) guard(s, members);
@@ -250,7 +250,7 @@ void Week::run() {
       }
     }
   }
-  const auto pool = w.obj(police).child_list("type11");
+  const auto pool = w.obj(police).child_list(world::link_names::TYPE11);
   for (const ObjId id : std::vector<ObjId>(pool.begin(), pool.end())) {
     world::probes::trace_obj(w, id);
     world::probes::mark_obj(POOL_TAG, w, id);
@@ -258,9 +258,9 @@ void Week::run() {
     const auto* a = w.obj(id).data.actor();
     const bool out = a && a->bits_24b != 0;
     weekly(id);
-    drop_named(w, id, "+0x88");
+    drop_named(w, id, world::link_names::AT_88);
     if (out) {
-      std::erase(child_list_mut(w, police, "type11").ids, id);
+      std::erase(child_list_mut(w, police, world::link_names::TYPE11).ids, id);
       ++n.pool_removed;
     }
   }
@@ -269,7 +269,7 @@ void Week::run() {
 }  // namespace
 
 void mark_officer_killers(world::World& w, ObjId e, std::span<const ObjId> perps) {
-  const auto victim = first_target(w, e, "+0x44");
+  const auto victim = first_target(w, e, world::link_names::VICTIM);
   const Class vc = victim && *victim < w.objects.size() ? w.obj(*victim).cls : Class::Plain;
   const auto* rec = w.obj(e).data.get<Class::CrimeEvent>();
   if (!rec || rec->crime_type != KILLING || vc < Class::T11 || vc > Class::T14) return;
@@ -292,7 +292,7 @@ std::vector<ObjId> caught_people(world::World& w, ObjId t) {
   std::vector<ObjId> people;
   const Class tc = w.obj(t).cls;
   if (tc == Class::T1C || tc == Class::T1F) {
-    const auto hoods = w.obj(t).child_list("hoods");
+    const auto hoods = w.obj(t).child_list(world::link_names::HOODS);
     people.assign(hoods.begin(), hoods.end());
   } else {
     clear_job_link(w, t);
@@ -302,7 +302,7 @@ std::vector<ObjId> caught_people(world::World& w, ObjId t) {
 }
 
 std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
-  const auto target = first_target(w, squad, "+0xBC");
+  const auto target = first_target(w, squad, world::link_names::AT_BC);
   if (!target || *target >= w.objects.size()) return 0;
   const std::vector<ObjId> people = caught_people(w, *target);
   const auto* chief = w.obj(police).data.get<Class::T21>();
@@ -324,21 +324,21 @@ std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
     set_pos(w, *map, id, station);
     ++count;
   }
-  drop_named(w, squad, "+0xBC");
+  drop_named(w, squad, world::link_names::AT_BC);
   return count;
 }
 
 void dissolve(world::World& w, ObjId police, ObjId squad) {
-  if (const auto e = first_target(w, squad, "+0xC0"); e && *e < w.objects.size())
-    if (first_target(w, *e, "+0x2C") == squad) drop_named(w, *e, "+0x2C");
+  if (const auto e = first_target(w, squad, world::link_names::AT_C0); e && *e < w.objects.size())
+    if (first_target(w, *e, world::link_names::AT_2C) == squad) drop_named(w, *e, world::link_names::AT_2C);
   std::erase_if(w.obj_mut(squad).links,
-                [](const Link& l) { return l.field == "+0xC0" || l.field == "+0xBC" || l.field == "+0x88"; });
+                [](const Link& l) { return l.field == world::link_names::AT_C0 || l.field == world::link_names::AT_BC || l.field == world::link_names::AT_88; });
   std::erase_if(w.obj_mut(squad).children, [](const world::object::ChildList& c) {
-    return c.field == "members" || c.field == "vehicle";
+    return c.field == world::link_names::MEMBERS || c.field == world::link_names::VEHICLE;
   });
   const auto* s = w.obj(squad).data.get<Class::T12>();
   if (!s) {
-    move_child(w, squad, police, "type11");
+    move_child(w, squad, police, world::link_names::TYPE11);
     return;
   }
   p::Type11 base = s->base;
@@ -350,7 +350,7 @@ void dissolve(world::World& w, ObjId police, ObjId squad) {
     if (!route_link_dropped(l)) links.push_back(l);
   gangs::actions::retire(w, squad);
   const ObjId id =
-      w.add_object(Class::T11, world::object::ObjData(std::move(record)), world::object::Owner{police, "type11"});
+      w.add_object(Class::T11, world::object::ObjData(std::move(record)), world::object::Owner{police, world::link_names::TYPE11});
   w.obj_mut(id).links = std::move(links);
 }
 
@@ -369,8 +369,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, 32> EVENT_KEYS = {30, 10, 30, 0,  30, 7, 30, 8, 30, 30, 30, 30, 12, 30, 11, 30,
                                                      30, 10, 9,  11, 6,  5, 30, 1, 7,  3,  2,  8,  4,  30, 30, 12};
-constexpr std::string_view EVENT_LINK = "+0x2C";
-constexpr std::string_view CASE_LINK = "+0xC0";
+constexpr std::string_view EVENT_LINK = world::link_names::AT_2C;
+constexpr std::string_view CASE_LINK = world::link_names::AT_C0;
 constexpr std::uint8_t EVENT_NEW = 1, EVENT_OPEN = 2;
 constexpr std::uint8_t INVESTIGATION_ORDER = 33;
 
@@ -416,7 +416,7 @@ std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadC
   const auto police = police_object(w);
   if (!police) return std::nullopt;
   AssignCounts n;
-  const auto events_span = w.obj(*police).child_list("events");
+  const auto events_span = w.obj(*police).child_list(world::link_names::EVENTS);
   std::vector<ObjId> events(events_span.begin(), events_span.end());
   n.events = static_cast<std::uint32_t>(events.size());
   std::unordered_map<ObjId, std::uint8_t> keys;
@@ -430,21 +430,21 @@ std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadC
     return it->second;
   };
   core::rand_sort::sort(events, w.rng, [&](ObjId pivot, ObjId x) { return key(pivot) - key(x); });
-  child_list_mut(w, *police, "events").ids = events;
+  child_list_mut(w, *police, world::link_names::EVENTS).ids = events;
 
   const auto* chief = w.obj(*police).data.actor();
   const auto hostility = chief ? chief->hostility : o::GangBytes{};
   const auto fear = chief ? chief->fear : o::GangBytes{};
-  std::int32_t capacity = DETECTIVE_CAP - static_cast<std::int32_t>(w.obj(*police).child_list("type12.2").size());
+  std::int32_t capacity = DETECTIVE_CAP - static_cast<std::int32_t>(w.obj(*police).child_list(world::link_names::TYPE12_2).size());
   std::uint16_t serial = w.order_serial;
   vehicles::vehicle_leave::WeekMapCache cache;
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (i > 0 && capacity <= 0) break;
     const ObjId event = events[i];
     const auto* e = w.obj(event).data.get<Class::CrimeEvent>();
-    if (!e || e->bits_14a != EVENT_NEW || has_detective(w, event) || court_week::linked(w, event, "+0x10").empty())
+    if (!e || e->bits_14a != EVENT_NEW || has_detective(w, event) || court_week::linked(w, event, world::link_names::PERPETRATORS).empty())
       continue;
-    const auto pool = w.obj(*police).child_list("type11");
+    const auto pool = w.obj(*police).child_list(world::link_names::TYPE11);
     if (pool.empty()) continue;
     const std::uint8_t s = e->room;
     const std::int32_t level = actor_attitude(hostility, fear, s);
@@ -462,12 +462,12 @@ std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadC
     std::uint16_t a = static_cast<std::uint16_t>(serial + routes_of(w, best));
     ObjId detective = best;
     if (policeman_part(w.obj(best).data)) {
-      detective = listed_squad_from(w, *police, best, "type12.2").squad;
+      detective = listed_squad_from(w, *police, best, world::link_names::TYPE12_2).squad;
       if (s <= 3)
         if (auto* d = w.obj_mut(detective).data.get<Class::T12>()) d->base.bits_90 |= static_cast<std::uint8_t>(1u << (4 + s));
     } else {
-      std::erase_if(w.obj_mut(best).links, [](const world::object::Link& l) { return l.field == "+0x88"; });
-      move_child(w, best, *police, "type12.2");
+      std::erase_if(w.obj_mut(best).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
+      move_child(w, best, *police, world::link_names::TYPE12_2);
     }
     set_link(w, event, EVENT_LINK, detective);
     set_link(w, detective, CASE_LINK, event);
@@ -483,7 +483,7 @@ std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadC
   for (const ObjId event : events) {
     const auto* e = w.obj(event).data.get<Class::CrimeEvent>();
     if (!e || e->bits_14a < 4 || e->bits_14a > 7 || has_detective(w, event)) continue;
-    const auto detectives = w.obj(*police).child_list("type12.2");
+    const auto detectives = w.obj(*police).child_list(world::link_names::TYPE12_2);
     if (detectives.empty()) continue;
     const ObjId d = detectives[w.rng.next() % static_cast<std::uint32_t>(detectives.size())];
     set_link(w, event, EVENT_LINK, d);

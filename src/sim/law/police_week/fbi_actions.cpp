@@ -76,18 +76,18 @@ std::optional<ArrestTeam> fbi_start_arrest_team(world::World& w, const world::ma
   }
   const o::Pos at = e->pos;
   leader_give_order(w, l, raid_order(w, at, w.order_serial));
-  relink(w, l, "+0xBC", event);
-  move_child(w, l, fbi, "type14");
+  relink(w, l, world::link_names::AT_BC, event);
+  move_child(w, l, fbi, world::link_names::TYPE14);
   ArrestTeam team;
   team.leader = l;
   for (std::size_t i = 0;; ++i) {
-    const auto pool = w.obj(fbi).child_list("type13");
+    const auto pool = w.obj(fbi).child_list(world::link_names::TYPE13);
     if (pool.empty()) break;
     const std::uint32_t r = w.rng.next();
     if (i >= TEAM_SIZE) break;
     const ObjId a = pool[r % pool.size()];
-    move_child(w, a, l, "members");
-    relink(w, a, "+0x88", l);
+    move_child(w, a, l, world::link_names::MEMBERS);
+    relink(w, a, world::link_names::AT_88, l);
     team.agents.push_back(a);
   }
   if (at.x >= 0 && at.y >= 0 && at.x < std::int64_t{map.width} * 5 && at.y < std::int64_t{map.height} * 5) {
@@ -110,9 +110,9 @@ std::uint8_t fbi_start_investigation(world::World& w, ObjId fbi, ObjId event) {
   if (!leader) return 0;
   const ObjId l = *leader;
   leader_give_order(w, l, investigation_order(w.order_serial));
-  relink(w, l, "+0xBC", event);
-  relink(w, event, "+0x2C", l);
-  move_child(w, l, fbi, "type14");
+  relink(w, l, world::link_names::AT_BC, event);
+  relink(w, event, world::link_names::AT_2C, l);
+  move_child(w, l, fbi, world::link_names::TYPE14);
   if (auto* e = w.obj(event).cls == Class::CrimeEvent ? w.obj_mut(event).data.get<Class::CrimeEvent>() : nullptr)
     e->bits_14a = OPEN;
   return 1;
@@ -136,7 +136,7 @@ PurgeResult fbi_purge(world::World& w, ObjId fbi, std::uint8_t rate) {
   for (std::uint32_t slot = 0; slot < 4 && slot < w.gang_slots.size(); ++slot) {
     const ObjId gang = w.gang_slots[slot].gang;
     if (gang >= w.objects.size()) continue;
-    const auto lawyers = w.obj(gang).child_list("t1b");
+    const auto lawyers = w.obj(gang).child_list(world::link_names::T1B);
     if (lawyers.empty()) continue;
     const ObjId k = lawyers.front();
     const std::uint32_t b =

@@ -44,7 +44,7 @@ bool gang_free(const world::World& w, ObjId gang) {
 
 bool has_lead(const world::World& w, ObjId event) {
   for (const auto& l : w.obj(event).links)
-    if (l.field == "+0x2C" && l.target.to() && *l.target.to() < w.objects.size()) return true;
+    if (l.field == world::link_names::AT_2C && l.target.to() && *l.target.to() < w.objects.size()) return true;
   return false;
 }
 
@@ -83,7 +83,7 @@ void raids_and_accountants(world::World& w, ObjId fbi, std::uint8_t skill, Inves
         ++out.raids;
       }
     }
-    const auto books = w.obj(gang).child_list("t1a");
+    const auto books = w.obj(gang).child_list(world::link_names::T1A);
     if (books.empty() || books.front() >= w.objects.size()) continue;
     auto* a = w.obj(books.front()).cls == Class::T1A ? w.obj_mut(books.front()).data.get<Class::T1A>() : nullptr;
     if (!a) continue;
@@ -97,15 +97,15 @@ void raids_and_accountants(world::World& w, ObjId fbi, std::uint8_t skill, Inves
 
 void cases(world::World& w, ObjId fbi, std::uint8_t skill, const world::map::Map& map, InvestigationsReport& out) {
   for (int pass = 0; pass < 2; ++pass) {
-    const auto span = w.obj(fbi).child_list("events");
+    const auto span = w.obj(fbi).child_list(world::link_names::EVENTS);
     for (const ObjId e : std::vector<ObjId>(span.begin(), span.end())) {
       if (e >= w.objects.size() || w.obj(e).cls != Class::CrimeEvent || !w.obj(e).data.get<Class::CrimeEvent>()) continue;
       const std::uint8_t state = w.obj(e).data.get<Class::CrimeEvent>()->bits_14a;
-      const auto leaders = w.obj(fbi).child_list("type14");
+      const auto leaders = w.obj(fbi).child_list(world::link_names::TYPE14);
       if (!has_lead(w, e) && state >= STATE_SOLVED && state <= STATE_LAST && !leaders.empty()) {
         const ObjId l = leaders[w.rng.next() % leaders.size()];
-        std::erase_if(w.obj_mut(e).links, [](const world::object::Link& k) { return k.field == "+0x2C"; });
-        w.obj_mut(e).links.push_back({"+0x2C", {0, 0, 0}, world::object::To{l}});
+        std::erase_if(w.obj_mut(e).links, [](const world::object::Link& k) { return k.field == world::link_names::AT_2C; });
+        w.obj_mut(e).links.push_back({world::link_names::AT_2C, {0, 0, 0}, world::object::To{l}});
         ++out.assignments;
       }
       if (pass != 0) continue;
@@ -239,8 +239,8 @@ AccountantChecks accountant_checks(world::World& w, ObjId fbi, std::uint8_t skil
 }
 
 std::optional<InvestigationsReport> fbi_investigations(world::World& w) {
-  if (!w.assets || !w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
-  const ObjId fbi = *w.lists.t22;
+  if (!w.assets || !w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
+  const ObjId fbi = *w.lists.fbi;
   const auto* r = w.obj(fbi).cls == Class::T22 ? w.obj(fbi).data.get<Class::T22>() : nullptr;
   const std::uint8_t skill = r ? r->garage.f_4 : 0;
   const auto map = w.place_map_shared();

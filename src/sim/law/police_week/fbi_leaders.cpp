@@ -73,32 +73,32 @@ void drop_children(world::object::Object& o, std::initializer_list<std::string_v
 }  // namespace
 
 void leader_to_pool(world::World& w, ObjId fbi, ObjId leader, bool keep_cars) {
-  gangs::actions::clear_links(w, leader, {"+0xBC", "+0xB8", "+0x88"});
-  for (const ObjId car : ids(w.obj(leader).child_list("vehicle"))) {
+  gangs::actions::clear_links(w, leader, {world::link_names::AT_BC, world::link_names::AT_B8, world::link_names::AT_88});
+  for (const ObjId car : ids(w.obj(leader).child_list(world::link_names::VEHICLE))) {
     if (!keep_cars) {
       vehicles::vehicle_retire::retire_vehicle(w, car, false);
     } else if (w.obj(car).owner && w.obj(car).owner->id == leader) {
       combat::gangster_die::leave_owner(w, car);
     } else {
       for (auto& c : w.obj_mut(leader).children)
-        if (c.field == "vehicle") std::erase(c.ids, car);
+        if (c.field == world::link_names::VEHICLE) std::erase(c.ids, car);
     }
   }
   const auto* part = w.obj(leader).cls == Class::T14 ? w.obj(leader).data.part<Type13>() : nullptr;
   if (!part) {
-    combat::gangster_die::move_child(w, leader, fbi, "type13");
+    combat::gangster_die::move_child(w, leader, fbi, world::link_names::TYPE13);
     return;
   }
   Type13 agent = rebuilt(w, *part, AGENT_KIND);
   auto links = w.obj(leader).links;
   gangs::actions::retire(w, leader);
-  drop_children(w.obj_mut(leader), {"members", "vehicle"});
-  const ObjId id = w.add_object(Class::T13, world::object::ObjData(std::move(agent)), world::object::Owner{fbi, "type13"});
+  drop_children(w.obj_mut(leader), {world::link_names::MEMBERS, world::link_names::VEHICLE});
+  const ObjId id = w.add_object(Class::T13, world::object::ObjData(std::move(agent)), world::object::Owner{fbi, world::link_names::TYPE13});
   w.obj_mut(id).links = std::move(links);
 }
 
 std::optional<ObjId> fbi_new_leader(world::World& w, ObjId fbi) {
-  const auto pool = w.obj(fbi).child_list("type13");
+  const auto pool = w.obj(fbi).child_list(world::link_names::TYPE13);
   if (pool.empty()) return std::nullopt;
   const std::uint32_t r = w.rng.next();
   const ObjId agent = pool[r % pool.size()];
@@ -111,13 +111,13 @@ std::optional<ObjId> fbi_new_leader(world::World& w, ObjId fbi) {
   if (dropped) route.reset();
   std::vector<world::object::Link> links;
   for (const auto& l : w.obj(agent).links)
-    if (l.field != "+0x88" && !(dropped && l.field.starts_with("route."))) links.push_back(l);
+    if (l.field != world::link_names::AT_88 && !(dropped && l.field.starts_with(world::link_names::ROUTE_PREFIX))) links.push_back(l);
   combat::gangster_die::leave_owner(w, agent);
   gangs::actions::retire(w, agent);
   const ObjId id = w.add_object(Class::T14, world::object::ObjData(std::move(leader)));
   auto& o = w.obj_mut(id);
   o.links = std::move(links);
-  o.children.push_back({"members", {}});
+  o.children.push_back({world::link_names::MEMBERS, {}});
   return id;
 }
 
@@ -137,11 +137,11 @@ std::uint32_t cool_down(std::uint32_t bits) {
 
 void walk_leaders(world::World& w, ObjId fbi, const std::function<void(ObjId)>& week) {
   for (std::size_t i = 0;;) {
-    const auto before = w.obj(fbi).child_list("type14");
+    const auto before = w.obj(fbi).child_list(world::link_names::TYPE14);
     if (i >= before.size()) return;
     const ObjId l = before[i];
     week(l);
-    const auto after = w.obj(fbi).child_list("type14");
+    const auto after = w.obj(fbi).child_list(world::link_names::TYPE14);
     if (std::find(after.begin(), after.end(), l) != after.end()) {
       ++i;
     } else if (!fix_qz10() && i != 0) {
@@ -157,20 +157,20 @@ void leader_give_order(world::World& w, ObjId leader, const formats::save::objec
 }
 
 bool clear_leader_orders(world::World& w) {
-  if (!w.lists.t22) return false;
-  for (const ObjId l : ids(w.obj(*w.lists.t22).child_list("type14"))) clear_orders(w, l);
+  if (!w.lists.fbi) return false;
+  for (const ObjId l : ids(w.obj(*w.lists.fbi).child_list(world::link_names::TYPE14))) clear_orders(w, l);
   return true;
 }
 
 bool fbi_week_processing(world::World& w) {
-  if (!w.lists.t22) return false;
-  const ObjId fbi = *w.lists.t22;
+  if (!w.lists.fbi) return false;
+  const ObjId fbi = *w.lists.fbi;
   std::vector<ObjId> people;
-  for (const ObjId l : w.obj(fbi).child_list("type14")) {
+  for (const ObjId l : w.obj(fbi).child_list(world::link_names::TYPE14)) {
     people.push_back(l);
-    for (const ObjId m : w.obj(l).child_list("members")) people.push_back(m);
+    for (const ObjId m : w.obj(l).child_list(world::link_names::MEMBERS)) people.push_back(m);
   }
-  for (const ObjId a : w.obj(fbi).child_list("type13")) people.push_back(a);
+  for (const ObjId a : w.obj(fbi).child_list(world::link_names::TYPE13)) people.push_back(a);
   for (const ObjId id : people) {
     const Class c = w.obj(id).cls;
     if (c >= Class::T11 && c <= Class::T14) cool_officer(w, id);
@@ -228,8 +228,8 @@ struct LeaderWeek {
   void release(const std::vector<ObjId>& members) {
     for (const ObjId m : members) {
       weekly(m);
-      move_child(w, m, fbi, "type13");
-      clear_link(w, m, "+0x88");
+      move_child(w, m, fbi, world::link_names::TYPE13);
+      clear_link(w, m, world::link_names::AT_88);
     }
   }
   void close(p::CrimeEvent& e) {
@@ -243,7 +243,7 @@ struct LeaderWeek {
 void LeaderWeek::run(ObjId leader) {
   ++n.leaders;
   weekly(leader);
-  const std::vector<ObjId> members = ids(w.obj(leader).child_list("members"));
+  const std::vector<ObjId> members = ids(w.obj(leader).child_list(world::link_names::MEMBERS));
   for (const ObjId m : members) weekly(m);
   n.handed_over += leader_hand_over(w, map, fbi, leader);
   if (w.obj(leader).cls == Class::T14)
@@ -276,13 +276,13 @@ void LeaderWeek::run(ObjId leader) {
 }
 
 void LeaderWeek::case_week(ObjId leader) {
-  const auto e = first_target(w, leader, "+0xBC");
+  const auto e = first_target(w, leader, world::link_names::AT_BC);
   if (!e || w.obj(*e).cls != Class::CrimeEvent || !w.obj(*e).data.get<Class::CrimeEvent>()) {
     pool(leader, false);
     return;
   }
   auto* rec = w.obj_mut(*e).data.get<Class::CrimeEvent>();
-  const auto lead = w.obj(*e).link("+0x2C");
+  const auto lead = w.obj(*e).link(world::link_names::AT_2C);
   if (!lead || lead->to() != leader) close(*rec);
   if (rec->bits_14a == CLOSED) {
     ++n.closed;
@@ -308,21 +308,21 @@ void LeaderWeek::case_week(ObjId leader) {
   rec->bits_14a = SOLVED;
   const auto& types = w.tables.crime_types;
   const std::uint8_t weeks = rec->crime_type < types.size() ? types[rec->crime_type].byte6 : 0;
-  mark_officer_killers(w, *e, court_week::linked(w, *e, "+0x10"));
+  mark_officer_killers(w, *e, court_week::linked(w, *e, world::link_names::PERPETRATORS));
   w.obj_mut(*e).data.get<Class::CrimeEvent>()->weeks_left = weeks;
-  clear_link(w, leader, "+0xBC");
+  clear_link(w, leader, world::link_names::AT_BC);
   pool(leader, false);
 }
 
 }  // namespace
 
 std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjId fbi, ObjId leader) {
-  const auto caught = first_target(w, leader, "+0xB8");
+  const auto caught = first_target(w, leader, world::link_names::AT_B8);
   if (!caught) return 0;
   const std::vector<ObjId> people = caught_people(w, *caught);
-  const auto case_event = first_target(w, leader, "+0xBC");
-  const ObjId police = w.lists.t21.value_or(0);
-  const bool has_police = w.lists.t21 && police < w.objects.size();
+  const auto case_event = first_target(w, leader, world::link_names::AT_BC);
+  const ObjId police = w.lists.police.value_or(0);
+  const bool has_police = w.lists.police && police < w.objects.size();
   if (!case_event && !has_police) return 0;
   const std::uint64_t at = packed_pos(fbi_pos(w, fbi));
   std::uint32_t count = 0;
@@ -342,7 +342,7 @@ std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjI
     map::person_place::person_set_pos(w, map, id, at);
     ++count;
   }
-  clear_link(w, leader, "+0xB8");
+  clear_link(w, leader, world::link_names::AT_B8);
   return count;
 }
 
@@ -351,14 +351,14 @@ void leader_week(world::World& w, const world::map::Map& map, ObjId fbi, ObjId l
 }
 
 std::optional<LeadersWeekCounts> fbi_leaders_week(world::World& w) {
-  if (!w.assets || !w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
-  const ObjId fbi = *w.lists.t22;
+  if (!w.assets || !w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
+  const ObjId fbi = *w.lists.fbi;
   const auto map = w.place_map_shared();
   map::person_place::person_set_pos(w, *map, fbi, packed_pos(fbi_pos(w, fbi)));
   LeadersWeekCounts n;
   LeaderWeek week{w, *map, fbi, n};
   walk_leaders(w, fbi, [&](ObjId l) { week.run(l); });
-  for (const ObjId a : ids(w.obj(fbi).child_list("type13"))) week.weekly(a);
+  for (const ObjId a : ids(w.obj(fbi).child_list(world::link_names::TYPE13))) week.weekly(a);
   return n;
 }
 

@@ -24,7 +24,7 @@ namespace p = formats::save::objects::person;
 
 constexpr std::size_t TARGET = 8;
 constexpr std::uint8_t NEW_PERSON_KIND = 0x10;
-constexpr std::string_view CHIEF_LINK = "+0x8C";
+constexpr std::string_view CHIEF_LINK = world::link_names::CHIEF;
 
 // The records of the last run that made any.
 thread_local std::vector<p::Type11> NEW_POLICEMEN;
@@ -70,10 +70,10 @@ std::int32_t force_size(const world::World& w) {
   const auto id = police_object(w);
   if (!id) return 0;
   const auto& police = w.obj(*id);
-  std::int64_t n = 1 + static_cast<std::int64_t>(police.child_list("type11").size());
+  std::int64_t n = 1 + static_cast<std::int64_t>(police.child_list(world::link_names::TYPE11).size());
   for (const std::string_view list : SQUAD_LISTS)
     for (const ObjId squad : police.child_list(list))
-      n += 1 + static_cast<std::int64_t>(w.obj(squad).child_list("members").size());
+      n += 1 + static_cast<std::int64_t>(w.obj(squad).child_list(world::link_names::MEMBERS).size());
   return static_cast<std::int32_t>(std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
 }
 
@@ -170,7 +170,7 @@ bool new_policemen(world::World& w) {
     p::Type11 r = build_policeman(model, person, station, street, c[ATTITUDE_CONSTANT], serial, w.record_shift);
     made.push_back(r);
     const ObjId id =
-        w.add_object(Class::T11, world::object::ObjData(std::move(r)), world::object::Owner{police, "type11"});
+        w.add_object(Class::T11, world::object::ObjData(std::move(r)), world::object::Owner{police, world::link_names::TYPE11});
     w.obj_mut(id).links.push_back({CHIEF_LINK, {0, 0, 0}, world::object::To{police}});
     w.place_on_map(id);
   }
@@ -189,7 +189,7 @@ ObjId policeman_from(world::World& w, ObjId police, ObjId old, p::Type11 record,
     if (policeman_link_kept(l)) links.push_back(l);
   gangs::actions::retire(w, old);
   const ObjId id =
-      w.add_object(Class::T11, world::object::ObjData(std::move(record)), world::object::Owner{police, "type11"});
+      w.add_object(Class::T11, world::object::ObjData(std::move(record)), world::object::Owner{police, world::link_names::TYPE11});
   w.obj_mut(id).links = std::move(links);
   list_copy_at_pos(w, id);
   if (map) map::person_place::person_set_pos(w, *map, id, packed_pos(at));

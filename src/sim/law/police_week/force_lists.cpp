@@ -64,17 +64,17 @@ std::uint64_t packed_pos(const formats::save::objects::Pos& p) {
 }
 
 std::optional<ObjId> police_object(const world::World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  return *w.lists.t21;
+  if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
+  return *w.lists.police;
 }
 
-bool policeman_link_kept(const world::object::Link& l) { return l.field != "+0xBC" && l.field != "+0xC0"; }
+bool policeman_link_kept(const world::object::Link& l) { return l.field != world::link_names::AT_BC && l.field != world::link_names::AT_C0; }
 
 bool route_link_dropped(const world::object::Link& l) {
-  return l.field.starts_with("route.") || (l.field.size() >= 10 && l.field.starts_with("routes_78."));
+  return l.field.starts_with(world::link_names::ROUTE_PREFIX) || (l.field.size() >= 10 && l.field.starts_with(world::link_names::ROUTES_78_PREFIX));
 }
 
-bool retire_link_dropped(const world::object::Link& l) { return l.field == "+0x88" || route_link_dropped(l); }
+bool retire_link_dropped(const world::object::Link& l) { return l.field == world::link_names::AT_88 || route_link_dropped(l); }
 
 std::vector<ObjId> force_people(const world::World& w) {
   const auto police = police_object(w);
@@ -83,7 +83,7 @@ std::vector<ObjId> force_people(const world::World& w) {
   for (const std::string_view list : SQUAD_LISTS)
     for (const ObjId squad : w.obj(*police).child_list(list)) {
       out.push_back(squad);
-      const auto members = w.obj(squad).child_list("members");
+      const auto members = w.obj(squad).child_list(world::link_names::MEMBERS);
       out.insert(out.end(), members.begin(), members.end());
     }
   const auto pool = pool_with_stale(w, *police);
@@ -114,7 +114,7 @@ void officer_weekly(world::World& w, ObjId id, const world::map::Map& map, std::
     week::objects_week::week_anim(*c, w.tables.actions);
     ++stepped;
   }
-  drop_named(w, id, "route.step");
+  drop_named(w, id, world::link_names::ROUTE_STEP);
   week::objects_week::actor_week_links(w, id);
   w.rng = rng;
   const auto* e = w.obj(id).data.entity();
@@ -128,24 +128,24 @@ bool police_force_remove(world::World& w, ObjId person) {
     const auto span = w.obj(*police).child_list(list);
     for (const ObjId squad : std::vector<ObjId>(span.begin(), span.end())) {
       if (squad == person) {
-        if (list == "type12.2") clear_detective_bits(w.obj_mut(person).data);
-        const auto members = w.obj(person).child_list("members");
+        if (list == world::link_names::TYPE12_2) clear_detective_bits(w.obj_mut(person).data);
+        const auto members = w.obj(person).child_list(world::link_names::MEMBERS);
         for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
-          drop_named(w, m, "+0x88");
-          move_child(w, m, *police, "type11");
+          drop_named(w, m, world::link_names::AT_88);
+          move_child(w, m, *police, world::link_names::TYPE11);
         }
         erase_child(w, *police, list, person);
         return true;
       }
-      if (contains(w.obj(squad).child_list("members"), person)) {
-        erase_child(w, squad, "members", person);
-        drop_named(w, person, "+0x88");
+      if (contains(w.obj(squad).child_list(world::link_names::MEMBERS), person)) {
+        erase_child(w, squad, world::link_names::MEMBERS, person);
+        drop_named(w, person, world::link_names::AT_88);
         return true;
       }
     }
   }
-  if (contains(w.obj(*police).child_list("type11"), person)) {
-    erase_child(w, *police, "type11", person);
+  if (contains(w.obj(*police).child_list(world::link_names::TYPE11), person)) {
+    erase_child(w, *police, world::link_names::TYPE11, person);
     return true;
   }
   return false;

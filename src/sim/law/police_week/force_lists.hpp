@@ -21,8 +21,8 @@ struct Map;
 namespace sim::law::police_week {
 
 // The squad lists in the order the police walk them.
-inline constexpr std::array<std::string_view, 5> SQUAD_LISTS = {"type12.0", "type12.1", "type12.2", "type12.3",
-                                                                 "type12.4"};
+inline constexpr std::array<std::string_view, 5> SQUAD_LISTS = {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3,
+                                                                 world::link_names::TYPE12_4};
 
 // Constants 71: the policemen's attitude base; 17: a policeman's entity kind.
 inline constexpr std::size_t ATTITUDE_CONSTANT = 71;

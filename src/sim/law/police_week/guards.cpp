@@ -22,7 +22,7 @@ using world::object::ObjId;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
-constexpr std::string_view GUARD_LINK = "items.+8";
+constexpr std::string_view GUARD_LINK = world::link_names::GUARDS;
 constexpr std::uint8_t EMPTY_LIST_ORDER = 7;
 
 }  // namespace

@@ -44,7 +44,7 @@ rec::Actor* official_actor(world::World& w, ObjId id) {
 }
 
 std::vector<ObjId> vehicles_of(const world::World& w, ObjId id) {
-  const auto list = w.obj(id).child_list("vehicles");
+  const auto list = w.obj(id).child_list(world::link_names::VEHICLES);
   return {list.begin(), list.end()};
 }
 
@@ -53,8 +53,8 @@ world::Pos station(const formats::save::objects::Pos& p) { return world::Pos::at
 }  // namespace
 
 std::uint8_t mayor_week_with(world::World& w, const ElectionHook& hook) {
-  if (!w.lists.t20) return 2;
-  const ObjId m = *w.lists.t20;
+  if (!w.lists.mayor) return 2;
+  const ObjId m = *w.lists.mayor;
   if (w.obj(m).cls != Class::T20 || !w.obj(m).data.get<Class::T20>()) return 2;
   const auto& person = w.obj(m).data.get<Class::T20>()->base;
   if (person.base.base.bits_24b != RETIRED) {
@@ -84,7 +84,7 @@ std::uint8_t mayor_week_with(world::World& w, const ElectionHook& hook) {
     hook(w);
   }
   std::vector<ObjId> officials;
-  if (w.lists.t21) officials.push_back(*w.lists.t21);
+  if (w.lists.police) officials.push_back(*w.lists.police);
   const auto& judges = w.lists.rows[JUDGES_ROW];
   officials.insert(officials.end(), judges.begin(), judges.end());
   const std::size_t columns = gang_columns(w);
@@ -104,8 +104,8 @@ void mayor_week(world::World& w) {
 }
 
 std::uint32_t delete_police_cars(world::World& w) {
-  if (!w.lists.t21) return 0;
-  const ObjId police = *w.lists.t21;
+  if (!w.lists.police) return 0;
+  const ObjId police = *w.lists.police;
   const auto* r = w.obj(police).cls == Class::T21 ? w.obj(police).data.get<Class::T21>() : nullptr;
   const world::Pos place = r ? station(r->pos) : world::Pos::none();
   const auto cars = vehicles_of(w, police);
@@ -114,8 +114,8 @@ std::uint32_t delete_police_cars(world::World& w) {
 }
 
 std::optional<std::size_t> fbi_cars_week(world::World& w) {
-  if (!w.lists.t22) return std::nullopt;
-  const ObjId fbi = *w.lists.t22;
+  if (!w.lists.fbi) return std::nullopt;
+  const ObjId fbi = *w.lists.fbi;
   const auto* r = w.obj(fbi).cls == Class::T22 ? w.obj(fbi).data.get<Class::T22>() : nullptr;
   if (!r) return std::nullopt;
   const auto cars = vehicles_of(w, fbi);

@@ -27,17 +27,17 @@ namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 namespace biz = patrol::business;
 
-constexpr std::string_view GUARD_LINK = "items.+8";
+constexpr std::string_view GUARD_LINK = world::link_names::GUARDS;
 
 bool contains(const std::vector<ObjId>& ids, ObjId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 std::vector<ObjId> free_list(const world::World& w, ObjId police) {
-  const auto s = w.obj(police).child_list("type11");
+  const auto s = w.obj(police).child_list(world::link_names::TYPE11);
   return {s.begin(), s.end()};
 }
 
 void set_free_list(world::World& w, ObjId police, const std::vector<ObjId>& pool) {
-  child_list_mut(w, police, "type11").ids = pool;
+  child_list_mut(w, police, world::link_names::TYPE11).ids = pool;
 }
 
 bool leads(const biz::Record<ObjId>& r) { return r.order == biz::GUARD_ORDER && !r.assigned.empty(); }
@@ -59,7 +59,7 @@ struct Pass {
       for (auto& r : row) {
         if (!leads(r)) continue;
         const ObjId squad = r.assigned.front();
-        const auto m = w.obj(squad).child_list("members");
+        const auto m = w.obj(squad).child_list(world::link_names::MEMBERS);
         std::vector<ObjId> members(m.begin(), m.end());
         r.assigned.assign(1, squad);
         r.assigned.insert(r.assigned.end(), members.begin(), members.end());
@@ -127,7 +127,7 @@ struct Pass {
     for (const auto& [squad, members] : opened)
       for (const ObjId m : members)
         if (contains(pool, m)) dismissed.push_back(m);
-    renew(w, police, pool, postings, patrols ? "type12.1" : "type12.0", map,
+    renew(w, police, pool, postings, patrols ? world::link_names::TYPE12_1 : world::link_names::TYPE12_0, map,
           patrols ? biz::PATROL_ORDER : biz::GUARD_ORDER, serials, dismissed, again);
     w.order_serial = serial;
     if (!patrols) close_squads(opened, again);
@@ -136,7 +136,7 @@ struct Pass {
   void close_squads(const Opened& opened, const std::vector<ObjId>& again) {
     for (const auto& [squad, members] : opened)
       for (auto& c : w.obj_mut(squad).children)
-        if (c.field == "members") c.ids.clear();
+        if (c.field == world::link_names::MEMBERS) c.ids.clear();
     const o::Pos station = police_pos(w);
     for (auto& row : rows)
       for (auto& r : row) {
@@ -161,7 +161,7 @@ struct Pass {
         if (at)
           for (const ObjId m : members)
             if (!old || !contains(*old, m)) map::person_place::person_set_pos(w, map, m, packed_pos(*at));
-        child_list_mut(w, squad, "members").ids = members;
+        child_list_mut(w, squad, world::link_names::MEMBERS).ids = members;
       }
   }
 };

@@ -26,7 +26,7 @@ namespace city = formats::save::city;
 namespace p = formats::save::objects::person;
 namespace gf = world::game_fields;
 
-constexpr std::string_view STATION_LIST = "type12.4";
+constexpr std::string_view STATION_LIST = world::link_names::TYPE12_4;
 constexpr std::size_t KIND3_CLASS = 0, KIND8_CLASS = 6;
 constexpr std::uint8_t WAIT_ORDER = 30;
 
@@ -118,7 +118,7 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
     if (at.quota == 0) continue;
     std::optional<ObjId> squad;
     for (std::uint32_t taken = 0; taken < at.quota; ++taken) {
-      const auto free_list = w.obj(*police).child_list("type11");
+      const auto free_list = w.obj(*police).child_list(world::link_names::TYPE11);
       if (free_list.empty()) break;
       const ObjId id = free_list.front();
       if (squad) {
@@ -130,7 +130,7 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
       if (policeman_part(w.obj(id).data)) {
         squad = listed_squad_from(w, *police, id, STATION_LIST).squad;
       } else {
-        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "+0x88"; });
+        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
         squad = move_child(w, id, *police, STATION_LIST);
       }
       const auto start = static_cast<std::uint16_t>(serial + routes);
@@ -144,7 +144,7 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
     combat::arrest_marker::Spot spot;
     const auto direction = static_cast<std::int32_t>(w.rng.next() % 4);
     spot.reset(door, direction, w.rng);
-    const auto members = w.obj(*squad).child_list("members");
+    const auto members = w.obj(*squad).child_list(world::link_names::MEMBERS);
     std::vector<ObjId> group{*squad};
     group.insert(group.end(), members.begin(), members.end());
     for (const ObjId id : group)

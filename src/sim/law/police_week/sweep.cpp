@@ -26,8 +26,8 @@ using world::object::ObjId;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
-constexpr std::string_view CAR_LIST = "type12.3";
-constexpr std::string_view MEMBER_LINK = "+0x88";
+constexpr std::string_view CAR_LIST = world::link_names::TYPE12_3;
+constexpr std::string_view MEMBER_LINK = world::link_names::AT_88;
 constexpr std::uint8_t RETIRED_STATE = 3;
 constexpr std::uint32_t SWEEP_SQUADS = 16;
 constexpr std::uint32_t SWEEP_MEMBERS = 3;
@@ -103,7 +103,7 @@ MadeSquad squad_from(world::World& w, ObjId police, ObjId id, std::string_view l
   retire_policeman(w, id);
   made.squad = w.add_object(Class::T12, world::object::ObjData(std::move(record)), world::object::Owner{police, list});
   auto& squad = w.obj_mut(made.squad);
-  squad.children.push_back(world::object::ChildList{"members", {}});
+  squad.children.push_back(world::object::ChildList{world::link_names::MEMBERS, {}});
   squad.links = std::move(links);
   return made;
 }
@@ -126,10 +126,10 @@ void attach_member(world::World& w, ObjId squad, ObjId member) {
   if (const auto owner = w.obj(member).owner; owner && !owner->field.empty())
     for (auto& c : w.obj_mut(owner->id).children)
       if (c.field == owner->field) std::erase(c.ids, member);
-  auto& members = child_list_mut(w, squad, "members").ids;
+  auto& members = child_list_mut(w, squad, world::link_names::MEMBERS).ids;
   if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
   auto& m = w.obj_mut(member);
-  m.owner = world::object::Owner{squad, "members"};
+  m.owner = world::object::Owner{squad, world::link_names::MEMBERS};
   std::erase_if(m.links, [](const world::object::Link& l) { return l.field == MEMBER_LINK; });
   m.links.push_back({MEMBER_LINK, {0, 0, 0}, world::object::To{squad}});
 }
@@ -156,7 +156,7 @@ void renew(world::World& w, ObjId police, std::vector<ObjId>& pool, const std::v
   for (ObjId& id : pool) {
     if (listed(dismissed, id)) {
       drop_member_links(w, id);
-      w.obj_mut(id).owner = world::object::Owner{police, "type11"};
+      w.obj_mut(id).owner = world::object::Owner{police, world::link_names::TYPE11};
       map::person_place::person_set_pos(w, map, id, packed_pos(station));
     } else {
       id = back(id);
@@ -188,14 +188,14 @@ std::optional<SweepCounts> sweep_squads_with(world::World& w, const SquadCalls& 
   const world::Pos station = world::Pos::from_saved(police_pos(w));
   const auto cars = w.obj(*police).child_list(CAR_LIST);
   for (const ObjId squad : std::vector<ObjId>(cars.begin(), cars.end())) {
-    if (!w.obj(squad).child_list("vehicle").empty()) continue;
+    if (!w.obj(squad).child_list(world::link_names::VEHICLE).empty()) continue;
     car_or_filler(w, cache.get(w), calls, squad, station);
     ++n.carless;
   }
   const std::uint16_t first = w.order_serial;
   w.order_serial = static_cast<std::uint16_t>(first + 1);
   const o::BitGrid city = block_area(w.city_width(), w.city_height(), 0, 0, w.city_width(), w.city_height());
-  const auto free_list = [&] { return w.obj(*police).child_list("type11"); };
+  const auto free_list = [&] { return w.obj(*police).child_list(world::link_names::TYPE11); };
   for (std::uint32_t k = 0; k < SWEEP_SQUADS && !free_list().empty(); ++k) {
     const ObjId leader = free_list().front();
     w.order_serial = static_cast<std::uint16_t>(w.order_serial + routes_of(w, leader));

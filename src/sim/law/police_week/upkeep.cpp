@@ -17,7 +17,7 @@ using world::object::Class;
 using world::object::ObjId;
 namespace o = formats::save::objects;
 
-constexpr std::string_view GUARD_LINK = "items.+8";
+constexpr std::string_view GUARD_LINK = world::link_names::GUARDS;
 
 bool dead_guard(const world::World& w, const world::object::Link& l, const std::vector<std::size_t>& lists) {
   if (l.field != GUARD_LINK || !std::binary_search(lists.begin(), lists.end(), std::size_t{l.at[0]})) return false;
@@ -74,7 +74,7 @@ bool police_week_processing(world::World& w) {
     const auto span = w.obj(*police).child_list(list);
     people.insert(people.end(), span.begin(), span.end());
   }
-  const auto pool = w.obj(*police).child_list("type11");
+  const auto pool = w.obj(*police).child_list(world::link_names::TYPE11);
   people.insert(people.end(), pool.begin(), pool.end());
   for (const ObjId id : people) {
     auto& d = w.obj_mut(id).data;

@@ -37,12 +37,12 @@ const T* opt_ptr(const std::optional<T>* o) {
   return o && *o ? &**o : nullptr;
 }
 
-constexpr std::string_view SQUAD_GROUPS[] = {"type12.0", "type12.1", "type12.2", "type12.3", "type12.4"};
+constexpr std::string_view SQUAD_GROUPS[] = {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3, world::link_names::TYPE12_4};
 
 // The actor part's "+0x48" and one "+0x2C" per listed id.
 void actor_links(Links& out, const refs::ActorRefs& r) {
-  push(out, "+0x48", target(r.f_48));
-  for (std::size_t j = 0; j < r.f_2c.size(); ++j) push(out, "+0x2C", target(r.f_2c[j]), 0, static_cast<std::uint32_t>(j));
+  push(out, world::link_names::AT_48, target(r.f_48));
+  for (std::size_t j = 0; j < r.f_2c.size(); ++j) push(out, world::link_names::AT_2C, target(r.f_2c[j]), 0, static_cast<std::uint32_t>(j));
 }
 
 }  // namespace
@@ -115,8 +115,8 @@ std::vector<ObjId> Builder::lone_vehicle(std::optional<vehicle::RoadVehicle>& v,
                                          bool with_links, ObjId owner) {
   std::vector<ObjId> ids;
   if (v) {
-    ids.push_back(with_links ? road_vehicle(std::move(*v), refs, Owner{owner, "vehicle"})
-                             : road_vehicle(std::move(*v), nullptr, Owner{owner, "vehicle"}));
+    ids.push_back(with_links ? road_vehicle(std::move(*v), refs, Owner{owner, world::link_names::VEHICLE})
+                             : road_vehicle(std::move(*v), nullptr, Owner{owner, world::link_names::VEHICLE}));
     v.reset();
   }
   return ids;
@@ -127,13 +127,13 @@ ObjId Builder::t12(Box<rec::Type12> r, const refs::Type12Refs* refs, MaybeOwner 
   Links links;
   if (refs) {
     L::t11(links, refs->base);
-    push(links, "+0xBC", target(refs->f_a));
-    push(links, "+0xC0", target(refs->f_b, Lookup::EventOf21));
+    push(links, world::link_names::AT_BC, target(refs->f_a));
+    push(links, world::link_names::AT_C0, target(refs->f_b, Lookup::EventOf21));
   }
-  auto members = list(r->members, refs ? &refs->members : nullptr, self, "members",
+  auto members = list(r->members, refs ? &refs->members : nullptr, self, world::link_names::MEMBERS,
                       [&](rec::Type11 m, const refs::Type11Refs* mr, Owner o) { return t11(Box(std::move(m)), mr, o); });
   auto car = lone_vehicle(r->vehicle, opt_ptr(refs ? &refs->vehicle : nullptr), true, self);
-  put(self, owner, ObjData(std::move(r)), {{"members", std::move(members)}, {"vehicle", std::move(car)}},
+  put(self, owner, ObjData(std::move(r)), {{world::link_names::MEMBERS, std::move(members)}, {world::link_names::VEHICLE, std::move(car)}},
       std::move(links));
   return self;
 }
@@ -143,13 +143,13 @@ ObjId Builder::t14(Box<rec::Type14> r, const refs::Type12Refs* refs, MaybeOwner 
   Links links;
   if (refs) {
     L::t11(links, refs->base);
-    push(links, "+0xB8", target(refs->f_a));
-    push(links, "+0xBC", target(refs->f_b, Lookup::EventOf22));
+    push(links, world::link_names::AT_B8, target(refs->f_a));
+    push(links, world::link_names::AT_BC, target(refs->f_b, Lookup::EventOf22));
   }
-  auto members = list(r->members, refs ? &refs->members : nullptr, self, "members",
+  auto members = list(r->members, refs ? &refs->members : nullptr, self, world::link_names::MEMBERS,
                       [&](rec::Type13 m, const refs::Type11Refs* mr, Owner o) { return t13(Box(std::move(m)), mr, o); });
   auto car = lone_vehicle(r->vehicle, opt_ptr(refs ? &refs->vehicle : nullptr), true, self);
-  put(self, owner, ObjData(std::move(r)), {{"members", std::move(members)}, {"vehicle", std::move(car)}},
+  put(self, owner, ObjData(std::move(r)), {{world::link_names::MEMBERS, std::move(members)}, {world::link_names::VEHICLE, std::move(car)}},
       std::move(links));
   return self;
 }
@@ -158,7 +158,7 @@ ObjId Builder::t19(Box<rec::Type19> r, const refs::Type19Refs* refs, MaybeOwner 
   Links links;
   if (refs) {
     L::civ(links, refs->civ);
-    push(links, "+0x70", target(refs->f_70));
+    push(links, world::link_names::AT_70, target(refs->f_70));
   }
   return leaf(owner, ObjData(std::move(r)), std::move(links));
 }
@@ -167,8 +167,8 @@ namespace {
 
 void hood_links(Links& links, const refs::HoodRefs& r) {
   L::hood_base(links, r.base);
-  push(links, "+0xBC", target(r.f_bc));
-  push(links, "+0xC0", target(r.f_c0));
+  push(links, world::link_names::AT_BC, target(r.f_bc));
+  push(links, world::link_names::AT_C0, target(r.f_c0));
 }
 
 }  // namespace
@@ -184,11 +184,11 @@ ObjId Builder::t1a(Box<rec::Type1A> r, const refs::Type1ARefs* refs, MaybeOwner 
   Links links;
   if (refs) {
     L::hood_base(links, refs->base);
-    L::routes(links, "routes_fc.step", "routes_fc.+0x1C", refs->routes);
-    push(links, "+0xF4", target(refs->f_f4));
+    L::routes(links, world::link_names::ROUTES_FC_STEP, world::link_names::ROUTES_FC_AT_1C, refs->routes);
+    push(links, world::link_names::AT_F4, target(refs->f_f4));
   }
   auto car = lone_vehicle(r->vehicle, nullptr, false, self);
-  put(self, owner, ObjData(std::move(r)), {{"vehicle", std::move(car)}}, std::move(links));
+  put(self, owner, ObjData(std::move(r)), {{world::link_names::VEHICLE, std::move(car)}}, std::move(links));
   return self;
 }
 
@@ -198,15 +198,15 @@ ObjId Builder::t1b(Box<rec::Type1B> r, const refs::Type1BRefs* refs, MaybeOwner 
   if (refs) {
     L::hood_base(links, refs->base);
     for (std::size_t j = 0; j < refs->ids_ac.size(); ++j)
-      push(links, "+0xAC", target(refs->ids_ac[j]), 0, static_cast<std::uint32_t>(j));
+      push(links, world::link_names::AT_AC, target(refs->ids_ac[j]), 0, static_cast<std::uint32_t>(j));
     for (std::size_t j = 0; j < refs->items.size(); ++j)
-      push(links, "items", target(refs->items[j]), static_cast<std::uint32_t>(j));
+      push(links, world::link_names::ITEMS, target(refs->items[j]), static_cast<std::uint32_t>(j));
     for (std::size_t j = 0; j < refs->pairs.size(); ++j)
-      push(links, "pairs.+4", target(refs->pairs[j]), static_cast<std::uint32_t>(j));
-    L::routes(links, "routes_110.step", "routes_110.+0x1C", refs->routes);
+      push(links, world::link_names::PAIRS_AT_4, target(refs->pairs[j]), static_cast<std::uint32_t>(j));
+    L::routes(links, world::link_names::ROUTES_110_STEP, world::link_names::ROUTES_110_AT_1C, refs->routes);
   }
   auto car = lone_vehicle(r->vehicle, nullptr, false, self);
-  put(self, owner, ObjData(std::move(r)), {{"vehicle", std::move(car)}}, std::move(links));
+  put(self, owner, ObjData(std::move(r)), {{world::link_names::VEHICLE, std::move(car)}}, std::move(links));
   return self;
 }
 
@@ -214,13 +214,13 @@ std::array<ChildList, 3> Builder::t1c_parts(rec::Type1C& r, const refs::Type1CRe
                                             Links& links) {
   if (refs) {
     hood_links(links, refs->base);
-    push(links, "+0x154", target(refs->f_154));
-    L::routes(links, "routes_140.step", "routes_140.+0x1C", refs->routes);
+    push(links, world::link_names::AT_154, target(refs->f_154));
+    L::routes(links, world::link_names::ROUTES_140_STEP, world::link_names::ROUTES_140_AT_1C, refs->routes);
   }
   auto [cars, trucks] = garage(r.garage, parent);
-  auto hoods = list(r.hoods, refs ? &refs->hoods : nullptr, parent, "hoods",
+  auto hoods = list(r.hoods, refs ? &refs->hoods : nullptr, parent, world::link_names::HOODS,
                     [&](rec::Hood h, const refs::HoodRefs* hr, Owner o) { return hood(Box(std::move(h)), hr, o); });
-  return {std::move(cars), std::move(trucks), ChildList{"hoods", std::move(hoods)}};
+  return {std::move(cars), std::move(trucks), ChildList{world::link_names::HOODS, std::move(hoods)}};
 }
 
 ObjId Builder::t1c(Box<rec::Type1C> r, const refs::Type1CRefs* refs, MaybeOwner owner) {
@@ -239,36 +239,36 @@ ObjId Builder::t1f(Box<rec::Type1F> r, const refs::Type1FRefs* refs, MaybeOwner 
     for (std::size_t k = 0; k < refs->plans_a.size(); ++k) {
       const auto& p = refs->plans_a[k];
       const auto n = static_cast<std::uint32_t>(k);
-      push(links, "plans_a.head", target(p.head ? *p.head : refs::OptId{}), n);
-      push(links, "plans_a.+0x58", target(p.f_58), n);
-      push(links, "plans_a.+0x6C", target(p.f_6c), n);
+      push(links, world::link_names::PLANS_A_HEAD, target(p.head ? *p.head : refs::OptId{}), n);
+      push(links, world::link_names::PLANS_A_AT_58, target(p.f_58), n);
+      push(links, world::link_names::PLANS_A_AT_6C, target(p.f_6c), n);
     }
     for (std::size_t k = 0; k < refs->plans_b.size(); ++k) {
       const auto& p = refs->plans_b[k];
       const auto n = static_cast<std::uint32_t>(k);
-      push(links, "plans_b.+0x58", target(p.f_58), n);
-      push(links, "plans_b.+0x6C", target(p.f_6c), n);
+      push(links, world::link_names::PLANS_B_AT_58, target(p.f_58), n);
+      push(links, world::link_names::PLANS_B_AT_6C, target(p.f_6c), n);
     }
     for (std::size_t k = 0; k < refs->slots.size(); ++k) {
       const auto n = static_cast<std::uint32_t>(k);
-      push(links, "slots.+0", target(refs->slots[k].first), n);
-      push(links, "slots.+0x14", target(refs->slots[k].second), n);
+      push(links, world::link_names::SLOTS_AT_0, target(refs->slots[k].first), n);
+      push(links, world::link_names::SLOTS_AT_14, target(refs->slots[k].second), n);
     }
   }
   auto hood_of = [&](rec::Hood h, const refs::HoodRefs* hr, Owner o) { return hood(Box(std::move(h)), hr, o); };
-  auto hoods_a = list(r->hoods_a, refs ? &refs->hoods_a : nullptr, self, "hoods_a", hood_of);
-  auto hoods_b = list(r->hoods_b, refs ? &refs->hoods_b : nullptr, self, "hoods_b", hood_of);
-  auto type1c = list(r->type1c, refs ? &refs->type1c : nullptr, self, "type1c",
+  auto hoods_a = list(r->hoods_a, refs ? &refs->hoods_a : nullptr, self, world::link_names::HOODS_A, hood_of);
+  auto hoods_b = list(r->hoods_b, refs ? &refs->hoods_b : nullptr, self, world::link_names::HOODS_B, hood_of);
+  auto type1c = list(r->type1c, refs ? &refs->type1c : nullptr, self, world::link_names::TYPE1C,
                      [&](rec::Type1C c, const refs::Type1CRefs* cr, Owner o) { return t1c(Box(std::move(c)), cr, o); });
-  auto vehicles = list(r->vehicles, refs ? &refs->vehicles : nullptr, self, "vehicles",
+  auto vehicles = list(r->vehicles, refs ? &refs->vehicles : nullptr, self, world::link_names::VEHICLES,
                        [&](vehicle::RoadVehicle v, const refs::VehicleRefs* vr, Owner o) {
                          return road_vehicle(std::move(v), vr, o);
                        });
   std::vector<ChildList> children(parts.begin(), parts.end());
-  children.push_back({"hoods_a", std::move(hoods_a)});
-  children.push_back({"hoods_b", std::move(hoods_b)});
-  children.push_back({"type1c", std::move(type1c)});
-  children.push_back({"vehicles", std::move(vehicles)});
+  children.push_back({world::link_names::HOODS_A, std::move(hoods_a)});
+  children.push_back({world::link_names::HOODS_B, std::move(hoods_b)});
+  children.push_back({world::link_names::TYPE1C, std::move(type1c)});
+  children.push_back({world::link_names::VEHICLES, std::move(vehicles)});
   put(self, owner, ObjData(std::move(r)), std::move(children), std::move(links));
   return self;
 }
@@ -304,7 +304,7 @@ void Builder::tree_node(Links& links, const refs::TreeNodeRefs& root, std::uint3
   std::vector<Frame> stack;
   auto enter = [&](const refs::TreeNodeRefs& n) {
     std::uint32_t a = counter++;
-    push(links, "tree.node.+0x10", target(n.f_10), a);
+    push(links, world::link_names::TREE_NODE_AT_10, target(n.f_10), a);
     stack.push_back(Frame{&n, a});
   };
   enter(root);
@@ -317,9 +317,9 @@ void Builder::tree_node(Links& links, const refs::TreeNodeRefs& root, std::uint3
     const auto& n = *f.node;
     const std::uint32_t a = f.number;
     for (std::size_t i = 0; i < n.ids_20.size(); ++i)
-      push(links, "tree.node.+0x20", target(n.ids_20[i], Lookup::Ignored), a, static_cast<std::uint32_t>(i));
-    if (n.f_8) push(links, "tree.node.+0x8", target(*n.f_8), a);
-    if (n.court_case) push(links, "tree.node.+0xC", target(*n.court_case, Lookup::CourtCase), a);
+      push(links, world::link_names::TREE_NODE_AT_20, target(n.ids_20[i], Lookup::Ignored), a, static_cast<std::uint32_t>(i));
+    if (n.f_8) push(links, world::link_names::TREE_NODE_AT_8, target(*n.f_8), a);
+    if (n.court_case) push(links, world::link_names::TREE_NODE_AT_C, target(*n.court_case, Lookup::CourtCase), a);
     stack.pop_back();
   }
 }
@@ -333,11 +333,11 @@ std::pair<ObjId, world::GangTiles> Builder::gang(Box<rec::Gang> r, const refs::G
     for (std::size_t n = 0; n < refs->paths.size(); ++n) {
       const auto& p = refs->paths[n];
       const auto k = static_cast<std::uint32_t>(n);
-      push(links, "paths.+0x4", target(p.f_4), k);
+      push(links, world::link_names::PATHS_AT_4, target(p.f_4), k);
       for (std::size_t j = 0; j < p.ids_c.size(); ++j)
-        push(links, "paths.+0xC", target(p.ids_c[j]), k, static_cast<std::uint32_t>(j));
+        push(links, world::link_names::PATHS_AT_C, target(p.ids_c[j]), k, static_cast<std::uint32_t>(j));
     }
-    push(links, "tree.+0x4", target(refs->tree.f_4));
+    push(links, world::link_names::TREE_AT_4, target(refs->tree.f_4));
     if (refs->tree.root) {
       std::uint32_t counter = 0;
       tree_node(links, *refs->tree.root, counter);
@@ -346,41 +346,41 @@ std::pair<ObjId, world::GangTiles> Builder::gang(Box<rec::Gang> r, const refs::G
   }
   std::vector<ObjId> accountant, lawyer;
   if (r->t1a) {
-    accountant.push_back(t1a(Box(std::move(*r->t1a)), opt_ptr(refs ? &refs->t1a : nullptr), Owner{self, "t1a"}));
+    accountant.push_back(t1a(Box(std::move(*r->t1a)), opt_ptr(refs ? &refs->t1a : nullptr), Owner{self, world::link_names::T1A}));
     r->t1a.reset();
   }
   if (r->t1b) {
-    lawyer.push_back(t1b(Box(std::move(*r->t1b)), opt_ptr(refs ? &refs->t1b : nullptr), Owner{self, "t1b"}));
+    lawyer.push_back(t1b(Box(std::move(*r->t1b)), opt_ptr(refs ? &refs->t1b : nullptr), Owner{self, world::link_names::T1B}));
     r->t1b.reset();
   }
   auto [cars, trucks] = garage(r->garage, self);
   auto lieutenant = [&](rec::Type1F l, const refs::Type1FRefs* lr, Owner o) { return t1f(Box(std::move(l)), lr, o); };
   auto hood_of = [&](rec::Hood h, const refs::HoodRefs* hr, Owner o) { return hood(Box(std::move(h)), hr, o); };
-  auto t1f_a = list(r->t1f_a, refs ? &refs->t1f_a : nullptr, self, "t1f_a", lieutenant);
-  auto t1f_b = list(r->t1f_b, refs ? &refs->t1f_b : nullptr, self, "t1f_b", lieutenant);
-  auto t1c_list = list(r->t1c, refs ? &refs->t1c : nullptr, self, "t1c",
+  auto t1f_a = list(r->t1f_a, refs ? &refs->t1f_a : nullptr, self, world::link_names::T1F_A, lieutenant);
+  auto t1f_b = list(r->t1f_b, refs ? &refs->t1f_b : nullptr, self, world::link_names::T1F_B, lieutenant);
+  auto t1c_list = list(r->t1c, refs ? &refs->t1c : nullptr, self, world::link_names::T1C,
                        [&](rec::Type1C c, const refs::Type1CRefs* cr, Owner o) { return t1c(Box(std::move(c)), cr, o); });
-  auto hoods_a = list(r->hoods_a, refs ? &refs->hoods_a : nullptr, self, "hoods_a", hood_of);
-  auto hoods_b = list(r->hoods_b, refs ? &refs->hoods_b : nullptr, self, "hoods_b", hood_of);
-  auto any = list(r->any.v, refs ? &refs->any : nullptr, self, "any",
+  auto hoods_a = list(r->hoods_a, refs ? &refs->hoods_a : nullptr, self, world::link_names::HOODS_A, hood_of);
+  auto hoods_b = list(r->hoods_b, refs ? &refs->hoods_b : nullptr, self, world::link_names::HOODS_B, hood_of);
+  auto any = list(r->any.v, refs ? &refs->any : nullptr, self, world::link_names::ANY,
                   [&](person::AnyHood h, const refs::AnyHoodRefs* hr, Owner o) { return any_hood(std::move(h), hr, o); });
-  auto vehicles = list(r->vehicles, refs ? &refs->vehicles : nullptr, self, "vehicles",
+  auto vehicles = list(r->vehicles, refs ? &refs->vehicles : nullptr, self, world::link_names::VEHICLES,
                        [&](vehicle::RoadVehicle v, const refs::VehicleRefs* vr, Owner o) {
                          return road_vehicle(std::move(v), vr, o);
                        });
   std::vector<ChildList> children;
   children.reserve(11);
-  children.push_back({"t1a", std::move(accountant)});
-  children.push_back({"t1b", std::move(lawyer)});
+  children.push_back({world::link_names::T1A, std::move(accountant)});
+  children.push_back({world::link_names::T1B, std::move(lawyer)});
   children.push_back(std::move(cars));
   children.push_back(std::move(trucks));
-  children.push_back({"t1f_a", std::move(t1f_a)});
-  children.push_back({"t1f_b", std::move(t1f_b)});
-  children.push_back({"t1c", std::move(t1c_list)});
-  children.push_back({"hoods_a", std::move(hoods_a)});
-  children.push_back({"hoods_b", std::move(hoods_b)});
-  children.push_back({"any", std::move(any)});
-  children.push_back({"vehicles", std::move(vehicles)});
+  children.push_back({world::link_names::T1F_A, std::move(t1f_a)});
+  children.push_back({world::link_names::T1F_B, std::move(t1f_b)});
+  children.push_back({world::link_names::T1C, std::move(t1c_list)});
+  children.push_back({world::link_names::HOODS_A, std::move(hoods_a)});
+  children.push_back({world::link_names::HOODS_B, std::move(hoods_b)});
+  children.push_back({world::link_names::ANY, std::move(any)});
+  children.push_back({world::link_names::VEHICLES, std::move(vehicles)});
   put(self, owner, ObjData(std::move(r)), std::move(children), std::move(links));
   return {self, std::move(tiles)};
 }
@@ -396,7 +396,7 @@ ObjId Builder::t20(Box<rec::Type20> r, const refs::CivRefs* refs, MaybeOwner own
 
 std::vector<ObjId> Builder::events(std::vector<rec::CrimeEvent>& list_, const std::vector<refs::CrimeEventRefs>* refs,
                                    ObjId owner) {
-  return list(list_, refs, owner, "events", [&](rec::CrimeEvent e, const refs::CrimeEventRefs* er, Owner o) {
+  return list(list_, refs, owner, world::link_names::EVENTS, [&](rec::CrimeEvent e, const refs::CrimeEventRefs* er, Owner o) {
     Links links;
     if (er) L::event(links, *er, e.owner);
     return leaf(o, ObjData(Box(std::move(e))), std::move(links));
@@ -409,19 +409,19 @@ ObjId Builder::t21(Box<rec::Type21> r, const refs::Type21Refs* refs, MaybeOwner 
   if (refs) {
     L::civ(links, refs->civ);
     for (std::size_t j = 0; j < refs->ids_70.size(); ++j)
-      push(links, "+0x70", target(refs->ids_70[j]), 0, static_cast<std::uint32_t>(j));
+      push(links, world::link_names::AT_70, target(refs->ids_70[j]), 0, static_cast<std::uint32_t>(j));
     for (std::size_t row = 0; row < refs->grid.size(); ++row)
       for (std::size_t i = 0; i < refs->grid[row].size(); ++i)
-        push(links, "grid", target(refs->grid[row][i]), static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(i));
+        push(links, world::link_names::GRID, target(refs->grid[row][i]), static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(i));
     for (std::size_t a = 0; a < refs->items.size(); ++a)
       for (std::size_t b = 0; b < refs->items[a].size(); ++b)
         for (std::size_t c = 0; c < refs->items[a][b].size(); ++c)
-          push(links, "items.+8", target(refs->items[a][b][c]), static_cast<std::uint32_t>(a),
+          push(links, world::link_names::GUARDS, target(refs->items[a][b][c]), static_cast<std::uint32_t>(a),
                static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(c));
   }
   auto g = garage(r->garage, self);
   std::vector<ChildList> children(g.begin(), g.end());
-  children.push_back({"events", events(r->events, refs ? &refs->events : nullptr, self)});
+  children.push_back({world::link_names::EVENTS, events(r->events, refs ? &refs->events : nullptr, self)});
   auto& groups = r->type12.v;
   for (std::size_t n = 0; n < groups.size(); ++n) {
     const auto* gr = refs && n < refs->type12.size() ? &refs->type12[n] : nullptr;
@@ -431,11 +431,11 @@ ObjId Builder::t21(Box<rec::Type21> r, const refs::Type21Refs* refs, MaybeOwner 
                         })});
   }
   groups.clear();
-  children.push_back({"type11", list(r->type11, refs ? &refs->type11 : nullptr, self, "type11",
+  children.push_back({world::link_names::TYPE11, list(r->type11, refs ? &refs->type11 : nullptr, self, world::link_names::TYPE11,
                                      [&](rec::Type11 p, const refs::Type11Refs* pr, Owner o) {
                                        return t11(Box(std::move(p)), pr, o);
                                      })});
-  children.push_back({"vehicles", list(r->vehicles, refs ? &refs->vehicles : nullptr, self, "vehicles",
+  children.push_back({world::link_names::VEHICLES, list(r->vehicles, refs ? &refs->vehicles : nullptr, self, world::link_names::VEHICLES,
                                        [&](vehicle::RoadVehicle v, const refs::VehicleRefs* vr, Owner o) {
                                          return road_vehicle(std::move(v), vr, o);
                                        })});
@@ -449,20 +449,20 @@ ObjId Builder::t22(Box<rec::Type22> r, const refs::Type22Refs* refs, MaybeOwner 
   if (refs) {
     L::civ(links, refs->civ);
     for (std::size_t j = 0; j < refs->ids_b0.size(); ++j)
-      push(links, "+0xB0", target(refs->ids_b0[j]), 0, static_cast<std::uint32_t>(j));
+      push(links, world::link_names::AT_B0, target(refs->ids_b0[j]), 0, static_cast<std::uint32_t>(j));
   }
   auto g = garage(r->garage, self);
   std::vector<ChildList> children(g.begin(), g.end());
-  children.push_back({"events", events(r->events, refs ? &refs->events : nullptr, self)});
-  children.push_back({"type14", list(r->type14, refs ? &refs->type14 : nullptr, self, "type14",
+  children.push_back({world::link_names::EVENTS, events(r->events, refs ? &refs->events : nullptr, self)});
+  children.push_back({world::link_names::TYPE14, list(r->type14, refs ? &refs->type14 : nullptr, self, world::link_names::TYPE14,
                                      [&](rec::Type14 s, const refs::Type12Refs* sr, Owner o) {
                                        return t14(Box(std::move(s)), sr, o);
                                      })});
-  children.push_back({"type13", list(r->type13, refs ? &refs->type13 : nullptr, self, "type13",
+  children.push_back({world::link_names::TYPE13, list(r->type13, refs ? &refs->type13 : nullptr, self, world::link_names::TYPE13,
                                      [&](rec::Type13 p, const refs::Type11Refs* pr, Owner o) {
                                        return t13(Box(std::move(p)), pr, o);
                                      })});
-  children.push_back({"vehicles", list(r->vehicles, refs ? &refs->vehicles : nullptr, self, "vehicles",
+  children.push_back({world::link_names::VEHICLES, list(r->vehicles, refs ? &refs->vehicles : nullptr, self, world::link_names::VEHICLES,
                                        [&](vehicle::RoadVehicle v, const refs::VehicleRefs* vr, Owner o) {
                                          return road_vehicle(std::move(v), vr, o);
                                        })});
@@ -477,13 +477,13 @@ ObjId Builder::t23(Box<rec::Type23> r, const refs::Type23Refs* refs, MaybeOwner 
     L::civ(links, refs->civ);
     for (std::size_t j = 0; j < refs->events.size(); ++j) {
       const auto& e = refs->events[j];
-      push(links, "+0x9C", target(e.second, e.first != 0 ? Lookup::EventOf22 : Lookup::EventOf21),
+      push(links, world::link_names::NOTED_EVENTS, target(e.second, e.first != 0 ? Lookup::EventOf22 : Lookup::EventOf21),
            static_cast<std::uint32_t>(j), e.first);
     }
   }
-  auto members = list(r->members, refs ? &refs->members : nullptr, self, "members",
+  auto members = list(r->members, refs ? &refs->members : nullptr, self, world::link_names::MEMBERS,
                       [&](rec::Type19 m, const refs::Type19Refs* mr, Owner o) { return t19(Box(std::move(m)), mr, o); });
-  put(self, owner, ObjData(std::move(r)), {{"members", std::move(members)}}, std::move(links));
+  put(self, owner, ObjData(std::move(r)), {{world::link_names::MEMBERS, std::move(members)}}, std::move(links));
   return self;
 }
 
@@ -494,19 +494,19 @@ ObjId Builder::train(Box<rec::Train> r, const refs::VehicleRefs* refs, MaybeOwne
   Links links;
   if (refs) L::vehicle(links, *refs);
   std::vector<ObjId> carriages;
-  for (auto& c : r->carriages.v) carriages.push_back(leaf(Owner{self, "carriages"}, ObjData(Box(std::move(c))), {}));
+  for (auto& c : r->carriages.v) carriages.push_back(leaf(Owner{self, world::link_names::CARRIAGES}, ObjData(Box(std::move(c))), {}));
   r->carriages.v.clear();
-  put(self, owner, ObjData(std::move(r)), {{"carriages", std::move(carriages)}}, std::move(links));
+  put(self, owner, ObjData(std::move(r)), {{world::link_names::CARRIAGES, std::move(carriages)}}, std::move(links));
   return self;
 }
 
 std::array<ChildList, 2> Builder::garage(vehicle::Garage& g, ObjId holder) {
   std::vector<ObjId> cars, trucks;
-  for (auto& c : g.cars) cars.push_back(leaf(Owner{holder, "garage.cars"}, ObjData(Box(std::move(c))), {}));
-  for (auto& t : g.trucks) trucks.push_back(leaf(Owner{holder, "garage.trucks"}, ObjData(Box(std::move(t))), {}));
+  for (auto& c : g.cars) cars.push_back(leaf(Owner{holder, world::link_names::GARAGE_CARS}, ObjData(Box(std::move(c))), {}));
+  for (auto& t : g.trucks) trucks.push_back(leaf(Owner{holder, world::link_names::GARAGE_TRUCKS}, ObjData(Box(std::move(t))), {}));
   g.cars.clear();
   g.trucks.clear();
-  return {ChildList{"garage.cars", std::move(cars)}, ChildList{"garage.trucks", std::move(trucks)}};
+  return {ChildList{world::link_names::GARAGE_CARS, std::move(cars)}, ChildList{world::link_names::GARAGE_TRUCKS, std::move(trucks)}};
 }
 
 ObjId Builder::road_vehicle(vehicle::RoadVehicle v, const refs::VehicleRefs* refs, MaybeOwner owner) {
@@ -519,7 +519,7 @@ ObjId Builder::junction(Box<rec::Junction> r) { return leaf(std::nullopt, ObjDat
 
 ObjId Builder::t7219(rec::Type7219 r, std::optional<refs::OptId> entry) {
   Links links;
-  if (entry) push(links, "+0x28", target(*entry));
+  if (entry) push(links, world::link_names::AT_28, target(*entry));
   return leaf(std::nullopt, ObjData(Box(std::move(r))), std::move(links));
 }
 

@@ -28,10 +28,10 @@ void listed(Links& out, std::string_view field, const refs::IdList& ids) {
 
 void L::civ(Links& out, const refs::CivRefs& r) {
   const auto& actor = r.person.actor;
-  push(out, "+0x48", target(actor.f_48));
-  listed(out, "+0x2C", actor.f_2c);
-  if (r.person.route) route(out, "route.step", "route.+0x1C", 0, *r.person.route);
-  push(out, "+0x68", target(r.f_68, Lookup::Chunk20));
+  push(out, world::link_names::AT_48, target(actor.f_48));
+  listed(out, world::link_names::AT_2C, actor.f_2c);
+  if (r.person.route) route(out, world::link_names::ROUTE_STEP, world::link_names::ROUTE_AT_1C, 0, *r.person.route);
+  push(out, world::link_names::AT_68, target(r.f_68, Lookup::Chunk20));
 }
 
 void L::route(Links& out, std::string_view step, std::string_view tail, std::uint32_t n, const refs::RouteRefs& r) {
@@ -45,36 +45,36 @@ void L::routes(Links& out, std::string_view step, std::string_view tail, const s
 
 void L::t11(Links& out, const refs::Type11Refs& r) {
   civ(out, r.civ);
-  routes(out, "routes_78.step", "routes_78.+0x1C", r.routes);
-  push(out, "+0x88", target(r.f_88));
-  push(out, "+0x8C", target(r.f_8c));
+  routes(out, world::link_names::ROUTES_78_STEP, world::link_names::ROUTES_78_AT_1C, r.routes);
+  push(out, world::link_names::AT_88, target(r.f_88));
+  push(out, world::link_names::CHIEF, target(r.f_8c));
 }
 
 void L::hood_base(Links& out, const refs::HoodBaseRefs& r) {
   civ(out, r.civ);
-  routes(out, "routes_88.step", "routes_88.+0x1C", r.routes);
-  push(out, "+0x74", target(r.f_74));
-  push(out, "+0x78", target(r.f_78));
-  push(out, "+0xA4", target(r.f_a4));
+  routes(out, world::link_names::ROUTES_88_STEP, world::link_names::ROUTES_88_AT_1C, r.routes);
+  push(out, world::link_names::GANG, target(r.f_74));
+  push(out, world::link_names::AT_78, target(r.f_78));
+  push(out, world::link_names::AT_A4, target(r.f_a4));
 }
 
 void L::vehicle(Links& out, const refs::VehicleRefs& r) {
-  listed(out, "+0x28", r.ids_28);
-  push(out, "+0x134", target(r.f_134));
-  push(out, "+0x138", target(r.f_138));
-  push(out, "+0x148", target(r.f_148));
+  listed(out, world::link_names::AT_28, r.ids_28);
+  push(out, world::link_names::QUEUE_NEXT, target(r.f_134));
+  push(out, world::link_names::QUEUE_PREV, target(r.f_138));
+  push(out, world::link_names::WAITS_BEHIND, target(r.f_148));
 }
 
 void L::event(Links& out, const refs::CrimeEventRefs& r, std::uint32_t owner) {
-  push(out, "+0x2C", target(r.f_2c, owner >= 2 ? Lookup::Ignored : Lookup::ById));
-  push(out, "+0x30", target(r.f_30));
-  push(out, "+0x34", target(r.f_34));
+  push(out, world::link_names::AT_2C, target(r.f_2c, owner >= 2 ? Lookup::Ignored : Lookup::ById));
+  push(out, world::link_names::AT_30, target(r.f_30));
+  push(out, world::link_names::AT_34, target(r.f_34));
   for (std::size_t j = 0; j < r.links_3c.size(); ++j)
-    push(out, "+0x3C", target(r.links_3c[j].id), static_cast<std::uint32_t>(j), r.links_3c[j].b);
-  push(out, "+0x44", target(r.f_44));
-  listed(out, "+0x10", r.ids_10);
+    push(out, world::link_names::JURORS, target(r.links_3c[j].id), static_cast<std::uint32_t>(j), r.links_3c[j].b);
+  push(out, world::link_names::VICTIM, target(r.f_44));
+  listed(out, world::link_names::PERPETRATORS, r.ids_10);
   for (std::size_t j = 0; j < r.links_1c.size(); ++j)
-    push(out, "+0x1C", target(r.links_1c[j].id), static_cast<std::uint32_t>(j), r.links_1c[j].b);
+    push(out, world::link_names::WITNESSES, target(r.links_1c[j].id), static_cast<std::uint32_t>(j), r.links_1c[j].b);
 }
 
 }  // namespace sim::lifecycle::build

@@ -15,11 +15,11 @@ using world::object::To;
 
 namespace {
 
-constexpr std::string_view PERPS = "+0x10";
-constexpr std::string_view WITNESSES = "+0x1C";
-constexpr std::string_view JURORS = "+0x3C";
-constexpr std::string_view VICTIM = "+0x44";
-constexpr std::array<std::string_view, 3> SINGLES = {"+0x2C", "+0x30", "+0x34"};
+constexpr std::string_view PERPS = world::link_names::PERPETRATORS;
+using world::link_names::WITNESSES;
+using world::link_names::JURORS;
+using world::link_names::VICTIM;
+constexpr std::array<std::string_view, 3> SINGLES = {world::link_names::AT_2C, world::link_names::AT_30, world::link_names::AT_34};
 // Bits 13 to 16 of the packed flags: the witness marks.
 constexpr std::uint32_t WITNESS_MARKS = 0xFu << 13;
 
@@ -155,7 +155,7 @@ EventCleanupCounts crime_event_cleanup(world::World& w, ObjId event) {
 }
 
 void cleanup_events(world::World& w, ObjId holder, FixCounts& c) {
-  auto list = w.obj(holder).child_list("events");
+  auto list = w.obj(holder).child_list(world::link_names::EVENTS);
   std::vector<ObjId> events(list.begin(), list.end());
   for (ObjId e : events) {
     auto r = crime_event_cleanup(w, e);

@@ -18,11 +18,11 @@ using world::object::To;
 
 namespace {
 
-constexpr std::string_view PATH_HEAD = "paths.+0x4";
-constexpr std::string_view PATH_STEP = "paths.+0xC";
-constexpr std::string_view CASE_LINK = "tree.node.+0xC";
+constexpr std::string_view PATH_HEAD = world::link_names::PATHS_AT_4;
+constexpr std::string_view PATH_STEP = world::link_names::PATHS_AT_C;
+constexpr std::string_view CASE_LINK = world::link_names::TREE_NODE_AT_C;
 
-bool is_path_link(const Link& l) { return l.field.size() >= 6 && l.field.starts_with("paths."); }
+bool is_path_link(const Link& l) { return l.field.size() >= 6 && l.field.starts_with(world::link_names::PATHS_PREFIX); }
 
 std::optional<std::uint8_t> life(const world::World& w, ObjId id) { return w.obj(id).data.life_low_bits(); }
 
@@ -62,19 +62,19 @@ void staff_fix(world::World& w, ObjId gang, std::string_view name, GangFixCounts
 
 void any_fix(world::World& w, ObjId gang, GangFixCounts& c) {
   std::vector<ObjId> successors;
-  for (ObjId m : copy_of(w, gang, "any")) {
+  for (ObjId m : copy_of(w, gang, world::link_names::ANY)) {
     if (!life(w, m)) continue;
     auto s = state(w, m);
     if (s == 0) continue;
     ++c.any_dropped;
-    unown(w, gang, "any", m);
+    unown(w, gang, world::link_names::ANY, m);
     if (s == 3)
       if (auto r = lookup_self(w, m); r && alive(w, *r)) successors.push_back(*r);
   }
   for (ObjId r : successors) {
-    auto now = w.obj(gang).child_list("any");
+    auto now = w.obj(gang).child_list(world::link_names::ANY);
     if (std::find(now.begin(), now.end(), r) != now.end()) continue;
-    gangs::actions::attach(w, r, gang, "any");
+    gangs::actions::attach(w, r, gang, world::link_names::ANY);
     ++c.any_attached;
   }
 }
@@ -97,10 +97,10 @@ GangFixCounts gang_fix(world::World& w, ObjId gang) {
     remove_paths(w, gang, noted);
   }
 
-  for (std::string_view name : {"t1f_a", "t1f_b", "hoods_a", "hoods_b", "t1c"})
+  for (std::string_view name : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::T1C})
     for (ObjId m : copy_of(w, gang, name)) fix_refs_people::slot54(w, m, c.people);
-  staff_fix(w, gang, "t1b", c);
-  staff_fix(w, gang, "t1a", c);
+  staff_fix(w, gang, world::link_names::T1B, c);
+  staff_fix(w, gang, world::link_names::T1A, c);
 
   auto tree = gang_tree_fix(w, gang);
   c.tree_repointed = tree[0];
@@ -159,8 +159,8 @@ std::array<std::uint32_t, 3> gang_tree_fix(world::World& w, ObjId gang) {
     const Link& l = w.obj(gang).links[p];
     auto t = l.target.to();
     if (!t) continue;
-    bool node8 = l.field == "tree.node.+0x8";
-    bool follows = node8 || l.field == "tree.node.+0x10" || l.field == "tree.+0x4";
+    bool node8 = l.field == world::link_names::TREE_NODE_AT_8;
+    bool follows = node8 || l.field == world::link_names::TREE_NODE_AT_10 || l.field == world::link_names::TREE_AT_4;
     if (!follows) continue;
     auto s = state(w, *t);
     if (s == 3) {

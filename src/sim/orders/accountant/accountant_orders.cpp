@@ -138,7 +138,7 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
 void idle(Person& p, World& w, people::PeopleRun& run, const Staff& staff) {
   next_order_of(p, w, run, staff);
   if (p.head || os::no_return(p)) return;
-  if (!os::linked(w, p.id, "+0x74")) return;
+  if (!os::linked(w, p.id, world::link_names::GANG)) return;
   const auto* a = w.obj(p.id).data.actor();
   if (!a) return;
   const auto home = home_of(*a);
@@ -152,7 +152,7 @@ void idle(Person& p, World& w, people::PeopleRun& run, const Staff& staff) {
 bool drop_without_target(Person& p, World& w) {
   if (!p.head || p.head->f_10 != os::type::GOTO || p.head->pos_14.x != -1) return false;
   p.head.reset();
-  drop_links(w, p.id, {"route.+0x1C"});
+  drop_links(w, p.id, {world::link_names::ROUTE_AT_1C});
   return true;
 }
 
@@ -221,7 +221,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
     if (ph != 3) return next_order(p, w, run);
     return order_steps::push_stop_wait(p, w, run);
   }
-  const auto target = os::linked(w, p.id, "route.+0x1C");
+  const auto target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
   const world::map::Map& map = map_of(run);
   switch (ph) {
     case 0: {
@@ -259,10 +259,10 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
         os::set_done(h);
       } else {
         os::set_phase(h, 3);
-        drop_links(w, p.id, {"+0xF4"});
-        if (target) w.obj_mut(p.id).links.push_back(Link{"+0xF4", {0, 0, 0}, world::object::To{*target}});
+        drop_links(w, p.id, {world::link_names::AT_F4});
+        if (target) w.obj_mut(p.id).links.push_back(Link{world::link_names::AT_F4, {0, 0, 0}, world::object::To{*target}});
       }
-      const auto gang = os::linked(w, p.id, "+0x74");
+      const auto gang = os::linked(w, p.id, world::link_names::GANG);
       if (gang && gang == gangs::player_pointer::local_gang(w)) people::sounds::say1(w, p.id, p.pos, 14);
       return;
     }
@@ -283,7 +283,7 @@ void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& sta
     if (reported(*done, p)) {
       bool has_target = false;
       std::uint8_t target_type = 0;
-      if (const auto t = os::linked(w, p.id, "route.+0x1C"))
+      if (const auto t = os::linked(w, p.id, world::link_names::ROUTE_AT_1C))
         if (const auto tp = Person::load(w, *t)) {
           has_target = true;
           target_type = tp->kind;
@@ -299,12 +299,12 @@ void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& sta
       filed.head = *done;
       list->push_back(std::move(filed));
       for (auto& l : o.links)
-        if (l.field == "route.+0x1C") {
+        if (l.field == world::link_names::ROUTE_AT_1C) {
           l.field = staff.filed;
           l.at = {at, 0, 0};
         }
     }
-    drop_links(w, p.id, {"route.step", "route.+0x1C"});
+    drop_links(w, p.id, {world::link_names::ROUTE_STEP, world::link_names::ROUTE_AT_1C});
   }
   p.goals.clear();
   if (order_queue::take_queued(p, w) && reported(*p.head, p)) report(w, 10, p, p.head->f_10);
@@ -321,7 +321,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
       const auto& q = hb->routes[i].head;
       std::optional<ObjId> qt;
       for (const auto& l : o.links)
-        if (l.field == "routes_88.+0x1C" && l.at[0] == i) {
+        if (l.field == world::link_names::ROUTES_88_AT_1C && l.at[0] == i) {
           if (const auto to = l.target.to(); to && *to < w.objects.size()) qt = to;
           break;
         }
@@ -337,7 +337,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
     case os::type::GOTO: break;
     case os::type::LIE_LOW:
     case os::type::RETURN:
-      if (const auto g = os::linked(w, id, "+0x74"))
+      if (const auto g = os::linked(w, id, world::link_names::GANG))
         if (const auto* gang = w.obj(*g).data.get<Class::Gang>())
           order.pos_14 = order.f_10 == os::type::LIE_LOW ? gang->pos_2d6 : gang->pos_2d0;
       break;
@@ -349,7 +349,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
   rec::Route r;
   r.head = order;
   hb->routes.push_back(std::move(r));
-  if (has_target) o.links.push_back(Link{"routes_88.+0x1C", {place, 0, 0}, world::object::To{target}});
+  if (has_target) o.links.push_back(Link{world::link_names::ROUTES_88_AT_1C, {place, 0, 0}, world::object::To{target}});
   if (auto* acc = o.data.get<Class::T1A>()) acc->f_10c = 12000;
   out.queued = true;
   return out;
@@ -369,7 +369,7 @@ void clear_orders(World& w, ObjId id) {
     acc->f_10c = 0;
   }
   std::erase_if(o.links, [](const Link& l) {
-    return l.field.starts_with("routes_88.") || l.field.starts_with("routes_fc.") || l.field.starts_with("route.");
+    return l.field.starts_with(world::link_names::ROUTES_88_PREFIX) || l.field.starts_with(world::link_names::ROUTES_FC_PREFIX) || l.field.starts_with(world::link_names::ROUTE_PREFIX);
   });
 }
 
@@ -390,7 +390,7 @@ bool far_enough(std::uint8_t type, std::uint16_t flags, bool has_target, std::ui
 }
 
 std::pair<bool, world::object::ObjId> car_of(const world::World& w, world::object::ObjId id) {
-  const auto cars = w.obj(id).child_list("vehicle");
+  const auto cars = w.obj(id).child_list(world::link_names::VEHICLE);
   if (cars.empty()) return {false, 0};
   return {!w.is_dead(cars.front()), cars.front()};
 }

@@ -48,7 +48,7 @@ void clear_orders(world::World& w, world::object::ObjId accountant);
 // order.
 struct Staff {
   world::object::Class files = world::object::Class::T1A;
-  std::string_view filed = "routes_fc.+0x1C";
+  std::string_view filed = world::link_names::ROUTES_FC_AT_1C;
   bool car_fails = true;
 };
 inline constexpr Staff ACCOUNTANT{};

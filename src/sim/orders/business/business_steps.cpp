@@ -139,14 +139,14 @@ void export_take(world::Person& p, world::World& w, people::PeopleRun& run) {
   }
   p.head->pos_14.x = static_cast<std::int16_t>(taken->to & 0xFFFF);
   p.head->pos_14.y = static_cast<std::int16_t>(taken->to >> 16);
-  law::patrol::officer::set_link(w, p.id, "+0x154", taken->vehicle);
+  law::patrol::officer::set_link(w, p.id, world::link_names::AT_154, taken->vehicle);
   gd::set_flag_54(w, taken->vehicle, 4, 0);
   vehicles::gangster_drive::drive(p, w, run, world::Pos::from_saved(p.head->pos_14));
   if (p.head) os::set_phase(*p.head, 2);
 }
 
 void export_unload(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto car = os::linked(w, p.id, "+0x154");
+  const auto car = os::linked(w, p.id, world::link_names::AT_154);
   if (!car || *car >= w.objects.size() || w.is_dead(*car)) {
     // Nothing was carried: the phrase of the end, but the order failed.
     note(run, NOTE_NO_CAR);
@@ -175,7 +175,7 @@ void export_unload(world::Person& p, world::World& w, people::PeopleRun& run) {
 }  // namespace
 
 void sound(world::World& w, ObjId person, const formats::save::objects::Pos& at, std::uint64_t code) {
-  const auto gang = os::linked(w, person, "+0x74");
+  const auto gang = os::linked(w, person, world::link_names::GANG);
   const bool local = gang && gang == gangs::player_pointer::local_gang(w);
   people::sounds::human_say1(w, local, person, at, code);
 }
@@ -227,10 +227,10 @@ void donate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       return;
     case 3: {
       if (p.head->f_08 == donate_moment(w)) {
-        const auto target = os::linked(w, p.id, "route.+0x1C");
+        const auto target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
         const bool alive = target && *target < w.objects.size() && !w.is_dead(*target);
         const std::uint8_t voice = alive ? people::sounds::gender(w, *target) : 0;
-        const auto gang = os::linked(w, p.id, "+0x74");
+        const auto gang = os::linked(w, p.id, world::link_names::GANG);
         people::sounds::human_say(
             w, gang && gang == gangs::player_pointer::local_gang(w), p.id, p.pos,
             [](const auto&) { return std::pair<std::uint8_t, std::uint8_t>{PH_DONATE, PH_THANKS}; }, voice);

@@ -182,7 +182,7 @@ bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, st
   for (ObjId id : os::squad(w, p.id))
     if (id < w.objects.size() && gang_person(w, id)) seen |= map::gang_bits::hood_known_mask(w, id);
   const formats::save::objects::person::Gang* gang = nullptr;
-  if (const auto gid = os::linked(w, p.id, "+0x74"); gid && w.obj(*gid).cls == Class::Gang)
+  if (const auto gid = os::linked(w, p.id, world::link_names::GANG); gid && w.obj(*gid).cls == Class::Gang)
     gang = w.obj(*gid).data.get<Class::Gang>();
   const std::size_t limit = people::gang_slot_width(w);
   bool hostile = false;
@@ -264,7 +264,7 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
   const auto* bld = building_of(*b, a);
   const std::uint16_t f = bld ? bld->bits_38_b : 0;
   const auto* link = w.tile_links.find(at->first, a);
-  const auto gang = os::linked(w, p.id, "+0x74");
+  const auto gang = os::linked(w, p.id, world::link_names::GANG);
   switch (k) {
     case 7: {
       if (!link || !gang) return false;
@@ -395,12 +395,12 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
   const std::int32_t a4 = 4 * u / 100, a8 = 8 * u / 100;
   for (std::size_t s = 0; s < limit && s < 8; ++s)
     if (vb->v_6a[s] != 0)
-      for (const auto& official : {w.lists.t20, w.lists.t21})
+      for (const auto& official : {w.lists.mayor, w.lists.police})
         if (official && *official < w.objects.size())
           pf::hostility_add(w.obj_mut(*official), static_cast<std::uint8_t>(s), a4);
   const bool repeat_free = attacker.head && !os::has(*attacker.head, world::order_flags::REPEAT);
   const std::int32_t r = repeat_free ? 5 : 2;
-  const auto gang = os::linked(w, attacker.id, "+0x74");
+  const auto gang = os::linked(w, attacker.id, world::link_names::GANG);
   for (const auto& [X, Y] : hit_blocks(bx, by, r, cols, rows)) {
     const auto index = static_cast<std::size_t>(X + Y * cols);
     for (std::int32_t row = 1; row <= 3; ++row)
@@ -439,14 +439,14 @@ void scale_hostility(world::World& w, ObjId id, std::uint8_t g, std::int32_t p) 
 
 std::vector<ObjId> fbi_people(const world::World& w) {
   std::vector<ObjId> out;
-  const auto head = w.lists.t22;
+  const auto head = w.lists.fbi;
   if (!head || *head >= w.objects.size()) return out;
-  for (ObjId id : child_ids(w, *head, "type14")) {
+  for (ObjId id : child_ids(w, *head, world::link_names::TYPE14)) {
     out.push_back(id);
     if (id < w.objects.size())
-      for (ObjId m : child_ids(w, id, "members")) out.push_back(m);
+      for (ObjId m : child_ids(w, id, world::link_names::MEMBERS)) out.push_back(m);
   }
-  for (ObjId id : child_ids(w, *head, "type13")) out.push_back(id);
+  for (ObjId id : child_ids(w, *head, world::link_names::TYPE13)) out.push_back(id);
   return out;
 }
 
@@ -499,7 +499,7 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
     default: scale_fear(w, v, g, p); break;
   }
   const Adder add{w, g};
-  const auto mayor = w.lists.t20, chief = w.lists.t21, fbi = w.lists.t22;
+  const auto mayor = w.lists.mayor, chief = w.lists.police, fbi = w.lists.fbi;
   const auto& judges = w.lists.rows[9];
   const auto& attorneys = w.lists.rows[10];
   const std::vector<ObjId> groups = w.lists.rows[3];
@@ -542,7 +542,7 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
       for (ObjId grp : groups) {
         if (grp >= w.objects.size()) continue;
         add(grp, a16);
-        add.each(child_ids(w, grp, "members"), a16);
+        add.each(child_ids(w, grp, world::link_names::MEMBERS), a16);
       }
       break;
     }
@@ -550,7 +550,7 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
       for (ObjId grp : groups) {
         if (grp >= w.objects.size()) continue;
         if (grp != v) add(grp, a64);
-        add.each(child_ids(w, grp, "members"), a64, v);
+        add.each(child_ids(w, grp, world::link_names::MEMBERS), a64, v);
       }
       break;
     case 32:
@@ -669,7 +669,7 @@ void set_flags(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
     bld->bits_38_b = static_cast<std::uint16_t>(value & 0x7FF);
 }
 
-std::optional<ObjId> my_gang(const world::World& w, ObjId person) { return os::linked(w, person, "+0x74"); }
+std::optional<ObjId> my_gang(const world::World& w, ObjId person) { return os::linked(w, person, world::link_names::GANG); }
 
 std::uint8_t attitude(const world::World& w, ObjId id, std::uint8_t g) {
   if (g >= 8 || id >= w.objects.size()) return 128;
@@ -1037,7 +1037,7 @@ struct Target {
 
 Target target_of(const world::World& w, ObjId person) {
   Target t;
-  t.id = os::linked(w, person, "route.+0x1C");
+  t.id = os::linked(w, person, world::link_names::ROUTE_AT_1C);
   if (t.id) {
     t.present = !w.is_dead(*t.id);
     t.kind = entity_kind(w, *t.id);
@@ -1228,7 +1228,7 @@ void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
-  std::optional<ObjId> target = os::linked(w, p.id, "route.+0x1C");
+  std::optional<ObjId> target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
   if (target && w.is_dead(*target)) target.reset();
   if (os::has(*p.head, fl::DONE)) {
     if (order_steps::squad_ready(w, p.id)) order_steps::next_order(p, w, run);
@@ -1327,7 +1327,7 @@ constexpr std::uint64_t PHRASE_NO_PLEASE = 0x300002D01, PHRASE_NO_WAY = 0x400004
 std::uint8_t fists(const world::World& w, ObjId id) { return fight::skill(w, id, 1); }
 
 bool local_squad(const world::World& w, ObjId id) {
-  const auto gang = os::linked(w, id, "+0x74");
+  const auto gang = os::linked(w, id, world::link_names::GANG);
   return gang && gang == gangs::player_pointer::local_gang(w);
 }
 
@@ -1401,7 +1401,7 @@ std::uint8_t officer_fight_value(const world::World& w, world::object::ObjId off
 
 bool assault_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId victim) {
   std::optional<ObjId> gang;
-  if (const auto g = os::linked(w, p.id, "+0x74"); g && !w.is_dead(*g)) gang = g;
+  if (const auto g = os::linked(w, p.id, world::link_names::GANG); g && !w.is_dead(*g)) gang = g;
   const auto members = os::squad(w, p.id);
   std::vector<std::uint8_t> v;
   for (ObjId m : members) v.push_back(m < w.objects.size() ? fists(w, m) : 0);

@@ -63,14 +63,14 @@ void leave_marker(world::object::ObjId id, world::World& w, combat::arrest_marke
 }
 
 bool local_gang(const world::World& w, world::object::ObjId id) {
-  const auto gang = os::linked(w, id, "+0x74");
+  const auto gang = os::linked(w, id, world::link_names::GANG);
   return gang && w.player_gang < w.gang_slots.size() && w.gang_slots[w.player_gang].gang == *gang;
 }
 
 }  // namespace
 
 void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victim, world::object::ObjId kidnapper) {
-  law::patrol::officer::set_link(w, victim, "+0xA4", kidnapper);
+  law::patrol::officer::set_link(w, victim, world::link_names::AT_A4, kidnapper);
   if (auto* hb = w.obj_mut(victim).data.part<person_rec::HoodBase>()) hb->flags |= CAPTIVE_MARKS;
   order_wait::clear_queue_88(w, victim);
   auto v = run.load(w, victim);
@@ -115,7 +115,7 @@ void kidnap_fail(world::Person& k, world::World& w, people::PeopleRun& run, std:
 }
 
 void add_kidnap_report(world::World& w, world::object::ObjId kidnapper, world::object::ObjId victim) {
-  if (!os::linked(w, kidnapper, "+0x74")) return;
+  if (!os::linked(w, kidnapper, world::link_names::GANG)) return;
   if ((order_wait::hood_flags(w, kidnapper) & 0x1F) != w.player_gang) return;
   const auto* k = w.obj(kidnapper).data.actor();
   const auto* v = w.obj(victim).data.actor();
@@ -174,7 +174,7 @@ bool alerted(const world::World& w, world::object::ObjId kidnapper, std::uint8_t
   if (g >= 8) return false;
   const std::uint32_t bit = 1u << (8 + g);
   if (order_wait::hood_flags(w, kidnapper) & bit) return true;
-  for (world::object::ObjId m : w.obj(kidnapper).child_list("hoods"))
+  for (world::object::ObjId m : w.obj(kidnapper).child_list(world::link_names::HOODS))
     if (m < w.objects.size() && (order_wait::hood_flags(w, m) & bit)) return true;
   return false;
 }
@@ -223,7 +223,7 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
   world::object::ObjId side = victim;
   switch (type_of(w, victim)) {
     case 0x1D: {
-      const auto leader = os::linked(w, victim, "+0xBC");
+      const auto leader = os::linked(w, victim, world::link_names::AT_BC);
       if (!leader) {
         give_up(w, run, victim, k.id);
         goto take_position;
@@ -239,7 +239,7 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
     case 0x1A:
     case 0x1B:
       give_up(w, run, victim, k.id);
-      if (const auto [has, car] = accountant::car_of(w, victim); has) order_wait::car_to_game_list(w, victim, "vehicle", car);
+      if (const auto [has, car] = accountant::car_of(w, victim); has) order_wait::car_to_game_list(w, victim, world::link_names::VEHICLE, car);
       goto take_position;
     case 0x1C:
     case 0x1F: break;
@@ -337,15 +337,15 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
 enum class Outcome { Failed, Seized, FoughtBack };
 
 Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run, world::object::ObjId s) {
-  law::patrol::officer::set_link(w, s, "+0xA4", k.id);
-  if (const auto car = os::linked(w, s, "+0x154")) {
-    if (const auto lt = os::linked(w, s, "+0xC0")) {
-      order_wait::car_to_game_list(w, *lt, "vehicles", *car);
+  law::patrol::officer::set_link(w, s, world::link_names::AT_A4, k.id);
+  if (const auto car = os::linked(w, s, world::link_names::AT_154)) {
+    if (const auto lt = os::linked(w, s, world::link_names::AT_C0)) {
+      order_wait::car_to_game_list(w, *lt, world::link_names::VEHICLES, *car);
     } else {
       note(run, NOTE_CAR);
       w.list_add_unique(11, *car);
     }
-    law::patrol::officer::set_link(w, s, "+0x154", std::nullopt);
+    law::patrol::officer::set_link(w, s, world::link_names::AT_154, std::nullopt);
   }
   for (world::object::ObjId id : [&] {
          auto ids = os::squad(w, s);
@@ -376,7 +376,7 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
   }
   world::object::ObjId s = victim;
   for (std::size_t hops = 0; hops <= w.objects.size() && type_of(w, s) == 0x1D; ++hops) {
-    const auto l = live(w, s, "+0xBC");
+    const auto l = live(w, s, world::link_names::AT_BC);
     if (!l || *l == s) break;
     s = *l;
   }
@@ -393,7 +393,7 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
   };
   switch (t) {
     case 0x1D:
-      if (live(w, s, "+0xBC") || live(w, s, "+0xC0") || os::linked(w, s, "+0x74")) {
+      if (live(w, s, world::link_names::AT_BC) || live(w, s, world::link_names::AT_C0) || os::linked(w, s, world::link_names::GANG)) {
         note(run, NOTE_PHASE2);
       } else {
         free_person();
@@ -426,12 +426,12 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
   const auto gid = w.obj(victim).game_id;
   const auto found = gid ? w.lookup(*gid) : std::nullopt;
   if (!found || w.is_dead(*found)) {
-    law::patrol::officer::set_link(w, k.id, "route.+0x1C", std::nullopt);
+    law::patrol::officer::set_link(w, k.id, world::link_names::ROUTE_AT_1C, std::nullopt);
     say(w, k, PH_GONE);
     if (k.head) os::set_done(*k.head);
     return;
   }
-  law::patrol::officer::set_link(w, k.id, "route.+0x1C", *found);
+  law::patrol::officer::set_link(w, k.id, world::link_names::ROUTE_AT_1C, *found);
   if (!k.head) return;
   switch (out) {
     case Outcome::Failed:
@@ -454,7 +454,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     business::report_failed(w, k, os::gang_slot(k));
     return os::set_done(*k.head);
   }
-  if (const auto g = os::linked(w, k.id, "+0x74"))
+  if (const auto g = os::linked(w, k.id, world::link_names::GANG))
     if (const auto* r = w.obj(*g).data.get<Class::Gang>()) {
       k.head->pos_14.x = r->pos_2d0.x;
       k.head->pos_14.y = r->pos_2d0.y;
@@ -463,20 +463,20 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     }
   world::object::ObjId v = victim;
   if (type_of(w, victim) == 0x1D)
-    if (const auto l = live(w, victim, "+0xBC")) {
-      law::patrol::officer::set_link(w, k.id, "route.+0x1C", *l);
+    if (const auto l = live(w, victim, world::link_names::AT_BC)) {
+      law::patrol::officer::set_link(w, k.id, world::link_names::ROUTE_AT_1C, *l);
       v = *l;
     }
-  const auto car = live(w, k.id, "+0x154");
+  const auto car = live(w, k.id, world::link_names::AT_154);
   switch (type_of(w, v)) {
     case 0x1A:
     case 0x1B: {
       auto& o = w.obj_mut(v);
-      auto it = std::find_if(o.children.begin(), o.children.end(), [](const auto& c) { return c.field == "vehicle"; });
+      auto it = std::find_if(o.children.begin(), o.children.end(), [](const auto& c) { return c.field == world::link_names::VEHICLE; });
       if (it != o.children.end()) it->ids.clear();
       if (car) {
         if (it == o.children.end()) {
-          o.children.push_back({"vehicle", {}});
+          o.children.push_back({world::link_names::VEHICLE, {}});
           it = std::prev(o.children.end());
         }
         it->ids = {*car};
@@ -484,7 +484,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
       break;
     }
     case 0x1C:
-    case 0x1F: law::patrol::officer::set_link(w, v, "+0x154", car); break;
+    case 0x1F: law::patrol::officer::set_link(w, v, world::link_names::AT_154, car); break;
     case 0x1D: note(run, NOTE_PHASE5); break;
     default: break;
   }
@@ -493,7 +493,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     const std::int16_t old_serial = static_cast<std::int16_t>(q->head->f_04);
     q->head = *k.head;
     if (run.markers) run.markers->order_copied(v, old_serial, static_cast<std::int16_t>(q->head->f_04));
-    law::patrol::officer::set_link(w, v, "route.+0x1C", os::linked(w, k.id, "route.+0x1C"));
+    law::patrol::officer::set_link(w, v, world::link_names::ROUTE_AT_1C, os::linked(w, k.id, world::link_names::ROUTE_AT_1C));
     q->goals.clear();
     for (const auto& g : k.goals) q->goals.push_back(g.order_copy());
     q->head->f_10 = 32;
@@ -508,12 +508,12 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
 
 void hand_over(world::Person& k, world::World& w, people::PeopleRun&, world::object::ObjId victim) {
   if (!order_steps::squad_ready(w, k.id)) return;
-  const auto g = os::linked(w, k.id, "+0x74");
+  const auto g = os::linked(w, k.id, world::link_names::GANG);
   const auto* r = g ? w.obj(*g).data.get<Class::Gang>() : nullptr;
   if (r && k.pos.x == r->pos_2d0.x && k.pos.y == r->pos_2d0.y && w.obj(victim).data.entity() && !order_wait::gone(w, victim)) {
     const auto& vp = w.obj(victim).data.entity()->pos;
     const bool marked = (order_wait::hood_flags(w, victim) & CAPTIVE_MARKS) == CAPTIVE_MARKS;
-    if (vp.x == r->pos_2d0.x && vp.y == r->pos_2d0.y && marked && os::linked(w, victim, "+0xA4") == k.id) {
+    if (vp.x == r->pos_2d0.x && vp.y == r->pos_2d0.y && marked && os::linked(w, victim, world::link_names::AT_A4) == k.id) {
       order_wait::mask(k, 0x9FFF, 0x1C00);
       add_kidnap_report(w, k.id, victim);
       combat::captive::kidnapped(w, *g, victim, os::gang_slot(k));
@@ -530,7 +530,7 @@ bool officers_near(world::Person& k, world::World& w, people::PeopleRun& run, wo
 
 void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
   if (!k.head) return;
-  const auto victim = live(w, k.id, "route.+0x1C");
+  const auto victim = live(w, k.id, world::link_names::ROUTE_AT_1C);
   if (!victim) os::set_done(*k.head);
   if (os::has(*k.head, fl::DONE)) return order_steps::next_order(k, w, run);
   switch (os::phase(*k.head)) {
@@ -546,7 +546,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
       if (people::hood_goals::search(k, w, run, true, *victim)) {
         auto& head = k.goals.front();
         head.set_u16(24, static_cast<std::uint16_t>(head.u16(24) + 0x40));
-        k.head->f_20 = static_cast<std::uint32_t>(w.obj(k.id).child_list("hoods").size() + 1);
+        k.head->f_20 = static_cast<std::uint32_t>(w.obj(k.id).child_list(world::link_names::HOODS).size() + 1);
       }
       gangster_orders::squad_orders().copy_order_to_squad(k, w, run);
       people::route_steps().start_goal(k, w, run);

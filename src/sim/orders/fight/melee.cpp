@@ -74,7 +74,7 @@ void melee_assign(world::Person& f, world::World& w, people::PeopleRun& run, std
 void melee_goals_p(world::Person& a, world::World& w, people::PeopleRun& run, ObjId target) {
   std::vector<ObjId> list{target};
   if (target < w.objects.size())
-    for (ObjId h : w.obj(target).child_list("hoods")) list.push_back(h);
+    for (ObjId h : w.obj(target).child_list(world::link_names::HOODS)) list.push_back(h);
   const auto tag = static_cast<std::uint8_t>(a.f_0e & 0x1F);
   melee_assign(a, w, run, list, tag);
   for (ObjId m : os::squad(w, a.id)) {
@@ -98,10 +98,10 @@ void kidnap_melee(world::Person& k, world::World& w, people::PeopleRun& run, Obj
   switch (x < w.objects.size() ? record_type(w, x) : 0) {
     case 0x1C: return melee_goals_p(k, w, run, x);
     case 0x1F:
-      if (os::linked(w, x, "+0xC0") == x && !w.is_dead(x)) return melee_goals_p(k, w, run, x);
+      if (os::linked(w, x, world::link_names::AT_C0) == x && !w.is_dead(x)) return melee_goals_p(k, w, run, x);
       [[fallthrough]];
     case 0x1D:
-      if (const auto l = os::linked(w, x, "+0xBC")) {
+      if (const auto l = os::linked(w, x, world::link_names::AT_BC)) {
         if (!w.is_dead(*l)) return melee_goals_p(k, w, run, *l);
       }
       return attack();
@@ -121,7 +121,7 @@ void kidnap_armed_fight(world::Person& k, world::World& w, people::PeopleRun& ru
 
 std::uint32_t squad_fists(const world::World& w, ObjId person) {
   std::uint32_t sum = fight::skill(w, person, 1);
-  for (ObjId m : w.obj(person).child_list("hoods"))
+  for (ObjId m : w.obj(person).child_list(world::link_names::HOODS))
     if (m < w.objects.size()) sum += fight::skill(w, m, 1);
   return sum;
 }

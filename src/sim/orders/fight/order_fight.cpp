@@ -156,7 +156,7 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
       if (!standing(w, target)) return fail(p, w, kill, PHRASE_GONE);
       if (kill) {
         business::kill_act(p, w, run, *target);
-        if (!standing(w, present(w, p.id, "route.+0x1C"))) {
+        if (!standing(w, present(w, p.id, world::link_names::ROUTE_AT_1C))) {
           base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
           set_phase(p, 4);
           effects(p, w, run, 200, target);
@@ -182,7 +182,7 @@ world::goals::Goal follow_goal(ObjId target, const formats::save::objects::Pos& 
 }
 
 std::uint32_t squad_size(const world::World& w, ObjId id) {
-  return static_cast<std::uint32_t>(w.obj(id).child_list("hoods").size()) + 1;
+  return static_cast<std::uint32_t>(w.obj(id).child_list(world::link_names::HOODS).size()) + 1;
 }
 
 }  // namespace
@@ -286,7 +286,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         effects(p, w, run, 100, target);
         const std::uint8_t type = w.obj(*target).data.entity() ? w.obj(*target).data.entity()->kind : 0;
         if (type >= 0x1A && type <= 0x1F)
-          if (const auto gang = law::patrol::officer::link_obj(w, *target, "+0x74"))
+          if (const auto gang = law::patrol::officer::link_obj(w, *target, world::link_names::GANG))
             plan_finish::attitude_hit(w, *gang, os::gang_slot(p), 16);
       }
       return os::set_done(*p.head);
@@ -330,7 +330,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
   ObjId t = target;
   std::uint8_t type = w.obj(t).data.entity() ? w.obj(t).data.entity()->kind : 0;
   if (type == 0x11 || type == 0x13) {
-    const auto boss = present(w, t, "+0x88");
+    const auto boss = present(w, t, world::link_names::AT_88);
     if (!boss) return 0;
     t = *boss;
     type = w.obj(t).data.entity() ? w.obj(t).data.entity()->kind : 0;
@@ -371,7 +371,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       const std::uint8_t intel = hood && hb ? hb->intelligence : 0;
       if (intel < 33) ++s;
       s = std::min<std::uint8_t>(s, 3);
-      s = static_cast<std::uint8_t>(s + list_len(w, t, "hoods") - list_len(w, a.id, "hoods"));
+      s = static_cast<std::uint8_t>(s + list_len(w, t, world::link_names::HOODS) - list_len(w, a.id, world::link_names::HOODS));
       const std::int64_t dx = people::goals::fine_x(q->pos) - people::goals::fine_x(a.pos);
       const std::int64_t dy = people::goals::fine_y(q->pos) - people::goals::fine_y(a.pos);
       if (s < 3 && !(std::llabs(dx) <= 47 && std::llabs(dy) <= 47)) {
@@ -463,7 +463,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
 
 void step(world::Person& p, world::World& w, people::PeopleRun& run, bool kill) {
   if (!p.head) return;
-  const auto target = present(w, p.id, "route.+0x1C");
+  const auto target = present(w, p.id, world::link_names::ROUTE_AT_1C);
   if (!target) os::set_done(*p.head);
   if (os::has(*p.head, fl::DONE)) return order_steps::next_order(p, w, run);
   const auto* e = w.obj(*target).data.entity();
@@ -475,10 +475,10 @@ void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.head && !os::has(*p.head, fl::SILENT)) {
     if (os::has(*p.head, fl::PRIORITY) && os::gang_slot(p) != os::NO_GANG)
       news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->f_10);
-    if (const auto lt = present(w, p.id, "+0xC0"))
+    if (const auto lt = present(w, p.id, world::link_names::AT_C0))
       gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, *p.head, run.opt(people::Opt::EXTRA));
   }
-  law::patrol::officer::set_link(w, p.id, "route.+0x1C", std::nullopt);
+  law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, std::nullopt);
   formats::save::objects::Pos base = p.pos;
   if (const auto gang = gangs::actions::gang_of(w, p.id))
     if (const auto* g = w.obj(*gang).data.get<world::object::Class::Gang>()) base = g->pos_2d0;
@@ -504,7 +504,7 @@ bool strong_c4(world::Person& p, world::World& w, people::PeopleRun& run, const 
   };
   if (!hits(p)) return false;
   std::uint32_t yes = 1, no = 0;
-  const auto ids = w.obj(p.id).child_list(law ? "members" : "hoods");
+  const auto ids = w.obj(p.id).child_list(law ? world::link_names::MEMBERS : world::link_names::HOODS);
   for (const ObjId m : std::vector<ObjId>(ids.begin(), ids.end())) {
     if (m >= w.objects.size() || w.is_dead(m)) continue;
     if (!law && !firearm(w, m)) continue;
@@ -544,21 +544,21 @@ bool outnumber_ok(const world::World& w, const world::Person& p, ObjId target) {
   switch (record_type(w, target)) {
     case 0x11:
     case 0x13:
-      if (const auto boss = present(w, target, "+0x88")) count = list_len(w, *boss, "members");
+      if (const auto boss = present(w, target, world::link_names::AT_88)) count = list_len(w, *boss, world::link_names::MEMBERS);
       else found = false;
       break;
     case 0x12:
-    case 0x14: count = list_len(w, target, "members"); break;
+    case 0x14: count = list_len(w, target, world::link_names::MEMBERS); break;
     case 0x1C:
-    case 0x1F: count = list_len(w, target, "hoods"); break;
+    case 0x1F: count = list_len(w, target, world::link_names::HOODS); break;
     case 0x1D:
-      if (const auto boss = present(w, target, "+0xBC")) count = list_len(w, *boss, "hoods");
+      if (const auto boss = present(w, target, world::link_names::AT_BC)) count = list_len(w, *boss, world::link_names::HOODS);
       else found = false;
       break;
     default: return true;
   }
   const bool priority = p.head && os::has(*p.head, fl::PRIORITY);
-  const auto hoods = static_cast<std::uint32_t>(list_len(w, p.id, "hoods"));
+  const auto hoods = static_cast<std::uint32_t>(list_len(w, p.id, world::link_names::HOODS));
   return outnumber_calc(hoods, found, count, priority, people::messages::armed(w, p.id));
 }
 
@@ -566,13 +566,13 @@ std::pair<bool, ObjId> leader(const world::World& w, ObjId target) {
   if (target >= w.objects.size()) return {false, 0};
   switch (record_type(w, target)) {
     case 0x1F: {
-      if (os::linked(w, target, "+0xC0") == target && !w.is_dead(target)) return {true, target};
-      const auto l = os::linked(w, target, "+0xBC");
+      if (os::linked(w, target, world::link_names::AT_C0) == target && !w.is_dead(target)) return {true, target};
+      const auto l = os::linked(w, target, world::link_names::AT_BC);
       if (!l) return {false, 0};
       return {!w.is_dead(*l), *l};
     }
     case 0x1D: {
-      const auto l = os::linked(w, target, "+0xBC");
+      const auto l = os::linked(w, target, world::link_names::AT_BC);
       return l ? std::pair{true, *l} : std::pair{false, ObjId{0}};
     }
     case 0x1C: return {true, target};
@@ -584,7 +584,7 @@ void fail(world::Person& p, world::World& w, bool check_target, std::uint64_t ph
   people::sounds::human_say1(w, people::sounds::is_local(w, p.id), p.id, p.pos, phrase);
   bool report = true;
   if (check_target)
-    if (const auto t = present(w, p.id, "route.+0x1C")) {
+    if (const auto t = present(w, p.id, world::link_names::ROUTE_AT_1C)) {
       const auto life = w.obj(*t).data.life_state();
       if (life && (*life == 1 || *life == 2)) report = false;
     }

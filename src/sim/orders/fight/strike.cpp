@@ -73,7 +73,7 @@ std::uint32_t anchor_cell(const world::World& w, std::uint32_t block, std::uint3
 }
 
 bool human(const world::World& w, ObjId id) {
-  const auto gang = os::linked(w, id, "+0x74");
+  const auto gang = os::linked(w, id, world::link_names::GANG);
   return gang && gang == gangs::player_pointer::local_gang(w);
 }
 
@@ -266,12 +266,12 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
   os::set_phase(*p.head, 4);
 
   ObjId car = 0;
-  if (const auto c = os::linked(w, p.id, "+0x154")) {
+  if (const auto c = os::linked(w, p.id, world::link_names::AT_154)) {
     car = *c;
     ObjId gang = 0;
     const auto* here = cell ? tile_of(w, cell->first, cell->second) : nullptr;
     const auto* k3 = here ? economy::buildings::business_of(here->body) : nullptr;
-    if (!live_link(w, p.id, "+0x74", gang)) {
+    if (!live_link(w, p.id, world::link_names::GANG, gang)) {
       if (run.stubs) run.stubs->hit(NOTE_RAID_NO_GANG);
     } else if (k3) {
       const auto capacity = world::vehicle_load::capacity(w, car);
@@ -304,7 +304,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
       if (type == 0x1C) {
         plan_finish::hostility_add(w.obj_mut(*owner), g, 12);
         ObjId gang = 0;
-        if (live_link(w, *owner, "+0x74", gang)) {
+        if (live_link(w, *owner, world::link_names::GANG, gang)) {
           plan_finish::attitude_hit(w, gang, g, 12);
         } else if (run.stubs) {
           run.stubs->hit(NOTE_RAID_OWNER);
@@ -328,7 +328,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
 // ---- attacks ----
 
 bool officers_near(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& at) {
-  std::optional<ObjId> target = os::linked(w, p.id, "route.+0x1C");
+  std::optional<ObjId> target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
   if (target && (w.is_dead(*target) || w.obj(*target).data.life_state().value_or(0) != 0)) target.reset();
   return gangster_orders::officers_near(w, run, p, at, target);
 }
@@ -612,7 +612,7 @@ void owner_hit(world::World& w, people::Stubs* notes, std::uint8_t g, std::optio
   if (type == 0x1E) return plan_finish::attitude_hit(w, *c, g, amount);
   if (type != 0x1C) return;
   ObjId gang = 0;
-  if (live_link(w, *c, "+0x74", gang)) return plan_finish::attitude_hit(w, gang, g, amount);
+  if (live_link(w, *c, world::link_names::GANG, gang)) return plan_finish::attitude_hit(w, gang, g, amount);
   if (notes) notes->hit(NOTE_NULL_GANG);
 }
 
@@ -621,10 +621,10 @@ void attitude_hit(std::uint8_t g, world::World& w, people::Stubs* notes, std::op
 }
 
 void use_bomb(ObjId person, world::World& w) {
-  const auto lt = os::linked(w, person, "+0xC0");
+  const auto lt = os::linked(w, person, world::link_names::AT_C0);
   if (!lt || w.is_dead(*lt) || w.obj(*lt).cls != Class::T1F) return;
   bool stock = false;
-  if (const auto gang = os::linked(w, person, "+0x74"); gang && !w.is_dead(*gang))
+  if (const auto gang = os::linked(w, person, world::link_names::GANG); gang && !w.is_dead(*gang))
     if (const auto* r = w.obj(*gang).data.get<Class::Gang>()) stock = static_cast<std::int32_t>(r->stock_explosives) > 0;
   auto* r = w.obj_mut(*lt).data.get<Class::T1F>();
   auto& bombs = r->f_198;
@@ -681,7 +681,7 @@ std::int32_t gang_store_goods(world::World& w, ObjId gang, std::uint8_t kind, st
 }
 
 void chief_hostility(world::World& w, std::uint32_t block, std::int32_t amount) {
-  const auto chief = w.lists.t21;
+  const auto chief = w.lists.police;
   const auto* b = w.game.city.blocks.get(block);
   if (!chief || !b || *chief >= w.objects.size()) return;
   for (std::uint8_t g = 0; g < 8; ++g)

@@ -56,11 +56,11 @@ namespace {
 
 // Whether the person's gang is the local player's.
 bool local(const World& w, ObjId id) {
-  const auto gang = os::linked(w, id, "+0x74");
+  const auto gang = os::linked(w, id, world::link_names::GANG);
   return gang && gang == gangs::player_pointer::local_gang(w);
 }
 
-constexpr acc::Staff LAWYER{Class::T1B, "routes_110.+0x1C", false};
+constexpr acc::Staff LAWYER{Class::T1B, world::link_names::ROUTES_110_AT_1C, false};
 
 void start(Person& p, World& w, people::PeopleRun& run) { acc::start_head(p, w, run, p.head.has_value()); }
 
@@ -215,7 +215,7 @@ void add_bribe(World& w, ObjId lawyer, std::uint8_t g, ObjId o) {
   if (auto* rec = l.data.get<Class::T1B>()) {
     const auto at = static_cast<std::uint32_t>(rec->pairs.size());
     rec->pairs.push_back({static_cast<std::uint32_t>(a / 2 + 50), 0});
-    l.links.push_back(world::object::Link{"pairs.+4", {at, 0, 0}, world::object::To{o}});
+    l.links.push_back(world::object::Link{world::link_names::PAIRS_AT_4, {at, 0, 0}, world::object::To{o}});
   }
   const auto* actor = w.obj(o).data.actor();
   const std::int32_t h = actor && g <= 7 ? actor->hostility[g] : 0;
@@ -240,11 +240,11 @@ void employ_police(Person& p, World& w, people::PeopleRun& run) {
       return go(p, w, run);
     }
     case 1: {
-      const auto officer = os::linked(w, p.id, "route.+0x1C");
+      const auto officer = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
       if (!officer || w.is_dead(*officer)) return;
       const std::uint8_t g = os::gang_slot(p);
       add_bribe(w, p.id, g, *officer);
-      const auto members = w.obj(*officer).child_list("members");
+      const auto members = w.obj(*officer).child_list(world::link_names::MEMBERS);
       for (const ObjId m : std::vector<ObjId>(members.begin(), members.end()))
         if (m < w.objects.size() && !w.is_dead(m)) add_bribe(w, p.id, g, m);
       people::messages::send(w, run, *officer, p.id, 1);
@@ -342,7 +342,7 @@ bool detective_bribe(ObjId o, Person& p, World& w, people::PeopleRun& run, comba
     hostility_add(w, o, g, 16);
     return false;
   }
-  if (const auto e = os::linked(w, o, "+0xC0");
+  if (const auto e = os::linked(w, o, world::link_names::AT_C0);
       e && !w.is_dead(*e) && w.obj(*e).data.get<Class::CrimeEvent>() && ai::event_has_gang(w, *e, g))
     drop_event(w, *e);
   const world::map::Map& map = *run.tables.map;
@@ -351,7 +351,7 @@ bool detective_bribe(ObjId o, Person& p, World& w, people::PeopleRun& run, comba
     meet_plan(*officer, w, map, cursor, p.id);
     run.store(w, *officer);
   }
-  const auto members = w.obj(o).child_list("members");
+  const auto members = w.obj(o).child_list(world::link_names::MEMBERS);
   for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
     if (m >= w.objects.size() || w.is_dead(m)) continue;
     auto member = run.load(w, m);
@@ -387,7 +387,7 @@ void look_for_police(Person& p, World& w, people::PeopleRun& run) {
     combat::crime_commit::tip_simple(p, w, run, *o);
     return;
   }
-  law::patrol::officer::set_link(w, p.id, "route.+0x1C", *o);
+  law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, *o);
   os::set_phase(*p.head, 1);
   p.goals.clear();
   const auto time = static_cast<std::uint16_t>(160 + w.rng.next() % 160);
@@ -404,7 +404,7 @@ using Event = std::optional<ObjId>;
 // (any of them with `any`).
 Event event_search(const World& w, std::optional<ObjId> holder, std::string_view key, ObjId o, bool any) {
   if (!holder || *holder >= w.objects.size()) return std::nullopt;
-  for (const ObjId e : w.obj(*holder).child_list("events")) {
+  for (const ObjId e : w.obj(*holder).child_list(world::link_names::EVENTS)) {
     if (e >= w.objects.size() || w.is_dead(e)) continue;
     const auto ids = law::court_week::linked(w, e, key);
     if (ids.empty()) continue;
@@ -414,8 +414,8 @@ Event event_search(const World& w, std::optional<ObjId> holder, std::string_view
 }
 
 Event police_then_fbi(const World& w, std::string_view key, ObjId o, bool any) {
-  if (const auto e = event_search(w, w.lists.t21, key, o, any)) return e;
-  return event_search(w, w.lists.t22, key, o, any);
+  if (const auto e = event_search(w, w.lists.police, key, o, any)) return e;
+  return event_search(w, w.lists.fbi, key, o, any);
 }
 
 const formats::save::objects::person::CrimeEvent* crime_event(const World& w, ObjId e) {
@@ -453,7 +453,7 @@ bool juror_bit(const World& w, ObjId o) {
 }  // namespace
 
 std::optional<ObjId> juror_event(const World& w, ObjId o, std::optional<ObjId> holder) {
-  return event_search(w, holder, "+0x3C", o, true);
+  return event_search(w, holder, world::link_names::JURORS, o, true);
 }
 
 std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
@@ -462,8 +462,8 @@ std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
   switch (w.obj(o).cls) {
     case Class::Actor:
       if (juror_bit(w, o)) {
-        e = juror_event(w, o, w.lists.t21);
-        if (!e) e = juror_event(w, o, w.lists.t22);
+        e = juror_event(w, o, w.lists.police);
+        if (!e) e = juror_event(w, o, w.lists.fbi);
       }
       return case_for(w, e, g) ? with_case(w, a, *e, 90, 91) : plain(w, a, 92, 93);
     case Class::T11: return plain(w, a, 112, 113);
@@ -471,10 +471,10 @@ std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
       e = ai::event_of_detective(w, o);
       return case_for(w, e, g) ? with_case(w, a, *e, 110, 111) : plain(w, a, 112, 113);
     case Class::T15:
-      e = police_then_fbi(w, "+0x30", o, false);
+      e = police_then_fbi(w, world::link_names::AT_30, o, false);
       return case_for(w, e, g) ? court(w, a, *e, 100, 101) : plain(w, a, 102, 103);
     case Class::T16:
-      e = police_then_fbi(w, "+0x34", o, false);
+      e = police_then_fbi(w, world::link_names::AT_34, o, false);
       return case_for(w, e, g) ? court(w, a, *e, 96, 97) : plain(w, a, 98, 99);
     case Class::T18: return plain(w, a, 114, 115);
     case Class::T19:
@@ -514,7 +514,7 @@ std::uint8_t kind_of(const World& w, ObjId o) { return static_cast<std::uint8_t>
 
 void reveal_case_people(World& w, ObjId e, std::uint8_t g) {
   std::optional<std::uint8_t> k;
-  for (const ObjId p : law::court_week::linked(w, e, "+0x10")) {
+  for (const ObjId p : law::court_week::linked(w, e, world::link_names::PERPETRATORS)) {
     std::uint8_t s = 15;
     if (const std::uint8_t c = kind_of(w, p); c >= 20 && c <= 25)
       if (const auto* h = w.obj(p).data.part<formats::save::objects::person::HoodBase>()) s = h->flags & 31;
@@ -522,11 +522,11 @@ void reveal_case_people(World& w, ObjId e, std::uint8_t g) {
   }
   if (!k) return;
   const auto mark = static_cast<std::uint8_t>(*k + 1);
-  for (const ObjId p : law::court_week::linked(w, e, "+0x1C")) {
+  for (const ObjId p : law::court_week::linked(w, e, world::link_names::WITNESSES)) {
     if (marked_for(w, p, g)) continue;
     if (auto* c = world::person_part(w.obj_mut(p).data)) c->bits_64[6] = mark;
   }
-  for (const ObjId p : law::court_week::linked(w, e, "+0x3C")) {
+  for (const ObjId p : law::court_week::linked(w, e, world::link_names::JURORS)) {
     if (marked_for(w, p, g)) continue;
     const std::uint8_t c = kind_of(w, p);
     if (c < 10 || c > 30) continue;
@@ -548,7 +548,7 @@ void add_gang_entry(World& w, std::uint32_t kind, std::uint8_t slot) {
 namespace {
 
 // The gang the "+0x74" link names, and its record when it is a gang.
-std::optional<ObjId> gang_id(const World& w, ObjId lawyer) { return os::linked(w, lawyer, "+0x74"); }
+std::optional<ObjId> gang_id(const World& w, ObjId lawyer) { return os::linked(w, lawyer, world::link_names::GANG); }
 auto* gang_rec(World& w, std::optional<ObjId> id) {
   return id ? w.obj_mut(*id).data.get<Class::Gang>() : decltype(w.obj_mut(0).data.get<Class::Gang>()){};
 }
@@ -698,10 +698,10 @@ void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
   std::optional<ObjId> e;
   switch (w.obj(o).cls) {
     case Class::T16:
-      if ((e = police_then_fbi(w, "+0x34", o, false))) reveal_case_people(w, *e, g);
+      if ((e = police_then_fbi(w, world::link_names::AT_34, o, false))) reveal_case_people(w, *e, g);
       break;
     case Class::T15:
-      if ((e = police_then_fbi(w, "+0x30", o, false))) drop_event(w, *e);
+      if ((e = police_then_fbi(w, world::link_names::AT_30, o, false))) drop_event(w, *e);
       break;
     case Class::T12:
       if ((e = ai::event_of_detective(w, o))) drop_event(w, *e);
@@ -724,7 +724,7 @@ void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
 void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if (os::has(*p.head, fl::DONE)) return order_steps::push_stop_wait(p, w, run);
-  const auto linked = os::linked(w, p.id, "route.+0x1C");
+  const auto linked = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
   const bool there = linked && !w.is_dead(*linked);
   const ObjId target = linked.value_or(0);
   auto& h = *p.head;

@@ -59,7 +59,7 @@ std::uint32_t fallback(const Person& p) { return p.bits_24b != 0 ? 4 : os::no_re
 
 // The gang's cash covers the order's money.
 bool cash_ok(const World& w, const Person& p, const RouteHead& head) {
-  const auto gang = live(w, p.id, "+0x74");
+  const auto gang = live(w, p.id, world::link_names::GANG);
   if (!gang || !world::gang_slot_of(w, *gang)) return false;
   const auto* g = w.obj(*gang).data.get<Class::Gang>();
   return g && static_cast<std::int32_t>(g->cash) >= static_cast<std::int32_t>(head.f_20.v);
@@ -85,7 +85,7 @@ std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t o
 }
 
 std::uint32_t recruit_code(World& w, const Person& p, const RouteHead& head, std::uint32_t f) {
-  const auto l = w.obj(p.id).link("route.+0x1C");
+  const auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
   if (!l) return candidate_found(w, p, head.f_24, false, 0) ? 1 : f;
   const auto to = l->to();
   const bool has = to && *to < w.objects.size();
@@ -94,7 +94,7 @@ std::uint32_t recruit_code(World& w, const Person& p, const RouteHead& head, std
   if (!has || life(w, target) != 0) return 1;
   const auto* e = w.obj(target).data.entity();
   if (e && e->kind >= 26 && e->kind <= 31 && os::phase(head) == 2 && os::has(head, fl::DONE) &&
-      live(w, target, "+0x74") && hood_class(w.obj(target).cls))
+      live(w, target, world::link_names::GANG) && hood_class(w.obj(target).cls))
     if (auto* hb = w.obj_mut(target).data.part<rec::HoodBase>())
       hb->wage_demanded = static_cast<std::uint16_t>(hb->wage_demanded + 50);
   return 1;
@@ -130,9 +130,9 @@ std::uint8_t entity_class(const World& w, ObjId id) {
 }
 
 bool candidate_found(const World& w, const Person& p, std::uint8_t wanted, bool has_target, ObjId target) {
-  const auto gang = live(w, p.id, "+0x74");
+  const auto gang = live(w, p.id, world::link_names::GANG);
   if (!gang) return false;
-  const auto any = w.obj(*gang).child_list("any");
+  const auto any = w.obj(*gang).child_list(world::link_names::ANY);
   if (any.empty()) return false;
   if (has_target) return std::find(any.begin(), any.end(), target) != any.end();
   return std::any_of(any.begin(), any.end(),
@@ -144,10 +144,10 @@ void move_money(World& w, const Person& p, std::uint8_t column) {
   if (c != Class::T1C && c != Class::T1F) return;
   auto* own = w.obj_mut(p.id).data.part<rec::Type1C>();
   const std::uint32_t amount = own ? std::exchange(own->f_134, 0) : 0;
-  const auto lt = c == Class::T1F ? std::optional<ObjId>(p.id) : live(w, p.id, "+0xC0");
+  const auto lt = c == Class::T1F ? std::optional<ObjId>(p.id) : live(w, p.id, world::link_names::AT_C0);
   if (lt)
     if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_180 += amount;
-  if (const auto gang = live(w, p.id, "+0x74"))
+  if (const auto gang = live(w, p.id, world::link_names::GANG))
     if (const auto s = world::gang_slot_of(w, *gang); s && *s < w.gang_takings.size()) {
       auto& counter = w.gang_takings[*s][column];
       counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + amount);
@@ -156,7 +156,7 @@ void move_money(World& w, const Person& p, std::uint8_t column) {
 
 void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, const Person& p,
                            std::optional<ObjId> target) {
-  const auto gang = live(w, p.id, "+0x74");
+  const auto gang = live(w, p.id, world::link_names::GANG);
   if (!gang) return;
   const auto* gr = w.obj(*gang).data.get<Class::Gang>();
   if (!gr) return;
@@ -196,7 +196,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
     if (p.bits_24b != 0) {
       code = 4;
     } else {
-      const bool has_target = os::linked(w, p.id, "route.+0x1C").has_value();
+      const bool has_target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C).has_value();
       const std::uint16_t ph = os::phase(head);
       switch (head.f_10) {
         case 0: case 30:
@@ -279,7 +279,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
       return std::nullopt;
     case 8: {
       if (ph != 3) return 0;
-      if (const auto gang = os::linked(w, lt.id, "+0x74"))
+      if (const auto gang = os::linked(w, lt.id, world::link_names::GANG))
         if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.f_20.v));
       plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
       return 1;
@@ -321,7 +321,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
 }  // namespace
 
 void lieutenant_report_orders(World& w, people::Stubs& stubs, ObjId lt) {
-  const auto ids = w.obj(lt).child_list("type1c");
+  const auto ids = w.obj(lt).child_list(world::link_names::TYPE1C);
   const std::vector<ObjId> gangsters(ids.begin(), ids.end());
   for (ObjId id : gangsters) {
     if (id >= w.objects.size() || w.is_dead(id)) continue;
@@ -338,7 +338,7 @@ void lieutenant_report_orders(World& w, people::Stubs& stubs, ObjId lt) {
     rec::Plan plan = plans[j];
     std::optional<ObjId> target;
     for (const auto& l : w.obj(lt).links)
-      if (l.field == "plans_b.head" && l.at[0] == j) {
+      if (l.field == world::link_names::PLANS_B_HEAD && l.at[0] == j) {
         if (const auto to = l.target.to(); to && *to < w.objects.size()) target = to;
         break;
       }
@@ -443,7 +443,7 @@ void report(World& w, people::Stubs&, const RouteHead& head, std::uint32_t code,
 
 void report_extort(World& w, people::Stubs& stubs, const RouteHead& head, const Person& p) {
   move_money(w, p, 0);
-  const auto gang = live(w, p.id, "+0x74");
+  const auto gang = live(w, p.id, world::link_names::GANG);
   Scan scan;
   each_tile(w, head, [&](std::int64_t x, std::int64_t y) {
     const auto info = info_at(w, x, y);
@@ -637,7 +637,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   const auto* k3 = std::get_if<body::Kind3>(&t.body);
   const auto* k9 = std::get_if<body::Kind9>(&t.body);
   const bool church = (k3 && k3->k3.b_44 == 139) || (k9 && k9->k3.b_44 == 139);
-  const auto gang = live(w, p.id, "+0x74");
+  const auto gang = live(w, p.id, world::link_names::GANG);
   const ObjId gid = gang.value_or(0);
   const std::uint8_t slot = os::gang_slot(p);
   const auto price = static_cast<std::int32_t>(head.f_20.v);
@@ -694,7 +694,7 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
   const auto& built = b->tiles[r.cell];
   const std::uint8_t kind = built.kind;
   const std::int32_t a = built.a, bb = built.b;
-  const auto gang = live(w, person, "+0x74");
+  const auto gang = live(w, person, world::link_names::GANG);
   const bool has = gang.has_value();
   const ObjId gid = gang.value_or(0);
   const auto price = head.f_20.v;

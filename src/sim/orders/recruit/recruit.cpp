@@ -146,7 +146,7 @@ void walk_stored(world::World& w, people::PeopleRun& run, ObjId id, combat::arre
 
 void offer(world::Person& p, world::World& w, people::PeopleRun& run, ObjId candidate) {
   const auto* cb = hood_base(w, candidate);
-  const std::uint32_t m = cb && os::linked(w, candidate, "+0x74") ? cb->loyalty : 0;
+  const std::uint32_t m = cb && os::linked(w, candidate, world::link_names::GANG) ? cb->loyalty : 0;
   const auto* rb = hood_base(w, p.id);
   const std::uint32_t want = 128 + (rb ? rb->intelligence >> 1 : 0);
   const std::uint8_t g = os::gang_slot(p);
@@ -169,13 +169,13 @@ void offer(world::Person& p, world::World& w, people::PeopleRun& run, ObjId cand
     map::path::spiral_to_street(map, w.rng, at);
     spot.pos = at;
     walk_and_back(p, w, run, spot, candidate);
-    const auto mine = w.obj(p.id).child_list("hoods");
+    const auto mine = w.obj(p.id).child_list(world::link_names::HOODS);
     for (ObjId m2 : std::vector<ObjId>(mine.begin(), mine.end()))
       if (!w.is_dead(m2)) walk_stored(w, run, m2, spot, candidate);
     walk_stored(w, run, candidate, spot, candidate);
     const std::uint8_t ct = record_type(w, candidate);
     if (ct == 0x1C || ct == 0x1F) {
-      const auto theirs = w.obj(candidate).child_list("hoods");
+      const auto theirs = w.obj(candidate).child_list(world::link_names::HOODS);
       for (ObjId m2 : std::vector<ObjId>(theirs.begin(), theirs.end()))
         if (!w.is_dead(m2)) walk_stored(w, run, m2, spot, candidate);
     }
@@ -306,7 +306,7 @@ void walk_and_back(world::Person& p, world::World& w, people::PeopleRun& run, co
 
 void recruit_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
-  const auto linked = os::linked(w, p.id, "route.+0x1C");
+  const auto linked = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
   const bool candidate = linked && *linked < w.objects.size() && !w.is_dead(*linked);
   if (os::has(*p.head, fl::DONE)) return order_steps::next_order(p, w, run);
   const std::uint16_t ph = os::phase(*p.head);

@@ -58,8 +58,8 @@ void post_message(World& w, people::PeopleRun& run, ObjId receiver, ObjId source
     return;
   }
   auto& o = w.obj_mut(receiver);
-  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == "+0x48" && l.at[0] == 0; });
-  o.links.push_back(world::object::Link{"+0x48", {0, 0, 0}, world::object::To{source}});
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == world::link_names::AT_48 && l.at[0] == 0; });
+  o.links.push_back(world::object::Link{world::link_names::AT_48, {0, 0, 0}, world::object::To{source}});
   if (auto* a = o.data.actor()) a->f_4c = kind;
 }
 
@@ -193,7 +193,7 @@ struct Stance {
 // slots 4 to 7 the gang's own stance byte of the slot, where a world of
 // more than four gangs keeps one; else none.
 std::optional<Stance> gang_stance(const World& w, ObjId person, std::uint8_t g, std::int32_t bx, std::int32_t by) {
-  const auto l = w.obj(person).link("+0x74");
+  const auto l = w.obj(person).link(world::link_names::GANG);
   if (!l) return std::nullopt;
   const auto to = l->to();
   if (!to || *to >= w.objects.size() || w.is_dead(*to) || w.obj(*to).cls != Class::Gang) return std::nullopt;
@@ -274,7 +274,7 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
       }
     std::vector<ObjId> atk{p.id}, def;
     std::int32_t hide = stealth(w, p.id);
-    for (ObjId id : kids(w, p.id, "hoods")) {
+    for (ObjId id : kids(w, p.id, world::link_names::HOODS)) {
       if (!alive(w, id)) continue;
       add_unique(atk, id);
       if (is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) hide = std::max<std::int32_t>(hide, stealth(w, id));
@@ -294,15 +294,15 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
           if (!defends) continue;
           add_alive(w, def, id);
           if (t != 0x1D)
-            for (ObjId m : kids(w, id, "hoods")) add_alive(w, def, m);
+            for (ObjId m : kids(w, id, world::link_names::HOODS)) add_alive(w, def, m);
         } else if ((t == 0x11 || t == 0x13) && hard && alive(w, id)) {
-          const auto partner = w.obj(id).link("+0x88");
+          const auto partner = w.obj(id).link(world::link_names::AT_88);
           const auto to = partner ? partner->to() : std::nullopt;
           if (to && *to < w.objects.size() && !w.is_dead(*to)) continue;
           add_unique(def, id);
         } else if ((t == 0x12 || t == 0x14) && hard) {
           add_alive(w, def, id);
-          for (ObjId m : kids(w, id, "members")) add_alive(w, def, m);
+          for (ObjId m : kids(w, id, world::link_names::MEMBERS)) add_alive(w, def, m);
         }
       }
     }

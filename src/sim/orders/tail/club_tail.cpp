@@ -58,7 +58,7 @@ std::uint8_t club_tail_test(const world::World& w, ObjId leader, const formats::
     return id < w.objects.size() && skilled(w.obj(id).cls) ? fight::skill(w, id, i) : 0;
   };
   f = skill_of(leader, INTIMIDATION);
-  for (ObjId m : w.obj(leader).child_list("hoods")) f = std::max(f, skill_of(m, INTIMIDATION));
+  for (ObjId m : w.obj(leader).child_list(world::link_names::HOODS)) f = std::max(f, skill_of(m, INTIMIDATION));
 
   const auto& t = w.obj(target);
   const auto* e = t.data.entity();

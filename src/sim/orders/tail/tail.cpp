@@ -55,7 +55,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (os::has(*p.head, world::order_flags::DONE)) return order_steps::next_order(p, w, run);
   if (os::phase(*p.head) != 0) return os::set_done(*p.head);
   if (!ready) return order_steps::push_stop_wait(p, w, run);
-  fight::start_follow(p, w, run, os::linked(w, p.id, "route.+0x1C"), 33, false);
+  fight::start_follow(p, w, run, os::linked(w, p.id, world::link_names::ROUTE_AT_1C), 33, false);
 }
 
 namespace {
@@ -154,7 +154,7 @@ struct Follow {
     }
     if (gang_leader(p.kind)) return vehicles::gangster_drive::drive(p, w, run, world::Pos::from_saved(to));
     if (officer_leader(p.kind)) {
-      const auto cars = w.obj(p.id).child_list("vehicle");
+      const auto cars = w.obj(p.id).child_list(world::link_names::VEHICLE);
       if (!cars.empty()) law::patrol::squad::drive(p, w, run, cars.front(), world::Pos::from_saved(to));
     }
   }
@@ -482,7 +482,7 @@ SavedPos move_towards(world::World& w, const people::PeopleRun& run, const Saved
 
 SavedPos c4_at(const world::World& w, ObjId target, const SavedPos& fallback) {
   const std::uint8_t rt = record_type(w, target);
-  const char* link = rt == 0x11 || rt == 0x13 ? "+0x88" : rt == 0x1D ? "+0xBC" : nullptr;
+  const char* link = rt == 0x11 || rt == 0x13 ? world::link_names::AT_88 : rt == 0x1D ? world::link_names::AT_BC : nullptr;
   SavedPos out{fallback.x, fallback.y, 0, 0};
   if (!link) return out;
   if (const auto l = os::linked(w, target, link); l && !w.is_dead(*l))
@@ -501,7 +501,7 @@ std::uint8_t flags_150(const world::World& w, ObjId id) {
 void gangster_tail_tick(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.goals.empty() || p.goals.front().kind() != gk::COMPOUND) return;
   bool car = false;
-  if (officer_leader(p.kind)) car = !w.obj(p.id).child_list("vehicle").empty();
+  if (officer_leader(p.kind)) car = !w.obj(p.id).child_list(world::link_names::VEHICLE).empty();
   else car = vehicles::gangster_drive::car(w, p.id).has_value();
   Follow f{p, w, run, car};
   if (!p.head || !follow_order(p.head->f_10)) return f.pop_start();

@@ -117,9 +117,9 @@ void begin_dying(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   namespace officer = law::patrol::officer;
-  if (officer::link_obj(w, p.id, "+0x68")) {
+  if (officer::link_obj(w, p.id, world::link_names::AT_68)) {
     run.stubs->hit("Person_die: held object +0x68 released (slot +4)");
-    officer::set_link(w, p.id, "+0x68", std::nullopt);
+    officer::set_link(w, p.id, world::link_names::AT_68, std::nullopt);
   }
   if (run.markers)
     if (const auto it = run.markers->person_marker.find(p.id); it != run.markers->person_marker.end()) {
@@ -156,7 +156,7 @@ void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   p.bits_24b = 1;
   p.goals.clear();
   p.goals.push_back(dying_goal(h));
-  std::erase_if(w.obj_mut(p.id).links, [](const world::object::Link& l) { return l.field == "route.+0x1C"; });
+  std::erase_if(w.obj_mut(p.id).links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTE_AT_1C; });
   start_dying_goal(p, w, run);
 }
 
@@ -229,10 +229,10 @@ void hood_die_tick(world::Person& p, world::World& w, people::PeopleRun& run) {
   }
   forget_seen(w, p);
   p.bits_24b = 2;
-  for (std::string_view field : {"+0x74", "+0xBC", "+0xC0"})
+  for (std::string_view field : {world::link_names::GANG, world::link_names::AT_BC, world::link_names::AT_C0})
     if (const auto owner = law::patrol::officer::link_obj(w, p.id, field))
       for (auto& list : w.obj_mut(*owner).children) std::erase(list.ids, p.id);
-  for (std::string_view field : {"+0x74", "+0x78", "+0xBC", "+0xC0"}) law::patrol::officer::set_link(w, p.id, field, std::nullopt);
+  for (std::string_view field : {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC, world::link_names::AT_C0}) law::patrol::officer::set_link(w, p.id, field, std::nullopt);
   for (std::uint8_t row : {15, 4, 5, 6}) w.list_remove(row, p.id);
   run.store(w, p);
   w.lay_body(p.id, x, y);
@@ -260,7 +260,7 @@ void civilian_die_tick(world::Person& p, world::World& w, people::PeopleRun& run
   w.list_add_unique(11, p.id);
   for (std::uint8_t row : {0, 9, 10, 1}) w.list_remove(row, p.id);
   p.goals.clear();
-  law::patrol::officer::set_link(w, p.id, "+0x68", std::nullopt);
+  law::patrol::officer::set_link(w, p.id, world::link_names::AT_68, std::nullopt);
   if (run.markers) run.markers->body(w, p.id, world::Pos::from_saved(p.pos));
 }
 
@@ -275,7 +275,7 @@ std::optional<std::size_t> stock_slot(std::uint8_t weapon) {
   }
 }
 
-void hood_drop_weapon(world::World& w, ObjId h) { drop_weapon(w, h, law::patrol::officer::link_obj(w, h, "+0xC0")); }
+void hood_drop_weapon(world::World& w, ObjId h) { drop_weapon(w, h, law::patrol::officer::link_obj(w, h, world::link_names::AT_C0)); }
 
 void drop_weapon(world::World& w, ObjId h, std::optional<ObjId> lt) {
   namespace rec = formats::save::objects::person;
@@ -283,7 +283,7 @@ void drop_weapon(world::World& w, ObjId h, std::optional<ObjId> lt) {
   auto* hood = w.obj_mut(h).data.part<rec::Hood>();
   std::uint8_t weapon = hood ? hood->weapon : 0;
   const auto slot = stock_slot(weapon);
-  const auto gang = law::patrol::officer::link_obj(w, h, "+0x74");
+  const auto gang = law::patrol::officer::link_obj(w, h, world::link_names::GANG);
   auto* l = lt && w.obj(*lt).cls == Class::T1F ? w.obj_mut(*lt).data.get<Class::T1F>() : nullptr;
   auto* g = gang && w.obj(*gang).cls == Class::Gang ? w.obj_mut(*gang).data.get<Class::Gang>() : nullptr;
   std::uint32_t* carried = nullptr;
@@ -339,12 +339,12 @@ void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
     w.lt_flag_from_hood(id);
     hood_drop_weapon(w, id);
     forget_seen(w, *p);
-    if (const auto leader = law::patrol::officer::link_obj(w, id, "+0xBC")) {
+    if (const auto leader = law::patrol::officer::link_obj(w, id, world::link_names::AT_BC)) {
       run.store(w, *p);
       people::messages::send(w, run, *leader, id, 21);
       if (!run.load_into(w, id, *p)) return;
     }
-    law::patrol::officer::set_link(w, id, "+0xA4", std::nullopt);
+    law::patrol::officer::set_link(w, id, world::link_names::AT_A4, std::nullopt);
   }
   person_die(*p, w, run);
   run.store(w, *p);

@@ -53,7 +53,7 @@ void keep_home(world::World& w, ObjId id) {
   const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
   const auto* link = w.tile_links.find(block, tile);
   if (!link || link->f_2c.to() != id) return;
-  const auto gang = o.link("+0x74");
+  const auto gang = o.link(world::link_names::GANG);
   const auto to = gang ? gang->to() : std::nullopt;
   map::tile_controller::set_controller_on(w, nullptr, block, tile, to.has_value(), to.value_or(0));
 }

@@ -157,7 +157,7 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
         if (p.head) p.head->f_10 = saved;
       }
       if ((target_kind >= 0x1A && target_kind <= 0x1D) || target_kind == 0x1F) {
-        const auto g = w.obj(t).link("+0x74");
+        const auto g = w.obj(t).link(world::link_names::GANG);
         if (g && g->to() && !w.is_dead(*g->to())) orders::plan_finish::attitude_hit(w, *g->to(), gang_of(w, p.id), 33);
       }
       run.store(w, p);
@@ -226,7 +226,7 @@ void get_ready(world::Person& p, world::World& w, PeopleRun& run, const Pos& at,
     return;
   }
   if (p.kind == 0x1D) {
-    const auto l = w.obj(p.id).link("+0xBC");
+    const auto l = w.obj(p.id).link(world::link_names::AT_BC);
     const auto* le = l && l->to() ? entity_of(w, *l->to()) : nullptr;
     if (le && fine_distance(le->pos, p.pos) <= 15) {
       const Pos away = moved(run.tables.sin, p.pos, le->pos, p.pos, 4 * speed);

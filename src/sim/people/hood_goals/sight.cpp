@@ -51,7 +51,7 @@ bool vehicle_kind(std::uint8_t k) { return k == 0x0C || k == 0x0D; }
 std::vector<ObjId> riders(const world::World& w, ObjId vehicle) {
   std::vector<std::pair<std::array<std::uint32_t, 3>, ObjId>> placed;
   for (const auto& l : w.obj(vehicle).links)
-    if (l.field == "+0x28")
+    if (l.field == world::link_names::AT_28)
       if (auto to = l.target.to()) placed.emplace_back(l.at, *to);
   std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<ObjId> out;

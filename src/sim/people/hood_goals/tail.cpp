@@ -34,8 +34,8 @@ std::optional<ObjId> target_of(const Goal& g) {
 
 // The leader a tailer reports to; none for kinds that report to nobody.
 std::optional<std::string_view> leader_link(std::uint8_t kind) {
-  if (kind == 0x1D) return "+0xBC";
-  if (kind == 0x11 || kind == 0x13) return "+0x88";
+  if (kind == 0x1D) return world::link_names::AT_BC;
+  if (kind == 0x11 || kind == 0x13) return world::link_names::AT_88;
   return std::nullopt;
 }
 

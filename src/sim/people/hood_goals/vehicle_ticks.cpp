@@ -56,7 +56,7 @@ std::optional<ObjId> car_of(const Goal& g) {
 }
 
 std::optional<ObjId> linked_car(const World& w, ObjId person) {
-  auto l = w.obj(person).link("+0x154");
+  auto l = w.obj(person).link(world::link_names::AT_154);
   if (!l) return std::nullopt;
   auto to = l->to();
   if (!to || !live(w, *to)) return std::nullopt;
@@ -136,7 +136,7 @@ bool in_car_past_getting_in(const Goal* g) {
 
 std::vector<Person> squad_of(const World& w, const PeopleRun& run, ObjId id) {
   std::vector<Person> out;
-  for (ObjId m : w.obj(id).child_list("hoods"))
+  for (ObjId m : w.obj(id).child_list(world::link_names::HOODS))
     if (live(w, m))
       if (auto ps = run.load(w, m)) out.push_back(std::move(*ps));
   return out;
@@ -145,7 +145,7 @@ std::vector<Person> squad_of(const World& w, const PeopleRun& run, ObjId id) {
 // A route partner who is still getting in holds the start back.
 bool partner_blocks(const Person& p, const World& w, const PeopleRun& run) {
   if (!p.head || p.head->f_10 != MODE_PARTNER) return false;
-  auto l = w.obj(p.id).link("route.+0x1C");
+  auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
   auto to = l ? l->to() : std::nullopt;
   if (!to || !live(w, *to) || *to == p.id) return false;
   auto partner = run.load(w, *to);
@@ -186,7 +186,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       if (p.tick_counter % 32 == 0) people::hood_steps().prune_and_look(p, w, run);
       if (p.tick_counter % 16 == 8) people::messages::delivery().deliver_pending(p, w, run);
       if (w.obj(p.id).cls != Class::T23) return;
-      auto leader = w.obj(p.id).link("+0xBC");
+      auto leader = w.obj(p.id).link(world::link_names::AT_BC);
       auto to = leader ? leader->to() : std::nullopt;
       if (!to || !live(w, *to)) return;
       if (auto group_car = linked_car(w, *to)) follow(p, w, *group_car);

@@ -42,7 +42,7 @@ void react_to(world::Person& p, world::World& w, people::PeopleRun& run, ObjId s
   } else if (*c == kind::GANGSTER || *c == kind::LIEUTENANT) {
     orders::gangster_orders::fight_gang(p, w, run, sender, 0, code);
   } else if (*c == kind::HOOD) {
-    if (const auto boss = law::patrol::officer::link_obj(w, sender, "+0xBC"))
+    if (const auto boss = law::patrol::officer::link_obj(w, sender, world::link_names::AT_BC))
       orders::gangster_orders::fight_gang(p, w, run, *boss, 0, code);
   }
 }
@@ -50,7 +50,7 @@ void react_to(world::Person& p, world::World& w, people::PeopleRun& run, ObjId s
 // Code 3 while riding: an armed gangster has its car parked.
 void park_when_armed(const world::Person& p, world::World& w) {
   if (stays_out(p) || !armed(w, p.id)) return;
-  if (const auto car = law::patrol::officer::link_obj(w, p.id, "+0x154")) vehicles::park_car::park_car(w, *car);
+  if (const auto car = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_154)) vehicles::park_car::park_car(w, *car);
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ void hood_on_message(world::Person& p, world::World& w, people::PeopleRun& run, 
     return;
   }
   std::optional<ObjId> boss;
-  if (const auto l = w.obj(p.id).link("+0xBC")) boss = l->to();
+  if (const auto l = w.obj(p.id).link(world::link_names::AT_BC)) boss = l->to();
   const bool boss_here = boss && live(w, *boss);
   if (busy_in_car(p)) {
     if (code != 4) return;
@@ -174,7 +174,7 @@ void hood_on_message(world::Person& p, world::World& w, people::PeopleRun& run, 
       const auto* e = w.obj(*sender).data.entity();
       const std::uint8_t sk = e ? e->kind : 0;
       if (sk != kind::GANGSTER && sk != kind::HOOD && sk != kind::LIEUTENANT) return;
-      const bool same = law::patrol::officer::link_obj(w, p.id, "+0x74") == law::patrol::officer::link_obj(w, *sender, "+0x74");
+      const bool same = law::patrol::officer::link_obj(w, p.id, world::link_names::GANG) == law::patrol::officer::link_obj(w, *sender, world::link_names::GANG);
       if (same) {
         if (boss_here)
           send_holding(p, w, run, *boss, sender, 0);

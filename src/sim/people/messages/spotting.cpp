@@ -94,7 +94,7 @@ bool armed(const world::World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();
   if (e && (e->kind == kind::GANGSTER || e->kind == kind::LIEUTENANT)) {
     std::vector<std::uint8_t> members;
-    for (auto m : w.obj(id).child_list("hoods")) members.push_back(weapon_of(w, m));
+    for (auto m : w.obj(id).child_list(world::link_names::HOODS)) members.push_back(weapon_of(w, m));
     return armed_group(weapon_of(w, id), members);
   }
   return firearm(weapon_of(w, id));
@@ -103,7 +103,7 @@ bool armed(const world::World& w, ObjId id) {
 bool in_melee(const world::Person& p, const world::World& w) {
   if (p.head && !p.goals.empty() && p.goals.front().kind() == world::goals::kind::MELEE) return true;
   if (p.kind != kind::GANGSTER && p.kind != kind::LIEUTENANT) return false;
-  for (auto m : w.obj(p.id).child_list("hoods")) {
+  for (auto m : w.obj(p.id).child_list(world::link_names::HOODS)) {
     const auto v = law::patrol::officer::view(w, m);
     if (v && v->has_head && v->head_kind == world::goals::kind::MELEE && v->has_route) return true;
   }
@@ -130,7 +130,7 @@ std::uint8_t flags_150(const world::World& w, ObjId id) {
 void count_tails(world::Person& p, world::World& w) {
   if (!p.head) return;
   std::uint32_t n = holds_tail(p.goals) ? 1 : 0;
-  for (auto m : w.obj(p.id).child_list("hoods")) {
+  for (auto m : w.obj(p.id).child_list(world::link_names::HOODS)) {
     const auto member = world::Person::load(w, m);
     if (member && holds_tail(member->goals)) ++n;
   }
@@ -179,7 +179,7 @@ void look_around_message(world::Person& p, world::World& w, people::PeopleRun& r
   } else if (*c == kind::GANGSTER || *c == kind::LIEUTENANT) {
     orders::gangster_orders::fight_gang(p, w, run, *enemy, 0, 0);
   } else if (*c == kind::HOOD) {
-    if (const auto boss = law::patrol::officer::link_obj(w, *enemy, "+0xBC"))
+    if (const auto boss = law::patrol::officer::link_obj(w, *enemy, world::link_names::AT_BC))
       orders::gangster_orders::fight_gang(p, w, run, *boss, 0, 0);
   }
 }
@@ -187,7 +187,7 @@ void look_around_message(world::Person& p, world::World& w, people::PeopleRun& r
 void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if ((people::order_flags(*p.head) >> 10 & 31) == 6) {
-    if (const auto to = law::patrol::officer::link_obj(w, p.id, "route.+0x1C")) send(w, run, *to, std::nullopt, 6);
+    if (const auto to = law::patrol::officer::link_obj(w, p.id, world::link_names::ROUTE_AT_1C)) send(w, run, *to, std::nullopt, 6);
   }
   if (is_gangster(w.obj(p.id).cls) && (flags_150(w, p.id) & 0x10) != 0) {
     p.goals.clear();
@@ -195,7 +195,7 @@ void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& 
   }
   auto* own = effective_head(p.goals);
   if (own == nullptr || own->kind() != world::goals::kind::CAR) return;
-  const auto hoods = w.obj(p.id).child_list("hoods");
+  const auto hoods = w.obj(p.id).child_list(world::link_names::HOODS);
   for (auto m : std::vector<ObjId>(hoods.begin(), hoods.end())) {
     auto member = run.load(w, m);
     if (!member || !member->head) continue;
@@ -205,7 +205,7 @@ void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& 
     run.store(w, *member);
   }
   own->set_u8(0x0C, 3);
-  if (const auto car = law::patrol::officer::link_obj(w, p.id, "+0x154")) vehicles::car_riders::remove_passenger(w, *car, p.id);
+  if (const auto car = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_154)) vehicles::car_riders::remove_passenger(w, *car, p.id);
 }
 
 void flee_from(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {

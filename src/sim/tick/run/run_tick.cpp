@@ -187,7 +187,7 @@ void train_step(World& w, TickState& tick) {
   vehicles::train::Engine engine = engine_of(*rec);
   std::array<vehicles::train::Carriage, 4> cars{};
   std::array<std::optional<ObjId>, 4> car_ids{};
-  const auto listed = w.obj(id).child_list("carriages");
+  const auto listed = w.obj(id).child_list(world::link_names::CARRIAGES);
   for (std::size_t k = 0; k < 4 && k < listed.size(); ++k) {
     const ObjId c = listed[k];
     if (const auto* r = w.obj(c).data.get<Class::TrainCarriage>()) {
@@ -235,12 +235,12 @@ void gang_vehicles(const World& w, ObjId gang, std::vector<ObjId>& out) {
       for (const auto& c : w.obj(m).children)
         if (c.field == lists) out.insert(out.end(), c.ids.begin(), c.ids.end());
   };
-  members_lists("t1a", "vehicle");
-  members_lists("t1b", "vehicle");
-  const auto own = g.child_list("vehicles");
+  members_lists(world::link_names::T1A, world::link_names::VEHICLE);
+  members_lists(world::link_names::T1B, world::link_names::VEHICLE);
+  const auto own = g.child_list(world::link_names::VEHICLES);
   out.insert(out.end(), own.begin(), own.end());
-  members_lists("t1f_a", "vehicles");
-  members_lists("t1f_b", "vehicles");
+  members_lists(world::link_names::T1F_A, world::link_names::VEHICLES);
+  members_lists(world::link_names::T1F_B, world::link_names::VEHICLES);
 }
 
 // The list copied into the tick's kept buffer, which the walk reads while
@@ -419,12 +419,12 @@ void fallen_hoods(World& w, TickState& tick, people::PeopleRun& run) {
     }
     const auto& o = w.obj(p);
     bool step = false;
-    if (auto g = existing(w, o, "+0xBC")) {
-      step = !listed(w.obj(*g), "hoods", p);
-    } else if (auto g2 = existing(w, o, "+0xC0")) {
-      step = !listed(w.obj(*g2), "hoods_a", p) && !listed(w.obj(*g2), "hoods_b", p);
-    } else if (auto g3 = existing(w, o, "+0x74")) {
-      step = !listed(w.obj(*g3), "hoods_a", p) && !listed(w.obj(*g3), "hoods_b", p);
+    if (auto g = existing(w, o, world::link_names::AT_BC)) {
+      step = !listed(w.obj(*g), world::link_names::HOODS, p);
+    } else if (auto g2 = existing(w, o, world::link_names::AT_C0)) {
+      step = !listed(w.obj(*g2), world::link_names::HOODS_A, p) && !listed(w.obj(*g2), world::link_names::HOODS_B, p);
+    } else if (auto g3 = existing(w, o, world::link_names::GANG)) {
+      step = !listed(w.obj(*g3), world::link_names::HOODS_A, p) && !listed(w.obj(*g3), world::link_names::HOODS_B, p);
     }
     if (step) people::tick_steps().tick_object(w, p, run);
   }
@@ -496,9 +496,9 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   }
   probe(cp::SQUADS, w);
   phases.police_squads(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
-  if (w.lists.t20) {
-    world::probes::mark_obj(cp::MAYOR, w, *w.lists.t20);
-    people::tick_steps().tick_object(w, *w.lists.t20, run);
+  if (w.lists.mayor) {
+    world::probes::mark_obj(cp::MAYOR, w, *w.lists.mayor);
+    people::tick_steps().tick_object(w, *w.lists.mayor, run);
   }
   if (w.drive_kit) tick.leaves = std::move(w.drive_kit->leaves);
   w.drive_kit.reset();

@@ -13,7 +13,7 @@ using world::object::ObjId;
 
 namespace {
 
-constexpr std::string_view QUEUE_LINK = "players";
+constexpr std::string_view QUEUE_LINK = world::link_names::PLAYERS;
 
 // Queue key of a facing: vertical 0 and 1, horizontal 2 and 3.
 std::uint32_t key_of(std::uint8_t facing) {

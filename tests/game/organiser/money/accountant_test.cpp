@@ -32,7 +32,7 @@ struct Finance : ::testing::Test {
   void suspect(std::int32_t v) {
     if (!fbi) {
       fbi = s.world.add_object(Class::T22, world_fx::blank(Class::T22));
-      s.world.lists.t22 = *fbi;
+      s.world.lists.fbi = *fbi;
     }
     auto& t = *s.world.obj_mut(*fbi).data.get<Class::T22>();
     for (std::size_t b = 0; b < 4; ++b) t.f_190.v[b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b));

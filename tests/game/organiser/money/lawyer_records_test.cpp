@@ -238,11 +238,11 @@ struct Crimes : Marks {
                Entry{9, 0, formats::save::report::Value{}},
                order(0, 26, 8, 1, 1)};         // 7: no target
     w.game_links.push({"report.object", {0, 0, 0}, sim::world::object::To{victim}});
-    w.lists.t21 = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    w.lists.police = w.add_object(Class::T21, world_fx::blank(Class::T21));
     auto d = world_fx::blank(Class::CrimeEvent);
     d.get<Class::CrimeEvent>()->crime_type = 26;
     d.get<Class::CrimeEvent>()->event_id = 70;
-    w.add_object(Class::CrimeEvent, std::move(d), sim::world::object::Owner{*w.lists.t21, "events"});
+    w.add_object(Class::CrimeEvent, std::move(d), sim::world::object::Owner{*w.lists.police, "events"});
     sim::law::court_week::store_cases(w, {{70, 1, 0, true, 0, 0}});
   }
   static Entry order(std::uint32_t kind, std::uint8_t type, std::uint8_t level, std::uint16_t x, std::uint16_t y,

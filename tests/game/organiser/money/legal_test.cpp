@@ -32,8 +32,8 @@ struct Legal : ::testing::Test {
   std::uint32_t serial = 50;
 
   void SetUp() override {
-    w.lists.t21 = police;
-    w.lists.t22 = fbi;
+    w.lists.police = police;
+    w.lists.fbi = fbi;
     w.obj_mut(foreign).data.part<person::HoodBase>()->flags = 1;
   }
   ObjId event(std::uint8_t type, std::vector<ObjId> people, std::uint8_t state = 0, bool from_fbi = false,

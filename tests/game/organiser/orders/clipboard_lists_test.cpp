@@ -94,14 +94,14 @@ struct PeopleWorld : Lists {
     w.lists.rows[6] = {wit};  // not known
     // Police: the force's squad with the gang's police mark and its bribed member.
     const Id police = person(Class::T21, 0, 0);
-    w.lists.t21 = police;
+    w.lists.police = police;
     const Id squad = child(Class::T12, police, "type12.0");
     w.obj_mut(squad).data.get<Class::T12>()->base.bits_90 = 0x10;
     const Id cop = child(Class::T11, squad, "members");
     bribe(cop);
     // FBI: a leader with a member, an agent.
     const Id fbi = person(Class::T22, 0, 0);
-    w.lists.t22 = fbi;
+    w.lists.fbi = fbi;
     const Id lead = child(Class::T14, fbi, "type14");
     const Id agent = child(Class::T13, lead, "members");
     const Id free = child(Class::T13, fbi, "type13");
@@ -111,7 +111,7 @@ struct PeopleWorld : Lists {
     bribe(gm);
     w.lists.rows[3] = {grp};
     const Id mayor = person(Class::T20, 0, 0);
-    w.lists.t20 = mayor;
+    w.lists.mayor = mayor;
     const Id judge = person(Class::T15, 0, 0);
     w.obj_mut(judge).data.get<Class::T15>()->f_70.v[2] = 1;
     const Id atty = person(Class::T16, 0, 0);
@@ -175,7 +175,7 @@ TEST_F(PeopleWorld, ALocalNumberAboveThreeKeepsNoMarks) {
 }
 
 TEST_F(PeopleWorld, WithoutPoliceItsListsStayEmpty) {
-  w.lists.t21.reset();
+  w.lists.police.reset();
   const Raw r = people();
   for (const std::size_t k : {1, 7, 8, 9, 33, 38, 39, 40}) EXPECT_TRUE(r[k].empty()) << k;
   EXPECT_EQ(r[10], want[10]);
@@ -241,7 +241,7 @@ TEST_F(Lists, IdsBeyondTheStoreAreDropped) {
   const Id far = static_cast<Id>(w.objects.size() + 5);
   w.lists.rows[0] = {far};
   w.lists.rows[9] = {far};
-  w.lists.t22 = far;
+  w.lists.fbi = far;
   w.obj_mut(gang).children.push_back({"hoods_a", {far}});
   w.obj_mut(rival).children.push_back({"t1a", {far}});
   build<city::body::Kind3>(1, 1, 3, 0x01);

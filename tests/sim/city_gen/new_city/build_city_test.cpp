@@ -228,7 +228,7 @@ TEST(NewCityDriver, EachMissingPrototypeEndsTheBuild) {
        "prototypes"},
       {"no gang slot", [](sim::world::World& w) { w.gang_slots.clear(); }, "gang prototype"},
       {"first slot not a gang", [](sim::world::World& w) { w.gang_slots[0].gang = 0; }, "gang prototype"},
-      {"no police", [](sim::world::World& w) { w.lists.t21.reset(); }, "police prototype"},
+      {"no police", [](sim::world::World& w) { w.lists.police.reset(); }, "police prototype"},
       {"no car", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::Car; }); }, "car prototype"},
   };
   const nb::NewGameSettings settings;
@@ -1096,9 +1096,9 @@ TEST(NewCityDriver, PoliceHostilityDriftOnTheNewWorld) {
   // their chief's hostility in every gang column in use.
   EXPECT_TRUE(drifted);
   const auto& w = *b.world;
-  ASSERT_TRUE(w.lists.t21);
-  const auto chief = w.obj(*w.lists.t21).data.actor()->hostility;
-  const auto policemen = w.obj(*w.lists.t21).child_list("type11");
+  ASSERT_TRUE(w.lists.police);
+  const auto chief = w.obj(*w.lists.police).data.actor()->hostility;
+  const auto policemen = w.obj(*w.lists.police).child_list("type11");
   ASSERT_FALSE(policemen.empty());
   const std::size_t used = std::min<std::size_t>(w.gang_bytes(), 8);
   ASSERT_GT(used, 0u);
@@ -1110,7 +1110,7 @@ TEST(NewCityDriver, PoliceHostilityDriftOnTheNewWorld) {
   }
   // Without a police object the step does nothing and goes on.
   auto none = after_population_week(TWO_GANGS);
-  none.world->lists.t21.reset();
+  none.world->lists.police.reset();
   const auto objects = none.world->objects.size();
   const auto copy = *none.world;
   ASSERT_TRUE(nb::run_steps(none, at, at + 1));
@@ -1163,8 +1163,8 @@ TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
       EXPECT_EQ(a->game_id, game_id);
     }
     // The police at site 5 with the chief's number and his policemen.
-    ASSERT_TRUE(w.lists.t21);
-    const auto& police = w.obj(*w.lists.t21);
+    ASSERT_TRUE(w.lists.police);
+    const auto& police = w.obj(*w.lists.police);
     const auto* r = police.data.get<wo::Class::T21>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->base.base.base.game_id, p.before_chief + 1);
@@ -1173,9 +1173,9 @@ TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
     EXPECT_EQ(police.child_list("type11").size(), p.policemen.size());
     EXPECT_EQ(w.is_dead(first), !off);
     EXPECT_EQ(w.is_dead(second), fbi);
-    EXPECT_EQ(w.lists.t22.has_value(), fbi);
+    EXPECT_EQ(w.lists.fbi.has_value(), fbi);
     if (fbi) {
-      EXPECT_EQ(w.obj(*w.lists.t22).child_list("type13").size(), p.agents.size());
+      EXPECT_EQ(w.obj(*w.lists.fbi).child_list("type13").size(), p.agents.size());
     }
     // The groups in the kind-7 blocks, the court, the mayor at site 4 and the
     // persons of kind 0x18 at sites 0 to 3.
@@ -1191,8 +1191,8 @@ TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
     }
     EXPECT_EQ(w.lists.rows[9].size(), p.judges.size());
     EXPECT_EQ(w.lists.rows[10].size(), p.attorneys.size());
-    ASSERT_TRUE(w.lists.t20);
-    EXPECT_EQ(at_tile(*w.lists.t20), b.sites[4]);
+    ASSERT_TRUE(w.lists.mayor);
+    EXPECT_EQ(at_tile(*w.lists.mayor), b.sites[4]);
     std::vector<std::pair<std::int32_t, std::int32_t>> persons18;
     for (const auto id : w.lists.rows[0])
       if (id >= first_new && w.obj(id).cls == wo::Class::T18) persons18.push_back(at_tile(id));

@@ -102,8 +102,8 @@ TEST(OwnerRefs, GangsPoliceAndFbiPeopleLinkedOnce) {
                                world_fx::obj(Class::T11), world_fx::obj(Class::T12), world_fx::obj(Class::T11),
                                world_fx::obj(Class::T13), world_fx::obj(Class::T14), world_fx::obj(Class::Civilian)});
   w.gang_slots.resize(1);
-  w.lists.t21 = 1;
-  w.lists.t22 = 2;
+  w.lists.police = 1;
+  w.lists.fbi = 2;
   w.dead.insert(5);
   nb::owner_refs(w);
   const auto once = w.objects;
@@ -123,7 +123,7 @@ TEST(OwnerRefs, GangsPoliceAndFbiPeopleLinkedOnce) {
 
 TEST(OwnerRefs, NoPoliceDepartmentNoPoliceLinks) {
   auto w = world_fx::world_of({world_fx::obj(Class::Civilian), world_fx::obj(Class::T11)});
-  w.lists.t21 = 0;  // not a police department
+  w.lists.police = 0;  // not a police department
   nb::owner_refs(w);
   EXPECT_TRUE(w.objects[1].links.empty());
 }

@@ -81,8 +81,8 @@ sim::week::objects_week::AttitudeTarget agents_target(const sim::world::World& w
 }
 
 std::vector<sim::world::object::ObjId> policemen(const sim::world::World& w) {
-  if (!w.lists.t21) return {};
-  const auto l = w.obj(*w.lists.t21).child_list("type11");
+  if (!w.lists.police) return {};
+  const auto l = w.obj(*w.lists.police).child_list("type11");
   return {l.begin(), l.end()};
 }
 
@@ -102,7 +102,7 @@ const nb::Build& with_police() {
 const nb::Build& without_police() {
   static const nb::Build b = [] {
     auto c = with_police();
-    c.world->lists.t21.reset();
+    c.world->lists.police.reset();
     return c;
   }();
   return b;
@@ -190,7 +190,7 @@ TEST(NewCityFirstWeek, AreaPatrolsAfterTheHandedBackWorldIntoThePoliceRecord) {
   EXPECT_EQ(b.out.area_patrols->states, want->states);
   EXPECT_EQ(b.out.area_patrols->wanted, want->wanted);
   EXPECT_EQ(b.world->rng.state, twin.rng.state);
-  const auto* police = b.world->obj(*b.world->lists.t21).data.get<Class::T21>();
+  const auto* police = b.world->obj(*b.world->lists.police).data.get<Class::T21>();
   ASSERT_NE(police, nullptr);
   for (std::size_t i = 0; i < 8; ++i)
     for (std::size_t k = 0; k < 4; ++k)
@@ -429,7 +429,7 @@ TEST(NewCityFirstWeek, WholeBuildReturnsTheCityOfTheStepRanges) {
   EXPECT_EQ(city->gang_starts, steps.gang_starts);
   EXPECT_EQ(city->gang_starts.size(), TWO_GANGS.gang_slots());
   EXPECT_EQ(city->start_cars.size(), TWO_GANGS.gang_slots());
-  EXPECT_TRUE(w.lists.t21.has_value());
+  EXPECT_TRUE(w.lists.police.has_value());
 }
 
 }  // namespace

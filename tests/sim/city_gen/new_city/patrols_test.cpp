@@ -71,7 +71,7 @@ TEST(NewCityPatrols, TwoGangCellDrawsAndDismissals) {
       block->v_6a[0] = block->v_6a[1] = 1;
     }
     w.assets = kit_fx::assets(4);
-    w.lists.t21 = police;
+    w.lists.police = police;
     w.rng.state = 777;
 
     // Replayed with the allocation's own pieces.
@@ -143,7 +143,7 @@ TEST(NewCityPatrols, NoFreeOfficerLeavesTheCellShort) {
   b.link(police, "grid", To{held}, {0, 0, 0});
   World w = b.world();
   w.game.city = city_fx::city_of(4, 4, 5).game.city;
-  w.lists.t21 = police;
+  w.lists.police = police;
   w.rng.state = 99;
   const auto r = np::area_patrols(w, false);
   ASSERT_TRUE(r);

@@ -28,7 +28,7 @@ sim::world::World template_world() {
   man.f_70 = 66;
   w.add_object(Class::T11, man, sim::world::object::Owner{p, "type11"});
   w.add_object(Class::T12, rec::Type12{}, sim::world::object::Owner{p, "type12.0"});
-  w.lists.t21 = p;
+  w.lists.police = p;
   return w;
 }
 
@@ -40,7 +40,7 @@ TEST(PoliceProto, TheRecordItsListsAndTheFirstPoliceman) {
   EXPECT_EQ(p->policeman.f_70, 66);
   EXPECT_EQ(p->police.garage.f_4, 7);
 
-  w.lists.t21 = 1;  // a civilian
+  w.lists.police = 1;  // a civilian
   EXPECT_FALSE(pol::proto(w));
   sim::world::World none;
   EXPECT_FALSE(pol::proto(none));
@@ -87,7 +87,7 @@ TEST(PlacePolice, TheChiefHisListsAndThePolicemen) {
     std::vector<steps::PolicemanInit> men;
     for (std::size_t i = 0; i < k.men; ++i) men.push_back(policeman(static_cast<std::uint32_t>(1000 + i)));
     const ObjId P = pol::place_police(w, proto, men, chief(), k.x, k.y);
-    EXPECT_EQ(w.lists.t21, P);
+    EXPECT_EQ(w.lists.police, P);
     const auto& obj = w.obj(P);
     const auto& r = *obj.data.get_if<rec::Type21>();
     EXPECT_TRUE(r.events.empty());

@@ -123,14 +123,14 @@ TEST(PlaceMayor, TheMayorSlotAndTheTilesController) {
   m.f_b8 = 9;
   p.mayor = m;
   ASSERT_TRUE(pop::place_mayor(w, p, 4, 6, start(1)));
-  ASSERT_TRUE(w.lists.t20);
-  const auto& r = *w.obj(*w.lists.t20).data.get_if<rec::Type20>();
+  ASSERT_TRUE(w.lists.mayor);
+  const auto& r = *w.obj(*w.lists.mayor).data.get_if<rec::Type20>();
   EXPECT_TRUE(r.garage.cars.empty());
   EXPECT_EQ(r.garage.f_4, 0);
   EXPECT_EQ(r.f_b8, 4u);
   EXPECT_EQ(r.base.base.base.base.kind, 0x20);
   EXPECT_EQ(r.base.base.base.base.pos, (o::Pos{4, 6, 0x30, 0x30}));
-  EXPECT_EQ(controller(w, 4, 6), *w.lists.t20);
+  EXPECT_EQ(controller(w, 4, 6), *w.lists.mayor);
 }
 
 TEST(PlaceFbi, TheOfficeItsListsAndItsAgents) {
@@ -160,8 +160,8 @@ TEST(PlaceFbi, TheOfficeItsListsAndItsAgents) {
   fbi.mark = 4;
   fbi.agents = {{start(2), {1, 2, 3, 5}}, {start(3), {1, 2, 3, 20}}};
   ASSERT_TRUE(pop::place_fbi(w, p, 6, 7, fbi));
-  ASSERT_TRUE(w.lists.t22);
-  const auto& o = w.obj(*w.lists.t22);
+  ASSERT_TRUE(w.lists.fbi);
+  const auto& o = w.obj(*w.lists.fbi);
   const auto& r = *o.data.get_if<rec::Type22>();
   EXPECT_EQ(r.garage.f_4, 4);
   EXPECT_EQ(r.f_16c, 6u);

@@ -105,17 +105,17 @@ TEST(Protos, TheMarkerIsTheJunctionsMarkerBElseC) {
 TEST(Protos, TheMayorAndFbiSlotsMustHoldTheirClasses) {
   sim::world::World w;
   const ObjId civ = w.add_object(Class::Civilian, civilian());
-  w.lists.t20 = civ;
-  w.lists.t22 = civ;
+  w.lists.mayor = civ;
+  w.lists.fbi = civ;
   auto p = pop::Protos::from_scenario(w);
   EXPECT_FALSE(p.mayor);
   EXPECT_FALSE(p.fbi);
 
-  w.lists.t20 = w.add_object(Class::T20, rec::Type20{});
+  w.lists.mayor = w.add_object(Class::T20, rec::Type20{});
   rec::Type22 fbi;
   fbi.f_16c = 5;
   const ObjId office = w.add_object(Class::T22, fbi);
-  w.lists.t22 = office;
+  w.lists.fbi = office;
   w.add_object(Class::T13, rec::Type13{}, sim::world::object::Owner{office, "type13"});
   w.add_object(Class::T13, rec::Type13{}, sim::world::object::Owner{office, "type14"});
   p = pop::Protos::from_scenario(w);

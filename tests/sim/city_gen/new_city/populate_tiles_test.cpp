@@ -119,7 +119,7 @@ TEST(JoinTilesInCreationOrder, TheSquadsKeepTheirListOrder) {
     if (police) {
       const ObjId office = w.add_object(Class::T21, rec::Type21{});
       w.obj_mut(office).children.push_back({"type12.1", {b, a, 99}});
-      w.lists.t21 = office;
+      w.lists.police = office;
     }
     pop::join_tiles_in_creation_order(w);
     if (police)

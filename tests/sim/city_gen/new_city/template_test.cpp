@@ -49,7 +49,7 @@ World scene(std::size_t carriages) {
   actor(w, Class::T24, ObjData(rec::Type24{}), 0x24);
   actor(w, Class::T1A, ObjData(rec::Type1A{}), 0x1A);
   w.lists.rows[3] = {0};
-  w.lists.t21 = 1;
+  w.lists.police = 1;
   w.gang_slots.resize(4);
   w.gang_pair_values[9] = 3;
   w.week_state.income[2] = 50;
@@ -98,7 +98,7 @@ TEST(TemplateWorld, KeepsTheTrainAndItsCarriages) {
       }
     }
     EXPECT_TRUE(w.lists.rows[3].empty());
-    EXPECT_FALSE(w.lists.t21);
+    EXPECT_FALSE(w.lists.police);
     EXPECT_TRUE(w.gang_slots.empty());
     EXPECT_EQ(w.gang_pair_values[9], 56u);
     EXPECT_EQ(w.week_state.income[2], 0);

@@ -65,8 +65,8 @@ struct Court {
   }
   World world() {
     World w = b.world();
-    w.lists.t21 = police;
-    w.lists.t22 = fbi;
+    w.lists.police = police;
+    w.lists.fbi = fbi;
     w.lists.rows[10] = {busy, idle};
     w.gang_slots.resize(4);
     w.gang_slots[0].gang = gang;

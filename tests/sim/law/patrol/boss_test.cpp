@@ -67,7 +67,7 @@ struct Fx {
             world_fx::person(Class::T14, 6, 6), police};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
-    w.lists.t21 = 4;
+    w.lists.police = 4;
     run = sim::tick::run::people_run(t);
     run.route_counter = &counter;
     map.width = map.height = 4;

@@ -77,8 +77,8 @@ struct Fx {
             obj(Class::T11)};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
-    w.lists.t21 = 0;
-    w.lists.t22 = 1;
+    w.lists.police = 0;
+    w.lists.fbi = 1;
     run = sim::tick::run::people_run(t);
     seen.clear();
     on_boss = nullptr;
@@ -107,8 +107,8 @@ TEST(PoliceFbiTick, WithoutPoliceOrFbi) {
   for (const auto& c : {Case{false, false, {}}, Case{false, true, {"boss 5 speed 1"}},
                         Case{true, false, {"boss 2 speed 1", "boss 3 speed 1", "boss 4 speed 1"}}}) {
     Fx f;
-    if (!c.police) f.w.lists.t21.reset();
-    if (!c.fbi) f.w.lists.t22.reset();
+    if (!c.police) f.w.lists.police.reset();
+    if (!c.fbi) f.w.lists.fbi.reset();
     const auto draws = f.w.rng.state;
     squad::police_fbi_tick(f.w, f.run, 0);
     EXPECT_EQ(seen, c.want) << c.police << c.fbi;
@@ -141,7 +141,7 @@ TEST(PoliceFbiTick, BossesThatLeaveTheirListDuringTheirStep) {
   on_boss = [&](Person& p, World&, bool&) {
     if (p.id == 3) f.remove_from(0, "type12.0", 2);
   };
-  f.w.lists.t22.reset();
+  f.w.lists.fbi.reset();
   squad::police_fbi_tick(f.w, f.run, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"boss 2 speed 1", "boss 3 speed 1", "boss 5 speed 1", "boss 4 speed 1"}));
 }
@@ -151,7 +151,7 @@ TEST(PoliceFbiTick, ClearedContinueFlagOrDeadSlotStepsNoSquad) {
   squads_step = {2};
   on_boss = [](Person&, World&, bool& go) { go = false; };
   f.w.dead.insert(3);
-  f.w.lists.t22.reset();
+  f.w.lists.fbi.reset();
   squad::police_fbi_tick(f.w, f.run, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"boss 2 speed 1", "boss 4 speed 1"}));
 }
@@ -239,7 +239,7 @@ TEST(PoliceFbiTick, IdleSquadInAQuietBlockStepsEveryStrideTicks) {
   for (std::uint32_t counter = 0; counter < 8; ++counter) {
     Fx f;
     f.w.speed = 40;
-    f.w.lists.t22.reset();
+    f.w.lists.fbi.reset();
     sim::tick::lod::Lod lod;
     lod.stride = 8;
     lod.counter = counter;
@@ -265,10 +265,10 @@ TEST(PatrolLists, CarsAndSquadPeopleInPassOrder) {
   f.w.obj_mut(5).children.push_back({"members", {7}});
   EXPECT_EQ(sim::law::patrol::patrol_cars(f.w), (std::vector<ObjId>{20, 21, 23, 21, 22, 24}));
   EXPECT_EQ(sim::law::patrol::patrol_tick(f.w), (std::vector<ObjId>{2, 6, 7, 8, 3, 4, 5, 7}));
-  f.w.lists.t21.reset();
+  f.w.lists.police.reset();
   EXPECT_EQ(sim::law::patrol::patrol_cars(f.w), (std::vector<ObjId>{22, 24}));
   EXPECT_EQ(sim::law::patrol::patrol_tick(f.w), (std::vector<ObjId>{5, 7}));
-  f.w.lists.t22.reset();
+  f.w.lists.fbi.reset();
   EXPECT_TRUE(sim::law::patrol::patrol_cars(f.w).empty());
   EXPECT_TRUE(sim::law::patrol::patrol_tick(f.w).empty());
 }

@@ -44,7 +44,7 @@ struct Fx {
     if (fbi) {
       objects.push_back(world_fx::obj(Class::T22, 42));
       objects.back().data.get<Class::T22>()->pos = {12, 3, 48, 48};
-      w.lists.t22 = 2;
+      w.lists.fbi = 2;
     }
     w.objects = sim::world::object_store::ObjectStore(std::move(objects));
     auto& rows = w.chunk_values.chunk14_head;

@@ -140,8 +140,8 @@ TEST(PruneEventTexts, KeepsTheTextsOfEventsOnTheMap) {
     World w = b.world();
     w.game.city.width = w.game.city.height = 2;
     if (owners) {
-      w.lists.t21 = police;
-      w.lists.t22 = fbi;
+      w.lists.police = police;
+      w.lists.fbi = fbi;
     }
     w.chunk_values.texts = {text(1, 1), text(3, 4), text(10, 2), text(9, 0), text(3, 4)};
     EXPECT_EQ(pw::prune_event_texts(w), 5u);

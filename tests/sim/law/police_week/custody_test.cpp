@@ -43,8 +43,8 @@ struct Station {
   }
   World world() {
     World w = b.world();
-    w.lists.t21 = police;
-    w.lists.t22 = fbi;
+    w.lists.police = police;
+    w.lists.fbi = fbi;
     w.game.city.width = w.game.city.height = 4;
     return w;
   }
@@ -118,7 +118,7 @@ TEST(CustodyWeek, WhoStaysAndWhoGoes) {
 TEST(CustodyWeek, NoOwnerNothingAndEmptyListZero) {
   Station s;
   World w = s.world();
-  w.lists.t22.reset();
+  w.lists.fbi.reset();
   EXPECT_EQ(pw::custody_week_with(w, true, CALLS), std::nullopt);
   const World before = w;
   EXPECT_EQ(pw::custody_week_with(w, false, CALLS), pw::CustodyCounts{});

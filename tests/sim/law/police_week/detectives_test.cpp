@@ -44,7 +44,7 @@ struct Police {
     w.game.city = city.game.city;
     w.assets = kit_fx::assets(4);
     w.tables.constants.items[71] = 30;
-    w.lists.t21 = police;
+    w.lists.police = police;
     w.rng.state = 4242;
     return w;
   }
@@ -56,7 +56,7 @@ TEST(DetectivesWeek, NothingWithoutAssetsOrPolice) {
   for (int k = 0; k < 2; ++k) {
     World w = f.world();
     if (k == 0) w.assets.reset();
-    else w.lists.t21.reset();
+    else w.lists.police.reset();
     const World before = w;
     EXPECT_FALSE(pw::detectives_week(w));
     EXPECT_EQ(w.rng, before.rng);

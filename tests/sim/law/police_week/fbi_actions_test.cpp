@@ -45,7 +45,7 @@ struct Fbi {
     w.assets = kit_fx::assets(4);
     w.tables.crime_types.resize(61);
     w.tables.crime_types[21].value1 = 0x1234;
-    w.lists.t22 = fbi;
+    w.lists.fbi = fbi;
     w.order_serial = 40;
     w.rng.state = 99;
     return w;
@@ -158,7 +158,7 @@ struct Payroll {
     World w = b.world();
     w.gang_slots.resize(1);
     w.gang_slots[0].gang = gang;
-    w.lists.t21 = police;
+    w.lists.police = police;
     w.obj_mut(fbi).data.get<Class::T22>()->f_16c = armed ? 1 : 0;
     return w;
   }

@@ -47,7 +47,7 @@ struct Fbi {
     w.tables.crime_types.resize(61);
     w.tables.crime_types[5].bribe_factor = 1;
     w.tables.crime_types[37].suspicion = 90;
-    w.lists.t22 = fbi;
+    w.lists.fbi = fbi;
     for (const ObjId g : gangs) {
       w.gang_slots.emplace_back();
       w.gang_slots.back().gang = g;
@@ -61,7 +61,7 @@ TEST(FbiInvestigations, NothingWithoutAnFbiObject) {
   Fbi f;
   f.gang();
   World w = f.world();
-  w.lists.t22.reset();
+  w.lists.fbi.reset();
   EXPECT_FALSE(pw::fbi_investigations(w));
   EXPECT_EQ(w.rng.drawn, 0u);
 }

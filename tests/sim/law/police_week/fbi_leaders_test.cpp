@@ -40,7 +40,7 @@ TEST(FbiProcessing, LeadersMembersAgentsAndTheGangCounts) {
   World w = b.world();
   EXPECT_FALSE(pw::fbi_week_processing(w));
   EXPECT_FALSE(pw::clear_leader_orders(w));
-  w.lists.t22 = fbi;
+  w.lists.fbi = fbi;
   for (const ObjId id : {leader, member, agent})
     w.obj_mut(id).data.part<formats::save::objects::person::Type13>()->bits_90 = {0x11, 0x03, 0};
   w.obj_mut(cop).data.get<Class::T11>()->bits_90 = 0x11;
@@ -252,7 +252,7 @@ struct Fbi {
     w.assets = kit_fx::assets(4);
     w.tables.crime_types.resize(61);
     w.tables.crime_types[26].byte6 = 5;
-    w.lists.t22 = fbi;
+    w.lists.fbi = fbi;
     w.rng.state = 4242;
     return w;
   }
@@ -280,7 +280,7 @@ TEST(FbiLeadersWeek, NothingWithoutStreetDataOrFbi) {
     Fbi f;
     World w = f.world();
     if (k == 0) w.assets.reset();
-    else w.lists.t22.reset();
+    else w.lists.fbi.reset();
     const World before = w;
     EXPECT_FALSE(pw::fbi_leaders_week(w));
     EXPECT_EQ(w.rng, before.rng);
@@ -415,7 +415,7 @@ TEST(FbiLeadersWeek, HandOver) {
       if (c.named_by_police) f.b.link(pe, "+0x10", To{h1});
     }
     World w = f.world();
-    if (c.police) w.lists.t21 = static_cast<ObjId>(w.objects.size() - 2);
+    if (c.police) w.lists.police = static_cast<ObjId>(w.objects.size() - 2);
     const auto map = w.place_map_shared();
     EXPECT_EQ(pw::leader_hand_over(w, *map, f.fbi, f.leader), c.handed) << c.what;
     const auto held = pw::custody_list(w, f.fbi, true);

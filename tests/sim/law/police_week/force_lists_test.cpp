@@ -43,7 +43,7 @@ struct Force {
   }
   World world() {
     World w = b.world();
-    w.lists.t21 = police;
+    w.lists.police = police;
     return w;
   }
 };
@@ -56,7 +56,7 @@ TEST(ForcePeople, SquadsWithMembersThenThePoolWithStaleEntries) {
   w.police_pool = {{1, 30}, {9, 31}};
   EXPECT_EQ(pw::force_people(w), (std::vector<ObjId>{f.guard, f.g1, f.g2, f.g2, f.detective, f.d1, f.cop, 30, f.cop2,
                                                      31}));
-  w.lists.t21.reset();
+  w.lists.police.reset();
   EXPECT_TRUE(pw::force_people(w).empty());
 }
 

@@ -49,7 +49,7 @@ struct Force {
     w.game.city = city.game.city;
     police_fx::equip(w);
     w.tables.constants.items[8] = target;
-    w.lists.t21 = police;
+    w.lists.police = police;
     w.order_serial = 40;
     w.rng.state = 777;
     return w;
@@ -60,12 +60,12 @@ TEST(ForceSize, ChiefFreePolicemenAndSquadsWithMembers) {
   Force f;
   EXPECT_EQ(pw::force_size(f.world(0)), 6);
   World none = f.world(0);
-  none.lists.t21.reset();
+  none.lists.police.reset();
   EXPECT_EQ(pw::force_size(none), 0);
   Builder bare;
   const ObjId chief = bare.add(Class::T21, 1);
   World alone = bare.world();
-  alone.lists.t21 = chief;
+  alone.lists.police = chief;
   EXPECT_EQ(pw::force_size(alone), 1);
 }
 
@@ -152,7 +152,7 @@ TEST(NewPolicemen, MissingInputsChangeNothing) {
       for (const ObjId id : {f.cop, f.m1, f.m2}) f.b[id] = person(Class::T13, 9);
     if (what == "chief of another class") f.b[f.police] = person(Class::T22, 1);
     World w = f.world(c.target);
-    if (what == "no police object") w.lists.t21.reset();
+    if (what == "no police object") w.lists.police.reset();
     if (what == "no assets") w.assets.reset();
     const auto kept = pw::last_new_policemen();
     const World before = w;

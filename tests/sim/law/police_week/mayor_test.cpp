@@ -22,8 +22,8 @@ struct Fx {
     b.add(Class::T15);
     b.add(Class::T15);
     w = b.world();
-    w.lists.t20 = MAYOR;
-    w.lists.t21 = POLICE;
+    w.lists.mayor = MAYOR;
+    w.lists.police = POLICE;
     w.lists.rows[9] = {J0, J1};
     w.gang_slots.resize(gangs);
   }
@@ -47,12 +47,12 @@ TEST(MayorWeek, CountsWeeksAndCallsTheHookPastTwentyOne) {
     EXPECT_EQ(fx.hooks, c.hooks) << c.before;
   }
   Fx none;
-  none.w.lists.t20.reset();
+  none.w.lists.mayor.reset();
   none.w.obj_mut(Fx::J0).data.actor()->hostility[0] = 50;
   EXPECT_EQ(none.run(), 2);
   EXPECT_EQ(none.w.obj(Fx::J0).data.actor()->hostility[0], 50);
   Fx other;
-  other.w.lists.t20 = Fx::J0;  // not a T20
+  other.w.lists.mayor = Fx::J0;  // not a T20
   EXPECT_EQ(other.run(), 2);
 }
 
@@ -105,13 +105,13 @@ TEST(MayorWeek, OfficialsDriftATenthTowardTheMayor) {
 
 TEST(LawPoolCars, WithoutTheirObjects) {
   Fx fx;
-  fx.w.lists.t21.reset();
+  fx.w.lists.police.reset();
   EXPECT_EQ(pw::delete_police_cars(fx.w), 0u);
   EXPECT_FALSE(pw::fbi_cars_week(fx.w));
   Fx other;
-  other.w.lists.t21 = Fx::J0;  // not a T21: the off-map station
+  other.w.lists.police = Fx::J0;  // not a T21: the off-map station
   EXPECT_EQ(pw::delete_police_cars(other.w), 1u);
-  other.w.lists.t22 = Fx::J0;
+  other.w.lists.fbi = Fx::J0;
   EXPECT_FALSE(pw::fbi_cars_week(other.w));
 }
 

@@ -49,7 +49,7 @@ struct Police {
     w.game.city = city.game.city;
     w.assets = kit_fx::assets(4);
     w.tables.constants.items[71] = 30;
-    w.lists.t21 = police;
+    w.lists.police = police;
     w.rng.state = 4242;
     CARS_ASKED.clear();
     return w;
@@ -109,7 +109,7 @@ TEST(SweepSquads, AnOutsiderLeaderIsMovedWithoutARoute) {
   EXPECT_TRUE(w.obj(outsider).links.empty());
   EXPECT_EQ(list(w, outsider, "members").size(), 1u);
   World none = f.world();
-  none.lists.t21.reset();
+  none.lists.police.reset();
   EXPECT_FALSE(pw::sweep_squads_with(none, NO_CARS));
 }
 
@@ -351,7 +351,7 @@ TEST(PatrolsWeek, NothingWithoutAssetsOrPoliceAndHooksInOrder) {
     f.cop(10);
     World w = f.world();
     if (k == 0) w.assets.reset();
-    if (k == 1) w.lists.t21.reset();
+    if (k == 1) w.lists.police.reset();
     std::vector<std::string> calls;
     const auto r = pw::patrols_week_hooks(
         w, false, [&](World&) { calls.push_back("stations"); }, [&](World&) { calls.push_back("detectives"); });

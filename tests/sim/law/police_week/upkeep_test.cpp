@@ -34,7 +34,7 @@ TEST(HostilityDrift, AQuarterTowardsTheChiefForTheUsedColumns) {
     const World city = city_fx::city_of(4, 3);
     w.game.city = city.game.city;
     w.gang_slots.resize(c.gangs);
-    w.lists.t21 = police;
+    w.lists.police = police;
     ASSERT_TRUE(pw::police_hostility_drift(w));
     for (const ObjId id : {squad, member, cop})
       for (std::size_t g = 0; g < 8; ++g)
@@ -60,7 +60,7 @@ TEST(DeadTileEntries, OfficersOutOfActionLeaveTheirPostsInGuardLists) {
   b.link(police, "items.+8", To{removed}, {13, 0, 0});  // its store slot is marked dead
   b.link(police, "+0x70", To{dead});
   World w = b.world({removed});
-  w.lists.t21 = police;
+  w.lists.police = police;
   ASSERT_TRUE(pw::drop_dead_tile_entries(w));
   std::vector<std::pair<std::array<std::uint32_t, 3>, ObjId>> left;
   for (const auto& l : w.obj(police).links) left.emplace_back(l.at, *l.target.to());
@@ -90,7 +90,7 @@ TEST(PoliceProcessing, QueuedOrdersLoseTheirSteps) {
   b[cop].data.get<Class::T11>()->routes.resize(1);
   b[cop].data.get<Class::T11>()->routes[0].steps.resize(1);
   World w = b.world();
-  w.lists.t21 = police;
+  w.lists.police = police;
   const World before = w;
   ASSERT_TRUE(pw::police_week_processing(w));
   const auto& after = w.obj(busy).data.get<Class::T12>()->base;

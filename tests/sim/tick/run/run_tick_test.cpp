@@ -322,7 +322,7 @@ TEST(RunTick, FallenHoodsAndTheMayor) {
   const ObjId gone = hood("+0xC0", false);
   w.objects.at_mut(gone).data.actor()->bits_24b = 3;
   w.late_ids.push_back(squad);  // no group link at all
-  w.lists.t20 = w.add_object(Class::T20, data(Class::T20));
+  w.lists.mayor = w.add_object(Class::T20, data(Class::T20));
   auto t = TickState::make(w);
   run_tick_with(w, t, tick_fx::empty_phases());
   phase_log().clear();
@@ -331,9 +331,9 @@ TEST(RunTick, FallenHoodsAndTheMayor) {
   for (const auto& l : phase_log())
     if (l.starts_with("tick_object")) ticked.push_back(l);
   EXPECT_EQ(ticked, (std::vector<std::string>{base::cat("tick_object ", a), base::cat("tick_object ", c),
-                                               base::cat("tick_object ", *w.lists.t20)}));
+                                               base::cat("tick_object ", *w.lists.mayor)}));
   EXPECT_EQ(std::count(w.late_ids.begin(), w.late_ids.end(), gone), 0);
-  EXPECT_EQ(phase_log().back(), base::cat("tick_object ", *w.lists.t20));  // after the squads
+  EXPECT_EQ(phase_log().back(), base::cat("tick_object ", *w.lists.mayor));  // after the squads
 }
 
 TEST(RunTick, PeopleOutOfPlayLeaveTheirRows) {

@@ -46,7 +46,7 @@ bool leader_type(std::uint8_t t) { return t == SQUAD_LEADER || t == LIEUTENANT; 
 // The keeper of an officer's prisoners: the FBI for an FBI leader, else the
 // police.
 std::optional<ObjId> keeper(const World& w, bool fbi) {
-  const auto k = fbi ? w.lists.t22 : w.lists.t21;
+  const auto k = fbi ? w.lists.fbi : w.lists.police;
   if (!k || *k >= w.objects.size() || w.is_dead(*k)) return std::nullopt;
   return k;
 }
@@ -63,12 +63,12 @@ world::Pos keeper_station(const World& w, bool fbi) {
 }
 
 void remove_step_links(World& w, ObjId id) {
-  std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "route.step"; });
+  std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTE_STEP; });
 }
 
 }  // namespace
 
-std::string_view escort_link(std::uint8_t officer_type) { return officer_type == FBI_LEADER ? "+0xB8" : "+0xBC"; }
+std::string_view escort_link(std::uint8_t officer_type) { return officer_type == FBI_LEADER ? world::link_names::AT_B8 : world::link_names::AT_BC; }
 
 void stand_still(World& w, PeopleRun& run, ObjId id) {
   orders::order_wait::clear_queue_88(w, id);
@@ -109,7 +109,7 @@ bool arrest_impl(Person& o, World& w, PeopleRun& run, std::uint8_t&, ObjId t, bo
   }
   if (!officer::gang_type(type) || officer::life_state(w, t) != 0) return false;
   if (gave_up) {
-    const auto prisoner = type == HOOD ? officer::link_obj(w, t, "+0xBC") : std::optional<ObjId>{t};
+    const auto prisoner = type == HOOD ? officer::link_obj(w, t, world::link_names::AT_BC) : std::optional<ObjId>{t};
     if (street) squad::set_phase(o, 0);
     take_escort(o, w, run, prisoner);
     if (type == 0x1A || type == 0x1B || (type == GANG_BOSS && street)) stand_still(w, run, t);
@@ -140,7 +140,7 @@ void prisoner_follows(Person& o, World& w, PeopleRun& run) {
   p->head = o.head ? *o.head : officer::blank_order(run);
   p->goals = o.goals;
   remove_step_links(w, p->id);
-  officer::set_link(w, p->id, "route.+0x1C", officer::link_obj(w, o.id, "route.+0x1C"));
+  officer::set_link(w, p->id, world::link_names::ROUTE_AT_1C, officer::link_obj(w, o.id, world::link_names::ROUTE_AT_1C));
   if (run.tables.map)
     people::goal_rebase::rebase(p->goals, world::Pos::from_saved(p->pos), *run.tables.map, w.rng, run.stubs);
   answer::start_head_goal(*p, w, run);
@@ -175,7 +175,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
       return;
     }
     case 1:
-      if (!w.obj(o.id).child_list("vehicle").empty()) {
+      if (!w.obj(o.id).child_list(world::link_names::VEHICLE).empty()) {
         officer::push_watch(o.goals, 0, WATCH_TICKS, p);
         return officer::start_goal(o, w, run);
       }
@@ -187,13 +187,13 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
     case 2: {
       if (o.head) o.head->pos_14 = station.to_saved();
       squad::boss_steps().go(o, w, run);
-      const auto cars = w.obj(o.id).child_list("vehicle");
+      const auto cars = w.obj(o.id).child_list(world::link_names::VEHICLE);
       const std::optional<ObjId> car = cars.empty() ? std::nullopt : std::optional<ObjId>{cars.front()};
       const std::uint8_t type = officer::record_type(w, p);
       if (type == 0x1A || type == 0x1B) {
         if (run.stubs) run.stubs->hit(NOTE_STAFF_CAR);
       } else if (leader_type(type)) {
-        officer::set_link(w, p, "+0x154", car);
+        officer::set_link(w, p, world::link_names::AT_154, car);
       }
       prisoner_follows(o, w, run);
       if (o.head) squad::set_phase(o, 3);
@@ -215,13 +215,13 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
       if (leader_type(type) && !orders::order_steps::squad_ready(w, p)) return;
       std::vector<ObjId> prisoners;
       if (leader_type(type)) {
-        const auto hoods = w.obj(p).child_list("hoods");
+        const auto hoods = w.obj(p).child_list(world::link_names::HOODS);
         prisoners.assign(hoods.begin(), hoods.end());
       }
       prisoners.push_back(p);
       if (const auto k = keeper(w, fbi)) {
         for (const ObjId id : prisoners) police_week::custody_add(w, *k, fbi, id);
-        if (leader_type(type)) officer::set_link(w, p, "+0xA4", std::nullopt);
+        if (leader_type(type)) officer::set_link(w, p, world::link_names::AT_A4, std::nullopt);
         const std::uint32_t gid = w.obj(p).data.game_id().value_or(0);
         if (const auto e = event_of_person(w, *k, gid)) add_custody_report(w, gid, true, *e);
       }

@@ -28,11 +28,11 @@ std::optional<ObjId> event_of_person(const world::World& w, ObjId keeper, std::u
   if (keeper >= w.objects.size() || w.is_dead(keeper)) return std::nullopt;
   std::vector<ObjId> events;
   std::vector<std::pair<std::uint32_t, bool>> entries;
-  for (const ObjId e : w.obj(keeper).child_list("events")) {
+  for (const ObjId e : w.obj(keeper).child_list(world::link_names::EVENTS)) {
     if (e >= w.objects.size() || w.is_dead(e) || w.obj(e).cls != Class::CrimeEvent) continue;
     const auto* rec = w.obj(e).data.get<Class::CrimeEvent>();
     if (!rec) continue;
-    const auto people = court_week::linked(w, e, "+0x10");
+    const auto people = court_week::linked(w, e, world::link_names::PERPETRATORS);
     const bool named = std::any_of(people.begin(), people.end(), [&](ObjId p) {
       return p < w.objects.size() && !w.is_dead(p) && w.obj(p).data.game_id() == game_id;
     });
@@ -55,7 +55,7 @@ void add_custody_report(world::World& w, std::uint32_t game_id, bool has_event, 
   e.kind = CUSTODY_KIND;
   e.data = report::Value{game_id};
   entries.push_back(std::move(e));
-  world::object::Link link{"report.kind9", {static_cast<std::uint32_t>(entries.size() - 1), 0, 0}, {}};
+  world::object::Link link{world::link_names::REPORT_KIND9, {static_cast<std::uint32_t>(entries.size() - 1), 0, 0}, {}};
   if (has_event) link.target = world::object::To{event};
   w.game_links.push(std::move(link));
 }

@@ -70,7 +70,7 @@ Business business_of(city::Tile& t) {
 }  // namespace
 
 void fbi_raid_tile(Person& o, World& w, std::int32_t x, std::int32_t y) {
-  const bool holds = officer::link_obj(w, o.id, "+0xB8").has_value();
+  const bool holds = officer::link_obj(w, o.id, world::link_names::AT_B8).has_value();
   if (!w.on_map(x, y)) return;
   const std::size_t block = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
   auto* b = w.game.city.blocks.get_mut(block);
@@ -98,7 +98,7 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
     const std::uint32_t status = officer::status_word(w, id);
     const std::uint8_t type = officer::record_type(w, id);
     if ((status & 0x1F) == 15 || !officer::gang_type(type) || (status & 0x80) != 0) continue;
-    const bool escorting = officer::link_obj(w, o.id, "+0xB8").has_value();
+    const bool escorting = officer::link_obj(w, o.id, world::link_names::AT_B8).has_value();
     if (escorting && type != GANG_BOSS) continue;
     if (!escorting && run.markers && run.tables.map)
       run.markers->arrest(w, *run.tables.map, o.id, world::Pos::from_saved(w.obj(id).data.entity()->pos));
@@ -108,18 +108,18 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
     if (gid)
       if (const auto again = w.lookup_live(*gid)) id = *again;
     if (!officer::live(w, id)) continue;
-    const bool free_hand = !officer::link_obj(w, o.id, "+0xB8") && officer::life_state(w, id) == 0;
+    const bool free_hand = !officer::link_obj(w, o.id, world::link_names::AT_B8) && officer::life_state(w, id) == 0;
     if (type == GANG_BOSS) {
       raw::set_arrested(w, id);
-      if (w.lists.t22) police_week::custody_add(w, *w.lists.t22, true, id);
+      if (w.lists.fbi) police_week::custody_add(w, *w.lists.fbi, true, id);
       const std::uint32_t g = w.obj(id).data.game_id().value_or(0);
       std::optional<ObjId> event;
-      if (w.lists.t21) event = event_of_person(w, *w.lists.t21, g);
-      if (!event && w.lists.t22) event = event_of_person(w, *w.lists.t22, g);
+      if (w.lists.police) event = event_of_person(w, *w.lists.police, g);
+      if (!event && w.lists.fbi) event = event_of_person(w, *w.lists.fbi, g);
       if (event) {
         add_custody_report(w, g, true, *event);
-        if (w.lists.t22 && w.obj(*w.lists.t22).cls == Class::T22 && run.tables.map)
-          if (const auto* fbi = w.obj(*w.lists.t22).data.get<Class::T22>()) {
+        if (w.lists.fbi && w.obj(*w.lists.fbi).cls == Class::T22 && run.tables.map)
+          if (const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::T22>()) {
             const auto& p = fbi->pos;
             const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
                                          std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 |
@@ -135,7 +135,7 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
       messages::chase(o, w, run, id, 0);
       continue;
     }
-    const auto prisoner = type == HOOD ? officer::link_obj(w, id, "+0xBC") : std::optional<ObjId>{id};
+    const auto prisoner = type == HOOD ? officer::link_obj(w, id, world::link_names::AT_BC) : std::optional<ObjId>{id};
     take_escort(o, w, run, prisoner);
     if (type == 0x1A || type == 0x1B) stand_still(w, run, id);
   }

@@ -91,10 +91,10 @@ void mark_chased(World& w, ObjId t) {
   const std::uint8_t type = officer::record_type(w, t);
   std::optional<ObjId> leader;
   if (type == 0x1C || type == 0x1F) leader = t;
-  if (type == HOOD) leader = officer::link_obj(w, t, "+0xBC");
+  if (type == HOOD) leader = officer::link_obj(w, t, world::link_names::AT_BC);
   if (!leader) return;
   raw::set_flag(w, *leader, raw::CHASED, true);
-  const auto hoods = w.obj(*leader).child_list("hoods");
+  const auto hoods = w.obj(*leader).child_list(world::link_names::HOODS);
   for (const ObjId h : std::vector<ObjId>(hoods.begin(), hoods.end())) raw::set_flag(w, h, raw::CHASED, true);
 }
 
@@ -106,7 +106,7 @@ void follow_on(Person& o, World& w, PeopleRun& run) {
 }  // namespace
 
 void chase_step(Person& o, World& w, PeopleRun& run) {
-  const auto t = officer::link_obj(w, o.id, "route.+0x1C");
+  const auto t = officer::link_obj(w, o.id, world::link_names::ROUTE_AT_1C);
   const bool gone = !t || !officer::live(w, *t);
   const bool out = !gone && officer::life_state(w, *t) != 0;
   const bool caught = !gone && !out && raw::arrested(w, *t) && officer::gang_type(officer::record_type(w, *t));
@@ -247,7 +247,7 @@ namespace {
 std::vector<ObjId> event_people(const World& w, ObjId event) {
   std::vector<std::pair<std::uint32_t, ObjId>> named;
   for (const auto& l : w.obj(event).links)
-    if (l.field == "+0x1C")
+    if (l.field == world::link_names::WITNESSES)
       if (const auto to = l.target.to()) named.emplace_back(l.at[0], *to);
   std::sort(named.begin(), named.end());
   std::vector<ObjId> out;
@@ -278,7 +278,7 @@ void leader_investigate_step(Person& o, World& w, PeopleRun& run) {
     officer::start_goal(o, w, run);
     return squad::copy_order_to_squad(o, w, run);
   }
-  const auto e = officer::link_obj(w, o.id, "+0xBC");
+  const auto e = officer::link_obj(w, o.id, world::link_names::AT_BC);
   if (!e) return squad::set_done(o);
   const auto people = event_people(w, *e);
   switch (squad::phase(o)) {

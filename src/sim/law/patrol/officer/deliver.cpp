@@ -15,7 +15,7 @@ namespace {
 using world::object::Class;
 using world::object::Link;
 
-constexpr std::string_view QUEUE = "patrol.msgq";
+constexpr std::string_view QUEUE = world::link_names::PATROL_MSGQ;
 
 bool person_kind(Class c) { return c >= Class::Actor && c <= Class::T24; }
 

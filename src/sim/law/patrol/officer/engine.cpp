@@ -335,26 +335,26 @@ void die(world::Person& p, world::World& w) {
     w.list_add_unique(GRAVEYARD, p.id);
   }
   auto drop_links = [&](auto&& pred) { std::erase_if(w.obj_mut(p.id).links, pred); };
-  drop_links([](const world::object::Link& l) { return l.field == "+0x2C"; });
-  for (const auto owner : {w.lists.t21, w.lists.t22})
+  drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_2C; });
+  for (const auto owner : {w.lists.police, w.lists.fbi})
     if (owner && *owner < w.objects.size())
       for (auto& c : w.obj_mut(*owner).children) std::erase(c.ids, p.id);
   if (const auto [live_boss, b] = boss(w, p.id); live_boss)
     for (auto& c : w.obj_mut(b).children)
-      if (c.field == "members") std::erase(c.ids, p.id);
+      if (c.field == world::link_names::MEMBERS) std::erase(c.ids, p.id);
   p.goals.clear();
   p.head.reset();
   if (auto* list = order_list(w, p.id)) list->clear();
   drop_links([](const world::object::Link& l) {
-    return l.field.starts_with("routes_78") || l.field.starts_with("route.") || l.field == "+0x88";
+    return l.field.starts_with("routes_78") || l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == world::link_names::AT_88;
   });
   if (boss_kind(p))
     for (auto& c : w.obj_mut(p.id).children)
-      if (c.field == "members") c.ids.clear();
+      if (c.field == world::link_names::MEMBERS) c.ids.clear();
   if (p.kind == 0x12)
-    drop_links([](const world::object::Link& l) { return l.field == "+0xBC" || l.field == "+0xC0"; });
+    drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_BC || l.field == world::link_names::AT_C0; });
   if (p.kind == 0x14)
-    drop_links([](const world::object::Link& l) { return l.field == "+0xB8" || l.field == "+0xBC"; });
+    drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_B8 || l.field == world::link_names::AT_BC; });
 }
 
 void fall(world::Person& p, world::World& w, people::PeopleRun& run) {
@@ -411,7 +411,7 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
       if (p.kind != 0x11) return;
       const auto [live_boss, b] = boss(w, p.id);
       if (!live_boss) return;
-      const auto cars = w.obj(b).child_list("vehicle");
+      const auto cars = w.obj(b).child_list(world::link_names::VEHICLE);
       if (!cars.empty() && cars.front() < w.objects.size())
         if (const auto* e = w.obj(cars.front()).data.entity()) p.pos = e->pos;
       return;

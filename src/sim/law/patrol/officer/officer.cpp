@@ -128,7 +128,7 @@ void push_watch(world::goals::GoalList& goals, std::uint8_t flag, std::uint16_t 
 }
 
 std::pair<bool, world::object::ObjId> boss(const world::World& w, world::object::ObjId id) {
-  const auto link = w.obj(id).link("+0x88");
+  const auto link = w.obj(id).link(world::link_names::AT_88);
   const auto to = link ? link->to() : std::nullopt;
   if (!to) return {false, 0};
   return {*to < w.objects.size() && !w.is_dead(*to), *to};
@@ -157,7 +157,7 @@ void set_bits_90(world::World& w, world::object::ObjId id, std::uint32_t bits) {
 }
 
 void week_clears_seen_links(std::vector<world::object::Link>& links) {
-  std::erase_if(links, [](const world::object::Link& l) { return l.field == "+0x2C"; });
+  std::erase_if(links, [](const world::object::Link& l) { return l.field == world::link_names::AT_2C; });
 }
 
 }  // namespace sim::law::patrol::officer

@@ -7,7 +7,7 @@
 namespace sim::law::patrol::officer {
 
 namespace {
-constexpr std::string_view SEEN = "+0x2C";
+constexpr std::string_view SEEN = world::link_names::AT_2C;
 }
 
 Seen seen(const world::World& w, world::ObjId id) {

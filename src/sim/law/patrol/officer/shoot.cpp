@@ -76,7 +76,7 @@ void open_fire(world::Person& p, world::World& w, people::PeopleRun& run, std::u
   order.f_10 = SHOOT_GOAL;
   p.goals.clear();
   queue_push_front(p, w);
-  set_link(w, p.id, "route.+0x1C", target);
+  set_link(w, p.id, world::link_names::ROUTE_AT_1C, target);
   p.head = order;
   world::goals::Goal g = world::goals::Goal::make(SHOOT_GOAL);
   g.set_u32(8, target + 1);

@@ -103,8 +103,8 @@ std::vector<ObjId> candidates(world::Person& o, world::World& w, const people::P
                               std::uint32_t options) {
   std::vector<ObjId> c;
   const std::uint8_t r = live(w, p) ? record_type(w, p) : 0;
-  const bool leader = r != 0 && live_link(w, p, "+0xC0") == p;
-  const auto q = r != 0 ? live_link(w, p, "+0xBC") : std::nullopt;
+  const bool leader = r != 0 && live_link(w, p, world::link_names::AT_C0) == p;
+  const auto q = r != 0 ? live_link(w, p, world::link_names::AT_BC) : std::nullopt;
   std::optional<ObjId> z;
   if (r == 0x1C) z = p;
   else if (r == 0x1D) z = q;
@@ -118,7 +118,7 @@ std::vector<ObjId> candidates(world::Person& o, world::World& w, const people::P
     return c;
   }
   if (usable(*z)) c.push_back(*z);
-  for (const ObjId m : w.obj(*z).child_list("hoods")) {
+  for (const ObjId m : w.obj(*z).child_list(world::link_names::HOODS)) {
     if (c.size() >= MAX_CANDIDATES) break;
     if (usable(m)) c.push_back(m);
   }
@@ -239,7 +239,7 @@ std::optional<ObjId> pick_target(world::Person& o, world::World& w, people::Peop
   if (const auto m = pending(w, o.id); m && m->kind == 0) {
     const std::uint8_t t = record_type(w, m->sender);
     if ((t == 0x1C || t == 0x1D || t == 0x1F) && can_see(w, run, o.pos, m->sender)) {
-      set_link(w, o.id, "+0x48", std::nullopt);
+      set_link(w, o.id, world::link_names::AT_48, std::nullopt);
       return m->sender;
     }
   }
@@ -276,7 +276,7 @@ bool detective_stop(world::Person& o, world::World& w, people::PeopleRun& run, s
   const Pos& at = pos_of(w, x);
   const std::int32_t dx = (std::int32_t{at.x} - o.pos.x) * 96 + (at.f_4 - o.pos.f_4);
   const std::int32_t dy = (std::int32_t{at.y} - o.pos.y) * 96 + (at.f_5 - o.pos.f_5);
-  if (people::pace::fine_distance(dx, dy) > 192 || live_link(w, o.id, "+0xBC") || (o.head && o.head->f_10 != 14))
+  if (people::pace::fine_distance(dx, dy) > 192 || live_link(w, o.id, world::link_names::AT_BC) || (o.head && o.head->f_10 != 14))
     return false;
   if ((status & 0x80) != 0 || !gang_type(record_type(w, x))) {
     people::sounds::say1(w, o.id, o.pos, STOP_PHRASE);
@@ -289,7 +289,7 @@ bool detective_stop(world::Person& o, world::World& w, people::PeopleRun& run, s
 }
 
 bool fbi_leader_stop(world::Person& o, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, ObjId x) {
-  if (!live(w, x) || live_link(w, o.id, "+0xB8")) return false;
+  if (!live(w, x) || live_link(w, o.id, world::link_names::AT_B8)) return false;
   const std::uint32_t status = status_word(w, x);
   if ((status & 0x1F) == NO_GANG || !gang_type(record_type(w, x)) || (status & 0x80) != 0) return false;
   people::sounds::say1(w, o.id, o.pos, STOP_PHRASE);

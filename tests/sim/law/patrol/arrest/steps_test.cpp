@@ -241,7 +241,7 @@ struct Raid : Steps {
   ObjId fbi = 0, leader_id = 0;
   Raid() {
     fbi = w.add_object(Class::T22, world_fx::blank(Class::T22));
-    w.lists.t22 = fbi;
+    w.lists.fbi = fbi;
     leader_id = officer(Class::T14, 0x14, 3, 3);
   }
   // Tile (x, y) of block 0 becomes a business of kind 2.

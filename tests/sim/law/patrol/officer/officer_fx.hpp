@@ -47,7 +47,7 @@ struct Fx {
     run.stubs = &notes;
     calls.clear();
     police = w.add_object(Class::T21, world_fx::blank(Class::T21));
-    w.lists.t21 = police;
+    w.lists.police = police;
     detective = officer(Class::T12, 0x12, 5, 5);
     cop1 = officer(Class::T11, 0x11, 6, 5);
     cop2 = officer(Class::T11, 0x11, 7, 5);
