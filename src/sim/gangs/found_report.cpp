@@ -9,16 +9,6 @@
 
 namespace sim::gangs::found_report {
 
-namespace {
-
-// The building kind byte of the tile itself (not of its anchor); 0 off the map.
-std::uint8_t tile_kind(const world::World& w, std::int32_t x, std::int32_t y) {
-  const auto at = map::tile_virtuals::saved_cell(w, x, y);
-  return at ? at->tile->base.b_7 : 0;
-}
-
-}  // namespace
-
 void add_found_report(world::World& w, world::object::ObjId person) {
   const auto* e = w.obj(person).data.entity();
   if (!e) return;
@@ -26,7 +16,7 @@ void add_found_report(world::World& w, world::object::ObjId person) {
   const std::int16_t x = e->pos.x, y = e->pos.y;
   const auto local = player_pointer::local_gang(w);
   const std::uint32_t g = local ? actions::gang_index(w, *local) : 15;
-  const std::uint8_t k = tile_kind(w, x, y);
+  const std::uint8_t k = map::tile_virtuals::own_kind(w, x, y);
   const bool hidden = w.on_map(x, y) && k >= 1 && k <= 10 && !map::gang_bits::knows_at(w, x, y, g);
   formats::save::report::Place at;
   if (hidden) {

@@ -58,6 +58,11 @@ std::optional<SavedCell> saved_cell(const world::World& w, std::int32_t x, std::
   return SavedCell{block, cell, &b->tiles[cell]};
 }
 
+std::uint8_t own_kind(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto at = saved_cell(w, x, y);
+  return at ? at->tile->base.b_7 : 0;
+}
+
 std::optional<std::uint8_t> kind_20(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto at = saved_cell(w, x, y);
   if (!at) return std::nullopt;

@@ -128,10 +128,7 @@ const city::Building* building_of(const city::Block& b, std::uint32_t cell) {
 
 }  // namespace
 
-std::uint8_t kind(const world::World& w, std::int32_t x, std::int32_t y) {
-  const auto at = map::tile_virtuals::saved_cell(w, x, y);
-  return at ? at->tile->base.b_7 : 0;
-}
+std::uint8_t kind(const world::World& w, std::int32_t x, std::int32_t y) { return map::tile_virtuals::own_kind(w, x, y); }
 
 void set_gang_bit(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
   const auto* b = w.game.city.blocks.get(block);
