@@ -19,6 +19,13 @@ using Tables = std::array<std::vector<std::uint16_t>, 4>;
 
 // True when the processor offers AVX2; asked once and kept.
 bool avx2();
+// True when it offers AVX-512 (F, BW and VL) besides; asked once and kept.
+bool avx512();
+
+// QZ_PIXEL_VERIFY (set, not zero; read once): every row step the kernel
+// takes in a wide form is done again in the plain form, and a difference
+// stops the program with a message naming the step and the row.
+bool verify();
 
 // One cut-weight table: the area of each sub-pixel beyond the kind's cut line.
 std::vector<std::uint16_t> cut_weights(std::size_t factor, std::size_t kind);
@@ -51,6 +58,8 @@ void yuv_row(const std::uint32_t* px, std::size_t n, std::int32_t* y, std::int32
              std::int32_t* v);
 void yuv_row_avx2(const std::uint32_t* px, std::size_t n, std::int32_t* y, std::int32_t* u,
                   std::int32_t* v);
+void yuv_row_avx512(const std::uint32_t* px, std::size_t n, std::int32_t* y, std::int32_t* u,
+                    std::int32_t* v);
 
 // Distance row from two YUV rows (each Y, U, V of length n): horizontal,
 // vertical, diagonal and anti-diagonal arrays of length n into out.
@@ -58,6 +67,8 @@ void dist_row(const std::int32_t* upper, const std::int32_t* lower, std::size_t 
               std::uint16_t* out);
 void dist_row_avx2(const std::int32_t* upper, const std::int32_t* lower, std::size_t n,
                    std::uint16_t* out);
+void dist_row_avx512(const std::int32_t* upper, const std::int32_t* lower, std::size_t n,
+                     std::uint16_t* out);
 
 // The 14 distance streams of one corner over a row: d[t][x] is test t's
 // distance at source column x. Sets `bit` in flags[x] where the corner passes.
@@ -66,6 +77,14 @@ void corner_tests_body(const TestStreams& d, std::size_t width, std::uint8_t bit
                        std::uint8_t* flags);
 void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uint8_t bit,
                        std::uint8_t* flags);
+void corner_tests_avx512(const TestStreams& d, std::size_t width, std::uint8_t bit,
+                         std::uint8_t* flags);
+
+// All four corners' tests over a row (streams of corner k at [k]): flags[x]
+// is set to the bits 1 << k of the corners that pass at column x.
+void all_corner_tests(const std::array<TestStreams, 4>& d, std::size_t width, std::uint8_t* flags);
+void all_corner_tests_avx2(const std::array<TestStreams, 4>& d, std::size_t width, std::uint8_t* flags);
+void all_corner_tests_avx512(const std::array<TestStreams, 4>& d, std::size_t width, std::uint8_t* flags);
 
 // Cut weights of each corner and kind ([corner][kind]), mirrored for the
 // corner, row-major over a block's sub-pixels, each weight four times over
@@ -93,6 +112,9 @@ void assemble_row(const RowBlend& rb, std::size_t scale, const std::uint32_t* sr
 // The same; factor 2 eight pixels at a time, the rest as assemble_row.
 void assemble_row_avx2(const RowBlend& rb, std::size_t scale, const std::uint32_t* src, std::size_t from,
                        std::size_t width, std::uint32_t* out, std::size_t ow);
+// The same; factor 2 sixteen pixels at a time, the rest as assemble_row_avx2.
+void assemble_row_avx512(const RowBlend& rb, std::size_t scale, const std::uint32_t* src, std::size_t from,
+                         std::size_t width, std::uint32_t* out, std::size_t ow);
 
 // Scratch state of one worker band, reused from run to run.
 struct Window {

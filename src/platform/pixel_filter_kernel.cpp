@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -143,7 +145,41 @@ inline void blend_corner(const RowBlend& nb, const TestStreams& d, std::size_t x
   block.blend(px, kinds[std::size_t{left} + 2 * std::size_t{up}].data());
 }
 
+// The row steps of the widest form the processor runs, chosen once.
+struct Steps {
+  decltype(&yuv_row) yuv;
+  decltype(&dist_row) dist;
+  decltype(&all_corner_tests) flags;
+  decltype(&assemble_row) assemble;
+};
+
+constexpr Steps PLAIN{yuv_row, dist_row, all_corner_tests, assemble_row};
+
+const Steps& steps() {
+  static const Steps S = avx512() ? Steps{yuv_row_avx512, dist_row_avx512, all_corner_tests_avx512, assemble_row_avx512}
+                         : avx2() ? Steps{yuv_row_avx2, dist_row_avx2, all_corner_tests_avx2, assemble_row_avx2}
+                                  : PLAIN;
+  return S;
+}
+
+// Under verify(): stops when a wide step's result differs from the plain one's.
+template <typename T>
+void check_step(const T* wide, const std::vector<T>& plain, const char* step, std::size_t row) {
+  if (std::memcmp(wide, plain.data(), plain.size() * sizeof(T)) != 0) {
+    base::fatal(std::string("QZ_PIXEL_VERIFY: the wide ") + step + " of window row " + std::to_string(row) +
+                " differs from the plain one");
+  }
+}
+
 }  // namespace
+
+bool verify() {
+  static const bool VERIFY = [] {
+    const char* v = std::getenv("QZ_PIXEL_VERIFY");
+    return v != nullptr && *v != '\0' && std::string_view(v) != "0";
+  }();
+  return VERIFY;
+}
 
 std::vector<std::uint16_t> cut_weights(std::size_t s, std::size_t kind) {
   constexpr int GRID = 48;
@@ -249,6 +285,16 @@ void corner_tests_body(const TestStreams& d, std::size_t width, std::uint8_t bit
   }
 }
 
+void all_corner_tests(const std::array<TestStreams, 4>& d, std::size_t width, std::uint8_t* flags) {
+  std::fill(flags, flags + width, std::uint8_t{0});
+  for (std::size_t k = 0; k < 4; ++k) corner_tests_body(d[k], width, static_cast<std::uint8_t>(1u << k), flags);
+}
+
+void all_corner_tests_avx2(const std::array<TestStreams, 4>& d, std::size_t width, std::uint8_t* flags) {
+  std::fill(flags, flags + width, std::uint8_t{0});
+  for (std::size_t k = 0; k < 4; ++k) corner_tests_avx2(d[k], width, static_cast<std::uint8_t>(1u << k), flags);
+}
+
 void Window::need_yuv(std::span<const std::uint32_t> decision,
                       std::span<const std::uint32_t> blend, std::size_t width,
                       std::size_t height, std::size_t r) {
@@ -267,17 +313,27 @@ void Window::need_yuv(std::span<const std::uint32_t> decision,
   }
   if (yuv_tags[slot] != r) {
     std::int32_t* yuv = yuv_rows.data() + slot * 3 * len;
-    (avx2() ? yuv_row_avx2 : yuv_row)(decision_rows.data() + slot * len, len, yuv, yuv + len,
-                                      yuv + 2 * len);
+    steps().yuv(decision_rows.data() + slot * len, len, yuv, yuv + len, yuv + 2 * len);
+    if (verify() && steps().yuv != PLAIN.yuv) {
+      std::vector<std::int32_t> plain(3 * len);
+      yuv_row(decision_rows.data() + slot * len, len, plain.data(), plain.data() + len, plain.data() + 2 * len);
+      check_step(yuv, plain, "colour transform", r);
+    }
     yuv_tags[slot] = r;
   }
 }
 
 void Window::distance_row(std::size_t r) {
   const std::size_t len = row_length;
-  (avx2() ? dist_row_avx2 : dist_row)(yuv_rows.data() + (r % RING) * 3 * len,
-                                      yuv_rows.data() + ((r + 1) % RING) * 3 * len, len,
-                                      distance_rows.data() + (r % RING) * 4 * len);
+  const std::int32_t* upper = yuv_rows.data() + (r % RING) * 3 * len;
+  const std::int32_t* lower = yuv_rows.data() + ((r + 1) % RING) * 3 * len;
+  std::uint16_t* out = distance_rows.data() + (r % RING) * 4 * len;
+  steps().dist(upper, lower, len, out);
+  if (verify() && steps().dist != PLAIN.dist) {
+    std::vector<std::uint16_t> plain(4 * len);
+    dist_row(upper, lower, len, plain.data());
+    check_step(out, plain, "distance row", r);
+  }
   distance_tags[r % RING] = r;
 }
 
@@ -291,7 +347,7 @@ void Window::prepare(std::size_t width, std::size_t s, const Tables& tables, boo
   if (separate_blend_) blend_rows.resize(RING * len);
   yuv_rows.resize(RING * 3 * len);
   distance_rows.resize(RING * 4 * len);
-  corner_flags.resize(width + 8);
+  corner_flags.assign(width + 8, 0);  // the row steps write the first width
   source_tags.fill(NONE);
   yuv_tags.fill(NONE);
   distance_tags.fill(NONE);
@@ -339,10 +395,17 @@ void Window::row_at(std::span<const std::uint32_t> decision, std::span<const std
     distance_row(r);
   }
   need_yuv(decision, blend, width, height, y + 4);
+#if defined(__SSE2__)
+  // The next row's new source row, on its way into the cache while this one
+  // is worked out.
+  if (y + 3 < height) {
+    const auto* next = reinterpret_cast<const char*>(decision.data() + (y + 3) * width);
+    for (std::size_t b = 0; b < width * sizeof(std::uint32_t); b += 64) _mm_prefetch(next + b, _MM_HINT_T0);
+  }
+#endif
 
-  const bool wide = avx2();
+  const Steps& wide = steps();
   std::uint8_t* flags = corner_flags.data();
-  std::fill(corner_flags.begin(), corner_flags.end(), 0);
   std::array<TestStreams, 4> streams{};
   for (std::size_t k = 0; k < 4; ++k) {
     for (std::size_t t = 0; t < 14; ++t) {
@@ -351,7 +414,13 @@ void Window::row_at(std::span<const std::uint32_t> decision, std::span<const std
       streams[k][t] = distance_rows.data() + slot * 4 * len + test.dir * len +
                       static_cast<std::size_t>(2 + test.x);
     }
-    (wide ? corner_tests_avx2 : corner_tests_body)(streams[k], width, std::uint8_t(1u << k), flags);
+  }
+  wide.flags(streams, width, flags);
+  const bool check = verify() && wide.flags != PLAIN.flags;
+  if (check) {
+    std::vector<std::uint8_t> plain(width);
+    all_corner_tests(streams, width, plain.data());
+    check_step(flags, plain, "corner tests", y + 2);
   }
 
   // Rows y - 1, y and y + 1 of the blend pixels and of Y, U and V.
@@ -366,7 +435,12 @@ void Window::row_at(std::span<const std::uint32_t> decision, std::span<const std
     nb.px[i] = brows + slot * len + 2;
     nb.yuv[i] = yuv_rows.data() + slot * 3 * len + 2;
   }
-  (wide ? assemble_row_avx2 : assemble_row)(nb, S, src, 0, width, o, ow);
+  wide.assemble(nb, S, src, 0, width, o, ow);
+  if (check) {
+    std::vector<std::uint32_t> plain(S * ow);
+    assemble_row(nb, S, src, 0, width, plain.data(), ow);
+    check_step(o, plain, "row assembly", y + 2);
+  }
 }
 
 namespace {
