@@ -6,6 +6,13 @@ function(tolvane_shareable target)
   endif()
 endfunction()
 
+# Precompiles the headers for the target's own files (not for what links it).
+function(tolvane_pch target)
+  if(TOLVANE_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # One static library per top-level folder of src/, sources found by glob so
 # that adding a file needs no edit here.
 function(tolvane_library name)
@@ -55,9 +62,10 @@ set(TOLVANE_TEST_SEED 9710 CACHE STRING "Seed of the test order of the shuffled 
 # tests share the run's synthetic installation (the fixture in tests/).
 # TARGET names the binary (NAME_tests by default); ONLY takes the tests of
 # those subfolders of tests/NAME alone, EXCEPT all but those. SHARDS splits
-# its shuffled run into that many processes.
+# its shuffled run into that many processes. PCH names headers to precompile
+# with GoogleTest's.
 function(tolvane_tests dir)
-  cmake_parse_arguments(ARG "INSTALL" "TARGET;SHARDS" "DEPS;ONLY;EXCEPT" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALL" "TARGET;SHARDS" "DEPS;ONLY;EXCEPT;PCH" ${ARGN})
   set(name ${dir})
   if(ARG_TARGET)
     set(name ${ARG_TARGET})
@@ -86,6 +94,9 @@ function(tolvane_tests dir)
   add_executable(${name}_tests ${srcs})
   target_include_directories(${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  if(ARG_PCH)
+    tolvane_pch(${name}_tests <gtest/gtest.h> ${ARG_PCH})
+  endif()
   target_compile_definitions(${name}_tests PRIVATE
     TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOLVANE_BINARY_DIR="${CMAKE_BINARY_DIR}"
     TOLVANE_FAST_BINARY_DIR="${TOLVANE_E2E_FAST_DIR}")
