@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/fatal.hpp"
+#include "base/scratch.hpp"
 #include "base/text.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
@@ -41,11 +42,46 @@ constexpr std::string_view FOLLOW_PLAN = "Vehicle_move drive plan 2 / 3 (follow)
 constexpr std::string_view RUNAWAY = "Vehicle_route: runaway search (GR1-GR3)";
 constexpr std::string_view CRUISE_CAP = "Vehicle_move cruise: draw cap reached";
 constexpr std::size_t ROUNDS = 8;
+// A fill of the lane slots reads the route up to its first drive point and
+// at most one more drive point for each slot.
+constexpr std::size_t FILL_GOALS = vh::slots::SLOTS + 1;
 constexpr std::uint64_t CRUISE_DRAWS = 2000000;
 
 enum class Outcome : std::uint8_t { Exhausted, Waiting, StopGoal, Spent };
 
 bool road_class(Class c) { return c == Class::Tram || c == Class::Truck || c == Class::Car; }
+
+// A goal as the saved route holds it, with the f_0c it keeps.
+void saved_goal(const world::Waypoint& g, std::uint32_t f_0c, SavedWaypoint& s) {
+  s.head.pos = {g.pos.x, g.pos.y, static_cast<std::uint8_t>(g.pos.sx), static_cast<std::uint8_t>(g.pos.sy)};
+  s.head.kind = g.kind;
+  s.head.f_0a = static_cast<std::uint8_t>(g.dx);
+  s.head.f_0b = static_cast<std::uint8_t>(g.dy);
+  s.head.f_0c = f_0c;
+  if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
+  else s.f_08.reset();
+}
+
+// Writes the goals over the saved route: goal i keeps the f_0c of saved
+// entry skip + i - fresh (none for the first `fresh`, put in front).
+// Rewritten in place, so a long route keeps its own buffer: goal i reads
+// its entry before the write order reaches it.
+void write_route(std::span<const world::Waypoint> goals, std::vector<SavedWaypoint>& out, std::size_t fresh,
+                 std::size_t skip) {
+  const std::size_t n = goals.size(), old_n = out.size();
+  if (n > old_n) out.resize(n);
+  SavedWaypoint* saved = out.data();
+  auto put = [&](std::size_t i) {
+    std::uint32_t f_0c = 0;
+    if (i >= fresh && skip + (i - fresh) < old_n) f_0c = saved[skip + (i - fresh)].head.f_0c;
+    saved_goal(goals[i], f_0c, saved[i]);
+  };
+  if (skip >= fresh)
+    for (std::size_t i = 0; i < n; ++i) put(i);
+  else
+    for (std::size_t i = n; i-- > 0;) put(i);
+  if (n < old_n) out.resize(n);
+}
 
 vh::KindRecord kind_record(const world::World& w, const world::object::ObjData& d) {
   vh::KindRecord k{};
@@ -104,6 +140,10 @@ class Drive {
   bool replaced_ = false;
   std::uint32_t skip_ = 0;
   std::size_t front_ = 0;  // goals put in front during the tick
+  // The working path holds the goals of the saved entries before tail_, as
+  // the drive changed them; the saved entries from tail_ on follow it
+  // unchanged and are converted only when a step reads that far.
+  std::size_t tail_ = 0;
 
   vsr::Driven driven() const { return vsr::Driven{id_, v_.base.kind, v_.f_48[7]}; }
   bool plan_flag() const { return (mv_.flags & 4) != 0; }
@@ -116,13 +156,58 @@ class Drive {
   }
   vr::RoadMap road_map() const { return vr::RoadMap::make(map_, w_.game); }
   void consumed(std::size_t n) { front_ = n >= front_ ? 0 : front_ - n; }
+  bool tail_left() const { return tail_ < v_.waypoints.size(); }
+  void take_one() { path().push_back(vsr::working_waypoint(v_.waypoints[tail_++])); }
+  // At least n goals in the working path, or the whole route.
+  void ensure(std::size_t n) {
+    while (path().size() < n && tail_left()) take_one();
+  }
+  // As many goals as a fill of the lane slots reads, or the whole route.
+  void ensure_fill() {
+    std::size_t points = 0;
+    for (const auto& g : path()) points += g.kind == 0;
+    while (points < FILL_GOALS && tail_left()) {
+      take_one();
+      points += path().back().kind == 0;
+    }
+  }
+  void whole() {
+    path().reserve(path().size() + (v_.waypoints.size() - tail_));
+    while (tail_left()) take_one();
+  }
+  // The working path with the rest of the saved route.
+  std::vector<world::Waypoint> whole_copy() const {
+    std::vector<world::Waypoint> all = path();
+    for (std::size_t i = tail_; i < v_.waypoints.size(); ++i) all.push_back(vsr::working_waypoint(v_.waypoints[i]));
+    return all;
+  }
+  // A move of the mover, on the whole route as well under QZ_ROUTE_VERIFY.
+  template <class Move>
+  std::int32_t move(MovePos& mp, Move go) {
+    ensure(2);
+    if (!ROUTE_VERIFY.on() || !tail_left()) return go(mv_, mp);
+    vehicle_move::Mover plain = mv_;
+    plain.waypoints = whole_copy();
+    MovePos plain_mp = mp;
+    const std::int32_t want = go(plain, plain_mp);
+    const std::int32_t got = go(mv_, mp);
+    vehicle_move::Mover short_form = mv_;
+    short_form.waypoints = whole_copy();
+    if (got != want || !(plain_mp == mp) || !(plain == short_form))
+      base::fatal(base::cat("QZ_ROUTE_VERIFY: vehicle ", id_, " moves differently on the first ", path().size(),
+                            " goals of its route than on all of it"));
+    return got;
+  }
 
   PlanState plan_state() { return PlanState{mv_, core_.b1_word, mode_, dest_, plan_, replaced_, skip_}; }
   void plan_retry() {
+    if ((core_.b1_word & 0x40) == 0) return;
+    whole();
     auto s = plan_state();
     go_to_plan_retry(map_, w_.vehicle_places, w_.rng, w_.car_targets, id_, pos_, s);
   }
   std::optional<world::Waypoint> park() {
+    whole();
     TickSlots slots(set_, w_.tile_people.lists, jw_, driven());
     vr::NoSlots none;
     ParkCtx c{map_, w_.game, w_.rng, notes_, ghost_ ? static_cast<vr::SetDestSlots&>(none) : slots, v_.base.kind};
@@ -141,6 +226,7 @@ class Drive {
   bool cruise();
   void arrived() { w_.rider_words.push_back(id_); }
   void write_back(bool moved);
+  void store_route();
 };
 
 void Drive::load_slots() {
@@ -149,7 +235,7 @@ void Drive::load_slots() {
   set_ = vsr::load_slots(v_, w_.objects[id_].links, map_, codes);
   if (ctx_.lod_level == 1) {
     if (set_.slots[0].x != -1) {
-      vsr::working_route(v_.waypoints, path());
+      ensure(1);
       vh::slots::slot0_release(set_, pos_, path(), map_);
       vh::slots::count_slots(set_, map_, false);
       for (auto& s : set_.slots) s = vh::slots::Slot{};
@@ -157,7 +243,7 @@ void Drive::load_slots() {
       set_.depth = 0;
     }
   } else if (ctx_.lod_level >= 2 && set_.slots[0].x == -1) {
-    vsr::working_route(v_.waypoints, path());
+    ensure_fill();
     vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
   }
 }
@@ -172,13 +258,17 @@ std::optional<std::uint32_t> Drive::slot1_flags() const {
 
 void Drive::enter_tile(const Pos& to) {
   entered_ = true;
+  ensure(1);
   if (!ghost_) vh::slots::slot0_release(set_, to, path(), map_);
   w_.tile_people.leave(id_);
   w_.tile_people.join(id_, to.x, to.y);
   pos_ = to;
   plan_retry();
   if (mv_.flags2 & 1) park();
-  if (!ghost_) vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
+  if (!ghost_) {
+    ensure_fill();
+    vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
+  }
   if (v_.base.kind != 8 && !plan_flag()) w_.rng.next();
 }
 
@@ -186,6 +276,7 @@ Outcome Drive::step_loop() {
   while (d_ > 0) {
     // a. A vehicle stopped on the tile ahead: drive to the tile's edge.
     std::optional<world::Waypoint> goal;
+    ensure(2);
     if (!path().empty()) goal = path()[0];
     if (const auto f = slot1_flags(); f && (*f & 0x80)) {
       const auto& s1 = set_.slots[1];
@@ -230,6 +321,7 @@ Outcome Drive::step_loop() {
     const std::int32_t step = ctx_.speed >= 11 ? std::min(d_, 96) : d_;
     std::int32_t rest = d_ - step;
     MovePos mp = MovePos::from(pos_);
+    ensure(2);
     const std::size_t before = path().size();
     switch (goal->kind) {
       case 0:
@@ -237,13 +329,16 @@ Outcome Drive::step_loop() {
         mv_.flags2 = (mv_.flags2 & ~(0xFu << 3)) | (static_cast<std::uint32_t>(goal->dx) & 3) << 3 |
                      (static_cast<std::uint32_t>(goal->dy) & 3) << 5;
         const auto f = slot1_flags();
-        const std::int32_t left = mv_.drive_straight(step, mp, f.has_value(), static_cast<std::uint8_t>(f.value_or(0)));
+        const std::int32_t left = move(mp, [&](vehicle_move::Mover& m, MovePos& p) {
+          return m.drive_straight(step, p, f.has_value(), static_cast<std::uint8_t>(f.value_or(0)));
+        });
         if (left == 0) {
           d_ = rest;
         } else {
           d_ = std::max(left, 0) + rest;
           consumed(1);
           if (!path().empty() && path()[0].kind == 0 && (path()[0].b9 & 3) == 3) {
+            whole();
             path().erase(path().begin());
             consumed(1);
             // The stop wait.
@@ -264,7 +359,9 @@ Outcome Drive::step_loop() {
       case 1: {
         if ((mv_.flags & 2) == 0)
           mv_.script_start(static_cast<std::uint16_t>(goal->b8 | goal->b9 << 8), scripts(), tangents());
-        const std::int32_t left = mv_.drive_script(step, mp, ctx_.speed, scripts(), tangents());
+        const std::int32_t left = move(mp, [&](vehicle_move::Mover& m, MovePos& p) {
+          return m.drive_script(step, p, ctx_.speed, scripts(), tangents());
+        });
         if (path().size() < before) consumed(before - path().size());
         if (mv_.wait != 0) rest = 0;
         d_ = left + rest;
@@ -288,6 +385,7 @@ Outcome Drive::step_loop() {
 }
 
 bool Drive::route_to(Pos target) {
+  whole();
   const world::map::Tile* here = map_.tile(pos_.x, pos_.y);
   const std::uint8_t street = here ? here->street_kind : 0;
   const bool moved = !target.same_tile(pos_);
@@ -345,6 +443,7 @@ bool Drive::cruise() {
 }
 
 bool Drive::path_exhausted() {
+  whole();
   path_done_ = true;
   if (!plan_.present) return false;
   if (plan_.kind != 0 && plan_.kind != 4) {
@@ -432,46 +531,53 @@ bool Drive::path_exhausted() {
   }
 }
 
+void Drive::store_route() {
+  auto& out = v_.waypoints;
+  const std::size_t m = path().size(), old_n = out.size(), n = m + (old_n - tail_);
+  std::size_t skip, fresh;
+  if (path_done_ || replaced_) {
+    fresh = 0;
+    skip = skip_;
+  } else {
+    fresh = std::min(front_, n);
+    const std::size_t old = n - fresh;
+    skip = skip_ > old ? skip_ - old : 0;
+  }
+  // The saved entries after the working path keep their place behind it when
+  // each would take its own f_0c: only the working path is written.
+  if (tail_left() && fresh <= m && skip + m == tail_ + fresh) {
+    base::Scratch<std::vector<SavedWaypoint>> kept;
+    auto& head = *kept;
+    head.resize(m);
+    for (std::size_t i = 0; i < m; ++i) {
+      const std::uint32_t f_0c = i >= fresh ? out[skip + (i - fresh)].head.f_0c : 0;
+      saved_goal(path()[i], f_0c, head[i]);
+    }
+    std::vector<SavedWaypoint> plain;
+    if (ROUTE_VERIFY.on()) {
+      plain = out;
+      write_route(whole_copy(), plain, fresh, skip);
+    }
+    if (m < tail_) out.erase(out.begin() + static_cast<std::ptrdiff_t>(m), out.begin() + static_cast<std::ptrdiff_t>(tail_));
+    else if (m > tail_) out.insert(out.begin() + static_cast<std::ptrdiff_t>(tail_), m - tail_, SavedWaypoint{});
+    std::copy(head.begin(), head.end(), out.begin());
+    if (ROUTE_VERIFY.on() && plain != out) {
+      std::size_t at = 0;
+      while (at < plain.size() && at < out.size() && plain[at] == out[at]) ++at;
+      base::fatal(base::cat("QZ_ROUTE_VERIFY: vehicle ", id_, "'s saved route differs from the whole route's at entry ",
+                            at, " (", out.size(), " entries written, ", plain.size(), " wanted)"));
+    }
+    return;
+  }
+  whole();
+  write_route(path(), out, fresh, skip);
+}
+
 void Drive::write_back(bool moved) {
   if (moved) {
     if (!v_.drive_plan && plan_.present) v_.drive_plan = formats::save::objects::vehicle::DrivePlan{};
     v_.pos = {dest_.x, dest_.y, static_cast<std::uint8_t>(dest_.sx), static_cast<std::uint8_t>(dest_.sy)};
-    // The saved path: each goal keeps the f_0c of the saved waypoint it came
-    // from. Rewritten in place, so a long path keeps its own buffer: goal i
-    // reads saved entry skip + i - fresh, which the write order reaches only
-    // after it was read.
-    auto& out = v_.waypoints;
-    const std::size_t n = path().size(), old_n = out.size();
-    std::size_t skip, fresh;
-    if (path_done_ || replaced_) {
-      fresh = 0;
-      skip = skip_;
-    } else {
-      fresh = std::min(front_, n);
-      const std::size_t old = n - fresh;
-      skip = skip_ > old ? skip_ - old : 0;
-    }
-    if (n > old_n) out.resize(n);
-    const world::Waypoint* goals = path().data();
-    SavedWaypoint* saved = out.data();
-    auto put = [&](std::size_t i) {
-      std::uint32_t f_0c = 0;
-      if (i >= fresh && skip + (i - fresh) < old_n) f_0c = saved[skip + (i - fresh)].head.f_0c;
-      const world::Waypoint& g = goals[i];
-      SavedWaypoint& s = saved[i];
-      s.head.pos = {g.pos.x, g.pos.y, static_cast<std::uint8_t>(g.pos.sx), static_cast<std::uint8_t>(g.pos.sy)};
-      s.head.kind = g.kind;
-      s.head.f_0a = static_cast<std::uint8_t>(g.dx);
-      s.head.f_0b = static_cast<std::uint8_t>(g.dy);
-      s.head.f_0c = f_0c;
-      if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
-      else s.f_08.reset();
-    };
-    if (skip >= fresh)
-      for (std::size_t i = 0; i < n; ++i) put(i);
-    else
-      for (std::size_t i = n; i-- > 0;) put(i);
-    if (n < old_n) out.resize(n);
+    store_route();
   }
   // d. The gap value comes from the slot set, which a fill may have redrawn.
   mv_.flags = (mv_.flags & ~(15u << 3)) | (set_.b0_word & (15u << 3));
@@ -511,7 +617,7 @@ void Drive::run() {
   pos_ = vsr::entity_pos(v_.base);
   auto& spare = w_.drive_spare;
   // The working path is built in load_slots only for the slot passes that
-  // read it; the mover's path is built after the road tick either way.
+  // read it; the mover's path starts again after the road tick.
   mv_.waypoints = std::move(spare.path);
   load_slots();
 
@@ -541,8 +647,10 @@ void Drive::run() {
   pos_.sx = static_cast<std::int8_t>(core_.sx);
   pos_.sy = static_cast<std::int8_t>(core_.sy);
 
-  // The mover, from the record as the road tick left it.
-  vsr::working_route(v_.waypoints, mv_.waypoints);
+  // The mover, from the record as the road tick left it; its path is
+  // converted as the drive reads it.
+  path().clear();
+  tail_ = 0;
   mv_.flags = core_.b0_word;
   mv_.flags2 = core_.b158_word;
   mv_.step_x = static_cast<std::int32_t>(v_.f_64[0]);
@@ -584,6 +692,7 @@ void Drive::run() {
         }
         bool again = false;
         if (out == Outcome::StopGoal && !ghost_) {
+          whole();
           const auto r = vehicle_stop::stop_step(mv_, pos_, set_, map_, core_.b1_word, mode_, plan_.present, plan_.kind,
                                                  ctx_.speed, d_);
           if (r & vehicle_stop::APPENDED) ++skip_;

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "sim/core/env_switch.hpp"
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
 #include "sim/world/maneuvers.hpp"
 #include "sim/world/drive_kit.hpp"
@@ -24,6 +25,11 @@ struct Stubs;
 }
 
 namespace sim::vehicles::vehicle_run {
+
+// A drive reads its saved route only as far as its steps need it; this also
+// drives each move on the whole route and writes the whole route back beside
+// the short form, and stops on a difference.
+inline constinit core::EnvCell ROUTE_VERIFY{"QZ_ROUTE_VERIFY", core::EnvRule::SetNotZero};
 
 // What one vehicle is driven with: from the tick state for it, or from the
 // people pass over its own copy of the map.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "formats/vehscript.hpp"
@@ -17,6 +18,7 @@
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -149,6 +151,87 @@ TEST(Drive, TheEighthRoundIsCountedAndNoNinthRuns) {
   EXPECT_EQ(g.w.rng, want);
   EXPECT_EQ(g.car().waypoints.size(), 2u);
   EXPECT_EQ(g.tick.notes.count(EIGHTH), 1u);
+}
+
+// n drive points east along row 2, one fine unit apart from the fine x
+// `from` on, each with its own f_0c.
+std::vector<fsv::Waypoint> points_east(std::uint32_t from, std::uint32_t n) {
+  std::vector<fsv::Waypoint> route;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t at = from + i;
+    fsv::Waypoint g;
+    g.head.pos = {static_cast<std::int16_t>(at / 96), 2, static_cast<std::uint8_t>(at % 96), 20};
+    g.head.f_0a = 1;
+    g.head.f_0c = 1000 + i;
+    g.f_08 = std::array<std::uint8_t, 2>{0, 0};
+    route.push_back(g);
+  }
+  return route;
+}
+
+TEST(Drive, ALongRouteKeepsItsRestEntryForEntry) {
+  // A route of 600 drive points one fine unit apart along the street, each
+  // with its own f_0c: a tick drives past the points its distance reaches
+  // and keeps the rest of the route as it was, entry for entry. Under
+  // QZ_ROUTE_VERIFY each move and write also runs on the whole route and
+  // the two must agree.
+  for (const bool verify : {false, true}) {
+    const sim::core::EnvCell::Force force(vrun::ROUTE_VERIFY, verify);
+    DriveFx f(40);
+    auto& v = *f.w.objects.get_mut(1)->data.vehicle();
+    const auto route = points_east(2 * 96 + 11, 600);
+    v.waypoints = route;
+    v.pos = route.back().head.pos;
+    std::size_t left = route.size();
+    for (int t = 0; t < 12; ++t) {
+      vrun::drive_with(f.w, f.ctx, 1);
+      const auto& now = f.car().waypoints;
+      ASSERT_LT(now.size(), left) << "verify " << verify << ", tick " << t;
+      ASSERT_GT(now.size(), 0u);
+      left = now.size();
+      EXPECT_TRUE(std::equal(now.begin(), now.end(), route.end() - static_cast<std::ptrdiff_t>(left)))
+          << "verify " << verify << ", tick " << t;
+      // The car stands on the last point it passed.
+      const auto& passed = route[route.size() - left - 1].head.pos;
+      EXPECT_EQ(f.car().base.pos.x, passed.x);
+      EXPECT_EQ(f.car().base.pos.f_4, passed.f_4);
+    }
+  }
+}
+
+TEST(Drive, AManoeuvrePutInFrontOfALongRouteKeepsTheRestBehindIt) {
+  // The car 35 units short of (3, 2), where a vehicle stands (the tile's
+  // stop mark), with 200 drive points beyond that tile: it drives to the
+  // tile's edge and puts the edge manoeuvre in front of its route. The
+  // manoeuvre is saved without an f_0c, the route behind it as it was.
+  const auto file = formats::vehscript::parse(synth::vehicle_script_file());
+  ASSERT_TRUE(file) << file.error().display();
+  for (const bool verify : {false, true}) {
+    const sim::core::EnvCell::Force force(vrun::ROUTE_VERIFY, verify);
+    DriveFx f(40);
+    f.w.chunk_values.chunk14_head[7] = 5;
+    f.tick.scripts = std::make_shared<const sim::world::Maneuvers>(sim::world::Maneuvers::from_scripts(*file));
+    f.tick.tangents = sim::core::trig::Tables::build().tangents;
+    f.ctx = sim::tick::run::drive_ctx(f.tick);
+    f.ctx.speed = 1;
+    auto& v = *f.w.objects.get_mut(1)->data.vehicle();
+    v.base.pos = {2, 2, 60, 20};
+    for (auto& t : v.tiles.v) t = fsv::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
+    v.tiles.v[0] = fsv::VehicleTile{2, 2, {5, 0}};
+    v.tiles.v[1] = fsv::VehicleTile{3, 2, {5, 0}};
+    const auto route = points_east(4 * 96, 200);
+    v.waypoints = route;
+    v.pos = route.back().head.pos;
+    sim::vehicles::vehicle_route::write_flags2c(f.tick.map, 3, 2, 0, 0x80);
+    vrun::drive_with(f.w, f.ctx, 1);
+    const auto& now = f.car().waypoints;
+    ASSERT_EQ(now.size(), route.size() + 1) << "verify " << verify;
+    EXPECT_EQ(now[0].head.kind, 1);
+    EXPECT_EQ(now[0].head.f_0c, 0u);
+    EXPECT_EQ(now[0].f_08, (std::optional<std::array<std::uint8_t, 2>>{{5, 0}}));
+    EXPECT_TRUE(std::equal(now.begin() + 1, now.end(), route.begin())) << "verify " << verify;
+    EXPECT_GE(f.car().base.pos.x * 96 + f.car().base.pos.f_4, 2 * 96 + 95) << "at the tile's edge or past it";
+  }
 }
 
 TEST(Drive, CruisingWithNoDestinationAnywhere) {
