@@ -7,9 +7,16 @@ function(tolvane_shareable target)
 endfunction()
 
 # Precompiles the headers for the target's own files (not for what links it).
+# With a precompiled header g++ 12 inlines the standard library's string code
+# differently and reports false bounds inside it (compiler bugs fixed in g++
+# 13), so those two warnings are off there; the test command's optimised
+# build, made without precompiled headers, keeps them for every source.
 function(tolvane_pch target)
   if(TOLVANE_PCH)
     target_precompile_headers(${target} PRIVATE ${ARGN})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
   endif()
 endfunction()
 
