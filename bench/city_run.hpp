@@ -140,14 +140,15 @@ inline ChildRun in_child(const std::function<void()>& body) {
   return r;
 }
 
-// One timed run on a full city: the city loaded in a child, `body` run on
-// its session after start(); the label is the stop line, or what `label`
-// picks of the lines the body printed, then `goal`.
+// One timed run on a city (full unless `level` says otherwise): the city
+// loaded in a child, `body` run on its session after start(); the label is
+// the stop line, or what `label` picks of the lines the body printed, then
+// `goal`.
 inline void run_on_city(benchmark::State& state, synth::CitySize size, std::string_view units,
                         const std::function<void(game::session::Session&)>& body,
                         const std::function<std::string(const std::vector<std::string>&)>& label,
-                        std::string_view goal) {
-  CityInstall in({synth::CityLevel::Full, size, false, 1});
+                        std::string_view goal, synth::CityLevel level = synth::CityLevel::Full) {
+  CityInstall in({level, size, false, 1});
   if (!in.game) return state.SkipWithError("no installation or city");
   for (auto _ : state) {
     const ChildRun r = in_child([&] {

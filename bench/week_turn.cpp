@@ -1,11 +1,13 @@
-// Weekly turns timed part by part on the full synthetic cities, as
+// Weekly turns timed part by part on the synthetic cities, as
 // --bench-turn 20 does: the median turn with its week end, processing and
 // newspaper (the organiser's opening) apart. Goals: under 50 ms for the 4
 // gangs of full-40x32 (week end at most 30 ms, processing 15 ms, news 5 ms),
 // under 200 ms for the 8 gangs of full-80x64 and under 600 ms for a city of
-// 100 x 100 blocks. Each size prints its largest phases, with their growth
-// from the first size run. Until the turn is built, each stops at the first
-// missing part and reports it with the time of what ran.
+// 100 x 100 blocks; from 40x32 to 80x64 (four times the tiles) the full,
+// bare and street turns grow at most five times. Each city prints its
+// largest phases, with their growth from the first size run of its level.
+// Until the turn is built, each stops at the first missing part and reports
+// it with the time of what ran.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,10 +27,12 @@
 
 namespace {
 
-// Each size's phase medians (ms) in the order the sizes ran, for the growth.
+// Each city's phase medians (ms) in the order the cities ran, for the growth.
 struct SizePhases {
+  synth::CityLevel level;
   std::string size;
   std::vector<std::pair<std::string, double>> phases;
+  double median = 0;  // the whole turn
 };
 std::vector<SizePhases>& sizes_run() {
   static std::vector<SizePhases> s;
@@ -48,13 +52,20 @@ std::vector<std::pair<std::string, double>> phases_of(const std::vector<std::str
   return out;
 }
 
-// The largest phases of the size, and for each phase the growth from the
-// first size run.
+// The largest phases of the city, and for the turn and each phase the
+// growth from the first size run of the city's level.
 void print_phases(const SizePhases& now) {
   constexpr std::size_t SHOWN = 15;
-  const SizePhases* first = sizes_run().empty() ? nullptr : &sizes_run().front();
-  std::printf("phases of %s (median ms a turn%s):\n", now.size.c_str(),
-              first ? base::cat(", growth from ", first->size).c_str() : "");
+  const SizePhases* first = nullptr;
+  for (const auto& r : sizes_run())
+    if (r.level == now.level) {
+      first = &r;
+      break;
+    }
+  const std::string turn_growth =
+      first && first->median > 0 ? base::cat(", turn x", base::fixed(now.median / first->median, 1)) : "";
+  std::printf("phases of %s-%s (median ms a turn%s%s):\n", std::string(synth::level_name(now.level)).c_str(),
+              now.size.c_str(), first ? base::cat(", growth from ", first->size).c_str() : "", turn_growth.c_str());
   for (std::size_t i = 0; i < now.phases.size() && i < SHOWN; ++i) {
     const auto& [name, ms] = now.phases[i];
     std::string growth;
@@ -66,8 +77,10 @@ void print_phases(const SizePhases& now) {
   std::fflush(stdout);
 }
 
-void week_turn(benchmark::State& state, synth::CitySize size, std::string_view name, std::string_view goal) {
+void week_turn(benchmark::State& state, synth::CitySize size, std::string_view name, std::string_view goal,
+               synth::CityLevel level = synth::CityLevel::Full) {
   std::vector<std::pair<std::string, double>> phases;
+  double median = 0;
   bench::run_on_city(
       state, size, "turns",
       [](game::session::Session& s) {
@@ -83,12 +96,15 @@ void week_turn(benchmark::State& state, synth::CitySize size, std::string_view n
       [&](const std::vector<std::string>& lines) {
         phases = phases_of(lines);
         for (const auto& l : lines)
-          if (l.starts_with("bench-turn median")) return l;
+          if (l.starts_with("bench-turn median")) {
+            median = std::strtod(l.c_str() + std::string_view("bench-turn median ").size(), nullptr);
+            return l;
+          }
         return std::string("(no median)");
       },
-      goal);
+      goal, level);
   if (phases.empty()) return;
-  SizePhases now{std::string(name), std::move(phases)};
+  SizePhases now{level, std::string(name), std::move(phases), median};
   print_phases(now);
   sizes_run().push_back(std::move(now));
 }
@@ -105,6 +121,33 @@ void BM_WeekTurnFull100x100(benchmark::State& state) {
 BENCHMARK(BM_WeekTurnFull40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnFull80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnFull100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The bare and street cities, for the growth of their turns.
+constexpr std::string_view GROWTH_GOAL = "at most 5 times the 40x32 turn at 80x64";
+void BM_WeekTurnBare40x32(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S40x32, "40x32", GROWTH_GOAL, synth::CityLevel::Bare);
+}
+void BM_WeekTurnBare80x64(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S80x64, "80x64", GROWTH_GOAL, synth::CityLevel::Bare);
+}
+void BM_WeekTurnBare100x100(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S100x100, "100x100", GROWTH_GOAL, synth::CityLevel::Bare);
+}
+void BM_WeekTurnStreet40x32(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S40x32, "40x32", GROWTH_GOAL, synth::CityLevel::Street);
+}
+void BM_WeekTurnStreet80x64(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S80x64, "80x64", GROWTH_GOAL, synth::CityLevel::Street);
+}
+void BM_WeekTurnStreet100x100(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S100x100, "100x100", GROWTH_GOAL, synth::CityLevel::Street);
+}
+BENCHMARK(BM_WeekTurnBare40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnBare80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnBare100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnStreet40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnStreet80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnStreet100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The phase wrapper's own cost: a week's 67 phases with empty bodies, each
 // recorded with its probe, pair-trace lookup, draw count and entry. Goal:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <variant>
 
+#include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/player_pointer.hpp"
@@ -182,6 +184,30 @@ struct Pass {
     return lot;
   }
 
+  // The fields of plot() that the claims read (kind, knowledge, the
+  // controller's and owner's gangs); the others keep their first values.
+  LotOverlay claim(std::uint32_t b, std::uint32_t m, const city::Tile& t) const {
+    LotOverlay lot;
+    const auto ctl = controller_tile(w, map, b, m);
+    const auto controller = target(ctl.block, ctl.tile, false);
+    std::uint32_t second = m;
+    if ((t.kind == 3 || t.kind == 9) && t.a != -1)
+      if (auto main = main_tile(t)) second = *main;
+    const auto owner = target(b, second, true);
+    const city::Tile& st = *saved_tile(w, b, second);
+    lot.kind = t.kind;
+    if (const auto* bld = economy::buildings::building_of(st.body)) {
+      lot.known_by = bld->bits_28 & 0x0F;
+      auto wide = w.wide_bits.tile_known_bits.find(b << 5 | second);
+      if (wide != w.wide_bits.tile_known_bits.end()) lot.known_by |= static_cast<std::uint8_t>(wide->second << 4);
+    }
+    lot.controller_gang = NO_GANG;
+    if (controller && roster_class(w.obj(*controller).cls))
+      if (auto gang = gang_behind(w, *controller)) lot.controller_gang = slot_of_gang(w, *gang);
+    lot.owner_gang = owner ? slot_of_gang(w, *owner) : NO_GANG;
+    return lot;
+  }
+
   void averages(BlockOverlay& o) const {
     std::uint32_t att_sum = 0, att_n = 0, guard_sum = 0, guard_n = 0;
     for (const auto& l : o.lots) {
@@ -251,6 +277,43 @@ std::uint8_t gang_bits(const world::World& w, ObjId id) {
   return NO_GANG;
 }
 
+namespace {
+
+// The territory edges of every block and gang column from the blocks'
+// plots: the gang's patrol marks and the claims the player knows of.
+void set_edges(const world::World& w, std::uint32_t player, std::vector<BlockOverlay>& out) {
+  const std::size_t count = out.size();
+  const std::int32_t width = w.city_width(), height = w.city_height();
+  if (width <= 0 || height <= 0 || count < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
+  std::vector<std::uint8_t> claimed(count);  // bit c: the player knows gang c claims the block
+  for (std::uint32_t b = 0; b < count; ++b)
+    for (std::uint32_t c = 0; c < 8; ++c)
+      if (claims(out[b].lots, player, c)) claimed[b] |= static_cast<std::uint8_t>(1u << c);
+  const std::size_t columns = gang_columns(w);
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x) {
+      const auto b = static_cast<std::size_t>(y * width + x);
+      for (std::size_t c = 0; c < columns; ++c) {
+        auto at = [&](std::int32_t dx, std::int32_t dy) -> std::optional<std::size_t> {
+          const std::int32_t nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) return std::nullopt;
+          return static_cast<std::size_t>(ny * width + nx);
+        };
+        auto inside = [&](std::int32_t dx, std::int32_t dy) {
+          auto n = at(dx, dy);
+          return n && w.game.city.blocks[*n].v_6a[c] != 0;
+        };
+        auto mine = [&](std::int32_t dx, std::int32_t dy) {
+          auto n = at(dx, dy);
+          return n && (claimed[*n] >> c & 1);
+        };
+        out[b].edges[c] = edge_of(inside, mine);
+      }
+    }
+}
+
+}  // namespace
+
 std::vector<BlockOverlay> blocks(const world::World& w, std::uint32_t slot) {
   const auto map = w.place_map_shared();
   const auto links = w.tile_links.link_map();
@@ -287,33 +350,7 @@ std::vector<BlockOverlay> blocks(const world::World& w, std::uint32_t slot) {
     pass.averages(o);
   }
 
-  const std::int32_t width = w.city_width(), height = w.city_height();
-  if (width <= 0 || height <= 0 || count < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return out;
-  std::vector<std::uint8_t> claimed(count);  // bit c: the player knows gang c claims the block
-  for (std::uint32_t b = 0; b < count; ++b)
-    for (std::uint32_t c = 0; c < 8; ++c)
-      if (claims(out[b].lots, pass.p, c)) claimed[b] |= static_cast<std::uint8_t>(1u << c);
-  const std::size_t columns = gang_columns(w);
-  for (std::int32_t y = 0; y < height; ++y)
-    for (std::int32_t x = 0; x < width; ++x) {
-      const auto b = static_cast<std::size_t>(y * width + x);
-      for (std::size_t c = 0; c < columns; ++c) {
-        auto at = [&](std::int32_t dx, std::int32_t dy) -> std::optional<std::size_t> {
-          const std::int32_t nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= width || ny >= height) return std::nullopt;
-          return static_cast<std::size_t>(ny * width + nx);
-        };
-        auto inside = [&](std::int32_t dx, std::int32_t dy) {
-          auto n = at(dx, dy);
-          return n && w.game.city.blocks[*n].v_6a[c] != 0;
-        };
-        auto mine = [&](std::int32_t dx, std::int32_t dy) {
-          auto n = at(dx, dy);
-          return n && (claimed[*n] >> c & 1);
-        };
-        out[b].edges[c] = edge_of(inside, mine);
-      }
-    }
+  set_edges(w, pass.p, out);
   return out;
 }
 
@@ -373,10 +410,43 @@ PlayerView player_view(const world::World& w) {
   return v;
 }
 
+// The plots' claims alone, with the edges they give: all that the edges
+// pass reads of blocks().
+std::vector<BlockOverlay> claim_blocks(const world::World& w) {
+  const auto map = w.place_map_shared();
+  const auto links = w.tile_links.link_map();
+  const Pass pass{w, *map, *links, {}, std::nullopt, 0, w.player_gang};
+  const std::size_t count = w.game.city.blocks.size();
+  std::vector<BlockOverlay> out(count);
+  for (std::uint32_t b = 0; b < count && w.city_width() > 0; ++b)
+    for (std::uint32_t row = 1; row <= 3; ++row)
+      for (std::uint32_t col = 1; col <= 3; ++col) {
+        const std::uint32_t m = col + 5 * row;
+        const city::Tile& t = w.game.city.blocks[b].tiles.v[m];
+        if (t.kind >= 1 && t.kind <= 10) out[b].lots[3 * (row - 1) + (col - 1)] = pass.claim(b, m, t);
+      }
+  set_edges(w, pass.p, out);
+  return out;
+}
+
+// Stops on the first block whose edges, or whose rival claim, the claims
+// pass gives otherwise than the full overlays.
+void verify_edges(const world::World& w, std::span<const BlockOverlay> overlays, const std::vector<bool>& rivals) {
+  const auto [full, full_rivals] = player_view(w);
+  for (std::size_t b = 0; b < std::max(full.size(), overlays.size()); ++b) {
+    if (b >= full.size() || b >= overlays.size() || full[b].edges != overlays[b].edges)
+      base::fatal(base::cat("QZ_EDGES_VERIFY: the territory edges of block ", b, " differ from the full overlays"));
+    if (full_rivals[b] != rivals[b])
+      base::fatal(base::cat("QZ_EDGES_VERIFY: the rival claim of block ", b, " differs from the full overlays"));
+  }
+}
+
 }  // namespace
 
 void territory_edges(world::World& w) {
-  const auto [overlays, rivals] = player_view(w);
+  const std::vector<BlockOverlay> overlays = claim_blocks(w);
+  const std::vector<bool> rivals = rival_claims(w, overlays, w.player_gang);
+  if (EDGES_VERIFY.on()) verify_edges(w, overlays, rivals);
   const std::size_t count = w.game.city.blocks.size();
   for (std::size_t c = 0; c < gang_columns(w) && c < w.territory_edges.size(); ++c) {
     auto& list = w.territory_edges[c];

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/core/env_switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -71,8 +72,11 @@ struct StrayGrid {
 // One overlay per city block, in block order, as the gang of `slot` sees it.
 std::vector<BlockOverlay> blocks(const world::World& world, std::uint32_t slot);
 // Rewrites the territory edge list of every gang column and the local
-// player gang's grid of rival claims.
+// player gang's grid of rival claims. It reads only the plots' claims;
+// QZ_EDGES_VERIFY (read once) also builds the full overlays and stops on a
+// block whose edges or rival claim differ.
 void territory_edges(world::World& world);
+inline constinit core::EnvCell EDGES_VERIFY{"QZ_EDGES_VERIFY", core::EnvRule::ExactlyOne};
 
 // The tile whose links name the plot's controller.
 BlockTile controller_tile(const world::World& world, const world::map::Map& map, std::uint32_t block,

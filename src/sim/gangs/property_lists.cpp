@@ -58,7 +58,22 @@ struct Walk {
   }
 };
 
-void walk(const world::World& w, Walk& out) {
+// The walk's test of one tile: its candidate, if some slot may list it.
+std::optional<Candidate> candidate(const formats::save::city::Tile& tile, const world::fast_hash::LinkMap& links,
+                                   std::size_t block, std::size_t cell, std::uint32_t x, std::uint32_t y) {
+  const bool multi = tile.kind == 3 || tile.kind == 9;
+  if (!(tile.kind == 2 || tile.kind == 6 || tile.kind == 7 || (multi && tile.a == -1))) return std::nullopt;
+  const auto it = links.find({static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(cell)});
+  if (it == links.end()) return std::nullopt;
+  const auto c = it->second.first.to();
+  const auto* b = economy::buildings::building_of(tile.body);
+  if (!c || !b) return std::nullopt;
+  return Candidate{Tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)}, tile.kind,
+                   (b->bits_38_b & 0x80) == 0 && b->b_34 == 0, static_cast<std::uint8_t>(b->bits_38_a & 7), *c,
+                   it->second.second.to()};
+}
+
+void start_walk(const world::World& w, Walk& out) {
   const auto& blocks = w.game.city.blocks;
   out.blocks = blocks.id();
   out.generation = blocks.generation();
@@ -66,6 +81,12 @@ void walk(const world::World& w, Walk& out) {
   out.height = w.game.city.height;
   out.links = w.tile_links.links();
   out.tiles.clear();
+}
+
+// The plain walk: column by column over the tile grid (200 x 160 tiles
+// for a city no larger than the standard one), each column from row 0.
+void walk_columns(const world::World& w, Walk& out) {
+  start_walk(w, out);
   const auto links = w.tile_links.link_map();
   if (links->empty()) return;
   const std::uint32_t bw = w.game.city.width, bh = w.game.city.height;
@@ -74,18 +95,36 @@ void walk(const world::World& w, Walk& out) {
     for (std::uint32_t y = 0; y < rows; ++y) {
       const auto cell = map::tile_virtuals::saved_cell(w, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
       if (!cell) continue;
-      const auto& tile = *cell->tile;
-      const bool multi = tile.kind == 3 || tile.kind == 9;
-      if (!(tile.kind == 2 || tile.kind == 6 || tile.kind == 7 || (multi && tile.a == -1))) continue;
-      const auto it = links->find({static_cast<std::uint32_t>(cell->block), static_cast<std::uint8_t>(cell->cell)});
-      if (it == links->end()) continue;
-      const auto c = it->second.first.to();
-      const auto* b = economy::buildings::building_of(tile.body);
-      if (!c || !b) continue;
-      out.tiles.push_back(Candidate{Tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)}, tile.kind,
-                                    (b->bits_38_b & 0x80) == 0 && b->b_34 == 0,
-                                    static_cast<std::uint8_t>(b->bits_38_a & 7), *c, it->second.second.to()});
+      if (auto c = candidate(*cell->tile, *links, cell->block, cell->cell, x, y)) out.tiles.push_back(*c);
     }
+}
+
+// The same walk read block by block, as the blocks lie in memory, then put
+// in column order: every tile of the grid lies in exactly one block, so the
+// order is that of the plain walk. Cities too wide for the tile positions
+// take the plain walk.
+void walk(const world::World& w, Walk& out) {
+  constexpr std::uint32_t WIDEST = 4096;
+  const std::uint32_t bw = w.game.city.width, bh = w.game.city.height;
+  if (bw == 0 || bh == 0 || bw > WIDEST || bh > WIDEST) return walk_columns(w, out);
+  start_walk(w, out);
+  const auto links = w.tile_links.link_map();
+  if (links->empty()) return;
+  const auto& blocks = w.game.city.blocks;
+  const std::size_t count = std::min<std::size_t>(blocks.size(), std::size_t{bw} * bh);
+  for (std::size_t j = 0; j < count; ++j) {
+    const auto* b = blocks.get(j);
+    if (!b) continue;
+    const auto bx = static_cast<std::uint32_t>(j % bw), by = static_cast<std::uint32_t>(j / bw);
+    const std::size_t cells = std::min<std::size_t>(b->tiles.size(), 25);
+    for (std::size_t k = 0; k < cells; ++k) {
+      const auto x = static_cast<std::uint32_t>(5 * bx + k % 5), y = static_cast<std::uint32_t>(5 * by + k / 5);
+      if (auto c = candidate(b->tiles[k], *links, j, k, x, y)) out.tiles.push_back(*c);
+    }
+  }
+  std::ranges::sort(out.tiles, [](const Candidate& a, const Candidate& b) {
+    return std::pair{a.pos.x, a.pos.y} < std::pair{b.pos.x, b.pos.y};
+  });
 }
 
 }  // namespace
@@ -97,7 +136,7 @@ RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
   if (!kept.fits(w)) walk(w, kept);
   if (PROPERTY_WALK_VERIFY.on()) {
     Walk fresh;
-    walk(w, fresh);
+    walk_columns(w, fresh);
     const auto same = [](const Candidate& a, const Candidate& b) {
       return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.kind == b.kind && a.free == b.free &&
              a.state == b.state && a.controller == b.controller && a.owner == b.owner;

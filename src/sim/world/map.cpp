@@ -26,13 +26,20 @@ constexpr std::size_t TILES = city::TILES_PER_BLOCK;
 bool is_part(std::uint8_t kind) { return kind == 3 || kind == 9; }
 bool in_block(std::int32_t v) { return v >= 0 && v <= 4; }
 
+// Drops tile r's entry, if any. Most maps hold none: erase(key) on an empty
+// map still searches a range and resets the tree, for every tile refreshed.
+void drop_own_xy(std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t r) {
+  if (own_xy.empty()) return;
+  if (const auto it = own_xy.find(r); it != own_xy.end()) own_xy.erase(it);
+}
+
 // Records or clears tile r's stored own position against its grid position.
 void note_own_xy(std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t r, std::uint64_t gx, std::uint64_t gy,
                  const city::TileBase& base) {
   if (base.b_4 != gx || base.b_5 != gy)
     own_xy[r] = TilePos{base.b_4, base.b_5};
   else
-    own_xy.erase(r);
+    drop_own_xy(own_xy, r);
 }
 
 std::vector<Band> bands_of(const GameState& g) {
@@ -66,6 +73,16 @@ GridSpot grid_spot(std::uint64_t width, std::size_t j, std::size_t k) {
   const std::uint64_t gy = 5 * (j / width) + k / 5;
   return {gx, gy, gx + gy * width * 5};
 }
+
+// grid_spot for the tiles of one block, its column and row divided out once.
+struct BlockSpots {
+  std::uint64_t x0, y0, row;
+  BlockSpots(std::uint64_t width, std::size_t j) : x0(5 * (j % width)), y0(5 * (j / width)), row(width * 5) {}
+  GridSpot operator()(std::size_t k) const {
+    const std::uint64_t gx = x0 + k % 5, gy = y0 + k / 5;
+    return {gx, gy, gx + gy * row};
+  }
+};
 
 // The tick's update of one block of its private map.
 void sync_block(Map& m, const city::Block& block, std::size_t j) {
@@ -166,14 +183,14 @@ Tile Tile::from_saved(const city::Tile& s) {
 void put_block_tiles(std::vector<Tile>& tiles, std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t width,
                      std::size_t index, std::span<const city::Tile> saved) {
   if (width == 0) return;  // a world never holds blocks without a width
-  const std::uint64_t bx = index % width, by = index / width;
+  const BlockSpots spots(width, index);
   for (std::size_t k = 0; k < saved.size() && k < TILES; ++k) {
     const city::Tile& s = saved[k];
     Tile t = Tile::from_saved(s);
     if (t.anchor && in_block(s.a) && in_block(s.b))
-      t.anchor = TilePos{static_cast<std::uint16_t>(5 * bx + static_cast<std::uint64_t>(s.a)),
-                         static_cast<std::uint16_t>(5 * by + static_cast<std::uint64_t>(s.b))};
-    const GridSpot at = grid_spot(width, index, k);
+      t.anchor = TilePos{static_cast<std::uint16_t>(spots.x0 + static_cast<std::uint64_t>(s.a)),
+                         static_cast<std::uint16_t>(spots.y0 + static_cast<std::uint64_t>(s.b))};
+    const GridSpot at = spots(k);
     if (at.index >= tiles.size()) continue;
     note_own_xy(own_xy, static_cast<std::uint32_t>(at.index), at.x, at.y, s.base);
     tiles[at.index] = t;
@@ -184,15 +201,16 @@ namespace {
 // The tiles of block j, as put_block_tiles wrote them into `from`.
 void copy_block_tiles(const Map& from, Map& to, std::uint32_t width, std::size_t j) {
   if (width == 0) return;
+  const BlockSpots spots(width, j);
   for (std::size_t k = 0; k < TILES; ++k) {
-    const GridSpot at = grid_spot(width, j, k);
+    const GridSpot at = spots(k);
     if (at.index >= to.tiles.size() || at.index >= from.tiles.size()) continue;
     const auto r = static_cast<std::uint32_t>(at.index);
     to.tiles[r] = from.tiles[r];
     if (const auto it = from.own_xy.find(r); it != from.own_xy.end())
       to.own_xy[r] = it->second;
     else
-      to.own_xy.erase(r);
+      drop_own_xy(to.own_xy, r);
   }
 }
 }  // namespace

@@ -184,6 +184,52 @@ TEST(PlanOverlay, RivalClaimsFillThePlayersGrid) {
   EXPECT_EQ(w.territory_edges[1][6], 15);
 }
 
+// The edges pass reads only the plots' claims: its edge lists and the
+// player's grid match the full overlays for claims through a lieutenant, an
+// owner, the main tile of a part and the wide knowledge bits, and for claims
+// the player does not know (the verify switch builds the full overlays too).
+TEST(PlanOverlay, TheEdgesPassMatchesTheFullOverlays) {
+  const sim::core::EnvCell::Force verify(po::EDGES_VERIFY, true);
+  World w = overlay_world(3);
+  auto& grid = w.obj_mut(GANG).data.get<Class::Gang>()->grid_a;
+  grid.w = W;
+  grid.h = H;
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0, 0});
+  w.obj_mut(LT).links.push_back(Link{"+0x74", {0, 0, 0}, To{GANG}});
+  for (std::uint32_t b : {0u, 1u, 4u}) {  // gang 0: held by its lieutenant
+    w.game.city.blocks.get_mut(b)->v_6a[0] = 1;
+    build(w, b, PLOT0, 2, 1, city::body::Kind2{});
+    control(w, b, PLOT0, To{LT});
+  }
+  for (std::uint32_t b : {6u, 7u, 11u}) claim(w, b, 1, FREE + 1);  // the rival, known to the player
+  w.game.city.blocks.get_mut(7)->tiles.v[PLOT0].body = city::body::Kind1{};  // not known
+  // Block 10: a part whose main tile is known and owned by the rival.
+  w.game.city.blocks.get_mut(10)->v_6a[1] = 1;
+  build(w, 10, PLOT0, 3, 1, city::body::Kind3{});
+  build(w, 10, PLOT0 + 1, 3, 0, city::body::Kind3{});
+  w.game.city.blocks.get_mut(10)->tiles.v[PLOT0 + 1].a = 1;
+  w.game.city.blocks.get_mut(10)->tiles.v[PLOT0 + 1].b = 1;
+  control(w, 10, PLOT0, Null{}, To{FREE + 1});
+  // Block 14: known only through the wide bits of slot 4, patrolled by gang 2.
+  w.game.city.blocks.get_mut(14)->v_6a[2] = 1;
+  build(w, 14, PLOT0, 1, 0);
+  w.wide_bits.tile_known_bits[14u << 5 | PLOT0] = 1;
+  control(w, 14, PLOT0, Null{}, To{FREE + 2});
+
+  po::territory_edges(w);
+  const auto full = po::blocks(w, 0);
+  for (std::size_t c = 0; c < 3; ++c)
+    for (std::uint32_t b = 0; b < W * H; ++b) EXPECT_EQ(w.territory_edges[c][b], full[b].edges[c]) << c << " " << b;
+  EXPECT_EQ(w.territory_edges[0][0], 0x80 | 1 | 4);  // and the open corner at (1, 1)
+  EXPECT_EQ(w.territory_edges[1][6], 1 | 4 | 8);
+  const auto rivals = po::rival_claims(w, full, 0);
+  std::vector<std::uint8_t> want(2);
+  for (std::size_t j = 0; j < rivals.size(); ++j)
+    if (rivals[j]) want[j / 8] |= static_cast<std::uint8_t>(0x80u >> (j % 8));
+  EXPECT_EQ(w.obj(GANG).data.get<Class::Gang>()->grid_a.data.bytes(), want);
+  EXPECT_EQ(want, (std::vector<std::uint8_t>{0x02, 0x30}));
+}
+
 TEST(PlanOverlay, HitTests) {
   po::Plots plots{};
   plots[0] = {300, 300, 3, 0b100, 0, 0, 0, 15, false, true, true, true, false};

@@ -117,6 +117,19 @@ TEST(PropertyLists, ColumnOrderListThreeGrowsAndOldListsAreReplaced) {
   EXPECT_EQ(w.gang_slots[0].tiles.tiles_21c.size(), 2u);
 }
 
+// Wider than 40 blocks the walk covers the city's own columns; the lists
+// keep column order across blocks and block rows (the kept walk reads
+// block by block, the verify switch walks the columns).
+TEST(PropertyLists, ColumnOrderOnACityWiderThanTheStandardOne) {
+  const sim::core::EnvCell::Force verify(pl::PROPERTY_WALK_VERIFY, true);
+  World w = lists_world();
+  World wide = city_fx::city_of(45, 2);
+  w.game.city = std::move(wide.game.city);
+  for (const Tile t : {Tile{220, 1}, Tile{3, 9}, Tile{100, 0}, Tile{3, 2}, Tile{224, 9}}) put(w, t.x, t.y, 2, To{GANG});
+  EXPECT_EQ(pl::rebuild_property_lists(w, 0), (pl::RebuildCounts{0, 5, 0, 0, 0}));
+  EXPECT_EQ(w.gang_slots[0].tiles.tiles_1fc, (Tiles{{3, 2}, {3, 9}, {100, 0}, {220, 1}, {224, 9}}));
+}
+
 TEST(PropertyLists, ASlotPastTheListAndAnEmptyLinkMapChangeNothing) {
   World w = lists_world();
   w.gang_slots[0].tiles.tiles_1fc = {{1, 1}};
