@@ -129,11 +129,7 @@ struct Pass {
     const auto owner = target(b, second, true);
     const city::Tile& st = *saved_tile(w, b, second);
     lot.kind = t.kind;
-    if (const auto* bld = economy::buildings::building_of(st.body)) {
-      lot.known_by = bld->bits_28 & 0x0F;
-      auto wide = w.wide_bits.tile_known_bits.find(b << 5 | second);
-      if (wide != w.wide_bits.tile_known_bits.end()) lot.known_by |= static_cast<std::uint8_t>(wide->second << 4);
-    }
+    lot.known_by = known_by(b, second, st);
     lot.controller_gang = NO_GANG;
     if (controller) {
       lot.controlled = true;
@@ -184,6 +180,17 @@ struct Pass {
     return lot;
   }
 
+  // The gangs that know the building on a tile: slots 0 to 3 from the
+  // building, 4 to 7 from the wide bits.
+  std::uint8_t known_by(std::uint32_t b, std::uint32_t tile, const city::Tile& st) const {
+    const auto* bld = economy::buildings::building_of(st.body);
+    if (!bld) return 0;
+    auto k = static_cast<std::uint8_t>(bld->bits_28 & 0x0F);
+    auto wide = w.wide_bits.tile_known_bits.find(b << 5 | tile);
+    if (wide != w.wide_bits.tile_known_bits.end()) k |= static_cast<std::uint8_t>(wide->second << 4);
+    return k;
+  }
+
   // The fields of plot() that the claims read (kind, knowledge, the
   // controller's and owner's gangs); the others keep their first values.
   LotOverlay claim(std::uint32_t b, std::uint32_t m, const city::Tile& t) const {
@@ -196,11 +203,7 @@ struct Pass {
     const auto owner = target(b, second, true);
     const city::Tile& st = *saved_tile(w, b, second);
     lot.kind = t.kind;
-    if (const auto* bld = economy::buildings::building_of(st.body)) {
-      lot.known_by = bld->bits_28 & 0x0F;
-      auto wide = w.wide_bits.tile_known_bits.find(b << 5 | second);
-      if (wide != w.wide_bits.tile_known_bits.end()) lot.known_by |= static_cast<std::uint8_t>(wide->second << 4);
-    }
+    lot.known_by = known_by(b, second, st);
     lot.controller_gang = NO_GANG;
     if (controller && roster_class(w.obj(*controller).cls))
       if (auto gang = gang_behind(w, *controller)) lot.controller_gang = slot_of_gang(w, *gang);
