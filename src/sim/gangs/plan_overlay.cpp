@@ -116,21 +116,35 @@ struct Pass {
     return r ? resolved(*r, w) : std::nullopt;
   }
 
-  LotOverlay plot(std::uint32_t b, std::uint32_t m, const city::Tile& t) const {
+  // What plot() and claim() both start from: the tile's controller, the
+  // tile whose building and owner stand for it (a part's main tile), and
+  // the lot's kind and knowledge.
+  struct Head {
     LotOverlay lot;
+    std::optional<ObjId> controller, owner;
+    std::uint32_t second;
+    const city::Tile* st;
+  };
+  Head head(std::uint32_t b, std::uint32_t m, const city::Tile& t) const {
+    Head h{};
     const auto ctl = controller_tile(w, map, b, m);
-    const auto controller = target(ctl.block, ctl.tile, false);
-    std::uint32_t second = m;
-    if (t.kind == 3 || t.kind == 9)
-      if (t.a != -1) {
-        lot.part_of_other = true;
-        if (auto main = main_tile(t)) second = *main;
-      }
-    const auto owner = target(b, second, true);
-    const city::Tile& st = *saved_tile(w, b, second);
-    lot.kind = t.kind;
-    lot.known_by = known_by(b, second, st);
-    lot.controller_gang = NO_GANG;
+    h.controller = target(ctl.block, ctl.tile, false);
+    h.second = m;
+    if ((t.kind == 3 || t.kind == 9) && t.a != -1) {
+      h.lot.part_of_other = true;
+      if (auto main = main_tile(t)) h.second = *main;
+    }
+    h.owner = target(b, h.second, true);
+    h.st = saved_tile(w, b, h.second);
+    h.lot.kind = t.kind;
+    h.lot.known_by = known_by(b, h.second, *h.st);
+    h.lot.controller_gang = NO_GANG;
+    return h;
+  }
+
+  LotOverlay plot(std::uint32_t b, std::uint32_t m, const city::Tile& t) const {
+    auto [lot, controller, owner, second, st_ptr] = head(b, m, t);
+    const city::Tile& st = *st_ptr;
     if (controller) {
       lot.controlled = true;
       if (const auto* a = w.obj(*controller).data.actor()) {
@@ -192,23 +206,14 @@ struct Pass {
   }
 
   // The fields of plot() that the claims read (kind, knowledge, the
-  // controller's and owner's gangs); the others keep their first values.
+  // controller's and owner's gangs); the others keep their first values
+  // but for the part mark.
   LotOverlay claim(std::uint32_t b, std::uint32_t m, const city::Tile& t) const {
-    LotOverlay lot;
-    const auto ctl = controller_tile(w, map, b, m);
-    const auto controller = target(ctl.block, ctl.tile, false);
-    std::uint32_t second = m;
-    if ((t.kind == 3 || t.kind == 9) && t.a != -1)
-      if (auto main = main_tile(t)) second = *main;
-    const auto owner = target(b, second, true);
-    const city::Tile& st = *saved_tile(w, b, second);
-    lot.kind = t.kind;
-    lot.known_by = known_by(b, second, st);
-    lot.controller_gang = NO_GANG;
-    if (controller && roster_class(w.obj(*controller).cls))
-      if (auto gang = gang_behind(w, *controller)) lot.controller_gang = slot_of_gang(w, *gang);
-    lot.owner_gang = owner ? slot_of_gang(w, *owner) : NO_GANG;
-    return lot;
+    Head h = head(b, m, t);
+    if (h.controller && roster_class(w.obj(*h.controller).cls))
+      if (auto gang = gang_behind(w, *h.controller)) h.lot.controller_gang = slot_of_gang(w, *gang);
+    h.lot.owner_gang = h.owner ? slot_of_gang(w, *h.owner) : NO_GANG;
+    return h.lot;
   }
 
   void averages(BlockOverlay& o) const {

@@ -68,13 +68,7 @@ bool pavement_equal(const std::vector<std::uint8_t>& pavement, const GameState& 
 struct GridSpot {
   std::uint64_t x, y, index;
 };
-GridSpot grid_spot(std::uint64_t width, std::size_t j, std::size_t k) {
-  const std::uint64_t gx = 5 * (j % width) + k % 5;
-  const std::uint64_t gy = 5 * (j / width) + k / 5;
-  return {gx, gy, gx + gy * width * 5};
-}
-
-// grid_spot for the tiles of one block, its column and row divided out once.
+// The grid spots of one block's tiles, its column and row divided out once.
 struct BlockSpots {
   std::uint64_t x0, y0, row;
   BlockSpots(std::uint64_t width, std::size_t j) : x0(5 * (j % width)), y0(5 * (j / width)), row(width * 5) {}
@@ -83,6 +77,8 @@ struct BlockSpots {
     return {gx, gy, gx + gy * row};
   }
 };
+
+GridSpot grid_spot(std::uint64_t width, std::size_t j, std::size_t k) { return BlockSpots(width, j)(k); }
 
 // The tick's update of one block of its private map.
 void sync_block(Map& m, const city::Block& block, std::size_t j) {
