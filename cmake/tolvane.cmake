@@ -20,6 +20,76 @@ function(tolvane_pch target)
   endif()
 endfunction()
 
+# Unity (jumbo) builds: the files of one folder are compiled a batch at a
+# time, each batch as one translation unit (scripts/unity_batches.py chooses
+# them so that no two files of a batch declare the same name, make using
+# directives that do not nest, or leave macros behind; a file marked
+# `unity-build: alone` is compiled on its own). The plan is made at configure
+# time; a build checks it first and stops, asking for cmake to be run again,
+# when a source file has changed it.
+if(TOLVANE_UNITY)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
+
+# Puts the sources in the order of their batches, into OUT.
+function(tolvane_unity_plan target out)
+  if(NOT TOLVANE_UNITY)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/unity_plans")
+  file(MAKE_DIRECTORY "${dir}")
+  list(JOIN ARGN "\n" lines)
+  file(WRITE "${dir}/${target}.files.new" "${lines}\n")
+  file(COPY_FILE "${dir}/${target}.files.new" "${dir}/${target}.files" ONLY_IF_DIFFERENT)
+  file(REMOVE "${dir}/${target}.files.new")
+  execute_process(
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py" plan ${TOLVANE_UNITY_SIZE}
+            "@${dir}/${target}.files"
+    OUTPUT_VARIABLE plan RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scripts/unity_batches.py could not plan the batches of ${target}")
+  endif()
+  file(WRITE "${dir}/${target}.plan.new" "${plan}")
+  file(COPY_FILE "${dir}/${target}.plan.new" "${dir}/${target}.plan" ONLY_IF_DIFFERENT)
+  file(REMOVE "${dir}/${target}.plan.new")
+  string(REPLACE "\n" ";" rows "${plan}")
+  set(ordered)
+  foreach(row IN LISTS rows)
+    if(row STREQUAL "")
+      continue()
+    endif()
+    string(FIND "${row}" "\t" tab)
+    string(SUBSTRING "${row}" 0 ${tab} group)
+    math(EXPR from "${tab} + 1")
+    string(SUBSTRING "${row}" ${from} -1 src)
+    if(NOT group STREQUAL "")
+      set_source_files_properties("${src}" PROPERTIES UNITY_GROUP "${target}_${group}")
+    endif()
+    list(APPEND ordered "${src}")
+  endforeach()
+  set(${out} ${ordered} PARENT_SCOPE)
+endfunction()
+
+# Turns the batches of tolvane_unity_plan on for the target, with the check
+# that its plan still holds.
+function(tolvane_unity target)
+  if(NOT TOLVANE_UNITY)
+    return()
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/unity_plans")
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  file(STRINGS "${dir}/${target}.files" srcs)
+  add_custom_command(
+    OUTPUT "${dir}/${target}.checked"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py" check "${dir}/${target}.plan"
+            "${dir}/${target}.checked" ${TOLVANE_UNITY_SIZE} "@${dir}/${target}.files"
+    DEPENDS ${srcs} "${dir}/${target}.plan" "${dir}/${target}.files" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py"
+    COMMENT "Checking the unity batches of ${target}" VERBATIM)
+  add_custom_target(${target}_unity_check DEPENDS "${dir}/${target}.checked")
+  add_dependencies(${target} ${target}_unity_check)
+endfunction()
+
 # One static library per top-level folder of src/, sources found by glob so
 # that adding a file needs no edit here.
 function(tolvane_library name)
@@ -36,7 +106,9 @@ function(tolvane_library name)
       file(WRITE "${srcs}" "")
     endif()
   endif()
+  tolvane_unity_plan(tolvane_${name} srcs ${srcs})
   add_library(tolvane_${name} STATIC ${srcs})
+  tolvane_unity(tolvane_${name})
   tolvane_shareable(tolvane_${name})
   target_include_directories(tolvane_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(tolvane_${name} PUBLIC ${ARG_DEPS})
@@ -98,7 +170,9 @@ function(tolvane_tests dir)
   if(NOT srcs)
     return()
   endif()
+  tolvane_unity_plan(${name}_tests srcs ${srcs})
   add_executable(${name}_tests ${srcs})
+  tolvane_unity(${name}_tests)
   target_include_directories(${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   if(ARG_PCH)
