@@ -27,6 +27,7 @@ inline std::uint16_t saturate(std::int32_t d) {
   return static_cast<std::uint16_t>(std::min<std::int32_t>(d, 65535));
 }
 
+#if !defined(__SSE2__)
 // Per-channel (w * a + (256 - w) * b + 128) >> 8 for all four bytes.
 inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   const std::uint32_t rb =
@@ -35,6 +36,7 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
       (w * ((a >> 8) & 0x00FF00FF) + (256 - w) * ((b >> 8) & 0x00FF00FF) + 0x00800080) & 0xFF00FF00;
   return rb | ag;
 }
+#endif
 
 // The test table of the lower-right corner: the two points of each pair.
 constexpr int TEST_TABLE[14][4] = {

@@ -21,7 +21,6 @@ constexpr std::uint8_t EYE_COLOURS[4] = {37, 183, 110, 38};
 constexpr std::uint8_t HAIR_COLOURS[4] = {183, 110, 147, 38};
 constexpr std::uint8_t JACKETS[6] = {192, 74, 130, 38, 3, 183};
 constexpr std::uint8_t TIES[4] = {220, 3, 0, 183};  // the open collar has none
-constexpr std::uint32_t SHIRT_FRONTS = 18;
 
 // A picture of side `size` drawn in the units of a 64-pixel portrait, then
 // cropped to its opaque pixels.

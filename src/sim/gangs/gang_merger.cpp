@@ -26,8 +26,6 @@ using world::object::Class;
 using world::object::ObjId;
 using Tile = world::GangTiles::Tile;
 
-constexpr std::uint8_t KIND_MERGER_MESSAGE = 66;
-
 const rec::Gang* gang_at(const world::World& w, std::uint32_t slot) {
   if (slot >= w.gang_slots.size()) return nullptr;
   const ObjId g = w.gang_slots[slot].gang;

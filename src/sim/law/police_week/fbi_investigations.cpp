@@ -25,7 +25,6 @@ constexpr std::uint32_t SLOT_BITS = 31;
 constexpr std::uint32_t IN_CUSTODY = 0x80, CHARGED = 0x40;
 constexpr std::uint8_t STATE_NEW = 1, STATE_SOLVED = 4, STATE_LAST = 7;
 constexpr std::uint8_t SKIMMING = 59, LAUNDERING = 60, ACCOUNTING_ROW = 37;
-constexpr std::uint32_t ALERT = 256;
 constexpr std::int32_t COVER_BASE = 63;
 
 bool gang_person(Class c) { return c >= Class::T1A && c <= Class::T1F; }
