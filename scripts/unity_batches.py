@@ -210,7 +210,24 @@ def _declared(stmt):
                 tail = s[after:]
                 if tail and tail[-1] == ";" and "{" not in tail and "=" not in tail:
                     return None
-            return name, None
+                if "{" in tail[:1] or not tail or tail[0] != ",":
+                    return [(name, None)]
+            # Further declarators: the name after each comma outside brackets.
+            names = [(name, None)]
+            depth = 0
+            for k in range(j, len(s)):
+                x = s[k]
+                if x in ("(", "["):
+                    depth += 1
+                elif x in (")", "]"):
+                    depth -= 1
+                elif x == "," and depth == 0:
+                    m = k + 1
+                    while m < len(s) and s[m] in ("*", "&", "&&", "const"):
+                        m += 1
+                    if m < len(s) and re.match(r"[A-Za-z_]\w*$", s[m]):
+                        names.append((s[m], None))
+            return names
     return None
 
 
@@ -287,6 +304,10 @@ def facts(path):
 
 def _add(info, decl):
     if decl is None:
+        return
+    if isinstance(decl, list):
+        for d in decl:
+            _add(info, d)
         return
     name, key = decl
     if name in info.names and info.names[name] != key:
