@@ -281,8 +281,19 @@ def facts(path):
             # A body after ) or a function's trailing words ends the statement;
             # a class, enum or initialiser runs on to its ;.
             head = [x for x in stmt[:-1]]
-            i = end
+            start, i = i, end
             is_type = any(x in ("struct", "class", "union", "enum") for x in head[:4])
+            if "enum" in head[:3] and not any(x in ("class", "struct") for x in head[:3]):
+                # An unscoped enumeration's enumerators are names of the scope.
+                body = toks[start + 1:end - 1]
+                depth = 0
+                for k, x in enumerate(body):
+                    if x in ("(", "[", "{"):
+                        depth += 1
+                    elif x in (")", "]", "}"):
+                        depth -= 1
+                    elif depth == 0 and re.match(r"[A-Za-z_]\w*$", x) and (k == 0 or body[k - 1] == ","):
+                        _add(info, (x, None))
             if "=" in head or is_type:
                 if i < n and toks[i] == ";":
                     _add(info, _declared(stmt + [";"]))

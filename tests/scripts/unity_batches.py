@@ -42,6 +42,8 @@ class Planner(unittest.TestCase):
             ("namespace x { constexpr int A = 1, LIMIT = 2; }",
              "namespace x { constexpr int LIMIT = 3; }", False),
             ("namespace { struct Fx { int a; }; }", "namespace { struct Fx { int b; }; }", False),
+            ("namespace { enum Kind { STAND, WALK = 2 }; }", "namespace { constexpr int WALK = 3; }", False),
+            ("namespace { enum class Kind { STAND, WALK }; }", "namespace { constexpr int WALK = 3; }", True),
             ("namespace { using Id = int; }", "namespace { using Id = long; }", False),
             ("namespace { using Id = int; }", "namespace { using Id = int; }", True),
             ("namespace { namespace a = std; }", "namespace { namespace a = x; }", False),
