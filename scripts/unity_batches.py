@@ -186,6 +186,8 @@ def _declared(stmt):
     # bracket depth 0.
     angle = 0
     for j, t in enumerate(s):
+        if j and s[j - 1] == "operator" and t in ("<", ">"):
+            continue
         if t == "<":
             angle += 1
         elif t == ">" and angle:
@@ -196,11 +198,21 @@ def _declared(stmt):
             if j == 0:
                 return None
             name = s[j - 1]
+            if "operator" in s[:j] and t == "(":
+                # An operator is named by its parameters: the same operator on
+                # the same types in two files is one definition too many.
+                k = s.index("operator")
+                if "::" in s[k - 1:k]:
+                    return None
+                end = _skip_group(s, j, "(", ")")
+                if s[j - 1] == "operator":  # operator()(...)
+                    end = _skip_group(s, end, "(", ")")
+                return [(" ".join(s[k:end]), None)]
             if not re.match(r"[A-Za-z_]\w*$", name):
                 return None
             if j >= 2 and s[j - 2] in ("::", "operator", "~"):
                 return None
-            if name == "operator" or name in ("alignas", "decltype", "noexcept", "requires"):
+            if name in ("alignas", "decltype", "noexcept", "requires"):
                 return None
             if t == "(" and name.isupper():
                 return None  # a macro such as TEST(...)

@@ -49,6 +49,10 @@ class Planner(unittest.TestCase):
             ("namespace { namespace a = std; }", "namespace { namespace a = x; }", False),
             ("namespace { using std::size_t; }", "namespace { using std::size_t; }", True),
             ("namespace { int one() { return 1; } }", "namespace { int two() { return 2; } }", True),
+            ("namespace { bool operator==(const R& a, const R& b) { return true; } }",
+             "namespace { bool operator==(const R& a, const R& b) { return false; } }", False),
+            ("namespace { bool operator==(const R& a, const R& b) { return true; } }",
+             "namespace { bool operator==(const S& a, const S& b) { return false; } }", True),
             # Member definitions and macro calls such as TEST declare nothing new.
             ("void Foo::run() {}\nTEST(A, B) { int helper = 1; }",
              "void Bar::run() {}\nTEST(A, C) { int helper = 2; }", True),
