@@ -306,7 +306,7 @@ def facts(path):
                         depth -= 1
                     elif depth == 0 and re.match(r"[A-Za-z_]\w*$", x) and (k == 0 or body[k - 1] == ","):
                         _add(info, (x, None))
-            if "=" in head or is_type:
+            if _outside_brackets(head, "=") or is_type:
                 if i < n and toks[i] == ";":
                     _add(info, _declared(stmt + [";"]))
                     stmt = []
@@ -323,6 +323,18 @@ def facts(path):
             stmt = []
         i += 1
     return info
+
+
+def _outside_brackets(toks, what):
+    depth = 0
+    for t in toks:
+        if t in ("(", "["):
+            depth += 1
+        elif t in (")", "]"):
+            depth -= 1
+        elif t == what and depth == 0:
+            return True
+    return False
 
 
 def _add(info, decl):

@@ -49,6 +49,9 @@ class Planner(unittest.TestCase):
             ("namespace { namespace a = std; }", "namespace { namespace a = x; }", False),
             ("namespace { using std::size_t; }", "namespace { using std::size_t; }", True),
             ("namespace { int one() { return 1; } }", "namespace { int two() { return 2; } }", True),
+            # A default argument does not hide the names after its function.
+            ("namespace { int one(int v = 0) { return v; }\nint shown() { return 1; } }",
+             "namespace { int shown() { return 2; } }", False),
             ("namespace { bool operator==(const R& a, const R& b) { return true; } }",
              "namespace { bool operator==(const R& a, const R& b) { return false; } }", False),
             ("namespace { bool operator==(const R& a, const R& b) { return true; } }",
