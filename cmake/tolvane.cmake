@@ -29,6 +29,8 @@ endfunction()
 # when a source file has changed it.
 if(TOLVANE_UNITY)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # A changed planner plans again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py")
 endif()
 
 # Puts the sources in the order of their batches, into OUT.
@@ -130,6 +132,7 @@ function(tolvane_library name)
     if(checks)
       add_library(tolvane_${name}_headers OBJECT ${checks})
       target_link_libraries(tolvane_${name}_headers PRIVATE tolvane_${name})
+      add_dependencies(header_checks tolvane_${name}_headers)
     endif()
   endif()
 endfunction()
