@@ -15,9 +15,13 @@ they share one translation unit; so two files go into one batch only when:
   internal helpers, types, constants, overloads; member definitions such as
   `Foo::bar` are not counted), except a using-declaration, alias or namespace
   alias that both spell the same way;
+- neither declares a name for itself (not a using-declaration or type alias)
+  that the other looks up without declaring it: the lookup could find it;
 - their `using namespace` directives nest: the batch orders its files so that
   every directive an earlier file leaves behind is one the later file makes
-  itself;
+  itself, and a file after one with directives includes only project headers
+  that an earlier file of the batch included (directly or not), so that no
+  header is parsed with a directive in force;
 - neither defines a macro it does not undefine again.
 A file whose text holds the marker `unity-build: alone` is compiled alone (say
 why beside the marker).
@@ -42,7 +46,7 @@ def _strip(text):
     """The text without comments and preprocessor lines; the macros it
     defines and does not undefine."""
     out, i, n = [], 0, len(text)
-    defined, undefined = set(), set()
+    defined, undefined, includes = set(), set(), set()
     line_start = True
     while i < n:
         c = text[i]
@@ -64,6 +68,9 @@ def _strip(text):
             m = re.match(r"#\s*(define|undef)\s+(\w+)", d)
             if m:
                 (defined if m.group(1) == "define" else undefined).add(m.group(2))
+            m = re.match(r"#\s*include\s*([<\"][^>\"]+[>\"])", d)
+            if m:
+                includes.add(m.group(1))
             out.append("\n")
             i = k + 1
             continue
@@ -81,7 +88,7 @@ def _strip(text):
             line_start = True
         out.append(c)
         i += 1
-    return "".join(out), defined - undefined
+    return "".join(out), defined - undefined, includes
 
 
 def _tokens(text):
@@ -125,6 +132,11 @@ class Facts:
         self.names = {}          # name -> key (None: any other file's same name conflicts)
         self.directives = set()  # "scope:namespace" of each using-directive
         self.macros = set()
+        self.includes = set()
+        self.headers = None      # the project headers it includes, directly or not
+        self.path = ""
+        self.uses = set()        # identifiers not after . -> or ::
+        self.scopes = set()      # those of them before ::
         self.alone = False
 
 
@@ -158,7 +170,7 @@ def _declared(stmt):
             return name, text
         return None
     if s[0] == "namespace" and len(s) > 2 and s[2] == "=":
-        return s[1], text
+        return s[1], "namespace " + text
     if s[0] in ("static_assert", "extern", "friend", "typedef", "asm"):
         if s[0] == "typedef":
             return (s[-2] if s[-1] == ";" else s[-1]), text
@@ -247,9 +259,15 @@ def facts(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         raw = f.read()
     info = Facts()
+    info.path = path
     info.alone = MARKER in raw
-    text, info.macros = _strip(raw)
+    text, info.macros, info.includes = _strip(raw)
     toks = _tokens(text)
+    for k, t in enumerate(toks):
+        if re.match(r"[A-Za-z_]\w*$", t) and (k == 0 or toks[k - 1] not in (".", "->", "::")):
+            info.uses.add(t)
+            if k + 1 < len(toks) and toks[k + 1] == "::":
+                info.scopes.add(t)
     # Walks namespace scopes; every other braced group is skipped whole.
     scope = []   # namespace names ("" for anonymous, "extern" for extern "C")
     stmt = []
@@ -370,13 +388,91 @@ class Batch:
                 other = self.names[name]
                 if key is None or other is None or key != other:
                     return False
-        return all(_nests(f.directives, d) for d in self.directive_sets)
+        if not all(_nests(f.directives, d) for d in self.directive_sets):
+            return False
+        # A name one file declares for itself (not a using-declaration or type
+        # alias, which name the same thing wherever they compile) must not be
+        # one that another file looks up: the lookup could find it instead.
+        for _, g in self.files:
+            if _captures(f, g) or _captures(g, f):
+                return False
+        # After a file with using directives, a file may include only what
+        # the files before it included: a header parsed after a directive
+        # could see names it does not see alone.
+        seen, directive = set(), False
+        for _, g in _ordered(self.files + [("", f)]):
+            if directive and not _headers(g) <= seen:
+                return False
+            seen |= _headers(g)
+            directive = directive or bool(g.directives)
+        return True
 
     def add(self, path, f):
         self.files.append((path, f))
         for name, key in f.names.items():
             self.names[name] = key if name not in self.names else self.names[name]
         self.directive_sets.append(f.directives)
+
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOTS = [os.path.join(REPO, d) for d in ("src", "tests", "tools")]
+_closure = {}
+
+
+def _header_closure(path):
+    """The project headers that `path` includes, directly or not."""
+    if path in _closure:
+        return _closure[path]
+    _closure[path] = set()
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            _, _, incs = _strip(f.read())
+    except OSError:
+        return set()
+    out = set()
+    for inc in incs:
+        h = _resolve(inc, path)
+        if h:
+            out.add(h)
+            out |= _header_closure(h)
+    _closure[path] = out
+    return out
+
+
+def _resolve(inc, where):
+    if not inc.startswith('"'):
+        return None  # the system's headers keep to their own namespaces
+    name = inc[1:-1]
+    for root in [os.path.dirname(where)] + ROOTS:
+        h = os.path.join(root, name)
+        if os.path.isfile(h):
+            return os.path.normpath(h)
+    return None
+
+
+def _headers(f):
+    if f.headers is None:
+        f.headers = set()
+        for inc in f.includes:
+            h = _resolve(inc, f.path)
+            if h:
+                f.headers.add(h)
+                f.headers |= _header_closure(h)
+    return f.headers
+
+
+def _captures(a, b):
+    """Whether a name that `a` declares for itself is one `b` uses without
+    declaring it."""
+    own = {n for n, k in a.names.items() if k is None}
+    aliases = {n for n, k in a.names.items() if k is not None and k.startswith("namespace ")}
+    return bool((own & b.uses | aliases & b.scopes) - set(b.names))
+
+
+def _ordered(files):
+    """Fewer directives first, so that each file's directives cover every
+    earlier one's."""
+    return sorted(files, key=lambda pf: (len(pf[1].directives), pf[0]))
 
 
 def plan(size, files):
@@ -401,9 +497,7 @@ def plan(size, files):
                 batches.append(b)
         for b in batches:
             name = re.sub(r"\W", "_", os.path.relpath(folder, root)) + f"_{b.index}"
-            # Fewer directives first, so that each file's directives cover
-            # every earlier one's.
-            for p, f in sorted(b.files, key=lambda pf: (len(pf[1].directives), pf[0])):
+            for p, f in _ordered(b.files):
                 out.append((name if len(b.files) > 1 else "", p))
     return out
 

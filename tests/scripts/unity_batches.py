@@ -43,7 +43,11 @@ class Planner(unittest.TestCase):
              "namespace x { constexpr int LIMIT = 3; }", False),
             ("namespace { struct Fx { int a; }; }", "namespace { struct Fx { int b; }; }", False),
             ("namespace { enum Kind { STAND, WALK = 2 }; }", "namespace { constexpr int WALK = 3; }", False),
-            ("namespace { enum class Kind { STAND, WALK }; }", "namespace { constexpr int WALK = 3; }", True),
+            # A name one file declares and the other only looks up could be
+            # found instead of what the other means.
+            ("namespace { int helper() { return 1; } }", "int f() { return helper(); }", False),
+            ("namespace { namespace ui = a::b; }", "int f() { return ui::size(); }", False),
+            ("namespace { namespace ui = a::b; }", "int f() { int ui = 1; return ui; }", True),
             ("namespace { using Id = int; }", "namespace { using Id = long; }", False),
             ("namespace { using Id = int; }", "namespace { using Id = int; }", True),
             ("namespace { namespace a = std; }", "namespace { namespace a = x; }", False),
@@ -60,8 +64,8 @@ class Planner(unittest.TestCase):
             ("void Foo::run() {}\nTEST(A, B) { int helper = 1; }",
              "void Bar::run() {}\nTEST(A, C) { int helper = 2; }", True),
             # Names inside function bodies, strings and comments do not count.
-            ('void f() { struct Fx {}; auto s = R"(namespace { int g; })"; }  // int g;',
-             "namespace { int g; struct Fx {}; }", True),
+            ('void f() { struct Local {}; auto s = R"(namespace { int g; })"; }  // int g;',
+             "namespace { int g; struct Local2 {}; }", True),
             # Directives that nest may share a batch; others may not.
             ("namespace { using namespace a; }", "namespace { using namespace a; using namespace b; }", True),
             ("namespace { using namespace a; }", "namespace { using namespace b; }", False),
@@ -75,6 +79,18 @@ class Planner(unittest.TestCase):
                 pb = self.write(f"c{i}/b.cpp", b)
                 g = self.groups([pa, pb])
                 self.assertEqual(g["a.cpp"] != "" and g["a.cpp"] == g["b.cpp"], together, g)
+
+    def test_no_new_header_after_a_directive(self):
+        # Once a file's directive is in force, a later file's headers would be
+        # parsed with it: only headers an earlier file included may follow.
+        self.write("h/one.hpp", "#pragma once\nint one();\n")
+        self.write("h/two.hpp", "#pragma once\nint two();\n")
+        a = self.write("h/a.cpp", '#include "one.hpp"\nnamespace { using namespace x; }')
+        b = self.write("h/b.cpp", '#include "two.hpp"\nnamespace { using namespace x; using namespace y; }')
+        c = self.write("h/c.cpp", '#include "one.hpp"\nnamespace { using namespace x; using namespace y; }')
+        g = self.groups([a, b, c])
+        self.assertEqual(g["a.cpp"], g["c.cpp"])
+        self.assertNotEqual(g["a.cpp"], g["b.cpp"])
 
     def test_batches_hold_one_folder_and_at_most_size_files(self):
         files = [self.write(f"one/f{i}.cpp", f"namespace {{ int f{i}() {{ return {i}; }} }}") for i in range(5)]
