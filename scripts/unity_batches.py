@@ -399,12 +399,18 @@ class Batch:
         # After a file with using directives, a file may include only what
         # the files before it included: a header parsed after a directive
         # could see names it does not see alone.
-        seen, directive = set(), False
-        for _, g in _ordered(self.files + [("", f)]):
-            if directive and not _headers(g) <= seen:
+        # Nor may a header first included after a file look up a name that
+        # file declared for itself.
+        seen, directive, own = set(), False, set()
+        for _, g in _ordered(self.files + [(f.path, f)]):
+            new = _headers(g) - seen
+            if directive and new:
+                return False
+            if own and any(own & _header_uses(h) for h in new):
                 return False
             seen |= _headers(g)
             directive = directive or bool(g.directives)
+            own |= {n for n, k in g.names.items() if k is None or k.startswith("namespace ")}
         return True
 
     def add(self, path, f):
@@ -448,6 +454,21 @@ def _resolve(inc, where):
         if os.path.isfile(h):
             return os.path.normpath(h)
     return None
+
+
+_uses = {}
+
+
+def _header_uses(path):
+    """The identifiers a project header uses."""
+    if path not in _uses:
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text, _, _ = _strip(f.read())
+        except OSError:
+            text = ""
+        _uses[path] = {t for t in _tokens(text) if re.match(r"[A-Za-z_]\w*$", t)}
+    return _uses[path]
 
 
 def _headers(f):

@@ -92,6 +92,13 @@ class Planner(unittest.TestCase):
         self.assertEqual(g["a.cpp"], g["c.cpp"])
         self.assertNotEqual(g["a.cpp"], g["b.cpp"])
 
+    def test_no_new_header_uses_a_name_declared_before_it(self):
+        self.write("u/group.hpp", "#pragma once\nstruct Panel { Group tabs; };\n")
+        a = self.write("u/a.cpp", "namespace { struct Group {}; }")
+        b = self.write("u/b.cpp", '#include "group.hpp"\nint b;')
+        g = self.groups([a, b])
+        self.assertTrue(g["a.cpp"] == "" or g["a.cpp"] != g["b.cpp"], g)
+
     def test_batches_hold_one_folder_and_at_most_size_files(self):
         files = [self.write(f"one/f{i}.cpp", f"namespace {{ int f{i}() {{ return {i}; }} }}") for i in range(5)]
         files.append(self.write("two/g.cpp", "namespace { int g() { return 0; } }"))
