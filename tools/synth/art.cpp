@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "synth/fonts.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
 
@@ -260,11 +261,26 @@ std::vector<formats::spr::Sprite> frame_sheet() {
   return out;
 }
 
-std::vector<formats::spr::Sprite> text_font() {
-  std::vector<formats::spr::Sprite> out;
-  for (unsigned c = 0; c < 256; ++c) out.push_back(patterned(1 + c % 7, 5 + c % 4, 0, static_cast<int>(c % 3) - 1, c));
-  return out;
+const fonts::Style& font_style(Font f) {
+  // The sharp fonts draw in the text's colour (any pixel set); the
+  // newspaper's carry three inks of the organiser's grey ramp, light to dark.
+  static const fonts::Style styles[] = {
+      {fonts::Face::Sans, 11, {1}},
+      {fonts::Face::Sans, 12, {1}},
+      {fonts::Face::Sans, 11, {1}},
+      {fonts::Face::SerifBold, 30, {ORG_GREY + 20, ORG_GREY + 12, ORG_GREY + 3}},
+      {fonts::Face::SerifBold, 18, {ORG_GREY + 20, ORG_GREY + 12, ORG_GREY + 3}},
+      {fonts::Face::Serif, 13, {ORG_GREY + 20, ORG_GREY + 12, ORG_GREY + 3}},
+  };
+  return styles[static_cast<std::size_t>(f)];
 }
+
+std::vector<formats::spr::Sprite> font(Font f) {
+  auto r = fonts::render(font_style(f));
+  return r ? std::move(*r) : std::vector<formats::spr::Sprite>{};
+}
+
+std::vector<formats::spr::Sprite> text_font() { return font(Font::Text); }
 
 formats::spr::Sprite org_sprite(std::size_t s, std::size_t i, bool small) {
   formats::spr::Sprite p;
@@ -292,9 +308,15 @@ formats::spr::Sprite clip_board(bool small) {
 
 void write_art(Install& in) {
   using art::spr_file;
-  in.write("Graphics/TextFont.spr", spr_file(art::text_font()));
+  for (auto f : {art::Font::Text, art::Font::Interface, art::Font::Tooltip, art::Font::Headline, art::Font::Title,
+                 art::Font::Leader})
+    if (auto r = fonts::render(art::font_style(f)); !r) {
+      in.error = r.error();
+      return;
+    }
+  in.write("Graphics/TextFont.spr", spr_file(art::font(art::Font::Text)));
   in.write("Graphics/Dots.spr", spr_file(art::sheet(12, 3)));
-  in.write("Graphics/TooltipFont.spr", spr_file(art::sheet(256, 5)));
+  in.write("Graphics/TooltipFont.spr", spr_file(art::font(art::Font::Tooltip)));
   in.write("Graphics/BuildingWindow.spr", spr_file(art::sheet(12, 7)));
   in.write("Graphics/WindowIcons.spr", spr_file(art::window_icons()));
   in.write("Graphics/MessageButtons.spr", spr_file(art::message_buttons()));
@@ -302,10 +324,10 @@ void write_art(Install& in) {
   in.write("Graphics/Arrows.spr", spr_file(art::arrows()));
   in.write("Graphics/Headquarters.spr", spr_file(art::headquarters()));
   in.write("Graphics/MEDMAP_VEHICLES.spr", spr_file(art::medmap_vehicles()));
-  in.write("Graphics/Interface/800/Font.spr", spr_file(art::sheet(256, 13)));
-  const char* sp[] = {"SP_HEADLINE_FONT.spr", "SP_TITLE_FONT.spr", "SP_LEADER_FONT.spr"};
-  for (unsigned k = 0; k < 3; ++k)
-    in.write(std::string("Graphics/Interface/800/") + sp[k], spr_file(art::sheet(256, 17 + k)));
+  in.write("Graphics/Interface/800/Font.spr", spr_file(art::font(art::Font::Interface)));
+  in.write("Graphics/Interface/800/SP_HEADLINE_FONT.spr", spr_file(art::font(art::Font::Headline)));
+  in.write("Graphics/Interface/800/SP_TITLE_FONT.spr", spr_file(art::font(art::Font::Title)));
+  in.write("Graphics/Interface/800/SP_LEADER_FONT.spr", spr_file(art::font(art::Font::Leader)));
 
   for (bool small : {false, true}) {
     const std::string dir = small ? "Graphics/Interface/640/" : "Graphics/Interface/800/";

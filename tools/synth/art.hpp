@@ -9,6 +9,10 @@
 
 #include "formats/spr.hpp"
 
+namespace synth::fonts {
+struct Style;
+}
+
 namespace synth::art {
 
 // A sprite table (.spr) holding these sprites, each with its own pixel block.
@@ -22,8 +26,15 @@ std::vector<std::uint8_t> spr_file(const std::vector<formats::spr::Sprite>& spri
 // other sprite i is (1 + 7i % 40) x (1 + 5i % 40), centred above its point.
 std::vector<formats::spr::Sprite> frame_sheet();
 
-// The text font: one glyph per code 0..255, widths 1 + code % 7, heights
-// 5 + code % 4, y offsets code % 3 - 1.
+// The installation's fonts: the text font (Graphics/TextFont.spr), the
+// 800 interface font, the tooltip font and the newspaper's headline, title
+// and leader fonts, drawn from Liberation (fonts.hpp); empty when the
+// typeface cannot be had.
+enum class Font : std::uint8_t { Text, Interface, Tooltip, Headline, Title, Leader };
+// The first of the organiser palette's 32 greys, dark to light.
+inline constexpr std::uint8_t ORG_GREY = 0;
+std::vector<formats::spr::Sprite> font(Font f);
+const fonts::Style& font_style(Font f);
 std::vector<formats::spr::Sprite> text_font();
 
 // Sheet files of an organiser art set, by sheet number.
