@@ -1,6 +1,7 @@
 // Fonts and sheets of the shared art, and the organiser's art sets.
 #include "synth/art.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "synth/fonts.hpp"
@@ -282,25 +283,140 @@ std::vector<formats::spr::Sprite> font(Font f) {
 
 std::vector<formats::spr::Sprite> text_font() { return font(Font::Text); }
 
-formats::spr::Sprite org_sprite(std::size_t s, std::size_t i, bool small) {
+namespace {
+
+// The organiser palette's ramps of 32 shades, dark to light.
+enum Ramp : std::uint8_t { GREY = 0, PAPER = 32, BLUE = 64, GREEN = 96, RED = 128, GOLD = 160, WOOD = 192, TEAL = 224 };
+
+std::uint8_t shade(Ramp r, unsigned k) { return static_cast<std::uint8_t>(r + std::min(k, 31u)); }
+
+const fonts::Style& label_style(bool small) {
+  static const fonts::Style big{fonts::Face::SansBold, 12, {shade(GREY, 3)}};
+  static const fonts::Style little{fonts::Face::SansBold, 10, {shade(GREY, 3)}};
+  return small ? little : big;
+}
+
+// A w x h panel: `fill` inside a one-pixel bevel (light above and left,
+// dark below and right) and a label centred in it.
+formats::spr::Sprite panel(unsigned w, unsigned h, Ramp ramp, unsigned light, const std::string& label, bool small) {
   formats::spr::Sprite p;
-  const unsigned w = static_cast<unsigned>(4 + (s + i) % 13), h = static_cast<unsigned>(3 + i % 5);
-  p.width = static_cast<std::uint16_t>(small ? w * 4 / 5 + 1 : w);
-  p.height = static_cast<std::uint16_t>(small ? h * 4 / 5 + 1 : h);
+  p.width = static_cast<std::uint16_t>(w);
+  p.height = static_cast<std::uint16_t>(h);
+  p.pixels.assign(std::size_t{w} * h, shade(ramp, light));
+  for (unsigned y = 0; y < h; ++y)
+    for (unsigned x = 0; x < w; ++x) {
+      const bool top = y == 0 || x == 0, bottom = y + 1 == h || x + 1 == w;
+      if (bottom) p.pixels[y * w + x] = shade(ramp, light > 12 ? light - 12 : 0);
+      else if (top) p.pixels[y * w + x] = shade(ramp, light + 6);
+    }
+  if (!label.empty()) {
+    const auto& style = label_style(small);
+    const int tw = fonts::width(style, label).value_or(0);
+    const int th = static_cast<int>(style.pixels);
+    (void)fonts::draw(p.pixels, w, h, style, (static_cast<int>(w) - tw) / 2, (static_cast<int>(h) - th) / 2, label);
+  }
+  return p;
+}
+
+constexpr std::array<Ramp, 6> SHEET_RAMPS = {BLUE, GREEN, GOLD, TEAL, RED, WOOD};
+
+// The tab strips' labels: the left strip's pages, then the right strip's.
+constexpr std::array<std::array<std::string_view, 4>, 2> TAB_LABELS = {{
+    {"Lieutenants", "Accountant", "Lawyer", "Gangs"},
+    {"Newspaper", "Graphs", "Maps", "Options"},
+}};
+constexpr unsigned TAB_W = 84, TAB_H = 46, PAGE_W = 345, PAGE_H = 500;
+
+unsigned fit(unsigned v, bool small) { return small ? v * 4 / 5 : v; }
+
+}  // namespace
+
+std::array<std::uint32_t, 256> org_palette() {
+  std::array<std::uint32_t, 256> p{};
+  auto ramp = [&](Ramp r, std::array<int, 3> dark, std::array<int, 3> light) {
+    for (unsigned k = 0; k < 32; ++k) {
+      std::uint32_t c = 0;
+      for (int ch = 0; ch < 3; ++ch)
+        c = c << 8 | static_cast<std::uint32_t>(dark[ch] + (light[ch] - dark[ch]) * static_cast<int>(k) / 31);
+      p[r + k] = c;
+    }
+  };
+  ramp(GREY, {0, 0, 0}, {255, 255, 255});
+  ramp(PAPER, {150, 125, 85}, {255, 248, 228});
+  ramp(BLUE, {10, 20, 70}, {205, 220, 250});
+  ramp(GREEN, {10, 50, 20}, {200, 240, 200});
+  ramp(RED, {70, 10, 10}, {250, 205, 200});
+  ramp(GOLD, {80, 55, 0}, {255, 235, 160});
+  ramp(WOOD, {35, 20, 10}, {190, 140, 95});
+  ramp(TEAL, {0, 50, 55}, {190, 240, 240});
+  return p;
+}
+
+std::vector<std::uint8_t> org_bitmap(unsigned w, unsigned h, bool desk) {
+  const auto pal = org_palette();
+  std::vector<std::uint8_t> px(std::size_t{w} * h);
+  for (unsigned y = 0; y < h; ++y)
+    for (unsigned x = 0; x < w; ++x) {
+      // The desk: wood with a quiet grain.
+      std::uint8_t v = shade(WOOD, 8 + ((x / 3 + (y * 7) / 5 + (y / 40) * 13) % 9 == 0 ? 2 : 0));
+      if (!desk) {
+        // The book: two cream leaves with faint ruled lines and a spine.
+        const unsigned m = w / 20, top = h / 15, bottom = h - h / 40, mid = w / 2;
+        if (x >= m && x < w - m && y >= top && y < bottom) {
+          v = shade(PAPER, 28);
+          if ((y - top) % (h / 25) == 0) v = shade(PAPER, 25);
+          if (x + 3 >= mid && x <= mid + 3) v = shade(PAPER, 18 + (x + 3 - mid) % 4);
+          if (x == m || x + 1 == w - m || y == top || y + 1 == bottom) v = shade(WOOD, 4);
+        }
+      }
+      px[std::size_t{y} * w + x] = v;
+    }
+  // An 8-bit bottom-up bitmap with the palette.
+  std::vector<std::uint8_t> f;
+  auto u8 = [&](unsigned b) { f.push_back(static_cast<std::uint8_t>(b)); };
+  auto u16 = [&](unsigned b) { u8(b & 0xFF), u8(b >> 8); };
+  auto u32 = [&](std::uint32_t b) { u16(b & 0xFFFF), u16(b >> 16); };
+  const std::uint32_t stride = (w + 3) / 4 * 4, offset = 14 + 40 + 1024;
+  f.insert(f.end(), {'B', 'M'});
+  u32(offset + stride * h), u32(0), u32(offset);
+  u32(40), u32(w), u32(h), u16(1), u16(8), u32(0), u32(stride * h), u32(2835), u32(2835), u32(256), u32(0);
+  for (std::uint32_t c : pal) u8(c & 0xFF), u8((c >> 8) & 0xFF), u8(c >> 16), u8(0);
+  for (unsigned r = 0; r < h; ++r)
+    for (unsigned x = 0; x < stride; ++x) u8(x < w ? px[std::size_t{h - 1 - r} * w + x] : 0);
+  return f;
+}
+
+formats::spr::Sprite org_sprite(std::size_t s, std::size_t i, bool small) {
+  // The frame's own pictures: the tab strips and their raised tabs, the
+  // leaves of the pages.
+  if ((s == 0 || s == 2) && i <= 4) {
+    const auto& labels = TAB_LABELS[s / 2];
+    if (i > 0) return panel(fit(TAB_W, small), fit(TAB_H, small), GOLD, 26, std::string(labels[i - 1]), small);
+    formats::spr::Sprite strip = panel(fit(4 * TAB_W, small), fit(TAB_H, small), WOOD, 14, "", small);
+    for (unsigned k = 0; k < 4; ++k) {
+      const formats::spr::Sprite tab = panel(fit(TAB_W, small) - 2, fit(TAB_H, small) - 6, PAPER, 22,
+                                             std::string(labels[k]), small);
+      for (unsigned y = 0; y < tab.height; ++y)
+        for (unsigned x = 0; x < tab.width; ++x)
+          strip.pixels[(y + 3) * strip.width + fit(TAB_W, small) * k + 1 + x] = tab.pixels[y * tab.width + x];
+    }
+    return strip;
+  }
+  if ((s == 1 || s == 3) && i == 0) return panel(fit(PAGE_W, small), fit(PAGE_H, small), PAPER, 29, "", small);
+  // Every other picture: a button of its sheet's colour with its number.
+  const unsigned w = 28 + 4 * static_cast<unsigned>((s * 3 + i) % 8), h = 16 + 2 * static_cast<unsigned>(i % 3);
+  formats::spr::Sprite p = panel(fit(w, small), fit(h, small), SHEET_RAMPS[s % SHEET_RAMPS.size()], 22,
+                                 std::to_string(i), small);
   p.x_offset = static_cast<std::int16_t>(static_cast<int>(i % 3) - 1);
   p.y_offset = static_cast<std::int16_t>(i % 2);
-  p.pixels.assign(std::size_t{p.width} * p.height, static_cast<std::uint8_t>(1 + (s * 7 + i) % 250));
   return p;
 }
 
 formats::spr::Sprite clip_board(bool small) {
-  formats::spr::Sprite p;
-  p.width = small ? CLIP_BOARD_W * 4 / 5 : CLIP_BOARD_W;
-  p.height = small ? CLIP_BOARD_H * 4 / 5 : CLIP_BOARD_H;
-  p.pixels.assign(std::size_t{p.width} * p.height, 200);
-  for (std::size_t y = 0; y < p.height; ++y)
-    for (std::size_t x = 0; x < p.width; ++x)
-      if (x < 3 || y < 3 || x + 3 >= p.width || y + 3 >= p.height) p.pixels[y * p.width + x] = 104;
+  formats::spr::Sprite p = panel(small ? CLIP_BOARD_W * 4 / 5 : CLIP_BOARD_W, small ? CLIP_BOARD_H * 4 / 5 : CLIP_BOARD_H,
+                                 WOOD, 20, "", small);
+  for (std::size_t y = 3; y + 3 < p.height; ++y)
+    for (std::size_t x = 3; x + 3 < p.width; ++x) p.pixels[y * p.width + x] = shade(PAPER, 30);
   return p;
 }
 
@@ -331,7 +447,7 @@ void write_art(Install& in) {
 
   for (bool small : {false, true}) {
     const std::string dir = small ? "Graphics/Interface/640/" : "Graphics/Interface/800/";
-    bitmap(in, dir + "Newspaper.bmp", small ? 640 : 800, small ? 480 : 600, 0);
+    in.write(dir + "Newspaper.bmp", art::org_bitmap(small ? 640 : 800, small ? 480 : 600, false));
     for (std::size_t s = 0; s < art::ORG_SHEETS.size(); ++s) {
       if (small && art::ORG_SHEETS[s] == "PageBottom.spr") continue;
       std::vector<formats::spr::Sprite> sheet;
@@ -341,7 +457,7 @@ void write_art(Install& in) {
       in.write(dir + std::string(art::ORG_SHEETS[s]), spr_file(sheet));
     }
   }
-  bitmap(in, "Graphics/Interface/800/Newspaper1024.bmp", 1024, 768, 0);
+  in.write("Graphics/Interface/800/Newspaper1024.bmp", art::org_bitmap(1024, 768, true));
 
   // The clock panel's dial (sprite 48 is the panel's face and size) and its
   // buttons.

@@ -46,13 +46,23 @@ inline constexpr std::array<std::string_view, 30> ORG_SHEETS = {
     "AccountantRightScreen.spr", "SP_Resources.spr", "SP_Resources1.spr", "NewsScreen.spr", "NewsScreen1.spr",
     "GraphScreen.spr", "GraphScreen1.spr", "SaveAndLoad.spr", "SaveAndLoad1.spr", "DiplomacyScreen.spr",
     "DiplomacyScreen1.spr", "ClipboardB.spr", "MoneyClip.spr", "PageBottom.spr", "ClipboardC.spr"};
-// Sprites per organiser sheet. Sheet s, sprite i of the 800 set is
-// (4 + (s + i) % 13) x (3 + i % 5) with offsets (i % 3 - 1, i % 2), every pixel
-// 1 + (s * 7 + i) % 250; the 640 set's is four fifths of that plus one.
+// Sprites per organiser sheet. Sheets 0 and 2 begin with the tab strips
+// (sprite 0, four tabs with their pages' names) and their raised tabs (1 to
+// 4, 84 x 46), sheets 1 and 3 with the leaves of the pages (345 x 500);
+// every other sprite i of sheet s is a button (28 + 4 ((3s + i) % 8)) x
+// (16 + 2 (i % 3)) in its sheet's colour showing its number, with offsets
+// (i % 3 - 1, i % 2). The 640 set's are four fifths of the size.
 inline constexpr std::size_t ORG_SHEET_SPRITES = 40;
 // The options page's sheet (SaveAndLoad.spr) holds pictures up to number 68.
 inline constexpr std::size_t OPTIONS_SHEET = 22, OPTIONS_SHEET_SPRITES = 70;
 formats::spr::Sprite org_sprite(std::size_t sheet, std::size_t index, bool small);
+// The organiser's colour table (the palette of its pictures): ramps of 32
+// shades, dark to light, of grey (from 0), paper, blue, green, red, gold,
+// wood and teal.
+std::array<std::uint32_t, 256> org_palette();
+// The book ("Newspaper.bmp", two leaves on a desk) or the desk alone
+// ("Newspaper1024.bmp"), as an 8-bit bitmap file.
+std::vector<std::uint8_t> org_bitmap(unsigned width, unsigned height, bool desk);
 // The clipboard's sheet (ClipboardScreen.spr) holds one picture more after
 // the others: the board, an opaque panel with a border, four fifths of its
 // size in the 640 set.
