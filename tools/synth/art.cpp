@@ -145,7 +145,7 @@ formats::spr::Sprite frame_piece(unsigned w, unsigned h, std::uint8_t border, st
   return s;
 }
 
-constexpr std::uint8_t FRAME_BORDER = 24, FRAME_TITLE = 150;
+constexpr std::uint8_t FRAME_BORDER = 24, FRAME_TITLE = 73;  // light blue, mint
 
 // A top-left corner, 68 x 21: the top and left border, the title ground and
 // `boxes` title buttons, 25 pixels each, after the left border.

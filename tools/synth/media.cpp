@@ -137,8 +137,10 @@ void names(Install& in) {
 
 void palette(Install& in) {
   std::string t = "JASC-PAL\r\n0100\r\n256\r\n";
+  // Entries 0 and 1 are the windows' text and the plain text ink: near black.
   for (unsigned i = 0; i < 256; ++i)
-    t += std::to_string(i) + " " + std::to_string((i * 7) % 256) + " " + std::to_string(255 - i) + "\r\n";
+    t += i <= 1 ? std::string("16 16 24\r\n")
+                : std::to_string(i) + " " + std::to_string((i * 7) % 256) + " " + std::to_string(255 - i) + "\r\n";
   in.write_text("Graphics/game.pal", t);
 }
 
