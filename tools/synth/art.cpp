@@ -377,7 +377,8 @@ std::vector<std::uint8_t> org_bitmap(unsigned w, unsigned h, bool desk) {
   auto u16 = [&](unsigned b) { u8(b & 0xFF), u8(b >> 8); };
   auto u32 = [&](std::uint32_t b) { u16(b & 0xFFFF), u16(b >> 16); };
   const std::uint32_t stride = (w + 3) / 4 * 4, offset = 14 + 40 + 1024;
-  f.insert(f.end(), {'B', 'M'});
+  f.reserve(offset + stride * h);
+  u8('B'), u8('M');
   u32(offset + stride * h), u32(0), u32(offset);
   u32(40), u32(w), u32(h), u16(1), u16(8), u32(0), u32(stride * h), u32(2835), u32(2835), u32(256), u32(0);
   for (std::uint32_t c : pal) u8(c & 0xFF), u8((c >> 8) & 0xFF), u8(c >> 16), u8(0);

@@ -113,7 +113,8 @@ std::vector<std::uint8_t> page_bitmap(unsigned seed, const std::vector<std::stri
   auto u16 = [&](unsigned v) { u8(v & 0xFF), u8(v >> 8); };
   auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
   const std::uint32_t offset = 14 + 40 + 1024;
-  f.insert(f.end(), {'B', 'M'});
+  f.reserve(offset + w * h);
+  u8('B'), u8('M');
   u32(offset + w * h), u32(0), u32(offset);
   u32(40), u32(w), u32(h), u16(1), u16(8), u32(0), u32(w * h), u32(2835), u32(2835), u32(256), u32(0);
   for (const auto& c : pal) u8(c[2]), u8(c[1]), u8(c[0]), u8(0);

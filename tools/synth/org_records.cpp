@@ -368,6 +368,7 @@ std::vector<std::uint8_t> bytes_of(const Rec& r, bool twin) {
 // panel; their x is also the first of the resources page's drop-zone
 // columns, so it lies left of the second (the page tab group's x, 96).
 constexpr std::uint32_t LT_TABS = 0x7AAE10;
+constexpr std::uint32_t PAGE_TABS_LEFT = 0x7AA7B0, PAGE_TABS_RIGHT = 0x7AB000;
 constexpr std::array<std::int32_t, 2> LT_TABS_AT = {30, 470};
 
 // The finance sheet's texts stand as a sheet across the accountant page:
@@ -494,6 +495,9 @@ Value value(const Rec& r, bool twin) {
   if (const auto box = front_row_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
   if (a == LT_TABS) std::tie(v.x, v.y) = std::tuple(LT_TABS_AT[0], LT_TABS_AT[1]);
+  // The tab strips' records: where the 640 layout draws the strips.
+  if (a == PAGE_TABS_LEFT) std::tie(v.x, v.y) = std::tuple(51, 0);
+  if (a == PAGE_TABS_RIGHT) std::tie(v.x, v.y) = std::tuple(408, 0);
   if (a == ACC_PORTRAIT) std::tie(v.x, v.y) = std::tuple(ACC_PORTRAIT_AT[0], ACC_PORTRAIT_AT[1]);
   for (const auto& [off, x, y] : LAW_LIST_AT)
     if (a == LAW_LIST + static_cast<std::uint32_t>(off)) std::tie(v.x, v.y) = std::tuple(x, y);
@@ -563,6 +567,9 @@ Value value(const Rec& r, bool twin) {
 
 std::array<std::int32_t, 2> coord(std::uint8_t row, std::size_t k, bool twin) {
   const auto kk = static_cast<std::int32_t>(k);
+  // Rows 0 and 10 place the tab strips' four tabs side by side, as the
+  // strips' pictures show them.
+  if ((row == 0 || row == 10) && k < 4) return {twin ? 67 * kk + 1 : 84 * kk + 1, 0};
   if (twin) return {8 + 24 * kk + row, 4 + 16 * kk};
   return {10 + 30 * kk + row, 5 + 20 * kk};
 }

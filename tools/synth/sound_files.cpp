@@ -110,7 +110,10 @@ std::vector<SpeechFile> phrase_files() {
 
 std::vector<std::uint8_t> wav8(const std::vector<std::int16_t>& pcm, std::uint32_t rate) {
   std::vector<std::uint8_t> b;
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  b.reserve(46 + pcm.size());
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   auto u32 = [&](std::uint32_t v) { base::put_u32(b, v); };
   auto u16 = [&](std::uint16_t v) { base::put_u16(b, v); };
   const auto n = static_cast<std::uint32_t>(pcm.size());
