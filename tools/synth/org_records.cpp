@@ -518,7 +518,8 @@ Value value(const Rec& r, bool twin) {
   v.w8 = static_cast<std::uint16_t>(a & 0xFFFF);
   v.help = a % 5 == 0 ? 0 : static_cast<std::uint16_t>(a % 300 + 1);
   v.tip = a % 7 == 0 ? 0 : static_cast<std::uint16_t>(a % 400 + 1);
-  v.ink = static_cast<std::uint8_t>(a);
+  // A dark shade of one of the organiser palette's ramps.
+  v.ink = static_cast<std::uint8_t>(32 * (a % 8) + a % 5);
   v.b9 = {static_cast<std::uint8_t>(a % 3), static_cast<std::uint8_t>(a % 5), static_cast<std::uint8_t>(a % 7)};
   v.b12 = static_cast<std::uint8_t>(a % 11);
   v.b13 = static_cast<std::uint8_t>(a % 13);
@@ -575,11 +576,26 @@ std::array<std::int32_t, 2> coord(std::uint8_t row, std::size_t k, bool twin) {
 }
 
 std::string label(std::uint32_t va) {
-  const std::size_t i = caption_index(va);
-  const std::size_t n = i == 0 ? 39 : 1 + i % 38;
-  std::string s;
-  for (std::size_t c = 0; c < n; ++c) s.push_back(static_cast<char>('A' + (i + c) % 26));
-  return s;
+  // The skill rows of the hood, recruit and lieutenant cards.
+  static constexpr std::array<std::string_view, 11> SKILLS = {
+      "Overall", "Pistols", "Rifles", "Machine guns", "Fists", "Knives", "Arson", "Bombs", "Intimidation", "Driving",
+      "Stealth"};
+  // The accountant's finance sheet, in the order of its records.
+  static constexpr std::array<std::uint32_t, 19> FINANCE = {292, 316, 360, 404, 448, 512, 556, 600, 732, 776,
+                                                            908, 932, 976, 1020, 820, 864, 1064, 644, 688};
+  static constexpr std::array<std::string_view, 19> FINANCE_LABELS = {
+      "Income this week", "Legal businesses", "Illegal businesses", "Protection", "Extortion", "Profit",
+      "Bank interest", "Tax paid", "Profit after tax", "Cash in hand", "Spending this week", "Wages", "Bribes",
+      "Weapons", "Vehicles", "Lawyers' fees", "Net worth", "Total assets", "Risk of an audit"};
+  // The lieutenant card's first caption is as long as a label can be (39
+  // characters before its zero).
+  if (va == 0x7AA8E0) return "Overall rating of the lieutenant's work";
+  for (std::uint32_t base : {0x7AB914u, 0x7AC29Cu, 0x7AA8E0u})
+    if (va >= base && va < base + 11 * 24 && (va - base) % 24 == 0) return std::string(SKILLS[(va - base) / 24]);
+  for (std::size_t k = 0; k < FINANCE.size(); ++k)
+    if (va == 0x7ADFB0 + FINANCE[k]) return std::string(FINANCE_LABELS[k]);
+  if (va >= 0x7ADA40 && va < 0x7ADA40 + 8 * 24) return "Tax band " + std::to_string((va - 0x7ADA40) / 24 + 1);
+  return "Caption " + std::to_string(caption_index(va));
 }
 
 bool write(PeImage& exe) {
