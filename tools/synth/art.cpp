@@ -283,6 +283,32 @@ std::vector<formats::spr::Sprite> font(Font f) {
 
 std::vector<formats::spr::Sprite> text_font() { return font(Font::Text); }
 
+std::vector<formats::spr::Sprite> box_buttons() {
+  static constexpr std::string_view WORDS[] = {"Back", "Next", "Cancel", "Yes", "No", "OK", "Retry", "Close"};
+  // Shared palette entries: grey face, blue-grey when pressed, light blue
+  // and purple edges, the near-black ink.
+  constexpr std::uint8_t FACE = 128, PRESSED = 91, LIGHT = 24, DARK = 110, INK = 1;
+  const fonts::Style style{fonts::Face::SansBold, 12, {INK}};
+  std::vector<formats::spr::Sprite> out;
+  for (unsigned i = 0; i < 24; ++i) {
+    const bool pressed = i % 2 == 1;
+    formats::spr::Sprite s;
+    s.width = 64;
+    s.height = 20;
+    s.pixels.assign(64 * 20, pressed ? PRESSED : FACE);
+    for (unsigned y = 0; y < 20; ++y)
+      for (unsigned x = 0; x < 64; ++x) {
+        const bool top = y == 0 || x == 0, bottom = y == 19 || x == 63;
+        if (top || bottom) s.pixels[y * 64 + x] = (top != pressed) ? LIGHT : DARK;
+      }
+    const std::string word = i / 2 < std::size(WORDS) ? std::string(WORDS[i / 2]) : std::to_string(i / 2);
+    const int w = fonts::width(style, word).value_or(0);
+    (void)fonts::draw(s.pixels, 64, 20, style, (64 - w) / 2 + (pressed ? 1 : 0), 4 + (pressed ? 1 : 0), word);
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
 namespace {
 
 // The organiser palette's ramps of 32 shades, dark to light.
@@ -413,6 +439,14 @@ formats::spr::Sprite org_sprite(std::size_t s, std::size_t i, bool small) {
   return p;
 }
 
+std::vector<formats::spr::Sprite> foot_buttons(bool small) {
+  std::vector<formats::spr::Sprite> out;
+  for (const char* word : {"Street", "Help"})
+    for (unsigned look = 0; look < 3; ++look)
+      out.push_back(panel(fit(80, small), fit(22, small), look == 2 ? GREEN : GOLD, look == 0 ? 24 : 28, word, small));
+  return out;
+}
+
 formats::spr::Sprite clip_board(bool small) {
   formats::spr::Sprite p = panel(small ? CLIP_BOARD_W * 4 / 5 : CLIP_BOARD_W, small ? CLIP_BOARD_H * 4 / 5 : CLIP_BOARD_H,
                                  WOOD, 20, "", small);
@@ -455,6 +489,8 @@ void write_art(Install& in) {
       const std::size_t n = s == art::OPTIONS_SHEET ? art::OPTIONS_SHEET_SPRITES : art::ORG_SHEET_SPRITES;
       for (std::size_t i = 0; i < n; ++i) sheet.push_back(art::org_sprite(s, i, small));
       if (s == art::CLIP_SHEET) sheet.push_back(art::clip_board(small));
+      if (s == art::FOOT_SHEET)
+        for (auto& b : art::foot_buttons(small)) sheet.push_back(std::move(b));
       in.write(dir + std::string(art::ORG_SHEETS[s]), spr_file(sheet));
     }
   }

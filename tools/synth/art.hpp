@@ -34,6 +34,11 @@ enum class Font : std::uint8_t { Text, Interface, Tooltip, Headline, Title, Lead
 // The first of the organiser palette's 32 greys, dark to light.
 inline constexpr std::uint8_t ORG_GREY = 0;
 std::vector<formats::spr::Sprite> font(Font f);
+// The boxes' buttons (Graphics/Buttons.spr), 64 x 20 each in the shared
+// palette, every even sprite a button with its word and the next one the
+// same pressed: 0 Back, 2 Next, 4 Cancel, 6 Yes, 8 No, 10 OK, 12 Retry, 14
+// Close, then numbered ones.
+std::vector<formats::spr::Sprite> box_buttons();
 const fonts::Style& font_style(Font f);
 std::vector<formats::spr::Sprite> text_font();
 
@@ -67,6 +72,10 @@ std::vector<std::uint8_t> org_bitmap(unsigned width, unsigned height, bool desk)
 // the others: the board, an opaque panel with a border, four fifths of its
 // size in the 640 set.
 inline constexpr std::size_t CLIP_SHEET = 5, CLIP_BOARD = 40;
+// The map sheet (MapScreen.spr) ends with the street and help buttons'
+// pictures, each plain, lit and pressed (80 x 22).
+inline constexpr std::uint8_t FOOT_SHEET = 4, FOOT_STREET = 40, FOOT_HELP = 43;
+std::vector<formats::spr::Sprite> foot_buttons(bool small);
 inline constexpr std::uint16_t CLIP_BOARD_W = 360, CLIP_BOARD_H = 440;
 formats::spr::Sprite clip_board(bool small);
 

@@ -675,7 +675,7 @@ void write_media(Install& in) {
   tiles(in, "Graphics/Map Graphics/medborders.tyl", 20, 16, true);
   location_tiles(in);
   in.write("Graphics/Sprites.spr", art::spr_file(art::frame_sheet()));
-  sheet(in, "Graphics/Buttons.spr", 24, 64, 20);
+  in.write("Graphics/Buttons.spr", art::spr_file(art::box_buttons()));
   sheet(in, "Graphics/shadow.spr", 8, 32, 16, true);
   people_sprites(in);
   vehicle_sprites(in);

@@ -369,6 +369,10 @@ std::vector<std::uint8_t> bytes_of(const Rec& r, bool twin) {
 // columns, so it lies left of the second (the page tab group's x, 96).
 constexpr std::uint32_t LT_TABS = 0x7AAE10;
 constexpr std::uint32_t PAGE_TABS_LEFT = 0x7AA7B0, PAGE_TABS_RIGHT = 0x7AB000;
+// The street button and the help button: record, x, first picture.
+constexpr std::array<std::tuple<std::uint32_t, std::int32_t, std::uint8_t>, 2> FOOT_BUTTONS = {{
+    {0x7AB15E, 630, art::FOOT_STREET}, {0x7AB16C, 540, art::FOOT_HELP}}};
+constexpr std::int32_t FOOT_Y = 550;
 constexpr std::array<std::int32_t, 2> LT_TABS_AT = {30, 470};
 
 // The finance sheet's texts stand as a sheet across the accountant page:
@@ -495,6 +499,10 @@ Value value(const Rec& r, bool twin) {
   if (const auto box = front_row_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
   if (a == LT_TABS) std::tie(v.x, v.y) = std::tuple(LT_TABS_AT[0], LT_TABS_AT[1]);
+  // The street and help buttons at the foot of the right-hand page, with
+  // pictures of their own.
+  for (const auto& [va, x, first] : FOOT_BUTTONS)
+    if (a == va) std::tie(v.x, v.y) = std::tuple(x, FOOT_Y);
   // The tab strips' records: where the 640 layout draws the strips.
   if (a == PAGE_TABS_LEFT) std::tie(v.x, v.y) = std::tuple(51, 0);
   if (a == PAGE_TABS_RIGHT) std::tie(v.x, v.y) = std::tuple(408, 0);
@@ -534,6 +542,12 @@ Value value(const Rec& r, bool twin) {
     v.help = g.row % 2 ? 0 : static_cast<std::uint16_t>(200 + g.row);
     v.tip = static_cast<std::uint16_t>(100 + g.row);
   }
+  for (const auto& [va, x, first] : FOOT_BUTTONS)
+    if (a == va) {
+      v.file = art::FOOT_SHEET;
+      v.sprite = first;
+      v.sprites = {first, static_cast<std::uint8_t>(first + 1), static_cast<std::uint8_t>(first + 2)};
+    }
   if (clip) {
     v.file = CLIP_SHEET;
     if (r.kind != Kind::Group) v.sprite = clip->sprite;

@@ -329,6 +329,21 @@ std::vector<BankSample> bank_samples() {
     s.period = i % 11 == 0 ? 4 : 0;
     out.push_back(s);
   }
+  // How far each kind of sound carries (street picture pixels from the
+  // middle of the view): vehicles, sirens and shots across the whole view
+  // and a little beyond, the background of streets and buildings and talk
+  // over half of it. Sample 9 keeps its full volume out to its edge.
+  for (std::uint32_t i = 0; i < BANK_SAMPLES; ++i) {
+    BankSample& s = out[i];
+    switch (sound_of(i)) {
+      case Sound::Engine: case Sound::Rail: case Sound::Horn: case Sound::Siren: s.radius = 1500, s.full_radius = 400; break;
+      case Sound::Shot: case Sound::Echo: case Sound::Slam: s.radius = 1200, s.full_radius = 300; break;
+      case Sound::Street: case Sound::Works: s.radius = 900, s.full_radius = 200; break;
+      case Sound::Talk: s.radius = 700, s.full_radius = 150; break;
+      case Sound::Bell: break;
+    }
+    if (i % 9 == 0 && i > 0) s.full_radius = s.radius;
+  }
   return out;
 }
 
