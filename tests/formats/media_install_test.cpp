@@ -49,7 +49,7 @@ TEST_F(MediaInstall, NamesPaletteAndBitmaps) {
   ASSERT_TRUE(pal) << pal.error().display();
   EXPECT_EQ(pal->colours.size(), 256u);
 
-  auto up = formats::bmp::parse(read("Graphics/Menu/Main Menu.bmp"));
+  auto up = formats::bmp::parse(read("Graphics/Loading640.bmp"));
   ASSERT_TRUE(up) << up.error().display();
   EXPECT_EQ(up->palette.size(), 256u);
   auto down = formats::bmp::parse(read("Graphics/Menu/Load Game.bmp"));

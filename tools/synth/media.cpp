@@ -666,7 +666,6 @@ std::vector<std::uint8_t> vehicle_script_file() {
 void write_media(Install& in) {
   names(in);
   palette(in);
-  bitmap(in, "Graphics/Menu/Main Menu.bmp", 640, 480, 0);
   bitmap(in, "Graphics/Menu/Load Game.bmp", 641, -480, 16);
   tiles(in, "Graphics/Map Graphics/maptiles.tyl", 32, 48, false);
   tiles(in, "Graphics/Map Graphics/EcoOverlay.tyl", 32, 8, false);

@@ -314,6 +314,7 @@ void write_menu_files(Install& in) {
   in.write("Graphics/Menu/Flags.spr", art::spr_file(flags));
 
   unsigned seed = 1;
+  in.write("Graphics/Menu/Main Menu.bmp", page_bitmap(0));
   for (const std::string& name : backgrounds()) in.write("Graphics/Menu/" + name, page_bitmap(seed++));
 
   // Part files of the menu heads: backgrounds (every tenth sprite), heads
