@@ -112,6 +112,10 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
       {"tagged_list", {"--processing", "--click", "160,32"}, nullptr, true},
       // The question box of the merger city's pending offer, on the first frame.
       {"merger_box", {}, nullptr, false, "merger-40x32.sav"},
+      // The frame's close box asks whether to quit; the end of the week
+      // says so in its box.
+      {"quit_box", {"--click", "14,11"}, nullptr, true},
+      {"week_box", {"--week-box"}, nullptr, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
