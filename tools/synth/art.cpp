@@ -100,6 +100,48 @@ formats::spr::Sprite order_column() {
   return s;
 }
 
+// A toolbar cell of the shared palette: a bevelled 24 x 24 button with a
+// short label, lit or pressed.
+formats::spr::Sprite tool_cell(const std::string& label, bool pressed) {
+  constexpr std::uint8_t FACE = 128, PRESSED = 91, LIGHT = 24, DARK = 110, INK = 1;
+  formats::spr::Sprite s;
+  s.width = s.height = 24;
+  s.pixels.assign(24 * 24, pressed ? PRESSED : FACE);
+  for (unsigned y = 0; y < 24; ++y)
+    for (unsigned x = 0; x < 24; ++x) {
+      const bool top = y == 0 || x == 0, bottom = y == 23 || x == 23;
+      if (top || bottom) s.pixels[y * 24 + x] = (top != pressed) ? LIGHT : DARK;
+    }
+  const fonts::Style style{fonts::Face::SansBold, 11, {INK}};
+  const int w = fonts::width(style, label).value_or(0);
+  (void)fonts::draw(s.pixels, 24, 24, style, (24 - w) / 2, 6, label);
+  return s;
+}
+
+// The toolbars' button labels by control id 100 + i: the loop's two
+// switches, plan, rooftop, street, headquarters, tagged list, close popups,
+// then the overlays (in the street: armed and options).
+std::string tool_label(unsigned id, bool street) {
+  static constexpr std::string_view FIRST[] = {"1", "2", "Pl", "Rf", "St", "HQ", "Tg", "X"};
+  if (id >= 100 && id < 108) return std::string(FIRST[id - 100]);
+  if (street && id == 108) return "Ar";
+  if (street && id == 109) return "Op";
+  return std::to_string(id - 107);
+}
+
+formats::spr::Sprite toolbar(bool street) {
+  formats::spr::Sprite bar;
+  bar.width = 288;
+  bar.height = 24;
+  bar.pixels.assign(288 * 24, 0);
+  for (unsigned i = 0; i < 12; ++i) {
+    const formats::spr::Sprite c = tool_cell(tool_label(100 + i, street), false);
+    for (unsigned y = 0; y < 24; ++y)
+      for (unsigned x = 0; x < 24; ++x) bar.pixels[y * 288 + 24 * i + x] = c.pixels[y * 24 + x];
+  }
+  return bar;
+}
+
 // The window icons: the three toolbars (288 x 24, twelve 24-pixel buttons),
 // the row's filler, the pressed looks, the greyed mask and the message log
 // group; the street's order column (30 x 140); the windows' strips (24
@@ -107,7 +149,8 @@ formats::spr::Sprite order_column() {
 std::vector<formats::spr::Sprite> window_icons() {
   auto out = sheet(88, 11);
   const std::uint8_t looks[3] = {40, 70, 100};  // street, rooftop, plan
-  for (unsigned k = 0; k < 3; ++k) out[k] = boxed(288, 24, 24, 20, looks[k], 200);
+  (void)looks;
+  for (unsigned k = 0; k < 3; ++k) out[k] = toolbar(k == 0);
   out[3] = boxed(128, 24, 24, 20, 96, 200);   // the person popups' strip
   out[4] = order_column();
   out[5] = boxed(136, 25, 24, 30, 140, 30);
@@ -121,8 +164,9 @@ std::vector<formats::spr::Sprite> window_icons() {
                      76u, 77u, 82u, 83u, 84u, 85u, 86u, 87u})
     out[i] = boxed(24, 24, 24, 250, static_cast<std::uint8_t>(i * 3), 250);
   out[81] = boxed(256, 24, 24, 20, 120, 200);  // the message log's ten switches
-  for (unsigned i = 9; i <= 18; ++i) out[i] = boxed(24, 24, 24, 250, static_cast<std::uint8_t>(170 + i), 250);
-  for (unsigned i = 20; i <= 29; ++i) out[i] = boxed(24, 24, 24, 245, static_cast<std::uint8_t>(190 + i), 245);
+  // Pressed looks: ids 100 to 109 at id - 91, overlays 108 to 117 at id - 88.
+  for (unsigned i = 9; i <= 18; ++i) out[i] = tool_cell(tool_label(i + 91, true), true);
+  for (unsigned i = 20; i <= 29; ++i) out[i] = tool_cell(tool_label(i + 88, false), true);
   // 49 to 52 also mark the message log's 24-high strip.
   for (unsigned i = 49; i <= 61; ++i)
     if (i != 53 && (i <= 52 || i >= 57))
@@ -145,7 +189,7 @@ formats::spr::Sprite frame_piece(unsigned w, unsigned h, std::uint8_t border, st
   return s;
 }
 
-constexpr std::uint8_t FRAME_BORDER = 24, FRAME_TITLE = 73;  // light blue, mint
+constexpr std::uint8_t FRAME_BORDER = 24, FRAME_TITLE = 91;  // light blue, slate
 
 // A top-left corner, 68 x 21: the top and left border, the title ground and
 // `boxes` title buttons, 25 pixels each, after the left border.
