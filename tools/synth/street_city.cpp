@@ -96,7 +96,6 @@ v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t e
   veh.f_48[0] = 4;
   veh.f_48[1] = 4;
   veh.f_48[2] = dir;
-  veh.f_48[7] = 1;  // the engine runs (the street sounds it)
   veh.f_64.v[7] = game_id;
   veh.f_128 = 0xFFFFFFFFu;
   for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
