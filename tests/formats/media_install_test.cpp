@@ -92,7 +92,10 @@ TEST_F(MediaInstall, TileSetsAndSheets) {
     auto b = formats::spr::parse(read("Graphics/Buttons.spr"));
     ASSERT_TRUE(b) << b.error().display();
     ASSERT_GT(b->size(), 15u);
-    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(std::pair((*b)[i].width, (*b)[i].height), std::pair<std::uint16_t, std::uint16_t>(64, 20)) << i;
+    for (std::size_t i = 0; i < 16; ++i) {
+      EXPECT_EQ((*b)[i].width, 64) << i;
+      EXPECT_EQ((*b)[i].height, 20) << i;
+    }
     EXPECT_NE((*b)[10].pixels, (*b)[11].pixels);
   }
   // The frame sheet's pieces fit the windows' fixed 4-pixel borders and
