@@ -107,8 +107,9 @@ std::vector<ExeCase> exe_template_cases() {
     if (n % 3 == 0) {
       out.push_back(choose(t.va, def, def, def, true));
     } else if (n % 3 == 1) {
-      std::string mine = base::cat("T", n, " ", def);
-      out.push_back(choose(t.va, def, mine, mine, mine.size() < exe::TEMPLATE_LIMIT));
+      // The default's own words, as the played game's executable holds
+      // them, so that every text reads as the game's.
+      out.push_back(choose(t.va, def, def, def, def.size() < exe::TEMPLATE_LIMIT));
     } else {
       out.push_back(choose(t.va, def, def + "%s", def, false));  // other directives
     }

@@ -1,6 +1,8 @@
 // The synthetic executable's texts of the running game: the boxes'
 // questions and messages, the organiser's labels and words, the windows'
-// status words and the plan's block names, written here in English.
+// status words and the plan's block names, written here in English. The
+// texts of the reader's own tables (named texts, goal names, templates) are
+// written by exe_texts.cpp.
 #include "synth/game_texts.hpp"
 
 namespace synth::game_texts {
@@ -71,10 +73,7 @@ std::vector<std::pair<std::uint32_t, std::string>> texts() {
       {0x7A3FC4, "Hold a meeting"},
       // The order card's rows.
       {0x7A3FFC, "Pick a recruit"},
-      {0x7A4014, "Pick an area"},
       {0x7A4028, "Pick a person to scare"},
-      {0x7A4058, "Pick a place"},
-      {0x7A4078, "Pick a person"},
       {0x7A4088, "Quietly"},
       {0x7A4094, "Gently"},
       {0x7A40A0, "Firmly"},
