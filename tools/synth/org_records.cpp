@@ -522,6 +522,10 @@ Value value(const Rec& r, bool twin) {
   }
   v.file = static_cast<std::uint8_t>((a >> 1) % 28);
   v.sprite = static_cast<std::uint8_t>((a >> 2) % 37);
+  // The tab strips' sheets begin with the strips and their raised tabs,
+  // which name pages: other records take the numbered buttons after them.
+  const bool tab_sheet = v.file == 0 || v.file == 2;
+  if (tab_sheet && v.sprite <= 4) v.sprite = static_cast<std::uint8_t>(v.sprite + 5);
   v.sprites = {v.sprite, static_cast<std::uint8_t>(v.sprite + 1), static_cast<std::uint8_t>(v.sprite + 2)};
   v.w8 = static_cast<std::uint16_t>(a & 0xFFFF);
   v.help = a % 5 == 0 ? 0 : static_cast<std::uint16_t>(a % 300 + 1);
@@ -536,7 +540,7 @@ Value value(const Rec& r, bool twin) {
     v.list = g.row;
     v.count = twin ? g.count640 : g.count800;
     v.bg = v.sprite;
-    v.first1 = 3;
+    v.first1 = tab_sheet ? 5 : 3;
     v.first2 = 20;
     v.w10 = static_cast<std::uint16_t>(a >> 4);
     v.help = g.row % 2 ? 0 : static_cast<std::uint16_t>(200 + g.row);
