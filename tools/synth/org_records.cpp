@@ -368,7 +368,7 @@ std::vector<std::uint8_t> bytes_of(const Rec& r, bool twin) {
 // panel; their x is also the first of the resources page's drop-zone
 // columns, so it lies left of the second (the page tab group's x, 96).
 constexpr std::uint32_t LT_TABS = 0x7AAE10;
-constexpr std::uint32_t PAGE_TABS_LEFT = 0x7AA7B0, PAGE_TABS_RIGHT = 0x7AB000;
+constexpr std::uint32_t PAGE_TABS_LEFT = 0x7AA7B0, PAGE_TABS_RIGHT = 0x7AB000, MODE_BUTTONS = 0x7AAFD8;
 // The street button and the help button: record, x, first picture.
 constexpr std::array<std::tuple<std::uint32_t, std::int32_t, std::uint8_t>, 2> FOOT_BUTTONS = {{
     {0x7AB15E, 630, art::FOOT_STREET}, {0x7AB16C, 540, art::FOOT_HELP}}};
@@ -505,6 +505,8 @@ Value value(const Rec& r, bool twin) {
     if (a == va) std::tie(v.x, v.y) = std::tuple(x, FOOT_Y);
   // The tab strips' records: where the 640 layout draws the strips.
   if (a == PAGE_TABS_LEFT) std::tie(v.x, v.y) = std::tuple(51, 0);
+  // The mode buttons above the left page's cards, clear of the map panel.
+  if (a == MODE_BUTTONS) std::tie(v.x, v.y) = std::tuple(250, 52);
   if (a == PAGE_TABS_RIGHT) std::tie(v.x, v.y) = std::tuple(408, 0);
   if (a == ACC_PORTRAIT) std::tie(v.x, v.y) = std::tuple(ACC_PORTRAIT_AT[0], ACC_PORTRAIT_AT[1]);
   for (const auto& [off, x, y] : LAW_LIST_AT)
@@ -589,6 +591,8 @@ std::array<std::int32_t, 2> coord(std::uint8_t row, std::size_t k, bool twin) {
   // Rows 0 and 10 place the tab strips' four tabs side by side, as the
   // strips' pictures show them.
   if ((row == 0 || row == 10) && k < 4) return {twin ? 67 * kk + 1 : 84 * kk + 1, 0};
+  // Row 6: the people pages' three mode buttons in a row.
+  if (row == 6 && k < 3) return {twin ? 51 * kk : 64 * kk, 0};
   if (twin) return {8 + 24 * kk + row, 4 + 16 * kk};
   return {10 + 30 * kk + row, 5 + 20 * kk};
 }
