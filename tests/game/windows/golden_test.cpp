@@ -90,7 +90,8 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
     const char* city = nullptr;  // or on this synthetic city
   };
   const Case cases[] = {
-      {"building_controlled", {"--building", "auto-controlled", "--building-buttons"}, "header \"Test 1\""},
+      {"building_controlled", {"--building", "auto-controlled", "--building-buttons"},
+       "header \"Nobody knows who runs this place.\""},
       {"building_plain", {"--building", "auto-plain"}, "body \"Nothing here to run, boss.\""},
       {"message_log", {"--demo-msg", "--log", "0"}, nullptr},
       {"legend_types", {"--keys", "45", "--overlay", "types"}, "legend Types "},
