@@ -95,23 +95,26 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
                                         std::move(assets.assets));
   s.fan = save_out::PassThrough::read(ext);
+  // A refusal of the extension block's records names that layer, as the
+  // world's refusals name theirs.
+  const auto refused = [&](const std::string& why) { return std::unexpected(shown + ": extension block: " + why); };
   if (ext) sim::news::message_log::load_fan_records(s.world, *ext);
   if (ext)
     if (auto held = sim::week::hold_city::load_fan_records(s.world, *ext); !held)
-      return std::unexpected(shown + ": " + held.error());
+      return refused(held.error());
   if (ext)
     if (auto levels = sim::gangs::gang_difficulty::load_fan_records(s.world, *ext); !levels)
-      return std::unexpected(shown + ": " + levels.error());
+      return refused(levels.error());
   sim::lifecycle::new_gang_values(s.world);
   if (ext)
     if (auto wide = sim::map::gang_bits::load_fan_records(s.world, *ext); !wide)
-      return std::unexpected(shown + ": " + wide.error());
+      return refused(wide.error());
   if (ext)
     if (auto merger = sim::gangs::gang_merger::load_fan_records(s.world, *ext); !merger)
-      return std::unexpected(shown + ": " + merger.error());
+      return refused(merger.error());
   {
     auto flags = ext ? sim::ai::computer_flags::load_fan_records(s.world, *ext) : std::expected<bool, std::string>(false);
-    if (!flags) return std::unexpected(shown + ": " + flags.error());
+    if (!flags) return refused(flags.error());
     if (!*flags) sim::ai::computer_flags::set_default(s.world);
   }
 
