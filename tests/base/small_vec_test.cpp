@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -73,5 +78,20 @@ TEST(SmallVec, EditsLikeAVector) {
   EXPECT_NE(V{1}, V{2});
   EXPECT_EQ(V(std::vector<std::uint16_t>{4, 5}), (V{4, 5}));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A grown list inside a record at an offset of 4 keeps its heap block where
+// the leak checker sees it: a live record's list is no leak.
+TEST(SmallVec, TheLeakCheckerSeesTheHeapBlock) {
+  struct Record {
+    std::uint32_t before = 0;
+    SmallVec<std::uint16_t, 4> list;
+  };
+  auto record = std::make_unique<Record>();
+  record->list.resize(100, 7);
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  EXPECT_EQ(record->list[99], 7);
+}
+#endif
 
 }  // namespace
