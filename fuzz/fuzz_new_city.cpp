@@ -4,7 +4,8 @@
 // packed here first; bits 1 and 2 the court verdicts of the save back.
 // Bytes 1 to 4 are the city's seed. A scene that does not load, or over
 // which no city can be built, is refused with a message; a city that is
-// built has two to eight gangs, and one in eight must save.
+// built has two to eight gangs, and one in eight must save. The rest of the
+// installation is read once (read_once.hpp).
 //
 // Under libFuzzer the containers are changed at the level of their records,
 // as in fuzz_world_load.
@@ -19,6 +20,7 @@
 #include "formats/pack_write.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
+#include "read_once.hpp"
 #include "support.hpp"
 #include "synth/install.hpp"
 #include "unbuilt.hpp"
@@ -37,7 +39,9 @@ const formats::GameDir& installed() {
     const fs::path root = fuzz::scratch() / "game";
     fuzz::check(synth::build(root).has_value());
     fs::create_directories(fuzz::scratch() / "work");
-    return formats::GameDir::from_root(root);
+    formats::GameDir d = formats::GameDir::from_root(root);
+    fuzz::read_installed_once(d);
+    return d;
   }();
   return dir;
 }

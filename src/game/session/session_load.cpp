@@ -9,6 +9,7 @@
 #include "formats/vehscript.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/session/session.hpp"
+#include "game/session/installed_reads.hpp"
 #include "game/session/session_assets.hpp"
 #include "sim/ai/computer_flags.hpp"
 #include "sim/gangs/gang_merger.hpp"
@@ -70,11 +71,12 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
   if (!bytes) return std::unexpected(shown + ": " + bytes.error().display());
   auto parsed = formats::save::parse_fan(*bytes);
   if (!parsed) return std::unexpected(shown + ": " + parsed.error().display());
-  auto tables = formats::tables::Tables::load(dir);
+  const InstalledReads& reads = installed_reads();
+  auto tables = reads.tables(dir);
   if (!tables) return std::unexpected("tables: " + tables.error().display());
   for (const auto& note : formats::tables::constants::zero_divisors(tables->constants))
     sim::core::divergence::hit(note);
-  auto assets = load_assets(dir);
+  auto assets = reads.assets(dir);
   if (!assets) return std::unexpected(assets.error());
   return from_save(dir, std::move(parsed->first), parsed->second, path, std::move(*tables), std::move(*assets));
 }
@@ -126,7 +128,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
       std::fprintf(stderr, "%s: lane counters of %zu tiles lowered to their vehicles' slots\n", shown.c_str(), m);
   }
 
-  s.make_tick(dir, assets.people, vehicle_sprites(dir));
+  s.make_tick(dir, assets.people, installed_reads().vehicles(dir));
   s.tick.markers = sim::combat::arrest_marker::Markers::from_saved(saved_markers);
 
   s.launch = session_launch::LaunchBlock::after_saved_load(s, shell::setup::Leader::standard());
