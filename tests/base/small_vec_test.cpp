@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -80,17 +79,17 @@ TEST(SmallVec, EditsLikeAVector) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// A grown list inside a record at an offset of 4 keeps its heap block where
-// the leak checker sees it: a live record's list is no leak.
-TEST(SmallVec, TheLeakCheckerSeesTheHeapBlock) {
+// Grown lists inside records of 4-byte alignment keep their heap blocks
+// where the leak checker sees them: the lists of live records are no leak.
+TEST(SmallVec, TheLeakCheckerSeesTheHeapBlocks) {
   struct Record {
     std::uint32_t before = 0;
     SmallVec<std::uint16_t, 4> list;
   };
-  auto record = std::make_unique<Record>();
-  record->list.resize(100, 7);
+  std::vector<Record> records(64);
+  for (Record& r : records) r.list.resize(100, 7);
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
-  EXPECT_EQ(record->list[99], 7);
+  EXPECT_EQ(records[63].list[99], 7);
 }
 #endif
 
