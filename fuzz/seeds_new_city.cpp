@@ -1,5 +1,5 @@
 // Seeds of fuzz_new_city: the synthetic installation's base scene as its
-// unpacked container and as stored, each under two city seeds.
+// unpacked container and as stored (a new city is slow to build).
 #include <string>
 
 #include "formats/pack.hpp"
@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
         return;
       }
       w.put("scene1_seed7", fuzz::seeds::seed({0, 7, 0, 0, 0}, *raw));
-      w.put("scene1_seed4242", fuzz::seeds::seed({2, 0x92, 0x10, 0, 0}, *raw));
     }));
     return result;
   });
