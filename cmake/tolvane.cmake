@@ -81,6 +81,12 @@ function(tolvane_unity target)
   endif()
   set(dir "${CMAKE_BINARY_DIR}/unity_plans")
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # g++ takes every file a batch includes for a header, and warns of a type
+  # there that uses a type of an anonymous namespace; in a batch the file is
+  # still compiled once, so the warning says nothing.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   file(STRINGS "${dir}/${target}.files" srcs)
   add_custom_command(
     OUTPUT "${dir}/${target}.checked"
