@@ -19,6 +19,7 @@
 #include "sim/core/divergence.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/after_load.hpp"
+#include "sim/lifecycle/game_record.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/week/hold_city.hpp"
 
@@ -114,6 +115,9 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
     if (!flags) return std::unexpected(shown + ": " + flags.error());
     if (!*flags) sim::ai::computer_flags::set_default(s.world);
   }
+  if (ext)
+    if (auto game = sim::lifecycle::game_record::load_fan_records(s.world, *ext); !game)
+      return std::unexpected(shown + ": " + game.error());
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {
@@ -128,6 +132,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
 
   s.launch = session_launch::LaunchBlock::after_saved_load(s, shell::setup::Leader::standard());
   s.path = path;
+  s.week = s.world.week;
   s.chunks = std::move(chunks);
   s.processing_pending = true;
   return s;
