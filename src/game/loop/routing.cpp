@@ -597,7 +597,11 @@ void esc(session::Session& s, Ui& ui) {
     end_pick(s, ui, std::nullopt);
     return;
   }
-  if (ui.views->organiser_open()) return;
+  // The organiser's modal box answers as its No or its close area would.
+  if (ui.views->organiser_open()) {
+    ui.views->org_escape(s);
+    return;
+  }
   ui.plan_press = PlanPress{};
   if (street_current(ui)) ui.views->orders_clear(s);
 }

@@ -14,6 +14,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/shell/options.hpp"
 #include "game/shell/mods_glue.hpp"
+#include "game/loop/main_loop.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
@@ -495,11 +496,30 @@ void organiser_keys_step(Run& r) {
   for (std::uint32_t code : keys(*list)) {
     compose(r);
     if (!v.organiser_open()) continue;
+    const std::uint32_t k = code & 0xFFFF;
+    // An editor that takes every key gets its edit keys, and Enter and
+    // Backspace as the characters the system gives for them; Escape is the
+    // loop's.
+    if (v.org_sub_open()) {
+      if (k == 0x1B) esc(r.s, r.ui);
+      else if (auto c = main_loop::edit_code(k)) v.org_key(r.s, ViewHost::KeyTo::wins, *c);
+      else if (k == 0x0D || k == 0x08) v.org_key(r.s, ViewHost::KeyTo::wins, k);
+      continue;
+    }
     // The loop's way: a text field's keys, else a hot key.
-    if (organiser_key(r.s, r.ui, code & 0xFFFF, (code & KEY_CONTROL) != 0, false, false)) continue;
+    if (organiser_key(r.s, r.ui, k, (code & KEY_CONTROL) != 0, false, false)) continue;
     if (!v.organiser_open()) continue;
     if (code == 0xBF) {
       r.ui.help_mode = true;
+      continue;
+    }
+    // Enter and Escape answer the organiser's boxes, as the loop's keys do.
+    if (code == 0x0D) {
+      enter_key(r.s, r.ui);
+      continue;
+    }
+    if (code == 0x1B) {
+      esc(r.s, r.ui);
       continue;
     }
     // Space flips a page's map panel, as the loop's key does.

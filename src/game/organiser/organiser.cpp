@@ -27,11 +27,14 @@ constexpr std::array<std::uint8_t, 4> INKS = {188, 8, 227, 209};
 
 }  // namespace
 
-Page Page::from_name(std::string_view name) {
+std::optional<Page> Page::named(std::string_view name) {
+  if (name == "lieutenants") return Page{Lieutenants};
   for (auto [n, page] : NAMES)
-    if (n == name) return page;
-  return Lieutenants;
+    if (n == name) return Page{page};
+  return std::nullopt;
 }
+
+Page Page::from_name(std::string_view name) { return named(name).value_or(Page{Lieutenants}); }
 
 std::string_view Page::name() const { return value < std::size(PAGE_NAMES) ? PAGE_NAMES[value] : "?"; }
 
