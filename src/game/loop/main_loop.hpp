@@ -307,6 +307,16 @@ struct KeyAction {
 
 KeyAction table_key(std::uint32_t key, const KeyPlace& at);
 
+// What a player presses and what it does, one line each, as the loop binds
+// it: the keys handed on before the key table, then the table's own; and
+// the mouse. `playing_text` is the README's "Playing" section.
+struct GuideLine {
+  std::string_view keys, does;
+};
+std::vector<GuideLine> key_guide();
+std::span<const GuideLine> mouse_guide();
+std::string playing_text();
+
 // The size of a view pick on the plan: a street view's or a rooftop view's
 // area for a plan view of w by h pixels.
 struct PickSize {
