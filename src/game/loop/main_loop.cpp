@@ -42,6 +42,8 @@ std::uint64_t SystemClock::now_ms() {
 
 void SystemClock::sleep_ms(std::uint32_t ms) { platform::win32::sleep_ms(ms); }
 
+void SystemClock::wait_ms(std::uint32_t ms) { platform::win32::system().wait_for(ms); }
+
 StepRun run_steps(Clock& clock, std::uint64_t turn_start, std::uint64_t& next_step_due, Steps& steps) {
   StepRun run;
   run.fast = steps.fast();
@@ -470,7 +472,7 @@ TurnEnd Loop::turn() {
     shown_week = week;
     win->set_title(window_title(s.path.filename().string(), week));
   }
-  clock_.sleep_ms(run.fast ? 5 : 15);
+  clock_.wait_ms(run.fast ? 5 : 15);
   if (perf) perf_account(present_end);
   return TurnEnd::go_on;
 }

@@ -160,13 +160,17 @@ class Clock {
   virtual ~Clock() = default;
   virtual std::uint64_t now_ms() = 0;
   virtual void sleep_ms(std::uint32_t ms) = 0;
+  // The pause between two turns: at most `ms`, ended early by input.
+  virtual void wait_ms(std::uint32_t ms) { sleep_ms(ms); }
 };
 
-// The window layer's millisecond counter, widened past its 32-bit wrap.
+// The window layer's millisecond counter, widened past its 32-bit wrap; its
+// waits end when the window system has a message.
 class SystemClock final : public Clock {
  public:
   std::uint64_t now_ms() override;
   void sleep_ms(std::uint32_t ms) override;
+  void wait_ms(std::uint32_t ms) override;
 
  private:
   std::uint64_t base_ = 0;
