@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/text.hpp"
 #include "formats/save/save.hpp"
 #include "formats/tables/constants_check.hpp"
 #include "formats/tables/tables.hpp"
@@ -37,6 +38,12 @@ std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> tick_flags(const shell::f
   return out;
 }
 
+// A saved game that does not read: what is wrong with the file, then the
+// reader's own words.
+std::string damaged(const std::string& shown, std::string_view detail) {
+  return base::cat(shown, ": the saved game is damaged or cut short (", detail, ")");
+}
+
 }  // namespace
 
 std::expected<Session, std::string> Session::load_named(const formats::GameDir& dir, const SaveName& name) {
@@ -70,7 +77,7 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
   auto bytes = formats::read_file(path);
   if (!bytes) return std::unexpected(shown + ": " + bytes.error().display());
   auto parsed = formats::save::parse_fan(*bytes);
-  if (!parsed) return std::unexpected(shown + ": " + parsed.error().display());
+  if (!parsed) return std::unexpected(damaged(shown, parsed.error().display()));
   auto tables = formats::tables::Tables::load(dir);
   if (!tables) return std::unexpected("tables: " + tables.error().display());
   for (const auto& note : formats::tables::constants::zero_divisors(tables->constants))
@@ -91,7 +98,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
 
   const auto saved_markers = save.game.chunk20.entries;
   auto built = sim::lifecycle::from_save(std::move(save), std::move(tables));
-  if (!built) return std::unexpected(shown + ": " + built.error().display());
+  if (!built) return std::unexpected(damaged(shown, built.error().display()));
   Session s;
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
                                         std::move(assets.assets));
@@ -99,25 +106,25 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   if (ext) sim::news::message_log::load_fan_records(s.world, *ext);
   if (ext)
     if (auto held = sim::week::hold_city::load_fan_records(s.world, *ext); !held)
-      return std::unexpected(shown + ": " + held.error());
+      return std::unexpected(damaged(shown, held.error()));
   if (ext)
     if (auto levels = sim::gangs::gang_difficulty::load_fan_records(s.world, *ext); !levels)
-      return std::unexpected(shown + ": " + levels.error());
+      return std::unexpected(damaged(shown, levels.error()));
   sim::lifecycle::new_gang_values(s.world);
   if (ext)
     if (auto wide = sim::map::gang_bits::load_fan_records(s.world, *ext); !wide)
-      return std::unexpected(shown + ": " + wide.error());
+      return std::unexpected(damaged(shown, wide.error()));
   if (ext)
     if (auto merger = sim::gangs::gang_merger::load_fan_records(s.world, *ext); !merger)
-      return std::unexpected(shown + ": " + merger.error());
+      return std::unexpected(damaged(shown, merger.error()));
   {
     auto flags = ext ? sim::ai::computer_flags::load_fan_records(s.world, *ext) : std::expected<bool, std::string>(false);
-    if (!flags) return std::unexpected(shown + ": " + flags.error());
+    if (!flags) return std::unexpected(damaged(shown, flags.error()));
     if (!*flags) sim::ai::computer_flags::set_default(s.world);
   }
   if (ext)
     if (auto game = sim::lifecycle::game_record::load_fan_records(s.world, *ext); !game)
-      return std::unexpected(shown + ": " + game.error());
+      return std::unexpected(damaged(shown, game.error()));
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {
