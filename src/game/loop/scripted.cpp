@@ -214,7 +214,8 @@ void popup_step(Run& r) {
     if (p.kind == PopupSpec::Kind::Object) r.print(base::cat("popup for #", p.index, ": false, frame / client None"));
     return;
   }
-  const std::vector<popups::Place> taken = building_places(v);
+  std::vector<popups::Place> taken = building_places(v);
+  add_mod_boxes(taken, r.ui);
   const bool opened = v.open_popup(r.s, r.art, *o, taken, r.frame_w, r.frame_h);
   const std::int32_t n = v.count(Win::Popup);
   const std::optional<popups::Place> top = n > 0 ? v.place(Win::Popup, n - 1) : std::nullopt;
@@ -256,6 +257,7 @@ std::expected<void, std::string> building_step(Run& r) {
     taken.push_back(v.place(Win::Building, i).value_or(UNPLACED_BUILDING));
   for (std::int32_t i = 0; i < v.count(Win::Popup); ++i)
     if (auto p = v.place(Win::Popup, i)) taken.push_back(*p);
+  add_mod_boxes(taken, r.ui);
   if (!v.open_building(r.s, x, y, taken, std::nullopt)) {
     r.print(head + "no building window (empty tile?)");
     return {};
