@@ -78,7 +78,7 @@ constexpr Binding TABLE[] = {
     {'E', 'E', When::week_running, KeyAct::end_week, 0, 0, 0, {"E", "end the street week now"}},
     {'O', 'O', When::always, KeyAct::o_key, 0, 0, 0,
      {"O", "open or close the organiser between weeks (closing it so writes no automatic save)"}},
-    {vk::enter, vk::enter, When::always, KeyAct::enter, 0, 0, 0, {"Enter", "answer the open box with Yes or OK"}},
+    {vk::enter, vk::enter, When::always, KeyAct::enter, 0, 0, 0, {"Enter", "Yes or OK in the open box"}},
     {'B', 'B', When::street, KeyAct::toggle_cut, 0, 0, 0,
      {"B", "in the street: walls cut away or not; on the plan: the controlled areas"}},
     {'B', 'B', When::always, KeyAct::toggle_overlay, 7},
@@ -106,9 +106,9 @@ constexpr GuideLine BEFORE[] = {
     {"F1 to F8", "in the organiser: its pages (lieutenants, accountant, lawyer, gangs, newspaper, graphs, maps, "
      "options)"},
     {"Ctrl+S, Ctrl+L", "in the organiser: save or load a game (its options page)"},
-    {"Ctrl+Q", "quit: in the organiser it asks first, in a view the quit question opens"},
-    {"Enter, Escape", "Yes and No in every question box"},
-    {"Escape", "cancel a pick; in the street: drop the chosen gangsters and their orders column"},
+    {"Ctrl+Q", "in the organiser: save automatically and go back to the main menu; in a view: the quit question"},
+    {"Escape", "No in a question box, or close a notice; else cancel a pick, close the building windows and, in "
+     "the street, drop the chosen gangsters"},
     {"F1 to F4, End", "in the street: the orders column's buttons for the chosen gangsters"},
     {"F5 to F8", "the message log of lieutenant 1 to 4 (with Ctrl: centre on his newest message)"},
     {"Space", "in the street: the rooftop view; in the rooftop view: the street at its centre"},
@@ -118,9 +118,10 @@ constexpr GuideLine BEFORE[] = {
 };
 
 constexpr GuideLine MOUSE[] = {
-    {"Click", "a person: his name; your gangster: choose him (Ctrl adds more) and open his orders column"},
-    {"Double click", "a person: his window; a building: its window"},
-    {"Click a building", "its name; a click on the name opens its window"},
+    {"Click", "a person or a building: its name; your gangster: choose him (Ctrl adds more) and open his orders "
+     "column"},
+    {"Double click", "a person or a building (or a click on its name): shown in the bottom bar, or, with the bottom "
+     "bar switched off (F12), in its own window"},
     {"Right drag", "scroll the view"},
     {"Wheel", "in the street: zoom at the pointer"},
     {"Toolbar", "the buttons along the top: views, speed, the organiser, the lieutenants' messages"},
