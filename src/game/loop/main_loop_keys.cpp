@@ -107,8 +107,8 @@ constexpr GuideLine BEFORE[] = {
      "options)"},
     {"Ctrl+S, Ctrl+L", "in the organiser: save or load a game (its options page)"},
     {"Ctrl+Q", "in the organiser: save automatically and go back to the main menu; in a view: the quit question"},
-    {"Escape", "No in a question box, or close a notice; else cancel a pick, close the building windows and, in "
-     "the street, drop the chosen gangsters"},
+    {"Escape", "No in a question box (in the organiser every box closes); else cancel a pick, close the building "
+     "windows and, in the street, drop the chosen gangsters"},
     {"F1 to F4, End", "in the street: the orders column's buttons for the chosen gangsters"},
     {"F5 to F8", "the message log of lieutenant 1 to 4 (with Ctrl: centre on his newest message)"},
     {"Space", "in the street: the rooftop view; in the rooftop view: the street at its centre"},
