@@ -30,9 +30,6 @@ constexpr std::string_view INPUT = "Pictures and scripted input (a picture run)"
 constexpr std::string_view MENU = "Main menu scripts";
 constexpr std::string_view EDITION = "Extended edition (read, but change nothing here)";
 
-constexpr std::string_view PAGES =
-    "lieutenants|recruit|accountant|gangs|diplomacy|lawyer|resources|newspaper|news|graphs|maps|options";
-
 // clang-format off
 constexpr Option TABLE[] = {
     {"--help", "", V::none, N::nothing, "", "print this list and end, before anything is read", "app::start_up", START},
@@ -148,7 +145,7 @@ constexpr Option TABLE[] = {
     {"--popup", "mwN|civN|N", V::text, N::picture, "", "open a person popup", "game::loop::scripted", INPUT},
     {"--building", "X,Y|auto-plain|auto-controlled", V::special, N::picture, "", "open a building window",
      "game::loop::scripted", INPUT},
-    {"--organiser", "PAGE", V::choice, N::picture, PAGES, "open the organiser on that page", "game::loop::scripted",
+    {"--organiser", "PAGE", V::special, N::picture, "", "open the organiser on that page", "game::loop::scripted",
      INPUT},
     {"--in-street", "", V::none, N::picture, "", "the street view", "game::loop::scripted", INPUT},
     {"--street-at", "X,Y", V::pair, N::picture, "", "the street view there", "game::loop::scripted", INPUT},
@@ -168,7 +165,7 @@ constexpr Option TABLE[] = {
     {"--tile-report", "X,Y", V::pair, N::picture, "", "print a tile's controller, owner and building flags",
      "game::loop::headless", INPUT},
     {"--bench-frames", "N", V::u32, N::picture, "", "time N frames", "game::loop::headless", INPUT},
-    {"--bench-switch", "PAGE", V::choice, N::picture, PAGES, "the frames switch between the street and that page",
+    {"--bench-switch", "PAGE", V::special, N::picture, "", "the frames switch between the street and that page",
      "game::loop::headless", INPUT},
     {"--bench-cursor", "", V::none, N::picture, "", "the frames move the pointer", "game::loop::headless", INPUT},
     {"--bench-scroll", "", V::none, N::picture, "", "the frames scroll the view", "game::loop::headless", INPUT},
@@ -204,13 +201,17 @@ bool in_choices(std::string_view choices, std::string_view word) {
   return found;
 }
 
-std::string choices_text(std::string_view choices) {
+std::string words_text(const std::vector<std::string_view>& words) {
   std::string out;
-  std::vector<std::string_view> words;
-  base::each_piece(choices, '|', [&](std::string_view w) { words.push_back(w); });
   for (std::size_t i = 0; i < words.size(); ++i)
     out += base::cat(i == 0 ? "" : i + 1 == words.size() ? " or " : ", ", words[i]);
   return out;
+}
+
+std::string choices_text(std::string_view choices) {
+  std::vector<std::string_view> words;
+  base::each_piece(choices, '|', [&](std::string_view w) { words.push_back(w); });
+  return words_text(words);
 }
 
 // What a good value of the option is, when `v` is not one; none when it is.
@@ -254,6 +255,10 @@ std::optional<std::string> value_fault(const Option& o, std::string_view v) {
   if (o.name == "--ui-scale") {
     if (game::ui::uiscale::named(v)) return std::nullopt;
     return std::string("1 or 2");
+  }
+  if (o.name == "--organiser" || o.name == "--bench-switch") {
+    if (game::organiser::Page::named(v)) return std::nullopt;
+    return words_text(game::organiser::Page::names());
   }
   if (o.name == "--building") {
     if (game::loop::scripted::building_spec(v)) return std::nullopt;

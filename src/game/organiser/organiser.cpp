@@ -34,6 +34,12 @@ std::optional<Page> Page::named(std::string_view name) {
   return std::nullopt;
 }
 
+std::vector<std::string_view> Page::names() {
+  std::vector<std::string_view> out = {"lieutenants"};
+  for (auto [n, page] : NAMES) out.push_back(n);
+  return out;
+}
+
 Page Page::from_name(std::string_view name) { return named(name).value_or(Page{Lieutenants}); }
 
 std::string_view Page::name() const { return value < std::size(PAGE_NAMES) ? PAGE_NAMES[value] : "?"; }

@@ -51,6 +51,8 @@ struct Page {
   // The page of a name, compared exactly ("lieutenants", "news", ...); none
   // for names it does not know.
   static std::optional<Page> named(std::string_view name);
+  // The names `named` knows, in its order.
+  static std::vector<std::string_view> names();
   // The same, Lieutenants for names it does not know.
   static Page from_name(std::string_view name);
   std::string_view name() const;
