@@ -231,7 +231,7 @@ TEST_F(StartUp, FailuresEndWithStatusOne) {
   for (const Wrong& w : {Wrong{{"--save", "a", "--merger-answer", "maybe"}, "--merger-answer maybe: expected yes or no"},
                          Wrong{{"--menu", "load", "x", "--merger-answer", "maybe"},
                                "--merger-answer maybe: expected yes or no"},
-                         Wrong{{"--frobnicate"}, "unknown option --frobnicate (the nearest is --fix-bugs; --help lists them all)"},
+                         Wrong{{"--frobnicate"}, "unknown option --frobnicate (the nearest is --roof-at; --help lists them all)"},
                          Wrong{{"--save", "a", "--merger-answer"}, "--merger-answer needs a value (yes|no)"},
                          Wrong{{"--play-weeks", "4"},
                                "--play-weeks needs a run without a window (--save-out FILE or --png FILE)"}}) {
