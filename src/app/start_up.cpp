@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/launcher.hpp"
+#include "app/options.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/settings.hpp"
@@ -192,8 +193,8 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   game::ui::portrait::init(dir);
 
   const bool script = present(a, "--menu") || present(a, "--menu-click");
-  const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--png") ||
-                                  present(a, "--save-out"));
+  const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--new-city") ||
+                                  present(a, "--png") || present(a, "--save-out"));
   if (!script && !headless && !direct && !window) {
     auto made = platform::win32::Window::create(diagnostics::NAME, 640, 480, 1, false);
     if (!made) {
@@ -306,6 +307,12 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
 }  // namespace
 
 int run(std::vector<std::string> args) {
+  if (present(args, "--help")) {
+    const std::string text = options::help_text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+  }
   if (present(args, "--version")) {
     out_line(diagnostics::version_line(diagnostics::NAME, diagnostics::VERSION, diagnostics::BUILD));
     return 0;
@@ -313,6 +320,12 @@ int run(std::vector<std::string> args) {
   if (present(args, "--mods-supported")) {
     out_line("mods-supported: yes");
     return 0;
+  }
+  // A command line the program cannot carry out as given ends here, before
+  // anything is read or shown; a restart's arguments are the program's own.
+  if (auto wrong = options::check(args)) {
+    line("tolvane: " + *wrong);
+    return 1;
   }
   // The UI thread's mod layer, with the user's profile, for the whole run.
   mods::manager::Manager mod_layer(mods::manager::from_env());

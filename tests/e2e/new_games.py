@@ -70,6 +70,9 @@ ROWS = [
 # ended.") and none ends the game (each gang's boss earns on its
 # headquarters, so the player's cash does not run out).
 WHOLE_YEAR = {"new-city-weeks-52": 52, "menu-new-weeks-52": 52}
+# Rows whose OUT, played on, goes on from the week it was saved in: the
+# first week box of `--save OUT --weeks 4` names that week.
+WEEK_KEPT = {"new-city-weeks-52": 53, "menu-new-weeks-52": 53}
 
 
 def check_weeks(name, said):
@@ -161,6 +164,11 @@ def main():
                                     "--no-video"], cwd=cwd, env=env, capture_output=True, text=True, timeout=300)
                 check(r.returncode == 0 and os.path.exists(again),
                       "%s: OUT does not play on: %s" % (name, r.stderr.strip()))
+                if name in WEEK_KEPT:
+                    boxes = [l for l in r.stdout.splitlines() if l.startswith("Week ") and " has ended." in l]
+                    want = "Week %d has ended." % WEEK_KEPT[name]
+                    check(boxes and boxes[0].startswith(want),
+                          "%s: OUT played on says %s, not %r" % (name, boxes[:1] or "nothing", want))
                 continue
             check(rc != 0, "%s: status 0 where %s was expected" % (name, outcome))
             check(left == [], "%s: files left after the stop: %s" % (name, left))

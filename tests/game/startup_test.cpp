@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/launcher.hpp"
+#include "app/options.hpp"
 #include "app/start_up.hpp"
 #include "game/menu/hof.hpp"
 #include "game/session/start.hpp"
@@ -147,10 +148,9 @@ TEST_F(StartUp, DirectRoutes) {
   } cases[] = {
       {{"--save", "Week 3"}, {"load Week 3", "organiser", "play"}, false},
       {{"--png", "out.png"}, {"load Week 25.011", "organiser", "play"}, true},
-      {{"--png"}, {"load Week 25.011", "organiser", "play"}, false},  // no value: not headless, still direct
       {{"--save", "a", "--new", "Gangland"}, {"new game Gangland", "organiser", "play"}, false},
       {{"--png", "o.png", "--new-city", "77"}, {"new city 77 40x32 gangs=4 money=6000", "organiser", "play"}, true},
-      {{"--save", "a", "--new-city", "7x"}, {"load a", "organiser", "play"}, false},
+      {{"--new-city", "8"}, {"new city 8 40x32 gangs=4 money=6000", "organiser", "play"}, false},  // in the window
   };
   for (const Case& c : cases) {
     r = {};
@@ -186,17 +186,13 @@ TEST_F(StartUp, SaveModeWritesTheSessionAndEnds) {
   EXPECT_EQ(r.calls, (std::vector<std::string>{"load broken"}));
 
   r = {};
-  EXPECT_EQ(run({"--save", "a", "--save-out", "o.sav", "--res", "999"}), 0);  // the screen's note comes first
-  EXPECT_EQ(err, "--res 999: unknown size; using 800x600\n");
-
-  r = {};
-  EXPECT_EQ(run({"--save", "a", "--save-out"}), 0);  // no value: the loop
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "organiser", "play"}));
+  EXPECT_EQ(run({"--save", "a", "--save-out", "o.sav", "--res", "800"}), 0);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "save out o.sav"}));
 }
 
 TEST_F(StartUp, MenuRouteAndItsFailures) {
   r.menu_quits_after = 0;
-  EXPECT_EQ(run({"--frobnicate", "--new-city", "5"}), 0);  // an unknown argument changes nothing
+  EXPECT_EQ(run({"--no-intro"}), 0);
   EXPECT_EQ(r.calls, std::vector<std::string>{"launch"});
   EXPECT_TRUE(r.window_at_launch);  // the early window
   EXPECT_TRUE(said("CreateWindowEx 640x480"));
@@ -211,7 +207,7 @@ TEST_F(StartUp, MenuRouteAndItsFailures) {
 
   r = {};
   r.start_fails = true;
-  EXPECT_EQ(run({"--seed", "12x"}), 0);  // back to the menu, where the player quits
+  EXPECT_EQ(run({}), 0);  // back to the menu, where the player quits
   EXPECT_EQ(r.calls, (std::vector<std::string>{"launch", "start seed=none clock", "launch"}));
   EXPECT_TRUE(said("menu: no such game\nbox: The game could not be started.\n")) << err;
 
@@ -226,13 +222,22 @@ TEST_F(StartUp, FailuresEndWithStatusOne) {
   EXPECT_EQ(run({"--save", "broken"}), 1);
   EXPECT_EQ(err.substr(err.size() - 25), "broken: not a saved game\n");
 
-  // A wrong answer ends every route before anything is launched or shown.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--save", "a", "--merger-answer", "maybe"},
-                                               {"--merger-answer", "maybe"},
-                                               {"--menu", "load", "x", "--merger-answer", "maybe"}}) {
+  // A command line the program cannot carry out ends every route before
+  // anything is read, launched or shown, with one line.
+  struct Wrong {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  for (const Wrong& w : {Wrong{{"--save", "a", "--merger-answer", "maybe"}, "--merger-answer maybe: expected yes or no"},
+                         Wrong{{"--menu", "load", "x", "--merger-answer", "maybe"},
+                               "--merger-answer maybe: expected yes or no"},
+                         Wrong{{"--frobnicate"}, "unknown option --frobnicate (the nearest is --roof-at; --help lists them all)"},
+                         Wrong{{"--save", "a", "--merger-answer"}, "--merger-answer needs a value (yes|no)"},
+                         Wrong{{"--play-weeks", "4"},
+                               "--play-weeks needs a run without a window (--save-out FILE or --png FILE)"}}) {
     r = {};
-    EXPECT_EQ(run(args), 1);
-    EXPECT_EQ(err, "--merger-answer maybe: yes or no\n");
+    EXPECT_EQ(run(w.args), 1);
+    EXPECT_EQ(err, std::string("tolvane: ") + w.line + "\n");
     EXPECT_TRUE(r.calls.empty());
   }
 
@@ -240,7 +245,7 @@ TEST_F(StartUp, FailuresEndWithStatusOne) {
     EXPECT_EQ(run({"--save", "a", "--merger-answer", v}), 0);
     EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), want);
   }
-  EXPECT_EQ(run({"--save", "a", "--merger-answer"}), 0);
+  EXPECT_EQ(run({"--save", "a"}), 0);
   EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_ASK);
 
   test_support::ScopedEnv none("TOLVANE_GAME_DIR", std::nullopt);
@@ -256,6 +261,11 @@ TEST_F(StartUp, VersionQueriesComeFirst) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(run({"--mods-supported", "--save"}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "mods-supported: yes\n");
+  EXPECT_TRUE(r.calls.empty());
+  // --help before everything, a bad option beside it too.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run({"--game-dir", "/nowhere", "--no-such", "--help"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), app::options::help_text());
   EXPECT_TRUE(r.calls.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "synth/saved_games.hpp"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -38,6 +39,15 @@ std::vector<std::uint8_t> addition_records() {
   put_record(out, 0x23, {0x05});
   put_record(out, 0x24, {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0});
   put_record(out, 0x25, {0, 1, 0, 0});  // the computer plays slot 1
+  // The game record: week counter 3, no tutorial, the scenario's name and
+  // file, no tutorial file.
+  std::vector<std::uint8_t> game = {3, 0, 0, 0, 0};
+  for (std::string_view t : {std::string_view("Scenario 0"), std::string_view("Scenarios\\Scenario0.tut")}) {
+    base::put_u16(game, static_cast<std::uint16_t>(t.size()));
+    game.insert(game.end(), t.begin(), t.end());
+  }
+  base::put_u16(game, 0xFFFF);
+  put_record(out, 0x26, game);
   return out;
 }
 

@@ -166,6 +166,10 @@ class System final : public win32::System {
     if (pending_.empty()) SDL_WaitEvent(nullptr);
   }
 
+  void wait_for(std::uint32_t ms) override {
+    if (pending_.empty() && !quit_) SDL_WaitEventTimeout(nullptr, int(std::min<std::uint32_t>(ms, 1u << 30)));
+  }
+
   bool peek(Handle& h, Message& m) override {
     SDL_Event e;
     while (pending_.empty() && SDL_PollEvent(&e)) translate(e);

@@ -213,6 +213,10 @@ struct World {
   std::uint8_t objective_kind = 0;  // 0 no short-game objective, 1 to 3 its goals
   std::uint8_t tutorial = 0;        // set when a tutorial is started
   std::uint32_t city_seed = 0;      // the seed a new city was built from
+  // The scenario's list name and its file ("Scenarios\\" and the file
+  // name), and the file a tutorial was started from; all kept, with the
+  // week counter and the tutorial flag, in the game record of a save.
+  std::optional<std::string> scenario_name, scenario_path, tutorial_file;
 
   // ---- the street week ----
   std::uint8_t speed = 1;        // the speed setting; 0 is read as 1

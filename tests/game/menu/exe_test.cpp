@@ -77,7 +77,7 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
 
 TEST(MenuProgram, ClickScriptsPngAndRects) {
   User u;
-  Ran none = u.run({"--menu-click", "300,98;300,348"});
+  Ran none = u.run({"--menu-click", "300,98;300,348", "--save-out", (u.home / "none.sav").string()});
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.err.find("--menu-click: no launch (page Options)\n"), std::string::npos) << none.err;
 

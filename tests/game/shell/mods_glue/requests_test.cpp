@@ -47,6 +47,7 @@ struct LayerDouble final : glue::Layer {
   void street_zoom(std::int32_t z, std::string_view name) override { zooms.emplace_back(z, std::string(name)); }
   std::optional<std::uint32_t> stored_street_zoom() const override { return std::nullopt; }
   std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
+  std::vector<glue::Place> floating_places(std::int32_t, std::int32_t) const override { return {}; }
 };
 
 struct ModsGlueSession : ::testing::Test {
