@@ -172,12 +172,15 @@ struct Protected : ai_fx::Gangs {
 };
 
 TEST(RacketUpkeepWorld, AContentOwnerLosesTheGangsMarksOnly) {
-  Protected f(0, 1);
-  auto ctx = f.context();
-  ai_fx::GoalNode node;
-  EXPECT_EQ(rk::racket_upkeep_world(ctx, node), 0);
-  EXPECT_EQ(f.building().bits_40_hi, 0xFFF0);  // slot 0's four bits, no other gang's
-  EXPECT_TRUE(ctx.jobs.empty());
+  for (const auto& [index, marks] : {std::pair{0u, 0xFFF0}, std::pair{2u, 0xF0FF}}) {
+    Protected f(0, 1);
+    f.gang().gang_index = index;
+    auto ctx = f.context();
+    ai_fx::GoalNode node;
+    EXPECT_EQ(rk::racket_upkeep_world(ctx, node), 0);
+    EXPECT_EQ(f.building().bits_40_hi, marks) << index;  // the gang's four bits, no other gang's
+    EXPECT_TRUE(ctx.jobs.empty());
+  }
 }
 
 TEST(RacketUpkeepWorld, AStrikeIsAJobOfTheNodeOnAFreeSpotNearTheShop) {
