@@ -202,7 +202,7 @@ void init(const formats::GameDir& game) {
   one(ART640, true, "organiser art (640): ");
 }
 
-ScopedInstall::ScopedInstall(const std::optional<formats::GameDir>& game) : before_(take_all()) {
+ScopedInstall::ScopedInstall(const std::optional<formats::GameDir>& game) : texts_(game), before_(take_all()) {
   if (game) init(*game);
 }
 

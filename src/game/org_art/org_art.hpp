@@ -12,6 +12,7 @@
 
 #include "base/kept.hpp"
 #include "formats/game_dir.hpp"
+#include "formats/tables/install_scope.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/exe.hpp"
@@ -95,9 +96,10 @@ inline thread_local bool USE640 = false;
 void init(const formats::GameDir& game);
 
 // The organiser's installation for a scope: `game`'s (none: no installation
-// at all, as before init), and at the scope's end the one held before, with
-// what had been read of it. For a process that shows one installation after
-// another, such as the tests; no other thread may read the sets meanwhile.
+// at all, as before init), also for the executable-text readers, and at the
+// scope's end the one held before, with what had been read of it. For a
+// process that shows one installation after another, such as the tests; no
+// other thread may read the sets meanwhile.
 class ScopedInstall {
  public:
   explicit ScopedInstall(const std::optional<formats::GameDir>& game);
@@ -114,6 +116,7 @@ class ScopedInstall {
   };
 
  private:
+  formats::tables::exe::ScopedInstall texts_;
   Snapshot before_;
 };
 std::optional<formats::GameDir> game_dir();

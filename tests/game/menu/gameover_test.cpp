@@ -27,7 +27,7 @@ TEST(GameOver, RestartArguments) {
 }
 
 TEST(GameOver, EndingNamesAndTheExtendedEndings) {
-  MENU_TEXTS_OR_SKIP();
+  const menu_fx::Texts texts;
   EXPECT_EQ(game::menu::gameover::ending_name(2), "Victory");
   EXPECT_EQ(game::menu::gameover::ending_name(8), "Killed");
   EXPECT_EQ(game::menu::gameover::ending_name(10), "Prison");
