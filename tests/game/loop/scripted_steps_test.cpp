@@ -324,7 +324,8 @@ TEST_F(Steps, ClockLine) {
 }
 
 TEST_F(Steps, PlayScriptErrorsEndTheRun) {
-  static int ran = 0;
+  static int ran;
+  ran = 0;  // also when the test is repeated in one process
   game::loop::scripted::Run& r = run({"--script", "steps.txt"});
   game::loop::scripted::Run copy = r;
   formats::GameDir dir;

@@ -3,6 +3,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/organiser/pages/autosave.hpp"
+#include "game/shell/mods_glue/glue.hpp"
 #include "saves_fx.hpp"
 
 namespace {
@@ -16,6 +17,26 @@ TEST(Autosave, SlotByWeekCounter) {
   for (auto [week, slot] : {std::pair{0u, 11u}, {1u, 12u}, {4u, 11u}, {5u, 12u}, {0xFFFFFFFFu, 12u}})
     EXPECT_EQ(pg::autosave_slot(week), slot) << week;
 }
+
+namespace glue = game::shell::mods_glue;
+
+// A mod layer whose backup mod asks one generation before each save.
+struct OneBackup final : glue::Layer {
+  bool is_active(std::string_view) const override { return true; }
+  bool is_modal() const override { return false; }
+  bool wants_wheel() const override { return false; }
+  bool any_active() const override { return true; }
+  std::optional<std::string> setting(std::string_view, std::string_view) const override { return std::nullopt; }
+  bool input(const glue::Input&, const glue::Snapshot&) override { return false; }
+  void draw(game::gfx::Frame&, const game::gfx::Art&, const glue::Snapshot&, bool) override {}
+  std::vector<glue::Asked> before_save() override { return {glue::Asked{"savebackup", glue::BackupRequest{1}}}; }
+  std::vector<glue::Asked> take_requests() override { return {}; }
+  void refused(const glue::Asked&, std::string_view) override {}
+  void answer(const glue::Asked&, std::string_view) override {}
+  void street_zoom(std::int32_t, std::string_view) override {}
+  std::optional<std::uint32_t> stored_street_zoom() const override { return std::nullopt; }
+  std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
+};
 
 struct Autosaving : saves_fx::Saves {
   game::session::save_out::Fs& posix = game::session::save_out::posix();
@@ -41,6 +62,18 @@ TEST_F(Autosaving, TwoSlotsTakeTurns) {
   ASSERT_TRUE(again && *again);
   EXPECT_EQ(**again, folders.user / "Week 7.011");
   EXPECT_EQ(names(folders.user), (Names{"Week 6.012", "Week 7.011"}));
+}
+
+// With backups asked: the file a slot held before is kept as a backup
+// generation; the same week's file is replaced without one.
+TEST_F(Autosaving, TheSlotsOlderFileIsBackedUpTheSameWeeksIsNot) {
+  OneBackup layer;
+  const glue::LayerSwap swap{&layer};
+  Session s = running();
+  for (std::uint32_t week : {4u, 5u, 6u}) ASSERT_TRUE(end_week(s, week));
+  EXPECT_EQ(names(folders.user), (Names{"Week 5.011.bak1", "Week 6.012", "Week 7.011"}));
+  ASSERT_TRUE(end_week(s, 6));
+  EXPECT_EQ(names(folders.user), (Names{"Week 5.011.bak1", "Week 6.012", "Week 7.011"}));
 }
 
 TEST_F(Autosaving, OnlyTheFirstOwnFileOfTheSlotGoes) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "sim/core/env_switch.hpp"
@@ -769,6 +771,53 @@ TEST(NewCityOwners, HeadquartersAttitudesOnTheActorsOfTheirTiles) {
 }  // namespace
 
 namespace {
+
+TEST(NewCityDriver, ClaimsReachThePlacedAndTheRetiredOwners) {
+  // Every headquarters attitude lands on the person standing on its tile:
+  // the placed owners first, the retired owners of the headquarters tiles
+  // over them.
+  for (const std::size_t gangs : {2u, 4u}) {
+    SCOPED_TRACE(gangs);
+    auto s = nb::NewGameSettings::single_player(2, 0);
+    s.gang_count = gangs;
+    auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims")));
+    std::map<sim::city_gen::new_city::lots::TilePos, wo::ObjId> people;
+    for (std::size_t i = 0; i < b.owner_list.size() && i < b.owners_placed.size(); ++i)
+      if (!b.owner_list[i].added && b.owners_placed[i]) people[b.owner_list[i].pos] = *b.owners_placed[i];
+    std::set<wo::ObjId> retired;
+    for (const auto& [h, id] : b.retired) {
+      people[h] = id;
+      retired.insert(id);
+    }
+    // The bytes the attitudes should leave, from those before the step.
+    std::map<std::pair<wo::ObjId, std::size_t>, std::pair<int, int>> want;
+    std::size_t on_retired = 0;
+    for (std::size_t g = 0; g < b.gang_starts.size() && g < 8; ++g)
+      for (const auto& at : b.gang_starts[g].attitudes) {
+        const auto p = people.find({at.x, at.y});
+        if (p == people.end()) continue;
+        const auto* a = b.world->obj(p->second).data.get<wo::Class::Actor>();
+        if (!a) continue;
+        auto [it, fresh] = want.try_emplace({p->second, g}, a->hostility[g], a->fear[g]);
+        auto& [hostility, fear] = it->second;
+        if (at.value < 0) {
+          hostility = std::clamp(hostility - 2 * at.value, 0, 255);
+        } else {
+          hostility = at.value & 0xFF;
+          fear = std::clamp(hostility + at.weight, 0, 255);
+        }
+        on_retired += retired.contains(p->second);
+      }
+    ASSERT_GT(on_retired, 0u) << "no attitude reaches a retired owner";
+    ASSERT_TRUE(nb::run_steps(b, step_index("person map and claims"), step_index("person map and claims") + 1));
+    for (const auto& [key, bytes] : want) {
+      const auto* a = b.world->obj(key.first).data.get<wo::Class::Actor>();
+      EXPECT_EQ(a->hostility[key.second], bytes.first) << key.first << " gang " << key.second;
+      EXPECT_EQ(a->fear[key.second], bytes.second) << key.first << " gang " << key.second;
+    }
+  }
+}
 
 TEST(NewCityGangs, ComputerFlagsFromTheSettingsThenComputerGangs) {
   nb::NewGameSettings s;
