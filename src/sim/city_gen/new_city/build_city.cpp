@@ -136,6 +136,12 @@ std::expected<void, BuildError> step_trams(Build& b) {
 
 std::expected<void, BuildError> step_map(Build& b) {
   b.city = world_map::map_and_junctions(b.plan, b.layer);
+  // The door sides of every building type and the pavement of every street
+  // kind, which the start vehicles, the people's places and the
+  // headquarters' doors are found with.
+  if (b.assets) b.city.map.doors = world::map::doors_of(b.assets->record_bytes);
+  const auto& pavement = b.templ.game.chunk11.raw;
+  b.city.map.pavement.assign(pavement.begin(), pavement.end());
   return {};
 }
 
