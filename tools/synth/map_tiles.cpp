@@ -8,7 +8,6 @@ namespace synth::map_tiles {
 
 namespace {
 
-using street_art::ink;
 
 // A pixel of a picture and whether it belongs to what stands on the block
 // (kept in the overlay set) or to its ground (tinted there).
@@ -17,14 +16,16 @@ struct Px {
   bool kept;
 };
 
+// Palette indices of the synthetic palette (red i, green 7i mod 256, blue
+// 255 - i), whose only neutral grey is 128: the pieces differ by hue.
 struct Inks {
-  std::uint8_t asphalt = ink(128, 128, 128), kerb = ink(200, 195, 185), line = ink(250, 250, 250);
-  std::uint8_t grass = ink(90, 160, 70), tree = ink(30, 100, 40), water = ink(40, 80, 220), wave = ink(120, 170, 250);
-  std::uint8_t stone = ink(225, 220, 205), stone_dark = ink(140, 135, 120), rail = ink(70, 60, 60);
-  std::uint8_t bed = ink(160, 140, 110), roof_red = ink(180, 60, 40), roof_brown = ink(120, 80, 50);
-  std::uint8_t dark = ink(40, 40, 50), factory = ink(110, 85, 75), cross = ink(60, 40, 90);
-  std::uint8_t office[4] = {ink(90, 120, 200), ink(215, 185, 120), ink(100, 170, 110), ink(150, 150, 155)};
-  std::uint8_t awning = ink(210, 40, 40), pave = ink(185, 180, 170);
+  std::uint8_t asphalt = 128, kerb = 165, line = 254;
+  std::uint8_t grass = 140, tree = 96, water = 3, wave = 32;
+  std::uint8_t stone = 212, stone_dark = 126, rail = 126;
+  std::uint8_t bed = 160, roof_red = 220, roof_brown = 186;
+  std::uint8_t dark = 37, factory = 196, cross = 37;
+  std::uint8_t office[4] = {40, 200, 143, 157};
+  std::uint8_t awning = 220, pave = 165;
 };
 const Inks& inks() {
   static const Inks i;
@@ -132,8 +133,9 @@ Px roof_pixel(std::size_t r, int x, int y) {
   const Inks& c = inks();
   using namespace street_art;
   switch (r) {
-    case R_ASPHALT: return {(x * 3 + y * 5) % 11 == 0 ? c.dark : c.asphalt, false};
+    case R_ASPHALT: return {c.asphalt, false};
     case R_LANE: return {(x == 9 || x == 10) && y % 6 < 3 ? c.line : c.asphalt, x == 9 || x == 10};
+    case R_LANE_X: return {(y == 9 || y == 10) && x % 6 < 3 ? c.line : c.asphalt, y == 9 || y == 10};
     case R_PAVE: return {x % 10 == 0 || y % 10 == 0 ? c.kerb : c.pave, false};
     case R_GRASS: return {(x * 7 + y * 3) % 13 == 0 ? c.tree : c.grass, false};
     case R_WATER: return {(x + 2 * y) % 9 == 0 ? c.wave : c.water, false};
@@ -151,8 +153,8 @@ Px roof_pixel(std::size_t r, int x, int y) {
   }
   // A building's roof: its edge, its colour, and a chimney.
   static const std::uint8_t COLOURS[STYLE_COUNT] = {
-      inks().roof_red, inks().roof_brown, ink(160, 150, 140), inks().office[0], inks().office[1], inks().office[2],
-      inks().office[3],   inks().stone,      inks().factory,     ink(90, 110, 90), ink(110, 90, 80)};
+      inks().roof_red, inks().roof_brown, 209,              inks().office[0], inks().office[1], inks().office[2],
+      inks().office[3], inks().stone,      inks().factory, 137,              180};
   const std::size_t s = r - R_STYLE < STYLE_COUNT ? r - R_STYLE : std::size_t{S_OFFICE_GREY};
   const bool edge = x == 0 || y == 0 || x == 19 || y == 19;
   if (edge) return {c.dark, true};
@@ -171,6 +173,22 @@ std::vector<std::uint8_t> plan_tiles(bool overlay) {
       for (int x = 0; x < 32; ++x) {
         const Px p = plan_pixel(k, x, y);
         out.push_back(overlay && !p.kept ? 0 : p.ink);
+      }
+  return out;
+}
+
+std::vector<std::uint8_t> border_tiles(std::size_t side, std::size_t count) {
+  // Pieces 0 to 7 of the ring round the map (left, right, top, bottom, then
+  // the corners): a dark frame with a light line along the map's side.
+  std::vector<std::uint8_t> out;
+  const int n = static_cast<int>(side);
+  for (std::size_t k = 0; k < count; ++k)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const std::size_t piece = k % 8;
+        const bool line = (piece == 0 && x == n - 2) || (piece == 1 && x == 1) || (piece == 2 && y == n - 2) ||
+                          (piece == 3 && y == 1);
+        out.push_back(line ? inks().kerb : (x + y) % 8 == 0 ? inks().stone_dark : inks().dark);
       }
   return out;
 }

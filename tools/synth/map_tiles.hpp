@@ -15,6 +15,8 @@ inline constexpr std::size_t PLAN_KINDS = 72;
 // The pixels of every plan tile in order; `overlay` gives the overlay set,
 // whose ground is transparent (palette index 0).
 std::vector<std::uint8_t> plan_tiles(bool overlay);
+// A border set of `count` tiles of `side` pixels: the frame round the map.
+std::vector<std::uint8_t> border_tiles(std::size_t side, std::size_t count);
 // The rooftop's roof set: roof k and its keyed copy, tiles 2k and 2k + 1.
 std::vector<std::uint8_t> roof_tiles();
 

@@ -144,11 +144,11 @@ void palette(Install& in) {
   in.write_text("Graphics/game.pal", t);
 }
 
-void tiles(Install& in, std::string_view rel, std::size_t side, std::size_t count, bool counted) {
+void border_set(Install& in, std::string_view rel, std::size_t side, std::size_t count) {
   Le f;
-  if (counted) f.u32(static_cast<std::uint32_t>(count));
-  for (std::size_t t = 0; t < count; ++t)
-    for (std::size_t i = 0; i < side * side; ++i) f.u8((t * 13 + i) % 256);
+  f.u32(static_cast<std::uint32_t>(count));
+  const auto px = map_tiles::border_tiles(side, count);
+  f.b.insert(f.b.end(), px.begin(), px.end());
   in.write(rel, f.b);
 }
 
@@ -817,8 +817,8 @@ void write_media(Install& in) {
   in.write("Graphics/Map Graphics/maptiles.tyl", map_tiles::plan_tiles(false));
   in.write("Graphics/Map Graphics/EcoOverlay.tyl", map_tiles::plan_tiles(true));
   in.write("Graphics/Map Graphics/mediumroofs.tyl", map_tiles::roof_tiles());
-  tiles(in, "Graphics/Map Graphics/lowborders.tyl", 32, 16, true);
-  tiles(in, "Graphics/Map Graphics/medborders.tyl", 20, 16, true);
+  border_set(in, "Graphics/Map Graphics/lowborders.tyl", 32, 16);
+  border_set(in, "Graphics/Map Graphics/medborders.tyl", 20, 16);
   location_tiles(in);
   in.write("Graphics/Sprites.spr", art::spr_file(art::frame_sheet()));
   sheet(in, "Graphics/Buttons.spr", 24, 64, 20);

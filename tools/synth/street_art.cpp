@@ -348,7 +348,8 @@ std::uint8_t ground_pixel(std::uint8_t code, std::int32_t u, std::int32_t v) {
 }
 
 Roof ground_roof(std::uint8_t code) {
-  if (code <= 3 || (code >= 33 && code <= 36) || (code >= 8 && code <= 11)) return R_LANE;
+  if (code <= 1 || code == 33 || code == 36 || code == 8 || code == 9) return R_LANE;
+  if (code == 2 || code == 3 || code == 34 || code == 35 || code == 10 || code == 11) return R_LANE_X;
   if (code == 20 || code == 40 || code == 55 || code > 90 || (code >= 4 && code <= 7) || (code >= 16 && code <= 19))
     return code >= 4 && code <= 19 ? R_ASPHALT : R_PAVE;
   if (code >= 37 && code <= 39) return R_TRAM;
@@ -550,7 +551,7 @@ Art build() {
   auto& roofs = b.art.roofs;
   roofs.assign(b.art.locations.size(), R_PAVE);
   for (std::uint16_t n = 0; n < GENERIC; ++n) roofs[n] = static_cast<std::uint8_t>(int{R_STYLE} + int{S_OFFICE_BLUE} + n % 4);
-  for (std::uint16_t k = 0; k < 10; ++k) roofs[STREET + k] = k < 6 ? R_LANE : R_ASPHALT;
+  for (std::uint16_t k = 0; k < 10; ++k) roofs[STREET + k] = k == 2 || k == 3 ? R_LANE_X : k < 6 ? R_LANE : R_ASPHALT;
   roofs[WATER] = R_WATER;
   roofs[GRASS] = R_GRASS;
   roofs[RAIL] = R_RAIL;

@@ -82,7 +82,8 @@ inline constexpr std::uint16_t TRAM_PICTURE = 18, ENGINE_PICTURE = 19;
 // tile whose topmost location carries r shows roof r.
 enum Roof : std::uint8_t {
   R_ASPHALT,
-  R_LANE,
+  R_LANE,  // a lane along y; R_LANE_X along x
+  R_LANE_X,
   R_PAVE,
   R_GRASS,
   R_WATER,
