@@ -86,13 +86,59 @@ FramePlan plan_frame(Args args, std::optional<std::string_view> menu_screen, std
   return p;
 }
 
-Direct direct_launch(Args a, game::shell::setup::Leader (*leader)()) {
-  if (auto v = arg(a, "--new-city"))
-    if (auto city = number<std::uint32_t>(*v)) {
-      game::shell::setup::Leader l = leader();
-      l.first = "Earl";
-      return {session::NewCity{game::shell::setup::Setup{}, std::move(l)}, *city};
-    }
+namespace {
+
+// "--name value: expected ..." with an empty value shown as "".
+std::string refused(std::string_view option, std::optional<std::string_view> value, std::string_view expected) {
+  const std::string shown = !value ? std::string("(missing)") : value->empty() ? std::string("\"\"") : std::string(*value);
+  return base::cat(option, " ", shown, ": expected ", expected);
+}
+
+}  // namespace
+
+std::expected<std::optional<NewCityChoice>, std::string> new_city_choice(Args a) {
+  NewCityChoice c;
+  if (present(a, "--city-size")) {
+    const auto v = arg(a, "--city-size");
+    std::optional<std::pair<std::int32_t, std::int32_t>> size;
+    if (v && !v->empty() && v->find_first_of(" \t") == std::string_view::npos)
+      size = game::shell::two_numbers(*v, v->find('x') != std::string_view::npos ? 'x' : 'X');
+    const auto in = [](std::int32_t v, std::uint32_t lo, std::uint32_t hi) {
+      return v >= static_cast<std::int32_t>(lo) && v <= static_cast<std::int32_t>(hi);
+    };
+    if (!size || !in(size->first, session::CITY_MIN_WIDTH, session::CITY_MAX_WIDTH) ||
+        !in(size->second, session::CITY_MIN_HEIGHT, session::CITY_MAX_HEIGHT))
+      return std::unexpected(refused("--city-size", v,
+                                     base::cat("WxH with ", session::CITY_MIN_WIDTH, " to ", session::CITY_MAX_WIDTH,
+                                               " blocks across and ", session::CITY_MIN_HEIGHT, " to ",
+                                               session::CITY_MAX_HEIGHT, " down (e.g. 60x48)")));
+    c.width = static_cast<std::uint32_t>(size->first);
+    c.height = static_cast<std::uint32_t>(size->second);
+  }
+  if (present(a, "--gangs")) {
+    const auto v = arg(a, "--gangs");
+    const auto n = v ? number<std::uint32_t>(*v) : std::nullopt;
+    if (!n || *n < session::CITY_MIN_GANGS || *n > session::CITY_MAX_GANGS)
+      return std::unexpected(refused("--gangs", v,
+                                     base::cat("a number of gangs from ", session::CITY_MIN_GANGS, " to ",
+                                               session::CITY_MAX_GANGS)));
+    c.gangs = *n;
+  }
+  if (!present(a, "--new-city")) return std::optional<NewCityChoice>{};
+  const auto v = arg(a, "--new-city");
+  const auto seed = v ? number<std::uint32_t>(*v) : std::nullopt;
+  if (!seed) return std::unexpected(refused("--new-city", v, "a seed from 0 to 4294967295"));
+  c.seed = *seed;
+  return std::optional<NewCityChoice>(c);
+}
+
+Direct direct_launch(Args a, const std::optional<NewCityChoice>& city, game::shell::setup::Leader (*leader)()) {
+  if (city) {
+    game::shell::setup::Leader l = leader();
+    l.first = "Earl";
+    return {session::NewCity{game::shell::setup::Setup{}, std::move(l), city->width, city->height, city->gangs},
+            city->seed};
+  }
   if (auto name = arg(a, "--new")) return {session::Scenario{std::string(*name), leader()}, std::nullopt};
   return {session::Save{std::string(arg(a, "--save").value_or("Week 25.011"))}, std::nullopt};
 }
@@ -164,6 +210,11 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     line(answer.error());
     return {1, {}};
   }
+  const auto city = new_city_choice(a);
+  if (!city) {
+    line(city.error());
+    return {1, {}};
+  }
   platform::win32::init_display(shell::REGISTRY_KEY, a);
   const std::optional<std::string> config_text = formats::config_text();
   const std::optional<std::string_view> config =
@@ -193,7 +244,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
 
   const bool script = present(a, "--menu") || present(a, "--menu-click");
   const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--png") ||
-                                  present(a, "--save-out"));
+                                  present(a, "--save-out") || city->has_value());
   if (!script && !headless && !direct && !window) {
     auto made = platform::win32::Window::create(diagnostics::NAME, 640, 480, 1, false);
     if (!made) {
@@ -217,7 +268,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   if (direct) {
     route = "direct->game";
     zoom = shell::apply_edition(a, config, headless);
-    const Direct d = direct_launch(a, calls.leader);
+    const Direct d = direct_launch(a, *city, calls.leader);
     auto made = session::start(dir, d.launch, d.seed.has_value(), d.seed.value_or(0), std::nullopt);
     if (!made) {
       line(made.error());
