@@ -50,10 +50,20 @@ struct SaveFile {
   bool records;
 };
 
-// The tutorials of the tutorial list ("Data/Tutorial.txt").
+// The tutorials of the tutorial list ("Data/Tutorial.txt"), their gangs
+// with a new game's start cash and stances.
 constexpr SaveFile TUTORIALS[] = {
-    {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9}, false},
-    {"Tutorials/Tutorial1.tut", SaveSpec{4, 8, 6, true, 10}, false},
+    {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9, false, true}, false},
+    {"Tutorials/Tutorial1.tut", SaveSpec{4, 8, 6, true, 10, false, true}, false},
+};
+
+// The scenarios of the scenario lists ("Data/Scenario.txt",
+// "Data/ScenarioMultiplayer.txt"), in the scenario layout, their gangs with
+// a new game's start cash and stances.
+constexpr SaveFile SCENARIOS[] = {
+    {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3, false, true}, false},
+    {"Scenarios/Scenario1.tut", SaveSpec{4, 8, 6, false, 4, false, true}, false},
+    {"Scenarios/Versus0.tut", SaveSpec{4, 8, 6, false, 5, false, true}, false},
 };
 
 template <class T>
@@ -175,13 +185,16 @@ void write_tutorials(Install& in) {
   for (const SaveFile& f : TUTORIALS) write_save(in, f);
 }
 
+void write_scenarios(Install& in) {
+  for (const SaveFile& f : SCENARIOS) write_save(in, f);
+}
+
 std::expected<void, std::string> add_saved_games(const std::filesystem::path& root) {
   Install in;
   in.root = root;
   const SaveFile files[] = {
       {"Saved Games/Week 25.011", SaveSpec{}, false},
       {"Saved Games/Records.011", SaveSpec{4, 8, 6, true, 6}, true},
-      {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3}, false},
   };
   for (const SaveFile& f : files) {
     write_save(in, f);
