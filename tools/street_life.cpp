@@ -1,19 +1,22 @@
 // Builds the new city of each seed as the command line does, plays its first
 // street week and draws, every so many ticks, the street view of three
 // places: the first avenue crossing, the city's centre and the player's
-// headquarters. Counts the people and vehicles each view draws and whether
-// one of them moved between two of its frames.
+// headquarters. Counts the people and vehicles each view shows (that own a
+// pixel of its picture) and whether one of them moved between two of its
+// frames.
 //
-//   street_life INSTALL [--city-size WxH] [--gangs N] [--ticks N] [--every N] SEED...
+//   street_life INSTALL [--city-size WxH] [--gangs N] [--ticks N] [--every N] [--frames] SEED...
 //       for each seed, a line "seed S kinds K" (the highest block kind of the
 //       city), then one line per place: "seed S PLACE X,Y people P vehicles V
-//       moved M" (P and V the most drawn in one frame, M 1 when a drawn
+//       moved M" (P and V the most shown in one frame, M 1 when a shown
 //       person or vehicle stood elsewhere in an earlier frame of the view,
 //       else 0); the places are "crossing", "centre" and "headquarters".
 //       The week is played up to the frame in which every view has drawn
 //       people and vehicles and seen one move, at most its first N ticks
 //       with --ticks (the whole week without), a frame every 200 ticks
-//       unless --every says otherwise.
+//       unless --every says otherwise. --frames also prints every frame of
+//       every view, "seed S PLACE tick T people P vehicles V", and plays
+//       the ticks asked for.
 //       (The tables' key as for the program: TOLVANE_XTX_KEY, TOLVANE_XTX_TAIL.)
 #include <algorithm>
 #include <charconv>
@@ -24,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/text.hpp"
@@ -65,13 +69,22 @@ struct Place {
   std::map<std::uint32_t, std::tuple<std::int16_t, std::int16_t, std::int8_t, std::int8_t>> seen;
 };
 
-// What one frame of a place's view draws.
-void look(Place& p, const game::gfx::Art& art, const sim::world::World& w, game::gfx::Frame& f) {
+// What one frame of a place's view shows: the people and vehicles that own
+// a pixel of the picture (the view's pick ids); the frame's counts.
+std::pair<std::size_t, std::size_t> look(Place& p, const game::gfx::Art& art, const sim::world::World& w,
+                                         game::gfx::Frame& f) {
   p.view->render(f, art, w);
-  std::size_t people = 0, vehicles = 0;
+  const auto& items = p.view->last.items;
   const auto& objects = p.view->last.objects;
-  for (const street::Item& item : p.view->last.items) {
-    if (item.thing.tag != street::Thing::Tag::Obj || item.drawable >= objects.items.size() || item.kind == 4) continue;
+  std::vector<bool> shown(items.size() + 1, false);
+  for (std::uint32_t id : p.view->canvas.pick_ids)
+    if (id > 0 && id <= items.size()) shown[id] = true;
+  std::size_t people = 0, vehicles = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const street::Item& item = items[i];
+    if (!shown[i + 1] || item.kind == 4 || item.thing.tag != street::Thing::Tag::Obj ||
+        item.drawable >= objects.items.size())
+      continue;  // not shown, a shadow, or not an object
     const street::Drawable& d = objects.items[item.drawable];
     const bool person = d.kind >= 15, vehicle = d.kind >= 8 && d.kind <= 14;
     if (!person && !vehicle) continue;
@@ -83,6 +96,7 @@ void look(Place& p, const game::gfx::Art& art, const sim::world::World& w, game:
   }
   p.people = std::max(p.people, people);
   p.vehicles = std::max(p.vehicles, vehicles);
+  return {people, vehicles};
 }
 
 }  // namespace
@@ -95,9 +109,14 @@ int main(int argc, char** argv) {
   const auto dir = formats::GameDir::from_root(argv[1]);
   std::uint32_t width = 40, height = 32, gangs = 4, every = 200;
   std::optional<std::uint32_t> ticks;
+  bool frames = false;
   std::vector<std::uint32_t> seeds;
   for (int i = 2; i < argc; ++i) {
     const std::string_view a = argv[i];
+    if (a == "--frames") {
+      frames = true;
+      continue;
+    }
     const bool valued = a == "--city-size" || a == "--gangs" || a == "--ticks" || a == "--every";
     if (valued && i + 1 >= argc) {
       std::fprintf(stderr, "street_life: %s needs a value\n", argv[i]);
@@ -179,8 +198,11 @@ int main(int argc, char** argv) {
     auto lively = [](const Place& p) { return p.people > 0 && p.vehicles > 0 && p.moved; };
     for (std::uint32_t t = 0; !ticks || t < *ticks; ++t) {
       if (t % every == 0) {
-        for (Place& p : places) look(p, *art, s->world, f);
-        if (std::all_of(places.begin(), places.end(), lively)) break;
+        for (Place& p : places) {
+          const auto [people, vehicles] = look(p, *art, s->world, f);
+          if (frames) std::printf("seed %u %s tick %u people %zu vehicles %zu\n", seed, p.name.c_str(), t, people, vehicles);
+        }
+        if (!frames && std::all_of(places.begin(), places.end(), lively)) break;
       }
       if (s->tick_once()) break;
     }
