@@ -169,4 +169,32 @@ TEST_F(NewCityArt, NewCityVehiclesAndFurnitureInEveryDirection) {
   }
 }
 
+// What a new city copies of the base scene's vehicles moves and is drawn:
+// the vehicle kinds' facing steps are the pictures' 8 and their speeds not 0;
+// the tram is of kind 8 (a drawn vehicle), the train an engine and carriages
+// (kinds 9 and 10), each in a vehicle picture.
+TEST_F(NewCityArt, BaseSceneVehiclesMoveAndAreDrawn) {
+  const auto scene = synth::base_scene();
+  ASSERT_TRUE(scene);
+  const auto& o = scene->objects.chunk14;
+  for (std::size_t k = 0; k < 7; ++k) {
+    EXPECT_EQ(o.head[11 * k], 8u) << k;
+    EXPECT_GT(o.head[11 * k + 4], 0u) << k;
+  }
+  const auto v = formats::vehicles::parse(read("Graphics/VehicleAndStreetFurnitureSprites.dat"));
+  ASSERT_TRUE(v);
+  auto pictured = [&](std::uint16_t type) { return type < v->types.size() && v->types[type].anims.size() >= 1; };
+  ASSERT_FALSE(o.trams.empty());
+  for (const auto& t : o.trams) {
+    EXPECT_EQ(t.base.base.kind, 8);
+    EXPECT_TRUE(pictured(t.base.base.f_0c));
+  }
+  EXPECT_EQ(o.train.base.base.kind, 9);
+  EXPECT_TRUE(pictured(o.train.base.base.f_0c));
+  for (const auto& c : o.train.carriages) {
+    EXPECT_EQ(c.base.base.kind, 10);
+    EXPECT_TRUE(pictured(c.base.base.f_0c));
+  }
+}
+
 }  // namespace
