@@ -103,8 +103,8 @@ inline constexpr std::array<std::uint16_t, 4> TAIL_WORDS = {MARKER, GROUND_OVERL
 // The pictures of a tile's overlay byte: the railway's track beside a
 // platform (0) and on its own (1), as a new city's railway column carries
 // them, then the street furniture of the synthetic cities (2 to 5).
-inline constexpr std::array<std::uint16_t, 6> OVERLAY_TABLE = {TRACK_STATION, TRACK,        OVERLAYS + 2,
-                                                               OVERLAYS + 3,  OVERLAYS + 0, OVERLAYS + 1};
+inline constexpr std::array<std::uint16_t, 6> OVERLAY_TABLE = {TRACK_STATION, TRACK,        OVERLAYS + 0,
+                                                               OVERLAYS + 1,  OVERLAYS + 2, OVERLAYS + 3};
 inline constexpr std::uint8_t FIRST_FURNITURE_OVERLAY = 2;
 
 struct Tile {
