@@ -618,8 +618,10 @@ bool ground_pavement(std::uint8_t code, std::uint8_t q) {
 std::uint8_t ink(int r, int g, int b) {
   std::uint8_t best = 1;
   long best_d = -1;
+  // Entry 0 is no pixel; entry 1 is the palette's near black.
   for (int i = 1; i < 256; ++i) {
-    const long dr = i - r, dg = (i * 7) % 256 - g, db = 255 - i - b;
+    const int pr = i == 1 ? 16 : i, pg = i == 1 ? 16 : (i * 7) % 256, pb = i == 1 ? 24 : 255 - i;
+    const long dr = pr - r, dg = pg - g, db = pb - b;
     const long d = 2 * dr * dr + 4 * dg * dg + db * db;
     if (best_d < 0 || d < best_d) best_d = d, best = static_cast<std::uint8_t>(i);
   }

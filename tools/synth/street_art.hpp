@@ -166,7 +166,7 @@ Style style_of(std::uint32_t cls, std::uint32_t kind);
 bool ground_pavement(std::uint8_t code, std::uint8_t q);
 
 // The palette index of the synthetic palette (red i, green 7i mod 256, blue
-// 255 - i) nearest to a colour.
+// 255 - i; entry 1 near black) nearest to a colour, never entry 0.
 std::uint8_t ink(int r, int g, int b);
 
 }  // namespace synth::street_art
