@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <expected>
 #include <string>
+#include <tuple>
 
 #include "app/launcher.hpp"
 #include "base/fatal.hpp"
@@ -94,41 +95,58 @@ std::string refused(std::string_view option, std::optional<std::string_view> val
   return base::cat(option, " ", shown, ": expected ", expected);
 }
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> city_size(std::string_view v) {
+  if (v.empty() || v.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+  const auto size = game::shell::two_numbers(v, v.find('x') != std::string_view::npos ? 'x' : 'X');
+  const auto in = [](std::int32_t n, std::uint32_t lo, std::uint32_t hi) {
+    return n >= static_cast<std::int32_t>(lo) && n <= static_cast<std::int32_t>(hi);
+  };
+  if (!size || !in(size->first, session::CITY_MIN_WIDTH, session::CITY_MAX_WIDTH) ||
+      !in(size->second, session::CITY_MIN_HEIGHT, session::CITY_MAX_HEIGHT))
+    return std::nullopt;
+  return std::pair{static_cast<std::uint32_t>(size->first), static_cast<std::uint32_t>(size->second)};
+}
+
+std::optional<std::uint32_t> gang_count(std::string_view v) {
+  const auto n = number<std::uint32_t>(v);
+  if (!n || *n < session::CITY_MIN_GANGS || *n > session::CITY_MAX_GANGS) return std::nullopt;
+  return n;
+}
+
 }  // namespace
 
+std::optional<std::string> new_city_fault(std::string_view option, std::string_view value) {
+  if (option == "--new-city" && !number<std::uint32_t>(value)) return std::string("a seed from 0 to 4294967295");
+  if (option == "--city-size" && !city_size(value))
+    return base::cat("WxH with ", session::CITY_MIN_WIDTH, " to ", session::CITY_MAX_WIDTH, " blocks across and ",
+                     session::CITY_MIN_HEIGHT, " to ", session::CITY_MAX_HEIGHT, " down (e.g. 60x48)");
+  if (option == "--gangs" && !gang_count(value))
+    return base::cat("a number of gangs from ", session::CITY_MIN_GANGS, " to ", session::CITY_MAX_GANGS);
+  return std::nullopt;
+}
+
 std::expected<std::optional<NewCityChoice>, std::string> new_city_choice(Args a) {
+  // The option's value, or the line that refuses it.
+  const auto checked = [&](std::string_view option) -> std::expected<std::string_view, std::string> {
+    const auto v = arg(a, option);
+    if (auto fault = new_city_fault(option, v.value_or(""))) return std::unexpected(refused(option, v, *fault));
+    return *v;
+  };
   NewCityChoice c;
   if (present(a, "--city-size")) {
-    const auto v = arg(a, "--city-size");
-    std::optional<std::pair<std::int32_t, std::int32_t>> size;
-    if (v && !v->empty() && v->find_first_of(" \t") == std::string_view::npos)
-      size = game::shell::two_numbers(*v, v->find('x') != std::string_view::npos ? 'x' : 'X');
-    const auto in = [](std::int32_t v, std::uint32_t lo, std::uint32_t hi) {
-      return v >= static_cast<std::int32_t>(lo) && v <= static_cast<std::int32_t>(hi);
-    };
-    if (!size || !in(size->first, session::CITY_MIN_WIDTH, session::CITY_MAX_WIDTH) ||
-        !in(size->second, session::CITY_MIN_HEIGHT, session::CITY_MAX_HEIGHT))
-      return std::unexpected(refused("--city-size", v,
-                                     base::cat("WxH with ", session::CITY_MIN_WIDTH, " to ", session::CITY_MAX_WIDTH,
-                                               " blocks across and ", session::CITY_MIN_HEIGHT, " to ",
-                                               session::CITY_MAX_HEIGHT, " down (e.g. 60x48)")));
-    c.width = static_cast<std::uint32_t>(size->first);
-    c.height = static_cast<std::uint32_t>(size->second);
+    const auto v = checked("--city-size");
+    if (!v) return std::unexpected(v.error());
+    std::tie(c.width, c.height) = *city_size(*v);
   }
   if (present(a, "--gangs")) {
-    const auto v = arg(a, "--gangs");
-    const auto n = v ? number<std::uint32_t>(*v) : std::nullopt;
-    if (!n || *n < session::CITY_MIN_GANGS || *n > session::CITY_MAX_GANGS)
-      return std::unexpected(refused("--gangs", v,
-                                     base::cat("a number of gangs from ", session::CITY_MIN_GANGS, " to ",
-                                               session::CITY_MAX_GANGS)));
-    c.gangs = *n;
+    const auto v = checked("--gangs");
+    if (!v) return std::unexpected(v.error());
+    c.gangs = *gang_count(*v);
   }
   if (!present(a, "--new-city")) return std::optional<NewCityChoice>{};
-  const auto v = arg(a, "--new-city");
-  const auto seed = v ? number<std::uint32_t>(*v) : std::nullopt;
-  if (!seed) return std::unexpected(refused("--new-city", v, "a seed from 0 to 4294967295"));
-  c.seed = *seed;
+  const auto v = checked("--new-city");
+  if (!v) return std::unexpected(v.error());
+  c.seed = *number<std::uint32_t>(*v);
   return std::optional<NewCityChoice>(c);
 }
 

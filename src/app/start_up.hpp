@@ -41,6 +41,10 @@ struct NewCityChoice {
   std::uint32_t width = 40, height = 32, gangs = 4;
   bool operator==(const NewCityChoice&) const = default;
 };
+// What a good value of "--new-city", "--city-size" or "--gangs" is (the
+// text after "expected") when `value` is not one; none when it is, and for
+// any other option.
+std::optional<std::string> new_city_fault(std::string_view option, std::string_view value);
 // "--new-city" with its seed, "--city-size" and "--gangs" read and checked
 // (the two without "--new-city" are checked too); nothing without
 // "--new-city"; a bad value gives the line that names the option and what
