@@ -184,7 +184,10 @@ TEST(NewCityDriver, PlanStepsDrawAsTheLotBedRun) {
 
 TEST(NewCityDriver, TramsMapAndStartVehiclesFollowThePlan) {
   const nb::NewGameSettings settings;
-  auto b = nb::begin(base_template(true), 7, settings, std::nullopt);
+  // Door sides of a few building types, as the installation's look records carry them.
+  auto t = base_template(true);
+  t.assets->record_bytes = {{1, -1, 0, 0}, {0, 0, -1, 1}, {-1, 0, 0, 1}, {0, 1, 1, -1}};
+  auto b = nb::begin(std::move(t), 7, settings, std::nullopt);
   ASSERT_TRUE(nb::run_steps(b, 0, step_index("take names") + 1));
   const auto after_plan = b.rng;
   ASSERT_TRUE(nb::run_steps(b, step_index("trams"), step_index("start vehicles") + 1));
@@ -490,7 +493,8 @@ TEST(NewCityDriver, BlockMapsForEveryGangColumnTheCitySavesWith) {
     nb::NewGameSettings s;
     s.gang_count = gangs;
     auto b = nb::begin(base_template(true), 7, s, std::nullopt);
-    ASSERT_TRUE(nb::run_steps(b, 0, step_index("set city") + 1));
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+    ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("set city") + 1));
     const auto& maps = b.world->game.block_maps.maps;
     for (std::size_t i = 0; i < maps.size(); ++i)
       EXPECT_EQ(maps[i].size(), i < gangs ? b.world->game.city.blocks.size() : 0u) << i;
