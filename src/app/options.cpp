@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "app/start_up.hpp"
 #include "base/text.hpp"
 #include "game/loop/scripted.hpp"
 #include "game/organiser/organiser.hpp"
@@ -65,8 +66,11 @@ constexpr Option TABLE[] = {
     {"--save", "NAME", V::text, N::nothing, "", "load that saved game at once (a name in the saves or a path)",
      "app::start_up", GAME},
     {"--new", "NAME", V::text, N::nothing, "", "start that scenario at once (wins over --save)", "app::start_up", GAME},
-    {"--new-city", "SEED", V::u32, N::nothing, "", "start a new 40 by 32 city of four gangs built from SEED",
+    {"--new-city", "SEED", V::special, N::nothing, "", "start a new city built on SEED (0 to 4294967295)",
      "app::start_up", GAME},
+    {"--city-size", "WxH", V::special, N::nothing, "",
+     "the new city's size in blocks: 40 to 80 across, 32 to 64 down (40x32)", "app::start_up", GAME},
+    {"--gangs", "N", V::special, N::nothing, "", "the new city's number of gangs, 2 to 8 (4)", "app::start_up", GAME},
     {"--seed", "N", V::u32, N::nothing, "", "the seed of a new city started from the main menu", "app::start_up",
      GAME},
     {"--merger-answer", "yes|no", V::choice, N::nothing, "yes|no", "answer merger offers without asking",
@@ -240,6 +244,7 @@ std::optional<std::string> value_fault(const Option& o, std::string_view v) {
       return choices_text(o.choices);
     case V::special: break;
   }
+  if (o.name == "--new-city" || o.name == "--city-size" || o.name == "--gangs") return app::new_city_fault(o.name, v);
   if (o.name == "--display") {
     if (platform::display::scale_mode::parse(v)) return std::nullopt;
     return std::string("integer, fit or stretch");
@@ -368,7 +373,7 @@ std::optional<std::string> check(std::span<const std::string> args) {
         return base::cat(name, " needs a value (", o->arg, ")");
       v = args[++i];
     }
-    if (auto fault = value_fault(*o, v)) return base::cat(name, " ", v, ": expected ", *fault);
+    if (auto fault = value_fault(*o, v)) return base::cat(name, " ", v.empty() ? "\"\"" : v, ": expected ", *fault);
     if (o->name == "--menu" && menu_path(v) && i + 1 < args.size() && !args[i + 1].starts_with("--")) ++i;
   }
   for (std::size_t i = 1; i < args.size(); ++i)

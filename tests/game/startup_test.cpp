@@ -151,6 +151,10 @@ TEST_F(StartUp, DirectRoutes) {
       {{"--save", "a", "--new", "Gangland"}, {"new game Gangland", "organiser", "play"}, false},
       {{"--png", "o.png", "--new-city", "77"}, {"new city 77 40x32 gangs=4 money=6000", "organiser", "play"}, true},
       {{"--new-city", "8"}, {"new city 8 40x32 gangs=4 money=6000", "organiser", "play"}, false},  // in the window
+      {{"--save", "a", "--new-city", "7", "--city-size", "80X64", "--gangs", "8"},
+       {"new city 7 80x64 gangs=8 money=6000", "organiser", "play"},
+       false},
+      {{"--new-city", "0", "--city-size", "60x48"}, {"new city 0 60x48 gangs=4 money=6000", "organiser", "play"}, false},
   };
   for (const Case& c : cases) {
     r = {};
@@ -165,6 +169,39 @@ TEST_F(StartUp, DirectRoutes) {
     if (c.calls[0].starts_with("new city")) {
       EXPECT_EQ(r.leader_first, "Earl");
     }
+  }
+}
+
+// A bad seed, size or gang count ends start-up before anything is read,
+// with one line that names the option and what it takes.
+TEST_F(StartUp, NewCityOptionsRefuseBadValues) {
+  const std::string seed = ": expected a seed from 0 to 4294967295\n";
+  const std::string size = ": expected WxH with 40 to 80 blocks across and 32 to 64 down (e.g. 60x48)\n";
+  const std::string gangs = ": expected a number of gangs from 2 to 8\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--new-city", "abc"}, "--new-city abc" + seed},
+      {{"--new-city", "-5"}, "--new-city -5" + seed},
+      {{"--new-city", "0x10"}, "--new-city 0x10" + seed},
+      {{"--new-city", ""}, "--new-city \"\"" + seed},
+      {{"--new-city", "4294967296"}, "--new-city 4294967296" + seed},
+      {{"--new-city"}, "--new-city (missing)" + seed},
+      {{"--new-city", "1", "--city-size", "39x32"}, "--city-size 39x32" + size},
+      {{"--new-city", "1", "--city-size", "80x65"}, "--city-size 80x65" + size},
+      {{"--new-city", "1", "--city-size", "60"}, "--city-size 60" + size},
+      {{"--new-city", "1", "--city-size", "60 x48"}, "--city-size 60 x48" + size},
+      {{"--city-size", "40x32x2"}, "--city-size 40x32x2" + size},
+      {{"--new-city", "1", "--gangs", "1"}, "--gangs 1" + gangs},
+      {{"--new-city", "1", "--gangs", "9"}, "--gangs 9" + gangs},
+      {{"--new-city", "1", "--gangs"}, "--gangs (missing)" + gangs},
+  };
+  for (const Case& c : cases) {
+    r = {};
+    EXPECT_EQ(run(c.args), 1) << c.line;
+    EXPECT_EQ(err, c.line);
+    EXPECT_TRUE(r.calls.empty()) << c.line;
   }
 }
 
