@@ -1,8 +1,10 @@
 #pragma once
 // What person code asks of the tile map.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace sim::core::rng {
 struct GameRng;
@@ -16,6 +18,8 @@ namespace sim::map {
 }
 
 namespace sim::people::person {
+
+class PlaceTable;
 
 class PlaceMap {
  public:
@@ -31,6 +35,9 @@ class PlaceMap {
   // Whether a street spot in front of a door of the building at the tile
   // exists. Draws from the generator.
   virtual bool street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const = 0;
+  // The same answers kept per tile, for a map that keeps them (made on the
+  // first call); none by default.
+  virtual PlaceTable* place_table() const { return nullptr; }
 
  protected:
   PlaceMap() = default;
@@ -38,18 +45,66 @@ class PlaceMap {
   PlaceMap& operator=(const PlaceMap&) = default;
 };
 
-// The city's tile map as person code asks it.
+// A random placing's reads of one map, worked out per tile on first use:
+// the tile's kind (the anchor's for a part) and how the door search from
+// its centre goes; and the tile column and row of each draw value.
+class PlaceTable {
+ public:
+  // None for a map with no tiles or more than 2^32.
+  static std::unique_ptr<PlaceTable> make(const world::map::Map& map);
+
+  static constexpr std::uint16_t NO_KIND = 0x100;  // off the map
+  std::uint32_t cols() const { return cols_; }
+  std::uint32_t rows() const { return rows_; }
+  // Draw value v (below 2^15) as a column, and as the row's first tile.
+  std::uint32_t col_of(std::uint32_t v) const { return col_of_[v]; }
+  std::uint32_t row_start(std::uint32_t v) const { return row_start_[v]; }
+  // The kind of the tile at index i = x + y * cols, or NO_KIND.
+  std::uint16_t kind(std::uint32_t i) {
+    if (kinds_[i] == UNKNOWN) kinds_[i] = kind_now(i);
+    return kinds_[i];
+  }
+  // What the door search from the tile's centre draws: 0 nothing (no
+  // door), 1 one draw (no door), 2 two draws (a door).
+  std::uint8_t door_draws(std::uint32_t i) {
+    if (doors_[i] == UNKNOWN_DOOR) doors_[i] = door_now(i);
+    return doors_[i];
+  }
+
+ private:
+  static constexpr std::uint16_t UNKNOWN = 0xFFFF;
+  static constexpr std::uint8_t UNKNOWN_DOOR = 0xFF;
+  explicit PlaceTable(const world::map::Map& map) : map_(map) {}
+  std::uint16_t kind_now(std::uint32_t i) const;
+  std::uint8_t door_now(std::uint32_t i) const;
+
+  const world::map::Map& map_;
+  std::uint32_t cols_ = 0, rows_ = 0;
+  std::vector<std::uint16_t> col_of_;
+  std::vector<std::uint32_t> row_start_;
+  std::vector<std::uint16_t> kinds_;
+  std::vector<std::uint8_t> doors_;
+};
+
+// The city's tile map as person code asks it. The map must not change
+// while this lives (the table keeps its answers).
 class MapPlaces final : public PlaceMap {
  public:
   explicit MapPlaces(const world::map::Map& map) : map_(map) {}
+  MapPlaces(const MapPlaces& o) : PlaceMap(o), map_(o.map_) {}
+  MapPlaces& operator=(const MapPlaces&) = delete;
+  ~MapPlaces() override;
   std::pair<std::uint32_t, std::uint32_t> size_in_blocks() const override;
   std::optional<std::uint8_t> tile_kind(std::int32_t x, std::int32_t y) const override;
   std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const override;
   // A street spot before a door of the building at the tile centre.
   bool street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const override;
+  PlaceTable* place_table() const override;
 
  private:
   const world::map::Map& map_;
+  mutable std::unique_ptr<PlaceTable> table_;
+  mutable bool tried_ = false;
 };
 
 }  // namespace sim::people::person
