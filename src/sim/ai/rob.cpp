@@ -34,12 +34,19 @@ bool hostile(const RobScan& s, std::uint32_t i) { return i < s.stance.size() && 
 
 // ---- the world's view ----
 
+WorldRob::WorldRob(const world::World& world, const world::fast_hash::LinkMap& links, const world::map::Map& map,
+                   core::rng::GameRng rng, std::uint32_t slot)
+    : w_(world), links_(links), map_(map), rng_(rng), slot_(slot) {
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    if (i >= w_.gang_bytes() || i >= w_.gang_slots.size() || w_.week_state.alive[i] == 0) continue;
+    const ObjId id = w_.gang_slots[i].gang;
+    if (id >= w_.objects.size()) continue;
+    if (const auto* g = w_.obj(id).data.get<Class::Gang>()) territory_[i] = &g->grid_b;
+  }
+}
+
 bool WorldRob::in_territory(std::uint32_t i, std::int32_t bx, std::int32_t by) {
-  if (i >= w_.gang_bytes() || i >= w_.gang_slots.size() || i >= 8 || w_.week_state.alive[i] == 0) return false;
-  const ObjId id = w_.gang_slots[i].gang;
-  if (id >= w_.objects.size()) return false;
-  const auto* g = w_.obj(id).data.get<Class::Gang>();
-  return g && world::gbit(g->grid_b, bx, by);
+  return i < 8 && territory_[i] && world::gbit(*territory_[i], bx, by);
 }
 
 std::array<std::uint8_t, 8> WorldRob::patrol(std::int32_t bx, std::int32_t by) {
@@ -140,7 +147,10 @@ RobScan rob_scan(const world::World& w, std::uint32_t slot) {
   return s;
 }
 
-std::vector<Xy> rob_candidates(const RobScan& s, RobMap& map, bool ga16) {
+namespace {
+
+template <class Map>
+std::vector<Xy> candidates(const RobScan& s, Map& map, bool ga16) {
   const auto g = static_cast<std::uint32_t>(s.favour.size());
   std::vector<std::uint8_t> l{127};
   l.insert(l.end(), s.favour.begin(), s.favour.end());
@@ -181,12 +191,16 @@ std::vector<Xy> rob_candidates(const RobScan& s, RobMap& map, bool ga16) {
   return out;
 }
 
+}  // namespace
+
+std::vector<Xy> rob_candidates(const RobScan& s, RobMap& map, bool ga16) { return candidates(s, map, ga16); }
+
 std::vector<RobCandidate> rob_candidates_world_with(world::World& w, std::uint32_t slot, bool ga16, bool ga10) {
   const RobScan scan = rob_scan(w, slot);
   const auto links = w.tile_links.link_map();
   const auto map = w.place_map_shared();
   WorldRob view(w, *links, *map, w.rng, slot);
-  const auto positions = rob_candidates(scan, view, ga16);
+  const auto positions = candidates(scan, view, ga16);
   w.rng = view.rng();
   std::vector<RobCandidate> out;
   out.reserve(positions.size());
