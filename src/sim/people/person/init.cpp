@@ -1,6 +1,7 @@
 #include "sim/people/person/init.hpp"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "base/fatal.hpp"
@@ -43,19 +44,30 @@ namespace {
 
 bool fits(bool any_kind, std::uint8_t kind, std::uint16_t k) { return any_kind ? k >= 2 && k <= 11 : k == kind; }
 
+// The generator's step and the value of the draw that leaves a state
+// (GameRng::next without its trace), and the state n draws on, one
+// multiply and add from the first.
+struct Lcg {
+  static constexpr std::uint32_t after(std::uint32_t s) { return s * core::rng::MUL + core::rng::ADD; }
+  static constexpr std::uint32_t value_of(std::uint32_t s) { return (s >> 16) & 0x7FFF; }
+};
+constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 3> JUMPS = [] {
+  std::array<std::pair<std::uint32_t, std::uint32_t>, 3> j{};
+  j[0] = {1, 0};
+  for (std::size_t n = 1; n < j.size(); ++n)
+    j[n] = {j[n - 1].first * core::rng::MUL, j[n - 1].second * core::rng::MUL + core::rng::ADD};
+  return j;
+}();
+constexpr std::uint32_t jump(std::uint32_t s, std::size_t n) { return s * JUMPS[n].first + JUMPS[n].second; }
+
 // Tries `from` to TRIES of place_random on the map's table, the generator's
 // state kept in a register: the same draws as the plain tries.
 std::optional<Tile> table_tries(const PlaceMap& map, PlaceTable& t, bool any_kind, std::uint8_t kind,
                                 std::uint32_t threshold, std::uint32_t from, std::optional<Tile> last,
                                 core::rng::GameRng& rng) {
-  // The generator's step and draw value (GameRng::next without the trace),
-  // and two steps at once.
-  constexpr std::uint32_t MUL = core::rng::MUL, ADD = core::rng::ADD;
-  constexpr std::uint32_t MUL2 = MUL * MUL, ADD2 = ADD * MUL + ADD;
-  struct Lcg {
-    static constexpr std::uint32_t after(std::uint32_t s) { return s * MUL + ADD; }
-    static constexpr std::uint32_t value_of(std::uint32_t s) { return (s >> 16) & 0x7FFF; }
-  };
+  using T = PlaceTable;
+  std::array<bool, 256> fit{};
+  for (std::uint16_t k = 0; k < 256; ++k) fit[k] = fits(any_kind, kind, k);
   std::uint32_t s = rng.state;
   std::uint64_t drawn = 0;
   std::optional<Tile> found;
@@ -64,13 +76,17 @@ std::optional<Tile> table_tries(const PlaceMap& map, PlaceTable& t, bool any_kin
       found = last;
       break;
     }
-    const std::uint32_t s1 = Lcg::after(s);
-    s = s * MUL2 + ADD2;
+    const std::uint32_t vx = Lcg::value_of(jump(s, 1)), vy = Lcg::value_of(jump(s, 2));
+    s = jump(s, 2);
     drawn += 2;
-    const std::uint32_t vx = Lcg::value_of(s1), vy = Lcg::value_of(s);
     const std::uint32_t at = t.row_start(vy) + t.col_of(vx);
-    if (!fits(any_kind, kind, t.kind(at))) continue;
-    const std::uint8_t door = t.door_draws(at);
+    std::uint16_t e = t.entry(at);
+    if (!(e & T::KIND_KNOWN)) [[unlikely]]
+      e = t.with_kind(at);
+    if ((e & T::OFF_MAP) || !fit[e & T::KIND]) continue;
+    if (!(e & T::DOOR_KNOWN)) [[unlikely]]
+      e = t.with_door(at);
+    const auto door = static_cast<std::uint32_t>((e & T::DRAWS) >> T::DRAWS_SHIFT);
     if (door == 0) continue;
     s = Lcg::after(s);
     ++drawn;

@@ -26,19 +26,18 @@ std::unique_ptr<PlaceTable> PlaceTable::make(const world::map::Map& map) {
     t->col_of_[v] = static_cast<std::uint16_t>(v % cols);
     t->row_start_[v] = static_cast<std::uint32_t>(v % rows * cols);
   }
-  t->kinds_.assign(static_cast<std::size_t>(cols * rows), UNKNOWN);
-  t->doors_.assign(static_cast<std::size_t>(cols * rows), UNKNOWN_DOOR);
+  t->entries_.assign(static_cast<std::size_t>(cols * rows), 0);
   return t;
 }
 
 std::uint16_t PlaceTable::kind_now(std::uint32_t i) const {
   const auto k = map_.tile_kind(static_cast<std::int32_t>(i % cols_), static_cast<std::int32_t>(i / cols_));
-  return k ? *k : NO_KIND;
+  return k ? static_cast<std::uint16_t>(KIND_KNOWN | *k) : static_cast<std::uint16_t>(KIND_KNOWN | OFF_MAP);
 }
 
-std::uint8_t PlaceTable::door_now(std::uint32_t i) const {
+std::uint16_t PlaceTable::door_now(std::uint32_t i) const {
   const world::Pos centre{static_cast<std::int16_t>(i % cols_), static_cast<std::int16_t>(i / cols_), 48, 48};
-  return map::path::door_step_draws(map_, centre, 1);
+  return static_cast<std::uint16_t>(DOOR_KNOWN | map::path::door_step_draws(map_, centre, 1) << DRAWS_SHIFT);
 }
 
 MapPlaces::~MapPlaces() = default;

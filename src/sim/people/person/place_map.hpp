@@ -53,37 +53,40 @@ class PlaceTable {
   // None for a map with no tiles or more than 2^32.
   static std::unique_ptr<PlaceTable> make(const world::map::Map& map);
 
-  static constexpr std::uint16_t NO_KIND = 0x100;  // off the map
+  // A tile's entry: its kind, what the door search from its centre draws
+  // (0 nothing and no door, 1 one draw and no door, 2 two draws and a
+  // door), and which of the two are known yet.
+  static constexpr std::uint16_t KIND = 0xFF, DRAWS = 0x300, DOOR_KNOWN = 0x400, KIND_KNOWN = 0x800,
+                                 OFF_MAP = 0x1000;
+  static constexpr unsigned DRAWS_SHIFT = 8;
   std::uint32_t cols() const { return cols_; }
   std::uint32_t rows() const { return rows_; }
   // Draw value v (below 2^15) as a column, and as the row's first tile.
   std::uint32_t col_of(std::uint32_t v) const { return col_of_[v]; }
   std::uint32_t row_start(std::uint32_t v) const { return row_start_[v]; }
-  // The kind of the tile at index i = x + y * cols, or NO_KIND.
-  std::uint16_t kind(std::uint32_t i) {
-    if (kinds_[i] == UNKNOWN) kinds_[i] = kind_now(i);
-    return kinds_[i];
+  // The entry of the tile at index i = x + y * cols as far as it is known.
+  std::uint16_t entry(std::uint32_t i) const { return entries_[i]; }
+  // The entry with its kind known.
+  std::uint16_t with_kind(std::uint32_t i) {
+    if (!(entries_[i] & KIND_KNOWN)) entries_[i] = kind_now(i);
+    return entries_[i];
   }
-  // What the door search from the tile's centre draws: 0 nothing (no
-  // door), 1 one draw (no door), 2 two draws (a door).
-  std::uint8_t door_draws(std::uint32_t i) {
-    if (doors_[i] == UNKNOWN_DOOR) doors_[i] = door_now(i);
-    return doors_[i];
+  // The entry with its kind and door known.
+  std::uint16_t with_door(std::uint32_t i) {
+    if (!(with_kind(i) & DOOR_KNOWN)) entries_[i] |= door_now(i);
+    return entries_[i];
   }
 
  private:
-  static constexpr std::uint16_t UNKNOWN = 0xFFFF;
-  static constexpr std::uint8_t UNKNOWN_DOOR = 0xFF;
   explicit PlaceTable(const world::map::Map& map) : map_(map) {}
   std::uint16_t kind_now(std::uint32_t i) const;
-  std::uint8_t door_now(std::uint32_t i) const;
+  std::uint16_t door_now(std::uint32_t i) const;
 
   const world::map::Map& map_;
   std::uint32_t cols_ = 0, rows_ = 0;
   std::vector<std::uint16_t> col_of_;
   std::vector<std::uint32_t> row_start_;
-  std::vector<std::uint16_t> kinds_;
-  std::vector<std::uint8_t> doors_;
+  std::vector<std::uint16_t> entries_;
 };
 
 // The city's tile map as person code asks it. The map must not change
