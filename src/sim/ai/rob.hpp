@@ -67,6 +67,9 @@ class WorldRob final : public RobMap {
   std::uint8_t security(std::int32_t x, std::int32_t y) override;
   bool street(std::int32_t x, std::int32_t y) override;
   const core::rng::GameRng& rng() const { return rng_; }
+  // Whether the map gives inner tile (x, y) of block (bx, by) kind 3, the
+  // only kind tile_head goes further for.
+  bool kind3(std::int32_t bx, std::int32_t by, std::int32_t x, std::int32_t y) const;
 
  private:
   TileHead head(std::int32_t x, std::int32_t y, bool with_security);
@@ -78,6 +81,8 @@ class WorldRob final : public RobMap {
   // Per gang column: its territory grid, none for a column that has no
   // living gang.
   std::array<const formats::save::objects::BitGrid*, 8> territory_{};
+  // Per block, bit 3 * (x - 1) + (y - 1) of its inner tiles of kind 3.
+  const std::vector<std::uint16_t>* kind3_ = nullptr;
 };
 
 struct RobCandidate {
