@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "sim/lifecycle/load.hpp"
 #include "sim/people/person/person_fx.hpp"
 #include "sim/people/person/place_map.hpp"
@@ -95,7 +97,7 @@ TEST(PlaceRandom, TheTableTriesMatchThePlainTries) {
     bool any;
     std::uint8_t kind;
   };
-  for (const auto* map : {&city, &doorless}) {
+  for (const sim::world::map::Map* map : std::array<const sim::world::map::Map*, 2>{&city, &doorless}) {
     const sim::people::person::MapPlaces places(*map);
     for (const Ask ask : {Ask{false, 9}, Ask{true, 0}, Ask{false, 200}})
       for (std::uint32_t seed = 1; seed <= 6; ++seed) {
