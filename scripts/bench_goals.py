@@ -56,10 +56,17 @@ def main():
         rows.append((what, figure, goal, met))
 
     def need(name):
-        b = runs.get(name)
-        if b is None or b.get("error_occurred"):
-            return None
-        return b
+        # The run of that name (its arguments and time options after a
+        # '/'), its median when it ran repeatedly.
+        found = None
+        for run_name, b in runs.items():
+            if run_name.split("/")[0] not in (name, name + "_median"):
+                continue
+            if b.get("error_occurred"):
+                continue
+            if found is None or b.get("aggregate_name") == "median":
+                found = b
+        return found
 
     for name, what, goal_s in (("BM_StreetWeekFull40x32", "street week, full 40 x 32", 1.5),
                                ("BM_StreetWeekFull80x64", "street week, full 80 x 64", 2.0)):
