@@ -244,8 +244,13 @@ struct World {
   // One object for change: marks it for the tile sync (unless every object
   // is to be synced), then the store's single-slot write access.
   object::Object& obj_mut(ObjId id);
+  [[noreturn]] void obj_out_of_range(ObjId id) const;
   // One object to read; an id beyond the store stops the program.
-  const object::Object& obj(ObjId id) const;
+  const object::Object& obj(ObjId id) const {
+    if (id >= objects.size()) [[unlikely]]
+      obj_out_of_range(id);
+    return objects[id];
+  }
   bool is_dead(ObjId id) const { return dead.contains(id); }
   // A new object in the next slot, listed in its owner's child list and
   // entered in the index (first wins); the index is marked dirty.
@@ -260,7 +265,10 @@ struct World {
   // ---- gang slots ----
   std::size_t gang_count() const { return std::min<std::size_t>(gang_slots.size(), 8); }
   // The width of the per-gang byte tables.
-  std::size_t gang_bytes() const;
+  std::size_t gang_bytes() const {
+    const std::size_t n = gang_count();
+    return n == 2 || n == 3 || n >= 5 ? n : 4;
+  }
   std::uint32_t gang_slot_index(std::uint32_t gang) const { return gang & (gang_slots.size() < 5 ? 3u : 7u); }
   bool few_gangs() const { return gang_slots.size() == 2 || gang_slots.size() == 3; }
 
