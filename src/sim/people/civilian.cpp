@@ -316,10 +316,18 @@ void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) 
   p.goals.clear();
   const world::map::Map& map = *run.tables.map;
   const auto from = world::Pos::from_saved(p.pos);
-  auto dest = pick_destination(map, w.rng, from, NEW_WALK_ATTEMPTS);
+  // On a map without one the search could only run out: it is not made.
+  if (!run.destinations) run.destinations = any_destination(map);
+  auto dest = *run.destinations ? pick_destination(map, w.rng, from, NEW_WALK_ATTEMPTS) : std::nullopt;
   const std::uint32_t g = w.rng.next();
   if (!dest) {
     if (run.stubs) run.stubs->hit(NOTE_NO_DESTINATION);
+    // Nowhere to go: stand a while before the next search, which would
+    // otherwise run its attempts again at every tick.
+    auto stand = Goal::make(sim::world::goals::kind::STAND);
+    stand.set_i16(TIMER, static_cast<std::int16_t>(g % NO_DESTINATION_WAIT + NO_DESTINATION_WAIT));
+    p.goals.push_front(std::move(stand));
+    goals::start_goal(p, p.goals, true, ctx);
     return;
   }
   map::path::door_step(map, w.rng, *dest, 1);
@@ -334,6 +342,27 @@ void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) 
   if (run.stubs)
     for (std::uint32_t i = 0; i < merges; ++i) run.stubs->hit(NOTE_MERGE);
   goals::start_goal(p, p.goals, true, ctx);
+}
+
+namespace {
+
+// A tile that a destination search can take: a building (its anchor's kind)
+// of kinds 2 to 11 that nothing closes, with a door onto a street.
+bool destination_tile(const world::map::Map& map, std::int32_t x, std::int32_t y) {
+  const world::map::Tile* t = map.tile(x, y);
+  if (t == nullptr) return false;
+  if (t->anchor && map.on_map(t->anchor->first, t->anchor->second)) t = map.tile(t->anchor->first, t->anchor->second);
+  if (t->kind < 2 || t->kind > 11 || (t->bits38 & 0x2607) != 0) return false;
+  return map::path::door_step_draws(map, world::Pos::centre(x, y), 1) == 2;
+}
+
+}  // namespace
+
+bool any_destination(const world::map::Map& map) {
+  for (std::int32_t y = 0; y < map.height * 5; ++y)
+    for (std::int32_t x = 0; x < map.width * 5; ++x)
+      if (destination_tile(map, x, y)) return true;
+  return false;
 }
 
 std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& from,
