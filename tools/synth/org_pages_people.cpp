@@ -9,7 +9,9 @@ namespace synth::org_design {
 
 namespace {
 
-constexpr std::size_t HOODS = 27, RECRUITS = 28, GANGS = 24, GANGS2 = 25, RES = 17;
+// The recruit page's pictures stand on a sheet both sets hold (the 640 set
+// has no PageBottom.spr).
+constexpr std::size_t HOODS = 27, RECRUITS = 3, GANGS = 24, GANGS2 = 25, RES = 17;
 
 // The right leaf's four cards, two by two.
 constexpr std::array<std::array<std::int32_t, 2>, 4> CARD_AT = {{{416, 82}, {596, 82}, {416, 206}, {596, 206}}};
