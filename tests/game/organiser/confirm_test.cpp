@@ -148,7 +148,10 @@ TEST(BoxTexts, WhoHoldsAPlace) {
   name(g.first_name, "Al");
   name(g.nick_name, "Scar");
   name(g.second_name, "Brown");
-  const auto lt = plan_fx::member(w, Class::T1A, rival, "t1a", 2, 0);  // no name entries
+  // A lieutenant whose looks hold no name entries, whatever names table an
+  // earlier test of this process loaded.
+  const auto lt = plan_fx::member(w, Class::T1A, rival, "t1a", 2, 0);
+  if (auto* a = w.obj_mut(lt).data.actor()) a->bits_24.v.clear();
   // Tiles (0..3, 0): the player's gang, the rival gang, the lieutenant, an object past the table.
   for (std::uint8_t c = 0; c < 4; ++c)
     w.tile_links.push_link({0, c, To{std::array{mine, rival, lt, sim::world::ObjId{9999}}[c]}, {}});
