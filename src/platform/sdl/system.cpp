@@ -168,7 +168,7 @@ class System final : public win32::System {
   }
 
   void wait_for(std::uint32_t ms) override {
-    if (pending_.empty() && !quit_) SDL_WaitEventTimeout(nullptr, int(std::min<std::uint32_t>(ms, 1u << 30)));
+    if (pending_.empty() && !quit_) api::sdl().WaitEventTimeout(nullptr, int(std::min<std::uint32_t>(ms, 1u << 30)));
   }
 
   bool peek(Handle& h, Message& m) override {
