@@ -36,6 +36,7 @@ struct OneBackup final : glue::Layer {
   void street_zoom(std::int32_t, std::string_view) override {}
   std::optional<std::uint32_t> stored_street_zoom() const override { return std::nullopt; }
   std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
+  std::vector<glue::Place> floating_places(std::int32_t, std::int32_t) const override { return {}; }
 };
 
 struct Autosaving : saves_fx::Saves {
