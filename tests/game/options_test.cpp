@@ -111,7 +111,7 @@ TEST(OptionTable, ACommandLineIsCheckedBeforeAnythingIsRead) {
       {{"--pnG", "x"}, "unknown option --pnG (the nearest is --png; --help lists them all)"},
       {{"save.01"}, "unexpected argument \"save.01\": options begin with --; --help lists them"},
       {{"--seed", "12x"}, "--seed 12x: expected a whole number from 0 to 4294967295"},
-      {{"--new-city", "abc"}, "--new-city abc: expected a whole number from 0 to 4294967295"},
+      {{"--new-city", "abc"}, "--new-city abc: expected a seed from 0 to 4294967295"},
       {{"--res", "999"}, "--res 999: expected 640, 800 or 1024"},
       {{"--merger-answer", "maybe"}, "--merger-answer maybe: expected yes or no"},
       {{"--display", "huge"}, "--display huge: expected integer, fit or stretch"},

@@ -187,7 +187,7 @@ TEST_F(StartUp, NewCityOptionsRefuseBadValues) {
       {{"--new-city", "0x10"}, "--new-city 0x10" + seed},
       {{"--new-city", ""}, "--new-city \"\"" + seed},
       {{"--new-city", "4294967296"}, "--new-city 4294967296" + seed},
-      {{"--new-city"}, "--new-city (missing)" + seed},
+      {{"--new-city"}, "--new-city needs a value (SEED)\n"},
       {{"--new-city", "1", "--city-size", "39x32"}, "--city-size 39x32" + size},
       {{"--new-city", "1", "--city-size", "80x65"}, "--city-size 80x65" + size},
       {{"--new-city", "1", "--city-size", "60"}, "--city-size 60" + size},
@@ -195,12 +195,12 @@ TEST_F(StartUp, NewCityOptionsRefuseBadValues) {
       {{"--city-size", "40x32x2"}, "--city-size 40x32x2" + size},
       {{"--new-city", "1", "--gangs", "1"}, "--gangs 1" + gangs},
       {{"--new-city", "1", "--gangs", "9"}, "--gangs 9" + gangs},
-      {{"--new-city", "1", "--gangs"}, "--gangs (missing)" + gangs},
+      {{"--new-city", "1", "--gangs"}, "--gangs needs a value (N)\n"},
   };
   for (const Case& c : cases) {
     r = {};
     EXPECT_EQ(run(c.args), 1) << c.line;
-    EXPECT_EQ(err, c.line);
+    EXPECT_EQ(err, "tolvane: " + c.line);
     EXPECT_TRUE(r.calls.empty()) << c.line;
   }
 }

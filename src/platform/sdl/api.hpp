@@ -14,8 +14,7 @@ namespace platform::sdl::api {
   X(GetWindowSize) X(GetWindowSurface) X(InitSubSystem) X(LogSetPriority) X(MapRGB) X(MaximizeWindow)                \
   X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(Quit) X(QuitSubSystem) X(RaiseWindow) X(RestoreWindow)       \
   X(SetHint) X(SetWindowBordered) X(SetWindowPosition) X(SetWindowSize) X(SetWindowTitle) X(ShowCursor)              \
-  X(ShowSimpleMessageBox) X(ShowWindow) X(UpdateWindowSurface) X(UpperBlit) X(WaitEvent) X(WaitEventTimeout)         \
-  X(WasInit)
+  X(ShowSimpleMessageBox) X(ShowWindow) X(UpdateWindowSurface) X(UpperBlit) X(WaitEvent) X(WaitEventTimeout) X(WasInit)
 
 struct Calls {
 #define TVN_SDL_FIELD(name) decltype(&::SDL_##name) name = nullptr;

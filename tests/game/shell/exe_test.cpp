@@ -73,7 +73,7 @@ TEST(Executable, HelpAndWrongOptionsNeedNoGame) {
   };
   for (const Case& c : {Case{{"--no-such-option"}, "unknown option --no-such-option (the nearest is --no-intro; "
                                                     "--help lists them all)"},
-                        Case{{"--new-city", "abc"}, "--new-city abc: expected a whole number from 0 to 4294967295"},
+                        Case{{"--new-city", "abc"}, "--new-city abc: expected a seed from 0 to 4294967295"},
                         Case{{"--play-weeks", "4"},
                              "--play-weeks needs a run without a window (--save-out FILE or --png FILE)"}}) {
     Ran r = run_exe(c.args, u.env(), u.home.path());

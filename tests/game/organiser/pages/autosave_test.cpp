@@ -5,6 +5,7 @@
 #include "game/organiser/pages/autosave.hpp"
 #include "game/shell/mods_glue/glue.hpp"
 #include "saves_fx.hpp"
+#include "support/layer_double.hpp"
 
 namespace {
 
@@ -21,22 +22,8 @@ TEST(Autosave, SlotByWeekCounter) {
 namespace glue = game::shell::mods_glue;
 
 // A mod layer whose backup mod asks one generation before each save.
-struct OneBackup final : glue::Layer {
-  bool is_active(std::string_view) const override { return true; }
-  bool is_modal() const override { return false; }
-  bool wants_wheel() const override { return false; }
-  bool any_active() const override { return true; }
-  std::optional<std::string> setting(std::string_view, std::string_view) const override { return std::nullopt; }
-  bool input(const glue::Input&, const glue::Snapshot&) override { return false; }
-  void draw(game::gfx::Frame&, const game::gfx::Art&, const glue::Snapshot&, bool) override {}
+struct OneBackup final : test_support::QuietLayer {
   std::vector<glue::Asked> before_save() override { return {glue::Asked{"savebackup", glue::BackupRequest{1}}}; }
-  std::vector<glue::Asked> take_requests() override { return {}; }
-  void refused(const glue::Asked&, std::string_view) override {}
-  void answer(const glue::Asked&, std::string_view) override {}
-  void street_zoom(std::int32_t, std::string_view) override {}
-  std::optional<std::uint32_t> stored_street_zoom() const override { return std::nullopt; }
-  std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
-  std::vector<glue::Place> floating_places(std::int32_t, std::int32_t) const override { return {}; }
 };
 
 struct Autosaving : saves_fx::Saves {

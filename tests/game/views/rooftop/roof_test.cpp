@@ -41,7 +41,7 @@ struct RoofDraw : ::testing::Test {
 TEST(RoofArtLoad, PairsOfTheRoofSetAndBothSheets) {
   const RoofArt& a = roof_art();
   EXPECT_EQ(a.roofs.size(), a.keyed_roofs.size());
-  EXPECT_EQ(a.roofs.size(), 12u);  // 24 tiles
+  EXPECT_EQ(a.roofs.size(), 23u);  // 46 tiles
   EXPECT_EQ(a.borders.size(), 16u);
   EXPECT_GT(a.hq_sprites.size(), 38u);
   EXPECT_GT(a.vehicle_sprites.size(), 118u);
