@@ -1,7 +1,9 @@
 #pragma once
 // Helpers that lay the designed organiser out: records placed one by one
 // with their pictures added to a sheet as they go.
+#include <map>
 #include <string>
+#include <vector>
 
 #include "synth/org_design.hpp"
 
@@ -25,6 +27,7 @@ enum Row : std::uint8_t {
 class Build {
  public:
   Design d;
+  std::map<std::string, std::uint16_t> tip_of;
 
   // A picture at a fixed index, named by the pages' own drawing.
   void fix(std::size_t sheet, std::size_t index, Look l);
@@ -34,13 +37,19 @@ class Build {
   std::uint8_t button_looks(std::size_t sheet, std::uint16_t w, std::uint16_t h, const std::string& label, Ramp ramp,
                             std::uint8_t size = 11);
 
+  // The tooltip number of a text: one number per text for buttons, a run
+  // of numbers (one per member, as groups count them) for groups.
+  std::uint16_t tip(const std::string& text);
+  std::uint16_t tips(const std::vector<std::string>& texts);
+
   Place& at(std::uint32_t va);
   void xy(std::uint32_t va, std::int32_t x, std::int32_t y);
   void spr(std::uint32_t va, std::int32_t x, std::int32_t y, std::size_t sheet, Look l);
   void spr_index(std::uint32_t va, std::int32_t x, std::int32_t y, std::size_t sheet, std::uint8_t index);
   void btn(std::uint32_t va, std::int32_t x, std::int32_t y, std::uint16_t w, std::uint16_t h, const std::string& label,
            Ramp ramp, std::size_t sheet, std::uint8_t size = 11);
-  void btn_index(std::uint32_t va, std::int32_t x, std::int32_t y, std::size_t sheet, std::uint8_t first);
+  void btn_index(std::uint32_t va, std::int32_t x, std::int32_t y, std::size_t sheet, std::uint8_t first,
+                 const std::string& tip_text = {});
   Place& text(std::uint32_t va, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h = 14);
   // A group of `labels.size()` members w x h at the row's offsets from
   // (x, y): a clear background showing them all plain, their lit looks,

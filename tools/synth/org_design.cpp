@@ -85,6 +85,20 @@ std::uint8_t Build::button_looks(std::size_t sheet, std::uint16_t w, std::uint16
   return first;
 }
 
+std::uint16_t Build::tip(const std::string& text) {
+  if (const auto it = tip_of.find(text); it != tip_of.end()) return it->second;
+  const std::uint16_t n = tips({text});
+  tip_of.emplace(text, n);
+  return n;
+}
+
+std::uint16_t Build::tips(const std::vector<std::string>& texts) {
+  const auto first = static_cast<std::uint16_t>(FIRST_TIP + d.tips.size());
+  d.tips.insert(d.tips.end(), texts.begin(), texts.end());
+  if (FIRST_TIP + d.tips.size() >= 0xF000) throw std::logic_error("organiser design: too many tooltips");
+  return first;
+}
+
 Place& Build::at(std::uint32_t va) { return d.places[va]; }
 
 void Build::xy(std::uint32_t va, std::int32_t x, std::int32_t y) {
@@ -106,11 +120,15 @@ void Build::spr_index(std::uint32_t va, std::int32_t x, std::int32_t y, std::siz
 
 void Build::btn(std::uint32_t va, std::int32_t x, std::int32_t y, std::uint16_t w, std::uint16_t h,
                 const std::string& label, Ramp ramp, std::size_t sheet, std::uint8_t size) {
-  btn_index(va, x, y, sheet, button_looks(sheet, w, h, label, ramp, size));
+  // An arrow's tooltip says which way it steps.
+  const std::string said = label == "<" ? "Back" : label == ">" ? "On" : label;
+  btn_index(va, x, y, sheet, button_looks(sheet, w, h, label, ramp, size), said);
 }
 
-void Build::btn_index(std::uint32_t va, std::int32_t x, std::int32_t y, std::size_t sheet, std::uint8_t first) {
+void Build::btn_index(std::uint32_t va, std::int32_t x, std::int32_t y, std::size_t sheet, std::uint8_t first,
+                      const std::string& tip_text) {
   spr_index(va, x, y, sheet, first);
+  if (!tip_text.empty()) at(va).tip = tip(tip_text);
 }
 
 Place& Build::text(std::uint32_t va, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -145,6 +163,7 @@ void Build::group(std::uint32_t va, std::int32_t x, std::int32_t y, Row row, std
     }
   p.count = p.count640 = static_cast<std::uint8_t>(labels.size());
   p.sprite = p.bg;
+  p.tip = tips(labels);
 }
 
 std::uint8_t Build::digits(std::size_t sheet, Ramp ramp, std::uint8_t light, std::uint8_t size, const char* last) {

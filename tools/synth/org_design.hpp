@@ -78,8 +78,14 @@ struct Place {
   bool w_is_count = false;
 };
 
+// The tooltip number of the design's first text: the installation's own
+// tooltip texts come before it.
+inline constexpr std::uint16_t FIRST_TIP = 164;
+
 struct Design {
   std::map<std::uint32_t, Place> places;
+  // The tooltip texts of the buttons and groups, numbered from FIRST_TIP.
+  std::vector<std::string> tips;
   std::array<std::vector<Look>, 30> sheets;
   // The coordinate rows: each member's offset from its group's place.
   std::array<std::vector<std::array<std::int32_t, 2>>, 11> rows;

@@ -82,9 +82,11 @@ void frame_page(Build& b) {
     Place& p = b.at(va);
     p.x = x, p.y = 0, p.list = ROW_PAGE_TABS, p.file = x == 51 ? 0 : 2, p.bg = 0, p.first1 = 1, p.first2 = 1;
     p.count = p.count640 = 4;
+    const auto& names = x == 51 ? LEFT : RIGHT;
+    p.tip = b.tips(std::vector<std::string>(names.begin(), names.end()));
   }
-  b.btn_index(0x7AB15E, 630, 550, 4, 40);
-  b.btn_index(0x7AB16C, 540, 550, 4, 43);
+  b.btn_index(0x7AB15E, 630, 550, 4, 40, "Back to the street");
+  b.btn_index(0x7AB16C, 540, 550, 4, 43, "Help");
 }
 
 void lieutenants_page(Build& b) {

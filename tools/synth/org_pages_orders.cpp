@@ -38,7 +38,7 @@ void job_card(Build& b, std::uint32_t t, std::int32_t x, std::int32_t y, bool pa
     const std::uint8_t i = b.add(CARDS, l);
     if (n == 1) first = i;
   }
-  b.btn_index(t + 96, x + 286, y + 6, CARDS, first);
+  b.btn_index(t + 96, x + 286, y + 6, CARDS, first, "Men on the order");
   b.btn(t + 110, x + 130, y + 144, 30, 24, "<", BLUE, CARDS, 13);
   b.btn(t + 124, x + 164, y + 144, 30, 24, ">", BLUE, CARDS, 13);
   b.btn(t + 152, x + 200, y + 144, 60, 24, "Edit", BLUE, CARDS, 12);
@@ -55,10 +55,13 @@ void orders_pages(Build& b) {
     Place& tools = b.at(0x7AC7F0 + 8);
     tools.x = 746, tools.y = 52, tools.list = ROW_MAP, tools.file = 4, tools.bg = 0, tools.first1 = 1, tools.first2 = 4;
     tools.count = tools.count640 = 3;
+    tools.tip = b.tips({"Look at the map", "Pick a block", "Centre on the headquarters"});
     Place& over = b.at(0x7AC7F0 + 24);
     over.x = 747, over.y = 175, over.list = ROW_MAP, over.file = 4, over.bg = 7, over.first1 = 8, over.first2 = 18;
     over.count = over.count640 = 10;
-    b.btn_index(0x7AC7F0 + 40, 718, 48, 0, 62);
+    over.tip = b.tips({"Our territory", "Lieutenants", "Businesses", "Gangs", "The law", "News", "Key places",
+                       "Police", "Squads", "Everything"});
+    b.btn_index(0x7AC7F0 + 40, 718, 48, 0, 62, "Enlarge the map");
   }
 
   // The job card over the lieutenant's squad, the cost and level rows at
@@ -68,13 +71,14 @@ void orders_pages(Build& b) {
   job_card(b, JOB + 260, 60, 396, false);
   b.spr(JOB + 506, 412, 488, CARDS,
         panel(330, 56, GOLD, 27, {{8, 7, "Cost", 11, true, INK}, {176, 7, "Cash", 11, true, INK}, {8, 33, "Level", 11, true, INK}}));
-  const std::uint8_t money = b.digits(CARDS, GREY, 2, 12);
+  // The cost in red, the cash in hand in green: a row of digits each.
+  const std::uint8_t cost = b.digits(CARDS, RED, 6, 12), cash = b.digits(CARDS, GREEN, 4, 12);
   b.xy(JOB + 540, 450, 492);
   b.xy(JOB + 544, 110, 18);
-  b.spr_index(JOB + 548, 0, 0, CARDS, money);
+  b.spr_index(JOB + 548, 0, 0, CARDS, cost);
   b.xy(JOB + 568, 620, 492);
   b.xy(JOB + 572, 116, 18);
-  b.spr_index(JOB + 576, 0, 0, CARDS, money);
+  b.spr_index(JOB + 576, 0, 0, CARDS, cash);
   b.btn(JOB + 638, 460, 516, 24, 22, "<", GOLD, CARDS, 13);
   b.btn(JOB + 652, 564, 516, 24, 22, ">", GOLD, CARDS, 13);
   {
@@ -124,12 +128,6 @@ void orders_pages(Build& b) {
       Place& row = b.text(CLIP_BASE + 0x202 + 20 * i, bx + 24, by + 88 + 22 * static_cast<std::int32_t>(i), 244, 16);
       row.ink = INK, row.b9 = {0, INK_LIT, 0}, row.b12 = shade(BLUE, 2), row.help = 0, row.tip = 0;
     }
-    // The search box's record ends where the first row's begins.
-    const Place row0 = b.at(CLIP_BASE + 0x202);
-    search.b12 = static_cast<std::uint8_t>(row0.x & 0xFF);
-    search.b13 = static_cast<std::uint8_t>((row0.x >> 8) & 0xFF);
-    search.help = static_cast<std::uint16_t>(row0.w);
-    search.tip = static_cast<std::uint16_t>(row0.h);
     search.ink = INK;
     Look tick;
     tick.kind = Look::Kind::Tick, tick.w = 12, tick.h = 12, tick.ramp = RED;

@@ -194,7 +194,7 @@ std::vector<Run> runs() {
                      {K::Spr, 0x7AB03A}, {K::Spr, 0x7AB048}, {K::Xy, 0x7AB04E}, {K::Xy, 0x7AB052}, {K::Spr, 0x7AB056}});
   v.insert(v.end(), {{K::Spr, 0x7AB086}, {K::Btn, 0x7AB08C}, {K::Btn, 0x7AB09A}, {K::Xy, 0x7AB0A8}, {K::Xy, 0x7AAF3C},
                      {K::Spr, 0x7AB0B0}, {K::Xy, 0x7AB0B6}, {K::Xy, 0x7AB0BA}, {K::Spr, 0x7AB0BE}});
-  v.insert(v.end(), {{K::Group, 0x7AAE10}, {K::Spr, 0x7AAE20, 6, 14}, {K::Btn, 0x7AAC7C}, {K::Text, 0x7AAC8A, 9, 20}});
+  v.insert(v.end(), {{K::Group, 0x7AAE10}, {K::Spr, 0x7AAE20, 8, 14}, {K::Btn, 0x7AAC7C}, {K::Text, 0x7AAC8A, 9, 20}});
   // Staff cards: the accountant's, then the lawyer's.
   v.insert(v.end(), {{K::Spr, 0x7AD768}, {K::Spr, 0x7AD76E}, {K::Spr, 0x7AD774}, {K::Spr, 0x7AD790}, {K::Spr, 0x7AD796},
                      {K::Spr, 0x7AD7F6}, {K::Text, 0x7AD7BA}, {K::Text, 0x7AD7CE}, {K::Text, 0x7AD7E2},
@@ -501,6 +501,15 @@ Value designed(const Rec& r, const org_design::Place& p0, bool twin) {
   v.ink = p.ink, v.b9 = p.b9, v.b12 = p.b12, v.b13 = p.b13;
   v.list = p.list, v.bg = p.bg, v.first1 = p.first1, v.first2 = p.first2, v.count = p.count;
   if (r.kind == Kind::Group) v.sprite = p.bg;
+  // The search box's record ends 12 bytes into the first row's: its last
+  // bytes are the row's place and sizes in the same layout.
+  if (r.va == CLIP + 0x1F6) {
+    const Value row = value({CLIP + 0x202, Kind::Text, true}, twin);
+    v.b12 = static_cast<std::uint8_t>(row.x & 0xFF);
+    v.b13 = static_cast<std::uint8_t>((row.x >> 8) & 0xFF);
+    v.help = static_cast<std::uint16_t>(row.w);
+    v.tip = static_cast<std::uint16_t>(row.h);
+  }
   return v;
 }
 
