@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "game/loop/week_text.hpp"
 #include "game/session/session.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -43,7 +45,10 @@ constexpr std::string_view USAGE =
     "each weekly turn recorded (index, gang slot, status, tag, draws, serial, label,\n"
     "note) and the week's figures, then one line per computer gang's planning (\"ai\n"
     "plan slot S: jobs J, lieutenants L, plans P placed / F failed, shrinks A, armed W,\n"
-    "recruits R/Q\", with its notes); with --tsv the fields are separated by tabs. A run\n"
+    "recruits R/Q\", with its notes), and after each week's line each gang's money since the\n"
+    "line before, rule by rule (\"money week W slot S: cash A to B, credits C, debits D\",\n"
+    "then \"money week W slot S credit|debit RULE N\", and \"... unbooked N\" for a change no\n"
+    "rule booked); with --tsv the fields are separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
     "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N ticks\n"
     "of the street week as --ticks does and prints what the gangs' message logs hold\n"
@@ -95,6 +100,45 @@ void print_report(const sim::week::WeekReport& r, std::string_view part) {
     out(sim::ai::gang_ai_turn::report_line(plan));
     for (const auto& note : plan.notes) out(base::cat("ai plan slot ", plan.slot, " note: ", note));
   }
+}
+
+// Each gang's cash at the last money lines, by slot.
+std::vector<std::int64_t> cash_before;
+
+std::vector<std::int64_t> cash_now(const sim::world::World& w) {
+  std::vector<std::int64_t> c;
+  for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) c.push_back(sim::gangs::gang_merger::cash(w, slot));
+  return c;
+}
+
+// Each gang's credits and debits since the last call, by rule in the order
+// first booked, and what no rule booked.
+void print_money(const sim::world::World& w, std::uint32_t week) {
+  const auto entries = sim::core::money_trace::take();
+  const auto now = cash_now(w);
+  const std::string_view sep = tsv ? "\t" : " ";
+  for (std::uint32_t slot = 0; slot < now.size(); ++slot) {
+    std::vector<std::pair<std::string_view, std::pair<std::int64_t, std::int64_t>>> rules;  // credits, debits
+    std::int64_t credits = 0, debits = 0;
+    for (const auto& e : entries) {
+      if (e.slot != slot) continue;
+      auto it = std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.first == e.rule; });
+      if (it == rules.end()) it = rules.insert(rules.end(), {e.rule, {0, 0}});
+      (e.amount > 0 ? it->second.first : it->second.second) += e.amount;
+      (e.amount > 0 ? credits : debits) += e.amount;
+    }
+    const std::int64_t before = slot < cash_before.size() ? cash_before[slot] : now[slot];
+    const std::string head = base::cat("money", sep, "week", sep, week, sep, "slot", sep, slot);
+    out(tsv ? base::cat(head, sep, "cash", sep, before, sep, now[slot], sep, credits, sep, debits)
+            : base::cat(head, ": cash ", before, " to ", now[slot], ", credits ", credits, ", debits ", debits));
+    for (const auto& [rule, sums] : rules) {
+      if (sums.first != 0) out(base::cat(head, sep, "credit", sep, rule, sep, sums.first));
+      if (sums.second != 0) out(base::cat(head, sep, "debit", sep, rule, sep, sums.second));
+    }
+    if (const std::int64_t left = now[slot] - before - credits - debits; left != 0)
+      out(base::cat(head, sep, "unbooked", sep, left));
+  }
+  cash_before = now;
 }
 
 // The weekly turn and its steps as the session runs them, with each report
@@ -380,8 +424,11 @@ int main(int argc, char** argv) {
   base::set_fatal_handler(on_fatal);
   base::set_not_built_hook(on_not_built);
   const std::vector<std::string> args = {"--speed", "10"};
-  const game::loop::headless::Print print = [](std::string_view line) {
+  sim::core::money_trace::start();
+  cash_before = cash_now(session->world);
+  const game::loop::headless::Print print = [&session](std::string_view line) {
     out(line);
+    if (line.starts_with("play-week ")) print_money(session->world, week_number);
     ++week_number;
   };
   if (auto played = game::loop::headless::play_weeks(args, *session, weeks, print); !played) {
