@@ -1079,18 +1079,11 @@ void staff(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
 // ones gets a goal tree rooted at the winning goal (serial 1, as a new gang
 // gets it), twelve hoods, stocks of weapons and explosives, a personality,
 // and a lawyer and an accountant among its candidates.
-constexpr std::uint8_t ROOT_KIND = 49;
 void computer_gangs(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
   auto all = gangs_of(s.objects);
   for (std::uint32_t slot = HUMAN_GANGS; slot < all.size(); ++slot) {
     auto& g = all[slot]->gang;
-    p::TreeNode root;
-    root.head.f_04 = ROOT_KIND;
-    root.head.f_1c = 1;
-    g.tree.root = std::move(root);
-    g.tree.f_34c = 1;
-    g.tree.f_350[ROOT_KIND] = 1;
-    g.f_394[4 * ROOT_KIND] = 1;
+    new_gang_tree(g);
     for (std::uint32_t k = HOODS_PER_GANG; k < AI_HOODS; ++k)
       g.hoods_a.push_back(hood(slot, plot.pavement(lay.hq[slot], k + 1, 0), ids.take(), slot * 16 + k));
     g.size = 1 + AI_HOODS;

@@ -164,6 +164,19 @@ ch::Objects make_objects(std::size_t gangs, bool save_layout) {
   return o;
 }
 
+void new_gang_tree(p::Gang& gang) {
+  constexpr std::uint8_t ROOT = 49;
+  p::TreeNode root;
+  root.head.f_04 = ROOT;
+  root.head.f_1c = 1;
+  gang.tree = {};
+  gang.tree.root = std::move(root);
+  gang.tree.f_34c = 1;
+  gang.tree.f_350[ROOT] = 1;
+  gang.f_394 = {};
+  gang.f_394[4 * ROOT] = 1;
+}
+
 namespace {
 
 // The save's gangs given their start cash and first views of each other, as

@@ -26,6 +26,10 @@ struct SaveSpec {
   bool started = false;
 };
 
+// The goal tree a gang is made with: a root of the winning goal (kind 49,
+// node number 1), counted and marked present.
+void new_gang_tree(formats::save::objects::person::Gang& gang);
+
 // The start cash of every synthetic gang: a year of the wages of the full
 // city's human gangs.
 inline constexpr std::uint32_t START_CASH = 100000;

@@ -130,7 +130,9 @@ void write_save(Install& in, const SaveFile& f, bool scene = false) {
 }  // namespace
 
 formats::Result<formats::save::Save> base_scene() {
-  auto save = make_save(BASE_SCENE);
+  // Slot 0's gang is the prototype of a new city's gangs: it carries the
+  // goal tree a gang is made with, which every computer gang plays from.
+  auto save = make_save_with(BASE_SCENE, [](formats::save::Save& s) { new_gang_tree(s.objects.chunk6.gang.gang); });
   if (save) shape_base_scene(*save);
   return save;
 }
