@@ -469,9 +469,7 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
                    48, 48);
     g.cash = START_CASH;
     g.stock_weapon1 = 4;
-    g.grid_a = grid(w, h);
-    g.grid_b = grid(w, h);
-    g.grid_c = grid(5 * w, 5 * h);
+    gang_grids(g, w, h);
     g.gang_index = static_cast<std::uint8_t>(slot);
     const std::uint32_t id = ids.take();
     lay.gang_ids.push_back(id);
