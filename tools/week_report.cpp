@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/core/money_trace.hpp"
 #include "sim/gangs/gang_merger.hpp"
+#include "sim/people/hoods.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/order_flags.hpp"
@@ -139,6 +142,75 @@ void print_money(const sim::world::World& w, std::uint32_t week) {
       out(base::cat(head, sep, "unbooked", sep, left));
   }
   cash_before = now;
+}
+
+std::uint32_t game_id(const sim::world::World& w, sim::world::object::ObjId id);
+
+// What a gang holds at a week's line: its people, properties by list,
+// blocks, staff and whether it runs for mayor.
+struct Holdings {
+  std::uint32_t people = 0, blocks = 0;
+  std::array<std::set<std::uint32_t>, 5> lists;  // legal, illegal, third, stores, kind 7: packed x | y << 16
+  std::set<std::uint32_t> lawyers, accountants;  // game ids
+  bool running = false;
+};
+std::vector<Holdings> held_before;
+
+std::uint32_t grid_count(const formats::save::objects::BitGrid& g) {
+  std::uint32_t n = 0;
+  for (std::uint64_t i = 0; i < std::uint64_t{g.w} * g.h && i / 8 < g.data.size(); ++i)
+    n += (g.data[i / 8] >> (7 - i % 8)) & 1;
+  return n;
+}
+
+std::vector<Holdings> holdings(const sim::world::World& w) {
+  std::vector<Holdings> all;
+  for (const auto& slot : w.gang_slots) {
+    Holdings h;
+    const auto* g = slot.gang < w.objects.size() ? w.obj(slot.gang).data.get<sim::world::object::Class::Gang>() : nullptr;
+    if (g) {
+      h.people = sim::people::hoods::gang_size(w, slot.gang);
+      h.blocks = grid_count(g->grid_b);
+      h.running = g->running_for_mayor != 0;
+      for (const auto id : w.obj(slot.gang).child_list("t1b")) h.lawyers.insert(game_id(w, id));
+      for (const auto id : w.obj(slot.gang).child_list("t1a")) h.accountants.insert(game_id(w, id));
+    }
+    const auto& t = slot.tiles;
+    std::size_t k = 0;
+    for (const auto* list : {&t.tiles_1dc, &t.tiles_1fc, &t.tiles_21c, &t.tiles_23c, &t.tiles_25c}) {
+      for (const auto& p : *list) h.lists[k].insert(p.x | std::uint32_t{p.y} << 16);
+      ++k;
+    }
+    all.push_back(std::move(h));
+  }
+  return all;
+}
+
+// Each gang's holdings at a week's line and what changed since the last one:
+// "gang week W slot S: people N, ..." and "event week W slot S: ...".
+void print_holdings(const sim::world::World& w, std::uint32_t week) {
+  const auto now = holdings(w);
+  for (std::uint32_t slot = 0; slot < now.size(); ++slot) {
+    const auto& h = now[slot];
+    out(base::cat("gang week ", week, " slot ", slot, ": people ", h.people, ", legal ", h.lists[0].size(), ", illegal ",
+                  h.lists[1].size(), ", stores ", h.lists[3].size(), ", kind-7 ", h.lists[4].size(), ", blocks ",
+                  h.blocks, ", lawyers ", h.lawyers.size(), ", accountants ", h.accountants.size(), ", running ",
+                  h.running ? 1 : 0));
+    if (slot >= held_before.size()) continue;
+    const auto& b = held_before[slot];
+    const std::string head = base::cat("event week ", week, " slot ", slot, ": ");
+    const char* names[] = {"legal business", "illegal business", "third-list property", "store", "kind-7 property"};
+    for (std::size_t k = 0; k < 5; ++k)
+      for (const std::uint32_t p : h.lists[k])
+        if (!b.lists[k].contains(p)) out(base::cat(head, "new ", names[k], " at ", p & 0xFFFF, ",", p >> 16));
+    for (const std::uint32_t id : h.lawyers)
+      if (!b.lawyers.contains(id)) out(base::cat(head, "hires lawyer ", id));
+    for (const std::uint32_t id : h.accountants)
+      if (!b.accountants.contains(id)) out(base::cat(head, "hires accountant ", id));
+    if (h.running && !b.running) out(base::cat(head, "enters the election"));
+    if (h.blocks > b.blocks) out(base::cat(head, "gains territory, blocks ", b.blocks, " to ", h.blocks));
+  }
+  held_before = now;
 }
 
 // The weekly turn and its steps as the session runs them, with each report
@@ -426,9 +498,13 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = {"--speed", "10"};
   sim::core::money_trace::start();
   cash_before = cash_now(session->world);
+  held_before = holdings(session->world);
   const game::loop::headless::Print print = [&session](std::string_view line) {
     out(line);
-    if (line.starts_with("play-week ")) print_money(session->world, week_number);
+    if (line.starts_with("play-week ")) {
+      print_money(session->world, week_number);
+      print_holdings(session->world, week_number);
+    }
     ++week_number;
   };
   if (auto played = game::loop::headless::play_weeks(args, *session, weeks, print); !played) {
