@@ -70,6 +70,7 @@ constexpr std::uint32_t AI_HOODS = 12;  // the hoods of a computer gang of the c
 constexpr std::uint32_t HUMAN_GANGS = 2;
 // A gang's headquarters: the main (door) tile of a shop block.
 constexpr std::uint32_t HQ_TILE = 11;
+constexpr std::uint16_t OPEN_FOR_BUSINESS = 0x100;  // bit 8 of a building's state word
 constexpr std::uint32_t LIEUTENANTS_PER_GANG = 2;
 constexpr std::uint32_t SQUAD_MEMBERS = 3;
 constexpr std::uint32_t PLANS_PER_LIEUTENANT = 2;
@@ -139,7 +140,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   m.police_events = full ? POLICE_EVENTS : 0;
   m.fbi_events = full ? FBI_EVENTS : 0;
   m.court_cases = full ? CASES : 0;
-  m.legal_businesses = full ? LEGAL : 0;
+  m.legal_businesses = full ? LEGAL + ai_gangs : 0;  // and one beside each computer gang's home
   m.illegal_businesses = full ? ILLEGAL : 0;
   m.plans = staff ? 0 : lts * PLANS_PER_LIEUTENANT;  // the staff city's plans are started: week copies
   return m;
@@ -444,6 +445,7 @@ struct Layout {
   std::vector<std::vector<std::uint32_t>> squads;  // per gang slot: its squads' game ids
   std::vector<std::vector<std::uint32_t>> cars;    // per gang slot: its lieutenants' car ids
   std::vector<std::vector<std::uint32_t>> lieutenants;  // per gang slot: its lieutenants' game ids
+  std::vector<std::pair<std::size_t, Block>> lots;      // (gang slot, block) of the computer gangs' empty lots
   std::optional<Block> station;
   std::vector<Block> legal, illegal;
   std::uint32_t police_id = 0, fbi_id = 0;
@@ -657,6 +659,26 @@ void free_hoods_inside(ch::Objects& o, const Layout& lay) {
   for (auto& h : o.chunk5.hoods) stand_inside(h.base.base, tile);
 }
 
+// A legal business of the given record on tile 6 of a block of houses,
+// open and trading as much as a new city's businesses do (some 80 to 120),
+// so that a business run by its gang takes more than it costs.
+void legal_business(fs::Save& s, Block b, std::uint8_t record) {
+  auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * s.game.city.width + b.x)->tiles[6];
+  t.kind = 3;
+  t.base.b_7 = 3;
+  t.a = -1;
+  t.b = -1;
+  fs::city::body::Kind3 body;
+  body.k3.b_44 = record;
+  body.k3.b_4c = 100;
+  body.building.bits_38_b = OPEN_FOR_BUSINESS;
+  body.k3.v_48 = 500;
+  body.k3.b_50 = 8;
+  body.k3.w_64[1] = 40;
+  body.k3.w_64[2] = 40;
+  t.body = body;
+}
+
 // The police with its station, two squads and a detective; the FBI; the
 // mayor, the judges and attorneys; two informers; crime events and cases.
 void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods_inside) {
@@ -751,30 +773,22 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
     o.chunk5.mixed_a.push_back(ch::MixedHood{p::AnyHood(hood(FREE_SLOT, spot(), ids.take(), 22 + i))});
   for (std::uint32_t i = 0; i < POOL_HOODS; ++i) o.chunk5.hoods.push_back(hood(FREE_SLOT, spot(), ids.take(), 30 + i));
 
-  // Ten legal businesses on house blocks, three illegal ones behind shops.
+  // Ten legal businesses on house blocks, three illegal ones behind shops,
+  // all open for business (a building without the open bit is marked closed
+  // by its week and trades no more).
   for (std::uint32_t i = 0; i < LEGAL; ++i) {
     const Block b = plot.take((i * 7 + 3) % (w - 2) + 1, (i * 5 + 2) % (h - 2) + 1, false);
     lay.legal.push_back(b);
-    auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * w + b.x)->tiles[6];
-    t.kind = 3;
-    t.base.b_7 = 3;
-    t.a = -1;
-    t.b = -1;
-    fs::city::body::Kind3 body;
-    body.k3.b_44 = static_cast<std::uint8_t>(i * 7);  // a legal business record
-    body.k3.b_4c = 10;
-    body.k3.v_48 = 500;
-    body.k3.b_50 = 8;
-    body.k3.w_64[1] = 40;
-    body.k3.w_64[2] = 40;
-    t.body = body;
+    legal_business(s, b, static_cast<std::uint8_t>(i * 7));
   }
   const std::uint8_t illegal_types[ILLEGAL] = {0, 3, 10};
   for (std::uint32_t i = 0; i < ILLEGAL; ++i) {
     const Block b = plot.take((i * 11 + 5) % (w - 2) + 1, (i * 9 + 4) % (h - 2) + 1, true);
     lay.illegal.push_back(b);
     auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * w + b.x)->tiles[11];  // the shop's main tile
-    auto& k2 = std::get<fs::city::body::Kind2>(t.body).k2;
+    auto& body = std::get<fs::city::body::Kind2>(t.body);
+    body.building.bits_38_b = static_cast<std::uint16_t>(body.building.bits_38_b | OPEN_FOR_BUSINESS);
+    auto& k2 = body.k2;
     k2.b_54 = illegal_types[i];
     k2.b_5c = 10;
     k2.b_5d = 8;
@@ -1076,8 +1090,11 @@ void staff(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
 // The computer gangs of the computer cities: every slot but the human
 // ones gets a goal tree rooted at the winning goal (serial 1, as a new gang
 // gets it), twelve hoods, stocks of weapons and explosives, a personality,
-// and a lawyer and an accountant among its candidates.
-void computer_gangs(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
+// an accountant and a lawyer among its candidates; and near its home what
+// a gang of a started game has about it: a free legal business on the next
+// block of houses, and on the one after that an empty lot of its own (the
+// block's centre, shut, and the house beside it, handed out with the tiles).
+void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
   auto all = gangs_of(s.objects);
   for (std::uint32_t slot = HUMAN_GANGS; slot < all.size(); ++slot) {
     auto& g = all[slot]->gang;
@@ -1097,9 +1114,27 @@ void computer_gangs(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) 
     p::Type1B lawyer;
     gang_person(lawyer.base, KIND_T1B, FREE_SLOT, plot.pavement(lay.hq[slot], 1, 1), ids.take(), 50 + slot);
     p::Type1A accountant;
-    gang_person(accountant.base, KIND_T1A, FREE_SLOT, plot.pavement(lay.hq[slot], 2, 1), ids.take(), 60 + slot);
+    gang_person(accountant.base, KIND_T1A, slot, plot.pavement(lay.hq[slot], 2, 1), ids.take(), 60 + slot);
     g.any.v.push_back(p::AnyHood(std::move(lawyer)));
-    g.any.v.push_back(p::AnyHood(std::move(accountant)));
+    g.t1a = std::move(accountant);
+    g.size += 1;
+    const Block home = lay.hq[slot];
+    legal_business(s, plot.take(home.x + 1, home.y, false), static_cast<std::uint8_t>(70 + slot));
+    lay.lots.emplace_back(slot, plot.take(home.x, home.y + 1, false));
+  }
+}
+
+// The computer gangs' empty lots: the centre of the block held by the gang
+// and shut, and the house east of it held by the gang.
+void empty_lots(fs::Save& s, const Layout& lay) {
+  auto& c = s.game.city;
+  for (const auto& [slot, b] : lay.lots) {
+    for (const std::uint32_t t : {12u, 13u}) hold(s, lay, b, t, Holder{lay.gang_ids[slot], slot, std::nullopt});
+    std::visit(
+        [](auto& body) {
+          if constexpr (requires { body.building; }) body.building.bits_28 |= 0x10;
+        },
+        c.blocks.get_mut(b.y * c.width + b.x)->tiles[12].body);
   }
 }
 
@@ -1208,6 +1243,35 @@ void start_attitudes(World& w, bool war) {
     g.stance[1 - slot] = g.diplomacy_offer[1 - slot] = AT_WAR;
     g.stance_weight[1 - slot] = static_cast<std::uint8_t>(AT_WAR * 5 + 2);
   }
+}
+
+// What a started game has about the computer gangs of the computer cities
+// besides their people and lots: a mayoral race under way, as the mayor's
+// week starts one, and the FBI's first suspicion of each computer gang.
+constexpr std::uint8_t FIRST_SUSPICION = 10;
+formats::Result<void> computer_start(World& w) {
+  // The race as its start leaves it: the mayor and a judge standing, the
+  // judge marked a candidate, its first week not yet counted.
+  std::optional<ObjId> mayor, judge;
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    if (w.is_dead(id)) continue;
+    if (w.obj(id).cls == Class::T15 && !judge) judge = id;
+    if (w.obj(id).cls == Class::T20 && !mayor) mayor = id;
+  }
+  if (!mayor || !judge) return std::unexpected(formats::Error::invalid("computer city: no mayor and judge"));
+  w.obj_mut(*judge).data.get<Class::T15>()->f_80 = 1;
+  namespace ew = sim::law::election_week;
+  ew::RaceState race;
+  race.slots = {mayor, judge, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  race.flag_bit = true;
+  race.week = 1;
+  race.count = 2;
+  ew::store(w, race);
+  auto* fbi = w.lists.fbi ? w.obj_mut(*w.lists.fbi).data.get<Class::T22>() : nullptr;
+  if (!fbi) return std::unexpected(formats::Error::invalid("computer city: no FBI"));
+  for (std::size_t slot = HUMAN_GANGS; slot < w.gang_slots.size() && 4 * slot < fbi->f_190.v.size(); ++slot)
+    fbi->f_190.v[4 * slot] = FIRST_SUSPICION;
+  return {};
 }
 
 // The installation's crime table: the week start's time shares of the
@@ -1403,11 +1467,13 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders, spec.street_orders);
   hand_out_tiles(save, lay, spec.violent_orders);
   if (spec.own_lots) own_lots(save, lay);
+  empty_lots(save, lay);
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
   start_attitudes(world, spec.rivals_meet || spec.violent_orders);
+  if (spec.computer_gangs) TRY_VOID(computer_start(world));
   if (spec.bribed_police) bribe_police(world);
   if (spec.violent_orders) violent_orders(world, lay, spec.street_orders);
   if (spec.staff_jobs) {
