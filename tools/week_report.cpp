@@ -51,7 +51,9 @@ constexpr std::string_view USAGE =
     "recruits R/Q\", with its notes), and after each week's line each gang's money since the\n"
     "line before, rule by rule (\"money week W slot S: cash A to B, credits C, debits D\",\n"
     "then \"money week W slot S credit|debit RULE N\", and \"... unbooked N\" for a change no\n"
-    "rule booked); with --tsv the fields are separated by tabs. A run\n"
+    "rule booked), its holdings (\"gang week W slot S: people N, legal L, ...\"), what changed\n"
+    "(\"event week W slot S: ...\") and its lieutenants' orders by type (\"orders week W slot S:\n"
+    "TYPExN ...\"); with --tsv the fields are separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
     "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N ticks\n"
     "of the street week as --ticks does and prints what the gangs' message logs hold\n"
@@ -213,6 +215,28 @@ void print_holdings(const sim::world::World& w, std::uint32_t week) {
   held_before = now;
 }
 
+// The orders each gang's lieutenants hold for the coming street week, by
+// order type, once the last processing step has planned them: "orders week
+// W slot S: TYPExN ...".
+void print_orders(const sim::world::World& w, std::uint32_t week) {
+  namespace store = sim::plans::store;
+  for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    const auto g = w.gang_slots[slot].gang;
+    if (g >= w.objects.size()) continue;
+    std::array<std::uint32_t, 256> by_type{};
+    for (const char* list : {"t1f_a", "t1f_b"})
+      for (const auto lt : w.obj(g).child_list(list)) {
+        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::T1F) continue;
+        for (const auto which : {store::List::A, store::List::B})
+          for (const auto& plan : store::plans_of(store::t1f(w, lt), which)) ++by_type[plan.head.f_10];
+      }
+    std::string line = base::cat("orders week ", week, " slot ", slot, ":");
+    for (std::size_t t = 0; t < by_type.size(); ++t)
+      if (by_type[t] != 0) line += base::cat(" ", t, "x", by_type[t]);
+    out(line);
+  }
+}
+
 // The weekly turn and its steps as the session runs them, with each report
 // printed before it goes on.
 game::session::WeekRuns printing_runs() {
@@ -228,6 +252,7 @@ game::session::WeekRuns printing_runs() {
   runs.run_step = [run_step](sim::world::World& w, const game::shell::fixes::WeekOptions& o, std::uint32_t step) {
     auto r = run_step(w, o, step);
     print_report(r.first, base::cat("step ", step));
+    if (step + 1 == 2 * w.gang_bytes()) print_orders(w, week_number);
     return r;
   };
   return runs;
