@@ -94,7 +94,10 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
       EXPECT_EQ(g->tree.root->head.f_04, 49u);
       EXPECT_EQ(g->tree.root->head.f_1c, 1u);
       EXPECT_EQ(g->tree.f_34c, 1u);
-      EXPECT_EQ(gang.child_list("any").size(), 2u);
+      // Its accountant hired, its lawyer among the candidates.
+      EXPECT_EQ(gang.child_list("t1a").size(), 1u);
+      ASSERT_EQ(gang.child_list("any").size(), 1u);
+      EXPECT_EQ(w.obj(gang.child_list("any").front()).cls, Class::T1B);
     }
     EXPECT_EQ(gang.child_list("t1f_a").size(), slot < m.human_gangs && m.count("T1F") ? 2u : 0u);
     const auto hq = g->pos_2d0;

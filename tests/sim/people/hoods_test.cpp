@@ -179,8 +179,8 @@ TEST(Hoods, PayingTheWages) {
     EXPECT_EQ(hoods::gang_pay_wages(w, GANG), c.pay) << c.cash;
     // The money trace books what was paid as wages; nothing when nothing was.
     using Entries = std::vector<sim::core::money_trace::Entry>;
-    EXPECT_EQ(sim::core::money_trace::take(),
-              c.pay.paid ? Entries{{0, "wages", -std::int64_t{c.pay.paid}}} : Entries{}) << c.cash;
+    const Entries booked = c.pay.paid ? Entries{{0, "wages", -std::int64_t{c.pay.paid}}} : Entries{};
+    EXPECT_EQ(sim::core::money_trace::take(), booked) << c.cash;
     sim::core::money_trace::stop();
     const auto& after = *w.obj(GANG).data.get<Class::Gang>();
     EXPECT_EQ(after.cash, static_cast<std::uint32_t>(c.cash - c.pay.paid));
@@ -193,6 +193,7 @@ TEST(Hoods, PayingTheWages) {
   World w = paid_world();
   EXPECT_EQ(hoods::gang_pay_wages(w, LT), hoods::WagePayment{});
   // Without the trace nothing is kept.
+  w.obj_mut(GANG).data.get<Class::Gang>()->cash = static_cast<std::uint32_t>(bill);
   EXPECT_EQ(hoods::gang_pay_wages(w, GANG).paid, bill);
   EXPECT_TRUE(sim::core::money_trace::take().empty());
   World empty = gang_builder().world();  // wages 0, cash 0: paid in full
