@@ -8,6 +8,9 @@
 // tutorial gives its gangs' leaders; the base scene brings the installed
 // street-name pools; and one session in four must save.
 //
+// The installation does not change between inputs: its tables, media and
+// vehicle sprites are read once, and every load gets copies of them.
+//
 // Under libFuzzer the containers are changed at the level of their records,
 // as in fuzz_world_load.
 #include <cstddef>
@@ -21,6 +24,7 @@
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
 #include "game/session/session_launch.hpp"
+#include "read_once.hpp"
 #include "support.hpp"
 #include "synth/install.hpp"
 #include "synth/saved_games.hpp"
@@ -46,7 +50,9 @@ const Installed& installed() {
     auto built = synth::build(root);
     fuzz::check(built.has_value() && synth::add_saved_games(root).has_value());
     fs::create_directories(work / "Saved Games");
-    return Installed{work, formats::GameDir::from_root(root)};
+    const formats::GameDir dir = formats::GameDir::from_root(root);
+    fuzz::read_installed_once(dir);
+    return Installed{work, dir};
   }();
   return in;
 }

@@ -82,7 +82,13 @@ void load_and_save(std::uint8_t flags, fuzz::Span raw, Reach& r) {
   auto s = game::session::Session::from_save(nothing_installed(), std::move(parsed->first), parsed->second, name,
                                              formats::tables::Tables{}, {});
   if (!s) {
-    fuzz::check(s.error().find("world: ") != std::string::npos);
+    // A clean refusal names the file and the layer that refused it.
+    std::string_view why = s.error();
+    const std::string head = name.string() + ": ";
+    fuzz::check(why.starts_with(head));
+    why.remove_prefix(head.size());
+    if (why.starts_with("invalid data: ")) why.remove_prefix(std::string_view("invalid data: ").size());
+    fuzz::check(why.starts_with("world: ") || why.starts_with("extension block: "));
     return;
   }
   ++r.built;

@@ -1,6 +1,7 @@
 // Seeds of fuzz_save: synthetic saved games of 2 to 8 gangs, both layouts
-// and city sizes from 1 x 1 to 16 x 12, as unpacked containers (a flag byte
-// first), and two as packed files.
+// and city sizes from 1 x 1 to 10 x 8, as unpacked containers (a flag byte
+// first), and the smallest as a packed file. Larger cities read the same
+// records more often: they cost an input's time without reaching more.
 #include <string>
 
 #include "formats/chunks.hpp"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     const synth::SaveSpec specs[] = {
         {4, 1, 1, true, 1},  {4, 8, 6, true, 2},  {4, 6, 5, false, 3},  {2, 1, 1, true, 4},
         {2, 5, 4, false, 5}, {3, 6, 3, true, 6},  {5, 2, 2, true, 7},   {6, 4, 3, false, 8},
-        {7, 3, 2, true, 9},  {8, 7, 5, true, 10}, {8, 16, 12, true, 11}, {4, 10, 8, false, 12},
+        {7, 3, 2, true, 9},  {8, 7, 5, true, 10}, {4, 10, 8, false, 12},
     };
     for (const auto& s : specs) {
       std::string name = "g" + std::to_string(s.gangs) + "_" + std::to_string(s.width) + "x" +
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
       seed.insert(seed.end(), c.begin(), c.end());
       if (ext) seed.insert(seed.end(), ext->begin(), ext->end());
       w.put(name, seed);
-      if (s.seed <= 2) {
+      if (s.seed == 1) {
         std::vector<std::uint8_t> packed{1 | 4};
         packed.insert(packed.end(), file.begin(), file.end());
         w.put(name + "_packed", packed);

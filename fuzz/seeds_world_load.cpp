@@ -1,8 +1,11 @@
 // Seeds of fuzz_world_load: the unpacked containers (with their extension
 // blocks) of synthetic saved games of every gang count from 2 to 8 in both
-// layouts, the standard city, the smallest large city and saves with loose
+// layouts, the synthetic standard city, a large city and saves with loose
 // references, under a flag byte (player's save or not, court verdicts).
-// Saves of other origins (generated cities) belong in this list too.
+// The large city is 41 x 1 blocks: one block past the standard width makes
+// a city large (its gangs' grids are widened after a load) in 41 blocks,
+// where 41 x 33 takes 1353 and made its inputs a hundred times slower. Saves of other origins (generated cities)
+// belong in this list too.
 #include <string>
 
 #include "formats/pack.hpp"
@@ -11,7 +14,7 @@
 
 int main(int argc, char** argv) {
   return fuzz::seeds::run(argc, argv, [](fuzz::seeds::Writer& w) -> formats::Result<void> {
-    std::vector<synth::SaveSpec> specs{synth::SaveSpec{}, synth::large_city_spec(), {4, 4, 3, true, 21, true},
+    std::vector<synth::SaveSpec> specs{synth::SaveSpec{}, {4, 41, 1, true, 5, false}, {4, 4, 3, true, 21, true},
                                        {8, 3, 3, false, 22, true}};
     for (std::uint32_t g = 2; g <= 8; ++g) {
       specs.push_back({g, 4, 3, true, g});

@@ -299,7 +299,8 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   game::ui::portrait::set_small(plan.small_portraits);
   start.headless = headless;
   start.audio = std::move(sound);
-  return {0, calls.play(std::move(start))};
+  auto ended = calls.play(std::move(start));
+  return {ended.status, std::move(ended.restart)};
 }
 
 }  // namespace

@@ -16,6 +16,16 @@
 
 namespace base {
 
+namespace detail {
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool LEAK_CHECKED = true;
+#elif defined(__has_feature)
+inline constexpr bool LEAK_CHECKED = __has_feature(address_sanitizer) || __has_feature(leak_sanitizer);
+#else
+inline constexpr bool LEAK_CHECKED = false;
+#endif
+}  // namespace detail
+
 template <class T, std::size_t N>
 class SmallVec {
   static_assert(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>,
@@ -184,6 +194,8 @@ class SmallVec {
 
   // The heap block's address is kept as bytes, so that the list is aligned
   // no more than its values and its counts and packs tightly into records.
+  // The leak checker finds only addresses stored at their own alignment, so
+  // builds that check for leaks align the address and give up the packing.
   T* heap() const {
     T* p;
     std::memcpy(&p, heap_, sizeof p);
@@ -191,11 +203,12 @@ class SmallVec {
   }
   void set_heap(T* p) { std::memcpy(heap_, &p, sizeof p); }
 
+  static constexpr std::size_t HEAP_ALIGN = detail::LEAK_CHECKED ? std::max(alignof(T), alignof(T*)) : alignof(T);
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = 0;  // of the heap block; 0 while the values are inside
-  union {
+  union alignas(HEAP_ALIGN) {
     unsigned char heap_[sizeof(T*)];
-    alignas(T) unsigned char inline_[N * sizeof(T)];
+    unsigned char inline_[N * sizeof(T)];
   };
 };
 

@@ -132,7 +132,10 @@ std::string format(std::span<const State> states) {
   std::string out = "# Mods profile: MOD = on|off, MOD.SETTING = VALUE\n";
   for (const State& s : states) {
     out += base::cat(s.id, " = ", s.on ? "on" : "off", "\n");
-    for (const auto& [k, v] : s.settings) out += base::cat(s.id, ".", k, " = ", v, "\n");
+    // A '#' after a blank starts a comment: a value that begins with one
+    // follows the '=' at once, so that it reads back whole.
+    for (const auto& [k, v] : s.settings)
+      out += base::cat(s.id, ".", k, v.starts_with('#') ? " =" : " = ", v, "\n");
   }
   return out;
 }

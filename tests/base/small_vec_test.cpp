@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using base::SmallVec;
@@ -73,5 +77,20 @@ TEST(SmallVec, EditsLikeAVector) {
   EXPECT_NE(V{1}, V{2});
   EXPECT_EQ(V(std::vector<std::uint16_t>{4, 5}), (V{4, 5}));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Grown lists inside records of 4-byte alignment keep their heap blocks
+// where the leak checker sees them: the lists of live records are no leak.
+TEST(SmallVec, TheLeakCheckerSeesTheHeapBlocks) {
+  struct Record {
+    std::uint32_t before = 0;
+    SmallVec<std::uint16_t, 4> list;
+  };
+  std::vector<Record> records(64);
+  for (Record& r : records) r.list.resize(100, 7);
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  EXPECT_EQ(records[63].list[99], 7);
+}
+#endif
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(MediaInstall, NamesPaletteAndBitmaps) {
   ASSERT_TRUE(pal) << pal.error().display();
   EXPECT_EQ(pal->colours.size(), 256u);
 
-  auto up = formats::bmp::parse(read("Graphics/Menu/Main Menu.bmp"));
+  auto up = formats::bmp::parse(read("Graphics/Loading640.bmp"));
   ASSERT_TRUE(up) << up.error().display();
   EXPECT_EQ(up->palette.size(), 256u);
   auto down = formats::bmp::parse(read("Graphics/Menu/Load Game.bmp"));
@@ -81,12 +81,22 @@ TEST_F(MediaInstall, TileSetsAndSheets) {
   }
   EXPECT_EQ(formats::tyl::parse_locations(read("Graphics/Map Graphics/locations.tyl")).size(),
             synth::street_art::art().tiles.size());
-  for (const char* rel : {"Graphics/Buttons.spr", "Graphics/shadow.spr"}) {
-    auto s = formats::spr::parse(read(rel));
-    ASSERT_TRUE(s) << rel << ": " << s.error().display();
+  {
+    // The shadows hold an empty sprite and two sprites of shared pixels.
+    auto s = formats::spr::parse(read("Graphics/shadow.spr"));
+    ASSERT_TRUE(s) << s.error().display();
     ASSERT_GT(s->size(), 3u);
-    EXPECT_TRUE((*s)[1].pixels.empty()) << rel;
-    EXPECT_EQ((*s)[3], (*s)[2]) << rel;
+    EXPECT_TRUE((*s)[1].pixels.empty());
+    EXPECT_EQ((*s)[3], (*s)[2]);
+    // The boxes' buttons: each word beside its pressed look, of one size.
+    auto b = formats::spr::parse(read("Graphics/Buttons.spr"));
+    ASSERT_TRUE(b) << b.error().display();
+    ASSERT_GT(b->size(), 15u);
+    for (std::size_t i = 0; i < 16; ++i) {
+      EXPECT_EQ((*b)[i].width, 64) << i;
+      EXPECT_EQ((*b)[i].height, 20) << i;
+    }
+    EXPECT_NE((*b)[10].pixels, (*b)[11].pixels);
   }
   // The frame sheet's pieces fit the windows' fixed 4-pixel borders and
   // 21-pixel title bar; the pointers keep their own shapes. The windows'

@@ -88,13 +88,13 @@ std::expected<void, std::string> fake_save_out(game::shell::Args, game::session:
   return {};
 }
 game::shell::setup::Leader fake_leader() { return {}; }
-std::optional<std::vector<std::string>> fake_play(game::loop::main_loop::Start s) {
+game::loop::main_loop::Ended fake_play(game::loop::main_loop::Start s) {
   rec->calls.push_back("play");
   rec->started.push_back(std::move(s));
-  if (rec->restarts.empty()) return std::nullopt;
+  if (rec->restarts.empty()) return {};
   auto next = rec->restarts.front();
   rec->restarts.erase(rec->restarts.begin());
-  return next;
+  return {0, next};
 }
 
 class StartUp : public test_support::InstallSuite<StartUp> {

@@ -112,6 +112,7 @@ TEST(Profiles, WritesBackWhatItReads) {
   states[0].settings["mode"] = "sharp";
   states[1].on = true;
   states[2].settings["level"] = "7";
+  states[2].settings["mark"] = "#1";  // kept as written, not read as a comment
   const auto path = dir / "new" / "folder" / "me.profile";
   ASSERT_TRUE(mods::profiles::write(path, states).has_value());
   const auto r = mods::profiles::read(path, known());

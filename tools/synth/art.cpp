@@ -1,8 +1,10 @@
 // Fonts and sheets of the shared art, and the organiser's art sets.
 #include "synth/art.hpp"
 
+#include <algorithm>
 #include <string>
 
+#include "synth/fonts.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
 
@@ -98,6 +100,48 @@ formats::spr::Sprite order_column() {
   return s;
 }
 
+// A toolbar cell of the shared palette: a bevelled 24 x 24 button with a
+// short label, lit or pressed.
+formats::spr::Sprite tool_cell(const std::string& label, bool pressed) {
+  constexpr std::uint8_t FACE = 128, PRESSED = 91, LIGHT = 24, DARK = 110, INK = 1;
+  formats::spr::Sprite s;
+  s.width = s.height = 24;
+  s.pixels.assign(24 * 24, pressed ? PRESSED : FACE);
+  for (unsigned y = 0; y < 24; ++y)
+    for (unsigned x = 0; x < 24; ++x) {
+      const bool top = y == 0 || x == 0, bottom = y == 23 || x == 23;
+      if (top || bottom) s.pixels[y * 24 + x] = (top != pressed) ? LIGHT : DARK;
+    }
+  const fonts::Style style{fonts::Face::SansBold, 11, {INK}};
+  const int w = fonts::width(style, label).value_or(0);
+  (void)fonts::draw(s.pixels, 24, 24, style, (24 - w) / 2, 6, label);
+  return s;
+}
+
+// The toolbars' button labels by control id 100 + i: the loop's two
+// switches, plan, rooftop, street, headquarters, tagged list, close popups,
+// then the overlays (in the street: armed and options).
+std::string tool_label(unsigned id, bool street) {
+  static constexpr std::string_view FIRST[] = {"1", "2", "Pl", "Rf", "St", "HQ", "Tg", "X"};
+  if (id >= 100 && id < 108) return std::string(FIRST[id - 100]);
+  if (street && id == 108) return "Ar";
+  if (street && id == 109) return "Op";
+  return std::to_string(id - 107);
+}
+
+formats::spr::Sprite toolbar(bool street) {
+  formats::spr::Sprite bar;
+  bar.width = 288;
+  bar.height = 24;
+  bar.pixels.assign(288 * 24, 0);
+  for (unsigned i = 0; i < 12; ++i) {
+    const formats::spr::Sprite c = tool_cell(tool_label(100 + i, street), false);
+    for (unsigned y = 0; y < 24; ++y)
+      for (unsigned x = 0; x < 24; ++x) bar.pixels[y * 288 + 24 * i + x] = c.pixels[y * 24 + x];
+  }
+  return bar;
+}
+
 // The window icons: the three toolbars (288 x 24, twelve 24-pixel buttons),
 // the row's filler, the pressed looks, the greyed mask and the message log
 // group; the street's order column (30 x 140); the windows' strips (24
@@ -105,7 +149,8 @@ formats::spr::Sprite order_column() {
 std::vector<formats::spr::Sprite> window_icons() {
   auto out = sheet(88, 11);
   const std::uint8_t looks[3] = {40, 70, 100};  // street, rooftop, plan
-  for (unsigned k = 0; k < 3; ++k) out[k] = boxed(288, 24, 24, 20, looks[k], 200);
+  (void)looks;
+  for (unsigned k = 0; k < 3; ++k) out[k] = toolbar(k == 0);
   out[3] = boxed(128, 24, 24, 20, 96, 200);   // the person popups' strip
   out[4] = order_column();
   out[5] = boxed(136, 25, 24, 30, 140, 30);
@@ -119,8 +164,9 @@ std::vector<formats::spr::Sprite> window_icons() {
                      76u, 77u, 82u, 83u, 84u, 85u, 86u, 87u})
     out[i] = boxed(24, 24, 24, 250, static_cast<std::uint8_t>(i * 3), 250);
   out[81] = boxed(256, 24, 24, 20, 120, 200);  // the message log's ten switches
-  for (unsigned i = 9; i <= 18; ++i) out[i] = boxed(24, 24, 24, 250, static_cast<std::uint8_t>(170 + i), 250);
-  for (unsigned i = 20; i <= 29; ++i) out[i] = boxed(24, 24, 24, 245, static_cast<std::uint8_t>(190 + i), 245);
+  // Pressed looks: ids 100 to 109 at id - 91, overlays 108 to 117 at id - 88.
+  for (unsigned i = 9; i <= 18; ++i) out[i] = tool_cell(tool_label(i + 91, true), true);
+  for (unsigned i = 20; i <= 29; ++i) out[i] = tool_cell(tool_label(i + 88, false), true);
   // 49 to 52 also mark the message log's 24-high strip.
   for (unsigned i = 49; i <= 61; ++i)
     if (i != 53 && (i <= 52 || i >= 57))
@@ -143,7 +189,7 @@ formats::spr::Sprite frame_piece(unsigned w, unsigned h, std::uint8_t border, st
   return s;
 }
 
-constexpr std::uint8_t FRAME_BORDER = 24, FRAME_TITLE = 150;
+constexpr std::uint8_t FRAME_BORDER = 24, FRAME_TITLE = 91;  // light blue, slate
 
 // A top-left corner, 68 x 21: the top and left border, the title ground and
 // `boxes` title buttons, 25 pixels each, after the left border.
@@ -260,31 +306,196 @@ std::vector<formats::spr::Sprite> frame_sheet() {
   return out;
 }
 
-std::vector<formats::spr::Sprite> text_font() {
+const fonts::Style& font_style(Font f) {
+  // The sharp fonts draw in the text's colour (any pixel set); the
+  // newspaper's carry three inks of the organiser's grey ramp, light to dark.
+  static const fonts::Style styles[] = {
+      {fonts::Face::Sans, 11, {1}},
+      {fonts::Face::Sans, 12, {1}},
+      {fonts::Face::Sans, 11, {1}},
+      {fonts::Face::SerifBold, 30, {ORG_GREY + 20, ORG_GREY + 12, ORG_GREY + 3}},
+      {fonts::Face::SerifBold, 18, {ORG_GREY + 20, ORG_GREY + 12, ORG_GREY + 3}},
+      {fonts::Face::Serif, 13, {ORG_GREY + 20, ORG_GREY + 12, ORG_GREY + 3}},
+  };
+  return styles[static_cast<std::size_t>(f)];
+}
+
+std::vector<formats::spr::Sprite> font(Font f) {
+  auto r = fonts::render(font_style(f));
+  return r ? std::move(*r) : std::vector<formats::spr::Sprite>{};
+}
+
+std::vector<formats::spr::Sprite> text_font() { return font(Font::Text); }
+
+std::vector<formats::spr::Sprite> box_buttons() {
+  static constexpr std::string_view WORDS[] = {"Back", "Next", "Cancel", "Yes", "No", "OK", "Retry", "Close"};
+  // Shared palette entries: grey face, blue-grey when pressed, light blue
+  // and purple edges, the near-black ink.
+  constexpr std::uint8_t FACE = 128, PRESSED = 91, LIGHT = 24, DARK = 110, INK = 1;
+  const fonts::Style style{fonts::Face::SansBold, 12, {INK}};
   std::vector<formats::spr::Sprite> out;
-  for (unsigned c = 0; c < 256; ++c) out.push_back(patterned(1 + c % 7, 5 + c % 4, 0, static_cast<int>(c % 3) - 1, c));
+  for (unsigned i = 0; i < 24; ++i) {
+    const bool pressed = i % 2 == 1;
+    formats::spr::Sprite s;
+    s.width = 64;
+    s.height = 20;
+    s.pixels.assign(64 * 20, pressed ? PRESSED : FACE);
+    for (unsigned y = 0; y < 20; ++y)
+      for (unsigned x = 0; x < 64; ++x) {
+        const bool top = y == 0 || x == 0, bottom = y == 19 || x == 63;
+        if (top || bottom) s.pixels[y * 64 + x] = (top != pressed) ? LIGHT : DARK;
+      }
+    const std::string word = i / 2 < std::size(WORDS) ? std::string(WORDS[i / 2]) : std::to_string(i / 2);
+    const int w = fonts::width(style, word).value_or(0);
+    (void)fonts::draw(s.pixels, 64, 20, style, (64 - w) / 2 + (pressed ? 1 : 0), 4 + (pressed ? 1 : 0), word);
+    out.push_back(std::move(s));
+  }
   return out;
 }
 
-formats::spr::Sprite org_sprite(std::size_t s, std::size_t i, bool small) {
+namespace {
+
+// The organiser palette's ramps of 32 shades, dark to light.
+enum Ramp : std::uint8_t { GREY = 0, PAPER = 32, BLUE = 64, GREEN = 96, RED = 128, GOLD = 160, WOOD = 192, TEAL = 224 };
+
+std::uint8_t shade(Ramp r, unsigned k) { return static_cast<std::uint8_t>(r + std::min(k, 31u)); }
+
+const fonts::Style& label_style(bool small) {
+  static const fonts::Style big{fonts::Face::SansBold, 12, {shade(GREY, 3)}};
+  static const fonts::Style little{fonts::Face::SansBold, 10, {shade(GREY, 3)}};
+  return small ? little : big;
+}
+
+// A w x h panel: `fill` inside a one-pixel bevel (light above and left,
+// dark below and right) and a label centred in it.
+formats::spr::Sprite panel(unsigned w, unsigned h, Ramp ramp, unsigned light, const std::string& label, bool small) {
   formats::spr::Sprite p;
-  const unsigned w = static_cast<unsigned>(4 + (s + i) % 13), h = static_cast<unsigned>(3 + i % 5);
-  p.width = static_cast<std::uint16_t>(small ? w * 4 / 5 + 1 : w);
-  p.height = static_cast<std::uint16_t>(small ? h * 4 / 5 + 1 : h);
-  p.x_offset = static_cast<std::int16_t>(static_cast<int>(i % 3) - 1);
-  p.y_offset = static_cast<std::int16_t>(i % 2);
-  p.pixels.assign(std::size_t{p.width} * p.height, static_cast<std::uint8_t>(1 + (s * 7 + i) % 250));
+  p.width = static_cast<std::uint16_t>(w);
+  p.height = static_cast<std::uint16_t>(h);
+  p.pixels.assign(std::size_t{w} * h, shade(ramp, light));
+  for (unsigned y = 0; y < h; ++y)
+    for (unsigned x = 0; x < w; ++x) {
+      const bool top = y == 0 || x == 0, bottom = y + 1 == h || x + 1 == w;
+      if (bottom) p.pixels[y * w + x] = shade(ramp, light > 12 ? light - 12 : 0);
+      else if (top) p.pixels[y * w + x] = shade(ramp, light + 6);
+    }
+  if (!label.empty()) {
+    const auto& style = label_style(small);
+    const int tw = fonts::width(style, label).value_or(0);
+    const int th = static_cast<int>(style.pixels);
+    (void)fonts::draw(p.pixels, w, h, style, (static_cast<int>(w) - tw) / 2, (static_cast<int>(h) - th) / 2, label);
+  }
   return p;
 }
 
+constexpr std::array<Ramp, 6> SHEET_RAMPS = {BLUE, GREEN, GOLD, TEAL, RED, WOOD};
+
+// The tab strips' labels: the left strip's pages, then the right strip's.
+constexpr std::array<std::array<std::string_view, 4>, 2> TAB_LABELS = {{
+    {"Lieutenants", "Accountant", "Lawyer", "Gangs"},
+    {"Newspaper", "Graphs", "Maps", "Options"},
+}};
+constexpr unsigned TAB_W = 84, TAB_H = 46, PAGE_W = 345, PAGE_H = 500;
+
+unsigned fit(unsigned v, bool small) { return small ? v * 4 / 5 : v; }
+
+}  // namespace
+
+std::array<std::uint32_t, 256> org_palette() {
+  std::array<std::uint32_t, 256> p{};
+  auto ramp = [&](Ramp r, std::array<int, 3> dark, std::array<int, 3> light) {
+    for (unsigned k = 0; k < 32; ++k) {
+      std::uint32_t c = 0;
+      for (int ch = 0; ch < 3; ++ch)
+        c = c << 8 | static_cast<std::uint32_t>(dark[ch] + (light[ch] - dark[ch]) * static_cast<int>(k) / 31);
+      p[r + k] = c;
+    }
+  };
+  ramp(GREY, {0, 0, 0}, {255, 255, 255});
+  ramp(PAPER, {150, 125, 85}, {255, 248, 228});
+  ramp(BLUE, {10, 20, 70}, {205, 220, 250});
+  ramp(GREEN, {10, 50, 20}, {200, 240, 200});
+  ramp(RED, {70, 10, 10}, {250, 205, 200});
+  ramp(GOLD, {80, 55, 0}, {255, 235, 160});
+  ramp(WOOD, {35, 20, 10}, {190, 140, 95});
+  ramp(TEAL, {0, 50, 55}, {190, 240, 240});
+  return p;
+}
+
+std::vector<std::uint8_t> org_bitmap(unsigned w, unsigned h, bool desk) {
+  const auto pal = org_palette();
+  std::vector<std::uint8_t> px(std::size_t{w} * h);
+  for (unsigned y = 0; y < h; ++y)
+    for (unsigned x = 0; x < w; ++x) {
+      // The desk: wood with a quiet grain.
+      std::uint8_t v = shade(WOOD, 8 + ((x / 3 + (y * 7) / 5 + (y / 40) * 13) % 9 == 0 ? 2 : 0));
+      if (!desk) {
+        // The book: two cream leaves with faint ruled lines and a spine.
+        const unsigned m = w / 20, top = h / 15, bottom = h - h / 40, mid = w / 2;
+        if (x >= m && x < w - m && y >= top && y < bottom) {
+          v = shade(PAPER, 28);
+          if ((y - top) % (h / 25) == 0) v = shade(PAPER, 25);
+          if (x + 3 >= mid && x <= mid + 3) v = shade(PAPER, 18 + (x + 3 - mid) % 4);
+          if (x == m || x + 1 == w - m || y == top || y + 1 == bottom) v = shade(WOOD, 4);
+        }
+      }
+      px[std::size_t{y} * w + x] = v;
+    }
+  // An 8-bit bottom-up bitmap with the palette.
+  std::vector<std::uint8_t> f;
+  auto u8 = [&](unsigned b) { f.push_back(static_cast<std::uint8_t>(b)); };
+  auto u16 = [&](unsigned b) { u8(b & 0xFF), u8(b >> 8); };
+  auto u32 = [&](std::uint32_t b) { u16(b & 0xFFFF), u16(b >> 16); };
+  const std::uint32_t stride = (w + 3) / 4 * 4, offset = 14 + 40 + 1024;
+  f.reserve(offset + stride * h);
+  u8('B'), u8('M');
+  u32(offset + stride * h), u32(0), u32(offset);
+  u32(40), u32(w), u32(h), u16(1), u16(8), u32(0), u32(stride * h), u32(2835), u32(2835), u32(256), u32(0);
+  for (std::uint32_t c : pal) u8(c & 0xFF), u8((c >> 8) & 0xFF), u8(c >> 16), u8(0);
+  for (unsigned r = 0; r < h; ++r)
+    for (unsigned x = 0; x < stride; ++x) u8(x < w ? px[std::size_t{h - 1 - r} * w + x] : 0);
+  return f;
+}
+
+formats::spr::Sprite org_sprite(std::size_t s, std::size_t i, bool small) {
+  // The frame's own pictures: the tab strips and their raised tabs, the
+  // leaves of the pages.
+  if ((s == 0 || s == 2) && i <= 4) {
+    const auto& labels = TAB_LABELS[s / 2];
+    if (i > 0) return panel(fit(TAB_W, small), fit(TAB_H, small), GOLD, 26, std::string(labels[i - 1]), small);
+    formats::spr::Sprite strip = panel(fit(4 * TAB_W, small), fit(TAB_H, small), WOOD, 14, "", small);
+    for (unsigned k = 0; k < 4; ++k) {
+      const formats::spr::Sprite tab = panel(fit(TAB_W, small) - 2, fit(TAB_H, small) - 6, PAPER, 22,
+                                             std::string(labels[k]), small);
+      for (unsigned y = 0; y < tab.height; ++y)
+        for (unsigned x = 0; x < tab.width; ++x)
+          strip.pixels[(y + 3) * strip.width + fit(TAB_W, small) * k + 1 + x] = tab.pixels[y * tab.width + x];
+    }
+    return strip;
+  }
+  if ((s == 1 || s == 3) && i == 0) return panel(fit(PAGE_W, small), fit(PAGE_H, small), PAPER, 29, "", small);
+  // Every other picture: a button of its sheet's colour with its number.
+  const unsigned w = 28 + 4 * static_cast<unsigned>((s * 3 + i) % 8), h = 16 + 2 * static_cast<unsigned>(i % 3);
+  formats::spr::Sprite p = panel(fit(w, small), fit(h, small), SHEET_RAMPS[s % SHEET_RAMPS.size()], 22,
+                                 std::to_string(i), small);
+  p.x_offset = static_cast<std::int16_t>(static_cast<int>(i % 3) - 1);
+  p.y_offset = static_cast<std::int16_t>(i % 2);
+  return p;
+}
+
+std::vector<formats::spr::Sprite> foot_buttons(bool small) {
+  std::vector<formats::spr::Sprite> out;
+  for (const char* word : {"Street", "Help"})
+    for (unsigned look = 0; look < 3; ++look)
+      out.push_back(panel(fit(80, small), fit(22, small), look == 2 ? GREEN : GOLD, look == 0 ? 24 : 28, word, small));
+  return out;
+}
+
 formats::spr::Sprite clip_board(bool small) {
-  formats::spr::Sprite p;
-  p.width = small ? CLIP_BOARD_W * 4 / 5 : CLIP_BOARD_W;
-  p.height = small ? CLIP_BOARD_H * 4 / 5 : CLIP_BOARD_H;
-  p.pixels.assign(std::size_t{p.width} * p.height, 200);
-  for (std::size_t y = 0; y < p.height; ++y)
-    for (std::size_t x = 0; x < p.width; ++x)
-      if (x < 3 || y < 3 || x + 3 >= p.width || y + 3 >= p.height) p.pixels[y * p.width + x] = 104;
+  formats::spr::Sprite p = panel(small ? CLIP_BOARD_W * 4 / 5 : CLIP_BOARD_W, small ? CLIP_BOARD_H * 4 / 5 : CLIP_BOARD_H,
+                                 WOOD, 20, "", small);
+  for (std::size_t y = 3; y + 3 < p.height; ++y)
+    for (std::size_t x = 3; x + 3 < p.width; ++x) p.pixels[y * p.width + x] = shade(PAPER, 30);
   return p;
 }
 
@@ -292,9 +503,15 @@ formats::spr::Sprite clip_board(bool small) {
 
 void write_art(Install& in) {
   using art::spr_file;
-  in.write("Graphics/TextFont.spr", spr_file(art::text_font()));
+  for (auto f : {art::Font::Text, art::Font::Interface, art::Font::Tooltip, art::Font::Headline, art::Font::Title,
+                 art::Font::Leader})
+    if (auto r = fonts::render(art::font_style(f)); !r) {
+      in.error = r.error();
+      return;
+    }
+  in.write("Graphics/TextFont.spr", spr_file(art::font(art::Font::Text)));
   in.write("Graphics/Dots.spr", spr_file(art::sheet(12, 3)));
-  in.write("Graphics/TooltipFont.spr", spr_file(art::sheet(256, 5)));
+  in.write("Graphics/TooltipFont.spr", spr_file(art::font(art::Font::Tooltip)));
   in.write("Graphics/BuildingWindow.spr", spr_file(art::sheet(12, 7)));
   in.write("Graphics/WindowIcons.spr", spr_file(art::window_icons()));
   in.write("Graphics/MessageButtons.spr", spr_file(art::message_buttons()));
@@ -302,24 +519,26 @@ void write_art(Install& in) {
   in.write("Graphics/Arrows.spr", spr_file(art::arrows()));
   in.write("Graphics/Headquarters.spr", spr_file(art::headquarters()));
   in.write("Graphics/MEDMAP_VEHICLES.spr", spr_file(art::medmap_vehicles()));
-  in.write("Graphics/Interface/800/Font.spr", spr_file(art::sheet(256, 13)));
-  const char* sp[] = {"SP_HEADLINE_FONT.spr", "SP_TITLE_FONT.spr", "SP_LEADER_FONT.spr"};
-  for (unsigned k = 0; k < 3; ++k)
-    in.write(std::string("Graphics/Interface/800/") + sp[k], spr_file(art::sheet(256, 17 + k)));
+  in.write("Graphics/Interface/800/Font.spr", spr_file(art::font(art::Font::Interface)));
+  in.write("Graphics/Interface/800/SP_HEADLINE_FONT.spr", spr_file(art::font(art::Font::Headline)));
+  in.write("Graphics/Interface/800/SP_TITLE_FONT.spr", spr_file(art::font(art::Font::Title)));
+  in.write("Graphics/Interface/800/SP_LEADER_FONT.spr", spr_file(art::font(art::Font::Leader)));
 
   for (bool small : {false, true}) {
     const std::string dir = small ? "Graphics/Interface/640/" : "Graphics/Interface/800/";
-    bitmap(in, dir + "Newspaper.bmp", small ? 640 : 800, small ? 480 : 600, 0);
+    in.write(dir + "Newspaper.bmp", art::org_bitmap(small ? 640 : 800, small ? 480 : 600, false));
     for (std::size_t s = 0; s < art::ORG_SHEETS.size(); ++s) {
       if (small && art::ORG_SHEETS[s] == "PageBottom.spr") continue;
       std::vector<formats::spr::Sprite> sheet;
       const std::size_t n = s == art::OPTIONS_SHEET ? art::OPTIONS_SHEET_SPRITES : art::ORG_SHEET_SPRITES;
       for (std::size_t i = 0; i < n; ++i) sheet.push_back(art::org_sprite(s, i, small));
       if (s == art::CLIP_SHEET) sheet.push_back(art::clip_board(small));
+      if (s == art::FOOT_SHEET)
+        for (auto& b : art::foot_buttons(small)) sheet.push_back(std::move(b));
       in.write(dir + std::string(art::ORG_SHEETS[s]), spr_file(sheet));
     }
   }
-  bitmap(in, "Graphics/Interface/800/Newspaper1024.bmp", 1024, 768, 0);
+  in.write("Graphics/Interface/800/Newspaper1024.bmp", art::org_bitmap(1024, 768, true));
 
   // The clock panel's dial (sprite 48 is the panel's face and size) and its
   // buttons.

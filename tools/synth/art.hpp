@@ -9,6 +9,10 @@
 
 #include "formats/spr.hpp"
 
+namespace synth::fonts {
+struct Style;
+}
+
 namespace synth::art {
 
 // A sprite table (.spr) holding these sprites, each with its own pixel block.
@@ -22,8 +26,20 @@ std::vector<std::uint8_t> spr_file(const std::vector<formats::spr::Sprite>& spri
 // other sprite i is (1 + 7i % 40) x (1 + 5i % 40), centred above its point.
 std::vector<formats::spr::Sprite> frame_sheet();
 
-// The text font: one glyph per code 0..255, widths 1 + code % 7, heights
-// 5 + code % 4, y offsets code % 3 - 1.
+// The installation's fonts: the text font (Graphics/TextFont.spr), the
+// 800 interface font, the tooltip font and the newspaper's headline, title
+// and leader fonts, drawn from Liberation (fonts.hpp); empty when the
+// typeface cannot be had.
+enum class Font : std::uint8_t { Text, Interface, Tooltip, Headline, Title, Leader };
+// The first of the organiser palette's 32 greys, dark to light.
+inline constexpr std::uint8_t ORG_GREY = 0;
+std::vector<formats::spr::Sprite> font(Font f);
+// The boxes' buttons (Graphics/Buttons.spr), 64 x 20 each in the shared
+// palette, every even sprite a button with its word and the next one the
+// same pressed: 0 Back, 2 Next, 4 Cancel, 6 Yes, 8 No, 10 OK, 12 Retry, 14
+// Close, then numbered ones.
+std::vector<formats::spr::Sprite> box_buttons();
+const fonts::Style& font_style(Font f);
 std::vector<formats::spr::Sprite> text_font();
 
 // Sheet files of an organiser art set, by sheet number.
@@ -35,17 +51,31 @@ inline constexpr std::array<std::string_view, 30> ORG_SHEETS = {
     "AccountantRightScreen.spr", "SP_Resources.spr", "SP_Resources1.spr", "NewsScreen.spr", "NewsScreen1.spr",
     "GraphScreen.spr", "GraphScreen1.spr", "SaveAndLoad.spr", "SaveAndLoad1.spr", "DiplomacyScreen.spr",
     "DiplomacyScreen1.spr", "ClipboardB.spr", "MoneyClip.spr", "PageBottom.spr", "ClipboardC.spr"};
-// Sprites per organiser sheet. Sheet s, sprite i of the 800 set is
-// (4 + (s + i) % 13) x (3 + i % 5) with offsets (i % 3 - 1, i % 2), every pixel
-// 1 + (s * 7 + i) % 250; the 640 set's is four fifths of that plus one.
+// Sprites per organiser sheet. Sheets 0 and 2 begin with the tab strips
+// (sprite 0, four tabs with their pages' names) and their raised tabs (1 to
+// 4, 84 x 46), sheets 1 and 3 with the leaves of the pages (345 x 500);
+// every other sprite i of sheet s is a button (28 + 4 ((3s + i) % 8)) x
+// (16 + 2 (i % 3)) in its sheet's colour showing its number, with offsets
+// (i % 3 - 1, i % 2). The 640 set's are four fifths of the size.
 inline constexpr std::size_t ORG_SHEET_SPRITES = 40;
 // The options page's sheet (SaveAndLoad.spr) holds pictures up to number 68.
 inline constexpr std::size_t OPTIONS_SHEET = 22, OPTIONS_SHEET_SPRITES = 70;
 formats::spr::Sprite org_sprite(std::size_t sheet, std::size_t index, bool small);
+// The organiser's colour table (the palette of its pictures): ramps of 32
+// shades, dark to light, of grey (from 0), paper, blue, green, red, gold,
+// wood and teal.
+std::array<std::uint32_t, 256> org_palette();
+// The book ("Newspaper.bmp", two leaves on a desk) or the desk alone
+// ("Newspaper1024.bmp"), as an 8-bit bitmap file.
+std::vector<std::uint8_t> org_bitmap(unsigned width, unsigned height, bool desk);
 // The clipboard's sheet (ClipboardScreen.spr) holds one picture more after
 // the others: the board, an opaque panel with a border, four fifths of its
 // size in the 640 set.
 inline constexpr std::size_t CLIP_SHEET = 5, CLIP_BOARD = 40;
+// The map sheet (MapScreen.spr) ends with the street and help buttons'
+// pictures, each plain, lit and pressed (80 x 22).
+inline constexpr std::uint8_t FOOT_SHEET = 4, FOOT_STREET = 40, FOOT_HELP = 43;
+std::vector<formats::spr::Sprite> foot_buttons(bool small);
 inline constexpr std::uint16_t CLIP_BOARD_W = 360, CLIP_BOARD_H = 440;
 formats::spr::Sprite clip_board(bool small);
 

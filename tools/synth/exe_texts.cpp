@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "formats/tables/exe.hpp"
+#include "synth/game_texts.hpp"
 #include "synth/install.hpp"
 
 namespace synth {
@@ -48,6 +49,20 @@ ExeCase choose(std::uint32_t va, std::string_view fallback, std::string mine, st
   return {va, "", std::string(fallback)};
 }
 
+// Texts of our own for the named texts the reader takes as they are.
+std::string own_named(std::size_t i) {
+  switch (i) {
+    case 1: return "Nobody knows who runs this place.";
+    case 4: return "A church stands here.";
+    case 7: return "A city building stands here.";
+    case 10: return "A warehouse stands here.";
+    case 13: return "a crime against the community";
+    case 16: return "running an unlawful business";
+    case 19: return "Chief";
+    default: return base::cat("Text ", i);
+  }
+}
+
 }  // namespace
 
 std::vector<ExeCase> exe_named_cases() {
@@ -59,7 +74,7 @@ std::vector<ExeCase> exe_named_cases() {
     if (i % 3 == 0) {
       out.push_back(choose(n.va, def, def, def, true));
     } else if (i % 3 == 1) {
-      std::string mine = base::cat("Test ", i);
+      std::string mine = own_named(i);
       out.push_back(choose(n.va, def, mine, mine, mine.size() < n.limit));
     } else {
       out.push_back(choose(n.va, def, refused(i), def, false));
@@ -92,8 +107,9 @@ std::vector<ExeCase> exe_template_cases() {
     if (n % 3 == 0) {
       out.push_back(choose(t.va, def, def, def, true));
     } else if (n % 3 == 1) {
-      std::string mine = base::cat("T", n, " ", def);
-      out.push_back(choose(t.va, def, mine, mine, mine.size() < exe::TEMPLATE_LIMIT));
+      // The default's own words, as the played game's executable holds
+      // them, so that every text reads as the game's.
+      out.push_back(choose(t.va, def, def, def, def.size() < exe::TEMPLATE_LIMIT));
     } else {
       out.push_back(choose(t.va, def, def + "%s", def, false));  // other directives
     }
@@ -118,6 +134,8 @@ void write_exe_texts(Install& in) {
   put(exe_template_cases());
   auto of = exe_order_fight();
   in.exe.put(exe::ORDER_FIGHT_VA, of);
+  for (const auto& [va, text] : game_texts::texts())
+    if (!in.exe.put_text(va, text)) in.error = base::cat("address ", base::hex(va), " not mapped");
 }
 
 }  // namespace synth

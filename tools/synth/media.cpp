@@ -137,8 +137,10 @@ void names(Install& in) {
 
 void palette(Install& in) {
   std::string t = "JASC-PAL\r\n0100\r\n256\r\n";
+  // Entries 0 and 1 are the windows' text and the plain text ink: near black.
   for (unsigned i = 0; i < 256; ++i)
-    t += std::to_string(i) + " " + std::to_string((i * 7) % 256) + " " + std::to_string(255 - i) + "\r\n";
+    t += i <= 1 ? std::string("16 16 24\r\n")
+                : std::to_string(i) + " " + std::to_string((i * 7) % 256) + " " + std::to_string(255 - i) + "\r\n";
   in.write_text("Graphics/game.pal", t);
 }
 
@@ -664,7 +666,6 @@ std::vector<std::uint8_t> vehicle_script_file() {
 void write_media(Install& in) {
   names(in);
   palette(in);
-  bitmap(in, "Graphics/Menu/Main Menu.bmp", 640, 480, 0);
   bitmap(in, "Graphics/Menu/Load Game.bmp", 641, -480, 16);
   tiles(in, "Graphics/Map Graphics/maptiles.tyl", 32, 48, false);
   tiles(in, "Graphics/Map Graphics/EcoOverlay.tyl", 32, 8, false);
@@ -673,7 +674,7 @@ void write_media(Install& in) {
   tiles(in, "Graphics/Map Graphics/medborders.tyl", 20, 16, true);
   location_tiles(in);
   in.write("Graphics/Sprites.spr", art::spr_file(art::frame_sheet()));
-  sheet(in, "Graphics/Buttons.spr", 24, 64, 20);
+  in.write("Graphics/Buttons.spr", art::spr_file(art::box_buttons()));
   sheet(in, "Graphics/shadow.spr", 8, 32, 16, true);
   people_sprites(in);
   vehicle_sprites(in);

@@ -7,6 +7,7 @@
 #include "base/bytes.hpp"
 #include "formats/sound.hpp"
 #include "synth/art.hpp"
+#include "synth/fonts.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
 #include "synth/smk_encoder.hpp"
@@ -90,27 +91,34 @@ std::array<std::array<std::uint8_t, 3>, 256> page_palette() {
   return p;
 }
 
-// A 640 x 480 page background: a vertical gradient with a faint grid.
-std::vector<std::uint8_t> page_bitmap(unsigned seed) {
+// A 640 x 480 page background: a vertical gradient with a faint grid, and
+// lines of text in white from the top third down, each centred.
+std::vector<std::uint8_t> page_bitmap(unsigned seed, const std::vector<std::string>& lines = {}) {
   const std::uint32_t w = 640, h = 480;
   const auto pal = page_palette();
+  std::vector<std::uint8_t> px(std::size_t{w} * h);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      unsigned v = 8 + y * 100 / h;
+      if ((x + seed * 13) % 64 == 0 || (y + seed * 7) % 64 == 0) v += 12;
+      px[std::size_t{y} * w + x] = static_cast<std::uint8_t>(v);
+    }
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const fonts::Style style{l == 0 ? fonts::Face::SansBold : fonts::Face::Sans, l == 0 ? 28u : 18u, {255}};
+    const int tw = fonts::width(style, lines[l]).value_or(0);
+    (void)fonts::draw(px, w, h, style, (static_cast<int>(w) - tw) / 2, 120 + 34 * static_cast<int>(l), lines[l]);
+  }
   std::vector<std::uint8_t> f;
   auto u8 = [&](unsigned v) { f.push_back(static_cast<std::uint8_t>(v)); };
   auto u16 = [&](unsigned v) { u8(v & 0xFF), u8(v >> 8); };
   auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
   const std::uint32_t offset = 14 + 40 + 1024;
-  f.insert(f.end(), {'B', 'M'});
+  f.reserve(offset + w * h);
+  u8('B'), u8('M');
   u32(offset + w * h), u32(0), u32(offset);
   u32(40), u32(w), u32(h), u16(1), u16(8), u32(0), u32(w * h), u32(2835), u32(2835), u32(256), u32(0);
   for (const auto& c : pal) u8(c[2]), u8(c[1]), u8(c[0]), u8(0);
-  for (std::uint32_t r = 0; r < h; ++r) {
-    const std::uint32_t y = h - 1 - r;
-    for (std::uint32_t x = 0; x < w; ++x) {
-      unsigned v = 8 + y * 100 / h;
-      if ((x + seed * 13) % 64 == 0 || (y + seed * 7) % 64 == 0) v += 12;
-      u8(v);
-    }
-  }
+  for (std::uint32_t r = 0; r < h; ++r) f.insert(f.end(), px.begin() + (h - 1 - r) * w, px.begin() + (h - r) * w);
   return f;
 }
 
@@ -306,6 +314,7 @@ void write_menu_files(Install& in) {
   in.write("Graphics/Menu/Flags.spr", art::spr_file(flags));
 
   unsigned seed = 1;
+  in.write("Graphics/Menu/Main Menu.bmp", page_bitmap(0));
   for (const std::string& name : backgrounds()) in.write("Graphics/Menu/" + name, page_bitmap(seed++));
 
   // Part files of the menu heads: backgrounds (every tenth sprite), heads
@@ -334,11 +343,20 @@ void write_menu_files(Install& in) {
   // The overview: two slides, the second without its narration.
   in.write_text("Tutorials/Tutorial1.txt",
                 "2\nTutorials\\Slide1.bmp\nTutorials\\Narration1.wav\nTutorials\\Slide2.bmp\nTutorials\\Narration2.wav\n");
-  in.write("Tutorials/Slide1.bmp", page_bitmap(20));
-  in.write("Tutorials/Slide2.bmp", page_bitmap(21));
+  in.write("Tutorials/Slide1.bmp", page_bitmap(20, {"Game Overview", "You lead a gang in a city of rival gangs.",
+                                                     "Each week your lieutenants carry out your orders",
+                                                     "on the street while the police keep watch.",
+                                                     "Between the weeks you plan in the organiser."}));
+  in.write("Tutorials/Slide2.bmp", page_bitmap(21, {"Your Gang", "Hire hoods, buy businesses and take blocks.",
+                                                     "Keep your lawyer busy and your money safe.",
+                                                     "Rule the city before the others do."}));
+  // The narration: two seconds of a speaking voice.
   std::vector<std::uint8_t> pcm;
-  for (std::size_t i = 0; i < 2205; ++i) {
-    const auto v = static_cast<std::int16_t>(3000 * std::sin(2 * 3.14159265358979 * 330 * static_cast<double>(i) / 22050));
+  for (std::size_t i = 0; i < 2 * 22050; ++i) {
+    const double t = static_cast<double>(i) / 22050, syl = std::fmod(t * 4.5, 1.0);
+    const double env = std::sin(3.14159265358979 * syl) * (std::fmod(t, 1.0) < 0.85 ? 1 : 0);
+    const auto v = static_cast<std::int16_t>(
+        6000 * env * (std::sin(2 * 3.14159265358979 * 140 * t) + 0.4 * std::sin(2 * 3.14159265358979 * 140 * (2.7 + syl) * t)));
     pcm.push_back(static_cast<std::uint8_t>(v)), pcm.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) >> 8));
   }
   in.write("Tutorials/Narration1.wav", formats::sound::to_wav(pcm));

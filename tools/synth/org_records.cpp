@@ -368,6 +368,11 @@ std::vector<std::uint8_t> bytes_of(const Rec& r, bool twin) {
 // panel; their x is also the first of the resources page's drop-zone
 // columns, so it lies left of the second (the page tab group's x, 96).
 constexpr std::uint32_t LT_TABS = 0x7AAE10;
+constexpr std::uint32_t PAGE_TABS_LEFT = 0x7AA7B0, PAGE_TABS_RIGHT = 0x7AB000, MODE_BUTTONS = 0x7AAFD8;
+// The street button and the help button: record, x, first picture.
+constexpr std::array<std::tuple<std::uint32_t, std::int32_t, std::uint8_t>, 2> FOOT_BUTTONS = {{
+    {0x7AB15E, 630, art::FOOT_STREET}, {0x7AB16C, 540, art::FOOT_HELP}}};
+constexpr std::int32_t FOOT_Y = 550;
 constexpr std::array<std::int32_t, 2> LT_TABS_AT = {30, 470};
 
 // The finance sheet's texts stand as a sheet across the accountant page:
@@ -494,6 +499,15 @@ Value value(const Rec& r, bool twin) {
   if (const auto box = front_row_box(a)) std::tie(v.x, v.y, v.w, v.h) = std::tuple(box->at(0), box->at(1), box->at(2), box->at(3));
   if (a == ACC_TABS || a == ACC_AUDIT) std::tie(v.x, v.y) = std::tuple(ACC_TABS_AT[0], ACC_TABS_AT[1]);
   if (a == LT_TABS) std::tie(v.x, v.y) = std::tuple(LT_TABS_AT[0], LT_TABS_AT[1]);
+  // The street and help buttons at the foot of the right-hand page, with
+  // pictures of their own.
+  for (const auto& [va, x, first] : FOOT_BUTTONS)
+    if (a == va) std::tie(v.x, v.y) = std::tuple(x, FOOT_Y);
+  // The tab strips' records: where the 640 layout draws the strips.
+  if (a == PAGE_TABS_LEFT) std::tie(v.x, v.y) = std::tuple(51, 0);
+  // The mode buttons above the left page's cards, clear of the map panel.
+  if (a == MODE_BUTTONS) std::tie(v.x, v.y) = std::tuple(250, 52);
+  if (a == PAGE_TABS_RIGHT) std::tie(v.x, v.y) = std::tuple(408, 0);
   if (a == ACC_PORTRAIT) std::tie(v.x, v.y) = std::tuple(ACC_PORTRAIT_AT[0], ACC_PORTRAIT_AT[1]);
   for (const auto& [off, x, y] : LAW_LIST_AT)
     if (a == LAW_LIST + static_cast<std::uint32_t>(off)) std::tie(v.x, v.y) = std::tuple(x, y);
@@ -510,11 +524,16 @@ Value value(const Rec& r, bool twin) {
   }
   v.file = static_cast<std::uint8_t>((a >> 1) % 28);
   v.sprite = static_cast<std::uint8_t>((a >> 2) % 37);
+  // The tab strips' sheets begin with the strips and their raised tabs,
+  // which name pages: other records take the numbered buttons after them.
+  const bool tab_sheet = v.file == 0 || v.file == 2;
+  if (tab_sheet && v.sprite <= 4) v.sprite = static_cast<std::uint8_t>(v.sprite + 5);
   v.sprites = {v.sprite, static_cast<std::uint8_t>(v.sprite + 1), static_cast<std::uint8_t>(v.sprite + 2)};
   v.w8 = static_cast<std::uint16_t>(a & 0xFFFF);
   v.help = a % 5 == 0 ? 0 : static_cast<std::uint16_t>(a % 300 + 1);
   v.tip = a % 7 == 0 ? 0 : static_cast<std::uint16_t>(a % 400 + 1);
-  v.ink = static_cast<std::uint8_t>(a);
+  // A dark shade of one of the organiser palette's ramps.
+  v.ink = static_cast<std::uint8_t>(32 * (a % 8) + a % 5);
   v.b9 = {static_cast<std::uint8_t>(a % 3), static_cast<std::uint8_t>(a % 5), static_cast<std::uint8_t>(a % 7)};
   v.b12 = static_cast<std::uint8_t>(a % 11);
   v.b13 = static_cast<std::uint8_t>(a % 13);
@@ -523,12 +542,18 @@ Value value(const Rec& r, bool twin) {
     v.list = g.row;
     v.count = twin ? g.count640 : g.count800;
     v.bg = v.sprite;
-    v.first1 = 3;
+    v.first1 = tab_sheet ? 5 : 3;
     v.first2 = 20;
     v.w10 = static_cast<std::uint16_t>(a >> 4);
     v.help = g.row % 2 ? 0 : static_cast<std::uint16_t>(200 + g.row);
     v.tip = static_cast<std::uint16_t>(100 + g.row);
   }
+  for (const auto& [va, x, first] : FOOT_BUTTONS)
+    if (a == va) {
+      v.file = art::FOOT_SHEET;
+      v.sprite = first;
+      v.sprites = {first, static_cast<std::uint8_t>(first + 1), static_cast<std::uint8_t>(first + 2)};
+    }
   if (clip) {
     v.file = CLIP_SHEET;
     if (r.kind != Kind::Group) v.sprite = clip->sprite;
@@ -563,16 +588,36 @@ Value value(const Rec& r, bool twin) {
 
 std::array<std::int32_t, 2> coord(std::uint8_t row, std::size_t k, bool twin) {
   const auto kk = static_cast<std::int32_t>(k);
+  // Rows 0 and 10 place the tab strips' four tabs side by side, as the
+  // strips' pictures show them.
+  if ((row == 0 || row == 10) && k < 4) return {twin ? 67 * kk + 1 : 84 * kk + 1, 0};
+  // Row 6: the people pages' three mode buttons in a row.
+  if (row == 6 && k < 3) return {twin ? 51 * kk : 64 * kk, 0};
   if (twin) return {8 + 24 * kk + row, 4 + 16 * kk};
   return {10 + 30 * kk + row, 5 + 20 * kk};
 }
 
 std::string label(std::uint32_t va) {
-  const std::size_t i = caption_index(va);
-  const std::size_t n = i == 0 ? 39 : 1 + i % 38;
-  std::string s;
-  for (std::size_t c = 0; c < n; ++c) s.push_back(static_cast<char>('A' + (i + c) % 26));
-  return s;
+  // The skill rows of the hood, recruit and lieutenant cards.
+  static constexpr std::array<std::string_view, 11> SKILLS = {
+      "Overall", "Pistols", "Rifles", "Machine guns", "Fists", "Knives", "Arson", "Bombs", "Intimidation", "Driving",
+      "Stealth"};
+  // The accountant's finance sheet, in the order of its records.
+  static constexpr std::array<std::uint32_t, 19> FINANCE = {292, 316, 360, 404, 448, 512, 556, 600, 732, 776,
+                                                            908, 932, 976, 1020, 820, 864, 1064, 644, 688};
+  static constexpr std::array<std::string_view, 19> FINANCE_LABELS = {
+      "Income this week", "Legal businesses", "Illegal businesses", "Protection", "Extortion", "Profit",
+      "Bank interest", "Tax paid", "Profit after tax", "Cash in hand", "Spending this week", "Wages", "Bribes",
+      "Weapons", "Vehicles", "Lawyers' fees", "Net worth", "Total assets", "Risk of an audit"};
+  // The lieutenant card's first caption is as long as a label can be (39
+  // characters before its zero).
+  if (va == 0x7AA8E0) return "Overall rating of the lieutenant's work";
+  for (std::uint32_t base : {0x7AB914u, 0x7AC29Cu, 0x7AA8E0u})
+    if (va >= base && va < base + 11 * 24 && (va - base) % 24 == 0) return std::string(SKILLS[(va - base) / 24]);
+  for (std::size_t k = 0; k < FINANCE.size(); ++k)
+    if (va == 0x7ADFB0 + FINANCE[k]) return std::string(FINANCE_LABELS[k]);
+  if (va >= 0x7ADA40 && va < 0x7ADA40 + 8 * 24) return "Tax band " + std::to_string((va - 0x7ADA40) / 24 + 1);
+  return "Caption " + std::to_string(caption_index(va));
 }
 
 bool write(PeImage& exe) {

@@ -42,7 +42,10 @@ PeImage PeImage::standard() {
   return make(1'200'000, {{".text", 0x1000, 0x1000, 0x1000},
                           {".rdata", 0x39A000, 0x24000, 0x2000},
                           {".menu", 0x235000, 0x1000, 0x26000},
-                          {".data", 0x3C0000, 0x1000, 0x27000}});
+                          {".data", 0x3C0000, 0x1000, 0x27000},
+                          // The texts of the running game past the two above.
+                          {".rdata2", 0x3BE000, 0x2000, 0x28000},
+                          {".data2", 0x3C1000, 0x1000, 0x2A000}});
 }
 
 std::int64_t PeImage::offset_of(std::uint32_t va, std::size_t len) const {

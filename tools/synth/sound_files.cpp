@@ -1,7 +1,9 @@
 // The installed game's raw sounds, speech samples and music tracks.
 #include "synth/sound_files.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "base/bytes.hpp"
 #include "formats/sound.hpp"
@@ -55,6 +57,73 @@ std::vector<SpeechFile> speech_files() {
   };
 }
 
+std::vector<MusicFile> music_files() {
+  std::vector<MusicFile> out;
+  for (MusicFile& p : music_phrases()) {
+    // Every phrase lasts about four seconds (file 6 two).
+    const double phrase = p.path == "Music/6.mp3" ? 77 * 1152 / 44100.0 : 153 * 576 / 22050.0;
+    const auto times = static_cast<std::size_t>(std::ceil(MUSIC_SECONDS / phrase));
+    MusicFile f{p.path, {}};
+    for (std::size_t i = 0; i < times; ++i) f.bytes.insert(f.bytes.end(), p.bytes.begin(), p.bytes.end());
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+std::vector<SpeechFile> phrase_files() {
+  static constexpr std::string_view PHRASES[] = {
+      "Enemyspotted1", "Enemyspotted2", "Targetdestroyed1", "TargetDestroyed2", "TargetNotFound1",
+      "TargetNotFound2", "Uh-Huh!", "Ah-Ah!", "Freeze", "Raid1", "Raid2", "Offer", "Books", "BuyPremises",
+      "HereForTheMoney1", "HereForTheMoney2", "HereForTheMoney3", "Donation", "GetLoaded", "Unload",
+      "RunBusiness", "SetUpBusiness", "GuardBusiness", "Extort1", "Extort2", "Extort3", "Extort4",
+      "WordWanted1", "WordWanted2", "WordWanted3", "PubBomb1", "PubBomb2", "PubBomb3", "PubBomb4", "PrivBomb1",
+      "PrivBomb2", "PrivBomb3", "PubFail", "PrivFail", "Kill1", "Kill2", "Kill3", "Kill4", "NoPlease1",
+      "NoPlease2", "NoPlease3", "GotMe", "OkNormal1", "OkNormal2", "OkNormal3", "OkWeak1", "OkWeak2", "OkWeak3",
+      "OkWeak4", "NotPaying1", "NotPaying2", "NotPaying3", "NotPaying4", "What1", "What2", "OkKidnap",
+      "ThankYou", "NoArrest", "NoBribe", "NoPayola", "NoRecruit1", "NoRecruit2", "NoKidnap", "HuhNoWay1",
+      "HuhNoWay2", "HuhNoWay3", "HuhNoWay4", "Targetdead1", "Targetdead2"};
+  std::vector<std::string> taken;
+  for (const auto& f : speech_files()) taken.push_back(f.path);
+  taken.insert(taken.end(), {"Samples/Male/Freeze.wav", "Samples/Female/ThankYou.wav"});
+  std::vector<SpeechFile> out;
+  for (std::size_t p = 0; p < std::size(PHRASES); ++p)
+    for (bool female : {false, true}) {
+      std::string path = std::string("Samples/") + (female ? "Female/" : "Male/") + std::string(PHRASES[p]) + ".wav";
+      if (std::find(taken.begin(), taken.end(), path) != taken.end()) continue;
+      // Syllables of a voice: one per two letters of the phrase's name, at
+      // the phrase's own pitch, higher for the women.
+      const std::size_t syllables = std::max<std::size_t>(2, PHRASES[p].size() / 2);
+      const double base = (female ? 200.0 : 110.0) + 3.0 * static_cast<double>(p % 13);
+      const std::size_t per = SPEECH_RATE / 7;
+      std::vector<std::int16_t> v(syllables * per);
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        const double t = static_cast<double>(i) / SPEECH_RATE, syl = static_cast<double>(i % per) / per;
+        const double env = std::sin(3.14159265358979 * syl);
+        const double vowel = 2.0 + static_cast<double>((i / per + p) % 4) * 0.7;
+        v[i] = static_cast<std::int16_t>(std::lround(
+            9000 * env * (0.6 * std::sin(2 * 3.14159265358979 * base * t) + 0.3 * std::sin(2 * 3.14159265358979 * base * vowel * t))));
+      }
+      out.push_back({std::move(path), std::move(v)});
+    }
+  return out;
+}
+
+std::vector<std::uint8_t> wav8(const std::vector<std::int16_t>& pcm, std::uint32_t rate) {
+  std::vector<std::uint8_t> b;
+  b.reserve(46 + pcm.size());
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+  };
+  auto u32 = [&](std::uint32_t v) { base::put_u32(b, v); };
+  auto u16 = [&](std::uint16_t v) { base::put_u16(b, v); };
+  const auto n = static_cast<std::uint32_t>(pcm.size());
+  tag("RIFF"), u32(36 + n + (n & 1)), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(1), u32(rate), u32(rate), u16(1),
+      u16(8), tag("data"), u32(n);
+  for (auto s : pcm) b.push_back(static_cast<std::uint8_t>(128 + s / 256));
+  if (n & 1) b.push_back(0);
+  return b;
+}
+
 }  // namespace sound
 
 void write_sound_files(Install& in) {
@@ -63,6 +132,7 @@ void write_sound_files(Install& in) {
     const auto pcm = sound::le_bytes(f.pcm);
     in.write(f.path, formats::sound::to_wav(pcm));
   }
+  for (const auto& f : sound::phrase_files()) in.write(f.path, sound::wav8(f.pcm, sound::SPEECH_RATE));
   for (const auto& f : sound::music_files()) in.write(f.path, f.bytes);
 }
 

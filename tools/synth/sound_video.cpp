@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "formats/sound.hpp"
+#include "synth/fonts.hpp"
 #include "synth/install.hpp"
 
 namespace synth {
@@ -44,6 +45,28 @@ std::vector<std::uint8_t> picture(std::uint32_t w, std::uint32_t h, std::uint32_
   return px;
 }
 
+// The credits' frames: white lines on black rolling up the screen.
+void credits(smk::Video& v, std::uint32_t n) {
+  static const char* LINES[] = {"Tolvane", "", "A synthetic installation", "made for testing and playing",
+                                "", "Art, texts, sound and music", "drawn by its own writer", "", "Thank you for playing"};
+  smk::Palette6 grey{};
+  for (std::size_t e = 0; e < 256; ++e) grey[3 * e] = grey[3 * e + 1] = grey[3 * e + 2] = static_cast<std::uint8_t>(e / 4);
+  const fonts::Style style{fonts::Face::SansBold, 16, {255}};
+  for (std::uint32_t f = 0; f < n; ++f) {
+    smk::FrameIn fr;
+    fr.pixels.assign(std::size_t{v.width} * v.height, 0);
+    const int top = 200 - static_cast<int>(f) * 16;
+    for (std::size_t l = 0; l < std::size(LINES); ++l) {
+      const std::string text = LINES[l];
+      const int w = fonts::width(style, text).value_or(0);
+      (void)fonts::draw(fr.pixels, v.width, v.height, style, (static_cast<int>(v.width) - w) / 2, top + 20 * static_cast<int>(l), text);
+    }
+    fr.key = f == 0;
+    if (f == 0) fr.palette = grey;
+    v.frames.push_back(fr);
+  }
+}
+
 std::int16_t tone(std::size_t i, double hz, double rate, double amp) {
   return static_cast<std::int16_t>(std::lround(amp * std::sin(2 * 3.14159265358979 * hz * static_cast<double>(i) / rate)));
 }
@@ -80,15 +103,16 @@ std::vector<VideoFile> videos() {
     out.push_back(f);
   }
   {
-    // The credits: a small cut video of about three seconds with raw 8-bit
-    // sound and a frame time in 10 us units (250 ms), one frame fewer than
-    // the opening video, which is the cut video with the most frames.
+    // The credits: a cut video of about three seconds, 240 lines high so
+    // that the menu shows it at double size over its whole frame, with raw
+    // 8-bit sound and a frame time in 10 us units (250 ms), one frame fewer
+    // than the opening video, which is the cut video with the most frames.
     VideoFile f{"Video/Cut/Credits.smk", {}, {}};
-    f.video.width = 64;
-    f.video.height = 48;
+    f.video.width = 320;
+    f.video.height = 240;
     f.video.rate = -25'000;
     f.video.tracks[0] = smk::track_word(11'025, false, false, false);
-    frames(f.video, 11);
+    credits(f.video, 11);
     for (std::size_t i = 0; i < f.video.frames.size(); ++i) {
       std::vector<std::uint8_t> s(2756);
       for (std::size_t k = 0; k < s.size(); ++k)
@@ -157,13 +181,127 @@ std::vector<WavFile> wavs() {
   return out;
 }
 
+namespace {
+
+// A small noise source of our own (the same sounds on every run).
+struct Noise {
+  std::uint32_t state;
+  double next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+  }
+};
+
+enum class Sound : std::uint8_t { Engine, Rail, Horn, Slam, Street, Works, Shot, Echo, Talk, Siren, Bell };
+
+// What sample n of the bank is, by the street's use of it: engines of
+// trams, cars, trucks and trains, horns and doors, the street's and the
+// buildings' background, shots and their echoes, talk and the siren.
+Sound sound_of(std::uint32_t n) {
+  switch (n) {
+    case 0: case 2: case 3: case 5: case 6: case 16: case 17: case 18: return Sound::Engine;
+    case 1: case 4: return Sound::Rail;
+    case 14: return Sound::Horn;
+    case 21: return Sound::Slam;
+    case 7: case 8: case 9: case 10: case 11: case 12: case 13: return Sound::Street;
+    case 43: case 61: return Sound::Echo;
+    case 69: return Sound::Siren;
+    default: break;
+  }
+  if ((n >= 41 && n <= 50) || (n >= 60 && n <= 68)) return Sound::Shot;
+  if (n >= 51 && n <= 58) return Sound::Talk;
+  if ((n >= 22 && n <= 37) || n >= 70) return Sound::Works;
+  return Sound::Bell;
+}
+
+// Sample n: its own pitch and length within its kind, so that no two sound
+// alike.
+std::vector<std::int16_t> sound_pcm(std::uint32_t n) {
+  constexpr double R = formats::sound::BANK_RATE, PI = 3.14159265358979;
+  Noise noise{0x9E3779B9u * (n + 1)};
+  const double k = static_cast<double>(n % 7);
+  auto make = [&](double seconds, auto f) {
+    std::vector<std::int16_t> v(static_cast<std::size_t>(seconds * R));
+    double low = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const double t = static_cast<double>(i) / R;
+      const double x = f(t, noise.next(), low);
+      v[i] = static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0, 1.0) * 12000));
+    }
+    return v;
+  };
+  switch (sound_of(n)) {
+    case Sound::Engine:  // a rumble of a low saw and filtered noise
+      return make(1.0, [&](double t, double r, double& low) {
+        const double hz = 45 + 9 * k + (n % 3) * 17;
+        low += 0.05 * (r - low);
+        return 0.35 * (2 * std::fmod(t * hz, 1.0) - 1) + 0.9 * low;
+      });
+    case Sound::Rail:  // wheels over the joints, twice a second
+      return make(1.0, [&](double t, double r, double& low) {
+        low += 0.1 * (r - low);
+        const double beat = std::fmod(t * 2, 1.0);
+        return 0.5 * low + (beat < 0.04 ? 0.6 * r : 0.0) + 0.15 * std::sin(2 * PI * (90 + 10 * k) * t);
+      });
+    case Sound::Horn:
+      return make(0.5, [&](double t, double, double&) {
+        return 0.5 * (std::sin(2 * PI * 392 * t) + std::sin(2 * PI * 494 * t)) * std::min(1.0, (0.5 - t) * 20);
+      });
+    case Sound::Slam:
+      return make(0.2, [&](double t, double r, double& low) {
+        low += 0.3 * (r - low);
+        return 1.2 * low * std::exp(-25 * t);
+      });
+    case Sound::Street:  // the city's hush with a chirp now and then
+      return make(1.5 + 0.2 * k, [&](double t, double r, double& low) {
+        low += 0.02 * (r - low);
+        const double c = std::fmod(t * (1.3 + 0.2 * k), 1.0);
+        const double chirp = c < 0.08 ? 0.4 * std::sin(2 * PI * (2200 + 300 * k + 6000 * c) * t) : 0.0;
+        return 1.5 * low + chirp;
+      });
+    case Sound::Works:  // a machine: a hum with a knock of its own rate
+      return make(1.2, [&](double t, double r, double&) {
+        const double knock = std::fmod(t * (2 + (n % 5)), 1.0);
+        return 0.25 * std::sin(2 * PI * (110 + 23 * static_cast<double>(n % 11)) * t) +
+               (knock < 0.05 ? 0.5 * r * (1 - knock * 20) : 0.0);
+      });
+    case Sound::Shot:
+      return make(0.25 + 0.03 * k, [&](double t, double r, double& low) {
+        low += (0.2 + 0.08 * k) * (r - low);
+        return 1.4 * low * std::exp(-(18 + 3 * k) * t);
+      });
+    case Sound::Echo:
+      return make(0.6, [&](double t, double r, double& low) {
+        low += 0.05 * (r - low);
+        return 1.5 * low * std::exp(-6 * t);
+      });
+    case Sound::Talk:  // syllables of a voice, higher for the women's samples
+      return make(0.8 + 0.05 * k, [&](double t, double, double&) {
+        const double base = n >= 57 ? 210 : 120 + 8 * k;
+        const double syl = std::fmod(t * (4 + k * 0.5), 1.0);
+        const double env = std::sin(PI * syl) * (syl < 0.8 ? 1 : 0);
+        return env * (0.4 * std::sin(2 * PI * base * t) + 0.2 * std::sin(2 * PI * base * (2.5 + syl) * t));
+      });
+    case Sound::Siren:
+      return make(1.6, [&](double t, double, double&) {
+        const double hz = 650 + 250 * std::sin(2 * PI * t / 1.6);
+        return 0.5 * std::sin(2 * PI * hz * t);
+      });
+    case Sound::Bell:
+      break;
+  }
+  return make(0.5, [&](double t, double, double&) {
+    return 0.4 * std::sin(2 * PI * (300 + 37 * static_cast<double>(n)) * t) * std::exp(-5 * t);
+  });
+}
+
+}  // namespace
+
 std::vector<BankSample> bank_samples() {
   std::vector<BankSample> out;
-  const double hz[] = {220, 330, 440, 550, 660};
   for (std::uint32_t i = 0; i < 5; ++i) {
     BankSample s;
-    s.pcm.resize(400 + 150 * i);
-    for (std::size_t k = 0; k < s.pcm.size(); ++k) s.pcm[k] = tone(k, hz[i], formats::sound::BANK_RATE, 6000);
+    s.pcm = sound_pcm(i);
     s.id = 100 + i;
     s.priority = static_cast<std::uint8_t>(i * 10);
     s.extra = static_cast<std::uint8_t>(i % 3);
@@ -175,13 +313,11 @@ std::vector<BankSample> bank_samples() {
     s.period = i == 4 ? 3 : 0;
     out.push_back(s);
   }
-  // The ambient numbers reach 72: short tones whose settings vary priority,
-  // extra instances (0 and 1), looping, equal radii, doppler and period.
+  // The ambient numbers reach 72: settings that vary priority, extra
+  // instances (0 and 1), looping, equal radii, doppler and period.
   for (std::uint32_t i = 5; i < BANK_SAMPLES; ++i) {
     BankSample s;
-    s.pcm.resize(200 + 50 * (i % 7));
-    for (std::size_t k = 0; k < s.pcm.size(); ++k)
-      s.pcm[k] = tone(k, 200.0 + 15.0 * i, formats::sound::BANK_RATE, 5000);
+    s.pcm = sound_pcm(i);
     s.id = 100 + i;
     s.priority = static_cast<std::uint8_t>(i % 8);
     s.extra = static_cast<std::uint8_t>(i % 2);
@@ -192,6 +328,21 @@ std::vector<BankSample> bank_samples() {
     s.doppler = i % 6 == 0 ? 30 : 0;
     s.period = i % 11 == 0 ? 4 : 0;
     out.push_back(s);
+  }
+  // How far each kind of sound carries (street picture pixels from the
+  // middle of the view): vehicles, sirens and shots across the whole view
+  // and a little beyond, the background of streets and buildings and talk
+  // over half of it. Sample 9 keeps its full volume out to its edge.
+  for (std::uint32_t i = 0; i < BANK_SAMPLES; ++i) {
+    BankSample& s = out[i];
+    switch (sound_of(i)) {
+      case Sound::Engine: case Sound::Rail: case Sound::Horn: case Sound::Siren: s.radius = 1500, s.full_radius = 400; break;
+      case Sound::Shot: case Sound::Echo: case Sound::Slam: s.radius = 1200, s.full_radius = 300; break;
+      case Sound::Street: case Sound::Works: s.radius = 900, s.full_radius = 200; break;
+      case Sound::Talk: s.radius = 700, s.full_radius = 150; break;
+      case Sound::Bell: break;
+    }
+    if (i % 9 == 0 && i > 0) s.full_radius = s.radius;
   }
   return out;
 }

@@ -717,9 +717,9 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   return {};
 }
 
-std::optional<std::vector<std::string>> picture_run(main_loop::Start& st, Ui& ui) {
+int picture_run(main_loop::Start& st, Ui& ui) {
   auto target = shell::arg(st.args, "--png");
-  if (!target) return std::nullopt;
+  if (!target) return 0;
   const Print print = [](std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -728,9 +728,9 @@ std::optional<std::vector<std::string>> picture_run(main_loop::Start& st, Ui& ui
   if (auto done = picture(st, ui, *target, print); !done) {
     std::fprintf(stderr, "%s\n", done.error().c_str());
     std::fflush(stderr);
-    std::exit(1);
+    return 1;
   }
-  return std::nullopt;
+  return 0;
 }
 
 }  // namespace game::loop::headless

@@ -159,7 +159,8 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
 std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gfx::Frame& frame,
                                                 std::string_view target, const Print& print);
 // The headless run of a started game: picture mode when "--png" names a
-// file. A failure ends the program with its message and status 1.
-std::optional<std::vector<std::string>> picture_run(main_loop::Start& st, Ui& ui);
+// file. The program's exit status: 1 after a failure, whose message is
+// printed, else 0.
+int picture_run(main_loop::Start& st, Ui& ui);
 
 }  // namespace game::loop::headless

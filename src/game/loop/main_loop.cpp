@@ -1014,7 +1014,7 @@ void take_start_view(Ui& ui, const shell::StartView& view) {
   windows::person_popup::set_strip(view.popup_strip);
 }
 
-std::optional<std::vector<std::string>> run(Start start) {
+Ended run(Start start) {
   Ui ui;
   const shell::StartView view = shell::start_view(start.args);
   take_start_view(ui, view);
@@ -1033,7 +1033,7 @@ std::optional<std::vector<std::string>> run(Start start) {
   if (view.demo_msg) shell::demo_messages(start.session.world, start.session.player());
   scripted::start_options(start.args, start.session, *start.art, ui, start.frame_w, start.frame_h);
   if (street_view(start.dir, *start.art, start.session, ui, start.frame_w, start.frame_h)) ui.in_street = true;
-  if (start.headless) return headless::picture_run(start, ui);
+  if (start.headless) return Ended{headless::picture_run(start, ui), std::nullopt};
   // The game's tooltips, once for the interactive loop (picture runs load
   // them for --hover).
   ui.views->load_tooltips(start.dir);
@@ -1054,9 +1054,9 @@ std::optional<std::vector<std::string>> run(Start start) {
       case TurnEnd::go_on:
         break;
       case TurnEnd::window_gone:
-        return std::nullopt;
+        return {};
       case TurnEnd::game_ended:
-        return loop.restart_args();
+        return Ended{0, loop.restart_args()};
     }
   }
 }

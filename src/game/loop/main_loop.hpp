@@ -426,9 +426,16 @@ bool autosave_on(std::span<const std::string> args);
 // and overlays that take theirs when they are made.
 void take_start_view(Ui& ui, const shell::StartView& view);
 
+// How a game's run ended: the program's exit status, or the arguments that
+// restart start-up after a game has ended.
+struct Ended {
+  int status = 0;
+  std::optional<std::vector<std::string>> restart;
+};
+
 // The interface state, sound, loading screen and views of the game, then
-// the loop or a headless run. Returns the arguments that restart start-up
-// after a game has ended, or nothing when the program ends (status 0).
-std::optional<std::vector<std::string>> run(Start start);
+// the loop or a headless run, each returning (and so freeing the world)
+// before the program ends.
+Ended run(Start start);
 
 }  // namespace game::loop::main_loop

@@ -195,7 +195,7 @@ Fs& posix() {
   return p;
 }
 
-std::string part_name(const std::string& file) { return "." + file + ".tolvane-part"; }
+std::string part_name(const std::string& file) { return base::cat(PART_PREFIX, file, PART_SUFFIX); }
 std::string generation_name(const std::string& file, std::int32_t k) { return base::cat(file, ".bak", k); }
 std::string temporary_name(std::int32_t generations) {
   return base::cat(".tolvane-backup-", static_cast<long>(::getpid()), "-", generations, ".part");

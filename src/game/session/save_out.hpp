@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/save/save.hpp"
@@ -46,9 +47,15 @@ Fs& posix();
 inline constexpr std::int32_t MAX_GENERATIONS = 10;
 
 // The names of the files beside a save.
+inline constexpr std::string_view PART_PREFIX = ".", PART_SUFFIX = ".tolvane-part";
 std::string part_name(const std::string& file);
 std::string generation_name(const std::string& file, std::int32_t k);
 std::string temporary_name(std::int32_t generations);
+
+// The longest file name the file systems here take, and the longest save
+// name whose part file and backup generations still fit in it.
+inline constexpr std::size_t MAX_FILE_NAME = 255;
+inline constexpr std::size_t MAX_SAVE_NAME = MAX_FILE_NAME - PART_PREFIX.size() - PART_SUFFIX.size();
 
 // Makes the requested backup generations of the file at `path` (the
 // newest is ".bak1"). A missing file, a file inside the installed game's

@@ -9,6 +9,7 @@
 #include "formats/vehscript.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/session/session.hpp"
+#include "game/session/installed_reads.hpp"
 #include "game/session/session_assets.hpp"
 #include "sim/ai/computer_flags.hpp"
 #include "sim/gangs/gang_merger.hpp"
@@ -70,11 +71,12 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
   if (!bytes) return std::unexpected(shown + ": " + bytes.error().display());
   auto parsed = formats::save::parse_fan(*bytes);
   if (!parsed) return std::unexpected(shown + ": " + parsed.error().display());
-  auto tables = formats::tables::Tables::load(dir);
+  const InstalledReads& reads = installed_reads();
+  auto tables = reads.tables(dir);
   if (!tables) return std::unexpected("tables: " + tables.error().display());
   for (const auto& note : formats::tables::constants::zero_divisors(tables->constants))
     sim::core::divergence::hit(note);
-  auto assets = load_assets(dir);
+  auto assets = reads.assets(dir);
   if (!assets) return std::unexpected(assets.error());
   return from_save(dir, std::move(parsed->first), parsed->second, path, std::move(*tables), std::move(*assets));
 }
@@ -95,23 +97,26 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
                                         std::move(assets.assets));
   s.fan = save_out::PassThrough::read(ext);
+  // A refusal of the extension block's records names that layer, as the
+  // world's refusals name theirs.
+  const auto refused = [&](const std::string& why) { return std::unexpected(shown + ": extension block: " + why); };
   if (ext) sim::news::message_log::load_fan_records(s.world, *ext);
   if (ext)
     if (auto held = sim::week::hold_city::load_fan_records(s.world, *ext); !held)
-      return std::unexpected(shown + ": " + held.error());
+      return refused(held.error());
   if (ext)
     if (auto levels = sim::gangs::gang_difficulty::load_fan_records(s.world, *ext); !levels)
-      return std::unexpected(shown + ": " + levels.error());
+      return refused(levels.error());
   sim::lifecycle::new_gang_values(s.world);
   if (ext)
     if (auto wide = sim::map::gang_bits::load_fan_records(s.world, *ext); !wide)
-      return std::unexpected(shown + ": " + wide.error());
+      return refused(wide.error());
   if (ext)
     if (auto merger = sim::gangs::gang_merger::load_fan_records(s.world, *ext); !merger)
-      return std::unexpected(shown + ": " + merger.error());
+      return refused(merger.error());
   {
     auto flags = ext ? sim::ai::computer_flags::load_fan_records(s.world, *ext) : std::expected<bool, std::string>(false);
-    if (!flags) return std::unexpected(shown + ": " + flags.error());
+    if (!flags) return refused(flags.error());
     if (!*flags) sim::ai::computer_flags::set_default(s.world);
   }
 
@@ -123,7 +128,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
       std::fprintf(stderr, "%s: lane counters of %zu tiles lowered to their vehicles' slots\n", shown.c_str(), m);
   }
 
-  s.make_tick(dir, assets.people, vehicle_sprites(dir));
+  s.make_tick(dir, assets.people, installed_reads().vehicles(dir));
   s.tick.markers = sim::combat::arrest_marker::Markers::from_saved(saved_markers);
 
   s.launch = session_launch::LaunchBlock::after_saved_load(s, shell::setup::Leader::standard());

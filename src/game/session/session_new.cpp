@@ -15,6 +15,7 @@
 #include "game/views/plan/overlays.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/names.hpp"
+#include "game/session/installed_reads.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/map.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
@@ -25,7 +26,7 @@ namespace game::session {
 namespace {
 
 std::optional<formats::tables::text::MenuEntry> scenario_entry(const formats::GameDir& dir, std::string_view name) {
-  auto tables = formats::tables::Tables::load(dir);
+  auto tables = installed_reads().tables(dir);
   if (!tables) return std::nullopt;
   const std::string want = base::lower_ascii(name);
   for (const auto& e : tables->scenarios)
@@ -166,7 +167,7 @@ std::expected<BaseScene, std::string> base_scene(const formats::GameDir& dir) {
     return std::unexpected(base::cat("new city: the base scene ", BASE_SCENE, " is not in the installation's Scenarios folder"));
   auto loaded = Session::load_file(dir, *scene);
   if (!loaded) return std::unexpected(loaded.error());
-  BaseScene b{std::move(*loaded), vehicle_sprites(dir), pool(dir, "Data/Street.ver"), pool(dir, "Data/Street.hor")};
+  BaseScene b{std::move(*loaded), installed_reads().vehicles(dir), pool(dir, "Data/Street.ver"), pool(dir, "Data/Street.hor")};
   sim::world::World& world = b.loaded.world;
   if (b.vehicles && world.assets) world.assets = std::move(*world.assets).with_vehicle_dirs(*b.vehicles);
   if (auto bytes = data_table(dir, "Data\\illegal economics.txt"))

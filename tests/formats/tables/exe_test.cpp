@@ -4,6 +4,7 @@
 
 #include "formats/tables/exe_news.hpp"
 #include "support/synth_install.hpp"
+#include "synth/game_texts.hpp"
 #include "synth/pe.hpp"
 
 namespace {
@@ -107,6 +108,16 @@ TEST(ExeTexts, ReadsEveryTextOrItsDefault) {
 
   // No executable: the defaults.
   EXPECT_EQ(ExeTexts::read(formats::GameDir{s.dir.path(), std::nullopt}), ExeTexts::defaults());
+}
+
+// The running game's texts each read back whole: none runs into the next
+// one or lies outside the executable's sections.
+TEST(ExeTexts, GameTextsReadBackWhole) {
+  test_support::SynthInstall s;
+  const auto image = s.game.read_executable();
+  ASSERT_TRUE(image);
+  for (const auto& [va, text] : synth::game_texts::texts())
+    EXPECT_EQ(exe::text_at(*image, va, 200), text) << std::hex << va;
 }
 
 TEST(ExeTexts, TemplatesNeedTheSameDirectives) {

@@ -134,7 +134,7 @@ TEST_F(SynthArt, LoadsEveryFile) {
   for (const Sprites* s : {&art->dots, &art->font800, &art->tooltip_font, &art->sp_fonts[0], &art->sp_fonts[1],
                            &art->sp_fonts[2], &art->building_window, &art->sprites, &art->buttons, &art->window_icons})
     EXPECT_FALSE(s->empty());
-  EXPECT_EQ(art->colours[1], 0x0107FEu);
+  EXPECT_EQ(art->colours[1], 0x101018u);
 }
 
 }  // namespace

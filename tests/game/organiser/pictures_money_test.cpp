@@ -59,8 +59,8 @@ TEST(OrganiserMoneyPictures, StaffAccountantPage) {
     const char* res;
     Press close, orders;
   };
-  const Size sizes[] = {{"800", {"221,275", "5x6 Acc(4, 0)"}, {"36,85", "14x3 Clip(11, 0)"}},
-                        {"640", {"176,219", "7x6 Acc(4, 0)"}, {"28,68", "15x4 Clip(11, 0)"}}};
+  const Size sizes[] = {{"800", {"241,280", "44x16 Acc(4, 0)"}, {"51,94", "44x20 Clip(11, 0)"}},
+                        {"640", {"192,222", "44x15 Acc(4, 0)"}, {"40,74", "44x20 Clip(11, 0)"}}};
   for (const Size& z : sizes) {
     SCOPED_TRACE(z.res);
     const std::string r = z.res;
@@ -80,8 +80,8 @@ TEST(OrganiserMoneyPictures, StaffLawyerPage) {
     Press tab, orders, category;
   };
   const Size sizes[] = {
-      {"800", {"92,349", "14x6 Law(2, 0)"}, {"260,160", "14x4 Law(1, 0)"}, {"686,77", "7x6 Law(3, 0)"}},
-      {"640", {"73,280", "15x6 Law(2, 0)"}, {"207,127", "15x5 Law(1, 0)"}, {"551,61", "8x6 Law(3, 0)"}}};
+      {"800", {"113,354", "56x16 Law(2, 0)"}, {"273,166", "40x16 Law(1, 0)"}, {"690,79", "48x20 Law(3, 0)"}},
+      {"640", {"89,283", "55x15 Law(2, 0)"}, {"217,131", "40x15 Law(1, 0)"}, {"552,63", "47x20 Law(3, 0)"}}};
   for (const Size& z : sizes) {
     SCOPED_TRACE(z.res);
     const std::string r = z.res;

@@ -36,8 +36,8 @@ const std::vector<Plain>& plains() {
   static const std::vector<Plain> all = {
       {"recruit_plain", "recruit", "800", ""},
       {"recruit_plain", "recruit", "640", ""},
-      {"res_plain", "resources", "800", press("321,53", "201x18 Holder(ObjId(569))")},
-      {"res_plain", "resources", "640", press("171,53", "101x18 Holder(ObjId(569))")},
+      {"res_plain", "resources", "800", press("183,53", "109x18 Holder(ObjId(569))")},
+      {"res_plain", "resources", "640", press("165,53", "97x18 Holder(ObjId(569))")},
   };
   return all;
 }

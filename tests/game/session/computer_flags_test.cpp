@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "formats/chunks.hpp"
@@ -73,8 +74,21 @@ TEST(ComputerFlags, TheRecordOrTheRuleOfASaveWithoutOne) {
     const auto record = sim::core::ext_records::record(sim::ai::computer_flags::TAG, std::vector<std::uint8_t>(9, 1));
     auto s = l.load({4, 8, 6, true, 2}, record);
     ASSERT_FALSE(s);
-    EXPECT_NE(s.error().find("computer flags record at byte 0: 9 slots, at most 8"), std::string::npos) << s.error();
+    EXPECT_NE(s.error().find("extension block: computer flags record at byte 0: 9 slots, at most 8"), std::string::npos)
+        << s.error();
   }
+}
+
+TEST(ComputerFlags, ARecordPastTheBlockIsRefusedNamingTheBlock) {
+  // A merger record that claims more bytes than follow it, after the flags.
+  Loaded l;
+  auto ext = sim::core::ext_records::record(sim::ai::computer_flags::TAG, std::vector<std::uint8_t>{0, 1, 0, 1});
+  const std::uint8_t past[] = {'$', 0, 0, 0, 3, 1, 2, 3};
+  ext.insert(ext.end(), std::begin(past), std::end(past));
+  auto s = l.load({4, 8, 6, true, 2}, ext);
+  ASSERT_FALSE(s);
+  EXPECT_TRUE(s.error().ends_with("In.011: extension block: merger record at byte 9: 50331648 bytes, only 3 left"))
+      << s.error();
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
     const char* city = nullptr;  // or on this synthetic city
   };
   const Case cases[] = {
-      {"building_controlled", {"--building", "auto-controlled", "--building-buttons"}, "header \"Test 1\""},
+      {"building_controlled", {"--building", "auto-controlled", "--building-buttons"},
+       "header \"Nobody knows who runs this place.\""},
       {"building_plain", {"--building", "auto-plain"}, "body \"Nothing here to run, boss.\""},
       {"message_log", {"--demo-msg", "--log", "0"}, nullptr},
       {"legend_types", {"--keys", "45", "--overlay", "types"}, "legend Types "},
@@ -112,6 +113,10 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
       {"tagged_list", {"--processing", "--click", "160,32"}, nullptr, true},
       // The question box of the merger city's pending offer, on the first frame.
       {"merger_box", {}, nullptr, false, "merger-40x32.sav"},
+      // The frame's close box asks whether to quit; the end of the week
+      // says so in its box.
+      {"quit_box", {"--click", "14,11"}, nullptr, true},
+      {"week_box", {"--week-box"}, nullptr, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

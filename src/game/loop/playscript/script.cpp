@@ -8,6 +8,7 @@
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/session/save_out.hpp"
 #include "game/shell/options.hpp"
 
 namespace game::loop::playscript {
@@ -203,6 +204,9 @@ Result read_line(std::string_view text, std::size_t line) {
       break;
     case Op::Save:
       if (!formats::is_plain_file_name(arg)) return needs("a bare save name");
+      // Refused here rather than by the file system when the step runs.
+      if (arg.size() > session::save_out::MAX_SAVE_NAME)
+        return needs(base::cat("a save name of at most ", session::save_out::MAX_SAVE_NAME, " bytes"));
       break;
     case Op::Print: {
       // "tile" takes the tile's X,Y after it; the others stand alone.
@@ -262,10 +266,15 @@ std::expected<Script, std::string> read(std::string_view text) {
 }
 
 std::expected<Script, std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  // The type first: opening a FIFO or a device to read it could wait for ever.
   std::error_code ec;
-  if (!in || std::filesystem::is_directory(path, ec))
-    return std::unexpected(base::cat("script: cannot read ", path.string()));
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::not_found)
+    return std::unexpected(base::cat("script: cannot read ", path.string(), ": no such file"));
+  if (type != std::filesystem::file_type::regular)
+    return std::unexpected(base::cat("script: cannot read ", path.string(), ": not a regular file"));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected(base::cat("script: cannot read ", path.string()));
   // One byte past the bound tells an over-long file without reading it all.
   std::string text(MAX_SCRIPT + 1, '\0');
   in.read(text.data(), std::streamsize(text.size()));

@@ -103,6 +103,9 @@ struct Reader {
     const auto blocks = static_cast<std::size_t>(*w) * static_cast<std::size_t>(*h);
     m.blocks.assign(blocks, world::map::BlockCell{});
     m.tiles.assign(blocks * 25, world::map::Tile{});
+    // Misplaced tiles stay across a new size, but only those of a tile the
+    // new list still has.
+    std::erase_if(m.own_xy, [&](const auto& e) { return e.first >= m.tiles.size(); });
     return true;
   }
 

@@ -2,11 +2,13 @@
 #include "game/loop/playscript/script.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "game/session/save_out.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -158,6 +160,11 @@ TEST(PlayScriptReader, SizeBounds) {
   EXPECT_TRUE(ps::read_line(longest, 1).has_value());
   EXPECT_EQ(ps::read("week\n" + longest + "x\n").error(), "script 2: line over 4096 bytes");
 
+  // A save name longer than the file system takes for it and its part file.
+  const std::string name(game::session::save_out::MAX_SAVE_NAME, 's');
+  EXPECT_TRUE(ps::read_line("save " + name, 1).has_value());
+  EXPECT_TRUE(ps::read("week\nsave " + name + "s\n").error().starts_with("script 2: save: expected a save name of at most 241 bytes"));
+
   const std::string big(ps::MAX_SCRIPT + 1, '\n');
   EXPECT_EQ(ps::read(big).error(), "script: over 1048576 bytes");
   EXPECT_TRUE(ps::read(std::string_view(big).substr(1)).has_value());
@@ -169,8 +176,11 @@ TEST(PlayScriptReader, SizeBounds) {
     std::ofstream(dir / "ok.txt", std::ios::binary) << "week\npng shots/w1.png\n";
   }
   EXPECT_TRUE(ps::read_file(dir / "big.txt").error().ends_with("big.txt is over 1048576 bytes"));
-  EXPECT_TRUE(ps::read_file(dir / "none.txt").error().starts_with("script: cannot read "));
+  EXPECT_TRUE(ps::read_file(dir / "none.txt").error().ends_with("none.txt: no such file"));
   EXPECT_TRUE(ps::read_file(dir).error().starts_with("script: cannot read "));
+  // A FIFO is refused before it is opened: opening it would wait for a writer.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(ps::read_file(dir / "pipe").error(), "script: cannot read " + (dir / "pipe").string() + ": not a regular file");
   auto ok = ps::read_file(dir / "ok.txt");
   ASSERT_TRUE(ok.has_value()) << ok.error();
   EXPECT_EQ(ok->folder, dir);

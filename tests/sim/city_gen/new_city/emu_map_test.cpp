@@ -78,6 +78,14 @@ TEST(EmuMap, LowBitsMisplacedTilesAndASecondSize) {
   EXPECT_EQ(again->map.tiles[6], Tile{});
   EXPECT_EQ(again->map.bands.size(), 1u);
   EXPECT_EQ(again->map.own_xy.size(), 1u);
+  // A smaller size drops the misplaced tiles it no longer has: tile (9, 9)
+  // of a 2 x 2 map is past the tiles of a 1 x 1 one.
+  const auto smaller = em::parse("size 2 2\nB 1 1 null\nT 4 4 m 1 0 0 0 0 0 0 0 0 0 0 0 0 0 " + raw(0, 0) +
+                                 "\nB 0 0 null\nT 1 1 m 1 0 0 0 0 0 0 0 0 0 0 0 0 0 " + raw(3, 3) + "\nsize 1 1\n");
+  ASSERT_TRUE(smaller);
+  EXPECT_EQ(smaller->map.tiles.size(), 25u);
+  ASSERT_EQ(smaller->map.own_xy.size(), 1u);
+  EXPECT_EQ(smaller->map.own_xy.at(11), (sim::world::map::TilePos{3, 3}));
 }
 
 TEST(EmuMap, MalformedTextsGiveNoMap) {
