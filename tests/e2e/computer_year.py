@@ -21,7 +21,8 @@ are given nowhere); it keeps its people over the year, none runs out of
 cash, and one ends the year richer.
 
 usage: computer_year.py TOLVANE SYNTH_CITY WEEK_REPORT INSTALL
-TOLVANE_E2E_JOBS=N runs N cities at a time (4 by default).
+TOLVANE_E2E_JOBS=N runs N cities at a time (4 by default); with
+TOLVANE_E2E_REPORTS=FOLDER each city's report is kept there as NAME.txt.
 """
 import os
 import re
@@ -87,10 +88,13 @@ class Year:
         return [k for k, by in self.orders.items() if k[1] in slots and by.get(order_type, 0) > 0]
 
 
-def play(week_report, env, path):
+def play(week_report, env, name, path):
     r = subprocess.run([week_report, path, "--weeks", str(WEEKS)], env=env, capture_output=True, text=True,
                        errors="replace", timeout=3000)
     check(r.returncode == 0, "%s: week_report ended with %d: %s" % (path, r.returncode, r.stderr[-400:]))
+    if keep := os.environ.get("TOLVANE_E2E_REPORTS"):
+        with open(os.path.join(keep, name.replace(" ", "-") + ".txt"), "w") as f:
+            f.write(r.stdout)
     return Year(r.stdout)
 
 
@@ -150,7 +154,7 @@ def main():
             check(r.returncode == 0 and os.path.exists(out), "new city %d: %s" % (seed, r.stderr[-400:]))
             runs.append(("new city %d" % seed, out, new_city))
         with ThreadPoolExecutor(max_workers=jobs) as pool:
-            years = list(pool.map(lambda run: play(week_report, env, run[1]), runs))
+            years = list(pool.map(lambda run: play(week_report, env, run[0], run[1]), runs))
         for (name, _, judge), year in zip(runs, years):
             judge(name, year)
     if failures:
