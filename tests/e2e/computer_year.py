@@ -9,7 +9,9 @@ week that it starts with more than five people, and every gang's money is
 booked rule by rule (no "unbooked" line).
 
 The computer cities (`ai-40x32`, `ai-80x64`): over the year computer gangs
-give orders to set up a business (type 9) and to buy premises (type 6). On
+give orders to buy premises (type 6) on each city and to set up a business
+(type 9) on one of them at least (on `ai-40x32` the set-up comes second to
+the buys once a gang's boss brings in takings). On
 `ai-40x32` each computer gang also hires the lawyer among its candidates in
 the first week, while the race for mayor stands open; on `ai-80x64`, a large
 city, standing for mayor asks four times the blocks, which no computer gang
@@ -123,8 +125,8 @@ def computer_city(name, year):
     for slot in slots if name in LAWYER_AT_ONCE else []:
         check(any(e[0] == 1 for e in year.happened({slot}, "hires lawyer")),
               "%s: computer gang %d hires no lawyer in the first week" % (name, slot))
-    for order_type, what in ((9, "sets up a business"), (6, "buys premises")):
-        check(year.given(set(slots), order_type), "%s: no computer gang's lieutenant %s" % (name, what))
+    check(year.given(set(slots), 6), "%s: no computer gang's lieutenant buys premises" % name)
+    return bool(year.given(set(slots), 9))
 
 
 def new_city(name, year):
@@ -155,8 +157,9 @@ def main():
             runs.append(("new city %d" % seed, out, new_city))
         with ThreadPoolExecutor(max_workers=jobs) as pool:
             years = list(pool.map(lambda run: play(week_report, env, run[0], run[1]), runs))
-        for (name, _, judge), year in zip(runs, years):
-            judge(name, year)
+        set_up = [judge(name, year) for (name, _, judge), year in zip(runs, years)]
+        check(any(set_up[:len(COMPUTER_CITIES)]), "no computer gang's lieutenant sets up a business on %s" %
+              " or ".join(COMPUTER_CITIES))
     if failures:
         print("%d failures" % len(failures))
         return 1

@@ -127,7 +127,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   const std::uint32_t ai_gangs = computer ? g - HUMAN_GANGS : 0;
   put("T1A", (full ? 1 + (staff ? HUMAN_GANGS : 0) : 0) + ai_gangs);
   put("T1B", (full ? 1 + (staff ? HUMAN_GANGS : 0) : 0) + ai_gangs);
-  put("T1C", lts);
+  put("T1C", lts + ai_gangs);  // and a computer gang's boss
   put("Hood", g * HOODS_PER_GANG + lts * SQUAD_MEMBERS + (full ? FREE_RESIDENT_HOODS + POOL_HOODS : 0) +
                   ai_gangs * (AI_HOODS - HOODS_PER_GANG));
   put("Gang", g);
@@ -140,7 +140,8 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   m.police_events = full ? POLICE_EVENTS : 0;
   m.fbi_events = full ? FBI_EVENTS : 0;
   m.court_cases = full ? CASES : 0;
-  m.legal_businesses = full ? LEGAL + ai_gangs : 0;  // and one beside each computer gang's home
+  // and two beside each computer gang's home: one free, one its boss runs
+  m.legal_businesses = full ? LEGAL + 2 * ai_gangs : 0;
   m.illegal_businesses = full ? ILLEGAL : 0;
   m.plans = staff ? 0 : lts * PLANS_PER_LIEUTENANT;  // the staff city's plans are started: week copies
   return m;
@@ -446,6 +447,12 @@ struct Layout {
   std::vector<std::vector<std::uint32_t>> cars;    // per gang slot: its lieutenants' car ids
   std::vector<std::vector<std::uint32_t>> lieutenants;  // per gang slot: its lieutenants' game ids
   std::vector<std::pair<std::size_t, Block>> lots;      // (gang slot, block) of the computer gangs' empty lots
+  struct Boss {
+    std::size_t slot;
+    Block business;  // the block of the business he runs
+    std::uint32_t id;
+  };
+  std::vector<Boss> bosses;  // the computer gangs' bosses
   std::optional<Block> station;
   std::vector<Block> legal, illegal;
   std::uint32_t police_id = 0, fbi_id = 0;
@@ -662,8 +669,9 @@ void free_hoods_inside(ch::Objects& o, const Layout& lay) {
 // A legal business of the given record on tile 6 of a block of houses,
 // open and trading as much as a new city's businesses do (some 80 to 120),
 // so that a business run by its gang takes more than it costs.
+constexpr std::uint32_t BUSINESS_TILE = 6;
 void legal_business(fs::Save& s, Block b, std::uint8_t record) {
-  auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * s.game.city.width + b.x)->tiles[6];
+  auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * s.game.city.width + b.x)->tiles[BUSINESS_TILE];
   t.kind = 3;
   t.base.b_7 = 3;
   t.a = -1;
@@ -775,11 +783,13 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
 
   // Ten legal businesses on house blocks, three illegal ones behind shops,
   // all open for business (a building without the open bit is marked closed
-  // by its week and trades no more).
+  // by its week and trades no more). Each is of a kind no other tile of the
+  // city has: a kind's takings are shared among all its tiles, and record 0
+  // is that of the street's own shops.
   for (std::uint32_t i = 0; i < LEGAL; ++i) {
     const Block b = plot.take((i * 7 + 3) % (w - 2) + 1, (i * 5 + 2) % (h - 2) + 1, false);
     lay.legal.push_back(b);
-    legal_business(s, b, static_cast<std::uint8_t>(i * 7));
+    legal_business(s, b, static_cast<std::uint8_t>(i * 7 + 1));
   }
   const std::uint8_t illegal_types[ILLEGAL] = {0, 3, 10};
   for (std::uint32_t i = 0; i < ILLEGAL; ++i) {
@@ -819,6 +829,7 @@ void link_people(rf::Refs& r, const Layout& lay, bool squad_links, bool street_l
     for (auto& hd : g.hoods_a) hd.base.f_74 = gang;
     if (g.t1a) g.t1a->base.f_74 = gang;
     if (g.t1b) g.t1b->base.f_74 = gang;
+    for (auto& c : g.t1c) c.base.base.f_74 = gang;
     for (std::size_t l = 0; l < g.t1f_a.size(); ++l) {
       auto& lt = g.t1f_a[l];
       lt.base.base.base.f_74 = gang;
@@ -1120,13 +1131,31 @@ void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     g.size += 1;
     const Block home = lay.hq[slot];
     legal_business(s, plot.take(home.x + 1, home.y, false), static_cast<std::uint8_t>(70 + slot));
+    // The boss, a gangster of the gang's own, runs a business of the gang
+    // west of home, posted there, as a new city's boss runs the business
+    // of his headquarters: the gang's weekly takings.
+    const Block run = plot.take(home.x - 1, home.y, false);
+    legal_business(s, run, static_cast<std::uint8_t>(80 + slot));
+    const std::int32_t x = static_cast<std::int32_t>(5 * run.x + BUSINESS_TILE % 5);
+    const std::int32_t y = static_cast<std::int32_t>(5 * run.y + BUSINESS_TILE / 5);
+    p::Type1C boss;
+    const std::uint32_t boss_id = ids.take();
+    gang_person(boss.base.base, KIND_T1C, slot, {at(x, y, 48, 48), 0}, boss_id, 90 + slot);
+    for (std::size_t k = 0; k < boss.base.skills.size(); ++k) boss.base.skills[k] = static_cast<std::uint8_t>(40 + 3 * k);
+    boss.b_0 |= 1;
+    g.t1c.push_back(std::move(boss));
+    g.size += 1;
+    lay.bosses.push_back({slot, run, boss_id});
     lay.lots.emplace_back(slot, plot.take(home.x, home.y + 1, false));
   }
 }
 
 // The computer gangs' empty lots: the centre of the block held by the gang
-// and shut, and the house east of it held by the gang.
+// and shut, and the house east of it held by the gang; the businesses their
+// bosses run, held by the gang under its boss.
 void empty_lots(fs::Save& s, const Layout& lay) {
+  for (const auto& boss : lay.bosses)
+    hold(s, lay, boss.business, BUSINESS_TILE, Holder{boss.id, boss.slot, std::nullopt});
   auto& c = s.game.city;
   for (const auto& [slot, b] : lay.lots) {
     for (const std::uint32_t t : {12u, 13u}) hold(s, lay, b, t, Holder{lay.gang_ids[slot], slot, std::nullopt});
@@ -1427,6 +1456,21 @@ formats::Result<void> law_extras(World& w) {
 
 }  // namespace
 
+// Each legal record's lots held, 64 for every business of it in the city,
+// as a new city counts them: a kind's takings are shared among its lots.
+void lots_held(fs::Save& s) {
+  auto& records = s.game.economy.businesses;
+  for (auto& r : records) r.v_25 = 0;
+  for (const auto& block : s.game.city.blocks)
+    for (const auto& t : block.tiles) {
+      if (t.a != -1) continue;
+      const fs::city::Kind3* k = nullptr;
+      if (const auto* b = std::get_if<fs::city::body::Kind3>(&t.body)) k = &b->k3;
+      if (const auto* b = std::get_if<fs::city::body::Kind9>(&t.body)) k = &b->k3;
+      if (k && k->b_44 < records.size()) records[k->b_44].v_25 += 64;
+    }
+}
+
 formats::Result<fs::Save> make_city(const CitySpec& spec) {
   StreetSpec street;
   switch (spec.size) {
@@ -1463,6 +1507,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         if (spec.staff_jobs) staff(s, plot, ids, lay);
         if (spec.computer_gangs) computer_gangs(s, plot, ids, lay);
         if (spec.people_extras) people_extras(s, plot, ids, lay);
+        lots_held(s);
       }));
   link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders, spec.street_orders);
   hand_out_tiles(save, lay, spec.violent_orders);
