@@ -18,9 +18,12 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
+#include "formats/settings.hpp"
 #include "game/loop/headless.hpp"
 #include "game/loop/week_text.hpp"
 #include "game/session/session.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/fixes.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/core/money_trace.hpp"
 #include "sim/gangs/gang_merger.hpp"
@@ -38,7 +41,7 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: week_report CITY [--weeks N] [--tsv]\n"
+    "usage: week_report CITY [--weeks N] [--tsv] [FAULT OPTIONS]\n"
     "       week_report CITY --ticks N\n"
     "       week_report CITY --plans\n"
     "       week_report CITY --roster\n"
@@ -73,7 +76,11 @@ constexpr std::string_view USAGE =
     "each (game ids, \"-\" for none): \"gang SLOT ID cash N weapons W0,...,W5 vehicles\n"
     "S,T,C\" (the gang's stock), \"lieutenant SLOT ID weapons ... vehicles ... squad\n"
     "H ... L[H,...]\" (his hoods, then each squad leader with his men), \"pool SLOT H ...\"\n"
-    "and \"staff SLOT accountants A ... lawyers L ...\".";
+    "and \"staff SLOT accountants A ... lawyers L ...\".\n"
+    "The fault options are the program's (--keep-bugs, --original-bugs, --fix-bugs,\n"
+    "--fix-bug IDS, --keep-bug IDS), read with ./tolvane.toml as the program reads\n"
+    "them: without any, every fault is corrected, as in the program. The second\n"
+    "line says which corrections are on (\"fault corrections: ...\").";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -446,6 +453,8 @@ struct RemoveInstall {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program path and the fault options, read as the program reads them.
+  std::vector<std::string> program_args = {argc > 0 ? argv[0] : "week_report"};
   std::optional<std::string> city;
   std::uint32_t weeks = 1;
   std::optional<std::uint32_t> ticks;
@@ -471,6 +480,12 @@ int main(int argc, char** argv) {
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
       ticks = n;
+    } else if (const auto* f = game::shell::fixes::fault_option(a)) {
+      program_args.emplace_back(a);
+      if (f->takes_value) {
+        if (i + 1 >= argc) return usage(2);
+        program_args.emplace_back(argv[++i]);
+      }
     } else if (!a.starts_with("-") && !city) {
       city = std::string(a);
     } else {
@@ -496,6 +511,13 @@ int main(int argc, char** argv) {
   const auto dir = formats::GameDir::from_root(install_dir);
 
   out(game::loop::week_text::env_line());
+  // The corrections, and the program's other rules, set as its start-up sets
+  // them for a headless run.
+  const std::optional<std::string> config_text = formats::config_text();
+  (void)game::shell::apply_edition(program_args, config_text ? std::optional<std::string_view>(*config_text)
+                                                             : std::nullopt,
+                                   true);
+  out(game::shell::fixes::choice_line(game::shell::fixes::global()));
   auto session = game::session::Session::load(dir, *city);
   if (!session) {
     std::fprintf(stderr, "%s\n", session.error().c_str());
