@@ -9,9 +9,11 @@ week that it starts with more than five people, and every gang's money is
 booked rule by rule (no "unbooked" line).
 
 The computer cities (`ai-40x32`, `ai-80x64`): over the year computer gangs
-give orders to buy premises (type 6) on each city and to set up a business
-(type 9) on one of them at least (on `ai-40x32` the set-up comes second to
-the buys once a gang's boss brings in takings). On
+give orders to buy premises (type 6) on each city, and on each a squad
+carries one out (a computer gang gains a legal business), and they give
+orders to set up a business (type 9) on one of them at least (on `ai-40x32`
+the set-up comes second to the buys once a gang's boss brings in takings).
+On
 `ai-40x32` each computer gang also hires the lawyer among its candidates in
 the first week, while the race for mayor stands open; on `ai-80x64`, a large
 city, standing for mayor asks four times the blocks, which no computer gang
@@ -126,6 +128,8 @@ def computer_city(name, year):
         check(any(e[0] == 1 for e in year.happened({slot}, "hires lawyer")),
               "%s: computer gang %d hires no lawyer in the first week" % (name, slot))
     check(year.given(set(slots), 6), "%s: no computer gang's lieutenant buys premises" % name)
+    check(year.happened(set(slots), "new legal business"),
+          "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
     return bool(year.given(set(slots), 9))
 
 
