@@ -4,6 +4,9 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "formats/save/layout.hpp"
 #include "formats/save/write.hpp"
@@ -164,6 +167,28 @@ ch::Objects make_objects(std::size_t gangs, bool save_layout) {
   return o;
 }
 
+void new_gang_tree(p::Gang& gang) {
+  constexpr std::uint8_t ROOT = 49;
+  p::TreeNode root;
+  root.head.f_04 = ROOT;
+  root.head.f_1c = 1;
+  gang.tree = {};
+  gang.tree.root = std::move(root);
+  gang.tree.f_34c = 1;
+  gang.tree.f_350[ROOT] = 1;
+  gang.f_394 = {};
+  gang.f_394[4 * ROOT] = 1;
+}
+
+void gang_grids(p::Gang& gang, std::uint32_t w, std::uint32_t h) {
+  const auto empty = [](std::uint32_t gw, std::uint32_t gh) {
+    return ob::BitGrid{gw, gh, ob::GridBytes(std::vector<std::uint8_t>((std::size_t{gw} * gh + 7) / 8))};
+  };
+  gang.grid_a = empty(w, h);
+  gang.grid_b = empty(w, h);
+  gang.grid_c = empty(5 * w, 5 * h);
+}
+
 namespace {
 
 // The save's gangs given their start cash and first views of each other, as
@@ -174,11 +199,30 @@ formats::Result<fs::Save> started(fs::Save s) {
   const std::array<bool, 8> computer{};
   sim::gangs::attitudes::init_attitudes(
       w, std::span<const bool>(computer.data(), std::min(w.gang_count(), computer.size())));
-  for (const auto& slot : w.gang_slots) {
-    auto* g = w.obj_mut(slot.gang).data.get<sim::world::object::Class::Gang>();
+  // Each gang's headquarters stands on a building tile of kind 2 of its
+  // own, open for business, as a started game has it: a gang without one
+  // would be wound up at its first weekly update.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> hq_tiles;  // block, tile
+  auto& blocks = w.game.city.blocks;
+  for (std::uint32_t b = 0; b < blocks.size() && hq_tiles.size() < w.gang_slots.size(); ++b)
+    for (std::uint32_t t = 0; t < blocks.get(b)->tiles.size() && hq_tiles.size() < w.gang_slots.size(); ++t)
+      if (blocks.get(b)->tiles[t].kind == 2 && std::holds_alternative<fs::city::body::Kind2>(blocks.get(b)->tiles[t].body))
+        hq_tiles.emplace_back(b, t);
+  if (hq_tiles.size() < w.gang_slots.size()) return formats::invalid("synthetic save: fewer kind-2 tiles than gangs");
+  const std::uint32_t width = std::max<std::uint32_t>(w.game.city.width, 1);
+  for (std::size_t i = 0; i < w.gang_slots.size(); ++i) {
+    auto* g = w.obj_mut(w.gang_slots[i].gang).data.get<sim::world::object::Class::Gang>();
     if (!g) return formats::invalid("synthetic save: a gang slot holds no gang");
     g->cash = START_CASH;
     g->allowance = START_CASH / 2;
+    const auto [b, t] = hq_tiles[i];
+    auto& tile = blocks.get_mut(b)->tiles[t];
+    tile.base.b_7 = 2;
+    auto& hq = std::get<fs::city::body::Kind2>(tile.body).building;
+    hq.bits_38_a = static_cast<std::uint8_t>(hq.bits_38_a & ~7u);
+    g->pos_2d0.x = static_cast<std::int16_t>(b % width * 5 + t % 5);
+    g->pos_2d0.y = static_cast<std::int16_t>(b / width * 5 + t / 5);
+    g->pos_2d0.f_4 = g->pos_2d0.f_5 = 48;
   }
   // The object list of a game in play holds bodies and retired vehicles,
   // no squad on a case: the weekly repair does not visit it, so a case

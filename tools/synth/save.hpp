@@ -26,6 +26,14 @@ struct SaveSpec {
   bool started = false;
 };
 
+// The goal tree a gang is made with: a root of the winning goal (kind 49,
+// node number 1), counted and marked present.
+void new_gang_tree(formats::save::objects::person::Gang& gang);
+
+// A gang's three area grids, empty, for a city of w by h blocks: grid_a
+// and grid_b one cell per block, grid_c one per tile.
+void gang_grids(formats::save::objects::person::Gang& gang, std::uint32_t w, std::uint32_t h);
+
 // The start cash of every synthetic gang: a year of the wages of the full
 // city's human gangs.
 inline constexpr std::uint32_t START_CASH = 100000;

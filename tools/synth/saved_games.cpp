@@ -174,7 +174,15 @@ void write_save(Install& in, const SaveFile& f, bool scene = false) {
 }  // namespace
 
 formats::Result<formats::save::Save> base_scene() {
-  auto save = make_save(BASE_SCENE);
+  // Slot 0's gang is the prototype of a new city's gangs: it carries the
+  // goal tree a gang is made with, which every computer gang plays from,
+  // and the area grids of a standard city of 40 by 32 blocks, which a new
+  // city's territory, set-ups and campaigns are marked in.
+  auto save = make_save_with(BASE_SCENE, [](formats::save::Save& s) {
+    auto& proto = s.objects.chunk6.gang.gang;
+    new_gang_tree(proto);
+    gang_grids(proto, formats::save::city::STANDARD_WIDTH, formats::save::city::STANDARD_HEIGHT);
+  });
   if (save) shape_base_scene(*save);
   return save;
 }

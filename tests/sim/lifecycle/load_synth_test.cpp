@@ -9,6 +9,8 @@
 #include "support/synth_install.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/after_load.hpp"
+#include "sim/gangs/gang_week_update.hpp"
+#include "synth/save.hpp"
 
 namespace {
 
@@ -71,6 +73,22 @@ TEST_F(SyntheticLoad, EverySaveLoadsFromRecordsAndFromItsFile) {
         EXPECT_EQ(gang.grid_c.h, 5 * spec.height);
       }
     }
+  }
+}
+
+// The saves synth_saves writes (their gangs started) give every gang a
+// headquarters that the week's check keeps: a gang without one would be
+// wound up at its first weekly update, and with the player's gang the game.
+TEST(SyntheticStartedSaves, EveryGangKeepsItsHeadquarters) {
+  const synth::SaveSpec specs[] = {{3, 6, 3, true, 4}, {5, 42, 33, true, 5}, {2, 5, 4, true, 3}, {8, 7, 5, true, 6}};
+  for (synth::SaveSpec spec : specs) {
+    spec.started = true;
+    auto save = synth::make_save(spec);
+    ASSERT_TRUE(save) << spec.gangs;
+    auto w = sim::lifecycle::from_save(std::move(*save), {});
+    ASSERT_TRUE(w) << spec.gangs;
+    for (std::uint32_t slot = 0; slot < w->gang_slots.size(); ++slot)
+      EXPECT_EQ(sim::gangs::gang_week_update::hq_check(*w, slot), 0) << spec.gangs << " gangs, slot " << slot;
   }
 }
 
