@@ -58,6 +58,8 @@ class Build {
              std::uint16_t h, const std::vector<std::string>& labels, Ramp ramp, std::uint8_t size = 11);
   // A digits row: the glyphs 0 to 9 and the money sign (or another last).
   std::uint8_t digits(std::size_t sheet, Ramp ramp, std::uint8_t light, std::uint8_t size = 12, const char* last = "$");
+  // A busy meter's 13 frames (empty to full), red; the first's index.
+  std::uint8_t busy_meter(std::size_t sheet);
 };
 
 // A panel picture.

@@ -166,6 +166,17 @@ void Build::group(std::uint32_t va, std::int32_t x, std::int32_t y, Row row, std
   p.tip = tips(labels);
 }
 
+std::uint8_t Build::busy_meter(std::size_t sheet) {
+  std::uint8_t first = 0;
+  for (std::uint8_t f = 0; f < 13; ++f) {
+    Look l;
+    l.kind = Look::Kind::Meter, l.w = 100, l.h = 8, l.ramp = RED, l.state = f;
+    const std::uint8_t i = add(sheet, l);
+    if (f == 0) first = i;
+  }
+  return first;
+}
+
 std::uint8_t Build::digits(std::size_t sheet, Ramp ramp, std::uint8_t light, std::uint8_t size, const char* last) {
   std::uint8_t first = 0;
   for (int c = 0; c < 11; ++c) {

@@ -128,16 +128,7 @@ void lieutenants_page(Build& b) {
   b.spr(0x7AA840, cx + 94, cy + 66, CARD, clear(130, 13, {{0, 0, "Paid", 10, false, INK_SOFT}, {66, 0, "Wants", 10, false, INK_SOFT}}));
   b.text(0x7AA85A, cx + 122, cy + 66, 40, 13);
   b.text(0x7AA846, cx + 196, cy + 66, 40, 13);
-  {
-    std::uint8_t first = 0;
-    for (std::uint8_t f = 0; f < 13; ++f) {
-      Look l;
-      l.kind = Look::Kind::Meter, l.w = 100, l.h = 8, l.ramp = RED, l.state = f;
-      const std::uint8_t i = b.add(CARD, l);
-      if (f == 0) first = i;
-    }
-    b.spr_index(0x7AA7D6, cx + 124, cy + 84, CARD, first);
-  }
+  b.spr_index(0x7AA7D6, cx + 124, cy + 84, CARD, b.busy_meter(CARD));
   b.spr_index(0x7AA86E, 0, 0, CARD, b.digits(CARD, GREY, 3, 12));
   for (std::uint32_t i = 0; i < 3; ++i) {
     b.xy(0x7AA87C + 4 * i, cx + 272, cy + 4 + 18 * static_cast<std::int32_t>(i));

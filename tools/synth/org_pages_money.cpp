@@ -19,6 +19,22 @@ Look tag(std::uint16_t w, std::uint16_t h, const std::string& word, Ramp ramp) {
   return l;
 }
 
+// A staff member's wage editor over his card, its records from `at` on:
+// the panel, the + and - buttons, the wage's digits and the cash's.
+void wage_editor(Build& b, std::uint32_t at, std::size_t sheet) {
+  b.spr(at, 224, 56, sheet, panel(168, 56, GOLD, 27, {{6, 8, "Wage", 11, true, INK}}));
+  b.btn(at + 6, 344, 60, 20, 22, "+", GOLD, sheet, 13);
+  b.btn(at + 20, 366, 60, 20, 22, "-", GOLD, sheet, 13);
+  b.xy(at + 34, 264, 60);
+  b.xy(at + 38, 76, 22);
+  const std::uint8_t d = b.digits(sheet, GREY, 2, 13);
+  b.spr_index(at + 42, 0, 0, sheet, d);
+  b.spr(at + 132, 230, 90, sheet, clear(34, 14, {{0, 0, "Cash", 11, true, INK}}));
+  b.xy(at + 138, 264, 86);
+  b.xy(at + 142, 120, 22);
+  b.spr_index(at + 146, 0, 0, sheet, d);
+}
+
 // A staff card where the lieutenant's stands: portrait, names, wage, how
 // busy, whether on a job, the skill bar, the buttons (their words).
 void staff_card(Build& b, std::uint32_t base, std::size_t sheet, const std::array<std::uint32_t, 16>& off,
@@ -32,16 +48,7 @@ void staff_card(Build& b, std::uint32_t base, std::size_t sheet, const std::arra
   b.spr(base + 22, cx + 4, cy + 4, sheet, panel(84, 84, WOOD, 10));
   b.xy(base + off[0], cx + 6, cy + 6);
   b.spr(base + off[1], cx + 4, cy + 4, sheet, ring(84, 84, WOOD, 6, 2));
-  {
-    std::uint8_t first = 0;
-    for (std::uint8_t f = 0; f < 13; ++f) {
-      Look l;
-      l.kind = Look::Kind::Meter, l.w = 100, l.h = 8, l.ramp = RED, l.state = f;
-      const std::uint8_t i = b.add(sheet, l);
-      if (f == 0) first = i;
-    }
-    b.spr_index(base + off[2], cx + 124, cy + 86, sheet, first);
-  }
+  b.spr_index(base + off[2], cx + 124, cy + 86, sheet, b.busy_meter(sheet));
   b.text(base + off[3], cx + 94, cy + 6, 140, 13);
   b.text(base + off[4], cx + 94, cy + 20, 140, 13);
   b.text(base + off[5], cx + 94, cy + 34, 140, 13);
@@ -147,17 +154,7 @@ void accountant(Build& b) {
   b.spr(B + 1114, 600, line_y(24) - 2, BOOKS, tag(90, 18, "Paid by job", GOLD));
 
   // The accountant's wage editor over his card.
-  b.spr(B + 50, 224, 56, ACC2, panel(168, 56, GOLD, 27, {{6, 8, "Wage", 11, true, INK}}));
-  b.btn(B + 56, 344, 60, 20, 22, "+", GOLD, ACC2, 13);
-  b.btn(B + 70, 366, 60, 20, 22, "-", GOLD, ACC2, 13);
-  b.xy(B + 84, 264, 60);
-  b.xy(B + 88, 76, 22);
-  const std::uint8_t d = b.digits(ACC2, GREY, 2, 13);
-  b.spr_index(B + 92, 0, 0, ACC2, d);
-  b.spr(B + 182, 230, 90, ACC2, clear(34, 14, {{0, 0, "Cash", 11, true, INK}}));
-  b.xy(B + 188, 264, 86);
-  b.xy(B + 192, 120, 22);
-  b.spr_index(B + 196, 0, 0, ACC2, d);
+  wage_editor(b, B + 50, ACC2);
 }
 
 void lawyer(Build& b) {
@@ -209,17 +206,7 @@ void lawyer(Build& b) {
   }
 
   // The lawyer's wage editor over his card.
-  b.spr(LB + 6, 224, 56, LAW, panel(168, 56, GOLD, 27, {{6, 8, "Wage", 11, true, INK}}));
-  b.btn(LB + 0xC, 344, 60, 20, 22, "+", GOLD, LAW, 13);
-  b.btn(LB + 0x1A, 366, 60, 20, 22, "-", GOLD, LAW, 13);
-  b.xy(LB + 0x28, 264, 60);
-  b.xy(LB + 0x2C, 76, 22);
-  const std::uint8_t d = b.digits(LAW, GREY, 2, 13);
-  b.spr_index(LB + 0x30, 0, 0, LAW, d);
-  b.spr(LB + 0x8A, 230, 90, LAW, clear(34, 14, {{0, 0, "Cash", 11, true, INK}}));
-  b.xy(LB + 0x90, 264, 86);
-  b.xy(LB + 0x94, 120, 22);
-  b.spr_index(LB + 0x98, 0, 0, LAW, d);
+  wage_editor(b, LB + 6, LAW);
 }
 
 // The building window's wage editor, within the window.
