@@ -236,15 +236,10 @@ formats::Result<fs::Save> started(fs::Save s) {
   return sim::lifecycle::save_out::to_save(w, std::move(raw));
 }
 
-}  // namespace
-
-formats::Result<fs::Save> make_save(const SaveSpec& spec) {
-  TRY(auto s, make_save_with(spec, {}));
-  if (!spec.started) return s;
-  return started(std::move(s));
-}
-
-formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit) {
+// The save of `spec`: with `blank`, its city and objects as `edit` leaves
+// them; otherwise make_save's records, `edit` applied before they are
+// given ids and links.
+formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit, bool blank) {
   if (spec.gangs < 2 || spec.gangs > 8) return formats::invalid("synthetic save: 2 to 8 gangs");
   Gen gen{spec.seed};
   const bool fan = spec.width > fs::city::STANDARD_WIDTH || spec.height > fs::city::STANDARD_HEIGHT || spec.gangs != 4;
@@ -313,7 +308,7 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
       t.base.b_4 = static_cast<std::uint16_t>(5 * (b % spec.width) + n % 5);
       t.base.b_5 = static_cast<std::uint16_t>(5 * (b / spec.width) + n / 5);
       // Every seventh tile carries street furniture: a centre-line entry and another.
-      if (!edit && k % 7 == 0) {
+      if (!blank && k % 7 == 0) {
         t.base.subs = {fs::city::TileSub{}, fs::city::TileSub{}};
         t.base.subs[0].w_c = 38;
         t.base.subs[1].w_c = 41;
@@ -340,20 +335,31 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
       g.report.entries.push_back(fs::report::Entry{kind, gen.next(), *fs::report::data_for_kind(kind)});
 
   s.objects = fs::with_gangs(spec.gangs, [&] { return make_objects(spec.gangs, spec.save_layout); });
-  if (!edit) {
+  if (!blank) {
     // The police station where a scenario keeps it, and a first special
     // place elsewhere, which moves it after a load.
     if (auto& police = s.objects.chunk10.t21) police->pos = ob::Pos{96, 52, 0, 0};
     c.rec6s[0] = fs::report::Rec6{7, 9, 11, 13};
     shape_for_links(s.objects, spec);
-  } else {
-    fs::with_gangs(spec.gangs, [&] { edit(s); });
   }
+  if (edit) fs::with_gangs(spec.gangs, [&] { edit(s); });
   TRY(s.refs, fs::refs::shaped_for(s.game, s.objects));
-  if (!edit) link_save(s, spec);
+  if (!blank) link_save(s, spec);
   for (std::uint8_t id = 0; id <= 25; ++id)
     if (id != 17) s.raw.push_back(formats::chunks::Chunk{id, 0x100u * id + 7, {}});
   return s;
+}
+
+}  // namespace
+
+formats::Result<fs::Save> make_save(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit) {
+  TRY(auto s, build_save(spec, edit, false));
+  if (!spec.started) return s;
+  return started(std::move(s));
+}
+
+formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit) {
+  return build_save(spec, edit, true);
 }
 
 formats::Result<std::vector<std::uint8_t>> save_bytes(const SaveSpec& spec) {

@@ -47,8 +47,11 @@ formats::save::objects::chunks::Objects make_objects(std::size_t gangs, bool sav
 
 // A whole save; its reference lists are shaped to its objects, every object
 // has a game id of its own and the references name objects of the kinds
-// they expect, so that a load resolves them.
-formats::Result<formats::save::Save> make_save(const SaveSpec& spec);
+// they expect, so that a load resolves them. `edit` changes the records
+// (under the SaveSpec's gang count) before they are given ids and links,
+// and before the gangs are started.
+formats::Result<formats::save::Save> make_save(const SaveSpec& spec,
+                                               const std::function<void(formats::save::Save&)>& edit = {});
 // The city and objects of make_save changed by `edit` before the reference
 // lists are shaped (under the SaveSpec's gang count). The records stay as the
 // edit leaves them: no ids, links, street furniture or police move are

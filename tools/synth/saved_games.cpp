@@ -178,7 +178,7 @@ formats::Result<formats::save::Save> base_scene() {
   // goal tree a gang is made with, which every computer gang plays from,
   // and the area grids of a standard city of 40 by 32 blocks, which a new
   // city's territory, set-ups and campaigns are marked in.
-  auto save = make_save_with(BASE_SCENE, [](formats::save::Save& s) {
+  auto save = make_save(BASE_SCENE, [](formats::save::Save& s) {
     auto& proto = s.objects.chunk6.gang.gang;
     new_gang_tree(proto);
     gang_grids(proto, formats::save::city::STANDARD_WIDTH, formats::save::city::STANDARD_HEIGHT);
