@@ -346,14 +346,13 @@ void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) 
 
 namespace {
 
-// A tile that a destination search can take: a building (its anchor's kind)
-// of kinds 2 to 11 that nothing closes, with a door onto a street.
-bool destination_tile(const world::map::Map& map, std::int32_t x, std::int32_t y) {
+// Whether the tile is a building a walk may lead to: its anchor's kind (for
+// a part) of 2 to 11, nothing closing it.
+bool walk_building(const world::map::Map& map, std::int32_t x, std::int32_t y) {
   const world::map::Tile* t = map.tile(x, y);
   if (t == nullptr) return false;
   if (t->anchor && map.on_map(t->anchor->first, t->anchor->second)) t = map.tile(t->anchor->first, t->anchor->second);
-  if (t->kind < 2 || t->kind > 11 || (t->bits38 & 0x2607) != 0) return false;
-  return map::path::door_step_draws(map, world::Pos::centre(x, y), 1) == 2;
+  return t->kind >= 2 && t->kind <= 11 && (t->bits38 & 0x2607) == 0;
 }
 
 }  // namespace
@@ -361,7 +360,7 @@ bool destination_tile(const world::map::Map& map, std::int32_t x, std::int32_t y
 bool any_destination(const world::map::Map& map) {
   for (std::int32_t y = 0; y < map.height * 5; ++y)
     for (std::int32_t x = 0; x < map.width * 5; ++x)
-      if (destination_tile(map, x, y)) return true;
+      if (walk_building(map, x, y) && map::path::door_step_draws(map, world::Pos::centre(x, y), 1) == 2) return true;
   return false;
 }
 
@@ -378,10 +377,7 @@ std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng
     if ((i & 0xFF) >= 100 && fallback) return fallback;
     const auto x = static_cast<std::int32_t>(rng.next() % w5);
     const auto y = static_cast<std::int32_t>(rng.next() % h5);
-    const world::map::Tile* t = map.tile(x, y);
-    if (t == nullptr) continue;
-    if (t->anchor && map.on_map(t->anchor->first, t->anchor->second)) t = map.tile(t->anchor->first, t->anchor->second);
-    if (t->kind < 2 || t->kind > 11 || (t->bits38 & 0x2607) != 0) continue;
+    if (!walk_building(map, x, y)) continue;
     auto door = world::Pos::centre(x, y);
     if (!map::path::door_step(map, rng, door, 1)) continue;
     if (river_test) {
