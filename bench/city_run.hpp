@@ -144,11 +144,11 @@ inline ChildRun in_child(const std::function<void()>& body) {
 // loaded in a child, `body` run on its session after start(); the label is
 // the stop line, or what `label` picks of the lines the body printed, then
 // `goal`.
-inline void run_on_city(benchmark::State& state, synth::CitySize size, std::string_view units,
+inline void run_on_city(benchmark::State& state, const synth::CitySpec& spec, std::string_view units,
                         const std::function<void(game::session::Session&)>& body,
                         const std::function<std::string(const std::vector<std::string>&)>& label,
-                        std::string_view goal, synth::CityLevel level = synth::CityLevel::Full) {
-  CityInstall in({level, size, false, 1});
+                        std::string_view goal) {
+  CityInstall in(spec);
   if (!in.game) return state.SkipWithError("no installation or city");
   for (auto _ : state) {
     const ChildRun r = in_child([&] {
@@ -161,6 +161,13 @@ inline void run_on_city(benchmark::State& state, synth::CitySize size, std::stri
     state.SetLabel(base::cat(r.stopped ? *r.stopped : label(r.lines), "; goal ", goal));
     state.SetIterationTime(r.ms / 1000);
   }
+}
+
+inline void run_on_city(benchmark::State& state, synth::CitySize size, std::string_view units,
+                        const std::function<void(game::session::Session&)>& body,
+                        const std::function<std::string(const std::vector<std::string>&)>& label,
+                        std::string_view goal, synth::CityLevel level = synth::CityLevel::Full) {
+  run_on_city(state, synth::CitySpec{level, size, false, 1}, units, body, label, goal);
 }
 
 }  // namespace bench

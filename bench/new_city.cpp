@@ -1,3 +1,6 @@
+// A new city as the program makes it for --new-city 7: the synthetic
+// installation's own base scene, 40 x 32 blocks and four gangs, the
+// session's steps after the build included (goal under 0.4 s).
 // A whole new city from the synthetic base scene with the lot bed's looks:
 // 40 x 32 blocks with four gangs (goal under 1.5 s) and 80 x 64 blocks with
 // eight (goal under 6 s), without a clock. The start of the synthetic
@@ -10,7 +13,12 @@
 #include <optional>
 #include <vector>
 
+#include "formats/game_dir.hpp"
 #include "formats/save/save.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/setup.hpp"
+#include "support/scoped.hpp"
+#include "synth/install.hpp"
 #include "formats/save/write.hpp"
 #include "loaded_world.hpp"
 #include "sim/city_gen/new_city/build_city.hpp"
@@ -23,6 +31,24 @@
 namespace {
 
 namespace nb = sim::city_gen::new_city::build;
+
+void BM_NewCityProgram40x32(benchmark::State& state) {
+  test_support::TempDir home;
+  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  if (auto made = synth::build(home.path() / "game"); !made) return state.SkipWithError(made.error().c_str());
+  const formats::GameDir dir = formats::GameDir::from_root(home.path() / "game");
+  game::shell::setup::Leader leader = game::shell::setup::Leader::standard();
+  leader.first = "Earl";
+  for (auto _ : state) {
+    auto s = game::session::Session::new_city_with_clock(dir, game::shell::setup::Setup{}, leader, 7, {}, 40, 32, 4,
+                                                         std::nullopt);
+    if (!s) return state.SkipWithError(s.error().c_str());
+    benchmark::DoNotOptimize(s->world.objects.size());
+  }
+  state.SetLabel("goal under 0.4 s");
+}
+BENCHMARK(BM_NewCityProgram40x32)->Unit(benchmark::kMillisecond);
 
 // The base scene with the lot bed's looks and economics, people looks, face
 // slots, nicknames, every zero constant set to 10 and two hood types.

@@ -1,5 +1,8 @@
 // Throughput of unpacking and packing on 4 MiB of save-like data: runs of
 // repeated bytes (empty map cells, zeroed fields) mixed with varied bytes.
+// Goal: unpacking into fresh buffers (BM_unpack) and with its buffers kept
+// (BM_unpack_kept) at least as fast as zstd -1 decompressing the same data
+// (bench/vs_ffmpeg.py runs both side by side).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -1,7 +1,15 @@
 // Start-up on the synthetic installation with the headless window, up to
 // the main menu's first frame: the menu is made, drawn and shown once, and
-// then quits in place of its loop.
+// then quits in place of its loop. And the whole process: the program beside
+// this benchmark started with --menu-png, its CPU time from start to exit
+// (goal under 12 ms).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +58,53 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
   platform::win32::use_system(nullptr);
 }
 
+// The CPU seconds of one run of the program with these arguments, or a
+// negative value when it did not end well.
+double child_cpu_ms(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage use{};
+  if (pid < 0 || ::wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+void BM_StartUpProcess(benchmark::State& state) {
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() /
+                                        "src" / "tolvane";
+  if (!std::filesystem::exists(program)) return state.SkipWithError("no program beside the benchmarks");
+  test_support::TempDir home;
+  if (auto made = synth::build(home.path() / "game"); !made) return state.SkipWithError(made.error().c_str());
+  test_support::ScopedEnv game("TOLVANE_GAME_DIR", (home.path() / "game").string());
+  test_support::ScopedEnv key("TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT));
+  test_support::ScopedEnv tail("TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT));
+  test_support::ScopedEnv config("XDG_CONFIG_HOME", (home.path() / "config").string());
+  test_support::ScopedEnv data("XDG_DATA_HOME", (home.path() / "data").string());
+  test_support::ScopedEnv backend("TOLVANE_BACKEND", "headless");
+  test_support::ScopedCwd cwd(home.path());
+  const std::vector<std::string> args = {"--mute", "--menu-png", (home.path() / "menu.png").string()};
+  std::vector<double> cpu;
+  for (auto _ : state) {
+    const double ms = child_cpu_ms(program.string(), args);
+    if (ms < 0) return state.SkipWithError("the program failed");
+    cpu.push_back(ms);
+  }
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["cpu_ms"] = cpu.empty() ? 0.0 : cpu[cpu.size() / 2];
+  state.SetLabel("median CPU of the process; goal under 12 ms");
+}
+
 }  // namespace
+
+BENCHMARK(BM_StartUpProcess)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first pass fills the process-wide holders (texts, names) as a new
 // process does; the later ones find them filled.

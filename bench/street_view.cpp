@@ -6,11 +6,15 @@
 // (< 20 us).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "base/fixed.hpp"
+#include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/views/street/gather.hpp"
 #include "game/views/street/items.hpp"
@@ -72,6 +76,49 @@ BENCHMARK(BM_StreetFrameLevel4Bands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreetFrameLevel4OneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreetFrameLevel8Warm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreetFrameLevel1)->Unit(benchmark::kMillisecond);
+
+// The CPU time of the whole process (the workers' included) for a warm
+// 1920 x 1080 frame at 1:1, one thread and then the worker bands: on a busy
+// machine the bands' waiting shows here; goal: the bands take at most 10 %
+// more CPU than one thread.
+double& one_thread_cpu_ms() {
+  static double ms = 0;
+  return ms;
+}
+
+void cpu_frames(benchmark::State& state, std::optional<std::size_t> threads) {
+  Setup& s = setup();
+  auto made = vs::Street::make(s.game, s.world, 1920, 1080);
+  if (!made) std::abort();
+  vs::Street st = std::move(*made);
+  st.view.centre_on(187 * 96, 22 * 96, s.world);
+  st.zoom_at(4, s.art.colours, 1920, 1080, 960, 540, s.world);
+  st.canvas.threads = threads;
+  st.copy_threads = threads;
+  game::gfx::Frame f(1920, 1080);
+  st.render(f, s.art, s.world);
+  const auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  const double start = cpu();
+  for (auto _ : state) st.render(f, s.art, s.world);
+  const double per_frame = (cpu() - start) / static_cast<double>(state.iterations());
+  benchmark::DoNotOptimize(f.pixels.data());
+  state.counters["process_cpu_ms"] = per_frame;
+  if (threads == std::size_t{1}) {
+    one_thread_cpu_ms() = per_frame;
+  } else if (one_thread_cpu_ms() > 0) {
+    state.SetLabel(base::cat("CPU x", base::fixed(per_frame / one_thread_cpu_ms(), 2),
+                             " of one thread; goal at most x1.10"));
+  }
+}
+
+void BM_StreetFrame1080pOneThreadCpu(benchmark::State& state) { cpu_frames(state, 1); }
+void BM_StreetFrame1080pBandsCpu(benchmark::State& state) { cpu_frames(state, std::nullopt); }
+BENCHMARK(BM_StreetFrame1080pOneThreadCpu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_StreetFrame1080pBandsCpu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The first frame at 2:1: every source enlarged.
 void BM_StreetFrameLevel8Cold(benchmark::State& state) {

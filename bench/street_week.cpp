@@ -1,6 +1,6 @@
 // A street week at speed 1 (24,000 ticks, as --bench-week 1) on the full
-// synthetic cities: goal under 1.5 s on full-40x32 (about 60 us a tick);
-// full-80x64 is reported beside it. Until every part of the tick is built,
+// synthetic cities: goal under 1.5 s on full-40x32 (about 60 us a tick)
+// and under 2 s on full-80x64. Until every part of the tick is built,
 // the run stops at the first missing part and reports it with the time of
 // the ticks that ran.
 #include <benchmark/benchmark.h>
@@ -35,7 +35,7 @@ void street_week(benchmark::State& state, synth::CitySize size, std::string_view
 }
 
 void BM_StreetWeekFull40x32(benchmark::State& state) { street_week(state, synth::CitySize::S40x32, "under 1.5 s"); }
-void BM_StreetWeekFull80x64(benchmark::State& state) { street_week(state, synth::CitySize::S80x64, "reported"); }
+void BM_StreetWeekFull80x64(benchmark::State& state) { street_week(state, synth::CitySize::S80x64, "under 2 s"); }
 BENCHMARK(BM_StreetWeekFull40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreetWeekFull80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

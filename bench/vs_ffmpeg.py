@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Side by side with ffmpeg on the same frames, in one run.
 
-    python3 bench/vs_ffmpeg.py [BENCH_DIR]     (default build/bench/bench)
+    python3 bench/vs_ffmpeg.py [BENCH_DIR [RESULTS_DIR]]     (default build/bench/bench)
+
+With RESULTS_DIR, the ratios are also written to RESULTS_DIR/peers.json.
 
 Runs the pixel-art filter, PNG and unpacking benchmarks (which write their
 frames and data when TOLVANE_BENCH_FRAMES is set), then ffmpeg's xbr filter
@@ -97,7 +99,7 @@ def main():
         ours = bench(os.path.join(bench_dir, "bench_pixel_filter"),
                      r"^pixel_filter/640x480/full_change(_busy)?/2/[01]/", tmp)
         ours.update(bench(os.path.join(bench_dir, "bench_png"), r"^png/encode/", tmp))
-        ours.update(bench(os.path.join(bench_dir, "bench_pack"), r"^BM_unpack$", tmp))
+        ours.update(bench(os.path.join(bench_dir, "bench_pack"), r"^BM_unpack(_kept)?$", tmp))
         with open(os.path.join(tmp, "pack_save_like.bin"), "rb") as f:
             save_like = f.read()
         raw = os.path.join(tmp, "pixel_filter_640x480.bgra")
@@ -168,7 +170,19 @@ def main():
     else:
         print(f"  {'':<44} {mb / unpack * 1e3:8.0f} MiB/s {'zstd -1 decompress, one thread':<30} "
               f"{mb / zstd_ms * 1e3:8.0f} MiB/s  x{zstd_ms / unpack:5.2f}   >= x1")
+        kept = mine("BM_unpack_kept")
+        print(f"  {'unpack 4 MiB, its buffers kept':<44} {mb / kept * 1e3:8.0f} MiB/s {'zstd -1 decompress, one thread':<30} "
+              f"{mb / zstd_ms * 1e3:8.0f} MiB/s  x{zstd_ms / kept:5.2f}   >= x1")
     print(f"load {load()} at the end")
+    if len(sys.argv) > 2:
+        # The ratios for scripts/bench_goals.py.
+        peers = {"xbr_one_thread": (xbr1[0] - null1[0]) * 1e3 / mine("pixel_filter/640x480/full_change/2/1/real_time"),
+                 "png_ms": png}
+        if zstd_ms is not None:
+            peers["zstd_fresh"] = zstd_ms / unpack
+            peers["zstd_kept"] = zstd_ms / mine("BM_unpack_kept")
+        with open(os.path.join(sys.argv[2], "peers.json"), "w") as f:
+            json.dump(peers, f)
     return 0
 
 

@@ -4,7 +4,7 @@
 // gangs of full-40x32 (week end at most 30 ms, processing 15 ms, news 5 ms),
 // under 200 ms for the 8 gangs of full-80x64 and under 600 ms for a city of
 // 100 x 100 blocks; from 40x32 to 80x64 (four times the tiles) the full,
-// bare and street turns grow at most five times. Each city prints its
+// bare and street turns grow at most 4.5 times. Each city prints its
 // largest phases, with their growth from the first size run of its level.
 // Until the turn is built, each stops at the first missing part and reports
 // it with the time of what ran.
@@ -123,7 +123,7 @@ BENCHMARK(BM_WeekTurnFull80x64)->Iterations(1)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_WeekTurnFull100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The bare and street cities, for the growth of their turns.
-constexpr std::string_view GROWTH_GOAL = "at most 5 times the 40x32 turn at 80x64";
+constexpr std::string_view GROWTH_GOAL = "at most 4.5 times the 40x32 turn at 80x64";
 void BM_WeekTurnBare40x32(benchmark::State& state) {
   week_turn(state, synth::CitySize::S40x32, "40x32", GROWTH_GOAL, synth::CityLevel::Bare);
 }
@@ -148,6 +148,60 @@ BENCHMARK(BM_WeekTurnBare100x100)->Iterations(1)->UseManualTime()->Unit(benchmar
 BENCHMARK(BM_WeekTurnStreet40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnStreet80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnStreet100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The computer gangs' cities over 100 turns in a row (--bench-turn 100):
+// the six computer gangs of ai-80x64, goal under 150 ms a turn and flat (the
+// last ten turns' median at most 1.2 times that of turns 11 to 20, once the
+// goal trees have grown to their limits), and ai-40x32 beside it for the
+// growth from 40 x 32 to 80 x 64 (goal at most 4.5 times).
+double& ai_small_median() {
+  static double ms = 0;
+  return ms;
+}
+
+void ai_turns(benchmark::State& state, synth::CitySize size) {
+  synth::CitySpec spec{synth::CityLevel::Full, size, false, 1};
+  spec.computer_gangs = true;
+  double median = 0;
+  bench::run_on_city(
+      state, spec, "turns",
+      [](game::session::Session& s) {
+        game::loop::headless::bench_turn(s, 100, [](std::string_view line) {
+          if (line.starts_with("bench-turn phase")) return;
+          if (!line.starts_with("bench-turn median")) bench::Child::count();
+          bench::Child::print(line);
+        });
+        bench::Child::finish();
+      },
+      [&](const std::vector<std::string>& lines) {
+        std::vector<double> turns;
+        for (const auto& l : lines)
+          if (l.starts_with("bench-turn ") && !l.starts_with("bench-turn median"))
+            if (const auto colon = l.find(": "); colon != std::string::npos)
+              turns.push_back(std::strtod(l.c_str() + colon + 2, nullptr));
+        auto median_of = [](std::vector<double> v) {
+          if (v.empty()) return 0.0;
+          std::sort(v.begin(), v.end());
+          return v[v.size() / 2];
+        };
+        median = median_of(turns);
+        const std::size_t n = turns.size();
+        const double early = n >= 20 ? median_of({turns.begin() + 10, turns.begin() + 20}) : 0.0;
+        const double late = n >= 10 ? median_of({turns.end() - 10, turns.end()}) : 0.0;
+        std::string growth;
+        if (size == synth::CitySize::S40x32) ai_small_median() = median;
+        else if (ai_small_median() > 0) growth = base::cat(", x", base::fixed(median / ai_small_median(), 1), " of 40x32");
+        return base::cat("median ", base::fixed(median, 1), " ms over ", n, " turns, turns 11-20 ", base::fixed(early, 1),
+                         " ms, last 10 ", base::fixed(late, 1), " ms (x", base::fixed(early > 0 ? late / early : 0.0, 2),
+                         ")", growth);
+      },
+      size == synth::CitySize::S40x32 ? "reported, for the growth" : "under 150 ms, last 10 at most x1.2, growth at most x4.5");
+}
+
+void BM_WeekTurnAi40x32(benchmark::State& state) { ai_turns(state, synth::CitySize::S40x32); }
+void BM_WeekTurnAi80x64(benchmark::State& state) { ai_turns(state, synth::CitySize::S80x64); }
+BENCHMARK(BM_WeekTurnAi40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnAi80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The phase wrapper's own cost: a week's 67 phases with empty bodies, each
 // recorded with its probe, pair-trace lookup, draw count and entry. Goal:

@@ -151,9 +151,11 @@ set(TOLVANE_TEST_SEED 9710 CACHE STRING "Seed of the test order of the shuffled 
 # TARGET names the binary (NAME_tests by default); ONLY takes the tests of
 # those subfolders of tests/NAME alone, EXCEPT all but those. SHARDS splits
 # its shuffled run into that many processes. PCH names headers to precompile
-# with GoogleTest's.
+# with GoogleTest's; PCH_FROM takes another test program's precompiled
+# header instead (the same headers and flags), since each one is several
+# hundred megabytes.
 function(tolvane_tests dir)
-  cmake_parse_arguments(ARG "INSTALL" "TARGET;SHARDS" "DEPS;ONLY;EXCEPT;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALL" "TARGET;SHARDS;PCH_FROM" "DEPS;ONLY;EXCEPT;PCH" ${ARGN})
   set(name ${dir})
   if(ARG_TARGET)
     set(name ${ARG_TARGET})
@@ -186,6 +188,11 @@ function(tolvane_tests dir)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   if(ARG_PCH)
     tolvane_pch(${name}_tests <gtest/gtest.h> ${ARG_PCH})
+  elseif(ARG_PCH_FROM AND TOLVANE_PCH)
+    target_precompile_headers(${name}_tests REUSE_FROM ${ARG_PCH_FROM})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${name}_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
   endif()
   target_compile_definitions(${name}_tests PRIVATE
     TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOLVANE_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -87,6 +87,9 @@ void load_and_save(std::uint8_t flags, fuzz::Span raw, Reach& r) {
     const std::string head = name.string() + ": ";
     fuzz::check(why.starts_with(head));
     why.remove_prefix(head.size());
+    constexpr std::string_view DAMAGED = "the saved game is damaged or cut short (";
+    fuzz::check(why.starts_with(DAMAGED) && why.ends_with(")"));
+    why.remove_prefix(DAMAGED.size());
     if (why.starts_with("invalid data: ")) why.remove_prefix(std::string_view("invalid data: ").size());
     fuzz::check(why.starts_with("world: ") || why.starts_with("extension block: "));
     return;

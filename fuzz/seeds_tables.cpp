@@ -1,11 +1,13 @@
 // Seeds of fuzz_tables: the synthetic executable's texts in a compact image,
-// whose sections cover only the text addresses, the same image with every
-// text at its default, and the synthetic installation's help files.
+// whose sections cover only the text addresses (the running game's too),
+// the same image with every text at its default, and the synthetic
+// installation's help files.
 #include <algorithm>
 #include <map>
 
 #include "formats/tables/exe.hpp"
 #include "seeds.hpp"
+#include "synth/game_texts.hpp"
 #include "synth/install.hpp"
 
 namespace {
@@ -20,6 +22,8 @@ synth::PeImage compact_image() {
   for (auto va : exe::goal_vas()) room[va] = exe::GOAL_LIMIT;
   for (const auto& t : exe::template_table()) room[t.va] = exe::TEMPLATE_LIMIT;
   room[exe::ORDER_FIGHT_VA] = 64;
+  // The running game's texts, which the executable's writer puts in too.
+  for (const auto& [va, text] : synth::game_texts::texts()) room[va] = std::max(room[va], text.size() + 1);
   const std::uint32_t base = 0x400000;
   std::vector<synth::Section> sections;
   std::uint32_t start = 0, end = 0, offset = 0x400;

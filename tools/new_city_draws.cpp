@@ -17,28 +17,16 @@
 #include "base/thread_table.hpp"
 #include "formats/game_dir.hpp"
 #include "game/session/session.hpp"
+#include "kept_city.hpp"
 
 namespace {
 
 namespace nb = sim::city_gen::new_city::build;
 using game::session::CityBuild;
 
-std::optional<nb::NewCity> last;
-
-// The standard build, keeping a copy of what it made.
-std::expected<nb::NewCity, nb::BuildError> keeping(sim::world::World templ, std::uint32_t seed,
-                                                   const nb::NewGameSettings& settings, std::optional<nb::Clock> clock) {
-  auto made = CityBuild::standard().build_with_clock(std::move(templ), seed, settings, clock);
-  if (made) last = *made;
-  return made;
-}
-
-std::optional<std::uint32_t> number(std::string_view s) {
-  std::uint32_t v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+using tools::kept_city::keeping;
+using tools::kept_city::last;
+using tools::kept_city::number;
 
 }  // namespace
 

@@ -13,7 +13,8 @@ constexpr std::string_view USAGE =
     "usage: synth_saves FOLDER\n"
     "Writes six synthetic saved games (standard, scenario and Fan layouts) into FOLDER\n"
     "as save slots 1 to 6 of the main menu (Standard.01 ... Fan8.06) and prints the path\n"
-    "of each file written. Their gangs hold the start cash and the stances of a new game.";
+    "of each file written. Their gangs hold the start cash and the stances of a new game\n"
+    "and each a headquarters of its own, so that the games go on week after week.";
 }
 
 int main(int argc, char** argv) {

@@ -3,11 +3,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +18,16 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
+#include "formats/settings.hpp"
 #include "game/loop/headless.hpp"
 #include "game/loop/week_text.hpp"
 #include "game/session/session.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/fixes.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/gangs/gang_merger.hpp"
+#include "sim/people/hoods.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/order_flags.hpp"
@@ -33,7 +41,7 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: week_report CITY [--weeks N] [--tsv]\n"
+    "usage: week_report CITY [--weeks N] [--tsv] [FAULT OPTIONS]\n"
     "       week_report CITY --ticks N\n"
     "       week_report CITY --plans\n"
     "       week_report CITY --roster\n"
@@ -43,7 +51,12 @@ constexpr std::string_view USAGE =
     "each weekly turn recorded (index, gang slot, status, tag, draws, serial, label,\n"
     "note) and the week's figures, then one line per computer gang's planning (\"ai\n"
     "plan slot S: jobs J, lieutenants L, plans P placed / F failed, shrinks A, armed W,\n"
-    "recruits R/Q\", with its notes); with --tsv the fields are separated by tabs. A run\n"
+    "recruits R/Q\", with its notes), and after each week's line each gang's money since the\n"
+    "line before, rule by rule (\"money week W slot S: cash A to B, credits C, debits D\",\n"
+    "then \"money week W slot S credit|debit RULE N\", and \"... unbooked N\" for a change no\n"
+    "rule booked), its holdings (\"gang week W slot S: people N, legal L, ...\"), what changed\n"
+    "(\"event week W slot S: ...\") and its lieutenants' orders by type (\"orders week W slot S:\n"
+    "TYPExN ...\"); with --tsv the fields are separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
     "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N ticks\n"
     "of the street week as --ticks does and prints what the gangs' message logs hold\n"
@@ -63,7 +76,11 @@ constexpr std::string_view USAGE =
     "each (game ids, \"-\" for none): \"gang SLOT ID cash N weapons W0,...,W5 vehicles\n"
     "S,T,C\" (the gang's stock), \"lieutenant SLOT ID weapons ... vehicles ... squad\n"
     "H ... L[H,...]\" (his hoods, then each squad leader with his men), \"pool SLOT H ...\"\n"
-    "and \"staff SLOT accountants A ... lawyers L ...\".";
+    "and \"staff SLOT accountants A ... lawyers L ...\".\n"
+    "The fault options are the program's (--keep-bugs, --original-bugs, --fix-bugs,\n"
+    "--fix-bug IDS, --keep-bug IDS), read with ./tolvane.toml as the program reads\n"
+    "them: without any, every fault is corrected, as in the program. The second\n"
+    "line says which corrections are on (\"fault corrections: ...\").";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -97,6 +114,136 @@ void print_report(const sim::week::WeekReport& r, std::string_view part) {
   }
 }
 
+// Each gang's cash at the last money lines, by slot.
+std::vector<std::int64_t> cash_before;
+
+std::vector<std::int64_t> cash_now(const sim::world::World& w) {
+  std::vector<std::int64_t> c;
+  for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) c.push_back(sim::gangs::gang_merger::cash(w, slot));
+  return c;
+}
+
+// Each gang's credits and debits since the last call, by rule in the order
+// first booked, and what no rule booked.
+void print_money(const sim::world::World& w, std::uint32_t week) {
+  const auto entries = sim::core::money_trace::take();
+  const auto now = cash_now(w);
+  const std::string_view sep = tsv ? "\t" : " ";
+  for (std::uint32_t slot = 0; slot < now.size(); ++slot) {
+    std::vector<std::pair<std::string_view, std::pair<std::int64_t, std::int64_t>>> rules;  // credits, debits
+    std::int64_t credits = 0, debits = 0;
+    for (const auto& e : entries) {
+      if (e.slot != slot) continue;
+      auto it = std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.first == e.rule; });
+      if (it == rules.end()) it = rules.insert(rules.end(), {e.rule, {0, 0}});
+      (e.amount > 0 ? it->second.first : it->second.second) += e.amount;
+      (e.amount > 0 ? credits : debits) += e.amount;
+    }
+    const std::int64_t before = slot < cash_before.size() ? cash_before[slot] : now[slot];
+    const std::string head = base::cat("money", sep, "week", sep, week, sep, "slot", sep, slot);
+    out(tsv ? base::cat(head, sep, "cash", sep, before, sep, now[slot], sep, credits, sep, debits)
+            : base::cat(head, ": cash ", before, " to ", now[slot], ", credits ", credits, ", debits ", debits));
+    for (const auto& [rule, sums] : rules) {
+      if (sums.first != 0) out(base::cat(head, sep, "credit", sep, rule, sep, sums.first));
+      if (sums.second != 0) out(base::cat(head, sep, "debit", sep, rule, sep, sums.second));
+    }
+    if (const std::int64_t left = now[slot] - before - credits - debits; left != 0)
+      out(base::cat(head, sep, "unbooked", sep, left));
+  }
+  cash_before = now;
+}
+
+std::uint32_t game_id(const sim::world::World& w, sim::world::object::ObjId id);
+
+// What a gang holds at a week's line: its people, properties by list,
+// blocks, staff and whether it runs for mayor.
+struct Holdings {
+  std::uint32_t people = 0, blocks = 0;
+  std::array<std::set<std::uint32_t>, 5> lists;  // legal, illegal, third, stores, kind 7: packed x | y << 16
+  std::set<std::uint32_t> lawyers, accountants;  // game ids
+  bool running = false;
+};
+std::vector<Holdings> held_before;
+
+std::uint32_t grid_count(const formats::save::objects::BitGrid& g) {
+  std::uint32_t n = 0;
+  for (std::uint64_t i = 0; i < std::uint64_t{g.w} * g.h && i / 8 < g.data.size(); ++i)
+    n += (g.data[i / 8] >> (7 - i % 8)) & 1;
+  return n;
+}
+
+std::vector<Holdings> holdings(const sim::world::World& w) {
+  std::vector<Holdings> all;
+  for (const auto& slot : w.gang_slots) {
+    Holdings h;
+    const auto* g = slot.gang < w.objects.size() ? w.obj(slot.gang).data.get<sim::world::object::Class::Gang>() : nullptr;
+    if (g) {
+      h.people = sim::people::hoods::gang_size(w, slot.gang);
+      h.blocks = grid_count(g->grid_b);
+      h.running = g->running_for_mayor != 0;
+      for (const auto id : w.obj(slot.gang).child_list("t1b")) h.lawyers.insert(game_id(w, id));
+      for (const auto id : w.obj(slot.gang).child_list("t1a")) h.accountants.insert(game_id(w, id));
+    }
+    const auto& t = slot.tiles;
+    std::size_t k = 0;
+    for (const auto* list : {&t.tiles_1dc, &t.tiles_1fc, &t.tiles_21c, &t.tiles_23c, &t.tiles_25c}) {
+      for (const auto& p : *list) h.lists[k].insert(p.x | std::uint32_t{p.y} << 16);
+      ++k;
+    }
+    all.push_back(std::move(h));
+  }
+  return all;
+}
+
+// Each gang's holdings at a week's line and what changed since the last one:
+// "gang week W slot S: people N, ..." and "event week W slot S: ...".
+void print_holdings(const sim::world::World& w, std::uint32_t week) {
+  const auto now = holdings(w);
+  for (std::uint32_t slot = 0; slot < now.size(); ++slot) {
+    const auto& h = now[slot];
+    out(base::cat("gang week ", week, " slot ", slot, ": people ", h.people, ", legal ", h.lists[0].size(), ", illegal ",
+                  h.lists[1].size(), ", stores ", h.lists[3].size(), ", kind-7 ", h.lists[4].size(), ", blocks ",
+                  h.blocks, ", lawyers ", h.lawyers.size(), ", accountants ", h.accountants.size(), ", running ",
+                  h.running ? 1 : 0));
+    if (slot >= held_before.size()) continue;
+    const auto& b = held_before[slot];
+    const std::string head = base::cat("event week ", week, " slot ", slot, ": ");
+    const char* names[] = {"legal business", "illegal business", "third-list property", "store", "kind-7 property"};
+    for (std::size_t k = 0; k < 5; ++k)
+      for (const std::uint32_t p : h.lists[k])
+        if (!b.lists[k].contains(p)) out(base::cat(head, "new ", names[k], " at ", p & 0xFFFF, ",", p >> 16));
+    for (const std::uint32_t id : h.lawyers)
+      if (!b.lawyers.contains(id)) out(base::cat(head, "hires lawyer ", id));
+    for (const std::uint32_t id : h.accountants)
+      if (!b.accountants.contains(id)) out(base::cat(head, "hires accountant ", id));
+    if (h.running && !b.running) out(base::cat(head, "enters the election"));
+    if (h.blocks > b.blocks) out(base::cat(head, "gains territory, blocks ", b.blocks, " to ", h.blocks));
+  }
+  held_before = now;
+}
+
+// The orders each gang's lieutenants hold for the coming street week, by
+// order type, once the last processing step has planned them: "orders week
+// W slot S: TYPExN ...".
+void print_orders(const sim::world::World& w, std::uint32_t week) {
+  namespace store = sim::plans::store;
+  for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    const auto g = w.gang_slots[slot].gang;
+    if (g >= w.objects.size()) continue;
+    std::array<std::uint32_t, 256> by_type{};
+    for (const char* list : {"t1f_a", "t1f_b"})
+      for (const auto lt : w.obj(g).child_list(list)) {
+        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::T1F) continue;
+        for (const auto which : {store::List::A, store::List::B})
+          for (const auto& plan : store::plans_of(store::t1f(w, lt), which)) ++by_type[plan.head.f_10];
+      }
+    std::string line = base::cat("orders week ", week, " slot ", slot, ":");
+    for (std::size_t t = 0; t < by_type.size(); ++t)
+      if (by_type[t] != 0) line += base::cat(" ", t, "x", by_type[t]);
+    out(line);
+  }
+}
+
 // The weekly turn and its steps as the session runs them, with each report
 // printed before it goes on.
 game::session::WeekRuns printing_runs() {
@@ -112,6 +259,7 @@ game::session::WeekRuns printing_runs() {
   runs.run_step = [run_step](sim::world::World& w, const game::shell::fixes::WeekOptions& o, std::uint32_t step) {
     auto r = run_step(w, o, step);
     print_report(r.first, base::cat("step ", step));
+    if (step + 1 == 2 * w.gang_bytes()) print_orders(w, week_number);
     return r;
   };
   return runs;
@@ -305,6 +453,8 @@ struct RemoveInstall {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program path and the fault options, read as the program reads them.
+  std::vector<std::string> program_args = {argc > 0 ? argv[0] : "week_report"};
   std::optional<std::string> city;
   std::uint32_t weeks = 1;
   std::optional<std::uint32_t> ticks;
@@ -330,6 +480,12 @@ int main(int argc, char** argv) {
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
       ticks = n;
+    } else if (const auto* f = game::shell::fixes::fault_option(a)) {
+      program_args.emplace_back(a);
+      if (f->takes_value) {
+        if (i + 1 >= argc) return usage(2);
+        program_args.emplace_back(argv[++i]);
+      }
     } else if (!a.starts_with("-") && !city) {
       city = std::string(a);
     } else {
@@ -355,6 +511,13 @@ int main(int argc, char** argv) {
   const auto dir = formats::GameDir::from_root(install_dir);
 
   out(game::loop::week_text::env_line());
+  // The corrections, and the program's other rules, set as its start-up sets
+  // them for a headless run.
+  const std::optional<std::string> config_text = formats::config_text();
+  (void)game::shell::apply_edition(program_args, config_text ? std::optional<std::string_view>(*config_text)
+                                                             : std::nullopt,
+                                   true);
+  out(game::shell::fixes::choice_line(game::shell::fixes::global()));
   auto session = game::session::Session::load(dir, *city);
   if (!session) {
     std::fprintf(stderr, "%s\n", session.error().c_str());
@@ -380,8 +543,15 @@ int main(int argc, char** argv) {
   base::set_fatal_handler(on_fatal);
   base::set_not_built_hook(on_not_built);
   const std::vector<std::string> args = {"--speed", "10"};
-  const game::loop::headless::Print print = [](std::string_view line) {
+  sim::core::money_trace::start();
+  cash_before = cash_now(session->world);
+  held_before = holdings(session->world);
+  const game::loop::headless::Print print = [&session](std::string_view line) {
     out(line);
+    if (line.starts_with("play-week ")) {
+      print_money(session->world, week_number);
+      print_holdings(session->world, week_number);
+    }
     ++week_number;
   };
   if (auto played = game::loop::headless::play_weeks(args, *session, weeks, print); !played) {

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <expected>
 #include <string>
+#include <tuple>
 
 #include "app/launcher.hpp"
+#include "app/options.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/settings.hpp"
@@ -86,13 +88,76 @@ FramePlan plan_frame(Args args, std::optional<std::string_view> menu_screen, std
   return p;
 }
 
-Direct direct_launch(Args a, game::shell::setup::Leader (*leader)()) {
-  if (auto v = arg(a, "--new-city"))
-    if (auto city = number<std::uint32_t>(*v)) {
-      game::shell::setup::Leader l = leader();
-      l.first = "Earl";
-      return {session::NewCity{game::shell::setup::Setup{}, std::move(l)}, *city};
-    }
+namespace {
+
+// "--name value: expected ..." with an empty value shown as "".
+std::string refused(std::string_view option, std::optional<std::string_view> value, std::string_view expected) {
+  const std::string shown = !value ? std::string("(missing)") : value->empty() ? std::string("\"\"") : std::string(*value);
+  return base::cat(option, " ", shown, ": expected ", expected);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> city_size(std::string_view v) {
+  if (v.empty() || v.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+  const auto size = game::shell::two_numbers(v, v.find('x') != std::string_view::npos ? 'x' : 'X');
+  const auto in = [](std::int32_t n, std::uint32_t lo, std::uint32_t hi) {
+    return n >= static_cast<std::int32_t>(lo) && n <= static_cast<std::int32_t>(hi);
+  };
+  if (!size || !in(size->first, session::CITY_MIN_WIDTH, session::CITY_MAX_WIDTH) ||
+      !in(size->second, session::CITY_MIN_HEIGHT, session::CITY_MAX_HEIGHT))
+    return std::nullopt;
+  return std::pair{static_cast<std::uint32_t>(size->first), static_cast<std::uint32_t>(size->second)};
+}
+
+std::optional<std::uint32_t> gang_count(std::string_view v) {
+  const auto n = number<std::uint32_t>(v);
+  if (!n || *n < session::CITY_MIN_GANGS || *n > session::CITY_MAX_GANGS) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<std::string> new_city_fault(std::string_view option, std::string_view value) {
+  if (option == "--new-city" && !number<std::uint32_t>(value)) return std::string("a seed from 0 to 4294967295");
+  if (option == "--city-size" && !city_size(value))
+    return base::cat("WxH with ", session::CITY_MIN_WIDTH, " to ", session::CITY_MAX_WIDTH, " blocks across and ",
+                     session::CITY_MIN_HEIGHT, " to ", session::CITY_MAX_HEIGHT, " down (e.g. 60x48)");
+  if (option == "--gangs" && !gang_count(value))
+    return base::cat("a number of gangs from ", session::CITY_MIN_GANGS, " to ", session::CITY_MAX_GANGS);
+  return std::nullopt;
+}
+
+std::expected<std::optional<NewCityChoice>, std::string> new_city_choice(Args a) {
+  // The option's value, or the line that refuses it.
+  const auto checked = [&](std::string_view option) -> std::expected<std::string_view, std::string> {
+    const auto v = arg(a, option);
+    if (auto fault = new_city_fault(option, v.value_or(""))) return std::unexpected(refused(option, v, *fault));
+    return *v;
+  };
+  NewCityChoice c;
+  if (present(a, "--city-size")) {
+    const auto v = checked("--city-size");
+    if (!v) return std::unexpected(v.error());
+    std::tie(c.width, c.height) = *city_size(*v);
+  }
+  if (present(a, "--gangs")) {
+    const auto v = checked("--gangs");
+    if (!v) return std::unexpected(v.error());
+    c.gangs = *gang_count(*v);
+  }
+  if (!present(a, "--new-city")) return std::optional<NewCityChoice>{};
+  const auto v = checked("--new-city");
+  if (!v) return std::unexpected(v.error());
+  c.seed = *number<std::uint32_t>(*v);
+  return std::optional<NewCityChoice>(c);
+}
+
+Direct direct_launch(Args a, const std::optional<NewCityChoice>& city, game::shell::setup::Leader (*leader)()) {
+  if (city) {
+    game::shell::setup::Leader l = leader();
+    l.first = "Earl";
+    return {session::NewCity{game::shell::setup::Setup{}, std::move(l), city->width, city->height, city->gangs},
+            city->seed};
+  }
   if (auto name = arg(a, "--new")) return {session::Scenario{std::string(*name), leader()}, std::nullopt};
   return {session::Save{std::string(arg(a, "--save").value_or("Week 25.011"))}, std::nullopt};
 }
@@ -164,6 +229,11 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     line(answer.error());
     return {1, {}};
   }
+  const auto city = new_city_choice(a);
+  if (!city) {
+    line(city.error());
+    return {1, {}};
+  }
   platform::win32::init_display(shell::REGISTRY_KEY, a);
   const std::optional<std::string> config_text = formats::config_text();
   const std::optional<std::string_view> config =
@@ -193,7 +263,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
 
   const bool script = present(a, "--menu") || present(a, "--menu-click");
   const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--png") ||
-                                  present(a, "--save-out"));
+                                  present(a, "--save-out") || city->has_value());
   if (!script && !headless && !direct && !window) {
     auto made = platform::win32::Window::create(diagnostics::NAME, 640, 480, 1, false);
     if (!made) {
@@ -217,7 +287,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   if (direct) {
     route = "direct->game";
     zoom = shell::apply_edition(a, config, headless);
-    const Direct d = direct_launch(a, calls.leader);
+    const Direct d = direct_launch(a, *city, calls.leader);
     auto made = session::start(dir, d.launch, d.seed.has_value(), d.seed.value_or(0), std::nullopt);
     if (!made) {
       line(made.error());
@@ -306,6 +376,12 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
 }  // namespace
 
 int run(std::vector<std::string> args) {
+  if (present(args, "--help")) {
+    const std::string text = options::help_text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+  }
   if (present(args, "--version")) {
     out_line(diagnostics::version_line(diagnostics::NAME, diagnostics::VERSION, diagnostics::BUILD));
     return 0;
@@ -313,6 +389,12 @@ int run(std::vector<std::string> args) {
   if (present(args, "--mods-supported")) {
     out_line("mods-supported: yes");
     return 0;
+  }
+  // A command line the program cannot carry out as given ends here, before
+  // anything is read or shown; a restart's arguments are the program's own.
+  if (auto wrong = options::check(args)) {
+    line("tolvane: " + *wrong);
+    return 1;
   }
   // The UI thread's mod layer, with the user's profile, for the whole run.
   mods::manager::Manager mod_layer(mods::manager::from_env());

@@ -2,6 +2,7 @@
 // The program's assembly: start-up, the main menu or the command line's
 // launch, the session started from it, and the game's loop on the frame
 // the options give.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -24,15 +25,33 @@ int main(int argc, char** argv);
 // gives, on the same window.
 int run(std::vector<std::string> args);
 
-// What the command line starts without the menu: "--new-city" with a seed
-// (the default setup, the leader named Earl), else "--new" with a
-// scenario, else the saved game of "--save" ("Week 25.011" without one).
+// A new city asked for on the command line: its seed, size and gangs.
+struct NewCityChoice {
+  std::uint32_t seed = 0;
+  std::uint32_t width = 40, height = 32, gangs = 4;
+  bool operator==(const NewCityChoice&) const = default;
+};
+// What a good value of "--new-city", "--city-size" or "--gangs" is (the
+// text after "expected") when `value` is not one; none when it is, and for
+// any other option.
+std::optional<std::string> new_city_fault(std::string_view option, std::string_view value);
+// "--new-city" with its seed, "--city-size" and "--gangs" read and checked
+// (the two without "--new-city" are checked too); nothing without
+// "--new-city"; a bad value gives the line that names the option and what
+// it takes.
+std::expected<std::optional<NewCityChoice>, std::string> new_city_choice(game::shell::Args args);
+
+// What the command line starts without the menu: the new city of
+// "--new-city" (the default setup, the leader named Earl), else "--new"
+// with a scenario, else the saved game of "--save" ("Week 25.011" without
+// one).
 struct Direct {
   game::session::Launch launch;
   std::optional<std::uint32_t> seed;
 };
-// `leader` gives the leader of a new game.
-Direct direct_launch(game::shell::Args args, game::shell::setup::Leader (*leader)());
+// `leader` gives the leader of a new game; `city` is new_city_choice's.
+Direct direct_launch(game::shell::Args args, const std::optional<NewCityChoice>& city,
+                     game::shell::setup::Leader (*leader)());
 
 // A game chosen in the main menu: from now on the hall of fame records its
 // weeks on this installation; then the session starts.

@@ -33,7 +33,12 @@ inline void pause() {
 
 constexpr std::size_t MAX_WORKERS = 8 - 1;
 constexpr std::size_t SLOTS = MAX_WORKERS + 1;
-constexpr auto SPIN = std::chrono::microseconds(50);
+// How long a worker looks for the next job before it sleeps, and how many
+// pauses the caller waits for the workers before it sleeps: short, since on
+// a busy machine every moment spent spinning is taken from another process
+// (a frame's jobs come close enough together for this to catch them).
+constexpr auto SPIN = std::chrono::microseconds(5);
+constexpr int CALLER_SPINS = 200;
 
 // The job state word: how many workers may join, how many took a slot, how
 // many are still at work, and whether the caller has closed the job.
@@ -222,7 +227,7 @@ bool detail::run(std::size_t items, std::size_t threads, ItemFn fn, void* contex
   }
   std::uint32_t s = p->state.fetch_or(CLOSED, std::memory_order_acq_rel) | CLOSED;
   for (int spin = 0; active_of(s) != 0; ++spin) {
-    if (spin < 2000) {
+    if (spin < CALLER_SPINS) {
       pause();
     } else {
       p->state.wait(s, std::memory_order_acquire);

@@ -1,10 +1,14 @@
 #include "formats/game_dir.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "base/bytes.hpp"
@@ -68,35 +72,53 @@ std::optional<fs::path> find_ignoring_case(const fs::path& dir, std::string_view
 
 std::string_view missing_game_exe_message() { return M1; }
 
-Result<std::vector<std::uint8_t>> read_file(const fs::path& p) {
+namespace {
+
+// Up to `limit` bytes of the file from its start, read straight into the
+// result: room for the size the file has (or 64 KiB when it tells none),
+// twice as much again while it goes on.
+Result<std::vector<std::uint8_t>> read_start(const fs::path& p, std::size_t limit) {
   auto fail = [&](int err) {
     return std::unexpected(Error::io(base::cat(p.string(), ": ", std::strerror(err))));
   };
   errno = 0;
   std::FILE* f = std::fopen(p.c_str(), "rb");
   if (!f) return fail(errno ? errno : EIO);
-  std::vector<std::uint8_t> out;
-  std::uint8_t buf[65536];
+  std::size_t room = 65536;
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) room = static_cast<std::size_t>(st.st_size) + 1;
+  std::vector<std::uint8_t> out(std::min(room, limit));
+  std::size_t have = 0;
   for (;;) {
-    std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    out.insert(out.end(), buf, buf + n);
-    if (n < sizeof buf) break;
+    have += std::fread(out.data() + have, 1, out.size() - have, f);
+    if (have < out.size() || have == limit) break;
+    out.resize(std::min(out.size() * 2, limit));
   }
+  out.resize(have);
   int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
   std::fclose(f);
   if (err) return fail(err);
   return out;
 }
 
+}  // namespace
+
+Result<std::vector<std::uint8_t>> read_file(const fs::path& p) {
+  return read_start(p, std::numeric_limits<std::size_t>::max());
+}
+
 bool is_game_executable(const fs::path& p) {
   std::error_code ec;
   auto size = fs::file_size(p, ec);
   if (ec || size < 1'000'000 || size > 16'000'000) return false;
-  auto bytes = read_file(p);
+  // The headers only: the DOS header's word at 0x3C names the PE header.
+  auto bytes = read_start(p, 4096);
+  if (!bytes || bytes->size() < 64) return false;
+  std::uint64_t e = base::le32(*bytes, 0x3C);
+  if (e + 26 > bytes->size() && e + 26 <= size) bytes = read_start(p, static_cast<std::size_t>(e + 26));
   if (!bytes || bytes->size() < 64) return false;
   const auto& b = *bytes;
   if (b[0] != 'M' || b[1] != 'Z') return false;
-  std::uint64_t e = base::le32(b, 0x3C);
   if (e + 26 > b.size()) return false;
   if (b[e] != 'P' || b[e + 1] != 'E' || b[e + 2] != 0 || b[e + 3] != 0) return false;
   return base::le16(b, e + 4) == 0x014C && base::le16(b, e + 24) == 0x010B;

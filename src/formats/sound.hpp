@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "formats/error.hpp"
@@ -55,5 +56,19 @@ struct LogTable {
   static Result<LogTable> parse(Bytes data);
   std::int32_t centibels(std::int32_t level) const;
 };
+
+// The speech phrases' sample names, in the order of their sound ids from 2
+// (each a "Samples/Male/NAME.wav" and a "Samples/Female/NAME.wav").
+inline constexpr std::array<std::string_view, 74> SPEECH_PHRASES = {{
+    "Enemyspotted1", "Enemyspotted2", "Targetdestroyed1", "TargetDestroyed2", "TargetNotFound1",
+    "TargetNotFound2", "Uh-Huh!", "Ah-Ah!", "Freeze", "Raid1", "Raid2", "Offer", "Books", "BuyPremises",
+    "HereForTheMoney1", "HereForTheMoney2", "HereForTheMoney3", "Donation", "GetLoaded", "Unload",
+    "RunBusiness", "SetUpBusiness", "GuardBusiness", "Extort1", "Extort2", "Extort3", "Extort4",
+    "WordWanted1", "WordWanted2", "WordWanted3", "PubBomb1", "PubBomb2", "PubBomb3", "PubBomb4", "PrivBomb1",
+    "PrivBomb2", "PrivBomb3", "PubFail", "PrivFail", "Kill1", "Kill2", "Kill3", "Kill4", "NoPlease1",
+    "NoPlease2", "NoPlease3", "GotMe", "OkNormal1", "OkNormal2", "OkNormal3", "OkWeak1", "OkWeak2", "OkWeak3",
+    "OkWeak4", "NotPaying1", "NotPaying2", "NotPaying3", "NotPaying4", "What1", "What2", "OkKidnap",
+    "ThankYou", "NoArrest", "NoBribe", "NoPayola", "NoRecruit1", "NoRecruit2", "NoKidnap", "HuhNoWay1",
+    "HuhNoWay2", "HuhNoWay3", "HuhNoWay4", "Targetdead1", "Targetdead2"}};
 
 }  // namespace formats::sound

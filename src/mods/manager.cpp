@@ -267,6 +267,16 @@ void Manager::draw(game::gfx::Frame& frame, const game::gfx::Art& art, const Sna
   screen_.draw(frame, &art, lines());
 }
 
+std::vector<game::shell::mods_glue::Place> Manager::floating_places(std::int32_t w, std::int32_t h) const {
+  std::vector<game::shell::mods_glue::Place> out;
+  for (const Slot& s : slots_) {
+    if (!active(s) || !s.mod->floats()) continue;
+    const game::gfx::Rect at = s.mod->place(w, h);
+    if (at.w > 0 && at.h > 0) out.push_back({at.x, at.y, at.w, at.h});
+  }
+  return out;
+}
+
 std::vector<Asked> Manager::before_save() {
   std::vector<Asked> out;
   for (Slot& s : slots_) send(s, BeforeSave{}, empty_, "before-save event", out);

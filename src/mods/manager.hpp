@@ -69,6 +69,7 @@ class Manager final : public game::shell::mods_glue::Layer {
   void street_zoom(std::int32_t zoom, std::string_view name) override;
   std::optional<std::uint32_t> stored_street_zoom() const override;
   std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t w, std::int32_t h) const override;
+  std::vector<game::shell::mods_glue::Place> floating_places(std::int32_t w, std::int32_t h) const override;
 
   // The mods' states in registry order.
   std::vector<profiles::State> states() const;

@@ -71,6 +71,8 @@ class Mod {
   // The panel's place in a frame of that size, in frame pixels; empty for a
   // mod that draws nothing.
   virtual game::gfx::Rect place(std::int32_t, std::int32_t) const { return {}; }
+  // A box floating over the views, which new windows open clear of.
+  virtual bool floats() const { return false; }
   // Draws the panel inside its place; over_street when drawing over a
   // picture of the street alone.
   virtual void draw(DrawContext&, const Snapshot&, bool) {}

@@ -6,18 +6,39 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "base/text.hpp"
 
 namespace platform::gdifont {
 
+namespace {
+
+// A byte's hinted monochrome glyph as the font's measures and masks read it,
+// loaded once: its advance as measured (loaded without its picture), and,
+// when it loads with its picture, that picture's place and ink.
+struct Glyph {
+  bool measured = false;
+  std::int32_t measured_advance = 0;
+  bool drawn = false;
+  std::int32_t advance = 0, left = 0, top = 0, rows = 0, width = 0;
+  std::vector<std::uint8_t> ink;  // rows x width, 1 where the glyph inks
+};
+
+}  // namespace
+
 struct GdiFont::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  std::mutex lock;  // for the glyphs, and the face they are loaded from
+  std::array<std::optional<Glyph>, 256> glyphs;
 };
 
 void GdiFont::FaceDeleter::operator()(Face* f) const {
@@ -75,6 +96,39 @@ std::int64_t average_width_units(FT_Face face, std::int64_t recorded) {
 
 std::int32_t advance(FT_Face face) {
   return static_cast<std::int32_t>((face->glyph->advance.x + 32) >> 6);
+}
+
+}  // namespace
+
+namespace {
+
+const Glyph& glyph_of(GdiFont::Face& f, unsigned char b) {
+  std::optional<Glyph>& slot = f.glyphs[b];
+  if (slot) return *slot;
+  Glyph g;
+  if (load(f.face, b, false)) {
+    g.measured = true;
+    g.measured_advance = advance(f.face);
+  }
+  if (load(f.face, b, true)) {
+    const FT_GlyphSlot s = f.face->glyph;
+    const FT_Bitmap& bm = s->bitmap;
+    g.drawn = true;
+    g.advance = advance(f.face);
+    g.left = s->bitmap_left;
+    g.top = s->bitmap_top;
+    g.rows = static_cast<std::int32_t>(bm.rows);
+    g.width = static_cast<std::int32_t>(bm.width);
+    g.ink.resize(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.width));
+    for (std::int32_t y = 0; y < g.rows; ++y) {
+      const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+      for (std::int32_t x = 0; x < g.width; ++x)
+        g.ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)] =
+            bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
+    }
+  }
+  slot = std::move(g);
+  return *slot;
 }
 
 }  // namespace
@@ -175,9 +229,11 @@ std::optional<GdiFont> GdiFont::create(std::string_view name, std::int32_t size)
 }
 
 std::int32_t GdiFont::width(std::string_view text) const {
+  std::lock_guard guard(face->lock);
   std::int32_t w = 0;
   for (char c : bytes(text)) {
-    if (load(face->face, static_cast<unsigned char>(c), false)) w += advance(face->face);
+    const Glyph& g = glyph_of(*face, static_cast<unsigned char>(c));
+    if (g.measured) w += g.measured_advance;
   }
   return w;
 }
@@ -187,33 +243,32 @@ Rendered GdiFont::render(std::string_view text) const {
   Rendered r;
   r.width = std::max(width(text), 1) + 2;
   r.height = std::max(height, 1);
-  FT_Face f = face->face;
+  std::lock_guard guard(face->lock);
   // A glyph that reaches below the cell (a descender of a small size) makes
   // the mask taller, so that it is drawn whole.
   for (char c : single) {
-    if (!load(f, static_cast<unsigned char>(c), true)) continue;
-    const std::int32_t bottom = ascent - f->glyph->bitmap_top + static_cast<std::int32_t>(f->glyph->bitmap.rows);
+    const Glyph& g = glyph_of(*face, static_cast<unsigned char>(c));
+    if (!g.drawn) continue;
+    const std::int32_t bottom = ascent - g.top + g.rows;
     r.height = std::max(r.height, std::min(bottom, 4 * std::max(height, 1)));
   }
   r.mask.assign(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
   std::int32_t pen = 0;
   for (char c : single) {
-    if (!load(f, static_cast<unsigned char>(c), true)) continue;
-    const FT_Bitmap& bm = f->glyph->bitmap;
-    const std::int32_t left = pen + f->glyph->bitmap_left, top = ascent - f->glyph->bitmap_top;
-    for (std::int32_t y = 0; y < static_cast<std::int32_t>(bm.rows); ++y) {
+    const Glyph& g = glyph_of(*face, static_cast<unsigned char>(c));
+    if (!g.drawn) continue;
+    const std::int32_t left = pen + g.left, top = ascent - g.top;
+    for (std::int32_t y = 0; y < g.rows; ++y) {
       const std::int32_t my = top + y;
       if (my < 0 || my >= r.height) continue;
-      const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-      for (std::int32_t x = 0; x < static_cast<std::int32_t>(bm.width); ++x) {
+      for (std::int32_t x = 0; x < g.width; ++x) {
         const std::int32_t mx = left + x;
         if (mx < 0 || mx >= r.width) continue;
-        const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                                             : row[x] >= 128;
-        if (ink) r.mask[static_cast<std::size_t>(my) * static_cast<std::size_t>(r.width) + static_cast<std::size_t>(mx)] = 1;
+        if (g.ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)])
+          r.mask[static_cast<std::size_t>(my) * static_cast<std::size_t>(r.width) + static_cast<std::size_t>(mx)] = 1;
       }
     }
-    pen += advance(f);
+    pen += g.advance;
   }
   return r;
 }

@@ -1,30 +1,44 @@
 #!/usr/bin/env python3
 """The real executable starting new games on the synthetic installation,
 headless, with fresh XDG folders: a new city from the command line and from
-the menu, a scenario and the tutorial, one row per command with the outcome
-it has today.
+the menu, the scenarios and the tutorials, one row per command with the
+outcome it has today.
 
 An outcome is "ok" (status 0; OUT is written, two runs give the same bytes,
 OUT passes `synth_city --check`, and `--save OUT --weeks 4 --save-out OUT2`
-plays on; a row of WHOLE_YEAR also ends each of its weeks and never the
-game), ("loose", TEXT) (as "ok", but `synth_city --check` finds TEXT in
-OUT), ("plays", LINE) (status 0, LINE among the lines printed), ("fails",
-TEXT) (status 1, TEXT in a line on standard error, no "not built yet",
-nothing written) or ("stops at", NAME) (status other than 0, "not built yet:
-NAME" first on standard error, nothing written). When a part is built or the
+plays on; a row of WEEKS also ends each of its weeks and never the game),
+("loose", TEXT) (as "ok", but `synth_city --check` finds TEXT in OUT),
+("plays", LINE) (status 0, LINE among the lines printed), ("fails", TEXT)
+(status 1, TEXT in a line on standard error, no "not built yet", nothing
+written) or ("stops at", NAME) (status other than 0, "not built yet: NAME"
+first on standard error, nothing written). When a part is built or the
 installation changes, the rows it reaches change here.
+
+The new cities of every size and gang count the command line takes (SIZES,
+GANGS) on seeds 1 to 10: each writes a save that loads, plays four weeks
+and passes the check, unless the street plan or the headquarters search
+refuses the size for that seed, which the one line of the refusal names
+(never for the standard size).
 
 With NEW_CITY_DRAWS, the new cities of a few seeds are built twice, each time
 in a process of its own: both give the same generator words at the build's
 draw marks and the same draw counts up to them, and each word is the
 generator (214013, 2531011) stepped from the seed that many times.
 
-usage: new_games.py TOLVANE SYNTH_CITY INSTALL [NEW_CITY_DRAWS]
+With STREET_LIFE, the new cities of seeds 1 to 10 play their first street
+week while the street view is drawn at an avenue crossing, at the city's
+centre and at the player's headquarters: each view draws people and
+vehicles and sees one of them move; and no block of the cities of seeds 1
+to 50 has a kind past the plan's pieces of the synthetic installation.
+
+usage: new_games.py TOLVANE SYNTH_CITY INSTALL [NEW_CITY_DRAWS [STREET_LIFE]]
+TOLVANE_E2E_JOBS=N makes N runs of the size rows at a time (4 by default).
 """
 import os
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 import lcg
 import run_env
@@ -56,24 +70,62 @@ ROWS = [
     ("menu-new-weeks-52", ["--menu", "new", "--seed", "7", "--weeks", "52", "--save-out", "OUT"], OK),
     # The timed weeks are played; the picture is not drawn after them.
     ("new-city-play-weeks-4", ["--new-city", "7", "--play-weeks", "4", "--png", "PNG"], plays("play-week 4: week 4 ")),
-    # The scenario's start, saved before its first week (the synthetic scene's
-    # weeks end the game in its first week).
+    # A city of eight gangs saves the block maps of all eight.
+    ("new-city-8-gangs", ["--new-city", "3", "--gangs", "8", "--weeks", "4", "--save-out", "OUT"], OK),
+    # Refusals: one line naming the option and what it takes.
+    ("new-city-bad-seed", ["--new-city", "abc", "--save-out", "OUT"],
+     fails("--new-city abc: expected a seed from 0 to 4294967295")),
+    ("new-city-hex-seed", ["--new-city", "0x10", "--save-out", "OUT"],
+     fails("--new-city 0x10: expected a seed from 0 to 4294967295")),
+    ("new-city-bad-size", ["--new-city", "1", "--city-size", "100x100", "--save-out", "OUT"],
+     fails("--city-size 100x100: expected WxH with 40 to 80 blocks across and 32 to 64 down")),
+    ("new-city-bad-gangs", ["--new-city", "1", "--gangs", "9", "--save-out", "OUT"],
+     fails("--gangs 9: expected a number of gangs from 2 to 8")),
+    # A size the street plan cannot lay out for the seed says so.
+    ("new-city-41x32", ["--new-city", "1", "--city-size", "41x32", "--save-out", "OUT"],
+     fails("new city: Layout(step 8: no room for core site 2)")),
+    # The scenario's start, saved before its first week.
     ("menu-scenario-weeks-0", ["--menu", "scenario", "Scene1.dat", "--weeks", "0", "--save-out", "OUT"], OK),
-    # Four weeks of the scenario: its first week ends the game (ending 2) and
-    # its report names members the ending gangs let go, whom the save drops.
+    # Four weeks of the scenarios of the installation.
     ("menu-scenario-weeks-4", ["--menu", "scenario", "Scene1.dat", "--weeks", "4", "--save-out", "OUT"], OK),
-    # The tutorial: the player's leader in its gangs' records, four weeks.
+    ("new-scenario-weeks-4", ["--new", "Scene1.dat", "--weeks", "4", "--save-out", "OUT"], OK),
+    ("scenario-0-weeks-4", ["--menu", "scenario", "Scenario0.tut", "--weeks", "4", "--save-out", "OUT"], OK),
+    ("scenario-1-weeks-4", ["--menu", "scenario", "Scenario1.tut", "--weeks", "4", "--save-out", "OUT"], OK),
+    ("versus-0-weeks-4", ["--menu", "scenario", "Versus0.tut", "--weeks", "4", "--save-out", "OUT"], OK),
+    # The tutorials: the player's leader in its gangs' records; the weekly
+    # turn ends a tutorial after its first week (result 1).
     ("menu-tutorial-weeks-4", ["--menu", "tutorial", "Tutorial1.tut", "--weeks", "4", "--save-out", "OUT"], OK),
+    ("tutorial-0-ends", ["--menu", "tutorial", "Tutorial0.tut", "--weeks", "4", "--png", "PNG"],
+     plays("Game over (ending 1).")),
 ]
 
 # Rows whose every week is played: each weekly turn ends ("Week N has
 # ended.") and none ends the game (each gang's boss earns on its
-# headquarters, so the player's cash does not run out).
-WHOLE_YEAR = {"new-city-weeks-52": 52, "menu-new-weeks-52": 52}
+# headquarters, so the player's cash does not run out; the scenarios'
+# gangs hold a new game's cash and stances).
+WEEKS = {"new-city-weeks-52": 52, "menu-new-weeks-52": 52, "new-city-8-gangs": 4, "menu-scenario-weeks-4": 4,
+         "new-scenario-weeks-4": 4, "scenario-0-weeks-4": 4, "scenario-1-weeks-4": 4, "versus-0-weeks-4": 4}
+
+# Rows whose OUT, played on, goes on from the week it was saved in: the
+# first week box of `--save OUT --weeks 4` names that week.
+WEEK_KEPT = {"new-city-weeks-52": 53, "menu-new-weeks-52": 53}
+
+# The new cities of every size and gang count on these seeds; the street
+# plan's and the headquarters search's refusals of a size for a seed.
+SIZES = ["40x32", "60x48", "80x64"]
+GANGS = [4, 8]
+SIZE_SEEDS = range(1, 11)
+REFUSALS = ("new city: Layout(", "new city: NoHq")
+
+# The seeds of the street views and of the block kinds, and the number of
+# plan pieces of the synthetic installation (block kinds 0 to 71).
+STREET_SEEDS = range(1, 11)
+KIND_SEEDS = range(1, 51)
+PLAN_KINDS = 72
 
 
 def check_weeks(name, said):
-    weeks = WHOLE_YEAR.get(name)
+    weeks = WEEKS.get(name)
     if weeks is None:
         return
     lines = said.splitlines()
@@ -119,9 +171,70 @@ def check_draws(new_city_draws, install, env, cwd):
                   % (seed, k, mark, n, jump(seed, n)))
 
 
+def check_sizes(tolvane, synth_city, env, cwd, tmp):
+    """Every size and gang count on SIZE_SEEDS: a save that loads and plays
+    four weeks, or a refusal by the plan or the headquarters search."""
+    def one(size, gangs, seed):
+        name = "size-%s-%d-%d" % (size, gangs, seed)
+        out = os.path.join(tmp, name + ".sav")
+        again = os.path.join(tmp, name + "-again.sav")
+        r = subprocess.run([tolvane, "--new-city", str(seed), "--city-size", size, "--gangs", str(gangs), "--save-out",
+                            out, "--mute", "--no-video"], cwd=cwd, env=env, capture_output=True, text=True,
+                           timeout=300)
+        if r.returncode != 0:
+            said = r.stderr.strip().splitlines()
+            refused = r.returncode == 1 and len(said) == 1 and said[0].startswith(REFUSALS)
+            check(refused and size != SIZES[0] and not os.path.exists(out),
+                  "%s: status %d: %s" % (name, r.returncode, r.stderr.strip()))
+            return None
+        r = subprocess.run([tolvane, "--save", out, "--weeks", "4", "--save-out", again, "--mute", "--no-video"],
+                           cwd=cwd, env=env, capture_output=True, text=True, timeout=300)
+        check(r.returncode == 0 and os.path.exists(again), "%s: OUT does not play on: %s" % (name, r.stderr.strip()))
+        check_weeks_of(name, r.stdout, 4)
+        c = subprocess.run([synth_city, "--check", again], capture_output=True, text=True)
+        check(c.returncode == 0, "%s: the save after four weeks fails the check: %s" % (name, c.stdout + c.stderr))
+        return name
+
+    rows = [(size, gangs, seed) for size in SIZES for gangs in GANGS for seed in SIZE_SEEDS]
+    with ThreadPoolExecutor(max_workers=int(os.environ.get("TOLVANE_E2E_JOBS", "4"))) as pool:
+        built = list(pool.map(lambda a: one(*a), rows))
+    for size in SIZES:
+        for gangs in GANGS:
+            n = sum(1 for (s, g, _), b in zip(rows, built) if b and s == size and g == gangs)
+            check(n > 0, "%s with %d gangs: no seed builds" % (size, gangs))
+
+
+def check_weeks_of(name, said, weeks):
+    ended = [l for l in said.splitlines() if l.startswith("Week ") and " has ended." in l]
+    check(len(ended) == weeks, "%s: %d of %d weeks played" % (name, len(ended), weeks))
+
+
+def check_street_life(street_life, install, env, cwd):
+    def lines(seeds, more):
+        r = subprocess.run([street_life, install, *more, *map(str, seeds)], cwd=cwd, env=env, capture_output=True,
+                           text=True, timeout=600)
+        check(r.returncode == 0, "street life: status %d: %s" % (r.returncode, r.stderr.strip()))
+        return [l.split() for l in r.stdout.splitlines()]
+
+    views = {}
+    for f in lines(STREET_SEEDS, []):
+        if f[2] != "kinds":
+            views[(int(f[1]), f[2])] = (int(f[5]), int(f[7]), int(f[9]), f[3])
+    for seed in STREET_SEEDS:
+        for place in ("crossing", "centre", "headquarters"):
+            people, vehicles, moved, at = views.get((seed, place), (0, 0, 0, "?"))
+            check(people > 0 and vehicles > 0 and moved == 1,
+                  "street life: seed %d %s at %s: %d people, %d vehicles, moved %d" % (seed, place, at, people,
+                                                                                        vehicles, moved))
+    for f in lines(KIND_SEEDS, ["--ticks", "1"]):
+        if f[2] == "kinds":
+            check(int(f[3]) < PLAN_KINDS, "seed %s: block kind %s has no plan piece" % (f[1], f[3]))
+
+
 def main():
     tolvane, synth_city, install = (os.path.abspath(a) for a in sys.argv[1:4])
     new_city_draws = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
+    street_life = os.path.abspath(sys.argv[5]) if len(sys.argv) > 5 else None
     with tempfile.TemporaryDirectory(prefix="tolvane-new-games-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
 
@@ -161,6 +274,11 @@ def main():
                                     "--no-video"], cwd=cwd, env=env, capture_output=True, text=True, timeout=300)
                 check(r.returncode == 0 and os.path.exists(again),
                       "%s: OUT does not play on: %s" % (name, r.stderr.strip()))
+                if name in WEEK_KEPT:
+                    boxes = [l for l in r.stdout.splitlines() if l.startswith("Week ") and " has ended." in l]
+                    want = "Week %d has ended." % WEEK_KEPT[name]
+                    check(boxes and boxes[0].startswith(want),
+                          "%s: OUT played on says %s, not %r" % (name, boxes[:1] or "nothing", want))
                 continue
             check(rc != 0, "%s: status 0 where %s was expected" % (name, outcome))
             check(left == [], "%s: files left after the stop: %s" % (name, left))
@@ -171,8 +289,11 @@ def main():
                 want = "not built yet: " + outcome[1]
                 check(lines and lines[0] == want, "%s: want %r: %s" % (name, want, err.strip()))
 
+        check_sizes(tolvane, synth_city, env, cwd, tmp)
         if new_city_draws:
             check_draws(new_city_draws, install, env, cwd)
+        if street_life:
+            check_street_life(street_life, install, env, cwd)
 
     if failures:
         print("%d failures" % len(failures))

@@ -2,8 +2,9 @@
 """Play scripts through the real executable on the street city (or the city
 a script's first line names, "# city: NAME"): each script of
 tests/data/scripts runs twice from a copy of its folder, with identical
-lines, pictures and saves; a script with a bad line ends with status 1, its
-line's message and nothing written.
+lines, pictures and saves (its save steps' and those a "# saves: NAME, ..."
+line names, which the organiser writes); a script with a bad line ends with
+status 1, its line's message and nothing written.
 
 usage: play_scripts.py TOLVANE SYNTH_CITY INSTALL SCRIPTS
 """
@@ -67,10 +68,15 @@ def main():
                 shutil.rmtree(here)
             check(outcomes[0] == outcomes[1], "%s: two runs differ" % name)
             with open(os.path.join(scripts, name)) as f:
-                steps = [line.split()[0] for line in f if line.strip() and not line.startswith("#")]
+                lines = f.read().splitlines()
+            steps = [line.split()[0] for line in lines if line.strip() and not line.startswith("#")]
+            # Saves the organiser writes are named by a "# saves: A, B" line.
+            named = [n.strip() for line in lines if line.startswith("# saves:")
+                     for n in line.split(":", 1)[1].split(",") if n.strip()]
             check(sum(k.endswith(".png") for k in outcomes[0][1]) == steps.count("png"), "%s: pictures %s" %
                   (name, sorted(outcomes[0][1])))
-            check(len(outcomes[0][2]) == steps.count("save"), "%s: saves %s" % (name, sorted(outcomes[0][2])))
+            check(len(outcomes[0][2]) == steps.count("save") + len(named) and all(n in outcomes[0][2] for n in named),
+                  "%s: saves %s" % (name, sorted(outcomes[0][2])))
 
         bad = os.path.join(tmp, "bad")
         os.makedirs(bad)

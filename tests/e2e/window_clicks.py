@@ -38,8 +38,8 @@ from run_env import check, failures
 CITY = "merger-40x32"
 # The box on the 800 x 600 frame, and points on its buttons' opaque pixels
 # (the synthetic installation's button sprites 6 and 8).
-BOX = "msgbox x=240 y=261 w=320 h=78 style=2 button_y=73 buttons=6:4,8:259"
-YES, NO = "252,350", "478,354"
+BOX = "msgbox x=240 y=239 w=320 h=122 style=2 button_y=98 buttons=6:4,8:252"
+YES, NO = "254,364", "554,364"
 HASH = re.compile(r"world hash ([0-9a-f]{16})$")
 
 LOG_CITY = "bare-40x32"

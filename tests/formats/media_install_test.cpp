@@ -20,6 +20,7 @@
 #include "formats/vehscript.hpp"
 #include "support/synth_install.hpp"
 #include "synth/install.hpp"
+#include "synth/map_tiles.hpp"
 #include "synth/media.hpp"
 #include "synth/street_art.hpp"
 
@@ -68,9 +69,9 @@ TEST_F(MediaInstall, TileSetsAndSheets) {
     bool counted;
     std::size_t tiles;
   };
-  const Tyl tyls[] = {{"Graphics/Map Graphics/maptiles.tyl", 32, false, 48},
-                      {"Graphics/Map Graphics/EcoOverlay.tyl", 32, false, 8},
-                      {"Graphics/Map Graphics/mediumroofs.tyl", 20, false, 24},
+  const Tyl tyls[] = {{"Graphics/Map Graphics/maptiles.tyl", 32, false, synth::map_tiles::PLAN_KINDS},
+                      {"Graphics/Map Graphics/EcoOverlay.tyl", 32, false, synth::map_tiles::PLAN_KINDS},
+                      {"Graphics/Map Graphics/mediumroofs.tyl", 20, false, 2 * synth::street_art::ROOF_COUNT},
                       {"Graphics/Map Graphics/lowborders.tyl", 32, true, 16},
                       {"Graphics/Map Graphics/medborders.tyl", 20, true, 16}};
   for (const auto& t : tyls) {

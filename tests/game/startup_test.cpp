@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/launcher.hpp"
+#include "app/options.hpp"
 #include "app/start_up.hpp"
 #include "game/menu/hof.hpp"
 #include "game/session/start.hpp"
@@ -147,10 +148,13 @@ TEST_F(StartUp, DirectRoutes) {
   } cases[] = {
       {{"--save", "Week 3"}, {"load Week 3", "organiser", "play"}, false},
       {{"--png", "out.png"}, {"load Week 25.011", "organiser", "play"}, true},
-      {{"--png"}, {"load Week 25.011", "organiser", "play"}, false},  // no value: not headless, still direct
       {{"--save", "a", "--new", "Gangland"}, {"new game Gangland", "organiser", "play"}, false},
       {{"--png", "o.png", "--new-city", "77"}, {"new city 77 40x32 gangs=4 money=6000", "organiser", "play"}, true},
-      {{"--save", "a", "--new-city", "7x"}, {"load a", "organiser", "play"}, false},
+      {{"--new-city", "8"}, {"new city 8 40x32 gangs=4 money=6000", "organiser", "play"}, false},  // in the window
+      {{"--save", "a", "--new-city", "7", "--city-size", "80X64", "--gangs", "8"},
+       {"new city 7 80x64 gangs=8 money=6000", "organiser", "play"},
+       false},
+      {{"--new-city", "0", "--city-size", "60x48"}, {"new city 0 60x48 gangs=4 money=6000", "organiser", "play"}, false},
   };
   for (const Case& c : cases) {
     r = {};
@@ -165,6 +169,39 @@ TEST_F(StartUp, DirectRoutes) {
     if (c.calls[0].starts_with("new city")) {
       EXPECT_EQ(r.leader_first, "Earl");
     }
+  }
+}
+
+// A bad seed, size or gang count ends start-up before anything is read,
+// with one line that names the option and what it takes.
+TEST_F(StartUp, NewCityOptionsRefuseBadValues) {
+  const std::string seed = ": expected a seed from 0 to 4294967295\n";
+  const std::string size = ": expected WxH with 40 to 80 blocks across and 32 to 64 down (e.g. 60x48)\n";
+  const std::string gangs = ": expected a number of gangs from 2 to 8\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--new-city", "abc"}, "--new-city abc" + seed},
+      {{"--new-city", "-5"}, "--new-city -5" + seed},
+      {{"--new-city", "0x10"}, "--new-city 0x10" + seed},
+      {{"--new-city", ""}, "--new-city \"\"" + seed},
+      {{"--new-city", "4294967296"}, "--new-city 4294967296" + seed},
+      {{"--new-city"}, "--new-city needs a value (SEED)\n"},
+      {{"--new-city", "1", "--city-size", "39x32"}, "--city-size 39x32" + size},
+      {{"--new-city", "1", "--city-size", "80x65"}, "--city-size 80x65" + size},
+      {{"--new-city", "1", "--city-size", "60"}, "--city-size 60" + size},
+      {{"--new-city", "1", "--city-size", "60 x48"}, "--city-size 60 x48" + size},
+      {{"--city-size", "40x32x2"}, "--city-size 40x32x2" + size},
+      {{"--new-city", "1", "--gangs", "1"}, "--gangs 1" + gangs},
+      {{"--new-city", "1", "--gangs", "9"}, "--gangs 9" + gangs},
+      {{"--new-city", "1", "--gangs"}, "--gangs needs a value (N)\n"},
+  };
+  for (const Case& c : cases) {
+    r = {};
+    EXPECT_EQ(run(c.args), 1) << c.line;
+    EXPECT_EQ(err, "tolvane: " + c.line);
+    EXPECT_TRUE(r.calls.empty()) << c.line;
   }
 }
 
@@ -186,17 +223,13 @@ TEST_F(StartUp, SaveModeWritesTheSessionAndEnds) {
   EXPECT_EQ(r.calls, (std::vector<std::string>{"load broken"}));
 
   r = {};
-  EXPECT_EQ(run({"--save", "a", "--save-out", "o.sav", "--res", "999"}), 0);  // the screen's note comes first
-  EXPECT_EQ(err, "--res 999: unknown size; using 800x600\n");
-
-  r = {};
-  EXPECT_EQ(run({"--save", "a", "--save-out"}), 0);  // no value: the loop
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "organiser", "play"}));
+  EXPECT_EQ(run({"--save", "a", "--save-out", "o.sav", "--res", "800"}), 0);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "save out o.sav"}));
 }
 
 TEST_F(StartUp, MenuRouteAndItsFailures) {
   r.menu_quits_after = 0;
-  EXPECT_EQ(run({"--frobnicate", "--new-city", "5"}), 0);  // an unknown argument changes nothing
+  EXPECT_EQ(run({"--no-intro"}), 0);
   EXPECT_EQ(r.calls, std::vector<std::string>{"launch"});
   EXPECT_TRUE(r.window_at_launch);  // the early window
   EXPECT_TRUE(said("CreateWindowEx 640x480"));
@@ -211,7 +244,7 @@ TEST_F(StartUp, MenuRouteAndItsFailures) {
 
   r = {};
   r.start_fails = true;
-  EXPECT_EQ(run({"--seed", "12x"}), 0);  // back to the menu, where the player quits
+  EXPECT_EQ(run({}), 0);  // back to the menu, where the player quits
   EXPECT_EQ(r.calls, (std::vector<std::string>{"launch", "start seed=none clock", "launch"}));
   EXPECT_TRUE(said("menu: no such game\nbox: The game could not be started.\n")) << err;
 
@@ -226,13 +259,22 @@ TEST_F(StartUp, FailuresEndWithStatusOne) {
   EXPECT_EQ(run({"--save", "broken"}), 1);
   EXPECT_EQ(err.substr(err.size() - 25), "broken: not a saved game\n");
 
-  // A wrong answer ends every route before anything is launched or shown.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--save", "a", "--merger-answer", "maybe"},
-                                               {"--merger-answer", "maybe"},
-                                               {"--menu", "load", "x", "--merger-answer", "maybe"}}) {
+  // A command line the program cannot carry out ends every route before
+  // anything is read, launched or shown, with one line.
+  struct Wrong {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  for (const Wrong& w : {Wrong{{"--save", "a", "--merger-answer", "maybe"}, "--merger-answer maybe: expected yes or no"},
+                         Wrong{{"--menu", "load", "x", "--merger-answer", "maybe"},
+                               "--merger-answer maybe: expected yes or no"},
+                         Wrong{{"--frobnicate"}, "unknown option --frobnicate (the nearest is --roof-at; --help lists them all)"},
+                         Wrong{{"--save", "a", "--merger-answer"}, "--merger-answer needs a value (yes|no)"},
+                         Wrong{{"--play-weeks", "4"},
+                               "--play-weeks needs a run without a window (--save-out FILE or --png FILE)"}}) {
     r = {};
-    EXPECT_EQ(run(args), 1);
-    EXPECT_EQ(err, "--merger-answer maybe: yes or no\n");
+    EXPECT_EQ(run(w.args), 1);
+    EXPECT_EQ(err, std::string("tolvane: ") + w.line + "\n");
     EXPECT_TRUE(r.calls.empty());
   }
 
@@ -240,7 +282,7 @@ TEST_F(StartUp, FailuresEndWithStatusOne) {
     EXPECT_EQ(run({"--save", "a", "--merger-answer", v}), 0);
     EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), want);
   }
-  EXPECT_EQ(run({"--save", "a", "--merger-answer"}), 0);
+  EXPECT_EQ(run({"--save", "a"}), 0);
   EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_ASK);
 
   test_support::ScopedEnv none("TOLVANE_GAME_DIR", std::nullopt);
@@ -256,6 +298,11 @@ TEST_F(StartUp, VersionQueriesComeFirst) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(run({"--mods-supported", "--save"}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "mods-supported: yes\n");
+  EXPECT_TRUE(r.calls.empty());
+  // --help before everything, a bad option beside it too.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run({"--game-dir", "/nowhere", "--no-such", "--help"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), app::options::help_text());
   EXPECT_TRUE(r.calls.empty());
 }
 

@@ -120,6 +120,8 @@ struct OrgHere {
   std::optional<ScopedCwd> cwd;
   game::shell::crt::StateGuard crt;
   formats::GameDir dir;
+  // The organiser's art and records are this installation's for the test.
+  game::org_art::ScopedInstall org;
   std::expected<game::gfx::Art, std::string> art;
   std::expected<game::session::Session, std::string> s;
   game::organiser::Organiser o = game::organiser::Organiser::make();
@@ -129,10 +131,10 @@ struct OrgHere {
           const std::optional<fs::path>& in = std::nullopt)
       : cwd(in ? std::optional<ScopedCwd>(std::in_place, *in) : std::nullopt),
         dir(formats::GameDir::from_root(game)),
+        org(dir),
         art(game::gfx::Art::load(dir)),
         s(game::session::Session::load(dir, save.string())),
         f(w, h) {
-    game::org_art::init(dir);
     game::shell::names::init(dir);
     game::ui::portrait::init(dir);
   }
@@ -141,15 +143,6 @@ struct OrgHere {
     EXPECT_TRUE(s) << s.error();
     EXPECT_TRUE(game::org_art::get()) << "the organiser's art did not load";
     return art && s && game::org_art::get();
-  }
-  // The process-wide art and records are filled once: an earlier test of
-  // this process may have filled them from another installation, or settled
-  // the records as absent before the folder was known.
-  bool shared_holders() const {
-    const std::optional<formats::GameDir> held = game::org_art::game_dir();
-    std::error_code ec;
-    if (held && !fs::equivalent(held->root, dir.root, ec)) return true;
-    return !game::org_rec::common();
   }
   void draw() {
     game::org_art::select(f.width, f.height);

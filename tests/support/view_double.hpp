@@ -669,6 +669,11 @@ class ViewDouble : public game::loop::ViewHost {
     return org_enter_answer;
   }
   std::optional<OrgResult> org_enter_answer;
+  bool org_escape(game::session::Session&) override {
+    note("org_escape", {});
+    return org_escape_answer;
+  }
+  bool org_escape_answer{};
   void toolbar_draw(game::gfx::Frame&, const game::gfx::Art&, const game::loop::ToolbarLook& l) override {
     note("toolbar_draw", {l.mode, std::int64_t(l.pressed.size())});
     last_title = l.title;

@@ -225,6 +225,9 @@ class XInput {
     pause();
     return true;
   }
+  // A key held down or let go, by X key code (Control_L is 37, Shift_L 50).
+  bool press(std::uint8_t code) { return fake(2, code, 0, 0); }
+  bool release(std::uint8_t code) { return fake(3, code, 0, 0); }
   // A press and release at a point, `gap_ms` between the events.
   bool click(std::int32_t x, std::int32_t y, int gap_ms) {
     const auto pause = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms)); };

@@ -94,7 +94,22 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
       EXPECT_EQ(g->tree.root->head.f_04, 49u);
       EXPECT_EQ(g->tree.root->head.f_1c, 1u);
       EXPECT_EQ(g->tree.f_34c, 1u);
-      EXPECT_EQ(gang.child_list("any").size(), 2u);
+      // Its accountant hired, its lawyer among the candidates.
+      EXPECT_EQ(gang.child_list("t1a").size(), 1u);
+      ASSERT_EQ(gang.child_list("any").size(), 1u);
+      EXPECT_EQ(w.obj(gang.child_list("any").front()).cls, Class::T1B);
+      // Its boss, posted at the business he runs: its controller, at home there.
+      const auto bosses = gang.child_list("t1c");
+      ASSERT_EQ(bosses.size(), 1u);
+      const auto* boss = w.obj(bosses.front()).data.get<Class::T1C>();
+      ASSERT_TRUE(boss);
+      EXPECT_EQ(boss->b_0 & 1, 1);
+      const auto* home = w.obj(bosses.front()).data.actor();
+      const auto* run = w.tile_links.find(home->f_3f / 5 * w.city_width() + home->f_3e / 5,
+                                          static_cast<std::uint32_t>(home->f_3f % 5 * 5 + home->f_3e % 5));
+      ASSERT_TRUE(run);
+      EXPECT_EQ(run->f_2c.to(), bosses.front());
+      EXPECT_EQ(run->f_30.to(), w.gang_slots[slot].gang);
     }
     EXPECT_EQ(gang.child_list("t1f_a").size(), slot < m.human_gangs && m.count("T1F") ? 2u : 0u);
     const auto hq = g->pos_2d0;

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/save/write.hpp"
+#include "support/exe_run.hpp"
 #include "support/scoped.hpp"
+#include "synth/cities.hpp"
 
 namespace {
 
@@ -110,16 +113,18 @@ TEST(ToolCommandLines, SynthCityWritesChecksAndRefuses) {
   EXPECT_NE(manifest.out.find("ai-40x32.sav computer_gangs 1\n"), std::string::npos) << manifest.out;
   EXPECT_NE(manifest.out.find("ai-80x64.sav class Hood "), std::string::npos) << manifest.out;
 
-  // The week report on the city: the switches, the steps, then the week's line.
+  // The week report on the city: the switches, the corrections, the steps,
+  // then the week's line.
   auto report = run("week_report", {city.string()});
   EXPECT_EQ(report.status, 0) << report.out;
   EXPECT_EQ(report.out.rfind("env: QZ_FL2=", 0), 0u) << report.out;
+  EXPECT_NE(report.out.find("\nfault corrections: all 96\n"), std::string::npos) << report.out;
   EXPECT_NE(report.out.find("\nplay-week 1: week "), std::string::npos) << report.out;
   EXPECT_EQ(report.out.find("\nstopped: "), std::string::npos) << report.out;
   auto refused = run("week_report", {(t / "cut.sav").string(), "--weeks", "2"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.out.find("\n" + (t / "cut.sav").string() + ": "), std::string::npos) << refused.out;
-  EXPECT_EQ(lines(refused.out), 2u) << refused.out;  // the switches and the load's message
+  EXPECT_EQ(lines(refused.out), 3u) << refused.out;  // the switches, the corrections and the load's message
   EXPECT_EQ(run("week_report", {city.string(), "--weeks", "x"}).status, 2);
   // The plans of the loaded game without playing: only plan, job and given lines.
   auto plans = run("week_report", {city.string(), "--plans"});
@@ -128,6 +133,8 @@ TEST(ToolCommandLines, SynthCityWritesChecksAndRefuses) {
   std::string line;
   std::getline(listed, line);
   EXPECT_EQ(line.rfind("env: ", 0), 0u) << plans.out;
+  std::getline(listed, line);
+  EXPECT_EQ(line.rfind("fault corrections: ", 0), 0u) << plans.out;
   while (std::getline(listed, line)) EXPECT_TRUE(line.starts_with("plan ") || line.starts_with("job ") || line.starts_with("given ")) << line;
   // The roster lists each of a gang's people once: lieutenants, squads, pool and staff.
   ASSERT_EQ(run("synth_city", {(t / "f").string(), "full", "40x32"}).status, 0);
@@ -135,6 +142,7 @@ TEST(ToolCommandLines, SynthCityWritesChecksAndRefuses) {
   EXPECT_EQ(roster.status, 0) << roster.out;
   EXPECT_NE(roster.out.find("\nlieutenant 0 "), std::string::npos) << roster.out;
   std::istringstream rows(roster.out);
+  std::getline(rows, line);
   std::getline(rows, line);
   std::set<std::string> people;
   std::size_t listed_people = 0;
@@ -203,6 +211,79 @@ TEST(ToolCommandLines, DrawDiffFindsTheFirstDifferentDraw) {
   EXPECT_NE(malformed.out.find((t / "bad.txt").string() + ":5: not a draw trace line"), std::string::npos)
       << malformed.out;
   EXPECT_EQ(run("draw_diff", {(t / "a.txt").string()}).status, 2);
+}
+
+// The hash of each week a run printed ("play-week N: ... hash H ...").
+std::vector<std::string> week_hashes(const std::string& out) {
+  std::vector<std::string> hashes;
+  std::istringstream lines(out);
+  for (std::string l; std::getline(lines, l);) {
+    if (!l.starts_with("play-week ")) continue;
+    const auto at = l.find(" hash ");
+    if (at != std::string::npos) hashes.push_back(l.substr(at + 6, l.find(' ', at + 6) - at - 6));
+  }
+  return hashes;
+}
+
+// The optimised build's program where the tests were configured with one
+// that has both, else this build's.
+std::string built(const std::string& program) {
+  const std::string tool = "/tools/week_report", exe = "/src/tolvane";
+  std::string dir = TOLVANE_BINARY_DIR;
+#ifdef TOLVANE_FAST_BINARY_DIR
+  const std::string fast = TOLVANE_FAST_BINARY_DIR;
+  std::error_code ec;
+  if (!fast.empty() && std::filesystem::exists(fast + tool, ec) && std::filesystem::exists(fast + exe, ec)) dir = fast;
+#endif
+  return dir + (program == "tolvane" ? exe : tool);
+}
+
+// The week report plays the program's game: the same week hashes as the
+// program's own play of the city, with its default corrections and with the
+// played game's faults kept, and it says which it plays.
+TEST(ToolCommandLines, WeekReportPlaysTheWeeksTheProgramPlays) {
+  test_support::WithGame g;
+  // The computer gangs' city as synth_city writes it.
+  const synth::CityManifest* m = synth::manifest_of("ai-40x32.sav");
+  ASSERT_TRUE(m);
+  auto made = synth::make_city(m->spec);
+  ASSERT_TRUE(made);
+  auto bytes = formats::save::write::save_file(*made, synth::city_ext(m->spec));
+  ASSERT_TRUE(bytes);
+  const std::string city = (g.home / "ai-40x32.sav").string();
+  std::ofstream(city, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+  struct Case {
+    std::vector<std::string> faults;
+    std::string choice;
+  };
+  std::vector<std::vector<std::string>> seen;
+  for (const Case& c : {Case{{}, "fault corrections: all 96"},
+                        Case{{"--keep-bugs"}, "fault corrections: none, the played game's faults kept"}}) {
+    SCOPED_TRACE(c.choice);
+    // A headless run of the program, as the city rows make it.
+    const std::string out = (g.home / "out.sav").string();
+    std::vector<std::string> played = {"--save", city, "--play-weeks", "1", "--save-out", out},
+                             reported = {city, "--weeks", "1"};
+    played.insert(played.end(), c.faults.begin(), c.faults.end());
+    reported.insert(reported.end(), c.faults.begin(), c.faults.end());
+    const test_support::Ran program = test_support::run_program(built("tolvane"), played, g.env(), g.home.path());
+    const test_support::Ran report = test_support::run_program(built("week_report"), reported, g.env(), g.home.path());
+    ASSERT_EQ(program.status, 0) << program.err;
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_NE(report.out.find("\n" + c.choice + "\n"), std::string::npos) << report.out.substr(0, 300);
+    const std::vector<std::string> hashes = week_hashes(program.out);
+    EXPECT_EQ(hashes.size(), 1u) << program.out;
+    EXPECT_EQ(week_hashes(report.out), hashes);
+    seen.push_back(hashes);
+  }
+  EXPECT_NE(seen[0], seen[1]) << "the corrections change nothing on this city";
+  // The options read as the program reads them, without playing; one without
+  // its value is refused.
+  const auto some = run("week_report", {city, "--plans", "--keep-bug", "GA14,GN1", "--fix-bug", "XX9"});
+  EXPECT_NE(some.out.find("\nfault corrections: 94 of 96, kept: GN1 GA14, unknown: XX9\n"), std::string::npos)
+      << some.out;
+  EXPECT_EQ(run("week_report", {city, "--keep-bug"}).status, 2);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "formats/game_dir.hpp"
 #include "support/scoped.hpp"
+#include "synth/art.hpp"
 #include "synth/install.hpp"
+#include "synth/org_design.hpp"
 
 namespace {
 
@@ -30,3 +32,19 @@ TEST(SynthInstall, ReportsAFolderItCannotCreate) {
 }
 
 }  // namespace
+
+// Every picture a designed organiser record names is on its sheet, and on a
+// sheet the 640 set holds too (it has no PageBottom.spr).
+TEST(SynthInstall, OrganiserRecordsNamePicturesBothSetsHold) {
+  const auto& d = synth::org_design::design();
+  for (const auto& [va, p] : d.places) {
+    SCOPED_TRACE(va);
+    const std::size_t n = synth::art::org_sheet_size(p.file);
+    EXPECT_NE(synth::art::ORG_SHEETS.at(p.file), "PageBottom.spr");
+    for (const std::uint8_t i : {p.sprite, p.sprites[0], p.bg}) EXPECT_LT(i, n);
+    if (p.count > 0) {
+      EXPECT_LT(p.first1 + p.count - 1, static_cast<int>(n));
+      EXPECT_LT(p.first2 + p.count - 1, static_cast<int>(n));
+    }
+  }
+}

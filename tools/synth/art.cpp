@@ -7,6 +7,7 @@
 #include "synth/fonts.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
+#include "synth/org_design.hpp"
 
 namespace synth {
 
@@ -431,7 +432,7 @@ std::vector<std::uint8_t> org_bitmap(unsigned w, unsigned h, bool desk) {
       std::uint8_t v = shade(WOOD, 8 + ((x / 3 + (y * 7) / 5 + (y / 40) * 13) % 9 == 0 ? 2 : 0));
       if (!desk) {
         // The book: two cream leaves with faint ruled lines and a spine.
-        const unsigned m = w / 20, top = h / 15, bottom = h - h / 40, mid = w / 2;
+        const unsigned m = w * 7 / 400, top = h / 15, bottom = h - h / 40, mid = w / 2;
         if (x >= m && x < w - m && y >= top && y < bottom) {
           v = shade(PAPER, 28);
           if ((y - top) % (h / 25) == 0) v = shade(PAPER, 25);
@@ -457,7 +458,19 @@ std::vector<std::uint8_t> org_bitmap(unsigned w, unsigned h, bool desk) {
   return f;
 }
 
+std::size_t org_sheet_size(std::size_t s) {
+  const auto& sheets = org_design::design().sheets;
+  if (s < sheets.size() && !sheets[s].empty()) return sheets[s].size();
+  return s == OPTIONS_SHEET ? OPTIONS_SHEET_SPRITES : ORG_SHEET_SPRITES;
+}
+
 formats::spr::Sprite org_sprite(std::size_t s, std::size_t i, bool small) {
+  if (const auto& sheets = org_design::design().sheets; s < sheets.size() && i < sheets[s].size()) {
+    const org_design::Picture p = org_design::draw(sheets[s][i], small);
+    formats::spr::Sprite out;
+    out.width = p.w, out.height = p.h, out.x_offset = p.dx, out.y_offset = p.dy, out.pixels = p.pixels;
+    return out;
+  }
   // The frame's own pictures: the tab strips and their raised tabs, the
   // leaves of the pages.
   if ((s == 0 || s == 2) && i <= 4) {
@@ -530,11 +543,8 @@ void write_art(Install& in) {
     for (std::size_t s = 0; s < art::ORG_SHEETS.size(); ++s) {
       if (small && art::ORG_SHEETS[s] == "PageBottom.spr") continue;
       std::vector<formats::spr::Sprite> sheet;
-      const std::size_t n = s == art::OPTIONS_SHEET ? art::OPTIONS_SHEET_SPRITES : art::ORG_SHEET_SPRITES;
+      const std::size_t n = art::org_sheet_size(s);
       for (std::size_t i = 0; i < n; ++i) sheet.push_back(art::org_sprite(s, i, small));
-      if (s == art::CLIP_SHEET) sheet.push_back(art::clip_board(small));
-      if (s == art::FOOT_SHEET)
-        for (auto& b : art::foot_buttons(small)) sheet.push_back(std::move(b));
       in.write(dir + std::string(art::ORG_SHEETS[s]), spr_file(sheet));
     }
   }

@@ -61,6 +61,8 @@ inline constexpr std::size_t ORG_SHEET_SPRITES = 40;
 // The options page's sheet (SaveAndLoad.spr) holds pictures up to number 68.
 inline constexpr std::size_t OPTIONS_SHEET = 22, OPTIONS_SHEET_SPRITES = 70;
 formats::spr::Sprite org_sprite(std::size_t sheet, std::size_t index, bool small);
+// How many pictures an organiser sheet holds.
+std::size_t org_sheet_size(std::size_t sheet);
 // The organiser's colour table (the palette of its pictures): ramps of 32
 // shades, dark to light, of grey (from 0), paper, blue, green, red, gold,
 // wood and teal.

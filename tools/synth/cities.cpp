@@ -70,6 +70,7 @@ constexpr std::uint32_t AI_HOODS = 12;  // the hoods of a computer gang of the c
 constexpr std::uint32_t HUMAN_GANGS = 2;
 // A gang's headquarters: the main (door) tile of a shop block.
 constexpr std::uint32_t HQ_TILE = 11;
+constexpr std::uint16_t OPEN_FOR_BUSINESS = 0x100;  // bit 8 of a building's state word
 constexpr std::uint32_t LIEUTENANTS_PER_GANG = 2;
 constexpr std::uint32_t SQUAD_MEMBERS = 3;
 constexpr std::uint32_t PLANS_PER_LIEUTENANT = 2;
@@ -126,7 +127,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   const std::uint32_t ai_gangs = computer ? g - HUMAN_GANGS : 0;
   put("T1A", (full ? 1 + (staff ? HUMAN_GANGS : 0) : 0) + ai_gangs);
   put("T1B", (full ? 1 + (staff ? HUMAN_GANGS : 0) : 0) + ai_gangs);
-  put("T1C", lts);
+  put("T1C", lts + ai_gangs);  // and a computer gang's boss
   put("Hood", g * HOODS_PER_GANG + lts * SQUAD_MEMBERS + (full ? FREE_RESIDENT_HOODS + POOL_HOODS : 0) +
                   ai_gangs * (AI_HOODS - HOODS_PER_GANG));
   put("Gang", g);
@@ -139,7 +140,8 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   m.police_events = full ? POLICE_EVENTS : 0;
   m.fbi_events = full ? FBI_EVENTS : 0;
   m.court_cases = full ? CASES : 0;
-  m.legal_businesses = full ? LEGAL : 0;
+  // and two beside each computer gang's home: one free, one its boss runs
+  m.legal_businesses = full ? LEGAL + 2 * ai_gangs : 0;
   m.illegal_businesses = full ? ILLEGAL : 0;
   m.plans = staff ? 0 : lts * PLANS_PER_LIEUTENANT;  // the staff city's plans are started: week copies
   return m;
@@ -444,6 +446,13 @@ struct Layout {
   std::vector<std::vector<std::uint32_t>> squads;  // per gang slot: its squads' game ids
   std::vector<std::vector<std::uint32_t>> cars;    // per gang slot: its lieutenants' car ids
   std::vector<std::vector<std::uint32_t>> lieutenants;  // per gang slot: its lieutenants' game ids
+  std::vector<std::pair<std::size_t, Block>> lots;      // (gang slot, block) of the computer gangs' empty lots
+  struct Boss {
+    std::size_t slot;
+    Block business;  // the block of the business he runs
+    std::uint32_t id;
+  };
+  std::vector<Boss> bosses;  // the computer gangs' bosses
   std::optional<Block> station;
   std::vector<Block> legal, illegal;
   std::uint32_t police_id = 0, fbi_id = 0;
@@ -469,9 +478,7 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
                    48, 48);
     g.cash = START_CASH;
     g.stock_weapon1 = 4;
-    g.grid_a = grid(w, h);
-    g.grid_b = grid(w, h);
-    g.grid_c = grid(5 * w, 5 * h);
+    gang_grids(g, w, h);
     g.gang_index = static_cast<std::uint8_t>(slot);
     const std::uint32_t id = ids.take();
     lay.gang_ids.push_back(id);
@@ -659,6 +666,27 @@ void free_hoods_inside(ch::Objects& o, const Layout& lay) {
   for (auto& h : o.chunk5.hoods) stand_inside(h.base.base, tile);
 }
 
+// A legal business of the given record on tile 6 of a block of houses,
+// open and trading as much as a new city's businesses do (some 80 to 120),
+// so that a business run by its gang takes more than it costs.
+constexpr std::uint32_t BUSINESS_TILE = 6;
+void legal_business(fs::Save& s, Block b, std::uint8_t record) {
+  auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * s.game.city.width + b.x)->tiles[BUSINESS_TILE];
+  t.kind = 3;
+  t.base.b_7 = 3;
+  t.a = -1;
+  t.b = -1;
+  fs::city::body::Kind3 body;
+  body.k3.b_44 = record;
+  body.k3.b_4c = 100;
+  body.building.bits_38_b = OPEN_FOR_BUSINESS;
+  body.k3.v_48 = 500;
+  body.k3.b_50 = 8;
+  body.k3.w_64[1] = 40;
+  body.k3.w_64[2] = 40;
+  t.body = body;
+}
+
 // The police with its station, two squads and a detective; the FBI; the
 // mayor, the judges and attorneys; two informers; crime events and cases.
 void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods_inside) {
@@ -753,30 +781,24 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
     o.chunk5.mixed_a.push_back(ch::MixedHood{p::AnyHood(hood(FREE_SLOT, spot(), ids.take(), 22 + i))});
   for (std::uint32_t i = 0; i < POOL_HOODS; ++i) o.chunk5.hoods.push_back(hood(FREE_SLOT, spot(), ids.take(), 30 + i));
 
-  // Ten legal businesses on house blocks, three illegal ones behind shops.
+  // Ten legal businesses on house blocks, three illegal ones behind shops,
+  // all open for business (a building without the open bit is marked closed
+  // by its week and trades no more). Each is of a kind no other tile of the
+  // city has: a kind's takings are shared among all its tiles, and record 0
+  // is that of the street's own shops.
   for (std::uint32_t i = 0; i < LEGAL; ++i) {
     const Block b = plot.take((i * 7 + 3) % (w - 2) + 1, (i * 5 + 2) % (h - 2) + 1, false);
     lay.legal.push_back(b);
-    auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * w + b.x)->tiles[6];
-    t.kind = 3;
-    t.base.b_7 = 3;
-    t.a = -1;
-    t.b = -1;
-    fs::city::body::Kind3 body;
-    body.k3.b_44 = static_cast<std::uint8_t>(i * 7);  // a legal business record
-    body.k3.b_4c = 10;
-    body.k3.v_48 = 500;
-    body.k3.b_50 = 8;
-    body.k3.w_64[1] = 40;
-    body.k3.w_64[2] = 40;
-    t.body = body;
+    legal_business(s, b, static_cast<std::uint8_t>(i * 7 + 1));
   }
   const std::uint8_t illegal_types[ILLEGAL] = {0, 3, 10};
   for (std::uint32_t i = 0; i < ILLEGAL; ++i) {
     const Block b = plot.take((i * 11 + 5) % (w - 2) + 1, (i * 9 + 4) % (h - 2) + 1, true);
     lay.illegal.push_back(b);
     auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * w + b.x)->tiles[11];  // the shop's main tile
-    auto& k2 = std::get<fs::city::body::Kind2>(t.body).k2;
+    auto& body = std::get<fs::city::body::Kind2>(t.body);
+    body.building.bits_38_b = static_cast<std::uint16_t>(body.building.bits_38_b | OPEN_FOR_BUSINESS);
+    auto& k2 = body.k2;
     k2.b_54 = illegal_types[i];
     k2.b_5c = 10;
     k2.b_5d = 8;
@@ -807,6 +829,7 @@ void link_people(rf::Refs& r, const Layout& lay, bool squad_links, bool street_l
     for (auto& hd : g.hoods_a) hd.base.f_74 = gang;
     if (g.t1a) g.t1a->base.f_74 = gang;
     if (g.t1b) g.t1b->base.f_74 = gang;
+    for (auto& c : g.t1c) c.base.base.f_74 = gang;
     for (std::size_t l = 0; l < g.t1f_a.size(); ++l) {
       auto& lt = g.t1f_a[l];
       lt.base.base.base.f_74 = gang;
@@ -1078,19 +1101,15 @@ void staff(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
 // The computer gangs of the computer cities: every slot but the human
 // ones gets a goal tree rooted at the winning goal (serial 1, as a new gang
 // gets it), twelve hoods, stocks of weapons and explosives, a personality,
-// and a lawyer and an accountant among its candidates.
-constexpr std::uint8_t ROOT_KIND = 49;
-void computer_gangs(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
+// an accountant and a lawyer among its candidates; and near its home what
+// a gang of a started game has about it: a free legal business on the next
+// block of houses, and on the one after that an empty lot of its own (the
+// block's centre, shut, and the house beside it, handed out with the tiles).
+void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
   auto all = gangs_of(s.objects);
   for (std::uint32_t slot = HUMAN_GANGS; slot < all.size(); ++slot) {
     auto& g = all[slot]->gang;
-    p::TreeNode root;
-    root.head.f_04 = ROOT_KIND;
-    root.head.f_1c = 1;
-    g.tree.root = std::move(root);
-    g.tree.f_34c = 1;
-    g.tree.f_350[ROOT_KIND] = 1;
-    g.f_394[4 * ROOT_KIND] = 1;
+    new_gang_tree(g);
     for (std::uint32_t k = HOODS_PER_GANG; k < AI_HOODS; ++k)
       g.hoods_a.push_back(hood(slot, plot.pavement(lay.hq[slot], k + 1, 0), ids.take(), slot * 16 + k));
     g.size = 1 + AI_HOODS;
@@ -1106,9 +1125,45 @@ void computer_gangs(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) 
     p::Type1B lawyer;
     gang_person(lawyer.base, KIND_T1B, FREE_SLOT, plot.pavement(lay.hq[slot], 1, 1), ids.take(), 50 + slot);
     p::Type1A accountant;
-    gang_person(accountant.base, KIND_T1A, FREE_SLOT, plot.pavement(lay.hq[slot], 2, 1), ids.take(), 60 + slot);
+    gang_person(accountant.base, KIND_T1A, slot, plot.pavement(lay.hq[slot], 2, 1), ids.take(), 60 + slot);
     g.any.v.push_back(p::AnyHood(std::move(lawyer)));
-    g.any.v.push_back(p::AnyHood(std::move(accountant)));
+    g.t1a = std::move(accountant);
+    g.size += 1;
+    const Block home = lay.hq[slot];
+    legal_business(s, plot.take(home.x + 1, home.y, false), static_cast<std::uint8_t>(70 + slot));
+    // The boss, a gangster of the gang's own, runs a business of the gang
+    // west of home, posted there, as a new city's boss runs the business
+    // of his headquarters: the gang's weekly takings.
+    const Block run = plot.take(home.x - 1, home.y, false);
+    legal_business(s, run, static_cast<std::uint8_t>(80 + slot));
+    const std::int32_t x = static_cast<std::int32_t>(5 * run.x + BUSINESS_TILE % 5);
+    const std::int32_t y = static_cast<std::int32_t>(5 * run.y + BUSINESS_TILE / 5);
+    p::Type1C boss;
+    const std::uint32_t boss_id = ids.take();
+    gang_person(boss.base.base, KIND_T1C, slot, {at(x, y, 48, 48), 0}, boss_id, 90 + slot);
+    for (std::size_t k = 0; k < boss.base.skills.size(); ++k) boss.base.skills[k] = static_cast<std::uint8_t>(40 + 3 * k);
+    boss.b_0 |= 1;
+    g.t1c.push_back(std::move(boss));
+    g.size += 1;
+    lay.bosses.push_back({slot, run, boss_id});
+    lay.lots.emplace_back(slot, plot.take(home.x, home.y + 1, false));
+  }
+}
+
+// The computer gangs' empty lots: the centre of the block held by the gang
+// and shut, and the house east of it held by the gang; the businesses their
+// bosses run, held by the gang under its boss.
+void empty_lots(fs::Save& s, const Layout& lay) {
+  for (const auto& boss : lay.bosses)
+    hold(s, lay, boss.business, BUSINESS_TILE, Holder{boss.id, boss.slot, std::nullopt});
+  auto& c = s.game.city;
+  for (const auto& [slot, b] : lay.lots) {
+    for (const std::uint32_t t : {12u, 13u}) hold(s, lay, b, t, Holder{lay.gang_ids[slot], slot, std::nullopt});
+    std::visit(
+        [](auto& body) {
+          if constexpr (requires { body.building; }) body.building.bits_28 |= 0x10;
+        },
+        c.blocks.get_mut(b.y * c.width + b.x)->tiles[12].body);
   }
 }
 
@@ -1217,6 +1272,35 @@ void start_attitudes(World& w, bool war) {
     g.stance[1 - slot] = g.diplomacy_offer[1 - slot] = AT_WAR;
     g.stance_weight[1 - slot] = static_cast<std::uint8_t>(AT_WAR * 5 + 2);
   }
+}
+
+// What a started game has about the computer gangs of the computer cities
+// besides their people and lots: a mayoral race under way, as the mayor's
+// week starts one, and the FBI's first suspicion of each computer gang.
+constexpr std::uint8_t FIRST_SUSPICION = 10;
+formats::Result<void> computer_start(World& w) {
+  // The race as its start leaves it: the mayor and a judge standing, the
+  // judge marked a candidate, its first week not yet counted.
+  std::optional<ObjId> mayor, judge;
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    if (w.is_dead(id)) continue;
+    if (w.obj(id).cls == Class::T15 && !judge) judge = id;
+    if (w.obj(id).cls == Class::T20 && !mayor) mayor = id;
+  }
+  if (!mayor || !judge) return std::unexpected(formats::Error::invalid("computer city: no mayor and judge"));
+  w.obj_mut(*judge).data.get<Class::T15>()->f_80 = 1;
+  namespace ew = sim::law::election_week;
+  ew::RaceState race;
+  race.slots = {mayor, judge, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  race.flag_bit = true;
+  race.week = 1;
+  race.count = 2;
+  ew::store(w, race);
+  auto* fbi = w.lists.fbi ? w.obj_mut(*w.lists.fbi).data.get<Class::T22>() : nullptr;
+  if (!fbi) return std::unexpected(formats::Error::invalid("computer city: no FBI"));
+  for (std::size_t slot = HUMAN_GANGS; slot < w.gang_slots.size() && 4 * slot < fbi->f_190.v.size(); ++slot)
+    fbi->f_190.v[4 * slot] = FIRST_SUSPICION;
+  return {};
 }
 
 // The installation's crime table: the week start's time shares of the
@@ -1372,6 +1456,21 @@ formats::Result<void> law_extras(World& w) {
 
 }  // namespace
 
+// Each legal record's lots held, 64 for every business of it in the city,
+// as a new city counts them: a kind's takings are shared among its lots.
+void lots_held(fs::Save& s) {
+  auto& records = s.game.economy.businesses;
+  for (auto& r : records) r.v_25 = 0;
+  for (const auto& block : s.game.city.blocks)
+    for (const auto& t : block.tiles) {
+      if (t.a != -1) continue;
+      const fs::city::Kind3* k = nullptr;
+      if (const auto* b = std::get_if<fs::city::body::Kind3>(&t.body)) k = &b->k3;
+      if (const auto* b = std::get_if<fs::city::body::Kind9>(&t.body)) k = &b->k3;
+      if (k && k->b_44 < records.size()) records[k->b_44].v_25 += 64;
+    }
+}
+
 formats::Result<fs::Save> make_city(const CitySpec& spec) {
   StreetSpec street;
   switch (spec.size) {
@@ -1408,15 +1507,18 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         if (spec.staff_jobs) staff(s, plot, ids, lay);
         if (spec.computer_gangs) computer_gangs(s, plot, ids, lay);
         if (spec.people_extras) people_extras(s, plot, ids, lay);
+        lots_held(s);
       }));
   link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders, spec.street_orders);
   hand_out_tiles(save, lay, spec.violent_orders);
   if (spec.own_lots) own_lots(save, lay);
+  empty_lots(save, lay);
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
   start_attitudes(world, spec.rivals_meet || spec.violent_orders);
+  if (spec.computer_gangs) TRY_VOID(computer_start(world));
   if (spec.bribed_police) bribe_police(world);
   if (spec.violent_orders) violent_orders(world, lay, spec.street_orders);
   if (spec.staff_jobs) {

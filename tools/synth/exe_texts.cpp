@@ -110,6 +110,10 @@ std::vector<ExeCase> exe_template_cases() {
       // The default's own words, as the played game's executable holds
       // them, so that every text reads as the game's.
       out.push_back(choose(t.va, def, def, def, def.size() < exe::TEMPLATE_LIMIT));
+    } else if (def.find('%') == std::string::npos) {
+      // A text without directives is also shown as it stands (a heading, a
+      // label, a card's prompt): its own words.
+      out.push_back(choose(t.va, def, def, def, true));
     } else {
       out.push_back(choose(t.va, def, def + "%s", def, false));  // other directives
     }

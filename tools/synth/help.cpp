@@ -1,8 +1,10 @@
 // Help and tooltip files: an index of (offset, length) pairs and the texts.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "synth/install.hpp"
+#include "synth/org_design.hpp"
 
 namespace synth {
 
@@ -29,6 +31,10 @@ std::vector<std::string> tooltip_texts() {
   // The gang names by colour, entries 161 to 163.
   for (std::size_t n = t.size(); n < 161; ++n) t.push_back("Tip " + std::to_string(n));
   t.insert(t.end(), {"Red Gang", "Green Gang", "Blue Gang"});
+  // Then the organiser's buttons and groups, numbered as their records say.
+  if (t.size() != org_design::FIRST_TIP) throw std::logic_error("tooltips: the organiser's first number moved");
+  const auto& org = org_design::design().tips;
+  t.insert(t.end(), org.begin(), org.end());
   return t;
 }
 

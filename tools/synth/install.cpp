@@ -53,6 +53,7 @@ std::span<const Writer> writers() {
       {"main menu", write_menu_files},
       {"base scene", write_base_scene},
       {"tutorials", write_tutorials},
+      {"scenarios", write_scenarios},
       {"portraits", write_portraits},
   };
   return list;

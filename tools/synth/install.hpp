@@ -54,6 +54,9 @@ void write_base_scene(Install& in);
 // The tutorials of the tutorial list, "Tutorials/Tutorial0.tut" and
 // "Tutorials/Tutorial1.tut" (saved_games.cpp).
 void write_tutorials(Install& in);
+// The scenarios of the scenario lists, "Scenarios/Scenario0.tut",
+// "Scenario1.tut" and "Versus0.tut" (saved_games.cpp).
+void write_scenarios(Install& in);
 // The street's and the newspaper's portrait part files and the sepia remap
 // (portrait_files.cpp).
 void write_portraits(Install& in);

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/pack_write.hpp"
 #include "synth/art.hpp"
 #include "synth/install.hpp"
+#include "synth/map_tiles.hpp"
 #include "synth/portrait_files.hpp"
 #include "synth/street_art.hpp"
 
@@ -144,11 +146,11 @@ void palette(Install& in) {
   in.write_text("Graphics/game.pal", t);
 }
 
-void tiles(Install& in, std::string_view rel, std::size_t side, std::size_t count, bool counted) {
+void border_set(Install& in, std::string_view rel, std::size_t side, std::size_t count) {
   Le f;
-  if (counted) f.u32(static_cast<std::uint32_t>(count));
-  for (std::size_t t = 0; t < count; ++t)
-    for (std::size_t i = 0; i < side * side; ++i) f.u8((t * 13 + i) % 256);
+  f.u32(static_cast<std::uint32_t>(count));
+  const auto px = map_tiles::border_tiles(side, count);
+  f.b.insert(f.b.end(), px.begin(), px.end());
   in.write(rel, f.b);
 }
 
@@ -310,10 +312,117 @@ void people_sprites(Install& in) {
 // Object types 0 to 15 as the simulation knows them (the bird flocks' 3, the
 // parts of 1 to 15); 16 to 20 the street's vehicles by kind (car, truck,
 // tram, engine, carriage), each with its body and its shadow in 8
-// directions; 21 to 32 empty; 33 the gang marks: 20 animations of 6 frames
-// (animation c and 6 + c hood marks of colour c, 12 + c and 16 + c riders'
-// marks, 4 the mark of kinds 19 and 20, 5 of no gang, 10 and 11 the second
-// marks), colour 0's in index 179.
+// directions, and the same bodies for a new city's trucks (8) and cars (9,
+// 14); 33 the gang marks: 20 animations of 6 frames (animation c and 6 + c
+// hood marks of colour c, 12 + c and 16 + c riders' marks, 4 the mark of
+// kinds 19 and 20, 5 of no gang, 10 and 11 the second marks), colour 0's in
+// index 179; the street furniture a new city lays (4, 5, 21 to 30, 37 to
+// 40), one picture in every direction; the others empty.
+namespace {
+
+// A piece of street furniture: its picture and where its foot stands below
+// the anchor of its drawable kind (1: the decorations, else 2 or 3).
+struct FurniturePiece {
+  std::uint16_t type;
+  std::uint8_t kind;
+  Picture pic;
+};
+
+Picture piece_picture(std::uint16_t type, bool across) {
+  using street_art::ink;
+  Picture p;
+  auto canvas = [&](unsigned w, unsigned h) {
+    p.w = w, p.h = h;
+    p.px.assign(std::size_t(w) * h, 0);
+  };
+  auto put = [&](unsigned x, unsigned y, std::uint8_t c) {
+    if (x < p.w && y < p.h) p.px[std::size_t(y) * p.w + x] = c;
+  };
+  auto rect = [&](unsigned x0, unsigned y0, unsigned w, unsigned h, std::uint8_t c) {
+    for (unsigned y = y0; y < y0 + h; ++y)
+      for (unsigned x = x0; x < x0 + w; ++x) put(x, y, c);
+  };
+  auto blob = [&](int cx, int cy, int r, std::uint8_t a, std::uint8_t b) {
+    for (int y = cy - r; y <= cy + r; ++y)
+      for (int x = cx - r; x <= cx + r; ++x)
+        if ((x - cx) * (x - cx) + 2 * (y - cy) * (y - cy) <= r * r && x >= 0 && y >= 0)
+          put(unsigned(x), unsigned(y), (x + y) % 3 ? a : b);
+  };
+  const std::uint8_t pole = ink(50, 50, 60), lamp = ink(250, 240, 140), leaf = ink(40, 120, 50),
+                     leaf_light = ink(90, 170, 70), bark = ink(110, 70, 40), red = ink(210, 40, 40),
+                     white = ink(245, 245, 245), grey = ink(150, 150, 155), wood = ink(170, 120, 70);
+  switch (type) {
+    case 26:  // a street lamp
+      canvas(6, 30);
+      rect(2, 4, 2, 26, pole);
+      rect(0, 0, 6, 4, lamp);
+      break;
+    case 29:  // a corner lamp with two arms
+      canvas(12, 34);
+      rect(5, 3, 2, 31, pole);
+      rect(0, 2, 12, 1, pole);
+      rect(0, 0, 3, 2, lamp), rect(9, 0, 3, 2, lamp);
+      break;
+    case 27:  // a litter bin
+      canvas(6, 7);
+      rect(0, 0, 6, 7, ink(40, 90, 50));
+      rect(0, 0, 6, 1, pole);
+      break;
+    case 28:  // a bush
+      canvas(14, 9);
+      blob(7, 5, 6, leaf, leaf_light);
+      break;
+    case 30:  // a sign on its post
+      canvas(8, 20);
+      rect(3, 6, 2, 14, pole);
+      rect(0, 0, 8, 6, red);
+      rect(1, 2, 6, 2, white);
+      break;
+    case 4:  // a bollard
+      canvas(4, 8);
+      rect(0, 0, 4, 8, grey);
+      rect(0, 2, 4, 1, white);
+      break;
+    case 5:  // a fence panel along x or along y
+      canvas(24, 14);
+      for (unsigned x = 0; x < 24; ++x) {
+        const unsigned y = across ? 12 - x / 2 : x / 2;
+        for (unsigned k = 0; k < 3; ++k) put(x, y - k + (y >= k ? 0 : k), wood);
+        if (x % 5 == 0)
+          for (unsigned k = 0; k < 6 && y >= k; ++k) put(x, y - k, pole);
+      }
+      break;
+    case 21: case 22: case 23: {  // trees, small to large
+      const int r = type == 21 ? 6 : type == 22 ? 9 : 12;
+      canvas(unsigned(2 * r + 2), unsigned(2 * r + 10));
+      rect(unsigned(r), unsigned(r), 2, 10 + unsigned(r), bark);
+      blob(r + 1, r, r, leaf, leaf_light);
+      break;
+    }
+    case 24: case 37:  // a barrier across the way: a striped bar on two posts
+      canvas(24, 12);
+      rect(0, 2, 2, 10, pole), rect(22, 2, 2, 10, pole);
+      for (unsigned x = 0; x < 24; ++x) rect(x, 2, 1, 3, (x / 4) % 2 ? red : white);
+      break;
+    case 38:  // flowers
+      canvas(10, 5);
+      for (unsigned x = 0; x < 10; ++x) put(x, 4, leaf), put(x, x % 3, x % 2 ? red : lamp);
+      break;
+    case 39:  // a stone
+      canvas(8, 5);
+      rect(1, 1, 6, 4, grey);
+      rect(2, 0, 4, 1, grey);
+      break;
+    default:  // 40: a shrub
+      canvas(10, 8);
+      blob(5, 4, 4, leaf_light, leaf);
+      break;
+  }
+  return p;
+}
+
+}  // namespace
+
 void vehicle_sprites(Install& in) {
   constexpr std::uint32_t kGeneric = 40;
   struct Kind {
@@ -331,22 +440,53 @@ void vehicle_sprites(Install& in) {
       bodies.push_back(box_sprite(std::cos(a), std::sin(a), k.len, k.wid, k.hgt, k.side, k.front, k.top, k.stripe, false));
       shadows.push_back(box_sprite(std::cos(a), std::sin(a), k.len + 4, k.wid + 4, 0, 126, 126, 126, 126, true));
     }
+  // The street furniture's pictures, after the marks; the fence has one
+  // along each axis.
+  static constexpr std::uint16_t FURNITURE[] = {4, 5, 21, 22, 23, 24, 26, 27, 28, 29, 30, 37, 38, 39, 40};
+  std::vector<FurniturePiece> pieces;
+  for (std::uint16_t t : FURNITURE) {
+    const std::uint8_t kind = t == 4 || t == 30 || (t >= 38 && t <= 40) ? 1 : t == 28 || t == 29 ? 2 : 3;
+    pieces.push_back({t, kind, piece_picture(t, false)});
+    if (t == 5) pieces.push_back({t, kind, piece_picture(t, true)});
+  }
+  auto piece_of = [&](std::size_t t, bool across) -> std::optional<std::uint32_t> {
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      if (pieces[i].type == t && (t != 5 || (i + 1 < pieces.size() && pieces[i + 1].type == 5) != across))
+        return static_cast<std::uint32_t>(i);
+    return std::nullopt;
+  };
+  // A new city's vehicle types and the body kind each shows.
+  auto body_of = [](std::size_t t) -> std::optional<std::uint32_t> {
+    if (t >= 16 && t <= 20) return static_cast<std::uint32_t>(t - 16);
+    if (t == 9) return 0;
+    if (t == 8 || t == 14) return 1;
+    return std::nullopt;
+  };
   const std::uint32_t first_vehicle = kGeneric, first_mark = first_vehicle + 2 * 40;
-  const std::uint32_t sprites = first_mark + 20 * 6;
+  const std::uint32_t first_piece = first_mark + 20 * 6;
+  const std::uint32_t sprites = first_piece + static_cast<std::uint32_t>(pieces.size());
   Le f;
   f.u32(sprites).u8(VEHICLE_TYPES);
   for (std::size_t t = 0; t < VEHICLE_TYPES; ++t) {
-    std::size_t anims = t == 0 ? 0 : t < 16 ? 1 + t % 3 : t <= 20 ? 2 : t == 33 ? 20 : 0;
+    const auto body = body_of(t);
+    const auto piece = piece_of(t, false);
+    std::size_t anims = t == 0 ? 0 : body ? 2 : piece ? 1 : t < 16 ? 1 + t % 3 : t == 33 ? 20 : 0;
     f.u8(static_cast<unsigned>(anims));
     for (std::size_t a = 0; a < anims; ++a) {
-      if (t >= 16 && t <= 20) {
+      if (body) {
         f.u8(8);
         for (std::uint32_t d = 0; d < 8; ++d) {
-          const std::uint32_t n = first_vehicle + 2 * (8 * std::uint32_t(t - 16) + d) + std::uint32_t(a);
+          const std::uint32_t n = first_vehicle + 2 * (8 * *body + d) + std::uint32_t(a);
           const unsigned frames = a == 0 ? 4 : 1;
           f.u8(frames);
           for (unsigned fr = 0; fr < frames; ++fr) f.u8(1).u16(n).u8(0);
         }
+        continue;
+      }
+      if (piece) {
+        f.u8(4);
+        for (std::uint32_t d = 0; d < 4; ++d)
+          f.u8(1).u8(1).u16(first_piece + *piece_of(t, d % 2 == 1)).u8(0);
         continue;
       }
       if (t == 33) {
@@ -418,6 +558,12 @@ void vehicle_sprites(Install& in) {
       const int x = a == 10 ? -9 : a == 11 ? 9 : 0;
       sprite(f, 7, 6, x, (rider ? -64 : -76) - bounce, px);
     }
+  // The furniture, standing on its tile's ground point: 16 pixels below the
+  // anchor of kind 1 and 22 to its left, 23 below that of kinds 2 and 3.
+  for (const FurniturePiece& p : pieces) {
+    const int foot = p.kind == 1 ? 16 : 23;
+    sprite(f, p.pic.w, p.pic.h, p.kind == 1 ? -22 : 0, foot - int(p.pic.h) + 1, p.pic.px);
+  }
   in.write("Graphics/VehicleAndStreetFurnitureSprites.dat", f.b);
 }
 
@@ -425,10 +571,12 @@ void vehicle_scripts(Install& in) { in.write("Graphics/VehicleScript.vs", vehicl
 
 void locations(Install& in) {
   Le f;
-  f.u32(LOOK_KINDS);
-  for (std::size_t k = 0; k < LOOK_KINDS; ++k) f.u32(static_cast<std::uint32_t>(k * LOOK_KIND_SPAN));
+  const auto& looks = street_art::look_table();
+  f.u32(static_cast<std::uint32_t>(looks.starts.size()));
+  for (std::uint32_t start : looks.starts) f.u32(start);
   // The street pictures; the first cell of location 1 names a tile past the
-  // set, which is not drawn.
+  // set, which is not drawn. Each location's byte is its roof in the
+  // rooftop view.
   const auto& art = street_art::art();
   f.u16(static_cast<unsigned>(art.locations.size()));
   for (std::size_t l = 0; l < art.locations.size(); ++l) {
@@ -439,25 +587,24 @@ void locations(Install& in) {
         for (std::size_t c = 0; c < grid.rows[r].size(); ++c)
           f.u32(l == 1 && g == 0 && r == 0 && c == 0 ? static_cast<std::uint32_t>(art.tiles.size()) : grid.rows[r][c]);
     }
-    f.u8(static_cast<unsigned>(l % 5));
+    f.u8(art.roofs[l]);
   }
-  f.u16(LOOK_RECORDS);
-  for (std::size_t r = 0; r < LOOK_RECORDS; ++r) {
-    std::size_t k = r % 4;
-    f.u8(static_cast<unsigned>(k));
-    for (std::size_t i = 0; i < k; ++i) f.u8(static_cast<unsigned>((r + i * 3) % LOOK_SEQUENCES));
-    f.u16(static_cast<unsigned>(100 + r));
+  f.u16(static_cast<unsigned>(looks.records.size()));
+  for (std::size_t r = 0; r < looks.records.size(); ++r) {
+    const auto& rec = looks.records[r];
+    f.u8(static_cast<unsigned>(rec.choices.size()));
+    for (std::uint8_t c : rec.choices) f.u8(c);
+    f.u16(rec.first);
     // One door offset per side, inside the tile (4..92), or 255 for no door.
     for (std::size_t side = 0; side < 4; ++side)
       f.u8((r + side) % 4 == 3 ? 255u : static_cast<unsigned>(4 + (r * 13 + side * 29) % 89));
     f.u16(static_cast<unsigned>(r * 2)).u16(static_cast<unsigned>(r * 3)).u8(static_cast<unsigned>(r % 2));
   }
-  f.u8(LOOK_SEQUENCES);
-  for (std::size_t s = 0; s < LOOK_SEQUENCES; ++s)
-    for (std::size_t l = 0; l < 3; ++l) {
-      std::size_t n = (s + l) % 4;
-      f.u8(static_cast<unsigned>(n));
-      for (std::size_t i = 0; i < n; ++i) f.u16(static_cast<unsigned>(s * 100 + l * 10 + i));
+  f.u8(static_cast<unsigned>(looks.sequences.size()));
+  for (const auto& seq : looks.sequences)
+    for (const auto& list : seq) {
+      f.u8(static_cast<unsigned>(list.size()));
+      for (std::uint16_t w : list) f.u16(w);
     }
   const std::uint32_t blocks[] = {2, 0, 3};
   for (std::uint32_t n : blocks) {
@@ -466,12 +613,13 @@ void locations(Install& in) {
       for (unsigned i = 0; i < 16; ++i) f.u16(b * 16 + i);
   }
   // The ground marker and the storey overlays; the value lists of new looks
-  // (A, B) and the overlay pictures a tile's overlay byte names (C).
+  // (the cut tops and bases) and the overlay pictures a tile's overlay byte
+  // names.
   for (std::uint16_t w : street_art::TAIL_WORDS) f.u16(w);
-  f.u32(5).u16(900).u16(901).u16(902).u16(903).u16(904);
-  f.u32(3).u16(7).u16(8).u16(9);
-  f.u32(static_cast<std::uint32_t>(street_art::OVERLAY_TABLE.size()));
-  for (std::uint16_t w : street_art::OVERLAY_TABLE) f.u16(w);
+  for (const auto& list : looks.values) {
+    f.u32(static_cast<std::uint32_t>(list.size()));
+    for (std::uint16_t w : list) f.u16(w);
+  }
   in.write("Graphics/Map Graphics/locations.dat", f.b);
 }
 
@@ -667,11 +815,11 @@ void write_media(Install& in) {
   names(in);
   palette(in);
   bitmap(in, "Graphics/Menu/Load Game.bmp", 641, -480, 16);
-  tiles(in, "Graphics/Map Graphics/maptiles.tyl", 32, 48, false);
-  tiles(in, "Graphics/Map Graphics/EcoOverlay.tyl", 32, 8, false);
-  tiles(in, "Graphics/Map Graphics/mediumroofs.tyl", 20, 24, false);
-  tiles(in, "Graphics/Map Graphics/lowborders.tyl", 32, 16, true);
-  tiles(in, "Graphics/Map Graphics/medborders.tyl", 20, 16, true);
+  in.write("Graphics/Map Graphics/maptiles.tyl", map_tiles::plan_tiles(false));
+  in.write("Graphics/Map Graphics/EcoOverlay.tyl", map_tiles::plan_tiles(true));
+  in.write("Graphics/Map Graphics/mediumroofs.tyl", map_tiles::roof_tiles());
+  border_set(in, "Graphics/Map Graphics/lowborders.tyl", 32, 16);
+  border_set(in, "Graphics/Map Graphics/medborders.tyl", 20, 16);
   location_tiles(in);
   in.write("Graphics/Sprites.spr", art::spr_file(art::frame_sheet()));
   in.write("Graphics/Buttons.spr", art::spr_file(art::box_buttons()));

@@ -13,14 +13,22 @@ inline constexpr std::size_t NICKNAMES = 40;
 inline constexpr std::size_t PEOPLE_LOOKS = 300;
 inline constexpr std::size_t LOOK_GROUPS = 64;  // one per body kind
 inline constexpr std::size_t PEOPLE_ANIMS = 20;
-inline constexpr std::size_t VEHICLE_TYPES = 34;  // 16 to 20 the vehicles' pictures, 33 the marks; 15 and the last have 255 parts
+// 8, 9, 14 and 16 to 20 the vehicles' pictures, 33 the marks, 4, 5, 21 to
+// 30 and 37 to 40 street furniture; 15 and the last have 255 parts.
+inline constexpr std::size_t VEHICLE_TYPES = 42;
 inline constexpr std::size_t VEHICLE_SCRIPTS = 12;
-inline constexpr std::size_t LOOK_KINDS = 8;
-inline constexpr std::size_t LOOK_KIND_SPAN = 5;  // kind k's looks start at k * 5
-// The business kind's looks (kind 3) run on past the other kinds, one for
-// every row of the economics table (152).
-inline constexpr std::size_t LOOK_RECORDS = 3 * LOOK_KIND_SPAN + 152;
-inline constexpr std::size_t LOOK_SEQUENCES = 10;
+// The look classes and how many looks each holds: the ground looks (one per
+// ground code a new city lays), the business looks (one per row of the
+// economics table, 152, and more), 32 for every other class.
+inline constexpr std::size_t LOOK_KINDS = 16;
+inline constexpr std::size_t look_span(std::size_t cls) { return cls == 0 ? 128 : cls == 3 ? 160 : 32; }
+inline constexpr std::size_t look_start(std::size_t cls) {
+  std::size_t n = 0;
+  for (std::size_t c = 0; c < cls; ++c) n += look_span(c);
+  return n;
+}
+inline constexpr std::size_t LOOK_RECORDS = look_start(LOOK_KINDS);
+inline constexpr std::size_t LOOK_SEQUENCES = 22;  // two per building style
 inline constexpr std::size_t DAMAGE_SETS = 6;
 inline constexpr std::size_t DAMAGE_GROUPS = 4;
 inline constexpr std::size_t FACES = 64;  // face numbers 0 to 63

@@ -8,6 +8,7 @@
 
 #include "synth/art.hpp"
 #include "synth/install.hpp"
+#include "synth/org_design.hpp"
 #include "synth/pe.hpp"
 
 namespace synth::org_records {
@@ -193,7 +194,7 @@ std::vector<Run> runs() {
                      {K::Spr, 0x7AB03A}, {K::Spr, 0x7AB048}, {K::Xy, 0x7AB04E}, {K::Xy, 0x7AB052}, {K::Spr, 0x7AB056}});
   v.insert(v.end(), {{K::Spr, 0x7AB086}, {K::Btn, 0x7AB08C}, {K::Btn, 0x7AB09A}, {K::Xy, 0x7AB0A8}, {K::Xy, 0x7AAF3C},
                      {K::Spr, 0x7AB0B0}, {K::Xy, 0x7AB0B6}, {K::Xy, 0x7AB0BA}, {K::Spr, 0x7AB0BE}});
-  v.insert(v.end(), {{K::Group, 0x7AAE10}, {K::Spr, 0x7AAE20, 6, 14}, {K::Btn, 0x7AAC7C}, {K::Text, 0x7AAC8A, 9, 20}});
+  v.insert(v.end(), {{K::Group, 0x7AAE10}, {K::Spr, 0x7AAE20, 8, 14}, {K::Btn, 0x7AAC7C}, {K::Text, 0x7AAC8A, 9, 20}});
   // Staff cards: the accountant's, then the lawyer's.
   v.insert(v.end(), {{K::Spr, 0x7AD768}, {K::Spr, 0x7AD76E}, {K::Spr, 0x7AD774}, {K::Spr, 0x7AD790}, {K::Spr, 0x7AD796},
                      {K::Spr, 0x7AD7F6}, {K::Text, 0x7AD7BA}, {K::Text, 0x7AD7CE}, {K::Text, 0x7AD7E2},
@@ -488,8 +489,35 @@ std::optional<std::array<std::int32_t, 4>> front_row_box(std::uint32_t va) {
   return std::array<std::int32_t, 4>{590, 490 + 13 * static_cast<std::int32_t>((va - B) / 20), 180, 12};
 }
 
+namespace {
+
+Value designed(const Rec& r, const org_design::Place& p0, bool twin) {
+  const bool text = r.kind == Kind::Text || r.kind == Kind::Caption;
+  const org_design::Place p = twin ? org_design::twin_of(p0, text) : p0;
+  Value v;
+  v.x = p.x, v.y = p.y, v.w = p.w, v.h = p.h;
+  v.file = p.file, v.sprite = p.sprite, v.sprites = p.sprites;
+  v.help = p.help, v.tip = p.tip;
+  v.ink = p.ink, v.b9 = p.b9, v.b12 = p.b12, v.b13 = p.b13;
+  v.list = p.list, v.bg = p.bg, v.first1 = p.first1, v.first2 = p.first2, v.count = p.count;
+  if (r.kind == Kind::Group) v.sprite = p.bg;
+  // The search box's record ends 12 bytes into the first row's: its last
+  // bytes are the row's place and sizes in the same layout.
+  if (r.va == CLIP + 0x1F6) {
+    const Value row = value({CLIP + 0x202, Kind::Text, true}, twin);
+    v.b12 = static_cast<std::uint8_t>(row.x & 0xFF);
+    v.b13 = static_cast<std::uint8_t>((row.x >> 8) & 0xFF);
+    v.help = static_cast<std::uint16_t>(row.w);
+    v.tip = static_cast<std::uint16_t>(row.h);
+  }
+  return v;
+}
+
+}  // namespace
+
 Value value(const Rec& r, bool twin) {
   const std::uint32_t a = r.va;
+  if (const auto& places = org_design::design().places; places.contains(a)) return designed(r, places.at(a), twin);
   Value v;
   v.x = 20 + static_cast<std::int32_t>(a * 37 % 700);
   v.y = 12 + static_cast<std::int32_t>(a * 53 % 560);
@@ -588,6 +616,10 @@ Value value(const Rec& r, bool twin) {
 
 std::array<std::int32_t, 2> coord(std::uint8_t row, std::size_t k, bool twin) {
   const auto kk = static_cast<std::int32_t>(k);
+  if (const auto& rows = org_design::design().rows; row < rows.size() && k < rows[row].size()) {
+    const auto c = rows[row][k];
+    return twin ? std::array<std::int32_t, 2>{c[0] * 4 / 5, c[1] * 4 / 5} : c;
+  }
   // Rows 0 and 10 place the tab strips' four tabs side by side, as the
   // strips' pictures show them.
   if ((row == 0 || row == 10) && k < 4) return {twin ? 67 * kk + 1 : 84 * kk + 1, 0};
@@ -602,21 +634,24 @@ std::string label(std::uint32_t va) {
   static constexpr std::array<std::string_view, 11> SKILLS = {
       "Overall", "Pistols", "Rifles", "Machine guns", "Fists", "Knives", "Arson", "Bombs", "Intimidation", "Driving",
       "Stealth"};
-  // The accountant's finance sheet, in the order of its records.
+  // The accountant's books, in the order of their records: each names the
+  // figure the page shows beside it.
   static constexpr std::array<std::uint32_t, 19> FINANCE = {292, 316, 360, 404, 448, 512, 556, 600, 732, 776,
                                                             908, 932, 976, 1020, 820, 864, 1064, 644, 688};
   static constexpr std::array<std::string_view, 19> FINANCE_LABELS = {
-      "Income this week", "Legal businesses", "Illegal businesses", "Protection", "Extortion", "Profit",
-      "Bank interest", "Tax paid", "Profit after tax", "Cash in hand", "Spending this week", "Wages", "Bribes",
-      "Weapons", "Vehicles", "Lawyers' fees", "Net worth", "Total assets", "Risk of an audit"};
-  // The lieutenant card's first caption is as long as a label can be (39
-  // characters before its zero).
-  if (va == 0x7AA8E0) return "Overall rating of the lieutenant's work";
+      "Income this week", "Legal businesses", "Illegal businesses", "Property sold", "Total income", "Profit",
+      "Tax due", "Tax paid", "Profit after tax", "Cash in hand", "Spending this week", "Wages", "Bribes",
+      "Running costs", "Property", "Net worth", "Other charges", "Hidden income", "Risk of an audit"};
+  static constexpr std::array<std::string_view, 8> WEEKS = {"This week",   "Last week",   "2 weeks ago", "3 weeks ago",
+                                                            "4 weeks ago", "5 weeks ago", "6 weeks ago", "7 weeks ago"};
+  static constexpr std::array<std::string_view, 3> AUDIT = {"Takings", "Hidden", "Declared"};
   for (std::uint32_t base : {0x7AB914u, 0x7AC29Cu, 0x7AA8E0u})
     if (va >= base && va < base + 11 * 24 && (va - base) % 24 == 0) return std::string(SKILLS[(va - base) / 24]);
   for (std::size_t k = 0; k < FINANCE.size(); ++k)
     if (va == 0x7ADFB0 + FINANCE[k]) return std::string(FINANCE_LABELS[k]);
-  if (va >= 0x7ADA40 && va < 0x7ADA40 + 8 * 24) return "Tax band " + std::to_string((va - 0x7ADA40) / 24 + 1);
+  if (va >= 0x7ADA40 && va < 0x7ADA40 + 8 * 24) return std::string(WEEKS[(va - 0x7ADA40) / 24]);
+  if (va == 0x7AD758 + 680) return "Tax the accountant kept back";
+  if (va >= 0x7AD758 + 1264 && va < 0x7AD758 + 1264 + 3 * 24) return std::string(AUDIT[(va - 0x7AD758 - 1264) / 24]);
   return "Caption " + std::to_string(caption_index(va));
 }
 

@@ -45,13 +45,15 @@ std::array<std::int32_t, 2> coord(std::uint8_t row, std::size_t k, bool twin);
 std::string label(std::uint32_t va);
 inline constexpr std::uint32_t EDGE_800 = 0x7AC7A0;
 inline constexpr std::uint32_t EDGE_640 = 0x7A7AB0;
-inline constexpr std::array<std::int16_t, 4> EDGE_800_RECT = {120, 70, 560, 420};
-inline constexpr std::array<std::int16_t, 4> EDGE_640_RECT = {97, 57, 447, 335};
-// The accountant page's map rectangle.
+// The maps page's plan view and its place in the 640 layout.
+inline constexpr std::array<std::int16_t, 4> EDGE_800_RECT = {56, 51, 689, 523};
+inline constexpr std::array<std::int16_t, 4> EDGE_640_RECT = {44, 40, 552, 419};
+// The map panel on the right leaf (the accountant's, the lieutenants' and
+// the gangs' pages), under its enlarge button and left of its columns.
 inline constexpr std::uint32_t ACC_MAP_800 = 0x7AC7F0;
 inline constexpr std::uint32_t ACC_MAP_640 = 0x7A7B00;
-inline constexpr std::array<std::int16_t, 4> ACC_MAP_800_RECT = {440, 44, 340, 440};
-inline constexpr std::array<std::int16_t, 4> ACC_MAP_640_RECT = {352, 35, 272, 352};
+inline constexpr std::array<std::int16_t, 4> ACC_MAP_800_RECT = {412, 74, 330, 470};
+inline constexpr std::array<std::int16_t, 4> ACC_MAP_640_RECT = {329, 59, 264, 376};
 
 // The options page's slot list, relative to the page's origin in the 800
 // layout (the 640 twins at four fifths): twelve rows 26 apart, each a name

@@ -4,6 +4,9 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "formats/save/layout.hpp"
 #include "formats/save/write.hpp"
@@ -164,6 +167,28 @@ ch::Objects make_objects(std::size_t gangs, bool save_layout) {
   return o;
 }
 
+void new_gang_tree(p::Gang& gang) {
+  constexpr std::uint8_t ROOT = 49;
+  p::TreeNode root;
+  root.head.f_04 = ROOT;
+  root.head.f_1c = 1;
+  gang.tree = {};
+  gang.tree.root = std::move(root);
+  gang.tree.f_34c = 1;
+  gang.tree.f_350[ROOT] = 1;
+  gang.f_394 = {};
+  gang.f_394[4 * ROOT] = 1;
+}
+
+void gang_grids(p::Gang& gang, std::uint32_t w, std::uint32_t h) {
+  const auto empty = [](std::uint32_t gw, std::uint32_t gh) {
+    return ob::BitGrid{gw, gh, ob::GridBytes(std::vector<std::uint8_t>((std::size_t{gw} * gh + 7) / 8))};
+  };
+  gang.grid_a = empty(w, h);
+  gang.grid_b = empty(w, h);
+  gang.grid_c = empty(5 * w, 5 * h);
+}
+
 namespace {
 
 // The save's gangs given their start cash and first views of each other, as
@@ -174,11 +199,30 @@ formats::Result<fs::Save> started(fs::Save s) {
   const std::array<bool, 8> computer{};
   sim::gangs::attitudes::init_attitudes(
       w, std::span<const bool>(computer.data(), std::min(w.gang_count(), computer.size())));
-  for (const auto& slot : w.gang_slots) {
-    auto* g = w.obj_mut(slot.gang).data.get<sim::world::object::Class::Gang>();
+  // Each gang's headquarters stands on a building tile of kind 2 of its
+  // own, open for business, as a started game has it: a gang without one
+  // would be wound up at its first weekly update.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> hq_tiles;  // block, tile
+  auto& blocks = w.game.city.blocks;
+  for (std::uint32_t b = 0; b < blocks.size() && hq_tiles.size() < w.gang_slots.size(); ++b)
+    for (std::uint32_t t = 0; t < blocks.get(b)->tiles.size() && hq_tiles.size() < w.gang_slots.size(); ++t)
+      if (blocks.get(b)->tiles[t].kind == 2 && std::holds_alternative<fs::city::body::Kind2>(blocks.get(b)->tiles[t].body))
+        hq_tiles.emplace_back(b, t);
+  if (hq_tiles.size() < w.gang_slots.size()) return formats::invalid("synthetic save: fewer kind-2 tiles than gangs");
+  const std::uint32_t width = std::max<std::uint32_t>(w.game.city.width, 1);
+  for (std::size_t i = 0; i < w.gang_slots.size(); ++i) {
+    auto* g = w.obj_mut(w.gang_slots[i].gang).data.get<sim::world::object::Class::Gang>();
     if (!g) return formats::invalid("synthetic save: a gang slot holds no gang");
     g->cash = START_CASH;
     g->allowance = START_CASH / 2;
+    const auto [b, t] = hq_tiles[i];
+    auto& tile = blocks.get_mut(b)->tiles[t];
+    tile.base.b_7 = 2;
+    auto& hq = std::get<fs::city::body::Kind2>(tile.body).building;
+    hq.bits_38_a = static_cast<std::uint8_t>(hq.bits_38_a & ~7u);
+    g->pos_2d0.x = static_cast<std::int16_t>(b % width * 5 + t % 5);
+    g->pos_2d0.y = static_cast<std::int16_t>(b / width * 5 + t / 5);
+    g->pos_2d0.f_4 = g->pos_2d0.f_5 = 48;
   }
   // The object list of a game in play holds bodies and retired vehicles,
   // no squad on a case: the weekly repair does not visit it, so a case
@@ -192,15 +236,10 @@ formats::Result<fs::Save> started(fs::Save s) {
   return sim::lifecycle::save_out::to_save(w, std::move(raw));
 }
 
-}  // namespace
-
-formats::Result<fs::Save> make_save(const SaveSpec& spec) {
-  TRY(auto s, make_save_with(spec, {}));
-  if (!spec.started) return s;
-  return started(std::move(s));
-}
-
-formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit) {
+// The save of `spec`: with `blank`, its city and objects as `edit` leaves
+// them; otherwise make_save's records, `edit` applied before they are
+// given ids and links.
+formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit, bool blank) {
   if (spec.gangs < 2 || spec.gangs > 8) return formats::invalid("synthetic save: 2 to 8 gangs");
   Gen gen{spec.seed};
   const bool fan = spec.width > fs::city::STANDARD_WIDTH || spec.height > fs::city::STANDARD_HEIGHT || spec.gangs != 4;
@@ -269,7 +308,7 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
       t.base.b_4 = static_cast<std::uint16_t>(5 * (b % spec.width) + n % 5);
       t.base.b_5 = static_cast<std::uint16_t>(5 * (b / spec.width) + n / 5);
       // Every seventh tile carries street furniture: a centre-line entry and another.
-      if (!edit && k % 7 == 0) {
+      if (!blank && k % 7 == 0) {
         t.base.subs = {fs::city::TileSub{}, fs::city::TileSub{}};
         t.base.subs[0].w_c = 38;
         t.base.subs[1].w_c = 41;
@@ -296,20 +335,31 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
       g.report.entries.push_back(fs::report::Entry{kind, gen.next(), *fs::report::data_for_kind(kind)});
 
   s.objects = fs::with_gangs(spec.gangs, [&] { return make_objects(spec.gangs, spec.save_layout); });
-  if (!edit) {
+  if (!blank) {
     // The police station where a scenario keeps it, and a first special
     // place elsewhere, which moves it after a load.
     if (auto& police = s.objects.chunk10.t21) police->pos = ob::Pos{96, 52, 0, 0};
     c.rec6s[0] = fs::report::Rec6{7, 9, 11, 13};
     shape_for_links(s.objects, spec);
-  } else {
-    fs::with_gangs(spec.gangs, [&] { edit(s); });
   }
+  if (edit) fs::with_gangs(spec.gangs, [&] { edit(s); });
   TRY(s.refs, fs::refs::shaped_for(s.game, s.objects));
-  if (!edit) link_save(s, spec);
+  if (!blank) link_save(s, spec);
   for (std::uint8_t id = 0; id <= 25; ++id)
     if (id != 17) s.raw.push_back(formats::chunks::Chunk{id, 0x100u * id + 7, {}});
   return s;
+}
+
+}  // namespace
+
+formats::Result<fs::Save> make_save(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit) {
+  TRY(auto s, build_save(spec, edit, false));
+  if (!spec.started) return s;
+  return started(std::move(s));
+}
+
+formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit) {
+  return build_save(spec, edit, true);
 }
 
 formats::Result<std::vector<std::uint8_t>> save_bytes(const SaveSpec& spec) {

@@ -26,6 +26,14 @@ struct SaveSpec {
   bool started = false;
 };
 
+// The goal tree a gang is made with: a root of the winning goal (kind 49,
+// node number 1), counted and marked present.
+void new_gang_tree(formats::save::objects::person::Gang& gang);
+
+// A gang's three area grids, empty, for a city of w by h blocks: grid_a
+// and grid_b one cell per block, grid_c one per tile.
+void gang_grids(formats::save::objects::person::Gang& gang, std::uint32_t w, std::uint32_t h);
+
 // The start cash of every synthetic gang: a year of the wages of the full
 // city's human gangs.
 inline constexpr std::uint32_t START_CASH = 100000;
@@ -39,8 +47,11 @@ formats::save::objects::chunks::Objects make_objects(std::size_t gangs, bool sav
 
 // A whole save; its reference lists are shaped to its objects, every object
 // has a game id of its own and the references name objects of the kinds
-// they expect, so that a load resolves them.
-formats::Result<formats::save::Save> make_save(const SaveSpec& spec);
+// they expect, so that a load resolves them. `edit` changes the records
+// (under the SaveSpec's gang count) before they are given ids and links,
+// and before the gangs are started.
+formats::Result<formats::save::Save> make_save(const SaveSpec& spec,
+                                               const std::function<void(formats::save::Save&)>& edit = {});
 // The city and objects of make_save changed by `edit` before the reference
 // lists are shaped (under the SaveSpec's gang count). The records stay as the
 // edit leaves them: no ids, links, street furniture or police move are

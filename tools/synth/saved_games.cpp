@@ -5,6 +5,7 @@
 #include "synth/saved_games.hpp"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -12,6 +13,7 @@
 #include "formats/save/write.hpp"
 #include "synth/install.hpp"
 #include "synth/save.hpp"
+#include "synth/street_art.hpp"
 
 namespace synth {
 
@@ -38,6 +40,15 @@ std::vector<std::uint8_t> addition_records() {
   put_record(out, 0x23, {0x05});
   put_record(out, 0x24, {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0});
   put_record(out, 0x25, {0, 1, 0, 0});  // the computer plays slot 1
+  // The game record: week counter 3, no tutorial, the scenario's name and
+  // file, no tutorial file.
+  std::vector<std::uint8_t> game = {3, 0, 0, 0, 0};
+  for (std::string_view t : {std::string_view("Scenario 0"), std::string_view("Scenarios\\Scenario0.tut")}) {
+    base::put_u16(game, static_cast<std::uint16_t>(t.size()));
+    game.insert(game.end(), t.begin(), t.end());
+  }
+  base::put_u16(game, 0xFFFF);
+  put_record(out, 0x26, game);
   return out;
 }
 
@@ -49,10 +60,20 @@ struct SaveFile {
   bool records;
 };
 
-// The tutorials of the tutorial list ("Data/Tutorial.txt").
+// The tutorials of the tutorial list ("Data/Tutorial.txt"), their gangs
+// with a new game's start cash and stances.
 constexpr SaveFile TUTORIALS[] = {
-    {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9}, false},
-    {"Tutorials/Tutorial1.tut", SaveSpec{4, 8, 6, true, 10}, false},
+    {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9, false, true}, false},
+    {"Tutorials/Tutorial1.tut", SaveSpec{4, 8, 6, true, 10, false, true}, false},
+};
+
+// The scenarios of the scenario lists ("Data/Scenario.txt",
+// "Data/ScenarioMultiplayer.txt"), in the scenario layout, their gangs with
+// a new game's start cash and stances.
+constexpr SaveFile SCENARIOS[] = {
+    {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3, false, true}, false},
+    {"Scenarios/Scenario1.tut", SaveSpec{4, 8, 6, false, 4, false, true}, false},
+    {"Scenarios/Versus0.tut", SaveSpec{4, 8, 6, false, 5, false, true}, false},
 };
 
 template <class T>
@@ -90,7 +111,8 @@ void add_hq_business(formats::save::economy::Economy& e) {
 
 // What a new city takes from its base scene: the prototypes' person kinds
 // (0x1A, 0x1B, 0x1D, 0x24), the train as an engine (kind 9) with four
-// carriages (kind 10), and civic positions that are on the city or absent.
+// carriages (kind 10), the tram, the vehicle kinds, the pavement of the
+// street kinds, and civic positions that are on the city or absent.
 void shape_base_scene(formats::save::Save& s) {
   namespace p = formats::save::objects::person;
   for (auto& o : s.objects.chunk15.objects)
@@ -105,8 +127,30 @@ void shape_base_scene(formats::save::Save& s) {
         o.v);
   auto& train = s.objects.chunk14.train;
   train.base.base.kind = 9;
-  for (auto& c : train.carriages) c.base.base.kind = 10;
+  train.base.base.f_0c = street_art::ENGINE_PICTURE;
+  for (auto& c : train.carriages) {
+    c.base.base.kind = 10;
+    c.base.base.f_0c = street_art::ENGINE_PICTURE;
+  }
+  // The trams a new city copies: vehicles of kind 8 in the tram picture.
+  for (auto& t : s.objects.chunk14.trams) {
+    t.base.base.kind = 8;
+    t.base.base.f_0c = street_art::TRAM_PICTURE;
+  }
+  // The vehicle kinds as the synthetic street city has them: 8 facing
+  // steps (the synthetic pictures' directions), speed 4, 3 on a tramway.
+  auto& head = s.objects.chunk14.head;
+  for (std::size_t k = 0; k < 7; ++k) {
+    head[11 * k + 0] = 8;
+    head[11 * k + 4] = 4;
+    head[11 * k + 5] = 3;
+    head[11 * k + 7] = 5;
+  }
   add_hq_business(s.game.economy);
+  // The pavement of every street kind a new city lays, as its pictures show it.
+  auto& pavement = s.game.chunk11.raw;
+  for (std::size_t i = 0; i < pavement.size(); ++i)
+    pavement[i] = street_art::ground_pavement(static_cast<std::uint8_t>(i / 4), static_cast<std::uint8_t>(i % 4)) ? 1 : 0;
   auto& civic = s.game.city.rec6s;
   for (std::size_t i = 0; i < civic.size(); ++i)
     civic[i] = i % 3 == 0 ? formats::save::report::Rec6{static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i / 2), 48, 48}
@@ -130,7 +174,15 @@ void write_save(Install& in, const SaveFile& f, bool scene = false) {
 }  // namespace
 
 formats::Result<formats::save::Save> base_scene() {
-  auto save = make_save(BASE_SCENE);
+  // Slot 0's gang is the prototype of a new city's gangs: it carries the
+  // goal tree a gang is made with, which every computer gang plays from,
+  // and the area grids of a standard city of 40 by 32 blocks, which a new
+  // city's territory, set-ups and campaigns are marked in.
+  auto save = make_save(BASE_SCENE, [](formats::save::Save& s) {
+    auto& proto = s.objects.chunk6.gang.gang;
+    new_gang_tree(proto);
+    gang_grids(proto, formats::save::city::STANDARD_WIDTH, formats::save::city::STANDARD_HEIGHT);
+  });
   if (save) shape_base_scene(*save);
   return save;
 }
@@ -151,13 +203,16 @@ void write_tutorials(Install& in) {
   for (const SaveFile& f : TUTORIALS) write_save(in, f);
 }
 
+void write_scenarios(Install& in) {
+  for (const SaveFile& f : SCENARIOS) write_save(in, f);
+}
+
 std::expected<void, std::string> add_saved_games(const std::filesystem::path& root) {
   Install in;
   in.root = root;
   const SaveFile files[] = {
       {"Saved Games/Week 25.011", SaveSpec{}, false},
       {"Saved Games/Records.011", SaveSpec{4, 8, 6, true, 6}, true},
-      {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3}, false},
   };
   for (const SaveFile& f : files) {
     write_save(in, f);

@@ -1,10 +1,11 @@
 #pragma once
-// Saved games added to a synthetic installation: "Saved Games/Week 25.011",
-// "Saved Games/Records.011" (with the additions' records) and the scenario
-// "Scenarios/Scenario0.tut" of the scenario list. Kept out of the default
-// build, whose saves folder the menu's pictures show empty; the default
-// build has the base scene of new cities and the tutorials
-// "Tutorials/Tutorial0.tut" and "Tutorial1.tut" (install.hpp).
+// Saved games added to a synthetic installation: "Saved Games/Week 25.011"
+// and "Saved Games/Records.011" (with the additions' records). Kept out of
+// the default build, whose saves folder the menu's pictures show empty; the
+// default build has the base scene of new cities, the tutorials
+// "Tutorials/Tutorial0.tut" and "Tutorial1.tut" and the scenarios
+// "Scenarios/Scenario0.tut", "Scenario1.tut" and "Versus0.tut" of the
+// scenario lists (install.hpp).
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -22,7 +23,7 @@ namespace synth {
 // 0x24, the train as an engine with four carriages, civic positions on the
 // city or absent, and business records up to HQ_BUSINESS, whose record lets
 // a gang's boss earn on its headquarters).
-inline constexpr SaveSpec BASE_SCENE{4, 8, 6, false, 7};
+inline constexpr SaveSpec BASE_SCENE{4, 8, 6, false, 7, false, true};
 // The business type of a new city's headquarters tiles.
 inline constexpr std::size_t HQ_BUSINESS = 170;
 formats::Result<formats::save::Save> base_scene();

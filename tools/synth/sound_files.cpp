@@ -71,28 +71,18 @@ std::vector<MusicFile> music_files() {
 }
 
 std::vector<SpeechFile> phrase_files() {
-  static constexpr std::string_view PHRASES[] = {
-      "Enemyspotted1", "Enemyspotted2", "Targetdestroyed1", "TargetDestroyed2", "TargetNotFound1",
-      "TargetNotFound2", "Uh-Huh!", "Ah-Ah!", "Freeze", "Raid1", "Raid2", "Offer", "Books", "BuyPremises",
-      "HereForTheMoney1", "HereForTheMoney2", "HereForTheMoney3", "Donation", "GetLoaded", "Unload",
-      "RunBusiness", "SetUpBusiness", "GuardBusiness", "Extort1", "Extort2", "Extort3", "Extort4",
-      "WordWanted1", "WordWanted2", "WordWanted3", "PubBomb1", "PubBomb2", "PubBomb3", "PubBomb4", "PrivBomb1",
-      "PrivBomb2", "PrivBomb3", "PubFail", "PrivFail", "Kill1", "Kill2", "Kill3", "Kill4", "NoPlease1",
-      "NoPlease2", "NoPlease3", "GotMe", "OkNormal1", "OkNormal2", "OkNormal3", "OkWeak1", "OkWeak2", "OkWeak3",
-      "OkWeak4", "NotPaying1", "NotPaying2", "NotPaying3", "NotPaying4", "What1", "What2", "OkKidnap",
-      "ThankYou", "NoArrest", "NoBribe", "NoPayola", "NoRecruit1", "NoRecruit2", "NoKidnap", "HuhNoWay1",
-      "HuhNoWay2", "HuhNoWay3", "HuhNoWay4", "Targetdead1", "Targetdead2"};
+  const auto& phrases = formats::sound::SPEECH_PHRASES;
   std::vector<std::string> taken;
   for (const auto& f : speech_files()) taken.push_back(f.path);
   taken.insert(taken.end(), {"Samples/Male/Freeze.wav", "Samples/Female/ThankYou.wav"});
   std::vector<SpeechFile> out;
-  for (std::size_t p = 0; p < std::size(PHRASES); ++p)
+  for (std::size_t p = 0; p < phrases.size(); ++p)
     for (bool female : {false, true}) {
-      std::string path = std::string("Samples/") + (female ? "Female/" : "Male/") + std::string(PHRASES[p]) + ".wav";
+      std::string path = std::string("Samples/") + (female ? "Female/" : "Male/") + std::string(phrases[p]) + ".wav";
       if (std::find(taken.begin(), taken.end(), path) != taken.end()) continue;
       // Syllables of a voice: one per two letters of the phrase's name, at
       // the phrase's own pitch, higher for the women.
-      const std::size_t syllables = std::max<std::size_t>(2, PHRASES[p].size() / 2);
+      const std::size_t syllables = std::max<std::size_t>(2, phrases[p].size() / 2);
       const double base = (female ? 200.0 : 110.0) + 3.0 * static_cast<double>(p % 13);
       const std::size_t per = SPEECH_RATE / 7;
       std::vector<std::int16_t> v(syllables * per);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "synth/media.hpp"
 #include "synth/street_city.hpp"
 
 namespace synth::street_art {
@@ -254,6 +255,217 @@ Paint small_thing(bool mirrored, std::uint8_t ink, std::uint8_t ink2, std::int32
   };
 }
 
+
+// A new city's ground pieces. Quarter q of a tile is (v >= 48) + 2 (u >= 48).
+std::uint8_t quarter(std::int32_t u, std::int32_t v) { return static_cast<std::uint8_t>((v >= 48 ? 1 : 0) + (u >= 48 ? 2 : 0)); }
+
+std::uint8_t paved(std::int32_t u, std::int32_t v) {
+  if (u % 24 == 0 || v % 24 == 0) return PAVE_EDGE;
+  return PAVE;
+}
+
+std::uint8_t grass(std::int32_t u, std::int32_t v) { return (u * 7 + v * 13) % 23 == 0 ? GRASS_DARK : GRASS_INK; }
+
+std::uint8_t water(std::int32_t u, std::int32_t v) { return (u + 2 * v) % 20 < 2 ? WAVE : WATER_INK; }
+
+// Asphalt with a pavement quarter and its kerb.
+std::uint8_t corner(std::uint8_t q, std::int32_t u, std::int32_t v) {
+  const bool edge = u < 2 || v < 2 || u > 93 || v > 93;
+  if (quarter(u, v) == q) {
+    const std::int32_t du = std::abs(u - 47) , dv = std::abs(v - 47);
+    return du < 5 || dv < 5 ? std::uint8_t{PAVE_EDGE} : paved(u, v);
+  }
+  return edge ? ASPHALT_DARK : ASPHALT;
+}
+
+// A lane without pavement: asphalt with the lane's arrow in the middle.
+std::uint8_t bare_lane(std::uint8_t dir, std::int32_t u, std::int32_t v) {
+  static constexpr std::int32_t DU[4] = {0, 0, -1, 1}, DV[4] = {1, -1, 0, 0};
+  if (arrow(u, v, 48, 48, DU[dir], DV[dir])) return ARROW;
+  const bool edge = u < 2 || v < 2 || u > 93 || v > 93;
+  return edge ? ASPHALT_DARK : ASPHALT;
+}
+
+// Tram rails along x (along_x) or y on asphalt.
+std::uint8_t tram(bool along_x, bool along_y, std::int32_t u, std::int32_t v) {
+  auto rail = [](std::int32_t a) { return a == 38 || a == 39 || a == 56 || a == 57; };
+  if (along_x && rail(v)) return PAVE_EDGE;
+  if (along_y && rail(u)) return PAVE_EDGE;
+  const bool edge = u < 2 || v < 2 || u > 93 || v > 93;
+  return edge ? ASPHALT_DARK : ASPHALT;
+}
+
+// The bank of a river: water on the side `side` (0 +x, 1 -x, 2 +y, 3 -y).
+std::uint8_t bank(std::uint8_t side, std::int32_t u, std::int32_t v) {
+  const std::int32_t d = side == 0 ? u : side == 1 ? 95 - u : side == 2 ? v : 95 - v;
+  if (d >= 44) return water(u, v);
+  if (d >= 38) return PAVE_EDGE;
+  return grass(u, v);
+}
+
+std::uint8_t ground_pixel(std::uint8_t code, std::int32_t u, std::int32_t v) {
+  static constexpr std::uint8_t LANE[4] = {synth::SOUTH, synth::NORTH, synth::WEST, synth::EAST};
+  const bool edge = u < 2 || v < 2 || u > 93 || v > 93;
+  const std::uint8_t asphalt = edge ? ASPHALT_DARK : ASPHALT;
+  if (code <= 3) return street_pixel(LANE[code], u, v);
+  if (code >= 33 && code <= 36) return street_pixel(LANE[(code - 32) % 4], u, v);  // 33..36 lie as 1, 2, 3, 0
+  if (code >= 8 && code <= 11) return bare_lane(static_cast<std::uint8_t>(code - 8), u, v);
+  // The inner and the outer corners: cells 20, 0, 4, 24 of a block.
+  static constexpr std::uint8_t INNER[4] = {1, 3, 2, 0};
+  if (code >= 4 && code <= 7) return corner(INNER[code - 4], u, v);
+  if (code >= 16 && code <= 19) return corner(INNER[code - 16], u, v);
+  if (code == 20 || code == 40 || code == 55) return paved(u, v);
+  if (code == 37) return tram(true, false, u, v);
+  if (code == 38) return tram(false, true, u, v);
+  if (code == 39) return tram(true, true, u, v);
+  if (code == 41 || (code >= 64 && code <= 67)) return grass(u, v);
+  if (code >= 56 && code <= 63) {
+    // Gardens: grass with a bed of flowers or a hedge along one side.
+    const std::int32_t d = code % 4 == 0 ? u : code % 4 == 1 ? v : code % 4 == 2 ? 95 - u : 95 - v;
+    if (d < 12) return code < 60 ? LEAF_DARK : LEAF;
+    if (code >= 60 && std::abs(u - 48) < 14 && std::abs(v - 48) < 14) return (u + v) % 6 < 3 ? ARROW : LINE;
+    return grass(u, v);
+  }
+  if (code >= 68 && code <= 71) return bank(static_cast<std::uint8_t>(code - 68), u, v);
+  if (code >= 72 && code <= 83) {
+    // The river's diagonal: a bank across one corner.
+    const std::int32_t k = (code - 72) % 4;
+    const std::int32_t a = k % 2 ? 95 - u : u, b = k / 2 ? 95 - v : v;
+    if (a + b < 40) return grass(u, v);
+    if (a + b < 48) return PAVE_EDGE;
+    return water(u, v);
+  }
+  if (code == 84) return water(u, v);
+  if (code >= 85 && code <= 90) {
+    // A bridge's end: its deck with parapets.
+    if (u < 8 || u > 87 || v < 8 || v > 87) return PAVE_EDGE;
+    return asphalt;
+  }
+  if (code == 54) return (u == 47 || u == 48 || v == 47 || v == 48) && (u + v) % 12 < 5 ? std::uint8_t{ASPHALT_DARK} : asphalt;
+  if (code >= 12 && code <= 15) return asphalt;
+  if (code >= 21 && code <= 32) return asphalt;
+  return paved(u, v);
+}
+
+Roof ground_roof(std::uint8_t code) {
+  if (code <= 1 || code == 33 || code == 36 || code == 8 || code == 9) return R_LANE;
+  if (code == 2 || code == 3 || code == 34 || code == 35 || code == 10 || code == 11) return R_LANE_X;
+  if (code == 20 || code == 40 || code == 55 || code > 90 || (code >= 4 && code <= 7) || (code >= 16 && code <= 19))
+    return code >= 4 && code <= 19 ? R_ASPHALT : R_PAVE;
+  if (code >= 37 && code <= 39) return R_TRAM;
+  if (code == 41 || (code >= 64 && code <= 67)) return R_GRASS;
+  if (code >= 56 && code <= 63) return R_GARDEN;
+  if (code >= 68 && code <= 83) return R_BANK;
+  if (code == 84) return R_WATER;
+  if (code >= 85 && code <= 90) return R_BRIDGE;
+  return R_ASPHALT;
+}
+
+// The colours of a building style.
+struct StyleInk {
+  std::uint8_t light, dark, trim, window, lit, roof, roof_edge, door;
+  bool shopfront;
+};
+
+StyleInk style_ink(Style s) {
+  switch (s) {
+    case S_HOUSE_RED: return {ink(178, 60, 40), ink(130, 40, 30), ink(220, 210, 190), ink(40, 50, 90), ink(250, 230, 120), ink(120, 50, 40), ink(80, 30, 30), ink(90, 50, 20), false};
+    case S_HOUSE_BROWN: return {ink(150, 100, 60), ink(110, 70, 40), ink(230, 220, 200), ink(40, 50, 90), ink(250, 230, 120), ink(90, 70, 60), ink(60, 40, 30), ink(60, 40, 20), false};
+    case S_SHOP: return {ink(230, 210, 160), ink(180, 160, 120), ink(200, 40, 40), ink(60, 140, 200), ink(250, 240, 160), ink(160, 150, 140), ink(110, 100, 90), ink(120, 60, 30), true};
+    case S_OFFICE_BLUE: return {ink(100, 130, 200), ink(60, 90, 150), ink(220, 220, 230), ink(200, 230, 250), ink(250, 250, 200), ink(90, 100, 130), ink(50, 60, 90), ink(40, 40, 60), false};
+    case S_OFFICE_SAND: return {ink(220, 190, 130), ink(170, 140, 90), ink(250, 240, 220), ink(60, 80, 120), ink(250, 230, 120), ink(150, 130, 100), ink(100, 90, 70), ink(70, 50, 30), false};
+    case S_OFFICE_GREEN: return {ink(110, 170, 120), ink(70, 120, 80), ink(230, 240, 230), ink(40, 60, 80), ink(250, 240, 160), ink(90, 120, 100), ink(50, 80, 60), ink(40, 60, 40), false};
+    case S_OFFICE_GREY: return {ink(160, 160, 165), ink(115, 115, 120), ink(230, 230, 230), ink(50, 60, 90), ink(250, 240, 170), ink(120, 120, 125), ink(80, 80, 85), ink(50, 50, 50), false};
+    case S_CIVIC: return {ink(235, 230, 215), ink(190, 185, 170), ink(140, 130, 110), ink(70, 80, 110), ink(250, 240, 180), ink(170, 170, 160), ink(120, 120, 110), ink(110, 80, 40), false};
+    case S_INDUSTRY: return {ink(120, 90, 80), ink(85, 60, 55), ink(60, 60, 60), ink(150, 170, 160), ink(230, 200, 120), ink(90, 80, 80), ink(50, 45, 45), ink(70, 70, 70), false};
+    case S_STATION: return {ink(200, 170, 120), ink(150, 120, 80), ink(90, 60, 30), ink(80, 100, 130), ink(250, 230, 140), ink(90, 110, 90), ink(60, 80, 60), ink(90, 60, 30), false};
+    case S_TENEMENT: return {ink(190, 120, 90), ink(140, 85, 65), ink(210, 200, 180), ink(50, 60, 80), ink(240, 220, 130), ink(110, 90, 80), ink(70, 60, 50), ink(80, 50, 30), false};
+    case STYLE_COUNT: break;
+  }
+  return style_ink(S_OFFICE_GREY);
+}
+
+constexpr std::int32_t LAYER_H = 64;  // a layer's raise of two cell rows
+constexpr std::int32_t FOOT0 = 6, FOOT1 = 89;
+
+// The walls of one layer of a building (up 0 to LAYER_H - 1) on its
+// footprint; the ground floor stands on its pavement, the roof is the
+// footprint at the layer's own height.
+Paint storey(bool mirrored, Style style, Part part) {
+  const StyleInk c = style_ink(style);
+  if (part == ROOF) {
+    return flat(mirrored, [c, style](std::int32_t u, std::int32_t v) -> std::uint8_t {
+      if (u < FOOT0 || u > FOOT1 || v < FOOT0 || v > FOOT1) return 0;
+      if (u < FOOT0 + 4 || u > FOOT1 - 4 || v < FOOT0 + 4 || v > FOOT1 - 4) return c.roof_edge;
+      // A chimney, a skylight or a water tank by style.
+      const std::int32_t du = u - 34, dv = v - 58;
+      if (style == S_INDUSTRY && (u / 16) % 2 == 0) return c.roof_edge;
+      if (du >= 0 && du < 10 && dv >= 0 && dv < 10) return c.trim;
+      return (u + v) % 32 < 2 ? c.roof_edge : c.roof;
+    });
+  }
+  return [=](std::int32_t x, std::int32_t y) -> std::uint8_t {
+    const std::int32_t h = LAYER_H;
+    auto wall = [&](std::int32_t face, std::int32_t along, std::int32_t up) -> std::uint8_t {
+      const std::uint8_t base = face == 0 || face == 2 ? c.light : c.dark;
+      if (up >= h - 3) return c.trim;
+      if (part == FLOOR) {
+        if (up < 3) return ASPHALT_DARK;
+        if (c.shopfront) {
+          if (up >= 34 && up < 44) return (along / 8) % 2 ? c.trim : c.lit;  // the awning
+          if (up >= 6 && up < 32 && along % 28 >= 4 && along % 28 < 24) return c.window;
+          return base;
+        }
+        if (face % 2 == 0 && along >= 38 && along < 54 && up < 34) return c.door;
+        if (up >= 16 && up < 40 && along % 20 >= 7 && along % 20 < 14) return c.window;
+        return base;
+      }
+      if (up < 2) return c.trim;
+      const std::int32_t period = part == STOREY_A ? 16 : 24, width = part == STOREY_A ? 7 : 14;
+      if (up >= 14 && up < 46 && along % period >= (period - width) / 2 && along % period < (period + width) / 2)
+        return (along / period + up / 32) % 5 == 0 ? c.lit : c.window;
+      return base;
+    };
+    // The left wall (u = FOOT0) and the right wall (v = FOOT1).
+    {
+      const std::int32_t vv = x - FOOT0;
+      const std::int32_t up = (vv - FOOT0) / 2 - 48 - y;
+      if (vv >= FOOT0 && vv <= FOOT1 && up >= 0 && up < h && x <= FOOT0 + FOOT1)
+        return wall(mirrored ? 2 : 0, mirrored ? 95 - vv : vv, up);
+    }
+    {
+      const std::int32_t uu = x - FOOT1;
+      const std::int32_t up = (FOOT1 - uu) / 2 - 48 - y;
+      if (uu >= FOOT0 && uu <= FOOT1 && up >= 0 && up < h) return wall(mirrored ? 3 : 1, mirrored ? 95 - uu : uu, up);
+    }
+    std::int32_t u, v;
+    if (part == FLOOR && ground_at(x, y, u, v)) return paved(u, v);
+    return 0;
+  };
+}
+
+// A cut storey's floor (at its layer's height) or a cut building's base.
+Paint cut(bool mirrored, bool base, std::uint8_t variant) {
+  const std::uint8_t frame = variant ? ink(150, 120, 90) : ink(120, 110, 100);
+  return flat(mirrored, [=](std::int32_t u, std::int32_t v) -> std::uint8_t {
+    if (u < FOOT0 || u > FOOT1 || v < FOOT0 || v > FOOT1) return base ? paved(u, v) : 0;
+    if (u < FOOT0 + 5 || u > FOOT1 - 5 || v < FOOT0 + 5 || v > FOOT1 - 5) return frame;
+    return (u / 12 + v / 12) % 2 ? PAVE_EDGE : PAVE;
+  });
+}
+
+// The railway's track along y, over the tile's own look; beside a platform
+// when `station`.
+Paint track(bool mirrored, bool station) {
+  return flat(mirrored, [station](std::int32_t u, std::int32_t v) -> std::uint8_t {
+    if (station && u >= 68 && u < 92) return u == 68 || u == 69 ? PAVE_EDGE : PAVE;
+    if (u < 22 || u > 74) return 0;
+    if (u == 32 || u == 33 || u == 62 || u == 63) return RAILS;
+    if (v % 12 < 3 && u > 24 && u < 72) return SLEEPER;
+    return BED;
+  });
+}
+
 Art build() {
   Builder b;
   // Plain looks by number: eight styles of low blocks.
@@ -315,6 +527,46 @@ Art build() {
   b.location(OVERLAYS + 1, [](bool m) { return small_thing(m, 220, 255, 10, 24, 80, 20); }, 4);  // a sign
   b.location(OVERLAYS + 2, [](bool m) { return small_thing(m, 183, 220, 6, 10, 20, 20); }, 4);   // a hydrant
   b.location(OVERLAYS + 3, [](bool m) { return small_thing(m, 92, 36, 16, 20, 75, 75); }, 4);    // a kiosk
+  for (std::uint16_t c = 0; c < GROUND_CODES; ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    b.location(static_cast<std::uint16_t>(GROUND + c), [code](bool m) {
+      return flat(m, [code](std::int32_t u, std::int32_t v) { return ground_pixel(code, u, v); });
+    }, 4);
+  }
+  const std::uint32_t tall = std::uint32_t(96 + LAYER_H + 16 + 31) / 32 + 1;
+  for (std::uint8_t st = 0; st < STYLE_COUNT; ++st)
+    for (std::uint8_t p = 0; p < PARTS; ++p) {
+      const auto style = static_cast<Style>(st);
+      const auto part = static_cast<Part>(p);
+      b.location(layer(style, part), [style, part](bool m) { return storey(m, style, part); }, part == ROOF ? 4 : tall);
+    }
+  for (std::uint8_t k = 0; k < 2; ++k) {
+    b.location(static_cast<std::uint16_t>(CUT_TOP + k), [k](bool m) { return cut(m, false, k); }, 4);
+    b.location(static_cast<std::uint16_t>(CUT_BASE + k), [k](bool m) { return cut(m, true, k); }, 4);
+  }
+  b.location(TRACK_STATION, [](bool m) { return track(m, true); }, 4);
+  b.location(TRACK, [](bool m) { return track(m, false); }, 4);
+
+  // The rooftop's roof of every location.
+  auto& roofs = b.art.roofs;
+  roofs.assign(b.art.locations.size(), R_PAVE);
+  for (std::uint16_t n = 0; n < GENERIC; ++n) roofs[n] = static_cast<std::uint8_t>(int{R_STYLE} + int{S_OFFICE_BLUE} + n % 4);
+  for (std::uint16_t k = 0; k < 10; ++k) roofs[STREET + k] = k == 2 || k == 3 ? R_LANE_X : k < 6 ? R_LANE : R_ASPHALT;
+  roofs[WATER] = R_WATER;
+  roofs[GRASS] = R_GRASS;
+  roofs[RAIL] = R_RAIL;
+  for (std::uint16_t n : {TRUNK, TRUNK_TOP, CROWN, STUMP, CUT_TRUNK}) roofs[n] = R_TREES;
+  for (std::uint16_t t = 0; t < 8; ++t) {
+    static constexpr Style HOUSES[4] = {S_HOUSE_RED, S_HOUSE_BROWN, S_TENEMENT, S_HOUSE_RED};
+    roofs[HOUSE + t] = static_cast<std::uint8_t>(int{R_STYLE} + int{HOUSES[t % 4]});
+    roofs[SHOP + t] = static_cast<std::uint8_t>(int{R_STYLE} + int{S_SHOP});
+  }
+  for (std::uint16_t n : {MARKER, GROUND_OVERLAY, MIDDLE_OVERLAY, UPPER_OVERLAY}) roofs[n] = R_ASPHALT;
+  for (std::uint16_t c = 0; c < GROUND_CODES; ++c) roofs[GROUND + c] = ground_roof(static_cast<std::uint8_t>(c));
+  for (std::uint8_t st = 0; st < STYLE_COUNT; ++st)
+    for (std::uint8_t p = 0; p < PARTS; ++p)
+      roofs[layer(static_cast<Style>(st), static_cast<Part>(p))] = static_cast<std::uint8_t>(R_STYLE + st);
+  roofs[TRACK_STATION] = roofs[TRACK] = R_RAIL;
   return std::move(b.art);
 }
 
@@ -352,6 +604,76 @@ Look house(std::uint16_t type) {
 
 Look shop(std::uint16_t type) {
   return Look{{std::uint16_t(SHOP + type % 8)}, {0}, 0xFFFF, std::uint16_t(SHOP_CUT + type % 8), 0};
+}
+
+bool ground_pavement(std::uint8_t code, std::uint8_t q) {
+  static constexpr std::uint8_t LANE[4][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}};
+  static constexpr std::uint8_t INNER[4] = {1, 3, 2, 0};
+  if (code <= 3) return q == LANE[code][0] || q == LANE[code][1];
+  if (code >= 4 && code <= 7) return q == INNER[code - 4];
+  if (code >= 16 && code <= 19) return q == INNER[code - 16];
+  return code == 20 || code == 40 || code == 41 || code == 55;
+}
+
+std::uint8_t ink(int r, int g, int b) {
+  std::uint8_t best = 1;
+  long best_d = -1;
+  // Entry 0 is no pixel; entry 1 is the palette's near black.
+  for (int i = 1; i < 256; ++i) {
+    const int pr = i == 1 ? 16 : i, pg = i == 1 ? 16 : (i * 7) % 256, pb = i == 1 ? 24 : 255 - i;
+    const long dr = pr - r, dg = pg - g, db = pb - b;
+    const long d = 2 * dr * dr + 4 * dg * dg + db * db;
+    if (best_d < 0 || d < best_d) best_d = d, best = static_cast<std::uint8_t>(i);
+  }
+  return best;
+}
+
+Style style_of(std::uint32_t cls, std::uint32_t kind) {
+  switch (cls) {
+    case 3: return static_cast<Style>(int{S_OFFICE_BLUE} + int(kind % 4));
+    case 6: return S_INDUSTRY;
+    case 7:
+    case 12: return S_SHOP;
+    case 8: return S_CIVIC;
+    case 9: return kind % 2 ? S_HOUSE_BROWN : S_HOUSE_RED;
+    case 10: return kind % 2 ? S_HOUSE_RED : S_HOUSE_BROWN;
+    case 11:
+      if (kind == 1) return S_SHOP;
+      if (kind == 3 || kind == 5 || kind == 14) return S_CIVIC;
+      if (kind == 12 || kind == 13) return S_STATION;
+      if (kind >= 22 && kind <= 25) return S_INDUSTRY;
+      return S_TENEMENT;
+    case 13: return S_TENEMENT;
+    default: return S_OFFICE_GREY;
+  }
+}
+
+const LookTable& look_table() {
+  static const LookTable t = [] {
+    LookTable l;
+    for (std::size_t c = 0; c < media::LOOK_KINDS; ++c) l.starts.push_back(static_cast<std::uint32_t>(media::look_start(c)));
+    for (std::size_t c = 0; c < media::LOOK_KINDS; ++c)
+      for (std::size_t k = 0; k < media::look_span(c); ++k) {
+        LookRecord r;
+        if (c == 0) {
+          r.first = static_cast<std::uint16_t>(GROUND + std::min<std::size_t>(k, GROUND_CODES - 1));
+        } else {
+          const Style s = style_of(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(k));
+          r.first = layer(s, FLOOR);
+          r.choices = {static_cast<std::uint8_t>(2 * s), static_cast<std::uint8_t>(2 * s + 1)};
+        }
+        l.records.push_back(std::move(r));
+      }
+    for (std::uint8_t s = 0; s < STYLE_COUNT; ++s)
+      for (Part p : {STOREY_A, STOREY_B})
+        l.sequences.push_back({std::vector<std::uint16_t>{layer(static_cast<Style>(s), p)}, std::vector<std::uint16_t>{},
+                               std::vector<std::uint16_t>{layer(static_cast<Style>(s), ROOF)}});
+    l.values[0] = {CUT_TOP, CUT_TOP, CUT_TOP + 1, CUT_TOP, CUT_TOP + 1};
+    l.values[1] = {CUT_BASE, CUT_BASE, CUT_BASE + 1};
+    l.values[2] = {OVERLAY_TABLE.begin(), OVERLAY_TABLE.end()};
+    return l;
+  }();
+  return t;
 }
 
 }  // namespace synth::street_art

@@ -185,13 +185,19 @@ std::string menu_text(int count, const char* what) {
 }  // namespace
 
 std::int32_t constant_value(std::size_t k) {
-  // The values the weekly rules read: the judges and attorneys wanted, the
-  // fear and hostility ranges and bases of new hoods, the starting
+  // The values the weekly rules read: the civilians a city keeps (the
+  // synthetic street cities' 400 of a 40 by 32 city, so that their weeks
+  // make none), the judges and attorneys wanted, a new gang's start cars,
+  // the fear and hostility ranges and bases of new hoods, the starting
   // attitudes of accountants, lawyers and hoods, the policemen's attitude
-  // base and the patrol divisor.
+  // base and the patrol divisor; and the blocks a gang must hold to stand
+  // for mayor: two blocks of a 40 by 32 city, its home block and one more
+  // (the pattern below would ask for 4441, more than a city has).
   switch (k) {
+    case 0: return 400;
     case 1: return 3;
     case 2: return 2;
+    case 6: return 1;
     case 16: return 48;
     case 17: return 24;
     case 42: return 96;
@@ -199,6 +205,7 @@ std::int32_t constant_value(std::size_t k) {
     case 67: return 30;
     case 69: return 40;
     case 71: return 100;
+    case 120: return 2;
     case 134: return 12;
     default: break;
   }

@@ -1,6 +1,7 @@
 #include "formats/tables/exe.hpp"
 #include "formats/tables/exe_guard.hpp"
 
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/tables/exe_news.hpp"
+#include "formats/tables/install_scope.hpp"
 
 namespace formats::tables::exe {
 
@@ -304,9 +306,11 @@ constexpr Member MEMBERS[NAMED_COUNT] = {
     &ExeTexts::leader_last_name,   &ExeTexts::leader_nickname,
 };
 
+// The texts of each registration of the installation (install_epoch).
 struct Held {
   std::mutex m;
-  std::optional<ExeTexts> texts;
+  std::map<std::uint64_t, std::optional<ExeTexts>> by_epoch;
+  std::optional<ExeTexts>& texts() { return by_epoch[install_epoch()]; }
 };
 Held& held() {
   static Held h;
@@ -382,7 +386,7 @@ ExeTexts ExeTexts::load(const GameDir& dir) {
   {
     Held& h = held();
     std::lock_guard lock(h.m);
-    if (!h.texts) h.texts = t;
+    if (auto& held_texts = h.texts(); !held_texts) held_texts = t;
   }
   register_install(dir);
   return t;
@@ -391,23 +395,24 @@ ExeTexts ExeTexts::load(const GameDir& dir) {
 const ExeTexts& ExeTexts::install() {
   Held& h = held();
   std::lock_guard lock(h.m);
-  if (!h.texts) {
+  std::optional<ExeTexts>& t = h.texts();
+  if (!t) {
     auto dir = install_dir();
-    h.texts = dir ? read(*dir) : defaults();
+    t = dir ? read(*dir) : defaults();
   }
-  return *h.texts;
+  return *t;
 }
 
 InstallTextsGuard::InstallTextsGuard(ExeTexts texts) {
   Held& h = held();
   std::lock_guard lock(h.m);
-  old_ = std::exchange(h.texts, std::move(texts));
+  old_ = std::exchange(h.texts(), std::move(texts));
 }
 
 InstallTextsGuard::~InstallTextsGuard() {
   Held& h = held();
   std::lock_guard lock(h.m);
-  h.texts = std::move(old_);
+  h.texts() = std::move(old_);
 }
 
 std::string ExeTexts::fmt(std::uint8_t n, std::span<const std::string> args) const {

@@ -1,5 +1,6 @@
 #include "formats/tables/ui_text.hpp"
 
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "formats/help.hpp"
 #include "formats/tables/exe.hpp"
 #include "formats/tables/install_dir.hpp"
+#include "formats/tables/install_scope.hpp"
 
 namespace formats::tables::ui_text {
 
@@ -14,58 +16,61 @@ namespace {
 
 constexpr std::string_view MISSING = "?";
 
-struct ExeCache {
-  std::mutex m;
-  bool image_read = false;
-  std::optional<std::vector<std::uint8_t>> image;
-  std::unordered_map<std::uint32_t, std::string> texts;
-};
-ExeCache& exe_cache() {
-  static ExeCache c;
-  return c;
-}
-
 struct Tips {
   std::vector<help::Entry> entries;
   std::vector<std::uint8_t> data;
 };
-const std::optional<Tips>& tips() {
-  static const std::optional<Tips> t = []() -> std::optional<Tips> {
-    const auto& d = dir();
-    if (!d) return std::nullopt;
-    auto idx = d->read("Help/tooltips.idx");
-    if (!idx) return std::nullopt;
-    auto entries = help::parse_index(*idx);
-    if (!entries) return std::nullopt;
-    auto data = d->read("Help/tooltips.dat");
-    if (!data) return std::nullopt;
-    return Tips{std::move(*entries), std::move(*data)};
-  }();
-  return t;
+
+// What the lookups read of one registered installation, kept for the run
+// so that the views handed out stay valid.
+struct Read {
+  std::once_flag dir_once, tips_once;
+  std::optional<GameDir> dir;
+  std::optional<Tips> tips;
+  std::mutex m;  // guards the rest
+  bool image_read = false;
+  std::optional<std::vector<std::uint8_t>> image;
+  std::unordered_map<std::uint32_t, std::string> texts;
+  std::unordered_map<std::uint16_t, std::string> tip_texts;
+};
+
+// The reads of the registration in force (never destroyed).
+Read& read_now() {
+  static std::mutex& m = *new std::mutex;
+  static auto& all = *new std::map<std::uint64_t, Read>;
+  const std::uint64_t epoch = exe::install_epoch();
+  std::lock_guard lock(m);
+  return all[epoch];
 }
 
-struct TipCache {
-  std::mutex m;
-  std::unordered_map<std::uint16_t, std::string> texts;
-};
-TipCache& tip_cache() {
-  static TipCache c;
-  return c;
+const std::optional<Tips>& tips() {
+  Read& r = read_now();
+  std::call_once(r.tips_once, [&] {
+    const auto& d = dir();
+    if (!d) return;
+    auto idx = d->read("Help/tooltips.idx");
+    if (!idx) return;
+    auto entries = help::parse_index(*idx);
+    if (!entries) return;
+    auto data = d->read("Help/tooltips.dat");
+    if (!data) return;
+    r.tips = Tips{std::move(*entries), std::move(*data)};
+  });
+  return r.tips;
 }
 
 }  // namespace
 
 const std::optional<GameDir>& dir() {
-  static const std::optional<GameDir> d = []() -> std::optional<GameDir> {
-    auto r = exe::install_dir();
-    if (!r) return std::nullopt;
-    return *r;
-  }();
-  return d;
+  Read& r = read_now();
+  std::call_once(r.dir_once, [&] {
+    if (auto d = exe::install_dir()) r.dir = std::move(*d);
+  });
+  return r.dir;
 }
 
 std::string_view exe(std::uint32_t va) {
-  ExeCache& c = exe_cache();
+  Read& c = read_now();
   std::lock_guard lock(c.m);
   if (auto it = c.texts.find(va); it != c.texts.end()) return it->second;
   if (!c.image_read) {
@@ -81,12 +86,12 @@ std::string_view exe(std::uint32_t va) {
 
 std::string_view tip(std::uint16_t n) {
   const auto& t = tips();
-  TipCache& c = tip_cache();
+  Read& c = read_now();
   std::lock_guard lock(c.m);
-  if (auto it = c.texts.find(n); it != c.texts.end()) return it->second;
+  if (auto it = c.tip_texts.find(n); it != c.tip_texts.end()) return it->second;
   std::optional<std::string> text;
   if (t) text = help::text(t->entries, t->data, n);
-  return c.texts.emplace(n, text ? std::move(*text) : std::string(MISSING)).first->second;
+  return c.tip_texts.emplace(n, text ? std::move(*text) : std::string(MISSING)).first->second;
 }
 
 std::string filled(std::string_view tmpl, std::string_view value) {

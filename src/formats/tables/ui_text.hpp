@@ -1,7 +1,8 @@
 #pragma once
 // Interface texts looked up by executable address or tooltip number while
-// drawing, read once into process-wide caches. A text that cannot be had
-// is "?". Returned views stay valid until the process ends.
+// drawing, read once per registered installation into process-wide caches
+// (exe::install_epoch). A text that cannot be had is "?". Returned views
+// stay valid until the process ends.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "base/bytes.hpp"
 #include "base/text.hpp"
+#include "formats/sound.hpp"
 #include "game/audio/ambient/scan.hpp"
 #include "game/shell/crt.hpp"
 
@@ -52,19 +53,6 @@ void Backend::set_muted(bool muted) { out_.mixer()->muted = muted; }
 
 namespace {
 
-constexpr std::string_view PHRASES[] = {
-    "Enemyspotted1", "Enemyspotted2", "Targetdestroyed1", "TargetDestroyed2", "TargetNotFound1",
-    "TargetNotFound2", "Uh-Huh!", "Ah-Ah!", "Freeze", "Raid1", "Raid2", "Offer", "Books", "BuyPremises",
-    "HereForTheMoney1", "HereForTheMoney2", "HereForTheMoney3", "Donation", "GetLoaded", "Unload",
-    "RunBusiness", "SetUpBusiness", "GuardBusiness", "Extort1", "Extort2", "Extort3", "Extort4",
-    "WordWanted1", "WordWanted2", "WordWanted3", "PubBomb1", "PubBomb2", "PubBomb3", "PubBomb4", "PrivBomb1",
-    "PrivBomb2", "PrivBomb3", "PubFail", "PrivFail", "Kill1", "Kill2", "Kill3", "Kill4", "NoPlease1",
-    "NoPlease2", "NoPlease3", "GotMe", "OkNormal1", "OkNormal2", "OkNormal3", "OkWeak1", "OkWeak2", "OkWeak3",
-    "OkWeak4", "NotPaying1", "NotPaying2", "NotPaying3", "NotPaying4", "What1", "What2", "OkKidnap",
-    "ThankYou", "NoArrest", "NoBribe", "NoPayola", "NoRecruit1", "NoRecruit2", "NoKidnap", "HuhNoWay1",
-    "HuhNoWay2", "HuhNoWay3", "HuhNoWay4", "Targetdead1", "Targetdead2"};
-static_assert(std::size(PHRASES) == 74);
-
 bool is_phrase(std::uint8_t id) { return id >= 2 && id <= 75; }
 
 std::string sample_file(bool female, std::string_view name) {
@@ -75,7 +63,9 @@ constexpr std::string_view NOISES[] = {"Bulldozer", "Saw", "Hammering", "Excavat
 
 }  // namespace
 
-std::string_view phrase_name(std::uint8_t id) { return is_phrase(id) ? PHRASES[id - 2] : std::string_view(); }
+std::string_view phrase_name(std::uint8_t id) {
+  return is_phrase(id) ? formats::sound::SPEECH_PHRASES[id - 2] : std::string_view();
+}
 
 std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, Options options) {
   shell::prefs::Store& store = options.prefs ? *options.prefs : shell::prefs::live();

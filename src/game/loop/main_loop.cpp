@@ -42,6 +42,8 @@ std::uint64_t SystemClock::now_ms() {
 
 void SystemClock::sleep_ms(std::uint32_t ms) { platform::win32::sleep_ms(ms); }
 
+void SystemClock::wait_ms(std::uint32_t ms) { platform::win32::system().wait_for(ms); }
+
 StepRun run_steps(Clock& clock, std::uint64_t turn_start, std::uint64_t& next_step_due, Steps& steps) {
   StepRun run;
   run.fast = steps.fast();
@@ -199,81 +201,10 @@ std::string window_title(std::string_view save_path, std::uint32_t week) {
 namespace {
 
 namespace vk {
-constexpr std::uint32_t backspace = 0x08, enter = 0x0D, page_up = 0x21, page_down = 0x22, home = 0x24, left = 0x25,
-                        up = 0x26, right = 0x27, down = 0x28, insert = 0x2D, num_plus = 0x6B, num_minus = 0x6D,
-                        semicolon = 0xBA, equals = 0xBB, comma = 0xBC, minus = 0xBD, period = 0xBE,
-                        left_bracket = 0xDB, right_bracket = 0xDD, apostrophe = 0xDE;
+constexpr std::uint32_t page_up = 0x21, page_down = 0x22, up = 0x26, down = 0x28;
 }
-
-KeyAction act(KeyAct a, std::int32_t value = 0) { return {a, value, 0, 0}; }
 
 }  // namespace
-
-KeyAction table_key(std::uint32_t key, const KeyPlace& at) {
-  const bool plan = !at.organiser_open && at.plan_current && !at.street_current;
-  switch (key) {
-    case vk::page_up:
-      return plan ? act(KeyAct::pick_street) : KeyAction{};
-    case vk::home:
-      if (plan) return act(KeyAct::pick_rooftop);
-      return !at.organiser_open && at.street_current ? act(KeyAct::open_rooftop) : KeyAction{};
-    case vk::insert:
-      return act(KeyAct::switch_view);
-    case 'B':
-      return at.street_current ? act(KeyAct::toggle_cut) : act(KeyAct::toggle_overlay, 7);
-    case 'F':
-      return at.street_current && at.street_present ? act(KeyAct::flip) : KeyAction{};
-    case 'H':
-      return act(at.street_current ? KeyAct::street_hq : KeyAct::hq_centre);
-    case 'O':
-      return act(KeyAct::o_key);
-    case vk::left:
-    case vk::up:
-    case vk::right:
-    case vk::down: {
-      const std::int32_t sx = key == vk::left ? -1 : key == vk::right ? 1 : 0;
-      const std::int32_t sy = key == vk::up ? -1 : key == vk::down ? 1 : 0;
-      if (at.street_current && at.street_present) return {KeyAct::street_scroll, 0, 96 * sx, 48 * sy};
-      return {KeyAct::plan_scroll, 0, 32 * sx, 32 * sy};
-    }
-    case vk::backspace:
-      return at.fan && (!at.organiser_open || !at.edit_focus) ? act(KeyAct::speed_one) : KeyAction{};
-    case vk::enter:
-      return act(KeyAct::enter);
-    case 'D':
-      return act(KeyAct::toggle_markers);
-    case 'E':
-      return at.week_running ? act(KeyAct::end_week) : KeyAction{};
-    case 'J':
-      return act(KeyAct::lt_area);
-    case 'L': return act(KeyAct::toggle_overlay, 1);
-    case 'T': return act(KeyAct::toggle_overlay, 2);
-    case 'S': return act(KeyAct::toggle_overlay, 3);
-    case 'V': return act(KeyAct::toggle_overlay, 4);
-    case 'C': return act(KeyAct::toggle_overlay, 5);
-    case 'Y': return act(KeyAct::toggle_overlay, 8);
-    case 'R': return act(KeyAct::toggle_overlay, 9);
-    case 'P':
-      return act(KeyAct::pause);
-    case vk::num_plus:
-    case vk::equals:
-    case vk::period:
-    case vk::right_bracket:
-      return act(KeyAct::speed_step, 1);
-    case vk::num_minus:
-    case vk::minus:
-    case vk::comma:
-    case vk::left_bracket:
-      return act(KeyAct::speed_step, -1);
-    case vk::semicolon:
-      return act(KeyAct::next_mode);
-    case vk::apostrophe:
-      return act(KeyAct::next_lieutenant);
-    default:
-      if (key >= '1' && key <= '8' && at.street_current) return act(KeyAct::lt_balloons, std::int32_t(key - '0'));
-      return {};
-  }
-}
 
 PickSize street_pick_size(std::int32_t w, std::int32_t h) {
   auto side = [](std::int64_t v, std::int64_t tile) { return std::int32_t(((v * 4096 / tile) * 32 / 5) / 4096); };
@@ -541,7 +472,7 @@ TurnEnd Loop::turn() {
     shown_week = week;
     win->set_title(window_title(s.path.filename().string(), week));
   }
-  clock_.sleep_ms(run.fast ? 5 : 15);
+  clock_.wait_ms(run.fast ? 5 : 15);
   if (perf) perf_account(present_end);
   return TurnEnd::go_on;
 }

@@ -160,13 +160,17 @@ class Clock {
   virtual ~Clock() = default;
   virtual std::uint64_t now_ms() = 0;
   virtual void sleep_ms(std::uint32_t ms) = 0;
+  // The pause between two turns: at most `ms`, ended early by input.
+  virtual void wait_ms(std::uint32_t ms) { sleep_ms(ms); }
 };
 
-// The window layer's millisecond counter, widened past its 32-bit wrap.
+// The window layer's millisecond counter, widened past its 32-bit wrap; its
+// waits end when the window system has a message.
 class SystemClock final : public Clock {
  public:
   std::uint64_t now_ms() override;
   void sleep_ms(std::uint32_t ms) override;
+  void wait_ms(std::uint32_t ms) override;
 
  private:
   std::uint64_t base_ = 0;
@@ -306,6 +310,16 @@ struct KeyAction {
 };
 
 KeyAction table_key(std::uint32_t key, const KeyPlace& at);
+
+// What a player presses and what it does, one line each, as the loop binds
+// it: the keys handed on before the key table, then the table's own; and
+// the mouse. `playing_text` is the README's "Playing" section.
+struct GuideLine {
+  std::string_view keys, does;
+};
+std::vector<GuideLine> key_guide();
+std::span<const GuideLine> mouse_guide();
+std::string playing_text();
 
 // The size of a view pick on the plan: a street view's or a rooftop view's
 // area for a plan view of w by h pixels.

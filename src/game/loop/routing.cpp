@@ -421,7 +421,8 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     std::uint32_t person = 0;
     const std::int32_t a = h.tagged_click(s, art, u, v, person);
     if (a == 4) {
-      const auto taken = buildings_topmost(h);
+      auto taken = buildings_topmost(h);
+      add_mod_boxes(taken, ui);
       h.open_popup(s, art, person, taken, ui.screen_w, ui.screen_h);
       return false;
     }
@@ -597,7 +598,11 @@ void esc(session::Session& s, Ui& ui) {
     end_pick(s, ui, std::nullopt);
     return;
   }
-  if (ui.views->organiser_open()) return;
+  // The organiser's modal box answers as its No or its close area would.
+  if (ui.views->organiser_open()) {
+    ui.views->org_escape(s);
+    return;
+  }
   ui.plan_press = PlanPress{};
   if (street_current(ui)) ui.views->orders_clear(s);
 }

@@ -75,6 +75,8 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
 void drag_to(std::int32_t map_w, std::int32_t map_h, Ui& ui, std::int32_t x, std::int32_t y);
 bool wheel_on_street(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, std::int32_t fh,
                      std::int32_t x, std::int32_t y);
+// Escape: ends a pick; else answers the organiser's modal box; else, with
+// the organiser closed, clears the plan press and the street's order column.
 void esc(session::Session& s, Ui& ui);
 void o_key(session::Session& s, Ui& ui);
 void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y);

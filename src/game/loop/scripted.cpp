@@ -14,6 +14,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/shell/options.hpp"
 #include "game/shell/mods_glue.hpp"
+#include "game/loop/main_loop.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
@@ -213,7 +214,8 @@ void popup_step(Run& r) {
     if (p.kind == PopupSpec::Kind::Object) r.print(base::cat("popup for #", p.index, ": false, frame / client None"));
     return;
   }
-  const std::vector<popups::Place> taken = building_places(v);
+  std::vector<popups::Place> taken = building_places(v);
+  add_mod_boxes(taken, r.ui);
   const bool opened = v.open_popup(r.s, r.art, *o, taken, r.frame_w, r.frame_h);
   const std::int32_t n = v.count(Win::Popup);
   const std::optional<popups::Place> top = n > 0 ? v.place(Win::Popup, n - 1) : std::nullopt;
@@ -255,6 +257,7 @@ std::expected<void, std::string> building_step(Run& r) {
     taken.push_back(v.place(Win::Building, i).value_or(UNPLACED_BUILDING));
   for (std::int32_t i = 0; i < v.count(Win::Popup); ++i)
     if (auto p = v.place(Win::Popup, i)) taken.push_back(*p);
+  add_mod_boxes(taken, r.ui);
   if (!v.open_building(r.s, x, y, taken, std::nullopt)) {
     r.print(head + "no building window (empty tile?)");
     return {};
@@ -495,11 +498,30 @@ void organiser_keys_step(Run& r) {
   for (std::uint32_t code : keys(*list)) {
     compose(r);
     if (!v.organiser_open()) continue;
+    const std::uint32_t k = code & 0xFFFF;
+    // An editor that takes every key gets its edit keys, and Enter and
+    // Backspace as the characters the system gives for them; Escape is the
+    // loop's.
+    if (v.org_sub_open()) {
+      if (k == 0x1B) esc(r.s, r.ui);
+      else if (auto c = main_loop::edit_code(k)) v.org_key(r.s, ViewHost::KeyTo::wins, *c);
+      else if (k == 0x0D || k == 0x08) v.org_key(r.s, ViewHost::KeyTo::wins, k);
+      continue;
+    }
     // The loop's way: a text field's keys, else a hot key.
-    if (organiser_key(r.s, r.ui, code & 0xFFFF, (code & KEY_CONTROL) != 0, false, false)) continue;
+    if (organiser_key(r.s, r.ui, k, (code & KEY_CONTROL) != 0, false, false)) continue;
     if (!v.organiser_open()) continue;
     if (code == 0xBF) {
       r.ui.help_mode = true;
+      continue;
+    }
+    // Enter and Escape answer the organiser's boxes, as the loop's keys do.
+    if (code == 0x0D) {
+      enter_key(r.s, r.ui);
+      continue;
+    }
+    if (code == 0x1B) {
+      esc(r.s, r.ui);
       continue;
     }
     // Space flips a page's map panel, as the loop's key does.

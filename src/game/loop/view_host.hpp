@@ -480,6 +480,8 @@ class ViewHost {
   virtual void refresh_buildings(session::Session& s) = 0;
   // Enter in the organiser: a result when it took the key.
   virtual std::optional<OrgResult> org_enter(session::Session& s) = 0;
+  // Escape on the organiser's newest modal box; false without one.
+  virtual bool org_escape(session::Session& s) = 0;
   // The toolbar row with its pressed buttons and the title.
   virtual void toolbar_draw(gfx::Frame& f, const gfx::Art& art, const ToolbarLook& look) = 0;
   // The information lines of the clicked place.

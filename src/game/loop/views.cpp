@@ -362,6 +362,7 @@ void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const S
         std::vector<popups::Place> taken;
         for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i)
           taken.push_back(h.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
+        add_mod_boxes(taken, ui);
         h.open_popup(s, art, c.object, taken, ui.screen_w, ui.screen_h);
       }
       pick = true;
@@ -404,7 +405,14 @@ void open_building(session::Session& s, Ui& ui) {
   }
   for (std::int32_t i = 0; i < h.count(Win::Popup); ++i)
     if (auto p = h.place(Win::Popup, i)) taken.push_back(*p);
+  add_mod_boxes(taken, ui);
   h.open_building(s, tx, ty, taken, std::nullopt);
+}
+
+void add_mod_boxes(std::vector<popups::Place>& taken, const Ui& ui) {
+  const std::int32_t k = ui::uiscale::runtime_scale();
+  for (const shell::mods_glue::Place& p : shell::mods_glue::floating_places(ui.screen_w * k, ui.screen_h * k))
+    taken.push_back({p.x / k, p.y / k, (p.w + k - 1) / k, (p.h + k - 1) / k});
 }
 
 bool lt_list_press(Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {

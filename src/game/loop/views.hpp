@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/game_dir.hpp"
 #include "game/loop/main_loop.hpp"
@@ -58,6 +59,9 @@ RoofState roof_state(const gfx::Art& art, std::int32_t sw, std::int32_t sh, std:
 void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const StreetClick& c, std::int32_t x,
                        std::int32_t y);
 void open_building(session::Session& s, Ui& ui);
+// The places of the mods' boxes over the views, in UI units, appended to
+// what a new window opens clear of.
+void add_mod_boxes(std::vector<popups::Place>& taken, const Ui& ui);
 std::optional<std::int32_t> front_building(const ViewHost& v, std::int32_t u, std::int32_t v_);
 
 // Lieutenants and targets picked on the street picture.

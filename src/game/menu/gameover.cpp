@@ -52,7 +52,7 @@ std::vector<std::string> restart_args(std::span<const std::string> args, const s
   std::vector<std::string> out;
   for (std::size_t i = 1; i < args.size();) {
     const std::string& a = args[i];
-    if (a == "--new" || a == "--png" || a == "--save" || a == "--save-out" || a == "--hof-rank" ||
+    if (a == "--new" || a == "--new-city" || a == "--png" || a == "--save" || a == "--save-out" || a == "--hof-rank" ||
         a == "--game-over" || a == "--menu-page" || a == "--menu-click") {
       i += 2;
     } else if (a == "--menu") {

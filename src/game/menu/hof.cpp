@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "base/bytes.hpp"
 #include "formats/utf8.hpp"
@@ -233,6 +234,18 @@ std::optional<fs::path> recording() {
   Recording& r = record();
   std::lock_guard g(r.lock);
   return r.root;
+}
+
+ScopedRecording::ScopedRecording(std::optional<fs::path> root) {
+  Recording& r = record();
+  std::lock_guard g(r.lock);
+  before_ = std::exchange(r.root, std::move(root));
+}
+
+ScopedRecording::~ScopedRecording() {
+  Recording& r = record();
+  std::lock_guard g(r.lock);
+  r.root = std::move(before_);
 }
 
 std::int32_t ending_bonus(std::uint8_t ending) {

@@ -88,6 +88,18 @@ std::optional<std::size_t> insert(Table& table, const Entry& entry);
 // The installed game's root, set once: recording is on when it is set.
 void enable_recording(const formats::GameDir& dir);
 std::optional<std::filesystem::path> recording();
+// The recording's root for a scope (none: off), and the one before at its
+// end. For tests.
+class ScopedRecording {
+ public:
+  explicit ScopedRecording(std::optional<std::filesystem::path> root);
+  ~ScopedRecording();
+  ScopedRecording(const ScopedRecording&) = delete;
+  ScopedRecording& operator=(const ScopedRecording&) = delete;
+
+ private:
+  std::optional<std::filesystem::path> before_;
+};
 
 // What the recording asks of the weekly turn's figures, per thread; tests
 // replace an entry with base::TableSwap.

@@ -196,14 +196,30 @@ void start_narration(Menu& m, Narration& n, SoundOut& sound, bool off) {
   n.timed = true;
 }
 
-void check_narration(Menu& m, Narration& n, SoundOut& sound) {
+// True when the narration ended now.
+bool check_narration(Menu& m, Narration& n, SoundOut& sound) {
   if (n.timed && Clock::now() >= n.deadline) {
     n.timed = false;
     m.narration_done();
-  } else if (n.playing && (!sound.out || !sound.out->mixer()->is_playing(n.voice))) {
+    return true;
+  }
+  if (n.playing && (!sound.out || !sound.out->mixer()->is_playing(n.voice))) {
     n.playing = false;
     m.narration_done();
+    return true;
   }
+  return false;
+}
+
+// How long the loop may wait for an event: until a timed narration ends, a
+// little while a spoken one plays, else as long as the music may go without
+// an update.
+std::uint32_t idle_wait_ms(const Narration& n) {
+  if (n.timed) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(n.deadline - Clock::now()).count();
+    return std::uint32_t(std::clamp<std::int64_t>(left, 0, 100));
+  }
+  return n.playing ? 20 : 100;
 }
 
 void click_sound(const Menu& m, SoundOut& sound, bool off) {
@@ -399,6 +415,7 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
   }
 
   bool active = true;
+  bool stale = true;  // the menu's state may differ from the frame shown
   Narration narration;
   std::optional<Launch> chosen;
   while (window->open && !chosen) {
@@ -408,6 +425,7 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
           if (music) music->focus(true);
           if (sound.out) sound.out->mixer()->muted = false;
           active = true;
+          stale = true;
         } else if (e.tag == platform::win32::Event::Destroyed) {
           chosen = Quit{};
         }
@@ -416,10 +434,16 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
     }
     if (chosen || !window->open) break;
     if (music) music->update(false);
+    const Page page = m.page;
     if (auto l = menu_video(m, *window, frame, sound, off)) return *l;
     if (m.narration) start_narration(m, narration, sound, off);
-    check_narration(m, narration, sound);
-    for (const auto& e : window->poll_events(false)) {
+    if (check_narration(m, narration, sound) || m.page != page) stale = true;
+    // Once the shown frame is the menu's, the loop sleeps until an event
+    // comes, so that a still menu costs nothing and a click shows at once.
+    const std::vector<platform::win32::Event> events =
+        stale ? window->poll_events(false) : window->poll_events_within(idle_wait_ms(narration));
+    if (!events.empty()) stale = true;
+    for (const auto& e : events) {
       using E = platform::win32::Event;
       std::optional<Launch> l;
       switch (e.tag) {
@@ -462,9 +486,10 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
     if (chosen) break;
     write_prefs(m);
     write_registry(m, written);
+    if (!stale) continue;
     m.render(frame, art);
-    window->present(frame.pixels, 640, 480);
-    platform::win32::sleep_ms(15);
+    window->present_px(frame.pixels, 640, 480);
+    stale = false;
   }
   if (!chosen) chosen = Quit{};
   if (m.exit_fade && m.videos) video::fade_out(*window, frame, m.exit_fade_steps);

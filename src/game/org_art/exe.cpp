@@ -39,6 +39,11 @@ std::optional<Bytes> bytes() {
   return Bytes(*b);
 }
 
+std::uint64_t fresh_epoch() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace exe
 
 std::optional<Bytes> pe_slice(Bytes b, std::uint32_t va, std::uint32_t n) {
@@ -92,8 +97,15 @@ std::optional<std::string_view> TextCache::get(const ExeBytes& exe, std::uint32_
 }
 
 std::optional<std::string_view> exe_text_at(std::uint32_t va, std::uint64_t max) {
-  static TextCache& cache = *new TextCache;  // never destroyed, as EXE
-  return cache.get(exe::shared(), va, max);
+  // One cache per installation, never destroyed, as EXE.
+  static std::mutex& lock = *new std::mutex;
+  static auto& caches = *new std::map<std::uint64_t, TextCache>;
+  TextCache* cache = nullptr;
+  {
+    std::lock_guard hold(lock);
+    cache = &caches[exe::epoch()];
+  }
+  return cache->get(exe::shared(), va, max);
 }
 
 std::optional<MapEdges> map_records(Bytes b) {

@@ -2,6 +2,7 @@
 // The played game's executable read as data: its bytes once per process,
 // virtual addresses mapped to file bytes through its section table, texts at
 // addresses with a process-wide cache, and the map panel's edge rectangles.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,9 +24,9 @@ using Bytes = std::span<const std::uint8_t>;
 using ExeBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 namespace exe {
-// Filled on first use from the organiser's game folder (DIR) and final for
-// the process: absent when DIR is not set or the file cannot be read.
-// Never destroyed (a detached warm-up may still read it at exit).
+// Filled on first use from the organiser's game folder (DIR) and kept while
+// that folder is in force: absent when DIR is not set or the file cannot be
+// read. Never destroyed (a detached warm-up may still read it at exit).
 inline constinit base::Kept<sim::world::Lazy<ExeBytes>> EXE_KEPT;
 inline sim::world::Lazy<ExeBytes>& EXE = EXE_KEPT.value;
 
@@ -34,10 +35,63 @@ const ExeBytes& shared();
 // The same as a view, or none.
 std::optional<Bytes> bytes();
 
-// A table read once from the executable into its holder: load(bytes) on
-// first use; null when the executable or the table is absent.
+// The id of the installation in force. It changes when the organiser's game
+// folder does (org_art::init with another folder, org_art::ScopedInstall);
+// every Held value is read again on its first use under a new id.
+inline constinit std::atomic<std::uint64_t> EPOCH{0};
+inline std::uint64_t epoch() { return EPOCH.load(std::memory_order_acquire); }
+// An id never in force before.
+std::uint64_t fresh_epoch();
+
+// A value built from the installation in force on its first use, and built
+// again on its first use after the installation changed; several reader
+// threads may ask at once. A change of installation is made while no other
+// thread reads (the start-up makes none; tests switch between their cases).
+template <class T>
+class Held {
+ public:
+  constexpr Held() = default;
+  // A copy starts empty, as a Lazy's.
+  Held(const Held&) {}
+  Held& operator=(const Held&) {
+    reset();
+    return *this;
+  }
+
+  template <class F>
+  const T& get(F&& build) const {
+    const std::uint64_t now = epoch();
+    if (built_in_.load(std::memory_order_acquire) != now) {
+      std::lock_guard lock(m_);
+      if (built_in_.load(std::memory_order_relaxed) != now) {
+        v_.reset();
+        v_.emplace(std::forward<F>(build)());
+        built_in_.store(now, std::memory_order_release);
+      }
+    }
+    return *v_;
+  }
+  // The value for change by the owner, when built for the installation in
+  // force; null otherwise.
+  T* built() { return has_value() ? &*v_ : nullptr; }
+  bool has_value() const { return built_in_.load(std::memory_order_acquire) == epoch(); }
+  void reset() {
+    built_in_.store(NONE, std::memory_order_relaxed);
+    v_.reset();
+  }
+
+ private:
+  static constexpr std::uint64_t NONE = ~std::uint64_t{0};
+  mutable std::mutex m_;
+  mutable std::atomic<std::uint64_t> built_in_{NONE};
+  mutable std::optional<T> v_;
+};
+
+// A table read from the executable into its holder: load(bytes) on first use
+// under the installation in force; null when the executable or the table is
+// absent.
 template <class T, class Load>
-const T* held(const sim::world::Lazy<std::optional<T>>& holder, Load load) {
+const T* held(const Held<std::optional<T>>& holder, Load load) {
   const std::optional<T>& v = holder.get([&]() -> std::optional<T> {
     const std::optional<Bytes> b = bytes();
     if (!b) return std::nullopt;
@@ -63,7 +117,8 @@ class TextCache {
   std::mutex m_;
   std::map<std::pair<std::uint32_t, std::uint64_t>, std::optional<std::string>> texts_;
 };
-// The text at `va` of the executable in EXE, valid for the rest of the run.
+// The text at `va` of the executable in EXE, valid for the rest of the run
+// (each installation's texts are kept apart).
 std::optional<std::string_view> exe_text_at(std::uint32_t va, std::uint64_t max);
 
 struct Rect16 {

@@ -28,6 +28,29 @@ const T* filled(const sim::world::Lazy<T>& h) {
   return h.has_value() ? &h.get([]() -> T { return T{}; }) : nullptr;
 }
 
+// The holder's value taken out, leaving it unfilled.
+template <class T>
+std::optional<T> take(sim::world::Lazy<T>& h) {
+  std::optional<T> v;
+  if (T* b = h.built()) v = std::move(*b);
+  h.reset();
+  return v;
+}
+
+template <class T>
+void put(sim::world::Lazy<T>& h, std::optional<T>&& v) {
+  h.reset();
+  if (v) h.get([&] { return std::move(*v); });
+}
+
+// Everything held of the installation in force, taken out; a new epoch
+// begins with nothing held.
+ScopedInstall::Snapshot take_all() {
+  ScopedInstall::Snapshot h{take(DIR), take(ART), take(ART640), take(exe::EXE), exe::epoch()};
+  exe::EPOCH.store(exe::fresh_epoch(), std::memory_order_release);
+  return h;
+}
+
 }  // namespace
 
 std::size_t PosKeyHash::operator()(const PosKey& k) const {
@@ -165,6 +188,7 @@ bool OrgArt::desk(gfx::Frame& f) const {
 
 void init(const formats::GameDir& game) {
   formats::tables::exe::register_install(game);
+  if (const formats::GameDir* held = filled(DIR); held && !(*held == game)) (void)take_all();
   const formats::GameDir& dir = DIR.get([&] { return game; });
   auto one = [&](sim::world::Lazy<std::optional<OrgArt>>& holder, bool small, std::string_view label) {
     holder.get([&]() -> std::optional<OrgArt> {
@@ -176,6 +200,19 @@ void init(const formats::GameDir& game) {
   };
   one(ART, false, "organiser art: ");
   one(ART640, true, "organiser art (640): ");
+}
+
+ScopedInstall::ScopedInstall(const std::optional<formats::GameDir>& game) : texts_(game), before_(take_all()) {
+  if (game) init(*game);
+}
+
+ScopedInstall::~ScopedInstall() {
+  (void)take_all();
+  put(DIR, std::move(before_.dir));
+  put(ART, std::move(before_.art));
+  put(ART640, std::move(before_.art640));
+  put(exe::EXE, std::move(before_.exe));
+  exe::EPOCH.store(before_.epoch, std::memory_order_release);
 }
 
 std::optional<formats::GameDir> game_dir() {

@@ -12,6 +12,7 @@
 
 #include "base/kept.hpp"
 #include "formats/game_dir.hpp"
+#include "formats/tables/install_scope.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/exe.hpp"
@@ -77,7 +78,8 @@ struct OrgArt {
   const formats::spr::Sprite* find(std::uint8_t sheet, std::uint16_t index) const;
 };
 
-// Process-wide holders, filled once by init and never destroyed.
+// Process-wide holders, filled by init for one game folder at a time and
+// never destroyed.
 inline constinit base::Kept<sim::world::Lazy<formats::GameDir>> DIR_KEPT;
 inline constinit base::Kept<sim::world::Lazy<std::optional<OrgArt>>> ART_KEPT, ART640_KEPT;
 inline sim::world::Lazy<formats::GameDir>& DIR = DIR_KEPT.value;
@@ -88,8 +90,35 @@ inline thread_local bool USE640 = false;
 
 // Registers the installation for the executable-text readers, then fills
 // DIR, ART and ART640, each only if not yet filled. A set that fails leaves
-// its holder empty and writes its message to standard error.
+// its holder empty and writes its message to standard error. Another folder
+// than the one held replaces it: its art is read, and everything read from
+// the executable is read again on first use (exe::epoch).
 void init(const formats::GameDir& game);
+
+// The organiser's installation for a scope: `game`'s (none: no installation
+// at all, as before init), also for the executable-text readers, and at the
+// scope's end the one held before, with what had been read of it. For a
+// process that shows one installation after another, such as the tests; no
+// other thread may read the sets meanwhile.
+class ScopedInstall {
+ public:
+  explicit ScopedInstall(const std::optional<formats::GameDir>& game);
+  ~ScopedInstall();
+  ScopedInstall(const ScopedInstall&) = delete;
+  ScopedInstall& operator=(const ScopedInstall&) = delete;
+
+  // What the organiser held of one installation.
+  struct Snapshot {
+    std::optional<formats::GameDir> dir;
+    std::optional<std::optional<OrgArt>> art, art640;
+    std::optional<ExeBytes> exe;
+    std::uint64_t epoch = 0;
+  };
+
+ private:
+  formats::tables::exe::ScopedInstall texts_;
+  Snapshot before_;
+};
 std::optional<formats::GameDir> game_dir();
 // The 640 set when USE640 is on and it is loaded, else the 800 set, or none.
 const OrgArt* get();

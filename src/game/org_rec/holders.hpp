@@ -1,7 +1,8 @@
 #pragma once
-// Process-wide holders of the organiser's record sets: each is loaded once,
-// on first use or by the warm-up, and keeps its set, or its absence, for the
-// rest of the process. Concurrent first callers wait for the one load.
+// Process-wide holders of the organiser's record sets: each is loaded on
+// first use or by the warm-up, and keeps its set, or its absence, while the
+// organiser's installation stays (org_art::exe::epoch). Concurrent first
+// callers wait for the one load.
 #include <functional>
 #include <optional>
 
@@ -12,7 +13,6 @@
 #include "game/org_rec/recruit.hpp"
 #include "game/org_rec/resources.hpp"
 #include "game/org_rec/staff.hpp"
-#include "sim/world/lazy.hpp"
 
 namespace game::org_rec {
 
@@ -26,7 +26,7 @@ struct LtHood {
 };
 
 template <class T>
-using Holder = sim::world::Lazy<std::optional<T>>;
+using Holder = org_art::exe::Held<std::optional<T>>;
 
 // One set of holders over one source of executable bytes.
 struct Holders {

@@ -214,6 +214,17 @@ void Organiser::box_enter(session::Session& s) {
     if (find_box(id)) box_answer(s, id, confirm::enter_answer(style));
 }
 
+bool Organiser::box_escape(session::Session& s) {
+  const confirm::OrgBox* newest = nullptr;
+  for (const confirm::OrgBox& b : boxes)
+    if (b.modal) newest = &b;
+  if (!newest) return false;
+  const std::uint32_t id = newest->id;
+  if (newest->style == 3 || newest->style == 4) box_answer(s, id, confirm::REFUSE);
+  else box_close(s, id);
+  return true;
+}
+
 void Organiser::box_close(session::Session& s, std::uint32_t id) {
   if (!find_box(id)) return;
   const confirm::OrgBox b = take(boxes, id);

@@ -117,8 +117,15 @@ bool editor_focus(const Organiser& o) {
   return (o.windows.legend && o.windows.legend->focus) || o.pages.options.edit.has_value();
 }
 
+bool Organiser::editor_open() const {
+  if (first_modal()) return false;
+  return (people.team_editor && people.team_editor->active) ||
+         (pages.options.edit && pages.options.edit->editing) || (windows.legend && windows.legend->focus);
+}
+
 bool Organiser::edit_focus() const {
-  return editor_focus(*this) || (orders.clip.is_open && orders.clip.typing) || money::biz_focus(*this);
+  if (first_modal()) return false;
+  return editor_open() || (orders.clip.is_open && orders.clip.typing) || money::biz_focus(*this);
 }
 
 namespace {

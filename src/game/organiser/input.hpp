@@ -8,8 +8,8 @@ namespace game::organiser {
 struct Organiser;
 
 // Whether one of the organiser's editors (the legend's search, the save
-// name) holds the keyboard; `Organiser::edit_focus` adds the clipboard's
-// typed search and the business panel's.
+// name) is shown holding the keyboard, as the pages draw it; the keys
+// themselves follow `Organiser::editor_open` and `Organiser::edit_focus`.
 bool editor_focus(const Organiser& o);
 
 // A window coordinate in the 800 layout while the 640 layout is drawn:

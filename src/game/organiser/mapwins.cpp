@@ -279,7 +279,7 @@ void Organiser::wins_hover(const gfx::Art& art, std::int32_t x, std::int32_t y) 
 
 void Organiser::wins_key(session::Session& s, std::uint32_t key) {
   if (calls.team_key(*this, s, key)) return;
-  if (pages.options.edit) {
+  if (pages.options.edit && pages.options.edit->editing) {
     if (auto text = calls.save_edit_key(*pages.options.edit, key)) pages.options.save_name = std::move(*text);
     return;
   }

@@ -27,11 +27,20 @@ constexpr std::array<std::uint8_t, 4> INKS = {188, 8, 227, 209};
 
 }  // namespace
 
-Page Page::from_name(std::string_view name) {
+std::optional<Page> Page::named(std::string_view name) {
+  if (name == "lieutenants") return Page{Lieutenants};
   for (auto [n, page] : NAMES)
-    if (n == name) return page;
-  return Lieutenants;
+    if (n == name) return Page{page};
+  return std::nullopt;
 }
+
+std::vector<std::string_view> Page::names() {
+  std::vector<std::string_view> out = {"lieutenants"};
+  for (auto [n, page] : NAMES) out.push_back(n);
+  return out;
+}
+
+Page Page::from_name(std::string_view name) { return named(name).value_or(Page{Lieutenants}); }
 
 std::string_view Page::name() const { return value < std::size(PAGE_NAMES) ? PAGE_NAMES[value] : "?"; }
 

@@ -48,7 +48,12 @@ struct Page {
   constexpr Page() = default;
   constexpr Page(Value v) : value(v) {}  // NOLINT(google-explicit-constructor)
   constexpr operator Value() const { return value; }  // NOLINT(google-explicit-constructor)
-  // The page of a name, compared exactly; Lieutenants for names it does not know.
+  // The page of a name, compared exactly ("lieutenants", "news", ...); none
+  // for names it does not know.
+  static std::optional<Page> named(std::string_view name);
+  // The names `named` knows, in its order.
+  static std::vector<std::string_view> names();
+  // The same, Lieutenants for names it does not know.
   static Page from_name(std::string_view name);
   std::string_view name() const;
 };
@@ -227,6 +232,9 @@ struct Organiser {
                 std::optional<std::string> title = std::nullopt);
   OrgOutcome box_answer(session::Session& s, std::uint32_t id, std::uint8_t answer);
   void box_enter(session::Session& s);
+  // Escape on the newest modal box: its refusing answer when it has a No
+  // button, else its close area; false when no modal box is open.
+  bool box_escape(session::Session& s);
   // The close area: removes the box and does its close action.
   void box_close(session::Session& s, std::uint32_t id);
   void close_slot(std::uint8_t slot);
@@ -254,8 +262,12 @@ struct Organiser {
   // keys Down, Page Down, Up, Page Up, in that order) unless a box is open
   // or the pointer covers keys.
   void held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, std::span<const std::uint32_t> held_vks);
-  // Whether a text field holds the keyboard.
+  // Whether a text field holds the keyboard; none does under a modal box.
   bool edit_focus() const;
+  // Whether one of the three editors that take every key holds it: the
+  // team name while active, the save name while edited, the legend's
+  // search field while focused.
+  bool editor_open() const;
 
   // ---- hot keys ----
   // The outcome of a key, or none when it is no hot key here.

@@ -20,6 +20,7 @@
 #include "sim/ai/computer_flags.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/map/gang_bits/records.hpp"
+#include "sim/lifecycle/game_record.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/week/hold_city.hpp"
@@ -289,6 +290,8 @@ std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Se
   if (auto& flags = fan.payloads[TAG_COMPUTER - TAG_DIFFICULTY])
     for (std::size_t i = 0; i < flags->size() && i < s.world.computer_gangs.size(); ++i)
       (*flags)[i] = s.world.computer_gangs[i];
+  // The week counter, the tutorial flag and the launch texts are the world's.
+  fan.payloads[TAG_GAME - TAG_DIFFICULTY] = sim::lifecycle::game_record::payload(s.world);
   // Without the rule the loaded record passes through unread.
   if (sim::gangs::gang_difficulty::enabled()) {
     auto& levels = fan.payloads[TAG_DIFFICULTY - TAG_DIFFICULTY];

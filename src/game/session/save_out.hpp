@@ -99,6 +99,7 @@ inline constexpr std::uint8_t TAG_HOLD_CITY = 0x22;
 inline constexpr std::uint8_t TAG_MESSAGE_LOG = 0x23;
 inline constexpr std::uint8_t TAG_MERGER = 0x24;
 inline constexpr std::uint8_t TAG_COMPUTER = 0x25;
+inline constexpr std::uint8_t TAG_GAME = 0x26;
 
 // The shortest payload a reader of the tag takes.
 std::size_t min_payload(std::uint8_t tag);
@@ -109,9 +110,10 @@ std::vector<std::uint8_t> record(std::uint8_t tag, std::span<const std::uint8_t>
 
 // The records of the game's additions, kept from the saved game as they
 // were and written back in their producers' order: difficulty, wide-gang
-// tables, hold the city, message-log filter, gang merger, computer flags.
+// tables, hold the city, message-log filter, gang merger, computer flags,
+// the game record.
 struct PassThrough {
-  std::array<std::optional<std::vector<std::uint8_t>>, 6> payloads;  // tags 0x20 to 0x25
+  std::array<std::optional<std::vector<std::uint8_t>>, 7> payloads;  // tags 0x20 to 0x26
 
   static PassThrough read(const formats::save::ExtPayload& ext);
   // The records one after the other; none when there is none.

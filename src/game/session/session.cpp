@@ -158,6 +158,13 @@ std::expected<fs::path, std::string> find_save(const formats::GameDir& dir, cons
   if (formats::is_plain_file_name(n))
     if (fs::path p = user_data_path("Saved Games") / n; is_file(p)) return p;
   if (auto p = installed(dir, n)) return *p;
+  // Something of that name that is no file is named for what it is.
+  std::error_code ec;
+  for (const fs::path& p : {name.may_be_path() ? fs::path(n) : fs::path(),
+                            formats::is_plain_file_name(n) ? user_data_path("Saved Games") / n : fs::path()})
+    if (!p.empty() && fs::exists(p, ec))
+      return std::unexpected(base::cat(base::debug_str(p.string()), fs::is_directory(p, ec) ? " is a folder" : " is not a file",
+                                       ", not a saved game"));
   return std::unexpected(not_found(n));
 }
 

@@ -33,11 +33,13 @@ shell::setup::Setup setup_of(const formats::save::header::Settings& v) {
   return s;
 }
 
-// The setup copy is the saved settings record; the world keeps no scenario
-// texts (no saved place is known for them), so a load has none.
+// The setup copy is the saved settings record; the scenario texts are the
+// world's (a save keeps them in its game record).
 LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session& s, const shell::setup::Leader& leader) {
   LaunchBlock b = standard();
   b.leader = leader;
+  b.scenario_name = s.world.scenario_name;
+  b.scenario_path = s.world.scenario_path;
   b.setup = setup_of(s.world.game.settings);
   b.setup_extra = s.world.game.settings.v_24;
   return b;

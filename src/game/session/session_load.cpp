@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/text.hpp"
 #include "formats/save/save.hpp"
 #include "formats/tables/constants_check.hpp"
 #include "formats/tables/tables.hpp"
@@ -20,6 +21,7 @@
 #include "sim/core/divergence.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/after_load.hpp"
+#include "sim/lifecycle/game_record.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/week/hold_city.hpp"
 
@@ -35,6 +37,12 @@ std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> tick_flags(const shell::f
   std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> out{};
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = in_order[i] ? 1 : 0;
   return out;
+}
+
+// A saved game that does not read: what is wrong with the file, then the
+// reader's own words.
+std::string damaged(const std::string& shown, std::string_view detail) {
+  return base::cat(shown, ": the saved game is damaged or cut short (", detail, ")");
 }
 
 }  // namespace
@@ -70,7 +78,7 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
   auto bytes = formats::read_file(path);
   if (!bytes) return std::unexpected(shown + ": " + bytes.error().display());
   auto parsed = formats::save::parse_fan(*bytes);
-  if (!parsed) return std::unexpected(shown + ": " + parsed.error().display());
+  if (!parsed) return std::unexpected(damaged(shown, parsed.error().display()));
   const InstalledReads& reads = installed_reads();
   auto tables = reads.tables(dir);
   if (!tables) return std::unexpected("tables: " + tables.error().display());
@@ -92,14 +100,14 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
 
   const auto saved_markers = save.game.chunk20.entries;
   auto built = sim::lifecycle::from_save(std::move(save), std::move(tables));
-  if (!built) return std::unexpected(shown + ": " + built.error().display());
+  if (!built) return std::unexpected(damaged(shown, built.error().display()));
   Session s;
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
                                         std::move(assets.assets));
   s.fan = save_out::PassThrough::read(ext);
   // A refusal of the extension block's records names that layer, as the
   // world's refusals name theirs.
-  const auto refused = [&](const std::string& why) { return std::unexpected(shown + ": extension block: " + why); };
+  const auto refused = [&](const std::string& why) { return std::unexpected(damaged(shown, "extension block: " + why)); };
   if (ext) sim::news::message_log::load_fan_records(s.world, *ext);
   if (ext)
     if (auto held = sim::week::hold_city::load_fan_records(s.world, *ext); !held)
@@ -119,6 +127,9 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
     if (!flags) return refused(flags.error());
     if (!*flags) sim::ai::computer_flags::set_default(s.world);
   }
+  if (ext)
+    if (auto game = sim::lifecycle::game_record::load_fan_records(s.world, *ext); !game)
+      return refused(game.error());
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {
@@ -133,6 +144,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
 
   s.launch = session_launch::LaunchBlock::after_saved_load(s, shell::setup::Leader::standard());
   s.path = path;
+  s.week = s.world.week;
   s.chunks = std::move(chunks);
   s.processing_pending = true;
   return s;

@@ -56,8 +56,8 @@ std::expected<Session, std::string> Session::new_game_with(const formats::GameDi
   s.world.crt_word = 1;
   s.launch = session_launch::LaunchBlock::after_saved_load_keep(s, leader);
   if (entry) {
-    s.launch.scenario_name = entry->text;
-    s.launch.scenario_path = "Scenarios\\" + entry->tail;
+    s.world.scenario_name = s.launch.scenario_name = entry->text;
+    s.world.scenario_path = s.launch.scenario_path = "Scenarios\\" + entry->tail;
   }
   s.leader = leader.details();
   return s;
@@ -81,6 +81,7 @@ std::expected<Session, std::string> Session::start_tutorial(const formats::GameD
     leaders.emplace_back(session_launch::leader_from_gang(s.world, i, leader).details());
   if (!leaders.empty()) leaders[0] = leader.details();
   starts().start_tutorial(s.world, leaders);
+  s.world.tutorial_file = std::string(file);
   s.launch = session_launch::LaunchBlock::after_saved_load_keep(s, leader);
   s.leader = leader.details();
   return s;

@@ -2,7 +2,13 @@
 
 #include <chrono>
 
+#include "sim/city_gen/new_city/plan/frame.hpp"
+
 namespace game::session {
+
+namespace plan = sim::city_gen::new_city::plan;
+static_assert(CITY_MIN_WIDTH == plan::MIN_WIDTH && CITY_MAX_WIDTH == plan::MAX_WIDTH &&
+              CITY_MIN_HEIGHT == plan::MIN_HEIGHT && CITY_MAX_HEIGHT == plan::MAX_HEIGHT);
 
 std::expected<std::optional<Session>, std::string> start(const formats::GameDir& dir, const Launch& l,
                                                          bool seed_given, std::uint32_t seed,
@@ -21,7 +27,7 @@ std::expected<std::optional<Session>, std::string> start(const formats::GameDir&
       const auto s = std::chrono::duration_cast<std::chrono::seconds>(now).count();
       seed = s < 0 ? 1 : static_cast<std::uint32_t>(s);
     }
-    return made(make.new_city(dir, n->setup, n->leader, seed, {}, 40, 32, 4, clock));
+    return made(make.new_city(dir, n->setup, n->leader, seed, {}, n->width, n->height, n->gangs, clock));
   }
   return std::optional<Session>{};
 }

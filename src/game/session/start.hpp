@@ -31,9 +31,16 @@ struct Tutorial {
   shell::setup::Leader leader;
   bool operator==(const Tutorial&) const = default;
 };
+// The city sizes a new city's street plan takes, in blocks, and the
+// numbers of gangs it takes.
+inline constexpr std::uint32_t CITY_MIN_WIDTH = 40, CITY_MAX_WIDTH = 80, CITY_MIN_HEIGHT = 32, CITY_MAX_HEIGHT = 64;
+inline constexpr std::uint32_t CITY_MIN_GANGS = 2, CITY_MAX_GANGS = 8;
+
 struct NewCity {
   shell::setup::Setup setup;
   shell::setup::Leader leader;
+  // The city's size in blocks and its number of gangs.
+  std::uint32_t width = 40, height = 32, gangs = 4;
   bool operator==(const NewCity&) const = default;
 };
 using Launch = std::variant<Quit, Save, Scenario, Tutorial, NewCity>;
@@ -49,8 +56,9 @@ struct Makers {
 };
 
 // A running session, nothing for a quit, or the failure text. A new city is
-// the standard one of 4 gangs on `seed`, or without `seed_given` on the
-// seconds of the system clock; the millisecond clock goes to its gangs.
+// built on `seed`, or without `seed_given` on the seconds of the system
+// clock, at its launch's size and gangs; the millisecond clock goes to its
+// gangs.
 std::expected<std::optional<Session>, std::string> start(const formats::GameDir& dir, const Launch& launch,
                                                          bool seed_given, std::uint32_t seed,
                                                          std::optional<Clock> clock);

@@ -154,6 +154,30 @@ WeekOptions FixSet::week_options() const {
   return w;
 }
 
+const FaultOption* fault_option(std::string_view arg) {
+  const auto it = std::ranges::find(FAULT_OPTIONS, arg, &FaultOption::name);
+  return it == FAULT_OPTIONS.end() ? nullptr : &*it;
+}
+
+std::string choice_line(const FixSet& set) {
+  std::string kept;
+  std::size_t on = 0;
+  for (std::string_view id : CATALOGUE) {
+    if (set.has(id)) ++on;
+    else kept += base::cat(" ", id);
+  }
+  std::string line = "fault corrections: ";
+  if (on == CATALOGUE.size()) line += base::cat("all ", on);
+  else if (on == 0) line += "none, the played game's faults kept";
+  else line += base::cat(on, " of ", CATALOGUE.size(), ", kept:", kept);
+  const std::vector<std::string> unknown = set.unknown();
+  if (!unknown.empty()) {
+    line += ", unknown:";
+    for (const std::string& u : unknown) line += " " + u;
+  }
+  return line;
+}
+
 std::string unknown_warning(std::string_view id) {
   std::string have;
   for (std::string_view c : CATALOGUE) have += have.empty() ? std::string(c) : base::cat(", ", c);

@@ -2,6 +2,7 @@
 // The fault catalogue: the known faults of the played game that the program
 // can correct, the set of corrections switched on for this run, and the
 // option records handed to the tick and the weekly turn.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -44,6 +45,25 @@ struct FixSet {
   WeekOptions week_options() const;
   bool operator==(const FixSet&) const = default;
 };
+
+// The options that choose the corrections: a switch alone, or one that
+// takes the argument after it.
+struct FaultOption {
+  std::string_view name;
+  bool takes_value;
+};
+inline constexpr std::array<FaultOption, 5> FAULT_OPTIONS = {{{"--keep-bugs", false},
+                                                              {"--original-bugs", false},
+                                                              {"--fix-bugs", false},
+                                                              {"--fix-bug", true},
+                                                              {"--keep-bug", true}}};
+// The fault option named `arg`, if it is one.
+const FaultOption* fault_option(std::string_view arg);
+
+// Which corrections the set switches on, in one line: "fault corrections:
+// all 96", "... none, the played game's faults kept" or "... N of 96, kept:
+// ID ...", with ", unknown: ID ..." for texts that are no catalogue id.
+std::string choice_line(const FixSet& set);
 
 // The set that the options and the configuration text give, and the
 // warning lines for the texts of it that are no catalogue id.

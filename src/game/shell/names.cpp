@@ -1,7 +1,9 @@
 #include "game/shell/names.hpp"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
+#include <utility>
 
 #include "sim/world/world.hpp"
 
@@ -10,8 +12,9 @@ namespace game::shell::names {
 namespace {
 
 struct Held {
-  std::once_flag once;
-  std::optional<formats::names::Names> table;
+  std::mutex m;
+  std::optional<formats::GameDir> dir;  // the folder the table in force was read from
+  std::deque<formats::names::Names> tables;  // every table read, kept for the views handed out
   std::atomic<const formats::names::Names*> ready{nullptr};
 };
 Held& held() {
@@ -63,14 +66,28 @@ std::optional<std::pair<std::string_view, std::string_view>> first_last_of(const
 
 void init(const formats::GameDir& dir) {
   Held& h = held();
-  std::call_once(h.once, [&] {
-    auto packed = dir.read("Data/Names/Names.dat");
-    if (!packed) return;
-    auto t = formats::names::parse_file(*packed);
-    if (!t) return;
-    h.table = std::move(*t);
-    h.ready.store(&*h.table, std::memory_order_release);
-  });
+  std::lock_guard lock(h.m);
+  if (h.dir == dir) return;
+  h.dir = dir;
+  const formats::names::Names* table = nullptr;
+  if (auto packed = dir.read("Data/Names/Names.dat"))
+    if (auto t = formats::names::parse_file(*packed)) table = &h.tables.emplace_back(std::move(*t));
+  h.ready.store(table, std::memory_order_release);
+}
+
+ScopedTable::ScopedTable(std::optional<formats::names::Names> table) {
+  Held& h = held();
+  std::lock_guard lock(h.m);
+  dir_ = std::exchange(h.dir, std::nullopt);
+  table_ = h.ready.load(std::memory_order_acquire);
+  h.ready.store(table ? &h.tables.emplace_back(std::move(*table)) : nullptr, std::memory_order_release);
+}
+
+ScopedTable::~ScopedTable() {
+  Held& h = held();
+  std::lock_guard lock(h.m);
+  h.dir = std::move(dir_);
+  h.ready.store(table_, std::memory_order_release);
 }
 
 const formats::names::Names* all() { return held().ready.load(std::memory_order_acquire); }

@@ -1,5 +1,5 @@
 #pragma once
-// Person names: the installed game's names table, held once per process,
+// Person names: the installed game's names table, held for the process,
 // and the lookups that turn a person's indexes into texts.
 #include <cstdint>
 #include <optional>
@@ -17,12 +17,27 @@ struct World;
 
 namespace game::shell::names {
 
-// Reads, unpacks and parses "Data/Names/Names.dat" the first time; the
-// table stays absent for the run when any step fails. Later calls do
-// nothing, whatever folder they are given.
+// Reads, unpacks and parses "Data/Names/Names.dat" of the folder; the table
+// is absent when any step fails. Later calls with the same folder do
+// nothing; another folder's table replaces it (tables once handed out stay
+// valid for the run).
 void init(const formats::GameDir& dir);
 // The table, or nothing before init or when it could not be read.
 const formats::names::Names* all();
+
+// The table for a scope (none: no table, as before init), and the one held
+// before at its end. For tests; no other thread may read the names meanwhile.
+class ScopedTable {
+ public:
+  explicit ScopedTable(std::optional<formats::names::Names> table);
+  ~ScopedTable();
+  ScopedTable(const ScopedTable&) = delete;
+  ScopedTable& operator=(const ScopedTable&) = delete;
+
+ private:
+  std::optional<formats::GameDir> dir_;
+  const formats::names::Names* table_ = nullptr;
+};
 
 // kind 1: first name `index` of group `group` (list 1 when `second`),
 // kind 2: its last name, kind 3: nickname `index`; nothing for other kinds

@@ -1,6 +1,8 @@
 #include "game/shell/setup.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -17,38 +19,13 @@ namespace {
 constexpr std::uint32_t ECONOMY_VA[] = {0x7B5CF0, 0x7B5CF8, 0x7B5D00};
 constexpr std::uint32_t OPPONENTS_VA[] = {0x7B5D14, 0x7B5D1C, 0x7B5D24, 0x7B5D30};
 
-// A list of executable texts, filled once.
-template <std::size_t N>
-const std::vector<std::string>& texts_of(const std::uint32_t (&vas)[N], std::once_flag& once,
-                                         std::vector<std::string>& store) {
-  std::call_once(once, [&] {
-    for (std::uint32_t va : vas) store.emplace_back(ui::exe(va));
-  });
-  return store;
-}
-
-const std::vector<std::string>& economy() {
-  static std::once_flag once;
-  static std::vector<std::string> t;
-  return texts_of(ECONOMY_VA, once, t);
-}
-
-const std::vector<std::string>& opponents() {
-  static std::once_flag once;
-  static std::vector<std::string> t;
-  return texts_of(OPPONENTS_VA, once, t);
-}
-
 }  // namespace
 
-std::string_view economy_name(std::size_t v) {
-  const auto& t = economy();
-  return t[v < t.size() ? v : t.size() - 1];
-}
+// The executable's texts, as the installation in force gives them.
+std::string_view economy_name(std::size_t v) { return ui::exe(ECONOMY_VA[std::min(v, std::size(ECONOMY_VA) - 1)]); }
 
 std::string_view opponents_name(std::size_t v) {
-  const auto& t = opponents();
-  return t[v < t.size() ? v : t.size() - 1];
+  return ui::exe(OPPONENTS_VA[std::min(v, std::size(OPPONENTS_VA) - 1)]);
 }
 
 std::string money(std::int32_t amount) { return sim::economy::building_window::text::money(amount); }

@@ -52,6 +52,7 @@ class Panel : public Mod {
  public:
   bool event(const Event& e, const Snapshot& s, Requests& out) override;
   void draw(DrawContext& c, const Snapshot& s, bool over_street) final;
+  bool floats() const override { return true; }
   // The box it last drew, in frame pixels; empty while it drew none.
   const game::gfx::Rect& shown() const { return shown_; }
 

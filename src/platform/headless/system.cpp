@@ -1,7 +1,9 @@
 #include "platform/headless/system.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace platform::headless {
 
@@ -164,6 +166,10 @@ std::optional<std::pair<std::int32_t, std::int32_t>> System::screen_to_client(Ha
   if (!w) return std::nullopt;
   if (popup) return std::pair{x - w->rect.left, y - w->rect.top};
   return std::pair{x - (w->rect.left - insets.left), y - (w->rect.top - insets.top)};
+}
+
+void System::wait_for(std::uint32_t ms) {
+  if (queue_.empty() && !quit_) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 bool System::peek(Handle& h, Message& m) {

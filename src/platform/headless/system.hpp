@@ -78,6 +78,8 @@ class System final : public win32::System {
   bool foreground(Handle h) override { return is_foreground && window_ && window_->handle == h; }
   void capture(Handle, bool on) override { captured = on; }
   void wait() override {}
+  // Keeps real time: sleeps unless a message is queued.
+  void wait_for(std::uint32_t ms) override;
   bool peek(Handle& h, Message& m) override;
   void post_quit() override { quit_ = true; }
   std::pair<std::int32_t, std::int32_t> begin_paint(Handle h) override;

@@ -9,6 +9,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/sdl/api.hpp"
+
 namespace platform::sdl {
 
 namespace {
@@ -23,7 +25,7 @@ void say_nothing(const char*, int, const char*, int, const char*, ...) {}
 // SDL's audio log: both off. The library stays loaded, as SDL keeps it.
 void quiet_audio_libraries() {
   static const bool once = [] {
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+    api::sdl().LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
     if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
       using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
       using SetHandler = int (*)(Handler);
@@ -39,9 +41,10 @@ class Audio final : public audio::device::Output {
   ~Audio() override { close(); }
 
   std::uint32_t open() override {
+    if (!api::load()) return AUDIO_INIT_FAILED;
     inited_ = true;
     quiet_audio_libraries();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (api::sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
       close();
       return AUDIO_INIT_FAILED;
     }
@@ -53,9 +56,9 @@ class Audio final : public audio::device::Output {
     want.callback = &Audio::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    dev_ = api::sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (dev_ == 0) return AUDIO_OPEN_FAILED;
-    SDL_PauseAudioDevice(dev_, 0);
+    api::sdl().PauseAudioDevice(dev_, 0);
     return 0;
   }
 
@@ -72,7 +75,7 @@ class Audio final : public audio::device::Output {
   }
 
   void reset() override {
-    if (dev_) SDL_PauseAudioDevice(dev_, 1);
+    if (dev_) api::sdl().PauseAudioDevice(dev_, 1);
     std::lock_guard g(lock_);
     for (Header* h : queue_) h->flags.fetch_or(WHDR_DONE);
     queue_.clear();
@@ -81,13 +84,13 @@ class Audio final : public audio::device::Output {
 
   void close() override {
     if (dev_) {
-      SDL_CloseAudioDevice(dev_);
+      api::sdl().CloseAudioDevice(dev_);
       dev_ = 0;
     }
     if (inited_) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      api::sdl().QuitSubSystem(SDL_INIT_AUDIO);
       inited_ = false;
-      if (SDL_WasInit(0) == 0) SDL_Quit();  // frees what SDL keeps once nothing runs
+      if (api::sdl().WasInit(0) == 0) api::sdl().Quit();  // frees what SDL keeps once nothing runs
     }
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/api.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/keymap.hpp"
 
@@ -21,8 +22,8 @@ using win32::WinRect;
 class System final : public win32::System {
  public:
   ~System() override {
-    if (win_) SDL_DestroyWindow(win_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (win_) api::sdl().DestroyWindow(win_);
+    api::sdl().QuitSubSystem(SDL_INIT_VIDEO);
   }
   std::string_view name() const override { return "sdl"; }
   bool register_class() override { return true; }
@@ -32,13 +33,13 @@ class System final : public win32::System {
   std::optional<Handle> create(std::string_view title, std::int32_t w, std::int32_t h) override {
     if (win_) destroy(handle());
     std::string t(title);
-    win_ = SDL_CreateWindow(t.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 1),
+    win_ = api::sdl().CreateWindow(t.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 1),
                             std::max(h, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!win_) return std::nullopt;
     // SDL makes the window's framebuffer on first use and may make the
     // window again for it, at its first place: made now, so that the place
     // given later holds.
-    SDL_GetWindowSurface(win_);
+    api::sdl().GetWindowSurface(win_);
     popup_ = false;
     quit_ = false;
     buttons_ = 0;
@@ -51,14 +52,14 @@ class System final : public win32::System {
     if (!mine(h)) return;
     Message m{win32::WM_DESTROY, 0, 0, nullptr, 0};
     win32::wnd_proc(h, m);
-    SDL_DestroyWindow(win_);
+    api::sdl().DestroyWindow(win_);
     win_ = nullptr;
     pending_.clear();
   }
 
   void show(Handle h) override {
-    if (!mine(h) || (SDL_GetWindowFlags(win_) & SDL_WINDOW_SHOWN)) return;
-    SDL_ShowWindow(win_);
+    if (!mine(h) || (api::sdl().GetWindowFlags(win_) & SDL_WINDOW_SHOWN)) return;
+    api::sdl().ShowWindow(win_);
     Message m{win32::WM_SHOWWINDOW, 1, 0, nullptr, 0};
     win32::wnd_proc(h, m);
   }
@@ -66,7 +67,7 @@ class System final : public win32::System {
   void set_title(Handle h, std::string_view text) override {
     if (!mine(h)) return;
     std::string t(text);
-    SDL_SetWindowTitle(win_, t.c_str());
+    api::sdl().SetWindowTitle(win_, t.c_str());
   }
 
   std::optional<std::pair<std::int32_t, std::int32_t>> client_size(Handle h) override {
@@ -77,16 +78,16 @@ class System final : public win32::System {
   std::optional<WinRect> window_rect(Handle h) override {
     if (!mine(h)) return std::nullopt;
     int x = 0, y = 0, w = 0, hh = 0, top = 0, left = 0, bottom = 0, right = 0;
-    SDL_GetWindowPosition(win_, &x, &y);
-    SDL_GetWindowSize(win_, &w, &hh);
-    if (SDL_GetWindowBordersSize(win_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    api::sdl().GetWindowPosition(win_, &x, &y);
+    api::sdl().GetWindowSize(win_, &w, &hh);
+    if (api::sdl().GetWindowBordersSize(win_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
     return WinRect{x - left, y - top, x + w + right, y + hh + bottom};
   }
 
   std::optional<win32::Placement> get_placement(Handle h) override {
     if (!mine(h)) return std::nullopt;
     track_normal();
-    std::uint32_t f = SDL_GetWindowFlags(win_);
+    std::uint32_t f = api::sdl().GetWindowFlags(win_);
     std::uint32_t show = (f & SDL_WINDOW_MINIMIZED)   ? win32::SW_MINIMIZED
                          : (f & SDL_WINDOW_MAXIMIZED) ? win32::SW_MAXIMIZED
                                                       : win32::SW_NORMAL;
@@ -95,19 +96,19 @@ class System final : public win32::System {
 
   void set_placement(Handle h, const win32::Placement& p) override {
     if (!mine(h)) return;
-    SDL_RestoreWindow(win_);
+    api::sdl().RestoreWindow(win_);
     move(p.normal);
     normal_ = p.normal;
-    SDL_ShowWindow(win_);
-    if (p.show == win32::SW_MAXIMIZED) SDL_MaximizeWindow(win_);
+    api::sdl().ShowWindow(win_);
+    if (p.show == win32::SW_MAXIMIZED) api::sdl().MaximizeWindow(win_);
     report_size();
   }
 
   std::optional<win32::MonitorInfo> monitor(Handle h) override {
     if (!mine(h)) return std::nullopt;
-    int i = SDL_GetWindowDisplayIndex(win_);
+    int i = api::sdl().GetWindowDisplayIndex(win_);
     SDL_Rect m, w;
-    if (i < 0 || SDL_GetDisplayBounds(i, &m) != 0 || SDL_GetDisplayUsableBounds(i, &w) != 0) return std::nullopt;
+    if (i < 0 || api::sdl().GetDisplayBounds(i, &m) != 0 || api::sdl().GetDisplayUsableBounds(i, &w) != 0) return std::nullopt;
     return win32::MonitorInfo{{m.x, m.y, m.x + m.w, m.y + m.h}, {w.x, w.y, w.x + w.w, w.y + w.h}};
   }
 
@@ -129,18 +130,18 @@ class System final : public win32::System {
     if (!mine(h)) return;
     if (on) {
       track_normal();
-      SDL_RestoreWindow(win_);
+      api::sdl().RestoreWindow(win_);
     }
-    SDL_SetWindowBordered(win_, on ? SDL_FALSE : SDL_TRUE);
+    api::sdl().SetWindowBordered(win_, on ? SDL_FALSE : SDL_TRUE);
     popup_ = on;
-    if (on) SDL_RaiseWindow(win_);
+    if (on) api::sdl().RaiseWindow(win_);
     report_size();
   }
 
   std::optional<std::pair<std::int32_t, std::int32_t>> cursor_client(Handle h) override {
     if (!mine(h)) return std::nullopt;
     int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
+    api::sdl().GetGlobalMouseState(&gx, &gy);
     return screen_to_client(h, gx, gy);
   }
 
@@ -148,27 +149,31 @@ class System final : public win32::System {
                                                                       std::int32_t y) override {
     if (!mine(h)) return std::nullopt;
     int wx = 0, wy = 0;
-    SDL_GetWindowPosition(win_, &wx, &wy);
+    api::sdl().GetWindowPosition(win_, &wx, &wy);
     return std::pair{x - wx, y - wy};
   }
 
-  void set_cursor(bool arrow) override { SDL_ShowCursor(arrow ? SDL_ENABLE : SDL_DISABLE); }
+  void set_cursor(bool arrow) override { api::sdl().ShowCursor(arrow ? SDL_ENABLE : SDL_DISABLE); }
 
   bool foreground(Handle h) override {
-    return mine(h) && (SDL_GetWindowFlags(win_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return mine(h) && (api::sdl().GetWindowFlags(win_) & SDL_WINDOW_INPUT_FOCUS) != 0;
   }
 
   void capture(Handle h, bool on) override {
-    if (mine(h)) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    if (mine(h)) api::sdl().CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
   }
 
   void wait() override {
-    if (pending_.empty()) SDL_WaitEvent(nullptr);
+    if (pending_.empty()) api::sdl().WaitEvent(nullptr);
+  }
+
+  void wait_for(std::uint32_t ms) override {
+    if (pending_.empty() && !quit_) api::sdl().WaitEventTimeout(nullptr, int(std::min<std::uint32_t>(ms, 1u << 30)));
   }
 
   bool peek(Handle& h, Message& m) override {
     SDL_Event e;
-    while (pending_.empty() && SDL_PollEvent(&e)) translate(e);
+    while (pending_.empty() && api::sdl().PollEvent(&e)) translate(e);
     if (pending_.empty()) {
       if (!quit_) return false;
       quit_ = false;
@@ -185,7 +190,7 @@ class System final : public win32::System {
   void post_quit() override { quit_ = true; }
 
   std::pair<std::int32_t, std::int32_t> begin_paint(Handle h) override {
-    surface_ = mine(h) ? SDL_GetWindowSurface(win_) : nullptr;
+    surface_ = mine(h) ? api::sdl().GetWindowSurface(win_) : nullptr;
     if (!surface_) return {0, 0};
     return {surface_->w, surface_->h};
   }
@@ -193,30 +198,30 @@ class System final : public win32::System {
   void blit(Handle, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
             const std::uint32_t* pixels) override {
     if (!surface_ || w <= 0 || h <= 0) return;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), w, h, 32, w * 4,
+    SDL_Surface* src = api::sdl().CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), w, h, 32, w * 4,
                                                           SDL_PIXELFORMAT_RGB888);
     if (!src) return;
     SDL_Rect to{x, y, w, h};
-    SDL_BlitSurface(src, nullptr, surface_, &to);
-    SDL_FreeSurface(src);
+    api::sdl().UpperBlit(src, nullptr, surface_, &to);
+    api::sdl().FreeSurface(src);
   }
 
   void black(Handle, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
     if (!surface_ || w <= 0 || h <= 0) return;
     SDL_Rect r{x, y, w, h};
-    SDL_FillRect(surface_, &r, SDL_MapRGB(surface_->format, 0, 0, 0));
+    api::sdl().FillRect(surface_, &r, api::sdl().MapRGB(surface_->format, 0, 0, 0));
   }
 
   void end_paint(Handle) override {
-    if (surface_) SDL_UpdateWindowSurface(win_);
+    if (surface_) api::sdl().UpdateWindowSurface(win_);
     surface_ = nullptr;
   }
 
   void message_box(std::string_view caption, std::string_view text) override {
     SDL_Rect screen{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(0, &screen) != 0) screen.w = 0;
+    if (api::sdl().GetDisplayBounds(0, &screen) != 0) screen.w = 0;
     std::string c(caption), t = wrap_lines(text, box_columns(screen.w));
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), nullptr) != 0)
+    if (api::sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), nullptr) != 0)
       std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
   }
 
@@ -234,23 +239,23 @@ class System final : public win32::System {
   bool mine(Handle h) const { return win_ && h == handle(); }
 
   std::pair<std::int32_t, std::int32_t> client() const {
-    if (SDL_GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED) return {0, 0};
+    if (api::sdl().GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED) return {0, 0};
     int w = 0, h = 0;
-    SDL_GetWindowSize(win_, &w, &h);
+    api::sdl().GetWindowSize(win_, &w, &h);
     return {w, h};
   }
 
   void track_normal() {
-    std::uint32_t f = SDL_GetWindowFlags(win_);
+    std::uint32_t f = api::sdl().GetWindowFlags(win_);
     if (!popup_ && !(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
       normal_ = *window_rect(handle());
   }
 
   void move(const WinRect& outer) {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(win_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-    SDL_SetWindowPosition(win_, outer.left + left, outer.top + top);
-    SDL_SetWindowSize(win_, std::max(1, outer.width() - left - right), std::max(1, outer.height() - top - bottom));
+    if (api::sdl().GetWindowBordersSize(win_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    api::sdl().SetWindowPosition(win_, outer.left + left, outer.top + top);
+    api::sdl().SetWindowSize(win_, std::max(1, outer.width() - left - right), std::max(1, outer.height() - top - bottom));
   }
 
   // A new client size reaches the window layer once, as WM_SIZE and a repaint.
@@ -258,7 +263,7 @@ class System final : public win32::System {
     auto now = client();
     if (now == reported_) return;
     reported_ = now;
-    bool minimized = SDL_GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED;
+    bool minimized = api::sdl().GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED;
     Message m{win32::WM_SIZE, minimized ? win32::SIZE_MINIMIZED : 0, win32::point_param(now.first, now.second),
               nullptr, 0};
     win32::wnd_proc(handle(), m);
@@ -276,7 +281,7 @@ class System final : public win32::System {
 
   void translate(const SDL_Event& e) {
     if (!win_) return;
-    std::uint32_t id = SDL_GetWindowID(win_);
+    std::uint32_t id = api::sdl().GetWindowID(win_);
     switch (e.type) {
       case SDL_WINDOWEVENT:
         if (e.window.windowID != id) return;
@@ -327,7 +332,7 @@ class System final : public win32::System {
       }
       case SDL_TEXTINPUT: {
         if (e.text.windowID != id) return;
-        std::uint16_t mod = SDL_GetModState();
+        std::uint16_t mod = api::sdl().GetModState();
         std::uint32_t msg = (mod & KMOD_ALT) && !(mod & KMOD_CTRL) ? win32::WM_SYSCHAR : win32::WM_CHAR;
         for (std::uint16_t u : utf16(e.text.text)) post(msg, u, 0);
         return;
@@ -335,7 +340,7 @@ class System final : public win32::System {
       case SDL_MOUSEMOTION:
         if (e.motion.windowID != id) return;
         post(win32::WM_SETCURSOR, 0, win32::HTCLIENT);
-        post(win32::WM_MOUSEMOVE, mk(SDL_GetModState()), win32::point_param(e.motion.x, e.motion.y));
+        post(win32::WM_MOUSEMOVE, mk(api::sdl().GetModState()), win32::point_param(e.motion.x, e.motion.y));
         return;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -349,7 +354,7 @@ class System final : public win32::System {
         if (e.button.button == SDL_BUTTON_LEFT) msg = down ? win32::WM_LBUTTONDOWN : win32::WM_LBUTTONUP;
         if (e.button.button == SDL_BUTTON_RIGHT) msg = down ? win32::WM_RBUTTONDOWN : win32::WM_RBUTTONUP;
         if (e.button.button == SDL_BUTTON_MIDDLE) msg = down ? win32::WM_MBUTTONDOWN : win32::WM_MBUTTONUP;
-        if (msg) post(msg, mk(SDL_GetModState()), win32::point_param(e.button.x, e.button.y));
+        if (msg) post(msg, mk(api::sdl().GetModState()), win32::point_param(e.button.x, e.button.y));
         return;
       }
       case SDL_MOUSEWHEEL: {
@@ -357,8 +362,8 @@ class System final : public win32::System {
         std::int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         if (notches == 0) return;
         int gx = 0, gy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        std::uint64_t w = std::uint64_t(std::uint16_t(std::int16_t(notches * 120))) << 16 | mk(SDL_GetModState());
+        api::sdl().GetGlobalMouseState(&gx, &gy);
+        std::uint64_t w = std::uint64_t(std::uint16_t(std::int16_t(notches * 120))) << 16 | mk(api::sdl().GetModState());
         post(win32::WM_MOUSEWHEEL, w, win32::point_param(gx, gy));
         return;
       }
@@ -433,9 +438,10 @@ std::size_t box_columns(int screen_w) {
 }
 
 std::unique_ptr<win32::System> make() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!api::load()) return nullptr;
+  api::sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  api::sdl().SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (api::sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::make_unique<System>();
 }
 

@@ -130,6 +130,8 @@ class System {
   virtual void capture(Handle h, bool on) = 0;
   // Blocks until a message is pending.
   virtual void wait() = 0;
+  // Blocks until a message is pending or `ms` milliseconds have passed.
+  virtual void wait_for(std::uint32_t ms) = 0;
   // Takes the next pending message; false when none is left.
   virtual bool peek(Handle& h, Message& m) = 0;
   virtual void post_quit() = 0;

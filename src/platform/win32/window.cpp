@@ -93,6 +93,15 @@ void paint(Handle h) {
   }
   sys.end_paint(h);
   st.invalid = false;
+  // With TOLVANE_PAINT_TRACE set, each paint's time on the monotonic clock,
+  // so that a script can tell how soon input shows.
+  static const bool traced = std::getenv("TOLVANE_PAINT_TRACE") != nullptr;
+  if (traced) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    std::fprintf(stderr, "[paint] %lld\n", static_cast<long long>(ms));
+  }
 }
 
 std::int32_t lo16(std::int64_t v) { return std::int16_t(std::uint16_t(v & 0xFFFF)); }
@@ -489,6 +498,11 @@ std::vector<Event> Window::poll_events(bool wait) {
   for (const Event& e : out)
     if (e.tag == Event::Destroyed) open = false;
   return out;
+}
+
+std::vector<Event> Window::poll_events_within(std::uint32_t ms) {
+  if (open) system().wait_for(ms);
+  return poll_events(false);
 }
 
 void Window::set_system_cursor(bool on) { state().system_cursor = on; }

@@ -37,6 +37,8 @@ struct Window {
                                                         std::uint32_t dpi_multiplier, bool fullscreen);
 
   std::vector<Event> poll_events(bool wait);
+  // The events once one has come or `ms` milliseconds have passed.
+  std::vector<Event> poll_events_within(std::uint32_t ms);
   void set_system_cursor(bool on);
   void set_title(std::string_view text);
   void close();

@@ -172,7 +172,12 @@ void set_weapon(world::World& w, ObjId person, std::uint8_t weapon) {
   auto& data = w.obj_mut(person).data;
   if (auto* h = data.part<rec::Hood>()) {
     h->weapon = weapon;
-    h->base.base.bits_64 = world::flags64_to_saved(level);
+    // The level goes into the flag word's two low bits; the rest of the word
+    // (a squad leader's mark among it) stays, or an armed leader's squad
+    // would never be stepped again.
+    auto& flags = h->base.base.bits_64;
+    const std::uint32_t word = (world::flags64_from_saved(flags) & ~3u) | level;
+    flags = world::flags64_to_saved(word);
   }
   if (auto* e = data.entity()) {
     const auto kept = static_cast<std::int16_t>(static_cast<std::int16_t>(e->f_0c) / 4 * 4);

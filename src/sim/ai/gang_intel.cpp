@@ -186,9 +186,7 @@ TileView TileFacts::tile(std::int32_t x, std::int32_t y, std::uint32_t own, std:
   if (own != gang_ || x < 0 || y < 0 || ix < 1 || ix > 3 || iy < 1 || iy > 3 || x / 5 >= w_ || y / 5 >= h_)
     return intel_.tile(x, y, own, other);
   const auto block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x / 5);
-  const Facts& f = table_[block * 9 + static_cast<std::size_t>(3 * (ix - 1) + (iy - 1))];
-  return {f[0], static_cast<std::uint8_t>(f[5] && f[3] == other), static_cast<std::uint8_t>(f[5] && f[4] == other),
-          f[1], f[2]};
+  return view(block * 9 + static_cast<std::size_t>(3 * (ix - 1) + (iy - 1)), other);
 }
 
 // ---- records ----
@@ -212,6 +210,44 @@ std::pair<std::uint32_t, std::uint32_t> presence_size(const world::World& w) {
   return {static_cast<std::uint32_t>(w.city_width()), static_cast<std::uint32_t>(w.city_height())};
 }
 
+namespace {
+
+// One inner tile's part of the record: its block seen and its place listed.
+void note_tile(IntelRecord& r, const TileView& t, std::int32_t bx, std::int32_t by, std::int32_t x, std::int32_t y) {
+  if (!t[0] || !facts_kind(t[4])) return;
+  const bool anchor = (t[4] == 3 || t[4] == 9) && t[3] == 0;
+  const TilePos at{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
+  if (t[1]) {
+    world::gset(r.presence, bx, by);
+    if (t[4] == 2)
+      r.lots.push_back(at);
+    else if (anchor)
+      r.buildings.push_back(at);
+  } else if (t[2]) {
+    world::gset(r.presence, bx, by);
+    if (anchor) r.owned.push_back(at);
+  }
+}
+
+// Every block next to a seen one is seen too.
+void spread(IntelRecord& r, std::uint32_t width, std::uint32_t height);
+
+// The record from the inner tiles in table order.
+IntelRecord from_facts(const TileFacts& facts, std::uint32_t other, std::uint32_t width, std::uint32_t height) {
+  IntelRecord r;
+  r.presence = block_grid(width, height);
+  const auto [bw, bh] = facts.blocks();
+  std::size_t i = 0;
+  for (std::int32_t by = 0; by < bh; ++by)
+    for (std::int32_t bx = 0; bx < bw; ++bx)
+      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
+        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) note_tile(r, facts.view(i++, other), bx, by, x, y);
+  spread(r, width, height);
+  return r;
+}
+
+}  // namespace
+
 IntelRecord intel_update(const IntelMap& map, std::uint32_t own, std::uint32_t other, std::uint32_t width,
                          std::uint32_t height) {
   IntelRecord r;
@@ -220,22 +256,14 @@ IntelRecord intel_update(const IntelMap& map, std::uint32_t own, std::uint32_t o
   for (std::int32_t by = 0; by < bh; ++by)
     for (std::int32_t bx = 0; bx < bw; ++bx)
       for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
-        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) {
-          const TileView t = map.tile(x, y, own, other);
-          if (!t[0] || !facts_kind(t[4])) continue;
-          const bool anchor = (t[4] == 3 || t[4] == 9) && t[3] == 0;
-          const TilePos at{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
-          if (t[1]) {
-            world::gset(r.presence, bx, by);
-            if (t[4] == 2)
-              r.lots.push_back(at);
-            else if (anchor)
-              r.buildings.push_back(at);
-          } else if (t[2]) {
-            world::gset(r.presence, bx, by);
-            if (anchor) r.owned.push_back(at);
-          }
-        }
+        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) note_tile(r, map.tile(x, y, own, other), bx, by, x, y);
+  spread(r, width, height);
+  return r;
+}
+
+namespace {
+
+void spread(IntelRecord& r, std::uint32_t width, std::uint32_t height) {
   const BitGrid seen = [&] {
     BitGrid c = r.presence;
     c.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(r.presence.data.bytes()));
@@ -246,8 +274,9 @@ IntelRecord intel_update(const IntelMap& map, std::uint32_t own, std::uint32_t o
       if (world::gbit(seen, bx, by))
         for (std::int64_t dy = -1; dy <= 1; ++dy)
           for (std::int64_t dx = -1; dx <= 1; ++dx) world::gset(r.presence, bx + dx, by + dy);
-  return r;
 }
+
+}  // namespace
 
 std::vector<IntelRecord> intel_update_world(const world::World& w, std::uint32_t own) {
   const WorldIntel intel(w);
@@ -262,7 +291,7 @@ std::vector<IntelRecord> intel_update_world(const world::World& w, std::uint32_t
       out.push_back(std::move(r));
       continue;
     }
-    IntelRecord r = intel_update(facts, own, s, pw, ph);
+    IntelRecord r = from_facts(facts, s, pw, ph);
     r.people = people_of(w, own, s);
     out.push_back(std::move(r));
   }

@@ -90,6 +90,13 @@ class TileFacts : public IntelMap {
   TileFacts(const WorldIntel& intel, std::uint32_t gang);
   std::pair<std::int32_t, std::int32_t> blocks() const override { return {w_, h_}; }
   TileView tile(std::int32_t x, std::int32_t y, std::uint32_t own, std::uint32_t other) const override;
+  // The tile view of the i-th inner tile in the order blocks by row, then
+  // the tile's x, then its y, as tile() gives it for the table's gang.
+  TileView view(std::size_t i, std::uint32_t other) const {
+    const Facts& f = table_[i];
+    return {f[0], static_cast<std::uint8_t>(f[5] && f[3] == other), static_cast<std::uint8_t>(f[5] && f[4] == other),
+            f[1], f[2]};
+  }
 
  private:
   const WorldIntel& intel_;

@@ -8,6 +8,7 @@
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/goals.hpp"
 #include "sim/ai/officials.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/informer_sale.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
@@ -198,6 +199,7 @@ void informer_pay(world::World& w, std::uint32_t slot, std::uint8_t target, std:
   auto& g = block_orders::gang_record_mut(w, slot);
   g.cash -= static_cast<std::uint32_t>(price);
   g.allowance -= static_cast<std::uint32_t>(price);
+  core::money_trace::book(g.gang_index, "informers bought", -std::int64_t{price});
 }
 
 }  // namespace sim::ai::info

@@ -13,6 +13,7 @@
 #include "sim/ai/officials.hpp"
 #include "sim/ai/picks.hpp"
 #include "sim/core/draw_probe.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/economy/building_window/value.hpp"
 #include "sim/law/court_week/case_verdict.hpp"
 #include "sim/law/court_week/cases.hpp"
@@ -334,6 +335,7 @@ std::int32_t buy_weapons(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   back.stock_weapon1 = static_cast<std::uint32_t>(s[3]);
   back.stock_weapon3 = static_cast<std::uint32_t>(s[4]);
   back.allowance = static_cast<std::uint32_t>(money);
+  core::money_trace::book(back.gang_index, "weapons bought", std::int64_t{cash} - static_cast<std::int32_t>(back.cash));
   back.cash = static_cast<std::uint32_t>(cash);
   if (r.outcome != 2) return FAILED;
   GoalNode child = tree.new_node(1);

@@ -34,12 +34,50 @@ bool hostile(const RobScan& s, std::uint32_t i) { return i < s.stance.size() && 
 
 // ---- the world's view ----
 
+namespace {
+
+// The inner tiles of kind 3 on the city's map, kept for the block list's
+// identity and generation (the map follows the blocks): the rob scans of a
+// turn read them again and again, and the map's tiles, read block by block
+// down the columns, missed the cache at nearly every tile of a large city.
+const std::vector<std::uint16_t>& kind3_tiles(const world::World& w, const world::map::Map& map) {
+  struct Kept {
+    std::uint64_t id = 0, generation = 0;
+    std::int32_t width = -1, height = -1;
+    std::vector<std::uint16_t> bits;
+  };
+  thread_local Kept kept;
+  const auto& blocks = w.game.city.blocks;
+  const std::int32_t cw = std::max(w.city_width(), 0), ch = std::max(w.city_height(), 0);
+  if (kept.id == blocks.id() && kept.generation == blocks.generation() && kept.width == cw && kept.height == ch)
+    return kept.bits;
+  kept = {blocks.id(), blocks.generation(), cw, ch, {}};
+  kept.bits.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0);
+  for (std::int32_t by = 0; by < ch; ++by)
+    for (std::int32_t dy = 1; dy <= 3; ++dy)
+      for (std::int32_t bx = 0; bx < cw; ++bx)
+        for (std::int32_t dx = 1; dx <= 3; ++dx)
+          if (map.kind_at(5 * bx + dx, 5 * by + dy) == std::optional<std::uint8_t>(3))
+            kept.bits[static_cast<std::size_t>(by) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(bx)] |=
+                static_cast<std::uint16_t>(1u << (3 * (dx - 1) + (dy - 1)));
+  return kept.bits;
+}
+
+}  // namespace
+
+WorldRob::WorldRob(const world::World& world, const world::fast_hash::LinkMap& links, const world::map::Map& map,
+                   core::rng::GameRng rng, std::uint32_t slot)
+    : w_(world), links_(links), map_(map), rng_(rng), slot_(slot), kind3_(&kind3_tiles(world, map)) {
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    if (i >= w_.gang_bytes() || i >= w_.gang_slots.size() || w_.week_state.alive[i] == 0) continue;
+    const ObjId id = w_.gang_slots[i].gang;
+    if (id >= w_.objects.size()) continue;
+    if (const auto* g = w_.obj(id).data.get<Class::Gang>()) territory_[i] = &g->grid_b;
+  }
+}
+
 bool WorldRob::in_territory(std::uint32_t i, std::int32_t bx, std::int32_t by) {
-  if (i >= w_.gang_bytes() || i >= w_.gang_slots.size() || i >= 8 || w_.week_state.alive[i] == 0) return false;
-  const ObjId id = w_.gang_slots[i].gang;
-  if (id >= w_.objects.size()) return false;
-  const auto* g = w_.obj(id).data.get<Class::Gang>();
-  return g && world::gbit(g->grid_b, bx, by);
+  return i < 8 && territory_[i] && world::gbit(*territory_[i], bx, by);
 }
 
 std::array<std::uint8_t, 8> WorldRob::patrol(std::int32_t bx, std::int32_t by) {
@@ -74,6 +112,13 @@ TileHead WorldRob::head(std::int32_t x, std::int32_t y, bool with_security) {
 }
 
 TileHead WorldRob::tile(std::int32_t x, std::int32_t y) { return head(x, y, true); }
+
+bool WorldRob::kind3(std::int32_t bx, std::int32_t by, std::int32_t x, std::int32_t y) const {
+  const std::int32_t cw = std::max(w_.city_width(), 0);
+  const std::size_t b = static_cast<std::size_t>(by) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(bx);
+  if (bx < 0 || by < 0 || bx >= cw || b >= kind3_->size()) return map_.kind_at(x, y) == std::optional<std::uint8_t>(3);
+  return ((*kind3_)[b] >> (3 * (x - 5 * bx - 1) + (y - 5 * by - 1)) & 1) != 0;
+}
 
 TileHead WorldRob::tile_head(std::int32_t x, std::int32_t y) {
   const auto kept = map_.kind_at(x, y);
@@ -140,7 +185,10 @@ RobScan rob_scan(const world::World& w, std::uint32_t slot) {
   return s;
 }
 
-std::vector<Xy> rob_candidates(const RobScan& s, RobMap& map, bool ga16) {
+namespace {
+
+template <class Map>
+std::vector<Xy> candidates(const RobScan& s, Map& map, bool ga16) {
   const auto g = static_cast<std::uint32_t>(s.favour.size());
   std::vector<std::uint8_t> l{127};
   l.insert(l.end(), s.favour.begin(), s.favour.end());
@@ -168,6 +216,8 @@ std::vector<Xy> rob_candidates(const RobScan& s, RobMap& map, bool ga16) {
       if (blocked || (!patrolled && !open)) continue;
       for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
         for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) {
+          if constexpr (requires { map.kind3(bx, by, x, y); })
+            if (!map.kind3(bx, by, x, y)) continue;
           const TileHead h = map.tile_head(x, y);
           if (h.kind != 3) continue;
           const Xy want = ga16 ? Xy{x, y} : Xy{x - 5 * bx, y - 5 * by};
@@ -181,12 +231,16 @@ std::vector<Xy> rob_candidates(const RobScan& s, RobMap& map, bool ga16) {
   return out;
 }
 
+}  // namespace
+
+std::vector<Xy> rob_candidates(const RobScan& s, RobMap& map, bool ga16) { return candidates(s, map, ga16); }
+
 std::vector<RobCandidate> rob_candidates_world_with(world::World& w, std::uint32_t slot, bool ga16, bool ga10) {
   const RobScan scan = rob_scan(w, slot);
   const auto links = w.tile_links.link_map();
   const auto map = w.place_map_shared();
   WorldRob view(w, *links, *map, w.rng, slot);
-  const auto positions = rob_candidates(scan, view, ga16);
+  const auto positions = candidates(scan, view, ga16);
   w.rng = view.rng();
   std::vector<RobCandidate> out;
   out.reserve(positions.size());

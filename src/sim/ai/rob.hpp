@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/save/objects/field_types.hpp"
 #include "sim/ai/goal_tree.hpp"
 #include "sim/ai/turn_options.hpp"
 #include "sim/core/rng.hpp"
@@ -53,12 +54,12 @@ class RobMap {
 };
 
 // The world's answers for one gang, drawing from a copy of the world's
-// generator that the caller writes back.
-class WorldRob : public RobMap {
+// generator that the caller writes back. The world must not change while
+// this lives (it keeps the gangs' territories).
+class WorldRob final : public RobMap {
  public:
   WorldRob(const world::World& world, const world::fast_hash::LinkMap& links, const world::map::Map& map,
-           core::rng::GameRng rng, std::uint32_t slot)
-      : w_(world), links_(links), map_(map), rng_(rng), slot_(slot) {}
+           core::rng::GameRng rng, std::uint32_t slot);
   bool in_territory(std::uint32_t slot, std::int32_t bx, std::int32_t by) override;
   std::array<std::uint8_t, 8> patrol(std::int32_t bx, std::int32_t by) override;
   TileHead tile(std::int32_t x, std::int32_t y) override;
@@ -66,6 +67,9 @@ class WorldRob : public RobMap {
   std::uint8_t security(std::int32_t x, std::int32_t y) override;
   bool street(std::int32_t x, std::int32_t y) override;
   const core::rng::GameRng& rng() const { return rng_; }
+  // Whether the map gives inner tile (x, y) of block (bx, by) kind 3, the
+  // only kind tile_head goes further for.
+  bool kind3(std::int32_t bx, std::int32_t by, std::int32_t x, std::int32_t y) const;
 
  private:
   TileHead head(std::int32_t x, std::int32_t y, bool with_security);
@@ -74,6 +78,11 @@ class WorldRob : public RobMap {
   const world::map::Map& map_;
   core::rng::GameRng rng_;
   std::uint32_t slot_;
+  // Per gang column: its territory grid, none for a column that has no
+  // living gang.
+  std::array<const formats::save::objects::BitGrid*, 8> territory_{};
+  // Per block, bit 3 * (x - 1) + (y - 1) of its inner tiles of kind 3.
+  const std::vector<std::uint16_t>* kind3_ = nullptr;
 };
 
 struct RobCandidate {

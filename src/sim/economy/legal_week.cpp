@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/economy/legal_business.hpp"
@@ -136,12 +137,13 @@ std::optional<std::uint8_t> f30_gang_index(const world::World& w, ObjId id) {
 }
 
 // Adds `amount` (16 bits) to the slot's gang; the legal income too when asked.
-void book(world::World& w, std::uint32_t slot, std::int16_t amount, bool legal_income) {
+void book(world::World& w, std::uint32_t slot, std::int16_t amount, bool legal_income, std::string_view rule) {
   if (slot >= w.gang_slots.size()) return;
   auto& o = w.obj_mut(w.gang_slots[slot].gang);
   auto* g = o.data.get<Class::Gang>();
   if (o.cls != Class::Gang || !g) return;
   g->cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(g->cash) + amount);
+  core::money_trace::book(slot, rule, amount);
   if (legal_income) g->legal_income = static_cast<std::uint32_t>(static_cast<std::int32_t>(g->legal_income) + amount);
 }
 
@@ -238,6 +240,7 @@ void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint3
       auto& to = setting_up ? g->f_508 : g->f_504;
       to = static_cast<std::uint32_t>(static_cast<std::int32_t>(to) + s);
       g->cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(g->cash) - s);
+      core::money_trace::book(slot, setting_up ? "setting up, weekly part" : "building works, weekly part", -std::int64_t{s});
     }
   }
   if (cost) *cost = static_cast<std::uint32_t>(R - s);
@@ -327,7 +330,7 @@ void generic(world::World& w, std::size_t block, std::size_t cell, std::uint8_t 
     fear_drift(w, *controller, f_30, *building_mut(w, block, cell), false, tally);
     if (w.obj(*controller).cls == Class::Gang && (kind == 1 || kind == 8 || kind == 10) && gang_found) {
       const std::int16_t e = value_at(w, land >> 4, 7);
-      book(w, gang_slot, static_cast<std::int16_t>(-e), true);
+      book(w, gang_slot, static_cast<std::int16_t>(-e), true, "building upkeep");
       ++tally.upkeep_charges;
     }
   }
@@ -393,7 +396,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
   const std::uint32_t slot = *ci.slot;
   const bool works = building_mut(w, block, cell)->b_35 != 0;
   if (k == 6) {
-    book(w, slot, static_cast<std::int16_t>(-value_at(w, land >> 4, 6)), true);
+    book(w, slot, static_cast<std::int16_t>(-value_at(w, land >> 4, 6)), true, "store charges");
     ++tally.kind6_charges;
   } else if (k == 7) {
     const auto* k7 = std::get_if<city::body::Kind7>(&w.game.city.blocks[block].tiles[cell].body);
@@ -409,7 +412,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
           gf::business_extra_cost(S), k7->building.bits_38_a, legal_business::per_gang(S, column_of(ci), G), gf::percent_table(eco)));
     }
     if (!works) {
-      book(w, slot, amount, false);
+      book(w, slot, amount, false, "kind-7 business takings");
       ++tally.kind7_earnings;
     }
   }

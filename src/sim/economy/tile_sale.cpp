@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/people/birds.hpp"
 #include "sim/world/game_fields.hpp"
@@ -100,6 +101,7 @@ Sale sell_at(World& w, ObjId seller, std::uint32_t block, std::uint32_t tile, Li
   if (!price) return {};
   auto* gang = w.obj_mut(seller).data.get<Class::Gang>();
   add_money(gang->cash, *price);
+  core::money_trace::book(gang->gang_index, "properties sold", *price);
   add_money(gang->other_income, *price);
   if (auto* t = map::tile_controller::gang_tiles(w, seller)) {
     if (kind == 3 || kind == 9) map::tile_controller::list_remove(t->tiles_21c, pos);

@@ -7,6 +7,7 @@
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/core/ext_records.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/roster.hpp"
@@ -194,6 +195,7 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
                              &br->stock_weapon1,  &br->stock_weapon3, &br->stock_explosives};
       for (std::size_t i = 0; i < 6; ++i) *to[i] += stock[i];
       br->cash -= static_cast<std::uint32_t>(price);
+      core::money_trace::book(br->gang_index, "merger price", -std::int64_t{price});
     }
   }
   w.week_state.merger_count += 1;

@@ -1,6 +1,8 @@
 #include "sim/gangs/plan_overlay.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <variant>
 
 #include "base/fatal.hpp"
@@ -287,37 +289,99 @@ std::uint8_t gang_bits(const world::World& w, ObjId id) {
 
 namespace {
 
+// Bit c: the player knows gang c claims the block.
+std::uint8_t claimed_bits(const Plots& lots, std::uint32_t player) {
+  std::uint8_t bits = 0;
+  for (std::uint32_t c = 0; c < 8; ++c)
+    if (claims(lots, player, c)) bits |= static_cast<std::uint8_t>(1u << c);
+  return bits;
+}
+
+// Whether the edges can be worked out: a city with blocks for every cell.
+bool has_edges(const world::World& w, std::size_t count) {
+  const std::int32_t width = w.city_width(), height = w.city_height();
+  return width > 0 && height > 0 && count >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+// The territory edges of block (x, y) for each gang column from the gangs'
+// patrol marks and `claimed(n)`, the claims bits of block n.
+template <class Claimed>
+void block_edges(const world::World& w, std::int32_t x, std::int32_t y, const Claimed& claimed,
+                 std::array<std::uint8_t, 8>& edges) {
+  const std::int32_t width = w.city_width(), height = w.city_height();
+  const std::size_t columns = gang_columns(w);
+  for (std::size_t c = 0; c < columns; ++c) {
+    auto at = [&](std::int32_t dx, std::int32_t dy) -> std::optional<std::size_t> {
+      const std::int32_t nx = x + dx, ny = y + dy;
+      if (nx < 0 || ny < 0 || nx >= width || ny >= height) return std::nullopt;
+      return static_cast<std::size_t>(ny * width + nx);
+    };
+    auto inside = [&](std::int32_t dx, std::int32_t dy) {
+      auto n = at(dx, dy);
+      return n && w.game.city.blocks[*n].v_6a[c] != 0;
+    };
+    auto mine = [&](std::int32_t dx, std::int32_t dy) {
+      auto n = at(dx, dy);
+      return n && (claimed(*n) >> c & 1);
+    };
+    edges[c] = edge_of(inside, mine);
+  }
+}
+
 // The territory edges of every block and gang column from the blocks'
 // plots: the gang's patrol marks and the claims the player knows of.
 void set_edges(const world::World& w, std::uint32_t player, std::vector<BlockOverlay>& out) {
   const std::size_t count = out.size();
+  if (!has_edges(w, count)) return;
+  std::vector<std::uint8_t> claimed(count);
+  for (std::uint32_t b = 0; b < count; ++b) claimed[b] = claimed_bits(out[b].lots, player);
   const std::int32_t width = w.city_width(), height = w.city_height();
-  if (width <= 0 || height <= 0 || count < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
-  std::vector<std::uint8_t> claimed(count);  // bit c: the player knows gang c claims the block
-  for (std::uint32_t b = 0; b < count; ++b)
-    for (std::uint32_t c = 0; c < 8; ++c)
-      if (claims(out[b].lots, player, c)) claimed[b] |= static_cast<std::uint8_t>(1u << c);
-  const std::size_t columns = gang_columns(w);
   for (std::int32_t y = 0; y < height; ++y)
-    for (std::int32_t x = 0; x < width; ++x) {
-      const auto b = static_cast<std::size_t>(y * width + x);
-      for (std::size_t c = 0; c < columns; ++c) {
-        auto at = [&](std::int32_t dx, std::int32_t dy) -> std::optional<std::size_t> {
-          const std::int32_t nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= width || ny >= height) return std::nullopt;
-          return static_cast<std::size_t>(ny * width + nx);
-        };
-        auto inside = [&](std::int32_t dx, std::int32_t dy) {
-          auto n = at(dx, dy);
-          return n && w.game.city.blocks[*n].v_6a[c] != 0;
-        };
-        auto mine = [&](std::int32_t dx, std::int32_t dy) {
-          auto n = at(dx, dy);
-          return n && (claimed[*n] >> c & 1);
-        };
-        out[b].edges[c] = edge_of(inside, mine);
-      }
+    for (std::int32_t x = 0; x < width; ++x)
+      block_edges(w, x, y, [&](std::size_t n) { return claimed[n]; },
+                  out[static_cast<std::size_t>(y * width + x)].edges);
+}
+
+// The person slots a pass counts guards by.
+std::vector<std::uint8_t> person_slots(const world::World& w) {
+  std::vector<std::uint8_t> slots(w.objects.size(), NOT_LISTED);
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto c = w.obj(id).cls;
+    const bool officer = c >= Class::T11 && c <= Class::T14;
+    if ((!officer && !roster_class(c)) || w.is_dead(id)) continue;
+    const auto life = w.obj(id).data.life_state();
+    if (life && (*life == 2 || *life == 3)) continue;
+    slots[id] = officer ? NO_GANG : gang_bits(w, id);
+  }
+  return slots;
+}
+
+Pass view_pass(const world::World& w, const world::map::Map& map, const world::fast_hash::LinkMap& links,
+               std::uint32_t slot) {
+  Pass pass{w, map, links, person_slots(w), std::nullopt, 0, w.player_gang};
+  if (slot < w.gang_slots.size() && slot_of_gang(w, w.gang_slots[slot].gang) != NO_GANG) {
+    pass.viewer = w.gang_slots[slot].gang;
+    const std::uint32_t index = slot_of_gang(w, *pass.viewer);
+    // Four-gang worlds see through column 3 at most; wider ones use the slot.
+    pass.g = w.gang_slots.size() > 4 ? (index < gang_columns(w) ? index : 0) : std::min<std::uint32_t>(index, 3);
+  }
+  return pass;
+}
+
+// Block b's heat, plots and averages.
+void plot_block(const Pass& pass, std::uint32_t b, BlockOverlay& o) {
+  const world::World& w = pass.w;
+  if (b < w.block_heat.size()) {
+    o.heat = static_cast<std::uint16_t>(w.block_heat[b].count);
+    o.heat_level = w.block_heat[b].level;
+  }
+  for (std::uint32_t row = 1; row <= 3; ++row)
+    for (std::uint32_t col = 1; col <= 3; ++col) {
+      const std::uint32_t m = col + 5 * row;
+      const city::Tile& t = w.game.city.blocks[b].tiles.v[m];
+      if (t.kind >= 1 && t.kind <= 10) o.lots[3 * (row - 1) + (col - 1)] = pass.plot(b, m, t);
     }
+  pass.averages(o);
 }
 
 }  // namespace
@@ -325,41 +389,59 @@ void set_edges(const world::World& w, std::uint32_t player, std::vector<BlockOve
 std::vector<BlockOverlay> blocks(const world::World& w, std::uint32_t slot) {
   const auto map = w.place_map_shared();
   const auto links = w.tile_links.link_map();
-  Pass pass{w, *map, *links, std::vector<std::uint8_t>(w.objects.size(), NOT_LISTED), std::nullopt, 0, w.player_gang};
-  if (slot < w.gang_slots.size() && slot_of_gang(w, w.gang_slots[slot].gang) != NO_GANG) {
-    pass.viewer = w.gang_slots[slot].gang;
-    const std::uint32_t index = slot_of_gang(w, *pass.viewer);
-    // Four-gang worlds see through column 3 at most; wider ones use the slot.
-    pass.g = w.gang_slots.size() > 4 ? (index < gang_columns(w) ? index : 0) : std::min<std::uint32_t>(index, 3);
-  }
-  for (ObjId id = 0; id < w.objects.size(); ++id) {
-    const auto c = w.obj(id).cls;
-    const bool officer = c >= Class::T11 && c <= Class::T14;
-    if ((!officer && !roster_class(c)) || w.is_dead(id)) continue;
-    const auto life = w.obj(id).data.life_state();
-    if (life && (*life == 2 || *life == 3)) continue;
-    pass.person_slot[id] = officer ? NO_GANG : gang_bits(w, id);
-  }
-
+  const Pass pass = view_pass(w, *map, *links, slot);
   const std::size_t count = w.game.city.blocks.size();
   std::vector<BlockOverlay> out(count);
-  for (std::uint32_t b = 0; b < count && w.city_width() > 0; ++b) {
-    auto& o = out[b];
-    if (b < w.block_heat.size()) {
-      o.heat = static_cast<std::uint16_t>(w.block_heat[b].count);
-      o.heat_level = w.block_heat[b].level;
-    }
-    for (std::uint32_t row = 1; row <= 3; ++row)
-      for (std::uint32_t col = 1; col <= 3; ++col) {
-        const std::uint32_t m = col + 5 * row;
-        const city::Tile& t = w.game.city.blocks[b].tiles.v[m];
-        if (t.kind >= 1 && t.kind <= 10) o.lots[3 * (row - 1) + (col - 1)] = pass.plot(b, m, t);
-      }
-    pass.averages(o);
-  }
-
+  for (std::uint32_t b = 0; b < count && w.city_width() > 0; ++b) plot_block(pass, b, out[b]);
   set_edges(w, pass.p, out);
   return out;
+}
+
+struct LazyBlocks::State {
+  std::shared_ptr<const world::map::Map> map;
+  std::shared_ptr<const world::fast_hash::LinkMap> links;
+  Pass pass;
+  std::vector<BlockOverlay> out;
+  std::vector<std::uint8_t> claimed;
+  std::vector<std::uint8_t> done;  // bit 0: plotted, bit 1: edges
+};
+
+LazyBlocks::LazyBlocks(const world::World& w, std::uint32_t slot) {
+  auto map = w.place_map_shared();
+  auto links = w.tile_links.link_map();
+  Pass pass = view_pass(w, *map, *links, slot);
+  const std::size_t count = w.game.city.blocks.size();
+  s_.reset(new State{std::move(map), std::move(links), std::move(pass), std::vector<BlockOverlay>(count),
+                     std::vector<std::uint8_t>(count), std::vector<std::uint8_t>(count)});
+}
+
+LazyBlocks::~LazyBlocks() = default;
+LazyBlocks::LazyBlocks(LazyBlocks&&) noexcept = default;
+LazyBlocks& LazyBlocks::operator=(LazyBlocks&&) noexcept = default;
+
+std::size_t LazyBlocks::size() const { return s_->out.size(); }
+
+const BlockOverlay& LazyBlocks::at(std::uint32_t b) {
+  State& s = *s_;
+  const world::World& w = s.pass.w;
+  auto plotted = [&](std::size_t n) {
+    if (!(s.done[n] & 1)) {
+      if (w.city_width() > 0) plot_block(s.pass, static_cast<std::uint32_t>(n), s.out[n]);
+      s.claimed[n] = claimed_bits(s.out[n].lots, s.pass.p);
+      s.done[n] |= 1;
+    }
+    return s.claimed[n];
+  };
+  plotted(b);
+  if (!(s.done[b] & 2)) {
+    s.done[b] |= 2;
+    if (has_edges(w, s.out.size())) {
+      const auto width = static_cast<std::uint32_t>(w.city_width());
+      block_edges(w, static_cast<std::int32_t>(b % width), static_cast<std::int32_t>(b / width), plotted,
+                  s.out[b].edges);
+    }
+  }
+  return s.out[b];
 }
 
 std::uint8_t edge_byte(const NeighbourTest& inside, const NeighbourTest& mine) { return edge_of(inside, mine); }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -71,6 +72,24 @@ struct StrayGrid {
 
 // One overlay per city block, in block order, as the gang of `slot` sees it.
 std::vector<BlockOverlay> blocks(const world::World& world, std::uint32_t slot);
+// The overlays of single blocks as blocks() gives them, each worked out on
+// first use, for a drawing that reads a few blocks of a large city. The
+// world must not change while this lives.
+class LazyBlocks {
+ public:
+  LazyBlocks(const world::World& world, std::uint32_t slot);
+  ~LazyBlocks();
+  LazyBlocks(LazyBlocks&&) noexcept;
+  LazyBlocks& operator=(LazyBlocks&&) noexcept;
+  // The city's blocks.
+  std::size_t size() const;
+  // Block b, below size().
+  const BlockOverlay& at(std::uint32_t block);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 // Rewrites the territory edge list of every gang column and the local
 // player gang's grid of rival claims. It reads only the plots' claims;
 // QZ_EDGES_VERIFY (read once) also builds the full overlays and stops on a

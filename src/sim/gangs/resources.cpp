@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "formats/save/objects/vehicle.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/police_car/new_car.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
@@ -42,7 +43,10 @@ std::uint32_t& stock_of(rec::Gang& g, std::uint32_t kind) {
   return *f[pos(kind)];
 }
 std::int32_t cash(const rec::Gang& g) { return static_cast<std::int32_t>(g.cash); }
-void add_cash(rec::Gang& g, std::int64_t v) { g.cash = static_cast<std::uint32_t>(g.cash + static_cast<std::uint32_t>(v)); }
+void add_cash(rec::Gang& g, std::int64_t v, std::string_view rule) {
+  g.cash = static_cast<std::uint32_t>(g.cash + static_cast<std::uint32_t>(v));
+  core::money_trace::book(g.gang_index, rule, v);
+}
 
 std::uint32_t price(std::uint32_t kind) {
   if (kind > 5) base::fatal(base::cat("weapon kind ", kind, " out of range"));
@@ -96,7 +100,7 @@ Result buy_weapon(world::World& w, ObjId g, ObjId l, std::uint32_t kind) {
   const std::uint32_t p = price(kind);
   if (cash(gang_of(w, g)) < static_cast<std::int32_t>(p)) return ResError::NoMoney;
   if (count_of(*w.obj_mut(l).data.get<Class::T1F>(), kind) > 199) return ResError::Full;
-  add_cash(gang_of(w, g), -std::int64_t{p});
+  add_cash(gang_of(w, g), -std::int64_t{p}, "weapons bought");
   ++count_of(*w.obj_mut(l).data.get<Class::T1F>(), kind);
   return std::nullopt;
 }
@@ -104,7 +108,7 @@ Result buy_weapon(world::World& w, ObjId g, ObjId l, std::uint32_t kind) {
 Result sell_weapon(world::World& w, ObjId g, ObjId l, std::uint32_t kind) {
   if (!w.obj(l).data.get<Class::T1F>() || held(w, l, kind) == 0) return ResError::NoneLeft;
   const std::uint32_t p = price(kind);
-  add_cash(gang_of(w, g), p / 2);
+  add_cash(gang_of(w, g), p / 2, "weapons sold");
   --count_of(*w.obj_mut(l).data.get<Class::T1F>(), kind);
   return std::nullopt;
 }
@@ -173,7 +177,7 @@ Result buy_vehicle(world::World& w, ObjId g, ObjId holder, std::uint32_t kind) {
   const auto hq = gang_of(w, g).pos_2d0;
   const world::Pos at = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
   const auto map = w.place_map_shared();
-  add_cash(gang_of(w, g), -std::int64_t{p});
+  add_cash(gang_of(w, g), -std::int64_t{p}, "cars bought");
   if (kind == 1) {
     (void)law::police_car::new_bought_truck(w, *map, holder, *list, at);
     return std::nullopt;
@@ -186,7 +190,7 @@ Result buy_vehicle(world::World& w, ObjId g, ObjId holder, std::uint32_t kind) {
 Result sell_vehicle(world::World& w, ObjId g, ObjId holder, std::uint32_t kind) {
   const auto v = first_of_kind(w, holder, kind);
   if (!v) return ResError::NoneLeft;
-  add_cash(gang_of(w, g), vehicle_price(kind) / 2);
+  add_cash(gang_of(w, g), vehicle_price(kind) / 2, "cars sold");
   vehicles::vehicle_retire::retire_vehicle(w, *v, false);
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/gangs/found_report.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/lifecycle/spawn.hpp"
@@ -229,6 +230,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
     r.add(F::LEGAL, t);
   }
   gang.cash += t;
+  core::money_trace::book(slot, "squads' takings", static_cast<std::int32_t>(t));
   actions::clear_links(w, c, {world::link_names::AT_C0});
 }
 
@@ -266,6 +268,7 @@ void lieutenant_booking(world::World& w, std::uint32_t slot, ObjId l, bool fresh
     r.add(F::LIEUTENANT_BOOKINGS, 1);
     r.add(F::BOOKED, booked);
     gang.cash += booked;
+    core::money_trace::book(slot, "lieutenants' takings", static_cast<std::int32_t>(booked));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "sim/law/informer_sale.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/law/election_shares.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/world/world.hpp"
@@ -116,6 +117,7 @@ void buy(world::World& w, std::span<const ObjId> informers, const Amounts& amoun
   auto* gang = buyer < w.gang_slots.size() ? w.obj_mut(w.gang_slots[buyer].gang).data.get<Class::Gang>() : nullptr;
   if (!gang) base::fatal("internal error: entered unreachable code: gang slot holds a gang");
   gang->cash -= static_cast<std::uint32_t>(price);
+  core::money_trace::book(static_cast<std::uint32_t>(buyer), "informers bought", -std::int64_t{price});
   for (const ObjId id : informers)
     if (auto* t = w.obj_mut(id).data.get<Class::T24>()) {
       t->f_98 = 1;

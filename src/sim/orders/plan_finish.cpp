@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/core/arith.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
@@ -70,6 +71,7 @@ void bribe_pay(world::World& w, std::size_t slot, std::int32_t amount) {
   auto* g = w.obj_mut(w.gang_slots[slot].gang).data.get<Class::Gang>();
   if (!g) return;
   g->cash = static_cast<decltype(g->cash)>(static_cast<std::uint32_t>(g->cash) - static_cast<std::uint32_t>(amount));
+  core::money_trace::book(static_cast<std::uint32_t>(slot), "bribes and donations", -std::int64_t{amount});
   g->f_504 = static_cast<decltype(g->f_504)>(static_cast<std::uint32_t>(g->f_504) + static_cast<std::uint32_t>(amount));
 }
 

@@ -316,10 +316,18 @@ void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) 
   p.goals.clear();
   const world::map::Map& map = *run.tables.map;
   const auto from = world::Pos::from_saved(p.pos);
-  auto dest = pick_destination(map, w.rng, from, NEW_WALK_ATTEMPTS);
+  // On a map without one the search could only run out: it is not made.
+  if (!run.destinations) run.destinations = any_destination(map);
+  auto dest = *run.destinations ? pick_destination(map, w.rng, from, NEW_WALK_ATTEMPTS) : std::nullopt;
   const std::uint32_t g = w.rng.next();
   if (!dest) {
     if (run.stubs) run.stubs->hit(NOTE_NO_DESTINATION);
+    // Nowhere to go: stand a while before the next search, which would
+    // otherwise run its attempts again at every tick.
+    auto stand = Goal::make(sim::world::goals::kind::STAND);
+    stand.set_i16(TIMER, static_cast<std::int16_t>(g % NO_DESTINATION_WAIT + NO_DESTINATION_WAIT));
+    p.goals.push_front(std::move(stand));
+    goals::start_goal(p, p.goals, true, ctx);
     return;
   }
   map::path::door_step(map, w.rng, *dest, 1);
@@ -336,6 +344,26 @@ void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) 
   goals::start_goal(p, p.goals, true, ctx);
 }
 
+namespace {
+
+// Whether the tile is a building a walk may lead to: its anchor's kind (for
+// a part) of 2 to 11, nothing closing it.
+bool walk_building(const world::map::Map& map, std::int32_t x, std::int32_t y) {
+  const world::map::Tile* t = map.tile(x, y);
+  if (t == nullptr) return false;
+  if (t->anchor && map.on_map(t->anchor->first, t->anchor->second)) t = map.tile(t->anchor->first, t->anchor->second);
+  return t->kind >= 2 && t->kind <= 11 && (t->bits38 & 0x2607) == 0;
+}
+
+}  // namespace
+
+bool any_destination(const world::map::Map& map) {
+  for (std::int32_t y = 0; y < map.height * 5; ++y)
+    for (std::int32_t x = 0; x < map.width * 5; ++x)
+      if (walk_building(map, x, y) && map::path::door_step_draws(map, world::Pos::centre(x, y), 1) == 2) return true;
+  return false;
+}
+
 std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& from,
                                                std::uint32_t attempts) {
   const std::uint32_t pick = rng.next() % 10;
@@ -349,10 +377,7 @@ std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng
     if ((i & 0xFF) >= 100 && fallback) return fallback;
     const auto x = static_cast<std::int32_t>(rng.next() % w5);
     const auto y = static_cast<std::int32_t>(rng.next() % h5);
-    const world::map::Tile* t = map.tile(x, y);
-    if (t == nullptr) continue;
-    if (t->anchor && map.on_map(t->anchor->first, t->anchor->second)) t = map.tile(t->anchor->first, t->anchor->second);
-    if (t->kind < 2 || t->kind > 11 || (t->bits38 & 0x2607) != 0) continue;
+    if (!walk_building(map, x, y)) continue;
     auto door = world::Pos::centre(x, y);
     if (!map::path::door_step(map, rng, door, 1)) continue;
     if (river_test) {

@@ -34,6 +34,9 @@ struct Stubs;
 class WorldCtx;
 
 inline constexpr std::uint32_t NEW_WALK_ATTEMPTS = 20000;
+// A walker who finds no destination stands this many ticks and up to twice
+// as many before searching again.
+inline constexpr std::uint32_t NO_DESTINATION_WAIT = 64;
 inline constexpr std::uint32_t STREET_POS_ATTEMPTS = 100000;
 // Street kinds a person gets off the street.
 inline constexpr std::uint8_t ON_LOT = 41, OFF_MAP = 54;
@@ -54,6 +57,8 @@ void civilian_tick(world::Person& p, world::World& w, PeopleRun& run);
 void civilian_behave(world::Person& p, world::World& w, PeopleRun& run);
 // Replaces the goals by a walk to a new random destination.
 void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx);
+// Whether the map has a tile that pick_destination can give (drawing nothing).
+bool any_destination(const world::map::Map& map);
 // A random building destination (tile centre); a kept fallback is given at
 // the first attempt whose low byte is 100 or more.
 std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& from,

@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "formats/tables/hoods.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
 
@@ -281,6 +282,7 @@ WagePayment gang_pay_wages(world::World& w, ObjId g) {
   }
   auto& rec = *w.obj_mut(g).data.get<Class::Gang>();
   rec.cash -= static_cast<std::uint32_t>(p.paid);
+  core::money_trace::book(rec.gang_index, "wages", -std::int64_t{p.paid});
   rec.wages += static_cast<std::uint32_t>(p.paid);
   rec.wage_mode = mode;
   if (bill > cash) {

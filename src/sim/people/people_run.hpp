@@ -61,6 +61,9 @@ struct PeopleRun {
   combat::arrest_marker::Markers* markers = nullptr;
   // The first fifteen fault flags of the tick, then one byte that starts at 0.
   std::array<std::uint8_t, 16> options{};
+  // Whether the tick's map has a tile a new walk can lead to, found on the
+  // first walk that asks (the map does not change while a tick's people move).
+  std::optional<bool> destinations;
 
   std::uint8_t opt(Opt o) const { return options[static_cast<std::size_t>(o)]; }
 

@@ -76,12 +76,18 @@ bool slot_58_keeps_head(world::Person& ps, world::World& w, PeopleRun& run) {
   return ps.head && before != 0 && ps.goals.size() == before && ps.goals.front().kind() == world::goals::kind::WATCH;
 }
 
+// The hood flags that make a squad leader or lieutenant give up his squad:
+// bit 7 (held) and above, but not bit 21, the mark every member gets after
+// his first week (his loss costs the gang loyalty), which would otherwise
+// send every lieutenant home from his orders in his second week.
+constexpr std::uint32_t GIVES_UP_SQUAD = 0xFFFFFF80u & ~(1u << 21);
+
 void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
   const ObjId id = ps.id;
   const auto& obj = w.obj(id);
   const Class c = obj.cls;
   if (c == Class::T1C || c == Class::T1F) {
-    if ((ps.hood_flags & 0xFFFFFF80u) == 0) return;
+    if ((ps.hood_flags & GIVES_UP_SQUAD) == 0) return;
     if (run.markers && run.markers->person_marker.contains(id)) return;
     if (auto l = obj.link(world::link_names::AT_A4); l && l->to()) return;
     // The police and the FBI head hold their squads' gangsters by these links.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #include "sim/world/map.hpp"
@@ -28,8 +29,16 @@ BitGrid grid(std::uint32_t w, std::uint32_t h) {
 std::int32_t gcount(const BitGrid& g) { return static_cast<std::int32_t>(area_cells(g)); }
 
 std::uint32_t area_cells(const BitGrid& g) {
+  const std::vector<std::uint8_t>& bytes = g.data.bytes();
+  const std::size_t size = bytes.size();
   std::uint32_t n = 0;
-  for (std::uint8_t b : g.data) n += static_cast<std::uint32_t>(std::popcount(b));
+  std::size_t k = 0;
+  for (; k + 8 <= size; k += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + k, 8);
+    n += static_cast<std::uint32_t>(std::popcount(word));
+  }
+  for (; k < size; ++k) n += static_cast<std::uint32_t>(std::popcount(bytes[k]));
   return n;
 }
 

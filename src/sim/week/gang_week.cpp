@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "sim/core/money_trace.hpp"
 #include "sim/gangs/attitudes.hpp"
 #include "sim/gangs/books.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
@@ -197,6 +198,9 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
   const ClosedBooks closed = s.close_books(w, books, figs);
   {
     auto& g = gang_data_mut(w, slot);
+    const std::int64_t change = std::int64_t{as_signed(closed.books.cash)} - as_signed(g.cash);
+    core::money_trace::book(slot, "tax", -std::int64_t{as_signed(closed.tax_paid)});
+    core::money_trace::book(slot, "campaign", change + as_signed(closed.tax_paid));
     g.wages = closed.books.wages;
     g.f_504 = closed.books.f_504;
     g.cash = closed.books.cash;

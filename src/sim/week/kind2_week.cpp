@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "sim/core/money_trace.hpp"
 #include "sim/law/illegal_suspicion.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/economy/tile_sale.hpp"
@@ -161,6 +162,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
           auto& book = (q.building->bits_38_a & 7) == 4 ? g->f_508 : g->f_504;
           book += static_cast<std::uint32_t>(share);
           g->cash -= static_cast<std::uint32_t>(share);
+          core::money_trace::book(g->gang_index, (q.building->bits_38_a & 7) == 4 ? "setting up, weekly part" : "illegal business costs", -std::int64_t{share});
         }
       auto r = *business_of(tile_mut(w, block, tile));
       r.building->b_35 -= 1;

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "base/fatal.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/map/tile_controller.hpp"
@@ -123,6 +124,7 @@ void credit(world::World& w, std::optional<world::object::ObjId> owner, std::int
   if (auto* gang = o.cls == Class::Gang ? o.data.get<Class::Gang>() : nullptr) {
     (legal ? gang->legal_income : gang->illegal_income) += add;
     gang->cash += add;
+    core::money_trace::book(gang->gang_index, legal ? "legal businesses' profit" : "illegal businesses' profit", amount);
   } else if (auto* squad = o.cls == Class::T1C ? o.data.get<Class::T1C>() : nullptr) {
     squad->f_134 += add;
   }

@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/economy/rules.hpp"
 #include "sim/law/police_week/force.hpp"
@@ -429,6 +430,7 @@ Outcome goods(WeekEnd& e, std::uint32_t slot) {
   auto& g = gang_data_mut(w, slot);
   g.other_income += static_cast<std::uint32_t>(income);
   g.cash += static_cast<std::uint32_t>(income);
+  core::money_trace::book(slot, "goods sold", income);
   return done();
 }
 

@@ -402,30 +402,10 @@ TileMut Map::tile_mut(std::int32_t x, std::int32_t y) {
   return {&tiles[*i], k};
 }
 
-std::optional<std::uint8_t> Map::kind_at(std::int32_t x, std::int32_t y) const {
-  auto i = index(x, y);
-  if (!i) return std::nullopt;
-  if (kinds.entries.size() == tiles.size()) {
-    const KindEntry& e = kinds.entries[*i];
-    if (KINDS_VERIFY.on() && e.kind != tiles[*i].kind)
-      base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy of tile (", x, ", ", y, ") differs from the tile"));
-    return e.kind;
-  }
-  return tiles[*i].kind;
+void Map::kind_copy_differs(std::int32_t x, std::int32_t y) {
+  base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy of tile (", x, ", ", y, ") differs from the tile"));
 }
 
-std::optional<std::uint8_t> Map::street_kind_of(std::int32_t x, std::int32_t y) const {
-  auto i = index(x, y);
-  if (!i) return std::nullopt;
-  KindEntry e{tiles[*i].kind, tiles[*i].street_kind};
-  if (kinds.entries.size() == tiles.size()) {
-    if (KINDS_VERIFY.on() && kinds.entries[*i] != e)
-      base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy of tile (", x, ", ", y, ") differs from the tile"));
-    e = kinds.entries[*i];
-  }
-  if (e.kind != 0) return std::nullopt;
-  return e.street_kind;
-}
 
 bool Map::on_pavement(std::int16_t x, std::int16_t y, std::uint8_t sx, std::uint8_t sy) const {
   auto kind = street_kind_of(x, y);
@@ -441,13 +421,6 @@ bool Map::kind_has_pavement(std::uint8_t street_kind) const {
     if (at < pavement.size() && pavement[at] != 0) return true;
   }
   return false;
-}
-
-const Tile* Map::virtual_tile(std::int32_t x, std::int32_t y) const {
-  const Tile* t = tile(x, y);
-  if (!t || !t->anchor) return t;
-  const Tile* a = tile(t->anchor->first, t->anchor->second);
-  return a ? a : t;
 }
 
 std::optional<TilePos> Map::linked_anchor_bytes(std::int32_t x, std::int32_t y) const {

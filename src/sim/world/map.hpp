@@ -175,14 +175,41 @@ struct Map {
     return i ? &tiles[*i] : nullptr;
   }
   TileMut tile_mut(std::int32_t x, std::int32_t y);
-  std::optional<std::uint8_t> kind_at(std::int32_t x, std::int32_t y) const;
+  std::optional<std::uint8_t> kind_at(std::int32_t x, std::int32_t y) const {
+    auto i = index(x, y);
+    if (!i) return std::nullopt;
+    if (kinds.entries.size() == tiles.size()) {
+      const std::uint8_t k = kinds.entries[*i].kind;
+      if (KINDS_VERIFY.on() && k != tiles[*i].kind) [[unlikely]]
+        kind_copy_differs(x, y);
+      return k;
+    }
+    return tiles[*i].kind;
+  }
+  [[noreturn]] static void kind_copy_differs(std::int32_t x, std::int32_t y);
   // Only street tiles (kind 0) have one.
-  std::optional<std::uint8_t> street_kind_of(std::int32_t x, std::int32_t y) const;
+  std::optional<std::uint8_t> street_kind_of(std::int32_t x, std::int32_t y) const {
+    auto i = index(x, y);
+    if (!i) return std::nullopt;
+    KindEntry e{tiles[*i].kind, tiles[*i].street_kind};
+    if (kinds.entries.size() == tiles.size()) {
+      if (KINDS_VERIFY.on() && kinds.entries[*i] != e) [[unlikely]]
+        kind_copy_differs(x, y);
+      e = kinds.entries[*i];
+    }
+    if (e.kind != 0) return std::nullopt;
+    return e.street_kind;
+  }
   // Whether the sub-tile position lies on the pavement of a street tile.
   bool on_pavement(std::int16_t x, std::int16_t y, std::uint8_t sx, std::uint8_t sy) const;
   bool kind_has_pavement(std::uint8_t street_kind) const;
   // The tile, or for a part whose anchor lies on the map, the anchor tile.
-  const Tile* virtual_tile(std::int32_t x, std::int32_t y) const;
+  const Tile* virtual_tile(std::int32_t x, std::int32_t y) const {
+    const Tile* t = tile(x, y);
+    if (!t || !t->anchor) return t;
+    const Tile* a = tile(t->anchor->first, t->anchor->second);
+    return a ? a : t;
+  }
   // For a part whose anchor lies on the map: the anchor's own position when
   // recorded, else the anchor position.
   std::optional<TilePos> linked_anchor_bytes(std::int32_t x, std::int32_t y) const;

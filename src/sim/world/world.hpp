@@ -213,6 +213,10 @@ struct World {
   std::uint8_t objective_kind = 0;  // 0 no short-game objective, 1 to 3 its goals
   std::uint8_t tutorial = 0;        // set when a tutorial is started
   std::uint32_t city_seed = 0;      // the seed a new city was built from
+  // The scenario's list name and its file ("Scenarios\\" and the file
+  // name), and the file a tutorial was started from; all kept, with the
+  // week counter and the tutorial flag, in the game record of a save.
+  std::optional<std::string> scenario_name, scenario_path, tutorial_file;
 
   // ---- the street week ----
   std::uint8_t speed = 1;        // the speed setting; 0 is read as 1
@@ -240,8 +244,13 @@ struct World {
   // One object for change: marks it for the tile sync (unless every object
   // is to be synced), then the store's single-slot write access.
   object::Object& obj_mut(ObjId id);
+  [[noreturn]] void obj_out_of_range(ObjId id) const;
   // One object to read; an id beyond the store stops the program.
-  const object::Object& obj(ObjId id) const;
+  const object::Object& obj(ObjId id) const {
+    if (id >= objects.size()) [[unlikely]]
+      obj_out_of_range(id);
+    return objects[id];
+  }
   bool is_dead(ObjId id) const { return dead.contains(id); }
   // A new object in the next slot, listed in its owner's child list and
   // entered in the index (first wins); the index is marked dirty.
@@ -256,7 +265,10 @@ struct World {
   // ---- gang slots ----
   std::size_t gang_count() const { return std::min<std::size_t>(gang_slots.size(), 8); }
   // The width of the per-gang byte tables.
-  std::size_t gang_bytes() const;
+  std::size_t gang_bytes() const {
+    const std::size_t n = gang_count();
+    return n == 2 || n == 3 || n >= 5 ? n : 4;
+  }
   std::uint32_t gang_slot_index(std::uint32_t gang) const { return gang & (gang_slots.size() < 5 ? 3u : 7u); }
   bool few_gangs() const { return gang_slots.size() == 2 || gang_slots.size() == 3; }
 

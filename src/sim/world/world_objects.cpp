@@ -44,10 +44,7 @@ std::string_view clear_crime_event_investigator(bool has_owner, object::Object& 
 
 }  // namespace edit
 
-const object::Object& World::obj(ObjId id) const {
-  if (id >= objects.size()) out_of_range(id, objects.size());
-  return objects[id];
-}
+void World::obj_out_of_range(ObjId id) const { out_of_range(id, objects.size()); }
 
 object::Object& World::obj_mut(ObjId id) {
   if (!tile_people.sync.all_dirty) tile_people.sync.marked.set(id);
@@ -100,11 +97,6 @@ bool World::list_remove(std::uint8_t row, ObjId id) {
   if (it == list.end()) return false;
   list.erase(it);
   return true;
-}
-
-std::size_t World::gang_bytes() const {
-  std::size_t n = gang_count();
-  return n == 2 || n == 3 || n >= 5 ? n : 4;
 }
 
 }  // namespace sim::world

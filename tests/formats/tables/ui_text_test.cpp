@@ -7,6 +7,7 @@
 #include <new>
 
 #include "formats/tables/exe.hpp"
+#include "formats/tables/install_scope.hpp"
 #include "support/synth_install.hpp"
 
 // Counts allocations of this test program, to show that cached lookups
@@ -49,12 +50,11 @@ TEST(UiText, Filled) {
   EXPECT_EQ(ui::filled("%i%i", "7"), "7%i");
 }
 
-// The lookups' holders are process-wide: this test needs a process of its
-// own (ctest runs each test alone).
 TEST(UiText, LookupsFromTheInstallation) {
   test_support::SynthInstall s;
-  formats::tables::exe::register_install(s.game);
-  if (!ui::dir() || ui::dir()->root != s.game.root) GTEST_SKIP() << "installation fixed by an earlier test";
+  const formats::tables::exe::ScopedInstall scope(s.game);
+  ASSERT_TRUE(ui::dir());
+  EXPECT_EQ(ui::dir()->root, s.game.root);
 
   auto named = synth::exe_named_cases();
   EXPECT_EQ(ui::exe(named[1].va), named[1].expected);
@@ -87,7 +87,8 @@ TEST(UiText, LookupsFromTheInstallation) {
 
 TEST(UiText, NoInstallationGivesQuestionMarks) {
   test_support::NoSources none;
-  if (ui::dir()) GTEST_SKIP() << "installation fixed by an earlier test";
+  const formats::tables::exe::ScopedInstall scope(std::nullopt);
+  EXPECT_FALSE(ui::dir());
   EXPECT_EQ(ui::exe(0x7BC94C), "?");
   EXPECT_EQ(ui::tip(0), "?");
 }

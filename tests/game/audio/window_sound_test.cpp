@@ -93,21 +93,33 @@ TEST(HeardInAWindow, MenuMusicPlaysOn) {
   EXPECT_EQ(heard(v, 1), v.size() - 1) << listing(v);
 }
 
-TEST(HeardInAWindow, StreetIsHeard) {
-  Heard h;
-  if (!h.xvfb) GTEST_SKIP() << "no Xvfb";
-  // Where the street button stands, from a picture run of the organiser.
-  const Ran buttons = test_support::run_program(
-      test_support::fast_program(),
-      {"--save", h.save.string(), "--png", (h.home / "p.png").string(), "--mute", "--res", "800", "--script",
-       h.home.write("print.txt", "organiser news\nprint buttons\n").string()},
-      h.env(), h.home.path());
+// A street week in a window, started by the arguments `start`: the street
+// button's place from a picture run of the organiser, then the newspaper's
+// report, the street and "Begin the week?" answered as a player does; the
+// loudness of each second from the week's start on.
+struct StreetRun {
+  std::size_t started_at = 0;
+  std::vector<double> seconds;
+  std::string err;
+};
+
+StreetRun street_week(Heard& h, const std::vector<std::string>& start, std::size_t street_seconds) {
+  StreetRun out;
+  std::vector<std::string> print = start;
+  print.insert(print.end(), {"--png", (h.home / "p.png").string(), "--mute", "--res", "800", "--script",
+                             h.home.write("print.txt", "organiser news\nprint buttons\n").string()});
+  const Ran buttons = test_support::run_program(test_support::fast_program(), print, h.env(), h.home.path());
   const auto street = test_support::org_window::button_point(buttons.out, "HitStreets", 800, 600);
-  ASSERT_TRUE(street) << buttons.out << buttons.err;
+  EXPECT_TRUE(street) << buttons.out << buttons.err;
+  if (!street) return out;
   test_support::Xvfb x;
-  ASSERT_TRUE(x.start(*h.xvfb, 800, 600));
+  const bool on = x.start(*h.xvfb, 800, 600);
+  EXPECT_TRUE(on);
+  if (!on) return out;
   test_support::XInput input;
-  ASSERT_TRUE(input.open(x.display));
+  const bool typing = input.open(x.display);
+  EXPECT_TRUE(typing);
+  if (!typing) return out;
   std::atomic<bool> up{false};
   std::atomic<std::size_t> started_at{0};
   std::thread player([&] {
@@ -122,20 +134,54 @@ TEST(HeardInAWindow, StreetIsHeard) {
     input.key(ENTER, 40);  // "Begin the week?"
     started_at = h.seconds_out() + 2;
   });
-  constexpr std::size_t STREET_SECONDS = 15;
+  std::vector<std::string> args = {"--windowed", "--no-intro"};
+  args.insert(args.end(), start.begin(), start.end());
   const Ran r = test_support::run_program(
-      test_support::fast_program(), {"--windowed", "--no-intro", "--save", h.save.string()}, h.sound_env(x.display),
-      h.home.path(), [&](const Ran& now) {
+      test_support::fast_program(), args, h.sound_env(x.display), h.home.path(), [&](const Ran& now) {
         if (now.err.find("direct->game") != std::string::npos) up = true;
-        return started_at != 0 && h.seconds_out() >= started_at + STREET_SECONDS;
+        return started_at != 0 && h.seconds_out() >= started_at + street_seconds;
       });
   player.join();
-  const auto v = loudness(h.out);
-  ASSERT_GE(v.size(), started_at + STREET_SECONDS) << r.err;
-  // The street's own sounds (trains, trams, the police's cars, the city's
-  // background) are heard, not silence: the traffic's cars sound only once
-  // their mode byte is set, and this city holds few other sources.
-  EXPECT_GE(heard(v, started_at), 2u) << listing(v);
+  out.started_at = started_at;
+  out.seconds = loudness(h.out);
+  out.err = r.err;
+  return out;
+}
+
+TEST(HeardInAWindow, StreetIsHeard) {
+  struct Case {
+    const char* what;
+    bool new_city;
+    // Seconds of the run that must hold the street's own sound: more than
+    // half, or at least this many where the city holds few sources.
+    std::optional<std::size_t> at_least;
+  };
+  // The saved city's traffic is written standing (its cars' and trucks'
+  // mode byte 0, which is also their weekly mode), and it sounds only once
+  // a vehicle's mode changes; around its headquarters it has no other
+  // source that sounds in a quiet week (no pedestrian street pieces, no
+  // business of a type with a sound), so that only passing trucks and cars
+  // are heard there.
+  const Case cases[] = {
+      {"full-40x32", false, 2},
+      {"a new city", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Heard h;
+    if (!h.xvfb) GTEST_SKIP() << "no Xvfb";
+    const std::vector<std::string> start =
+        c.new_city ? std::vector<std::string>{"--new-city", "8"} : std::vector<std::string>{"--save", h.save.string()};
+    constexpr std::size_t STREET_SECONDS = 15;
+    const StreetRun run = street_week(h, start, STREET_SECONDS);
+    ASSERT_NE(run.started_at, 0u) << run.err;
+    ASSERT_GE(run.seconds.size(), run.started_at + STREET_SECONDS) << run.err;
+    const std::size_t n = heard(run.seconds, run.started_at), of = run.seconds.size() - run.started_at;
+    if (c.at_least)
+      EXPECT_GE(n, *c.at_least) << listing(run.seconds);
+    else
+      EXPECT_GT(2 * n, of) << listing(run.seconds);
+  }
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ using SynthArt = test_support::InstallSuite<struct SynthArtTag>;
 TEST_F(SynthArt, LoadsEveryFile) {
   auto art = Art::load(formats::GameDir::from_root(dir_->path()));
   ASSERT_TRUE(art) << art.error();
-  EXPECT_EQ(art->map_tiles.size(), 48u);
+  EXPECT_EQ(art->map_tiles.size(), 71u);  // a plan piece for every block kind a city uses
   EXPECT_EQ(art->text_font, synth::art::text_font());
   for (const Sprites* s : {&art->dots, &art->font800, &art->tooltip_font, &art->sp_fonts[0], &art->sp_fonts[1],
                            &art->sp_fonts[2], &art->building_window, &art->sprites, &art->buttons, &art->window_icons})

@@ -234,15 +234,17 @@ TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
                             "org_char(97)", "org_char(97)", "org_char(8)", "org_char(8)"}));
   EXPECT_TRUE(ui.help_mode);
 
-  // A sub-window takes the typing; a focused field keeps 0xBF as a key and
-  // no key reaches the hot keys.
+  // A sub-window takes the typing, the edit keys (Home as 0x80) and Enter,
+  // as the loop gives them; any other key does nothing and none reaches the
+  // hot keys.
   views->org_sub_open_answer = true;
   views->org_edit_focus_answer = true;
   ui.help_mode = false;
-  game::loop::scripted::Run& r2 = run({"--keys", "0xBF", "--type", "a<"});
+  game::loop::scripted::Run& r2 = run({"--keys", "0xBF,0x24,13", "--type", "a<"});
   game::loop::scripted::organiser_keys_step(r2);
   game::loop::scripted::organiser_type_step(r2);
-  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_key(191)", "org_key(191)", "org_key(97)", "org_key(8)"}));
+  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_draw()", "org_key(128)", "org_draw()", "org_key(13)", "org_key(97)",
+                               "org_key(8)"}));
   EXPECT_FALSE(ui.help_mode);
 }
 
@@ -322,7 +324,8 @@ TEST_F(Steps, ClockLine) {
 }
 
 TEST_F(Steps, PlayScriptErrorsEndTheRun) {
-  static int ran = 0;
+  static int ran;
+  ran = 0;  // also when the test is repeated in one process
   game::loop::scripted::Run& r = run({"--script", "steps.txt"});
   game::loop::scripted::Run copy = r;
   formats::GameDir dir;

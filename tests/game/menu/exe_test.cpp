@@ -54,9 +54,10 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
                         {{"--menu", "new", "--seed", "7", "--save-out", "New.sav"}, nullptr},
                         // The menu's save holds only what the listing reads: the load refuses it.
                         {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
-                        // The default installation has no scenario files; it has the
-                        // tutorials of its list, which start and are saved before a week.
-                        {{"--menu", "scenario", "Scenario 0"}, nullptr, "save \"Scenario0.tut\" not found"},
+                        // The default installation has the scenarios and the tutorials of
+                        // its lists, which start and are saved before a week.
+                        {{"--menu", "scenario", "Scenario 0", "--weeks", "0", "--save-out", "Scen.sav"}, nullptr},
+                        {{"--menu", "scenario", "Scenario9.tut"}, nullptr, "save \"Scenario9.tut\" not found"},
                         {{"--menu", "tutorial", "Tutorial0.tut", "--weeks", "0", "--save-out", "Tut.sav"}, nullptr},
                         {{"--menu", "tutorial", "Tutorial7.tut"}, nullptr, "tutorial \"Tutorial7.tut\" not found (Tutorials)"},
                         {{"--menu", "other"}, nullptr}};
@@ -77,7 +78,7 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
 
 TEST(MenuProgram, ClickScriptsPngAndRects) {
   User u;
-  Ran none = u.run({"--menu-click", "300,98;300,348"});
+  Ran none = u.run({"--menu-click", "300,98;300,348", "--save-out", (u.home / "none.sav").string()});
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.err.find("--menu-click: no launch (page Options)\n"), std::string::npos) << none.err;
 

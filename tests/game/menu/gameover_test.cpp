@@ -27,7 +27,7 @@ TEST(GameOver, RestartArguments) {
 }
 
 TEST(GameOver, EndingNamesAndTheExtendedEndings) {
-  MENU_TEXTS_OR_SKIP();
+  const menu_fx::Texts texts;
   EXPECT_EQ(game::menu::gameover::ending_name(2), "Victory");
   EXPECT_EQ(game::menu::gameover::ending_name(8), "Killed");
   EXPECT_EQ(game::menu::gameover::ending_name(10), "Prison");
@@ -54,8 +54,7 @@ std::int32_t none(const sim::world::World&, std::uint32_t) { return 0; }
 sim::economy::net_worth::NetWorthParts nothing(sim::world::World&, std::uint32_t) { return {}; }
 
 TEST(GameOver, PagesAndTheRememberedRank) {
-  game::menu::hof::enable_recording(menu_fx::install());
-  if (game::menu::hof::recording() != menu_fx::install().root) GTEST_SKIP() << "recording set by an earlier test";
+  const game::menu::hof::ScopedRecording on(menu_fx::install().root);
   test_support::TempDir user;
   test_support::ScopedCwd cwd(user.path());
   using Figures = game::menu::hof::RecordFigures;

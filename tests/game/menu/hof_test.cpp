@@ -300,8 +300,7 @@ TEST(HallOfFame, AFailedSaveIsReported) {
 }
 
 TEST(HallOfFame, WeekEndIsOffUntilRecordingIsOn) {
-  // Recording, once on, stays on for the process.
-  if (game::menu::hof::recording()) GTEST_SKIP() << "recording switched on by an earlier test";
+  const game::menu::hof::ScopedRecording off(std::nullopt);
   auto w = four_gangs();
   EXPECT_FALSE(game::menu::hof::week_end(w, 0));
   Folders f;

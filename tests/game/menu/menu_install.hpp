@@ -1,7 +1,7 @@
 #pragma once
 // One synthetic installation for the whole test process, registered for the
-// executable-text lookups (whose caches are process-wide); tests that read
-// those texts skip when an earlier test fixed another installation.
+// executable-text lookups when nothing is yet; the tests that read those
+// texts hold it for their scope, whatever an earlier test registered.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "formats/game_dir.hpp"
 #include "formats/tables/exe.hpp"
+#include "formats/tables/install_scope.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "support/scoped.hpp"
 #include "synth/install.hpp"
@@ -29,14 +30,9 @@ inline const formats::GameDir& install() {
   return game;
 }
 
-// The installation's texts answer the lookups in this process.
-inline bool texts() {
-  const auto& g = install();
-  const auto& d = formats::tables::ui_text::dir();
-  return d && d->root == g.root;
-}
-
-#define MENU_TEXTS_OR_SKIP() \
-  if (!menu_fx::texts()) GTEST_SKIP() << "executable texts fixed by an earlier test"
+// The installation's texts answer the lookups for the scope.
+struct Texts {
+  formats::tables::exe::ScopedInstall scope{install()};
+};
 
 }  // namespace menu_fx

@@ -159,7 +159,7 @@ TEST(MenuPages, DetailsReopenKeepTheEdit) {
 }
 
 TEST(MenuPages, RivalNamesAndItems) {
-  MENU_TEXTS_OR_SKIP();
+  const menu_fx::Texts texts;
   menu_fx::Fresh f;
   Swap swap{&mm::SettingsCalls::single_player, settings};
   f.m.leader.colour = 1;

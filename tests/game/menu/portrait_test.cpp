@@ -110,6 +110,7 @@ TEST(Portrait, BlitThroughTheColoursInsideTheClip) {
 }
 
 TEST(Portrait, TheMenuSetOfTheInstallation) {
+  pt::MENU.reset();      // read from this installation, whatever an earlier test left
   menu_fx::Fresh fresh;  // making a menu loads the set
   const pt::Heads* h = pt::menu_heads();
   ASSERT_TRUE(h);

@@ -66,7 +66,7 @@ TEST(SaveList, OneListingWhenBothFoldersAreTheSame) {
 }
 
 TEST(SaveList, Descriptions) {
-  MENU_TEXTS_OR_SKIP();
+  const menu_fx::Texts texts;
   test_support::TempDir d;
   struct Case {
     std::uint32_t w, h;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -42,7 +43,8 @@ std::vector<walk::Lister::Entry> all_addresses() {
   add(addresses<LtPayEd>(pay_ed::LIEUTENANT));
   add(addresses<LtPayEd>(pay_ed::HOOD));
   add(addresses<LtTabs>());
-  for (std::uint32_t i = 0; i < 6; ++i) out.push_back({TAB_METERS + TAB_METER_STRIDE * i, Kind::Spr});
+  // One meter per lieutenant tab, eight of them.
+  for (std::uint32_t i = 0; i < 8; ++i) out.push_back({TAB_METERS + TAB_METER_STRIDE * i, Kind::Spr});
   add(staff_addresses(ACC_SPEC));
   add(staff_addresses(LAW_SPEC));
   add(addresses<BldPayRecs>());
@@ -159,9 +161,9 @@ TEST(RecordSets, LoadWithTheValuesWritten) {
   check(game::organiser::orders::Recs::load(exe), 66);
   auto tabs = LtTabs::load(exe);
   check(tabs, 11);
-  ASSERT_EQ(tabs->tab_meters.size(), 6u);
+  ASSERT_EQ(tabs->tab_meters.size(), 8u);
   Check meters;
-  for (std::size_t i = 0; i < 6; ++i) meters(tabs->tab_meters[i], TAB_METERS + TAB_METER_STRIDE * static_cast<std::uint32_t>(i));
+  for (std::size_t i = 0; i < 8; ++i) meters(tabs->tab_meters[i], TAB_METERS + TAB_METER_STRIDE * static_cast<std::uint32_t>(i));
   for (const StaffSpec* spec : {&ACC_SPEC, &LAW_SPEC}) {
     auto card = StaffCard::load(exe, *spec);
     ASSERT_TRUE(card);
@@ -244,12 +246,16 @@ TEST(RecordSets, InformerDigitsOutsideEverySectionLeaveDiplomacyPresent) {
 
 TEST(RecordSets, LabelsNeedANulWithinFortyMappedBytes) {
   auto img = org_exe();
-  ASSERT_EQ(so::label(0x7AA8E0).size(), 39u);  // the lieutenant card's first caption
-  auto lt = LtCard::load(img.bytes);
-  ASSERT_TRUE(lt);
-  EXPECT_EQ(lt->captions[0].label, so::label(0x7AA8E0));
+  // The lieutenant card's first caption as long as a label can be: 39
+  // characters before its zero.
   const std::int64_t label = img.offset_of(0x7AF600, 40);
   ASSERT_GT(label, 0);
+  const std::string longest(39, 'L');
+  std::copy(longest.begin(), longest.end(), img.bytes.begin() + label);
+  img.bytes[static_cast<std::size_t>(label) + 39] = 0;
+  auto lt = LtCard::load(img.bytes);
+  ASSERT_TRUE(lt);
+  EXPECT_EQ(lt->captions[0].label, longest);
   img.bytes[static_cast<std::size_t>(label) + 39] = 'Z';  // forty bytes without a zero
   EXPECT_FALSE(LtCard::load(img.bytes));
   EXPECT_TRUE(HoodListPage::load(img.bytes));

@@ -100,7 +100,6 @@ std::string page_line(Page p) { return base::cat("organiser page ", p.name(), "\
 TEST_F(OrganiserScripts, TabsAndHotKeysTurnToEachPage) {
   Player u(dir_->path());
   InProcess in(u);
-  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   std::vector<std::string> stops;
   for (std::size_t k = 0; k < NAV_PAGES.size(); ++k) {
@@ -162,7 +161,6 @@ std::string script(const Player& u, const std::string& name, const std::string& 
 TEST_F(OrganiserScripts, EndingTheTurnStartsTheStreetWeek) {
   Player u(dir_->path());
   InProcess in(u);
-  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   const auto streets = streets_button(in);
   ASSERT_TRUE(streets) << "no page's button ends the turn by a click";
@@ -191,7 +189,6 @@ TEST_F(OrganiserScripts, EndingTheTurnStartsTheStreetWeek) {
 TEST_F(OrganiserScripts, AutosaveIntoItsSlotAndAFolderThatRefusesIt) {
   Player u(dir_->path());
   InProcess in(u);
-  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   const auto streets = streets_button(in);
   ASSERT_TRUE(streets);

@@ -27,10 +27,10 @@ using Strs = std::vector<std::string>;
 using Sprite = formats::spr::Sprite;
 
 // Puts a value into a process-wide holder for one test, then the old one back.
-template <class T>
+template <class T, class H = sim::world::Lazy<T>>
 class Holding {
  public:
-  Holding(sim::world::Lazy<T>& h, T v) : h_(h), had_(h.has_value()) {
+  Holding(H& h, T v) : h_(h), had_(h.has_value()) {
     if (had_) {
       old_ = std::move(*h.built());
       *h.built() = std::move(v);
@@ -48,11 +48,14 @@ class Holding {
   Holding& operator=(const Holding&) = delete;
 
  private:
-  sim::world::Lazy<T>& h_;
+  H& h_;
   bool had_;
   T old_{};
 };
 using ArtHold = Holding<std::optional<org_art::OrgArt>>;
+// The same for a record set of the organiser's holders.
+template <class T>
+using RecHold = Holding<std::optional<T>, org_rec::Holder<T>>;
 
 // A page composition that is not built stops the frame here.
 struct Stop {
@@ -169,7 +172,7 @@ struct Compositor : ::testing::Test {
 
 TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
   ArtHold big(org_art::ART, hand_art(800, 600)), small(org_art::ART640, std::nullopt);
-  Holding<std::optional<org_rec::Common>> common(org_rec::holders().COMMON, std::nullopt);
+  RecHold<org_rec::Common> common(org_rec::holders().COMMON, std::nullopt);
   // The lawyer page stands for a composition that stops part way.
   o.calls.lawyer = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"lawyer"}; };
   struct Case {
@@ -224,9 +227,9 @@ TEST_F(Compositor, DeskPictureReplacesTheBookOnlyAt1024x768) {
 
 TEST_F(Compositor, TabsRaiseTheCurrentPageAndLeavesFollowThePage) {
   // The accountant page is composed without its page records.
-  if (money::page_recs()) GTEST_SKIP() << "the accountant page's records were loaded by an earlier test";
+  const org_art::ScopedInstall none(std::nullopt);
   ArtHold big(org_art::ART, hand_art(800, 600)), small(org_art::ART640, std::nullopt);
-  Holding<std::optional<org_rec::Common>> common(org_rec::holders().COMMON, std::nullopt);
+  RecHold<org_rec::Common> common(org_rec::holders().COMMON, std::nullopt);
   gfx::Frame f(800, 600);
   EXPECT_EQ(frame(f, Page::Graphs), "");
   const std::vector<Hit> tabs = navs();
@@ -274,7 +277,7 @@ TEST_F(Compositor, The640LayoutPlacesStripsFromTheCommonRecordOrConverts) {
   rec.help_btn.r640 = {10, 450, 2, {123, 123, 123}};
   gfx::Frame f(640, 480);
   {
-    Holding<std::optional<org_rec::Common>> common(org_rec::holders().COMMON, rec);
+    RecHold<org_rec::Common> common(org_rec::holders().COMMON, rec);
     EXPECT_EQ(frame(f, Page::Options), "");
     EXPECT_TRUE(o.scaled);
     EXPECT_EQ(o.origin, (std::pair{0, 0}));
@@ -290,7 +293,7 @@ TEST_F(Compositor, The640LayoutPlacesStripsFromTheCommonRecordOrConverts) {
     EXPECT_EQ((std::array{page_clip->x0, page_clip->y0, page_clip->x1, page_clip->y1}),
               (std::array{0, 38, 640, 461}));
   }
-  Holding<std::optional<org_rec::Common>> none(org_rec::holders().COMMON, std::nullopt);
+  RecHold<org_rec::Common> none(org_rec::holders().COMMON, std::nullopt);
   EXPECT_EQ(frame(f, Page::Options), "");
   EXPECT_EQ(box(navs()[0]), (std::array{52, 3, 100, 50}));  // strip at 51 x 4/5 = 40, offset (2, 3)
 }
@@ -479,7 +482,7 @@ TEST_F(Compositor, DrawLocksTheGroupWhileTheReportCardIsOpen) {
 TEST_F(Compositor, TooltipTakesTheTopZoneAndItsText) {
   org_rec::LtTabs tabs;
   tabs.tab_group.h800.tip = 40;
-  Holding<std::optional<org_rec::LtTabs>> hold(org_rec::holders().TABS, tabs);
+  RecHold<org_rec::LtTabs> hold(org_rec::holders().TABS, tabs);
   kept.zones = {{0, 0, 100, 100, 5, 6, 0xF003, 0},
                 {10, 10, 10, 10, 0, 0, 0, 0},
                 {50, 50, 10, 10, 7, 8, 0xF001, 0},

@@ -148,7 +148,10 @@ TEST(BoxTexts, WhoHoldsAPlace) {
   name(g.first_name, "Al");
   name(g.nick_name, "Scar");
   name(g.second_name, "Brown");
-  const auto lt = plan_fx::member(w, Class::T1A, rival, "t1a", 2, 0);  // no name entries
+  const auto lt = plan_fx::member(w, Class::T1A, rival, "t1a", 2, 0);
+  // No name entries, whether or not an earlier test of the run read the
+  // installed names table: looks bytes too short to name anyone.
+  if (auto* actor = w.obj_mut(lt).data.actor()) actor->bits_24.v.clear();
   // Tiles (0..3, 0): the player's gang, the rival gang, the lieutenant, an object past the table.
   for (std::uint8_t c = 0; c < 4; ++c)
     w.tile_links.push_link({0, c, To{std::array{mine, rival, lt, sim::world::ObjId{9999}}[c]}, {}});

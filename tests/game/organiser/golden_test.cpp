@@ -65,7 +65,7 @@ TEST(OrganiserPictures, QuestionBoxOverAPage) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   City c;
   const fs::path script = c.home / "box.txt";
-  std::ofstream(script) << "organiser lieutenants\nclick 320,282\nprint boxes\nexpect Do you really want to kill\n";
+  std::ofstream(script) << "organiser lieutenants\nclick 161,160\nprint boxes\nexpect Do you really want to kill\n";
   const fs::path png = c.home / "question_box.png";
   const Ran r = c.picture(png, "lieutenants", "800", {"--script", script.string()});
   expect_drawn(r);

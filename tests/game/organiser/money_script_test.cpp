@@ -155,7 +155,6 @@ TEST_F(MoneyScript, BribeAndAuditSavedIntoASlotAndCarriedOut) {
   fs::create_directories(u.home / "Saved Games");
   std::ofstream(u.home / "Saved Games" / "Staff.03") << "an earlier game";
   pages_run::InProcess in(u);
-  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   const sim::world::World& w = in.s->world;
   const auto lawyer = staff_of(w, "t1b"), accountant = staff_of(w, "t1a");
@@ -266,7 +265,6 @@ TEST_F(MoneyScript, GoingStraightEndsTheGame) {
   const fs::path city = straight_city(u);
   ASSERT_FALSE(city.empty());
   pages_run::InProcess in(u, 800, 600, city);
-  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   Steps st{in, {}};
   st.page(Page::Lawyer);

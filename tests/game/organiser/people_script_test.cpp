@@ -105,7 +105,6 @@ TEST_F(PeopleScript, RosterActionsSavedIntoASlotAsDoneInProcess) {
   // The slot list reads the working folder's saves, as the program's does.
   test_support::ScopedCwd cwd(u.home.path());
   Driver d(u, 800, 600);
-  if (d.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(d.ready());
   const fs::path start = u.home / "start.sav";
   ASSERT_TRUE(game::session::save_out::write(*d.s, start));

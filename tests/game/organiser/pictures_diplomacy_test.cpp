@@ -37,7 +37,6 @@ TEST_F(OrganiserBoxPicture, DiplomacyReport) {
   test_support::CityUser u(dir_->path(), "full-40x32.sav");
   test_support::OrgHere in(u.game, u.city);
   ASSERT_TRUE(in.s && in.art);
-  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(game::org_art::get()) << "the organiser's art did not load";
   in.o = Organiser::open();
   in.o.diplomacy_box(*in.s);

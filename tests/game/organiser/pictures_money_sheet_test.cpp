@@ -36,7 +36,6 @@ TEST_F(BizSheetPicture, StaffBusinessSheet) {
     const std::string name = std::string("business_sheet_") + res;
     SCOPED_TRACE(name);
     pages_run::InProcess in(u, small ? 640 : 800, small ? 480 : 600);
-    if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
     ASSERT_TRUE(in.ready());
     ASSERT_TRUE(in.o.fan);
     in.o.page = Page::Accountant;

@@ -59,8 +59,8 @@ TEST(OrganiserMoneyPictures, StaffAccountantPage) {
     const char* res;
     Press close, orders;
   };
-  const Size sizes[] = {{"800", {"241,280", "44x16 Acc(4, 0)"}, {"51,94", "44x20 Clip(11, 0)"}},
-                        {"640", {"192,222", "44x15 Acc(4, 0)"}, {"40,74", "44x20 Clip(11, 0)"}}};
+  const Size sizes[] = {{"800", {"733,527", "66x22 Acc(4, 0)"}, {"188,190", "80x20 Clip(11, 0)"}},
+                        {"640", {"585,420", "65x21 Acc(4, 0)"}, {"149,152", "80x20 Clip(11, 0)"}}};
   for (const Size& z : sizes) {
     SCOPED_TRACE(z.res);
     const std::string r = z.res;
@@ -80,8 +80,8 @@ TEST(OrganiserMoneyPictures, StaffLawyerPage) {
     Press tab, orders, category;
   };
   const Size sizes[] = {
-      {"800", {"113,354", "56x16 Law(2, 0)"}, {"273,166", "40x16 Law(1, 0)"}, {"690,79", "48x20 Law(3, 0)"}},
-      {"640", {"89,283", "55x15 Law(2, 0)"}, {"217,131", "40x15 Law(1, 0)"}, {"552,63", "47x20 Law(3, 0)"}}};
+      {"800", {"90,214", "53x20 Law(2, 0)"}, {"188,190", "80x20 Law(1, 0)"}, {"104,214", "80x20 Law(3, 0)"}},
+      {"640", {"72,171", "53x20 Law(2, 0)"}, {"149,152", "80x20 Law(1, 0)"}, {"82,171", "80x20 Law(3, 0)"}}};
   for (const Size& z : sizes) {
     SCOPED_TRACE(z.res);
     const std::string r = z.res;

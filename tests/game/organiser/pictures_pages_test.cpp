@@ -68,7 +68,6 @@ struct Pictures {
     for (const char* res : {"800", "640"}) {
       const bool small = res == std::string_view("640");
       pages_run::InProcess in(u, small ? 640 : 800, small ? 480 : 600, save);
-      if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
       ASSERT_TRUE(in.ready());
       for (const Shot& s : shots) {
         const std::string name = base::cat(s.name, "_", res);
@@ -118,7 +117,6 @@ TEST_F(PagePictures, NewsSectionAndGraphLinesAfterTwoWeeks) {
   std::optional<PgBtn> section;
   {
     pages_run::InProcess in(p.u, 800, 600, save);
-    if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
     ASSERT_TRUE(in.ready());
     in.o.page = Page::News;
     in.draw();

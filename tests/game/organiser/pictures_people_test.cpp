@@ -103,7 +103,6 @@ TEST_F(PeoplePictures, EachStateAtBothSizes) {
       SCOPED_TRACE(name);
       const Player& u = st.extras ? extras : plain;
       Driver d(u, w, h);
-      if (d.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
       ASSERT_TRUE(d.ready());
       d.on(st.start);
       ASSERT_TRUE(st.reach(d)) << "a button on the way is not on the frame";
@@ -135,7 +134,6 @@ TEST_F(PeoplePictures, PictureBeingDragged) {
     const std::string name = std::string("res_drag_") + res;
     SCOPED_TRACE(name);
     Driver d(u, w, h);
-    if (d.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
     ASSERT_TRUE(d.ready());
     d.on(Page::Lieutenants);
     ASSERT_TRUE(d.press(Btn::of(K::Mode, 2)));

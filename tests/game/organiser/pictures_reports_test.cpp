@@ -102,7 +102,7 @@ TEST(ReportTabPictures, RetriesAndPrisonersTabsOfAddedOrderReports) {
   const struct {
     const char* res;
     const char* clicks[4];
-  } sizes[] = {{"800", {"48,479", "64,309", "272,331", "72,351"}}, {"640", {"39,383", "51,247", "217,264", "57,280"}}};
+  } sizes[] = {{"800", {"32,77", "104,365", "337,387", "117,407"}}, {"640", {"24,60", "83,292", "269,309", "93,325"}}};
   for (const auto& z : sizes) {
     SCOPED_TRACE(z.res);
     const std::string res = z.res, script = "tabs_" + res + ".txt";

@@ -67,7 +67,6 @@ TEST_F(SaveSlots, SaveIntoSlotThreeUnderItsNameAndLoadItBack) {
   const std::string earlier = "an earlier game";
   std::ofstream(slot3) << earlier;
   pages_run::InProcess in(u);
-  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   const auto points = slot_clicks(in, OptPanel::Save, 2);
   ASSERT_TRUE(points) << "the save panel's buttons are not all reachable";
@@ -103,7 +102,6 @@ TEST_F(SaveSlots, LoadFromTheLoadPanel) {
   fs::create_directories(saves);
   fs::copy_file(street.city, saves / "Street.03");
   pages_run::InProcess in(u);
-  if (in.shared_holders()) GTEST_SKIP() << "the organiser's holders were filled by an earlier test";
   ASSERT_TRUE(in.ready());
   const auto points = slot_clicks(in, OptPanel::Load, 2);
   ASSERT_TRUE(points) << "the load panel's buttons are not all reachable";

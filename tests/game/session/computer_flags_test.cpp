@@ -87,7 +87,9 @@ TEST(ComputerFlags, ARecordPastTheBlockIsRefusedNamingTheBlock) {
   ext.insert(ext.end(), std::begin(past), std::end(past));
   auto s = l.load({4, 8, 6, true, 2}, ext);
   ASSERT_FALSE(s);
-  EXPECT_TRUE(s.error().ends_with("In.011: extension block: merger record at byte 9: 50331648 bytes, only 3 left"))
+  EXPECT_TRUE(s.error().ends_with(
+      "In.011: the saved game is damaged or cut short (extension block: merger record at byte 9: 50331648 bytes, "
+      "only 3 left)"))
       << s.error();
 }
 

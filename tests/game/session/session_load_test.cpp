@@ -73,8 +73,13 @@ TEST(SessionLoad, BadFilesGiveTheirPathAndNoSession) {
   cwd.write("Saved Games/cut.sav", *bytes);
   auto s = Session::load(in.game, "cut.sav");
   ASSERT_FALSE(s);
-  EXPECT_TRUE(s.error().starts_with((std::filesystem::path("Saved Games") / "cut.sav").string() + ": ")) << s.error();
+  EXPECT_TRUE(s.error().starts_with((std::filesystem::path("Saved Games") / "cut.sav").string() +
+                                     ": the saved game is damaged or cut short (")) << s.error();
   EXPECT_EQ(Session::load(in.game, "none.sav").error(), "save \"none.sav\" not found (Saved Games, Scenarios, Tutorials)");
+  // A folder where a save is named is no missing save.
+  std::filesystem::create_directories(cwd.path() / "Saved Games" / "folder.01");
+  EXPECT_EQ(Session::load(in.game, "folder.01").error(), "\"Saved Games/folder.01\" is a folder, not a saved game");
+  std::filesystem::remove(cwd.path() / "Saved Games" / "folder.01");
   std::size_t files = 0;
   for (auto it = std::filesystem::recursive_directory_iterator(cwd.path()); it != std::filesystem::end(it); ++it)
     ++files;

@@ -48,10 +48,37 @@ TEST(Executable, AnswersTheVersionQueriesBeforeReadingAnything) {
 
 TEST(Executable, WithoutAGameItSaysSoAndEndsWithStatusOne) {
   NewUser u;
-  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"--frobnicate"}, {"--help"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"--mute"}}) {
     Ran r = run_exe(args, u.env(), u.home.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, NO_GAME);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_TRUE(u.reports().empty());
+}
+
+// Without a game: --help lists the options, and a command line it cannot
+// carry out ends with one line naming what is wrong, before the game is
+// looked for.
+TEST(Executable, HelpAndWrongOptionsNeedNoGame) {
+  NewUser u;
+  Ran help = run_exe({"--help"}, u.env(), u.home.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("Usage: tolvane [OPTION]...\n")) << help.out;
+  EXPECT_NE(help.out.find("\n  --new-city SEED "), std::string::npos) << help.out;
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  for (const Case& c : {Case{{"--no-such-option"}, "unknown option --no-such-option (the nearest is --no-intro; "
+                                                    "--help lists them all)"},
+                        Case{{"--new-city", "abc"}, "--new-city abc: expected a seed from 0 to 4294967295"},
+                        Case{{"--play-weeks", "4"},
+                             "--play-weeks needs a run without a window (--save-out FILE or --png FILE)"}}) {
+    Ran r = run_exe(c.args, u.env(), u.home.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("tolvane: ") + c.line + "\n");
     EXPECT_EQ(r.out, "");
   }
   EXPECT_TRUE(u.reports().empty());

@@ -98,9 +98,9 @@ TEST(Names, NoPartialNamesAndNoReadPastTheBits) {
   EXPECT_DEATH(names::first_last(t, w, 1), "object 1");
 }
 
-// The process-wide table: absent before init and for a failed init, which
-// is not tried again; a second init keeps the first table. Each case runs
-// in a fresh process.
+// The process-wide table: absent before init and after a failed one; the
+// table of the folder read last, read once per folder; a table handed out
+// stays valid. Each case runs in a fresh process.
 int before_and_missing() {
   if (names::all() || names::get(0, 0, 1, false)) return 1;
   test_support::TempDir empty;
@@ -108,29 +108,37 @@ int before_and_missing() {
   if (names::all() || names::person(world(0, {looks(Class::Civilian, 0, 0, 2, 1, 0)}), 0)) return 2;
   Media good;
   names::init(good.game);
-  return names::all() ? 3 : 0;
+  return names::all() && *names::all() == good.table() ? 0 : 3;
 }
 
-int first_table_stays() {
+int the_last_folders_table() {
   Media good;
   names::init(good.game);
   const formats::names::Names* t = names::all();
   if (!t || *t != good.table()) return 1;
-  test_support::TempDir empty;
-  names::init(formats::GameDir::from_root(empty.path()));
-  if (names::all() != t) return 2;
+  names::init(good.game);
+  if (names::all() != t) return 2;  // not read again
   if (names::get(1, 3, 1, true) != "Second3b") return 3;
   if (names::get(2, 5, 2, false) != "Last5z") return 4;
   if (names::get(7, 99, 3, false) != "Andr\xC3\xA9") return 5;  // the group does not count for nicknames
   if (names::get(40, 0, 3, false) || names::get(0, 16, 1, false) || names::get(0, 0, 4, false)) return 6;
   if (names::person(world(0, {looks(Class::Civilian, 0, 0, 2, 1, 0)}), 0) != "First2_1 Last2") return 7;
-  return 0;
+  test_support::TempDir empty;
+  names::init(formats::GameDir::from_root(empty.path()));
+  if (names::all()) return 8;
+  if (*t != good.table()) return 9;  // still readable
+  {
+    const names::ScopedTable none(std::nullopt);
+    names::init(good.game);  // a folder read inside the scope
+    if (!names::all()) return 10;
+  }
+  return names::all() ? 11 : 0;  // the empty folder's absence back
 }
 
-TEST(Names, TheTableIsReadOnce) {
+TEST(Names, TheTableOfTheFolderReadLast) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(before_and_missing()), testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(std::exit(first_table_stays()), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(the_last_folders_table()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(Setup, DetailsMaskTheFaceAndKeepTheNames) {
 }
 
 TEST(Setup, SummaryLinesAndOutOfRangeValues) {
-  MENU_TEXTS_OR_SKIP();
+  const menu_fx::Texts texts;
   game::shell::setup::Setup s;
   EXPECT_EQ(s.summary(), "Game: Normal\n\nScreen: 640x480\nEconomy: Normal\nOpponents: Normal");
   s.objective = 2;

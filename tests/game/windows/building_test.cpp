@@ -46,10 +46,6 @@ World window_world() {
 std::uint16_t flags(const World& wd) { return sim::economy::buildings::building_at(wd, 2, 1)->bits_38_b; }
 std::uint16_t wage_paid(const World& wd) { return wd.obj(MANAGER).data.part<p::HoodBase>()->wage_paid; }
 
-// Wage editing runs on the organiser's pay panel instead of its text form
-// once an earlier test has loaded the organiser's art and pay records.
-bool pay_panel_loaded() { return game::org_art::get() && game::org_rec::holders().bld_pay_recs(); }
-
 BuildingWin opened(World& wd, bwin::Fixes fixes = {}) {
   auto b = BuildingWin::open(wd, 2, 1, fixes);
   if (!b) throw std::runtime_error("no window");
@@ -143,7 +139,7 @@ TEST(BuildingWin, WorksAndTakingTheBusinessOver) {
 }
 
 TEST(BuildingWin, QuestionsShowTheirTexts) {
-  if (pay_panel_loaded()) GTEST_SKIP() << "the organiser's pay panel was loaded by an earlier test";
+  const game::org_art::ScopedInstall none(std::nullopt);  // the text form of wage editing
   World wd = window_world();
   BuildingWin b = opened(wd);
   b.act(wd, Btn::Sell, 0);
@@ -341,6 +337,56 @@ TEST(BuildingWin, DrawPlacesTheWindowAndRegistersItsControls) {
   EXPECT_TRUE(b.close_requested);
 }
 
+TEST(BuildingWin, TextButtonsAreFilledLiveWhereTheyActAndDeadWhereNot) {
+  const game::org_art::ScopedInstall none(std::nullopt);  // the text forms of the buttons
+  constexpr std::uint32_t LIVE = 0x988058, DEAD = 0xB0A080;
+  game::gfx::Art art;  // no button sheet: Yes and No are text buttons too
+  const auto fill_at = [](const game::gfx::Frame& f, const bwin::Box& r) {
+    return f.pixels[std::size_t(r.y + 2) * std::size_t(f.width) + std::size_t(r.x + 2)];
+  };
+  const auto live = [](const BuildingWin& b, Btn a) -> std::optional<bwin::Box> {
+    for (const auto& x : b.buttons)
+      if (x.action == a) return x.r;
+    return std::nullopt;
+  };
+  struct Case {
+    std::int16_t wage;
+    bool minus, plus;
+  };
+  for (const Case& c : {Case{10, true, true}, Case{0, false, true}, Case{999, true, false}}) {
+    SCOPED_TRACE(c.wage);
+    World wd = window_world();
+    wd.obj_mut(MANAGER).data.part<p::HoodBase>()->wage_paid = std::uint16_t(c.wage);
+    BuildingWin b = opened(wd, {true, false});
+    b.act(wd, Btn::Wage, 0);
+    game::gfx::Frame f(800, 600);
+    b.draw(f, art, wd);
+    // "-", "+" and "Done" in a row from (x + 10, bottom - 24), 6 apart.
+    const bwin::Box first{b.geom.x + 10, b.geom.y + 21 + b.geom.h - 24, 0, 18};
+    const auto minus = live(b, Btn::Minus), plus = live(b, Btn::Plus), done = live(b, Btn::Wage);
+    EXPECT_EQ(minus.has_value(), c.minus);
+    EXPECT_EQ(plus.has_value(), c.plus);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(fill_at(f, minus.value_or(first)), c.minus ? LIVE : DEAD);
+    ASSERT_TRUE(minus || plus);
+    const bwin::Box at_plus = plus ? *plus : bwin::Box{minus->x + minus->w + 6, minus->y, 0, 18};
+    EXPECT_EQ(fill_at(f, at_plus), c.plus ? LIVE : DEAD);
+    EXPECT_EQ(fill_at(f, *done), LIVE);
+  }
+  for (const Btn question : {Btn::ShutDown, Btn::Sell, Btn::Sack}) {
+    World wd = window_world();
+    BuildingWin b = opened(wd);
+    b.act(wd, question, 0);
+    game::gfx::Frame f(800, 600);
+    b.draw(f, art, wd);
+    for (const Btn a : {Btn::Yes, Btn::No}) {
+      const auto r = live(b, a);
+      ASSERT_TRUE(r) << int(question);
+      EXPECT_EQ(fill_at(f, *r), LIVE) << int(question);
+    }
+  }
+}
+
 using test_support::OneFace;
 
 // The manager's face stands at the body's top left, inside the body's clip
@@ -492,7 +538,7 @@ TEST(BuildingWin, TheHostKeepsOpensDrawsAndSellsThroughItsWindows) {
 // The host's tooltip entry answers the front window under the point, and
 // the loop's held call steps the wage of a press the window took.
 TEST(BuildingWin, TheHostAnswersTooltipsAndHoldsTheWageButtons) {
-  if (pay_panel_loaded()) GTEST_SKIP() << "the organiser's pay panel was loaded by an earlier test";
+  const game::org_art::ScopedInstall none(std::nullopt);  // the text form of wage editing
   using game::loop::Win;
   auto host = game::loop::standard_views();
   game::session::Session s;

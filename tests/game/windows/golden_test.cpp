@@ -17,6 +17,7 @@
 #include "game/shell/crt.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/shell/names.hpp"
+#include "game/ui/portrait.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/windows/popups.hpp"
 #include "platform/display/layout.hpp"
@@ -232,6 +233,20 @@ struct InProcess {
   game::shell::crt::StateGuard crt;
   game::windows::person_popup::StripGuard strip;
   formats::GameDir dir = formats::GameDir::from_root(st.game.path());
+  // The installation's portraits, as start-up reads them, whatever an
+  // earlier test of the process left in their holders; none after.
+  struct Portraits {
+    explicit Portraits(const formats::GameDir& d) {
+      clear();
+      game::ui::portrait::init(d);
+    }
+    ~Portraits() { clear(); }
+    static void clear() {
+      game::ui::portrait::HEADS.reset();
+      game::ui::portrait::HATLESS.reset();
+      game::ui::portrait::SEPIA.reset();
+    }
+  } portraits{dir};
   std::expected<game::gfx::Art, std::string> art = game::gfx::Art::load(dir);
   std::expected<game::session::Session, std::string> s = game::session::Session::load(dir, st.full().string());
   game::loop::Ui ui;

@@ -16,6 +16,18 @@ using namespace platform::audio::device;
 using platform::headless::AudioSink;
 using namespace std::chrono_literals;
 
+// The installation's tracks last a minute; these are two of their phrases
+// each (about eight seconds, file 6 four), so that a phrase follows another
+// and a test can play a track buffer by buffer.
+std::vector<synth::sound::MusicFile> short_tracks() {
+  auto out = synth::sound::music_phrases();
+  for (auto& f : out) {
+    const auto once = f.bytes;
+    f.bytes.insert(f.bytes.end(), once.begin(), once.end());
+  }
+  return out;
+}
+
 struct Fixture {
   test_support::TempDir dir;
   std::shared_ptr<AudioSink::State> state = std::make_shared<AudioSink::State>();
@@ -23,7 +35,7 @@ struct Fixture {
   std::size_t writes = 4;
 
   Fixture() {
-    for (const auto& f : synth::sound::music_files()) dir.write(f.path, f.bytes);
+    for (const auto& f : short_tracks()) dir.write(f.path, f.bytes);
     auto o = AudioOut::open_with(std::make_unique<AudioSink>(AudioSink::Mode::Manual, state));
     EXPECT_TRUE(o);
     if (o) out.emplace(std::move(*o));
@@ -94,13 +106,14 @@ TEST(Music, TrackPlaysUntilItsSamplesAreConsumed) {
   EXPECT_EQ(m.volume(), 1000u);
   EXPECT_TRUE(m.is_playing());
   std::size_t buffers = 0;
-  while (m.is_playing() && buffers < 100) {
+  while (m.is_playing() && buffers < 1000) {
     f.step();
     ++buffers;
   }
-  // One second is 43 buffers of 512 frames; the decoder adds its frame padding.
-  EXPECT_GE(buffers, 43u);
-  EXPECT_LE(buffers, 48u);
+  // Two phrases of 153 frames of 576 samples are 345 buffers of 512 frames;
+  // the decoder adds its frame padding.
+  EXPECT_GE(buffers, 345u);
+  EXPECT_LE(buffers, 350u);
   m.pause();
   EXPECT_FALSE(m.is_playing());
 }
@@ -162,7 +175,7 @@ TEST(Music, DecodingAgreesWithFfmpeg) {
     while (std::fread(&v, 2, 1, fp) == 1) want.push_back(v);
     std::fclose(fp);
   }
-  ASSERT_GT(want.size(), 20'000u);
+  ASSERT_GT(want.size(), 170'000u);  // both phrases
   Music m;
   ASSERT_TRUE(m.play(mp3, 1000));
   while (m.is_playing()) f.step();
@@ -183,13 +196,14 @@ TEST(Music, FortyFourKilohertzTrackComesOutAtTheOutputRate) {
   Music m;
   ASSERT_TRUE(m.play(f.dir / "Music/6.mp3", 1000));
   std::size_t buffers = 0;
-  while (m.is_playing() && buffers < 100) {
+  while (m.is_playing() && buffers < 1000) {
     f.step();
     ++buffers;
   }
-  // Half a second: 22 buffers at 22050 Hz.
-  EXPECT_GE(buffers, 21u);
-  EXPECT_LE(buffers, 26u);
+  // Two phrases of 77 frames of 1152 samples at 44100 Hz: 174 buffers at
+  // 22050 Hz.
+  EXPECT_GE(buffers, 173u);
+  EXPECT_LE(buffers, 178u);
 }
 
 }  // namespace

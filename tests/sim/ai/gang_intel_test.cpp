@@ -39,27 +39,46 @@ void set_kind(sim::world::World& w, int x, int y, std::uint8_t kind, std::int32_
 
 TEST(Anchors, BuildingAnchorsAndTheOwnLinkedPosition) {
   auto w = plans_fx::city_of(4, 4);
-  // A building of block (1, 1): its part (7, 7) anchored at (6, 6), whose
-  // linked position is (8, 8).
-  set_kind(w, 6, 6, 3, -1, 0);
-  set_kind(w, 7, 7, 3, 1, 1);
-  plans_fx::tile(w, 6, 6).base.b_4 = 8;
-  plans_fx::tile(w, 6, 6).base.b_5 = 8;
-  EXPECT_EQ(gi::slot_anchor(w, 7, 7), (std::pair<std::int32_t, std::int32_t>{6, 6}));
-  EXPECT_EQ(gi::tile_anchor_world(w, 7, 7), (std::pair<std::int32_t, std::int32_t>{8, 8}));
+  // A building of block (1, 2): its part (8, 11) anchored at (6, 12), whose
+  // linked position is (17, 3). No coordinate pair here reads the same
+  // swapped, so a column taken for a row shows.
+  set_kind(w, 6, 12, 3, -1, 0);
+  set_kind(w, 8, 11, 3, 1, 2);
+  plans_fx::tile(w, 6, 12).base.b_4 = 17;
+  plans_fx::tile(w, 6, 12).base.b_5 = 3;
   // A tile whose own b_4, b_5 lead to the building part.
-  plans_fx::tile(w, 12, 12).base.b_4 = 7;
-  plans_fx::tile(w, 12, 12).base.b_5 = 7;
-  EXPECT_EQ(gi::tile_anchor_own(w, 12, 12), (std::pair<std::int32_t, std::int32_t>{8, 8}));
-  EXPECT_EQ(gi::tile_anchor_world(w, 12, 12), (std::pair<std::int32_t, std::int32_t>{12, 12}));  // kind 1
-  // Offsets of 5 are no usable anchor, but the tile still counts as anchored.
-  set_kind(w, 8, 6, 3, 5, 0);
-  EXPECT_EQ(gi::slot_anchor(w, 8, 6), (std::pair<std::int32_t, std::int32_t>{8, 6}));
+  plans_fx::tile(w, 13, 7).base.b_4 = 8;
+  plans_fx::tile(w, 13, 7).base.b_5 = 11;
+  // Offsets of 5 are no usable anchor.
+  set_kind(w, 8, 13, 3, 5, 0);
+  using Xy = std::pair<std::int32_t, std::int32_t>;
+  using Op = Xy (*)(const sim::world::World&, std::int32_t, std::int32_t);
+  struct Case {
+    const char* op_name;
+    Op op;
+    Xy at, want;
+  };
+  for (const Case& c : {
+           Case{"slot_anchor of the part", gi::slot_anchor, {8, 11}, {6, 12}},
+           Case{"slot_anchor of the anchor itself", gi::slot_anchor, {6, 12}, {6, 12}},
+           Case{"slot_anchor, offset 5", gi::slot_anchor, {8, 13}, {8, 13}},
+           Case{"slot_anchor off the map", gi::slot_anchor, {-3, 4}, {-3, 4}},
+           Case{"tile_anchor_world of the part", gi::tile_anchor_world, {8, 11}, {17, 3}},
+           Case{"tile_anchor_world of a plain tile", gi::tile_anchor_world, {13, 7}, {13, 7}},
+           Case{"tile_anchor_world, offset 5", gi::tile_anchor_world, {8, 13}, {8, 13}},
+           Case{"tile_anchor_own through the own link", gi::tile_anchor_own, {13, 7}, {17, 3}},
+           Case{"tile_anchor_own off the map", gi::tile_anchor_own, {-3, 4}, {-3, 4}},
+       }) {
+    EXPECT_EQ(c.op(w, c.at.first, c.at.second), c.want) << c.op_name;
+  }
+  EXPECT_EQ(gi::linked_anchor_bytes(w, 8, 11), (std::pair<std::uint16_t, std::uint16_t>{17, 3}));
+  EXPECT_EQ(gi::linked_anchor_bytes(w, 8, 13), std::nullopt);
+  EXPECT_EQ(gi::linked_anchor_bytes(w, 13, 7), std::nullopt);  // kind 1
+  // The part without a usable anchor still counts as anchored.
   const gi::WorldIntel intel(w);
-  EXPECT_EQ(intel.facts(8, 6, 0)[1], 1);
-  EXPECT_EQ(intel.facts(8, 6, 0)[2], 3);
+  EXPECT_EQ(intel.facts(8, 13, 0)[1], 1);
+  EXPECT_EQ(intel.facts(8, 13, 0)[2], 3);
   EXPECT_EQ(intel.facts(-1, 6, 0), gi::NO_FACTS);
-  EXPECT_EQ(gi::tile_anchor_own(w, -3, 4), (std::pair<std::int32_t, std::int32_t>{-3, 4}));
 }
 
 TEST(Intel, ControlledLotsGrowThePresenceGrid) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "ai_fx.hpp"
+#include "sim/core/draw_trace_sink.hpp"
+#include "sim/plans/areas.hpp"
 #include "sim/plans/plans_fx.hpp"
+#include "sim/world/grid.hpp"
 
 namespace {
 
@@ -88,6 +93,87 @@ TEST(JobOrder, DistanceFromHomeAndItsOverflow) {
   // Square sums past 2^31 wrap negative: distance 0.
   job.pos = sim::world::Pos::at(0, 0, 48, 48);
   EXPECT_EQ(j::job_distance(job, sim::world::Pos::at(400, 400, 48, 48), *map, rng), 0);
+}
+
+// A job of the crime type at the tile, or over the block (bx, by) as its
+// area (crime type 7 ends at the block's centre, moved to a street: two
+// draws on the small city).
+j::AiOrder job_at(sim::world::World& w, std::uint8_t crime, std::int32_t x, std::int32_t y) {
+  j::AiOrder a;
+  a.crime = crime;
+  a.men = 1;
+  if (crime == 7) {
+    formats::save::objects::BitGrid g = sim::plans::galloc(w.city_width(), w.city_height());
+    sim::world::gset(g, x, y);
+    a.area = g;
+  } else {
+    a.pos = sim::world::Pos::at(x, y, 48, 48);
+  }
+  return a;
+}
+
+// The draws of a sort of job orders, in order: 'P' for the sort's pivot
+// draws, 'D' for the draws of the jobs' distances.
+struct Sorted {
+  std::vector<std::size_t> order;
+  std::string draws;
+};
+Sorted sorted_traced(sim::world::World& w, const std::vector<j::AiOrder>& jobs, const std::vector<std::uint8_t>& ranks) {
+  namespace rng = sim::core::rng;
+  std::FILE* f = std::tmpfile();
+  Sorted out;
+  {
+    const rng::DrawTraceSink sink(f);
+    rng::draw_trace_begin(1, 0);
+    const std::vector<std::size_t> all = {0, 1, 2};
+    out.order = j::sorted_job_orders(w, 0, jobs, all, ranks);
+    rng::draw_trace_end(w.rng.state);
+  }
+  std::rewind(f);
+  char line[512];
+  while (std::fgets(line, sizeof line, f)) {
+    const std::string l = line;
+    if (!l.starts_with("PORTDR ")) continue;
+    out.draws += l.find("rand_sort") != std::string::npos ? 'P' : 'D';
+  }
+  std::fclose(f);
+  return out;
+}
+
+TEST(JobOrder, RanksFirstThenDistancesDrawnBetweenThePivots) {
+  // Different ranks: by rank, and no distance is worked out.
+  {
+    auto w = plans_fx::world();
+    std::vector<std::uint8_t> ranks(30, 0);
+    ranks[0] = 3, ranks[7] = 1, ranks[12] = 2;
+    const std::vector<j::AiOrder> jobs = {job_at(w, 0, 9, 7), job_at(w, 7, 2, 2), job_at(w, 12, 12, 12)};
+    const Sorted s = sorted_traced(w, jobs, ranks);
+    EXPECT_EQ(s.order, (std::vector<std::size_t>{1, 2, 0}));
+    EXPECT_EQ(s.draws.find('D'), std::string::npos) << s.draws;
+    EXPECT_FALSE(s.draws.empty());
+  }
+  // Equal ranks, ends without draws: nearest to home (7, 7) first.
+  {
+    auto w = plans_fx::world();
+    const std::vector<std::uint8_t> ranks(30, 0);
+    const std::vector<j::AiOrder> jobs = {job_at(w, 0, 17, 7), job_at(w, 0, 7, 9), job_at(w, 0, 2, 12)};
+    const Sorted s = sorted_traced(w, jobs, ranks);
+    EXPECT_EQ(s.order, (std::vector<std::size_t>{1, 2, 0}));
+    EXPECT_EQ(s.draws.find('D'), std::string::npos) << s.draws;
+  }
+  // Equal ranks, ends with draws: each comparison works out both distances
+  // after the pivot is drawn and before the next pivot.
+  {
+    auto w = plans_fx::world();
+    const std::vector<std::uint8_t> ranks(30, 0);
+    const std::vector<j::AiOrder> jobs = {job_at(w, 7, 3, 1), job_at(w, 7, 1, 1), job_at(w, 7, 2, 3)};
+    const Sorted s = sorted_traced(w, jobs, ranks);
+    EXPECT_EQ(s.order, (std::vector<std::size_t>{1, 0, 2}));
+    // The pivot's draw, then the pivot compared with each of the three, itself
+    // included: two distances of two draws each per comparison; the groups
+    // left hold one job each.
+    EXPECT_EQ(s.draws, "PDDDDDDDDDDDD");
+  }
 }
 
 HoodView view(std::uint8_t intelligence, bool busy = false) { return HoodView{busy, intelligence, {}}; }

@@ -7,6 +7,7 @@
 #include "ai_fx.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/election_week.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
@@ -87,6 +88,25 @@ TEST(FbiGoal, SuspicionAndAccountant) {
     for (const auto& [k, v] : seen.ran) ran.push_back(k);
     EXPECT_EQ(ran, row.ran);
     EXPECT_EQ(kinds(node), row.children);
+  }
+}
+
+TEST(FbiGoal, SuspicionIsTheHeadsWordOfTheSlot) {
+  ai_fx::Gangs g;  // three gangs: three columns
+  EXPECT_EQ(of::fbi_suspicion(g.w, 0), std::nullopt);  // no FBI head
+  g.w.lists.fbi = g.ids.car;
+  EXPECT_EQ(of::fbi_suspicion(g.w, 0), std::nullopt);  // not the head's class
+  g.w.lists.fbi = g.w.add_object(ai_fx::Class::T22, world_fx::blank(ai_fx::Class::T22));
+  auto& table = g.w.obj_mut(*g.w.lists.fbi).data.get<ai_fx::Class::T22>()->f_190;
+  for (std::size_t i = 0; i < table.v.size(); ++i) table.v[i] = static_cast<std::uint8_t>(i + 1);
+  table.v[11] = 0x80;  // slot 2's word is negative
+  struct Row {
+    std::uint32_t slot;
+    std::optional<std::int32_t> want;
+  };
+  for (const Row& r : {Row{0, 0x04030201}, Row{1, 0x08070605}, Row{2, static_cast<std::int32_t>(0x800B0A09u)},
+                       Row{3, std::nullopt}}) {
+    EXPECT_EQ(of::fbi_suspicion(g.w, r.slot), r.want) << r.slot;
   }
 }
 

@@ -21,18 +21,23 @@ using sim::world::object::Class;
 using sim::world::object::ObjData;
 using sim::world::object::To;
 
-// The gangs' city with a business of type 4 at (6, 7) (block 5, cell 11)
-// that the gang owns and a shop keeper (entity kind 15) controls.
+// The gangs' city with a business of type 4 at (6, 7) (block 5, cell 11),
+// or at the anchor given inside block 5, that the gang owns and a shop
+// keeper (entity kind 15) controls.
 struct Racket : ai_fx::Gangs {
   sim::world::object::ObjId keeper = 0;
-  explicit Racket(std::uint8_t hostility = 0, std::uint8_t fear = 0, bool owned = true) {
-    shop(6, 7);
+  std::uint32_t ax = 6, ay = 7;
+  explicit Racket(std::uint8_t hostility = 0, std::uint8_t fear = 0, bool owned = true, std::uint32_t anchor_x = 6,
+                  std::uint32_t anchor_y = 7)
+      : ax(anchor_x), ay(anchor_y) {
+    shop(ax, ay);
     keeper = w.add_object(Class::Actor, ObjData(formats::save::objects::person::Actor{}));
     w.obj_mut(keeper).data.entity()->kind = 15;
     auto* a = w.obj_mut(keeper).data.actor();
     a->hostility.v.fill(hostility);
     a->fear.v.fill(fear);
-    w.tile_links.push_link({5, 11, To{keeper}, To{owned ? ids.gang : rival1}});
+    const auto cell = static_cast<std::uint8_t>(ay % 5 * 5 + ax % 5);
+    w.tile_links.push_link({5, cell, To{keeper}, To{owned ? ids.gang : rival1}});
     w.tables.economics.businesses.resize(10);
     w.tables.economics.businesses[4].t12 = 100;
     w.game.economy.businesses.resize(10);
@@ -47,7 +52,15 @@ struct Racket : ai_fx::Gangs {
     k.k3.b_44 = 4;
     return k;
   }
-  std::uint16_t charge() { return std::get<city::body::Kind3>(plans_fx::tile(w, 6, 7).body).k3.w_4e; }
+  std::uint16_t charge() { return std::get<city::body::Kind3>(plans_fx::tile(w, ax, ay).body).k3.w_4e; }
+  // A further tile of the business at (x, y) of block 5.
+  void part(std::uint32_t x, std::uint32_t y) {
+    auto& t = plans_fx::tile(w, x, y);
+    t.kind = 3;
+    t.a = static_cast<std::int32_t>(ax % 5);
+    t.b = static_cast<std::int32_t>(ay % 5);
+    t.body = *city::body_for(3, t.a, t.b);
+  }
   std::uint8_t level(std::size_t g) { return w.game.city.blocks[5].v_79[g]; }
 };
 
@@ -74,6 +87,26 @@ TEST(IncreaseProtection, LevelsFromTheAverageAttitudeAndThePrice) {
     EXPECT_TRUE(ctx.jobs.empty());
     node.waiting = true;
     EXPECT_EQ(pr::run(ctx, *std::make_unique<GoalTree>(), node), 2);
+  }
+}
+
+TEST(IncreaseProtection, AnInnerPartCountsThroughItsAnchorOnTheRing) {
+  // The anchor lies on the block's ring, outside the nine measured tiles, so
+  // only the part inside brings the block a level; the anchor's own tile is
+  // priced. The anchor's column and row differ, so that its cell read as
+  // 5 x column + row lands elsewhere.
+  struct Case {
+    std::uint32_t ax, ay, px, py;
+  };
+  for (const Case& c : {Case{6, 5, 6, 6}, Case{5, 7, 6, 7}, Case{8, 5, 8, 8}}) {
+    SCOPED_TRACE(testing::Message() << "anchor " << c.ax << "," << c.ay << " part " << c.px << "," << c.py);
+    Racket f(0, 16, true, c.ax, c.ay);
+    f.part(c.px, c.py);
+    auto ctx = f.context();
+    GoalNode node;
+    (void)pr::increase_protection(ctx, node);
+    EXPECT_EQ(f.level(0), 2);
+    EXPECT_EQ(f.charge(), 100);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -145,6 +146,86 @@ TEST(RacketUpkeepWorld, TheJobParameterIsTwoAndNothingWithoutTerritory) {
   EXPECT_EQ(node.job_tag, 2);
   EXPECT_TRUE(ctx.jobs.empty());
   EXPECT_EQ(f.w.rng, rng);
+}
+
+// The gang protects a shop at (6, 7) (block 5, cell 11) of block (1, 1) of
+// its territory, whose keeper has the given attitude; every gang's four
+// marks on the building are set.
+struct Protected : ai_fx::Gangs {
+  explicit Protected(std::uint8_t hostility, std::uint8_t answer) {
+    auto& t = plans_fx::tile(w, 6, 7);
+    t = plans_fx::tile_of(3, 6, 7);
+    t.base.b_7 = 3;
+    building().bits_40_hi = 0xFFFF;
+    const auto keeper = w.add_object(ai_fx::Class::Actor, ai_fx::ObjData(formats::save::objects::person::Actor{}));
+    auto* a = w.obj_mut(keeper).data.actor();
+    a->hostility.v.fill(hostility);
+    a->fear.v.fill(0);
+    w.tile_links.push_link({5, 11, sim::world::object::To{keeper}, sim::world::object::To{ids.gang}});
+    gang().grid_b = ai_fx::tiles(4, 4, {{1, 1}});
+    gang().personality[0] = 0;
+    gang().personality[6] = answer;
+  }
+  formats::save::city::Building& building() {
+    return std::get<formats::save::city::body::Kind3>(plans_fx::tile(w, 6, 7).body).building;
+  }
+};
+
+TEST(RacketUpkeepWorld, AContentOwnerLosesTheGangsMarksOnly) {
+  for (const auto& [index, marks] : {std::pair{0u, 0xFFF0}, std::pair{2u, 0xF0FF}}) {
+    Protected f(0, 1);
+    f.gang().gang_index = index;
+    auto ctx = f.context();
+    ai_fx::GoalNode node;
+    EXPECT_EQ(rk::racket_upkeep_world(ctx, node), 0);
+    EXPECT_EQ(f.building().bits_40_hi, marks) << index;  // the gang's four bits, no other gang's
+    EXPECT_TRUE(ctx.jobs.empty());
+  }
+}
+
+TEST(RacketUpkeepWorld, AStrikeIsAJobOfTheNodeOnAFreeSpotNearTheShop) {
+  Protected f(255, 1);  // arson
+  auto ctx = f.context();
+  ai_fx::GoalNode node;
+  node.serial = 41;
+  const auto serial = f.w.order_serial;
+  EXPECT_EQ(rk::racket_upkeep_world(ctx, node), 1);
+  EXPECT_EQ(f.building().bits_40_hi, 0xFFFF);  // a discontented owner keeps the marks
+  ASSERT_EQ(ctx.jobs.size(), 1u);
+  const auto& j = ctx.jobs[0];
+  EXPECT_EQ(j.crime, 28);
+  EXPECT_EQ(j.node, 41);
+  EXPECT_EQ(j.bonus, 2);
+  EXPECT_EQ(j.men, f.w.tables.crime_types[28].manpower);
+  EXPECT_EQ(j.serial, serial);
+  EXPECT_EQ(f.w.order_serial, static_cast<std::uint16_t>(serial + 1));
+  EXPECT_LE(std::abs(j.pos.x - 6), 2);  // the first spot tried is free: radius 1
+  EXPECT_LE(std::abs(j.pos.y - 7), 2);
+}
+
+TEST(RacketUpkeepWorld, IntimidationJobsCoverTheDiscontentedWithTwoSerialsEach) {
+  Protected f(255, 0);
+  auto ctx = f.context();
+  ai_fx::GoalNode node;
+  node.serial = 41;
+  const auto serial = f.w.order_serial;
+  EXPECT_EQ(rk::racket_upkeep_world(ctx, node), 1);
+  ASSERT_FALSE(ctx.jobs.empty());
+  bool covered = false;
+  for (std::size_t k = 0; k < ctx.jobs.size(); ++k) {
+    const auto& j = ctx.jobs[k];
+    EXPECT_EQ(j.crime, 19);
+    EXPECT_EQ(j.node, 41);
+    EXPECT_EQ(j.bonus, 2);
+    EXPECT_EQ(j.men, 1);
+    EXPECT_EQ(j.pos, sim::world::Pos::at(-1, -1, 48, 48));
+    EXPECT_EQ(j.serial, static_cast<std::uint16_t>(serial + 2 * k));
+    EXPECT_EQ(j.serial2, static_cast<std::uint16_t>(j.serial + 1));
+    ASSERT_TRUE(j.area);
+    covered |= sim::world::gbit(*j.area, 6, 7);
+  }
+  EXPECT_TRUE(covered);
+  EXPECT_EQ(f.w.order_serial, static_cast<std::uint16_t>(serial + 2 * ctx.jobs.size()));
 }
 
 }  // namespace

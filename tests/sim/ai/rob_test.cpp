@@ -253,6 +253,22 @@ TEST(RobCandidatesWorld, TheStreetTestDrawsFromTheWorld) {
   }
 }
 
+// The scan keeps the city's kind-3 tiles between scans: a block that
+// changes is read again (a shop that appears after a scan without it is
+// found).
+TEST(RobCandidatesWorld, TheKeptShopTilesFollowTheBlocks) {
+  Shops f;
+  for (const std::uint8_t kind : {2, 3, 2}) {
+    SCOPED_TRACE(int(kind));
+    plans_fx::tile(f.w, 11, 7) = plans_fx::tile_of(kind, 11, 7);
+    const auto c = rb::rob_candidates_world_with(f.w, 0, true, false);
+    ASSERT_EQ(c.size(), kind == 3 ? 1u : 0u);
+    if (kind == 3) {
+      EXPECT_EQ(c[0], (rb::RobCandidate{11, 7, c[0].group, 0}));
+    }
+  }
+}
+
 TEST(RobScan, TheChiefsFavourWithAnArithmeticShift) {
   ai_fx::Gangs f;
   EXPECT_EQ(rb::rob_scan(f.w, 0).favour, (std::vector<std::uint8_t>{128, 128, 128}));  // three gang columns

@@ -11,6 +11,7 @@
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "synth/cities.hpp"
+#include "synth/saved_games.hpp"
 
 namespace {
 
@@ -122,6 +123,37 @@ TEST(TreeTurn, SerialLinksFollowTheHighestPlace) {
   EXPECT_EQ(serials[3], start);
   EXPECT_EQ(serials[4], static_cast<std::uint32_t>(start + 1));
   EXPECT_FALSE(sim::ai::goal_tree::fix_ga14());
+}
+
+// A new city's gangs take the goal tree of the base scene's first gang. The
+// tree a gang is made with (a root of the winning goal) keeps its two
+// standing goals and plans; a root of kind 0, which the synthetic base scene
+// held before, fails every turn and plans nothing.
+TEST(TreeTurn, TheBaseScenesTreePlansAndARootOfKindZeroDoesNot) {
+  auto scene = synth::base_scene();
+  ASSERT_TRUE(scene);
+  const ps::GangTree made = scene->objects.chunk6.gang.gang.tree;
+  ASSERT_TRUE(made.root);
+  EXPECT_EQ(made.root->head.f_04, 49u);
+  EXPECT_EQ(made.root->head.f_1c, 1u);
+  EXPECT_EQ(made.f_350[49], 1);
+  {
+    ai_fx::Gangs g;
+    ai_fx::Doubles d;
+    g.gang().tree = made;
+    const auto turn = tt::tree_turn(g.w, 0);
+    EXPECT_EQ(turn.root_status, 1);
+    ASSERT_GE(turn.ran.size(), 3u);
+    EXPECT_EQ(std::vector<std::uint8_t>(turn.ran.begin(), turn.ran.begin() + 3), (std::vector<std::uint8_t>{49, 50, 25}));
+    EXPECT_FALSE(turn.jobs.empty());
+  }
+  ai_fx::Gangs g;
+  ai_fx::Doubles d;
+  g.gang().tree.root = saved(0, {saved(0), saved(0)});
+  const auto turn = tt::tree_turn(g.w, 0);
+  EXPECT_EQ(turn.root_status, 0);
+  EXPECT_EQ(turn.ran, (std::vector<std::uint8_t>{0, 0}));
+  EXPECT_TRUE(turn.jobs.empty());
 }
 
 TEST(TreeTurn, NoTreeChangesNothingAndGa14IsPutBack) {

@@ -228,6 +228,12 @@ TEST(PlanOverlay, TheEdgesPassMatchesTheFullOverlays) {
     if (rivals[j]) want[j / 8] |= static_cast<std::uint8_t>(0x80u >> (j % 8));
   EXPECT_EQ(w.obj(GANG).data.get<Class::Gang>()->grid_a.data.bytes(), want);
   EXPECT_EQ(want, (std::vector<std::uint8_t>{0x02, 0x30}));
+  // The blocks worked out one by one on demand, a view's few blocks first
+  // and then the rest from the last, are the full pass's.
+  po::LazyBlocks lazy(w, 0);
+  ASSERT_EQ(lazy.size(), full.size());
+  for (std::uint32_t b : {10u, 6u, 5u}) EXPECT_EQ(lazy.at(b), full[b]) << b;
+  for (std::uint32_t b = W * H; b-- > 0;) EXPECT_EQ(lazy.at(b), full[b]) << b;
 }
 
 TEST(PlanOverlay, HitTests) {

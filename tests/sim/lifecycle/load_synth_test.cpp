@@ -2,6 +2,10 @@
 // and passes the after-load passes and the synthetic installation's assets.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/text.hpp"
 #include "load_fx.hpp"
 #include "sim/world/id_table.hpp"
@@ -9,6 +13,9 @@
 #include "support/synth_install.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/after_load.hpp"
+#include "sim/gangs/gang_week_update.hpp"
+#include "synth/save.hpp"
+#include "synth/saved_games.hpp"
 
 namespace {
 
@@ -70,6 +77,36 @@ TEST_F(SyntheticLoad, EverySaveLoadsFromRecordsAndFromItsFile) {
         EXPECT_EQ(gang.grid_c.w, 5 * spec.width);
         EXPECT_EQ(gang.grid_c.h, 5 * spec.height);
       }
+    }
+  }
+}
+
+// The saves synth_saves writes and the base scene of new cities and
+// scenarios (their gangs started) give every gang a headquarters that the
+// week's check keeps, the start cash and a stance towards a rival: a gang
+// without a headquarters would be wound up at its first weekly update, and
+// with the player's gang the game; a player with no rival in view has won
+// before the first week.
+TEST(SyntheticStartedSaves, EveryGangKeepsItsHeadquartersAndItsRivals) {
+  const synth::SaveSpec specs[] = {{3, 6, 3, true, 4}, {5, 42, 33, true, 5}, {2, 5, 4, true, 3}, {8, 7, 5, true, 6}};
+  std::vector<std::pair<std::string, formats::Result<fs::Save>>> saves;
+  for (synth::SaveSpec spec : specs) {
+    spec.started = true;
+    saves.emplace_back(std::to_string(spec.gangs) + " gangs", synth::make_save(spec));
+  }
+  saves.emplace_back("base scene", synth::base_scene());
+  for (auto& [name, save] : saves) {
+    ASSERT_TRUE(save) << name;
+    auto w = sim::lifecycle::from_save(std::move(*save), {});
+    ASSERT_TRUE(w) << name;
+    for (std::uint32_t slot = 0; slot < w->gang_slots.size(); ++slot) {
+      EXPECT_EQ(sim::gangs::gang_week_update::hq_check(*w, slot), 0) << name << ", slot " << slot;
+      const auto* g = w->obj(w->gang_slots[slot].gang).data.get<Class::Gang>();
+      ASSERT_TRUE(g) << name << ", slot " << slot;
+      EXPECT_EQ(g->cash, synth::START_CASH) << name << ", slot " << slot;
+      bool rival = false;
+      for (std::uint32_t j = 0; j < w->gang_slots.size() && j < g->stance.v.size(); ++j) rival |= j != slot && g->stance[j] != 0;
+      EXPECT_TRUE(rival) << name << ", slot " << slot;
     }
   }
 }

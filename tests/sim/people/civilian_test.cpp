@@ -84,6 +84,35 @@ TEST(Civilian, ArrivedCivilianStands) {
   EXPECT_EQ(mode(p), IDLE);
 }
 
+TEST(Civilian, WithNowhereToGoStandsAWhile) {
+  // The street city's houses are of kind 1, which no walk leads to.
+  auto w = city(1);
+  auto t = sim::tick::run::TickState::make(w);
+  auto run = sim::tick::run::people_run(t);
+  EXPECT_FALSE(any_destination(t.map));
+  const ObjId id = w.lists.rows[0].front();
+  auto p = *run.load(w, id);
+  p.goals.clear();
+  p.head = fresh_route_head(4);
+  const auto before = w.rng;
+  civilian_behave(p, w, run);
+  // No search on a map without a destination: the wait's draw and the
+  // start's draw of a goal started on a route.
+  EXPECT_EQ(street_fx::draws_between(before, w.rng), 2);
+  EXPECT_EQ(t.notes.count(NOTE_NO_DESTINATION), 1u);
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND);
+  EXPECT_GE(p.goals.front().i16(8), static_cast<std::int16_t>(NO_DESTINATION_WAIT));
+  EXPECT_LT(p.goals.front().i16(8), static_cast<std::int16_t>(2 * NO_DESTINATION_WAIT));
+  run.store(w, p);
+  // It asks again only when the wait is over, not at every tick.
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(step_object(w, id, run));
+  EXPECT_LE(t.notes.count(NOTE_NO_DESTINATION), 1u + 300 / NO_DESTINATION_WAIT);
+  EXPECT_GE(t.notes.count(NOTE_NO_DESTINATION), 3u);
+  shops(t.map);
+  EXPECT_TRUE(any_destination(t.map));
+}
+
 TEST(Civilian, DestinationFallbackNeedsNoDraw) {
   // Buildings with doors everywhere but no land value: the first find is a
   // fallback, given back at attempt 100 without a draw.

@@ -4,6 +4,7 @@
 
 #include "formats/tables/hoods.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/gangs/roster_fx.hpp"
 #include "sim/people/hoods_fx.hpp"
@@ -174,7 +175,13 @@ TEST(Hoods, PayingTheWages) {
     g.cash = static_cast<std::uint32_t>(c.cash);
     g.wages = 5;
     for (ObjId id = GANG; id <= FREE; ++id) hood_part(w.obj_mut(id).data).loyalty = 100;
+    sim::core::money_trace::start();
     EXPECT_EQ(hoods::gang_pay_wages(w, GANG), c.pay) << c.cash;
+    // The money trace books what was paid as wages; nothing when nothing was.
+    using Entries = std::vector<sim::core::money_trace::Entry>;
+    const Entries booked = c.pay.paid ? Entries{{0, "wages", -std::int64_t{c.pay.paid}}} : Entries{};
+    EXPECT_EQ(sim::core::money_trace::take(), booked) << c.cash;
+    sim::core::money_trace::stop();
     const auto& after = *w.obj(GANG).data.get<Class::Gang>();
     EXPECT_EQ(after.cash, static_cast<std::uint32_t>(c.cash - c.pay.paid));
     EXPECT_EQ(after.wages, static_cast<std::uint32_t>(5 + c.pay.paid));
@@ -185,6 +192,10 @@ TEST(Hoods, PayingTheWages) {
   }
   World w = paid_world();
   EXPECT_EQ(hoods::gang_pay_wages(w, LT), hoods::WagePayment{});
+  // Without the trace nothing is kept.
+  w.obj_mut(GANG).data.get<Class::Gang>()->cash = static_cast<std::uint32_t>(bill);
+  EXPECT_EQ(hoods::gang_pay_wages(w, GANG).paid, bill);
+  EXPECT_TRUE(sim::core::money_trace::take().empty());
   World empty = gang_builder().world();  // wages 0, cash 0: paid in full
   EXPECT_EQ(hoods::gang_pay_wages(empty, GANG).level, 0);
 }

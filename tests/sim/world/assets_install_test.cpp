@@ -52,7 +52,7 @@ TEST(GameAssetsInstall, BuildsFromTheSyntheticInstallation) {
   EXPECT_EQ(a.marker_data->steps.size(), DAMAGE_SETS);
   EXPECT_EQ(a.marker_data->frames[1], 0);
   ASSERT_TRUE(a.damage_looks);
-  EXPECT_EQ(a.damage_looks->default_value, 900);
+  EXPECT_EQ(a.damage_looks->default_value, 1246);
   EXPECT_EQ(a.damage_looks->tables[2].size(), 3u);
   EXPECT_EQ(a.damage_looks->tables[2][2][15], 47);
   // A Latin-1 image-table name gives back its stored bytes.

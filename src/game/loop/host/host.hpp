@@ -207,6 +207,7 @@ class Host final : public ViewHost {
   void open_diplomacy(session::Session&) override;
   void refresh_buildings(session::Session&) override;
   std::optional<OrgResult> org_enter(session::Session&) override;
+  bool org_escape(session::Session&) override;
   void toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) override;
   std::vector<std::string> info_lines(session::Session&, const PlanPress&, std::span<const plan::Marker>) override;
   std::string pick_prompt() const override;

@@ -208,7 +208,7 @@ std::optional<std::string> Host::org_running_box(const session::Session& s) cons
   return organiser::running_box_info(*org_, s);
 }
 
-bool Host::org_sub_open() const { return false; }
+bool Host::org_sub_open() const { return org_ && org_->editor_open(); }
 
 bool Host::org_edit_focus() const { return org_ && org_->edit_focus(); }
 
@@ -301,6 +301,8 @@ std::optional<OrgResult> Host::org_enter(session::Session& s) {
   org_->box_enter(s);
   return OrgResult{};
 }
+
+bool Host::org_escape(session::Session& s) { return org_ && org_->box_escape(s); }
 
 std::string Host::pick_prompt() const { return pick_prompt_; }
 

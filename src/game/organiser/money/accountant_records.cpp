@@ -115,7 +115,7 @@ std::optional<AccPage> AccPage::load(Bytes exe, std::vector<org_rec::walk::Liste
 }
 
 const AccPage* page_recs() {
-  static const sim::world::Lazy<std::optional<AccPage>>* holder = new sim::world::Lazy<std::optional<AccPage>>;
+  static const auto* holder = new org_art::exe::Held<std::optional<AccPage>>;
   return org_art::exe::held(*holder, [](Bytes exe) { return AccPage::load(exe); });
 }
 

@@ -3,7 +3,6 @@
 #include "base/kept.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/money/record_reader.hpp"
-#include "sim/world/lazy.hpp"
 
 namespace game::organiser::money {
 
@@ -32,7 +31,7 @@ std::optional<BizRecs> BizRecs::load(Bytes exe, std::vector<org_rec::walk::Liste
 
 namespace {
 // Never destroyed: a detached warm-up may still load it at exit.
-constinit base::Kept<sim::world::Lazy<std::optional<BizRecs>>> RECS;
+constinit base::Kept<org_art::exe::Held<std::optional<BizRecs>>> RECS;
 }  // namespace
 
 const BizRecs* biz_recs() {

@@ -14,7 +14,7 @@
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/economy/building_window/text.hpp"
-#include "sim/world/lazy.hpp"
+#include "game/org_art/exe.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::money {
@@ -144,7 +144,7 @@ std::array<std::uint32_t, 5> nearest(const gfx::Colours& table) {
 }
 
 std::array<std::uint32_t, 5> colours(const org_art::OrgArt& oa) {
-  static const auto* held = new sim::world::Lazy<std::array<std::uint32_t, 5>>;
+  static const auto* held = new org_art::exe::Held<std::array<std::uint32_t, 5>>;
   return held->get([&] { return nearest(oa.colours); });
 }
 

@@ -17,7 +17,6 @@
 #include "game/organiser/money/record_reader.hpp"
 #include "game/organiser/reports/entries.hpp"
 #include "game/shell/names.hpp"
-#include "sim/world/lazy.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/footprints.hpp"
@@ -113,8 +112,8 @@ void card_end(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt&
 }
 
 const CardRecs* card_recs(bool second) {
-  static const auto* first = new sim::world::Lazy<std::optional<CardRecs>>;
-  static const auto* other = new sim::world::Lazy<std::optional<CardRecs>>;
+  static const auto* first = new org_art::exe::Held<std::optional<CardRecs>>;
+  static const auto* other = new org_art::exe::Held<std::optional<CardRecs>>;
   return org_art::exe::held(second ? *other : *first, [second](Bytes exe) { return CardRecs::load(exe, second); });
 }
 

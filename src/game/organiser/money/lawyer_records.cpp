@@ -20,7 +20,6 @@
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/world/grid.hpp"
-#include "sim/world/lazy.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::money {
@@ -117,7 +116,7 @@ std::optional<LawPage> LawPage::load(Bytes exe, std::vector<org_rec::walk::Liste
 }
 
 const LawPage* law_recs() {
-  static const sim::world::Lazy<std::optional<LawPage>>* holder = new sim::world::Lazy<std::optional<LawPage>>;
+  static const auto* holder = new org_art::exe::Held<std::optional<LawPage>>;
   return org_art::exe::held(*holder, [](Bytes exe) { return LawPage::load(exe); });
 }
 

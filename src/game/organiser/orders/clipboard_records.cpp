@@ -4,7 +4,6 @@
 
 #include "base/kept.hpp"
 #include "game/org_art/exe.hpp"
-#include "sim/world/lazy.hpp"
 
 namespace game::organiser::orders {
 
@@ -39,9 +38,9 @@ std::optional<Pair<BtnRec>> load_btn_81a(Bytes exe) { return org_rec::read<BtnRe
 
 namespace {
 // Never destroyed: a detached warm-up may still load them at exit.
-constinit base::Kept<sim::world::Lazy<std::optional<Recs>>> RECS;
-constinit base::Kept<sim::world::Lazy<std::optional<AccRecs>>> ACC;
-constinit base::Kept<sim::world::Lazy<std::optional<Pair<BtnRec>>>> BTN;
+constinit base::Kept<org_art::exe::Held<std::optional<Recs>>> RECS;
+constinit base::Kept<org_art::exe::Held<std::optional<AccRecs>>> ACC;
+constinit base::Kept<org_art::exe::Held<std::optional<Pair<BtnRec>>>> BTN;
 }  // namespace
 
 const Recs* recs() { return org_art::exe::held(RECS.value, Recs::load); }

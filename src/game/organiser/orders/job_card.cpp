@@ -25,7 +25,6 @@
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/names.hpp"
-#include "sim/world/lazy.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::orders {
@@ -177,8 +176,8 @@ bool new_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt&
 }
 
 // Never destroyed: a detached warm-up may still load them at exit.
-constinit base::Kept<sim::world::Lazy<std::optional<JobRecs>>> PAGE_TABLE;
-constinit base::Kept<sim::world::Lazy<std::optional<JobRecs>>> SPREAD_TABLE;
+constinit base::Kept<org_art::exe::Held<std::optional<JobRecs>>> PAGE_TABLE;
+constinit base::Kept<org_art::exe::Held<std::optional<JobRecs>>> SPREAD_TABLE;
 
 }  // namespace
 

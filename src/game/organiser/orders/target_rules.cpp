@@ -136,11 +136,7 @@ struct Rules {
   bool anchored_building(std::int32_t x, std::int32_t y) const { return anchor(x, y) && bkind(kind(x, y)); }
 
   // ---- people ----
-  bool link_test(Id p) const {
-    const auto l = w.obj(p).link(sim::world::link_names::GANG);
-    const std::optional<Id> g = l ? l->to() : std::nullopt;
-    return g ? !(b.has_gang && *g == b.gang) : b.has_gang;
-  }
+  bool link_test(Id p) const { return b.link_test(p); }
   bool known_person(Id p) const {
     if (b.number > 3) return sim::map::gang_bits::hood_knows(w, p, b.number);
     return (ctx.f84(p) >> (8 + b.number) & 1) != 0;

@@ -230,6 +230,12 @@ std::vector<Id> B::people(std::int32_t x, std::int32_t y) const {
   return out;
 }
 
+bool B::link_test(Id p) const {
+  const auto l = world->obj(p).link(sim::world::link_names::GANG);
+  const std::optional<Id> g = l ? l->to() : std::nullopt;
+  return g ? !(has_gang && *g == gang) : has_gang;
+}
+
 void B::people_attack(std::int32_t x, std::int32_t y) {
   each_person(*world, x, y, [&](Id p) {
     const auto& o = world->obj(p);
@@ -246,10 +252,7 @@ void B::people_attack(std::int32_t x, std::int32_t y) {
     } else if (cls >= 20 && cls <= 25) {
       const std::uint32_t f = ctx->f84(p);
       const bool knows = number > 3 ? sim::map::gang_bits::hood_knows(*world, p, number) : (f >> (8 + number) & 1) != 0;
-      const auto l = o.link(sim::world::link_names::GANG);
-      const std::optional<Id> g = l ? l->to() : std::nullopt;
-      const bool link_ok = g ? (!has_gang || *g != gang) : has_gang;
-      attackable = knows && (f & 31) != number && link_ok;
+      attackable = knows && (f & 31) != number && link_test(p);
     } else {
       return;
     }

@@ -94,6 +94,9 @@ struct B {
   void mark(std::int32_t x, std::int32_t y);
   // The tile's people whose slots are not dead.
   std::vector<Id> people(std::int32_t x, std::int32_t y) const;
+  // The person's gang link ("+0x74") lets him be a target: a link to the
+  // gang itself fails, and so does no link when there is no gang.
+  bool link_test(Id p) const;
   void people_attack(std::int32_t x, std::int32_t y);
   std::vector<Xy> all() const;
   // The nine cells from (x0, y0), x outer.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/text.hpp"
+#include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser::pages {
@@ -26,8 +27,12 @@ Autosaved autosave_in(session::Session& s, const Folders& at, session::save_out:
     const std::vector<fs::path> files = files_in(at.user, n);
     if (!files.empty()) previous = files.front();
   }
-  // The target is replaced whole; an older file goes once the new one is written.
-  if (auto saved = save_to(s, target, fs); !saved) return std::unexpected(saved.error());
+  // The target is replaced whole, a file of the same week without a backup
+  // of it; an older file goes once the new one is written.
+  auto bytes = session::save_out::file_bytes(s);
+  if (!bytes) return std::unexpected(bytes.error());
+  if (auto saved = session::save_out::write_atomic(target, *bytes, {}, std::nullopt, fs); !saved)
+    return std::unexpected(saved.error());
   if (previous && *previous != target && own_save(*previous, n)) {
     const bool posix = &fs == &session::save_out::posix();
     auto kept = posix ? session::save_out::backup_existing(*previous)

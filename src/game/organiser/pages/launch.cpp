@@ -74,11 +74,16 @@ Made launch_scenario(const formats::GameDir& dir, const Session& running) {
   Made made = Session::new_game_with(dir, launch_path(dir, *running.launch.scenario_path), running.launch.leader);
   if (!made) return made;
   made->launch = running.launch;
+  if (running.launch.scenario_name) made->world.scenario_name = running.launch.scenario_name;
+  made->world.scenario_path = running.launch.scenario_path;
   return handed_on(std::move(made), running);
 }
 
+// From the tutorial's own file: a game saved in the tutorial keeps it in its
+// game record, so that the tutorial starts again from its beginning.
 Made tutorial_again(const formats::GameDir& dir, const Session& running) {
-  return handed_on(Session::start_tutorial(dir, path_text(running.path), running.launch.leader), running);
+  const std::string file = running.world.tutorial_file.value_or(path_text(running.path));
+  return handed_on(Session::start_tutorial(dir, file, running.launch.leader), running);
 }
 
 Way restart_way(const Session& running) {

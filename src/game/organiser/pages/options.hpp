@@ -18,7 +18,6 @@
 #include "game/org_rec/records.hpp"
 #include "game/organiser/pages/state.hpp"
 #include "game/session/save_out.hpp"
-#include "sim/world/lazy.hpp"
 
 namespace game::session {
 struct Session;
@@ -49,8 +48,8 @@ struct SlotRecs {
   static const SlotRecs* get();
   bool operator==(const SlotRecs&) const = default;
 };
-inline constinit base::Kept<sim::world::Lazy<std::optional<SlotRecs>>> SLOT_RECS_KEPT;
-inline sim::world::Lazy<std::optional<SlotRecs>>& SLOT_RECS = SLOT_RECS_KEPT.value;
+inline constinit base::Kept<org_art::exe::Held<std::optional<SlotRecs>>> SLOT_RECS_KEPT;
+inline org_art::exe::Held<std::optional<SlotRecs>>& SLOT_RECS = SLOT_RECS_KEPT.value;
 void warm_slot_recs();
 
 // The extension of slot n's files: "0" and n.

@@ -12,7 +12,6 @@
 #include "game/org_rec/records.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/shell/prefs.hpp"
-#include "sim/world/lazy.hpp"
 
 namespace game::session {
 struct Session;
@@ -50,8 +49,8 @@ struct game::org_rec::Fields<game::organiser::pages::Recs> {
 };
 
 namespace game::organiser::pages {
-inline constinit base::Kept<sim::world::Lazy<std::optional<Recs>>> RECS_KEPT;
-inline sim::world::Lazy<std::optional<Recs>>& RECS = RECS_KEPT.value;
+inline constinit base::Kept<org_art::exe::Held<std::optional<Recs>>> RECS_KEPT;
+inline org_art::exe::Held<std::optional<Recs>>& RECS = RECS_KEPT.value;
 // The records, loading them on first use; null when absent.
 const Recs* recs();
 void warm_sound_recs();

@@ -17,6 +17,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
+#include "game/organiser/people/known.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -32,8 +33,6 @@ using sim::world::object::Class;
 namespace rec = formats::save::objects::person;
 
 constexpr std::array<std::uint8_t, 16> VALUE = {1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8, 8, 9, 10, 10};
-// The skill byte of each bar 1 to 10.
-constexpr std::array<std::size_t, 10> BAR_SKILL = {9, 3, 7, 1, 8, 0, 5, 6, 2, 4};
 
 bool has(const sim::world::World& w, std::uint32_t p) { return p < w.objects.size(); }
 
@@ -114,7 +113,7 @@ std::vector<std::uint8_t> skill_bars(const sim::world::World& w, std::uint32_t p
   if (!a) return {};
   std::vector<std::uint8_t> out = {VALUE[a->abilities.intelligence >> 4]};
   if (a->abilities.tag == 1)
-    for (const std::size_t k : BAR_SKILL) out.push_back(VALUE[std::min(a->abilities.skills[k] >> 2, 15)]);
+    for (const std::size_t k : SKILL_OF_COLUMN) out.push_back(VALUE[std::min(a->abilities.skills[k] >> 2, 15)]);
   return out;
 }
 

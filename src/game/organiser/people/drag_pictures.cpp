@@ -4,7 +4,6 @@
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/records.hpp"
-#include "sim/world/lazy.hpp"
 
 namespace game::organiser::people {
 
@@ -58,7 +57,7 @@ const Pics::Rec* Pics::picture(std::size_t n) const {
 
 const Pics* pics() {
   // Never destroyed: the organiser's warm-up may still fill it at exit.
-  static const sim::world::Lazy<std::optional<Pics>>* holder = new sim::world::Lazy<std::optional<Pics>>;
+  static const auto* holder = new org_art::exe::Held<std::optional<Pics>>;
   return org_art::exe::held(*holder, Pics::load);
 }
 

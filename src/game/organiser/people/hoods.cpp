@@ -12,6 +12,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
+#include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -28,7 +29,6 @@ using sim::world::object::Class;
 namespace rec = formats::save::objects::person;
 
 constexpr std::size_t POOL_MAX = 96;
-constexpr std::array<std::size_t, 10> BAR_SKILL = {9, 3, 7, 1, 8, 0, 5, 6, 2, 4};
 
 void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back({r.x, r.y, r.w, r.h, b}); }
 
@@ -94,7 +94,7 @@ std::optional<std::uint8_t> pool_key(const sim::world::World& w, Id p, std::uint
   if (!a) return std::nullopt;
   if (column == 0) return a->abilities.intelligence;
   if (a->abilities.tag != 1) return std::nullopt;
-  return a->abilities.skills[BAR_SKILL[std::min<std::size_t>(column, 10) - 1]];
+  return a->abilities.skills[SKILL_OF_COLUMN[std::min<std::size_t>(column, 10) - 1]];
 }
 
 std::vector<Id> pool_list(const sim::world::World& w, std::uint8_t column) {

@@ -11,10 +11,6 @@
 
 namespace game::organiser::people {
 
-namespace {
-constexpr std::array<std::size_t, 10> SKILL_OF_COLUMN = {9, 3, 7, 1, 8, 0, 5, 6, 2, 4};
-}  // namespace
-
 std::uint8_t clamped_tab(const sim::world::World& w, std::optional<std::uint8_t> tab) {
   const std::size_t s = tab.value_or(0), g = w.gang_count();
   return static_cast<std::uint8_t>(g <= 4 ? std::min<std::size_t>(s, 4) : std::min(g, s));

@@ -2,6 +2,7 @@
 // The known members of the gangs page's chosen group: who the player's gang
 // knows of, sorted by a skill column, the four shown, and the cache that
 // spares sorting again.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ namespace game::organiser::people {
 
 using Id = std::uint32_t;
 using Keyed = std::vector<std::pair<std::uint8_t, Id>>;
+
+// The skill byte of each skill column 1 to 10: the skill bars, the hood
+// list's and the gangs page's sort columns read the same order.
+inline constexpr std::array<std::size_t, 10> SKILL_OF_COLUMN = {9, 3, 7, 1, 8, 0, 5, 6, 2, 4};
 
 // The gangs page's tab value as the gang count allows it: at most 4 with
 // four gangs or fewer, else at most the gang count; 0 without a tab.

@@ -122,19 +122,22 @@ void card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
 const Recs& Recs::standard() {
   static const Recs r = [] {
     Recs out;
-    out.reports = {24, 300, 80, 18};
-    out.orders = {108, 300, 80, 18};
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(TABS); ++i) out.tabs[i] = {24 + 100 * (i % 3), 322 + 20 * (i / 3), 96, 18};
-    for (std::int32_t i = 0; i < 4; ++i) out.cats[i] = {24 + 150 * (i % 2), 322 + 20 * (i / 2), 146, 18};
-    out.body_x = 24;
-    out.body_y = 368;
+    // The lower part of the left leaf, below the lieutenant's card and
+    // his squad: the mode buttons and the card's close box on one line,
+    // the tabs or categories in two, the body below.
+    out.reports = {64, 356, 80, 18};
+    out.orders = {148, 356, 80, 18};
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(TABS); ++i) out.tabs[i] = {64 + 110 * (i % 3), 378 + 20 * (i / 3), 106, 18};
+    for (std::int32_t i = 0; i < 4; ++i) out.cats[i] = {64 + 165 * (i % 2), 378 + 20 * (i / 2), 161, 18};
+    out.body_x = 64;
+    out.body_y = 422;
     out.line = 14;
-    out.body_w = 296;
-    out.close = {758, 44, 18, 18};
-    out.bar_x = 24;
-    out.bar_y = 368;
+    out.body_w = 328;
+    out.close = {376, 356, 18, 18};
+    out.bar_x = 64;
+    out.bar_y = 422;
     out.bar_h = 10;
-    out.bar_max = 296;
+    out.bar_max = 328;
     return out;
   }();
   return r;

@@ -110,6 +110,12 @@ Input at(Input::Kind kind, std::int32_t x, std::int32_t y) {
 }
 }  // namespace
 
+std::vector<Place> floating_places(std::int32_t frame_w, std::int32_t frame_h) {
+  const Glue* g = glue();
+  if (!g || !g->layer) return {};
+  return g->layer->floating_places(frame_w, frame_h);
+}
+
 bool pointer_click(std::int32_t x, std::int32_t y) { return offer(at(Input::Kind::click, x, y)); }
 bool pointer_right(std::int32_t x, std::int32_t y) { return offer(at(Input::Kind::right, x, y)); }
 bool pointer_release(std::int32_t x, std::int32_t y) { return offer(at(Input::Kind::release, x, y)); }

@@ -42,6 +42,12 @@ struct Input {
   bool operator==(const Input&) const = default;
 };
 
+// A rectangle in frame pixels.
+struct Place {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Place&) const = default;
+};
+
 // A request with the id of the mod that asked.
 struct Asked {
   std::string mod;
@@ -80,6 +86,9 @@ class Layer {
   virtual std::optional<std::uint32_t> stored_street_zoom() const = 0;
   // Where the bottom HUD puts the portrait in a frame.
   virtual std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t frame_w, std::int32_t frame_h) const = 0;
+  // The places of the active boxes that float over the views in a frame
+  // of that size.
+  virtual std::vector<Place> floating_places(std::int32_t frame_w, std::int32_t frame_h) const = 0;
 };
 
 // The thread's glue: its layer, if installed, and the last snapshot.
@@ -144,6 +153,10 @@ std::optional<std::uint32_t> stored_street_zoom();
 // The street zoom panel's smoothing: absent while the panel is not active,
 // false when its setting is "sharp".
 std::optional<bool> street_zoom_smooth();
+
+// Where the active mods' boxes float over the views, in frame pixels; new
+// windows open clear of them. None without a layer.
+std::vector<Place> floating_places(std::int32_t frame_w, std::int32_t frame_h);
 
 // Input offered to the mods first; true when a mod took it.
 bool key(std::uint32_t key, bool control, bool repeat);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "formats/tables/ui_text.hpp"
 #include "game/gfx/art.hpp"
@@ -95,7 +96,18 @@ std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::gangs:
   }
 }
 
+BlockRect BlockRect::city(const sim::world::World& w) { return {0, 0, w.city_width() - 1, w.city_height() - 1}; }
+
+BlockRect BlockRect::clipped(const sim::world::World& w) const {
+  return {std::max(x0, 0), std::max(y0, 0), std::min(x1, w.city_width() - 1), std::min(y1, w.city_height() - 1)};
+}
+
 Chain Chain::make(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks) {
+  return make_in(w, set, inks, std::nullopt);
+}
+
+Chain Chain::make_in(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks,
+                     const std::optional<BlockRect>& only) {
   Chain c;
   const std::size_t W = static_cast<std::size_t>(std::max(w.city_width(), 0)),
                     H = static_cast<std::size_t>(std::max(w.city_height(), 0));
@@ -108,21 +120,30 @@ Chain Chain::make(const sim::world::World& w, std::uint32_t set, const std::arra
           if (grid_cell(r->grid, static_cast<std::int64_t>(i % W), static_cast<std::int64_t>(i / W))) p[i] = 255;
     c.lieutenant = std::move(p);
   }
-  std::vector<sim::gangs::plan_overlay::BlockOverlay> records;
   bool need = false;
   for (std::uint8_t n : {3, 4, 5, 7, 8}) need = need || is_on(set, n);
-  if (need) {
+  if (need || is_on(set, 2)) {
     std::uint32_t slot = 0;
     player_gang(w, slot);
-    records = sim::gangs::plan_overlay::blocks(w, slot);
+    c.records = std::make_shared<sim::gangs::plan_overlay::LazyBlocks>(w, slot);
   }
+  const bool whole = !only;
+  const BlockRect r = only ? only->clipped(w) : BlockRect{};
+  auto shown = [&](std::size_t i) {
+    if (whole) return true;
+    if (W == 0) return false;
+    const auto bx = static_cast<std::int64_t>(i % W), by = static_cast<std::int64_t>(i / W);
+    return bx >= r.x0 && bx <= r.x1 && by >= r.y0 && by <= r.y1;
+  };
   const std::int32_t m = mode(), f = filter();
   for (std::uint8_t n : CHAIN_ORDER) {
     if (!is_on(set, n)) continue;
     Plane p(blocks);
     for (std::size_t i = 0; i < blocks; ++i) {
+      if (!shown(i)) continue;
       if (n == 1) p[i] = inks[w.game.city.blocks[i].b_68 >> 5];
-      else if (i < records.size()) p[i] = block_colour(n, records[i], inks, f, m);
+      else if (c.records && i < c.records->size())
+        p[i] = block_colour(n, c.records->at(static_cast<std::uint32_t>(i)), inks, f, m);
     }
     c.planes.emplace_back(n, std::move(p));
   }
@@ -144,11 +165,24 @@ std::optional<std::uint8_t> Chain::rest(std::size_t block, std::optional<std::ui
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w) {
   std::uint32_t slot = 0;
   player_gang(w, slot);
-  const auto records = sim::gangs::plan_overlay::blocks(w, slot);
+  sim::gangs::plan_overlay::LazyBlocks records(w, slot);
+  return edge_planes(w, records, BlockRect::city(w));
+}
+
+std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w,
+                                                   sim::gangs::plan_overlay::LazyBlocks& records,
+                                                   const BlockRect& only) {
   const std::size_t n = w.gang_bytes();
   std::vector<std::vector<std::uint8_t>> out(n, std::vector<std::uint8_t>(records.size(), 0));
-  for (std::size_t j = 0; j < n && j < 8; ++j)
-    for (std::size_t b = 0; b < records.size(); ++b) out[j][b] = records[b].edges[j];
+  const BlockRect r = only.clipped(w);
+  const auto W = static_cast<std::size_t>(std::max(w.city_width(), 0));
+  for (std::int32_t by = r.y0; by <= r.y1; ++by)
+    for (std::int32_t bx = r.x0; bx <= r.x1; ++bx) {
+      const std::size_t b = static_cast<std::size_t>(by) * W + static_cast<std::size_t>(bx);
+      if (b >= records.size()) continue;
+      const auto& edges = records.at(static_cast<std::uint32_t>(b)).edges;
+      for (std::size_t j = 0; j < n && j < 8; ++j) out[j][b] = edges[j];
+    }
   return out;
 }
 
@@ -285,6 +319,11 @@ void step_lieutenant(const sim::world::World& w, std::int32_t d) {
 void reset_switches() { switches() = Switches{}; }
 
 void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t set) {
+  draw_overlays(f, art, w, v, set, nullptr);
+}
+
+void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t set,
+                   const Chain* chain) {
   const std::int32_t W = w.city_width(), H = w.city_height();
   const std::int32_t c0 = std::max<std::int32_t>(v.off_x >= 0 ? v.off_x / 32 : (v.off_x - 31) / 32, 0);
   const std::int64_t last_x = std::int64_t{v.off_x} + v.w - 1, last_y = std::int64_t{v.off_y} + v.h - 1;
@@ -293,7 +332,13 @@ void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& 
   const std::int32_t r1 = static_cast<std::int32_t>(std::min<std::int64_t>(last_y >= 0 ? last_y / 32 : (last_y - 31) / 32, H - 1));
   const rooftop::RoofArt* roof = rooftop::art();
   if (is_on(set, 2)) {
-    const auto planes = edge_planes(w);
+    std::shared_ptr<sim::gangs::plan_overlay::LazyBlocks> records = chain ? chain->records : nullptr;
+    if (!records) {
+      std::uint32_t slot = 0;
+      player_gang(w, slot);
+      records = std::make_shared<sim::gangs::plan_overlay::LazyBlocks>(w, slot);
+    }
+    const auto planes = edge_planes(w, *records, BlockRect{c0, r0, c1, r1});
     std::vector<std::uint32_t> rgb;
     for (std::size_t j = 0; j < planes.size(); ++j)
       rgb.push_back(plane_rgb(w, static_cast<std::uint32_t>(j), EDGE_INKS, art.colours));

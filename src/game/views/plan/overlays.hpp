@@ -5,6 +5,7 @@
 // per-thread mode, business filter and selected lieutenant.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct World;
 }
 namespace sim::gangs::plan_overlay {
 struct BlockOverlay;
+class LazyBlocks;
 }
 namespace game::gfx {
 struct Art;
@@ -51,11 +53,24 @@ std::string overlay_name(std::uint32_t n);
 // One optional palette index per city block.
 using Plane = std::vector<std::optional<std::uint8_t>>;
 
+// Blocks x0 to x1 of rows y0 to y1, inclusive.
+struct BlockRect {
+  std::int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  static BlockRect city(const sim::world::World& w);
+  BlockRect clipped(const sim::world::World& w) const;
+};
+
 // The colour planes of one drawing.
 struct Chain {
   std::vector<std::pair<std::uint8_t, Plane>> planes;  // in chain order
   std::optional<Plane> lieutenant;                      // overlay 6
+  // The block records the planes read, when an overlay reads them (3, 4,
+  // 5, 7, 8) or the territory edges (2) are on.
+  std::shared_ptr<sim::gangs::plan_overlay::LazyBlocks> records;
   static Chain make(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks);
+  // With `only`, the planes hold its blocks alone (the lieutenant's area all).
+  static Chain make_in(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks,
+                       const std::optional<BlockRect>& only);
   bool has(std::uint8_t overlay) const;
   // The first plane's colour for the block (of one overlay only, when given).
   std::optional<std::uint8_t> rest(std::size_t block, std::optional<std::uint8_t> only = std::nullopt) const;
@@ -68,6 +83,10 @@ std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::gangs:
 
 // Per gang index: its territory edge byte of every block.
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w);
+// The same from the records, for the blocks of `only` (0 elsewhere).
+std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w,
+                                                   sim::gangs::plan_overlay::LazyBlocks& records,
+                                                   const BlockRect& only);
 struct EdgeRect {
   std::int32_t x, y, w, h;
   bool operator==(const EdgeRect&) const = default;
@@ -109,5 +128,8 @@ void reset_switches();
 
 // After the blocks: the territory edges, the event icons and the key.
 void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t set);
+// The same with the block records of the drawing's chain.
+void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t set,
+                   const Chain* chain);
 
 }  // namespace game::views::plan

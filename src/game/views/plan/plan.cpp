@@ -127,13 +127,17 @@ std::vector<std::uint8_t> protection_colours(const sim::world::World& w, const s
 void draw_all(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t overlays,
               const Layers* layers, std::optional<std::span<const Marker>> markers, const PlanFocus& focus) {
   view_clip(f, v);
-  const Chain chain = Chain::make(w, overlays, CLASS_INKS);
-  std::optional<LayerBlocks> lb;
-  if (layers) lb.emplace(w, *layers);
-  const std::uint32_t g = player_gang_number(w);
   const std::int32_t W = w.city_width(), H = w.city_height();
   const std::int64_t c0 = floor_div(v.off_x, 32), c1 = floor_div(std::int64_t{v.off_x} + v.w - 1, 32);
   const std::int64_t r0 = floor_div(v.off_y, 32), r1 = floor_div(std::int64_t{v.off_y} + v.h - 1, 32);
+  auto within = [](std::int64_t c, std::int32_t n) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(c, -1, std::int64_t{n}));
+  };
+  const Chain chain =
+      Chain::make_in(w, overlays, CLASS_INKS, BlockRect{within(c0, W), within(r0, H), within(c1, W), within(r1, H)});
+  std::optional<LayerBlocks> lb;
+  if (layers) lb.emplace(w, *layers);
+  const std::uint32_t g = player_gang_number(w);
   for (std::int64_t row = r0; row <= r1; ++row)
     for (std::int64_t col = c0; col <= c1; ++col) {
       const std::int32_t sx = static_cast<std::int32_t>(v.x - v.off_x + 32 * col);
@@ -170,7 +174,7 @@ void draw_all(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, co
       if (piece && *piece < art.border_tiles.size()) f.tile(art.colours, art.border_tiles[*piece], 32, sx, sy);
       else f.fill(sx, sy, 32, 32, art.colours[0]);
     }
-  draw_overlays(f, art, w, v, overlays);
+  draw_overlays(f, art, w, v, overlays, &chain);
   if (markers) draw_markers(f, art, v, *markers);
   if (focus.kind == 0) {
     outline(f, v.x - v.off_x + 32 * focus.a, v.y - v.off_y + 32 * focus.b, 32, 32, 0xFFFF00);

@@ -62,8 +62,8 @@ struct Frame1 {
   std::optional<std::uint32_t> p_obj{};
   std::uint8_t b = 0;  // its slot byte
   std::vector<std::uint8_t> slots{};
-  std::vector<po::BlockOverlay> records{};
-  std::optional<sim::world::map::Map> map{};
+  std::shared_ptr<po::LazyBlocks> records{};
+  std::shared_ptr<const sim::world::map::Map> map{};
 
   void sprite(const gfx::Colours& t, const std::vector<formats::spr::Sprite>& sheet, std::int64_t n, std::int32_t x,
               std::int32_t y) {
@@ -77,7 +77,7 @@ struct Frame1 {
                               static_cast<std::size_t>(tx / 5);
     if (n == 1 || n == 5) return k != 0 ? c.rest(block, n) : std::nullopt;
     if (k < 1 || k > 10) return std::nullopt;
-    if (records.empty()) return c.rest(block, n);
+    if (!records || records->size() == 0) return c.rest(block, n);
     std::int32_t ax = tx, ay = ty;
     if (k == 3 || k == 9) {
       if (t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) ax = tx / 5 * 5 + t.a, ay = ty / 5 * 5 + t.b;
@@ -90,8 +90,9 @@ struct Frame1 {
     if (px < 1 || px > 3 || py < 1 || py > 3) return std::nullopt;
     const std::size_t ab = static_cast<std::size_t>(ay / 5) * static_cast<std::size_t>(w.city_width()) +
                            static_cast<std::size_t>(ax / 5);
-    if (ab >= records.size()) return std::nullopt;
-    return plot_colour(n, records[ab].lots[static_cast<std::size_t>(3 * (py - 1) + (px - 1))], b, mode, filter);
+    if (ab >= records->size()) return std::nullopt;
+    return plot_colour(n, records->at(static_cast<std::uint32_t>(ab)).lots[static_cast<std::size_t>(3 * (py - 1) + (px - 1))],
+                       b, mode, filter);
   }
 
   void marks(std::int32_t tx, std::int32_t ty, std::int32_t sx, std::int32_t sy, const formats::save::city::Tile& t) {
@@ -249,14 +250,19 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
   const std::int64_t ty0 = floor_div(r.origin_y, 20), ty1 = floor_div(std::int64_t{r.origin_y} + r.view_h - 1, 20);
   const TileSet selected(layers.selected), inner(layers.inner), highlight(layers.highlight), area(layers.area),
       secondary(layers.secondary);
-  const plan::Chain chain = plan::Chain::make(w, overlays, plan::CLASS_INKS);
+  auto blocks_of = [](std::int64_t t, std::int32_t n) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(floor_div(t, 5), -1, std::int64_t{n}));
+  };
+  const plan::BlockRect shown{blocks_of(tx0, w.city_width()), blocks_of(ty0, w.city_height()),
+                              blocks_of(tx1, w.city_width()), blocks_of(ty1, w.city_height())};
+  const plan::Chain chain = plan::Chain::make_in(w, overlays, plan::CLASS_INKS, shown);
   std::vector<std::uint8_t> prot;
   if (layers.protection) prot = plan::protection_colours(w, plan::CLASS_INKS);
   Frame1 fr{r, f, art, *ra, w, overlays};
   plan::player_gang(w, fr.p);
   if ((overlays & 0x3A0) != 0) {
-    fr.records = po::blocks(w, fr.p);
-    fr.map = w.place_map();
+    fr.records = chain.records ? chain.records : std::make_shared<po::LazyBlocks>(w, fr.p);
+    fr.map = w.place_map_shared();
   }
   fr.mode = plan::mode(), fr.filter = plan::filter();
   if (fr.p < w.gang_slots.size()) {
@@ -353,15 +359,22 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
       }
   }
   if (overlays & 0x800) {
-    const auto planes = plan::edge_planes(w);
+    std::shared_ptr<po::LazyBlocks> records = chain.records;
+    if (!records) {
+      std::uint32_t slot = 0;
+      plan::player_gang(w, slot);
+      records = std::make_shared<po::LazyBlocks>(w, slot);
+    }
+    const std::int64_t bx0 = std::max<std::int64_t>(0, floor_div(tx0, 5)), bx1 = std::min<std::int64_t>(w.city_width() - 1, floor_div(tx1, 5));
+    const std::int64_t by0 = std::max<std::int64_t>(0, floor_div(ty0, 5)), by1 = std::min<std::int64_t>(w.city_height() - 1, floor_div(ty1, 5));
+    const auto planes = plan::edge_planes(w, *records, plan::BlockRect{static_cast<std::int32_t>(bx0), static_cast<std::int32_t>(by0),
+                                                                       static_cast<std::int32_t>(bx1), static_cast<std::int32_t>(by1)});
     std::vector<std::uint32_t> rgb;
     for (std::size_t j = 0; j < planes.size(); ++j)
       rgb.push_back(plan::plane_rgb(w, static_cast<std::uint32_t>(j), plan::EDGE_INKS, art.colours));
     const std::uint32_t ph = plan::phase();
     static constexpr std::int32_t PIECES[8][4] = {{0, 0, 100, 2}, {0, 98, 100, 2}, {0, 0, 2, 100}, {98, 0, 2, 100},
                                                   {0, 0, 2, 2},   {0, 98, 2, 2},   {98, 0, 2, 2},  {98, 98, 2, 2}};
-    const std::int64_t bx0 = std::max<std::int64_t>(0, floor_div(tx0, 5)), bx1 = std::min<std::int64_t>(w.city_width() - 1, floor_div(tx1, 5));
-    const std::int64_t by0 = std::max<std::int64_t>(0, floor_div(ty0, 5)), by1 = std::min<std::int64_t>(w.city_height() - 1, floor_div(ty1, 5));
     for (std::int64_t by = by0; by <= by1; ++by)
       for (std::int64_t bx = bx0; bx <= bx1; ++bx) {
         const std::size_t blk = static_cast<std::size_t>(by * w.city_width() + bx);

@@ -180,7 +180,7 @@ std::string label_text(const sim::world::World& w, std::int32_t x0, std::int32_t
       return legal(starts[3]);
     case 7: {
       const auto* k7 = std::get_if<city::body::Kind7>(&t->body);
-      return k7 ? legal(std::int64_t{starts[5]} + k7->v_44[0]) : UNKNOWN;
+      return k7 ? legal(std::int64_t{starts[5]} + (k7->v_44[0] & 0xFF)) : UNKNOWN;
     }
     case 8: {
       const auto* k8 = std::get_if<city::body::Kind8>(&t->body);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/fatal.hpp"
+#include "formats/save/layout.hpp"
 #include "formats/save/report.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
 #include "sim/city_gen/new_city/first_books.hpp"
@@ -136,6 +137,12 @@ std::expected<void, BuildError> step_trams(Build& b) {
 
 std::expected<void, BuildError> step_map(Build& b) {
   b.city = world_map::map_and_junctions(b.plan, b.layer);
+  // The door sides of every building type and the pavement of every street
+  // kind, which the start vehicles, the people's places and the
+  // headquarters' doors are found with.
+  if (b.assets) b.city.map.doors = world::map::doors_of(b.assets->record_bytes);
+  const auto& pavement = b.templ.game.chunk11.raw;
+  b.city.map.pavement.assign(pavement.begin(), pavement.end());
   return {};
 }
 
@@ -309,6 +316,10 @@ std::expected<void, BuildError> step_set_city(Build& b) {
       [&](std::int32_t x, std::int32_t y) { return b.kind7.contains(lots::TilePos{x, y}); });
   world::game_fields::river_word(w.game) = (static_cast<std::uint32_t>(b.plan.river_top) & 0xFFFF) |
                                            (static_cast<std::uint32_t>(b.plan.river_bottom) & 0xFFFF) << 16;
+  // The block maps of every gang column the city's gangs are saved with:
+  // the template's four, and those of slots 4 to 7 for more gangs.
+  const std::size_t columns = formats::save::width_for_gangs(settings_of(b).gang_slots());
+  for (std::size_t i = 0; i < columns; ++i) w.game.block_maps.maps[i].assign(w.game.city.blocks.size(), 0);
   return {};
 }
 

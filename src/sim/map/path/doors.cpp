@@ -135,15 +135,53 @@ bool pos_has_door(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   return doors_onto_street(m, x, y, t);
 }
 
+namespace {
+
+// Whether side s of the tile at pos is a door onto a street tile with
+// pavement that shares a bit with mask.
+bool side_open(const world::map::Map& m, const Pos& pos, const std::array<std::uint8_t, 4>& sides, std::uint32_t s,
+               std::uint8_t mask) {
+  return sides[s] != 255 &&
+         street_with_pavement(m, tile_at(m, pos.x + SIDES[s].first, pos.y + SIDES[s].second), mask);
+}
+
+// The building tile whose doors door_step scans, with pos moved onto it;
+// none when the step fails before its first draw.
+const world::map::Tile* door_tile(const world::map::Map& m, Pos& pos, std::uint8_t mode) {
+  const world::map::Tile* t = tile_at(m, pos);
+  if (mode == 1 && t && t->kind == 1) {
+    auto [w, h] = search_area(m);
+    Xy last{pos.x, pos.y};
+    territory::ring_walk(pos.x, pos.y, w, h, [&](std::int32_t x, std::int32_t y) {
+      last = {x, y};
+      return !has_door_street(m, x, y);
+    });
+    pos.x = static_cast<std::int16_t>(last.first);
+    pos.y = static_cast<std::int16_t>(last.second);
+    t = tile_at(m, pos);
+  }
+  if (!is_house(t)) return nullptr;
+  if (centre_cell(pos.x, pos.y)) {
+    Xy at = centre_substitute(t, pos.x, pos.y);
+    if (mode == 1) at = tile_anchor(m, at.first, at.second);
+    t = tile_at(m, at.first, at.second);
+    if (!t) return nullptr;
+    pos.x = static_cast<std::int16_t>(at.first);
+    pos.y = static_cast<std::int16_t>(at.second);
+  }
+  return t;
+}
+
+}  // namespace
+
 bool door_scan(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint16_t type, std::uint8_t mask) {
   const std::uint32_t start = rng.next() & 3;
   const auto sides = door_sides(m, type);
   for (std::uint32_t i = 0; i < 4; ++i) {
     const std::uint32_t s = (start + i) & 3;
     const std::uint8_t b = sides[s];
-    if (b == 255) continue;
+    if (!side_open(m, pos, sides, s, mask)) continue;
     const std::int32_t nx = pos.x + SIDES[s].first, ny = pos.y + SIDES[s].second;
-    if (!street_with_pavement(m, tile_at(m, nx, ny), mask)) continue;
     const auto d2 = static_cast<std::int32_t>(rng.next() % 12);
     std::int32_t sx = b, sy = b;
     switch (s) {
@@ -159,28 +197,17 @@ bool door_scan(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos, std:
 }
 
 bool door_step(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint8_t mode) {
-  const world::map::Tile* t = tile_at(m, pos);
-  if (mode == 1 && t && t->kind == 1) {
-    auto [w, h] = search_area(m);
-    Xy last{pos.x, pos.y};
-    territory::ring_walk(pos.x, pos.y, w, h, [&](std::int32_t x, std::int32_t y) {
-      last = {x, y};
-      return !has_door_street(m, x, y);
-    });
-    pos.x = static_cast<std::int16_t>(last.first);
-    pos.y = static_cast<std::int16_t>(last.second);
-    t = tile_at(m, pos);
-  }
-  if (!is_house(t)) return false;
-  if (centre_cell(pos.x, pos.y)) {
-    Xy at = centre_substitute(t, pos.x, pos.y);
-    if (mode == 1) at = tile_anchor(m, at.first, at.second);
-    t = tile_at(m, at.first, at.second);
-    if (!t) return false;
-    pos.x = static_cast<std::int16_t>(at.first);
-    pos.y = static_cast<std::int16_t>(at.second);
-  }
-  return door_scan(m, rng, pos, t->building_type, mode);
+  const world::map::Tile* t = door_tile(m, pos, mode);
+  return t && door_scan(m, rng, pos, t->building_type, mode);
+}
+
+std::uint8_t door_step_draws(const world::map::Map& m, Pos pos, std::uint8_t mode) {
+  const world::map::Tile* t = door_tile(m, pos, mode);
+  if (!t) return 0;
+  const auto sides = door_sides(m, t->building_type);
+  for (std::uint32_t s = 0; s < 4; ++s)
+    if (side_open(m, pos, sides, s, mode)) return 2;
+  return 1;
 }
 
 bool street_spot_far(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos) {

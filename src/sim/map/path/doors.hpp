@@ -35,6 +35,9 @@ bool door_scan(const world::map::Map& map, core::rng::GameRng& rng, world::Pos& 
 // building at it; true when one was found. Mode 1 walkers (searches nearby
 // doors from plain buildings and follows anchors), 2 vehicles.
 bool door_step(const world::map::Map& map, core::rng::GameRng& rng, world::Pos& pos, std::uint8_t mode);
+// How door_step goes at pos, without drawing: 0 it fails before drawing, 1
+// it draws once and finds no door, 2 it draws twice and finds one.
+std::uint8_t door_step_draws(const world::map::Map& map, world::Pos pos, std::uint8_t mode);
 inline bool street_door(const world::map::Map& map, core::rng::GameRng& rng, world::Pos& pos) {
   return door_step(map, rng, pos, 1);
 }

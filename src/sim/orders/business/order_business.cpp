@@ -8,6 +8,7 @@
 #include "sim/combat/crime_commit.hpp"
 #include "sim/combat/crime_commit/events.hpp"
 #include "sim/combat/gang_fight.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/player_pointer.hpp"
@@ -912,6 +913,7 @@ bool bribe_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId 
     if (auto* rec = w.obj_mut(*gang).data.get<Class::Gang>()) {
       rec->cash -= amount;
       rec->f_500 += amount;
+      core::money_trace::book(rec->gang_index, "bribes on the street", -std::int64_t{static_cast<std::int32_t>(amount)});
     }
   if (auto* a = w.obj_mut(target).data.actor(); a && g <= 3 && a->bits_24.v.size() > 7)
     a->bits_24.v[7] = static_cast<std::uint8_t>(a->bits_24.v[7] | (1u << g));

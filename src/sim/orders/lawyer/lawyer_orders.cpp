@@ -10,6 +10,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/combat/crime_commit/events.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
@@ -713,6 +714,7 @@ void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
   if (const auto gang = gang_id(w, p.id))
     if (auto* rec = w.obj_mut(*gang).data.get<Class::Gang>()) {
       rec->cash = static_cast<std::uint32_t>(rec->cash - static_cast<std::uint32_t>(price));
+      core::money_trace::book(rec->gang_index, "lawyers' bribes", -std::int64_t{price});
       rec->f_500 = static_cast<std::uint32_t>(rec->f_500 + static_cast<std::uint32_t>(price));
     }
   if (auto* a = w.obj_mut(o).data.actor(); a && g <= 3 && a->bits_24.v.size() >= 8)

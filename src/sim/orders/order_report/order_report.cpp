@@ -7,6 +7,7 @@
 #include "sim/ai/gang_intel.hpp"
 #include "sim/combat/gangster_die.hpp"
 #include "sim/core/arith.hpp"
+#include "sim/core/money_trace.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/legal_week.hpp"
 #include "sim/economy/buildings.hpp"
@@ -559,6 +560,7 @@ void pay(World& w, bool has_gang, ObjId gang, std::int32_t amount) {
   auto* g = w.obj_mut(gang).data.get<Class::Gang>();
   if (!g) return;
   g->cash = static_cast<std::uint32_t>(core::arith::wrap_add(static_cast<std::int32_t>(g->cash), -amount));
+  core::money_trace::book(g->gang_index, "purchases and building", -std::int64_t{amount});
   g->f_508 = static_cast<std::uint32_t>(core::arith::wrap_add(static_cast<std::int32_t>(g->f_508), amount));
 }
 

@@ -1,6 +1,7 @@
 #include "sim/people/person/init.hpp"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "base/fatal.hpp"
@@ -39,7 +40,82 @@ std::expected<PersonWorld, std::string> PersonWorld::make(Parts p, bool second_l
   return PersonWorld(p, second_lists);
 }
 
-std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_t kind, core::rng::GameRng& rng) {
+namespace {
+
+bool fits(bool any_kind, std::uint8_t kind, std::uint16_t k) { return any_kind ? k >= 2 && k <= 11 : k == kind; }
+
+// The generator's step and the value of the draw that leaves a state
+// (GameRng::next without its trace), and the state n draws on, one
+// multiply and add from the first.
+struct Lcg {
+  static constexpr std::uint32_t after(std::uint32_t s) { return s * core::rng::MUL + core::rng::ADD; }
+  static constexpr std::uint32_t value_of(std::uint32_t s) { return (s >> 16) & 0x7FFF; }
+};
+constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 3> JUMPS = [] {
+  std::array<std::pair<std::uint32_t, std::uint32_t>, 3> j{};
+  j[0] = {1, 0};
+  for (std::size_t n = 1; n < j.size(); ++n)
+    j[n] = {j[n - 1].first * core::rng::MUL, j[n - 1].second * core::rng::MUL + core::rng::ADD};
+  return j;
+}();
+constexpr std::uint32_t jump(std::uint32_t s, std::size_t n) { return s * JUMPS[n].first + JUMPS[n].second; }
+
+// Tries `from` to TRIES of place_random on the map's table, the generator's
+// state kept in a register: the same draws as the plain tries.
+std::optional<Tile> table_tries(const PlaceMap& map, PlaceTable& t, bool any_kind, std::uint8_t kind,
+                                std::uint32_t threshold, std::uint32_t from, std::optional<Tile> last,
+                                core::rng::GameRng& rng) {
+  using T = PlaceTable;
+  std::array<bool, 256> fit{};
+  for (std::uint16_t k = 0; k < 256; ++k) fit[k] = fits(any_kind, kind, k);
+  std::uint32_t s = rng.state;
+  std::uint64_t drawn = 0;
+  std::optional<Tile> found;
+  for (std::uint32_t i = from; i < TRIES; ++i) {
+    if (i % 256 >= 100 && last) {
+      found = last;
+      break;
+    }
+    const std::uint32_t vx = Lcg::value_of(jump(s, 1)), vy = Lcg::value_of(jump(s, 2));
+    s = jump(s, 2);
+    drawn += 2;
+    const std::uint32_t at = t.row_start(vy) + t.col_of(vx);
+    std::uint16_t e = t.entry(at);
+    if (!(e & T::KIND_KNOWN)) [[unlikely]]
+      e = t.with_kind(at);
+    if ((e & T::OFF_MAP) || !fit[e & T::KIND]) continue;
+    if (!(e & T::DOOR_KNOWN)) [[unlikely]]
+      e = t.with_door(at);
+    const auto door = static_cast<std::uint32_t>((e & T::DRAWS) >> T::DRAWS_SHIFT);
+    if (door == 0) continue;
+    s = Lcg::after(s);
+    ++drawn;
+    if (door == 1) continue;
+    s = Lcg::after(s);
+    ++drawn;
+    const auto x = static_cast<std::int32_t>(t.col_of(vx)), y = static_cast<std::int32_t>(vy % t.rows());
+    const std::uint32_t value = map.land_value(x, y).value_or(0);
+    last = Tile{x, y};
+    if (value > threshold) {
+      s = Lcg::after(s);
+      ++drawn;
+      if (Lcg::value_of(s) % 256 < value) {
+        found = last;
+        break;
+      }
+    }
+  }
+  rng.state = s;
+  rng.drawn += drawn;
+  return found;
+}
+
+// The tries after which a placing that has found nothing asks for the
+// map's table.
+constexpr std::uint32_t PLAIN_TRIES = 256;
+
+std::optional<Tile> place_random_with(const PlaceMap& map, bool any_kind, std::uint8_t kind, core::rng::GameRng& rng,
+                                      bool table) {
   auto [w, h] = map.size_in_blocks();
   if (w == 0 || h == 0) return std::nullopt;
   const std::uint64_t cols = std::uint64_t{w} * 5;
@@ -48,17 +124,30 @@ std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_
   std::optional<Tile> last;
   for (std::uint32_t i = 0; i < TRIES; ++i) {
     if (i % 256 >= 100 && last) return last;
+    if (i == PLAIN_TRIES && table && !core::rng::draw_trace_active())
+      if (PlaceTable* t = map.place_table())
+        return table_tries(map, *t, any_kind, kind, threshold, i, last, rng);
     auto x = static_cast<std::int32_t>(rng.next() % cols);
     auto y = static_cast<std::int32_t>(rng.next() % rows);
     auto k = map.tile_kind(x, y);
     if (!k) continue;
-    bool fits = any_kind ? (*k >= 2 && *k <= 11) : *k == kind;
-    if (!fits || !map.street_door(x, y, rng)) continue;
+    if (!fits(any_kind, kind, *k) || !map.street_door(x, y, rng)) continue;
     std::uint32_t value = map.land_value(x, y).value_or(0);
     last = Tile{x, y};
     if (value > threshold && rng.next() % 256 < value) return last;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_t kind, core::rng::GameRng& rng) {
+  return place_random_with(map, any_kind, kind, rng, true);
+}
+
+std::optional<Tile> place_random_plain(const PlaceMap& map, bool any_kind, std::uint8_t kind,
+                                       core::rng::GameRng& rng) {
+  return place_random_with(map, any_kind, kind, rng, false);
 }
 
 std::pair<std::uint32_t, std::uint16_t> body_reroll(const PersonWorld& pw, std::uint8_t group, std::uint8_t sex,

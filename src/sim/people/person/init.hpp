@@ -122,7 +122,11 @@ std::pair<std::uint32_t, std::uint16_t> body_reroll(const PersonWorld& pw, std::
 // A random building tile with a usable door: of `kind`, or of any building
 // kind 2 to 11. Prefers tiles of high land value; none after 100 000 tries
 // or on a map without blocks (no draw then).
+// After 256 tries the rest run on the map's table where it keeps one.
 std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_t kind, core::rng::GameRng& rng);
+// The same, every try through the map's queries.
+std::optional<Tile> place_random_plain(const PlaceMap& map, bool any_kind, std::uint8_t kind,
+                                       core::rng::GameRng& rng);
 
 // A new gang member: skills p[0] + draw mod p[1] (raised to `min_value`
 // with `raise`), values p[2] + draw mod p[3], pick below `count`, extra

@@ -8,6 +8,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -41,6 +42,9 @@ std::uint32_t at(const gfx::Frame& f, std::int32_t x, std::int32_t y) {
 // An organiser over a city of 8 by 6 blocks whose gang has its headquarters
 // at tile (12, 7); a small frame and art whose palette tells colours apart.
 struct Panels : ::testing::Test {
+  // The rooftop form's rectangles are those without the accountant page's
+  // records: no installation for the organiser.
+  const org_art::ScopedInstall none{std::nullopt};
   session::Session s;
   Organiser o = Organiser::make();
   gfx::Frame f{320, 240};
@@ -57,11 +61,6 @@ struct Panels : ::testing::Test {
       calls.push_back(base::cat("plan_zoom ", p.first, ",", p.second, maps ? " maps" : ""));
     };
     o.calls.map_layers = [](Organiser& org, session::Session& ss) { return map_layers(org, ss.world); };
-  }
-  // The rooftop form's rectangles are those without the accountant page's
-  // records, which are loaded once a process.
-  void SetUp() override {
-    if (money::page_recs()) GTEST_SKIP() << "the accountant page's records were loaded by an earlier test";
   }
   // The pages' panel: a 100 by 80 view at (20, 30).
   View& panel(std::int32_t off_x = 0, std::int32_t off_y = 0) {

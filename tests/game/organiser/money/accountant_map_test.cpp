@@ -84,10 +84,15 @@ TEST_F(AccMap, FirstDrawCentresAndPushesTheMapButtons) {
   map_panel(o, f, art, oa, p, s);
   ASSERT_TRUE(o.money.acc_view);
   const views::plan::View& v = *o.money.acc_view;
+  // The page's map rectangle at the organiser's origin; the 320 x 256 plan,
+  // smaller than it, centred.
+  const auto& m = p.map800;
+  const std::int32_t off_x = (320 - m[2]) / 2, off_y = (256 - m[3]) / 2;
   EXPECT_EQ((std::array<std::int32_t, 6>{v.x, v.y, v.w, v.h, v.off_x, v.off_y}),
-            (std::array<std::int32_t, 6>{450, 64, 340, 440, -10, -92}));
+            (std::array<std::int32_t, 6>{m[0] + 10, m[1] + 20, m[2], m[3], off_x, off_y}));
   // The map's middle, then the view's middle.
-  EXPECT_EQ(o.pages.map_centre, (std::pair<std::int32_t, std::int32_t>{(-10 + 170) * 15, (-92 + 220) * 15}));
+  EXPECT_EQ(o.pages.map_centre,
+            (std::pair<std::int32_t, std::int32_t>{(off_x + m[2] / 2) * 15, (off_y + m[3] / 2) * 15}));
   EXPECT_TRUE(o.acc_map_drawn);
   EXPECT_EQ(calls, (std::vector<std::string>{"pick", "label"}));
   std::vector<Btn> want = {acc(AccBtn::MapClick), acc(AccBtn::MapTool, 0), acc(AccBtn::MapTool, 1),
@@ -97,8 +102,8 @@ TEST_F(AccMap, FirstDrawCentresAndPushesTheMapButtons) {
     if (i != 1) want.push_back(acc(AccBtn::MapOverlay, i));
   want.push_back(acc(AccBtn::MapExpand));
   EXPECT_EQ(btns(), want);
-  EXPECT_EQ(o.buttons[0].x, 450);
-  EXPECT_EQ(o.buttons[0].w, 340);
+  EXPECT_EQ(o.buttons[0].x, m[0] + 10);
+  EXPECT_EQ(o.buttons[0].w, m[2]);
   // The scroll stays; a lieutenant frees the second overlay button.
   o.money.acc_view->off_x = 33;
   o.buttons.clear();
@@ -118,14 +123,22 @@ TEST_F(AccMap, HeadquartersCentreAndThe640Click) {
   gang = plan_fx::add_gang(s.world, 0);
   sim::week::gang_data_mut(s.world, 0).pos_2d0 = {40, 30, 0, 0};
   f.scaled640 = true;
+  // The frame picture covers the whole book: only its part over the view
+  // is drawn.
+  oa.sheets.resize(2);
+  oa.sheets[1] = {formats::spr::Sprite{std::vector<std::uint8_t>(640 * 480, 5), 640, 480}};
+  oa.colours[5] = 0x123456;
   map_panel(o, f, art, oa, p, s);
+  const auto pixel = [&](std::int32_t x, std::int32_t y) { return f.pixels[static_cast<std::size_t>(y * f.width + x)]; };
+  EXPECT_EQ(pixel(p.map640[0] + 8, p.map640[1] + 8), 0x123456u);
+  EXPECT_NE(pixel(p.map640[0] - 8, p.map640[1] + 8), 0x123456u);
   const views::plan::View& v = *o.money.acc_view;
-  // The 640 rectangle as stored for drawing, the click in 800 units.
-  EXPECT_EQ((std::array<std::int32_t, 4>{v.x, v.y, v.w, v.h}), (std::array<std::int32_t, 4>{352, 35, 272, 352}));
-  EXPECT_EQ(v.off_x, (40 * 96 + 48) * 32 / 480 - 136);
-  EXPECT_EQ(v.off_y, (30 * 96 + 48) * 32 / 480 - 176);
-  EXPECT_EQ((std::array<std::int32_t, 4>{o.buttons[0].x, o.buttons[0].y, o.buttons[0].w, o.buttons[0].h}),
-            (std::array<std::int32_t, 4>{440, 44, 340, 440}));
+  // The 640 rectangle as stored for drawing, the click in 800 units; the
+  // view's middle on the headquarters' tile.
+  EXPECT_EQ((std::array<std::int32_t, 4>{v.x, v.y, v.w, v.h}), p.map640);
+  EXPECT_EQ(v.off_x, (40 * 96 + 48) * 32 / 480 - p.map640[2] / 2);
+  EXPECT_EQ(v.off_y, (30 * 96 + 48) * 32 / 480 - p.map640[3] / 2);
+  EXPECT_EQ((std::array<std::int32_t, 4>{o.buttons[0].x, o.buttons[0].y, o.buttons[0].w, o.buttons[0].h}), p.map800);
   EXPECT_TRUE(f.scaled640);
 }
 

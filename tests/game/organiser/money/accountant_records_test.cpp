@@ -43,8 +43,9 @@ TEST(AccPage, LoadsTheWrittenRecords) {
   EXPECT_EQ(p->fin_labels[0].caption, so::label(ACC_B + 292));
   EXPECT_EQ(p->fin_labels[18].caption, so::label(ACC_B + 688));
   EXPECT_EQ(p->fin_values[16].r800.x, so::value({ACC_B + 668, so::Kind::Text, true}, false).x);
-  EXPECT_EQ(p->map800, (std::array<std::int32_t, 4>{440, 44, 340, 440}));
-  EXPECT_EQ(p->map640, (std::array<std::int32_t, 4>{352, 35, 272, 352}));
+  const auto rect = [](std::array<std::int16_t, 4> r) { return std::array<std::int32_t, 4>{r[0], r[1], r[2], r[3]}; };
+  EXPECT_EQ(p->map800, rect(so::ACC_MAP_800_RECT));
+  EXPECT_EQ(p->map640, rect(so::ACC_MAP_640_RECT));
   EXPECT_EQ(p->map_tools.l800.size(), 3u);
   EXPECT_EQ(p->map_overlays.l800.size(), 10u);
   // Map tools' and overlays' numbers are the groups' own words; the expand

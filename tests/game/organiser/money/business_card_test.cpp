@@ -551,7 +551,7 @@ TEST_F(BizUi, HoverFindsTheTopmostRowOfEachKind) {
 
 TEST_F(BizUi, HoverOnTheRooftopShowsTheFootprintUnderThePointer) {
   // The rooftop form's rectangle is the one without the page's records.
-  if (page_recs()) GTEST_SKIP() << "the accountant page's records were loaded by an earlier test";
+  const org_art::ScopedInstall none(std::nullopt);
   o.page_box = {16, 44, 100, 40, 200, 260};
   gfx::Frame f{320, 240};
   gfx::Art art;

@@ -93,6 +93,17 @@ TEST_F(Legal, DroppedCasesAndFbiEntries) {
   EXPECT_EQ(card_text(w, 0, l[1]).body.find(person_name(w, a) + " wanted by the FBI for "), 0u);
 }
 
+TEST_F(Legal, OnlyStateThreeIsADroppedCase) {
+  // The state is the low five bits; the FBI's events that are not dropped
+  // stay the FBI's.
+  const std::uint8_t states[] = {2, 3, 4, 8, 0x23, 0x24};
+  for (const std::uint8_t st : states) event(2, {a}, st, true);
+  const auto l = legal_list(w, 0);
+  EXPECT_EQ(who(l), (Who{{a, 0}, {a, 2}, {a, 0}, {a, 0}, {a, 2}, {a, 0}}));
+  const std::vector<bool> fbi = {true, false, true, true, false, true};
+  for (std::size_t i = 0; i < l.size() && i < fbi.size(); ++i) EXPECT_EQ(l[i].fbi, fbi[i]) << int(states[i]);
+}
+
 TEST_F(Legal, LikeCrimesOfTypes7_18And19Merge) {
   const ObjId first = event(18, {a});
   event(18, {a});

@@ -66,7 +66,8 @@ struct CardPanels : ::testing::Test {
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
     for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
     game::gfx::Sprites sheet;
-    for (std::size_t i = 0; i < 64; ++i)
+    // A picture for every number a record can name.
+    for (std::size_t i = 0; i < 256; ++i)
       sheet.push_back({std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(i + 1)), 2, 2, 0, 0, 0, 0});
     oa.sheets.assign(28, sheet);
     o.orders.card_open = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/orders/card_selection.hpp"
+#include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
@@ -21,7 +23,9 @@
 #include "game/session/session.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/world/grid.hpp"
 #include "support/org_exe.hpp"
+#include "support/org_install.hpp"
 
 namespace {
 
@@ -301,17 +305,19 @@ TEST_F(JobCard, RowsOfAViewedOrder) {
     std::uint8_t recruit;
     std::string row1, row2, row3;
   };
-  const auto word = [](std::uint8_t crime) { return game::organiser::reports::class_name(orders::class_of(crime)); };
+  // The order word of a class; crime types 5, 8, 17 and 12 are of classes
+  // 5, 7, 13 and 10.
+  const auto word = [](std::uint8_t cls) { return game::organiser::reports::class_name(cls); };
   for (const Case& c : {Case{5, 0, 4, 16, word(5), "4 cells", std::string(ui::exe(0x7A4088))},
                         Case{5, 4, 4, 16, word(5), "4 cells", std::string(ui::exe(0x7A40BC))},
                         Case{5, 5, 4, 16, word(5), "4 cells", ""}, Case{5, -1, 4, 16, word(5), "4 cells", ""},
-                        Case{8, 0, 2, 16, word(8), "2 cells", ""}, Case{8, 7, 2, 16, word(8), "2 cells", "$7"},
+                        Case{8, 0, 2, 16, word(7), "2 cells", ""}, Case{8, 7, 2, 16, word(7), "2 cells", "$7"},
                         Case{15, 0, 1, 26, recruit.empty() ? "Recruit" : recruit, "1 cells",
                              recruit.empty() ? std::string(ui::exe(0x7A4230)) : ""},
                         Case{15, 0, 1, 16, "Recruit", "1 cells", std::string(ui::exe(0x7A4230))},
-                        Case{17, 300, 1, 16, word(17), "1 cells", "With $300"},
-                        Case{12, 300, 3, 16, word(12), "3 cells", "Cost $300"},
-                        Case{12, 0, 3, 16, word(12), "3 cells", ""}, Case{99, 0, 3, 16, game::organiser::reports::class_name(0), "3 cells", ""}}) {
+                        Case{17, 300, 1, 16, word(13), "1 cells", "With $300"},
+                        Case{12, 300, 3, 16, word(10), "3 cells", "Cost $300"},
+                        Case{12, 0, 3, 16, word(10), "3 cells", ""}, Case{99, 0, 3, 16, word(0), "3 cells", ""}}) {
     SCOPED_TRACE(base::cat(int{c.crime}, " ", c.money));
     oi::PlanLine line;
     line.kind = c.crime;
@@ -333,6 +339,54 @@ TEST_F(JobCard, RowsOfAViewedOrder) {
   EXPECT_FALSE(orders::viewed_order_rows(s, std::nullopt, at)[2].empty());
   at.x = 256;
   EXPECT_EQ(orders::viewed_order_rows(s, std::nullopt, at)[2], "");
+}
+
+TEST_F(JobCard, OpeningOnClassesTenAndFourMarksTheClipboardsTargets) {
+  // The clipboard's records and the organiser's art of an installation.
+  const test_support::OrgInstall inst;
+  const game::org_art::ScopedInstall in(inst.game);
+  ASSERT_TRUE(orders::recs());
+  // Every class's target list holds the house at (7, 7); the clipboard
+  // opens on it.
+  auto lists = std::make_shared<orders::TargetLists>();
+  for (auto& g : lists->grids) {
+    g = orders::tile_grid(s.world);
+    sim::world::gset(g, 7, 7);
+  }
+  o.orders.targets = lists;
+  o.calls.clip_open_card = [](Organiser& org, Sess&) {
+    org.orders.clip.is_open = true;
+    org.orders.clip.override_list = orders::Rows{{"", "", oi::Target{oi::Building{7, 7, 1}}}};
+  };
+  struct Case {
+    std::uint8_t crime, cls;
+    bool marks;
+  };
+  for (const Case& c : {Case{12, 10, true}, Case{7, 4, true}, Case{6, 1, false}, Case{2, 3, false}, Case{14, 9, false}}) {
+    SCOPED_TRACE(int(c.crime));
+    ASSERT_EQ(orders::class_of(c.crime), c.cls);
+    o.orders.clip = {};
+    o.orders.marked.clear();
+    orders::card_open(o, s, c.crime, std::nullopt);
+    ASSERT_TRUE(o.orders.ord.job_card);
+    EXPECT_EQ(o.orders.marked, (c.marks ? std::vector<orders::Xy>{{7, 7}} : std::vector<orders::Xy>{}));
+  }
+}
+
+TEST(OrderClasses, EachCrimeTypesClassAndEachClassesRow) {
+  // Crime type -> class; every type not named is of class 0.
+  const std::map<std::uint8_t, std::uint8_t> classes = {
+      {0, 12},  {30, 12}, {1, 8},   {2, 3},   {5, 5},   {6, 1},   {7, 4},   {8, 7},   {9, 2},   {12, 10}, {41, 25},
+      {14, 9},  {15, 11}, {17, 13}, {18, 15}, {19, 14}, {20, 17}, {21, 16}, {23, 23}, {24, 19}, {42, 30}, {25, 21},
+      {26, 22}, {27, 18}, {28, 20}, {31, 6},  {36, 24}, {38, 26}, {39, 27}, {40, 28}, {43, 29}};
+  for (unsigned crime = 0; crime <= 255; ++crime) {
+    const auto it = classes.find(static_cast<std::uint8_t>(crime));
+    EXPECT_EQ(orders::class_of(static_cast<std::uint8_t>(crime)), it == classes.end() ? 0 : it->second) << crime;
+  }
+  // Class -> the crime type whose row describes it.
+  const std::array<std::uint8_t, 31> rows = {0,  6,  9,  2,  7,  5,  31, 8,  1,  14, 12, 15, 0,  17, 19, 18,
+                                             21, 20, 27, 24, 28, 25, 26, 23, 36, 41, 38, 39, 40, 43, 42};
+  EXPECT_EQ(orders::TYPE_OF_CLASS, rows);
 }
 
 TEST_F(JobCard, RowsDrawInTheirBoxesInks) {

@@ -244,6 +244,21 @@ TEST_F(VerbRules, KidnapAndRecruitPassOverWhomTheyMust) {
   EXPECT_EQ(r[15].first, (Ids{mine, at_second}));
 }
 
+TEST_F(VerbRules, APersonWithoutAGangLinkIsOfNoGang) {
+  // On the rival's still, now known: a hood of gang number 2 with no gang
+  // link, and one of the same number linked to the player's own gang.
+  std::get<city::body::Kind2>(tile(6, 1).body).building.bits_28 = 0x01;
+  const Id drifter = member(Class::Hood, 6, 1, 2, std::nullopt, 0b0001);
+  const Id turned = member(Class::Hood, 6, 1, 2, gang, 0b0001);
+  const auto r = run();
+  for (const std::uint8_t verb : {3, 10, 19, 20}) {
+    SCOPED_TRACE(int(verb));
+    const Ids& ids = r.at(verb).first;
+    EXPECT_NE(std::find(ids.begin(), ids.end(), drifter), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), turned), ids.end());
+  }
+}
+
 TEST_F(VerbRules, FactsOffTheGridAnswerEmpty) {
   const Ctx ctx = Ctx::make(w, 0);
   const Tiles tiles = fill_cache(w, ctx, targets_fx::feet(), 1);

@@ -272,6 +272,14 @@ TEST(PlanTarget, PersonCellsAndTileLimits) {
     l.y = r.y;
     EXPECT_EQ(orders::plan_target(*r.w, l), r.want);
   }
+  // The target's kind is the tile's kind, not the second kind byte the tile
+  // keeps, where the two differ.
+  sim::world::World odd = plans_fx::world(nullptr, 4, 4);
+  plans_fx::tile(odd, 6, 6).base.b_7 = 9;
+  oi::PlanLine l;
+  l.x = 6;
+  l.y = 6;
+  EXPECT_EQ(orders::plan_target(odd, l), house);
 }
 
 TEST_F(Viewed, AnEditGivenUpPutsThePlanBackUnchanged) {

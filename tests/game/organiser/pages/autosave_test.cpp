@@ -3,7 +3,9 @@
 
 #include "formats/game_dir.hpp"
 #include "game/organiser/pages/autosave.hpp"
+#include "game/shell/mods_glue/glue.hpp"
 #include "saves_fx.hpp"
+#include "support/layer_double.hpp"
 
 namespace {
 
@@ -16,6 +18,13 @@ TEST(Autosave, SlotByWeekCounter) {
   for (auto [week, slot] : {std::pair{0u, 11u}, {1u, 12u}, {4u, 11u}, {5u, 12u}, {0xFFFFFFFFu, 12u}})
     EXPECT_EQ(pg::autosave_slot(week), slot) << week;
 }
+
+namespace glue = game::shell::mods_glue;
+
+// A mod layer whose backup mod asks one generation before each save.
+struct OneBackup final : test_support::QuietLayer {
+  std::vector<glue::Asked> before_save() override { return {glue::Asked{"savebackup", glue::BackupRequest{1}}}; }
+};
 
 struct Autosaving : saves_fx::Saves {
   game::session::save_out::Fs& posix = game::session::save_out::posix();
@@ -41,6 +50,18 @@ TEST_F(Autosaving, TwoSlotsTakeTurns) {
   ASSERT_TRUE(again && *again);
   EXPECT_EQ(**again, folders.user / "Week 7.011");
   EXPECT_EQ(names(folders.user), (Names{"Week 6.012", "Week 7.011"}));
+}
+
+// With backups asked: the file a slot held before is kept as a backup
+// generation; the same week's file is replaced without one.
+TEST_F(Autosaving, TheSlotsOlderFileIsBackedUpTheSameWeeksIsNot) {
+  OneBackup layer;
+  const glue::LayerSwap swap{&layer};
+  Session s = running();
+  for (std::uint32_t week : {4u, 5u, 6u}) ASSERT_TRUE(end_week(s, week));
+  EXPECT_EQ(names(folders.user), (Names{"Week 5.011.bak1", "Week 6.012", "Week 7.011"}));
+  ASSERT_TRUE(end_week(s, 6));
+  EXPECT_EQ(names(folders.user), (Names{"Week 5.011.bak1", "Week 6.012", "Week 7.011"}));
 }
 
 TEST_F(Autosaving, OnlyTheFirstOwnFileOfTheSlotGoes) {

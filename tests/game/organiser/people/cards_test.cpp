@@ -16,7 +16,7 @@ using people_fx::ObjId;
 using K = Btn::Kind;
 
 TEST(ShortNames, RoleWordAndGameIdWithoutNames) {
-  if (game::shell::names::all()) GTEST_SKIP() << "names table loaded by an earlier test";
+  const game::shell::names::ScopedTable no_names(std::nullopt);
   Gang g(1);
   sim::world::World& w = g.s.world;
   const ObjId hood = g.add(Class::Hood, g.gang, "hoods_a");

@@ -58,7 +58,7 @@ TEST(GangsTabs, StatesDisableMissingAndOutGangsAndMarkTheSelection) {
 }
 
 TEST(GangsTabs, MembersOfTheGroupAreItsGangPeople) {
-  if (game::shell::names::all()) GTEST_SKIP() << "names table loaded by an earlier test";
+  const game::shell::names::ScopedTable no_names(std::nullopt);
   Gangs t(2);
   sim::world::World& w = t.s.world;
   const ObjId rival = w.gang_slots[1].gang;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "game/gfx/frame.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/org_rec/hoodlist.hpp"
 #include "people_fx.hpp"
 
 namespace game::organiser::people {
@@ -142,6 +145,39 @@ TEST(HoodList, ActionButtonsOfTheSelectedHood) {
     EXPECT_EQ(got, c.want);
     EXPECT_EQ(g.o.people_zones.size(), c.drag ? 1u : 0u);
     EXPECT_TRUE(has(b, c.pool ? Btn::of(K::Mode, 0) : Btn::of(K::GangsMap)));
+  }
+}
+
+TEST(HoodList, TheWageEditorsPlusRaisesAndItsMinusLowers) {
+  Gang g(1);
+  g.with_art();
+  const ObjId p = pool_hood(g, 1);
+  g.wage(p, 50, 50);
+  g.o.people.chosen = p;
+  g.o.people.pay = PayEditor{p, 50, false};
+  const std::vector<ObjId> ids = {p};
+  ASSERT_TRUE(hood_list_rec(g.o, g.f, g.art, g.s, ids, true));
+  const org_rec::HoodListPage* r = g.o.calls.records().hoodlist_page();
+  ASSERT_NE(r, nullptr);
+  struct Case {
+    const char* name;
+    const org_rec::BtnPair& rec;
+    std::int32_t wage;
+  };
+  for (const Case& c : {Case{"plus", r->pay_up, 51}, Case{"minus", r->pay_down, 49}}) {
+    SCOPED_TRACE(c.name);
+    // Where the button's picture lies; a point the hit test gives to it.
+    gfx::Frame scratch(g.f.width, g.f.height);
+    const gfx::Rect at =
+        org_rec::draw_btn(scratch, people_fx::art800(), c.rec, 0, g.o.origin.first, g.o.origin.second);
+    ASSERT_GT(at.w, 0);
+    const std::int32_t x = at.x + at.w / 2, y = at.y + at.h / 2;
+    const std::optional<Btn> b = g.o.hit(x, y);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->kind, K::PayStep) << debug_form(*b);
+    g.o.people.pay->wage = 50;
+    g.o.fire_btn(g.s, *b, x, y);
+    EXPECT_EQ(g.o.people.pay->wage, c.wage);
   }
 }
 

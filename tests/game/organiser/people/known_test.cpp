@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "formats/save/objects/person_people.hpp"
+#include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/hoods.hpp"
 #include "people_fx.hpp"
 #include "support/python.hpp"
 
@@ -92,6 +96,27 @@ struct Known : people_fx::Gang {
     return h;
   }
 };
+
+// Column c of the skill bars, of the hood list's sort and of the gangs
+// page's sort is one skill byte, T[c - 1] with T = (9, 3, 7, 1, 8, 0, 5, 6, 2, 4).
+TEST(SkillColumns, EachColumnReadsItsOwnSkillByteEverywhere) {
+  const std::array<std::size_t, 10> T = {9, 3, 7, 1, 8, 0, 5, 6, 2, 4};
+  for (std::uint8_t c = 1; c <= 10; ++c) {
+    SCOPED_TRACE(int(c));
+    people_fx::Gang g(1);
+    sim::world::World& w = g.s.world;
+    const ObjId h = g.add(Class::Hood, g.gang, "hoods_a");
+    w.obj_mut(h).data.part<person::Hood>()->skills[T[c - 1]] = 60;
+    const std::vector<std::uint8_t> bars = skill_bars(w, h);
+    ASSERT_EQ(bars.size(), 11u);
+    for (std::uint8_t col = 1; col <= 10; ++col) {
+      const bool its = col == c;
+      EXPECT_EQ(sort_key(w, h, col), its ? 60 : 0) << int(col);
+      EXPECT_EQ(pool_key(w, h, col), std::optional<std::uint8_t>(its ? 60 : 0)) << int(col);
+      EXPECT_EQ(bars[col], its ? 10 : 1) << int(col);
+    }
+  }
+}
 
 TEST(KnownMembers, TheKnownOfTheChosenGangByColumnWithItsCache) {
   Known t;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/game_dir.hpp"
+#include "game/org_art/org_art.hpp"
 #include "game/organiser/page_calls.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -9,6 +11,9 @@
 #include "people_fx.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
+#include "sim/plans/store.hpp"
+#include "support/scoped.hpp"
+#include "synth/install.hpp"
 
 namespace game::organiser::people {
 namespace {
@@ -87,6 +92,35 @@ TEST(Act, RosterActionsTable) {
     act(t.o, t.s, a);
     EXPECT_EQ(t.o.status, c.status(t));
     c.check(t);
+  }
+}
+
+// Giving a hood away rechecks the plans of the lieutenant he leaves, or, for
+// a pool hood, of the one he joins: a lieutenant whose recheck fails loses
+// his newest plan. Each lieutenant holds a plan that wants nine men.
+TEST(Act, GivingRechecksTheFormerLieutenantOrTheNewOneOfAPoolHood) {
+  struct Case {
+    const char* name;
+    bool squad_member;
+    std::vector<std::size_t> plans;  // of lieutenants 0 and 1 after the move
+  };
+  for (const Case& c : {Case{"a squad member", true, {0, 1}}, Case{"a pool hood", false, {1, 0}}}) {
+    SCOPED_TRACE(c.name);
+    World t;
+    for (const ObjId lt : t.lts) {
+      sim::plans::store::OrderCard card;
+      card.kind = 0;
+      card.men = 9;
+      card.target_pos = sim::world::Pos::at(6, 6, 48, 48);
+      std::uint16_t serial = 0;
+      (void)sim::plans::store::add_plan(t.s.world, lt, card, serial);
+    }
+    t.o.people.chosen = c.squad_member ? t.member : t.pooled;
+    act(t.o, t.s, Act{K::Give, t.lts[1]});
+    EXPECT_EQ(t.place(c.squad_member ? t.member : t.pooled), (Place{Place::Kind::Team, t.lts[1]}));
+    const std::vector<std::size_t> left = {sim::plans::store::t1f(t.s.world, t.lts[0]).plans_a.size(),
+                                           sim::plans::store::t1f(t.s.world, t.lts[1]).plans_a.size()};
+    EXPECT_EQ(left, c.plans);
   }
 }
 
@@ -220,6 +254,19 @@ TEST(PromoteHoodAsk, AtOnceUnlessHeCostsMore) {
 }
 
 TEST(HireAsk, StaffReplacementsAndLieutenantHires) {
+  // An installation whose executable asks each hire's question in words of
+  // its own.
+  test_support::TempDir dir;
+  synth::Install in;
+  in.root = dir.path();
+  synth::write_art(in);
+  synth::write_org_records(in);
+  ASSERT_TRUE(in.exe.put_text(0x7A55C0, "Replace your accountant?"));
+  ASSERT_TRUE(in.exe.put_text(0x7A55F8, "Replace your lawyer?"));
+  ASSERT_TRUE(in.exe.put_text(0x7A557C, "Make him a lieutenant?"));
+  in.write(in.exe_name, in.exe.bytes);
+  ASSERT_TRUE(in.ok()) << in.error;
+  const game::org_art::ScopedInstall scope(formats::GameDir::from_root(dir.path()));
   World t;
   const ObjId acc = t.add(Class::T1A, t.gang, "any");
   const ObjId law = t.add(Class::T1B, t.gang, "any");
@@ -230,11 +277,12 @@ TEST(HireAsk, StaffReplacementsAndLieutenantHires) {
   EXPECT_FALSE(hire_ask(w, law, 0));
   EXPECT_FALSE(hire_ask(w, hood, 0));
   EXPECT_FALSE(hire_ask(w, hood, 1));
-  EXPECT_TRUE(hire_ask(w, hood, 2));
+  EXPECT_EQ(hire_ask(w, hood, 2), "Make him a lieutenant?");
   t.add(Class::T1A, t.gang, "t1a");
+  EXPECT_EQ(hire_ask(w, acc, 0), "Replace your accountant?");
+  EXPECT_FALSE(hire_ask(w, law, 0));  // an accountant is no lawyer
   t.add(Class::T1B, t.gang, "t1b");
-  EXPECT_TRUE(hire_ask(w, acc, 0));
-  EXPECT_TRUE(hire_ask(w, law, 0));
+  EXPECT_EQ(hire_ask(w, law, 0), "Replace your lawyer?");
 }
 
 TEST(CardTarget, TheLatestRowUnderThePoint) {

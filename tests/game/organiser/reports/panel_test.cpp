@@ -268,6 +268,27 @@ TEST_F(ReportsPanel, StaffJobsRetriedThroughTheBox) {
   }
 }
 
+// Taking a reported order up opens the staff page of its own staff member
+// for an audit and a lawyer's job, each with its own page's first entry,
+// and the job card for the rest.
+TEST_F(ReportsPanel, TakingUpAStaffJobOpensItsOwnStaffPage) {
+  s.world.game.report.entries = {order(0, 5, 36), order(0, 0, 41), order(0, 0, 12)};
+  struct Case {
+    std::int64_t entry;
+    Page page;
+    std::string call;
+  };
+  for (const Case& c : {Case{0, Page::Accountant, "acc_entry false 0"}, Case{1, Page::Lawyer, "law_entry false 0"},
+                        Case{2, Page::Lieutenants, "card_open 12 at 7,9 flags 0"}}) {
+    SCOPED_TRACE(c.entry);
+    log.clear();
+    o.page = Page::Lieutenants;
+    rep_click(o, s, RepBtn::Edit, edit_value(1, static_cast<std::size_t>(c.entry)));
+    EXPECT_EQ(o.page, c.page);
+    EXPECT_EQ(log, std::vector<std::string>{c.call});
+  }
+}
+
 // The tabs push a button for each tab with entries; a tab whose entries
 // went is closed; orders mode shows the categories instead.
 TEST_F(ReportsPanel, TabsAndModeButtons) {

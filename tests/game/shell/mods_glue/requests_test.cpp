@@ -15,6 +15,7 @@
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
+#include "support/layer_double.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -25,18 +26,10 @@ using sim::world::object::Class;
 using sim::world::object::ObjId;
 
 // Hands the glue what a test asks and records what the glue answers.
-struct LayerDouble final : glue::Layer {
+struct LayerDouble final : test_support::QuietLayer {
   std::vector<glue::Asked> asked;
   std::vector<std::string> refusals, answers;
   std::vector<std::pair<std::int32_t, std::string>> zooms;
-  bool is_active(std::string_view) const override { return true; }
-  bool is_modal() const override { return false; }
-  bool wants_wheel() const override { return false; }
-  bool any_active() const override { return true; }
-  std::optional<std::string> setting(std::string_view, std::string_view) const override { return std::nullopt; }
-  bool input(const glue::Input&, const glue::Snapshot&) override { return false; }
-  void draw(game::gfx::Frame&, const game::gfx::Art&, const glue::Snapshot&, bool) override {}
-  std::vector<glue::Asked> before_save() override { return {}; }
   std::vector<glue::Asked> take_requests() override { return std::exchange(asked, {}); }
   void refused(const glue::Asked& a, std::string_view why) override {
     refusals.push_back(a.mod + ": " + std::string(why));
@@ -45,8 +38,6 @@ struct LayerDouble final : glue::Layer {
     answers.push_back(a.mod + ": " + std::string(text));
   }
   void street_zoom(std::int32_t z, std::string_view name) override { zooms.emplace_back(z, std::string(name)); }
-  std::optional<std::uint32_t> stored_street_zoom() const override { return std::nullopt; }
-  std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
 };
 
 struct ModsGlueSession : ::testing::Test {

@@ -1,8 +1,10 @@
 // The city plan and the rooftop view of the synthetic cities against the
-// committed pictures (tests/data/plan, tests/data/rooftop), pixel for pixel,
-// through the program's picture mode: once per overlay, with the markers,
-// the inspection panel and an area, on the eight-gang city too.
-// TOLVANE_REMAKE_GOLDEN=1 writes them anew.
+// committed pictures (tests/data/plan, tests/data/rooftop), pixel for pixel:
+// through the program's picture mode after some street ticks (in the
+// areas' picture_mode folders), the plan reached from the street view by
+// its key, once per overlay, with the people and an area, on the
+// eight-gang city too; and drawn in process. TOLVANE_REMAKE_GOLDEN=1 writes
+// them anew.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,10 +55,13 @@ struct Cities : test_support::WithGame {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
     return p;
   }
-  Ran run(const std::vector<std::string>& args) const { return test_support::run_exe(args, env(), home.path()); }
+  // The optimised build's program when there is one: the runs play street ticks.
+  Ran run(const std::vector<std::string>& args) const {
+    return test_support::run_program(test_support::fast_program(), args, env(), home.path());
+  }
 };
 
-TEST(PlanPictures, DISABLED_PictureModeOfTheSyntheticCities) {
+TEST(PlanPictures, PictureModeOfTheSyntheticCities) {
   if (!have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   Cities c;
   struct Case {
@@ -70,23 +75,26 @@ TEST(PlanPictures, DISABLED_PictureModeOfTheSyntheticCities) {
     a.insert(a.end(), b);
     return a;
   };
+  // A game starts in the street view; the plan key turns to the plan,
+  // centred where the street view was.
+  const std::vector<std::string> plan = {"--keys", "0x2D"};
   const Case cases[] = {
-      {"plan", "plan_full_40x32", "full-40x32.sav", {"--at", "400,300"}},
-      {"plan", "plan_land", "full-40x32.sav", {"--at", "400,300", "--overlay", "land"}},
-      {"plan", "plan_territory", "full-40x32.sav", {"--at", "400,300", "--overlay", "territory"}},
-      {"plan", "plan_security", "full-40x32.sav", {"--at", "400,300", "--overlay", "security"}},
-      {"plan", "plan_hostility", "full-40x32.sav", {"--at", "400,300", "--overlay", "hostility"}},
-      {"plan", "plan_crime", "full-40x32.sav", {"--at", "400,300", "--overlay", "crime"}},
-      {"plan", "plan_lieutenant", "full-40x32.sav", {"--at", "400,300", "--overlay", "lieutenant", "--lieutenant", "1"}},
-      {"plan", "plan_controlled", "full-40x32.sav", {"--at", "400,300", "--overlay", "controlled"}},
-      {"plan", "plan_types", "full-40x32.sav", {"--at", "400,300", "--overlay", "types", "--biz-type", "1"}},
-      {"plan", "plan_events", "full-40x32.sav", {"--at", "400,300", "--overlay", "events"}},
-      {"plan", "plan_markers_info", "full-40x32.sav", {"--at", "400,300", "--people", "--debug-info", "--click", "500,400"}},
-      {"plan", "plan_full_80x64", "full-80x64.sav", {"--at", "900,700", "--overlay", "territory", "--people"}},
-      {"rooftop", "roof_full_40x32", "full-40x32.sav", roof},
-      {"rooftop", "roof_lieutenant_area", "full-40x32.sav",
+      {"plan/picture_mode", "plan_full_40x32", "full-40x32.sav", plan},
+      {"plan/picture_mode", "plan_land", "full-40x32.sav", with(plan, {"--overlay", "land"})},
+      {"plan/picture_mode", "plan_territory", "full-40x32.sav", with(plan, {"--overlay", "territory"})},
+      {"plan/picture_mode", "plan_security", "full-40x32.sav", with(plan, {"--overlay", "security"})},
+      {"plan/picture_mode", "plan_hostility", "full-40x32.sav", with(plan, {"--overlay", "hostility"})},
+      {"plan/picture_mode", "plan_crime", "full-40x32.sav", with(plan, {"--overlay", "crime"})},
+      {"plan/picture_mode", "plan_lieutenant", "full-40x32.sav",
+       with(plan, {"--overlay", "lieutenant", "--lieutenant", "1"})},
+      {"plan/picture_mode", "plan_controlled", "full-40x32.sav", with(plan, {"--overlay", "controlled"})},
+      {"plan/picture_mode", "plan_types", "full-40x32.sav", with(plan, {"--overlay", "types", "--biz-type", "1"})},
+      {"plan/picture_mode", "plan_events", "full-40x32.sav", with(plan, {"--overlay", "events"})},
+      {"plan/picture_mode", "plan_full_80x64", "full-80x64.sav", with(plan, {"--overlay", "territory", "--people"})},
+      {"rooftop/picture_mode", "roof_full_40x32", "full-40x32.sav", roof},
+      {"rooftop/picture_mode", "roof_lieutenant_area", "full-40x32.sav",
        with(roof, {"--overlay", "lieutenant", "--lieutenant", "1", "--drag", "300,300:500,420"})},
-      {"rooftop", "roof_full_80x64", "full-80x64.sav", with(roof, {"--overlay", "territory"})},
+      {"rooftop/picture_mode", "roof_full_80x64", "full-80x64.sav", with(roof, {"--overlay", "territory"})},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -100,6 +100,13 @@ TEST(PlanOverlays, ColourPlanesAtTheirBoundaries) {
   EXPECT_EQ(c.rest(3), 3);
   EXPECT_EQ(c.rest(4), std::nullopt);
   EXPECT_EQ(c.rest(0, 3), std::nullopt);
+  // A drawing's chain holds the blocks of its rectangle alone, clipped to
+  // the city.
+  const Chain shown = Chain::make_in(w, bits({1}), CLASS_INKS, BlockRect{1, -1, 2, 5});
+  EXPECT_EQ(shown.rest(0), std::nullopt);
+  EXPECT_EQ(shown.rest(1), 8);
+  EXPECT_EQ(shown.rest(2), 247);
+  EXPECT_EQ(shown.rest(3), std::nullopt);
 }
 
 TEST(PlanOverlays, EdgeColourByBlinkPhase) {

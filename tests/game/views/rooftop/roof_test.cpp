@@ -41,7 +41,7 @@ struct RoofDraw : ::testing::Test {
 TEST(RoofArtLoad, PairsOfTheRoofSetAndBothSheets) {
   const RoofArt& a = roof_art();
   EXPECT_EQ(a.roofs.size(), a.keyed_roofs.size());
-  EXPECT_EQ(a.roofs.size(), 12u);  // 24 tiles
+  EXPECT_EQ(a.roofs.size(), 23u);  // 46 tiles
   EXPECT_EQ(a.borders.size(), 16u);
   EXPECT_GT(a.hq_sprites.size(), 38u);
   EXPECT_GT(a.vehicle_sprites.size(), 118u);
@@ -125,6 +125,38 @@ TEST_F(RoofDraw, ListColoursAndTimedItems) {
   f = game::gfx::Frame(440, 360);
   draw_layers(r, f, art, s, 0, game::views::plan::Layers{}, 99);
   EXPECT_EQ(at(f, 200, 200), art.colours[177]);  // 99 / 400 is even
+}
+
+TEST_F(RoofDraw, EventsOverlayMarksByTheTilesFlagBits) {
+  const RoofArt& a = roof_art();
+  ASSERT_GT(a.hq_sprites.size(), 7u);
+  s.world = test_support::tile_world(4, 4);
+  const Roof r = Roof::make(0, 0, 440, 360, 4, 4);
+  // The frame with tile (1, 1)'s flag byte set, events overlay on.
+  const auto drawn = [&](std::uint8_t b8) {
+    test_support::tile_at(s.world, 1, 1).base.b_8 = b8;
+    game::gfx::Frame g(440, 360);
+    draw_layers(r, g, art, s, 0x40, game::views::plan::Layers{}, 0);
+    return g.pixels;
+  };
+  // The plain frame with hq sprite n drawn over the tile's corner.
+  const auto marked = [&](std::int64_t n) {
+    test_support::tile_at(s.world, 1, 1).base.b_8 = 0;
+    game::gfx::Frame g(440, 360);
+    draw_layers(r, g, art, s, 0x40, game::views::plan::Layers{}, 0);
+    if (n >= 0) g.sprite(art.colours, a.hq_sprites[std::size_t(n)], 20, 20);
+    return g.pixels;
+  };
+  for (std::int64_t n = 4; n <= 7; ++n) ASSERT_NE(marked(n), marked(n == 7 ? 4 : n + 1)) << n;
+  ASSERT_NE(marked(4), marked(-1));
+  struct Case {
+    std::uint8_t b8;
+    std::int64_t sprite;
+  };
+  for (const Case& c : {Case{2, 7}, Case{3, 7}, Case{0x47, 7}, Case{1, 6}, Case{5, 6}, Case{0x41, 6}, Case{4, 5},
+                        Case{0x44, 5}, Case{0x40, 4}, Case{0, -1}, Case{8, -1}, Case{0x88, -1}}) {
+    EXPECT_EQ(drawn(c.b8), marked(c.sprite)) << "b_8 0x" << std::hex << int(c.b8);
+  }
 }
 
 TEST(RoofPlots, SecurityAndHostilityNeedAGangIndexBelowFour) {

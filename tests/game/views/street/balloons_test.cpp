@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/views/street/art_fx.hpp"
 #include "game/views/street/street.hpp"
@@ -113,6 +114,54 @@ TEST_F(Labels, NamesLocationsTheGangKnows) {
   EXPECT_EQ(label_text(w, 1, 1), "Club");
   EXPECT_EQ(label_text(w, -1, 0), "Unknown");
   EXPECT_EQ(label_text(w, 10, 0), "Unknown");
+}
+
+TEST_F(Labels, EachKindsNameFromItsIndexAndItsBase) {
+  // Rows named by their index; every base a different index.
+  w.tables.economics.businesses.clear();
+  for (int i = 0; i < 30; ++i) {
+    formats::tables::economics::Business b;
+    b.name = base::cat("R", i);
+    w.tables.economics.businesses.push_back(std::move(b));
+  }
+  for (const char* n : {"I0", "I1", "I2"}) {
+    formats::tables::economics::IllegalBusiness b;
+    b.name = n;
+    w.tables.illegal_businesses.push_back(std::move(b));
+  }
+  const std::uint32_t starts[8] = {0, 3, 0, 5, 7, 9, 12, 15};
+  for (std::size_t i = 0; i < 8; ++i) w.game.economy.group_starts[i] = starts[i];
+  city::body::Kind2 k2;
+  k2.k2.b_54 = 1;
+  k2.building.bits_28 = 1 << 1;  // known to gang 1
+  city::body::Kind3 k3;
+  k3.k3.b_44 = 6;
+  city::body::Kind7 k7;
+  k7.v_44[0] = 0x102;  // its byte is 2
+  city::body::Kind8 k8;
+  k8.b_44 = 2;
+  struct Case {
+    std::uint8_t kind;
+    city::TileBody body;
+    std::string name;
+  };
+  const Case cases[] = {
+      {1, city::body::Kind1{}, "R3"},  // the kind-1 base
+      {2, k2, "I1"},                   // the illegal row of its index
+      {3, k3, "R6"},                   // the row of its index byte
+      {6, city::body::Kind0{}, "R5"},  // the kind-6 base
+      {7, k7, "R11"},                  // the kind-7 base plus the byte
+      {8, k8, "R14"},                  // the kind-8 base plus its byte
+      {9, city::body::Kind0{}, "R15"},  // the kind-9 base
+      {10, city::body::Kind0{}, "R7"},  // the kind-10 base
+  };
+  for (const Case& c : cases) {
+    auto& t = test_support::tile_at(w, 1, 1);
+    t.kind = c.kind;
+    t.a = t.b = 1;  // a kind 3 or 9 tile is its own anchor
+    t.body = c.body;
+    EXPECT_EQ(label_text(w, 1, 1), c.name) << int(c.kind);
+  }
 }
 
 TEST_F(Labels, BalloonsFollowTheirPeopleAndGoTogether) {

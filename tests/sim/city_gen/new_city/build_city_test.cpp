@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "sim/core/env_switch.hpp"
@@ -184,15 +186,25 @@ TEST(NewCityDriver, PlanStepsDrawAsTheLotBedRun) {
 
 TEST(NewCityDriver, TramsMapAndStartVehiclesFollowThePlan) {
   const nb::NewGameSettings settings;
-  auto b = nb::begin(base_template(true), 7, settings, std::nullopt);
+  // Door sides of a few building types, as the installation's look records carry them.
+  auto t = base_template(true);
+  t.assets->record_bytes = {{1, -1, 0, 0}, {0, 0, -1, 1}, {-1, 0, 0, 1}, {0, 1, 1, -1}};
+  auto b = nb::begin(std::move(t), 7, settings, std::nullopt);
   ASSERT_TRUE(nb::run_steps(b, 0, step_index("take names") + 1));
   const auto after_plan = b.rng;
   ASSERT_TRUE(nb::run_steps(b, step_index("trams"), step_index("start vehicles") + 1));
-  // One draw per tram; then the start vehicles' own.
+  // One draw per tram; then the start vehicles' own, on the map of the lot
+  // layer with the assets' door sides and the base scene's pavement.
   auto r = after_plan;
   const auto trams = sim::city_gen::new_city::steps::spawn_trams(r, b.plan);
   EXPECT_EQ(b.trams, trams);
   auto city = sim::city_gen::new_city::world_map::map_and_junctions(b.plan, b.layer);
+  EXPECT_TRUE(city.map.doors.empty());
+  city.map.doors = sim::world::map::doors_of(b.assets->record_bytes);
+  city.map.pavement.assign(b.templ.game.chunk11.raw.begin(), b.templ.game.chunk11.raw.end());
+  EXPECT_FALSE(city.map.doors.empty());
+  EXPECT_EQ(b.city.map.doors, city.map.doors);
+  EXPECT_EQ(b.city.map.pavement, city.map.pavement);
   const auto vehicles =
       sim::city_gen::new_city::start_vehicles::spawn_vehicles(r, city.map, nb::vehicle_limit(b.plan, settings), 0x101010);
   EXPECT_EQ(b.vehicles, vehicles);
@@ -474,6 +486,20 @@ TEST(NewCitySetCity, LotRowsColumnByColumnAndNoneOffThePlan) {
                         Case{10, 0, std::nullopt}, Case{0, 5, std::nullopt}, Case{9, 4, std::nullopt}}) {
     SCOPED_TRACE(c.x * 100 + c.y);
     EXPECT_EQ(nb::lot_row(layer, plan, c.x, c.y), c.row);
+  }
+}
+
+TEST(NewCityDriver, BlockMapsForEveryGangColumnTheCitySavesWith) {
+  for (const std::size_t gangs : {4u, 8u}) {
+    SCOPED_TRACE(gangs);
+    nb::NewGameSettings s;
+    s.gang_count = gangs;
+    auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+    ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("set city") + 1));
+    const auto& maps = b.world->game.block_maps.maps;
+    for (std::size_t i = 0; i < maps.size(); ++i)
+      EXPECT_EQ(maps[i].size(), i < gangs ? b.world->game.city.blocks.size() : 0u) << i;
   }
 }
 
@@ -769,6 +795,53 @@ TEST(NewCityOwners, HeadquartersAttitudesOnTheActorsOfTheirTiles) {
 }  // namespace
 
 namespace {
+
+TEST(NewCityDriver, ClaimsReachThePlacedAndTheRetiredOwners) {
+  // Every headquarters attitude lands on the person standing on its tile:
+  // the placed owners first, the retired owners of the headquarters tiles
+  // over them.
+  for (const std::size_t gangs : {2u, 4u}) {
+    SCOPED_TRACE(gangs);
+    auto s = nb::NewGameSettings::single_player(2, 0);
+    s.gang_count = gangs;
+    auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims")));
+    std::map<sim::city_gen::new_city::lots::TilePos, wo::ObjId> people;
+    for (std::size_t i = 0; i < b.owner_list.size() && i < b.owners_placed.size(); ++i)
+      if (!b.owner_list[i].added && b.owners_placed[i]) people[b.owner_list[i].pos] = *b.owners_placed[i];
+    std::set<wo::ObjId> retired;
+    for (const auto& [h, id] : b.retired) {
+      people[h] = id;
+      retired.insert(id);
+    }
+    // The bytes the attitudes should leave, from those before the step.
+    std::map<std::pair<wo::ObjId, std::size_t>, std::pair<int, int>> want;
+    std::size_t on_retired = 0;
+    for (std::size_t g = 0; g < b.gang_starts.size() && g < 8; ++g)
+      for (const auto& at : b.gang_starts[g].attitudes) {
+        const auto p = people.find({at.x, at.y});
+        if (p == people.end()) continue;
+        const auto* a = b.world->obj(p->second).data.get<wo::Class::Actor>();
+        if (!a) continue;
+        auto [it, fresh] = want.try_emplace({p->second, g}, a->hostility[g], a->fear[g]);
+        auto& [hostility, fear] = it->second;
+        if (at.value < 0) {
+          hostility = std::clamp(hostility - 2 * at.value, 0, 255);
+        } else {
+          hostility = at.value & 0xFF;
+          fear = std::clamp(hostility + at.weight, 0, 255);
+        }
+        on_retired += retired.contains(p->second);
+      }
+    ASSERT_GT(on_retired, 0u) << "no attitude reaches a retired owner";
+    ASSERT_TRUE(nb::run_steps(b, step_index("person map and claims"), step_index("person map and claims") + 1));
+    for (const auto& [key, bytes] : want) {
+      const auto* a = b.world->obj(key.first).data.get<wo::Class::Actor>();
+      EXPECT_EQ(a->hostility[key.second], bytes.first) << key.first << " gang " << key.second;
+      EXPECT_EQ(a->fear[key.second], bytes.second) << key.first << " gang " << key.second;
+    }
+  }
+}
 
 TEST(NewCityGangs, ComputerFlagsFromTheSettingsThenComputerGangs) {
   nb::NewGameSettings s;

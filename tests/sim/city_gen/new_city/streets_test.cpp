@@ -66,6 +66,15 @@ TEST(StreetPool, PickTakesDistinctEntriesAndStopsWhenThePoolRunsOut) {
   EXPECT_EQ(none.state, 99u);
 }
 
+TEST(StreetPool, PickDrawsAgainUntilAnIndexIsFree) {
+  // From seed 5 the draws are 54, 28693, 12255, 24449, 27660, 31430, 23927:
+  // modulo 5 they give 4, 3, 0, then 4, 0, 0 (taken, drawn again) and 2.
+  const st::Pool pool = {name("A"), name("B"), name("C"), name("D"), name("E")};
+  sim::core::rng::GameRng rng{5};
+  EXPECT_EQ(st::pick(4, pool, rng), (std::vector<st::Name>{name("E"), name("D"), name("A"), name("C")}));
+  EXPECT_EQ(rng.drawn, 7u);
+}
+
 TEST(StreetPool, AssignDrawsVerticalThenHorizontalAndKeepsListsOfEmptyPools) {
   const st::Pool v = {name("V1"), name("V2"), name("V3"), name("V4")};
   const st::Pool h = {name("H1"), name("H2"), name("H3")};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/city_gen/new_city/gangs.hpp"
+
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "synth/saved_games.hpp"
@@ -327,6 +329,13 @@ TEST(TemplateWorld, TheSyntheticBaseSceneHoldsWhatANewCityTakes) {
     EXPECT_EQ(r.c, 48);
   }
   EXPECT_FALSE(loaded->game.economy.businesses.empty());
+  // The prototype gang's area grids are a standard city's: a new city's
+  // gangs mark their headquarters block in them.
+  const auto proto = sim::city_gen::new_city::gangs::proto(*loaded);
+  ASSERT_TRUE(proto);
+  EXPECT_EQ(std::pair(proto->record.grid_b.w, proto->record.grid_b.h), std::pair(40u, 32u));
+  EXPECT_EQ(proto->record.grid_b.data.size(), 160u);
+  EXPECT_EQ(std::pair(proto->record.grid_c.w, proto->record.grid_c.h), std::pair(200u, 160u));
   auto made = tw::from_template(std::move(*loaded));
   ASSERT_TRUE(made);
   ASSERT_EQ(made->objects.size(), 5u);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "sim/lifecycle/load.hpp"
 #include "sim/people/person/person_fx.hpp"
+#include "sim/people/person/place_map.hpp"
+#include "sim/world/map.hpp"
+#include "synth/cities.hpp"
 
 namespace {
 
@@ -73,6 +79,39 @@ TEST(PlaceRandom, NoAcceptableTileCosts200001DrawsAndAMapWithoutBlocksNone) {
   GameRng h{1};
   EXPECT_FALSE(sim::people::person::place_random(empty, true, 0, h));
   EXPECT_EQ(h, GameRng{1});
+}
+
+// After 256 tries the rest run on the map's table; they give the same
+// place and leave the generator as the plain tries do: on the synthetic
+// city for homes, any building and a kind no tile has, and on the same map
+// without doors, where every building's door search draws once and fails.
+TEST(PlaceRandom, TheTableTriesMatchThePlainTries) {
+  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
+  ASSERT_TRUE(save);
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  ASSERT_TRUE(w);
+  const sim::world::map::Map city = *w->place_map_shared();
+  sim::world::map::Map doorless = city;
+  doorless.doors.clear();
+  struct Ask {
+    bool any;
+    std::uint8_t kind;
+  };
+  for (const sim::world::map::Map* map : std::array<const sim::world::map::Map*, 2>{&city, &doorless}) {
+    const sim::people::person::MapPlaces places(*map);
+    for (const Ask ask : {Ask{false, 9}, Ask{true, 0}, Ask{false, 200}})
+      for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(testing::Message() << (map == &city ? "city" : "doorless") << " kind " << int(ask.kind)
+                                        << " any " << ask.any << " seed " << seed);
+        GameRng a{seed * 2654435761u};
+        GameRng b = a;
+        const auto fast = sim::people::person::place_random(places, ask.any, ask.kind, a);
+        const auto plain = sim::people::person::place_random_plain(places, ask.any, ask.kind, b);
+        EXPECT_EQ(fast, plain);
+        EXPECT_EQ(a.state, b.state);
+        EXPECT_EQ(a.drawn, b.drawn);
+      }
+  }
 }
 
 TEST(BodyReroll, PoliceTypesDrawTwiceFromTheLists) {

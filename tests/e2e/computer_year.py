@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""A year of the computer gangs, read from what `week_report` prints of each
+week (the planning lines, the orders each gang's lieutenants hold, each
+gang's money by rule, its holdings and what changed), on the computer gangs'
+synthetic cities and on new cities of seeds 1 to 5, 52 weeks each.
+
+Every city: every computer gang plans jobs and makes lieutenants in every
+week that it starts with more than five people, and every gang's money is
+booked rule by rule (no "unbooked" line).
+
+The computer cities (`ai-40x32`, `ai-80x64`): over the year computer gangs
+give orders to buy premises (type 6) on each city, and on each a squad
+carries one out (a computer gang gains a legal business), and they give
+orders to set up a business (type 9) on one of them at least (on `ai-40x32`
+the set-up comes second to the buys once a gang's boss brings in takings).
+On
+`ai-40x32` each computer gang also hires the lawyer among its candidates in
+the first week, while the race for mayor stands open; on `ai-80x64`, a large
+city, standing for mayor asks four times the blocks, which no computer gang
+holds, so none asks for a lawyer.
+
+New cities: a computer gang starts with six people and recruits only by
+signing people up in the street, which no rule can do (the recruit terms
+are given nowhere); it keeps its people over the year, none runs out of
+cash, and one ends the year richer.
+
+usage: computer_year.py TOLVANE SYNTH_CITY WEEK_REPORT INSTALL
+TOLVANE_E2E_JOBS=N runs N cities at a time (4 by default); with
+TOLVANE_E2E_REPORTS=FOLDER each city's report is kept there as NAME.txt.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+import run_env
+from run_env import check, failures
+
+WEEKS = 52
+COMPUTER_CITIES = ("ai-40x32", "ai-80x64")
+SEEDS = (1, 2, 3, 4, 5)
+# The slots the computer plays: every slot but the first two on the
+# computer cities, slots 1 to 3 on a new city.
+HUMAN_GANGS = 2
+
+PLAN = re.compile(r"ai plan slot (\d+): jobs (\d+), lieutenants (\d+),")
+WEEK = re.compile(r"play-week (\d+): ")
+HELD = re.compile(r"gang week (\d+) slot (\d+): people (\d+), legal (\d+), illegal (\d+), stores (\d+), "
+                  r"kind-7 (\d+), blocks (\d+), lawyers (\d+), accountants (\d+), running (\d+)")
+CASH = re.compile(r"money week (\d+) slot (\d+): cash (-?\d+) to (-?\d+), ")
+EVENT = re.compile(r"event week (\d+) slot (\d+): (.*)")
+ORDERS = re.compile(r"orders week (\d+) slot (\d+):(.*)")
+
+
+class Year:
+    """What a run printed, by week."""
+
+    def __init__(self, text):
+        self.plans = {}  # week: {slot: (jobs, lieutenants)}
+        self.held = {}  # (week, slot): (people, legal, illegal, ..., running)
+        self.cash = {}  # (week, slot): cash at the week's line
+        self.events = []  # (week, slot, text)
+        self.orders = {}  # (week, slot): {order type: count}
+        self.unbooked = []
+        self.weeks = 0
+        pending = {}
+        for line in text.splitlines():
+            if m := PLAN.match(line):
+                pending[int(m[1])] = (int(m[2]), int(m[3]))
+            elif m := WEEK.match(line):
+                self.weeks = int(m[1])
+                self.plans[self.weeks] = pending
+                pending = {}
+            elif m := HELD.match(line):
+                self.held[(int(m[1]), int(m[2]))] = tuple(int(v) for v in m.groups()[2:])
+            elif m := CASH.match(line):
+                self.cash[(int(m[1]), int(m[2]))] = int(m[4])
+            elif m := EVENT.match(line):
+                self.events.append((int(m[1]), int(m[2]), m[3]))
+            elif m := ORDERS.match(line):
+                self.orders[(int(m[1]), int(m[2]))] = {int(t): int(n) for t, n in
+                                                       (o.split("x") for o in m[3].split())}
+            if " unbooked " in line:
+                self.unbooked.append(line)
+
+    def happened(self, slots, prefix):
+        return [e for e in self.events if e[1] in slots and e[2].startswith(prefix)]
+
+    def given(self, slots, order_type):
+        return [k for k, by in self.orders.items() if k[1] in slots and by.get(order_type, 0) > 0]
+
+
+def play(week_report, env, name, path):
+    r = subprocess.run([week_report, path, "--weeks", str(WEEKS)], env=env, capture_output=True, text=True,
+                       errors="replace", timeout=3000)
+    check(r.returncode == 0, "%s: week_report ended with %d: %s" % (path, r.returncode, r.stderr[-400:]))
+    if keep := os.environ.get("TOLVANE_E2E_REPORTS"):
+        with open(os.path.join(keep, name.replace(" ", "-") + ".txt"), "w") as f:
+            f.write(r.stdout)
+    return Year(r.stdout)
+
+
+# The computer cities on which the computer gangs hire their lawyer in the
+# first week.
+LAWYER_AT_ONCE = {"ai-40x32"}
+
+
+def planning(name, year, slots):
+    check(year.weeks == WEEKS, "%s: %d weeks played, not %d" % (name, year.weeks, WEEKS))
+    # Each week's line follows the planning for that week.
+    for week in range(1, year.weeks + 1):
+        for slot in slots:
+            before = year.held.get((week - 1, slot))
+            if before and before[0] <= 5:
+                continue
+            jobs, lts = year.plans.get(week, {}).get(slot, (0, 0))
+            check(jobs > 0 and lts > 0, "%s: week %d: computer gang %d plans %d jobs, %d lieutenants" %
+                  (name, week, slot, jobs, lts))
+    check(not year.unbooked, "%s: money no rule booked: %s" % (name, year.unbooked[:3]))
+
+
+def computer_city(name, year):
+    slots = sorted({s for (_, s) in year.held if s >= HUMAN_GANGS})
+    planning(name, year, slots)
+    for slot in slots if name in LAWYER_AT_ONCE else []:
+        check(any(e[0] == 1 for e in year.happened({slot}, "hires lawyer")),
+              "%s: computer gang %d hires no lawyer in the first week" % (name, slot))
+    check(year.given(set(slots), 6), "%s: no computer gang's lieutenant buys premises" % name)
+    check(year.happened(set(slots), "new legal business"),
+          "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
+    return bool(year.given(set(slots), 9))
+
+
+def new_city(name, year):
+    slots = [1, 2, 3]
+    planning(name, year, slots)
+    first, last = 1, year.weeks
+    for slot in slots:
+        start, end = year.held.get((first, slot)), year.held.get((last, slot))
+        check(start and end and end[0] >= start[0], "%s: computer gang %d: people %s to %s" %
+              (name, slot, start and start[0], end and end[0]))
+        check(year.cash.get((last, slot), 0) > 0, "%s: computer gang %d runs out of cash" % (name, slot))
+    check(any(year.cash.get((last, s), 0) > year.cash.get((first, s), 0) for s in slots),
+          "%s: no computer gang ends the year richer" % name)
+
+
+def main():
+    tolvane, synth_city, week_report, install = (os.path.abspath(a) for a in sys.argv[1:5])
+    jobs = int(os.environ.get("TOLVANE_E2E_JOBS", "4"))
+    with tempfile.TemporaryDirectory() as tmp:
+        env, cwd = run_env.isolated(tmp, install)
+        cities = run_env.cities(synth_city, tmp)
+        runs = [(c, cities[c], computer_city) for c in COMPUTER_CITIES]
+        for seed in SEEDS:
+            out = os.path.join(tmp, "new-%d.sav" % seed)
+            r = subprocess.run([tolvane, "--new-city", str(seed), "--weeks", "0", "--save-out", out], cwd=cwd,
+                               env=env, capture_output=True, text=True, timeout=600)
+            check(r.returncode == 0 and os.path.exists(out), "new city %d: %s" % (seed, r.stderr[-400:]))
+            runs.append(("new city %d" % seed, out, new_city))
+        with ThreadPoolExecutor(max_workers=jobs) as pool:
+            years = list(pool.map(lambda run: play(week_report, env, run[0], run[1]), runs))
+        set_up = [judge(name, year) for (name, _, judge), year in zip(runs, years)]
+        check(any(set_up[:len(COMPUTER_CITIES)]), "no computer gang's lieutenant sets up a business on %s" %
+              " or ".join(COMPUTER_CITIES))
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
