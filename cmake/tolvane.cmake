@@ -197,17 +197,20 @@ function(tolvane_tests dir)
   target_compile_definitions(${name}_tests PRIVATE
     TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOLVANE_BINARY_DIR="${CMAKE_BINARY_DIR}"
     TOLVANE_FAST_BINARY_DIR="${TOLVANE_E2E_FAST_DIR}")
-  set(props)
+  # Each test also as an entry of its own (label each_test), for
+  # `ctest -R NAME` while working on it; the test command leaves these out,
+  # since the shuffled runs below run the same tests.
+  set(props PROPERTIES LABELS each_test)
   if(ARG_INSTALL AND TOLVANE_TEST_INSTALL)
-    set(props PROPERTIES FIXTURES_REQUIRED synthetic_installation
-        ENVIRONMENT "TOLVANE_TEST_INSTALL=${TOLVANE_TEST_INSTALL}")
+    list(APPEND props FIXTURES_REQUIRED synthetic_installation
+         ENVIRONMENT "TOLVANE_TEST_INSTALL=${TOLVANE_TEST_INSTALL}")
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60 ${props})
-  # The whole binary once more in one process (or in SHARDS processes, each
-  # its own share), its tests in an order drawn from a fixed seed (printed
-  # first), so that a test that leans on what an earlier one left behind
-  # fails here. Only failures are printed.
+  # The whole binary in one process (or in SHARDS processes, each its own
+  # share), its tests in an order drawn from a fixed seed (printed first), so
+  # that a test that leans on what an earlier one left behind fails here.
+  # Only failures are printed.
   set(shards 1)
   if(ARG_SHARDS)
     set(shards ${ARG_SHARDS})
