@@ -23,10 +23,11 @@ endfunction()
 # Unity (jumbo) builds: the files of one folder are compiled a batch at a
 # time, each batch as one translation unit (scripts/unity_batches.py chooses
 # them so that no two files of a batch declare the same name, make using
-# directives that do not nest, or leave macros behind; a file marked
-# `unity-build: alone` is compiled on its own). The plan is made at configure
-# time; a build checks it first and stops, asking for cmake to be run again,
-# when a source file has changed it.
+# directives that do not nest, or leave macros behind, and writes each
+# batch's source: the files' headers first, then the files, each with its
+# internal names renamed; a file marked `unity-build: alone` is compiled on
+# its own). The plan is made at configure time; a build checks it first and
+# stops, asking for cmake to be run again, when a source file has changed it.
 if(TOLVANE_UNITY)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   # A changed planner plans again.
@@ -46,8 +47,8 @@ function(tolvane_unity_plan target out)
   file(COPY_FILE "${dir}/${target}.files.new" "${dir}/${target}.files" ONLY_IF_DIFFERENT)
   file(REMOVE "${dir}/${target}.files.new")
   execute_process(
-    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py" plan ${TOLVANE_UNITY_SIZE}
-            "@${dir}/${target}.files"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py" plan
+            --cxx "${CMAKE_CXX_COMPILER}" "${dir}/system_names.txt" ${TOLVANE_UNITY_SIZE} "@${dir}/${target}.files"
     OUTPUT_VARIABLE plan RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "scripts/unity_batches.py could not plan the batches of ${target}")
@@ -55,20 +56,27 @@ function(tolvane_unity_plan target out)
   file(WRITE "${dir}/${target}.plan.new" "${plan}")
   file(COPY_FILE "${dir}/${target}.plan.new" "${dir}/${target}.plan" ONLY_IF_DIFFERENT)
   file(REMOVE "${dir}/${target}.plan.new")
+  execute_process(
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py" write "${dir}/${target}.plan"
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scripts/unity_batches.py could not write the batches of ${target}")
+  endif()
+  # The files compiled alone, and each batch's source in place of its files.
   string(REPLACE "\n" ";" rows "${plan}")
   set(ordered)
   foreach(row IN LISTS rows)
     if(row STREQUAL "")
       continue()
     endif()
-    string(FIND "${row}" "\t" tab)
-    string(SUBSTRING "${row}" 0 ${tab} group)
-    math(EXPR from "${tab} + 1")
-    string(SUBSTRING "${row}" ${from} -1 src)
-    if(NOT group STREQUAL "")
-      set_source_files_properties("${src}" PROPERTIES UNITY_GROUP "${target}_${group}")
+    string(REPLACE "\t" ";" cells "${row}")
+    list(GET cells 0 group)
+    list(GET cells 1 src)
+    if(group STREQUAL "")
+      list(APPEND ordered "${src}")
+    elseif(NOT "${dir}/${target}_batches/${group}.cpp" IN_LIST ordered)
+      list(APPEND ordered "${dir}/${target}_batches/${group}.cpp")
     endif()
-    list(APPEND ordered "${src}")
   endforeach()
   set(${out} ${ordered} PARENT_SCOPE)
 endfunction()
@@ -80,7 +88,6 @@ function(tolvane_unity target)
     return()
   endif()
   set(dir "${CMAKE_BINARY_DIR}/unity_plans")
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # g++ takes every file a batch includes for a header, and warns of a type
   # there that uses a type of an anonymous namespace; in a batch the file is
   # still compiled once, so the warning says nothing.
@@ -90,7 +97,8 @@ function(tolvane_unity target)
   file(STRINGS "${dir}/${target}.files" srcs)
   add_custom_command(
     OUTPUT "${dir}/${target}.checked"
-    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py" check "${dir}/${target}.plan"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py" check
+            --cxx "${CMAKE_CXX_COMPILER}" "${dir}/system_names.txt" "${dir}/${target}.plan"
             "${dir}/${target}.checked" ${TOLVANE_UNITY_SIZE} "@${dir}/${target}.files"
     DEPENDS ${srcs} "${dir}/${target}.plan" "${dir}/${target}.files" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py"
     COMMENT "Checking the unity batches of ${target}" VERBATIM)

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Groups source files into unity (jumbo) batches that compile as one.
 
-  unity_batches.py plan SIZE FILE...   one line per file: BATCH<TAB>FILE, in the
-                                       order the batch includes them (BATCH empty:
-                                       compiled alone)
-  unity_batches.py check PLAN STAMP SIZE FILE...   fails when PLAN is no longer
-                                       what `plan` gives (run cmake again)
+  unity_batches.py plan [--cxx CXX CACHE] SIZE FILE...   one line per file:
+                  BATCH<TAB>FILE<TAB>RENAMED, in the order the batch includes
+                  them (BATCH empty: compiled alone)
+  unity_batches.py check [--cxx CXX CACHE] PLAN STAMP SIZE FILE...   fails when
+                  PLAN is no longer what `plan` gives (run cmake again)
+  unity_batches.py write PLAN   writes each batch's source, PLAN's folder
+                  PLAN_batches/BATCH.cpp (only where it changed)
 A FILE @LIST stands for the lines of LIST.
 
 A batch holds files of one folder only, at most SIZE of them. Files that
@@ -19,10 +21,23 @@ they share one translation unit; so two files go into one batch only when:
   that the other looks up without declaring it: the lookup could find it;
 - their `using namespace` directives nest: the batch orders its files so that
   every directive an earlier file leaves behind is one the later file makes
-  itself, and a file after one with directives includes only project headers
-  that an earlier file of the batch included (directly or not), so that no
-  header is parsed with a directive in force;
-- neither defines a macro it does not undefine again.
+  itself;
+- neither defines a macro it does not undefine again, nor includes a project
+  header under a condition.
+The batch source includes every project header its files include before the
+first file, so that no header is parsed with a file's using directives or
+names in force.
+Names with internal linkage (declared in an anonymous namespace or static)
+are renamed instead, where that is safe: the batch source defines each as a
+macro, NAME to NAME_unity_K (K the file's place in its batch), around the
+file's include, so no other file of the batch can see or collide with it. A
+name is renamed only when the file never declares it with external linkage
+and it is not a word of any header the file can bring in: of the project's
+headers it includes, or of the system's (the names of the standard library,
+GoogleTest and the other system headers the project includes, preprocessed
+once with the build's compiler, CXX, and kept in CACHE), and when no test
+name is made from it; a file that includes a system header that did not
+preprocess on its own renames nothing. Without --cxx nothing is renamed.
 A file whose text holds the marker `unity-build: alone` is compiled alone (say
 why beside the marker).
 """
@@ -138,6 +153,13 @@ class Facts:
         self.uses = set()        # identifiers not after . -> or ::
         self.scopes = set()      # those of them before ::
         self.alone = False
+        self.internal = set()    # names declared with internal linkage
+        self.external = set()    # names declared with external linkage
+        self.test_words = set()  # identifiers that make up a test's name
+        self.typed = False       # typed tests print their types' names
+        self.renames = set()     # names the batch source renames (plan)
+        self.top_includes = []   # its project includes, in order, as spelt
+        self.cond_includes = False  # a project include under #if
 
 
 def _declared(stmt):
@@ -261,6 +283,21 @@ def facts(path):
     info = Facts()
     info.path = path
     info.alone = MARKER in raw
+    depth = 0
+    for line in raw.splitlines():
+        m = re.match(r"\s*#\s*(if|ifdef|ifndef|endif|include)\b\s*(.*)", line)
+        if not m:
+            continue
+        if m.group(1).startswith("if"):
+            depth += 1
+        elif m.group(1) == "endif":
+            depth -= 1
+        else:
+            q = re.match(r'"([^"]+)"', m.group(2))
+            if q and depth > 0:
+                info.cond_includes = True
+            elif q:
+                info.top_includes.append(q.group(1))
     text, info.macros, info.includes = _strip(raw)
     toks = _tokens(text)
     for k, t in enumerate(toks):
@@ -323,24 +360,42 @@ def facts(path):
                     elif x in (")", "]", "}"):
                         depth -= 1
                     elif depth == 0 and re.match(r"[A-Za-z_]\w*$", x) and (k == 0 or body[k - 1] == ","):
-                        _add(info, (x, None))
+                        _add(info, (x, None), internal="" in scope)
             if _outside_brackets(head, "=") or is_type:
                 if i < n and toks[i] == ";":
-                    _add(info, _declared(stmt + [";"]))
+                    _add(info, _declared(stmt + [";"]), internal=_internal(scope, stmt))
                     stmt = []
                     i += 1
                 continue
-            _add(info, _declared(stmt))
+            _add(info, _declared(stmt), internal=_internal(scope, stmt))
             stmt = []
             if i < n and toks[i] == ";":
                 i += 1
             continue
         stmt.append(t)
         if t == ";":
-            _add(info, _declared(stmt))
+            _add(info, _declared(stmt), internal=_internal(scope, stmt))
             stmt = []
         i += 1
+    # The words of a test's name: the arguments of GoogleTest's macros.
+    for k, t in enumerate(toks):
+        if t in TEST_MACROS and k + 1 < n and toks[k + 1] == "(":
+            end = _skip_group(toks, k + 1, "(", ")")
+            info.test_words |= {x for x in toks[k + 2:end - 1] if re.match(r"[A-Za-z_]\w*$", x)}
+        if t.startswith("TYPED_TEST"):
+            info.typed = True
     return info
+
+
+TEST_MACROS = {"TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_P", "TYPED_TEST_SUITE",
+               "TYPED_TEST_SUITE_P", "REGISTER_TYPED_TEST_SUITE_P", "INSTANTIATE_TEST_SUITE_P",
+               "INSTANTIATE_TYPED_TEST_SUITE_P", "FRIEND_TEST", "GTEST_TEST"}
+
+
+def _internal(scope, stmt):
+    """Whether a namespace-scope declaration has internal linkage (for the
+    planner: it is in an anonymous namespace, or static)."""
+    return "" in scope or "static" in stmt[:6]
 
 
 def _outside_brackets(toks, what):
@@ -355,14 +410,15 @@ def _outside_brackets(toks, what):
     return False
 
 
-def _add(info, decl):
+def _add(info, decl, internal=False):
     if decl is None:
         return
     if isinstance(decl, list):
         for d in decl:
-            _add(info, d)
+            _add(info, d, internal)
         return
     name, key = decl
+    (info.internal if internal else info.external).add(name)
     if name in info.names and info.names[name] != key:
         info.names[name] = None
     else:
@@ -383,7 +439,7 @@ class Batch:
     def fits(self, f, size):
         if len(self.files) >= size or f.macros or f.alone:
             return False
-        for name, key in f.names.items():
+        for name, key in _kept(f).items():
             if name in self.names:
                 other = self.names[name]
                 if key is None or other is None or key != other:
@@ -396,26 +452,14 @@ class Batch:
         for _, g in self.files:
             if _captures(f, g) or _captures(g, f):
                 return False
-        # After a file with using directives, a file may include only what
-        # the files before it included: a header parsed after a directive
-        # could see names it does not see alone.
-        # Nor may a header first included after a file look up a name that
-        # file declared for itself.
-        seen, directive, own = set(), False, set()
-        for _, g in _ordered(self.files + [(f.path, f)]):
-            new = _headers(g) - seen
-            if directive and new:
-                return False
-            if own and any(own & _header_uses(h) for h in new):
-                return False
-            seen |= _headers(g)
-            directive = directive or bool(g.directives)
-            own |= {n for n, k in g.names.items() if k is None or k.startswith("namespace ")}
-        return True
+        # The batch source includes the files' project headers before the
+        # first file (batch_sources), so no header is parsed after another
+        # file's using directives or names; that needs them unconditional.
+        return not f.cond_includes
 
     def add(self, path, f):
         self.files.append((path, f))
-        for name, key in f.names.items():
+        for name, key in _kept(f).items():
             self.names[name] = key if name not in self.names else self.names[name]
         self.directive_sets.append(f.directives)
 
@@ -485,9 +529,88 @@ def _headers(f):
 def _captures(a, b):
     """Whether a name that `a` declares for itself is one `b` uses without
     declaring it."""
-    own = {n for n, k in a.names.items() if k is None}
-    aliases = {n for n, k in a.names.items() if k is not None and k.startswith("namespace ")}
+    kept = _kept(a)
+    own = {n for n, k in kept.items() if k is None}
+    aliases = {n for n, k in kept.items() if k is not None and k.startswith("namespace ")}
     return bool((own & b.uses | aliases & b.scopes) - set(b.names))
+
+
+def _kept(f):
+    """The names a file declares that its batch does not rename."""
+    if not f.renames:
+        return f.names
+    return {n: k for n, k in f.names.items() if n not in f.renames}
+
+
+_system_includes_of = {}
+
+
+def _system_includes(path):
+    """The system headers a file includes, directly or through the
+    project's headers."""
+    if path not in _system_includes_of:
+        _system_includes_of[path] = set()
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                _, _, incs = _strip(f.read())
+        except OSError:
+            incs = set()
+        out = {i[1:-1] for i in incs if i.startswith("<")}
+        for inc in incs:
+            h = _resolve(inc, path)
+            if h:
+                out |= _system_includes(h)
+        _system_includes_of[path] = out
+    return _system_includes_of[path]
+
+
+def _renames(f, system):
+    """The names of f its batch source may rename (see the module's notes)."""
+    if system is None or f.typed:
+        return set()
+    covered, words = system
+    if not _system_includes(f.path) <= covered:
+        return set()
+    names = {n for n in f.internal - f.external - f.test_words - words
+             if re.match(r"[A-Za-z_]\w*$", n) and f.names.get(n, "") is None}
+    for h in _headers(f):
+        names -= _header_uses(h)
+    return names
+
+
+def system_names(cxx, cache):
+    """(the system headers that preprocess on their own, every identifier
+    they hold, in their text or their macros), made once and kept in cache."""
+    if os.path.isfile(cache):
+        with open(cache, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        return set(lines[0].split()), set(lines[1].split())
+    import subprocess
+    from concurrent.futures import ThreadPoolExecutor
+    wanted = set()
+    for root in ROOTS + [os.path.join(REPO, d) for d in ("bench", "fuzz")]:
+        for folder, _, names in os.walk(root):
+            for n in names:
+                if n.endswith((".cpp", ".hpp", ".h")):
+                    wanted |= _system_includes(os.path.join(folder, n))
+
+    def words_of(h):
+        r = subprocess.run([cxx, "-std=c++2b", "-E", "-dD", "-x", "c++", "-"], input=f"#include <{h}>\n",
+                           capture_output=True, text=True)
+        if r.returncode != 0:
+            return h, None
+        return h, set(re.findall(r"[A-Za-z_]\w*", r.stdout))
+    covered, words = set(), set()
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        for h, w in pool.map(words_of, sorted(wanted)):
+            if w is not None:
+                covered.add(h)
+                words |= w
+    tmp = cache + ".new"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(" ".join(sorted(covered)) + "\n" + " ".join(sorted(words)) + "\n")
+    os.replace(tmp, cache)
+    return covered, words
 
 
 def _ordered(files):
@@ -496,8 +619,9 @@ def _ordered(files):
     return sorted(files, key=lambda pf: (len(pf[1].directives), pf[0]))
 
 
-def plan(size, files):
-    """[(batch name, file)] in include order; a batch of one is compiled alone."""
+def plan(size, files, system=None):
+    """[(batch name, file, renamed names)] in include order; a batch of one is
+    compiled alone. system: what system_names gives (None: rename nothing)."""
     by_folder = {}
     for p in files:
         by_folder.setdefault(os.path.dirname(p), []).append(p)
@@ -508,6 +632,7 @@ def plan(size, files):
         batches = []
         for p in sorted(by_folder[folder]):
             f = facts(p)
+            f.renames = _renames(f, system)
             for b in batches:
                 if b.fits(f, size):
                     b.add(p, f)
@@ -519,8 +644,66 @@ def plan(size, files):
         for b in batches:
             name = re.sub(r"\W", "_", os.path.relpath(folder, root)) + f"_{b.index}"
             for p, f in _ordered(b.files):
-                out.append((name if len(b.files) > 1 else "", p))
+                together = len(b.files) > 1
+                out.append((name if together else "", p, sorted(f.renames) if together else []))
     return out
+
+
+def _plan_text(rows):
+    return "".join(f"{name}\t{p}\t{' '.join(r)}\n" for name, p, r in rows)
+
+
+def batch_sources(plan_text):
+    """{batch name: its source} from a plan: first every project header its
+    files include (a header beside its file by its full path, as the
+    compiler would find it first), then the files in order, each between the
+    macros that rename its internal names."""
+    batches = {}
+    for line in plan_text.splitlines():
+        parts = line.split("\t")
+        if len(parts) >= 2 and parts[0]:
+            batches.setdefault(parts[0], []).append((parts[1], parts[2].split() if len(parts) > 2 else []))
+    out = {}
+    for name, rows in batches.items():
+        text = ["// One unity batch (scripts/unity_batches.py); made by cmake.\n"]
+        seen = set()
+        for p, _ in rows:
+            for inc in facts(p).top_includes:
+                beside = os.path.join(os.path.dirname(p), inc)
+                inc = os.path.normpath(beside) if os.path.isfile(beside) else inc
+                if inc not in seen:
+                    seen.add(inc)
+                    text.append(f'#include "{inc}"\n')
+        for k, (p, renamed) in enumerate(rows):
+            text += [f"#define {n} {n}_unity_{k}\n" for n in renamed]
+            text.append(f'#include "{p}"\n')
+            text += [f"#undef {n}\n" for n in renamed]
+        out[name] = "".join(text)
+    return out
+
+
+def batch_dir(plan_path):
+    return os.path.splitext(plan_path)[0] + "_batches"
+
+
+def write_batches(plan_path):
+    """Writes each batch's source beside the plan, only where it changed, so
+    that an unchanged batch is not compiled again."""
+    with open(plan_path, encoding="utf-8") as f:
+        sources = batch_sources(f.read())
+    out_dir = batch_dir(plan_path)
+    os.makedirs(out_dir, exist_ok=True)
+    for name, text in sources.items():
+        path = os.path.join(out_dir, name + ".cpp")
+        try:
+            with open(path, encoding="utf-8") as f:
+                if f.read() == text:
+                    continue
+        except OSError:
+            pass
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    return sorted(sources)
 
 
 def _files(args):
@@ -536,18 +719,31 @@ def _files(args):
 
 
 def main(argv):
+    system = None
+    if len(argv) >= 5 and argv[2] == "--cxx":
+        system = system_names(argv[3], argv[4])
+        argv = argv[:2] + argv[5:]
     if len(argv) >= 3 and argv[1] == "plan":
-        for name, p in plan(int(argv[2]), _files(argv[3:])):
-            print(f"{name}\t{p}")
+        sys.stdout.write(_plan_text(plan(int(argv[2]), _files(argv[3:]), system)))
+        return 0
+    if len(argv) == 3 and argv[1] == "write":
+        write_batches(argv[2])
         return 0
     if len(argv) >= 5 and argv[1] == "check":
-        want = "".join(f"{name}\t{p}\n" for name, p in plan(int(argv[4]), _files(argv[5:])))
+        want = _plan_text(plan(int(argv[4]), _files(argv[5:]), system))
         with open(argv[2], encoding="utf-8") as f:
             have = f.read()
-        if have != want:
+        stale = have != want
+        for name, text in ([] if stale else batch_sources(want).items()):
+            try:
+                with open(os.path.join(batch_dir(argv[2]), name + ".cpp"), encoding="utf-8") as f:
+                    stale = stale or f.read() != text
+            except OSError:
+                stale = True
+        if stale:
             sys.stderr.write(
                 f"unity batches of {argv[2]} are out of date: a source file changed the names it "
-                "declares, its `using namespace` lines or its macros. Run cmake again on this build "
+                "declares, its includes, its `using namespace` lines or its macros. Run cmake again on this build "
                 "folder (or build with -DTOLVANE_UNITY=OFF).\n")
             return 1
         with open(argv[3], "w", encoding="utf-8") as f:

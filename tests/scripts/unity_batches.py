@@ -2,6 +2,7 @@
 """The unity batch planner on small folders of its own: which files may share
 a translation unit, in which order, and the check of a stale plan."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -30,7 +31,7 @@ class Planner(unittest.TestCase):
 
     def groups(self, files, size=8):
         """Batch of each file's base name ("" for one compiled alone)."""
-        return {os.path.basename(p): g for g, p in unity_batches.plan(size, files)}
+        return {os.path.basename(p): g for g, p, _ in unity_batches.plan(size, files)}
 
     def test_which_pairs_share_a_batch(self):
         # (first file, second file, together?)
@@ -80,24 +81,76 @@ class Planner(unittest.TestCase):
                 g = self.groups([pa, pb])
                 self.assertEqual(g["a.cpp"] != "" and g["a.cpp"] == g["b.cpp"], together, g)
 
-    def test_no_new_header_after_a_directive(self):
-        # Once a file's directive is in force, a later file's headers would be
-        # parsed with it: only headers an earlier file included may follow.
-        self.write("h/one.hpp", "#pragma once\nint one();\n")
-        self.write("h/two.hpp", "#pragma once\nint two();\n")
-        a = self.write("h/a.cpp", '#include "one.hpp"\nnamespace { using namespace x; }')
-        b = self.write("h/b.cpp", '#include "two.hpp"\nnamespace { using namespace x; using namespace y; }')
-        c = self.write("h/c.cpp", '#include "one.hpp"\nnamespace { using namespace x; using namespace y; }')
-        g = self.groups([a, b, c])
-        self.assertEqual(g["a.cpp"], g["c.cpp"])
-        self.assertNotEqual(g["a.cpp"], g["b.cpp"])
+    def test_batch_source_includes_the_headers_first_and_renames_internal_names(self):
+        # Headers come before every file, so directives that nest no longer
+        # keep files with new headers apart; each file's internal names are
+        # renamed around it, so two files with the same helpers share a batch.
+        self.write("h/one.hpp", "#pragma once\ninline int one() { return 1; }\n")
+        self.write("h/two.hpp", "#pragma once\ninline int two() { return 2; }\n")
+        a = self.write("h/a.cpp", '''\
+            #include "one.hpp"
+            namespace x {}
+            using namespace x;
+            namespace { struct Fx { int v = one(); }; int helper() { return Fx{}.v; } }
+            int from_a() { return helper(); }
+            ''')
+        b = self.write("h/b.cpp", '''\
+            #include "two.hpp"
+            namespace x {}
+            namespace y {}
+            using namespace x;
+            using namespace y;
+            namespace { struct Fx { int v = two(); }; static int helper() { return Fx{}.v * 10; } }
+            int from_b() { return helper(); }
+            ''')
+        main = self.write("h/main.cpp", '''\
+            #include <cstdio>
+            int from_a();
+            int from_b();
+            int main() { std::printf("%d %d\\n", from_a(), from_b()); }
+            ''')
+        cache = os.path.join(self.dir, "system.txt")
+        with open(cache, "w", encoding="utf-8") as f:
+            f.write("cstdio\nprintf\n")
+        system = unity_batches.system_names("c++", cache)
+        rows = unity_batches.plan(8, [a, b], system)
+        self.assertEqual({os.path.basename(p): sorted(r) for _, p, r in rows},
+                         {"a.cpp": ["Fx", "helper"], "b.cpp": ["Fx", "helper"]})
+        self.assertEqual(len({g for g, _, _ in rows}), 1, rows)
+        (source,) = unity_batches.batch_sources(unity_batches._plan_text(rows)).values()
+        lines = source.splitlines()
+        self.assertLess(max(lines.index(f'#include "{os.path.join(self.dir, "h", h)}"') for h in ("one.hpp", "two.hpp")),
+                        min(lines.index(f'#include "{p}"') for p in (a, b)))
+        cxx = shutil.which("c++")
+        if cxx is None:
+            self.skipTest("no C++ compiler")
+        src = self.write("h/batch.cpp", source)
+        exe = os.path.join(self.dir, "batch")
+        subprocess.run([cxx, "-std=c++2b", "-Wall", "-Werror", src, main, "-o", exe], check=True)
+        self.assertEqual(subprocess.run([exe], capture_output=True, text=True, check=True).stdout, "1 20\n")
 
-    def test_no_new_header_uses_a_name_declared_before_it(self):
-        self.write("u/group.hpp", "#pragma once\nstruct Panel { Group tabs; };\n")
-        a = self.write("u/a.cpp", "namespace { struct Group {}; }")
-        b = self.write("u/b.cpp", '#include "group.hpp"\nint b;')
-        g = self.groups([a, b])
-        self.assertTrue(g["a.cpp"] == "" or g["a.cpp"] != g["b.cpp"], g)
+    def test_nothing_is_renamed_that_a_header_or_a_test_name_holds(self):
+        self.write("r/panel.hpp", "#pragma once\nstruct Panel { int tabs(); };\n")
+        cases = [
+            # (file, renamed)
+            ("namespace { int tabs() { return 1; } }", ["tabs"]),
+            ('#include "panel.hpp"\nnamespace { int tabs() { return 1; } }', []),
+            ("namespace { int printf() { return 1; } }", []),      # a system header's word
+            ("namespace { struct Fx {}; }\nTEST(Fx, Runs) {}", []),  # a test's name
+            ("namespace { int tabs(); }\nint tabs(long);", []),    # also external
+            ("static int tabs() { return 1; }", ["tabs"]),
+            ("namespace n { int tabs() { return 1; } }", []),
+        ]
+        cache = os.path.join(self.dir, "system.txt")
+        with open(cache, "w", encoding="utf-8") as f:
+            f.write("cstdio\nprintf\n")
+        system = unity_batches.system_names("c++", cache)
+        for i, (text, renamed) in enumerate(cases):
+            with self.subTest(case=i, text=text):
+                p = self.write(f"r/f{i}.cpp", text)
+                other = self.write(f"r/g{i}.cpp", "int other;")
+                rows = unity_batches.plan(8, [p, other], system)
+                self.assertEqual([r for _, q, r in rows if q == p], [renamed])
 
     def test_batches_hold_one_folder_and_at_most_size_files(self):
         files = [self.write(f"one/f{i}.cpp", f"namespace {{ int f{i}() {{ return {i}; }} }}") for i in range(5)]
@@ -105,9 +158,9 @@ class Planner(unittest.TestCase):
         files.append(self.write("two/h.cpp", "namespace { int h() { return 0; } }"))
         plan = unity_batches.plan(2, files)
         by_group = {}
-        for g, p in plan:
+        for g, p, _ in plan:
             by_group.setdefault(g, []).append(p)
-        self.assertEqual(sorted(p for _, p in plan), sorted(files))
+        self.assertEqual(sorted(p for _, p, _ in plan), sorted(files))
         for g, members in by_group.items():
             if g:
                 self.assertLessEqual(len(members), 2)
@@ -118,7 +171,7 @@ class Planner(unittest.TestCase):
         a = self.write("d/a.cpp", "namespace { using namespace a; using namespace b; }")
         b = self.write("d/b.cpp", "namespace { using namespace a; }")
         c = self.write("d/c.cpp", "int c;")
-        self.assertEqual([os.path.basename(p) for _, p in unity_batches.plan(8, [a, b, c])],
+        self.assertEqual([os.path.basename(p) for _, p, _ in unity_batches.plan(8, [a, b, c])],
                          ["c.cpp", "b.cpp", "a.cpp"])
 
     def test_check_fails_once_a_file_changes_its_plan(self):
@@ -128,6 +181,7 @@ class Planner(unittest.TestCase):
         stamp = os.path.join(self.dir, "stamp")
         with open(plan, "w", encoding="utf-8") as f:
             subprocess.run([sys.executable, SCRIPT, "plan", "8", a, b], stdout=f, check=True)
+        subprocess.run([sys.executable, SCRIPT, "write", plan], check=True)
         ok = subprocess.run([sys.executable, SCRIPT, "check", plan, stamp, "8", a, b], capture_output=True, text=True)
         self.assertEqual(ok.returncode, 0, ok.stderr)
         self.assertTrue(os.path.exists(stamp))
