@@ -17,8 +17,8 @@ they share one translation unit; so two files go into one batch only when:
   internal helpers, types, constants, overloads; member definitions such as
   `Foo::bar` are not counted), except a using-declaration, alias or namespace
   alias that both spell the same way;
-- neither declares a name for itself (not a using-declaration or type alias)
-  that the other looks up without declaring it: the lookup could find it;
+- neither declares a name (a using-declaration or alias too) that the other
+  looks up without declaring it: the lookup could find it;
 - their `using namespace` directives nest: the batch orders its files so that
   every directive an earlier file leaves behind is one the later file makes
   itself;
@@ -446,9 +446,9 @@ class Batch:
                     return False
         if not all(_nests(f.directives, d) for d in self.directive_sets):
             return False
-        # A name one file declares for itself (not a using-declaration or type
-        # alias, which name the same thing wherever they compile) must not be
-        # one that another file looks up: the lookup could find it instead.
+        # A name one file declares (a using-declaration or alias too) must
+        # not be one that another file looks up: the lookup could find it
+        # instead.
         for _, g in self.files:
             if _captures(f, g) or _captures(g, f):
                 return False
@@ -527,10 +527,12 @@ def _headers(f):
 
 
 def _captures(a, b):
-    """Whether a name that `a` declares for itself is one `b` uses without
+    """Whether a name that `a` declares is one `b` uses without
     declaring it."""
     kept = _kept(a)
-    own = {n for n, k in kept.items() if k is None}
+    # A using-declaration or alias counts too: the other file may mean
+    # another thing of that name, found through its using directives.
+    own = {n for n, k in kept.items() if k is None or not k.startswith("namespace ")}
     aliases = {n for n, k in kept.items() if k is not None and k.startswith("namespace ")}
     return bool((own & b.uses | aliases & b.scopes) - set(b.names))
 

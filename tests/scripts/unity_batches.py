@@ -53,6 +53,9 @@ class Planner(unittest.TestCase):
             ("namespace { using Id = int; }", "namespace { using Id = int; }", True),
             ("namespace { namespace a = std; }", "namespace { namespace a = x; }", False),
             ("namespace { using std::size_t; }", "namespace { using std::size_t; }", True),
+            # The other file's Pos may be another namespace's, through its
+            # using directive.
+            ("namespace { using a::Pos; }", "using namespace b;\nint f(Pos p);", False),
             ("namespace { int one() { return 1; } }", "namespace { int two() { return 2; } }", True),
             # A default argument does not hide the names after its function.
             ("namespace { int one(int v = 0) { return v; }\nint shown() { return 1; } }",
