@@ -14,10 +14,17 @@ carries one out (a computer gang gains a legal business; on one of them
 it pays for it in the same week, a debit of "purchases and building"),
 and they give orders to set up a business (type 9) on one of them at least
 (on `ai-40x32` the set-up comes second to the buys once a gang's boss
-brings in takings). On `ai-40x32` each computer gang also hires the lawyer among its candidates in
-the first week, while the race for mayor stands open; on `ai-80x64`, a large
-city, standing for mayor asks four times the blocks, which no computer gang
-holds, so none asks for a lawyer.
+brings in takings). A gang's home block holds a shop it does not run, so
+it does not hold most of its blocks' businesses and buys beside them: on
+one of the cities a computer gang gains a block. On `ai-40x32` each
+computer gang also hires the lawyer among its candidates in the first
+week, while the race for mayor stands open; from the next turn it joins
+the race, but its four blocks' votes come to 0 % against a pool of at
+least 500 votes that the two civic candidates share (51 % and 49 %), and
+a gang at or below four fifths of the leader's share withdraws in the
+same turn, so no gang stays in the race. On `ai-80x64`, a large city, standing for mayor
+asks four times the blocks, which no computer gang holds, so none asks
+for a lawyer.
 
 New cities: a computer gang starts with six people and recruits only by
 signing people up in the street, which no rule can do (the recruit terms
@@ -135,7 +142,7 @@ def computer_city(name, year):
     bought = year.happened(set(slots), "new legal business")
     check(bought, "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
     paid = any(year.rules.get((w, s), {}).get("purchases and building", 0) < 0 for (w, s, _) in bought)
-    return bool(year.given(set(slots), 9)), paid
+    return bool(year.given(set(slots), 9)), paid, bool(year.happened(set(slots), "gains territory"))
 
 
 def new_city(name, year):
@@ -171,6 +178,8 @@ def main():
               "no computer gang's lieutenant sets up a business on %s" % " or ".join(COMPUTER_CITIES))
         check(any(j[1] for j in judged[:len(COMPUTER_CITIES)]),
               "no computer gang pays for a legal business it buys on %s" % " or ".join(COMPUTER_CITIES))
+        check(any(j[2] for j in judged[:len(COMPUTER_CITIES)]),
+              "no computer gang gains territory on %s" % " or ".join(COMPUTER_CITIES))
     if failures:
         print("%d failures" % len(failures))
         return 1
