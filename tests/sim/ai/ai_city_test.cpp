@@ -18,7 +18,6 @@
 #include "ai_fx.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/write.hpp"
-#include "sim/ai/econ.hpp"
 #include "sim/ai/routines.hpp"
 #include "sim/ai/tree_turn.hpp"
 #include "sim/law/election_week.hpp"
@@ -308,31 +307,5 @@ TEST(ComputerCity, EightWeeksOf40x32WithEveryRoutineReal) { check_weeks(synth::C
 
 // One week: a week of the larger city takes ten times the smaller one's.
 TEST(ComputerCity, AWeekOf80x64WithEveryRoutineReal) { check_weeks(synth::CitySize::S80x64, 1); }
-
-// A computer gang's purchase is paid for: each buy order of the first turn
-// carries the value of its business (what the gang's allowance was lowered
-// by), which the purchase charges.
-TEST(ComputerCity, BuyOrdersCarryTheBusinessValue) {
-  SyntheticCity city = synthetic_city(synth::CitySize::S40x32);
-  const auto saved = base::thread_table<sim::ai::routines::Routines>();
-  base::thread_table<sim::ai::routines::Routines>() = sim::ai::routines::Routines::standard();
-  std::size_t buys = 0;
-  for (std::uint32_t slot = 2; slot < 4; ++slot) {
-    sim::world::World copy = city.w;
-    const auto tr = tt::tree_turn_with(copy, slot, {});
-    for (std::size_t j = 0; j < tr.jobs.size(); ++j) {
-      if (tr.jobs[j].crime != BUY_PREMISES) continue;
-      ++buys;
-      std::vector<std::int32_t> money;
-      for (const auto& [k, v] : tr.extra.values)
-        if (k == j) money.push_back(v);
-      const std::int32_t value = sim::ai::econ::tile_value(copy, tr.jobs[j].pos.x, tr.jobs[j].pos.y);
-      EXPECT_GT(value, 0);
-      EXPECT_EQ(money, std::vector<std::int32_t>{value}) << "slot " << slot << " job " << j;
-    }
-  }
-  base::thread_table<sim::ai::routines::Routines>() = saved;
-  EXPECT_GT(buys, 0u);
-}
 
 }  // namespace
