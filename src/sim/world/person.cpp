@@ -1,4 +1,5 @@
 #include "sim/world/person.hpp"
+#include "sim/world/person_kept.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -62,6 +63,36 @@ bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
 
 // ---- loading ---------------------------------------------------------------
 
+namespace {
+
+// The fields other than the goals and head, from the object's person part.
+void load_fields(const object::Object& obj, const p::Civilian& civ, object::ObjId id, Person& into) {
+  const p::Actor& actor = civ.base.base;
+  const formats::save::objects::Entity& e = actor.base;
+  into.id = id;
+  into.seen_by_gang = civ.seen_by_gang.v;
+  into.self_ref = id + 1;
+  into.game_id = actor.game_id;
+  into.flags64 = flags64_from_saved(civ.bits_64);
+  const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
+  into.hood_flags = hb ? hb->flags : 0;
+  into.pos = e.pos;
+  into.kind = e.kind;
+  into.f_0e = e.f_0e;
+  into.f_0f = e.f_0f;
+  into.f_10 = e.f_10;
+  into.f_11 = e.f_11;
+  into.bits_24b = actor.bits_24b;
+  into.tick_counter = actor.tick_counter;
+  into.f_58 = civ.base.f_58;
+  into.anim = civ.base.anim;
+  into.street_kind = civ.street_kind;
+  into.f_60 = civ.f_60;
+  into.throws = 0;
+}
+
+}  // namespace
+
 bool Person::load_parts(const world::World& w, object::ObjId id, Person& into) {
   const auto& obj = w.obj(id);
   const p::Civilian* civ = person_part(obj.data);
@@ -92,28 +123,20 @@ bool Person::load_parts(const world::World& w, object::ObjId id, Person& into) {
     }
     into.head = route->head;
   }
-  const p::Actor& actor = civ->base.base;
-  const formats::save::objects::Entity& e = actor.base;
-  into.id = id;
-  into.seen_by_gang = civ->seen_by_gang.v;
-  into.self_ref = id + 1;
-  into.game_id = actor.game_id;
-  into.flags64 = flags64_from_saved(civ->bits_64);
-  const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
-  into.hood_flags = hb ? hb->flags : 0;
-  into.pos = e.pos;
-  into.kind = e.kind;
-  into.f_0e = e.f_0e;
-  into.f_0f = e.f_0f;
-  into.f_10 = e.f_10;
-  into.f_11 = e.f_11;
-  into.bits_24b = actor.bits_24b;
-  into.tick_counter = actor.tick_counter;
-  into.f_58 = civ->base.f_58;
-  into.anim = civ->base.anim;
-  into.street_kind = civ->street_kind;
-  into.f_60 = civ->f_60;
-  into.throws = 0;
+  load_fields(obj, *civ, id, into);
+  return true;
+}
+
+bool reload_fields(const world::World& w, object::ObjId id, Person& into) {
+  const auto& obj = w.obj(id);
+  const p::Civilian* civ = person_part(obj.data);
+  if (!civ) return false;
+  load_fields(obj, *civ, id, into);
+  if (PERSON_VERIFY.on()) {
+    auto fresh = Person::load(w, id);
+    if (!fresh || !(*fresh == into) || !fresh->head || !into.head || !head_eq(*fresh->head, *into.head))
+      base::fatal(base::cat("QZ_PERSON_VERIFY: a kept person differs from Person::load (", id, ")"));
+  }
   return true;
 }
 
@@ -139,21 +162,44 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 namespace {
 
+// This thread's last store: the object and, when a load would give its
+// goals and head back as they were, the object's stamp after it (else 0).
+struct LastStore {
+  object::ObjId id = 0;
+  std::uint64_t stamp = 0;
+};
+
+LastStore& last_store() {
+  thread_local LastStore last;
+  return last;
+}
+
+// Whether a goal equals its canonical form `c`.
+bool canon_same(const goals::Goal& c, const goals::Goal& g) {
+  if (c.sub.empty() != g.sub.empty()) return false;
+  return c.raw == g.raw && (c.sub.empty() || c.sub == g.sub);
+}
+
 // Makes `dst`, a list of canonical goals, the canonical form of `src`. A
 // goal equal to its entry in `dst` is canonical already and stays as it is.
-void canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
+// True when `src` was canonical, so that `dst` equals it.
+bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
   if (dst.size() > src.size()) dst.resize(src.size());
+  bool same = true;
   auto s = src.begin();
   for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
     if (*d == *s) continue;
     d->raw = s->raw;
     goals_assign(d->sub, s->sub);
     canon_goal(*d);
+    same = same && canon_same(*d, *s);
   }
   for (; s != src.end(); ++s) {
     dst.push_back(*s);
     canon_goal(dst.back());
+    same = same && canon_same(dst.back(), *s);
   }
+  return same;
 }
 
 }  // namespace
@@ -206,13 +252,14 @@ void Person::store(Person& ps, world::World& w) {
   const auto& record = store[id];
   const p::Civilian* civ = person_part(record.data);
   bool same = false;
+  bool loads_back = false;
   if (LIVE.on() && ps.head && civ && civ->base.route) {
     object::Object& obj = store.touch(id);
     same = store_body(ps, obj.data);
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
-    canon_assign(slot.goals, ps.goals);
+    loads_back = canon_assign(slot.goals, ps.goals);
     if (!slot.live) {
       slot.live = 1;
       ++cache.live;
@@ -230,6 +277,7 @@ void Person::store(Person& ps, world::World& w) {
     write_goals(obj, id, ps.goals);
     ++store.goal_cache().stats.other_stores;
   }
+  last_store() = {id, loads_back ? store.stamp(id) : 0};
   if (!(same && clean)) return w.sync_tile(id);
   if (tile_people::storesync_verify()) {
     auto listed = w.tile_people.listed_at.at(id);
@@ -239,6 +287,11 @@ void Person::store(Person& ps, world::World& w) {
                             tile_people::debug(listed), " -> ", tile_people::debug(wanted), ")"));
   }
   sync.marked.reset(id);
+}
+
+bool stored_as_loaded(const world::World& w, object::ObjId id) {
+  const LastStore& last = last_store();
+  return last.id == id && last.stamp != 0 && last.stamp == w.objects.stamp(id);
 }
 
 // ---- flag table, run and pool ---------------------------------------------------

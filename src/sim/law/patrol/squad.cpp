@@ -104,7 +104,7 @@ void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, s
   base::thread_table<PoliceSteps>().boss_step(*p, w, run, scratch, options, squad_steps);
   run.store(w, *p);
   const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
-  officer::give_kept(boss, *p);
+  officer::give_kept(w, boss, *p);
   if (steps && squad_steps) squad_tick(w, run, scratch, boss, options);
 }
 

@@ -22,8 +22,10 @@ namespace sim::law::patrol::officer {
 // officer whose copy is in use gets a copy of its own. Null when the object
 // does not load as a person.
 world::Person* take_kept(const world::World& world, world::object::ObjId officer);
-// Hands the copy back once it is stored.
-void give_kept(world::object::ObjId officer, world::Person& person);
+// Hands the copy back once it is stored. A copy whose goals and head a load
+// would give back as they are skips loading them at its next take while
+// nothing writes the object in between.
+void give_kept(const world::World& world, world::object::ObjId officer, world::Person& person);
 
 // One tick of the officer: unless its slot is dead, loads it into its kept
 // copy, runs the engine and stores it back.
