@@ -1,6 +1,8 @@
 #include "sim/world/person.hpp"
 #include "sim/world/person_kept.hpp"
 
+#include <utility>
+
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/world/goal_steps.hpp"
@@ -25,22 +27,27 @@ bool hood_class(object::Class c) {
 
 }  // namespace
 
+namespace {
+
+// Each byte's bits, with the shifts and masks known at compile time.
+template <std::size_t... I>
+std::uint32_t from_saved(const std::array<std::uint8_t, 12>& bytes, std::index_sequence<I...>) {
+  return (((std::uint32_t{bytes[I]} & ((1u << FLAG_BITS[I].second) - 1)) << FLAG_BITS[I].first) | ...);
+}
+
+template <std::size_t... I>
+std::array<std::uint8_t, 12> to_saved(std::uint32_t f, std::index_sequence<I...>) {
+  return {static_cast<std::uint8_t>((f >> FLAG_BITS[I].first) & ((1u << FLAG_BITS[I].second) - 1))...};
+}
+
+}  // namespace
+
 std::uint32_t flags64_from_saved(const std::array<std::uint8_t, 12>& bytes) {
-  std::uint32_t f = 0;
-  for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
-    auto [bit, width] = FLAG_BITS[i];
-    f |= (std::uint32_t{bytes[i]} & ((1u << width) - 1)) << bit;
-  }
-  return f;
+  return from_saved(bytes, std::make_index_sequence<FLAG_BITS.size()>{});
 }
 
 std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
-  std::array<std::uint8_t, 12> b{};
-  for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
-    auto [bit, width] = FLAG_BITS[i];
-    b[i] = static_cast<std::uint8_t>((f >> bit) & ((1u << width) - 1));
-  }
-  return b;
+  return to_saved(f, std::make_index_sequence<FLAG_BITS.size()>{});
 }
 
 bool is_person_class(object::Class c) {
@@ -190,7 +197,7 @@ bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
   for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
     if (*d == *s) continue;
     d->raw = s->raw;
-    goals_assign(d->sub, s->sub);
+    if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
     canon_goal(*d);
     same = same && canon_same(*d, *s);
   }
