@@ -73,7 +73,7 @@ bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
 namespace {
 
 // The fields other than the goals and head, from the object's person part.
-void load_fields(const object::Object& obj, const p::Civilian& civ, object::ObjId id, Person& into) {
+[[gnu::always_inline]] inline void load_fields(const object::Object& obj, const p::Civilian& civ, object::ObjId id, Person& into) {
   const p::Actor& actor = civ.base.base;
   const formats::save::objects::Entity& e = actor.base;
   into.id = id;
@@ -169,18 +169,6 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 namespace {
 
-// This thread's last store: the object and, when a load would give its
-// goals and head back as they were, the object's stamp after it (else 0).
-struct LastStore {
-  object::ObjId id = 0;
-  std::uint64_t stamp = 0;
-};
-
-LastStore& last_store() {
-  thread_local LastStore last;
-  return last;
-}
-
 // Whether a goal equals its canonical form `c`.
 bool canon_same(const goals::Goal& c, const goals::Goal& g) {
   if (c.sub.empty() != g.sub.empty()) return false;
@@ -189,8 +177,8 @@ bool canon_same(const goals::Goal& c, const goals::Goal& g) {
 
 // Makes `dst`, a list of canonical goals, the canonical form of `src`. A
 // goal equal to its entry in `dst` is canonical already and stays as it is.
-// True when `src` was canonical, so that `dst` equals it.
-bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
+// With `answer`, true when `src` was canonical, so that `dst` equals it.
+bool canon_assign(goals::GoalList& dst, const goals::GoalList& src, bool answer) {
   if (dst.size() > src.size()) dst.resize(src.size());
   bool same = true;
   auto s = src.begin();
@@ -199,12 +187,12 @@ bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
     d->raw = s->raw;
     if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
     canon_goal(*d);
-    same = same && canon_same(*d, *s);
+    same = same && answer && canon_same(*d, *s);
   }
   for (; s != src.end(); ++s) {
     dst.push_back(*s);
     canon_goal(dst.back());
-    same = same && canon_same(dst.back(), *s);
+    same = same && answer && canon_same(dst.back(), *s);
   }
   return same;
 }
@@ -249,7 +237,11 @@ bool Person::store_body(const Person& ps, ObjData& data) {
   return same;
 }
 
-void Person::store(Person& ps, world::World& w) {
+namespace {
+
+// The store; with `loads_back`, whether a load now gives the goals and head
+// back as they are.
+void store_person(Person& ps, world::World& w, bool* loads_back) {
   const object::ObjId id = ps.id;
   auto& sync = w.tile_people.sync;
   const bool clean = !sync.all_dirty && !sync.marked.test(id) && !sync.relisted.test(id) &&
@@ -259,14 +251,14 @@ void Person::store(Person& ps, world::World& w) {
   const auto& record = store[id];
   const p::Civilian* civ = person_part(record.data);
   bool same = false;
-  bool loads_back = false;
   if (LIVE.on() && ps.head && civ && civ->base.route) {
     object::Object& obj = store.touch(id);
-    same = store_body(ps, obj.data);
+    same = Person::store_body(ps, obj.data);
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
-    loads_back = canon_assign(slot.goals, ps.goals);
+    const bool back = canon_assign(slot.goals, ps.goals, loads_back != nullptr);
+    if (loads_back) *loads_back = back;
     if (!slot.live) {
       slot.live = 1;
       ++cache.live;
@@ -280,11 +272,10 @@ void Person::store(Person& ps, world::World& w) {
     slot.stamp = store.stamp(id);
   } else {
     object::Object& obj = store.at_mut(id);
-    same = store_body(ps, obj.data);
+    same = Person::store_body(ps, obj.data);
     write_goals(obj, id, ps.goals);
     ++store.goal_cache().stats.other_stores;
   }
-  last_store() = {id, loads_back ? store.stamp(id) : 0};
   if (!(same && clean)) return w.sync_tile(id);
   if (tile_people::storesync_verify()) {
     auto listed = w.tile_people.listed_at.at(id);
@@ -296,9 +287,14 @@ void Person::store(Person& ps, world::World& w) {
   sync.marked.reset(id);
 }
 
-bool stored_as_loaded(const world::World& w, object::ObjId id) {
-  const LastStore& last = last_store();
-  return last.id == id && last.stamp != 0 && last.stamp == w.objects.stamp(id);
+}  // namespace
+
+void Person::store(Person& ps, world::World& w) { store_person(ps, w, nullptr); }
+
+bool store_kept(Person& ps, world::World& w) {
+  bool back = false;
+  store_person(ps, w, &back);
+  return back;
 }
 
 // ---- flag table, run and pool ---------------------------------------------------

@@ -7,16 +7,15 @@
 
 namespace sim::world {
 
-// Whether this thread's last store of a person was of the object and took
-// its goals unchanged into the live goal list (they were in their canonical
-// form), with nothing written to the object since: a load would give that
-// person's goals and head back as they are.
-bool stored_as_loaded(const world::World& world, object::ObjId id);
+// Person::store, true when a load now gives the person's goals and head
+// back as they are: the live goal list took the goals unchanged (they were
+// in their canonical form).
+bool store_kept(Person& person, world::World& world);
 
 // A load into a person whose goals and head are the object's (the person
-// of a store that `stored_as_loaded` answered for, at the stamp it had
-// then): reads every other field again. False (and `into` untouched) for no
-// person class.
+// of a store_kept that answered true, while the object's stamp is the one
+// it had then): reads every other field again. False (and `into`
+// untouched) for no person class.
 bool reload_fields(const world::World& world, object::ObjId id, Person& into);
 
 }  // namespace sim::world

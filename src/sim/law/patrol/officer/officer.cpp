@@ -80,12 +80,18 @@ world::Person* take_kept(const world::World& w, world::object::ObjId id) {
   return p;
 }
 
-void give_kept(const world::World& w, world::object::ObjId id, world::Person& p) {
+void give_kept(const world::World& w, world::object::ObjId id, world::Person& p, bool loads_back) {
   Kept& k = kept();
   if (!k.nested.empty() && k.nested.back().get() == &p) return k.nested.pop_back();
   if (id >= k.busy.size()) return;
   k.busy[id] = 0;
-  k.loads_back[id] = p.id == id && world::stored_as_loaded(w, id) ? w.objects.stamp(id) : 0;
+  k.loads_back[id] = loads_back && p.id == id ? w.objects.stamp(id) : 0;
+}
+
+bool store_kept(world::World& w, const people::PeopleRun& run, world::Person& p) {
+  const bool back = world::store_kept(p, w);
+  if (run.flags) run.flags->keep(p.id, p.flags64);
+  return back;
 }
 
 std::uint8_t record_weapon(const world::World& w, world::object::ObjId id) {
@@ -109,8 +115,8 @@ void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world:
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(id);
   base::thread_table<PoliceSteps>().officer_engine(*p, w, run, scratch, options);
-  run.store(w, *p);
-  give_kept(w, id, *p);
+  const bool back = store_kept(w, run, *p);
+  give_kept(w, id, *p, back);
 }
 
 void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
