@@ -29,12 +29,7 @@ bool hood_class(object::Class c) {
 
 namespace {
 
-// Each byte's bits, with the shifts and masks known at compile time.
-template <std::size_t... I>
-std::uint32_t from_saved(const std::array<std::uint8_t, 12>& bytes, std::index_sequence<I...>) {
-  return (((std::uint32_t{bytes[I]} & ((1u << FLAG_BITS[I].second) - 1)) << FLAG_BITS[I].first) | ...);
-}
-
+// The bytes of the word, with the shifts and masks known at compile time.
 template <std::size_t... I>
 std::array<std::uint8_t, 12> to_saved(std::uint32_t f, std::index_sequence<I...>) {
   return {static_cast<std::uint8_t>((f >> FLAG_BITS[I].first) & ((1u << FLAG_BITS[I].second) - 1))...};
@@ -43,7 +38,12 @@ std::array<std::uint8_t, 12> to_saved(std::uint32_t f, std::index_sequence<I...>
 }  // namespace
 
 std::uint32_t flags64_from_saved(const std::array<std::uint8_t, 12>& bytes) {
-  return from_saved(bytes, std::make_index_sequence<FLAG_BITS.size()>{});
+  std::uint32_t f = 0;
+  for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
+    auto [bit, width] = FLAG_BITS[i];
+    f |= (std::uint32_t{bytes[i]} & ((1u << width) - 1)) << bit;
+  }
+  return f;
 }
 
 std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
@@ -177,8 +177,9 @@ bool canon_same(const goals::Goal& c, const goals::Goal& g) {
 
 // Makes `dst`, a list of canonical goals, the canonical form of `src`. A
 // goal equal to its entry in `dst` is canonical already and stays as it is.
-// With `answer`, true when `src` was canonical, so that `dst` equals it.
-bool canon_assign(goals::GoalList& dst, const goals::GoalList& src, bool answer) {
+// With `Answer`, true when `src` was canonical, so that `dst` equals it.
+template <bool Answer>
+bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
   if (dst.size() > src.size()) dst.resize(src.size());
   bool same = true;
   auto s = src.begin();
@@ -187,12 +188,12 @@ bool canon_assign(goals::GoalList& dst, const goals::GoalList& src, bool answer)
     d->raw = s->raw;
     if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
     canon_goal(*d);
-    same = same && answer && canon_same(*d, *s);
+    same = Answer && same && canon_same(*d, *s);
   }
   for (; s != src.end(); ++s) {
     dst.push_back(*s);
     canon_goal(dst.back());
-    same = same && answer && canon_same(dst.back(), *s);
+    same = Answer && same && canon_same(dst.back(), *s);
   }
   return same;
 }
@@ -239,9 +240,10 @@ bool Person::store_body(const Person& ps, ObjData& data) {
 
 namespace {
 
-// The store; with `loads_back`, whether a load now gives the goals and head
-// back as they are.
-void store_person(Person& ps, world::World& w, bool* loads_back) {
+// The store; with `Answer`, `loads_back` tells whether a load now gives the
+// goals and head back as they are.
+template <bool Answer>
+void store_person(Person& ps, world::World& w, bool& loads_back) {
   const object::ObjId id = ps.id;
   auto& sync = w.tile_people.sync;
   const bool clean = !sync.all_dirty && !sync.marked.test(id) && !sync.relisted.test(id) &&
@@ -257,8 +259,10 @@ void store_person(Person& ps, world::World& w, bool* loads_back) {
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
-    const bool back = canon_assign(slot.goals, ps.goals, loads_back != nullptr);
-    if (loads_back) *loads_back = back;
+    if constexpr (Answer)
+      loads_back = canon_assign<true>(slot.goals, ps.goals);
+    else
+      canon_assign<false>(slot.goals, ps.goals);
     if (!slot.live) {
       slot.live = 1;
       ++cache.live;
@@ -289,11 +293,14 @@ void store_person(Person& ps, world::World& w, bool* loads_back) {
 
 }  // namespace
 
-void Person::store(Person& ps, world::World& w) { store_person(ps, w, nullptr); }
+void Person::store(Person& ps, world::World& w) {
+  bool unused = false;
+  store_person<false>(ps, w, unused);
+}
 
 bool store_kept(Person& ps, world::World& w) {
   bool back = false;
-  store_person(ps, w, &back);
+  store_person<true>(ps, w, back);
   return back;
 }
 
