@@ -244,17 +244,18 @@ TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
   using sim::world::goals::Goal;
   for (const std::uint8_t kind : {gk::STAND, gk::WATCH}) {
     Fx f;
-    squads_step = {2};
     for (const ObjId id : {2u, 6u, 7u, 8u}) {
       auto p = *Person::load(f.w, id);
       p.head.emplace().f_04 = static_cast<std::int16_t>(id);
       p.goals.assign(1, Goal::make(kind));
+      if (id == 2) p.flags64 |= squad::SQUAD_STEPS;
       Person::store(p, f.w);
     }
     std::vector<std::pair<ObjId, bool>> fresh;  // (person, equal to a fresh load)
     auto check = [&](Person& p, World& w) {
       const auto load = *Person::load(w, p.id);
-      fresh.emplace_back(p.id, p == load && p.head && load.head && sim::world::head_eq(*p.head, *load.head));
+      const bool heads = p.head && load.head ? sim::world::head_eq(*p.head, *load.head) : !p.head && !load.head;
+      fresh.emplace_back(p.id, p == load && heads);
       ++p.tick_counter;
     };
     on_boss = [&](Person& p, World& w, bool&) { check(p, w); };
