@@ -41,8 +41,7 @@ void bottom_rows(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   const std::int32_t tw = gfx::Frame::text_width(art, t);
   const gfx::Clip saved = f.clip;
   const auto [ox, oy] = o.origin;
-  f.set_clip(clip640(ox + 60, o.scaled), clip640(oy + 548, o.scaled), std::min(clip640(ox + 372, o.scaled), f.width),
-             std::min(clip640(oy + 580, o.scaled), f.height));
+  f.set_clip(ox + 60, oy + 548, ox + 372, oy + 580);
   const std::string swap = "Swap mode";
   const std::int32_t x1 = ox + tw + 78, w1 = gfx::Frame::text_width(art, swap) + 6;
   o.row(f, art, x1, oy + 558, w1, swap, o.people.swap, Btn::of(Btn::Kind::Swap));
