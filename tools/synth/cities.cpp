@@ -150,7 +150,12 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
 constexpr std::array<CityManifest, 16> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
-    row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
+    // Its traffic under way: the city a player hears the street of.
+    [] {
+      CityManifest m = row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false);
+      m.spec.running_traffic = true;
+      return m;
+    }(),
     row("bare-80x64.sav", CityLevel::Bare, CitySize::S80x64, false),
     row("street-80x64.sav", CityLevel::Street, CitySize::S80x64, false),
     row("full-80x64.sav", CityLevel::Full, CitySize::S80x64, false),
@@ -1496,6 +1501,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   }
   Ids ids;
   Layout lay;
+  street.population.running = spec.running_traffic;
   TRY(auto save, make_save_with(street.save, [&](fs::Save& s) {
         street_grid(s);
         street_population(s, street.population, spec.seed);
