@@ -159,17 +159,20 @@ std::uint32_t game_id(const sim::world::World& w, sim::world::object::ObjId id);
 // blocks, staff and whether it runs for mayor.
 struct Holdings {
   std::uint32_t people = 0, blocks = 0;
+  std::set<std::uint32_t> block_cells;  // x | y << 16
   std::array<std::set<std::uint32_t>, 5> lists;  // legal, illegal, third, stores, kind 7: packed x | y << 16
   std::set<std::uint32_t> lawyers, accountants;  // game ids
   bool running = false;
 };
 std::vector<Holdings> held_before;
 
-std::uint32_t grid_count(const formats::save::objects::BitGrid& g) {
-  std::uint32_t n = 0;
+// The set cells of a block grid, as x | y << 16.
+std::set<std::uint32_t> grid_cells(const formats::save::objects::BitGrid& g) {
+  std::set<std::uint32_t> cells;
   for (std::uint64_t i = 0; i < std::uint64_t{g.w} * g.h && i / 8 < g.data.size(); ++i)
-    n += (g.data[i / 8] >> (7 - i % 8)) & 1;
-  return n;
+    if ((g.data[i / 8] >> (7 - i % 8)) & 1)
+      cells.insert(static_cast<std::uint32_t>(i % g.w | (i / g.w) << 16));
+  return cells;
 }
 
 std::vector<Holdings> holdings(const sim::world::World& w) {
@@ -179,7 +182,8 @@ std::vector<Holdings> holdings(const sim::world::World& w) {
     const auto* g = slot.gang < w.objects.size() ? w.obj(slot.gang).data.get<sim::world::object::Class::Gang>() : nullptr;
     if (g) {
       h.people = sim::people::hoods::gang_size(w, slot.gang);
-      h.blocks = grid_count(g->grid_b);
+      h.block_cells = grid_cells(g->grid_b);
+      h.blocks = static_cast<std::uint32_t>(h.block_cells.size());
       h.running = g->running_for_mayor != 0;
       for (const auto id : w.obj(slot.gang).child_list("t1b")) h.lawyers.insert(game_id(w, id));
       for (const auto id : w.obj(slot.gang).child_list("t1a")) h.accountants.insert(game_id(w, id));
@@ -217,7 +221,9 @@ void print_holdings(const sim::world::World& w, std::uint32_t week) {
     for (const std::uint32_t id : h.accountants)
       if (!b.accountants.contains(id)) out(base::cat(head, "hires accountant ", id));
     if (h.running && !b.running) out(base::cat(head, "enters the election"));
-    if (h.blocks > b.blocks) out(base::cat(head, "gains territory, blocks ", b.blocks, " to ", h.blocks));
+    for (const std::uint32_t c : h.block_cells)
+      if (!b.block_cells.contains(c))
+        out(base::cat(head, "gains territory, block ", c & 0xFFFF, ",", c >> 16, ", blocks ", b.blocks, " to ", h.blocks));
   }
   held_before = now;
 }

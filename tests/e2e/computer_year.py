@@ -10,14 +10,21 @@ booked rule by rule (no "unbooked" line).
 
 The computer cities (`ai-40x32`, `ai-80x64`): over the year computer gangs
 give orders to buy premises (type 6) on each city, and on each a squad
-carries one out (a computer gang gains a legal business), and they give
-orders to set up a business (type 9) on one of them at least (on `ai-40x32`
-the set-up comes second to the buys once a gang's boss brings in takings).
-On
-`ai-40x32` each computer gang also hires the lawyer among its candidates in
-the first week, while the race for mayor stands open; on `ai-80x64`, a large
-city, standing for mayor asks four times the blocks, which no computer gang
-holds, so none asks for a lawyer.
+carries one out (a computer gang gains a legal business; on one of them
+it pays for it in the same week, a debit of "purchases and building"),
+and they give orders to set up a business (type 9) on one of them at least
+(on `ai-40x32` the set-up comes second to the buys once a gang's boss
+brings in takings). A gang's home block holds a shop it does not run, so
+it does not hold most of its blocks' businesses and buys beside them: on
+one of the cities a computer gang gains a block. On `ai-40x32` each
+computer gang also hires the lawyer among its candidates in the first
+week, while the race for mayor stands open; from the next turn it joins
+the race, but its four blocks' votes come to 0 % against a pool of at
+least 500 votes that the two civic candidates share (51 % and 49 %), and
+a gang at or below four fifths of the leader's share withdraws in the
+same turn, so no gang stays in the race. On `ai-80x64`, a large city, standing for mayor
+asks four times the blocks, which no computer gang holds, so none asks
+for a lawyer.
 
 New cities: a computer gang starts with six people and recruits only by
 signing people up in the street, which no rule can do (the recruit terms
@@ -50,6 +57,7 @@ WEEK = re.compile(r"play-week (\d+): ")
 HELD = re.compile(r"gang week (\d+) slot (\d+): people (\d+), legal (\d+), illegal (\d+), stores (\d+), "
                   r"kind-7 (\d+), blocks (\d+), lawyers (\d+), accountants (\d+), running (\d+)")
 CASH = re.compile(r"money week (\d+) slot (\d+): cash (-?\d+) to (-?\d+), ")
+RULE = re.compile(r"money week (\d+) slot (\d+) (credit|debit) (.*) (-?\d+)$")
 EVENT = re.compile(r"event week (\d+) slot (\d+): (.*)")
 ORDERS = re.compile(r"orders week (\d+) slot (\d+):(.*)")
 
@@ -61,6 +69,7 @@ class Year:
         self.plans = {}  # week: {slot: (jobs, lieutenants)}
         self.held = {}  # (week, slot): (people, legal, illegal, ..., running)
         self.cash = {}  # (week, slot): cash at the week's line
+        self.rules = {}  # (week, slot): {rule: amount}
         self.events = []  # (week, slot, text)
         self.orders = {}  # (week, slot): {order type: count}
         self.unbooked = []
@@ -77,6 +86,8 @@ class Year:
                 self.held[(int(m[1]), int(m[2]))] = tuple(int(v) for v in m.groups()[2:])
             elif m := CASH.match(line):
                 self.cash[(int(m[1]), int(m[2]))] = int(m[4])
+            elif m := RULE.match(line):
+                self.rules.setdefault((int(m[1]), int(m[2])), {})[m[4]] = int(m[5])
             elif m := EVENT.match(line):
                 self.events.append((int(m[1]), int(m[2]), m[3]))
             elif m := ORDERS.match(line):
@@ -128,9 +139,10 @@ def computer_city(name, year):
         check(any(e[0] == 1 for e in year.happened({slot}, "hires lawyer")),
               "%s: computer gang %d hires no lawyer in the first week" % (name, slot))
     check(year.given(set(slots), 6), "%s: no computer gang's lieutenant buys premises" % name)
-    check(year.happened(set(slots), "new legal business"),
-          "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
-    return bool(year.given(set(slots), 9))
+    bought = year.happened(set(slots), "new legal business")
+    check(bought, "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
+    paid = any(year.rules.get((w, s), {}).get("purchases and building", 0) < 0 for (w, s, _) in bought)
+    return bool(year.given(set(slots), 9)), paid, bool(year.happened(set(slots), "gains territory"))
 
 
 def new_city(name, year):
@@ -161,9 +173,13 @@ def main():
             runs.append(("new city %d" % seed, out, new_city))
         with ThreadPoolExecutor(max_workers=jobs) as pool:
             years = list(pool.map(lambda run: play(week_report, env, run[0], run[1]), runs))
-        set_up = [judge(name, year) for (name, _, judge), year in zip(runs, years)]
-        check(any(set_up[:len(COMPUTER_CITIES)]), "no computer gang's lieutenant sets up a business on %s" %
-              " or ".join(COMPUTER_CITIES))
+        judged = [judge(name, year) for (name, _, judge), year in zip(runs, years)]
+        check(any(j[0] for j in judged[:len(COMPUTER_CITIES)]),
+              "no computer gang's lieutenant sets up a business on %s" % " or ".join(COMPUTER_CITIES))
+        check(any(j[1] for j in judged[:len(COMPUTER_CITIES)]),
+              "no computer gang pays for a legal business it buys on %s" % " or ".join(COMPUTER_CITIES))
+        check(any(j[2] for j in judged[:len(COMPUTER_CITIES)]),
+              "no computer gang gains territory on %s" % " or ".join(COMPUTER_CITIES))
     if failures:
         print("%d failures" % len(failures))
         return 1

@@ -2,6 +2,7 @@
 #include "synth/art.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "synth/fonts.hpp"
@@ -504,6 +505,151 @@ std::vector<formats::spr::Sprite> foot_buttons(bool small) {
   return out;
 }
 
+// The street's clock panel (67 x 88) in the shared palette: a bevelled
+// grey face with a round dial, the week's five days under it and a speed
+// gauge between the slower and faster buttons. Every other picture is a
+// piece drawn over the face at its place (its offsets), clear around it.
+namespace {
+namespace clock_art {
+
+constexpr unsigned W = 67, H = 88;
+constexpr int CX = 33, CY = 30, R = 25;
+constexpr std::uint8_t FACE = 128, PRESSED = 91, LIGHT = 24, DARK = 110, INK = 1, RED_INK = 220, LIT = 146;
+constexpr int DAY_Y = 60, GAUGE_Y = 74;
+
+// A picture of w x h at (x, y) on the panel, all clear.
+formats::spr::Sprite piece(unsigned w, unsigned h, int x, int y) {
+  formats::spr::Sprite s;
+  s.width = static_cast<std::uint16_t>(w);
+  s.height = static_cast<std::uint16_t>(h);
+  s.x_offset = static_cast<std::int16_t>(x);
+  s.y_offset = static_cast<std::int16_t>(y);
+  s.pixels.assign(std::size_t{w} * h, 0);
+  return s;
+}
+
+void put(formats::spr::Sprite& s, int x, int y, std::uint8_t v) {
+  x -= s.x_offset, y -= s.y_offset;
+  if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.pixels[std::size_t(y) * s.width + std::size_t(x)] = v;
+}
+
+// A hand from the dial's middle at `turn` (0 to 1, clockwise from twelve).
+formats::spr::Sprite hand(double turn, double length, std::uint8_t ink, int thick) {
+  formats::spr::Sprite s = piece(unsigned(2 * R + 1), unsigned(2 * R + 1), CX - R, CY - R);
+  const double a = turn * 2 * 3.14159265358979;
+  for (double t = 0; t <= length; t += 0.25)
+    for (int k = 0; k < thick; ++k)
+      for (int j = 0; j < thick; ++j)
+        put(s, int(std::lround(CX + t * std::sin(a))) + k, int(std::lround(CY - t * std::cos(a))) + j, ink);
+  return s;
+}
+
+formats::spr::Sprite face(std::uint8_t dial) {
+  formats::spr::Sprite s = piece(W, H, 0, 0);
+  for (unsigned y = 0; y < H; ++y)
+    for (unsigned x = 0; x < W; ++x) {
+      const bool top = y == 0 || x == 0, bottom = y == H - 1 || x == W - 1;
+      const int dx = int(x) - int(CX), dy = int(y) - int(CY);
+      const int d2 = dx * dx + dy * dy;
+      std::uint8_t v = top ? LIGHT : bottom ? DARK : FACE;
+      if (d2 <= int(R * R)) v = d2 >= int((R - 1) * (R - 1)) ? INK : dial;
+      s.pixels[y * W + x] = v;
+    }
+  // The twelve hour marks and the middle.
+  for (int h = 0; h < 12; ++h) {
+    const double a = h * 3.14159265358979 / 6;
+    for (int t = R - 5; t <= R - 2; ++t)
+      put(s, int(std::lround(CX + t * std::sin(a))), int(std::lround(CY - t * std::cos(a))), INK);
+  }
+  put(s, CX, CY, INK);
+  // The days' boxes and the gauge's five lamps, unlit.
+  const fonts::Style style{fonts::Face::SansBold, 8, {INK}};
+  static constexpr const char* DAYS[] = {"M", "T", "W", "T", "F"};
+  for (int d = 0; d < 5; ++d) {
+    const int x0 = 4 + 12 * d;
+    for (int y = DAY_Y; y < DAY_Y + 11; ++y)
+      for (int x = x0; x < x0 + 11; ++x)
+        put(s, x, y, y == DAY_Y || x == x0 || y == DAY_Y + 10 || x == x0 + 10 ? DARK : FACE);
+    const int w = fonts::width(style, DAYS[d]).value_or(0);
+    (void)fonts::draw(s.pixels, W, H, style, x0 + (11 - w) / 2, DAY_Y + 1, DAYS[d]);
+  }
+  for (int k = 0; k < 5; ++k)
+    for (int y = GAUGE_Y; y < GAUGE_Y + 8; ++y)
+      for (int x = 21 + 5 * k; x < 25 + 5 * k; ++x) put(s, x, y, DARK);
+  return s;
+}
+
+// The day's box lit.
+formats::spr::Sprite day(int d) {
+  const int x0 = 4 + 12 * d;
+  formats::spr::Sprite s = piece(11, 11, x0, DAY_Y);
+  for (int y = DAY_Y; y < DAY_Y + 11; ++y)
+    for (int x = x0; x < x0 + 11; ++x)
+      if (y == DAY_Y || x == x0 || y == DAY_Y + 10 || x == x0 + 10) put(s, x, y, RED_INK);
+  return s;
+}
+
+// The gauge lit up to the speed level.
+formats::spr::Sprite gauge(int level) {
+  formats::spr::Sprite s = piece(25, 8, 21, GAUGE_Y);
+  for (int k = 0; k <= level; ++k)
+    for (int y = GAUGE_Y; y < GAUGE_Y + 8; ++y)
+      for (int x = 21 + 5 * k; x < 25 + 5 * k; ++x) put(s, x, y, LIT);
+  return s;
+}
+
+// A 15 x 14 button with its arrow: plain, held, or greyed.
+formats::spr::Sprite button(bool faster, int look) {
+  const int x0 = faster ? W - 18 : 3, y0 = GAUGE_Y - 3;
+  formats::spr::Sprite s = piece(15, 14, x0, y0);
+  const bool held = look == 1;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 15; ++x) {
+      const bool top = y == 0 || x == 0, bottom = y == 13 || x == 14;
+      s.pixels[std::size_t(y) * 15 + std::size_t(x)] = top || bottom ? ((top != held) ? LIGHT : DARK) : held ? PRESSED : FACE;
+    }
+  const std::uint8_t ink = look == 2 ? DARK : INK;
+  for (int k = 0; k < 5; ++k)
+    for (int y = 7 - k; y <= 7 + k; ++y) put(s, x0 + (faster ? 9 - k : 5 + k) + (held ? 1 : 0), y0 + y - 1 + (held ? 1 : 0), ink);
+  return s;
+}
+
+}  // namespace clock_art
+
+// The dial's sheet: the minute hand at its 25 places (1 to 25), the days
+// (26 to 30), the hour hand at its twelve (31 to 42), the speed gauge's five
+// levels (43 to 47), the face and the face at full speed (48, 49).
+std::vector<formats::spr::Sprite> clock_dial() {
+  using namespace clock_art;
+  std::vector<formats::spr::Sprite> out(50, piece(1, 1, 0, 0));
+  for (int m = 0; m < 25; ++m) out[std::size_t(1 + m)] = hand(m / 25.0, R - 4, RED_INK, 1);
+  for (int d = 0; d < 5; ++d) out[std::size_t(26 + d)] = day(d);
+  for (int h = 1; h <= 12; ++h) out[std::size_t(30 + h)] = hand(h / 12.0, R - 11, INK, 2);
+  for (int l = 0; l < 5; ++l) out[std::size_t(43 + l)] = gauge(l);
+  out[48] = face(LIGHT);
+  out[49] = face(LIT);
+  return out;
+}
+
+// The clock's buttons: slower plain, held and greyed (0 to 2), faster the
+// same (3 to 5), two unused, and the dial as the panel's handle (9).
+std::vector<formats::spr::Sprite> clock_buttons() {
+  using namespace clock_art;
+  std::vector<formats::spr::Sprite> out(10, piece(1, 1, 0, 0));
+  for (int look = 0; look < 3; ++look) {
+    out[std::size_t(look)] = button(false, look);
+    out[std::size_t(3 + look)] = button(true, look);
+  }
+  formats::spr::Sprite handle = piece(unsigned(2 * R + 1), unsigned(2 * R + 1), CX - R, CY - R);
+  for (int y = -int(R); y <= int(R); ++y)
+    for (int x = -int(R); x <= int(R); ++x)
+      if (x * x + y * y <= int(R * R)) put(handle, int(CX) + x, int(CY) + y, INK);
+  out[9] = handle;
+  return out;
+}
+
+}  // namespace
+
 formats::spr::Sprite clip_board(bool small) {
   formats::spr::Sprite p = panel(small ? CLIP_BOARD_W * 4 / 5 : CLIP_BOARD_W, small ? CLIP_BOARD_H * 4 / 5 : CLIP_BOARD_H,
                                  WOOD, 20, "", small);
@@ -552,10 +698,8 @@ void write_art(Install& in) {
 
   // The clock panel's dial (sprite 48 is the panel's face and size) and its
   // buttons.
-  auto dial = art::sheet(50, 23);
-  dial[48] = art::patterned(67, 88, 0, 0, 1);
-  in.write("Graphics/Clock.spr", spr_file(dial));
-  in.write("Graphics/ClockButtons.spr", spr_file(art::sheet(10, 29)));
+  in.write("Graphics/Clock.spr", spr_file(art::clock_dial()));
+  in.write("Graphics/ClockButtons.spr", spr_file(art::clock_buttons()));
 }
 
 }  // namespace synth

@@ -141,7 +141,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   m.fbi_events = full ? FBI_EVENTS : 0;
   m.court_cases = full ? CASES : 0;
   // and two beside each computer gang's home: one free, one its boss runs
-  m.legal_businesses = full ? LEGAL + 2 * ai_gangs : 0;
+  m.legal_businesses = full ? LEGAL + 3 * ai_gangs : 0;
   m.illegal_businesses = full ? ILLEGAL : 0;
   m.plans = staff ? 0 : lts * PLANS_PER_LIEUTENANT;  // the staff city's plans are started: week copies
   return m;
@@ -150,7 +150,12 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
 constexpr std::array<CityManifest, 16> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
-    row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
+    // Its traffic under way: the city a player hears the street of.
+    [] {
+      CityManifest m = row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false);
+      m.spec.running_traffic = true;
+      return m;
+    }(),
     row("bare-80x64.sav", CityLevel::Bare, CitySize::S80x64, false),
     row("street-80x64.sav", CityLevel::Street, CitySize::S80x64, false),
     row("full-80x64.sav", CityLevel::Full, CitySize::S80x64, false),
@@ -670,8 +675,10 @@ void free_hoods_inside(ch::Objects& o, const Layout& lay) {
 // open and trading as much as a new city's businesses do (some 80 to 120),
 // so that a business run by its gang takes more than it costs.
 constexpr std::uint32_t BUSINESS_TILE = 6;
-void legal_business(fs::Save& s, Block b, std::uint8_t record) {
-  auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * s.game.city.width + b.x)->tiles[BUSINESS_TILE];
+// A block's second business, in the inner row of the first.
+constexpr std::uint32_t SECOND_BUSINESS_TILE = 8;
+void legal_business(fs::Save& s, Block b, std::uint8_t record, std::uint32_t tile = BUSINESS_TILE) {
+  auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * s.game.city.width + b.x)->tiles[tile];
   t.kind = 3;
   t.base.b_7 = 3;
   t.a = -1;
@@ -1103,8 +1110,9 @@ void staff(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
 // gets it), twelve hoods, stocks of weapons and explosives, a personality,
 // an accountant and a lawyer among its candidates; and near its home what
 // a gang of a started game has about it: a free legal business on the next
-// block of houses, and on the one after that an empty lot of its own (the
-// block's centre, shut, and the house beside it, handed out with the tiles).
+// block of houses, a free shop in its home block, and on
+// the block after that an empty lot of its own (the block's centre, shut,
+// and the house beside it, handed out with the tiles).
 void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
   auto all = gangs_of(s.objects);
   for (std::uint32_t slot = HUMAN_GANGS; slot < all.size(); ++slot) {
@@ -1136,6 +1144,10 @@ void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     // of his headquarters: the gang's weekly takings.
     const Block run = plot.take(home.x - 1, home.y, false);
     legal_business(s, run, static_cast<std::uint8_t>(80 + slot));
+    // A shop of the home block that the gang does not hold: a block holds
+    // more than the one business, so the gang does not hold most of the
+    // businesses of its blocks and looks for more beside them.
+    legal_business(s, home, static_cast<std::uint8_t>(90 + slot), SECOND_BUSINESS_TILE);
     const std::int32_t x = static_cast<std::int32_t>(5 * run.x + BUSINESS_TILE % 5);
     const std::int32_t y = static_cast<std::int32_t>(5 * run.y + BUSINESS_TILE / 5);
     p::Type1C boss;
@@ -1489,6 +1501,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   }
   Ids ids;
   Layout lay;
+  street.population.running = spec.running_traffic;
   TRY(auto save, make_save_with(street.save, [&](fs::Save& s) {
         street_grid(s);
         street_population(s, street.population, spec.seed);

@@ -95,6 +95,10 @@ struct CitySpec {
   // that an official who neither hates nor fears the gang takes his bribe
   // (no city of the manifest has it).
   bool idle_lawyer = false;
+  // The street's cars and trucks are written under way (their mode byte
+  // that of a vehicle driving), so that they are heard from the first
+  // frame; otherwise they start standing and are silent until they set off.
+  bool running_traffic = false;
   bool operator==(const CitySpec&) const = default;
 };
 

@@ -10,25 +10,27 @@ namespace {
 
 constexpr std::size_t CARDS = 8, CLIP = 5, CLIP_PLACES = 29, CLIP_BRIBED = 26;
 constexpr std::uint32_t CLIP_BASE = 0x7AC8E0, JOB = 0x7ACC48;
+// The job card's height: it ends above the clipboard.
+constexpr std::uint16_t CARD_H = 130;
 
 // One job card table at its place: the page's over the lieutenant's squad
-// on the left leaf (the map panel, drawn after it, keeps the right leaf for
-// picking the target), the map spread's at the foot of the big map.
+// on the left leaf, above the clipboard and the orders list (the map panel,
+// drawn after it, keeps the right leaf for picking the target), the map
+// spread's at the foot of the big map.
 void job_card(Build& b, std::uint32_t t, std::int32_t x, std::int32_t y, bool page) {
   b.spr(t + (page ? 0 : 6), x, y, CARDS,
-        panel(336, 174, PAPER, 27,
-              {{8, 10, "Who", 10, false, INK_SOFT},
-               {8, 28, "Order", 10, false, INK_SOFT},
-               {8, 46, "Target", 10, false, INK_SOFT},
-               {8, 92, "How", 10, false, INK_SOFT},
+        panel(336, CARD_H, PAPER, 27,
+              {{8, 8, "Who", 10, false, INK_SOFT},
+               {8, 24, "Order", 10, false, INK_SOFT},
+               {8, 40, "Target", 10, false, INK_SOFT},
                {250, 12, "Men", 11, true, INK}}));
-  if (page) b.spr(t + 6, x, y, CARDS, ring(336, 174, WOOD, 8, 2));
-  b.btn(t + 12, x + 272, y + 144, 56, 24, "Close", RED, CARDS, 11);
+  if (page) b.spr(t + 6, x, y, CARDS, ring(336, CARD_H, WOOD, 8, 2));
+  b.btn(t + 12, x + 272, y + 102, 56, 24, "Close", RED, CARDS, 11);
   static const std::array<std::pair<std::uint32_t, const char*>, 4> OPTIONS = {
       {{26, "Priority"}, {40, "Repeat"}, {54, "Wait"}, {68, "Public"}}};
   for (std::size_t k = 0; k < OPTIONS.size(); ++k)
-    b.btn(t + OPTIONS[k].first, x + 8 + 80 * static_cast<std::int32_t>(k), y + 106, 76, 22, OPTIONS[k].second, BLUE, CARDS, 11);
-  b.btn(t + 82, x + 8, y + 144, 110, 24, "Give order", GREEN, CARDS, 12);
+    b.btn(t + OPTIONS[k].first, x + 8 + 80 * static_cast<std::int32_t>(k), y + 76, 76, 22, OPTIONS[k].second, BLUE, CARDS, 11);
+  b.btn(t + 82, x + 8, y + 102, 110, 24, "Give order", GREEN, CARDS, 12);
   // The men: one picture per number, 1 to 12.
   std::uint8_t first = 0;
   for (int n = 1; n <= 12; ++n) {
@@ -39,11 +41,11 @@ void job_card(Build& b, std::uint32_t t, std::int32_t x, std::int32_t y, bool pa
     if (n == 1) first = i;
   }
   b.btn_index(t + 96, x + 286, y + 6, CARDS, first, "Men on the order");
-  b.btn(t + 110, x + 130, y + 144, 30, 24, "<", BLUE, CARDS, 13);
-  b.btn(t + 124, x + 164, y + 144, 30, 24, ">", BLUE, CARDS, 13);
-  b.btn(t + 152, x + 200, y + 144, 60, 24, "Edit", BLUE, CARDS, 12);
+  b.btn(t + 110, x + 130, y + 102, 30, 24, "<", BLUE, CARDS, 13);
+  b.btn(t + 124, x + 164, y + 102, 30, 24, ">", BLUE, CARDS, 13);
+  b.btn(t + 152, x + 200, y + 102, 60, 24, "Edit", BLUE, CARDS, 12);
   for (std::uint32_t r = 0; r < 4; ++r)
-    b.text(t + 166 + 20 * r, x + 52, y + 10 + 18 * static_cast<std::int32_t>(r), r < 1 ? 190 : 276, 14);
+    b.text(t + 166 + 20 * r, x + 52, y + 8 + 16 * static_cast<std::int32_t>(r), r < 1 ? 190 : 276, 14);
 }
 
 }  // namespace
@@ -107,25 +109,26 @@ void orders_pages(Build& b) {
     for (std::uint32_t r = 0; r < 8; ++r) b.text(0x7AB000 + 538 + 20 * r, fx + 170, fy + 34 + 18 * static_cast<std::int32_t>(r), 150, 14);
   }
 
-  // The clipboard window over the left leaf: the board and its clip, the
-  // two mode buttons and the close button, the tabs of the mode, the
-  // sub-lists of the tab, eleven rows with their marks, the page buttons
-  // and the typed search.
-  const std::int32_t bx = 56, by = 52;
+  // The clipboard window on the left leaf under the job card, over the
+  // orders list (not needed while a target is picked): the board and its
+  // clip, the two mode buttons, the typed search and the close button on
+  // one line, the tabs of the mode, the sub-lists of the tab, eleven rows
+  // with their marks and the page buttons beside them.
+  const std::int32_t bx = 56, by = 178 + CARD_H + 4;
+  constexpr std::int32_t ROWS_Y = 74, ROW_STEP = 16;
   {
-    Look board = panel(340, 384, WOOD, 20);
-    board.insets.push_back({4, 4, 332, 376, "", PAPER});
+    Look board = panel(340, 256, WOOD, 20);
+    board.insets.push_back({4, 4, 332, 248, "", PAPER});
     b.spr(CLIP_BASE, bx, by, CLIP, board);
-    b.spr(CLIP_BASE + 0x006, bx, by, CLIP,
-          clear(340, 384, {{16, 346, "Find:", 12, true, INK}}));
-    b.group(CLIP_BASE + 0x00C, bx + 10, by + 10, ROW_CHOICE, CLIP, 72, 20, {"People", "Places"}, GOLD, 11);
-    b.btn(CLIP_BASE + 0x1CC, bx + 270, by + 10, 60, 20, "Close", RED, CLIP, 11);
-    b.btn(CLIP_BASE + 0x1DA, bx + 274, by + 86, 56, 22, "Up", BLUE, CLIP, 11);
-    b.btn(CLIP_BASE + 0x1E8, bx + 274, by + 306, 56, 22, "Down", BLUE, CLIP, 11);
-    Place& search = b.text(CLIP_BASE + 0x1F6, bx + 56, by + 346, 24, 240);
+    b.spr(CLIP_BASE + 0x006, bx, by, CLIP, clear(340, 256, {{166, 10, "Find:", 12, true, INK}}));
+    b.group(CLIP_BASE + 0x00C, bx + 10, by + 6, ROW_CHOICE, CLIP, 72, 20, {"People", "Places"}, GOLD, 11);
+    b.btn(CLIP_BASE + 0x1CC, bx + 270, by + 6, 60, 20, "Close", RED, CLIP, 11);
+    b.btn(CLIP_BASE + 0x1DA, bx + 274, by + ROWS_Y, 56, 20, "Up", BLUE, CLIP, 11);
+    b.btn(CLIP_BASE + 0x1E8, bx + 274, by + ROWS_Y + 10 * ROW_STEP - 4, 56, 20, "Down", BLUE, CLIP, 11);
+    Place& search = b.text(CLIP_BASE + 0x1F6, bx + 202, by + 10, 8, 64);
     search.w_is_count = true;
     for (std::uint32_t i = 0; i < 11; ++i) {
-      Place& row = b.text(CLIP_BASE + 0x202 + 20 * i, bx + 24, by + 88 + 22 * static_cast<std::int32_t>(i), 244, 16);
+      Place& row = b.text(CLIP_BASE + 0x202 + 20 * i, bx + 24, by + ROWS_Y + ROW_STEP * static_cast<std::int32_t>(i), 244, 15);
       row.ink = INK, row.b9 = {0, INK_LIT, 0}, row.b12 = shade(BLUE, 2), row.help = 0, row.tip = 0;
     }
     search.ink = INK;
@@ -135,13 +138,13 @@ void orders_pages(Build& b) {
     tick.ramp = GREEN;
     const std::uint8_t t0 = b.add(CLIP, tick);
     for (std::uint32_t i = 0; i < 11; ++i) {
-      const std::int32_t y = by + 90 + 22 * static_cast<std::int32_t>(i);
+      const std::int32_t y = by + ROWS_Y + 2 + ROW_STEP * static_cast<std::int32_t>(i);
       b.spr_index(CLIP_BASE + 0x2DE + 6 * i, bx + 8, y, CLIP, t3);
       b.spr_index(CLIP_BASE + 0x320 + 6 * i, bx + 8, y, CLIP, t0);
     }
   }
   // Tabs of each mode, with the sub-lists of every tab.
-  const std::int32_t tx = bx + 10, ty = by + 36, sx = bx + 10, sy = by + 60;
+  const std::int32_t tx = bx + 10, ty = by + 30, sx = bx + 10, sy = by + 52;
   using Names = std::vector<std::string>;
   static const std::array<Names, 4> TABS = {{
       {"Civic", "Police", "FBI", "Gangs", "Public", "Groups", "Owners", "Folk"},

@@ -489,6 +489,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     const std::uint32_t down[7] = {0, 65536, 0, 1, 0, 0, 0};
     for (std::size_t k = 0; k < 7; ++k) veh.f_64.v[k] = down[k];
     veh.f_48[8] = 4;
+    if (people.running) veh.f_48[7] = 1;
   };
   o.chunk14.cars.clear();
   o.chunk14.trucks.clear();

@@ -20,6 +20,8 @@ struct StreetPopulation {
   std::size_t trucks = 0;
   std::size_t trams = 0;
   bool train = true;
+  // Cars and trucks written under way rather than standing.
+  bool running = false;
   bool operator==(const StreetPopulation&) const = default;
 };
 

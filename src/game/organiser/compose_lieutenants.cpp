@@ -38,18 +38,22 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) 
 void bottom_rows(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   std::string t = frame_title(s, o.status);
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  const std::int32_t tw = gfx::Frame::text_width(art, t);
+  // Texts are measured in the surface's pixels; the rows stand in layout units.
+  auto width = [&](std::string_view text) {
+    const std::int32_t px = gfx::Frame::text_width(art, text);
+    return f.scaled640 ? gfx::wrap32(gfx::scale_up(px)) : px;
+  };
+  const std::int32_t tw = width(t);
   const gfx::Clip saved = f.clip;
   const auto [ox, oy] = o.origin;
-  f.set_clip(clip640(ox + 60, o.scaled), clip640(oy + 548, o.scaled), std::min(clip640(ox + 372, o.scaled), f.width),
-             std::min(clip640(oy + 580, o.scaled), f.height));
+  f.set_clip(ox + 60, oy + 548, ox + 372, oy + 580);
   const std::string swap = "Swap mode";
-  const std::int32_t x1 = ox + tw + 78, w1 = gfx::Frame::text_width(art, swap) + 6;
+  const std::int32_t x1 = ox + tw + 78, w1 = width(swap) + 6;
   o.row(f, art, x1, oy + 558, w1, swap, o.people.swap, Btn::of(Btn::Kind::Swap));
   if (const std::optional<Btn> mv = o.calls.move_btn(o, s)) {
     std::string text = "Move to ";
     if (mv->kind == Btn::Kind::MoveHood) text += o.calls.short_name(s.world, static_cast<Id>(mv->a));
-    o.row(f, art, x1 + w1 + 6, oy + 558, gfx::Frame::text_width(art, text) + 6, text, o.held == *mv, *mv);
+    o.row(f, art, x1 + w1 + 6, oy + 558, width(text) + 6, text, o.held == *mv, *mv);
   }
   f.clip = saved;
 }

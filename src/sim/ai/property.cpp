@@ -96,10 +96,11 @@ class SixLegal : public BuyLegalWorld {
   econ::Econ econ() override { return econ::econ_of(w_, six_.ctx.slot); }
   std::int32_t budget() override { return static_cast<std::int32_t>(six_.ctx.gang().allowance); }
   void set_budget(std::int32_t b) override { six_.ctx.gang().allowance = static_cast<std::uint32_t>(b); }
-  void push_buy(std::uint16_t x, std::uint16_t y) override {
+  void push_buy(std::uint16_t x, std::uint16_t y, std::int32_t price) override {
     jobs::AiOrder o = six_.ctx.default_job(six_.node, static_cast<std::int8_t>(six_.tag), BUY_PREMISES);
     o.pos = world::Pos::centre(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-    (void)six_.ctx.push_order(std::move(o));
+    const std::size_t j = six_.ctx.push_order(std::move(o));
+    six_.ctx.extra.values.emplace_back(j, price);
   }
   core::rng::GameRng& rng() override { return w_.rng; }
 
@@ -248,7 +249,7 @@ std::int32_t buy_legal(GoalTree& tree, GoalNode& node, BuyLegalWorld& bw, Handle
     if (value >= budget) continue;
     bw.set_budget(static_cast<std::int32_t>(static_cast<std::uint32_t>(budget) - static_cast<std::uint32_t>(value)));
     if (found) {
-      bw.push_buy(c.x, c.y);
+      bw.push_buy(c.x, c.y, value);
       return goal_tree::DONE;
     }
     node.waiting = true;

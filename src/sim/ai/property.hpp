@@ -63,8 +63,9 @@ class BuyLegalWorld {
   virtual econ::Econ econ() = 0;
   virtual std::int32_t budget() = 0;
   virtual void set_budget(std::int32_t budget) = 0;
-  // One job to buy the premises at the tile.
-  virtual void push_buy(std::uint16_t x, std::uint16_t y) = 0;
+  // One job to buy the premises at the tile, carrying the price the
+  // allowance was lowered by.
+  virtual void push_buy(std::uint16_t x, std::uint16_t y, std::int32_t price) = 0;
   virtual core::rng::GameRng& rng() = 0;
 };
 

@@ -1,4 +1,7 @@
 #include "sim/world/person.hpp"
+#include "sim/world/person_kept.hpp"
+
+#include <utility>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -24,6 +27,16 @@ bool hood_class(object::Class c) {
 
 }  // namespace
 
+namespace {
+
+// The bytes of the word, with the shifts and masks known at compile time.
+template <std::size_t... I>
+std::array<std::uint8_t, 12> to_saved(std::uint32_t f, std::index_sequence<I...>) {
+  return {static_cast<std::uint8_t>((f >> FLAG_BITS[I].first) & ((1u << FLAG_BITS[I].second) - 1))...};
+}
+
+}  // namespace
+
 std::uint32_t flags64_from_saved(const std::array<std::uint8_t, 12>& bytes) {
   std::uint32_t f = 0;
   for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
@@ -34,12 +47,7 @@ std::uint32_t flags64_from_saved(const std::array<std::uint8_t, 12>& bytes) {
 }
 
 std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
-  std::array<std::uint8_t, 12> b{};
-  for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
-    auto [bit, width] = FLAG_BITS[i];
-    b[i] = static_cast<std::uint8_t>((f >> bit) & ((1u << width) - 1));
-  }
-  return b;
+  return to_saved(f, std::make_index_sequence<FLAG_BITS.size()>{});
 }
 
 bool is_person_class(object::Class c) {
@@ -61,6 +69,36 @@ bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
 }
 
 // ---- loading ---------------------------------------------------------------
+
+namespace {
+
+// The fields other than the goals and head, from the object's person part.
+[[gnu::always_inline]] inline void load_fields(const object::Object& obj, const p::Civilian& civ, object::ObjId id, Person& into) {
+  const p::Actor& actor = civ.base.base;
+  const formats::save::objects::Entity& e = actor.base;
+  into.id = id;
+  into.seen_by_gang = civ.seen_by_gang.v;
+  into.self_ref = id + 1;
+  into.game_id = actor.game_id;
+  into.flags64 = flags64_from_saved(civ.bits_64);
+  const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
+  into.hood_flags = hb ? hb->flags : 0;
+  into.pos = e.pos;
+  into.kind = e.kind;
+  into.f_0e = e.f_0e;
+  into.f_0f = e.f_0f;
+  into.f_10 = e.f_10;
+  into.f_11 = e.f_11;
+  into.bits_24b = actor.bits_24b;
+  into.tick_counter = actor.tick_counter;
+  into.f_58 = civ.base.f_58;
+  into.anim = civ.base.anim;
+  into.street_kind = civ.street_kind;
+  into.f_60 = civ.f_60;
+  into.throws = 0;
+}
+
+}  // namespace
 
 bool Person::load_parts(const world::World& w, object::ObjId id, Person& into) {
   const auto& obj = w.obj(id);
@@ -92,28 +130,20 @@ bool Person::load_parts(const world::World& w, object::ObjId id, Person& into) {
     }
     into.head = route->head;
   }
-  const p::Actor& actor = civ->base.base;
-  const formats::save::objects::Entity& e = actor.base;
-  into.id = id;
-  into.seen_by_gang = civ->seen_by_gang.v;
-  into.self_ref = id + 1;
-  into.game_id = actor.game_id;
-  into.flags64 = flags64_from_saved(civ->bits_64);
-  const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
-  into.hood_flags = hb ? hb->flags : 0;
-  into.pos = e.pos;
-  into.kind = e.kind;
-  into.f_0e = e.f_0e;
-  into.f_0f = e.f_0f;
-  into.f_10 = e.f_10;
-  into.f_11 = e.f_11;
-  into.bits_24b = actor.bits_24b;
-  into.tick_counter = actor.tick_counter;
-  into.f_58 = civ->base.f_58;
-  into.anim = civ->base.anim;
-  into.street_kind = civ->street_kind;
-  into.f_60 = civ->f_60;
-  into.throws = 0;
+  load_fields(obj, *civ, id, into);
+  return true;
+}
+
+bool reload_fields(const world::World& w, object::ObjId id, Person& into) {
+  const auto& obj = w.obj(id);
+  const p::Civilian* civ = person_part(obj.data);
+  if (!civ) return false;
+  load_fields(obj, *civ, id, into);
+  if (PERSON_VERIFY.on()) {
+    auto fresh = Person::load(w, id);
+    if (!fresh || !(*fresh == into) || !fresh->head || !into.head || !head_eq(*fresh->head, *into.head))
+      base::fatal(base::cat("QZ_PERSON_VERIFY: a kept person differs from Person::load (", id, ")"));
+  }
   return true;
 }
 
@@ -139,21 +169,33 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 namespace {
 
+// Whether a goal equals its canonical form `c`.
+bool canon_same(const goals::Goal& c, const goals::Goal& g) {
+  if (c.sub.empty() != g.sub.empty()) return false;
+  return c.raw == g.raw && (c.sub.empty() || c.sub == g.sub);
+}
+
 // Makes `dst`, a list of canonical goals, the canonical form of `src`. A
 // goal equal to its entry in `dst` is canonical already and stays as it is.
-void canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
+// With `Answer`, true when `src` was canonical, so that `dst` equals it.
+template <bool Answer>
+bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
   if (dst.size() > src.size()) dst.resize(src.size());
+  bool same = true;
   auto s = src.begin();
   for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
     if (*d == *s) continue;
     d->raw = s->raw;
-    goals_assign(d->sub, s->sub);
+    if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
     canon_goal(*d);
+    same = Answer && same && canon_same(*d, *s);
   }
   for (; s != src.end(); ++s) {
     dst.push_back(*s);
     canon_goal(dst.back());
+    same = Answer && same && canon_same(dst.back(), *s);
   }
+  return same;
 }
 
 }  // namespace
@@ -196,7 +238,12 @@ bool Person::store_body(const Person& ps, ObjData& data) {
   return same;
 }
 
-void Person::store(Person& ps, world::World& w) {
+namespace {
+
+// The store; with `Answer`, `loads_back` tells whether a load now gives the
+// goals and head back as they are.
+template <bool Answer>
+void store_person(Person& ps, world::World& w, bool& loads_back) {
   const object::ObjId id = ps.id;
   auto& sync = w.tile_people.sync;
   const bool clean = !sync.all_dirty && !sync.marked.test(id) && !sync.relisted.test(id) &&
@@ -208,11 +255,14 @@ void Person::store(Person& ps, world::World& w) {
   bool same = false;
   if (LIVE.on() && ps.head && civ && civ->base.route) {
     object::Object& obj = store.touch(id);
-    same = store_body(ps, obj.data);
+    same = Person::store_body(ps, obj.data);
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
-    canon_assign(slot.goals, ps.goals);
+    if constexpr (Answer)
+      loads_back = canon_assign<true>(slot.goals, ps.goals);
+    else
+      canon_assign<false>(slot.goals, ps.goals);
     if (!slot.live) {
       slot.live = 1;
       ++cache.live;
@@ -226,7 +276,7 @@ void Person::store(Person& ps, world::World& w) {
     slot.stamp = store.stamp(id);
   } else {
     object::Object& obj = store.at_mut(id);
-    same = store_body(ps, obj.data);
+    same = Person::store_body(ps, obj.data);
     write_goals(obj, id, ps.goals);
     ++store.goal_cache().stats.other_stores;
   }
@@ -239,6 +289,19 @@ void Person::store(Person& ps, world::World& w) {
                             tile_people::debug(listed), " -> ", tile_people::debug(wanted), ")"));
   }
   sync.marked.reset(id);
+}
+
+}  // namespace
+
+void Person::store(Person& ps, world::World& w) {
+  bool unused = false;
+  store_person<false>(ps, w, unused);
+}
+
+bool store_kept(Person& ps, world::World& w) {
+  bool back = false;
+  store_person<true>(ps, w, back);
+  return back;
 }
 
 // ---- flag table, run and pool ---------------------------------------------------

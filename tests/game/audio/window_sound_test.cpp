@@ -152,19 +152,13 @@ TEST(HeardInAWindow, StreetIsHeard) {
   struct Case {
     const char* what;
     bool new_city;
-    // Seconds of the run that must hold the street's own sound: more than
-    // half, or at least this many where the city holds few sources.
-    std::optional<std::size_t> at_least;
   };
-  // The saved city's traffic is written standing (its cars' and trucks'
-  // mode byte 0, which is also their weekly mode), and it sounds only once
-  // a vehicle's mode changes; around its headquarters it has no other
-  // source that sounds in a quiet week (no pedestrian street pieces, no
-  // business of a type with a sound), so that only passing trucks and cars
-  // are heard there.
+  // Both streets are heard in more than half the seconds of the run: the
+  // saved city's cars and trucks are written under way, and a new city's
+  // traffic carries its modes from the start.
   const Case cases[] = {
-      {"full-40x32", false, 2},
-      {"a new city", true, std::nullopt},
+      {"full-40x32", false},
+      {"a new city", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,10 +171,7 @@ TEST(HeardInAWindow, StreetIsHeard) {
     ASSERT_NE(run.started_at, 0u) << run.err;
     ASSERT_GE(run.seconds.size(), run.started_at + STREET_SECONDS) << run.err;
     const std::size_t n = heard(run.seconds, run.started_at), of = run.seconds.size() - run.started_at;
-    if (c.at_least)
-      EXPECT_GE(n, *c.at_least) << listing(run.seconds);
-    else
-      EXPECT_GT(2 * n, of) << listing(run.seconds);
+    EXPECT_GT(2 * n, of) << listing(run.seconds);
   }
 }
 

@@ -24,8 +24,8 @@ TEST(OrganiserMoneyCardPictures, StaffAuditCard) {
     Press orders, audit, target;
   };
   const Size sizes[] = {
-      {"800", {"188,190", "80x20 Clip(11, 0)"}, {"124,214", "120x20 Acc(5, 0)"}, {"202,148", "245x17 Clip(7, 0)"}},
-      {"640", {"149,152", "80x20 Clip(11, 0)"}, {"99,171", "120x20 Acc(5, 0)"}, {"142,116", "196x13 Clip(7, 0)"}}};
+      {"800", {"188,190", "80x20 Clip(11, 0)"}, {"124,214", "120x20 Acc(5, 0)"}, {"202,394", "245x16 Clip(7, 0)"}},
+      {"640", {"149,152", "80x20 Clip(11, 0)"}, {"99,171", "120x20 Acc(5, 0)"}, {"142,314", "196x13 Clip(7, 0)"}}};
   for (const Size& z : sizes) {
     SCOPED_TRACE(z.res);
     const std::string r = z.res;
@@ -53,18 +53,18 @@ TEST(OrganiserMoneyCardPictures, StaffLawyerTabsAndOfficialCard) {
                          {"255,214", "53x20 Law(2, 3)"},
                          {"310,214", "53x20 Law(2, 4)"},
                          {"145,214", "53x20 Law(2, 1)"},
-                         {"356,72", "60x20 Clip(4, 0)"},
+                         {"356,328", "60x20 Clip(4, 0)"},
                          {"365,214", "53x20 Law(2, 5)"},
-                         {"202,148", "245x17 Clip(7, 0)"}},
+                         {"202,394", "245x16 Clip(7, 0)"}},
                         {"640",
                          {"72,171", "53x20 Law(2, 0)"},
                          {"160,171", "53x20 Law(2, 2)"},
                          {"204,171", "53x20 Law(2, 3)"},
                          {"248,171", "53x20 Law(2, 4)"},
                          {"116,171", "53x20 Law(2, 1)"},
-                         {"284,56", "60x20 Clip(4, 0)"},
+                         {"284,261", "60x20 Clip(4, 0)"},
                          {"292,171", "53x20 Law(2, 5)"},
-                         {"142,116", "196x13 Clip(7, 0)"}}};
+                         {"142,314", "196x13 Clip(7, 0)"}}};
   for (const Size& z : sizes) {
     SCOPED_TRACE(z.res);
     const std::string r = std::string("_") + z.res + ".png\n";

@@ -287,7 +287,7 @@ struct Legal : pr::BuyLegalWorld {
   std::vector<pr::LegalCandidate> list;
   std::map<std::uint16_t, std::int32_t> values;  // by x
   std::int32_t allowance = 300;
-  std::vector<std::uint16_t> bought;
+  std::vector<std::pair<std::uint16_t, std::int32_t>> bought;  // x, the order's money
   GameRng r{3};
   bool owns_most_legal() override { return most; }
   bool free_legal_nearby() override { return nearby; }
@@ -296,7 +296,7 @@ struct Legal : pr::BuyLegalWorld {
   ec::Econ econ() override { return {}; }
   std::int32_t budget() override { return allowance; }
   void set_budget(std::int32_t b) override { allowance = b; }
-  void push_buy(std::uint16_t x, std::uint16_t) override { bought.push_back(x); }
+  void push_buy(std::uint16_t x, std::uint16_t, std::int32_t price) override { bought.emplace_back(x, price); }
   GameRng& rng() override { return r; }
 };
 
@@ -309,14 +309,14 @@ TEST(BuyLegal, BudgetAndMoreBlocks) {
     GoalNode node = tree.new_node(3);
     EXPECT_EQ(pr::buy_legal(tree, node, l, seen), 0);
   }
-  // A value equal to the budget is skipped; the next below it is bought.
+  // A value equal to the budget is skipped; the next below it is bought,
+  // and its order carries what the allowance was lowered by.
   Legal l;
   l.list = {{1, 0, 0, 0}, {2, 0, 0, 0}};
   l.values = {{1, 300}, {2, 299}};
   GoalNode node = tree.new_node(3);
   EXPECT_EQ(pr::buy_legal(tree, node, l, seen), 2);
-  EXPECT_EQ(l.bought.size(), 1u);
-  ASSERT_EQ(l.bought, std::vector<std::uint16_t>{2});
+  ASSERT_EQ(l.bought, (std::vector<std::pair<std::uint16_t, std::int32_t>>{{2, 299}}));
   EXPECT_EQ(l.allowance, 1);
   // Nothing in reach: goal 14 below, and the first affordable candidate
   // lowers the allowance without a job.

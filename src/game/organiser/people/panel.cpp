@@ -182,10 +182,9 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
     const auto [tx, ty] = box.at(f, ox, oy);
     const std::int64_t bx = f.scaled640 ? r.x : std::int64_t{ox} + r.x;
     const std::int64_t by = f.scaled640 ? r.y : std::int64_t{oy} + r.y;
-    if (f.scaled640)
-      f.set_clip(gfx::wrap32(bx), gfx::wrap32(by - 4), gfx::wrap32(bx + r.w), gfx::wrap32(by + r.h + 4));
-    else
-      f.set_clip(clip_of(bx), clip_of(by - 4), clip_of(bx + r.w), clip_of(by + r.h + 4));
+    // The row's box, in the surface's own pixels (the twin's are already).
+    f.clip = {std::max(gfx::wrap32(bx), 0), std::max(gfx::wrap32(by - 4), 0), std::min(gfx::wrap32(bx + r.w), f.width),
+              std::min(gfx::wrap32(by + r.h + 4), f.height)};
     f.text_run(art, tx, ty, text, oa->colours[ink_byte(r, row)]);
     f.clip = page_clip;
     const gfx::Rect hit{gfx::wrap32(f.scaled640 ? gfx::scale_up(bx) : bx),

@@ -102,9 +102,9 @@ void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, s
   if (run.flags) p->flags64 |= run.flags->bits(boss);
   bool squad_steps = true;
   base::thread_table<PoliceSteps>().boss_step(*p, w, run, scratch, options, squad_steps);
-  run.store(w, *p);
+  const bool back = officer::store_kept(w, run, *p);
   const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
-  officer::give_kept(boss, *p);
+  officer::give_kept(w, boss, *p, back);
   if (steps && squad_steps) squad_tick(w, run, scratch, boss, options);
 }
 

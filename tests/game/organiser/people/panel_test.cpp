@@ -151,6 +151,43 @@ TEST(SquadList, HoverWinsOverDiscontent) {
   EXPECT_NE(draw(false, true), draw(false, false));
 }
 
+TEST(SquadList, NamesInTheirRowsAtBothSizes) {
+  // Each name lands inside its row's box: at 640 the box is the twin's, in
+  // the surface's own pixels.
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small);
+    auto draw = [small](bool members) {
+      Gang g(1);
+      g.with_art();
+      if (small) {
+        g.f = gfx::Frame{640, 480};
+        g.f.scaled640 = true;
+      }
+      formats::spr::Sprite glyph;
+      glyph.width = 4;
+      glyph.height = 6;
+      glyph.pixels.assign(24, 3);
+      g.art.text_font.assign(256, glyph);
+      if (members)
+        for (int i = 0; i < 2; ++i) g.add(Class::Hood, g.lts[0], "hoods_a");
+      squad_list(g.o, g.f, g.art, g.s, g.lts[0]);
+      return std::pair{g.f, g.all_recs.lt_tabs()->rows};
+    };
+    const auto [named, rows] = draw(true);
+    const gfx::Frame bare = draw(false).first;
+    for (std::size_t i = 0; i < 2; ++i) {
+      const org_rec::TextRec& r = small ? rows[i].r640 : rows[i].r800;
+      std::size_t changed = 0;
+      for (std::int32_t y = std::max(r.y - 4, 0); y < r.y + r.h + 4; ++y)
+        for (std::int32_t x = r.x; x < r.x + r.w; ++x) {
+          const auto at = static_cast<std::size_t>(y * named.width + x);
+          changed += named.pixels[at] != bare.pixels[at];
+        }
+      EXPECT_GT(changed, 0u) << "row " << i;
+    }
+  }
+}
+
 TEST(MemberCard, ButtonsAndStatusSprites) {
   auto card = [](bool gu4, std::uint32_t flags, bool job_card) {
     Gang g(1);

@@ -235,6 +235,48 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
   }
 }
 
+// Pass after pass, a kept copy whose goals a store took unchanged is
+// still the record as a fresh load reads it: also after another copy
+// stores new goals for the officer between passes, and in another world
+// whose officers have the same ids.
+TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
+  namespace gk = sim::world::goals::kind;
+  using sim::world::goals::Goal;
+  for (const std::uint8_t kind : {gk::STAND, gk::WATCH}) {
+    Fx f;
+    for (const ObjId id : {2u, 6u, 7u, 8u}) {
+      auto p = *Person::load(f.w, id);
+      p.head.emplace().f_04 = static_cast<std::int16_t>(id);
+      p.goals.assign(1, Goal::make(kind));
+      if (id == 2) p.flags64 |= squad::SQUAD_STEPS;
+      Person::store(p, f.w);
+    }
+    std::vector<std::pair<ObjId, bool>> fresh;  // (person, equal to a fresh load)
+    auto check = [&](Person& p, World& w) {
+      const auto load = *Person::load(w, p.id);
+      const bool heads = p.head && load.head ? sim::world::head_eq(*p.head, *load.head) : !p.head && !load.head;
+      fresh.emplace_back(p.id, p == load && heads);
+      ++p.tick_counter;
+    };
+    on_boss = [&](Person& p, World& w, bool&) { check(p, w); };
+    on_member = check;
+    for (int pass = 0; pass < 3; ++pass) {
+      if (pass == 2) {
+        auto other = *Person::load(f.w, 7);
+        other.goals.assign(2, Goal::make(gk::WALK));
+        other.head->f_04 = 70;
+        Person::store(other, f.w);
+      }
+      squad::police_fbi_tick(f.w, f.run, 0);
+    }
+    for (const auto& [id, same] : fresh) EXPECT_TRUE(same) << "officer " << id << ", goal kind " << int{kind};
+    const auto seven = *Person::load(f.w, 7);
+    EXPECT_EQ(seven.goals.size(), 2u) << int{kind};
+    EXPECT_EQ(seven.head->f_04, 70) << int{kind};
+    EXPECT_EQ(seven.tick_counter, 3) << int{kind};
+  }
+}
+
 TEST(PoliceFbiTick, IdleSquadInAQuietBlockStepsEveryStrideTicks) {
   for (std::uint32_t counter = 0; counter < 8; ++counter) {
     Fx f;

@@ -22,8 +22,14 @@ namespace sim::law::patrol::officer {
 // officer whose copy is in use gets a copy of its own. Null when the object
 // does not load as a person.
 world::Person* take_kept(const world::World& world, world::object::ObjId officer);
-// Hands the copy back once it is stored.
-void give_kept(world::object::ObjId officer, world::Person& person);
+// The store of the run (PeopleRun::store), true when a load now gives the
+// copy's goals and head back as they are.
+bool store_kept(world::World& world, const people::PeopleRun& run, world::Person& person);
+// Hands the copy back once it is stored; `loads_back` is store_kept's
+// answer. A copy whose goals and head a load would give back as they are
+// skips loading them at its next take while nothing writes the object in
+// between.
+void give_kept(const world::World& world, world::object::ObjId officer, world::Person& person, bool loads_back);
 
 // One tick of the officer: unless its slot is dead, loads it into its kept
 // copy, runs the engine and stores it back.

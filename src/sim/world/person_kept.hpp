@@ -1,0 +1,21 @@
+#pragma once
+// A kept working copy of a person between its store and its next load: the
+// copy's goals and head need no new load while the object stays unwritten.
+#include <cstdint>
+
+#include "sim/world/person.hpp"
+
+namespace sim::world {
+
+// Person::store, true when a load now gives the person's goals and head
+// back as they are: the live goal list took the goals unchanged (they were
+// in their canonical form).
+bool store_kept(Person& person, world::World& world);
+
+// A load into a person whose goals and head are the object's (the person
+// of a store_kept that answered true, while the object's stamp is the one
+// it had then): reads every other field again. False (and `into`
+// untouched) for no person class.
+bool reload_fields(const world::World& world, object::ObjId id, Person& into);
+
+}  // namespace sim::world
