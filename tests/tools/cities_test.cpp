@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "sim/world/world.hpp"
 #include "synth/city_check.hpp"
 #include "synth/install.hpp"
+#include "synth/street_city.hpp"
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/plans/checks.hpp"
@@ -541,6 +543,23 @@ TEST(StreetCity, LieutenantPlanChecksRepeat) {
   ASSERT_FALSE(first.empty());
   for (const Run& r : first) EXPECT_GE(r.code, 0);  // the checks take every lieutenant's plans
   EXPECT_EQ(first, check_all(w));
+}
+
+// The street city's civilians stand at the tiles and offsets the generator's
+// draws give in the order the saved cities were made with (an offset's y
+// before its x), whichever compiler builds the tool.
+TEST(StreetCity, CivilianOffsetsFollowTheDrawOrder) {
+  synth::StreetSpec spec;
+  spec.population = {.civilians = 4, .train = false};
+  auto save = synth::make_street_save(spec);
+  ASSERT_TRUE(save) << save.error().display();
+  std::vector<std::array<int, 4>> spots;
+  for (const auto& r : save->objects.chunk5.residents)
+    if (const auto* c = std::get_if<fs::objects::Box<fs::objects::person::Civilian>>(&r.v)) {
+      const auto& p = (**c).base.base.base.pos;
+      spots.push_back({p.x, p.y, p.f_4, p.f_5});
+    }
+  EXPECT_EQ(spots, (std::vector<std::array<int, 4>>{{132, 149, 81, 35}, {8, 159, 12, 25}, {126, 159, 15, 37}, {171, 69, 82, 36}}));
 }
 
 }  // namespace

@@ -427,7 +427,11 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     p::Civilian civ;
     auto& e = civ.base.base.base;
     e.kind = 16;
-    e.pos = pos(x, y, 12 + gen.below(72), 6 + gen.below(36));
+    // The y offset is drawn before the x offset, each in its own statement:
+    // two draws as one call's arguments run in whichever order the compiler picks.
+    const auto sub_y = static_cast<std::int32_t>(6 + gen.below(36));
+    const auto sub_x = static_cast<std::int32_t>(12 + gen.below(72));
+    e.pos = pos(x, y, sub_x, sub_y);
     civ.base.base.game_id = game_id++;
     civ.street_kind = plan.street_kind(x, y);
     p::Route r;
