@@ -14,6 +14,7 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/views.hpp"
+#include "game/org_art/org_art.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/shell/names.hpp"
@@ -233,6 +234,9 @@ struct InProcess {
   game::shell::crt::StateGuard crt;
   game::windows::person_popup::StripGuard strip;
   formats::GameDir dir = formats::GameDir::from_root(st.game.path());
+  // The installation's executable texts and organiser art, as start-up
+  // registers them, whatever installation an earlier test left in force.
+  game::org_art::ScopedInstall install{dir};
   // The installation's portraits, as start-up reads them, whatever an
   // earlier test of the process left in their holders; none after.
   struct Portraits {
