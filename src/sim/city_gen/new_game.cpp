@@ -5,6 +5,7 @@
 
 #include "base/utf8.hpp"
 #include "formats/save/city.hpp"
+#include "formats/utf8.hpp"
 #include "sim/city_gen/new_city/build_city.hpp"
 #include "sim/city_gen/new_game/parking.hpp"
 #include "sim/lifecycle/load_draws.hpp"
@@ -23,10 +24,12 @@ using world::object::ObjId;
 constexpr std::uint8_t INFORMERS = 1, GROUPS = 3, TAKEN_OFF = 11, TRAMS = 12, TRUCKS = 13, CARS = 14;
 constexpr std::size_t FIRST_GROUP_PLACE = 21, STATION = 35;
 
-// At most 13 bytes of the text, then a zero; the rest keeps its bytes.
+// At most 13 bytes of the text in Latin-1, as saved names are stored (a
+// character above 255 as "?"), then a zero; the rest keeps its bytes.
 void put_name(std::array<std::uint8_t, 14>& field, std::string_view text) {
-  const std::size_t n = std::min<std::size_t>(text.size(), 13);
-  std::copy_n(text.begin(), n, field.begin());
+  const std::vector<std::uint8_t> bytes = formats::utf8::to_latin1(text);
+  const std::size_t n = std::min<std::size_t>(bytes.size(), 13);
+  std::copy_n(bytes.begin(), n, field.begin());
   field[n] = 0;
 }
 
@@ -116,7 +119,7 @@ void start_tutorial(world::World& w, std::span<const std::optional<LeaderDetails
 
 std::string display_name(const LeaderDetails& leader) {
   std::string raw;
-  if (!leader.first.empty()) raw += leader.first[0];
+  if (!leader.first.empty()) raw.append(leader.first, 0, base::utf8::next(leader.first, 0).len);
   raw += ". ";
   raw += leader.last;
   std::string out;
@@ -138,7 +141,7 @@ void apply_leader(world::World& w, std::size_t slot, const LeaderDetails& leader
   put_name(g->first_name, leader.first);
   put_name(g->nick_name, leader.nick);
   put_name(g->second_name, leader.last);
-  const std::string shown = display_name(leader);
+  const std::vector<std::uint8_t> shown = formats::utf8::to_latin1(display_name(leader));
   const std::size_t n = std::min<std::size_t>(shown.size(), 19);
   std::copy_n(shown.begin(), n, g->f_2bc.begin());
   g->f_2bc[n] = 0;

@@ -33,10 +33,11 @@ std::vector<std::uint8_t> start_scenario(world::World& w, std::span<const std::o
 void start_tutorial(world::World& w, std::span<const std::optional<LeaderDetails>> leaders);
 
 // The leader's names, display name and looks into gang slot `slot`'s
-// record; nothing for an empty first name or a slot without a gang.
+// record, the texts in Latin-1 as saved names are; nothing for an empty
+// first name or a slot without a gang.
 void apply_leader(world::World& w, std::size_t slot, const LeaderDetails& leader);
-// The display name of a leader: the first name's first byte, ". ", the
-// second name, read as UTF-8 (invalid sequences U+FFFD).
+// The display name of a leader: the first name's first character, ". ",
+// the second name, read as UTF-8 (invalid sequences U+FFFD).
 std::string display_name(const LeaderDetails& leader);
 // An informer's level (at least 1); none for another object.
 std::optional<std::uint8_t> informer_level(const world::World& w, world::object::ObjId id);

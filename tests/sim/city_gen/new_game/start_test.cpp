@@ -67,7 +67,17 @@ TEST(ApplyLeader, ScenarioLayoutBitsAndDisplayNames) {
   EXPECT_EQ(ng::display_name({"\xC3" "bel", "Long-family-name-here", "", 0, 0, 0}),
             "\xEF\xBF\xBD. Long-family-name-here");
   ng::apply_leader(w, 1, ng::LeaderDetails{"\xC3" "bel", "Long-family-name-here", "", 0, 0, 0});
-  EXPECT_EQ(text(w.objects[1].data.get<Class::Gang>()->f_2bc), "\xEF\xBF\xBD. Long-family-na" + std::string(1, '\0'));
+  EXPECT_EQ(text(w.objects[1].data.get<Class::Gang>()->f_2bc), "?. Long-family-name" + std::string(1, '\0'));
+  // Saved names are Latin-1: an accented letter is its one byte, a
+  // character above 255 "?", and the display name starts with the first
+  // letter, not its first byte.
+  ng::apply_leader(w, 1, ng::LeaderDetails{"\xC3\x81" "bel", "Caf\xC3\xA9", "\xE2\x82\xAC" "ddie", 0, 0, 0});
+  const auto* g = w.objects[1].data.get<Class::Gang>();
+  auto name = [](std::span<const std::uint8_t> b) { return std::string(b.begin(), std::ranges::find(b, 0)); };
+  EXPECT_EQ(name(g->first_name), "\xC1" "bel");
+  EXPECT_EQ(name(g->second_name), "Caf\xE9");
+  EXPECT_EQ(name(g->nick_name), "?ddie");
+  EXPECT_EQ(name(g->f_2bc), "\xC1. Caf\xE9");
 }
 
 TEST(ApplyLeader, NothingForAnEmptyFirstNameOrASlotWithoutAGang) {
