@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/utf8.hpp"
 #include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/city_gen/new_city/start.hpp"
@@ -167,16 +168,6 @@ void apply_members(world::World& w, std::uint32_t k, std::uint32_t explosives) {
   }
 }
 
-namespace {
-
-std::vector<std::uint8_t> name_bytes(const std::string& s) {
-  std::vector<std::uint8_t> b;
-  for (const char ch : s) b.push_back(static_cast<std::uint8_t>(ch));
-  return b;
-}
-
-}  // namespace
-
 void gang_names(world::World& w, const build::NewGameSettings& settings, const NameSource& names) {
   const std::size_t o = w.record_shift;
   for (std::size_t i = 0; i < std::min<std::size_t>(w.gang_count(), 8); ++i) {
@@ -194,7 +185,9 @@ void gang_names(world::World& w, const build::NewGameSettings& settings, const N
       const auto second = names(2, g->base.base.base.base.face_part, group, female);
       const auto nick = names(3, g->base.nickname, group, female);
       if (first && second && nick) {
-        const auto a = name_bytes(*first), b = name_bytes(*second), c = name_bytes(*nick);
+        // The name table gives UTF-8; gang records hold Latin-1, as saved names do.
+        const auto a = formats::utf8::to_latin1(*first), b = formats::utf8::to_latin1(*second),
+                   c = formats::utf8::to_latin1(*nick);
         ::sim::gangs::names::gang_init_names_from(*g, a, b, c, false);
       }
     }

@@ -177,6 +177,8 @@ TEST(GangNames, FromTheNameSourceUnlessChosenOrMissing) {
        "Abcdefghijklmn", "Lee", "A. Lee"},
       {"a chosen leader keeps his names", true, false, "Al", "Brown", "Zed", "Quist", "Z. Quist"},
       {"a missing nickname keeps the names", false, true, "Al", "Brown", "Zed", "Quist", "Z. Quist"},
+      {"accented names are held in Latin-1", false, false, "\xC3\x89mile", "Caf\xC3\xA9", "\xC3\x89mile",
+       "Caf\xC3\xA9", "\xC9. Caf\xE9"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
