@@ -73,14 +73,15 @@ struct Chunk14 {
   TVN_FIELDS(Chunk14, head, train, trams, trucks, cars)
 };
 
-// One element of the chunk-15 object list: a tag byte, then the record of
-// that kind, held on the heap. Tags 1-3 all give a plain entity, which is
-// written under its own kind byte.
+// Whether T is one of the variant's alternatives.
 template <class T, class Variant>
 struct holds_kind : std::false_type {};
 template <class T, class... Kinds>
 struct holds_kind<T, std::variant<Kinds...>> : std::bool_constant<(std::is_same_v<T, Kinds> || ...)> {};
 
+// One element of the chunk-15 object list: a tag byte, then the record of
+// that kind, held on the heap. Tags 1-3 all give a plain entity, which is
+// written under its own kind byte.
 struct Object {
   using V = std::variant<Box<Entity>, Box<Type07>, Box<vehicle::Tram>, Box<vehicle::Train>, Box<vehicle::Vehicle0B>,
                          Box<vehicle::Truck>, Box<vehicle::Car>, Box<person::Actor>, Box<person::Civilian>,
