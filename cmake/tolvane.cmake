@@ -82,10 +82,14 @@ function(tolvane_unity_plan target out)
 endfunction()
 
 # Turns the batches of tolvane_unity_plan on for the target, with the check
-# that its plan still holds.
+# that its plan still holds. PLAN names the plan when it is not the target's.
 function(tolvane_unity target)
   if(NOT TOLVANE_UNITY)
     return()
+  endif()
+  set(plan ${target})
+  if(ARGC GREATER 1)
+    set(plan ${ARGV1})
   endif()
   set(dir "${CMAKE_BINARY_DIR}/unity_plans")
   # g++ takes every file a batch includes for a header, and warns of a type
@@ -94,15 +98,15 @@ function(tolvane_unity target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
-  file(STRINGS "${dir}/${target}.files" srcs)
+  file(STRINGS "${dir}/${plan}.files" srcs)
   add_custom_command(
-    OUTPUT "${dir}/${target}.checked"
+    OUTPUT "${dir}/${plan}.checked"
     COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py" check
-            --cxx "${CMAKE_CXX_COMPILER}" "${dir}/system_names.txt" "${dir}/${target}.plan"
-            "${dir}/${target}.checked" ${TOLVANE_UNITY_SIZE} "@${dir}/${target}.files"
-    DEPENDS ${srcs} "${dir}/${target}.plan" "${dir}/${target}.files" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py"
-    COMMENT "Checking the unity batches of ${target}" VERBATIM)
-  add_custom_target(${target}_unity_check DEPENDS "${dir}/${target}.checked")
+            --cxx "${CMAKE_CXX_COMPILER}" "${dir}/system_names.txt" "${dir}/${plan}.plan"
+            "${dir}/${plan}.checked" ${TOLVANE_UNITY_SIZE} "@${dir}/${plan}.files"
+    DEPENDS ${srcs} "${dir}/${plan}.plan" "${dir}/${plan}.files" "${CMAKE_SOURCE_DIR}/scripts/unity_batches.py"
+    COMMENT "Checking the unity batches of ${plan}" VERBATIM)
+  add_custom_target(${target}_unity_check DEPENDS "${dir}/${plan}.checked")
   add_dependencies(${target} ${target}_unity_check)
 endfunction()
 
@@ -190,6 +194,23 @@ function(tolvane_tests dir)
     return()
   endif()
   tolvane_unity_plan(${name}_tests srcs ${srcs})
+  if(NOT TOLVANE_TESTS)
+    # TOLVANE_TEST_SYNTAX: the same sources, batches and flags, each only
+    # parsed and checked (cmake/syntax_only.sh), in no default target.
+    add_library(${name}_tests_syntax OBJECT EXCLUDE_FROM_ALL ${srcs})
+    tolvane_unity(${name}_tests_syntax ${name}_tests)
+    target_include_directories(${name}_tests_syntax PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    target_link_libraries(${name}_tests_syntax PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+    target_compile_definitions(${name}_tests_syntax PRIVATE
+      TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOLVANE_BINARY_DIR="${CMAKE_BINARY_DIR}"
+      TOLVANE_FAST_BINARY_DIR="${TOLVANE_E2E_FAST_DIR}")
+    # The tests are built without NDEBUG; so are they checked.
+    target_compile_options(${name}_tests_syntax PRIVATE -UNDEBUG)
+    set_target_properties(${name}_tests_syntax PROPERTIES
+      CXX_COMPILER_LAUNCHER "sh;${CMAKE_SOURCE_DIR}/cmake/syntax_only.sh")
+    add_dependencies(test_syntax ${name}_tests_syntax)
+    return()
+  endif()
   add_executable(${name}_tests ${srcs})
   tolvane_unity(${name}_tests)
   target_include_directories(${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")

@@ -102,7 +102,7 @@ TEST(Diagnostics, MessageBoxSwitches) {
   base::fatal("secret player name Vito");
 }
 
-[[gnu::noinline, gnu::no_sanitize("undefined", "address")]] void fail_null() {
+[[gnu::noinline]] __attribute__((no_sanitize("undefined", "address"))) void fail_null() {
   game::shell::install_panic_handler();
   volatile int* p = nullptr;
   *p = 1;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -72,6 +73,12 @@ struct Chunk14 {
   TVN_FIELDS(Chunk14, head, train, trams, trucks, cars)
 };
 
+// Whether T is one of the variant's alternatives.
+template <class T, class Variant>
+struct holds_kind : std::false_type {};
+template <class T, class... Kinds>
+struct holds_kind<T, std::variant<Kinds...>> : std::bool_constant<(std::is_same_v<T, Kinds> || ...)> {};
+
 // One element of the chunk-15 object list: a tag byte, then the record of
 // that kind, held on the heap. Tags 1-3 all give a plain entity, which is
 // written under its own kind byte.
@@ -91,7 +98,11 @@ struct Object {
   V v;
 
   Object() = default;
+  // Only a record of one of the kinds: left open, the constructor would also
+  // claim a Result<Object>, whose own constructors then ask whether an Object
+  // can be made of it.
   template <class T>
+    requires holds_kind<Box<T>, V>::value
   explicit Object(T record) : v(Box<T>(std::move(record))) {}
 
   // The tag written for this object; a plain entity whose kind is not 1, 2

@@ -8,6 +8,7 @@
 #include "sim/people/person/person_fx.hpp"
 #include "sim/people/person/place_map.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
 #include "synth/cities.hpp"
 
 namespace {
