@@ -16,6 +16,7 @@
 #include "game/loop/headless.hpp"
 #include "game/menu/hof.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/org_art/later.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/warm_up.hpp"
 #include "game/session/save_out.hpp"
@@ -255,8 +256,10 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     return {1, {}};
   }
   formats::tables::exe::register_install(dir);
-  game::org_art::init(dir);
-  game::organiser::start_warm_up();
+  // The organiser's art and tables are read on a thread of their own once
+  // the menu is on the screen, or at once when no menu comes first.
+  game::org_art::init_later(dir);
+  game::menu::after_first_frame(&game::organiser::start_warm_up);
   session::save_out::set_installed_root(dir.root);
   shell::names::init(dir);
   game::ui::portrait::init(dir);
@@ -285,6 +288,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   std::pair<bool, std::int32_t> zoom{true, 4};
   std::string_view route;
   if (direct) {
+    game::organiser::start_warm_up();
     route = "direct->game";
     zoom = shell::apply_edition(a, config, headless);
     const Direct d = direct_launch(a, *city, calls.leader);
@@ -299,6 +303,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     for (;;) {
       std::optional<game::menu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr);
       if (!choice) return {0, {}};
+      game::organiser::start_warm_up();
       zoom = shell::apply_edition(a, config, headless);
       auto started = calls.start(dir, choice->launch, seed.has_value(), seed.value_or(0), clock);
       if (started && !*started) return {0, {}};
