@@ -219,6 +219,13 @@ std::expected<std::uint8_t, std::string> merger_answer(Args a) {
   return std::unexpected(base::cat("--merger-answer ", *v, ": yes or no"));
 }
 
+// What the game needs and the menu does not: read by the warm-up thread
+// while the menu is shown, and here at the latest.
+void game_needs(const formats::GameDir& dir) {
+  game::organiser::start_warm_up();
+  game::ui::portrait::init(dir);
+}
+
 Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window) {
   namespace shell = game::shell;
   const Args a = args;
@@ -262,7 +269,6 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   game::menu::after_first_frame(&game::organiser::start_warm_up);
   session::save_out::set_installed_root(dir.root);
   shell::names::init(dir);
-  game::ui::portrait::init(dir);
 
   const bool script = present(a, "--menu") || present(a, "--menu-click");
   const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--png") ||
@@ -288,7 +294,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   std::pair<bool, std::int32_t> zoom{true, 4};
   std::string_view route;
   if (direct) {
-    game::organiser::start_warm_up();
+    game_needs(dir);
     route = "direct->game";
     zoom = shell::apply_edition(a, config, headless);
     const Direct d = direct_launch(a, *city, calls.leader);
@@ -303,7 +309,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     for (;;) {
       std::optional<game::menu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr);
       if (!choice) return {0, {}};
-      game::organiser::start_warm_up();
+      game_needs(dir);
       zoom = shell::apply_edition(a, config, headless);
       auto started = calls.start(dir, choice->launch, seed.has_value(), seed.value_or(0), clock);
       if (started && !*started) return {0, {}};
