@@ -204,6 +204,7 @@ void init_later(const formats::GameDir& game) {
 }
 
 void load_sets() {
+  if (!LATER.load(std::memory_order_acquire)) return;
   const formats::GameDir* dir = filled(DIR);
   if (!dir) return;
   auto one = [&](sim::world::Lazy<std::optional<OrgArt>>& holder, bool small, std::string_view label) {
@@ -243,7 +244,7 @@ std::optional<formats::GameDir> game_dir() {
 }
 
 const OrgArt* get() {
-  if (LATER.load(std::memory_order_acquire)) load_sets();
+  load_sets();
   const auto* small_set = filled(ART640);
   if (USE640 && small_set && *small_set) return &**small_set;
   const auto* big = filled(ART);
@@ -251,7 +252,7 @@ const OrgArt* get() {
 }
 
 bool select(std::int32_t w, std::int32_t h) {
-  if (LATER.load(std::memory_order_acquire)) load_sets();
+  load_sets();
   const auto* small_set = filled(ART640);
   USE640 = w == 640 && h == 480 && small_set && *small_set;
   return USE640;

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "game/org_art/later.hpp"
-#include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/business_records.hpp"
@@ -16,14 +15,12 @@
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/team_name.hpp"
-#include "game/ui/portrait.hpp"
 
 namespace game::organiser {
 
 void warm_up() {
   // The art sets first: the organiser is the first thing a game shows.
   org_art::load_sets();
-  if (auto dir = org_art::game_dir()) ui::portrait::init(*dir);
   // Each family of pages adds its own tables after the common records.
   org_rec::warm_up();
   pages::warm_sound_recs();
