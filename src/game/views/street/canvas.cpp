@@ -118,14 +118,17 @@ void Canvas::flush(const StreetArt& art) {
   if (pixels.size() != std::size_t(std::int64_t{width} * height) || (keep_ids && pick_ids.size() != pixels.size()))
     base::fatal("street canvas: band slices do not match the picture size");
   if (height > 0 && width > 0) {
+    const bool copy = after_band && !zoom;
     if (workers < 2 || band >= height) {
       raster_band(art, list, width, 0, height, pixels.data(), keep_ids ? pick_ids.data() : nullptr);
+      if (copy) after_band(0, height);
     } else {
       const std::size_t bands = std::size_t((height + band - 1) / band);
       const bool ok = base::pool::run(bands, workers, [&](std::size_t, std::size_t b) {
         const std::int32_t r0 = std::int32_t(b) * band, rows = std::min(band, height - r0);
         const std::size_t at = std::size_t(r0) * std::size_t(width);
         raster_band(art, list, width, r0, rows, pixels.data() + at, keep_ids ? pick_ids.data() + at : nullptr);
+        if (copy) after_band(r0, rows);
       });
       if (!ok) base::fatal("street canvas: a band worker failed");
     }
