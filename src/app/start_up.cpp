@@ -219,10 +219,11 @@ std::expected<std::uint8_t, std::string> merger_answer(Args a) {
   return std::unexpected(base::cat("--merger-answer ", *v, ": yes or no"));
 }
 
-// What the game needs and the menu does not: the organiser's art and
-// tables, read by the warm-up thread while the menu is shown, and the
-// portraits.
+// What the game needs and the menu does not: the organiser's art (read by
+// the warm-up thread while the menu is shown, else here), its tables and
+// the portraits.
 void game_needs(const formats::GameDir& dir) {
+  game::org_art::load_sets();
   game::organiser::start_warm_up();
   game::ui::portrait::init(dir);
 }

@@ -5,8 +5,8 @@
 
 namespace game::org_art {
 
-// As init, but the two sets are left to be read on their first use (get,
-// select) or by load_sets.
+// As init, but the two sets are left for load_sets: until then get and
+// select find none.
 void init_later(const formats::GameDir& game);
 // Reads the sets that init_later left unread, each once; a caller that comes
 // while another thread reads a set waits for it.

@@ -244,7 +244,6 @@ std::optional<formats::GameDir> game_dir() {
 }
 
 const OrgArt* get() {
-  load_sets();
   const auto* small_set = filled(ART640);
   if (USE640 && small_set && *small_set) return &**small_set;
   const auto* big = filled(ART);
@@ -252,7 +251,6 @@ const OrgArt* get() {
 }
 
 bool select(std::int32_t w, std::int32_t h) {
-  load_sets();
   const auto* small_set = filled(ART640);
   USE640 = w == 640 && h == 480 && small_set && *small_set;
   return USE640;
