@@ -16,6 +16,7 @@
 #include "game/loop/headless.hpp"
 #include "game/menu/hof.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/org_art/later.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/warm_up.hpp"
 #include "game/session/save_out.hpp"
@@ -218,6 +219,15 @@ std::expected<std::uint8_t, std::string> merger_answer(Args a) {
   return std::unexpected(base::cat("--merger-answer ", *v, ": yes or no"));
 }
 
+// What the game needs and the menu does not: the organiser's art (read by
+// the warm-up thread while the menu is shown, else here), its tables and
+// the portraits.
+void game_needs(const formats::GameDir& dir) {
+  game::org_art::load_sets();
+  game::organiser::start_warm_up();
+  game::ui::portrait::init(dir);
+}
+
 Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window) {
   namespace shell = game::shell;
   const Args a = args;
@@ -255,11 +265,12 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     return {1, {}};
   }
   formats::tables::exe::register_install(dir);
-  game::org_art::init(dir);
-  game::organiser::start_warm_up();
+  // The organiser's art and tables are read on a thread of their own once
+  // the menu is on the screen, or at once when no menu comes first.
+  game::org_art::init_later(dir);
+  game::menu::after_first_frame(&game::organiser::start_warm_up);
   session::save_out::set_installed_root(dir.root);
   shell::names::init(dir);
-  game::ui::portrait::init(dir);
 
   const bool script = present(a, "--menu") || present(a, "--menu-click");
   const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--png") ||
@@ -285,6 +296,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   std::pair<bool, std::int32_t> zoom{true, 4};
   std::string_view route;
   if (direct) {
+    game_needs(dir);
     route = "direct->game";
     zoom = shell::apply_edition(a, config, headless);
     const Direct d = direct_launch(a, *city, calls.leader);
@@ -299,6 +311,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     for (;;) {
       std::optional<game::menu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr);
       if (!choice) return {0, {}};
+      game_needs(dir);
       zoom = shell::apply_edition(a, config, headless);
       auto started = calls.start(dir, choice->launch, seed.has_value(), seed.value_or(0), clock);
       if (started && !*started) return {0, {}};

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 #include "base/bytes.hpp"
 #include "base/text.hpp"
+#include "formats/exe_file.hpp"
 #include "formats/settings.hpp"
 
 namespace formats {
@@ -238,6 +240,38 @@ Result<fs::path> GameDir::data_name_path(std::string_view folder, std::string_vi
 Result<std::vector<std::uint8_t>> GameDir::read_executable() const {
   if (!exe) return std::unexpected(m2(root));
   return read_file(*exe);
+}
+
+namespace {
+
+// The last executable read, with what identified its file then.
+struct HeldExe {
+  std::mutex m;
+  std::filesystem::path path;
+  struct stat seen {};
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+};
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const std::vector<std::uint8_t>>> shared_executable(const GameDir& dir) {
+  const std::optional<fs::path>& exe = dir.exe;
+  if (!exe) return std::unexpected(m2(dir.root));
+  static HeldExe& held = *new HeldExe;
+  struct stat now {};
+  const bool known = ::stat(exe->c_str(), &now) == 0;
+  std::lock_guard lock(held.m);
+  if (known && held.bytes && held.path == *exe && same_file(held.seen, now)) return held.bytes;
+  auto b = read_file(*exe);
+  if (!b) return std::unexpected(b.error());
+  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*b));
+  if (known) held.path = *exe, held.seen = now, held.bytes = shared;
+  return shared;
 }
 
 bool GameDir::has_executable() const {

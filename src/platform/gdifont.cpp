@@ -106,11 +106,14 @@ const Glyph& glyph_of(GdiFont::Face& f, unsigned char b) {
   std::optional<Glyph>& slot = f.glyphs[b];
   if (slot) return *slot;
   Glyph g;
-  if (load(f.face, b, false)) {
+  // One hinted load serves the measure and the picture: rendering the slot
+  // is what a load with FT_LOAD_RENDER does after the same load.
+  const bool loaded = load(f.face, b, false);
+  if (loaded) {
     g.measured = true;
     g.measured_advance = advance(f.face);
   }
-  if (load(f.face, b, true)) {
+  if (loaded ? FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_MONO) == 0 : load(f.face, b, true)) {
     const FT_GlyphSlot s = f.face->glyph;
     const FT_Bitmap& bm = s->bitmap;
     g.drawn = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "formats/exe_file.hpp"
 #include "formats/tables/install_dir.hpp"
 #include "support/scoped.hpp"
 #include "synth/pe.hpp"
@@ -202,6 +203,41 @@ TEST(GameDirFiles, SeparatorsAndLetterCase) {
   ASSERT_FALSE(no_exe);
   EXPECT_EQ(no_exe.error().display(), m2(t.path()));
   EXPECT_FALSE(d.has_executable());
+}
+
+TEST(GameExecutable, SharedBytesAreReadOnceWhileTheFileStays) {
+  TempDir t;
+  auto first = image(1'000'000);
+  const fs::path p = t.write("g.exe", first);
+  const GameDir d = GameDir::from_root(t.path());
+  auto a = formats::shared_executable(d);
+  auto b = formats::shared_executable(GameDir::from_root(t.path()));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(**a, first);
+  EXPECT_EQ(a->get(), b->get());  // one read for both readers
+
+  // A changed file is read again; the bytes handed out before stay as read.
+  auto second = first;
+  second.push_back(7);
+  t.write("g.exe", second);
+  auto c = formats::shared_executable(d);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(**c, second);
+  EXPECT_EQ(**a, first);
+
+  // Another installation's executable replaces it, and a gone file is an error.
+  TempDir other;
+  other.write("h.exe", first);
+  auto e = formats::shared_executable(GameDir::from_root(other.path()));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(**e, first);
+  fs::remove(p);
+  auto gone = formats::shared_executable(d);
+  ASSERT_FALSE(gone);
+  EXPECT_NE(gone.error().text.find(p.string() + ": "), std::string::npos);
+  auto none = formats::shared_executable(GameDir{t.path(), std::nullopt});
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().display(), m2(t.path()));
 }
 
 TEST(GameDirFiles, NamesFromDataFilesStayInside) {

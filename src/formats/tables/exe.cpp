@@ -8,6 +8,7 @@
 #include "base/bytes.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "formats/exe_file.hpp"
 #include "formats/tables/exe_news.hpp"
 #include "formats/tables/install_scope.hpp"
 
@@ -361,10 +362,10 @@ ExeTexts ExeTexts::defaults() {
 }
 
 ExeTexts ExeTexts::read(const GameDir& dir) {
-  auto image = dir.read_executable();
+  auto image = formats::shared_executable(dir);
   ExeTexts t = defaults();
   if (!image) return t;
-  const Image b = *image;
+  const Image b = **image;
   for (std::size_t i = 0; i < NAMED_COUNT; ++i)
     if (auto s = text_at(b, NAMED[i].va, NAMED[i].limit)) t.named(i) = std::move(*s);
   if (auto of = bytes_at(b, ORDER_FIGHT_VA, 64)) std::copy(of->begin(), of->end(), t.order_fight.begin());

@@ -1,10 +1,12 @@
 #include "formats/tables/ui_text.hpp"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "formats/exe_file.hpp"
 #include "formats/help.hpp"
 #include "formats/tables/exe.hpp"
 #include "formats/tables/install_dir.hpp"
@@ -29,7 +31,7 @@ struct Read {
   std::optional<Tips> tips;
   std::mutex m;  // guards the rest
   bool image_read = false;
-  std::optional<std::vector<std::uint8_t>> image;
+  std::shared_ptr<const std::vector<std::uint8_t>> image;
   std::unordered_map<std::uint32_t, std::string> texts;
   std::unordered_map<std::uint16_t, std::string> tip_texts;
 };
@@ -76,7 +78,7 @@ std::string_view exe(std::uint32_t va) {
   if (!c.image_read) {
     c.image_read = true;
     if (const auto& d = dir()) {
-      if (auto bytes = d->read_executable()) c.image = std::move(*bytes);
+      if (auto bytes = formats::shared_executable(*d)) c.image = std::move(*bytes);
     }
   }
   std::optional<std::string> text;

@@ -1,6 +1,7 @@
 #include "game/menu/launch.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -355,6 +356,14 @@ std::optional<Launch> menu_video(Menu& m, platform::win32::Window& window, gfx::
   return m.act(Act::VideoDone);
 }
 
+namespace {
+
+std::atomic<void (*)()> FIRST_SHOWN{nullptr};
+
+}  // namespace
+
+void after_first_frame(void (*call)()) { FIRST_SHOWN.store(call); }
+
 Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* given) {
   shell::prefs::enable_store();
   {
@@ -490,6 +499,7 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
     m.render(frame, art);
     window->present_px(frame.pixels, 640, 480);
     stale = false;
+    if (auto call = FIRST_SHOWN.exchange(nullptr)) call();
   }
   if (!chosen) chosen = Quit{};
   if (m.exit_fade && m.videos) video::fade_out(*window, frame, m.exit_fade_steps);

@@ -60,6 +60,10 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
 // "--no-intro", no ending given with "--game-over".
 bool wants_intro(shell::Args args);
 
+// `call` runs once, on the menu loop's thread, right after the loop first
+// shows the menu, so that work the menu does not need may start then.
+void after_first_frame(void (*call)());
+
 // The menu loop; Quit when the window closes.
 Launch run(Menu& menu, const gfx::Art& art, bool mute, platform::win32::Window* window);
 

@@ -5,6 +5,7 @@
 
 #include "base/bytes.hpp"
 #include "base/text.hpp"
+#include "formats/exe_file.hpp"
 #include "formats/spr.hpp"
 #include "formats/tables/tables.hpp"
 #include "formats/tables/ui_text.hpp"
@@ -109,7 +110,7 @@ const std::optional<MainTexts>& main_texts(const formats::GameDir& dir) {
   static std::once_flag once;
   static std::optional<MainTexts> texts;
   std::call_once(once, [&] {
-    if (auto exe = dir.read_executable()) texts = read_main_texts(*exe);
+    if (auto exe = formats::shared_executable(dir)) texts = read_main_texts(**exe);
   });
   return texts;
 }

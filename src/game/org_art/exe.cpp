@@ -1,6 +1,7 @@
 #include "game/org_art/exe.hpp"
 
 #include "base/bytes.hpp"
+#include "formats/exe_file.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 
@@ -27,9 +28,9 @@ const ExeBytes& shared() {
   return EXE.get([]() -> ExeBytes {
     auto dir = game_dir();
     if (!dir) return nullptr;
-    auto b = dir->read_executable();
+    auto b = formats::shared_executable(*dir);
     if (!b) return nullptr;
-    return std::make_shared<const std::vector<std::uint8_t>>(std::move(*b));
+    return std::move(*b);
   });
 }
 

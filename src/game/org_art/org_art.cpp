@@ -1,10 +1,13 @@
 #include "game/org_art/org_art.hpp"
+#include "game/org_art/later.hpp"
 
+#include <atomic>
 #include <cstdio>
 
 #include "base/text.hpp"
 #include "formats/bmp.hpp"
 #include "base/bytes.hpp"
+#include "formats/exe_file.hpp"
 #include "formats/tables/install_dir.hpp"
 
 namespace game::org_art {
@@ -84,7 +87,7 @@ std::optional<PosTable> pos_table(Bytes exe) {
 std::expected<OrgArt, std::string> OrgArt::load(const formats::GameDir& game, bool small) {
   ExeBytes exe;
   if (small) {
-    if (auto b = game.read_executable()) exe = std::make_shared<const std::vector<std::uint8_t>>(std::move(*b));
+    if (auto b = formats::shared_executable(game)) exe = std::move(*b);
   }
   return load(game, small, exe);
 }
@@ -186,13 +189,27 @@ bool OrgArt::desk(gfx::Frame& f) const {
   return true;
 }
 
-void init(const formats::GameDir& game) {
+namespace {
+
+// init_later has left sets for load_sets.
+constinit std::atomic<bool> LATER{false};
+
+}  // namespace
+
+void init_later(const formats::GameDir& game) {
   formats::tables::exe::register_install(game);
   if (const formats::GameDir* held = filled(DIR); held && !(*held == game)) (void)take_all();
-  const formats::GameDir& dir = DIR.get([&] { return game; });
+  DIR.get([&] { return game; });
+  LATER.store(true, std::memory_order_release);
+}
+
+void load_sets() {
+  if (!LATER.load(std::memory_order_acquire)) return;
+  const formats::GameDir* dir = filled(DIR);
+  if (!dir) return;
   auto one = [&](sim::world::Lazy<std::optional<OrgArt>>& holder, bool small, std::string_view label) {
     holder.get([&]() -> std::optional<OrgArt> {
-      auto set = small && dir == game ? OrgArt::load(game, true, exe::shared()) : OrgArt::load(game, small);
+      auto set = small ? OrgArt::load(*dir, true, exe::shared()) : OrgArt::load(*dir, false);
       if (set) return std::move(*set);
       std::fprintf(stderr, "%.*s%s\n", static_cast<int>(label.size()), label.data(), set.error().c_str());
       return std::nullopt;
@@ -200,6 +217,12 @@ void init(const formats::GameDir& game) {
   };
   one(ART, false, "organiser art: ");
   one(ART640, true, "organiser art (640): ");
+  LATER.store(false, std::memory_order_release);
+}
+
+void init(const formats::GameDir& game) {
+  init_later(game);
+  load_sets();
 }
 
 ScopedInstall::ScopedInstall(const std::optional<formats::GameDir>& game) : texts_(game), before_(take_all()) {

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <thread>
 
+#include "game/org_art/later.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/business_records.hpp"
@@ -18,6 +19,8 @@
 namespace game::organiser {
 
 void warm_up() {
+  // The art sets first: the organiser is the first thing a game shows.
+  org_art::load_sets();
   // Each family of pages adds its own tables after the common records.
   org_rec::warm_up();
   pages::warm_sound_recs();

@@ -4,7 +4,8 @@
 
 namespace game::organiser {
 
-// Loads every lazily read table of the organiser. Each table is filled once
+// Reads the organiser's art sets that start-up left (org_art::init_later),
+// then loads every lazily read table of the organiser. Each table is filled once
 // under its own guard, so a caller that gets to a table first loads it and
 // the other waits for it; nothing else changes.
 void warm_up();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/text.hpp"
+#include "formats/exe_file.hpp"
 #include "formats/utf8.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/shell/crt.hpp"
@@ -144,9 +145,9 @@ void init(const formats::GameDir& dir) {
   HEADS.get([&] { return load_pair(dir, "Heads.dat"); });
   HATLESS.get([&] { return load_pair(dir, "Hatless Heads.dat"); });
   SEPIA.get([&]() -> std::optional<Sepia> {
-    auto exe = dir.read_executable();
+    auto exe = formats::shared_executable(dir);
     if (!exe) return std::nullopt;
-    return sepia_of(*exe);
+    return sepia_of(**exe);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/exe_file.hpp"
 #include "formats/help.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/text.hpp"
@@ -57,9 +58,9 @@ std::string fallback(std::span<const std::uint8_t> exe) {
 
 std::string text(const formats::GameDir& dir, std::uint32_t page) {
   if (auto t = page_text(dir, page)) return trimmed(std::move(*t));
-  auto exe = dir.read_executable();
+  auto exe = formats::shared_executable(dir);
   if (!exe) return {};
-  return trimmed(fallback(*exe));
+  return trimmed(fallback(**exe));
 }
 
 std::optional<std::int32_t> street_help(std::int32_t id) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "formats/bmp.hpp"
+#include "game/org_art/later.hpp"
 #include "support/org_exe.hpp"
 #include "support/org_install.hpp"
 #include "synth/art.hpp"
@@ -188,6 +191,24 @@ TEST(OrgArtHolders, InitSelectAndGet) {
         std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "organiser art \\(640\\): GraphScreen.spr: ");
+  // Left for later: the folder is in force at once, the sets are read by
+  // load_sets, once, also when two threads ask at the same time.
+  EXPECT_EXIT(
+      {
+        OrgInstall inst;
+        init_later(inst.game);
+        bool ok = game_dir() == inst.game && !ART.has_value() && !ART640.has_value() && exe::bytes();
+        ok = ok && !get() && !select(640, 480);
+        std::thread other(load_sets);
+        load_sets();
+        other.join();
+        ok = ok && select(640, 480) && get() && get()->width == 640;
+        const OrgArt* big = &**ART.built();
+        load_sets();
+        ok = ok && &**ART.built() == big && !select(800, 600) && get() == big;
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

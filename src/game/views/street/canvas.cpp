@@ -72,13 +72,16 @@ void Canvas::blit(std::uint64_t source_len, std::int32_t w, std::int32_t h, std:
 
 namespace {
 
-// Rows r0 .. r0 + rows - 1 of the picture.
-void raster_band(const StreetArt& art, std::span<const Op> ops, std::int32_t width, std::int32_t r0,
-                 std::int32_t rows, std::uint8_t* px, std::uint32_t* ids) {
+// Rows r0 .. r0 + rows - 1 of the picture: the operations `order` names
+// (every one when it is null), in their order.
+void raster_band(const StreetArt& art, std::span<const Op> ops, const std::vector<std::uint32_t>* order,
+                 std::int32_t width, std::int32_t r0, std::int32_t rows, std::uint8_t* px, std::uint32_t* ids) {
   std::fill_n(px, std::size_t(rows) * std::size_t(width), std::uint8_t{0});
   if (ids) std::fill_n(ids, std::size_t(rows) * std::size_t(width), std::uint32_t{0});
   const std::int64_t band_end = std::int64_t{r0} + rows;
-  for (const Op& op : ops) {
+  const std::size_t count = order ? order->size() : ops.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const Op& op = ops[order ? (*order)[k] : k];
     const std::int64_t ya = std::max<std::int64_t>(op.y, r0), yb = std::min<std::int64_t>(std::int64_t{op.y} + op.h, band_end);
     const std::int64_t xa = std::max<std::int64_t>(op.x, 0), xb = std::min<std::int64_t>(std::int64_t{op.x} + op.w, width);
     if (ya >= yb || xa >= xb) continue;
@@ -118,14 +121,29 @@ void Canvas::flush(const StreetArt& art) {
   if (pixels.size() != std::size_t(std::int64_t{width} * height) || (keep_ids && pick_ids.size() != pixels.size()))
     base::fatal("street canvas: band slices do not match the picture size");
   if (height > 0 && width > 0) {
+    const bool copy = after_band && !zoom;
     if (workers < 2 || band >= height) {
-      raster_band(art, list, width, 0, height, pixels.data(), keep_ids ? pick_ids.data() : nullptr);
+      raster_band(art, list, nullptr, width, 0, height, pixels.data(), keep_ids ? pick_ids.data() : nullptr);
+      if (copy) after_band(0, height);
     } else {
       const std::size_t bands = std::size_t((height + band - 1) / band);
+      // Each band's operations, so that no band walks the whole list.
+      static thread_local std::vector<std::vector<std::uint32_t>> kept;
+      std::vector<std::vector<std::uint32_t>>& by_band = kept;  // this thread's, also on the workers
+      by_band.resize(std::max(by_band.size(), bands));
+      for (std::size_t b = 0; b < bands; ++b) by_band[b].clear();
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::int64_t ya = std::max<std::int64_t>(list[i].y, 0);
+        const std::int64_t yb = std::min<std::int64_t>(std::int64_t{list[i].y} + list[i].h, height);
+        for (std::int64_t b = ya / band; ya < yb && b <= (yb - 1) / band; ++b)
+          by_band[std::size_t(b)].push_back(std::uint32_t(i));
+      }
       const bool ok = base::pool::run(bands, workers, [&](std::size_t, std::size_t b) {
         const std::int32_t r0 = std::int32_t(b) * band, rows = std::min(band, height - r0);
         const std::size_t at = std::size_t(r0) * std::size_t(width);
-        raster_band(art, list, width, r0, rows, pixels.data() + at, keep_ids ? pick_ids.data() + at : nullptr);
+        raster_band(art, list, &by_band[b], width, r0, rows, pixels.data() + at,
+                    keep_ids ? pick_ids.data() + at : nullptr);
+        if (copy) after_band(r0, rows);
       });
       if (!ok) base::fatal("street canvas: a band worker failed");
     }

@@ -4,6 +4,7 @@
 // id per pixel and the rectangles of what was drawn.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -78,6 +79,10 @@ struct Canvas {
   std::uint32_t pick = 0;
   // The bands' thread count instead of the automatic one (tests, bench).
   std::optional<std::size_t> threads;
+  // Without a zoom picture, called by flush with each band's rows
+  // [r0, r0 + rows) on the band's thread once they are drawn, so that the
+  // frame copy reads them while they are in the cache; none by default.
+  std::function<void(std::int32_t r0, std::int32_t rows)> after_band;
 
   Canvas();
   ~Canvas();

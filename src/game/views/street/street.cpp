@@ -1,6 +1,7 @@
 #include "game/views/street/street.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -160,10 +161,18 @@ void Street::render(gfx::Frame& f, const gfx::Art& shared, const sim::world::Wor
   update_offsets();
   const bool timing = QZ_STREET_TIMING.on();
   const auto t0 = Clock::now();
-  last = draw(DrawInputs{canvas, art, w, map, index, view, opts, &notes});
-  const auto t1 = Clock::now();
   const auto palette = street_palette(shared.colours, opts.eight_present);
-  output(f, palette.get());
+  // At 1:1 each band is copied into the frame as soon as it is drawn.
+  std::atomic<bool> copied{false};
+  if (!canvas.zoom && zoom == 4)
+    canvas.after_band = [&](std::int32_t r0, std::int32_t rows) {
+      copy_rows(f, palette.get(), r0, rows);
+      copied.store(true, std::memory_order_relaxed);
+    };
+  last = draw(DrawInputs{canvas, art, w, map, index, view, opts, &notes});
+  canvas.after_band = nullptr;
+  const auto t1 = Clock::now();
+  if (!copied.load(std::memory_order_relaxed)) output(f, palette.get());
   if (timing) {
     const char* label = canvas.zoom ? "copy" : zoom == 4 ? "palette-copy" : "copy/downscale";
     const std::string line = base::cat("street-frame ", view.w, "x", view.h, " draw=", base::fixed(ms(t1 - t0), 3),
@@ -186,34 +195,36 @@ void Street::output(gfx::Frame& f, const gfx::Colours& pal) {
     return;
   }
   if (zoom == 4) {
-    const std::int32_t x0 = std::max(area_x, 0), x1 = std::min<std::int32_t>(f.width, area_x + canvas.width);
-    const std::int32_t y0 = std::max(area_y, 0), y1 = std::min<std::int32_t>(f.height, area_y + canvas.height);
-    if (x0 >= x1 || y0 >= y1) return;
-    const std::int64_t pixels = std::int64_t{x1 - x0} * (y1 - y0);
+    const std::int32_t y0 = std::max(area_y, 0) - area_y, y1 = std::min<std::int32_t>(f.height, area_y + canvas.height) - area_y;
+    if (y0 >= y1) return;
+    const std::int64_t pixels = std::int64_t{std::min<std::int32_t>(f.width, area_x + canvas.width) - std::max(area_x, 0)} * (y1 - y0);
     const std::size_t threads = copy_threads.value_or(pixels < 500000 ? 1 : machine_threads());
     const std::int32_t rows = y1 - y0;
     const std::int32_t band = std::max<std::int32_t>(1, std::int32_t((rows + std::int64_t(threads) - 1) / std::int64_t(threads)));
-    auto copy = [&](std::int32_t ya, std::int32_t yb) {
-      for (std::int32_t y = ya; y < yb; ++y) {
-        const std::uint8_t* src =
-            canvas.pixels.data() + std::size_t(y - area_y) * std::size_t(canvas.width) + (x0 - area_x);
-        std::uint32_t* dst = f.pixels.data() + std::size_t(y) * std::size_t(f.width);
-        for (std::int32_t x = x0; x < x1; ++x) dst[x] = pal[src[x - x0]];
-      }
-    };
     if (threads < 2 || band >= rows) {
-      copy(y0, y1);
+      copy_rows(f, pal, y0, rows);
     } else {
       const std::size_t bands = std::size_t((rows + band - 1) / band);
       if (!base::pool::run(bands, threads, [&](std::size_t, std::size_t b) {
-            const std::int32_t ya = y0 + std::int32_t(b) * band;
-            copy(ya, std::min(y1, ya + band));
+            const std::int32_t r0 = y0 + std::int32_t(b) * band;
+            copy_rows(f, pal, r0, std::min(y1 - r0, band));
           }))
         base::fatal("street: a copy worker failed");
     }
     return;
   }
   shrink(f, pal);
+}
+
+void Street::copy_rows(gfx::Frame& f, const gfx::Colours& pal, std::int32_t r0, std::int32_t rows) const {
+  const std::int32_t x0 = std::max(area_x, 0), x1 = std::min<std::int32_t>(f.width, area_x + canvas.width);
+  const std::int32_t ya = std::max({area_y + r0, area_y, 0});
+  const std::int32_t yb = std::min({area_y + r0 + rows, area_y + canvas.height, f.height});
+  for (std::int32_t y = ya; y < yb; ++y) {
+    const std::uint8_t* src = canvas.pixels.data() + std::size_t(y - area_y) * std::size_t(canvas.width) + (x0 - area_x);
+    std::uint32_t* dst = f.pixels.data() + std::size_t(y) * std::size_t(f.width);
+    for (std::int32_t x = x0; x < x1; ++x) dst[x] = pal[src[x - x0]];
+  }
 }
 
 void Street::shrink(gfx::Frame& f, const gfx::Colours& pal) const {

@@ -134,6 +134,8 @@ class Street {
  private:
   void percentages(std::int32_t width);
   void output(gfx::Frame& f, const gfx::Colours& palette);
+  // Canvas rows [r0, r0 + rows) at 1:1 into the frame, clipped to both.
+  void copy_rows(gfx::Frame& f, const gfx::Colours& palette, std::int32_t r0, std::int32_t rows) const;
   void shrink(gfx::Frame& f, const gfx::Colours& palette) const;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <random>
 
 #include "game/views/street/art_fx.hpp"
@@ -85,6 +87,25 @@ TEST(StreetCanvas, AnyThreadCountDrawsTheSameBytes) {
     }
     EXPECT_EQ(c.pixels, first) << threads;
     EXPECT_EQ(c.pick_ids, first_ids) << threads;
+  }
+  // Each band is handed on once it is drawn: the rows seen then are the
+  // picture's, and the bands cover it once.
+  for (std::size_t threads : {1u, 8u}) {
+    auto c = Canvas::make(1024, 640);
+    c.threads = threads;
+    scene(c);
+    std::vector<std::uint8_t> seen(c.pixels.size(), 0);
+    std::vector<int> covered(640, 0);
+    std::mutex m;
+    c.after_band = [&](std::int32_t r0, std::int32_t rows) {
+      std::lock_guard lock(m);
+      for (std::int32_t y = r0; y < r0 + rows; ++y) ++covered[std::size_t(y)];
+      std::copy_n(c.pixels.begin() + std::ptrdiff_t(r0) * 1024, std::size_t(rows) * 1024,
+                  seen.begin() + std::ptrdiff_t(r0) * 1024);
+    };
+    c.flush(art);
+    EXPECT_EQ(seen, first) << threads;
+    EXPECT_EQ(covered, std::vector<int>(640, 1)) << threads;
   }
   // Three rows on eight threads: bands of one row.
   auto small = Canvas::make(40, 3);

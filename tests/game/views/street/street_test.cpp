@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "game/gfx/art.hpp"
 #include "game/views/street/art_fx.hpp"
@@ -59,6 +61,30 @@ double agreement(bool mirrored) {
       if (X / 96 == p.tx && Y / 96 == p.ty) ++same;
     }
   return all ? double(same) / double(all) : 0.0;
+}
+
+TEST(StreetWindow, OneToOneFramesAreTheSameOnAnyThreadCount) {
+  // 1024 x 768 is drawn in bands, each copied into the frame by its thread.
+  const auto w = street_city();
+  game::gfx::Art shared;
+  for (std::size_t i = 0; i < shared.colours.size(); ++i) shared.colours[i] = std::uint32_t(i * 0x3F1D57u) & 0xFFFFFF;
+  std::vector<std::uint32_t> first;
+  for (std::optional<std::size_t> threads : {std::optional<std::size_t>(1), std::optional<std::size_t>(8),
+                                             std::optional<std::size_t>()}) {
+    Street s = Street::with_art(synth_art(), w, 1024, 768);
+    s.view.centre_on(20 * 96 + 48, 12 * 96 + 48, w);
+    s.canvas.threads = threads;
+    s.copy_threads = threads;
+    game::gfx::Frame f(1024, 768);
+    s.render(f, shared, w);
+    s.render(f, shared, w);  // again on the same frame: nothing is left of the first
+    if (first.empty()) {
+      first = f.pixels;
+      EXPECT_GT(std::count_if(first.begin(), first.end(), [&](std::uint32_t p) { return p != first[0]; }), 100000);
+      continue;
+    }
+    EXPECT_EQ(f.pixels, first) << threads.value_or(0);
+  }
 }
 
 TEST(StreetWindow, TheDrawnGroundIsWhereAClickLands) {
