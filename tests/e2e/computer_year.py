@@ -57,6 +57,7 @@ WEEK = re.compile(r"play-week (\d+): ")
 HELD = re.compile(r"gang week (\d+) slot (\d+): people (\d+), legal (\d+), illegal (\d+), stores (\d+), "
                   r"kind-7 (\d+), blocks (\d+), lawyers (\d+), accountants (\d+), running (\d+)")
 CASH = re.compile(r"money week (\d+) slot (\d+): cash (-?\d+) to (-?\d+), ")
+INCOME = re.compile(r"income week (\d+) slot (\d+): legal (-?\d+), illegal (-?\d+)$")
 RULE = re.compile(r"money week (\d+) slot (\d+) (credit|debit) (.*) (-?\d+)$")
 EVENT = re.compile(r"event week (\d+) slot (\d+): (.*)")
 ORDERS = re.compile(r"orders week (\d+) slot (\d+):(.*)")
@@ -69,6 +70,7 @@ class Year:
         self.plans = {}  # week: {slot: (jobs, lieutenants)}
         self.held = {}  # (week, slot): (people, legal, illegal, ..., running)
         self.cash = {}  # (week, slot): cash at the week's line
+        self.income = {}  # (week, slot): (legal, illegal) income of the week
         self.rules = {}  # (week, slot): {rule: amount}
         self.events = []  # (week, slot, text)
         self.orders = {}  # (week, slot): {order type: count}
@@ -84,6 +86,8 @@ class Year:
                 pending = {}
             elif m := HELD.match(line):
                 self.held[(int(m[1]), int(m[2]))] = tuple(int(v) for v in m.groups()[2:])
+            elif m := INCOME.match(line):
+                self.income[(int(m[1]), int(m[2]))] = (int(m[3]), int(m[4]))
             elif m := CASH.match(line):
                 self.cash[(int(m[1]), int(m[2]))] = int(m[4])
             elif m := RULE.match(line):
