@@ -8,7 +8,11 @@ Every city: every computer gang plans jobs and makes lieutenants in every
 week that it starts with more than five people, and every gang's money is
 booked rule by rule (no "unbooked" line).
 
-The computer cities (`ai-40x32`, `ai-80x64`): over the year computer gangs
+The computer cities (`ai-40x32`, `ai-80x64`): the business each computer
+gang's boss runs takes about what the gang's people ask in wages, so every
+computer gang has a legal income of 0 or more in most weeks (the
+"income" lines) and ends the year with cash and most of its people. Over
+the year computer gangs
 give orders to buy premises (type 6) on each city, and on each a squad
 carries one out (a computer gang gains a legal business; on one of them
 it pays for it in the same week, a debit of "purchases and building"),
@@ -139,6 +143,17 @@ def planning(name, year, slots):
 def computer_city(name, year):
     slots = sorted({s for (_, s) in year.held if s >= HUMAN_GANGS})
     planning(name, year, slots)
+    # The business its boss runs keeps each gang: a legal income of 0 or
+    # more in most weeks, and at the year's end cash and most of its people.
+    for slot in slots:
+        weeks = [year.income[(w, slot)][0] for w in range(1, year.weeks + 1) if (w, slot) in year.income]
+        earning = sum(1 for legal in weeks if legal >= 0)
+        check(2 * earning > year.weeks, "%s: computer gang %d: a legal income of 0 or more in %d of %d weeks" %
+              (name, slot, earning, year.weeks))
+        start, end = year.held.get((1, slot)), year.held.get((year.weeks, slot))
+        check(start and end and 4 * end[0] >= 3 * start[0], "%s: computer gang %d: people %s to %s" %
+              (name, slot, start and start[0], end and end[0]))
+        check(year.cash.get((year.weeks, slot), 0) > 0, "%s: computer gang %d runs out of cash" % (name, slot))
     for slot in slots if name in LAWYER_AT_ONCE else []:
         check(any(e[0] == 1 for e in year.happened({slot}, "hires lawyer")),
               "%s: computer gang %d hires no lawyer in the first week" % (name, slot))
