@@ -18,7 +18,9 @@ carries one out (a computer gang gains a legal business; on one of them
 it pays for it in the same week, a debit of "purchases and building"),
 and they give orders to set up a business (type 9) on one of them at least
 (on `ai-40x32` the set-up comes second to the buys once a gang's boss
-brings in takings). A gang's home block holds a shop it does not run, so
+brings in takings; a set-up or a purchase of premises that the set-up goal
+orders carries its price, and on `ai-40x32`, where the goal only buys
+premises, each one bought is paid for in its week). A gang's home block holds a shop it does not run, so
 it does not hold most of its blocks' businesses and buys beside them: on
 one of the cities a computer gang gains a block. On `ai-40x32` each
 computer gang also hires the lawyer among its candidates in the first
@@ -124,6 +126,10 @@ def play(week_report, env, name, path):
 # The computer cities on which the computer gangs hire their lawyer in the
 # first week.
 LAWYER_AT_ONCE = {"ai-40x32"}
+# The computer cities on which the computer gangs set nothing up: each
+# property they gain on the third list is premises their set-up goal
+# bought, paid in the week they gain it.
+PREMISES_BOUGHT = {"ai-40x32"}
 
 
 def planning(name, year, slots):
@@ -161,6 +167,12 @@ def computer_city(name, year):
     bought = year.happened(set(slots), "new legal business")
     check(bought, "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
     paid = any(year.rules.get((w, s), {}).get("purchases and building", 0) < 0 for (w, s, _) in bought)
+    if name in PREMISES_BOUGHT:
+        premises = year.happened(set(slots), "new third-list property")
+        check(premises, "%s: no computer gang buys premises" % name)
+        for (w, s, e) in premises:
+            check(year.rules.get((w, s), {}).get("purchases and building", 0) < 0,
+                  "%s: week %d: computer gang %d pays nothing for its %s" % (name, w, s, e))
     return bool(year.given(set(slots), 9)), paid, bool(year.happened(set(slots), "gains territory"))
 
 

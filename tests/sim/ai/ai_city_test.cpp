@@ -262,18 +262,9 @@ CityWeeks city_weeks(synth::CitySize size, int weeks) {
       // The jobs the gang's tree turn pushes from this week's world.
       sim::world::World copy = w;
       const auto tr = tt::tree_turn_with(copy, slot, {});
-      for (std::size_t j = 0; j < tr.jobs.size(); ++j) {
-        const auto crime = tr.jobs[j].crime;
-        if (crime == SET_UP) run.acts.add(slot, "set-up orders");
-        if (crime == BUY_PREMISES) run.acts.add(slot, "legal buy orders");
-        // A set-up or a purchase carries what the gang's allowance was
-        // lowered by: the purchase charges it, the set-up pays it off.
-        if (crime != SET_UP && crime != BUY_PREMISES) continue;
-        std::vector<std::int32_t> money;
-        for (const auto& [k, v] : tr.extra.values)
-          if (k == j) money.push_back(v);
-        EXPECT_EQ(money.size(), 1u) << "slot " << slot << " job " << j << " crime " << int(crime);
-        EXPECT_TRUE(money.empty() || money[0] > 0) << "slot " << slot << " job " << j;
+      for (const auto& job : tr.jobs) {
+        if (job.crime == SET_UP) run.acts.add(slot, "set-up orders");
+        if (job.crime == BUY_PREMISES) run.acts.add(slot, "legal buy orders");
       }
     }
     std::map<std::uint32_t, bool> racing;
