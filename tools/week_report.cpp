@@ -52,9 +52,10 @@ constexpr std::string_view USAGE =
     "note) and the week's figures, then one line per computer gang's planning (\"ai\n"
     "plan slot S: jobs J, lieutenants L, plans P placed / F failed, shrinks A, armed W,\n"
     "recruits R/Q\", with its notes), and after each week's line each gang's money since the\n"
-    "line before, rule by rule (\"money week W slot S: cash A to B, credits C, debits D\",\n"
-    "then \"money week W slot S credit|debit RULE N\", and \"... unbooked N\" for a change no\n"
-    "rule booked), its holdings (\"gang week W slot S: people N, legal L, ...\"), what changed\n"
+    "line before, rule by rule (\"income week W slot S: legal L, illegal I\" for what its\n"
+    "businesses and the men posted at them made, \"money week W slot S: cash A to B,\n"
+    "credits C, debits D\", then \"money week W slot S credit|debit RULE N\", and \"...\n"
+    "unbooked N\" for a change no rule booked), its holdings (\"gang week W slot S: people N, legal L, ...\"), what changed\n"
     "(\"event week W slot S: ...\") and its lieutenants' orders by type (\"orders week W slot S:\n"
     "TYPExN ...\"); with --tsv the fields are separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
@@ -123,6 +124,11 @@ std::vector<std::int64_t> cash_now(const sim::world::World& w) {
   return c;
 }
 
+// The rules that count in a gang's legal and in its illegal income.
+constexpr std::array<std::string_view, 4> LEGAL_RULES = {"legal businesses' profit", "squads' takings, legal",
+                                                         "building upkeep", "store charges"};
+constexpr std::array<std::string_view, 2> ILLEGAL_RULES = {"illegal businesses' profit", "squads' takings, illegal"};
+
 // Each gang's credits and debits since the last call, by rule in the order
 // first booked, and what no rule booked.
 void print_money(const sim::world::World& w, std::uint32_t week) {
@@ -140,7 +146,17 @@ void print_money(const sim::world::World& w, std::uint32_t week) {
       (e.amount > 0 ? credits : debits) += e.amount;
     }
     const std::int64_t before = slot < cash_before.size() ? cash_before[slot] : now[slot];
+    // The week's income as the gang's books count it: what its legal and
+    // illegal businesses made, with the takings of the men posted at them.
+    std::int64_t legal = 0, illegal = 0;
+    for (const auto& e : entries)
+      if (e.slot == slot) {
+        if (std::ranges::find(LEGAL_RULES, e.rule) != LEGAL_RULES.end()) legal += e.amount;
+        if (std::ranges::find(ILLEGAL_RULES, e.rule) != ILLEGAL_RULES.end()) illegal += e.amount;
+      }
     const std::string head = base::cat("money", sep, "week", sep, week, sep, "slot", sep, slot);
+    out(tsv ? base::cat("income", sep, "week", sep, week, sep, "slot", sep, slot, sep, legal, sep, illegal)
+            : base::cat("income week ", week, " slot ", slot, ": legal ", legal, ", illegal ", illegal));
     out(tsv ? base::cat(head, sep, "cash", sep, before, sep, now[slot], sep, credits, sep, debits)
             : base::cat(head, ": cash ", before, " to ", now[slot], ", credits ", credits, ", debits ", debits));
     for (const auto& [rule, sums] : rules) {

@@ -8,13 +8,19 @@ Every city: every computer gang plans jobs and makes lieutenants in every
 week that it starts with more than five people, and every gang's money is
 booked rule by rule (no "unbooked" line).
 
-The computer cities (`ai-40x32`, `ai-80x64`): over the year computer gangs
+The computer cities (`ai-40x32`, `ai-80x64`): the business each computer
+gang's boss runs takes about what the gang's people ask in wages, so every
+computer gang has a legal income of 0 or more in most weeks (the
+"income" lines) and ends the year with cash and most of its people. Over
+the year computer gangs
 give orders to buy premises (type 6) on each city, and on each a squad
 carries one out (a computer gang gains a legal business; on one of them
 it pays for it in the same week, a debit of "purchases and building"),
 and they give orders to set up a business (type 9) on one of them at least
 (on `ai-40x32` the set-up comes second to the buys once a gang's boss
-brings in takings). A gang's home block holds a shop it does not run, so
+brings in takings; a set-up or a purchase of premises that the set-up goal
+orders carries its price, and on `ai-40x32`, where the goal only buys
+premises, each one bought is paid for in its week). A gang's home block holds a shop it does not run, so
 it does not hold most of its blocks' businesses and buys beside them: on
 one of the cities a computer gang gains a block. On `ai-40x32` each
 computer gang also hires the lawyer among its candidates in the first
@@ -57,6 +63,7 @@ WEEK = re.compile(r"play-week (\d+): ")
 HELD = re.compile(r"gang week (\d+) slot (\d+): people (\d+), legal (\d+), illegal (\d+), stores (\d+), "
                   r"kind-7 (\d+), blocks (\d+), lawyers (\d+), accountants (\d+), running (\d+)")
 CASH = re.compile(r"money week (\d+) slot (\d+): cash (-?\d+) to (-?\d+), ")
+INCOME = re.compile(r"income week (\d+) slot (\d+): legal (-?\d+), illegal (-?\d+)$")
 RULE = re.compile(r"money week (\d+) slot (\d+) (credit|debit) (.*) (-?\d+)$")
 EVENT = re.compile(r"event week (\d+) slot (\d+): (.*)")
 ORDERS = re.compile(r"orders week (\d+) slot (\d+):(.*)")
@@ -69,6 +76,7 @@ class Year:
         self.plans = {}  # week: {slot: (jobs, lieutenants)}
         self.held = {}  # (week, slot): (people, legal, illegal, ..., running)
         self.cash = {}  # (week, slot): cash at the week's line
+        self.income = {}  # (week, slot): (legal, illegal) income of the week
         self.rules = {}  # (week, slot): {rule: amount}
         self.events = []  # (week, slot, text)
         self.orders = {}  # (week, slot): {order type: count}
@@ -84,6 +92,8 @@ class Year:
                 pending = {}
             elif m := HELD.match(line):
                 self.held[(int(m[1]), int(m[2]))] = tuple(int(v) for v in m.groups()[2:])
+            elif m := INCOME.match(line):
+                self.income[(int(m[1]), int(m[2]))] = (int(m[3]), int(m[4]))
             elif m := CASH.match(line):
                 self.cash[(int(m[1]), int(m[2]))] = int(m[4])
             elif m := RULE.match(line):
@@ -116,6 +126,10 @@ def play(week_report, env, name, path):
 # The computer cities on which the computer gangs hire their lawyer in the
 # first week.
 LAWYER_AT_ONCE = {"ai-40x32"}
+# The computer cities on which the computer gangs set nothing up: each
+# property they gain on the third list is premises their set-up goal
+# bought, paid in the week they gain it.
+PREMISES_BOUGHT = {"ai-40x32"}
 
 
 def planning(name, year, slots):
@@ -135,6 +149,17 @@ def planning(name, year, slots):
 def computer_city(name, year):
     slots = sorted({s for (_, s) in year.held if s >= HUMAN_GANGS})
     planning(name, year, slots)
+    # The business its boss runs keeps each gang: a legal income of 0 or
+    # more in most weeks, and at the year's end cash and most of its people.
+    for slot in slots:
+        weeks = [year.income[(w, slot)][0] for w in range(1, year.weeks + 1) if (w, slot) in year.income]
+        earning = sum(1 for legal in weeks if legal >= 0)
+        check(2 * earning > year.weeks, "%s: computer gang %d: a legal income of 0 or more in %d of %d weeks" %
+              (name, slot, earning, year.weeks))
+        start, end = year.held.get((1, slot)), year.held.get((year.weeks, slot))
+        check(start and end and 4 * end[0] >= 3 * start[0], "%s: computer gang %d: people %s to %s" %
+              (name, slot, start and start[0], end and end[0]))
+        check(year.cash.get((year.weeks, slot), 0) > 0, "%s: computer gang %d runs out of cash" % (name, slot))
     for slot in slots if name in LAWYER_AT_ONCE else []:
         check(any(e[0] == 1 for e in year.happened({slot}, "hires lawyer")),
               "%s: computer gang %d hires no lawyer in the first week" % (name, slot))
@@ -142,6 +167,12 @@ def computer_city(name, year):
     bought = year.happened(set(slots), "new legal business")
     check(bought, "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
     paid = any(year.rules.get((w, s), {}).get("purchases and building", 0) < 0 for (w, s, _) in bought)
+    if name in PREMISES_BOUGHT:
+        premises = year.happened(set(slots), "new third-list property")
+        check(premises, "%s: no computer gang buys premises" % name)
+        for (w, s, e) in premises:
+            check(year.rules.get((w, s), {}).get("purchases and building", 0) < 0,
+                  "%s: week %d: computer gang %d pays nothing for its %s" % (name, w, s, e))
     return bool(year.given(set(slots), 9)), paid, bool(year.happened(set(slots), "gains territory"))
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,10 @@ constexpr std::uint32_t JUNCTIONS_40 = 149, JUNCTIONS_80 = 576;
 
 constexpr std::uint32_t HOODS_PER_GANG = 3;
 constexpr std::uint32_t AI_HOODS = 12;  // the hoods of a computer gang of the computer cities
+// The land value of the block whose business a computer gang's boss runs:
+// a district where the one business takes some 2,100 a week, about what
+// the gang's sixteen people ask in wages.
+constexpr std::uint8_t BOSS_LAND_VALUE = 0x57;
 constexpr std::uint32_t HUMAN_GANGS = 2;
 // A gang's headquarters: the main (door) tile of a shop block.
 constexpr std::uint32_t HQ_TILE = 11;
@@ -1105,6 +1110,21 @@ void staff(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
   s.objects.chunk5.residents.push_back(ch::Resident(std::move(official)));
 }
 
+// A business record past the record classes with the figures of record
+// `like`; its number.
+std::uint8_t own_record(fs::economy::Economy& e, std::size_t like) {
+  auto b = e.businesses.at(like);
+  const std::size_t n = e.businesses.size();
+  if (b.name.has_value()) {
+    std::u32string name = U"Synthetic business ";
+    for (const char c : std::to_string(n)) name += static_cast<char32_t>(c);
+    b.name = fs::objects::chunks::Str8::from_text(name);
+  }
+  e.businesses.push_back(std::move(b));
+  e.business_types = static_cast<std::uint32_t>(e.businesses.size());
+  return static_cast<std::uint8_t>(n);
+}
+
 // The computer gangs of the computer cities: every slot but the human
 // ones gets a goal tree rooted at the winning goal (serial 1, as a new gang
 // gets it), twelve hoods, stocks of weapons and explosives, a personality,
@@ -1142,8 +1162,12 @@ void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     // The boss, a gangster of the gang's own, runs a business of the gang
     // west of home, posted there, as a new city's boss runs the business
     // of his headquarters: the gang's weekly takings.
+    // Its record is one of its own past the record classes, as a new city's
+    // headquarters business is: no lot the running city builds takes it,
+    // so its takings are not shared with them.
     const Block run = plot.take(home.x - 1, home.y, false);
-    legal_business(s, run, static_cast<std::uint8_t>(80 + slot));
+    legal_business(s, run, own_record(s.game.economy, 80 + slot));
+    s.game.city.blocks.get_mut(std::size_t{run.y} * s.game.city.width + run.x)->b_68 = BOSS_LAND_VALUE;
     // A shop of the home block that the gang does not hold: a block holds
     // more than the one business, so the gang does not hold most of the
     // businesses of its blocks and looks for more beside them.

@@ -56,6 +56,9 @@ class SixWorld : public NewHqWorld {
     jobs::AiOrder o = ctx.default_job(six_.node, static_cast<std::int8_t>(six_.tag), pp.order_type);
     o.pos = world::Pos::centre(pp.x, pp.y);
     const std::size_t j = ctx.push_order(std::move(o));
+    // The order carries the price the allowance is lowered by: the purchase
+    // charges it, and a business set up pays it off week by week.
+    if (pp.price > 0) ctx.extra.values.emplace_back(j, pp.price);
     if (pp.order_type == SET_UP)
       ctx.further.push_back({j, pp.status, pp.extra, pp.x, pp.y, SET_UP, pp.setup_kind, pp.business});
   }

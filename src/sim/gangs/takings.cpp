@@ -222,15 +222,18 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   const std::uint32_t t = static_cast<std::uint32_t>(amount) - static_cast<std::uint32_t>(skim);
   r.add(F::BOOKED, t);
   auto& gang = slot_gang(w, slot);
+  std::string_view rule = "squads' takings";
   if (v == 2) {
     gang.illegal_income += t;
     r.add(F::ILLEGAL, t);
+    rule = "squads' takings, illegal";
   } else if (v == 3 || v == 9) {
     gang.legal_income += t;
     r.add(F::LEGAL, t);
+    rule = "squads' takings, legal";
   }
   gang.cash += t;
-  core::money_trace::book(slot, "squads' takings", static_cast<std::int32_t>(t));
+  core::money_trace::book(slot, rule, static_cast<std::int32_t>(t));
   actions::clear_links(w, c, {world::link_names::AT_C0});
 }
 
