@@ -2,14 +2,15 @@
 // vehicle frame counts.
 #include <gtest/gtest.h>
 
-#include "sim/tick/frames.hpp"
+#include "sim/vehicles/frames.hpp"
 #include "sim/people/birds.hpp"
-#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/sound_burst.hpp"
 
 namespace {
 
 using namespace sim::tick;
+using namespace sim::vehicles::frames;
 using sim::core::rng::GameRng;
 
 std::vector<std::uint32_t> draws(std::uint32_t seed, std::size_t n) {
