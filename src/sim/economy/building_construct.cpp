@@ -41,11 +41,11 @@ auto with_kit(World& w, std::uint32_t block, F build) -> std::optional<decltype(
     return std::nullopt;
   }
   if (!w.assets) return std::nullopt;
-  auto kit = people::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return std::nullopt;
   const auto views = w.assets->views();
   auto r = build(*kit, views);
-  people::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   return r;
 }
 

@@ -91,7 +91,7 @@ std::optional<std::pair<Tile, Place>> find_hq(const world::World& w, const std::
 // whose ranges can be drawn from.
 std::optional<people::person::HoodBaseInit> boss_base(world::World& w) {
   if (!w.assets) return std::nullopt;
-  auto kit = people::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return std::nullopt;
   const std::array<std::int32_t, 6> six = {kit->consts_b[0], kit->consts_b[1], kit->consts_b[2],
                                            kit->consts_b[3], kit->consts_c[0], kit->consts_c[1]};
@@ -104,7 +104,7 @@ std::optional<people::person::HoodBaseInit> boss_base(world::World& w) {
     return std::nullopt;
   }
   auto b = people::person::hoodbase_init((*persons)->world(), BOSS_KIND, six, count, true, BOSS_LEAST, w.rng);
-  people::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   return b;
 }
 

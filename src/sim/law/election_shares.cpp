@@ -402,7 +402,7 @@ std::variant<std::pair<Pick, Pick>, std::string> start_world(world::World& w) {
         if (picks[k].index < judges.size()) who[k] = judges[picks[k].index];
         break;
       case Pick::NewJudge: {
-        const auto made = people::spawn::create_judge(w);
+        const auto made = sim::people::spawn::create_judge(w);
         if (!made) return std::string(NOTE_NO_TEMPLATE);
         if (auto* f = judge_flag(w, *made)) *f = 1;
         who[k] = made;

@@ -123,11 +123,11 @@ Person19Init person19_init_from_kit(world::assets::KitWorld& kit, const std::arr
 
 rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16_t x, std::int16_t y,
                           std::uint16_t& serial) {
-  rec::Type19 m{people::spawn::ctor_civilian(layout)};
+  rec::Type19 m{sim::people::spawn::ctor_civilian(layout)};
   auto& c = m.base;
   describe(c, p, layout, serial);
   auto& e = c.base.base.base;
-  e.pos = people::spawn::empty_pos();
+  e.pos = sim::people::spawn::empty_pos();
   e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
   e.kind = RECORD_TYPE;
   set_home(c.base.base, x, y);

@@ -310,7 +310,7 @@ UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, con
   return summary;
 }
 
-const std::array<std::array<std::uint8_t, 4>, 24>& permutations() { return people::spawn::PERMUTATIONS; }
+const std::array<std::array<std::uint8_t, 4>, 24>& permutations() { return sim::people::spawn::PERMUTATIONS; }
 
 bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                     UpkeepSummary& summary) {

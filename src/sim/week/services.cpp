@@ -134,8 +134,8 @@ WeekServices WeekServices::standard() {
   // World model and economy.
   s.week_heat_map = [](World& w) { w.week_heat_map(); };
   s.economy_week_drift = &economy::economy_week_drift;
-  s.create_judge = [](World& w) { return people::spawn::create_judge(w).has_value(); };
-  s.create_attorney = [](World& w) { return people::spawn::create_attorney(w).has_value(); };
+  s.create_judge = [](World& w) { return sim::people::spawn::create_judge(w).has_value(); };
+  s.create_attorney = [](World& w) { return sim::people::spawn::create_attorney(w).has_value(); };
   s.property_flags_week = [](World& w) {
     const auto r = economy::tile_sale::property_flags_week(w);
     return static_cast<std::int32_t>(r.flagged - r.sold);
@@ -155,9 +155,9 @@ WeekServices WeekServices::standard() {
     (void)economy::building_remove::week_tiles(w, k7 ? 1 : 0, steps);
   };
   s.create_civilians = [](World& w, std::int32_t n) {
-    return static_cast<std::int32_t>(people::spawn::create_civilians(w, n).size());
+    return static_cast<std::int32_t>(sim::people::spawn::create_civilians(w, n).size());
   };
-  s.spawn_informer = [](World& w) { return people::spawn::spawn_informer(w).has_value(); };
+  s.spawn_informer = [](World& w) { return sim::people::spawn::spawn_informer(w).has_value(); };
 
   // Gang roster and gang state.
   s.retire = &gangs::actions::retire;

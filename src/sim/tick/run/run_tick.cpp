@@ -251,8 +251,8 @@ std::vector<ObjId>& walk_copy(TickState& tick, const std::vector<ObjId>& list) {
 }
 
 // A block index of the LOD that is near (-2 and out-of-grid blocks are far).
-bool far_block(const law::lod::Lod& lod, std::int32_t b) {
-  if (b == law::lod::OFF_MAP) return true;
+bool far_block(const sim::law::lod::Lod& lod, std::int32_t b) {
+  if (b == sim::law::lod::OFF_MAP) return true;
   return b >= 0 && static_cast<std::size_t>(b) < lod.grid_a.size() && lod.grid_a[static_cast<std::size_t>(b)] == 0;
 }
 
@@ -384,10 +384,10 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
       remove_all(w.lists.rows[0], p);
       continue;
     }
-    const law::lod::Step step = lod.resident(w, p);
-    if (step.kind == law::lod::Step::Skip) continue;
+    const sim::law::lod::Step step = lod.resident(w, p);
+    if (step.kind == sim::law::lod::Step::Skip) continue;
     const std::uint8_t saved = w.speed;
-    if (step.kind == law::lod::Step::Speed) w.speed = step.speed;
+    if (step.kind == sim::law::lod::Step::Speed) w.speed = step.speed;
     world::probes::mark_obj(cp::ROW_0, w, p);
     people::tick_steps().tick_object(w, p, run);
     w.speed = saved;
