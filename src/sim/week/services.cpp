@@ -47,7 +47,7 @@
 #include "sim/week/kind2_week.hpp"
 #include "sim/week/most_wanted.hpp"
 #include "sim/week/objects_week.hpp"
-#include "sim/plans/human_turn.hpp"
+#include "sim/ai/human_turn.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
@@ -336,7 +336,7 @@ WeekServices WeekServices::standard() {
   s.prune_event_texts = [](World& w) { law::police_week::prune_event_texts(w); };
   s.fbi_week_processing = &law::police_week::fbi_week_processing;
   s.police_week_processing = &law::police_week::police_week_processing;
-  s.human_turn = [](World& w, std::uint32_t slot) { (void)plans::human_turn::human_turn(w, slot); };
+  s.human_turn = [](World& w, std::uint32_t slot) { (void)sim::ai::human_turn::human_turn(w, slot); };
   s.ai_turn_phase = &ai::gang_ai_turn::ai_turn_phase;
   return s;
 }
