@@ -294,7 +294,9 @@ def check_includes(root, m):
             bad.append(f"{a} and {b} include each other (e.g. {edges[(a, b)][0][0]} and {edges[(b, a)][0][0]}); "
                        f"list the pair with its reason under \"Domains that include each other\" in {APPENDIX}")
     for a, b in sorted(m.pairs):
-        if (a, b) not in edges or (b, a) not in edges:
+        if a in m.rows and b in m.rows and level(a) != level(b):
+            bad.append(f"{APPENDIX}: {a} and {b} are at different levels (list the upward include instead of the pair)")
+        elif (a, b) not in edges or (b, a) not in edges:
             bad.append(f"{APPENDIX}: {a} and {b} no longer include each other both ways (drop the pair)")
     return bad, edges
 

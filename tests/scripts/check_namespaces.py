@@ -97,6 +97,8 @@ class IncludeRules(unittest.TestCase):
              "sim/a and sim/b include each other"),
             ("a listed pair that is one way now", TREE, MAP, E.replace("other.\n", "other.\n- `a` and `news`: old.\n"),
              "sim/a and sim/news no longer include each other"),
+            ("a listed pair at different levels", TREE, MAP, E.replace("other.\n", "other.\n- `a` and `week`: old.\n"),
+             "sim/a and sim/week are at different levels"),
             ("an upward include not listed", TREE, MAP, E.replace("- `sim/week/w.hpp` from `a`: the week's helper.\n", ""),
              "sim/a/x.cpp: includes sim/week/w.hpp"),
             ("an upward entry no longer needed", TREE, MAP, E.replace("from `a`:", "from `a`, `b`:"),
