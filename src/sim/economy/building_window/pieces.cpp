@@ -33,6 +33,8 @@ std::string Special::text(const ExeTexts& t, std::uint8_t special) {
 
 namespace sim::economy::building_window::text {
 
+using core::money_text::money;
+
 namespace {
 
 constexpr std::uint8_t INK_GANG = 21, INK_WARN = 176;
