@@ -12,7 +12,7 @@
 #include "sim/gangs/names.hpp"
 #include "sim/gangs/succession.hpp"
 #include "sim/law/patrol/officer/links.hpp"
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/map_size.hpp"
@@ -335,7 +335,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
     auto& gs = w.gang_slots[slot];
     const ObjId prev = gs.gang;
     const bool kept = prev == old_gang || (mode != MODE_FIRST && mode == 1 && prev == first);
-    if (!kept && prev < w.objects.size() && prev != id) lifecycle::remove_object(w, prev);
+    if (!kept && prev < w.objects.size() && prev != id) sim::gangs::remove_object(w, prev);
     gs.gang = id;
     gs.tiles = {};
     w.week_state.alive[slot] = 1;

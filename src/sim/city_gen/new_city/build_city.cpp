@@ -29,7 +29,7 @@
 #include "sim/law/police_week/mayor.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/law/police_week/upkeep.hpp"
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/map_size.hpp"
@@ -437,11 +437,11 @@ std::expected<void, BuildError> step_site_people(Build& b) {
     w.sync_game_id(police);
   }
   if (owners::set_person_controller(w, static_cast<std::int16_t>(px), static_cast<std::int16_t>(py), police))
-    lifecycle::remove_object(w, b.site_people.first);
+    sim::gangs::remove_object(w, b.site_people.first);
   steps::FbiHeadInit fbi = p.fbi_head;
   fbi.agents = p.agents;
   if (populate::place_fbi(w, b.protos, s[6].first, s[6].second, fbi))
-    lifecycle::remove_object(w, b.site_people.second);
+    sim::gangs::remove_object(w, b.site_people.second);
   populate::place_person18(w, b.protos, std::span<const owners::Xy>(s).first(4), p.persons18);
   return {};
 }
