@@ -1,4 +1,4 @@
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -14,7 +14,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/vehicle_steps.hpp"
 
-namespace sim::tick::run {
+namespace sim::vehicles::vehicle_tick {
 
 using world::object::Class;
 
@@ -108,4 +108,4 @@ void police_fbi_vehicles(world::World& w, TickState& tick) { police_fbi_vehicles
 
 void police_fbi_slow(world::World& w, people::PeopleRun& run) { law::patrol::squad::police_fbi_tick_lod(w, run, 0, nullptr); }
 
-}  // namespace sim::tick::run
+}  // namespace sim::vehicles::vehicle_tick

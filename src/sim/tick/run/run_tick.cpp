@@ -18,7 +18,7 @@
 #include "sim/people/birds.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/core/timing.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
@@ -287,7 +287,7 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
     lod.far_now = thinned ? 1 : 0;
     vehicles::vehicle_run::prefetch_vehicles(w, copy, i);
     world::probes::mark_obj(tag, w, v);
-    vehicle_tick(w, tick, v);
+    vehicles::vehicle_tick::vehicle_tick(w, tick, v);
     lod.ghost_change = 0;
     lod.far_now = 0;
     if (restore) tick.clock.speed = saved;
@@ -537,12 +537,12 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
       gang_vehicles(w, w.gang_slots[slot].gang, cars);
       for (std::size_t i = 0; i < cars.size(); ++i) {
         vehicles::vehicle_run::prefetch_vehicles(w, cars, i);
-        vehicle_tick(w, tick, cars[i]);
+        vehicles::vehicle_tick::vehicle_tick(w, tick, cars[i]);
       }
     }
 
     probe(cp::POLICE_CARS, w);
-    police_fbi_vehicles(w, tick, phases.patrol_cars);
+    vehicles::vehicle_tick::police_fbi_vehicles(w, tick, phases.patrol_cars);
 
     row_vehicles(w, tick, 12, cp::ROW_12);
     row_vehicles(w, tick, 13, cp::ROW_13);
