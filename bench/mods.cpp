@@ -16,8 +16,8 @@
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/mods_glue/glue.hpp"
-#include "game/shell/mods_glue/requests.hpp"
-#include "game/shell/mods_glue/snapshot.hpp"
+#include "mods/glue/requests.hpp"
+#include "mods/glue/snapshot.hpp"
 #include "loaded_world.hpp"
 #include "synth_art.hpp"
 #include "mods/manager.hpp"
@@ -68,7 +68,7 @@ Setup& setup() {
 void BM_ModsSnapshotFull40x32(benchmark::State& state) {
   Setup& s = setup();
   for (auto _ : state) {
-    auto snap = glue::snapshot(s.session, s.ui, W, H);
+    auto snap = mods::glue::snapshot(s.session, s.ui, W, H);
     benchmark::DoNotOptimize(snap);
   }
 }
@@ -79,7 +79,7 @@ BENCHMARK(BM_ModsSnapshotFull40x32)->Unit(benchmark::kMicrosecond);
 void BM_ModsSevenPanelsDrawn1024x768(benchmark::State& state) {
   Setup& s = setup();
   auto m = all_on();
-  glue::Snapshot snap = glue::snapshot(s.session, s.ui, W, H);
+  glue::Snapshot snap = mods::glue::snapshot(s.session, s.ui, W, H);
   if (!snap.focus) {
     glue::Person p;
     p.id = 1;
@@ -109,7 +109,7 @@ void BM_ModsDispatchNothingAsked(benchmark::State& state) {
   Setup& s = setup();
   auto m = all_on();
   glue::LayerSwap swap(m.get());
-  for (auto _ : state) glue::dispatch_mod_requests(s.session, s.ui, s.art, W, H, 512, 384);
+  for (auto _ : state) mods::glue::carry_out(s.session, s.ui, s.art, W, H, 512, 384);
 }
 BENCHMARK(BM_ModsDispatchNothingAsked)->Unit(benchmark::kMicrosecond);
 

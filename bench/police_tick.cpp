@@ -14,7 +14,7 @@
 #include "sim/law/patrol/points.hpp"
 #include "sim/law/patrol/squad.hpp"
 #include "sim/law/patrol/boss.hpp"
-#include "sim/tick/lod.hpp"
+#include "sim/law/lod.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/map.hpp"
@@ -110,7 +110,7 @@ sim::world::World squads_city(std::uint32_t width, std::uint32_t height) {
 void police_pass(benchmark::State& state, std::uint32_t width, std::uint32_t height) {
   sim::world::World w = squads_city(width, height);
   auto t = sim::tick::run::TickState::make(w);
-  t.lod = sim::tick::lod::Lod::for_city(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  t.lod = sim::law::lod::Lod::for_city(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
   auto run = sim::tick::run::people_run(t);
   for (auto _ : state) {
     t.lod.begin(w);

@@ -8,7 +8,7 @@
 #include "sim/world/map.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_run/draw_count.hpp"
 #include "sim/vehicles/vehicle_run/drive.hpp"
@@ -81,7 +81,7 @@ void BM_CruiseSearch(benchmark::State& state) {
   sim::tick::run::TickState tick;
   tick.map = sim::world::map::Map::from_world(w);
   tick.map.doors.assign(8, {48, 48, 48, 48});  // every building has a door on each side
-  auto ctx = sim::tick::run::drive_ctx(tick);
+  auto ctx = sim::vehicles::vehicle_tick::drive_ctx(tick);
   ctx.speed = 1;
   std::uint64_t draws = 0;
   std::uint32_t seed = 1;

@@ -19,7 +19,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/orders/order_run.hpp"
-#include "sim/plans/human_turn.hpp"
+#include "sim/ai/human_turn.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/world/world.hpp"
 #include "synth/cities.hpp"
@@ -142,7 +142,7 @@ void BM_HumanTurnFull40x32(benchmark::State& state) {
     state.PauseTiming();
     World w = p.world;
     state.ResumeTiming();
-    const auto s = sim::plans::human_turn::human_turn(w, 0);
+    const auto s = sim::ai::human_turn::human_turn(w, 0);
     benchmark::DoNotOptimize(s);
     started = 0;
     for (const auto& [n, lt] : s.started) started += n;

@@ -7,19 +7,22 @@ declare names defined elsewhere (struct X;) are not counted. The formats
 library is left out: its record modules declare their chunk readers and
 writers in the shared `objects` and `write_chunks` namespaces.
 
-Every include line between folders is checked against docs/architecture.md,
-read as the one source of the rules:
-- the layers (the block of "Layout and layers"): a top-level folder of src
-  includes only the folders its arrows reach;
-- the domain table ("Domains"): a folder of src/sim or src/game includes
-  only what its row allows; a folder missing from the table fails;
-- "Domains that include each other": two domains of src/sim that include
-  each other both ways must be listed there;
-- "Known upward includes": a header a folder includes against its row must
-  be listed there with that folder.
+Every include line between folders is checked against docs/architecture.md
+and its appendix docs/architecture-exceptions.md, read as the one source of
+the rules:
+- the layers (the block of "Layout and layers" in the map): a top-level
+  folder of src includes only the folders its arrows reach;
+- the domain table ("Domains" in the map): a folder of src/sim or src/game
+  includes only what its row allows; a folder missing from the table fails;
+- "Domains that include each other" (appendix): two domains of src/sim that
+  include each other both ways must be listed there;
+- "Known upward includes" (appendix): a header a folder includes against its
+  row must be listed there with that folder; a folder of the bottom level
+  (level 0 of its tree) may have none, so it is in no cycle.
 Entries of the two lists that the tree no longer needs fail too, so the lists
-stay true. `--pairs` prints the src/sim folders that include each other.
-Prints each breach and exits 1 if there is any.
+stay true. `--pairs` prints the src/sim folders that include each other,
+`--cycles` the sets of folders of src/sim and src/game that include each
+other round a cycle. Prints each breach and exits 1 if there is any.
 """
 import os
 import re
@@ -136,14 +139,21 @@ def folder_name(token, top):
     return token
 
 
+APPENDIX = "architecture-exceptions.md"
+
+
 class Map:
-    def __init__(self, text):
+    def __init__(self, text, appendix):
         secs = sections(text)
+        extra = sections(appendix)
         self.errors = []
         self.layers = self.read_layers(secs.get("Layout and layers", []))
         self.rows = self.read_table(secs.get("Domains", []))
-        self.pairs = self.read_pairs(secs.get("Domains that include each other", []))
-        self.upward = self.read_upward(secs.get("Known upward includes", []))
+        for name in ("Domains that include each other", "Known upward includes"):
+            if name not in extra:
+                self.errors.append(f"no section \"{name}\" in {APPENDIX}")
+        self.pairs = self.read_pairs(extra.get("Domains that include each other", []))
+        self.upward = self.read_upward(extra.get("Known upward includes", []))
 
     def read_layers(self, lines):
         arrows = {}
@@ -213,8 +223,6 @@ class Map:
             if m:
                 a, b = sorted((folder_name(m.group(1), "sim"), folder_name(m.group(2), "sim")))
                 pairs[(a, b)] = line
-        if not pairs:
-            self.errors.append("no pairs found in \"Domains that include each other\"")
         return pairs
 
     def read_upward(self, lines):
@@ -225,8 +233,6 @@ class Map:
                 header = m.group(1)
                 top = header.split("/")[0]
                 up[header] = {folder_name(t, top) for t in TICKED.findall(m.group(2))}
-        if not up:
-            self.errors.append("no entries found in \"Known upward includes\"")
         return up
 
 
@@ -272,23 +278,63 @@ def check_includes(root, m):
         if a not in m.rows or b not in m.rows or b in m.may[a]:
             continue
         for rel, inc in incs:
-            if a in m.upward.get(inc, ()):
+            if a in m.upward.get(inc, ()) and m.rows[a][0] != 0:
                 used_up.add((inc, a))
             else:
                 bad.append(f"{rel}: includes {inc} ({a} may not include {b}; list it under \"Known upward includes\" with its reason, or call down)")
     for header, froms in sorted(m.upward.items()):
         for f in sorted(froms):
-            if (header, f) not in used_up:
-                bad.append(f"docs/architecture.md: upward include {header} from {f} is not in the tree any more (drop it from the list)")
+            if f in m.rows and m.rows[f][0] == 0:
+                bad.append(f"{APPENDIX}: {f} is at the bottom level and may include nothing above it ({header})")
+            elif (header, f) not in used_up:
+                bad.append(f"{APPENDIX}: upward include {header} from {f} is not in the tree any more (drop it from the list)")
     level = lambda f: m.rows.get(f, (None,))[0]
     for a, b in two_way_sim_pairs(edges):
         if a in m.rows and b in m.rows and level(a) == level(b) and (a, b) not in m.pairs:
             bad.append(f"{a} and {b} include each other (e.g. {edges[(a, b)][0][0]} and {edges[(b, a)][0][0]}); "
-                       "list the pair with its reason under \"Domains that include each other\"")
+                       f"list the pair with its reason under \"Domains that include each other\" in {APPENDIX}")
     for a, b in sorted(m.pairs):
-        if (a, b) not in edges or (b, a) not in edges:
-            bad.append(f"docs/architecture.md: {a} and {b} no longer include each other both ways (drop the pair)")
+        if a in m.rows and b in m.rows and level(a) != level(b):
+            bad.append(f"{APPENDIX}: {a} and {b} are at different levels (list the upward include instead of the pair)")
+        elif (a, b) not in edges or (b, a) not in edges:
+            bad.append(f"{APPENDIX}: {a} and {b} no longer include each other both ways (drop the pair)")
     return bad, edges
+
+
+def cycles(edges, top):
+    """The sets of two or more folders of src/TOP that reach each other through includes."""
+    graph = {}
+    for a, b in edges:
+        if a.startswith(top + "/") and b.startswith(top + "/"):
+            graph.setdefault(a, set()).add(b)
+            graph.setdefault(b, set())
+    index, low, stack, on, out = {}, {}, [], set(), []
+
+    def visit(v):  # Tarjan's strongly connected components
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on.add(v)
+        for w in sorted(graph[v]):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            comp = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                comp.append(w)
+                if w == v:
+                    break
+            if len(comp) > 1:
+                out.append(sorted(comp))
+
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return sorted(out)
 
 
 def allowed(rel):
@@ -318,10 +364,12 @@ def main():
             if wrong:
                 bad.append(f"{rel}: {', '.join(wrong)} (its folder gives {ok})")
     try:
-        the_map = Map(open(doc, encoding="utf-8").read())
+        text = open(doc, encoding="utf-8").read()
+        appendix = open(os.path.join(os.path.dirname(doc), APPENDIX), encoding="utf-8").read()
     except OSError as e:
-        print(f"cannot read the map {doc}: {e}")
+        print(f"cannot read the map: {e}")
         return 1
+    the_map = Map(text, appendix)
     include_bad, edges = check_includes(root, the_map)
     bad += include_bad
     if "--pairs" in sys.argv:
@@ -329,6 +377,10 @@ def main():
         for a, b in pairs:
             print(f"{a} <-> {b}  ({len(edges[(a, b)])} / {len(edges[(b, a)])} include lines)")
         print(f"{len(pairs)} pairs of src/sim folders include each other both ways")
+    if "--cycles" in sys.argv:
+        for top in ("sim", "game"):
+            for comp in cycles(edges, top):
+                print(f"cycle of {len(comp)} folders: {', '.join(comp)}")
     for b in sorted(set(bad)):
         print(b)
     if bad:

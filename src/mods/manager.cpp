@@ -6,7 +6,10 @@
 #include <stdexcept>
 
 #include "base/text.hpp"
+#include "game/gfx/frame.hpp"
 #include "mods/crash_log.hpp"
+#include "mods/glue/requests.hpp"
+#include "mods/glue/snapshot.hpp"
 #include "mods/panels/bottomhud.hpp"
 #include "mods/panels/economy.hpp"
 #include "mods/panels/eventlog.hpp"
@@ -265,6 +268,16 @@ void Manager::draw(game::gfx::Frame& frame, const game::gfx::Art& art, const Sna
     }
   }
   screen_.draw(frame, &art, lines());
+}
+
+glue::Snapshot Manager::snapshot(const game::session::Session& session, const game::loop::Ui& ui,
+                                const game::gfx::Frame& frame) const {
+  return ::mods::glue::snapshot(session, ui, frame.width, frame.height);
+}
+
+void Manager::carry_out(game::session::Session& session, game::loop::Ui& ui, const game::gfx::Art& art,
+                        std::int32_t frame_w, std::int32_t frame_h, std::int32_t x, std::int32_t y) {
+  ::mods::glue::carry_out(session, ui, art, frame_w, frame_h, x, y);
 }
 
 std::vector<game::shell::mods_glue::Place> Manager::floating_places(std::int32_t w, std::int32_t h) const {

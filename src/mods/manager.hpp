@@ -70,6 +70,10 @@ class Manager final : public game::shell::mods_glue::Layer {
   std::optional<std::uint32_t> stored_street_zoom() const override;
   std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t w, std::int32_t h) const override;
   std::vector<game::shell::mods_glue::Place> floating_places(std::int32_t w, std::int32_t h) const override;
+  Snapshot snapshot(const game::session::Session& session, const game::loop::Ui& ui,
+                    const game::gfx::Frame& frame) const override;
+  void carry_out(game::session::Session& session, game::loop::Ui& ui, const game::gfx::Art& art, std::int32_t frame_w,
+                 std::int32_t frame_h, std::int32_t x, std::int32_t y) override;
 
   // The mods' states in registry order.
   std::vector<profiles::State> states() const;

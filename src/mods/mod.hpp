@@ -15,9 +15,14 @@
 #include "game/shell/mods_glue/snapshot.hpp"
 #include "mods/draw.hpp"
 
+// The glue: the game's half (plain values, the layer's interface) under the
+// mods' short name, beside the half above the loop in mods/glue/.
+namespace mods::glue {
+using namespace game::shell::mods_glue;
+}  // namespace mods::glue
+
 namespace mods {
 
-namespace glue = game::shell::mods_glue;
 using glue::Input;
 using glue::Request;
 using glue::Requests;

@@ -32,6 +32,9 @@ src/sim       simulation                                       -> formats
 src/platform  system layer                                     -> base
 src/game      game                                             -> sim, platform
 ```
+"""
+
+EXCEPTIONS = """# Exceptions
 
 ## Domains that include each other
 
@@ -58,7 +61,7 @@ TREE = {
 }
 
 
-def run(tree, doc):
+def run(tree, doc, exceptions=EXCEPTIONS):
     with tempfile.TemporaryDirectory() as d:
         for rel, incs in tree.items():
             path = os.path.join(d, "src", rel)
@@ -68,7 +71,10 @@ def run(tree, doc):
         os.makedirs(os.path.join(d, "docs"))
         with open(os.path.join(d, "docs", "architecture.md"), "w") as f:
             f.write(doc)
-        r = subprocess.run([sys.executable, SCRIPT, os.path.join(d, "src")], capture_output=True, text=True)
+        with open(os.path.join(d, "docs", "architecture-exceptions.md"), "w") as f:
+            f.write(exceptions)
+        r = subprocess.run([sys.executable, SCRIPT, os.path.join(d, "src"), "--cycles"], capture_output=True,
+                           text=True)
         return r.returncode, r.stdout
 
 
@@ -80,34 +86,44 @@ def with_include(rel, inc):
 
 class IncludeRules(unittest.TestCase):
     def test_the_tree_that_follows_its_map_passes(self):
-        self.assertEqual(run(TREE, MAP), (0, ""))
+        # --cycles names the folders that reach each other: a and b, and the
+        # week through its listed upward include.
+        self.assertEqual(run(TREE, MAP), (0, "cycle of 3 folders: sim/a, sim/b, sim/week\n"))
 
     def test_breaches(self):
+        E = EXCEPTIONS
         cases = [
-            ("a pair not listed", TREE, MAP.replace("- `a` and `b`: each calls the other.\n", ""),
+            ("a pair not listed", TREE, MAP, E.replace("- `a` and `b`: each calls the other.\n", ""),
              "sim/a and sim/b include each other"),
-            ("a listed pair that is one way now", TREE, MAP.replace("other.\n", "other.\n- `a` and `news`: old.\n"),
+            ("a listed pair that is one way now", TREE, MAP, E.replace("other.\n", "other.\n- `a` and `news`: old.\n"),
              "sim/a and sim/news no longer include each other"),
-            ("an upward include not listed", TREE, MAP.replace("- `sim/week/w.hpp` from `a`: the week's helper.\n", ""),
+            ("a listed pair at different levels", TREE, MAP, E.replace("other.\n", "other.\n- `a` and `week`: old.\n"),
+             "sim/a and sim/week are at different levels"),
+            ("an upward include not listed", TREE, MAP, E.replace("- `sim/week/w.hpp` from `a`: the week's helper.\n", ""),
              "sim/a/x.cpp: includes sim/week/w.hpp"),
-            ("an upward entry no longer needed", TREE, MAP.replace("from `a`:", "from `a`, `b`:"),
+            ("an upward entry no longer needed", TREE, MAP, E.replace("from `a`:", "from `a`, `b`:"),
              "upward include sim/week/w.hpp from sim/b is not in the tree any more"),
-            ("the model includes a domain", with_include("sim/world/w.cpp", "sim/a/a.hpp"), MAP,
+            ("the model includes a domain", with_include("sim/world/w.cpp", "sim/a/a.hpp"), MAP, E,
              "sim/world/w.cpp: includes sim/a/a.hpp"),
-            ("a restricted row goes beyond its list", with_include("sim/news/n.cpp", "sim/b/b.hpp"), MAP,
+            ("a restricted row goes beyond its list", with_include("sim/news/n.cpp", "sim/b/b.hpp"), MAP, E,
              "sim/news/n.cpp: includes sim/b/b.hpp"),
-            ("a game folder includes one above it", with_include("game/shell/s.cpp", "game/loop/l.hpp"), MAP,
+            ("a game folder includes one above it", with_include("game/shell/s.cpp", "game/loop/l.hpp"), MAP, E,
              "game/shell/s.cpp: includes game/loop/l.hpp"),
-            ("the simulation includes the game", with_include("sim/b/b.cpp", "game/shell/s.hpp"), MAP,
+            ("the bottom folder listed as including one above it", with_include("game/shell/s.cpp", "game/loop/l.hpp"),
+             MAP, E + "- `game/loop/l.hpp` from `game/shell`: a way round.\n",
+             "game/shell is at the bottom level and may include nothing above it (game/loop/l.hpp)"),
+            ("the simulation includes the game", with_include("sim/b/b.cpp", "game/shell/s.hpp"), MAP, E,
              "sim/b/b.cpp: includes game/shell/s.hpp (src/sim reaches only base, formats)"),
-            ("a folder without a row", with_include("sim/c/c.cpp", "sim/a/a.hpp"), MAP,
+            ("a folder without a row", with_include("sim/c/c.cpp", "sim/a/a.hpp"), MAP, E,
              "sim/c: not in the domain table"),
-            ("a map without its table", TREE, MAP.replace("| `sim/core/`", "| sim/core/"),
+            ("a map without its table", TREE, MAP.replace("| `sim/core/`", "| sim/core/"), E,
              "sim/core: not in the domain table"),
+            ("an appendix without its lists", TREE, MAP, "# Exceptions\n",
+             "no section \"Known upward includes\" in architecture-exceptions.md"),
         ]
-        for name, tree, doc, expected in cases:
+        for name, tree, doc, exceptions, expected in cases:
             with self.subTest(name):
-                code, out = run(tree, doc)
+                code, out = run(tree, doc, exceptions)
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
 

@@ -1,6 +1,7 @@
 #pragma once
-// A mod layer for tests: every mod active, none modal, nothing drawn, asked
-// or floating; a test overrides what it hands the glue or records.
+// A mod layer for tests: every mod active, none modal, nothing drawn, asked,
+// floating or carried out, an empty snapshot; a test overrides what it hands
+// the glue or records.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,12 @@ struct QuietLayer : game::shell::mods_glue::Layer {
   std::optional<std::uint32_t> stored_street_zoom() const override { return std::nullopt; }
   std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
   std::vector<game::shell::mods_glue::Place> floating_places(std::int32_t, std::int32_t) const override { return {}; }
+  game::shell::mods_glue::Snapshot snapshot(const game::session::Session&, const game::loop::Ui&,
+                                            const game::gfx::Frame&) const override {
+    return {};
+  }
+  void carry_out(game::session::Session&, game::loop::Ui&, const game::gfx::Art&, std::int32_t, std::int32_t,
+                 std::int32_t, std::int32_t) override {}
 };
 
 }  // namespace test_support

@@ -30,7 +30,7 @@
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/people/squad_flags.hpp"
-#include "sim/plans/human_turn.hpp"
+#include "sim/ai/human_turn.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 #include "synth/install.hpp"
@@ -1395,7 +1395,7 @@ formats::Result<void> staff_week(World& w, const Layout& lay, bool idle_lawyer) 
     if (squads.empty()) return std::unexpected(formats::Error::invalid("staff city: no squad to audit"));
     oi::issue_audit(w, accountants.front(), squads.front(), REPORTED, serial);
     w.order_serial = serial;
-    sim::plans::human_turn::human_turn(w, slot);
+    sim::ai::human_turn::human_turn(w, slot);
   }
   return {};
 }

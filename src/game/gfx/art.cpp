@@ -5,7 +5,7 @@
 #include "formats/pal.hpp"
 #include "formats/tyl.hpp"
 #include "formats/utf8.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "sim/news/message_log.hpp"
 
 namespace game::gfx {
@@ -25,7 +25,7 @@ Tiles pixels_of(std::vector<formats::tyl::Tile> tiles, std::size_t limit) {
 std::uint32_t fan_inks(const Colours& colours) {
   std::uint32_t packed = 0;
   for (std::uint8_t slot = 4; slot <= 7; ++slot) {
-    auto i = ui::gang_colour::ink_index(colours, ui::gang_colour::BASE_INKS, slot);
+    auto i = gfx::gang_colour::ink_index(colours, gfx::gang_colour::BASE_INKS, slot);
     packed |= std::uint32_t{i.value_or(0)} << (8 * (slot - 4));
   }
   return packed;

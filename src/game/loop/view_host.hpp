@@ -149,11 +149,7 @@ struct OrgResult {
 };
 
 // A floating window's drag bounds and rectangle (UI units).
-struct WinGeom {
-  std::int32_t top = 0, bottom = 0, left = 0, right = 0;
-  popups::Place rect;
-  bool operator==(const WinGeom&) const = default;
-};
+using WinGeom = ui::windrag::WinGeom;
 
 // A tooltip to request: by number or as text, at a point.
 struct Tip {

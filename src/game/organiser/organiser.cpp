@@ -7,7 +7,7 @@
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/fixes.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 
 namespace game::organiser {
 
@@ -81,7 +81,7 @@ std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang) {
   if (w.gang_bytes() <= 4) return 0;
   const org_art::OrgArt* art = org_art::get();
   if (!art) return 0;
-  return ui::gang_colour::ink_index(art->colours, ui::gang_colour::BASE_INKS, colour).value_or(0);
+  return gfx::gang_colour::ink_index(art->colours, gfx::gang_colour::BASE_INKS, colour).value_or(0);
 }
 
 Organiser Organiser::make() {

@@ -8,7 +8,7 @@
 
 #include "formats/tables/exe.hpp"
 #include "formats/tables/ui_text.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 
 namespace game::shell::setup {
 
@@ -28,7 +28,7 @@ std::string_view opponents_name(std::size_t v) {
   return ui::exe(OPPONENTS_VA[std::min(v, std::size(OPPONENTS_VA) - 1)]);
 }
 
-std::string money(std::int32_t amount) { return sim::economy::building_window::text::money(amount); }
+std::string money(std::int32_t amount) { return sim::core::money_text::money(amount); }
 
 std::string Setup::summary() const {
   std::string goal;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/shell/options.hpp"
-#include "game/views/plan/overlays.hpp"
+#include "game/shell/overlay_bits.hpp"
 
 namespace sim::world {
 struct World;
@@ -18,7 +18,7 @@ namespace game::shell {
 
 // Bits of the plan's overlay set (the interface state's view_flags).
 namespace overlay {
-using views::plan::OVERLAY_BITS;
+using overlay_bits::OVERLAY_BITS;
 inline constexpr std::uint32_t LAND = OVERLAY_BITS[1];
 inline constexpr std::uint32_t TERRITORY = OVERLAY_BITS[2];
 inline constexpr std::uint32_t SECURITY = OVERLAY_BITS[3];

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "game/views/plan/overlays.hpp"
+#include "game/shell/overlay_bits.hpp"
 
 namespace game::ui {
 
-std::uint32_t overlay_bit(std::uint8_t kind) { return views::plan::overlay_bit(kind); }
+std::uint32_t overlay_bit(std::uint8_t kind) { return shell::overlay_bits::overlay_bit(kind); }
 
 std::vector<std::uint32_t> overlay_zones(std::span<const std::uint8_t> overlays, std::uint32_t bits) {
   std::vector<std::uint32_t> out;

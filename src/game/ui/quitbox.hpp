@@ -4,14 +4,18 @@
 #include <optional>
 
 #include "game/ui/msgbox.hpp"
-#include "game/loop/view_host.hpp"
+#include "game/ui/windrag.hpp"
+
+namespace game::session {
+struct Session;
+}
 
 namespace game::ui {
 
 // Where the player left the end-of-week box.
 struct WeekBoxPlace {
   bool moved = false;
-  loop::WinGeom geom;
+  windrag::WinGeom geom;
 };
 
 // The end-of-week box with the part of the session's text before its first
@@ -40,7 +44,7 @@ struct QuitBox {
   // one; else 0. The hold ends either way.
   std::int32_t release(const gfx::Art& art, std::int32_t u, std::int32_t v);
   std::int32_t zone(const gfx::Art& art, std::int32_t u, std::int32_t v) const;
-  loop::popups::Place place() const { return {box.x, box.y, box.w, box.h}; }
+  windrag::Place place() const { return {box.x, box.y, box.w, box.h}; }
   void draw(gfx::Frame& f, const gfx::Art& art) const;
 };
 

@@ -21,6 +21,13 @@ struct Place {
   bool operator==(const Place&) const = default;
 };
 
+// A floating window's drag bounds and rectangle (UI units).
+struct WinGeom {
+  std::int32_t top = 0, bottom = 0, left = 0, right = 0;
+  Place rect;
+  bool operator==(const WinGeom&) const = default;
+};
+
 // The floating windows, as a hit or a drag names them.
 enum class Target : std::uint8_t { Help, WeekBox, Popup, Building, Tagged, Quit, Log, Legend, LtList };
 

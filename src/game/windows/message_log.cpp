@@ -9,7 +9,7 @@
 #include "game/gfx/text.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/ui/winframe.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/news/message_log.hpp"
@@ -354,7 +354,7 @@ void LogUi::draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const sim::world
     for (std::size_t i = 0; i < w.fans.size(); ++i) {
       const std::uint8_t slot = w.fans[i];
       gfx::Colours ink = art.colours;
-      for (std::size_t c = 1; c < ink.size(); ++c) ink[c] = ui::gang_colour::recolour_rgb(art.colours[c], slot);
+      for (std::size_t c = 1; c < ink.size(); ++c) ink[c] = gfx::gang_colour::recolour_rgb(art.colours[c], slot);
       const std::int32_t bx = ix + 24 * std::int32_t(i);
       const gfx::Clip around = f.clip;
       f.set_clip(std::max(bx, ix), fy, std::min(bx + 24, ix + w.geom.w), fy + w.fan_h);

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "mods/panels/minimap.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 
 namespace mods::panels::economy {
 
 namespace {
 
-using sim::economy::building_window::text::money;
+using sim::core::money_text::money;
 
 class Economy final : public look::Panel {
  public:

@@ -27,7 +27,7 @@
 #include "sim/map/territory.hpp"
 #include "sim/orders/order_run.hpp"
 #include "sim/plans/checks.hpp"
-#include "sim/plans/human_turn.hpp"
+#include "sim/ai/human_turn.hpp"
 #include "sim/plans/lt_week.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/week/access.hpp"
@@ -483,7 +483,7 @@ Outcome finance_phase(world::World& w, std::uint32_t s) {
                            &r.f_508, &r.tax, &r.tax_paid})
     *f = 0;
   for (const ObjId a : copy(w, g, world::link_names::T1A)) std::erase_if(w.obj_mut(a).links, [](const auto& l) { return l.field == world::link_names::AT_F4; });
-  for (const ObjId l : copy(w, g, world::link_names::T1B)) (void)plans::human_turn::lawyer_week(w, l);
+  for (const ObjId l : copy(w, g, world::link_names::T1B)) (void)sim::ai::human_turn::lawyer_week(w, l);
   (void)gangs::member_links::gang_fix_member_links(w, g);
   return {};
 }

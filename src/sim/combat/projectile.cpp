@@ -7,7 +7,7 @@
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/damage_looks.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
@@ -323,7 +323,7 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
     }
     w.tile_people.leave(id);
     w.projectile_marks.erase(id);
-    lifecycle::remove_object(w, id);
+    sim::gangs::remove_object(w, id);
   }
 }
 

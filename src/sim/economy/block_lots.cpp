@@ -9,7 +9,7 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/economy/building_construct.hpp"
 #include "sim/economy/new_business/looks.hpp"
 
@@ -77,7 +77,7 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
     return std::unexpected("size-8 record without a builder");
   if (c >= first[2] && c != first[3] && c != first[7])
     return std::unexpected("size-8/9 record outside the builders' ranges");
-  if (!sim::lifecycle::spawn::person_kit(w)) return std::unexpected("no data-file tables");
+  if (!sim::people::spawn::person_kit(w)) return std::unexpected("no data-file tables");
 
   building_construct::FreedTiles freed{};
   std::optional<std::uint32_t> obstacle;
@@ -168,7 +168,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
   if (size == 1) {
     if (lot == 12) return std::optional<std::uint8_t>{};
     if (c == classes.first[5]) {
-      if (!sim::lifecycle::spawn::person_kit(w)) return std::unexpected("no data-file tables");
+      if (!sim::people::spawn::person_kit(w)) return std::unexpected("no data-file tables");
       delete_(w, block, lot);
       building_construct::lot_builds().lot_charity(w, block, tile);
       reroll_type(w, block);
@@ -181,7 +181,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
   } else if (size == 3) {
     const auto shape = lot_build::size3_shape(lot_tiles(w, block), x, y);
     if (!shape) return std::optional<std::uint8_t>{};
-    if (!sim::lifecycle::spawn::person_kit(w)) return std::unexpected("no data-file tables");
+    if (!sim::people::spawn::person_kit(w)) return std::unexpected("no data-file tables");
     delete_(w, block, shape->start);
     delete_(w, block, shape->others[0]);
     delete_(w, block, shape->others[1]);
@@ -365,7 +365,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   if (size != 1) return std::unexpected("size-8/9 builders (0x552170, 0x5534A0, 0x5532D0, 0x553670, 0x545A40)");
   if (lot == 12) return std::optional<BuiltLot>{};
   if (c == gf::class_first(w.game.economy, 5)) return std::unexpected("kind-7 tile (record first[5], 0x55E740)");
-  auto kit = sim::lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return std::unexpected("no data-file tables");
 
   const auto views = w.assets->views();
@@ -374,7 +374,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   const auto price = static_cast<std::int32_t>(gf::business_value_5(list[c]));
   new_business::business_draws().business_setup(setup, c, 2, 2, false, price, views, kit->grid_flags(), look, *kit,
                                                 w.rng);
-  sim::lifecycle::spawn::set_name_pool(w, kit->face_slots);
+  sim::people::spawn::set_name_pool(w, kit->face_slots);
   w.person_counter = kit->next_id;
   const std::uint32_t now = w.game.city.blocks[block].v_64;
   if (const std::uint32_t next = economy::lot_build::reroll_small(now, w.rng); next != now)

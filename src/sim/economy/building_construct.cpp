@@ -5,7 +5,7 @@
 #include "sim/economy/building_construct/parts.hpp"
 #include "sim/economy/legal_week.hpp"
 #include "sim/economy/tile_refs.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/regroup.hpp"
 #include "sim/world/game_fields.hpp"
@@ -41,11 +41,11 @@ auto with_kit(World& w, std::uint32_t block, F build) -> std::optional<decltype(
     return std::nullopt;
   }
   if (!w.assets) return std::nullopt;
-  auto kit = lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return std::nullopt;
   const auto views = w.assets->views();
   auto r = build(*kit, views);
-  lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   return r;
 }
 

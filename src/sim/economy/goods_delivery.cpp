@@ -12,7 +12,7 @@
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/car_riders/deliver_out.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_run/drive.hpp"
@@ -281,7 +281,7 @@ WorldVehicles::WorldVehicles(const world::map::Map* base, const DriveData* data,
 
 std::uint32_t WorldVehicles::drive(World& w, std::uint32_t vehicle) {
   if (tick_) {
-    tick::run::vehicle_tick(w, *tick_, object_of(vehicle));
+    sim::vehicles::vehicle_tick::vehicle_tick(w, *tick_, object_of(vehicle));
     return 0;
   }
   if (!people_drive) {
@@ -308,7 +308,7 @@ std::uint32_t WorldVehicles::drive(World& w, std::uint32_t vehicle) {
       ctx.frames = drive_data->frames;
       ctx.speed = std::max<std::uint8_t>(w.speed, 1);
       vehicles::vehicle_steps().drive_with(w, ctx, id);
-      tick::run::road_vehicle_facing(w, id);
+      sim::vehicles::vehicle_tick::road_vehicle_facing(w, id);
       w.sync_tile(id);
       for (const auto& [text, n] : counted.counts) notes.insert(notes.end(), n, text);
     } else {

@@ -8,7 +8,7 @@
 #include "sim/people/birds.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/week/access.hpp"
@@ -173,14 +173,14 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
       break;
     }
   std::optional<new_business::ActorInit> drawn;
-  if (auto kit = sim::lifecycle::spawn::person_kit(w)) {
+  if (auto kit = sim::people::spawn::person_kit(w)) {
     const auto views = w.assets->views();
     new_business::ActorInit init;
     const new_business::OwnerSettings settings = {kit->consts_d[0], kit->consts_d[1], kit->consts_d[2],
                                                   kit->consts_d[3], kit->const_e};
     new_business::business_draws().actor_init(init, settings, kit->face_slots, views, kit->grid_flags(),
                                               w.person_counter, w.rng);
-    sim::lifecycle::spawn::set_name_pool(w, kit->face_slots);
+    sim::people::spawn::set_name_pool(w, kit->face_slots);
     drawn = init;
   }
   if (!templ) {

@@ -14,42 +14,14 @@
 
 namespace sim::gangs::actions {
 
-using world::object::ChildList;
 using world::object::Class;
 using world::object::ObjId;
 
-namespace {
-
-ChildList* first_list(world::object::Object& o, std::string_view name) {
-  auto it = std::find_if(o.children.begin(), o.children.end(), [&](const ChildList& c) { return c.field == name; });
-  return it == o.children.end() ? nullptr : &*it;
-}
-
-}  // namespace
+using world::member_lists::first_list;
 
 std::string_view name(ActionError e) { return e == ActionError::NotFound ? "NotFound" : "WrongClass"; }
 
-void detach(world::World& w, ObjId member) {
-  if (auto old = w.obj(member).owner)
-    if (auto* from = first_list(w.obj_mut(old->id), old->field)) std::erase(from->ids, member);
-  if (w.obj(member).owner) w.obj_mut(member).owner.reset();
-  for (std::uint8_t row : {5, 6, 4}) w.list_remove(row, member);
-  w.index.dirty = true;
-}
-
 std::uint32_t gang_index(const world::World& w, ObjId gang) { return map::tile_controller::gang_slot_index(w, gang); }
-
-void attach(world::World& w, ObjId member, ObjId owner, std::string_view list) {
-  detach(w, member);
-  auto& holder = w.obj_mut(owner);
-  auto* to = first_list(holder, list);
-  if (!to) {
-    holder.children.push_back(ChildList{list, {}});
-    to = &holder.children.back();
-  }
-  if (std::find(to->ids.begin(), to->ids.end(), member) == to->ids.end()) to->ids.push_back(member);
-  w.obj_mut(member).owner = world::object::Owner{owner, list};
-}
 
 void unlist(world::World& w, ObjId gang, ObjId candidate) {
   std::vector<ObjId> gangs;

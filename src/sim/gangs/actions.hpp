@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/core/switch.hpp"
+#include "sim/world/member_lists.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -33,16 +34,13 @@ struct SquadPlace {
   bool operator==(const SquadPlace&) const = default;
 };
 
-// Takes the member out of the list his owner field names and off the free
-// people's rows.
-void detach(world::World& world, world::object::ObjId member);
+// The member lists' links (detach, attach), kept under the roster actions'
+// names for their callers.
+using world::member_lists::attach;
+using world::member_lists::detach;
 // The gang's slot index; stops with "not a gang object" for any other object.
 std::uint32_t gang_index(const world::World& world, world::object::ObjId gang);
 
-// Detaches the member, then adds him to the owner's first child list of that
-// name unless he is there already (making the list when the owner has none)
-// and records the owner on him.
-void attach(world::World& w, world::object::ObjId member, world::object::ObjId owner, std::string_view list);
 // Takes a hired candidate off the offer lists ("any"): the gang's, or every
 // gang's with GW12 on.
 void unlist(world::World& w, world::object::ObjId gang, world::object::ObjId candidate);

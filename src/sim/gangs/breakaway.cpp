@@ -12,8 +12,8 @@
 #include "sim/gangs/names.hpp"
 #include "sim/gangs/succession.hpp"
 #include "sim/law/patrol/officer/links.hpp"
-#include "sim/lifecycle/remove_object.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/gangs/remove_object.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/map/tile_controller.hpp"
@@ -91,7 +91,7 @@ std::optional<std::pair<Tile, Place>> find_hq(const world::World& w, const std::
 // whose ranges can be drawn from.
 std::optional<people::person::HoodBaseInit> boss_base(world::World& w) {
   if (!w.assets) return std::nullopt;
-  auto kit = lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return std::nullopt;
   const std::array<std::int32_t, 6> six = {kit->consts_b[0], kit->consts_b[1], kit->consts_b[2],
                                            kit->consts_b[3], kit->consts_c[0], kit->consts_c[1]};
@@ -104,7 +104,7 @@ std::optional<people::person::HoodBaseInit> boss_base(world::World& w) {
     return std::nullopt;
   }
   auto b = people::person::hoodbase_init((*persons)->world(), BOSS_KIND, six, count, true, BOSS_LEAST, w.rng);
-  lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   return b;
 }
 
@@ -335,7 +335,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
     auto& gs = w.gang_slots[slot];
     const ObjId prev = gs.gang;
     const bool kept = prev == old_gang || (mode != MODE_FIRST && mode == 1 && prev == first);
-    if (!kept && prev < w.objects.size() && prev != id) lifecycle::remove_object(w, prev);
+    if (!kept && prev < w.objects.size() && prev != id) sim::gangs::remove_object(w, prev);
     gs.gang = id;
     gs.tiles = {};
     w.week_state.alive[slot] = 1;

@@ -8,7 +8,7 @@
 #include "sim/core/money_trace.hpp"
 #include "sim/gangs/found_report.hpp"
 #include "sim/gangs/roster.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/world/map.hpp"
@@ -60,7 +60,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> city_tile(const world::Wo
 
 void no_gang_week(world::World& w, ObjId m) {
   if (!w.assets) return;
-  if (const auto kit = lifecycle::spawn::person_kit(w)) {
+  if (const auto kit = sim::people::spawn::person_kit(w)) {
     const auto map = w.place_map_shared();
     week::objects_week::hood_week_no_gang(w, m, *map, kit->gang_grids);
   }

@@ -7,7 +7,7 @@
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/chief_die_steps.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
@@ -86,7 +86,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefC
   const auto& o = w.obj(old);
   const auto* a = o.data.actor();
   if (o.cls != cls || !a || a->bits_24b != 0) return std::nullopt;
-  auto kit = lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
   const bool police = cls == Class::T21;
   const std::uint8_t kind = police ? POLICE_KIND : FBI_KIND;
@@ -95,7 +95,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefC
   const KindParams params = calls.kind_params(w, kind);
   world::assets::KitWorld kw{*kit, views};
   const ChiefStart start = police ? police_chief_init(kw, params, w.rng) : fbi_head_init(kw, params, w.rng);
-  lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   auto person = new_civilian(w, old, start, kind, police ? 0 : 1);
   if (!person) return std::nullopt;
   const auto at = person->base.base.base.pos;

@@ -10,7 +10,7 @@
 #include "sim/map/saved_tile.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/law/vote_filter.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/world/world.hpp"
 #include "sim/week/access.hpp"
 
@@ -402,7 +402,7 @@ std::variant<std::pair<Pick, Pick>, std::string> start_world(world::World& w) {
         if (picks[k].index < judges.size()) who[k] = judges[picks[k].index];
         break;
       case Pick::NewJudge: {
-        const auto made = lifecycle::spawn::create_judge(w);
+        const auto made = sim::people::spawn::create_judge(w);
         if (!made) return std::string(NOTE_NO_TEMPLATE);
         if (auto* f = judge_flag(w, *made)) *f = 1;
         who[k] = made;

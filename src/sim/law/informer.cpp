@@ -7,7 +7,7 @@
 #include "base/fatal.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/informer_visits.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/world/world.hpp"
 
@@ -41,10 +41,10 @@ std::array<std::optional<Pos>, 4> hq_doors(const world::World& w) {
 std::array<Pos, 4> pick_waypoints(const std::array<std::optional<Pos>, 4>& doors, core::rng::GameRng& rng) {
   std::uint32_t r = rng.next() & 31;
   if (r >= 24) r -= 24;
-  const auto& perm = lifecycle::spawn::PERMUTATIONS[r];
+  const auto& perm = sim::people::spawn::PERMUTATIONS[r];
   std::array<Pos, 4> slots{};
-  slots.fill(lifecycle::spawn::empty_pos());
-  for (std::size_t k = 0; k < 4; ++k) slots[perm[k]] = doors[k].value_or(lifecycle::spawn::empty_pos());
+  slots.fill(sim::people::spawn::empty_pos());
+  for (std::size_t k = 0; k < 4; ++k) slots[perm[k]] = doors[k].value_or(sim::people::spawn::empty_pos());
   return slots;
 }
 

@@ -4,7 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/people/person/body_bits.hpp"
 #include "sim/people/person/kit_world.hpp"
 
@@ -84,7 +84,7 @@ formats::save::objects::person::Civilian court_civilian(const formats::save::obj
   a.game_id = start.civilian.actor.game_id;
   a.tick_counter = start.civilian.actor.tick_counter;
   c.f_60 = start.civilian.variant;
-  c.base.route = lifecycle::spawn::fresh_route(serial);
+  c.base.route = sim::people::spawn::fresh_route(serial);
   std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), std::uint8_t{0});
   const auto flag = static_cast<std::uint8_t>(look_flag & 1);
   sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(10 | flag),

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/text.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/news/inputs.hpp"
 #include "sim/news/location.hpp"
@@ -106,7 +106,7 @@ void story(const Ctx& ctx, Newspaper& paper, std::span<const std::optional<std::
            std::span<const Threshold> rows, std::uint8_t headline, bool as_money) {
   const auto m = milestone(ctx.world, paper, figures, rows);
   if (!m) return;
-  const std::string shown = as_money ? economy::building_window::text::money(m->second) : base::cat(m->second);
+  const std::string shown = as_money ? sim::core::money_text::money(m->second) : base::cat(m->second);
   std::uint8_t h = headline;
   if (as_money && headline == 106) h = m->second <= 500000 ? 106 : m->second > 2499999 ? 110 : 108;
   set(paper, h, fmt(static_cast<std::uint8_t>(h + 1), {upper_name(ctx, m->first), shown}), m->first);

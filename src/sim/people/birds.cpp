@@ -1,6 +1,6 @@
 #include "sim/people/birds.hpp"
 
-#include "sim/tick/frames.hpp"
+#include "sim/vehicles/frames.hpp"
 
 namespace sim::people::birds {
 
@@ -47,7 +47,7 @@ void move(std::int16_t& tile, std::uint8_t& off, std::int32_t d) {
 }
 
 void wobble(Bird& b, std::uint8_t speed, const FrameLookup& frames, core::rng::GameRng& rng) {
-  tick::bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
+  sim::vehicles::frames::bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
 }
 
 // Heading and back heading by flight direction.

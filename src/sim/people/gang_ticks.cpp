@@ -24,7 +24,7 @@
 #include "sim/people/squads.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_steps.hpp"
 #include "sim/people/messages/delivery.hpp"

@@ -21,8 +21,10 @@ struct Markers;
 }
 namespace sim::tick::run {
 struct TickState;
+}
+namespace sim::vehicles {
 struct VehicleAnims;
-}  // namespace sim::tick::run
+}
 
 namespace sim::people {
 
@@ -44,7 +46,7 @@ struct PeopleTables {
   const world::PeopleAnims* anims = nullptr;
   std::span<const AnimRow> anim_index;
   std::span<const std::int32_t> sin;
-  const tick::run::VehicleAnims* vehicle_anims = nullptr;
+  const sim::vehicles::VehicleAnims* vehicle_anims = nullptr;
 };
 
 // Fault flags of the tick handed to the people, in this order.

@@ -9,7 +9,7 @@
 #include "sim/world/map.hpp"
 #include "sim/people/person/body_bits.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
 
@@ -123,11 +123,11 @@ Person19Init person19_init_from_kit(world::assets::KitWorld& kit, const std::arr
 
 rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16_t x, std::int16_t y,
                           std::uint16_t& serial) {
-  rec::Type19 m{lifecycle::spawn::ctor_civilian(layout)};
+  rec::Type19 m{sim::people::spawn::ctor_civilian(layout)};
   auto& c = m.base;
   describe(c, p, layout, serial);
   auto& e = c.base.base.base;
-  e.pos = lifecycle::spawn::empty_pos();
+  e.pos = sim::people::spawn::empty_pos();
   e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
   e.kind = RECORD_TYPE;
   set_home(c.base.base, x, y);
@@ -143,7 +143,7 @@ std::optional<std::vector<ObjId>> fill_members(world::World& w, ObjId group) {
 }
 
 std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group, const Services& s) {
-  auto kit = sim::lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
   const auto* g = w.obj(group).data.get<Class::T23>();
   if (!g) return std::vector<ObjId>{};
@@ -155,7 +155,7 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
   std::vector<Person19Init> drawn;
   for (std::size_t k = n; k < MEMBERS; ++k)
     drawn.push_back(s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng));
-  sim::lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   const auto map = w.place_map_shared();
   const std::uint8_t layout = w.saved_layout ? 1 : 0;
   std::vector<ObjId> made;
@@ -173,12 +173,12 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
 bool regroup_home(world::World& w, ObjId group) { return regroup_home_with(w, group, Services::standard()); }
 
 bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
-  auto kit = sim::lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return false;
   const auto views = w.assets->views();
   world::assets::KitWorld kw{*kit, views};
   const Person19Init p = s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng);
-  sim::lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   w.unlink_from_map(group);
   if (auto* g = w.obj_mut(group).data.get<Class::T23>()) {
     auto& c = g->base.base;

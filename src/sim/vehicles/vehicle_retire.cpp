@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sim/gangs/actions.hpp"
 #include "sim/vehicles/car_riders.hpp"
+#include "sim/world/member_lists.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::vehicles::vehicle_retire {
@@ -24,7 +24,7 @@ void retire_vehicle(world::World& w, ObjId v, bool drop_passengers) {
   if (v >= w.objects.size() || w.is_dead(v) || in_graveyard(w, v)) return;
   if (drop_passengers)
     std::erase_if(w.obj_mut(v).links, [](const auto& l) { return l.field == car_riders::RIDER_LINK; });
-  gangs::actions::detach(w, v);
+  world::member_lists::detach(w, v);
   w.index.dirty = true;
   for (std::uint8_t row : {TRUCKS, CARS, TRAMS}) w.list_remove(row, v);
   for (auto& slot : w.gang_slots)

@@ -5,7 +5,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/services.hpp"
@@ -368,7 +368,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
   }
   for (std::uint32_t p : released) s.release_witness(w, people.ids[person_at(people, p)]);
   if (gw5) (void)drop_t23_event_entries(w, ended);
-  for (ObjId id : ended) lifecycle::remove_object(w, id);
+  for (ObjId id : ended) sim::gangs::remove_object(w, id);
   return {};
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sim/economy/buildings.hpp"
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/week/weekly_report.hpp"
 #include "sim/world/victims.hpp"
@@ -113,7 +113,7 @@ struct Victims {
 void remove_from_map(world::World& w, ObjId id, Victims& victims) {
   const std::size_t before = w.dead.size();
   w.unlink_from_map(id);
-  lifecycle::remove_object(w, id);
+  sim::gangs::remove_object(w, id);
   victims.removed(w, id, before);
 }
 
@@ -144,7 +144,7 @@ CleanupReport world_cleanup_week(world::World& w) {
 
   for (ObjId id : std::exchange(w.lists.rows[PROJECTILES_ROW], {})) {
     w.projectile_marks.erase(id);
-    lifecycle::remove_object(w, id);
+    sim::gangs::remove_object(w, id);
     r.projectiles += 1;
   }
 

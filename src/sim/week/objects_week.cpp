@@ -16,7 +16,7 @@
 #include "sim/people/person/init.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 
 namespace sim::week::objects_week {
 
@@ -273,14 +273,14 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
 }
 
 std::optional<UpkeepSummary> objects_week(world::World& w) {
-  auto kit = w.assets ? sim::lifecycle::spawn::person_kit(w) : std::nullopt;
+  auto kit = w.assets ? sim::people::spawn::person_kit(w) : std::nullopt;
   if (!kit) return std::nullopt;
   const auto map = w.place_map_shared();
   return objects_week_with(w, *map, kit->gang_grids);
 }
 
 std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::uint8_t> rows) {
-  auto kit = w.assets ? sim::lifecycle::spawn::person_kit(w) : std::nullopt;
+  auto kit = w.assets ? sim::people::spawn::person_kit(w) : std::nullopt;
   if (!kit) return std::nullopt;
   const auto map = w.place_map_shared();
   return lists_weekly_with(w, rows, *map, kit->gang_grids);
@@ -310,7 +310,7 @@ UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, con
   return summary;
 }
 
-const std::array<std::array<std::uint8_t, 4>, 24>& permutations() { return lifecycle::spawn::PERMUTATIONS; }
+const std::array<std::array<std::uint8_t, 4>, 24>& permutations() { return sim::people::spawn::PERMUTATIONS; }
 
 bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                     UpkeepSummary& summary) {

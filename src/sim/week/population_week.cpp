@@ -10,7 +10,7 @@
 #include "sim/combat/death_report.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/gangs/actions.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/map/path/doors.hpp"
@@ -237,7 +237,7 @@ std::expected<std::unique_ptr<Run>, PopulationError> open_run(const World& w,
                                                                std::shared_ptr<const world::map::Map> map) {
   const PopulationError none{PopulationError::NoAssets, 0};
   if (!w.assets) return std::unexpected(none);
-  auto kit = lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return std::unexpected(none);
   if (map) kit->map = std::move(map);
   auto run = std::make_unique<Run>(std::move(*kit), w.assets->views());
@@ -549,7 +549,7 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   auto& person = civ.base;
   person.anim = 0;
   std::uint16_t serial = w.order_serial;
-  auto route = lifecycle::spawn::fresh_route(serial);
+  auto route = sim::people::spawn::fresh_route(serial);
   w.order_serial = serial;
   if (cls == Class::Hood) {
     route.head.f_24 = 16;
@@ -583,7 +583,7 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
                                                  static_cast<std::uint8_t>(11 + flag), p.looks, p.extra_looks);
   if (p.home) set_home(a, p.home->first, p.home->second);
   a.base.pos = p.position ? formats::save::objects::Pos{p.position->first, p.position->second, CENTRE, CENTRE}
-                          : lifecycle::spawn::empty_pos();
+                          : sim::people::spawn::empty_pos();
   if (auto* h = record.get<Class::Hood>()) {
     h->skills = p.skills;
     h->weapon = 0;
@@ -632,7 +632,7 @@ std::expected<PopulationReport, PopulationError> population_week_on(World& w,
   PopulationReport report;
   auto err = top_up_pool(w, **run, report);
   if (!err) err = scan_sites(w, **run, fix, report);
-  lifecycle::spawn::store_person_kit(w, (*run)->kit);
+  sim::people::spawn::store_person_kit(w, (*run)->kit);
   if (err) return std::unexpected(*err);
   return report;
 }
@@ -647,7 +647,7 @@ std::expected<ObjId, PopulationError> new_hood(World& w) {
   NewHood h;
   hood_init(h, (*run)->persons->world(), w.tables.character_generation, (*run)->c, (*run)->values, HOOD, w.rng);
   const ObjId id = store(w, t->cls, std::move(t->record), h);
-  lifecycle::spawn::store_person_kit(w, (*run)->kit);
+  sim::people::spawn::store_person_kit(w, (*run)->kit);
   return id;
 }
 

@@ -32,7 +32,7 @@
 #include "sim/law/police_week/mayor.hpp"
 #include "sim/law/police_week/planner.hpp"
 #include "sim/law/police_week/upkeep.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/news/build.hpp"
 #include "sim/news/message_log.hpp"
@@ -47,7 +47,7 @@
 #include "sim/week/kind2_week.hpp"
 #include "sim/week/most_wanted.hpp"
 #include "sim/week/objects_week.hpp"
-#include "sim/plans/human_turn.hpp"
+#include "sim/ai/human_turn.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
@@ -134,8 +134,8 @@ WeekServices WeekServices::standard() {
   // World model and economy.
   s.week_heat_map = [](World& w) { w.week_heat_map(); };
   s.economy_week_drift = &economy::economy_week_drift;
-  s.create_judge = [](World& w) { return lifecycle::spawn::create_judge(w).has_value(); };
-  s.create_attorney = [](World& w) { return lifecycle::spawn::create_attorney(w).has_value(); };
+  s.create_judge = [](World& w) { return sim::people::spawn::create_judge(w).has_value(); };
+  s.create_attorney = [](World& w) { return sim::people::spawn::create_attorney(w).has_value(); };
   s.property_flags_week = [](World& w) {
     const auto r = economy::tile_sale::property_flags_week(w);
     return static_cast<std::int32_t>(r.flagged - r.sold);
@@ -155,9 +155,9 @@ WeekServices WeekServices::standard() {
     (void)economy::building_remove::week_tiles(w, k7 ? 1 : 0, steps);
   };
   s.create_civilians = [](World& w, std::int32_t n) {
-    return static_cast<std::int32_t>(lifecycle::spawn::create_civilians(w, n).size());
+    return static_cast<std::int32_t>(sim::people::spawn::create_civilians(w, n).size());
   };
-  s.spawn_informer = [](World& w) { return lifecycle::spawn::spawn_informer(w).has_value(); };
+  s.spawn_informer = [](World& w) { return sim::people::spawn::spawn_informer(w).has_value(); };
 
   // Gang roster and gang state.
   s.retire = &gangs::actions::retire;
@@ -336,7 +336,7 @@ WeekServices WeekServices::standard() {
   s.prune_event_texts = [](World& w) { law::police_week::prune_event_texts(w); };
   s.fbi_week_processing = &law::police_week::fbi_week_processing;
   s.police_week_processing = &law::police_week::police_week_processing;
-  s.human_turn = [](World& w, std::uint32_t slot) { (void)plans::human_turn::human_turn(w, slot); };
+  s.human_turn = [](World& w, std::uint32_t slot) { (void)sim::ai::human_turn::human_turn(w, slot); };
   s.ai_turn_phase = &ai::gang_ai_turn::ai_turn_phase;
   return s;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "sim/news/message_log.hpp"
 #include "support/bytes.hpp"
 #include "support/scoped.hpp"
@@ -116,7 +116,7 @@ TEST(ArtLoad, PublishesTheFanInksOnceEvenWhenLoadingFails) {
         for (std::size_t i = 0; i < c.size(); ++i) c[i] = static_cast<std::uint32_t>(i) << 16 | (2 * i % 256) << 8 | 7;
         std::uint32_t want = 0;
         for (std::uint8_t s = 4; s <= 7; ++s)
-          want |= std::uint32_t{*ui::gang_colour::ink_index(c, ui::gang_colour::BASE_INKS, s)} << (8 * (s - 4));
+          want |= std::uint32_t{*gfx::gang_colour::ink_index(c, gfx::gang_colour::BASE_INKS, s)} << (8 * (s - 4));
         m.dir.write("Graphics/game.pal", palette_text(4));
         const bool second = Art::load(m.game).has_value() == false;  // Dots.spr is still missing
         std::exit(failed && second && sim::news::message_log::fan_inks() == want && want != 0 ? 0 : 1);

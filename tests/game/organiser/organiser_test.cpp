@@ -4,7 +4,7 @@
 
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser {
@@ -65,7 +65,7 @@ TEST(OrganiserRecord, GangInks) {
   // Colour 6 comes from the organiser's art, once an earlier test has loaded it.
   const org_art::OrgArt* art = org_art::get();
   EXPECT_EQ(gang_ink_index(eight, 5),
-            art ? ui::gang_colour::ink_index(art->colours, ui::gang_colour::BASE_INKS, 6).value_or(0) : 0);
+            art ? gfx::gang_colour::ink_index(art->colours, gfx::gang_colour::BASE_INKS, 6).value_or(0) : 0);
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
   Doubles d;
   World wd = lots();
   wd.game.economy.businesses.resize(100);
-  auto kit = sim::lifecycle::spawn::person_kit(wd);
+  auto kit = sim::people::spawn::person_kit(wd);
   ASSERT_TRUE(kit);
   const auto views = wd.assets->views();
   const std::uint32_t start = wd.rng.state;

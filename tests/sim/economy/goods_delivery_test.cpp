@@ -10,7 +10,7 @@
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle_start.hpp"
 #include "sim/world/world.hpp"
@@ -448,7 +448,7 @@ void recording_drive(World&, sim::vehicles::vehicle_run::DriveCtx& ctx, ObjId id
 
 struct PeopleFx : RunFx {
   sim::world::map::Map base;
-  sim::tick::run::VehicleAnims frames;
+  sim::vehicles::VehicleAnims frames;
   gd::DriveData data{&frames};
   base::TableSwap<VehicleSteps, decltype(VehicleSteps::drive_with)> swap{&VehicleSteps::drive_with,
                                                                              &recording_drive};

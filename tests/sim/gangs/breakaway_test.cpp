@@ -8,7 +8,7 @@
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/goal_tree.hpp"
 #include "sim/lifecycle/load.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -338,7 +338,7 @@ TEST(Breakaway, BossDrawnFromThePersonKit) {
 
   // The expected boss: one look draw, then the hood base of kind 30.
   ref.w.rng.next();
-  auto kit = sim::lifecycle::spawn::person_kit(ref.w);
+  auto kit = sim::people::spawn::person_kit(ref.w);
   ASSERT_TRUE(kit);
   const auto views = ref.w.assets->views();
   sim::world::assets::KitWorld kw{*kit, views};

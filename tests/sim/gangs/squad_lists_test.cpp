@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/plans/plans_fx.hpp"
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(SquadLists, SnapshotInSlotAndListOrder) {
   ASSERT_EQ(s.size(), 2u);
   EXPECT_EQ(s[0], (std::pair{fx.ids.lt_a, Ids{fx.h(0), fx.h(1)}}));
   EXPECT_EQ(s[1], (std::pair{fx.ids.lt_b, Ids{fx.h(2)}}));
-  sim::lifecycle::remove_object(fx.w, fx.ids.lt_b);
+  sim::gangs::remove_object(fx.w, fx.ids.lt_b);
   EXPECT_EQ(snapshot(fx.w).size(), 1u);
 
   plans_fx::World empty = plans_fx::city_of(1, 1);
@@ -69,7 +69,7 @@ TEST(SquadLists, RestoreKeepsTheOldOrderOfTheLiveAndAppendsNewcomers) {
     fx.set_list(fx.ids.lt_a, "hoods_a", {fx.h(0), fx.h(1), fx.h(2)});
     const int got = keep(fx.w, [&](plans_fx::World& w) {
       fx.set_list(fx.ids.lt_a, "hoods_a", {fx.h(0), fx.h(2), fx.h(3)});
-      if (c.remove_b) sim::lifecycle::remove_object(w, fx.h(1));
+      if (c.remove_b) sim::gangs::remove_object(w, fx.h(1));
       return 7;
     });
     EXPECT_EQ(got, 7);
@@ -90,7 +90,7 @@ TEST(SquadLists, RestoreKeepsTheOldOrderOfTheLiveAndAppendsNewcomers) {
   // A lieutenant who died in the operation keeps the list it left.
   keep(fx.w, [&](plans_fx::World& w) {
     fx.set_list(fx.ids.lt_b, "hoods_a", {});
-    sim::lifecycle::remove_object(w, fx.ids.lt_b);
+    sim::gangs::remove_object(w, fx.ids.lt_b);
   });
   EXPECT_TRUE(fx.squad(fx.ids.lt_b).empty());
 }
@@ -128,7 +128,7 @@ TEST(SquadLists, MembershipsAndRemoveFromOneList) {
   fx.set_list(g, "hoods", {fx.h(1)});
   remove_from(fx.w, fx.h(1), {fx.ids.lt_a, "hoods_a"}, [&](plans_fx::World& w) {
     fx.set_list(g, "hoods", {});
-    sim::lifecycle::remove_object(w, fx.h(1));
+    sim::gangs::remove_object(w, fx.h(1));
   });
   EXPECT_TRUE(fx.w.obj(g).child_list("hoods").empty());
 }

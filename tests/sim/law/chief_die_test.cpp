@@ -4,7 +4,7 @@
 
 #include "sim/law/chief_die_steps.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/support/kit_fx.hpp"
@@ -157,7 +157,7 @@ TEST(ChiefDie, PoliceChiefReplacedWithListsLinksAndHeadquarters) {
   EXPECT_EQ(w.obj(*e).cls, Class::T21);
 
   // The draws and serial of the template and the person.
-  auto kit = *sim::lifecycle::spawn::person_kit(before);
+  auto kit = *sim::people::spawn::person_kit(before);
   const auto views = before.assets->views();
   sim::world::assets::KitWorld kw{kit, views};
   GameRng r = before.rng;
@@ -239,7 +239,7 @@ TEST(ChiefDie, StandardKindParametersFromTheConstants) {
   World before = w;
   cd::police_chief_die(w, s.police);
   ASSERT_NE(w.lists.police, s.police);
-  auto kit = *sim::lifecycle::spawn::person_kit(before);
+  auto kit = *sim::people::spawn::person_kit(before);
   const auto views = before.assets->views();
   sim::world::assets::KitWorld kw{kit, views};
   GameRng r = before.rng;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/people/person/person_fx.hpp"
 
 namespace {
@@ -95,7 +95,7 @@ j::CourtStart start() {
 }
 
 TEST(CourtCivilian, FieldsSerialsAndLookBytes) {
-  auto tmpl = sim::lifecycle::spawn::ctor_civilian(1);
+  auto tmpl = sim::people::spawn::ctor_civilian(1);
   tmpl.base.base.hostility[6] = tmpl.base.base.fear[7] = 99;
   tmpl.base.base.bits_24.v[6] = 0xEE;
   std::uint16_t serial = 0xFFFF;
@@ -132,7 +132,7 @@ TEST(CourtCivilian, FieldsSerialsAndLookBytes) {
   };
   for (const auto& k : {Case{12, 1, std::vector<std::uint8_t>(12, 0)},
                         Case{12, 0, {53, 2, 3, 1, 5, 0, 0, 0, 0, 0, 0, 9}}}) {
-    auto t = sim::lifecycle::spawn::ctor_civilian(0);
+    auto t = sim::people::spawn::ctor_civilian(0);
     t.base.base.bits_24.v.assign(k.length, 0xAB);
     std::uint16_t s = 5;
     EXPECT_EQ(j::court_civilian(t, start(), 21, k.flag, s, home, true).base.base.bits_24.v, k.want)

@@ -57,7 +57,7 @@ inline sim::tick::run::Phases empty_phases() {
   p.projectiles = [](world::World&, people::PeopleRun&, const vehicles::vehicle::SpriteFrames&, bool gc1) {
     note("projectiles ", gc1);
   };
-  p.police_squads = [](world::World&, people::PeopleRun&, std::uint32_t, tick::lod::Lod* lod) {
+  p.police_squads = [](world::World&, people::PeopleRun&, std::uint32_t, sim::law::lod::Lod* lod) {
     note("police_squads ", lod != nullptr);
   };
   return p;

@@ -17,7 +17,7 @@
 #include "sim/economy/drift.hpp"
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/law/judge.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/gang_bits/tiles.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -223,7 +223,7 @@ inline void business_setup(sim::economy::new_business::BusinessSetup& out, std::
 struct Doubles {
   template <class T, class F>
   using Swap = base::TableSwap<T, F>;
-  using Civilians = sim::lifecycle::spawn::CivilianDraws;
+  using Civilians = sim::people::spawn::CivilianDraws;
   using Court = sim::law::judge::CourtSpawn;
   using Drift = sim::economy::WeeklyDrift;
   using Ctrl = sim::week::ControllerInfo;

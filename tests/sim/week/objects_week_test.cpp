@@ -15,7 +15,7 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 
 namespace {
 
@@ -581,7 +581,7 @@ TEST(ObjectsWeekEntries, TheWorldsMapAndGangGridsOrNoneWithoutAssets) {
     auto got = listed ? sim::week::objects_week::lists_weekly(w, rows) : sim::week::objects_week::objects_week(w);
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, want);
-    auto kit = sim::lifecycle::spawn::person_kit(twin);
+    auto kit = sim::people::spawn::person_kit(twin);
     auto map = twin.place_map();
     auto same = listed ? sim::week::objects_week::lists_weekly_with(twin, rows, map, kit->gang_grids)
                        : sim::week::objects_week::objects_week_with(twin, map, kit->gang_grids);

@@ -5,7 +5,7 @@
 #include "sim/world/edit.hpp"
 #include "sim/world/world.hpp"
 #include "world_fx.hpp"
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 
 namespace {
 
@@ -201,7 +201,7 @@ TEST(RemoveObject, Cases) {
     SCOPED_TRACE(c.name);
     RemovalWorld rw;
     rw.w.index.dirty = c.dirty;
-    sim::lifecycle::remove_object(rw.w, c.x);
+    sim::gangs::remove_object(rw.w, c.x);
     EXPECT_TRUE(rw.w.tile_people.sync.relisted.test(c.x));
     c.check(rw.w);
   }
@@ -211,7 +211,7 @@ TEST(RemoveObject, TheSameIdIsFoundAgainAfterTheNextRefresh) {
   RemovalWorld rw;
   World& w = rw.w;
   EXPECT_EQ(w.lookup(101), 1u);  // list 4 wins over list 8
-  sim::lifecycle::remove_object(w, 1);
+  sim::gangs::remove_object(w, 1);
   w.refresh_index();  // clean: nothing happens
   EXPECT_EQ(w.lookup(101), std::nullopt);
   w.list_add_unique(4, 2);
@@ -222,11 +222,11 @@ TEST(RemoveObject, TheSameIdIsFoundAgainAfterTheNextRefresh) {
 TEST(RemoveObject, AnObjectAlreadyDeadOnlyLeavesItsOwnerAgain) {
   RemovalWorld rw;
   World& w = rw.w;
-  sim::lifecycle::remove_object(w, 2);
+  sim::gangs::remove_object(w, 2);
   w.objects.at_mut(0).children[0].ids.push_back(2);  // listed again by some other code
   w.lists.rows[4].push_back(2);
   auto writes = w.objects.write_count(2);
-  sim::lifecycle::remove_object(w, 2);
+  sim::gangs::remove_object(w, 2);
   EXPECT_EQ(ids(w.obj(0).child_list("hoods_a")), (std::vector<ObjId>{1}));
   EXPECT_EQ(w.lists.rows[4], (std::vector<ObjId>{1, 2}));
   EXPECT_EQ(w.objects.write_count(2), writes);
@@ -238,7 +238,7 @@ TEST(RemoveObject, ChildrenGoLastFirstThroughADeepChain) {
   v[0].children = {ChildList{"a", {1}}, ChildList{"b", {2}}};
   v[1].children = {ChildList{"a", {3}}};
   World w = world_fx::world_of(std::move(v));
-  sim::lifecycle::remove_object(w, 0);
+  sim::gangs::remove_object(w, 0);
   EXPECT_EQ(w.objects.write_count(0), 1u);
   for (ObjId i : {0u, 1u, 2u, 3u}) EXPECT_TRUE(w.is_dead(i));
 
@@ -246,15 +246,15 @@ TEST(RemoveObject, ChildrenGoLastFirstThroughADeepChain) {
   std::vector<Object> chain(N, obj(Class::Plain));
   for (ObjId i = 0; i + 1 < N; ++i) chain[i].children.push_back(ChildList{"hoods", {i + 1}});
   World deep = world_fx::world_of(std::move(chain));
-  sim::lifecycle::remove_object(deep, 0);
+  sim::gangs::remove_object(deep, 0);
   EXPECT_EQ(deep.dead.size(), N);
 }
 
 TEST(RemoveObject, IdsBeyondTheStoreStop) {
   World w = world_fx::world_of({obj(Class::Hood)});
-  EXPECT_DEATH(sim::lifecycle::remove_object(w, 1), "object 1 out of range \\(1\\)");
+  EXPECT_DEATH(sim::gangs::remove_object(w, 1), "object 1 out of range \\(1\\)");
   w.objects.at_mut(0).children.push_back(ChildList{"hoods", {7}});
-  EXPECT_DEATH(sim::lifecycle::remove_object(w, 0), "object 7 out of range \\(1\\)");
+  EXPECT_DEATH(sim::gangs::remove_object(w, 0), "object 7 out of range \\(1\\)");
 }
 
 TEST(WorldLists, AddUniqueAndRemoveMarkTheIndexEitherWay) {

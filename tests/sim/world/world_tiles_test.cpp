@@ -8,7 +8,7 @@
 #include "sim/world/world.hpp"
 #include "sim/support/city_fx.hpp"
 #include "world_fx.hpp"
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 
 namespace {
 
@@ -299,7 +299,7 @@ TEST(TileSync, RandomTicksMatchAFreshRebuild) {
       if (w.is_dead(id)) continue;
       const auto* actor = w.obj(id).data.actor();
       if (actor && actor->bits_24b == 2) {  // the dead lie still until removed
-        if (pick(8) == 0) sim::lifecycle::remove_object(w, id);
+        if (pick(8) == 0) sim::gangs::remove_object(w, id);
         continue;
       }
       bool person = actor != nullptr;
@@ -327,7 +327,7 @@ TEST(TileSync, RandomTicksMatchAFreshRebuild) {
           if (!body) w.place_on_map(id);
           break;
         case 7:
-          sim::lifecycle::remove_object(w, id);
+          sim::gangs::remove_object(w, id);
           break;
         case 8:
           w.add_object(Class::Civilian, at(Class::Civilian, static_cast<std::int16_t>(pick(SIDE)), 4).data);

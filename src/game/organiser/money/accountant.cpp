@@ -21,7 +21,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/ai/officials.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
@@ -164,7 +164,7 @@ void finance_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
     if (amount < 0) continue;
     const auto k = static_cast<std::size_t>(amount);
     const std::int32_t v = sh.amounts[k];
-    text(f, art, ink, p->fin_values[k], amount_row(k, v), ox, oy, sim::economy::building_window::text::money(v));
+    text(f, art, ink, p->fin_values[k], amount_row(k, v), ox, oy, sim::core::money_text::money(v));
   }
   text(f, art, ink, p->fin_labels[18].text, 0, ox, oy, p->fin_labels[18].caption);
   text(f, art, ink, p->risk, sh.fbi < 0 ? 2 : 0, ox, oy, sh.risk);

@@ -16,7 +16,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
@@ -231,7 +231,7 @@ void tax_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
   const std::array<std::int32_t, 8> weeks = acc ? tax_weeks(w, *acc) : std::array<std::int32_t, 8>{};
   for (std::size_t i = 0; i < p.tax_rows.size() && i < weeks.size(); ++i) {
     text(f, art, oa.colours, p.tax_rows[i].label.text, 0, ox, oy, p.tax_rows[i].label.caption);
-    text(f, art, oa.colours, p.tax_rows[i].figure, 0, ox, oy, sim::economy::building_window::text::money(weeks[i]));
+    text(f, art, oa.colours, p.tax_rows[i].figure, 0, ox, oy, sim::core::money_text::money(weeks[i]));
   }
   text(f, art, oa.colours, p.tax_heading.text, 0, ox, oy, p.tax_heading.caption);
   const std::uint32_t slot = compose::player_slot(w);
@@ -240,7 +240,7 @@ void tax_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
     const auto& h = sim::week::gang_data(w, slot).hidden_tax;
     if (h.has_value()) hidden = std::max(static_cast<std::int32_t>(*h), 0);
   }
-  text(f, art, oa.colours, p.tax_total_box, 0, ox, oy, sim::economy::building_window::text::money(hidden));
+  text(f, art, oa.colours, p.tax_total_box, 0, ox, oy, sim::core::money_text::money(hidden));
   push(o, org_rec::draw_btn(f, oa, p.tax_close, 0, ox, oy), Btn::sub(Btn::Kind::Acc, accountant::AccBtn::CloseTab));
 }
 
@@ -261,7 +261,7 @@ void pay_editor(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const Ac
 
 void audit_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const AccPage& p,
                   session::Session& s) {
-  using sim::economy::building_window::text::money;
+  using sim::core::money_text::money;
   const sim::world::World& w = s.world;
   const std::optional<std::uint32_t> acc = accountant(w);
   if (!acc) return;

@@ -21,7 +21,7 @@
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/msgbox.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -290,7 +290,7 @@ void officer_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   text(f, art, oa->colours, p->off_texts[0], row, ox, oy, first);
   text(f, art, oa->colours, p->off_texts[1], row, ox, oy, last);
   const std::optional<std::uint32_t> law = gang_lawyer(w);
-  using sim::economy::building_window::text::money;
+  using sim::core::money_text::money;
   const std::uint32_t pay = law ? sim::gangs::resources::payroll_of(w, *law, id) : 0;
   const std::uint32_t total = law ? sim::gangs::resources::payroll_total(w, *law) : 0;
   text(f, art, oa->colours, p->off_texts[2], 0, ox, oy, money(static_cast<std::int32_t>(pay)));

@@ -13,7 +13,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 #include "game/org_art/exe.hpp"
 #include "sim/world/world.hpp"
 
@@ -149,7 +149,7 @@ std::array<std::uint32_t, 5> colours(const org_art::OrgArt& oa) {
 }
 
 std::string fit_money(std::int32_t amount, std::int32_t limit, const gfx::Art& art, bool small) {
-  using sim::economy::building_window::text::money;
+  using sim::core::money_text::money;
   std::string t = money(amount);
   std::int32_t w = gfx::Frame::text_width(art, t);
   if (small) w = w * 5 / 4;

@@ -9,7 +9,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 
 namespace game::organiser::money {
 
@@ -86,7 +86,7 @@ std::string shorten(std::string text, const std::function<bool(const std::string
 std::vector<TableText> business_table(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa,
                                       const AccPage& p, std::uint32_t week, std::span<const TableEntry> shown,
                                       const TableView& v, const TableLook& look) {
-  using sim::economy::building_window::text::money;
+  using sim::core::money_text::money;
   Table t{o, f, art, o.origin.first, o.origin.second, {}};
   const auto& c = look.colours;
   const bool small = f.scaled640;

@@ -6,7 +6,7 @@
 #include "base/fatal.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/session/session.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -125,7 +125,7 @@ std::uint32_t player_slot(const sim::world::World& w) {
 
 std::uint8_t colour_slot(const sim::world::World& w, std::uint32_t g) {
   const std::uint8_t n = sim::week::gang_data(w, g).gang_index;
-  if (w.gang_count() > 4) return ui::gang_colour::slot(w, n);
+  if (w.gang_count() > 4) return gfx::gang_colour::slot(w, n);
   return w.gang_colours[n < 4 ? n : g % 4] & 3;
 }
 
@@ -133,7 +133,7 @@ std::uint8_t wide_colour_mask(const sim::world::World& w) {
   if (w.gang_bytes() < 5) return 0;
   std::uint8_t mask = 0;
   for (std::uint32_t g = 0; g < w.gang_count(); ++g) {
-    const std::uint8_t s = ui::gang_colour::slot(w, sim::week::gang_data(w, g).gang_index);
+    const std::uint8_t s = gfx::gang_colour::slot(w, sim::week::gang_data(w, g).gang_index);
     if (s >= 4) mask |= static_cast<std::uint8_t>(1u << (s - 4));
   }
   return mask;

@@ -17,7 +17,7 @@
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/world/grid.hpp"
@@ -100,7 +100,7 @@ void sub_strip(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const Cli
     const std::uint8_t s_state = s < states.size() ? states[s] : ST_OFF;
     clip_split_cells(f, oa, g, k, k, o_state, oa.colours, {r.x, r.y, hw, r.h}, -qw, ox, oy);
     gfx::Colours table = oa.colours;
-    for (std::size_t i = 1; i < table.size(); ++i) table[i] = ui::gang_colour::recolour_rgb(table[i], static_cast<std::uint8_t>(e));
+    for (std::size_t i = 1; i < table.size(); ++i) table[i] = gfx::gang_colour::recolour_rgb(table[i], static_cast<std::uint8_t>(e));
     clip_split_cells(f, oa, g, k, k - (e - 4), s_state, table, {r.x + hw, r.y, r.w - hw, r.h}, qw, ox, oy);
     if (o_state != ST_OFF) push(o, {r.x, r.y, hw, r.h}, ClipBtn::Sub, static_cast<std::int64_t>(k));
     if (s_state != ST_OFF) push(o, {r.x + hw, r.y, r.w - hw, r.h}, ClipBtn::Sub, static_cast<std::int64_t>(s));

@@ -11,7 +11,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/ui/msgbox.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -64,7 +64,7 @@ std::uint32_t key_rgb(const gfx::Colours& t, std::uint8_t number) {
   static constexpr std::array<std::uint32_t, 4> HIGH = {0x9040D0, 0xFF6A00, 0x00B8C8, 0xF0F0F0};
   if (number < 4) return t[LOW[number]];
   const std::uint32_t base = t[188];
-  const std::uint32_t r = ui::gang_colour::recolour_rgb(base, number);
+  const std::uint32_t r = gfx::gang_colour::recolour_rgb(base, number);
   return r == base ? HIGH[(number - 4) & 3] : r;
 }
 

@@ -22,7 +22,7 @@
 #include "game/organiser/people/known.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "sim/law/informer_sale.hpp"
 #include "sim/law/informer_visits.hpp"
 #include "sim/week/access.hpp"
@@ -82,7 +82,7 @@ std::vector<Id> gang_members(const sim::world::World& w, std::uint8_t group) {
 
 std::uint8_t colour_slot(const sim::world::World& w, std::size_t gang) {
   if (gang >= w.gang_slots.size() || !compose::holds_gang(w, static_cast<std::uint32_t>(gang))) return 0;
-  return ui::gang_colour::slot(w, sim::week::gang_data(w, static_cast<std::uint32_t>(gang)).gang_index);
+  return gfx::gang_colour::slot(w, sim::week::gang_data(w, static_cast<std::uint32_t>(gang)).gang_index);
 }
 
 std::string_view colour_name(std::uint8_t slot) {
@@ -138,8 +138,8 @@ std::vector<gfx::Rect> tab_bands(gfx::Frame& f, const org_art::OrgArt& oa, const
     const std::int32_t bh = bottom - top;
     const bool last = k + 1 == bands;
     const std::size_t v = k < 4 ? k : last ? (n == 0 ? 0 : n - 1) : 0;
-    const ui::gang_colour::Palette pal = !last && k >= 4 ? ui::gang_colour::palette(oa.colours, slots[k])
-                                                         : ui::gang_colour::Palette(oa.colours);
+    const gfx::gang_colour::Palette pal = !last && k >= 4 ? gfx::gang_colour::palette(oa.colours, slots[k])
+                                                         : gfx::gang_colour::Palette(oa.colours);
     const std::array<std::int32_t, 2> pv = v < n ? pts[v] : std::array<std::int32_t, 2>{tx, ty};
     const std::int32_t dy = top - (pitch - bh) / 2 - pv[1];
     const gfx::Clip was = f.clip;
@@ -250,7 +250,7 @@ void gang_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   if (!row.recoloured) {
     org_rec::draw_spr(f, oa, rec.stance_rows[row.row][stance], 0, ox, oy);
   } else {
-    const ui::gang_colour::Palette pal = ui::gang_colour::palette(oa.colours, colour_slot(w, g));
+    const gfx::gang_colour::Palette pal = gfx::gang_colour::palette(oa.colours, colour_slot(w, g));
     org_rec::draw_spr_pal(f, oa, rec.stance_rows[row.row][stance], 0, ox, oy, pal.get());
   }
 }

@@ -17,7 +17,7 @@
 #include "game/organiser/people/gangs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "sim/law/informer_sale.hpp"
 #include "sim/world/sex.hpp"
 #include "sim/world/world.hpp"
@@ -78,8 +78,8 @@ void tick_columns(Organiser& o, gfx::Frame& f, const World& w, const org_art::Or
     const auto left = static_cast<std::int32_t>(x0 + i * span / n);
     const auto right = static_cast<std::int32_t>(x0 + (i + 1) * span / n);
     const std::int32_t centre = (left + right) / 2;
-    const ui::gang_colour::Palette pal =
-        v >= 5 ? ui::gang_colour::palette(oa.colours, slot) : ui::gang_colour::Palette(oa.colours);
+    const gfx::gang_colour::Palette pal =
+        v >= 5 ? gfx::gang_colour::palette(oa.colours, slot) : gfx::gang_colour::Palette(oa.colours);
     const gfx::Clip was = f.clip;
     const std::int32_t cl = f.scaled640 ? static_cast<std::int32_t>(gfx::scale_down(left)) : left;
     const std::int32_t cr = f.scaled640 ? static_cast<std::int32_t>(gfx::scale_down(right)) : right;

@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "game/gfx/frame.hpp"
-
 namespace game::shell::mods_glue {
 
 namespace {
@@ -35,6 +33,13 @@ bool offer(const Input& in) {
   return g->layer->input(in, g->last);
 }
 }  // namespace
+
+void push(Requests& out, Request r) { out.push_back(std::move(r)); }
+
+void dispatch_mod_requests(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
+                           std::int32_t frame_h, std::int32_t x, std::int32_t y) {
+  if (Layer* l = layer()) l->carry_out(session, ui, art, frame_w, frame_h, x, y);
+}
 
 void init() {
   if (!slot()) slot() = Glue{};
@@ -154,7 +159,7 @@ void draw_layer(gfx::Frame& frame, const gfx::Art& art, const session::Session& 
                 bool over_street) {
   Glue* g = glue_mut();
   if (!g || !g->layer || !g->layer->any_active()) return;
-  g->last = snapshot(session, ui, frame.width, frame.height);
+  g->last = g->layer->snapshot(session, ui, frame);
   g->layer->draw(frame, art, g->last, over_street);
 }
 }  // namespace

@@ -89,6 +89,15 @@ class Layer {
   // The places of the active boxes that float over the views in a frame
   // of that size.
   virtual std::vector<Place> floating_places(std::int32_t frame_w, std::int32_t frame_h) const = 0;
+  // The snapshot of a session as the interface shows it in that frame. The
+  // glue's half that reads the session, the views and the organiser sits
+  // above the game's loop, in src/mods/glue; the layer reaches it.
+  virtual Snapshot snapshot(const session::Session& session, const loop::Ui& ui, const gfx::Frame& frame) const = 0;
+  // Carries out what the mods asked for since the last call, each request
+  // checked first (src/mods/glue). The frame's size and the pointer in
+  // interface units.
+  virtual void carry_out(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
+                         std::int32_t frame_h, std::int32_t x, std::int32_t y) = 0;
 };
 
 // The thread's glue: its layer, if installed, and the last snapshot.
@@ -166,6 +175,10 @@ bool pointer_release(std::int32_t x, std::int32_t y);
 bool middle_button(std::int32_t x, std::int32_t y, bool pressed);
 bool pointer_move(std::int32_t x, std::int32_t y, bool left_held);
 bool wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
+
+// The layer's carrying out of the mods' requests; nothing without a layer.
+void dispatch_mod_requests(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
+                           std::int32_t frame_h, std::int32_t x, std::int32_t y);
 
 // Draws the active mods' panels over the frame; the pointer in frame pixels.
 void draw(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const loop::Ui& ui, std::int32_t x,

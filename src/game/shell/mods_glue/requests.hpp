@@ -7,18 +7,6 @@
 #include <variant>
 #include <vector>
 
-namespace game {
-namespace gfx {
-struct Art;
-}
-namespace loop {
-struct Ui;
-}
-namespace session {
-struct Session;
-}
-}  // namespace game
-
 namespace game::shell::mods_glue {
 
 // Keep this many backup generations of the save being overwritten (1 to 10).
@@ -72,15 +60,5 @@ struct Outcome {
   bool done = false;
   std::string why;
 };
-
-}  // namespace game::shell::mods_glue
-
-namespace game::shell::mods_glue {
-
-// Carries out what the mods asked for since the last call, each request
-// checked first; gives the mods the edition's street zoom. The frame's size
-// and the pointer in interface units.
-void dispatch_mod_requests(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
-                           std::int32_t frame_h, std::int32_t x, std::int32_t y);
 
 }  // namespace game::shell::mods_glue

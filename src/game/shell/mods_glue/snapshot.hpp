@@ -7,15 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace game {
-namespace loop {
-struct Ui;
-}
-namespace session {
-struct Session;
-}
-}  // namespace game
-
 namespace game::shell::mods_glue {
 
 // The view the player looks at.
@@ -92,9 +83,5 @@ struct Snapshot {
   std::int32_t weapons = 0;  // the rows of the weapon table
   bool operator==(const Snapshot&) const = default;
 };
-
-// The snapshot of a session as the interface shows it in a frame of that
-// size (pixels).
-Snapshot snapshot(const session::Session& session, const loop::Ui& ui, std::int32_t frame_w, std::int32_t frame_h);
 
 }  // namespace game::shell::mods_glue

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/views/plan/markers.hpp"
 #include "sim/world/world.hpp"
 
@@ -60,7 +60,7 @@ std::uint8_t gang_colour(const sim::world::World& w, std::uint32_t gang) {
   const auto* g = gang_record(w, gang);
   const std::uint8_t s = g ? g->gang_index : 0;
   if (w.gang_slots.size() <= 4) return w.gang_colours[s < 4 ? s : gang & 3] & 3;
-  return ui::gang_colour::slot(w, s);
+  return gfx::gang_colour::slot(w, s);
 }
 
 }  // namespace game::views::plan

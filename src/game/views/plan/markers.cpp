@@ -2,7 +2,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/views/plan/coords.hpp"
 #include "sim/world/world.hpp"
 
@@ -122,7 +122,7 @@ void draw_markers(gfx::Frame& f, const gfx::Art& art, const View& v,
     if (!m.vehicle) continue;
     std::uint32_t c = 0x202020;
     if (m.gang)
-      c = m.colour >= 4 && m.colour <= 7 ? ui::gang_colour::recolour_rgb(0xE02020, m.colour)
+      c = m.colour >= 4 && m.colour <= 7 ? gfx::gang_colour::recolour_rgb(0xE02020, m.colour)
                                          : INKS[std::min<std::uint8_t>(m.colour, 3)];
     f.fill(bx + m.x - 1, by + m.y - 1, 3, 3, c);
   }
@@ -131,7 +131,7 @@ void draw_markers(gfx::Frame& f, const gfx::Art& art, const View& v,
     if (m.gang && m.colour >= 4 && m.colour <= 7) {
       if (art.dots.empty()) continue;
       gfx::Colours t = art.colours;
-      for (std::size_t i = 1; i < t.size(); ++i) t[i] = ui::gang_colour::recolour_rgb(art.colours[i], m.colour);
+      for (std::size_t i = 1; i < t.size(); ++i) t[i] = gfx::gang_colour::recolour_rgb(art.colours[i], m.colour);
       draw_centred(f, t, art.dots[0], bx + m.x, by + m.y);
     } else if (m.colour < art.dots.size()) {
       draw_centred(f, art.colours, art.dots[m.colour], bx + m.x, by + m.y);

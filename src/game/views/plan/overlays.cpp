@@ -7,7 +7,7 @@
 #include "formats/tables/ui_text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/rooftop/art.hpp"
 #include "sim/gangs/plan_overlay.hpp"
@@ -201,7 +201,7 @@ std::uint32_t plane_rgb(const sim::world::World& w, std::uint32_t j, const std::
   const std::uint8_t slot = w.gang_colours[w.gang_slot_index(j) & 7] & 7;
   if (slot < 4) return table[inks[slot]];
   const std::uint32_t base = table[inks[0]];
-  const std::uint32_t r = ui::gang_colour::recolour_rgb(base, slot);
+  const std::uint32_t r = gfx::gang_colour::recolour_rgb(base, slot);
   return r != base ? r : EDGE_FALLBACK[slot - 4];
 }
 

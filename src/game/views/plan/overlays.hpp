@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/overlay_bits.hpp"
+
 namespace sim::world {
 struct World;
 }
@@ -26,10 +28,11 @@ namespace game::views::plan {
 
 struct View;
 
-// Overlay n's bit: 1 land, 2 territory, 3 security, 4 hostility, 5 crime,
-// 6 lieutenant, 7 controlled, 8 types, 9 events; 0 has none.
-inline constexpr std::array<std::uint32_t, 10> OVERLAY_BITS = {0, 0x10, 0x800, 0x80, 0x200, 0x400, 0x08, 0x20, 0x100, 0x40};
-inline constexpr std::uint32_t OVERLAY_MASK = 0xFF8;  // bits 3 to 11
+using shell::overlay_bits::is_on;
+using shell::overlay_bits::overlay_bit;
+using shell::overlay_bits::OVERLAY_BITS;
+using shell::overlay_bits::OVERLAY_MASK;
+
 // The order the overlays that are on are listed in, and the colour planes' order.
 inline constexpr std::array<std::uint8_t, 9> LIST_ORDER = {2, 6, 7, 1, 3, 4, 8, 5, 9};
 inline constexpr std::array<std::uint8_t, 6> CHAIN_ORDER = {7, 8, 1, 3, 4, 5};
@@ -39,8 +42,6 @@ inline constexpr std::array<std::uint8_t, 8> CLASS_INKS = {124, 124, 8, 4, 7, 24
 inline constexpr std::array<std::uint8_t, 4> EDGE_INKS = {188, 8, 123, 209};
 inline constexpr std::array<std::uint32_t, 4> EDGE_FALLBACK = {0x9040D0, 0xFF6A00, 0x00B8C8, 0xF0F0F0};
 
-constexpr std::uint32_t overlay_bit(std::uint32_t n) { return n < OVERLAY_BITS.size() ? OVERLAY_BITS[n] : 0; }
-constexpr bool is_on(std::uint32_t set, std::uint32_t n) { return n >= 1 && n <= 9 && (set & OVERLAY_BITS[n]) != 0; }
 // Switches overlay n: 0 clears them all, one that is on goes off, one that
 // is off goes on and off go those it excludes (1, 3, 4, 5 each other; 7
 // and 8 each other). Other bits of the word are kept.

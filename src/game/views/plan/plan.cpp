@@ -6,7 +6,7 @@
 #include "formats/tables/ui_text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/rooftop/art.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
@@ -90,7 +90,7 @@ void draw_hq(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, std
   const std::uint8_t cs = w.gang_colours[s & 7];
   if (w.gang_slots.size() > 4 && cs >= 4 && cs <= 7) {
     gfx::Colours t2 = art.colours;
-    for (std::size_t i = 1; i < t2.size(); ++i) t2[i] = ui::gang_colour::recolour_rgb(art.colours[i], cs);
+    for (std::size_t i = 1; i < t2.size(); ++i) t2[i] = gfx::gang_colour::recolour_rgb(art.colours[i], cs);
     f.sprite(t2, roof->hq_sprites[n], x, y);
   } else {
     f.sprite(art.colours, roof->hq_sprites[n], x, y);

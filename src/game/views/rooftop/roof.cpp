@@ -6,7 +6,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/session/session.hpp"
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/plan/plan.hpp"
@@ -39,7 +39,7 @@ struct TileSet {
 
 gfx::Colours recoloured(const gfx::Colours& c, std::uint8_t slot) {
   gfx::Colours t = c;
-  for (std::size_t i = 1; i < t.size(); ++i) t[i] = ui::gang_colour::recolour_rgb(c[i], slot);
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = gfx::gang_colour::recolour_rgb(c[i], slot);
   return t;
 }
 

@@ -45,13 +45,13 @@ std::optional<TileLook> TileIndex::get(const sim::world::World& w, std::int32_t 
   return l;
 }
 
-ui::gang_colour::Palette street_palette(const gfx::Colours& palette, bool many_gangs) {
-  if (!many_gangs) return ui::gang_colour::Palette(palette);
+gfx::gang_colour::Palette street_palette(const gfx::Colours& palette, bool many_gangs) {
+  if (!many_gangs) return gfx::gang_colour::Palette(palette);
   gfx::Colours own = palette;
   static constexpr std::uint8_t ENTRIES[4] = {7, 62, 92, 94};
   for (std::uint8_t k = 0; k < 4; ++k)
-    own[ENTRIES[k]] = ui::gang_colour::recolour_rgb(palette[179], static_cast<std::uint8_t>(4 + k));
-  return ui::gang_colour::Palette(palette, own);
+    own[ENTRIES[k]] = gfx::gang_colour::recolour_rgb(palette[179], static_cast<std::uint8_t>(4 + k));
+  return gfx::gang_colour::Palette(palette, own);
 }
 
 }  // namespace game::views::street

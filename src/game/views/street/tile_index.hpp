@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 
 namespace sim::world {
 struct World;
@@ -47,6 +47,6 @@ struct TileIndex {
 // The street picture's palette: the given one, or with many gangs a copy
 // whose entries 7, 62, 92 and 94 carry entry 179 in the colours of gang
 // slots 4 to 7.
-ui::gang_colour::Palette street_palette(const gfx::Colours& palette, bool many_gangs);
+gfx::gang_colour::Palette street_palette(const gfx::Colours& palette, bool many_gangs);
 
 }  // namespace game::views::street

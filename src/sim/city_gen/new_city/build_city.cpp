@@ -29,8 +29,8 @@
 #include "sim/law/police_week/mayor.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/law/police_week/upkeep.hpp"
-#include "sim/lifecycle/remove_object.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/gangs/remove_object.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -437,11 +437,11 @@ std::expected<void, BuildError> step_site_people(Build& b) {
     w.sync_game_id(police);
   }
   if (owners::set_person_controller(w, static_cast<std::int16_t>(px), static_cast<std::int16_t>(py), police))
-    lifecycle::remove_object(w, b.site_people.first);
+    sim::gangs::remove_object(w, b.site_people.first);
   steps::FbiHeadInit fbi = p.fbi_head;
   fbi.agents = p.agents;
   if (populate::place_fbi(w, b.protos, s[6].first, s[6].second, fbi))
-    lifecycle::remove_object(w, b.site_people.second);
+    sim::gangs::remove_object(w, b.site_people.second);
   populate::place_person18(w, b.protos, std::span<const owners::Xy>(s).first(4), p.persons18);
   return {};
 }
@@ -475,7 +475,7 @@ std::expected<void, BuildError> step_serials(Build& b) {
   const std::uint16_t s = w.order_serial;
   w.order_serial = static_cast<std::uint16_t>(s + 4);
   for (std::uint16_t i = 0; i < 4; ++i) b.route_serials[i] = static_cast<std::uint16_t>(s + i);
-  lifecycle::spawn::set_name_pool(w, b.names);
+  sim::people::spawn::set_name_pool(w, b.names);
   return {};
 }
 
@@ -492,7 +492,7 @@ std::expected<void, BuildError> step_hand_over(Build& b) {
 }
 
 std::expected<void, BuildError> step_person_kit(Build& b) {
-  b.kit = lifecycle::spawn::person_kit(*b.world);
+  b.kit = sim::people::spawn::person_kit(*b.world);
   if (!b.kit) return std::unexpected(BuildError{BuildError::NoAssets});
   return {};
 }
@@ -526,7 +526,7 @@ std::expected<void, BuildError> step_gang_members(Build& b) {
   if (!members) return std::unexpected(members.error());
   w.rng = copy;
   b.gang_members = std::move(*members);
-  lifecycle::spawn::store_person_kit(w, *b.kit);
+  sim::people::spawn::store_person_kit(w, *b.kit);
   gangs::apply_members(w, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(b.tables.constants[4]));
   if (!b.gang_members.empty())
     b.members_placed = populate::place_gang_members(w, b.protos, b.gang_starts, b.gang_members, b.route_serials);
@@ -539,7 +539,7 @@ std::expected<void, BuildError> step_informers(Build& b) {
   auto& w = *b.world;
   const std::size_t have = w.lists.rows[INFORMERS_ROW].size();
   for (std::size_t i = have; i < 3; ++i) {
-    const auto id = lifecycle::spawn::spawn_informer(w);
+    const auto id = sim::people::spawn::spawn_informer(w);
     if (!id) return std::unexpected(BuildError{BuildError::NoPrototype});
     b.out.informers.push_back(*id);
   }

@@ -10,7 +10,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/messages.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/orders/gangster_orders.hpp"
@@ -136,7 +136,7 @@ void burning_passers_by(world::World& w, people::PeopleRun& run, const city::Til
   const std::uint32_t n = w.rng.next() % 3;
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::uint16_t serial = w.order_serial;
-    const auto made = lifecycle::spawn::create_civilians(w, 1);
+    const auto made = sim::people::spawn::create_civilians(w, 1);
     w.order_serial = serial;
     if (made.empty()) {
       note(run, NOTE_NO_CIVILIAN);
@@ -163,7 +163,7 @@ void replace_controller(world::World& w, people::PeopleRun& run, ObjId c, const 
     return;
   }
   const std::uint8_t layout = w.saved_layout ? 1 : 0;
-  rec::Civilian civ = lifecycle::spawn::ctor_civilian(layout);
+  rec::Civilian civ = sim::people::spawn::ctor_civilian(layout);
   civ.base.base = *actor;
   auto& a = civ.base.base;
   a.base.kind = CIVILIAN_KIND;

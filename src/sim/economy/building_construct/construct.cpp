@@ -6,7 +6,7 @@
 #include "sim/economy/building_construct/parts.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/legal_week.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/game_fields.hpp"
@@ -161,7 +161,7 @@ ConstructResult kind7(World& w, std::uint32_t block, std::uint32_t cell, std::ui
   const std::uint8_t weeks = gf::business_setup_weeks(list[kind]);
   const auto old = vacant(w, block, cell);
   if (!old) return REFUSED;
-  auto kit = lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return DIVERGED;
   const auto views = w.assets->views();
   {
@@ -172,7 +172,7 @@ ConstructResult kind7(World& w, std::uint32_t block, std::uint32_t cell, std::ui
   drop_look(views, 7, sub, w.rng);
   if (sub == 0) {
     const auto owner = owner_draw(*kit, views, w.rng);
-    lifecycle::spawn::store_person_kit(w, *kit);
+    sim::people::spawn::store_person_kit(w, *kit);
     add_owner(w, block, cell, owner);
   }
   const std::uint8_t land = legal_week::bytes_land(w, block, cell);
@@ -197,7 +197,7 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
   const auto base_value = static_cast<std::int32_t>(gf::business_value_5(record));
   const auto old = vacant(w, block, cell);
   if (!old) return REFUSED;
-  auto kit = lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return DIVERGED;
   const auto views = w.assets->views();
   tc::set_controller_on(w, nullptr, block, cell, false, 0);
@@ -206,7 +206,7 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
   const auto owner = owner_draw(*kit, views, w.rng);
   const std::uint32_t d1 = w.rng.next(), d2 = w.rng.next();
   const auto share = static_cast<std::uint8_t>(10 + d1 % 81);
-  lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   add_owner(w, block, cell, owner);
   auto& t = tc::tile_mut(w, block, cell);
   look_number(views, t.base, 3, sub);
@@ -228,7 +228,7 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
 
 // Nothing without game assets, a person kit or a whole block.
 bool can_lay(const World& w, std::uint32_t block) {
-  return w.assets && whole(w, block) && lifecycle::spawn::person_kit(w).has_value();
+  return w.assets && whole(w, block) && sim::people::spawn::person_kit(w).has_value();
 }
 
 ConstructResult shop_row_at(World& w, std::uint32_t block, std::uint32_t cell, std::uint8_t sub) {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "sim/core/divergence.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 
 namespace sim::economy::building_window {
 
@@ -15,7 +15,7 @@ std::string appears(const ExeTexts& t, std::int64_t looks) {
   return t.fmt(n, {});
 }
 
-std::string confirm_sell(const ExeTexts& t, std::int32_t amount) { return t.fmt(202, {}) + text::money(amount); }
+std::string confirm_sell(const ExeTexts& t, std::int32_t amount) { return t.fmt(202, {}) + core::money_text::money(amount); }
 
 std::string confirm_shut_down(const ExeTexts& t) { return t.shut_down_question; }
 
@@ -32,6 +32,8 @@ std::string Special::text(const ExeTexts& t, std::uint8_t special) {
 }  // namespace sim::economy::building_window
 
 namespace sim::economy::building_window::text {
+
+using core::money_text::money;
 
 namespace {
 

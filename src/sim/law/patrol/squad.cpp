@@ -14,7 +14,7 @@
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/services.hpp"
-#include "sim/tick/lod.hpp"
+#include "sim/law/lod.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 
@@ -108,7 +108,7 @@ void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, s
   if (steps && squad_steps) squad_tick(w, run, scratch, boss, options);
 }
 
-void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t options, tick::lod::Lod* lod) {
+void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t options, sim::law::lod::Lod* lod) {
   const PassList entries = pass_list(w);
   std::uint8_t scratch = 0;
   for (const auto& e : entries.all()) {
@@ -121,11 +121,11 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
       std::optional<std::uint8_t> old_speed;
       if (lod && lod->stride >= 2) {
         const auto step = lod->police(w, b);
-        if (step.kind == tick::lod::Step::Skip) {
+        if (step.kind == sim::law::lod::Step::Skip) {
           ++i;
           continue;
         }
-        if (step.kind == tick::lod::Step::Speed) {
+        if (step.kind == sim::law::lod::Step::Speed) {
           old_speed = w.speed;
           w.speed = step.speed;
         }

@@ -10,7 +10,7 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::lod {
+namespace sim::law::lod {
 struct Lod;
 }
 
@@ -28,7 +28,7 @@ inline constexpr std::uint32_t FBI_TAG = 0x4F3CCC;
 // Steps every police and FBI squad boss, each followed by his squad; the
 // level of detail thins idle squads in quiet blocks when its stride is 2 or
 // more.
-void police_fbi_tick_lod(world::World& world, people::PeopleRun& run, std::uint32_t options, tick::lod::Lod* lod);
+void police_fbi_tick_lod(world::World& world, people::PeopleRun& run, std::uint32_t options, sim::law::lod::Lod* lod);
 // The same pass without level of detail.
 void police_fbi_tick(world::World& world, people::PeopleRun& run, std::uint32_t options);
 // One boss's turn: his order step, then his squad when his status word has

@@ -7,7 +7,7 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/law/police_week/detectives.hpp"
 #include "sim/law/police_week/force_lists.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/map/person_place.hpp"
 #include "sim/week/objects_week.hpp"
@@ -141,7 +141,7 @@ bool new_policemen(world::World& w) {
   if (wanted < 1) return true;
   const auto templ = first_policeman(w);
   if (!templ) return false;
-  auto kit = lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return false;
   const auto* chief = w.obj(police).data.get<Class::T21>();
   if (w.obj(police).cls != Class::T21 || !chief) return false;
@@ -175,7 +175,7 @@ bool new_policemen(world::World& w) {
     w.place_on_map(id);
   }
   w.order_serial = serial;
-  lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   w.reindex();
   NEW_POLICEMEN = std::move(made);
   return true;

@@ -35,7 +35,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/vehicles/gangster_drive.hpp"
 #include "sim/world/person.hpp"

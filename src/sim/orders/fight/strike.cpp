@@ -29,7 +29,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/vehicle_load.hpp"
 #include "sim/world/world.hpp"

@@ -12,13 +12,13 @@
 #include "sim/law/patrol/squad.hpp"
 #include "sim/combat/puffs.hpp"
 #include "sim/vehicles/car_riders/deliver_out.hpp"
-#include "sim/tick/frames.hpp"
+#include "sim/vehicles/frames.hpp"
 #include "sim/vehicles/train/train.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/people/birds.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/core/timing.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
@@ -251,8 +251,8 @@ std::vector<ObjId>& walk_copy(TickState& tick, const std::vector<ObjId>& list) {
 }
 
 // A block index of the LOD that is near (-2 and out-of-grid blocks are far).
-bool far_block(const lod::Lod& lod, std::int32_t b) {
-  if (b == lod::OFF_MAP) return true;
+bool far_block(const sim::law::lod::Lod& lod, std::int32_t b) {
+  if (b == sim::law::lod::OFF_MAP) return true;
   return b >= 0 && static_cast<std::size_t>(b) < lod.grid_a.size() && lod.grid_a[static_cast<std::size_t>(b)] == 0;
 }
 
@@ -287,7 +287,7 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
     lod.far_now = thinned ? 1 : 0;
     vehicles::vehicle_run::prefetch_vehicles(w, copy, i);
     world::probes::mark_obj(tag, w, v);
-    vehicle_tick(w, tick, v);
+    vehicles::vehicle_tick::vehicle_tick(w, tick, v);
     lod.ghost_change = 0;
     lod.far_now = 0;
     if (restore) tick.clock.speed = saved;
@@ -384,10 +384,10 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
       remove_all(w.lists.rows[0], p);
       continue;
     }
-    const lod::Step step = lod.resident(w, p);
-    if (step.kind == lod::Step::Skip) continue;
+    const sim::law::lod::Step step = lod.resident(w, p);
+    if (step.kind == sim::law::lod::Step::Skip) continue;
     const std::uint8_t saved = w.speed;
-    if (step.kind == lod::Step::Speed) w.speed = step.speed;
+    if (step.kind == sim::law::lod::Step::Speed) w.speed = step.speed;
     world::probes::mark_obj(cp::ROW_0, w, p);
     people::tick_steps().tick_object(w, p, run);
     w.speed = saved;
@@ -537,12 +537,12 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
       gang_vehicles(w, w.gang_slots[slot].gang, cars);
       for (std::size_t i = 0; i < cars.size(); ++i) {
         vehicles::vehicle_run::prefetch_vehicles(w, cars, i);
-        vehicle_tick(w, tick, cars[i]);
+        vehicles::vehicle_tick::vehicle_tick(w, tick, cars[i]);
       }
     }
 
     probe(cp::POLICE_CARS, w);
-    police_fbi_vehicles(w, tick, phases.patrol_cars);
+    vehicles::vehicle_tick::police_fbi_vehicles(w, tick, phases.patrol_cars);
 
     row_vehicles(w, tick, 12, cp::ROW_12);
     row_vehicles(w, tick, 13, cp::ROW_13);

@@ -15,7 +15,7 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::lod {
+namespace sim::law::lod {
 struct Lod;
 }
 namespace sim::vehicles::vehicle {
@@ -47,7 +47,7 @@ struct Phases {
   std::function<void(combat::arrest_marker::Marker&, world::World&, people::Stubs&, bool)> marker_tick;
   std::function<void(combat::arrest_marker::Markers&, world::World&, people::PeopleRun&, std::size_t)> squad_tick;
   std::function<void(world::World&, people::PeopleRun&, const vehicles::vehicle::SpriteFrames&, bool)> projectiles;
-  std::function<void(world::World&, people::PeopleRun&, std::uint32_t, lod::Lod*)> police_squads;
+  std::function<void(world::World&, people::PeopleRun&, std::uint32_t, sim::law::lod::Lod*)> police_squads;
 
   // The subsystems' own operations.
   static Phases standard();

@@ -27,7 +27,7 @@ TickState TickState::make(const world::World& w) {
     t.anim_index.push_back(r);
   }
   t.last_order_id = w.order_serial;
-  t.lod = lod::Lod::for_city(static_cast<std::int32_t>(w.game.city.width), static_cast<std::int32_t>(w.game.city.height));
+  t.lod = sim::law::lod::Lod::for_city(static_cast<std::int32_t>(w.game.city.width), static_cast<std::int32_t>(w.game.city.height));
   return t;
 }
 
@@ -37,7 +37,7 @@ TickState TickState::with_people_sprites(const formats::people::PeopleSprites& s
 }
 
 TickState TickState::with_vehicle_sprites(const formats::vehicles::VehicleSprites& sprites) && {
-  vehicle_anims = VehicleAnims::from_sprites(sprites);
+  vehicle_anims = sim::vehicles::VehicleAnims::from_sprites(sprites);
   return std::move(*this);
 }
 

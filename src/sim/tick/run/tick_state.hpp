@@ -14,11 +14,11 @@
 #include "sim/world/map.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/tick/clock.hpp"
-#include "sim/tick/lod.hpp"
+#include "sim/law/lod.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/maneuvers.hpp"
 #include "sim/world/drive_kit.hpp"
 #include "sim/core/trig.hpp"
@@ -36,13 +36,13 @@ inline constexpr std::size_t TICK_OPTIONS = 16;
 struct TickState {
   world::map::Map map;
   world::PeopleAnims people_anims;
-  VehicleAnims vehicle_anims;
+  sim::vehicles::VehicleAnims vehicle_anims;
   std::vector<people::AnimRow> anim_index;   // one row per look
   std::array<std::int32_t, core::trig::SINE_LEN> sin{};  // the 256-direction table
   world::FlagTable person_flags;
   std::vector<world::PendingLeave> leaves;  // by object slot
   combat::arrest_marker::Markers markers;
-  lod::Lod lod;
+  sim::law::lod::Lod lod;
   std::array<std::uint8_t, TICK_OPTIONS> options{};
   std::shared_ptr<const world::Maneuvers> scripts;
   people::Stubs notes;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sim/world/pos.hpp"
-#include "sim/tick/frames.hpp"
+#include "sim/vehicles/frames.hpp"
 #include "sim/vehicles/vehicle_start.hpp"
 
 namespace sim::vehicles::train {
@@ -24,7 +24,7 @@ void carry(std::int16_t& tile, std::int32_t fine, std::uint8_t& offset) {
 
 void spark(std::uint32_t& flags, std::uint32_t game_id, core::rng::GameRng& rng) {
   core::rng::draw_trace_set_object(game_id);
-  flags = tick::spark_flicker(flags, rng);
+  flags = sim::vehicles::frames::spark_flicker(flags, rng);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ std::uint8_t train_move(Engine& e, std::array<Carriage, 4>& cars, const Context&
     if (ctx.on_map(car.x, car.y)) any_on_map = true;
     if (moving) {
       core::rng::draw_trace_set_object(car.game_id);
-      tick::carriage_tick(car.frame, car.flags, ctx.carriage_frames(car.anim), rng);
+      sim::vehicles::frames::carriage_tick(car.frame, car.flags, ctx.carriage_frames(car.anim), rng);
     }
   }
   if (e.state == 0) {

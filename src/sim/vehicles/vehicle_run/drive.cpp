@@ -11,7 +11,7 @@
 #include "sim/map/path/lanes.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle/core.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_stop.hpp"
@@ -737,7 +737,7 @@ void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id) {
 }
 
 void drive(world::World& world, tick::run::TickState& tick, world::object::ObjId id) {
-  auto ctx = tick::run::drive_ctx(tick);
+  auto ctx = sim::vehicles::vehicle_tick::drive_ctx(tick);
   drive_with(world, ctx, id);
 }
 

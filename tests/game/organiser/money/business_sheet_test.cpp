@@ -12,7 +12,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 #include "support/python.hpp"
 #include "support/scoped.hpp"
 
@@ -20,7 +20,7 @@ namespace game::organiser::money {
 namespace {
 
 using bizsheet::BizBtn;
-using sim::economy::building_window::text::money;
+using sim::core::money_text::money;
 using Row = sim::economy::business_sheet::Row;
 using Status = sim::economy::business_sheet::Status;
 

@@ -70,7 +70,7 @@ TEST(StreetPalette, RecoloursFourEntriesForManyGangs) {
   }
   const std::uint8_t entries[4] = {7, 62, 92, 94};
   for (std::uint8_t k = 0; k < 4; ++k)
-    EXPECT_EQ(many.get()[entries[k]], game::ui::gang_colour::recolour_rgb(0xD02020, std::uint8_t(4 + k)));
+    EXPECT_EQ(many.get()[entries[k]], game::gfx::gang_colour::recolour_rgb(0xD02020, std::uint8_t(4 + k)));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "sim/law/police_week/upkeep.hpp"
 #include "sim/city_gen/new_city/template_fx.hpp"
 #include "sim/lifecycle/load.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
@@ -1067,11 +1067,11 @@ TEST(NewCityDriver, InformersUpToThreeThenTheFirstDrawMark) {
                                                Case{3, 0, 3324676034u}, Case{4, 0, 2781744820u}}) {
     SCOPED_TRACE(present);
     auto b = after_population_week(TWO_GANGS);
-    for (std::size_t i = 0; i < present; ++i) ASSERT_TRUE(sim::lifecycle::spawn::spawn_informer(*b.world));
+    for (std::size_t i = 0; i < present; ++i) ASSERT_TRUE(sim::people::spawn::spawn_informer(*b.world));
     // The long way: the missing informers spawned on a copy.
     auto twin = *b.world;
     std::vector<sim::world::object::ObjId> want;
-    for (std::size_t i = present; i < 3; ++i) want.push_back(*sim::lifecycle::spawn::spawn_informer(twin));
+    for (std::size_t i = present; i < 3; ++i) want.push_back(*sim::people::spawn::spawn_informer(twin));
     const auto before = b.world->rng;
     ASSERT_TRUE(nb::run_steps(b, at, at + 1));
     EXPECT_EQ(b.out.informers, want);

@@ -13,7 +13,7 @@
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/services.hpp"
-#include "sim/tick/lod.hpp"
+#include "sim/law/lod.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
@@ -282,7 +282,7 @@ TEST(PoliceFbiTick, IdleSquadInAQuietBlockStepsEveryStrideTicks) {
     Fx f;
     f.w.speed = 40;
     f.w.lists.fbi.reset();
-    sim::tick::lod::Lod lod;
+    sim::law::lod::Lod lod;
     lod.stride = 8;
     lod.counter = counter;
     lod.grid_b = {0, 1};

@@ -6,7 +6,7 @@
 
 #include "sim/city_gen/new_city/steps.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/support/police_fx.hpp"
@@ -92,7 +92,7 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
     ASSERT_TRUE(pw::new_policemen(w));
 
     // Two policemen, drawn one after the other over the kit.
-    auto kit = *sim::lifecycle::spawn::person_kit(before);
+    auto kit = *sim::people::spawn::person_kit(before);
     const auto views = before.assets->views();
     sim::world::assets::KitWorld kw{kit, views};
     auto persons = *sim::people::person::KitPersons::make(kw, true);

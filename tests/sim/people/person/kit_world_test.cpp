@@ -5,7 +5,7 @@
 #include "sim/core/divergence.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/judge.hpp"
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 #include "sim/people/regroup.hpp"
 #include "sim/support/kit_fx.hpp"
 #include "sim/world/map.hpp"
@@ -44,7 +44,7 @@ TEST(KitPersons, NewCivilianAndHoodDrawFromTheKit) {
   auto k = kit();
   w::assets::KitWorld kw{k, views};
   GameRng rng{2024};
-  const pp::CivilianInit c = sim::lifecycle::spawn::civilian_init_from_kit(kw, 16, rng);
+  const pp::CivilianInit c = sim::people::spawn::civilian_init_from_kit(kw, 16, rng);
   // actor_init 11 + face 2 + body 5, the variant, body_reroll 5 + 1, no
   // places, two per gang slot.
   EXPECT_EQ(rng.drawn, 18u + 1u + 6u + 8u);

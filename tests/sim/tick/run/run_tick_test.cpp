@@ -14,7 +14,7 @@
 #include "sim/lifecycle/last_order_id.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle_run/drive.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
@@ -31,6 +31,7 @@ using sim::people::HoodSteps;
 using sim::people::TickSteps;
 using sim::vehicles::VehicleSteps;
 using namespace sim::tick::run;
+using namespace sim::vehicles::vehicle_tick;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjData;

@@ -2,14 +2,14 @@
 // vehicle frame counts.
 #include <gtest/gtest.h>
 
-#include "sim/tick/frames.hpp"
+#include "sim/vehicles/frames.hpp"
 #include "sim/people/birds.hpp"
-#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/sound_burst.hpp"
 
 namespace {
 
-using namespace sim::tick;
+using namespace sim::vehicles::frames;
 using sim::core::rng::GameRng;
 
 std::vector<std::uint32_t> draws(std::uint32_t seed, std::size_t n) {
@@ -229,7 +229,7 @@ TEST(TickBirds, RecordReadAndWrite) {
 
 TEST(TickVehicleAnims, LookupsNeverFail) {
   formats::vehicles::VehicleSprites s;
-  run::VehicleAnims empty = run::VehicleAnims::from_sprites(s);
+  sim::vehicles::VehicleAnims empty = sim::vehicles::VehicleAnims::from_sprites(s);
   EXPECT_EQ(empty.frames(0, 0, 0), 8);
   EXPECT_EQ(empty.engine_frames(0), 8);
   s.types.resize(40);
@@ -240,7 +240,7 @@ TEST(TickVehicleAnims, LookupsNeverFail) {
   s.types[2].parts[0].dirs.resize(1);  // a part direction with no frames
   s.types[2].anims.resize(1);
   s.types[2].anims[0].directions.resize(1);
-  auto v = run::VehicleAnims::from_sprites(s);
+  auto v = sim::vehicles::VehicleAnims::from_sprites(s);
   EXPECT_EQ(v.frames(300, 0, 0), 1);
   EXPECT_EQ(v.frames(6, 0, 0), 255);
   EXPECT_EQ(v.frames(6, 0, 1), 1);  // no frames: 0 read as 1

@@ -181,7 +181,7 @@ TEST(Train, ReentryDrawsThreeTimesAndTheEngineSparksAfter) {
   // The carriage's spark is skipped; direction, count and stop jitter; the engine's spark.
   ASSERT_EQ(sites.size(), 5u);
   EXPECT_EQ(sites[0], "sim/vehicles/train/train.cpp");
-  EXPECT_EQ(sites[3], "sim/tick/frames.cpp");
+  EXPECT_EQ(sites[3], "sim/vehicles/frames.cpp");
   const std::uint32_t dir = check.next() % 2, count = check.next() % 3 + 2, jitter = check.next() % 32;
   EXPECT_EQ(e.direction, dir);
   EXPECT_EQ(e.carriages, count);

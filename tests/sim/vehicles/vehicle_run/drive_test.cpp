@@ -17,7 +17,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/world/game_fields.hpp"
@@ -66,7 +66,7 @@ struct DriveFx {
     w.chunk_values.chunk14_head[5] = 200;
     w.tile_people.join(1, 2, 2);
     tick.map = sim::world::map::Map::from_world(w);
-    ctx = sim::tick::run::drive_ctx(tick);
+    ctx = sim::vehicles::vehicle_tick::drive_ctx(tick);
     ctx.speed = 1;
   }
   const fsv::Vehicle& car() const { return *w.objects[1].data.vehicle(); }
@@ -212,7 +212,7 @@ TEST(Drive, AManoeuvrePutInFrontOfALongRouteKeepsTheRestBehindIt) {
     f.w.chunk_values.chunk14_head[7] = 5;
     f.tick.scripts = std::make_shared<const sim::world::Maneuvers>(sim::world::Maneuvers::from_scripts(*file));
     f.tick.tangents = sim::core::trig::Tables::build().tangents;
-    f.ctx = sim::tick::run::drive_ctx(f.tick);
+    f.ctx = sim::vehicles::vehicle_tick::drive_ctx(f.tick);
     f.ctx.speed = 1;
     auto& v = *f.w.objects.get_mut(1)->data.vehicle();
     v.base.pos = {2, 2, 60, 20};
@@ -448,7 +448,7 @@ TEST(Drive, ThroughItsStopACarKeepsToItsStreet) {
   f.tick.map = sim::world::map::Map::from_world(f.w);
   f.tick.scripts = std::make_shared<const sim::world::Maneuvers>(sim::world::Maneuvers::from_scripts(*file));
   f.tick.tangents = sim::core::trig::Tables::build().tangents;
-  f.ctx = sim::tick::run::drive_ctx(f.tick);
+  f.ctx = sim::vehicles::vehicle_tick::drive_ctx(f.tick);
   f.ctx.speed = 1;
   f.ctx.lod_level = 2;
   bool stood = false;

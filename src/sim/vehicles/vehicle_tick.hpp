@@ -16,8 +16,12 @@ struct PeopleRun;
 }
 
 namespace sim::tick::run {
-
 struct TickState;
+}
+
+namespace sim::vehicles::vehicle_tick {
+
+using tick::run::TickState;
 using world::object::ObjId;
 
 // The driving context of one vehicle from the tick state.
@@ -35,4 +39,4 @@ void police_fbi_vehicles(world::World& world, TickState& tick,
 // The squads' step without level of detail.
 void police_fbi_slow(world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::tick::run
+}  // namespace sim::vehicles::vehicle_tick

@@ -1,4 +1,4 @@
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "support/python.hpp"
 #include "support/scoped.hpp"
 
-namespace game::ui::gang_colour {
+namespace game::gfx::gang_colour {
 namespace {
 
 TEST(RecolourRgb, TurnsStrongRedsToTheSlotsHue) {
@@ -99,11 +99,11 @@ TEST(RecolourRgb, AgreesWithAnIndependentSinglePrecisionReference) {
       for (std::uint8_t slot = 4; slot <= 7; ++slot) out << c << ' ' << int(slot) << ' ' << recolour_rgb(c, slot) << '\n';
     }
   }
-  const std::string cmd = py + " " + TOLVANE_SOURCE_DIR "/tests/game/ui/gang_colour_ref.py " + cases.string() + " 2>&1";
+  const std::string cmd = py + " " + TOLVANE_SOURCE_DIR "/tests/game/gfx/gang_colour_ref.py " + cases.string() + " 2>&1";
   const auto [status, out] = test_support::run_output(cmd);
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out.rfind("ok ", 0), 0u) << out;
 }
 
 }  // namespace
-}  // namespace game::ui::gang_colour
+}  // namespace game::gfx::gang_colour

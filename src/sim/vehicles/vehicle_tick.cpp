@@ -1,4 +1,4 @@
-#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/vehicle_tick.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -7,14 +7,14 @@
 #include "sim/vehicles/car_riders/deliver_out.hpp"
 #include "sim/law/patrol/cars.hpp"
 #include "sim/law/patrol/squad.hpp"
-#include "sim/tick/frames.hpp"
+#include "sim/vehicles/frames.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/vehicles/tram/tram.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/vehicle_steps.hpp"
 
-namespace sim::tick::run {
+namespace sim::vehicles::vehicle_tick {
 
 using world::object::Class;
 
@@ -83,7 +83,7 @@ void road_vehicle_facing(world::World& w, ObjId id) {
     base::fatal(base::cat("road_vehicle_facing: object ", id, " is no truck or car"));
   }
   // The facing is the direction plus the manoeuvre's turn.
-  auto [h, opposite] = vehicle_frames(rec->f_48[2], static_cast<std::int8_t>(rec->f_48[3]), count);
+  auto [h, opposite] = sim::vehicles::frames::vehicle_frames(rec->f_48[2], static_cast<std::int8_t>(rec->f_48[3]), count);
   rec->base.f_0e = h;
   rec->base.f_10 = opposite;
   if (car_kind) rec->base.f_0f = 0;
@@ -108,4 +108,4 @@ void police_fbi_vehicles(world::World& w, TickState& tick) { police_fbi_vehicles
 
 void police_fbi_slow(world::World& w, people::PeopleRun& run) { law::patrol::squad::police_fbi_tick_lod(w, run, 0, nullptr); }
 
-}  // namespace sim::tick::run
+}  // namespace sim::vehicles::vehicle_tick

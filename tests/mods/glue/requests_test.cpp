@@ -1,6 +1,6 @@
 // The glue's snapshot of a hand-made session and its carrying out of the
 // mods' requests, through a layer double and the views' double.
-#include "game/shell/mods_glue/requests.hpp"
+#include "mods/glue/requests.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "game/shell/crt.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/mods_glue/glue.hpp"
-#include "game/shell/mods_glue/snapshot.hpp"
+#include "mods/glue/snapshot.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
@@ -78,13 +78,13 @@ struct ModsGlueSession : ::testing::Test {
     ui.in_street = true;
   }
   void ask(glue::Request r) { layer.asked.push_back({"probe", std::move(r)}); }
-  void dispatch() { glue::dispatch_mod_requests(s, ui, art, 800, 600, 0, 0); }
+  void dispatch() { mods::glue::carry_out(s, ui, art, 800, 600, 0, 0); }
 };
 
 TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {
   street();
   ui.plan_press = game::loop::PlanPress{1, static_cast<std::int32_t>(own), 0, 0, 0};
-  const glue::Snapshot snap = glue::snapshot(s, ui, 800, 600);
+  const glue::Snapshot snap = mods::glue::snapshot(s, ui, 800, 600);
   EXPECT_EQ(snap.view, glue::View::street);
   EXPECT_EQ(snap.zoom, 4);
   EXPECT_EQ(snap.map_w, 8);
@@ -109,7 +109,7 @@ TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {
   // Off the street: no zoom, no focus.
   ui.in_street = false;
   v->street_state.reset();
-  const glue::Snapshot off = glue::snapshot(s, ui, 800, 600);
+  const glue::Snapshot off = mods::glue::snapshot(s, ui, 800, 600);
   EXPECT_EQ(off.zoom, 0);
   EXPECT_FALSE(off.focus);
   EXPECT_TRUE(off.drawables.empty());

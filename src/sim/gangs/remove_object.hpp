@@ -6,10 +6,10 @@ namespace sim::world {
 struct World;
 }  // namespace sim::world
 
-namespace sim::lifecycle {
+namespace sim::gangs {
 
 // Removes the object and everything it owns (children last first); the
 // vehicles its people own are retired.
 void remove_object(world::World& w, world::object::ObjId id);
 
-}  // namespace sim::lifecycle
+}  // namespace sim::gangs

@@ -1,4 +1,4 @@
-#include "game/shell/mods_glue/snapshot.hpp"
+#include "mods/glue/snapshot.hpp"
 
 #include <algorithm>
 
@@ -16,7 +16,14 @@
 #include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::shell::mods_glue {
+namespace mods::glue {
+
+using namespace game::shell::mods_glue;
+namespace loop = game::loop;
+namespace organiser = game::organiser;
+namespace session = game::session;
+namespace views = game::views;
+namespace windows = game::windows;
 
 namespace {
 
@@ -128,4 +135,4 @@ Snapshot snapshot(const session::Session& s, const loop::Ui& ui, std::int32_t, s
   return out;
 }
 
-}  // namespace game::shell::mods_glue
+}  // namespace mods::glue

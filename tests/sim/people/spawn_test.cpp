@@ -1,4 +1,4 @@
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 using namespace rules_fx;
 using sim::world::World;
-using sim::lifecycle::spawn::PERMUTATIONS;
+using sim::people::spawn::PERMUTATIONS;
 
 World people_world() {
   World wd = city_fx::city_of(4, 3);
@@ -65,9 +65,9 @@ TEST(Spawn, PermutationsAreTheLexicographicOrderings) {
 }
 
 TEST(Spawn, BlankCivilianAndItsFilling) {
-  auto blank = sim::lifecycle::spawn::ctor_civilian(1);
+  auto blank = sim::people::spawn::ctor_civilian(1);
   EXPECT_EQ(blank.base.base.bits_24.v.size(), 13u);
-  EXPECT_EQ(sim::lifecycle::spawn::ctor_civilian(0).base.base.bits_24.v.size(), 12u);
+  EXPECT_EQ(sim::people::spawn::ctor_civilian(0).base.base.bits_24.v.size(), 12u);
   EXPECT_EQ(blank.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(blank.base.base.base.kind, 16);
   EXPECT_FALSE(blank.base.route);
@@ -80,7 +80,7 @@ TEST(Spawn, BlankCivilianAndItsFilling) {
   init.home = std::pair<std::int16_t, std::int16_t>{-2, 300};
   init.work = std::pair<std::int16_t, std::int16_t>{7, 8};
   init.variant = 3;
-  auto c = sim::lifecycle::spawn::civilian_object(blank, init);
+  auto c = sim::people::spawn::civilian_object(blank, init);
   EXPECT_EQ(c.base.base.game_id, 44u);
   EXPECT_EQ(c.base.base.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
   EXPECT_EQ(c.base.base.base.f_0c, 0x1234);
@@ -91,7 +91,7 @@ TEST(Spawn, BlankCivilianAndItsFilling) {
   EXPECT_EQ(c.f_60, 3);
   init.home.reset();
   init.work.reset();
-  c = sim::lifecycle::spawn::civilian_object(blank, init);
+  c = sim::people::spawn::civilian_object(blank, init);
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(c.base.base.f_3e.v, 255);
   EXPECT_EQ(c.street_kind, 54);
@@ -103,7 +103,7 @@ TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
   wd.order_serial = 500;
   wd.saved_layout = true;
   wd.rng.state = 77;
-  auto ids = sim::lifecycle::spawn::create_civilians(wd, 3);
+  auto ids = sim::people::spawn::create_civilians(wd, 3);
   ASSERT_EQ(ids.size(), 3u);
   EXPECT_EQ(wd.rng.state, advanced(77, 9));
   EXPECT_EQ(log(), (std::vector<std::string>{"init 16", "init 16", "init 16"}));
@@ -130,10 +130,10 @@ TEST(Spawn, WithoutAssetsNothingIsMadeOrDrawn) {
   Doubles d;
   World wd = city_fx::city_of(2, 2);
   wd.rng.state = 5;
-  EXPECT_TRUE(sim::lifecycle::spawn::create_civilians(wd, 4).empty());
-  EXPECT_FALSE(sim::lifecycle::spawn::spawn_informer(wd));
-  EXPECT_FALSE(sim::lifecycle::spawn::create_judge(wd));
-  EXPECT_FALSE(sim::lifecycle::spawn::create_attorney(wd));
+  EXPECT_TRUE(sim::people::spawn::create_civilians(wd, 4).empty());
+  EXPECT_FALSE(sim::people::spawn::spawn_informer(wd));
+  EXPECT_FALSE(sim::people::spawn::create_judge(wd));
+  EXPECT_FALSE(sim::people::spawn::create_attorney(wd));
   EXPECT_EQ(wd.rng.state, 5u);
   EXPECT_TRUE(log().empty());
 }
@@ -142,7 +142,7 @@ TEST(Spawn, ZeroCiviliansStillWriteTheKitBack) {
   Doubles d;
   World wd = people_world();
   wd.names_used.slots[0][0].data = {1, 2};
-  EXPECT_TRUE(sim::lifecycle::spawn::create_civilians(wd, 0).empty());
+  EXPECT_TRUE(sim::people::spawn::create_civilians(wd, 0).empty());
   EXPECT_EQ(wd.person_counter, 900u);
   EXPECT_EQ(wd.names_used.slots[0][0].data, (std::vector<std::uint8_t>{1, 2}));
 }
@@ -172,7 +172,7 @@ TEST(Spawn, InformerKindAndFearRows) {
   for (const auto& c : cases) {
     Doubles d;
     World wd = with_informers(c.taken);
-    auto id = sim::lifecycle::spawn::spawn_informer(wd);
+    auto id = sim::people::spawn::spawn_informer(wd);
     ASSERT_TRUE(id);
     const auto& t = *wd.obj(*id).data.get<Class::T24>();
     EXPECT_EQ(t.f_94, c.kind);
@@ -207,7 +207,7 @@ TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
   // civilian_init's three draws, then 27 (permutation 3) and 7.
   wd.rng.state = state_before(state_giving(27, 7), 3);
   const std::uint32_t start = wd.rng.state;
-  auto id = sim::lifecycle::spawn::spawn_informer(wd);
+  auto id = sim::people::spawn::spawn_informer(wd);
   ASSERT_TRUE(id);
   EXPECT_EQ(wd.rng.state, advanced(start, 5));
   const auto& t = *wd.obj(*id).data.get<Class::T24>();
@@ -227,7 +227,7 @@ TEST(Spawn, CourtStaffDrawsAndPosition) {
   wd.order_serial = 70;
   wd.game.city.rec6s.v[3] = {12, 13, 30, 40};
   wd.rng.state = 9;
-  auto judge = sim::lifecycle::spawn::create_judge(wd);
+  auto judge = sim::people::spawn::create_judge(wd);
   ASSERT_TRUE(judge);
   // court_person_init's two draws: no extra draw for a judge.
   EXPECT_EQ(wd.rng.state, advanced(9, 2));
@@ -240,7 +240,7 @@ TEST(Spawn, CourtStaffDrawsAndPosition) {
 
   log().clear();
   const std::uint32_t before = wd.rng.state;
-  auto attorney = sim::lifecycle::spawn::create_attorney(wd);
+  auto attorney = sim::people::spawn::create_attorney(wd);
   ASSERT_TRUE(attorney);
   EXPECT_EQ(wd.rng.state, advanced(before, 3));
   EXPECT_EQ(log()[0], "court_init 22 1053 1052 1027 1026 1079");
@@ -255,13 +255,13 @@ TEST(Spawn, CourtPositionWithoutAFourthLocationIsTheOrigin) {
   Doubles d;
   World wd = people_world();
   wd.game.city.rec6s.v.resize(3);
-  ASSERT_TRUE(sim::lifecycle::spawn::court_person(wd, 21, {1, 2, 3, 4, 5}));
+  ASSERT_TRUE(sim::people::spawn::court_person(wd, 21, {1, 2, 3, 4, 5}));
   EXPECT_EQ(logged("court_civilian"), (std::vector<std::string>{"court_civilian 21 0 0 0 0 0 0 true"}));
   // A fourth location off the city is not on the map.
   log().clear();
   wd.game.city.rec6s.v.resize(4);
   wd.game.city.rec6s.v[3] = {20, 3, 0, 0};
-  ASSERT_TRUE(sim::lifecycle::spawn::court_person(wd, 21, {1, 2, 3, 4, 5}));
+  ASSERT_TRUE(sim::people::spawn::court_person(wd, 21, {1, 2, 3, 4, 5}));
   EXPECT_EQ(logged("court_civilian"), (std::vector<std::string>{"court_civilian 21 0 1 20 3 0 0 false"}));
 }
 
@@ -272,7 +272,7 @@ TEST(Spawn, KitCarriesConstantsGridsAndCounter) {
   wd.gang_slots.resize(2);
   wd.gang_slots[0].gang = 0;
   wd.gang_slots[1].gang = 1;
-  auto kit = sim::lifecycle::spawn::person_kit(wd);
+  auto kit = sim::people::spawn::person_kit(wd);
   ASSERT_TRUE(kit);
   EXPECT_EQ(kit->consts_a, (std::array<std::int32_t, 4>{1039, 1038, 1013, 1012}));
   EXPECT_EQ(kit->consts_b, (std::array<std::int32_t, 4>{1041, 1040, 1015, 1014}));
@@ -289,12 +289,12 @@ TEST(Spawn, KitCarriesConstantsGridsAndCounter) {
 
   kit->next_id = 950;
   kit->face_slots[2].used[1].data = {7, 7};
-  sim::lifecycle::spawn::store_person_kit(wd, *kit);
+  sim::people::spawn::store_person_kit(wd, *kit);
   EXPECT_EQ(wd.person_counter, 950u);
   EXPECT_EQ(wd.names_used.slots[2][1].data, (std::vector<std::uint8_t>{7, 7}));
   kit->face_slots[2].used[1].data = {8};
   kit->next_id = 1;
-  sim::lifecycle::spawn::set_name_pool(wd, kit->face_slots);
+  sim::people::spawn::set_name_pool(wd, kit->face_slots);
   EXPECT_EQ(wd.names_used.slots[2][1].data, (std::vector<std::uint8_t>{8}));
   EXPECT_EQ(wd.person_counter, 950u);
 }

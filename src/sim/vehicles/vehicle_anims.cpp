@@ -1,8 +1,8 @@
-#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_anims.hpp"
 
 #include <algorithm>
 
-namespace sim::tick::run {
+namespace sim::vehicles {
 
 namespace {
 std::uint8_t at_most_255(std::size_t n) { return static_cast<std::uint8_t>(std::min<std::size_t>(n, 255)); }
@@ -40,4 +40,4 @@ std::uint8_t VehicleAnims::part_frames(std::int16_t type, std::uint8_t part, std
   return frames(static_cast<std::uint16_t>(type), part, dir);
 }
 
-}  // namespace sim::tick::run
+}  // namespace sim::vehicles

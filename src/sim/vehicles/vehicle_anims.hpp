@@ -8,7 +8,7 @@
 #include "formats/vehicles.hpp"
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
 
-namespace sim::tick::run {
+namespace sim::vehicles {
 
 struct PartFrames {
   std::int8_t dx = 0;
@@ -38,4 +38,4 @@ struct VehicleAnims : vehicles::vehicle::SpriteFrames {
   bool operator==(const VehicleAnims& o) const { return counts == o.counts && parts == o.parts; }
 };
 
-}  // namespace sim::tick::run
+}  // namespace sim::vehicles

@@ -1,4 +1,4 @@
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using sim::economy::building_window::text::money;
+using sim::core::money_text::money;
 
 TEST(MoneyText, DollarCommasAndMinus) {
   const std::pair<std::int64_t, const char*> cases[] = {

@@ -20,7 +20,7 @@ struct Map;
 namespace sim::map {
 }
 
-namespace sim::tick::lod {
+namespace sim::law::lod {
 
 using world::object::ObjId;
 
@@ -97,4 +97,4 @@ struct Lod {
   bool operator==(const Lod&) const = default;
 };
 
-}  // namespace sim::tick::lod
+}  // namespace sim::law::lod

@@ -1,14 +1,14 @@
 // Single-precision arithmetic in the order given below; the target is built
 // without contraction into fused multiply-adds, so results do not depend on
 // the machine.
-#include "game/ui/gang_colour.hpp"
+#include "game/gfx/gang_colour.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "sim/world/world.hpp"
 
-namespace game::ui::gang_colour {
+namespace game::gfx::gang_colour {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::uint8_t nearest_index(const Colours& table, std::uint32_t colour) {
   return best;
 }
 
-}  // namespace game::ui::gang_colour
+}  // namespace game::gfx::gang_colour

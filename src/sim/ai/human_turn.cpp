@@ -1,4 +1,4 @@
-#include "sim/plans/human_turn.hpp"
+#include "sim/ai/human_turn.hpp"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::plans::human_turn {
+namespace sim::ai::human_turn {
 
 using world::object::Class;
 using world::object::Link;
@@ -225,4 +225,4 @@ Summary human_turn(world::World& w, std::uint32_t slot) {
   return out;
 }
 
-}  // namespace sim::plans::human_turn
+}  // namespace sim::ai::human_turn

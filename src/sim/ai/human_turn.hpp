@@ -12,7 +12,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::plans::human_turn {
+namespace sim::ai::human_turn {
 
 using world::object::ObjId;
 
@@ -39,4 +39,4 @@ std::uint32_t lawyer_week(world::World& world, ObjId lawyer);
 // The lawyer takes his next queued order at once.
 void lawyer_next_order_now(world::World& world, ObjId lawyer);
 
-}  // namespace sim::plans::human_turn
+}  // namespace sim::ai::human_turn

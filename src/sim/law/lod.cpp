@@ -1,4 +1,4 @@
-#include "sim/tick/lod.hpp"
+#include "sim/law/lod.hpp"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::lod {
+namespace sim::law::lod {
 
 namespace {
 
@@ -277,4 +277,4 @@ bool Lod::parked_wait(world::World& w, const world::map::Map& map, ObjId id, std
   return true;
 }
 
-}  // namespace sim::tick::lod
+}  // namespace sim::law::lod

@@ -12,7 +12,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace game::ui::gang_colour {
+namespace game::gfx::gang_colour {
 
 using gfx::Colours;
 using Inks = std::array<std::uint8_t, 4>;
@@ -56,4 +56,4 @@ std::optional<std::uint8_t> ink_index(const Colours& table, const Inks& inks, st
 // lowest wins ties.
 std::uint8_t nearest_index(const Colours& table, std::uint32_t colour);
 
-}  // namespace game::ui::gang_colour
+}  // namespace game::gfx::gang_colour

@@ -1,8 +1,8 @@
-#include "sim/tick/frames.hpp"
+#include "sim/vehicles/frames.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick {
+namespace sim::vehicles::frames {
 
 std::pair<std::uint8_t, std::uint8_t> vehicle_frames(std::uint8_t frame, std::int8_t step, std::uint8_t count) {
   if (count == 0) base::fatal("vehicle_frames: a frame count of 0");
@@ -38,4 +38,4 @@ void bird_wobble(std::uint8_t& frame, std::int32_t& altitude, std::int32_t& clim
   if (altitude > 10 || altitude < -10) climb = altitude < 11 ? 1 : -1;
 }
 
-}  // namespace sim::tick
+}  // namespace sim::vehicles::frames

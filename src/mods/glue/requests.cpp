@@ -1,4 +1,4 @@
-#include "game/shell/mods_glue/requests.hpp"
+#include "mods/glue/requests.hpp"
 
 #include <algorithm>
 
@@ -14,9 +14,15 @@
 #include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::shell::mods_glue {
+namespace mods::glue {
 
-void push(Requests& out, Request r) { out.push_back(std::move(r)); }
+using namespace game::shell::mods_glue;
+namespace edition = game::shell::edition;
+namespace gfx = game::gfx;
+namespace loop = game::loop;
+namespace organiser = game::organiser;
+namespace session = game::session;
+namespace windows = game::windows;
 
 namespace {
 
@@ -90,8 +96,8 @@ struct Carry {
 
 }  // namespace
 
-void dispatch_mod_requests(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
-                           std::int32_t frame_h, std::int32_t, std::int32_t) {
+void carry_out(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
+               std::int32_t frame_h, std::int32_t, std::int32_t) {
   Layer* l = layer();
   if (!l) return;
   const std::uint32_t zoom = edition::street_zoom_now();
@@ -103,4 +109,4 @@ void dispatch_mod_requests(session::Session& session, loop::Ui& ui, const gfx::A
   }
 }
 
-}  // namespace game::shell::mods_glue
+}  // namespace mods::glue

@@ -1,6 +1,6 @@
-#include "sim/economy/building_window/text.hpp"
+#include "sim/core/money_text.hpp"
 
-namespace sim::economy::building_window::text {
+namespace sim::core::money_text {
 
 std::string money(std::int64_t amount) {
   const std::uint64_t mag = amount < 0 ? 0u - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
@@ -13,4 +13,4 @@ std::string money(std::int64_t amount) {
   return out;
 }
 
-}  // namespace sim::economy::building_window::text
+}  // namespace sim::core::money_text

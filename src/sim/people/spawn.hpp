@@ -16,7 +16,7 @@
 #include "sim/world/assets.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::lifecycle::spawn {
+namespace sim::people::spawn {
 
 using formats::save::objects::person::Civilian;
 
@@ -49,13 +49,13 @@ inline const CivilianDraws& civilian_draws() { return base::thread_table<Civilia
 // The 24 orderings of (0, 1, 2, 3) in lexicographic order.
 extern const std::array<std::array<std::uint8_t, 4>, 24> PERMUTATIONS;
 
-}  // namespace sim::lifecycle::spawn
+}  // namespace sim::people::spawn
 
 namespace sim::world {
 struct World;
 }  // namespace sim::world
 
-namespace sim::lifecycle::spawn {
+namespace sim::people::spawn {
 
 // What a new person's initialisation takes; none without game assets.
 std::optional<world::assets::PersonKit> person_kit(const world::World& w);
@@ -72,4 +72,4 @@ std::optional<std::pair<world::object::rec::Civilian, std::uint32_t>> court_pers
 std::optional<world::object::ObjId> create_judge(world::World& w);
 std::optional<world::object::ObjId> create_attorney(world::World& w);
 
-}  // namespace sim::lifecycle::spawn
+}  // namespace sim::people::spawn

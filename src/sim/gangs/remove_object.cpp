@@ -1,5 +1,5 @@
 // Removing an object from the world with everything it owns.
-#include "sim/lifecycle/remove_object.hpp"
+#include "sim/gangs/remove_object.hpp"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "sim/world/edit.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::lifecycle {
+namespace sim::gangs {
 
 using namespace world;
 
@@ -74,4 +74,4 @@ void remove_object(World& w, ObjId x) {
   }
 }
 
-}  // namespace sim::lifecycle
+}  // namespace sim::gangs

@@ -1,4 +1,4 @@
-#include "sim/plans/human_turn.hpp"
+#include "sim/ai/human_turn.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace sim::plans::human_turn;
+using namespace sim::ai::human_turn;
 using plans_fx::Class;
 using plans_fx::ObjData;
 using plans_fx::Owner;

@@ -5,7 +5,7 @@
 
 #include "sim/core/rng.hpp"
 
-namespace sim::tick {
+namespace sim::vehicles::frames {
 
 // (frame + step) brought into 0..count-1, and its opposite frame half a
 // turn on. The count is 1 to 255; 0 is refused.
@@ -23,4 +23,4 @@ void carriage_tick(std::uint8_t& frame, std::uint32_t& flags, std::uint8_t count
 void bird_wobble(std::uint8_t& frame, std::int32_t& altitude, std::int32_t& climb, std::uint8_t count,
                  std::uint8_t speed, core::rng::GameRng& rng);
 
-}  // namespace sim::tick
+}  // namespace sim::vehicles::frames

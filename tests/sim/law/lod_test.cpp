@@ -1,4 +1,4 @@
-#include "sim/tick/lod.hpp"
+#include "sim/law/lod.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using sim::tick::lod::Lod;
-using sim::tick::lod::Step;
+using sim::law::lod::Lod;
+using sim::law::lod::Step;
 using sim::world::World;
 using world_fx::blank;
 using world_fx::obj;
@@ -191,7 +191,7 @@ TEST(Lod, VehiclesFarAndGhosts) {
   const ObjId truck = b.w.objects.push(std::move(off));
   b.lod.begin(b.w);
   EXPECT_EQ(b.lod.free_vehicle_block(80, 64, b.w, car), 50 + 80 * 50);
-  EXPECT_EQ(b.lod.free_vehicle_block(80, 64, b.w, truck), sim::tick::lod::OFF_MAP);
+  EXPECT_EQ(b.lod.free_vehicle_block(80, 64, b.w, truck), sim::law::lod::OFF_MAP);
   EXPECT_EQ(b.lod.free_vehicle_block(80, 64, b.w, b.hood), std::nullopt);
   for (auto [on, stride] : {std::pair<std::uint8_t, std::uint32_t>{1, 16}, {0, 8}}) {
     b.lod.far_vehicles = on;

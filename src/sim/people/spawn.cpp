@@ -1,5 +1,5 @@
 // New people: the person kit, civilians, informers and court staff.
-#include "sim/lifecycle/spawn.hpp"
+#include "sim/people/spawn.hpp"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include "sim/world/world.hpp"
 #include "sim/map/map_size.hpp"
 
-namespace sim::lifecycle::spawn {
+namespace sim::people::spawn {
 
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
@@ -112,9 +112,9 @@ people::person::CivilianInit civilian_init_from_kit(world::assets::KitWorld& kit
   return people::person::civilian_init((*persons)->world(), record_type, rng);
 }
 
-}  // namespace sim::lifecycle::spawn
+}  // namespace sim::people::spawn
 
-namespace sim::lifecycle::spawn {
+namespace sim::people::spawn {
 
 using namespace world;
 
@@ -125,8 +125,8 @@ using object::Class;
 namespace {
 
 // Route and body flags of a person made by the world itself.
-void finish_person(World& w, lifecycle::spawn::Civilian& c, const people::person::CivilianInit& init) {
-  c.base.route = lifecycle::spawn::fresh_route(w.order_serial);
+void finish_person(World& w, people::spawn::Civilian& c, const people::person::CivilianInit& init) {
+  c.base.route = people::spawn::fresh_route(w.order_serial);
   c.base.f_58 = 0;
   c.base.anim = 0;
   const std::uint8_t s = w.saved_layout ? 1 : 0;
@@ -145,7 +145,7 @@ void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const worl
 std::optional<assets::PersonKit> person_kit(const World& w) {
   if (!w.assets) return std::nullopt;
   assets::PersonKit kit;
-  kit.face_slots = sim::lifecycle::spawn::name_pool(w);
+  kit.face_slots = sim::people::spawn::name_pool(w);
   for (const auto& slot : w.gang_slots) {
     const auto* gang = slot.gang < w.objects.size() ? w.objects[slot.gang].data.get<Class::Gang>() : nullptr;
     kit.gang_grids.grids.push_back(gang ? gang->grid_b : o::BitGrid{});
@@ -178,17 +178,17 @@ std::vector<world::FaceSlot> name_pool(const World& w) {
 void set_name_pool(World& w, std::span<const world::FaceSlot> pool) { copy_pool(w.names_used, pool); }
 
 std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
-  auto kit = sim::lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return {};
-  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
+  const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   std::vector<people::person::CivilianInit> inits;
   for (std::int32_t i = 0; i < count; ++i) inits.push_back(civilian_draws().civilian_init(pw, 16, w.rng));
-  sim::lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   std::vector<ObjId> made;
   for (const auto& init : inits) {
-    lifecycle::spawn::Civilian c = lifecycle::spawn::civilian_object(blank, init);
+    people::spawn::Civilian c = people::spawn::civilian_object(blank, init);
     finish_person(w, c, init);
     ObjId id = w.add_object(Class::Civilian, object::ObjData(std::move(c)));
     w.list_add_unique(0, id);
@@ -198,32 +198,32 @@ std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
 }
 
 std::optional<ObjId> spawn_informer(World& w) {
-  auto kit = sim::lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return std::nullopt;
   std::vector<std::uint32_t> looks;
   for (ObjId id : w.lists.rows[1])
     if (const auto* t = w.obj(id).data.get<Class::T24>()) looks.push_back(t->f_94);
   const std::uint32_t kind = law::informer::spawn_mode(looks);
-  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
+  const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   const people::person::CivilianInit init = civilian_draws().civilian_init(pw, 36, w.rng);
-  sim::lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
 
   const auto slots = law::informer::pick_waypoints(law::informer::hq_doors(w), w.rng);
   const std::uint32_t n = w.rng.next();
 
   p::Type24 rec;
-  rec.base = lifecycle::spawn::civilian_object(blank, init);
+  rec.base = people::spawn::civilian_object(blank, init);
   auto& actor = rec.base.base.base;
   actor.base.kind = 36;
-  lifecycle::spawn::low_four(actor.hostility, {64, 64, 64, 64});
+  people::spawn::low_four(actor.hostility, {64, 64, 64, 64});
   static constexpr std::array<std::array<std::uint8_t, 4>, 3> FEAR = {{
       {96, 160, 128, 160},
       {128, 96, 160, 128},
       {160, 128, 96, 96},
   }};
-  if (kind < 3) lifecycle::spawn::low_four(actor.fear, FEAR[kind]);
+  if (kind < 3) people::spawn::low_four(actor.fear, FEAR[kind]);
   finish_person(w, rec.base, init);
   rec.f_90 = (n % 3 + 1) * 65536;
   rec.f_94 = kind;
@@ -240,15 +240,15 @@ std::optional<ObjId> spawn_informer(World& w) {
 
 std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(World& w, 
     std::uint8_t kind, const std::array<std::int32_t, 5>& court_template) {
-  auto kit = sim::lifecycle::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit(w);
   if (!kit) return std::nullopt;
-  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
+  const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   const auto& court = base::thread_table<law::judge::CourtSpawn>();
   const law::judge::CourtStart start = court.court_person_init(pw, kind, court_template, w.rng);
   const std::uint32_t extra = kind == 22 ? law::judge::attorney_f70(w.rng) : 0u;
-  sim::lifecycle::spawn::store_person_kit(w, *kit);
+  sim::people::spawn::store_person_kit(w, *kit);
   o::Pos at{0, 0, 0, 0};
   const auto& locations = w.game.city.rec6s.v;
   if (locations.size() >= 4) {
@@ -273,7 +273,7 @@ std::array<std::int32_t, 5> court_template(const World& w, std::array<std::size_
 }  // namespace
 
 std::optional<ObjId> create_judge(World& w) {
-  auto made = sim::lifecycle::spawn::court_person(w, 21, court_template(w, {55, 54, 29, 28, 81}));
+  auto made = sim::people::spawn::court_person(w, 21, court_template(w, {55, 54, 29, 28, 81}));
   if (!made) return std::nullopt;
   p::Type15 rec;
   rec.base = std::move(made->first);
@@ -283,7 +283,7 @@ std::optional<ObjId> create_judge(World& w) {
 }
 
 std::optional<ObjId> create_attorney(World& w) {
-  auto made = sim::lifecycle::spawn::court_person(w, 22, court_template(w, {53, 52, 27, 26, 79}));
+  auto made = sim::people::spawn::court_person(w, 22, court_template(w, {53, 52, 27, 26, 79}));
   if (!made) return std::nullopt;
   p::Type16 rec;
   rec.base = std::move(made->first);
@@ -293,4 +293,4 @@ std::optional<ObjId> create_attorney(World& w) {
   return id;
 }
 
-}  // namespace sim::lifecycle::spawn
+}  // namespace sim::people::spawn
