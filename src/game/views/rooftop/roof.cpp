@@ -241,11 +241,7 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
     return;
   }
   const sim::world::World& w = game.world;
-  std::int64_t x0 = r.view_x, y0 = r.view_y, x1 = std::int64_t{r.view_x} + r.view_w, y1 = std::int64_t{r.view_y} + r.view_h;
-  if (f.scaled640) x0 = gfx::scale_down(x0), y0 = gfx::scale_down(y0), x1 = gfx::scale_down(x1), y1 = gfx::scale_down(y1);
-  f.set_clip(static_cast<std::int32_t>(std::max<std::int64_t>(x0, 0)), static_cast<std::int32_t>(std::max<std::int64_t>(y0, 0)),
-             static_cast<std::int32_t>(std::min<std::int64_t>(f.width, x1)),
-             static_cast<std::int32_t>(std::min<std::int64_t>(f.height, y1)));
+  f.set_clip(r.view_x, r.view_y, std::int64_t{r.view_x} + r.view_w, std::int64_t{r.view_y} + r.view_h);
   const std::int64_t tx0 = floor_div(r.origin_x, 20), tx1 = floor_div(std::int64_t{r.origin_x} + r.view_w - 1, 20);
   const std::int64_t ty0 = floor_div(r.origin_y, 20), ty1 = floor_div(std::int64_t{r.origin_y} + r.view_h - 1, 20);
   const TileSet selected(layers.selected), inner(layers.inner), highlight(layers.highlight), area(layers.area),

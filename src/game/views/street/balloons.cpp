@@ -258,13 +258,8 @@ void Balloons::draw(gfx::Frame& f, const gfx::Art& art, const sim::world::World&
     for (std::size_t j = i + 1; j < list.size(); ++j)
       if (list[j].py < list[i].py) std::swap(list[i], list[j]);
   const gfx::Clip saved = f.clip;
-  std::int64_t cx0 = street.area_x, cy0 = street.area_y, cx1 = std::int64_t{street.area_x} + street.area_w,
-               cy1 = std::int64_t{street.area_y} + street.area_h;
-  if (f.scaled640) {
-    cx0 = gfx::scale_down(cx0), cy0 = gfx::scale_down(cy0), cx1 = gfx::scale_down(cx1), cy1 = gfx::scale_down(cy1);
-  }
-  f.clip = gfx::Clip{std::int32_t(std::clamp<std::int64_t>(cx0, 0, f.width)), std::int32_t(std::clamp<std::int64_t>(cy0, 0, f.height)),
-                     std::int32_t(std::clamp<std::int64_t>(cx1, 0, f.width)), std::int32_t(std::clamp<std::int64_t>(cy1, 0, f.height))};
+  f.set_clip(street.area_x, street.area_y, std::int64_t{street.area_x} + street.area_w,
+             std::int64_t{street.area_y} + street.area_h);
   const Offsets& o = street.offsets;
   auto map = [&](std::int64_t start, std::int64_t origin, std::int64_t sv, std::int64_t val) {
     return start - origin - ((2 - std::int64_t{o.z} * (val + sv)) >> 2);
