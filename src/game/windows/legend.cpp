@@ -14,6 +14,7 @@
 #include "game/views/plan/overlays.hpp"
 #include "game/windows/tagged.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::windows::legend {
@@ -221,8 +222,8 @@ void Legend::recount(const gfx::Art& art, Arrows arrows, const sim::world::World
     for (const auto& slot : w.gang_slots)
       for (const auto& pos : slot.tiles.tiles_1fc) {
         if (pos.x >= mw || pos.y >= mh) continue;
-        const auto* block = w.game.city.blocks.get(std::size_t(pos.y / 5) * std::size_t(w.city_width()) + pos.x / 5);
-        const std::size_t t = std::size_t(pos.x % 5 + (pos.y % 5) * 5);
+        const auto* block = w.game.city.blocks.get(std::size_t(sim::world::block_of(pos.y)) * std::size_t(w.city_width()) + sim::world::block_of(pos.x));
+        const std::size_t t = std::size_t(sim::world::tile_in_block(pos.x, pos.y));
         if (!block || t >= block->tiles.size()) continue;
         const auto il = illegal_of(block->tiles[t]);
         if (!il) continue;

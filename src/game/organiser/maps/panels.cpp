@@ -15,6 +15,7 @@
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::maps {
@@ -321,7 +322,7 @@ void centre_cells(Organiser& o, const sim::world::World& w, std::span<const Xy> 
 
 void centre_tile(Organiser& o, const sim::world::World& w, Xy tile) {
   if (std::optional<View>& v = shown_plan(o)) {
-    v->centre((tile.first / 5) * PLAN_BLOCK, (tile.second / 5) * PLAN_BLOCK, w);
+    v->centre(sim::world::block_of(tile.first) * PLAN_BLOCK, sim::world::block_of(tile.second) * PLAN_BLOCK, w);
     plan_moved(o);
   } else if (o.lt_map.roof) {
     o.lt_map.roof->centre_on(static_cast<std::int32_t>(std::int64_t{tile.first} * 96),
