@@ -57,7 +57,9 @@ class StreetOnDouble : public ViewDouble {
   void street_render(gfx::Frame& a0, const gfx::Art& a1, session::Session& a2) override {
     return real->street_render(a0, a1, a2);
   }
-  void street_take_counters(session::Session& a0) override { return real->street_take_counters(a0); }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> street_take_marks() override {
+    return real->street_take_marks();
+  }
   void orders_clear(session::Session& a0) override { return real->orders_clear(a0); }
   std::optional<std::uint32_t> lt_key(session::Session& a0, const gfx::Art& a1, std::int32_t a2,
                                       std::uint64_t a3) override {

@@ -208,7 +208,10 @@ class ViewDouble : public game::loop::ViewHost {
   void street_toggle_opts() override { note("street_toggle_opts", {}); }
   void street_toggle_armed() override { note("street_toggle_armed", {}); }
   void street_render(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("street_render", {}); }
-  void street_take_counters(session::Session& /*s*/) override { note("street_take_counters", {}); }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> street_take_marks() override {
+    note("street_take_marks", {});
+    return {};
+  }
   void orders_clear(session::Session& /*s*/) override { note("orders_clear", {}); }
   std::optional<std::uint32_t> lt_key_answer{};
   std::optional<std::uint32_t> lt_key(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t n,

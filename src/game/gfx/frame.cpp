@@ -42,16 +42,14 @@ void Frame::clear() {
   clip = {0, 0, width, height};
 }
 
-void Frame::set_clip(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-  std::int64_t a = x0, b = y0, c = x1, d = y1;
-  if (scaled640) {
-    a = scale_down(a);
-    b = scale_down(b);
-    c = scale_down(c);
-    d = scale_down(d);
-  }
-  clip = {clamp32(std::max<std::int64_t>(a, 0)), clamp32(std::max<std::int64_t>(b, 0)),
-          clamp32(std::min<std::int64_t>(c, width)), clamp32(std::min<std::int64_t>(d, height))};
+Clip Frame::px_clip(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const {
+  return {clamp32(std::max<std::int64_t>(x0, 0)), clamp32(std::max<std::int64_t>(y0, 0)),
+          clamp32(std::min<std::int64_t>(x1, width)), clamp32(std::min<std::int64_t>(y1, height))};
+}
+
+Clip Frame::layout_clip(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const {
+  if (!scaled640) return px_clip(x0, y0, x1, y1);
+  return px_clip(scale_down(x0), scale_down(y0), scale_down(x1), scale_down(y1));
 }
 
 std::array<std::int32_t, 2> Frame::map(std::int32_t x, std::int32_t y) const {

@@ -59,8 +59,15 @@ struct Frame {
   static Frame ui(std::int32_t width, std::int32_t height);
 
   void clear();
-  void set_clip(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
-  // The clip back to the whole frame (set_clip takes layout units in 640 mode).
+  // Clip rectangles limited to the frame: in the frame's own pixels, and in
+  // layout units (drawn at four fifths in 640 mode, like every position).
+  Clip px_clip(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
+  Clip layout_clip(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
+  void clip_px(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) { clip = px_clip(x0, y0, x1, y1); }
+  void set_clip(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    clip = layout_clip(x0, y0, x1, y1);
+  }
+  // The clip back to the whole frame.
   void clip_all() { clip = {0, 0, width, height}; }
   std::array<std::int32_t, 2> map(std::int32_t x, std::int32_t y) const;
   static std::array<std::int32_t, 2> unmap(std::int32_t x, std::int32_t y);

@@ -33,6 +33,7 @@
 #include "sim/core/timing.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace game::loop {
 
@@ -340,7 +341,7 @@ std::uint32_t count(shell::Args args, std::string_view option) {
 std::string tile_report(const sim::world::World& w, std::int32_t x, std::int32_t y) {
   const std::string head = base::cat("tile ", x, ",", y, ": ");
   if (!w.on_map(x, y)) return head + "off the map";
-  const auto block = std::uint32_t((y / 5) * w.city_width() + x / 5), place = std::uint32_t((y % 5) * 5 + x % 5);
+  const auto block = std::uint32_t(sim::world::block_index(x, y, w.city_width())), place = std::uint32_t(sim::world::tile_in_block(x, y));
   auto named = [](std::optional<sim::world::object::ObjId> o) { return o ? base::cat("#", *o) : std::string("none"); };
   const auto flags = sim::economy::buildings::flags_at(w, std::int16_t(x), std::int16_t(y));
   return base::cat(head, "controller ", named(sim::map::tile_controller::controller_of(w, block, place)), ", owner ",

@@ -12,6 +12,7 @@
 #include "game/menu/gameover.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/headless.hpp"
+#include "game/loop/marks.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/shell/options.hpp"
 #include "game/loop/org_result.hpp"
@@ -456,7 +457,7 @@ TurnEnd Loop::turn() {
   if (perf) perf->tick_ms += render_start - perf->reference;
   render(frame, *st_.art, s, ui_, markers);
   shell::mods_glue::draw(frame, *st_.art, s, ui_, pu, pv);
-  if (current_view(ui_) == ViewKind::street) ui_.views->street_take_counters(s);
+  if (current_view(ui_) == ViewKind::street) store_marks(s.world, ui_.views->street_take_marks());
   win->set_view(presented_view(ui_, frame));
   if (auto at = win->cursor_frame_pos()) {
     const std::int32_t x = std::clamp(at->first, 0, frame.width - 1), y = std::clamp(at->second, 0, frame.height - 1);

@@ -23,15 +23,8 @@ namespace game::loop {
 
 namespace {
 
-// Clips to the plan's rectangle (scaled at the 640-pixel scale).
-void clip_plan(gfx::Frame& f, const PlanView& p) {
-  std::int32_t x0 = p.x, y0 = p.y, x1 = p.x + p.w, y1 = p.y + p.h;
-  if (f.scaled640) {
-    x0 = std::int32_t(gfx::scale_down(x0)), y0 = std::int32_t(gfx::scale_down(y0));
-    x1 = std::int32_t(gfx::scale_down(x1)), y1 = std::int32_t(gfx::scale_down(y1));
-  }
-  f.set_clip(x0, y0, x1, y1);
-}
+// Clips to the plan's rectangle (layout units).
+void clip_plan(gfx::Frame& f, const PlanView& p) { f.set_clip(p.x, p.y, std::int64_t{p.x} + p.w, std::int64_t{p.y} + p.h); }
 
 void draw_label(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const PlanLabel& l) {
   clip_plan(f, p);
@@ -287,13 +280,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     const std::int32_t x = f.width - w - 8, y = layout.sprite_h + 25;
     f.fill(x, y, w, hgt, 0xD0BC8C);
     f.rect(x, y, w, hgt, 0x604020);
-    std::int32_t cx0 = f.width - w - 7, cy0 = layout.sprite_h + 26, cx1 = f.width - 9,
-                 cy1 = layout.sprite_h + 14 * std::int32_t(lines.size()) + 34;
-    if (f.scaled640) {
-      cx0 = std::int32_t(gfx::scale_down(cx0)), cy0 = std::int32_t(gfx::scale_down(cy0));
-      cx1 = std::int32_t(gfx::scale_down(cx1)), cy1 = std::int32_t(gfx::scale_down(cy1));
-    }
-    f.set_clip(cx0, cy0, cx1, cy1);
+    f.set_clip(f.width - w - 7, layout.sprite_h + 26, f.width - 9, layout.sprite_h + 14 * std::int32_t(lines.size()) + 34);
     for (std::size_t i = 0; i < lines.size(); ++i)
       f.text_run(art, f.width - w - 2, layout.sprite_h + 30 + 14 * std::int32_t(i), lines[i]);
     f.clip_all();

@@ -15,6 +15,7 @@
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace game::loop {
 
@@ -173,7 +174,7 @@ bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<cons
       if ((ui.view_flags & (1u << 3)) && h.selected_lieutenant(s) && !r->hover) h.roof_area_drag(X, Y);
       RoofClick c = h.roof_click(s, art, X, Y, dbl, now);
       if (c.kind == 1) {
-        ui.plan_press = PlanPress{0, c.x / 5, c.y / 5, c.x, c.y};
+        ui.plan_press = PlanPress{0, sim::world::block_of(c.x), sim::world::block_of(c.y), c.x, c.y};
         open_building(s, ui);
       } else if (c.kind == 2) {
         rooftop_to_street(s, ui, c.x, c.y);
@@ -506,7 +507,7 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
     ui.title_text = base::cat("Lieutenant's Area: ", n, " block(s) toggled");
   };
   if (h.roof())
-    if (const std::optional<RoofArea> a = h.roof_area_tiles()) paint(a->x0 / 5, a->y0 / 5, a->x1 / 5, a->y1 / 5);
+    if (const std::optional<RoofArea> a = h.roof_area_tiles()) paint(sim::world::block_of(a->x0), sim::world::block_of(a->y0), sim::world::block_of(a->x1), sim::world::block_of(a->y1));
   if (ui.plan_area.on) {
     ui.plan_area.on = false;
     const PlanArea& a = ui.plan_area;

@@ -27,6 +27,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/week_people.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::loop::scripted {
@@ -236,7 +237,7 @@ std::expected<void, std::string> building_step(Run& r) {
     for (std::int32_t y = 0; y < ch * 5 && !found; ++y)
       for (std::int32_t x = 0; x < cw * 5 && !found; ++x) {
         const bool built = sim::economy::buildings::building_at(w, std::int16_t(x), std::int16_t(y)) != nullptr;
-        const std::uint32_t block = std::uint32_t((y / 5) * cw + x / 5), place = std::uint32_t((y % 5) * 5 + x % 5);
+        const std::uint32_t block = std::uint32_t(sim::world::block_index(x, y, cw)), place = std::uint32_t(sim::world::tile_in_block(x, y));
         found = plain ? !built : built && sim::map::tile_controller::controller_of(w, block, place).has_value();
         if (found) tile = {x, y};
       }
@@ -249,7 +250,7 @@ std::expected<void, std::string> building_step(Run& r) {
     r.print(head + "no building window (empty tile?)");
     return {};
   }
-  r.ui.plan_press = PlanPress{0, x / 5, y / 5, x, y};
+  r.ui.plan_press = PlanPress{0, sim::world::block_of(x), sim::world::block_of(y), x, y};
   ViewHost& v = *r.ui.views;
   // Placed clear of the open windows, as a click on the tile places it.
   std::vector<popups::Place> taken;

@@ -230,7 +230,8 @@ class ViewHost {
   virtual void street_toggle_opts() = 0;
   virtual void street_toggle_armed() = 0;
   virtual void street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
-  virtual void street_take_counters(session::Session& s) = 0;
+  // The last street frame's mark states, taken from the view.
+  virtual std::vector<std::pair<std::uint32_t, std::uint32_t>> street_take_marks() = 0;
   // Clears the picked objects and the chosen order, and the column's
   // selected button.
   virtual void orders_clear(session::Session& s) = 0;

@@ -17,6 +17,7 @@
 #include "game/views/plan/overlays.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace game::loop {
 
@@ -368,7 +369,7 @@ void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const S
       pick = true;
       break;
     case K::building:
-      ui.plan_press = PlanPress{0, c.tx / 5, c.ty / 5, c.tx, c.ty};
+      ui.plan_press = PlanPress{0, sim::world::block_of(c.tx), sim::world::block_of(c.ty), c.tx, c.ty};
       if (!hud) open_building(s, ui);
       break;
     case K::other:

@@ -12,6 +12,7 @@
 #include "game/ui/portrait.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/rooftop/roof.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -113,7 +114,7 @@ bool map_release(Organiser& o, session::Session& s) {
   switch (o.reports.roof_area) {
     case 0:
       if (const auto lt = views::plan::selected_lieutenant(w))
-        views::plan::paint_area(w, *lt, t->x0 / 5, t->y0 / 5, t->x1 / 5, t->y1 / 5);
+        views::plan::paint_area(w, *lt, sim::world::block_of(t->x0), sim::world::block_of(t->y0), sim::world::block_of(t->x1), sim::world::block_of(t->y1));
       break;
     case 1:
       if (o.money.law_card && o.money.law_card->kind == 26) law_area(w, o.money.law_card->area, *t);

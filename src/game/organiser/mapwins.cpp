@@ -89,8 +89,7 @@ void LtList::draw(gfx::Frame& f, const gfx::Art& art, windows::Arrows arr, const
   const org_art::OrgArt* org = org_art::get();
   if (org && list.selected < lieutenants.size()) {
     const gfx::Clip saved = f.clip;
-    auto sc = [&](std::int32_t v) { return f.scaled640 ? std::int32_t(gfx::scale_down(v)) : v; };
-    f.set_clip(sc(cx), sc(cy), sc(cx + geom.w), sc(cy + geom.h));
+    f.set_clip(cx, cy, std::int64_t{cx} + geom.w, std::int64_t{cy} + geom.h);
     // The world keeps no face seed offset.
     portraits.draw(f, org->colours, world, lieutenants[list.selected], cx + 4, cy + 4, 0);
     f.clip = saved;

@@ -149,7 +149,7 @@ std::pair<std::int32_t, std::int32_t> BuildingWin::tile() const {
   return {tile_x, tile_y};
 }
 
-tx::Fields BuildingWin::fields(sim::world::World& w) const {
+tx::Fields BuildingWin::fields(const sim::world::World& w) const {
   tx::Fields t;
   if (!view) return t;
   const std::uint32_t player = player_of(w);
@@ -232,7 +232,7 @@ bool building_here(const sim::world::World& w, std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
-std::pair<std::string, std::uint8_t> BuildingWin::header(sim::world::World& w) const {
+std::pair<std::string, std::uint8_t> BuildingWin::header(const sim::world::World& w) const {
   if (!view || view->special != 255 || !building_here(w, view->x, view->y)) return {"", 0};
   const auto names = gang_names(w);
   const auto pieces = tx::build(formats::tables::exe::ExeTexts::install(), fields(w),
@@ -241,7 +241,7 @@ std::pair<std::string, std::uint8_t> BuildingWin::header(sim::world::World& w) c
   return {replace_marks(pieces.front().text), pieces.front().ink};
 }
 
-std::string BuildingWin::header_text(sim::world::World& w) const { return header(w).first; }
+std::string BuildingWin::header_text(const sim::world::World& w) const { return header(w).first; }
 
 bool BuildingWin::takeover_case() const { return view && view->shut_down == 2 && view->takeover && !gu20; }
 
@@ -256,7 +256,7 @@ bool BuildingWin::pay_panel() const {
   return org_art::get() && org_rec::holders().bld_pay_recs();
 }
 
-Coloured BuildingWin::body_coloured(sim::world::World& w) const {
+Coloured BuildingWin::body_coloured(const sim::world::World& w) const {
   Coloured c;
   auto plain = [&](std::string s) {
     c.colours.assign(s.size(), 0);
@@ -303,7 +303,7 @@ Coloured BuildingWin::body_coloured(sim::world::World& w) const {
   return c;
 }
 
-std::string BuildingWin::body_text(sim::world::World& w) const { return replace_marks(body_coloured(w).text); }
+std::string BuildingWin::body_text(const sim::world::World& w) const { return replace_marks(body_coloured(w).text); }
 
 std::array<std::uint8_t, 7> BuildingWin::states() const {
   std::array<std::uint8_t, 7> s{2, 2, 2, 2, 2, 2, 2};
@@ -544,7 +544,7 @@ std::vector<std::string> wrap(const gfx::Art& art, const std::string& text, std:
   return out;
 }
 
-void BuildingWin::draw(gfx::Frame& f, const gfx::Art& art, sim::world::World& w) {
+void BuildingWin::draw(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w) {
   buttons.clear();
   tips.clear();
   shapes.clear();

@@ -123,15 +123,15 @@ struct BuildingWin {
                                          Fixes fixes = Fixes::global());
   void refresh(sim::world::World& world);
 
-  std::pair<std::string, std::uint8_t> header(sim::world::World& world) const;
-  std::string header_text(sim::world::World& world) const;
-  sim::economy::building_window::text::Fields fields(sim::world::World& world) const;
-  Coloured body_coloured(sim::world::World& world) const;
+  std::pair<std::string, std::uint8_t> header(const sim::world::World& world) const;
+  std::string header_text(const sim::world::World& world) const;
+  sim::economy::building_window::text::Fields fields(const sim::world::World& world) const;
+  Coloured body_coloured(const sim::world::World& world) const;
   // Alignment marks as spaces.
-  std::string body_text(sim::world::World& world) const;
+  std::string body_text(const sim::world::World& world) const;
   std::array<std::uint8_t, 7> states() const;
 
-  void draw(gfx::Frame& frame, const gfx::Art& art, sim::world::World& world);
+  void draw(gfx::Frame& frame, const gfx::Art& art, const sim::world::World& world);
   std::optional<std::uint32_t> zone(std::int32_t px, std::int32_t py) const;
   bool click(sim::world::World& world, std::int32_t px, std::int32_t py, std::uint64_t now);
   void held(std::int32_t px, std::int32_t py, std::uint64_t now);

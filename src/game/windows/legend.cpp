@@ -14,6 +14,7 @@
 #include "game/views/plan/overlays.hpp"
 #include "game/windows/tagged.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::windows::legend {
@@ -221,8 +222,8 @@ void Legend::recount(const gfx::Art& art, Arrows arrows, const sim::world::World
     for (const auto& slot : w.gang_slots)
       for (const auto& pos : slot.tiles.tiles_1fc) {
         if (pos.x >= mw || pos.y >= mh) continue;
-        const auto* block = w.game.city.blocks.get(std::size_t(pos.y / 5) * std::size_t(w.city_width()) + pos.x / 5);
-        const std::size_t t = std::size_t(pos.x % 5 + (pos.y % 5) * 5);
+        const auto* block = w.game.city.blocks.get(std::size_t(sim::world::block_of(pos.y)) * std::size_t(w.city_width()) + sim::world::block_of(pos.x));
+        const std::size_t t = std::size_t(sim::world::tile_in_block(pos.x, pos.y));
         if (!block || t >= block->tiles.size()) continue;
         const auto il = illegal_of(block->tiles[t]);
         if (!il) continue;
@@ -338,7 +339,7 @@ void Legend::draw(gfx::Frame& f, const gfx::Art& art, Arrows arrows, std::uint64
     f.fill(x + b.left, y + b.title + s, w, h - s, art.colours[BACKGROUND]);
     ui::winframe::draw_strip(f, art.colours, art.window_icons, 8, x, y, w, strip_held ? 1 : 0,
                              std::int32_t(strip_part));
-    f.set_clip(f.clip.x0, f.clip.y0, std::min(f.clip.x1, x + w + 4), f.clip.y1);
+    f.clip_px(f.clip.x0, f.clip.y0, std::min(f.clip.x1, f.layout_clip(0, 0, std::int64_t{x} + w + 4, 0).x1), f.clip.y1);
     auto icon = [&](std::size_t i, std::int32_t ix) {
       if (i < art.window_icons.size()) f.sprite(art.colours, art.window_icons[i], ix, y + 21);
     };
@@ -355,8 +356,7 @@ void Legend::draw(gfx::Frame& f, const gfx::Art& art, Arrows arrows, std::uint64
   f.fill(bx, by, e + 6, g + 6, art.colours[BOX]);
   f.fill(bx + 3, by + 3, e, g, art.colours[FIELD]);
   {
-    auto sc = [&](std::int32_t v) { return f.scaled640 ? std::int32_t(gfx::scale_down(v)) : v; };
-    f.set_clip(sc(bx + 3), sc(by + 3), sc(bx + 3 + e), sc(by + 3 + g));
+    f.set_clip(bx + 3, by + 3, std::int64_t{bx} + 3 + e, std::int64_t{by} + 3 + g);
     glyphs(f, art, text_of(typed), art.colours[TEXT], bx + 3, by + 3);
     f.clip = saved;
   }

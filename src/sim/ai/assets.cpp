@@ -14,6 +14,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/world.hpp"
 
@@ -58,9 +59,9 @@ bool on_city(const World& w, std::uint32_t x, std::uint32_t y) {
 }
 
 std::size_t block_of(const World& w, std::uint32_t x, std::uint32_t y) {
-  return x / 5 + static_cast<std::size_t>(std::max(w.city_width(), 0)) * (y / 5);
+  return world::block_of(x) + static_cast<std::size_t>(std::max(w.city_width(), 0)) * world::block_of(y);
 }
-std::size_t cell_of(std::uint32_t x, std::uint32_t y) { return x % 5 + 5 * (y % 5); }
+std::size_t cell_of(std::uint32_t x, std::uint32_t y) { return world::tile_in_block(x, y); }
 
 bool alive(const World& w, std::optional<ObjId> id) { return id && *id < w.objects.size() && !w.is_dead(*id); }
 

@@ -8,6 +8,7 @@
 #include "sim/ai/officials.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -129,9 +130,9 @@ std::int32_t assets_world(handlers::WorldHandlers& ctx, GoalTree& tree, GoalNode
 std::optional<HqTile> hq_tile_at(const world::World& w, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0 || x >= 5 * std::int64_t{w.city_width()} || y >= 5 * std::int64_t{w.city_height()})
     return std::nullopt;
-  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
-                                         static_cast<std::size_t>(x / 5));
-  const auto cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(world::block_of(y)) +
+                                         static_cast<std::size_t>(world::block_of(x)));
+  const auto cell = static_cast<std::size_t>(world::tile_in_block(x, y));
   if (!b || cell >= b->tiles.size()) return std::nullopt;
   const city::Tile& t = b->tiles[cell];
   HqTile out;
@@ -218,7 +219,7 @@ RunActs run_businesses(std::span<const RunBusiness> legal, std::span<const RunBu
 
 bool territory_has_tile(const BitGrid& grid, std::int32_t x, std::int32_t y) {
   if (x < -4 || y < -4) return false;
-  const std::int32_t bx = x / 5, by = y / 5;
+  const std::int32_t bx = world::block_of(x), by = world::block_of(y);
   if (bx >= world::width_of(grid) || by >= world::height_of(grid)) return false;
   return world::gbit(grid, bx, by);
 }

@@ -12,6 +12,7 @@
 #include "sim/ai/patrol.hpp"
 #include "sim/ai/picks.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -66,7 +67,7 @@ void ask_information(GoalTree& tree, GoalNode& node, Handlers& h, std::uint32_t*
 std::vector<std::pair<std::uint8_t, std::uint8_t>> distinct_blocks(const std::vector<BizIntel>& list) {
   std::vector<std::pair<std::uint8_t, std::uint8_t>> out;
   for (const BizIntel& e : list) {
-    const std::pair b{static_cast<std::uint8_t>(e.at.first / 5), static_cast<std::uint8_t>(e.at.second / 5)};
+    const std::pair b{static_cast<std::uint8_t>(world::block_of(e.at.first)), static_cast<std::uint8_t>(world::block_of(e.at.second))};
     if (std::ranges::find(out, b) == out.end()) out.push_back(b);
   }
   return out;

@@ -14,6 +14,7 @@
 #include "sim/map/territory.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/order_time.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -85,8 +86,8 @@ void anchor_tiles_only(std::int32_t w, std::int32_t h, BitGrid& tiles, const Anc
   if (cells_set(tiles) == 0) return;
   for (std::int32_t by = 0; by < h; ++by)
     for (std::int32_t bx = 0; bx < w; ++bx)
-      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
-        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) {
+      for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
+        for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y) {
           if (!world::gbit(tiles, x, y)) continue;
           if (anchor(x, y) != Xy{x, y}) world::gclear(tiles, x, y);
         }

@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/map/path/doors.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/world.hpp"
@@ -54,9 +55,9 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> donate_place(world::World
     for (std::int32_t bx = 0; bx < bw; ++bx) {
       const auto* block = blocks.get(static_cast<std::size_t>(by) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(bx));
       if (!block) continue;
-      for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y)
-        for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x) {
-          const auto cell = static_cast<std::size_t>(y % 5 * 5 + x % 5);
+      for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y)
+        for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x) {
+          const auto cell = static_cast<std::size_t>(world::tile_in_block(x, y));
           if (cell >= block->tiles.size()) continue;
           const auto& t = block->tiles[cell];
           const std::int32_t ox = t.base.b_4, oy = t.base.b_5;
@@ -82,8 +83,8 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> donate_place(world::World
 }
 
 std::int32_t place_donation(const world::World& w, std::int32_t x, std::int32_t y) {
-  if (x < 0 || y < 0 || x / 5 >= w.city_width()) return 2500;
-  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5));
+  if (x < 0 || y < 0 || world::block_of(x) >= w.city_width()) return 2500;
+  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x)));
   return b ? 2500 + 1250 * (b->b_68 >> 4) : 2500;
 }
 

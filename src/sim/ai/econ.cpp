@@ -9,6 +9,7 @@
 #include "sim/economy/legal_business.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/economy/property_value.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -148,7 +149,7 @@ std::int64_t entry(const formats::save::economy::Table16& t, std::size_t row, st
 // The land of the block of (x, y); 0 off the block list.
 std::int32_t land_at(const world::World& w, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0) return 0;
-  const std::size_t block = std::size_t{w.game.city.width} * static_cast<std::size_t>(y / 5) + static_cast<std::size_t>(x / 5);
+  const std::size_t block = std::size_t{w.game.city.width} * static_cast<std::size_t>(world::block_of(y)) + static_cast<std::size_t>(world::block_of(x));
   const auto* b = w.game.city.blocks.get(block);
   return b ? b->b_68 >> 4 : 0;
 }

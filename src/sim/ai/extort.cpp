@@ -14,6 +14,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -201,7 +202,7 @@ RingPick extort_tiles(world::World& w, std::uint32_t slot, BitGrid& claimed) {
       std::tie(ctrl, owner) = it->second;
     const auto by_ctrl = gang_ix(w, ctrl);
     const auto by_owner = gang_ix(w, owner);
-    const bool reached = x % 5 == 2 && y % 5 == 2 ? gang_ai_recruit::centre_search(rng, streets, test, x, y)
+    const bool reached = world::in_block(x) == 2 && world::in_block(y) == 2 ? gang_ai_recruit::centre_search(rng, streets, test, x, y)
                                                   : map::behaviour::building_enterable(rng, streets, x, y);
     if (!reached) continue;
     if (by_ctrl.first || (by_owner.first && by_owner.second == slot)) continue;

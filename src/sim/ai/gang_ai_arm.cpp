@@ -9,6 +9,7 @@
 #include "formats/save/objects/person_staff.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -82,7 +83,7 @@ std::uint8_t order_risk(std::uint8_t t, std::int32_t x, std::int32_t y, const Bi
                         const std::optional<TilePos>& target, std::uint32_t slot, const Grids& grids) {
   if (grids.empty()) return 3;
   const auto [px, py] = t == 19 && target ? *target : TilePos{x, y};
-  const std::int32_t bx = static_cast<std::int16_t>(px) / 5, by = static_cast<std::int16_t>(py) / 5;
+  const std::int32_t bx = world::block_of(static_cast<std::int16_t>(px)), by = world::block_of(static_cast<std::int16_t>(py));
   const auto block = [&] {
     return walk(grids, slot, [&](const BitGrid& g) {
       return static_cast<std::uint32_t>(bx) < g.w && static_cast<std::uint32_t>(by) < g.h && world::gbit(g, bx, by);

@@ -9,6 +9,7 @@
 #include "sim/map/territory.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/map/tile_virtuals.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -45,7 +46,7 @@ bool block_scan(const world::World& w, const TileTest& test, const world::map::M
                 world::Pos& pos, std::int32_t bx, std::int32_t by) {
   Streets streets(map);
   for (const auto& d : INNER_RING) {
-    const std::int32_t x = bx * 5 + d[0], y = by * 5 + d[1];
+    const std::int32_t x = world::block_start(bx) + d[0], y = world::block_start(by) + d[1];
     const auto c = cell_at(w, x, y);
     if (!c || y >= w.city_height() * 5) continue;
     if (!test(x, y)) continue;
@@ -106,12 +107,12 @@ bool street_spot_by(const world::World& w, const TileTest& test, const world::ma
   const auto* t = map.tile(pos.x, pos.y);
   if (!t || t->kind < 1 || t->kind > 10) return false;
   std::uint16_t door = t->building_type;
-  if (pos.x % 5 == 2 && pos.y % 5 == 2) {
+  if (world::in_block(pos.x) == 2 && world::in_block(pos.y) == 2) {
     if (t->kind == 2) {
       pos.x = t->main.first;
       pos.y = t->main.second;
-      if (!map.on_map(pos.x, pos.y) && !block_scan(w, test, map, rng, pos, pos.x / 5, pos.y / 5)) return false;
-    } else if (!block_scan(w, test, map, rng, pos, pos.x / 5, pos.y / 5)) {
+      if (!map.on_map(pos.x, pos.y) && !block_scan(w, test, map, rng, pos, world::block_of(pos.x), world::block_of(pos.y))) return false;
+    } else if (!block_scan(w, test, map, rng, pos, world::block_of(pos.x), world::block_of(pos.y))) {
       --pos.x;
     }
     const auto [ax, ay] = map::path::tile_anchor(map, pos.x, pos.y);
@@ -143,7 +144,7 @@ bool centre_search(core::rng::GameRng& rng, map::behaviour::StreetMap& s, const 
                    std::int32_t y) {
   const auto v = s.tile(x, y);
   if (!v || !may_enter(*v)) return false;
-  const std::int32_t bx = 5 * (x / 5), by = 5 * (y / 5);
+  const std::int32_t bx = world::block_corner(x), by = world::block_corner(y);
   for (const auto& d : INNER_RING) {
     const std::int32_t cx = bx + d[0], cy = by + d[1];
     if (test(cx, cy) && map::behaviour::building_enterable(rng, s, cx, cy))
@@ -159,7 +160,7 @@ bool street_tile_near(const world::World& w, const world::fast_hash::LinkMap& li
   if (!v || !may_enter(*v)) return false;
   const auto* t = map.tile(x, y);
   if (t && v->kind == 1 && (t->flags28 & 0x10) != 0 && !map::path::has_door_street(map, x, y)) {
-    const std::int32_t bx = 5 * (x / 5), by = 5 * (y / 5);
+    const std::int32_t bx = world::block_corner(x), by = world::block_corner(y);
     for (const auto& d : INNER_RING) {
       const std::int32_t cx = bx + d[0], cy = by + d[1];
       if (map::path::has_door_street(map, cx, cy) && tile_of_gang(w, links, cx, cy, g))
@@ -167,7 +168,7 @@ bool street_tile_near(const world::World& w, const world::fast_hash::LinkMap& li
     }
     return false;
   }
-  if (x % 5 != 2 || y % 5 != 2 || v->kind == 2) return map::behaviour::building_enterable(rng, s, x, y);
+  if (world::in_block(x) != 2 || world::in_block(y) != 2 || v->kind == 2) return map::behaviour::building_enterable(rng, s, x, y);
   return centre_search(
       rng, s, [&](std::int32_t cx, std::int32_t cy) { return tile_of_gang(w, links, cx, cy, g); }, x, y);
 }

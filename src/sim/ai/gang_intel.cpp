@@ -10,6 +10,7 @@
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/saved_tile.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -27,7 +28,7 @@ bool usable(const city::Tile& t) { return building(t) && t.a >= 0 && t.a <= 4 &&
 bool facts_kind(std::uint8_t k) { return k >= 1 && k <= 10; }
 
 std::pair<std::uint32_t, std::uint8_t> key_of(const world::World& w, std::int32_t x, std::int32_t y) {
-  return {static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5), static_cast<std::uint8_t>(y % 5 * 5 + x % 5)};
+  return {static_cast<std::uint32_t>(world::block_index(x, y, w.city_width())), static_cast<std::uint8_t>(world::tile_in_block(x, y))};
 }
 
 }  // namespace
@@ -35,14 +36,14 @@ std::pair<std::uint32_t, std::uint8_t> key_of(const world::World& w, std::int32_
 std::pair<std::int32_t, std::int32_t> slot_anchor(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto* tile = map::saved_tile::at(w, x, y);
   if (!tile || !usable(*tile)) return {x, y};
-  return {x / 5 * 5 + tile->a, y / 5 * 5 + tile->b};
+  return {world::block_corner(x) + tile->a, world::block_corner(y) + tile->b};
 }
 
 std::optional<std::pair<std::uint16_t, std::uint16_t>> linked_anchor_bytes(const world::World& w, std::int32_t x,
                                                                            std::int32_t y) {
   const auto* tile = map::saved_tile::at(w, x, y);
   if (!tile || !usable(*tile)) return std::nullopt;
-  const auto* anchor = map::saved_tile::at(w, x / 5 * 5 + tile->a, y / 5 * 5 + tile->b);
+  const auto* anchor = map::saved_tile::at(w, world::block_corner(x) + tile->a, world::block_corner(y) + tile->b);
   if (!anchor) return std::nullopt;
   return std::pair{anchor->base.b_4.v, anchor->base.b_5.v};
 }
@@ -108,7 +109,7 @@ Facts WorldIntel::facts(std::int32_t x, std::int32_t y, std::uint32_t gang) cons
   std::int32_t lx = x, ly = y;
   std::uint8_t kind = t->kind;
   if (usable(*t)) {
-    const std::int32_t ax = x / 5 * 5 + t->a, ay = y / 5 * 5 + t->b;
+    const std::int32_t ax = world::block_corner(x) + t->a, ay = world::block_corner(y) + t->b;
     if (const auto* a = map::saved_tile::at(w_, ax, ay)) {
       kind = a->kind;
       lx = ax;
@@ -159,7 +160,7 @@ std::vector<TilePos> WorldIntel::uncontrolled_anchors(std::int32_t bx, std::int3
   std::vector<TilePos> out;
   for (std::int32_t dx = 1; dx <= 3; ++dx)
     for (std::int32_t dy = 1; dy <= 3; ++dy) {
-      const std::int32_t x = bx * 5 + dx, y = by * 5 + dy;
+      const std::int32_t x = world::block_start(bx) + dx, y = world::block_start(by) + dy;
       const auto* t = map::saved_tile::at(w_, x, y);
       if (!t || !building(*t) || t->a != -1) continue;
       const auto* l = link(x, y);
@@ -178,14 +179,14 @@ TileFacts::TileFacts(const WorldIntel& intel, std::uint32_t gang) : intel_(intel
   for (std::int32_t by = 0; by < h_; ++by)
     for (std::int32_t bx = 0; bx < w_; ++bx)
       for (std::int32_t dx = 1; dx <= 3; ++dx)
-        for (std::int32_t dy = 1; dy <= 3; ++dy) table_.push_back(intel.facts(bx * 5 + dx, by * 5 + dy, gang));
+        for (std::int32_t dy = 1; dy <= 3; ++dy) table_.push_back(intel.facts(world::block_start(bx) + dx, world::block_start(by) + dy, gang));
 }
 
 TileView TileFacts::tile(std::int32_t x, std::int32_t y, std::uint32_t own, std::uint32_t other) const {
-  const std::int32_t ix = x % 5, iy = y % 5;
-  if (own != gang_ || x < 0 || y < 0 || ix < 1 || ix > 3 || iy < 1 || iy > 3 || x / 5 >= w_ || y / 5 >= h_)
+  const std::int32_t ix = world::in_block(x), iy = world::in_block(y);
+  if (own != gang_ || x < 0 || y < 0 || ix < 1 || ix > 3 || iy < 1 || iy > 3 || world::block_of(x) >= w_ || world::block_of(y) >= h_)
     return intel_.tile(x, y, own, other);
-  const auto block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x / 5);
+  const auto block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(world::block_of(x));
   return view(block * 9 + static_cast<std::size_t>(3 * (ix - 1) + (iy - 1)), other);
 }
 
@@ -240,8 +241,8 @@ IntelRecord from_facts(const TileFacts& facts, std::uint32_t other, std::uint32_
   std::size_t i = 0;
   for (std::int32_t by = 0; by < bh; ++by)
     for (std::int32_t bx = 0; bx < bw; ++bx)
-      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
-        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) note_tile(r, facts.view(i++, other), bx, by, x, y);
+      for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
+        for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y) note_tile(r, facts.view(i++, other), bx, by, x, y);
   spread(r, width, height);
   return r;
 }
@@ -255,8 +256,8 @@ IntelRecord intel_update(const IntelMap& map, std::uint32_t own, std::uint32_t o
   const auto [bw, bh] = map.blocks();
   for (std::int32_t by = 0; by < bh; ++by)
     for (std::int32_t bx = 0; bx < bw; ++bx)
-      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
-        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) note_tile(r, map.tile(x, y, own, other), bx, by, x, y);
+      for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
+        for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y) note_tile(r, map.tile(x, y, own, other), bx, by, x, y);
   spread(r, width, height);
   return r;
 }

@@ -7,6 +7,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/saved_tile.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::goals {
@@ -147,8 +148,8 @@ std::uint8_t tile_gang_bits_at(const world::World& w, std::int32_t x, std::int32
     return shift ? static_cast<std::uint8_t>(v >> (2 * g)) : v;
   }
   if (g > 7 || !map::saved_tile::at(w, x, y)) return 0;
-  const auto block = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
-  const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+  const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   return map::gang_bits::tile_attack(w, block, tile, g);
 }
 

@@ -15,6 +15,7 @@
 #include "sim/map/territory.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -66,8 +67,8 @@ bool info_block(InfoMap& map, BitGrid& result, BitGrid& visited, std::int32_t& b
                 std::int32_t by) {
   if (by < 0 || bx <= 0 || world::gbit(visited, bx, by) || !world::cell_index(result, bx, by)) return true;
   if (budget < 1) return false;
-  for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
-    for (std::int32_t y = 5 * by; y <= 5 * by + 3; ++y) {
+  for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
+    for (std::int32_t y = world::block_start(by); y <= world::block_start(by) + 3; ++y) {
       const InfoTile t = map.tile(x, y);
       if (t.kind < 1 || t.kind > 10 || t.known != 0 || t.ax != x || t.ay != y) continue;
       world::gset(result, bx, by);
@@ -106,7 +107,7 @@ std::optional<Explore> obtain_info(GoalNode& node, const InfoInput& in, InfoMap&
     centre = {p.x, p.y};
   }
   BitGrid result = plans::galloc(in.city_w, in.city_h);
-  const std::int32_t bx = centre.first / 5, by = centre.second / 5;
+  const std::int32_t bx = world::block_of(centre.first), by = world::block_of(centre.second);
   map::territory::ring_walk(bx, by, std::max(in.city_w, 0), std::max(in.city_h, 0),
                             [&](std::int32_t x, std::int32_t y) { return info_block(map, result, visited, budget, x, y); });
   const bool any = std::ranges::any_of(result.data, [](std::uint8_t v) { return v != 0; });

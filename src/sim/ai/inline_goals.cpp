@@ -27,6 +27,7 @@
 #include "sim/plans/sorts.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/plans/street_order.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -293,7 +294,7 @@ std::int32_t donate(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   const auto place = routines::routines().donate_place(ctx.world, ctx.slot);
   if (!place.found) return FAILED;
   std::int32_t amount = 2500;
-  const std::int32_t bx = place.x / 5, by = place.y / 5;
+  const std::int32_t bx = world::block_of(place.x), by = world::block_of(place.y);
   if (place.x >= 0 && place.y >= 0 && bx < ctx.world.city_width())
     if (const auto* b = ctx.world.game.city.blocks.get(static_cast<std::size_t>(by) *
                                                            static_cast<std::size_t>(ctx.world.city_width()) +
@@ -409,8 +410,8 @@ std::uint8_t level_at(WorldHandlers& ctx, std::int32_t x, std::int32_t y, bool h
     return at ? map::gang_bits::tile_attack(ctx.world, at->first, at->second, g) : 0;
   }
   if (!ctx.world.on_map(x, y) || g > 7) return 0;
-  const auto block = static_cast<std::uint32_t>(y / 5 * ctx.world.city_width() + x / 5);
-  return map::gang_bits::tile_attack(ctx.world, block, static_cast<std::uint32_t>(y % 5 * 5 + x % 5), g);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, ctx.world.city_width()));
+  return map::gang_bits::tile_attack(ctx.world, block, static_cast<std::uint32_t>(world::tile_in_block(x, y)), g);
 }
 
 std::uint8_t business_value(const world::World& w, std::int32_t x, std::int32_t y) {
@@ -448,7 +449,7 @@ std::int32_t consolidate(WorldHandlers& ctx, GoalTree&, GoalNode& node) {
     const std::size_t c = ctx.new_order(node.serial, HOME, 14);
     const auto [gw, gh] = gang_intel::presence_size(ctx.world);
     BitGrid area = gang_intel::block_grid(gw, gh);
-    if (home.x >= -4 && home.y >= -4) world::gset(area, home.x / 5, home.y / 5);
+    if (home.x >= -4 && home.y >= -4) world::gset(area, world::block_of(home.x), world::block_of(home.y));
     ctx.jobs[c].area = std::move(area);
     ctx.jobs[c].men = 2;
   }
@@ -633,7 +634,7 @@ std::int32_t attack_business(WorldHandlers& ctx, GoalTree& tree, GoalNode& node)
   {
     const gang_intel::WorldIntel intel(ctx.world);
     for (const auto& e : list) {
-      const std::pair block{std::int32_t{e.at.first} / 5, std::int32_t{e.at.second} / 5};
+      const std::pair block{world::block_of(std::int32_t{e.at.first}), world::block_of(std::int32_t{e.at.second})};
       anchors[block] = intel.uncontrolled_anchors(block.first, block.second);
     }
   }

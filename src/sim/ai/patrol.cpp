@@ -7,6 +7,7 @@
 #include "sim/ai/rob.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -77,7 +78,7 @@ std::vector<BitGrid> attack_robbery_with(const BitGrid& target, std::span<const 
   std::vector<BitGrid> groups = patrol_orders_opt(target, 8, ga23);
   if (positions.empty()) return groups;
   BitGrid blocks = plans::galloc(w, h);
-  for (const auto& [x, y] : positions) world::gset(blocks, x / 5, y / 5);
+  for (const auto& [x, y] : positions) world::gset(blocks, world::block_of(x), world::block_of(y));
   for (auto& g : patrol_orders_opt(blocks, 10, ga23)) groups.push_back(std::move(g));
   return groups;
 }

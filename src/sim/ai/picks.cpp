@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::picks {
@@ -27,9 +28,9 @@ std::uint32_t blocks(const world::World& w, std::uint32_t slot) {
 
 std::uint8_t business_group(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto sx = static_cast<std::int16_t>(x), sy = static_cast<std::int16_t>(y);
-  const std::int64_t block = std::int64_t{sy / 5} * w.city_width() + sx / 5;
+  const std::int64_t block = std::int64_t{world::block_of(sy)} * w.city_width() + world::block_of(sx);
   if (block < 0 || static_cast<std::uint64_t>(block) >= w.game.city.blocks.size()) return 0;
-  const std::int32_t tile = sy % 5 * 5 + sx % 5;
+  const std::int32_t tile = world::tile_in_block(sx, sy);
   const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(block));
   if (!b || tile < 0 || static_cast<std::size_t>(tile) >= b->tiles.size()) return 0;
   const auto& body_ = b->tiles[static_cast<std::size_t>(tile)].body;

@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/map/saved_tile.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -60,12 +61,12 @@ std::uint64_t block_stamp_of(const world::World& w, std::size_t b) {
 
 std::size_t block_index(const world::World& w, std::uint32_t pos) {
   const auto [x, y] = unpack(pos);
-  return static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
+  return static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
 }
 
 bool near_any(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& near, std::int32_t bx, std::int32_t by) {
   for (const auto& [px, py] : near) {
-    const std::int32_t nx = static_cast<std::int16_t>(px) / 5, ny = static_cast<std::int16_t>(py) / 5;
+    const std::int32_t nx = world::block_of(static_cast<std::int16_t>(px)), ny = world::block_of(static_cast<std::int16_t>(py));
     if (std::abs(nx - bx) <= 7 || std::abs(ny - by) <= 7) return true;
   }
   return false;
@@ -155,7 +156,7 @@ std::uint8_t ctrl_gang(const world::World& w, const Ref& r) {
 std::pair<std::int32_t, std::int32_t> anchor_of(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto* t = map::saved_tile::at(w, x, y);
   if (t && (t->kind == 3 || t->kind == 9) && t->a >= 0 && t->a <= 4 && t->b >= 0 && t->b <= 4)
-    return {5 * (x / 5) + t->a, 5 * (y / 5) + t->b};
+    return {world::block_corner(x) + t->a, world::block_corner(y) + t->b};
   return {x, y};
 }
 
@@ -211,8 +212,8 @@ std::uint8_t WorldScan::business(std::int32_t x, std::int32_t y) { return busine
 
 Ref WorldScan::link(std::int32_t x, std::int32_t y) const {
   if (!w_.on_map(x, y)) return {};
-  const auto block = static_cast<std::uint32_t>(y / 5) * w_.game.city.width + static_cast<std::uint32_t>(x / 5);
-  const auto tile = static_cast<std::uint8_t>(y % 5 * 5 + x % 5);
+  const auto block = static_cast<std::uint32_t>(world::block_of(y)) * w_.game.city.width + static_cast<std::uint32_t>(world::block_of(x));
+  const auto tile = static_cast<std::uint8_t>(world::tile_in_block(x, y));
   if (links_ && !links_->empty()) {
     const auto it = links_->find({block, tile});
     return it == links_->end() ? Ref{} : it->second.first;
@@ -240,7 +241,7 @@ bool WorldScan::street(std::int32_t x, std::int32_t y) {
 
 BlockFacts WorldScan::block_facts(std::uint32_t pos, std::uint64_t block_stamp) {
   const auto [x, y] = unpack(pos);
-  const std::int32_t x0 = 5 * (x / 5), y0 = 5 * (y / 5);
+  const std::int32_t x0 = world::block_corner(x), y0 = world::block_corner(y);
   BlockFacts out;
   out.block_stamp = block_stamp;
   for (std::size_t i = 0; i < 8; ++i) {
@@ -262,7 +263,7 @@ std::vector<Place> places_pass1(ScanMap& m, std::uint8_t gang) {
   const auto [w, h] = m.blocks();
   for (std::int32_t by = 0; by < h; ++by)
     for (std::int32_t bx = 0; bx < w; ++bx) {
-      const std::int32_t x = 5 * bx + 2, y = 5 * by + 2;
+      const std::int32_t x = world::block_start(bx) + 2, y = world::block_start(by) + 2;
       if (m.kind(x, y) == 1 && m.ctrl(x, y, gang)) out.push_back({pack(x, y), 0, 0});
     }
   return out;
@@ -277,7 +278,7 @@ std::vector<Place> hq_places_pass1(ScanMap& m, std::uint8_t gang,
   for (std::int32_t by = 0; by < h; ++by)
     for (std::int32_t bx = 0; bx < w; ++bx) {
       if (!near_any(near, bx, by)) continue;
-      const std::int32_t x = 5 * bx + 2, y = 5 * by + 2;
+      const std::int32_t x = world::block_start(bx) + 2, y = world::block_start(by) + 2;
       if (m.kind(x, y) == 2 && m.ctrl(x, y, gang)) out.push_back({pack(x, y), 0, 0});
     }
   return out;
@@ -327,7 +328,7 @@ void grade_place(Place& p, const std::array<ScanFacts, 8>& ring,
                  const std::function<bool(std::int32_t, std::int32_t)>& street, const econ::Econ& econ,
                  std::uint8_t gang, std::uint8_t type) {
   const auto [x, y] = unpack(p.pos);
-  const std::int32_t x0 = 5 * (x / 5), y0 = 5 * (y / 5);
+  const std::int32_t x0 = world::block_corner(x), y0 = world::block_corner(y);
   for (std::size_t i = 0; i < 8; ++i) {
     const ScanFacts& f = ring[i];
     const std::int32_t tx = x0 + RING[i][0], ty = y0 + RING[i][1];
@@ -356,7 +357,7 @@ void grade_place(Place& p, const std::array<ScanFacts, 8>& ring,
 
 std::array<ScanFacts, 8> ring_facts(ScanMap& m, std::uint32_t pos) {
   const auto [x, y] = unpack(pos);
-  const std::int32_t x0 = 5 * (x / 5), y0 = 5 * (y / 5);
+  const std::int32_t x0 = world::block_corner(x), y0 = world::block_corner(y);
   std::array<ScanFacts, 8> out;
   for (std::size_t i = 0; i < 8; ++i) out[i] = facts_at(m, x0 + RING[i][0], y0 + RING[i][1]);
   return out;

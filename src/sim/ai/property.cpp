@@ -5,6 +5,7 @@
 
 #include "sim/ai/handlers.hpp"
 #include "sim/gangs/succession.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::property {
@@ -200,8 +201,8 @@ bool owns_most_legal_scan(places::ScanMap& m, std::uint8_t gang) {
   for (std::int32_t bx = 0; bx < w; ++bx)
     for (std::int32_t by = 0; by < h; ++by) {
       if (!m.ours(bx, by)) continue;
-      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
-        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y)
+      for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
+        for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y)
           if (m.kind(x, y) == 3) {
             ++count;
             if (m.ctrl(x, y, gang)) ++held;

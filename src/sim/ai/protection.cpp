@@ -13,6 +13,7 @@
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/protection.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -108,7 +109,7 @@ std::int32_t increase_protection(WorldHandlers& ctx, GoalNode& node) {
           if (cell >= block->tiles.size()) continue;
           const auto [at, a] = anchor_of(*block, cell);
           if (a->base.b_7 < 1 || a->base.b_7 > 10) continue;
-          const auto ctrl = anchors.controller(w, static_cast<std::int16_t>(5 * bx + x), static_cast<std::int16_t>(5 * by + y));
+          const auto ctrl = anchors.controller(w, static_cast<std::int16_t>(world::block_start(bx) + x), static_cast<std::int16_t>(world::block_start(by) + y));
           const world::TileLink* link = w.tile_links.find(bi, at);
           if (!link || !ctrl || !is_gang(w, link->f_30.to(), g)) continue;
           ++n;
@@ -137,7 +138,7 @@ std::vector<std::uint32_t> businesses_to_sell(const world::World& w, std::uint32
     if (!k3 || k3->b_44 >= types.size()) continue;
     const auto& e = types[k3->b_44];
     if (e.v_25 == 0 || std::uint64_t{e.v_19} * 100 / e.v_25 >= 110) continue;
-    const auto* centre = map::tile_virtuals::saved_cell(w, x / 5 * 5 + 2, y / 5 * 5 + 2)
+    const auto* centre = map::tile_virtuals::saved_cell(w, world::block_corner(x) + 2, world::block_corner(y) + 2)
                              .value_or(map::tile_virtuals::SavedCell{})
                              .tile;
     if (centre && centre->base.b_7 == 2)

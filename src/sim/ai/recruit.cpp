@@ -8,6 +8,7 @@
 #include "sim/map/territory.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -113,7 +114,7 @@ RecruitTiles recruit_tiles(world::World& w, std::uint32_t slot) {
   map::territory::ring_walk(hq.x, hq.y, 5 * cw, 5 * ch, [&](std::int32_t x, std::int32_t y) {
     if (recruiting_place(w, *map, x, y)) {
       bool found = false;
-      if (x % 5 == 2 && y % 5 == 2) {
+      if (world::in_block(x) == 2 && world::in_block(y) == 2) {
         ++out.centres;
         found = gang_ai_recruit::centre_search(rng, streets, test, x, y);
       } else {

@@ -14,6 +14,7 @@
 #include "sim/law/election_shares.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -57,7 +58,7 @@ const std::vector<std::uint16_t>& kind3_tiles(const world::World& w, const world
     for (std::int32_t dy = 1; dy <= 3; ++dy)
       for (std::int32_t bx = 0; bx < cw; ++bx)
         for (std::int32_t dx = 1; dx <= 3; ++dx)
-          if (map.kind_at(5 * bx + dx, 5 * by + dy) == std::optional<std::uint8_t>(3))
+          if (map.kind_at(world::block_start(bx) + dx, world::block_start(by) + dy) == std::optional<std::uint8_t>(3))
             kept.bits[static_cast<std::size_t>(by) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(bx)] |=
                 static_cast<std::uint16_t>(1u << (3 * (dx - 1) + (dy - 1)));
   return kept.bits;
@@ -117,7 +118,7 @@ bool WorldRob::kind3(std::int32_t bx, std::int32_t by, std::int32_t x, std::int3
   const std::int32_t cw = std::max(w_.city_width(), 0);
   const std::size_t b = static_cast<std::size_t>(by) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(bx);
   if (bx < 0 || by < 0 || bx >= cw || b >= kind3_->size()) return map_.kind_at(x, y) == std::optional<std::uint8_t>(3);
-  return ((*kind3_)[b] >> (3 * (x - 5 * bx - 1) + (y - 5 * by - 1)) & 1) != 0;
+  return ((*kind3_)[b] >> (3 * (x - world::block_start(bx) - 1) + (y - world::block_start(by) - 1)) & 1) != 0;
 }
 
 TileHead WorldRob::tile_head(std::int32_t x, std::int32_t y) {
@@ -214,13 +215,13 @@ std::vector<Xy> candidates(const RobScan& s, Map& map, bool ga16) {
           blocked |= l[i + 1] == m1 || l[i + 1] == m2;
         }
       if (blocked || (!patrolled && !open)) continue;
-      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
-        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) {
+      for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
+        for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y) {
           if constexpr (requires { map.kind3(bx, by, x, y); })
             if (!map.kind3(bx, by, x, y)) continue;
           const TileHead h = map.tile_head(x, y);
           if (h.kind != 3) continue;
-          const Xy want = ga16 ? Xy{x, y} : Xy{x - 5 * bx, y - 5 * by};
+          const Xy want = ga16 ? Xy{x, y} : Xy{x - world::block_start(bx), y - world::block_start(by)};
           if (Xy{h.ax, h.ay} != want) continue;
           if (h.owner != NO_GANG && (h.owner == s.slot || !hostile(s, h.owner))) continue;
           if (map.security(x, y) > 3) continue;

@@ -12,6 +12,7 @@
 #include "sim/map/saved_tile.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -132,11 +133,11 @@ BitGrid office_tiles(world::World& w, std::uint32_t slot, bool accountant) {
   };
   for (std::int32_t by = 0; by < static_cast<std::int32_t>(bh); ++by)
     for (std::int32_t bx = 0; bx < static_cast<std::int32_t>(bw); ++bx)
-      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
-        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) {
+      for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
+        for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y) {
           if (!office(w, *map, x, y, accountant)) continue;
           const auto* t = map::saved_tile::at(w, x, y);
-          const bool reach = x % 5 == 2 && y % 5 == 2 && t->kind != 2
+          const bool reach = world::in_block(x) == 2 && world::in_block(y) == 2 && t->kind != 2
                                  ? gang_ai_recruit::centre_search(rng, streets, ours, x, y)
                                  : map::behaviour::building_enterable(rng, streets, x, y);
           if (reach && static_cast<std::uint32_t>(x) < gw && static_cast<std::uint32_t>(y) < gh) world::gset(grid, x, y);

@@ -4,6 +4,7 @@
 
 #include "sim/gangs/actions.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::captive {
@@ -66,9 +67,9 @@ CaptiveTalk fill(world::World& w, ObjId captive, std::uint8_t g) {
   for (std::uint32_t i = 0; i < t / 16 && !places.empty(); ++i) {
     auto [x, y] = take(w, places);
     if (w.on_map(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) {
-      const auto block = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
+      const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
       const auto* b = w.game.city.blocks.get(block);
-      const std::size_t tile = y % 5 * 5 + x % 5;
+      const std::size_t tile = world::tile_in_block(x, y);
       if (b && tile < b->tiles.size()) {
         x = b->tiles[tile].base.b_4;
         y = b->tiles[tile].base.b_5;

@@ -6,6 +6,7 @@
 
 #include "sim/core/rng.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
 
@@ -31,8 +32,8 @@ std::optional<Place> place(const world::World& w, std::int32_t x, std::int32_t y
   const std::int32_t width = static_cast<std::int32_t>(w.game.city.width) * 5;
   const std::int32_t height = static_cast<std::int32_t>(w.game.city.height) * 5;
   if (x < 0 || y < 0 || x > 32767 || y > 32767 || x >= width || y >= height) return std::nullopt;
-  const Place p{static_cast<std::uint32_t>(y / 5) * w.game.city.width + static_cast<std::uint32_t>(x / 5),
-                static_cast<std::uint32_t>(x % 5 + 5 * (y % 5))};
+  const Place p{static_cast<std::uint32_t>(world::block_of(y)) * w.game.city.width + static_cast<std::uint32_t>(world::block_of(x)),
+                static_cast<std::uint32_t>(world::tile_in_block(x, y))};
   if (p.block >= w.game.city.blocks.size()) return std::nullopt;
   return p;
 }
@@ -139,7 +140,7 @@ void refresh_block(world::World& world, std::int32_t block_x, std::int32_t block
 }
 
 void refresh_block_of(world::World& world, std::int32_t x, std::int32_t y) {
-  if (x >= 0 && y >= 0) refresh_block(world, x / 5, y / 5);
+  if (x >= 0 && y >= 0) refresh_block(world, world::block_of(x), world::block_of(y));
 }
 
 void add_rubble(world::World& world, std::int32_t x, std::int32_t y) {

@@ -14,6 +14,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -272,8 +273,8 @@ void hand_tile_back(world::World& w, ObjId id) {
   const std::int16_t x = static_cast<std::int16_t>(std::uint16_t{a->f_3e});
   const std::int16_t y = static_cast<std::int16_t>(std::uint16_t{a->f_3f});
   if (w.on_map(x, y)) {
-    const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
-    const auto tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+    const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+    const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
     const auto* b = w.game.city.blocks.get(block);
     const std::size_t tag = b && tile < b->tiles.size() ? b->tiles[tile].body.index() : 0;
     if (tag >= 1 && tag <= 11 && map::tile_controller::controller_of(w, block, tile) == id) {

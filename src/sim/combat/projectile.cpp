@@ -11,6 +11,7 @@
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/world.hpp"
@@ -289,9 +290,9 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
     if (p.x < 0 || p.y < 0 || static_cast<std::uint32_t>(p.x) >= c.width * 5 ||
         static_cast<std::uint32_t>(p.y) >= c.height * 5)
       return std::nullopt;
-    const auto* b = c.blocks.get(static_cast<std::uint32_t>(p.y / 5) * c.width + static_cast<std::uint32_t>(p.x / 5));
+    const auto* b = c.blocks.get(static_cast<std::uint32_t>(world::block_of(p.y)) * c.width + static_cast<std::uint32_t>(world::block_of(p.x)));
     if (!b) return std::nullopt;
-    return b->tiles[static_cast<std::size_t>(p.y % 5 * 5 + p.x % 5)].kind;
+    return b->tiles[static_cast<std::size_t>(world::tile_in_block(p.x, p.y))].kind;
   };
   const std::vector<ObjId> all = w.lists.rows[7];
   for (ObjId id : all) {
@@ -314,12 +315,12 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
     } else if (r.result == ATTACK && s->pos.x >= 0 && s->pos.y >= 0) {
       const auto x = static_cast<std::uint32_t>(s->pos.x), y = static_cast<std::uint32_t>(s->pos.y);
       if (x < city.width * 5 && y < city.height * 5) {
-        const std::uint32_t block = y / 5 * city.width + x / 5;
+        const std::uint32_t block = world::block_index(x, y, city.width);
         if (city.blocks.get(block))
-          base::thread_table<building_attack::BuildingAttacks>().attacked_at(w, run, block, x % 5 + y % 5 * 5, r.impact,
+          base::thread_table<building_attack::BuildingAttacks>().attacked_at(w, run, block, world::tile_in_block(x, y), r.impact,
                                                                              s->has_thrower, s->thrower);
       }
-      if (r.impact == 3) damage_looks::refresh_block(w, s->pos.x / 5, s->pos.y / 5);
+      if (r.impact == 3) damage_looks::refresh_block(w, world::block_of(s->pos.x), world::block_of(s->pos.y));
     }
     w.tile_people.leave(id);
     w.projectile_marks.erase(id);

@@ -5,6 +5,7 @@
 
 #include "base/scratch.hpp"
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::puffs {
@@ -14,9 +15,9 @@ void add(world::World& world, std::int16_t x, std::int16_t y, std::uint32_t look
   if (x < 0 || y < 0) return;
   const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
   if (ux >= city.width * 5 || uy >= city.height * 5) return;
-  const auto* block = city.blocks.get(uy / 5 * city.width + ux / 5);
+  const auto* block = city.blocks.get(world::block_index(ux, uy, city.width));
   if (!block) return;
-  const auto& tile = block->tiles[uy % 5 * 5 + ux % 5];
+  const auto& tile = block->tiles[world::tile_in_block(ux, uy)];
   formats::save::objects::chunks::Type07 puff;
   puff.base.f_0c = ROW;
   puff.base.pos.x = static_cast<std::int16_t>(tile.base.b_4.v);

@@ -8,6 +8,7 @@
 #include "sim/people/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/regroup.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -277,8 +278,8 @@ void controller_move(World& w, ObjId id, std::int32_t x, std::int32_t y) {
   std::optional<std::uint8_t> street;
   if (w.on_map(x, y)) {
     const std::uint32_t width = w.game.city.width;
-    const std::uint32_t block = width * (static_cast<std::uint32_t>(y) / 5) + static_cast<std::uint32_t>(x) / 5;
-    const std::uint32_t cell = static_cast<std::uint32_t>(x) % 5 + 5 * (static_cast<std::uint32_t>(y) % 5);
+    const std::uint32_t block = width * world::block_of(static_cast<std::uint32_t>(y)) + world::block_of(static_cast<std::uint32_t>(x));
+    const std::uint32_t cell = world::tile_in_block(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
     const auto* b = w.game.city.blocks.get(block);
     if (b && cell < b->tiles.size()) {
       const auto& t = b->tiles[cell];
@@ -361,7 +362,7 @@ bool dock_group_opt(World& w, std::uint32_t block, std::int32_t x, std::int32_t 
   people::regroup::regroup_home(w, id);
 
   const std::uint8_t q = dock_quadrant_opt(
-      [&](std::int32_t cx, std::int32_t cy) { return grid_bit(cover, cx, cy); }, x / 5, y / 5, fixed);
+      [&](std::int32_t cx, std::int32_t cy) { return grid_bit(cover, cx, cy); }, world::block_of(x), world::block_of(y), fixed);
   static constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 4> ORIGIN = {
       std::pair{0u, 0u}, std::pair{20u, 0u}, std::pair{20u, 16u}, std::pair{0u, 16u}};
   if (auto* g = w.obj_mut(id).data.get<Class::T23>()) {

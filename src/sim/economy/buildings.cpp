@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy::buildings {
@@ -18,8 +19,8 @@ struct Place {
 bool on_map(const world::World& w, std::int16_t x, std::int16_t y) { return x >= 0 && y >= 0 && w.on_map(x, y); }
 
 Place place_of(const world::World& w, std::int16_t x, std::int16_t y) {
-  return Place{std::size_t(w.city_width()) * std::size_t(y / 5) + std::size_t(x / 5),
-               std::size_t(y % 5) * 5 + std::size_t(x % 5)};
+  return Place{std::size_t(w.city_width()) * std::size_t(world::block_of(y)) + std::size_t(world::block_of(x)),
+               std::size_t(world::in_block(y)) * 5 + std::size_t(world::in_block(x))};
 }
 
 const city::Tile* tile_at(const world::World& w, std::int16_t x, std::int16_t y) {
@@ -33,7 +34,7 @@ const city::Tile* tile_at(const world::World& w, std::int16_t x, std::int16_t y)
 std::pair<std::int16_t, std::int16_t> anchor(const world::World& w, std::int16_t x, std::int16_t y) {
   const auto* t = tile_at(w, x, y);
   if (t && (t->kind == 3 || t->kind == 9) && t->a >= 0 && t->a <= 4 && t->b >= 0 && t->b <= 4)
-    return {static_cast<std::int16_t>(5 * (x / 5) + t->a), static_cast<std::int16_t>(5 * (y / 5) + t->b)};
+    return {static_cast<std::int16_t>(world::block_corner(x) + t->a), static_cast<std::int16_t>(world::block_corner(y) + t->b)};
   return {x, y};
 }
 

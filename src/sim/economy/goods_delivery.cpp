@@ -20,6 +20,7 @@
 #include "sim/vehicles/vehicle_route/park.hpp"
 #include "sim/vehicles/vehicle_start.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/vehicles/vehicle_steps.hpp"
@@ -196,17 +197,17 @@ bool goods_update_world(World& w, std::size_t slot, const DeliveryItem& item, st
   const std::int64_t width = w.game.city.width, height = w.game.city.height;
   const std::uint16_t x = column_of(item.to), y = row_of(item.to);
   if (x > 0x7FFF || y > 0x7FFF || x >= 5 * width || y >= 5 * height) return true;
-  const auto block = static_cast<std::size_t>(width * (y / 5) + x / 5);
-  const std::size_t cell = x % 5 + 5 * (y % 5);
+  const auto block = static_cast<std::size_t>(world::block_index(x, y, width));
+  const std::size_t cell = world::tile_in_block(x, y);
   if (!w.game.city.blocks.get(block)) return true;  // a city short of its blocks
   TileGoods view = own_update_tile(w, block, cell, k);
 
   const city::Tile& dest = w.game.city.blocks[block].tiles[cell];
   if ((dest.kind == 3 || dest.kind == 9) && dest.a <= 4 && dest.b <= 4) {
-    const std::int64_t ax = x / 5 * 5 + std::int64_t{dest.a}, ay = y / 5 * 5 + std::int64_t{dest.b};
+    const std::int64_t ax = world::block_corner(x) + std::int64_t{dest.a}, ay = world::block_corner(y) + std::int64_t{dest.b};
     if ((ax != x || ay != y) && w.on_map(ax, ay)) {
-      const TileGoods anchor = own_update_tile(w, static_cast<std::size_t>(width * (ay / 5) + ax / 5),
-                                               static_cast<std::size_t>(ax % 5 + 5 * (ay % 5)), k);
+      const TileGoods anchor = own_update_tile(w, static_cast<std::size_t>(world::block_index(ax, ay, width)),
+                                               static_cast<std::size_t>(world::tile_in_block(ax, ay)), k);
       view.status = anchor.status;
       view.kind = anchor.kind;
       view.status_byte = anchor.status_byte;

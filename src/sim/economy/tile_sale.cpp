@@ -6,6 +6,7 @@
 #include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/people/birds.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/spawn.hpp"
@@ -265,8 +266,8 @@ PropertyWeek property_flags_week(World& w) {
   const std::int64_t cols = std::int64_t{w.city_width()} * 5, rows = std::int64_t{w.city_height()} * 5;
   for (std::int64_t y = 0; y < rows; ++y)
     for (std::int64_t x = 0; x < cols; ++x) {
-      const auto block = static_cast<std::uint32_t>((y / 5) * w.game.city.width + x / 5);
-      const auto tile = static_cast<std::uint32_t>((y % 5) * 5 + x % 5);
+      const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));
+      const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
       if (!w.game.city.blocks.get(block)) continue;
       const std::uint8_t kind = tile_at(w, block, tile).kind;
       if (kind < 1 || kind > 10 || !building_remove::anchor_test().is_anchor(w, *map, block, tile)) continue;

@@ -14,6 +14,7 @@
 #include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -103,14 +104,14 @@ void spread(world::World& w, const world::map::Map& map, world::Pos& q, std::int
   for (std::int32_t n = 999;; --n) {
     meeting_services().pos_random_near(w, map, q, radius);
     const std::int64_t x = q.x, y = q.y;
-    const auto block = static_cast<std::uint32_t>((y / 5) * width + x / 5);
+    const auto block = static_cast<std::uint32_t>(world::block_index(x, y, width));
     const bool on = x >= 0 && y >= 0 && x < width * 5 && y < height * 5 && w.game.city.blocks.get(block);
     if (!on) {
       if (n == 0) return;
       continue;
     }
     if (n == 0) return;
-    const auto tile = static_cast<std::uint32_t>((y % 5) * 5 + x % 5);
+    const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
     if (economy::tile_sale::controlled_by_gang(w, block, tile, static_cast<std::int8_t>(g))) return;
     const auto [vb, vt] = economy::tile_sale::virtual_tile(w, block, tile);
     if (const std::uint8_t business = w.game.city.blocks.get(vb)->tiles[vt].base.b_7; business < 1 || business > 10)

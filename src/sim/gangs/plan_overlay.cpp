@@ -11,6 +11,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/map/path/doors.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -170,8 +171,8 @@ struct Pass {
     const auto guard = lot.part_of_other ? tile_pos(w.city_width(), b, second) : guard_tile(map, mx, my);
     std::uint32_t gb = b, gt = second;
     if (w.on_map(guard.first, guard.second)) {
-      gb = static_cast<std::uint32_t>(w.city_width() * (guard.second / 5) + guard.first / 5);
-      gt = static_cast<std::uint32_t>(guard.first % 5 + 5 * (guard.second % 5));
+      gb = static_cast<std::uint32_t>(world::block_index(guard.first, guard.second, w.city_width()));
+      gt = static_cast<std::uint32_t>(world::tile_in_block(guard.first, guard.second));
     }
     std::uint8_t guarding = NO_GANG;
     if (auto o = target(gb, gt, true); o && w.obj(*o).cls == Class::Gang) {
@@ -253,8 +254,8 @@ BlockTile controller_tile(const world::World& w, const world::map::Map& map, std
     const std::int32_t ax = t->base.b_4, ay = t->base.b_5;
     const auto n = map::path::tile_anchor(map, ax, ay);
     if (width <= 0 || n == tile_pos(width, block, tile) || !w.on_map(n.first, n.second)) break;
-    const auto nb = static_cast<std::uint32_t>(width * (n.second / 5) + n.first / 5);
-    const auto nt = static_cast<std::uint32_t>(n.first % 5 + 5 * (n.second % 5));
+    const auto nb = static_cast<std::uint32_t>(world::block_index(n.first, n.second, width));
+    const auto nt = static_cast<std::uint32_t>(world::tile_in_block(n.first, n.second));
     if (!saved_tile(w, nb, nt)) break;
     block = nb;
     tile = nt;

@@ -8,6 +8,7 @@
 #include "base/fatal.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_virtuals.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/world.hpp"
 
@@ -118,7 +119,7 @@ void walk(const world::World& w, Walk& out) {
     const auto bx = static_cast<std::uint32_t>(j % bw), by = static_cast<std::uint32_t>(j / bw);
     const std::size_t cells = std::min<std::size_t>(b->tiles.size(), 25);
     for (std::size_t k = 0; k < cells; ++k) {
-      const auto x = static_cast<std::uint32_t>(5 * bx + k % 5), y = static_cast<std::uint32_t>(5 * by + k / 5);
+      const auto x = static_cast<std::uint32_t>(world::block_start(bx) + k % 5), y = static_cast<std::uint32_t>(world::block_start(by) + k / 5);
       if (auto c = candidate(b->tiles[k], *links, j, k, x, y)) out.tiles.push_back(*c);
     }
   }

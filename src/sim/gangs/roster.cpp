@@ -11,6 +11,7 @@
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/gangs/squad_lists.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
@@ -62,7 +63,7 @@ void refresh_attitudes(world::World& w, ObjId p) {
     if (pos.x < 0 || pos.y < 0 || k >= slots) continue;
     const auto* g = w.obj(w.gang_slots[k].gang).data.get<Class::Gang>();
     if (!g || w.obj(w.gang_slots[k].gang).cls != Class::Gang) base::fatal("not a gang object");
-    const std::uint32_t bx = static_cast<std::uint32_t>(pos.x) / 5, by = static_cast<std::uint32_t>(pos.y) / 5;
+    const std::uint32_t bx = world::block_of(static_cast<std::uint32_t>(pos.x)), by = world::block_of(static_cast<std::uint32_t>(pos.y));
     if (bx >= g->grid_b.w || by >= g->grid_b.h) continue;
     const std::uint64_t bit = bx + std::uint64_t{by} * g->grid_b.w;
     if (bit / 8 < g->grid_b.data.size() && (g->grid_b.data[bit / 8] >> (7 - bit % 8) & 1)) term[k] = 0;
@@ -550,8 +551,8 @@ void hand_home_to_gang(world::World& w, ObjId g, ObjId p) {
   if (!rec || !a || !(rec->b_0 & 1)) return;
   const std::int64_t x = std::uint16_t{a->f_3e}, y = std::uint16_t{a->f_3f};
   if (!w.on_map(x, y)) return;
-  const auto block = static_cast<std::uint32_t>((y / 5) * w.game.city.width + x / 5);
-  const auto tile = static_cast<std::uint32_t>((y % 5) * 5 + x % 5);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));
+  const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(block);
   if (!b) return;
   const std::uint8_t business = b->tiles[tile].base.b_7;

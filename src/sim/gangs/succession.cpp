@@ -14,6 +14,7 @@
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::gangs::succession {
@@ -58,8 +59,8 @@ std::uint32_t scan_count(std::size_t n) {
 // The block and tile of a position on the city, signed 16-bit coordinates.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> place(const world::World& w, std::int16_t x, std::int16_t y) {
   if (x < 0 || y < 0 || !w.on_map(x, y)) return std::nullopt;
-  const auto block = static_cast<std::uint32_t>((y / 5) * w.city_width() + x / 5);
-  const auto tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+  const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(block);
   if (!b || tile >= b->tiles.size()) return std::nullopt;
   return std::pair{block, tile};

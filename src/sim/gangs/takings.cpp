@@ -11,6 +11,7 @@
 #include "sim/people/spawn.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/week/objects_week.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -51,9 +52,9 @@ bool begins(std::string_view name, std::string_view prefix) { return name.substr
 std::optional<std::pair<std::uint32_t, std::uint32_t>> city_tile(const world::World& w, std::int64_t x, std::int64_t y) {
   const std::int64_t width = w.game.city.width, height = w.game.city.height;
   if (x < 0 || y < 0 || x >= width * 5 || y >= height * 5) return std::nullopt;
-  const auto block = static_cast<std::uint32_t>((y / 5) * width + x / 5);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, width));
   if (!w.game.city.blocks.get(block)) return std::nullopt;
-  return std::pair{block, static_cast<std::uint32_t>((y % 5) * 5 + x % 5)};
+  return std::pair{block, static_cast<std::uint32_t>(world::tile_in_block(x, y))};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "sim/people/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/person/kit_world.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::chief_die {
@@ -47,7 +48,7 @@ ChiefStart chief_start(world::assets::KitWorld& kit, std::uint8_t kind, core::rn
 
 bool on_city_tile(const world::World& w, std::int32_t x, std::int32_t y) {
   return w.on_map(x, y) &&
-         w.game.city.blocks.get(static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5));
+         w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x)));
 }
 
 bool same_target(const world::object::Ref& a, const world::object::Ref& b) { return a == b; }
@@ -236,8 +237,8 @@ std::vector<ObjId> move_kids(world::World& w, ObjId from, ObjId to, std::string_
 
 void set_hq_controller(world::World& w, std::int16_t x, std::int16_t y, ObjId controller) {
   if (!on_city_tile(w, x, y)) return;
-  const auto block = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
-  const auto cell = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+  const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   if (map::tile_controller::tile_at(w, block, cell).kind != HQ_TILE_KIND) return;
   map::tile_controller::link_of(w, block, cell).f_2c = world::object::To{controller};
 }

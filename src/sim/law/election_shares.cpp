@@ -11,6 +11,7 @@
 #include "sim/law/election_week.hpp"
 #include "sim/law/vote_filter.hpp"
 #include "sim/people/spawn.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 #include "sim/week/access.hpp"
 
@@ -104,8 +105,8 @@ std::uint32_t WorldElection::block_type(std::int32_t col, std::int32_t row) cons
 ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
   ElectionTile t;
   if (!w_.on_map(x, y)) return t;
-  const auto block = static_cast<std::uint32_t>(y / 5 * w_.city_width() + x / 5);
-  const auto cell = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w_.city_width()));
+  const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w_.game.city.blocks.get(block);
   if (!b || cell >= b->tiles.size()) return t;
   const auto& tile = b->tiles[cell];
@@ -114,8 +115,8 @@ ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
   if ((k == 3 || k == 9) && tile.a != -1) {
     t.anchored = 1;
     if (tile.a <= 4 && tile.b <= 4) {
-      ax = x / 5 * 5 + tile.a;
-      ay = y / 5 * 5 + tile.b;
+      ax = world::block_corner(x) + tile.a;
+      ay = world::block_corner(y) + tile.b;
     }
   }
   namespace body = formats::save::city::body;
@@ -128,7 +129,7 @@ ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
   }
   t.kind = k;
   const auto key = std::pair<std::uint32_t, std::uint8_t>{
-      static_cast<std::uint32_t>(ay / 5 * w_.city_width() + ax / 5), static_cast<std::uint8_t>(ay % 5 * 5 + ax % 5)};
+      static_cast<std::uint32_t>(world::block_index(ax, ay, w_.city_width())), static_cast<std::uint8_t>(world::tile_in_block(ax, ay))};
   const auto it = controllers_->find(key);
   if (it == controllers_->end() || !it->second.first.to() || *it->second.first.to() >= w_.objects.size()) {
     t.gang_link = 2;

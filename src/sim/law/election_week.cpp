@@ -11,6 +11,7 @@
 #include "sim/map/map_size.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::election_week {
@@ -91,8 +92,8 @@ ObjId make_mayor(world::World& w, ObjId judge) {
     at = {static_cast<std::int16_t>(l.a), static_cast<std::int16_t>(l.b), l.c, l.d};
   }
   if (const auto* t = map::saved_tile::at(w, at.x, at.y); t && t->kind >= 1 && t->kind <= 9) {
-    const auto block = static_cast<std::uint32_t>(at.y / 5 * w.city_width() + at.x / 5);
-    const auto cell = static_cast<std::uint32_t>(at.y % 5 * 5 + at.x % 5);
+    const auto block = static_cast<std::uint32_t>(world::block_index(at.x, at.y, w.city_width()));
+    const auto cell = static_cast<std::uint32_t>(world::tile_in_block(at.x, at.y));
     // The mayor is no gang object: the controller link is written as such.
     map::tile_controller::tile_mut(w, block, cell);
     map::tile_controller::link_of(w, block, cell).f_2c = world::object::To{m};

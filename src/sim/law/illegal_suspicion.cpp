@@ -6,6 +6,7 @@
 #include "sim/ai/gang_ai_handlers7.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::illegal_suspicion {
@@ -56,7 +57,7 @@ std::pair<std::int32_t, std::int32_t> front_anchor_xy(const world::World& w, std
   if (!t) return {x, y};
   if (t->kind == 3 || t->kind == 9) {
     if (t->a < 0 || t->a > 4 || t->b < 0 || t->b > 4) return {x, y};
-    const auto* anchor = at(w, x / 5 * 5 + t->a, y / 5 * 5 + t->b);
+    const auto* anchor = at(w, world::block_corner(x) + t->a, world::block_corner(y) + t->b);
     if (!anchor) return {x, y};
     return {anchor->base.b_4, anchor->base.b_5};
   }

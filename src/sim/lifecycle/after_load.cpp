@@ -12,6 +12,7 @@
 #include "sim/lifecycle/plan_grids.hpp"
 #include "sim/lifecycle/load_draws.hpp"
 #include "sim/map/map_size.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 
 namespace sim::lifecycle {
@@ -43,8 +44,8 @@ void filter_tiles(std::vector<world::GangTiles::Tile>& list, std::array<std::uin
   for (const auto& t : list) {
     if ((t.x & 0x8000) || (t.y & 0x8000)) continue;
     if (std::uint64_t{t.x} >= 5ull * c.width || std::uint64_t{t.y} >= 5ull * c.height) continue;
-    const std::size_t block = std::size_t{t.y} / 5 * c.width + t.x / 5;
-    const std::size_t tile = std::size_t{t.y} % 5 * 5 + t.x % 5;
+    const std::size_t block = std::size_t{t.y} / 5 * c.width + world::block_of(t.x);
+    const std::size_t tile = std::size_t{t.y} % 5 * 5 + world::in_block(t.x);
     const auto* b = c.blocks.get(block);
     if (!b || tile >= b->tiles.size()) continue;
     const std::uint8_t type = b->tiles[tile].base.b_7;
@@ -325,10 +326,10 @@ std::uint32_t scenario_street_cleanup(city::Blocks& blocks, std::uint32_t width)
   // building-free tile.
   auto tile_at = [&](Point p) -> city::Tile* {
     auto [x, y] = p;
-    if (x < 0 || y < 0 || x / 5 >= std::int64_t{width}) return nullptr;
-    const std::size_t block = static_cast<std::size_t>(y / 5) * width + static_cast<std::size_t>(x / 5);
+    if (x < 0 || y < 0 || world::block_of(x) >= std::int64_t{width}) return nullptr;
+    const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * width + static_cast<std::size_t>(world::block_of(x));
     auto* b = blocks.get_mut(block);
-    const std::size_t t = static_cast<std::size_t>(y % 5 * 5 + x % 5);
+    const std::size_t t = static_cast<std::size_t>(world::tile_in_block(x, y));
     if (!b || t >= b->tiles.size() || b->tiles[t].base.b_7 != 0) return nullptr;
     return &b->tiles[t];
   };

@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "sim/lifecycle/save_out.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/id_set.hpp"
 #include "sim/world/world.hpp"
 
@@ -182,8 +183,8 @@ std::array<std::vector<r::TilePos>, 5> tile_lists_out(const formats::save::game:
       bool inside = x >= 0 && y >= 0 && std::int64_t{x} < std::int64_t{city.width} * 5 &&
                     std::int64_t{y} < std::int64_t{city.height} * 5;
       const formats::save::city::Block* b = nullptr;
-      if (inside) b = city.blocks.get(std::size_t(y / 5) * city.width + std::size_t(x / 5));
-      std::size_t ti = std::size_t(y % 5) * 5 + std::size_t(x % 5);
+      if (inside) b = city.blocks.get(std::size_t(world::block_of(y)) * city.width + std::size_t(world::block_of(x)));
+      std::size_t ti = std::size_t(world::in_block(y)) * 5 + std::size_t(world::in_block(x));
       if (b && ti < b->tiles.size()) {
         const auto& base = b->tiles[ti].base;
         out.push_back(r::TilePos{base.b_4, base.b_5});

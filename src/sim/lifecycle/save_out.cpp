@@ -5,6 +5,7 @@
 #include "base/thread_table.hpp"
 #include "sim/law/patrol/officer/prune.hpp"
 #include "sim/lifecycle/refs_out.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::lifecycle::save_out {
@@ -515,10 +516,10 @@ std::uint32_t flags_of(const std::array<std::uint8_t, 3>& b) { return b[0] | b[1
 // tile exists and carries flags.
 template <class F>
 void at_tile(city::Blocks& blocks, std::uint32_t width, std::int64_t x, std::int64_t y, F write) {
-  std::size_t bi = static_cast<std::size_t>(y / 5) * width + static_cast<std::size_t>(x / 5);
+  std::size_t bi = static_cast<std::size_t>(world::block_of(y)) * width + static_cast<std::size_t>(world::block_of(x));
   city::Block* b = blocks.get_mut(bi);  // stamps the block
   if (!b) return;
-  std::size_t ti = static_cast<std::size_t>(y % 5) * 5 + static_cast<std::size_t>(x % 5);
+  std::size_t ti = static_cast<std::size_t>(world::in_block(y)) * 5 + static_cast<std::size_t>(world::in_block(x));
   if (ti >= b->tiles.size()) return;
   if (auto* bytes = flag_bytes(b->tiles[ti])) write(*bytes);
 }

@@ -1,4 +1,5 @@
 #include "sim/map/junction_bits.hpp"
+#include "sim/world/block_grid.hpp"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,7 @@ std::size_t junction_slots(std::uint32_t w, std::uint32_t h) {
 
 std::uint32_t junction_bits_in(std::uint32_t w, std::uint32_t h, std::int32_t x, std::int32_t y,
                                std::span<const std::int32_t> cols, std::span<const std::int32_t> rows) {
-  const std::int32_t c = x / 5, r = y / 5, u = x % 5, v = y % 5;
+  const std::int32_t c = world::block_of(x), r = world::block_of(y), u = world::in_block(x), v = world::in_block(y);
   const bool a = holds(cols, c), b = holds(rows, r);
   static constexpr std::array<std::uint32_t, 5> A_LOW = {0, 0, 0, 16, 4}, A_EDGE = {12, 16, 8, 8, 8},
                                                  B_LOW = {0, 16, 12, 12, 12}, B_EDGE = {4, 4, 4, 16, 8},

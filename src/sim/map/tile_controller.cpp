@@ -10,6 +10,7 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/map/gang_bits/tiles.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/world/world.hpp"
@@ -45,7 +46,7 @@ void clear_known_bit(World& w, std::uint32_t block, std::uint32_t tile, std::uin
 struct Anchor {
   std::uint32_t x = 0;
   std::uint32_t y = 0;
-  std::uint32_t block(const World& w) const { return width_of(w) * (y / 5) + x / 5; }
+  std::uint32_t block(const World& w) const { return width_of(w) * world::block_of(y) + world::block_of(x); }
 };
 
 Anchor anchor_of(const city::Tile& t) { return {t.base.b_4, t.base.b_5}; }
@@ -89,7 +90,7 @@ formats::save::objects::BitGrid& area_of(World& w, ObjId gang) {
 }
 
 void lower_and_clear(World& w, Anchor a, std::uint32_t g, std::optional<ObjId> gang) {
-  if (lower_presence(w, a, g) && gang) world::gclear(area_of(w, *gang), a.x / 5, a.y / 5);
+  if (lower_presence(w, a, g) && gang) world::gclear(area_of(w, *gang), world::block_of(a.x), world::block_of(a.y));
 }
 
 void set_building_flag(World& w, ObjId person, bool on) {
@@ -184,8 +185,8 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
   const std::optional<ObjId> gang = cls == Class::Gang ? std::optional<ObjId>(who) : gang_of(w, who);
   stamp(w, block);
   mark_known(w, block, tile, g);
-  const std::uint32_t bx = a.x / 5, by = a.y / 5;
-  const std::int64_t cx = std::int64_t{bx} * 5 + 2, cy = std::int64_t{by} * 5 + 2;
+  const std::uint32_t bx = world::block_of(a.x), by = world::block_of(a.y);
+  const std::int64_t cx = world::block_start(std::int64_t{bx}) + 2, cy = world::block_start(std::int64_t{by}) + 2;
   const std::uint32_t centre_block = width_of(w) * by + bx;
   if (w.on_map(cx, cy) && w.game.city.blocks.get(centre_block)) {
     const std::uint8_t ck = tile_at(w, centre_block, 12).base.b_7;
@@ -213,13 +214,13 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
 
 bool on_city(const World& w, std::int64_t x, std::int64_t y) {
   if (!w.on_map(x, y)) return false;
-  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(y / 5) * w.game.city.width +
-                                         static_cast<std::size_t>(x / 5));
+  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(y)) * w.game.city.width +
+                                         static_cast<std::size_t>(world::block_of(x)));
   return b != nullptr;
 }
 
 std::pair<std::uint32_t, std::uint32_t> place_of(const World& w, std::int64_t x, std::int64_t y) {
-  return {static_cast<std::uint32_t>((y / 5) * w.game.city.width + x / 5), static_cast<std::uint32_t>((y % 5) * 5 + x % 5)};
+  return {static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width)), static_cast<std::uint32_t>(world::tile_in_block(x, y))};
 }
 
 }  // namespace
@@ -431,7 +432,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
     base::thread_table<gang_bits::TileMarks>().tile_mark(w, block, tile, g);
   }
   raise_presence(w, a, g);
-  world::gset(area_of(w, gang), a.x / 5, a.y / 5);
+  world::gset(area_of(w, gang), world::block_of(a.x), world::block_of(a.y));
   if (owned_list)
     if (auto* l = gang_tiles(w, gang)) add_unique(l->tiles_21c, pos);
 }

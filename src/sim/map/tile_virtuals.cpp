@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include <tuple>
 #include "sim/map/path/doors.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -50,10 +51,10 @@ std::pair<std::int32_t, std::int32_t> anchor(const world::World& w, const world:
 
 std::optional<SavedCell> saved_cell(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return std::nullopt;
-  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
-                            static_cast<std::size_t>(x / 5);
+  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(world::block_of(y)) +
+                            static_cast<std::size_t>(world::block_of(x));
   const auto* b = w.game.city.blocks.get(block);
-  const std::size_t cell = static_cast<std::size_t>(y % 5 * 5 + x % 5);
+  const std::size_t cell = static_cast<std::size_t>(world::tile_in_block(x, y));
   if (!b || cell >= b->tiles.size()) return std::nullopt;
   return SavedCell{block, cell, &b->tiles[cell]};
 }
@@ -67,7 +68,7 @@ std::optional<std::uint8_t> kind_20(const world::World& w, std::int32_t x, std::
   const auto at = saved_cell(w, x, y);
   if (!at) return std::nullopt;
   if (in_block_anchor(*at->tile)) {
-    const auto a = saved_cell(w, x / 5 * 5 + at->tile->a, y / 5 * 5 + at->tile->b);
+    const auto a = saved_cell(w, world::block_corner(x) + at->tile->a, world::block_corner(y) + at->tile->b);
     if (!a) return std::nullopt;
     return a->tile->base.b_7;
   }
@@ -119,8 +120,8 @@ std::optional<ObjId> controller_depth(const world::World& w, const world::map::M
       case 1: case 2: case 4: case 5: case 10: return own_link(w, *at);
       case 3: case 9:
         if (!in_block_anchor(t)) return own_link(w, *at);
-        x = x / 5 * 5 + t.a;
-        y = y / 5 * 5 + t.b;
+        x = world::block_corner(x) + t.a;
+        y = world::block_corner(y) + t.b;
         continue;
       case 6: case 7: case 8: {
         const std::int32_t px = static_cast<std::int16_t>(t.base.b_4.v), py = static_cast<std::int16_t>(t.base.b_5.v);
@@ -145,7 +146,7 @@ std::optional<ObjId> LazyAnchors::controller(const world::World& w, std::int16_t
     return controller_depth(w, *shared_, x, y, 8);
   }
   if (in_block_anchor(t)) {
-    const auto a = saved_cell(w, x / 5 * 5 + t.a, y / 5 * 5 + t.b);
+    const auto a = saved_cell(w, world::block_corner(x) + t.a, world::block_corner(y) + t.b);
     if (a) return own_link(w, *a);
   }
   return own_link(w, *at);

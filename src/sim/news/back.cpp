@@ -6,6 +6,7 @@
 #include "base/text.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/news/location.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::news {
@@ -27,7 +28,7 @@ std::int32_t office_distance(std::int64_t dx, std::int64_t dy) {
 namespace {
 
 bool censored_at(const std::vector<std::uint8_t>& mask, std::int64_t width, std::uint16_t x, std::uint16_t y) {
-  const std::int64_t b = (y / 5) * width + x / 5;
+  const std::int64_t b = world::block_index(x, y, width);
   return b >= 0 && static_cast<std::uint64_t>(b) < mask.size() && mask[static_cast<std::size_t>(b)] != 0;
 }
 

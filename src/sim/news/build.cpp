@@ -8,6 +8,7 @@
 #include "sim/news/front.hpp"
 #include "sim/news/gang_headlines.hpp"
 #include "sim/news/text_records.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::news {
@@ -51,7 +52,7 @@ void learn_report_buildings(world::World& w, bool ge1) {
           g < n ? std::optional<world::object::ObjId>(w.gang_slots[g].gang) : std::nullopt;
       const auto mask = ctx.censored(gang, ge1);
       for (const auto& [x, y] : at) {
-        const std::int64_t block = width * (y / 5) + x / 5;
+        const std::int64_t block = world::block_index(x, y, width);
         if (block >= 0 && static_cast<std::uint64_t>(block) < mask.size() && mask[static_cast<std::size_t>(block)]) continue;
         const auto tile = tile_at(w, x, y, true);
         if (!tile) continue;

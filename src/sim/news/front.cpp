@@ -11,6 +11,7 @@
 #include "sim/news/location.hpp"
 #include "sim/news/obituaries.hpp"
 #include "sim/news/politics.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::news {
@@ -126,7 +127,7 @@ void appeals(const Ctx& ctx, Newspaper& paper) {
     if (o.cls != Class::T18) continue;
     const auto* e = o.data.entity();
     if (!e) continue;
-    const std::int64_t bx = e->pos.x / 5, by = e->pos.y / 5;
+    const std::int64_t bx = world::block_of(e->pos.x), by = world::block_of(e->pos.y);
     std::uint64_t sum = 0, count = 0;
     for (std::int64_t r = by - 5; r <= by + 5; ++r)
       for (std::int64_t c = bx - 5; c <= bx + 5; ++c) {

@@ -5,6 +5,7 @@
 
 #include "formats/tables/exe.hpp"
 #include "formats/utf8.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -110,7 +111,7 @@ std::optional<std::string> location(const LocInput& in, std::int64_t x, std::int
   x = std::max<std::int64_t>(0, std::min(x, width * 5 - 1));
   y = std::max<std::int64_t>(0, std::min(y, height * 5 - 1));
   if (x < 0 || y < 0) return std::nullopt;
-  const std::int64_t col = x / 5, row = y / 5, px = x % 5, py = y % 5;
+  const std::int64_t col = world::block_of(x), row = world::block_of(y), px = world::in_block(x), py = world::in_block(y);
   const std::int64_t block = col + row * width;
   if (block < 0 || static_cast<std::uint64_t>(block) >= in.block_types.size()) return std::nullopt;
   const std::uint32_t t = in.block_types[block];

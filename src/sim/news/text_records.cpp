@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "sim/news/ctx.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -35,8 +36,8 @@ std::int64_t first_of(const world::World& w, std::size_t record_class) {
 std::optional<TileAt> tile_at(const world::World& w, std::int64_t x, std::int64_t y, bool to_anchor) {
   if (!w.on_map(x, y)) return std::nullopt;
   TileAt at;
-  at.block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) + static_cast<std::size_t>(x / 5);
-  at.cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  at.block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(world::block_of(y)) + static_cast<std::size_t>(world::block_of(x));
+  at.cell = static_cast<std::size_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(at.block);
   if (!b || at.cell >= b->tiles.size()) return std::nullopt;
   const auto& t = b->tiles[at.cell];

@@ -10,6 +10,7 @@
 #include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/world/grid.hpp"
@@ -99,10 +100,10 @@ bool in_mask(std::uint8_t t) { return t < 32 && (TARGET_MASK >> t & 1u) != 0; }
 const city::Tile* tile_at(const world::World& w, std::int64_t x, std::int64_t y) {
   const auto& c = w.game.city;
   if (x < 0 || y < 0 || c.width == 0) return nullptr;
-  if (x / 5 >= c.width) return nullptr;
-  const auto* b = c.blocks.get(static_cast<std::size_t>(y / 5 * c.width + x / 5));
+  if (world::block_of(x) >= c.width) return nullptr;
+  const auto* b = c.blocks.get(static_cast<std::size_t>(world::block_index(x, y, c.width)));
   if (!b) return nullptr;
-  return &b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)];
+  return &b->tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
 }
 
 // The number of block rows of the city.
@@ -196,10 +197,10 @@ std::optional<Target> target_at(const world::World& w, ObjId gang, std::uint8_t 
       return std::nullopt;
     case 3:
     case 4:
-      if (x < 0 || y < 0 || static_cast<std::uint32_t>(x / 5) >= c.width ||
-          static_cast<std::uint32_t>(y / 5) >= block_rows(w))
+      if (x < 0 || y < 0 || static_cast<std::uint32_t>(world::block_of(x)) >= c.width ||
+          static_cast<std::uint32_t>(world::block_of(y)) >= block_rows(w))
         return std::nullopt;
-      return Block{static_cast<std::uint8_t>(x / 5), static_cast<std::uint8_t>(y / 5)};
+      return Block{static_cast<std::uint8_t>(world::block_of(x)), static_cast<std::uint8_t>(world::block_of(y))};
     default: return std::nullopt;
   }
 }
@@ -240,8 +241,8 @@ std::vector<Target> candidates(const world::World& w, ObjId gang, std::uint8_t t
     const auto rows = block_rows(w);
     for (std::uint32_t by = 0; by < rows; ++by)
       for (std::uint32_t bx = 0; bx < c.width; ++bx)
-        found.emplace_back(std::abs(home.x - static_cast<std::int32_t>(5 * bx + 2)) +
-                               std::abs(static_cast<std::int32_t>(5 * by + 2) - home.y),
+        found.emplace_back(std::abs(home.x - static_cast<std::int32_t>(world::block_start(bx) + 2)) +
+                               std::abs(static_cast<std::int32_t>(world::block_start(by) + 2) - home.y),
                            bx, by);
     std::ranges::sort(found);
     for (const auto& [d, bx, by] : found) out.push_back(Block{static_cast<std::uint8_t>(bx), static_cast<std::uint8_t>(by)});
@@ -386,7 +387,7 @@ person_rec::RouteHead lawyer_head(const world::World& w, std::uint8_t crime_type
       for (std::uint64_t y = 0; y < ys; ++y)
         for (std::uint64_t x = 0; x < xs; ++x)
           if (world::gbit(*area, static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)))
-            world::gset(h.grid_28, static_cast<std::int64_t>(x / 5), static_cast<std::int64_t>(y / 5));
+            world::gset(h.grid_28, static_cast<std::int64_t>(world::block_of(x)), static_cast<std::int64_t>(world::block_of(y)));
     }
   }
   return h;

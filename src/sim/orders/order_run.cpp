@@ -20,6 +20,7 @@
 #include "sim/plans/week_copies.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/probes.hpp"
@@ -218,7 +219,7 @@ bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::
       return true;
     case 25: case 27: case 28:
       head.f_08 = c;
-      if (static_cast<std::int16_t>(head.pos_14.x % 5) == 2 && static_cast<std::int16_t>(head.pos_14.y % 5) == 2)
+      if (static_cast<std::int16_t>(world::in_block(head.pos_14.x)) == 2 && static_cast<std::int16_t>(world::in_block(head.pos_14.y)) == 2)
         head.bits_0c[0] |= ON_CORNER;
       return true;
     default:

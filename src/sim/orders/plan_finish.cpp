@@ -8,6 +8,7 @@
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -91,7 +92,7 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
       }
   }
   map::tile_virtuals::LazyAnchors anchors;
-  const std::int32_t bx0 = x / 5, by0 = y / 5;
+  const std::int32_t bx0 = world::block_of(x), by0 = world::block_of(y);
   for (std::int32_t by = by0 - 5; by <= by0 + 5; ++by)
     for (std::int32_t bx = bx0 - 5; bx <= bx0 + 5; ++bx) {
       if (bx < 0 || by < 0 || bx >= w.city_width() || by >= w.city_height()) continue;
@@ -104,7 +105,7 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
           const auto* b = w.game.city.blocks.get(index);
           const std::size_t cell = static_cast<std::size_t>(row * 5 + col);
           if (cell >= b->tiles.size() || b->tiles[cell].base.b_7 < 1 || b->tiles[cell].base.b_7 > 10) continue;
-          const auto c = anchors.controller(w, static_cast<std::int16_t>(5 * bx + col), static_cast<std::int16_t>(5 * by + row));
+          const auto c = anchors.controller(w, static_cast<std::int16_t>(world::block_start(bx) + col), static_cast<std::int16_t>(world::block_start(by) + row));
           if (!c || *c >= w.objects.size() || w.obj(*c).cls == Class::CrimeEvent) continue;
           const auto* e = w.obj(*c).data.entity();
           const std::int32_t amount = !e ? 0 : e->f_11 == 0x0F ? -30 : e->f_11 == 0x18 ? -40 : 0;

@@ -9,6 +9,7 @@
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/people/hood_goals/sightings.hpp"
@@ -30,10 +31,10 @@ struct Owner {
 
 const formats::save::city::Tile* saved_tile(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return nullptr;
-  const std::size_t block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w.city_width()) +
-                            static_cast<std::size_t>(x / 5);
+  const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(w.city_width()) +
+                            static_cast<std::size_t>(world::block_of(x));
   const auto* b = w.game.city.blocks.get(block);
-  return b ? &b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)] : nullptr;
+  return b ? &b->tiles[static_cast<std::size_t>(world::tile_in_block(x, y))] : nullptr;
 }
 
 // A part tile (kinds 3 and 9) stands for the tile it names in its block.
@@ -42,15 +43,15 @@ Owner owner_of(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto* t = saved_tile(w, x, y);
   if (t == nullptr) return o;
   if ((t->kind == 3 || t->kind == 9) && static_cast<std::uint32_t>(t->a) <= 4 && static_cast<std::uint32_t>(t->b) <= 4) {
-    x = x - x % 5 + t->a;
-    y = y - y % 5 + t->b;
+    x = x - world::in_block(x) + t->a;
+    y = y - world::in_block(y) + t->b;
     t = saved_tile(w, x, y);
     if (t == nullptr) return o;
   }
   o.kind = t->kind;
-  const std::size_t block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w.city_width()) +
-                            static_cast<std::size_t>(x / 5);
-  if (const auto* link = w.tile_links.find(block, static_cast<std::size_t>(y % 5 * 5 + x % 5)))
+  const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(w.city_width()) +
+                            static_cast<std::size_t>(world::block_of(x));
+  if (const auto* link = w.tile_links.find(block, static_cast<std::size_t>(world::tile_in_block(x, y))))
     if (auto to = link->f_30.to(); to && *to < w.objects.size())
       if (const auto* g = w.obj(*to).data.get<Class::Gang>()) o.slot = g->gang_index;
   return o;

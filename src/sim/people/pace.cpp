@@ -6,6 +6,7 @@
 
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/order_wait.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -244,9 +245,9 @@ std::optional<world::Pos> gang_nearest_base(const world::World& w, world::object
   for (const auto& t : slot->tiles.tiles_1fc) {
     const auto x = static_cast<std::int16_t>(t.x), y = static_cast<std::int16_t>(t.y);
     if (!w.on_map(x, y)) continue;
-    const std::size_t block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x / 5);
+    const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(width) + static_cast<std::size_t>(world::block_of(x));
     if (block >= w.game.city.blocks.size()) continue;
-    const auto& tile = w.game.city.blocks[block].tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)];
+    const auto& tile = w.game.city.blocks[block].tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
     const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
     if (k2 == nullptr || k2->k2.b_54 != 10) continue;
     const auto here = world::Pos::centre(x, y);

@@ -12,6 +12,7 @@
 #include "sim/law/informer_visits.hpp"
 #include "sim/law/judge.hpp"
 #include "sim/people/person/kit_world.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 #include "sim/map/map_size.hpp"
 
@@ -256,7 +257,7 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(Worl
     at = o::Pos{static_cast<std::int16_t>(l.a), static_cast<std::int16_t>(l.b), l.c, l.d};
   }
   const bool on = w.on_map(at.x, at.y) &&
-                  w.game.city.blocks.get(static_cast<std::size_t>(at.y / 5) * w.game.city.width + at.x / 5) != nullptr;
+                  w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(at.y)) * w.game.city.width + world::block_of(at.x)) != nullptr;
   auto civ = court.court_civilian(blank, start, kind, w.saved_layout ? 1 : 0, w.order_serial, at, on);
   return std::pair{std::move(civ), extra};
 }

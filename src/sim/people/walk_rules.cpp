@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/path.hpp"
@@ -170,8 +171,8 @@ void maybe_act(world::Person& p, GoalList& goals, bool may_act, const world::map
       return;
     default: break;
   }
-  const std::int32_t bx = w.x / 5, by = w.y / 5;
-  const std::int32_t cx = w.x - bx * 5, cy = w.y - by * 5;
+  const std::int32_t bx = world::block_of(w.x), by = world::block_of(w.y);
+  const std::int32_t cx = w.x - world::block_start(bx), cy = w.y - world::block_start(by);
   Pos s = w;
   if (act == 7) {
     if (bx < 0 || by < 0 || bx >= map.width || by >= map.height) return;

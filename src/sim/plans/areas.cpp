@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/territory.hpp"
@@ -164,8 +165,8 @@ BitGrid tile_area(std::span<const Cell> cells) { return area_of(TILES_W, TILES_H
 
 std::uint32_t block_buildings(const world::map::Map& map, std::int32_t bx, std::int32_t by) {
   std::uint32_t n = 0;
-  for (std::int64_t x = 5 * std::int64_t{bx} + 1; x <= 5 * std::int64_t{bx} + 3; ++x)
-    for (std::int64_t y = 5 * std::int64_t{by} + 1; y <= 5 * std::int64_t{by} + 3; ++y) {
+  for (std::int64_t x = world::block_start(std::int64_t{bx}) + 1; x <= world::block_start(std::int64_t{bx}) + 3; ++x)
+    for (std::int64_t y = world::block_start(std::int64_t{by}) + 1; y <= world::block_start(std::int64_t{by}) + 3; ++y) {
       if (!map.on_map(x, y)) continue;
       const auto tx = static_cast<std::int32_t>(x), ty = static_cast<std::int32_t>(y);
       const world::map::Tile* t = map.tile(tx, ty);

@@ -9,6 +9,7 @@
 
 #include "sim/core/arith.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/plans/areas.hpp"
@@ -323,7 +324,7 @@ std::int32_t shrink_area(std::uint32_t blocks_w, std::uint32_t blocks_h, std::ui
     gscale(g, area);
   }
   BitGrid s = g;
-  const std::int32_t sx = start.x / 5, sy = start.y / 5;
+  const std::int32_t sx = world::block_of(start.x), sy = world::block_of(start.y);
   bool passed = false;
   auto attempt = [&](std::int32_t count) {
     gkeep_near(s, count, sx, sy);

@@ -20,6 +20,7 @@
 #include "sim/plans/store.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 
@@ -250,7 +251,7 @@ void demote_posted(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8, 
   gangs::actions::attach(w, c, g, world::link_names::T1C);
   if (const auto* e = w.obj(l).data.entity(); e && e->pos.x >= 0 && e->pos.y >= 0 && posted) {
     const std::size_t x = static_cast<std::size_t>(e->pos.x), y = static_cast<std::size_t>(e->pos.y);
-    const std::size_t block = y / 5 * w.game.city.width + x / 5, tile = y % 5 * 5 + x % 5;
+    const std::size_t block = world::block_index(x, y, w.game.city.width), tile = world::tile_in_block(x, y);
     if (const auto* b = w.game.city.blocks.get(block); b && tile < b->tiles.size() && b->tiles[tile].kind >= 1 &&
                                                        b->tiles[tile].kind <= 11)
       (void)map::tile_controller::set_controller_on(w, w.place_map_shared(), block, tile, true, c);

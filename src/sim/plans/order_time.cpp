@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/map/territory.hpp"
@@ -107,7 +108,7 @@ std::int32_t order_time_walk(Plan& plan, const Pos& start, std::uint8_t car, con
 
 std::int32_t order_time(Plan& plan, const Pos& start, std::uint8_t car, const Env& env) {
   const std::int32_t base = env.base_time(plan.kind);
-  const std::int32_t bx = start.x / 5, by = start.y / 5;
+  const std::int32_t bx = world::block_of(start.x), by = world::block_of(start.y);
   const bool cached = plan.kind == 7 || plan.kind == 18 || ((plan.kind == 15 || plan.kind == 19) && !plan.head_spot);
   if (!cached) return order_time_walk(plan, start, car, env, base, bx, by);
   const auto window = tour_window(env.map);

@@ -6,6 +6,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/plans/areas.hpp"
@@ -350,7 +351,7 @@ void keep_anchor_tiles(const world::World& w, BitGrid& g) {
     if (i >= cells) break;
     const auto x = static_cast<std::int32_t>(i % static_cast<std::uint64_t>(fw));
     const auto y = static_cast<std::int32_t>(i / static_cast<std::uint64_t>(fw));
-    const std::int32_t cx = x % 5, cy = y % 5;
+    const std::int32_t cx = world::in_block(x), cy = world::in_block(y);
     if (cx < 1 || cx > 3 || cy < 1 || cy > 3) continue;
     if (map::path::tile_anchor(*map, x, y) != map::path::Xy{x, y}) drop.emplace_back(x, y);
   }

@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "base/scratch.hpp"
 #include "formats/save/game.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
@@ -245,7 +246,7 @@ std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t w, const world::Pos
   const bool kinds = along_x ? kind <= 3 : (kind == 0 || (kind >= 4 && kind <= 6));
   auto with = [&](std::uint32_t stage) { return (w & ~(3u << 4)) | stage << 4; };
   if (!kinds) return kind < 16 ? with(0) : w;
-  const std::int32_t c = along_x ? pos.x % 5 : pos.y % 5;
+  const std::int32_t c = along_x ? world::in_block(pos.x) : world::in_block(pos.y);
   const bool low = static_cast<std::uint8_t>(along_x ? pos.sx : pos.sy) < 48;
   if (side < 2) {
     switch (c) {

@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/trig.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 
 namespace sim::vehicles::vehicle_start {
@@ -58,8 +59,8 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   v.bits_158 = static_cast<std::uint8_t>(((e >> 4) & 6) | (e & 0x18));
 
   bool block_flag = false;
-  if (x >= 0 && y >= 0 && x / 5 < map.width && y / 5 < map.height) {
-    const std::size_t b = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(x / 5);
+  if (x >= 0 && y >= 0 && world::block_of(x) < map.width && world::block_of(y) < map.height) {
+    const std::size_t b = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(world::block_of(x));
     if (b < map.blocks.size()) {
       const std::uint32_t k = map.blocks[b].block_type;
       block_flag = k >= 34 && k <= 37;

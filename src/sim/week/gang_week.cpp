@@ -11,6 +11,7 @@
 #include "sim/lifecycle/fix_refs_people.hpp"
 #include "sim/week/services.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -109,11 +110,11 @@ void property_tiles_week(World& w, const std::vector<world::GangTiles::Tile>& ti
   auto& blocks = w.game.city.blocks;
   const std::uint32_t width = std::max<std::uint32_t>(w.game.city.width, 1);
   for (const auto& t : tiles) {
-    const std::uint32_t bx = t.x / 5, by = t.y / 5;
+    const std::uint32_t bx = world::block_of(t.x), by = world::block_of(t.y);
     if (bx >= width) continue;
     const std::uint64_t p = std::uint64_t{by} * width + bx;
     if (p >= blocks.size()) continue;
-    const std::uint32_t cell = (t.x - 5 * bx) + 5 * (t.y - 5 * by);
+    const std::uint32_t cell = (t.x - world::block_start(bx)) + 5 * (t.y - world::block_start(by));
     if (cell >= tile_count(blocks[p])) continue;
     auto* block = blocks.get_mut(p);
     if (auto* k2 = std::get_if<city::body::Kind2>(&block->tiles[cell].body))

@@ -7,6 +7,7 @@
 #include "sim/law/illegal_suspicion.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/economy/tile_sale.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week::kind2_week {
@@ -76,9 +77,9 @@ bool recorded(const world::World& w, ObjId event, const city::Tile& here, ObjId 
   const auto* e = w.obj(event).data.get<Class::CrimeEvent>();
   if (!e || (e->bits_14a & 31) == 3) return false;
   if (!w.on_map(e->pos.x, e->pos.y)) return false;
-  std::size_t block = static_cast<std::size_t>(e->pos.y / 5) * static_cast<std::size_t>(w.city_width()) +
-                      static_cast<std::size_t>(e->pos.x / 5);
-  std::size_t tile = static_cast<std::size_t>(e->pos.y % 5 * 5 + e->pos.x % 5);
+  std::size_t block = static_cast<std::size_t>(sim::world::block_of(e->pos.y)) * static_cast<std::size_t>(w.city_width()) +
+                      static_cast<std::size_t>(sim::world::block_of(e->pos.x));
+  std::size_t tile = static_cast<std::size_t>(sim::world::tile_in_block(e->pos.x, e->pos.y));
   if (block >= w.game.city.blocks.size()) return false;
   const auto& there = tile_at(w, block, tile);
   auto b = business_of(there);

@@ -10,6 +10,7 @@
 #include "sim/law/informer.hpp"
 #include "sim/law/informer_visits.hpp"
 #include "sim/map/gang_bits/seen_tags.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/world/order_flags.hpp"
@@ -40,9 +41,9 @@ std::int16_t low_byte_if_negative(std::int16_t v) { return v < 0 ? static_cast<s
 bool hood_class(Class c) { return c == Class::Hood || c == Class::T1A || c == Class::T1B; }
 
 const formats::save::city::Tile& saved_tile(const world::World& w, std::int32_t x, std::int32_t y) {
-  auto block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w.city_width()) +
-               static_cast<std::size_t>(x / 5);
-  return w.game.city.blocks[block].tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)];
+  auto block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(w.city_width()) +
+               static_cast<std::size_t>(world::block_of(x));
+  return w.game.city.blocks[block].tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
 }
 
 // The group's home is a kind-3 building of type 139 (by its anchor).
@@ -53,8 +54,8 @@ bool keeps_home(const world::World& w, world::object::ObjId group) {
   if (!w.on_map(x, y)) return false;
   const auto& t = saved_tile(w, x, y);
   if ((t.kind == 9 || t.kind == 3) && static_cast<std::uint32_t>(t.a) <= 4 && static_cast<std::uint32_t>(t.b) <= 4) {
-    x = x - x % 5 + t.a;
-    y = y - y % 5 + t.b;
+    x = x - world::in_block(x) + t.a;
+    y = y - world::in_block(y) + t.b;
   }
   if (!w.on_map(x, y)) return false;
   const auto& home = saved_tile(w, x, y);
@@ -453,8 +454,8 @@ void owner_hostility_drift(world::World& w, const world::map::Map& map, world::o
       const auto* t = map.tile(tx, ty);
       if (!t || t->kind < 1 || t->kind > 10) continue;
       if (map::path::tile_anchor(map, tx, ty) != map::path::Xy{tx, ty}) continue;
-      std::size_t block = width * static_cast<std::size_t>(ty / 5) + static_cast<std::size_t>(tx / 5);
-      std::size_t tile = static_cast<std::size_t>(ty % 5 * 5 + tx % 5);
+      std::size_t block = width * static_cast<std::size_t>(world::block_of(ty)) + static_cast<std::size_t>(world::block_of(tx));
+      std::size_t tile = static_cast<std::size_t>(world::tile_in_block(tx, ty));
       const auto* link = w.tile_links.find(block, tile);
       auto owner = link ? link->f_2c.to() : std::nullopt;
       if (!owner) continue;

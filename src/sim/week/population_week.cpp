@@ -18,6 +18,7 @@
 #include "sim/people/hoods.hpp"
 #include "sim/people/person/body_bits.hpp"
 #include "sim/people/person/kit_world.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/fast_hash.hpp"
 #include "sim/world/world.hpp"
 
@@ -190,8 +191,8 @@ std::optional<Site> site_of(std::uint8_t body, std::uint8_t type) {
 const city::Tile* city_tile(const World& w, std::int64_t x, std::int64_t y) {
   const std::int64_t cw = w.game.city.width, ch = w.game.city.height;
   if (x < 0 || y < 0 || x >= 5 * cw || y >= 5 * ch) return nullptr;
-  const auto* block = w.game.city.blocks.get(static_cast<std::size_t>(y / 5 * cw + x / 5));
-  const auto j = static_cast<std::size_t>(y % 5 * 5 + x % 5);
+  const auto* block = w.game.city.blocks.get(static_cast<std::size_t>(world::block_index(x, y, cw)));
+  const auto j = static_cast<std::size_t>(world::tile_in_block(x, y));
   if (!block || j >= block->tiles.size()) return nullptr;
   return &block->tiles[j];
 }
@@ -434,8 +435,8 @@ std::optional<PopulationError> scan_sites(World& w, Run& run, bool fix, Populati
       if (kind == 8 && map::path::kind8_anchor(*map, tx, ty, type) != map::path::Xy{x, y}) continue;
       if (kind == 3 && (tile->kind == 3 || tile->kind == 9) && tile->a != -1) continue;
       report.sites.push_back({tx, ty, kind, type, w.rng.state});
-      const auto block = static_cast<std::size_t>(y / 5 * cw + x / 5);
-      const auto owner = owner_of(w, *links, block, static_cast<std::uint8_t>(y % 5 * 5 + x % 5));
+      const auto block = static_cast<std::size_t>(world::block_index(x, y, cw));
+      const auto owner = owner_of(w, *links, block, static_cast<std::uint8_t>(world::tile_in_block(x, y)));
       const Attributes bases = attribute_bases_with(w.rng, owner, run.c.hostility_base, run.c.hostility_range,
                                                     run.c.fear_base, run.c.fear_range, fix);
       const auto site = site_of(kind, type);

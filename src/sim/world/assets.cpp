@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 
 namespace sim::world::assets {
@@ -150,7 +151,7 @@ formats::save::objects::BitGrid grid_of(std::span<const std::uint8_t> bits, std:
 
 bool GangGrids::in_area(std::size_t gang, std::int16_t x, std::int16_t y) const {
   if (gang >= grids.size() || x < -4 || y < -4) return false;
-  return world::gbit(grids[gang], x / 5, y / 5);
+  return world::gbit(grids[gang], world::block_of(x), world::block_of(y));
 }
 
 bool GangGrids::first_cell(std::size_t gang) const {

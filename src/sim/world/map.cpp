@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "formats/locations.hpp"
 #include "base/debug_form.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -437,7 +438,7 @@ std::optional<TilePos> Map::linked_anchor_bytes(std::int32_t x, std::int32_t y) 
 namespace {
 // The block of tile (x, y); coordinates are divided before they are tested.
 const BlockCell* block_at(const Map& m, std::int32_t x, std::int32_t y) {
-  const std::int32_t bx = x / 5, by = y / 5;
+  const std::int32_t bx = world::block_of(x), by = world::block_of(y);
   if (bx < 0 || by < 0 || bx >= m.width || by >= m.height) return nullptr;
   const auto i = static_cast<std::size_t>(bx + std::int64_t{by} * m.width);
   return i < m.blocks.size() ? &m.blocks[i] : nullptr;
@@ -447,7 +448,7 @@ const BlockCell* block_at(const Map& m, std::int32_t x, std::int32_t y) {
 const BlockCell* Map::block_of(std::int16_t x, std::int16_t y) const { return block_at(*this, x, y); }
 
 std::int32_t Map::side(std::int16_t x, std::int16_t y) const {
-  const std::int32_t c = x / 5;
+  const std::int32_t c = world::block_of(x);
   Band band{127u << 1, 0};
   if (c >= 0 && static_cast<std::size_t>(c) < bands.size()) band = bands[static_cast<std::size_t>(c)];
   const std::int32_t m = static_cast<std::int32_t>((band.bits >> 1) & 0x7F);

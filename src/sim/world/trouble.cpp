@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
 
@@ -28,8 +29,8 @@ void count_hot_spot(World& w, const formats::save::city::TileBase& base, std::ui
 
 void World::or_hot_spot(std::int16_t x, std::int16_t y, std::uint8_t bits) {
   if (x < 0 || y < 0 || !on_map(x, y)) return;
-  auto block = static_cast<std::uint32_t>(y / 5 * city_width() + x / 5);
-  auto tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+  auto block = static_cast<std::uint32_t>(world::block_index(x, y, city_width()));
+  auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = game.city.blocks.get(block);
   if (!b || tile >= b->tiles.size()) return;
   std::uint8_t v = bits | b->tiles[tile].base.b_8;

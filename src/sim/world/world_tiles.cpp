@@ -5,6 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -158,9 +159,9 @@ void World::join_bird_followers(tile_people::TilePeople& people, ObjId id) const
 
 void World::lay_body(ObjId id, std::int16_t x, std::int16_t y) {
   if (!on_map(x, y)) return;
-  std::size_t block = std::size_t(y / 5) * std::size_t(city_width()) + std::size_t(x / 5);
+  std::size_t block = std::size_t(world::block_of(y)) * std::size_t(city_width()) + std::size_t(world::block_of(x));
   const auto* b = game.city.blocks.get_mut(block);
-  if (!b || std::size_t(y % 5) * 5 + std::size_t(x % 5) >= b->tiles.size()) return;
+  if (!b || std::size_t(world::in_block(y)) * 5 + std::size_t(world::in_block(x)) >= b->tiles.size()) return;
   or_hot_spot(x, y, 2);
   tile_people::lay_body_lists(tile_people, id, x, y, tile_people::fix_qz11());
 }

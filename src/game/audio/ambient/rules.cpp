@@ -3,6 +3,7 @@
 #include "game/shell/crt.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/people/sounds.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace game::audio::ambient {
 
@@ -75,9 +76,9 @@ const city::Tile* tile_at(const sim::world::World& w, std::int32_t x, std::int32
   const auto& c = w.game.city;
   if (x < 0 || y < 0 || static_cast<std::uint64_t>(x) >= 5ull * c.width || static_cast<std::uint64_t>(y) >= 5ull * c.height)
     return nullptr;
-  const std::uint64_t b = std::uint64_t{c.width} * static_cast<std::uint64_t>(y / 5) + static_cast<std::uint64_t>(x / 5);
+  const std::uint64_t b = std::uint64_t{c.width} * static_cast<std::uint64_t>(sim::world::block_of(y)) + static_cast<std::uint64_t>(sim::world::block_of(x));
   const city::Block* block = b < c.blocks.size() ? c.blocks.get(static_cast<std::size_t>(b)) : nullptr;
-  const std::size_t t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  const std::size_t t = static_cast<std::size_t>(sim::world::tile_in_block(x, y));
   if (!block || t >= block->tiles.size()) return nullptr;
   return &block->tiles[t];
 }
@@ -133,12 +134,12 @@ std::optional<std::uint64_t> kind8_sample(std::uint8_t b44, std::uint32_t rnd) {
 
 bool kind7_source(const city::Tile& t, std::int32_t x, std::int32_t y) {
   auto* k = std::get_if<city::body::Kind7>(&t.body);
-  return k && x % 5 == 2 && y % 5 == 2 && k->v_44.size() > 0 && k->v_44[0] == 1;
+  return k && sim::world::in_block(x) == 2 && sim::world::in_block(y) == 2 && k->v_44.size() > 0 && k->v_44[0] == 1;
 }
 
 const city::body::Kind8* kind8_of(const city::Tile& t, std::int32_t x, std::int32_t y) {
   auto* k = std::get_if<city::body::Kind8>(&t.body);
-  return k && x % 5 == 2 && y % 5 == 3 ? k : nullptr;
+  return k && sim::world::in_block(x) == 2 && sim::world::in_block(y) == 3 ? k : nullptr;
 }
 
 // The rule of a tile: whether it is a source, and the sample it plays.

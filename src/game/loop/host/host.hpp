@@ -56,7 +56,7 @@ class Host final : public ViewHost {
   void street_toggle_opts() override;
   void street_toggle_armed() override;
   void street_render(gfx::Frame&, const gfx::Art&, session::Session&) override;
-  void street_take_counters(session::Session&) override;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> street_take_marks() override;
   void orders_clear(session::Session&) override;
   std::optional<std::uint32_t> lt_key(session::Session&, const gfx::Art&, std::int32_t, std::uint64_t) override;
   std::optional<std::uint32_t> street_person_at(std::int32_t, std::int32_t) const override;

@@ -184,9 +184,9 @@ void Host::street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s
   street_->render(f, art, s.world);
 }
 
-void Host::street_take_counters(session::Session& s) {
-  bind(s);
-  if (street_) street_->take_counters(s.world);
+std::vector<std::pair<std::uint32_t, std::uint32_t>> Host::street_take_marks() {
+  if (!street_) return {};
+  return street_->take_marks();
 }
 
 void Host::orders_clear(session::Session& s) {

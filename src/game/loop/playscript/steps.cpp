@@ -33,6 +33,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "platform/win32/display.hpp"
@@ -286,7 +287,7 @@ void print_tile(Context& c, scripted::Point at) {
     c.print(head + "off the map");
     return;
   }
-  const auto block = std::uint32_t((y / 5) * w.city_width() + x / 5), place = std::uint32_t((y % 5) * 5 + x % 5);
+  const auto block = std::uint32_t(sim::world::block_index(x, y, w.city_width())), place = std::uint32_t(sim::world::tile_in_block(x, y));
   const auto flags = sim::economy::buildings::flags_at(w, std::int16_t(x), std::int16_t(y));
   c.print(base::cat(head, "controller ", game_named(w, tc::controller_of(w, block, place)), ", owner ",
                     game_named(w, tc::owner_of(w, block, place)), ", building flags ",

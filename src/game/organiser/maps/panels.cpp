@@ -15,6 +15,7 @@
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::maps {
@@ -144,7 +145,7 @@ void roof_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
     gfx::Scaled640 flat(f, false);
     views::rooftop::draw_layers(roof, f, art, s, o.overlay_bits, layers ? *layers : views::plan::Layers{}, now);
     if (m.hover) {
-      f.set_clip(std::max(fr.x, 0), std::max(fr.y, 0), std::min(fr.x + fr.w, f.width), std::min(fr.y + fr.h, f.height));
+      f.clip_px(fr.x, fr.y, std::int64_t{fr.x} + fr.w, std::int64_t{fr.y} + fr.h);
       if (const auto& t = m.hover->target)
         f.rect(fr.x - roof.origin_x + (*t)[0], fr.y - roof.origin_y + (*t)[1], (*t)[2] - (*t)[0], (*t)[3] - (*t)[1],
                art.colours[255]);
@@ -248,7 +249,7 @@ void plan_label_draw(Organiser& o, gfx::Frame& f, const gfx::Art& art, const sim
   if (!m.label || m.label->maps != maps) return;
   const PlanLabel& l = *m.label;
   const gfx::Clip before = f.clip;
-  f.set_clip(std::max(v->x, 0), std::max(v->y, 0), std::min(v->x + v->w, f.width), std::min(v->y + v->h, f.height));
+  f.clip_px(v->x, v->y, std::int64_t{v->x} + v->w, std::int64_t{v->y} + v->h);
   const std::int32_t x = v->x + l.x - v->off_x, y = v->y + l.y - v->off_y;
   f.fill(x, y, l.w, l.h, art.colours[213]);
   f.fill(x + 2, y + 2, l.w - 4, l.h - 4, art.colours[253]);
@@ -321,7 +322,7 @@ void centre_cells(Organiser& o, const sim::world::World& w, std::span<const Xy> 
 
 void centre_tile(Organiser& o, const sim::world::World& w, Xy tile) {
   if (std::optional<View>& v = shown_plan(o)) {
-    v->centre((tile.first / 5) * PLAN_BLOCK, (tile.second / 5) * PLAN_BLOCK, w);
+    v->centre(sim::world::block_of(tile.first) * PLAN_BLOCK, sim::world::block_of(tile.second) * PLAN_BLOCK, w);
     plan_moved(o);
   } else if (o.lt_map.roof) {
     o.lt_map.roof->centre_on(static_cast<std::int32_t>(std::int64_t{tile.first} * 96),

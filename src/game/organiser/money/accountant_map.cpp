@@ -91,11 +91,8 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
     o.calls.plan_label_draw(o, f, art, s, 0);
   }
   const gfx::Clip before = f.clip;
-  {
-    // The view rectangle is in frame coordinates in both layouts.
-    gfx::Scaled640 flat(f, false);
-    f.set_clip(std::max(x, 0), std::max(y, 0), std::min(x + vw, f.width), std::min(y + vh, f.height));
-  }
+  // The view rectangle is in frame coordinates in both layouts.
+  f.clip_px(x, y, std::int64_t{x} + vw, std::int64_t{y} + vh);
   oa.draw_keyed(f, 1, 0, 0, gfx::wrap32(std::int64_t{ox} + 55), gfx::wrap32(std::int64_t{oy} + 48), oa.colours);
   f.clip = before;
   centre = {static_cast<std::int32_t>((std::int64_t{view->off_x} + vw / 2) * 480 >> 5),

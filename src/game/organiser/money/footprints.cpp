@@ -10,6 +10,7 @@
 #include "game/organiser/orders/knowledge.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
@@ -82,7 +83,7 @@ std::vector<Xy> building_vt70(const sim::world::World& w, std::int32_t x, std::i
   const auto at = orders::tile_at(w, x, y);
   if (!at) return out;
   const auto& block = w.game.city.blocks[at->block];
-  const std::int32_t ox = 5 * (x / 5), oy = 5 * (y / 5);
+  const std::int32_t ox = sim::world::block_corner(x), oy = sim::world::block_corner(y);
   const city::Tile& t = *at->t;
   const std::uint8_t k = t.kind;
   // Every tile of the block, rows then columns, that passes `in`.
@@ -123,7 +124,7 @@ BitGrid blocks_to_tiles(const sim::world::World& w, const BitGrid& blocks) {
   BitGrid out = tiles_grid(w);
   for (const auto& [bx, by] : grid_tiles(blocks))
     for (std::int64_t j = 1; j <= 3; ++j)
-      for (std::int64_t i = 1; i <= 3; ++i) gset(out, std::int64_t{bx} * 5 + i, std::int64_t{by} * 5 + j);
+      for (std::int64_t i = 1; i <= 3; ++i) gset(out, sim::world::block_start(std::int64_t{bx}) + i, sim::world::block_start(std::int64_t{by}) + j);
   return out;
 }
 

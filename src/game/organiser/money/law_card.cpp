@@ -28,6 +28,7 @@
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -326,7 +327,7 @@ void law_plan_click(Organiser& o, session::Session&, std::int32_t x, std::int32_
   const std::int64_t gw = card.area.w, gh = card.area.h;
   for (std::int32_t by = std::min(ay, cy); by <= std::max(ay, cy); ++by)
     for (std::int32_t bx = std::min(ax, cx); bx <= std::max(ax, cx); ++bx) {
-      const std::int64_t x0 = std::int64_t{bx} * 5, y0 = std::int64_t{by} * 5;
+      const std::int64_t x0 = sim::world::block_start(std::int64_t{bx}), y0 = sim::world::block_start(std::int64_t{by});
       const std::int64_t x1 = std::min(x0 + 5, gw), y1 = std::min(y0 + 5, gh);
       bool any = false;
       for (std::int64_t ty = y0; ty < y1 && !any; ++ty)

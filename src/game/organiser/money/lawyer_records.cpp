@@ -19,6 +19,7 @@
 #include "game/shell/names.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/law/election_week.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -57,7 +58,7 @@ BitGrid widen_blocks(const sim::world::World& w, const BitGrid& blocks) {
   BitGrid out = tiles_grid(w);
   for (const auto& [bx, by] : grid_tiles(blocks))
     for (std::int64_t j = 0; j < 5; ++j)
-      for (std::int64_t i = 0; i < 5; ++i) sim::world::gset(out, std::int64_t{bx} * 5 + i, std::int64_t{by} * 5 + j);
+      for (std::int64_t i = 0; i < 5; ++i) sim::world::gset(out, sim::world::block_start(std::int64_t{bx}) + i, sim::world::block_start(std::int64_t{by}) + j);
   return out;
 }
 

@@ -22,6 +22,7 @@
 #include "sim/news/location.hpp"
 #include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/world.hpp"
@@ -135,7 +136,7 @@ std::uint8_t card_kind(const sim::world::World& w, std::int32_t x, std::int32_t 
   if (!at) return 0;
   const city::Tile& t = *at->t;
   if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4)
-    if (const auto main = tile_at(w, 5 * (x / 5) + t.a, 5 * (y / 5) + t.b)) return main->t->kind;
+    if (const auto main = tile_at(w, sim::world::block_corner(x) + t.a, sim::world::block_corner(y) + t.b)) return main->t->kind;
   return t.kind;
 }
 
@@ -213,8 +214,8 @@ std::optional<CardSel> CardSel::open(const sim::world::World& w, const TargetLis
       if (lt && *lt < w.objects.size() && w.obj(*lt).cls == Class::T1F)
         if (const auto* rec = w.obj(*lt).data.get<Class::T1F>())
           for (const auto& [bx, by] : cells(rec->grid))
-            for (std::int64_t y = 5 * std::int64_t{by} + 1; y <= 5 * std::int64_t{by} + 3; ++y)
-              for (std::int64_t x = 5 * std::int64_t{bx} + 1; x <= 5 * std::int64_t{bx} + 3; ++x)
+            for (std::int64_t y = sim::world::block_start(std::int64_t{by}) + 1; y <= sim::world::block_start(std::int64_t{by}) + 3; ++y)
+              for (std::int64_t x = sim::world::block_start(std::int64_t{bx}) + 1; x <= sim::world::block_start(std::int64_t{bx}) + 3; ++x)
                 if (gbit(c.target_set, x, y)) gset(c.area, x, y);
       c.changed_quiet();
       break;
@@ -326,7 +327,7 @@ void CardSel::changed_with_quote(session::Session& s, bool q, std::int32_t c) {
     const auto at = tile_at(w, x, y);
     std::uint8_t k = at ? at->t->kind : 0;
     if (at && (k == 3 || k == 9) && at->t->a >= 0 && at->t->a <= 4 && at->t->b >= 0 && at->t->b <= 4)
-      if (const auto main = tile_at(w, 5 * (x / 5) + at->t->a, 5 * (y / 5) + at->t->b)) k = main->t->kind;
+      if (const auto main = tile_at(w, sim::world::block_corner(x) + at->t->a, sim::world::block_corner(y) + at->t->b)) k = main->t->kind;
     if (at && k > 1) {
       const Ctx ctx = Ctx::make(w, player_slot(w));
       rows[1] = ctx.building_name(x, y);
@@ -462,8 +463,8 @@ void CardSel::building(const sim::world::World& w, std::int32_t x, std::int32_t 
 
 void CardSel::exclude_taken(const sim::world::World&, const std::vector<CellXy>& blocks) {
   for (const auto& [bx, by] : blocks)
-    for (std::int64_t y = 5 * std::int64_t{by}; y < 5 * std::int64_t{by} + 5; ++y)
-      for (std::int64_t x = 5 * std::int64_t{bx}; x < 5 * std::int64_t{bx} + 5; ++x) {
+    for (std::int64_t y = sim::world::block_start(std::int64_t{by}); y < sim::world::block_start(std::int64_t{by}) + 5; ++y)
+      for (std::int64_t x = sim::world::block_start(std::int64_t{bx}); x < sim::world::block_start(std::int64_t{bx}) + 5; ++x) {
         if (gbit(target_set, x, y)) {
           taken.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
           gclear(target_set, x, y);
@@ -488,7 +489,7 @@ sim::plans::store::OrderCard CardSel::order_card(const sim::world::World& w, std
   };
   const auto block_grid = [&] {
     BitGrid g = sim::plans::galloc(static_cast<std::int32_t>(d.blocks_w), static_cast<std::int32_t>(d.blocks_h));
-    for (const auto& [x, y] : cells(area)) gset(g, x / 5, y / 5);
+    for (const auto& [x, y] : cells(area)) gset(g, sim::world::block_of(x), sim::world::block_of(y));
     return g;
   };
   const auto tile_cells = [&] {

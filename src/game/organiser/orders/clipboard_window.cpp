@@ -20,6 +20,7 @@
 #include "game/gfx/gang_colour.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/orders/lawyer/lawyer_orders.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -386,8 +387,8 @@ void clip_pick(Organiser& o, session::Session& s, const Target& t) {
   }
   if (focus) {
     const auto centre = [&](views::plan::View& v) {
-      v.off_x = (focus->first / 5) * 32 - v.w / 2;
-      v.off_y = (focus->second / 5) * 32 - v.h / 2;
+      v.off_x = sim::world::block_of(focus->first) * 32 - v.w / 2;
+      v.off_y = sim::world::block_of(focus->second) * 32 - v.h / 2;
       v.clamp(w);
     };
     if (o.page == Page::Maps && o.pages.map_view)
@@ -458,7 +459,7 @@ std::optional<Xy> clip_scan(Organiser& o, const session::Session& s, std::span<c
     if (!at) return std::nullopt;
     const auto& tile = *at->t;
     if ((tile.kind == 3 || tile.kind == 9) && tile.a >= 0 && tile.a <= 4 && tile.b >= 0 && tile.b <= 4) {
-      const auto main = tile_at(w, 5 * (x / 5) + tile.a, 5 * (y / 5) + tile.b);
+      const auto main = tile_at(w, sim::world::block_corner(x) + tile.a, sim::world::block_corner(y) + tile.b);
       return main ? std::optional<std::uint8_t>(main->t->kind) : std::nullopt;
     }
     return tile.kind;

@@ -25,6 +25,7 @@
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/names.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::orders {
@@ -330,11 +331,11 @@ std::optional<oi::Target> plan_target(const World& w, const oi::PlanLine& line) 
   const bool small = c.width <= 40 && rows <= 32;
   if (small ? line.x > 255 || line.y > 255 : false) return std::nullopt;
   // A tile beyond the city's width would fall into the next block row.
-  if (line.y < 0 || static_cast<std::uint32_t>(line.x / 5) >= c.width) return std::nullopt;
-  const std::size_t block = static_cast<std::size_t>(line.y / 5) * c.width + static_cast<std::size_t>(line.x / 5);
+  if (line.y < 0 || static_cast<std::uint32_t>(sim::world::block_of(line.x)) >= c.width) return std::nullopt;
+  const std::size_t block = static_cast<std::size_t>(sim::world::block_of(line.y)) * c.width + static_cast<std::size_t>(sim::world::block_of(line.x));
   const auto* b = c.blocks.get(block);
   if (!b) return std::nullopt;
-  const auto& tile = b->tiles[static_cast<std::size_t>(line.y % 5 * 5 + line.x % 5)];
+  const auto& tile = b->tiles[static_cast<std::size_t>(sim::world::tile_in_block(line.x, line.y))];
   return oi::Target{oi::Building{static_cast<std::uint16_t>(line.x), static_cast<std::uint16_t>(line.y), tile.kind}};
 }
 

@@ -10,6 +10,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -65,7 +66,7 @@ Xy Ctx::fwd(std::int32_t x, std::int32_t y) const {
   if (!at) return {x, y};
   const city::Tile& t = *at->t;
   if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4)
-    return {5 * (x / 5) + t.a, 5 * (y / 5) + t.b};
+    return {sim::world::block_corner(x) + t.a, sim::world::block_corner(y) + t.b};
   return {x, y};
 }
 
@@ -120,7 +121,7 @@ std::uint8_t Ctx::group(std::int32_t x, std::int32_t y) const {
   const std::uint32_t local_gang = local < numbers.size() ? numbers[local] : 255;
   switch (at->t->kind) {
     case 1:
-      if (fx % 5 == 2 && fy % 5 == 2 && !tile_known(fx, fy, local)) return 8;
+      if (sim::world::in_block(fx) == 2 && sim::world::in_block(fy) == 2 && !tile_known(fx, fy, local)) return 8;
       return plain ? 8 : 2;
     case 2:
     case 4:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/save/city.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/world.hpp"
@@ -49,8 +50,8 @@ struct TileAt {
 inline std::optional<TileAt> tile_at(const sim::world::World& w, std::int64_t x, std::int64_t y) {
   const Dims d = dims_of(w);
   if (x < 0 || y < 0 || x >= d.w || y >= d.h) return std::nullopt;
-  const std::uint64_t block = std::uint64_t(y / 5) * d.blocks_w + std::uint64_t(x / 5);
-  const auto tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+  const std::uint64_t block = std::uint64_t(sim::world::block_of(y)) * d.blocks_w + std::uint64_t(sim::world::block_of(x));
+  const auto tile = static_cast<std::uint32_t>(sim::world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(block));
   if (block > 0xFFFFFFFFu || !b || tile >= b->tiles.size()) return std::nullopt;
   return TileAt{static_cast<std::uint32_t>(block), tile, &b->tiles[tile]};

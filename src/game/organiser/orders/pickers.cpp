@@ -11,6 +11,7 @@
 #include "game/organiser/orders/targets.hpp"
 #include "game/session/session.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
@@ -180,8 +181,8 @@ Press CardSel::plan_press(const sim::world::World& w, std::int32_t bx, std::int3
   bool dropped = false;
   std::int32_t n = 0, s = 0;
   std::optional<Xy> cand;
-  for (std::int32_t y = 5 * by; y < 5 * by + 5; ++y)
-    for (std::int32_t x = 5 * bx; x < 5 * bx + 5; ++x) {
+  for (std::int32_t y = sim::world::block_start(by); y < sim::world::block_start(by) + 5; ++y)
+    for (std::int32_t x = sim::world::block_start(bx); x < sim::world::block_start(bx) + 5; ++x) {
       if (!gbit(target_set, x, y)) continue;
       if (gbit(next, x, y)) {
         gclear(next, x, y);
@@ -224,11 +225,11 @@ bool CardSel::plan_release(const sim::world::World& w, std::int32_t x0, std::int
   for (std::int64_t by = top; by <= bottom; ++by)
     for (std::int64_t bx = left; bx <= right; ++bx) {
       bool chosen = false;
-      for (std::int64_t y = 5 * by; y < 5 * by + 5 && !chosen; ++y)
-        for (std::int64_t x = 5 * bx; x < 5 * bx + 5; ++x)
+      for (std::int64_t y = sim::world::block_start(by); y < sim::world::block_start(by) + 5 && !chosen; ++y)
+        for (std::int64_t x = sim::world::block_start(bx); x < sim::world::block_start(bx) + 5; ++x)
           if (gbit(target_set, x, y) && gbit(area, x, y)) chosen = true;
-      for (std::int64_t y = 5 * by; y < 5 * by + 5; ++y)
-        for (std::int64_t x = 5 * bx; x < 5 * bx + 5; ++x) {
+      for (std::int64_t y = sim::world::block_start(by); y < sim::world::block_start(by) + 5; ++y)
+        for (std::int64_t x = sim::world::block_start(bx); x < sim::world::block_start(bx) + 5; ++x) {
           if (chosen)
             gclear(area, x, y);
           else if (gbit(target_set, x, y))
@@ -273,10 +274,10 @@ bool CardSel::roof_release(const sim::world::World& w, std::int32_t x0, std::int
     for (const auto& [at, on] : noted) building(w, at.first, at.second, on);
     return true;
   }
-  for (std::int32_t by = y0 / 5; by <= y1 / 5; ++by)
-    for (std::int32_t bx = x0 / 5; bx <= x1 / 5; ++bx)
-      for (std::int32_t y = 5 * by; y < 5 * by + 5; ++y)
-        for (std::int32_t x = 5 * bx; x < 5 * bx + 5; ++x)
+  for (std::int32_t by = sim::world::block_of(y0); by <= sim::world::block_of(y1); ++by)
+    for (std::int32_t bx = sim::world::block_of(x0); bx <= sim::world::block_of(x1); ++bx)
+      for (std::int32_t y = sim::world::block_start(by); y < sim::world::block_start(by) + 5; ++y)
+        for (std::int32_t x = sim::world::block_start(bx); x < sim::world::block_start(bx) + 5; ++x)
           if (gbit(target_set, x, y)) toggle(x, y);
   return true;
 }
@@ -287,7 +288,7 @@ std::optional<std::array<std::int32_t, 4>> CardSel::roof_hover(std::int32_t x, s
   if (mode != 6 || x < 0 || y < 0) return std::nullopt;
   const bool t = gbit(target_set, x, y);
   if (!t) return std::nullopt;
-  const std::int32_t dx = x % 5, dy = y % 5, X = 20 * x, Y = 20 * y;
+  const std::int32_t dx = sim::world::in_block(x), dy = sim::world::in_block(y), X = 20 * x, Y = 20 * y;
   switch (footprint) {
     case 1: return std::array{X, Y, X + 20, Y + 20};
     case 3:
@@ -296,7 +297,7 @@ std::optional<std::array<std::int32_t, 4>> CardSel::roof_hover(std::int32_t x, s
       return std::nullopt;
     case 8:
     case 9: {
-      const std::int32_t bx = 100 * (x / 5), by = 100 * (y / 5);
+      const std::int32_t bx = 100 * sim::world::block_of(x), by = 100 * sim::world::block_of(y);
       return std::array{bx + 20, by + 20, bx + 80, by + 80};
     }
     default: return std::nullopt;
@@ -310,8 +311,8 @@ bool CardSel::roof_press6(std::int32_t x, std::int32_t y) {
 }
 
 bool CardSel::place_footprint(std::uint8_t code, std::int32_t x, std::int32_t y) {
-  const std::int64_t ox = x - x % 5, oy = y - y % 5;
-  const std::int32_t dx = x % 5, dy = y % 5;
+  const std::int64_t ox = x - sim::world::in_block(x), oy = y - sim::world::in_block(y);
+  const std::int32_t dx = sim::world::in_block(x), dy = sim::world::in_block(y);
   switch (code) {
     case 1: gset(area, x, y); return true;
     case 3:
@@ -339,21 +340,21 @@ Press CardSel::plan_press6(const sim::world::World& w, std::int32_t bx, std::int
   if (mode != 6 || !block_on_map(dims_of(w), bx, by)) return {};
   std::int32_t m = 0;
   std::optional<Xy> first;
-  for (std::int32_t x = 5 * bx; x < 5 * bx + 5; ++x)
-    for (std::int32_t y = 5 * by; y < 5 * by + 5; ++y)
+  for (std::int32_t x = sim::world::block_start(bx); x < sim::world::block_start(bx) + 5; ++x)
+    for (std::int32_t y = sim::world::block_start(by); y < sim::world::block_start(by) + 5; ++y)
       if (gbit(target_set, x, y)) {
         ++m;
         if (!first) first = Xy{x, y};
       }
   if (footprint != 8 && footprint != 9 && m != footprint) return zoom_to(bx, by);
-  Xy anchor{5 * bx, 5 * by};
+  Xy anchor{sim::world::block_start(bx), sim::world::block_start(by)};
   if (footprint == 8 || footprint == 9) {
-    anchor = {5 * bx + 1, 5 * by + 1};
+    anchor = {sim::world::block_start(bx) + 1, sim::world::block_start(by) + 1};
   } else if (footprint == 1) {
     if (first) anchor = *first;
   } else if (footprint == 3) {
-    for (const Xy& c : {Xy{5 * bx + 2, 5 * by + 1}, Xy{5 * bx + 3, 5 * by + 2}, Xy{5 * bx + 2, 5 * by + 3},
-                       Xy{5 * bx + 1, 5 * by + 2}})
+    for (const Xy& c : {Xy{sim::world::block_start(bx) + 2, sim::world::block_start(by) + 1}, Xy{sim::world::block_start(bx) + 3, sim::world::block_start(by) + 2}, Xy{sim::world::block_start(bx) + 2, sim::world::block_start(by) + 3},
+                       Xy{sim::world::block_start(bx) + 1, sim::world::block_start(by) + 2}})
       if (gbit(target_set, c.first, c.second)) {
         anchor = c;
         break;

@@ -12,6 +12,7 @@
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -215,7 +216,7 @@ struct Rules {
     const auto* g = w.obj(b.gang).data.get<Class::Gang>();
     if (!g) return false;
     const Dims d = dims_of(w);
-    const std::int64_t bx = x / 5, by = y / 5, wb = d.blocks_w, hb = d.blocks_h;
+    const std::int64_t bx = sim::world::block_of(x), by = sim::world::block_of(y), wb = d.blocks_w, hb = d.blocks_h;
     const auto has = [&](std::int64_t cx, std::int64_t cy) { return sim::world::gbit(g->grid_b, cx, cy); };
     if (has(bx, by)) return true;
     const std::array<std::pair<bool, Xy>, 12> near = {{
@@ -331,7 +332,7 @@ struct Rules {
     std::pair<BitGrid, BitGrid> out{sim::plans::galloc(b.w, b.h), sim::plans::galloc(b.w, b.h)};
     for (const auto& [x, y] : bcells) {
       if (group(x, y) != 2 || !ours(x, y)) continue;
-      sim::world::gset(x % 5 == 2 && y % 5 == 2 ? out.first : out.second, x, y);
+      sim::world::gset(sim::world::in_block(x) == 2 && sim::world::in_block(y) == 2 ? out.first : out.second, x, y);
     }
     return out;
   }

@@ -16,6 +16,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -141,10 +142,10 @@ bool B::anchor(std::int32_t x, std::int32_t y) const {
   if (const auto v = fact(x, y, F_ANCHOR)) return *v != 0;
   if (x < 0 || y < 0 || x >= w || y >= h) return false;
   const Dims d = dims_of(*world);
-  const std::uint64_t block = std::uint64_t(y / 5) * d.blocks_w + std::uint64_t(x / 5);
+  const std::uint64_t block = std::uint64_t(sim::world::block_of(y)) * d.blocks_w + std::uint64_t(sim::world::block_of(x));
   if (block >= world->game.city.blocks.size()) return false;
   return sim::economy::building_remove::is_anchor(*world, ctx->place, static_cast<std::uint32_t>(block),
-                                                  static_cast<std::uint32_t>(x % 5 + 5 * (y % 5)));
+                                                  static_cast<std::uint32_t>(sim::world::tile_in_block(x, y)));
 }
 
 bool B::known(std::int32_t x, std::int32_t y) const {
@@ -335,9 +336,9 @@ void derive_lots(Lots& lots, const BitGrid& own) {
   z3.data = formats::save::objects::GridBytes(z1.data.bytes());
   for (std::int32_t y = 0; y < h; ++y)
     for (std::int32_t x = 0; x < w; ++x) {
-      if ((y % 5 == 1 || y % 5 == 3) && x % 5 == 2 && gbit(l, x - 1, y) && gbit(l, x, y) && gbit(l, x + 1, y))
+      if ((sim::world::in_block(y) == 1 || sim::world::in_block(y) == 3) && sim::world::in_block(x) == 2 && gbit(l, x - 1, y) && gbit(l, x, y) && gbit(l, x + 1, y))
         for (std::int32_t d = -1; d <= 1; ++d) gset(z1, x + d, y);
-      if (y % 5 == 2 && (x % 5 == 1 || x % 5 == 3) && gbit(l, x, y - 1) && gbit(l, x, y) && gbit(l, x, y + 1))
+      if (sim::world::in_block(y) == 2 && (sim::world::in_block(x) == 1 || sim::world::in_block(x) == 3) && gbit(l, x, y - 1) && gbit(l, x, y) && gbit(l, x, y + 1))
         for (std::int32_t d = -1; d <= 1; ++d) gset(z1, x, y + d);
     }
   static constexpr std::array<Xy, 8> RING = {Xy{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};

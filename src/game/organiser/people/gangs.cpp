@@ -143,10 +143,7 @@ std::vector<gfx::Rect> tab_bands(gfx::Frame& f, const org_art::OrgArt& oa, const
     const std::array<std::int32_t, 2> pv = v < n ? pts[v] : std::array<std::int32_t, 2>{tx, ty};
     const std::int32_t dy = top - (pitch - bh) / 2 - pv[1];
     const gfx::Clip was = f.clip;
-    auto px = [&](std::int32_t c, std::int32_t limit) {
-      return std::clamp(twin ? down(c) : c, 0, limit);
-    };
-    f.set_clip(px(tx, f.width), px(top, f.height), px(tx + wd, f.width), px(bottom, f.height));
+    f.set_clip(tx, top, std::int64_t{tx} + wd, bottom);
     oa.draw_keyed(f, h.file, h.bg, h.bg, tx, ty + dy, pal.get());
     const std::uint8_t st = k < states.size() ? states[k] : 0;
     if (st == 1 || st == 2) {

@@ -163,9 +163,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   const auto [ox, oy] = o.origin;
   org_rec::draw_spr(f, *oa, card->list_back, 0, ox, oy);
   const std::vector<Id> rows = squad_rows(w, lt);
-  auto clip_of = [&](std::int64_t v) { return f.scaled640 ? gfx::wrap32(gfx::scale_down(v)) : gfx::wrap32(v); };
-  const gfx::Clip page_clip{clip_of(std::int64_t{ox}), clip_of(std::int64_t{oy} + 48), clip_of(std::int64_t{ox} + 800),
-                            clip_of(std::int64_t{oy} + 574)};
+  const gfx::Clip page_clip = f.layout_clip(ox, std::int64_t{oy} + 48, std::int64_t{ox} + 800, std::int64_t{oy} + 574);
   for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), tabs->rows.size()); ++i) {
     const Id p = rows[i];
     const org_rec::TextPair& box = tabs->rows[i];
@@ -183,8 +181,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
     const std::int64_t bx = f.scaled640 ? r.x : std::int64_t{ox} + r.x;
     const std::int64_t by = f.scaled640 ? r.y : std::int64_t{oy} + r.y;
     // The row's box, in the surface's own pixels (the twin's are already).
-    f.clip = {std::max(gfx::wrap32(bx), 0), std::max(gfx::wrap32(by - 4), 0), std::min(gfx::wrap32(bx + r.w), f.width),
-              std::min(gfx::wrap32(by + r.h + 4), f.height)};
+    f.clip_px(bx, by - 4, bx + r.w, by + r.h + 4);
     f.text_run(art, tx, ty, text, oa->colours[ink_byte(r, row)]);
     f.clip = page_clip;
     const gfx::Rect hit{gfx::wrap32(f.scaled640 ? gfx::scale_up(bx) : bx),

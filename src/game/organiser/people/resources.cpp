@@ -34,10 +34,6 @@ struct Collected {
 
 void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back({r.x, r.y, r.w, r.h, b}); }
 
-std::int32_t clip_at(std::int32_t v, bool small) {
-  return small ? static_cast<std::int32_t>(std::int64_t{v} * 4 / 5) : v;
-}
-
 // The holder's card above the lists, from the records.
 void records_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, const org_art::OrgArt& oa,
                   const org_rec::ResTop& top, Id holder, const std::vector<Id>& all) {
@@ -48,9 +44,7 @@ void records_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
   const auto pic = static_cast<std::uint16_t>(k + 1);
   oa.draw_keyed(f, 0, pic, pic, ox + PIC_X[k], oy, oa.colours);
 
-  const bool small = o.scaled;
-  f.set_clip(std::max(0, clip_at(ox, small)), std::max(0, clip_at(oy + 48, small)),
-             std::min(clip_at(ox + 800, small), f.width), std::min(clip_at(oy + 574, small), f.height));
+  f.set_clip(ox, oy + 48, std::int64_t{ox} + 800, std::int64_t{oy} + 574);
 
   // The kind tabs: the first holder of each kind, over the tab sprite.
   const std::uint8_t sheet = top.head.h800.file, first = top.head.h800.first1;

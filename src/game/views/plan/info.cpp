@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::views::plan {
@@ -87,8 +88,8 @@ void place_lines(const sim::world::World& w, const PlanFocus& p, std::span<const
       if (b->v_6a.v[g] != 0) present += base::cat(present.empty() ? "" : ", ", g);
     if (!present.empty()) out.push_back("  gangs present: " + present);
     const std::int32_t tx = static_cast<std::int16_t>(p.tx), ty = static_cast<std::int16_t>(p.ty);
-    if (tx >= 0 && ty >= 0 && tx / 5 == bx && ty / 5 == by) {
-      const std::size_t k = static_cast<std::size_t>(tx % 5 + 5 * (ty % 5));
+    if (tx >= 0 && ty >= 0 && sim::world::block_of(tx) == bx && sim::world::block_of(ty) == by) {
+      const std::size_t k = static_cast<std::size_t>(sim::world::tile_in_block(tx, ty));
       if (k < b->tiles.size()) {
         const auto& t = b->tiles[k];
         out.push_back(base::cat("Tile ", tx, ",", ty, ": kind ", unsigned{t.kind}, " (", kind_name(t.kind), ")"));

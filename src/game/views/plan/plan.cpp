@@ -98,11 +98,7 @@ void draw_hq(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, std
 }
 
 void view_clip(gfx::Frame& f, const View& v) {
-  std::int64_t x0 = v.x, y0 = v.y, x1 = std::int64_t{v.x} + v.w, y1 = std::int64_t{v.y} + v.h;
-  if (f.scaled640) x0 = gfx::scale_down(x0), y0 = gfx::scale_down(y0), x1 = gfx::scale_down(x1), y1 = gfx::scale_down(y1);
-  f.set_clip(static_cast<std::int32_t>(std::max<std::int64_t>(x0, 0)), static_cast<std::int32_t>(std::max<std::int64_t>(y0, 0)),
-             static_cast<std::int32_t>(std::min<std::int64_t>(f.width, x1)),
-             static_cast<std::int32_t>(std::min<std::int64_t>(f.height, y1)));
+  f.set_clip(v.x, v.y, std::int64_t{v.x} + v.w, std::int64_t{v.y} + v.h);
 }
 
 void outline(gfx::Frame& f, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t c) {

@@ -6,6 +6,7 @@
 #include "game/views/rooftop/roof.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/views/street/tile_index.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::views::rooftop {
@@ -147,7 +148,7 @@ std::optional<Roof::TileRect> Roof::area_tiles() {
 
 std::optional<Roof::TileRect> Roof::area_release() {
   auto t = area_tiles();
-  if (t) *t = TileRect{t->x0 / 5, t->y0 / 5, t->x1 / 5, t->y1 / 5};
+  if (t) *t = TileRect{sim::world::block_of(t->x0), sim::world::block_of(t->y0), sim::world::block_of(t->x1), sim::world::block_of(t->y1)};
   return t;
 }
 

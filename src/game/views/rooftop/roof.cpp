@@ -15,6 +15,7 @@
 #include "game/views/street/tile_index.hpp"
 #include "sim/gangs/plan_overlay.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::views::rooftop {
@@ -73,23 +74,23 @@ struct Frame1 {
   // The chain rule of one colour-plane overlay for a selected tile.
   std::optional<std::uint8_t> chain_rule(const plan::Chain& c, std::uint8_t n, std::int32_t tx, std::int32_t ty,
                                          std::uint8_t k, const formats::save::city::Tile& t) {
-    const std::size_t block = static_cast<std::size_t>(ty / 5) * static_cast<std::size_t>(w.city_width()) +
-                              static_cast<std::size_t>(tx / 5);
+    const std::size_t block = static_cast<std::size_t>(sim::world::block_of(ty)) * static_cast<std::size_t>(w.city_width()) +
+                              static_cast<std::size_t>(sim::world::block_of(tx));
     if (n == 1 || n == 5) return k != 0 ? c.rest(block, n) : std::nullopt;
     if (k < 1 || k > 10) return std::nullopt;
     if (!records || records->size() == 0) return c.rest(block, n);
     std::int32_t ax = tx, ay = ty;
     if (k == 3 || k == 9) {
-      if (t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) ax = tx / 5 * 5 + t.a, ay = ty / 5 * 5 + t.b;
+      if (t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) ax = sim::world::block_corner(tx) + t.a, ay = sim::world::block_corner(ty) + t.b;
     } else if (k == 8) {
       if (!map) return std::nullopt;
       std::tie(ax, ay) = po::guard_tile(*map, tx, ty);
     }
     if (ax < 0 || ay < 0) return std::nullopt;
-    const std::int32_t px = ax % 5, py = ay % 5;
+    const std::int32_t px = sim::world::in_block(ax), py = sim::world::in_block(ay);
     if (px < 1 || px > 3 || py < 1 || py > 3) return std::nullopt;
-    const std::size_t ab = static_cast<std::size_t>(ay / 5) * static_cast<std::size_t>(w.city_width()) +
-                           static_cast<std::size_t>(ax / 5);
+    const std::size_t ab = static_cast<std::size_t>(sim::world::block_of(ay)) * static_cast<std::size_t>(w.city_width()) +
+                           static_cast<std::size_t>(sim::world::block_of(ax));
     if (ab >= records->size()) return std::nullopt;
     return plot_colour(n, records->at(static_cast<std::uint32_t>(ab)).lots[static_cast<std::size_t>(3 * (py - 1) + (px - 1))],
                        b, mode, filter);
@@ -97,12 +98,12 @@ struct Frame1 {
 
   void marks(std::int32_t tx, std::int32_t ty, std::int32_t sx, std::int32_t sy, const formats::save::city::Tile& t) {
     const auto& hq = ra.hq_sprites;
-    const std::size_t block = static_cast<std::size_t>(ty / 5) * static_cast<std::size_t>(w.city_width()) +
-                              static_cast<std::size_t>(tx / 5);
-    const std::size_t tile = static_cast<std::size_t>((ty % 5) * 5 + tx % 5);
+    const std::size_t block = static_cast<std::size_t>(sim::world::block_of(ty)) * static_cast<std::size_t>(w.city_width()) +
+                              static_cast<std::size_t>(sim::world::block_of(tx));
+    const std::size_t tile = static_cast<std::size_t>(sim::world::tile_in_block(tx, ty));
     const auto* link = w.tile_links.find(block, tile);
     const std::optional<std::uint32_t> target = link ? link->f_2c.to() : std::nullopt;
-    const bool centre = tx % 5 == 2 && ty % 5 == 2;
+    const bool centre = sim::world::in_block(tx) == 2 && sim::world::in_block(ty) == 2;
     if (t.kind == 2 && centre) {
       if (const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&t.body)) {
         const bool knows = p < 4 ? (k2->building.bits_28 >> p & 1) != 0
@@ -241,11 +242,7 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
     return;
   }
   const sim::world::World& w = game.world;
-  std::int64_t x0 = r.view_x, y0 = r.view_y, x1 = std::int64_t{r.view_x} + r.view_w, y1 = std::int64_t{r.view_y} + r.view_h;
-  if (f.scaled640) x0 = gfx::scale_down(x0), y0 = gfx::scale_down(y0), x1 = gfx::scale_down(x1), y1 = gfx::scale_down(y1);
-  f.set_clip(static_cast<std::int32_t>(std::max<std::int64_t>(x0, 0)), static_cast<std::int32_t>(std::max<std::int64_t>(y0, 0)),
-             static_cast<std::int32_t>(std::min<std::int64_t>(f.width, x1)),
-             static_cast<std::int32_t>(std::min<std::int64_t>(f.height, y1)));
+  f.set_clip(r.view_x, r.view_y, std::int64_t{r.view_x} + r.view_w, std::int64_t{r.view_y} + r.view_h);
   const std::int64_t tx0 = floor_div(r.origin_x, 20), tx1 = floor_div(std::int64_t{r.origin_x} + r.view_w - 1, 20);
   const std::int64_t ty0 = floor_div(r.origin_y, 20), ty1 = floor_div(std::int64_t{r.origin_y} + r.view_h - 1, 20);
   const TileSet selected(layers.selected), inner(layers.inner), highlight(layers.highlight), area(layers.area),
@@ -306,8 +303,8 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
       if (!look->path_words.empty() && look->path_words.back() < ra->location_roof.size())
         roof = ra->location_roof[look->path_words.back()];
       const std::uint8_t k = look->tile->kind;
-      const std::size_t block = static_cast<std::size_t>(iy / 5) * static_cast<std::size_t>(w.city_width()) +
-                                static_cast<std::size_t>(ix / 5);
+      const std::size_t block = static_cast<std::size_t>(sim::world::block_of(iy)) * static_cast<std::size_t>(w.city_width()) +
+                                static_cast<std::size_t>(sim::world::block_of(ix));
       const bool sel = layers.select_all || !sel_nonempty || selected.has(tx, ty);
       std::optional<std::uint8_t> c;
       if (highlight.has(tx, ty)) c = 188;

@@ -8,6 +8,7 @@
 #include "game/views/street/street.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -108,8 +109,8 @@ Balloon make(const gfx::Art& art, const sim::world::World& w, ObjId p) {
 
 std::uint8_t tile_kind(const sim::world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return 0;
-  const auto* b = w.game.city.blocks.get(std::size_t(y / 5) * std::size_t(w.city_width()) + std::size_t(x / 5));
-  const std::size_t t = std::size_t(x % 5 + (y % 5) * 5);
+  const auto* b = w.game.city.blocks.get(std::size_t(sim::world::block_of(y)) * std::size_t(w.city_width()) + std::size_t(sim::world::block_of(x)));
+  const std::size_t t = std::size_t(sim::world::tile_in_block(x, y));
   if (!b || t >= b->tiles.size()) return 0;
   return b->tiles[t].kind;
 }
@@ -118,8 +119,8 @@ namespace {
 
 const city::Tile* tile_of(const sim::world::World& w, std::int64_t x, std::int64_t y) {
   if (!w.on_map(x, y)) return nullptr;
-  const auto* b = w.game.city.blocks.get(std::size_t(y / 5) * std::size_t(w.city_width()) + std::size_t(x / 5));
-  const std::size_t t = std::size_t(x % 5 + (y % 5) * 5);
+  const auto* b = w.game.city.blocks.get(std::size_t(sim::world::block_of(y)) * std::size_t(w.city_width()) + std::size_t(sim::world::block_of(x)));
+  const std::size_t t = std::size_t(sim::world::tile_in_block(x, y));
   if (!b || t >= b->tiles.size()) return nullptr;
   return &b->tiles[t];
 }
@@ -142,8 +143,8 @@ std::string label_text(const sim::world::World& w, std::int32_t x0, std::int32_t
   if (!t) return UNKNOWN;
   if (t->kind == 3 || t->kind == 9) {
     if (t->a <= 4 && t->b < 5) {
-      x = x - x % 5 + t->a;
-      y = y - y % 5 + t->b;
+      x = x - sim::world::in_block(x) + t->a;
+      y = y - sim::world::in_block(y) + t->b;
       t = tile_of(w, x, y);
       if (!t) return UNKNOWN;
     }
@@ -163,7 +164,7 @@ std::string label_text(const sim::world::World& w, std::int32_t x0, std::int32_t
   switch (t->kind) {
     case 1: {
       const auto* k1 = std::get_if<city::body::Kind1>(&t->body);
-      if (k1 && x % 5 == 2 && y % 5 == 2 && !knows(t->body)) return UNKNOWN;
+      if (k1 && sim::world::in_block(x) == 2 && sim::world::in_block(y) == 2 && !knows(t->body)) return UNKNOWN;
       return legal(starts[1]);
     }
     case 2: {
@@ -258,13 +259,8 @@ void Balloons::draw(gfx::Frame& f, const gfx::Art& art, const sim::world::World&
     for (std::size_t j = i + 1; j < list.size(); ++j)
       if (list[j].py < list[i].py) std::swap(list[i], list[j]);
   const gfx::Clip saved = f.clip;
-  std::int64_t cx0 = street.area_x, cy0 = street.area_y, cx1 = std::int64_t{street.area_x} + street.area_w,
-               cy1 = std::int64_t{street.area_y} + street.area_h;
-  if (f.scaled640) {
-    cx0 = gfx::scale_down(cx0), cy0 = gfx::scale_down(cy0), cx1 = gfx::scale_down(cx1), cy1 = gfx::scale_down(cy1);
-  }
-  f.clip = gfx::Clip{std::int32_t(std::clamp<std::int64_t>(cx0, 0, f.width)), std::int32_t(std::clamp<std::int64_t>(cy0, 0, f.height)),
-                     std::int32_t(std::clamp<std::int64_t>(cx1, 0, f.width)), std::int32_t(std::clamp<std::int64_t>(cy1, 0, f.height))};
+  f.set_clip(street.area_x, street.area_y, std::int64_t{street.area_x} + street.area_w,
+             std::int64_t{street.area_y} + street.area_h);
   const Offsets& o = street.offsets;
   auto map = [&](std::int64_t start, std::int64_t origin, std::int64_t sv, std::int64_t val) {
     return start - origin - ((2 - std::int64_t{o.z} * (val + sv)) >> 2);

@@ -66,12 +66,15 @@ std::size_t machine_threads();
 // 1 below 400000 pixels, else the machine's threads.
 std::size_t band_threads(std::int64_t pixels);
 
+// The mark states a frame computed: (object, state) in order of first sight.
+using SeenMarks = std::vector<std::pair<sim::world::object::ObjId, std::uint32_t>>;
+
 struct Canvas {
   std::vector<std::uint8_t> pixels;
   std::vector<std::uint32_t> pick_ids;
   std::vector<PickRect> rects;
   std::vector<MarkSprite> mark_sprites;
-  std::vector<std::pair<sim::world::object::ObjId, std::uint32_t>> mark_states;
+  SeenMarks mark_states;
   std::vector<Op> ops;
   std::unique_ptr<Zoom> zoom;
   std::optional<std::pair<std::int32_t, std::int32_t>> anchor;

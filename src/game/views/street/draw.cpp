@@ -18,6 +18,7 @@
 #include "game/views/street/marks.hpp"
 #include "game/views/street/tile_index.hpp"
 #include "game/views/street/zoom.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/map_markers.hpp"
 #include "sim/world/world.hpp"
@@ -195,7 +196,7 @@ struct Pass {
     const StreetOpts& o = in.opts;
     bool full = look->b_78 != 0 || !o.centre_draw || look->kind == 0;
     std::int64_t n = 0;
-    const std::int32_t cm = x % 5, rm = y % 5;
+    const std::int32_t cm = sim::world::in_block(x), rm = sim::world::in_block(y);
     const bool rim = cm < 1 || cm > 3 || rm < 1 || rm > 3;
     if (!full) {
       if (o.centre_mode == 2) {

@@ -10,6 +10,7 @@
 #include "base/fatal.hpp"
 #include "formats/save/city.hpp"
 #include "sim/people/birds.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::views::street {
@@ -207,7 +208,7 @@ Objects objects_where(const sim::world::World& w, std::int32_t width, std::int32
       const auto s = base.subs.size();
       const std::uint32_t tile_first = first;
       first += static_cast<std::uint32_t>(s);
-      const std::int64_t x = bx * 5 + static_cast<std::int64_t>(t % 5), y = by * 5 + static_cast<std::int64_t>(t / 5);
+      const std::int64_t x = sim::world::block_start(bx) + static_cast<std::int64_t>(t % 5), y = sim::world::block_start(by) + static_cast<std::int64_t>(t / 5);
       if (s == 0 || !f.passes(x, y)) continue;
       const auto sx = static_cast<std::int16_t>(x), sy = static_cast<std::int16_t>(y);
       for (std::size_t c = 0; c < s; ++c) {

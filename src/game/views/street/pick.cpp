@@ -2,6 +2,7 @@
 // kept operations where the picture is too large for them, and the person
 // under a point through the drawn rectangles.
 #include "game/views/street/street.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace game::views::street {
 
@@ -33,7 +34,7 @@ StreetPick Street::pick(std::int32_t px, std::int32_t py) const {
   StreetPick p;
   if (t.tag == Thing::Tag::Tile || t.tag == Thing::Tag::Sub) {
     p.kind = StreetPick::Kind::Tile;
-    p.bx = t.x / 5, p.by = t.y / 5, p.tx = t.x, p.ty = t.y;
+    p.bx = sim::world::block_of(t.x), p.by = sim::world::block_of(t.y), p.tx = t.x, p.ty = t.y;
   } else {
     p.kind = StreetPick::Kind::Thing;
     p.thing = t;

@@ -127,19 +127,7 @@ StreetOpts Street::opts_for(const sim::world::World& w, const StreetView& v, boo
   return o;
 }
 
-void Street::take_counters(sim::world::World& w) {
-  auto states = std::move(canvas.mark_states);
-  canvas.mark_states.clear();
-  using sim::world::object::Class;
-  for (const auto& [id, state] : states) {
-    if (id >= w.objects.size() || w.is_dead(id)) continue;
-    const Class c = w.obj(id).cls;
-    if (c != Class::T1A && c != Class::T1B && c != Class::T1C && c != Class::Hood && c != Class::Gang &&
-        c != Class::T1F)
-      continue;
-    if (auto* h = w.obj_mut(id).data.part<person::HoodBase>()) h->flags = state;
-  }
-}
+SeenMarks Street::take_marks() { return std::exchange(canvas.mark_states, {}); }
 
 namespace {
 

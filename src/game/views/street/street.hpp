@@ -98,8 +98,9 @@ class Street {
   // One frame into the window frame at the area's place.
   void render(gfx::Frame& f, const gfx::Art& shared, const sim::world::World& w);
   StreetOpts opts_for(const sim::world::World& w, const StreetView& v, bool extended) const;
-  // Hands the frame's mark states to their objects.
-  void take_counters(sim::world::World& w);
+  // The last frame's mark states, taken (the canvas keeps none); the loop
+  // stores them into their objects outside drawing.
+  SeenMarks take_marks();
 
   // Centring.
   void centre_on_hq(const sim::world::World& w);

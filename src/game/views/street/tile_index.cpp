@@ -1,6 +1,7 @@
 #include "game/views/street/tile_index.hpp"
 
 #include "formats/save/city.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -16,10 +17,10 @@ TileIndex TileIndex::make(const sim::world::World& w) {
 
 const formats::save::city::Tile* TileIndex::saved(const sim::world::World& w, std::int32_t x, std::int32_t y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
-  const std::int64_t block = std::int64_t{y / 5} * stride + x / 5;
+  const std::int64_t block = std::int64_t{sim::world::block_of(y)} * stride + sim::world::block_of(x);
   const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(block));
   if (!b) return nullptr;
-  const std::size_t t = static_cast<std::size_t>(x % 5 + (y % 5) * 5);
+  const std::size_t t = static_cast<std::size_t>(sim::world::tile_in_block(x, y));
   if (t >= std::min<std::size_t>(b->tiles.size(), 25)) return nullptr;
   return &b->tiles[t];
 }
@@ -27,7 +28,7 @@ const formats::save::city::Tile* TileIndex::saved(const sim::world::World& w, st
 std::optional<TileLook> TileIndex::get(const sim::world::World& w, std::int32_t x, std::int32_t y) const {
   const auto* s = saved(w, x, y);
   if (!s) return std::nullopt;
-  const auto& block = w.game.city.blocks[static_cast<std::size_t>(std::int64_t{y / 5} * stride + x / 5)];
+  const auto& block = w.game.city.blocks[static_cast<std::size_t>(std::int64_t{sim::world::block_of(y)} * stride + sim::world::block_of(x))];
   const auto m = sim::world::map::Tile::from_saved(*s);
   TileLook l;
   l.path_words = {s->base.path_words.data(), s->base.path_words.size()};

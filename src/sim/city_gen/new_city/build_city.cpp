@@ -21,6 +21,7 @@
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_game.hpp"
 #include "sim/gangs/attitudes.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/saved_layout.hpp"
 #include "sim/city_gen/week_tail.hpp"
 #include "sim/economy/drift.hpp"
@@ -614,7 +615,7 @@ std::expected<void, BuildError> step_policemen_week(Build& b) {
 formats::save::city::Block* block_at(world::World& w, std::int32_t x, std::int32_t y) {
   const std::int64_t width = w.game.city.width, height = w.game.city.height;
   if (x < 0 || y < 0 || x >= 5 * width || y >= 5 * height) return nullptr;
-  return w.game.city.blocks.get_mut(static_cast<std::size_t>(y / 5 * width + x / 5));
+  return w.game.city.blocks.get_mut(static_cast<std::size_t>(world::block_index(x, y, width)));
 }
 
 std::expected<void, BuildError> step_patrol_planner(Build& b) {
@@ -1075,9 +1076,9 @@ void mark_headquarters(world::World& w, std::span<const start::GangStart> starts
   for (const auto& s : starts) {
     const std::int32_t x = s.hq.x, y = s.hq.y;
     if (x < 0 || y < 0 || x >= 5 * width || y >= 5 * height) continue;
-    auto* block = city.blocks.get_mut(static_cast<std::size_t>(y / 5 * width + x / 5));
+    auto* block = city.blocks.get_mut(static_cast<std::size_t>(world::block_index(x, y, width)));
     if (!block) continue;
-    auto& tile = block->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
+    auto& tile = block->tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
     auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
     if (!k2) continue;
     k2->k2.b_54 = 10;
@@ -1100,9 +1101,9 @@ std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangS
 std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,
                                     std::int32_t y) {
   if (x < 0 || y < 0 || x >= 5 * plan.width || y >= 5 * plan.height) return std::nullopt;
-  const auto block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(plan.width) + static_cast<std::size_t>(x / 5);
+  const auto block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(plan.width) + static_cast<std::size_t>(world::block_of(x));
   if (block >= layer.business_rows.size()) return std::nullopt;
-  return layer.business_rows[block][static_cast<std::size_t>(x % 5 * 5 + y % 5)];
+  return layer.business_rows[block][static_cast<std::size_t>(world::in_block(x) * 5 + world::in_block(y))];
 }
 
 hq::HqContext hq_context(const formats::tables::Tables& tables, const world::assets::AssetViews& views) {

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "formats/save/city.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::build {
@@ -68,8 +69,8 @@ void hq_centre_suspicion(world::World& w, std::span<const start::GangStart> star
     const std::uint8_t standing = gang_standing(w, i);
     const auto x = static_cast<std::int16_t>(starts[i].hq.x), y = static_cast<std::int16_t>(starts[i].hq.y);
     if (x < 0 || y < 0 || x >= 5 * wide || y >= 5 * rows) continue;
-    const auto block = static_cast<std::size_t>(wide * (y / 5) + x / 5);
-    const auto tile = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+    const auto block = static_cast<std::size_t>(world::block_index(x, y, wide));
+    const auto tile = static_cast<std::size_t>(world::tile_in_block(x, y));
     auto& blocks = w.game.city.blocks;
     if (const auto* b = blocks.get(block); !b || tile >= b->tiles.size()) continue;
     auto& body = blocks.get_mut(block)->tiles[tile].body;

@@ -12,6 +12,7 @@
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/body_bits.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::gangs {
@@ -126,9 +127,9 @@ std::vector<ObjId> place_gangs(world::World& w, const GangProto& proto, std::spa
 namespace {
 
 world::TileLink& link_at(world::World& w, std::int32_t x, std::int32_t y) {
-  const auto b = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
-                 static_cast<std::size_t>(x / 5);
-  const auto t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  const auto b = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(world::block_of(y)) +
+                 static_cast<std::size_t>(world::block_of(x));
+  const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
   if (auto* l = w.tile_links.find_mut(b, t)) return *l;
   w.tile_links.push_link(world::TileLink{static_cast<std::uint32_t>(b), static_cast<std::uint8_t>(t), {}, {}});
   return *w.tile_links.find_mut(b, t);

@@ -7,6 +7,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/territory.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/pos.hpp"
 
@@ -49,7 +50,7 @@ std::optional<Xy> start_cell(const Map& map, const HqContext& ctx, std::uint64_t
   std::int64_t sx = 0, sy = 0, n = 0;
   for (std::int32_t x = 0; x < W * 5; ++x)
     for (std::int32_t y = 0; y < H * 5; ++y) {
-      if (!r.holds(x / 5, y / 5)) continue;
+      if (!r.holds(world::block_of(x), world::block_of(y))) continue;
       const auto* t = city_tile(map, x, y);
       if (!t) continue;
       if (t->anchor)
@@ -141,7 +142,7 @@ std::optional<HqSpot> find_hq_near(const Map& map, const HqContext& ctx, std::ui
     visited[static_cast<std::size_t>(u) * fw + t] = 1;
     const std::int32_t bx = t / 5, by = u / 5;
     const bool near = std::any_of(placed.begin(), placed.end(), [&](const Xy& p) {
-      return std::abs(bx - p.first / 5) <= limit && std::abs(by - p.second / 5) <= limit;
+      return std::abs(bx - world::block_of(p.first)) <= limit && std::abs(by - world::block_of(p.second)) <= limit;
     });
     if (!r.holds(bx, by) || bx < 0 || by < 0 || bx >= map.width || by >= map.height || near) continue;
     const auto b = static_cast<std::size_t>(by) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(bx);
@@ -152,7 +153,7 @@ std::optional<HqSpot> find_hq_near(const Map& map, const HqContext& ctx, std::ui
     const bool fits =
         (kind <= 3 && style >= 49 && style <= 62) || (kind >= 15 && kind <= 18 && style >= 81 && style <= 94);
     if (!fits) continue;
-    const std::int32_t cx = 5 * bx + 2, cy = 5 * by + 2;
+    const std::int32_t cx = world::block_start(bx) + 2, cy = world::block_start(by) + 2;
     const auto* tile = city_tile(map, t, u);
     std::int16_t cls = 0;
     if (tile->kind == 3) {

@@ -7,6 +7,7 @@
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/person/body_bits.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::owners {
@@ -71,8 +72,8 @@ namespace {
 
 std::optional<std::pair<std::size_t, std::size_t>> lot_of(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return std::nullopt;
-  const auto b = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
-  const auto t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  const auto b = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
+  const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
   if (b >= w.game.city.blocks.size() || t >= w.game.city.blocks[b].tiles.size()) return std::nullopt;
   if (!w.tile_links.find(b, t)) return std::nullopt;
   return std::pair{b, t};

@@ -8,6 +8,7 @@
 #include "sim/people/person/body_bits.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/people/regroup.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::populate {
@@ -140,8 +141,8 @@ p::Route fresh_route(std::uint16_t& serial) {
 
 void control_tile(world::World& w, std::int32_t x, std::int32_t y, ObjId person) {
   if (!w.on_map(x, y)) return;
-  const auto b = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
-  const auto t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  const auto b = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
+  const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
   if (b >= w.game.city.blocks.size() || t >= w.game.city.blocks[b].tiles.size()) return;
   if (!w.tile_links.find(b, t)) return;
   ::sim::map::tile_controller::set_controller_on(w, nullptr, b, t, true, person);
@@ -226,7 +227,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> group_tile(const world::map
                                                                std::int32_t by) {
   for (std::int32_t dx = 1; dx <= 3; ++dx)
     for (std::int32_t dy = 1; dy <= 3; ++dy) {
-      const std::int32_t x = 5 * bx + dx, y = 5 * by + dy;
+      const std::int32_t x = world::block_start(bx) + dx, y = world::block_start(by) + dy;
       const auto* t = map.tile(x, y);
       if (t && t->kind == 3 && !t->anchor) return std::pair{x, y};
     }

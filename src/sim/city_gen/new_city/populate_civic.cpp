@@ -4,6 +4,7 @@
 #include "sim/city_gen/new_city/steps.hpp"
 #include "sim/law/judge.hpp"
 #include "sim/people/person/body_bits.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::populate {
@@ -21,8 +22,8 @@ void four(o::GangBytes& row, const std::array<std::uint8_t, 4>& v) {
 
 bool on_city_tile(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return false;
-  const auto b = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
-  const auto t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  const auto b = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
+  const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
   return b < w.game.city.blocks.size() && t < w.game.city.blocks[b].tiles.size();
 }
 

@@ -8,6 +8,7 @@
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/people/person/body_bits.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::populate {
@@ -127,8 +128,8 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
     if (i > 3) ::sim::map::gang_bits::hood_mark(w, boss, static_cast<std::uint32_t>(i));
     link(w, boss, world::link_names::GANG, g);
     if (w.on_map(x, y)) {
-      const auto b = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
-      const auto t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+      const auto b = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
+      const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
       if (b < w.game.city.blocks.size() && t < w.game.city.blocks[b].tiles.size())
         if (auto* tl = w.tile_links.find_mut(b, t); tl && tl->f_2c.is_null()) tl->f_2c = world::object::To{boss};
     }

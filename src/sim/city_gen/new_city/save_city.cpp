@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/assets.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::city_gen::new_city::save_city {
 
@@ -58,8 +59,8 @@ void fill_saved(city::Tile& s, const world::map::Tile& t, std::uint16_t x, std::
   std::uint8_t lot = lot_kind.value_or(0);
   if (t.kind == 3 || t.kind == 9) {
     if (t.anchor) {
-      s.a = std::int32_t{t.anchor->first} - 5 * (x / 5);
-      s.b = std::int32_t{t.anchor->second} - 5 * (y / 5);
+      s.a = std::int32_t{t.anchor->first} - world::block_corner(x);
+      s.b = std::int32_t{t.anchor->second} - world::block_corner(y);
       lot = 128;
     } else {
       s.a = s.b = -1;
@@ -113,8 +114,8 @@ void fill_block(city::Block& block, const world::map::Map& map, std::size_t i, c
   const std::int64_t bx = width > 0 ? static_cast<std::int64_t>(i) % width : 0;
   const std::int64_t by = width > 0 ? static_cast<std::int64_t>(i) / width : 0;
   for (std::size_t t = 0; t < city::TILES_PER_BLOCK; ++t) {
-    const auto x = static_cast<std::int32_t>(5 * bx + static_cast<std::int64_t>(t % 5));
-    const auto y = static_cast<std::int32_t>(5 * by + static_cast<std::int64_t>(t / 5));
+    const auto x = static_cast<std::int32_t>(world::block_start(bx) + static_cast<std::int64_t>(t % 5));
+    const auto y = static_cast<std::int32_t>(world::block_start(by) + static_cast<std::int64_t>(t / 5));
     const auto index = map.index(x, y);
     if (!index) base::fatal("saved city: tile " + std::to_string(x) + "," + std::to_string(y) + " off the map");
     auto stored = std::pair{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
@@ -169,7 +170,7 @@ void fill_looks(formats::save::city::City& city, const world::assets::AssetViews
     for (std::size_t t = 0; t < blocks[b].tiles.size(); ++t) {
       auto& base = blocks[b].tiles[t].base;
       if (!base.path_words.empty()) continue;
-      const std::int32_t x = 5 * bx + static_cast<std::int32_t>(t % 5), y = 5 * by + static_cast<std::int32_t>(t / 5);
+      const std::int32_t x = world::block_start(bx) + static_cast<std::int32_t>(t % 5), y = world::block_start(by) + static_cast<std::int32_t>(t / 5);
       std::optional<nb::Look> chosen;
       if (b < tile_looks.size() && t < 25) {
         const auto& lot = tile_looks[b][(t % 5) * 5 + t / 5];

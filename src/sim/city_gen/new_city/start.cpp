@@ -9,6 +9,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/people/person/init.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -162,8 +163,8 @@ std::vector<std::vector<Xy>> claim_businesses(world::World& w, std::span<const G
     map::territory::ring_walk(cx, cy, width * 5, height * 5, [&](std::int32_t x, std::int32_t y) {
       if (static_cast<std::int32_t>(claimed.size()) >= count) return false;
       if (!w.on_map(x, y)) return true;
-      const auto b = static_cast<std::size_t>(width) * static_cast<std::size_t>(y / 5) + static_cast<std::size_t>(x / 5);
-      const auto t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+      const auto b = static_cast<std::size_t>(width) * static_cast<std::size_t>(world::block_of(y)) + static_cast<std::size_t>(world::block_of(x));
+      const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
       if (b >= w.game.city.blocks.size() || t >= w.game.city.blocks[b].tiles.size()) return true;
       const auto kind = w.game.city.blocks[b].tiles[t].kind;
       if (kind != 9 && kind != 3) return true;
@@ -177,7 +178,7 @@ std::vector<std::vector<Xy>> claim_businesses(world::World& w, std::span<const G
     const world::object::ObjId gang = w.gang_slots[j].gang;
     for (const auto& [x, y] : claimed)
       map::tile_controller::set_owner(
-          w, static_cast<std::uint32_t>(width * (y / 5) + x / 5), static_cast<std::uint32_t>(x % 5 + 5 * (y % 5)),
+          w, static_cast<std::uint32_t>(world::block_index(x, y, width)), static_cast<std::uint32_t>(world::tile_in_block(x, y)),
           true, gang);
   }
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/city_gen/new_city/plan/frame.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/saved_layout.hpp"
 #include "sim/world/tile_people.hpp"
 
@@ -42,8 +43,8 @@ struct Spot {
 };
 Spot spot(const world::World& w, std::int32_t x, std::int32_t y) {
   Spot s;
-  const std::int64_t b = std::int64_t{y / 5} * w.game.city.width + x / 5;
-  const std::int64_t t = x % 5 + 5 * (y % 5);
+  const std::int64_t b = std::int64_t{world::block_of(y)} * w.game.city.width + world::block_of(x);
+  const std::int64_t t = world::tile_in_block(x, y);
   if (b >= 0 && static_cast<std::uint64_t>(b) < w.game.city.blocks.size()) s.block = static_cast<std::size_t>(b);
   if (t >= 0 && t < static_cast<std::int64_t>(city::TILES_PER_BLOCK)) s.tile = static_cast<std::size_t>(t);
   return s;

@@ -9,6 +9,7 @@
 #include "sim/city_gen/new_city/lots/street_tiles.hpp"
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/map/junction_bits.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::city_gen::new_city::world_map {
 
@@ -104,7 +105,7 @@ struct Builder {
                                     plan.avenue_cols, plan.avenue_rows);
     const std::size_t j = t.bits30 >> 5;
     if (j >= out.junctions.size() || out.junctions[j].set) return;
-    Junction rec = junction_object(xi, yi, t.bits30, holds(plan.avenue_cols, xi / 5), holds(plan.avenue_rows, yi / 5),
+    Junction rec = junction_object(xi, yi, t.bits30, holds(plan.avenue_cols, world::block_of(xi)), holds(plan.avenue_rows, world::block_of(yi)),
                                    w5, h5);
     rec.set = 1;
     out.junctions[j] = rec;
@@ -117,25 +118,25 @@ struct Builder {
         const world::map::Tile& t = tile(x, y);
         const bool corner = (t.street_kind >= 4 && t.street_kind <= 7) || (t.street_kind >= 12 && t.street_kind <= 15);
         if (t.kind != 0 || (t.flags2c & 0x10) || !corner) continue;
-        const bool a = holds(plan.avenue_cols, static_cast<std::int32_t>(x / 5));
-        const bool b = holds(plan.avenue_rows, static_cast<std::int32_t>(y / 5));
+        const bool a = holds(plan.avenue_cols, static_cast<std::int32_t>(world::block_of(x)));
+        const bool b = holds(plan.avenue_rows, static_cast<std::int32_t>(world::block_of(y)));
         const bool inner_x = 0 < x && x < w5 - 1, inner_y = 0 < y && y < h5 - 1;
         if (a && b) {
           for (std::int64_t dy = 0; dy < 5; ++dy)
             for (std::int64_t dx = 0; dx < 5; ++dx) mark(x + dx, y + dy);
         } else if (b) {
-          for (std::int64_t r = 5 * (y / 5); r < 5 * (y / 5) + 5; ++r) {
+          for (std::int64_t r = world::block_corner(y); r < world::block_corner(y) + 5; ++r) {
             mark(x, r);
             if (inner_x) mark(x + 1, r);
           }
         } else if (a) {
-          for (std::int64_t c = 5 * (x / 5); c < 5 * (x / 5) + 5; ++c) {
+          for (std::int64_t c = world::block_corner(x); c < world::block_corner(x) + 5; ++c) {
             mark(c, y);
             if (inner_y) mark(c, y + 1);
           }
         } else {
-          const std::int64_t x1 = x % 5 != 4 && inner_x ? x - 1 : x;
-          const std::int64_t y1 = y % 5 != 4 && inner_y ? y - 1 : y;
+          const std::int64_t x1 = world::in_block(x) != 4 && inner_x ? x - 1 : x;
+          const std::int64_t y1 = world::in_block(y) != 4 && inner_y ? y - 1 : y;
           mark(x1, y1);
           if (inner_x) mark(x1 + 1, y1);
           if (inner_y) mark(x1, y1 + 1);

@@ -8,6 +8,7 @@
 #include "sim/core/trig.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -104,10 +105,10 @@ bool road_class(Class c) {
 
 city::Tile* saved_tile(world::World& w, std::int32_t x, std::int32_t y) {
   if (x <= -5 || y <= -5) return nullptr;
-  const std::int64_t bx = x / 5, by = y / 5, wide = w.game.city.width;
+  const std::int64_t bx = world::block_of(x), by = world::block_of(y), wide = w.game.city.width;
   if (bx >= wide || by >= std::int64_t{w.game.city.height}) return nullptr;
   auto* block = w.game.city.blocks.get_mut(static_cast<std::size_t>(by * wide + bx));
-  const std::int64_t tile = (y - 5 * by) * 5 + (x - 5 * bx);
+  const std::int64_t tile = (y - world::block_start(by)) * 5 + (x - world::block_start(bx));
   if (!block || tile < 0 || static_cast<std::size_t>(tile) >= block->tiles.size()) return nullptr;
   return &block->tiles[static_cast<std::size_t>(tile)];
 }
@@ -205,7 +206,7 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
   if (auto t = map.tile_mut(stop.x, stop.y)) t.tile->flags2c |= 0x80u;
   mark_saved(w, stop.x, stop.y, 0, 0x80);
   v.f_64[7] = w.next_game_id++;
-  const std::int32_t bx = stop.x / 5, by = stop.y / 5;
+  const std::int32_t bx = world::block_of(stop.x), by = world::block_of(stop.y);
   if (bx >= 0 && by >= 0 && bx < map.width && by < map.height) {
     const auto i = static_cast<std::size_t>(by) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(bx);
     if (i < map.blocks.size() && map.blocks[i].block_type >= 34 && map.blocks[i].block_type <= 37) v.b_0 |= 0x80;

@@ -7,6 +7,7 @@
 #include "base/thread_table.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
 
@@ -29,7 +30,7 @@ void note(people::PeopleRun& run, const char* text) {
 std::optional<std::uint32_t> own_block(const world::World& w, const city::Tile& t) {
   const std::int32_t x = static_cast<std::int16_t>(t.base.b_4.v), y = static_cast<std::int16_t>(t.base.b_5.v);
   if (!w.on_map(x, y)) return std::nullopt;
-  const auto b = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
+  const auto b = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   if (!w.game.city.blocks.get(b)) return std::nullopt;
   return b;
 }
@@ -105,8 +106,8 @@ void attacked_at(world::World& w, people::PeopleRun& run, std::uint32_t block, s
 void attacked(world::World& w, people::PeopleRun& run, std::int16_t x, std::int16_t y, std::uint8_t kind,
               bool has_attacker, std::uint32_t attacker) {
   if (!w.on_map(x, y)) return;
-  const auto block = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
-  const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+  const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   if (!tile_at(w, block, tile)) return;
   attacked_at(w, run, block, tile, kind, has_attacker, attacker);
 }

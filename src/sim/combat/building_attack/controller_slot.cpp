@@ -1,6 +1,7 @@
 #include "sim/combat/building_attack/controller_slot.hpp"
 
 #include "sim/map/tile_virtuals.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
 
@@ -22,8 +23,8 @@ std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World&
     const std::int32_t x = static_cast<std::int16_t>(t.base.b_4.v), y = static_cast<std::int16_t>(t.base.b_5.v);
     const auto [ax, ay] = map::tile_virtuals::anchor(w, map, x, y);
     if ((ax == x && ay == y) || !w.on_map(ax, ay)) break;
-    const auto nb = static_cast<std::uint32_t>(ay / 5 * w.city_width() + ax / 5);
-    const auto nt = static_cast<std::uint32_t>(ay % 5 * 5 + ax % 5);
+    const auto nb = static_cast<std::uint32_t>(world::block_index(ax, ay, w.city_width()));
+    const auto nt = static_cast<std::uint32_t>(world::tile_in_block(ax, ay));
     const auto* n = w.game.city.blocks.get(nb);
     if (!n || nt >= n->tiles.size()) break;
     block = nb;

@@ -1,6 +1,7 @@
 #include "sim/combat/building_attack/release_home.hpp"
 
 #include "sim/combat/building_attack/controller_slot.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/world.hpp"
@@ -16,8 +17,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world:
   if (x < 0 || y < 0 || !world.on_map(x, y)) return std::nullopt;
   const auto* t = map.tile(x, y);
   if (!t || t->kind < 1 || t->kind > 11) return std::nullopt;
-  const auto block = static_cast<std::uint32_t>(y / 5 * world.city_width() + x / 5);
-  const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, world.city_width()));
+  const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto [b, k] = combat::building_attack::controller_slot_tile(world, map, block, tile);
   const auto* link = world.tile_links.find(b, k);
   if (!link || link->f_2c.to() != person) return std::nullopt;

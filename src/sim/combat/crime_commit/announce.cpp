@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::crime_commit {
@@ -61,7 +62,7 @@ bool announce(world::World& w, ObjId group, ObjId event) {
   const auto* e = w.obj(event).cls == Class::CrimeEvent ? w.obj(event).data.get<Class::CrimeEvent>() : nullptr;
   const auto* g = w.obj(group).cls == Class::T23 ? w.obj(group).data.get<Class::T23>() : nullptr;
   if (!e || !g) return false;
-  const std::int32_t bx = e->pos.x / 5, by = e->pos.y / 5;
+  const std::int32_t bx = world::block_of(e->pos.x), by = world::block_of(e->pos.y);
   const auto& grid = g->grid;
   if (bx < 0 || by < 0 || static_cast<std::uint32_t>(bx) >= grid.w || static_cast<std::uint32_t>(by) >= grid.h) return false;
   const std::uint64_t bit = static_cast<std::uint64_t>(bx) + static_cast<std::uint64_t>(by) * grid.w;

@@ -9,6 +9,7 @@
 #include "sim/people/spawn.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -288,11 +289,11 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
   for (const Cell& c : INNER_BY_ROW) {
     auto& base = tc::tile_mut(w, block, c.first + 5u * c.second).base;
     if (fix_inner_pos()) {
-      base.b_4 = static_cast<std::uint16_t>(5 * bx + c.first);
-      base.b_5 = static_cast<std::uint16_t>(5 * by + c.second);
+      base.b_4 = static_cast<std::uint16_t>(world::block_start(bx) + c.first);
+      base.b_5 = static_cast<std::uint16_t>(world::block_start(by) + c.second);
     } else {
-      base.b_4 = static_cast<std::uint16_t>(5 * bx + cell % 5);
-      base.b_5 = static_cast<std::uint16_t>(5 * bx + cell / 5);
+      base.b_4 = static_cast<std::uint16_t>(world::block_start(bx) + cell % 5);
+      base.b_5 = static_cast<std::uint16_t>(world::block_start(bx) + cell / 5);
     }
   }
   const std::uint32_t anchor_cell = anchor->first + 5u * anchor->second;
@@ -326,11 +327,11 @@ ConstructResult legal(World& w, std::uint32_t block, std::uint32_t cell, std::ui
 ConstructResult construct(World& w, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t sub) {
   const std::uint32_t width = w.game.city.width;
   if (x < 0 || y < 0 || width == 0) return REFUSED;
-  const std::uint64_t index = std::uint64_t{width} * (static_cast<std::uint32_t>(y) / 5) + static_cast<std::uint32_t>(x) / 5;
+  const std::uint64_t index = std::uint64_t{width} * world::block_of(static_cast<std::uint32_t>(y)) + world::block_of(static_cast<std::uint32_t>(x));
   const auto* b = w.game.city.blocks.get(index);
   if (!b) return REFUSED;
   const auto block = static_cast<std::uint32_t>(index);
-  const std::uint32_t cell = static_cast<std::uint32_t>(x) % 5 + 5 * (static_cast<std::uint32_t>(y) % 5);
+  const std::uint32_t cell = world::tile_in_block(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   if (cell >= b->tiles.size() || b->tiles[cell].kind != 1) return REFUSED;
   switch (kind) {
     case 2: return illegal(w, block, cell, sub);

@@ -2,6 +2,7 @@
 
 #include "sim/economy/tile_sale.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/economy/new_business/looks.hpp"
@@ -41,8 +42,8 @@ void put_tile(World& w, std::uint32_t block, std::uint32_t cell, const new_busin
   t.a = anchor ? anchor->first : -1;
   t.b = anchor ? anchor->second : -1;
   t.base.b_7 = 3;
-  t.base.b_4 = static_cast<std::uint16_t>(5 * bx + cell % 5);
-  t.base.b_5 = static_cast<std::uint16_t>(5 * by + cell / 5);
+  t.base.b_4 = static_cast<std::uint16_t>(world::block_start(bx) + cell % 5);
+  t.base.b_5 = static_cast<std::uint16_t>(world::block_start(by) + cell / 5);
   t.base.sub_count = 0;
   t.base.subs.clear();
   t.base.path_words = look.words;

@@ -4,6 +4,7 @@
 #include "sim/economy/net_worth.hpp"
 #include "sim/economy/property_value.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy::building_window {
@@ -15,8 +16,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> tile_index(const World& w
   const auto x = static_cast<std::int16_t>(x32), y = static_cast<std::int16_t>(y32);
   const std::int64_t cols = w.game.city.width, rows = w.game.city.height;
   if (x < 0 || y < 0 || x >= 5 * cols || y >= 5 * rows) return std::nullopt;
-  const auto block = static_cast<std::uint32_t>(cols * (y / 5) + x / 5);
-  const auto cell = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, cols));
+  const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(block);
   if (!b || cell >= b->tiles.size()) return std::nullopt;
   return std::pair{block, cell};

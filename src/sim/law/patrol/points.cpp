@@ -8,6 +8,7 @@
 #include "base/text.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/network.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 
 namespace sim::law::patrol::point {
@@ -74,8 +75,8 @@ BlockHit grouped_tries(GameRng& rng, std::uint32_t h, const BitGrid& grid, std::
 std::optional<world::Pos> point_phase(const world::map::Map& map, GameRng& rng, std::int32_t bx, std::int32_t by,
                                       std::uint32_t n, std::uint32_t tries) {
   do {
-    const std::int32_t tx = 5 * bx + static_cast<std::int32_t>(rng.next() % 5);
-    const std::int32_t ty = 5 * by + static_cast<std::int32_t>(rng.next() % 5);
+    const std::int32_t tx = world::block_start(bx) + static_cast<std::int32_t>(rng.next() % 5);
+    const std::int32_t ty = world::block_start(by) + static_cast<std::int32_t>(rng.next() % 5);
     if (map::path::on_network(map, tx, ty)) {
       world::Pos p = world::Pos::centre(tx, ty);
       map::path::pavement_sub(map, rng, p);

@@ -8,6 +8,7 @@
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/week/tallies.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -156,8 +157,8 @@ std::optional<crime_events::RacketFigures> fbi_racket(const world::World& w, Obj
   if (crime_type < FIRST_RACKET || x < 0 || y < 0 || !w.on_map(x, y)) return std::nullopt;
   const auto* tile = map.tile(x, y);
   if (!tile || tile->kind != ILLEGAL_BUSINESS_TILE) return std::nullopt;
-  const auto block = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
-  const auto* link = w.tile_links.find(block, static_cast<std::size_t>(y % 5 * 5 + x % 5));
+  const auto block = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
+  const auto* link = w.tile_links.find(block, static_cast<std::size_t>(world::tile_in_block(x, y)));
   const auto holder = link ? link->f_2c.to() : std::nullopt;
   if (!holder || *holder >= w.objects.size() || w.obj(*holder).cls != Class::T1C) return std::nullopt;
   const auto* hood = w.obj(*holder).data.part<p::Hood>();

@@ -6,6 +6,7 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/law/police_week.hpp"
 #include "sim/week/objects_week.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -159,7 +160,7 @@ ObjId move_child(world::World& w, ObjId id, ObjId owner, std::string_view field)
 void list_copy_at_pos(world::World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();
   if (!e || retired(w, id) || !w.on_map(e->pos.x, e->pos.y)) return;
-  const auto block = static_cast<std::size_t>(e->pos.y / 5) * w.game.city.width + static_cast<std::size_t>(e->pos.x / 5);
+  const auto block = static_cast<std::size_t>(world::block_of(e->pos.y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(e->pos.x));
   if (!w.game.city.blocks.get(block)) return;
   w.tile_people.join_off_pos(id, {e->pos.x, e->pos.y}, {e->pos.x, e->pos.y});
 }

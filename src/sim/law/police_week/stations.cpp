@@ -11,6 +11,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
@@ -71,8 +72,8 @@ void city_tiles(const world::World& w,
   const std::int32_t width = w.city_width() * 5, height = w.city_height() * 5;
   for (std::int32_t x = 0; x < width; ++x)
     for (std::int32_t y = 0; y < height; ++y) {
-      const auto* block = w.game.city.blocks.get(static_cast<std::size_t>(x / 5 + w.city_width() * (y / 5)));
-      const auto cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+      const auto* block = w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(x) + w.city_width() * world::block_of(y)));
+      const auto cell = static_cast<std::size_t>(world::tile_in_block(x, y));
       if (block && cell < block->tiles.size()) visit(x, y, block->tiles[cell]);
     }
 }

@@ -14,6 +14,7 @@
 #include "sim/map/path/grid.hpp"
 #include "sim/map/person_place.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -46,7 +47,7 @@ void drop_member_links(world::World& w, ObjId id) {
 p::RouteHead renewed_head(const world::World& w, std::uint8_t kind, std::uint16_t serial, const o::Pos& post) {
   p::RouteHead h;
   if (kind == PATROL_KIND) {
-    h.grid_28 = block_area(w.city_width(), w.city_height(), post.x / 5, post.y / 5, post.x / 5 + 1, post.y / 5 + 1);
+    h.grid_28 = block_area(w.city_width(), w.city_height(), world::block_of(post.x), world::block_of(post.y), world::block_of(post.x) + 1, world::block_of(post.y) + 1);
   } else {
     if (kind < w.tables.crime_types.size())
       h.f_08 = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[kind].value1));

@@ -1,6 +1,7 @@
 #include "sim/map/behaviour/street_map.hpp"
 
 #include "sim/core/draw_probe.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 
@@ -54,7 +55,7 @@ bool building_enterable(core::rng::GameRng& rng, StreetMap& view, std::int32_t x
   core::draw_probe::note([&] { return base::cat("B ", x, ",", y, " seed=", base::hex(rng.state)); });
   auto v = view.tile(x, y);
   if (!v || !may_enter(*v)) return false;
-  if (x % 5 == 2 && y % 5 == 2) {
+  if (world::in_block(x) == 2 && world::in_block(y) == 2) {
     if (v->kind != 2) return false;
     x = v->main.first;
     y = v->main.second;

@@ -5,6 +5,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/gang_bits/wide.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::map::gang_bits {
@@ -19,8 +20,8 @@ using detail::wide_slot;
 const formats::save::city::Tile* tile_at(const world::World& w, std::int32_t x, std::int32_t y,
                                          std::uint32_t& block, std::uint32_t& tile) {
   if (!w.on_map(x, y)) return nullptr;
-  block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
-  tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+  block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+  tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(block);
   return b && tile < b->tiles.v.size() ? &b->tiles.v[tile] : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "base/scratch.hpp"
 #include "sim/combat/damage_looks.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/sounds.hpp"
 #include "sim/world/world.hpp"
 
@@ -28,7 +29,7 @@ std::uint32_t block_of(const world::World& w, std::int16_t x, std::int16_t y) {
     ux &= 0xFF;
     uy &= 0xFF;
   }
-  return uy / 5 * w.game.city.width + ux / 5;
+  return world::block_of(uy) * w.game.city.width + world::block_of(ux);
 }
 
 void hit_sound(world::World& w, std::int16_t x, std::int16_t y) {
@@ -184,7 +185,7 @@ void tick_with(world::World& w, const Refresh& refresh_block) {
   w.markers = std::move(markers);
 
   for (const auto& r : refresh)
-    if (r.x >= 0 && r.y >= 0) refresh_block(w, r.x / 5, r.y / 5);
+    if (r.x >= 0 && r.y >= 0) refresh_block(w, world::block_of(r.x), world::block_of(r.y));
   for (const auto& m : ended)
     if (m.on_block) count_on_block(w, m.x, m.y);
 }

@@ -5,6 +5,7 @@
 #include "sim/map/path/network.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/territory.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::map::path {
 
@@ -42,7 +43,7 @@ bool doors_onto_street(const world::map::Map& m, std::int32_t x, std::int32_t y,
   return false;
 }
 
-bool centre_cell(std::int32_t x, std::int32_t y) { return x % 5 == 2 && y % 5 == 2; }
+bool centre_cell(std::int32_t x, std::int32_t y) { return world::in_block(x) == 2 && world::in_block(y) == 2; }
 
 // A block centre stands for its building's main tile (kind 2) or its west
 // neighbour.
@@ -54,8 +55,8 @@ Xy centre_substitute(const world::map::Tile* t, std::int32_t x, std::int32_t y) 
 // The first inner cell (smallest x, then y) of the block that passes.
 template <class Pass>
 std::optional<Xy> first_inner(std::int32_t bx, std::int32_t by, Pass&& pass) {
-  for (std::int32_t x = bx * 5 + 1; x <= bx * 5 + 3; ++x)
-    for (std::int32_t y = by * 5 + 1; y <= by * 5 + 3; ++y)
+  for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
+    for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y)
       if (pass(x, y)) return Xy{x, y};
   return std::nullopt;
 }
@@ -71,7 +72,7 @@ bool inner(std::int32_t v) {
 
 Xy kind8_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t n) {
   if (auto o = override_of(m, x, y)) std::tie(x, y) = *o;
-  const std::int32_t bx = x / 5, by = y / 5;
+  const std::int32_t bx = world::block_of(x), by = world::block_of(y);
   auto part = [&](std::int32_t px, std::int32_t py) {
     const world::map::Tile* t = tile_at(m, px, py);
     return t && t->kind == 8 && t->sub44 == n;
@@ -81,15 +82,15 @@ Xy kind8_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::u
           return part(px, py) && pos_has_door(m, px, py);
         }))
       return *c;
-  for (std::int32_t px = bx * 5; px <= bx * 5 + 4; ++px)
-    for (std::int32_t py = by * 5; py <= by * 5 + 4; ++py)
+  for (std::int32_t px = world::block_start(bx); px <= world::block_start(bx) + 4; ++px)
+    for (std::int32_t py = world::block_start(by); py <= world::block_start(by) + 4; ++py)
       if (part(px, py)) return {px, py};
-  return {bx * 5 + 5, by * 5 + 5};
+  return {world::block_start(bx) + 5, world::block_start(by) + 5};
 }
 
 Xy kind67_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t n) {
   if (auto o = override_of(m, x, y)) std::tie(x, y) = *o;
-  const std::int32_t bx = x / 5, by = y / 5;
+  const std::int32_t bx = world::block_of(x), by = world::block_of(y);
   if (inner(x) && inner(y))
     if (auto c = first_inner(bx, by, [&](std::int32_t px, std::int32_t py) {
           const world::map::Tile* t = tile_at(m, px, py);
@@ -97,7 +98,7 @@ Xy kind67_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::
           return pos_has_door(m, px, py);
         }))
       return *c;
-  return {bx * 5 + 5, by * 5 + 5};
+  return {world::block_start(bx) + 5, world::block_start(by) + 5};
 }
 
 Xy tile_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y) {
@@ -222,7 +223,7 @@ bool street_spot_far(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos
     if (on_pavement(m, plain)) return plain;
     return found;
   };
-  const std::int32_t cx = found.x % 5, cy = found.y % 5;
+  const std::int32_t cx = world::in_block(found.x), cy = world::in_block(found.y);
   if (cx == 4) pos = across(found.x + 1, found.y, true);
   else if (cx == 0) pos = across(found.x - 1, found.y, true);
   else if (cy == 0) pos = across(found.x, found.y - 1, false);

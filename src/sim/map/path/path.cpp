@@ -8,6 +8,7 @@
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::map::path {
 
@@ -132,8 +133,8 @@ bool walk(PathSteps& path, const world::map::Map& m, core::rng::GameRng& rng, co
 }
 
 std::optional<Pos> bridge(const world::map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t) {
-  if (a.x < 0 || a.x / 5 >= m.width) return std::nullopt;
-  const std::int32_t home = a.x / 5;
+  if (a.x < 0 || world::block_of(a.x) >= m.width) return std::nullopt;
+  const std::int32_t home = world::block_of(a.x);
   const std::int32_t c = t.x >= a.x ? 1 : -1;
   // The river's row in a column where it keeps its row and crosses a bridge block.
   auto bridge_row = [&](std::int32_t column) -> std::optional<std::int32_t> {

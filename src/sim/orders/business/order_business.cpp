@@ -38,6 +38,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/plans/sorts.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
@@ -66,7 +67,7 @@ bool street_tile_near(world::World& w, const people::PeopleRun& run, std::uint8_
   const auto links = w.tile_links.link_map();
   const auto* t = map.tile(x, y);
   if (v->kind == 1 && (t->flags28 & 0x10) != 0 && !map::path::has_door_street(map, x, y)) {
-    const std::int32_t bx = x / 5 * 5, by = y / 5 * 5;
+    const std::int32_t bx = world::block_corner(x), by = world::block_corner(y);
     for (const auto& d : ai::gang_ai_recruit::INNER_RING) {
       const std::int32_t cx = bx + d[0], cy = by + d[1];
       if (!map::path::has_door_street(map, cx, cy) || !ai::gang_ai_recruit::tile_of_gang(w, *links, cx, cy, g)) continue;
@@ -75,7 +76,7 @@ bool street_tile_near(world::World& w, const people::PeopleRun& run, std::uint8_
     }
     return false;
   }
-  if (x % 5 == 2 && y % 5 == 2) {
+  if (world::in_block(x) == 2 && world::in_block(y) == 2) {
     if (v->kind != 2)
       return ai::gang_ai_recruit::centre_search(
           w.rng, s, [&](std::int32_t cx, std::int32_t cy) { return ai::gang_ai_recruit::tile_of_gang(w, *links, cx, cy, g); },
@@ -120,7 +121,7 @@ bool gang_person(const world::World& w, ObjId id) {
 // The block and cell of a tile position; none off the map.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> idx(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return std::nullopt;
-  return std::pair{static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5), static_cast<std::uint32_t>(x % 5 + 5 * (y % 5))};
+  return std::pair{static_cast<std::uint32_t>(world::block_index(x, y, w.city_width())), static_cast<std::uint32_t>(world::tile_in_block(x, y))};
 }
 
 const city::Building* building_of(const city::Block& b, std::uint32_t cell) {
@@ -386,7 +387,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
                    std::int32_t u, ObjId victim, std::size_t limit) {
   const std::uint8_t g = os::gang_slot(attacker);
   const auto& pos = w.obj(victim).data.entity()->pos;
-  const std::int32_t bx = pos.x / 5, by = pos.y / 5, cols = w.city_width(), rows = w.city_height();
+  const std::int32_t bx = world::block_of(pos.x), by = world::block_of(pos.y), cols = w.city_width(), rows = w.city_height();
   if (pos.x < 0 || pos.y < 0 || bx >= cols || by >= rows) return;
   const auto* vb = w.game.city.blocks.get(static_cast<std::size_t>(bx + by * cols));
   if (!vb) return;
@@ -799,7 +800,7 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
   const auto gang = my_gang(w, p.id);
   const bool local = is_local(w, gang);
   if (at.x < 0 || at.y < 0) return;
-  const std::int64_t bx = at.x / 5, by = at.y / 5;
+  const std::int64_t bx = world::block_of(at.x), by = world::block_of(at.y);
   if (bx >= w.city_width() || by >= w.city_height()) return;
   const auto block = static_cast<std::uint32_t>(w.city_width() * by + bx);
   if (!w.game.city.blocks.get(block)) return;
@@ -1132,7 +1133,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
       }
       if (!open && !extort) {
         os::set_phase(*p.head, 0);
-        map::territory::set_cell(p.head->grid_28, at.x / 5, at.y / 5);
+        map::territory::set_cell(p.head->grid_28, world::block_of(at.x), world::block_of(at.y));
         return;
       }
       people::sounds::human_say1(w, people::sounds::is_local(w, p.id), p.id, p.pos, PHRASE_NO);

@@ -10,6 +10,7 @@
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -32,7 +33,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> tile_in(const world::Worl
   if (!w.on_map(x, y)) return std::nullopt;
   const std::uint8_t k = ob::kind(w, x, y);
   if (k < lo || k > hi) return std::nullopt;
-  return std::pair{static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5), static_cast<std::uint32_t>(x % 5 + 5 * (y % 5))};
+  return std::pair{static_cast<std::uint32_t>(world::block_index(x, y, w.city_width())), static_cast<std::uint32_t>(world::tile_in_block(x, y))};
 }
 
 std::uint8_t stealth(const world::World& w, ObjId id) {
@@ -56,7 +57,7 @@ void mark_controller(world::Person& p, world::World& w, bool is_object, ObjId c,
 }
 
 void big_building(world::Person& p, world::World& w, std::uint8_t g) {
-  const std::int32_t cx = 5 * (p.pos.x / 5) + 2, cy = 5 * (p.pos.y / 5) + 2;
+  const std::int32_t cx = world::block_corner(p.pos.x) + 2, cy = world::block_corner(p.pos.y) + 2;
   if (!w.on_map(cx, cy)) return;
   const auto block = static_cast<std::uint32_t>(w.city_width() * (cy / 5) + cx / 5);
   constexpr std::uint32_t CENTRE = 12;

@@ -30,6 +30,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/vehicles/vehicle_anims.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/vehicle_load.hpp"
 #include "sim/world/world.hpp"
@@ -51,8 +52,8 @@ constexpr std::uint8_t STORE_TYPE_HQ = 10, NO_RAID_TYPE = 150;
 // The block and cell of a tile; none off the map.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> cell_of(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return std::nullopt;
-  return std::pair{static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5),
-                   static_cast<std::uint32_t>(x % 5 + 5 * (y % 5))};
+  return std::pair{static_cast<std::uint32_t>(world::block_index(x, y, w.city_width())),
+                   static_cast<std::uint32_t>(world::tile_in_block(x, y))};
 }
 
 const city::Tile* tile_of(const world::World& w, std::uint32_t block, std::uint32_t cell) {

@@ -37,6 +37,7 @@
 #include "sim/orders/order_state.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
@@ -166,8 +167,8 @@ std::optional<world::Pos> pick_place(const world::map::Map& map, core::rng::Game
       continue;
     while (used < n) {
       ++used;
-      const auto tx = static_cast<std::int32_t>(5 * bx + rng.next() % 5);
-      const auto ty = static_cast<std::int32_t>(5 * by + rng.next() % 5);
+      const auto tx = static_cast<std::int32_t>(world::block_start(bx) + rng.next() % 5);
+      const auto ty = static_cast<std::int32_t>(world::block_start(by) + rng.next() % 5);
       const auto* t = map.tile(tx, ty);
       if (!t || t->kind != 0 || t->street_kind > 54 || (t->flags28 & 1) == 0) continue;
       auto at = world::Pos::centre(tx, ty);

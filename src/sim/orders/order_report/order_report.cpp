@@ -23,6 +23,7 @@
 #include "sim/people/stubs.hpp"
 #include "sim/week/business_week.hpp"
 #include "sim/week/kind2_week.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/gang_slot_of.hpp"
@@ -76,8 +77,8 @@ void file(World& w, const RouteHead& head, std::uint32_t code, const Person& p) 
 std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t otherwise) {
   const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
   if (!w.on_map(x, y)) return 0;
-  const auto info = tile_info(w, static_cast<std::size_t>(w.city_width() * (y / 5) + x / 5),
-                              static_cast<std::size_t>(x % 5 + 5 * (y % 5)));
+  const auto info = tile_info(w, static_cast<std::size_t>(world::block_index(x, y, w.city_width())),
+                              static_cast<std::size_t>(world::tile_in_block(x, y)));
   if (!info || info->kind < 1 || info->kind > 10) return 0;
   const bool hit = head.f_10 == 25 ? info->damage == 3 : head.f_10 == 27 ? info->damage != 0 : info->damage == 2;
   if (hit) return 1;
@@ -167,8 +168,8 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   if (t == 21 || t == 25 || t == 27 || t == 28) {
     const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
     if (!w.on_map(x, y)) return;
-    const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
-    const auto cell = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+    const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+    const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
     const auto* b = w.game.city.blocks.get(block);
     if (!b || cell >= b->tiles.size() || b->tiles[cell].kind < 1 || b->tiles[cell].kind > 10) return;
     if (failed) {
@@ -381,8 +382,8 @@ void list(World& w, people::Stubs& stubs, Scan& scan, ObjId owner, std::optional
 bool owner_of_business(const World& w, ObjId id) { return w.obj(id).data.entity() && entity_class(w, id) == 15; }
 
 std::optional<TileInfo> info_at(const World& w, std::int64_t x, std::int64_t y) {
-  return tile_info(w, static_cast<std::size_t>(w.city_width() * (y / 5) + x / 5),
-                   static_cast<std::size_t>(x % 5 + 5 * (y % 5)));
+  return tile_info(w, static_cast<std::size_t>(world::block_index(x, y, w.city_width())),
+                   static_cast<std::size_t>(world::tile_in_block(x, y)));
 }
 
 // Calls `visit` for every set cell of the tile-grained area, x outer.
@@ -465,8 +466,8 @@ void report_extort(World& w, people::Stubs& stubs, const RouteHead& head, const 
     if (!a) continue;
     const std::int64_t x = static_cast<std::uint16_t>(a->f_3e), y = static_cast<std::uint16_t>(a->f_3f);
     if (x >= 5 * w.city_width() || y >= 5 * w.city_height()) continue;
-    const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
-    const auto cell = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+    const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+    const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
     const std::uint8_t k = business::known(w, block, cell, g);
     if (k < 4) business::set_known(w, block, cell, g, static_cast<std::uint8_t>(k + 1));
   }
@@ -520,9 +521,9 @@ bool small_map(const World& w) {
 }
 
 std::uint32_t block_of(const World& w, std::int64_t x, std::int64_t y) {
-  return static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
+  return static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
 }
-std::uint32_t cell_of(std::int64_t x, std::int64_t y) { return static_cast<std::uint32_t>(x % 5 + 5 * (y % 5)); }
+std::uint32_t cell_of(std::int64_t x, std::int64_t y) { return static_cast<std::uint32_t>(world::tile_in_block(x, y)); }
 
 formats::save::city::Tile* tile_mut(World& w, std::uint32_t block, std::uint32_t cell) {
   auto* b = w.game.city.blocks.get_mut(block);  // stamps the block
@@ -767,8 +768,8 @@ void set_runs(World& w, ObjId id, std::uint8_t value) {
 
 void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {
   if (p.bits_24b != 0 || !w.on_map(x, y)) return;
-  const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
-  const auto cell = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+  const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(block);
   if (!b || cell >= b->tiles.size() || b->tiles[cell].kind < 1 || b->tiles[cell].kind > 11) return;
   const auto info = tile_info(w, block, cell);

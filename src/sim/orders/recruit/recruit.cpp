@@ -41,6 +41,7 @@
 #include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/vehicles/gangster_drive.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
@@ -239,8 +240,8 @@ void arrive(world::Person& p, world::World& w, people::PeopleRun& run) {
   const auto t = p.head->pos_14;
   const auto k = business::tile_kind(w, t.x, t.y);
   if (business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) && k && *k >= 1 && *k <= 10) {
-    const auto block = static_cast<std::uint32_t>(w.city_width() * (t.y / 5) + t.x / 5);
-    const auto cell = static_cast<std::uint32_t>(t.x % 5 + 5 * (t.y % 5));
+    const auto block = static_cast<std::uint32_t>(world::block_index(t.x, t.y, w.city_width()));
+    const auto cell = static_cast<std::uint32_t>(world::tile_in_block(t.x, t.y));
     const auto* link = w.tile_links.find(block, cell);
     const auto held = link ? link->f_2c.to() : std::nullopt;
     if (held && *held < w.objects.size() && rival_holder(w, os::gang_slot(p), *held)) return recruit_next_tile(p);

@@ -7,6 +7,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/orders/business/order_business.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/sound_burst.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/people/actor_message.hpp"
@@ -279,7 +280,7 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
       add_unique(atk, id);
       if (is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) hide = std::max<std::int32_t>(hide, stealth(w, id));
     }
-    const std::int32_t bx = p.pos.x / 5, by = p.pos.y / 5;
+    const std::int32_t bx = world::block_of(p.pos.x), by = world::block_of(p.pos.y);
     const bool hard = violent(type);
     for (const auto& [ex, ey] : entries) {
       if (!w.on_map(ex, ey)) continue;

@@ -6,6 +6,7 @@
 #include "formats/save/city.hpp"
 #include "sim/orders/fight/strike.hpp"
 #include "sim/orders/tail/watch_spot.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -36,8 +37,8 @@ std::uint8_t slot_of(const world::World& w, ObjId id) {
 
 bool in_headquarters(const world::World& w, const formats::save::objects::Pos& p) {
   if (!w.on_map(p.x, p.y)) return false;
-  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(w.city_width() * (p.y / 5) + p.x / 5));
-  const auto cell = static_cast<std::size_t>(p.x % 5 + 5 * (p.y % 5));
+  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(world::block_index(p.x, p.y, w.city_width())));
+  const auto cell = static_cast<std::size_t>(world::tile_in_block(p.x, p.y));
   if (!b || cell >= b->tiles.size()) return false;
   const auto* k2 = std::get_if<city::body::Kind2>(&b->tiles[cell].body);
   return k2 && k2->k2.b_54 == 10;

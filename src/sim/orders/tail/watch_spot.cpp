@@ -8,6 +8,7 @@
 
 #include "formats/save/city.hpp"
 #include "sim/map/territory.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::orders::tail::watch_spot {
@@ -75,9 +76,9 @@ bool is_club(const city::Tile& t) {
 
 bool club_at(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return false;
-  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(w.city_width() * (y / 5) + x / 5));
+  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(world::block_index(x, y, w.city_width())));
   if (!b) return false;
-  const auto cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  const auto cell = static_cast<std::size_t>(world::tile_in_block(x, y));
   return cell < b->tiles.size() && is_club(b->tiles[cell]);
 }
 
@@ -94,7 +95,7 @@ std::vector<map::territory::Xy> club_tiles(const world::World& w) {
       if (!b) continue;
       for (std::size_t cell = 0; cell < b->tiles.size() && cell < 25; ++cell)
         if (is_club(b->tiles[cell]))
-          out.emplace_back(5 * bx + static_cast<std::int32_t>(cell % 5), 5 * by + static_cast<std::int32_t>(cell / 5));
+          out.emplace_back(world::block_start(bx) + static_cast<std::int32_t>(cell % 5), world::block_start(by) + static_cast<std::int32_t>(cell / 5));
     }
   return out;
 }

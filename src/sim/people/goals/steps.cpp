@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sim/people/people_run.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 
 namespace sim::people::goals {
@@ -147,7 +148,7 @@ int hood_watch_rest(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
 world::goals::Pos act_look_spot(const Person& p, bool flag, GoalCtx& ctx) {
   const std::int16_t h = flag ? 1 : -1;
   world::goals::Pos s = p.pos;
-  const std::int32_t cx = p.pos.x % 5, cy = p.pos.y % 5;
+  const std::int32_t cx = world::in_block(p.pos.x), cy = world::in_block(p.pos.y);
   auto edge_y = [&] {
     if (cy == 4) s.y = static_cast<std::int16_t>(s.y + h);
     else if (cy == 0) s.y = static_cast<std::int16_t>(s.y - h);

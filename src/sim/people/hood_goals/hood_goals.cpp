@@ -9,6 +9,7 @@
 #include "sim/combat/death_report.hpp"
 #include "sim/combat/gangster_die.hpp"
 #include "sim/law/patrol/officer/view.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/sight.hpp"
@@ -57,7 +58,7 @@ bool hostile(const world::Person& looker, const world::World& w, ObjId id, std::
   const auto* gang_rec = gobj ? w.obj(*gobj).data.get<world::object::Class::Gang>() : nullptr;
   if (!gang_rec) return false;
   const std::uint8_t b = gang_rec->stance[g];
-  const bool inside = world::gbit(gang_rec->grid_b, e->pos.x / 5, e->pos.y / 5);
+  const bool inside = world::gbit(gang_rec->grid_b, world::block_of(e->pos.x), world::block_of(e->pos.y));
   const auto* a = w.obj(looker.id).data.actor();
   const auto* lh = w.obj(looker.id).data.part<rec::HoodBase>();
   const std::int32_t fear = a ? a->fear[g] : 0, hostility = a ? a->hostility[g] : 0;

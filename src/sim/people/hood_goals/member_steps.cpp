@@ -6,6 +6,7 @@
 #include "sim/people/hood_goals/dying.hpp"
 #include "sim/people/hood_goals/sight.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/killings.hpp"
@@ -49,8 +50,8 @@ void keep_home(world::World& w, ObjId id) {
   if (!a) return;
   const auto x = static_cast<std::int16_t>(a->f_3e.v), y = static_cast<std::int16_t>(a->f_3f.v);
   if (!building_kind(map_kind(w, x, y))) return;
-  const auto block = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
-  const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
+  const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
+  const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* link = w.tile_links.find(block, tile);
   if (!link || link->f_2c.to() != id) return;
   const auto gang = o.link(world::link_names::GANG);

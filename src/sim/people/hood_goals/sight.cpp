@@ -11,6 +11,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
@@ -98,9 +99,9 @@ std::optional<std::uint8_t> map_kind(const world::World& w, std::int32_t x, std:
   const auto& c = w.game.city;
   if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= c.width * 5 || static_cast<std::uint32_t>(y) >= c.height * 5)
     return std::nullopt;
-  const auto* b = c.blocks.get(static_cast<std::uint32_t>(y / 5) * c.width + static_cast<std::uint32_t>(x / 5));
+  const auto* b = c.blocks.get(static_cast<std::uint32_t>(world::block_of(y)) * c.width + static_cast<std::uint32_t>(world::block_of(x)));
   if (!b) return std::nullopt;
-  return b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)].kind;
+  return b->tiles[static_cast<std::size_t>(world::tile_in_block(x, y))].kind;
 }
 
 bool alive(const world::World& w, ObjId id) {

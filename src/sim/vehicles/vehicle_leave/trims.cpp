@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "formats/save/city.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::vehicles::vehicle_leave {
@@ -35,9 +36,9 @@ std::array<std::uint8_t, 3>* street_bytes(city::Tile& t) {
 const city::Tile* saved_tile(const formats::save::game::GameState& g, std::int32_t x, std::int32_t y) {
   const std::int64_t w = g.city.width, h = g.city.height;
   if (x < 0 || y < 0 || x >= w * 5 || y >= h * 5) return nullptr;
-  const auto* b = g.city.blocks.get(static_cast<std::size_t>(y / 5 * w + x / 5));
+  const auto* b = g.city.blocks.get(static_cast<std::size_t>(world::block_index(x, y, w)));
   if (!b) return nullptr;
-  const std::size_t t = static_cast<std::size_t>(y % 5 * 5 + x % 5);
+  const std::size_t t = static_cast<std::size_t>(world::tile_in_block(x, y));
   return t < b->tiles.size() ? &b->tiles[t] : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/fatal.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/game_fields.hpp"
 
@@ -39,7 +40,7 @@ RoadMap RoadMap::make(const world::map::Map& m, const formats::save::game::GameS
 std::int32_t RoadMap::side(const Pos& p) const { return map.side(p.x, p.y); }
 
 bool near_river(const RoadMap& rm, const Pos& p) {
-  const std::int32_t c = p.x / 5;
+  const std::int32_t c = world::block_of(p.x);
   std::int32_t r = 127, d = 0;
   if (c >= 0 && static_cast<std::size_t>(c) < rm.map.bands.size()) {
     const auto& b = rm.map.bands[static_cast<std::size_t>(c)];

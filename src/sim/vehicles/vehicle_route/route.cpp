@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle_route/route_main.hpp"
@@ -90,7 +91,7 @@ Run ray_run(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, const
       if (!kind || *kind == 20 || *kind == 41 || *kind > 55) break;
       std::int8_t bx = 0, by = 0;
       if (ns) {
-        const std::int32_t m = y % 5;
+        const std::int32_t m = world::in_block(y);
         if (!rm.in_avenue_row(y)) {
           if (m == 0 && (r.dy == -1 || !first)) bx = 1;
           else if (m == 4 && (r.dy == 1 || !first)) bx = -1;
@@ -99,7 +100,7 @@ Run ray_run(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, const
           else if ((m == 3 || m == 4) && (r.dy == -1 || !first)) bx = 1;
         }
       } else {
-        const std::int32_t m = x % 5;
+        const std::int32_t m = world::in_block(x);
         if (!rm.in_avenue_col(x)) {
           if (m == 0 && (r.dx == -1 || !first)) by = -1;
           else if (m == 4 && (r.dx == 1 || !first)) by = 1;
@@ -150,7 +151,7 @@ bool route_slow(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, c
 }
 
 std::optional<Pos> route_bridge(const RoadMap& rm, const Pos& s, const Pos& t) {
-  const std::int32_t f = s.x / 5, g = t.x / 5;
+  const std::int32_t f = world::block_of(s.x), g = world::block_of(t.x);
   auto avenue = [&](std::int32_t c) {
     return std::find(rm.avenue_cols.begin(), rm.avenue_cols.end(), c) != rm.avenue_cols.end();
   };
@@ -173,7 +174,7 @@ std::optional<Pos> route_bridge(const RoadMap& rm, const Pos& s, const Pos& t) {
   if (a >= 0 && static_cast<std::size_t>(a) < rm.map.bands.size())
     r = static_cast<std::int32_t>((rm.map.bands[static_cast<std::size_t>(a)].bits >> 1) & 0x7F);
   const std::int32_t ss = rm.side(s), ts = rm.side(t);
-  const std::int32_t sm = s.x % 5, tm = t.x % 5;
+  const std::int32_t sm = world::in_block(s.x), tm = world::in_block(t.x);
   std::int32_t x;
   if (f == a && ((sm <= 1 && ss == -1) || (sm >= 3 && ss == 1))) {
     x = s.x;
@@ -222,7 +223,7 @@ bool route_lanes(const RoadMap& rm, core::rng::GameRng& rng, std::vector<Waypoin
         if (!rm.in_avenue_col(p.pos.x)) {
           p.pos.sx = south ? 72 : 24;
         } else {
-          const std::int32_t m = p.pos.x % 5;
+          const std::int32_t m = world::in_block(p.pos.x);
           if (m == 0) p.pos.sx = south ? 72 : p.pos.sx;
           else if (m == 4) p.pos.sx = south ? p.pos.sx : 24;
           else p.pos.sx = (rng.next() & 1) ? 24 : 72;
@@ -241,7 +242,7 @@ bool route_lanes(const RoadMap& rm, core::rng::GameRng& rng, std::vector<Waypoin
         if (!rm.in_avenue_row(p.pos.y)) {
           r = west ? 72 : 24;
         } else {
-          const std::int32_t m = p.pos.y % 5;
+          const std::int32_t m = world::in_block(p.pos.y);
           if (m == 0) r = west ? 72 : p.pos.sy;
           else if (m == 4) r = west ? p.pos.sy : 24;
           else r = (rng.next() & 1) ? 24 : 72;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 
 namespace sim::vehicles::vehicle_route {
@@ -28,8 +29,8 @@ constexpr std::uint64_t ARRIVE[4] = {bits({1, 5, 6, 9, 13, 14}), bits({0, 4, 7, 
 bool crossing(std::uint8_t k, bool ns) { return ns ? (k == 37 || k == 54) : (k == 38 || k == 54 || k == 55); }
 
 bool lane_test(const Pos& q, std::int8_t px, std::int8_t py) {
-  if (py != 0) return py > 0 ? q.x % 5 < 3 : q.x % 5 >= 2;
-  return px > 0 ? q.y % 5 >= 2 : q.y % 5 < 3;
+  if (py != 0) return py > 0 ? world::in_block(q.x) < 3 : world::in_block(q.x) >= 2;
+  return px > 0 ? world::in_block(q.y) >= 2 : world::in_block(q.y) < 3;
 }
 
 const world::map::Tile* street_tile(const world::map::Map& m, std::int32_t x, std::int32_t y) {
@@ -92,7 +93,7 @@ bool search(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a
   const bool river_end = rm.side(a) == 0 || rm.side(z) == 0;
   const bool fresh = route.empty() || route.back().kind != 0;
   const bool avenue_river = near_river(rm, a) && rm.in_avenue_col(a.x);
-  const std::int8_t avenue_dir = a.x % 5 >= 2 ? -1 : 1;
+  const std::int8_t avenue_dir = world::in_block(a.x) >= 2 ? -1 : 1;
   const std::int8_t side_a = static_cast<std::int8_t>(rm.side(a));
   auto pr = [&](std::int8_t px, std::int8_t py) { return probe(rm, a, z, px, py, true); };
 

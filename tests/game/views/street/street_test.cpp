@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "game/gfx/art.hpp"
+#include "game/loop/marks.hpp"
 #include "game/views/street/art_fx.hpp"
 #include "game/views/street/env.hpp"
 #include "game/views/street/zoom.hpp"
@@ -196,8 +197,9 @@ TEST(StreetWindow, MarkStatesGoBackToTheirHoods) {
   w.dead.insert(dead);
   Street s = Street::with_art(street_fx::art(), w, 64, 64);
   s.canvas.mark_states = {{hood, 0x3002}, {civ, 0x5000}, {dead, 0x4000}};
-  s.take_counters(w);
+  const SeenMarks seen = s.take_marks();
   EXPECT_TRUE(s.canvas.mark_states.empty());
+  game::loop::store_marks(w, seen);
   EXPECT_EQ(w.obj(hood).data.part<formats::save::objects::person::HoodBase>()->flags, 0x3002u);
   EXPECT_EQ(w.obj(dead).data.part<formats::save::objects::person::HoodBase>()->flags, 0u);
 }

@@ -7,6 +7,7 @@
 #include "sim/city_gen/new_city/lots/municipal.hpp"
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::city_gen::new_city::lots {
 
@@ -42,7 +43,7 @@ std::uint32_t furniture_kind(std::uint32_t r) { return r < 3 ? 21 : r < 6 ? 22 :
 
 std::optional<BlockCell> cell_of_tile(const StreetTiles& st, std::int64_t x, std::int64_t y) {
   if (x < 0 || y < 0 || x >= std::int64_t{st.cols} * 5 || y >= std::int64_t{st.rows()} * 5) return std::nullopt;
-  return BlockCell{static_cast<std::uint32_t>((y / 5) * st.cols + x / 5), static_cast<std::uint8_t>(5 * (x % 5) + y % 5)};
+  return BlockCell{static_cast<std::uint32_t>(world::block_index(x, y, st.cols)), static_cast<std::uint8_t>(5 * world::in_block(x) + world::in_block(y))};
 }
 
 bool builder(StreetTiles& st, GameRng& rng, std::uint32_t key, std::span<const std::int32_t> args,
@@ -136,9 +137,9 @@ void fence_lines(StreetTiles& st, GameRng& rng, std::int32_t bx, std::int32_t by
     std::uint32_t id;
   };
   const std::array<Line, 4> lines = {{
-      {true, 5 * std::int64_t{by} + 2, bx, w - 1, 3, 0x0301},
+      {true, world::block_start(std::int64_t{by}) + 2, bx, w - 1, 3, 0x0301},
       {true, 5 * (std::int64_t{by} + h) - 3, bx, w - 1, 92, 0x0103},
-      {false, 5 * std::int64_t{bx} + 2, by, h - 1, 3, 0x0002},
+      {false, world::block_start(std::int64_t{bx}) + 2, by, h - 1, 3, 0x0002},
       {false, 5 * (std::int64_t{bx} + w) - 3, by, h - 1, 92, 0x0200},
   }};
   for (const Line& line : lines)

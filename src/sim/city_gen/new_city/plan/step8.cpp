@@ -7,6 +7,7 @@
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/switches.hpp"
 #include "sim/city_gen/new_city/plan/step_helpers.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::city_gen::new_city::plan {
 
@@ -173,7 +174,7 @@ std::array<Pos, 4> outer_crossings(const CityPlan& p) {
 
 Pos core_site_seen(const CityPlan& p, std::size_t i) {
   Pos s = p.core_sites[i];
-  if (p.core_taken[i] && !fix_nc1()) s = {s.x / 5, s.y / 5};
+  if (p.core_taken[i] && !fix_nc1()) s = {world::block_of(s.x), world::block_of(s.y)};
   return s;
 }
 

@@ -16,6 +16,7 @@
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/police_week/custody.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::arrest {
@@ -72,10 +73,10 @@ Business business_of(city::Tile& t) {
 void fbi_raid_tile(Person& o, World& w, std::int32_t x, std::int32_t y) {
   const bool holds = officer::link_obj(w, o.id, world::link_names::AT_B8).has_value();
   if (!w.on_map(x, y)) return;
-  const std::size_t block = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
+  const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
   auto* b = w.game.city.blocks.get_mut(block);
   if (!b) return;
-  city::Tile* t = &b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)];
+  city::Tile* t = &b->tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
   if (t->kind < 1 || t->kind > 10) return;
   const std::uint32_t value = business_of(*t).value;
   if ((t->kind == 3 || t->kind == 9) && t->a >= 0 && t->a < 5 && t->b >= 0 && t->b < 5)

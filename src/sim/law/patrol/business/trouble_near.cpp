@@ -1,13 +1,14 @@
 #include "sim/law/patrol/business/trouble_near.hpp"
 
+#include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::business {
 
 bool trouble_near_in(std::int32_t w, std::int32_t h, const world::World& world, std::int16_t x, std::int16_t y) {
   const auto& heat = world.block_heat;
-  std::int32_t row = y / 5;
-  std::int32_t col = x / 5;
+  std::int32_t row = world::block_of(y);
+  std::int32_t col = world::block_of(x);
   for (std::int32_t r = std::max(row - 4, 0); r <= row + 4 && r < h; ++r)
     for (std::int32_t c = std::max(col - 4, 0); c <= col + 4 && c < w; ++c) {
       auto i = static_cast<std::size_t>(std::int64_t{r} * w + c);

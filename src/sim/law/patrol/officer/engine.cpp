@@ -26,6 +26,7 @@
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/killings.hpp"
@@ -92,8 +93,8 @@ void area_bits(world::Person& p, world::World& w) {
   if (!r || p.pos.x < 0 || p.pos.y < 0) return;
   std::uint32_t bits = std::uint32_t{r->bits_90[0]} | std::uint32_t{r->bits_90[1]} << 8 |
                        std::uint32_t{r->bits_90[2]} << 16;
-  const std::uint32_t bit = static_cast<std::uint32_t>(p.pos.x / 5) +
-                            static_cast<std::uint32_t>(std::max(w.city_width(), 0)) * static_cast<std::uint32_t>(p.pos.y / 5);
+  const std::uint32_t bit = static_cast<std::uint32_t>(world::block_of(p.pos.x)) +
+                            static_cast<std::uint32_t>(std::max(w.city_width(), 0)) * static_cast<std::uint32_t>(world::block_of(p.pos.y));
   std::vector<std::uint32_t> wide;
   for (std::uint32_t g = 0; g < w.gang_count(); ++g) {
     const ObjId gang = w.gang_slots[g].gang;

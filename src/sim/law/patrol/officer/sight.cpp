@@ -17,6 +17,7 @@
 #include "sim/people/pace.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/sightings.hpp"
@@ -50,10 +51,10 @@ std::uint8_t head_kind(const world::World& w, ObjId id) {
 // The tile's kind byte; none off the map or on a missing block.
 std::optional<std::uint8_t> tile_kind(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return std::nullopt;
-  const auto* b = w.game.city.blocks.get(static_cast<std::uint32_t>(y / 5) * w.game.city.width +
-                                         static_cast<std::uint32_t>(x / 5));
+  const auto* b = w.game.city.blocks.get(static_cast<std::uint32_t>(world::block_of(y)) * w.game.city.width +
+                                         static_cast<std::uint32_t>(world::block_of(x)));
   if (!b) return std::nullopt;
-  return b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)].kind;
+  return b->tiles[static_cast<std::size_t>(world::tile_in_block(x, y))].kind;
 }
 
 const std::vector<std::pair<std::int16_t, std::int16_t>>& ring_order() {
