@@ -53,7 +53,7 @@ void attach(world::World& w, ObjId member, ObjId owner, std::string_view list) {
 
 void unlist(world::World& w, ObjId gang, ObjId candidate) {
   std::vector<ObjId> gangs;
-  if (fix_gw12())
+  if (w.faults.gw12)
     for (const auto& slot : w.gang_slots) gangs.push_back(slot.gang);
   else
     gangs.push_back(gang);

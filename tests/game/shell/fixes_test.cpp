@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/city_gen/new_city/switches.hpp"
-#include "sim/lifecycle/save_out.hpp"
+#include "sim/core/faults.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -120,21 +119,39 @@ TEST(Fixes, OptionRecordsFollowTheSet) {
   EXPECT_FALSE(one.week_options().planning.ga19);
 }
 
-TEST(Fixes, TheTwentyThreeSwitchesInTheirOrder) {
+// The world's 23 flags: each id sets and clears its own flag and no other,
+// from the set and on the record alike.
+TEST(Fixes, TheWorldsTwentyThreeFlagsInTheirOrder) {
+  using sim::core::Faults;
   std::vector<std::string> ids;
-  for (const auto& r : game::shell::fixes::switches()) ids.emplace_back(r.id);
+  for (const auto& f : sim::core::FAULT_FLAGS) ids.emplace_back(f.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"QZ4", "QZ5", "GL4", "GA26", "GA27", "GM3", "GM2", "QZ7",
                                            "GZ1", "QZ1", "QZ9", "QZ10", "QZ11", "GL5", "QZ12", "QZ13",
                                            "NC1", "NC2", "GW10", "GL6", "GP8", "GW12", "GZ3"}));
-  for (const auto& one : game::shell::fixes::switches()) {
-    game::shell::fixes::set_switches(FixSet{{std::string(one.id)}});
-    for (const auto& r : game::shell::fixes::switches()) EXPECT_EQ(r.get(), r.id == one.id) << one.id << " " << r.id;
+  for (const auto& one : sim::core::FAULT_FLAGS) {
+    EXPECT_TRUE(game::shell::fixes::in_catalogue(one.id)) << one.id;
+    const Faults from_set = FixSet{{std::string(one.id)}}.sim_faults();
+    Faults set;
+    EXPECT_TRUE(set.set(one.id, true)) << one.id;
+    EXPECT_EQ(set, from_set) << one.id;
+    for (const auto& f : sim::core::FAULT_FLAGS) {
+      EXPECT_EQ(from_set.*f.flag, f.id == one.id) << one.id << " " << f.id;
+      EXPECT_EQ(set.on(f.id), f.id == one.id) << one.id << " " << f.id;
+    }
+    EXPECT_TRUE(set.set(one.id, false)) << one.id;
+    EXPECT_EQ(set, Faults{}) << one.id;
   }
-  game::shell::fixes::set_switches(FixSet::original());
+  Faults f;
+  EXPECT_FALSE(f.set("GU3", true));  // read by the screens, not the world
+  EXPECT_FALSE(f.set("qz4", true));
+  EXPECT_EQ(f, Faults{});
+  EXPECT_EQ(FixSet::original().sim_faults(), Faults{});
+  const Faults all = build(args_of({}), std::nullopt).set.sim_faults();
+  for (const auto& flag : sim::core::FAULT_FLAGS) EXPECT_TRUE(all.*flag.flag) << flag.id;
 }
 
-// The process-wide set, in a fresh process: empty before the first init,
-// which stores it; a later init sets the switches but keeps the set.
+// The process-wide set, in a fresh process: once read, an init stores
+// nothing, and the world's flags stay off.
 int global_life() {
   if (!game::shell::fixes::global().ids.empty()) return 1;
   test_support::TempDir cwd;
@@ -142,9 +159,7 @@ int global_life() {
   cwd.write("tolvane.toml", "keep_bugs = true\nfix_bugs = GZ3\n");
   game::shell::fixes::init(args_of({"--fix-bug", "NC1"}));
   if (!game::shell::fixes::global().ids.empty()) return 2;  // read before: stays empty
-  if (!sim::lifecycle::save_out::fix_gz3() || !sim::city_gen::new_city::fix_nc1()) return 3;
-  game::shell::fixes::init(args_of({"--original-bugs"}));
-  if (sim::lifecycle::save_out::fix_gz3() || !game::shell::fixes::global().ids.empty()) return 4;
+  if (game::shell::fixes::global().sim_faults() != sim::core::Faults{}) return 3;
   return 0;
 }
 
