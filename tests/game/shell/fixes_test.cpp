@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -119,35 +120,42 @@ TEST(Fixes, OptionRecordsFollowTheSet) {
   EXPECT_FALSE(one.week_options().planning.ga19);
 }
 
-// The world's 23 flags: each id sets and clears its own flag and no other,
-// from the set and on the record alike.
-TEST(Fixes, TheWorldsTwentyThreeFlagsInTheirOrder) {
-  using sim::core::Faults;
+// Each flag of the world's and the organiser's records: its id sets and
+// clears it and no other flag, from the set and on the record alike.
+template <class Record, std::size_t N>
+void each_flag_alone(const std::array<sim::core::FlagOf<Record>, N>& table, Record (FixSet::*from)() const) {
+  for (const auto& one : table) {
+    EXPECT_TRUE(game::shell::fixes::in_catalogue(one.id)) << one.id;
+    const Record from_set = (FixSet{{std::string(one.id)}}.*from)();
+    Record set;
+    EXPECT_TRUE(set.set(one.id, true)) << one.id;
+    EXPECT_EQ(set, from_set) << one.id;
+    for (const auto& f : table) EXPECT_EQ(from_set.*f.flag, f.id == one.id) << one.id << " " << f.id;
+    EXPECT_TRUE(set.set(one.id, false)) << one.id;
+    EXPECT_EQ(set, Record{}) << one.id;
+  }
+  EXPECT_EQ((FixSet::original().*from)(), Record{});
+  const Record all = (build(args_of({}), std::nullopt).set.*from)();
+  for (const auto& f : table) EXPECT_TRUE(all.*f.flag) << f.id;
+}
+
+TEST(Fixes, EachFlagOfTheRecordsAlone) {
   std::vector<std::string> ids;
   for (const auto& f : sim::core::FAULT_FLAGS) ids.emplace_back(f.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"QZ4", "QZ5", "GL4", "GA26", "GA27", "GM3", "GM2", "QZ7",
                                            "GZ1", "QZ1", "QZ9", "QZ10", "QZ11", "GL5", "QZ12", "QZ13",
                                            "NC1", "NC2", "GW10", "GL6", "GP8", "GW12", "GZ3"}));
-  for (const auto& one : sim::core::FAULT_FLAGS) {
-    EXPECT_TRUE(game::shell::fixes::in_catalogue(one.id)) << one.id;
-    const Faults from_set = FixSet{{std::string(one.id)}}.sim_faults();
-    Faults set;
-    EXPECT_TRUE(set.set(one.id, true)) << one.id;
-    EXPECT_EQ(set, from_set) << one.id;
-    for (const auto& f : sim::core::FAULT_FLAGS) {
-      EXPECT_EQ(from_set.*f.flag, f.id == one.id) << one.id << " " << f.id;
-      EXPECT_EQ(set.on(f.id), f.id == one.id) << one.id << " " << f.id;
-    }
-    EXPECT_TRUE(set.set(one.id, false)) << one.id;
-    EXPECT_EQ(set, Faults{}) << one.id;
-  }
-  Faults f;
-  EXPECT_FALSE(f.set("GU3", true));  // read by the screens, not the world
+  each_flag_alone(sim::core::FAULT_FLAGS, &FixSet::sim_faults);
+  each_flag_alone(game::shell::fixes::ORGANISER_FLAGS, &FixSet::organiser_faults);
+  // Ids of another record, or not written exactly, set nothing.
+  sim::core::Faults f;
+  EXPECT_FALSE(f.set("GU3", true));
   EXPECT_FALSE(f.set("qz4", true));
-  EXPECT_EQ(f, Faults{});
-  EXPECT_EQ(FixSet::original().sim_faults(), Faults{});
-  const Faults all = build(args_of({}), std::nullopt).set.sim_faults();
-  for (const auto& flag : sim::core::FAULT_FLAGS) EXPECT_TRUE(all.*flag.flag) << flag.id;
+  EXPECT_EQ(f, sim::core::Faults{});
+  EXPECT_TRUE(f.set("QZ4", true) && f.on("QZ4") && !f.on("QZ5"));
+  game::shell::fixes::OrganiserFaults o;
+  EXPECT_FALSE(o.set("QZ4", true));
+  EXPECT_EQ(o, game::shell::fixes::OrganiserFaults{});
 }
 
 // The process-wide set, in a fresh process: once read, an init stores
