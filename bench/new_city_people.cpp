@@ -41,7 +41,7 @@ void BM_PeopleWith40x32(benchmark::State& state) {
     auto persons = sim::people::person::KitPersons::make(kw, true);
     if (!persons) std::abort();
     sim::core::rng::GameRng rng{seed++};
-    auto people = nc::people::people_with((*persons)->world(), c, {100, 50, 20, 30, 40, 60}, 9, settings, 6, rng);
+    auto people = nc::people::people_with((*persons)->world(), c, {100, 50, 20, 30, 40, 60}, 9, settings, 6, rng, false);
     if (!people) std::abort();
     benchmark::DoNotOptimize(people->leaders.data());
   }

@@ -72,7 +72,7 @@ void BM_ClipOpenCard5000(benchmark::State& state) {
   if (people.empty()) return state.SkipWithError("full-80x64 holds no people");
   for (std::size_t i = 0; i < 5000; ++i) ids.push_back(people[i % people.size()]);
   orders::ClipUi start;
-  start.visit_start(s);
+  start.visit_start(s, false);
   std::size_t rows = 0;
   for (auto _ : state) {
     orders::ClipUi c = start;
@@ -88,7 +88,7 @@ BENCHMARK(BM_ClipOpenCard5000)->Unit(benchmark::kMillisecond);
 void BM_ClipTabLists80x64(benchmark::State& state) {
   const auto& s = session();
   orders::ClipUi c;
-  c.visit_start(s);
+  c.visit_start(s, false);
   for (auto _ : state) benchmark::DoNotOptimize(c.tab_lists(s));
 }
 BENCHMARK(BM_ClipTabLists80x64)->Unit(benchmark::kMicrosecond);

@@ -147,14 +147,14 @@ int main(int argc, char** argv) {
     }
   }
   if (m.cols == 0) return fail(line, "no size");
-  const auto shares = es::gang_election_shares(m, f, in);
+  const auto shares = es::gang_election_shares(m, f, in, false);
   for (std::size_t k = 0; k < shares.size(); ++k) std::printf("%s%d", k ? " " : "", shares[k]);
   std::printf("\n");
   // Each gang's own count on the blocks it holds, before any are bought.
   for (std::size_t k = 0; k < in.gangs.size(); ++k) {
     const std::uint8_t g = in.gangs[k];
     vf::BlockGrid held = g < in.grids.size() ? in.grids[g] : vf::BlockGrid{};
-    std::printf("%s%d", k ? " " : "", es::gang_votes(m, g, held));
+    std::printf("%s%d", k ? " " : "", es::gang_votes(m, g, held, false));
   }
   std::printf("\n");
   if (argc > 1) {

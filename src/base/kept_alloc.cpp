@@ -26,6 +26,7 @@ struct Lists {
   std::array<std::size_t, CLASSES> count;
   bool closed;
 };
+// Freed blocks kept for reuse; they hold no values.
 thread_local constinit Lists lists{};
 
 struct Drain {

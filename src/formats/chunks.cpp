@@ -95,6 +95,7 @@ namespace {
 // What is kept out of them is copied (the chunks and the extension block).
 // The fuzzing build keeps none.
 pack::Unpacker& unpacker() {
+  // Scratch kept between calls to save allocations; holds no answer.
   thread_local pack::Unpacker kept;
   return kept;
 }

@@ -73,21 +73,25 @@ std::string utf8_of(std::span<const std::uint32_t> cps) {
 }
 
 const Fonts& GDI() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local const Fonts f = make_fonts(0);
   return f;
 }
 
 const Fonts& GDI_BOLD() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local const Fonts f = make_fonts(700);
   return f;
 }
 
 MaskCache& MASKS() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local MaskCache cache;
   return cache;
 }
 
 WidthCache& WIDTHS() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local WidthCache cache;
   return cache;
 }
@@ -134,6 +138,7 @@ std::int32_t text_width(std::string_view text) {
 }
 
 std::int32_t edit_padding() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local const std::int32_t p = [] {
     const auto* f = gdi(false);
     if (!f) return 0;

@@ -75,7 +75,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       map_panel(o, f, art, s);
     c.rep_draw_right(o, f, s);
     if (card_panels == true) c.card_panels_draw(o, f, art, s, 0);
-    if (o.fix_gu3 && lts >= 2 && !card_was_open && c.org_art() && !o.orders.clip_open && !c.biz_panel_shown(o))
+    if (o.faults.gu3 && lts >= 2 && !card_was_open && c.org_art() && !o.orders.clip_open && !c.biz_panel_shown(o))
       bottom_rows(o, f, art, s);
   }
   c.lt_pay_draw(o, f, s, lt, rest.flag, rest.person);

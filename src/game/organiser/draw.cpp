@@ -251,7 +251,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   }
   calls.lt_pages_tail(*this, s);
   (void)orders::targets_for(*this, s);
-  orders.clip.visit_start(s);
+  orders.clip.visit_start(s, faults.gu25);
   const CardMarks marks = calls.card_marks(*this);
   if (marks.case_row) case_row = *marks.case_row;
   if (marks.memo) card_memo = *marks.memo;

@@ -152,7 +152,7 @@ bool arms(Organiser& o, const Btn& b) {
     case K::Act:
       if (o.page != Page::Recruit) return false;
       if (b.act_of().kind == Act::Kind::Hire && b.b >= 0 && hire_kind(b.b) <= 2) {
-        if (hire_kind(b.b) == 1 && !o.fix_gu16) o.people.hire_pending = true;
+        if (hire_kind(b.b) == 1 && !o.faults.gu16) o.people.hire_pending = true;
         return true;
       }
       return b.act_of().kind == Act::Kind::HireAll;
@@ -261,7 +261,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   held.reset();
   asked_act = {};
   OrgOutcome out = fire(s, b, x, y);
-  if (on_map && !placing(card_before) && !fix_gu5 && placing(calls.map_state(*this).card)) {
+  if (on_map && !placing(card_before) && !faults.gu5 && placing(calls.map_state(*this).card)) {
     held = b;
     calls.area_drag(*this, sx, sy);
   }

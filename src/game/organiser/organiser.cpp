@@ -86,21 +86,7 @@ std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang) {
 
 Organiser Organiser::make() {
   Organiser o;
-  const auto& fixes = shell::fixes::global();
-  o.fix_gu3 = fixes.has("GU3");
-  o.fix_gu28 = fixes.has("GU28");
-  o.fix_gu4 = fixes.has("GU4");
-  o.fix_gu5 = fixes.has("GU5");
-  o.money.fix_gu22 = fixes.has("GU22");
-  o.fix_gu16 = fixes.has("GU16");
-  o.reports.fix_gu10 = fixes.has("GU10");
-  o.reports.fix_gu27 = fixes.has("GU27");
-  o.fix_gu15 = fixes.has("GU15");
-  o.people.fix_gu24 = fixes.has("GU24");
-  o.people.fix_gu14 = fixes.has("GU14");
-  o.orders.clip.fix_gu18 = fixes.has("GU18");
-  o.orders.clip.fix_gu25 = fixes.has("GU25");
-  o.orders.fix_gu23 = fixes.has("GU23");
+  o.faults = shell::fixes::global().organiser_faults();
   o.fan = shell::edition::RUNNING_FAN.load();
   return o;
 }

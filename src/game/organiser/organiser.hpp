@@ -23,6 +23,7 @@
 #include "game/organiser/people/state.hpp"
 #include "game/organiser/reports/state.hpp"
 #include "game/organiser/update.hpp"
+#include "game/shell/fixes.hpp"
 
 namespace sim::world {
 struct World;
@@ -155,7 +156,9 @@ struct Organiser {
   bool scaled = false;
   bool world_replaced = false;
   bool fan = false;
-  bool fix_gu3 = false, fix_gu28 = false, fix_gu4 = false, fix_gu5 = false;
+  // The corrections of the played game's faults the pages apply, from the
+  // fault catalogue when the organiser is made.
+  shell::fixes::OrganiserFaults faults;
   std::pair<std::int32_t, std::int32_t> origin{0, 0};
   std::array<std::int32_t, 6> page_box = {16, 44, 200, 440, 560, 780};
   std::uint32_t overlay_bits = 0;
@@ -207,9 +210,6 @@ struct Organiser {
   ui::portrait::Cache portraits;
   // The map panels of the pages and the maps page.
   maps::LtMap lt_map;
-  bool fix_gu16 = false;
-  // The clipboard of a recruit card offers all of its list.
-  bool fix_gu15 = false;
 
   // The pages' painters and handlers.
   PageCalls calls = PageCalls::standard();

@@ -83,7 +83,7 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
       bool& mark = t.marks[std::min<std::size_t>(t.row, 8)];
       if (people.skills == 1) {
         people.skills_view = t.panel1 = true;
-        if (fix_gu28) t.panel2 = mark = false;
+        if (faults.gu28) t.panel2 = mark = false;
       } else {
         mark = t.panel1 = false;
         t.panel2 = true;

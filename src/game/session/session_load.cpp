@@ -99,7 +99,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   for (const auto& c : save.raw) chunks.push_back({c.id, c.word, {}});
 
   const auto saved_markers = save.game.chunk20.entries;
-  auto built = sim::lifecycle::from_save(std::move(save), std::move(tables));
+  auto built = sim::lifecycle::from_save(std::move(save), std::move(tables), shell::fixes::global().sim_faults());
   if (!built) return std::unexpected(damaged(shown, built.error().display()));
   Session s;
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),

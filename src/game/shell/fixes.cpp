@@ -8,27 +8,6 @@
 #include "base/text.hpp"
 #include "formats/settings.hpp"
 #include "base/utf8.hpp"
-#include "sim/gangs/actions.hpp"
-#include "sim/economy/building_construct.hpp"
-#include "sim/economy/building_remove.hpp"
-#include "sim/law/captive_week.hpp"
-#include "sim/vehicles/car_riders.hpp"
-#include "sim/law/crime_events.hpp"
-#include "sim/law/election_shares.hpp"
-#include "sim/law/election_week.hpp"
-#include "sim/ai/tree_turn.hpp"
-#include "sim/gangs/gang_week_update.hpp"
-#include "sim/city_gen/new_city/steps.hpp"
-#include "sim/city_gen/new_city/switches.hpp"
-#include "sim/orders/order_run.hpp"
-#include "sim/map/path/switches.hpp"
-#include "sim/law/police_week.hpp"
-#include "sim/gangs/succession.hpp"
-#include "sim/plans/lt_week.hpp"
-#include "sim/people/goals/switches.hpp"
-#include "sim/orders/lawyer/lawyer_orders.hpp"
-#include "sim/lifecycle/save_out.hpp"
-#include "sim/world/tile_people.hpp"
 
 namespace game::shell::fixes {
 
@@ -43,35 +22,6 @@ constexpr std::array<std::string_view, 96> CATALOGUE = {
     "QZ10", "QZ11", "GL5",  "QZ12", "NC1",  "NC2",  "GW10", "GU13", "GU14", "QZ13", "GU15", "GU16",
     "GU18", "GU19", "GU20", "GL6",  "GP8",  "GW12", "GU22", "GU23", "GU24", "GU25", "GU27", "GU28",
     "GZ3",  "GA11", "GA13", "GB4",  "GB7",  "GB8",  "GW6",  "GM2",  "GK1",  "QZ1",  "GQ10", "GQ4"};
-
-#define TVN_SWITCH(id, ns, name) \
-  Receiver { id, ns::set_##name, ns::name }
-constexpr std::array<Receiver, 23> SWITCHES = {{
-    TVN_SWITCH("QZ4", sim::economy::building_construct, fix_dock_cover),
-    TVN_SWITCH("QZ5", sim::economy::building_construct, fix_inner_pos),
-    TVN_SWITCH("GL4", sim::law::election_week, fix_gl4),
-    TVN_SWITCH("GA26", sim::ai::tree_turn, fix_ga26),
-    TVN_SWITCH("GA27", sim::orders::order_run, fix_ga27),
-    TVN_SWITCH("GM3", sim::people::goals, fix_gm3),
-    TVN_SWITCH("GM2", sim::map::path, fix_gm2),
-    TVN_SWITCH("QZ7", sim::vehicles::car_riders, fix_qz7),
-    TVN_SWITCH("GZ1", sim::law::captive_week, fix_gz1),
-    TVN_SWITCH("QZ1", sim::gangs::succession, fix_qz1),
-    TVN_SWITCH("QZ9", sim::gangs::succession, fix_qz9),
-    TVN_SWITCH("QZ10", sim::law::police_week, fix_qz10),
-    TVN_SWITCH("QZ11", sim::world::tile_people, fix_qz11),
-    TVN_SWITCH("GL5", sim::orders::lawyer, fix_gl5),
-    TVN_SWITCH("QZ12", sim::economy::building_remove, fix_qz12),
-    TVN_SWITCH("QZ13", sim::law::election_shares, fix_qz13),
-    TVN_SWITCH("NC1", sim::city_gen::new_city, fix_nc1),
-    TVN_SWITCH("NC2", sim::city_gen::new_city::steps, fix_nc2),
-    TVN_SWITCH("GW10", sim::plans::lt_week, fix_gw10),
-    TVN_SWITCH("GL6", sim::gangs::gang_week_update, fix_gl6),
-    TVN_SWITCH("GP8", sim::law::crime_events, fix_gp8),
-    TVN_SWITCH("GW12", sim::gangs::actions, fix_gw12),
-    TVN_SWITCH("GZ3", sim::lifecycle::save_out, fix_gz3),
-}};
-#undef TVN_SWITCH
 
 bool unicode_space(std::uint32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -116,8 +66,6 @@ Global& global_cell() {
 
 std::span<const std::string_view> catalogue() { return CATALOGUE; }
 
-std::span<const Receiver> switches() { return SWITCHES; }
-
 bool in_catalogue(std::string_view id) { return std::ranges::find(CATALOGUE, id) != CATALOGUE.end(); }
 
 bool FixSet::has(std::string_view id) const { return ids.find(std::string(id)) != ids.end(); }
@@ -152,6 +100,18 @@ WeekOptions FixSet::week_options() const {
   w.g8 = h("G8"), w.gw6 = h("GW6");
   w.ge1 = h("GE1"), w.gw5 = h("GW5");
   return w;
+}
+
+sim::core::Faults FixSet::sim_faults() const {
+  sim::core::Faults f;
+  for (const sim::core::FaultFlag& flag : sim::core::FAULT_FLAGS) f.set(flag.id, has(flag.id));
+  return f;
+}
+
+OrganiserFaults FixSet::organiser_faults() const {
+  OrganiserFaults f;
+  for (const auto& flag : ORGANISER_FLAGS) f.set(flag.id, has(flag.id));
+  return f;
 }
 
 const FaultOption* fault_option(std::string_view arg) {
@@ -214,15 +174,10 @@ Built build(Args args, std::optional<std::string_view> config) {
   return out;
 }
 
-void set_switches(const FixSet& set) {
-  for (const Receiver& r : SWITCHES) r.set(set.has(r.id));
-}
-
 void init(Args args) {
   std::optional<std::string> text = formats::config_text();
   Built b = build(args, text ? std::optional<std::string_view>(*text) : std::nullopt);
   for (const std::string& w : b.warnings) std::fprintf(stderr, "%s\n", w.c_str());
-  set_switches(b.set);
   Global& g = global_cell();
   std::lock_guard lock(g.lock);
   if (!g.set) g.set = std::move(b.set);

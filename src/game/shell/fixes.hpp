@@ -1,7 +1,8 @@
 #pragma once
 // The fault catalogue: the known faults of the played game that the program
 // can correct, the set of corrections switched on for this run, and the
-// option records handed to the tick and the weekly turn.
+// records handed on from it: the tick's and the weekly turn's options and
+// the world's own fault flags. Nothing else holds a fault switch.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "game/shell/options.hpp"
+#include "sim/core/faults.hpp"
 #include "sim/week/options.hpp"
 
 namespace game::shell::fixes {
@@ -26,6 +28,36 @@ struct TickOptions {
        go5 = false, gp6 = false, gp4 = false, od1 = false, gy1 = false, gq10 = false, gq4 = false, gc1 = false;
   bool operator==(const TickOptions&) const = default;
 };
+
+// The corrections the organiser applies, one flag per fault id; off follows
+// the played game.
+struct OrganiserFaults {
+  bool gu3 = false;   // lieutenants page: swapping two lieutenants
+  bool gu4 = false;   // a person's panel: an official's figures
+  bool gu5 = false;   // maps: a card placed from the map
+  bool gu10 = false;  // reports: the open tab's drawing
+  bool gu14 = false;  // gangs and informers page
+  bool gu15 = false;  // the clipboard of a job card
+  bool gu16 = false;  // a mouse press on a hire button
+  bool gu18 = false;  // typed search in lists
+  bool gu22 = false;  // accountant and lawyer entries
+  bool gu23 = false;  // job card panels
+  bool gu24 = false;  // lieutenants page: dropping a hood
+  bool gu25 = false;  // clipboard lists: the visit cache
+  bool gu27 = false;  // reports: the recruit list
+  bool gu28 = false;  // the organiser's state when it opens
+  // Sets the flag of fault `id`; false when no flag has that id.
+  bool set(std::string_view id, bool on);
+  bool operator==(const OrganiserFaults&) const = default;
+};
+inline constexpr std::array<sim::core::FlagOf<OrganiserFaults>, 14> ORGANISER_FLAGS = {{
+    {"GU3", &OrganiserFaults::gu3},   {"GU4", &OrganiserFaults::gu4},   {"GU5", &OrganiserFaults::gu5},
+    {"GU10", &OrganiserFaults::gu10}, {"GU14", &OrganiserFaults::gu14}, {"GU15", &OrganiserFaults::gu15},
+    {"GU16", &OrganiserFaults::gu16}, {"GU18", &OrganiserFaults::gu18}, {"GU22", &OrganiserFaults::gu22},
+    {"GU23", &OrganiserFaults::gu23}, {"GU24", &OrganiserFaults::gu24}, {"GU25", &OrganiserFaults::gu25},
+    {"GU27", &OrganiserFaults::gu27}, {"GU28", &OrganiserFaults::gu28},
+}};
+inline bool OrganiserFaults::set(std::string_view id, bool on) { return sim::core::set_flag(*this, ORGANISER_FLAGS, id, on); }
 
 using PlanningFlags = sim::week::PlanningFlags;
 using WeekOptions = sim::week::WeekOptions;
@@ -43,6 +75,10 @@ struct FixSet {
   static FixSet original();
   TickOptions tick_options() const;
   WeekOptions week_options() const;
+  // The flags the world carries to the modules that correct those faults.
+  sim::core::Faults sim_faults() const;
+  // The flags the organiser applies.
+  OrganiserFaults organiser_faults() const;
   bool operator==(const FixSet&) const = default;
 };
 
@@ -76,19 +112,9 @@ Built build(Args args, std::optional<std::string_view> config);
 std::string unknown_warning(std::string_view id);
 
 // Builds the set from the arguments and ./tolvane.toml, writes the
-// warnings on standard error, sets the simulation's switches and stores
-// the set as the process-wide one unless one is stored already.
+// warnings on standard error and stores the set as the process-wide one
+// unless one is stored already.
 void init(Args args);
-// A one-byte switch of the simulation and the id that sets it.
-struct Receiver {
-  std::string_view id;
-  void (*set)(bool);
-  bool (*get)();
-};
-// The 23 switches in the order they are set.
-std::span<const Receiver> switches();
-// Sets each switch to whether its id is in the set.
-void set_switches(const FixSet& set);
 // The process-wide set; the empty set when nothing was stored before.
 const FixSet& global();
 

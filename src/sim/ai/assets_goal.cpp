@@ -71,7 +71,7 @@ std::int32_t assets(world_services::AssetsWorld& world, GoalTree& tree, GoalNode
       (void)officials::add_child(tree, node, std::move(child));
       node.waiting = true;
     } else {
-      tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+      tree.delete_node(std::move(child));
       if (st == goal_tree::DONE) node.waiting = false;
     }
   }
@@ -100,7 +100,7 @@ std::int32_t assets(world_services::AssetsWorld& world, GoalTree& tree, GoalNode
           node.waiting = true;
           return goal_tree::RUNNING;
         }
-        tree.delete_opt(std::move(ask), goal_tree::fix_ga14());
+        tree.delete_node(std::move(ask));
         if (st == goal_tree::DONE) {
           node.waiting = false;
           return goal_tree::RUNNING;

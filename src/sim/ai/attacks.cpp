@@ -56,11 +56,11 @@ void ask_information(GoalTree& tree, GoalNode& node, Handlers& h, std::uint32_t*
     if (node.children.size() < goal_tree::MAX_CHILDREN)
       node.children.push_back(std::move(child));
     else
-      tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+      tree.delete_node(std::move(child));
     marked = true;
   } else {
     if (st == goal_tree::DONE) marked = true;
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
   }
 }
 
@@ -232,7 +232,7 @@ std::int32_t protection_finish(GoalTree& tree, GoalNode& node, const ProtInput& 
       return goal_tree::RUNNING;
     }
     if (st == goal_tree::RUNNING || st == goal_tree::DONE) node.waiting = true;
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
   }
   if (had) {
     node.waiting = true;

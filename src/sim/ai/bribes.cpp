@@ -21,7 +21,7 @@ using world::object::Class;
 constexpr std::uint8_t RAISE_MONEY = 1, RECRUIT_LAWYER = 39, ATTACK_LEGAL = 57;
 constexpr std::uint8_t BOSS_MEN = 4;
 
-void drop(GoalTree& tree, GoalNode&& n) { tree.delete_opt(std::move(n), goal_tree::fix_ga14()); }
+void drop(GoalTree& tree, GoalNode&& n) { tree.delete_node(std::move(n)); }
 
 bool rival_slot(const world::World& w, std::uint32_t r) { return r < w.gang_bytes() && r < w.gang_slots.size(); }
 

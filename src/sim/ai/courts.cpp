@@ -28,7 +28,7 @@ constexpr std::uint8_t DECIDED = 3, CONVICTED = 2;
 
 bool alive(const world::World& w, ObjId id) { return id != 0 && id < w.objects.size() && !w.is_dead(id); }
 
-void drop(GoalTree& tree, GoalNode&& n) { tree.delete_opt(std::move(n), goal_tree::fix_ga14()); }
+void drop(GoalTree& tree, GoalNode&& n) { tree.delete_node(std::move(n)); }
 
 // Expands the child and adds it when it keeps running; deletes it otherwise.
 std::int32_t try_child(GoalTree& tree, GoalNode& node, GoalNode&& child, Handlers& h) {

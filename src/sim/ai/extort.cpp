@@ -30,6 +30,7 @@ namespace {
 constexpr std::uint8_t EXTORT = 18;
 
 std::optional<RingCache>& cell() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local std::optional<RingCache> c;
   return c;
 }

@@ -345,6 +345,7 @@ struct Planner {
 };
 
 std::vector<PlanReport>& reports() {
+  // The turns' reports for tools, taken by take_plan_reports; never read back.
   thread_local std::vector<PlanReport> r;
   return r;
 }

@@ -11,8 +11,6 @@ namespace sim::ai::goal_tree {
 
 namespace {
 
-thread_local bool FIX_GA14 = false;
-
 bool counted(std::uint8_t kind) { return kind < KINDS; }
 
 std::int32_t expand_at(GoalTree& tree, GoalNode& parent, std::size_t i, Handlers& h) {
@@ -25,7 +23,7 @@ std::int32_t expand_at(GoalTree& tree, GoalNode& parent, std::size_t i, Handlers
 void drop_at(GoalTree& tree, GoalNode& parent, std::size_t i) {
   GoalNode child = std::move(parent.children[i]);
   parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(i));
-  tree.delete_opt(std::move(child), FIX_GA14);
+  tree.delete_node(std::move(child));
 }
 
 std::int32_t make(GoalTree& tree, GoalNode& parent, std::uint8_t kind, const Init& init, Handlers& h, bool keep_done) {
@@ -36,7 +34,7 @@ std::int32_t make(GoalTree& tree, GoalNode& parent, std::uint8_t kind, const Ini
   if (keep && parent.children.size() < MAX_CHILDREN)
     parent.children.push_back(std::move(node));
   else
-    tree.delete_opt(std::move(node), FIX_GA14);
+    tree.delete_node(std::move(node));
   return st;
 }
 
@@ -95,23 +93,20 @@ void GoalTree::delete_opt(GoalNode&& node, bool fix) {
   node.order_serials.clear();
 }
 
-void GoalTree::delete_node(GoalNode&& node) { delete_opt(std::move(node), FIX_GA14); }
+void GoalTree::delete_node(GoalNode&& node) { delete_opt(std::move(node), ga14); }
 
 void GoalTree::set_root(std::uint8_t kind) {
   if (!counted(kind)) base::fatal(base::cat("goal tree: root kind ", kind, " out of range"));
   if (root) {
     GoalNode old = std::move(*root);
     root.reset();
-    delete_opt(std::move(old), FIX_GA14);
+    delete_opt(std::move(old), ga14);
   }
   present.fill(0);
   GoalNode n = new_node(kind);
   if (kind == 1) n.set_word(0, 1000000);
   root = std::move(n);
 }
-
-void set_fix_ga14(bool on) { FIX_GA14 = on; }
-bool fix_ga14() { return FIX_GA14; }
 
 std::int32_t expand(GoalTree& tree, GoalNode& node, Handlers& h) {
   h.on_expand(node);
@@ -144,7 +139,7 @@ std::int32_t expand(GoalTree& tree, GoalNode& node, Handlers& h) {
   if (failed) {
     std::vector<GoalNode> gone = std::move(node.children);
     node.children.clear();
-    for (GoalNode& c : gone) tree.delete_opt(std::move(c), FIX_GA14);
+    for (GoalNode& c : gone) tree.delete_node(std::move(c));
     node.waiting = false;
   }
   if ((all_running && !node.waiting) || node.always_run) return h.run(tree, node);

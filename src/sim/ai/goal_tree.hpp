@@ -47,11 +47,16 @@ struct GoalTree {
   std::int32_t serial = 0;
   std::array<std::int32_t, KINDS> counts{};
   std::array<std::uint8_t, KINDS> present{};
+  // The deletion rule (the correction of GA14): off, deleting a node clears
+  // its kind's mark at once; on, only when no node of the kind is left.
+  // The turn's own, never saved.
+  bool ga14 = false;
 
   // A new unattached node of the kind, counted and marked.
   GoalNode new_node(std::uint8_t kind);
-  // Deletes the node and its subtree; `fix` is the deletion rule's switch.
+  // Deletes the node and its subtree; `fix` is the deletion rule.
   void delete_opt(GoalNode&& node, bool fix);
+  // The same under the tree's own rule.
   void delete_node(GoalNode&& node);
   // Replaces the root with a new node of the kind (at most 60).
   void set_root(std::uint8_t kind);
@@ -66,10 +71,6 @@ class Handlers {
   virtual void on_expand(const GoalNode& node) = 0;
   virtual bool fix_ga13() = 0;
 };
-
-// The deletion rule: off, deleting a node clears its kind's mark at once.
-void set_fix_ga14(bool on);
-bool fix_ga14();
 
 using Init = std::function<void(GoalNode&)>;
 

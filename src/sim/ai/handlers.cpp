@@ -152,7 +152,7 @@ void WorldHandlers::convert_biz_orders(std::int32_t node, std::int8_t tag, std::
       extra.tags.emplace_back(j, 4);
     } else if (auto* b = std::get_if<biz_order::Blocks>(&order)) {
       const auto w = static_cast<std::uint32_t>(std::max(world.city_width(), 0));
-      const auto h = tree_turn::fix_ga26() ? static_cast<std::uint32_t>(std::max(world.city_height(), 0)) : w;
+      const auto h = world.faults.ga26 ? static_cast<std::uint32_t>(std::max(world.city_height(), 0)) : w;
       BitGrid grid;
       grid.w = w;
       grid.h = h;

@@ -185,7 +185,7 @@ InformerChoice obtain_info_informer(GoalTree& tree, GoalNode& node, std::span<co
   child.set_word(0, price);
   const std::int32_t st = goal_tree::expand(tree, child, h);
   if (st != goal_tree::RUNNING && st != goal_tree::DONE) {
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
     return {};
   }
   if (!officials::add_child(tree, node, std::move(child))) return {};

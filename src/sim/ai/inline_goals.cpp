@@ -67,7 +67,7 @@ const goal_tree::Init TEN_BLOCKS = [](GoalNode& c) {
 void drop_children(GoalTree& tree, GoalNode& node) {
   std::vector<GoalNode> gone = std::move(node.children);
   node.children.clear();
-  for (GoalNode& c : gone) tree.delete_opt(std::move(c), goal_tree::fix_ga14());
+  for (GoalNode& c : gone) tree.delete_node(std::move(c));
 }
 
 // Expands an unattached node and keeps it while it runs, or also when it
@@ -77,7 +77,7 @@ std::int32_t expand_loose(WorldHandlers& ctx, GoalTree& tree, GoalNode& parent, 
   if (st == RUNNING || (keep_done && st == DONE))
     (void)officials::add_child(tree, parent, std::move(child));
   else
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
   return st;
 }
 
@@ -208,11 +208,11 @@ std::int32_t more_blocks(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   set_half(child, 0, static_cast<std::int16_t>(target - c));
   const std::int32_t st = goal_tree::expand(tree, child, ctx);
   if (st == FAILED) {
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
     return FAILED;
   }
   if (st == DONE) {
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
     node.waiting = false;
     return RUNNING;
   }

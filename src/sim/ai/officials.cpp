@@ -44,7 +44,7 @@ bool add_child(GoalTree& tree, GoalNode& node, GoalNode&& child) {
     node.children.push_back(std::move(child));
     return true;
   }
-  tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+  tree.delete_node(std::move(child));
   return false;
 }
 
@@ -52,7 +52,7 @@ std::int32_t make_child_unless_done(GoalTree& tree, GoalNode& node, std::uint8_t
   GoalNode child = tree.new_node(kind);
   const std::int32_t st = goal_tree::expand(tree, child, h);
   if (st == goal_tree::DONE || node.children.size() >= goal_tree::MAX_CHILDREN)
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
   else
     node.children.push_back(std::move(child));
   return st;
@@ -112,7 +112,7 @@ std::int32_t fbi(GoalTree& tree, GoalNode& node, bool known, std::int32_t suspic
       node.waiting = true;
       return goal_tree::RUNNING;
     }
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
     if (st == goal_tree::DONE) {
       if (node.children.empty()) return goal_tree::DONE;
       node.waiting = true;
@@ -155,7 +155,7 @@ std::int32_t buy_vehicles(GoalTree& tree, GoalNode& node, std::uint64_t r, Handl
   child.set_word(0, static_cast<std::int32_t>(static_cast<std::uint32_t>(r >> 32)));
   const std::int32_t st = goal_tree::expand(tree, child, h);
   if (st == goal_tree::FAILED) {
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
     return goal_tree::FAILED;
   }
   (void)add_child(tree, node, std::move(child));

@@ -27,6 +27,7 @@ constexpr std::uint8_t BASE_TYPE = 10;
 constexpr std::int32_t RING[8][2] = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 3}, {3, 1}, {3, 2}, {3, 3}};
 
 std::optional<FactCache>& cell() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local std::optional<FactCache> c;
   return c;
 }

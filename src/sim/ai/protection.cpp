@@ -84,7 +84,7 @@ std::int32_t protection(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   for (const std::uint8_t kind : {COLLECT, INCREASE}) {
     GoalNode child = tree.new_node(kind);
     any |= goal_tree::expand(tree, child, ctx) != 0;
-    tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+    tree.delete_node(std::move(child));
   }
   if (!any) return 0;
   node.waiting = true;

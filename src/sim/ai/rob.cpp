@@ -47,6 +47,7 @@ const std::vector<std::uint16_t>& kind3_tiles(const world::World& w, const world
     std::int32_t width = -1, height = -1;
     std::vector<std::uint16_t> bits;
   };
+  // A cache: the same answer as computing anew, only faster.
   thread_local Kept kept;
   const auto& blocks = w.game.city.blocks;
   const std::int32_t cw = std::max(w.city_width(), 0), ch = std::max(w.city_height(), 0);

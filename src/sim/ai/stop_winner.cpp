@@ -143,7 +143,7 @@ std::int32_t stop_winner_finish(GoalTree& tree, GoalNode& node, const StopWinner
       node.children.push_back(std::move(child));
     } else {
       if (st == goal_tree::DONE) node.waiting = true;
-      tree.delete_opt(std::move(child), goal_tree::fix_ga14());
+      tree.delete_node(std::move(child));
     }
   }
   if (!node.children.empty()) {

@@ -47,14 +47,6 @@ void pre_order(Node& root, Visit&& visit) {
   }
 }
 
-// Guards the deletion rule for the turn and puts it back off on every way out.
-struct Ga14 {
-  explicit Ga14(bool on) { goal_tree::set_fix_ga14(on); }
-  ~Ga14() { goal_tree::set_fix_ga14(false); }
-  Ga14(const Ga14&) = delete;
-  Ga14& operator=(const Ga14&) = delete;
-};
-
 }  // namespace
 
 std::size_t max_tree_depth() { return formats::save::objects::MAX_DEPTH - LEVELS_AROUND_TREE; }
@@ -153,7 +145,7 @@ void store_goal_tree(world::World& w, std::uint32_t slot, GoalTree& tree) {
         n->children.clear();
         for (GoalNode& c : gone) {
           core::divergence::hit(NOTE_TOO_DEEP);
-          tree.delete_opt(std::move(c), goal_tree::fix_ga14());
+          tree.delete_node(std::move(c));
         }
         continue;
       }
@@ -183,9 +175,9 @@ formats::save::objects::BitGrid tile_marks(const world::World& w) {
 }
 
 TreeTurn tree_turn_with(world::World& w, std::uint32_t slot, const TurnOptions& options) {
-  const Ga14 ga14(options.ga14);
   TreeTurn out;
   GoalTree tree = goal_tree(w, slot);
+  tree.ga14 = options.ga14;
   if (!tree.root) {
     out.no_tree = true;
     return out;

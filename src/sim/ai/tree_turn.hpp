@@ -13,7 +13,6 @@
 #include "sim/ai/handlers.hpp"
 #include "sim/ai/jobs.hpp"
 #include "sim/ai/turn_options.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -25,12 +24,6 @@ namespace sim::ai::tree_turn {
 using goal_tree::GoalNode;
 using goal_tree::GoalTree;
 using world::object::ObjId;
-
-// The blocks grid of a business order: width x height with the switch on,
-// width x width as the played game makes it.
-inline core::Switch FIX_GA26;
-inline void set_fix_ga26(bool on) { FIX_GA26.set(on); }
-inline bool fix_ga26() { return FIX_GA26.on(); }
 
 inline constexpr std::string_view NOTE_TOO_DEEP = "tree store: goal nodes below the save reader's nesting limit dropped";
 inline constexpr std::string_view SERIAL_LINK = world::link_names::TREE_NODE_AT_20;

@@ -88,6 +88,7 @@ void Tracer::end(std::uint32_t seed) {
 }
 
 Tracer& tracer() {
+  // The draw trace's writer, when one is asked for; never read back.
   thread_local Tracer t(configured());
   return t;
 }

@@ -9,6 +9,7 @@
 namespace sim::core::rng {
 
 std::FILE*& draw_trace_sink() {
+  // Where the draw trace goes, when one is asked for; never read back.
   thread_local std::FILE* sink = nullptr;
   return sink;
 }

@@ -296,7 +296,7 @@ void move_controller(World& w, std::uint32_t block, std::uint32_t lot, bool dock
   const auto x = static_cast<std::int32_t>(5 * (block % width) + lot / 5);
   const auto y = static_cast<std::int32_t>(5 * (block / width) + lot % 5);
   building_construct::lot_builds().controller_move(w, *id, x, y);
-  if (dock) building_construct::lot_builds().dock_group_opt(w, block, x, y, building_construct::fix_dock_cover());
+  if (dock) building_construct::lot_builds().dock_group_opt(w, block, x, y, w.faults.qz4);
 }
 
 void kind6_block(World& w, std::uint32_t block) {

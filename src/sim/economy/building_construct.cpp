@@ -324,7 +324,7 @@ std::uint8_t dock_quadrant_opt(const CoverTest& covered, std::int32_t bx, std::i
 }
 
 bool dock_group(World& w, std::uint32_t block, std::int32_t x, std::int32_t y) {
-  return dock_group_opt(w, block, x, y, fix_dock_cover());
+  return dock_group_opt(w, block, x, y, w.faults.qz4);
 }
 
 bool dock_group_opt(World& w, std::uint32_t block, std::int32_t x, std::int32_t y, bool fixed) {

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "base/thread_table.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -13,16 +12,6 @@ struct World;
 }
 
 namespace sim::economy::building_construct {
-
-// The dock cover correction.
-inline core::Switch FIX_QZ4;
-inline void set_fix_dock_cover(bool on) { FIX_QZ4.set(on); }
-inline bool fix_dock_cover() { return FIX_QZ4.on(); }
-
-// The inner position correction.
-inline core::Switch FIX_QZ5;
-inline void set_fix_inner_pos(bool on) { FIX_QZ5.set(on); }
-inline bool fix_inner_pos() { return FIX_QZ5.on(); }
 
 // Flags of a block's freed tiles, by lot index (5 x column + row).
 using FreedTiles = std::array<std::uint8_t, 25>;

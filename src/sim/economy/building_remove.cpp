@@ -213,7 +213,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   for (auto& s : w.gang_slots) {
     auto& list = s.tiles.tiles_21c;
     auto hit = [&](const ListPos& p) { return std::find(gone.begin(), gone.end(), p) != gone.end(); };
-    if (fix_qz12())
+    if (w.faults.qz12)
       std::erase_if(list, hit);
     else
       for (auto& p : list)

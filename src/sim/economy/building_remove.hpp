@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/thread_table.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/economy/legal_week.hpp"
 
 namespace sim::world::map {
@@ -16,10 +15,6 @@ struct World;
 }
 
 namespace sim::economy::building_remove {
-
-inline core::Switch FIX_QZ12;
-inline void set_fix_qz12(bool on) { FIX_QZ12.set(on); }
-inline bool fix_qz12() { return FIX_QZ12.on(); }
 
 // Whether the tile is its building's anchor tile. Reads only the city and
 // the map (no state of its own): list workers call it side by side.

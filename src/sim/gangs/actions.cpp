@@ -25,7 +25,7 @@ std::uint32_t gang_index(const world::World& w, ObjId gang) { return map::tile_c
 
 void unlist(world::World& w, ObjId gang, ObjId candidate) {
   std::vector<ObjId> gangs;
-  if (fix_gw12())
+  if (w.faults.gw12)
     for (const auto& slot : w.gang_slots) gangs.push_back(slot.gang);
   else
     gangs.push_back(gang);

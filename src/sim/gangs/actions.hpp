@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/core/switch.hpp"
 #include "sim/world/member_lists.hpp"
 #include "sim/world/object.hpp"
 
@@ -17,10 +16,6 @@ struct World;
 }
 
 namespace sim::gangs::actions {
-
-inline core::Switch FIX_GW12;
-inline void set_fix_gw12(bool on) { FIX_GW12.set(on); }
-inline bool fix_gw12() { return FIX_GW12.on(); }
 
 // Why a roster operation refused; the organiser shows the name.
 enum class ActionError : std::uint8_t { NotFound = 0, WrongClass = 1 };

@@ -553,7 +553,7 @@ std::pair<bool, std::int32_t> lawyer_bribes_week(world::World& w, std::uint32_t 
     if (a && a->hostility[i] - a->fear[i] > 128) {
       hostile(32);
       d += 32;
-      if (fix_gl6()) clear_payroll(w, o, g);
+      if (w.faults.gl6) clear_payroll(w, o, g);
       continue;
     }
     const std::int32_t half = b.amount / 2;
@@ -625,6 +625,7 @@ struct MarkedWalk {
 };
 
 const std::vector<std::uint32_t>& marked_walk(const world::World& w) {
+  // A cache: the same answer as computing anew, only faster.
   thread_local MarkedWalk kept;
   const auto& blocks = w.game.city.blocks;
   const bool fits = kept.stamps.follows(blocks) && kept.width == w.game.city.width &&

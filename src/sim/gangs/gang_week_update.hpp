@@ -10,17 +10,12 @@
 
 #include "base/thread_table.hpp"
 #include "sim/core/env_switch.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/gangs/takings.hpp"
 
 namespace sim::gangs::gang_week_update {
 
 using world::object::ObjId;
-
-inline core::Switch FIX_GL6;
-inline void set_fix_gl6(bool on) { FIX_GL6.set(on); }
-inline bool fix_gl6() { return FIX_GL6.on(); }
 
 // The weekly upkeep of a staff member (accountant or lawyer).
 inline void hoodbase_week(world::World& w, world::object::ObjId member, takings::MemberWeekRecord& record) {

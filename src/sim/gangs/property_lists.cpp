@@ -133,6 +133,7 @@ void walk(const world::World& w, Walk& out) {
 RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
   if (slot >= w.gang_slots.size()) return {};
   const ObjId g = w.gang_slots[slot].gang;
+  // A cache: the same answer as computing anew, only faster.
   thread_local Walk kept;
   if (!kept.fits(w)) walk(w, kept);
   if (PROPERTY_WALK_VERIFY.on()) {

@@ -285,7 +285,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
   std::optional<std::uint32_t> second_slot;
   for (std::uint32_t t = 0; t < G && t < 8; ++t)
     if (dead[t] && !(first.created && t == s)) {
-      second_slot = t + (G == 4 && !fix_qz9() ? 1 : 0);
+      second_slot = t + (G == 4 && !w.faults.qz9 ? 1 : 0);
       break;
     }
   breakaway::Created second;
@@ -355,7 +355,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
       }
       for (auto* l : old_lists) l->clear();
       share_tiles(w, pairs, second.id);
-      for (const ObjId car : breakaway::breakaway_vehicles(vehicles, fix_qz1()))
+      for (const ObjId car : breakaway::breakaway_vehicles(vehicles, w.faults.qz1))
         actions::attach(w, car, second.id, world::link_names::VEHICLES);
       set_money(w, second.id, money_of(w, g));
     }

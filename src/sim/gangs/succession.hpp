@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "sim/core/rand_sort.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/gangs/books.hpp"
 #include "sim/gangs/breakaway.hpp"
 
@@ -18,15 +17,6 @@ class Blocks;
 }
 
 namespace sim::gangs::succession {
-
-inline core::Switch FIX_QZ1;
-inline void set_fix_qz1(bool on) { FIX_QZ1.set(on); }
-inline bool fix_qz1() { return FIX_QZ1.on(); }
-
-// The successor's plans.
-inline core::Switch FIX_QZ9;
-inline void set_fix_qz9(bool on) { FIX_QZ9.set(on); }
-inline bool fix_qz9() { return FIX_QZ9.on(); }
 
 // Where an element goes against the pivot.
 enum class Rank : std::uint8_t { Before, With, After };

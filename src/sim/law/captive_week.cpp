@@ -113,7 +113,7 @@ std::pair<std::uint8_t, std::uint8_t> assault_values(const world::World& w, std:
   return {strength, second};
 }
 
-Unlinked unlink_member(world::World& w, ObjId q, ObjId person) { return unlink_member_with(w, q, person, fix_gz1()); }
+Unlinked unlink_member(world::World& w, ObjId q, ObjId person) { return unlink_member_with(w, q, person, w.faults.gz1); }
 
 // The record's words: f_4c wounds, f_50 weeks held, f_54 talked, the low
 // byte of f_08 the holder slot, f_55 the state.
@@ -287,7 +287,7 @@ void victim_dies(world::World& w, ObjId g, std::size_t n, ObjId captive, std::ui
       if (it == list.end()) owner.reset();
       else k = static_cast<std::size_t>(it - list.begin());
     }
-    out.unlinked = unlink_member_with(w, *q, captive, fix_gz1());
+    out.unlinked = unlink_member_with(w, *q, captive, w.faults.gz1);
     out.members = gangs::gang_week_update::hostility_all(w, *q, static_cast<std::uint8_t>(h), 64);
     gangs::actions::retire(w, captive);
     if (owner && std::ranges::find(out.unlinked, std::pair{owner->id, owner->field}) == out.unlinked.end() &&

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "formats/save/objects/person_tree.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -16,10 +15,6 @@ struct World;
 }
 
 namespace sim::law::captive_week {
-
-inline core::Switch FIX_GZ1;
-inline void set_fix_gz1(bool on) { FIX_GZ1.set(on); }
-inline bool fix_gz1() { return FIX_GZ1.on(); }
 
 using Unlinked = std::vector<std::pair<world::object::ObjId, std::string_view>>;
 

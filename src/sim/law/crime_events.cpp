@@ -286,10 +286,6 @@ bool racket_week_with(CrimeEvent& e, bool found, std::uint8_t type, bool detecti
   return false;
 }
 
-bool racket_week(CrimeEvent& e, bool found, std::uint8_t type, bool detective_present) {
-  return racket_week_with(e, found, type, detective_present, fix_gp8());
-}
-
 namespace {
 
 // Sums in the played game's 32-bit signed arithmetic.

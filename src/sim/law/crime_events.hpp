@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "sim/core/switch.hpp"
 
 namespace sim::core::rng {
 struct GameRng;
 }
 
 namespace sim::law::crime_events {
-
-inline core::Switch FIX_GP8;
-inline void set_fix_gp8(bool on) { FIX_GP8.set(on); }
-inline bool fix_gp8() { return FIX_GP8.on(); }
 
 // What the rules know of one person.
 struct Person {
@@ -132,7 +127,6 @@ std::optional<std::uint8_t> racket_business(std::uint8_t crime_type, bool gp8);
 // event has just closed because its countdown ran out.
 bool racket_week_with(CrimeEvent& e, bool business_found, std::uint8_t business_type, bool detective_present,
                       bool gp8);
-bool racket_week(CrimeEvent& e, bool business_found, std::uint8_t business_type, bool detective_present);
 
 // What the FBI knows of the gangster behind a racket: its suspicion of his
 // gang and two of his skill bytes.

@@ -176,11 +176,10 @@ void buy_blocks(const ElectionMap& m, BlockGrid& gang, BlockGrid& open, std::int
     }
 }
 
-std::int32_t gang_votes(const ElectionMap& m, std::uint8_t slot, BlockGrid& grid) {
+std::int32_t gang_votes(const ElectionMap& m, std::uint8_t slot, BlockGrid& grid, bool qz13) {
   const auto [cols, rows] = m.size();
   BlockGrid kept{grid.w, grid.h, std::vector<std::uint8_t>(grid.bytes.size())};
   std::int64_t sum_all = 0, counted_blocks = 0;
-  const bool qz13 = fix_qz13();
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < cols; ++j) {
       if (!grid.get(j, i) || never_territory(m.block_type(j, i))) continue;
@@ -243,7 +242,8 @@ std::int32_t gang_votes(const ElectionMap& m, std::uint8_t slot, BlockGrid& grid
   return static_cast<std::int32_t>(set_bits(grid));
 }
 
-election::Shares gang_election_shares(const ElectionMap& m, const vote_filter::FilterMap& f, const SharesInput& in) {
+election::Shares gang_election_shares(const ElectionMap& m, const vote_filter::FilterMap& f, const SharesInput& in,
+                                      bool qz13) {
   const auto [cols, rows] = m.size();
   BlockGrid open = empty_grid(cols, rows);
   const std::uint32_t open_count = free_blocks(m, open);
@@ -284,7 +284,7 @@ election::Shares gang_election_shares(const ElectionMap& m, const vote_filter::F
   for (std::size_t k = 0; k < in.gangs.size() && k < 4; ++k) {
     const std::uint8_t s = in.gangs[k];
     BlockGrid g = s < grids.size() ? grids[s] : empty_grid(cols, rows);
-    votes[k + 2] = gang_votes(m, s, g);
+    votes[k + 2] = gang_votes(m, s, g, qz13);
     total = core::arith::wrap_add(total, votes[k + 2]);
   }
   return election::to_percent(votes, total);
@@ -344,7 +344,7 @@ std::optional<election::Shares> shares_world(const world::World& w, const electi
     for (std::size_t k = 0; k < std::min<std::size_t>(e.count - 2u, 4); ++k)
       in.gangs.push_back(e.entries[k].present ? e.entries[k].gang : 0);
   const WorldElection map(w);
-  return gang_election_shares(map, vote_filter::FilterMap::from_world(w), in);
+  return gang_election_shares(map, vote_filter::FilterMap::from_world(w), in, w.faults.qz13);
 }
 
 Pick judge_pick(std::span<const std::uint8_t> flags) {

@@ -10,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "sim/core/switch.hpp"
 #include "sim/law/election/election.hpp"
 #include "sim/law/vote_filter.hpp"
 #include "sim/world/fast_hash.hpp"
@@ -24,10 +23,6 @@ struct Map;
 }  // namespace sim::world
 
 namespace sim::law::election_shares {
-
-inline core::Switch FIX_QZ13;
-inline void set_fix_qz13(bool on) { FIX_QZ13.set(on); }
-inline bool fix_qz13() { return FIX_QZ13.on(); }
 
 using vote_filter::BlockGrid;
 
@@ -85,8 +80,9 @@ std::array<std::optional<world::object::ObjId>, 6> candidate_slots(const world::
 
 std::uint32_t free_blocks(const ElectionMap& m, BlockGrid& grid);
 void buy_blocks(const ElectionMap& m, BlockGrid& gang, BlockGrid& open, std::int32_t n);
-std::int32_t gang_votes(const ElectionMap& m, std::uint8_t slot, BlockGrid& grid);
-election::Shares gang_election_shares(const ElectionMap& m, const vote_filter::FilterMap& f, const SharesInput& in);
+std::int32_t gang_votes(const ElectionMap& m, std::uint8_t slot, BlockGrid& grid, bool qz13);
+election::Shares gang_election_shares(const ElectionMap& m, const vote_filter::FilterMap& f, const SharesInput& in,
+                                      bool qz13);
 
 struct CampaignEntry {
   std::uint8_t type = 0;

@@ -290,12 +290,12 @@ WeekResult week_with(RaceWorld& rw) {
       } else if (w.lists.mayor == winner) {
         r.outcome = 1;
       } else if (w.obj(winner).cls < Class::Civilian || w.obj(winner).cls > Class::T24) {
-        if (fix_gl4())
+        if (rw.world().faults.gl4)
           for (auto& slot : s.slots)
             if (slot == winner) slot.reset();
       } else {
         const ObjId m = make_mayor(w, winner);
-        if (fix_gl4())
+        if (rw.world().faults.gl4)
           for (auto& slot : s.slots)
             if (slot == winner) slot = m;
         r.outcome = 2;

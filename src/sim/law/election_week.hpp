@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -16,10 +15,6 @@ struct World;
 namespace sim::law::election_week {
 
 using world::object::ObjId;
-
-inline core::Switch FIX_GL4;
-inline void set_fix_gl4(bool on) { FIX_GL4.set(on); }
-inline bool fix_gl4() { return FIX_GL4.on(); }
 
 inline constexpr std::uint8_t JUDGES_ROW = 9;
 

@@ -6,7 +6,6 @@
 #include "formats/save/objects/police.hpp"
 #include "sim/world/pos.hpp"
 
-#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -20,10 +19,6 @@ struct GameRng;
 }
 
 namespace sim::law::police_week {
-
-inline core::Switch FIX_QZ10;
-inline void set_fix_qz10(bool on) { FIX_QZ10.set(on); }
-inline bool fix_qz10() { return FIX_QZ10.on(); }
 
 // The free policemen as the pool holds them: the police object's first
 // "type11" list with each stale entry of the world put back at its place

@@ -229,6 +229,10 @@ void build_objects(fs::objects::chunks::Objects& o, const refs::Refs& r, Built& 
 }  // namespace
 
 formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables) {
+  return from_save(std::move(save), std::move(tables), core::Faults{});
+}
+
+formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables, const core::Faults& faults) {
   TRY_VOID(check(save));
 
   Built built;
@@ -241,6 +245,7 @@ formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables) 
   auto markers = map_markers::Markers::from_saved(save.game.chunk19.map_markers, save.game.chunk19.effects);
 
   World w(object_store::ObjectStore(std::move(built.builder).into_objects()));
+  w.faults = faults;
   w.lists = std::move(built.lists);
   w.gang_slots = std::move(built.gang_slots);
   w.game = std::move(save.game);

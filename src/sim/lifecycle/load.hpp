@@ -5,6 +5,7 @@
 #include "formats/error.hpp"
 #include "formats/save/save.hpp"
 #include "formats/tables/tables.hpp"
+#include "sim/core/faults.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/object.hpp"
 
@@ -17,7 +18,10 @@ namespace sim::lifecycle {
 // The world of a parsed saved game: every record an object, every saved
 // reference a link resolved through the identifier index. A save whose
 // city, gangs or tile references break what the world relies on is
-// refused with an error naming the object and the field.
+// refused with an error naming the object and the field. The world runs
+// with `faults`; without them, with the played game's faults throughout.
+formats::Result<world::World> from_save(formats::save::Save save, formats::tables::Tables tables,
+                                        const core::Faults& faults);
 formats::Result<world::World> from_save(formats::save::Save save, formats::tables::Tables tables);
 // Resolves every unresolved target the index can resolve, then drops the
 // lawyers' "+0xAC" links that do not name a person. Runs once, in the load.

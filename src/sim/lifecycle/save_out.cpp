@@ -703,7 +703,7 @@ formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks:
   formats::save::Save s = to_save(w, std::move(raw));
   if (tick) {
     auto chunk20 = tick->markers.to_saved();
-    if (!fix_gz3())
+    if (!w.faults.gz3)
       chunk20.markers = tick->markers.saved_people([&](ObjId id) -> std::optional<std::uint32_t> {
         if (id >= w.objects.size()) return std::nullopt;
         return w.obj(id).game_id;

@@ -10,7 +10,6 @@
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/save.hpp"
 #include "sim/world/tile_mark.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::tick::run {
@@ -22,10 +21,6 @@ struct World;
 }
 
 namespace sim::lifecycle::save_out {
-
-inline core::Switch FIX_GZ3;
-inline void set_fix_gz3(bool on) { FIX_GZ3.set(on); }
-inline bool fix_gz3() { return FIX_GZ3.on(); }
 
 namespace p = formats::save::objects::person;
 namespace v = formats::save::objects::vehicle;

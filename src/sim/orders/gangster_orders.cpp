@@ -161,7 +161,7 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
     people::goal_pool::alloc_list(id, leader.goals);
     m->goals = leader.goals;
     law::patrol::officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
-    people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, run.stubs);
+    people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     people::route_steps().start_goal(*m, w, run);
     run.store(w, *m);
   }

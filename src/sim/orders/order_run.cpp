@@ -674,8 +674,8 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
       } else {
         started.leader_failed = 1;
         core::draw_probe::note(
-            [&] { return base::cat("path GA27 leader pick failed fix=", fix_ga27() ? "true" : "false"); });
-        if (fix_ga27()) return started;
+            [&] { return base::cat("path GA27 leader pick failed fix=", w.faults.ga27 ? "true" : "false"); });
+        if (w.faults.ga27) return started;
       }
       break;
     }

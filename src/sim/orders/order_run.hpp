@@ -12,7 +12,6 @@
 
 #include "formats/save/objects/person_route.hpp"
 #include "formats/save/objects/person_staff.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
@@ -25,11 +24,6 @@ namespace sim::orders::order_run {
 
 using world::object::ObjId;
 using formats::save::objects::person::RouteHead;
-
-// The leader pick correction.
-inline core::Switch FIX_GA27;
-inline void set_fix_ga27(bool on) { FIX_GA27.set(on); }
-inline bool fix_ga27() { return FIX_GA27.on(); }
 
 // What starting a lieutenant's week started.
 struct Started {

@@ -224,7 +224,7 @@ void state_machine(world::Person& p, world::World& w, PeopleRun& run) {
       }
       const std::uint16_t f = order_flags(head);
       plan_path(map, w.rng, p, world::Pos::from_saved(p.pos), world::Pos::from_saved(head.pos_14),
-                (f >> 7) & 1, (f >> 2) & 1);
+                (f >> 7) & 1, (f >> 2) & 1, w.faults.gm2);
       set_mode(*p.head, ARRIVED);
       goals::start_goal(p, p.goals, true, ctx);
       return;
@@ -337,7 +337,7 @@ void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) 
     fresh.pos_14 = dest->to_saved();
     p.head = std::move(fresh);
   }
-  plan_path(map, w.rng, p, from, *dest, far ? 1 : 0, 0);
+  plan_path(map, w.rng, p, from, *dest, far ? 1 : 0, 0, w.faults.gm2);
   const std::uint32_t merges = goals::list::smooth(p.goals, from);
   if (run.stubs)
     for (std::uint32_t i = 0; i < merges; ++i) run.stubs->hit(NOTE_MERGE);
@@ -426,18 +426,18 @@ void civilian_set_pos(world::Person& p, const world::map::Map& map, const world:
 }
 
 bool plan_path_into(const world::map::Map& map, core::rng::GameRng& rng, GoalList& goals, const world::Pos& from,
-               const world::Pos& to, std::uint8_t a, std::uint8_t b) {
+               const world::Pos& to, std::uint8_t a, std::uint8_t b, bool gm2) {
   map::path::PathSteps path;
   path.base = static_cast<std::uint16_t>(std::min<std::size_t>(goals.size(), 32767));
-  const bool found = map::path::plan_with(path, map, rng, from, to, a, b, map::path::fix_gm2());
+  const bool found = map::path::plan_with(path, map, rng, from, to, a, b, gm2);
   auto walks = goal_rebase::to_goals(path);
   goals.insert(goals.begin(), std::make_move_iterator(walks.begin()), std::make_move_iterator(walks.end()));
   return found;
 }
 
 bool plan_path(const world::map::Map& map, core::rng::GameRng& rng, world::Person& person, const world::Pos& from,
-               const world::Pos& to, std::uint8_t kind, std::uint8_t second) {
-  return plan_path_into(map, rng, person.goals, from, to, kind, second);
+               const world::Pos& to, std::uint8_t kind, std::uint8_t second, bool gm2) {
+  return plan_path_into(map, rng, person.goals, from, to, kind, second, gm2);
 }
 
 }  // namespace sim::people

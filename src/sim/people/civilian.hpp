@@ -75,6 +75,6 @@ std::uint8_t street_kind_at(const world::map::Map& map, std::int32_t x, std::int
 // Plans a street path and puts its runs in front of the goals as walks
 // (plan_path does so for a person's goals).
 bool plan_path_into(const world::map::Map& map, core::rng::GameRng& rng, world::goals::GoalList& goals, const world::Pos& from,
-               const world::Pos& to, std::uint8_t a, std::uint8_t b);
+               const world::Pos& to, std::uint8_t a, std::uint8_t b, bool gm2);
 
 }  // namespace sim::people

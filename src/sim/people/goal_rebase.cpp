@@ -123,7 +123,7 @@ GoalList to_goals(const map::path::PathSteps& path) {
   return out;
 }
 
-void plan_to_first_walk(GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng) {
+void plan_to_first_walk(GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng, bool gm2) {
   const Goal* walk = nullptr;
   for (const auto& g : list) {
     if (is_walk(g)) {
@@ -140,7 +140,7 @@ void plan_to_first_walk(GoalList& list, const world::Pos& start, const world::ma
   if (walk == nullptr) return;
   map::path::PathSteps path;
   path.base = static_cast<std::uint16_t>(list.size());
-  map::path::plan_with(path, map, rng, start, target(*walk), walk->u8(PATH_KIND), 0, map::path::fix_gm2());
+  map::path::plan_with(path, map, rng, start, target(*walk), walk->u8(PATH_KIND), 0, gm2);
   insert_at(list, 0, to_goals(path));
 }
 
@@ -166,8 +166,8 @@ std::uint32_t unsmooth(GoalList& list, const world::Pos& start) {
 }
 
 bool rebase(GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng,
-            people::Stubs* notes) {
-  plan_to_first_walk(list, start, map, rng);
+            bool gm2, people::Stubs* notes) {
+  plan_to_first_walk(list, start, map, rng, gm2);
   unsmooth(list, start);
   world::Pos p = start;
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -184,11 +184,11 @@ bool rebase(GoalList& list, const world::Pos& start, const world::map::Map& map,
         p = target(list[i]);
       }
     } else if (g.kind() == world::goals::kind::COMPOUND) {
-      rebase(g.sub, p, map, rng, notes);
+      rebase(g.sub, p, map, rng, gm2, notes);
       p = target(g);
     } else if (is_diagonal(g) && !straight_bit(g)) {
       map::path::PathSteps path;
-      map::path::plan_with(path, map, rng, p, target(g), g.u8(PATH_KIND), 0, map::path::fix_gm2());
+      map::path::plan_with(path, map, rng, p, target(g), g.u8(PATH_KIND), 0, gm2);
       if (!path.runs.empty()) {
         take_run(g, path.runs.back());
         if (path.runs.size() > 1 && i != 0) {

@@ -32,7 +32,7 @@ inline constexpr const char* NOTE_NO_CANDIDATE = "rebase: no candidate inside th
 world::goals::GoalList to_goals(const map::path::PathSteps& path);
 // A path from `start` to the first walk (nested lists of compound goals
 // searched too), put in front of the list.
-void plan_to_first_walk(world::goals::GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng);
+void plan_to_first_walk(world::goals::GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng, bool gm2);
 // Takes the diagonals out of the list; the extra passes it needed.
 std::uint32_t unsmooth(world::goals::GoalList& list, const world::Pos& start);
 // Moves an axis walk onto p's line with an offset drawn around its own
@@ -40,8 +40,9 @@ std::uint32_t unsmooth(world::goals::GoalList& list, const world::Pos& start);
 world::Pos onto_line(world::goals::Goal& walk, const world::Pos& p, const world::map::Map& map, core::rng::GameRng& rng,
                          people::Stubs* notes);
 // The whole re-planning; always true. A walk whose offset lies outside the
-// tile is left alone after DROP_BOUND dropped candidates, counted in `notes`.
+// tile is left alone after DROP_BOUND dropped candidates, counted in `notes`;
+// `gm2` is handed to the route search.
 bool rebase(world::goals::GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng,
-            people::Stubs* notes = nullptr);
+            bool gm2, people::Stubs* notes = nullptr);
 
 }  // namespace sim::people::goal_rebase

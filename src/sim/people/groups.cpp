@@ -98,7 +98,7 @@ void look_up(Person& p, const PeopleRun& run, std::uint8_t action) {
 }
 
 void plan_to(Person& p, world::World& w, const PeopleRun& run, const Pos& to) {
-  people::route_steps().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), to, 0, 0);
+  people::route_steps().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
 }
 
 std::uint16_t next_order(PeopleRun& run) { return people::new_order(run); }
@@ -157,7 +157,7 @@ void send_to_spot(world::World& w, PeopleRun& run, ObjId member, ObjId target) {
     m->head = people::fresh_route_head(next_order(run));
   }
   m->goals.push_front(spot_stand());
-  if (!people::route_steps().plan_path(map, w.rng, *m, Pos::from_saved(m->pos), walk, 0, 0) && run.stubs)
+  if (!people::route_steps().plan_path(map, w.rng, *m, Pos::from_saved(m->pos), walk, 0, 0, w.faults.gm2) && run.stubs)
     run.stubs->hit(NOTE_NO_PATH);
   start(*m, w, run);
   run.store(w, *m);
@@ -305,7 +305,7 @@ void order_plan_path(Person& p, world::World& w, PeopleRun& run) {
   p.goals.clear();
   const std::uint16_t f = people::order_flags(*p.head);
   people::route_steps().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
-                           static_cast<std::uint8_t>(f >> 7 & 1), static_cast<std::uint8_t>(f >> 2 & 1));
+                           static_cast<std::uint8_t>(f >> 7 & 1), static_cast<std::uint8_t>(f >> 2 & 1), w.faults.gm2);
 }
 
 void walker24_tick(Person& p, world::World& w, PeopleRun& run) {

@@ -62,7 +62,7 @@ void join_body_marker(world::Person& p, world::World& w, PeopleRun& run, const M
   watch.set_ref(body.body + 1);
   p.goals.push_front(std::move(watch));
   const std::uint32_t r2 = w.rng.next();
-  plan_path(map, w.rng, p, world::Pos::from_saved(p.pos), spot, r2 % 8 == 0 ? 1 : 0, 0);
+  plan_path(map, w.rng, p, world::Pos::from_saved(p.pos), spot, r2 % 8 == 0 ? 1 : 0, 0, w.faults.gm2);
   WorldCtx ctx = run.ctx(w);
   ctx.set_own_order(p.head ? 1 : 0);
   goals::slot_80(p, p.goals, ctx);

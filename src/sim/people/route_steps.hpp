@@ -12,7 +12,7 @@ namespace sim::people {
 
 struct RouteSteps {
   bool (*plan_path)(const world::map::Map&, core::rng::GameRng&, world::Person&, const world::Pos&, const world::Pos&,
-                    std::uint8_t, std::uint8_t) = &people::plan_path;
+                    std::uint8_t, std::uint8_t, bool) = &people::plan_path;
   void (*start_goal)(world::Person&, world::World&, PeopleRun&) = &hood_goals::start_goal;
   static constexpr RouteSteps standard() { return RouteSteps{}; }
 };

@@ -36,9 +36,10 @@ struct PeopleRun;
 using world::object::ObjId;
 
 // Plans a street path from `from` to `to` and puts its runs as walk goals
-// in front of the person's goals; whether the planning succeeded.
+// in front of the person's goals; whether the planning succeeded. `gm2`:
+// the route search's correction of that fault (the world's `faults.gm2`).
 bool plan_path(const world::map::Map& map, core::rng::GameRng& rng, world::Person& person, const world::Pos& from,
-               const world::Pos& to, std::uint8_t kind, std::uint8_t second);
+               const world::Pos& to, std::uint8_t kind, std::uint8_t second, bool gm2);
 
 // The head's flag word (`bits_0c`, first byte low) in working bit order,
 // and back; bits 8 to 15 are the same in both.

@@ -162,7 +162,7 @@ world::goals::Pos WorldCtx::random_street_pos() {
 bool WorldCtx::plan_path(world::goals::GoalList& goals, const world::goals::Pos& from, const world::goals::Pos& to, std::uint8_t a,
                          std::uint8_t b) {
   return people::plan_path_into(*run_.tables.map, world_.rng, goals, world::Pos::from_saved(from),
-                           world::Pos::from_saved(to), a, b);
+                           world::Pos::from_saved(to), a, b, world_.faults.gm2);
 }
 
 void WorldCtx::melee_attack() {

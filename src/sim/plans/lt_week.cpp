@@ -33,6 +33,8 @@ using world::object::Class;
 using world::object::Owner;
 using F = Record::Field;
 
+// Trace records for tests and tools, made only on request; the
+// simulation never reads them back.
 thread_local std::optional<std::vector<std::pair<std::string, std::uint32_t>>> TRACE;
 
 void mark(const world::World& w, std::string text) {
@@ -339,7 +341,7 @@ void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record
       gangs::takings::gangster_week(w, s, c, g8, gw6, r);
       return;
     }
-    if (fix_gw10()) {
+    if (w.faults.gw10) {
       gangs::roster::hoods_114_to_pool(w, g, c);
       drop(w, c, {world::link_names::AT_154});
     }

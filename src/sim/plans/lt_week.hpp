@@ -6,17 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "sim/core/switch.hpp"
 #include "sim/gangs/takings.hpp"
 
 namespace sim::plans::lt_week {
 
 using world::object::ObjId;
 using Record = gangs::takings::MemberWeekRecord;
-
-inline core::Switch FIX_GW10;
-inline void set_fix_gw10(bool on) { FIX_GW10.set(on); }
-inline bool fix_gw10() { return FIX_GW10.on(); }
 
 // Notes counted when the repeat of one squad place stops at the list's
 // length, and for a lieutenant's failed car week.

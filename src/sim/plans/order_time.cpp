@@ -25,6 +25,7 @@ void AreaTimes::put(const formats::save::objects::GridBytes& bytes, const AreaKe
 }
 
 AreaTimes& area_times() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local AreaTimes cache;
   return cache;
 }

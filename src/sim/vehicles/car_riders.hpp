@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -15,11 +14,6 @@ struct World;
 namespace sim::vehicles::car_riders {
 
 inline constexpr std::string_view RIDER_LINK = world::link_names::AT_28;
-
-// Fault QZ7: let out only the riders of vehicles that stand at their stop.
-inline core::Switch FIX_QZ7;
-inline void set_fix_qz7(bool on) { FIX_QZ7.set(on); }
-inline bool fix_qz7() { return FIX_QZ7.on(); }
 
 // The riders, by their order keys (equal keys keep the link order).
 std::vector<world::object::ObjId> passengers(const world::World& w, world::object::ObjId vehicle);

@@ -257,7 +257,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
     k.business = event_business(w, models[i].pos);
   }
   core::rng::GameRng rng = w.rng;
-  const bool fix_gp8 = crime_events::fix_gp8();
+  const bool fix_gp8 = w.faults.gp8;
   EventContext ctx{people, list8, judges, attorneys, w.gang_bytes(), crime_types};
 
   std::vector<ObjId> ended;

@@ -135,6 +135,8 @@ constexpr std::uint32_t FREE = 15;
 constexpr std::uint8_t STREET_KIND = 41;
 constexpr std::uint8_t CENTRE = 48;
 
+// Trace records for tests and tools, made only on request; the
+// simulation never reads them back.
 thread_local std::optional<std::vector<TracePoint>> TRACE;
 thread_local std::optional<std::vector<NewHood>> PEOPLE;
 

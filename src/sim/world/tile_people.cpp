@@ -338,6 +338,7 @@ class SpareNodes {
 
 using BirdMap = std::map<BirdKey, std::pair<Tile, std::uint64_t>>;
 using BirdTiles = std::map<Tile, std::vector<BirdKey>>;
+// Spare map nodes reused to save allocations; they hold no values.
 thread_local SpareNodes<BirdMap> spare_birds;
 thread_local SpareNodes<BirdTiles> spare_tiles;
 

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "sim/core/env_switch.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/world/id_set.hpp"
 #include "sim/world/object.hpp"
 
@@ -289,10 +288,5 @@ inline constinit core::EnvCell STORESYNC_VERIFY{"QZ_STORESYNC_VERIFY", core::Env
 inline bool sync_verify() { return SYNC_VERIFY.on(); }
 inline bool synckey_verify() { return SYNCKEY_VERIFY.on(); }
 inline bool storesync_verify() { return STORESYNC_VERIFY.on(); }
-
-// Stale lists: on, a death takes the person out of every list.
-inline core::Switch FIX_QZ11;
-inline void set_fix_qz11(bool on) { FIX_QZ11.set(on); }
-inline bool fix_qz11() { return FIX_QZ11.on(); }
 
 }  // namespace sim::world::tile_people

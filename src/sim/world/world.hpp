@@ -26,6 +26,7 @@
 #include "sim/world/map_markers.hpp"
 #include "sim/world/message_logs.hpp"
 #include "sim/world/tile_mark.hpp"
+#include "sim/core/faults.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/live_table.hpp"
 #include "sim/world/person.hpp"
@@ -186,6 +187,8 @@ struct World {
   std::vector<std::pair<std::uint32_t, ObjId>> police_pool;
   Index index;
 
+  // The corrections of the played game's faults this world runs with; not saved.
+  core::Faults faults;
   core::rng::GameRng rng;
   std::uint32_t rng_b = 0;     // set equal to the generator's state by a load
   std::uint32_t crt_word = 1;  // the C run-time's random word

@@ -163,7 +163,7 @@ void World::lay_body(ObjId id, std::int16_t x, std::int16_t y) {
   const auto* b = game.city.blocks.get_mut(block);
   if (!b || std::size_t(world::in_block(y)) * 5 + std::size_t(world::in_block(x)) >= b->tiles.size()) return;
   or_hot_spot(x, y, 2);
-  tile_people::lay_body_lists(tile_people, id, x, y, tile_people::fix_qz11());
+  tile_people::lay_body_lists(tile_people, id, x, y, faults.qz11);
 }
 
 // ---- sync ----------------------------------------------------------------------
@@ -318,7 +318,7 @@ void World::build_tile_people() {
       const auto& o = objects[id];
       auto cls = static_cast<std::uint8_t>(o.cls);
       if (cls >= 11 && cls <= 30 && o.cls != Class::Gang && o.data.life_state() == LIFE_DEAD)
-        tile_people::lay_body_lists(fresh, id, t->x, t->y, tile_people::fix_qz11());
+        tile_people::lay_body_lists(fresh, id, t->x, t->y, faults.qz11);
     }
     join_bird_followers(fresh, id);
   }

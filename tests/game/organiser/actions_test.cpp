@@ -838,7 +838,7 @@ TEST_F(Firing, RecruitPageChoiceAndTheLieutenantCard) {
   // tab's second panel goes; without it both stay.
   for (bool gu28 : {true, false}) {
     o.page = Page::Gangs;
-    o.fix_gu28 = gu28;
+    o.faults.set("GU28", gu28);
     o.people.skills = 1;
     o.people.tabs[0] = {0, {true}, false, true};
     calls.clear();

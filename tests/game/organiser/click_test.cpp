@@ -23,7 +23,8 @@ struct ClickTest : ::testing::Test {
   bool card_shows_men = true;
 
   void SetUp() override {
-    o.fix_gu5 = o.fix_gu16 = false;
+    o.faults.set("GU5", false);
+    o.faults.set("GU16", false);
     o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
     o.calls.team_press = [this](Organiser&, session::Session&, std::int32_t, std::int32_t) { return team_field; };
     o.calls.card_popup_open = [this](const Organiser&) { return popup; };
@@ -117,10 +118,10 @@ TEST_F(ClickTest, ButtonsThatActOnTheReleaseAreArmed) {
   const Btn team = Btn::act(Act{Act::Kind::Hire, hire_value(1, 4u)});
   o.page = Page::Recruit;
   only(team);
-  o.fix_gu16 = true;
+  o.faults.set("GU16", true);
   o.click(s, 5, 5);
   EXPECT_FALSE(o.people.hire_pending);
-  o.fix_gu16 = false;
+  o.faults.set("GU16", false);
   o.click(s, 5, 5);
   EXPECT_TRUE(o.people.hire_pending);
   EXPECT_EQ(o.held, team);

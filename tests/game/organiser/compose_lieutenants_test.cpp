@@ -162,7 +162,7 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
     fx.card_lt = fx.lt1;
     fx.move_btn = Btn::of(Btn::Kind::MoveHood, fx.h1);
     if (!c.second_lt) fx.s.world.obj_mut(fx.gang).children.erase(fx.s.world.obj_mut(fx.gang).children.begin() + 1);
-    fx.o.fix_gu3 = c.fix;
+    fx.o.faults.set("GU3", c.fix);
     fx.o.orders.card_open = c.card_open;
     fx.o.orders.clip_open = c.clip_open;
     fx.biz_panel = c.biz;
@@ -176,7 +176,7 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
   LtWorld fx;
   fx.org_art = &fx.blank_art;
   fx.card_lt = fx.lt1;
-  fx.o.fix_gu3 = true;
+  fx.o.faults.set("GU3", true);
   fx.o.origin = {10, 20};
   fx.o.compose_lieutenants(fx.f, fx.art, fx.s);
   ASSERT_EQ(fx.o.buttons.size(), 1u);

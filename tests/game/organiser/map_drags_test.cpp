@@ -211,7 +211,7 @@ TEST_F(MapDrags, WithoutARooftopAreaTheReleaseEndsAnOverlayDrag) {
 TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   o.page = Page::Maps;
   o.scaled = true;
-  o.fix_gu5 = true;
+  o.faults.set("GU5", true);
   const Btn map = Btn::pg({pages::PgBtn::Kind::MapClick, 0});
   o.buttons.push_back({0, 0, 800, 600, map});
   o.calls.team_press = [](Organiser&, session::Session&, std::int32_t, std::int32_t) { return false; };

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
-#include "sim/city_gen/new_city/switches.hpp"
-#include "sim/lifecycle/save_out.hpp"
+#include "sim/core/faults.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -120,21 +120,46 @@ TEST(Fixes, OptionRecordsFollowTheSet) {
   EXPECT_FALSE(one.week_options().planning.ga19);
 }
 
-TEST(Fixes, TheTwentyThreeSwitchesInTheirOrder) {
+// Each flag of the world's and the organiser's records: its id sets and
+// clears it and no other flag, from the set and on the record alike.
+template <class Record, std::size_t N>
+void each_flag_alone(const std::array<sim::core::FlagOf<Record>, N>& table, Record (FixSet::*from)() const) {
+  for (const auto& one : table) {
+    EXPECT_TRUE(game::shell::fixes::in_catalogue(one.id)) << one.id;
+    const Record from_set = (FixSet{{std::string(one.id)}}.*from)();
+    Record set;
+    EXPECT_TRUE(set.set(one.id, true)) << one.id;
+    EXPECT_EQ(set, from_set) << one.id;
+    for (const auto& f : table) EXPECT_EQ(from_set.*f.flag, f.id == one.id) << one.id << " " << f.id;
+    EXPECT_TRUE(set.set(one.id, false)) << one.id;
+    EXPECT_EQ(set, Record{}) << one.id;
+  }
+  EXPECT_EQ((FixSet::original().*from)(), Record{});
+  const Record all = (build(args_of({}), std::nullopt).set.*from)();
+  for (const auto& f : table) EXPECT_TRUE(all.*f.flag) << f.id;
+}
+
+TEST(Fixes, EachFlagOfTheRecordsAlone) {
   std::vector<std::string> ids;
-  for (const auto& r : game::shell::fixes::switches()) ids.emplace_back(r.id);
+  for (const auto& f : sim::core::FAULT_FLAGS) ids.emplace_back(f.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"QZ4", "QZ5", "GL4", "GA26", "GA27", "GM3", "GM2", "QZ7",
                                            "GZ1", "QZ1", "QZ9", "QZ10", "QZ11", "GL5", "QZ12", "QZ13",
                                            "NC1", "NC2", "GW10", "GL6", "GP8", "GW12", "GZ3"}));
-  for (const auto& one : game::shell::fixes::switches()) {
-    game::shell::fixes::set_switches(FixSet{{std::string(one.id)}});
-    for (const auto& r : game::shell::fixes::switches()) EXPECT_EQ(r.get(), r.id == one.id) << one.id << " " << r.id;
-  }
-  game::shell::fixes::set_switches(FixSet::original());
+  each_flag_alone(sim::core::FAULT_FLAGS, &FixSet::sim_faults);
+  each_flag_alone(game::shell::fixes::ORGANISER_FLAGS, &FixSet::organiser_faults);
+  // Ids of another record, or not written exactly, set nothing.
+  sim::core::Faults f;
+  EXPECT_FALSE(f.set("GU3", true));
+  EXPECT_FALSE(f.set("qz4", true));
+  EXPECT_EQ(f, sim::core::Faults{});
+  EXPECT_TRUE(f.set("QZ4", true) && f.on("QZ4") && !f.on("QZ5"));
+  game::shell::fixes::OrganiserFaults o;
+  EXPECT_FALSE(o.set("QZ4", true));
+  EXPECT_EQ(o, game::shell::fixes::OrganiserFaults{});
 }
 
-// The process-wide set, in a fresh process: empty before the first init,
-// which stores it; a later init sets the switches but keeps the set.
+// The process-wide set, in a fresh process: once read, an init stores
+// nothing, and the world's flags stay off.
 int global_life() {
   if (!game::shell::fixes::global().ids.empty()) return 1;
   test_support::TempDir cwd;
@@ -142,9 +167,7 @@ int global_life() {
   cwd.write("tolvane.toml", "keep_bugs = true\nfix_bugs = GZ3\n");
   game::shell::fixes::init(args_of({"--fix-bug", "NC1"}));
   if (!game::shell::fixes::global().ids.empty()) return 2;  // read before: stays empty
-  if (!sim::lifecycle::save_out::fix_gz3() || !sim::city_gen::new_city::fix_nc1()) return 3;
-  game::shell::fixes::init(args_of({"--original-bugs"}));
-  if (sim::lifecycle::save_out::fix_gz3() || !game::shell::fixes::global().ids.empty()) return 4;
+  if (game::shell::fixes::global().sim_faults() != sim::core::Faults{}) return 3;
   return 0;
 }
 

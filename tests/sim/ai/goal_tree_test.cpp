@@ -27,12 +27,6 @@ struct Script : Handlers {
   bool fix_ga13() override { return ga13; }
 };
 
-// Restores the deletion rule after a test.
-struct Ga14Guard {
-  bool old = fix_ga14();
-  ~Ga14Guard() { set_fix_ga14(old); }
-};
-
 // A root of kind 49 (serial 1) with children of kind 1 (serials 2, 3, ...).
 GoalTree tree_with(std::size_t children) {
   GoalTree t;
@@ -128,10 +122,9 @@ TEST(GoalTree, MakeChildKeepsWhatItShould) {
 }
 
 TEST(GoalTree, DeletionRuleOfTheKindMarks) {
-  Ga14Guard guard;
   for (const bool fix : {false, true}) {
-    set_fix_ga14(fix);
     GoalTree t = tree_with(2);
+    t.ga14 = fix;
     t.delete_node(std::move(t.root->children[0]));
     t.root->children.erase(t.root->children.begin());
     EXPECT_EQ(t.counts[1], 1);

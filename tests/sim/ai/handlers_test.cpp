@@ -149,10 +149,9 @@ TEST(Primitives, BusinessOrders) {
     g.w.game.city.width = c.w;
     g.w.game.city.height = c.h;
     ai_fx::Doubles d;
+    g.w.faults.set("GA26", c.fix);
     auto ctx = g.context();
-    sim::ai::tree_turn::set_fix_ga26(c.fix);
     ctx.convert_biz_orders(1, 0, {bo::Blocks{{c.block}}});
-    sim::ai::tree_turn::set_fix_ga26(false);
     const BitGrid& grid = script().block_grid;
     EXPECT_EQ(grid.data.size(), c.bytes);
     EXPECT_EQ(sim::world::gbit(grid, c.block.first, c.block.second), c.marked) << c.w << "x" << c.h;

@@ -122,7 +122,7 @@ TEST(TreeTurn, SerialLinksFollowTheHighestPlace) {
   EXPECT_EQ(places, (std::vector<std::array<std::uint32_t, 3>>{{3, 0, 0}, {3, 1, 0}, {3, 4, 0}, {3, 5, 0}, {3, 6, 0}}));
   EXPECT_EQ(serials[3], start);
   EXPECT_EQ(serials[4], static_cast<std::uint32_t>(start + 1));
-  EXPECT_FALSE(sim::ai::goal_tree::fix_ga14());
+  EXPECT_FALSE(tt::goal_tree(g.w, 0).ga14);
 }
 
 // A new city's gangs take the goal tree of the base scene's first gang. The
@@ -165,7 +165,7 @@ TEST(TreeTurn, NoTreeChangesNothingAndGa14IsPutBack) {
   EXPECT_TRUE(turn.no_tree);
   EXPECT_EQ(turn.root_status, 0);
   EXPECT_EQ(g.w.obj(g.ids.gang), before);
-  EXPECT_FALSE(sim::ai::goal_tree::fix_ga14());
+  EXPECT_FALSE(tt::goal_tree(g.w, 0).ga14);  // the rule is the turn's own
 }
 
 TEST(TreeTurn, ProbesOnOrOffDrawAlike) {

@@ -887,12 +887,10 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
   const std::vector<Case> cases = {{124, false, 9}, {124, true, 9}, {139, false, 7}, {142, true, 4}, {120, false, 0}};
   for (const auto& c : cases) {
     Doubles d;
-    const bool was = bc::fix_inner_pos();
-    bc::set_fix_inner_pos(c.fix);
     World wd = classed(10, 1);
+    wd.faults.set("QZ5", c.fix);
     // Block 3 of a city ten blocks wide, ordered on cell 7.
     const auto r = bc::construct(wd, 17, 1, 3, c.kind);
-    bc::set_fix_inner_pos(was);
     const std::string name = cat(int(c.kind), c.fix ? " fixed" : "");
     ASSERT_EQ(r, (bc::ConstructResult{bc::Answer::Built, 3, 7})) << name;
     const auto& b = wd.game.city.blocks[3];

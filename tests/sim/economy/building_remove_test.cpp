@@ -79,8 +79,8 @@ TEST(BuildingRemove, RefusalsChangeNothing) {
 TEST(BuildingRemove, ASquadsShopRowBecomesLotsItsGangKeeps) {
   for (bool fix : {false, true}) {
     Doubles d;
-    br::set_fix_qz12(fix);
     World wd = shop_row_world();
+    wd.faults.set("QZ12", fix);
     set_controller(wd, 0, 5, true, SQUAD);
     // Another gang's third list holds a part of the row.
     wd.gang_slots[0].tiles.tiles_21c = {list_pos(wd, 0, 7), list_pos(wd, 0, 20)};
@@ -112,7 +112,6 @@ TEST(BuildingRemove, ASquadsShopRowBecomesLotsItsGangKeeps) {
       EXPECT_EQ(list, (std::vector<sim::map::tile_controller::ListPos>{list_pos(wd, 0, 20)}));
     else
       EXPECT_EQ(list, (std::vector<sim::map::tile_controller::ListPos>{{0xFFFF, 0xFFFF}, list_pos(wd, 0, 20)}));
-    br::set_fix_qz12(false);
   }
 }
 

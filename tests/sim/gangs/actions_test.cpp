@@ -78,13 +78,13 @@ TEST(Detach, TakesEveryOccurrenceAndTheFreeRows) {
 
 TEST(Unlist, TakesTheCandidateOffTheOffersOfOneGangOrAll) {
   for (bool fix : {false, true}) {
-    SwitchSet guard{actions::FIX_GW12, fix};
     Builder b = gang_builder();
     ObjId other = b.add(Class::Gang, 2000);
     b[other].data.get<Class::Gang>()->gang_index = 1;
     b.own(GANG, "any", FREE);
     b.own(other, "any", FREE);  // his owner names the other gang's offers
     World w = b.world();
+    w.faults.set("GW12", fix);
     w.gang_slots.resize(2);
     w.gang_slots[0].gang = GANG;
     w.gang_slots[1].gang = other;

@@ -299,8 +299,8 @@ TEST(GangWeekUpdate, BribesUnderpaymentTurningAndOrder) {
     EXPECT_EQ(w.obj(LAWYER).data.get<Class::T1B>()->pairs.size(), 2u);
   }
   {
-    SwitchSet gl6(gw::FIX_GL6, true);
     World w = week_world();
+    w.faults.set("GL6", true);
     actor(w, COP_A).hostility[0] = 200;
     actor(w, COP_A).fear[0] = 40;
     w.obj_mut(COP_A).data.get<Class::T11>()->bits_90 = 1;

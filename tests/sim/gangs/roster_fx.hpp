@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "formats/save/objects/person.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/support/city_fx.hpp"
 
@@ -44,13 +43,6 @@ inline Builder gang_builder() {
   b.own(GANG, "hoods_a", POOL_B);
   return b;
 }
-
-// Sets a fault switch for one test and puts it back off.
-struct SwitchSet {
-  sim::core::Switch& sw;
-  SwitchSet(sim::core::Switch& s, bool on) : sw(s) { sw.set(on); }
-  ~SwitchSet() { sw.set(false); }
-};
 
 inline World gang_world() {
   World w = gang_builder().world();

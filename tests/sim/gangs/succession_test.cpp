@@ -71,13 +71,6 @@ struct City {
   }
 };
 
-struct Qz {
-  ~Qz() {
-    su::set_fix_qz1(false);
-    su::set_fix_qz9(false);
-  }
-};
-
 TEST(Succession, NoGangAndGangsThatSimplyEnd) {
   City c;
   EXPECT_FALSE(su::world_succession(c.w, 4));
@@ -128,10 +121,9 @@ TEST(Succession, ViabilityAgainstTheRivals) {
 }
 
 TEST(Succession, BreakawayGangsShareTheGang) {
-  Qz qz;
   for (const bool qz9 : {false, true}) {
-    su::set_fix_qz9(qz9);
     City c;
+    c.w.faults.set("QZ9", qz9);
     c.hood(0, 193, 0, 0);    // loyal: released
     c.hood(1, 192, 100, 35);  // 65 over: the second group
     c.hood(2, 100, 100, 36);
@@ -171,7 +163,6 @@ TEST(Succession, BreakawayGangsShareTheGang) {
 }
 
 TEST(Succession, TheSameInTwoRuns) {
-  Qz qz;
   std::uint32_t state[2];
   for (int run = 0; run < 2; ++run) {
     City c(4, 4);

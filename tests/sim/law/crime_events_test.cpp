@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/core/faults.hpp"
 #include "sim/core/rng.hpp"
 
 namespace {
@@ -229,11 +230,12 @@ TEST(RacketWeek, MatchKeepsTheCaseAndItsCountdownRunsOut) {
   }
   CrimeEvent e = event(4);
   e.crime_type = 45;
-  FIX_GP8.set(true);
-  EXPECT_FALSE(racket_week(e, true, 0, true));
+  sim::core::Faults faults;
+  faults.set("GP8", true);
+  EXPECT_FALSE(racket_week_with(e, true, 0, true, faults.gp8));
   EXPECT_EQ(e.state, 4) << "45 needs business 0 with GP8";
-  FIX_GP8.set(false);
-  EXPECT_FALSE(racket_week(e, true, 0, true));
+  faults.set("GP8", false);
+  EXPECT_FALSE(racket_week_with(e, true, 0, true, faults.gp8));
   EXPECT_EQ(e.state, 3);
 }
 

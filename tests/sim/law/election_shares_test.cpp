@@ -48,12 +48,6 @@ ElectionTile house(std::uint8_t kind, std::uint8_t type, std::uint8_t hostility,
   return t;
 }
 
-struct Qz13 {
-  explicit Qz13(bool on) : was(es::fix_qz13()) { es::set_fix_qz13(on); }
-  ~Qz13() { es::set_fix_qz13(was); }
-  bool was;
-};
-
 TEST(GangVotes, BlocksByTheirMeanAttitude) {
   struct Case {
     const char* what;
@@ -72,19 +66,20 @@ TEST(GangVotes, BlocksByTheirMeanAttitude) {
            Case{"QZ13 on: not owned, warm", house(2, 0x1F, 200, 0, 0), true, 0},
            Case{"QZ13 off, trucks: no slot", house(2, 0x1F, 200, 0, 255), false, 0},
        }) {
-    const Qz13 q(c.qz13);
+    sim::core::Faults faults;
+    faults.set("QZ13", c.qz13);
     Grid m;
     for (int k = 0; k < 3; ++k) m.fill(k, 0, c.t);
     auto g = all(3, 1);
     g.bytes = {0xE0};
-    EXPECT_EQ(es::gang_votes(m, 0, g), c.votes) << c.what;
+    EXPECT_EQ(es::gang_votes(m, 0, g, faults.qz13), c.votes) << c.what;
   }
   // Blocks of types 4, 7, 9 and 11 to 14 are never examined.
   Grid never;
   never.types = {4, 12, 9};
   for (int k = 0; k < 3; ++k) never.fill(k, 0, house(2, 0x20, 100, 0));
   BlockGrid g{3, 1, {0xE0}};
-  EXPECT_EQ(es::gang_votes(never, 0, g), 3);
+  EXPECT_EQ(es::gang_votes(never, 0, g, false), 3);
 }
 
 TEST(GangElectionShares, PoolSplitPurchasesAndPercent) {
@@ -108,7 +103,7 @@ TEST(GangElectionShares, PoolSplitPurchasesAndPercent) {
            Case{"bought blocks vote", {{BlockGrid{8, 1, {0}}}, {1}, {128}, {128}, {0}}, {51, 49, 0, 0, 0, 0}},
            Case{"a slot past the grids", {{BlockGrid{8, 1, {0xFF}}}, {0}, {128}, {128}, {3}}, {50, 50, 0, 0, 0, 0}},
        }) {
-    EXPECT_EQ(es::gang_election_shares(m, f, c.in), c.want) << c.what;
+    EXPECT_EQ(es::gang_election_shares(m, f, c.in, false), c.want) << c.what;
   }
   // Open blocks whose sample has no controller, or a gang-side one, are not open.
   Grid closed = m;

@@ -57,12 +57,6 @@ class Counted : public ew::RaceWorld {
   std::vector<ew::RaceState> asked;
 };
 
-struct Gl4 {
-  explicit Gl4(bool on) : was(ew::fix_gl4()) { ew::set_fix_gl4(on); }
-  ~Gl4() { ew::set_fix_gl4(was); }
-  bool was;
-};
-
 TEST(RaceRecord, LoadsAndStoresTheRaceBytesAndLinks) {
   Fx fx;
   auto& c = fx.w.game.chunk23;
@@ -147,7 +141,7 @@ TEST(RaceWeek, DecisionOutcomes) {
            Case{"no person, GL4", {Fx::MAYOR, Fx::JUDGE_A, Fx::PLAIN}, {0, 0, 9}, true, 1, none},
        }) {
     Fx fx;
-    const Gl4 gl4(c.gl4);
+    fx.w.faults.set("GL4", c.gl4);
     auto s = fx.race({}, 5, false);
     std::copy(c.slots.begin(), c.slots.end(), s.slots.begin());
     s.count = static_cast<std::uint8_t>(c.slots.size());
@@ -171,7 +165,7 @@ TEST(RaceWeek, AJudgeWinsAndBecomesTheMayor) {
   for (const bool gl4_on : {false, true}) {
     for (const std::size_t places : {2u, 3u}) {
       Fx fx;
-      const Gl4 gl4(gl4_on);
+      fx.w.faults.set("GL4", gl4_on);
       auto city = city_fx::city_of(2, 2, 1);
       fx.w.game.city = city.game.city;
       fx.w.game.city.rec6s.v.resize(places);

@@ -212,7 +212,7 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
   raw[1].id = 4;
   for (bool gz3 : {false, true}) {
     SCOPED_TRACE(gz3);
-    set_fix_gz3(gz3);
+    w.faults.set("GZ3", gz3);
     steps.clear();
     auto s = game_save_with(w, raw, &tick);
     EXPECT_EQ(steps, (std::vector<std::string>{"layout", "orphans", "trim", "fix"}));
@@ -224,7 +224,7 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
     using Ids = std::vector<std::uint32_t>;
     EXPECT_EQ(s.game.chunk20.markers, gz3 ? Ids{} : (Ids{100, 0}));
   }
-  set_fix_gz3(false);
+  w.faults.set("GZ3", false);
   // each save turns the three bytes one step; the world keeps its own
   auto first = game_save_with(w, raw, &tick);
   const auto& out = first.game.city.blocks[0];

@@ -130,7 +130,7 @@ struct KidnapFx : MapFx {
   ObjId victim;
   base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> paths{
       &RouteSteps::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const sim::world::Pos&,
-                             const sim::world::Pos& to, std::uint8_t mode, std::uint8_t) {
+                             const sim::world::Pos& to, std::uint8_t mode, std::uint8_t, bool) {
         log("path ", p.id, " to ", to.x, ",", to.y, " mode ", mode);
         return true;
       }};

@@ -498,19 +498,12 @@ struct Offer : Prices {
   }
 };
 
-// Sets FIX_GL5 and restores it.
-struct Gl5 {
-  bool old = law::fix_gl5();
-  explicit Gl5(bool on) { law::set_fix_gl5(on); }
-  ~Gl5() { law::set_fix_gl5(old); }
-};
-
 TEST(BribeOfficials, AttitudeAgainstIntelligenceAndTheSwappedAnswers) {
   // Hostility 100, fear 20: attitude 168; accepted up to 168 = 120 + 48.
   for (bool fix : {false, true})
     for (std::uint8_t intelligence : {std::uint8_t{119}, std::uint8_t{120}}) {
       Offer f;
-      const Gl5 guard(fix);
+      f.w.faults.set("GL5", fix);
       auto* act = f.w.obj_mut(f.mayor).data.actor();
       act->hostility[1] = 100, act->fear[1] = 20;
       act->bits_24.v.assign(8, 0);

@@ -20,7 +20,7 @@ struct Walk : Fx {
   sim::world::map::Map map = street_fx::street_city({8, 6, -1, {}});
   base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> path{
       &RouteSteps::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos&,
-                             const Pos& to, std::uint8_t mode, std::uint8_t legs) {
+                             const Pos& to, std::uint8_t mode, std::uint8_t legs, bool) {
         log("path ", p.id, " ", to.x, ",", to.y, " ", mode, " ", legs);
         p.goals.push_front(goal(goals::kind::WALK));
         return true;

@@ -140,7 +140,7 @@ TEST_F(LtWeek, AGangGangsterNotPostedBecomesAHood) {
     w.obj_mut(GANGSTER).links.push_back(Link{"+0x154", {0, 0, 0}, To{FREE}});
     actor(GANGSTER).bits_24b = 3;
     w.obj_mut(GANGSTER).data.get<Class::T1C>()->b_0 = 1;  // posted, but replaced
-    SwitchSet fix(lw::FIX_GW10, gw10);
+    w.faults.set("GW10", gw10);
     sim::gangs::takings::MemberWeekRecord r;
     lw::gang_lists_week(w, 0, false, false, r);
     EXPECT_EQ(r[F::GANGSTERS_TO_HOODS], 1u) << gw10;

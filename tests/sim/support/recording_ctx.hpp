@@ -41,6 +41,7 @@ class RecordingCtx : public sim::people::goals::GoalCtx {
  public:
   sim::core::rng::GameRng gen{1};
   std::uint8_t speed_ = 1;
+  sim::core::Faults fault_flags;
   std::uint8_t order = 2;
   std::uint8_t dirs = 8;
   std::uint8_t frames = 8;
@@ -57,6 +58,7 @@ class RecordingCtx : public sim::people::goals::GoalCtx {
 
   sim::core::rng::GameRng& rng() override { return gen; }
   std::uint8_t speed() const override { return speed_; }
+  const sim::core::Faults& faults() const override { return fault_flags; }
   std::span<const std::int32_t> sin() const override { return trig().sine_256(); }
   std::uint8_t dir_count(std::uint8_t) const override { return dirs; }
   std::uint8_t frame_count(std::uint8_t, std::uint8_t) const override { return frames; }

@@ -114,11 +114,11 @@ sim::world::World arrivals() {
 
 TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
   for (bool fix : {false, true}) {
-    sim::vehicles::car_riders::set_fix_qz7(fix);
     told.clear();
     leaves.reset();
     base::TableSwap swap{&Delivery::on_message, &record_message};
     auto w = arrivals();
+    w.faults.set("QZ7", fix);
     sim::tick::run::TickState tick;
     sim::vehicles::car_riders::deliver_out(w, tick);
     std::vector<Told> want{{1, false, 6}, {2, false, 6}, {3, false, 6}};
@@ -126,7 +126,6 @@ TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
     EXPECT_EQ(told, want) << fix;
     EXPECT_TRUE(w.rider_words.empty());
   }
-  sim::vehicles::car_riders::set_fix_qz7(false);
 }
 
 TEST(DeliverOut, ARiderWhoLeavesEndsTheWalkOverItsVehicle) {

@@ -47,7 +47,7 @@ std::vector<std::string> seen;
 
 // The planner puts one walk in front of the goals it is given.
 bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t,
-          std::uint8_t) {
+          std::uint8_t, bool) {
   seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y));
   p.goals.push_front(Goal::make(kind::WALK));
   return true;

@@ -192,8 +192,8 @@ TEST_F(CrimeEventsWeek, BusinessCrimesFollowTheirBusiness) {
       {48, false, 3, 3, 0}, {46, false, 1, 4, 1}, {46, false, 2, 3, 0}, {46, false, std::nullopt, 3, 0},
   };
   for (const Case& c : cases) {
-    sim::law::crime_events::FIX_GP8.set(c.gp8);
     World w = world_with({{1, c.type, 4, 2}});
+    w.faults.set("GP8", c.gp8);
     w.game.city.width = 1;
     w.game.city.height = 1;
     std::vector<city::Block> blocks(1);
@@ -209,7 +209,6 @@ TEST_F(CrimeEventsWeek, BusinessCrimesFollowTheirBusiness) {
     EXPECT_EQ(s.updated.size(), 1u);
     s.updated.clear();
   }
-  sim::law::crime_events::FIX_GP8.set(false);
 }
 
 TEST(CrimeEventInputs, EventBusinessLookup) {

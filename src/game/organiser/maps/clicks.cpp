@@ -155,7 +155,7 @@ void roof_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t 
       const std::int64_t px = std::int64_t{x} - r->view_x + r->origin_x, py = std::int64_t{y} - r->view_y + r->origin_y + 2;
       orders::picked(o, s, static_cast<std::int32_t>(px / 20), static_cast<std::int32_t>(py / 20), false, 0);
     }
-    const bool cards = o.fix_gu5 ? card_before : card_area(o);
+    const bool cards = o.faults.gu5 ? card_before : card_area(o);
     const bool lieutenant = (o.overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(w);
     if (r && (lieutenant || cards)) restart_area(o, *r, x, y, cards ? 2 : 0);
   }

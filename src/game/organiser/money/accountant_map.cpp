@@ -157,7 +157,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
       if (const auto* a = w.obj(*acc).data.part<person::Type1A>()) frame = rank_of_time(static_cast<std::int32_t>(a->f_10c));
     o.money.acc_frame = frame;
   } else {
-    o.money.acc_side = !acc && o.money.fix_gu22 ? 7 : panel;
+    o.money.acc_side = !acc && o.faults.gu22 ? 7 : panel;
   }
   if (card && acc && !held) {
     o.money.orders_view = true;

@@ -208,7 +208,7 @@ bool BizPanel::key(std::uint32_t vk) {
   return true;
 }
 
-bool BizPanel::type_char(std::uint32_t ch, std::size_t limit, std::uint64_t now, bool fix_gu18) {
+bool BizPanel::type_char(std::uint32_t ch, std::size_t limit, std::uint64_t now, bool gu18) {
   if (!has_lists || !focus) return false;
   typed_ms = now;
   if (ch == 8) {
@@ -226,10 +226,10 @@ bool BizPanel::type_char(std::uint32_t ch, std::size_t limit, std::uint64_t now,
   } else if (code_points(typed).size() < limit) {
     put_utf8(typed, ch);
   }
-  return search(fix_gu18);
+  return search(gu18);
 }
 
-bool BizPanel::search(bool fix_gu18) {
+bool BizPanel::search(bool gu18) {
   std::string key = latin1(typed);
   if (key.empty()) {
     picked = false;
@@ -240,7 +240,7 @@ bool BizPanel::search(bool fix_gu18) {
   std::vector<std::string> names;
   names.reserve(l.size());
   for (const BizEntry& e : l) names.push_back(latin1(e.name));
-  const auto [found, r] = orders::find_typed_to(names, key, fix_gu18);
+  const auto [found, r] = orders::find_typed_to(names, key, gu18);
   if (!found) {
     picked = false;
     return false;
@@ -522,7 +522,7 @@ bool biz_char_at(Organiser& o, session::Session& s, std::uint32_t ch, std::size_
   BizPanel& p = card->biz->panel;
   // Without the focus the character is left to the clipboard.
   if (!p.focus) return false;
-  if (p.type_char(ch, std::max<std::size_t>(limit, 1), now_ms, o.orders.clip.fix_gu18))
+  if (p.type_char(ch, std::max<std::size_t>(limit, 1), now_ms, o.faults.gu18))
     if (const auto lists = orders::targets_for(o, s)) card->biz_pick_row(s, *lists);
   return true;
 }

@@ -69,11 +69,11 @@ struct BizPanel {
   bool press_row(std::size_t i);
   // Page up and down, up and down (33, 34, 38, 40); whether handled.
   bool key(std::uint32_t vk);
-  // A typed character at `now` (ms); whether a row was chosen. `fix_gu18`
+  // A typed character at `now` (ms); whether a row was chosen. `gu18`
   // lets the search's walk back reach the first name.
-  bool type_char(std::uint32_t ch, std::size_t limit, std::uint64_t now, bool fix_gu18);
+  bool type_char(std::uint32_t ch, std::size_t limit, std::uint64_t now, bool gu18);
   // Searches the current list for the typed key; whether a row was chosen.
-  bool search(bool fix_gu18);
+  bool search(bool gu18);
   bool operator==(const BizPanel&) const = default;
 };
 

@@ -339,7 +339,7 @@ void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) 
     m.payroll.reset();
   } else {
     m.law_pay = false;
-    m.law_side = gone && m.fix_gu22 ? 8 : side;
+    m.law_side = gone && o.faults.gu22 ? 8 : side;
   }
   if (law && o.people.pay && o.people.pay->person == *law) o.people.pay.reset();
   m.tab_panel = gone;

@@ -120,10 +120,8 @@ struct State {
   bool acc_refused = false;
   std::uint8_t acc_frame = 0;
   WeekLimit week_limit;
-  // The accountant's map panel's view once set, and the fault correction
-  // GU22 (taken when the organiser is made).
+  // The accountant's map panel's view once set.
   std::optional<views::plan::View> acc_view;
-  bool fix_gu22 = false;
   BizUi biz;
   // The open audit card and the last asked view position.
   std::optional<AuditCard> audit_card;

@@ -56,7 +56,7 @@ void front_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
                  const money::FrontPanel& front, bool spread) {
   const auto [ox, oy] = o.origin;
   const gfx::Rect back = org_rec::draw_spr(f, oa, r.front_back, 0, ox, oy);
-  const bool live = !spread || o.orders.fix_gu23;
+  const bool live = !spread || o.faults.gu23;
   if (live) {
     push(o, back, biz(BizBtn::FrontBg));
     org_rec::tip_block(back);

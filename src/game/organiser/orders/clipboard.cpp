@@ -405,7 +405,7 @@ Pick ClipUi::key(std::uint32_t vk) {
   return std::nullopt;
 }
 
-void ClipUi::type_char(std::uint32_t ch, std::size_t limit) {
+void ClipUi::type_char(std::uint32_t ch, std::size_t limit, bool gu18) {
   if (!typing) return;
   opened_ms = views::street::now_ms();
   if (ch == 8) {
@@ -427,10 +427,10 @@ void ClipUi::type_char(std::uint32_t ch, std::size_t limit) {
       typed.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
     }
   }
-  search();
+  search(gu18);
 }
 
-void ClipUi::search() {
+void ClipUi::search(bool gu18) {
   std::string k = latin1_of(typed);
   if (k.size() > 1) {
     std::size_t end = k.size();
@@ -445,7 +445,7 @@ void ClipUi::search() {
   std::vector<std::string> keys;
   keys.reserve(rows.size());
   for (const Item& it : rows) keys.push_back(it.key);
-  const auto [found, i] = find_typed_to(keys, k, fix_gu18);
+  const auto [found, i] = find_typed_to(keys, k, gu18);
   if (!found) {
     highlight = false;
     return;
@@ -513,8 +513,8 @@ const Rows& ClipUi::list() const {
 
 // ---- the visit's raw lists and upkeep ----
 
-void ClipUi::visit_start(const session::Session& s) {
-  if (raw_cache || fix_gu25) return;
+void ClipUi::visit_start(const session::Session& s, bool gu25) {
+  if (raw_cache || gu25) return;
   raw_cache = std::make_shared<Raw>(builders().build_raw(s));
 }
 

@@ -56,8 +56,6 @@ struct ClipUi {
   std::shared_ptr<Raw> raw_cache;
   bool is_open = false, pending = false, modes_locked = false, open_blocked = false;
   std::uint8_t wide_colours = 0;
-  // The corrections of the typed search's walk back and of the visit cache.
-  bool fix_gu18 = false, fix_gu25 = false;
   // Null: the standard builders.
   const ClipCalls* calls = nullptr;
 
@@ -79,7 +77,8 @@ struct ClipUi {
   // ---- input ----
   Pick click(clipboard::ClipBtn b, std::size_t value = 0);
   Pick key(std::uint32_t vk);
-  void type_char(std::uint32_t ch, std::size_t limit);
+  // `gu18`: the typed search's walk back is corrected.
+  void type_char(std::uint32_t ch, std::size_t limit, bool gu18);
 
   // ---- queries ----
   std::array<std::uint8_t, 2> mode_states() const;
@@ -90,7 +89,8 @@ struct ClipUi {
   const Rows& list() const;
 
   // ---- the visit's raw lists and upkeep ----
-  void visit_start(const session::Session& s);
+  // `gu25`: the visit keeps no cache of the raw lists.
+  void visit_start(const session::Session& s, bool gu25);
   std::shared_ptr<Raw> raw(const session::Session& s) const;
   void remove_person(const sim::world::World& w, std::uint32_t g, Id person);
   void drop_removed(const sim::world::World& w);
@@ -102,7 +102,7 @@ struct ClipUi {
  private:
   const ClipCalls& builders() const { return calls ? *calls : ClipCalls::standard(); }
   void reset_view();
-  void search();
+  void search(bool gu18);
   void arm_typing();
   void show_people_lists(Modes modes, std::uint8_t m);
 };

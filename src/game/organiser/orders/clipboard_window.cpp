@@ -317,7 +317,7 @@ bool clip_key(Organiser& o, session::Session& s, std::uint32_t vk) {
 
 bool clip_char(Organiser& o, std::uint32_t ch, std::size_t limit) {
   if (!o.orders.clip.is_open) return false;
-  o.orders.clip.type_char(ch, std::max<std::size_t>(limit, 1));
+  o.orders.clip.type_char(ch, std::max<std::size_t>(limit, 1), o.faults.gu18);
   return true;
 }
 
@@ -333,7 +333,7 @@ bool clip_open_card(Organiser& o, session::Session& s) {
   const sim::world::World& w = s.world;
   const auto templ = card_template(w, static_cast<std::uint8_t>(player_slot(w)), static_cast<std::uint8_t>(e));
   const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
-  const std::span<const Id> ids = lists ? card_offer(*lists, e, o.fix_gu15) : std::span<const Id>{};
+  const std::span<const Id> ids = lists ? card_offer(*lists, e, o.faults.gu15) : std::span<const Id>{};
   ClipUi& c = o.orders.clip;
   c.keyboard_taken = editor_focus(o);
   const CardData card{.area = u.job_card->target_set};
@@ -344,10 +344,10 @@ bool clip_open_card(Organiser& o, session::Session& s) {
   return true;
 }
 
-std::span<const Id> card_offer(const TargetLists& lists, std::size_t e, bool fix_gu15) {
+std::span<const Id> card_offer(const TargetLists& lists, std::size_t e, bool gu15) {
   if (e >= lists.lists.size()) return {};
   std::span<const Id> ids = lists.lists[e];
-  if (e == 17 && !fix_gu15) ids = ids.first(std::min(ids.size(), lists.lists[16].size()));
+  if (e == 17 && !gu15) ids = ids.first(std::min(ids.size(), lists.lists[16].size()));
   return ids;
 }
 

@@ -69,8 +69,8 @@ bool clip_take_pick(Organiser& o, session::Session& s);
 // card was open in its target-list form.
 bool clip_open_card(Organiser& o, session::Session& s);
 // The targets a job card on target list `e` offers: list 17 only as many as
-// list 16 holds, unless `fix_gu15`; every other list whole.
-std::span<const Id> card_offer(const TargetLists& lists, std::size_t e, bool fix_gu15);
+// list 16 holds, unless `gu15`; every other list whole.
+std::span<const Id> card_offer(const TargetLists& lists, std::size_t e, bool gu15);
 // Takes a picked row's target: marks it, centres the maps, hands it on.
 void clip_pick(Organiser& o, session::Session& s, const Target& t);
 // Marks the tiles of the buildings among `targets` (only the building of

@@ -108,8 +108,6 @@ struct State {
   ClipUi clip;
   // The orders panel's form and the viewed plan.
   OrdUi ord;
-  // The business front panel beside the big map takes clicks.
-  bool fix_gu23 = false;
   // The tiles a clipboard pick marks on the maps.
   std::vector<Xy> marked;
   // The lieutenant map panel's and the rooftop window's views while shown.

@@ -138,10 +138,10 @@ void new_world(Organiser& o, session::Session& s) {
   n.pages.options_action_shown = o.pages.options_action_shown;
   n.save_on_end = o.save_on_end;
   n.end_turn = o.end_turn;
-  n.fix_gu3 = o.fix_gu3;
-  n.fix_gu28 = o.fix_gu28;
-  n.fix_gu4 = o.fix_gu4;
-  n.fix_gu5 = o.fix_gu5;
+  n.faults.gu3 = o.faults.gu3;
+  n.faults.gu28 = o.faults.gu28;
+  n.faults.gu4 = o.faults.gu4;
+  n.faults.gu5 = o.faults.gu5;
   n.scaled = o.scaled;
   n.origin = o.origin;
   n.page_box = o.page_box;

@@ -112,7 +112,7 @@ void panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const World& w, const org
   const auto [ox, oy] = o.origin;
   org_rec::draw_spr(f, oa, r.informer_back, 0, ox, oy);
   org_rec::draw_spr(f, oa, r.informer_frame, 0, ox, oy);
-  const bool gu14 = o.people.fix_gu14;
+  const bool gu14 = o.faults.gu14;
   if (w.gang_count() <= 4) {
     const std::size_t me = compose::player_slot(w);
     for (std::uint8_t j = 0; j < 5; ++j) {

@@ -193,7 +193,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
   const bool no_drops = o.orders.card_open && c.card_refuses_drops(o);
   const org_rec::LtHood* hood = c.records().lt_hood();
-  if (lt_pages && !no_drops && !o.people.fix_gu24 && hood && t.row < rows.size()) {
+  if (lt_pages && !no_drops && !o.faults.gu24 && hood && t.row < rows.size()) {
     const auto [px, py] = hood->card.portrait.at(f, ox, oy);
     o.people_zones.push_back({px, py, 80, 80, 3, rows[t.row]});
   }
@@ -244,7 +244,7 @@ void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
     }
   }
   const auto cls = static_cast<std::uint8_t>(w.obj(m).cls);
-  if (o.fix_gu4 && cls >= 11 && cls <= 30 && w.obj(m).data.actor()) {
+  if (o.faults.gu4 && cls >= 11 && cls <= 30 && w.obj(m).data.actor()) {
     const std::uint32_t flags = status_flags(w, m);
     if (flags & 0x80000)
       org_rec::draw_spr(f, *oa, rec.overlay_b, 0, ox, oy);
@@ -336,7 +336,7 @@ void mode_click(Organiser& o, session::Session& s, std::uint8_t m) {
 std::optional<Btn> move_btn(const Organiser& o, const sim::world::World& w) {
   const State& st = o.people;
   const std::optional<Id> shown = card_lt(o, w);
-  if (!o.fix_gu3 || !st.swap || !st.swap_target || !shown || *st.swap_target == *shown) return std::nullopt;
+  if (!o.faults.gu3 || !st.swap || !st.swap_target || !shown || *st.swap_target == *shown) return std::nullopt;
   const Id b = *st.swap_target;
   if (!live(w, b) || squad_rows(w, b).size() >= 9 || !st.chosen || *st.chosen >= w.objects.size()) return std::nullopt;
   const auto& sel = w.obj(*st.chosen);

@@ -119,8 +119,6 @@ struct State {
   std::optional<std::uint8_t> informer;
   std::optional<KnownCache> known_cache;
   std::array<bool, 9> ticks{};
-  // GU14 in force: the player's own gang cannot be ticked.
-  bool fix_gu14 = false;
   // Resources page.
   std::uint8_t res_return = 0;  // a page number
   bool res_from_staff = false;
@@ -143,9 +141,8 @@ struct State {
   bool pool_locked = false;
   // The last refused plan recheck's note and the lieutenant's sex bit.
   std::optional<std::pair<std::string, bool>> check_note;
-  // The sound sample of the last kill; GU24 in force.
+  // The sound sample of the last kill (with GU24 corrected).
   std::string death_sample;
-  bool fix_gu24 = false;
   bool operator==(const State&) const = default;
 };
 

@@ -98,7 +98,7 @@ void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
     TabView& t = panel(o, w);
     t.panel2 = true;
     st.skills = 0;
-    if (o.fix_gu28) {
+    if (o.faults.gu28) {
       t.marks[std::min<std::size_t>(t.row, 8)] = false;
       t.panel1 = false;
     }
@@ -140,7 +140,7 @@ void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optio
   if (l.size() > n) l.resize(n);
   const bool swap_view = o.people.swap && shown && maker == Btn::Kind::Person;
   const bool all_plain = o.page == Page::Resources;
-  auto btn_of = [&](Id lt) { return swap_view && o.fix_gu3 ? Btn::of(Btn::Kind::SwapTo, lt) : Btn::of(maker, lt); };
+  auto btn_of = [&](Id lt) { return swap_view && o.faults.gu3 ? Btn::of(Btn::Kind::SwapTo, lt) : Btn::of(maker, lt); };
 
   std::vector<std::uint8_t> states(n, 2);
   for (std::size_t i = 0; i < n; ++i) {
@@ -152,7 +152,7 @@ void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optio
       else if (l[i] == shown)
         states[i] = 2;
       else
-        states[i] = o.fix_gu3 && o.people.swap_target == l[i] ? 1 : 0;
+        states[i] = o.faults.gu3 && o.people.swap_target == l[i] ? 1 : 0;
     }
   }
   const auto [ox, oy] = o.origin;

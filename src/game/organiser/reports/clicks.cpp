@@ -64,7 +64,7 @@ void open_tab(RepUi& u, const sim::world::World& w, std::uint8_t tab) {
 
 // The recruit list takes the page: the candidates are its subject again,
 // on the first category that has any.
-void recruit_list(Organiser& o, session::Session& s, bool fix_gu27) {
+void recruit_list(Organiser& o, session::Session& s, bool gu27) {
   people::State& p = o.people;
   if (p.chosen && is_candidate(s, *p.chosen)) p.chosen.reset();
   p.rec_pay = false;
@@ -72,7 +72,7 @@ void recruit_list(Organiser& o, session::Session& s, bool fix_gu27) {
   const std::uint8_t shown = p.rec_preview.value_or(p.rec_cat);
   p.rec_cat = people::rec_first_cat(s.world);
   p.rec_preview.reset();
-  if (!fix_gu27 && shown != p.rec_cat) p.rec_preview = shown;
+  if (!gu27 && shown != p.rec_cat) p.rec_preview = shown;
   o.page = Page::Recruit;
 }
 
@@ -253,7 +253,7 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) 
       const RepCalls& c = calls_of(o);
       if (c.verb_states(o, s)[8u * u.cat + static_cast<std::size_t>(value)] == 2) return;
       const std::uint8_t crime = group[static_cast<std::size_t>(value)];
-      if (crime == RECRUIT) recruit_list(o, s, o.reports.fix_gu27);
+      if (crime == RECRUIT) recruit_list(o, s, o.faults.gu27);
       c.card_open(o, s, crime, std::nullopt);
       return;
     }

@@ -169,7 +169,7 @@ void rep_tabs(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
 
 void rep_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   RepUi& u = o.reports.ui;
-  if (o.reports.fix_gu10 && u.mode == 0 && u.tab_open) {
+  if (o.faults.gu10 && u.mode == 0 && u.tab_open) {
     u.list = tab_list(s.world, shown_slot(u, s.world), u.tab);
     if (u.list->empty()) {
       u.card = false;

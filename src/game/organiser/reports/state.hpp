@@ -84,9 +84,6 @@ struct State {
   // What the rooftop panel's area drag marks: 0 the selected lieutenant's
   // area, 1 the law card's, 2 the job card's.
   std::uint8_t roof_area = 0;
-  // GU10: the open tab's list is rebuilt from the week's report on every
-  // frame; GU27: opening the recruit list keeps no stand-in category.
-  bool fix_gu10 = false, fix_gu27 = false;
   // The clicks' calls into the job card and the target lists; null: the
   // standard ones.
   const RepCalls* calls = nullptr;

@@ -25,6 +25,7 @@ struct Holder {
   bool borrowed = false;
 };
 Holder& holder() {
+  // A cache: the same answer as computing anew, only faster.
   thread_local Holder h;
   return h;
 }

@@ -101,6 +101,7 @@ std::expected<void, BuildError> step_create_blocks(Build& b) {
                                static_cast<std::int32_t>(settings_of(b).height), b.rng);
   if (!p) return std::unexpected(p.error());
   b.plan = std::move(*p);
+  b.plan.faults = b.templ.faults;
   return {};
 }
 
@@ -236,7 +237,7 @@ std::expected<void, BuildError> step_people(Build& b) {
   b.vehicle_serial = static_cast<std::uint32_t>(b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
   return with_persons(b, [&](const ::sim::people::person::PersonWorld& pw) -> std::expected<void, BuildError> {
     const auto& c = b.tables.constants;
-    auto p = people::people_with(pw, c, leader_params(c), b.assets->nickname_count, settings_of(b), 0, b.rng);
+    auto p = people::people_with(pw, c, leader_params(c), b.assets->nickname_count, settings_of(b), 0, b.rng, b.templ.faults.nc2);
     if (!p) return std::unexpected(p.error());
     b.people = std::move(*p);
     return {};

@@ -71,7 +71,7 @@ std::expected<People, build::BuildError> people_with(const PersonWorld& pw,
                                                      const formats::tables::constants::Constants& c,
                                                      const LeaderParams& leader, std::uint32_t nicknames,
                                                      const build::NewGameSettings& settings, std::uint8_t bird_option,
-                                                     core::rng::GameRng& rng) {
+                                                     core::rng::GameRng& rng, bool nc2) {
   const bool court_zero = (c[1] > 0 && (c[54] == 0 || c[28] == 0)) || (c[2] > 0 && (c[52] == 0 || c[26] == 0));
   if (leader[1] == 0 || leader[3] == 0 || leader[5] == 0 || nicknames == 0 || court_zero || c[56] == 0 ||
       c[30] == 0 || (c[8] > 0 && (c[44] == 0 || c[18] == 0)))
@@ -104,7 +104,7 @@ std::expected<People, build::BuildError> people_with(const PersonWorld& pw,
   out.police_chief.policemen.clear();
   for (const auto& p : out.policemen) out.police_civilians.push_back(p.civilian);
   out.policemen_count = static_cast<std::uint32_t>(out.policemen.size());
-  out.fbi_head = steps::fbi_head_init_full(pw, c, FBI_HEAD, CIVILIAN, opponents, rng);
+  out.fbi_head = steps::fbi_head_init_full(pw, c, FBI_HEAD, CIVILIAN, opponents, rng, nc2);
   out.agents = std::move(out.fbi_head.agents);
   out.fbi_head.agents.clear();
   for (const auto& a : out.agents) out.agent_civilians.push_back(a.first.civilian);

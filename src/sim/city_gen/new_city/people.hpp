@@ -95,13 +95,13 @@ std::expected<People, build::BuildError> people_with(const ::sim::people::person
                                                      const formats::tables::constants::Constants& c,
                                                      const LeaderParams& leader, std::uint32_t nicknames,
                                                      const build::NewGameSettings& settings, std::uint8_t bird_option,
-                                                     core::rng::GameRng& rng);
+                                                     core::rng::GameRng& rng, bool nc2);
 inline std::expected<People, build::BuildError> people(const ::sim::people::person::PersonWorld& pw,
                                                        const formats::tables::constants::Constants& c,
                                                        const LeaderParams& leader, std::uint32_t nicknames,
                                                        const build::NewGameSettings& settings,
                                                        core::rng::GameRng& rng) {
-  return people_with(pw, c, leader, nicknames, settings, 0, rng);
+  return people_with(pw, c, leader, nicknames, settings, 0, rng, false);
 }
 
 // The driver's start car for a gang slot: its colour when one was made.

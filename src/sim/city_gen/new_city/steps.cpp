@@ -201,7 +201,7 @@ AgentInit fbi_agent_init_full(const ::sim::people::person::PersonWorld& pw, cons
 
 FbiHeadInit fbi_head_init_full(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                                std::uint8_t head_kind, std::uint8_t agent_kind, std::uint8_t opponents,
-                               core::rng::GameRng& rng) {
+                               core::rng::GameRng& rng, bool nc2) {
   Preamble p = preamble(pw, head_kind, 0x22, rng);
   FbiHeadInit r;
   const std::uint32_t d0 = rng.next();
@@ -211,7 +211,7 @@ FbiHeadInit fbi_head_init_full(const ::sim::people::person::PersonWorld& pw, con
     const std::uint32_t da = rng.next();
     const std::uint32_t db = rng.next();
     h[i] = static_cast<std::uint8_t>(c[51] + mod_at_least_1(da, c[50]));
-    const std::int32_t fear_base = fix_nc2() ? c[25] : c[24];
+    const std::int32_t fear_base = nc2 ? c[25] : c[24];
     f[i] = clamp8(fear_base + mod_at_least_1(db, c[24]));
     a[i] = static_cast<std::uint8_t>(h[i] + c[77] - f[i]);
   }
@@ -230,7 +230,7 @@ FbiHeadCivilians fbi_head_init(const ::sim::people::person::PersonWorld& pw, std
                                std::uint8_t agent_kind, std::uint8_t opponents, core::rng::GameRng& rng) {
   formats::tables::constants::Constants c;
   c.items[9] = agents;
-  FbiHeadInit full = fbi_head_init_full(pw, c, head_kind, agent_kind, opponents, rng);
+  FbiHeadInit full = fbi_head_init_full(pw, c, head_kind, agent_kind, opponents, rng, false);
   FbiHeadCivilians r;
   for (auto& a : full.agents) r.agents.push_back(std::move(a.first.civilian));
   r.mark = full.mark;

@@ -8,7 +8,6 @@
 #include "formats/save/objects/field_types.hpp"
 #include "formats/tables/constants.hpp"
 #include "sim/combat/rules.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/law/judge.hpp"
 #include "sim/people/birds.hpp"
 #include "sim/people/person/init.hpp"
@@ -22,10 +21,6 @@ struct CityPlan;
 }
 
 namespace sim::city_gen::new_city::steps {
-
-inline core::Switch FIX_NC2;
-inline void set_fix_nc2(bool on) { FIX_NC2.set(on); }
-inline bool fix_nc2() { return FIX_NC2.on(); }
 
 // A new policeman's drawn values: his body, combat values, civilian part
 // (its hostility and fear columns his own), face and animation value.
@@ -150,10 +145,11 @@ struct FbiHeadInit {
   std::uint8_t mark = 0;
   bool operator==(const FbiHeadInit&) const = default;
 };
-// The head, then constants 9 agents of `agent_kind`, then his columns.
+// The head, then constants 9 agents of `agent_kind`, then his columns;
+// `nc2` corrects the head's fear base.
 FbiHeadInit fbi_head_init_full(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                                std::uint8_t head_kind, std::uint8_t agent_kind, std::uint8_t opponents,
-                               core::rng::GameRng& rng);
+                               core::rng::GameRng& rng, bool nc2);
 
 struct FbiHeadCivilians {
   std::vector<::sim::people::person::CivilianInit> agents;

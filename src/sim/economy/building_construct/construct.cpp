@@ -288,7 +288,7 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
   const std::uint32_t bx = block % width, by = block / width;
   for (const Cell& c : INNER_BY_ROW) {
     auto& base = tc::tile_mut(w, block, c.first + 5u * c.second).base;
-    if (fix_inner_pos()) {
+    if (w.faults.qz5) {
       base.b_4 = static_cast<std::uint16_t>(world::block_start(bx) + c.first);
       base.b_5 = static_cast<std::uint16_t>(world::block_start(by) + c.second);
     } else {
@@ -303,7 +303,7 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
     const auto& base = tc::tile_at(w, block, anchor_cell).base;
     const std::int32_t x = base.b_4.v, y = base.b_5.v;
     lot_builds().controller_move(w, *id, x, y);
-    lot_builds().dock_group_opt(w, block, x, y, fix_dock_cover());
+    lot_builds().dock_group_opt(w, block, x, y, w.faults.qz4);
   }
   finish(w, block, *anchor, weeks);
   return built(block, cell);

@@ -87,7 +87,7 @@ void go(world::Person& boss, world::World& w, people::PeopleRun& run) {
   if (run.tables.map && car && point::drives(*run.tables.map, from, car_at, to)) return drive(boss, w, run, *car, to);
   const std::uint16_t f = boss.head ? flags(*boss.head) : 0;
   if (run.tables.map)
-    people::route_steps().plan_path(*run.tables.map, w.rng, boss, from, to, (f >> 7) & 1, (f >> 2) & 1);
+    people::route_steps().plan_path(*run.tables.map, w.rng, boss, from, to, (f >> 7) & 1, (f >> 2) & 1, w.faults.gm2);
   copy_order_to_squad(boss, w, run);
   officer::start_goal(boss, w, run);
 }
@@ -122,12 +122,12 @@ void plan_into(world::Person& p, world::World& w, people::PeopleRun& run, world:
                const world::Pos& to) {
   if (!run.tables.map) return;
   if (&list == &p.goals) {
-    people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0);
+    people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
     return;
   }
   world::goals::GoalList top = std::move(p.goals);
   p.goals = std::move(list);
-  people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0);
+  people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
   world::goals::GoalList sub = std::move(p.goals);
   p.goals = std::move(top);
   p.goals.front().sub = std::move(sub);
@@ -267,7 +267,7 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
   if (boss.head && (boss.goals.empty() || boss.goals.front().kind() != kind::COMPOUND) && run.tables.map) {
     const std::uint16_t f = flags(*boss.head);
     people::route_steps().plan_path(*run.tables.map, w.rng, boss, world::Pos::from_saved(boss.pos),
-                                 world::Pos::from_saved(vehicle.pos(16)), (f >> 7) & 1, (f >> 2) & 1);
+                                 world::Pos::from_saved(vehicle.pos(16)), (f >> 7) & 1, (f >> 2) & 1, w.faults.gm2);
   }
   car_doors::close_all(w, *car);
   copy_order_to_squad(boss, w, run);
@@ -292,7 +292,7 @@ void walk_to_spot(world::Person& p, world::World& w, people::PeopleRun& run, con
   h.f_10 = 0;
   if (run.tables.map)
     people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), spot, (f >> 7) & 1,
-                                 (f >> 2) & 1);
+                                 (f >> 2) & 1, w.faults.gm2);
   if (!keep_zero) h.f_10 = kind_was;
 }
 

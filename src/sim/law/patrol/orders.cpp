@@ -125,7 +125,7 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
     m->goals = boss.goals;
     officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
     if (run.tables.map)
-      people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, run.stubs);
+      people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     officer::start_goal(*m, w, run);
     run.store(w, *m);
   }

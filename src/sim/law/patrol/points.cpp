@@ -110,6 +110,7 @@ std::string show(const BlockHit& b, std::uint32_t state) {
 }  // namespace
 
 const std::vector<std::uint8_t>& mod_table(std::uint32_t modulus) {
+  // A cache: the same answer as computing anew, only faster.
   thread_local ModTable kept;
   if (kept.modulus != modulus || kept.table.size() != MOD_ENTRIES) {
     kept.table.resize(MOD_ENTRIES);

@@ -79,6 +79,7 @@ class MemberCopy {
 
  private:
   static std::vector<std::unique_ptr<std::vector<ObjId>>>& kept() {
+    // Scratch kept between calls to save allocations; holds no answer.
     thread_local std::vector<std::unique_ptr<std::vector<ObjId>>> lists;
     return lists;
   }

@@ -144,7 +144,7 @@ void walk_leaders(world::World& w, ObjId fbi, const std::function<void(ObjId)>& 
     const auto after = w.obj(fbi).child_list(world::link_names::TYPE14);
     if (std::find(after.begin(), after.end(), l) != after.end()) {
       ++i;
-    } else if (!fix_qz10() && i != 0) {
+    } else if (!w.faults.qz10 && i != 0) {
       return;
     }
   }

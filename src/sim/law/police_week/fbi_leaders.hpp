@@ -46,7 +46,7 @@ std::uint32_t cool_down(std::uint32_t bits);
 
 // Gives each leader of the FBI's "type14" his week, in list order. When a
 // leader leaves the list during his week the walk goes on at his place with
-// FIX_QZ10 on; with it off only when he was first, else it stops.
+// the QZ10 flag on; with it off only when he was first, else it stops.
 void walk_leaders(world::World& w, world::object::ObjId fbi, const std::function<void(world::object::ObjId)>& week);
 // Ends a leader's service: his case and catch links go, his cars are kept
 // (unowned) or retired, an FBI leader is rebuilt as an agent, and the agent

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "sim/world/pos.hpp"
-#include "sim/map/path/switches.hpp"
 #include "sim/world/waypoint.hpp"
 
 namespace sim::world::map {
@@ -48,10 +47,6 @@ struct PathSteps {
 // the street part failed (the runs pushed so far stay).
 bool plan_with(PathSteps& path, const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& s,
                const world::Pos& e, std::uint8_t kind, std::uint8_t second, bool gm2);
-inline bool plan(PathSteps& path, const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& s,
-                 const world::Pos& e, std::uint8_t kind, std::uint8_t second) {
-  return plan_with(path, map, rng, s, e, kind, second, fix_gm2());
-}
 
 // The street part between two street points, over bridges where the ends
 // lie on opposite banks. Mode 1: only walkable streets.

@@ -126,7 +126,7 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
       const auto dest = world::Pos::from_saved(p.goals.front().pos(DEST));
       p.goals.pop_front();
       const bool mode = p.head && os::has(*p.head, fl::PATH_MODE), legs = p.head && os::has(*p.head, fl::PATH_LEGS);
-      people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), dest, mode ? 1 : 0, legs ? 1 : 0);
+      people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), dest, mode ? 1 : 0, legs ? 1 : 0, w.faults.gm2);
       return start(p, w, run, p.head.has_value());
     }
     default:
@@ -201,7 +201,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
   p.goals.clear();
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
   people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
-                               legs);
+                               legs, w.faults.gm2);
   start(p, w, run, true);
 }
 

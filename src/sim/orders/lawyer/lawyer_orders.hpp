@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "formats/save/objects/field_types.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
@@ -21,10 +20,6 @@ struct Spot;
 }
 
 namespace sim::orders::lawyer {
-
-inline core::Switch FIX_GL5;
-inline void set_fix_gl5(bool on) { FIX_GL5.set(on); }
-inline bool fix_gl5() { return FIX_GL5.on(); }
 
 // The lawyer's jobs.
 namespace job {

@@ -46,7 +46,7 @@ void squad_walk(world::Person& leader, world::World& w, people::PeopleRun& run) 
     if (m->goals.empty()) m->goals.push_front(follow_copy(head));
     auto& sub = m->goals.front().sub;
     sub = head.sub;
-    people::goal_rebase::rebase(sub, os::pos_of(*m), *run.tables.map, w.rng, run.stubs);
+    people::goal_rebase::rebase(sub, os::pos_of(*m), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     people::messages::start_goal(*m, w, run);
     run.store(w, *m);
   }

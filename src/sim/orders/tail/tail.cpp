@@ -128,7 +128,7 @@ struct Follow {
   void plan_raw(const Pos& to, std::uint8_t mode) {
     if (!following()) return;
     people::plan_path_into(*run.tables.map, w.rng, goal().sub, world::Pos::from_saved(p.pos),
-                           world::Pos::from_saved(to), mode, 0);
+                           world::Pos::from_saved(to), mode, 0, w.faults.gm2);
   }
   void plan_sub(const Pos& to) {
     sub_clear();

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "sim/world/tile_mark.hpp"
+#include "sim/core/faults.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/goal.hpp"
 #include "sim/people/people_run.hpp"
@@ -60,6 +61,8 @@ class GoalCtx {
   virtual core::rng::GameRng& rng() = 0;
   // 1 or more.
   virtual std::uint8_t speed() const = 0;
+  // The corrections of the played game's faults that the goal engine applies.
+  virtual const core::Faults& faults() const = 0;
   // Entry k: the sine of k/256 turn times 65536, rounded.
   virtual std::span<const std::int32_t> sin() const = 0;
   // Never 0.

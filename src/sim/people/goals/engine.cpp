@@ -168,7 +168,7 @@ bool line_of_sight(GoalCtx& ctx, const world::goals::Pos& a, const world::goals:
   // x offset.
   std::int32_t x0 = std::int32_t{a.x} * 8 + a.f_4 / 12, y0 = std::int32_t{a.y} * 8 + a.f_5 / 12;
   std::int32_t x1 = std::int32_t{b.x} * 8 + b.f_4 / 12;
-  std::int32_t y1 = std::int32_t{b.y} * 8 + (fix_gm3() ? b.f_5 : b.f_4) / 12;
+  std::int32_t y1 = std::int32_t{b.y} * 8 + (ctx.faults().gm3 ? b.f_5 : b.f_4) / 12;
   if (y1 < y0) std::swap(x0, x1), std::swap(y0, y1);
   const std::int32_t cx = x0 / 8, cy = y0 / 8;
   if (!sight_passes(ctx, cx, cy, strict)) return false;

@@ -12,7 +12,6 @@
 
 #include "sim/people/goals/ctx.hpp"
 #include "sim/world/goal.hpp"
-#include "sim/people/goals/switches.hpp"
 
 namespace sim::world {
 struct Person;

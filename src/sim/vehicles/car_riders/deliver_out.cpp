@@ -20,7 +20,7 @@ constexpr std::uint8_t CAR_ARRIVED = 6;
 void deliver_out(world::World& w, tick::run::TickState& tick) {
   std::vector<std::uint32_t> arrived;
   std::swap(arrived, w.rider_words);
-  if (fix_qz7()) std::erase_if(arrived, [&](std::uint32_t v) { return !at_its_stop(w, v); });
+  if (w.faults.qz7) std::erase_if(arrived, [&](std::uint32_t v) { return !at_its_stop(w, v); });
   if (arrived.empty()) return;
   auto run = tick::run::people_run(tick);
   for (const std::uint32_t vehicle : arrived) {

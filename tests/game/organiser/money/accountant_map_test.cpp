@@ -187,7 +187,7 @@ TEST_F(AccMap, ReEntryKeepsThePanelOrTheFinancePanelWithGu22) {
   acc_entry(o, s, true, 2);
   EXPECT_EQ(o.money.acc_side, 2);
   EXPECT_TRUE(o.money.tax_open);
-  o.money.fix_gu22 = true;
+  o.faults.set("GU22", true);
   acc_entry(o, s, true, 2);
   EXPECT_EQ(o.money.acc_side, 7);
   // With an accountant the flag changes nothing.

@@ -471,7 +471,7 @@ TEST_F(BizUi, KeysAndTypedCharacters) {
     std::array<std::vector<BizEntry>, BIZ_TABS> tabs;
     tabs[0] = named({"Bar", "Bay", "Zoo"});
     panel() = BizPanel::make(std::move(tabs));
-    o.orders.clip.fix_gu18 = fixed;
+    o.faults.set("GU18", fixed);
     EXPECT_TRUE(biz_char_at(o, s, 'B', 24, 0));
     EXPECT_EQ(panel().selected, fixed ? 0u : 1u);
   }

@@ -452,14 +452,14 @@ TEST_F(LawEntry, WithoutALawyerTheMostWantedTabOpens) {
   law_entry(o, s, true, 2);
   EXPECT_EQ(o.money.law_side, 2);
   EXPECT_EQ(o.money.staff_tab, 0);
-  o.money.fix_gu22 = true;
+  o.faults.set("GU22", true);
   law_entry(o, s, true, 2);
   EXPECT_EQ(o.money.law_side, 8);
 }
 
 TEST_F(LawEntry, ReEntryKeepsThePanelsAndTakesOrdersWithACard) {
   const ObjId l = add(Class::T1B, "t1b");
-  o.money.fix_gu22 = true;  // changes nothing with a lawyer
+  o.faults.set("GU22", true);  // changes nothing with a lawyer
   o.money.crimes_view = o.money.law_pay = true;
   o.money.law_marks = {{1, 2}};
   o.people.pay = people::PayEditor{l, 50, false};

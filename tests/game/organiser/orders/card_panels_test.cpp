@@ -164,7 +164,7 @@ TEST_F(CardPanels, FrontPanelTakesClicksBesideTheMapOnlyWithTheFix) {
   for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}, Case{false, true, true}}) {
     SCOPED_TRACE(base::cat(c.spread, c.fix));
     card().biz->front.row_states = {7, 7, 7, 7, 7, 7, 7, 7};
-    o.orders.fix_gu23 = c.fix;
+    o.faults.set("GU23", c.fix);
     game::org_rec::tips_begin();
     const std::vector<Btn> pushed = draw(c.spread);
     const std::vector<game::org_rec::RecTip> tips = game::org_rec::tips_end();
@@ -184,7 +184,7 @@ TEST_F(CardPanels, FrontPanelTakesClicksBesideTheMapOnlyWithTheFix) {
     EXPECT_EQ(pixel(r1.x, r1.y), oa.colours[r1.b12]);
   }
   // A selected usable row is lit.
-  o.orders.fix_gu23 = false;
+  o.faults.set("GU23", false);
   card().biz->front.selected = 2;
   draw();
   EXPECT_EQ(card().biz->front.row_states, (std::array<std::uint8_t, 8>{0, 2, 1, 0, 0, 0, 0, 0}));

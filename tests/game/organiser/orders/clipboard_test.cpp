@@ -204,48 +204,49 @@ TEST_F(Clip, ClicksOnTabsSubListsModesAndRows) {
 }
 
 TEST_F(Clip, TypedSearch) {
+  bool gu18 = false;  // the walk back's correction
   Rows r;
   for (const char* k : {"ab", "abc", "abd", "b", "ba", "bb", "c"}) r.push_back(person(static_cast<Id>(r.size() + 1), k));
   shown(0, 0, 0, r);
   ASSERT_TRUE(c.typing);
-  for (const char ch : std::string("ba  ")) c.type_char(static_cast<std::uint8_t>(ch), 24);
+  for (const char ch : std::string("ba  ")) c.type_char(static_cast<std::uint8_t>(ch), 24, gu18);
   EXPECT_EQ(c.typed, "ba  ");
   EXPECT_TRUE(c.highlight);
   EXPECT_EQ(c.selected, 4u);
-  for (int i = 0; i < 4; ++i) c.type_char(8, 24);
+  for (int i = 0; i < 4; ++i) c.type_char(8, 24, gu18);
   EXPECT_TRUE(c.typed.empty());
   EXPECT_FALSE(c.highlight);
-  c.type_char(8, 24);
+  c.type_char(8, 24, gu18);
   EXPECT_FALSE(c.highlight);
   // The walk back stops at row 1 unless corrected.
   for (const bool fix : {false, true}) {
-    c.fix_gu18 = fix;
+    gu18 = fix;
     c.typed.clear();
-    c.type_char('a', 24);
+    c.type_char('a', 24, gu18);
     EXPECT_EQ(c.selected, fix ? 0u : 1u);
   }
-  c.type_char('z', 24);
+  c.type_char('z', 24, gu18);
   EXPECT_FALSE(c.highlight);
   // At the limit the character is dropped but the search runs again.
   c.typed.clear();
-  c.type_char('b', 1);
+  c.type_char('b', 1, gu18);
   c.selected = 0;
-  c.type_char('a', 1);
+  c.type_char('a', 1, gu18);
   EXPECT_EQ(c.typed, "b");
   EXPECT_EQ(c.selected, 3u);
   // Characters outside 32 to 255 only touch the clock.
   c.typed = "b";
   c.highlight = true;
-  for (const std::uint32_t ch : {300u, 127u, 7u}) c.type_char(ch, 24);
+  for (const std::uint32_t ch : {300u, 127u, 7u}) c.type_char(ch, 24, gu18);
   EXPECT_EQ(c.typed, "b");
   EXPECT_TRUE(c.highlight);
-  c.type_char(0xE9, 24);
+  c.type_char(0xE9, 24, gu18);
   EXPECT_EQ(c.typed, "b\xC3\xA9");
-  c.type_char(8, 24);
+  c.type_char(8, 24, gu18);
   EXPECT_EQ(c.typed, "b");
-  c.type_char(13, 24);
+  c.type_char(13, 24, gu18);
   EXPECT_FALSE(c.typing);
-  c.type_char('c', 24);
+  c.type_char('c', 24, gu18);
   EXPECT_EQ(c.typed, "b");
   c.click(ClipBtn::Edit);
   EXPECT_TRUE(c.typing);
@@ -357,7 +358,7 @@ TEST_F(Clip, RemovingAShownLieutenantKeepsHisRowUntilHeIsDead) {
   const Id a = plan_fx::member(s.world, Class::T1F, 0, "t1f_a", 1, 1);
   const Id b = plan_fx::member(s.world, Class::T1F, 0, "t1f_a", 1, 1);
   raw[30] = {Person{a}, Person{b}};
-  c.visit_start(s);
+  c.visit_start(s, false);
   const std::shared_ptr<Raw> other = c.raw(s);  // a second handle: the change is private
   shown(2, 0, 0, {person(a), person(b)});
   c.remove_person(s.world, 0, a);
@@ -380,7 +381,7 @@ TEST_F(Clip, RemovingFromAColourListRefreshesOrHidesIt) {
     raw[12] = {Person{1}};
     if (!last) raw[12].push_back(Person{2});
     c.raw_cache.reset();
-    c.visit_start(s);
+    c.visit_start(s, false);
     shown(0, 3, 1, last ? Rows{person(1)} : Rows{person(1), person(2)});
     c.typed = "q";
     c.remove_person(s.world, 0, 1);
@@ -403,10 +404,9 @@ TEST_F(Clip, TheVisitCacheWithAndWithoutTheCorrection) {
   for (const bool fix : {false, true}) {
     ClipUi u;
     u.calls = &calls;
-    u.fix_gu25 = fix;
     raw_builds = 0;
-    u.visit_start(s);
-    u.visit_start(s);
+    u.visit_start(s, fix);
+    u.visit_start(s, fix);
     EXPECT_EQ(static_cast<bool>(u.raw_cache), !fix);
     EXPECT_EQ(raw_builds, fix ? 0 : 1);
     Modes m = shape();
@@ -442,7 +442,7 @@ TEST_F(Clip, TabListsFromTheCacheOrThePeoplePasses) {
   s.world.dead = {};
   raw[40].clear();
   raw[33] = {Person{3}};
-  c.visit_start(s);
+  c.visit_start(s, false);
   passes.clear();
   EXPECT_EQ(c.tab_lists(s), (std::array<bool, 2>{true, true}));
   EXPECT_TRUE(passes.empty());

@@ -452,7 +452,7 @@ TEST_F(Window, OpensOnTheJobCardsList) {
   for (const Case& k : {Case{false, false, 10}, Case{true, true, 30}}) {
     c() = ClipUi{};
     c().calls = &calls;
-    o.fix_gu15 = k.fix;
+    o.faults.set("GU15", k.fix);
     u.job_card->form = 1;
     u.job_card->person_card = k.person_card;
     u.card_crime = 15;

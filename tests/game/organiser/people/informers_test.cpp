@@ -144,7 +144,7 @@ TEST(Informers, PanelTicksAndChoosingButtons) {
     t.with_art();
     t.o.people.gangs_tab = 1;
     t.o.people.informer = c.pick;
-    t.o.people.fix_gu14 = c.gu14;
+    t.o.faults.set("GU14", c.gu14);
     org_rec::tips_begin();
     ASSERT_TRUE(gangs_rec(t.o, t.f, t.art, t.s));
     org_rec::tips_end();

@@ -115,7 +115,7 @@ TEST(SquadList, RowsAndDragSourceByGu24) {
     const ObjId lt = g.lts[0];
     const ObjId a = g.add(Class::Hood, lt, "hoods_a");
     const ObjId b = g.add(Class::Hood, lt, "hoods_a");
-    g.o.people.fix_gu24 = gu24;
+    g.o.faults.set("GU24", gu24);
     g.o.people.tabs[0].row = 1;
     squad_list(g.o, g.f, g.art, g.s, lt);
     EXPECT_EQ(pushed(g), (std::vector<std::string>{debug_form(Btn::person(a)), debug_form(Btn::person(b))}));
@@ -194,7 +194,7 @@ TEST(MemberCard, ButtonsAndStatusSprites) {
     g.with_art();
     const ObjId m = g.add(Class::Hood, g.lts[0], "hoods_a");
     set_flags(g, m, flags);
-    g.o.fix_gu4 = gu4;
+    g.o.faults.set("GU4", gu4);
     g.o.orders.card_open = job_card;
     member_card(g.o, g.f, g.art, g.s, m);
     return std::pair{g.f.pixels, pushed(g)};
@@ -312,7 +312,7 @@ TEST(MoveBtn, OnlyWhenEveryConditionHolds) {
     if (c.full)
       for (int i = 0; i < 8; ++i) g.add(Class::Hood, g.lts[1], "hoods_a");
     g.o.people.card_lt = g.lts[0];
-    g.o.fix_gu3 = c.gu3;
+    g.o.faults.set("GU3", c.gu3);
     g.o.people.swap = c.swap;
     g.o.people.swap_target = c.target_self ? g.lts[0] : g.lts[1];
     g.o.people.chosen = c.chosen_other ? theirs : mine;

@@ -115,7 +115,7 @@ TEST(LtSlots, SelectingATabOpensItsPanel) {
     g.o.page = c.page;
     g.o.people.prefer_skills = c.prefer;
     g.o.people.rec_return = c.rec_flag;
-    g.o.fix_gu28 = c.gu28;
+    g.o.faults.set("GU28", c.gu28);
     g.o.people.skills = 1;
     g.o.people.tabs[0].panel1 = true;  // the old tab's skills view
     TabView& t = g.o.people.tabs[2];
@@ -198,7 +198,7 @@ TEST(LtTabs, SwapView) {
     Gang g(3);
     g.with_art();
     g.o.people.swap = true;
-    g.o.fix_gu3 = gu3;
+    g.o.faults.set("GU3", gu3);
     lt_tabs(g.o, g.f, g.s.world, g.lts[0], K::Person);
     // The shown lieutenant's tab pushes nothing; the others their button.
     const K other = gu3 ? K::SwapTo : K::Person;

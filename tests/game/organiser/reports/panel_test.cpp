@@ -161,7 +161,7 @@ TEST_F(ReportsPanel, ClicksTranscript) {
     s.world.game.report.entries = entries;
     o.reports = {};
     o.reports.calls = &rc;
-    o.reports.fix_gu27 = gu27;
+    o.faults.set("GU27", gu27);
     o.page = Page::Lieutenants;
     o.people.rec_cat = 0;
     o.people.rec_pay = true;
@@ -337,7 +337,7 @@ TEST_F(ReportsPanel, DrawsTheOpenEntry) {
   const auto entries = s.world.game.report.entries;
   for (const Case& c : cases) {
     s.world.game.report.entries = entries;
-    o.reports.fix_gu10 = c.gu10;
+    o.faults.set("GU10", c.gu10);
     rep_click(o, s, RepBtn::Tab, 0);
     rep_click(o, s, RepBtn::Tab, 3);
     rep_click(o, s, RepBtn::Next, 0);

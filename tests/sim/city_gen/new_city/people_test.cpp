@@ -92,18 +92,18 @@ TEST(PeopleWith, ASpanOf0AnswersNoAssetsBeforeAnyDraw) {
     Fixture f;
     k.zero(f);
     GameRng rng{12};
-    const auto got = pp::people_with(f.a.pw(), f.c, f.leader, 9, f.settings, 0, rng);
+    const auto got = pp::people_with(f.a.pw(), f.c, f.leader, 9, f.settings, 0, rng, false);
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, sim::city_gen::new_city::build::BuildError::NoAssets);
     EXPECT_EQ(rng.drawn, 0u);
   }
   Fixture f;
   GameRng rng{12};
-  EXPECT_FALSE(pp::people_with(f.a.pw(), f.c, f.leader, 0, f.settings, 0, rng));
+  EXPECT_FALSE(pp::people_with(f.a.pw(), f.c, f.leader, 0, f.settings, 0, rng, false));
   EXPECT_EQ(rng.drawn, 0u);
   // No judges and no policemen: their ranges are never divided by.
   f.c.items[1] = 0, f.c.items[54] = 0, f.c.items[8] = 0, f.c.items[44] = 0;
-  EXPECT_TRUE(pp::people_with(f.a.pw(), f.c, f.leader, 9, f.settings, 0, rng));
+  EXPECT_TRUE(pp::people_with(f.a.pw(), f.c, f.leader, 9, f.settings, 0, rng, false));
 }
 
 TEST(PeopleWith, DrawsEveryGroupInOrder) {
@@ -111,7 +111,7 @@ TEST(PeopleWith, DrawsEveryGroupInOrder) {
   f.settings.gang_count = 6;
   f.settings.gang_difficulty = {0, 1, 2, 3, 7};  // slot 4 (7) and slot 5 (missing) take opponents
   GameRng rng{2024}, r{2024};
-  const auto got = pp::people_with(f.a.pw(), f.c, f.leader, 9, f.settings, 5, rng);
+  const auto got = pp::people_with(f.a.pw(), f.c, f.leader, 9, f.settings, 5, rng, false);
   ASSERT_TRUE(got);
   const auto& pw = f.b.pw();
   const std::array<bool, 4> computer{false, true, true, false};
@@ -132,7 +132,7 @@ TEST(PeopleWith, DrawsEveryGroupInOrder) {
   want.police_chief.policemen.clear();
   for (const auto& p : want.policemen) want.police_civilians.push_back(p.civilian);
   want.policemen_count = static_cast<std::uint32_t>(want.policemen.size());
-  want.fbi_head = steps::fbi_head_init_full(pw, f.c, 0x22, 0x10, 2, r);
+  want.fbi_head = steps::fbi_head_init_full(pw, f.c, 0x22, 0x10, 2, r, false);
   want.agents = want.fbi_head.agents;
   want.fbi_head.agents.clear();
   for (const auto& a : want.agents) want.agent_civilians.push_back(a.first.civilian);
@@ -192,7 +192,7 @@ TEST(PeopleWith, PersonalityRangesAndLeaderHostility) {
     std::set<std::uint8_t> seen;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
       GameRng rng{seed};
-      const auto got = pp::people_with(f.a.pw(), f.c, f.leader, 9, f.settings, 0, rng);
+      const auto got = pp::people_with(f.a.pw(), f.c, f.leader, 9, f.settings, 0, rng, false);
       ASSERT_TRUE(got);
       ASSERT_EQ(got->leaders.size(), 8u);
       for (const auto p : got->personalities) {

@@ -139,7 +139,7 @@ TEST(AdminInit, OwnDrawsAfterThePreamble) {
       {"chief, no policemen", 0x21, 0x21, 9,
        [&](auto& pw, GameRng& g) { steps::police_chief_init_complete(pw, c, 0x21, 0x10, 0, 1, g); }},
       {"FBI head, no agents", 0x22, 0x22, 9,
-       [&](auto& pw, GameRng& g) { steps::fbi_head_init_full(pw, c, 0x22, 0x10, 1, g); }},
+       [&](auto& pw, GameRng& g) { steps::fbi_head_init_full(pw, c, 0x22, 0x10, 1, g, false); }},
   };
   for (const auto& k : cases) {
     Persons a{assets.views()}, b{assets.views()};
@@ -171,7 +171,7 @@ TEST(AdminInit, ChiefAndHeadMakeTheirOfficersInOrder) {
   EXPECT_EQ(rng, r);
 
   GameRng hr{78}, hr2{78};
-  const auto head = steps::fbi_head_init_full(a.pw(), c, 0x22, 0x10, 0, hr);
+  const auto head = steps::fbi_head_init_full(a.pw(), c, 0x22, 0x10, 0, hr, false);
   preamble(b.pw(), 0x22, 0x22, hr2);
   const std::uint32_t h0 = hr2.next();
   for (int k = 0; k < 2; ++k) EXPECT_EQ(head.agents[k], steps::fbi_agent_init_full(b.pw(), c, 0x10, 0, hr2));
@@ -215,7 +215,7 @@ TEST(AdminInit, ReducedFormsKeepPartOfTheSameDraws) {
       with.items[9] = count;
       Persons h{assets.views()}, i{assets.views()};
       GameRng h1{43}, h2{43};
-      const auto head = steps::fbi_head_init_full(h.pw(), with, 0x22, 0x10, opponents, h1);
+      const auto head = steps::fbi_head_init_full(h.pw(), with, 0x22, 0x10, opponents, h1, false);
       const auto reduced = steps::fbi_head_init(i.pw(), count, 0x22, 0x10, opponents, h2);
       ASSERT_EQ(reduced.agents.size(), head.agents.size());
       for (std::size_t k = 0; k < head.agents.size(); ++k) EXPECT_EQ(reduced.agents[k], head.agents[k].first.civilian);
@@ -256,10 +256,10 @@ TEST(AdminInit, Nc2ChangesOnlyTheHeadsFearAndAttitude) {
   const auto c = admin_constants();
   Persons a{assets.views()}, b{assets.views()};
   GameRng off{3}, on{3};
-  const auto plain = steps::fbi_head_init_full(a.pw(), c, 0x22, 0x10, 1, off);
-  steps::set_fix_nc2(true);
-  const auto fixed = steps::fbi_head_init_full(b.pw(), c, 0x22, 0x10, 1, on);
-  steps::set_fix_nc2(false);
+  sim::core::Faults faults;
+  const auto plain = steps::fbi_head_init_full(a.pw(), c, 0x22, 0x10, 1, off, faults.nc2);
+  faults.set("NC2", true);
+  const auto fixed = steps::fbi_head_init_full(b.pw(), c, 0x22, 0x10, 1, on, faults.nc2);
   EXPECT_EQ(off, on);
   EXPECT_EQ(plain.agents, fixed.agents);
   EXPECT_EQ(plain.head.hostility, fixed.head.hostility);

@@ -33,7 +33,7 @@ thread_local bool ready = true;
 bool ready_double(const World&, ObjId) { return ready; }
 void go_double(Person&, World&, PeopleRun&) { seen.push_back("go"); }
 bool plan_double(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const sim::world::Pos& from,
-                 const sim::world::Pos& to, std::uint8_t a, std::uint8_t b) {
+                 const sim::world::Pos& to, std::uint8_t a, std::uint8_t b, bool) {
   seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", int(a), int(b)));
   return true;
 }

@@ -66,15 +66,8 @@ TEST(FbiProcessing, LeadersMembersAgentsAndTheGangCounts) {
 
 namespace walk {
 
-struct Qz10 {
-  bool was;
-  explicit Qz10(bool on) : was(pw::fix_qz10()) { pw::set_fix_qz10(on); }
-  ~Qz10() { pw::set_fix_qz10(was); }
-};
-
 // Three leaders; the one at `leaves` (if any) moves to the pool during his week.
 std::vector<int> weeks(bool qz10, int leaves) {
-  const Qz10 g(qz10);
   Builder b;
   const ObjId fbi = b.add(Class::T22);
   std::vector<ObjId> ls;
@@ -83,6 +76,7 @@ std::vector<int> weeks(bool qz10, int leaves) {
     b.own(fbi, "type14", ls.back());
   }
   World w = b.world();
+  w.faults.set("QZ10", qz10);
   std::vector<int> seen;
   pw::walk_leaders(w, fbi, [&](ObjId l) {
     const int i = static_cast<int>(std::find(ls.begin(), ls.end(), l) - ls.begin());

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "sim/map/path/grid.hpp"
+#include "sim/core/faults.hpp"
 #include "sim/core/rng.hpp"
 #include "street_city.hpp"
 #include "street_fx.hpp"
@@ -223,10 +224,10 @@ TEST(Plan, StartDoorMissingAndTheGm2Switch) {
   PathSteps p;
   EXPECT_FALSE(sim::map::path::plan_with(p, m, rng, s, Pos{12, 4, 20, 20}, 1, 0, false));
   EXPECT_FALSE(p.runs.empty());  // the runs stay for the caller
-  sim::map::path::set_fix_gm2(true);
+  sim::core::Faults faults;
+  faults.set("GM2", true);
   PathSteps q;
-  EXPECT_FALSE(sim::map::path::plan(q, m, rng, s, e, 1, 0));
-  sim::map::path::set_fix_gm2(false);
+  EXPECT_FALSE(sim::map::path::plan_with(q, m, rng, s, e, 1, 0, faults.gm2));
 }
 
 TEST(Plan, AcrossTheRiverByABridge) {

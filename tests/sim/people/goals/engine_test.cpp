@@ -117,9 +117,8 @@ TEST(Engine, LineOfSightWalksTheEighthsAndKeepsTheOffsetFault) {
   RecordingCtx g;
   g.tiles[{6, 6}] = wall;
   EXPECT_FALSE(line_of_sight(g, pos(5, 5, 0, 0), pos(7, 6, 95, 0), false));
-  set_fix_gm3(true);
+  g.fault_flags.set("GM3", true);
   EXPECT_TRUE(line_of_sight(g, pos(5, 5, 0, 0), pos(7, 6, 95, 0), false));
-  set_fix_gm3(false);
 }
 
 TEST(Engine, StartGoalDrawsInOrder) {

@@ -59,7 +59,7 @@ void start(Person& p, World&, PeopleRun&) { note("start", p); }
 void hood_tick(Person& p, World&, PeopleRun&) { note("hood_tick", p); }
 void copy_order(Person& p, World&, PeopleRun&) { note("copy_order", p); }
 bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
-          std::uint8_t mode) {
+          std::uint8_t mode, bool) {
   calls_seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", kind, " ", mode));
   return true;
 }

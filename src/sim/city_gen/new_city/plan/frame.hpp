@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sim/city_gen/new_city/build.hpp"
+#include "sim/core/faults.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/map.hpp"
 
@@ -132,6 +133,9 @@ struct CityPlan {
   std::int32_t rail_col = 0;
   bool has_river = false;
   bool has_railway = false;
+  // The corrections of the played game's faults the city is built with
+  // (the base world's).
+  core::Faults faults;
 
   bool on_plan(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   // The block; a position off the plan is a fault of the caller (fatal).

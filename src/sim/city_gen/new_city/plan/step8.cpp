@@ -5,7 +5,6 @@
 
 #include "base/fatal.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
-#include "sim/city_gen/new_city/switches.hpp"
 #include "sim/city_gen/new_city/plan/step_helpers.hpp"
 #include "sim/world/block_grid.hpp"
 
@@ -174,7 +173,7 @@ std::array<Pos, 4> outer_crossings(const CityPlan& p) {
 
 Pos core_site_seen(const CityPlan& p, std::size_t i) {
   Pos s = p.core_sites[i];
-  if (p.core_taken[i] && !fix_nc1()) s = {world::block_of(s.x), world::block_of(s.y)};
+  if (p.core_taken[i] && !p.faults.nc1) s = {world::block_of(s.x), world::block_of(s.y)};
   return s;
 }
 

@@ -23,7 +23,7 @@ std::int32_t edge_code(std::int32_t c, std::int32_t r, std::int32_t w, std::int3
 std::array<Pos, 4> outer_crossings(const CityPlan& plan);
 
 // Earlier site i as the distance tests see it: divided by 5 when its search
-// ran out and FIX_NC1 is off.
+// ran out and the plan's correction of NC1 is off.
 Pos core_site_seen(const CityPlan& plan, std::size_t i);
 
 Result step8(CityPlan& plan, GameRng& rng, TileLayer& layer);

@@ -142,7 +142,7 @@ void prisoner_follows(Person& o, World& w, PeopleRun& run) {
   remove_step_links(w, p->id);
   officer::set_link(w, p->id, world::link_names::ROUTE_AT_1C, officer::link_obj(w, o.id, world::link_names::ROUTE_AT_1C));
   if (run.tables.map)
-    people::goal_rebase::rebase(p->goals, world::Pos::from_saved(p->pos), *run.tables.map, w.rng, run.stubs);
+    people::goal_rebase::rebase(p->goals, world::Pos::from_saved(p->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
   answer::start_head_goal(*p, w, run);
   if (leader_type(officer::record_type(w, p->id))) orders::gangster_orders::copy_order_to_squad(*p, w, run);
   run.store(w, *p);

@@ -8,19 +8,12 @@
 #include "sim/city_gen/new_city/plan/choices.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/plan/plan_fx.hpp"
-#include "sim/city_gen/new_city/switches.hpp"
 
 namespace {
 
 using namespace plan_fx;
 namespace nc = sim::city_gen::new_city;
 namespace kind = plan::kind;
-
-struct Nc1 {
-  bool was = nc::fix_nc1();
-  explicit Nc1(bool on) { nc::set_fix_nc1(on); }
-  ~Nc1() { nc::set_fix_nc1(was); }
-};
 
 // Avenues 5, 13, 27, 36 and 4, 11, 22, 27: the central block runs from
 // column 14 to 26 and from row 12 to 21.
@@ -37,10 +30,10 @@ std::int32_t manhattan(plan::Pos a, plan::Pos b) { return std::abs(a.x - b.x) + 
 TEST(PlanStep8, SitesKeepTheirRulesOnLaidOutCities) {
   for (const bool nc1 : {false, true})
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
-      Nc1 fix(nc1);
       plan::LayoutEditSwap fresh;
       GameRng rng{seed};
       CityPlan p = *plan::create_blocks(40, 32, rng);
+      p.faults.set("NC1", nc1);
       RecordingLayer layer;
       ASSERT_TRUE(plan::layout(p, rng, layer));
       ASSERT_TRUE(plan::step8(p, rng, layer));
@@ -73,7 +66,6 @@ TEST(PlanStep8, CoreSearchesThatRunOutTakeTheirLastCandidate) {
   CityPlan p = framed();
   for (std::int32_t y = 12; y <= 21; ++y) p.block(14, y).kind = p.block(26, y).kind = kind::RIVER;
   for (std::int32_t x = 14; x <= 26; ++x) p.block(x, 12).kind = p.block(x, 21).kind = kind::RIVER;
-  Nc1 off(false);
   RecordingLayer layer;
   const std::uint32_t seed = 8086;
   GameRng rng{seed};
@@ -111,7 +103,7 @@ TEST(PlanStep8, CoreSearchesThatRunOutTakeTheirLastCandidate) {
   EXPECT_EQ(rng.state, r.state);
   for (const plan::Pos s : p.core_sites) EXPECT_EQ(p.claim(s.x, s.y).owner, plan::FIXED);
   EXPECT_EQ(plan::core_site_seen(p, 0), (plan::Pos{p.core_sites[0].x / 5, p.core_sites[0].y / 5}));
-  Nc1 on(true);
+  p.faults.set("NC1", true);
   EXPECT_EQ(plan::core_site_seen(p, 0), p.core_sites[0]);
 }
 
@@ -123,13 +115,13 @@ TEST(PlanStep8, ACoreSiteTwoFromAnEarlierOneIsDroppedAndOneThreeAwayTaken) {
     for (std::int32_t y = 12; y <= 21; ++y) p.block(14, y).kind = p.block(26, y).kind = kind::RIVER;
     for (std::int32_t x = 14; x <= 26; ++x) p.block(x, 12).kind = p.block(x, 21).kind = kind::RIVER;
     p.block(a.x, a.y).kind = p.block(b.x, b.y).kind = kind::EMPTY;
+    p.faults.set("NC1", true);
     RecordingLayer layer;
     GameRng rng{seed};
     EXPECT_TRUE(plan::core_sites(p, rng, layer));
     const auto& s = p.core_sites;
     return std::find(s.begin(), s.end(), a) != s.end() && std::find(s.begin(), s.end(), b) != s.end();
   };
-  Nc1 on(true);
   std::size_t three = 0, two = 0;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     three += both_sites({14, 13}, {14, 16}, seed);
@@ -155,8 +147,8 @@ TEST(PlanStep8, ACentralBlockWithNoRoomForTheNextCoreSiteIsALayoutError) {
       {kind::RIVER, false, true, 0},    // every site taken, seen divided by 5
   };
   for (const Case& c : cases) {
-    Nc1 fix(c.nc1);
     CityPlan p = framed();
+    p.faults.set("NC1", c.nc1);
     p.avenue_cols = {5, 13, 16, 36};
     p.avenue_rows = {4, 11, 14, 27};
     for (std::int32_t y = 12; y <= 13; ++y)

@@ -8,19 +8,12 @@
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/plan/plan_fx.hpp"
 #include "sim/city_gen/new_city/plan/step8.hpp"
-#include "sim/city_gen/new_city/switches.hpp"
 
 namespace {
 
 using namespace plan_fx;
 namespace nc = sim::city_gen::new_city;
 namespace kind = plan::kind;
-
-struct Nc1 {
-  bool was = nc::fix_nc1();
-  explicit Nc1(bool on) { nc::set_fix_nc1(on); }
-  ~Nc1() { nc::set_fix_nc1(was); }
-};
 
 struct Steps {
   CityPlan plan;
@@ -149,8 +142,8 @@ CityPlan inner_fixture(std::initializer_list<plan::Pos> open) {
 
 TEST(PlanStep9, InnerBuildingsKeepTheirDistanceFromCoreSitesAsTheFixSays) {
   for (const bool fix : {false, true}) {
-    Nc1 nc1(fix);
     CityPlan p = inner_fixture({{16, 13}, {24, 19}});
+    p.faults.set("NC1", fix);
     RecordingLayer layer;
     GameRng rng{123};
     const auto r = plan::inner_buildings(p, rng, layer);

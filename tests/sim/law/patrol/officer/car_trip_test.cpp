@@ -23,7 +23,7 @@ thread_local std::vector<std::string> plans;
 thread_local bool walks = true;  // the planned path puts in a walk
 
 bool plan_double(const sim::world::map::Map&, sim::core::rng::GameRng&, sim::world::Person& p, const Pos&,
-                 const Pos& to, std::uint8_t, std::uint8_t) {
+                 const Pos& to, std::uint8_t, std::uint8_t, bool) {
   plans.push_back(base::cat(p.id, " -> ", to.x, ",", to.y));
   if (walks && (to.x != p.pos.x || to.y != p.pos.y)) p.goals.push_front(Goal::make(gk::WALK));
   return true;
