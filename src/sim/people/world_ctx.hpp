@@ -26,7 +26,7 @@ class WorldCtx final : public goals::GoalCtx {
 
   core::rng::GameRng& rng() override;
   std::uint8_t speed() const override { return speed_; }
-  const core::Faults& faults() const override { return world_.faults; }
+  const core::Faults& faults() const override;
   std::span<const std::int32_t> sin() const override { return run_.tables.sin; }
   std::uint8_t dir_count(std::uint8_t anim) const override;
   std::uint8_t frame_count(std::uint8_t anim, std::uint8_t dir) const override;
