@@ -115,14 +115,10 @@ const std::optional<MainTexts>& main_texts(const formats::GameDir& dir) {
   return texts;
 }
 
-std::string_view colour_name(std::size_t colour) {
-  static std::once_flag once;
-  static std::array<std::string, 4> names;
-  std::call_once(once, [] {
-    for (std::uint16_t i = 0; i < 3; ++i) names[i] = formats::tables::ui_text::tip(static_cast<std::uint16_t>(161 + i));
-    names[3] = "Gold Gang";
-  });
-  return names[colour < 4 ? colour : 3];
+// Looked up each time: the texts in force change with the installation.
+std::string colour_name(std::size_t colour) {
+  if (colour >= 3) return "Gold Gang";
+  return std::string(formats::tables::ui_text::tip(static_cast<std::uint16_t>(161 + colour)));
 }
 
 SliderRange slider_range(std::uint8_t kind) {

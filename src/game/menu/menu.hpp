@@ -333,7 +333,7 @@ class SettingsSwap : public base::EntrySwap<SettingsCalls, F> {
 };
 
 // The gang names by colour: tooltip texts 161 to 163 and "Gold Gang".
-std::string_view colour_name(std::size_t colour);
+std::string colour_name(std::size_t colour);
 
 // Slider kinds: the setup field's range in slider units and its factor.
 struct SliderRange {

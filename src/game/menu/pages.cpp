@@ -471,7 +471,7 @@ std::string Menu::rival_name(std::size_t k) const {
   std::vector<std::size_t> free;
   for (std::size_t c = 0; c < 4; ++c)
     if (c != leader.colour) free.push_back(c);
-  if (k < free.size()) return std::string(colour_name(free[k]));
+  if (k < free.size()) return colour_name(free[k]);
   if (fan_options) {
     const std::size_t n = std::clamp<std::size_t>(gang_count, min_gangs(), 8);
     static constexpr std::string_view words[8] = {"Red", "Green", "Blue", "Gold", "Purple", "Copper", "Cyan", "White"};

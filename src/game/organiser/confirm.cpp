@@ -88,24 +88,17 @@ std::string restart_text() { return exe128(0x7A5440); }
 std::string end_game_text() { return exe128(0x7A547C); }
 std::string quit_text() { return exe128(0x7A3E5C); }
 
-const std::string& BEGIN() {
-  static const std::string t(formats::tables::ui_text::exe(0x7A5704));
-  return t;
-}
+// Texts of the executable are looked up each time, as the installation in
+// force can change.
+std::string BEGIN() { return std::string(formats::tables::ui_text::exe(0x7A5704)); }
 
-const std::string& SAVING() {
-  static const std::string t(formats::tables::ui_text::exe(0x7BDBC8));
-  return t;
-}
+std::string SAVING() { return std::string(formats::tables::ui_text::exe(0x7BDBC8)); }
 
-const std::array<std::string, 5>& STANCE_NAMES() {
-  static const std::array<std::string, 5> t = [] {
-    namespace ui = formats::tables::ui_text;
-    return std::array<std::string, 5>{std::string(ui::exe(0x7C0E1C)), std::string(ui::exe(0x7C0E28)),
-                                      std::string(ui::exe(0x7C0E30)), std::string(ui::exe(0x7C0E3C)),
-                                      std::string(ui::exe(0x7C0E48))};
-  }();
-  return t;
+std::array<std::string, 5> STANCE_NAMES() {
+  namespace ui = formats::tables::ui_text;
+  return std::array<std::string, 5>{std::string(ui::exe(0x7C0E1C)), std::string(ui::exe(0x7C0E28)),
+                                    std::string(ui::exe(0x7C0E30)), std::string(ui::exe(0x7C0E3C)),
+                                    std::string(ui::exe(0x7C0E48))};
 }
 
 std::size_t graph_gangs(std::size_t length) {

@@ -32,9 +32,9 @@ std::string quit_text();
 
 // The week-start and saving box texts, and the names of the stances 0 to 4
 // ("?" for a text that cannot be read).
-const std::string& BEGIN();
-const std::string& SAVING();
-const std::array<std::string, 5>& STANCE_NAMES();
+std::string BEGIN();
+std::string SAVING();
+std::array<std::string, 5> STANCE_NAMES();
 
 // The gang rows of a graph series of `length` entries (at least 1).
 std::size_t graph_gangs(std::size_t length);

@@ -140,10 +140,7 @@ std::int32_t strcmpi(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-std::string_view none_text() {
-  static const std::string text(formats::tables::ui_text::exe(NONE_TEXT_VA));
-  return text;
-}
+std::string_view none_text() { return formats::tables::ui_text::exe(NONE_TEXT_VA); }
 
 std::size_t type_count(const sim::world::World& w) {
   return std::size_t{w.game.economy.business_types} + ILLEGAL_TYPES;

@@ -59,10 +59,8 @@ std::uint8_t amount_row(std::size_t k, std::int32_t v) {
 
 }  // namespace
 
-const std::array<std::string, 5>& RISK() {
-  static const std::array<std::string, 5> words = {"None", "Low", "Medium", "High",
-                                                   std::string(formats::tables::ui_text::exe(0x79CFC0))};
-  return words;
+std::array<std::string, 5> RISK() {
+  return {"None", "Low", "Medium", "High", std::string(formats::tables::ui_text::exe(0x79CFC0))};
 }
 
 std::uint8_t risk_index(std::int32_t fbi, std::int32_t gang) {

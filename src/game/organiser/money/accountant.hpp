@@ -32,7 +32,7 @@ namespace game::organiser::money {
 struct AccPage;
 
 // The five risk words, the last the executable's (built once).
-const std::array<std::string, 5>& RISK();
+std::array<std::string, 5> RISK();
 
 // The sheet's figures of the gang in `slot`; its net worth is valued on a
 // copy of the world.

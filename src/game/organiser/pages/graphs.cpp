@@ -70,18 +70,15 @@ std::uint32_t key_rgb(const gfx::Colours& t, std::uint8_t number) {
 
 }  // namespace
 
-const std::array<std::pair<std::string, std::string>, 7>& GRAPH_CATS() {
-  static const std::array<std::pair<std::string, std::string>, 7> t = [] {
-    auto x = [](std::uint32_t va) { return std::string(formats::tables::ui_text::exe(va)); };
-    return std::array<std::pair<std::string, std::string>, 7>{{{x(0x79AF2C), x(0x79AF38)},
-                                                               {x(0x79AF50), "Assets"},
-                                                               {x(0x79AF64), x(0x79AF78)},
-                                                               {x(0x79AF90), x(0x79AF90)},
-                                                               {x(0x79AFA8), x(0x79AFB4)},
-                                                               {"Crimes", "Crimes"},
-                                                               {x(0x79AFD4), x(0x79AFD4)}}};
-  }();
-  return t;
+std::array<std::pair<std::string, std::string>, 7> GRAPH_CATS() {
+  auto x = [](std::uint32_t va) { return std::string(formats::tables::ui_text::exe(va)); };
+  return std::array<std::pair<std::string, std::string>, 7>{{{x(0x79AF2C), x(0x79AF38)},
+                                                             {x(0x79AF50), "Assets"},
+                                                             {x(0x79AF64), x(0x79AF78)},
+                                                             {x(0x79AF90), x(0x79AF90)},
+                                                             {x(0x79AFA8), x(0x79AFB4)},
+                                                             {"Crimes", "Crimes"},
+                                                             {x(0x79AFD4), x(0x79AFD4)}}};
 }
 
 std::vector<std::array<std::int32_t, 6>> history(const sim::world::World& w, std::size_t week) {
@@ -268,7 +265,7 @@ Chart graph_draw(const GraphInput& in, gfx::Font font, std::int32_t W, std::int3
     put_text(c, font, wrap32(L + 2 - gfx::Frame::ctext_width(font, t)), wrap32(y - (lh >> 1)), t, 1);
     graph_line(c, 1, wrap32(L + 2), wrap32(y), wrap32(L + 3), wrap32(y), 1);
   }
-  const std::string& axis = GRAPH_CATS()[cat].first;
+  const std::string axis = GRAPH_CATS()[cat].first;
   if (const std::int32_t t = gfx::Frame::ctext_width(font, axis); t >= 1) {
     Chart s;
     s.w = t;
@@ -339,7 +336,7 @@ void graphs_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   btn(27, 560, p.graph_all ? 0 : 1, PgBtn{K::GraphAll, 0});
   btn(30, 604, p.graph_all ? 1 : 0, PgBtn{K::GraphAll, 1});
 
-  const std::string& heading = GRAPH_CATS()[std::min<std::size_t>(p.graph_cat, 6)].second;
+  const std::string heading = GRAPH_CATS()[std::min<std::size_t>(p.graph_cat, 6)].second;
   f.text_run(art, at(X, 146 + (511 - gfx::Frame::text_width(art, heading)) / 2), at(Y, 70), heading);
 
   const std::size_t gangs = w.gang_count();

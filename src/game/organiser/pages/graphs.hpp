@@ -29,7 +29,7 @@ struct Organiser;
 namespace game::organiser::pages {
 
 // The seven categories' axis label and heading, read once.
-const std::array<std::pair<std::string, std::string>, 7>& GRAPH_CATS();
+std::array<std::pair<std::string, std::string>, 7> GRAPH_CATS();
 
 // The six figures of every gang column in recorded week `week` (0 the
 // oldest); figures past the table read as 0.

@@ -30,13 +30,10 @@ std::int32_t at(std::int32_t base, std::int32_t d) { return wrap32(std::int64_t{
 
 }  // namespace
 
-const std::array<std::string, 6>& SECTIONS() {
-  static const std::array<std::string, 6> t = [] {
-    using formats::tables::ui_text::exe;
-    return std::array<std::string, 6>{std::string(exe(0x7A2554)), std::string(exe(0x7A2564)), "Crimes",
-                                      std::string(exe(0x7A257C)), "Deaths",                    std::string(exe(0x7A2594))};
-  }();
-  return t;
+std::array<std::string, 6> SECTIONS() {
+  using formats::tables::ui_text::exe;
+  return std::array<std::string, 6>{std::string(exe(0x7A2554)), std::string(exe(0x7A2564)), "Crimes",
+                                    std::string(exe(0x7A257C)), "Deaths",                    std::string(exe(0x7A2594))};
 }
 
 SpFont sp_font(const gfx::Art& art, std::uint8_t n) {

@@ -28,7 +28,7 @@ struct Organiser;
 namespace game::organiser::pages {
 
 // The six section titles in display order, read once.
-const std::array<std::string, 6>& SECTIONS();
+std::array<std::string, 6> SECTIONS();
 
 // A newspaper font (0 headline, 1 title, 2 leader) or its fallback: the
 // interface font, then the text font, drawn one pixel further apart.
