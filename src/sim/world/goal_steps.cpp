@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -384,17 +385,38 @@ namespace {
 
 // The canonical form of a goal whose layout carries its bytes unpacked:
 // the kind's template with the carried bytes, byte 4 and the reference.
-void canon_flat(goals::Goal& g, const std::vector<int>& carry) {
+void canon_flat(goals::Goal& g, const goals::Raw& keep) {
   const std::uint8_t k = g.kind();
   const std::uint32_t word = g.ref();
   const std::uint8_t b14 = g.u8(14);
-  goals::Raw out = goals::goal_template::T()[k];
-  out[4] = g.raw[4];
-  for (const int at : carry) out[static_cast<std::size_t>(at)] = g.raw[static_cast<std::size_t>(at)];
-  g.raw = out;
+  const goals::Raw& t = goals::goal_template::T()[k];
+  static_assert(sizeof(goals::Raw) % 8 == 0);
+  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+    std::uint64_t tw = 0, kw = 0, gw = 0;
+    std::memcpy(&tw, t.data() + i, 8);
+    std::memcpy(&kw, keep.data() + i, 8);
+    std::memcpy(&gw, g.raw.data() + i, 8);
+    gw = (tw & ~kw) | (gw & kw);
+    std::memcpy(g.raw.data() + i, &gw, 8);
+  }
   g.sub.clear();
   if (word != 0) g.set_ref(word);
   if (k == 9 && b14 != 0) g.set_u8(14, b14);
+}
+
+// Per layout, 0xFF on each byte a flat layout keeps from the goal: byte 4
+// and the carried bytes.
+const std::array<goals::Raw, 13>& keep_masks() {
+  static const std::array<goals::Raw, 13> masks = [] {
+    std::array<goals::Raw, 13> m{};
+    for (std::size_t l = 0; l < m.size(); ++l) {
+      if (l == LAYOUT_F || l == LAYOUT_M) continue;
+      m[l][4] = 0xFF;
+      for (const int at : CARRY[l]) m[l][static_cast<std::size_t>(at)] = 0xFF;
+    }
+    return m;
+  }();
+  return masks;
 }
 
 }  // namespace
@@ -403,10 +425,10 @@ void canon_goal(goals::Goal& g) {
   const std::uint8_t k = g.kind();
   const std::size_t layout = layouts()[k];
   if (layout != LAYOUT_F && layout != LAYOUT_M) {
-    if (!PERSON_VERIFY.on()) return canon_flat(g, CARRY[layout]);
+    if (!PERSON_VERIFY.on()) return canon_flat(g, keep_masks()[layout]);
     goals::Goal slow = g;
     canon_goal_steps(slow);
-    canon_flat(g, CARRY[layout]);
+    canon_flat(g, keep_masks()[layout]);
     if (!(slow == g)) base::fatal(base::cat("QZ_PERSON_VERIFY: the flat canonical goal of kind ", k, " differs"));
     return;
   }

@@ -35,15 +35,15 @@ std::array<std::uint8_t, 12> to_saved(std::uint32_t f, std::index_sequence<I...>
   return {static_cast<std::uint8_t>((f >> FLAG_BITS[I].first) & ((1u << FLAG_BITS[I].second) - 1))...};
 }
 
+template <std::size_t... I>
+std::uint32_t from_saved(const std::array<std::uint8_t, 12>& b, std::index_sequence<I...>) {
+  return (((std::uint32_t{b[I]} & ((1u << FLAG_BITS[I].second) - 1)) << FLAG_BITS[I].first) | ...);
+}
+
 }  // namespace
 
 std::uint32_t flags64_from_saved(const std::array<std::uint8_t, 12>& bytes) {
-  std::uint32_t f = 0;
-  for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
-    auto [bit, width] = FLAG_BITS[i];
-    f |= (std::uint32_t{bytes[i]} & ((1u << width) - 1)) << bit;
-  }
-  return f;
+  return from_saved(bytes, std::make_index_sequence<FLAG_BITS.size()>{});
 }
 
 std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
@@ -138,7 +138,17 @@ bool reload_fields(const world::World& w, object::ObjId id, Person& into) {
   const auto& obj = w.obj(id);
   const p::Civilian* civ = person_part(obj.data);
   if (!civ) return false;
-  load_fields(obj, *civ, id, into);
+  // The store wrote every other field from this copy and nothing wrote the
+  // record since; the fields it does not write back are read again.
+  into.id = id;
+  into.self_ref = id + 1;
+  into.game_id = civ->base.base.game_id;
+  into.flags64 &= ~TRANSIENT_MASK;
+  const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
+  if (!hb) into.hood_flags = 0;
+  into.kind = civ->base.base.base.kind;
+  into.f_60 = civ->f_60;
+  into.throws = 0;
   if (PERSON_VERIFY.on()) {
     auto fresh = Person::load(w, id);
     if (!fresh || !(*fresh == into) || !fresh->head || !into.head || !head_eq(*fresh->head, *into.head))

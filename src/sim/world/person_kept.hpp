@@ -14,8 +14,8 @@ bool store_kept(Person& person, world::World& world);
 
 // A load into a person whose goals and head are the object's (the person
 // of a store_kept that answered true, while the object's stamp is the one
-// it had then): reads every other field again. False (and `into`
-// untouched) for no person class.
+// it had then): reads again the fields a store does not write back. False
+// (and `into` untouched) for no person class.
 bool reload_fields(const world::World& world, object::ObjId id, Person& into);
 
 }  // namespace sim::world
