@@ -64,15 +64,25 @@ std::optional<std::uint32_t> ObjData::game_id() const {
   return std::nullopt;
 }
 
+namespace {
+
+// Equal field names; a name is mostly the same static text, so its address
+// answers before its bytes are compared.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.data() == b.data() || a == b);
+}
+
+}  // namespace
+
 std::span<const ObjId> Object::child_list(std::string_view field) const {
   for (const auto& c : children)
-    if (c.field == field) return c.ids;
+    if (same_name(c.field, field)) return c.ids;
   return {};
 }
 
 std::optional<Ref> Object::link(std::string_view field) const {
   for (const auto& l : links)
-    if (l.field == field) return l.target;
+    if (same_name(l.field, field)) return l.target;
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/person_kept.hpp"
 
+#include <cstring>
 #include <utility>
 
 #include "base/fatal.hpp"
@@ -179,10 +180,23 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 namespace {
 
+// Equal records, compared a word at a time.
+bool raw_eq(const goals::Raw& a, const goals::Raw& b) {
+  static_assert(sizeof(goals::Raw) % 8 == 0);
+  std::uint64_t diff = 0;
+  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    diff |= x ^ y;
+  }
+  return diff == 0;
+}
+
 // Whether a goal equals its canonical form `c`.
 bool canon_same(const goals::Goal& c, const goals::Goal& g) {
   if (c.sub.empty() != g.sub.empty()) return false;
-  return c.raw == g.raw && (c.sub.empty() || c.sub == g.sub);
+  return raw_eq(c.raw, g.raw) && (c.sub.empty() || c.sub == g.sub);
 }
 
 // Makes `dst`, a list of canonical goals, the canonical form of `src`. A
@@ -194,7 +208,7 @@ bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
   bool same = true;
   auto s = src.begin();
   for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
-    if (*d == *s) continue;
+    if (raw_eq(d->raw, s->raw) && d->sub == s->sub) continue;
     d->raw = s->raw;
     if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
     canon_goal(*d);

@@ -48,10 +48,12 @@ PassList pass_list(const world::World& w) {
   return out;
 }
 
-// The list, none when the owner has no list of that name.
+// The list, none when the owner has no list of that name (the names are
+// mostly the same static text, so the address answers first).
 std::optional<std::span<const ObjId>> find_list(const world::World& w, ObjId owner, std::string_view name) {
   for (const auto& c : w.obj(owner).children)
-    if (c.field == name) return std::span<const ObjId>(c.ids);
+    if (c.field.size() == name.size() && (c.field.data() == name.data() || c.field == name))
+      return std::span<const ObjId>(c.ids);
   return std::nullopt;
 }
 

@@ -237,8 +237,9 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
 
 // Pass after pass, a kept copy whose goals a store took unchanged is
 // still the record as a fresh load reads it: also after another copy
-// stores new goals for the officer between passes, and in another world
-// whose officers have the same ids.
+// stores new goals for the officer between passes, in another world
+// whose officers have the same ids, and after a step changed the copy's
+// fields that a store does not write back.
 TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
   namespace gk = sim::world::goals::kind;
   using sim::world::goals::Goal;
@@ -257,6 +258,12 @@ TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
       const bool heads = p.head && load.head ? sim::world::head_eq(*p.head, *load.head) : !p.head && !load.head;
       fresh.emplace_back(p.id, p == load && heads);
       ++p.tick_counter;
+      p.f_60 ^= 0x5A;
+      p.throws = 3;
+      p.kind ^= 1;
+      p.game_id += 7;
+      p.hood_flags = 9;
+      p.self_ref = 0;
     };
     on_boss = [&](Person& p, World& w, bool&) { check(p, w); };
     on_member = check;
