@@ -9,6 +9,7 @@
 #include "sim/people/civilian.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goal_links.hpp"
+#include "sim/people/kept_copies.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
@@ -69,12 +70,12 @@ bool step_object(world::World& w, world::object::ObjId id, PeopleRun& run) {
     if (c != Class::T18 && run.stubs) run.stubs->hit(NOTE_POLICE_TICK);
     return true;
   }
-  auto p = w.person_pool.load(w, id);
+  world::Person* p = kept::take(w, id);
   if (!p) return false;
   if (run.flags) p->flags64 |= run.flags->bits(id);
   const bool ran = dispatch(*p, w, run, w.obj(id).cls);
-  if (ran) run.store(w, *p);
-  w.person_pool.put(std::move(*p));
+  const bool back = ran && kept::store(w, run, *p);
+  kept::give(w, id, *p, back);
   return ran;
 }
 

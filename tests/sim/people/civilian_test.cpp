@@ -7,6 +7,7 @@
 #include "sim/map/path/doors.hpp"
 #include <map>
 #include "sim/world/person.hpp"
+#include "sim/people/kept_copies.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/people/tick_object.hpp"
@@ -55,8 +56,8 @@ TEST(Civilian, WalksToItsDestination) {
   EXPECT_TRUE(walked);
   EXPECT_NE(Person::load(w, id)->pos, start);
   EXPECT_EQ(t.notes.count(NOTE_NO_DESTINATION), 0u);
-  // The copies come back to the pool.
-  EXPECT_EQ(w.person_pool.boxes.size(), 1u);
+  // The copy is handed back after each step.
+  EXPECT_FALSE(sim::people::kept::in_use(id));
 }
 
 TEST(Civilian, ArrivedCivilianStands) {

@@ -13,6 +13,7 @@
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/police_steps.hpp"
+#include "sim/people/kept_copies.hpp"
 #include "sim/people/services.hpp"
 #include "sim/law/lod.hpp"
 #include "sim/world/probes.hpp"
@@ -100,14 +101,14 @@ class MemberCopy {
 
 void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options, ObjId boss) {
   if (w.is_dead(boss)) return;
-  world::Person* p = officer::take_kept(w, boss);
+  world::Person* p = people::kept::take(w, boss);
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(boss);
   bool squad_steps = true;
   base::thread_table<PoliceSteps>().boss_step(*p, w, run, scratch, options, squad_steps);
-  const bool back = officer::store_kept(w, run, *p);
+  const bool back = people::kept::store(w, run, *p);
   const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
-  officer::give_kept(w, boss, *p, back);
+  people::kept::give(w, boss, *p, back);
   if (steps && squad_steps) squad_tick(w, run, scratch, boss, options);
 }
 

@@ -11,8 +11,8 @@
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/goals/engine.hpp"
+#include "sim/people/kept_copies.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/world/person_kept.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
 
@@ -37,62 +37,7 @@ const world::goals::Goal* first_walk(const world::goals::GoalList& goals) {
   return nullptr;
 }
 
-struct Kept {
-  std::vector<std::unique_ptr<world::Person>> by_id;
-  std::vector<std::uint8_t> busy;  // by id
-  // By id: the object's stamp when its copy was handed back equal to what a
-  // load gives; 0 when it was not.
-  std::vector<std::uint64_t> loads_back;
-  std::vector<std::unique_ptr<world::Person>> nested;
-};
-
-Kept& kept() {
-  thread_local Kept k;
-  return k;
-}
-
 }  // namespace
-
-world::Person* take_kept(const world::World& w, world::object::ObjId id) {
-  Kept& k = kept();
-  if (k.by_id.size() <= id) {
-    k.by_id.resize(std::size_t{id} + 1);
-    k.busy.resize(std::size_t{id} + 1, 0);
-    k.loads_back.resize(std::size_t{id} + 1, 0);
-  }
-  const bool nested = k.busy[id] != 0;
-  auto& box = nested ? k.nested.emplace_back() : k.by_id[id];
-  if (!box) box = std::make_unique<world::Person>();
-  world::Person* p = box.get();
-  if (!nested) {
-    // Unwritten since its store: the copy's goals and head are the object's.
-    const std::uint64_t stamp = std::exchange(k.loads_back[id], 0);
-    if (stamp != 0 && stamp == w.objects.stamp(id) && world::reload_fields(w, id, *p)) {
-      k.busy[id] = 1;
-      return p;
-    }
-  }
-  if (!world::Person::load_into(w, id, *p)) {
-    if (nested) k.nested.pop_back();
-    return nullptr;
-  }
-  if (!nested) k.busy[id] = 1;
-  return p;
-}
-
-void give_kept(const world::World& w, world::object::ObjId id, world::Person& p, bool loads_back) {
-  Kept& k = kept();
-  if (!k.nested.empty() && k.nested.back().get() == &p) return k.nested.pop_back();
-  if (id >= k.busy.size()) return;
-  k.busy[id] = 0;
-  k.loads_back[id] = loads_back && p.id == id ? w.objects.stamp(id) : 0;
-}
-
-bool store_kept(world::World& w, const people::PeopleRun& run, world::Person& p) {
-  const bool back = world::store_kept(p, w);
-  if (run.flags) run.flags->keep(p.id, p.flags64);
-  return back;
-}
 
 std::uint8_t record_weapon(const world::World& w, world::object::ObjId id) {
   const auto& d = w.obj(id).data;
@@ -111,12 +56,12 @@ std::uint8_t record_aim(const world::World& w, world::object::ObjId id) {
 void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world::object::ObjId id,
           std::uint32_t options) {
   if (w.is_dead(id)) return;
-  world::Person* p = take_kept(w, id);
+  world::Person* p = people::kept::take(w, id);
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(id);
   base::thread_table<PoliceSteps>().officer_engine(*p, w, run, scratch, options);
-  const bool back = store_kept(w, run, *p);
-  give_kept(w, id, *p, back);
+  const bool back = people::kept::store(w, run, *p);
+  people::kept::give(w, id, *p, back);
 }
 
 void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {

@@ -16,23 +16,8 @@ struct World;
 
 namespace sim::law::patrol::officer {
 
-// An officer's working copy for one step, kept per officer between ticks:
-// loading into the copy that held the same officer last time reuses its
-// goal storage and shares its grid buffers again. A nested load of an
-// officer whose copy is in use gets a copy of its own. Null when the object
-// does not load as a person.
-world::Person* take_kept(const world::World& world, world::object::ObjId officer);
-// The store of the run (PeopleRun::store), true when a load now gives the
-// copy's goals and head back as they are.
-bool store_kept(world::World& world, const people::PeopleRun& run, world::Person& person);
-// Hands the copy back once it is stored; `loads_back` is store_kept's
-// answer. A copy whose goals and head a load would give back as they are
-// skips loading them at its next take while nothing writes the object in
-// between.
-void give_kept(const world::World& world, world::object::ObjId officer, world::Person& person, bool loads_back);
-
-// One tick of the officer: unless its slot is dead, loads it into its kept
-// copy, runs the engine and stores it back.
+// One tick of the officer: unless its slot is dead, takes its kept copy
+// (people::kept), runs the engine and stores it back.
 void tick(world::World& world, people::PeopleRun& run, std::uint8_t& scratch, world::object::ObjId officer,
           std::uint32_t options);
 
