@@ -5,14 +5,11 @@
 // the input's flags say.
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
-#include <vector>
 
 #include "base/fatal.hpp"
 #include "base/thread_table.hpp"
 #include "sim/law/court_week/case_verdict.hpp"
-#include "sim/law/patrol/officer/prune.hpp"
 
 namespace fuzz::unbuilt {
 
@@ -32,24 +29,17 @@ inline void catch_not_built() {
 namespace detail {
 inline std::uint8_t VERDICT = 0;
 inline std::uint8_t verdict(sim::world::World&, std::size_t) { return VERDICT; }
-inline std::vector<sim::world::object::ObjId> keep_seen(sim::world::World&, sim::world::Person&,
-                                                        std::span<const sim::world::object::ObjId> seen,
-                                                        sim::tick::run::TickState&) {
-  return {seen.begin(), seen.end()};
-}
 }  // namespace detail
 
 // While alive, the save's unbuilt rules answer: court cases get `verdict`
-// (0 to 3), and the officers' seen lists are kept whole.
+// (0 to 3).
 class SaveRules {
  public:
   explicit SaveRules(std::uint8_t verdict) { detail::VERDICT = verdict; }
 
  private:
   using Verdicts = sim::law::court_week::Verdicts;
-  using SeenPrune = sim::law::patrol::officer::SeenPrune;
   base::TableSwap<Verdicts, decltype(Verdicts::case_verdict)> verdicts_{&Verdicts::case_verdict, &detail::verdict};
-  base::TableSwap<SeenPrune, decltype(SeenPrune::prune)> officers_{&SeenPrune::prune, &detail::keep_seen};
 };
 
 }  // namespace fuzz::unbuilt

@@ -560,7 +560,7 @@ int main(int argc, char** argv) {
     for (const auto& [note, n] : session->tick.notes.counts) out(base::cat("note ", n, " ", note));
     return 0;
   }
-  game::session::WeekTurns turns(sim::week::week_turn::WeekCalls::standard(), printing_runs());
+  game::session::WeekTurns turns(printing_runs());
   game::session::TurnsSwap swap(turns);
   base::set_fatal_handler(on_fatal);
   base::set_not_built_hook(on_not_built);

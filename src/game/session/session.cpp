@@ -47,7 +47,7 @@ std::atomic<HallOfFame>& hall_of_fame() {
 }
 
 Turns*& turns_slot() {
-  static WeekTurns standard(sim::week::week_turn::WeekCalls::standard(), WeekRuns::standard());
+  static WeekTurns standard(WeekRuns::standard());
   thread_local Turns* t = &standard;
   return t;
 }
@@ -80,7 +80,7 @@ WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState&
                                 const Ending& ending) {
   const std::uint32_t week = w.week;
   const auto report = sim::week::week_turn::end_week_with_ending(
-      w, t, [&](sim::world::World& in) { return runs_.run_week(in, o, ending); }, calls_);
+      w, t, [&](sim::world::World& in) { return runs_.run_week(in, o, ending); });
   return summary_of(week, report);
 }
 
@@ -91,7 +91,7 @@ void WeekTurns::clear_report_entries(sim::world::World& w) { sim::lifecycle::las
 bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                           std::uint32_t step, sim::week::week_turn::Carry& marks) {
   const auto run = [&](sim::world::World& in, std::uint32_t i) { return runs_.run_step(in, o, i); };
-  return sim::week::week_turn::week_processing_step(w, t, run, step, marks, calls_).second;
+  return sim::week::week_turn::week_processing_step(w, t, run, step, marks).second;
 }
 
 std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::week::week_turn::processing_steps(w); }

@@ -112,7 +112,7 @@ struct WeekRuns {
 // the world's week counter before the turn.
 class WeekTurns final : public Turns {
  public:
-  WeekTurns(sim::week::week_turn::WeekCalls calls, WeekRuns runs) : calls_(calls), runs_(std::move(runs)) {}
+  explicit WeekTurns(WeekRuns runs) : runs_(std::move(runs)) {}
   bool tick(sim::world::World& w, sim::tick::run::TickState& t) override;
   WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                        const Ending& ending) override;
@@ -127,7 +127,6 @@ class WeekTurns final : public Turns {
   std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
 
  private:
-  sim::week::week_turn::WeekCalls calls_;
   WeekRuns runs_;
 };
 

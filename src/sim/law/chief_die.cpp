@@ -83,7 +83,7 @@ ObjId take_over(world::World& w, ObjId old, Class cls, world::object::ObjData re
   return e;
 }
 
-std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefCalls& calls) {
+std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
   const auto& o = w.obj(old);
   const auto* a = o.data.actor();
   if (o.cls != cls || !a || a->bits_24b != 0) return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefC
   const std::uint8_t kind = police ? POLICE_KIND : FBI_KIND;
   const auto assets = *w.assets;
   const auto views = assets.views();
-  const KindParams params = calls.kind_params(w, kind);
+  const KindParams params = person_kind_params(w, kind);
   world::assets::KitWorld kw{*kit, views};
   const ChiefStart start = police ? police_chief_init(kw, params, w.rng) : fbi_head_init(kw, params, w.rng);
   sim::people::spawn::store_person_kit(w, *kit);
@@ -255,7 +255,6 @@ void set_chief_link(world::World& w, ObjId id, ObjId chief) {
   }
 }
 
-ChiefCalls ChiefCalls::standard() { return {&person_kind_params}; }
 
 KindParams person_kind_params(const world::World& w, std::uint8_t kind) {
   // The constants hold one step per person kind in three runs: hostility
@@ -268,15 +267,10 @@ KindParams person_kind_params(const world::World& w, std::uint8_t kind) {
   return {c[36 + 2 * step], c[37 + 2 * step], c[10 + 2 * step], c[11 + 2 * step], c[63 + 2 * step]};
 }
 
-std::optional<ObjId> police_chief_die_with(world::World& w, ObjId old, const ChiefCalls& calls) {
-  return replace(w, old, Class::T21, calls);
-}
+std::optional<ObjId> replace_police_chief(world::World& w, ObjId old) { return replace(w, old, Class::T21); }
+std::optional<ObjId> replace_fbi_head(world::World& w, ObjId old) { return replace(w, old, Class::T22); }
 
-std::optional<ObjId> fbi_head_die_with(world::World& w, ObjId old, const ChiefCalls& calls) {
-  return replace(w, old, Class::T22, calls);
-}
-
-void police_chief_die(world::World& w, ObjId old) { police_chief_die_with(w, old, ChiefCalls::standard()); }
-void fbi_head_die(world::World& w, ObjId old) { fbi_head_die_with(w, old, ChiefCalls::standard()); }
+void police_chief_die(world::World& w, ObjId old) { (void)replace_police_chief(w, old); }
+void fbi_head_die(world::World& w, ObjId old) { (void)replace_fbi_head(w, old); }
 
 }  // namespace sim::law::chief_die

@@ -56,20 +56,13 @@ void set_hq_controller(world::World& w, std::int16_t x, std::int16_t y, world::o
 // The first "+0x8C" link at (0, 0, 0) names the chief; one is added without.
 void set_chief_link(world::World& w, world::object::ObjId id, world::object::ObjId chief);
 
-// What the replacement asks of the world model.
-struct ChiefCalls {
-  KindParams (*kind_params)(const world::World&, std::uint8_t kind);
-  static ChiefCalls standard();
-};
 // The world's parameters of the police chief's and the FBI head's kinds,
 // from its constants; another kind stops the program.
 KindParams person_kind_params(const world::World& w, std::uint8_t kind);
 
-// The replacements; none, changing nothing, for another kind, a chief
-// already dead or a world without assets.
-std::optional<world::object::ObjId> police_chief_die_with(world::World& w, world::object::ObjId old,
-                                                          const ChiefCalls& calls);
-std::optional<world::object::ObjId> fbi_head_die_with(world::World& w, world::object::ObjId old,
-                                                      const ChiefCalls& calls);
+// The replacements: the new chief; none, changing nothing, for another
+// kind, a chief already dead or a world without assets.
+std::optional<world::object::ObjId> replace_police_chief(world::World& w, world::object::ObjId old);
+std::optional<world::object::ObjId> replace_fbi_head(world::World& w, world::object::ObjId old);
 
 }  // namespace sim::law::chief_die

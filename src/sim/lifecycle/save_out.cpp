@@ -2,7 +2,6 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "sim/law/patrol/officer/prune.hpp"
 #include "sim/lifecycle/refs_out.hpp"
 #include "sim/world/block_grid.hpp"
@@ -638,7 +637,7 @@ void save_prune_seen_with(world::World& w, tick::run::TickState& tick) {
     auto person = world::Person::load(w, id);
     if (!person) continue;
     person->flags64 |= tick.person_flags.bits(id);
-    auto kept = officer ? base::thread_table<law::patrol::officer::SeenPrune>().prune(w, *person, seen.list(), tick)
+    auto kept = officer ? law::patrol::officer::prune(w, *person, seen.list(), tick)
                         : people::hood_goals::prune(w, *person, seen.list(), tick);
     law::patrol::officer::set_seen(w, id, kept);
   }

@@ -8,20 +8,16 @@
 namespace sim::people::hood_fix_refs {
 
 lifecycle::fix_refs_people::PersonFixCounts gangster_tick_fix(world::World& w, world::object::ObjId id) {
-  return gangster_tick_fix_with(w, id, Repairs::standard());
-}
-
-lifecycle::fix_refs_people::PersonFixCounts gangster_tick_fix_with(world::World& w, world::object::ObjId id,
-                                                        const Repairs& r) {
-  lifecycle::fix_refs_people::PersonFixCounts counts;
-  r.hoodbase_fix(w, id, counts);
-  r.fix_follow_replaced(w, id, world::link_names::AT_C0, counts);
-  r.fix_follow_replaced(w, id, world::link_names::AT_BC, counts);
+  namespace fp = lifecycle::fix_refs_people;
+  fp::PersonFixCounts counts;
+  fp::hoodbase_fix(w, id, counts);
+  fp::fix_follow_replaced(w, id, world::link_names::AT_C0, counts);
+  fp::fix_follow_replaced(w, id, world::link_names::AT_BC, counts);
   const auto list = w.obj(id).child_list(world::link_names::HOODS);
   base::Scratch<std::vector<world::object::ObjId>> hoods;
   hoods->assign(list.begin(), list.end());
   for (auto m : *hoods)
-    if (m < w.objects.size() && !w.is_dead(m)) r.slot54(w, m, counts);
+    if (m < w.objects.size() && !w.is_dead(m)) fp::slot54(w, m, counts);
   return counts;
 }
 

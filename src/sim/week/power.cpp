@@ -18,14 +18,6 @@ namespace sim::week {
 namespace wr = weekly_report;
 using world::object::Class;
 
-FigureCalls FigureCalls::standard() {
-  FigureCalls c;
-  c.gang_size = &people::hoods::slot_size;
-  c.net_worth = [](world::World& w, std::uint32_t slot) { return sim::week::net_worth(w, slot).total(); };
-  c.avg_9c = &economy::net_worth::gang_avg_9c;
-  return c;
-}
-
 namespace {
 
 std::uint8_t life_state(const formats::save::objects::person::Gang& g) { return g.base.base.base.base.bits_24b; }
@@ -34,37 +26,37 @@ std::vector<std::uint8_t>& history_block(world::World& w) { return w.game.report
 
 }  // namespace
 
-Outcome power_share(world::World& w, const FigureCalls& calls) {
+Outcome power_share(world::World& w) {
   const std::size_t g = w.gang_bytes();
   std::vector<std::optional<wr::PowerInputs>> inputs(g);
   for (std::uint32_t s = 0; s < g; ++s) {
     const auto& gang = gang_data(w, s);
     if (life_state(gang) != 0) continue;
-    inputs[s] = wr::PowerInputs{static_cast<std::int32_t>(gang.cash), calls.gang_size(w, s), grid_count(gang.grid_b)};
+    inputs[s] = wr::PowerInputs{static_cast<std::int32_t>(gang.cash), people::hoods::slot_size(w, s), grid_count(gang.grid_b)};
   }
   const auto shares = wr::power_shares_of(inputs);
   for (std::size_t s = 0; s < g && s < w.week_state.power.size(); ++s) w.week_state.power[s] = shares[s];
   return {};
 }
 
-wr::HistoryRow history_row(world::World& w, std::uint32_t slot, const FigureCalls& calls) {
+wr::HistoryRow history_row(world::World& w, std::uint32_t slot) {
   const auto& gang = gang_data(w, slot);
   const world::ObjId id = w.gang_slots[slot].gang;
   wr::HistoryRow r;
-  r.net_worth = calls.net_worth(w, slot);
+  r.net_worth = sim::week::net_worth(w, slot).total();
   const std::uint32_t column = slot & (w.gang_slots.size() < 5 ? 3u : 7u);
   for (const auto& b : w.game.city.blocks)
     if (b.v_6a.v[column] != 0) ++r.blocks;
   const auto& o = w.obj(id);
   r.members = static_cast<std::int32_t>(gang.size) - (o.child_list(world::link_names::T1A).empty() ? 0 : 1) -
               (o.child_list(world::link_names::T1B).empty() ? 0 : 1);
-  r.avg_9c = calls.avg_9c(w, id);
+  r.avg_9c = economy::net_worth::gang_avg_9c(w, id);
   r.crimes = slot < w.week_state.crimes.size() ? w.week_state.crimes[slot] : 0;
   r.suspicion = static_cast<std::int16_t>(gang.base.suspicion);
   return r;
 }
 
-Outcome history_week(world::World& w, const FigureCalls& calls) {
+Outcome history_week(world::World& w) {
   const std::size_t g = w.gang_bytes();
   auto& rep = w.game.report;
   if (rep.tail_a > wr::WEEKS) return {PhaseStatus::Missing, "history count out of range"};
@@ -72,7 +64,7 @@ Outcome history_week(world::World& w, const FigureCalls& calls) {
   std::vector<std::optional<wr::HistoryRow>> rows(g);
   std::vector<std::optional<std::uint8_t>> erase(g);
   for (std::uint32_t s = 0; s < g; ++s) {
-    rows[s] = history_row(w, s, calls);
+    rows[s] = history_row(w, s);
     const auto& gang = gang_data(w, s);
     if (life_state(gang) == 2) erase[s] = gang.gang_index;
   }
@@ -99,12 +91,12 @@ std::optional<wr::HistoryRow> saved_history_row(const world::World& w, std::uint
   return wr::read_row(rep.gang_history, w.gang_bytes(), rep.tail_a - 1, slot);
 }
 
-Outcome new_city_history(world::World& w, const FigureCalls& calls) {
+Outcome new_city_history(world::World& w) {
   auto& rep = w.game.report;
   rep.tail_a = 0;
   rep.tail_b = 0;
   std::fill(rep.gang_history.begin(), rep.gang_history.end(), 0);
-  return history_week(w, calls);
+  return history_week(w);
 }
 
 std::pair<std::uint16_t, std::uint32_t> share(const formats::save::economy::Business& b, bool present,

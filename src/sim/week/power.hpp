@@ -18,30 +18,20 @@ struct World;
 
 namespace sim::week {
 
-// The figures of other subsystems the power shares and the history read.
-struct FigureCalls {
-  std::int32_t (*gang_size)(const world::World&, std::uint32_t slot);
-  // The sum of the gang's net worth parts.
-  std::int32_t (*net_worth)(world::World&, std::uint32_t slot);
-  std::int32_t (*avg_9c)(const world::World&, world::object::ObjId gang);
-  static FigureCalls standard();
-};
-
 // Stores every gang's power share into the world's power values of slots
 // 0 to G - 1.
-Outcome power_share(world::World& w, const FigureCalls& calls = FigureCalls::standard());
+Outcome power_share(world::World& w);
 // Appends this week's rows to the stored history; Missing with a note when
 // the stored count is beyond 8.
-Outcome history_week(world::World& w, const FigureCalls& calls = FigureCalls::standard());
+Outcome history_week(world::World& w);
 // This week's figures of one gang slot.
-weekly_report::HistoryRow history_row(world::World& w, std::uint32_t slot,
-                                      const FigureCalls& calls = FigureCalls::standard());
+weekly_report::HistoryRow history_row(world::World& w, std::uint32_t slot);
 // Net worth, blocks and members of the slot in the latest stored week.
 std::array<std::int32_t, 3> last_history_row(const world::World& w, std::uint32_t slot);
 // The slot's row of the latest stored week; none with no week stored.
 std::optional<weekly_report::HistoryRow> saved_history_row(const world::World& w, std::uint32_t slot);
 // Empties the history, then runs this week's.
-Outcome new_city_history(world::World& w, const FigureCalls& calls = FigureCalls::standard());
+Outcome new_city_history(world::World& w);
 
 // A business's tally of gang number n among c gangs, and min(c, 8).
 std::pair<std::uint16_t, std::uint32_t> share(const formats::save::economy::Business& b, bool present,

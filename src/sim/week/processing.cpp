@@ -1,6 +1,12 @@
 #include "sim/week/processing.hpp"
 
 #include "sim/ai/gang_ai.hpp"
+#include "sim/ai/gang_ai_turn.hpp"
+#include "sim/ai/human_turn.hpp"
+#include "sim/economy/goods_ledger.hpp"
+#include "sim/law/police_week/cleanup.hpp"
+#include "sim/law/police_week/fbi_leaders.hpp"
+#include "sim/law/police_week/upkeep.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/week_end.hpp"
 #include "sim/world/world.hpp"
@@ -32,7 +38,7 @@ bool has_tables(const world::World& w) { return w.assets.has_value(); }
 
 std::span<const TurnPhase> ai_turn_phases() { return PHASES; }
 
-bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot, const WeekServices& services) {
+bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot) {
   auto& w = run.world();
   if (!call_ai_turn_hook(w, slot)) return false;
   if (slot < 8) {
@@ -52,31 +58,31 @@ bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot, cons
       continue;
     }
     run.step(PHASES[i].label, PHASES[i].tag, slot,
-             [&] { return services.ai_turn_phase(w, slot, phase, options); });
+             [&] { return ai::gang_ai_turn::ai_turn_phase(w, slot, phase, options); });
   }
   return true;
 }
 
-bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t step, const WeekServices& services) {
+bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t step) {
   auto& w = run.world();
   const auto g = static_cast<std::uint32_t>(w.gang_bytes());
   if (step >= 2 * g) return true;
   if (step == 0) {
     run.step("week-processing: 0x6686C0(game): news text records kept only at crime events", 0x6686C0,
              std::nullopt, [&] {
-               services.prune_event_texts(w);
+               law::police_week::prune_event_texts(w);
                return Outcome{};
              });
     run.step("week-processing: 0x4F4C60(FBI): agents' cool-down 0x429750, gang counters +0x15E..+0x169", 0x4F4C60,
-             std::nullopt, [&] { return services.fbi_week_processing(w) ? Outcome{} : Outcome{Skipped, {}}; });
+             std::nullopt, [&] { return law::police_week::fbi_week_processing(w) ? Outcome{} : Outcome{Skipped, {}}; });
     run.step("week-processing: 0x57A260(police): queued routes' goal lists cleared", 0x57A260, std::nullopt,
-             [&] { return services.police_week_processing(w) ? Outcome{} : Outcome{Skipped, {}}; });
+             [&] { return law::police_week::police_week_processing(w) ? Outcome{} : Outcome{Skipped, {}}; });
   }
   if (step < g) {
     const std::uint32_t s = step;
     if (s >= 8 || w.computer_gangs[s] == 0) {
       run.step("Gang_human_turn", 0x6D6860, s, [&] {
-        services.human_turn(w, s);
+        (void)ai::human_turn::human_turn(w, s);
         if (!has_tables(w))
           return Outcome{Partial,
                          "sim::human_turn without the data-file tables (World::with_assets): door bytes and people "
@@ -86,7 +92,7 @@ bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t st
     }
   } else {
     const std::uint32_t s = step - g;
-    if (s < 8 && w.computer_gangs[s] != 0 && !ai_turn_step(run, options, s, services)) return false;
+    if (s < 8 && w.computer_gangs[s] != 0 && !ai_turn_step(run, options, s)) return false;
   }
   if (step == 2 * g - 1) {
     (void)call_ai_turn_hook(w, 4);
@@ -94,7 +100,8 @@ bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t st
       const std::size_t n = std::min<std::size_t>(w.gang_slots.size(), 8);
       for (std::uint32_t i = 0; i < n; ++i)
         run.step("week-processing step 8: GoodsLedger_reset + GoodsLedger_recalc_capacity", 0x41A1D0, i, [&] {
-          if (auto note = services.goods_ledger_recalc(w, i)) return Outcome{Partial, std::move(*note)};
+          auto ledger = economy::goods_ledger::ledger_step(w, i);
+          if (!ledger.notes.empty()) return Outcome{Partial, std::move(ledger.notes.front())};
           return Outcome{};
         });
     }

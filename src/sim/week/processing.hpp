@@ -2,22 +2,21 @@
 // The weekly processing steps: the police and FBI processing, each human
 // gang's turn, each computer gang's turn step and, last, the goods ledgers.
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/options.hpp"
 #include "sim/week/run.hpp"
-#include "sim/week/services.hpp"
 
 namespace sim::week {
 
 // Step `step`; false only when the hook stopped a computer gang's turn.
-bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t step,
-                          const WeekServices& services = WeekServices::standard());
+bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t step);
 
 // The computer gang turn of a slot; false only when the hook said so.
-bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot,
-                  const WeekServices& services = WeekServices::standard());
+bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot);
 
 // The computer turn's hostility memory on its own: the remembered values
 // raise the gang's hostility and the memory ages a week.

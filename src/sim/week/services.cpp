@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "base/fatal.hpp"
-#include "sim/ai/gang_ai_turn.hpp"
 #include "sim/gangs/attitudes.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/drift.hpp"
@@ -47,7 +46,6 @@
 #include "sim/week/kind2_week.hpp"
 #include "sim/week/most_wanted.hpp"
 #include "sim/week/objects_week.hpp"
-#include "sim/ai/human_turn.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
@@ -318,11 +316,6 @@ WeekServices WeekServices::standard() {
     return economy::goods_delivery::goods_update_world(w, slot, items[delivery - 1], notes);
   };
   s.goods_week_storage = [](World& w, std::uint32_t slot) { (void)economy::goods_ledger::goods_week_storage(w, slot); };
-  s.goods_ledger_recalc = [](World& w, std::uint32_t slot) -> std::optional<std::string> {
-    auto run = economy::goods_ledger::ledger_step(w, slot);
-    if (run.notes.empty()) return std::nullopt;
-    return std::move(run.notes.front());
-  };
   s.retire_vehicle = &vehicles::vehicle_retire::retire_vehicle;
 
   // Newspaper and message logs.
@@ -331,13 +324,6 @@ WeekServices WeekServices::standard() {
 
   // Fights.
   s.map_markers_week_clear = [](World& w) { (void)map::map_markers::week_clear(w); };
-
-  // Processing: police and FBI, human and computer turns.
-  s.prune_event_texts = [](World& w) { law::police_week::prune_event_texts(w); };
-  s.fbi_week_processing = &law::police_week::fbi_week_processing;
-  s.police_week_processing = &law::police_week::police_week_processing;
-  s.human_turn = [](World& w, std::uint32_t slot) { (void)sim::ai::human_turn::human_turn(w, slot); };
-  s.ai_turn_phase = &ai::gang_ai_turn::ai_turn_phase;
   return s;
 }
 

@@ -202,9 +202,6 @@ struct WeekServices {
   void (*free_vehicles_week)(World&);
   bool (*goods_update_world)(World&, std::uint32_t slot, std::uint32_t delivery);
   void (*goods_week_storage)(World&, std::uint32_t slot);
-  // Zeroes the slot's counter row and recalculates its ledger; the first
-  // of the recalculation's notes, if any.
-  std::optional<std::string> (*goods_ledger_recalc)(World&, std::uint32_t slot);
   void (*retire_vehicle)(World&, ObjId, bool);
 
   // Newspaper and message logs.
@@ -213,14 +210,6 @@ struct WeekServices {
 
   // Fights: the map markers.
   void (*map_markers_week_clear)(World&);
-
-  // Police and FBI processing, the human and computer turns.
-  void (*prune_event_texts)(World&);
-  bool (*fbi_week_processing)(World&);
-  bool (*police_week_processing)(World&);
-  void (*human_turn)(World&, std::uint32_t slot);
-  // Phase `phase` (1 to 11) of a computer gang's turn.
-  Outcome (*ai_turn_phase)(World&, std::uint32_t slot, std::uint32_t phase, const WeekOptions&);
 
   static WeekServices standard();
 };

@@ -11,10 +11,10 @@ namespace sim::week {
 
 namespace {
 
-void run_steps(Run& run, const WeekOptions& options, const WeekServices& services) {
+void run_steps(Run& run, const WeekOptions& options) {
   const std::uint32_t n = week_processing_steps(run.world());
   for (std::uint32_t i = 0; i < n; ++i)
-    if (!week_processing_step(run, options, i, services)) break;
+    if (!week_processing_step(run, options, i)) break;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ WeekReport run_week_with_ending(world::World& w, const WeekOptions& options, con
                services.news_build(w, options.ge1);
                return Outcome{};
              });
-  if (options.run_steps) run_steps(run, options, services);
+  if (options.run_steps) run_steps(run, options);
   return run.take();
 }
 
@@ -45,18 +45,18 @@ WeekReport run_week(world::World& w, const WeekOptions& options, const WeekServi
   return run_week_with_ending(w, options, [](world::World&, std::optional<std::uint8_t>) {}, services);
 }
 
-WeekReport run_week_processing(world::World& w, const WeekOptions& options, const WeekServices& services) {
+WeekReport run_week_processing(world::World& w, const WeekOptions& options) {
   w.objects.flush_all();
   Run run(w);
-  run_steps(run, options, services);
+  run_steps(run, options);
   return run.take();
 }
 
-std::pair<WeekReport, bool> run_week_processing_step(world::World& w, const WeekOptions& options, std::uint32_t step,
-                                                     const WeekServices& services) {
+std::pair<WeekReport, bool> run_week_processing_step(world::World& w, const WeekOptions& options,
+                                                     std::uint32_t step) {
   w.objects.flush_all();
   Run run(w);
-  const bool go_on = week_processing_step(run, options, step, services);
+  const bool go_on = week_processing_step(run, options, step);
   return {run.take(), go_on};
 }
 

@@ -23,10 +23,8 @@ WeekReport run_week_with_ending(world::World& world, const WeekOptions& options,
 WeekReport run_week(world::World& world, const WeekOptions& options,
                     const WeekServices& services = WeekServices::standard());
 // Every processing step, stopping after one that returns false.
-WeekReport run_week_processing(world::World& world, const WeekOptions& options,
-                               const WeekServices& services = WeekServices::standard());
+WeekReport run_week_processing(world::World& world, const WeekOptions& options);
 std::pair<WeekReport, bool> run_week_processing_step(world::World& world, const WeekOptions& options,
-                                                     std::uint32_t step,
-                                                     const WeekServices& services = WeekServices::standard());
+                                                     std::uint32_t step);
 
 }  // namespace sim::week

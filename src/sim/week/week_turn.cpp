@@ -10,66 +10,49 @@
 
 namespace sim::week::week_turn {
 
-using combat::arrest_marker::Markers;
 using combat::arrest_marker::WeekMarks;
-
-WeekCalls WeekCalls::standard() {
-  WeekCalls c;
-  c.start_week_with = &orders::order_run::start_week_with;
-  c.week_after = [](Markers& m, world::World& w, const WeekMarks& s) { m.week_after(w, s); };
-  c.week_cleanup = [](Markers& m) { m.week_cleanup(); };
-  c.sync_tick_map = &lifecycle::save_out::sync_tick_map;
-  c.msgs_week_fix = [](const world::World& w, Markers& m) { lifecycle::fix_refs_people::gangster_msgs_week_fix(w, m.gangster_msgs); };
-  c.msgs_week_free = [](const std::vector<world::object::ObjId>& ids, Markers& m) {
-    lifecycle::fix_refs_people::gangster_msgs_week_free(ids, m.gangster_msgs);
-  };
-  c.apply_week_marks = &lifecycle::save_out::apply_week_marks;
-  c.world_flags_into_map = &lifecycle::save_out::world_flags_into_map;
-  return c;
-}
 
 std::uint32_t processing_steps(const world::World& w) { return week::week_processing_steps(w); }
 
-orders::order_run::Started start_week(world::World& w, tick::run::TickState& tick, world::object::ObjId lieutenant,
-                              const WeekCalls& calls) {
+orders::order_run::Started start_week(world::World& w, tick::run::TickState& tick, world::object::ObjId lieutenant) {
   const WeekMarks before = WeekMarks::of(tick.markers, w);
   std::uint16_t serial = w.order_serial;
-  orders::order_run::Started started = calls.start_week_with(w, lieutenant, serial);
+  orders::order_run::Started started = orders::order_run::start_week_with(w, lieutenant, serial);
   w.order_serial = serial;
-  calls.week_after(tick.markers, w, before);
+  tick.markers.week_after(w, before);
   return started;
 }
 
 std::pair<week::WeekReport, bool> week_processing_step(world::World& w, tick::run::TickState& tick, const RunStep& run_step,
-                                                       std::uint32_t step, Carry& carry, const WeekCalls& calls) {
+                                                       std::uint32_t step, Carry& carry) {
   if (step == 0) carry = WeekMarks::of(tick.markers, w);
   auto result = run_step(w, step);
   if (!result.second || step + 1 == processing_steps(w)) {
     Carry taken = std::exchange(carry, std::nullopt);
-    if (taken) calls.week_after(tick.markers, w, *taken);
+    if (taken) tick.markers.week_after(w, *taken);
   }
   return result;
 }
 
-week::WeekReport end_week_with_ending(world::World& w, tick::run::TickState& tick, const RunWeek& run_week,
-                                      const WeekCalls& calls) {
+week::WeekReport end_week_with_ending(world::World& w, tick::run::TickState& tick, const RunWeek& run_week) {
   pair_trace::PairTrace trace(w);
   tick.clock.half = 0;
-  calls.sync_tick_map(w, tick);
+  lifecycle::save_out::sync_tick_map(w, tick);
   trace.stage(w, "sync_tick_map");
-  calls.msgs_week_fix(w, tick.markers);
+  (void)lifecycle::fix_refs_people::gangster_msgs_week_fix(w, tick.markers.gangster_msgs);
   trace.stage(w, "gangster_msgs_week_fix");
   const WeekMarks before = WeekMarks::of(tick.markers, w);
   trace.stage(w, "week_before");
   week::WeekReport report = run_week(w);
   trace.stage(w, "run_week");
-  calls.msgs_week_free(std::exchange(w.message_releases, {}), tick.markers);
-  calls.week_after(tick.markers, w, before);
+  (void)lifecycle::fix_refs_people::gangster_msgs_week_free(std::exchange(w.message_releases, {}),
+                                                          tick.markers.gangster_msgs);
+  tick.markers.week_after(w, before);
   trace.stage(w, "week_after");
-  calls.week_cleanup(tick.markers);
+  tick.markers.week_cleanup();
   trace.stage(w, "week_cleanup");
-  calls.apply_week_marks(w);
-  calls.world_flags_into_map(w, tick);
+  lifecycle::save_out::apply_week_marks(w);
+  lifecycle::save_out::world_flags_into_map(w, tick);
   trace.stage(w, "flush_week_marks");
   return report;
 }

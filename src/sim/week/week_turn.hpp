@@ -1,8 +1,8 @@
 #pragma once
-// The seam between the street week and the code that runs between weeks:
-// each entry wraps one weekly call between a snapshot of the tick's
-// markers and the markers' week hook; the end of the week also writes the
-// week's marks back into the world.
+// The street week's side of the code that runs between weeks: each entry
+// wraps one weekly call between a snapshot of the tick's markers and the
+// markers' week hook; the end of the week also writes the week's marks back
+// into the world.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,37 +28,20 @@ using RunWeek = std::function<week::WeekReport(world::World&)>;
 // One weekly processing step: its report and whether processing goes on.
 using RunStep = std::function<std::pair<week::WeekReport, bool>(world::World&, std::uint32_t)>;
 
-// The calls the seam makes; tests replace them with recording doubles.
-struct WeekCalls {
-  orders::order_run::Started (*start_week_with)(world::World&, world::object::ObjId, std::uint16_t&);
-  void (*week_after)(combat::arrest_marker::Markers&, world::World&, const combat::arrest_marker::WeekMarks&);
-  void (*week_cleanup)(combat::arrest_marker::Markers&);
-  void (*sync_tick_map)(world::World&, const tick::run::TickState&);
-  void (*msgs_week_fix)(const world::World&, combat::arrest_marker::Markers&);
-  void (*msgs_week_free)(const std::vector<world::object::ObjId>&, combat::arrest_marker::Markers&);
-  void (*apply_week_marks)(world::World&);
-  void (*world_flags_into_map)(const world::World&, tick::run::TickState&);
-
-  static WeekCalls standard();
-};
-
 // The markers' snapshot, carried by the caller between processing steps.
 using Carry = std::optional<combat::arrest_marker::WeekMarks>;
 
 // Starts the week of one lieutenant (from the organiser's orders page).
-orders::order_run::Started start_week(world::World& world, tick::run::TickState& tick, world::object::ObjId lieutenant,
-                              const WeekCalls& calls = WeekCalls::standard());
+orders::order_run::Started start_week(world::World& world, tick::run::TickState& tick, world::object::ObjId lieutenant);
 
 // Step `step` of the weekly processing; the markers' hook runs after the
 // last step, or at once when a step reports that processing stops.
 std::pair<week::WeekReport, bool> week_processing_step(world::World& world, tick::run::TickState& tick,
-                                                       const RunStep& run_step, std::uint32_t step, Carry& carry,
-                                                       const WeekCalls& calls = WeekCalls::standard());
+                                                       const RunStep& run_step, std::uint32_t step, Carry& carry);
 
 // The end of the street week: the weekly turn between the tick's write-backs
 // and the markers' hooks.
-week::WeekReport end_week_with_ending(world::World& world, tick::run::TickState& tick, const RunWeek& run_week,
-                                      const WeekCalls& calls = WeekCalls::standard());
+week::WeekReport end_week_with_ending(world::World& world, tick::run::TickState& tick, const RunWeek& run_week);
 
 // The number of weekly processing steps: twice the gang slot width.
 std::uint32_t processing_steps(const world::World& world);

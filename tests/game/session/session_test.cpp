@@ -83,7 +83,7 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
 // recorder the program gives.
 TEST(Session, TheHallOfFameRecordsThroughTheRecorderGiven) {
   World w;
-  WeekTurns turns(sim::week::week_turn::WeekCalls::standard(), WeekRuns::standard());
+  WeekTurns turns(WeekRuns::standard());
   const HallOfFame before = record_weeks_with(nullptr);
   EXPECT_EQ(turns.hof_week_end(w, 4), std::nullopt);
   record_weeks_with([](World&, std::uint8_t ending) -> std::optional<std::size_t> { return ending + 1u; });
@@ -273,7 +273,7 @@ TEST_F(SessionTurns, OnePaperAWeekKeptByTheSession) {
   s.world = city.w;
   s.world.game.report.entries.push_back({6, 7, news_fx::notice(true, true, 0, 12, 2)});
   fake.paper = [](sim::world::World& w, bool ge1, bool keep) {
-    return game::session::WeekTurns({}, {}).build_news(w, ge1, keep);
+    return game::session::WeekTurns({}).build_news(w, ge1, keep);
   };
   s.open_organiser();
   ASSERT_TRUE(s.newspaper);

@@ -7,7 +7,7 @@
 #include "base/text.hpp"
 #include "game/shell/crt.hpp"
 #include "game/session/session.hpp"
-#include "sim/week/week_calls_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
@@ -18,9 +18,41 @@ using game::session::WeekSummary;
 using game::session::WeekTurns;
 using sim::tick::run::TickState;
 using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
 
-using week_fx::doubles;
-using week_fx::seen;
+std::vector<std::string> seen;
+
+// Two hoods in the tick's markers: the first, in a street marker, is dead,
+// so the markers' week hook takes him out of the person map; the second is
+// in a marker of the week, which the end of the week drops.
+constexpr ObjId DEAD = 0, ALIVE = 1;
+void mark_two(World& w, TickState& tick) {
+  w.objects.push(world_fx::obj(Class::Hood, 950));
+  w.objects.push(world_fx::obj(Class::Hood, 951));
+  w.dead.insert(DEAD);
+  tick.markers.markers.resize(2);
+  tick.markers.markers[0].street = true;
+  tick.markers.markers[0].people = {DEAD};
+  tick.markers.markers[1].people = {ALIVE};
+  tick.markers.person_marker = {{DEAD, 0}, {ALIVE, 1}};
+}
+
+// Notes the hooks the last call ran: "week_after" once the dead hood left
+// the person map (put back for the next hook), "week_cleanup" once only the
+// street marker is left (made again).
+void note_hooks(TickState& tick) {
+  if (!tick.markers.person_marker.contains(DEAD)) {
+    seen.emplace_back("week_after");
+    tick.markers.person_marker[DEAD] = 0;
+  }
+  if (tick.markers.markers.size() == 1) {
+    seen.emplace_back("week_cleanup");
+    tick.markers.markers.resize(2);
+    tick.markers.markers[1].people = {ALIVE};
+    tick.markers.person_marker[ALIVE] = 1;
+  }
+}
 
 sim::week::WeekReport report_of(std::initializer_list<std::uint8_t> statuses) {
   sim::week::WeekReport r;
@@ -32,17 +64,21 @@ sim::week::WeekReport report_of(std::initializer_list<std::uint8_t> statuses) {
 // that are not built yet answer as an empty subsystem.
 struct SeamTurns final : game::session::Turns {
   WeekTurns real;
-  explicit SeamTurns(game::session::WeekRuns runs) : real(doubles(), std::move(runs)) {}
+  explicit SeamTurns(game::session::WeekRuns runs) : real(std::move(runs)) {}
   bool tick(World&, TickState&) override { return false; }
   WeekSummary end_week(World& w, TickState& t, const game::shell::fixes::WeekOptions& o, const Ending& e) override {
-    return real.end_week(w, t, o, e);
+    const WeekSummary summary = real.end_week(w, t, o, e);
+    note_hooks(t);
+    return summary;
   }
   void auto_answer(World&) override {}
   void decline_merger(World&) override {}
   void clear_report_entries(World&) override {}
   bool week_step(World& w, TickState& t, const game::shell::fixes::WeekOptions& o, std::uint32_t i,
                  wt::Carry& marks) override {
-    return real.week_step(w, t, o, i, marks);
+    const bool go_on = real.week_step(w, t, o, i, marks);
+    note_hooks(t);
+    return go_on;
   }
   std::uint32_t week_steps(const World& w) override { return real.week_steps(w); }
   std::optional<std::size_t> hof_week_end(World&, std::uint8_t) override { return std::nullopt; }
@@ -76,7 +112,7 @@ struct SessionWeek : ::testing::Test {
     seen.clear();
     s.world.gang_slots.resize(4);
     s.tick = TickState::make(s.world);
-    s.tick.markers.person_marker = {{4, 0}, {9, 1}};
+    mark_two(s.world, s.tick);
   }
 };
 
@@ -86,8 +122,7 @@ TEST_F(SessionWeek, TheWeeklyTurnRunsBetweenTheSeamsHooks) {
   s.world.week = 6;
   s.succession_clock = 12;
   s.end_week();
-  EXPECT_EQ(seen, (std::vector<std::string>{"sync_tick_map", "msgs_fix", "run_week 6 main", "msgs_free 0",
-                                            "week_after 2", "week_cleanup", "apply_week_marks", "flags_into_map"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"run_week 6 main", "week_after", "week_cleanup"}));
   EXPECT_EQ(s.report, (WeekSummary{6, 4, 2}));
   EXPECT_EQ(s.week_box, "Week 7 has ended. (4 steps, 2 not reproduced yet)");
   EXPECT_EQ(options_seen.succession_clock, 12u);
@@ -124,7 +159,7 @@ TEST_F(SessionWeek, ProcessingStepsCarryTheMarkersSnapshotToTheLastStep) {
   for (std::uint32_t i = 1; i < 8; ++i) ASSERT_TRUE(s.week_step(i)) << i;
   std::vector<std::string> want;
   for (std::uint32_t i = 0; i < 8; ++i) want.push_back(base::cat("step ", i, " main gp1"));
-  want.push_back("week_after 2");
+  want.push_back("week_after");
   EXPECT_EQ(seen, want);
   EXPECT_FALSE(s.week_marks);
   EXPECT_FALSE(s.next_step);
@@ -142,7 +177,7 @@ TEST_F(SessionWeek, AllStepsOfTheWorldsGangSlotsRunAtOnce) {
     const std::size_t steps = 2 * std::max<std::size_t>(slots, 3);
     ASSERT_EQ(seen.size(), steps + 1) << slots;
     EXPECT_EQ(seen[steps - 1], base::cat("step ", steps - 1, " main"));
-    EXPECT_EQ(seen.back(), "week_after 2");
+    EXPECT_EQ(seen.back(), "week_after");
     EXPECT_FALSE(s.hit_the_streets());
   }
 }
@@ -153,7 +188,7 @@ TEST_F(SessionWeek, AStepThatStopsEndsTheProcessing) {
   stop_at = 2;
   s.processing_pending = true;
   for (std::uint32_t i = 0; i < 3; ++i) ASSERT_TRUE(s.week_step(i));
-  EXPECT_EQ(seen, (std::vector<std::string>{"step 0 main", "step 1 main", "step 2 main", "week_after 2"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"step 0 main", "step 1 main", "step 2 main", "week_after"}));
   EXPECT_FALSE(s.next_step);
   EXPECT_FALSE(s.week_marks);
   EXPECT_FALSE(s.week_step(3));

@@ -16,6 +16,7 @@
 #include "sim/week/services.hpp"
 #include "sim/week/turn.hpp"
 #include "sim/week/week_services_fx.hpp"
+#include "sim/law/police_week/cleanup.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/plans/plans_fx.hpp"
@@ -293,11 +294,21 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
   EXPECT_EQ(saved(again), bytes);
 }
 
-// The same start through the week's processing steps, every other service
-// a double: each human gang's turn runs, in slot order, as direct calls do.
+// The same start through the week's processing steps, on a city without
+// police or FBI, the computer turns switched off and no goods ledgers: the
+// event texts are pruned, then each human gang's turn runs, in slot order,
+// as direct calls do.
 TEST(HumanTurn, TheWeeksProcessingRunsTheSameStart) {
   NoArms d;
-  World direct = street_city();
+  const auto city = [] {
+    World w = street_city();
+    w.lists.police.reset();
+    w.lists.fbi.reset();
+    w.week_state.ai_switch = 0;
+    return w;
+  };
+  World direct = city();
+  (void)sim::law::police_week::prune_event_texts(direct);
   std::vector<std::uint32_t> humans;
   for (std::uint32_t slot = 0; slot < direct.gang_count(); ++slot)
     if (slot >= 8 || direct.computer_gangs[slot] == 0) {
@@ -305,12 +316,10 @@ TEST(HumanTurn, TheWeeksProcessingRunsTheSameStart) {
       humans.push_back(slot);
     }
   ASSERT_FALSE(humans.empty());
-  World w = street_city();
-  auto services = week_services_fx::doubles();
-  services.human_turn = sim::week::WeekServices::standard().human_turn;
-  week_services_fx::Script script;
-  week_services_fx::Recorder rec(script);
-  const auto report = sim::week::run_week_processing(w, week_services_fx::quiet(), services);
+  World w = city();
+  sim::week::WeekOptions options = week_services_fx::quiet();
+  options.goods_ledgers = false;
+  const auto report = sim::week::run_week_processing(w, options);
   std::vector<std::uint32_t> turns;
   for (const auto& e : report.entries)
     if (e.label == "Gang_human_turn" && e.gang) turns.push_back(*e.gang);

@@ -78,12 +78,15 @@ TEST(ChiefDie, TemplatesDrawInOrder) {
   }
 }
 
-std::vector<std::uint8_t> asked;
-cd::KindParams kind_params(const World&, std::uint8_t kind) {
-  asked.push_back(kind);
-  return POLICE_PARAMS;
+// The kind's parameters in the constants' runs the replacement reads.
+void set_kind_params(World& w, std::uint8_t kind, const cd::KindParams& p) {
+  const std::size_t step = kind == cd::POLICE_KIND ? 5 : 7;
+  auto& c = w.tables.constants.items;
+  c[36 + 2 * step] = p[0], c[37 + 2 * step] = p[1];
+  c[10 + 2 * step] = p[2], c[11 + 2 * step] = p[3];
+  c[63 + 2 * step] = p[4];
 }
-const cd::ChiefCalls CALLS{&kind_params};
+const cd::KindParams FBI_PARAMS{3, 40, 5, 60, 2};
 
 // A 4 x 3 city with assets, a police chief and an FBI head with their
 // lists, officers and links, and a gang in slot 0.
@@ -146,17 +149,18 @@ struct Services {
 };
 
 TEST(ChiefDie, PoliceChiefReplacedWithListsLinksAndHeadquarters) {
-  asked.clear();
   Services s;
   World w = s.world();
+  set_kind_params(w, cd::POLICE_KIND, POLICE_PARAMS);
+  set_kind_params(w, cd::FBI_KIND, FBI_PARAMS);
   World before = w;
-  const auto e = cd::police_chief_die_with(w, s.police, CALLS);
+  const auto e = cd::replace_police_chief(w, s.police);
   ASSERT_TRUE(e);
-  EXPECT_EQ(asked, std::vector<std::uint8_t>{33});
   EXPECT_EQ(w.lists.police, *e);
   EXPECT_EQ(w.obj(*e).cls, Class::T21);
 
-  // The draws and serial of the template and the person.
+  // The draws and serial of the template and the person, with the police
+  // kind's parameters.
   auto kit = *sim::people::spawn::person_kit(before);
   const auto views = before.assets->views();
   sim::world::assets::KitWorld kw{kit, views};
@@ -205,13 +209,23 @@ TEST(ChiefDie, PoliceChiefReplacedWithListsLinksAndHeadquarters) {
 }
 
 TEST(ChiefDie, FbiHeadOffTheMapStillReplacedAndSuspicionCleared) {
-  asked.clear();
   Services s;
   World w = s.world();
+  set_kind_params(w, cd::POLICE_KIND, POLICE_PARAMS);
+  set_kind_params(w, cd::FBI_KIND, FBI_PARAMS);
+  const World before = w;
   const auto links = w.tile_links;
-  const auto e = cd::fbi_head_die_with(w, s.fbi, CALLS);
+  const auto e = cd::replace_fbi_head(w, s.fbi);
   ASSERT_TRUE(e);
-  EXPECT_EQ(asked, std::vector<std::uint8_t>{34});
+  // The head's draws are made with the FBI kind's parameters.
+  {
+    auto kit = *sim::people::spawn::person_kit(before);
+    const auto views = before.assets->views();
+    sim::world::assets::KitWorld kw{kit, views};
+    GameRng r = before.rng;
+    (void)cd::fbi_head_init(kw, FBI_PARAMS, r);
+    EXPECT_EQ(w.rng, r);
+  }
   EXPECT_EQ(w.lists.fbi, *e);
   EXPECT_EQ(w.tile_links, links);
   const auto& rec = *w.obj(*e).data.get<Class::T22>();
@@ -261,17 +275,15 @@ TEST(ChiefDie, RefusalsChangeNothing) {
   };
   for (const Case& c : {Case{"another kind", true, 0, true}, Case{"already dead", false, 2, true},
                         Case{"no assets", false, 0, false}}) {
-    asked.clear();
     Services s;
     World w = s.world();
     w.obj_mut(s.police).data.actor()->bits_24b = c.state;
     if (!c.assets) w.assets.reset();
     const auto objects = w.objects.size();
     const auto rng = w.rng;
-    EXPECT_EQ(cd::police_chief_die_with(w, c.fbi_as_police ? s.fbi : s.police, CALLS), std::nullopt) << c.what;
+    EXPECT_EQ(cd::replace_police_chief(w, c.fbi_as_police ? s.fbi : s.police), std::nullopt) << c.what;
     EXPECT_EQ(w.objects.size(), objects) << c.what;
     EXPECT_EQ(w.rng, rng) << c.what;
-    EXPECT_TRUE(asked.empty()) << c.what;
     EXPECT_EQ(w.lists.police, s.police) << c.what;
   }
 }

@@ -2,51 +2,54 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "sim/world/world_fx.hpp"
-#include "base/text.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
 using sim::world::object::Class;
+using sim::world::object::ObjId;
+using sim::world::object::Ref;
+using sim::world::object::To;
 
-std::vector<std::string>& repair_log() {
-  thread_local std::vector<std::string> log;
-  return log;
+std::optional<ObjId> target(const sim::world::World& w, ObjId id, std::string_view name) {
+  const auto l = w.obj(id).link(name);
+  return l ? l->to() : std::nullopt;
 }
 
-// The gangster's own repairs come first, then each live member's, counted
-// into one report.
+// The gangster's own repair clears his link to a removed hood, his follow
+// links go to a replaced hood's successor or are cleared without one; then
+// each live member is repaired, counted into one report: the dead member
+// and the id outside the store are passed over.
 TEST(GangsterTickFix, OwnLinksThenLiveMembers) {
-  using sim::lifecycle::fix_refs_people::PersonFixCounts;
-  namespace hf = sim::people::hood_fix_refs;
+  auto replaced = world_fx::obj(Class::Hood, 50);
+  replaced.data.actor()->bits_24b = 3;
+  auto gone = world_fx::obj(Class::Hood, 60);
+  gone.data.actor()->bits_24b = 3;
   auto w = world_fx::world_of({world_fx::obj(Class::T1C, 1), world_fx::obj(Class::Hood, 2),
-                               world_fx::obj(Class::Hood, 3), world_fx::obj(Class::Hood, 4)});
+                               world_fx::obj(Class::Hood, 3), world_fx::obj(Class::Hood, 4), replaced,
+                               world_fx::obj(Class::Hood, 50), gone});
+  constexpr ObjId REPLACED = 4, SUCCESSOR = 5, GONE = 6;
+  w.obj_mut(0).links.push_back(world_fx::link("+0xC0", Ref(To{REPLACED})));
+  w.obj_mut(0).links.push_back(world_fx::link("+0xBC", Ref(To{GONE})));
+  w.obj_mut(0).links.push_back(world_fx::link("+0x78", Ref(To{2})));
+  for (const ObjId m : {1u, 2u, 3u}) w.obj_mut(m).links.push_back(world_fx::link("+0xC0", Ref(To{REPLACED})));
   w.obj_mut(0).children.push_back({"hoods", {1, 2, 9, 3}});  // 9 lies outside the store
   w.dead.insert(2);
-  repair_log().clear();
-  hf::Repairs r;
-  r.hoodbase_fix = [](sim::world::World&, sim::world::object::ObjId id, PersonFixCounts& c) {
-    repair_log().push_back(base::cat("hoodbase ", id));
-    ++c.visited;
-  };
-  r.fix_follow_replaced = [](sim::world::World&, sim::world::object::ObjId id, std::string_view link,
-                             PersonFixCounts& c) {
-    repair_log().push_back(base::cat("follow ", id, " ", link));
-    ++c.links_moved;
-  };
-  r.slot54 = [](sim::world::World&, sim::world::object::ObjId id, PersonFixCounts& c) {
-    repair_log().push_back(base::cat("slot54 ", id));
-    ++c.visited;
-  };
-  const auto counts = hf::gangster_tick_fix_with(w, 0, r);
-  EXPECT_EQ(repair_log(), (std::vector<std::string>{"hoodbase 0", "follow 0 +0xC0", "follow 0 +0xBC", "slot54 1",
-                                                    "slot54 3"}));
-  EXPECT_EQ(counts.visited, 3u);
-  EXPECT_EQ(counts.links_moved, 2u);
+  w.lists.rows[15] = {0, 1, 3, SUCCESSOR};  // the people searched by game id: the successor holds 50
+  w.reindex();
+  const auto counts = sim::people::hood_fix_refs::gangster_tick_fix(w, 0);
+  EXPECT_EQ(target(w, 0, "+0xC0"), SUCCESSOR);
+  EXPECT_EQ(target(w, 0, "+0xBC"), std::nullopt);
+  EXPECT_EQ(target(w, 0, "+0x78"), std::nullopt);
+  EXPECT_EQ(target(w, 1, "+0xC0"), SUCCESSOR);
+  EXPECT_EQ(target(w, 2, "+0xC0"), REPLACED);
+  EXPECT_EQ(target(w, 3, "+0xC0"), SUCCESSOR);
+  EXPECT_EQ(counts.visited, 2u);
+  EXPECT_EQ(counts.links_moved, 3u);
+  EXPECT_EQ(counts.links_cleared, 2u);
 }
 
 }  // namespace

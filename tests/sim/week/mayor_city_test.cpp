@@ -29,7 +29,6 @@ WeekServices mayor_passes() {
   s.race_load = real.race_load;
   s.race_store = real.race_store;
   s.clear_leader_orders = real.clear_leader_orders;
-  s.fbi_week_processing = real.fbi_week_processing;
   s.fbi_leaders_week = real.fbi_leaders_week;
   s.fbi_investigations = real.fbi_investigations;
   return s;

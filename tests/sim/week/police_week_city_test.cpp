@@ -1,6 +1,7 @@
 // The police phases of the week end on the full synthetic city: the drift,
 // the force and its new policemen, the guard posts, the detectives' orders
-// and the police processing step run for real, the rest doubled.
+// run for real, the rest of the week end doubled; the processing steps run
+// for real.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +32,6 @@ WeekServices police_phases() {
   s.new_policemen = real.new_policemen;
   s.drop_dead_tile_entries = real.drop_dead_tile_entries;
   s.clear_detective_orders = real.clear_detective_orders;
-  s.police_week_processing = real.police_week_processing;
   return s;
 }
 

@@ -29,14 +29,14 @@ World gangs(std::size_t n, std::size_t blocks = 4) {
 
 Gang& gang(World& w, std::uint32_t slot) { return *w.obj_mut(slot).data.get<Class::Gang>(); }
 
-// Figures that other subsystems give, here the slot's number times 1000
-// (net worth), 7 members and an average of 3.
-sim::week::FigureCalls doubles() {
-  sim::week::FigureCalls c;
-  c.gang_size = [](const World&, std::uint32_t) { return 7; };
-  c.net_worth = [](World&, std::uint32_t slot) { return static_cast<std::int32_t>(slot * 1000 + 5); };
-  c.avg_9c = [](const World&, sim::world::ObjId) { return 3; };
-  return c;
+// Gang `slot` worth `worth` (its cash: no tiles) with one hood of the
+// given loyalty in its first hoods, as the history reads them.
+void worth_and_loyalty(World& w, std::uint32_t slot, std::uint32_t worth, std::uint8_t loyalty) {
+  gang(w, slot).cash = worth;
+  auto hood = world_fx::obj(Class::Hood, 800 + slot);
+  hood.data.part<formats::save::objects::person::HoodBase>()->loyalty = loyalty;
+  const auto id = w.objects.push(std::move(hood));
+  w.obj_mut(w.gang_slots[slot].gang).children.push_back({"hoods_a", {id}});
 }
 
 TEST(PowerShares, Formula) {
@@ -99,9 +99,8 @@ TEST(PowerShares, PhaseStoresSlotsBelowTheWidth) {
   auto& grid = gang(w, 0).grid_b;
   grid = {8, 2, formats::save::objects::GridBytes({0xFF, 0x0F})};
   w.week_state.power = {5, 5, 5, 5, 5, 5, 5, 5};
-  auto calls = doubles();
-  calls.gang_size = [](const World&, std::uint32_t slot) { return slot == 0 ? 10 : 0; };
-  EXPECT_EQ(sim::week::power_share(w, calls), sim::week::Outcome{});
+  w.obj_mut(0).children.push_back({"hoods_a", std::vector<sim::world::ObjId>(9, 1)});  // a size of 10
+  EXPECT_EQ(sim::week::power_share(w), sim::week::Outcome{});
   // A width of 2 gangs: slots 2 to 7 keep their values.
   EXPECT_EQ(w.week_state.power, (std::array<std::int32_t, 8>{100, 0, 5, 5, 5, 5, 5, 5}));
 }
@@ -180,10 +179,11 @@ TEST(History, WeekPhaseOnAWorld) {
   w.obj_mut(1).children.push_back({"t1a", {0}});
   w.obj_mut(1).children.push_back({"t1b", {}});
   w.week_state.crimes[1] = 6;
+  worth_and_loyalty(w, 1, 1005, 3);
   EXPECT_EQ(sim::week::last_history_row(w, 1), (std::array<std::int32_t, 3>{}));
   EXPECT_EQ(sim::week::saved_history_row(w, 1), std::nullopt);
 
-  for (int week = 0; week < 9; ++week) EXPECT_EQ(sim::week::history_week(w, doubles()), sim::week::Outcome{});
+  for (int week = 0; week < 9; ++week) EXPECT_EQ(sim::week::history_week(w), sim::week::Outcome{});
   const auto& rep = w.game.report;
   EXPECT_EQ(rep.tail_a, 8u);
   EXPECT_EQ(rep.tail_b, 1u);  // one block with a business level of 1 to 18
@@ -196,23 +196,24 @@ TEST(History, WeekPhaseOnAWorld) {
   // A finished gang loses its column; a count beyond 8 changes nothing.
   gang(w, 1).base.base.base.base.bits_24b = 2;
   gang(w, 1).gang_index = 1;
-  ASSERT_EQ(sim::week::history_week(w, doubles()), sim::week::Outcome{});
+  ASSERT_EQ(sim::week::history_week(w), sim::week::Outcome{});
   for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(wr::read_row(rep.gang_history, 3, k, 1), wr::HistoryRow{}) << k;
   w.game.report.tail_a = 9;
   const auto before = w.game.report;
-  EXPECT_EQ(sim::week::history_week(w, doubles()),
+  EXPECT_EQ(sim::week::history_week(w),
             (sim::week::Outcome{sim::week::PhaseStatus::Missing, "history count out of range"}));
   EXPECT_EQ(w.game.report.gang_history, before.gang_history);
   EXPECT_EQ(sim::week::saved_history_row(w, 1), std::nullopt);
 
-  ASSERT_EQ(sim::week::new_city_history(w, doubles()), sim::week::Outcome{});
+  ASSERT_EQ(sim::week::new_city_history(w), sim::week::Outcome{});
   EXPECT_EQ(w.game.report.tail_a, 1u);
   EXPECT_EQ(wr::read_row(w.game.report.gang_history, 3, 1, 0), wr::HistoryRow{});
 }
 
 TEST(History, WideWorldUses192ByteWeeks) {
   World w = gangs(6);
-  ASSERT_EQ(sim::week::history_week(w, doubles()), sim::week::Outcome{});
+  worth_and_loyalty(w, 5, 5005, 0);
+  ASSERT_EQ(sim::week::history_week(w), sim::week::Outcome{});
   ASSERT_EQ(w.game.report.gang_history.size(), 1536u);
   EXPECT_EQ(wr::read_row(w.game.report.gang_history, 6, 0, 5).net_worth, 5005);
 }

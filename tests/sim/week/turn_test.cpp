@@ -15,6 +15,7 @@
 
 #include "base/text.hpp"
 #include "sim/week/processing.hpp"
+#include "sim/week/full_city_fx.hpp"
 #include "sim/week/run.hpp"
 #include "sim/week/week_end.hpp"
 #include "sim/week/week_services_fx.hpp"
@@ -484,13 +485,15 @@ TEST(WeekEnd, ScriptedDrawsAreCountedPerPhase) {
   EXPECT_EQ(w.rng.state, expected);
 }
 
+// Without police or FBI their processing is skipped; the computer turns
+// are switched off.
 TEST(WeekProcessing, OneGangTurnPerSlotAndTheLedgersLast) {
-  World w = city(4);
+  World w = city(4, false, false);
   w.computer_gangs = {0, 1, 0, 1, 0, 0, 0, 0};
   w.week_state.ai_switch = 0;
   WeekOptions o = quiet();
   o.run_steps = true;
-  const WeekReport r = run_week_processing(w, o, doubles());
+  const WeekReport r = run_week_processing(w, o);
   std::vector<std::string> turns;
   for (const auto& e : r.entries)
     if (e.gang) turns.push_back(base::cat(e.label.substr(0, 14), " ", *e.gang));
@@ -500,18 +503,24 @@ TEST(WeekProcessing, OneGangTurnPerSlotAndTheLedgersLast) {
   EXPECT_EQ(find(r, "Gang_ai_turn (gang out, or AI switched off by +0x16EC)")->status, PhaseStatus::Skipped);
   EXPECT_EQ(w.week_state.log_flags[1], 1);
   EXPECT_EQ(r.entries.front().label, "week-processing: 0x6686C0(game): news text records kept only at crime events");
+  EXPECT_EQ(find(r, "week-processing: 0x57A260(police): queued routes' goal lists cleared")->status,
+            PhaseStatus::Skipped);
 }
 
+// The full city's first three gangs are computer gangs: slot 0 takes its
+// whole turn, the hook stops the run at slot 1.
 TEST(WeekProcessing, AHookVetoingSlotOneOfThreeStopsTheRun) {
-  World w = city(3);
-  w.computer_gangs = {1, 1, 1, 0, 0, 0, 0, 0};
+  World w = full_city_fx::full_city();
+  ASSERT_GE(w.gang_count(), 3u);
+  std::fill(w.computer_gangs.begin(), w.computer_gangs.end(), 0);
+  std::fill_n(w.computer_gangs.begin(), 3, 1);
   std::vector<std::uint32_t> asked;
   set_ai_turn_hook([&](World&, std::uint32_t s) {
     asked.push_back(s);
     return s != 1;
   });
   WeekOptions o = quiet();
-  const WeekReport r = run_week_processing(w, o, doubles());
+  const WeekReport r = run_week_processing(w, o);
   set_ai_turn_hook(std::nullopt);
   EXPECT_EQ(asked, (std::vector<std::uint32_t>{0, 1}));
   std::size_t slot0 = 0;
@@ -522,7 +531,7 @@ TEST(WeekProcessing, AHookVetoingSlotOneOfThreeStopsTheRun) {
     EXPECT_FALSE(e.label.starts_with("week-processing step 8")) << e.label;
   }
   EXPECT_EQ(slot0, ai_turn_phases().size());
-  const auto [step, go_on] = run_week_processing_step(w, o, 4, doubles());
+  const auto [step, go_on] = run_week_processing_step(w, o, static_cast<std::uint32_t>(w.gang_bytes()) + 1);
   EXPECT_TRUE(go_on);  // no hook any more
 }
 

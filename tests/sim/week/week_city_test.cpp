@@ -27,15 +27,6 @@ using week_services_fx::quiet;
 using full_city_fx::full_city;
 using full_city_fx::full_city_installed;
 
-// The figures of the subsystems not built yet: a net worth and a 9c
-// average of their own.
-FigureCalls figures() {
-  FigureCalls c = FigureCalls::standard();
-  c.net_worth = [](World&, std::uint32_t slot) { return static_cast<std::int32_t>(100'000 * (slot + 1)); };
-  c.avg_9c = [](const World&, sim::world::object::ObjId) { return 7; };
-  return c;
-}
-
 WeekServices city_passes() {
   WeekServices s = week_services_fx::doubles();
   const WeekServices real = WeekServices::standard();
@@ -48,8 +39,8 @@ WeekServices city_passes() {
   s.world_cleanup_week = real.world_cleanup_week;
   s.most_wanted_week = real.most_wanted_week;
   s.game_end_week = real.game_end_week;
-  s.power_share = [](World& w) { return power_share(w, figures()); };
-  s.history_week = [](World& w) { return history_week(w, figures()); };
+  s.power_share = real.power_share;
+  s.history_week = real.history_week;
   return s;
 }
 
@@ -98,12 +89,16 @@ TEST(WeekCity, CityPassesRunDoneAndDrawAlikeTwice) {
 TEST(WeekCity, NineWeeksKeepTheLastEightInTheHistory) {
   World w = full_city();
   const WeekServices s = city_passes();
-  for (int week = 0; week < 9; ++week) (void)run_week(w, quiet(), s);
+  std::vector<std::int32_t> worth;  // slot 0's net worth of each week
+  for (int week = 0; week < 9; ++week) {
+    (void)run_week(w, quiet(), s);
+    worth.push_back(last_history_row(w, 0)[0]);
+  }
   EXPECT_EQ(w.game.report.tail_a, 8u);
-  // Slot 0's net worth stands in every week held.
+  // The first week's row rolled out; the other eight stand in order.
   const auto block = std::span<const std::uint8_t>(w.game.report.gang_history);
   for (std::size_t k = 0; k < 8; ++k)
-    EXPECT_EQ(weekly_report::read_row(block, w.gang_bytes(), k, 0).net_worth, 100'000) << k;
+    EXPECT_EQ(weekly_report::read_row(block, w.gang_bytes(), k, 0).net_worth, worth[k + 1]) << k;
 }
 
 // With the installation's tables and assets the population top-up runs for

@@ -72,9 +72,8 @@ void put(R (*&slot)(World&, A...)) {
   X(fbi_cars_week) X(fbi_leaders_week) X(clear_leader_orders) X(fbi_investigations) X(court_cases_week_opts)   \
   X(crime_events_week) X(gang_week_update) X(fbi_suspicion_week) X(business_tally) X(junctions_clear_week)     \
   X(power_share) X(history_week) X(population_week_with) X(junction_week) X(game_end_week)                     \
-  X(free_vehicles_week) X(goods_update_world) X(goods_week_storage) X(goods_ledger_recalc) X(retire_vehicle)   \
-  X(message_logs_week_clear) X(news_build) X(map_markers_week_clear) X(prune_event_texts)                      \
-  X(fbi_week_processing) X(police_week_processing) X(human_turn) X(ai_turn_phase) X(hostile_blocks)       \
+  X(free_vehicles_week) X(goods_update_world) X(goods_week_storage) X(retire_vehicle)                         \
+  X(message_logs_week_clear) X(news_build) X(map_markers_week_clear) X(hostile_blocks)                         \
   X(intel_week) X(captives_walk) X(hq_check) X(gang_die) X(vehicles_week) X(lawyer_weeks) X(set_gang_pos)      \
   X(gang_lists_week) X(staff_week) X(new_recruit_needed) X(new_recruit) X(gang_size) X(gang_pay_wages)         \
   X(wage_hostility) X(lawyer_bribes_week) X(close_books) X(campaign_divisor) X(race_load) X(race_store) X(net_worth)               \

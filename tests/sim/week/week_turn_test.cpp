@@ -5,23 +5,46 @@
 #include <string>
 #include <vector>
 
-#include "base/text.hpp"
+#include "sim/orders/order_run.hpp"
+#include "sim/plans/plans_fx.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/week/week_calls_fx.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
 namespace wt = sim::week::week_turn;
 using sim::world::World;
-
-using week_fx::doubles;
-using week_fx::seen;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
 
 World with_slots(std::size_t n) {
   World w;
   w.gang_slots.resize(n);
   return w;
+}
+
+// Two hoods after the world's objects, each in a marker of the tick: the
+// first (in a street marker) is dead, so the markers' week hook takes him
+// out of the person map; the second (in a marker of the week) stays.
+struct Marked {
+  ObjId dead = 0, alive = 0;
+};
+Marked mark_two(World& w, sim::tick::run::TickState& tick) {
+  Marked m;
+  m.dead = w.objects.push(world_fx::obj(Class::Hood, 950));
+  m.alive = w.objects.push(world_fx::obj(Class::Hood, 951));
+  w.dead.insert(m.dead);
+  tick.markers.markers.resize(2);
+  tick.markers.markers[0].street = true;
+  tick.markers.markers[0].people = {m.dead};
+  tick.markers.markers[1].people = {m.alive};
+  tick.markers.person_marker = {{m.dead, 0}, {m.alive, 1}};
+  return m;
+}
+
+bool hooked(const sim::tick::run::TickState& tick, const Marked& m) {
+  return !tick.markers.person_marker.contains(m.dead);
 }
 
 TEST(WeekTurn, ProcessingStepsByGangSlots) {
@@ -42,56 +65,76 @@ TEST(WeekTurn, HookAfterTheLastStep) {
   for (const Case& c : {Case{1, 99, {7}}, Case{3, 99, {5}}, Case{8, 99, {15}}, Case{3, 2, {2}}}) {
     World w = with_slots(c.slots);
     auto tick = sim::tick::run::TickState::make(w);
-    tick.markers.person_marker = {{4, 0}, {9, 1}};
+    const Marked m = mark_two(w, tick);
     wt::Carry carry;
-    std::vector<std::uint32_t> hooked;
-    const auto calls = doubles();
+    std::vector<std::uint32_t> hooks;
     for (std::uint32_t i = 0; i < wt::processing_steps(w); ++i) {
-      seen.clear();
       auto [report, goes_on] = wt::week_processing_step(
           w, tick, [&](World&, std::uint32_t s) { return std::pair{sim::week::WeekReport{}, s != c.stop_at}; }, i,
-          carry, calls);
-      if (!seen.empty()) {
-        EXPECT_EQ(seen, (std::vector<std::string>{"week_after 2"}));
-        hooked.push_back(i);
+          carry);
+      if (hooked(tick, m)) {
+        hooks.push_back(i);
+        tick.markers.person_marker[m.dead] = 0;  // a second hook would take him out again
       }
       EXPECT_EQ(goes_on, i != c.stop_at);
     }
-    EXPECT_EQ(hooked, c.hook_after) << c.slots;
+    EXPECT_EQ(hooks, c.hook_after) << c.slots;
+    EXPECT_EQ(tick.markers.person_marker.at(m.alive), 1u);
     EXPECT_FALSE(carry);
   }
 }
 
-TEST(WeekTurn, EndOfWeekCallOrder) {
+// The week runs after the tick map is synced, the tick's clock halved and
+// the messages repaired; after it the released gangsters' messages are
+// freed, the markers follow the week's dead, only the street markers stay
+// and the releases are emptied.
+TEST(WeekTurn, EndOfWeekAroundTheWeeklyTurn) {
   World w = with_slots(4);
-  w.message_releases = {3, 5};
   auto tick = sim::tick::run::TickState::make(w);
+  const Marked m = mark_two(w, tick);
+  const ObjId kept = w.objects.push(world_fx::obj(Class::Hood, 952));
+  tick.markers.gangster_msgs = {{m.alive, {{kept, 1}}}, {kept, {{m.alive, 2}}}, {m.dead, {}}};
+  w.message_releases = {m.alive};
   tick.clock.half = 1;
-  seen.clear();
+  bool ran = false;
   testing::internal::CaptureStderr();
-  const auto report = wt::end_week_with_ending(
-      w, tick,
-      [](World&) {
-        seen.push_back("run_week");
-        return sim::week::WeekReport{.entries = {{std::nullopt, sim::week::PhaseStatus::Done, "", "step", 0, 3}}, .game_end = {}};
-      },
-      doubles());
+  const auto report = wt::end_week_with_ending(w, tick, [&](World& in) {
+    ran = true;
+    EXPECT_EQ(tick.clock.half, 0);
+    EXPECT_FALSE(tick.markers.gangster_msgs.contains(m.dead));  // repaired: the empty stack dropped
+    EXPECT_TRUE(tick.markers.gangster_msgs.contains(m.alive));
+    EXPECT_EQ(tick.markers.markers.size(), 2u);
+    EXPECT_EQ(in.message_releases, std::vector<ObjId>{m.alive});
+    return sim::week::WeekReport{.entries = {{std::nullopt, sim::week::PhaseStatus::Done, "", "step", 0, 3}},
+                                 .game_end = {}};
+  });
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(seen, (std::vector<std::string>{"sync_tick_map", "msgs_fix", "run_week", "msgs_free 2", "week_after 0",
-                                            "week_cleanup", "apply_week_marks", "flags_into_map"}));
+  EXPECT_TRUE(ran);
   EXPECT_EQ(report.entries.size(), 1u);
   EXPECT_EQ(tick.clock.half, 0);
   EXPECT_TRUE(w.message_releases.empty());
+  EXPECT_FALSE(tick.markers.gangster_msgs.contains(m.alive));
+  EXPECT_TRUE(tick.markers.gangster_msgs.contains(kept));
+  // The week marker is gone; the street one is kept without the dead.
+  ASSERT_EQ(tick.markers.markers.size(), 1u);
+  EXPECT_TRUE(tick.markers.markers[0].street);
+  EXPECT_TRUE(tick.markers.person_marker.empty());
 }
 
+// The lieutenant's week start writes its serial back into the world, then
+// the markers' hook follows the people it remade.
 TEST(WeekTurn, StartWeekCarriesTheSerial) {
-  World w = with_slots(4);
+  plans_fx::Ids ids;
+  World w = plans_fx::world(&ids);
   w.order_serial = 40;
+  World alone = w;
   auto tick = sim::tick::run::TickState::make(w);
-  seen.clear();
-  wt::start_week(w, tick, 7, doubles());
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 7 serial 40", "week_after 0"}));
-  EXPECT_EQ(w.order_serial, 45);
+  const Marked m = mark_two(w, tick);
+  (void)sim::orders::order_run::start_week(alone, ids.lt_a);
+  ASSERT_NE(alone.order_serial, 40);
+  wt::start_week(w, tick, ids.lt_a);
+  EXPECT_EQ(w.order_serial, alone.order_serial);
+  EXPECT_TRUE(hooked(tick, m));
 }
 
 }  // namespace

@@ -152,13 +152,8 @@ void custody_add(world::World& w, ObjId owner, bool fbi, ObjId person) {
   write_list(w, owner, fbi, list);
 }
 
-CustodyCalls CustodyCalls::standard() { return {&patrol::arrest::event_of_person}; }
 
 std::optional<CustodyCounts> custody_week(world::World& w, bool fbi) {
-  return custody_week_with(w, fbi, CustodyCalls::standard());
-}
-
-std::optional<CustodyCounts> custody_week_with(world::World& w, bool fbi, const CustodyCalls& calls) {
   const auto owner = fbi ? w.lists.fbi : w.lists.police;
   if (!owner || *owner >= w.objects.size()) return std::nullopt;
   const Pos station = owner_pos(w, *owner, fbi).value_or(Pos{-1, -1, 48, 48});
@@ -181,7 +176,7 @@ std::optional<CustodyCounts> custody_week_with(world::World& w, bool fbi, const 
         }
       } else {
         const auto id = w.obj(person).data.game_id().value_or(0);
-        if (calls.event_of_person(w, *owner, id)) {
+        if (patrol::arrest::event_of_person(w, *owner, id)) {
           keep = true;
           set_pos(w, person, station);
         } else {

@@ -28,16 +28,8 @@ struct CustodyCounts {
 std::vector<world::object::ObjId> custody_list(const world::World& w, world::object::ObjId owner, bool fbi);
 // Adds the person unless he is held already; the list is written anew.
 void custody_add(world::World& w, world::object::ObjId owner, bool fbi, world::object::ObjId person);
-// What the custody week asks of the street officers' code.
-struct CustodyCalls {
-  std::optional<world::object::ObjId> (*event_of_person)(const world::World&, world::object::ObjId owner,
-                                                         std::uint32_t game_id);
-  static CustodyCalls standard();
-};
-
 // Nothing without the owner.
 std::optional<CustodyCounts> custody_week(world::World& w, bool fbi);
-std::optional<CustodyCounts> custody_week_with(world::World& w, bool fbi, const CustodyCalls& calls);
 
 // A perpetrator link "+0x10" unless the event has ten; the event's room
 // becomes his gang slot.

@@ -12,18 +12,6 @@ namespace p = formats::save::objects::person;
 
 constexpr std::uint32_t CHARGED = 0x40, HELD = 0x80;
 
-// The game ids whom an event of the owner names.
-std::vector<std::uint32_t>& named_ids() {
-  static std::vector<std::uint32_t> ids;
-  return ids;
-}
-std::optional<ObjId> event_of(const World&, ObjId, std::uint32_t id) {
-  const auto& n = named_ids();
-  if (std::find(n.begin(), n.end(), id) == n.end()) return std::nullopt;
-  return ObjId{0};
-}
-const pw::CustodyCalls CALLS{&event_of};
-
 struct Station {
   Builder b;
   ObjId police = b.add(Class::T21, 1);
@@ -76,13 +64,16 @@ TEST(CustodyWeek, WhoStaysAndWhoGoes) {
   s.b[cooked].data.get<Class::T1A>()->tax_cut_history[4 * 4 + 3] = 0x80;  // negative
   for (const ObjId id : {civilian, uncharged, named_one, unnamed, clean_books, cooked})
     s.b.link(s.police, "+0x70", To{id}, {0, static_cast<std::uint32_t>(id), 0});
+  // A case of the police names one of them as a perpetrator.
+  const ObjId open_case = s.b.add(Class::CrimeEvent, 60);
+  s.b.own(s.police, "events", open_case);
+  s.b.link(open_case, "+0x10", To{named_one});
   World w = s.world();
   w.tables.crime_types.resize(40);
   w.tables.crime_types[37].suspicion = 11;
   w.tables.crime_types[37].byte6 = 6;
   w.crime_event_count = 500;
-  named_ids() = {22};
-  const auto n = pw::custody_week_with(w, false, CALLS);
+  const auto n = pw::custody_week(w, false);
   ASSERT_TRUE(n);
   EXPECT_EQ(*n, (pw::CustodyCounts{6, 3, 3, 1}));
   EXPECT_EQ(pw::custody_list(w, s.police, false), (std::vector<ObjId>{named_one, clean_books, cooked}));
@@ -93,10 +84,11 @@ TEST(CustodyWeek, WhoStaysAndWhoGoes) {
   EXPECT_EQ(pos(w, named_one), (formats::save::objects::Pos{7, 8, 48, 48}));  // at the station
   EXPECT_EQ(pos(w, clean_books), (formats::save::objects::Pos{1, 1, 48, 48}));  // kept where he is
   EXPECT_EQ(pos(w, civilian), (formats::save::objects::Pos{2, 3, 10, 20}));
-  // The accounting case: three positive entries.
+  // The accounting case after the open one: three positive entries.
   const auto events = w.obj(s.police).child_list("events");
-  ASSERT_EQ(events.size(), 1u);
-  const auto* e = w.obj(events[0]).data.get<Class::CrimeEvent>();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], open_case);
+  const auto* e = w.obj(events[1]).data.get<Class::CrimeEvent>();
   EXPECT_EQ(e->event_id, 500u);
   EXPECT_EQ(w.crime_event_count, 501u);
   EXPECT_EQ(e->evidence, 33u);
@@ -106,11 +98,12 @@ TEST(CustodyWeek, WhoStaysAndWhoGoes) {
   EXPECT_EQ(e->owner, 0u);
   EXPECT_EQ(e->room, 2);
   EXPECT_EQ(e->pos, (formats::save::objects::Pos{2, 3, 10, 20}));
-  EXPECT_EQ(targets(w, events[0], "+0x10"), (std::vector<ObjId>{cooked}));
+  EXPECT_EQ(targets(w, events[1], "+0x10"), (std::vector<ObjId>{cooked}));
 
-  // The kept accountant without a case stays every week.
-  named_ids() = {};
-  const auto again = pw::custody_week_with(w, false, CALLS);
+  // The kept accountant without a case stays every week; the hood the case
+  // no longer names goes.
+  w.obj_mut(open_case).links.clear();
+  const auto again = pw::custody_week(w, false);
   EXPECT_EQ(again->kept, 2u);
   EXPECT_EQ(pw::custody_list(w, s.police, false), (std::vector<ObjId>{clean_books, cooked}));
 }
@@ -119,9 +112,9 @@ TEST(CustodyWeek, NoOwnerNothingAndEmptyListZero) {
   Station s;
   World w = s.world();
   w.lists.fbi.reset();
-  EXPECT_EQ(pw::custody_week_with(w, true, CALLS), std::nullopt);
+  EXPECT_EQ(pw::custody_week(w, true), std::nullopt);
   const World before = w;
-  EXPECT_EQ(pw::custody_week_with(w, false, CALLS), pw::CustodyCounts{});
+  EXPECT_EQ(pw::custody_week(w, false), pw::CustodyCounts{});
   EXPECT_EQ(w.obj(s.police), before.obj(s.police));
 }
 

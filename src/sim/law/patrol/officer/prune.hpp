@@ -24,13 +24,4 @@ namespace sim::law::patrol::officer {
 std::vector<world::object::ObjId> prune(world::World& world, world::Person& person,
                                         std::span<const world::object::ObjId> seen, tick::run::TickState& tick);
 
-// The prune the save of a running game calls; swapped with
-// base::TableSwap where a test keeps the seen lists whole.
-struct SeenPrune {
-  std::vector<world::object::ObjId> (*prune)(world::World&, world::Person&, std::span<const world::object::ObjId>,
-                                             tick::run::TickState&);
-
-  static SeenPrune standard() { return {&officer::prune}; }
-};
-
 }  // namespace sim::law::patrol::officer
