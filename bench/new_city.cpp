@@ -38,7 +38,7 @@ void BM_NewCityProgram40x32(benchmark::State& state) {
   test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
   if (auto made = synth::build(home.path() / "game"); !made) return state.SkipWithError(made.error().c_str());
   const formats::GameDir dir = formats::GameDir::from_root(home.path() / "game");
-  game::shell::setup::Leader leader = game::shell::setup::Leader::standard();
+  game::shell::setup::Leader leader = game::shell::setup::Leader::defaults();
   leader.first = "Earl";
   for (auto _ : state) {
     auto s = game::session::Session::new_city_with_clock(dir, game::shell::setup::Setup{}, leader, 7, {}, 40, 32, 4,

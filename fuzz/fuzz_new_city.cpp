@@ -50,7 +50,7 @@ void build(std::uint8_t flags, std::uint32_t seed, fuzz::Span scene) {
   const formats::GameDir& dir = installed();
   fuzz::write_file(dir.path("Scenarios/Scene1.dat"), scene);
   fuzz::InFolder here(fuzz::scratch() / "work");
-  auto s = session::Session::new_city(dir, game::shell::setup::Setup{}, game::shell::setup::Leader::standard(), seed);
+  auto s = session::Session::new_city(dir, game::shell::setup::Setup{}, game::shell::setup::Leader::defaults(), seed);
   if (!s) {
     fuzz::check(!s.error().empty());
     return;

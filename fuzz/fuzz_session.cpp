@@ -74,7 +74,7 @@ void check_session(session::Session& s, std::uint8_t pick, std::uint8_t flags, f
   fuzz::check(w.gang_slots.size() >= 2 && w.gang_slots.size() <= 8);
   if (pick == 2)  // a tutorial's leaders come from its gangs
     for (std::uint32_t i = 0; i < w.gang_count(); ++i)
-      (void)game::session::session_launch::leader_from_gang(w, i, game::shell::setup::Leader::standard());
+      (void)game::session::session_launch::leader_from_gang(w, i, game::shell::setup::Leader::defaults());
   if (fuzz::hash(file) % 4 != 0) return;
   fuzz::unbuilt::SaveRules rules(static_cast<std::uint8_t>(flags >> 3 & 3));
   auto bytes = game::session::save_out::file_bytes(s);

@@ -17,7 +17,6 @@ struct Launcher {
   decltype(&game::menu::launch) launch = &game::menu::launch;
   decltype(&start_chosen) start = &start_chosen;
   void (*open_organiser)(game::session::Session&) = [](game::session::Session& s) { s.open_organiser(); };
-  decltype(&game::shell::setup::Leader::standard) leader = &game::shell::setup::Leader::standard;
   decltype(&game::loop::main_loop::run) play = &game::loop::main_loop::run;
   decltype(&game::loop::headless::save_mode) save_out = &game::loop::headless::save_mode;
 

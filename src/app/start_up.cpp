@@ -152,14 +152,14 @@ std::expected<std::optional<NewCityChoice>, std::string> new_city_choice(Args a)
   return std::optional<NewCityChoice>(c);
 }
 
-Direct direct_launch(Args a, const std::optional<NewCityChoice>& city, game::shell::setup::Leader (*leader)()) {
+Direct direct_launch(Args a, const std::optional<NewCityChoice>& city) {
   if (city) {
-    game::shell::setup::Leader l = leader();
+    game::shell::setup::Leader l = game::shell::setup::Leader::defaults();
     l.first = "Earl";
     return {session::NewCity{game::shell::setup::Setup{}, std::move(l), city->width, city->height, city->gangs},
             city->seed};
   }
-  if (auto name = arg(a, "--new")) return {session::Scenario{std::string(*name), leader()}, std::nullopt};
+  if (auto name = arg(a, "--new")) return {session::Scenario{std::string(*name), game::shell::setup::Leader::defaults()}, std::nullopt};
   return {session::Save{std::string(arg(a, "--save").value_or("Week 25.011"))}, std::nullopt};
 }
 
@@ -299,7 +299,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     game_needs(dir);
     route = "direct->game";
     zoom = shell::apply_edition(a, config, headless);
-    const Direct d = direct_launch(a, *city, calls.leader);
+    const Direct d = direct_launch(a, *city);
     auto made = session::start(dir, d.launch, d.seed.has_value(), d.seed.value_or(0), std::nullopt);
     if (!made) {
       line(made.error());

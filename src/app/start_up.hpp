@@ -49,9 +49,8 @@ struct Direct {
   game::session::Launch launch;
   std::optional<std::uint32_t> seed;
 };
-// `leader` gives the leader of a new game; `city` is new_city_choice's.
-Direct direct_launch(game::shell::Args args, const std::optional<NewCityChoice>& city,
-                     game::shell::setup::Leader (*leader)());
+// A new game takes the default leader; `city` is new_city_choice's.
+Direct direct_launch(game::shell::Args args, const std::optional<NewCityChoice>& city);
 
 // A game chosen in the main menu: from now on the hall of fame records its
 // weeks on this installation; then the session starts.

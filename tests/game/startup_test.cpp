@@ -88,7 +88,6 @@ std::expected<void, std::string> fake_save_out(game::shell::Args, game::session:
   if (target == "/nowhere/o.sav") return std::unexpected(std::string("/nowhere/o.sav: No such file or directory"));
   return {};
 }
-game::shell::setup::Leader fake_leader() { return {}; }
 game::loop::main_loop::Ended fake_play(game::loop::main_loop::Start s) {
   rec->calls.push_back("play");
   rec->started.push_back(std::move(s));
@@ -116,7 +115,6 @@ class StartUp : public test_support::InstallSuite<StartUp> {
   MakersSwap<decltype(Makers::new_game)> s4{&Makers::new_game, fake_new_game};
   MakersSwap<decltype(Makers::new_city)> s5{&Makers::new_city, fake_new_city};
   LauncherSwap<decltype(Launcher::open_organiser)> s6{&Launcher::open_organiser, fake_open};
-  LauncherSwap<decltype(Launcher::leader)> s7{&Launcher::leader, fake_leader};
   LauncherSwap<decltype(Launcher::play)> s8{&Launcher::play, fake_play};
   LauncherSwap<decltype(Launcher::save_out)> s9{&Launcher::save_out, fake_save_out};
   std::string err;

@@ -315,6 +315,31 @@ void report(const std::string& text) {
 
 }  // namespace
 
+std::optional<Figures> figures_of(sim::world::World& world, std::size_t slot, std::uint8_t ending) {
+  if (slot >= world.gang_slots.size()) return std::nullopt;
+  const sim::world::object::ObjId id = world.gang_slots[slot].gang;
+  if (id >= world.objects.size()) return std::nullopt;
+  const auto& obj = world.objects[id];
+  if (obj.cls != sim::world::object::Class::Gang) return std::nullopt;
+  const auto* gang = obj.data.get<sim::world::object::Class::Gang>();
+  if (!gang) return std::nullopt;
+  const auto g = static_cast<std::uint32_t>(slot);
+  Figures f;
+  for (std::size_t b = 0; b < world.game.city.blocks.size(); ++b)
+    if (world.game.city.blocks[b].v_6a[slot] != 0) ++f.blocks;
+  f.people = static_cast<std::uint32_t>(sim::people::hoods::slot_size(world, g));
+  f.worth = static_cast<std::uint32_t>(sim::week::net_worth(world, g).total());
+  const bool own = slot == world.player_gang;
+  f.in.blocks = static_cast<std::int32_t>(f.blocks + gang->record_blocks);
+  f.in.size = static_cast<std::int32_t>(f.people + gang->record_size);
+  f.in.net_worth = static_cast<std::int32_t>(f.worth + gang->record_net_worth);
+  f.in.income = static_cast<std::int32_t>(gang->legal_income + gang->illegal_income + gang->record_income);
+  f.in.bonus = own && static_cast<std::uint8_t>(ending - 2) < 15 ? ending_bonus(ending) : 0;
+  f.in.ending_code = ending;
+  f.in.no_objective = world.objective_kind == 0;
+  return f;
+}
+
 std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::World& world, std::uint8_t ending) {
   std::optional<Table> table;
   bool unsaved_defaults = false;
@@ -333,7 +358,6 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
     return std::nullopt;
   }
 
-  const RecordFigures& c = record_figures();
   const bool g5 = shell::fixes::global().has("G5");
   bool changed = false;
   std::optional<std::size_t> result;
@@ -348,32 +372,14 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
       unsaved_defaults = false;
       continue;
     }
-    const sim::world::object::ObjId id = world.gang_slots[g].gang;
-    if (id >= world.objects.size()) continue;
-    const auto& obj = world.objects[id];
-    if (obj.cls != sim::world::object::Class::Gang) continue;
+    const auto f = figures_of(world, g, ending);
+    if (!f) continue;
+    const auto& obj = world.objects[world.gang_slots[g].gang];
     const auto* gang = obj.data.get<sim::world::object::Class::Gang>();
-    if (!gang) continue;
-    const auto slot = static_cast<std::uint32_t>(g);
-
-    std::uint32_t blocks = 0;
-    for (std::size_t b = 0; b < world.game.city.blocks.size(); ++b)
-      if (world.game.city.blocks[b].v_6a[g] != 0) ++blocks;
-    const auto people = static_cast<std::uint32_t>(c.gang_size(world, slot));
-    const auto worth = static_cast<std::uint32_t>(c.net_worth(world, slot).total());
+    const auto score = static_cast<std::uint32_t>(sim::week::game_end::hof_score_with(f->in, g5));
     const bool own = g == world.player_gang;
-    const std::int32_t bonus = own && static_cast<std::uint8_t>(ending - 2) < 15 ? ending_bonus(ending) : 0;
-    sim::week::game_end::HofInputs in;
-    in.blocks = static_cast<std::int32_t>(blocks + gang->record_blocks);
-    in.size = static_cast<std::int32_t>(people + gang->record_size);
-    in.net_worth = static_cast<std::int32_t>(worth + gang->record_net_worth);
-    in.income = static_cast<std::int32_t>(gang->legal_income + gang->illegal_income + gang->record_income);
-    in.bonus = bonus;
-    in.ending_code = ending;
-    in.no_objective = world.objective_kind == 0;
-    const auto score = static_cast<std::uint32_t>(c.score(in, g5));
 
-    const Entry e = entry_of(world, *gang, obj.data, score, blocks, people, worth);
+    const Entry e = entry_of(world, *gang, obj.data, score, f->blocks, f->people, f->worth);
     if (auto rank = insert(*table, e)) {
       changed = true;
       if (own) result = rank;

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/game_dir.hpp"
 #include "sim/week/game_end.hpp"
 #include "sim/people/hoods.hpp"
@@ -101,15 +100,15 @@ class ScopedRecording {
   std::optional<std::filesystem::path> before_;
 };
 
-// What the recording asks of the weekly turn's figures, per thread; tests
-// replace an entry with base::TableSwap.
-struct RecordFigures {
-  std::int32_t (*score)(const sim::week::game_end::HofInputs&, bool g5) = &sim::week::game_end::hof_score_with;
-  std::int32_t (*gang_size)(const sim::world::World&, std::uint32_t slot) = &sim::people::hoods::slot_size;
-  sim::economy::net_worth::NetWorthParts (*net_worth)(sim::world::World&, std::uint32_t slot) = &sim::week::net_worth;
-  static RecordFigures standard() { return {}; }
+// What the recording scores gang slot `slot` by this week: the blocks it
+// holds, its size and net worth, each with the gang's recorded value, its
+// income and the ending's bonus (the player's gang's alone); `blocks`,
+// `people` and `worth` are this week's own. None for a slot without a gang.
+struct Figures {
+  sim::week::game_end::HofInputs in;
+  std::uint32_t blocks = 0, people = 0, worth = 0;
 };
-inline const RecordFigures& record_figures() { return base::thread_table<RecordFigures>(); }
+std::optional<Figures> figures_of(sim::world::World& world, std::size_t slot, std::uint8_t ending);
 
 // Records every human-led gang at the end of a game week (ending 0 while
 // the game goes on); the player's new rank when it entered the table.

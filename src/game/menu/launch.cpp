@@ -528,10 +528,10 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
   if (auto word = after(args, "--menu")) {
     const std::string arg(after(args, "--menu", 2).value_or(""));
     Launch l = Quit{};
-    if (*word == "new") l = NewCity{shell::setup::Setup{}, shell::setup::Leader::standard()};
+    if (*word == "new") l = NewCity{shell::setup::Setup{}, shell::setup::Leader::defaults()};
     else if (*word == "load") l = Save{arg};
-    else if (*word == "scenario") l = Scenario{arg, shell::setup::Leader::standard()};
-    else if (*word == "tutorial") l = Tutorial{arg, shell::setup::Leader::standard()};
+    else if (*word == "scenario") l = Scenario{arg, shell::setup::Leader::defaults()};
+    else if (*word == "tutorial") l = Tutorial{arg, shell::setup::Leader::defaults()};
     return {MenuResult{std::move(l), "640", 2, 0}, std::nullopt};
   }
   if (auto script = after(args, "--menu-click")) {

@@ -51,13 +51,6 @@ std::vector<formats::spr::Sprite> sprites_of(const formats::GameDir& dir, std::s
 
 }  // namespace
 
-namespace detail {
-SettingsCalls& settings_slot() {
-  thread_local SettingsCalls c = SettingsCalls::standard();
-  return c;
-}
-}  // namespace detail
-
 std::string_view page_name(Page p) { return PAGE_NAMES[static_cast<std::size_t>(p)]; }
 
 std::string Act::debug() const {
@@ -133,7 +126,7 @@ SliderRange slider_range(std::uint8_t kind) {
 }
 
 std::size_t min_gangs() {
-  auto s = detail::settings_slot().single_player(0, 0);
+  auto s = sim::city_gen::new_city::build::NewGameSettings::single_player(0, 0);
   s.gang_count = 2;
   return s.gang_slots();
 }
@@ -149,7 +142,7 @@ Menu Menu::make(const formats::GameDir& dir) {
   ui::portrait::init_menu(dir);
   const std::filesystem::path folders[] = {session::user_data_path("Saved Games"), dir.path("Saved Games")};
   m.saves = pick_slots(scan_saves_in(folders));
-  m.leader = shell::setup::Leader::standard();
+  m.leader = shell::setup::Leader::defaults();
   m.leader_backup = m.leader;
   m.hof = hof::Table::load(dir);
   m.game_dir = formats::GameDir::from_root(dir.root);

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/entry_swap.hpp"
 #include "formats/bmp.hpp"
 #include "formats/game_dir.hpp"
 #include "formats/spr.hpp"
@@ -315,22 +314,8 @@ std::size_t edit_char_at(std::int32_t field_x, std::string_view text, std::int32
 std::size_t nearest_index(const gfx::Colours& palette, std::uint32_t colour, std::size_t start = 0);
 
 // The smallest number of gangs a new city takes, from the new-city
-// settings; tests replace their maker with SettingsSwap.
+// settings.
 std::size_t min_gangs();
-struct SettingsCalls {
-  sim::city_gen::new_city::build::NewGameSettings (*single_player)(std::uint8_t opponents, std::uint8_t human_slot) =
-      &sim::city_gen::new_city::build::NewGameSettings::single_player;
-  static SettingsCalls standard() { return {}; }
-};
-namespace detail {
-SettingsCalls& settings_slot();
-}
-template <class F>
-class SettingsSwap : public base::EntrySwap<SettingsCalls, F> {
- public:
-  SettingsSwap(F SettingsCalls::*entry, F value)
-      : base::EntrySwap<SettingsCalls, F>(detail::settings_slot(), entry, value) {}
-};
 
 // The gang names by colour: tooltip texts 161 to 163 and "Gold Gang".
 std::string colour_name(std::size_t colour);

@@ -15,7 +15,6 @@
 #include <variant>
 #include <vector>
 
-#include "base/entry_swap.hpp"
 #include "formats/chunks.hpp"
 #include "formats/game_dir.hpp"
 #include "formats/people.hpp"
@@ -149,19 +148,6 @@ class TurnsSwap {
 
  private:
   Turns* old_;
-};
-
-// The new games' calls into the simulation; tests swap entries with
-// StartsSwap.
-struct Starts {
-  decltype(&sim::city_gen::new_game::start_scenario) start_scenario = &sim::city_gen::new_game::start_scenario;
-  decltype(&sim::city_gen::new_game::start_tutorial) start_tutorial = &sim::city_gen::new_game::start_tutorial;
-};
-Starts& starts();
-template <class F>
-class StartsSwap : public base::EntrySwap<Starts, F> {
- public:
-  StartsSwap(F Starts::*entry, F value) : base::EntrySwap<Starts, F>(starts(), entry, value) {}
 };
 
 // A new city's steps in city generation, per thread through

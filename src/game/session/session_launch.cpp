@@ -12,9 +12,9 @@ using sim::world::object::Class;
 
 }  // namespace
 
-LaunchBlock LaunchBlock::standard() {
+LaunchBlock LaunchBlock::defaults() {
   LaunchBlock b;
-  b.leader = shell::setup::Leader::standard();
+  b.leader = shell::setup::Leader::defaults();
   return b;
 }
 
@@ -36,7 +36,7 @@ shell::setup::Setup setup_of(const formats::save::header::Settings& v) {
 // The setup copy is the saved settings record; the scenario texts are the
 // world's (a save keeps them in its game record).
 LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session& s, const shell::setup::Leader& leader) {
-  LaunchBlock b = standard();
+  LaunchBlock b = defaults();
   b.leader = leader;
   b.scenario_name = s.world.scenario_name;
   b.scenario_path = s.world.scenario_path;

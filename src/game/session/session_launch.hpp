@@ -23,7 +23,7 @@ struct LaunchBlock {
   shell::setup::Setup setup;
   std::uint32_t setup_extra = 0;  // kept with the setup values
   // The executable's default leader and the default setup.
-  static LaunchBlock standard();
+  static LaunchBlock defaults();
   // The leader given with the world's scenario texts and setup copy.
   static LaunchBlock after_saved_load_keep(const session::Session& s, const shell::setup::Leader& leader);
   // The same, the leader first rebuilt from gang slot 0 in a tutorial.

@@ -142,7 +142,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   s.make_tick(dir, assets.people, installed_reads().vehicles(dir));
   s.tick.markers = sim::combat::arrest_marker::Markers::from_saved(saved_markers);
 
-  s.launch = session_launch::LaunchBlock::after_saved_load(s, shell::setup::Leader::standard());
+  s.launch = session_launch::LaunchBlock::after_saved_load(s, shell::setup::Leader::defaults());
   s.path = path;
   s.week = s.world.week;
   s.chunks = std::move(chunks);

@@ -36,11 +36,6 @@ std::optional<formats::tables::text::MenuEntry> scenario_entry(const formats::Ga
 
 }  // namespace
 
-Starts& starts() {
-  thread_local Starts table;
-  return table;
-}
-
 std::expected<Session, std::string> Session::new_game_with(const formats::GameDir& dir, std::string_view name,
                                                            const shell::setup::Leader& leader) {
   const auto entry = scenario_entry(dir, name);
@@ -49,7 +44,7 @@ std::expected<Session, std::string> Session::new_game_with(const formats::GameDi
   Session s = std::move(*loaded);
   if (s.world.record_shift != 0) return std::unexpected(s.path.string() + ": not a scenario file");
   const std::vector<std::optional<sim::city_gen::new_game::LeaderDetails>> leaders{leader.details()};
-  shell::crt::with_main([&](std::uint32_t& state) { starts().start_scenario(s.world, leaders, state); });
+  shell::crt::with_main([&](std::uint32_t& state) { sim::city_gen::new_game::start_scenario(s.world, leaders, state); });
   s.tick.map = sim::world::map::Map::from_world(s.world);
   s.edges_done = true;
   s.keep_milestones = true;
@@ -64,7 +59,7 @@ std::expected<Session, std::string> Session::new_game_with(const formats::GameDi
 }
 
 std::expected<Session, std::string> Session::new_game(const formats::GameDir& dir, std::string_view name) {
-  return new_game_with(dir, name, shell::setup::Leader::standard());
+  return new_game_with(dir, name, shell::setup::Leader::defaults());
 }
 
 std::expected<Session, std::string> Session::start_tutorial(const formats::GameDir& dir, std::string_view file,
@@ -80,7 +75,7 @@ std::expected<Session, std::string> Session::start_tutorial(const formats::GameD
   for (std::uint32_t i = 0; i < s.world.gang_count(); ++i)
     leaders.emplace_back(session_launch::leader_from_gang(s.world, i, leader).details());
   if (!leaders.empty()) leaders[0] = leader.details();
-  starts().start_tutorial(s.world, leaders);
+  sim::city_gen::new_game::start_tutorial(s.world, leaders);
   s.world.tutorial_file = std::string(file);
   s.launch = session_launch::LaunchBlock::after_saved_load_keep(s, leader);
   s.leader = leader.details();

@@ -63,7 +63,7 @@ std::uint32_t first_female_face() {
   return n < 0 ? 33 : static_cast<std::uint32_t>(n);
 }
 
-Leader Leader::standard() {
+Leader Leader::defaults() {
   const auto& t = formats::tables::exe::ExeTexts::install();
   Leader l;
   l.first = t.leader_first_name;

@@ -45,7 +45,7 @@ struct Leader {
 
   // The executable's default names, the first female head of the menu
   // heads (33 without them), everything else 0.
-  static Leader standard();
+  static Leader defaults();
 
   // First "Nick" Last.
   std::string full_name() const;

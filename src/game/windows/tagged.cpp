@@ -149,12 +149,10 @@ std::pair<std::int32_t, std::int32_t> button_size() {
 
 }  // namespace
 
-Words Words::standard() {
-  return {[](const sim::world::World& w, std::uint32_t id) -> std::string {
-    const auto map = w.place_map_shared();
-    if (!map) return {};
-    return person_popup::status_text(w, sim::people::person::MapPlaces(*map), id);
-  }};
+std::string status_word(const sim::world::World& w, std::uint32_t person) {
+  const auto map = w.place_map_shared();
+  if (!map) return {};
+  return person_popup::status_text(w, sim::people::person::MapPlaces(*map), person);
 }
 
 std::optional<std::int16_t> order_word(const sim::world::World& w, std::uint32_t id) {
@@ -195,10 +193,10 @@ void Rows::hoods(const sim::world::World& w, std::uint32_t id) {
   }
 }
 
-std::optional<Tagged> Tagged::open(const gfx::Art& art, const sim::world::World& world, const Words& words) {
+std::optional<Tagged> Tagged::open(const gfx::Art& art, const sim::world::World& world) {
   if (gang_kids(world, sim::world::link_names::T1F_A).empty()) return std::nullopt;
   Tagged t;
-  t.rebuild(art, world, words);
+  t.rebuild(art, world);
   return t;
 }
 
@@ -210,10 +208,10 @@ std::int32_t Tagged::row_height(const gfx::Art& art) {
 
 std::size_t Tagged::visible() const { return rows.labels.empty() ? 1 : std::min<std::size_t>(rows.labels.size(), 6); }
 
-void Tagged::rebuild(const gfx::Art& art, const sim::world::World& world, const Words& words) {
+void Tagged::rebuild(const gfx::Art& art, const sim::world::World& world) {
   Rows r;
   const bool names = view == NAME_VIEW;
-  auto status_row = [&](std::uint32_t id) { r.push(world, id, "\t" + words.status(world, id)); };
+  auto status_row = [&](std::uint32_t id) { r.push(world, id, "\t" + status_word(world, id)); };
   for (const auto& [list, code] : {std::pair{sim::world::link_names::T1A, 21u}, std::pair{sim::world::link_names::T1B, 22u}})
     for (const auto id : gang_kids(world, list)) {
       if (world.is_dead(id) || !person_like(world, id) || !order_word(world, id)) {
@@ -260,7 +258,7 @@ void Tagged::rebuild(const gfx::Art& art, const sim::world::World& world, const 
   h = button_size().second + 8 + inner(art, std::uint32_t(visible()));
 }
 
-bool Tagged::update(const gfx::Art& art, const sim::world::World& world, const Words& words) {
+bool Tagged::update(const gfx::Art& art, const sim::world::World& world) {
   bool stale = false;
   for (std::size_t i = 0; i < rows.ids.size() && i < rows.words.size() && !stale; ++i) {
     const auto id = rows.ids[i];
@@ -271,7 +269,7 @@ bool Tagged::update(const gfx::Art& art, const sim::world::World& world, const W
     const auto id = rows.others[i];
     stale = !world.is_dead(id) && life(world, id).value_or(0) == 0 && order_word(world, id);
   }
-  if (stale) rebuild(art, world, words);
+  if (stale) rebuild(art, world);
   return stale;
 }
 
@@ -349,7 +347,7 @@ std::uint64_t result(std::uint8_t action, std::uint8_t view, std::uint32_t id = 
 
 }  // namespace
 
-std::uint64_t Tagged::click(const gfx::Art& art, const sim::world::World& world, const Words& words, std::int32_t px,
+std::uint64_t Tagged::click(const gfx::Art& art, const sim::world::World& world, std::int32_t px,
                             std::int32_t py) {
   if (px < x || px >= x + w + 8 || py < y || py >= y + h + 25) return result(MISSED, view);
   const std::int32_t bottom = art.sprites.size() >= 8 ? std::int32_t{art.sprites[7].height} : 4;
@@ -359,7 +357,7 @@ std::uint64_t Tagged::click(const gfx::Art& art, const sim::world::World& world,
     if (wanted == view) return result(TAKEN, view);
     view = wanted;
     scroll = 0;
-    rebuild(art, world, words);
+    rebuild(art, world);
     return result(VIEW, view);
   }
   if (!in_list(*this, art, px, py)) return result(TAKEN, view);

@@ -46,11 +46,9 @@ std::vector<Placed> layout(const gfx::Art& art, std::string_view text);
 // The end of the last laid-out character, 0 for an empty text.
 std::int32_t text_width(const gfx::Art& art, std::string_view text);
 
-// The person status words the status view shows, from the popups' words.
-struct Words {
-  std::string (*status)(const sim::world::World& w, std::uint32_t person);
-  static Words standard();
-};
+// The status words of a person the status view shows, from the popups'
+// words; empty without a place map.
+std::string status_word(const sim::world::World& w, std::uint32_t person);
 
 // The order word of a person's current order, none without one (or for a
 // removed or not person-like object).
@@ -102,16 +100,16 @@ struct Tagged {
   std::uint8_t view = NAME_VIEW;
 
   // None when the player's gang has no lieutenants.
-  static std::optional<Tagged> open(const gfx::Art& art, const sim::world::World& world, const Words& words);
+  static std::optional<Tagged> open(const gfx::Art& art, const sim::world::World& world);
   // Rebuilds when a listed person's order changed or an unlisted one got
   // one; true when it did.
-  bool update(const gfx::Art& art, const sim::world::World& world, const Words& words);
-  void rebuild(const gfx::Art& art, const sim::world::World& world, const Words& words);
+  bool update(const gfx::Art& art, const sim::world::World& world);
+  void rebuild(const gfx::Art& art, const sim::world::World& world);
   void draw(gfx::Frame& f, const gfx::Art& art) const;
   // The part under a point, 0 off the window.
   std::uint32_t zone(const gfx::Art& art, std::int32_t px, std::int32_t py) const;
   // Action | view << 8 | person << 32.
-  std::uint64_t click(const gfx::Art& art, const sim::world::World& world, const Words& words, std::int32_t px,
+  std::uint64_t click(const gfx::Art& art, const sim::world::World& world, std::int32_t px,
                       std::int32_t py);
   std::uint8_t hover(const gfx::Art& art, std::int32_t px, std::int32_t py);
   void drag(const gfx::Art& art, std::int32_t px, std::int32_t py);

@@ -46,33 +46,35 @@ TEST(GameOver, EndingNamesAndTheExtendedEndings) {
   EXPECT_EQ(lost->video, "Overrun");
 }
 
-// Recording on, the player alone in the game, ranks set by the score
-// double; the installation's own table scores 95 down to 15.
-std::int32_t fixed_score = 0;
-std::int32_t score(const sim::week::game_end::HofInputs&, bool) { return fixed_score; }
-std::int32_t none(const sim::world::World&, std::uint32_t) { return 0; }
-sim::economy::net_worth::NetWorthParts nothing(sim::world::World&, std::uint32_t) { return {}; }
+// Recording on, the player alone in the game, ranks set by the gang's
+// recorded figures; the installation's own table scores 95 down to 15.
+// Each full band of blocks, size, net worth and income scores 20, and
+// the endings of a win 20 more.
+void record(sim::world::World& w, std::uint32_t blocks_and_size, std::uint32_t worth, std::uint32_t income) {
+  auto* g = w.obj_mut(0).data.get<sim::world::object::Class::Gang>();
+  g->record_blocks = g->record_size = blocks_and_size;
+  g->record_net_worth = worth;
+  g->record_income = income;
+}
 
 TEST(GameOver, PagesAndTheRememberedRank) {
   const game::menu::hof::ScopedRecording on(menu_fx::install().root);
   test_support::TempDir user;
   test_support::ScopedCwd cwd(user.path());
-  using Figures = game::menu::hof::RecordFigures;
-  base::TableSwap<Figures, decltype(Figures::score)> a{&Figures::score, score};
-  base::TableSwap<Figures, decltype(Figures::gang_size)> b{&Figures::gang_size, none};
-  base::TableSwap<Figures, decltype(Figures::net_worth)> c{&Figures::net_worth, nothing};
   auto w = world_fx::world_of({world_fx::obj(sim::world::object::Class::Gang, 1)});
   w.gang_slots.emplace_back();
+  w.objective_kind = 1;
 
   std::optional<std::size_t> kept;
-  fixed_score = 90;  // second place
+  record(w, 2'000'000, 2'000'000, 2'000'000);  // 80: third place
+  EXPECT_EQ(sim::week::game_end::hof_score(game::menu::hof::figures_of(w, 0, 0)->in), 80);
   EXPECT_FALSE(game::menu::gameover::week_end(w, false, 0, kept));
-  EXPECT_EQ(kept, 1u);
-  fixed_score = 0;  // enters no more
+  EXPECT_EQ(kept, 2u);
+  record(w, 0, 0, 0);  // enters no more
   auto over = game::menu::gameover::week_end(w, true, 8, kept);
-  EXPECT_EQ(over, (GameOver{1, 8, 2}));
+  EXPECT_EQ(over, (GameOver{2, 8, 2}));
 
-  fixed_score = 60;  // sixth place, once its old entry is out
+  record(w, 2'000'000, 0, 0);  // 40 and the ending's 20: sixth place once its old entry is out
   kept.reset();
   EXPECT_EQ(game::menu::gameover::week_end(w, true, 5, kept), (GameOver{5, 5, 3}));
   // Ending 0 leaves the game going.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -174,28 +175,12 @@ TEST(HallOfFame, PutName) {
 
 // ---- the weekly recording ----
 
-std::vector<sim::week::game_end::HofInputs> scored;
-std::int32_t score(const sim::week::game_end::HofInputs& in, bool) {
-  scored.push_back(in);
-  return in.blocks + in.bonus;
-}
-std::int32_t five(const sim::world::World&, std::uint32_t) { return 5; }
-sim::economy::net_worth::NetWorthParts worth(sim::world::World&, std::uint32_t slot) {
-  sim::economy::net_worth::NetWorthParts p;
-  p.parts = {1000, static_cast<std::int32_t>(slot), 0, 0, 0, 0, 0, 0};
-  return p;
-}
+using Recording = Folders;
 
-using Figures = game::menu::hof::RecordFigures;
-template <class F>
-using FigureSwap = base::TableSwap<Figures, F>;
-
-struct Recording : Folders {
-  FigureSwap<decltype(Figures::score)> a{&Figures::score, score};
-  FigureSwap<decltype(Figures::gang_size)> b{&Figures::gang_size, five};
-  FigureSwap<decltype(Figures::net_worth)> c{&Figures::net_worth, worth};
-  Recording() { scored.clear(); }
-};
+// Whether a gang of that first name has an entry.
+bool entered(const Table& t, std::string_view first) {
+  return std::any_of(t.entries.begin(), t.entries.end(), [&](const Entry& e) { return e.first() == first; });
+}
 
 // Four gangs, slots 0 and 2 human, gang g holding g + 1 blocks.
 sim::world::World four_gangs() {
@@ -205,6 +190,8 @@ sim::world::World four_gangs() {
     auto* gang = o.data.get<Class::Gang>();
     gang->first_name = {'G', static_cast<std::uint8_t>('0' + g)};
     gang->record_blocks = 100;
+    gang->record_size = 5;
+    gang->record_net_worth = 1000;
     gang->legal_income = 1;
     gang->illegal_income = 2;
     gang->record_income = 3;
@@ -231,25 +218,37 @@ sim::world::World four_gangs() {
 TEST(HallOfFame, FirstWeekSavesTheDefaultsAndSkipsTheFirstHumanGang) {
   Recording r;
   auto w = four_gangs();
+  // This week's figures with the gang's recorded values.
+  const auto f = game::menu::hof::figures_of(w, 2, 0);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->blocks, 3u);
+  EXPECT_EQ(f->in.blocks, 103);
+  EXPECT_EQ(f->in.size, static_cast<std::int32_t>(f->people) + 5);
+  EXPECT_EQ(f->in.net_worth, static_cast<std::int32_t>(f->worth) + 1000);
+  EXPECT_EQ(f->in.income, 6);
+  EXPECT_TRUE(f->in.no_objective);
+  EXPECT_FALSE(game::menu::hof::figures_of(w, 4, 0));  // no such slot
+
   EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 0), 0u);  // slot 0 skipped; the player's slot 2 enters
-  ASSERT_EQ(scored.size(), 1u);
-  EXPECT_EQ(scored[0].blocks, 103);
-  EXPECT_EQ(scored[0].size, 5);
-  EXPECT_EQ(scored[0].net_worth, 1002);
-  EXPECT_EQ(scored[0].income, 6);
-  EXPECT_TRUE(scored[0].no_objective);
   auto t = Table::parse(file(r.user / "Saved Games/Hall Of Fame.dat"));
   ASSERT_TRUE(t);
   EXPECT_EQ(t->entries[0].first(), "G2");
-  EXPECT_EQ(t->entries[0].score(), 103u);
+  EXPECT_EQ(t->entries[0].score(), static_cast<std::uint32_t>(sim::week::game_end::hof_score(f->in)));
+  EXPECT_GT(t->entries[0].score(), 0u);
   EXPECT_EQ(t->entries[0].blocks(), 3u);  // without the record value
+  EXPECT_EQ(t->entries[0].people(), f->people);
+  EXPECT_EQ(t->entries[0].worth(), f->worth);
   EXPECT_EQ(t->entries[0].bytes[64], 0x81);
   EXPECT_EQ(t->entries[0].u32_at(80), 502u);
   EXPECT_EQ(t->entries[0].key(), 902u);
+  EXPECT_FALSE(entered(*t, "G0"));
 
-  scored.clear();
   EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 0), 0u);  // both human gangs this time
-  EXPECT_EQ(scored.size(), 2u);
+  t = Table::parse(file(r.user / "Saved Games/Hall Of Fame.dat"));
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(entered(*t, "G0"));
+  EXPECT_TRUE(entered(*t, "G2"));
+  EXPECT_FALSE(entered(*t, "G1"));  // computer gangs never
 }
 
 TEST(HallOfFame, TheEndingBonusIsThePlayersAlone) {
@@ -257,13 +256,11 @@ TEST(HallOfFame, TheEndingBonusIsThePlayersAlone) {
   r.game_file(1144, 0);
   auto w = four_gangs();
   EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 2), 0u);
-  ASSERT_EQ(scored.size(), 2u);
-  EXPECT_EQ(scored[0].bonus, 0);  // slot 0
-  EXPECT_EQ(scored[1].bonus, 20);
-  EXPECT_EQ(scored[1].ending_code, 2);
-  scored.clear();
+  EXPECT_EQ(game::menu::hof::figures_of(w, 0, 2)->in.bonus, 0);  // slot 0
+  EXPECT_EQ(game::menu::hof::figures_of(w, 2, 2)->in.bonus, 20);
+  EXPECT_EQ(game::menu::hof::figures_of(w, 2, 2)->in.ending_code, 2);
   game::menu::hof::record_week(r.dir, w, 9);
-  EXPECT_EQ(scored[1].bonus, 0);
+  EXPECT_EQ(game::menu::hof::figures_of(w, 2, 9)->in.bonus, 0);
   EXPECT_EQ(game::menu::hof::ending_bonus(3), 10);
   EXPECT_EQ(game::menu::hof::ending_bonus(4), 1);
   EXPECT_EQ(game::menu::hof::ending_bonus(16), 20);
@@ -280,7 +277,6 @@ TEST(HallOfFame, ShortFilesAreNeverOverwritten) {
   r.user_file(1143);
   EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0));
   EXPECT_EQ(file(r.user / "Saved Games/Hall Of Fame.dat").size(), 1143u);
-  EXPECT_TRUE(scored.empty());
   fs::remove(r.user / "Saved Games/Hall Of Fame.dat");
   r.game_file(1000);
   EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0));

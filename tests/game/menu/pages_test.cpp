@@ -9,8 +9,6 @@ namespace mm = game::menu;
 using mm::Act;
 using mm::Page;
 
-sim::city_gen::new_city::build::NewGameSettings settings(std::uint8_t, std::uint8_t) { return {}; }
-using Swap = mm::SettingsSwap<decltype(mm::SettingsCalls::single_player)>;
 
 bool enabled(menu_fx::Fresh& f, const Act& a) {
   auto* b = f.find(a);
@@ -71,7 +69,6 @@ TEST(MenuPages, ShortGameSlidersFollowTheObjective) {
 
 TEST(MenuPages, ExtendedOptionsWhenSwitchedOn) {
   menu_fx::Fresh f;
-  Swap swap{&mm::SettingsCalls::single_player, settings};
   f.m.fan_options = true;
   f.m.ui_scale = {1, 4};
   f.m.gang_count = 9;
@@ -161,7 +158,6 @@ TEST(MenuPages, DetailsReopenKeepTheEdit) {
 TEST(MenuPages, RivalNamesAndItems) {
   const menu_fx::Texts texts;
   menu_fx::Fresh f;
-  Swap swap{&mm::SettingsCalls::single_player, settings};
   f.m.leader.colour = 1;
   EXPECT_EQ(f.m.rival_name(0), "Red Gang");
   EXPECT_EQ(f.m.rival_name(1), "Blue Gang");
@@ -179,7 +175,6 @@ TEST(MenuPages, RivalNamesAndItems) {
 
 TEST(MenuPages, FittingTheRivals) {
   menu_fx::Fresh f;
-  Swap swap{&mm::SettingsCalls::single_player, settings};
   struct Case {
     bool fan;
     std::size_t gangs, rivals;

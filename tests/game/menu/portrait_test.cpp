@@ -127,7 +127,7 @@ TEST(Portrait, TheMenuSetOfTheInstallation) {
   EXPECT_LT(*pt::menu_male_face_count(), faces);
   // The new-game leader's first female head is the set's first.
   EXPECT_EQ(game::shell::setup::first_female_face(), *pt::menu_male_face_count());
-  EXPECT_EQ(game::shell::setup::Leader::standard().female_face, *pt::menu_male_face_count());
+  EXPECT_EQ(game::shell::setup::Leader::defaults().female_face, *pt::menu_male_face_count());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct LargeCity : test_support::GameFolderSuite<LargeCity> {};
 TEST_F(LargeCity, EightGangsOn80x64PlayFourWeeks) {
   if (const char* on = std::getenv("TOLVANE_E2E_LONG"); !on || !*on)
     GTEST_SKIP() << "a long run: set TOLVANE_E2E_LONG=1 to run it";
-  auto s = Session::new_city_with_clock(game, game::shell::setup::Setup{}, game::shell::setup::Leader::standard(), 7,
+  auto s = Session::new_city_with_clock(game, game::shell::setup::Setup{}, game::shell::setup::Leader::defaults(), 7,
                                         {}, 80, 64, 8, std::nullopt);
   ASSERT_TRUE(s) << s.error();
   EXPECT_EQ(s->world.game.city.width, 80u);

@@ -45,7 +45,7 @@ game::session::Session gangs(std::size_t leader_bytes) {
 }
 
 TEST(LaunchBlock, LeaderFromTheGangRecord) {
-  Leader from = Leader::standard();
+  Leader from = Leader::defaults();
   from.colour = 9;
   from.female = false;
   from.name_group = 0;
@@ -88,7 +88,7 @@ TEST(LaunchBlock, ColourSlotPastTheGangsKeepsTheColour) {
 
 TEST(LaunchBlock, AfterASavedLoad) {
   auto s = gangs(14);
-  Leader given = Leader::standard();
+  Leader given = Leader::defaults();
   given.first = "Given";
 
   // The setup comes from the saved settings record; the world keeps no

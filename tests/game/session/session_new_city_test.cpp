@@ -72,7 +72,7 @@ struct NewCity : ::testing::Test {
   base::TableSwap<CityBuild, decltype(CityBuild::build_with_clock)> build{&CityBuild::build_with_clock, &record_build};
   base::TableSwap<CityBuild, decltype(CityBuild::gang_names)> names{&CityBuild::gang_names, &record_names};
   game::shell::setup::Leader leader = [] {
-    auto l = game::shell::setup::Leader::standard();
+    auto l = game::shell::setup::Leader::defaults();
     l.first = "Ada";
     l.colour = 2;
     return l;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/save/objects/gang.hpp"
 #include "game/shell/crt.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
@@ -14,24 +15,20 @@ namespace {
 namespace gs = game::session;
 using game::shell::setup::Leader;
 
-// The scenario's start in the simulation, recorded.
-int scenario_starts = 0;
-std::vector<std::uint8_t> start_scenario(sim::world::World&, std::span<const std::optional<sim::city_gen::new_game::LeaderDetails>>,
-                                         std::uint32_t&) {
-  ++scenario_starts;
-  return {};
+// The first name in gang slot 0's record.
+std::string leader_name(const sim::world::World& w) {
+  const auto* g = w.obj(w.gang_slots.at(0).gang).data.get<sim::world::object::Class::Gang>();
+  return g ? formats::save::objects::person::name_text(g->first_name) : std::string();
 }
 
 TEST(SessionStart, ANewGameAndASavedGameStart) {
   test_support::SynthInstall in;
-  gs::StartsSwap<decltype(gs::Starts::start_scenario)> sim_start{&gs::Starts::start_scenario, &start_scenario};
-  scenario_starts = 0;
   auto added = synth::add_saved_games(in.dir.path());
   ASSERT_TRUE(added) << added.error();
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
   game::shell::crt::StateGuard crt;
-  Leader leader = Leader::standard();
+  Leader leader = Leader::defaults();
   leader.first = "Ada";
 
   auto game = gs::start(in.game, gs::Scenario{"SCENARIO 0", leader}, false, 0, std::nullopt);
@@ -40,7 +37,7 @@ TEST(SessionStart, ANewGameAndASavedGameStart) {
   EXPECT_EQ((*game)->path, in.game.path("Scenarios/Scenario0.tut"));
   EXPECT_EQ((*game)->launch.leader, leader);
   EXPECT_TRUE((*game)->playing());
-  EXPECT_EQ(scenario_starts, 1);
+  EXPECT_EQ(leader_name((*game)->world), "Ada");  // the scenario started with the leader
 
   auto saved = gs::start(in.game, gs::Save{"Week 25.011"}, false, 0, std::nullopt);
   ASSERT_TRUE(saved) << saved.error();

@@ -23,9 +23,6 @@ using tg::Tagged;
 // and 40 x 16 buttons.
 game::gfx::Art small_art() { return windows_fx::text_art(256, 5, 12, 0x1000u); }
 
-// Status words that name the person.
-const tg::Words WORDS{[](const sim::world::World&, std::uint32_t id) { return "st" + std::to_string(id); }};
-
 void order(sim::world::World& w, ObjId id, std::int16_t word) {
   auto* p = w.obj_mut(id).data.part<formats::save::objects::person::Person>();
   ASSERT_TRUE(p);
@@ -64,7 +61,7 @@ std::vector<ObjId> ids(const Tagged& t) { return {t.rows.ids.begin(), t.rows.ids
 TEST(TaggedList, RowsOfBothViews) {
   const auto art = small_art();
   City c;
-  auto t = Tagged::open(art, c.w, WORDS);
+  auto t = Tagged::open(art, c.w);
   ASSERT_TRUE(t);
   EXPECT_EQ((std::pair{t->x, t->y}), (std::pair{400, 70}));
   EXPECT_EQ(t->view, tg::NAME_VIEW);
@@ -86,10 +83,10 @@ TEST(TaggedList, RowsOfBothViews) {
   EXPECT_EQ(lt[lt.size() - 2].x, 164);
   // The status view: a member's name and status, the lieutenant and his
   // status, his squad leader only as a status line.
-  t->click(art, c.w, WORDS, 400 + 4 + (t->w / 2 - 40) / 2 + t->w / 2 + 1, 70 + 21 + t->h - 16 - 2 + 1);
+  t->click(art, c.w, 400 + 4 + (t->w / 2 - 40) / 2 + t->w / 2 + 1, 70 + 21 + t->h - 16 - 2 + 1);
   EXPECT_EQ(t->view, tg::STATUS_VIEW);
   EXPECT_EQ(ids(*t), (std::vector<ObjId>{c.a, c.a, c.lt, c.lt, c.s}));
-  EXPECT_EQ(t->rows.labels[3], "\tst" + std::to_string(c.lt));
+  EXPECT_EQ(t->rows.labels[3], "\t" + tg::status_word(c.w, c.lt));
   // Size: the widest label and the arrows, to a multiple of 4; the buttons and the rows.
   EXPECT_EQ(t->w % 4, 0);
   EXPECT_EQ(t->h, 24 + 5 * 14);
@@ -99,41 +96,41 @@ TEST(TaggedList, OpensOnlyWithLieutenants) {
   const auto art = small_art();
   sim::world::World w;
   plan_fx::add_gang(w, 0);
-  EXPECT_FALSE(Tagged::open(art, w, WORDS));
+  EXPECT_FALSE(Tagged::open(art, w));
   // A lieutenant with no order opens an empty list, its text the only row.
   City c;
   for (ObjId id : {c.a, c.lt, c.h1, c.s, c.h3}) no_order(c.w, id);
-  auto t = Tagged::open(art, c.w, WORDS);
+  auto t = Tagged::open(art, c.w);
   ASSERT_TRUE(t);
   EXPECT_TRUE(t->rows.labels.empty());
   EXPECT_EQ(t->visible(), 1u);
-  EXPECT_EQ(t->click(art, c.w, WORDS, 410, 95) & 0xFF, tg::TAKEN);  // no row under a click
+  EXPECT_EQ(t->click(art, c.w, 410, 95) & 0xFF, tg::TAKEN);  // no row under a click
 }
 
 TEST(TaggedList, UpdateRebuildsOnChangedOrders) {
   const auto art = small_art();
   City c;
-  auto t = Tagged::open(art, c.w, WORDS);
-  EXPECT_FALSE(t->update(art, c.w, WORDS));
+  auto t = Tagged::open(art, c.w);
+  EXPECT_FALSE(t->update(art, c.w));
   order(c.w, c.h1, 99);  // a new order
-  EXPECT_TRUE(t->update(art, c.w, WORDS));
+  EXPECT_TRUE(t->update(art, c.w));
   EXPECT_EQ(t->rows.words[2], 99);
   order(c.w, c.h2, 5);  // one of the others gets an order and a row
-  EXPECT_TRUE(t->update(art, c.w, WORDS));
+  EXPECT_TRUE(t->update(art, c.w));
   EXPECT_EQ(ids(*t), (std::vector<ObjId>{c.a, c.lt, c.h1, c.h2, c.s, c.h3}));
   c.w.dead.insert(c.h3);  // a death
-  EXPECT_TRUE(t->update(art, c.w, WORDS));
+  EXPECT_TRUE(t->update(art, c.w));
   EXPECT_EQ(ids(*t), (std::vector<ObjId>{c.a, c.lt, c.h1, c.h2, c.s}));
   no_order(c.w, c.s);
-  EXPECT_TRUE(t->update(art, c.w, WORDS));
-  EXPECT_FALSE(t->update(art, c.w, WORDS));
+  EXPECT_TRUE(t->update(art, c.w));
+  EXPECT_FALSE(t->update(art, c.w));
 }
 
 TEST(TaggedList, ScrollingByArrowsPagesAndThumb) {
   const auto art = small_art();
   City c;
   for (int i = 0; i < 3; ++i) order(c.w, plan_fx::member(c.w, Class::Hood, c.lt, "hoods", 0, 0), 7);
-  auto t = Tagged::open(art, c.w, WORDS);
+  auto t = Tagged::open(art, c.w);
   ASSERT_EQ(t->rows.labels.size(), 8u);
   EXPECT_EQ(t->visible(), 6u);
   EXPECT_EQ(t->thumb(art), (Tagged::Thumb{0, 45, 60}));
@@ -144,19 +141,19 @@ TEST(TaggedList, ScrollingByArrowsPagesAndThumb) {
   EXPECT_EQ(t->bar_at(art, 400 + 6 + t->text_w - 1, 100), tg::NO_PART);
   // The down arrow: 1, 2, and no further.
   for (std::uint32_t want : {1u, 2u, 2u}) {
-    EXPECT_EQ(t->click(art, c.w, WORDS, bar, 70 + 23 + 80) & 0xFF, tg::TAKEN);
+    EXPECT_EQ(t->click(art, c.w, bar, 70 + 23 + 80) & 0xFF, tg::TAKEN);
     EXPECT_EQ(t->scroll, want);
   }
   EXPECT_EQ(t->thumb(art).top, 15);  // flush with the track's end
   t->scroll = 0;
-  t->click(art, c.w, WORDS, bar, 70 + 23 + 65);  // below the thumb: straight to the last page
+  t->click(art, c.w, bar, 70 + 23 + 65);  // below the thumb: straight to the last page
   EXPECT_EQ(t->scroll, 2u);
-  t->click(art, c.w, WORDS, bar, 70 + 23 + 2);  // up
+  t->click(art, c.w, bar, 70 + 23 + 2);  // up
   EXPECT_EQ(t->scroll, 1u);
   // The thumb dragged down and above the track.
   t->release(art, 0, 0);
   t->scroll = 0;
-  t->click(art, c.w, WORDS, bar, 70 + 23 + 20);
+  t->click(art, c.w, bar, 70 + 23 + 20);
   EXPECT_TRUE(t->thumb_drag);
   t->drag(art, bar, 70 + 23 + 20 + 8);  // 8 pixels: 1920 / 256 a row
   EXPECT_EQ(t->scroll, 1u);
@@ -173,7 +170,7 @@ TEST(TaggedList, ScrollingByArrowsPagesAndThumb) {
   // A rebuild that shrinks the list to 4 rows puts the scroll back to 0.
   t->scroll = 2;
   for (ObjId id : {c.h1, c.s, c.h3}) no_order(c.w, id);
-  t->update(art, c.w, WORDS);
+  t->update(art, c.w);
   EXPECT_EQ(t->rows.labels.size(), 5u);
   EXPECT_EQ(t->scroll, 0u);
 }
@@ -181,7 +178,7 @@ TEST(TaggedList, ScrollingByArrowsPagesAndThumb) {
 TEST(TaggedList, ClicksAndZones) {
   const auto art = small_art();
   City c;
-  auto t = Tagged::open(art, c.w, WORDS);
+  auto t = Tagged::open(art, c.w);
   const std::int32_t bx = 400 + 4 + (t->w / 2 - 40) / 2, by = 70 + 21 + t->h - 16 - 2;
   struct Case {
     std::int32_t px, py;
@@ -196,7 +193,7 @@ TEST(TaggedList, ClicksAndZones) {
       {410, 70 + 23 + 4 * 14 + 13, tg::PERSON | 1u << 8 | std::uint64_t(c.h3) << 32},
       {410, 70 + 25 + 5 * 14, tg::TAKEN | 1u << 8},  // below the rows
   };
-  for (const auto& k : cases) EXPECT_EQ(t->click(art, c.w, WORDS, k.px, k.py), k.result) << k.px << "," << k.py;
+  for (const auto& k : cases) EXPECT_EQ(t->click(art, c.w, k.px, k.py), k.result) << k.px << "," << k.py;
   EXPECT_EQ(t->view, tg::NAME_VIEW);
   EXPECT_EQ(t->zone(art, 410, 100), 9u);
   EXPECT_EQ(t->zone(art, 400 + 6 + t->text_w + 1, 100), 403u);
@@ -208,7 +205,7 @@ TEST(TaggedList, ClicksAndZones) {
   EXPECT_FALSE(t->tooltip(art, 410, 100));
   // The other button changes the view, scrolled to the top.
   t->scroll = 1;
-  EXPECT_EQ(t->click(art, c.w, WORDS, bx + t->w / 2 + 1, by + 1), std::uint64_t{tg::VIEW});
+  EXPECT_EQ(t->click(art, c.w, bx + t->w / 2 + 1, by + 1), std::uint64_t{tg::VIEW});
   EXPECT_EQ(t->scroll, 0u);
   // Hover marks the row under the pointer.
   EXPECT_EQ(t->hover(art, 410, 70 + 23 + 14 + 3), tg::NO_PART);
@@ -221,7 +218,7 @@ TEST(TaggedList, ClicksAndZones) {
 TEST(TaggedList, DrawsRowsHoveredAndTheScrollBar) {
   const auto art = small_art();
   City c;
-  auto t = Tagged::open(art, c.w, WORDS);
+  auto t = Tagged::open(art, c.w);
   t->hover(art, 410, 70 + 23 + 14 + 3);
   game::gfx::Frame f(800, 600);
   t->draw(f, art);

@@ -178,7 +178,7 @@ void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) 
   }
   if (w == Win::Tagged) {
     tagged_art_ = &art;
-    if (tagged_) tagged_->update(art, s.world, windows::tagged::Words::standard());
+    if (tagged_) tagged_->update(art, s.world);
     if (tagged_) tagged_->draw(f, art);
     return;
   }
@@ -310,14 +310,14 @@ void Host::open_tagged(session::Session& s, const gfx::Art& art) {
   bind(s);
   tagged_art_ = &art;
   legend_arrows();  // reads the sheets once the game folder is known
-  tagged_ = windows::tagged::Tagged::open(art, s.world, windows::tagged::Words::standard());
+  tagged_ = windows::tagged::Tagged::open(art, s.world);
 }
 
 std::int32_t Host::tagged_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
                                 std::uint32_t& person) {
   if (!tagged_) return windows::tagged::MISSED;
   tagged_art_ = &art;
-  const std::uint64_t r = tagged_->click(art, s.world, windows::tagged::Words::standard(), u, v);
+  const std::uint64_t r = tagged_->click(art, s.world, u, v);
   if ((r & 0xFF) == windows::tagged::PERSON) person = std::uint32_t(r >> 32);
   return std::int32_t(r & 0xFF);
 }

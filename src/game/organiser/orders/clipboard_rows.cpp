@@ -106,13 +106,6 @@ std::pair<bool, std::size_t> fan_sub_of_cell(std::uint8_t m, std::size_t t, std:
   return {false, subs_of(m, t, false).size() + 4};
 }
 
-const RowCalls& RowCalls::standard() {
-  static const RowCalls c{
-      [](const sim::world::World& w, Id id) { return orders::name_parts(w, id); },
-  };
-  return c;
-}
-
 namespace {
 
 // One byte a character: the code point cut to 8 bits.
@@ -131,10 +124,10 @@ bool gang_kind(Class c) { return c >= Class::T1A && c <= Class::T1F; }
 
 // The row of a person: "surname, first name", the gang's ink and the
 // known-contact prefix when the player's gang knows a gang member.
-void person_row(const Ctx& ctx, Id id, std::uint8_t m, const RowCalls& calls, Item& it) {
+void person_row(const Ctx& ctx, Id id, std::uint8_t m, Item& it) {
   const sim::world::World& w = *ctx.world;
   const bool stored = id < w.objects.size();
-  const Names names = stored ? calls.name_parts(w, id) : Names{};
+  const Names names = stored ? name_parts(w, id) : Names{};
   const std::string s = names ? names->first : "?", f = names ? names->second : "";
   it.key = key_of(s + " " + f);
   it.text = s + ", " + f;
@@ -167,11 +160,11 @@ std::uint64_t code_of(const Target& t) {
 
 }  // namespace
 
-Item row_item(const Ctx& ctx, const Target& t, std::uint8_t m, const RowCalls& calls) {
+Item row_item(const Ctx& ctx, const Target& t, std::uint8_t m) {
   Item it;
   it.target = t;
   if (const auto* p = std::get_if<Person>(&t)) {
-    person_row(ctx, p->id, m, calls, it);
+    person_row(ctx, p->id, m, it);
   } else {
     if (const auto* b = std::get_if<Building>(&t)) it.text = ctx.building_name(b->x, b->y);
     it.key = key_of(it.text);
@@ -199,7 +192,7 @@ Keep keep_card(const std::set<Id>& ids, const CardData& card) {
   };
 }
 
-Modes build_with(const Ctx& ctx, const Raw& raw, const Keep& keep, const RowCalls& calls) {
+Modes build_with(const Ctx& ctx, const Raw& raw, const Keep& keep) {
   const sim::world::World& w = *ctx.world;
   const bool wide = raw.size() > RAW_LISTS;
   Modes out;
@@ -212,7 +205,7 @@ Modes build_with(const Ctx& ctx, const Raw& raw, const Keep& keep, const RowCall
         for (const Target& target : raw[k]) {
           if (const auto* p = std::get_if<Person>(&target); p && (p->id >= w.objects.size() || w.is_dead(p->id)))
             continue;
-          if (keep(target)) rows.push_back(row_item(ctx, target, m, calls));
+          if (keep(target)) rows.push_back(row_item(ctx, target, m));
         }
         out[m][t].push_back(std::move(rows));
       }

@@ -54,14 +54,8 @@ std::pair<bool, std::size_t> fan_sub_of_cell(std::uint8_t m, std::size_t t, std:
 
 // A person's surname and first name; none for a person without a name.
 using Names = std::optional<std::pair<std::string, std::string>>;
-// The lookups the rows read; tests hand their own.
-struct RowCalls {
-  std::function<Names(const sim::world::World&, Id)> name_parts;
-  static const RowCalls& standard();
-};
-
 // The row of target `t` in mode `m`: its text, key, mark and ink.
-Item row_item(const Ctx& ctx, const Target& t, std::uint8_t m, const RowCalls& calls = RowCalls::standard());
+Item row_item(const Ctx& ctx, const Target& t, std::uint8_t m);
 
 // Which targets get a row.
 using Keep = std::function<bool(const Target&)>;
@@ -74,7 +68,7 @@ Keep keep_card(const std::set<Id>& ids, const CardData& card);
 // The four modes: every tab's sub-lists with the rows of their raw list's
 // targets that `keep` keeps, in list order; dead people and ids beyond the
 // object store get none. Wide when there are more than 115 raw lists.
-Modes build_with(const Ctx& ctx, const Raw& raw, const Keep& keep, const RowCalls& calls = RowCalls::standard());
+Modes build_with(const Ctx& ctx, const Raw& raw, const Keep& keep);
 // The four modes for the session's player; with an order kind, only the
 // kind's candidate targets.
 Modes build(const session::Session& s, const Raw& raw, std::optional<std::uint8_t> filter);

@@ -523,9 +523,8 @@ constexpr std::array<std::initializer_list<std::uint8_t>, 4> PART_VERBS = {{
 
 }  // namespace
 
-Part build_part(const sim::world::World& w, const Ctx& ctx, const Tiles* tiles, std::uint8_t part,
-                const Footprints& feet) {
-  B b = B::make(w, ctx, feet);
+Part build_part(const sim::world::World& w, const Ctx& ctx, const Tiles* tiles, std::uint8_t part) {
+  B b = B::make(w, ctx);
   b.tiles = tiles;
   const std::vector<Xy> every = tiles ? std::vector<Xy>{} : b.all();
   Rules r{w, ctx, b, tiles ? std::span<const Xy>(tiles->bcells) : std::span<const Xy>(every), {}};

@@ -104,11 +104,6 @@ std::size_t workers_for(std::size_t processors) { return std::min<std::size_t>(s
 
 }  // namespace
 
-const Footprints& Footprints::standard() {
-  static const Footprints f{money::building_vt70};
-  return f;
-}
-
 std::pair<std::uint8_t, bool> Lots::max_size(const Lots& l) {
   const std::uint8_t size = any_set(l.lots9) ? 9 : any_set(l.lots8) ? 8 : any_set(l.lots3) ? 3 : any_set(l.lots1) ? 1 : 0;
   return {size, any_set(l.centres)};
@@ -116,11 +111,10 @@ std::pair<std::uint8_t, bool> Lots::max_size(const Lots& l) {
 
 // ---- B ----
 
-B B::make(const sim::world::World& world, const Ctx& ctx, const Footprints& feet) {
+B B::make(const sim::world::World& world, const Ctx& ctx) {
   B b;
   b.world = &world;
   b.ctx = &ctx;
-  b.feet = &feet;
   b.has_gang = ctx.gang.has_value();
   b.gang = ctx.gang.value_or(0);
   const Dims d = dims_of(world);
@@ -213,7 +207,7 @@ std::uint8_t B::btype(std::int32_t x, std::int32_t y) const {
   return k ? k->b_44 : 0;
 }
 
-std::vector<Xy> B::footprint(std::int32_t x, std::int32_t y) const { return feet->building_vt70(*world, x, y); }
+std::vector<Xy> B::footprint(std::int32_t x, std::int32_t y) const { return money::building_vt70(*world, x, y); }
 
 void B::mark(std::int32_t x, std::int32_t y) {
   gset(marks, x, y);
@@ -294,8 +288,8 @@ std::vector<std::int32_t> cache_rows(std::int32_t h, std::size_t processors) {
   return rows;
 }
 
-Tiles fill_cache(const sim::world::World& w, const Ctx& ctx, const Footprints& feet, std::size_t processors) {
-  const B plain = B::make(w, ctx, feet);
+Tiles fill_cache(const sim::world::World& w, const Ctx& ctx, std::size_t processors) {
+  const B plain = B::make(w, ctx);
   const std::size_t n = static_cast<std::size_t>(plain.w) * static_cast<std::size_t>(plain.h);
   Tiles t;
   t.cells.assign(n, {-1, -1, -1, -1, -1, -1, -1, -1});
@@ -389,17 +383,16 @@ TargetLists TargetLists::build(const sim::world::World& w, std::uint32_t slot) {
   return build_with(w, slot, std::max<std::size_t>(base::pool::hardware_threads(), 1));
 }
 
-TargetLists TargetLists::build_with(const sim::world::World& w, std::uint32_t slot, std::size_t processors,
-                                    const Footprints& feet) {
+TargetLists TargetLists::build_with(const sim::world::World& w, std::uint32_t slot, std::size_t processors) {
   const Ctx ctx = Ctx::make(w, slot);
-  const Tiles tiles = fill_cache(w, ctx, feet, processors);
+  const Tiles tiles = fill_cache(w, ctx, processors);
   const Dims d = dims_of(w);
   std::vector<Part> parts(4);
   if (workers_for(processors) < 2) {
-    for (std::uint8_t p = 0; p < 4; ++p) parts[p] = build_part(w, ctx, &tiles, p, feet);
+    for (std::uint8_t p = 0; p < 4; ++p) parts[p] = build_part(w, ctx, &tiles, p);
   } else {
     const auto job = [&](std::size_t, std::size_t p) {
-      parts[p] = build_part(w, ctx, &tiles, static_cast<std::uint8_t>(p), feet);
+      parts[p] = build_part(w, ctx, &tiles, static_cast<std::uint8_t>(p));
     };
     bool ok = false;
     try {
@@ -442,7 +435,7 @@ std::vector<Xy> cells(const BitGrid& g) {
 }
 
 std::unordered_map<std::int64_t, Id> target_table(const sim::world::World& w, std::span<const Id> ids,
-                                                  const BitGrid& grid, const Footprints& feet) {
+                                                  const BitGrid& grid) {
   std::unordered_map<std::int64_t, Id> out;
   for (const Id id : ids) {
     if (id >= w.objects.size() || w.is_dead(id)) continue;
@@ -451,7 +444,7 @@ std::unordered_map<std::int64_t, Id> target_table(const sim::world::World& w, st
     const std::int32_t x = e->pos.x, y = e->pos.y;
     if (!gbit(grid, x, y)) continue;
     out[cell_key(x, y)] = id;
-    for (const auto& [fx, fy] : feet.building_vt70(w, x, y)) out.try_emplace(cell_key(fx, fy), id);
+    for (const auto& [fx, fy] : money::building_vt70(w, x, y)) out.try_emplace(cell_key(fx, fy), id);
   }
   return out;
 }
@@ -460,7 +453,7 @@ bool tile_ours(const sim::world::World& w, std::uint32_t slot, std::int32_t x, s
   const Dims d = dims_of(w);
   if (x < 0 || y < 0 || x >= d.w || y >= d.h) return false;
   const Ctx ctx = Ctx::make(w, slot);
-  return B::make(w, ctx, Footprints::standard()).ours(x, y);
+  return B::make(w, ctx).ours(x, y);
 }
 
 std::optional<std::pair<std::int16_t, std::int16_t>> obj_pos(const sim::world::World& w, Id id) {

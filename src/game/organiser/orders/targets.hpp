@@ -35,13 +35,6 @@ using BitGrid = formats::save::objects::BitGrid;
 
 inline constexpr std::size_t VERBS = 25;
 
-// The cells a building stands on, asked of the money pages' building
-// footprint; tests hand their own.
-struct Footprints {
-  std::function<std::vector<Xy>(const sim::world::World&, std::int32_t, std::int32_t)> building_vt70;
-  static const Footprints& standard();
-};
-
 // The grids of free lots: block centres that may take a nine-cell lot,
 // cells for a one-cell business, and the three-, eight- and nine-cell lots
 // of the blocks' inner squares.
@@ -66,7 +59,6 @@ struct Tiles {
 struct B {
   const sim::world::World* world = nullptr;
   const Ctx* ctx = nullptr;
-  const Footprints* feet = nullptr;
   const Tiles* tiles = nullptr;
   bool has_gang = false;
   Id gang = 0;
@@ -75,7 +67,7 @@ struct B {
   BitGrid marks;
   std::set<Id> targets;
 
-  static B make(const sim::world::World& world, const Ctx& ctx, const Footprints& feet);
+  static B make(const sim::world::World& world, const Ctx& ctx);
 
   std::uint8_t kind(std::int32_t x, std::int32_t y) const;
   bool anchor(std::int32_t x, std::int32_t y) const;
@@ -139,8 +131,7 @@ struct TargetLists {
   // The lists of gang slot `slot` with as many threads as the system offers.
   static TargetLists build(const sim::world::World& w, std::uint32_t slot);
   // The same with `processors` standing for the system's count.
-  static TargetLists build_with(const sim::world::World& w, std::uint32_t slot, std::size_t processors,
-                                const Footprints& feet = Footprints::standard());
+  static TargetLists build_with(const sim::world::World& w, std::uint32_t slot, std::size_t processors);
   // Four rows of eight order-button states: 0 usable, 2 without targets.
   std::array<std::uint8_t, 32> verb_states() const;
 };
@@ -148,7 +139,7 @@ struct TargetLists {
 // ---- the build's steps ----
 // The workers of the fact cache and how many rows each fills.
 std::vector<std::int32_t> cache_rows(std::int32_t h, std::size_t processors);
-Tiles fill_cache(const sim::world::World& w, const Ctx& ctx, const Footprints& feet, std::size_t processors);
+Tiles fill_cache(const sim::world::World& w, const Ctx& ctx, std::size_t processors);
 // The merge of the parts and the derived lots.
 TargetLists merge(std::vector<Part> parts, std::int32_t w, std::int32_t h);
 void derive_lots(Lots& lots, const BitGrid& own);
@@ -159,8 +150,7 @@ std::vector<Xy> cells(const BitGrid& grid);
 // Cell to target: a target takes the cell it stands on, and the footprint
 // of its building where no earlier target took it.
 std::unordered_map<std::int64_t, Id> target_table(const sim::world::World& w, std::span<const Id> ids,
-                                                  const BitGrid& grid,
-                                                  const Footprints& feet = Footprints::standard());
+                                                  const BitGrid& grid);
 inline std::int64_t cell_key(std::int32_t x, std::int32_t y) { return std::int64_t{x} << 32 | std::uint32_t(y); }
 bool tile_ours(const sim::world::World& w, std::uint32_t slot, std::int32_t x, std::int32_t y);
 std::optional<std::pair<std::int16_t, std::int16_t>> obj_pos(const sim::world::World& w, Id id);

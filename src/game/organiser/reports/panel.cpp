@@ -46,7 +46,7 @@ std::optional<std::uint8_t> open_tab(const RepUi& u) {
 void verbs(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const RepUi& u = o.reports.ui;
   if (!u.cat_open) return;
-  const Recs& r = Recs::standard();
+  const Recs& r = Recs::layout();
   const auto group = hotkeys::verb_group(u.cat);
   const std::array<std::uint8_t, 32> states = calls_of(o).verb_states(o, s);
   for (std::size_t v = 0; v < group.size(); ++v) {
@@ -60,7 +60,7 @@ void verbs(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
 void card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const RepUi& u = o.reports.ui;
   const sim::world::World& w = s.world;
-  const Recs& r = Recs::standard();
+  const Recs& r = Recs::layout();
   const std::int32_t x = r.body_x + o.origin.first;
   std::int32_t y = r.body_y + o.origin.second;
   const auto line = [&](std::string_view t) {
@@ -119,7 +119,7 @@ void card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
 
 }  // namespace
 
-const Recs& Recs::standard() {
+const Recs& Recs::layout() {
   static const Recs r = [] {
     Recs out;
     // The lower part of the left leaf, below the lieutenant's card and
@@ -146,7 +146,7 @@ const Recs& Recs::standard() {
 void rep_tabs(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   RepUi& u = o.reports.ui;
   const sim::world::World& w = s.world;
-  const Recs& r = Recs::standard();
+  const Recs& r = Recs::layout();
   if (u.mode == 1) {
     for (std::uint8_t i = 0; i < 4; ++i)
       box(o, f, &art, at(o, r.cats[i]), CAT_NAMES[i], u.category_shown(i) ? 1 : 0, rep(RepBtn::Cat, i));
@@ -188,7 +188,7 @@ void rep_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
 
 void rep_draw_right(Organiser& o, gfx::Frame& f, session::Session&) {
   if (!o.reports.ui.card_open()) return;
-  const gfx::Rect r = at(o, Recs::standard().close);
+  const gfx::Rect r = at(o, Recs::layout().close);
   f.fill(r.x, r.y, r.w, r.h, FILL);
   f.rect(r.x, r.y, r.w, r.h, BORDER);
   for (std::int32_t k = 4; k < r.w - 4; ++k) {
@@ -208,7 +208,7 @@ void rep_draw_column_none(Organiser& o, gfx::Frame& f, session::Session& s, std:
     return;
   }
   if (column != 1 || u.mode != 0 || u.card) return;
-  const Recs& r = Recs::standard();
+  const Recs& r = Recs::layout();
   const std::array<std::uint32_t, TABS> counts = tab_counts(s.world, shown_slot(u, s.world));
   for (std::uint8_t i = 0; i < TABS; ++i) {
     if (counts[i] == 0) continue;

@@ -32,7 +32,7 @@ struct Recs {
   gfx::Rect close;
   // The count bars drawn without a lieutenant.
   std::int32_t bar_x = 0, bar_y = 0, bar_h = 0, bar_max = 0;
-  static const Recs& standard();
+  static const Recs& layout();
 };
 
 inline constexpr std::array<std::string_view, TABS> TAB_NAMES = {"Results", "Deaths", "Prisoners",

@@ -118,7 +118,7 @@ struct RoundTrip : test_support::GameFolderSuite<RoundTrip> {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   Session city() {
-    auto s = Session::new_city_with_clock(game, game::shell::setup::Setup{}, game::shell::setup::Leader::standard(), 7,
+    auto s = Session::new_city_with_clock(game, game::shell::setup::Setup{}, game::shell::setup::Leader::defaults(), 7,
                                           {}, 40, 32, 4, std::nullopt);
     EXPECT_TRUE(s) << s.error();
     return s ? std::move(*s) : Session{};

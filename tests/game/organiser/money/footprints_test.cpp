@@ -118,7 +118,6 @@ TEST(Footprints, BuildingTilesStartAtTheAskedTile) {
 
 TEST(Footprints, TheOrganisersSeamsUseThem) {
   Fx f;
-  EXPECT_EQ(orders::Footprints::standard().building_vt70(f.w, 2, 2), building_vt70(f.w, 2, 2));
   EXPECT_EQ(orders::ClipCalls::standard().building_tiles(f.w, 2, 2), building_tiles(f.w, 2, 2));
 }
 

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <optional>
 #include <variant>
 
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/page_calls.hpp"
+#include "formats/names.hpp"
+#include "game/shell/names.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/grid.hpp"
 
@@ -75,12 +77,10 @@ TEST(ClipRows, FindTypedNamesBothWalks) {
 
 // The fixture city with named people and a few buildings.
 struct RowFx : ::testing::Test, targets_fx::City {
-  std::map<Id, std::pair<std::string, std::string>> names;
-  RowCalls calls{[this](const sim::world::World&, Id id) -> Names {
-    const auto it = names.find(id);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-  }};
+  // The names table in force: one group whose first and last names are
+  // the ones handed to `named`, in turn.
+  formats::names::Names table{{formats::names::NameGroup{}}, {}};
+  std::optional<game::shell::names::ScopedTable> in_force;
 
   RowFx() {
     w.tables.economics.businesses.resize(8);
@@ -92,8 +92,19 @@ struct RowFx : ::testing::Test, targets_fx::City {
     build<city::body::Kind6>(6, 1, 6);
   }
   Ctx ctx() const { return Ctx::make(w, 0); }
+  // A person whose looks pick surname `s` and first name `f`.
   Id named(Id p, std::string s, std::string f) {
-    names[p] = {std::move(s), std::move(f)};
+    auto& g = table.groups[0];
+    auto* a = w.obj_mut(p).data.actor();
+    if (a->bits_24.v.size() < 12) a->bits_24.v.resize(12);
+    a->bits_24.v[10] &= 0xFE;  // the first list of first names
+    a->bits_24.v[11] = 0;      // group 0
+    a->face = static_cast<std::uint8_t>(g.first_names.first.size());
+    a->face_part = static_cast<std::uint8_t>(g.last_names.size());
+    g.first_names.first.push_back(std::move(f));
+    g.last_names.push_back(std::move(s));
+    in_force.reset();
+    in_force.emplace(table);
     return p;
   }
   void flags(Id p, std::uint32_t word) { w.obj_mut(p).data.part<formats::save::objects::person::HoodBase>()->flags = word; }
@@ -124,7 +135,7 @@ TEST_F(RowFx, PeopleRowsShowNamesInksAndTheKnownPrefix) {
     flags(p, c.word);
     Ctx x = ctx();
     x.local = c.local;
-    const Item it = row_item(x, Person{p}, 0, calls);
+    const Item it = row_item(x, Person{p}, 0);
     EXPECT_EQ(it.text, c.text) << c.what;
     EXPECT_EQ(it.key, "Doe Jo") << c.what;
     EXPECT_EQ(it.ink, c.ink) << c.what;
@@ -132,14 +143,18 @@ TEST_F(RowFx, PeopleRowsShowNamesInksAndTheKnownPrefix) {
   }
   // A civilian has no gang word: no ink, no prefix.
   const Id civ = named(person(Class::Civilian, 2, 2), "M\xC3\xBCller", "Ann");
-  const Item it = row_item(ctx(), Person{civ}, 0, calls);
+  const Item it = row_item(ctx(), Person{civ}, 0);
   EXPECT_EQ(it.text, "M\xC3\xBCller, Ann");
   EXPECT_EQ(it.key, "M\xFCller Ann");  // one byte a character
   EXPECT_EQ(it.ink, 0);
-  // Without a name, and for an id beyond the store.
+  // Without a name (looks of a name group the table lacks), and for an id
+  // beyond the store.
   const Id nobody = person(Class::Civilian, 2, 2);
+  auto& looks = w.obj_mut(nobody).data.actor()->bits_24.v;
+  looks.resize(12);
+  looks[11] = 5;
   for (const Id id : {nobody, Id{9999}}) {
-    const Item n = row_item(ctx(), Person{id}, 0, calls);
+    const Item n = row_item(ctx(), Person{id}, 0);
     EXPECT_EQ(n.text, "?, ");
     EXPECT_EQ(n.key, "? ");
     EXPECT_FALSE(n.mark);
@@ -168,21 +183,21 @@ TEST_F(RowFx, MarksFollowTheMode) {
   };
   for (const Case& c : cases)
     for (std::uint8_t m = 0; m < 4; ++m)
-      EXPECT_EQ(row_item(ctx(), Person{c.id}, m, calls).mark, c.marks[m]) << c.id << " mode " << int(m);
+      EXPECT_EQ(row_item(ctx(), Person{c.id}, m).mark, c.marks[m]) << c.id << " mode " << int(m);
   Ctx far = ctx();
   far.local = 4;
-  EXPECT_FALSE(row_item(far, Person{both}, 0, calls).mark);
-  EXPECT_FALSE(row_item(far, Person{both}, 3, calls).mark);
+  EXPECT_FALSE(row_item(far, Person{both}, 0).mark);
+  EXPECT_FALSE(row_item(far, Person{both}, 3).mark);
 }
 
 TEST_F(RowFx, BuildingAndBlockRowsShowTheirEntryText) {
-  const Item main = row_item(ctx(), Building{1, 1, 3}, 1, calls);
+  const Item main = row_item(ctx(), Building{1, 1, 3}, 1);
   EXPECT_EQ(main.text, "Caf\xC3\xA9");
   EXPECT_EQ(main.key, "Caf\xE9");
   EXPECT_FALSE(main.mark);
   EXPECT_EQ(main.ink, 0);
-  EXPECT_EQ(row_item(ctx(), Building{3, 1, 3}, 1, calls).text, "Caf\xC3\xA9");  // its part tile
-  const Item block = row_item(ctx(), Block{1, 0}, 0, calls);
+  EXPECT_EQ(row_item(ctx(), Building{3, 1, 3}, 1).text, "Caf\xC3\xA9");  // its part tile
+  const Item block = row_item(ctx(), Block{1, 0}, 0);
   EXPECT_EQ(block.text, "");
   EXPECT_EQ(block.key, "");
 }
@@ -198,7 +213,7 @@ TEST_F(RowFx, BuildArrangesTheListsIntoModesTabsAndSubLists) {
     raw[10] = {Person{a}};
     raw[111] = {Building{1, 1, 3}};  // in no sub-list
     if (wide) raw[118] = {Person{b}};
-    const Modes m = build_with(ctx(), raw, [](const Target&) { return true; }, calls);
+    const Modes m = build_with(ctx(), raw, [](const Target&) { return true; });
     for (std::uint8_t k = 0; k < 4; ++k) {
       ASSERT_EQ(m[k].size(), TAB_COUNTS[k]);
       for (std::size_t t = 0; t < TAB_COUNTS[k]; ++t) {
@@ -220,7 +235,7 @@ TEST_F(RowFx, BuildArrangesTheListsIntoModesTabsAndSubLists) {
       EXPECT_EQ(m[0][3][10].at(0).target, (Target{Person{b}}));
     }
   }
-  EXPECT_DEATH(build_with(ctx(), Raw(120), [](const Target&) { return true; }, calls), "raw list");
+  EXPECT_DEATH(build_with(ctx(), Raw(120), [](const Target&) { return true; }), "raw list");
 }
 
 TEST_F(RowFx, CardRowsKeepItsPeopleAndTheBuildingsOfItsArea) {
@@ -236,14 +251,14 @@ TEST_F(RowFx, CardRowsKeepItsPeopleAndTheBuildingsOfItsArea) {
   sim::world::gset(card.area, 3, 1);
   sim::world::gset(card.area, 6, 1);
   const std::set<Id> ids = {b};
-  const Modes m = build_with(ctx(), raw, keep_card(ids, card), calls);
+  const Modes m = build_with(ctx(), raw, keep_card(ids, card));
   ASSERT_EQ(m[0][7][0].size(), 1u);
   EXPECT_EQ(m[0][7][0][0].target, (Target{Person{b}}));
   ASSERT_EQ(m[1][0][0].size(), 2u);  // its own tile decides, not its main tile
   EXPECT_EQ(m[1][0][0][0].target, (Target{Building{3, 1, 3}}));
   EXPECT_EQ(m[1][0][0][1].target, (Target{Building{6, 1, 6}}));
   const std::set<Id> none;
-  EXPECT_TRUE(build_with(ctx(), raw, keep_card(none, card), calls)[0][7][0].empty());
+  EXPECT_TRUE(build_with(ctx(), raw, keep_card(none, card))[0][7][0].empty());
   EXPECT_FALSE(keep_card(ids, card)(Block{0, 0}));
 }
 

@@ -52,10 +52,10 @@ struct VerbRules : ::testing::Test, targets_fx::City {
   // verb -> (ids, marked cells)
   std::map<std::uint8_t, std::pair<Ids, Cells>> run() {
     const Ctx ctx = Ctx::make(w, 0);
-    const Tiles tiles = fill_cache(w, ctx, targets_fx::feet(), 1);
+    const Tiles tiles = fill_cache(w, ctx, 1);
     std::map<std::uint8_t, std::pair<Ids, Cells>> out;
     for (std::uint8_t p = 0; p < 4; ++p)
-      for (const auto& e : build_part(w, ctx, &tiles, p, targets_fx::feet()).entries)
+      for (const auto& e : build_part(w, ctx, &tiles, p).entries)
         out[e.verb] = {e.ids, cells(e.grid)};
     return out;
   }
@@ -102,12 +102,12 @@ TEST_F(VerbRules, EveryVerbOnTheSmallCity) {
   };
   EXPECT_EQ(run(), want);
   const Ctx ctx = Ctx::make(w, 0);
-  const Tiles tiles = fill_cache(w, ctx, targets_fx::feet(), 1);
-  const auto lots = build_part(w, ctx, &tiles, 0, targets_fx::feet()).lots;
+  const Tiles tiles = fill_cache(w, ctx, 1);
+  const auto lots = build_part(w, ctx, &tiles, 0).lots;
   ASSERT_TRUE(lots);
   EXPECT_EQ(cells(lots->first), (Cells{{2, 2}}));
   EXPECT_EQ(cells(lots->second), (Cells{{1, 6}}));
-  for (std::uint8_t p = 1; p < 4; ++p) EXPECT_FALSE(build_part(w, ctx, &tiles, p, targets_fx::feet()).lots);
+  for (std::uint8_t p = 1; p < 4; ++p) EXPECT_FALSE(build_part(w, ctx, &tiles, p).lots);
 }
 
 TEST_F(VerbRules, BuyPremisesLooksTwoBlocksAway) {
@@ -180,9 +180,9 @@ TEST_F(VerbRules, RecruitPlacesLawCardsAndTheWorldsLists) {
   {
     // Every part computes verb 17, the same each time.
     const Ctx ctx = Ctx::make(w, 0);
-    const Tiles tiles = fill_cache(w, ctx, targets_fx::feet(), 1);
+    const Tiles tiles = fill_cache(w, ctx, 1);
     for (std::uint8_t p = 0; p < 4; ++p) {
-      const auto entries = build_part(w, ctx, &tiles, p, targets_fx::feet()).entries;
+      const auto entries = build_part(w, ctx, &tiles, p).entries;
       const auto e = std::find_if(entries.begin(), entries.end(), [](const auto& x) { return x.verb == 17; });
       ASSERT_NE(e, entries.end());
       EXPECT_EQ(cells(e->grid), (Cells{{13, 3}}));
@@ -261,8 +261,8 @@ TEST_F(VerbRules, APersonWithoutAGangLinkIsOfNoGang) {
 
 TEST_F(VerbRules, FactsOffTheGridAnswerEmpty) {
   const Ctx ctx = Ctx::make(w, 0);
-  const Tiles tiles = fill_cache(w, ctx, targets_fx::feet(), 1);
-  B b = B::make(w, ctx, targets_fx::feet());
+  const Tiles tiles = fill_cache(w, ctx, 1);
+  B b = B::make(w, ctx);
   b.tiles = &tiles;
   for (const Xy& at : {Xy{-1, 0}, Xy{0, -1}, Xy{15, 0}, Xy{0, 10}, Xy{1000, 1000}}) {
     const auto [x, y] = at;
@@ -278,7 +278,7 @@ TEST_F(VerbRules, FactsOffTheGridAnswerEmpty) {
   }
   EXPECT_TRUE(cells(b.marks).empty());
   // In the grid the cache and the plain facts agree.
-  B plain = B::make(w, ctx, targets_fx::feet());
+  B plain = B::make(w, ctx);
   for (std::int32_t y = 0; y < 10; ++y)
     for (std::int32_t x = 0; x < 15; ++x) {
       EXPECT_EQ(b.kind(x, y), plain.kind(x, y));

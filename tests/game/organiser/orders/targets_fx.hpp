@@ -1,8 +1,7 @@
 #pragma once
 // A small hand-made city for the gang knowledge and the target lists: six
 // blocks with buildings of each kind, the player's gang in slot 0 and a
-// rival in slot 1, people with their marks, and footprints that list a
-// building's tiles of its block.
+// rival in slot 1, people with their marks.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -23,29 +22,6 @@ using game::organiser::orders::Id;
 using game::organiser::orders::Xy;
 using sim::world::object::Class;
 using sim::world::object::To;
-
-// The building's tiles in its block: those whose main tile is its own.
-inline const game::organiser::orders::Footprints& feet() {
-  static const game::organiser::orders::Footprints f{[](const sim::world::World& w, std::int32_t x, std::int32_t y) {
-    std::vector<Xy> out;
-    const auto ctx = [&](std::int32_t px, std::int32_t py) -> Xy {
-      const auto at = game::organiser::orders::tile_at(w, px, py);
-      if (at && (at->t->kind == 3 || at->t->kind == 9) && at->t->a >= 0 && at->t->a <= 4 && at->t->b >= 0 &&
-          at->t->b <= 4)
-        return {5 * (px / 5) + at->t->a, 5 * (py / 5) + at->t->b};
-      return {px, py};
-    };
-    const auto at = game::organiser::orders::tile_at(w, x, y);
-    if (!at || at->t->kind < 1 || at->t->kind > 10) return out;
-    const Xy main = ctx(x, y);
-    for (std::int32_t py = 5 * (y / 5); py < 5 * (y / 5) + 5; ++py)
-      for (std::int32_t px = 5 * (x / 5); px < 5 * (x / 5) + 5; ++px)
-        if (Xy{px, py} != main && ctx(px, py) == main) out.emplace_back(px, py);
-    out.push_back(main);
-    return out;
-  }};
-  return f;
-}
 
 struct City {
   sim::world::World w = test_support::tile_world(3, 2);

@@ -54,7 +54,7 @@ TEST(TargetFrame, CacheWorkersTakeWholeRows) {
 TEST(TargetFrame, AMapWithoutCellsGivesEmptyLists) {
   sim::world::World w = test_support::tile_world(0, 0);
   for (const std::size_t p : {1u, 4u}) {
-    const TargetLists t = TargetLists::build_with(w, 0, p, targets_fx::feet());
+    const TargetLists t = TargetLists::build_with(w, 0, p);
     for (std::size_t v = 0; v < VERBS; ++v) {
       EXPECT_TRUE(t.lists[v].empty());
       EXPECT_EQ(t.grids[v].w, 0u);
@@ -64,7 +64,7 @@ TEST(TargetFrame, AMapWithoutCellsGivesEmptyLists) {
     EXPECT_EQ(t.verb_states()[0], 2);
     EXPECT_EQ(t.verb_states()[30], 0);
   }
-  EXPECT_TRUE(fill_cache(w, Ctx::make(w, 0), targets_fx::feet(), 4).cells.empty());
+  EXPECT_TRUE(fill_cache(w, Ctx::make(w, 0), 4).cells.empty());
 }
 
 TEST(TargetFrame, LotsGrowFromSidesToRingsAndSquares) {
@@ -112,7 +112,7 @@ TEST(TargetFrame, TargetTableGivesFootprintsToTheFirstTarget) {
   const Id a = c.person(Class::Civilian, 3, 1), b = c.person(Class::Civilian, 1, 1);
   const Id off = c.person(Class::Civilian, 2, 2), dead = c.person(Class::Civilian, 1, 1);
   c.w.dead.insert(dead);
-  const auto t = target_table(c.w, Ids{a, b, off, dead}, grid_of(15, 10, {{1, 1}, {3, 1}}), targets_fx::feet());
+  const auto t = target_table(c.w, Ids{a, b, off, dead}, grid_of(15, 10, {{1, 1}, {3, 1}}));
   EXPECT_EQ(t.size(), 2u);
   EXPECT_EQ(t.at(cell_key(3, 1)), a);
   EXPECT_EQ(t.at(cell_key(1, 1)), b);
@@ -157,9 +157,9 @@ struct Mixed {
 
 TEST(TargetFrame, ThreadsAndTheCacheDoNotChangeTheLists) {
   Mixed m;
-  const TargetLists one = TargetLists::build_with(m.w, 0, 1, targets_fx::feet());
-  const TargetLists four = TargetLists::build_with(m.w, 0, 4, targets_fx::feet());
-  const TargetLists three = TargetLists::build_with(m.w, 0, 3, targets_fx::feet());
+  const TargetLists one = TargetLists::build_with(m.w, 0, 1);
+  const TargetLists four = TargetLists::build_with(m.w, 0, 4);
+  const TargetLists three = TargetLists::build_with(m.w, 0, 3);
   EXPECT_TRUE(same(one, four));
   EXPECT_TRUE(same(one, three));
   std::size_t listed = 0;
@@ -167,10 +167,10 @@ TEST(TargetFrame, ThreadsAndTheCacheDoNotChangeTheLists) {
   EXPECT_GT(listed, 20u);
   // The rules without the cache read the same facts.
   const Ctx ctx = Ctx::make(m.w, 0);
-  const Tiles tiles = fill_cache(m.w, ctx, targets_fx::feet(), 4);
+  const Tiles tiles = fill_cache(m.w, ctx, 4);
   for (std::uint8_t p = 0; p < 4; ++p) {
-    const Part a = build_part(m.w, ctx, &tiles, p, targets_fx::feet());
-    const Part b = build_part(m.w, ctx, nullptr, p, targets_fx::feet());
+    const Part a = build_part(m.w, ctx, &tiles, p);
+    const Part b = build_part(m.w, ctx, nullptr, p);
     ASSERT_EQ(a.entries.size(), b.entries.size());
     for (std::size_t e = 0; e < a.entries.size(); ++e) {
       SCOPED_TRACE(testing::Message() << "verb " << int(a.entries[e].verb));
@@ -185,8 +185,8 @@ TEST(TargetFrame, TheFullCityGivesTheSameListsOnOneAndFourThreads) {
   ASSERT_TRUE(save);
   auto w = sim::lifecycle::from_save(std::move(*save), {});
   ASSERT_TRUE(w);
-  const TargetLists one = TargetLists::build_with(*w, w->player_gang, 1, targets_fx::feet());
-  const TargetLists four = TargetLists::build_with(*w, w->player_gang, 4, targets_fx::feet());
+  const TargetLists one = TargetLists::build_with(*w, w->player_gang, 1);
+  const TargetLists four = TargetLists::build_with(*w, w->player_gang, 4);
   EXPECT_TRUE(same(one, four));
   EXPECT_EQ(one.grids[7].w, 400u);
   EXPECT_FALSE(cells(one.grids[21]).empty());
@@ -197,7 +197,7 @@ TEST(TargetFrame, GridBytesMatchNumpysPacking) {
   const std::string py = test_support::python_with("numpy");
   if (py.empty()) GTEST_SKIP() << "no python3 with numpy";
   Mixed m;
-  const TargetLists t = TargetLists::build_with(m.w, 0, 4, targets_fx::feet());
+  const TargetLists t = TargetLists::build_with(m.w, 0, 4);
   const std::string path = ::testing::TempDir() + "target_grids.txt";
   std::ostringstream want;
   {

@@ -119,7 +119,7 @@ TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
 }
 
 TEST_F(Loading, TheTutorialStartsAgainFromItsFile) {
-  auto leader = game::shell::setup::Leader::standard();
+  auto leader = game::shell::setup::Leader::defaults();
   leader.first = "Ada";
   auto t = Session::start_tutorial(game, "Tutorial0.tut", leader);
   ASSERT_TRUE(t) << t.error();
