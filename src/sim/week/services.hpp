@@ -17,7 +17,7 @@
 #include "sim/economy/net_worth.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/week/crime_events_week.hpp"
-#include "sim/week/options.hpp"
+#include "sim/world/week_options.hpp"
 #include "sim/week/report.hpp"
 #include "sim/world/object.hpp"
 
@@ -220,7 +220,7 @@ struct WeekServices {
   bool (*police_week_processing)(World&);
   void (*human_turn)(World&, std::uint32_t slot);
   // Phase `phase` (1 to 11) of a computer gang's turn.
-  Outcome (*ai_turn_phase)(World&, std::uint32_t slot, std::uint32_t phase, const WeekOptions&);
+  Outcome (*ai_turn_phase)(World&, std::uint32_t slot, std::uint32_t phase, const world::WeekOptions&);
 
   static WeekServices standard();
 };

@@ -9,7 +9,7 @@
 #include "game/views/rooftop/roof.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/windows/help.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::loop::host {
@@ -203,7 +203,7 @@ std::uint32_t Host::paint_area(session::Session& s, std::int32_t x0, std::int32_
 }
 
 std::int32_t Host::living_lieutenants(session::Session& s) const {
-  const auto gang = sim::gangs::player_pointer::local_gang(s.world);
+  const auto gang = sim::world::player_pointer::local_gang(s.world);
   if (!gang || *gang >= s.world.objects.size()) return 0;
   std::int32_t n = 0;
   for (const auto id : s.world.obj(*gang).child_list(sim::world::link_names::T1F_A))

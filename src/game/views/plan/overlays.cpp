@@ -10,7 +10,7 @@
 #include "game/gfx/gang_colour.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/rooftop/art.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::views::plan {
@@ -71,10 +71,10 @@ std::string overlay_name(std::uint32_t n) {
   return std::string(formats::tables::ui_text::tip(TIPS[n]));
 }
 
-std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::gangs::plan_overlay::BlockOverlay& r,
+std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::map::plan_overlay::BlockOverlay& r,
                                          const std::array<std::uint8_t, 8>& inks, std::int32_t filter,
                                          std::int32_t mode) {
-  namespace po = sim::gangs::plan_overlay;
+  namespace po = sim::map::plan_overlay;
   switch (overlay) {
     case 3:
       if (r.security == 255) return std::nullopt;
@@ -125,7 +125,7 @@ Chain Chain::make_in(const sim::world::World& w, std::uint32_t set, const std::a
   if (need || is_on(set, 2)) {
     std::uint32_t slot = 0;
     player_gang(w, slot);
-    c.records = std::make_shared<sim::gangs::plan_overlay::LazyBlocks>(w, slot);
+    c.records = std::make_shared<sim::map::plan_overlay::LazyBlocks>(w, slot);
   }
   const bool whole = !only;
   const BlockRect r = only ? only->clipped(w) : BlockRect{};
@@ -165,12 +165,12 @@ std::optional<std::uint8_t> Chain::rest(std::size_t block, std::optional<std::ui
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w) {
   std::uint32_t slot = 0;
   player_gang(w, slot);
-  sim::gangs::plan_overlay::LazyBlocks records(w, slot);
+  sim::map::plan_overlay::LazyBlocks records(w, slot);
   return edge_planes(w, records, BlockRect::city(w));
 }
 
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w,
-                                                   sim::gangs::plan_overlay::LazyBlocks& records,
+                                                   sim::map::plan_overlay::LazyBlocks& records,
                                                    const BlockRect& only) {
   const std::size_t n = w.gang_bytes();
   std::vector<std::vector<std::uint8_t>> out(n, std::vector<std::uint8_t>(records.size(), 0));
@@ -332,11 +332,11 @@ void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& 
   const std::int32_t r1 = static_cast<std::int32_t>(std::min<std::int64_t>(last_y >= 0 ? last_y / 32 : (last_y - 31) / 32, H - 1));
   const rooftop::RoofArt* roof = rooftop::art();
   if (is_on(set, 2)) {
-    std::shared_ptr<sim::gangs::plan_overlay::LazyBlocks> records = chain ? chain->records : nullptr;
+    std::shared_ptr<sim::map::plan_overlay::LazyBlocks> records = chain ? chain->records : nullptr;
     if (!records) {
       std::uint32_t slot = 0;
       player_gang(w, slot);
-      records = std::make_shared<sim::gangs::plan_overlay::LazyBlocks>(w, slot);
+      records = std::make_shared<sim::map::plan_overlay::LazyBlocks>(w, slot);
     }
     const auto planes = edge_planes(w, *records, BlockRect{c0, r0, c1, r1});
     std::vector<std::uint32_t> rgb;

@@ -15,7 +15,7 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::gangs::plan_overlay {
+namespace sim::map::plan_overlay {
 struct BlockOverlay;
 class LazyBlocks;
 }
@@ -67,7 +67,7 @@ struct Chain {
   std::optional<Plane> lieutenant;                      // overlay 6
   // The block records the planes read, when an overlay reads them (3, 4,
   // 5, 7, 8) or the territory edges (2) are on.
-  std::shared_ptr<sim::gangs::plan_overlay::LazyBlocks> records;
+  std::shared_ptr<sim::map::plan_overlay::LazyBlocks> records;
   static Chain make(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks);
   // With `only`, the planes hold its blocks alone (the lieutenant's area all).
   static Chain make_in(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks,
@@ -78,7 +78,7 @@ struct Chain {
 };
 
 // A block record's colour under overlay 3, 4, 5, 7 or 8.
-std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::gangs::plan_overlay::BlockOverlay& r,
+std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::map::plan_overlay::BlockOverlay& r,
                                          const std::array<std::uint8_t, 8>& inks, std::int32_t filter,
                                          std::int32_t mode);
 
@@ -86,7 +86,7 @@ std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::gangs:
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w);
 // The same from the records, for the blocks of `only` (0 elsewhere).
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w,
-                                                   sim::gangs::plan_overlay::LazyBlocks& records,
+                                                   sim::map::plan_overlay::LazyBlocks& records,
                                                    const BlockRect& only);
 struct EdgeRect {
   std::int32_t x, y, w, h;

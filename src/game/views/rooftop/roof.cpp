@@ -13,7 +13,7 @@
 #include "game/views/rooftop/art.hpp"
 #include "game/views/street/gather.hpp"
 #include "game/views/street/tile_index.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
@@ -23,7 +23,7 @@ namespace game::views::rooftop {
 namespace {
 
 using sim::world::object::Class;
-namespace po = sim::gangs::plan_overlay;
+namespace po = sim::map::plan_overlay;
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -210,7 +210,7 @@ struct Frame1 {
 
 }  // namespace
 
-std::optional<std::uint8_t> plot_colour(std::uint8_t overlay, const sim::gangs::plan_overlay::LotOverlay& lot,
+std::optional<std::uint8_t> plot_colour(std::uint8_t overlay, const sim::map::plan_overlay::LotOverlay& lot,
                                         std::uint32_t b, std::int32_t mode, std::int32_t filter) {
   if (lot.kind == 0) return std::nullopt;
   if (overlay == 3) {

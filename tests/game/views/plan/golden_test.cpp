@@ -22,7 +22,7 @@
 #include "game/views/rooftop/art.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "platform/png.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/week/access.hpp"
 #include "support/exe_run.hpp"
@@ -127,7 +127,7 @@ struct Drawn {
     EXPECT_TRUE(w);
     // The territory edges as a week's pass leaves them, and an area painted
     // for the second lieutenant as a drag over the plan paints it.
-    sim::gangs::plan_overlay::territory_edges(*w);
+    sim::map::plan_overlay::territory_edges(*w);
     game::views::plan::set_lieutenant(1);
     if (auto lt = game::views::plan::selected_lieutenant(*w)) game::views::plan::paint_area(*w, *lt, 0, 0, 79, 63);
     game::views::plan::reset_switches();

@@ -2,7 +2,7 @@
 
 #include "game/views/plan/overlays.hpp"
 #include "plan_fx.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(PlanOverlays, ModeFilterAndLieutenantSwitches) {
 }
 
 TEST(PlanOverlays, ColourPlanesAtTheirBoundaries) {
-  sim::gangs::plan_overlay::BlockOverlay r;
+  sim::map::plan_overlay::BlockOverlay r;
   r.security = 255;
   EXPECT_EQ(block_colour(3, r, CLASS_INKS, -1, 0), std::nullopt);
   r.security = 16;
