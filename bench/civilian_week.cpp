@@ -5,7 +5,7 @@
 
 #include "sim/people/person/person_fx.hpp"
 #include "sim/world/map.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 #include "sim/map/path/street_city.hpp"
 #include "sim/core/rng.hpp"
 
@@ -21,7 +21,7 @@ void BM_CivilianWeekNoHome(benchmark::State& state) {
   for (auto _ : state) {
     formats::save::objects::person::Civilian c;
     c.base.base.f_3e = 0xFFFF;
-    benchmark::DoNotOptimize(sim::week::objects_week::civilian_week(c, city, areas, rng));
+    benchmark::DoNotOptimize(sim::gangs::objects_week::civilian_week(c, city, areas, rng));
   }
 }
 BENCHMARK(BM_CivilianWeekNoHome)->Unit(benchmark::kMillisecond);

@@ -53,7 +53,7 @@ void BM_PlanAllOverlays(benchmark::State& state) {
   for (std::uint32_t n = 1; n <= 9; ++n) all |= vp::OVERLAY_BITS[n];
   const auto markers = vp::markers(s.world);
   for (auto _ : state) {
-    vp::draw(f, s.art, s.world, v, all, markers, vp::PlanFocus{0, 20, 20, 100, 100});
+    vp::draw(f, s.art, s.world, v, all, {}, markers, vp::PlanFocus{0, 20, 20, 100, 100});
     benchmark::DoNotOptimize(f.pixels.data());
   }
 }

@@ -12,7 +12,7 @@
 #include "formats/save/objects/person.hpp"
 #include "loaded_world.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "sim/gangs/succession.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/world/world.hpp"
@@ -46,7 +46,7 @@ sim::world::World full_city() {
 void BM_PlanOverlayFull40x32(benchmark::State& state) {
   const sim::world::World w = full_city();
   for (auto _ : state) {
-    auto out = sim::gangs::plan_overlay::blocks(w, w.player_gang);
+    auto out = sim::map::plan_overlay::blocks(w, w.player_gang);
     benchmark::DoNotOptimize(out.data());
   }
 }

@@ -477,7 +477,7 @@ class ViewDouble : public game::loop::ViewHost {
     note("legend_key", {std::int64_t(code)});
   }
   bool lt_list_press_answer{};
-  bool lt_list_press(const gfx::Art& /*art*/, std::int32_t u, std::int32_t v, bool& close) override {
+  bool lt_list_press(session::Session&, const gfx::Art& /*art*/, std::int32_t u, std::int32_t v, bool& close) override {
     note("lt_list_press", {std::int64_t(u), std::int64_t(v)});
     close = lt_list_close;
     return lt_list_press_answer;
@@ -648,9 +648,9 @@ class ViewDouble : public game::loop::ViewHost {
   }
   std::int32_t living_lieutenants(game::session::Session&) const override { return living_lieutenants_answer; }
   std::int32_t living_lieutenants_answer = 0;
-  void overlays_step(bool mode) override { note("overlays_step", {mode}); }
-  void overlays_reset_lieutenant() override { note("overlays_reset_lieutenant", {}); }
-  void overlays_set_lieutenant(std::uint32_t n) override { note("overlays_set_lieutenant", {n}); }
+  void overlays_step(session::Session&, bool mode) override { note("overlays_step", {mode}); }
+  void overlays_reset_lieutenant(session::Session&) override { note("overlays_reset_lieutenant", {}); }
+  void overlays_set_lieutenant(session::Session&, std::uint32_t n) override { note("overlays_set_lieutenant", {n}); }
   void overlay_zero(std::uint32_t&) override { note("overlay_zero", {}); }
   // Moves the window's rectangle by the pointer's travel from the grab point.
   std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::gfx::Art&, game::loop::Drag& d, WinGeom& g, std::int32_t,

@@ -741,10 +741,10 @@ void Loop::act(const KeyAction& a) {
       if (ui_.clock) ui_.clock->step(game, a.value);
       return;
     case KeyAct::next_mode:
-      h.overlays_step(true);
+      h.overlays_step(s, true);
       return;
     case KeyAct::next_lieutenant:
-      h.overlays_step(false);
+      h.overlays_step(s, false);
       return;
   }
 }

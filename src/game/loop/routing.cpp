@@ -390,7 +390,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     return false;
   }
   bool close = false;
-  if (ui.lt_list_first && h.count(Win::LtList) > 0 && h.lt_list_press(art, u, v, close)) {
+  if (ui.lt_list_first && h.count(Win::LtList) > 0 && h.lt_list_press(s, art, u, v, close)) {
     if (close) h.close(Win::LtList, 0);
     return false;
   }
@@ -404,7 +404,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     }
     if (a == 1) return true;
   }
-  if (!ui.lt_list_first && h.count(Win::LtList) > 0 && h.lt_list_press(art, u, v, close)) {
+  if (!ui.lt_list_first && h.count(Win::LtList) > 0 && h.lt_list_press(s, art, u, v, close)) {
     if (close) h.close(Win::LtList, 0);
     return false;
   }

@@ -176,7 +176,7 @@ void start_options(shell::Args args, session::Session& s, const gfx::Art& art, U
                    std::int32_t frame_h) {
   ViewHost& v = *ui.views;
   if (auto n = index_in(args, "--lieutenant", player_lieutenants(s.world).size()))
-    v.overlays_set_lieutenant(std::uint32_t(*n));
+    v.overlays_set_lieutenant(s, std::uint32_t(*n));
   if (auto n = index_in(args, "--log", 4)) {
     v.log_open(s, art, std::int32_t(*n), frame_w, frame_h);
     v.log_update(s, art, views::street::now_ms());

@@ -360,7 +360,8 @@ class ViewHost {
                                     std::uint64_t now, bool& types) = 0;
   virtual bool legend_focused() const = 0;
   virtual void legend_key(session::Session& s, std::uint32_t code, std::uint64_t now) = 0;
-  virtual bool lt_list_press(const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) = 0;
+  virtual bool lt_list_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+                             bool& close) = 0;
   // The release ends a held scroll of the legend's and the lieutenant
   // list's lists.
   virtual void lists_release(std::int32_t u, std::int32_t v) = 0;
@@ -514,11 +515,11 @@ class ViewHost {
   virtual void lt_list_open(session::Session& s, const gfx::Art& art, std::int32_t sw, std::int32_t sh) = 0;
   // The player's living lieutenants (class 25, not dead).
   virtual std::int32_t living_lieutenants(session::Session& s) const = 0;
-  // The overlays' mode and lieutenant choice.
-  virtual void overlays_step(bool mode) = 0;
-  virtual void overlays_reset_lieutenant() = 0;
+  // The overlays' mode and lieutenant choice, kept in the session.
+  virtual void overlays_step(session::Session& s, bool mode) = 0;
+  virtual void overlays_reset_lieutenant(session::Session& s) = 0;
   // The overlays' lieutenant, by the player's lieutenants' order.
-  virtual void overlays_set_lieutenant(std::uint32_t n) = 0;
+  virtual void overlays_set_lieutenant(session::Session& s, std::uint32_t n) = 0;
   // Plan overlay 0, which has no flag of its own in the tables here.
   virtual void overlay_zero(std::uint32_t& view_flags) = 0;
 };

@@ -416,11 +416,11 @@ void add_mod_boxes(std::vector<popups::Place>& taken, const Ui& ui) {
     taken.push_back({p.x / k, p.y / k, (p.w + k - 1) / k, (p.h + k - 1) / k});
 }
 
-bool lt_list_press(Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {
+bool lt_list_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {
   ViewHost& h = *ui.views;
   if (h.count(Win::LtList) == 0) return false;
   bool close = false;
-  const bool taken = h.lt_list_press(art, u, v, close);
+  const bool taken = h.lt_list_press(s, art, u, v, close);
   if (taken && close) {
     h.close(Win::LtList, 0);
     ui.view_flags &= ~(1u << 3);
@@ -437,7 +437,7 @@ void lt_area_toggle(session::Session& s, Ui& ui, const gfx::Art& art, std::int32
     return;
   }
   if (h.living_lieutenants(s) == 0) return;
-  h.overlays_reset_lieutenant();
+  h.overlays_reset_lieutenant(s);
   h.lt_list_open(s, art, sw, sh);
   ui.lt_list_first = true;
   ui.view_flags |= 1u << 3;

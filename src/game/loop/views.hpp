@@ -97,7 +97,7 @@ std::optional<StreetPick> target_hood(gfx::Frame& f, session::Session& s, Ui& ui
                                       std::span<const plan::Marker> markers, std::string_view arg);
 
 // Lieutenant areas and plan labels.
-bool lt_list_press(Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v);
+bool lt_list_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v);
 void lt_area_toggle(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t sw, std::int32_t sh);
 void plan_label_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y);
 // The label for a plan point given its text, the text's width and the line

@@ -157,11 +157,11 @@ void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) 
     const pages::ViewRect r = pages::small_view({v.x, v.y, v.w, v.h, 0});
     small.x = r.x, small.y = r.y, small.w = r.w, small.h = r.h;
     f.scaled640 = false;
-    views::plan::draw_all(f, art, w, small, overlay_bits, lp, std::nullopt, {});
+    views::plan::draw_all(f, art, w, small, overlay_bits, s.plan_switches, lp, std::nullopt, {});
     calls.plan_label_draw(*this, f, art, s, 1);
     f.scaled640 = true;
   } else {
-    views::plan::draw_all(f, art, w, v, overlay_bits, lp, std::nullopt, {});
+    views::plan::draw_all(f, art, w, v, overlay_bits, s.plan_switches, lp, std::nullopt, {});
     calls.plan_pick_draw(*this, f, art, s, 1);
     calls.plan_label_draw(*this, f, art, s, 1);
   }

@@ -244,7 +244,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
     if (!st.zoom_box) {
       const bool pg = b.kind == K::Pg;
       calls.plan_label_at(*this, sx, sy, pg);
-      if ((overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(s.world) && !st.police_drag) {
+      if ((overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(s.world, s.plan_switches) && !st.police_drag) {
         calls.overlay_drag(*this, sx, sy, pg);
         if (st.card < 1 || st.card > 5) return OrgOutcome::stay();
       }

@@ -113,7 +113,7 @@ bool map_release(Organiser& o, session::Session& s) {
   sim::world::World& w = s.world;
   switch (o.reports.roof_area) {
     case 0:
-      if (const auto lt = views::plan::selected_lieutenant(w))
+      if (const auto lt = views::plan::selected_lieutenant(w, s.plan_switches))
         views::plan::paint_area(w, *lt, sim::world::block_of(t->x0), sim::world::block_of(t->y0), sim::world::block_of(t->x1), sim::world::block_of(t->y1));
       break;
     case 1:

@@ -47,8 +47,8 @@ std::string lt_rows(const sim::world::World& w, sim::world::object::ObjId lieute
   return base::cat("\"", p->nickname, "\" ", p->last);
 }
 
-LtList LtList::open(const gfx::Art& art, windows::Arrows arr, const sim::world::World& world, std::int32_t w,
-                    std::int32_t h) {
+LtList LtList::open(const gfx::Art& art, windows::Arrows arr, const sim::world::World& world,
+                    const shell::overlay_bits::PlanSwitches& switches, std::int32_t w, std::int32_t h) {
   LtList l;
   std::uint32_t slot = 0;
   if (views::plan::player_gang(world, slot)) l.lieutenants = views::plan::lieutenants(world, slot);
@@ -56,7 +56,7 @@ LtList LtList::open(const gfx::Art& art, windows::Arrows arr, const sim::world::
   for (const auto id : l.lieutenants) rows.push_back(lt_rows(world, id));
   if (rows.empty()) rows.emplace_back("None");
   l.list.set_rows(art, std::move(rows));
-  if (const auto chosen = views::plan::selected_lieutenant(world)) {
+  if (const auto chosen = views::plan::selected_lieutenant(world, switches)) {
     const auto it = std::find(l.lieutenants.begin(), l.lieutenants.end(), *chosen);
     if (it != l.lieutenants.end()) {
       const std::size_t i = std::size_t(it - l.lieutenants.begin());
@@ -108,13 +108,14 @@ std::optional<std::uint32_t> LtList::zone(const gfx::Art& art, windows::Arrows a
   return z;
 }
 
-LtList::Pressed LtList::press(const gfx::Art& art, windows::Arrows arr, std::int32_t x, std::int32_t y) {
+LtList::Pressed LtList::press(const gfx::Art& art, windows::Arrows arr, shell::overlay_bits::PlanSwitches& switches,
+                              std::int32_t x, std::int32_t y) {
   const auto z = zone(art, arr, x, y);
   if (z && *z >= LIST) {
     const auto [lx, ly] = list_at(art);
     (void)lx;
     if (list.press_at(art, arr, ly, *z - LIST, y) && list.selected < lieutenants.size())
-      views::plan::set_lieutenant(std::uint32_t(list.selected));
+      views::plan::set_lieutenant(switches, std::uint32_t(list.selected));
     return {true, false};
   }
   list.close();
@@ -219,7 +220,7 @@ bool Organiser::wins_press(const gfx::Art& art, session::Session& s, std::int32_
     if (m.drag_begin(art, arr, w, x, y)) return true;
     switch (w) {
       case Win::LtList: {
-        const auto p = m.lt_list->press(art, arr, x, y);
+        const auto p = m.lt_list->press(art, arr, s.plan_switches, x, y);
         if (!p.taken) break;
         if (p.close) {
           m.lt_list.reset();
@@ -350,13 +351,13 @@ void Organiser::wins_draw(gfx::Frame& f, const gfx::Art& art, session::Session& 
                                 f.width, f.height);
     m.legend_next = mapwins::NO_LEGEND;
   }
-  if (m.lt_list_wanted && (overlay_bits & 0x8u)) m.lt_list = mapwins::LtList::open(art, arr, s.world, f.width, f.height);
+  if (m.lt_list_wanted && (overlay_bits & 0x8u)) m.lt_list = mapwins::LtList::open(art, arr, s.world, s.plan_switches, f.width, f.height);
   m.lt_list_wanted = false;
   if (m.legend) {
     m.legend->update(art, arr, s.world);
     const auto type = m.legend->selected_type();
-    views::plan::set_filter(type ? std::int32_t(*type) : -1);
-    views::plan::set_mode(std::uint8_t(m.legend->mode()));
+    views::plan::set_filter(s.plan_switches, type ? std::int32_t(*type) : -1);
+    views::plan::set_mode(s.plan_switches, std::uint8_t(m.legend->mode()));
   }
   m.screen_size = {f.width, f.height};
   m.sync_order();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/shell/overlay_bits.hpp"
 #include "game/ui/portrait.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/windows/building.hpp"
@@ -51,13 +52,15 @@ struct LtList {
     bool operator==(const Pressed&) const = default;
   };
 
-  // For a frame of w x h.
-  static LtList open(const gfx::Art& art, windows::Arrows arr, const sim::world::World& world, std::int32_t w,
-                     std::int32_t h);
+  // For a frame of w x h, its row on the lieutenant the switches select.
+  static LtList open(const gfx::Art& art, windows::Arrows arr, const sim::world::World& world,
+                     const shell::overlay_bits::PlanSwitches& switches, std::int32_t w, std::int32_t h);
   void draw(gfx::Frame& f, const gfx::Art& art, windows::Arrows arr, const sim::world::World& world);
   // The part under the point: LIST plus the widget's part, else the frame's.
   std::optional<std::uint32_t> zone(const gfx::Art& art, windows::Arrows arr, std::int32_t x, std::int32_t y) const;
-  Pressed press(const gfx::Art& art, windows::Arrows arr, std::int32_t x, std::int32_t y);
+  // A row picked selects its lieutenant in the switches.
+  Pressed press(const gfx::Art& art, windows::Arrows arr, shell::overlay_bits::PlanSwitches& switches, std::int32_t x,
+                std::int32_t y);
   void hover(const gfx::Art& art, windows::Arrows arr, std::int32_t x, std::int32_t y);
   void held(const gfx::Art& art, windows::Arrows arr, std::int32_t y);
   // The list widget's corner.

@@ -10,7 +10,7 @@
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/core/draw_trace_window.hpp"
 #include "sim/world/game_fields.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "sim/news/build.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/lifecycle/last_week_report.hpp"
@@ -99,7 +99,7 @@ std::optional<std::size_t> WeekTurns::hof_week_end(sim::world::World& w, std::ui
   const HallOfFame r = hall_of_fame().load();
   return r ? r(w, ending) : std::nullopt;
 }
-void WeekTurns::territory_edges(sim::world::World& w) { sim::gangs::plan_overlay::territory_edges(w); }
+void WeekTurns::territory_edges(sim::world::World& w) { sim::map::plan_overlay::territory_edges(w); }
 std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
   std::vector<std::pair<sim::world::ObjId, std::uint32_t>> kept;
   if (keep_milestones)

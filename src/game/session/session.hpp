@@ -21,6 +21,7 @@
 #include "formats/tables/economics.hpp"
 #include "formats/vehicles.hpp"
 #include "game/shell/fixes.hpp"
+#include "game/shell/overlay_bits.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session_assets.hpp"
 #include "game/session/session_launch.hpp"
@@ -220,6 +221,8 @@ struct Session {
   std::uint32_t week = 0;
   std::array<GangNotes, 8> gang_notes{};
   std::uint8_t note_alert = 0;
+  // The city plan's mode, business filter and selected lieutenant.
+  shell::overlay_bits::PlanSwitches plan_switches;
 
   // A saved game found by find_save: read, built into a world with the
   // installed game's tables and assets, and a tick state made for it.

@@ -8,7 +8,6 @@
 #include "formats/tables/tables.hpp"
 #include "formats/vehicles.hpp"
 #include "formats/vehscript.hpp"
-#include "game/views/plan/overlays.hpp"
 #include "game/session/session.hpp"
 #include "game/session/installed_reads.hpp"
 #include "game/session/session_assets.hpp"
@@ -92,7 +91,6 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
 std::expected<Session, std::string> Session::from_save(const formats::GameDir& dir, formats::save::Save save,
                                                        const formats::save::ExtPayload& ext, const fs::path& path,
                                                        formats::tables::Tables tables, LoadedAssets assets) {
-  views::plan::reset_switches();
   const std::string shown = path.string();
   std::vector<formats::chunks::Chunk> chunks;
   chunks.reserve(save.raw.size());

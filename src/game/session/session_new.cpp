@@ -12,7 +12,6 @@
 #include "formats/tables/economics.hpp"
 #include "formats/tables/read.hpp"
 #include "formats/tables/tables.hpp"
-#include "game/views/plan/overlays.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/names.hpp"
 #include "game/session/installed_reads.hpp"
@@ -178,7 +177,6 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
                                                                  std::span<const std::uint8_t> difficulty,
                                                                  std::uint32_t width, std::uint32_t height,
                                                                  std::uint32_t gangs, std::optional<Clock> clock) {
-  views::plan::reset_switches();
   auto base = base_scene(dir);
   if (!base) return std::unexpected(base.error());
   sim::world::World world = std::move(base->loaded.world);

@@ -14,7 +14,7 @@
 
 #include "game/shell/options.hpp"
 #include "sim/core/faults.hpp"
-#include "sim/week/options.hpp"
+#include "sim/world/week_options.hpp"
 
 namespace game::shell::fixes {
 
@@ -59,8 +59,8 @@ inline constexpr std::array<sim::core::FlagOf<OrganiserFaults>, 14> ORGANISER_FL
 }};
 inline bool OrganiserFaults::set(std::string_view id, bool on) { return sim::core::set_flag(*this, ORGANISER_FLAGS, id, on); }
 
-using PlanningFlags = sim::week::PlanningFlags;
-using WeekOptions = sim::week::WeekOptions;
+using PlanningFlags = sim::world::PlanningFlags;
+using WeekOptions = sim::world::WeekOptions;
 
 // The switched-on corrections, ordered byte-wise; texts that are no
 // catalogue id switch nothing.

@@ -1,6 +1,7 @@
 #pragma once
 // The plan overlays' bits in the view's flag word, as the start-up options,
-// the overlay zones and the city plan read them.
+// the overlay zones and the city plan read them, and the plan's switches a
+// session holds.
 #include <array>
 #include <cstdint>
 
@@ -13,5 +14,15 @@ inline constexpr std::uint32_t OVERLAY_MASK = 0xFF8;  // bits 3 to 11
 
 constexpr std::uint32_t overlay_bit(std::uint32_t n) { return n < OVERLAY_BITS.size() ? OVERLAY_BITS[n] : 0; }
 constexpr bool is_on(std::uint32_t set, std::uint32_t n) { return n >= 1 && n <= 9 && (set & OVERLAY_BITS[n]) != 0; }
+
+// The city plan's switches: the mode and business type filter of the
+// controlled and types overlays, and the index of the lieutenant whose area
+// overlay 6 shows. The session holds them; a new session starts with these.
+struct PlanSwitches {
+  std::int32_t mode = 0;
+  std::int32_t filter = -1;
+  std::uint32_t lieutenant = 0;
+  bool operator==(const PlanSwitches&) const = default;
+};
 
 }  // namespace game::shell::overlay_bits

@@ -552,7 +552,7 @@ std::string Legend::summary(const sim::world::World& w) const {
                    focus ? " (focus)" : "");
 }
 
-bool sync(std::optional<Legend>& slot, const gfx::Art& art, Arrows arrows, const session::Session& s,
+bool sync(std::optional<Legend>& slot, const gfx::Art& art, Arrows arrows, session::Session& s,
           std::uint32_t flags, bool plan_shown, std::int32_t screen_w, std::int32_t screen_h,
           std::optional<std::uint32_t>& pending) {
   std::optional<Variant> wanted;
@@ -586,8 +586,8 @@ bool sync(std::optional<Legend>& slot, const gfx::Art& art, Arrows arrows, const
   }
   slot->update(art, arrows, w);
   const auto type = slot->selected_type();
-  views::plan::set_filter(type ? std::int32_t(*type) : -1);
-  views::plan::set_mode(std::uint8_t(slot->mode()));
+  views::plan::set_filter(s.plan_switches, type ? std::int32_t(*type) : -1);
+  views::plan::set_mode(s.plan_switches, std::uint8_t(slot->mode()));
   return opened;
 }
 

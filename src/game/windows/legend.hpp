@@ -115,8 +115,9 @@ struct Legend {
 };
 
 // Keeps the main loop's legend in step with the plan's flags; true when a
-// legend was opened (or replaced) now. A pending type is taken at an opening.
-bool sync(std::optional<Legend>& slot, const gfx::Art& art, Arrows arrows, const session::Session& s,
+// legend was opened (or replaced) now. A pending type is taken at an opening;
+// the selected type and mode go into the session's plan switches.
+bool sync(std::optional<Legend>& slot, const gfx::Art& art, Arrows arrows, session::Session& s,
           std::uint32_t flags, bool plan_shown, std::int32_t screen_w, std::int32_t screen_h,
           std::optional<std::uint32_t>& pending);
 

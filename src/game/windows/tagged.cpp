@@ -15,7 +15,7 @@
 #include "game/ui/winframe.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/windows/status.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/people/person/place_map.hpp"
 #include "sim/world/world.hpp"
 
@@ -164,7 +164,7 @@ std::optional<std::int16_t> order_word(const sim::world::World& w, std::uint32_t
 }
 
 std::vector<std::uint32_t> gang_kids(const sim::world::World& w, std::string_view list) {
-  const auto gang = sim::gangs::player_pointer::local_gang(w);
+  const auto gang = sim::world::player_pointer::local_gang(w);
   if (!gang || *gang >= w.objects.size()) return {};
   const auto ids = w.obj(*gang).child_list(list);
   return {ids.begin(), ids.end()};

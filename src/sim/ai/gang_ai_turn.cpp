@@ -19,6 +19,7 @@
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/core/timing.hpp"
+#include "sim/economy/net_worth.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/gangs/meetings.hpp"
@@ -30,7 +31,6 @@
 #include "sim/ai/human_turn.hpp"
 #include "sim/plans/lt_week.hpp"
 #include "sim/plans/store.hpp"
-#include "sim/week/access.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 
@@ -411,10 +411,10 @@ std::vector<PlanReport> take_plan_reports() { return std::exchange(reports(), {}
 
 namespace {
 
-using week::Outcome;
-using week::PhaseStatus;
+using world::Outcome;
+using world::PhaseStatus;
 
-Outcome power_phase(world::World& w, std::uint32_t s, const week::WeekOptions& opts) {
+Outcome power_phase(world::World& w, std::uint32_t s, const world::WeekOptions& opts) {
   const ObjId g = gang_in(w, s);
   const auto columns = static_cast<std::uint32_t>(w.gang_bytes());
   std::vector<diplomacy::PowerInput> inputs(columns);
@@ -426,7 +426,7 @@ Outcome power_phase(world::World& w, std::uint32_t s, const week::WeekOptions& o
     diplomacy::PowerInput& in = inputs[t];
     in.share = t < 8 ? w.week_state.power[t] : 0;
     in.distance = map::territory::distance(record(w, g).grid_b, other->grid_b, opts.gn1);
-    in.net_worth = week::net_worth(w, t).total();
+    in.net_worth = economy::net_worth::gang_net_worth(w, t, *w.tile_links.link_map()).total();
     in.territory = grid_cells(w.obj(tg).data.get<Class::Gang>()->grid_b);
     in.present = w.obj(tg).data.get<Class::Gang>()->base.base.base.base.bits_24b == 0;
     in.running = w.obj(tg).data.get<Class::Gang>()->running_for_mayor != 0;
@@ -439,7 +439,7 @@ Outcome power_phase(world::World& w, std::uint32_t s, const week::WeekOptions& o
   return {};
 }
 
-Outcome diplomacy_phase(world::World& w, std::uint32_t s, const week::WeekOptions& opts) {
+Outcome diplomacy_phase(world::World& w, std::uint32_t s, const world::WeekOptions& opts) {
   const ObjId g = gang_in(w, s);
   const auto columns = static_cast<std::uint32_t>(w.gang_bytes());
   std::vector<std::array<std::uint8_t, 8>> stances(columns);
@@ -454,7 +454,7 @@ Outcome diplomacy_phase(world::World& w, std::uint32_t s, const week::WeekOption
   return {};
 }
 
-Outcome plan_phase(world::World& w, std::uint32_t s, const week::WeekOptions& opts) {
+Outcome plan_phase(world::World& w, std::uint32_t s, const world::WeekOptions& opts) {
   AiPlan plan = ai_plan_with(w, s, opts.planning);
   PlanReport rep{s, plan.jobs, plan.lieutenants, plan.placed, plan.failed, plan.shrinks, plan.armed,
                  plan.recruit_orders, plan.recruit_placed, {}};
@@ -491,7 +491,7 @@ Outcome finance_phase(world::World& w, std::uint32_t s) {
 
 }  // namespace
 
-week::Outcome ai_turn_phase(world::World& w, std::uint32_t s, std::uint32_t phase, const week::WeekOptions& opts) {
+world::Outcome ai_turn_phase(world::World& w, std::uint32_t s, std::uint32_t phase, const world::WeekOptions& opts) {
   const ObjId g = gang_in(w, s);
   switch (phase) {
     case 1:
@@ -507,7 +507,7 @@ week::Outcome ai_turn_phase(world::World& w, std::uint32_t s, std::uint32_t phas
       hire::HireTally tally;
       hire::ai_hire(w, g, s, hire_level(w, s), tally);
       if (!tally.notes.empty())
-        return {week::PhaseStatus::Partial,
+        return {world::PhaseStatus::Partial,
                 "sim::gang_ai_turn: a branch was met that is not reproduced (squad lieutenant / every pool hood busy)"};
       return {};
     }
@@ -524,7 +524,7 @@ week::Outcome ai_turn_phase(world::World& w, std::uint32_t s, std::uint32_t phas
     case 11: {
       (void)gangs::meetings::run_on_world(w, g, s < 8 && w.computer_gangs[s] != 0);
       if (!w.assets)
-        return {week::PhaseStatus::Partial,
+        return {world::PhaseStatus::Partial,
                 "sim::gang_meetings: stand-in people animations (GameAssets::people_anims not loaded)"};
       return {};
     }

@@ -13,9 +13,9 @@
 #include "sim/ai/tree_turn.hpp"
 #include "sim/ai/turn_options.hpp"
 #include "sim/ai/jobs.hpp"
-#include "sim/week/options.hpp"
-#include "sim/week/report.hpp"
 #include "sim/world/object.hpp"
+#include "sim/world/phase_outcome.hpp"
+#include "sim/world/week_options.hpp"
 
 namespace sim::world {
 struct World;
@@ -60,8 +60,8 @@ AiPlan plan_jobs(world::World& world, std::uint32_t slot, const TurnOptions& opt
                  const PlanCalls& calls = PlanCalls::standard());
 
 // Phase `phase` (1 to 11) of the slot's turn.
-week::Outcome ai_turn_phase(world::World& world, std::uint32_t slot, std::uint32_t phase,
-                            const week::WeekOptions& options);
+world::Outcome ai_turn_phase(world::World& world, std::uint32_t slot, std::uint32_t phase,
+                            const world::WeekOptions& options);
 
 // The planning report of one gang's turn.
 struct PlanReport {

@@ -1,10 +1,10 @@
 #pragma once
 // The computer gangs' turn options: the twenty fault switches of their
 // planning, in the order the turn hands them on (off: the played game).
-#include "sim/week/options.hpp"
+#include "sim/world/week_options.hpp"
 
 namespace sim::ai {
 
-using TurnOptions = week::PlanningFlags;
+using TurnOptions = world::PlanningFlags;
 
 }  // namespace sim::ai

@@ -8,7 +8,7 @@
 #include "sim/economy/legal_business.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
-#include "sim/week/access.hpp"
+#include "sim/map/ctrl_info.hpp"
 
 namespace sim::economy::business_sheet {
 
@@ -112,7 +112,7 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
     const city::Building* b = buildings::building_of(t.body);
     if (!b || listed.contains({link.block, link.tile})) continue;
 
-    const auto ci = week::ctrl_info(w, link.f_2c);
+    const auto ci = map::ctrl_info(w, link.f_2c);
     Row r;
     if (ci.kind == 1) {
       if (!ci.slot || *ci.slot != slot) continue;

@@ -15,7 +15,7 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/world.hpp"
-#include "sim/week/access.hpp"
+#include "sim/map/ctrl_info.hpp"
 
 namespace sim::economy::legal_week {
 
@@ -110,7 +110,7 @@ void drop_controller(world::World& w, std::size_t block, std::size_t cell) {
   map::tile_controller::set_controller_on(w, nullptr, block, cell, false, 0);
 }
 
-std::optional<std::uint32_t> column_of(const week::CtrlInfo& ci) {
+std::optional<std::uint32_t> column_of(const map::CtrlInfo& ci) {
   return ci.gang_held ? std::optional<std::uint32_t>(ci.gang) : std::nullopt;
 }
 
@@ -352,7 +352,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
     ++tally.controllers_released;
   }
   const auto [f_2c, f_30] = link_at(w, block, cell);
-  const week::CtrlInfo ci = week::ctrl_info(w, f_2c);
+  const map::CtrlInfo ci = map::ctrl_info(w, f_2c);
   const std::uint32_t G = considered(w);
   const std::uint32_t ci_slot = ci.slot.value_or(0);
 

@@ -10,7 +10,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
-#include "sim/week/access.hpp"
+#include "sim/map/ctrl_info.hpp"
 
 namespace sim::economy::net_worth {
 
@@ -247,7 +247,7 @@ Controller controller_of(const World& w, const world::fast_hash::LinkMap& links,
   Controller c;
   const auto it = links.find({block, static_cast<std::uint8_t>(cell)});
   if (it == links.end()) return c;
-  const auto info = week::ctrl_info(w, it->second.first);
+  const auto info = map::ctrl_info(w, it->second.first);
   c.kind = info.kind;
   c.skill_a = info.byte_a;
   c.skill_b = info.byte_b;

@@ -12,7 +12,7 @@
 #include "sim/people/spawn.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/new_business/looks.hpp"
-#include "sim/week/access.hpp"
+#include "sim/map/ctrl_info.hpp"
 
 namespace sim::economy::tile_sale {
 
@@ -211,7 +211,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
   const world::object::Ref controller = link ? link->f_2c : world::object::Ref();
   const bool has_owner = link && link->f_30.to().has_value();
-  const week::CtrlInfo info = week::controller_info().ctrl_info(w, controller);
+  const map::CtrlInfo info = map::controller_info().ctrl_info(w, controller);
   const auto& eco = w.game.economy;
   const std::int32_t land = land_price(gf::land_table(eco), land_class(w, block));
 

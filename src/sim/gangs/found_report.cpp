@@ -2,7 +2,7 @@
 
 #include "formats/save/report.hpp"
 #include "sim/gangs/actions.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/world/world.hpp"
@@ -14,7 +14,7 @@ void add_found_report(world::World& w, world::object::ObjId person) {
   if (!e) return;
   const bool large = w.game.city.width > 40 || w.game.city.height > 32;
   const std::int16_t x = e->pos.x, y = e->pos.y;
-  const auto local = player_pointer::local_gang(w);
+  const auto local = world::player_pointer::local_gang(w);
   const std::uint32_t g = local ? actions::gang_index(w, *local) : 15;
   const std::uint8_t k = map::tile_virtuals::own_kind(w, x, y);
   const bool hidden = w.on_map(x, y) && k >= 1 && k <= 10 && !map::gang_bits::knows_at(w, x, y, g);

@@ -10,7 +10,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/people/hoods.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -63,7 +63,7 @@ void no_gang_week(world::World& w, ObjId m) {
   if (!w.assets) return;
   if (const auto kit = sim::people::spawn::person_kit(w)) {
     const auto map = w.place_map_shared();
-    week::objects_week::hood_week_no_gang(w, m, *map, kit->gang_grids);
+    gangs::objects_week::hood_week_no_gang(w, m, *map, kit->gang_grids);
   }
 }
 
@@ -100,7 +100,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
   actor.bits_24b = 0;
   actor.base.f_0e = 0;
   actor.base.f_10 = 0;
-  week::objects_week::week_anim(h.base, looks);  // and f_11 = 2
+  gangs::objects_week::week_anim(h.base, looks);  // and f_11 = 2
   if (h.f_9d != 255) ++h.f_9d;
   h.suspicion = static_cast<std::uint16_t>(people::hoods::decay_suspicion(static_cast<std::int16_t>(h.suspicion)));
   h.flags |= LOSS_COSTS_LOYALTY;

@@ -13,7 +13,7 @@
 #include "sim/people/spawn.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
-#include "sim/week/access.hpp"
+#include "sim/map/ctrl_info.hpp"
 
 namespace sim::law::election_shares {
 
@@ -138,7 +138,7 @@ ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
   const ObjId id = *it->second.first.to();
   const auto& o = w_.obj(id);
   t.ctrl_type = record_type(o.cls);
-  const auto info = week::ctrl_info(w_, it->second.first);
+  const auto info = map::ctrl_info(w_, it->second.first);
   t.gang_link = t.ctrl_type == 0x1C && info.slot ? 1 : 0;
   t.ctrl_slot = static_cast<std::uint8_t>(info.slot.value_or(0));
   if (const auto* a = actor_of(w_, id)) {

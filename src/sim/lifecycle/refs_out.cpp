@@ -40,34 +40,34 @@ r::Type11Refs t11_parts(const Lk& l, const p::Civilian& civ, const std::vector<p
   return r::Type11Refs{r_civ(l, civ), r_routes(l, "routes_78", routes), l.opt0(world::link_names::AT_88), l.opt0(world::link_names::CHIEF)};
 }
 
-r::Type1CRefs t1c_parts(const world::World& w, ObjId id, const Lk& l, const p::Type1C& t) {
+r::Type1CRefs t1c_parts(const world::World& w, ObjId id, const Lk& l, const p::Type1C& t, const world::id_set::IdSet* written) {
   r::Type1CRefs out;
   out.base = r_hood_parts(l, t.base);
-  out.hoods = each_kid(w, id, world::link_names::HOODS, [&](ObjId k) { return r_hood(w, k); });
+  out.hoods = each_kid(w, id, world::link_names::HOODS, [&](ObjId k) { return r_hood(w, k, written); });
   out.f_154 = l.opt0(world::link_names::AT_154);
   out.routes = r_routes(l, "routes_140", t.routes);
   return out;
 }
 
-std::vector<r::VehicleRefs> vehicles(const world::World& w, ObjId id) {
-  return each_kid(w, id, world::link_names::VEHICLES, [&](ObjId k) { return r_vehicle(w, k); });
+std::vector<r::VehicleRefs> vehicles(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
+  return each_kid(w, id, world::link_names::VEHICLES, [&](ObjId k) { return r_vehicle(w, k, written); });
 }
 
-std::vector<r::CrimeEventRefs> events(const world::World& w, ObjId id) {
-  return each_kid(w, id, world::link_names::EVENTS, [&](ObjId k) { return r_event(w, k); });
+std::vector<r::CrimeEventRefs> events(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
+  return each_kid(w, id, world::link_names::EVENTS, [&](ObjId k) { return r_event(w, k, written); });
 }
 
 std::vector<r::EventLink> event_links(const Lk& l, std::string_view key) {
   std::vector<r::EventLink> out;
   for (const Link* k : l.all(key))
-    if (auto id = saved_id(l.w, k->target)) out.push_back(r::EventLink{static_cast<std::uint8_t>(k->at[1]), 1, *id});
+    if (auto id = saved_id(l.w, k->target, l.written)) out.push_back(r::EventLink{static_cast<std::uint8_t>(k->at[1]), 1, *id});
   return out;
 }
 
-std::optional<r::VehicleRefs> first_vehicle(const world::World& w, ObjId id) {
+std::optional<r::VehicleRefs> first_vehicle(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   auto kids = live_kids(w, id, world::link_names::VEHICLE);
   if (kids.empty()) return std::nullopt;
-  return r_vehicle(w, kids.front());
+  return r_vehicle(w, kids.front(), written);
 }
 
 r::TreeNodeRefs tree_node(const Lk& l, const p::TreeNode& n, std::uint32_t& number, std::uint32_t gang_id) {
@@ -84,9 +84,6 @@ r::TreeNodeRefs tree_node(const Lk& l, const p::TreeNode& n, std::uint32_t& numb
   if (kind == r::NODE_KIND_COURT_CASE && l.w.saved_layout) out.court_case = l.opt(world::link_names::TREE_NODE_AT_C, {me, 0, 0});
   return out;
 }
-
-// While the world's lists are written, the objects they write.
-thread_local const world::id_set::IdSet* written_now = nullptr;
 
 // The objects the save writes: the live members of the world's lists (the
 // second mixed-hood list in the saved layout only), the gangs of the slots,
@@ -126,10 +123,10 @@ const world::object::RecordOf<C>& need(const world::World& w, ObjId id, std::str
 
 }  // namespace
 
-r::OptId saved_id(const world::World& w, const world::object::Ref& target) {
+r::OptId saved_id(const world::World& w, const world::object::Ref& target, const world::id_set::IdSet* written) {
   if (auto to = target.to()) {
     // An object the save does not write would be an id that names nothing.
-    if (written_now && !written_now->contains(*to)) return std::nullopt;
+    if (written && !written->contains(*to)) return std::nullopt;
     return w.obj(*to).game_id;
   }
   if (auto* u = target.unresolved())
@@ -151,7 +148,7 @@ std::vector<const Link*> Lk::all(std::string_view key, std::span<const std::uint
 r::IdList Lk::ids(std::string_view key, std::span<const std::uint32_t> prefix) const {
   r::IdList out;
   for (const Link* l : all(key, prefix))
-    if (auto id = saved_id(w, l->target)) out.push_back(*id);
+    if (auto id = saved_id(w, l->target, written)) out.push_back(*id);
   return out;
 }
 
@@ -163,10 +160,10 @@ const Link* Lk::find(std::string_view key, std::array<std::uint32_t, 3> at) cons
 
 r::OptId Lk::opt(std::string_view key, std::array<std::uint32_t, 3> at) const {
   const Link* l = find(key, at);
-  return l ? saved_id(w, l->target) : std::nullopt;
+  return l ? saved_id(w, l->target, written) : std::nullopt;
 }
 
-Lk links_of(const world::World& w, ObjId id) { return Lk{w, w.obj(id).links}; }
+Lk links_of(const world::World& w, ObjId id, const world::id_set::IdSet* written) { return Lk{w, w.obj(id).links, written}; }
 
 std::vector<ObjId> live_kids(const world::World& w, ObjId id, std::string_view list) {
   return save_out::out_kids(w, id, list);
@@ -204,7 +201,7 @@ r::ActorRefs r_actor(const Lk& l, const p::Actor& a) {
   for (const Link* k : l.all(world::link_names::AT_2C, std::array<std::uint32_t, 1>{0})) {
     if (out.f_2c.size() == 3) break;
     if (k->target.is_null()) continue;
-    if (auto id = saved_id(l.w, k->target)) out.f_2c.push_back(*id);
+    if (auto id = saved_id(l.w, k->target, l.written)) out.f_2c.push_back(*id);
   }
   out.count = static_cast<std::uint8_t>(out.f_2c.size());
   out.f_48 = l.opt0(world::link_names::AT_48);
@@ -217,7 +214,7 @@ r::RouteRefs r_route(const Lk& l, std::string_view list, std::uint32_t index, co
   for (std::size_t s = 0; s < route.steps.size(); ++s)
     if (r::has_target(route.steps[s].kind))
       out.steps.push_back(r::StepRefs{u32(s), l.opt(step_key, {index, u32(s), 0})});
-  if (const Link* k = l.find(f1c_key, {index, 0, 0}); k && k->target.to()) out.f_1c = saved_id(l.w, k->target);
+  if (const Link* k = l.find(f1c_key, {index, 0, 0}); k && k->target.to()) out.f_1c = saved_id(l.w, k->target, l.written);
   return out;
 }
 
@@ -234,26 +231,26 @@ r::CivRefs r_civ(const Lk& l, const p::Civilian& c) {
   return out;
 }
 
-r::CivRefs r_civ_of(const world::World& w, ObjId id) {
+r::CivRefs r_civ_of(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& d = w.obj(id).data;
   auto n = static_cast<std::uint8_t>(d.cls());
   const p::Civilian* c = d.civilian();
   if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::T24) || !c)
     stop(base::cat("refs_out: ", show(id), " has no civilian part"));
-  return r_civ(links_of(w, id), *c);
+  return r_civ(links_of(w, id, written), *c);
 }
 
-r::Type11Refs r_t11(const world::World& w, ObjId id) {
+r::Type11Refs r_t11(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& d = w.obj(id).data;
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   if (auto* t = d.get<Class::T11>()) return t11_parts(l, t->base, t->routes);
   if (auto* t = d.get<Class::T13>()) return t11_parts(l, t->base, t->routes);
   stop(base::cat("refs_out: ", show(id), " is not type 0x11 / 0x13: ", show(d)));
 }
 
-r::Type12Refs r_t12(const world::World& w, ObjId id) {
+r::Type12Refs r_t12(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& d = w.obj(id).data;
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   r::Type12Refs out;
   if (auto* t = d.get<Class::T12>()) {
     out.base = t11_parts(l, t->base.base, t->base.routes);
@@ -266,14 +263,14 @@ r::Type12Refs r_t12(const world::World& w, ObjId id) {
   } else {
     stop(base::cat("refs_out: ", show(id), " is not type 0x12 / 0x14: ", show(d)));
   }
-  out.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return r_t11(w, k); });
-  out.vehicle = first_vehicle(w, id);
+  out.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return r_t11(w, k, written); });
+  out.vehicle = first_vehicle(w, id, written);
   return out;
 }
 
-r::Type19Refs r_t19(const world::World& w, ObjId id) {
+r::Type19Refs r_t19(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& t = need<Class::T19>(w, id, "is not type 0x19");
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   return r::Type19Refs{r_civ(l, t.base), l.opt0(world::link_names::AT_70)};
 }
 
@@ -286,19 +283,19 @@ r::HoodRefs r_hood_parts(const Lk& l, const p::Hood& h) {
   return r::HoodRefs{r_hood_base(l, h.base), l.opt0(world::link_names::AT_BC), l.opt0(world::link_names::AT_C0)};
 }
 
-r::HoodRefs r_hood(const world::World& w, ObjId id) {
-  return r_hood_parts(links_of(w, id), need<Class::Hood>(w, id, "is not a hood"));
+r::HoodRefs r_hood(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
+  return r_hood_parts(links_of(w, id, written), need<Class::Hood>(w, id, "is not a hood"));
 }
 
-r::Type1ARefs r_t1a(const world::World& w, ObjId id) {
+r::Type1ARefs r_t1a(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& t = need<Class::T1A>(w, id, "is not type 0x1A");
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   return r::Type1ARefs{r_hood_base(l, t.base), r_routes(l, "routes_fc", t.routes), l.opt0(world::link_names::AT_F4)};
 }
 
-r::Type1BRefs r_t1b(const world::World& w, ObjId id) {
+r::Type1BRefs r_t1b(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& t = need<Class::T1B>(w, id, "is not type 0x1B");
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   r::Type1BRefs out;
   out.base = r_hood_base(l, t.base);
   out.ids_ac = l.ids(world::link_names::AT_AC, {0});
@@ -308,15 +305,15 @@ r::Type1BRefs r_t1b(const world::World& w, ObjId id) {
   return out;
 }
 
-r::Type1CRefs r_t1c(const world::World& w, ObjId id) {
-  return t1c_parts(w, id, links_of(w, id), need<Class::T1C>(w, id, "is not type 0x1C"));
+r::Type1CRefs r_t1c(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
+  return t1c_parts(w, id, links_of(w, id, written), need<Class::T1C>(w, id, "is not type 0x1C"), written);
 }
 
-r::Type1FRefs r_t1f(const world::World& w, ObjId id) {
+r::Type1FRefs r_t1f(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& t = need<Class::T1F>(w, id, "is not type 0x1F");
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   r::Type1FRefs out;
-  out.base = t1c_parts(w, id, l, t.base);
+  out.base = t1c_parts(w, id, l, t.base, written);
   // Only the standing plans store a head reference; the week copies do not.
   auto plans = [&](const std::vector<p::Plan>& list, std::string_view name, bool with_head) {
     std::vector<r::PlanRefs> v;
@@ -332,31 +329,31 @@ r::Type1FRefs r_t1f(const world::World& w, ObjId id) {
   out.plans_b = plans(t.plans_b, "plans_b", false);
   for (std::size_t s = 0; s < t.slots.size(); ++s)
     out.slots.push_back(r::SlotPairRefs{l.opt(world::link_names::SLOTS_AT_0, {u32(s), 0, 0}), l.opt(world::link_names::SLOTS_AT_14, {u32(s), 0, 0})});
-  out.hoods_a = each_kid(w, id, world::link_names::HOODS_A, [&](ObjId k) { return r_hood(w, k); });
-  out.hoods_b = each_kid(w, id, world::link_names::HOODS_B, [&](ObjId k) { return r_hood(w, k); });
-  out.type1c = each_kid(w, id, world::link_names::TYPE1C, [&](ObjId k) { return r_t1c(w, k); });
-  out.vehicles = vehicles(w, id);
+  out.hoods_a = each_kid(w, id, world::link_names::HOODS_A, [&](ObjId k) { return r_hood(w, k, written); });
+  out.hoods_b = each_kid(w, id, world::link_names::HOODS_B, [&](ObjId k) { return r_hood(w, k, written); });
+  out.type1c = each_kid(w, id, world::link_names::TYPE1C, [&](ObjId k) { return r_t1c(w, k, written); });
+  out.vehicles = vehicles(w, id, written);
   return out;
 }
 
-r::AnyHoodRefs r_any_hood(const world::World& w, ObjId id) {
+r::AnyHoodRefs r_any_hood(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   switch (w.obj(id).data.cls()) {
-    case Class::T1A: return r_t1a(w, id);
-    case Class::T1B: return r_t1b(w, id);
-    case Class::T1C: return r_t1c(w, id);
-    case Class::Hood: return r_hood(w, id);
-    case Class::T1F: return r_t1f(w, id);
+    case Class::T1A: return r_t1a(w, id, written);
+    case Class::T1B: return r_t1b(w, id, written);
+    case Class::T1C: return r_t1c(w, id, written);
+    case Class::Hood: return r_hood(w, id, written);
+    case Class::T1F: return r_t1f(w, id, written);
     default: stop(base::cat("refs_out: ", show(id), " (", show(w.obj(id).data), ") is not a hood class"));
   }
 }
 
-r::VehicleRefs r_vehicle(const world::World& w, ObjId id) {
-  Lk l = links_of(w, id);
+r::VehicleRefs r_vehicle(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
+  Lk l = links_of(w, id, written);
   return r::VehicleRefs{l.ids(world::link_names::AT_28, {0}), l.opt0(world::link_names::QUEUE_NEXT), l.opt0(world::link_names::QUEUE_PREV), l.opt0(world::link_names::WAITS_BEHIND)};
 }
 
-r::CrimeEventRefs r_event(const world::World& w, ObjId id) {
-  Lk l = links_of(w, id);
+r::CrimeEventRefs r_event(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
+  Lk l = links_of(w, id, written);
   r::CrimeEventRefs out;
   out.f_2c = l.opt0(world::link_names::AT_2C);
   out.f_30 = l.opt0(world::link_names::AT_30);
@@ -368,19 +365,19 @@ r::CrimeEventRefs r_event(const world::World& w, ObjId id) {
   return out;
 }
 
-r::Type21Refs r_t21(const world::World& w, ObjId id) {
+r::Type21Refs r_t21(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& t = need<Class::T21>(w, id, "is not type 0x21");
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   r::Type21Refs out;
   out.civ = r_civ(l, t.base);
-  out.events = events(w, id);
+  out.events = events(w, id, written);
   for (const auto& g : save_out::squad_groups(w, id)) {
     auto& list = out.type12.emplace_back();
-    for (ObjId k : g) list.push_back(r_t12(w, k));
+    for (ObjId k : g) list.push_back(r_t12(w, k, written));
   }
-  out.type11 = each_kid(w, id, world::link_names::TYPE11, [&](ObjId k) { return r_t11(w, k); });
+  out.type11 = each_kid(w, id, world::link_names::TYPE11, [&](ObjId k) { return r_t11(w, k, written); });
   out.ids_70 = l.ids(world::link_names::AT_70, {0});
-  out.vehicles = vehicles(w, id);
+  out.vehicles = vehicles(w, id, written);
   for (std::uint32_t row = 0; row < r::PATROL_CELLS; ++row) out.grid[row] = l.ids(world::link_names::GRID, {row});
   for (std::size_t i = 0; i < t.items.size(); ++i) {
     auto& group = out.items.emplace_back();
@@ -389,33 +386,33 @@ r::Type21Refs r_t21(const world::World& w, ObjId id) {
   return out;
 }
 
-r::Type22Refs r_t22(const world::World& w, ObjId id) {
+r::Type22Refs r_t22(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& t = need<Class::T22>(w, id, "is not type 0x22");
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   r::Type22Refs out;
   out.civ = r_civ(l, t.base);
-  out.events = events(w, id);
-  out.type14 = each_kid(w, id, world::link_names::TYPE14, [&](ObjId k) { return r_t12(w, k); });
-  out.type13 = each_kid(w, id, world::link_names::TYPE13, [&](ObjId k) { return r_t11(w, k); });
+  out.events = events(w, id, written);
+  out.type14 = each_kid(w, id, world::link_names::TYPE14, [&](ObjId k) { return r_t12(w, k, written); });
+  out.type13 = each_kid(w, id, world::link_names::TYPE13, [&](ObjId k) { return r_t11(w, k, written); });
   out.ids_b0 = l.ids(world::link_names::AT_B0, {0});
-  out.vehicles = vehicles(w, id);
+  out.vehicles = vehicles(w, id, written);
   return out;
 }
 
-r::Type23Refs r_t23(const world::World& w, ObjId id) {
+r::Type23Refs r_t23(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& t = need<Class::T23>(w, id, "is not type 0x23");
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   r::Type23Refs out;
   out.civ = r_civ(l, t.base.base);
-  out.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return r_t19(w, k); });
+  out.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return r_t19(w, k, written); });
   for (const Link* k : l.all(world::link_names::NOTED_EVENTS))
-    if (auto v = saved_id(w, k->target)) out.events.push_back(r::EventPair{k->at[1], *v});
+    if (auto v = saved_id(w, k->target, written)) out.events.push_back(r::EventPair{k->at[1], *v});
   return out;
 }
 
-r::GangRefs r_gang(const world::World& w, ObjId id) {
+r::GangRefs r_gang(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& g = need<Class::Gang>(w, id, "is not a gang");
-  Lk l = links_of(w, id);
+  Lk l = links_of(w, id, written);
   r::GangRefs out;
   world::GangTiles none;
   const world::GangTiles* tiles = &none;
@@ -431,15 +428,15 @@ r::GangRefs r_gang(const world::World& w, ObjId id) {
   out.tiles_23c = std::move(lists[3]);
   out.tiles_25c = std::move(lists[4]);
   out.base = r_hood_base(l, g.base);
-  if (auto k = live_kids(w, id, world::link_names::T1A); !k.empty()) out.t1a = r_t1a(w, k.front());
-  if (auto k = live_kids(w, id, world::link_names::T1B); !k.empty()) out.t1b = r_t1b(w, k.front());
-  out.t1f_a = each_kid(w, id, world::link_names::T1F_A, [&](ObjId k) { return r_t1f(w, k); });
-  out.t1f_b = each_kid(w, id, world::link_names::T1F_B, [&](ObjId k) { return r_t1f(w, k); });
-  out.t1c = each_kid(w, id, world::link_names::T1C, [&](ObjId k) { return r_t1c(w, k); });
-  out.hoods_a = each_kid(w, id, world::link_names::HOODS_A, [&](ObjId k) { return r_hood(w, k); });
-  out.hoods_b = each_kid(w, id, world::link_names::HOODS_B, [&](ObjId k) { return r_hood(w, k); });
-  out.any = each_kid(w, id, world::link_names::ANY, [&](ObjId k) { return r_any_hood(w, k); });
-  out.vehicles = vehicles(w, id);
+  if (auto k = live_kids(w, id, world::link_names::T1A); !k.empty()) out.t1a = r_t1a(w, k.front(), written);
+  if (auto k = live_kids(w, id, world::link_names::T1B); !k.empty()) out.t1b = r_t1b(w, k.front(), written);
+  out.t1f_a = each_kid(w, id, world::link_names::T1F_A, [&](ObjId k) { return r_t1f(w, k, written); });
+  out.t1f_b = each_kid(w, id, world::link_names::T1F_B, [&](ObjId k) { return r_t1f(w, k, written); });
+  out.t1c = each_kid(w, id, world::link_names::T1C, [&](ObjId k) { return r_t1c(w, k, written); });
+  out.hoods_a = each_kid(w, id, world::link_names::HOODS_A, [&](ObjId k) { return r_hood(w, k, written); });
+  out.hoods_b = each_kid(w, id, world::link_names::HOODS_B, [&](ObjId k) { return r_hood(w, k, written); });
+  out.any = each_kid(w, id, world::link_names::ANY, [&](ObjId k) { return r_any_hood(w, k, written); });
+  out.vehicles = vehicles(w, id, written);
   for (std::size_t i = 0; i < g.paths.size(); ++i)
     out.paths.push_back(r::GangPathRefs{l.opt(world::link_names::PATHS_AT_4, {u32(i), 0, 0}), l.ids(world::link_names::PATHS_AT_C, {u32(i)})});
   out.tree.f_4 = l.opt0(world::link_names::TREE_AT_4);
@@ -450,32 +447,32 @@ r::GangRefs r_gang(const world::World& w, ObjId id) {
   return out;
 }
 
-std::optional<r::ObjectRefs> r_object(const world::World& w, ObjId id) {
+std::optional<r::ObjectRefs> r_object(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   namespace orf = r::object_refs;
   const auto& d = w.obj(id).data;
   auto box = [](auto v) { return r::ObjectRefs{formats::save::objects::Box<decltype(v)>(std::move(v))}; };
   switch (d.cls()) {
-    case Class::Actor: return r::ObjectRefs{r_actor(links_of(w, id), *d.get<Class::Actor>())};
+    case Class::Actor: return r::ObjectRefs{r_actor(links_of(w, id, written), *d.get<Class::Actor>())};
     case Class::Civilian:
     case Class::T15:
     case Class::T16:
     case Class::T18:
     case Class::T20:
-    case Class::T24: return box(r_civ_of(w, id));
-    case Class::T11: return box(r_t11(w, id));
-    case Class::T12: return box(r_t12(w, id));
-    case Class::T13: return box(orf::T13{r_t11(w, id)});
-    case Class::T14: return box(orf::T14{r_t12(w, id)});
-    case Class::T19: return box(r_t19(w, id));
+    case Class::T24: return box(r_civ_of(w, id, written));
+    case Class::T11: return box(r_t11(w, id, written));
+    case Class::T12: return box(r_t12(w, id, written));
+    case Class::T13: return box(orf::T13{r_t11(w, id, written)});
+    case Class::T14: return box(orf::T14{r_t12(w, id, written)});
+    case Class::T19: return box(r_t19(w, id, written));
     case Class::T1A:
     case Class::T1B:
     case Class::T1C:
     case Class::Hood:
-    case Class::T1F: return box(r_any_hood(w, id));
-    case Class::Gang: return box(r_gang(w, id));
-    case Class::T21: return box(r_t21(w, id));
-    case Class::T22: return box(r_t22(w, id));
-    case Class::T23: return box(r_t23(w, id));
+    case Class::T1F: return box(r_any_hood(w, id, written));
+    case Class::Gang: return box(r_gang(w, id, written));
+    case Class::T21: return box(r_t21(w, id, written));
+    case Class::T22: return box(r_t22(w, id, written));
+    case Class::T23: return box(r_t23(w, id, written));
     default: return std::nullopt;
   }
 }
@@ -485,12 +482,8 @@ r::Refs to_refs(const world::World& w) {
     world::World copy = w;
     return to_refs(copy);
   }
-  const auto written = written_objects(w);
-  struct Scope {
-    const world::id_set::IdSet* before = written_now;
-    ~Scope() { written_now = before; }
-  } scope;
-  written_now = &written;
+  const auto written_set = written_objects(w);
+  const world::id_set::IdSet* written = &written_set;
   r::Refs out;
   const auto& blocks = w.game.city.blocks;
   // The last link of each tile of the city.
@@ -508,8 +501,8 @@ r::Refs to_refs(const world::World& w) {
         continue;
       r::TileRefs tr{u32(b), static_cast<std::uint8_t>(t), std::nullopt, std::nullopt};
       if (const world::TileLink* k = last[b * 25 + t]) {
-        tr.f_2c = saved_id(w, k->f_2c);
-        tr.f_30 = saved_id(w, k->f_30);
+        tr.f_2c = saved_id(w, k->f_2c, written);
+        tr.f_30 = saved_id(w, k->f_30, written);
       }
       out.tiles.push_back(tr);
     }
@@ -520,16 +513,16 @@ r::Refs to_refs(const world::World& w) {
     if (w.is_dead(id)) continue;
     std::uint32_t n = number++;
     if (!world::object::is_actor(w.obj(id).data.cls())) continue;
-    if (auto rec = r_object(w, id)) out.objects.push_back(r::ObjectAt{n, std::move(*rec)});
+    if (auto rec = r_object(w, id, written)) out.objects.push_back(r::ObjectAt{n, std::move(*rec)});
   }
   for (const auto& s : w.gang_slots) {
     r::GangEntry e;
-    e.gang = r_gang(w, s.gang);
-    for (const auto& d : s.deliveries) e.stats.deliveries.push_back(r_vehicle(w, d.vehicle));
-    e.stats.f_88 = saved_id(w, s.stats_target);
+    e.gang = r_gang(w, s.gang, written);
+    for (const auto& d : s.deliveries) e.stats.deliveries.push_back(r_vehicle(w, d.vehicle, written));
+    e.stats.f_88 = saved_id(w, s.stats_target, written);
     out.gangs.push_back(std::move(e));
   }
-  Lk world{w, w.game_links.links()};
+  Lk world{w, w.game_links.links(), written};
   const auto& entries = w.game.report.entries;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     namespace rr = r::report_refs;
@@ -561,15 +554,15 @@ r::Refs to_refs(const world::World& w) {
   }
   for (const Link* k : world.all(world::link_names::MOST_WANTED)) {
     if (out.g_1e4.size() == 6) break;
-    if (auto id = saved_id(w, k->target)) out.g_1e4.push_back(*id);
+    if (auto id = saved_id(w, k->target, written)) out.g_1e4.push_back(*id);
   }
   for (ObjId id : rows[7])
-    if (!w.is_dead(id)) out.t7219.push_back(links_of(w, id).opt0(world::link_names::AT_28));
+    if (!w.is_dead(id)) out.t7219.push_back(links_of(w, id, written).opt0(world::link_names::AT_28));
   for (std::uint32_t i = 0; i < r::G_2554_IDS; ++i) out.g_2554[i] = world.opt(world::link_names::RACES, {i, 0, 0});
   const auto& slots = w.game.city.slots;
   auto slot_ref = [&](std::uint8_t slot, std::uint32_t i) -> r::OptId {
     auto pos = w.game_links.junction_pos(slot, i);
-    return pos ? saved_id(w, w.game_links.links()[*pos].target) : std::nullopt;
+    return pos ? saved_id(w, w.game_links.links()[*pos].target, written) : std::nullopt;
   };
   for (std::size_t i = 0; i < slots.size(); ++i)
     if (slots[i]) out.slots.push_back(r::SlotRefs{u32(i) & 0xFFFF, slot_ref(0, u32(i)), slot_ref(1, u32(i))});
@@ -579,26 +572,26 @@ r::Refs to_refs(const world::World& w) {
     for (std::uint32_t j = 0; j < 4; ++j) pr.lists[j] = world.ids(world::link_names::PLAYERS, {u32(pi), j});
     out.players.push_back(std::move(pr));
   }
-  out.residents = each_live(w, rows[0], [&](ObjId id) { return r_civ_of(w, id); });
-  out.t24 = each_live(w, rows[1], [&](ObjId id) { return r_civ_of(w, id); });
-  out.t23 = each_live(w, rows[3], [&](ObjId id) { return r_t23(w, id); });
-  out.hoods = each_live(w, rows[4], [&](ObjId id) { return r_hood(w, id); });
-  out.mixed_a = each_live(w, rows[5], [&](ObjId id) { return r_any_hood(w, id); });
-  if (w.saved_layout) out.mixed_b = each_live(w, rows[6], [&](ObjId id) { return r_any_hood(w, id); });
+  out.residents = each_live(w, rows[0], [&](ObjId id) { return r_civ_of(w, id, written); });
+  out.t24 = each_live(w, rows[1], [&](ObjId id) { return r_civ_of(w, id, written); });
+  out.t23 = each_live(w, rows[3], [&](ObjId id) { return r_t23(w, id, written); });
+  out.hoods = each_live(w, rows[4], [&](ObjId id) { return r_hood(w, id, written); });
+  out.mixed_a = each_live(w, rows[5], [&](ObjId id) { return r_any_hood(w, id, written); });
+  if (w.saved_layout) out.mixed_b = each_live(w, rows[6], [&](ObjId id) { return r_any_hood(w, id, written); });
   out.actors = each_live(w, rows[8], [&](ObjId id) {
     const auto* a = w.obj(id).data.actor();
     if (!a) stop(base::cat("refs_out: ", kid_shown(w, id), " is not an actor"));
-    return r_actor(links_of(w, id), *a);
+    return r_actor(links_of(w, id, written), *a);
   });
-  out.t15 = each_live(w, rows[9], [&](ObjId id) { return r_civ_of(w, id); });
-  out.t16 = each_live(w, rows[10], [&](ObjId id) { return r_civ_of(w, id); });
-  if (w.lists.fbi) out.t22 = r_t22(w, *w.lists.fbi);
-  if (w.lists.police) out.t21 = r_t21(w, *w.lists.police);
-  if (w.lists.mayor) out.t20 = r_civ_of(w, *w.lists.mayor);
-  out.train = r_vehicle(w, w.lists.train);
-  out.trams = each_live(w, rows[12], [&](ObjId id) { return r_vehicle(w, id); });
-  out.trucks = each_live(w, rows[13], [&](ObjId id) { return r_vehicle(w, id); });
-  out.cars = each_live(w, rows[14], [&](ObjId id) { return r_vehicle(w, id); });
+  out.t15 = each_live(w, rows[9], [&](ObjId id) { return r_civ_of(w, id, written); });
+  out.t16 = each_live(w, rows[10], [&](ObjId id) { return r_civ_of(w, id, written); });
+  if (w.lists.fbi) out.t22 = r_t22(w, *w.lists.fbi, written);
+  if (w.lists.police) out.t21 = r_t21(w, *w.lists.police, written);
+  if (w.lists.mayor) out.t20 = r_civ_of(w, *w.lists.mayor, written);
+  out.train = r_vehicle(w, w.lists.train, written);
+  out.trams = each_live(w, rows[12], [&](ObjId id) { return r_vehicle(w, id, written); });
+  out.trucks = each_live(w, rows[13], [&](ObjId id) { return r_vehicle(w, id, written); });
+  out.cars = each_live(w, rows[14], [&](ObjId id) { return r_vehicle(w, id, written); });
   return out;
 }
 

@@ -5,7 +5,7 @@
 
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/combat/arrest_marker.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/map/path/network.hpp"
@@ -202,7 +202,7 @@ void go_and_back(world::Person& walker, world::World& w, people::PeopleRun& run,
 void meet_step(world::Person& leader, world::World& w, people::PeopleRun& run, std::optional<ObjId> other,
                bool intimidate) {
   const auto gang = os::linked(w, leader.id, world::link_names::GANG);
-  const bool speak = gang && gang == gangs::player_pointer::local_gang(w);
+  const bool speak = gang && gang == world::player_pointer::local_gang(w);
   auto& m = *run.markers;
   const auto it = m.person_marker.find(leader.id);
   bool ok = it != m.person_marker.end() && it->second < m.markers.size();

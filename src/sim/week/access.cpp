@@ -58,44 +58,6 @@ economy::net_worth::NetWorthParts net_worth(world::World& w, std::uint32_t slot)
   return economy::net_worth::gang_net_worth(w, slot, *w.tile_links.link_map());
 }
 
-CtrlInfo ctrl_info(const world::World& w, const world::object::Ref& controller) {
-  using world::object::Class;
-  namespace rec = formats::save::objects::person;
-  CtrlInfo c;
-  const auto id = controller.to();
-  if (!id) return c;
-  c.present = true;
-  c.id = *id;
-  const auto& o = w.obj(*id);
-  const auto slot_of = [&](world::ObjId gang) -> std::optional<std::uint32_t> {
-    for (std::uint32_t s = 0; s < w.gang_slots.size(); ++s)
-      if (w.gang_slots[s].gang == gang) return s;
-    return std::nullopt;
-  };
-  if (o.cls == Class::T1C) {
-    c.kind = 1;
-    if (const auto l = o.link(world::link_names::GANG))
-      if (const auto gang = l->to()) c.slot = slot_of(*gang);
-    if (const auto* squad = o.data.get<Class::T1C>()) {
-      c.gang_held = true;
-      c.gang = static_cast<std::uint8_t>(squad->base.base.flags & 0x1F);
-      c.byte_a = squad->base.skills[3];
-      c.byte_b = squad->base.skills[9];
-      c.wage_paid = squad->base.base.wage_paid;
-    }
-  } else if (o.cls == Class::Gang) {
-    c.kind = 2;
-    c.slot = slot_of(*id);
-    if (const auto* h = o.data.part<rec::HoodBase>()) {
-      c.gang_held = true;
-      c.gang = static_cast<std::uint8_t>(h->flags & 0x1F);
-    }
-  } else {
-    c.kind = 3;
-  }
-  return c;
-}
-
 std::vector<bool> block_flags(const world::World& w, std::uint32_t slot) {
   const std::uint32_t bit = slot & (w.gang_slots.size() < 5 ? 3u : 7u);
   const auto& blocks = w.game.city.blocks;

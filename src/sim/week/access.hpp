@@ -1,6 +1,7 @@
 #pragma once
-// The weekly turn's access to the gangs: a slot's gang record, the
-// controller of a tile link, a gang's net worth and the computer turn's hook.
+// The weekly turn's access to the gangs: a slot's gang record, a gang's net
+// worth and the computer turn's hook (a tile link's controller is the map's,
+// sim/map/ctrl_info.hpp).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,11 +9,11 @@
 #include <span>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/economy/lot_build.hpp"
 #include "sim/economy/net_worth.hpp"
+#include "sim/map/ctrl_info.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -39,33 +40,6 @@ formats::save::objects::person::Gang& gang_data_mut(world::World& world, std::ui
 
 // The gang's net worth in parts.
 economy::net_worth::NetWorthParts net_worth(world::World& world, std::uint32_t slot);
-
-// What the weekly turn knows of a tile's controller.
-struct CtrlInfo {
-  bool present = false;
-  world::object::ObjId id = 0;
-  std::uint8_t kind = 0;    // 0 none, 1 squad (T1C), 2 gang, 3 any other object
-  bool gang_held = false;   // a squad or a gang
-  std::uint8_t gang = 0;    // gang number (low five bits of its flags)
-  std::optional<std::uint32_t> slot;  // the gang slot of that gang, when it holds one
-  // For a squad member, the two bytes of his record that add up to his
-  // production skill: skill byte 3 and the last ability byte.
-  std::uint8_t byte_a = 0;
-  std::uint8_t byte_b = 0;
-  std::uint16_t wage_paid = 0;
-  bool operator==(const CtrlInfo&) const = default;
-};
-
-// The controller record of a tile's controller reference.
-CtrlInfo ctrl_info(const world::World& world, const world::object::Ref& controller);
-// The controller record as a tile's earning value reads it; tests swap the
-// entry.
-struct ControllerInfo {
-  CtrlInfo (*ctrl_info)(const world::World& world, const world::object::Ref& controller);
-  static ControllerInfo standard() { return ControllerInfo{&week::ctrl_info}; }
-};
-// This thread's reader.
-inline const ControllerInfo& controller_info() { return base::thread_table<ControllerInfo>(); }
 
 // Small lists the phases gather.
 // Per city block: whether the gang is present (the slot taken modulo 4 with

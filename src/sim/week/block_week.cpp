@@ -51,6 +51,10 @@ struct KeptPlotRecords::State {
 
 namespace {
 
+// A cache: the same answer as computing anew, only faster. While a
+// KeptPlotRecords lives, the lot choices read its copy of `plot_records`,
+// made again after every lot cleared or built (QZ_PLOT_RECORDS_VERIFY
+// compares the copy with the economy's at each choice).
 thread_local KeptPlotRecords::State* open_records = nullptr;
 
 // The records of a lot choice: the open pass's kept copy, else `own`.
@@ -116,7 +120,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
       controller = it->second.first;
       owner_linked = it->second.second.to().has_value();
     }
-    const CtrlInfo c = ctrl_info(w, controller);
+    const map::CtrlInfo c = map::ctrl_info(w, controller);
     const city::Tile& tile = w.game.city.blocks[block].tiles[t];
     switch (tile.kind) {
       case 1: {

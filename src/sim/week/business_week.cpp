@@ -41,7 +41,7 @@ bool active(const city::Building& b, std::uint8_t kind) {
   return (b.bits_38_a & 7) == 0 && (b.bits_38_b & 0xE0) == 0 && (kind == 1 || kind == 3);
 }
 
-std::int32_t skill_sum(const CtrlInfo& c) { return std::int32_t{c.byte_a} + c.byte_b; }
+std::int32_t skill_sum(const map::CtrlInfo& c) { return std::int32_t{c.byte_a} + c.byte_b; }
 
 // The tally percent list; an empty one counts as 100 %.
 std::span<const std::uint8_t> percents(const econ::Economy& e) {
@@ -50,11 +50,11 @@ std::span<const std::uint8_t> percents(const econ::Economy& e) {
   return p.empty() ? std::span<const std::uint8_t>(FULL) : std::span<const std::uint8_t>(p);
 }
 
-std::uint16_t tally_of(const world::World& w, const econ::Business& b, const CtrlInfo& c) {
+std::uint16_t tally_of(const world::World& w, const econ::Business& b, const map::CtrlInfo& c) {
   return share(b, c.gang_held, c.gang, static_cast<std::uint32_t>(w.gang_bytes())).first;
 }
 
-std::optional<world::object::ObjId> owner_of(const CtrlInfo& c) {
+std::optional<world::object::ObjId> owner_of(const map::CtrlInfo& c) {
   return c.present ? std::optional(c.id) : std::nullopt;
 }
 
@@ -79,7 +79,7 @@ city::Tile& tile_mut(world::World& w, std::uint32_t block, std::uint32_t tile) {
 }  // namespace
 
 bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_t tile, std::uint8_t district,
-                const CtrlInfo& c, bool owner_linked) {
+                const map::CtrlInfo& c, bool owner_linked) {
   const auto& e = w.game.economy;
   {
     const auto seen = legal_parts(w.game.city.blocks[block].tiles[tile].body);
@@ -186,7 +186,7 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
 }
 
 void illegal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_t tile, std::uint8_t district,
-                  const CtrlInfo& c, bool owner_linked) {
+                  const map::CtrlInfo& c, bool owner_linked) {
   const auto& e = w.game.economy;
   const auto* body = std::get_if<city::body::Kind2>(&w.game.city.blocks[block].tiles[tile].body);
   if (!body) return;
@@ -253,7 +253,7 @@ void illegal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint3
 
 void business_week_tile(world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
-  const CtrlInfo c = ctrl_info(w, link ? link->f_2c : world::object::Ref{});
+  const map::CtrlInfo c = map::ctrl_info(w, link ? link->f_2c : world::object::Ref{});
   const bool owner_linked = link && link->f_30.to().has_value();
   Figures dropped{};
   const auto& b = w.game.city.blocks[block];
@@ -264,7 +264,7 @@ void business_week_tile(world::World& w, std::uint32_t block, std::uint32_t tile
 
 TileControl tile_controller(const world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
-  const CtrlInfo c = ctrl_info(w, link ? link->f_2c : world::object::Ref{});
+  const map::CtrlInfo c = map::ctrl_info(w, link ? link->f_2c : world::object::Ref{});
   TileControl out;
   if (c.gang_held) out.slot = c.slot;
   out.kind = c.kind;

@@ -18,10 +18,10 @@ namespace sim::week {
 // district byte is `district`; whether its week was worked out (business
 // 150 counts as worked out and is left alone).
 bool legal_tile(world::World& w, Figures& figures, std::uint32_t block, std::uint32_t tile, std::uint8_t district,
-                const CtrlInfo& controller, bool owner_linked);
+                const map::CtrlInfo& controller, bool owner_linked);
 // An illegal business tile (body Kind2).
 void illegal_tile(world::World& w, Figures& figures, std::uint32_t block, std::uint32_t tile, std::uint8_t district,
-                  const CtrlInfo& controller, bool owner_linked);
+                  const map::CtrlInfo& controller, bool owner_linked);
 // One tile's business week on its own (kind 2 or 3; a kind-9 tile does
 // nothing), its figures dropped.
 void business_week_tile(world::World& w, std::uint32_t block, std::uint32_t tile);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sim/core/arith.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/hold_city.hpp"
 #include "sim/week/power.hpp"
@@ -142,7 +142,7 @@ EndInputs end_inputs(const world::World& w, std::uint8_t player_slot) {
     // The player record as the pointer reads it: offsets from its base byte.
     const auto& g = gang_data(w, player_slot);
     const std::uint32_t b = w.player_pointer.offset;
-    const auto byte = [&](std::uint32_t at) { return gangs::player_pointer::read_byte(g, at).value_or(0); };
+    const auto byte = [&](std::uint32_t at) { return world::player_pointer::read_byte(g, at).value_or(0); };
     const auto word = [&](std::uint32_t at) {
       std::uint32_t v = 0;
       for (std::uint32_t k = 0; k < 4; ++k) v |= std::uint32_t{byte(at + k)} << (8 * k);
@@ -171,7 +171,7 @@ std::uint8_t game_end_week(world::World& w, std::uint8_t player_slot, bool g4) {
     auto& g = gang_data_mut(w, player_slot);
     const std::uint32_t at = w.player_pointer.offset + 0x4B4u;
     for (std::uint32_t k = 0; k < 4; ++k)
-      gangs::player_pointer::write_byte(g, at + k, static_cast<std::uint8_t>(static_cast<std::uint32_t>(r.bonus) >> (8 * k)));
+      world::player_pointer::write_byte(g, at + k, static_cast<std::uint8_t>(static_cast<std::uint32_t>(r.bonus) >> (8 * k)));
   }
   if (r.code != 0) return r.code;
   return hold_city::week_end(w, w.player_gang);

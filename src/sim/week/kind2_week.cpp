@@ -205,7 +205,7 @@ bool gang_people(Class c) {
 
 Services Services::standard() {
   return {&map::tile_controller::set_controller_on, &economy::legal_week::generic, &economy::legal_week::cleanup, &economy::legal_week::redraw,
-          &economy::tile_sale::gang_sell_property,      &law::illegal_suspicion::reset_tile_now, &week::ctrl_info};
+          &economy::tile_sale::gang_sell_property,      &law::illegal_suspicion::reset_tile_now, &map::ctrl_info};
 }
 
 std::optional<std::uint8_t> crime_type_of(std::uint8_t business_type) {

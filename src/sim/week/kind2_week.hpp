@@ -52,7 +52,7 @@ struct Services {
   void (*redraw)(world::World&, std::size_t, std::size_t);
   std::pair<bool, std::int32_t> (*sell)(world::World&, world::object::ObjId, std::size_t, std::size_t);
   bool (*reset_tile_now)(world::World&, std::size_t, std::size_t);
-  week::CtrlInfo (*ctrl_info)(const world::World&, const world::object::Ref&);
+  map::CtrlInfo (*ctrl_info)(const world::World&, const world::object::Ref&);
 
   static Services standard();
 };

@@ -142,7 +142,7 @@ TileWorth tile_worth(const world::World& w, std::uint32_t block, std::uint32_t t
     first = it->second.first;
     owner_linked = it->second.second.to().has_value();
   }
-  const CtrlInfo info = ctrl_info(w, first);
+  const map::CtrlInfo info = map::ctrl_info(w, first);
   const auto& t = map::tile_controller::tile_at(w, block, tile);
   TileWorth out;
   out.kind = std::uint32_t{info.kind} | std::uint32_t{info.byte_a} << 8 | std::uint32_t{info.byte_b} << 16;

@@ -38,7 +38,7 @@ bool has_tables(const world::World& w) { return w.assets.has_value(); }
 
 std::span<const TurnPhase> ai_turn_phases() { return PHASES; }
 
-bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot) {
+bool ai_turn_step(Run& run, const world::WeekOptions& options, std::uint32_t slot) {
   auto& w = run.world();
   if (!call_ai_turn_hook(w, slot)) return false;
   if (slot < 8) {
@@ -63,7 +63,7 @@ bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot) {
   return true;
 }
 
-bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t step) {
+bool week_processing_step(Run& run, const world::WeekOptions& options, std::uint32_t step) {
   auto& w = run.world();
   const auto g = static_cast<std::uint32_t>(w.gang_bytes());
   if (step >= 2 * g) return true;

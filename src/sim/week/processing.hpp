@@ -7,16 +7,16 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/week/access.hpp"
-#include "sim/week/options.hpp"
+#include "sim/world/week_options.hpp"
 #include "sim/week/run.hpp"
 
 namespace sim::week {
 
 // Step `step`; false only when the hook stopped a computer gang's turn.
-bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t step);
+bool week_processing_step(Run& run, const world::WeekOptions& options, std::uint32_t step);
 
 // The computer gang turn of a slot; false only when the hook said so.
-bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot);
+bool ai_turn_step(Run& run, const world::WeekOptions& options, std::uint32_t slot);
 
 // The computer turn's hostility memory on its own: the remembered values
 // raise the gang's hostility and the memory ages a week.

@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "sim/lifecycle/fix_refs.hpp"
+#include "sim/world/phase_outcome.hpp"
 
 namespace sim::week {
 
-enum class PhaseStatus : std::uint8_t {
-  Done = 0,           // carried out as the played game does
-  Partial = 1,        // carried out, part of the work not reproduced (with a note)
-  Missing = 2,        // not carried out (with a note)
-  NoCounterpart = 3,  // no work in this program
-  Skipped = 4,        // nothing to do, or switched off
-};
-
-// What a phase's body returns.
-struct Outcome {
-  PhaseStatus status = PhaseStatus::Done;
-  std::string note;
-  bool operator==(const Outcome&) const = default;
-};
+// The phase outcome is the world's, shared with the computer gangs' turn.
+using world::Outcome;
+using world::PhaseStatus;
 
 struct PhaseEntry {
   std::optional<std::uint32_t> gang;  // the gang slot of a per-gang phase
@@ -74,6 +64,7 @@ inline bool unreproduced(const PhaseEntry& e) {
 
 namespace detail {
 inline const WeekReport*& recording() {
+  // A trace record: shown when a turn stops half way, never read back by it.
   thread_local const WeekReport* report = nullptr;
   return report;
 }

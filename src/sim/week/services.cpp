@@ -45,7 +45,7 @@
 #include "sim/week/junction_week.hpp"
 #include "sim/week/kind2_week.hpp"
 #include "sim/week/most_wanted.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
@@ -57,7 +57,7 @@ namespace sim::week {
 namespace {
 
 // Whether an upkeep summary names classes whose weekly work is not built.
-std::optional<bool> some_missing(const std::optional<objects_week::UpkeepSummary>& s) {
+std::optional<bool> some_missing(const std::optional<gangs::objects_week::UpkeepSummary>& s) {
   if (!s) return std::nullopt;
   return !s->not_implemented.empty();
 }
@@ -118,11 +118,11 @@ WeekServices WeekServices::standard() {
     lifecycle::fix_refs::fbi_week_fix(w, fbi, tally);
   };
   s.gang_fix = [](World& w, ObjId gang) { (void)lifecycle::fix_refs::gang_fix(w, gang); };
-  s.objects_week = [](World& w) { return some_missing(objects_week::objects_week(w)); };
+  s.objects_week = [](World& w) { return some_missing(gangs::objects_week::objects_week(w)); };
   s.lists_weekly = [](World& w, std::span<const std::uint8_t> rows) {
-    return some_missing(objects_week::lists_weekly(w, rows));
+    return some_missing(gangs::objects_week::lists_weekly(w, rows));
   };
-  s.tram_week = [](World& w) { (void)objects_week::tram_week(w); };
+  s.tram_week = [](World& w) { (void)gangs::objects_week::tram_week(w); };
 
   // People's week.
   s.clear_most_wanted = &most_wanted::clear_most_wanted;

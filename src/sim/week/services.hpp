@@ -17,7 +17,7 @@
 #include "sim/economy/net_worth.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/week/crime_events_week.hpp"
-#include "sim/week/options.hpp"
+#include "sim/world/week_options.hpp"
 #include "sim/week/report.hpp"
 #include "sim/world/object.hpp"
 

@@ -11,7 +11,7 @@ namespace sim::week {
 
 namespace {
 
-void run_steps(Run& run, const WeekOptions& options) {
+void run_steps(Run& run, const world::WeekOptions& options) {
   const std::uint32_t n = week_processing_steps(run.world());
   for (std::uint32_t i = 0; i < n; ++i)
     if (!week_processing_step(run, options, i)) break;
@@ -21,7 +21,7 @@ void run_steps(Run& run, const WeekOptions& options) {
 
 std::uint32_t week_processing_steps(const world::World& w) { return 2 * static_cast<std::uint32_t>(w.gang_bytes()); }
 
-WeekReport run_week_with_ending(world::World& w, const WeekOptions& options, const Ending& ending,
+WeekReport run_week_with_ending(world::World& w, const world::WeekOptions& options, const Ending& ending,
                                 const WeekServices& services) {
   std::optional<std::vector<pair_trace::PairEntry>> pairs;
   if (pair_trace::pair_trace_on()) pairs = pair_trace::pair_snapshot(w);
@@ -41,18 +41,18 @@ WeekReport run_week_with_ending(world::World& w, const WeekOptions& options, con
   return run.take();
 }
 
-WeekReport run_week(world::World& w, const WeekOptions& options, const WeekServices& services) {
+WeekReport run_week(world::World& w, const world::WeekOptions& options, const WeekServices& services) {
   return run_week_with_ending(w, options, [](world::World&, std::optional<std::uint8_t>) {}, services);
 }
 
-WeekReport run_week_processing(world::World& w, const WeekOptions& options) {
+WeekReport run_week_processing(world::World& w, const world::WeekOptions& options) {
   w.objects.flush_all();
   Run run(w);
   run_steps(run, options);
   return run.take();
 }
 
-std::pair<WeekReport, bool> run_week_processing_step(world::World& w, const WeekOptions& options,
+std::pair<WeekReport, bool> run_week_processing_step(world::World& w, const world::WeekOptions& options,
                                                      std::uint32_t step) {
   w.objects.flush_all();
   Run run(w);

@@ -589,7 +589,7 @@ std::int32_t informers_due(std::size_t n, std::uint32_t week, std::int32_t& stoc
                                       counter);
 }
 
-void week_end(Run& run, const WeekOptions& options, const Ending& ending, const WeekServices& services) {
+void week_end(Run& run, const world::WeekOptions& options, const Ending& ending, const WeekServices& services) {
   WeekEnd e{run, options, services, {}};
   run_table(e, OPENING, nullptr);
   run_table(e, CLOSING, &ending);

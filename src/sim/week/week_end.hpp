@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "sim/week/options.hpp"
+#include "sim/world/week_options.hpp"
 #include "sim/week/run.hpp"
 #include "sim/week/services.hpp"
 
@@ -57,13 +57,13 @@ std::span<const PhaseRow> closing_phases();
 // What a week end works with.
 struct WeekEnd {
   Run& run;
-  const WeekOptions& options;
+  const world::WeekOptions& options;
   const WeekServices& services;
   std::array<bool, 8> deferred{};  // human slots out this week, for the deferred succession
   world::World& world() { return run.world(); }
 };
 
-void week_end(Run& run, const WeekOptions& options, const Ending& ending,
+void week_end(Run& run, const world::WeekOptions& options, const Ending& ending,
               const WeekServices& services = WeekServices::standard());
 
 // A gang counts as out when it left the game, has no successor or is in debt.

@@ -86,7 +86,6 @@ TEST(HostOrganiser, TheStreetsLieutenantListOpensMovesAndCloses) {
   const auto g = plan_fx::add_gang(s.world, 0);
   for (int i = 0; i < 2; ++i) plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0);
   const game::gfx::Art art;
-  game::views::plan::reset_switches();
   EXPECT_EQ(v->living_lieutenants(s), 2);
   EXPECT_EQ(v->count(Win::LtList), 0);
   v->lt_list_open(s, art, 800, 600);
@@ -102,18 +101,17 @@ TEST(HostOrganiser, TheStreetsLieutenantListOpensMovesAndCloses) {
   v->draw(Win::LtList, f, art, s);
   // The list drops down, then its second row picks the overlay's lieutenant.
   bool close = false;
-  EXPECT_TRUE(v->lt_list_press(art, 111, 166, close));
-  EXPECT_TRUE(v->lt_list_press(art, 111, 161 + 3 + 14 + 5, close));
+  EXPECT_TRUE(v->lt_list_press(s, art, 111, 166, close));
+  EXPECT_TRUE(v->lt_list_press(s, art, 111, 161 + 3 + 14 + 5, close));
   EXPECT_FALSE(close);
-  EXPECT_EQ(game::views::plan::lieutenant_index(), 1u);
+  EXPECT_EQ(s.plan_switches.lieutenant, 1u);
   v->lists_held(111, 170);
   v->lists_release(111, 170);
-  EXPECT_FALSE(v->lt_list_press(art, 700, 500, close));
-  EXPECT_TRUE(v->lt_list_press(art, 110, 75, close));  // its close box
+  EXPECT_FALSE(v->lt_list_press(s, art, 700, 500, close));
+  EXPECT_TRUE(v->lt_list_press(s, art, 110, 75, close));  // its close box
   EXPECT_TRUE(close);
   v->close(Win::LtList, 0);
   EXPECT_EQ(v->count(Win::LtList), 0);
-  game::views::plan::reset_switches();
 }
 
 }  // namespace

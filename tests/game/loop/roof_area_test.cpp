@@ -22,8 +22,7 @@ TEST(RoofArea, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
   g.w = 4, g.h = 4;
   g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
   for (auto& b : s.world.game.city.blocks.iter_mut()) b.v_6a[0] = 1;
-  vp::reset_switches();
-  vp::set_lieutenant(1);
+  vp::set_lieutenant(s.plan_switches, 1);
 
   auto v = game::loop::standard_views();
   game::loop::RoofState st;
@@ -48,7 +47,6 @@ TEST(RoofArea, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
       for (std::int32_t x = 0; x < 4; ++x)
         EXPECT_EQ(vp::area_cell(s.world, lt, x, y), on && x >= 1 && x <= 2 && y <= 1) << x << "," << y;
   }
-  vp::reset_switches();
 }
 
 }  // namespace

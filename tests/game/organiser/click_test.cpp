@@ -152,7 +152,7 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   s.world = test_support::tile_world(2, 2);
   const auto g = plan_fx::add_gang(s.world, 0);
   plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0);
-  views::plan::set_lieutenant(0);
+  views::plan::set_lieutenant(s.plan_switches, 0);
   o.overlay_bits = 0x8;
   map.police_drag = false;
   calls.clear();
@@ -177,7 +177,6 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   calls.clear();
   o.click(s, 4, 4);
   EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc", "area 4,4"}));
-  views::plan::reset_switches();
 }
 
 TEST_F(ClickTest, TheRightButtonLowersTheMenButNotBelowOne) {

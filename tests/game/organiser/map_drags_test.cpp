@@ -91,7 +91,6 @@ struct MapDrags : ::testing::Test, card_fx::CardWorld {
   std::uint32_t lt = 0;
 
   void SetUp() override {
-    views::plan::reset_switches();
     lt = plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0);
     auto& g = w().obj_mut(lt).data.get<Class::T1F>()->grid;
     g.w = 3, g.h = 2;

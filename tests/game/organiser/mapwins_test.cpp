@@ -25,15 +25,13 @@ struct MapWinsTest : ::testing::Test {
   std::vector<plan_fx::ObjId> lts;
 
   void SetUp() override {
-    views::plan::reset_switches();
     s.world = test_support::tile_world(2, 2);
     const auto g = plan_fx::add_gang(s.world, 0);
     for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0));
   }
-  void TearDown() override { views::plan::reset_switches(); }
 
   LtList list_at(std::int32_t x, std::int32_t y) {
-    LtList l = LtList::open(art, arr, s.world, 800, 600);
+    LtList l = LtList::open(art, arr, s.world, s.plan_switches, 800, 600);
     l.geom.x = x, l.geom.y = y;
     return l;
   }
@@ -95,7 +93,7 @@ TEST_F(MapWinsTest, APressWhereWindowsOverlapGoesToTheTopOne) {
 
 TEST_F(MapWinsTest, TheListMovesByItsTitleWithinItsLimits) {
   mapwins::MapWins& m = o.windows;
-  m.lt_list = LtList::open(art, arr, s.world, 800, 600);
+  m.lt_list = LtList::open(art, arr, s.world, s.plan_switches, 800, 600);
   const wd::Geom g = m.lt_list->geom;
   EXPECT_EQ(std::tie(g.x, g.y, g.w, g.h), std::make_tuple(400, 70, 78, 14 + 78));
   EXPECT_EQ(std::tie(g.top, g.bottom, g.left, g.right), std::make_tuple(0, 600 + 96, -96, 800 + 96));
@@ -110,7 +108,7 @@ TEST_F(MapWinsTest, TheListMovesByItsTitleWithinItsLimits) {
   EXPECT_EQ(m.lt_list->geom.y, 30);
   EXPECT_EQ(m.drag_win, mapwins::NO_DRAG);
   // A narrow screen lets it go less far.
-  const LtList narrow = LtList::open(art, arr, s.world, 80, 60);
+  const LtList narrow = LtList::open(art, arr, s.world, s.plan_switches, 80, 60);
   EXPECT_EQ(std::tie(narrow.geom.left, narrow.geom.right, narrow.geom.bottom), std::make_tuple(-48, 128, 88));
 }
 
@@ -136,8 +134,8 @@ TEST_F(MapWinsTest, TheBuildingWindowResizesByItsCornerAndAClosedWindowEndsItsDr
 }
 
 TEST_F(MapWinsTest, TheListSelectsTheOverlaysLieutenant) {
-  views::plan::set_lieutenant(1);
-  LtList l = LtList::open(art, arr, s.world, 800, 600);
+  views::plan::set_lieutenant(s.plan_switches, 1);
+  LtList l = LtList::open(art, arr, s.world, s.plan_switches, 800, 600);
   EXPECT_EQ(l.lieutenants, lts);
   // One row per lieutenant; their texts come from the process-wide names
   // table, which an earlier test may have loaded.
@@ -146,30 +144,30 @@ TEST_F(MapWinsTest, TheListSelectsTheOverlaysLieutenant) {
   const auto [lx, ly] = l.list_at(art);
   EXPECT_EQ(std::pair(lx, ly), std::pair(400 + 8, 70 + 21 + 70));
   // The first press drops the list down, the second picks the third row.
-  EXPECT_EQ(l.press(art, arr, lx + 3, ly + 5), (LtList::Pressed{true, false}));
+  EXPECT_EQ(l.press(art, arr, s.plan_switches, lx + 3, ly + 5), (LtList::Pressed{true, false}));
   ASSERT_TRUE(l.list.open);
   EXPECT_EQ(l.zone(art, arr, lx + 3, row_y(l, 2)), mapwins::LIST + windows::List::ROWS);
-  EXPECT_EQ(l.press(art, arr, lx + 3, row_y(l, 2)), (LtList::Pressed{true, false}));
-  EXPECT_EQ(views::plan::lieutenant_index(), 2u);
+  EXPECT_EQ(l.press(art, arr, s.plan_switches, lx + 3, row_y(l, 2)), (LtList::Pressed{true, false}));
+  EXPECT_EQ(s.plan_switches.lieutenant, 2u);
   // A press elsewhere in the window folds a dropped list.
-  l.press(art, arr, lx + 3, ly + 5);
+  l.press(art, arr, s.plan_switches, lx + 3, ly + 5);
   EXPECT_TRUE(l.list.open);
-  EXPECT_EQ(l.press(art, arr, 402, 150), (LtList::Pressed{true, false}));  // its left border
+  EXPECT_EQ(l.press(art, arr, s.plan_switches, 402, 150), (LtList::Pressed{true, false}));  // its left border
   EXPECT_FALSE(l.list.open);
-  EXPECT_EQ(l.press(art, arr, 10, 10), (LtList::Pressed{}));
+  EXPECT_EQ(l.press(art, arr, s.plan_switches, 10, 10), (LtList::Pressed{}));
 }
 
 TEST_F(MapWinsTest, APlayerWithoutLieutenantsGetsTheNoneRow) {
   session::Session empty;
   empty.world = test_support::tile_world(2, 2);
   plan_fx::add_gang(empty.world, 0);
-  views::plan::set_lieutenant(5);
-  LtList l = LtList::open(art, arr, empty.world, 800, 600);
+  views::plan::set_lieutenant(empty.plan_switches, 5);
+  LtList l = LtList::open(art, arr, empty.world, empty.plan_switches, 800, 600);
   EXPECT_EQ(l.list.rows, std::vector<std::string>{"None"});
   const auto [lx, ly] = l.list_at(art);
-  l.press(art, arr, lx + 3, ly + 5);
-  l.press(art, arr, lx + 3, ly + 5);
-  EXPECT_EQ(views::plan::lieutenant_index(), 5u);
+  l.press(art, arr, empty.plan_switches, lx + 3, ly + 5);
+  l.press(art, arr, empty.plan_switches, lx + 3, ly + 5);
+  EXPECT_EQ(empty.plan_switches.lieutenant, 5u);
 }
 
 TEST_F(MapWinsTest, HelpTooltipsAndTheMouseFollowTheWindows) {

@@ -173,17 +173,17 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
 
 TEST_F(NewCity, TheOverlaySwitchesStartAfreshWithEachSession) {
   namespace vp = game::views::plan;
-  vp::set_filter(3), vp::set_mode(2), vp::set_lieutenant(5);
   auto base = Session::load(in.game, (in.dir.path() / "Scenarios/Scene1.dat").string());
   ASSERT_TRUE(base) << base.error();
-  EXPECT_EQ(vp::filter(), -1);
-  EXPECT_EQ(vp::mode(), 0);
-  EXPECT_EQ(vp::lieutenant_index(), 0u);
-  vp::set_filter(3), vp::set_lieutenant(2);
+  EXPECT_EQ(base->plan_switches.filter, -1);
+  EXPECT_EQ(vp::mode(base->plan_switches), 0);
+  EXPECT_EQ(base->plan_switches.lieutenant, 0u);
+  vp::set_filter(base->plan_switches, 3), vp::set_mode(base->plan_switches, 2), vp::set_lieutenant(base->plan_switches, 5);
   auto s = Session::new_city(in.game, setup, leader, 1);
   ASSERT_TRUE(s) << s.error();
-  EXPECT_EQ(vp::filter(), -1);
-  EXPECT_EQ(vp::lieutenant_index(), 0u);
+  EXPECT_EQ(s->plan_switches, vp::PlanSwitches{});
+  // The session that set them keeps its own.
+  EXPECT_EQ(base->plan_switches, (vp::PlanSwitches{2, 3, 5}));
 }
 
 TEST_F(NewCity, ALargeCityHandsThePoolsToTheBuilder) {

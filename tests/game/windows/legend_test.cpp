@@ -391,8 +391,8 @@ TEST(Legend, SyncOpensReplacesAndDrops) {
   EXPECT_EQ(slot->selected_type(), 0u);
   EXPECT_EQ(slot->list.selected, 1u);
   EXPECT_FALSE(pending);
-  EXPECT_EQ(game::views::plan::filter(), 0);
-  EXPECT_EQ(game::views::plan::mode(), 0);
+  EXPECT_EQ(s.plan_switches.filter, 0);
+  EXPECT_EQ(game::views::plan::mode(s.plan_switches), 0);
   // The same variant stays open with its state; a new request waits.
   slot->typed = "x";
   pending = 0;
@@ -410,7 +410,6 @@ TEST(Legend, SyncOpensReplacesAndDrops) {
   EXPECT_FALSE(lg::sync(slot, art, {}, s, 0, true, 800, 600, pending));
   EXPECT_FALSE(slot);
   EXPECT_FALSE(pending);
-  game::views::plan::reset_switches();
 }
 
 TEST(Legend, TheHostKeepsTheLegendOfThePlan) {
@@ -441,7 +440,6 @@ TEST(Legend, TheHostKeepsTheLegendOfThePlan) {
   EXPECT_EQ(v->legend_press(s, art, 110, 75, 0, types), lg::CLOSE);
   v->close(Win::Legend, 0);
   EXPECT_EQ(v->count(Win::Legend), 0);
-  game::views::plan::reset_switches();
 }
 
 // The host's hover entry moves the open list's highlight; its tooltip entry
@@ -483,7 +481,6 @@ TEST(Legend, TheHostHoversTheListAndAnswersTooltips) {
   EXPECT_EQ(v->tooltip(Win::Legend, 404 + 48 + 5, 96), (game::loop::Tip{83, std::nullopt, 404 + 48, 70 + 21 + 24 + 15}));
   EXPECT_EQ(v->tooltip(Win::Legend, 440, 80), std::nullopt);  // the title bar
   EXPECT_EQ(v->tooltip(Win::Tagged, 404 + 5, 96), std::nullopt);
-  game::views::plan::reset_switches();
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ TEST(TurnPhases, PlanningNotesAndTheHireNote) {
     (void)at::take_plan_reports();  // drop what earlier turns in this process left
     const auto out = at::ai_turn_phase(g.w, 0, 7, {});
     EXPECT_EQ(out.note, row.note) << int(row.root);
-    EXPECT_EQ(out.status, row.note.empty() ? sim::week::PhaseStatus::Done : sim::week::PhaseStatus::Partial);
+    EXPECT_EQ(out.status, row.note.empty() ? sim::world::PhaseStatus::Done : sim::world::PhaseStatus::Partial);
     const auto reports = at::take_plan_reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(at::report_line(reports[0]).rfind("ai plan slot 0: jobs ", 0), 0u);
@@ -364,7 +364,7 @@ TEST(TurnPhases, PlanningNotesAndTheHireNote) {
   for (const ObjId h : ai_fx::list(g.w, g.ids.gang, "hoods_a"))
     g.w.obj_mut(h).data.part<ai_fx::p::HoodBase>()->flags |= 1u << 18;
   const auto hire = at::ai_turn_phase(g.w, 0, 6, {});
-  EXPECT_EQ(hire.status, sim::week::PhaseStatus::Partial);
+  EXPECT_EQ(hire.status, sim::world::PhaseStatus::Partial);
   EXPECT_EQ(hire.note, "sim::gang_ai_turn: a branch was met that is not reproduced (squad lieutenant / every pool hood busy)");
 }
 
@@ -377,7 +377,7 @@ TEST(TurnPhases, FinanceResetAndHostilityMemory) {
       g.w.add_object(Class::T1A, ai_fx::ObjData(ai_fx::p::Type1A{}), ai_fx::Owner{g.ids.gang, "t1a"});
   g.w.obj_mut(accountant).links.push_back({"+0xF4", {0, 0, 0}, sim::world::object::To{g.pool[0]}});
   g.w.obj_mut(accountant).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{g.ids.gang}});
-  EXPECT_EQ(at::ai_turn_phase(g.w, 0, 9, {}).status, sim::week::PhaseStatus::Done);
+  EXPECT_EQ(at::ai_turn_phase(g.w, 0, 9, {}).status, sim::world::PhaseStatus::Done);
   for (const std::uint32_t v : {r.legal_income, r.illegal_income, r.other_income, r.wages, r.f_500, r.f_504, r.f_508,
                                 r.tax, r.tax_paid})
     EXPECT_EQ(v, 0u);

@@ -317,7 +317,7 @@ TEST(HumanTurn, TheWeeksProcessingRunsTheSameStart) {
     }
   ASSERT_FALSE(humans.empty());
   World w = city();
-  sim::week::WeekOptions options = week_services_fx::quiet();
+  sim::world::WeekOptions options = week_services_fx::quiet();
   options.goods_ledgers = false;
   const auto report = sim::week::run_week_processing(w, options);
   std::vector<std::uint32_t> turns;

@@ -27,7 +27,7 @@ TEST(RefsOut, SavedIdsOfEveryKindOfTarget) {
                         Case{Unresolved{9, Lookup::AnyEvent}, std::nullopt}, Case{Unresolved{9, Lookup::CourtCase}, 9u},
                         Case{Unresolved{9, Lookup::Ignored}, 9u}}) {
     SCOPED_TRACE(debug(c.target));
-    EXPECT_EQ(saved_id(w, c.target), c.want);
+    EXPECT_EQ(saved_id(w, c.target, nullptr), c.want);
   }
 }
 
@@ -38,7 +38,7 @@ TEST(RefsOut, ActorKeepsTheFirstThreeSeenInPlaceOrder) {
     m.link(a, "+0x2C", Null{}, {0, 0, 0});
     m.link(a, "+0x48", To{2});
   });
-  auto l = links_of(w, 3);
+  auto l = links_of(w, 3, nullptr);
   auto r = r_actor(l, *w.obj(3).data.actor());
   EXPECT_EQ(r.f_2c, (Ids{100, 100, 100}));
   EXPECT_EQ(r.count, 3);
@@ -66,7 +66,7 @@ TEST(RefsOut, RouteStepsOnlyForTargetKindsAndF1cOnlyWhenResolved) {
     m.link(c, "route.+0x1C", Unresolved{44, Lookup::Ignored});
     m.link(c, "+0x68", To{2});
   });
-  auto r = r_civ_of(w, 3);
+  auto r = r_civ_of(w, 3, nullptr);
   ASSERT_TRUE(r.person.route);
   const auto& steps = r.person.route->steps;
   ASSERT_EQ(steps.size(), 2u);
@@ -91,7 +91,7 @@ TEST(RefsOut, OnlyStandingPlansCarryAHeadReference) {
     m.link(lt, "plans_b.+0x58", To{2}, {1, 0, 0});
     m.link(lt, "plans_b.+0x6C", To{1}, {0, 0, 0});
   });
-  const auto r = r_t1f(w, 3);
+  const auto r = r_t1f(w, 3, nullptr);
   ASSERT_EQ(r.plans_a.size(), 1u);
   EXPECT_EQ(r.plans_a[0].head, std::optional<std::optional<std::uint32_t>>(100u));
   ASSERT_EQ(r.plans_b.size(), 2u);
@@ -149,7 +149,7 @@ TEST(RefsOut, TreeNodesDefaultToTheGangAndCarryCourtCasesInTheSavedLayout) {
     m.link(1, "tree.node.+0xC", Unresolved{123, Lookup::CourtCase}, {2, 0, 0});
     m.link(1, "tree.node.+0x20", To{2}, {2, 0, 0});
   });
-  auto r = r_gang(w, 1);
+  auto r = r_gang(w, 1, nullptr);
   ASSERT_TRUE(r.tree.root);
   const auto& root = *r.tree.root;
   EXPECT_EQ(root.f_10, 100u);
@@ -161,7 +161,7 @@ TEST(RefsOut, TreeNodesDefaultToTheGangAndCarryCourtCasesInTheSavedLayout) {
   EXPECT_EQ(root.children[1].court_case, std::optional<std::optional<std::uint32_t>>(123u));
   EXPECT_EQ(root.children[1].ids_20, Ids{101});
   w.saved_layout = false;
-  EXPECT_FALSE(r_gang(w, 1).tree.root->children[1].court_case);
+  EXPECT_FALSE(r_gang(w, 1, nullptr).tree.root->children[1].court_case);
 }
 
 TEST(RefsOut, WorldListsPlayersAndReportRefs) {
@@ -233,17 +233,22 @@ TEST(RefsOut, ObjectsTheSaveDoesNotWriteGetNoId) {
   ASSERT_EQ(refs.gangs.at(0).gang.hoods_a.size(), 1u);
   EXPECT_EQ(refs.gangs[0].gang.hoods_a[0].f_bc, std::nullopt);
   EXPECT_EQ(refs.gangs[0].gang.hoods_a[0].f_c0, 101u);
-  // Outside a save the rule of a single target holds as before.
-  EXPECT_EQ(saved_id(w, To{gone}), 13u);
+  // Outside a save the rule of a single target holds as before; a set of
+  // written objects drops a target outside it, and only that one.
+  EXPECT_EQ(saved_id(w, To{gone}, nullptr), 13u);
+  sim::world::id_set::IdSet written;
+  written.insert(kid);
+  EXPECT_EQ(saved_id(w, To{gone}, &written), std::nullopt);
+  EXPECT_EQ(saved_id(w, To{kid}, &written), 16u);
 }
 
 TEST(RefsOutDeath, WrongClassesStopWithTheirMessages) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   World w = two_gangs([](Maker& m) { m.add(Class::Car, 0x9); });
-  EXPECT_DEATH(r_t12(w, 3), "refs_out: ObjId\\(3\\) is not type 0x12 / 0x14: Car");
-  EXPECT_DEATH(r_gang(w, 3), "refs_out: ObjId\\(3\\) is not a gang");
-  EXPECT_DEATH(r_civ_of(w, 3), "refs_out: ObjId\\(3\\) has no civilian part");
-  EXPECT_DEATH(r_any_hood(w, 3), "refs_out: ObjId\\(3\\) \\(Car\\(.*\\)\\) is not a hood class");
+  EXPECT_DEATH(r_t12(w, 3, nullptr), "refs_out: ObjId\\(3\\) is not type 0x12 / 0x14: Car");
+  EXPECT_DEATH(r_gang(w, 3, nullptr), "refs_out: ObjId\\(3\\) is not a gang");
+  EXPECT_DEATH(r_civ_of(w, 3, nullptr), "refs_out: ObjId\\(3\\) has no civilian part");
+  EXPECT_DEATH(r_any_hood(w, 3, nullptr), "refs_out: ObjId\\(3\\) \\(Car\\(.*\\)\\) is not a hood class");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
 
 // Settings the doubles read.
 struct Answers {
-  sim::week::CtrlInfo ctrl;
+  sim::map::CtrlInfo ctrl;
   std::function<bool(std::uint32_t, std::uint32_t)> anchor = [](std::uint32_t, std::uint32_t) { return true; };
   std::optional<std::uint32_t> houses = 2;  // lot_houses' block type, none: not built
   bool shop3 = true;
@@ -118,7 +118,7 @@ inline void weekly_drift_all(std::span<sim::economy::CapacityDrift> records, con
   }
 }
 
-inline sim::week::CtrlInfo ctrl_info(const w::World&, const w::object::Ref& r) {
+inline sim::map::CtrlInfo ctrl_info(const w::World&, const w::object::Ref& r) {
   auto c = answers().ctrl;
   c.present = r.to().has_value();
   if (c.present) c.id = *r.to();
@@ -226,7 +226,7 @@ struct Doubles {
   using Civilians = sim::people::spawn::CivilianDraws;
   using Court = sim::law::judge::CourtSpawn;
   using Drift = sim::economy::WeeklyDrift;
-  using Ctrl = sim::week::ControllerInfo;
+  using Ctrl = sim::map::ControllerInfo;
   using Marks = sim::map::gang_bits::TileMarks;
   using Anchor = sim::economy::building_remove::AnchorTest;
   using Lots = sim::economy::building_construct::LotBuilds;

@@ -7,8 +7,8 @@
 
 namespace {
 
-using sim::week::ctrl_info;
-using sim::week::CtrlInfo;
+using sim::map::ctrl_info;
+using sim::map::CtrlInfo;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::Null;

@@ -9,7 +9,7 @@
 namespace {
 
 namespace city = formats::save::city;
-using sim::week::CtrlInfo;
+using sim::map::CtrlInfo;
 using sim::week::Figures;
 using sim::world::World;
 using sim::world::object::Class;

@@ -21,7 +21,7 @@ struct Log {
   std::vector<std::string> calls;
   bool suspicion_changes = false;
   std::pair<bool, std::int32_t> sale{true, 500};
-  sim::week::CtrlInfo info;
+  sim::map::CtrlInfo info;
 };
 thread_local Log LOG;
 

@@ -69,7 +69,7 @@ TEST(PoliceWeekCity, PolicePhasesRunInOrderAndDrawAlikeTwice) {
     World w = city();
     const auto police = *w.lists.police;
     const std::size_t free = w.obj(police).child_list("type11").size();
-    WeekOptions o = quiet();
+    sim::world::WeekOptions o = quiet();
     o.run_steps = true;
     const WeekReport r = run_week(w, o, police_phases());
     EXPECT_EQ(police_entries(r, true), POLICE);
@@ -105,7 +105,7 @@ TEST(PoliceWeekCity, PatrolPlannerRunsTwoWeeksAlike) {
     for (auto& b : w.game.economy.businesses) b.w_46 = 1;
     WeekServices s = police_phases();
     s.patrols_week_hooks = WeekServices::standard().patrols_week_hooks;
-    WeekOptions o = quiet();
+    sim::world::WeekOptions o = quiet();
     o.run_steps = true;
     for (int week = 0; week < 2; ++week) {
       const WeekReport r = run_week(w, o, s);

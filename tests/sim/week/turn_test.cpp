@@ -206,7 +206,7 @@ TEST(WeekEnd, KeepSpeedChoosesOneOfTheTwoSpeedPhases) {
   for (bool keep : {false, true}) {
     World w = city(2);
     w.speed = 3;
-    WeekOptions o = quiet();
+    sim::world::WeekOptions o = quiet();
     o.keep_speed = keep;
     const WeekReport r = run_week(w, o, doubles());
     const PhaseEntry* kept = find(r, "Clock_week_reset_speed");
@@ -491,7 +491,7 @@ TEST(WeekProcessing, OneGangTurnPerSlotAndTheLedgersLast) {
   World w = city(4, false, false);
   w.computer_gangs = {0, 1, 0, 1, 0, 0, 0, 0};
   w.week_state.ai_switch = 0;
-  WeekOptions o = quiet();
+  sim::world::WeekOptions o = quiet();
   o.run_steps = true;
   const WeekReport r = run_week_processing(w, o);
   std::vector<std::string> turns;
@@ -519,7 +519,7 @@ TEST(WeekProcessing, AHookVetoingSlotOneOfThreeStopsTheRun) {
     asked.push_back(s);
     return s != 1;
   });
-  WeekOptions o = quiet();
+  sim::world::WeekOptions o = quiet();
   const WeekReport r = run_week_processing(w, o);
   set_ai_turn_hook(std::nullopt);
   EXPECT_EQ(asked, (std::vector<std::uint32_t>{0, 1}));

@@ -99,8 +99,8 @@ inline sim::week::WeekServices doubles() {
 }
 
 // A week end alone: no processing steps, the organiser not opened.
-inline sim::week::WeekOptions quiet() {
-  sim::week::WeekOptions o;
+inline sim::world::WeekOptions quiet() {
+  sim::world::WeekOptions o;
   o.run_steps = false;
   o.organiser_open = false;
   return o;

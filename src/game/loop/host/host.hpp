@@ -134,7 +134,7 @@ class Host final : public ViewHost {
                             bool&) override;
   bool legend_focused() const override;
   void legend_key(session::Session&, std::uint32_t, std::uint64_t) override;
-  bool lt_list_press(const gfx::Art&, std::int32_t, std::int32_t, bool&) override;
+  bool lt_list_press(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, bool&) override;
   void lists_release(std::int32_t, std::int32_t) override;
   std::string legend_summary(session::Session&) const override;
   std::int32_t legend_selected_type() const override;
@@ -198,9 +198,9 @@ class Host final : public ViewHost {
   std::uint32_t paint_area(session::Session&, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
   void lt_list_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) override;
   std::int32_t living_lieutenants(session::Session&) const override;
-  void overlays_step(bool mode) override;
-  void overlays_reset_lieutenant() override;
-  void overlays_set_lieutenant(std::uint32_t) override;
+  void overlays_step(session::Session& s, bool mode) override;
+  void overlays_reset_lieutenant(session::Session& s) override;
+  void overlays_set_lieutenant(session::Session& s, std::uint32_t) override;
   void overlay_zero(std::uint32_t&) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art&, loop::Drag&, WinGeom&, std::int32_t,
                                                                  std::int32_t, std::int32_t, std::int32_t) override;

@@ -38,10 +38,10 @@ OrgResult result_of(const organiser::OrgOutcome& o, std::string& prompt) {
 
 }  // namespace
 
-bool Host::lt_list_press(const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) {
+bool Host::lt_list_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) {
   if (!lt_list_) return false;
   lt_list_art_ = &art;
-  const auto p = lt_list_->press(art, organiser::mapwins::arrows(), u, v);
+  const auto p = lt_list_->press(art, organiser::mapwins::arrows(), s.plan_switches, u, v);
   close = p.close;
   return p.taken;
 }
@@ -286,7 +286,7 @@ std::int32_t Host::org_cursor(std::int32_t u, std::int32_t v) const {
 }
 
 void Host::lt_list_open(session::Session& s, const gfx::Art& art, std::int32_t sw, std::int32_t sh) {
-  lt_list_ = organiser::mapwins::LtList::open(art, organiser::mapwins::arrows(), s.world, sw, sh);
+  lt_list_ = organiser::mapwins::LtList::open(art, organiser::mapwins::arrows(), s.world, s.plan_switches, sw, sh);
   lt_list_art_ = &art;
 }
 

@@ -9,7 +9,7 @@
 #include "game/views/rooftop/roof.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/windows/help.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::loop::host {
@@ -124,7 +124,7 @@ std::vector<plan::Marker> Host::markers(session::Session& s) {
 void Host::plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
                      std::uint32_t flags, std::span<const plan::Marker> markers, const PlanPress& press) {
   bind(s);
-  views::plan::draw(f, art, s.world, view, flags, markers, press);
+  views::plan::draw(f, art, s.world, view, flags, s.plan_switches, markers, press);
 }
 
 void Host::plan_pick_draw(gfx::Frame& f, const gfx::Art& art, const PlanView& view, const popups::Place& pick) {
@@ -146,7 +146,7 @@ void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) 
 }
 
 std::optional<std::uint32_t> Host::selected_lieutenant(session::Session& s) const {
-  return views::plan::selected_lieutenant(s.world);
+  return views::plan::selected_lieutenant(s.world, s.plan_switches);
 }
 
 bool Host::legend_sync(session::Session& s, const gfx::Art& art, std::uint32_t flags, bool plan_shown,
@@ -197,13 +197,13 @@ std::int32_t Host::view_help(bool rooftop, std::int32_t id) const {
 
 std::uint32_t Host::paint_area(session::Session& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                std::int32_t y1) {
-  const auto lt = views::plan::selected_lieutenant(s.world);
+  const auto lt = views::plan::selected_lieutenant(s.world, s.plan_switches);
   if (!lt) return 0;
   return views::plan::paint_area(s.world, *lt, x0, y0, x1, y1);
 }
 
 std::int32_t Host::living_lieutenants(session::Session& s) const {
-  const auto gang = sim::gangs::player_pointer::local_gang(s.world);
+  const auto gang = sim::world::player_pointer::local_gang(s.world);
   if (!gang || *gang >= s.world.objects.size()) return 0;
   std::int32_t n = 0;
   for (const auto id : s.world.obj(*gang).child_list(sim::world::link_names::T1F_A))
@@ -211,19 +211,22 @@ std::int32_t Host::living_lieutenants(session::Session& s) const {
   return n;
 }
 
-void Host::overlays_step(bool mode) {
+void Host::overlays_step(session::Session& s, bool mode) {
+  auto& sw = s.plan_switches;
   if (mode) {
-    views::plan::set_mode(static_cast<std::uint8_t>(views::plan::mode() + 1));
+    views::plan::set_mode(sw, static_cast<std::uint8_t>(views::plan::mode(sw) + 1));
   } else if (world_) {
-    views::plan::step_lieutenant(*world_, 1);
+    views::plan::step_lieutenant(sw, *world_, 1);
   } else {
-    views::plan::set_lieutenant(0);
+    views::plan::set_lieutenant(sw, 0);
   }
 }
 
-void Host::overlays_reset_lieutenant() { views::plan::set_lieutenant(0); }
+void Host::overlays_reset_lieutenant(session::Session& s) { views::plan::set_lieutenant(s.plan_switches, 0); }
 
-void Host::overlays_set_lieutenant(std::uint32_t i) { views::plan::set_lieutenant(i); }
+void Host::overlays_set_lieutenant(session::Session& s, std::uint32_t i) {
+  views::plan::set_lieutenant(s.plan_switches, i);
+}
 
 void Host::overlay_zero(std::uint32_t& flags) { flags = views::plan::toggle(flags, 0); }
 

@@ -264,7 +264,7 @@ void print_gangs(Context& c) {
 void print_areas(Context& c) {
   namespace vp = views::plan;
   const sim::world::World& w = c.s.world;
-  const std::optional<std::uint32_t> selected = vp::selected_lieutenant(w);
+  const std::optional<std::uint32_t> selected = vp::selected_lieutenant(w, c.s.plan_switches);
   const auto ids = vp::lieutenants(w, organiser::compose::player_slot(w));
   c.print(base::cat("areas: ", ids.size()));
   for (const std::uint32_t lt : ids) {

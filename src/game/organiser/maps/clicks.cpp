@@ -88,13 +88,13 @@ void map_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y
   }
 }
 
-void overlay_press(Organiser& o, session::Session&, std::uint8_t button, bool) {
+void overlay_press(Organiser& o, session::Session& s, std::uint8_t button, bool) {
   if (button >= std::size(OVERLAY_OF_BUTTON)) return;
   const std::uint32_t before = o.overlay_bits;
   o.overlay_bits = views::plan::toggle(before, OVERLAY_OF_BUTTON[button]);
   if (!(before & LT_OVERLAY) && (o.overlay_bits & LT_OVERLAY)) {
     o.windows.lt_list_wanted = true;
-    views::plan::set_lieutenant(0);
+    views::plan::set_lieutenant(s.plan_switches, 0);
   }
 }
 
@@ -102,7 +102,7 @@ bool overlay_release(Organiser& o, session::Session& s) {
   const std::optional<OverlayDrag> d = std::exchange(o.lt_map.overlay_drag, std::nullopt);
   if (!d) return false;
   if (!(o.overlay_bits & LT_OVERLAY)) return true;
-  const std::optional<std::uint32_t> lt = views::plan::selected_lieutenant(s.world);
+  const std::optional<std::uint32_t> lt = views::plan::selected_lieutenant(s.world, s.plan_switches);
   const std::optional<View> v = drawn_plan(o, d->pg);
   if (!lt || !v || v->w < 1 || v->h < 1) return true;
   // Both ends kept inside the panel, in 32-pixel blocks.
@@ -156,7 +156,7 @@ void roof_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t 
       orders::picked(o, s, static_cast<std::int32_t>(px / 20), static_cast<std::int32_t>(py / 20), false, 0);
     }
     const bool cards = o.faults.gu5 ? card_before : card_area(o);
-    const bool lieutenant = (o.overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(w);
+    const bool lieutenant = (o.overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(w, s.plan_switches);
     if (r && (lieutenant || cards)) restart_area(o, *r, x, y, cards ? 2 : 0);
   }
   if (!r) return;

@@ -85,7 +85,7 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
   {
     gfx::Scaled640 flat(f, false);
     const std::optional<views::plan::Layers> layers = o.calls.map_layers(o, s);
-    views::plan::draw_all(f, art, w, *view, o.overlay_bits, layers && !layers->empty() ? &*layers : nullptr,
+    views::plan::draw_all(f, art, w, *view, o.overlay_bits, s.plan_switches, layers && !layers->empty() ? &*layers : nullptr,
                           std::nullopt, {});
     o.calls.plan_pick_draw(o, f, art, s, 0);
     o.calls.plan_label_draw(o, f, art, s, 0);

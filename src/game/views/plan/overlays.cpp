@@ -10,7 +10,7 @@
 #include "game/gfx/gang_colour.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/rooftop/art.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::views::plan {
@@ -18,16 +18,6 @@ namespace game::views::plan {
 namespace {
 
 using sim::world::object::Class;
-
-struct Switches {
-  std::int32_t mode = 0;
-  std::int32_t filter = -1;
-  std::uint32_t lieutenant = 0;
-};
-Switches& switches() {
-  thread_local Switches s;
-  return s;
-}
 
 const formats::save::objects::person::Type1F* lieutenant_record(const sim::world::World& w, std::uint32_t id) {
   const auto* o = w.objects.get(id);
@@ -71,10 +61,10 @@ std::string overlay_name(std::uint32_t n) {
   return std::string(formats::tables::ui_text::tip(TIPS[n]));
 }
 
-std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::gangs::plan_overlay::BlockOverlay& r,
+std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::map::plan_overlay::BlockOverlay& r,
                                          const std::array<std::uint8_t, 8>& inks, std::int32_t filter,
                                          std::int32_t mode) {
-  namespace po = sim::gangs::plan_overlay;
+  namespace po = sim::map::plan_overlay;
   switch (overlay) {
     case 3:
       if (r.security == 255) return std::nullopt;
@@ -102,19 +92,20 @@ BlockRect BlockRect::clipped(const sim::world::World& w) const {
   return {std::max(x0, 0), std::max(y0, 0), std::min(x1, w.city_width() - 1), std::min(y1, w.city_height() - 1)};
 }
 
-Chain Chain::make(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks) {
-  return make_in(w, set, inks, std::nullopt);
+Chain Chain::make(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks,
+                   const PlanSwitches& switches) {
+  return make_in(w, set, inks, switches, std::nullopt);
 }
 
 Chain Chain::make_in(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks,
-                     const std::optional<BlockRect>& only) {
+                     const PlanSwitches& switches, const std::optional<BlockRect>& only) {
   Chain c;
   const std::size_t W = static_cast<std::size_t>(std::max(w.city_width(), 0)),
                     H = static_cast<std::size_t>(std::max(w.city_height(), 0));
   const std::size_t blocks = w.game.city.blocks.size();
   if (is_on(set, 6)) {
     Plane p(W * H);
-    if (auto lt = selected_lieutenant(w))
+    if (auto lt = selected_lieutenant(w, switches))
       if (const auto* r = lieutenant_record(w, *lt))
         for (std::size_t i = 0; i < p.size(); ++i)
           if (grid_cell(r->grid, static_cast<std::int64_t>(i % W), static_cast<std::int64_t>(i / W))) p[i] = 255;
@@ -125,7 +116,7 @@ Chain Chain::make_in(const sim::world::World& w, std::uint32_t set, const std::a
   if (need || is_on(set, 2)) {
     std::uint32_t slot = 0;
     player_gang(w, slot);
-    c.records = std::make_shared<sim::gangs::plan_overlay::LazyBlocks>(w, slot);
+    c.records = std::make_shared<sim::map::plan_overlay::LazyBlocks>(w, slot);
   }
   const bool whole = !only;
   const BlockRect r = only ? only->clipped(w) : BlockRect{};
@@ -135,7 +126,7 @@ Chain Chain::make_in(const sim::world::World& w, std::uint32_t set, const std::a
     const auto bx = static_cast<std::int64_t>(i % W), by = static_cast<std::int64_t>(i / W);
     return bx >= r.x0 && bx <= r.x1 && by >= r.y0 && by <= r.y1;
   };
-  const std::int32_t m = mode(), f = filter();
+  const std::int32_t m = mode(switches), f = switches.filter;
   for (std::uint8_t n : CHAIN_ORDER) {
     if (!is_on(set, n)) continue;
     Plane p(blocks);
@@ -165,12 +156,12 @@ std::optional<std::uint8_t> Chain::rest(std::size_t block, std::optional<std::ui
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w) {
   std::uint32_t slot = 0;
   player_gang(w, slot);
-  sim::gangs::plan_overlay::LazyBlocks records(w, slot);
+  sim::map::plan_overlay::LazyBlocks records(w, slot);
   return edge_planes(w, records, BlockRect::city(w));
 }
 
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w,
-                                                   sim::gangs::plan_overlay::LazyBlocks& records,
+                                                   sim::map::plan_overlay::LazyBlocks& records,
                                                    const BlockRect& only) {
   const std::size_t n = w.gang_bytes();
   std::vector<std::vector<std::uint8_t>> out(n, std::vector<std::uint8_t>(records.size(), 0));
@@ -250,12 +241,12 @@ std::vector<std::uint32_t> lieutenants(const sim::world::World& w, std::uint32_t
   return out;
 }
 
-std::optional<std::uint32_t> selected_lieutenant(const sim::world::World& w) {
+std::optional<std::uint32_t> selected_lieutenant(const sim::world::World& w, const PlanSwitches& switches) {
   std::uint32_t slot = 0;
   if (!player_gang(w, slot)) return std::nullopt;
   const auto l = lieutenants(w, slot);
   if (l.empty()) return std::nullopt;
-  return l[switches().lieutenant % l.size()];
+  return l[switches.lieutenant % l.size()];
 }
 
 bool area_cell(const sim::world::World& w, std::uint32_t lieutenant, std::int64_t x, std::int64_t y) {
@@ -301,22 +292,18 @@ std::uint32_t paint_area(sim::world::World& w, std::uint32_t lieutenant, std::in
   return n;
 }
 
-std::int32_t mode() { return std::clamp(switches().mode, 0, 2); }
-void set_mode(std::uint8_t m) { switches().mode = m % 3; }
-std::int32_t filter() { return switches().filter; }
-void set_filter(std::int32_t f) { switches().filter = f; }
-std::uint32_t lieutenant_index() { return switches().lieutenant; }
-void set_lieutenant(std::uint32_t i) { switches().lieutenant = i; }
+std::int32_t mode(const PlanSwitches& s) { return std::clamp(s.mode, 0, 2); }
+void set_mode(PlanSwitches& s, std::uint8_t m) { s.mode = m % 3; }
+void set_filter(PlanSwitches& s, std::int32_t f) { s.filter = f; }
+void set_lieutenant(PlanSwitches& s, std::uint32_t i) { s.lieutenant = i; }
 
-void step_lieutenant(const sim::world::World& w, std::int32_t d) {
+void step_lieutenant(PlanSwitches& s, const sim::world::World& w, std::int32_t d) {
   std::uint32_t slot = 0;
   std::int64_t n = 1;
   if (player_gang(w, slot)) n = std::max<std::int64_t>(static_cast<std::int64_t>(lieutenants(w, slot).size()), 1);
-  const std::int64_t v = (static_cast<std::int64_t>(switches().lieutenant) + d) % n;
-  switches().lieutenant = static_cast<std::uint32_t>(v < 0 ? v + n : v);
+  const std::int64_t v = (static_cast<std::int64_t>(s.lieutenant) + d) % n;
+  s.lieutenant = static_cast<std::uint32_t>(v < 0 ? v + n : v);
 }
-
-void reset_switches() { switches() = Switches{}; }
 
 void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t set) {
   draw_overlays(f, art, w, v, set, nullptr);
@@ -332,11 +319,11 @@ void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& 
   const std::int32_t r1 = static_cast<std::int32_t>(std::min<std::int64_t>(last_y >= 0 ? last_y / 32 : (last_y - 31) / 32, H - 1));
   const rooftop::RoofArt* roof = rooftop::art();
   if (is_on(set, 2)) {
-    std::shared_ptr<sim::gangs::plan_overlay::LazyBlocks> records = chain ? chain->records : nullptr;
+    std::shared_ptr<sim::map::plan_overlay::LazyBlocks> records = chain ? chain->records : nullptr;
     if (!records) {
       std::uint32_t slot = 0;
       player_gang(w, slot);
-      records = std::make_shared<sim::gangs::plan_overlay::LazyBlocks>(w, slot);
+      records = std::make_shared<sim::map::plan_overlay::LazyBlocks>(w, slot);
     }
     const auto planes = edge_planes(w, *records, BlockRect{c0, r0, c1, r1});
     std::vector<std::uint32_t> rgb;

@@ -2,7 +2,7 @@
 // The nine plan overlays: their bits in the view's flag word and the rules
 // that switch them; the colour planes of one drawing; the lieutenant areas
 // and their painting; the gangs' territory edges and the event icons; the
-// per-thread mode, business filter and selected lieutenant.
+// session's mode, business filter and selected lieutenant.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,7 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::gangs::plan_overlay {
+namespace sim::map::plan_overlay {
 struct BlockOverlay;
 class LazyBlocks;
 }
@@ -32,6 +32,7 @@ using shell::overlay_bits::is_on;
 using shell::overlay_bits::overlay_bit;
 using shell::overlay_bits::OVERLAY_BITS;
 using shell::overlay_bits::OVERLAY_MASK;
+using shell::overlay_bits::PlanSwitches;
 
 // The order the overlays that are on are listed in, and the colour planes' order.
 inline constexpr std::array<std::uint8_t, 9> LIST_ORDER = {2, 6, 7, 1, 3, 4, 8, 5, 9};
@@ -67,18 +68,19 @@ struct Chain {
   std::optional<Plane> lieutenant;                      // overlay 6
   // The block records the planes read, when an overlay reads them (3, 4,
   // 5, 7, 8) or the territory edges (2) are on.
-  std::shared_ptr<sim::gangs::plan_overlay::LazyBlocks> records;
-  static Chain make(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks);
+  std::shared_ptr<sim::map::plan_overlay::LazyBlocks> records;
+  static Chain make(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks,
+                    const PlanSwitches& switches);
   // With `only`, the planes hold its blocks alone (the lieutenant's area all).
   static Chain make_in(const sim::world::World& w, std::uint32_t set, const std::array<std::uint8_t, 8>& inks,
-                       const std::optional<BlockRect>& only);
+                       const PlanSwitches& switches, const std::optional<BlockRect>& only);
   bool has(std::uint8_t overlay) const;
   // The first plane's colour for the block (of one overlay only, when given).
   std::optional<std::uint8_t> rest(std::size_t block, std::optional<std::uint8_t> only = std::nullopt) const;
 };
 
 // A block record's colour under overlay 3, 4, 5, 7 or 8.
-std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::gangs::plan_overlay::BlockOverlay& r,
+std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::map::plan_overlay::BlockOverlay& r,
                                          const std::array<std::uint8_t, 8>& inks, std::int32_t filter,
                                          std::int32_t mode);
 
@@ -86,7 +88,7 @@ std::optional<std::uint8_t> block_colour(std::uint8_t overlay, const sim::gangs:
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w);
 // The same from the records, for the blocks of `only` (0 elsewhere).
 std::vector<std::vector<std::uint8_t>> edge_planes(const sim::world::World& w,
-                                                   sim::gangs::plan_overlay::LazyBlocks& records,
+                                                   sim::map::plan_overlay::LazyBlocks& records,
                                                    const BlockRect& only);
 struct EdgeRect {
   std::int32_t x, y, w, h;
@@ -108,7 +110,8 @@ std::optional<std::uint8_t> events(const sim::world::World& w, std::size_t block
 
 // The player's living lieutenants (class T1F) in list order.
 std::vector<std::uint32_t> lieutenants(const sim::world::World& w, std::uint32_t gang);
-std::optional<std::uint32_t> selected_lieutenant(const sim::world::World& w);
+// The lieutenant the switches select, taken modulo the list.
+std::optional<std::uint32_t> selected_lieutenant(const sim::world::World& w, const PlanSwitches& switches);
 // A lieutenant's area cell; cells outside the grid are clear.
 bool area_cell(const sim::world::World& w, std::uint32_t lieutenant, std::int64_t x, std::int64_t y);
 // Flips the eligible cells of the block rectangle in the lieutenant's area
@@ -116,16 +119,13 @@ bool area_cell(const sim::world::World& w, std::uint32_t lieutenant, std::int64_
 std::uint32_t paint_area(sim::world::World& w, std::uint32_t lieutenant, std::int32_t x0, std::int32_t y0,
                          std::int32_t x1, std::int32_t y1);
 
-// The per-thread switches.
-std::int32_t mode();
-void set_mode(std::uint8_t m);
-std::int32_t filter();
-void set_filter(std::int32_t f);
-std::uint32_t lieutenant_index();
-void set_lieutenant(std::uint32_t i);
-void step_lieutenant(const sim::world::World& w, std::int32_t d);
-// Back to 0, -1 and 0: a new session starts with them.
-void reset_switches();
+// The switches: the mode is kept to 0 to 2, the lieutenant steps round the
+// player's list.
+std::int32_t mode(const PlanSwitches& s);
+void set_mode(PlanSwitches& s, std::uint8_t m);
+void set_filter(PlanSwitches& s, std::int32_t f);
+void set_lieutenant(PlanSwitches& s, std::uint32_t i);
+void step_lieutenant(PlanSwitches& s, const sim::world::World& w, std::int32_t d);
 
 // After the blocks: the territory edges, the event icons and the key.
 void draw_overlays(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t set);

@@ -121,7 +121,8 @@ std::vector<std::uint8_t> protection_colours(const sim::world::World& w, const s
 }
 
 void draw_all(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t overlays,
-              const Layers* layers, std::optional<std::span<const Marker>> markers, const PlanFocus& focus) {
+              const PlanSwitches& switches, const Layers* layers, std::optional<std::span<const Marker>> markers,
+              const PlanFocus& focus) {
   view_clip(f, v);
   const std::int32_t W = w.city_width(), H = w.city_height();
   const std::int64_t c0 = floor_div(v.off_x, 32), c1 = floor_div(std::int64_t{v.off_x} + v.w - 1, 32);
@@ -130,7 +131,8 @@ void draw_all(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, co
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(c, -1, std::int64_t{n}));
   };
   const Chain chain =
-      Chain::make_in(w, overlays, CLASS_INKS, BlockRect{within(c0, W), within(r0, H), within(c1, W), within(r1, H)});
+      Chain::make_in(w, overlays, CLASS_INKS, switches,
+                     BlockRect{within(c0, W), within(r0, H), within(c1, W), within(r1, H)});
   std::optional<LayerBlocks> lb;
   if (layers) lb.emplace(w, *layers);
   const std::uint32_t g = player_gang_number(w);
@@ -184,8 +186,8 @@ void draw_all(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, co
 }
 
 void draw_layers(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v,
-                 std::uint32_t overlays, const Layers& layers) {
-  draw_all(f, art, w, v, overlays, layers.empty() ? nullptr : &layers, std::nullopt, PlanFocus{});
+                 std::uint32_t overlays, const PlanSwitches& switches, const Layers& layers) {
+  draw_all(f, art, w, v, overlays, switches, layers.empty() ? nullptr : &layers, std::nullopt, PlanFocus{});
 }
 
 std::optional<std::string> block_label(std::uint32_t k) {

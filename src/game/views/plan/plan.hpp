@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/shell/overlay_bits.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/markers.hpp"
 
@@ -40,14 +41,17 @@ struct Layers {
 // Per block, the protection level of the player's gang as a colour.
 std::vector<std::uint8_t> protection_colours(const sim::world::World& w, const std::array<std::uint8_t, 8>& inks);
 
+// The overlays in `overlays` are drawn with the session's switches.
 void draw_all(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t overlays,
-              const Layers* layers, std::optional<std::span<const Marker>> markers, const PlanFocus& focus);
+              const shell::overlay_bits::PlanSwitches& switches, const Layers* layers,
+              std::optional<std::span<const Marker>> markers, const PlanFocus& focus);
 inline void draw(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v, std::uint32_t overlays,
-                 std::optional<std::span<const Marker>> markers, const PlanFocus& focus) {
-  draw_all(f, art, w, v, overlays, nullptr, markers, focus);
+                 const shell::overlay_bits::PlanSwitches& switches, std::optional<std::span<const Marker>> markers,
+                 const PlanFocus& focus) {
+  draw_all(f, art, w, v, overlays, switches, nullptr, markers, focus);
 }
 void draw_layers(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const View& v,
-                 std::uint32_t overlays, const Layers& layers);
+                 std::uint32_t overlays, const shell::overlay_bits::PlanSwitches& switches, const Layers& layers);
 
 // The name of a block kind; none for kinds without one.
 std::optional<std::string> block_label(std::uint32_t kind);

@@ -13,7 +13,7 @@
 #include "game/views/rooftop/art.hpp"
 #include "game/views/street/gather.hpp"
 #include "game/views/street/tile_index.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
@@ -23,7 +23,7 @@ namespace game::views::rooftop {
 namespace {
 
 using sim::world::object::Class;
-namespace po = sim::gangs::plan_overlay;
+namespace po = sim::map::plan_overlay;
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -210,7 +210,7 @@ struct Frame1 {
 
 }  // namespace
 
-std::optional<std::uint8_t> plot_colour(std::uint8_t overlay, const sim::gangs::plan_overlay::LotOverlay& lot,
+std::optional<std::uint8_t> plot_colour(std::uint8_t overlay, const sim::map::plan_overlay::LotOverlay& lot,
                                         std::uint32_t b, std::int32_t mode, std::int32_t filter) {
   if (lot.kind == 0) return std::nullopt;
   if (overlay == 3) {
@@ -252,7 +252,7 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
   };
   const plan::BlockRect shown{blocks_of(tx0, w.city_width()), blocks_of(ty0, w.city_height()),
                               blocks_of(tx1, w.city_width()), blocks_of(ty1, w.city_height())};
-  const plan::Chain chain = plan::Chain::make_in(w, overlays, plan::CLASS_INKS, shown);
+  const plan::Chain chain = plan::Chain::make_in(w, overlays, plan::CLASS_INKS, game.plan_switches, shown);
   std::vector<std::uint8_t> prot;
   if (layers.protection) prot = plan::protection_colours(w, plan::CLASS_INKS);
   Frame1 fr{r, f, art, *ra, w, overlays};
@@ -261,7 +261,7 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
     fr.records = chain.records ? chain.records : std::make_shared<po::LazyBlocks>(w, fr.p);
     fr.map = w.place_map_shared();
   }
-  fr.mode = plan::mode(), fr.filter = plan::filter();
+  fr.mode = plan::mode(game.plan_switches), fr.filter = game.plan_switches.filter;
   if (fr.p < w.gang_slots.size()) {
     const std::uint32_t g = w.gang_slots[fr.p].gang;
     if (g < w.objects.size() && w.objects[g].cls == Class::Gang) {

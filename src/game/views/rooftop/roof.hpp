@@ -103,7 +103,7 @@ struct Frame;
 namespace game::views::plan {
 struct Layers;
 }
-namespace sim::gangs::plan_overlay {
+namespace sim::map::plan_overlay {
 struct LotOverlay;
 }
 
@@ -117,7 +117,7 @@ void draw_layers(const Roof& roof, gfx::Frame& f, const gfx::Art& art, const ses
                  std::uint32_t overlays, const plan::Layers& layers, std::uint64_t now);
 // A building plot's colour under overlay 3, 4, 7 or 8 for the player's
 // gang index byte b (3 and 4 only while b is below 4).
-std::optional<std::uint8_t> plot_colour(std::uint8_t overlay, const sim::gangs::plan_overlay::LotOverlay& lot,
+std::optional<std::uint8_t> plot_colour(std::uint8_t overlay, const sim::map::plan_overlay::LotOverlay& lot,
                                         std::uint32_t b, std::int32_t mode, std::int32_t filter);
 // The label box at a screen point.
 void draw_label(gfx::Frame& f, const gfx::Art& art, std::int32_t x, std::int32_t y, const Label& label);

@@ -35,7 +35,7 @@
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
 #include "sim/world/game_fields.hpp"
@@ -587,8 +587,8 @@ std::expected<void, BuildError> step_week_map(Build& b) {
 }
 
 // The attitude target of the police agents' weekly pass.
-week::objects_week::AttitudeTarget agents_target(const world::World& w) {
-  return week::objects_week::police_target(w.tables.constants[law::police_week::AGENT_ATTITUDE_CONSTANT]);
+sim::gangs::objects_week::AttitudeTarget agents_target(const world::World& w) {
+  return sim::gangs::objects_week::police_target(w.tables.constants[law::police_week::AGENT_ATTITUDE_CONSTANT]);
 }
 
 std::expected<void, BuildError> step_policemen_week(Build& b) {
@@ -602,8 +602,8 @@ std::expected<void, BuildError> step_policemen_week(Build& b) {
       const auto* man = w.obj(id).data.get<Class::T11>();
       if (!man) continue;
       auto copy = man->base;
-      static_cast<void>(week::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
-      week::objects_week::week_anim(copy, b.routes);
+      static_cast<void>(sim::gangs::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
+      sim::gangs::objects_week::week_anim(copy, b.routes);
       w.obj_mut(id).data.get<Class::T11>()->base = std::move(copy);
     }
   }
@@ -671,7 +671,7 @@ std::expected<void, BuildError> step_agents_week(Build& b) {
     // Only the draws of the agents' week remain.
     auto copy = b.police_proto->policeman.base;
     police::apply_civilian(copy, entry, 19, fbi.first, fbi.second);
-    static_cast<void>(week::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
+    static_cast<void>(sim::gangs::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
   }
   b.out.draw_marks[3] = w.rng.state;
   b.out.draw_counts[3] = b.local_drawn + (w.rng.drawn - b.world_drawn);

@@ -4,8 +4,8 @@
 
 #include "sim/economy/building_window/value.hpp"
 #include "sim/economy/buildings.hpp"
-#include "sim/gangs/plan_overlay.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/map/plan_overlay.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
@@ -21,7 +21,7 @@ const city::Kind2* illegal_record(const city::TileBody& body) {
   return nullptr;
 }
 
-bool edition_switch(const world::World& w) { return !gangs::player_pointer::displaced(w); }
+bool edition_switch(const world::World& w) { return !world::player_pointer::displaced(w); }
 
 std::uint8_t guard_level(bool guarded, std::uint8_t g1, std::uint8_t g2) {
   static constexpr std::uint8_t LEVELS[16] = {1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8, 8, 9, 10, 10};
@@ -76,7 +76,7 @@ std::optional<BuildingView> view(world::World& w, std::int32_t x, std::int32_t y
   std::uint32_t ctl_block = v.block, ctl_cell = v.anchor_cell;
   if (anchor.kind == 6 || anchor.kind == 7 || anchor.kind == 8) {
     const auto map = w.place_map_shared();
-    const auto t = gangs::plan_overlay::controller_tile(w, *map, v.block, v.anchor_cell);
+    const auto t = map::plan_overlay::controller_tile(w, *map, v.block, v.anchor_cell);
     ctl_block = t.block;
     ctl_cell = t.tile;
   }

@@ -87,6 +87,7 @@ class MemberCopy {
     return lists;
   }
   static std::size_t& depth() {
+    // Scratch: which kept list the next nested step takes; holds no answer.
     thread_local std::size_t d = 0;
     return d;
   }

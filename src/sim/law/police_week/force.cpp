@@ -10,7 +10,7 @@
 #include "sim/people/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/map/person_place.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -26,7 +26,8 @@ constexpr std::size_t TARGET = 8;
 constexpr std::uint8_t NEW_PERSON_KIND = 0x10;
 constexpr std::string_view CHIEF_LINK = world::link_names::CHIEF;
 
-// The records of the last run that made any.
+// The records of the last run that made any: a trace record for the tests
+// (`last_new_policemen`), never read back by the force.
 thread_local std::vector<p::Type11> NEW_POLICEMEN;
 
 std::uint16_t place_value(std::int16_t v) {
@@ -155,7 +156,7 @@ bool new_policemen(world::World& w) {
 
   const o::Pos station = chief->pos;
   const auto map = w.place_map();
-  const std::uint8_t street = week::objects_week::street_kind(map, station.x, station.y);
+  const std::uint8_t street = gangs::objects_week::street_kind(map, station.x, station.y);
   std::int64_t count = wanted;
   if (count > NEW_POLICEMEN_CAP) {
     core::divergence::hit(NOTE_CAPPED);

@@ -5,7 +5,7 @@
 #include "sim/combat/gangster_die/heir.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/police_week.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -111,12 +111,12 @@ void officer_weekly(world::World& w, ObjId id, const world::map::Map& map, std::
   core::rng::GameRng rng = w.rng;
   const bool was_retired = retired(w, id);
   if (auto* c = police_civilian(w.obj_mut(id).data)) {
-    (void)week::objects_week::civilian_week_with(*c, map, rng, week::objects_week::police_target(base));
-    week::objects_week::week_anim(*c, w.tables.actions);
+    (void)gangs::objects_week::civilian_week_with(*c, map, rng, gangs::objects_week::police_target(base));
+    gangs::objects_week::week_anim(*c, w.tables.actions);
     ++stepped;
   }
   drop_named(w, id, world::link_names::ROUTE_STEP);
-  week::objects_week::actor_week_links(w, id);
+  gangs::objects_week::actor_week_links(w, id);
   w.rng = rng;
   const auto* e = w.obj(id).data.entity();
   if (e && !was_retired && w.on_map(e->pos.x, e->pos.y)) w.place_on_map(id);

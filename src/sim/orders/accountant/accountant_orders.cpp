@@ -8,7 +8,7 @@
 
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/combat/arrest_marker.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/movement.hpp"
 #include "sim/map/path/path.hpp"
@@ -263,7 +263,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
         if (target) w.obj_mut(p.id).links.push_back(Link{world::link_names::AT_F4, {0, 0, 0}, world::object::To{*target}});
       }
       const auto gang = os::linked(w, p.id, world::link_names::GANG);
-      if (gang && gang == gangs::player_pointer::local_gang(w)) people::sounds::say1(w, p.id, p.pos, 14);
+      if (gang && gang == world::player_pointer::local_gang(w)) people::sounds::say1(w, p.id, p.pos, 14);
       return;
     }
     case 3:

@@ -19,7 +19,7 @@
 #include "sim/people/hoods.hpp"
 #include "sim/people/services.hpp"
 #include "sim/economy/goods_delivery.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/map/tile_virtuals.hpp"
@@ -176,7 +176,7 @@ void export_unload(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 void sound(world::World& w, ObjId person, const formats::save::objects::Pos& at, std::uint64_t code) {
   const auto gang = os::linked(w, person, world::link_names::GANG);
-  const bool local = gang && gang == gangs::player_pointer::local_gang(w);
+  const bool local = gang && gang == world::player_pointer::local_gang(w);
   people::sounds::human_say1(w, local, person, at, code);
 }
 
@@ -232,7 +232,7 @@ void donate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
         const std::uint8_t voice = alive ? people::sounds::gender(w, *target) : 0;
         const auto gang = os::linked(w, p.id, world::link_names::GANG);
         people::sounds::human_say(
-            w, gang && gang == gangs::player_pointer::local_gang(w), p.id, p.pos,
+            w, gang && gang == world::player_pointer::local_gang(w), p.id, p.pos,
             [](const auto&) { return std::pair<std::uint8_t, std::uint8_t>{PH_DONATE, PH_THANKS}; }, voice);
       }
       if (p.head->f_08 < 1) {

@@ -11,7 +11,7 @@
 #include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/block_owner.hpp"
@@ -606,7 +606,7 @@ auto* paying(Body& body) {
 bool pays_protection(std::uint8_t b7) { return b7 == 3 || b7 == 9; }
 
 bool is_local(const world::World& w, std::optional<ObjId> gang) {
-  return gang && gang == gangs::player_pointer::local_gang(w);
+  return gang && gang == world::player_pointer::local_gang(w);
 }
 
 // The block and cell of (x, y) as the city's tile position of (block, cell).
@@ -1328,7 +1328,7 @@ std::uint8_t fists(const world::World& w, ObjId id) { return fight::skill(w, id,
 
 bool local_squad(const world::World& w, ObjId id) {
   const auto gang = os::linked(w, id, world::link_names::GANG);
-  return gang && gang == gangs::player_pointer::local_gang(w);
+  return gang && gang == world::player_pointer::local_gang(w);
 }
 
 void sound(world::World& w, const world::Person& p, std::uint8_t kind) {

@@ -12,7 +12,7 @@
 #include "sim/combat/crime_commit/events.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/news/message_log.hpp"
@@ -75,7 +75,7 @@ std::uint32_t anchor_cell(const world::World& w, std::uint32_t block, std::uint3
 
 bool human(const world::World& w, ObjId id) {
   const auto gang = os::linked(w, id, world::link_names::GANG);
-  return gang && gang == gangs::player_pointer::local_gang(w);
+  return gang && gang == world::player_pointer::local_gang(w);
 }
 
 std::uint8_t record_type(const world::World& w, ObjId id) {

@@ -22,7 +22,7 @@
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/sounds.hpp"
@@ -59,7 +59,7 @@ namespace {
 // Whether the person's gang is the local player's.
 bool local(const World& w, ObjId id) {
   const auto gang = os::linked(w, id, world::link_names::GANG);
-  return gang && gang == gangs::player_pointer::local_gang(w);
+  return gang && gang == world::player_pointer::local_gang(w);
 }
 
 constexpr acc::Staff LAWYER{Class::T1B, world::link_names::ROUTES_110_AT_1C, false};

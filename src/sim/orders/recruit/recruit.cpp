@@ -20,7 +20,7 @@
 #include "sim/people/services.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/gangs/found_report.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/map/tile_virtuals.hpp"
@@ -86,7 +86,7 @@ const rec::HoodBase* hood_base(const world::World& w, ObjId id) { return w.obj(i
 
 bool heard(const world::World& w, ObjId id) {
   const auto gang = business::my_gang(w, id);
-  return gang && gang == gangs::player_pointer::local_gang(w);
+  return gang && gang == world::player_pointer::local_gang(w);
 }
 
 // The offer and its answer in the given voice: the answer's variant is drawn.

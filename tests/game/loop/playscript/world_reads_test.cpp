@@ -123,15 +123,13 @@ TEST(PlayScriptWorldReads, PrintAreasListsThePlayersLieutenantsBlocks) {
     grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
   }
   for (auto& block : w.game.city.blocks.iter_mut()) block.v_6a[0] = 1;
-  vp::reset_switches();
-  vp::set_lieutenant(1);
+  vp::set_lieutenant(p.s.plan_switches, 1);
   ASSERT_EQ(vp::paint_area(w, second, 2, 0, 3, 0), 2u);
   ASSERT_EQ(vp::paint_area(w, second, 0, 2, 0, 2), 1u);
 
   ASSERT_TRUE(p.play("print areas"));
   EXPECT_EQ(p.lines, (Lines{"areas: 2", "area " + gid(w, first) + ": none",
                             "area " + gid(w, second) + " (selected): 2,0 3,0 0,2"}));
-  vp::reset_switches();
 }
 
 // A tile's holders by game id, "-" for none, and its building's flags;

@@ -50,7 +50,6 @@ struct MapClicks : ::testing::Test, card_fx::CardWorld {
 
   MapClicks() : card_fx::CardWorld(4, 3) {}
   void SetUp() override {
-    views::plan::reset_switches();
     lt = plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0);
     auto& g = w().obj_mut(lt).data.get<Class::T1F>()->grid;
     g.w = 4, g.h = 3;
@@ -270,11 +269,11 @@ TEST_F(MapClicks, OverlayButtonsSwitchTheirOverlays) {
   for (const Case& c : cases) {
     o.overlay_bits = c.before;
     o.windows.lt_list_wanted = false;
-    views::plan::set_lieutenant(2);
+    views::plan::set_lieutenant(s.plan_switches, 2);
     overlay_press(o, s, c.button, true);
     EXPECT_EQ(o.overlay_bits, c.after) << int(c.button);
     EXPECT_EQ(o.windows.lt_list_wanted, c.list) << int(c.button);
-    EXPECT_EQ(views::plan::lieutenant_index(), c.list ? 0u : 2u) << int(c.button);
+    EXPECT_EQ(s.plan_switches.lieutenant, c.list ? 0u : 2u) << int(c.button);
   }
 }
 

@@ -22,7 +22,7 @@
 #include "game/views/rooftop/art.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "platform/png.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/week/access.hpp"
 #include "support/exe_run.hpp"
@@ -127,10 +127,10 @@ struct Drawn {
     EXPECT_TRUE(w);
     // The territory edges as a week's pass leaves them, and an area painted
     // for the second lieutenant as a drag over the plan paints it.
-    sim::gangs::plan_overlay::territory_edges(*w);
-    game::views::plan::set_lieutenant(1);
-    if (auto lt = game::views::plan::selected_lieutenant(*w)) game::views::plan::paint_area(*w, *lt, 0, 0, 79, 63);
-    game::views::plan::reset_switches();
+    sim::map::plan_overlay::territory_edges(*w);
+    game::views::plan::PlanSwitches second;
+    game::views::plan::set_lieutenant(second, 1);
+    if (auto lt = game::views::plan::selected_lieutenant(*w, second)) game::views::plan::paint_area(*w, *lt, 0, 0, 79, 63);
     return std::move(*w);
   }
   void frame_around(game::gfx::Frame& f, const sim::world::World& w, std::uint8_t kind, std::uint32_t overlays) {
@@ -167,24 +167,23 @@ TEST(PlanPictures, PlanAndRooftopInProcess) {
   const std::int32_t cx = hq.x * 96 / 15, cy = hq.y * 96 / 15;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    vp::reset_switches();
-    vp::set_lieutenant(1);
-    if (k.overlay == 8) vp::set_filter(1);
+    vp::PlanSwitches sw;
+    vp::set_lieutenant(sw, 1);
+    if (k.overlay == 8) vp::set_filter(sw, 1);
     game::gfx::Frame f(800, 600);
     const std::uint32_t set = vp::OVERLAY_BITS[k.overlay];
     vp::View v{4, 45, 792, 551, 0, 0};
     v.centre(cx, cy, w40);
-    vp::draw(f, d.art, w40, v, set, std::nullopt, vp::PlanFocus{});
+    vp::draw(f, d.art, w40, v, set, sw, std::nullopt, vp::PlanFocus{});
     d.frame_around(f, w40, 1, set);
     d.save_and_check(f, "plan", k.name);
   }
-  vp::reset_switches();
   {
     // The markers and a selected place.
     game::gfx::Frame f(800, 600);
     vp::View v{4, 45, 792, 551, 400, 300};
     const auto ms = vp::markers(w40);
-    vp::draw(f, d.art, w40, v, 0, ms, vp::place_at(w40, 500, 400));
+    vp::draw(f, d.art, w40, v, 0, {}, ms, vp::place_at(w40, 500, 400));
     d.frame_around(f, w40, 1, 0);
     d.save_and_check(f, "plan", "plan_markers_place");
   }
@@ -193,7 +192,7 @@ TEST(PlanPictures, PlanAndRooftopInProcess) {
     game::gfx::Frame f(800, 600);
     vp::View v{4, 45, 792, 551, 900, 700};
     const auto ms = vp::markers(w80);
-    vp::draw(f, d.art, w80, v, vp::OVERLAY_BITS[2], ms, vp::PlanFocus{});
+    vp::draw(f, d.art, w80, v, vp::OVERLAY_BITS[2], {}, ms, vp::PlanFocus{});
     d.frame_around(f, w80, 1, vp::OVERLAY_BITS[2]);
     d.save_and_check(f, "plan", "plan_full_80x64");
   }
@@ -209,9 +208,8 @@ TEST(PlanPictures, PlanAndRooftopInProcess) {
                          {"roof_full_80x64", &w80, vp::OVERLAY_BITS[2], false}};
   for (const Roofs& k : roofs) {
     SCOPED_TRACE(k.name);
-    vp::reset_switches();
-    vp::set_lieutenant(1);
     game::session::Session s;
+    vp::set_lieutenant(s.plan_switches, 1);
     s.world = *k.w;
     game::gfx::Frame f(800, 600);
     auto r = game::views::rooftop::Roof::make(4, 45, 792, 551, s.world.city_width(), s.world.city_height());
@@ -224,7 +222,6 @@ TEST(PlanPictures, PlanAndRooftopInProcess) {
     d.frame_around(f, s.world, 2, k.overlays);
     d.save_and_check(f, "rooftop", k.name);
   }
-  vp::reset_switches();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "game/views/plan/overlays.hpp"
 #include "plan_fx.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 
 namespace {
 
@@ -40,37 +40,38 @@ TEST(PlanOverlays, SwitchingRules) {
 }
 
 TEST(PlanOverlays, ModeFilterAndLieutenantSwitches) {
-  reset_switches();
-  EXPECT_EQ(mode(), 0);
-  EXPECT_EQ(filter(), -1);
-  set_mode(4);
-  EXPECT_EQ(mode(), 1);
-  set_mode(255);
-  EXPECT_EQ(mode(), 0);
-  set_filter(12);
-  EXPECT_EQ(filter(), 12);
+  PlanSwitches s;
+  EXPECT_EQ(mode(s), 0);
+  EXPECT_EQ(s.filter, -1);
+  set_mode(s, 4);
+  EXPECT_EQ(mode(s), 1);
+  set_mode(s, 255);
+  EXPECT_EQ(mode(s), 0);
+  set_filter(s, 12);
+  EXPECT_EQ(s.filter, 12);
   auto w = test_support::tile_world(2, 2);
   const ObjId g = plan_fx::add_gang(w, 0);
   std::vector<ObjId> lts;
   for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(w, Class::T1F, g, "t1f_a", 0, 0));
-  set_lieutenant(7);
-  EXPECT_EQ(selected_lieutenant(w), lts[1]);  // 7 mod 3
-  set_lieutenant(0);
-  step_lieutenant(w, -2);
-  EXPECT_EQ(lieutenant_index(), 1u);
-  step_lieutenant(w, -2);
-  EXPECT_EQ(lieutenant_index(), 2u);
+  set_lieutenant(s, 7);
+  EXPECT_EQ(selected_lieutenant(w, s), lts[1]);  // 7 mod 3
+  set_lieutenant(s, 0);
+  step_lieutenant(s, w, -2);
+  EXPECT_EQ(s.lieutenant, 1u);
+  step_lieutenant(s, w, -2);
+  EXPECT_EQ(s.lieutenant, 2u);
   // A dead lieutenant leaves the list.
   w.dead.insert(lts[0]);
   EXPECT_EQ(lieutenants(w, 0), (std::vector<std::uint32_t>{lts[1], lts[2]}));
   EXPECT_EQ(lieutenants(w, 5), std::vector<std::uint32_t>{});
-  reset_switches();
-  EXPECT_EQ(filter(), -1);
-  EXPECT_EQ(lieutenant_index(), 0u);
+  // Two holders of switches do not share them.
+  const PlanSwitches other;
+  EXPECT_EQ(other, PlanSwitches{});
+  EXPECT_EQ(selected_lieutenant(w, other), lts[1]);
 }
 
 TEST(PlanOverlays, ColourPlanesAtTheirBoundaries) {
-  sim::gangs::plan_overlay::BlockOverlay r;
+  sim::map::plan_overlay::BlockOverlay r;
   r.security = 255;
   EXPECT_EQ(block_colour(3, r, CLASS_INKS, -1, 0), std::nullopt);
   r.security = 16;
@@ -90,7 +91,7 @@ TEST(PlanOverlays, ColourPlanesAtTheirBoundaries) {
   auto w = test_support::tile_world(4, 1);
   const std::uint8_t land[4] = {63, 64, 160, 255};
   for (std::size_t i = 0; i < 4; ++i) w.game.city.blocks.get_mut(i)->b_68 = land[i];
-  const Chain c = Chain::make(w, bits({1}), CLASS_INKS);
+  const Chain c = Chain::make(w, bits({1}), CLASS_INKS, {});
   ASSERT_TRUE(c.has(1));
   EXPECT_FALSE(c.has(3));
   EXPECT_FALSE(c.lieutenant);
@@ -102,7 +103,7 @@ TEST(PlanOverlays, ColourPlanesAtTheirBoundaries) {
   EXPECT_EQ(c.rest(0, 3), std::nullopt);
   // A drawing's chain holds the blocks of its rectangle alone, clipped to
   // the city.
-  const Chain shown = Chain::make_in(w, bits({1}), CLASS_INKS, BlockRect{1, -1, 2, 5});
+  const Chain shown = Chain::make_in(w, bits({1}), CLASS_INKS, {}, BlockRect{1, -1, 2, 5});
   EXPECT_EQ(shown.rest(0), std::nullopt);
   EXPECT_EQ(shown.rest(1), 8);
   EXPECT_EQ(shown.rest(2), 247);
@@ -150,8 +151,8 @@ TEST(PlanOverlays, EventIconOrder) {
 struct Areas : ::testing::Test {
   sim::world::World w = test_support::tile_world(4, 3);
   ObjId gang = 0, first = 0, second = 0;
+  PlanSwitches switches;
   void SetUp() override {
-    reset_switches();
     gang = plan_fx::add_gang(w, 0);
     first = plan_fx::member(w, Class::T1F, gang, "t1f_a", 0, 0);
     second = plan_fx::member(w, Class::T1F, gang, "t1f_a", 0, 0);
@@ -192,14 +193,14 @@ TEST_F(Areas, PaintingClampsSkipsOthersAndUndoes) {
 
 TEST_F(Areas, TheLieutenantPlaneShowsTheSelectedArea) {
   paint_area(w, second, 3, 2, 3, 2);
-  set_lieutenant(1);
-  const Chain c = Chain::make(w, OVERLAY_BITS[6], CLASS_INKS);
+  set_lieutenant(switches, 1);
+  const Chain c = Chain::make(w, OVERLAY_BITS[6], CLASS_INKS, switches);
   ASSERT_TRUE(c.lieutenant);
   ASSERT_EQ(c.lieutenant->size(), 12u);
   for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ((*c.lieutenant)[i], i == 11 ? std::optional<std::uint8_t>(255) : std::nullopt);
   // Without lieutenants the plane holds nothing.
   w.dead.insert(first), w.dead.insert(second);
-  const Chain none = Chain::make(w, OVERLAY_BITS[6], CLASS_INKS);
+  const Chain none = Chain::make(w, OVERLAY_BITS[6], CLASS_INKS, switches);
   ASSERT_TRUE(none.lieutenant);
   for (const auto& e : *none.lieutenant) EXPECT_FALSE(e);
 }

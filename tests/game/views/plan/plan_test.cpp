@@ -31,15 +31,15 @@ struct Plan : ::testing::Test {
   game::gfx::Frame f{200, 200};
   // The whole plan with a ring of one cell at (0, 0).
   View v{0, 0, 5 * 32, 4 * 32, -32, -32};
+  PlanSwitches switches;
   void SetUp() override {
-    reset_switches();
     for (std::size_t i = 0; i < 6; ++i) w.game.city.blocks.get_mut(i)->v_64 = std::uint32_t(i + 1);
   }
   // The colour in the middle of block (bx, by)'s cell.
   std::uint32_t block(std::int32_t bx, std::int32_t by) const { return at(f, 32 * (bx + 1) + 16, 32 * (by + 1) + 16); }
   void draw(std::uint32_t overlays, const Layers* layers = nullptr, const PlanFocus& focus = {}) {
     f = game::gfx::Frame(200, 200);
-    draw_all(f, art, w, v, overlays, layers, std::nullopt, focus);
+    draw_all(f, art, w, v, overlays, switches, layers, std::nullopt, focus);
   }
 };
 
@@ -130,7 +130,7 @@ TEST(PlanEmpty, AnEmptyCityDrawsItsRingAndNothingElse) {
   for (std::uint32_t n : {2, 6, 7, 8, 9}) all |= OVERLAY_BITS[n];  // none that draws the key
   const auto ms = markers(w);
   EXPECT_TRUE(ms.empty());
-  draw_all(f, art, w, View{0, 0, 96, 96, -32, -32}, all, nullptr, ms, PlanFocus{});
+  draw_all(f, art, w, View{0, 0, 96, 96, -32, -32}, all, {}, nullptr, ms, PlanFocus{});
   EXPECT_EQ(at(f, 16, 16), 104u);
   EXPECT_EQ(at(f, 48, 16), 105u);
   EXPECT_EQ(at(f, 16, 48), 106u);

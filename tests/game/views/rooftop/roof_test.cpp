@@ -8,7 +8,7 @@
 #include "game/views/plan/plan_fx.hpp"
 #include "game/views/rooftop/art.hpp"
 #include "game/views/rooftop/roof.hpp"
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 #include "support/synth_install.hpp"
 
 namespace {
@@ -161,7 +161,7 @@ TEST_F(RoofDraw, EventsOverlayMarksByTheTilesFlagBits) {
 
 TEST(RoofPlots, SecurityAndHostilityNeedAGangIndexBelowFour) {
   using game::views::plan::CLASS_INKS;
-  sim::gangs::plan_overlay::LotOverlay lot;
+  sim::map::plan_overlay::LotOverlay lot;
   lot.kind = 3, lot.known_by = 0xFF, lot.guards = 6, lot.attitude = 64, lot.controlled = true;
   lot.true_type = 5, lot.shown_type = 5, lot.viewer_controls = true;
   EXPECT_EQ(plot_colour(3, lot, 2, 0, -1), CLASS_INKS[3]);

@@ -23,7 +23,7 @@
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/people/hoods_fx.hpp"
 #include "sim/support/police_fx.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
 #include "synth/lot_bed.hpp"
@@ -76,8 +76,8 @@ nb::Build through_the_drift(bool police, const nb::NewGameSettings& s = TWO_GANG
   return b;
 }
 
-sim::week::objects_week::AttitudeTarget agents_target(const sim::world::World& w) {
-  return sim::week::objects_week::police_target(w.tables.constants[pw::AGENT_ATTITUDE_CONSTANT]);
+sim::gangs::objects_week::AttitudeTarget agents_target(const sim::world::World& w) {
+  return sim::gangs::objects_week::police_target(w.tables.constants[pw::AGENT_ATTITUDE_CONSTANT]);
 }
 
 std::vector<sim::world::object::ObjId> policemen(const sim::world::World& w) {
@@ -124,8 +124,8 @@ TEST(NewCityFirstWeek, PolicemenWeekOnCopiesOfTheirRecordsThenTheThirdMark) {
   for (const auto id : men) {
     auto* man = twin.obj_mut(id).data.get<Class::T11>();
     ASSERT_NE(man, nullptr);
-    static_cast<void>(sim::week::objects_week::civilian_week_with(man->base, *map, twin.rng, agents_target(twin)));
-    sim::week::objects_week::week_anim(man->base, twin.tables.actions);
+    static_cast<void>(sim::gangs::objects_week::civilian_week_with(man->base, *map, twin.rng, agents_target(twin)));
+    sim::gangs::objects_week::week_anim(man->base, twin.tables.actions);
   }
   const auto before = b.world->rng;
   run(b, "week map and route table", "policemen's week");
@@ -222,7 +222,7 @@ TEST(NewCityFirstWeek, AgentsWeekLeavesOnlyItsDrawsThenTheFourthMark) {
   for (const auto& entry : b.people.agent_civilians) {
     auto copy = b.police_proto->policeman.base;
     sim::city_gen::new_city::police::apply_civilian(copy, entry, 19, fbi.first, fbi.second);
-    static_cast<void>(sim::week::objects_week::civilian_week_with(copy, *map, twin.rng, agents_target(twin)));
+    static_cast<void>(sim::gangs::objects_week::civilian_week_with(copy, *map, twin.rng, agents_target(twin)));
   }
   const auto before = b.world->rng;
   const auto objects = b.world->objects;

@@ -5,7 +5,7 @@
 #include "sim/law/police_week.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/support/city_fx.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 
 namespace {
 
@@ -152,8 +152,8 @@ TEST(PolicemanWeekly, PolicemenStepRetiredOnesStayOffTheTiles) {
     // The civilian week's draws come from the world's generator.
     World twin = w;
     if (c.stepped)
-      (void)sim::week::objects_week::civilian_week_with(*twin.obj_mut(id).data.civilian(), map, twin.rng,
-                                          sim::week::objects_week::police_target(c.cls == Class::T11 ? 20 : -6));
+      (void)sim::gangs::objects_week::civilian_week_with(*twin.obj_mut(id).data.civilian(), map, twin.rng,
+                                          sim::gangs::objects_week::police_target(c.cls == Class::T11 ? 20 : -6));
     pw::policeman_weekly(w, id, map, stepped);
     EXPECT_EQ(stepped, c.stepped ? 1 : 0) << int(c.cls);
     EXPECT_EQ(w.rng, twin.rng) << int(c.cls);

@@ -10,7 +10,7 @@
 #include "sim/people/person/kit_world.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/support/police_fx.hpp"
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
       EXPECT_EQ(a.base.f_0c, drawn[k].body2);
       EXPECT_EQ(a.f_3e.v, c.f_3e);
       EXPECT_EQ(a.f_3f.v, c.f_3f);
-      EXPECT_EQ(rec.base.street_kind, sim::week::objects_week::street_kind(before.place_map(), c.station.x, c.station.y));
+      EXPECT_EQ(rec.base.street_kind, sim::gangs::objects_week::street_kind(before.place_map(), c.station.x, c.station.y));
       EXPECT_EQ(a.game_id, drawn[k].civilian.actor.game_id);
       EXPECT_EQ(a.hostility[0], drawn[k].civilian.hostility4[0]);
       EXPECT_EQ(a.attitude[1], static_cast<std::uint8_t>(1071 + a.hostility[1] - a.fear[1]));

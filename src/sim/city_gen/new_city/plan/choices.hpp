@@ -92,6 +92,9 @@ class LayoutCell {
   bool borrowed_ = false;
 };
 
+// A trace record and a test's override; holds no answer of a game: nothing in
+// the program fills the edit (only LayoutEditSwap does, in tests), so every
+// chooser keeps its draw, and the report is read only by tools/city_plan.
 inline thread_local LayoutCell LAYOUT_EDIT;
 
 // Puts an edit and a fresh report into this thread's cell; the pair it

@@ -3,7 +3,7 @@
 // that touch it and a few switches of the caller.
 #include <cstdint>
 
-namespace sim::week {
+namespace sim::world {
 
 // Fault flags of the computer gangs' weekly planning, handed over as one.
 struct PlanningFlags {
@@ -34,4 +34,4 @@ struct WeekOptions {
   bool operator==(const WeekOptions&) const = default;
 };
 
-}  // namespace sim::week
+}  // namespace sim::world

@@ -1,4 +1,4 @@
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -19,7 +19,7 @@
 #include "sim/world/world.hpp"
 #include "sim/people/spawn.hpp"
 
-namespace sim::week::objects_week {
+namespace sim::gangs::objects_week {
 
 namespace {
 
@@ -528,4 +528,4 @@ std::size_t tram_week(world::World& w) {
   return ids.size();
 }
 
-}  // namespace sim::week::objects_week
+}  // namespace sim::gangs::objects_week

@@ -40,7 +40,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::week::objects_week {
+namespace sim::gangs::objects_week {
 
 // The street view of the home test (which notes "B x,y seed=..." when the
 // draw notes are on).
@@ -142,4 +142,4 @@ std::uint8_t tram_reset(formats::save::objects::vehicle::Vehicle& tram, std::uin
 // Every tram of list row 12 is reset; the number of ids in the row.
 std::size_t tram_week(world::World& w);
 
-}  // namespace sim::week::objects_week
+}  // namespace sim::gangs::objects_week

@@ -22,7 +22,7 @@ namespace sim::world::map {
 struct Map;
 }
 
-namespace sim::gangs::plan_overlay {
+namespace sim::map::plan_overlay {
 
 inline constexpr std::uint8_t NO_GANG = 15;
 
@@ -119,4 +119,4 @@ std::uint8_t edge_byte(const NeighbourTest& inside, const NeighbourTest& mine);
 // The player record's stray grid checked against the rival claims.
 StrayGrid qz9_stray_grid(const world::World& world);
 
-}  // namespace sim::gangs::plan_overlay
+}  // namespace sim::map::plan_overlay

@@ -1,4 +1,4 @@
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-namespace pp = sim::gangs::player_pointer;
+namespace pp = sim::world::player_pointer;
 using formats::save::objects::person::Gang;
 
 // Every byte of the table: a gang whose mapped fields hold distinct bytes

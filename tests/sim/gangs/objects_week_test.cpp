@@ -1,4 +1,4 @@
-#include "sim/week/objects_week.hpp"
+#include "sim/gangs/objects_week.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST(CivilianWeek, HomeTestAndTheSearchForANewHome) {
     auto c = civilian_at(k.hx, k.hy, k.life);
     person_fx::Areas areas;
     GameRng g{777};
-    EXPECT_EQ(sim::week::objects_week::civilian_week(c, *k.map, areas, g), k.result);
+    EXPECT_EQ(sim::gangs::objects_week::civilian_week(c, *k.map, areas, g), k.result);
     const auto& a = c.base.base;
     EXPECT_EQ(std::make_pair(a.f_3e.v, a.f_3f.v), k.home);
     EXPECT_EQ(a.base.pos, k.pos);
@@ -93,7 +93,7 @@ TEST(CivilianWeek, AttitudesDriftAQuarterOfTheWayOverTheUsedColumns) {
   person_fx::Areas areas;
   areas.in = {true, false, false, false};
   GameRng g{1};
-  sim::week::objects_week::civilian_week(c, city, areas, g);
+  sim::gangs::objects_week::civilian_week(c, city, areas, g);
   // T = 100 + 180 + A - 20 (mod 256): 4 inside the area, 24 outside.
   EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{1, 6, 6, 6, 6, 0, 0, 0}));
   EXPECT_EQ(areas.asked.front(), (std::pair<std::int16_t, std::int16_t>{6, 6}));
@@ -102,7 +102,7 @@ TEST(CivilianWeek, AttitudesDriftAQuarterOfTheWayOverTheUsedColumns) {
   auto n = civilian_at(6, 6);
   n.base.base.attitude.v = {1, 2, 3, 4, 200, 0, 0, 0};
   GameRng h{1};
-  sim::week::objects_week::civilian_week_with(n, city, h, sim::week::objects_week::new_city_target());
+  sim::gangs::objects_week::civilian_week_with(n, city, h, sim::gangs::objects_week::new_city_target());
   EXPECT_EQ(n.base.base.attitude.v, (std::array<std::uint8_t, 8>{1, 2, 3, 3, 150, 0, 0, 0}));
 }
 
@@ -116,7 +116,7 @@ TEST(CivilianWeek, TheRouteLosesItsStepsAndACivilianItsWalkMode) {
     c.base.route->head.bits_0c = {0x55, 0xF1};
     person_fx::Areas areas;
     GameRng g{1};
-    sim::week::objects_week::civilian_week(c, city, areas, g);
+    sim::gangs::objects_week::civilian_week(c, city, areas, g);
     ASSERT_TRUE(c.base.route);
     EXPECT_TRUE(c.base.route->steps.empty());
     EXPECT_EQ(c.base.route->head.bits_0c[1], kind == 0x10 ? 0x8D : 0xF1);
@@ -140,7 +140,7 @@ TEST(HoodWeekBefore, ResetsTheHoodsOwnFields) {
     h->base.base.route.emplace();
     h->base.seen_by_gang.v = {1, 2, 3, 4, 5, 6, 7, 8};
     auto w = world_fx::world_of({world_fx::obj(Class::Plain), o});
-    sim::week::objects_week::hood_week_before(w, 1);
+    sim::gangs::objects_week::hood_week_before(w, 1);
     const auto* got = w.obj(1).data.part<rec::HoodBase>();
     EXPECT_EQ(got->bits_a0, k.after);
     EXPECT_EQ(got->flags, 0xFF7BFFDFu);
@@ -154,7 +154,7 @@ TEST(HoodWeekBefore, ResetsTheHoodsOwnFields) {
   c.links = {world_fx::link("+0x2C", Ref{})};
   c.data.civilian()->base.route.emplace();
   auto w = world_fx::world_of({world_fx::obj(Class::Plain), c});
-  sim::week::objects_week::hood_week_before(w, 1);
+  sim::gangs::objects_week::hood_week_before(w, 1);
   EXPECT_TRUE(w.obj(1).links.empty());
   EXPECT_TRUE(w.obj(1).data.civilian()->base.route);
 }
@@ -183,7 +183,7 @@ TEST(OwnerHostilityDrift, OwnersOfAnchorsInRangeMoveATenthOfTheWay) {
   w.tile_links.push_link({1, 7, Ref(To{1}), Ref{}});   // (7, 1)
   w.tile_links.push_link({2, 8, Ref(To{3}), Ref{}});   // (13, 1)
   auto map = w.place_map();
-  sim::week::objects_week::owner_hostility_drift(w, map, 2, 0, 0);
+  sim::gangs::objects_week::owner_hostility_drift(w, map, 2, 0, 0);
   // 100 -> 110 -> 119; 0 -> 10 -> 19; columns 2 and 3 stay.
   EXPECT_EQ(w.obj(1).data.actor()->hostility.v, (std::array<std::uint8_t, 8>{119, 19, 50, 200, 0, 0, 0, 0}));
 
@@ -191,10 +191,10 @@ TEST(OwnerHostilityDrift, OwnersOfAnchorsInRangeMoveATenthOfTheWay) {
   // stays with N = 4.
   w.gang_slots.resize(4);
   w.obj_mut(1).data.actor()->hostility.v = {0, 0, 0, 0, 10, 0, 0, 0};
-  sim::week::objects_week::owner_hostility_drift(w, map, 2, 0, 0);
+  sim::gangs::objects_week::owner_hostility_drift(w, map, 2, 0, 0);
   EXPECT_EQ(w.obj(1).data.actor()->hostility.v, (std::array<std::uint8_t, 8>{38, 19, 9, 0, 10, 0, 0, 0}));
   // From (60, 0) only (13, 1) is in range, and it names no owner.
-  sim::week::objects_week::owner_hostility_drift(w, map, 2, 60, 0);
+  sim::gangs::objects_week::owner_hostility_drift(w, map, 2, 60, 0);
   EXPECT_EQ(w.obj(1).data.actor()->hostility.v, (std::array<std::uint8_t, 8>{38, 19, 9, 0, 10, 0, 0, 0}));
 }
 
@@ -207,12 +207,12 @@ TEST(WeekAnim, TheSetsStandingAnimationOrTheFirstThereIs) {
   for (auto [set, anim] : {std::pair{2, 7}, {0, 0x34}, {9, 0x34}}) {
     rec::Civilian c;
     c.base.f_58 = static_cast<std::uint8_t>(set);
-    sim::week::objects_week::week_anim(c, table);
+    sim::gangs::objects_week::week_anim(c, table);
     EXPECT_EQ(c.base.anim, anim) << set;
     EXPECT_EQ(c.base.base.base.f_11, 2);
   }
   rec::Civilian none;
-  sim::week::objects_week::week_anim(none, formats::tables::combat::Actions{});
+  sim::gangs::objects_week::week_anim(none, formats::tables::combat::Actions{});
   EXPECT_EQ(none.base.anim, 0);
 }
 
@@ -232,7 +232,7 @@ TEST(TramWeek, LeadingStopWaypointsGoAndTheLinksAreCleared) {
   auto w = world_fx::world_of({world_fx::obj(Class::Plain), tram, car});
   w.lists.rows[12] = {1, 2};
   w.chunk_values.chunk14_head[48] = 5;
-  EXPECT_EQ(sim::week::objects_week::tram_week(w), 2u);
+  EXPECT_EQ(sim::gangs::objects_week::tram_week(w), 2u);
   const auto& got = *w.obj(1).data.vehicle();
   ASSERT_EQ(got.waypoints.size(), 2u);
   EXPECT_EQ(got.waypoints[0].head.kind, 1);
@@ -248,7 +248,7 @@ TEST(TramWeek, LeadingStopWaypointsGoAndTheLinksAreCleared) {
   formats::save::objects::vehicle::Vehicle all;
   all.waypoints.resize(2);
   for (auto& p : all.waypoints) p.head.kind = 4;
-  EXPECT_EQ(sim::week::objects_week::tram_reset(all, 5), 0);
+  EXPECT_EQ(sim::gangs::objects_week::tram_reset(all, 5), 0);
   EXPECT_TRUE(all.waypoints.empty());
   EXPECT_EQ(all.f_48[0], 5);
 }
@@ -276,7 +276,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   auto map = w.place_map();
   person_fx::Areas areas;
   GameRng before = w.rng;
-  EXPECT_EQ(sim::week::objects_week::hood_week_no_gang(w, 1, map, areas), 1);
+  EXPECT_EQ(sim::gangs::objects_week::hood_week_no_gang(w, 1, map, areas), 1);
   GameRng r = before;
   sim::people::person::place_random(sim::people::person::MapPlaces(map), false, 9, r);  // the home test drew nothing
   EXPECT_EQ(w.rng, r);
@@ -309,10 +309,10 @@ TEST(InformerWeek, PermutationsAreTheLexicographicOrderings) {
       {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0}, {2, 3, 0, 1}, {2, 3, 1, 0},
       {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0},
   }};
-  EXPECT_EQ(sim::week::objects_week::permutations(), want);
+  EXPECT_EQ(sim::gangs::objects_week::permutations(), want);
 }
 
-sim::week::objects_week::Services doors() {
+sim::gangs::objects_week::Services doors() {
   return {[](const sim::world::World&) {
     return std::array<std::optional<Pos>, 4>{Pos{1, 1, 0, 0}, std::nullopt, Pos{3, 3, 0, 0}, Pos{4, 4, 0, 0}};
   }, nullptr, nullptr};
@@ -334,9 +334,9 @@ TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {
     w.rng = GameRng{seed_of[r]};
     auto map = w.place_map();
     person_fx::Areas areas;
-    sim::week::objects_week::UpkeepSummary s;
-    ASSERT_TRUE(sim::week::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
-    const auto& perm = sim::week::objects_week::permutations()[r < 24 ? r : r - 24];
+    sim::gangs::objects_week::UpkeepSummary s;
+    ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
+    const auto& perm = sim::gangs::objects_week::permutations()[r < 24 ? r : r - 24];
     const Pos d[4] = {{1, 1, 0, 0}, {-1, -1, 48, 48}, {3, 3, 0, 0}, {4, 4, 0, 0}};
     std::array<Pos, 4> slots;
     for (int k = 0; k < 4; ++k) slots[perm[k]] = d[k];
@@ -365,7 +365,7 @@ TEST(WeeklyVirtual, KindsWithoutARoutineAreCountedInOrder) {
   auto map = w.place_map();
   person_fx::Areas areas;
   const std::uint8_t rows[] = {9, 10};
-  auto s = sim::week::objects_week::lists_weekly_with(w, rows, map, areas, doors());
+  auto s = sim::gangs::objects_week::lists_weekly_with(w, rows, map, areas, doors());
   EXPECT_EQ(s.not_implemented,
             (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{0x00, 1}, {0x11, 1}, {0x19, 1}, {0x23, 2}}));
 }
@@ -388,16 +388,16 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
     w.lists.fbi = 2;
     auto map = w.place_map();
     person_fx::Areas areas;
-    sim::week::objects_week::UpkeepSummary s;
+    sim::gangs::objects_week::UpkeepSummary s;
     GameRng before = w.rng;
-    ASSERT_TRUE(sim::week::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
+    ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
     const auto& got = *w.obj(1).data.get<Class::T15>();
     EXPECT_EQ(got.f_70.v[0], assigned ? 7 : 0);
     EXPECT_EQ(got.base.street_kind, 0);  // the street tile's own
     EXPECT_EQ(got.base.base.base.bits_24b, 0);
     EXPECT_EQ(got.base.base.base.base.f_11, 2);
     EXPECT_EQ(w.rng, before);  // no draws
-    EXPECT_EQ(s, sim::week::objects_week::UpkeepSummary{});
+    EXPECT_EQ(s, sim::gangs::objects_week::UpkeepSummary{});
   }
 }
 
@@ -421,9 +421,9 @@ TEST(OwnerWeek, AttitudesDriftWithTheOwnersConstantAndTheTagsGo) {
   auto map = w.place_map();
   person_fx::Areas areas;
   areas.in = {true, false, false, false};
-  sim::week::objects_week::UpkeepSummary s;
+  sim::gangs::objects_week::UpkeepSummary s;
   GameRng before = w.rng;
-  ASSERT_TRUE(sim::week::objects_week::weekly_virtual(w, 1, map, areas, s));
+  ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual(w, 1, map, areas, s));
   // T = 100 + A + 40 - 20: 120 in the area, 140 outside.
   EXPECT_EQ(w.obj(1).data.actor()->attitude.v, (std::array<std::uint8_t, 8>{30, 35, 35, 35, 0, 0, 0, 0}));
   EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("route.step", Ref{})}));
@@ -441,7 +441,7 @@ TEST(CivilianWeek, EachHomeTestLeavesItsProbeNote) {
   person_fx::Areas areas;
   sim::core::draw_probe::start_notes();
   GameRng g{0x1234};
-  sim::week::objects_week::civilian_week(c, city, areas, g);
+  sim::gangs::objects_week::civilian_week(c, city, areas, g);
   auto notes = sim::core::draw_probe::take_notes();
   ASSERT_TRUE(notes);
   EXPECT_EQ(*notes, std::vector<std::string>{"B -1,7 seed=1234"});
@@ -455,8 +455,8 @@ using namespace sim::world::object;
 
 thread_local std::vector<ObjId> RETIRED;
 
-sim::week::objects_week::Services group_services() {
-  sim::week::objects_week::Services s;
+sim::gangs::objects_week::Services group_services() {
+  sim::gangs::objects_week::Services s;
   s.hq_doors = nullptr;
   s.retire = [](sim::world::World&, ObjId id) { RETIRED.push_back(id); };
   s.fill_members = [](sim::world::World&, ObjId) { return std::optional<std::vector<ObjId>>(std::vector<ObjId>{}); };
@@ -501,7 +501,7 @@ TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
   auto w = group_world(true);
   auto map = w.place_map();
   person_fx::Areas areas;
-  auto s = sim::week::objects_week::objects_week_with(w, map, areas, group_services());
+  auto s = sim::gangs::objects_week::objects_week_with(w, map, areas, group_services());
   EXPECT_EQ(s.gone_removed, 1u);  // slot 3 from row 0
   EXPECT_EQ(w.lists.rows[0], std::vector<ObjId>{2});
   EXPECT_EQ(w.lists.rows[3], std::vector<ObjId>{1});
@@ -530,8 +530,8 @@ TEST(GroupWeek, AGroupWithoutItsBuildingIsDissolved) {
   auto w = group_world(false);
   auto map = w.place_map();
   person_fx::Areas areas;
-  sim::week::objects_week::UpkeepSummary s;
-  sim::week::objects_week::group_week(w, 1, map, areas, s, group_services());
+  sim::gangs::objects_week::UpkeepSummary s;
+  sim::gangs::objects_week::group_week(w, 1, map, areas, s, group_services());
   EXPECT_EQ(s.groups_dissolved, 1u);
   EXPECT_TRUE(w.lists.rows[3].empty());
   EXPECT_TRUE(w.index.dirty);
@@ -565,12 +565,12 @@ sim::world::World entry_world(bool assets) {
 
 TEST(ObjectsWeekEntries, TheWorldsMapAndGangGridsOrNoneWithoutAssets) {
   auto bare = entry_world(false);
-  EXPECT_FALSE(sim::week::objects_week::objects_week(bare));
+  EXPECT_FALSE(sim::gangs::objects_week::objects_week(bare));
   const std::uint8_t rows[] = {0, 4};
-  EXPECT_FALSE(sim::week::objects_week::lists_weekly(bare, rows));
+  EXPECT_FALSE(sim::gangs::objects_week::lists_weekly(bare, rows));
   EXPECT_EQ(bare.rng.state, 4242u);
 
-  sim::week::objects_week::UpkeepSummary want;
+  sim::gangs::objects_week::UpkeepSummary want;
   want.civilians_done = 1;
   want.replaced = 1;  // no house on the city
   want.not_implemented = {{0x19, 1}};
@@ -578,13 +578,13 @@ TEST(ObjectsWeekEntries, TheWorldsMapAndGangGridsOrNoneWithoutAssets) {
     SCOPED_TRACE(listed ? "lists_weekly" : "objects_week");
     auto w = entry_world(true);
     auto twin = entry_world(true);
-    auto got = listed ? sim::week::objects_week::lists_weekly(w, rows) : sim::week::objects_week::objects_week(w);
+    auto got = listed ? sim::gangs::objects_week::lists_weekly(w, rows) : sim::gangs::objects_week::objects_week(w);
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, want);
     auto kit = sim::people::spawn::person_kit(twin);
     auto map = twin.place_map();
-    auto same = listed ? sim::week::objects_week::lists_weekly_with(twin, rows, map, kit->gang_grids)
-                       : sim::week::objects_week::objects_week_with(twin, map, kit->gang_grids);
+    auto same = listed ? sim::gangs::objects_week::lists_weekly_with(twin, rows, map, kit->gang_grids)
+                       : sim::gangs::objects_week::objects_week_with(twin, map, kit->gang_grids);
     EXPECT_EQ(same, want);
     EXPECT_EQ(w.rng, twin.rng);
     EXPECT_NE(w.rng.state, 4242u);

@@ -15,7 +15,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::gangs::player_pointer {
+namespace sim::world::player_pointer {
 
 // The pointer's offset byte while it is sound.
 inline constexpr std::uint8_t SOUND_OFFSET = 48;
@@ -34,4 +34,4 @@ std::optional<world::object::ObjId> local_gang(const world::World& world);
 // Whether the pointer is displaced (mode 1 with an offset other than 48).
 bool displaced(const world::World& world);
 
-}  // namespace sim::gangs::player_pointer
+}  // namespace sim::world::player_pointer

@@ -1,4 +1,4 @@
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace {
 
 using namespace roster_fx;
-namespace po = sim::gangs::plan_overlay;
+namespace po = sim::map::plan_overlay;
 namespace city = formats::save::city;
 
 constexpr std::uint32_t W = 4, H = 4;

@@ -1,4 +1,4 @@
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "formats/save/objects/gang.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::gangs::player_pointer {
+namespace sim::world::player_pointer {
 
 namespace rec = formats::save::objects::person;
 
@@ -99,4 +99,4 @@ std::optional<world::object::ObjId> local_gang(const world::World& w) {
   return w.gang_slots[slot].gang;
 }
 
-}  // namespace sim::gangs::player_pointer
+}  // namespace sim::world::player_pointer

@@ -1,4 +1,4 @@
-#include "sim/gangs/plan_overlay.hpp"
+#include "sim/map/plan_overlay.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -9,13 +9,13 @@
 #include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/economy/buildings.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/player_pointer.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::gangs::plan_overlay {
+namespace sim::map::plan_overlay {
 
 namespace city = formats::save::city;
 namespace rec = formats::save::objects::person;
@@ -545,7 +545,7 @@ void territory_edges(world::World& w) {
     for (const auto& o : overlays) list.push_back(o.edges[c]);
     list.resize(count, 0);
   }
-  if (!player_pointer::local_gang(w) || w.player_gang >= w.gang_slots.size()) return;
+  if (!world::player_pointer::local_gang(w) || w.player_gang >= w.gang_slots.size()) return;
   const ObjId gang = w.gang_slots[w.player_gang].gang;
   if (!w.obj(gang).data.get<Class::Gang>()) return;
   auto& grid = w.obj_mut(gang).data.get<Class::Gang>()->grid_a;
@@ -564,7 +564,7 @@ void territory_edges(world::World& w) {
 
 StrayGrid qz9_stray_grid(const world::World& w) {
   StrayGrid out;
-  const bool mark = player_pointer::displaced(w);
+  const bool mark = world::player_pointer::displaced(w);
   const auto* gang = w.player_gang < w.gang_slots.size()
                          ? w.obj(w.gang_slots[w.player_gang].gang).data.get<Class::Gang>()
                          : nullptr;
@@ -573,9 +573,9 @@ StrayGrid qz9_stray_grid(const world::World& w) {
     return out;
   }
   const std::uint32_t n = w.player_pointer.offset;
-  out.origin = player_pointer::read_u32(*gang, 0, 1292 + n);
-  out.width = player_pointer::read_u32(*gang, 0, 1296 + n);
-  out.height = player_pointer::read_u32(*gang, 0, 1300 + n);
+  out.origin = world::player_pointer::read_u32(*gang, 0, 1292 + n);
+  out.width = world::player_pointer::read_u32(*gang, 0, 1296 + n);
+  out.height = world::player_pointer::read_u32(*gang, 0, 1300 + n);
   const auto pw = static_cast<std::int32_t>(out.width), ph = static_cast<std::int32_t>(out.height);
   if (out.width * out.height > 7) {
     out.flag = 1;
@@ -591,4 +591,4 @@ StrayGrid qz9_stray_grid(const world::World& w) {
   return out;
 }
 
-}  // namespace sim::gangs::plan_overlay
+}  // namespace sim::map::plan_overlay
