@@ -77,6 +77,7 @@ struct OrgSession {
   // The whole organiser frame, as the loop draws it.
   void draw() {
     game::org_art::select(f.width, f.height);
+    o.settle(*s);
     o.draw(f, *art, *s);
   }
 };

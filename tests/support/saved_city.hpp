@@ -146,6 +146,7 @@ struct OrgHere {
   }
   void draw() {
     game::org_art::select(f.width, f.height);
+    o.settle(*s);
     o.draw(f, *art, *s);
   }
   // A point of the button's rectangle in `button_list` that the hit test

@@ -589,6 +589,7 @@ class ViewDouble : public game::loop::ViewHost {
     return autosave_answer;
   }
   void org_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("org_draw", {}); }
+  void org_settle(session::Session& /*s*/) override {}
   void org_set_page(std::int32_t page) override { note("org_set_page", {std::int64_t(page)}); }
   bool org_sub_open_answer{};
   bool org_sub_open() const override {

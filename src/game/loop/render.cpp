@@ -364,6 +364,7 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
     ui.ui_ms += ms;
   };
   k.draw = [&f, &art, &s, &ui, markers, pointer](std::uint32_t) {
+    if (ui.views->organiser_open()) ui.views->org_settle(s);
     render(f, art, s, ui, markers);
     shell::mods_glue::init();
     shell::mods_glue::draw(f, art, s, ui, pointer.first, pointer.second);

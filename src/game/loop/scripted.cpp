@@ -346,6 +346,9 @@ void compose_check(const Run& r) {
 
 void compose(Run& r) {
   compose_check(r);
+  // A scripted frame runs no update: the organiser's pages record their
+  // state here, outside drawing, as the update does.
+  if (r.ui.views->organiser_open()) r.ui.views->org_settle(r.s);
   render(*r.frame, r.art, r.s, r.ui, r.markers);
 }
 

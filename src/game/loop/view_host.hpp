@@ -423,6 +423,9 @@ class ViewHost {
   virtual OrgSounds org_take_sounds() = 0;
   virtual std::expected<void, std::string> autosave(session::Session& s) = 0;
   virtual void org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
+  // What the open organiser's pages record before a frame is drawn; its
+  // update does it, so only frames drawn without one ask for it.
+  virtual void org_settle(session::Session& s) = 0;
   virtual void org_set_page(std::int32_t page) = 0;
   // Presses the organiser's tab of a page.
   virtual void org_fire_tab(session::Session& s, std::int32_t page) = 0;

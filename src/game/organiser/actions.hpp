@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+#include <span>
+
+#include "game/organiser/page_types.hpp"
+#include "game/organiser/update.hpp"
+
 namespace game::session {
 struct Session;
 }
@@ -16,6 +21,23 @@ struct Btn;
 
 // Counted when a button carries a payload the pages never push.
 inline constexpr const char* PAYLOAD_NOTE = "organiser: button payload out of range";
+
+// The frame's own buttons: the page tabs and navigation, the street
+// button, help, people and their actions, the pay editor, and the areas
+// that only register.
+std::span<const ButtonRow> frame_buttons();
+
+// A payload outside the ranges the pages push does nothing: counted, and
+// the organiser stays.
+OrgOutcome out_of_range();
+// The value clamped into 32 bits.
+std::int32_t clamp32(std::int64_t v);
+
+// p * 4 / 5, rounded down: a point of the 640 layout's scaled frame.
+std::int32_t unscale(std::int32_t p);
+// A staff page's pay button: closes the page's open editor, else opens one
+// on the staff member.
+void staff_pay(Organiser& o, session::Session& s, bool& open, std::optional<std::uint32_t> who);
 
 bool is_lieutenant(const session::Session& s, std::uint32_t person);
 // Alive and in the player's gang's "any" list.

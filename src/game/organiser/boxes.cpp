@@ -5,7 +5,10 @@
 #include "base/text.hpp"
 #include "game/organiser/box_info.hpp"
 #include "game/organiser/confirm.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/orders/commands.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/windrag.hpp"
 #include "sim/gangs/actions.hpp"
@@ -148,7 +151,7 @@ OrgOutcome Organiser::box_answer(session::Session& s, std::uint32_t id, std::uin
   switch (ask.kind) {
     case K::GiveOrder:
     case K::GiveBomb:
-      if (yes) calls.card_give_bomb(*this, s, ask);
+      if (yes) orders::give_asked(*this, s, ask);
       break;
     case K::Quit:
       if (yes) {
@@ -195,9 +198,9 @@ OrgOutcome Organiser::box_answer(session::Session& s, std::uint32_t id, std::uin
       break;
     case K::StaffRetry:
       if (yes)
-        calls.retry_staff_yes(*this, s, ask);
+        money::retry_staff_yes(*this, s, ask.action, ask.flag != 0, ask.person, ask.plan);
       else
-        calls.retry_staff_no(*this, s, ask);
+        reports::retry_staff_no(*this, s, ask);
       break;
     case K::Info:
     case K::Notice:

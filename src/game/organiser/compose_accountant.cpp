@@ -8,6 +8,8 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/maps/maps_page.hpp"
+#include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
 #include "game/session/session.hpp"
@@ -70,73 +72,71 @@ constexpr std::array<std::int32_t, 10> OVERLAY_DX = {4, 4, 4, 3, 3, 3, 3, 3, 3, 
 
 }  // namespace
 
-void Organiser::compose_lawyer(gfx::Frame& f, gfx::Art& art, session::Session& s) { calls.lawyer(*this, f, art, s); }
-
-void Organiser::compose_accountant(gfx::Frame& f, gfx::Art& art, session::Session& s) {
+void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
   const std::vector<std::string> lines = compose::money_lines(w);
   const auto acc_list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1A);
   const Id acc_id = acc_list.empty() ? 0 : acc_list.front();
   const bool has_acc = !acc_list.empty();
-  const org_art::OrgArt* oa = calls.org_art();
-  const bool staff_recs = calls.records().accountant_card() != nullptr;
-  const auto& pb = page_box;
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const bool staff_recs = o.calls.records().accountant_card() != nullptr;
+  const auto& pb = o.page_box;
   auto card = [&](Id a) {
-    people.chosen = a;
-    calls.staff_card(*this, f, art, s, a, card_state(w, a));
+    o.people.chosen = a;
+    o.calls.staff_card(o, f, art, s, a, card_state(w, a));
   };
 
-  if (!oa || !calls.acc_recs()) {
+  if (!oa || !o.calls.acc_recs()) {
     std::int32_t y = pb[1];
     if (staff_recs && oa && has_acc) {
       card(acc_id);
-      y = origin.second + 205;
+      y = o.origin.second + 205;
     }
     for (const std::string& l : lines) {
       f.text(art, pb[0], y, l);
       y += 14;
     }
     if (has_acc) {
-      people.chosen = acc_id;
-      calls.details(*this, f, art, s, pb[3], pb[1]);
+      o.people.chosen = acc_id;
+      o.calls.details(o, f, art, s, pb[3], pb[1]);
     } else {
       f.text(art, pb[3], pb[1], "No accountant (hire one on the Recruit page).");
     }
-    calls.acc_panel(*this, f, art, s);
-    calls.clip_draw(*this, f, art);
+    o.calls.acc_panel(o, f, art, s);
+    o.calls.clip_draw(o, f, art);
     return;
   }
 
   if (has_acc && staff_recs)
     card(acc_id);
   else
-    calls.acc_blank_card(*this, f, art);
-  if (!money.acc_side) calls.acc_entry(*this, s, false, 0);
-  const std::uint8_t tab = money.acc_side.value_or(0);
+    o.calls.acc_blank_card(o, f, art);
+  if (!o.money.acc_side) o.calls.acc_entry(o, s, false, 0);
+  const std::uint8_t tab = o.money.acc_side.value_or(0);
   if (tab == 4)
-    calls.roof_page(*this, f, art, s, 0);
+    o.calls.roof_page(o, f, art, s, 0);
   else if (tab == 7)
-    calls.acc_finance(*this, f, art, s);
+    o.calls.acc_finance(o, f, art, s);
   else
-    calls.acc_map(*this, f, art, s);
-  calls.acc_panel(*this, f, art, s);
-  if (has_acc && money.tax_open) calls.acc_tax_panel(*this, f, art, s);
-  if (money.audit_open) calls.acc_audit_panel(*this, f, art, s);
-  if (has_acc) calls.officer_draw(*this, f, art, s);
-  calls.clip_draw(*this, f, art);
-  calls.audit_card_draw(*this, f, art, s, 0);
-  if (people.pay && money.acc_pay) calls.acc_pay_editor(*this, f, art, s);
+    o.calls.acc_map(o, f, art, s);
+  o.calls.acc_panel(o, f, art, s);
+  if (has_acc && o.money.tax_open) o.calls.acc_tax_panel(o, f, art, s);
+  if (o.money.audit_open) o.calls.acc_audit_panel(o, f, art, s);
+  if (has_acc) o.calls.officer_draw(o, f, art, s);
+  o.calls.clip_draw(o, f, art);
+  o.calls.audit_card_draw(o, f, art, s, 0);
+  if (o.people.pay && o.money.acc_pay) o.calls.acc_pay_editor(o, f, art, s);
 }
 
-void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) {
+void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
-  auto& pg = pages;
+  auto& pg = o.pages;
   if (pg.roof_large) {
-    calls.roof_page(*this, f, art, s, 1);
-    calls.spread_card(*this, f, art, s);
+    o.calls.roof_page(o, f, art, s, 1);
+    o.calls.spread_card(o, f, art, s);
     return;
   }
-  const auto [ox, oy] = origin;
+  const auto [ox, oy] = o.origin;
   if (!pg.map_centre) {
     const std::uint32_t slot = compose::player_slot(w);
     const auto* hq = compose::holds_gang(w, slot) ? &sim::week::gang_data(w, slot).pos_2d0 : nullptr;
@@ -150,33 +150,33 @@ void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) 
   pg.map_view->y = oy + 51;
   const views::plan::View& v = *pg.map_view;
 
-  const std::optional<views::plan::Layers> layers = calls.map_layers(*this, s);
+  const std::optional<views::plan::Layers> layers = o.calls.map_layers(o, s);
   const views::plan::Layers* lp = layers ? &*layers : nullptr;
-  if (scaled) {
+  if (o.scaled) {
     views::plan::View small = v;
     const pages::ViewRect r = pages::small_view({v.x, v.y, v.w, v.h, 0});
     small.x = r.x, small.y = r.y, small.w = r.w, small.h = r.h;
     f.scaled640 = false;
-    views::plan::draw_all(f, art, w, small, overlay_bits, s.plan_switches, lp, std::nullopt, {});
-    calls.plan_label_draw(*this, f, art, s, 1);
+    views::plan::draw_all(f, art, w, small, o.overlay_bits, s.plan_switches, lp, std::nullopt, {});
+    o.calls.plan_label_draw(o, f, art, s, 1);
     f.scaled640 = true;
   } else {
-    views::plan::draw_all(f, art, w, v, overlay_bits, s.plan_switches, lp, std::nullopt, {});
-    calls.plan_pick_draw(*this, f, art, s, 1);
-    calls.plan_label_draw(*this, f, art, s, 1);
+    views::plan::draw_all(f, art, w, v, o.overlay_bits, s.plan_switches, lp, std::nullopt, {});
+    o.calls.plan_pick_draw(o, f, art, s, 1);
+    o.calls.plan_label_draw(o, f, art, s, 1);
   }
-  maps_drawn = true;
+  o.maps_drawn = true;
   f.clip_all();
-  buttons.push_back({v.x, v.y, v.w, v.h, Btn::pg({pages::PgBtn::Kind::MapClick, 0})});
+  o.buttons.push_back({v.x, v.y, v.w, v.h, Btn::pg({pages::PgBtn::Kind::MapClick, 0})});
 
-  const org_art::OrgArt* oa = calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art();
   auto sprite = [&](std::uint8_t sheet, std::uint16_t index, std::int32_t x, std::int32_t y) {
     if (oa) oa->draw(f, sheet, index, x, y);
   };
   auto rect = [&](std::uint8_t sheet, std::uint16_t index, std::int32_t x, std::int32_t y) {
     return oa ? sprite_rect(*oa, sheet, index, x, y) : gfx::Rect{x, y, 30, 30};
   };
-  const org_rec::ByPlace* places = oa ? calls.records().by_place() : nullptr;
+  const org_rec::ByPlace* places = oa ? o.calls.records().by_place() : nullptr;
   auto tips = [&](const std::optional<org_rec::Group>& g, const std::vector<gfx::Rect>& rects) {
     if (oa && g) org_rec::tip_group(f, *oa, *g, rects, ox, oy);
   };
@@ -189,13 +189,13 @@ void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) 
     const auto index = static_cast<std::uint16_t>(k + 1);
     if (k == 0 || (k == 1 && picked)) sprite(4, index, x, y);
     rects.push_back(rect(4, index, x, y));
-    push(*this, rects.back(), Btn::pg({pages::PgBtn::Kind::MapTool, k}));
+    push(o, rects.back(), Btn::pg({pages::PgBtn::Kind::MapTool, k}));
   }
   tips(places ? places->group(4, 0, 746, 52) : std::nullopt, rects);
   // The overlay column.
   sprite(4, 7, ox + 747, oy + 175);
   const bool list_off = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1F_A).empty() ||
-                        calls.card_in_setup(*this, map_return_page);
+                        o.calls.card_in_setup(o, o.map_return_page);
   const std::optional<org_rec::Group> overlays = places ? places->group(4, 7, 747, 175) : std::nullopt;
   rects.clear();
   for (std::int32_t k = 0; k < 10; ++k) {
@@ -203,20 +203,20 @@ void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) 
     const auto lit = static_cast<std::uint16_t>(k + 8);
     const bool off = k == 1 && list_off;
     if (off && overlays) {
-      const org_rec::GroupHead& h = scaled ? overlays->h640 : overlays->h800;
+      const org_rec::GroupHead& h = o.scaled ? overlays->h640 : overlays->h800;
       sprite(h.file, static_cast<std::uint16_t>(h.first2 + k), x, y);
     }
-    if ((overlay_bits & OVERLAY_BITS[static_cast<std::size_t>(k)]) != 0) sprite(4, lit, x, y);
+    if ((o.overlay_bits & OVERLAY_BITS[static_cast<std::size_t>(k)]) != 0) sprite(4, lit, x, y);
     rects.push_back(rect(4, lit, x, y));
-    if (!off) push(*this, rects.back(), Btn::pg({pages::PgBtn::Kind::MapOverlay, k}));
+    if (!off) push(o, rects.back(), Btn::pg({pages::PgBtn::Kind::MapOverlay, k}));
   }
   tips(overlays, rects);
   // The close button.
   sprite(0, 62, ox + 718, oy + 48);
   const gfx::Rect close = rect(0, 62, ox + 718, oy + 48);
   if (const auto b = places ? places->btn(0, 62, 718, 48) : std::nullopt) org_rec::tip_btn(f, *b, close, ox, oy);
-  push(*this, close, Btn::pg({pages::PgBtn::Kind::ClosePage, 0}));
-  calls.spread_card(*this, f, art, s);
+  push(o, close, Btn::pg({pages::PgBtn::Kind::ClosePage, 0}));
+  o.calls.spread_card(o, f, art, s);
 }
 
 views::plan::View compose::maps_view(std::pair<std::int32_t, std::int32_t> centre, std::int32_t plan_w,

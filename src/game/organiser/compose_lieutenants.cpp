@@ -14,6 +14,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/compositor.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/lieutenants_page.hpp"
 #include "game/session/session.hpp"
 #include "sim/people/hoods.hpp"
 
@@ -194,17 +195,17 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
 
 }  // namespace
 
-void Organiser::compose_lieutenants(gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = calls.org_art();
-  const std::optional<Id> lt = oa ? calls.card_lt(*this, s) : std::nullopt;
-  if (lt && calls.lt_card(*this, f, art, s, *lt, 0)) {
-    card_view(*this, f, art, s, *lt);
-  } else if (const org_rec::LtTabs* tabs = oa && !lt ? calls.records().lt_tabs() : nullptr) {
-    tab_view(*this, f, art, s, *oa, *tabs);
+void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const std::optional<Id> lt = oa ? o.calls.card_lt(o, s) : std::nullopt;
+  if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) {
+    card_view(o, f, art, s, *lt);
+  } else if (const org_rec::LtTabs* tabs = oa && !lt ? o.calls.records().lt_tabs() : nullptr) {
+    tab_view(o, f, art, s, *oa, *tabs);
   } else {
-    text_view(*this, f, art, s, oa != nullptr, oa ? lt : calls.card_lt(*this, s));
+    text_view(o, f, art, s, oa != nullptr, oa ? lt : o.calls.card_lt(o, s));
   }
-  compose::shared_end(*this, f, art, s);
+  compose::shared_end(o, f, art, s);
 }
 
 void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {

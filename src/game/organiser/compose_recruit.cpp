@@ -11,6 +11,9 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/draw.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/gangs_page.hpp"
+#include "game/organiser/people/recruit_page.hpp"
+#include "game/organiser/people/resources_page.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "game/views/plan/info.hpp"
@@ -171,150 +174,150 @@ std::optional<std::size_t> compose::res_picture(std::uint8_t code) {
   return std::nullopt;
 }
 
-void Organiser::compose_resources(gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  calls.resources(*this, f, art, s);
-  if (!res_drag.started || !calls.org_art()) return;
-  const std::optional<std::size_t> pic = compose::res_picture(res_drag.code);
+void people::ResourcesPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  o.calls.resources(o, f, art, s);
+  if (!o.res_drag.started || !o.calls.org_art()) return;
+  const std::optional<std::size_t> pic = compose::res_picture(o.res_drag.code);
   if (!pic) return;
   const bool was = f.scaled640;
   f.scaled640 = false;
   f.clip_all();
-  calls.res_drag_pic(*this, f, *pic, mouse.first, mouse.second);
+  o.calls.res_drag_pic(o, f, *pic, o.mouse.first, o.mouse.second);
   f.scaled640 = was;
 }
 
-void Organiser::compose_gangs(gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = calls.org_art();
-  if (!calls.gangs_rec(*this, f, art, s)) {
-    gangs_text(*this, f, art, s, oa != nullptr);
+void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  if (!o.calls.gangs_rec(o, f, art, s)) {
+    gangs_text(o, f, art, s, oa != nullptr);
     return;
   }
-  if (people.gangs_map) {
-    if (people.gangs_plan)
-      calls.acc_map(*this, f, art, s);
+  if (o.people.gangs_map) {
+    if (o.people.gangs_plan)
+      o.calls.acc_map(o, f, art, s);
     else
-      calls.roof_page(*this, f, art, s, 0);
+      o.calls.roof_page(o, f, art, s, 0);
     return;
   }
-  org_rec::Holders& recs = calls.records();
+  org_rec::Holders& recs = o.calls.records();
   bool listed = false;
   if (oa && recs.hoodlist_page()) {
-    const std::vector<std::uint32_t> ids = calls.gangs_ids(*this, s);
-    listed = calls.hood_list_rec(*this, f, art, s, ids);
+    const std::vector<std::uint32_t> ids = o.calls.gangs_ids(o, s);
+    listed = o.calls.hood_list_rec(o, f, art, s, ids);
   }
   if (!listed) {
-    gangs_right_text(*this, f, art, s);
+    gangs_right_text(o, f, art, s);
     return;
   }
   const org_rec::DiplomacyPage* dip = oa ? recs.diplomacy_page() : nullptr;
   if (!dip || !dip->informer) return;
-  const std::optional<Snitch> offer = calls.snitch(*this, s);
-  if (offer && offer->price != 0) informer(*this, f, *oa, *dip->informer, offer->price, player_cash(s.world));
+  const std::optional<Snitch> offer = o.calls.snitch(o, s);
+  if (offer && offer->price != 0) informer(o, f, *oa, *dip->informer, offer->price, player_cash(s.world));
 }
 
-void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& s) {
+void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
-  const org_art::OrgArt* oa = calls.org_art();
-  const org_rec::RecruitPage* rec = oa ? calls.records().recruit_page() : nullptr;
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_rec::RecruitPage* rec = oa ? o.calls.records().recruit_page() : nullptr;
   const std::optional<Id> gang = compose::gang_object(w);
   const auto any = compose::list_of(w, gang, sim::world::link_names::ANY);
   const std::vector<Id> candidates(any.begin(), any.end());
-  const auto& pb = page_box;
+  const auto& pb = o.page_box;
   if (!rec) {
     f.text(art, pb[0], pb[1], base::cat("Candidates found by recruit orders: ", candidates.size()));
     if (candidates.empty()) {
       f.text(art, pb[0], pb[1] + 14, "(give a lieutenant a Recruit order");
       f.text(art, pb[0], pb[1] + 28, "to find people for hire)");
     }
-    calls.people_list(*this, f, art, w, candidates, pb[0], pb[1] + 46, 2 * pb[2]);
-    calls.details(*this, f, art, s, pb[3], pb[1]);
-    compose::shared_end(*this, f, art, s);
+    o.calls.people_list(o, f, art, w, candidates, pb[0], pb[1] + 46, 2 * pb[2]);
+    o.calls.details(o, f, art, s, pb[3], pb[1]);
+    compose::shared_end(o, f, art, s);
     return;
   }
-  const auto [ox, oy] = origin;
+  const auto [ox, oy] = o.origin;
 
   // The lieutenant whose card stands on the left.
   const std::vector<Id> lts = compose::lieutenants(w);
-  calls.lt_sync(*this, s);
-  std::optional<Id> lt = calls.card_lt(*this, s);
+  o.calls.lt_sync(o, s);
+  std::optional<Id> lt = o.calls.card_lt(o, s);
   if (!lt && !lts.empty()) lt = lts.front();
   std::optional<PageCalls::LeftRest> rest;
-  if (lt && calls.lt_card(*this, f, art, s, *lt, 0)) rest = calls.lt_left_rest(*this, f, art, s, *lt, Btn::Kind::TeamLt);
-  calls.clip_draw(*this, f, art);
-  calls.biz_draw(*this, f, art);
+  if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) rest = o.calls.lt_left_rest(o, f, art, s, *lt, Btn::Kind::TeamLt);
+  o.calls.clip_draw(o, f, art);
+  o.calls.biz_draw(o, f, art);
 
   // The candidates by category, the shown one and the scroll.
   std::array<std::vector<Id>, 3> cats;
-  for (Id c : candidates) cats[std::min<std::uint8_t>(calls.rec_category(w, c), 2)].push_back(c);
-  people.rec_cat = std::min<std::uint8_t>(people.rec_cat, 2);
-  if (cats[people.rec_cat].empty()) {
+  for (Id c : candidates) cats[std::min<std::uint8_t>(o.calls.rec_category(w, c), 2)].push_back(c);
+  o.people.rec_cat = std::min<std::uint8_t>(o.people.rec_cat, 2);
+  if (cats[o.people.rec_cat].empty()) {
     for (std::uint8_t k = 0; k < 3; ++k)
       if (!cats[k].empty()) {
-        people.rec_cat = k;
+        o.people.rec_cat = k;
         break;
       }
-    people.rec_preview.reset();
+    o.people.rec_preview.reset();
   }
-  const std::uint8_t shown_cat = people.rec_preview ? std::min<std::uint8_t>(*people.rec_preview, 2) : people.rec_cat;
+  const std::uint8_t shown_cat = o.people.rec_preview ? std::min<std::uint8_t>(*o.people.rec_preview, 2) : o.people.rec_cat;
   const std::vector<Id>& list = cats[shown_cat];
   const auto n = static_cast<std::int32_t>(list.size());
-  while (people.rec_scroll > 0 && people.rec_scroll >= n) people.rec_scroll = std::max(0, people.rec_scroll - 4);
+  while (o.people.rec_scroll > 0 && o.people.rec_scroll >= n) o.people.rec_scroll = std::max(0, o.people.rec_scroll - 4);
 
   org_rec::draw_spr(f, *oa, rec->background, 0, ox, oy);
   std::array<std::uint8_t, 3> states{};
-  for (std::uint8_t k = 0; k < 3; ++k) states[k] = cats[k].empty() ? 2 : k == people.rec_cat ? 1 : 0;
+  for (std::uint8_t k = 0; k < 3; ++k) states[k] = cats[k].empty() ? 2 : k == o.people.rec_cat ? 1 : 0;
   const std::vector<gfx::Rect> tabs = org_rec::draw_group(f, *oa, rec->category_tabs, states, ox, oy);
   for (std::size_t k = 0; k < std::min<std::size_t>(tabs.size(), 3); ++k)
-    if (states[k] == 0) push(*this, tabs[k], Btn::of(Btn::Kind::RecCat, static_cast<std::int64_t>(k)));
-  auto state_of = [&](const Btn& b) -> std::uint8_t { return held == b ? 1 : 0; };
-  if (people.rec_cat == 2) {
+    if (states[k] == 0) push(o, tabs[k], Btn::of(Btn::Kind::RecCat, static_cast<std::int64_t>(k)));
+  auto state_of = [&](const Btn& b) -> std::uint8_t { return o.held == b ? 1 : 0; };
+  if (o.people.rec_cat == 2) {
     const Btn all = Btn::act(Act{Act::Kind::HireAll, 0});
-    push(*this, org_rec::draw_btn(f, *oa, rec->hire_all, state_of(all), ox, oy), all);
+    push(o, org_rec::draw_btn(f, *oa, rec->hire_all, state_of(all), ox, oy), all);
   }
 
   // The candidate rows from the scroll on.
   std::int32_t listed = 0;
-  for (std::size_t i = 0; i < rec->cards.size() && people.rec_scroll + static_cast<std::int32_t>(i) < n; ++i) {
+  for (std::size_t i = 0; i < rec->cards.size() && o.people.rec_scroll + static_cast<std::int32_t>(i) < n; ++i) {
     const org_rec::RecruitCard& card = rec->cards[i];
-    const Id c = list[static_cast<std::size_t>(people.rec_scroll) + i];
+    const Id c = list[static_cast<std::size_t>(o.people.rec_scroll) + i];
     ++listed;
     org_rec::draw_spr(f, *oa, card.back, 0, ox, oy);
-    const std::int32_t px = scaled ? compose::from640_up(card.portrait.r640.x) : ox + card.portrait.r800.x;
-    const std::int32_t py = scaled ? compose::from640_up(card.portrait.r640.y) : oy + card.portrait.r800.y;
-    calls.portrait(*this, f, w, c, px, py);
-    buttons.push_back({px, py, 80, 80, Btn::person(c)});
-    people_zones.push_back({px, py, 80, 80, 6, c});
-    if (people.chosen == c) org_rec::draw_spr(f, *oa, card.highlight, 0, ox, oy);
+    const std::int32_t px = o.scaled ? compose::from640_up(card.portrait.r640.x) : ox + card.portrait.r800.x;
+    const std::int32_t py = o.scaled ? compose::from640_up(card.portrait.r640.y) : oy + card.portrait.r800.y;
+    o.calls.portrait(o, f, w, c, px, py);
+    o.buttons.push_back({px, py, 80, 80, Btn::person(c)});
+    o.people_zones.push_back({px, py, 80, 80, 6, c});
+    if (o.people.chosen == c) org_rec::draw_spr(f, *oa, card.highlight, 0, ox, oy);
     org_rec::draw_spr(f, *oa, card.frame_a, 0, ox, oy);
     org_rec::draw_spr(f, *oa, card.frame_b, 0, ox, oy);
     if (const auto parts = shell::names::parts(w, c)) {
-      rec_text(f, art, *oa, *this, card.name1, parts->first);
-      rec_text(f, art, *oa, *this, card.name2, base::cat("`", parts->nickname, "'"));
-      rec_text(f, art, *oa, *this, card.name3, parts->last);
+      rec_text(f, art, *oa, o, card.name1, parts->first);
+      rec_text(f, art, *oa, o, card.name2, base::cat("`", parts->nickname, "'"));
+      rec_text(f, art, *oa, o, card.name3, parts->last);
     }
-    rec_text(f, art, *oa, *this, card.wage_text, base::cat("$", demand_of(w, c)));
+    rec_text(f, art, *oa, o, card.wage_text, base::cat("$", demand_of(w, c)));
   }
-  if (people.rec_scroll > 0) {
+  if (o.people.rec_scroll > 0) {
     const Btn up = Btn::of(Btn::Kind::RecScroll, -4);
-    push(*this, org_rec::draw_btn(f, *oa, rec->scroll_up, state_of(up), ox, oy), up);
+    push(o, org_rec::draw_btn(f, *oa, rec->scroll_up, state_of(up), ox, oy), up);
   }
-  if (people.rec_scroll + 4 < n) {
+  if (o.people.rec_scroll + 4 < n) {
     const Btn down = Btn::of(Btn::Kind::RecScroll, 4);
-    push(*this, org_rec::draw_btn(f, *oa, rec->scroll_down, state_of(down), ox, oy), down);
+    push(o, org_rec::draw_btn(f, *oa, rec->scroll_down, state_of(down), ox, oy), down);
   }
   if (listed > 0) org_rec::draw_spr(f, *oa, rec->list_frame, 0, ox, oy);
 
   // The shown candidate's skills, the hire buttons and the pay view.
-  if (people.chosen && std::find(list.begin(), list.end(), *people.chosen) != list.end()) {
-    const Id c = *people.chosen;
-    const std::vector<std::uint8_t> values = calls.skill_bars(w, c);
+  if (o.people.chosen && std::find(list.begin(), list.end(), *o.people.chosen) != list.end()) {
+    const Id c = *o.people.chosen;
+    const std::vector<std::uint8_t> values = o.calls.skill_bars(w, c);
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     if (w.obj(c).cls == Class::Hood)
       for (std::size_t i = 0; i <= 10; ++i) pairs.emplace_back(i, i);
     else
       pairs.emplace_back(0, 10);
     for (const auto& [v, r] : pairs) {
-      rec_text(f, art, *oa, *this, rec->captions[r].text, rec->captions[v].label);
+      rec_text(f, art, *oa, o, rec->captions[r].text, rec->captions[v].label);
       if (v >= values.size()) continue;
       const std::uint8_t value = values[v];
       const org_rec::PipRow& pip = rec->pips[r];
@@ -328,10 +331,10 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
         org_rec::draw_btn(f, *oa, b, 2, ox, oy);
         return;
       }
-      push(*this, org_rec::draw_btn(f, *oa, b, lit, ox, oy), act);
+      push(o, org_rec::draw_btn(f, *oa, b, lit, ox, oy), act);
     };
     auto pay_btn = [&] {
-      push(*this, org_rec::draw_btn(f, *oa, rec->pay_btn, people.rec_pay ? 1 : 0, ox, oy), pay);
+      push(o, org_rec::draw_btn(f, *oa, rec->pay_btn, o.people.rec_pay ? 1 : 0, ox, oy), pay);
     };
     const auto act = [](Hire::Kind k, Id l) {
       const std::optional<Id> team = k == Hire::Kind::Team ? std::optional<Id>(l) : std::nullopt;
@@ -339,14 +342,14 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
     };
     // The hires that the roster actions refuse are greyed.
     const bool hireable = w.obj(c).cls != Class::T1C && w.obj(c).cls != Class::T1F;
-    if (people.rec_cat == 2) {
+    if (o.people.rec_cat == 2) {
       const Btn as_lt = act(Hire::Kind::Lieutenant, 0);
       hire(rec->hire_a, as_lt, hireable && lts.size() < 8, state_of(as_lt));
       pay_btn();
-      const bool team = rest && calls.squad_rows(s, *lt).size() < 9;
-      if (!team) people.hire_pending = false;
+      const bool team = rest && o.calls.squad_rows(s, *lt).size() < 9;
+      if (!team) o.people.hire_pending = false;
       const Btn to_team = act(Hire::Kind::Team, lt.value_or(0));
-      hire(rec->hire_b, to_team, hireable && team, people.hire_pending ? 1 : 0);
+      hire(rec->hire_b, to_team, hireable && team, o.people.hire_pending ? 1 : 0);
       const Btn to_pool = act(Hire::Kind::Pool, 0);
       hire(rec->hire_c, to_pool, hireable, state_of(to_pool));
     } else {
@@ -354,10 +357,10 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
       const Btn to_pool = act(Hire::Kind::Pool, 0);
       hire(rec->hire_d, to_pool, true, state_of(to_pool));
     }
-    const org_rec::HoodListPage* hl = calls.records().hoodlist_page();
-    if (hl && people.rec_pay) {
+    const org_rec::HoodListPage* hl = o.calls.records().hoodlist_page();
+    if (hl && o.people.rec_pay) {
       // The panel only shows the demand: its plus and minus are greyed.
-      push(*this, org_rec::draw_spr(f, *oa, hl->pay_panel, 0, ox, oy), Btn::of(Btn::Kind::PayStep, 0));
+      push(o, org_rec::draw_spr(f, *oa, hl->pay_panel, 0, ox, oy), Btn::of(Btn::Kind::PayStep, 0));
       org_rec::draw_btn(f, *oa, hl->pay_up, 2, ox, oy);
       org_rec::draw_btn(f, *oa, hl->pay_down, 2, ox, oy);
       org_rec::draw_money(f, *oa, hl->pay_digits, hl->pay_box_pos, hl->pay_box_size, ox, oy, demand_of(w, c));
@@ -365,9 +368,9 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
       org_rec::draw_money(f, *oa, hl->cash_digits, hl->cash_box_pos, hl->cash_box_size, ox, oy, player_cash(w));
     }
   }
-  push(*this, org_rec::draw_btn(f, *oa, rec->back_btn, 0, ox, oy), Btn::of(Btn::Kind::Page, Page::Lieutenants));
-  if (rest) calls.lt_pay_draw(*this, f, s, *lt, rest->flag, rest->person);
-  compose::shared_end(*this, f, art, s);
+  push(o, org_rec::draw_btn(f, *oa, rec->back_btn, 0, ox, oy), Btn::of(Btn::Kind::Page, Page::Lieutenants));
+  if (rest) o.calls.lt_pay_draw(o, f, s, *lt, rest->flag, rest->person);
+  compose::shared_end(o, f, art, s);
 }
 
 }  // namespace game::organiser

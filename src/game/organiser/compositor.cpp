@@ -14,8 +14,7 @@
 #include "game/organiser/draw.hpp"
 #include "game/organiser/mapwins.hpp"
 #include "game/organiser/organiser.hpp"
-#include "game/organiser/pages/graphs.hpp"
-#include "game/organiser/pages/news.hpp"
+#include "game/organiser/page_types.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -173,18 +172,7 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
     f.set_clip(10, 36, W - 10, H - 34);
   }
 
-  switch (page) {
-    case Page::Lieutenants: compose_lieutenants(f, art, s); break;
-    case Page::Recruit: compose_recruit(f, art, s); break;
-    case Page::Accountant: compose_accountant(f, art, s); break;
-    case Page::Gangs: compose_gangs(f, art, s); break;
-    case Page::Lawyer: compose_lawyer(f, art, s); break;
-    case Page::Resources: compose_resources(f, art, s); break;
-    case Page::News: pages::news_page(*this, f, art, s); break;
-    case Page::Graphs: pages::graphs_page(*this, f, art, s); break;
-    case Page::Maps: compose_maps(f, art, s); break;
-    case Page::Options: calls.compose_options(*this, f, art, s); break;
-  }
+  page_type(page).draw(*this, f, art, s);
 
   // The tail: the map panels and windows that this frame did not draw.
   const bool roof = std::exchange(roof_drawn, false);

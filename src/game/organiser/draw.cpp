@@ -236,8 +236,8 @@ std::optional<std::uint16_t> tab_tip_base(bool small) {
 
 }  // namespace
 
-void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  sim::world::World& w = s.world;
+void Organiser::settle(session::Session& s) {
+  const sim::world::World& w = s.world;
   const std::optional<std::uint32_t> slot = player_gang_slot(w);
   if (page == Page::Lieutenants || page == Page::Recruit) {
     bool& lock = calls.group_lock(*this);
@@ -250,6 +250,11 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
     }
   }
   calls.lt_pages_tail(*this, s);
+}
+
+void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  sim::world::World& w = s.world;
+  const std::optional<std::uint32_t> slot = player_gang_slot(w);
   (void)orders::targets_for(*this, s);
   orders.clip.visit_start(s, faults.gu25);
   const CardMarks marks = calls.card_marks(*this);

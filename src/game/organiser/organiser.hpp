@@ -220,7 +220,13 @@ struct Organiser {
   static Organiser open();
 
   // ---- the frame update ----
+  // The end of the turn, the options page's work, then `settle` while the
+  // organiser stays open.
   OrgOutcome update(session::Session& s);
+  // What the pages record before a frame is drawn: the lieutenant pages'
+  // group lock and their pending tail, which may reopen a plan view (and
+  // put back a plan whose edit did not go through).
+  void settle(session::Session& s);
   void show_saving();
   void autosave_done(bool ok);
   void diplomacy_box(session::Session& s);
@@ -313,13 +319,6 @@ struct Organiser {
   // ---- page compositions ----
   // One page's panels and buttons, drawn inside the page clip after the
   // shared frame.
-  void compose_lieutenants(gfx::Frame& f, gfx::Art& art, session::Session& s);
-  void compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& s);
-  void compose_gangs(gfx::Frame& f, gfx::Art& art, session::Session& s);
-  void compose_resources(gfx::Frame& f, gfx::Art& art, session::Session& s);
-  void compose_accountant(gfx::Frame& f, gfx::Art& art, session::Session& s);
-  void compose_lawyer(gfx::Frame& f, gfx::Art& art, session::Session& s);
-  void compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s);
 
   // ---- the floating map windows ----
   // A tooltip of the windows: `answer` 2 no window at the point, 0 a window
@@ -385,18 +384,6 @@ struct Organiser {
   OrgOutcome release(session::Session& s, std::int32_t x, std::int32_t y);
 
  private:
-  void page_tab(session::Session& s, Page p);
-  void nav(session::Session& s, std::uint8_t n);
-  void person_click(session::Session& s, std::uint32_t p);
-  OrgOutcome act_btn(session::Session& s, Act a, std::int32_t x, std::int32_t y);
-  void snitch_accept(session::Session& s);
-  void pay_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
-  OrgOutcome order_pick(session::Session& s);
-  void acc_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
-  void law_btn(session::Session& s, const Btn& b);
-  void law_tab(session::Session& s, std::optional<std::uint32_t> law, std::int64_t t);
-  void map_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
-  void to_resources(std::uint32_t holder, Page from);
   void drop(session::Session& s, std::int32_t x);
   void people_drop(session::Session& s, std::int32_t x, std::int32_t y);
   void hire(session::Session& s, std::uint32_t person, std::uint8_t kind, std::optional<std::uint32_t> team);

@@ -150,11 +150,6 @@ void add_painters(PageCalls& c) {
   };
   c.acc_finance = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_finance(o, f, art, s); };
   c.acc_panel = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_panel(o, f, art, s); };
-  c.acc_clip_recs = []() -> std::optional<money::PanelRecs> {
-    const orders::AccRecs* r = orders::acc_recs();
-    if (!r) return std::nullopt;
-    return money::PanelRecs{r->reports_btn, r->orders_btn, r->tabs, r->audit_btn};
-  };
   c.clip_tab_lists = [](Organiser& o, Sess& s) { return o.orders.clip.tab_lists(s); };
   c.officer_draw = money::officer_draw;
   c.audit_card_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t second) {
@@ -210,35 +205,12 @@ PageCalls PageCalls::standard() {
   c.team_sync = people::team_sync;
   c.lt_pages_tail = orders::lt_pages_tail;
   c.act_on = people::box_yes;
-  c.card_give_bomb = orders::give_asked;
   c.order_again = orders::order_again;
   c.placement_close = orders::placement_close;
   c.orders_shown = [](Organiser& o) { return o.reports.ui.orders_shown(); };
-  c.category_shown = [](Organiser& o, std::uint8_t cat) { return o.reports.ui.category_shown(cat); };
-  c.retry_staff_no = reports::retry_staff_no;
-  c.retry_staff_yes = [](Organiser& o, Sess& s, const confirm::Ask& a) {
-    money::retry_staff_yes(o, s, a.action, a.flag != 0, a.person, a.plan);
-  };
   c.trim_save_name = &pages::trim_save_name;
   c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
   c.slot_files = &pages::slot_files;
-  // The game folder is known whenever the frame update asks.
-  auto in_dir = [](auto f) {
-    return [f](auto&&... a) -> Made {
-      const auto dir = org_art::game_dir();
-      if (!dir) return std::unexpected(std::string("the game folder is not known"));
-      return f(*dir, a...);
-    };
-  };
-  c.launch_saved = in_dir([](const formats::GameDir& d, Sess& s, const std::filesystem::path& file) {
-    return pages::load_slot(d, s, file);
-  });
-  c.load_fallback = in_dir([](const formats::GameDir& d, Sess& s, bool exists) { return pages::load_fallback(d, s, exists); });
-  c.restart = in_dir([](const formats::GameDir& d, Sess& s) { return pages::restart(d, s); });
-  c.new_city_in_place = [](const Sess& s, const formats::GameDir& dir, std::uint32_t seed) {
-    return Sess::new_city_in_place(s, dir, seed);
-  };
-  c.new_world = &pages::new_world;
   frame_calls(c);
   // The map windows and the pointer.
   c.team_press = [](Organiser& o, Sess& s, std::int32_t x, std::int32_t y) {

@@ -76,31 +76,19 @@ struct PickAsk {
 
 struct PageCalls {
   using Sess = session::Session;
-  using Made = std::expected<Sess, std::string>;
   // The people pages.
   std::function<void(Organiser&, Sess&)> team_sync;
   std::function<void(Organiser&, Sess&)> lt_pages_tail;
   std::function<void(Organiser&, Sess&, const confirm::Ask&)> act_on;
   // The orders pages.
-  std::function<void(Organiser&, Sess&, const confirm::Ask&)> card_give_bomb;
   std::function<void(Organiser&, Sess&, const confirm::Ask&, bool)> order_again;
   std::function<void(Organiser&, Sess&)> placement_close;
   // The reports pages.
   std::function<bool(Organiser&)> orders_shown;
-  std::function<bool(Organiser&, std::uint8_t)> category_shown;
-  // The staff retry box refused: the job given for it taken back.
-  std::function<void(Organiser&, Sess&, const confirm::Ask&)> retry_staff_no;
-  // The money pages.
-  std::function<void(Organiser&, Sess&, const confirm::Ask&)> retry_staff_yes;
   // The newspaper, graphs and options pages.
   std::function<std::string(std::string_view)> trim_save_name;
   std::function<std::expected<std::filesystem::path, std::string>(Sess&, std::size_t, std::string_view)> save_slot;
   std::function<std::vector<std::filesystem::path>(std::size_t)> slot_files;
-  std::function<Made(Sess&, const std::filesystem::path&)> launch_saved;
-  std::function<Made(Sess&, bool)> load_fallback;
-  std::function<Made(Sess&)> restart;
-  std::function<Made(const Sess&, const formats::GameDir&, std::uint32_t)> new_city_in_place;
-  std::function<void(Organiser&, Sess&)> new_world;
 
   // ---- what the frame's drawing asks of the pages ----
   using Paint = std::function<void(Organiser&, gfx::Frame&, gfx::Art&, Sess&)>;
@@ -217,9 +205,8 @@ struct PageCalls {
   // resolved in the organiser art's colour table.
   std::function<void(Organiser&, F&, A&, Sess&)> bsheet_draw;
   std::function<std::array<std::uint32_t, 5>(const org_art::OrgArt&)> biz_colours;
-  // The clipboard's accountant records, and whether its two lists behind
-  // the accountant's tabs 1 and 2 hold anyone.
-  std::function<std::optional<money::PanelRecs>()> acc_clip_recs;
+  // Whether the clipboard's two lists behind the accountant's tabs 1 and 2
+  // hold anyone.
   std::function<std::array<bool, 2>(Organiser&, Sess&)> clip_tab_lists;
   // Whether the audit card finds a person hostile to the player's gang, and
   // the name of the building at a tile.

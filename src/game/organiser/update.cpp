@@ -8,6 +8,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/confirm.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/launch.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser {
@@ -57,44 +58,47 @@ void Organiser::diplomacy_box(session::Session& s) {
            std::string(formats::tables::ui_text::exe(0x7C0E6C)));
 }
 
-OrgOutcome Organiser::update(session::Session& s) {
-  calls.team_sync(*this, s);
-  switch (end_turn) {
+namespace {
+
+// The end of the turn and the options page's pending work.
+OrgOutcome turn_and_options(Organiser& o, session::Session& s) {
+  o.calls.team_sync(o, s);
+  switch (o.end_turn) {
     case 4:
-      if (save_on_end) {
-        show_saving();
-        end_turn = 5;
+      if (o.save_on_end) {
+        o.show_saving();
+        o.end_turn = 5;
       } else {
-        open_box(Ask::of(K::BeginWeek), confirm::BEGIN(), 200, 200, 4, week_title(s));
-        end_turn = 3;
+        o.open_box(Ask::of(K::BeginWeek), confirm::BEGIN(), 200, 200, 4, week_title(s));
+        o.end_turn = 3;
       }
       break;
     case 5:
-      end_turn = 6;
+      o.end_turn = 6;
       break;
     case 6:
       return OrgOutcome::of(OrgOutcome::Kind::Autosave);
     case 7:
-      end_turn = 0;
-      return OrgOutcome::of(save_on_end ? OrgOutcome::Kind::Leave : OrgOutcome::Kind::Close);
+      o.end_turn = 0;
+      return OrgOutcome::of(o.save_on_end ? OrgOutcome::Kind::Leave : OrgOutcome::Kind::Close);
     default:
       break;
   }
-  if (page != Page::Options) return OrgOutcome::stay();
-  pages::Options& opt = pages.options;
-  if (std::none_of(boxes.begin(), boxes.end(), [](const confirm::OrgBox& b) { return b.slot == 0; }))
+  if (o.page != Page::Options) return OrgOutcome::stay();
+  pages::Options& opt = o.pages.options;
+  if (std::none_of(o.boxes.begin(), o.boxes.end(), [](const confirm::OrgBox& b) { return b.slot == 0; }))
     opt.restart_asked = opt.new_city_asked = opt.quit_asked = false;
-  if (!pages.options_action) return OrgOutcome::stay();
-  if (!pages.options_action_shown) {
-    pages.options_action_shown = true;
+  if (!o.pages.options_action) return OrgOutcome::stay();
+  if (!o.pages.options_action_shown) {
+    o.pages.options_action_shown = true;
     return OrgOutcome::stay();
   }
-  const pages::OptionsAction work = *pages.options_action;
-  pages.options_action.reset();
+  const pages::OptionsAction work = *o.pages.options_action;
+  o.pages.options_action.reset();
   const std::optional<formats::GameDir> dir = org_art::game_dir();
   auto rebuilt = [&](session::Session next) {
     replace(s, std::move(next));
-    calls.new_world(*this, s);
+    pages::new_world(o, s);
   };
   switch (work.kind) {
     case Work::Save: {
@@ -103,37 +107,37 @@ OrgOutcome Organiser::update(session::Session& s) {
       opt.panel = pages::OptPanel::Save;
       opt.chosen_slot.reset();
       opt.edit.reset();
-      auto saved = calls.save_slot(s, work.slot, calls.trim_save_name(name));
+      auto saved = o.calls.save_slot(s, work.slot, o.calls.trim_save_name(name));
       if (saved) {
-        status = base::cat("Saved ", saved->string());
+        o.status = base::cat("Saved ", saved->string());
       } else {
         std::fprintf(stderr, "save: %s\n", saved.error().c_str());
-        status.clear();
-        open_box(Ask::of(K::Info), confirm::save_error_text(), 300, 300, 9000);
+        o.status.clear();
+        o.open_box(Ask::of(K::Info), confirm::save_error_text(), 300, 300, 9000);
       }
       break;
     }
     case Work::Load: {
       if (!dir) break;
-      const std::vector<std::filesystem::path> files = calls.slot_files(work.slot + 1);
+      const std::vector<std::filesystem::path> files = o.calls.slot_files(work.slot + 1);
       std::expected<session::Session, std::string> loaded =
-          files.empty() ? std::unexpected(std::string("no file in the slot")) : calls.launch_saved(s, files.front());
+          files.empty() ? std::unexpected(std::string("no file in the slot")) : pages::load_slot(*dir, s, files.front());
       opt.panel = pages::OptPanel::Load;
       opt.chosen_slot.reset();
       if (loaded) {
         rebuilt(std::move(*loaded));
-        status.clear();
-        open_box(Ask::of(K::Info), confirm::loaded_text(), 300, 300, 0);
+        o.status.clear();
+        o.open_box(Ask::of(K::Info), confirm::loaded_text(), 300, 300, 0);
       } else {
         std::fprintf(stderr, "load: %s\n", loaded.error().c_str());
         std::error_code ec;
         const bool exists = !files.empty() && std::filesystem::exists(files.front(), ec);
-        auto fallback = calls.load_fallback(s, exists);
+        auto fallback = pages::load_fallback(*dir, s, exists);
         if (!fallback)
-          status = base::cat("Load failed: ", fallback.error());
+          o.status = base::cat("Load failed: ", fallback.error());
         else
           rebuilt(std::move(*fallback));
-        open_box(Ask::of(K::Info), confirm::corrupt_text(), 300, 300, 9000);
+        o.open_box(Ask::of(K::Info), confirm::corrupt_text(), 300, 300, 9000);
       }
       break;
     }
@@ -143,21 +147,33 @@ OrgOutcome Organiser::update(session::Session& s) {
       if (city && s.leader)
         return OrgOutcome{OrgOutcome::Kind::NewCity, static_cast<std::uint8_t>(s.world.tutorial ? 6 : 1), 0, {}};
       if (dir) {
-        auto next = city ? calls.new_city_in_place(s, *dir, s.world.rng.state) : calls.restart(s);
+        auto next = city ? session::Session::new_city_in_place(s, *dir, s.world.rng.state) : pages::restart(*dir, s);
         if (!next) {
-          status = base::cat(city ? "New city failed: " : "Restart failed: ", next.error());
+          o.status = base::cat(city ? "New city failed: " : "Restart failed: ", next.error());
         } else {
           rebuilt(std::move(*next));
           opt = pages::Options{};
-          page = Page::News;
-          status.clear();
+          o.page = Page::News;
+          o.status.clear();
         }
       }
-      close_slot(1);
+      o.close_slot(1);
       break;
     }
   }
   return OrgOutcome::stay();
+}
+
+}  // namespace
+
+OrgOutcome Organiser::update(session::Session& s) {
+  OrgOutcome out = turn_and_options(*this, s);
+  // What the frame's pages record before they are drawn, while the
+  // organiser stays on the screen.
+  if (out.kind != OrgOutcome::Kind::Close && out.kind != OrgOutcome::Kind::Leave &&
+      out.kind != OrgOutcome::Kind::NewCity)
+    settle(s);
+  return out;
 }
 
 }  // namespace game::organiser

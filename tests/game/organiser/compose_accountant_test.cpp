@@ -2,6 +2,9 @@
 
 #include "compose_fx.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/maps/maps_page.hpp"
+#include "game/organiser/money/accountant_page.hpp"
+#include "game/organiser/money/lawyer_page.hpp"
 #include "sim/week/access.hpp"
 
 namespace game::organiser {
@@ -15,17 +18,17 @@ struct Money : ::testing::Test, compose_fx::Fixture {
 };
 
 TEST_F(Money, LawyerPageIsItsPainter) {
-  o.compose_lawyer(f, art, s);
+  money::LawyerPage::draw(o, f, art, s);
   EXPECT_EQ(calls, std::vector<std::string>{"lawyer"});
 }
 
 TEST_F(Money, AccountantTextPageNamesTheMissingAccountant) {
-  o.compose_accountant(f, art, s);
+  money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"acc_panel", "clip_draw"}));
   EXPECT_FALSE(o.people.chosen);
   const ObjId acc = add(Class::T1A, gang, "t1a");
   calls.clear();
-  o.compose_accountant(f, art, s);
+  money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"details 440,44", "acc_panel", "clip_draw"}));
   EXPECT_EQ(o.people.chosen, acc);
   // With art and the staff card's records, but not the page's own: the card
@@ -33,7 +36,7 @@ TEST_F(Money, AccountantTextPageNamesTheMissingAccountant) {
   org_art = &blank_art;
   use_recs = true;
   calls.clear();
-  o.compose_accountant(f, art, s);
+  money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{base::cat("staff_card ", acc, " 0"), "details 440,44", "acc_panel",
                                              "clip_draw"}));
 }
@@ -60,7 +63,7 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
   // No accountant: the empty card, a tab asked for, no tax panel or officer.
   entry_tab = 7;
   o.money.tax_open = true;
-  o.compose_accountant(f, art, s);
+  money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"acc_blank_card", "acc_entry", "acc_finance", "acc_panel", "clip_draw",
                                              "audit_card_draw"}));
   const ObjId acc = add(Class::T1A, gang, "t1a");
@@ -80,7 +83,7 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
     o.money.audit_open = c.audit;
     o.people.pay = c.pay ? std::optional(people::PayEditor{acc, 0, false}) : std::nullopt;
     o.money.acc_pay = c.from_acc;
-    o.compose_accountant(f, art, s);
+    money::AccountantPage::draw(o, f, art, s);
     std::vector<std::string> want = {base::cat("staff_card ", acc, " 0")};
     want.insert(want.end(), c.middle.begin(), c.middle.end());
     for (const char* t : {"officer_draw", "clip_draw", "audit_card_draw"}) want.push_back(t);
@@ -113,7 +116,7 @@ TEST(MapsView, PlanViewIsCentredOrClampedPerAxis) {
 
 TEST_F(Maps, LargeRooftopPushesNothingOfItsOwn) {
   o.pages.roof_large = true;
-  o.compose_maps(f, art, s);
+  maps::MapsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"roof_page 1", "spread_card"}));
   EXPECT_TRUE(o.buttons.empty());
   EXPECT_FALSE(o.maps_drawn);
@@ -122,7 +125,7 @@ TEST_F(Maps, LargeRooftopPushesNothingOfItsOwn) {
 TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {
   sim::week::gang_data_mut(s.world, 0).pos_2d0.x = -1;
   o.origin = {10, 0};
-  o.compose_maps(f, art, s);
+  maps::MapsPage::draw(o, f, art, s);
   EXPECT_EQ(o.pages.map_centre, (std::pair{20 * 240, 30 * 240}));
   ASSERT_TRUE(o.pages.map_view);
   EXPECT_EQ((std::array{o.pages.map_view->x, o.pages.map_view->y}), (std::array{66, 51}));
@@ -138,7 +141,7 @@ TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {
   // A later frame keeps the scroll and moves the view with the origin.
   o.pages.map_view->off_x = 5;
   o.origin = {0, 0};
-  o.compose_maps(f, art, s);
+  maps::MapsPage::draw(o, f, art, s);
   EXPECT_EQ(o.pages.map_view->off_x, 5);
   EXPECT_EQ(o.pages.map_view->x, 56);
   // A headquarters centres the first view on its tile.
@@ -146,7 +149,7 @@ TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {
   auto& hq = sim::week::gang_data_mut(fx.s.world, 0).pos_2d0;
   hq.x = 3;
   hq.y = 4;
-  fx.o.compose_maps(fx.f, fx.art, fx.s);
+  maps::MapsPage::draw(fx.o, fx.f, fx.art, fx.s);
   EXPECT_EQ(fx.o.pages.map_centre, (std::pair{3 * 96 + 48, 4 * 96 + 48}));
 }
 
@@ -157,7 +160,7 @@ TEST_F(Maps, ListButtonNeedsLieutenantsAndNoCardInSetUp) {
   o.map_return_page = Page::Lawyer;
   auto list_button = [&] {
     o.buttons.clear();
-    o.compose_maps(f, art, s);
+    maps::MapsPage::draw(o, f, art, s);
     const auto b = buttons();
     return std::find(b.begin(), b.end(), "Pg(MapOverlay(1))") != b.end();
   };
@@ -171,7 +174,7 @@ TEST_F(Maps, The640LayoutDrawsTheSmallViewWithoutPickMarkers) {
   o.scaled = true;
   f = gfx::Frame(640, 480);
   f.scaled640 = true;
-  o.compose_maps(f, art, s);
+  maps::MapsPage::draw(o, f, art, s);
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
             (std::vector<std::string>{"map_layers", "plan_label_draw"}));
   EXPECT_TRUE(f.scaled640);

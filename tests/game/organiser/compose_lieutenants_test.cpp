@@ -2,6 +2,7 @@
 
 #include "compose_fx.hpp"
 #include "game/organiser/draw.hpp"
+#include "game/organiser/people/lieutenants_page.hpp"
 
 namespace game::organiser {
 namespace {
@@ -26,7 +27,7 @@ struct Lieutenants : ::testing::Test, LtWorld {};
 TEST_F(Lieutenants, TextViewWithoutArtListsStaffLieutenantsAndThePool) {
   o.page_box = {16, 44, 200, 440, 560, 780};
   o.people.chosen = acc;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_EQ(buttons(), (std::vector<std::string>{base::cat("Person(ObjId(", acc, "))"),
                                                  base::cat("Person(ObjId(", lt1, "))"),
                                                  base::cat("Person(ObjId(", lt2, "))"), "Group(0, 0)"}));
@@ -44,7 +45,7 @@ TEST_F(Lieutenants, TextViewWithoutArtListsStaffLieutenantsAndThePool) {
 TEST_F(Lieutenants, TextViewShowsASquadAndTheOrdersButtonOfTheSelected) {
   o.people.shown = lt1;
   card_lt = lt1;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 224,62 w200 [ ", h1, " ", h2, " ]"),
                                              "details 440,44"}));
   EXPECT_EQ(buttons().back(), "Ord(0, 1)");
@@ -53,7 +54,7 @@ TEST_F(Lieutenants, TextViewShowsASquadAndTheOrdersButtonOfTheSelected) {
   calls.clear();
   o.buttons.clear();
   o.orders.card_open = true;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_EQ(calls.back(), "orders_panel 440,44");
   EXPECT_NE(buttons().back(), "Ord(0, 1)");
 }
@@ -62,7 +63,7 @@ TEST_F(Lieutenants, TextViewWithArtStacksTheColumnAndShowsTheMapPanel) {
   org_art = &blank_art;  // art, but no lieutenant records
   o.page_box = {64, 60, 160, 440, 548, 740};
   o.people.side_panel = 2;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   // Rows twice the column wide plus 8; the group heading 40 below the pool.
   EXPECT_EQ(o.buttons[0].w, 2 * 160 + 8);
   const std::int32_t r = 60 + 50 + 2 * 14;
@@ -70,7 +71,7 @@ TEST_F(Lieutenants, TextViewWithArtStacksTheColumnAndShowsTheMapPanel) {
                                              "acc_map"}));
   calls.clear();
   o.people.side_panel = 0;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_EQ(calls.back(), "roof_page 0");
 }
 
@@ -99,7 +100,7 @@ TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
     jobcard = c.jobcard;
     o.people.pool = c.pool;
     hoods_right = c.hoods_right;
-    o.compose_lieutenants(f, art, s);
+    people::LieutenantsPage::draw(o, f, art, s);
     std::vector<std::string> want = {"card_lt", head, left, "clip_draw", "biz_draw"};
     want.insert(want.end(), c.middle.begin(), c.middle.end());
     want.push_back(pay);
@@ -112,7 +113,7 @@ TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
   use_recs = true;
   o.reports.edit = "draft";
   o.reports.edit_entry = 2;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", "rep_draw_column_none 0", "clip_button", "mode_group",
                                              "rep_draw", "rep_draw_column_none 1", "clip_draw", "acc_map",
                                              "rep_draw_right"}));
@@ -122,7 +123,7 @@ TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
   calls.clear();
   o.people.pool = true;
   hoods_right = true;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_EQ(calls.back(), "hoods_right_rec");
 }
 
@@ -130,7 +131,7 @@ TEST_F(Lieutenants, ACardThatCannotDrawFallsBackToTheTextView) {
   org_art = &blank_art;
   card_lt = lt1;
   lt_card = false;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_EQ(calls.front(), "card_lt");
   EXPECT_EQ(calls[1], base::cat("lt_card ", lt1, " 0"));
   EXPECT_EQ(calls.back(), "acc_map");
@@ -166,7 +167,7 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
     fx.o.orders.card_open = c.card_open;
     fx.o.orders.clip_open = c.clip_open;
     fx.biz_panel = c.biz;
-    fx.o.compose_lieutenants(fx.f, fx.art, fx.s);
+    people::LieutenantsPage::draw(fx.o, fx.f, fx.art, fx.s);
     const std::string fmv = base::cat("MoveHood(ObjId(", fx.h1, "))");
     std::vector<std::string> want;
     for (const std::string& r : c.rows) want.push_back(r == mv ? fmv : r);
@@ -178,7 +179,7 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
   fx.card_lt = fx.lt1;
   fx.o.faults.set("GU3", true);
   fx.o.origin = {10, 20};
-  fx.o.compose_lieutenants(fx.f, fx.art, fx.s);
+  people::LieutenantsPage::draw(fx.o, fx.f, fx.art, fx.s);
   ASSERT_EQ(fx.o.buttons.size(), 1u);
   EXPECT_EQ((std::array{fx.o.buttons[0].x, fx.o.buttons[0].y}), (std::array{10 + gfx::Frame::text_width(fx.art, "Week 1 - cash $0") + 78 - 2, 20 + 558 - 1}));
 }
@@ -187,7 +188,7 @@ TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
   o.people.team_request = lt1;
   o.drag = {true, 0, h1};
   o.mouse = {100, 200};
-  o.compose_lieutenants(f, art, s);  // no art: neither
+  people::LieutenantsPage::draw(o, f, art, s);  // no art: neither
   EXPECT_FALSE(o.people.team_request);
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("team"); }), 0);
   org_art = &blank_art;
@@ -204,7 +205,7 @@ TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
     if (c.dead) s.world.dead.insert(p);
     o.drag.person = p;
     f.set_clip(0, 0, 10, 10);
-    o.compose_lieutenants(f, art, s);
+    people::LieutenantsPage::draw(o, f, art, s);
     EXPECT_EQ(calls[calls.size() - (c.shown ? 2 : 1)], base::cat("team_field ", lt1));
     EXPECT_EQ(calls.back() == base::cat("portrait ", p, " 60,160"), c.shown) << static_cast<int>(c.cls);
     if (c.shown) {
@@ -215,7 +216,7 @@ TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
   calls.clear();
   o.scaled = true;
   o.drag.person = h1;
-  o.compose_lieutenants(f, art, s);
+  people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_EQ(calls.back(), base::cat("portrait ", h1, " 85,210"));
 }
 

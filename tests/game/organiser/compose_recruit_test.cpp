@@ -2,6 +2,9 @@
 
 #include "compose_fx.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/people/gangs_page.hpp"
+#include "game/organiser/people/recruit_page.hpp"
+#include "game/organiser/people/resources_page.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/week/access.hpp"
 
@@ -25,19 +28,19 @@ TEST(ResourcesDrag, ItemCodesPickTheirPictures) {
 TEST_F(Pages, ResourcesDrawsTheDraggedItemUnscaledAtThePointer) {
   o.res_drag = {true, 20, 0, 0};
   o.mouse = {300, 200};
-  o.compose_resources(f, art, s);  // no art: the page only
+  people::ResourcesPage::draw(o, f, art, s);  // no art: the page only
   EXPECT_EQ(calls, std::vector<std::string>{"resources"});
   org_art = &blank_art;
   calls.clear();
   f.scaled640 = true;
   f.set_clip(0, 0, 5, 5);
-  o.compose_resources(f, art, s);
+  people::ResourcesPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"resources", "res_drag_pic 7 300,200"}));
   EXPECT_TRUE(f.scaled640);
   EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 800, 600}));
   calls.clear();
   o.res_drag.code = 40;
-  o.compose_resources(f, art, s);
+  people::ResourcesPage::draw(o, f, art, s);
   EXPECT_EQ(calls, std::vector<std::string>{"resources"});
 }
 
@@ -58,7 +61,7 @@ struct Gangs : Pages {
 TEST_F(Gangs, FirstTextPageGivesFiveOffersPerOtherGang) {
   gangs_rec = false;
   o.page_box = {16, 44, 200, 440, 560, 780};
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, std::vector<std::string>{"gangs_rec"});
   const std::vector<Hit> b = offers();
   ASSERT_EQ(b.size(), 15u);
@@ -78,7 +81,7 @@ TEST_F(Gangs, OfferButtonsWrapAtTheColumnsEnd) {
   auto width = [&](std::size_t k) { return 14 + gfx::Frame::text_width(art, STANCES()[k]); };
   // The column ends where the second button ends.
   o.page_box = {16, 44, 200, 440, 560, 32 + width(0) + 4 + width(1)};
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   const std::vector<Hit> b = offers();
   ASSERT_EQ(b.size(), 15u);
   EXPECT_EQ(b[1].y, b[0].y);
@@ -91,7 +94,7 @@ TEST_F(Gangs, APlayerSlotWithoutAGangStillListsTheOthers) {
   gangs_rec = false;
   s.world.player_gang = 7;  // clamped to slot 3
   s.world.gang_slots[3].gang = s.world.gang_slots[0].gang + 1000;
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   const std::vector<Hit> b = offers();
   ASSERT_EQ(b.size(), 15u);  // slots 0 to 2, none lit
   EXPECT_EQ(b[0].btn, Btn::of(Btn::Kind::Offer, 0, 0));
@@ -101,7 +104,7 @@ TEST_F(Gangs, WithArtTheTextPageHasTwoColumns) {
   gangs_rec = false;
   org_art = &blank_art;
   o.page_box = {64, 60, 160, 440, 548, 740};
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   const std::vector<Hit> b = offers();
   ASSERT_EQ(b.size(), 15u);
   EXPECT_EQ(b[0].x, 64 + 16);
@@ -112,22 +115,22 @@ TEST_F(Gangs, WithArtTheTextPageHasTwoColumns) {
 TEST_F(Gangs, RecordPagesShowTheMapOrTheHoodListAndTheInformer) {
   org_art = &blank_art;
   o.people.gangs_map = true;
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "roof_page 0"}));
   calls.clear();
   o.people.gangs_plan = true;
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "acc_map"}));
   // Without the hood list records the second text page stands on the right.
   calls.clear();
   o.people.gangs_map = false;
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec"}));
   EXPECT_TRUE(o.buttons.empty());
   // With them: the hood list, then the informer's offer when it has a price.
   use_recs = true;
   calls.clear();
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "gangs_ids", "hood_list_rec 1", "snitch"}));
   EXPECT_TRUE(o.buttons.empty());
   struct Case {
@@ -139,23 +142,23 @@ TEST_F(Gangs, RecordPagesShowTheMapOrTheHoodListAndTheInformer) {
     o.buttons.clear();
     snitch_price = c.price;
     sim::week::gang_data_mut(s.world, 0).cash = c.cash;
-    o.compose_gangs(f, art, s);
+    people::GangsPage::draw(o, f, art, s);
     EXPECT_EQ(buttons(), c.btns) << c.cash;
   }
   o.buttons.clear();
   calls.clear();
   hood_list = false;
-  o.compose_gangs(f, art, s);
+  people::GangsPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "gangs_ids", "hood_list_rec 1"}));
 }
 
 TEST_F(Pages, RecruitTextPageHintsWithoutCandidates) {
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"people_list 16,90 w400 [ ]", "details 440,44"}));
   const ObjId c = add(Class::Hood, gang, "any");
   calls.clear();
   o.people.team_request = 9;
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{base::cat("people_list 16,90 w400 [ ", c, " ]"), "details 440,44"}));
   EXPECT_FALSE(o.people.team_request);  // the shared end ran
 }
@@ -182,7 +185,7 @@ struct Recruit : Pages {
 
 TEST_F(Recruit, ScrollComesBackWithinTheShownCategory) {
   o.people.rec_scroll = 8;
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   EXPECT_EQ(o.people.rec_scroll, 4);
   const auto& cards = all_recs.recruit_page()->cards;
   auto portrait = [&](std::size_t row, ObjId c) {
@@ -200,13 +203,13 @@ TEST_F(Recruit, ScrollComesBackWithinTheShownCategory) {
 TEST_F(Recruit, AnEmptyCategoryGivesWayToTheFirstWithCandidates) {
   o.people.rec_cat = 1;
   o.people.rec_preview = 1;
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   EXPECT_EQ(o.people.rec_cat, 0);
   EXPECT_FALSE(o.people.rec_preview);
   // A previewed category is shown while the chosen one keeps its buttons.
   o.buttons.clear();
   o.people.rec_preview = 2;
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   EXPECT_EQ(o.people.rec_cat, 0);
   EXPECT_EQ(kinds(), (std::vector<std::string>{"RecCat", "Person", "Person", "Page"}));
 }
@@ -216,7 +219,7 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   category[cands[0]] = 2;  // a hood among the lieutenant candidates
   o.people.chosen = cands[0];
   o.people.hire_pending = true;
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   using sim::gangs::roster::Hire;
   auto act = [](Hire::Kind k, ObjId l) {
     const std::optional<std::uint32_t> team = k == Hire::Kind::Team ? std::optional<std::uint32_t>(l) : std::nullopt;
@@ -233,7 +236,7 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   for (int i = 0; i < 7; ++i) add(Class::T1F, gang, "t1f_b");
   for (int i = 0; i < 9; ++i) add(Class::Hood, lt, "hoods");
   o.buttons.clear();
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   b = buttons();
   ASSERT_GE(b.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(b.end() - 3, b.end()),
@@ -242,7 +245,7 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   // The pay view's panel is inert and its plus and minus push nothing.
   o.buttons.clear();
   o.people.rec_pay = true;
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   b = buttons();
   EXPECT_EQ(std::count(b.begin(), b.end(), "PayStep(0)"), 1);
 }
@@ -261,14 +264,14 @@ TEST_F(Recruit, RefusedHiresAndAMissingCardGreyTheirButtons) {
   o.people.rec_cat = 2;
   // A lieutenant-class candidate: every hire button greyed.
   o.people.chosen = cands[7];
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   EXPECT_TRUE(hires().empty());
   // A hood without a drawn lieutenant card: no squad hire.
   category[cands[0]] = 2;
   o.people.chosen = cands[0];
   lt_card = false;
   o.buttons.clear();
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   const auto team = debug_form(Btn::act(Act{Act::Kind::Hire, hire_value(1, lt)}));
   const auto got = hires();
   EXPECT_EQ(std::count(got.begin(), got.end(), team), 0);
@@ -278,7 +281,7 @@ TEST_F(Recruit, RefusedHiresAndAMissingCardGreyTheirButtons) {
 TEST_F(Recruit, TheHighlightedTabIsTheChosenCategoryWhileAnotherIsShown) {
   o.people.rec_cat = 0;
   o.people.rec_preview = 2;
-  o.compose_recruit(f, art, s);
+  people::RecruitPage::draw(o, f, art, s);
   const std::vector<std::string> b = buttons();
   EXPECT_EQ(std::count(b.begin(), b.end(), "RecCat(2)"), 1);
   EXPECT_EQ(std::count(b.begin(), b.end(), "RecCat(0)"), 0);

@@ -443,7 +443,7 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   gfx::Frame f(800, 600);
   o.page = Page::Options;
   o.draw(f, art, s);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 4)), (Strs{"lt_pages_tail", "build_raw", "lt_sync", "options"}));
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 3)), (Strs{"build_raw", "lt_sync", "options"}));  // no tail: update's
   EXPECT_TRUE(o.orders.targets);
   EXPECT_TRUE(o.pages.graph_ready);
   ASSERT_TRUE(o.orders.clip.raw_cache);
@@ -459,7 +459,7 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   EXPECT_FALSE(org_rec::TIPS.has_value());
 }
 
-TEST_F(Compositor, DrawLocksTheGroupWhileTheReportCardIsOpen) {
+TEST_F(Compositor, SettleLocksTheGroupWhileTheReportCardIsOpenAndDrawingDoesNot) {
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   using sim::world::object::Class;
   const auto g = plan_fx::add_gang(s.world, 0);
@@ -468,14 +468,18 @@ TEST_F(Compositor, DrawLocksTheGroupWhileTheReportCardIsOpen) {
   pool_open = true;
   o.page = Page::Lieutenants;
   EXPECT_THROW(o.draw(f, art, s), Stop);
+  EXPECT_FALSE(lock);  // drawing records nothing
+  EXPECT_TRUE(pool_open);
+  o.settle(s);
   EXPECT_TRUE(lock);
   EXPECT_TRUE(o.tail_pending);
+  EXPECT_EQ(log.back(), "lt_pages_tail");
   rep_card = false;
   o.page = Page::Recruit;
-  EXPECT_THROW(o.draw(f, art, s), Stop);
+  o.settle(s);
   EXPECT_TRUE(lock);  // no hoods yet
   plan_fx::member(s.world, Class::Hood, g, "hoods_b", 1, 1);
-  EXPECT_THROW(o.draw(f, art, s), Stop);
+  o.settle(s);
   EXPECT_FALSE(lock);
 }
 

@@ -57,6 +57,17 @@ TEST_F(Update, EndTurnButtonRunsThroughTheWeekStartBoxToClose) {
   EXPECT_EQ(calls, std::vector<std::string>(5, "team_sync"));
 }
 
+// The pages record their state (the lieutenant pages' tail may put a plan
+// back in the world) in the update, before the frame is drawn; not on the
+// frame that closes the organiser.
+TEST_F(Update, PagesSettleAfterTheUpdateWhileTheOrganiserStays) {
+  o.calls.lt_pages_tail = [this](Organiser&, session::Session&) { calls.push_back("tail"); };
+  EXPECT_EQ(step(), Out::Stay);
+  o.end_turn = 7;
+  EXPECT_EQ(step(), Out::Close);
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "tail", "team_sync"}));
+}
+
 TEST_F(Update, QuitWithAFailedAutosaveLeavesAfterTheErrorBox) {
   o.save_on_end = true;
   o.end_turn = 4;

@@ -174,6 +174,7 @@ class Host final : public ViewHost {
   OrgSounds org_take_sounds() override;
   std::expected<void, std::string> autosave(session::Session&) override;
   void org_draw(gfx::Frame&, const gfx::Art&, session::Session&) override;
+  void org_settle(session::Session&) override;
   void org_set_page(std::int32_t) override;
   void org_fire_tab(session::Session&, std::int32_t) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override;

@@ -162,6 +162,10 @@ void Host::org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) {
   if (org_) org_->draw(f, const_cast<gfx::Art&>(art), s);
 }
 
+void Host::org_settle(session::Session& s) {
+  if (org_) org_->settle(s);
+}
+
 void Host::org_set_page(std::int32_t page) {
   if (org_ && page >= 0 && page <= organiser::Page::Options) org_->page = static_cast<organiser::Page::Value>(page);
 }

@@ -188,8 +188,8 @@ void finance_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
 void acc_panel(Organiser& o, gfx::Frame& f, gfx::Art&, session::Session& s) {
   const org_art::OrgArt* oa = o.calls.org_art();
   if (!oa) return;
-  const std::optional<PanelRecs> r = o.calls.acc_clip_recs();
-  if (r) panel(o, f, *oa, *r, page_recs(), s);
+  const orders::AccRecs* r = orders::acc_recs();
+  if (r) panel(o, f, *oa, PanelRecs{r->reports_btn, r->orders_btn, r->tabs, r->audit_btn}, page_recs(), s);
 }
 
 void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRecs& r, const AccPage* page,

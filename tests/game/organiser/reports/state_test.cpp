@@ -31,7 +31,7 @@ TEST(RepUiState, StandardEntriesReadTheSharedState) {
   for (const Case& k : cases) {
     o.reports.ui.cat_open = k.open;
     o.reports.ui.cat = k.cat;
-    EXPECT_EQ(c.category_shown(o, k.asked), k.shown) << int(k.cat) << " " << int(k.asked);
+    EXPECT_EQ(o.reports.ui.category_shown(k.asked), k.shown) << int(k.cat) << " " << int(k.asked);
   }
 }
 

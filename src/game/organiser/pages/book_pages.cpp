@@ -1,0 +1,37 @@
+#include "game/organiser/pages/book_pages.hpp"
+
+#include <array>
+
+#include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/clicks.hpp"
+#include "game/organiser/pages/graphs.hpp"
+#include "game/organiser/pages/news.hpp"
+
+namespace game::organiser::pages {
+
+namespace {
+
+using K = Btn::Kind;
+
+// The maps page's plan takes its click at the point; the rest are the
+// pages' own.
+OrgOutcome on_page_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x, std::int32_t y) {
+  if (b.page_btn().kind == PgBtn::Kind::MapClick) {
+    o.calls.map_click(o, s, x, y);
+    return OrgOutcome::stay();
+  }
+  return page_click(o, s, b.page_btn());
+}
+
+constexpr std::array<ButtonRow, 1> BUTTONS = {{{K::Pg, on_page_button}}};
+
+}  // namespace
+
+void NewsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) { news_page(o, f, art, s); }
+void GraphsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) { graphs_page(o, f, art, s); }
+void OptionsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  o.calls.compose_options(o, f, art, s);
+}
+std::span<const ButtonRow> PageButtons::buttons() { return BUTTONS; }
+
+}  // namespace game::organiser::pages

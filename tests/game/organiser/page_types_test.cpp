@@ -1,0 +1,44 @@
+#include "game/organiser/page_types.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "game/organiser/organiser.hpp"
+
+namespace game::organiser {
+namespace {
+
+using K = Btn::Kind;
+
+// Every button kind has exactly one action, in one page's or panel's table,
+// and the types stand in page order with a draw each.
+TEST(PageTypes, EveryButtonKindHasOneRowAndEveryPageADraw) {
+  std::map<int, std::string> owner;
+  auto add = [&](std::string_view who, std::span<const ButtonRow> rows) {
+    for (const ButtonRow& r : rows) {
+      const auto [at, fresh] = owner.emplace(static_cast<int>(r.kind), std::string(who));
+      EXPECT_TRUE(fresh) << "kind " << int(r.kind) << " in " << who << " and " << at->second;
+      EXPECT_NE(r.act, nullptr) << who;
+    }
+  };
+  for (std::size_t i = 0; i < page_types().size(); ++i) {
+    const PageType& t = page_types()[i];
+    EXPECT_EQ(t.page, i);
+    EXPECT_EQ(&page_type(static_cast<Page::Value>(i)), &t);
+    EXPECT_NE(t.draw, nullptr) << Page(static_cast<Page::Value>(i)).name();
+    add(Page(static_cast<Page::Value>(i)).name(), t.buttons);
+  }
+  for (const PanelType& p : panel_types()) add(p.name, p.buttons);
+  for (int k = 0; k <= static_cast<int>(K::BoxFrame); ++k) {
+    EXPECT_TRUE(owner.contains(k)) << "kind " << k << " has no row";
+    EXPECT_NE(action_of(static_cast<K>(k)), nullptr) << "kind " << k;
+  }
+  EXPECT_EQ(owner.size(), static_cast<std::size_t>(K::BoxFrame) + 1);
+}
+
+}  // namespace
+}  // namespace game::organiser
