@@ -83,7 +83,8 @@ Result<base::ByteBuf> read_start(const fs::path& p, std::size_t limit) {
   if (!f) return std::unexpected(Error::io(base::cat(p.string(), ": ", std::strerror(errno ? errno : EIO))));
   std::uint64_t size = 0;
   struct stat st {};
-  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) size = static_cast<std::uint64_t>(st.st_size);
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    size = static_cast<std::uint64_t>(st.st_size);
   auto out = read_open(f, size, limit, p);
   std::fclose(f);
   return out;
@@ -104,7 +105,7 @@ Result<base::ByteBuf> read_open(std::FILE* f, std::uint64_t size, std::size_t li
   for (;;) {
     have += std::fread(out.data() + have, 1, out.size() - have, f);
     if (have < out.size() || have == limit) break;
-    out.resize(std::min(out.size() > limit / 2 ? limit : out.size() * 2, limit));
+    out.resize(out.size() > limit / 2 ? limit : out.size() * 2);
   }
   out.resize(have);
   if (std::ferror(f)) return fail(errno ? errno : EIO);
