@@ -110,7 +110,7 @@ void BM_WarmUp(benchmark::State& state) {
                                                          {".rdata", 0x39A000, 0x24000, 0x2000},
                                                          {".data", 0x3BE000, 0xE00000, 0x26000}});
   synth::org_records::write(img);
-  const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(img.bytes);
+  const auto bytes = std::make_shared<const base::ByteBuf>(img.bytes.begin(), img.bytes.end());
   for (auto _ : state) {
     game::org_rec::Holders h([&] { return bytes; });
     h.warm_up();

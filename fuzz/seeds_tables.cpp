@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
 
     std::map<std::string, std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> help;
     TRY_VOID(fuzz::seeds::each_installed_file(64 * 1024, [&](const std::string& rel, const auto& file) {
-      if (rel.ends_with(".idx")) help[rel.substr(0, rel.size() - 4)].first = file;
-      if (rel.ends_with(".dat")) help[rel.substr(0, rel.size() - 4)].second = file;
+      if (rel.ends_with(".idx")) help[rel.substr(0, rel.size() - 4)].first = base::to_vector(file);
+      if (rel.ends_with(".dat")) help[rel.substr(0, rel.size() - 4)].second = base::to_vector(file);
     }));
     for (const auto& [stem, pair] : help) {
       const auto& [idx, dat] = pair;

@@ -136,6 +136,10 @@ def main():
     b = need("BM_StreetFrame1080pBandsCpu")
     if b:
         r = label_number(b, r"CPU x([\d.]+)")
+        one = need("BM_StreetFrame1080pOneThreadCpu")
+        if r is None and one and b.get("process_cpu_ms") and one.get("process_cpu_ms"):
+            # The two frames' process CPU side by side.
+            r = b["process_cpu_ms"] / one["process_cpu_ms"]
         row("banded street drawing, CPU against one thread (1080p)", f"x{r:.2f}" if r else "?", "x1.10 at most",
             r is not None and r <= 1.10)
     else:

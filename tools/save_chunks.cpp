@@ -52,7 +52,7 @@ int put(const char* file, std::uint8_t id, const char* from, const char* out) {
   bool found = false;
   for (formats::chunks::Chunk& c : loaded->chunks)
     if (c.id == id && !found) {
-      c.bytes = std::move(*with);
+      c.bytes = base::to_vector(*with);
       found = true;
     }
   if (!found) return fail(file, base::cat("no chunk ", int(id)));

@@ -12,6 +12,6 @@ namespace formats {
 // The bytes of `dir`'s executable, read once and shared by every reader of
 // the process while the file stays the same (its path, file id, size and
 // modification time); the error of GameDir::read_executable otherwise.
-Result<std::shared_ptr<const std::vector<std::uint8_t>>> shared_executable(const GameDir& dir);
+Result<std::shared_ptr<const base::ByteBuf>> shared_executable(const GameDir& dir);
 
 }  // namespace formats

@@ -76,38 +76,46 @@ std::string_view missing_game_exe_message() { return M1; }
 
 namespace {
 
-// Up to `limit` bytes of the file from its start, read straight into the
-// result: room for the size the file has (or 64 KiB when it tells none),
-// twice as much again while it goes on.
-Result<std::vector<std::uint8_t>> read_start(const fs::path& p, std::size_t limit) {
-  auto fail = [&](int err) {
-    return std::unexpected(Error::io(base::cat(p.string(), ": ", std::strerror(err))));
-  };
+// Up to `limit` bytes of the file from its start.
+Result<base::ByteBuf> read_start(const fs::path& p, std::size_t limit) {
   errno = 0;
   std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return fail(errno ? errno : EIO);
-  std::size_t room = 65536;
+  if (!f) return std::unexpected(Error::io(base::cat(p.string(), ": ", std::strerror(errno ? errno : EIO))));
+  std::uint64_t size = 0;
   struct stat st {};
-  if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) room = static_cast<std::size_t>(st.st_size) + 1;
-  std::vector<std::uint8_t> out(std::min(room, limit));
-  std::size_t have = 0;
-  for (;;) {
-    have += std::fread(out.data() + have, 1, out.size() - have, f);
-    if (have < out.size() || have == limit) break;
-    out.resize(std::min(out.size() * 2, limit));
-  }
-  out.resize(have);
-  int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    size = static_cast<std::uint64_t>(st.st_size);
+  auto out = read_open(f, size, limit, p);
   std::fclose(f);
-  if (err) return fail(err);
   return out;
 }
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> read_file(const fs::path& p) {
-  return read_start(p, std::numeric_limits<std::size_t>::max());
+Result<base::ByteBuf> read_open(std::FILE* f, std::uint64_t size, std::size_t limit, const fs::path& name) {
+  auto fail = [&](int err) {
+    return std::unexpected(Error::io(base::cat(name.string(), ": ", std::strerror(err))));
+  };
+  // Room for the size the file has (one byte more, to see it end), or 64 KiB
+  // when it tells none, twice as much again while it goes on.
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, limit));
+  base::ByteBuf out(size == 0 ? std::min<std::size_t>(65536, limit) : want < limit ? want + 1 : limit);
+  std::size_t have = 0;
+  errno = 0;
+  for (;;) {
+    have += std::fread(out.data() + have, 1, out.size() - have, f);
+    if (have < out.size() || have == limit) break;
+    out.resize(out.size() > limit / 2 ? limit : out.size() * 2);
+  }
+  out.resize(have);
+  if (std::ferror(f)) return fail(errno ? errno : EIO);
+  if (have < want)
+    return std::unexpected(Error::io(base::cat(name.string(), ": the file ended after ", have, " of its ", want,
+                                               " bytes (it changed while it was read)")));
+  return out;
 }
+
+Result<base::ByteBuf> read_file(const fs::path& p) { return read_start(p, std::numeric_limits<std::size_t>::max()); }
 
 bool is_game_executable(const fs::path& p) {
   std::error_code ec;
@@ -212,7 +220,7 @@ fs::path GameDir::path(std::string_view rel) const {
   return out;
 }
 
-Result<std::vector<std::uint8_t>> GameDir::read(std::string_view rel) const { return read_file(path(rel)); }
+Result<base::ByteBuf> GameDir::read(std::string_view rel) const { return read_file(path(rel)); }
 
 bool GameDir::exists(std::string_view rel) const {
   std::error_code ec;
@@ -237,7 +245,7 @@ Result<fs::path> GameDir::data_name_path(std::string_view folder, std::string_vi
   return p;
 }
 
-Result<std::vector<std::uint8_t>> GameDir::read_executable() const {
+Result<base::ByteBuf> GameDir::read_executable() const {
   if (!exe) return std::unexpected(m2(root));
   return read_file(*exe);
 }
@@ -249,7 +257,7 @@ struct HeldExe {
   std::mutex m;
   std::filesystem::path path;
   struct stat seen {};
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::shared_ptr<const base::ByteBuf> bytes;
 };
 
 bool same_file(const struct stat& a, const struct stat& b) {
@@ -259,7 +267,7 @@ bool same_file(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-Result<std::shared_ptr<const std::vector<std::uint8_t>>> shared_executable(const GameDir& dir) {
+Result<std::shared_ptr<const base::ByteBuf>> shared_executable(const GameDir& dir) {
   const std::optional<fs::path>& exe = dir.exe;
   if (!exe) return std::unexpected(m2(dir.root));
   static HeldExe& held = *new HeldExe;
@@ -269,7 +277,7 @@ Result<std::shared_ptr<const std::vector<std::uint8_t>>> shared_executable(const
   if (known && held.bytes && held.path == *exe && same_file(held.seen, now)) return held.bytes;
   auto b = read_file(*exe);
   if (!b) return std::unexpected(b.error());
-  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*b));
+  auto shared = std::make_shared<const base::ByteBuf>(std::move(*b));
   if (known) held.path = *exe, held.seen = now, held.bytes = shared;
   return shared;
 }

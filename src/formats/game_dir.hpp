@@ -1,6 +1,7 @@
 #pragma once
 // The installed game's folder and executable, and its files by relative name.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_buf.hpp"
 #include "formats/error.hpp"
 
 namespace formats {
@@ -25,14 +27,14 @@ struct GameDir {
   // Splits at '/' and '\\' and joins the components to root. A component whose exact
   // name is missing is matched ignoring ASCII letter case, folders too.
   std::filesystem::path path(std::string_view rel) const;
-  Result<std::vector<std::uint8_t>> read(std::string_view rel) const;
+  Result<base::ByteBuf> read(std::string_view rel) const;
   bool exists(std::string_view rel) const;
 
   // For names taken from data files: `name` must be one plain file-name
   // component, and the resolved file must stay under root.
   Result<std::filesystem::path> data_name_path(std::string_view folder, std::string_view name) const;
 
-  Result<std::vector<std::uint8_t>> read_executable() const;
+  Result<base::ByteBuf> read_executable() const;
   bool has_executable() const;
 
   bool operator==(const GameDir&) const = default;
@@ -56,7 +58,13 @@ std::string_view missing_game_exe_message();
 std::optional<GameDir> test_game_dir();
 bool test_install_present();
 
-// Reads a whole file; the error names the path.
-Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& p);
+// Reads a whole file; the error names the path. A file that ends before the
+// size it had when it was opened (it shrank while read) is an error.
+Result<base::ByteBuf> read_file(const std::filesystem::path& p);
+// The rest of an open file, up to `limit` bytes, that had `size` bytes when
+// it was opened (0: not known); ending before min(size, limit) is an error.
+// Errors name `name`.
+Result<base::ByteBuf> read_open(std::FILE* f, std::uint64_t size, std::size_t limit,
+                                const std::filesystem::path& name);
 
 }  // namespace formats

@@ -401,16 +401,18 @@ Result<std::size_t> run_length(Bytes data, std::span<std::uint8_t> room, std::si
 }
 
 // The run-length layer into a buffer sized by a first pass.
-Result<std::vector<std::uint8_t>> unrle_sized(Bytes data, std::size_t limit) {
+Result<base::ByteBuf> unrle_sized(Bytes data, std::size_t limit) {
   const std::optional<std::size_t> total = unrle_size(data, limit);
   if (!total) return too_large(limit);
-  std::vector<std::uint8_t> out;
+  base::ByteBuf out;
   out.reserve(*total);
   base::prefer_huge_pages_for(out);
   out.resize(*total);
-  // The room is exact, so it never needs to grow.
+  // The room is exact, so it never needs to grow; no byte past what was
+  // made is kept.
   auto never = [](std::size_t, std::size_t) -> std::span<std::uint8_t> { std::abort(); };
-  TRY_VOID(run_length(data, out, *total, never));
+  TRY(const std::size_t made, run_length(data, out, *total, never));
+  out.resize(made);
   return out;
 }
 
@@ -1043,9 +1045,9 @@ Result<std::vector<std::uint8_t>> unhuff_plain(Bytes data, std::size_t limit) {
   return std::vector<std::uint8_t>(c.room.data(), c.room.data() + d.made);
 }
 
-Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) { return unrle_sized(data, limit); }
+Result<base::ByteBuf> unrle(Bytes data, std::size_t limit) { return unrle_sized(data, limit); }
 
-Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit) {
+Result<base::ByteBuf> unpack(Bytes data, std::size_t limit) {
   Unpacker::Buffer b;
   TRY(const Bytes rle, unhuff_into(data, limit, b));
   return unrle_sized(rle, limit);

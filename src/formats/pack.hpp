@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "base/byte_buf.hpp"
 #include "formats/error.hpp"
 
 namespace formats::pack {
@@ -36,10 +37,10 @@ Result<std::vector<std::uint8_t>> unhuff_plain(Bytes data, std::size_t limit = M
 // Run-length layer. A group cut short is completed with the last data byte
 // read; fails only when the output would pass `limit` (checked before any
 // output is made).
-Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit = MAX_UNPACKED);
+Result<base::ByteBuf> unrle(Bytes data, std::size_t limit = MAX_UNPACKED);
 
 // unhuff, then unrle.
-Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit = MAX_UNPACKED);
+Result<base::ByteBuf> unpack(Bytes data, std::size_t limit = MAX_UNPACKED);
 
 // Unpacks into buffers of its own that it keeps from call to call: once they
 // have grown to the largest data seen, unpacking allocates nothing and

@@ -129,7 +129,7 @@ std::vector<std::uint8_t> decrypt(std::span<const std::uint8_t> bytes, const Key
   return out;
 }
 
-Result<std::vector<std::uint8_t>> read_table_file(const GameDir& dir, std::string_view name) {
+Result<base::ByteBuf> read_table_file(const GameDir& dir, std::string_view name) {
   TRY(auto bytes, dir.read(name));
   if (!base::ends_ignoring_case(name, ".xtx")) return bytes;
   auto key = key_setting();
@@ -150,7 +150,7 @@ Result<Table> load_table(const GameDir& dir, std::string_view name) {
   return Table{std::move(bytes), std::move(n)};
 }
 
-Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name) {
+Result<base::ByteBuf> load(const GameDir& dir, std::string_view name) {
   TRY(Table t, load_table(dir, name));
   return std::move(t.bytes);
 }

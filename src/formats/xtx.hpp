@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_buf.hpp"
 #include "formats/error.hpp"
 #include "formats/game_dir.hpp"
 
@@ -51,11 +52,11 @@ void decrypt_in_place(std::span<std::uint8_t> bytes, const Key& key);
 
 // The named file as it is, descrambled with key_setting() when its name
 // ends in ".xtx" (letter case aside).
-Result<std::vector<std::uint8_t>> read_table_file(const GameDir& dir, std::string_view name);
+Result<base::ByteBuf> read_table_file(const GameDir& dir, std::string_view name);
 
 // A table's bytes and the name of the file they were read from.
 struct Table {
-  std::vector<std::uint8_t> bytes;
+  base::ByteBuf bytes;
   std::string file;
   // Read from a ".xtx" file, so descrambled with key_setting().
   bool descrambled() const;
@@ -64,7 +65,7 @@ struct Table {
 // The named table, or its twin (".txt" <-> ".xtx") when it is missing;
 // twins come back descrambled with key_setting().
 Result<Table> load_table(const GameDir& dir, std::string_view name);
-Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name);
+Result<base::ByteBuf> load(const GameDir& dir, std::string_view name);
 
 // The error of a table whose text does not read: its file, the reader's
 // error, and for a descrambled table that the descrambling key may be wrong

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <span>
 
 #include "formats/exe_file.hpp"
 #include "formats/tables/install_dir.hpp"
@@ -203,6 +206,54 @@ TEST(GameDirFiles, SeparatorsAndLetterCase) {
   ASSERT_FALSE(no_exe);
   EXPECT_EQ(no_exe.error().display(), m2(t.path()));
   EXPECT_FALSE(d.has_executable());
+}
+
+// Files read whole: every byte as on disk, whatever the size against the
+// first room (64 KiB when the size is not known) and the limit; a file that
+// ends before the size it had when opened is an error, never bytes unset.
+TEST(GameDirFiles, ReadsWholeFilesAndRefusesOnesThatShrank) {
+  TempDir t;
+  std::vector<std::uint8_t> bytes(200'000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  const fs::path p = t.write("f.bin", bytes);
+  struct Case {
+    std::size_t on_disk;   // bytes of the file
+    std::uint64_t size;    // the size it had when opened (0: not known)
+    std::size_t limit;
+    std::size_t read;      // bytes read; 0 with `shrank`
+    bool shrank;
+  };
+  const std::size_t ALL = std::numeric_limits<std::size_t>::max();
+  for (const Case& c : {Case{0, 0, ALL, 0, false}, Case{1, 1, ALL, 1, false}, Case{65536, 0, ALL, 65536, false},
+                        Case{200'000, 0, ALL, 200'000, false}, Case{200'000, 200'000, ALL, 200'000, false},
+                        Case{200'000, 1000, ALL, 200'000, false},  // it grew
+                        Case{200'000, 200'000, 4096, 4096, false}, Case{200'000, 0, 100'000, 100'000, false},
+                        Case{40, 100, ALL, 0, true}, Case{0, 100, ALL, 0, true}, Case{199'999, 200'000, ALL, 0, true},
+                        Case{3000, 200'000, 4096, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.on_disk << " bytes, size " << c.size << ", limit " << c.limit);
+    fs::resize_file(p, c.on_disk);
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    ASSERT_TRUE(f);
+    auto got = formats::read_open(f, c.size, c.limit, p);
+    std::fclose(f);
+    if (c.shrank) {
+      ASSERT_FALSE(got);
+      EXPECT_EQ(got.error().kind, formats::Error::Kind::Io);
+      EXPECT_EQ(got.error().text, p.string() + ": the file ended after " + std::to_string(c.on_disk) + " of its " +
+                                      std::to_string(std::min<std::uint64_t>(c.size, c.limit)) +
+                                      " bytes (it changed while it was read)");
+    } else {
+      ASSERT_TRUE(got) << got.error().display();
+      EXPECT_TRUE(std::ranges::equal(*got, std::span(bytes).first(c.read)));
+    }
+    t.write("f.bin", bytes);
+  }
+
+  // Through the game folder: a file cut short reads as the bytes left, no more.
+  t.write("Data/Tooltips.idx", std::span(bytes).first(5));
+  auto cut = GameDir::from_root(t.path()).read("Data/tooltips.idx");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(*cut, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 5));
 }
 
 TEST(GameExecutable, SharedBytesAreReadOnceWhileTheFileStays) {

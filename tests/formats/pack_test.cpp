@@ -328,7 +328,7 @@ TEST(Unrle, MatchesGroupByGroupOnRandomStreams) {
 TEST(Unpacker, MatchesUnpackCallAfterCall) {
   std::mt19937 rng(3202);
   Unpacker kept;
-  auto same = [](const formats::Result<formats::pack::Bytes>& got, const formats::Result<Bytes>& want) {
+  auto same = [](const formats::Result<formats::pack::Bytes>& got, const formats::Result<base::ByteBuf>& want) {
     if (!want) return !got && got.error() == want.error();
     return got && std::equal(got->begin(), got->end(), want->begin(), want->end());
   };

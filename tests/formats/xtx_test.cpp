@@ -124,7 +124,7 @@ TEST(TableLoad, PlainTwinAndLetterCase) {
   t.write("Data/both.txt", "from plain");
   t.write("Data/both.xtx", scrambled("from twin"));
   auto dir = formats::GameDir::from_root(t.path());
-  auto text = [](const formats::Result<std::vector<std::uint8_t>>& r) {
+  auto text = [](const formats::Result<base::ByteBuf>& r) {
     return r ? std::string(r->begin(), r->end()) : "error: " + r.error().display();
   };
   EXPECT_EQ(text(formats::xtx::load(dir, "Data\\Only.txt")), "twin text");

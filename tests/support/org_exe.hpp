@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_buf.hpp"
 #include "synth/org_records.hpp"
 #include "synth/pe.hpp"
 
@@ -36,8 +37,8 @@ inline synth::PeImage with_hole(const synth::PeImage& img, std::uint32_t va) {
   return out;
 }
 
-inline std::shared_ptr<const std::vector<std::uint8_t>> shared(const synth::PeImage& img) {
-  return std::make_shared<const std::vector<std::uint8_t>>(img.bytes);
+inline std::shared_ptr<const base::ByteBuf> shared(const synth::PeImage& img) {
+  return std::make_shared<const base::ByteBuf>(base::to_byte_buf(img.bytes));
 }
 
 }  // namespace test_support

@@ -65,7 +65,7 @@ class InstallSuite : public ::testing::Test {
   static std::vector<std::uint8_t> read(std::string_view rel) {
     auto b = formats::GameDir::from_root(dir_->path()).read(rel);
     EXPECT_TRUE(b) << rel << ": " << b.error().display();
-    return b ? *b : std::vector<std::uint8_t>{};
+    return b ? base::to_vector(*b) : std::vector<std::uint8_t>{};
   }
   static inline SuiteInstall* dir_ = nullptr;
 };

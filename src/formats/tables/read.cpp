@@ -20,7 +20,7 @@ Result<xtx::Table> load_table(const GameDir& dir, std::string_view name) {
                                              dir.path(twin).string(), " exists")));
 }
 
-Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name) {
+Result<base::ByteBuf> load(const GameDir& dir, std::string_view name) {
   TRY(xtx::Table t, load_table(dir, name));
   return std::move(t.bytes);
 }

@@ -18,7 +18,7 @@ namespace formats::tables {
 // exists (letter case aside). When neither exists, the error names both.
 Result<xtx::Table> load_table(const GameDir& dir, std::string_view name);
 // Its bytes.
-Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name);
+Result<base::ByteBuf> load(const GameDir& dir, std::string_view name);
 
 // `count` records of T, one after another from the start of the table.
 template <class T>

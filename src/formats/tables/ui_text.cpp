@@ -20,7 +20,7 @@ constexpr std::string_view MISSING = "?";
 
 struct Tips {
   std::vector<help::Entry> entries;
-  std::vector<std::uint8_t> data;
+  base::ByteBuf data;
 };
 
 // What the lookups read of one registered installation, kept for the run
@@ -31,7 +31,7 @@ struct Read {
   std::optional<Tips> tips;
   std::mutex m;  // guards the rest
   bool image_read = false;
-  std::shared_ptr<const std::vector<std::uint8_t>> image;
+  std::shared_ptr<const base::ByteBuf> image;
   std::unordered_map<std::uint32_t, std::string> texts;
   std::unordered_map<std::uint16_t, std::string> tip_texts;
 };

@@ -34,7 +34,7 @@ std::uint32_t fan_inks(const Colours& colours) {
 }  // namespace
 
 std::expected<Art, std::string> Art::load(const formats::GameDir& game) {
-  auto read = [&](std::string_view rel) -> std::expected<std::vector<std::uint8_t>, std::string> {
+  auto read = [&](std::string_view rel) -> std::expected<base::ByteBuf, std::string> {
     auto b = game.read(rel);
     if (!b) return Message(std::string(rel) + ": " + b.error().display());
     return std::move(*b);

@@ -59,7 +59,7 @@ std::optional<fs::path> data_path(const formats::GameDir& dir, std::string_view 
   return std::move(*p);
 }
 
-formats::Result<std::vector<std::uint8_t>> read_data(const formats::GameDir& dir, std::string_view rel) {
+formats::Result<base::ByteBuf> read_data(const formats::GameDir& dir, std::string_view rel) {
   auto p = data_path(dir, rel);
   if (!p) return std::unexpected(formats::Error::invalid(base::cat(rel, ": not a path in the game folder")));
   return formats::read_file(*p);
@@ -106,7 +106,7 @@ std::optional<Video> Video::open(const formats::GameDir& dir, std::string_view p
   if (ec || size > MAX_FILE) return std::nullopt;
   auto bytes = formats::read_file(full);
   if (!bytes) return std::nullopt;
-  auto smk = formats::smk::Smk::parse(std::move(*bytes));
+  auto smk = formats::smk::Smk::parse(base::to_vector(*bytes));
   if (!smk) {
     std::string line = base::cat(rel, ": ", smk.error().display(), "\n");
     std::fwrite(line.data(), 1, line.size(), stderr);

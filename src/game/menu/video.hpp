@@ -37,7 +37,7 @@ inline constexpr std::uint64_t MAX_SAMPLES = 64ull << 20;
 // otherwise.
 std::optional<std::filesystem::path> data_path(const formats::GameDir& dir, std::string_view rel);
 // The file at such a path; a refused path reads as a missing file.
-formats::Result<std::vector<std::uint8_t>> read_data(const formats::GameDir& dir, std::string_view rel);
+formats::Result<base::ByteBuf> read_data(const formats::GameDir& dir, std::string_view rel);
 
 struct OpeningClip {
   std::string path;

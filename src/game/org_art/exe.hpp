@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/byte_buf.hpp"
 #include "base/kept.hpp"
 #include "sim/world/lazy.hpp"
 
@@ -21,7 +22,7 @@ namespace game::org_art {
 
 using Bytes = std::span<const std::uint8_t>;
 // The whole executable file, shared read-only; null when absent.
-using ExeBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+using ExeBytes = std::shared_ptr<const base::ByteBuf>;
 
 namespace exe {
 // Filled on first use from the organiser's game folder (DIR) and kept while

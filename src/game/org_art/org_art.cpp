@@ -97,7 +97,7 @@ std::expected<OrgArt, std::string> OrgArt::load(const formats::GameDir& game, bo
   OrgArt art;
   art.width = small ? 640 : 800;
   art.height = small ? 480 : 600;
-  auto read = [&](std::string_view name) -> std::expected<std::vector<std::uint8_t>, std::string> {
+  auto read = [&](std::string_view name) -> std::expected<base::ByteBuf, std::string> {
     auto b = game.read(prefix + std::string(name));
     if (!b) return Message(std::string(name) + ": " + b.error().display());
     return std::move(*b);

@@ -90,7 +90,7 @@ namespace {
 namespace nc = sim::city_gen::new_city;
 
 // The installed game's table `name`; nothing when it does not read.
-std::optional<std::vector<std::uint8_t>> data_table(const formats::GameDir& dir, std::string_view name) {
+std::optional<base::ByteBuf> data_table(const formats::GameDir& dir, std::string_view name) {
   auto bytes = formats::tables::load(dir, name);
   if (!bytes) return std::nullopt;
   return std::move(*bytes);

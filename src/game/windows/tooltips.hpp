@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_buf.hpp"
 #include "formats/game_dir.hpp"
 #include "formats/help.hpp"
 #include "formats/spr.hpp"
@@ -49,7 +50,7 @@ std::int32_t kept(std::int32_t at, std::int32_t size, std::int32_t frame_size);
 
 struct Tooltips {
   std::vector<formats::help::Entry> index;
-  std::vector<std::uint8_t> data;
+  base::ByteBuf data;
   std::vector<formats::spr::Sprite> font;
   std::optional<std::string> req_text;
   std::optional<std::string> acc_text;

@@ -120,7 +120,7 @@ TEST(PeTextAt, PrintableNulEndedTextsWithinTheMaximum) {
 
 TEST(TextCache, StoresAbsentAnswersLikeFoundOnes) {
   TextCache cache;
-  auto exe = std::make_shared<const std::vector<std::uint8_t>>(with_text(std::string("Hood\0Boss\0", 10)));
+  auto exe = std::make_shared<const base::ByteBuf>(base::to_byte_buf(with_text(std::string("Hood\0Boss\0", 10))));
   EXPECT_EQ(cache.get(nullptr, 0x401005, 10), std::nullopt);
   EXPECT_EQ(cache.get(exe, 0x401005, 10), std::nullopt);  // kept from the first ask
   auto hood = cache.get(exe, 0x401000, 10);

@@ -139,7 +139,7 @@ TEST(ByPlace, LowestOffsetWinsAndOnlyPlausiblePositions) {
   }
   put(img, base + 0x500, {0x20, 0x03, 0x10, 0, 3, 4, 5});  // x = 800
   put(img, base + 0x520, {0x1F, 0x03, 0x57, 0x02, 3, 4, 5});  // (799, 599)
-  auto p = ByPlace::build(std::make_shared<const std::vector<std::uint8_t>>(img.bytes));
+  auto p = ByPlace::build(std::make_shared<const base::ByteBuf>(base::to_byte_buf(img.bytes)));
   ASSERT_TRUE(p);
   auto b = p->btn(3, 9, 100, 50);
   ASSERT_TRUE(b);
@@ -151,7 +151,7 @@ TEST(ByPlace, LowestOffsetWinsAndOnlyPlausiblePositions) {
   EXPECT_EQ(p->groups.at(PlaceKey{4, 5, 799, 599}), base + 0x520);
   // Every even offset counts: a zero position with zero bytes is a key too.
   EXPECT_TRUE(p->groups.count(PlaceKey{0, 0, 0, 0}));
-  EXPECT_FALSE(ByPlace::build(std::make_shared<const std::vector<std::uint8_t>>(blocks(0x7AF000).bytes)));
+  EXPECT_FALSE(ByPlace::build(std::make_shared<const base::ByteBuf>(base::to_byte_buf(blocks(0x7AF000).bytes))));
   EXPECT_FALSE(ByPlace::build(nullptr));
 }
 

@@ -16,7 +16,7 @@ std::expected<T, std::string> parsed(formats::Result<T> r) {
 
 std::expected<StreetArt, std::string> StreetArt::load(const formats::GameDir& game) {
   StreetArt a;
-  auto read = [&](std::string_view rel) -> std::expected<std::vector<std::uint8_t>, std::string> {
+  auto read = [&](std::string_view rel) -> std::expected<base::ByteBuf, std::string> {
     auto bytes = game.read(rel);
     if (!bytes) return std::unexpected(base::cat(rel, ": ", bytes.error().display()));
     return std::move(*bytes);
