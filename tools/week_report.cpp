@@ -255,7 +255,7 @@ void print_orders(const sim::world::World& w, std::uint32_t week) {
     std::array<std::uint32_t, 256> by_type{};
     for (const char* list : {"t1f_a", "t1f_b"})
       for (const auto lt : w.obj(g).child_list(list)) {
-        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::T1F) continue;
+        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::Lieutenant) continue;
         for (const auto which : {store::List::A, store::List::B})
           for (const auto& plan : store::plans_of(store::t1f(w, lt), which)) ++by_type[plan.head.f_10];
       }
@@ -336,7 +336,7 @@ void print_logs(const sim::world::World& w) {
       for (const auto& m : w.logs.logs[slot].lists[list])
         out(base::cat("log ", slot, " ", list, " ", m.kind, " ", m.detail, " ", m.from));
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
-    if (w.obj(id).cls != sim::world::object::Class::T1C || w.is_dead(id)) continue;
+    if (w.obj(id).cls != sim::world::object::Class::Gangster || w.is_dead(id)) continue;
     const auto p = sim::world::Person::load(w, id);
     if (!p) continue;
     const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
@@ -357,7 +357,7 @@ void print_logs(const sim::world::World& w) {
   // The gangs' lawyers and accountants: current order, phase, countdown, queue.
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
     const auto cls = w.obj(id).cls;
-    if ((cls != sim::world::object::Class::T1A && cls != sim::world::object::Class::T1B) || w.is_dead(id)) continue;
+    if ((cls != sim::world::object::Class::Accountant && cls != sim::world::object::Class::Lawyer) || w.is_dead(id)) continue;
     const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
     if (!hb || (hb->flags & 0x1F) == 0x1F) continue;
     const auto p = sim::world::Person::load(w, id);
@@ -397,7 +397,7 @@ void print_plans(const sim::world::World& w) {
     const auto& gang = w.obj(g);
     for (const char* list : {"t1f_a", "t1f_b"})
       for (const auto lt : gang.child_list(list)) {
-        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::T1F) continue;
+        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::Lieutenant) continue;
         for (const auto& [which, name] : {std::pair{store::List::A, "a"}, std::pair{store::List::B, "b"}}) {
           const auto& plans = store::plans_of(store::t1f(w, lt), which);
           for (std::size_t i = 0; i < plans.size(); ++i) {

@@ -99,11 +99,11 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
       // Its accountant hired, its lawyer among the candidates.
       EXPECT_EQ(gang.child_list("t1a").size(), 1u);
       ASSERT_EQ(gang.child_list("any").size(), 1u);
-      EXPECT_EQ(w.obj(gang.child_list("any").front()).cls, Class::T1B);
+      EXPECT_EQ(w.obj(gang.child_list("any").front()).cls, Class::Lawyer);
       // Its boss, posted at the business he runs: its controller, at home there.
       const auto bosses = gang.child_list("t1c");
       ASSERT_EQ(bosses.size(), 1u);
-      const auto* boss = w.obj(bosses.front()).data.get<Class::T1C>();
+      const auto* boss = w.obj(bosses.front()).data.get<Class::Gangster>();
       ASSERT_TRUE(boss);
       EXPECT_EQ(boss->b_0 & 1, 1);
       const auto* home = w.obj(bosses.front()).data.actor();
@@ -123,12 +123,12 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
   }
 
   // The law's objects, the court's cases, the lieutenants' plans and the businesses.
-  EXPECT_EQ(children(w, Class::T21, "events"), m.police_events);
-  EXPECT_EQ(children(w, Class::T22, "events"), m.fbi_events);
+  EXPECT_EQ(children(w, Class::PoliceHead, "events"), m.police_events);
+  EXPECT_EQ(children(w, Class::FbiHead, "events"), m.fbi_events);
   EXPECT_EQ(w.game.chunk16.cases.size(), m.court_cases);
   std::uint32_t plans = 0, ids_ok = 0;
   for (const auto& o : w.objects)
-    if (const auto* lt = o.data.get<Class::T1F>()) {
+    if (const auto* lt = o.data.get<Class::Lieutenant>()) {
       plans += static_cast<std::uint32_t>(lt->plans_a.size());
       // Every lieutenant holds the plan-id counter (the staff city's plans are
       // given through the plan store, which counts on).
@@ -301,7 +301,7 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
   std::map<std::vector<std::uint8_t>, int> queues;
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
     const auto& o = w.obj(id);
-    if (o.cls != Class::T1C) continue;
+    if (o.cls != Class::Gangster) continue;
     const auto* hb = o.data.part<formats::save::objects::person::HoodBase>();
     ASSERT_TRUE(hb);
     std::vector<std::uint8_t> types;
@@ -339,7 +339,7 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
   // follows his kidnappers home.
   std::size_t lieutenants = 0;
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
-    if (w.obj(id).cls != Class::T1F) continue;
+    if (w.obj(id).cls != Class::Lieutenant) continue;
     ++lieutenants;
     const auto l = w.obj(id).link("+0xC0");
     EXPECT_TRUE(l && l->to() == id) << id;
@@ -363,7 +363,7 @@ TEST(CityManifest, StaffLawyersTakeTheirShareOfTheWeek) {
   namespace rec = formats::save::objects::person;
   std::vector<std::vector<std::pair<int, int>>> lawyers;  // (type, f_08): current, then queued
   for (const auto& o : w.objects) {
-    if (o.cls != Class::T1B || !o.link("+0x74") || !o.link("+0x74")->to()) continue;
+    if (o.cls != Class::Lawyer || !o.link("+0x74") || !o.link("+0x74")->to()) continue;
     const auto* p = o.data.part<rec::Person>();
     std::vector<std::pair<int, int>> jobs;
     if (p && p->route) jobs.emplace_back(p->route->head.f_10, p->route->head.f_08);
@@ -376,7 +376,7 @@ TEST(CityManifest, StaffLawyersTakeTheirShareOfTheWeek) {
     for (const auto& l : o.links)
       if (l.field == "routes_88.+0x1C" && l.at[0] == static_cast<std::uint32_t>(bribe - queue.begin())) judge = l.target.to();
     ASSERT_TRUE(judge);
-    EXPECT_EQ(w.obj(*judge).cls, Class::T15);
+    EXPECT_EQ(w.obj(*judge).cls, Class::Judge);
     const auto* a = w.obj(*judge).data.actor();
     ASSERT_TRUE(a);
     const auto* block = w.game.city.blocks.get(std::size_t{a->f_3f / 5u} * w.city_width() + a->f_3e / 5u);
@@ -403,7 +403,7 @@ TEST(CityManifest, PatrolSquadsStartWithAPatrolTheirMembersFollow) {
     const auto bosses = w.obj(*w.lists.police).child_list("type12.1");
     ASSERT_EQ(bosses.size(), 2u);
     for (const auto boss : bosses) {
-      const auto* d = w.obj(boss).data.get<Class::T12>();
+      const auto* d = w.obj(boss).data.get<Class::PoliceSquad>();
       ASSERT_TRUE(d);
       const auto p = sim::world::Person::load(w, boss);
       ASSERT_TRUE(p);

@@ -62,7 +62,7 @@ TEST(LawExtras, ReportEntriesCarryGangZerosOrdersWithTheirTargets) {
       for (std::size_t i = 0; i < hb->routes.size(); ++i)
         if (static_cast<std::uint16_t>(hb->routes[i].head.f_04) == serial)
           return Order{hb->routes[i].head.f_10, target("routes_88.+0x1C", static_cast<std::uint32_t>(i)), false};
-      if (const auto* lt = o.data.get<sim::world::object::Class::T1F>())
+      if (const auto* lt = o.data.get<sim::world::object::Class::Lieutenant>())
         for (std::size_t j = 0; j < lt->plans_b.size(); ++j)
           if (static_cast<std::uint16_t>(lt->plans_b[j].head.f_04) == serial)
             return Order{lt->plans_b[j].head.f_10, std::nullopt, true};

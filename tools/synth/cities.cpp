@@ -1014,7 +1014,7 @@ sim::orders::order_issue::Target rival_person(const World& w, ObjId gang, ObjId 
 ObjId free_policeman(const World& w) {
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     const auto& o = w.obj(id);
-    if (o.cls == Class::T11 && o.owner && o.owner->field == "type11") return id;
+    if (o.cls == Class::Policeman && o.owner && o.owner->field == "type11") return id;
   }
   base::fatal("orders city: no free policeman");
 }
@@ -1279,7 +1279,7 @@ formats::Result<void> give_business(World& w, ObjId gang, const std::vector<ObjI
 formats::Result<ObjId> judge_in_chambers(World& w) {
   const auto error = std::unexpected(formats::Error::invalid("staff city: no judge beside a building"));
   ObjId id = 0;
-  while (id < w.objects.size() && (w.obj(id).cls != Class::T15 || w.is_dead(id))) ++id;
+  while (id < w.objects.size() && (w.obj(id).cls != Class::Judge || w.is_dead(id))) ++id;
   auto* a = id < w.objects.size() ? w.obj_mut(id).data.actor() : nullptr;
   if (!a || a->f_3f == 0) return error;
   const std::uint32_t x = a->f_3e, y = a->f_3f - 1u;
@@ -1320,11 +1320,11 @@ formats::Result<void> computer_start(World& w) {
   std::optional<ObjId> mayor, judge;
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     if (w.is_dead(id)) continue;
-    if (w.obj(id).cls == Class::T15 && !judge) judge = id;
-    if (w.obj(id).cls == Class::T20 && !mayor) mayor = id;
+    if (w.obj(id).cls == Class::Judge && !judge) judge = id;
+    if (w.obj(id).cls == Class::Mayor && !mayor) mayor = id;
   }
   if (!mayor || !judge) return std::unexpected(formats::Error::invalid("computer city: no mayor and judge"));
-  w.obj_mut(*judge).data.get<Class::T15>()->f_80 = 1;
+  w.obj_mut(*judge).data.get<Class::Judge>()->f_80 = 1;
   namespace ew = sim::law::election_week;
   ew::RaceState race;
   race.slots = {mayor, judge, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
@@ -1332,7 +1332,7 @@ formats::Result<void> computer_start(World& w) {
   race.week = 1;
   race.count = 2;
   ew::store(w, race);
-  auto* fbi = w.lists.fbi ? w.obj_mut(*w.lists.fbi).data.get<Class::T22>() : nullptr;
+  auto* fbi = w.lists.fbi ? w.obj_mut(*w.lists.fbi).data.get<Class::FbiHead>() : nullptr;
   if (!fbi) return std::unexpected(formats::Error::invalid("computer city: no FBI"));
   for (std::size_t slot = HUMAN_GANGS; slot < w.gang_slots.size() && 4 * slot < fbi->f_190.v.size(); ++slot)
     fbi->f_190.v[4 * slot] = FIRST_SUSPICION;
@@ -1411,8 +1411,8 @@ formats::Result<void> law_extras(World& w) {
   std::optional<ObjId> mayor;
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     if (w.is_dead(id)) continue;
-    if (w.obj(id).cls == Class::T15) judges.push_back(id);
-    if (w.obj(id).cls == Class::T20 && !mayor) mayor = id;
+    if (w.obj(id).cls == Class::Judge) judges.push_back(id);
+    if (w.obj(id).cls == Class::Mayor && !mayor) mayor = id;
   }
   if (judges.size() < 2 || !mayor) return error("no mayor and two judges");
   // The first judge is the lawyers' bribe job's; the second is paid already.
@@ -1424,7 +1424,7 @@ formats::Result<void> law_extras(World& w) {
   if (const auto e = sim::law::court_week::case_event(w, 0)) sim::law::police_week::event_add_perp(w, *e, hoods.front());
   // The first informer has tipped the police off about gang 0.
   for (ObjId id = 0; id < w.objects.size(); ++id)
-    if (w.obj(id).cls == Class::T24 && !w.is_dead(id)) {
+    if (w.obj(id).cls == Class::Informer && !w.is_dead(id)) {
       auto* a = w.obj_mut(id).data.actor();
       if (!a || a->bits_24.v.size() < 9) return error("an informer without his gang bits");
       a->bits_24.v[8] |= 1;

@@ -37,7 +37,7 @@ std::optional<std::uint16_t> stamped_order(const World& w) {
   using sim::world::object::Class;
   for (const auto& o : w.objects) {
     const auto c = static_cast<std::uint8_t>(o.cls);
-    if (c < static_cast<std::uint8_t>(Class::Civilian) || c > static_cast<std::uint8_t>(Class::T24)) continue;
+    if (c < static_cast<std::uint8_t>(Class::Civilian) || c > static_cast<std::uint8_t>(Class::Informer)) continue;
     if (const auto* person = o.data.part<formats::save::objects::person::Person>(); person && person->route)
       return static_cast<std::uint16_t>(person->route->head.g_79d59c);
   }

@@ -230,7 +230,7 @@ formats::Result<fs::Save> started(fs::Save s) {
   using sim::world::object::Class;
   for (const auto id : w.lists.rows[11]) {
     const Class c = w.obj(id).cls;
-    const std::string_view field = c == Class::T12 ? "+0xC0" : c == Class::T14 ? "+0xBC" : "";
+    const std::string_view field = c == Class::PoliceSquad ? "+0xC0" : c == Class::FbiLeader ? "+0xBC" : "";
     if (!field.empty()) std::erase_if(w.obj_mut(id).links, [&](const auto& l) { return l.field == field; });
   }
   return sim::lifecycle::save_out::to_save(w, std::move(raw));

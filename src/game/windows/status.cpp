@@ -127,7 +127,7 @@ std::string title(const sim::world::World& w, ObjId id) {
   if (id < w.objects.size()) {
     const Class c = w.obj(id).cls;
     const HoodBase* h = hood(w, id);
-    if ((c == Class::T1C || c == Class::Hood || c == Class::Gang || c == Class::T1F) && h &&
+    if ((c == Class::Gangster || c == Class::Hood || c == Class::Gang || c == Class::Lieutenant) && h &&
         (h->flags & 0x1F) == views::plan::player_gang_number(w) && (h->flags & 0x40) && !(h->flags & 0x80))
       marker = static_cast<char>(0x8D);
   }
@@ -154,7 +154,7 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   const auto& o = w.obj(id);
   if (o.data.life_state() == 2) return "Dead";
   const HoodBase* h = hood(w, id);
-  if (num(o.cls) >= num(Class::T1A) && num(o.cls) <= num(Class::T1F) && h && (h->flags & 0x80))
+  if (num(o.cls) >= num(Class::Accountant) && num(o.cls) <= num(Class::Lieutenant) && h && (h->flags & 0x80))
     return std::string(org_art::exe_text_at(0x79B914, 64).value_or(""));
   if (o.cls == Class::Hood)
     if (auto lt = link_obj(w, id, sim::world::link_names::AT_BC)) id = *lt;
@@ -196,9 +196,9 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
 std::optional<ObjId> leader(const sim::world::World& w, ObjId id) {
   if (id >= w.objects.size()) return std::nullopt;
   switch (w.obj(id).cls) {
-    case Class::T1C: return id;
+    case Class::Gangster: return id;
     case Class::Hood: return os::linked(w, id, sim::world::link_names::AT_BC);
-    case Class::T1F:
+    case Class::Lieutenant:
       if (os::linked(w, id, sim::world::link_names::AT_C0) == id) return id;
       return os::linked(w, id, sim::world::link_names::AT_BC);
     default: return std::nullopt;

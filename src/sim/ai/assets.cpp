@@ -72,11 +72,11 @@ bool alive(const World& w, std::optional<ObjId> id) { return id && *id < w.objec
 WagesOnWorld::WagesOnWorld(World& world, std::uint32_t slot) : w_(world), gang_(slot_gang(world, slot)) {}
 
 std::optional<ObjId> WagesOnWorld::accountant() {
-  const auto l = w_.obj(gang_).child_list(world::link_names::T1A);
+  const auto l = w_.obj(gang_).child_list(world::link_names::ACCOUNTANT);
   return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
 }
 std::optional<ObjId> WagesOnWorld::lawyer() {
-  const auto l = w_.obj(gang_).child_list(world::link_names::T1B);
+  const auto l = w_.obj(gang_).child_list(world::link_names::LAWYER);
   return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
 }
 std::int32_t WagesOnWorld::allowance() {
@@ -88,7 +88,7 @@ void WagesOnWorld::set_allowance(std::int32_t value) {
 std::uint8_t WagesOnWorld::temper() { return w_.obj(gang_).data.get<Class::Gang>()->personality[6]; }
 
 std::vector<ObjId> WagesOnWorld::list(std::uint8_t k) {
-  static constexpr std::array<std::string_view, 5> NAMES = {world::link_names::HOODS_A, world::link_names::T1C, world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::HOODS_B};
+  static constexpr std::array<std::string_view, 5> NAMES = {world::link_names::HOODS_A, world::link_names::GANGSTERS, world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::HOODS_B};
   return k < NAMES.size() ? copy_list(w_, gang_, NAMES[k]) : std::vector<ObjId>{};
 }
 std::vector<ObjId> WagesOnWorld::sub(ObjId holder, std::uint8_t k) {
@@ -108,7 +108,7 @@ WageSnapshot WagesOnWorld::person(ObjId id) {
     s.home_x = a->f_3e;
     s.home_y = a->f_3f;
   }
-  if (const auto* q = w_.obj(id).data.get<Class::T1C>(); q && w_.obj(id).cls == Class::T1C) {
+  if (const auto* q = w_.obj(id).data.get<Class::Gangster>(); q && w_.obj(id).cls == Class::Gangster) {
     s.squad = true;
     s.b_0 = q->b_0;
     s.f_138 = static_cast<std::int32_t>(q->f_138);
@@ -138,8 +138,8 @@ void WagesOnWorld::set_paid(ObjId id, std::int16_t paid) {
   if (auto* b = hood_base_mut(w_, id)) b->wage_paid = static_cast<std::uint16_t>(paid);
 }
 void WagesOnWorld::clear_150_bit0(ObjId id) {
-  if (id >= w_.objects.size() || w_.obj(id).cls != Class::T1C) return;
-  if (auto* q = w_.obj_mut(id).data.get<Class::T1C>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
+  if (id >= w_.objects.size() || w_.obj(id).cls != Class::Gangster) return;
+  if (auto* q = w_.obj_mut(id).data.get<Class::Gangster>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
 }
 std::optional<std::uint32_t> WagesOnWorld::skill_average(ObjId id) {
   const auto a = people::hoods::abilities(w_, id);
@@ -348,7 +348,7 @@ Estimate illegal_profit_estimate(const World& w, std::size_t block, std::size_t 
   const auto id = l ? l->f_2c.to() : std::nullopt;
   if (!alive(w, id)) return {};
   const auto& o = w.obj(*id);
-  if (o.cls == Class::T1C) {
+  if (o.cls == Class::Gangster) {
     const auto* hood = o.data.part<rec::Hood>();
     if (!value || !hood) return {0, false, *id};
     return {squad_estimate(product, hood->skills[3], hood->skills[9]), true, *id};
@@ -366,8 +366,8 @@ std::vector<std::uint32_t> run_businesses_world(World& w, std::uint32_t slot) {
     if (e.run.kind == 10) continue;
     const Estimate est = illegal_profit_estimate(w, e.block, e.cell);
     e.run.status = est.value;
-    if (!est.found || w.obj(est.controller).cls != Class::T1C) continue;
-    if (auto* q = w.obj_mut(est.controller).data.get<Class::T1C>())
+    if (!est.found || w.obj(est.controller).cls != Class::Gangster) continue;
+    if (auto* q = w.obj_mut(est.controller).data.get<Class::Gangster>())
       q->f_138 = static_cast<std::uint32_t>(q->f_138 + static_cast<std::uint32_t>(est.value));
   }
   std::vector<assets_goal::RunBusiness> a, b;
@@ -382,8 +382,8 @@ std::vector<std::uint32_t> run_businesses_world(World& w, std::uint32_t slot) {
     write_word(w, e.block, e.cell, 0x06FF, 0);
     const auto* l = w.tile_links.find(e.block, e.cell);
     const auto id = l ? l->f_2c.to() : std::nullopt;
-    if (!alive(w, id) || w.obj(*id).cls != Class::T1C) continue;
-    if (auto* q = w.obj_mut(*id).data.get<Class::T1C>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
+    if (!alive(w, id) || w.obj(*id).cls != Class::Gangster) continue;
+    if (auto* q = w.obj_mut(*id).data.get<Class::Gangster>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
     std::optional<ObjId> employer;
     for (const auto& link : w.obj(*id).links)
       if (link.field == world::link_names::GANG) {
@@ -416,12 +416,12 @@ std::vector<routines::AssetsPerson> assets_people(const World& w, std::uint32_t 
   };
   const auto& rows = w.lists.rows;
   for (const ObjId id : rows[3])
-    if (id < w.objects.size() && !w.is_dead(id) && w.obj(id).cls == Class::T23)
-      if (const auto* r = w.obj(id).data.get<Class::T23>()) add(id, 35, r->pos);
+    if (id < w.objects.size() && !w.is_dead(id) && w.obj(id).cls == Class::DockGroup)
+      if (const auto* r = w.obj(id).data.get<Class::DockGroup>()) add(id, 35, r->pos);
   for (const ObjId id : rows[0]) {
-    if (id >= w.objects.size() || w.is_dead(id) || w.obj(id).cls != Class::T18) continue;
+    if (id >= w.objects.size() || w.is_dead(id) || w.obj(id).cls != Class::CityPerson) continue;
     if (std::ranges::any_of(out, [id](const routines::AssetsPerson& p) { return p.object == id; })) continue;
-    if (const auto* r = w.obj(id).data.get<Class::T18>()) add(id, 24, r->pos_70);
+    if (const auto* r = w.obj(id).data.get<Class::CityPerson>()) add(id, 24, r->pos_70);
   }
   const auto constant = [&](std::size_t n) -> std::int32_t {
     return n < formats::tables::constants::Constants::COUNT ? w.tables.constants[n] : 0;

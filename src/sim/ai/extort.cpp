@@ -159,7 +159,7 @@ std::pair<bool, std::uint8_t> gang_ix(const world::World& w, const world::object
   std::optional<ObjId> gang;
   switch (w.obj(*id).cls) {
     case Class::Gang: gang = *id; break;
-    case Class::T1C: case Class::Hood: case Class::T1F: gang = map::tile_controller::gang_of(w, *id); break;
+    case Class::Gangster: case Class::Hood: case Class::Lieutenant: gang = map::tile_controller::gang_of(w, *id); break;
     default: return {false, 0};
   }
   if (!gang) return {false, 0};

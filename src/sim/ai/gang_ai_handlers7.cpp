@@ -95,7 +95,7 @@ std::uint8_t controller_gang(const world::World& w, const world::object::Ref& li
   }
   if (e->kind != 28 && e->kind != 29 && e->kind != 31) return 15;
   const auto c = static_cast<std::uint8_t>(w.obj(*o).cls);
-  if (c < static_cast<std::uint8_t>(Class::T1A) || c > static_cast<std::uint8_t>(Class::T1F)) return 15;
+  if (c < static_cast<std::uint8_t>(Class::Accountant) || c > static_cast<std::uint8_t>(Class::Lieutenant)) return 15;
   const auto* hb = w.obj(*o).data.part<formats::save::objects::person::HoodBase>();
   return hb ? static_cast<std::uint8_t>(hb->flags & 0x1F) : 15;
 }

@@ -325,7 +325,7 @@ Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& seria
   auto list = sorted_job_orders(w, slot, jobs, all, crime_ranks(w));
   if (const std::size_t k = recruit_keep(list.size(), level); list.size() > k) list.resize(k);
   if (!list.empty()) {
-    const auto lts = w.obj(gang).child_list(world::link_names::T1F_B);
+    const auto lts = w.obj(gang).child_list(world::link_names::LIEUTENANTS_B);
     const std::vector<ObjId> copy(lts.begin(), lts.end());
     for (const ObjId lt : copy) {
       if (list.empty()) break;

@@ -12,7 +12,7 @@ using world::object::ObjId;
 
 std::vector<ObjId> hq_move_people(const world::World& w, ObjId gang) {
   std::vector<ObjId> out;
-  for (const char* l : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B})
+  for (const char* l : {world::link_names::ACCOUNTANT, world::link_names::LAWYER, world::link_names::HOODS_A, world::link_names::HOODS_B})
     for (ObjId id : w.obj(gang).child_list(l)) out.push_back(id);
   gangs::roster::append_teams(w, gang, out);
   return out;

@@ -155,7 +155,7 @@ std::int32_t racket_upkeep_world(handlers::WorldHandlers& ctx, goal_tree::GoalNo
     const auto who = l->first.to();
     if (!living(w, who)) return std::uint8_t{15};
     switch (w.obj(*who).cls) {
-      case Class::T1C: case Class::Hood: case Class::Gang: case Class::T1F:
+      case Class::Gangster: case Class::Hood: case Class::Gang: case Class::Lieutenant:
         return gang_ai_handlers7::controller_gang(w, l->first);
       default: return std::uint8_t{15};
     }

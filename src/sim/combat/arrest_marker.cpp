@@ -100,7 +100,7 @@ std::optional<std::uint8_t> life(const world::World& w, ObjId id) {
 
 bool holds(const std::vector<ObjId>& ids, ObjId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-bool leader_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool leader_class(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 
 rec::Type1C* squad_record(world::World& w, ObjId id) {
   if (!leader_class(w.obj(id).cls)) return nullptr;
@@ -166,7 +166,7 @@ void Spot::reset(const world::Pos& at, std::int32_t radius, core::rng::GameRng& 
 std::vector<ObjId> marker_squad_members(const world::World& w, ObjId person) {
   const auto& o = w.obj(person);
   std::span<const ObjId> list;
-  if (o.cls == Class::T12 || o.cls == Class::T14) list = o.child_list(world::link_names::MEMBERS);
+  if (o.cls == Class::PoliceSquad || o.cls == Class::FbiLeader) list = o.child_list(world::link_names::MEMBERS);
   else if (leader_class(o.cls)) list = o.child_list(world::link_names::HOODS);
   return {list.begin(), list.end()};
 }
@@ -356,7 +356,7 @@ void Markers::retired_into(world::World&, ObjId old_id, ObjId new_id) {
 }
 
 void Markers::week_after(world::World& w, const WeekMarks& before) {
-  auto remade_class = [](Class c) { return c == Class::T1C || c == Class::Hood || c == Class::T1F; };
+  auto remade_class = [](Class c) { return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant; };
   for (const auto& [person, index] : before.pairs) {
     const bool removed = w.is_dead(person);
     if (!removed && life(w, person) != 3) continue;
@@ -516,7 +516,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
     gangs::actions::attach(w, member, to, world::link_names::HOODS);
     officer::set_link(w, member, world::link_names::AT_BC, to);
   };
-  if (c == Class::T1C) {
+  if (c == Class::Gangster) {
     take_car(person);
     const auto copy = plans::street_order::hood_copy(w, run, person);
     if (!copy) return;
@@ -530,7 +530,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   } else if (c == Class::Hood) {
     run.stubs->hit(
         "street-order marker slot +0xC: a hood back with a leader (original bug GQ2: uninitialised pointer added)");
-  } else if (c == Class::T1F) {
+  } else if (c == Class::Lieutenant) {
     take_car(person);
     for (ObjId h : plans::street_order::hoods(w, leader)) hand_over(h, person);
     take_car(leader);

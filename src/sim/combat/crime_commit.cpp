@@ -44,7 +44,7 @@ Class class_of(const world::World& w, ObjId id) { return id < w.objects.size() ?
 
 bool in(Class c, Class lo, Class hi) { return c >= lo && c <= hi; }
 
-bool gang_class(const world::World& w, ObjId id) { return in(class_of(w, id), Class::T1A, Class::T1F); }
+bool gang_class(const world::World& w, ObjId id) { return in(class_of(w, id), Class::Accountant, Class::Lieutenant); }
 
 const rec::HoodBase* hood_base(const world::World& w, ObjId id) {
   return gang_class(w, id) ? w.obj(id).data.part<rec::HoodBase>() : nullptr;
@@ -79,7 +79,7 @@ void add_police_kill(world::World& w, ObjId id) {
 // The stealth skill of squads, hoods and lieutenants; 0 for others.
 std::int32_t stealth(const world::World& w, ObjId id) {
   const auto c = class_of(w, id);
-  if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return 0;
+  if (c != Class::Gangster && c != Class::Hood && c != Class::Lieutenant) return 0;
   const auto* h = w.obj(id).data.part<rec::Hood>();
   return h ? h->skills[STEALTH] : 0;
 }
@@ -107,7 +107,7 @@ void count_crime(world::World& w, ObjId actor) {
 std::optional<ObjId> serving(const world::World& w, ObjId id) {
   for (int hoods = 0;; ++hoods) {
     const auto c = class_of(w, id);
-    if (c == Class::T1C || c == Class::T1F) return id;
+    if (c == Class::Gangster || c == Class::Lieutenant) return id;
     if (c != Class::Hood || hoods == 2) return std::nullopt;
     const auto l = w.obj(id).link(SERVES);
     const auto up = l ? l->to() : std::nullopt;
@@ -167,8 +167,8 @@ std::optional<ObjId> commit(world::World& w, people::PeopleRun& run, const world
   if (with_victim && std::find(mates.begin(), mates.end(), victim) != mates.end()) return std::nullopt;
   const Class vc = with_victim ? class_of(w, victim) : Class::Plain;
   const std::uint8_t code = with_victim ? law::election_shares::record_type(vc) : 0;
-  const bool police = with_victim && in(vc, Class::T11, Class::T14);
-  const bool squad = with_victim && vc == Class::T1C;
+  const bool police = with_victim && in(vc, Class::Policeman, Class::FbiLeader);
+  const bool squad = with_victim && vc == Class::Gangster;
   const std::uint8_t type = place.crime_type;
   if (squad && (type == crime::EXTORT || type == crime::INTIMIDATE || type == crime::ASSAULT || type == crime::SMASH))
     return std::nullopt;

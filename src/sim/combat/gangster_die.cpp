@@ -139,11 +139,11 @@ std::optional<ObjId> order_target(const world::World& w, const world::Person& p,
   if (const auto* hb = o.data.part<person::HoodBase>())
     if (auto t = find_in(w, p.id, hb->routes, route_head, head, world::link_names::ROUTES_88_AT_1C)) return *t;
   std::optional<std::optional<ObjId>> t;
-  if (const auto* lt = o.data.get<Class::T1F>())
+  if (const auto* lt = o.data.get<Class::Lieutenant>())
     t = find_in(w, p.id, lt->plans_b, plan_head, head, world::link_names::PLANS_B_HEAD);
-  else if (const auto* lawyer = o.data.get<Class::T1B>())
+  else if (const auto* lawyer = o.data.get<Class::Lawyer>())
     t = find_in(w, p.id, lawyer->routes, route_head, head, world::link_names::ROUTES_110_AT_1C);
-  else if (const auto* acc = o.data.get<Class::T1A>())
+  else if (const auto* acc = o.data.get<Class::Accountant>())
     t = find_in(w, p.id, acc->routes, route_head, head, world::link_names::ROUTES_FC_AT_1C);
   return t ? *t : std::nullopt;
 }
@@ -229,7 +229,7 @@ constexpr std::uint8_t NO_GANG = 15;
 constexpr std::uint8_t VEHICLE_GOAL = 10;
 constexpr std::uint8_t LEAVING_CAR = 3;
 
-bool leader_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool leader_class(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 
 std::uint16_t& counter_of(people::PeopleRun& run, std::uint16_t& spare) {
   return run.route_counter ? *run.route_counter : spare;
@@ -343,7 +343,7 @@ std::optional<ObjId> promote(world::World& w, people::PeopleRun& run, ObjId hood
   auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
   gangs::actions::detach(w, hood);
   plans::street_order::retire(w, run, hood);
-  const ObjId id = w.add_object(Class::T1C, world::object::ObjData(std::move(gangster)));
+  const ObjId id = w.add_object(Class::Gangster, world::object::ObjData(std::move(gangster)));
   gangs::actions::copy_flags64(w, id);
   auto& o = w.obj_mut(id);
   o.links.insert(o.links.end(), links.begin(), links.end());

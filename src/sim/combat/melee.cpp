@@ -107,11 +107,11 @@ std::uint32_t fighter_of(const world::World& w, world::object::ObjId id) {
   if (id >= w.objects.size()) return 0;
   const auto& o = w.obj(id);
   using world::object::Class;
-  if (o.cls == Class::T1C || o.cls == Class::Hood || o.cls == Class::T1F) {
+  if (o.cls == Class::Gangster || o.cls == Class::Hood || o.cls == Class::Lieutenant) {
     const auto* h = o.data.part<formats::save::objects::person::Hood>();
     return h ? std::uint32_t{h->skills[8]} << 16 | std::uint32_t{h->skills[1]} << 8 | h->weapon : 0;
   }
-  if (o.cls == Class::T1A) {
+  if (o.cls == Class::Accountant) {
     const auto* a = o.data.part<formats::save::objects::person::Type1A>();
     return a ? std::uint32_t{a->tax_cut_history[4]} << 16 | a->tax_cut_history[20] : 0;
   }

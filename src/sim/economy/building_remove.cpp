@@ -135,7 +135,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   const std::optional<ObjId> owner_ref = link ? link->f_30.to() : std::nullopt;
   const auto ctrl_is = [&](Class k) { return ctrl && w.obj(*ctrl).cls == k; };
   std::optional<ObjId> gang;
-  if (ctrl_is(Class::T1C)) gang = map::tile_controller::gang_of(w, *ctrl);
+  if (ctrl_is(Class::Gangster)) gang = map::tile_controller::gang_of(w, *ctrl);
   if (ctrl_is(Class::Gang)) gang = ctrl;
 
   // The building's cells: the others, then the one cleared last.
@@ -158,7 +158,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   column_major(others);
 
   // A squad's gang forgets the building's positions.
-  if (ctrl_is(Class::T1C) && gang)
+  if (ctrl_is(Class::Gangster) && gang)
     if (auto* s = slot_of(w, *gang)) {
       Cells forget;
       if (part_kind(kind)) {
@@ -183,7 +183,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
     if (!part_kind(kind)) {
       if (ctrl_is(Class::Gang))
         if (auto* s = slot_of(w, *ctrl)) remove_first(tile_list(*s, kind == 2 ? 1 : kind == 6 ? 3 : 4), anchor_pos);
-    } else if (!ctrl_is(Class::T1C)) {
+    } else if (!ctrl_is(Class::Gangster)) {
       if (ctrl_is(Class::Gang)) {
         if (auto* s = slot_of(w, *ctrl)) {
           remove_first(tile_list(*s, 0), anchor_pos);
@@ -193,7 +193,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
         if (auto* s = slot_of(w, *owner_ref)) remove_first(tile_list(*s, 2), anchor_pos);
       }
     }
-    const bool person = ctrl_is(Class::T1C) || ctrl_is(Class::T1F);
+    const bool person = ctrl_is(Class::Gangster) || ctrl_is(Class::Lieutenant);
     map::tile_controller::set_controller_on(w, person ? w.place_map_shared() : nullptr, k, c, false, 0);
   } else if (part_kind(kind)) {
     map::tile_controller::set_controller_on(w, nullptr, k, c, false, 0);

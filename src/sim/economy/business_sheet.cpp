@@ -26,8 +26,8 @@ std::int32_t value_at(const formats::save::economy::Table16& t, std::size_t row,
 }
 
 bool hood_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 std::uint8_t rank(const Status& s) {
@@ -170,7 +170,7 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
       const auto& o = w.obj(ci.id);
       if (hood_class(o.cls))
         if (const auto* h = o.data.part<rec::HoodBase>()) r.wages = h->wage_paid;
-      if (const auto* squad = o.data.get<Class::T1C>()) r.manager_cost = static_cast<std::int32_t>(squad->f_13c);
+      if (const auto* squad = o.data.get<Class::Gangster>()) r.manager_cost = static_cast<std::int32_t>(squad->f_13c);
     }
     r.x = static_cast<std::int16_t>((link.block % W) * 5 + link.tile % 5);
     r.y = static_cast<std::int16_t>((link.block / W) * 5 + link.tile / 5);

@@ -119,8 +119,8 @@ std::uint32_t considered(const world::World& w) { return legal_business::conside
 
 // The gang people and gangs, whose fear does not drift.
 bool gang_side(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 std::optional<ObjId> gang_link(const world::World& w, ObjId id) {
@@ -180,7 +180,7 @@ void offer_to_squad(world::World& w, std::size_t block, std::size_t anchor, std:
                     LegalWeekTally& tally) {
   const auto c = link_at(w, block, anchor).first.to();
   const auto* b = buildings::building_of(w.game.city.blocks[block].tiles[anchor].body);
-  if (!b || !c || !(b->bits_38_b & FOR_SALE) || w.obj(*c).cls != Class::T1C) return;
+  if (!b || !c || !(b->bits_38_b & FOR_SALE) || w.obj(*c).cls != Class::Gangster) return;
   if (const auto g = gang_link(w, *c))
     sell(w, *g, block, anchor, visited, tally);
   else
@@ -304,7 +304,7 @@ void attitude(world::World& w, std::size_t block, std::size_t cell, LegalWeekTal
   const auto c = f_2c.to(), g = f_30.to();
   if (!c || !g) return;
   const Class k = w.obj(*c).cls;
-  if (k == Class::T1C || k == Class::Gang) return;
+  if (k == Class::Gangster || k == Class::Gang) return;
   const auto gi = f30_gang_index(w, *g);
   if (!gi) return;
   std::int32_t delta = -16;

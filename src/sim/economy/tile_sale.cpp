@@ -91,7 +91,7 @@ Sale sell_at(World& w, ObjId seller, std::uint32_t block, std::uint32_t tile, Li
   const auto c = controller_of(w, block, tile);
   if (!c) return {};
   std::optional<std::int32_t> price;
-  const auto s = w.obj(*c).cls == Class::T1C ? squad_gang(w, *c) : std::nullopt;
+  const auto s = w.obj(*c).cls == Class::Gangster ? squad_gang(w, *c) : std::nullopt;
   if (s) {
     if (kind == 1 && seller == *c) price = sell_generic(w, block, tile);
     else if ((kind == 2 || kind == 6 || kind == 7) && seller == *s) price = sell_generic(w, block, tile);

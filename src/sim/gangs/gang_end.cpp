@@ -55,13 +55,13 @@ void release_member(world::World& w, ObjId g, ObjId m) {
   roster::release(w, g, m);
   if (w.is_dead(m)) return;
   law::patrol::officer::set_link(w, m, world::link_names::GANG, std::nullopt);
-  if (c != Class::T1C && c != Class::T1F) law::patrol::officer::set_link(w, m, world::link_names::AT_78, g);
+  if (c != Class::Gangster && c != Class::Lieutenant) law::patrol::officer::set_link(w, m, world::link_names::AT_78, g);
 }
 
 Counters gang_end_with(world::World& w, ObjId g, bool clear_slot, std::uint32_t slot,
                        const std::optional<world::GangTiles>& leftover) {
   Counters n;
-  for (const char* list : {world::link_names::T1A, world::link_names::T1B, world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C}) n.released += release_list(w, g, list);
+  for (const char* list : {world::link_names::ACCOUNTANT, world::link_names::LAWYER, world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::GANGSTERS}) n.released += release_list(w, g, list);
   for (const ObjId v : copy(w, g, world::link_names::VEHICLES)) {
     vehicles::vehicle_retire::retire_vehicle(w, v, true);
     ++n.vehicles;

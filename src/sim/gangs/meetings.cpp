@@ -41,11 +41,11 @@ std::vector<ObjId> copy_of(const world::World& w, ObjId owner, std::string_view 
   return {l.begin(), l.end()};
 }
 
-bool member(Class c) { return c == Class::T1C || c == Class::Hood || c == Class::T1F; }
+bool member(Class c) { return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant; }
 
 std::uint8_t slot_byte(const world::World& w, ObjId id) {
   const auto c = w.obj(id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 255;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 255;
   const auto* h = w.obj(id).data.part<rec::HoodBase>();
   return h ? static_cast<std::uint8_t>(h->flags & 31) : 255;
 }
@@ -162,7 +162,7 @@ void meet_order(world::World& w, people::PeopleRun& run, ObjId x, std::uint16_t 
 }
 
 MeetingLog gang_ai_meetings(world::World& w, people::PeopleRun& run, ObjId gang, bool place) {
-  const auto lts = copy_of(w, gang, world::link_names::T1F_A);
+  const auto lts = copy_of(w, gang, world::link_names::LIEUTENANTS_A);
   const auto places = meeting_places(w, lts);
   MeetingLog log;
   log.places = static_cast<std::uint32_t>(places.size());

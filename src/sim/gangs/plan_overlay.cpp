@@ -27,7 +27,7 @@ namespace {
 constexpr std::uint32_t TILES = 25;
 constexpr std::uint8_t NOT_LISTED = 0xFF;
 
-bool roster_class(Class c) { return c >= Class::T1C && c <= Class::T1F; }
+bool roster_class(Class c) { return c >= Class::Gangster && c <= Class::Lieutenant; }
 
 const city::Tile* saved_tile(const world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* b = w.game.city.blocks.get(block);
@@ -279,7 +279,7 @@ std::pair<std::int32_t, std::int32_t> guard_tile(const world::map::Map& map, std
 
 std::uint8_t gang_bits(const world::World& w, ObjId id) {
   const auto c = w.obj(id).cls;
-  if (c >= Class::T1A && c <= Class::T1F) {
+  if (c >= Class::Accountant && c <= Class::Lieutenant) {
     const auto* h = w.obj(id).data.part<rec::HoodBase>();
     return h ? static_cast<std::uint8_t>(h->flags & 31) : NO_GANG;
   }
@@ -348,7 +348,7 @@ std::vector<std::uint8_t> person_slots(const world::World& w) {
   std::vector<std::uint8_t> slots(w.objects.size(), NOT_LISTED);
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     const auto c = w.obj(id).cls;
-    const bool officer = c >= Class::T11 && c <= Class::T14;
+    const bool officer = c >= Class::Policeman && c <= Class::FbiLeader;
     if ((!officer && !roster_class(c)) || w.is_dead(id)) continue;
     const auto life = w.obj(id).data.life_state();
     if (life && (*life == 2 || *life == 3)) continue;

@@ -157,7 +157,7 @@ RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
   for (const Candidate& t : kept.tiles) {
     const bool multi = t.kind == 3 || t.kind == 9;
     const Class cls = w.obj(t.controller).cls;
-    if (cls == Class::Gang || cls == Class::T1C) {
+    if (cls == Class::Gang || cls == Class::Gangster) {
       const bool ours = cls == Class::Gang ? t.controller == g : gangster_of(w, t.controller, g);
       if (!ours || !t.free || t.state == 3) continue;
       switch (t.kind) {

@@ -225,7 +225,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
 
   // Squads become hoods, holding their tiles for the gang.
   const std::uint32_t k = gang_rec(w, g)->gang_index & 3;
-  for (const ObjId c : copy(w, g, world::link_names::T1C)) {
+  for (const ObjId c : copy(w, g, world::link_names::GANGSTERS)) {
     if (gangster(w.obj(c).cls))
       if (const auto* a = w.obj(c).data.actor()) {
         const auto at = place(w, static_cast<std::int16_t>(a->f_3e.v), static_cast<std::int16_t>(a->f_3f.v));

@@ -32,10 +32,10 @@ constexpr std::uint8_t OFF_MAP_STREET_KIND = 54;
 
 // Classes 20 to 23 and 25: the members with a week of their own.
 bool member_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant;
 }
 
-bool gangster_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool gangster_class(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 
 rec::Gang& slot_gang(world::World& w, std::uint32_t slot) {
   if (slot >= w.gang_slots.size())
@@ -152,7 +152,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
 
   auto& end = w.obj_mut(m);
   end.data.part<rec::HoodBase>()->flags &= ~WANTS_TO_LEAVE;
-  if (end.cls == Class::T1C || end.cls == Class::Hood || end.cls == Class::T1F)
+  if (end.cls == Class::Gangster || end.cls == Class::Hood || end.cls == Class::Lieutenant)
     if (auto* hood = end.data.part<rec::Hood>()) {
       hood->weapon = 0;
       hood->bits_b8 &= static_cast<std::uint8_t>(~1u);
@@ -239,13 +239,13 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
 }
 
 void lieutenant_booking(world::World& w, std::uint32_t slot, ObjId l, bool fresh, bool book, MemberWeekRecord& r) {
-  if (w.obj(l).cls != Class::T1F || !w.obj(l).data.get<Class::T1F>()) return;
+  if (w.obj(l).cls != Class::Lieutenant || !w.obj(l).data.get<Class::Lieutenant>()) return;
   const auto& hood = *w.obj(l).data.part<rec::HoodBase>();
   const std::uint32_t k = hood.flags & 3;
   const auto* a = w.obj(l).data.actor();
   const std::int32_t d = std::int32_t{a->hostility[k]} - a->fear[k];
   const bool skims = d > 64 && static_cast<std::int16_t>(hood.wage_paid) < static_cast<std::int16_t>(hood.wage_demanded);
-  auto& lt = *w.obj_mut(l).data.get<Class::T1F>();
+  auto& lt = *w.obj_mut(l).data.get<Class::Lieutenant>();
   auto& c = lt.base;
   const auto a_ = static_cast<std::int32_t>(lt.f_17c), b_ = static_cast<std::int32_t>(lt.f_180);
   const std::uint32_t week = lt.f_17c + lt.f_180 + c.f_134;

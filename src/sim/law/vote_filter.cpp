@@ -137,7 +137,7 @@ ElectionFigures election_load(const world::World& w, std::uint32_t slot) {
   f.land_value = static_cast<std::int32_t>(sum);
   f.cash = static_cast<std::int32_t>(gang->cash);
   f.allowance = static_cast<std::int32_t>(gang->allowance);
-  f.has_lawyer = !w.obj(id).child_list(world::link_names::T1B).empty();
+  f.has_lawyer = !w.obj(id).child_list(world::link_names::LAWYER).empty();
   f.running = gang->running_for_mayor != 0;
   return f;
 }

@@ -317,7 +317,7 @@ void resolve_all(World& w) {
 
   // A lawyer keeps only the "+0xAC" links that name a person, renumbered.
   for (std::size_t i = 0; i < w.objects.size(); ++i) {
-    if (w.objects[i].cls != Class::T1B) continue;
+    if (w.objects[i].cls != Class::Lawyer) continue;
     auto good = [&](const object::Link& l) {
       if (l.field != world::link_names::AT_AC) return true;
       auto to = l.target.to();

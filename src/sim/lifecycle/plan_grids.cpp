@@ -28,13 +28,13 @@ std::size_t clear_bad_grids(world::World& w) {
       return fit(p.head.grid_28, block_area_kind(p.head.f_10), bw, bh) != Fit::Fits ||
              fit(p.head.grid_38, false, bw, bh) != Fit::Fits;
     };
-    const auto* r = w.objects[i].data.get<world::object::Class::T1F>();
+    const auto* r = w.objects[i].data.get<world::object::Class::Lieutenant>();
     if (!r) continue;
     bool any = false;
     for (const auto* list : {&r->plans_a, &r->plans_b})
       for (const auto& p : *list) any = any || bad(p);
     if (!any) continue;
-    auto* m = w.obj_mut(i).data.get<world::object::Class::T1F>();
+    auto* m = w.obj_mut(i).data.get<world::object::Class::Lieutenant>();
     for (auto* list : {&m->plans_a, &m->plans_b})
       for (auto& p : *list) {
         auto check = [&](BitGrid& g, bool blocks) {

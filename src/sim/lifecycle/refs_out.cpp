@@ -238,7 +238,7 @@ r::CivRefs r_civ_of(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   auto n = static_cast<std::uint8_t>(d.cls());
   const p::Civilian* c = d.civilian();
-  if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::T24) || !c)
+  if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::Informer) || !c)
     stop(base::cat("refs_out: ", show(id), " has no civilian part"));
   return r_civ(links_of(w, id), *c);
 }
@@ -246,8 +246,8 @@ r::CivRefs r_civ_of(const world::World& w, ObjId id) {
 r::Type11Refs r_t11(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   Lk l = links_of(w, id);
-  if (auto* t = d.get<Class::T11>()) return t11_parts(l, t->base, t->routes);
-  if (auto* t = d.get<Class::T13>()) return t11_parts(l, t->base, t->routes);
+  if (auto* t = d.get<Class::Policeman>()) return t11_parts(l, t->base, t->routes);
+  if (auto* t = d.get<Class::FbiAgent>()) return t11_parts(l, t->base, t->routes);
   stop(base::cat("refs_out: ", show(id), " is not type 0x11 / 0x13: ", show(d)));
 }
 
@@ -255,11 +255,11 @@ r::Type12Refs r_t12(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   Lk l = links_of(w, id);
   r::Type12Refs out;
-  if (auto* t = d.get<Class::T12>()) {
+  if (auto* t = d.get<Class::PoliceSquad>()) {
     out.base = t11_parts(l, t->base.base, t->base.routes);
     out.f_a = l.opt0(world::link_names::AT_BC);
     out.f_b = l.opt0(world::link_names::AT_C0);
-  } else if (auto* t = d.get<Class::T14>()) {
+  } else if (auto* t = d.get<Class::FbiLeader>()) {
     out.base = t11_parts(l, t->base.base, t->base.routes);
     out.f_a = l.opt0(world::link_names::AT_B8);
     out.f_b = l.opt0(world::link_names::AT_BC);
@@ -272,7 +272,7 @@ r::Type12Refs r_t12(const world::World& w, ObjId id) {
 }
 
 r::Type19Refs r_t19(const world::World& w, ObjId id) {
-  const auto& t = need<Class::T19>(w, id, "is not type 0x19");
+  const auto& t = need<Class::DockPerson>(w, id, "is not type 0x19");
   Lk l = links_of(w, id);
   return r::Type19Refs{r_civ(l, t.base), l.opt0(world::link_names::AT_70)};
 }
@@ -291,13 +291,13 @@ r::HoodRefs r_hood(const world::World& w, ObjId id) {
 }
 
 r::Type1ARefs r_t1a(const world::World& w, ObjId id) {
-  const auto& t = need<Class::T1A>(w, id, "is not type 0x1A");
+  const auto& t = need<Class::Accountant>(w, id, "is not type 0x1A");
   Lk l = links_of(w, id);
   return r::Type1ARefs{r_hood_base(l, t.base), r_routes(l, "routes_fc", t.routes), l.opt0(world::link_names::AT_F4)};
 }
 
 r::Type1BRefs r_t1b(const world::World& w, ObjId id) {
-  const auto& t = need<Class::T1B>(w, id, "is not type 0x1B");
+  const auto& t = need<Class::Lawyer>(w, id, "is not type 0x1B");
   Lk l = links_of(w, id);
   r::Type1BRefs out;
   out.base = r_hood_base(l, t.base);
@@ -309,11 +309,11 @@ r::Type1BRefs r_t1b(const world::World& w, ObjId id) {
 }
 
 r::Type1CRefs r_t1c(const world::World& w, ObjId id) {
-  return t1c_parts(w, id, links_of(w, id), need<Class::T1C>(w, id, "is not type 0x1C"));
+  return t1c_parts(w, id, links_of(w, id), need<Class::Gangster>(w, id, "is not type 0x1C"));
 }
 
 r::Type1FRefs r_t1f(const world::World& w, ObjId id) {
-  const auto& t = need<Class::T1F>(w, id, "is not type 0x1F");
+  const auto& t = need<Class::Lieutenant>(w, id, "is not type 0x1F");
   Lk l = links_of(w, id);
   r::Type1FRefs out;
   out.base = t1c_parts(w, id, l, t.base);
@@ -341,11 +341,11 @@ r::Type1FRefs r_t1f(const world::World& w, ObjId id) {
 
 r::AnyHoodRefs r_any_hood(const world::World& w, ObjId id) {
   switch (w.obj(id).data.cls()) {
-    case Class::T1A: return r_t1a(w, id);
-    case Class::T1B: return r_t1b(w, id);
-    case Class::T1C: return r_t1c(w, id);
+    case Class::Accountant: return r_t1a(w, id);
+    case Class::Lawyer: return r_t1b(w, id);
+    case Class::Gangster: return r_t1c(w, id);
     case Class::Hood: return r_hood(w, id);
-    case Class::T1F: return r_t1f(w, id);
+    case Class::Lieutenant: return r_t1f(w, id);
     default: stop(base::cat("refs_out: ", show(id), " (", show(w.obj(id).data), ") is not a hood class"));
   }
 }
@@ -369,7 +369,7 @@ r::CrimeEventRefs r_event(const world::World& w, ObjId id) {
 }
 
 r::Type21Refs r_t21(const world::World& w, ObjId id) {
-  const auto& t = need<Class::T21>(w, id, "is not type 0x21");
+  const auto& t = need<Class::PoliceHead>(w, id, "is not type 0x21");
   Lk l = links_of(w, id);
   r::Type21Refs out;
   out.civ = r_civ(l, t.base);
@@ -390,7 +390,7 @@ r::Type21Refs r_t21(const world::World& w, ObjId id) {
 }
 
 r::Type22Refs r_t22(const world::World& w, ObjId id) {
-  const auto& t = need<Class::T22>(w, id, "is not type 0x22");
+  const auto& t = need<Class::FbiHead>(w, id, "is not type 0x22");
   Lk l = links_of(w, id);
   r::Type22Refs out;
   out.civ = r_civ(l, t.base);
@@ -403,7 +403,7 @@ r::Type22Refs r_t22(const world::World& w, ObjId id) {
 }
 
 r::Type23Refs r_t23(const world::World& w, ObjId id) {
-  const auto& t = need<Class::T23>(w, id, "is not type 0x23");
+  const auto& t = need<Class::DockGroup>(w, id, "is not type 0x23");
   Lk l = links_of(w, id);
   r::Type23Refs out;
   out.civ = r_civ(l, t.base.base);
@@ -431,11 +431,11 @@ r::GangRefs r_gang(const world::World& w, ObjId id) {
   out.tiles_23c = std::move(lists[3]);
   out.tiles_25c = std::move(lists[4]);
   out.base = r_hood_base(l, g.base);
-  if (auto k = live_kids(w, id, world::link_names::T1A); !k.empty()) out.t1a = r_t1a(w, k.front());
-  if (auto k = live_kids(w, id, world::link_names::T1B); !k.empty()) out.t1b = r_t1b(w, k.front());
-  out.t1f_a = each_kid(w, id, world::link_names::T1F_A, [&](ObjId k) { return r_t1f(w, k); });
-  out.t1f_b = each_kid(w, id, world::link_names::T1F_B, [&](ObjId k) { return r_t1f(w, k); });
-  out.t1c = each_kid(w, id, world::link_names::T1C, [&](ObjId k) { return r_t1c(w, k); });
+  if (auto k = live_kids(w, id, world::link_names::ACCOUNTANT); !k.empty()) out.t1a = r_t1a(w, k.front());
+  if (auto k = live_kids(w, id, world::link_names::LAWYER); !k.empty()) out.t1b = r_t1b(w, k.front());
+  out.t1f_a = each_kid(w, id, world::link_names::LIEUTENANTS_A, [&](ObjId k) { return r_t1f(w, k); });
+  out.t1f_b = each_kid(w, id, world::link_names::LIEUTENANTS_B, [&](ObjId k) { return r_t1f(w, k); });
+  out.t1c = each_kid(w, id, world::link_names::GANGSTERS, [&](ObjId k) { return r_t1c(w, k); });
   out.hoods_a = each_kid(w, id, world::link_names::HOODS_A, [&](ObjId k) { return r_hood(w, k); });
   out.hoods_b = each_kid(w, id, world::link_names::HOODS_B, [&](ObjId k) { return r_hood(w, k); });
   out.any = each_kid(w, id, world::link_names::ANY, [&](ObjId k) { return r_any_hood(w, k); });
@@ -457,25 +457,25 @@ std::optional<r::ObjectRefs> r_object(const world::World& w, ObjId id) {
   switch (d.cls()) {
     case Class::Actor: return r::ObjectRefs{r_actor(links_of(w, id), *d.get<Class::Actor>())};
     case Class::Civilian:
-    case Class::T15:
-    case Class::T16:
-    case Class::T18:
-    case Class::T20:
-    case Class::T24: return box(r_civ_of(w, id));
-    case Class::T11: return box(r_t11(w, id));
-    case Class::T12: return box(r_t12(w, id));
-    case Class::T13: return box(orf::T13{r_t11(w, id)});
-    case Class::T14: return box(orf::T14{r_t12(w, id)});
-    case Class::T19: return box(r_t19(w, id));
-    case Class::T1A:
-    case Class::T1B:
-    case Class::T1C:
+    case Class::Judge:
+    case Class::Attorney:
+    case Class::CityPerson:
+    case Class::Mayor:
+    case Class::Informer: return box(r_civ_of(w, id));
+    case Class::Policeman: return box(r_t11(w, id));
+    case Class::PoliceSquad: return box(r_t12(w, id));
+    case Class::FbiAgent: return box(orf::T13{r_t11(w, id)});
+    case Class::FbiLeader: return box(orf::T14{r_t12(w, id)});
+    case Class::DockPerson: return box(r_t19(w, id));
+    case Class::Accountant:
+    case Class::Lawyer:
+    case Class::Gangster:
     case Class::Hood:
-    case Class::T1F: return box(r_any_hood(w, id));
+    case Class::Lieutenant: return box(r_any_hood(w, id));
     case Class::Gang: return box(r_gang(w, id));
-    case Class::T21: return box(r_t21(w, id));
-    case Class::T22: return box(r_t22(w, id));
-    case Class::T23: return box(r_t23(w, id));
+    case Class::PoliceHead: return box(r_t21(w, id));
+    case Class::FbiHead: return box(r_t22(w, id));
+    case Class::DockGroup: return box(r_t23(w, id));
     default: return std::nullopt;
   }
 }

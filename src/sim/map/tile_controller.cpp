@@ -143,11 +143,11 @@ void send_home(World& w, const world::map::Map* map, ObjId person, ObjId gang) {
 void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, std::uint32_t tile, ObjId old,
                      std::uint8_t kind, Anchor a, ListPos pos) {
   const Class cls = w.obj(old).cls;
-  if (cls == Class::Actor || cls == Class::T18) {
+  if (cls == Class::Actor || cls == Class::CityPerson) {
     gangs::actions::retire(w, old);
     return;
   }
-  if (cls == Class::T1C || cls == Class::T1F) {
+  if (cls == Class::Gangster || cls == Class::Lieutenant) {
     const std::uint32_t g = person_slot_index(w, old);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
@@ -202,7 +202,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
   const bool keep = kind >= 1 && kind <= 10 && owner && gangs::actions::gang_index(w, *owner) == g;
   if (!keep) set_owner(w, block, tile, gang.has_value(), gang.value_or(0));
   if (cls != Class::Gang) {
-    if (cls == Class::T1C || cls == Class::T1F) set_building_flag(w, who, true);
+    if (cls == Class::Gangster || cls == Class::Lieutenant) set_building_flag(w, who, true);
     set_actor_place(w, who, static_cast<std::int16_t>(a.x), static_cast<std::int16_t>(a.y),
                     static_cast<std::uint16_t>(a.x), static_cast<std::uint16_t>(a.y));
   }
@@ -369,18 +369,18 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
     return 1;
   }
   switch (w.obj(who).cls) {
-    case Class::T18:
-    case Class::T20:
-    case Class::T21:
-    case Class::T22:
+    case Class::CityPerson:
+    case Class::Mayor:
+    case Class::PoliceHead:
+    case Class::FbiHead:
       set_owner(w, block, tile, false, 0);
       if (auto* b = building_mut(w, block, tile)) b->bits_28 |= 0x0F;
       base::thread_table<gang_bits::TileMarks>().tile_know_all(w, block, tile);
       final_state(w, block, tile, kind);
       return 1;
-    case Class::T1C:
+    case Class::Gangster:
     case Class::Gang:
-    case Class::T1F:
+    case Class::Lieutenant:
       take_for_gang(w, block, tile, who, kind, a, pos);
       return 1;
     case Class::Actor:

@@ -30,7 +30,7 @@ using world::object::ObjId;
 
 namespace {
 
-bool hood_class(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool hood_class(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 // The flags of a planned order put back on the queue.
 std::uint16_t requeued_flags(std::uint8_t type, std::uint16_t f) {
@@ -85,7 +85,7 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
         const Class c = w.obj(*vid).cls;
         if (hood_class(c))
           people::route_steps().start_goal(*v, w, run);
-        else if (c >= Class::T11 && c <= Class::T14)
+        else if (c >= Class::Policeman && c <= Class::FbiLeader)
           law::patrol::officer::start_goal(*v, w, run);
         else if (run.stubs)
           run.stubs->hit(NOTE_STOPPED_TARGET);
@@ -173,7 +173,7 @@ std::optional<std::uint8_t> lawyer_gang(const World& w, ObjId person) {
     if (at >= w.objects.size()) return std::nullopt;
     const auto& o = w.obj(at);
     if (o.cls == Class::Gang) {
-      const auto lawyers = o.child_list(world::link_names::T1B);
+      const auto lawyers = o.child_list(world::link_names::LAWYER);
       if (lawyers.empty() || lawyers.front() >= w.objects.size()) return std::nullopt;
       const auto& l = w.obj(lawyers.front());
       if (!hood_class(l.cls)) return std::nullopt;

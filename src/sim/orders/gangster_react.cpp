@@ -54,7 +54,7 @@ void kill_order(Person& leader, World& w, people::PeopleRun& run, ObjId victim, 
 // -1 as a byte for a leader of classes T1A to T1F of intelligence 33 or more.
 std::uint8_t clever(const World& w, const Person& p) {
   const auto c = w.obj(p.id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 0;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 0;
   const auto* hb = w.obj(p.id).data.part<person_rec::HoodBase>();
   return hb && hb->intelligence >= 33 ? 0xFF : 0;
 }

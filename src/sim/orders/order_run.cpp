@@ -50,8 +50,8 @@ constexpr std::array<std::array<std::uint8_t, 10>, 3> PICK_ROWS = {{
 }};
 
 bool is_person_of_gang(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 std::string hex(std::uint32_t v) {
@@ -96,7 +96,7 @@ std::pair<std::int32_t, std::int32_t> blocks(const world::World& w) {
 
 std::uint8_t rank(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  return c == Class::T1F ? 2 : c == Class::T1C ? 1 : 0;
+  return c == Class::Lieutenant ? 2 : c == Class::Gangster ? 1 : 0;
 }
 
 void remove_all(world::World& w, ObjId owner, std::string_view list, ObjId member) {
@@ -186,7 +186,7 @@ std::optional<ObjId> slot_car(const world::World& w, ObjId lt, std::size_t slot)
 }
 
 const rec::Type1F& t1f_of(const world::object_store::ObjectStore& objects, ObjId id) {
-  const auto* r = objects[id].data.get<Class::T1F>();
+  const auto* r = objects[id].data.get<Class::Lieutenant>();
   if (!r) base::fatal("not a lieutenant");
   return *r;
 }
@@ -277,7 +277,7 @@ void start_plan(world::World& w, ObjId gang, ObjId lt, ObjId squad, std::size_t 
 
 Started start_plans(world::World& w, ObjId lt) {
   Started started;
-  if (!w.obj(lt).data.get<Class::T1F>()) return started;
+  if (!w.obj(lt).data.get<Class::Lieutenant>()) return started;
   plans::week_copies::make_week_copies(w, lt);
   struct Entry {
     std::uint32_t id;
@@ -349,7 +349,7 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
     people::reset_squad_flags(record.base.base.base.bits_64);
-    squad = w.add_object(Class::T1C, world::object::ObjData(std::move(record)));
+    squad = w.add_object(Class::Gangster, world::object::ObjData(std::move(record)));
     auto& own = w.obj_mut(squad).links;
     own.insert(own.end(), links.begin(), links.end());
     w.reindex();
@@ -368,7 +368,7 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
   for (std::size_t i = 0; i < members.size(); ++i) {
     const ObjId m = members[i];
     if (m == squad || w.is_dead(m)) continue;
-    if (w.obj(m).cls == Class::T1C) {
+    if (w.obj(m).cls == Class::Gangster) {
       for (ObjId x : std::vector<ObjId>(w.obj(m).child_list(world::link_names::HOODS).begin(), w.obj(m).child_list(world::link_names::HOODS).end())) {
         auto& owner = w.obj_mut(x).owner;
         if (owner && owner->id == m && owner->field == world::link_names::HOODS) owner.reset();
@@ -430,8 +430,8 @@ Pick pick_hood(world::World& w, ObjId lt, std::uint8_t profile, std::span<const 
   {
     const auto& d = w.obj(lt).data;
     const Class c = w.obj(lt).cls;
-    const bool plain = c == Class::T1A || c == Class::T1B || c == Class::Gang;
-    if (plain || c == Class::T1C || c == Class::Hood || c == Class::T1F) {
+    const bool plain = c == Class::Accountant || c == Class::Lawyer || c == Class::Gang;
+    if (plain || c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant) {
       const auto* hood = d.part<rec::Hood>();
       const auto* hb = d.part<rec::HoodBase>();
       const auto* actor = d.actor();
@@ -455,9 +455,9 @@ Pick pick_hood(world::World& w, ObjId lt, std::uint8_t profile, std::span<const 
     const Class c = w.obj(id).cls;
     std::int32_t base = 0;
     std::array<std::uint8_t, 10> skills{};
-    if (c == Class::T1A || c == Class::T1B || c == Class::Gang) {
+    if (c == Class::Accountant || c == Class::Lawyer || c == Class::Gang) {
       if (const auto* hb = data.part<rec::HoodBase>()) base = hb->intelligence;
-    } else if (c == Class::T1C || c == Class::Hood || c == Class::T1F) {
+    } else if (c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant) {
       if (const auto* hb = data.part<rec::HoodBase>()) base = hb->intelligence;
       if (const auto* h = data.part<rec::Hood>()) skills = h->skills;
     }
@@ -486,7 +486,7 @@ std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std:
   plans::arm_sort(entries, w.rng, 1, [](int, const plans::ArmEntry& p, const plans::ArmEntry& e) {
     return p.a < e.a ? 1 : p.a > e.a ? -1 : 0;
   });
-  const auto* r = w.obj(lt).data.get<Class::T1F>();
+  const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) return out;
   std::array<std::pair<std::uint32_t, std::uint8_t>, 5> stocks = {
       {{r->f_184, 10}, {r->f_194, 3}, {r->f_190, 1}, {r->f_18c, 2}, {r->f_188, 9}}};
@@ -508,7 +508,7 @@ std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std:
 std::size_t hand_out_cars(world::World& w, ObjId lt) {
   const auto list = w.obj(lt).child_list(world::link_names::VEHICLES);
   const std::vector<ObjId> cars(list.begin(), list.end());
-  const auto* r = w.obj(lt).data.get<Class::T1F>();
+  const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) return 0;
   const auto slots = r->slots;
   std::size_t next = 0, count = 0;
@@ -712,7 +712,7 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
       lt_used = true;
     }
     const Class c = w.obj(person).cls;
-    if (c == Class::Hood || c == Class::T1C || c == Class::T1F)
+    if (c == Class::Hood || c == Class::Gangster || c == Class::Lieutenant)
       if (auto* h = w.obj_mut(person).data.part<rec::Hood>()) h->bits_b8 |= 1;
     slot_people.push_back(person);
   }
@@ -775,7 +775,7 @@ Started start_week(world::World& w, ObjId lt) {
 }
 
 std::vector<Started> start_gang(world::World& w, ObjId gang) {
-  const auto list = w.obj(gang).child_list(world::link_names::T1F_A);
+  const auto list = w.obj(gang).child_list(world::link_names::LIEUTENANTS_A);
   const std::vector<ObjId> lts(list.begin(), list.end());
   std::vector<Started> out;
   for (ObjId lt : lts) out.push_back(start_week(w, lt));
@@ -818,12 +818,12 @@ std::optional<ObjId> slot_holder(const world::World& w, ObjId lt, std::size_t i)
 
 bool is_person(Class c) {
   const auto v = static_cast<std::uint8_t>(c);
-  return v >= static_cast<std::uint8_t>(Class::Civilian) && v <= static_cast<std::uint8_t>(Class::T24);
+  return v >= static_cast<std::uint8_t>(Class::Civilian) && v <= static_cast<std::uint8_t>(Class::Informer);
 }
 
 bool is_member(Class c) {
   const auto v = static_cast<std::uint8_t>(c);
-  return v >= static_cast<std::uint8_t>(Class::T1A) && v <= static_cast<std::uint8_t>(Class::T1F);
+  return v >= static_cast<std::uint8_t>(Class::Accountant) && v <= static_cast<std::uint8_t>(Class::Lieutenant);
 }
 
 bool idle(const world::World& w, ObjId id) {
@@ -1003,7 +1003,7 @@ bool released(const world::World& w, ObjId id) {
 
 bool in_class_range(Class c) {
   const auto v = static_cast<std::uint8_t>(c);
-  return v >= static_cast<std::uint8_t>(Class::Actor) && v <= static_cast<std::uint8_t>(Class::T24);
+  return v >= static_cast<std::uint8_t>(Class::Actor) && v <= static_cast<std::uint8_t>(Class::Informer);
 }
 
 // The object now bearing the game id of the replaced one.

@@ -97,7 +97,7 @@ bool is_class(const World& w, ObjId id, std::initializer_list<Class> cs) {
   return std::find(cs.begin(), cs.end(), c) != cs.end();
 }
 
-bool is_squad_leader_class(const World& w, ObjId id) { return is_class(w, id, {Class::T1C, Class::T1F}); }
+bool is_squad_leader_class(const World& w, ObjId id) { return is_class(w, id, {Class::Gangster, Class::Lieutenant}); }
 
 // The head-goal test of a squad member or a kidnap victim.
 bool head_ready(const world::goals::GoalList& goals) {
@@ -247,14 +247,14 @@ void push_stop_wait(Person& p, World& w, people::PeopleRun& run) {
 void ask_reschedule(World& w, ObjId person) {
   const auto lt = os::linked(w, person, world::link_names::AT_C0);
   if (!lt) return;
-  if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_179 = 1;
+  if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->f_179 = 1;
 }
 
 void set_b8_bit1(World& w, ObjId person, bool on) {
   std::vector<ObjId> ids{person};
   for (ObjId id : os::squad(w, person)) ids.push_back(id);
   for (ObjId id : ids) {
-    if (id >= w.objects.size() || !is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) continue;
+    if (id >= w.objects.size() || !is_class(w, id, {Class::Gangster, Class::Hood, Class::Lieutenant})) continue;
     auto* h = w.obj_mut(id).data.part<rec::Hood>();
     if (!h) continue;
     h->b_2 = static_cast<std::uint8_t>(on ? (h->b_2 | 1) : (h->b_2 & ~1));

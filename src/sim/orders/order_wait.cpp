@@ -117,7 +117,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (ph == 0) {
     p.head->pos_14 = p.pos;
     const Class c = w.obj(p.id).cls;
-    if (c == Class::T1C || c == Class::T1F)
+    if (c == Class::Gangster || c == Class::Lieutenant)
       if (const auto* r = w.obj(p.id).data.part<person_rec::Type1C>(); r && (r->b_0 & 0x0C) == 4)
         os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) | fl::PATH_MODE));
     const auto members = os::squad(w, p.id);

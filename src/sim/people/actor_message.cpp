@@ -63,8 +63,8 @@ bool business_spot(std::uint8_t kind) { return kind == 9 || kind == 3; }
 std::uint8_t notice(const world::World& w, ObjId id) {
   switch (w.obj(id).cls) {
     case Class::Hood:
-    case Class::T1C:
-    case Class::T1F:
+    case Class::Gangster:
+    case Class::Lieutenant:
       if (const auto* h = w.obj(id).data.part<rec::Hood>()) return h->skills[4];
       return 0;
     default: return 0;

@@ -56,7 +56,7 @@ Goal spot_stand() {
 // The position kept by a group object; none for anything else.
 Pos group_pos(const world::World& w, std::optional<ObjId> group) {
   if (!group || *group >= w.objects.size()) return Pos::none();
-  const auto* g = w.obj(*group).data.get<Class::T23>();
+  const auto* g = w.obj(*group).data.get<Class::DockGroup>();
   return g ? Pos::from_saved(g->pos) : Pos::none();
 }
 
@@ -334,7 +334,7 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
     return;
   }
   if (phase != 0) return;
-  auto* rec = w.obj_mut(p.id).data.get<Class::T24>();
+  auto* rec = w.obj_mut(p.id).data.get<Class::Informer>();
   if (rec == nullptr) return;
   const std::array<formats::save::objects::Pos, 4> places{rec->pos_a, rec->pos_b, rec->pos_c, rec->pos_d};
   const std::uint32_t h = rec->f_90 & 0xFFFF;

@@ -145,7 +145,7 @@ std::optional<std::vector<ObjId>> fill_members(world::World& w, ObjId group) {
 std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group, const Services& s) {
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
-  const auto* g = w.obj(group).data.get<Class::T23>();
+  const auto* g = w.obj(group).data.get<Class::DockGroup>();
   if (!g) return std::vector<ObjId>{};
   const std::size_t n = w.obj(group).child_list(world::link_names::MEMBERS).size();
   if (n >= MEMBERS) return std::vector<ObjId>{};
@@ -161,7 +161,7 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
   std::vector<ObjId> made;
   for (const auto& p : drawn) {
     auto record = member_record(p, layout, at.x, at.y, w.order_serial);
-    const ObjId id = w.add_object(Class::T19, world::object::ObjData(std::move(record)),
+    const ObjId id = w.add_object(Class::DockPerson, world::object::ObjData(std::move(record)),
                                   world::object::Owner{group, world::link_names::MEMBERS});
     w.obj_mut(id).links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{group}});
     map::person_place::person_set_pos(w, *map, id, packed(at));
@@ -180,7 +180,7 @@ bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
   const Person19Init p = s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng);
   sim::people::spawn::store_person_kit(w, *kit);
   w.unlink_from_map(group);
-  if (auto* g = w.obj_mut(group).data.get<Class::T23>()) {
+  if (auto* g = w.obj_mut(group).data.get<Class::DockGroup>()) {
     auto& c = g->base.base;
     describe(c, p, w.saved_layout ? 1 : 0, w.order_serial);
     c.base.base.base.pos = g->pos;

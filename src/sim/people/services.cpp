@@ -86,7 +86,7 @@ void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
   const ObjId id = ps.id;
   const auto& obj = w.obj(id);
   const Class c = obj.cls;
-  if (c == Class::T1C || c == Class::T1F) {
+  if (c == Class::Gangster || c == Class::Lieutenant) {
     if ((ps.hood_flags & GIVES_UP_SQUAD) == 0) return;
     if (run.markers && run.markers->person_marker.contains(id)) return;
     if (auto l = obj.link(world::link_names::AT_A4); l && l->to()) return;

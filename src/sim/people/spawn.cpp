@@ -203,7 +203,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   if (!kit) return std::nullopt;
   std::vector<std::uint32_t> looks;
   for (ObjId id : w.lists.rows[1])
-    if (const auto* t = w.obj(id).data.get<Class::T24>()) looks.push_back(t->f_94);
+    if (const auto* t = w.obj(id).data.get<Class::Informer>()) looks.push_back(t->f_94);
   const std::uint32_t kind = law::informer::spawn_mode(looks);
   const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
@@ -234,7 +234,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   rec.pos_c = slots[2];
   rec.pos_d = slots[3];
   rec.f_98 = 1;
-  ObjId id = w.add_object(Class::T24, object::ObjData(std::move(rec)));
+  ObjId id = w.add_object(Class::Informer, object::ObjData(std::move(rec)));
   w.list_add_unique(1, id);
   return id;
 }
@@ -278,7 +278,7 @@ std::optional<ObjId> create_judge(World& w) {
   if (!made) return std::nullopt;
   p::Type15 rec;
   rec.base = std::move(made->first);
-  ObjId id = w.add_object(Class::T15, object::ObjData(std::move(rec)));
+  ObjId id = w.add_object(Class::Judge, object::ObjData(std::move(rec)));
   w.list_add_unique(9, id);
   return id;
 }
@@ -289,7 +289,7 @@ std::optional<ObjId> create_attorney(World& w) {
   p::Type16 rec;
   rec.base = std::move(made->first);
   rec.f_70 = static_cast<std::uint8_t>(made->second);
-  ObjId id = w.add_object(Class::T16, object::ObjData(std::move(rec)));
+  ObjId id = w.add_object(Class::Attorney, object::ObjData(std::move(rec)));
   w.list_add_unique(10, id);
   return id;
 }

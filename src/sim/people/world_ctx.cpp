@@ -45,8 +45,8 @@ std::optional<ObjId> live(const world::World& w, std::uint32_t ref) {
   return static_cast<ObjId>(ref - 1);
 }
 
-bool law_class(Class c) { return c == Class::T11 || c == Class::T12 || c == Class::T13 || c == Class::T14; }
-bool hood_class(Class c) { return c == Class::Hood || c == Class::T1C || c == Class::T1F; }
+bool law_class(Class c) { return c == Class::Policeman || c == Class::PoliceSquad || c == Class::FbiAgent || c == Class::FbiLeader; }
+bool hood_class(Class c) { return c == Class::Hood || c == Class::Gangster || c == Class::Lieutenant; }
 
 std::optional<std::uint8_t> law_byte(const world::object::ObjData& d) {
   if (const auto* a = d.part<formats::save::objects::person::Type11>()) return a->f_73;

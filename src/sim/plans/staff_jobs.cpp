@@ -44,8 +44,8 @@ std::int32_t campaign_check(const world::World& w, std::uint32_t slot, ObjId gan
 }  // namespace
 
 std::int32_t lawyer_check_with(world::World& w, std::uint32_t slot, ObjId lawyer, bool several) {
-  if (lawyer >= w.objects.size() || w.obj(lawyer).cls != Class::T1B) return -1;
-  const auto items = w.obj(lawyer).data.get<Class::T1B>()->items;
+  if (lawyer >= w.objects.size() || w.obj(lawyer).cls != Class::Lawyer) return -1;
+  const auto items = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   std::int64_t time = 0;
   if (!items.empty()) {
     const ObjId gang = slot < w.gang_slots.size() ? w.gang_slots[slot].gang : 0;
@@ -84,7 +84,7 @@ std::int32_t lawyer_check_with(world::World& w, std::uint32_t slot, ObjId lawyer
     }
     if (time > WEEK_TIME) return -1;
   }
-  w.obj_mut(lawyer).data.get<Class::T1B>()->f_120 = static_cast<std::uint32_t>(time);
+  w.obj_mut(lawyer).data.get<Class::Lawyer>()->f_120 = static_cast<std::uint32_t>(time);
   return static_cast<std::int32_t>(time);
 }
 

@@ -24,14 +24,14 @@ namespace city = formats::save::city;
 // ---- records -------------------------------------------------------------------
 
 const person::Type1F& t1f(const world::World& w, ObjId lt) {
-  const auto* r = w.obj(lt).data.get<Class::T1F>();
+  const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) base::fatal("not a lieutenant");
   return *r;
 }
 
 person::Type1F& t1f_mut(world::World& w, ObjId lt) {
-  if (!w.obj(lt).data.get<Class::T1F>()) base::fatal("not a lieutenant");
-  return *w.obj_mut(lt).data.get<Class::T1F>();
+  if (!w.obj(lt).data.get<Class::Lieutenant>()) base::fatal("not a lieutenant");
+  return *w.obj_mut(lt).data.get<Class::Lieutenant>();
 }
 
 const std::vector<person::Plan>& plans_of(const person::Type1F& r, List list) {
@@ -92,7 +92,7 @@ bool has_member(const world::World& w, ObjId lt, ObjId x) {
 std::optional<std::int32_t> next_plan_id(world::World& w) {
   std::optional<std::int32_t> best;
   for (std::uint32_t i : w.objects.t1f_indices())
-    if (const auto* r = w.objects[i].data.get<Class::T1F>()) {
+    if (const auto* r = w.objects[i].data.get<Class::Lieutenant>()) {
       const auto copy = static_cast<std::int32_t>(r->g_79be28);
       if (!best || copy > *best) best = copy;
     }
@@ -103,8 +103,8 @@ void set_next_plan_id(world::World& w, std::int32_t value) {
   const auto v = static_cast<std::uint32_t>(value);
   const std::vector<std::uint32_t> lts = w.objects.t1f_indices();
   for (std::uint32_t i : lts) {
-    const auto* r = w.objects[i].data.get<Class::T1F>();
-    if (r && r->g_79be28 != v) w.obj_mut(i).data.get<Class::T1F>()->g_79be28 = v;
+    const auto* r = w.objects[i].data.get<Class::Lieutenant>();
+    if (r && r->g_79be28 != v) w.obj_mut(i).data.get<Class::Lieutenant>()->g_79be28 = v;
   }
 }
 
@@ -188,7 +188,7 @@ std::optional<std::uint8_t> remove_from(world::World& w, ObjId lt, List list, st
   if (std::any_of(it + 1, plans.end(), [&](const person::Plan& p) { return p.f_68 == want; }))
     core::divergence::hit(NOTE_DUPLICATE_ID);
   auto& o = w.obj_mut(lt);
-  auto& mine = plans_of(*o.data.get<Class::T1F>(), list);
+  auto& mine = plans_of(*o.data.get<Class::Lieutenant>(), list);
   const std::uint8_t kind = mine[i].head.f_10;
   mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(i));
   const LinkNames& names = links_of(list);
@@ -255,9 +255,9 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   View v;
   Lt& l = v.lt;
   l.gang_tiles = gang_tiles(w, gang);
-  for (ObjId other : w.obj(gang).child_list(world::link_names::T1F_A)) {
+  for (ObjId other : w.obj(gang).child_list(world::link_names::LIEUTENANTS_A)) {
     if (other == lt || other >= w.objects.size()) continue;
-    if (const auto* t = w.obj(other).data.get<Class::T1F>())
+    if (const auto* t = w.obj(other).data.get<Class::Lieutenant>())
       for (const auto& p : t->plans_a)
         if (carries_money(p.head.f_10)) l.money_others += p.head.f_20.v;
   }

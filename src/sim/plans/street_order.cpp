@@ -38,8 +38,8 @@ namespace officer = law::patrol::officer;
 namespace act = gangs::actions;
 namespace am = combat::arrest_marker;
 
-bool squad_person(Class c) { return c == Class::T1C || c == Class::Hood || c == Class::T1F; }
-bool leader_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool squad_person(Class c) { return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant; }
+bool leader_class(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 bool gang_person(Class c) {
   const auto n = static_cast<std::uint8_t>(c);
   return n >= 20 && n <= 25;
@@ -75,7 +75,7 @@ std::optional<ObjId> leader_of(const world::World& w, ObjId id) {
 
 std::optional<ObjId> live_lieutenant(const world::World& w, ObjId id) {
   const auto lt = officer::link_obj(w, id, world::link_names::AT_C0);
-  if (lt && w.obj(*lt).cls == Class::T1F) return lt;
+  if (lt && w.obj(*lt).cls == Class::Lieutenant) return lt;
   return std::nullopt;
 }
 void to_lieutenant(world::World& w, const people::PeopleRun& run, ObjId gangster) {
@@ -170,7 +170,7 @@ std::optional<ObjId> from_hood(world::World& world, people::PeopleRun& run, ObjI
   if (had_route)
     for (const auto& l : world.obj(person).links)
       if (l.field.starts_with(world::link_names::ROUTE_PREFIX)) links.push_back(l);
-  const ObjId id = world.add_object(Class::T1C, world::object::ObjData(std::move(g)));
+  const ObjId id = world.add_object(Class::Gangster, world::object::ObjData(std::move(g)));
   gangs::actions::copy_flags64(world, id);
   auto& o = world.obj_mut(id);
   o.links.insert(o.links.end(), links.begin(), links.end());
@@ -234,10 +234,10 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
     for (std::size_t i = 1; i < people.size(); ++i) {
       const ObjId m = people[i];
       switch (w.obj(m).cls) {
-        case Class::T1C: lt_remove(w, run.stubs, m); break;
+        case Class::Gangster: lt_remove(w, run.stubs, m); break;
         case Class::Hood: break;
-        case Class::T1F:
-          if (w.obj(pick).cls == Class::T1C) lt_remove(w, run.stubs, pick);
+        case Class::Lieutenant:
+          if (w.obj(pick).cls == Class::Gangster) lt_remove(w, run.stubs, pick);
           pick = m;
           break;
         default: note(run, NOTE_OTHER_KIND); return kept;
@@ -264,7 +264,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
         list_under(run, head, *index);
       }
       if (index) run.markers->squad_add(w, *index, head);
-    } else if (w.obj(pick).cls == Class::T1F) {
+    } else if (w.obj(pick).cls == Class::Lieutenant) {
       officer::set_link(w, pick, world::link_names::AT_C0, pick);
     }
     if (leader_class(w.obj(head).cls)) am::set_street_state(w, head, 1);
@@ -299,7 +299,7 @@ void lt_remove(world::World& w, people::Stubs* notes, ObjId gangster) {
     return;
   }
   const auto& owner = w.obj(gangster).owner;
-  if (w.obj(*lt).cls == Class::T1F && owner && owner->id == *lt && owner->field == world::link_names::TYPE1C) act::detach(w, gangster);
+  if (w.obj(*lt).cls == Class::Lieutenant && owner && owner->id == *lt && owner->field == world::link_names::TYPE1C) act::detach(w, gangster);
 }
 
 void take_no_order(world::World& w, people::PeopleRun& run, ObjId person) {
@@ -373,7 +373,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
         for (std::size_t i = 1; i < rest.size(); ++i) join(w, rest[i], g);
       }
     }
-    if (w.obj(leader).cls != Class::T1F) {
+    if (w.obj(leader).cls != Class::Lieutenant) {
       const auto lt = live_lieutenant(w, leader);
       const auto copy = hood_copy(w, run, leader);
       if (!copy) return;
@@ -609,14 +609,14 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
   ObjId r = work.front();
   for (std::size_t i = 1; i < work.size(); ++i) {
     const ObjId m = work[i];
-    if (w.obj(m).cls != Class::T1F) continue;
-    if (w.obj(r).cls == Class::T1F)
+    if (w.obj(m).cls != Class::Lieutenant) continue;
+    if (w.obj(r).cls == Class::Lieutenant)
       officer::set_link(w, m, world::link_names::AT_C0, r);
     else
       r = m;
   }
   ObjId n = r;
-  if (w.obj(r).cls != Class::T1F) {
+  if (w.obj(r).cls != Class::Lieutenant) {
     const auto made = from_hood(w, run, r);
     if (!made) return {};
     n = *made;

@@ -85,7 +85,7 @@ void reorder_week_copies(world::World& w, ObjId lt, const std::vector<std::size_
   std::vector<std::size_t> moved_to(n);
   for (std::size_t k = 0; k < n; ++k) moved_to[next[k]] = k;
   auto& o = w.obj_mut(lt);
-  auto& mine = o.data.get<world::object::Class::T1F>()->plans_b;
+  auto& mine = o.data.get<world::object::Class::Lieutenant>()->plans_b;
   std::vector<formats::save::objects::person::Plan> rebuilt;
   rebuilt.reserve(n);
   for (std::size_t k : next) rebuilt.push_back(std::move(mine[k]));

@@ -198,7 +198,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
 
 bool gang_people(Class c) {
   auto n = static_cast<std::uint8_t>(c);
-  return n >= static_cast<std::uint8_t>(Class::T1A) && n <= static_cast<std::uint8_t>(Class::T1F);
+  return n >= static_cast<std::uint8_t>(Class::Accountant) && n <= static_cast<std::uint8_t>(Class::Lieutenant);
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
   }
 
   auto c = controller(w, block, tile);
-  if (c && (cls(w, *c) == Class::Gang || cls(w, *c) == Class::T1C)) {
+  if (c && (cls(w, *c) == Class::Gang || cls(w, *c) == Class::Gangster)) {
     if (!gang_side(w, block, tile, *c, tally, counts, s)) return;
   } else {
     const auto* link = w.tile_links.find(block, tile);

@@ -38,7 +38,7 @@ std::uint8_t drift(std::uint8_t old, std::uint8_t target) {
 
 std::int16_t low_byte_if_negative(std::int16_t v) { return v < 0 ? static_cast<std::int16_t>(v & 0xFF) : v; }
 
-bool hood_class(Class c) { return c == Class::Hood || c == Class::T1A || c == Class::T1B; }
+bool hood_class(Class c) { return c == Class::Hood || c == Class::Accountant || c == Class::Lawyer; }
 
 const formats::save::city::Tile& saved_tile(const world::World& w, std::int32_t x, std::int32_t y) {
   auto block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(w.city_width()) +
@@ -133,13 +133,13 @@ void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t t
   actor_week_links(w, id);
   week_relink(w, id, life);
   if (type == 0x18)
-    if (const auto* t = w.obj(id).data.get<Class::T18>()) {
+    if (const auto* t = w.obj(id).data.get<Class::CityPerson>()) {
       auto at = t->pos_70;
       owner_hostility_drift(w, map, id, at.x, at.y);
     }
   if (hood_kind) hood_week_after(w, id);
   if (type == 0x1B) {
-    if (auto* b = w.obj_mut(id).data.get<Class::T1B>()) {
+    if (auto* b = w.obj_mut(id).data.get<Class::Lawyer>()) {
       b->items.clear();
       b->f_120 = 0;
     }
@@ -172,8 +172,8 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
   const std::string_view field = type == 0x15 ? world::link_names::AT_30 : world::link_names::AT_34;
   if (!assigned_by(w, w.lists.police, id, field) && !assigned_by(w, w.lists.fbi, id, field)) {
     auto& d = w.obj_mut(id).data;
-    if (auto* j = d.get<Class::T15>()) j->f_70 = {};
-    if (auto* a = d.get<Class::T16>()) a->f_74 = {};
+    if (auto* j = d.get<Class::Judge>()) j->f_70 = {};
+    if (auto* a = d.get<Class::Attorney>()) a->f_74 = {};
   }
   week_relink(w, id, life);
 }
@@ -183,7 +183,7 @@ void informer_week(world::World& w, world::object::ObjId id, const world::map::M
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
   auto doors = s.hq_doors(w);
   const auto slots = law::informer::pick_waypoints(doors, w.rng);
-  if (auto* t = w.obj_mut(id).data.get<Class::T24>()) {
+  if (auto* t = w.obj_mut(id).data.get<Class::Informer>()) {
     t->f_98 = 0;
     if (t->f_9a.has_value()) *t->f_9a = 0;
     t->pos_a = slots[0];
@@ -227,7 +227,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
       gangs::actions::clear_links(w.obj_mut(m).links, {world::link_names::AT_70});
       s.retire(w, m);
     }
-  if (const auto* g = w.obj(group).data.get<Class::T23>()) {
+  if (const auto* g = w.obj(group).data.get<Class::DockGroup>()) {
     const formats::save::objects::Pos at = g->pos;
     std::uint8_t kind = OFF_MAP_STREET_KIND;
     if (w.on_map(at.x, at.y)) {

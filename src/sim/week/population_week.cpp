@@ -151,7 +151,7 @@ bool in_classes(Class c, std::uint8_t lo, std::uint8_t hi) {
   return n >= lo && n <= hi;
 }
 // Classes 20, 21 and 23: the records the top-up writes gang slot and home into.
-bool staff_or_hood(Class c) { return c == Class::T1A || c == Class::T1B || c == Class::Hood; }
+bool staff_or_hood(Class c) { return c == Class::Accountant || c == Class::Lawyer || c == Class::Hood; }
 
 bool person_like(const World& w, ObjId id) {
   if (id >= w.objects.size()) return false;
@@ -458,7 +458,7 @@ HoodConstants hood_constants(const formats::tables::constants::Constants& c) {
 }
 
 world::object::Class class_of_kind(std::uint8_t kind) {
-  return kind == ACCOUNTANT ? Class::T1A : kind == LAWYER ? Class::T1B : Class::Hood;
+  return kind == ACCOUNTANT ? Class::Accountant : kind == LAWYER ? Class::Lawyer : Class::Hood;
 }
 
 std::optional<Template> template_of(const World& w, std::uint8_t kind) {
@@ -522,14 +522,14 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   if (PEOPLE) PEOPLE->push_back(p);
   if (!staff_or_hood(cls) || cls != class_of_kind(p.kind) || record.cls() != cls)
     base::fatal(base::cat("population store: hood class ", static_cast<int>(cls), " for kind ", int{p.kind}));
-  if (auto* a = record.get<Class::T1A>()) {
+  if (auto* a = record.get<Class::Accountant>()) {
     a->tax_cut_history.fill(0);
     a->f_10c = 0;
     a->tax_cut_index = 0;
     a->keeps_cut = 0;
     a->vehicle.reset();
   }
-  if (auto* l = record.get<Class::T1B>()) {
+  if (auto* l = record.get<Class::Lawyer>()) {
     l->f_124 = 0;
     l->pairs.clear();
   }

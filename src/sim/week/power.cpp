@@ -56,8 +56,8 @@ wr::HistoryRow history_row(world::World& w, std::uint32_t slot, const FigureCall
   for (const auto& b : w.game.city.blocks)
     if (b.v_6a.v[column] != 0) ++r.blocks;
   const auto& o = w.obj(id);
-  r.members = static_cast<std::int32_t>(gang.size) - (o.child_list(world::link_names::T1A).empty() ? 0 : 1) -
-              (o.child_list(world::link_names::T1B).empty() ? 0 : 1);
+  r.members = static_cast<std::int32_t>(gang.size) - (o.child_list(world::link_names::ACCOUNTANT).empty() ? 0 : 1) -
+              (o.child_list(world::link_names::LAWYER).empty() ? 0 : 1);
   r.avg_9c = calls.avg_9c(w, id);
   r.crimes = slot < w.week_state.crimes.size() ? w.week_state.crimes[slot] : 0;
   r.suspicion = static_cast<std::int16_t>(gang.base.suspicion);
@@ -125,7 +125,7 @@ void credit(world::World& w, std::optional<world::object::ObjId> owner, std::int
     (legal ? gang->legal_income : gang->illegal_income) += add;
     gang->cash += add;
     core::money_trace::book(gang->gang_index, legal ? "legal businesses' profit" : "illegal businesses' profit", amount);
-  } else if (auto* squad = o.cls == Class::T1C ? o.data.get<Class::T1C>() : nullptr) {
+  } else if (auto* squad = o.cls == Class::Gangster ? o.data.get<Class::Gangster>() : nullptr) {
     squad->f_134 += add;
   }
 }

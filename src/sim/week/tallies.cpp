@@ -28,7 +28,7 @@ void put(std::uint8_t* p, std::int32_t v) {
 }
 
 bool staff_class(Class c) {
-  return c >= Class::T1A && c <= Class::T1F;
+  return c >= Class::Accountant && c <= Class::Lieutenant;
 }
 
 // The crime table's evidence of an extortion, the suspicion it stands for.
@@ -80,7 +80,7 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
           const auto& o = w.obj(*ctrl);
           if (o.cls == Class::Gang) {
             item.second = slot_of(*ctrl);
-          } else if (o.cls == Class::T1C) {
+          } else if (o.cls == Class::Gangster) {
             if (const auto l = o.link(world::link_names::GANG))
               if (const auto g = l->to()) item.second = slot_of(*g);
           }
@@ -167,7 +167,7 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   const world::ObjId gang = w.gang_slots[slot].gang;
 
   std::optional<std::int32_t> a;
-  if (const auto kids = w.obj(gang).child_list(world::link_names::T1A); !kids.empty()) {
+  if (const auto kids = w.obj(gang).child_list(world::link_names::ACCOUNTANT); !kids.empty()) {
     const auto& acc = w.obj(kids.front());
     if (staff_class(acc.cls))
       if (const auto* h = acc.data.part<rec::HoodBase>()) a = h->intelligence;
@@ -175,9 +175,9 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   std::uint8_t k = w.level;
   if (slot < w.difficulty_bytes.size() && w.difficulty_bytes[slot] < 4) k = w.difficulty_bytes[slot];
 
-  const bool has_fbi = fbi < w.objects.size() && w.obj(fbi).cls == Class::T22;
+  const bool has_fbi = fbi < w.objects.size() && w.obj(fbi).cls == Class::FbiHead;
   const auto set_figure = [&](std::int32_t v) {
-    if (has_fbi) put(&w.obj_mut(fbi).data.get<Class::T22>()->f_190.v[(slot % 8) * 4], v);
+    if (has_fbi) put(&w.obj_mut(fbi).data.get<Class::FbiHead>()->f_190.v[(slot % 8) * 4], v);
   };
   std::int32_t income = static_cast<std::int32_t>(g.illegal_income);
   if (income < 0) {
@@ -200,7 +200,7 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   const auto& crimes = w.tables.crime_types;
   const std::int32_t evidence = EXTORT < crimes.size() ? crimes[EXTORT].suspicion : 0;
   if (has_fbi) {
-    auto& f = *w.obj_mut(fbi).data.get<Class::T22>();
+    auto& f = *w.obj_mut(fbi).data.get<Class::FbiHead>();
     if (suspicion > 200 && fbi_entry(f, slot).value < evidence) {
       std::uint8_t* p = &f.f_170.v[(slot % 8) * 8];
       p[0] = EXTORT;

@@ -164,8 +164,8 @@ void World::lt_flag_from_hood(ObjId id) {
   const auto& o = obj(id);
   const object::rec::Hood* hood = nullptr;
   switch (o.data.cls()) {
-    case Class::T1C:
-    case Class::T1F:
+    case Class::Gangster:
+    case Class::Lieutenant:
     case Class::Hood:
       hood = o.data.part<object::rec::Hood>();
       break;

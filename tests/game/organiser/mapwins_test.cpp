@@ -28,7 +28,7 @@ struct MapWinsTest : ::testing::Test {
     views::plan::reset_switches();
     s.world = test_support::tile_world(2, 2);
     const auto g = plan_fx::add_gang(s.world, 0);
-    for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0));
+    for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(s.world, plan_fx::Class::Lieutenant, g, "t1f_a", 0, 0));
   }
   void TearDown() override { views::plan::reset_switches(); }
 

@@ -269,7 +269,7 @@ TEST(GangWages, OnTheWorld) {
   sq.b_0 = 3;
   sq.f_138 = 200;
   sq.f_13c = 50;
-  const ObjId squad = f.w.add_object(Class::T1C, ObjData(sq), Owner{f.ids.gang, "t1c"});
+  const ObjId squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
   plans_fx::tile(f.w, 12, 7).base.b_7 = 5;
   sim::world::TileLink link;
   link.block = 1 * 4 + 2;
@@ -281,7 +281,7 @@ TEST(GangWages, OnTheWorld) {
   as::wages_world(f.w, 0);
   EXPECT_EQ(f.w.rng.state, rng);  // no draws
   EXPECT_EQ(f.w.tile_links.find(6, 12)->f_2c.to(), std::optional<ObjId>(f.ids.gang));
-  EXPECT_EQ(f.w.obj(squad).data.get<Class::T1C>()->b_0, 2);
+  EXPECT_EQ(f.w.obj(squad).data.get<Class::Gangster>()->b_0, 2);
   EXPECT_EQ(ai_fx::list(f.w, f.ids.gang, "hoods_b"), std::vector<ObjId>{w2});
   (void)w1;
   const auto* paid = f.w.obj(f.pool[0]).data.part<formats::save::objects::person::HoodBase>();
@@ -336,7 +336,7 @@ struct Biz {
     sq.base.skills[9] = 23;
     sq.f_138 = 1000;
     sq.b_0 = 3;
-    squad = f.w.add_object(Class::T1C, ObjData(sq), Owner{f.ids.gang, "t1c"});
+    squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
     f.w.reindex();
     sim::world::TileLink link;
     link.block = static_cast<std::uint32_t>(f.w.city_width() + 1);
@@ -346,7 +346,7 @@ struct Biz {
     f.w.gang_slots[0].tiles.tiles_1fc = {{7, 7}};
   }
   std::size_t block() const { return at; }
-  const formats::save::objects::person::Type1C& sq() const { return *f.w.obj(squad).data.get<Class::T1C>(); }
+  const formats::save::objects::person::Type1C& sq() const { return *f.w.obj(squad).data.get<Class::Gangster>(); }
   std::uint16_t word() { return std::get<city::body::Kind2>(plans_fx::tile(f.w, 7, 7).body).building.bits_38_b; }
 };
 
@@ -366,7 +366,7 @@ TEST(BusinessRun, ProfitEstimate) {
 
   // No skill in business and organisation: 0; no second market value: nothing found.
   Biz s;
-  s.f.w.obj_mut(s.squad).data.get<Class::T1C>()->base.skills = {};
+  s.f.w.obj_mut(s.squad).data.get<Class::Gangster>()->base.skills = {};
   EXPECT_EQ(as::illegal_profit_estimate(s.f.w, s.block(), 12), (as::Estimate{0, true, s.squad}));
   s.f.w.game.economy.businesses[3].v_25 = 0;
   EXPECT_EQ(as::illegal_profit_estimate(s.f.w, s.block(), 12), (as::Estimate{0, false, s.squad}));
@@ -409,13 +409,13 @@ TEST(BribeCandidates, ListsAndPrices) {
   group.pos = {12, 13, 4, 5};
   group.base.base.base.base.hostility[0] = 200;
   group.base.base.base.base.fear[0] = 51;  // 128 + floor(149 / 2) = 202
-  const ObjId g = f.w.add_object(Class::T23, ObjData(group));
+  const ObjId g = f.w.add_object(Class::DockGroup, ObjData(group));
   formats::save::objects::person::Type18 one;
   one.pos_70 = {3, 4, 0, 0};
   one.base.base.base.hostility[0] = 0;
   one.base.base.base.fear[0] = 3;  // 128 + floor(-3 / 2) = 126
-  const ObjId p = f.w.add_object(Class::T18, ObjData(one));
-  const ObjId dead = f.w.add_object(Class::T18, ObjData(one));
+  const ObjId p = f.w.add_object(Class::CityPerson, ObjData(one));
+  const ObjId dead = f.w.add_object(Class::CityPerson, ObjData(one));
   f.w.dead.insert(dead);
   f.w.lists.rows[3] = {g, g, p};
   f.w.lists.rows[0] = {p, p, dead, g};

@@ -104,7 +104,7 @@ TEST(ArmScores, DangerOfQueuedJobs) {
 TEST(ArmScores, LieutenantAndSlots) {
   Armed a;
   const ObjId lt = a.ids.lt_a;
-  auto& r = *a.w.obj_mut(lt).data.get<Class::T1F>();
+  auto& r = *a.w.obj_mut(lt).data.get<Class::Lieutenant>();
   r.base.base.skills[7] = 3;
   for (std::uint32_t id : {7u, 8u, 9u}) {
     p::Plan plan;
@@ -168,7 +168,7 @@ TEST(ArmWeapons, SetWeapon) {
   }
   // Another class: the draw is made, nothing changes.
   Armed a;
-  const ObjId acc = a.w.add_object(Class::T1A, ObjData(p::Type1A{}), Owner{a.ids.gang, "t1a"});
+  const ObjId acc = a.w.add_object(Class::Accountant, ObjData(p::Type1A{}), Owner{a.ids.gang, "t1a"});
   const auto before = a.w.obj(acc);
   const auto rng = a.w.rng;
   arm::set_weapon(a.w, acc, 3);

@@ -140,7 +140,7 @@ TEST(Planning, BombsRetryOnlyWithASecondJob) {
     EXPECT_EQ(p.gang().stock_explosives, 10u);
     const auto lts = ai_fx::list(p.w, p.ids.gang, "t1f_a");
     ASSERT_EQ(lts.size(), 1u);
-    EXPECT_EQ(p.w.obj(lts[0]).data.get<Class::T1F>()->f_198, 1u);
+    EXPECT_EQ(p.w.obj(lts[0]).data.get<Class::Lieutenant>()->f_198, 1u);
   }
   Plan p;
   p.job(5, 0);
@@ -374,7 +374,7 @@ TEST(TurnPhases, FinanceResetAndHostilityMemory) {
   r.legal_income = r.illegal_income = r.other_income = r.wages = r.tax = r.tax_paid = 9;
   r.f_500 = r.f_504 = r.f_508 = 9;
   const ObjId accountant =
-      g.w.add_object(Class::T1A, ai_fx::ObjData(ai_fx::p::Type1A{}), ai_fx::Owner{g.ids.gang, "t1a"});
+      g.w.add_object(Class::Accountant, ai_fx::ObjData(ai_fx::p::Type1A{}), ai_fx::Owner{g.ids.gang, "t1a"});
   g.w.obj_mut(accountant).links.push_back({"+0xF4", {0, 0, 0}, sim::world::object::To{g.pool[0]}});
   g.w.obj_mut(accountant).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{g.ids.gang}});
   EXPECT_EQ(at::ai_turn_phase(g.w, 0, 9, {}).status, sim::week::PhaseStatus::Done);

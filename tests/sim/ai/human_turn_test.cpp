@@ -115,7 +115,7 @@ TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
   g.legal_income = 50;
   g.hostility_memory[0] = 3;
   w.gang_takings[0] = {10, 20};
-  const ObjId acc = w.add_object(Class::T1A, ObjData(p::Type1A{}), Owner{ids.gang, "t1a"});
+  const ObjId acc = w.add_object(Class::Accountant, ObjData(p::Type1A{}), Owner{ids.gang, "t1a"});
   w.obj_mut(acc).links.push_back({"+0xF4", {0, 0, 0}, sim::world::object::To{ids.rival}});
   w.dead.insert(ids.lt_b);
   w.order_serial = 7;
@@ -147,9 +147,9 @@ p::Type1BItem job(std::uint8_t type, std::uint32_t number, bool every_week = fal
 TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
-  const ObjId lawyer = w.add_object(Class::T1B, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
+  const ObjId lawyer = w.add_object(Class::Lawyer, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
   EXPECT_EQ(lawyer_week(w, lawyer), 0u);
-  auto& items = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
+  auto& items = w.obj_mut(lawyer).data.get<Class::Lawyer>()->items;
   items = {job(39, 1, true), job(38, 2, true), job(39, 3), job(41, 4), job(50, 5, true)};
   w.tables.crime_types.resize(45);
   w.tables.crime_types[38].value1 = 900;
@@ -169,7 +169,7 @@ TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   EXPECT_EQ(queued, (std::vector<int>{38, 39, 41}));
   EXPECT_EQ(shares, (std::vector<int>{450, 0, 150}));
   EXPECT_EQ(w.order_serial, 2);
-  const auto& left = w.obj(lawyer).data.get<Class::T1B>()->items;
+  const auto& left = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].f_50, 2u);
   EXPECT_EQ(left[0].head.f_08, 450);
@@ -189,8 +189,8 @@ TEST(LawyerWeek, BackToCrimeReportsTheLawyersGangSlot) {
     World w = plans_fx::world(&ids);
     p::Type1B rec;
     rec.base.flags = 2;  // gang slot 2 in the low five bits
-    const ObjId lawyer = w.add_object(Class::T1B, ObjData(rec), Owner{ids.gang, "t1b"});
-    w.obj_mut(lawyer).data.get<Class::T1B>()->items = {job(42, 1)};
+    const ObjId lawyer = w.add_object(Class::Lawyer, ObjData(rec), Owner{ids.gang, "t1b"});
+    w.obj_mut(lawyer).data.get<Class::Lawyer>()->items = {job(42, 1)};
     if (linked) w.obj_mut(lawyer).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{ids.gang}});
     gang(w, ids.gang).lawyer_weeks = 3;
     w.game.report.entries.clear();

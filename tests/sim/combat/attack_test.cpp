@@ -39,7 +39,7 @@ TEST(Attack, TargetGroups) {
   Fx fx;
   const auto s = fx.squad(5, 5, 2, 13);
   fx.move(s[3], 18, 18);  // out of sight
-  const ObjId boss = fx.person(Class::T1B, 0x1E, 6, 6, 2);
+  const ObjId boss = fx.person(Class::Lawyer, 0x1E, 6, 6, 2);
   const ObjId loose = fx.person(Class::Hood, HOOD, 6, 6, 2);
   const Person looker = fx.load(fx.person(Class::Hood, HOOD, 5, 8, 1));
 
@@ -172,7 +172,7 @@ TEST(Attack, TurfAnswer) {
   for (const auto& c : cases) {
     Fx fx;
     const ObjId gang = fx.w.add_object(Class::Gang, world_fx::blank(Class::Gang));
-    const ObjId attacker = fx.person(c.attacker_kind == SQUAD ? Class::T1C : Class::Hood, c.attacker_kind, 9, 9,
+    const ObjId attacker = fx.person(c.attacker_kind == SQUAD ? Class::Gangster : Class::Hood, c.attacker_kind, 9, 9,
                                      c.attacker_gang);
     fx.w.obj_mut(attacker).owner = sim::world::object::Owner{gang, "hoods_a"};
     if (c.in_building) city_fx::tile(fx.w, 9, 9).kind = 3;
@@ -210,12 +210,12 @@ TEST(Attack, CountedFactsOfTheStreet) {
   const ObjId gang = fx.w.add_object(Class::Gang, world_fx::blank(Class::Gang));
   const auto s = fx.squad(5, 5, 2, 2);
   for (ObjId id : s) fx.w.obj_mut(id).owner = sim::world::object::Owner{gang, "hoods_a"};
-  const ObjId boss = fx.person(Class::T12, 0x12, 6, 6, 0);
-  const ObjId cop = fx.person(Class::T11, 0x11, 6, 6, 0);
+  const ObjId boss = fx.person(Class::PoliceSquad, 0x12, 6, 6, 0);
+  const ObjId cop = fx.person(Class::Policeman, 0x11, 6, 6, 0);
   fx.w.obj_mut(cop).links.push_back(world_fx::link("+0x88", world_fx::To{boss}));
   fx.w.obj_mut(cop).data.part<rec::Type11>()->bits_90 = 0x05;
   fx.w.wide_bits.payroll_this_week[cop] = 0x02;  // gang 5
-  const ObjId agent = fx.person(Class::T13, 0x13, 6, 6, 0);
+  const ObjId agent = fx.person(Class::FbiAgent, 0x13, 6, 6, 0);
   fx.w.obj_mut(agent).data.part<rec::Type13>()->bits_90 = {1, 2, 3};
 
   const fc::Ent h = fc::ent(fx.w, s[1]);

@@ -22,7 +22,7 @@ constexpr std::uint32_t GRID = 0x51;
 // 0 a gangster of gang 2 at (300, -3) whose employer is 1, current order
 // target 2 and queued order 1 target 3; 1 his gang; 2, 3 targets.
 sim::world::World street() {
-  auto g = world_fx::obj(Class::T1C, 77);
+  auto g = world_fx::obj(Class::Gangster, 77);
   g.data.actor()->base.pos = {300, -3, 48, 48};
   auto* hb = g.data.part<person::HoodBase>();
   hb->flags = 2;
@@ -179,8 +179,8 @@ TEST(OrderResults, PersonsOrdersSkipReturnToBaseAndCreditTheCounter) {
 TEST(OrderResults, OrderTargetByList) {
   auto w = street();
   auto& lt_obj = w.obj_mut(3);
-  lt_obj = world_fx::obj(Class::T1F, 81);
-  auto* lt = lt_obj.data.get<Class::T1F>();
+  lt_obj = world_fx::obj(Class::Lieutenant, 81);
+  auto* lt = lt_obj.data.get<Class::Lieutenant>();
   lt->plans_b.resize(2);
   lt->plans_b[1].head.f_04 = 60;
   lt_obj.links = {world_fx::link("plans_b.head", world_fx::To{2}, {1, 0, 0})};

@@ -72,7 +72,7 @@ TEST(Succession, PromotedHoodIsANewGangsterWithoutHisCurrentOrder) {
   ASSERT_EQ(made, std::optional<ObjId>(slots));
   EXPECT_EQ(*fx.run.route_counter, counter + 1);  // his current order went
   const auto& g = fx.w.obj(*made);
-  EXPECT_EQ(g.cls, Class::T1C);
+  EXPECT_EQ(g.cls, Class::Gangster);
   EXPECT_EQ(g.data.entity()->kind, 0x1C);
   EXPECT_FALSE(g.data.part<person::Person>()->route);
   ASSERT_EQ(g.data.part<person::HoodBase>()->routes.size(), 1u);
@@ -176,7 +176,7 @@ TEST(Succession, GangsterShotDeadHandsHisSquadToAPromotedHood) {
   const std::size_t slots = fx.w.objects.size();
   gangster_die(dead, fx.w, fx.run);
   const ObjId heir = static_cast<ObjId>(slots);
-  EXPECT_EQ(fx.w.obj(heir).cls, Class::T1C);
+  EXPECT_EQ(fx.w.obj(heir).cls, Class::Gangster);
   EXPECT_TRUE(fx.retired(2));
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(fx.list(heir, "hoods"), (std::vector<ObjId>{1, 3}));

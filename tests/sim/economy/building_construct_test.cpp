@@ -435,7 +435,7 @@ TEST(DockGroup, RefusalsChangeNothing) {
     World wd = lots();
     wd.game.city.blocks.get_mut(BLOCK)->v_64 = groups ? 7 : 6;
     for (int i = 0; i < groups; ++i)
-      wd.lists.rows[3].push_back(wd.add_object(Class::T23, w::object::ObjData(p::Type23{})));
+      wd.lists.rows[3].push_back(wd.add_object(Class::DockGroup, w::object::ObjData(p::Type23{})));
     const auto objects = wd.objects.size();
     EXPECT_FALSE(bc::dock_group_opt(wd, BLOCK, 7, 7, true)) << groups;
     EXPECT_EQ(wd.objects.size(), objects);

@@ -48,7 +48,7 @@ TEST(BusinessSheet, RowsOfTheGangItsManagerAndItsProtection) {
   p::Type1C squad;
   squad.base.base.wage_paid = 50;
   squad.f_13c = 7;
-  const ObjId manager = wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{0, "t1c"});
+  const ObjId manager = wd.add_object(Class::Gangster, w::object::ObjData(squad), w::object::Owner{0, "t1c"});
   wd.obj_mut(manager).links.push_back(w::object::Link{"+0x74", {}, w::object::To{0}});
   const ObjId owner = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
 

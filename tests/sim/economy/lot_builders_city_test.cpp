@@ -53,10 +53,10 @@ TEST_F(LotBuildersCity, DockGroupCoversTheQuadrantTheCoverTestChooses) {
     bits[(width + 3) / 8] |= static_cast<std::uint8_t>(0x80 >> ((width + 3) % 8));
     o::person::Type23 old;
     old.grid = o::BitGrid{width, height, o::GridBytes(bits)};
-    w.lists.rows[3] = {w.add_object(Class::T23, sim::world::object::ObjData(old))};
+    w.lists.rows[3] = {w.add_object(Class::DockGroup, sim::world::object::ObjData(old))};
     ASSERT_TRUE(sim::economy::building_construct::dock_group_opt(w, block, 17, 7, fixed));
     ASSERT_EQ(w.lists.rows[3].size(), 2u);
-    const auto* g = w.obj(w.lists.rows[3][1]).data.get<Class::T23>();
+    const auto* g = w.obj(w.lists.rows[3][1]).data.get<Class::DockGroup>();
     ASSERT_NE(g, nullptr);
     const auto bit = [&](std::uint32_t x, std::uint32_t y) {
       const std::size_t i = std::size_t{y} * width + x;

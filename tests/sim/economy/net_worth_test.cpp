@@ -151,9 +151,9 @@ TEST(NetWorth, GangPartsAndCounters) {
   p::Type1F lt;
   lt.f_184 = 2;
   lt.base.base.base.loyalty = 40;
-  const ObjId l1 = wd.add_object(Class::T1F, w::object::ObjData(lt), w::object::Owner{0, "t1f_a"});
+  const ObjId l1 = wd.add_object(Class::Lieutenant, w::object::ObjData(lt), w::object::Owner{0, "t1f_a"});
   lt.base.base.base.loyalty = 80;
-  wd.add_object(Class::T1F, w::object::ObjData(lt), w::object::Owner{0, "t1f_b"});
+  wd.add_object(Class::Lieutenant, w::object::ObjData(lt), w::object::Owner{0, "t1f_b"});
   o::vehicle::Car car;
   car.kind = 1;
   wd.add_object(Class::Car, w::object::ObjData(car), w::object::Owner{l1, "vehicles"});

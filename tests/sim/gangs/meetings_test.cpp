@@ -54,9 +54,9 @@ struct Meeting {
     // LT's own hood; a second lieutenant at his place with a hood, a third
     // lieutenant elsewhere.
     w.obj_mut(LT).children.push_back(ChildList{"hoods", {POOL_A}});
-    lt2 = w.add_object(Class::T1F, world_fx::obj(Class::T1F, 1030).data, Owner{GANG, "t1f_a"});
+    lt2 = w.add_object(Class::Lieutenant, world_fx::obj(Class::Lieutenant, 1030).data, Owner{GANG, "t1f_a"});
     lt2_hood = w.add_object(Class::Hood, world_fx::obj(Class::Hood, 1031).data, Owner{lt2, "hoods"});
-    lt3 = w.add_object(Class::T1F, world_fx::obj(Class::T1F, 1032).data, Owner{GANG, "t1f_a"});
+    lt3 = w.add_object(Class::Lieutenant, world_fx::obj(Class::Lieutenant, 1032).data, Owner{GANG, "t1f_a"});
     for (ObjId id : {lt2, lt2_hood, lt3}) w.obj_mut(id).data.part<formats::save::objects::person::HoodBase>()->flags = 0;
     w.meeting_places[lt3] = WPos{5, 5, 48, 48};
     for (ObjId id = GANG; id < w.objects.size(); ++id)

@@ -82,8 +82,8 @@ TEST(RefsOut, RouteStepsOnlyForTargetKindsAndF1cOnlyWhenResolved) {
 // standing plan); its squad and car references are kept.
 TEST(RefsOut, OnlyStandingPlansCarryAHeadReference) {
   World w = two_gangs([](Maker& m) {
-    ObjId lt = m.add(Class::T1F, 61);
-    auto& r = *m.at(lt).data.get<Class::T1F>();
+    ObjId lt = m.add(Class::Lieutenant, 61);
+    auto& r = *m.at(lt).data.get<Class::Lieutenant>();
     r.plans_a.resize(1);
     r.plans_b.resize(2);
     m.link(lt, "plans_a.head", To{1});

@@ -111,7 +111,7 @@ TEST(TileController, ClearingLeavesAFreeBuilding) {
 }
 
 TEST(TileController, CityControllersMakeEveryGangKnowTheTile) {
-  for (Class c : {Class::T18, Class::T20, Class::T21, Class::T22}) {
+  for (Class c : {Class::CityPerson, Class::Mayor, Class::PoliceHead, Class::FbiHead}) {
     Doubles d;
     World wd = controller_world();
     set_owner(wd, 0, 6, true, GANG1);

@@ -240,9 +240,9 @@ TEST(TextContext, PlacePutsAtBeforeAnExactThe) {
 TEST(TextContext, ControllersOfficesAndCensoredBlocks) {
   Fx fx(2);
   p::Type1C squad;
-  const ObjId t1c = fx.w.add_object(Class::T1C, ObjData(squad),
+  const ObjId t1c = fx.w.add_object(Class::Gangster, ObjData(squad),
                                     sim::world::object::Owner{fx.gangs[1], "t1c"});
-  const ObjId stray = fx.w.add_object(Class::T1C, ObjData(squad));
+  const ObjId stray = fx.w.add_object(Class::Gangster, ObjData(squad));
   fx.block_type(0, 7);
   fx.control(2, 2, fx.gangs[0]);
   fx.block_type(7, 7);

@@ -381,10 +381,10 @@ TEST(RecruitStep, RivalHeldOrBlockedBuildingsAreSkipped) {
     Recruit f;
     f.kind_at(6, 6, 9);
     if (rival) {
-      Object o = world_fx::person(Class::T1C, 6, 6);
+      Object o = world_fx::person(Class::Gangster, 6, 6);
       o.data.entity()->kind = 0x1C;
       o.data.part<person::HoodBase>()->flags = 2;
-      const ObjId r = f.w.add_object(Class::T1C, o.data);
+      const ObjId r = f.w.add_object(Class::Gangster, o.data);
       f.w.tile_links = {};
       f.w.tile_links.push_link({9, 6, To{r}, {}});
     }

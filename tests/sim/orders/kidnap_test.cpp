@@ -57,7 +57,7 @@ TEST(WaitStep, WaitingGoalsByPlanEnd) {
     EXPECT_EQ(p.goals[0].u16(8), plan_end ? 32 : 12000);
     EXPECT_EQ(p.goals[0].u8(10), 0);
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 1);
-    EXPECT_EQ(fx.w.obj(LT).data.get<Class::T1F>()->f_179, plan_end ? 1 : 0);
+    EXPECT_EQ(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_179, plan_end ? 1 : 0);
     EXPECT_EQ(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.empty(), plan_end);
     const auto f = fx.fields(LEADER);
     EXPECT_EQ(std::count(f.begin(), f.end(), "route.+0x1C"), 1);
@@ -135,9 +135,9 @@ struct KidnapFx : MapFx {
         return true;
       }};
   KidnapFx() {
-    auto o = world_fx::person(Class::T1B, 6, 6);
+    auto o = world_fx::person(Class::Lawyer, 6, 6);
     o.data.entity()->kind = 0x1A;
-    victim = w.add_object(Class::T1B, o.data);
+    victim = w.add_object(Class::Lawyer, o.data);
     w.sync_game_id(victim);
     w.list_add_unique(0, victim);  // where the id search finds him
     w.reindex();

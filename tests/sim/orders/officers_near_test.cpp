@@ -28,7 +28,7 @@ struct Fx : gang_street::GangStreet {
     fl::set(*p.head, flags);
     return p;
   }
-  ObjId officer(std::int16_t x, std::int16_t y) { return person(Class::T12, 0x12, x, y, 0); }
+  ObjId officer(std::int16_t x, std::int16_t y) { return person(Class::PoliceSquad, 0x12, x, y, 0); }
 };
 
 TEST(OfficersNear, OverTheStreet) {

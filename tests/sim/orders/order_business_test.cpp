@@ -62,9 +62,9 @@ struct Biz : Walk {
   }
   // A police squad leader inside the house.
   void police_inside() {
-    Object o = world_fx::person(Class::T11, 6, 6);
+    Object o = world_fx::person(Class::Policeman, 6, 6);
     o.data.entity()->kind = 0x12;
-    const ObjId id = w.add_object(Class::T11, o.data);
+    const ObjId id = w.add_object(Class::Policeman, o.data);
     w.tile_people.join(id, 6, 6);
   }
   city::Kind3& k3() { return *sim::economy::buildings::business_of(city_fx::tile(w, 6, 6).body); }
@@ -151,15 +151,15 @@ TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
     if (c.dead) f.w.obj_mut(f.owner).data.actor()->bits_24b = 1;
     if (c.controller) {
       f.w.obj_mut(f.owner).data.entity()->kind = 28;
-      f.w.obj_mut(f.owner).cls = Class::T1C;
+      f.w.obj_mut(f.owner).cls = Class::Gangster;
     }
     Person p = f.leader(18, fl::PLANNED | PH3, Pos::at(6, 6, 48, 48));
     if (c.controller) {
       // The owner's gang slot decides who controls.
-      Object o = world_fx::person(Class::T1C, 6, 6);
+      Object o = world_fx::person(Class::Gangster, 6, 6);
       o.data.entity()->kind = 28;
       o.data.part<person::HoodBase>()->flags = c.controller;
-      const ObjId gangster = f.w.add_object(Class::T1C, o.data);
+      const ObjId gangster = f.w.add_object(Class::Gangster, o.data);
       f.w.tile_links = {};
       f.w.tile_links.push_link({9, 6, To{gangster}, {}});
     }
@@ -291,10 +291,10 @@ TEST(BusinessStep, ArrivalByKind) {
     Biz f;
     Person p = f.leader(18, PH1, Pos::at(6, 6, 48, 48));
     // A rival at the door who knows the squad.
-    Object r = world_fx::person(Class::T1C, 6, 6);
+    Object r = world_fx::person(Class::Gangster, 6, 6);
     r.data.entity()->kind = 28;
     r.data.part<person::HoodBase>()->flags = 2 | 1u << (8 + 1);
-    const ObjId rv = f.w.add_object(Class::T1C, r.data);
+    const ObjId rv = f.w.add_object(Class::Gangster, r.data);
     f.w.tile_people.join(rv, 6, 6);
     f.w.obj_mut(GANG).data.get<Class::Gang>()->stance[2] = 2;
     p.hood_flags |= 1u << 10;
@@ -381,7 +381,7 @@ struct Witness : Biz {
   explicit Witness(std::uint32_t perp) {
     w.obj_mut(owner).data.entity()->kind = 16;
     event = w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
-    const ObjId police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    const ObjId police = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
     w.lists.police = police;
     w.obj_mut(police).children.push_back({"events", {event}});
     w.obj_mut(event).links.push_back(world_fx::link("+0x1C", To{owner}));

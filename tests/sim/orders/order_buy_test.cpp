@@ -118,10 +118,10 @@ TEST(BuyStep, EnteringKeepsTheSilentAndLowFlags) {
 struct Rivals : Buy {
   ObjId rival = 0;
   Rivals() {
-    Object r = world_fx::person(Class::T1C, 6, 6);
+    Object r = world_fx::person(Class::Gangster, 6, 6);
     r.data.entity()->kind = 28;
     r.data.part<person::HoodBase>()->flags = 2 | 1u << (8 + 1);
-    rival = w.add_object(Class::T1C, r.data);
+    rival = w.add_object(Class::Gangster, r.data);
     w.tile_people.join(rival, 6, 6);
     w.obj_mut(GANG).data.get<Class::Gang>()->stance[2] = 2;
   }

@@ -88,7 +88,7 @@ TEST(OrderReports, PlansByFlagsCountersAndType) {
                         Case{16, 0, 1, 1, 0, {}}, Case{1, 0, 0, 1, 0, {}}, Case{1, 0, 1, 1, 0, {1}},
                         Case{12, 3 << 10, 1, 1, 0, {0}}, Case{12, 4 << 10, 1, 1, 0, {1}}, Case{31, 3 << 10, 1, 1, 0, {1}}}) {
     Reports f;
-    auto& lt = *f.w.obj_mut(LT).data.get<Class::T1F>();
+    auto& lt = *f.w.obj_mut(LT).data.get<Class::Lieutenant>();
     person::Plan plan;
     plan.head.f_10 = c.type;
     plan.head.f_04 = 60;
@@ -107,13 +107,13 @@ TEST(OrderReports, RaidMoneyGoesToTheLieutenantAndTheGang) {
   // A squad leader's takings go to his lieutenant; a lieutenant keeps his own.
   f.w.obj_mut(LEADER).data.part<person::Type1C>()->f_134 = 300;
   f.w.obj_mut(LT).data.part<person::Type1C>()->f_134 = 20;
-  f.w.obj_mut(LT).data.get<Class::T1F>()->f_180 = 5;
+  f.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_180 = 5;
   raid_money(f.w, f.load(LEADER));
   move_money(f.w, f.load(LT), 0);
   move_money(f.w, f.load(1), 0);  // a hood: nothing
   EXPECT_EQ(f.w.obj(LEADER).data.part<person::Type1C>()->f_134, 0u);
   EXPECT_EQ(f.w.obj(LT).data.part<person::Type1C>()->f_134, 0u);
-  EXPECT_EQ(f.w.obj(LT).data.get<Class::T1F>()->f_180, 325u);
+  EXPECT_EQ(f.w.obj(LT).data.get<Class::Lieutenant>()->f_180, 325u);
   EXPECT_EQ(f.w.gang_takings[1][1], 300);
   EXPECT_EQ(f.w.gang_takings[1][0], 20);
 }
@@ -158,8 +158,8 @@ struct Area : Reports {
   Area() {
     auto& t = city_fx::tile(w, 6, 6);
     t.kind = 3, t.a = 1, t.b = 1;
-    Object o = world_fx::person(Class::T1C, 0, 0);
-    own = w.add_object(Class::T1C, o.data);
+    Object o = world_fx::person(Class::Gangster, 0, 0);
+    own = w.add_object(Class::Gangster, o.data);
     w.tile_links = {};
     auto& lead = w.obj_mut(LEADER).data.part<person::HoodBase>()->flags;
     lead = (lead & ~0x1Fu) | 1;
@@ -269,11 +269,11 @@ using Lists = std::vector<ListPos>;
 TEST(PremisesResults, BoughtChurchIsChargedReportedHandedOverAndCalmsItsGroup) {
   Premises f;
   f.body_of(3, Premises::shop(139));
-  Object g = world_fx::obj(Class::T23);
-  g.data.get<Class::T23>()->pos = {6, 6, 48, 48};
+  Object g = world_fx::obj(Class::DockGroup);
+  g.data.get<Class::DockGroup>()->pos = {6, 6, 48, 48};
   g.data.actor()->hostility[1] = 101;
   g.data.actor()->fear[1] = 50;
-  const ObjId group = f.w.add_object(Class::T23, g.data);
+  const ObjId group = f.w.add_object(Class::DockGroup, g.data);
   f.w.lists.rows[3].push_back(group);
   Person p = f.buyer(70000);
   EXPECT_EQ(buy_result(f.w, p, *p.head), 1u);
@@ -362,11 +362,11 @@ TEST(PremisesResults, ChurchGroupServedBelowTheGangCountLimit) {
                         Case{8, 7, 7, false}}) {
     Premises f;
     f.w.gang_slots.resize(c.slots);
-    Object g = world_fx::obj(Class::T23);
-    g.data.get<Class::T23>()->pos = {c.group_x, 6, 48, 48};
+    Object g = world_fx::obj(Class::DockGroup);
+    g.data.get<Class::DockGroup>()->pos = {c.group_x, 6, 48, 48};
     g.data.actor()->hostility[c.g] = 9;
     g.data.actor()->fear[c.g] = 70;
-    const ObjId group = f.w.add_object(Class::T23, g.data);
+    const ObjId group = f.w.add_object(Class::DockGroup, g.data);
     f.w.lists.rows[3].push_back(group);
     church_priest(f.w, 6, 6, c.g);
     EXPECT_EQ(f.w.obj(group).data.actor()->hostility[c.g], c.served ? 4 : 9) << c.slots << " " << int(c.g);

@@ -205,7 +205,7 @@ std::optional<ObjId> link_of(const World& w, ObjId id, std::string_view name) {
 ObjId add_squad_leader(World& w, ObjId lt, std::uint32_t gid) {
   p::Type1C s;
   s.base = plans_fx::hood_at(gid, 9, 9);
-  return w.add_object(Class::T1C, ObjData(s), Owner{lt, "type1c"});
+  return w.add_object(Class::Gangster, ObjData(s), Owner{lt, "type1c"});
 }
 
 TEST(FormSquad, AHoodIsPromoted) {
@@ -225,14 +225,14 @@ TEST(FormSquad, AHoodIsPromoted) {
     const auto squad = form_squad_cars(x, ids.lt_a, list, std::nullopt, serial);
     ASSERT_TRUE(squad);
     EXPECT_EQ(serial, 9 + c.delta);
-    EXPECT_EQ(x.obj(*squad).cls, Class::T1C);
+    EXPECT_EQ(x.obj(*squad).cls, Class::Gangster);
     EXPECT_EQ(list, std::vector<ObjId>{*squad});
     EXPECT_EQ(list_of(x, ids.lt_a, "type1c"), std::vector<ObjId>{*squad});
     EXPECT_EQ(list_of(x, ids.lt_a, "hoods_a"), std::vector<ObjId>{ids.hoods[1]});
     EXPECT_EQ(link_of(x, *squad, "+0xC0"), ids.lt_a);
     EXPECT_EQ(link_of(x, ids.lt_a, "slots.+0"), *squad);
     EXPECT_EQ(x.obj(h).data.life_state(), 3);
-    const auto& r = *x.obj(*squad).data.get<Class::T1C>();
+    const auto& r = *x.obj(*squad).data.get<Class::Gangster>();
     EXPECT_FALSE(r.base.base.base.base.route);
     EXPECT_EQ(r.base.base.base.base.base.base.kind, 28);
     EXPECT_EQ(r.base.base.base.bits_64[2], 0x06);

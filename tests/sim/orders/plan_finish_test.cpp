@@ -25,10 +25,10 @@ constexpr ObjId ATTACKER = 0, GANG = 1, MAYOR = 2, CHIEF = 3, FBI = 4, JUDGE = 5
 
 World city_people() {
   std::vector<Object> objs;
-  objs.push_back(person(Class::T1C, 2, 2));
+  objs.push_back(person(Class::Gangster, 2, 2));
   objs.push_back(obj(Class::Gang));
-  for (Class c : {Class::T20, Class::T21, Class::T22, Class::T15, Class::T15, Class::T16, Class::Civilian,
-                  Class::Civilian, Class::Civilian, Class::T23})
+  for (Class c : {Class::Mayor, Class::PoliceHead, Class::FbiHead, Class::Judge, Class::Judge, Class::Attorney, Class::Civilian,
+                  Class::Civilian, Class::Civilian, Class::DockGroup})
     objs.push_back(obj(c));
   return world_of(std::move(objs));
 }
@@ -154,7 +154,7 @@ TEST(BribeAttitudes, OfficialsGroupsBlocksAndOwners) {
   f.a(CHIEF).hostility[1] = 200;
   f.a(MAYOR).hostility[1] = 255;
   f.a(GROUP).hostility[1] = 200;
-  auto& member = f.w.obj_mut(GROUP).data.get<Class::T23>()->members.emplace_back();
+  auto& member = f.w.obj_mut(GROUP).data.get<Class::DockGroup>()->members.emplace_back();
   member.base.base.base.hostility[1] = 106;
   f.a(NEAR).hostility[1] = 20;
   f.w.obj_mut(NEAR).data.entity()->f_11 = 0x0F;
@@ -165,7 +165,7 @@ TEST(BribeAttitudes, OfficialsGroupsBlocksAndOwners) {
   EXPECT_EQ(f.a(CHIEF).hostility[1], 190);
   EXPECT_EQ(f.a(MAYOR).hostility[1], 242);
   EXPECT_EQ(f.a(GROUP).hostility[1], 180);
-  EXPECT_EQ(f.w.obj(GROUP).data.get<Class::T23>()->members[0].base.base.base.hostility[1], 95);
+  EXPECT_EQ(f.w.obj(GROUP).data.get<Class::DockGroup>()->members[0].base.base.base.hostility[1], 95);
   EXPECT_EQ(f.a(NEAR).hostility[1], 0);
   EXPECT_EQ(f.a(FAR).hostility[1], 60);  // block 6 lies outside the square
   EXPECT_EQ(f.w.game.city.blocks[5].b_68, 255);

@@ -65,7 +65,7 @@ struct Recorded {
 constexpr ObjId LEADER = 0, LT = 4, GANG = 5;
 
 inline Object leader_obj() {
-  Object o = world_fx::person(Class::T1C, 2, 2);
+  Object o = world_fx::person(Class::Gangster, 2, 2);
   o.data.entity()->kind = 0x1C;
   o.children.push_back({"hoods", {1, 2, 3}});
   o.links.push_back(world_fx::link("+0xC0", To{LT}));
@@ -86,7 +86,7 @@ struct Fx {
 
   Fx()
       : w(world_fx::world_of({leader_obj(), member_obj(1), member_obj(2), member_obj(3),
-                               world_fx::person(Class::T1F, 4, 4), world_fx::obj(Class::Gang)})),
+                               world_fx::person(Class::Lieutenant, 4, 4), world_fx::obj(Class::Gang)})),
         t(sim::tick::run::TickState::make(w)) {
     w.gang_slots.resize(4);
     w.gang_slots[1].gang = GANG;

@@ -59,10 +59,10 @@ void arm(World& w, ObjId id) { w.obj_mut(id).data.part<person::Hood>()->weapon =
 
 // A rival gangster of gang slot `slot` at (8, 8), with a head goal of `goal` (0: none).
 ObjId add_rival(Fx& fx, std::uint8_t slot, std::uint8_t goal = 0) {
-  auto o = world_fx::person(Class::T1C, 8, 8);
+  auto o = world_fx::person(Class::Gangster, 8, 8);
   o.data.entity()->kind = 0x1C;
   o.data.part<person::HoodBase>()->flags = slot;
-  const ObjId r = fx.w.add_object(Class::T1C, o.data);
+  const ObjId r = fx.w.add_object(Class::Gangster, o.data);
   if (goal != 0) {
     Person p = fx.load(r);
     p.goals.push_back(goals::Goal::make(goal));
@@ -176,7 +176,7 @@ TEST(FightOfficers, ThresholdAgainstOfficersInSight) {
     counts.fighters(1, c.strength);
     int x = 0;
     for (const auto& e : c.officers) counts.ents[{4 + x++ % 3, 5}].push_back(e);
-    const ObjId officer = fx.w.add_object(Class::T1C, world_fx::person(Class::T1C, 5, 5).data);
+    const ObjId officer = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 5, 5).data);
     EXPECT_EQ(fight_officers_with(p, fx.w, fx.run, counts, officer), c.result) << c.what;
     ASSERT_TRUE(p.head) << c.what;
     EXPECT_EQ(p.head->f_10, c.type_after) << c.what;
@@ -186,7 +186,7 @@ TEST(FightOfficers, ThresholdAgainstOfficersInSight) {
 TEST(FightOfficers, UnarmedFleesAndNoSightDoesNothing) {
   Fx fx;
   Attacks at;
-  const ObjId officer = fx.w.add_object(Class::T1C, world_fx::person(Class::T1C, 5, 5).data);
+  const ObjId officer = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 5, 5).data);
   FakeCounts counts;
   counts.sight = false;
   Person p = fx.with_order(LEADER, 14);
@@ -204,7 +204,7 @@ TEST(FleeGroup, SerialTakenEvenWhenFleeingAndCarStopsTheRun) {
     Person h = fx.with_order(m, 14);
     fx.store(h);
   }
-  const ObjId from = fx.w.add_object(Class::T1C, world_fx::person(Class::T1C, 9, 9).data);
+  const ObjId from = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 9, 9).data);
   Person p = fx.with_order(LEADER, 14);
   flee_group(p, fx.w, fx.run, from);
   const std::uint16_t s1 = *fx.run.route_counter;
@@ -229,7 +229,7 @@ TEST(FleeGroup, SerialTakenEvenWhenFleeingAndCarStopsTheRun) {
 
 TEST(FleeGroup, InACarNobodyRuns) {
   Fx fx;
-  const ObjId from = fx.w.add_object(Class::T1C, world_fx::person(Class::T1C, 9, 9).data);
+  const ObjId from = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 9, 9).data);
   Person p = fx.with_order(LEADER, 14);
   auto ride = goals::Goal::make(goals::kind::CAR);
   p.goals.push_back(ride);

@@ -14,7 +14,7 @@ using namespace walk_fx;
 // (7, 7); the gangster 0 lives at (6, 6), a house.
 struct Acc : Walk {
   ObjId a = 0;
-  explicit Acc(Class c = Class::T1A) {
+  explicit Acc(Class c = Class::Accountant) {
     Object o = world_fx::person(c, 8, 7);
     a = w.add_object(c, std::move(o.data));
     w.obj_mut(a).links.push_back(world_fx::link("+0x74", To{GANG}));

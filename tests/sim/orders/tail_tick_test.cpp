@@ -81,8 +81,8 @@ TEST(TailTick, NewGoalByTargetKind) {
   };
   const std::vector<Case> cases{
       {"civilian", Class::Civilian, CIVILIAN, 15, true, 2},  {"no place", Class::Civilian, CIVILIAN, 15, false, 1},
-      {"hood", Class::Hood, HOOD, 15, true, 1},         {"gangster", Class::T1C, SQUAD, 2, true, 1},
-      {"free gangster", Class::T1C, SQUAD, 15, true, 2},
+      {"hood", Class::Hood, HOOD, 15, true, 1},         {"gangster", Class::Gangster, SQUAD, 2, true, 1},
+      {"free gangster", Class::Gangster, SQUAD, 15, true, 2},
   };
   for (const auto& c : cases) {
     Fx fx;

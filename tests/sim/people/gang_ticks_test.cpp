@@ -134,7 +134,7 @@ Object member(Class c, std::uint8_t kind) {
   return o;
 }
 Object hood() { return member(Class::Hood, 0x1D); }
-Object gangster() { return member(Class::T1C, 0x1C); }
+Object gangster() { return member(Class::Gangster, 0x1C); }
 
 Object with(Object o, Link l) {
   o.links.push_back(std::move(l));

@@ -35,14 +35,14 @@ struct Fx {
     for (std::int16_t y = 0; y < t.map.height * 5 && streets.size() < 4; y += 3)
       for (std::int16_t x = 0; x < t.map.width * 5 && streets.size() < 4; x += 7)
         if (t.map.tile(x, y)->kind == 0) streets.push_back({x, y, 48, 48});
-    Object grp = world_fx::obj(Class::T23);
-    grp.data.get<Class::T23>()->pos = streets[0];
+    Object grp = world_fx::obj(Class::DockGroup);
+    grp.data.get<Class::DockGroup>()->pos = streets[0];
     grp.data.entity()->pos = streets[0];
-    group = w.add_object(Class::T23, std::move(grp.data));
+    group = w.add_object(Class::DockGroup, std::move(grp.data));
     for (ObjId* m : {&a, &b}) {
-      ObjData d = world_fx::blank(Class::T19);
+      ObjData d = world_fx::blank(Class::DockPerson);
       d.entity()->pos = streets[0];
-      *m = w.add_object(Class::T19, std::move(d));
+      *m = w.add_object(Class::DockPerson, std::move(d));
       w.obj_mut(*m).links.push_back({"+0x70", {}, To{group}});
     }
     w.obj_mut(group).children.push_back({"members", {a, b}});
@@ -135,8 +135,8 @@ TEST(Groups, MemberDrawsItsPhaseOnce) {
 
 TEST(Groups, WalkerWithoutOrderGetsOne) {
   Fx f;
-  ObjData d = world_fx::blank(Class::T24);
-  const ObjId walker = f.w.add_object(Class::T24, std::move(d));
+  ObjData d = world_fx::blank(Class::Informer);
+  const ObjId walker = f.w.add_object(Class::Informer, std::move(d));
   auto p = Person::load(f.w, walker);
   const std::uint16_t before = *f.run.route_counter;
   g::walker24_tick(*p, f.w, f.run);

@@ -23,7 +23,7 @@ std::vector<std::string>& repair_log() {
 TEST(GangsterTickFix, OwnLinksThenLiveMembers) {
   using sim::lifecycle::fix_refs_people::PersonFixCounts;
   namespace hf = sim::people::hood_fix_refs;
-  auto w = world_fx::world_of({world_fx::obj(Class::T1C, 1), world_fx::obj(Class::Hood, 2),
+  auto w = world_fx::world_of({world_fx::obj(Class::Gangster, 1), world_fx::obj(Class::Hood, 2),
                                world_fx::obj(Class::Hood, 3), world_fx::obj(Class::Hood, 4)});
   w.obj_mut(0).children.push_back({"hoods", {1, 2, 9, 3}});  // 9 lies outside the store
   w.dead.insert(2);

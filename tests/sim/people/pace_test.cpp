@@ -176,9 +176,9 @@ TEST(Pace, SquadStopHaltsTheSquad) {
   ASSERT_TRUE(found);
   std::vector<ObjId> ids;
   for (int i = 0; i < 3; ++i) {
-    ObjData d = world_fx::blank(i == 0 ? Class::T1C : Class::Hood);
+    ObjData d = world_fx::blank(i == 0 ? Class::Gangster : Class::Hood);
     d.entity()->pos = pave;
-    ids.push_back(w.add_object(i == 0 ? Class::T1C : Class::Hood, std::move(d)));
+    ids.push_back(w.add_object(i == 0 ? Class::Gangster : Class::Hood, std::move(d)));
   }
   w.obj_mut(ids[0]).children.push_back({"hoods", {ids[1], ids[2]}});
   {
@@ -282,7 +282,7 @@ struct Walkers {
   ObjId add(Class c, const FPos& at, sim::world::goals::GoalList list) {
     ObjData d = world_fx::blank(c);
     d.entity()->pos = at;
-    d.entity()->kind = c == Class::T1C ? 0x1C : c == Class::Hood ? 0x1D : 0x1F;
+    d.entity()->kind = c == Class::Gangster ? 0x1C : c == Class::Hood ? 0x1D : 0x1F;
     const ObjId id = w.add_object(c, std::move(d));
     auto p = sim::world::Person::load(w, id);
     p->head = people::fresh_route_head(7);
@@ -320,7 +320,7 @@ TEST(Pace, LeaderWaitsForALaggingHood) {
   for (const auto& c : cases) {
     Walkers f;
     const FPos at = c.on_pave ? f.pave : f.off;
-    const ObjId leader = f.add(Class::T1C, at, {compound(walk(c.step_x, c.step_y))});
+    const ObjId leader = f.add(Class::Gangster, at, {compound(walk(c.step_x, c.step_y))});
     const ObjId near = f.add(Class::Hood, at, {walk(c.step_x, c.step_y)});
     const ObjId behind = f.add(Class::Hood, moved(at, c.dx, c.dy), {walk(c.step_x, c.step_y, c.path_kind)});
     f.w.obj_mut(leader).children.push_back({"hoods", {near, behind}});
@@ -350,8 +350,8 @@ TEST(Pace, FollowerOfADeadLeader) {
     const ObjId gang = f.w.add_object(Class::Gang, std::move(g));
     f.w.gang_slots.resize(1);
     f.w.gang_slots[0].gang = gang;
-    const ObjId leader = f.add(Class::T1C, f.pave, {walk(1, 0)});
-    const ObjId follower = f.add(Class::T1F, f.pave, {walk(1, 0)});
+    const ObjId leader = f.add(Class::Gangster, f.pave, {walk(1, 0)});
+    const ObjId follower = f.add(Class::Lieutenant, f.pave, {walk(1, 0)});
     f.link(follower, "+0xA4", leader);
     f.link(follower, "+0x74", gang);
     f.w.dead.insert(leader);
@@ -385,8 +385,8 @@ TEST(Pace, FollowerOfADeadLeader) {
 // A follower behind its walking leader speeds up, and its hoods with it.
 TEST(Pace, FollowerKeepsUp) {
   Walkers f;
-  const ObjId follower = f.add(Class::T1C, f.pave, {walk(1, 0)});
-  const ObjId leader = f.add(Class::T1F, moved(f.pave, 65, 0), {walk(1, 0)});
+  const ObjId follower = f.add(Class::Gangster, f.pave, {walk(1, 0)});
+  const ObjId leader = f.add(Class::Lieutenant, moved(f.pave, 65, 0), {walk(1, 0)});
   const ObjId hood = f.add(Class::Hood, f.pave, {walk(1, 0)});
   f.link(follower, "+0xA4", leader);
   f.w.obj_mut(follower).children.push_back({"hoods", {hood}});
@@ -406,7 +406,7 @@ TEST(Pace, HoodKeepsPace) {
   for (const std::int32_t ahead : {65, -65}) {
     for (const bool fixed : {false, true}) {
       Walkers f;
-      const ObjId gangster = f.add(Class::T1C, moved(f.pave, ahead, 0), {compound(walk(1, 0))});
+      const ObjId gangster = f.add(Class::Gangster, moved(f.pave, ahead, 0), {compound(walk(1, 0))});
       const ObjId hood = f.add(Class::Hood, f.pave, {walk(1, 0)});
       f.link(hood, "+0xBC", gangster);
       auto p = f.load(hood);

@@ -30,14 +30,14 @@ using sim::world::object::To;
 struct Lawyer {
   plans_fx::Ids ids;
   plans_fx::World w = plans_fx::world(&ids);
-  ObjId lawyer = w.add_object(Class::T1B, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
+  ObjId lawyer = w.add_object(Class::Lawyer, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
 
   Lawyer() {
     w.tables.crime_types.resize(44);
     for (std::size_t t = 38; t < 44; ++t) w.tables.crime_types[t].value1 = static_cast<std::int32_t>(10 * t);
   }
   void jobs(const std::vector<std::pair<std::uint8_t, std::int32_t>>& list) {
-    auto& items = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
+    auto& items = w.obj_mut(lawyer).data.get<Class::Lawyer>()->items;
     items.clear();
     for (const auto& [type, value] : list) {
       p::Type1BItem item;
@@ -46,7 +46,7 @@ struct Lawyer {
       items.push_back(item);
     }
   }
-  std::uint32_t total() const { return w.obj(lawyer).data.get<Class::T1B>()->f_120; }
+  std::uint32_t total() const { return w.obj(lawyer).data.get<Class::Lawyer>()->f_120; }
 };
 
 // Bribes add up under the several-jobs rule and are compared one by one
@@ -150,7 +150,7 @@ TEST(LawyerJobs, HeadsAndTheJobList) {
 
 TEST(Audits, QueueAndDuplicates) {
   Lawyer l;
-  const ObjId acc = l.w.add_object(Class::T1A, ObjData(p::Type1A{}), Owner{l.ids.gang, "t1a"});
+  const ObjId acc = l.w.add_object(Class::Accountant, ObjData(p::Type1A{}), Owner{l.ids.gang, "t1a"});
   EXPECT_TRUE(sj::accountant_queue(l.w, acc).empty());
   std::uint16_t serial = 40;
   EXPECT_EQ(oi::issue_audit(l.w, acc, l.ids.rival, 0, serial), (std::pair{true, false}));

@@ -121,7 +121,7 @@ TEST(PlanStore, LinksMembersAndPositions) {
   {
     // A squad of his and the squad's own hoods.
     plans_fx::p::Type1C squad;
-    const ObjId g = fx.w.add_object(plans_fx::Class::T1C, plans_fx::ObjData(squad), plans_fx::Owner{lt, "type1c"});
+    const ObjId g = fx.w.add_object(plans_fx::Class::Gangster, plans_fx::ObjData(squad), plans_fx::Owner{lt, "type1c"});
     fx.w.obj_mut(g).children.push_back({"hoods", {fx.ids.hoods[3]}});
     EXPECT_TRUE(has_member(fx.w, lt, g));
     EXPECT_TRUE(has_member(fx.w, lt, fx.ids.hoods[3]));

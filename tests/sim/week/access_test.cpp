@@ -23,8 +23,8 @@ World world() {
   objs.push_back(world_fx::obj(Class::Gang, 900));
   objs.push_back(world_fx::obj(Class::Gang, 901));
   for (int i = 0; i < 2; ++i) {
-    auto o = world_fx::obj(Class::T1C, 902 + i);
-    auto& sq = *o.data.get<Class::T1C>();
+    auto o = world_fx::obj(Class::Gangster, 902 + i);
+    auto& sq = *o.data.get<Class::Gangster>();
     sq.base.base.flags = 0x61;
     sq.base.skills[3] = 4;
     sq.base.skills[9] = 5;

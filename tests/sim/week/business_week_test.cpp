@@ -21,7 +21,7 @@ using sim::world::object::Class;
 // Block 0 in district 1: tile 0 a legal business (record 1, multiplier 2),
 // tile 1 an illegal one (multiplier 2).
 World business_city(std::uint8_t illegal_type = 3) {
-  std::vector<sim::world::object::Object> objs{world_fx::obj(Class::Gang, 900), world_fx::obj(Class::T1C, 901),
+  std::vector<sim::world::object::Object> objs{world_fx::obj(Class::Gang, 900), world_fx::obj(Class::Gangster, 901),
                                                world_fx::obj(Class::Civilian, 902)};
   World w = world_fx::world_of(std::move(objs));
   w.gang_slots.resize(1);
@@ -115,7 +115,7 @@ TEST(BusinessWeek, LegalTiles) {
     EXPECT_EQ(k3.b_50, c.trend) << c.what;
     // Never stored negative; a squad's balance is kept.
     EXPECT_EQ(k3.v_48, c.kind == 1 ? 0u : static_cast<std::uint32_t>(std::max<int>(c.net, 0))) << c.what;
-    EXPECT_EQ(w.obj(1).data.get<Class::T1C>()->f_134, c.takings) << c.what;
+    EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, c.takings) << c.what;
     if (c.countdown_after == 8) { EXPECT_EQ(legal(w).building.bits_28 & 0x10, 0x10) << c.what; }
   }
 }
@@ -170,7 +170,7 @@ TEST(BusinessWeek, IllegalTiles) {
     EXPECT_EQ(illegal(w).k2.w_62[1], static_cast<std::uint16_t>(c.income)) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(illegal(w).k2.w_46), c.net) << c.what;
     EXPECT_EQ(illegal(w).k2.w_62[3], c.stock_after) << c.what;
-    EXPECT_EQ(w.obj(1).data.get<Class::T1C>()->f_134, c.takings) << c.what;
+    EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, c.takings) << c.what;
     EXPECT_EQ(illegal(w).k2.b_5d, c.net > 0 ? 1 : 0) << c.what;
   }
 }

@@ -21,8 +21,8 @@ World city(const std::vector<int>& ctrl) {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 900));
   objs.push_back(world_fx::obj(Class::Gang, 901));
-  objs.push_back(world_fx::obj(Class::T1C, 902));
-  objs.push_back(world_fx::obj(Class::T1C, 903));
+  objs.push_back(world_fx::obj(Class::Gangster, 902));
+  objs.push_back(world_fx::obj(Class::Gangster, 903));
   objs[2].links.push_back(world_fx::link("+0x74", To{1}));
   World w = world_fx::world_of(std::move(objs));
   w.gang_slots.resize(2);

@@ -64,8 +64,8 @@ struct Fx {
   Fx() {
     LOG = Log{};
     std::vector<Object> objs = {world_fx::obj(Class::Plain), world_fx::obj(Class::Gang, 10),
-                                world_fx::obj(Class::T1C, 11), world_fx::obj(Class::T22, 12),
-                                world_fx::obj(Class::T1A, 13)};
+                                world_fx::obj(Class::Gangster, 11), world_fx::obj(Class::FbiHead, 12),
+                                world_fx::obj(Class::Accountant, 13)};
     objs[2].links.push_back(world_fx::link("+0x74", Ref(To{1})));
     w.objects = sim::world::object_store::ObjectStore(std::move(objs));
     w.lists.fbi = 3;

@@ -150,7 +150,7 @@ TEST(HoodWeekBefore, ResetsTheHoodsOwnFields) {
     EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("+0x70", Ref{})}));
   }
   // Other classes only lose their "+0x2C" links.
-  auto c = world_fx::obj(Class::T19, 6);
+  auto c = world_fx::obj(Class::DockPerson, 6);
   c.links = {world_fx::link("+0x2C", Ref{})};
   c.data.civilian()->base.route.emplace();
   auto w = world_fx::world_of({world_fx::obj(Class::Plain), c});
@@ -325,10 +325,10 @@ TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {
   for (std::uint32_t r : {0u, 5u, 23u, 24u, 29u}) {
     SCOPED_TRACE(r);
     auto w = city_fx::city_of(8, 6);
-    auto t = world_fx::obj(Class::T24, 3);
-    t.data.get<Class::T24>()->base.base.base.base.kind = 0x24;
-    t.data.get<Class::T24>()->f_98 = 9;
-    t.data.get<Class::T24>()->f_9a = std::uint8_t{7};
+    auto t = world_fx::obj(Class::Informer, 3);
+    t.data.get<Class::Informer>()->base.base.base.base.kind = 0x24;
+    t.data.get<Class::Informer>()->f_98 = 9;
+    t.data.get<Class::Informer>()->f_9a = std::uint8_t{7};
     t.links = {world_fx::link("route.step", Ref{}), world_fx::link("route.stepx", Ref{})};
     w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), t});
     w.rng = GameRng{seed_of[r]};
@@ -340,7 +340,7 @@ TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {
     const Pos d[4] = {{1, 1, 0, 0}, {-1, -1, 48, 48}, {3, 3, 0, 0}, {4, 4, 0, 0}};
     std::array<Pos, 4> slots;
     for (int k = 0; k < 4; ++k) slots[perm[k]] = d[k];
-    const auto& got = *w.obj(1).data.get<Class::T24>();
+    const auto& got = *w.obj(1).data.get<Class::Informer>();
     EXPECT_EQ((std::array<Pos, 4>{got.pos_a, got.pos_b, got.pos_c, got.pos_d}), slots);
     EXPECT_EQ(got.f_98, 0);
     EXPECT_EQ(*got.f_9a, 0);
@@ -354,7 +354,7 @@ TEST(WeeklyVirtual, KindsWithoutARoutineAreCountedInOrder) {
   auto w = city_fx::city_of(2, 2);
   std::vector<Object> objs = {world_fx::obj(Class::Plain)};
   for (std::uint8_t kind : {0x23, 0x11, 0x23, 0x19, 0x15}) {
-    auto o = world_fx::obj(kind == 0x15 ? Class::T15 : Class::T19, kind);
+    auto o = world_fx::obj(kind == 0x15 ? Class::Judge : Class::DockPerson, kind);
     o.data.actor()->base.kind = kind;
     objs.push_back(o);
   }
@@ -374,13 +374,13 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
   for (bool assigned : {true, false}) {
     SCOPED_TRACE(assigned);
     auto w = city_fx::city_of(2, 2);
-    auto judge = world_fx::obj(Class::T15, 4);
-    auto& j = *judge.data.get<Class::T15>();
+    auto judge = world_fx::obj(Class::Judge, 4);
+    auto& j = *judge.data.get<Class::Judge>();
     j.base.base.base.base.kind = 0x15;
     j.base.base.base.base.pos = {2, 2, 0, 0};
     j.base.base.base.bits_24b = 5;
     j.f_70.v.fill(7);
-    auto fbi = world_fx::obj(Class::T22, 5);
+    auto fbi = world_fx::obj(Class::FbiHead, 5);
     auto event = world_fx::obj(Class::CrimeEvent, 6);
     event.links = {world_fx::link("+0x30", Ref(To{assigned ? 1u : 3u}))};
     fbi.children.push_back({"events", {3}});
@@ -391,7 +391,7 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
     sim::week::objects_week::UpkeepSummary s;
     GameRng before = w.rng;
     ASSERT_TRUE(sim::week::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
-    const auto& got = *w.obj(1).data.get<Class::T15>();
+    const auto& got = *w.obj(1).data.get<Class::Judge>();
     EXPECT_EQ(got.f_70.v[0], assigned ? 7 : 0);
     EXPECT_EQ(got.base.street_kind, 0);  // the street tile's own
     EXPECT_EQ(got.base.base.base.bits_24b, 0);
@@ -475,18 +475,18 @@ sim::world::World group_world(bool good_home) {
   part.kind = 3;
   part.a = 0;
   part.b = 0;
-  auto group = world_fx::obj(Class::T23, 30);
-  auto& g = *group.data.get<Class::T23>();
+  auto group = world_fx::obj(Class::DockGroup, 30);
+  auto& g = *group.data.get<Class::DockGroup>();
   g.base.base.base.base.base.kind = 0x23;
   g.pos = {6, 6, 20, 30};
   g.base.base.base.base.f_3e = 1;
   g.base.base.base.base.f_3f = 1;
   group.children.push_back({"members", {2, 3}});
   group.links = {world_fx::link("+0x9C", Ref{}), world_fx::link("route.step", Ref{}), world_fx::link("+0x70", Ref{})};
-  auto live = world_fx::obj(Class::T19, 31);
+  auto live = world_fx::obj(Class::DockPerson, 31);
   live.data.actor()->base.kind = 0x19;
   live.links = {world_fx::link("route.x", Ref{}), world_fx::link("rout", Ref{})};
-  auto gone = world_fx::obj(Class::T19, 32);
+  auto gone = world_fx::obj(Class::DockPerson, 32);
   gone.data.actor()->bits_24b = 2;
   gone.links = {world_fx::link("+0x70", Ref(To{1}))};
   w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), group, live, gone});
@@ -554,7 +554,7 @@ sim::world::World entry_world(bool assets) {
   auto civ = world_fx::obj(Class::Civilian, 20);
   civ.data.actor()->base.kind = 0x10;
   civ.data.actor()->base.pos = {3, 3, 48, 48};
-  auto free = world_fx::obj(Class::T19, 21);
+  auto free = world_fx::obj(Class::DockPerson, 21);
   free.data.actor()->base.kind = 0x19;
   w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), civ, free});
   w.lists.rows[0] = {1};

@@ -102,7 +102,7 @@ World site_city(std::uint8_t type) {
   w.person_counter = 900;
   w.order_serial = 300;
   w.add_object(Class::Hood, hood_record(3));
-  w.add_object(Class::T1A, accountant_record());
+  w.add_object(Class::Accountant, accountant_record());
   return w;
 }
 
@@ -256,14 +256,14 @@ TEST(PopulationTopUp, AnOwnedAccountantSiteTakesTheOwnersBases) {
     EXPECT_EQ(state_at(trace, 0), advanced(r->sites.at(0).state, 1));
     EXPECT_EQ(r->created, (std::array<std::uint32_t, 3>{1, 0, 0}));
     const ObjId id = w.lists.rows[5].at(0);
-    ASSERT_EQ(w.obj(id).cls, Class::T1A);
+    ASSERT_EQ(w.obj(id).cls, Class::Accountant);
     const pw::Attributes want_bases =
         fix ? (pw::Attributes{0xD2C8} << 32 | 0x6E64) : (pw::Attributes{0x6E64} << 32 | 0x6E64);
     // An accountant draws nothing past its base values.
     EXPECT_EQ(state_at(trace, 4), state_at(trace, 3));
     GameRng roll{state_at(trace, 4)};
     EXPECT_EQ(actor_attributes(w, id), pw::roll_attributes(roll, want_bases)) << fix;
-    const auto& t = *w.obj(id).data.get<Class::T1A>();
+    const auto& t = *w.obj(id).data.get<Class::Accountant>();
     EXPECT_EQ(t.tax_cut_history, (std::array<std::uint8_t, 64>{}));
     EXPECT_EQ(t.keeps_cut, 0);
     EXPECT_FALSE(t.base.base.base.route);

@@ -268,7 +268,7 @@ TEST(BusinessShare, TallyOfTheControllersGang) {
 TEST(BusinessShare, CreditGoesToGangsAndSquads) {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 1));
-  objs.push_back(world_fx::obj(Class::T1C, 2));
+  objs.push_back(world_fx::obj(Class::Gangster, 2));
   objs.push_back(world_fx::obj(Class::Civilian, 3));
   World w = world_fx::world_of(std::move(objs));
   sim::week::credit(w, 0, 100, true);
@@ -280,7 +280,7 @@ TEST(BusinessShare, CreditGoesToGangsAndSquads) {
   EXPECT_EQ(g.legal_income, 100u);
   EXPECT_EQ(static_cast<std::int32_t>(g.illegal_income), -30);
   EXPECT_EQ(g.cash, 70u);
-  EXPECT_EQ(w.obj(1).data.get<Class::T1C>()->f_134, 7u);
+  EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, 7u);
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST(LayBody, MarksTheTileAndLaysTheBody) {
 }
 
 TEST(LoadOrder, GarageAndCrewListsComeBeforeTheirOwner) {
-  std::vector<Object> v{obj(Class::Gang), obj(Class::Hood), obj(Class::T1A), obj(Class::Car), obj(Class::T20),
+  std::vector<Object> v{obj(Class::Gang), obj(Class::Hood), obj(Class::Accountant), obj(Class::Car), obj(Class::Mayor),
                         obj(Class::Truck), obj(Class::Hood)};
   v[0].children = {ChildList{"hoods_a", {1}}, ChildList{"t1a", {2}}, ChildList{"garage.cars", {3}}};
   v[4].children = {ChildList{"garage.trucks", {5}}};

@@ -305,7 +305,7 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
 bool siren(const sim::world::World& w, ObjId car) {
   for (ObjId p : sim::vehicles::car_riders::passengers(w, car)) {
     const auto* o = w.objects.get(p);
-    if (!o || o->data.cls() != Class::T13) continue;
+    if (!o || o->data.cls() != Class::FbiAgent) continue;
     const auto* person = o->data.part<rec::o::person::Person>();
     if (person && person->route && person->route->head.f_10 == 3) return true;
   }

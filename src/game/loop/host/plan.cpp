@@ -206,8 +206,8 @@ std::int32_t Host::living_lieutenants(session::Session& s) const {
   const auto gang = sim::gangs::player_pointer::local_gang(s.world);
   if (!gang || *gang >= s.world.objects.size()) return 0;
   std::int32_t n = 0;
-  for (const auto id : s.world.obj(*gang).child_list(sim::world::link_names::T1F_A))
-    if (id < s.world.objects.size() && s.world.obj(id).cls == sim::world::object::Class::T1F && !s.world.is_dead(id)) ++n;
+  for (const auto id : s.world.obj(*gang).child_list(sim::world::link_names::LIEUTENANTS_A))
+    if (id < s.world.objects.size() && s.world.obj(id).cls == sim::world::object::Class::Lieutenant && !s.world.is_dead(id)) ++n;
   return n;
 }
 

@@ -266,7 +266,7 @@ struct Rules {
       if (!anchored_building(x, y) || !ours(x, y)) continue;
       b.mark(x, y);
       const auto c = b.controller(x, y);
-      if (c && live(*c) && w.obj(*c).cls == Class::T1C) b.targets.insert(*c);
+      if (c && live(*c) && w.obj(*c).cls == Class::Gangster) b.targets.insert(*c);
     }
   }
   void export_() {

@@ -48,9 +48,9 @@ std::pair<bool, bool> ours_rival_of(const B& b, std::optional<Id> c) {
   const auto& o = b.world->obj(*c);
   switch (o.cls) {
     case Class::Gang: return {b.has_gang && *c == b.gang, !b.has_gang || *c != b.gang};
-    case Class::T1C:
+    case Class::Gangster:
     case Class::Hood:
-    case Class::T1F: {
+    case Class::Lieutenant: {
       const auto l = o.link(sim::world::link_names::GANG);
       const std::optional<Id> g = l ? l->to() : std::nullopt;
       const bool ours = b.has_gang && g && *g == b.gang;

@@ -74,7 +74,7 @@ void draw_hq(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, std
   if (!link) return;
   auto o = link->f_2c.to();
   if (!o || *o >= w.objects.size()) return;
-  if (w.objects[*o].cls == Class::T1C) {
+  if (w.objects[*o].cls == Class::Gangster) {
     auto l = w.objects[*o].link(sim::world::link_names::GANG);
     o = l ? l->to() : std::nullopt;
     if (!o || *o >= w.objects.size()) return;

@@ -111,7 +111,7 @@ struct Frame1 {
                                                                  static_cast<std::int16_t>(ty), p);
         if (knows && target && *target < w.objects.size()) {
           std::optional<std::uint32_t> o = target;
-          if (w.objects[*o].cls == Class::T1C) {
+          if (w.objects[*o].cls == Class::Gangster) {
             auto l = w.objects[*o].link(sim::world::link_names::GANG);
             o = l ? l->to() : std::nullopt;
           }

@@ -80,7 +80,7 @@ std::uint32_t gang_of(const sim::world::World& w, ObjId p) {
 Balloon make(const gfx::Art& art, const sim::world::World& w, ObjId p) {
   auto [line1, line2] = names(w, p);
   const Class c = w.obj(p).cls;
-  if (c == Class::T1C || c == Class::Hood || c == Class::T1F) {
+  if (c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant) {
     const auto* g = player_record(w);
     if (g && gang_of(w, p) == g->gang_index) {
       const auto* hood = w.obj(p).data.part<person::Hood>();

@@ -51,12 +51,12 @@ const std::vector<std::uint32_t>& Objects::bodies_at(std::int16_t x, std::int16_
 namespace {
 
 bool hood_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 bool civilian_class(Class c) {
   const auto n = static_cast<std::uint8_t>(c);
-  return n >= static_cast<std::uint8_t>(Class::Civilian) && n <= static_cast<std::uint8_t>(Class::T24);
+  return n >= static_cast<std::uint8_t>(Class::Civilian) && n <= static_cast<std::uint8_t>(Class::Informer);
 }
 bool vehicle_class(Class c) {
   const auto n = static_cast<std::uint8_t>(c);
@@ -172,7 +172,7 @@ std::optional<Drawable> object_drawable(const sim::world::World& w, std::int32_t
   copy_head(d, *e);
   if (civilian_class(o.cls))
     if (const auto* p = o.data.part<person::Person>()) d.anim = p->anim;
-  if (o.cls == Class::T1C || o.cls == Class::Hood || o.cls == Class::T1F)
+  if (o.cls == Class::Gangster || o.cls == Class::Hood || o.cls == Class::Lieutenant)
     if (const auto* h = o.data.part<person::Hood>()) d.weapon = h->weapon;
   if (const auto* t = o.data.get_if<rec::Type7219>()) d.shot = t->f_1e;
   return d;

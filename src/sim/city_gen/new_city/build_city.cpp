@@ -434,7 +434,7 @@ std::expected<void, BuildError> step_site_people(Build& b) {
   populate::place_mayor(w, b.protos, s[4].first, s[4].second, p.mayor);
   const auto [px, py] = s[5];
   const world::object::ObjId police = police::place_police(w, *b.police_proto, p.policemen, p.police_chief, px, py);
-  if (auto* r = w.obj_mut(police).data.get<Class::T21>()) {
+  if (auto* r = w.obj_mut(police).data.get<Class::PoliceHead>()) {
     r->base.base.base.game_id = chief;
     w.sync_game_id(police);
   }
@@ -598,13 +598,13 @@ std::expected<void, BuildError> step_policemen_week(Build& b) {
     const std::vector<world::object::ObjId> men(list.begin(), list.end());
     const auto target = agents_target(w);
     for (const auto id : men) {
-      if (id >= w.objects.size() || w.obj(id).cls != Class::T11) continue;
-      const auto* man = w.obj(id).data.get<Class::T11>();
+      if (id >= w.objects.size() || w.obj(id).cls != Class::Policeman) continue;
+      const auto* man = w.obj(id).data.get<Class::Policeman>();
       if (!man) continue;
       auto copy = man->base;
       static_cast<void>(week::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
       week::objects_week::week_anim(copy, b.routes);
-      w.obj_mut(id).data.get<Class::T11>()->base = std::move(copy);
+      w.obj_mut(id).data.get<Class::Policeman>()->base = std::move(copy);
     }
   }
   b.out.draw_marks[2] = w.rng.state;
@@ -650,8 +650,8 @@ std::expected<void, BuildError> step_area_patrols(Build& b) {
   b.out.area_patrols = patrols::area_patrols(w, false);
   if (!b.out.area_patrols || !w.lists.police || *w.lists.police >= w.objects.size()) return {};
   auto& police = w.obj_mut(*w.lists.police);
-  if (police.cls != Class::T21) return {};
-  if (auto* r = police.data.get<Class::T21>()) law::police_week::write_area_counters(*r, b.out.area_patrols->wanted, 8);
+  if (police.cls != Class::PoliceHead) return {};
+  if (auto* r = police.data.get<Class::PoliceHead>()) law::police_week::write_area_counters(*r, b.out.area_patrols->wanted, 8);
   return {};
 }
 

@@ -16,13 +16,13 @@ using world::object::Class;
 std::optional<PoliceProto> proto(const world::World& w) {
   if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
   const auto& obj = w.objects[*w.lists.police];
-  const auto* police = obj.cls == Class::T21 ? obj.data.get_if<rec::Type21>() : nullptr;
+  const auto* police = obj.cls == Class::PoliceHead ? obj.data.get_if<rec::Type21>() : nullptr;
   if (!police) return std::nullopt;
   const auto it = std::find_if(obj.children.begin(), obj.children.end(),
                                [](const world::object::ChildList& c) { return c.field == world::link_names::TYPE11; });
   if (it == obj.children.end()) return std::nullopt;
   for (const ObjId id : it->ids) {
-    if (id >= w.objects.size() || w.objects[id].cls != Class::T11) continue;
+    if (id >= w.objects.size() || w.objects[id].cls != Class::Policeman) continue;
     const auto* man = w.objects[id].data.get_if<rec::Type11>();
     if (!man) continue;
     PoliceProto p{*police, {}, *man};
@@ -80,7 +80,7 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   c.base.route = populate::fresh_route(w.order_serial);
   r.garage.f_4 = chief.mark;
   r.pos = station;
-  const ObjId P = w.add_object(Class::T21, std::move(r));
+  const ObjId P = w.add_object(Class::PoliceHead, std::move(r));
   {
     auto& obj = w.obj_mut(P);
     obj.children.clear();
@@ -92,7 +92,7 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   const auto offset = static_cast<std::uint8_t>(w.tables.constants[71]);
   for (const auto& p : policemen) {
     auto man = law::police_week::build_policeman(proto.policeman, p, station, street, offset, w.order_serial, t);
-    const ObjId id = w.add_object(Class::T11, std::move(man), world::object::Owner{P, world::link_names::TYPE11});
+    const ObjId id = w.add_object(Class::Policeman, std::move(man), world::object::Owner{P, world::link_names::TYPE11});
     w.obj_mut(id).links.push_back(world::object::Link{world::link_names::CHIEF, {0, 0, 0}, world::object::To{P}});
   }
   w.lists.police = P;

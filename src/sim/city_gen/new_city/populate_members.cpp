@@ -123,7 +123,7 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
     rec::Hood boss_hood = member_hood(proto, st.boss, 0x1C, x, y, i, member_values(boss_flags, 0, 100, 0),
                                       member_wage(st.boss, 2, i), 70, 70, off, R);
     const ObjId boss =
-        w.add_object(Class::T1C, gangster(std::move(boss_hood), 1), world::object::Owner{g, world::link_names::T1C});
+        w.add_object(Class::Gangster, gangster(std::move(boss_hood), 1), world::object::Owner{g, world::link_names::GANGSTERS});
     made.push_back(boss);
     if (i > 3) ::sim::map::gang_bits::hood_mark(w, boss, static_cast<std::uint32_t>(i));
     link(w, boss, world::link_names::GANG, g);
@@ -141,7 +141,7 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
                                    10, 30, off, S),
                        0);
     if (protos.lt_grid) lt.grid = *protos.lt_grid;
-    const ObjId lid = w.add_object(Class::T1F, std::move(lt), world::object::Owner{g, world::link_names::T1F_A});
+    const ObjId lid = w.add_object(Class::Lieutenant, std::move(lt), world::object::Owner{g, world::link_names::LIEUTENANTS_A});
     made.push_back(lid);
     link(w, lid, world::link_names::GANG, g);
     link(w, lid, world::link_names::AT_C0, lid);

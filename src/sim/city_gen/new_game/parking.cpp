@@ -125,7 +125,7 @@ std::uint32_t scenario_loader_prefix_draws(const world::World& w) {
     const auto id = static_cast<ObjId>(i);
     if (w.is_dead(id)) continue;
     const auto& o = w.objects[id];
-    if (o.cls == Class::T07) n += 1;
+    if (o.cls == Class::Smoke) n += 1;
     if (o.cls != Class::Junction) continue;
     n += 1;
     if (const auto* j = o.data.get_if<world::object::rec::Junction>())
@@ -139,7 +139,7 @@ std::uint32_t scenario_loader_prefix_draws(const world::World& w) {
 
 void consume_person_vehicle_draws(world::World& w, ObjId gang) {
   if (gang >= w.objects.size()) return;
-  for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C}) {
+  for (std::string_view list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::GANGSTERS}) {
     const auto people = w.objects[gang].child_list(list);
     for (const ObjId p : std::vector<ObjId>(people.begin(), people.end())) {
       if (p >= w.objects.size()) continue;

@@ -17,7 +17,7 @@ using world::object::ObjId;
 
 namespace {
 
-bool gang_side(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_side(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 const world::object::Object* object_of(const world::World& w, const world::object::Ref& r) {
   const auto id = r.to();

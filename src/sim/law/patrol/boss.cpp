@@ -246,7 +246,7 @@ void guard(Person& p, World& w, PeopleRun& run) {
 
 void order_branch(Person& p, World& w, PeopleRun& run) {
   const auto& steps = boss_steps();
-  const bool fbi = w.obj(p.id).cls == Class::T14;
+  const bool fbi = w.obj(p.id).cls == Class::FbiLeader;
   switch (p.head->f_10) {
     case order::GO:
       if (static_cast<std::uint16_t>(p.head->pos_14.x) == 0xFFFF) {
@@ -286,7 +286,7 @@ void set_phase(Person& p, std::uint8_t ph) {
 world::Pos target(const Person& p) { return p.head ? world::Pos::from_saved(p.head->pos_14) : world::Pos::none(); }
 world::Pos station(const World& w) {
   if (!w.lists.police || *w.lists.police >= w.objects.size()) return world::Pos::none();
-  const auto* police = w.obj(*w.lists.police).data.get<Class::T21>();
+  const auto* police = w.obj(*w.lists.police).data.get<Class::PoliceHead>();
   return police ? world::Pos::from_saved(police->pos) : world::Pos::none();
 }
 

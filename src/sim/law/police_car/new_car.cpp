@@ -64,7 +64,7 @@ bool on_map(const world::map::Map& m, const Pos& p) { return m.tile(p.x, p.y) !=
 // The FBI building's position; none without the FBI object.
 std::optional<Pos> fbi_building(const World& w) {
   if (!w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
-  const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::T22>();
+  const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::FbiHead>();
   if (!fbi) return std::nullopt;
   return Pos::from_saved(fbi->pos);
 }
@@ -236,7 +236,7 @@ std::optional<ObjId> escort_car(World& w, const world::map::Map& map, ObjId owne
     go_to_world(w, map, car, to);
     return car;
   }
-  if (w.obj(owner).cls == Class::T14) return new_fbi_car(w, map, owner, destination);
+  if (w.obj(owner).cls == Class::FbiLeader) return new_fbi_car(w, map, owner, destination);
   return new_car(w, map, owner, world::link_names::VEHICLE, at, destination, POLICE_MODEL);
 }
 

@@ -53,7 +53,7 @@ p::Route policeman_route(std::uint16_t& serial) {
 
 std::optional<ObjId> first_policeman(const world::World& w) {
   for (ObjId id = 0; id < w.objects.size(); ++id)
-    if (w.objects[id].cls == Class::T11 && w.objects[id].data.get<Class::T11>()) return id;
+    if (w.objects[id].cls == Class::Policeman && w.objects[id].data.get<Class::Policeman>()) return id;
   return std::nullopt;
 }
 
@@ -143,8 +143,8 @@ bool new_policemen(world::World& w) {
   if (!templ) return false;
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return false;
-  const auto* chief = w.obj(police).data.get<Class::T21>();
-  if (w.obj(police).cls != Class::T21 || !chief) return false;
+  const auto* chief = w.obj(police).data.get<Class::PoliceHead>();
+  if (w.obj(police).cls != Class::PoliceHead || !chief) return false;
   const auto& c = w.tables.constants;
   if (c[44] == 0 || c[18] == 0) return false;
   const auto assets = *w.assets;
@@ -161,7 +161,7 @@ bool new_policemen(world::World& w) {
     core::divergence::hit(NOTE_CAPPED);
     count = NEW_POLICEMEN_CAP;
   }
-  const p::Type11 model = *w.obj(*templ).data.get<Class::T11>();
+  const p::Type11 model = *w.obj(*templ).data.get<Class::Policeman>();
   std::uint16_t serial = w.order_serial;
   std::vector<p::Type11> made;
   for (std::int64_t k = 0; k < count; ++k) {
@@ -170,7 +170,7 @@ bool new_policemen(world::World& w) {
     p::Type11 r = build_policeman(model, person, station, street, c[ATTITUDE_CONSTANT], serial, w.record_shift);
     made.push_back(r);
     const ObjId id =
-        w.add_object(Class::T11, world::object::ObjData(std::move(r)), world::object::Owner{police, world::link_names::TYPE11});
+        w.add_object(Class::Policeman, world::object::ObjData(std::move(r)), world::object::Owner{police, world::link_names::TYPE11});
     w.obj_mut(id).links.push_back({CHIEF_LINK, {0, 0, 0}, world::object::To{police}});
     w.place_on_map(id);
   }
@@ -189,7 +189,7 @@ ObjId policeman_from(world::World& w, ObjId police, ObjId old, p::Type11 record,
     if (policeman_link_kept(l)) links.push_back(l);
   gangs::actions::retire(w, old);
   const ObjId id =
-      w.add_object(Class::T11, world::object::ObjData(std::move(record)), world::object::Owner{police, world::link_names::TYPE11});
+      w.add_object(Class::Policeman, world::object::ObjData(std::move(record)), world::object::Owner{police, world::link_names::TYPE11});
   w.obj_mut(id).links = std::move(links);
   list_copy_at_pos(w, id);
   if (map) map::person_place::person_set_pos(w, *map, id, packed_pos(at));

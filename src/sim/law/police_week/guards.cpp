@@ -28,14 +28,14 @@ constexpr std::uint8_t EMPTY_LIST_ORDER = 7;
 }  // namespace
 
 const p::Type11* policeman_part(const world::object::ObjData& d) {
-  if (const auto* s = d.get<Class::T12>()) return &s->base;
-  return d.get<Class::T11>();
+  if (const auto* s = d.get<Class::PoliceSquad>()) return &s->base;
+  return d.get<Class::Policeman>();
 }
 
 std::size_t route_count(const p::Type11& r) { return r.routes.size() + (r.base.base.route ? 1 : 0); }
 
 void store_business_records(world::World& w, ObjId police, const std::vector<Records>& groups) {
-  if (auto* chief = w.obj(police).cls == Class::T21 ? w.obj_mut(police).data.get<Class::T21>() : nullptr) {
+  if (auto* chief = w.obj(police).cls == Class::PoliceHead ? w.obj_mut(police).data.get<Class::PoliceHead>() : nullptr) {
     auto& lists = chief->items.v;
     for (std::size_t g = 0; g < groups.size() && g < lists.size(); ++g) {
       auto& items = lists[g];

@@ -136,7 +136,7 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
       }
       const auto start = static_cast<std::uint16_t>(serial + routes);
       serial = static_cast<std::uint16_t>(start + 2);
-      if (auto* s = w.obj_mut(*squad).data.get<Class::T12>())
+      if (auto* s = w.obj_mut(*squad).data.get<Class::PoliceSquad>())
         s->base.routes.push_back(p::Route{station_head(w, start, door), {}});
       ++n.squads;
       ++n.squads_too;

@@ -74,10 +74,10 @@ void drop_links(World& w, ObjId id, std::initializer_list<std::string_view> fiel
 }
 
 std::vector<rec::Route>* finished_list(world::object::ObjData& d, Class c) {
-  if (c == Class::T1A)
-    if (auto* r = d.get<Class::T1A>()) return &r->routes;
-  if (c == Class::T1B)
-    if (auto* r = d.get<Class::T1B>()) return &r->routes;
+  if (c == Class::Accountant)
+    if (auto* r = d.get<Class::Accountant>()) return &r->routes;
+  if (c == Class::Lawyer)
+    if (auto* r = d.get<Class::Lawyer>()) return &r->routes;
   return nullptr;
 }
 
@@ -226,7 +226,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
   switch (ph) {
     case 0: {
       const Class c = target ? w.obj(*target).cls : Class::Plain;
-      const auto* a = target && (c == Class::T1C || c == Class::T1F) ? w.obj(*target).data.actor() : nullptr;
+      const auto* a = target && (c == Class::Gangster || c == Class::Lieutenant) ? w.obj(*target).data.actor() : nullptr;
       if (!a) return os::set_done(h);
       const auto home = home_of(*a);
       h.pos_14 = home;
@@ -350,7 +350,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
   r.head = order;
   hb->routes.push_back(std::move(r));
   if (has_target) o.links.push_back(Link{world::link_names::ROUTES_88_AT_1C, {place, 0, 0}, world::object::To{target}});
-  if (auto* acc = o.data.get<Class::T1A>()) acc->f_10c = 12000;
+  if (auto* acc = o.data.get<Class::Accountant>()) acc->f_10c = 12000;
   out.queued = true;
   return out;
 }
@@ -364,7 +364,7 @@ void clear_orders(World& w, ObjId id) {
   auto& o = w.obj_mut(id);
   if (order_queue::has_queue(w, id))
     if (auto* hb = o.data.part<rec::HoodBase>()) hb->routes.clear();
-  if (auto* acc = o.data.get<Class::T1A>()) {
+  if (auto* acc = o.data.get<Class::Accountant>()) {
     acc->routes.clear();
     acc->f_10c = 0;
   }

@@ -115,7 +115,7 @@ using world::object::ObjId;
 
 bool gang_person(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  return c >= Class::T1A && c <= Class::T1F;
+  return c >= Class::Accountant && c <= Class::Lieutenant;
 }
 
 // The block and cell of a tile position; none off the map.
@@ -349,7 +349,7 @@ namespace pf = plan_finish;
 formats::save::objects::person::Actor* actor_mut(world::World& w, ObjId id) {
   if (id >= w.objects.size()) return nullptr;
   auto& o = w.obj_mut(id);
-  return o.cls >= Class::Actor && o.cls <= Class::T24 ? o.data.actor() : nullptr;
+  return o.cls >= Class::Actor && o.cls <= Class::Informer ? o.data.actor() : nullptr;
 }
 
 std::uint8_t clamp_byte(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
@@ -490,7 +490,7 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
     case 26: case 27: {
       const auto c = w.obj(v).cls;
       const auto* hb = w.obj(v).data.part<formats::save::objects::person::HoodBase>();
-      if (c >= Class::T1A && c <= Class::T1F && hb && (hb->flags & 0x1F) == os::NO_GANG) scale_fear(w, v, g, p);
+      if (c >= Class::Accountant && c <= Class::Lieutenant && hb && (hb->flags & 0x1F) == os::NO_GANG) scale_fear(w, v, g, p);
       else scale_hostility(w, v, g, p);
       break;
     }
@@ -629,7 +629,7 @@ person_rec::Actor* actor_of(world::World& w, ObjId id) {
 void add_takings(world::World& w, ObjId id, std::int32_t amount) {
   if (id >= w.objects.size()) return;
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F) return;
+  if (c != Class::Gangster && c != Class::Lieutenant) return;
   if (auto* r = w.obj_mut(id).data.part<person_rec::Type1C>())
     r->f_134 = static_cast<std::uint32_t>(r->f_134 + static_cast<std::uint32_t>(amount));
 }
@@ -681,7 +681,7 @@ std::uint8_t attitude(const world::World& w, ObjId id, std::uint8_t g) {
 std::uint8_t intimidation(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F && c != Class::Hood) return 0;
+  if (c != Class::Gangster && c != Class::Lieutenant && c != Class::Hood) return 0;
   const auto* h = w.obj(id).data.part<person_rec::Hood>();
   return h ? h->skills[6] : 0;
 }
@@ -875,7 +875,7 @@ std::uint8_t voice_of(const world::World& w, bool known_target, ObjId target) {
 
 std::uint8_t intelligence(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 0;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 0;
   const auto* h = w.obj(id).data.part<person_rec::HoodBase>();
   return h ? h->intelligence : 0;
 }
@@ -1392,8 +1392,8 @@ std::uint8_t officer_fight_value(const world::World& w, world::object::ObjId off
   const auto& o = w.obj(officer);
   const rec::Type11* police = nullptr;
   const rec::Type13* fbi = nullptr;
-  if (o.cls == Class::T11 || o.cls == Class::T12) police = o.data.part<rec::Type11>();
-  if (o.cls == Class::T13 || o.cls == Class::T14) fbi = o.data.part<rec::Type13>();
+  if (o.cls == Class::Policeman || o.cls == Class::PoliceSquad) police = o.data.part<rec::Type11>();
+  if (o.cls == Class::FbiAgent || o.cls == Class::FbiLeader) fbi = o.data.part<rec::Type13>();
   if (police) return static_cast<std::uint8_t>(police->f_71 >> 2);
   if (fbi) return static_cast<std::uint8_t>(fbi->f_71 >> 2);
   return 0;

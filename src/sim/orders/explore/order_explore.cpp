@@ -38,7 +38,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> tile_in(const world::Worl
 
 std::uint8_t stealth(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F && c != Class::Hood) return 0;
+  if (c != Class::Gangster && c != Class::Lieutenant && c != Class::Hood) return 0;
   const auto* h = w.obj(id).data.part<formats::save::objects::person::Hood>();
   return h ? h->skills[4] : 0;
 }
@@ -51,7 +51,7 @@ void mark_controller(world::Person& p, world::World& w, bool is_object, ObjId c,
   if (!e || (e->kind != 0x1C && e->kind != 0x1E)) return;
   if (g > 3) return map::gang_bits::hood_mark(w, c, g);
   const Class k = w.obj(c).cls;
-  if (k < Class::T1A || k > Class::T1F) return;
+  if (k < Class::Accountant || k > Class::Lieutenant) return;
   if (auto* hb = w.obj_mut(c).data.part<formats::save::objects::person::HoodBase>()) hb->flags |= 1u << (8 + g);
   if (c == p.id) p.hood_flags |= 1u << (8 + g);
 }

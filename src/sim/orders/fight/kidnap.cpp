@@ -59,7 +59,7 @@ void leave_marker(world::object::ObjId id, world::World& w, combat::arrest_marke
   if (e < ms.markers.size())
     for (world::object::ObjId m : combat::arrest_marker::marker_squad_members(w, id)) std::erase(ms.markers[e].people, m);
   const Class c = w.obj(id).cls;
-  if (street && (c == Class::T1C || c == Class::T1F)) combat::arrest_marker::set_street_state(w, id, 0);
+  if (street && (c == Class::Gangster || c == Class::Lieutenant)) combat::arrest_marker::set_street_state(w, id, 0);
 }
 
 bool local_gang(const world::World& w, world::object::ObjId id) {

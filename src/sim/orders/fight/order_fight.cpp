@@ -89,7 +89,7 @@ void say(world::World& w, const world::Person& p, std::uint64_t code) {
 
 bool firearm(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
-  if (o.cls != world::object::Class::T1C && o.cls != world::object::Class::Hood && o.cls != world::object::Class::T1F)
+  if (o.cls != world::object::Class::Gangster && o.cls != world::object::Class::Hood && o.cls != world::object::Class::Lieutenant)
     return false;
   const auto* h = o.data.part<formats::save::objects::person::Hood>();
   if (!h) return false;
@@ -193,7 +193,7 @@ void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std
   p.head->f_20 = 0;
   set_phase(p, 1);
   const C::Class c = w.obj(p.id).cls;
-  if ((c == C::Class::T1C || c == C::Class::T1F) && combat::arrest_marker::street_state(w, p.id) != 0) {
+  if ((c == C::Class::Gangster || c == C::Class::Lieutenant) && combat::arrest_marker::street_state(w, p.id) != 0) {
     if (clear_marker) order_steps::set_b8_bit1(w, p.id, false);
     word = static_cast<std::uint16_t>(word - 8);
   }
@@ -367,7 +367,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       const std::uint8_t g = os::gang_slot(a);
       if (law::police_week::actor_attitude_in(w, t, g) < 129) --s;
       const auto* hb = w.obj(t).data.part<formats::save::objects::person::HoodBase>();
-      const bool hood = w.obj(t).cls >= C::Class::T1A && w.obj(t).cls <= C::Class::T1F;
+      const bool hood = w.obj(t).cls >= C::Class::Accountant && w.obj(t).cls <= C::Class::Lieutenant;
       const std::uint8_t intel = hood && hb ? hb->intelligence : 0;
       if (intel < 33) ++s;
       s = std::min<std::uint8_t>(s, 3);

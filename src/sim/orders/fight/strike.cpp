@@ -259,7 +259,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
       if (auto* b = economy::buildings::building_of(t.body))
         b->bits_38_b = static_cast<std::uint16_t>((b->bits_38_b & 0x07DF) | 0x0020);
       const Class c = w.obj(p.id).cls;
-      if (take != 0 && (c == Class::T1C || c == Class::T1F))
+      if (take != 0 && (c == Class::Gangster || c == Class::Lieutenant))
         if (auto* r = w.obj_mut(p.id).data.part<rec::Type1C>()) r->f_134 += take;
     }
   }
@@ -560,13 +560,13 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
 Occupant Occupant::of(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   std::uint32_t officer = 0, gang = 0, stealth = 0;
-  if (o.cls >= Class::T11 && o.cls <= Class::T14) {
+  if (o.cls >= Class::Policeman && o.cls <= Class::FbiLeader) {
     if (const auto* r = o.data.part<rec::Type11>()) officer = r->f_70;
     else if (const auto* r13 = o.data.part<rec::Type13>()) officer = r13->f_70;
   }
-  if (o.cls >= Class::T1A && o.cls <= Class::T1F)
+  if (o.cls >= Class::Accountant && o.cls <= Class::Lieutenant)
     if (const auto* hb = o.data.part<rec::HoodBase>()) gang = hb->flags & 0x1F;
-  if (o.cls == Class::T1C || o.cls == Class::T1F || o.cls == Class::Hood) stealth = skill(w, id, 4);
+  if (o.cls == Class::Gangster || o.cls == Class::Lieutenant || o.cls == Class::Hood) stealth = skill(w, id, 4);
   return Occupant{record_type(w, id) | officer << 8 | gang << 16 | stealth << 24};
 }
 
@@ -623,11 +623,11 @@ void attitude_hit(std::uint8_t g, world::World& w, people::Stubs* notes, std::op
 
 void use_bomb(ObjId person, world::World& w) {
   const auto lt = os::linked(w, person, world::link_names::AT_C0);
-  if (!lt || w.is_dead(*lt) || w.obj(*lt).cls != Class::T1F) return;
+  if (!lt || w.is_dead(*lt) || w.obj(*lt).cls != Class::Lieutenant) return;
   bool stock = false;
   if (const auto gang = os::linked(w, person, world::link_names::GANG); gang && !w.is_dead(*gang))
     if (const auto* r = w.obj(*gang).data.get<Class::Gang>()) stock = static_cast<std::int32_t>(r->stock_explosives) > 0;
-  auto* r = w.obj_mut(*lt).data.get<Class::T1F>();
+  auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>();
   auto& bombs = r->f_198;
   if (static_cast<std::int32_t>(bombs) > 0 || stock) bombs = static_cast<std::uint32_t>(static_cast<std::int32_t>(bombs) - 1);
 }
@@ -691,7 +691,7 @@ void chief_hostility(world::World& w, std::uint32_t block, std::int32_t amount) 
 
 std::uint8_t skill(const world::World& w, ObjId id, std::size_t index) {
   const auto& o = w.obj(id);
-  if (o.cls != Class::T1C && o.cls != Class::T1F && o.cls != Class::Hood) return 0;
+  if (o.cls != Class::Gangster && o.cls != Class::Lieutenant && o.cls != Class::Hood) return 0;
   const auto* h = o.data.part<rec::Hood>();
   return h && index < h->skills.size() ? h->skills[index] : 0;
 }

@@ -62,7 +62,7 @@ bool local(const World& w, ObjId id) {
   return gang && gang == gangs::player_pointer::local_gang(w);
 }
 
-constexpr acc::Staff LAWYER{Class::T1B, world::link_names::ROUTES_110_AT_1C, false};
+constexpr acc::Staff LAWYER{Class::Lawyer, world::link_names::ROUTES_110_AT_1C, false};
 
 void start(Person& p, World& w, people::PeopleRun& run) { acc::start_head(p, w, run, p.head.has_value()); }
 
@@ -190,8 +190,8 @@ namespace {
 
 std::uint8_t* bought_bits(World& w, ObjId o) {
   auto& d = w.obj_mut(o).data;
-  if (auto* c = d.get<Class::T11>()) return &c->bits_90;
-  if (auto* c = d.get<Class::T12>()) return &c->base.bits_90;
+  if (auto* c = d.get<Class::Policeman>()) return &c->bits_90;
+  if (auto* c = d.get<Class::PoliceSquad>()) return &c->base.bits_90;
   return nullptr;
 }
 
@@ -199,10 +199,10 @@ std::uint8_t* bought_bits(World& w, ObjId o) {
 
 bool bought(const World& w, ObjId o, std::uint8_t g) {
   const Class c = w.obj(o).cls;
-  if (c != Class::T11 && c != Class::T12) return false;
+  if (c != Class::Policeman && c != Class::PoliceSquad) return false;
   if (g >= 4) return g < 8 && map::gang_bits::officer_bit(w, o, g);
   const auto& d = w.obj(o).data;
-  const std::uint8_t bits = c == Class::T11 ? d.get<Class::T11>()->bits_90 : d.get<Class::T12>()->base.bits_90;
+  const std::uint8_t bits = c == Class::Policeman ? d.get<Class::Policeman>()->bits_90 : d.get<Class::PoliceSquad>()->base.bits_90;
   return (bits >> g & 1) != 0;
 }
 
@@ -214,7 +214,7 @@ void add_bribe(World& w, ObjId lawyer, std::uint8_t g, ObjId o) {
   if (g >= w.gang_bytes() || bought(w, o, g)) return;
   const std::int32_t a = attitude(w, o, g);
   auto& l = w.obj_mut(lawyer);
-  if (auto* rec = l.data.get<Class::T1B>()) {
+  if (auto* rec = l.data.get<Class::Lawyer>()) {
     const auto at = static_cast<std::uint32_t>(rec->pairs.size());
     rec->pairs.push_back({static_cast<std::uint32_t>(a / 2 + 50), 0});
     l.links.push_back(world::object::Link{world::link_names::PAIRS_AT_4, {at, 0, 0}, world::object::To{o}});
@@ -262,7 +262,7 @@ namespace {
 
 std::uint8_t intelligence(const World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 0;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 0;
   const auto* h = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
   return h ? h->intelligence : 0;
 }
@@ -299,11 +299,11 @@ std::optional<ObjId> police_on_tile(Person& p, World& w, people::PeopleRun& run,
   for (const ObjId id : std::vector<ObjId>(here.begin(), here.end())) {
     if (id >= w.objects.size() || w.is_dead(id) || id == p.id) continue;
     const Class c = w.obj(id).cls;
-    if ((c != Class::T11 && c != Class::T12) || bought(w, id, g)) continue;
+    if ((c != Class::Policeman && c != Class::PoliceSquad) || bought(w, id, g)) continue;
     if (w.obj(id).data.life_state() != std::optional<std::uint8_t>{0}) continue;
     const auto* e = w.obj(id).data.entity();
     if (!e || !line_clear(w, run, p.pos, e->pos)) continue;
-    if (c == Class::T12) return id;
+    if (c == Class::PoliceSquad) return id;
     const auto [live, boss] = law::patrol::officer::boss(w, id);
     return live ? std::optional<ObjId>{boss} : std::nullopt;
   }
@@ -468,21 +468,21 @@ std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
         if (!e) e = juror_event(w, o, w.lists.fbi);
       }
       return case_for(w, e, g) ? with_case(w, a, *e, 90, 91) : plain(w, a, 92, 93);
-    case Class::T11: return plain(w, a, 112, 113);
-    case Class::T12:
+    case Class::Policeman: return plain(w, a, 112, 113);
+    case Class::PoliceSquad:
       e = ai::event_of_detective(w, o);
       return case_for(w, e, g) ? with_case(w, a, *e, 110, 111) : plain(w, a, 112, 113);
-    case Class::T15:
+    case Class::Judge:
       e = police_then_fbi(w, world::link_names::AT_30, o, false);
       return case_for(w, e, g) ? court(w, a, *e, 100, 101) : plain(w, a, 102, 103);
-    case Class::T16:
+    case Class::Attorney:
       e = police_then_fbi(w, world::link_names::AT_34, o, false);
       return case_for(w, e, g) ? court(w, a, *e, 96, 97) : plain(w, a, 98, 99);
-    case Class::T18: return plain(w, a, 114, 115);
-    case Class::T19:
-    case Class::T23: return plain(w, a, 116, 117);
-    case Class::T20: return plain(w, a, 104, 105);
-    case Class::T21: return plain(w, a, 118, 119);
+    case Class::CityPerson: return plain(w, a, 114, 115);
+    case Class::DockPerson:
+    case Class::DockGroup: return plain(w, a, 116, 117);
+    case Class::Mayor: return plain(w, a, 104, 105);
+    case Class::PoliceHead: return plain(w, a, 118, 119);
     default:
       if ((people::order_chain::flags64(w, o) & people::order_chain::WITNESS_BIT) != 0)
         e = people::order_chain::witness_event(w, o);
@@ -671,8 +671,8 @@ namespace sim::orders::lawyer {
 namespace {
 
 bool official(Class c) {
-  return c == Class::T11 || c == Class::T12 || c == Class::T15 || c == Class::T16 || c == Class::T20 ||
-         c == Class::T21;
+  return c == Class::Policeman || c == Class::PoliceSquad || c == Class::Judge || c == Class::Attorney || c == Class::Mayor ||
+         c == Class::PoliceHead;
 }
 
 // The official's answer: one draw; with the GL5 flag off the answers are swapped.
@@ -699,13 +699,13 @@ void soften(World& w, ObjId o, std::uint8_t g) {
 void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
   std::optional<ObjId> e;
   switch (w.obj(o).cls) {
-    case Class::T16:
+    case Class::Attorney:
       if ((e = police_then_fbi(w, world::link_names::AT_34, o, false))) reveal_case_people(w, *e, g);
       break;
-    case Class::T15:
+    case Class::Judge:
       if ((e = police_then_fbi(w, world::link_names::AT_30, o, false))) drop_event(w, *e);
       break;
-    case Class::T12:
+    case Class::PoliceSquad:
       if ((e = ai::event_of_detective(w, o))) drop_event(w, *e);
       break;
     default: break;

@@ -43,8 +43,8 @@ using world::object::ObjId;
 namespace {
 
 bool hood_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 std::optional<ObjId> live(const World& w, ObjId id, std::string_view field) {
@@ -143,12 +143,12 @@ bool candidate_found(const World& w, const Person& p, std::uint8_t wanted, bool 
 
 void move_money(World& w, const Person& p, std::uint8_t column) {
   const Class c = w.obj(p.id).cls;
-  if (c != Class::T1C && c != Class::T1F) return;
+  if (c != Class::Gangster && c != Class::Lieutenant) return;
   auto* own = w.obj_mut(p.id).data.part<rec::Type1C>();
   const std::uint32_t amount = own ? std::exchange(own->f_134, 0) : 0;
-  const auto lt = c == Class::T1F ? std::optional<ObjId>(p.id) : live(w, p.id, world::link_names::AT_C0);
+  const auto lt = c == Class::Lieutenant ? std::optional<ObjId>(p.id) : live(w, p.id, world::link_names::AT_C0);
   if (lt)
-    if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_180 += amount;
+    if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->f_180 += amount;
   if (const auto gang = live(w, p.id, world::link_names::GANG))
     if (const auto s = world::gang_slot_of(w, *gang); s && *s < w.gang_takings.size()) {
       auto& counter = w.gang_takings[*s][column];
@@ -330,12 +330,12 @@ void lieutenant_report_orders(World& w, people::Stubs& stubs, ObjId lt) {
     if (const auto p = Person::load(w, id)) gangster_report_orders(w, stubs, *p);
   }
   if (const auto p = Person::load(w, lt)) gangster_report_orders(w, stubs, *p);
-  if (w.obj(lt).cls != Class::T1F) return;
-  const std::size_t n = w.obj(lt).data.get<Class::T1F>()->plans_b.size();
+  if (w.obj(lt).cls != Class::Lieutenant) return;
+  const std::size_t n = w.obj(lt).data.get<Class::Lieutenant>()->plans_b.size();
   for (std::size_t j = 0; j < n; ++j) {
     const auto p = Person::load(w, lt);
-    if (!p || w.obj(lt).cls != Class::T1F) return;
-    const auto& plans = w.obj(lt).data.get<Class::T1F>()->plans_b;
+    if (!p || w.obj(lt).cls != Class::Lieutenant) return;
+    const auto& plans = w.obj(lt).data.get<Class::Lieutenant>()->plans_b;
     if (j >= plans.size()) return;
     rec::Plan plan = plans[j];
     std::optional<ObjId> target;
@@ -585,7 +585,7 @@ ListPos packed(const World& w, std::int32_t x, std::int32_t y) {
 void church_priest(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g) {
   for (ObjId id : w.lists.rows[3]) {
     if (id >= w.objects.size() || w.is_dead(id)) continue;
-    const auto* t = w.obj(id).data.get<Class::T23>();
+    const auto* t = w.obj(id).data.get<Class::DockGroup>();
     if (!t || static_cast<std::uint16_t>(t->pos.x) != x || static_cast<std::uint16_t>(t->pos.y) != y) continue;
     if (g >= std::min<std::size_t>(people::gang_slot_width(w), 8)) return;
     if (auto* a = w.obj_mut(id).data.actor()) {
@@ -762,7 +762,7 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
 
 void set_runs(World& w, ObjId id, std::uint8_t value) {
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F) return;
+  if (c != Class::Gangster && c != Class::Lieutenant) return;
   if (auto* r = w.obj_mut(id).data.part<rec::Type1C>()) r->b_0 = static_cast<std::uint8_t>((r->b_0 & ~1u) | (value & 1));
 }
 

@@ -35,7 +35,7 @@ std::uint8_t type_of(const World& w, ObjId id) {
 
 bool person_class(const World& w, ObjId id) {
   const auto c = w.obj(id).cls;
-  return c >= Class::Actor && c <= Class::T24;
+  return c >= Class::Actor && c <= Class::Informer;
 }
 
 bool alive(const World& w, ObjId id) {
@@ -138,7 +138,7 @@ bool is_class(const World& w, ObjId id, std::initializer_list<Class> cs) {
 }
 
 std::uint8_t skill(const World& w, ObjId id, std::size_t i) {
-  if (!is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) return 0;
+  if (!is_class(w, id, {Class::Gangster, Class::Hood, Class::Lieutenant})) return 0;
   const auto* h = w.obj(id).data.part<rec::Hood>();
   return h ? h->skills[i] : 0;
 }
@@ -146,15 +146,15 @@ std::uint8_t stealth(const World& w, ObjId id) { return skill(w, id, 4); }
 std::uint8_t firearms(const World& w, ObjId id) { return skill(w, id, 7); }
 
 std::uint8_t gang_byte(const World& w, ObjId id) {
-  if (!is_class(w, id, {Class::T1A, Class::T1B, Class::T1C, Class::Hood, Class::Gang, Class::T1F})) return 15;
+  if (!is_class(w, id, {Class::Accountant, Class::Lawyer, Class::Gangster, Class::Hood, Class::Gang, Class::Lieutenant})) return 15;
   const auto* hb = w.obj(id).data.part<rec::HoodBase>();
   return hb ? static_cast<std::uint8_t>(hb->flags & 0x1F) : 15;
 }
 
 std::int32_t police_defence(const World& w, ObjId id) {
-  if (is_class(w, id, {Class::T11, Class::T12}))
+  if (is_class(w, id, {Class::Policeman, Class::PoliceSquad}))
     if (const auto* r = w.obj(id).data.part<rec::Type11>()) return r->f_71;
-  if (is_class(w, id, {Class::T13, Class::T14}))
+  if (is_class(w, id, {Class::FbiAgent, Class::FbiLeader}))
     if (const auto* r = w.obj(id).data.part<rec::Type13>()) return r->f_71;
   return 0;
 }
@@ -278,7 +278,7 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
     for (ObjId id : kids(w, p.id, world::link_names::HOODS)) {
       if (!alive(w, id)) continue;
       add_unique(atk, id);
-      if (is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) hide = std::max<std::int32_t>(hide, stealth(w, id));
+      if (is_class(w, id, {Class::Gangster, Class::Hood, Class::Lieutenant})) hide = std::max<std::int32_t>(hide, stealth(w, id));
     }
     const std::int32_t bx = world::block_of(p.pos.x), by = world::block_of(p.pos.y);
     const bool hard = violent(type);

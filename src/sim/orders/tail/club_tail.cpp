@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::size_t INTIMIDATION = 6, STEALTH = 4;
 
-bool gang_kind(Class c) { return c >= Class::T1A && c <= Class::T1F; }
-bool skilled(Class c) { return c == Class::T1C || c == Class::Hood || c == Class::T1F; }
+bool gang_kind(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
+bool skilled(Class c) { return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant; }
 
 std::uint8_t record_type(const world::World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();

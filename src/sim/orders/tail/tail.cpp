@@ -75,7 +75,7 @@ constexpr std::uint8_t MSG_FOUND = 2, MSG_LOST = 5;
 
 bool officer_leader(std::uint8_t k) { return k == 0x12 || k == 0x14; }
 bool gang_leader(std::uint8_t k) { return k == 0x1C || k == 0x1F; }
-bool gang_class(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_class(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 std::uint8_t record_type(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
@@ -493,7 +493,7 @@ SavedPos c4_at(const world::World& w, ObjId target, const SavedPos& fallback) {
 std::uint8_t flags_150(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
   const auto c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F) return 0;
+  if (c != Class::Gangster && c != Class::Lieutenant) return 0;
   const auto* r = w.obj(id).data.part<formats::save::objects::person::Type1C>();
   return r ? r->b_0 : 0;
 }

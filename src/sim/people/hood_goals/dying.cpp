@@ -284,7 +284,7 @@ void drop_weapon(world::World& w, ObjId h, std::optional<ObjId> lt) {
   std::uint8_t weapon = hood ? hood->weapon : 0;
   const auto slot = stock_slot(weapon);
   const auto gang = law::patrol::officer::link_obj(w, h, world::link_names::GANG);
-  auto* l = lt && w.obj(*lt).cls == Class::T1F ? w.obj_mut(*lt).data.get<Class::T1F>() : nullptr;
+  auto* l = lt && w.obj(*lt).cls == Class::Lieutenant ? w.obj_mut(*lt).data.get<Class::Lieutenant>() : nullptr;
   auto* g = gang && w.obj(*gang).cls == Class::Gang ? w.obj_mut(*gang).data.get<Class::Gang>() : nullptr;
   std::uint32_t* carried = nullptr;
   if (l && slot) carried = std::array{&l->f_184, &l->f_188, &l->f_18c, &l->f_190, &l->f_194}[*slot];
@@ -322,8 +322,8 @@ void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
   const auto* ent = o.data.entity();
   const std::uint8_t kind = ent ? ent->kind : 0;
   if (kind >= 0x11 && kind <= 0x14) return deaths.officer_die(w, run, id);
-  if (o.cls == Class::T21) return heads.police_chief_die(w, id);
-  if (o.cls == Class::T22) return heads.fbi_head_die(w, id);
+  if (o.cls == Class::PoliceHead) return heads.police_chief_die(w, id);
+  if (o.cls == Class::FbiHead) return heads.fbi_head_die(w, id);
   if (kind == 0x1A || kind == 0x1B) return deaths.staff_die(w, run, id);
   if (kind == 0x1E) return boss_die(w, id);
   auto p = run.load(w, id);

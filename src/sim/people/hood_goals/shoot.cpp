@@ -44,7 +44,7 @@ std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed
 const rec::Hood* hood_record(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   using world::object::Class;
-  if (o.cls != Class::Hood && o.cls != Class::T1C && o.cls != Class::T1F) return nullptr;
+  if (o.cls != Class::Hood && o.cls != Class::Gangster && o.cls != Class::Lieutenant) return nullptr;
   return o.data.part<rec::Hood>();
 }
 

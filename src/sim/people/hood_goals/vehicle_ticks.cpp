@@ -185,7 +185,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
       if (p.tick_counter % 32 == 0) people::hood_steps().prune_and_look(p, w, run);
       if (p.tick_counter % 16 == 8) people::messages::delivery().deliver_pending(p, w, run);
-      if (w.obj(p.id).cls != Class::T23) return;
+      if (w.obj(p.id).cls != Class::DockGroup) return;
       auto leader = w.obj(p.id).link(world::link_names::AT_BC);
       auto to = leader ? leader->to() : std::nullopt;
       if (!to || !live(w, *to)) return;

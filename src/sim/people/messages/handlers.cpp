@@ -202,7 +202,7 @@ void gangster_on_message(world::Person& p, world::World& w, people::PeopleRun& r
     return;
   }
   const Class own = w.obj(p.id).cls;
-  if ((own == Class::T1C || own == Class::T1F) && (flags_150(w, p.id) & 1) != 0) {
+  if ((own == Class::Gangster || own == Class::Lieutenant) && (flags_150(w, p.id) & 1) != 0) {
     if (code == 22 && sender && has_gang(p)) {
       const std::uint8_t k = class_of(w, *sender) == kind::POLICE_LEADER ? 4 : 5;
       news::message_log::simple(w, k, p.id, p.hood_flags, world::Pos::from_saved(p.pos));

@@ -235,12 +235,12 @@ void gang_vehicles(const World& w, ObjId gang, std::vector<ObjId>& out) {
       for (const auto& c : w.obj(m).children)
         if (c.field == lists) out.insert(out.end(), c.ids.begin(), c.ids.end());
   };
-  members_lists(world::link_names::T1A, world::link_names::VEHICLE);
-  members_lists(world::link_names::T1B, world::link_names::VEHICLE);
+  members_lists(world::link_names::ACCOUNTANT, world::link_names::VEHICLE);
+  members_lists(world::link_names::LAWYER, world::link_names::VEHICLE);
   const auto own = g.child_list(world::link_names::VEHICLES);
   out.insert(out.end(), own.begin(), own.end());
-  members_lists(world::link_names::T1F_A, world::link_names::VEHICLES);
-  members_lists(world::link_names::T1F_B, world::link_names::VEHICLES);
+  members_lists(world::link_names::LIEUTENANTS_A, world::link_names::VEHICLES);
+  members_lists(world::link_names::LIEUTENANTS_B, world::link_names::VEHICLES);
 }
 
 // The list copied into the tick's kept buffer, which the walk reads while

@@ -216,7 +216,7 @@ TEST_F(Panels, LayersPerPageAndOpenCard) {
   EXPECT_EQ(l->highlight, (std::vector<views::plan::TilePos>{{4, 4}}));
   // The open report entry's object, through its link; a selection past the
   // list shows nothing.
-  const auto lt = plan_fx::member(s.world, plan_fx::Class::T1F, 1, "t1f_a", 6, 7);
+  const auto lt = plan_fx::member(s.world, plan_fx::Class::Lieutenant, 1, "t1f_a", 6, 7);
   s.world.game.report.entries.resize(1);
   s.world.game_links.push(sim::world::object::Link{"report.object", {0, 0, 0}, sim::world::object::To{lt}});
   o.reports.ui.card = true;

@@ -90,8 +90,8 @@ TEST_F(Card, AreaCardTakesTheLieutenantsBlocksAndTheViewedLevel) {
   lists.grids[22] = orders::tile_grid(w());
   for (const Xy& t : block(1, 0))
     if (t != Xy{7, 2}) gset(lists.grids[22], t.first, t.second);
-  const ObjId lt = plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0);
-  auto& rec = *w().obj_mut(lt).data.get<Class::T1F>();
+  const ObjId lt = plan_fx::member(w(), Class::Lieutenant, gang, "t1f_a", 0, 0);
+  auto& rec = *w().obj_mut(lt).data.get<Class::Lieutenant>();
   rec.grid = sim::plans::galloc(3, 2);
   gset(rec.grid, 1, 0);
 
@@ -299,13 +299,13 @@ TEST_F(Card, TakenBlocksOfTheFirstEightMembers) {
     p.head.f_10 = crime;
     p.head.grid_28 = sim::plans::galloc(3, 2);
     CardWorld::set(p.head.grid_28, blocks);
-    w().obj_mut(lt).data.get<Class::T1F>()->plans_a.push_back(p);
+    w().obj_mut(lt).data.get<Class::Lieutenant>()->plans_a.push_back(p);
   };
   std::vector<ObjId> lts;
-  for (int i = 0; i < 6; ++i) lts.push_back(plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0));
+  for (int i = 0; i < 6; ++i) lts.push_back(plan_fx::member(w(), Class::Lieutenant, gang, "t1f_a", 0, 0));
   plan_fx::member(w(), Class::Hood, gang, "t1f_a", 0, 0);  // not a lieutenant, still one of the eight
-  lts.push_back(plan_fx::member(w(), Class::T1F, gang, "t1f_b", 0, 0));
-  lts.push_back(plan_fx::member(w(), Class::T1F, gang, "t1f_b", 0, 0));  // the ninth
+  lts.push_back(plan_fx::member(w(), Class::Lieutenant, gang, "t1f_b", 0, 0));
+  lts.push_back(plan_fx::member(w(), Class::Lieutenant, gang, "t1f_b", 0, 0));  // the ninth
   protect(lts[0], {{0, 0}});
   protect(lts[1], {{2, 1}, {0, 0}});
   protect(lts[2], {{1, 1}}, 14);  // not protection

@@ -52,7 +52,7 @@ TEST(PlanOverlays, ModeFilterAndLieutenantSwitches) {
   auto w = test_support::tile_world(2, 2);
   const ObjId g = plan_fx::add_gang(w, 0);
   std::vector<ObjId> lts;
-  for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(w, Class::T1F, g, "t1f_a", 0, 0));
+  for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(w, Class::Lieutenant, g, "t1f_a", 0, 0));
   set_lieutenant(7);
   EXPECT_EQ(selected_lieutenant(w), lts[1]);  // 7 mod 3
   set_lieutenant(0);
@@ -153,10 +153,10 @@ struct Areas : ::testing::Test {
   void SetUp() override {
     reset_switches();
     gang = plan_fx::add_gang(w, 0);
-    first = plan_fx::member(w, Class::T1F, gang, "t1f_a", 0, 0);
-    second = plan_fx::member(w, Class::T1F, gang, "t1f_a", 0, 0);
+    first = plan_fx::member(w, Class::Lieutenant, gang, "t1f_a", 0, 0);
+    second = plan_fx::member(w, Class::Lieutenant, gang, "t1f_a", 0, 0);
     for (ObjId l : {first, second}) {
-      auto& g = w.obj_mut(l).data.get<Class::T1F>()->grid;
+      auto& g = w.obj_mut(l).data.get<Class::Lieutenant>()->grid;
       g.w = 4, g.h = 3;
       g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
     }
@@ -186,7 +186,7 @@ TEST_F(Areas, PaintingClampsSkipsOthersAndUndoes) {
   EXPECT_EQ(paint_area(w, first, 3, 0, 0, 0), 0u);
   EXPECT_EQ(paint_area(w, gang, 0, 0, 3, 2), 0u);
   // Cells outside the lieutenant's grid are never flipped.
-  w.obj_mut(first).data.get<Class::T1F>()->grid.w = 2;
+  w.obj_mut(first).data.get<Class::Lieutenant>()->grid.w = 2;
   EXPECT_EQ(paint_area(w, first, 0, 2, 3, 2), 2u);
 }
 

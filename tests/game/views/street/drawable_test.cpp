@@ -97,7 +97,7 @@ TEST(StreetDrawable, TakesTheFirstLivingDriverOrHoodAsRider) {
   auto w = test_support::tile_world(2, 2);
   const auto car = put(w, Class::Car, 12, 2, 2);
   const auto walker = put(w, Class::Civilian, 20, 2, 2);
-  const auto dead_hood = put(w, Class::T1F, 31, 2, 2);
+  const auto dead_hood = put(w, Class::Lieutenant, 31, 2, 2);
   const auto hood = put(w, Class::Hood, 28, 2, 2);
   w.obj_mut(hood).data.part<formats::save::objects::person::HoodBase>()->flags = 0x1003;
   w.dead.insert(dead_hood);

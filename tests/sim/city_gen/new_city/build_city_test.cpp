@@ -236,7 +236,7 @@ TEST(NewCityDriver, EachMissingPrototypeEndsTheBuild) {
       {"whole base scene", [](sim::world::World&) {}, std::nullopt},
       {"no actor", [](sim::world::World& w) { drop_class(w, [](Class c) { return sim::world::object::is_actor(c); }); },
        "actor template"},
-      {"no person of the four kinds", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::T24; }); },
+      {"no person of the four kinds", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::Informer; }); },
        "prototypes"},
       {"no gang slot", [](sim::world::World& w) { w.gang_slots.clear(); }, "gang prototype"},
       {"first slot not a gang", [](sim::world::World& w) { w.gang_slots[0].gang = 0; }, "gang prototype"},
@@ -1238,7 +1238,7 @@ TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
     // The police at site 5 with the chief's number and his policemen.
     ASSERT_TRUE(w.lists.police);
     const auto& police = w.obj(*w.lists.police);
-    const auto* r = police.data.get<wo::Class::T21>();
+    const auto* r = police.data.get<wo::Class::PoliceHead>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->base.base.base.game_id, p.before_chief + 1);
     EXPECT_EQ(r->pos.x, b.sites[5].first);
@@ -1268,7 +1268,7 @@ TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
     EXPECT_EQ(at_tile(*w.lists.mayor), b.sites[4]);
     std::vector<std::pair<std::int32_t, std::int32_t>> persons18;
     for (const auto id : w.lists.rows[0])
-      if (id >= first_new && w.obj(id).cls == wo::Class::T18) persons18.push_back(at_tile(id));
+      if (id >= first_new && w.obj(id).cls == wo::Class::CityPerson) persons18.push_back(at_tile(id));
     EXPECT_EQ(persons18, (std::vector<std::pair<std::int32_t, std::int32_t>>(b.sites.begin(), b.sites.begin() + 4)));
     // Every person placed took one serial; the stand-ins take none.
     const std::size_t made = w.objects.size() - first_new;

@@ -122,7 +122,7 @@ TEST(NewCityFirstWeek, PolicemenWeekOnCopiesOfTheirRecordsThenTheThirdMark) {
   ASSERT_FALSE(men.empty());
   const auto map = twin.place_map_shared();
   for (const auto id : men) {
-    auto* man = twin.obj_mut(id).data.get<Class::T11>();
+    auto* man = twin.obj_mut(id).data.get<Class::Policeman>();
     ASSERT_NE(man, nullptr);
     static_cast<void>(sim::week::objects_week::civilian_week_with(man->base, *map, twin.rng, agents_target(twin)));
     sim::week::objects_week::week_anim(man->base, twin.tables.actions);
@@ -131,7 +131,7 @@ TEST(NewCityFirstWeek, PolicemenWeekOnCopiesOfTheirRecordsThenTheThirdMark) {
   run(b, "week map and route table", "policemen's week");
   expect_same_objects(*b.world, twin);
   EXPECT_EQ(b.routes.rows, twin.tables.actions.rows);
-  for (const auto id : men) EXPECT_EQ(b.world->obj(id).data.get<Class::T11>()->base.base.base.base.f_11, 2);
+  for (const auto id : men) EXPECT_EQ(b.world->obj(id).data.get<Class::Policeman>()->base.base.base.base.f_11, 2);
   EXPECT_EQ(b.world->rng.state, twin.rng.state);
   EXPECT_EQ(b.out.draw_marks[2], b.world->rng.state);
   EXPECT_EQ(b.world->rng.drawn - before.drawn, 2122512u);
@@ -190,7 +190,7 @@ TEST(NewCityFirstWeek, AreaPatrolsAfterTheHandedBackWorldIntoThePoliceRecord) {
   EXPECT_EQ(b.out.area_patrols->states, want->states);
   EXPECT_EQ(b.out.area_patrols->wanted, want->wanted);
   EXPECT_EQ(b.world->rng.state, twin.rng.state);
-  const auto* police = b.world->obj(*b.world->lists.police).data.get<Class::T21>();
+  const auto* police = b.world->obj(*b.world->lists.police).data.get<Class::PoliceHead>();
   ASSERT_NE(police, nullptr);
   for (std::size_t i = 0; i < 8; ++i)
     for (std::size_t k = 0; k < 4; ++k)

@@ -21,13 +21,13 @@ sim::world::World template_world() {
   r.type11.resize(1);
   r.items.v[0].resize(3);
   r.garage.f_4 = 7;
-  const ObjId p = w.add_object(Class::T21, r);
+  const ObjId p = w.add_object(Class::PoliceHead, r);
   w.add_object(Class::Civilian, civilian(), sim::world::object::Owner{p, "type11"});
   rec::Type11 man;
   man.base = civilian(0x11);
   man.f_70 = 66;
-  w.add_object(Class::T11, man, sim::world::object::Owner{p, "type11"});
-  w.add_object(Class::T12, rec::Type12{}, sim::world::object::Owner{p, "type12.0"});
+  w.add_object(Class::Policeman, man, sim::world::object::Owner{p, "type11"});
+  w.add_object(Class::PoliceSquad, rec::Type12{}, sim::world::object::Owner{p, "type12.0"});
   w.lists.police = p;
   return w;
 }
@@ -113,7 +113,7 @@ TEST(PlacePolice, TheChiefHisListsAndThePolicemen) {
     EXPECT_TRUE(obj.children[1].ids.empty());
     for (const ObjId id : obj.children[0].ids) {
       const auto& m = w.obj(id);
-      EXPECT_EQ(m.cls, Class::T11);
+      EXPECT_EQ(m.cls, Class::Policeman);
       EXPECT_EQ(m.link("+0x8C"), sim::world::object::Ref(sim::world::object::To{P}));
       EXPECT_EQ(m.data.civilian()->street_kind, k.x < 0 ? 54 : 0);
     }

@@ -141,7 +141,7 @@ TEST(PlaceGangMembers, EachGangsBossLieutenantAndHoods) {
   ASSERT_EQ(ids.size(), 10u);
   // Boss of gang 0: flags 0 | 0x100 | 0x20000, his route dropped.
   const auto& boss = w.obj(ids[0]);
-  EXPECT_EQ(boss.cls, Class::T1C);
+  EXPECT_EQ(boss.cls, Class::Gangster);
   EXPECT_EQ(boss.owner, (sim::world::object::Owner{g.gangs[0], "t1c"}));
   const auto& b = *boss.data.get_if<rec::Type1C>();
   EXPECT_EQ(b.base.base.flags, 0x20100u);
@@ -153,7 +153,7 @@ TEST(PlaceGangMembers, EachGangsBossLieutenantAndHoods) {
   EXPECT_EQ(w.obj(ids[5]).data.get_if<rec::Type1C>()->base.base.flags, 0x20201u);
   // Lieutenant: the shared zero grid, links to the gang and to himself.
   const auto& lt = w.obj(ids[1]);
-  EXPECT_EQ(lt.cls, Class::T1F);
+  EXPECT_EQ(lt.cls, Class::Lieutenant);
   EXPECT_EQ(lt.owner, (sim::world::object::Owner{g.gangs[0], "t1f_a"}));
   const auto& l = *lt.data.get_if<rec::Type1F>();
   EXPECT_EQ(l.base.base.base.flags, 0x220F00u);

@@ -91,7 +91,7 @@ TEST(PlaceCivilians, InsertedBeforeTheFirstPersonOfClass18) {
     if (k.with_18) {
       rec::Type18 r;
       r.base = civilian(0x18);
-      p18 = w.add_object(Class::T18, r);
+      p18 = w.add_object(Class::CityPerson, r);
       w.lists.rows[0].push_back(p18);
       w.lists.rows[0].push_back(old);
     }
@@ -211,7 +211,7 @@ TEST(PlaceGroups, TheGroupItsQuarterAndItsMembers) {
   ASSERT_EQ(members.size(), 8u);
   for (std::size_t m = 0; m < 8; ++m) {
     const auto& mo = w.obj(members[m]);
-    EXPECT_EQ(mo.cls, Class::T19);
+    EXPECT_EQ(mo.cls, Class::DockPerson);
     EXPECT_EQ(mo.owner, (sim::world::object::Owner{ids[0], "members"}));
     EXPECT_EQ(mo.link("+0x70"), sim::world::object::Ref(sim::world::object::To{ids[0]}));
     const auto& c = mo.data.get_if<rec::Type19>()->base;

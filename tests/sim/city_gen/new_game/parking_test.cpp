@@ -43,7 +43,7 @@ TEST(ScenarioPrefixDraws, BlocksBusinessTilesJunctionsAndTakenOffVehicles) {
   EXPECT_EQ(ng::scenario_loader_prefix_draws(w), 1200u);
   // Kind2 and Kind4 tiles one each; junctions 1 plus their list entries, a
   // T07 one, dead objects nothing; the stored count; list 11 by class.
-  w = world_fx::world_of({junction(1, 1, 1), junction(0, 2, 0), obj(Class::T07), junction(5, 0, 0),
+  w = world_fx::world_of({junction(1, 1, 1), junction(0, 2, 0), obj(Class::Smoke), junction(5, 0, 0),
                           obj(Class::Truck), obj(Class::Car), obj(Class::Car), obj(Class::Hood)});
   city_of(w, 40, 30);
   {
@@ -83,7 +83,7 @@ TEST(ScenarioParking, DirectionRecords) {
 World scenario() {
   World w = world_fx::world_of({with_list(with_list(obj(Class::Gang), "t1f_a", {3}), "vehicles", {6, 7, 8, 9, 10}),
                                 obj(Class::Gang), obj(Class::Plain),
-                                with_list(with_list(obj(Class::T1F), "garage.cars", {4}), "garage.trucks", {5}),
+                                with_list(with_list(obj(Class::Lieutenant), "garage.cars", {4}), "garage.trucks", {5}),
                                 obj(Class::Car), obj(Class::Truck), obj(Class::Car), obj(Class::Car), obj(Class::Car),
                                 obj(Class::Truck), obj(Class::Truck)});
   w.saved_layout = false;

@@ -220,7 +220,7 @@ TEST(BuildingWindowFields, LegalBusinessWithItsControllerAndOwner) {
   r.v_25 = 200;  // divisor
   p::Type1C squad;
   squad.base.base.flags = 1;
-  const ObjId manager = wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{GANG1, "t1c"});
+  const ObjId manager = wd.add_object(Class::Gangster, w::object::ObjData(squad), w::object::Owner{GANG1, "t1c"});
   wd.obj_mut(manager).data.entity()->kind = 0x1C;
   wd.obj_mut(manager).data.entity()->pos = formats::save::objects::Pos{3, 30, 48, 48};
   p::Hood owner;

@@ -59,12 +59,12 @@ struct Fx {
   BossStepSwap<decltype(BossSteps::wait_for_squad)> ws{&BossSteps::wait_for_squad, &note_wait};
 
   static std::vector<Object> objects() {
-    Object boss = world_fx::person(Class::T12, 3, 3);
+    Object boss = world_fx::person(Class::PoliceSquad, 3, 3);
     boss.children.push_back({"members", {1, 2}});
-    Object police = obj(Class::T21);
-    police.data.get<Class::T21>()->pos = {9, 9, 48, 48};
-    return {boss, world_fx::person(Class::T11, 4, 3), world_fx::person(Class::T11, 5, 3),
-            world_fx::person(Class::T14, 6, 6), police};
+    Object police = obj(Class::PoliceHead);
+    police.data.get<Class::PoliceHead>()->pos = {9, 9, 48, 48};
+    return {boss, world_fx::person(Class::Policeman, 4, 3), world_fx::person(Class::Policeman, 5, 3),
+            world_fx::person(Class::FbiLeader, 6, 6), police};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
     w.lists.police = 4;

@@ -37,7 +37,7 @@ World world() {
   truck.data.vehicle()->base.pos = {10, 10, 90, 50};
   truck.data.vehicle()->list_a = {255, 255};
   truck.data.vehicle()->list_b = {0, 0};
-  World w = world_fx::world_of({car, truck, obj(Class::T11)});
+  World w = world_fx::world_of({car, truck, obj(Class::Policeman)});
   w.chunk_values.chunk14_head[22] = 8;  // model 2: eight facings
   return w;
 }

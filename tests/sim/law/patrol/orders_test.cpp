@@ -40,9 +40,9 @@ struct Fx {
   PeopleRun run;
 
   static std::vector<Object> objects() {
-    Object boss = world_fx::person(Class::T12, 3, 3);
+    Object boss = world_fx::person(Class::PoliceSquad, 3, 3);
     boss.children.push_back({"members", {1, 2}});
-    return {boss, world_fx::person(Class::T11, 4, 3), world_fx::person(Class::T11, 5, 3), obj(Class::Civilian),
+    return {boss, world_fx::person(Class::Policeman, 4, 3), world_fx::person(Class::Policeman, 5, 3), obj(Class::Civilian),
             obj(Class::Civilian)};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
@@ -170,7 +170,7 @@ TEST(OfficerRecord, BossAttitudeBitsAndGoals) {
 
   officer::set_bits_90(f.w, 1, 0x123456);
   EXPECT_EQ(f.w.obj(1).data.part<rec::Type11>()->bits_90, 0x56);
-  World fbi = world_fx::world_of({obj(Class::T13), obj(Class::Civilian)});
+  World fbi = world_fx::world_of({obj(Class::FbiAgent), obj(Class::Civilian)});
   officer::set_bits_90(fbi, 0, 0x123456);
   EXPECT_EQ(fbi.obj(0).data.part<rec::Type13>()->bits_90, (std::array<std::uint8_t, 3>{0x56, 0x34, 0x12}));
   const auto civilian = fbi.obj(1);

@@ -63,18 +63,18 @@ struct Fx {
   base::TableSwap<Steps, decltype(Steps::officer_engine)> b{&Steps::officer_engine, &member_double};
 
   static std::vector<Object> objects() {
-    Object police = with(with(obj(Class::T21), "type12.0", {2, 3}), "type12.2", {4});
+    Object police = with(with(obj(Class::PoliceHead), "type12.0", {2, 3}), "type12.2", {4});
     police.children.push_back({"type12.1", {}});
     police.children.push_back({"type12.4", {}});
     return {police,
-            with(obj(Class::T22), "type14", {5}),
-            with(obj(Class::T12), "members", {6, 7, 8}),
-            obj(Class::T12),
-            obj(Class::T12),
-            obj(Class::T14),
-            obj(Class::T11),
-            obj(Class::T11),
-            obj(Class::T11)};
+            with(obj(Class::FbiHead), "type14", {5}),
+            with(obj(Class::PoliceSquad), "members", {6, 7, 8}),
+            obj(Class::PoliceSquad),
+            obj(Class::PoliceSquad),
+            obj(Class::FbiLeader),
+            obj(Class::Policeman),
+            obj(Class::Policeman),
+            obj(Class::Policeman)};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
     w.lists.police = 0;

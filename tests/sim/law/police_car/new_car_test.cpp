@@ -40,10 +40,10 @@ struct Fx {
   sim::world::map::Map map;
 
   explicit Fx(bool fbi = true) : w(city_fx::city_of(4, 4)) {
-    std::vector<sim::world::object::Object> objects{world_fx::obj(Class::T12, 40), world_fx::obj(Class::T14, 41)};
+    std::vector<sim::world::object::Object> objects{world_fx::obj(Class::PoliceSquad, 40), world_fx::obj(Class::FbiLeader, 41)};
     if (fbi) {
-      objects.push_back(world_fx::obj(Class::T22, 42));
-      objects.back().data.get<Class::T22>()->pos = {12, 3, 48, 48};
+      objects.push_back(world_fx::obj(Class::FbiHead, 42));
+      objects.back().data.get<Class::FbiHead>()->pos = {12, 3, 48, 48};
       w.lists.fbi = 2;
     }
     w.objects = sim::world::object_store::ObjectStore(std::move(objects));

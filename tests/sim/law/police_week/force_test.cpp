@@ -25,12 +25,12 @@ using sim::core::rng::GameRng;
 // two and a detective: a force of 6.
 struct Force {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
-  ObjId cop = b.add(Class::T11, 2);
-  ObjId squad = b.add(Class::T12, 3);
-  ObjId m1 = b.add(Class::T11, 4);
-  ObjId m2 = b.add(Class::T11, 5);
-  ObjId detective = b.add(Class::T12, 6);
+  ObjId police = b.add(Class::PoliceHead, 1);
+  ObjId cop = b.add(Class::Policeman, 2);
+  ObjId squad = b.add(Class::PoliceSquad, 3);
+  ObjId m1 = b.add(Class::Policeman, 4);
+  ObjId m2 = b.add(Class::Policeman, 5);
+  ObjId detective = b.add(Class::PoliceSquad, 6);
   o::Pos station{7, 8, 48, 48};
 
   Force() {
@@ -39,11 +39,11 @@ struct Force {
     b.own(squad, "members", m1);
     b.own(squad, "members", m2);
     b.own(police, "type12.2", detective);
-    b[cop].data.get<Class::T11>()->f_70 = 99;
-    b[cop].data.get<Class::T11>()->routes.resize(2);
+    b[cop].data.get<Class::Policeman>()->f_70 = 99;
+    b[cop].data.get<Class::Policeman>()->routes.resize(2);
   }
   World world(std::int32_t target) {
-    if (auto* chief = b[police].data.get<Class::T21>()) chief->pos = station;
+    if (auto* chief = b[police].data.get<Class::PoliceHead>()) chief->pos = station;
     World w = b.world();
     const World city = city_fx::city_of(4, 3);
     w.game.city = city.game.city;
@@ -63,7 +63,7 @@ TEST(ForceSize, ChiefFreePolicemenAndSquadsWithMembers) {
   none.lists.police.reset();
   EXPECT_EQ(pw::force_size(none), 0);
   Builder bare;
-  const ObjId chief = bare.add(Class::T21, 1);
+  const ObjId chief = bare.add(Class::PoliceHead, 1);
   World alone = bare.world();
   alone.lists.police = chief;
   EXPECT_EQ(pw::force_size(alone), 1);
@@ -108,7 +108,7 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
     EXPECT_EQ(pool[0], f.cop);
     for (std::size_t k = 0; k < 2; ++k) {
       const ObjId id = pool[k + 1];
-      const auto& rec = *w.obj(id).data.get<Class::T11>();
+      const auto& rec = *w.obj(id).data.get<Class::Policeman>();
       const auto& a = rec.base.base.base;
       EXPECT_EQ(rec.f_70, drawn[k].stats.grade);
       EXPECT_EQ(rec.f_73, drawn[k].stats.weapon);
@@ -149,8 +149,8 @@ TEST(NewPolicemen, MissingInputsChangeNothing) {
     Force f;
     const std::string_view what = c.what;
     if (what == "no policeman to copy")
-      for (const ObjId id : {f.cop, f.m1, f.m2}) f.b[id] = person(Class::T13, 9);
-    if (what == "chief of another class") f.b[f.police] = person(Class::T22, 1);
+      for (const ObjId id : {f.cop, f.m1, f.m2}) f.b[id] = person(Class::FbiAgent, 9);
+    if (what == "chief of another class") f.b[f.police] = person(Class::FbiHead, 1);
     World w = f.world(c.target);
     if (what == "no police object") w.lists.police.reset();
     if (what == "no assets") w.assets.reset();

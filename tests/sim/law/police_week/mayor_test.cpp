@@ -17,17 +17,17 @@ struct Fx {
   int hooks = 0;
   explicit Fx(std::size_t gangs = 2) {
     Builder b;
-    b.add(Class::T20);
-    b.add(Class::T21);
-    b.add(Class::T15);
-    b.add(Class::T15);
+    b.add(Class::Mayor);
+    b.add(Class::PoliceHead);
+    b.add(Class::Judge);
+    b.add(Class::Judge);
     w = b.world();
     w.lists.mayor = MAYOR;
     w.lists.police = POLICE;
     w.lists.rows[9] = {J0, J1};
     w.gang_slots.resize(gangs);
   }
-  sim::world::object::rec::Type20& mayor() { return *w.obj_mut(MAYOR).data.get<Class::T20>(); }
+  sim::world::object::rec::Type20& mayor() { return *w.obj_mut(MAYOR).data.get<Class::Mayor>(); }
   std::uint8_t run() {
     return pw::mayor_week_with(w, [this](World&) { ++hooks; });
   }

@@ -187,8 +187,8 @@ TEST(Dying, DieHandsEachKindOn) {
     std::string want;  // the first call made
   };
   const std::vector<Case> cases = {
-      {Class::T12, 0x12, 0, "officer 0"}, {Class::T21, 0x21, 0, "chief 0"}, {Class::T22, 0x22, 0, "fbi 0"},
-      {Class::T1A, 0x1A, 0, "staff 0"},   {Class::T1F, 0x1F, 0, "lt 0"},    {Class::T1F, 0x1F, 1, ""},
+      {Class::PoliceSquad, 0x12, 0, "officer 0"}, {Class::PoliceHead, 0x21, 0, "chief 0"}, {Class::FbiHead, 0x22, 0, "fbi 0"},
+      {Class::Accountant, 0x1A, 0, "staff 0"},   {Class::Lieutenant, 0x1F, 0, "lt 0"},    {Class::Lieutenant, 0x1F, 1, ""},
   };
   for (const auto& k : cases) {
     squad_fx::seen.clear();
@@ -226,15 +226,15 @@ TEST(Dying, DroppedWeaponsGoBackToTheStock) {
     hood.data.part<formats::save::objects::person::Hood>()->weapon = c.weapon;
     hood.links.push_back(world_fx::link("+0xC0", squad_fx::To{1}));
     if (c.gang) hood.links.push_back(world_fx::link("+0x74", squad_fx::To{2}));
-    auto lt = world_fx::obj(Class::T1F, 2);
-    lt.data.get<Class::T1F>()->f_188 = c.lt_count;
+    auto lt = world_fx::obj(Class::Lieutenant, 2);
+    lt.data.get<Class::Lieutenant>()->f_188 = c.lt_count;
     auto gang = world_fx::obj(Class::Gang, 3);
     gang.data.get<Class::Gang>()->stock_weapon9 = c.stock;
     auto w = world_fx::world_of({hood, lt, gang});
     hood_drop_weapon(w, 0);
     const std::string at = base::cat("weapon ", int{c.weapon}, " gang ", c.gang, " lt ", c.lt_count);
     EXPECT_EQ(w.obj(0).data.part<formats::save::objects::person::Hood>()->weapon, c.want_weapon) << at;
-    EXPECT_EQ(w.obj(1).data.get<Class::T1F>()->f_188, c.want_lt) << at;
+    EXPECT_EQ(w.obj(1).data.get<Class::Lieutenant>()->f_188, c.want_lt) << at;
     EXPECT_EQ(w.obj(2).data.get<Class::Gang>()->stock_weapon9, c.want_stock) << at;
   }
 }

@@ -232,9 +232,9 @@ TEST(HoodVehicleTick, RidingCadenceOfLookingAndMessages) {
 TEST(HoodVehicleTick, AGroupFollowsItsLeadersCar) {
   Seams s;
   Fx fx;
-  auto group = person(Class::T23, 8, 8);
+  auto group = person(Class::DockGroup, 8, 8);
   group.links.push_back({"+0xBC", {0, 0, 0}, To{1}});
-  const ObjId g = fx.w.add_object(Class::T23, group.data);
+  const ObjId g = fx.w.add_object(Class::DockGroup, group.data);
   fx.w.obj_mut(g).links = group.links;
   Person p = fx.load(g, {car_goal(0, 2)});
   p.tick_counter = 3;

@@ -99,9 +99,9 @@ TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
   World w = small_city();
   const ObjId car = add(w, 14, data(Class::Car, 500, 4, 2));
   const ObjId actor = add(w, 8, data(Class::Actor, 7));
-  const ObjId group = add(w, 3, data(Class::T23, 31));
-  const ObjId attorney = add(w, 10, data(Class::T16, 101));
-  const ObjId judge = add(w, 9, data(Class::T15, 91));
+  const ObjId group = add(w, 3, data(Class::DockGroup, 31));
+  const ObjId attorney = add(w, 10, data(Class::Attorney, 101));
+  const ObjId judge = add(w, 9, data(Class::Judge, 91));
   const ObjId resident = add(w, 0, data(Class::Civilian, 11));
   w.sound_bursts.push_back(sim::world::SoundBurst{.left = 1, .limit = 8});
   auto t = TickState::make(w);
@@ -309,7 +309,7 @@ TEST(RunTick, MarkersRunOnceIn32Ticks) {
 TEST(RunTick, FallenHoodsAndTheMayor) {
   tick_fx::EmptySteps steps;
   World w = small_city();
-  const ObjId squad = w.add_object(Class::T1C, data(Class::T1C));
+  const ObjId squad = w.add_object(Class::Gangster, data(Class::Gangster));
   auto hood = [&](std::string_view link, bool listed) {
     ObjId h = w.add_object(Class::Hood, data(Class::Hood));
     w.obj_mut(h).links.push_back({link, {0, 0, 0}, sim::world::object::To{squad}});
@@ -323,7 +323,7 @@ TEST(RunTick, FallenHoodsAndTheMayor) {
   const ObjId gone = hood("+0xC0", false);
   w.objects.at_mut(gone).data.actor()->bits_24b = 3;
   w.late_ids.push_back(squad);  // no group link at all
-  w.lists.mayor = w.add_object(Class::T20, data(Class::T20));
+  w.lists.mayor = w.add_object(Class::Mayor, data(Class::Mayor));
   auto t = TickState::make(w);
   run_tick_with(w, t, tick_fx::empty_phases());
   phase_log().clear();
@@ -345,7 +345,7 @@ TEST(RunTick, PeopleOutOfPlayLeaveTheirRows) {
   w.lists.rows[0].push_back(dead);
   const ObjId held = add(w, 4, data(Class::Hood));
   w.objects.at_mut(held).data.actor()->bits_24b = 3;
-  const ObjId kept = add(w, 1, data(Class::T24));
+  const ObjId kept = add(w, 1, data(Class::Informer));
   w.objects.at_mut(kept).data.actor()->bits_24b = 3;  // row 1 only drops state 2
   auto t = TickState::make(w);
   run_tick_with(w, t, tick_fx::empty_phases());

@@ -55,10 +55,10 @@ world::Pos keeper_station(const World& w, bool fbi) {
   const auto k = keeper(w, fbi);
   if (!k) return world::Pos::none();
   if (fbi) {
-    const auto* r = w.obj(*k).data.get<Class::T22>();
+    const auto* r = w.obj(*k).data.get<Class::FbiHead>();
     return r ? world::Pos::from_saved(r->pos) : world::Pos::none();
   }
-  const auto* r = w.obj(*k).data.get<Class::T21>();
+  const auto* r = w.obj(*k).data.get<Class::PoliceHead>();
   return r ? world::Pos::from_saved(r->pos) : world::Pos::none();
 }
 

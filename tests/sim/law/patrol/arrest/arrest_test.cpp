@@ -145,7 +145,7 @@ namespace {
 // his patrol again.
 TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
   Street fx;
-  fx.w.obj_mut(fx.police).data.get<Class::T21>()->pos = {5, 5, 48, 48};
+  fx.w.obj_mut(fx.police).data.get<Class::PoliceHead>()->pos = {5, 5, 48, 48};
   const ObjId l = fx.leader(7, 7, 0, 1);
   const ObjId h = fx.w.obj(l).child_list("hoods").front();
   auto ev = world_fx::blank(Class::CrimeEvent);
@@ -220,9 +220,9 @@ namespace {
 // as one; the hood's object is retired.
 TEST(ArrestAnswer, LoneHoodIsPromotedThenAnswers) {
   Street fx;
-  auto lt_obj = world_fx::person(Class::T1F, 12, 12);
+  auto lt_obj = world_fx::person(Class::Lieutenant, 12, 12);
   lt_obj.data.entity()->kind = 0x1F;
-  const ObjId lt = fx.w.add_object(Class::T1F, lt_obj.data);
+  const ObjId lt = fx.w.add_object(Class::Lieutenant, lt_obj.data);
   const ObjId h = fx.hood(9, 9);
   fx.w.obj_mut(h).data.part<rec::Hood>()->weapon = 0;
   fx.w.obj_mut(h).links.push_back(world_fx::link("+0xC0", world_fx::To{lt}));
@@ -230,7 +230,7 @@ TEST(ArrestAnswer, LoneHoodIsPromotedThenAnswers) {
   EXPECT_TRUE(answer::answer(fx.detective, fx.w, fx.run, h));
   ASSERT_EQ(fx.w.objects.size(), objects + 1);
   const ObjId made = static_cast<ObjId>(objects);
-  EXPECT_EQ(fx.w.obj(made).cls, Class::T1C);
+  EXPECT_EQ(fx.w.obj(made).cls, Class::Gangster);
   EXPECT_EQ(fx.w.obj(made).data.entity()->kind, 0x1C);
   const auto list = fx.w.obj(lt).child_list("type1c");
   EXPECT_NE(std::find(list.begin(), list.end(), made), list.end());

@@ -240,9 +240,9 @@ namespace city = formats::save::city;
 struct Raid : Steps {
   ObjId fbi = 0, leader_id = 0;
   Raid() {
-    fbi = w.add_object(Class::T22, world_fx::blank(Class::T22));
+    fbi = w.add_object(Class::FbiHead, world_fx::blank(Class::FbiHead));
     w.lists.fbi = fbi;
-    leader_id = officer(Class::T14, 0x14, 3, 3);
+    leader_id = officer(Class::FbiLeader, 0x14, 3, 3);
   }
   // Tile (x, y) of block 0 becomes a business of kind 2.
   void business(std::int16_t x, std::int16_t y, std::uint32_t value, std::uint8_t variant) {

@@ -24,7 +24,7 @@ struct Crime : Street {
   Crime() {
     // An unarmed squad leader with one hood, both in plain clothes and both
     // named by a crime event on the police's list; the hood is the one seen.
-    w.obj_mut(police).data.get<Class::T21>()->pos = {5, 5, 48, 48};
+    w.obj_mut(police).data.get<Class::PoliceHead>()->pos = {5, 5, 48, 48};
     leader_id = leader(6, 6, 0, 1);
     culprit = w.obj(leader_id).child_list("hoods").front();
     for (const ObjId id : {leader_id, culprit}) w.obj_mut(id).data.part<rec::HoodBase>()->flags = 1 | 0x40;

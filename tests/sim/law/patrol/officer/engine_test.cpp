@@ -180,7 +180,7 @@ TEST(OfficerEngine, WalkingOfficerFiresOrReports) {
                         {"FBI, plain clothes", true, 0x40, false, false}};
   for (const auto& c : cases) {
     Fx fx;
-    const ObjId id = c.fbi ? fx.officer(Class::T13, 0x13, 6, 5) : fx.cop1;
+    const ObjId id = c.fbi ? fx.officer(Class::FbiAgent, 0x13, 6, 5) : fx.cop1;
     if (c.fbi) fx.w.obj_mut(id).links.push_back(world_fx::link("+0x88", world_fx::To{fx.detective}));
     const ObjId hood = fx.hood(8, 5, 1, c.flags);
     off::set_seen(fx.w, id, std::vector<ObjId>{hood});

@@ -71,7 +71,7 @@ TEST(OfficerSight, ScanListsWhomTheOfficerNotices) {
   };
   for (const auto& c : cases) {
     Fx fx;
-    const ObjId agent = fx.officer(Class::T13, 0x13, 6, 5);
+    const ObjId agent = fx.officer(Class::FbiAgent, 0x13, 6, 5);
     const ObjId far = fx.hood(9, 5, 1, c.flags), near = fx.hood(7, 6, 1, c.flags);
     if (c.paid) fx.w.obj_mut(fx.cop1).data.part<rec::Type11>()->bits_90 = 1u << 1;
     for (const ObjId id : {fx.cop1, agent}) {
