@@ -77,7 +77,7 @@ ObjId officer(sim::world::World& w, Class c, std::uint8_t type, std::int16_t x, 
   const ObjId id = w.add_object(c, o.data);
   w.tile_people.join(id, x, y);
   auto p = *sim::world::Person::load(w, id);
-  p.head.emplace().f_10 = sim::law::patrol::squad::order::HOLD;
+  p.head.emplace().order_type = sim::law::patrol::squad::order::HOLD;
   sim::world::goals::Goal stand = sim::world::goals::Goal::make(sim::world::goals::kind::STAND);
   stand.set_u16(8, 30000);  // a signed timer: a long stand
   p.goals.assign(1, stand);

@@ -257,7 +257,7 @@ void print_orders(const sim::world::World& w, std::uint32_t week) {
       for (const auto lt : w.obj(g).child_list(list)) {
         if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::Lieutenant) continue;
         for (const auto which : {store::List::A, store::List::B})
-          for (const auto& plan : store::plans_of(store::t1f(w, lt), which)) ++by_type[plan.head.f_10];
+          for (const auto& plan : store::plans_of(store::t1f(w, lt), which)) ++by_type[plan.head.order_type];
       }
     std::string line = base::cat("orders week ", week, " slot ", slot, ":");
     for (std::size_t t = 0; t < by_type.size(); ++t)
@@ -340,18 +340,18 @@ void print_logs(const sim::world::World& w) {
     const auto p = sim::world::Person::load(w, id);
     if (!p) continue;
     const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
-    out(base::cat("squad ", id, " slot ", hb ? hb->flags & 0x1F : 0, " order ", p->head ? int{p->head->f_10} : -1,
+    out(base::cat("squad ", id, " slot ", hb ? hb->flags & 0x1F : 0, " order ", p->head ? int{p->head->order_type} : -1,
                   " phase ", p->head ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*p->head)) : 0, " goal ",
                   p->goals.empty() ? -1 : int{p->goals.front().kind()}, " at ", p->pos.x, ",", p->pos.y, " queued ",
                   hb ? hb->routes.size() : 0));
     std::string queue = base::cat("queue ", id, " ", hb ? hb->flags & 0x1F : 0);
-    if (p->head) queue += base::cat(" ", p->head->f_10);
+    if (p->head) queue += base::cat(" ", p->head->order_type);
     if (hb)
-      for (const auto& r : hb->routes) queue += base::cat(" ", r.head.f_10);
+      for (const auto& r : hb->routes) queue += base::cat(" ", r.head.order_type);
     out(queue);
     for (const auto m : w.obj(id).child_list("hoods"))
       if (const auto q = sim::world::Person::load(w, m))
-        out(base::cat("member ", m, " of ", id, " order ", q->head ? int{q->head->f_10} : -1, " goal ",
+        out(base::cat("member ", m, " of ", id, " order ", q->head ? int{q->head->order_type} : -1, " goal ",
                       q->goals.empty() ? -1 : int{q->goals.front().kind()}, " at ", q->pos.x, ",", q->pos.y));
   }
   // The gangs' lawyers and accountants: current order, phase, countdown, queue.
@@ -363,11 +363,11 @@ void print_logs(const sim::world::World& w) {
     const auto p = sim::world::Person::load(w, id);
     if (!p) continue;
     std::string line = base::cat("staff ", game_id(w, id), " ", sim::world::object::class_name(cls), " slot ",
-                                 hb->flags & 0x1F, " order ", p->head ? int{p->head->f_10} : -1, " phase ",
+                                 hb->flags & 0x1F, " order ", p->head ? int{p->head->order_type} : -1, " phase ",
                                  p->head ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*p->head)) : 0,
                                  " f_08 ", p->head ? int{p->head->f_08} : 0, " at ", p->pos.x, ",", p->pos.y,
                                  " queue");
-    for (const auto& r : hb->routes) line += base::cat(" ", r.head.f_10);
+    for (const auto& r : hb->routes) line += base::cat(" ", r.head.order_type);
     out(line);
   }
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id)
@@ -405,7 +405,7 @@ void print_plans(const sim::world::World& w) {
             const bool tile = static_cast<std::uint16_t>(h.pos_14.x) != 0xFFFF;
             const std::string at = tile ? base::cat(h.pos_14.x, ",", h.pos_14.y) : std::string("-");
             out(base::cat("plan ", slot, " ", game_id(w, lt), " ", name, " ", static_cast<std::int32_t>(plans[i].f_68),
-                          " ", int{h.f_10}, " at ", at, " person ",
+                          " ", int{h.order_type}, " at ", at, " person ",
                           id_text(w, store::plan_link(w, lt, store::links_of(which).head, i)), " men ", int{h.f_11},
                           " money ", static_cast<std::uint32_t>(h.f_20), " flags 0x",
                           base::hex(store::plan_flags(plans[i]))));

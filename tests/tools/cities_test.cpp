@@ -107,8 +107,8 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
       ASSERT_TRUE(boss);
       EXPECT_EQ(boss->b_0 & 1, 1);
       const auto* home = w.obj(bosses.front()).data.actor();
-      const auto* run = w.tile_links.find(home->f_3f / 5 * w.city_width() + home->f_3e / 5,
-                                          static_cast<std::uint32_t>(home->f_3f % 5 * 5 + home->f_3e % 5));
+      const auto* run = w.tile_links.find(home->spot_y / 5 * w.city_width() + home->spot_x / 5,
+                                          static_cast<std::uint32_t>(home->spot_y % 5 * 5 + home->spot_x % 5));
       ASSERT_TRUE(run);
       EXPECT_EQ(run->f_2c.to(), bosses.front());
       EXPECT_EQ(run->f_30.to(), w.gang_slots[slot].gang);
@@ -255,7 +255,7 @@ TEST(CityManifest, RivalsMeetInSight) {
     for (const auto& h : squad->hoods) men.push_back(&h.base.base.base);
     for (const auto* m : men) {
       ASSERT_TRUE(m->route);
-      EXPECT_EQ(m->route->head.f_10, 4);
+      EXPECT_EQ(m->route->head.order_type, 4);
       ASSERT_EQ(m->route->steps.size(), 1u);
       EXPECT_EQ(m->route->steps[0].kind, 1);
       EXPECT_EQ(m->base.tick_counter % 2, 1);
@@ -307,23 +307,23 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
     std::vector<std::uint8_t> types;
     for (std::size_t k = 0; k < hb->routes.size(); ++k) {
       const auto& h = hb->routes[k].head;
-      types.push_back(h.f_10);
+      types.push_back(h.order_type);
       if (k + 1 == hb->routes.size()) break;
       const auto f = sim::world::order_flags::get(h);
-      EXPECT_NE(f & sim::world::order_flags::PLANNED, 0) << int{h.f_10};
-      EXPECT_NE(f & sim::world::order_flags::PRIORITY, 0) << int{h.f_10};
-      const bool person = h.f_10 == 20 || h.f_10 == 24 || h.f_10 == 26 || h.f_10 == 29;
+      EXPECT_NE(f & sim::world::order_flags::PLANNED, 0) << int{h.order_type};
+      EXPECT_NE(f & sim::world::order_flags::PRIORITY, 0) << int{h.order_type};
+      const bool person = h.order_type == 20 || h.order_type == 24 || h.order_type == 26 || h.order_type == 29;
       std::optional<sim::world::object::ObjId> target;
       for (const auto& l : o.links)
         if (l.field == "routes_88.+0x1C" && l.at[0] == k) target = l.target.to();
-      EXPECT_EQ(target.has_value(), person) << int{h.f_10};
+      EXPECT_EQ(target.has_value(), person) << int{h.order_type};
       if (target) {
         const auto* v = w.obj(*target).data.part<formats::save::objects::person::HoodBase>();
-        ASSERT_TRUE(v) << int{h.f_10};
+        ASSERT_TRUE(v) << int{h.order_type};
         // Someone of the other human gang, never of a computer gang.
-        EXPECT_EQ(v->flags & 0x1F, 1 - (hb->flags & 0x1F)) << int{h.f_10};
+        EXPECT_EQ(v->flags & 0x1F, 1 - (hb->flags & 0x1F)) << int{h.order_type};
       } else {
-        EXPECT_GE(h.pos_14.x, 0) << int{h.f_10};
+        EXPECT_GE(h.pos_14.x, 0) << int{h.order_type};
       }
     }
     types.insert(types.begin(), static_cast<std::uint8_t>(hb->flags & 0x1F));
@@ -366,12 +366,12 @@ TEST(CityManifest, StaffLawyersTakeTheirShareOfTheWeek) {
     if (o.cls != Class::Lawyer || !o.link("+0x74") || !o.link("+0x74")->to()) continue;
     const auto* p = o.data.part<rec::Person>();
     std::vector<std::pair<int, int>> jobs;
-    if (p && p->route) jobs.emplace_back(p->route->head.f_10, p->route->head.f_08);
-    for (const auto& r : o.data.part<rec::HoodBase>()->routes) jobs.emplace_back(r.head.f_10, r.head.f_08);
+    if (p && p->route) jobs.emplace_back(p->route->head.order_type, p->route->head.f_08);
+    for (const auto& r : o.data.part<rec::HoodBase>()->routes) jobs.emplace_back(r.head.order_type, r.head.f_08);
     lawyers.push_back(jobs);
     // The bribe job's official is a judge at home on a building tile.
     const auto& queue = o.data.part<rec::HoodBase>()->routes;
-    const auto bribe = std::find_if(queue.begin(), queue.end(), [](const auto& r) { return r.head.f_10 == 41; });
+    const auto bribe = std::find_if(queue.begin(), queue.end(), [](const auto& r) { return r.head.order_type == 41; });
     std::optional<sim::world::object::ObjId> judge;
     for (const auto& l : o.links)
       if (l.field == "routes_88.+0x1C" && l.at[0] == static_cast<std::uint32_t>(bribe - queue.begin())) judge = l.target.to();
@@ -379,9 +379,9 @@ TEST(CityManifest, StaffLawyersTakeTheirShareOfTheWeek) {
     EXPECT_EQ(w.obj(*judge).cls, Class::Judge);
     const auto* a = w.obj(*judge).data.actor();
     ASSERT_TRUE(a);
-    const auto* block = w.game.city.blocks.get(std::size_t{a->f_3f / 5u} * w.city_width() + a->f_3e / 5u);
+    const auto* block = w.game.city.blocks.get(std::size_t{a->spot_y / 5u} * w.city_width() + a->spot_x / 5u);
     ASSERT_TRUE(block);
-    const auto kind = block->tiles[a->f_3f % 5u * 5 + a->f_3e % 5u].kind;
+    const auto kind = block->tiles[a->spot_y % 5u * 5 + a->spot_x % 5u].kind;
     EXPECT_TRUE(kind >= 1 && kind <= 10) << int{kind};
   }
   const std::vector<std::vector<std::pair<int, int>>> want = {
@@ -411,7 +411,7 @@ TEST(CityManifest, PatrolSquadsStartWithAPatrolTheirMembersFollow) {
       EXPECT_EQ(sim::law::patrol::squad::members(w, boss).size(), 2u);
       ASSERT_EQ(d->base.routes.size(), patrol ? 1u : 0u);
       if (!patrol) continue;
-      EXPECT_EQ(d->base.routes[0].head.f_10, 14);
+      EXPECT_EQ(d->base.routes[0].head.order_type, 14);
       const auto& bits = d->base.routes[0].head.grid_28.data;
       EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](std::uint8_t b) { return b != 0; }));
     }

@@ -349,8 +349,8 @@ void place(p::Civilian& c, std::uint8_t kind, const std::pair<ob::Pos, std::uint
   actor.base.kind = kind;
   actor.base.pos = where.first;
   actor.game_id = id;
-  actor.f_3e = static_cast<std::uint16_t>(where.first.x);
-  actor.f_3f = static_cast<std::uint16_t>(where.first.y);
+  actor.spot_x = static_cast<std::uint16_t>(where.first.x);
+  actor.spot_y = static_cast<std::uint16_t>(where.first.y);
   c.street_kind = where.second;
 }
 
@@ -396,7 +396,7 @@ v::Car parked_car(const ob::Pos& where, std::uint32_t id) {
   car.kind = 0;
   auto& veh = car.base;
   veh.base.kind = KIND_CAR;
-  veh.base.f_0c = 16;  // the car picture of the synthetic vehicle sprites
+  veh.base.sprite = 16;  // the car picture of the synthetic vehicle sprites
   veh.base.pos = where;
   veh.pos = where;
   veh.f_48[0] = 4;
@@ -414,10 +414,10 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
              std::optional<ob::BitGrid> area) {
   p::Plan pl;
   auto& h = pl.head;
-  h.f_04 = serial;
+  h.order_id = serial;
   h.f_06 = serial;
   h.g_79d59c = static_cast<std::int16_t>(serial + 1);
-  h.f_10 = order;
+  h.order_type = order;
   h.f_11 = men;
   h.f_24 = 16;
   h.f_48 = 13;
@@ -434,7 +434,7 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
 p::Route guard_route(std::uint16_t serial) {
   p::Route r;
   r.head = route_head(serial);
-  r.head.f_10 = ORDER_GUARD;
+  r.head.order_type = ORDER_GUARD;
   p::args::A stand;
   stand.f_08 = STAND_FOR_EVER;
   r.steps = {p::Step{STEP_STAND, stand, 0}};
@@ -649,8 +649,8 @@ constexpr std::uint8_t ON_LOT = 41;
 void stand_inside(p::Civilian& c, std::pair<std::int32_t, std::int32_t> tile) {
   auto& actor = c.base.base;
   actor.base.pos = at(tile.first, tile.second, 48, 48);
-  actor.f_3e = static_cast<std::uint16_t>(tile.first);
-  actor.f_3f = static_cast<std::uint16_t>(tile.second);
+  actor.spot_x = static_cast<std::uint16_t>(tile.first);
+  actor.spot_y = static_cast<std::uint16_t>(tile.second);
   c.street_kind = ON_LOT;
 }
 
@@ -920,8 +920,8 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
     auto& actor = squad.base.base.base.base.base;
     actor.base.pos.x = static_cast<std::int16_t>(pos.x);
     actor.base.pos.y = static_cast<std::int16_t>(pos.y);
-    actor.f_3e = pos.x;
-    actor.f_3f = pos.y;
+    actor.spot_x = pos.x;
+    actor.spot_y = pos.y;
   }
 }
 
@@ -1281,12 +1281,12 @@ formats::Result<ObjId> judge_in_chambers(World& w) {
   ObjId id = 0;
   while (id < w.objects.size() && (w.obj(id).cls != Class::Judge || w.is_dead(id))) ++id;
   auto* a = id < w.objects.size() ? w.obj_mut(id).data.actor() : nullptr;
-  if (!a || a->f_3f == 0) return error;
-  const std::uint32_t x = a->f_3e, y = a->f_3f - 1u;
+  if (!a || a->spot_y == 0) return error;
+  const std::uint32_t x = a->spot_x, y = a->spot_y - 1u;
   const auto* block = w.game.city.blocks.get(std::size_t{y / 5} * w.game.city.width + x / 5);
   const std::uint8_t kind = block ? block->tiles[y % 5 * 5 + x % 5].kind : 0;
   if (kind < 1 || kind > 10) return error;
-  a->f_3f = static_cast<std::uint16_t>(y);
+  a->spot_y = static_cast<std::uint16_t>(y);
   return id;
 }
 
@@ -1448,7 +1448,7 @@ formats::Result<void> law_extras(World& w) {
     const auto* a = o.data.actor();
     rp::WithObject r;
     r.object = sim::combat::gangster_die::report_object(head);
-    if (head.f_10 < w.tables.crime_types.size()) r.object.b_13 = w.tables.crime_types[head.f_10].byte7;
+    if (head.order_type < w.tables.crime_types.size()) r.object.b_13 = w.tables.crime_types[head.order_type].byte7;
     r.value = 2;
     r.pos_a = sim::combat::death_report::low_byte_if_negative(a->base.pos.x);
     r.pos_b = sim::combat::death_report::low_byte_if_negative(a->base.pos.y);
@@ -1467,12 +1467,12 @@ formats::Result<void> law_extras(World& w) {
       const auto* hb = o.data.part<rec::HoodBase>();
       const auto* p = o.data.part<rec::Person>();
       if (w.is_dead(id) || !hb || !p || !o.data.actor() || (hb->flags & 0x1F) != 0) continue;
-      if (p->route && p->route->head.f_10 == crime) {
+      if (p->route && p->route->head.order_type == crime) {
         file(id, p->route->head, "route.+0x1C", 0);
         filed = true;
       }
       for (std::size_t i = 0; !filed && i < hb->routes.size(); ++i)
-        if (hb->routes[i].head.f_10 == crime) {
+        if (hb->routes[i].head.order_type == crime) {
           file(id, hb->routes[i].head, "routes_88.+0x1C", static_cast<std::uint32_t>(i));
           filed = true;
         }
@@ -1480,7 +1480,7 @@ formats::Result<void> law_extras(World& w) {
     for (ObjId lt : w.obj(gang).child_list("t1f_a")) {
       const auto& plans = sim::plans::store::t1f(w, lt).plans_b;
       for (std::size_t j = 0; !filed && w.obj(lt).data.actor() && j < plans.size(); ++j)
-        if (plans[j].head.f_10 == crime) {
+        if (plans[j].head.order_type == crime) {
           file(lt, plans[j].head, "plans_b.head", static_cast<std::uint32_t>(j));
           filed = true;
         }

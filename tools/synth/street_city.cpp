@@ -90,7 +90,7 @@ v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t e
                         std::uint16_t type) {
   v::Vehicle veh;
   veh.base.kind = entity_kind;
-  veh.base.f_0c = type;
+  veh.base.sprite = type;
   veh.base.pos = at;
   veh.pos = at;
   veh.f_48[0] = 4;
@@ -179,7 +179,7 @@ void seat_vehicles(fs::Save& s, std::uint32_t seed) {
 
 p::RouteHead route_head(std::uint16_t n) {
   p::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(n);
+  h.order_id = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.f_24 = 16;
@@ -396,7 +396,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       if (!plan.street(x, y) || (bx + 3 * by) % 9 != 0) continue;
       ob::chunks::Junction j;
       j.base.pos = pos(x, y, 48, 48);
-      j.base.f_0c = 3;
+      j.base.sprite = 3;
       j.f_24 = (bx % 2) ? 1u : static_cast<std::uint32_t>(-1);
       j.f_28 = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
       ob::chunks::Marker bird;
@@ -534,7 +534,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   auto& train = o.chunk14.train;
   train = {};
   train.base.base.kind = 9;
-  train.base.base.f_0c = ENGINE_TYPE;
+  train.base.base.sprite = ENGINE_TYPE;
   train.base.f_64.v[7] = game_id++;
   if (people.train) {
     train.base.base.pos = pos(static_cast<std::int32_t>(5 * plan.railway + 2), 0, 48, 0);
@@ -550,7 +550,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   for (auto& car : train.carriages.v) {
     car = {};
     car.base.base.kind = 10;
-    car.base.base.f_0c = CARRIAGE_TYPE;
+    car.base.base.sprite = CARRIAGE_TYPE;
     car.base.base.pos = nowhere();
     car.base.f_64.v[7] = game_id++;
   }

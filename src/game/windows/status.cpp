@@ -162,7 +162,7 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   if (!p || !p->head) return exe(0x7BAAD4);
   const auto& head = *p->head;
   if (os::flags(head) & 0x8000) return exe(0x7BAB98);
-  const std::uint8_t kind = head.f_10;
+  const std::uint8_t kind = head.order_type;
   if (auto va = plain_va(kind)) return exe(*va);
   switch (kind) {
     case 0: return head.pos_14.x == -1 ? "Waiting" : with_place(w, map, "Go to", head);
@@ -242,7 +242,7 @@ std::uint32_t strip_states(const sim::world::World& w, ObjId id) {
   if ((flags & 0x80) || (flags & 0x1F) != views::plan::player_gang_number(w)) return ALL_OFF;
   const auto p = person_of(w, *lt);
   if (!p || !p->head) return ALL_OFF;
-  const std::uint8_t kind = p->head->f_10;
+  const std::uint8_t kind = p->head->order_type;
   const std::uint32_t cancel = kind == 16 ? 2 : 0;
   const std::uint32_t wait = kind == 4 ? 1 : 0;
   const std::uint32_t leave = first_goal_kind(*p) == RIDING ? 0 : 2;
@@ -266,7 +266,7 @@ void order_message(sim::world::World& w, sim::people::PeopleRun& run, ObjId id, 
   if (message == 14) {
     sim::orders::order_wait::cancel_order(*p, w, run);
   } else if (message == 15 && !held && p->head) {
-    if (p->head->f_10 != os::type::WAIT) {
+    if (p->head->order_type != os::type::WAIT) {
       sim::orders::order_wait::wait_order(*p, w, run);
     } else if (!os::no_return(*p)) {
       os::set_flags(*p->head, static_cast<std::uint16_t>(os::flags(*p->head) | 1));

@@ -105,8 +105,8 @@ WageSnapshot WagesOnWorld::person(ObjId id) {
   s.wage_paid = static_cast<std::int16_t>(b->wage_paid);
   s.wage_demanded = static_cast<std::int16_t>(b->wage_demanded);
   if (const auto* a = w_.obj(id).data.actor()) {
-    s.home_x = a->f_3e;
-    s.home_y = a->f_3f;
+    s.home_x = a->spot_x;
+    s.home_y = a->spot_y;
   }
   if (const auto* q = w_.obj(id).data.get<Class::Gangster>(); q && w_.obj(id).cls == Class::Gangster) {
     s.squad = true;

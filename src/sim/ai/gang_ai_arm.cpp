@@ -34,7 +34,7 @@ std::uint8_t walk(const Grids& grids, std::uint32_t slot, auto&& hit) {
 }
 
 std::int32_t weight(const rec::RouteHead& head) {
-  switch (head.f_10) {
+  switch (head.order_type) {
     case 1: return 5;
     case 14: return 20;
     case 21: return 10;
@@ -108,7 +108,7 @@ std::uint8_t order_risk(std::uint8_t t, std::int32_t x, std::int32_t y, const Bi
 std::int32_t job_danger(const rec::RouteHead& head, const std::optional<TilePos>& target, std::uint32_t slot,
                         const Grids& grids) {
   return weight(head) +
-         bonus(order_risk(head.f_10, head.pos_14.x, head.pos_14.y, head.grid_28, target, slot, grids));
+         bonus(order_risk(head.order_type, head.pos_14.x, head.pos_14.y, head.grid_28, target, slot, grids));
 }
 
 std::int32_t person_danger(const world::World& w, ObjId person, std::uint32_t slot, const Grids& grids) {
@@ -181,8 +181,8 @@ void set_weapon(world::World& w, ObjId person, std::uint8_t weapon) {
     flags = world::flags64_to_saved(word);
   }
   if (auto* e = data.entity()) {
-    const auto kept = static_cast<std::int16_t>(static_cast<std::int16_t>(e->f_0c) / 4 * 4);
-    e->f_0c = static_cast<std::uint16_t>(kept + level);
+    const auto kept = static_cast<std::int16_t>(static_cast<std::int16_t>(e->sprite) / 4 * 4);
+    e->sprite = static_cast<std::uint16_t>(kept + level);
   }
 }
 

@@ -319,7 +319,7 @@ BizTile biz_tile(const world::World& w, std::int32_t x, std::int32_t y) {
   b.owner = *o;
   if (const auto* a = w.obj(*o).data.actor()) {
     b.has_owner = true;
-    b.owner_pos = std::uint32_t{a->f_3e.v} | std::uint32_t{a->f_3f.v} << 16;
+    b.owner_pos = std::uint32_t{a->spot_x.v} | std::uint32_t{a->spot_y.v} << 16;
   }
   return b;
 }

@@ -113,7 +113,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
   std::vector<bool> keep(n, true);
   bool straight = false, campaign = false;
   for (std::size_t k = n; k-- > 0;) {
-    const std::uint8_t y = items[k].head.f_10;
+    const std::uint8_t y = items[k].head.order_type;
     bool& seen = y == 39 || y == 42 ? straight : campaign;
     if (y != 39 && y != 42 && y != 40 && y != 43) continue;
     if (seen) keep[k] = false;
@@ -121,7 +121,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
   }
   std::int32_t d = 0;
   for (std::size_t k = 0; k < n; ++k)
-    if (keep[k] && (items[k].head.f_10 == 41 || items[k].head.f_10 == 38)) ++d;
+    if (keep[k] && (items[k].head.order_type == 41 || items[k].head.order_type == 38)) ++d;
   d = std::max(d, 1);
   const auto& crimes = w.tables.crime_types;
   const auto item_target = [&](std::size_t k) -> std::optional<ObjId> {
@@ -136,7 +136,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
     const auto gang_link = w.obj(lawyer).link(world::link_names::GANG);
     const rec::Gang* x = nullptr;
     if (gang_link && gang_link->to()) x = w.obj(*gang_link->to()).data.get<Class::Gang>();
-    const std::uint8_t y = h.f_10;
+    const std::uint8_t y = h.order_type;
     enum class Go { On, Share, Straight, Nothing } go = Go::Nothing;
     if (y == 0 || y == 39 || y == 40 || y == 43) go = Go::On;
     if (y == 13 || y == 16) {

@@ -34,8 +34,8 @@ void move_hq(world::World& w, std::uint32_t slot, std::int16_t x, std::int16_t y
     const auto c = static_cast<std::uint8_t>(w.obj(p).cls);
     if (c < 20 || c > 25) continue;
     if (auto* a = w.obj_mut(p).data.actor()) {
-      a->f_3e = static_cast<std::uint16_t>(x);
-      a->f_3f = static_cast<std::uint16_t>(y);
+      a->spot_x = static_cast<std::uint16_t>(x);
+      a->spot_y = static_cast<std::uint16_t>(y);
     }
   }
 }

@@ -120,12 +120,12 @@ Marker& at(Markers& m, std::size_t index) {
 }
 
 void insert_planned(Markers* m, ObjId id, const rec::RouteHead& head) {
-  if (m) m->planned.insert({id, head.f_04});
+  if (m) m->planned.insert({id, head.order_id});
 }
 
 std::int32_t manpower_of(const world::World& w, const std::vector<rec::Route>& routes) {
   std::int32_t most = -1;
-  for (const auto& r : routes) most = std::max(most, manpower(w, r.head.f_10));
+  for (const auto& r : routes) most = std::max(most, manpower(w, r.head.order_type));
   return most;
 }
 
@@ -328,17 +328,17 @@ std::size_t Markers::body(world::World& w, ObjId person, const world::Pos& pos) 
 }
 
 bool Markers::is_planned(ObjId person, const rec::RouteHead& head) const {
-  return planned.contains({person, head.f_04});
+  return planned.contains({person, head.order_id});
 }
 
 bool Markers::plan(ObjId person, const rec::RouteHead* head) {
   if (!head) return false;
-  return !planned.insert({person, head->f_04}).second;
+  return !planned.insert({person, head->order_id}).second;
 }
 
 void Markers::set_planned(ObjId person, const rec::RouteHead& head, bool on) {
-  if (on) planned.insert({person, head.f_04});
-  else planned.erase({person, head.f_04});
+  if (on) planned.insert({person, head.order_id});
+  else planned.erase({person, head.order_id});
 }
 
 void Markers::order_copied(ObjId person, std::int16_t old_serial, std::int16_t new_serial) {
@@ -424,7 +424,7 @@ void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t in
     std::vector<rec::Route> routes;
     std::vector<std::optional<ObjId>> links;
     for (std::size_t i = 0; i < s.routes_a.size(); ++i) {
-      if (manpower(w, s.routes_a[i].head.f_10) > static_cast<std::int64_t>(size)) continue;
+      if (manpower(w, s.routes_a[i].head.order_type) > static_cast<std::int64_t>(size)) continue;
       routes.push_back(std::move(s.routes_a[i]));
       if (i < s.links_a.size()) links.push_back(s.links_a[i]);
     }
@@ -599,7 +599,7 @@ void street_no_order(world::Person& p, world::World& w, people::PeopleRun& run) 
     }
     case 3: {
       fresh_walk(p, w, run);
-      p.head->f_10 = 4;
+      p.head->order_type = 4;
       insert_planned(ms, p.id, *p.head);
       p.goals.push_back(world::goals::Goal::make(world::goals::kind::STAND));
       orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
@@ -648,7 +648,7 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
     const world::Pos to = map::spot::next_spot(spot, map, w.rng);
     const std::uint8_t path_bit = static_cast<std::uint8_t>((q->hood_flags >> 18) & 1);
     q->hood_flags |= WALKING_TO_MEETING;
-    if (ms->planned.contains({h, q->head->f_04})) q->goals.clear();
+    if (ms->planned.contains({h, q->head->order_id})) q->goals.clear();
     else insert_planned(ms, h, *q->head);
     people::route_steps().plan_path(map, w.rng, *q, orders::order_state::pos_of(*q), to, 1, path_bit, w.faults.gm2);
     people::route_steps().start_goal(*q, w, run);
@@ -689,7 +689,7 @@ bool street_done_with_order(world::Person& p, world::World& w, people::PeopleRun
     base = people::pace::gang_nearest_base(w, *gang, orders::order_state::pos_of(p));
   if (!base) run.stubs->hit("Hood1C_tick: street marker done, no gang base (0x6E1350 on a null gang)");
   if (p.head) {
-    p.head->f_10 = orders::order_state::type::RETURN;
+    p.head->order_type = orders::order_state::type::RETURN;
     if (base) p.head->pos_14 = base->to_saved();
   }
   set_street_state(w, p.id, 0);

@@ -205,7 +205,7 @@ std::optional<ObjId> commit(world::World& w, people::PeopleRun& run, const world
 std::optional<ObjId> slot_144(world::Person& person, world::World& w, people::PeopleRun& run, bool with_victim,
                               ObjId victim) {
   CrimePlace place{person.pos.x, person.pos.y, 0};
-  if (person.head) place = {person.head->pos_14.x, person.head->pos_14.y, person.head->f_10};
+  if (person.head) place = {person.head->pos_14.x, person.head->pos_14.y, person.head->order_type};
   const auto actor = serving(w, person.id);
   if (!actor) return std::nullopt;
   return commit(w, run, &person, *actor, place, with_victim, victim);
@@ -230,7 +230,7 @@ bool tip_on_tile(world::Person& person, world::World& w, people::PeopleRun& run,
 std::optional<ObjId> tip_simple(world::Person& person, world::World& w, people::PeopleRun& run, ObjId tipper) {
   const auto g = static_cast<std::uint8_t>(person.hood_flags & 31);
   if (g > MAX_GANG || !likes(w, tipper, g)) return std::nullopt;
-  const std::uint8_t type = person.head ? person.head->f_10 : 0;
+  const std::uint8_t type = person.head ? person.head->order_type : 0;
   const auto event = commit_simple(w, run, &person, person.id, type, true, tipper);
   if (event) tip_event(w, *event, tipper, g);
   return event;

@@ -408,12 +408,12 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
     if (proto) {
       object::rec::Actor a = *proto;
       std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), 0);
-      a.base.f_0c = 0;
+      a.base.sprite = 0;
       a.base.pos = {static_cast<std::int16_t>(tx), static_cast<std::int16_t>(ty), 48, 48};
-      a.base.f_0e = a.base.f_10 = a.base.f_0f = a.base.f_11 = 0;
+      a.base.heading = a.base.back_heading = a.base.frame = a.base.action = 0;
       a.base.kind = 15;
-      a.f_3e = tx;
-      a.f_3f = ty;
+      a.spot_x = tx;
+      a.spot_y = ty;
       a.f_4c = 0;
       a.bits_24b = 0;
       economy::tile_sale::write_owner(a, setup.actor, w.saved_layout ? 1 : 0);

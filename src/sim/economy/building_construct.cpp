@@ -298,8 +298,8 @@ void controller_move(World& w, ObjId id, std::int32_t x, std::int32_t y) {
     }
   }
   const auto coord = [](std::int32_t v) { return static_cast<std::uint16_t>(v < 0 ? v & 0xFF : v); };
-  actor->f_3e = coord(x);
-  actor->f_3f = coord(y);
+  actor->spot_x = coord(x);
+  actor->spot_y = coord(y);
 }
 
 std::uint8_t dock_quadrant_opt(const CoverTest& covered, std::int32_t bx, std::int32_t by, bool fixed) {

@@ -927,7 +927,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
     const auto& o = w.objects[i];
     if (o.cls != world::object::Class::Truck && o.cls != world::object::Class::Car) continue;
     const rec::Vehicle* other = vehicle_of(const_cast<world::object::ObjData&>(o.data));
-    if (other && other->base.f_0c == v.base.f_0c && !other->list_a.empty()) {
+    if (other && other->base.sprite == v.base.sprite && !other->list_a.empty()) {
       doors = other->list_a.size();
       break;
     }
@@ -937,7 +937,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
     std::fputs(base::cat("GOODSCAR building=", w.next_game_id, " counter=", serial, "\n").c_str(), stderr);
   const auto tables = core::trig::Tables::build();
   const auto* car = data.get_if<rec::Car>();
-  vehicles::vehicle_start::VehicleStart start{v.base.f_0c,
+  vehicles::vehicle_start::VehicleStart start{v.base.sprite,
                                          stop.x,
                                          stop.y,
                                          static_cast<std::uint8_t>(lane.sx),

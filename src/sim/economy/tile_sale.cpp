@@ -192,8 +192,8 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
   p::Actor rec = *templ;
   rec.base.pos.x = static_cast<std::int16_t>(t.base.b_4.v);
   rec.base.pos.y = static_cast<std::int16_t>(t.base.b_5.v);
-  rec.f_3e = t.base.b_4;
-  rec.f_3f = t.base.b_5;
+  rec.spot_x = t.base.b_4;
+  rec.spot_y = t.base.b_5;
   rec.base.kind = 15;
   rec.bits_24b = 0;
   if (drawn) {
@@ -316,7 +316,7 @@ Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t
     const auto* e = w.obj(id).data.entity();
     if (!e) continue;
     const bool dead = e->kind >= 12 && e->kind <= 14 && (w.is_dead(id) || on_graveyard(w, id));
-    const std::uint8_t rule = cleanup_rule(e->kind, e->f_0c, e->pos.x, e->pos.y, kx, ky, dead);
+    const std::uint8_t rule = cleanup_rule(e->kind, e->sprite, e->pos.x, e->pos.y, kx, ky, dead);
     if (rule == 2) w.list_add_unique(GRAVEYARD, id);
     if (rule != 0) {
       w.unlist_until_moved(id);
@@ -331,7 +331,7 @@ Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t
     const auto birds = people::birds::markers(*flock);
     if (index >= birds.size()) continue;
     const auto& e = birds[index]->base;
-    if (cleanup_rule(e.kind, e.f_0c, e.pos.x, e.pos.y, kx, ky, false) != 0) {
+    if (cleanup_rule(e.kind, e.sprite, e.pos.x, e.pos.y, kx, ky, false) != 0) {
       w.tile_people.bird_leave(owner, index);
       ++r.sent_off;
     }

@@ -140,11 +140,11 @@ void set_boss(rec::Gang& r, const people::person::HoodBaseInit& b) {
   p.route.reset();
   p.f_58 = 0;
   p.anim = 0;
-  e.f_0c = 0;
+  e.sprite = 0;
   e.pos = centre_of(first);
-  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
-  a.f_3e = static_cast<std::uint16_t>(second ? second->first : 0);
-  a.f_3f = static_cast<std::uint16_t>(second ? second->second : 0);
+  e.heading = e.back_heading = e.frame = e.action = 0;
+  a.spot_x = static_cast<std::uint16_t>(second ? second->first : 0);
+  a.spot_y = static_cast<std::uint16_t>(second ? second->second : 0);
   a.tick_counter = b.civilian.actor.tick_counter;
   a.face = b.face;
   a.face_part = b.face_part;
@@ -162,7 +162,7 @@ void clear_counts(rec::Gang& r) {
                            &r.tax, &r.tax_paid, &r.f_504, &r.stock_weapon10, &r.stock_weapon9, &r.stock_weapon2,
                            &r.stock_weapon1, &r.stock_weapon3, &r.f_520, &r.f_524, &r.ai_wants_car, &r.f_590,
                            &r.f_4d0, &r.record_blocks, &r.record_size, &r.record_net_worth, &r.record_income,
-                           &r.f_4ec, &r.f_82c, &r.ai_hire_mask})
+                           &r.f_4ec, &r.turf_people, &r.ai_hire_mask})
     *f = 0;
   // A present mode or hidden tax has its tag byte 1: its value goes.
   if (r.wage_mode.has_value()) *r.wage_mode = 0;

@@ -125,8 +125,8 @@ void report_routes(world::World& w, ObjId member, const std::vector<rec::Route>&
                    StaffSummary& summary) {
   for (const auto& r : routes) {
     const std::uint32_t word = r.head.bits_0c[0] | std::uint32_t{r.head.bits_0c[1]} << 8;
-    const bool report = std::ranges::find(kinds, r.head.f_10) != kinds.end() ||
-                        (r.head.f_10 == special && ((word >> 10) & 31) == bits);
+    const bool report = std::ranges::find(kinds, r.head.order_type) != kinds.end() ||
+                        (r.head.order_type == special && ((word >> 10) & 31) == bits);
     if (!report) continue;
     const auto person = world::Person::load(w, member);
     if (!person) return;

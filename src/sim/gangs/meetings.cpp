@@ -149,7 +149,7 @@ void meet_order(world::World& w, people::PeopleRun& run, ObjId x, std::uint16_t 
   if (!p) return;
   if (!p->head) {
     auto head = people::fresh_route_head(people::new_order(run));
-    head.f_10 = MEETING_ORDER;
+    head.order_type = MEETING_ORDER;
     p->head = head;
     ++log.orders;
   }

@@ -424,8 +424,8 @@ void add_member(world::World& w, ObjId g, ObjId p) {
     hood.base.street_kind = street.value_or(OFF_MAP_STREET_KIND);
     if (street) actor.base.pos = pos;
   }
-  actor.f_3e = low_byte_if_negative(pos.x);
-  actor.f_3f = low_byte_if_negative(pos.y);
+  actor.spot_x = low_byte_if_negative(pos.x);
+  actor.spot_y = low_byte_if_negative(pos.y);
   law::patrol::officer::set_link(w, p, world::link_names::GANG, g);
   const auto in = wage_inputs(w, p, s);
   const auto demand = static_cast<std::uint16_t>(in ? demand_formula(*in) : 0);
@@ -549,7 +549,7 @@ void hand_home_to_gang(world::World& w, ObjId g, ObjId p) {
   const auto* rec = w.obj(p).data.get<Class::Gangster>();
   const auto* a = w.obj(p).data.actor();
   if (!rec || !a || !(rec->b_0 & 1)) return;
-  const std::int64_t x = std::uint16_t{a->f_3e}, y = std::uint16_t{a->f_3f};
+  const std::int64_t x = std::uint16_t{a->spot_x}, y = std::uint16_t{a->spot_y};
   if (!w.on_map(x, y)) return;
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));
   const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));

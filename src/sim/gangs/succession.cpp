@@ -228,7 +228,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
   for (const ObjId c : copy(w, g, world::link_names::GANGSTERS)) {
     if (gangster(w.obj(c).cls))
       if (const auto* a = w.obj(c).data.actor()) {
-        const auto at = place(w, static_cast<std::int16_t>(a->f_3e.v), static_cast<std::int16_t>(a->f_3f.v));
+        const auto at = place(w, static_cast<std::int16_t>(a->spot_x.v), static_cast<std::int16_t>(a->spot_y.v));
         if (at) {
           const std::uint8_t b7 = map::tile_controller::tile_at(w, at->first, at->second).base.b_7;
           if (b7 >= 1 && b7 <= 10)

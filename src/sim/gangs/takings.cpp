@@ -98,8 +98,8 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
                               : static_cast<std::uint8_t>(std::max(0, (h.bits_a0 & 31) - 1));
   auto& actor = h.base.base.base;
   actor.bits_24b = 0;
-  actor.base.f_0e = 0;
-  actor.base.f_10 = 0;
+  actor.base.heading = 0;
+  actor.base.back_heading = 0;
   week::objects_week::week_anim(h.base, looks);  // and f_11 = 2
   if (h.f_9d != 255) ++h.f_9d;
   h.suspicion = static_cast<std::uint16_t>(people::hoods::decay_suspicion(static_cast<std::int16_t>(h.suspicion)));
@@ -163,7 +163,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
 void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bool fix_gw6, MemberWeekRecord& r) {
   if (!gangster_class(w.obj(c).cls) || !w.obj(c).data.part<rec::Type1C>()) return;
   const auto* a = w.obj(c).data.actor();
-  const std::uint16_t x = a->f_3e, y = a->f_3f;
+  const std::uint16_t x = a->spot_x, y = a->spot_y;
   const std::uint8_t b0 = w.obj(c).data.part<rec::Type1C>()->b_0;
   clear_orders(w, c);
   actions::clear_links(w, c, {world::link_names::AT_154});

@@ -130,8 +130,8 @@ void send_home(World& w, const world::map::Map* map, ObjId person, ObjId gang) {
     return;
   }
   if (auto* a = w.obj_mut(person).data.actor()) {
-    a->f_3e = low_byte_if_negative(hq.x);
-    a->f_3f = low_byte_if_negative(hq.y);
+    a->spot_x = low_byte_if_negative(hq.x);
+    a->spot_y = low_byte_if_negative(hq.y);
   }
   const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(hq.x)} |
                                std::uint64_t{static_cast<std::uint16_t>(hq.y)} << 16 |
@@ -328,8 +328,8 @@ void set_actor_place(World& w, ObjId person, std::int16_t x, std::int16_t y, std
   if (!a) return;
   a->base.pos.x = x;
   a->base.pos.y = y;
-  a->f_3e = home_x;
-  a->f_3f = home_y;
+  a->spot_x = home_x;
+  a->spot_y = home_y;
 }
 
 std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> shared, std::size_t block_index,

@@ -32,7 +32,7 @@ std::optional<ObjId> slot_occupant(const world::World& w, ObjId lt, std::uint32_
 void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person_rec::RouteHead& order,
                            std::uint8_t takings_switch) {
   const bool lt_is_t1f = lt < w.objects.size() && w.obj(lt).cls == Class::Lieutenant;
-  const std::uint8_t type = order.f_10;
+  const std::uint8_t type = order.order_type;
   if (type == os::type::COLLECT || type == os::type::EXTORT || type == os::type::RAID) {
     std::uint32_t amount = 0;
     const Class pc = w.obj(person).cls;

@@ -58,7 +58,7 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
     const bool same_target = with_target ? t == target : !t;
     const bool same_pos = h.pos_14.x == head.pos_14.x && h.pos_14.y == head.pos_14.y &&
                           h.pos_14.f_4 == head.pos_14.f_4 && h.pos_14.f_5 == head.pos_14.f_5;
-    duplicate = h.f_20.v == head.f_20.v && same_pos && same_target && h.f_10 == head.f_10 &&
+    duplicate = h.f_20.v == head.f_20.v && same_pos && same_target && h.order_type == head.order_type &&
                 h.f_24 == head.f_24 && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
                 h.grid_28.data == head.grid_28.data;
   }
@@ -296,7 +296,7 @@ Given confirm_plan_with(world::World& w, ObjId gang, ObjId lt, std::int32_t id, 
   auto kind_of = [&]() -> std::optional<std::uint8_t> {
     const auto at = plans::store::find_plan(w, lt, id);
     if (!at) return std::nullopt;
-    return plans::store::t1f(w, lt).plans_a[*at].head.f_10;
+    return plans::store::t1f(w, lt).plans_a[*at].head.order_type;
   };
   (void)plans::store::t1f(w, lt);  // "not a lieutenant" for any other object
   const bool take = mode == TAKE_ALWAYS || (mode == TAKE_FOR_BOMB && kind_of() == CRIME_BOMB);
@@ -352,7 +352,7 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
     l.flags = plans::store::plan_flags(p);
     l.x = p.head.pos_14.x;
     l.y = p.head.pos_14.y;
-    l.kind = p.head.f_10;
+    l.kind = p.head.order_type;
     l.men = p.head.f_11;
     l.f_24 = p.head.f_24;
     out.push_back(l);
@@ -401,7 +401,7 @@ std::vector<LawyerJob> lawyer_jobs(const world::World& w, ObjId lawyer) {
     const auto& job = items[k];
     out.push_back(LawyerJob{item_target(w, lawyer, static_cast<std::uint32_t>(k)), job.head.grid_28, job.f_50,
                             static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.f_20)),
-                            world::order_flags::get(job.head), job.head.f_10});
+                            world::order_flags::get(job.head), job.head.order_type});
   }
   return out;
 }

@@ -104,7 +104,7 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
   const auto* actor = w.obj(a).data.actor();
   const auto* pe = w.obj(p).data.entity();
   if (actor == nullptr || pe == nullptr) return;
-  const std::int32_t sx = actor->f_3e.v, sy = actor->f_3f.v;
+  const std::int32_t sx = actor->spot_x.v, sy = actor->spot_y.v;
   const Owner owner = owner_of(w, sx, sy);
   auto memory = law::patrol::officer::seen(w, a);
   std::uint8_t tag_byte = tag(w, a);

@@ -43,8 +43,8 @@ std::uint16_t low_byte_if_negative(std::int16_t v) {
 }
 
 void set_home(rec::Actor& a, std::int16_t x, std::int16_t y) {
-  a.f_3e = low_byte_if_negative(x);
-  a.f_3f = low_byte_if_negative(y);
+  a.spot_x = low_byte_if_negative(x);
+  a.spot_y = low_byte_if_negative(y);
 }
 
 // The drawn fields a new free hood and a re-described group share, with a
@@ -55,7 +55,7 @@ void describe(rec::Civilian& c, const Person19Init& p, std::uint8_t layout, std:
   low_four(a.fear, p.fear4);
   low_four(a.attitude, p.attitude4);
   a.game_id = p.civilian.actor.game_id;
-  a.base.f_0c = p.anim;
+  a.base.sprite = p.anim;
   a.tick_counter = p.civilian.actor.tick_counter;
   a.face = p.face;
   a.face_part = p.face_part;
@@ -128,7 +128,7 @@ rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16
   describe(c, p, layout, serial);
   auto& e = c.base.base.base;
   e.pos = sim::people::spawn::empty_pos();
-  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
+  e.heading = e.back_heading = e.frame = e.action = 0;
   e.kind = RECORD_TYPE;
   set_home(c.base.base, x, y);
   c.base.base.f_4c = 0;
@@ -191,7 +191,7 @@ bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
 
 rec::RouteHead new_route_head(std::uint16_t c) {
   rec::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(c);
+  h.order_id = static_cast<std::int16_t>(c);
   h.f_06 = static_cast<std::int16_t>(c);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(c + 1));
   h.pos_14 = {-1, -1, 48, 48};

@@ -67,16 +67,16 @@ Civilian civilian_object(const Civilian& blank, const people::person::CivilianIn
   low_four(actor.hostility, init.hostility4);
   low_four(actor.fear, init.fear4);
   auto& e = actor.base;
-  e.f_0c = init.anim;
-  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
+  e.sprite = init.anim;
+  e.heading = e.back_heading = e.frame = e.action = 0;
   e.kind = 16;
   e.pos = empty_pos();
   if (init.work) {
     e.pos.x = static_cast<std::int16_t>(init.work->first);
     e.pos.y = static_cast<std::int16_t>(init.work->second);
   }
-  actor.f_3e = init.home ? place_value(static_cast<std::int16_t>(init.home->first)) : std::uint16_t{255};
-  actor.f_3f = init.home ? place_value(static_cast<std::int16_t>(init.home->second)) : std::uint16_t{255};
+  actor.spot_x = init.home ? place_value(static_cast<std::int16_t>(init.home->first)) : std::uint16_t{255};
+  actor.spot_y = init.home ? place_value(static_cast<std::int16_t>(init.home->second)) : std::uint16_t{255};
   c.seen_by_gang = o::GangBytes{};
   c.f_60 = init.variant;
   c.street_kind = init.work ? 41 : 54;
@@ -89,13 +89,13 @@ p::Route fresh_route(std::uint16_t& serial) {
   auto& h = r.head;
   h.f_20 = 0u;
   h.bits_0c = {0, 0};
-  h.f_04 = static_cast<std::int16_t>(b);
+  h.order_id = static_cast<std::int16_t>(b);
   h.f_06 = static_cast<std::int16_t>(b);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(b + 1));
   h.f_08 = 0;
   h.pos_14 = empty_pos();
   h.pos_4a = empty_pos();
-  h.f_10 = h.f_11 = 0;
+  h.order_type = h.f_11 = 0;
   h.f_24 = 1;
   h.f_49 = 208;
   h.f_48 = 0;

@@ -212,7 +212,7 @@ void plan_drops(world::World& w, ObjId l, Record& r) {
     const auto& grid = p.head.grid_28.data;
     bool area = false;
     for (std::size_t b = 0; b < grid.size() && !area; ++b) area = grid[b] != 0;
-    const std::uint8_t t = p.head.f_10, n = p.head.f_11;
+    const std::uint8_t t = p.head.order_type, n = p.head.f_11;
     const auto link_at = [&](std::string_view name) -> std::optional<ObjId> {
       for (const auto& x : w.obj(l).links)
         if (x.field == name && x.at[0] == i) return x.target.to();

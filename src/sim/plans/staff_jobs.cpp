@@ -54,7 +54,7 @@ std::int32_t lawyer_check_with(world::World& w, std::uint32_t slot, ObjId lawyer
     std::int64_t bribes = 0;
     bool seen = false;
     for (const auto& job : items) {
-      const std::uint8_t y = job.head.f_10;
+      const std::uint8_t y = job.head.order_type;
       const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.f_20));
       if (!several || (y != 38 && y != 41) || !seen) time += crime_time(w, y);
       if (several && (y == 38 || y == 41)) seen = true;
@@ -108,7 +108,7 @@ std::vector<std::pair<std::uint8_t, std::optional<ObjId>>> accountant_queue(cons
         target = l.target.to();
         break;
       }
-    out.emplace_back(hb->routes[r].head.f_10, target);
+    out.emplace_back(hb->routes[r].head.order_type, target);
   }
   return out;
 }

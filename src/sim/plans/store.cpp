@@ -113,7 +113,7 @@ void set_next_plan_id(world::World& w, std::int32_t value) {
 namespace {
 
 bool same_head_place(const person::RouteHead& a, const person::RouteHead& b) {
-  return a.f_20.v == b.f_20.v && a.pos_14 == b.pos_14 && a.f_24 == b.f_24 && a.f_10 == b.f_10 &&
+  return a.f_20.v == b.f_20.v && a.pos_14 == b.pos_14 && a.f_24 == b.f_24 && a.order_type == b.order_type &&
          a.grid_28.w == b.grid_28.w && a.grid_28.h == b.grid_28.h && a.grid_28.data == b.grid_28.data;
 }
 
@@ -131,13 +131,13 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   person::RouteHead head;
   head.grid_28 = BitGrid{};
   head.grid_38 = BitGrid{};
-  head.f_04 = static_cast<std::int16_t>(s);
+  head.order_id = static_cast<std::int16_t>(s);
   head.f_06 = static_cast<std::int16_t>(s);
   head.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(s + 1));
   head.f_08 = 0;
   head.f_12 = 0;
   if (card.serials) {
-    head.f_04 = static_cast<std::int16_t>(card.serials->first);
+    head.order_id = static_cast<std::int16_t>(card.serials->first);
     head.f_06 = static_cast<std::int16_t>(card.serials->second);
   } else {
     serial = static_cast<std::uint16_t>(s + 2);
@@ -145,7 +145,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   head.f_20 = static_cast<std::uint32_t>(card.money);
   head.pos_14 = card.target_pos.to_saved();
   head.pos_4a = card.second_pos.to_saved();
-  head.f_10 = card.kind;
+  head.order_type = card.kind;
   head.f_11 = card.men;
   head.f_24 = card.f_24;
   head.f_48 = card.f_48;
@@ -155,7 +155,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
     keep_anchor_tiles(w, head.grid_28);
   }
   world::order_flags::set_stored(head, world::order_flags::card_to_stored(card.flags));
-  if (head.f_11 == 0) head.f_11 = default_men(w, head.f_10);
+  if (head.f_11 == 0) head.f_11 = default_men(w, head.order_type);
 
   bool held = false;
   const auto& existing = t1f(w, lt).plans_a;
@@ -189,7 +189,7 @@ std::optional<std::uint8_t> remove_from(world::World& w, ObjId lt, List list, st
     core::divergence::hit(NOTE_DUPLICATE_ID);
   auto& o = w.obj_mut(lt);
   auto& mine = plans_of(*o.data.get<Class::Lieutenant>(), list);
-  const std::uint8_t kind = mine[i].head.f_10;
+  const std::uint8_t kind = mine[i].head.order_type;
   mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(i));
   const LinkNames& names = links_of(list);
   auto ours = [&](const Link& l) { return l.field == names.head || l.field == names.group || l.field == names.car; };
@@ -259,7 +259,7 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
     if (other == lt || other >= w.objects.size()) continue;
     if (const auto* t = w.obj(other).data.get<Class::Lieutenant>())
       for (const auto& p : t->plans_a)
-        if (carries_money(p.head.f_10)) l.money_others += p.head.f_20.v;
+        if (carries_money(p.head.order_type)) l.money_others += p.head.f_20.v;
   }
   l.weapons = {r.f_184, r.f_188, r.f_18c, r.f_190, r.f_194};
   l.bombs_held = r.f_198;
@@ -279,7 +279,7 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   v.arena.plans.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const person::Plan& rec = records[i];
-    Plan p = Plan::make(rec.head.f_10, Pos::from_saved(rec.head.pos_14));
+    Plan p = Plan::make(rec.head.order_type, Pos::from_saved(rec.head.pos_14));
     p.id = static_cast<std::int32_t>(rec.f_68);
     p.men = rec.head.f_11;
     p.list = static_cast<std::uint8_t>(list);

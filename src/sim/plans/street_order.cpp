@@ -164,7 +164,7 @@ std::optional<ObjId> from_hood(world::World& world, people::PeopleRun& run, ObjI
   const bool had_route = route.has_value();
   if (had_route) {
     if (run.route_counter) ++*run.route_counter;
-    if (route->head.f_10 == 0 && route->head.pos_14.x == -1) route.reset();
+    if (route->head.order_type == 0 && route->head.pos_14.x == -1) route.reset();
   }
   auto links = gangs::actions::copied_links(world, person, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
   if (had_route)
@@ -333,7 +333,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
     parts.links_a = am::get_targets(o, world::link_names::ROUTES_88_AT_1C, 0, static_cast<std::uint32_t>(parts.routes_a.size()));
     parts.links_b = am::get_targets(o, world::link_names::ROUTES_140_AT_1C, 0, static_cast<std::uint32_t>(parts.routes_b.size()));
     for (const auto& r : parts.routes_a)
-      parts.manpower_needed = std::max(parts.manpower_needed, am::manpower(w, r.head.f_10));
+      parts.manpower_needed = std::max(parts.manpower_needed, am::manpower(w, r.head.order_type));
     ms.markers[index].squad = std::move(parts);
   } else {
     const auto at = marker_of(run, leader);
@@ -409,12 +409,12 @@ Order order_template(std::uint16_t& serial, std::uint8_t type, bool flag, const 
   serial = static_cast<std::uint16_t>(s + 1);
   Order h;
   world::order_flags::set(h, flag ? 416 : 32);
-  h.f_04 = h.f_06 = static_cast<std::int16_t>(s);
+  h.order_id = h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.f_08 = 0;
   h.pos_14 = at.value_or(world::Pos::none()).to_saved();
   h.pos_4a = world::Pos::none().to_saved();
-  h.f_10 = type;
+  h.order_type = type;
   h.f_11 = 0;
   h.f_24 = 16;
   h.f_49 = 0;
@@ -427,7 +427,7 @@ void give_copy(world::World& w, people::PeopleRun& run, ObjId leader, const Orde
                bool gather_squad) {
   advance(run);
   Order copy = order;
-  if (gather_squad && copy.f_10 == 0) {
+  if (gather_squad && copy.order_type == 0) {
     auto at = world::Pos::from_saved(copy.pos_14);
     map::path::spiral_to_street(*run.tables.map, w.rng, at);
     copy.pos_14 = at.to_saved();
@@ -535,7 +535,7 @@ Given give(world::World& w, people::PeopleRun& run, bool voice, const std::vecto
   }
   std::vector<ObjId> work;
   for (ObjId l : leaders) {
-    if (order.f_10 == ORDER_KILL && !armed(w, l)) {
+    if (order.order_type == ORDER_KILL && !armed(w, l)) {
       out.refused.push_back(l);
       if (voice) {
         out.voices.push_back(SAY_REFUSED);

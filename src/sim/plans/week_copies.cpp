@@ -43,7 +43,7 @@ std::size_t make_week_copies(world::World& w, ObjId lt) {
   std::vector<formats::save::objects::person::Plan> copies;
   for (std::size_t i = 0; i < standing.size(); ++i) {
     const auto& rec = standing[i];
-    if (rec.head.f_10 == 5) {
+    if (rec.head.order_type == 5) {
       protection::adjust_protection(w, lt, rec.head.grid_28, static_cast<std::int16_t>(rec.head.f_20.v & 0xFFFF));
       ++applied;
       continue;
@@ -98,7 +98,7 @@ Pos week_gather_pos(world::World& w, ObjId lt, std::size_t index) {
   const auto& records = store::t1f(w, lt).plans_b;
   if (index >= records.size()) return Pos::at(0xFFFF, 0xFFFF, 0x30, 0x30);
   const auto& rec = records[index];
-  Plan p = Plan::make(rec.head.f_10, Pos::from_saved(rec.head.pos_14));
+  Plan p = Plan::make(rec.head.order_type, Pos::from_saved(rec.head.pos_14));
   p.area = rec.head.grid_28;
   if (const auto h = store::plan_link(w, lt, store::links_of(List::B).head, index)) p.head_spot = store::obj_pos(w, *h);
   const auto map = w.place_map_shared();

@@ -22,7 +22,7 @@ formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint1
   formats::save::objects::vehicle::Vehicle v;
   const formats::save::objects::Pos off_map{-1, -1, 48, 48};
   v.f_128 = 0xFFFFFFFF;
-  v.base.f_0c = base;
+  v.base.sprite = base;
   v.base.pos = off_map;
   v.base.kind = formats::save::objects::vehicle::RoadVehicle::TRUCK;
   v.pos = off_map;
@@ -90,9 +90,9 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   for (std::size_t i = 0; i < words.size(); ++i) v.f_64[i] = static_cast<std::uint32_t>(words[i]);
 
   const std::uint8_t m = std::max<std::uint8_t>(spec[0], 1);
-  v.base.f_0e = static_cast<std::uint8_t>(h % m);
-  v.base.f_10 = static_cast<std::uint8_t>((spec[0] / 2 + h % m) % m);
-  v.base.f_0f = 0;
+  v.base.heading = static_cast<std::uint8_t>(h % m);
+  v.base.back_heading = static_cast<std::uint8_t>((spec[0] / 2 + h % m) % m);
+  v.base.frame = 0;
   if (start.truck != 0) {
     v.f_48[1] = 3;
     v.f_48[8] = 3;

@@ -67,11 +67,11 @@ void seat_header(World& w, ObjId id, rec::Vehicle& v, const Pos& at, const std::
 void facing_pair(rec::Vehicle& v, std::uint8_t dirs) {
   const std::uint8_t f = v.f_48[2];
   if (dirs == 0) {
-    v.base.f_0e = v.base.f_10 = f;
+    v.base.heading = v.base.back_heading = f;
     return;
   }
-  v.base.f_0e = static_cast<std::uint8_t>(f % dirs);
-  v.base.f_10 = static_cast<std::uint8_t>((f % dirs + dirs / 2) % dirs);
+  v.base.heading = static_cast<std::uint8_t>(f % dirs);
+  v.base.back_heading = static_cast<std::uint8_t>((f % dirs + dirs / 2) % dirs);
 }
 
 std::string game_id_text(const rec::Vehicle& v) { return v.f_64.size() > 7 ? base::cat(v.f_64[7]) : "none"; }
@@ -252,7 +252,7 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
     if ((v.b_1 & 0x02) != 0) go_to_plan_week(w, week, id, v, set.b0_word, b1_word, b158_word, kind.dirs);
     // 10. Fresh part lists.
     const auto& parts = w.assets ? w.assets->vehicle_parts : std::nullopt;
-    const std::size_t type = v.base.f_0c & 0xFF;
+    const std::size_t type = v.base.sprite & 0xFF;
     const std::size_t n = parts && type < parts->size() ? (*parts)[type] : v.list_a.size();
     v.list_a.assign(n, 0xFF);
     v.list_b.assign(n, 0);

@@ -166,7 +166,7 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
 
   {
     auto& g = gang_data_mut(w, slot);
-    g.f_82c = 0;
+    g.turf_people = 0;
     const auto susp = static_cast<std::int16_t>(g.base.suspicion);
     g.base.suspicion = static_cast<std::uint16_t>(std::max(susp - susp / 10, 0));
     auto& hostility = w.obj_mut(gang).data.actor()->hostility.v;

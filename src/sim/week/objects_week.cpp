@@ -50,7 +50,7 @@ const formats::save::city::Tile& saved_tile(const world::World& w, std::int32_t 
 bool keeps_home(const world::World& w, world::object::ObjId group) {
   const auto* a = w.obj(group).data.actor();
   if (!a) return false;
-  std::int32_t x = a->f_3e.v, y = a->f_3f.v;
+  std::int32_t x = a->spot_x.v, y = a->spot_y.v;
   if (!w.on_map(x, y)) return false;
   const auto& t = saved_tile(w, x, y);
   if ((t.kind == 9 || t.kind == 3) && static_cast<std::uint32_t>(t.a) <= 4 && static_cast<std::uint32_t>(t.b) <= 4) {
@@ -166,8 +166,8 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
     if (life != 3) c->street_kind = street_kind(map, e.pos.x, e.pos.y);
     week_anim(*c, w.tables.actions);
     c->base.base.bits_24b = 0;
-    e.f_0e = 0;
-    e.f_10 = 0;
+    e.heading = 0;
+    e.back_heading = 0;
   }
   const std::string_view field = type == 0x15 ? world::link_names::AT_30 : world::link_names::AT_34;
   if (!assigned_by(w, w.lists.police, id, field) && !assigned_by(w, w.lists.fbi, id, field)) {
@@ -243,8 +243,8 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
         week_anim(*c, w.tables.actions);
         auto& e = c->base.base.base;
         c->base.base.bits_24b = 0;
-        e.f_0e = e.f_10 = e.f_0f = 0;
-        e.f_11 = 2;
+        e.heading = e.back_heading = e.frame = 0;
+        e.action = 2;
         e.pos = at;
       }
       const std::uint16_t counter = w.order_serial;
@@ -381,8 +381,8 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
     actor.attitude[i] = drift(actor.attitude[i], target(i, actor.hostility[i], actor.fear[i]));
 
   const std::uint8_t life = actor.bits_24b;
-  auto hx = static_cast<std::int16_t>(actor.f_3e.v);
-  auto hy = static_cast<std::int16_t>(actor.f_3f.v);
+  auto hx = static_cast<std::int16_t>(actor.spot_x.v);
+  auto hy = static_cast<std::int16_t>(actor.spot_y.v);
   Streets streets(map);
   const bool enterable = map::behaviour::building_enterable(rng, streets, hx, hy);
   if (!enterable) {
@@ -392,8 +392,8 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
     }
     hx = low_byte_if_negative(hx);
     hy = low_byte_if_negative(hy);
-    actor.f_3e = static_cast<std::uint16_t>(hx);
-    actor.f_3f = static_cast<std::uint16_t>(hy);
+    actor.spot_x = static_cast<std::uint16_t>(hx);
+    actor.spot_y = static_cast<std::uint16_t>(hy);
   }
   if (life != 3) {
     if (const auto* t = map.tile(hx, hy)) {
@@ -404,9 +404,9 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
     }
   }
   actor.bits_24b = 0;
-  entity.f_0e = 0;
-  entity.f_10 = 0;
-  entity.f_0f = 0;
+  entity.heading = 0;
+  entity.back_heading = 0;
+  entity.frame = 0;
   return enterable ? 0 : 1;
 }
 
@@ -487,7 +487,7 @@ void week_anim(rec::Civilian& c, const formats::tables::combat::Actions& table) 
       }
   }
   c.base.anim = anim;
-  c.base.base.base.f_11 = 2;
+  c.base.base.base.action = 2;
 }
 
 void actor_week_links(world::World& w, world::object::ObjId id) {

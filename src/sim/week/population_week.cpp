@@ -266,8 +266,8 @@ std::optional<Template> fitting_template(const World& w, std::uint8_t kind) {
 }
 
 void set_home(rec::Actor& a, std::int16_t x, std::int16_t y) {
-  a.f_3e = combat::death_report::low_byte_if_negative(x);
-  a.f_3f = combat::death_report::low_byte_if_negative(y);
+  a.spot_x = combat::death_report::low_byte_if_negative(x);
+  a.spot_y = combat::death_report::low_byte_if_negative(y);
 }
 
 // Gang slot 15, street kind 41, at the centre of (x, y) with its home there.
@@ -296,7 +296,7 @@ std::optional<ObjId> away_reuse(const World& w) {
   for (ObjId id : w.lists.rows[MIXED_ROW]) {
     if (!person_like(w, id) || type_of(w, id) != HOOD || (state_of(w, id) & 0x80) != 0) continue;
     const auto* a = w.objects[id].data.actor();
-    const auto* home = city_tile(w, a->f_3e.v, a->f_3f.v);
+    const auto* home = city_tile(w, a->spot_x.v, a->spot_y.v);
     if (home && !hood_site(*home)) return id;
   }
   return std::nullopt;
@@ -564,8 +564,8 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   }
   auto& a = person.base;
   a.base.kind = p.kind;
-  a.base.f_0c = p.look_value;
-  a.base.f_0e = a.base.f_10 = a.base.f_0f = a.base.f_11 = 0;
+  a.base.sprite = p.look_value;
+  a.base.heading = a.base.back_heading = a.base.frame = a.base.action = 0;
   a.tick_counter = p.tick_counter;
   a.face = p.face;
   a.face_part = p.face_part;

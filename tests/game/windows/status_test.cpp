@@ -58,10 +58,10 @@ struct Status : ::testing::Test {
   formats::save::objects::person::RouteHead& order(ObjId id, std::uint8_t kind) {
     auto& r = w.obj_mut(id).data.part<Person>()->route;
     r.emplace();
-    r->head.f_10 = kind;
+    r->head.order_type = kind;
     return r->head;
   }
-  std::uint8_t kind_of(ObjId id) { return w.obj(id).data.part<Person>()->route->head.f_10; }
+  std::uint8_t kind_of(ObjId id) { return w.obj(id).data.part<Person>()->route->head.order_type; }
 };
 
 TEST_F(Status, WordsByOrderKindAndTarget) {
@@ -222,7 +222,7 @@ TEST_F(Status, ControlStatesAndPresses) {
   }
   // Riding in a car: the third control is open.
   auto& route = w.obj_mut(lt).data.part<Person>()->route;
-  route->head.f_10 = 1;
+  route->head.order_type = 1;
   route->steps.push_back({10, {}, 2});
   EXPECT_EQ(pp::strip_states(w, hood), 0u);
   route->steps.clear();

@@ -264,8 +264,8 @@ TEST(GangWages, OnTheWorld) {
   // A squad let off at home (12, 7), a building it controls, which passes to the gang.
   formats::save::objects::person::Type1C sq;
   sq.base = plans_fx::hood_at(980, 12, 7);
-  sq.base.base.base.base.base.f_3e = 12;
-  sq.base.base.base.base.base.f_3f = 7;
+  sq.base.base.base.base.base.spot_x = 12;
+  sq.base.base.base.base.base.spot_y = 7;
   sq.b_0 = 3;
   sq.f_138 = 200;
   sq.f_13c = 50;

@@ -156,8 +156,8 @@ TEST(BizIntel, OwnerOfTheBusinessTile) {
   set_kind(w, 6, 6, 3, -1, 0);
   w.tile_links = sim::world::TileLinks({sim::world::TileLink{1 * 4 + 1, 1 * 5 + 1, {}, To{g.pool[2]}}});
   auto* actor = w.obj_mut(g.pool[2]).data.actor();
-  actor->f_3e = 3;
-  actor->f_3f = 9;
+  actor->spot_x = 3;
+  actor->spot_y = 9;
   const auto b = gi::biz_tile(w, 6, 6);
   EXPECT_TRUE(b.has_owner);
   EXPECT_EQ(b.owner, g.pool[2]);

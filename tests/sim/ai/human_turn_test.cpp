@@ -137,8 +137,8 @@ TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
 
 p::Type1BItem job(std::uint8_t type, std::uint32_t number, bool every_week = false) {
   p::Type1BItem item;
-  item.head.f_10 = type;
-  item.head.f_04 = static_cast<std::int16_t>(number);
+  item.head.order_type = type;
+  item.head.order_id = static_cast<std::int16_t>(number);
   item.head.bits_0c[1] = every_week ? 0x02 : 0;
   item.f_50 = number;
   return item;
@@ -163,7 +163,7 @@ TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   const auto& routes = w.obj(lawyer).data.part<p::HoodBase>()->routes;
   std::vector<int> queued, shares;
   for (const auto& r : routes) {
-    queued.push_back(r.head.f_10);
+    queued.push_back(r.head.order_type);
     shares.push_back(r.head.f_08);
   }
   EXPECT_EQ(queued, (std::vector<int>{38, 39, 41}));
@@ -205,7 +205,7 @@ TEST(LawyerWeek, BackToCrimeReportsTheLawyersGangSlot) {
     EXPECT_EQ(byte->byte, 2);
     const auto* person = w.obj(lawyer).data.part<p::Person>();
     ASSERT_TRUE(person && person->route);
-    EXPECT_EQ(person->route->head.f_10, 42);
+    EXPECT_EQ(person->route->head.order_type, 42);
   }
 }
 
@@ -260,20 +260,20 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
     ASSERT_EQ(routes.size(), 3u);
     for (std::size_t k = 0; k < 2; ++k) {
       const auto& head = routes[k].head;
-      EXPECT_EQ(head.f_10, expected[l].kinds[k]);
+      EXPECT_EQ(head.order_type, expected[l].kinds[k]);
       const auto copy = std::find_if(r.plans_b.begin(), r.plans_b.end(),
-                                     [&](const p::Plan& pl) { return pl.head.f_04 == head.f_04; });
+                                     [&](const p::Plan& pl) { return pl.head.order_id == head.order_id; });
       ASSERT_NE(copy, r.plans_b.end());
       EXPECT_EQ(copy->f_54, 1u);  // started
       EXPECT_EQ(copy->head.f_06, head.f_06);
-      EXPECT_EQ(copy->head.f_10, head.f_10);
+      EXPECT_EQ(copy->head.order_type, head.order_type);
       EXPECT_EQ(copy->head.f_11, head.f_11);
       EXPECT_EQ(copy->head.pos_14, head.pos_14);
     }
     const auto& ret = routes[2].head;
-    EXPECT_EQ(ret.f_10, 16);
-    EXPECT_EQ(ret.f_04, static_cast<std::int16_t>(ret_serial));
-    EXPECT_EQ(ret.f_06, ret.f_04);
+    EXPECT_EQ(ret.order_type, 16);
+    EXPECT_EQ(ret.order_id, static_cast<std::int16_t>(ret_serial));
+    EXPECT_EQ(ret.f_06, ret.order_id);
     EXPECT_EQ(ret.pos_14.x, hq.x);
     EXPECT_EQ(ret.pos_14.y, hq.y);
     ret_serial = static_cast<std::uint16_t>(ret_serial + 1 + 2 + 3);

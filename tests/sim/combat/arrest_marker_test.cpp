@@ -272,7 +272,7 @@ TEST(ArrestMarkers, WeekHooksFollowRemadePeopleAndKeepStreetMarkers) {
 TEST(ArrestMarkers, PlanningSet) {
   Markers m;
   formats::save::objects::person::RouteHead h;
-  h.f_04 = -4;
+  h.order_id = -4;
   EXPECT_FALSE(m.plan(7, nullptr));
   EXPECT_FALSE(m.plan(7, &h));
   EXPECT_TRUE(m.plan(7, &h));

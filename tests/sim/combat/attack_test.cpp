@@ -110,7 +110,7 @@ TEST(Attack, HoodAttackOpensFire) {
       EXPECT_EQ(g.u8(0x13), 20) << c.name;
       EXPECT_EQ(fx.orders, orders) << c.name;
     } else {
-      EXPECT_EQ(p.head->f_04, orders) << c.name;  // a fresh head, numbered by the run
+      EXPECT_EQ(p.head->order_id, orders) << c.name;  // a fresh head, numbered by the run
       EXPECT_EQ(fx.orders, orders + 1) << c.name;
     }
   }
@@ -178,7 +178,7 @@ TEST(Attack, TurfAnswer) {
     if (c.in_building) city_fx::tile(fx.w, 9, 9).kind = 3;
     const ObjId id = fx.person(Class::Hood, HOOD, 7, 10, 1, c.weapon);
     Person p = fx.load(id);
-    p.head->f_10 = c.order;
+    p.head->order_type = c.order;
     const auto before = *p.head;
     attack::turf_answer(p, fx.w, fx.run, attacker);
     const std::string want = c.want;
@@ -190,12 +190,12 @@ TEST(Attack, TurfAnswer) {
     const auto link = fx.w.obj(id).link("route.+0x1C");
     if (want == "leave") {
       EXPECT_EQ(fl::get(*p.head) & (fl::PATH_MODE | fl::PRIORITY), fl::PATH_MODE) << c.name;
-      EXPECT_EQ(p.head->f_10, 0) << c.name;
+      EXPECT_EQ(p.head->order_type, 0) << c.name;
       EXPECT_LT(p.head->pos_14.x, 7) << c.name;  // away from the attacker
       EXPECT_FALSE(link && link->to()) << c.name;
     } else {
       EXPECT_EQ(fl::get(*p.head) & (fl::PATH_MODE | fl::PRIORITY), fl::PRIORITY) << c.name;
-      EXPECT_EQ(p.head->f_10, 26) << c.name;
+      EXPECT_EQ(p.head->order_type, 26) << c.name;
       EXPECT_EQ(p.head->pos_14.x, 9) << c.name;
       EXPECT_EQ(p.head->pos_14.y, 9) << c.name;
       ASSERT_TRUE(link && link->to()) << c.name;

@@ -197,7 +197,7 @@ TEST(CrimeCommit, CurrentOrderGivesPlaceAndType) {
   EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->crime_type, 0);
   EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->pos, (formats::save::objects::Pos{9, 9, 48, 48}));
   p.head.emplace();
-  p.head->f_10 = BOMB;
+  p.head->order_type = BOMB;
   p.head->pos_14 = {3, 4, 48, 48};
   e = slot_144(p, fx.w, fx.run, false, 0);
   ASSERT_TRUE(e);
@@ -218,7 +218,7 @@ TEST(CrimeCommit, RefusedExtortionTipped) {
   seen.assign(on_tile.begin(), on_tile.end());
   auto p = fx.load(fx.squad);
   p.head.emplace();
-  p.head->f_10 = EXTORT;
+  p.head->order_type = EXTORT;
   p.head->pos_14 = {14, 10, 48, 48};
 
   std::vector<std::string> sites;
@@ -276,7 +276,7 @@ TEST(CrimeCommit, LoneDeedTipped) {
   const ObjId official = fx.civilian(12, 10, 0, 220, Class::PoliceSquad);
   auto p = fx.load(lawyer);
   p.head.emplace();
-  p.head->f_10 = 17;
+  p.head->order_type = 17;
   const auto e = tip_simple(p, fx.w, fx.run, official);
   ASSERT_TRUE(e);
   const auto& ev = *fx.w.obj(*e).data.get<Class::CrimeEvent>();

@@ -17,7 +17,7 @@ constexpr std::string_view EMPTY = "Police_cell_replace: empty patrol grid (orig
 
 person::RouteHead patrol(std::uint32_t w, std::vector<std::uint8_t> bytes, std::uint8_t type = 14) {
   person::RouteHead h;
-  h.f_10 = type;
+  h.order_type = type;
   h.grid_28 = {w, 1, formats::save::objects::GridBytes(std::move(bytes))};
   return h;
 }

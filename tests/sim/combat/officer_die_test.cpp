@@ -60,8 +60,8 @@ struct OfficerFx {
   Person with_order(ObjId id, std::uint8_t type, std::uint8_t goal_kind) {
     Person p = *Person::load(w, id);
     p.head.emplace();
-    p.head->f_04 = 40;
-    p.head->f_10 = type;
+    p.head->order_id = 40;
+    p.head->order_type = type;
     p.goals = {goals::Goal::make(goal_kind)};
     Person::store(p, w);
     return p;
@@ -86,7 +86,7 @@ TEST(OfficerDie, FbiLeadersFitAgentTakesOverTheSquadAndTheCar) {
     // Agent 4's own order and the dead leader's order and queued order.
     EXPECT_EQ(*fx.run.route_counter, counter + 3);
     const Person now = *Person::load(fx.w, heir);
-    EXPECT_EQ(now.head->f_04, 40);
+    EXPECT_EQ(now.head->order_id, 40);
     ASSERT_EQ(now.goals.size(), 1u);
     EXPECT_EQ(now.goals[0], dead.goals[0].order_copy());
     EXPECT_EQ(fx.list(heir, "members"), (std::vector<ObjId>{HURT}));

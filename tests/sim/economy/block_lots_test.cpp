@@ -118,8 +118,8 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   const auto& a = actor(wd, *owner);
   EXPECT_EQ(a.base.pos, (o::Pos{6, 7, 48, 48}));
   EXPECT_EQ(a.base.kind, 15);
-  EXPECT_EQ(a.f_3e.v, 6);
-  EXPECT_EQ(a.f_3f.v, 7);
+  EXPECT_EQ(a.spot_x.v, 6);
+  EXPECT_EQ(a.spot_y.v, 7);
   EXPECT_EQ(a.bits_24b, 0);
   EXPECT_EQ(a.game_id, 60u);
   EXPECT_EQ(a.face, 9);

@@ -389,7 +389,7 @@ TEST(ControllerMove, ByClass) {
 
   bc::controller_move(wd, standing, 7, 6);
   EXPECT_EQ(actor(wd, standing).base.pos.x, 7);
-  EXPECT_EQ(actor(wd, standing).f_3f.v, 6);
+  EXPECT_EQ(actor(wd, standing).spot_y.v, 6);
 
   bc::controller_move(wd, walker, 7, 6);  // a lot: street kind 41
   EXPECT_EQ(wd.obj(walker).data.civilian()->street_kind, 41);
@@ -397,11 +397,11 @@ TEST(ControllerMove, ByClass) {
   bc::controller_move(wd, walker, -2, 3);  // off the map
   EXPECT_EQ(wd.obj(walker).data.civilian()->street_kind, 54);
   EXPECT_EQ(actor(wd, walker).base.pos.x, 7);
-  EXPECT_EQ(actor(wd, walker).f_3e.v, 254);
+  EXPECT_EQ(actor(wd, walker).spot_x.v, 254);
 
   bc::controller_move(wd, replaced, 7, 6);
   EXPECT_EQ(actor(wd, replaced).base.pos, before.obj(replaced).data.actor()->base.pos);
-  EXPECT_EQ(actor(wd, replaced).f_3e.v, 7);
+  EXPECT_EQ(actor(wd, replaced).spot_x.v, 7);
 }
 
 TEST(DockQuadrant, Choices) {

@@ -78,7 +78,7 @@ TEST(GangWeekUpdate, HeadquartersCheck) {
     building(w, 3, 4, c.hq_b7, c.hq_state);
     building(w, 12, 7, c.list_b7, c.list_state);
     if (c.listed) w.gang_slots[0].tiles.tiles_1fc = {{12, 7}};
-    actor(w, GANG).f_3e = 3;
+    actor(w, GANG).spot_x = 3;
     EXPECT_EQ(gw::hq_check(w, 0), c.want) << c.name;
     if (c.want != 1) {
       EXPECT_EQ(gang(w).pos_2d0.x, 3) << c.name;
@@ -90,11 +90,11 @@ TEST(GangWeekUpdate, HeadquartersCheck) {
     EXPECT_EQ(gang(w).pos_2d0.f_4, 10) << c.name;
     for (ObjId p : std::initializer_list<ObjId>{LAWYER, ACCOUNTANT, LT, GANGSTER, SQUAD_A, LED, POOL_A}) {
       EXPECT_EQ(actor(w, p).base.pos.x, 12) << c.name << " " << p;
-      EXPECT_EQ(actor(w, p).f_3e, 12u) << c.name << " " << p;
-      EXPECT_EQ(actor(w, p).f_3f, 7u) << c.name << " " << p;
+      EXPECT_EQ(actor(w, p).spot_x, 12u) << c.name << " " << p;
+      EXPECT_EQ(actor(w, p).spot_y, 7u) << c.name << " " << p;
     }
     EXPECT_EQ(actor(w, GANG).base.pos.x, 12) << c.name;
-    EXPECT_EQ(actor(w, GANG).f_3e, 3u) << c.name;
+    EXPECT_EQ(actor(w, GANG).spot_x, 3u) << c.name;
   }
 }
 

@@ -89,8 +89,8 @@ TEST(Hiring, JoinSetsSlotHomeWageAndWeapon) {
     const auto& a = *w.obj(FREE).data.actor();
     const Pos start{1, 1, 0, 0};
     EXPECT_EQ(a.base.pos, c.moved ? c.hq : start);
-    EXPECT_EQ(std::uint16_t{a.f_3e}, c.home_x);
-    EXPECT_EQ(std::uint16_t{a.f_3f}, c.home_y);
+    EXPECT_EQ(std::uint16_t{a.spot_x}, c.home_x);
+    EXPECT_EQ(std::uint16_t{a.spot_y}, c.home_y);
     const auto in = roster::wage_inputs(w, FREE, 0);
     ASSERT_TRUE(in);
     const auto demand = static_cast<std::uint16_t>(roster::demand_formula(*in));

@@ -176,13 +176,13 @@ TEST(Resources, BuyingATruck) {
     EXPECT_EQ(rs::vehicle_kind(w, id), 1u) << c.name;
     EXPECT_TRUE(w.tile_people.listed_at.has(id)) << c.name;
     const veh::Vehicle& v = *o.data.vehicle();
-    EXPECT_EQ(v.base.f_0c, 17) << c.name;
+    EXPECT_EQ(v.base.sprite, 17) << c.name;
     EXPECT_EQ(v.f_64[7], 700u) << c.name;
     EXPECT_EQ(sim::world::Pos::from_saved(v.base.pos), stop.start) << c.name;
     EXPECT_EQ(v.b_0, fb::narrow((first % 16) * 8 | 4, fb::B0)) << c.name;
     EXPECT_EQ(v.b_1 & 1, state & 1) << c.name;
-    EXPECT_EQ(v.base.f_0e, v.f_48[2] % 4) << c.name;
-    EXPECT_EQ(v.base.f_10, (v.base.f_0e + 2) % 4) << c.name;
+    EXPECT_EQ(v.base.heading, v.f_48[2] % 4) << c.name;
+    EXPECT_EQ(v.base.back_heading, (v.base.heading + 2) % 4) << c.name;
     EXPECT_TRUE(v.list_a.empty()) << c.name;  // no part table: no doors
     ASSERT_FALSE(w.vehicle_places.empty()) << c.name;
   }

@@ -157,8 +157,8 @@ TEST(GangsterWeek, PostsAndSkims) {
     if (c.occupied)
       w.tile_links.push_link(sim::world::TileLink{1, 12, To{GANGSTER}, sim::world::object::Null{}});
     auto& a = *w.obj_mut(GANGSTER).data.actor();
-    a.f_3e = 7;
-    a.f_3f = 2;
+    a.spot_x = 7;
+    a.spot_y = 2;
     a.bits_24b = 1;
     a.hostility[0] = c.hostility;
     auto& g = *w.obj_mut(GANGSTER).data.get<Class::Gangster>();

@@ -211,7 +211,7 @@ TEST(RouteListDropDead, ADroppedRouteTakesItsLinksAndLaterRoutesCloseUp) {
   ObjId replaced = b.add(Class::Hood, 4, 3), heir = b.add(Class::Hood, 4);
   auto& routes = b[h].data.part<formats::save::objects::person::HoodBase>()->routes;
   routes.resize(4);
-  for (std::size_t i = 0; i < 4; ++i) routes[i].head.f_04 = static_cast<std::int16_t>(i);
+  for (std::size_t i = 0; i < 4; ++i) routes[i].head.order_id = static_cast<std::int16_t>(i);
   b.link(h, "routes_88.+0x1C", To{live}, {0, 0, 0});
   b.link(h, "routes_88.step", To{gone}, {0, 0, 0});  // steps are not looked at
   b.link(h, "routes_88.+0x1C", To{gone}, {1, 0, 0});
@@ -224,7 +224,7 @@ TEST(RouteListDropDead, ADroppedRouteTakesItsLinksAndLaterRoutesCloseUp) {
   people::route_list_drop_dead(w, h, people::ROUTES_88, c);
   const auto& now = w.obj(h).data.part<formats::save::objects::person::HoodBase>()->routes;
   ASSERT_EQ(now.size(), 3u);
-  EXPECT_EQ(now[1].head.f_04, 2);
+  EXPECT_EQ(now[1].head.order_id, 2);
   std::vector<Link> want = {Link{"routes_88.+0x1C", {0, 0, 0}, To{live}}, Link{"routes_88.step", {0, 0, 0}, To{gone}},
                             Link{"routes_88.step", {1, 1, 0}, To{live}},
                             Link{"routes_88.+0x1C", {2, 0, 0}, To{heir}}};

@@ -340,7 +340,7 @@ TEST(WorldLoad, StartingValues) {
   s.objects.chunk5.residents = {ch::Resident(p::Civilian{})};
   auto& civ = std::get<0>(s.objects.chunk5.residents[0].v);
   civ->base.route.emplace();
-  civ->base.route->head.f_04 = 33;
+  civ->base.route->head.order_id = 33;
   const auto before = sim::world::object_store::NEXT_EPOCH.load();
   World w = load(std::move(s));
   EXPECT_EQ(sim::world::object_store::NEXT_EPOCH.load() - before, 3u);

@@ -27,9 +27,9 @@ TEST(PlanGridsAtLoad, OversizedAndNegativeGridsAreClearedWithTheirNotes) {
   auto w = plans_fx::world(&ids);
   auto& lt = *w.obj_mut(ids.lt_a).data.get<plans_fx::Class::Lieutenant>();
   lt.plans_a.resize(3);
-  lt.plans_a[0].head.f_10 = 7;  // a block area
+  lt.plans_a[0].head.order_type = 7;  // a block area
   lt.plans_a[0].head.grid_28 = sized(200, 160);
-  lt.plans_a[1].head.f_10 = 18;  // a tile area that fits
+  lt.plans_a[1].head.order_type = 18;  // a tile area that fits
   lt.plans_a[1].head.grid_28 = sized(200, 160);
   lt.plans_b.resize(1);
   lt.plans_b[0].head.grid_38 = sized(0xFFFFFFFFu, 0xFFFFFFFFu);

@@ -28,7 +28,7 @@ TEST(TileController, ABareTileGetsALinkAndTheLieutenantTakesIt) {
   EXPECT_TRUE(area(wd, GANG1, 0, 0));
   EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->b_0 & 1, 1);
   EXPECT_EQ(actor(wd, LIEUTENANT).base.pos.x, 1);
-  EXPECT_EQ(actor(wd, LIEUTENANT).f_3f.v, 1);
+  EXPECT_EQ(actor(wd, LIEUTENANT).spot_y.v, 1);
   const ListPos at{1, 1};
   EXPECT_EQ(wd.gang_slots[1].tiles.tiles_1dc, (std::vector<ListPos>{at}));
   EXPECT_EQ(wd.gang_slots[1].tiles.tiles_21c, (std::vector<ListPos>{at}));
@@ -135,7 +135,7 @@ TEST(TileController, AnActorStandsOnTheAnchorAndIsRetiredWhenReplaced) {
   EXPECT_FALSE(owner_of(wd, 1, 6));
   EXPECT_EQ(actor(wd, ACTOR).base.pos.x, 5);
   EXPECT_EQ(actor(wd, ACTOR).base.pos.y, 0);
-  EXPECT_EQ(actor(wd, ACTOR).f_3e.v, 5);
+  EXPECT_EQ(actor(wd, ACTOR).spot_x.v, 5);
   set_controller(wd, 1, 6, true, POLICE);
   EXPECT_EQ(actor(wd, ACTOR).bits_24b, 3);  // retired
   EXPECT_EQ(std::ranges::count(wd.lists.rows[11], ACTOR), 1);
@@ -196,8 +196,8 @@ TEST(TileController, WithAMapTheLieutenantIsPlacedAtHeadquarters) {
     const auto map = wd.place_map_shared();
     set_controller_on(wd, map, 0, 6, false, 0);
     EXPECT_EQ(actor(wd, LIEUTENANT).base.pos, c.placed.value_or(before));
-    EXPECT_EQ(actor(wd, LIEUTENANT).f_3e.v, c.home_x);
-    EXPECT_EQ(actor(wd, LIEUTENANT).f_3f.v, 8);
+    EXPECT_EQ(actor(wd, LIEUTENANT).spot_x.v, c.home_x);
+    EXPECT_EQ(actor(wd, LIEUTENANT).spot_y.v, 8);
   }
 }
 

@@ -141,7 +141,7 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
     p.goals.clear();
     business::set_up_step(p, f.w, f.run);
     ASSERT_TRUE(p.head);
-    EXPECT_EQ(p.head->f_10, 9);
+    EXPECT_EQ(p.head->order_type, 9);
     EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
   }
   // Own business: the runs bit at every step of phase 2, and after `done`
@@ -157,7 +157,7 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
       p.goals.clear();
       business::own_business_step(p, f.w, f.run);
       ASSERT_TRUE(p.head);
-      EXPECT_EQ(p.head->f_10, 2);
+      EXPECT_EQ(p.head->order_type, 2);
       EXPECT_EQ(p.goals.size(), 1u);
     }
     Person q = f.leader(2, PH1, Pos::at(6, 6, 48, 48));

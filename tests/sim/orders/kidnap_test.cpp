@@ -91,7 +91,7 @@ TEST(WaitOrder, ReplacesTheOrderAndReportsTheOldType) {
   p.goals = {goal(goals::kind::WALK)};
   wait_order(p, fx.w, fx.run);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 30);
+  EXPECT_EQ(p.head->order_type, 30);
   EXPECT_EQ(p.head->pos_14.x, -1);
   EXPECT_TRUE(p.goals.empty());
   const auto& list = fx.w.logs.logs[1].lists;
@@ -120,7 +120,7 @@ TEST(CancelOrder, ReturningPeopleAreNotCancelled) {
   Person p = fx.with_order(LEADER, 16, fl::PLANNED);
   cancel_order(p, fx.w, fx.run);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 16);
+  EXPECT_EQ(p.head->order_type, 16);
   EXPECT_TRUE(seen.empty());
 }
 
@@ -170,7 +170,7 @@ TEST(GiveUp, TheVictimIsMarkedAndWatchesFromTheKidnappersMarker) {
     EXPECT_FALSE(o.link("routes_88.+0x1C"));
     const Person v = fx.load(fx.victim);
     ASSERT_TRUE(v.head);
-    EXPECT_EQ(v.head->f_10, 0);
+    EXPECT_EQ(v.head->order_type, 0);
     EXPECT_EQ(fx.w.rng, rng);
     if (!marker) {
       EXPECT_TRUE(v.goals.empty());
@@ -304,7 +304,7 @@ TEST(SquadWaitOrder, DropsTheWaitFlagAndWaits) {
   Person p = fx.with_order(LEADER, 20);
   squad_wait_order(p, fx.w, fx.run, fl::WAIT | fl::PLANNED);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 30);
+  EXPECT_EQ(p.head->order_type, 30);
 }
 
 // The kidnap step against the lawyer: the victim linked as the target, the
@@ -341,7 +341,7 @@ TEST(KidnapStep, ALawyerIsSeizedWithoutAFightAndFollowsHome) {
   EXPECT_EQ(p.head->pos_14.y, 7);
   const Person v = fx.load(fx.victim);
   ASSERT_TRUE(v.head);
-  EXPECT_EQ(v.head->f_10, 32);
+  EXPECT_EQ(v.head->order_type, 32);
   EXPECT_EQ(fx.w.obj(fx.victim).link("route.+0x1C")->to(), fx.victim);
 }
 
@@ -429,7 +429,7 @@ TEST(KidnapStep, AHoodVictimWithoutALeaderIsTakenHomeWithItsNote) {
   EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 6);
   const Person v = fx.load(fx.victim);
   ASSERT_TRUE(v.head);
-  EXPECT_EQ(v.head->f_10, 32);
+  EXPECT_EQ(v.head->order_type, 32);
 }
 
 TEST(KidnapStep, TheHandOverAtHomeFilesTheReport) {

@@ -30,7 +30,7 @@ TEST(LawyerLoop, GoesHomeAndFilesFinishedOrdersInHisOwnList) {
   p.head.reset();
   law::tick(p, f.w, f.run);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 16);
+  EXPECT_EQ(p.head->order_type, 16);
   EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{7, 7, 48, 48}));
   // A finished bribe job (phase 2) with its target: reported as far enough and filed.
   for (int n = 0; n < 2; ++n) {

@@ -145,8 +145,8 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
     const bool other = c.other;
     AssaultFx fx(Class::Actor, 15);
     auto* a = fx.w.obj_mut(fx.victim).data.actor();
-    a->f_3e = 7;
-    a->f_3f = 7;
+    a->spot_x = 7;
+    a->spot_y = 7;
     a->hostility[1] = c.hostility;
     a->fear[1] = c.fear;
     auto& t = city_fx::tile(fx.w, 7, 7);

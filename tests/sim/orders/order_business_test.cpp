@@ -46,8 +46,8 @@ struct Biz : Walk {
     t.body = body;
     Object o = world_fx::person(Class::Civilian, 6, 6);
     o.data.entity()->kind = 15;
-    o.data.actor()->f_3e = 6;
-    o.data.actor()->f_3f = 6;
+    o.data.actor()->spot_x = 6;
+    o.data.actor()->spot_y = 6;
     owner = w.add_object(Class::Civilian, o.data);
     rival = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
     w.obj_mut(rival).data.get<Class::Gang>()->gang_index = 2;
@@ -305,7 +305,7 @@ TEST(BusinessStep, ArrivalByKind) {
     Person q = f.leader(18, fl::WAIT | PH1, Pos::at(6, 6, 48, 48));
     f.w.tile_people.leave(rv);
     ob::step(q, f.w, f.run, 18);
-    EXPECT_EQ(q.head->f_10, 30);
+    EXPECT_EQ(q.head->order_type, 30);
   }
 }
 
@@ -632,7 +632,7 @@ TEST(Meeting, ASecondSummonsEndsTheFirstAndAMissingMarkerIsCounted) {
   EXPECT_EQ(f.run.markers->person_marker.at(f.owner), 1u);
   f.w.sound_queues.speech.clear();
   order_chain::meet_step(p, f.w, f.run, f.owner, true);  // fails: the order ends
-  EXPECT_FALSE(p.head && p.head->f_10 == 19);
+  EXPECT_FALSE(p.head && p.head->order_type == 19);
   EXPECT_EQ(f.w.sound_queues.speech.size(), 1u);
   Person r = f.load(2);
   r.head.emplace();

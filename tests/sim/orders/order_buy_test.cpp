@@ -59,7 +59,7 @@ TEST(BuyStep, WalksNextToTheBuildingThenEntersTheSquad) {
   // With Wait the squad waits at the door instead.
   Person q = f.leader(6, fl::WAIT | (1 << 10), Pos::at(6, 6, 48, 48));
   business::buy_step(q, f.w, f.run);
-  EXPECT_EQ(q.head->f_10, 30);
+  EXPECT_EQ(q.head->order_type, 30);
 }
 
 TEST(BuyStep, UnreachableTargetFailsWithAReport) {

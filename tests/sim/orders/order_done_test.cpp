@@ -11,8 +11,8 @@ using namespace squad_fx;
 
 person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t flags) {
   person::RouteHead h;
-  h.f_10 = type;
-  h.f_04 = h.f_06 = serial;
+  h.order_type = type;
+  h.order_id = h.f_06 = serial;
   h.f_20 = 77;
   fl::set(h, flags);
   return h;

@@ -112,7 +112,7 @@ TEST(FightStep, AKillWithoutAFirearmBecomesAnAssault) {
   StreetFx fx;
   Person p = fx.with_order(LEADER, 26);
   step(p, fx.w, fx.run, true);
-  EXPECT_EQ(p.head->f_10, 24);
+  EXPECT_EQ(p.head->order_type, 24);
   EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 0);
   EXPECT_TRUE(p.goals.empty());
 }

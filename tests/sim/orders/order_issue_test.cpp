@@ -33,7 +33,7 @@ TEST(LawyerJobList, GiveFlagsDuplicatesAndRemoveRenumbersTheLinks) {
   const ObjId lawyer = w.add_object(Class::Lawyer, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
   w.obj_mut(lawyer).data.get<Class::Lawyer>()->f_124 = 4;
   p::RouteHead bribe;
-  bribe.f_10 = 41;
+  bribe.order_type = 41;
   bribe.f_20 = 600;
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, true, ids.rival), (std::pair<std::uint32_t, bool>{4, false}));
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, false, std::nullopt), (std::pair<std::uint32_t, bool>{5, false}));

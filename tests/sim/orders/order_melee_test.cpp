@@ -36,7 +36,7 @@ struct MeleeFx : Fx {
 TEST(MeleeGoals, ThreeAgainstTwoTakeTheNearestOpponentsInTurn) {
   MeleeFx fx;
   Person p = fx.load(LEADER);
-  p.f_0e = 0x2B;  // the fight tag is its low five bits
+  p.heading = 0x2B;  // the fight tag is its low five bits
   melee_goals_p(p, fx.w, fx.run, fx.r);
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals[0].u32(8), fx.r + 1);

@@ -30,7 +30,7 @@ struct Reports : Walk {
   Reports() { w.obj_mut(LT).links.push_back(world_fx::link("+0x74", To{GANG})); }
   Person order(std::uint8_t type, std::uint16_t flags, Pos at = Pos::at(9, 9, 48, 48)) {
     Person p = leader(type, fl::PLANNED | flags, at);
-    p.head->f_04 = 40;
+    p.head->order_id = 40;
     return p;
   }
   sim::economy::buildings::Building& house(std::uint32_t x, std::uint32_t y) {
@@ -90,8 +90,8 @@ TEST(OrderReports, PlansByFlagsCountersAndType) {
     Reports f;
     auto& lt = *f.w.obj_mut(LT).data.get<Class::Lieutenant>();
     person::Plan plan;
-    plan.head.f_10 = c.type;
-    plan.head.f_04 = 60;
+    plan.head.order_type = c.type;
+    plan.head.order_id = 60;
     fl::set(plan.head, fl::PLANNED | c.flags);
     plan.f_50 = c.f_50;
     plan.f_54 = c.f_54;
@@ -205,7 +205,7 @@ TEST(AreaReports, PlannedExtortRaisesBusinessNoteOncePerTarget) {
   Area f;
   f.owner(15, 0, false);
   auto* a = f.w.obj_mut(f.own).data.actor();
-  a->f_3e = 6, a->f_3f = 6;
+  a->spot_x = 6, a->spot_y = 6;
   f.house(6, 6).bits_40_hi = 0x0030;  // slot 1's note is 3
   Person p = f.order(18, 0, Pos::at(6, 6, 48, 48));
   p.head->grid_28 = one_cell(5 * f.bw(), 5 * f.bh(), 6, 6);
@@ -282,8 +282,8 @@ TEST(PremisesResults, BoughtChurchIsChargedReportedHandedOverAndCalmsItsGroup) {
   EXPECT_EQ(f.w.obj(GANG).data.get<Class::Gang>()->f_508, 70000u);
   EXPECT_EQ(f.controller(), std::optional<ObjId>(LEADER));
   EXPECT_EQ(f.stay(LEADER) & 1, 1);
-  EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3e, 6);
-  EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3f, 6);
+  EXPECT_EQ(f.w.obj(LEADER).data.actor()->spot_x, 6);
+  EXPECT_EQ(f.w.obj(LEADER).data.actor()->spot_y, 6);
   EXPECT_EQ(f.lists().tiles_1dc, (Lists{{6, 6}}));
   ASSERT_EQ(f.entry_kinds(), std::vector<std::uint32_t>{13});
   const auto& e = std::get<report::PlaceByte>(f.w.game.report.entries.back().data);
@@ -491,7 +491,7 @@ TEST(PremisesResults, TakeOverFromTheGangsGangsterOnly) {
     EXPECT_EQ(f.stay(f.own), c.taken ? 0 : 1) << c.name;
     EXPECT_EQ(f.stay(LEADER), c.taken ? 1 : 0) << c.name;
     EXPECT_EQ(f.controller(), std::optional<ObjId>(c.taken ? LEADER : f.own)) << c.name;
-    if (c.taken) { EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3e, 6) << c.name; }
+    if (c.taken) { EXPECT_EQ(f.w.obj(LEADER).data.actor()->spot_x, 6) << c.name; }
   }
 }
 

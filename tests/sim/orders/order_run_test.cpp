@@ -30,7 +30,7 @@ namespace p = formats::save::objects::person;
 
 RouteHead head_of(std::uint8_t kind, std::int16_t x = 3, std::int16_t y = 4) {
   RouteHead h;
-  h.f_10 = kind;
+  h.order_type = kind;
   h.f_08 = 77;
   h.pos_14 = o::Pos{x, y, 48, 48};
   return h;
@@ -99,7 +99,7 @@ TEST(QueueOrder, SerialDeltasAndRefusals) {
   const ObjId hood = ids.hoods[0];
   std::uint16_t serial = 65535;
   RouteHead h = head_of(1);
-  h.f_04 = 5;
+  h.order_id = 5;
   h.f_06 = 6;
   // Not taken: no serial.
   EXPECT_FALSE(queue_order(w, ids.gang, hood, head_of(4), false, std::nullopt, serial));
@@ -128,10 +128,10 @@ TEST(ReturnOrder, TakesOneSerialAndAimsAtHome) {
   std::uint16_t serial = 65535;
   const RouteHead h = return_order(w, ids.lt_a, serial);
   EXPECT_EQ(serial, 0);
-  EXPECT_EQ(h.f_04, -1);
+  EXPECT_EQ(h.order_id, -1);
   EXPECT_EQ(h.f_06, -1);
   EXPECT_EQ(h.g_79d59c, 0);
-  EXPECT_EQ(h.f_10, 16);
+  EXPECT_EQ(h.order_type, 16);
   EXPECT_EQ(h.f_24, 16);
   EXPECT_EQ(h.f_48, 13);
   EXPECT_EQ(h.pos_14.x, 7);
@@ -346,7 +346,7 @@ p::Plan plan_of(std::uint8_t kind, std::uint32_t id, bool active, std::uint8_t m
   p::Plan plan;
   plan.head = head_of(kind, 11, 12);
   plan.head.f_11 = men;
-  plan.head.f_04 = static_cast<std::int16_t>(id);
+  plan.head.order_id = static_cast<std::int16_t>(id);
   plan.head.f_06 = static_cast<std::int16_t>(id);
   plan.head.bits_0c[0] = active ? 0x08 : 0;
   plan.f_68 = id;
@@ -565,7 +565,7 @@ TEST(Reschedule, GroupsRunGatherOrWait) {
     if (c.first_kind && !squads.empty()) {
       const auto& routes = w.obj(squads[0]).data.part<p::HoodBase>()->routes;
       ASSERT_FALSE(routes.empty());
-      EXPECT_EQ(routes[0].head.f_10, *c.first_kind);
+      EXPECT_EQ(routes[0].head.order_type, *c.first_kind);
       if (*c.first_kind == 0) {
         EXPECT_EQ(routes[0].head.bits_0c, (std::array<std::uint8_t, 2>{0x09, 0x80}));
       }
@@ -661,7 +661,7 @@ TEST(StartWeek, PlansBecomeSquadsWithQueuedOrders) {
   EXPECT_EQ(st.members.size(), 1u);
   const auto& routes = w.obj(squads[0]).data.part<p::HoodBase>()->routes;
   ASSERT_EQ(routes.size(), 1u);
-  EXPECT_EQ(routes[0].head.f_10, 2);
+  EXPECT_EQ(routes[0].head.order_type, 2);
   EXPECT_EQ(w.obj(ids.lt_a).data.part<p::HoodBase>()->routes.size(), 1u);
   for (const auto& p : sim::plans::store::t1f(w, ids.lt_a).plans_b) EXPECT_EQ(p.f_54, 1u);
   EXPECT_EQ(w.meeting_places.count(ids.lt_a), 1u);
@@ -707,7 +707,7 @@ TEST(SerialDeltas, AgreeWithTheRulesAndTheGenerator) {
     row("return_order", "", start, serial, r0, w.rng);
 
     RouteHead h = head_of(1);
-    h.f_04 = 5;
+    h.order_id = 5;
     struct Queue {
       RouteHead head;
       ObjId person;

@@ -73,7 +73,7 @@ ObjId add_rival(Fx& fx, std::uint8_t slot, std::uint8_t goal = 0) {
 
 // What the leader ends with: his order type and the calls made.
 std::string outcome(const Person& p) {
-  std::string s = p.head ? base::cat("type ", p.head->f_10) : "none";
+  std::string s = p.head ? base::cat("type ", p.head->order_type) : "none";
   for (const auto& c : seen)
     if (!c.starts_with("start") && !c.starts_with("copy")) s += "; " + c;
   return s;
@@ -179,7 +179,7 @@ TEST(FightOfficers, ThresholdAgainstOfficersInSight) {
     const ObjId officer = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 5, 5).data);
     EXPECT_EQ(fight_officers_with(p, fx.w, fx.run, counts, officer), c.result) << c.what;
     ASSERT_TRUE(p.head) << c.what;
-    EXPECT_EQ(p.head->f_10, c.type_after) << c.what;
+    EXPECT_EQ(p.head->order_type, c.type_after) << c.what;
   }
 }
 
@@ -191,10 +191,10 @@ TEST(FightOfficers, UnarmedFleesAndNoSightDoesNothing) {
   counts.sight = false;
   Person p = fx.with_order(LEADER, 14);
   EXPECT_EQ(fight_officers_with(p, fx.w, fx.run, counts, officer), 0u);
-  EXPECT_EQ(p.head->f_10, 14);
+  EXPECT_EQ(p.head->order_type, 14);
   counts.sight = true;
   EXPECT_EQ(fight_officers_with(p, fx.w, fx.run, counts, officer), 0u);
-  EXPECT_EQ(p.head->f_10, 0);
+  EXPECT_EQ(p.head->order_type, 0);
   EXPECT_NE(fl::get(*p.head) & fl::WAIT, 0);
 }
 
@@ -209,7 +209,7 @@ TEST(FleeGroup, SerialTakenEvenWhenFleeingAndCarStopsTheRun) {
   flee_group(p, fx.w, fx.run, from);
   const std::uint16_t s1 = *fx.run.route_counter;
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 0);
+  EXPECT_EQ(p.head->order_type, 0);
   EXPECT_EQ(sim::world::order_flags::get(*p.head), fl::WAIT | fl::PATH_MODE);
   ASSERT_FALSE(p.goals.empty());
   EXPECT_EQ(p.goals.front().kind(), goals::kind::FLEE);
@@ -224,7 +224,7 @@ TEST(FleeGroup, SerialTakenEvenWhenFleeingAndCarStopsTheRun) {
   const auto before = *p.head;
   flee_group(p, fx.w, fx.run, from);
   EXPECT_EQ(*fx.run.route_counter, s1 + 1);
-  EXPECT_EQ(p.head->f_04, before.f_04);
+  EXPECT_EQ(p.head->order_id, before.order_id);
 }
 
 TEST(FleeGroup, InACarNobodyRuns) {
@@ -234,7 +234,7 @@ TEST(FleeGroup, InACarNobodyRuns) {
   auto ride = goals::Goal::make(goals::kind::CAR);
   p.goals.push_back(ride);
   flee_group(p, fx.w, fx.run, from);
-  EXPECT_EQ(p.head->f_10, 0);
+  EXPECT_EQ(p.head->order_type, 0);
   ASSERT_FALSE(p.goals.empty());
   EXPECT_EQ(p.goals.front().kind(), goals::kind::CAR);
   for (ObjId m : {1, 2, 3}) {

@@ -41,7 +41,7 @@ struct Fx : gang_street::GangStreet {
   Person follower(ObjId t, std::uint16_t word, std::uint32_t state, SavedPos place) {
     Person p = load(leader);
     p.head = rec::RouteHead{};
-    p.head->f_10 = 29;
+    p.head->order_type = 29;
     p.tick_counter = 1;  // off the sighting ticks
     auto g = Goal::make(gk::COMPOUND);
     g.set_u32(0x08, t + 1);
@@ -126,7 +126,7 @@ TEST(TailTick, EndsOrLeavesTheGoal) {
     Fx fx;
     const ObjId t = fx.target(Class::Civilian, CIVILIAN, 12, 2);
     Person p = fx.follower(t, 33, 2, {12, 2, 48, 48});
-    p.head->f_10 = 14;
+    p.head->order_type = 14;
     tail::gangster_tail_tick(p, fx.w, fx.run);
     EXPECT_FALSE(following(p));
   }

@@ -65,7 +65,7 @@ struct Fx {
   void busy_b() {
     auto p = Person::load(w, b);
     p->head = fresh_route_head(90);
-    p->head->f_10 = 5;
+    p->head->order_type = 5;
     p->pos.x = static_cast<std::int16_t>(p->pos.x + 1);
     run.store(w, *p);
   }
@@ -98,7 +98,7 @@ TEST(Groups, DispatchWithAndWithoutGY1) {
     if (gy1) {
       EXPECT_FALSE(f.spot_link(f.b));
       EXPECT_EQ(f.left(), (std::vector<std::pair<std::uint32_t, ObjId>>{{0, f.spots[0]}, {1, f.spots[1]}}));
-      EXPECT_EQ(Person::load(f.w, f.b)->head->f_10, 5);
+      EXPECT_EQ(Person::load(f.w, f.b)->head->order_type, 5);
     } else {
       // The busy member is sent all the same, to the spot now numbered 0.
       EXPECT_TRUE(f.spot_link(f.b));
@@ -128,8 +128,8 @@ TEST(Groups, MemberDrawsItsPhaseOnce) {
   g::person19_tick(*p, f.w, f.run, f.group);
   EXPECT_EQ(f.w.rng.state, rng.state);
   EXPECT_EQ(p->goals.front().u16(8), (d & 6) | 8);
-  EXPECT_EQ(p->head->f_10, g::ORDER_AT_SPOT);
-  EXPECT_EQ(p->f_11, 5);  // turned to its spot and aiming
+  EXPECT_EQ(p->head->order_type, g::ORDER_AT_SPOT);
+  EXPECT_EQ(p->action, 5);  // turned to its spot and aiming
   EXPECT_EQ(p->f_58, 6);
 }
 
@@ -141,7 +141,7 @@ TEST(Groups, WalkerWithoutOrderGetsOne) {
   const std::uint16_t before = *f.run.route_counter;
   g::walker24_tick(*p, f.w, f.run);
   ASSERT_TRUE(p->head);
-  EXPECT_EQ(p->head->f_04, before);
+  EXPECT_EQ(p->head->order_id, before);
   EXPECT_TRUE(p->goals.empty());
 }
 

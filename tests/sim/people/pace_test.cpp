@@ -195,7 +195,7 @@ TEST(Pace, SquadStopHaltsTheSquad) {
   EXPECT_EQ(*run.route_counter, before + 2);
   EXPECT_EQ(started, ids);
   ASSERT_TRUE(leader->head);
-  EXPECT_EQ(leader->head->f_04, before);
+  EXPECT_EQ(leader->head->order_id, before);
   for (ObjId id : {ids[1], ids[2]}) {
     auto m = sim::world::Person::load(w, id);
     ASSERT_FALSE(m->goals.empty());
@@ -203,8 +203,8 @@ TEST(Pace, SquadStopHaltsTheSquad) {
     EXPECT_EQ(m->goals.front().u16(8), 20);
     EXPECT_EQ(m->goals.front().u8(10), 3);
   }
-  EXPECT_EQ(sim::world::Person::load(w, ids[1])->head->f_04, before + 1);
-  EXPECT_EQ(sim::world::Person::load(w, ids[2])->head->f_04, 500);
+  EXPECT_EQ(sim::world::Person::load(w, ids[1])->head->order_id, before + 1);
+  EXPECT_EQ(sim::world::Person::load(w, ids[2])->head->order_id, 500);
 }
 
 }  // namespace
@@ -376,7 +376,7 @@ TEST(Pace, FollowerOfADeadLeader) {
     EXPECT_EQ(p.flags64 & 0x80, 0u);
     EXPECT_FALSE(f.w.obj(follower).link("+0xA4"));
     ASSERT_TRUE(p.head);
-    EXPECT_EQ(p.head->f_10, 16);
+    EXPECT_EQ(p.head->order_type, 16);
     EXPECT_EQ(p.head->pos_14, (FPos{2, 3, 48, 48}));
     EXPECT_TRUE(p.goals.empty());
   }
@@ -393,10 +393,10 @@ TEST(Pace, FollowerKeepsUp) {
   auto p = f.load(follower);
   p.flags64 |= 0x80;
   sim::people::pace::slot_138(p, f.w, f.run);
-  EXPECT_EQ(p.f_11, 1);
+  EXPECT_EQ(p.action, 1);
   EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
-  EXPECT_EQ(f.load(hood).f_11, 1);
-  EXPECT_EQ(f.load(leader).f_11, 0);
+  EXPECT_EQ(f.load(hood).action, 1);
+  EXPECT_EQ(f.load(leader).action, 0);
 }
 
 // A hood behind its gangster (whose walk lies in a compound goal) speeds
@@ -413,13 +413,13 @@ TEST(Pace, HoodKeepsPace) {
       if (fixed) p.bits_24b = 1;
       sim::people::pace::slot_138(p, f.w, f.run);
       if (fixed) {
-        EXPECT_EQ(p.f_11, 0);
+        EXPECT_EQ(p.action, 0);
         EXPECT_EQ(p.goals.size(), 1u);
         EXPECT_TRUE(calls_seen.empty());
       } else if (ahead > 0) {
-        EXPECT_EQ(p.f_11, 1);
+        EXPECT_EQ(p.action, 1);
         EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
-        EXPECT_EQ(f.load(hood).f_11, 0);
+        EXPECT_EQ(f.load(hood).action, 0);
       } else {
         EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", hood)});
         ASSERT_EQ(p.goals.size(), 2u);

@@ -186,8 +186,8 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
       EXPECT_EQ(a.game_id, 500 + i);
       EXPECT_EQ(a.base.kind, 0x19);
       EXPECT_EQ(a.base.pos, (o::Pos{6, 6, 20, 30}));
-      EXPECT_EQ(a.base.f_0c, want.anim);
-      EXPECT_EQ(a.f_3e.v, 6);
+      EXPECT_EQ(a.base.sprite, want.anim);
+      EXPECT_EQ(a.spot_x.v, 6);
       EXPECT_EQ(a.tick_counter, 9);
       EXPECT_EQ(std::vector<std::uint8_t>(a.hostility.v.begin(), a.hostility.v.begin() + 4),
                 std::vector<std::uint8_t>(want.hostility4.begin(), want.hostility4.end()));
@@ -228,8 +228,8 @@ TEST(FillMembers, AGroupAtANegativeXStoresTheLowByteAsHome) {
   ASSERT_TRUE(made);
   ASSERT_EQ(made->size(), 1u);
   const auto& c = w.obj(made->front()).data.get<Class::DockPerson>()->base;
-  EXPECT_EQ(c.base.base.f_3e.v, 0xFE);
-  EXPECT_EQ(c.base.base.f_3f.v, 6);
+  EXPECT_EQ(c.base.base.spot_x.v, 0xFE);
+  EXPECT_EQ(c.base.base.spot_y.v, 6);
   // Placed at (-2, 6): off the map, so only the street kind changes.
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(c.street_kind, 54);
@@ -247,9 +247,9 @@ TEST(RegroupHome, TheGroupIsDrawnAgainAtItsPlaceThenFilled) {
   EXPECT_EQ(a.base.kind, 0x23);
   EXPECT_EQ(a.game_id, 500u);
   EXPECT_EQ(a.base.pos, (o::Pos{6, 6, 20, 30}));
-  EXPECT_EQ(a.f_3e.v, 6);
+  EXPECT_EQ(a.spot_x.v, 6);
   EXPECT_EQ(a.fear.v[1], want.fear4[1]);
-  EXPECT_EQ(a.base.f_0c, want.anim);
+  EXPECT_EQ(a.base.sprite, want.anim);
   EXPECT_EQ(g.base.base.base.f_58, 6);
   EXPECT_EQ(g.base.base.base.route->head, sim::people::regroup::new_route_head(40));
   EXPECT_EQ(w.obj(1).child_list("members").size(), 8u);

@@ -83,17 +83,17 @@ TEST(Spawn, BlankCivilianAndItsFilling) {
   auto c = sim::people::spawn::civilian_object(blank, init);
   EXPECT_EQ(c.base.base.game_id, 44u);
   EXPECT_EQ(c.base.base.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
-  EXPECT_EQ(c.base.base.base.f_0c, 0x1234);
+  EXPECT_EQ(c.base.base.base.sprite, 0x1234);
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{7, 8, 48, 48}));
-  EXPECT_EQ(c.base.base.f_3e.v, 0xFE);  // a negative place keeps its low byte
-  EXPECT_EQ(c.base.base.f_3f.v, 300);
+  EXPECT_EQ(c.base.base.spot_x.v, 0xFE);  // a negative place keeps its low byte
+  EXPECT_EQ(c.base.base.spot_y.v, 300);
   EXPECT_EQ(c.street_kind, 41);
   EXPECT_EQ(c.f_60, 3);
   init.home.reset();
   init.work.reset();
   c = sim::people::spawn::civilian_object(blank, init);
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(c.base.base.f_3e.v, 255);
+  EXPECT_EQ(c.base.base.spot_x.v, 255);
   EXPECT_EQ(c.street_kind, 54);
 }
 
@@ -112,7 +112,7 @@ TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
     EXPECT_EQ(wd.obj(ids[i]).data.actor()->bits_24.v,
               (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 1, 2}));
     const auto& route = *wd.obj(ids[i]).data.get<Class::Civilian>()->base.route;
-    EXPECT_EQ(route.head.f_04, 500 + static_cast<int>(i));
+    EXPECT_EQ(route.head.order_id, 500 + static_cast<int>(i));
     EXPECT_EQ(route.head.f_06, 500 + static_cast<int>(i));
     EXPECT_EQ(route.head.g_79d59c, 501 + static_cast<int>(i));
     EXPECT_EQ(route.head.f_49, 208);

@@ -21,7 +21,7 @@ TEST(StandUp, ModesAndPauses) {
                         {24, 0, 0, 0, 0},    {2, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     sim::world::Person p;
-    p.f_11 = c.lying;
+    p.action = c.lying;
     p.f_58 = 0;
     tick_fx::RecordingCtx ctx;
     ctx.frames = 6;

@@ -36,7 +36,7 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).g_79be28, 1u);
   EXPECT_EQ(t1f(fx.w, fx.ids.lt_b).g_79be28, 1u);
   const auto& rec = t1f(fx.w, fx.ids.lt_a).plans_a[0];
-  EXPECT_EQ(rec.head.f_04, 500);
+  EXPECT_EQ(rec.head.order_id, 500);
   EXPECT_EQ(rec.head.f_06, 500);
   EXPECT_EQ(rec.head.g_79d59c, 501);
   EXPECT_EQ(rec.head.f_11, 1 + 25 % 3);  // the table's default men
@@ -55,7 +55,7 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   const Added b = add_plan(fx.w, fx.ids.lt_a, c, fx.serial);
   EXPECT_EQ(b, (Added{1, 1, true}));
   EXPECT_EQ(fx.serial, 503);
-  EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).plans_a[1].head.f_04, 7);
+  EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).plans_a[1].head.order_id, 7);
   EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).plans_a[1].head.g_79d59c, 503);
   // Another target person, or none, is another plan.
   c.target_person = fx.ids.hoods[3];

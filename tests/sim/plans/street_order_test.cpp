@@ -90,7 +90,7 @@ TEST(StreetOrder, HoodCopyOfAGangster) {
   plans_fx::p::Type1C rec;
   rec.base = plans_fx::hood_at(900, 3, 3);
   rec.base.base.base.base.route.emplace();
-  rec.base.base.base.base.route->head.f_04 = 7;
+  rec.base.base.base.base.route->head.order_id = 7;
   const auto g = w.add_object(plans_fx::Class::Gangster, plans_fx::ObjData(std::move(rec)));
   auto& gl = w.obj_mut(g).links;
   gl.push_back(Link{"route.+0x1C", {}, Ref{To{ids.rival}}});
@@ -112,7 +112,7 @@ TEST(StreetOrder, HoodCopyOfAGangster) {
   EXPECT_EQ(w.obj(*c).data.entity()->kind, 0x1D);
   const auto* person = w.obj(*c).data.part<plans_fx::p::Person>();
   ASSERT_TRUE(person->route);
-  EXPECT_EQ(person->route->head.f_04, 7);
+  EXPECT_EQ(person->route->head.order_id, 7);
   EXPECT_EQ(serial, 0);
   EXPECT_EQ(link_names(w, *c), (std::vector<std::string>{"+0xBC", "+0xC0"}));
   EXPECT_TRUE(w.obj(*c).children.empty());
@@ -146,7 +146,7 @@ TEST(StreetOrder, FromHoodRoutes) {
     const auto h = ids.hoods[0];
     if (k.route) {
       auto& r = w.obj_mut(h).data.part<plans_fx::p::Person>()->route.emplace();
-      r.head.f_10 = k.type;
+      r.head.order_type = k.type;
       r.head.pos_14.x = k.x;
     }
     auto& links = w.obj_mut(h).links;
@@ -267,13 +267,13 @@ TEST(StreetOrder, BlankOrderAndKinds) {
     const auto h = so::order_template(serial, 26, k.flag, k.at);
     EXPECT_EQ(serial, static_cast<std::uint16_t>(k.serial + 1));
     EXPECT_EQ(sim::world::order_flags::get(h), k.flags);
-    EXPECT_EQ(h.f_04, static_cast<std::int16_t>(k.serial));
+    EXPECT_EQ(h.order_id, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.f_06, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.g_79d59c, static_cast<std::int16_t>(k.serial + 1));
     EXPECT_EQ(h.f_08, 0);
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_14), k.at.value_or(sim::world::Pos::none()));
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_4a), sim::world::Pos::none());
-    EXPECT_EQ((std::array<int, 6>{h.f_10, h.f_11, h.f_24, h.f_49, h.f_48, h.f_12}),
+    EXPECT_EQ((std::array<int, 6>{h.order_type, h.f_11, h.f_24, h.f_49, h.f_48, h.f_12}),
               (std::array<int, 6>{26, 0, 16, 0, 13, 0}));
     EXPECT_EQ(h.grid_28, plans_fx::o::BitGrid{});
   }
@@ -386,7 +386,7 @@ TEST(StreetOrder, RegroupStopsAtAnotherKind) {
 
 plans_fx::p::Route route(std::uint8_t type) {
   plans_fx::p::Route r;
-  r.head.f_10 = type;
+  r.head.order_type = type;
   return r;
 }
 

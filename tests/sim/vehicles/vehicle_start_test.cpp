@@ -29,7 +29,7 @@ sim::world::map::Map two_blocks() {
 TEST(NewTruck, BlankRecordKeepsTheKindInBits1To4) {
   const rec::Vehicle v = vs::new_truck(0x1F, 17);
   EXPECT_EQ(v.b_0, 0x1E);
-  EXPECT_EQ(v.base.f_0c, 17);
+  EXPECT_EQ(v.base.sprite, 17);
   EXPECT_EQ(v.base.kind, 12);
   EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(v.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
@@ -81,8 +81,8 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     EXPECT_EQ(v.bits_158, c.bits_158) << c.name;
     EXPECT_EQ(v.b_0, c.b_0) << c.name;
     EXPECT_EQ(v.b_1, c.start.b_1) << c.name;
-    EXPECT_EQ(v.base.f_0e, c.f_0e) << c.name;
-    EXPECT_EQ(v.base.f_10, c.f_10) << c.name;
+    EXPECT_EQ(v.base.heading, c.f_0e) << c.name;
+    EXPECT_EQ(v.base.back_heading, c.f_10) << c.name;
     for (std::size_t i = 0; i < c.words.size(); ++i)
       EXPECT_EQ(static_cast<std::int32_t>(v.f_64[i]), c.words[i]) << c.name << " f_64[" << i << "]";
   }

@@ -44,7 +44,7 @@ struct Fx {
     auto& c = *car.data.vehicle();
     c.base.pos = {3, 4, 40, 50};
     c.pos = {3, 4, 40, 50};
-    c.base.f_0c = 2;
+    c.base.sprite = 2;
     c.list_a = {1, 2, 3};
     c.list_b = {4, 5, 6};
     c.f_24 = 9;
@@ -86,8 +86,8 @@ TEST(VehicleWeek, SeatsTheCarOnTheLaneOfItsStreetKind) {
     vw::vehicle_week(fx.w, fx.week, 0);
     const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
     EXPECT_EQ(v.f_48[2], c.facing) << int(c.street_kind);
-    EXPECT_EQ(v.base.f_0e, c.facing);
-    EXPECT_EQ(v.base.f_10, c.opposite);
+    EXPECT_EQ(v.base.heading, c.facing);
+    EXPECT_EQ(v.base.back_heading, c.opposite);
     EXPECT_EQ(v.base.pos.x, 3);
     EXPECT_EQ(v.base.pos.f_4, c.sx < 0 ? v.pos.f_4 : static_cast<std::uint8_t>(c.sx));
     EXPECT_EQ(v.base.pos.f_5, c.sy < 0 ? v.pos.f_5 : static_cast<std::uint8_t>(c.sy));
@@ -113,7 +113,7 @@ TEST(VehicleWeek, PartListsTakeTheirLengthFromThePartTable) {
   vw::vehicle_week(fx.w, fx.week, 0);
   EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_a, (std::vector<std::uint8_t>{255, 255}));
   EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_b, (std::vector<std::uint8_t>{0, 0}));
-  fx.w.obj_mut(0).data.vehicle()->base.f_0c = 7;  // beyond the table
+  fx.w.obj_mut(0).data.vehicle()->base.sprite = 7;  // beyond the table
   vw::vehicle_week(fx.w, fx.week, 0);
   EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_a.size(), 2u);
 }
@@ -137,7 +137,7 @@ TEST(VehicleWeek, AVehicleOffTheStreetKeepsItsPlaceButStillDraws) {
   EXPECT_EQ(after.b_0 & 0xC0, 0x80);  // bit 6 cleared, the tramway flag kept
   EXPECT_EQ(after.b_1 & 0x02, 0);     // no go-to plan is run off the street
   EXPECT_EQ(after.bits_158 & 0xE0, 0);
-  EXPECT_EQ(after.base.f_0e, 3);  // facing 3 of 8
+  EXPECT_EQ(after.base.heading, 3);  // facing 3 of 8
   EXPECT_FALSE(draws(rng, fx.w.rng).empty());
 }
 
@@ -148,8 +148,8 @@ TEST(VehicleWeek, ACarOfKindSevenHasNoFacings) {
   vw::vehicle_week(fx.w, fx.week, 0);
   const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
   EXPECT_EQ(v.f_48[2], 0);  // street kind 0 with U = 0
-  EXPECT_EQ(v.base.f_0e, v.f_48[2]);
-  EXPECT_EQ(v.base.f_10, v.f_48[2]);
+  EXPECT_EQ(v.base.heading, v.f_48[2]);
+  EXPECT_EQ(v.base.back_heading, v.f_48[2]);
   EXPECT_EQ(v.f_48[0], 1);
   EXPECT_EQ(v.f_48[1], 1);
   EXPECT_EQ(v.f_48[8], 1);

@@ -25,11 +25,11 @@ using sim::core::rng::GameRng;
 rec::Civilian civilian_at(std::int16_t hx, std::int16_t hy, std::uint8_t life = 0) {
   rec::Civilian c;
   auto& a = c.base.base;
-  a.f_3e = static_cast<std::uint16_t>(hx);
-  a.f_3f = static_cast<std::uint16_t>(hy);
+  a.spot_x = static_cast<std::uint16_t>(hx);
+  a.spot_y = static_cast<std::uint16_t>(hy);
   a.bits_24b = life;
   a.base.pos = {3, 4, 10, 11};
-  a.base.f_0e = a.base.f_10 = a.base.f_0f = 7;
+  a.base.heading = a.base.back_heading = a.base.frame = 7;
   c.street_kind = 99;
   c.bits_64[8] = c.bits_64[9] = c.bits_64[7] = 5;
   return c;
@@ -63,11 +63,11 @@ TEST(CivilianWeek, HomeTestAndTheSearchForANewHome) {
     GameRng g{777};
     EXPECT_EQ(sim::week::objects_week::civilian_week(c, *k.map, areas, g), k.result);
     const auto& a = c.base.base;
-    EXPECT_EQ(std::make_pair(a.f_3e.v, a.f_3f.v), k.home);
+    EXPECT_EQ(std::make_pair(a.spot_x.v, a.spot_y.v), k.home);
     EXPECT_EQ(a.base.pos, k.pos);
     EXPECT_EQ(c.street_kind, k.street_kind);
     EXPECT_EQ(a.bits_24b, 0);
-    EXPECT_EQ(a.base.f_0e + a.base.f_10 + a.base.f_0f, 0);
+    EXPECT_EQ(a.base.heading + a.base.back_heading + a.base.frame, 0);
     EXPECT_EQ(c.bits_64[8] + c.bits_64[9], 0);
     EXPECT_EQ(c.bits_64[7], 5);
     // The draws: the door scan of an enterable home, or the search.
@@ -209,7 +209,7 @@ TEST(WeekAnim, TheSetsStandingAnimationOrTheFirstThereIs) {
     c.base.f_58 = static_cast<std::uint8_t>(set);
     sim::week::objects_week::week_anim(c, table);
     EXPECT_EQ(c.base.anim, anim) << set;
-    EXPECT_EQ(c.base.base.base.f_11, 2);
+    EXPECT_EQ(c.base.base.base.action, 2);
   }
   rec::Civilian none;
   sim::week::objects_week::week_anim(none, formats::tables::combat::Actions{});
@@ -259,7 +259,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   auto& h = *hood.data.get<Class::Hood>();
   h.base.base.base.base.base.kind = 0x1D;
   h.base.base.base.base.base.pos = {-10, 3, 0, 0};
-  h.base.base.base.base.f_3e = 0xFFFF;
+  h.base.base.base.base.spot_x = 0xFFFF;
   h.base.suspicion = 95;
   h.base.f_9d = 255;
   h.base.flags = 0x00100000;
@@ -287,7 +287,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   EXPECT_EQ(got.weapon, 0);
   EXPECT_EQ(got.bits_b8, 2);
   EXPECT_EQ(got.base.base.base.anim, 9);
-  EXPECT_EQ(got.base.base.base.base.f_3e.v, 255);
+  EXPECT_EQ(got.base.base.base.base.spot_x.v, 255);
   EXPECT_FALSE(w.message_marks.contains(1));
   // No "route.step" removal here; the "+0x48" link away from (0, 0, 0) stays.
   EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("+0x48", Ref{}, {1, 0, 0}),
@@ -395,7 +395,7 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
     EXPECT_EQ(got.f_70.v[0], assigned ? 7 : 0);
     EXPECT_EQ(got.base.street_kind, 0);  // the street tile's own
     EXPECT_EQ(got.base.base.base.bits_24b, 0);
-    EXPECT_EQ(got.base.base.base.base.f_11, 2);
+    EXPECT_EQ(got.base.base.base.base.action, 2);
     EXPECT_EQ(w.rng, before);  // no draws
     EXPECT_EQ(s, sim::week::objects_week::UpkeepSummary{});
   }
@@ -479,8 +479,8 @@ sim::world::World group_world(bool good_home) {
   auto& g = *group.data.get<Class::DockGroup>();
   g.base.base.base.base.base.kind = 0x23;
   g.pos = {6, 6, 20, 30};
-  g.base.base.base.base.f_3e = 1;
-  g.base.base.base.base.f_3f = 1;
+  g.base.base.base.base.spot_x = 1;
+  g.base.base.base.base.spot_y = 1;
   group.children.push_back({"members", {2, 3}});
   group.links = {world_fx::link("+0x9C", Ref{}), world_fx::link("route.step", Ref{}), world_fx::link("+0x70", Ref{})};
   auto live = world_fx::obj(Class::DockPerson, 31);
@@ -512,10 +512,10 @@ TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
   EXPECT_EQ(w.obj(2).links, (std::vector<Link>{world_fx::link("rout", Ref{})}));
   const auto* member = w.obj(2).data.civilian();
   EXPECT_EQ(member->base.base.base.pos, (formats::save::objects::Pos{6, 6, 20, 30}));
-  EXPECT_EQ(member->base.base.base.f_11, 2);
+  EXPECT_EQ(member->base.base.base.action, 2);
   // The group's route takes 0xFFFF, its member's the wrapped 0.
   const auto& gr = w.obj(1).data.civilian()->base.route->head;
-  EXPECT_EQ(gr.f_04, -1);
+  EXPECT_EQ(gr.order_id, -1);
   EXPECT_EQ(gr.g_79d59c, 0);
   EXPECT_EQ(member->base.route->head, sim::people::regroup::new_route_head(0));
   EXPECT_EQ(member->base.route->head.f_48, 0x0D);

@@ -88,7 +88,7 @@ TEST(SyncTile, AnUnchangedWriteIsSkippedAndKeepsItsPlace) {
   World& w = s.w;
   EXPECT_EQ(ids(w.tile_people.at(3, 3)), (Ids{1, 0}));
   auto stamp = w.tile_people.stamp;
-  w.obj_mut(0).data.entity()->f_0c = 7;  // not a position
+  w.obj_mut(0).data.entity()->sprite = 7;  // not a position
   w.sync_all_tiles();
   EXPECT_EQ(ids(w.tile_people.at(3, 3)), (Ids{1, 0}));
   EXPECT_EQ(w.tile_people.stamp, stamp);

@@ -43,12 +43,12 @@ struct Actor {
   std::uint8_t face = 0;
   std::uint8_t face_part = 0;
   std::uint32_t game_id = 0;
-  Coord f_3e;
-  Coord f_3f;
+  Coord spot_x;  // the stored tile
+  Coord spot_y;
   ActorBits bits_24;
   std::uint8_t f_4c = 0;
   std::uint8_t bits_24b = 0;
-  TVN_FIELDS(Actor, base, tick_counter, hostility, fear, attitude, face, face_part, game_id, f_3e, f_3f, bits_24,
+  TVN_FIELDS(Actor, base, tick_counter, hostility, fear, attitude, face, face_part, game_id, TVN_AS(f_3e, spot_x), TVN_AS(f_3f, spot_y), bits_24,
              f_4c, bits_24b)
 };
 

@@ -225,8 +225,8 @@ Look person_look(const sim::world::World& w, ObjId id) {
   l.gender = sim::people::sounds::gender(w, id);
   l.kind = e->kind;
   l.bits = a->bits_24b & 7;
-  l.f_0f = e->f_0f;
-  l.f_11 = e->f_11;
+  l.frame = e->frame;
+  l.action = e->action;
   if (const rec::o::person::Person* p = o.data.part<rec::o::person::Person>()) {
     l.f_58 = p->f_58;
     l.anim = p->anim;
@@ -243,12 +243,12 @@ void shot(Rec& r, std::uint8_t& unsounded, std::uint64_t s, const Context& c) {
 
 void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Context& c) {
   const std::uint8_t& S = unsounded;
-  if (look.bits == 1 && !(r.flags & (PLAYING | LATCH)) && look.f_0f <= 4) {
+  if (look.bits == 1 && !(r.flags & (PLAYING | LATCH)) && look.frame <= 4) {
     const std::uint32_t d = shell::crt::main_draw();
     take(r, look.gender == 1 ? 57 + (d & 1) : 51 + d % 5, c);
     r.flags |= LATCH;
   }
-  const std::uint8_t K = look.kind, A = look.f_11, W = look.f_58;
+  const std::uint8_t K = look.kind, A = look.action, W = look.f_58;
   if (K == 25) {
     if (A == 7 && W == 6) shot(r, unsounded, 62, c);
     return;
@@ -307,7 +307,7 @@ bool siren(const sim::world::World& w, ObjId car) {
     const auto* o = w.objects.get(p);
     if (!o || o->data.cls() != Class::FbiAgent) continue;
     const auto* person = o->data.part<rec::o::person::Person>();
-    if (person && person->route && person->route->head.f_10 == 3) return true;
+    if (person && person->route && person->route->head.order_type == 3) return true;
   }
   return false;
 }

@@ -141,7 +141,7 @@ void print_staff(Context& c) {
         std::string line = base::cat(role, " ", named(id), ":");
         if (const auto p = sim::world::Person::load(w, id); p && p->head) {
           const auto l = w.obj(id).link(sim::world::link_names::ROUTE_AT_1C);
-          line += base::cat(" current ", int{p->head->f_10}, " ", named(l ? l->to() : std::nullopt));
+          line += base::cat(" current ", int{p->head->order_type}, " ", named(l ? l->to() : std::nullopt));
         }
         if (w.obj(id).cls == sim::world::object::Class::Lawyer)
           for (const auto& j : sim::orders::order_issue::lawyer_jobs(w, id))
@@ -387,7 +387,7 @@ void print(Context& c, const Step& st) {
       }
       const auto l = audio::ambient::person_look(c.s.world, sim::world::object::ObjId(f.a));
       c.print(base::cat("look #", f.a, ": gender ", int(l.gender), ", kind ", int(l.kind), ", bits ", int(l.bits),
-                        ", anim ", int(l.anim), ", fields ", int(l.f_0f), " ", int(l.f_11), " ", int(l.f_58)));
+                        ", anim ", int(l.anim), ", fields ", int(l.frame), " ", int(l.action), " ", int(l.f_58)));
       break;
     }
     case Print::Markers: {

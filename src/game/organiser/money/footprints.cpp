@@ -146,10 +146,10 @@ PoliceKinds police_kinds(const sim::world::World& w, ObjId gang) {
       const auto& h = rec->plans_a[i].head;
       const auto linked = [&] { return entity_xy(w, sim::plans::store::plan_link(w, lt, head, i)); };
       const auto kind = static_cast<std::size_t>(
-          std::find(POLICE_PLAN_KINDS.begin(), POLICE_PLAN_KINDS.end(), h.f_10) - POLICE_PLAN_KINDS.begin());
+          std::find(POLICE_PLAN_KINDS.begin(), POLICE_PLAN_KINDS.end(), h.order_type) - POLICE_PLAN_KINDS.begin());
       if (kind >= POLICE_KINDS) continue;
       BitGrid& area = r.areas[kind];
-      switch (h.f_10) {
+      switch (h.order_type) {
         case 41:
           if (const auto p = linked()) {
             gset(area, p->first, p->second);

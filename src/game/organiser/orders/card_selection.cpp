@@ -170,7 +170,7 @@ std::vector<CellXy> collect_taken_blocks(const sim::world::World& w, ObjId gang,
     const auto* rec = w.obj(id).data.get<Class::Lieutenant>();
     if (!rec) continue;
     for (const auto& plan : rec->plans_a) {
-      if (plan.head.f_10 != 7) continue;
+      if (plan.head.order_type != 7) continue;
       for (const CellXy& c : cells(plan.head.grid_28))
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
     }

@@ -374,7 +374,7 @@ struct Pass {
         if (!valid(m) || !known(m)) continue;
         const auto* a = w.obj(m).data.actor();
         if (!a) continue;
-        const std::int32_t x = a->f_3e.v, y = a->f_3f.v;
+        const std::int32_t x = a->spot_x.v, y = a->spot_y.v;
         const auto at = tile_at(w, x, y);
         if (!at || at->t->kind == 0 || !ctx.tile_known(x, y, ctx.local)) continue;
         lists[111 + s].push_back(building_target(w, x, y));

@@ -146,7 +146,7 @@ struct Rules {
   std::optional<Xy> position(Id p) const {
     const auto* a = w.obj(p).data.actor();
     if (!a) return std::nullopt;
-    return Xy{a->f_3e.v, a->f_3f.v};
+    return Xy{a->spot_x.v, a->spot_y.v};
   }
   void mark_position(Id p) {
     if (const auto at = position(p); at && tile_at(w, at->first, at->second)) b.mark(at->first, at->second);

@@ -193,14 +193,14 @@ struct Frame1 {
     std::int32_t x = sx + d.sub_x * 20 / 96, y = sy + d.sub_y * 20 / 96;
     const auto* st = ti.saved(w, d.x, d.y);
     const bool hidden = !st || st->kind != 0;
-    const std::uint32_t dir = d.f_0e;
+    const std::uint32_t dir = d.heading;
     if (d.kind == 8) {
       centred(art.colours, ra.vehicle_sprites, (dir & 1) ? 112 : 113, x - 1, y);
     } else if (d.kind == 12) {
-      const std::int64_t g = d.f_11 == 16 ? 64 : d.f_11 == 17 ? 48 : d.f_11 == 18 ? 32 : 80;
+      const std::int64_t g = d.action == 16 ? 64 : d.action == 17 ? 48 : d.action == 18 ? 32 : 80;
       centred(art.colours, ra.vehicle_sprites, g + ((dir % 16) ^ 8), x, y);
     } else if (d.kind == 13) {
-      const std::int64_t g = d.f_11 == 14 ? 16 : d.f_11 == 13 ? 96 : 0;
+      const std::int64_t g = d.action == 14 ? 16 : d.action == 13 ? 96 : 0;
       centred(art.colours, ra.vehicle_sprites, g + ((dir % 16) ^ 8), x, y);
     } else {
       person(d, x, y, hidden);
@@ -350,7 +350,7 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
         for (std::uint32_t i : objs.at(static_cast<std::int16_t>(R), static_cast<std::int16_t>(ty))) {
           const auto& d = objs.items[i];
           const std::int32_t x = sx + d.sub_x * 20 / 96, y = sy + d.sub_y * 20 / 96;
-          if (d.kind == 9) fr.centred(art.colours, ra->vehicle_sprites, d.f_0e != 0 ? 116 : 114, x, y);
+          if (d.kind == 9) fr.centred(art.colours, ra->vehicle_sprites, d.heading != 0 ? 116 : 114, x, y);
           else if (d.kind == 10) fr.centred(art.colours, ra->vehicle_sprites, 118, x, y);
         }
       }

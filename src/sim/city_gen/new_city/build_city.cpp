@@ -1035,8 +1035,8 @@ void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32
   const auto word = [](std::int32_t v) { return static_cast<std::uint16_t>(v < 0 ? v & 0xFF : v); };
   a.base.pos.x = static_cast<std::int16_t>(word(x));
   a.base.pos.y = static_cast<std::int16_t>(word(y));
-  a.f_3e = word(x);
-  a.f_3f = word(y);
+  a.spot_x = word(x);
+  a.spot_y = word(y);
 }
 
 void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::object::ObjId>& people,

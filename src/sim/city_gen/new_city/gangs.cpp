@@ -68,13 +68,13 @@ Gang gang_object_with(const GangProto& proto, const people::Leader& l, const sta
   four(a.fear, l.fear);
   four(a.attitude, l.attitude);
   a.game_id = l.civilian.actor.game_id;
-  e.f_0c = 0;
+  e.sprite = 0;
   const auto centre = populate::centre(s.hq.cx, s.hq.cy);
   e.pos = centre;
-  e.f_0e = e.f_10 = e.f_0f = 0;
+  e.heading = e.back_heading = e.frame = 0;
   e.kind = 30;
-  a.f_3e = populate::coord(s.hq.cx);
-  a.f_3f = populate::coord(s.hq.cy);
+  a.spot_x = populate::coord(s.hq.cx);
+  a.spot_y = populate::coord(s.hq.cy);
   a.tick_counter = l.civilian.actor.tick_counter;
   a.face = l.face;
   a.face_part = l.face_part;

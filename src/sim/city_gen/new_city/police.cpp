@@ -55,9 +55,9 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   auto& e = a.base;
   e.kind = 0x21;
   e.pos = station;
-  e.f_0e = 0;
-  e.f_0f = 0;
-  e.f_0c = chief.civilian.anim;
+  e.heading = 0;
+  e.frame = 0;
+  e.sprite = chief.civilian.anim;
   a.game_id = chief.civilian.actor.game_id;
   a.tick_counter = chief.civilian.actor.tick_counter;
   a.face = chief.face[0];
@@ -69,8 +69,8 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(10 + t),
                                                  static_cast<std::uint8_t>(11 + t), chief.civilian.body,
                                                  chief.civilian.actor.flags);
-  a.f_3e = populate::coord(x);
-  a.f_3f = populate::coord(y);
+  a.spot_x = populate::coord(x);
+  a.spot_y = populate::coord(y);
   four(a.hostility, chief.hostility);
   four(a.fear, chief.fear);
   a.attitude = o::GangBytes{};
@@ -107,9 +107,9 @@ void apply_civilian(rec::Civilian& person, const ::sim::people::person::Civilian
   auto& a = person.base.base;
   auto& e = a.base;
   e.kind = kind;
-  e.f_0c = civ.anim;
-  e.f_0e = 0;
-  e.f_0f = 0;
+  e.sprite = civ.anim;
+  e.heading = 0;
+  e.frame = 0;
   e.pos = populate::centre(x, y);
   a.tick_counter = civ.actor.tick_counter;
   four(a.hostility, civ.hostility4);
@@ -118,8 +118,8 @@ void apply_civilian(rec::Civilian& person, const ::sim::people::person::Civilian
   a.face = civ.actor.face;
   a.face_part = civ.actor.face_part;
   a.game_id = civ.actor.game_id;
-  a.f_3e = civ.home ? populate::coord(civ.home->first) : std::uint16_t{255};
-  a.f_3f = civ.home ? populate::coord(civ.home->second) : std::uint16_t{255};
+  a.spot_x = civ.home ? populate::coord(civ.home->first) : std::uint16_t{255};
+  a.spot_y = civ.home ? populate::coord(civ.home->second) : std::uint16_t{255};
   a.bits_24b = 0;
 }
 

@@ -124,13 +124,13 @@ p::Route fresh_route(std::uint16_t& serial) {
   h.grid_38 = o::BitGrid{};
   h.f_20 = 0u;
   h.bits_0c = {0, 0};
-  h.f_04 = static_cast<std::int16_t>(n);
+  h.order_id = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.f_08 = 0;
   h.pos_14 = o::Pos{-1, -1, 0x30, 0x30};
   h.pos_4a = o::Pos{-1, -1, 0x30, 0x30};
-  h.f_10 = h.f_11 = 0;
+  h.order_type = h.f_11 = 0;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;
@@ -172,9 +172,9 @@ std::vector<ObjId> place_civilians(world::World& w, const Protos& protos,
     auto& a = c.base.base;
     auto& e = a.base;
     e.kind = 16;
-    e.f_0c = r.anim;
-    e.f_0e = 0;
-    e.f_0f = 0;
+    e.sprite = r.anim;
+    e.heading = 0;
+    e.frame = 0;
     e.pos = r.work ? centre(r.work->first, r.work->second) : o::Pos{-1, -1, 0x30, 0x30};
     a.tick_counter = r.actor.tick_counter;
     a.face = r.actor.face;
@@ -183,8 +183,8 @@ std::vector<ObjId> place_civilians(world::World& w, const Protos& protos,
     four(a.hostility, r.hostility4);
     four(a.fear, r.fear4);
     four(a.attitude, r.attitude4);
-    a.f_3e = coord(r.home ? r.home->first : -1);
-    a.f_3f = coord(r.home ? r.home->second : -1);
+    a.spot_x = coord(r.home ? r.home->first : -1);
+    a.spot_y = coord(r.home ? r.home->second : -1);
     c.seen_by_gang = o::GangBytes{};
     c.f_60 = r.variant;
     c.street_kind = r.work ? 41 : 54;
@@ -239,7 +239,7 @@ void group_person(p::Person& person, const ::sim::people::regroup::Person19Init&
                   std::int32_t y, std::uint8_t off, std::uint16_t& serial) {
   auto& a = person.base;
   auto& e = a.base;
-  e.f_0c = r.anim;
+  e.sprite = r.anim;
   a.tick_counter = r.civilian.actor.tick_counter;
   four(a.hostility, r.hostility4);
   four(a.fear, r.fear4);
@@ -250,8 +250,8 @@ void group_person(p::Person& person, const ::sim::people::regroup::Person19Init&
   person.f_58 = r.sprite_set;
   e.kind = kind;
   e.pos = centre(x, y);
-  a.f_3e = coord(x);
-  a.f_3f = coord(y);
+  a.spot_x = coord(x);
+  a.spot_y = coord(y);
   sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(off + 10),
                                                  static_cast<std::uint8_t>(off + 11), r.body, r.look);
   person.route = fresh_route(serial);
@@ -296,8 +296,8 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
       auto& c = member.base;
       auto& a = c.base.base;
       group_person(c.base, r, 25, x, y, off, serial);
-      a.base.f_0e = 0;
-      a.base.f_0f = 0;
+      a.base.heading = 0;
+      a.base.frame = 0;
       a.bits_24b = 0;
       c.seen_by_gang = o::GangBytes{};
       c.f_60 = r.civilian.variant;

@@ -34,7 +34,7 @@ rec::Civilian court_person(const rec::Civilian& proto, const CourtStart& s, std:
   rec::Civilian c = proto;
   auto& a = c.base.base;
   auto& e = a.base;
-  e.f_0c = s.body_second;
+  e.sprite = s.body_second;
   a.tick_counter = s.civilian.actor.tick_counter;
   four(a.hostility, s.hostility);
   four(a.fear, s.fear);
@@ -47,12 +47,12 @@ rec::Civilian court_person(const rec::Civilian& proto, const CourtStart& s, std:
   c.base.anim = 0;
   c.base.f_58 = 0;
   a.f_4c = 0;
-  e.f_10 = e.f_0e = e.f_0f = e.f_11 = 0;
+  e.back_heading = e.heading = e.frame = e.action = 0;
   a.bits_24b = 0;
   e.kind = kind;
   e.pos = pos;
-  a.f_3e = coord(pos.x);
-  a.f_3f = coord(pos.y);
+  a.spot_x = coord(pos.x);
+  a.spot_y = coord(pos.y);
   c.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   c.street_kind = on_map ? 41 : 54;
   c.base.route = fresh_route(serial);
@@ -169,7 +169,7 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
       agent.f_73 = stats.weapon;
       agent.bits_90 = {};
       agent.base.base.f_58 = agent.f_73;
-      agent.base.base.base.base.f_11 = 2;
+      agent.base.base.base.base.action = 2;
       agent.base.base.anim = agent_anim(w.tables.actions, agent.f_73);
       w.add_object(Class::FbiAgent, std::move(agent), world::object::Owner{office, world::link_names::TYPE13});
     }

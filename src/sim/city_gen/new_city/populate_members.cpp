@@ -56,12 +56,12 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
   c.base.anim = kind == 0x1C ? 0 : 15;
   c.base.route = fresh_route(serial);
   e.kind = kind;
-  e.f_0c = s.f_0c;
-  e.f_0f = 0;
-  e.f_11 = kind == 0x1C ? 0 : 2;
+  e.sprite = s.f_0c;
+  e.frame = 0;
+  e.action = kind == 0x1C ? 0 : 2;
   e.pos = centre(x, y);
-  a.f_3e = coord(x);
-  a.f_3f = coord(y);
+  a.spot_x = coord(x);
+  a.spot_y = coord(y);
   a.tick_counter = s.tick_counter;
   a.hostility = o::GangBytes{};
   a.fear = o::GangBytes{};

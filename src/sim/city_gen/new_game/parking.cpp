@@ -219,9 +219,9 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
   const std::int32_t vals[7] = {d.step_x, d.step_y, d.sign_x, d.sign_y, 0, d.minor, 0};
   for (std::size_t k = 0; k < 7; ++k) v.f_64[k] = static_cast<std::uint32_t>(vals[k]);
   v.f_48[8] = d.step_x == d.step_y ? 3 : 4;
-  v.base.f_0e = static_cast<std::uint8_t>(v.f_48[2] % n);
-  v.base.f_10 = static_cast<std::uint8_t>((n / 2 + v.base.f_0e) % n);
-  v.base.f_0f = 0;
+  v.base.heading = static_cast<std::uint8_t>(v.f_48[2] % n);
+  v.base.back_heading = static_cast<std::uint8_t>((n / 2 + v.base.heading) % n);
+  v.base.frame = 0;
 
   w.obj_mut(id).data = std::move(data);
   w.sync_game_id(id);

@@ -89,7 +89,7 @@ void burn(world::World& w, people::PeopleRun& run, ObjId id, std::uint8_t kind, 
 formats::save::objects::person::RouteHead order_against(people::PeopleRun& run, const world::Pos& at) {
   auto head = people::fresh_route_head(people::new_order(run));
   head.pos_14 = at.to_saved();
-  head.f_10 = FIGHT_ORDER;
+  head.order_type = FIGHT_ORDER;
   return head;
 }
 

@@ -123,8 +123,8 @@ std::optional<ObjId> add_owner(World& w, std::uint32_t block, std::uint32_t cell
   a.base.pos.x = static_cast<std::int16_t>(t.base.b_4.v);
   a.base.pos.y = static_cast<std::int16_t>(t.base.b_5.v);
   a.base.kind = 15;
-  a.f_3e = t.base.b_4;
-  a.f_3f = t.base.b_5;
+  a.spot_x = t.base.b_4;
+  a.spot_y = t.base.b_5;
   a.f_4c = 0;
   tile_sale::write_owner(a, init, w.saved_layout ? 1 : 0);
   const ObjId id = w.add_object(Class::Actor, world::object::ObjData(std::move(a)));

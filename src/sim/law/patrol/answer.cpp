@@ -90,7 +90,7 @@ rec::RouteHead fresh_order(PeopleRun& run) { return people::fresh_route_head(peo
 // A fresh order of kind 0 in place of the current one's kind, goals and steps.
 void stop_order(Person& p, World& w, PeopleRun& run) {
   if (!p.head) p.head = fresh_order(run);
-  p.head->f_10 = 0;
+  p.head->order_type = 0;
   p.goals.clear();
   remove_step_links(w, p.id);
 }
@@ -178,7 +178,7 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
     rec::Type1C leader;
     leader.base = *w.obj(hood).data.get<Class::Hood>();
     auto& route = leader.base.base.base.base.route;
-    if (route && route->head.f_10 == 0 && static_cast<std::uint16_t>(route->head.pos_14.x) == 0xFFFF) route.reset();
+    if (route && route->head.order_type == 0 && static_cast<std::uint16_t>(route->head.pos_14.x) == 0xFFFF) route.reset();
     world::object::ObjData data(leader);
     data.entity()->kind = SQUAD_LEADER;
     const auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
@@ -279,7 +279,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       p = run.load(w, v);
       if (!p) return false;
       auto order = fresh_order(run);
-      order.f_10 = LIE_LOW;
+      order.order_type = LIE_LOW;
       squad::store_flags(order, 0x80);
       if (const auto gang = officer::link_obj(w, v, world::link_names::GANG))
         if (const auto hide = arrest::raw::lie_low_pos(w, *gang)) order.pos_14 = hide->to_saved();

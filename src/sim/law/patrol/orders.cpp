@@ -133,7 +133,7 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
 
 void drop_escorts(world::Person& boss, world::World& w) {
   const bool detective = w.obj(boss.id).cls == Class::PoliceSquad;
-  if (boss.head && boss.head->f_10 == ESCORT) {
+  if (boss.head && boss.head->order_type == ESCORT) {
     boss.head.reset();
     boss.goals.clear();
     auto& links = w.obj_mut(boss.id).links;
@@ -144,7 +144,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
   if (!list) return;
   std::vector<std::uint32_t> escorts;
   for (std::size_t k = 0; k < list->size(); ++k)
-    if ((*list)[k].head.f_10 == ESCORT) escorts.push_back(static_cast<std::uint32_t>(k));
+    if ((*list)[k].head.order_type == ESCORT) escorts.push_back(static_cast<std::uint32_t>(k));
   if (escorts.empty()) return;
   for (auto k = escorts.rbegin(); k != escorts.rend(); ++k) list->erase(list->begin() + *k);
   auto& links = w.obj_mut(boss.id).links;

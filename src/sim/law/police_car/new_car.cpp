@@ -73,9 +73,9 @@ std::optional<Pos> fbi_building(const World& w) {
 void facing_pair(rec::Vehicle& v, std::uint8_t dirs) {
   const std::uint8_t m = std::max<std::uint8_t>(dirs, 1);
   const std::uint8_t h = v.f_48[2];
-  v.base.f_0e = static_cast<std::uint8_t>(h % m);
-  v.base.f_10 = static_cast<std::uint8_t>((h % m + m / 2) % m);
-  v.base.f_0f = 0;
+  v.base.heading = static_cast<std::uint8_t>(h % m);
+  v.base.back_heading = static_cast<std::uint8_t>((h % m + m / 2) % m);
+  v.base.frame = 0;
 }
 
 // The returned words back into the record's flag bytes.
@@ -180,7 +180,7 @@ std::size_t door_count(const World& w, std::uint16_t kind, bool truck) {
     const rec::Vehicle* v = nullptr;
     if (const auto* t = d.get_if<rec::Truck>(); truck && t) v = &t->base;
     if (const auto* c = d.get_if<rec::Car>(); !truck && c) v = &c->base;
-    if (v && v->base.f_0c == kind) return v->list_a.size();
+    if (v && v->base.sprite == kind) return v->list_a.size();
   }
   return 0;
 }
@@ -250,10 +250,10 @@ std::optional<ObjId> new_fbi_truck(World& w, const world::map::Map& map, ObjId o
   const auto row = model_row(w, TRUCK_ROW);
   const Placed p = place_new_vehicle(w, map, v, fb::widen(v.b_0, fb::B0), row, doors, *building, std::nullopt);
   const std::uint8_t m = row[0], h = v.f_48[2];
-  v.base.f_0e = h >= m ? static_cast<std::uint8_t>(h - m) : h;
-  v.base.f_10 = static_cast<std::uint8_t>(v.base.f_0e + m / 2);
-  if (v.base.f_10 >= m) v.base.f_10 = static_cast<std::uint8_t>(v.base.f_10 - m);
-  v.base.f_0f = 0;
+  v.base.heading = h >= m ? static_cast<std::uint8_t>(h - m) : h;
+  v.base.back_heading = static_cast<std::uint8_t>(v.base.heading + m / 2);
+  if (v.base.back_heading >= m) v.base.back_heading = static_cast<std::uint8_t>(v.base.back_heading - m);
+  v.base.frame = 0;
   write_words(v, p);
   w.vehicle_places.insert(w.vehicle_places.end(), p.marks.begin(), p.marks.end());
   return w.add_object(Class::Truck, world::object::ObjData(rec::Truck{std::move(v)}),

@@ -80,7 +80,7 @@ bool clear_orders(world::World& w, ObjId person) {
     }
   }
   if (pp->route) {
-    const std::uint8_t kind = pp->route->head.f_10;
+    const std::uint8_t kind = pp->route->head.order_type;
     if ((c == Class::PoliceSquad && kind == DETECTIVE_DONE_KIND) || (c == Class::FbiLeader && kind != LEADER_KEEP_KIND)) {
       pp->route.reset();
       std::erase_if(o.links, [](const auto& l) { return route_link(l.field); });

@@ -232,7 +232,7 @@ void Week::run() {
       std::uint8_t kind = 0;
       if (active) {
         and_flags(*person->route, PHASE_CLEARED);
-        kind = person->route->head.f_10;
+        kind = person->route->head.order_type;
       }
       const auto m = w.obj(s).child_list(world::link_names::MEMBERS);
       const std::vector<ObjId> members(m.begin(), m.end());
@@ -399,7 +399,7 @@ std::uint8_t event_priority(std::uint32_t crime_type) { return crime_type < EVEN
 
 p::RouteHead template_order(std::uint16_t& serial) {
   p::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(serial);
+  h.order_id = static_cast<std::int16_t>(serial);
   h.f_06 = static_cast<std::int16_t>(serial);
   h.pos_14 = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
@@ -473,7 +473,7 @@ std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadC
     set_link(w, detective, CASE_LINK, event);
     if (auto* ev = w.obj_mut(event).data.get<Class::CrimeEvent>()) ev->bits_14a = EVENT_OPEN;
     p::RouteHead head = template_order(a);
-    head.f_10 = INVESTIGATION_ORDER;
+    head.order_type = INVESTIGATION_ORDER;
     serial = a;
     if (auto* d = w.obj_mut(detective).data.get<Class::PoliceSquad>()) d->base.routes.push_back(p::Route{head, {}});
     car_or_filler(w, cache.get(w), calls, detective, patrol::squad::station(w));

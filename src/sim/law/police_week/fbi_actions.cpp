@@ -52,13 +52,13 @@ p::RouteHead raid_order(const world::World& w, const o::Pos& at, std::uint16_t& 
   const auto& types = w.tables.crime_types;
   h.f_08 = types.size() > RAID ? static_cast<std::int16_t>(types[RAID].value1) : 0;
   h.pos_14 = at;
-  h.f_10 = RAID;
+  h.order_type = RAID;
   return h;
 }
 
 p::RouteHead investigation_order(std::uint16_t& serial) {
   p::RouteHead h = template_order(serial);
-  h.f_10 = INVESTIGATE;
+  h.order_type = INVESTIGATE;
   return h;
 }
 

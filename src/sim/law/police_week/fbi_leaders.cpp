@@ -107,7 +107,7 @@ std::optional<ObjId> fbi_new_leader(world::World& w, ObjId fbi) {
   formats::save::objects::person::Type14 leader;
   leader.base = rebuilt(w, *part, LEADER_KIND);
   auto& route = leader.base.base.base.route;
-  const bool dropped = route && route->head.pos_14.x == -1 && route->head.f_10 == 0;
+  const bool dropped = route && route->head.pos_14.x == -1 && route->head.order_type == 0;
   if (dropped) route.reset();
   std::vector<world::object::Link> links;
   for (const auto& l : w.obj(agent).links)
@@ -264,7 +264,7 @@ void LeaderWeek::run(ObjId leader) {
     return;
   }
   clear_order_bits(*person->route);
-  const std::uint8_t kind = person->route->head.f_10;
+  const std::uint8_t kind = person->route->head.order_type;
   weekly(leader);
   if (kind != CASE_ORDER) {
     pool(leader, false);

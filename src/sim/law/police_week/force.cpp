@@ -38,11 +38,11 @@ p::Route policeman_route(std::uint16_t& serial) {
   auto& h = r.head;
   h.f_20 = 0u;
   h.bits_0c = {0, 0};
-  h.f_04 = h.f_06 = static_cast<std::int16_t>(serial);
+  h.order_id = h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 1));
   h.f_08 = 0;
   h.pos_14 = h.pos_4a = o::Pos{-1, -1, 48, 48};
-  h.f_10 = h.f_11 = 0;
+  h.order_type = h.f_11 = 0;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;
@@ -110,8 +110,8 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
   a.face_part = person.face[1];
   a.f_4c = 0;
   a.bits_24b = 0;
-  a.f_3e = place_value(station.x);
-  a.f_3f = place_value(station.y);
+  a.spot_x = place_value(station.x);
+  a.spot_y = place_value(station.y);
   auto& bits = a.bits_24.v;
   std::fill(bits.begin(), bits.end(), std::uint8_t{0});
   if (bits.size() > std::size_t{shift} + 11) {
@@ -125,9 +125,9 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
     bits[shift + 11] = static_cast<std::uint8_t>(civ.actor.flags >> 1 & 15);
   }
   auto& e = a.base;
-  e.f_0c = person.body2;
+  e.sprite = person.body2;
   e.pos = station;
-  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
+  e.heading = e.back_heading = e.frame = e.action = 0;
   e.kind = POLICEMAN_KIND;
   return r;
 }

@@ -69,10 +69,10 @@ std::uint8_t mayor_week_with(world::World& w, const ElectionHook& hook) {
     auto& civ = w.obj_mut(m).data.get<Class::Mayor>()->base;
     civ.base.anim = anim_of(w, civ.base.f_58);
     auto& actor = civ.base.base;
-    actor.base.f_11 = 2;
+    actor.base.action = 2;
     actor.bits_24b = 0;
-    actor.base.f_0e = 0;
-    actor.base.f_10 = 0;
+    actor.base.heading = 0;
+    actor.base.back_heading = 0;
   }
   auto& mayor = *w.obj_mut(m).data.get<Class::Mayor>();
   mayor.f_b8 += 1;

@@ -40,14 +40,14 @@ std::uint8_t quota_of(const world::World& w, std::int64_t type) {
 p::RouteHead station_head(const world::World& w, std::uint16_t serial, const world::Pos& door) {
   p::RouteHead h;
   h.bits_0c = {0x40, 0};
-  h.f_04 = static_cast<std::int16_t>(serial);
+  h.order_id = static_cast<std::int16_t>(serial);
   h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   if (w.tables.crime_types.size() > WAIT_ORDER)
     h.f_08 = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[WAIT_ORDER].value1));
   h.pos_14 = door.to_saved();
   h.pos_4a = {-1, -1, 48, 48};
-  h.f_10 = WAIT_ORDER;
+  h.order_type = WAIT_ORDER;
   h.f_24 = 16;
   h.f_48 = 13;
   return h;
@@ -60,8 +60,8 @@ void face(world::World& w, ObjId id, const StationEntry& at) {
   if (!person) return;
   const bool sixteen = w.assets && w.assets->people_anims && w.assets->people_anims->dirs(person->anim) != 8;
   const auto [f, r] = station_facing(sign(person->pos.x - at.x), sign(person->pos.y - at.y), sixteen);
-  person->f_0e = f;
-  person->f_10 = r;
+  person->heading = f;
+  person->back_heading = r;
   world::Person::store(*person, w);
 }
 

@@ -54,11 +54,11 @@ p::RouteHead renewed_head(const world::World& w, std::uint8_t kind, std::uint16_
     h.pos_14 = post;
   }
   if (kind == PATROL_KIND) h.pos_14 = {-1, -1, 48, 48};
-  h.f_04 = static_cast<std::int16_t>(serial);
+  h.order_id = static_cast<std::int16_t>(serial);
   h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   h.pos_4a = {-1, -1, 48, 48};
-  h.f_10 = kind;
+  h.order_type = kind;
   h.f_24 = 16;
   h.f_48 = 13;
   return h;

@@ -100,7 +100,7 @@ bool controlled_by(const world::World& w, const world::map::Map& map, std::int32
 void report_failed(world::World& w, const world::Person& p, std::uint8_t g) {
   if (g == os::NO_GANG || !p.head) return;
   if (!os::has(*p.head, world::order_flags::PLANNED | world::order_flags::SILENT)) return;
-  news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+  news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);
 }
 
 }  // namespace sim::orders::business
@@ -211,7 +211,7 @@ bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, st
       }
     }
   }
-  if (p.head && (combat::gang_fight::order_fight(w.tables.exe_texts, p.head->f_10) == 2 ||
+  if (p.head && (combat::gang_fight::order_fight(w.tables.exe_texts, p.head->order_type) == 2 ||
                  os::has(*p.head, world::order_flags::PRIORITY)))
     return true;
   return !hostile;
@@ -884,7 +884,7 @@ std::uint8_t intelligence(const world::World& w, ObjId id) {
 std::optional<std::pair<std::uint32_t, std::uint32_t>> standing(const world::World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
   if (!a) return std::nullopt;
-  return idx(w, static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f));
+  return idx(w, static_cast<std::int16_t>(a->spot_x), static_cast<std::int16_t>(a->spot_y));
 }
 
 }  // namespace
@@ -1048,7 +1048,7 @@ Target target_of(const world::World& w, ObjId person) {
 formats::save::objects::Pos actor_place(const world::World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
   if (!a) return {0, 0, 48, 48};
-  return {static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f), 48, 48};
+  return {static_cast<std::int16_t>(a->spot_x), static_cast<std::int16_t>(a->spot_y), 48, 48};
 }
 
 void clear_bits(world::Person& p, std::uint16_t bits) {
@@ -1342,7 +1342,7 @@ void owner_beaten(world::World& w, const world::Person& p, ObjId victim, std::op
   const auto* a = v.data.actor();
   const auto* e = v.data.entity();
   if (!a || !e || e->kind != 15) return;
-  const std::int32_t x = static_cast<std::int16_t>(a->f_3e.v), y = static_cast<std::int16_t>(a->f_3f.v);
+  const std::int32_t x = static_cast<std::int16_t>(a->spot_x.v), y = static_cast<std::int16_t>(a->spot_y.v);
   const auto at = idx(w, x, y);
   if (!at) return;
   const auto* b = w.game.city.blocks.get(at->first);

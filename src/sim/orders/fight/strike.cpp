@@ -105,7 +105,7 @@ void start(world::Person& p, world::World& w, people::PeopleRun& run) { people::
 void report_kind8(world::Person& p, world::World& w) {
   const std::uint8_t g = os::gang_slot(p);
   if (g != os::NO_GANG && os::has(*p.head, fl::PLANNED | fl::SILENT))
-    news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+    news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);
 }
 
 // The phase keeping the flags 0x8300 and the low byte.
@@ -354,7 +354,7 @@ namespace {
 void face(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& target) {
   std::uint8_t n = run.ctx(w).dir_count(p.anim);
   if (n == 0) n = 8;
-  std::tie(p.f_0e, p.f_10) = people::goals::face_dirs(n, p.pos, target);
+  std::tie(p.heading, p.back_heading) = people::goals::face_dirs(n, p.pos, target);
 }
 
 std::optional<ObjId> tile_controller_at(const world::World& w, const SavedPos& t) {

@@ -74,7 +74,7 @@ std::int32_t police_limit(const World& w) {
 
 void police_time(Person& p, World& w) {
   auto& h = *p.head;
-  if (h.f_10 != job::EMPLOY_POLICE || os::has(h, fl::DONE) || h.f_08 <= 0 || h.f_08 >= police_limit(w)) return;
+  if (h.order_type != job::EMPLOY_POLICE || os::has(h, fl::DONE) || h.f_08 <= 0 || h.f_08 >= police_limit(w)) return;
   h.f_08 = static_cast<std::int16_t>(std::max(0, h.f_08 - w.speed));
   if (h.f_08 != 0) return;
   h.f_08 = 1;
@@ -93,12 +93,12 @@ void tick(Person& p, World& w, people::PeopleRun& run) {
   if (!p.goals.empty()) {
     const std::uint8_t k = p.goals.front().kind();
     if (k == world::goals::kind::CAR) return acc::ride(p, w, run);
-    if (k == world::goals::kind::WALK && (p.tick_counter & 15) != 0 && p.head->f_10 == job::EMPLOY_POLICE &&
+    if (k == world::goals::kind::WALK && (p.tick_counter & 15) != 0 && p.head->order_type == job::EMPLOY_POLICE &&
         os::phase(*p.head) == 0)
       look_for_police(p, w, run);
     return people::hoodbase_tick(p, w, run);
   }
-  switch (p.head->f_10) {
+  switch (p.head->order_type) {
     case os::type::GOTO:
       if (acc::drop_without_target(p, w)) return;
       return go_step(p, w, run, false);
@@ -146,7 +146,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
       }
     return start(p, w, run);
   }
-  if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
+  if (run.markers) run.markers->planned.insert({p.id, p.head->order_id});
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
   people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), target, mode, legs, w.faults.gm2);
   start(p, w, run);
@@ -735,7 +735,7 @@ void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
     case 0: {
       if (!there || !official(w.obj(target).cls)) return os::set_done(h);
       const auto* a = w.obj(target).data.actor();
-      h.pos_14 = a ? formats::save::objects::Pos{static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f), 48, 48}
+      h.pos_14 = a ? formats::save::objects::Pos{static_cast<std::int16_t>(a->spot_x), static_cast<std::int16_t>(a->spot_y), 48, 48}
                    : formats::save::objects::Pos{0, 0, 48, 48};
       os::set_phase(h, 1);
       return go(p, w, run);
@@ -752,7 +752,7 @@ void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
         os::set_done(h);
         hostility_add(w, o, g, 16);
         combat::crime_commit::tip_simple(p, w, run, o);
-        if (g != os::NO_GANG && p.head) news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+        if (g != os::NO_GANG && p.head) news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);
         return;
       }
       os::set_phase(h, 2);

@@ -80,7 +80,7 @@ std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t o
   const auto info = tile_info(w, static_cast<std::size_t>(world::block_index(x, y, w.city_width())),
                               static_cast<std::size_t>(world::tile_in_block(x, y)));
   if (!info || info->kind < 1 || info->kind > 10) return 0;
-  const bool hit = head.f_10 == 25 ? info->damage == 3 : head.f_10 == 27 ? info->damage != 0 : info->damage == 2;
+  const bool hit = head.order_type == 25 ? info->damage == 3 : head.order_type == 27 ? info->damage != 0 : info->damage == 2;
   if (hit) return 1;
   const std::uint16_t done_phase = os::has(head, fl::REPEAT) ? 4 : 3;
   return os::phase(head) == done_phase ? 1 : otherwise;
@@ -164,7 +164,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   if (!gr) return;
   const std::uint32_t g = gr->gang_index;
   const bool failed = code == 0 || code == 3 || code == 4;
-  const std::uint8_t t = head.f_10;
+  const std::uint8_t t = head.order_type;
   if (t == 21 || t == 25 || t == 27 || t == 28) {
     const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
     if (!w.on_map(x, y)) return;
@@ -200,7 +200,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
     } else {
       const bool has_target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C).has_value();
       const std::uint16_t ph = os::phase(head);
-      switch (head.f_10) {
+      switch (head.order_type) {
         case 0: case 30:
           if (!os::has(head, fl::PLAN_END)) code = 1;
           break;
@@ -240,7 +240,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
   std::vector<RouteHead> queued;
   for (const auto& r : hb->routes) queued.push_back(r.head);
   for (const auto& h : queued)
-    if (h.f_10 != os::type::RETURN) file(w, h, f, p);
+    if (h.order_type != os::type::RETURN) file(w, h, f, p);
 }
 
 void gangster_report_orders(World& w, const Person& p) {
@@ -260,11 +260,11 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
   const ObjId t = target.value_or(0);
   if ((flags & fl::BIT_40) != 0) return 8;
   if (plan.f_54 == 0) {
-    if (head.f_10 == 0) return std::nullopt;
+    if (head.order_type == 0) return std::nullopt;
     return w.lt_flag(lt.id, 1) ? 4 : w.lt_flag(lt.id, 2) ? 7 : 2;
   }
-  if (plan.f_50 == 0 || head.f_10 > 31) return std::nullopt;
-  switch (head.f_10) {
+  if (plan.f_50 == 0 || head.order_type > 31) return std::nullopt;
+  switch (head.order_type) {
     case 0:
       if (os::has(head, fl::DONE) && !os::has(head, fl::PLAN_END)) return 1;
       return std::nullopt;
@@ -407,7 +407,7 @@ formats::save::report::Item item_of(const World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
   if (!a) return item;
   const std::uint32_t gid = a->game_id;
-  const std::uint16_t x = a->f_3e, y = a->f_3f;
+  const std::uint16_t x = a->spot_x, y = a->spot_y;
   for (std::size_t k = 0; k < 4; ++k) item[k] = static_cast<std::uint8_t>(gid >> (8 * k));
   item[4] = static_cast<std::uint8_t>(x);
   item[5] = static_cast<std::uint8_t>(y);
@@ -464,7 +464,7 @@ void report_extort(World& w, people::Stubs& stubs, const RouteHead& head, const 
     if (entity_class(w, t) == 28 && hood_slot(w, t) != g) continue;
     const auto* a = w.obj(t).data.actor();
     if (!a) continue;
-    const std::int64_t x = static_cast<std::uint16_t>(a->f_3e), y = static_cast<std::uint16_t>(a->f_3f);
+    const std::int64_t x = static_cast<std::uint16_t>(a->spot_x), y = static_cast<std::uint16_t>(a->spot_y);
     if (x >= 5 * w.city_width() || y >= 5 * w.city_height()) continue;
     const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
     const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
@@ -540,8 +540,8 @@ void hand_over(World& w, ObjId buyer, std::uint32_t block, std::uint32_t cell, s
   map::tile_controller::set_controller_on(w, nullptr, block, cell, true, buyer);
   set_runs(w, buyer, 1);
   if (auto* a = w.obj_mut(buyer).data.actor()) {
-    a->f_3e = bx;
-    a->f_3f = by;
+    a->spot_x = bx;
+    a->spot_y = by;
   }
 }
 
@@ -781,8 +781,8 @@ void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {
     map::tile_controller::set_controller_on(w, nullptr, block, cell, true, p.id);
     const auto& t = w.game.city.blocks.get(block)->tiles[cell];
     if (auto* a = w.obj_mut(p.id).data.actor()) {
-      a->f_3e = t.base.b_4;
-      a->f_3f = t.base.b_5;
+      a->spot_x = t.base.b_4;
+      a->spot_y = t.base.b_5;
     }
     return;
   }

@@ -30,7 +30,7 @@ namespace {
 // The record type byte of the object's common head; 0 without one.
 std::uint8_t type_of(const World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();
-  return e ? e->f_11 : 0;
+  return e ? e->action : 0;
 }
 
 bool person_class(const World& w, ObjId id) {
@@ -259,7 +259,7 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
   run.store(w, p);
   const auto target = p.head->pos_14;
   const std::int32_t x = target.x, y = target.y;
-  const std::uint8_t type = p.head->f_10;
+  const std::uint8_t type = p.head->order_type;
   std::uint32_t rounds = 0;
   const auto cell = map::tile_virtuals::saved_cell(w, x, y);
   const city::Tile* tile = cell ? cell->tile : nullptr;

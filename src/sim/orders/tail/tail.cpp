@@ -504,12 +504,12 @@ void gangster_tail_tick(world::Person& p, world::World& w, people::PeopleRun& ru
   if (officer_leader(p.kind)) car = !w.obj(p.id).child_list(world::link_names::VEHICLE).empty();
   else car = vehicles::gangster_drive::car(w, p.id).has_value();
   Follow f{p, w, run, car};
-  if (!p.head || !follow_order(p.head->f_10)) return f.pop_start();
+  if (!p.head || !follow_order(p.head->order_type)) return f.pop_start();
   f.tick();
 }
 
 void gangster_tail_tick_other(world::Person& p, world::World&, people::PeopleRun& run) {
-  if (p.head && follow_order(p.head->f_10)) {
+  if (p.head && follow_order(p.head->order_type)) {
     if (run.stubs) run.stubs->hit(NOTE_NEW_GOAL);
     return;
   }

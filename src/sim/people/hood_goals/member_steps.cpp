@@ -48,7 +48,7 @@ void keep_home(world::World& w, ObjId id) {
   if (!lead || (lead->b_0 & 1) == 0 || (o.cls != Class::Gangster && o.cls != Class::Lieutenant)) return;
   const auto* a = o.data.actor();
   if (!a) return;
-  const auto x = static_cast<std::int16_t>(a->f_3e.v), y = static_cast<std::int16_t>(a->f_3f.v);
+  const auto x = static_cast<std::int16_t>(a->spot_x.v), y = static_cast<std::int16_t>(a->spot_y.v);
   if (!building_kind(map_kind(w, x, y))) return;
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));

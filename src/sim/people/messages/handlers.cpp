@@ -229,7 +229,7 @@ void gangster_on_message(world::Person& p, world::World& w, people::PeopleRun& r
     case 4: {
       if (stays_out(p)) return;
       if (code == 4) log_under_attack(p, w);
-      if (code == 0 && sender && (!p.head || p.head->f_10 != 1) && code0_fight_report(p, w, run, *sender)) {
+      if (code == 0 && sender && (!p.head || p.head->order_type != 1) && code0_fight_report(p, w, run, *sender)) {
         if (const auto at = news::message_log::pos_of(w, *sender)) news::message_log::fight(w, p.id, p.hood_flags, *at);
       }
       if (!sender) return;

@@ -146,7 +146,7 @@ void gangster_spotted(world::Person& p, world::World& w, people::PeopleRun& run,
   if (code == 20 && (own_flags & 1) != 0) return;
   const auto seen = world::Person::load(w, *sender);
   const auto seen_head = seen ? seen->head : std::nullopt;
-  if (code == 9 && p.head && p.head->f_10 != 1) return;
+  if (code == 9 && p.head && p.head->order_type != 1) return;
   const std::uint32_t roll = w.rng.next() & 63;
   if (spotting_value(w, p.id) + roll <= hiding_value(w, *sender)) return;
   if (code == 20 && !seen_head) return;
@@ -155,7 +155,7 @@ void gangster_spotted(world::Person& p, world::World& w, people::PeopleRun& run,
     return;
   }
   const ObjId target = run.opt(people::Opt::GB7) ? *sender : p.id;
-  orders::gangster_orders::fight_gang(p, w, run, target, seen_head ? seen_head->f_10 : 0, code);
+  orders::gangster_orders::fight_gang(p, w, run, target, seen_head ? seen_head->order_type : 0, code);
   if (code == 20 && has_gang(p)) {
     news::message_log::seen(w, p.id, p.hood_flags, *sender);
     hood_goals::report_spotted(w, run, p.id, *sender, seen_head);

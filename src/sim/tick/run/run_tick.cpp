@@ -121,9 +121,9 @@ vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& 
   e.sy = v.base.pos.f_5;
   e.countdown = static_cast<std::int16_t>(t.f_170);
   e.speed = static_cast<std::int16_t>(t.f_172);
-  e.anim = v.base.f_0e;
-  e.frame = v.base.f_0f;
-  e.opposite = v.base.f_10;
+  e.anim = v.base.heading;
+  e.frame = v.base.frame;
+  e.opposite = v.base.back_heading;
   e.f48 = v.f_48[0];
   e.state = t.f_174;
   e.accelerate_timer = t.f_175;
@@ -144,9 +144,9 @@ void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicl
   v.base.pos = formats::save::objects::Pos{e.x, e.y, e.sx, e.sy};
   t.f_170 = static_cast<std::uint16_t>(e.countdown);
   t.f_172 = static_cast<std::uint16_t>(e.speed);
-  v.base.f_0e = e.anim;
-  v.base.f_0f = e.frame;
-  v.base.f_10 = e.opposite;
+  v.base.heading = e.anim;
+  v.base.frame = e.frame;
+  v.base.back_heading = e.opposite;
   v.f_48[0] = e.f48;
   t.f_174 = e.state;
   t.f_175 = e.accelerate_timer;
@@ -162,8 +162,8 @@ vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Veh
   c.y = v.base.pos.y;
   c.sx = v.base.pos.f_4;
   c.sy = v.base.pos.f_5;
-  c.anim = v.base.f_0e;
-  c.frame = v.base.f_0f;
+  c.anim = v.base.heading;
+  c.frame = v.base.frame;
   c.f48 = v.f_48[0];
   return c;
 }
@@ -172,8 +172,8 @@ void put_carriage(const vehicles::train::Carriage& c, formats::save::objects::ve
   v.b_0 = encode_spark(c.flags);
   v.f_64.v[7] = c.game_id;
   v.base.pos = formats::save::objects::Pos{c.x, c.y, c.sx, c.sy};
-  v.base.f_0e = c.anim;
-  v.base.f_0f = c.frame;
+  v.base.heading = c.anim;
+  v.base.frame = c.frame;
   v.f_48[0] = c.f48;
 }
 

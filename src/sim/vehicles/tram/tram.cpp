@@ -91,9 +91,9 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
   auto& v = tram.base;
   const std::uint8_t facing = v.f_48[2];
   const auto anim = static_cast<std::uint8_t>(facing <= 3 ? (facing + 1) % 4 : facing == 255 ? 0 : facing - 3);
-  v.base.f_0e = anim;
-  v.base.f_10 = static_cast<std::uint8_t>(anim >= 2 ? anim - 2 : anim + 2);
-  v.base.f_0f = 0;
+  v.base.heading = anim;
+  v.base.back_heading = static_cast<std::uint8_t>(anim >= 2 ? anim - 2 : anim + 2);
+  v.base.frame = 0;
   if (v.waypoints.empty() || v.waypoints.front().head.kind != 3 || facing > 3) return;
   // Reverse at the line's end off the map.
   auto& pos = v.base.pos;

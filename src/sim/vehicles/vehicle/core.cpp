@@ -21,10 +21,10 @@ void VehicleCore::from_into(const Vehicle& v, VehicleCore& c) {
   c.b1_word = fb::widen(v.b_1, fb::B1);
   c.b158_word = fb::widen(v.bits_158, fb::B158);
   for (std::size_t i = 0; i < 4; ++i) c.heading[i] = static_cast<std::int32_t>(v.f_64[i]);
-  c.anim_set = v.base.f_0c;
+  c.anim_set = v.base.sprite;
   c.has_plan = v.drive_plan.has_value();
   c.entity_kind = v.base.kind;
-  c.variant = v.base.f_0e;
+  c.variant = v.base.heading;
   c.sx = v.base.pos.f_4;
   c.sy = v.base.pos.f_5;
   c.wanted_speed = v.f_48[0];

@@ -49,7 +49,7 @@ TEST(PersonLayers, ReadAndWriteBackInEveryLayout) {
     EXPECT_EQ(actor.hostility[l.gw - 1], 0x31 + l.gw - 1);
     EXPECT_EQ(actor.attitude[0], 0x51);
     EXPECT_EQ(actor.game_id, 0x71727374u);
-    EXPECT_EQ(actor.f_3f.v, l.wide ? 0x0182 : 0x82);
+    EXPECT_EQ(actor.spot_y.v, l.wide ? 0x0182 : 0x82);
     EXPECT_EQ(actor.bits_24.v.size(), l.scenario ? 12u : 13u);
     EXPECT_EQ(actor.bits_24b, 0xa2);
 
@@ -113,7 +113,7 @@ TEST(PersonLayers, RoutePresenceWordIsNormalised) {
 
 TEST(PersonLayers, WideCoordinatesKeepHighByteOnlyInWideLayout) {
   Actor a;
-  a.f_3e = 0x1234;
+  a.spot_x = 0x1234;
   Bytes wide, narrow;
   {
     Layout g(fx::obj::WIDE8);
@@ -130,7 +130,7 @@ TEST(PersonLayers, WideCoordinatesKeepHighByteOnlyInWideLayout) {
   EXPECT_EQ(wide[13 + 1 + 24 + 2 + 4 + 1], 0x12);
   EXPECT_EQ(narrow[13 + 1 + 12 + 2 + 4], 0x34);
   Layout g(fx::obj::WIDE8);
-  EXPECT_EQ(round_trip<Actor>(wide).f_3e.v, 0x1234);
+  EXPECT_EQ(round_trip<Actor>(wide).spot_x.v, 0x1234);
 }
 
 TEST(PersonLayers, CivilianCutInsideItsBitsFailsShort) {

@@ -61,8 +61,8 @@ inline sim::world::object::ObjId person(sim::world::World& w, std::int16_t x, st
   e.pos.y = y;
   e.pos.f_4 = 48;
   e.pos.f_5 = 48;
-  e.f_11 = action;
-  e.f_0f = f_0f;
+  e.action = action;
+  e.frame = f_0f;
   c.base.base.bits_24b = bits;
   c.base.f_58 = weapon;
   return w.objects.push(sim::world::object::make(sim::world::object::ObjData(c)));

@@ -209,7 +209,7 @@ struct Gang {
                                              std::optional<ObjId> link = std::nullopt) {
     auto& plans = w.obj_mut(lt).data.get<Class::Lieutenant>()->plans_a;
     plans.emplace_back();
-    plans.back().head.f_10 = kind;
+    plans.back().head.order_type = kind;
     plans.back().head.pos_14 = {x, y, 48, 48};
     sim::plans::store::set_plan_link(w, lt, "plans_a.head", plans.size() - 1, link);
     return w.obj_mut(lt).data.get<Class::Lieutenant>()->plans_a.back();

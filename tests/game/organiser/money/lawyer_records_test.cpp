@@ -532,7 +532,7 @@ TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
   const ObjId lt = add(Class::Lieutenant, "t1f_a");
   auto& plans = s.world.obj_mut(lt).data.get<Class::Lieutenant>()->plans_a;
   plans.emplace_back();
-  plans.back().head.f_10 = 27;
+  plans.back().head.order_type = 27;
   plans.back().head.pos_14 = {3, 4, 48, 48};
   const auto present = load_police_kinds(o, s.world);
   EXPECT_EQ(present, (std::array<std::uint8_t, 11>{2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2}));

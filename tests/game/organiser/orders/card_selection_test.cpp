@@ -296,7 +296,7 @@ TEST_F(Card, RecruitTypeChangesOnlyToAnotherKnownType) {
 TEST_F(Card, TakenBlocksOfTheFirstEightMembers) {
   const auto protect = [&](ObjId lt, std::vector<Xy> blocks, std::uint8_t crime = 7) {
     formats::save::objects::person::Plan p;
-    p.head.f_10 = crime;
+    p.head.order_type = crime;
     p.head.grid_28 = sim::plans::galloc(3, 2);
     CardWorld::set(p.head.grid_28, blocks);
     w().obj_mut(lt).data.get<Class::Lieutenant>()->plans_a.push_back(p);

@@ -215,8 +215,8 @@ TEST_F(Lists, WideWorldsListExtensionColoursAndSquadsOfTheFirstFour) {
   auto& hf = w.obj_mut(h).data.part<formats::save::objects::person::HoodBase>()->flags;
   hf = 1u << 8;
   w.obj_mut(sq).data.part<formats::save::objects::person::HoodBase>()->flags = 1u << 8;
-  w.obj_mut(sq).data.actor()->f_3e = 1;
-  w.obj_mut(sq).data.actor()->f_3f = 1;
+  w.obj_mut(sq).data.actor()->spot_x = 1;
+  w.obj_mut(sq).data.actor()->spot_y = 1;
   build<city::body::Kind3>(1, 1, 3, 0x01);
   const Raw r = build_lists(w, 0);
   ASSERT_EQ(r.size(), RAW_LISTS_WIDE);
@@ -336,8 +336,8 @@ TEST_F(BuildingWorld, BuildingListsHoldEveryTileWithItsHolders) {
 TEST_F(BuildingWorld, SquadsStandOnKnownTilesOfTheirColour) {
   const auto squad = [&](std::int32_t x, std::int32_t y, std::uint32_t known) {
     const Id s = child(Class::Gangster, rival, "t1c", known);
-    w.obj_mut(s).data.actor()->f_3e = static_cast<std::int16_t>(x);
-    w.obj_mut(s).data.actor()->f_3f = static_cast<std::int16_t>(y);
+    w.obj_mut(s).data.actor()->spot_x = static_cast<std::int16_t>(x);
+    w.obj_mut(s).data.actor()->spot_y = static_cast<std::int16_t>(y);
   };
   squad(3, 7, 1);  // a part tile of a known building
   squad(2, 7, 0);  // not known to the gang

@@ -155,8 +155,8 @@ TEST_F(VerbRules, RecruitPlacesLawCardsAndTheWorldsLists) {
   person(Class::Accountant, 13, 3);  // an accountant is no law-card target
   // Bribe: the witness, a civilian of the donation office, a juror actor, a group.
   auto at = [&](Id p, std::uint16_t x, std::uint16_t y) {
-    w.obj_mut(p).data.actor()->f_3e = x;
-    w.obj_mut(p).data.actor()->f_3f = y;
+    w.obj_mut(p).data.actor()->spot_x = x;
+    w.obj_mut(p).data.actor()->spot_y = y;
   };
   at(civ, 1, 1);
   const Id clerk = person(Class::Civilian, 0, 0);

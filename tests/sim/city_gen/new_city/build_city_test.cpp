@@ -725,8 +725,8 @@ TEST(NewCityOwners, PositionInBothPairsNegativeKeepsItsLowByte) {
     nb::set_owner_position(a, c.x, c.y);
     EXPECT_EQ(static_cast<std::uint16_t>(a.base.pos.x), c.wx);
     EXPECT_EQ(static_cast<std::uint16_t>(a.base.pos.y), c.wy);
-    EXPECT_EQ(a.f_3e, c.wx);
-    EXPECT_EQ(a.f_3f, c.wy);
+    EXPECT_EQ(a.spot_x, c.wx);
+    EXPECT_EQ(a.spot_y, c.wy);
   }
 }
 

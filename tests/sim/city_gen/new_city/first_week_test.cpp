@@ -131,7 +131,7 @@ TEST(NewCityFirstWeek, PolicemenWeekOnCopiesOfTheirRecordsThenTheThirdMark) {
   run(b, "week map and route table", "policemen's week");
   expect_same_objects(*b.world, twin);
   EXPECT_EQ(b.routes.rows, twin.tables.actions.rows);
-  for (const auto id : men) EXPECT_EQ(b.world->obj(id).data.get<Class::Policeman>()->base.base.base.base.f_11, 2);
+  for (const auto id : men) EXPECT_EQ(b.world->obj(id).data.get<Class::Policeman>()->base.base.base.base.action, 2);
   EXPECT_EQ(b.world->rng.state, twin.rng.state);
   EXPECT_EQ(b.out.draw_marks[2], b.world->rng.state);
   EXPECT_EQ(b.world->rng.drawn - before.drawn, 2122512u);

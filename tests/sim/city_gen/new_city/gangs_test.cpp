@@ -76,8 +76,8 @@ TEST(GangObject, TheRecordFromPrototypeLeaderAndStart) {
   EXPECT_EQ(a.game_id, 40u);
   EXPECT_EQ(a.base.kind, 30);
   EXPECT_EQ(a.base.pos, (o::Pos{-3, 12, 48, 48}));
-  EXPECT_EQ(a.f_3e, 253);
-  EXPECT_EQ(a.f_3f, 12);
+  EXPECT_EQ(a.spot_x, 253);
+  EXPECT_EQ(a.spot_y, 12);
   EXPECT_EQ(g.base.base.street_kind, 54);
   EXPECT_EQ(g.base.flags, 0x20F02u);
   EXPECT_EQ(g.base.nickname, 5);
@@ -110,8 +110,8 @@ TEST(PlaceGangs, SlotsRoutesBodyBitsAndAttitudes) {
   EXPECT_EQ(g0.f_824, 500u);
   EXPECT_EQ(g1.f_824, 501u);
   EXPECT_EQ(g1.personality, sim::gangs::breakaway::PERSONALITIES[8]);
-  EXPECT_EQ(g0.base.base.base.route->head.f_04, -1);
-  EXPECT_EQ(g1.base.base.base.route->head.f_04, 0);
+  EXPECT_EQ(g0.base.base.base.route->head.order_id, -1);
+  EXPECT_EQ(g1.base.base.base.route->head.order_id, 0);
   EXPECT_EQ(g1.base.base.base.route->head.f_24, 16);
   EXPECT_EQ(w.order_serial, 1);
   // Offset 1: the 12-byte image grows to 13.

@@ -98,14 +98,14 @@ TEST(PlacePolice, TheChiefHisListsAndThePolicemen) {
     EXPECT_EQ(r.pos, (o::Pos{static_cast<std::int16_t>(k.x), static_cast<std::int16_t>(k.y), 48, 48}));
     const auto& a = r.base.base.base;
     EXPECT_EQ(a.base.kind, 0x21);
-    EXPECT_EQ(a.base.f_0c, 0x24);
+    EXPECT_EQ(a.base.sprite, 0x24);
     EXPECT_EQ(a.game_id, 900u);
     EXPECT_EQ(a.face, 5);
-    EXPECT_EQ(a.f_3e, k.x < 0 ? 0xFE : k.x);
+    EXPECT_EQ(a.spot_x, k.x < 0 ? 0xFE : k.x);
     // 10 + 100 - 50 = 60; 20 + 100 = 120, ...
     EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{60, 120, 130, 140, 0, 0, 0, 0}));
     EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 9, 0, 9, 9, 9, 1, 15}));
-    EXPECT_EQ(r.base.base.route->head.f_04, 10);
+    EXPECT_EQ(r.base.base.route->head.order_id, 10);
     ASSERT_EQ(obj.children.size(), 2u);
     EXPECT_EQ(obj.children[0].field, "type11");
     EXPECT_EQ(obj.children[0].ids.size(), k.men);
@@ -134,15 +134,15 @@ TEST(ApplyCivilian, WritesTheCivilianPart) {
   pol::apply_civilian(c, civ, 0x13, 5, 6);
   EXPECT_EQ(c.base.base.base.kind, 0x13);
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{5, 6, 48, 48}));
-  EXPECT_EQ(c.base.base.f_3e, 0xFD);
-  EXPECT_EQ(c.base.base.f_3f, 4);
+  EXPECT_EQ(c.base.base.spot_x, 0xFD);
+  EXPECT_EQ(c.base.base.spot_y, 4);
   EXPECT_EQ(c.base.base.hostility.v, (std::array<std::uint8_t, 8>{1, 1, 1, 1, 0, 0, 0, 0}));
-  EXPECT_EQ(c.base.base.base.f_10, 5);  // kept
+  EXPECT_EQ(c.base.base.base.back_heading, 5);  // kept
   EXPECT_EQ(c.street_kind, 77);          // kept
   EXPECT_EQ(c.f_60, 3);
   civ.home.reset();
   pol::apply_civilian(c, civ, 0x13, 5, 6);
-  EXPECT_EQ(c.base.base.f_3e, 255);
+  EXPECT_EQ(c.base.base.spot_x, 255);
 }
 
 }  // namespace

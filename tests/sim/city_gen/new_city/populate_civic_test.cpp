@@ -34,11 +34,11 @@ TEST(CourtPerson, TheFieldsOfTheBuild) {
   const auto& a = c.base.base;
   EXPECT_EQ(serial, 10);
   EXPECT_EQ(a.base.kind, 0x15);
-  EXPECT_EQ(a.base.f_0c, 0x40);
+  EXPECT_EQ(a.base.sprite, 0x40);
   EXPECT_EQ(a.base.pos, (o::Pos{-3, 4, 1, 2}));
-  EXPECT_EQ(a.f_3e, 0xFD);
-  EXPECT_EQ(a.base.f_10, 0);
-  EXPECT_EQ(a.base.f_11, 0);
+  EXPECT_EQ(a.spot_x, 0xFD);
+  EXPECT_EQ(a.base.back_heading, 0);
+  EXPECT_EQ(a.base.action, 0);
   EXPECT_EQ(a.f_4c, 0);
   EXPECT_EQ(a.bits_24b, 0);
   EXPECT_EQ(a.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
@@ -51,7 +51,7 @@ TEST(CourtPerson, TheFieldsOfTheBuild) {
   EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(c.street_kind, 54);
   EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 0, 0, 0, 0, 0, 1, 15}));
-  EXPECT_EQ(c.base.route->head.f_04, 9);
+  EXPECT_EQ(c.base.route->head.order_id, 9);
   // Too short for the flag bytes: cleared only.
   const auto s = pop::court_person(civilian(16, 12), start(5), 0x15, 1, serial, o::Pos{}, true);
   EXPECT_EQ(s.base.base.bits_24.v, std::vector<std::uint8_t>(12, 0));
@@ -177,7 +177,7 @@ TEST(PlaceFbi, TheOfficeItsListsAndItsAgents) {
   EXPECT_EQ(a5.f_73, 5);
   EXPECT_EQ(a5.base.base.f_58, 5);
   EXPECT_EQ(a5.base.base.anim, 0x33);
-  EXPECT_EQ(a5.base.base.base.base.f_11, 2);
+  EXPECT_EQ(a5.base.base.base.base.action, 2);
   EXPECT_EQ(a5.base.f_60, 0);
   EXPECT_EQ(a5.bits_90, (std::array<std::uint8_t, 3>{0, 0, 0}));
   EXPECT_TRUE(a5.routes.empty());

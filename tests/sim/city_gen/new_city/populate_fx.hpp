@@ -22,8 +22,8 @@ inline rec::Civilian civilian(std::uint8_t kind = 16, std::size_t bits = 13) {
   auto& a = c.base.base;
   a.bits_24.v.assign(bits, 9);
   a.base.kind = kind;
-  a.base.f_10 = 5;
-  a.base.f_11 = 6;
+  a.base.back_heading = 5;
+  a.base.action = 6;
   a.f_4c = 3;
   a.bits_24b = 3;
   a.hostility[6] = 44;

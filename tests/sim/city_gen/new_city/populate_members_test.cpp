@@ -68,12 +68,12 @@ TEST(MemberHood, ValuesAttitudesAndBodyBits) {
   // Own gang 0: 10 + 10 - 30 wraps to 246; others 11 + 30 - 0.
   EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{246, 41, 42, 43, 0, 0, 0, 0}));
   EXPECT_EQ(a.base.pos, (o::Pos{-2, 3, 0x30, 0x30}));
-  EXPECT_EQ(a.f_3e, 0xFE);
-  EXPECT_EQ(a.base.f_11, 2);
+  EXPECT_EQ(a.spot_x, 0xFE);
+  EXPECT_EQ(a.base.action, 2);
   EXPECT_EQ(hb.base.base.anim, 15);
   EXPECT_EQ(hb.base.street_kind, 41);
   EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 0, 0, 0, 0, 0, 1, 15}));
-  EXPECT_EQ(hb.base.base.route->head.f_04, 40);
+  EXPECT_EQ(hb.base.base.route->head.order_id, 40);
 
   // A boss: anim 0, f_11 0; a short body image is kept.
   auto p = proto();
@@ -81,7 +81,7 @@ TEST(MemberHood, ValuesAttitudesAndBodyBits) {
   const auto boss = pop::member_hood(p, init(6), 0x1C, 1, 1, 0, pop::member_values(0x20100, 0, 100, 0), 1, 70,
                                      70, 1, serial);
   EXPECT_EQ(boss.base.base.base.anim, 0);
-  EXPECT_EQ(boss.base.base.base.base.base.f_11, 0);
+  EXPECT_EQ(boss.base.base.base.base.base.action, 0);
   EXPECT_EQ(boss.base.base.base.base.bits_24.v, std::vector<std::uint8_t>(11, 9));
   EXPECT_EQ(boss.base.loyalty, 3);
 }

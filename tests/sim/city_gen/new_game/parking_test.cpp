@@ -243,8 +243,8 @@ TEST(ScenarioParking, ParkedRecordFollowsTheStop) {
     EXPECT_EQ(v.f_64[1], static_cast<std::uint32_t>(d.step_y));
     EXPECT_EQ(v.f_64[5], static_cast<std::uint32_t>(d.minor));
     EXPECT_EQ(v.f_48[8], d.step_x == d.step_y ? 3 : 4);
-    EXPECT_EQ(v.base.f_0e, h % n);
-    EXPECT_EQ(v.base.f_10, (n / 2 + h % n) % n);
+    EXPECT_EQ(v.base.heading, h % n);
+    EXPECT_EQ(v.base.back_heading, (n / 2 + h % n) % n);
     EXPECT_EQ(v.bits_158, 0x01);
     EXPECT_TRUE(t->flags2c & 0x80);
     auto occupancy = [&](std::int32_t x, std::int32_t y) {

@@ -121,11 +121,11 @@ TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
   EXPECT_GE(fx.w.rng.drawn - drawn, 1u);
   const auto answered = fx.load(rival);
   ASSERT_TRUE(answered.head);
-  EXPECT_EQ(answered.head->f_10, 26);
+  EXPECT_EQ(answered.head->order_type, 26);
   EXPECT_EQ(answered.head->pos_14.x, 2);
   EXPECT_EQ(answered.head->pos_14.y, 2);
   ASSERT_TRUE(fx.load(friend_).head);
-  EXPECT_EQ(fx.load(friend_).head->f_10, 0);
+  EXPECT_EQ(fx.load(friend_).head->order_type, 0);
   // A blast: damage kind 3, level 4 without a gang-object controller.
   EXPECT_EQ(fx.building().bits_38_a & 7, 3);
   EXPECT_EQ(fx.building().b_35, 4);

@@ -28,12 +28,12 @@ World world() {
   Object car = obj(Class::Car);
   auto* c = car.data.get_if<formats::save::objects::vehicle::Car>();
   c->kind = 2;
-  c->base.base.f_0c = 13;
+  c->base.base.sprite = 13;
   c->base.base.pos = {10, 10, 90, 50};
   c->base.list_a = {255, 255};
   c->base.list_b = {0, 0};
   Object truck = obj(Class::Truck);
-  truck.data.vehicle()->base.f_0c = 13;
+  truck.data.vehicle()->base.sprite = 13;
   truck.data.vehicle()->base.pos = {10, 10, 90, 50};
   truck.data.vehicle()->list_a = {255, 255};
   truck.data.vehicle()->list_b = {0, 0};

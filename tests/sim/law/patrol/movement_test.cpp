@@ -61,7 +61,7 @@ struct Fx {
     p.head.reset();
     if (order) {
       p.head = squad::RouteHead{};
-      p.head->f_10 = *order;
+      p.head->order_type = *order;
     }
     p.goals.assign(goals.begin(), goals.end());
     Person::store(p, w);

@@ -216,7 +216,7 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
       if (outer) {
         EXPECT_NE(&p, outer);
         p.f_58 = 1;
-        p.f_0e = 3;
+        p.heading = 3;
         return;
       }
       outer = &p;
@@ -230,7 +230,7 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
         << x;
     const auto six = *Person::load(f.w, 6);
     EXPECT_EQ(six.f_58, 7) << x;
-    EXPECT_EQ(six.f_0e, 0) << x;
+    EXPECT_EQ(six.heading, 0) << x;
     EXPECT_EQ(six.pos.x, x + 6) << x;
   }
 }
@@ -246,7 +246,7 @@ TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
     Fx f;
     for (const ObjId id : {2u, 6u, 7u, 8u}) {
       auto p = *Person::load(f.w, id);
-      p.head.emplace().f_04 = static_cast<std::int16_t>(id);
+      p.head.emplace().order_id = static_cast<std::int16_t>(id);
       p.goals.assign(1, Goal::make(kind));
       if (id == 2) p.flags64 |= squad::SQUAD_STEPS;
       Person::store(p, f.w);
@@ -264,7 +264,7 @@ TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
       if (pass == 2) {
         auto other = *Person::load(f.w, 7);
         other.goals.assign(2, Goal::make(gk::WALK));
-        other.head->f_04 = 70;
+        other.head->order_id = 70;
         Person::store(other, f.w);
       }
       squad::police_fbi_tick(f.w, f.run, 0);
@@ -272,7 +272,7 @@ TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
     for (const auto& [id, same] : fresh) EXPECT_TRUE(same) << "officer " << id << ", goal kind " << int{kind};
     const auto seven = *Person::load(f.w, 7);
     EXPECT_EQ(seven.goals.size(), 2u) << int{kind};
-    EXPECT_EQ(seven.head->f_04, 70) << int{kind};
+    EXPECT_EQ(seven.head->order_id, 70) << int{kind};
     EXPECT_EQ(seven.tick_counter, 3) << int{kind};
   }
 }

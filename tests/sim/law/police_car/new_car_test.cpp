@@ -85,7 +85,7 @@ TEST(NewCar, ACarWithoutDestinationStandsAtItsStop) {
     EXPECT_EQ(o.cls, Class::Car);
     EXPECT_EQ(o.data.get_if<rec::Car>()->kind, c.model);
     const rec::Vehicle& v = fx.vehicle(*id);
-    EXPECT_EQ(v.base.f_0c, c.kind) << int(c.model);
+    EXPECT_EQ(v.base.sprite, c.kind) << int(c.model);
     EXPECT_EQ(v.base.kind, 13);
     EXPECT_EQ(v.f_64[7], 500u);
     EXPECT_EQ(fx.w.next_game_id, 501u);
@@ -99,8 +99,8 @@ TEST(NewCar, ACarWithoutDestinationStandsAtItsStop) {
     const Pos stop = Pos::from_saved(v.pos);
     EXPECT_EQ(fx.w.vehicle_places, (std::vector<TileMark>{{0, 0x80, stop.x, stop.y}}));
     const std::uint8_t m = std::max<std::uint8_t>(fx.w.chunk_values.chunk14_head[c.model * 11], 1);
-    EXPECT_EQ(v.base.f_0e, v.f_48[2] % m);
-    EXPECT_EQ(v.base.f_10, (v.f_48[2] % m + m / 2) % m);
+    EXPECT_EQ(v.base.heading, v.f_48[2] % m);
+    EXPECT_EQ(v.base.back_heading, (v.f_48[2] % m + m / 2) % m);
     const auto spans = fx.w.obj(0).child_list("vehicle");
     EXPECT_EQ(std::vector<ObjId>(spans.begin(), spans.end()), std::vector<ObjId>{*id});
     EXPECT_TRUE(fx.w.tile_people.listed_at.has(*id));
@@ -237,12 +237,12 @@ TEST(NewCar, FbiCarsAndTheTruckStartAtTheFbiBuilding) {
   const auto& o = fx.w.obj(*truck);
   EXPECT_EQ(o.cls, Class::Truck);
   const rec::Vehicle& v = fx.vehicle(*truck);
-  EXPECT_EQ(v.base.f_0c, 17);
+  EXPECT_EQ(v.base.sprite, 17);
   EXPECT_EQ(v.f_64[7], 501u);  // after the car's
   EXPECT_EQ(v.b_0, fb::narrow((d[0] % 16) * 8 | 4, fb::B0));
   EXPECT_EQ(v.b_1 & 1, d.back() & 1);
-  EXPECT_LT(v.base.f_0e, 4);
-  EXPECT_EQ(v.base.f_10, (v.base.f_0e + 2) % 4);
+  EXPECT_LT(v.base.heading, 4);
+  EXPECT_EQ(v.base.back_heading, (v.base.heading + 2) % 4);
   EXPECT_FALSE(fx.w.tile_people.listed_at.has(*truck));
   const auto spans = fx.w.obj(1).child_list("vehicle");
   EXPECT_EQ(std::vector<ObjId>(spans.begin(), spans.end()), (std::vector<ObjId>{*car, *truck}));

@@ -13,7 +13,7 @@ namespace p = formats::save::objects::person;
 
 p::Route route(std::uint8_t kind, std::uint16_t flags, std::size_t steps) {
   p::Route r;
-  r.head.f_10 = kind;
+  r.head.order_type = kind;
   r.head.bits_0c = {static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>(flags >> 8)};
   r.steps.resize(steps);
   return r;
@@ -42,7 +42,7 @@ TEST(ClearOrders, TheLastQueuedRouteTakesThePlace) {
   const auto* r = w.obj(d).data.get<Class::PoliceSquad>();
   EXPECT_TRUE(r->base.routes.empty());
   ASSERT_TRUE(r->base.base.base.route);
-  EXPECT_EQ(r->base.base.base.route->head.f_10, 7);
+  EXPECT_EQ(r->base.base.base.route->head.order_type, 7);
   EXPECT_EQ(r->base.base.base.route->head.bits_0c, (std::array<std::uint8_t, 2>{0xFF, 0x83}));
   // Kind 7 is kept without its steps; its "route.step" link goes too.
   EXPECT_TRUE(r->base.base.base.route->steps.empty());

@@ -19,7 +19,7 @@ using sim::core::rng::GameRng;
 
 p::Route order(std::uint8_t kind, std::uint16_t flags = 0x7C40) {
   p::Route r;
-  r.head.f_10 = kind;
+  r.head.order_type = kind;
   r.head.bits_0c = {static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>(flags >> 8)};
   r.head.pos_14 = {7, 8, 48, 48};
   return r;
@@ -115,7 +115,7 @@ TEST(DetectivesWeek, TheLastQueuedOrderBecomesCurrent) {
   const auto& after = *w.obj(s).data.get<Class::PoliceSquad>();
   EXPECT_TRUE(after.base.routes.empty());
   ASSERT_TRUE(after.base.base.base.route);
-  EXPECT_EQ(after.base.base.base.route->head.f_10, 1);
+  EXPECT_EQ(after.base.base.base.route->head.order_type, 1);
   EXPECT_EQ(after.base.base.base.route->head.bits_0c, (std::array<std::uint8_t, 2>{0xBF, 0x83}));
   std::vector<std::string> links;
   for (const auto& l : w.obj(s).links) links.push_back(std::string(l.field) + "@" + std::to_string(l.at[0]));

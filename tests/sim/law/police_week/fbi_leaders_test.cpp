@@ -103,14 +103,14 @@ TEST(FbiLeaders, OrdersQueueOnlyForLeaders) {
   const ObjId leader = b.add(Class::FbiLeader), agent = b.add(Class::FbiAgent);
   World w = b.world();
   formats::save::objects::person::RouteHead h;
-  h.f_10 = 33;
+  h.order_type = 33;
   for (const ObjId id : {leader, agent}) pw::leader_give_order(w, id, h);
   pw::leader_give_order(w, leader, {});
   const auto& lr = w.obj(leader).data.part<formats::save::objects::person::Type13>()->routes;
   ASSERT_EQ(lr.size(), 2u);
-  EXPECT_EQ(lr[0].head.f_10, 33);
+  EXPECT_EQ(lr[0].head.order_type, 33);
   EXPECT_TRUE(lr[0].steps.empty());
-  EXPECT_EQ(lr[1].head.f_10, 0);
+  EXPECT_EQ(lr[1].head.order_type, 0);
   EXPECT_TRUE(w.obj(agent).data.part<formats::save::objects::person::Type13>()->routes.empty());
 }
 
@@ -177,7 +177,7 @@ TEST(FbiLeaders, NewLeader) {
       World w = b.world();
       auto& r = agent_of(w, agent).base.base.route.emplace();
       r.head.pos_14.x = -1;
-      r.head.f_10 = idle ? 0 : 5;
+      r.head.order_type = idle ? 0 : 5;
       const auto made = pw::fbi_new_leader(w, fbi);
       EXPECT_EQ(w.rng.drawn, c.draws);
       ASSERT_EQ(made.has_value(), c.made);
@@ -227,7 +227,7 @@ struct Fbi {
   }
   // A case of the crime type the leader holds, its lead the given object.
   ObjId case_of(std::uint8_t crime_type, std::optional<ObjId> lead, std::uint32_t evidence, std::uint8_t weeks) {
-    b[leader].data.part<p::Person>()->route.emplace().head.f_10 = 33;
+    b[leader].data.part<p::Person>()->route.emplace().head.order_type = 33;
     const ObjId e = b.add(Class::CrimeEvent, 90);
     auto& r = *b[e].data.get<Class::CrimeEvent>();
     r.crime_type = crime_type;

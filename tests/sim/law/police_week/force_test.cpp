@@ -115,13 +115,13 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
       EXPECT_EQ(rec.base.base.f_58, drawn[k].stats.weapon);
       EXPECT_TRUE(rec.routes.empty());
       ASSERT_TRUE(rec.base.base.route);
-      EXPECT_EQ(rec.base.base.route->head.f_04, 40 + static_cast<std::int16_t>(k));  // consecutive serials
+      EXPECT_EQ(rec.base.base.route->head.order_id, 40 + static_cast<std::int16_t>(k));  // consecutive serials
       EXPECT_EQ(rec.base.base.route->head.f_48, 13);
       EXPECT_EQ(a.base.kind, 17);
       EXPECT_EQ(a.base.pos, c.station);
-      EXPECT_EQ(a.base.f_0c, drawn[k].body2);
-      EXPECT_EQ(a.f_3e.v, c.f_3e);
-      EXPECT_EQ(a.f_3f.v, c.f_3f);
+      EXPECT_EQ(a.base.sprite, drawn[k].body2);
+      EXPECT_EQ(a.spot_x.v, c.f_3e);
+      EXPECT_EQ(a.spot_y.v, c.f_3f);
       EXPECT_EQ(rec.base.street_kind, sim::week::objects_week::street_kind(before.place_map(), c.station.x, c.station.y));
       EXPECT_EQ(a.game_id, drawn[k].civilian.actor.game_id);
       EXPECT_EQ(a.hostility[0], drawn[k].civilian.hostility4[0]);

@@ -81,7 +81,7 @@ TEST(MayorWeek, PlaceLifeAndLook) {
     EXPECT_EQ(after.base.street_kind, c.street_kind) << c.what;
     EXPECT_EQ(after.base.base.anim, c.anim) << c.what;
     EXPECT_EQ(after.base.base.base.bits_24b, 0) << c.what;
-    EXPECT_EQ(after.base.base.base.base.f_11, 2) << c.what;
+    EXPECT_EQ(after.base.base.base.base.action, 2) << c.what;
   }
 }
 

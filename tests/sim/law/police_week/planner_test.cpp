@@ -87,8 +87,8 @@ TEST(SweepSquads, FormsSquadsOfAtMostFourSharingTheFirstSerial) {
       const auto& s = *w.obj(squads[k]).data.get<Class::PoliceSquad>();
       EXPECT_LE(list(w, squads[k], "members").size(), 3u);
       ASSERT_EQ(s.base.routes.size(), 1u);
-      EXPECT_EQ(s.base.routes[0].head.f_04, 500);
-      EXPECT_EQ(s.base.routes[0].head.f_10, 14);
+      EXPECT_EQ(s.base.routes[0].head.order_id, 500);
+      EXPECT_EQ(s.base.routes[0].head.order_type, 14);
       EXPECT_EQ(s.base.routes[0].head.grid_28.w, 4u);
       serials.push_back(s.base.routes[0].head.g_79d59c);
     }
@@ -139,10 +139,10 @@ TEST(Renew, PoolAndPostings) {
   const auto& s = *w.obj(slots[0]).data.get<Class::PoliceSquad>();
   ASSERT_EQ(s.base.routes.size(), 1u);
   const auto& h = s.base.routes[0].head;
-  EXPECT_EQ(h.f_04, 77);
+  EXPECT_EQ(h.order_id, 77);
   EXPECT_EQ(h.g_79d59c, 79);
   EXPECT_EQ(h.pos_14, (o::Pos{11, 6, 48, 48}));
-  EXPECT_EQ(h.f_10, 1);
+  EXPECT_EQ(h.order_type, 1);
   EXPECT_EQ(w.obj(slots[0]).links.size(), 1u);
   EXPECT_EQ(w.obj(slots[0]).owner, (Owner{f.police, "type12.0"}));
   EXPECT_EQ(w.order_serial, 40);
@@ -191,8 +191,8 @@ TEST(AssignDetectives, PriorityBestMatchAndSecondPass) {
     EXPECT_EQ(*w.obj(detectives[0]).link("+0xC0")->to(), event);
     const auto& d = *w.obj(detectives[0]).data.get<Class::PoliceSquad>();
     ASSERT_EQ(d.base.routes.size(), 1u);
-    EXPECT_EQ(d.base.routes[0].head.f_10, 33);
-    EXPECT_EQ(d.base.routes[0].head.f_04, 9);
+    EXPECT_EQ(d.base.routes[0].head.order_type, 33);
+    EXPECT_EQ(d.base.routes[0].head.order_id, 9);
     EXPECT_EQ(w.order_serial, 11);
   }
 }
@@ -317,8 +317,8 @@ TEST(AllocateStations, StaffedStationTakesItsQuotaAsOneSquad) {
   ASSERT_NE(squad, nullptr);
   ASSERT_FALSE(squad->base.routes.empty());
   const auto& head = squad->base.routes.back().head;
-  EXPECT_EQ(head.f_10, 30);
-  EXPECT_EQ(head.f_04, static_cast<std::int16_t>(40 + routes));
+  EXPECT_EQ(head.order_type, 30);
+  EXPECT_EQ(head.order_id, static_cast<std::int16_t>(40 + routes));
   EXPECT_EQ(head.g_79d59c, static_cast<std::int16_t>(40 + routes + 2));
 }
 

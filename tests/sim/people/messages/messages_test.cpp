@@ -56,7 +56,7 @@ sim::world::object::Object person(Class c, std::uint8_t kind, std::int16_t x, st
   auto* civ = o.data.civilian();
   civ->base.base.base.pos = {x, y, 48, 48};
   civ->base.base.base.kind = kind;
-  if (order) civ->base.route.emplace().head.f_04 = 7;
+  if (order) civ->base.route.emplace().head.order_id = 7;
   if (auto* hb = o.data.part<HoodBase>()) hb->flags = gang;
   return o;
 }

@@ -203,7 +203,7 @@ TEST(RunTick, RoadVehicleFacing) {
   auto car = [](std::uint8_t type) {
     formats::save::objects::vehicle::Car c;
     c.kind = type;
-    c.base.base.f_0f = 9;
+    c.base.base.frame = 9;
     return ObjData(c);
   };
   std::vector<Case> cases;
@@ -221,16 +221,16 @@ TEST(RunTick, RoadVehicleFacing) {
     v->f_48[3] = static_cast<std::uint8_t>(c.turn);
     road_vehicle_facing(w, id);
     const auto& e = w.obj(id).data.vehicle()->base;
-    EXPECT_EQ(e.f_0e, c.facing) << id;
-    EXPECT_EQ(e.f_10, c.opposite) << id;
+    EXPECT_EQ(e.heading, c.facing) << id;
+    EXPECT_EQ(e.back_heading, c.opposite) << id;
   }
   // The car kind's third frame byte goes to 0; a held vehicle keeps its frames.
-  EXPECT_EQ(w.obj(w.objects.size() - 5).data.vehicle()->base.f_0f, 0);
+  EXPECT_EQ(w.obj(w.objects.size() - 5).data.vehicle()->base.frame, 0);
   ObjId held = w.objects.size() - 1;
   w.facing_set.insert(held);
   w.objects.at_mut(held).data.vehicle()->f_48[2] = 2;
   road_vehicle_facing(w, held);
-  EXPECT_EQ(w.obj(held).data.vehicle()->base.f_0e, 1);
+  EXPECT_EQ(w.obj(held).data.vehicle()->base.heading, 1);
 }
 
 TEST(RunTick, TramsOnTheMapAreDriven) {
@@ -276,7 +276,7 @@ TEST(RunTick, LastOrderIdIsTheLastSeen) {
   EXPECT_EQ(sim::lifecycle::last_order_id(w), 0);
   auto civ = [](std::int16_t order) {
     formats::save::objects::person::Civilian c;
-    c.base.route.emplace().head.f_04 = order;
+    c.base.route.emplace().head.order_id = order;
     return ObjData(c);
   };
   w.add_object(Class::Civilian, civ(9));

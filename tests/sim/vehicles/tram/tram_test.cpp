@@ -109,11 +109,11 @@ TEST(TramPost, AnimKinds) {
   };
   for (const Case& c : {Case{0, 1, 3}, Case{1, 2, 0}, Case{2, 3, 1}, Case{3, 0, 2}, Case{7, 4, 2}, Case{255, 0, 2}}) {
     tram(t.w, 0).base.f_48[2] = c.facing;
-    tram(t.w, 0).base.base.f_0f = 5;
+    tram(t.w, 0).base.base.frame = 5;
     sim::vehicles::tram::post(t.w, 0, t.tick);
-    EXPECT_EQ(tram(t.w, 0).base.base.f_0e, c.anim) << int{c.facing};
-    EXPECT_EQ(tram(t.w, 0).base.base.f_10, c.opposite) << int{c.facing};
-    EXPECT_EQ(tram(t.w, 0).base.base.f_0f, 0);
+    EXPECT_EQ(tram(t.w, 0).base.base.heading, c.anim) << int{c.facing};
+    EXPECT_EQ(tram(t.w, 0).base.base.back_heading, c.opposite) << int{c.facing};
+    EXPECT_EQ(tram(t.w, 0).base.base.frame, 0);
   }
 }
 

@@ -237,9 +237,9 @@ TEST(RoadTick, RecordRoundTrip) {
   v.bits_158 = 0x96;
   v.f_64[0] = 65536;
   v.f_64[3] = 0xFFFFFFFFu;
-  v.base.f_0c = 300;
+  v.base.sprite = 300;
   v.base.kind = 8;
-  v.base.f_0e = 2;
+  v.base.heading = 2;
   v.base.pos.f_4 = 10;
   v.base.pos.f_5 = 90;
   v.f_48 = {1, 2, 3, 4, 5, 6, 7, 8, 9};

@@ -74,7 +74,7 @@ void stand_still(World& w, PeopleRun& run, ObjId id) {
   orders::order_wait::clear_queue_88(w, id);
   auto t = run.load(w, id);
   if (!t) return;
-  if (t->head) t->head->f_10 = 0;
+  if (t->head) t->head->order_type = 0;
   t->goals.clear();
   officer::push_stop(t->goals, 0, STAND_TICKS);
   run.store(w, *t);
@@ -83,7 +83,7 @@ void stand_still(World& w, PeopleRun& run, ObjId id) {
 void take_escort(Person& o, World& w, PeopleRun& run, std::optional<ObjId> prisoner) {
   officer::queue_push_front(o, w);
   o.head = officer::blank_order(run);
-  o.head->f_10 = squad::order::ESCORT;
+  o.head->order_type = squad::order::ESCORT;
   squad::store_flags(*o.head, 0);
   o.goals.clear();
   squad::copy_order_to_squad(o, w, run);

@@ -104,7 +104,7 @@ TEST(OfficerSight, PickTargetTakesTheNearestUsableEarlierFirst) {
 TEST(OfficerSight, DetectiveStopsNobodyOutOfReach) {
   Fx fx;
   auto det = fx.person(fx.detective);
-  det.head.emplace().f_10 = 14;
+  det.head.emplace().order_type = 14;
   std::uint8_t scratch = 0;
   const ObjId away = fx.hood(7, 5);
   fx.w.obj_mut(away).data.entity()->pos.f_4 = 56;  // 200 fine units
