@@ -110,16 +110,16 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
       const auto* run = w.tile_links.find(home->spot_y / 5 * w.city_width() + home->spot_x / 5,
                                           static_cast<std::uint32_t>(home->spot_y % 5 * 5 + home->spot_x % 5));
       ASSERT_TRUE(run);
-      EXPECT_EQ(run->f_2c.to(), bosses.front());
-      EXPECT_EQ(run->f_30.to(), w.gang_slots[slot].gang);
+      EXPECT_EQ(run->controller.to(), bosses.front());
+      EXPECT_EQ(run->owner.to(), w.gang_slots[slot].gang);
     }
     EXPECT_EQ(gang.child_list("t1f_a").size(), slot < m.human_gangs && m.count("T1F") ? 2u : 0u);
     const auto hq = g->pos_2d0;
     const std::uint32_t block = static_cast<std::uint32_t>(hq.y / 5) * w.city_width() + hq.x / 5;
     const auto* link = w.tile_links.find(block, static_cast<std::uint32_t>(hq.y % 5 * 5 + hq.x % 5));
     ASSERT_TRUE(link) << "slot " << slot;
-    EXPECT_EQ(link->f_2c.to(), w.gang_slots[slot].gang);
-    EXPECT_EQ(link->f_30.to(), w.gang_slots[slot].gang);
+    EXPECT_EQ(link->controller.to(), w.gang_slots[slot].gang);
+    EXPECT_EQ(link->owner.to(), w.gang_slots[slot].gang);
   }
 
   // The law's objects, the court's cases, the lieutenants' plans and the businesses.
@@ -140,7 +140,7 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
   for (const auto& b : w.game.city.blocks)
     for (const auto& t : b.tiles) {
       legal += (t.kind == 3 || t.kind == 9) && t.a == -1;
-      if (const auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) illegal += k2->k2.b_54 < 15;
+      if (const auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) illegal += k2->k2.business < 15;
       EXPECT_EQ(t.base.b_7, t.kind);
     }
   EXPECT_EQ(legal, m.legal_businesses);

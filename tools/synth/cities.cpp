@@ -689,7 +689,7 @@ void legal_business(fs::Save& s, Block b, std::uint8_t record, std::uint32_t til
   t.a = -1;
   t.b = -1;
   fs::city::body::Kind3 body;
-  body.k3.b_44 = record;
+  body.k3.business = record;
   body.k3.b_4c = 100;
   body.building.bits_38_b = OPEN_FOR_BUSINESS;
   body.k3.v_48 = 500;
@@ -811,7 +811,7 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
     auto& body = std::get<fs::city::body::Kind2>(t.body);
     body.building.bits_38_b = static_cast<std::uint16_t>(body.building.bits_38_b | OPEN_FOR_BUSINESS);
     auto& k2 = body.k2;
-    k2.b_54 = illegal_types[i];
+    k2.business = illegal_types[i];
     k2.b_5c = 10;
     k2.b_5d = 8;
   }
@@ -824,7 +824,7 @@ void tile_kinds(fs::Save& s) {
   for (auto& block : s.game.city.blocks.iter_mut())
     for (auto& t : block.tiles) {
       t.base.b_7 = t.kind;
-      if (auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) k2->k2.b_54 = NO_ILLEGAL_BUSINESS;
+      if (auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) k2->k2.business = NO_ILLEGAL_BUSINESS;
     }
 }
 
@@ -887,12 +887,12 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
   }();
   for (auto& r : s.refs.tiles)
     if (r.block == index && r.tile == tile) {
-      if (who.controller) r.f_2c = *who.controller;
-      if (who.owner) r.f_30 = lay.gang_ids[*who.owner];
+      if (who.controller) r.controller = *who.controller;
+      if (who.owner) r.owner = lay.gang_ids[*who.owner];
     }
   if (building) {
     if (t.kind != 1) building->bits_28 &= static_cast<std::uint8_t>(~0x10u);
-    building->b_34 = 0;
+    building->pause = 0;
   }
   const auto pos = rf::TilePos{static_cast<std::uint16_t>(5 * b.x + tile % 5), static_cast<std::uint16_t>(5 * b.y + tile / 5)};
   auto add = [](std::vector<rf::TilePos>& list, rf::TilePos p) {
@@ -904,7 +904,7 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
   auto& gang = gangs_of(s.objects)[g]->gang;
   if (building && g < 4) building->bits_28 |= static_cast<std::uint8_t>(1u << g);
   const std::uint32_t presence = who.controller && *who.controller != lay.police_id ? 2 : 1;
-  block.v_6a[g] = static_cast<std::uint8_t>(block.v_6a[g] + presence);
+  block.presence[g] = static_cast<std::uint8_t>(block.presence[g] + presence);
   std::vector<std::uint8_t> area = gang.grid_b.data.bytes();
   const std::size_t cell = std::size_t{b.y} * gang.grid_b.w + b.x;
   area[cell / 8] |= static_cast<std::uint8_t>(0x80u >> (cell % 8));
@@ -1503,7 +1503,7 @@ void lots_held(fs::Save& s) {
       const fs::city::Kind3* k = nullptr;
       if (const auto* b = std::get_if<fs::city::body::Kind3>(&t.body)) k = &b->k3;
       if (const auto* b = std::get_if<fs::city::body::Kind9>(&t.body)) k = &b->k3;
-      if (k && k->b_44 < records.size()) records[k->b_44].v_25 += 64;
+      if (k && k->business < records.size()) records[k->business].v_25 += 64;
     }
 }
 

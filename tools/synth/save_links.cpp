@@ -241,7 +241,7 @@ void fill_lists(rf::Refs& r, Pools& pools) {
       for (auto& ids : watch) ids = {pools.people.next()};
   }
   for (auto& g : r.t23) g.events = {{0, pools.events21.next()}, {1, pools.events22.next()}};
-  for (auto& t : r.tiles) t.f_30 = pools.gangs.next();
+  for (auto& t : r.tiles) t.owner = pools.gangs.next();
   for (auto& s : r.slots) {
     s.first = pools.vehicles.next();
     s.second = pools.vehicles.next();

@@ -272,8 +272,8 @@ void street_grid(fs::Save& s) {
   for (std::uint32_t by = 0; by < c.height; ++by)
     for (std::uint32_t bx = 0; bx < c.width; ++bx) {
       auto& block = blocks[by * c.width + bx];
-      block.v_64 = plan.park(bx, by) ? 0 : by == plan.tram_row ? 34 + bx % 4 : 1 + (bx + by) % 20;
-      if (bx == plan.railway && by == plan.height / 3) block.v_64 = 38;  // the station
+      block.block_type = plan.park(bx, by) ? 0 : by == plan.tram_row ? 34 + bx % 4 : 1 + (bx + by) % 20;
+      if (bx == plan.railway && by == plan.height / 3) block.block_type = 38;  // the station
       block.b_68 = static_cast<std::uint8_t>(10 + (bx * 7 + by * 3) % 90);
       for (std::uint32_t k = 0; k < fs::city::TILES_PER_BLOCK; ++k) {
         const std::uint32_t lx = k % 5, ly = k / 5;

@@ -358,7 +358,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
 
     std::uint32_t blocks = 0;
     for (std::size_t b = 0; b < world.game.city.blocks.size(); ++b)
-      if (world.game.city.blocks[b].v_6a[g] != 0) ++blocks;
+      if (world.game.city.blocks[b].presence[g] != 0) ++blocks;
     const auto people = static_cast<std::uint32_t>(c.gang_size(world, slot));
     const auto worth = static_cast<std::uint32_t>(c.net_worth(world, slot).total());
     const bool own = g == world.player_gang;

@@ -122,7 +122,7 @@ std::pair<std::uint8_t, std::uint8_t> WagesOnWorld::tile(std::uint16_t x, std::u
   const auto c = map::tile_virtuals::saved_cell(w_, x, y);
   if (!c) return {0, 0};
   const auto* l = w_.tile_links.find(c->block, c->cell);
-  const bool mine = l && l->f_2c.to() == id && alive(w_, id);
+  const bool mine = l && l->controller.to() == id && alive(w_, id);
   return {c->tile->base.b_7, static_cast<std::uint8_t>(mine ? 1 : 0)};
 }
 
@@ -301,13 +301,13 @@ std::vector<Entry> entries(const World& w, const std::vector<world::GangTiles::T
     } else {
       const auto* k2 = illegal_body(t->body);
       if (!k2) continue;
-      e.run.kind = k2->b_54;
+      e.run.kind = k2->business;
     }
     const auto* bld = economy::buildings::building_of(t->body);
     e.run.word = bld ? bld->bits_38_b : 0;
     e.run.pos = std::uint32_t{t->base.b_4} | std::uint32_t{t->base.b_5} << 16;
     const auto* l = w.tile_links.find(block, cell);
-    e.run.own = l && l->f_2c.to() == gang && alive(w, gang);
+    e.run.own = l && l->controller.to() == gang && alive(w, gang);
     out.push_back(e);
   }
   return out;
@@ -340,12 +340,12 @@ Estimate illegal_profit_estimate(const World& w, std::size_t block, std::size_t 
   const auto* t = tile_of(w, block, cell);
   const auto* k2 = t ? illegal_body(t->body) : nullptr;
   const auto& eco = w.game.economy;
-  if (!k2 || k2->b_54 >= eco.illegal.size()) return {};
-  const std::uint8_t type = k2->b_54;
+  if (!k2 || k2->business >= eco.illegal.size()) return {};
+  const std::uint8_t type = k2->business;
   const bool value = type < eco.businesses.size() && eco.businesses[type].v_25 != 0;
   const std::int32_t product = economy::legal_business::market_income(w, type, w.game.city.blocks.get(block)->b_68);
   const auto* l = w.tile_links.find(block, cell);
-  const auto id = l ? l->f_2c.to() : std::nullopt;
+  const auto id = l ? l->controller.to() : std::nullopt;
   if (!alive(w, id)) return {};
   const auto& o = w.obj(*id);
   if (o.cls == Class::Gangster) {
@@ -381,7 +381,7 @@ std::vector<std::uint32_t> run_businesses_world(World& w, std::uint32_t slot) {
     const Entry& e = entry(r);
     write_word(w, e.block, e.cell, 0x06FF, 0);
     const auto* l = w.tile_links.find(e.block, e.cell);
-    const auto id = l ? l->f_2c.to() : std::nullopt;
+    const auto id = l ? l->controller.to() : std::nullopt;
     if (!alive(w, id) || w.obj(*id).cls != Class::Gangster) continue;
     if (auto* q = w.obj_mut(*id).data.get<Class::Gangster>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
     std::optional<ObjId> employer;

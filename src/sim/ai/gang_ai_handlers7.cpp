@@ -75,7 +75,7 @@ Xy world_anchor(const world::World& w, const world::map::Map& map, std::int32_t 
       return {static_cast<std::int16_t>(a->first), static_cast<std::int16_t>(a->second)};
     return {-1, -1};
   }
-  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->b_44);
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->business);
   if (t.kind == 6 || t.kind == 7) {
     const auto* mt = map.tile(x, y);
     return map::path::kind67_anchor(map, x, y, t.kind, mt ? mt->sub44 : 0);

@@ -418,8 +418,8 @@ std::uint8_t business_value(const world::World& w, std::int32_t x, std::int32_t 
   const auto* t = map::saved_tile::at(w, x, y);
   if (!t) return 0;
   std::optional<std::uint8_t> index;
-  if (const auto* k3 = std::get_if<body::Kind3>(&t->body)) index = k3->k3.b_44;
-  if (const auto* k9 = std::get_if<body::Kind9>(&t->body)) index = k9->k3.b_44;
+  if (const auto* k3 = std::get_if<body::Kind3>(&t->body)) index = k3->k3.business;
+  if (const auto* k9 = std::get_if<body::Kind9>(&t->body)) index = k9->k3.business;
   const auto& list = w.game.economy.businesses;
   return index && *index < list.size() ? list[*index].b_00 : 0;
 }

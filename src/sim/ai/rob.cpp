@@ -86,7 +86,7 @@ std::array<std::uint8_t, 8> WorldRob::patrol(std::int32_t bx, std::int32_t by) {
   if (bx < 0 || by < 0 || bx >= w_.city_width() || by >= w_.city_height()) return {};
   const auto* b = w_.game.city.blocks.get(static_cast<std::size_t>(std::int64_t{by} * w_.city_width() + bx));
   if (!b) return {};
-  return b->v_6a.v;
+  return b->presence.v;
 }
 
 TileHead WorldRob::head(std::int32_t x, std::int32_t y, bool with_security) {

@@ -190,7 +190,7 @@ std::vector<std::uint8_t> draw_informer_levels(world::World& w, std::uint32_t& s
 std::size_t cap_free_vehicles(world::World& w) {
   if (w.saved_layout) return 0;
   std::int64_t count = 0;
-  for (const auto& b : w.game.city.blocks) count += new_city::build::carries_traffic(b.v_64);
+  for (const auto& b : w.game.city.blocks) count += new_city::build::carries_traffic(b.block_type);
   const std::size_t cap = static_cast<std::size_t>(std::min<std::int64_t>(count / 5, 150));
   auto& trucks = w.lists.rows[TRUCKS];
   auto& cars = w.lists.rows[CARS];

@@ -59,7 +59,7 @@ std::uint8_t wrap_add(std::uint8_t v, std::uint8_t add, std::uint8_t n) {
 
 // The new animation row and countdown after the action changed.
 void animate(people::goals::GoalCtx& ctx, world::Person& p, Goal& own) {
-  p.anim = p.action > 50 ? 0 : static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.action));
+  p.anim = p.action > 50 ? 0 : static_cast<std::uint8_t>(ctx.anim_index(p.look, p.action));
   own.set_u8(COUNTDOWN, ctx.frame_count(p.anim, p.heading));
 }
 
@@ -159,7 +159,7 @@ void attack(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person&
              knives = static_cast<std::uint8_t>(fv >> 16);
   const auto defence = people::hood_goals::defence_of(w, o->id, o->kind);
   const std::int32_t tiles = rules::range_tiles(world::Pos::from_saved(p.pos), world::Pos::from_saved(o->pos));
-  const bool landed = rules::melee_hit(w.tables.hit_table, p.f_58, fists, knives, defence,
+  const bool landed = rules::melee_hit(w.tables.hit_table, p.look, fists, knives, defence,
                                        static_cast<std::uint8_t>(std::clamp(tiles, 0, 255)), rng);
   g.set_u32(WORD, (g.u32(WORD) & ~word::LANDED) | (landed ? word::LANDED : 0));
   if (word::stance(w0) == 0) {
@@ -187,7 +187,7 @@ void attack(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person&
                              : st == 2 ? 3
                                        : 0;
   const bool special = (weapon == 9 || weapon == 10) && landed && word::strength(w1) == 1;
-  const AttackChoice choice = attack_choice(p.f_58, guard, special, rng);
+  const AttackChoice choice = attack_choice(p.look, guard, special, rng);
   p.action = choice.action;
   if (choice.turn && (p.heading & 1) == 0) p.heading = p.heading == 0 ? 7 : static_cast<std::uint8_t>(p.heading - 1);
   if (choice.type >= w.tables.cart.types.size()) return note(ctx, NOTE_BEYOND_CART);
@@ -201,7 +201,7 @@ void attack(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person&
   std::uint32_t nw = (gw & ~word::ENTRY_FLAG) | ((list[i].r4 & 1) != 0 ? word::ENTRY_FLAG : 0);
   if (landed) nw &= ~word::FRONT;
   g.set_u32(WORD, nw);
-  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.action));
+  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, p.action));
 }
 
 void step_back(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person& p) {

@@ -138,7 +138,7 @@ bool all_unpaired(const World& w, const people::PeopleRun& run, const Person& p)
 }
 
 void hood_phase7(Person& p, World& w, people::PeopleRun& run) {
-  if (law::patrol::engine::fire_frame(p.f_58, p.action, p.frame)) w.count_shot(p.id);
+  if (law::patrol::engine::fire_frame(p.look, p.action, p.frame)) w.count_shot(p.id);
   if (!waiting(p) || fight_counts::gang_number(p.hood_flags) == 15) {
     people::hoodbase_tick(p, w, run);
     return;

@@ -239,7 +239,7 @@ std::optional<std::uint32_t> lot_houses(World& w, std::uint32_t block, const Fre
     const auto owner = owner_draw(kit, views, rng);
     const std::uint32_t e1 = rng.next(), e2 = rng.next(), e3 = rng.next();
     city::Kind3 record = part_record();
-    record.b_44 = static_cast<std::uint8_t>(house);
+    record.business = static_cast<std::uint8_t>(house);
     record.w_4e = value;
     record.b_52 = static_cast<std::uint8_t>(e1 % 81 + 10);
     record.v_48 = static_cast<std::uint32_t>(price_base * (e2 % 51) / 100);
@@ -329,7 +329,7 @@ bool dock_group(World& w, std::uint32_t block, std::int32_t x, std::int32_t y) {
 
 bool dock_group_opt(World& w, std::uint32_t block, std::int32_t x, std::int32_t y, bool fixed) {
   const auto* b = w.game.city.blocks.get(block);
-  if (!b || b->v_64 != 7) return false;
+  if (!b || b->block_type != 7) return false;
   const auto groups = groups_of(w);
   if (groups.size() >= 4) return false;
   const std::uint32_t gw = w.game.city.width, gh = w.game.city.height;

@@ -75,11 +75,11 @@ auto* stock_of(Body& body, std::uint8_t k) {
 }
 
 bool trades_in(const World& w, const city::TileBody& body, std::uint8_t k) {
-  if (const auto* b = std::get_if<city::body::Kind2>(&body)) return goods_ledger::illegal_flag(w, b->k2.b_54, k);
-  if (const auto* b = std::get_if<city::body::Kind4>(&body)) return goods_ledger::illegal_flag(w, b->k2.b_54, k);
-  if (const auto* b = std::get_if<city::body::Kind3>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
-  if (const auto* b = std::get_if<city::body::Kind5>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
-  if (const auto* b = std::get_if<city::body::Kind9>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
+  if (const auto* b = std::get_if<city::body::Kind2>(&body)) return goods_ledger::illegal_flag(w, b->k2.business, k);
+  if (const auto* b = std::get_if<city::body::Kind4>(&body)) return goods_ledger::illegal_flag(w, b->k2.business, k);
+  if (const auto* b = std::get_if<city::body::Kind3>(&body)) return goods_ledger::legal_flag(w, b->k3.business, k);
+  if (const auto* b = std::get_if<city::body::Kind5>(&body)) return goods_ledger::legal_flag(w, b->k3.business, k);
+  if (const auto* b = std::get_if<city::body::Kind9>(&body)) return goods_ledger::legal_flag(w, b->k3.business, k);
   return false;
 }
 

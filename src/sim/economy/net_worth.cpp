@@ -69,7 +69,7 @@ std::optional<std::int32_t> earning(const World& w, std::uint32_t block, std::ui
   const city::Building* b = buildings::building_of(t.body);
   if (!k3 || !b) return std::nullopt;
   const auto& eco = w.game.economy;
-  const std::uint8_t type = k3->b_44;
+  const std::uint8_t type = k3->business;
   if (type >= eco.businesses.size()) {
     ++parts.counters[SKIPPED];
     return std::nullopt;
@@ -254,8 +254,8 @@ Controller controller_of(const World& w, const world::fast_hash::LinkMap& links,
   c.has_owner = it->second.second.to().has_value();
   const auto* k3 = buildings::business_of(tile(w, block, cell).body);
   const auto& list = w.game.economy.businesses;
-  if (k3 && k3->b_44 < list.size())
-    c.per_gang = legal_business::per_gang(list[k3->b_44], info.gang_held ? std::optional<std::uint32_t>(info.gang) : std::nullopt,
+  if (k3 && k3->business < list.size())
+    c.per_gang = legal_business::per_gang(list[k3->business], info.gang_held ? std::optional<std::uint32_t>(info.gang) : std::nullopt,
                                           legal_business::considered(w.gang_slots.size()));
   return c;
 }

@@ -209,8 +209,8 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
 
 std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
-  const world::object::Ref controller = link ? link->f_2c : world::object::Ref();
-  const bool has_owner = link && link->f_30.to().has_value();
+  const world::object::Ref controller = link ? link->controller : world::object::Ref();
+  const bool has_owner = link && link->owner.to().has_value();
   const week::CtrlInfo info = week::controller_info().ctrl_info(w, controller);
   const auto& eco = w.game.economy;
   const std::int32_t land = land_price(gf::land_table(eco), land_class(w, block));
@@ -218,7 +218,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   const city::Tile& t = tile_at(w, block, tile);
   const city::Kind3* biz = buildings::business_of(t.body);
   if (!biz) return 0;
-  const std::size_t type = biz->b_44;
+  const std::size_t type = biz->business;
   if (type >= eco.businesses.size()) return 0;
   const auto& B = eco.businesses[type];
   const std::size_t row = ((gf::business_min_value(B) + gf::business_max_value(B)) / 2) / 16;

@@ -81,7 +81,7 @@ std::optional<std::pair<Tile, Place>> find_hq(const world::World& w, const std::
       const auto& t = tc::tile_at(w, at->first, at->second);
       const auto* b = building_of(t);
       if (!b || (b->bits_38_a & 7) != 0) continue;
-      if (business && k2_of(t)->b_54 != HQ_BUSINESS) continue;
+      if (business && k2_of(t)->business != HQ_BUSINESS) continue;
       return std::pair{p, *at};
     }
   return std::nullopt;
@@ -138,7 +138,7 @@ void set_boss(rec::Gang& r, const people::person::HoodBaseInit& b) {
   c.street_kind = first ? 41 : 54;
   c.f_60 = b.civilian.variant;
   p.route.reset();
-  p.f_58 = 0;
+  p.look = 0;
   p.anim = 0;
   e.sprite = 0;
   e.pos = centre_of(first);
@@ -258,7 +258,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   const auto hq = find_hq(w, old_tiles.tiles_1fc);
   if (!hq) return {};
   const Tile home = hq->first;
-  if (auto* k = k2_of(tc::tile_mut(w, hq->second.first, hq->second.second))) k->b_54 = HQ_BUSINESS;
+  if (auto* k = k2_of(tc::tile_mut(w, hq->second.first, hq->second.second))) k->business = HQ_BUSINESS;
   if (!leader || *leader >= ids.size()) return {};
   const ObjId leader_id = ids[*leader];
   ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(*leader));
@@ -350,7 +350,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
     std::optional<Tile> partner;
     auto& t = tc::tile_mut(w, at->first, at->second);
     if (auto* k = std::get_if<city::body::Kind2>(&t.body)) {
-      k->k2.b_54 = HQ_BUSINESS;
+      k->k2.business = HQ_BUSINESS;
       partner = Tile{k->k2.rec_56.a, k->k2.rec_56.b};
     }
     const auto map = w.place_map_shared();

@@ -484,7 +484,7 @@ std::int32_t lawyer_can_go_straight(const world::World& w, std::uint32_t slot, O
     const auto* block = w.game.city.blocks.get(std::size_t{width} * (p.y / 5u) + p.x / 5u);
     const std::size_t cell = p.x % 5u + 5u * (p.y % 5u);
     if (!block || cell >= std::min<std::size_t>(25, block->tiles.size())) continue;
-    if (const auto* k = std::get_if<city::body::Kind2>(&block->tiles[cell].body); k && k->k2.b_54 != 10) return -11;
+    if (const auto* k = std::get_if<city::body::Kind2>(&block->tiles[cell].body); k && k->k2.business != 10) return -11;
   }
   return 1;
 }

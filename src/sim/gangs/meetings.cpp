@@ -117,7 +117,7 @@ void spread(world::World& w, const world::map::Map& map, world::Pos& q, std::int
     if (const std::uint8_t business = w.game.city.blocks.get(vb)->tiles[vt].base.b_7; business < 1 || business > 10)
       continue;
     const auto* link = w.tile_links.find(vb, vt);
-    const auto controller = link ? link->f_2c.to() : std::nullopt;
+    const auto controller = link ? link->controller.to() : std::nullopt;
     if (!controller) continue;
     const auto* gang = w.obj(*controller).cls == Class::Gang ? w.obj(*controller).data.get<Class::Gang>() : nullptr;
     if (!gang) {

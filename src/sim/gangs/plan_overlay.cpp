@@ -55,10 +55,10 @@ std::optional<ObjId> gang_behind(const world::World& w, ObjId o) {
 }
 
 std::int32_t sub_value(const city::TileBody& body) {
-  if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.b_54;
-  if (const auto* k = std::get_if<city::body::Kind3>(&body)) return k->k3.b_44;
+  if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.business;
+  if (const auto* k = std::get_if<city::body::Kind3>(&body)) return k->k3.business;
   if (const auto* k = std::get_if<city::body::Kind7>(&body)) return static_cast<std::int32_t>(k->v_44.v[0]);
-  if (const auto* k = std::get_if<city::body::Kind8>(&body)) return k->b_44;
+  if (const auto* k = std::get_if<city::body::Kind8>(&body)) return k->business;
   return 0;
 }
 
@@ -319,7 +319,7 @@ void block_edges(const world::World& w, std::int32_t x, std::int32_t y, const Cl
     };
     auto inside = [&](std::int32_t dx, std::int32_t dy) {
       auto n = at(dx, dy);
-      return n && w.game.city.blocks[*n].v_6a[c] != 0;
+      return n && w.game.city.blocks[*n].presence[c] != 0;
     };
     auto mine = [&](std::int32_t dx, std::int32_t dy) {
       auto n = at(dx, dy);
@@ -481,7 +481,7 @@ std::vector<bool> rival_claims(const world::World& w, std::span<const BlockOverl
   std::vector<bool> out(overlays.size());
   for (std::size_t b = 0; b < overlays.size() && b < w.game.city.blocks.size(); ++b)
     for (std::uint32_t c = 0; c < 4; ++c)
-      if (c != player && w.game.city.blocks[b].v_6a[c] != 0 && claims(overlays[b].lots, player, c)) out[b] = true;
+      if (c != player && w.game.city.blocks[b].presence[c] != 0 && claims(overlays[b].lots, player, c)) out[b] = true;
   return out;
 }
 

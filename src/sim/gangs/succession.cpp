@@ -135,10 +135,10 @@ void set_money(world::World& w, ObjId g, const Money& m) {
 std::uint32_t free_blocks(const formats::save::city::Blocks& blocks) {
   std::uint32_t n = 0;
   for (const auto& b : blocks) {
-    const std::uint32_t k = b.v_64;
+    const std::uint32_t k = b.block_type;
     const bool free_kind = (k >= 1 && k <= 5) || k == 7 || (k >= 9 && k <= 18) || k == 45 || k == 49 || k == 50 ||
                            (k >= 53 && k <= 55);
-    if (free_kind && b.v_6a.as_u64() == 0) ++n;
+    if (free_kind && b.presence.as_u64() == 0) ++n;
   }
   return n;
 }

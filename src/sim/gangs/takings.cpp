@@ -198,7 +198,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   const auto at = city_tile(w, x, y);
   if (!at) return actions::clear_links(w, c, {world::link_names::AT_C0});
   const auto* link = w.tile_links.find(at->first, at->second);
-  const auto occupant = link ? link->f_2c.to() : std::nullopt;
+  const auto occupant = link ? link->controller.to() : std::nullopt;
   const std::uint8_t v = w.game.city.blocks.get(at->first)->tiles[at->second].kind;
   if (!gangster_class(w.obj(c).cls)) return;
   if ((v == 2 || v == 3 || v == 9) && occupant != c) {

@@ -240,7 +240,7 @@ void set_hq_controller(world::World& w, std::int16_t x, std::int16_t y, ObjId co
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   if (map::tile_controller::tile_at(w, block, cell).kind != HQ_TILE_KIND) return;
-  map::tile_controller::link_of(w, block, cell).f_2c = world::object::To{controller};
+  map::tile_controller::link_of(w, block, cell).controller = world::object::To{controller};
 }
 
 void set_chief_link(world::World& w, ObjId id, ObjId chief) {

@@ -99,7 +99,7 @@ std::uint32_t WorldElection::block_type(std::int32_t col, std::int32_t row) cons
   const std::int64_t i = std::int64_t{row} * w_.city_width() + col;
   if (i < 0) return 0;
   const auto* b = w_.game.city.blocks.get(static_cast<std::size_t>(i));
-  return b ? b->v_64 : 0;
+  return b ? b->block_type : 0;
 }
 
 ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
@@ -121,7 +121,7 @@ ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
   }
   namespace body = formats::save::city::body;
   if (const auto* k8 = std::get_if<body::Kind8>(&tile.body)) {
-    t.at_anchor = map::path::kind8_anchor(*map_, x, y, k8->b_44) == map::path::Xy{x, y} ? 1 : 0;
+    t.at_anchor = map::path::kind8_anchor(*map_, x, y, k8->business) == map::path::Xy{x, y} ? 1 : 0;
   } else if (k == 6 || k == 7) {
     t.at_anchor = map::path::tile_anchor(*map_, x, y) == map::path::Xy{x, y} ? 1 : 0;
   } else {
@@ -308,12 +308,12 @@ std::int32_t campaign_weight_world(const world::World& w, std::uint32_t slot) {
     const auto* t = at(w, p.x, p.y);
     const auto* k2 = t ? std::get_if<body::Kind2>(&t->body) : nullptr;
     if (!k2) continue;
-    CampaignEntry e{k2->k2.b_54, std::nullopt};
+    CampaignEntry e{k2->k2.business, std::nullopt};
     const std::int32_t rx = k2->k2.rec_56.a, ry = k2->k2.rec_56.b;
     if (w.on_map(rx, ry)) {
       const auto [ax, ay] = ai::gang_intel::slot_anchor(w, rx, ry);
       if (const auto* anchor = at(w, ax, ay))
-        if (const auto* k3 = std::get_if<body::Kind3>(&anchor->body)) e.extra = k3->k3.b_44;
+        if (const auto* k3 = std::get_if<body::Kind3>(&anchor->body)) e.extra = k3->k3.business;
     }
     entries.push_back(e);
   }

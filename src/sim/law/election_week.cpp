@@ -96,7 +96,7 @@ ObjId make_mayor(world::World& w, ObjId judge) {
     const auto cell = static_cast<std::uint32_t>(world::tile_in_block(at.x, at.y));
     // The mayor is no gang object: the controller link is written as such.
     map::tile_controller::tile_mut(w, block, cell);
-    map::tile_controller::link_of(w, block, cell).f_2c = world::object::To{m};
+    map::tile_controller::link_of(w, block, cell).controller = world::object::To{m};
     auto* civ = w.obj_mut(m).data.civilian();
     civ->base.base.base.pos = at;
     civ->street_kind = 41;

@@ -16,7 +16,7 @@ FilterMap FilterMap::from_world(const world::World& w) {
   const auto& g = w.game;
   FilterMap f;
   f.block_types.reserve(g.city.blocks.size());
-  for (const auto& b : g.city.blocks) f.block_types.push_back(b.v_64);
+  for (const auto& b : g.city.blocks) f.block_types.push_back(b.block_type);
   for (const auto& p : world::game_fields::avenue_pairs(g)) f.pairs.push_back(p);
   for (const auto& p : world::game_fields::extra_avenues(g)) f.pairs.emplace_back(p.first, p.second);
   for (const auto& e : g.chunk0.entries)

@@ -237,7 +237,7 @@ std::uint32_t scenario_street_cleanup(city::Blocks& blocks, std::uint32_t width)
   const std::size_t height = blocks.size() / width;
   using Point = std::pair<std::int64_t, std::int64_t>;
   std::vector<Point> strip, centre;  // tiles to strip; tiles that lose their centre-line entries
-  auto code = [&](std::size_t row, std::size_t col) { return blocks[row * width + col].v_64; };
+  auto code = [&](std::size_t row, std::size_t col) { return blocks[row * width + col].block_type; };
   const std::size_t rows = std::min<std::size_t>(height, 32), cols = std::min<std::size_t>(width, 40);
 
   for (std::size_t o = 0; o < rows; ++o)

@@ -508,8 +508,8 @@ r::Refs to_refs(const world::World& w) {
         continue;
       r::TileRefs tr{u32(b), static_cast<std::uint8_t>(t), std::nullopt, std::nullopt};
       if (const world::TileLink* k = last[b * 25 + t]) {
-        tr.f_2c = saved_id(w, k->f_2c);
-        tr.f_30 = saved_id(w, k->f_30);
+        tr.controller = saved_id(w, k->controller);
+        tr.owner = saved_id(w, k->owner);
       }
       out.tiles.push_back(tr);
     }

@@ -59,8 +59,8 @@ bool has_counter(const World& w, std::uint32_t g) {
 
 std::uint8_t* counter_of(World& w, city::Block& b, std::uint32_t g) {
   const std::size_t slots = w.gang_slots.size();
-  if (slots > 4 && g < slots) return g <= 7 ? &b.v_6a[g] : nullptr;
-  if (g < 4) return &b.v_6a[g];
+  if (slots > 4 && g < slots) return g <= 7 ? &b.presence[g] : nullptr;
+  if (g < 4) return &b.presence[g];
   if (g == 4) return &b.b_6e;
   if (g == 5) return &b.b_6f;
   return nullptr;
@@ -110,7 +110,7 @@ void remove_controlled(World& w, ObjId gang, std::uint8_t kind, ListPos pos) {
 void final_state(World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t kind) {
   if (auto* b = building_mut(w, block, tile)) {
     if (kind != 1) b->bits_28 &= static_cast<std::uint8_t>(~0x10u);
-    b->b_34 = 0;
+    b->pause = 0;
   }
 }
 
@@ -261,12 +261,12 @@ world::TileLink& link_of(World& w, std::uint32_t block, std::uint32_t tile) {
 
 std::optional<ObjId> controller_of(const World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* l = w.tile_links.find(block, tile);
-  return l ? l->f_2c.to() : std::nullopt;
+  return l ? l->controller.to() : std::nullopt;
 }
 
 std::optional<ObjId> owner_of(const World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* l = w.tile_links.find(block, tile);
-  return l ? l->f_30.to() : std::nullopt;
+  return l ? l->owner.to() : std::nullopt;
 }
 
 std::uint32_t gang_slot_index(const World& w, ObjId gang) {
@@ -337,7 +337,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   const world::map::Map* map = shared.get();
   const auto block = static_cast<std::uint32_t>(block_index);
   const auto tile = static_cast<std::uint32_t>(tile_index);
-  const std::optional<ObjId> old = link_of(w, block, tile).f_2c.to();
+  const std::optional<ObjId> old = link_of(w, block, tile).controller.to();
   if (old && set && who == *old) return 0;
   if (!old && !set) return 0;
   const city::Tile& t = tile_at(w, block, tile);
@@ -345,7 +345,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   const Anchor a = anchor_of(t);
   const ListPos pos = list_pos(w, block, tile);
 
-  link_of(w, block, tile).f_2c = set ? world::object::Ref(world::object::To{who}) : world::object::Ref();
+  link_of(w, block, tile).controller = set ? world::object::Ref(world::object::To{who}) : world::object::Ref();
   stamp(w, block);
   if (auto* b = building_mut(w, block, tile)) {
     b->bits_40_hi = 0;
@@ -363,7 +363,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   if (!set) {
     if (auto* b = building_mut(w, block, tile)) {
       b->bits_28 |= 0x10;
-      b->b_34 = 4;
+      b->pause = 4;
     }
     set_owner(w, block, tile, false, 0);
     return 1;
@@ -406,7 +406,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
   const ListPos pos = list_pos(w, block, tile);
   const bool owned_list = kind == 3 || kind == 9;
 
-  if (const auto o = link_of(w, block, tile).f_30.to()) {
+  if (const auto o = link_of(w, block, tile).owner.to()) {
     const std::uint32_t g = gang_slot_index(w, *o);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
@@ -419,7 +419,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
   if (auto* b = building_mut(w, block, tile)) b->bits_28 &= static_cast<std::uint8_t>(~0x0Fu);
   w.wide_bits.tile_known_bits.erase(tile_key(block, tile));
 
-  link_of(w, block, tile).f_30 = set ? world::object::Ref(world::object::To{gang}) : world::object::Ref();
+  link_of(w, block, tile).owner = set ? world::object::Ref(world::object::To{gang}) : world::object::Ref();
   if (!set) return;
   const std::uint32_t g = gang_slot_index(w, gang);
   stamp(w, block);

@@ -120,7 +120,7 @@ std::optional<ObjId> Ctx::controller_gang(std::int32_t x, std::int32_t y) const 
   if (!at) return std::nullopt;
   const auto* link = world.tile_links.find(at->block, at->cell);
   if (!link) return std::nullopt;
-  auto c = link->f_2c.to();
+  auto c = link->controller.to();
   if (!c) return std::nullopt;
   const auto cls = world.obj(*c).cls;
   if (cls == Class::Gang) return c;

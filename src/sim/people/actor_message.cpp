@@ -52,7 +52,7 @@ Owner owner_of(const world::World& w, std::int32_t x, std::int32_t y) {
   const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(w.city_width()) +
                             static_cast<std::size_t>(world::block_of(x));
   if (const auto* link = w.tile_links.find(block, static_cast<std::size_t>(world::tile_in_block(x, y))))
-    if (auto to = link->f_30.to(); to && *to < w.objects.size())
+    if (auto to = link->owner.to(); to && *to < w.objects.size())
       if (const auto* g = w.obj(*to).data.get<Class::Gang>()) o.slot = g->gang_index;
   return o;
 }

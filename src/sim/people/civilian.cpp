@@ -57,7 +57,7 @@ std::uint8_t dirs_of(const PeopleRun& run, const world::Person& p) {
   return run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
 }
 void set_anim(world::Person& p, const PeopleRun& run) {
-  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.action > 50 ? 0 : p.action));
+  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.look, p.action > 50 ? 0 : p.action));
 }
 void advance_frame(world::Person& p, std::uint8_t s, std::uint8_t j) {
   p.frame = static_cast<std::uint8_t>((p.frame + s) % j);
@@ -72,7 +72,7 @@ void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx
   if (p.frame == 0) {
     const bool over = (m == 0 && t <= 0) || (m == 1 && t == 1);
     if (over) {
-      if (p.f_58 == 8 && p.action != 19 && p.action != 20 && p.action != 10) {
+      if (p.look == 8 && p.action != 19 && p.action != 20 && p.action != 10) {
         p.action = 10;
         set_anim(p, run);
         p.frame = 0;
@@ -80,16 +80,16 @@ void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx
         goals.pop_front();
         replaced = true;
         p.frame = 0;
-        p.f_58 = (p.flags64 & (1u << 18)) != 0 ? 7 : 0;
+        p.look = (p.flags64 & (1u << 18)) != 0 ? 7 : 0;
         goals::slot_80(p, goals, ctx);
         set_anim(p, run);
       }
     } else {
       auto [action, set] =
-          map::behaviour::stop_idle_action(p.action, p.f_58, p.f_60, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
+          map::behaviour::stop_idle_action(p.action, p.look, p.f_60, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
       if (p.action != 19 && p.action != 20) {
         p.action = action;
-        p.f_58 = set;
+        p.look = set;
         set_anim(p, run);
       }
     }

@@ -93,7 +93,7 @@ std::uint8_t clamp_count(std::uint8_t n, std::uint8_t none) { return n == 0 ? no
 
 void look_up(Person& p, const PeopleRun& run, std::uint8_t action) {
   p.action = action;
-  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, action));
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, action));
   p.frame = 0;
 }
 
@@ -114,7 +114,7 @@ void fire_cycle(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
       return;
     case 7: {
       const std::uint8_t old = p.frame;
-      if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.f_58, 7, old)) w.count_shot(p.id);
+      if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.look, 7, old)) w.count_shot(p.id);
       p.frame = static_cast<std::uint8_t>(old + s);
       if (static_cast<std::uint8_t>(old + s) >= frames) {
         look_up(p, run, 2);
@@ -295,7 +295,7 @@ void person19_tick(Person& p, world::World& w, PeopleRun& run, std::optional<Obj
       people::civilian_tick(p, w, run);
     }
   }
-  p.f_58 = 6;
+  p.look = 6;
 }
 
 void order_plan_path(Person& p, world::World& w, PeopleRun& run) {

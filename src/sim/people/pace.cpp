@@ -34,7 +34,7 @@ std::vector<world::object::ObjId> list_copy(const world::World& w, world::object
 
 void set_pace(world::Person& p, const people::PeopleRun& run, std::uint8_t v) {
   p.action = v;
-  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, v));
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, v));
 }
 
 // The head goal, or for a compound head the first goal of its list; none
@@ -249,7 +249,7 @@ std::optional<world::Pos> gang_nearest_base(const world::World& w, world::object
     if (block >= w.game.city.blocks.size()) continue;
     const auto& tile = w.game.city.blocks[block].tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
     const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
-    if (k2 == nullptr || k2->k2.b_54 != 10) continue;
+    if (k2 == nullptr || k2->k2.business != 10) continue;
     const auto here = world::Pos::centre(x, y);
     const std::int32_t d = distance(here);
     if (d < best_d) {

@@ -59,7 +59,7 @@ void describe(rec::Civilian& c, const Person19Init& p, std::uint8_t layout, std:
   a.tick_counter = p.civilian.actor.tick_counter;
   a.face = p.face;
   a.face_part = p.face_part;
-  c.base.f_58 = SPRITE_SET;
+  c.base.look = SPRITE_SET;
   c.seen_by_gang = formats::save::objects::GangBytes{};
   c.f_60 = p.civilian.variant;
   person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),

@@ -128,7 +128,7 @@ namespace {
 // Route and body flags of a person made by the world itself.
 void finish_person(World& w, people::spawn::Civilian& c, const people::person::CivilianInit& init) {
   c.base.route = people::spawn::fresh_route(w.order_serial);
-  c.base.f_58 = 0;
+  c.base.look = 0;
   c.base.anim = 0;
   const std::uint8_t s = w.saved_layout ? 1 : 0;
   sim::people::person::body_bits::set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10),

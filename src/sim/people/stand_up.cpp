@@ -59,7 +59,7 @@ std::optional<std::uint8_t> begin(world::Person& p, world::goals::GoalList& goal
   const std::uint8_t action = m == QUICK ? 20 : 19;
   const std::uint32_t mask = m == QUICK ? 31 : 63, base = m == QUICK ? 32 : 64;
   p.action = action;
-  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, action));
+  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, action));
   const std::uint32_t n = ctx.frame_count(p.anim, p.heading);
   const std::uint32_t d = ctx.rng().next();
   auto pause = world::goals::Goal::make(world::goals::kind::STAND);
@@ -71,7 +71,7 @@ std::optional<std::uint8_t> begin(world::Person& p, world::goals::GoalList& goal
 
 void finish(world::Person& p, std::uint8_t action, goals::GoalCtx& ctx) {
   p.action = action;
-  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, action));
+  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, action));
   p.frame = 0;
   p.flags64 |= MODE_BITS;
 }

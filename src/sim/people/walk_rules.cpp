@@ -145,7 +145,7 @@ void maybe_act(world::Person& p, GoalList& goals, bool may_act, const world::map
       act = 5;
     else if (v >= 22 && v <= 26)
       act = 6;
-    else if (p.f_58 == 8)
+    else if (p.look == 8)
       act = 3;
   }
   g.set_u8(8, act);

@@ -109,7 +109,7 @@ void regroup(world::World& w, ObjId l, ObjId h) {
 // first row's that is not -1.
 std::uint8_t look_of(const world::World& w, const rec::Type1F& lt) {
   const auto& rows = w.tables.actions.rows;
-  const std::size_t set = lt.base.base.base.base.base.f_58;
+  const std::size_t set = lt.base.base.base.base.base.look;
   if (set < rows.size() && rows[set][0] != -1) return static_cast<std::uint8_t>(rows[set][0] & 0xFF);
   for (const auto& row : rows)
     if (row[0] != -1) return static_cast<std::uint8_t>(row[0] & 0xFF);

@@ -233,7 +233,7 @@ std::vector<TilePos> gang_tiles(const world::World& w, ObjId gang) {
     const city::Kind2* k2 = nullptr;
     if (const auto* a = std::get_if<city::body::Kind2>(&body)) k2 = &a->k2;
     if (const auto* a = std::get_if<city::body::Kind4>(&body)) k2 = &a->k2;
-    if (k2 && k2->b_54 == 10) out.emplace_back(t.x, t.y);
+    if (k2 && k2->business == 10) out.emplace_back(t.x, t.y);
   }
   return out;
 }

@@ -139,7 +139,7 @@ std::optional<std::uint8_t> event_business(const World& w, const formats::save::
   if (block >= c.blocks.size()) return std::nullopt;
   const std::uint32_t tile = x % 5u + 5u * (y % 5u);
   if (tile >= tile_count(c.blocks[block])) return std::nullopt;
-  if (const auto* k2 = std::get_if<city::body::Kind2>(&c.blocks[block].tiles[tile].body)) return k2->k2.b_54;
+  if (const auto* k2 = std::get_if<city::body::Kind2>(&c.blocks[block].tiles[tile].body)) return k2->k2.business;
   return std::nullopt;
 }
 

@@ -58,7 +58,7 @@ std::int32_t campaign_sum(const World& w, const rec::Gang& g) {
 std::uint32_t presence(const World& w, std::uint32_t slot) {
   std::uint32_t n = 0;
   for (const auto& b : w.game.city.blocks)
-    if (slot < b.v_6a.v.size() && b.v_6a.v[slot] != 0) ++n;
+    if (slot < b.presence.v.size() && b.presence.v[slot] != 0) ++n;
   return n;
 }
 
@@ -118,7 +118,7 @@ void property_tiles_week(World& w, const std::vector<world::GangTiles::Tile>& ti
     if (cell >= tile_count(blocks[p])) continue;
     auto* block = blocks.get_mut(p);
     if (auto* k2 = std::get_if<city::body::Kind2>(&block->tiles[cell].body))
-      k2->k2.b_44 = static_cast<std::uint8_t>(k2->k2.b_44 + d);
+      k2->k2.suspicion = static_cast<std::uint8_t>(k2->k2.suspicion + d);
   }
 }
 

@@ -60,7 +60,7 @@ bool keeps_home(const world::World& w, world::object::ObjId group) {
   if (!w.on_map(x, y)) return false;
   const auto& home = saved_tile(w, x, y);
   const auto* k3 = std::get_if<formats::save::city::body::Kind3>(&home.body);
-  return home.kind == 3 && k3 && k3->k3.b_44 == 0x8B;
+  return home.kind == 3 && k3 && k3->k3.business == 0x8B;
 }
 
 // A hood's weekly wear: time served, suspicion fading, flag and weapon.
@@ -457,7 +457,7 @@ void owner_hostility_drift(world::World& w, const world::map::Map& map, world::o
       std::size_t block = width * static_cast<std::size_t>(world::block_of(ty)) + static_cast<std::size_t>(world::block_of(tx));
       std::size_t tile = static_cast<std::size_t>(world::tile_in_block(tx, ty));
       const auto* link = w.tile_links.find(block, tile);
-      auto owner = link ? link->f_2c.to() : std::nullopt;
+      auto owner = link ? link->controller.to() : std::nullopt;
       if (!owner) continue;
       const auto* a = w.obj(*owner).data.actor();
       if (!a || a->base.kind != 0x0F) continue;
@@ -475,7 +475,7 @@ std::uint8_t street_kind(const world::map::Map& map, std::int32_t x, std::int32_
 }
 
 void week_anim(rec::Civilian& c, const formats::tables::combat::Actions& table) {
-  const std::size_t set = c.base.f_58;
+  const std::size_t set = c.base.look;
   std::uint8_t anim = 0;
   if (set < table.rows.size() && table.rows[set][2] != -1) {
     anim = static_cast<std::uint8_t>(table.rows[set][2] & 0xFF);

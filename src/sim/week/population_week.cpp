@@ -201,8 +201,8 @@ const city::Tile* city_tile(const World& w, std::int64_t x, std::int64_t y) {
 
 // The body kind (3 or 8) and building type of a possible site tile.
 std::optional<std::pair<std::uint8_t, std::uint8_t>> site_body(const city::Tile& t) {
-  if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body)) return std::pair<std::uint8_t, std::uint8_t>{3, k3->k3.b_44};
-  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return std::pair<std::uint8_t, std::uint8_t>{8, k8->b_44};
+  if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body)) return std::pair<std::uint8_t, std::uint8_t>{3, k3->k3.business};
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return std::pair<std::uint8_t, std::uint8_t>{8, k8->business};
   return std::nullopt;
 }
 

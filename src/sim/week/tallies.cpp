@@ -57,12 +57,12 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
       if (k < 1 || k > 9) continue;
       if ((k == 3 || k == 9) && tile.a != -1) continue;
       std::int32_t n = 0;
-      if (const auto* k3 = std::get_if<city::body::Kind3>(&tile.body)) n = k3->k3.b_44;
-      else if (const auto* k5 = std::get_if<city::body::Kind5>(&tile.body)) n = k5->k3.b_44;
-      else if (const auto* k2 = std::get_if<city::body::Kind2>(&tile.body)) n = k2->k2.b_54;
-      else if (const auto* k4 = std::get_if<city::body::Kind4>(&tile.body)) n = k4->k2.b_54;
+      if (const auto* k3 = std::get_if<city::body::Kind3>(&tile.body)) n = k3->k3.business;
+      else if (const auto* k5 = std::get_if<city::body::Kind5>(&tile.body)) n = k5->k3.business;
+      else if (const auto* k2 = std::get_if<city::body::Kind2>(&tile.body)) n = k2->k2.business;
+      else if (const auto* k4 = std::get_if<city::body::Kind4>(&tile.body)) n = k4->k2.business;
       else if (const auto* k7 = std::get_if<city::body::Kind7>(&tile.body)) n = static_cast<std::int32_t>(k7->v_44[0]);
-      else if (const auto* k8 = std::get_if<city::body::Kind8>(&tile.body)) n = k8->b_44;
+      else if (const auto* k8 = std::get_if<city::body::Kind8>(&tile.body)) n = k8->business;
       city_week::TallyItem item;
       switch (k) {
         case 1: item.place = first(1); break;

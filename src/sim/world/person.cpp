@@ -91,7 +91,7 @@ namespace {
   into.action = e.action;
   into.bits_24b = actor.bits_24b;
   into.tick_counter = actor.tick_counter;
-  into.f_58 = civ.base.f_58;
+  into.look = civ.base.look;
   into.anim = civ.base.anim;
   into.street_kind = civ.street_kind;
   into.f_60 = civ.f_60;
@@ -214,7 +214,7 @@ bool Person::store_body(const Person& ps, ObjData& data) {
   e.action = ps.action;
   actor.bits_24b = ps.bits_24b;
   actor.tick_counter = ps.tick_counter;
-  person.f_58 = ps.f_58;
+  person.look = ps.look;
   person.anim = ps.anim;
   civ->seen_by_gang.v = ps.seen_by_gang;
   civ->bits_64 = flags64_to_saved(ps.flags64);

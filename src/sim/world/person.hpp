@@ -58,7 +58,7 @@ struct Person {
   std::uint8_t action = 0;
   std::uint8_t bits_24b = 0;
   std::uint8_t tick_counter = 0;
-  std::uint8_t f_58 = 0;  // look
+  std::uint8_t look = 0;
   std::uint8_t anim = 0;
   std::uint8_t street_kind = 0;
   std::uint8_t f_60 = 0;    // not stored back

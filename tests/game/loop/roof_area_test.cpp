@@ -21,7 +21,7 @@ TEST(RoofArea, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
   auto& g = s.world.obj_mut(lt).data.get<Class::Lieutenant>()->grid;
   g.w = 4, g.h = 4;
   g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
-  for (auto& b : s.world.game.city.blocks.iter_mut()) b.v_6a[0] = 1;
+  for (auto& b : s.world.game.city.blocks.iter_mut()) b.presence[0] = 1;
   vp::reset_switches();
   vp::set_lieutenant(1);
 

@@ -134,7 +134,7 @@ TEST(BuildingWin, WorksAndTakingTheBusinessOver) {
   EXPECT_EQ(flags(wd), 0x100);
 
   b.act(wd, Btn::Run, 0);
-  EXPECT_EQ(wd.tile_links.find(0, 7)->f_2c.to(), std::optional<ObjId>(GANG0));
+  EXPECT_EQ(wd.tile_links.find(0, 7)->controller.to(), std::optional<ObjId>(GANG0));
   EXPECT_FALSE(b.view->paid);
 }
 

@@ -274,13 +274,13 @@ TEST(GangWages, OnTheWorld) {
   sim::world::TileLink link;
   link.block = 1 * 4 + 2;
   link.tile = 2 * 5 + 2;
-  link.f_2c = sim::world::object::To{squad};
+  link.controller = sim::world::object::To{squad};
   f.w.tile_links.push_link(link);
   f.w.reindex();
   const auto rng = f.w.rng.state;
   as::wages_world(f.w, 0);
   EXPECT_EQ(f.w.rng.state, rng);  // no draws
-  EXPECT_EQ(f.w.tile_links.find(6, 12)->f_2c.to(), std::optional<ObjId>(f.ids.gang));
+  EXPECT_EQ(f.w.tile_links.find(6, 12)->controller.to(), std::optional<ObjId>(f.ids.gang));
   EXPECT_EQ(f.w.obj(squad).data.get<Class::Gangster>()->b_0, 2);
   EXPECT_EQ(ai_fx::list(f.w, f.ids.gang, "hoods_b"), std::vector<ObjId>{w2});
   (void)w1;
@@ -328,7 +328,7 @@ struct Biz {
     auto& t = plans_fx::tile(f.w, 7, 7);
     t.kind = 2;
     t.body = *city::body_for(2, 0, 0);
-    std::get<city::body::Kind2>(t.body).k2.b_54 = type;
+    std::get<city::body::Kind2>(t.body).k2.business = type;
     std::get<city::body::Kind2>(t.body).building.bits_38_b = 0x1100;
     auto sq = formats::save::objects::person::Type1C{};
     sq.base = plans_fx::hood_at(970, 7, 7);
@@ -341,7 +341,7 @@ struct Biz {
     sim::world::TileLink link;
     link.block = static_cast<std::uint32_t>(f.w.city_width() + 1);
     link.tile = 12;
-    link.f_2c = sim::world::object::To{squad};
+    link.controller = sim::world::object::To{squad};
     f.w.tile_links.push_link(link);
     f.w.gang_slots[0].tiles.tiles_1fc = {{7, 7}};
   }
@@ -362,7 +362,7 @@ TEST(BusinessRun, ProfitEstimate) {
   EXPECT_EQ(b.sq().f_138, 995u);
   EXPECT_EQ(b.word(), 0x0000);
   EXPECT_EQ(b.sq().b_0, 2);
-  EXPECT_FALSE(b.f.w.tile_links.find(b.block(), 12)->f_2c.to().has_value());
+  EXPECT_FALSE(b.f.w.tile_links.find(b.block(), 12)->controller.to().has_value());
 
   // No skill in business and organisation: 0; no second market value: nothing found.
   Biz s;
@@ -373,7 +373,7 @@ TEST(BusinessRun, ProfitEstimate) {
 
   // The gang itself controls the tile: 0, not closing, visited as its own.
   Biz g;
-  g.f.w.tile_links.find_mut(g.block(), 12)->f_2c = sim::world::object::To{g.f.ids.gang};
+  g.f.w.tile_links.find_mut(g.block(), 12)->controller = sim::world::object::To{g.f.ids.gang};
   EXPECT_EQ(as::illegal_profit_estimate(g.f.w, g.block(), 12), (as::Estimate{0, false, g.f.ids.gang}));
   EXPECT_EQ(as::run_businesses_world(g.f.w, 0), std::vector<std::uint32_t>{7 | 7u << 16});
   EXPECT_EQ(g.word(), 0x1100);

@@ -108,7 +108,7 @@ TEST(MeleePhases, HoodPhase7) {
   const auto us = fx.squad(5, 5, 1, 1), them = fx.squad(6, 5, 2, 0);
   Person h = fx.load(us[1]);
   h.goals = {fight(them[0] + 1, 1)};
-  h.f_58 = 0;
+  h.look = 0;
   h.action = 15;
   h.frame = 4;
   mp::hood_phase7(h, fx.w, fx.run);

@@ -230,13 +230,13 @@ TEST(GoodsUpdateWorld, ByTileKind) {
     std::uint16_t stock;
   };
   city::body::Kind2 illegal{open_building(), {}};
-  illegal.k2.b_54 = 4;
+  illegal.k2.business = 4;
   city::body::Kind2 closed = illegal;
   closed.building.bits_38_b = 0;
   city::body::Kind2 building_up = illegal;
   building_up.building.bits_38_a = 1;
   city::body::Kind3 legal{open_building(), {}};
-  legal.k3.b_44 = 2;
+  legal.k3.business = 2;
   const city::body::Kind6 store{open_building(), {}, 0, {}};
   const std::vector<Case> cases = {
       {"street", 0, city::body::Kind0{}, 1, 99, true, 0, 0, 0},
@@ -300,7 +300,7 @@ TEST(GoodsUpdateWorld, TwoLoadsIntoAStoreAndOffTheMap) {
 TEST(GoodsUpdateWorld, PartTileTakesTheAnchorsStatusAndKeepsItsStock) {
   CityFx fx;
   city::body::Kind3 part{city::Building{}, {}};
-  part.k3.b_44 = 2;
+  part.k3.business = 2;
   auto& p = fx.tile(7, 8);
   p.kind = 3;
   p.a = 1;

@@ -48,7 +48,7 @@ TEST_F(LotBuildersCity, DockGroupCoversTheQuadrantTheCoverTestChooses) {
     World w = city();
     const std::uint32_t width = w.game.city.width, height = w.game.city.height;
     const std::uint32_t block = width + 3;
-    w.game.city.blocks.get_mut(block)->v_64 = 7;
+    w.game.city.blocks.get_mut(block)->block_type = 7;
     std::vector<std::uint8_t> bits(width * height / 8, 0);
     bits[(width + 3) / 8] |= static_cast<std::uint8_t>(0x80 >> ((width + 3) % 8));
     o::person::Type23 old;

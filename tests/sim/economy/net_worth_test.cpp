@@ -36,7 +36,7 @@ void business(World& wd, std::uint32_t block, std::uint32_t cell, std::uint8_t r
   t.a = t.b = -1;
   city::body::Kind3 body;
   body.building.bits_38_a = state;
-  body.k3.b_44 = record;
+  body.k3.business = record;
   body.k3.w_56 = trend;
   body.k3.w_58.v = {0, 0, w2, w3};
   t.body = body;

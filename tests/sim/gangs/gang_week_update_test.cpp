@@ -373,7 +373,7 @@ TEST(GangWeekUpdate, LawyerWeeks) {
   w.obj_mut(event).data.get<Class::CrimeEvent>()->bits_14a = 0x08;
   EXPECT_EQ(gw::lawyer_can_go_straight(w, 0, LAWYER), 1);
   city::body::Kind2 legal;
-  legal.k2.b_54 = 10;
+  legal.k2.business = 10;
   city_fx::tile(w, 7, 2).body = legal;
   w.gang_slots[0].tiles.tiles_1fc = {{7, 2}};
   gang(w).lawyer_weeks = 1;

@@ -197,7 +197,7 @@ TEST(ChiefDie, PoliceChiefReplacedWithListsLinksAndHeadquarters) {
 
   const auto* hq = w.tile_links.find(5, 17);
   ASSERT_NE(hq, nullptr);
-  EXPECT_EQ(hq->f_2c, Ref{To{*e}});
+  EXPECT_EQ(hq->controller, Ref{To{*e}});
   ASSERT_EQ(w.game.report.entries.size(), before.game.report.entries.size() + 1);
   EXPECT_EQ(w.game.report.entries.back().kind, 10u);
   EXPECT_NE(w.obj(s.police).data.life_state(), std::optional<std::uint8_t>{0});

@@ -193,7 +193,7 @@ TEST(RaceWeek, AJudgeWinsAndBecomesTheMayor) {
       const auto* link = fx.w.tile_links.find(6 / 5 * 2 + 7 / 5, 6 % 5 * 5 + 7 % 5);
       if (places == 3) {
         ASSERT_TRUE(link) << what;
-        EXPECT_EQ(link->f_2c, Ref(To{m})) << what;
+        EXPECT_EQ(link->controller, Ref(To{m})) << what;
         EXPECT_EQ(mayor.base.base.base.base.pos, (formats::save::objects::Pos{7, 6, 48, 48})) << what;
         EXPECT_EQ(mayor.base.street_kind, 41) << what;
       } else {

@@ -248,7 +248,7 @@ World furnished(std::uint32_t w, std::uint32_t h) {
 }
 
 void set_code(World& w, std::uint32_t row, std::uint32_t col, std::uint32_t code) {
-  w.game.city.blocks.get_mut(row * w.game.city.width + col)->v_64 = code;
+  w.game.city.blocks.get_mut(row * w.game.city.width + col)->block_type = code;
 }
 
 std::size_t subs_at(World& w, std::uint32_t x, std::uint32_t y) { return city_fx::tile(w, x, y).base.subs.size(); }
@@ -402,7 +402,7 @@ TEST(AfterLoad, IdsMadeAfterALoadAreNotHeldAndTheSaveLoadsAgain) {
   World again = load_fx::load(std::move(parsed->first));
   std::size_t gangs = 0;
   for (const auto& t : again.tile_links.links())
-    if (const auto to = t.f_30.to()) {
+    if (const auto to = t.owner.to()) {
       EXPECT_EQ(again.objects[*to].cls, Class::Gang) << "tile " << int{t.tile} << " of block " << t.block;
       ++gangs;
     }

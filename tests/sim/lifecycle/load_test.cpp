@@ -219,7 +219,7 @@ TEST(WorldLoad, TileLinksKeepTheirPlaceAndResolveOwnersToGangs) {
   ASSERT_EQ(w.tile_links.size(), 2u);
   EXPECT_EQ(w.tile_links.links()[0], (sim::world::TileLink{0, 3, null(), to(0)}));
   EXPECT_EQ(w.tile_links.links()[1], (sim::world::TileLink{0, 4, unresolved(301, Lookup::ById), null()}));
-  EXPECT_EQ(w.tile_links.find(0, 3)->f_30, to(0));
+  EXPECT_EQ(w.tile_links.find(0, 3)->owner, to(0));
 }
 
 // ---- resolution ---------------------------------------------------------------------

@@ -113,9 +113,9 @@ TEST(RefsOut, BuildingTilesColumnByColumnWithTheLastTileLink) {
   std::vector<std::pair<std::uint32_t, int>> got;
   for (const auto& t : refs.tiles) got.emplace_back(t.block, t.tile);
   EXPECT_EQ(got, (std::vector<std::pair<std::uint32_t, int>>{{0, 5}, {0, 1}, {0, 7}, {1, 5}, {1, 1}, {1, 7}}));
-  EXPECT_FALSE(refs.tiles[1].f_2c);
-  EXPECT_FALSE(refs.tiles[3].f_2c);
-  EXPECT_EQ(refs.tiles[3].f_30, 101u);
+  EXPECT_FALSE(refs.tiles[1].controller);
+  EXPECT_FALSE(refs.tiles[3].controller);
+  EXPECT_EQ(refs.tiles[3].owner, 101u);
 }
 
 TEST(RefsOut, GangTilesInsideTheCityTakeTheTileIdentity) {

@@ -184,7 +184,7 @@ TEST(TextContext, BuildingNamesFromRecordsThenEconomics) {
   t.kind = 3;
   t.a = t.b = -1;
   city::body::Kind3 k3;
-  k3.k3.b_44 = 2;
+  k3.k3.business = 2;
   t.body = k3;
   auto& part = fx.tile(4, 3);  // a part tile naming (3, 3) as its anchor
   part.kind = 3;

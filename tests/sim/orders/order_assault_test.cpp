@@ -156,7 +156,7 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
       sim::world::TileLink l;
       l.block = 3;
       l.tile = 12;
-      l.f_30 = To{LT};
+      l.owner = To{LT};
       fx.w.tile_links.push_link(l);
     }
     Person p = fx.with_order(LEADER, 24);
@@ -168,7 +168,7 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
     EXPECT_EQ(a->fear[1], c.fear_after) << other << " " << int{c.fear};
     const auto* link = fx.w.tile_links.find(3, 12);
     ASSERT_TRUE(link);
-    EXPECT_EQ(link->f_30.to(), other ? std::optional<ObjId>{LT} : std::optional<ObjId>{GANG}) << other;
+    EXPECT_EQ(link->owner.to(), other ? std::optional<ObjId>{LT} : std::optional<ObjId>{GANG}) << other;
   }
 }
 

@@ -168,7 +168,7 @@ TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
     EXPECT_EQ(f.bflags(), c.flags) << c.name;
     EXPECT_EQ(f.w.logs != logs, c.reported) << c.name;
     const auto* link = f.w.tile_links.find(9, 6);
-    EXPECT_EQ(link && link->f_30.to() == std::optional<ObjId>{GANG}, c.ours) << c.name;
+    EXPECT_EQ(link && link->owner.to() == std::optional<ObjId>{GANG}, c.ours) << c.name;
     const auto* a = f.w.obj(f.owner).data.actor();
     if (c.ours) {
       EXPECT_EQ(f.k3().w_4e, 4 * 10 / 2) << c.name;
@@ -443,7 +443,7 @@ TEST(IntimidateAct, ThresholdAndEffectsByKind) {
     EXPECT_EQ(ob::known(f.w, 9, 6, 1), c.note) << c.name;
     EXPECT_EQ(f.w.logs != logs, c.d_minus >= 0) << c.name;
     const auto* link = f.w.tile_links.find(9, 6);
-    EXPECT_EQ(link->f_30.to() == std::optional<ObjId>{GANG}, c.taken) << c.name;
+    EXPECT_EQ(link->owner.to() == std::optional<ObjId>{GANG}, c.taken) << c.name;
     const auto* a = f.w.obj(f.owner).data.actor();
     const std::uint8_t fear = c.taken ? 32 : c.worked && c.kind != 15 ? 10 : 0;
     EXPECT_EQ(a->fear[1], fear) << c.name;
@@ -681,7 +681,7 @@ TEST(BigBuilding, StealthAndTheCentreBuilding) {
     auto& centre = city_fx::tile(f.w, 7, 7);
     centre.base.b_7 = 2;
     city::body::Kind2 body;
-    body.k2.b_44 = b44;
+    body.k2.suspicion = b44;
     body.k2.rec_56.a = 6;
     body.k2.rec_56.b = 6;
     centre.body = body;

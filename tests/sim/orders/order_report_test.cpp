@@ -240,7 +240,7 @@ struct Premises : Area {
   }
   static body::Kind3 shop(std::uint8_t type) {
     body::Kind3 k;
-    k.k3.b_44 = type;
+    k.k3.business = type;
     return k;
   }
   Person buyer(std::int32_t price) {
@@ -250,7 +250,7 @@ struct Premises : Area {
   }
   std::optional<ObjId> controller() const {
     const auto* l = w.tile_links.find(9, 6);
-    return l ? l->f_2c.to() : std::nullopt;
+    return l ? l->controller.to() : std::nullopt;
   }
   std::uint8_t stay(ObjId id) const { return w.obj(id).data.part<person::Type1C>()->b_0; }
   const sim::world::GangTiles& lists() const { return w.gang_slots[1].tiles; }

@@ -116,8 +116,8 @@ TEST(HitEffects, BusinessOwnerFrightensTheNeighbourhoodBySquareSize) {
   };
   for (const auto& c : {Case{std::nullopt, false}, Case{0, true}, Case{sim::world::order_flags::REPEAT, false}}) {
     City f;
-    f.w.game.city.blocks.get_mut(2)->v_6a[2] = 1;  // gang slot 2 is present in the victim's block
-    f.w.game.city.blocks.get_mut(3)->v_6a[0] = 1;
+    f.w.game.city.blocks.get_mut(2)->presence[2] = 1;  // gang slot 2 is present in the victim's block
+    f.w.game.city.blocks.get_mut(3)->presence[0] = 1;
     business::hit_effects_map(f.attacker(c.order), f.w, nullptr, 50, true, OWNER);
     EXPECT_EQ(f.a(OWNER).fear[1], 24);
     EXPECT_EQ(f.a(NEAR).fear[1], 24);  // held by the attacker's gang

@@ -153,7 +153,7 @@ struct StoreFx : GuardFx {
     w.game.economy.businesses[0].raw_07[16] = h;
     w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {0, 0, 48, 48};
     city::body::Kind2 hq;
-    hq.k2.b_54 = 10;
+    hq.k2.business = 10;
     city_fx::tile(w, 0, 0).body = hq;
     city_fx::tile(w, 5, 0).body = city::body::Kind6{};
     city_fx::tile(w, 0, 5).body = city::body::Kind6{};
@@ -207,9 +207,9 @@ TEST(ChiefHostility, TheGangsOfTheBlockUpToTheColumns) {
   auto* a = fx.w.obj_mut(id).data.actor();
   a->hostility[0] = 250;
   a->hostility[3] = 1;
-  fx.w.game.city.blocks.get_mut(1)->v_6a[0] = 1;
-  fx.w.game.city.blocks.get_mut(1)->v_6a[2] = 9;
-  fx.w.game.city.blocks.get_mut(1)->v_6a[6] = 9;  // beyond the chief's four columns
+  fx.w.game.city.blocks.get_mut(1)->presence[0] = 1;
+  fx.w.game.city.blocks.get_mut(1)->presence[2] = 9;
+  fx.w.game.city.blocks.get_mut(1)->presence[6] = 9;  // beyond the chief's four columns
   chief_hostility(fx.w, 1, 12);
   EXPECT_EQ(a->hostility[0], 255);
   EXPECT_EQ(a->hostility[2], 12);
@@ -315,10 +315,10 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     row.raw_23 = {1, 1, 1, 0, 1};
     fx.w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {0, 0, 48, 48};
     city::body::Kind2 hq;
-    hq.k2.b_54 = 10;
+    hq.k2.business = 10;
     city_fx::tile(fx.w, 0, 0).body = hq;
     city::body::Kind3 biz;
-    biz.k3.b_44 = 4;
+    biz.k3.business = 4;
     biz.k3.w_56 = 300;
     for (auto& s : biz.k3.w_64.v) s = 500;
     biz.k3.w_58[0] = 4000;

@@ -53,7 +53,7 @@ struct Fx : gang_street::GangStreet {
   }
   void club(std::uint32_t x, std::uint32_t y) {
     city::body::Kind3 b;
-    b.k3.b_44 = 57;
+    b.k3.business = 57;
     city_fx::tile(w, x, y).body = b;
   }
   void building(std::uint32_t x, std::uint32_t y) {

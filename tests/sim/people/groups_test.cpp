@@ -130,7 +130,7 @@ TEST(Groups, MemberDrawsItsPhaseOnce) {
   EXPECT_EQ(p->goals.front().u16(8), (d & 6) | 8);
   EXPECT_EQ(p->head->order_type, g::ORDER_AT_SPOT);
   EXPECT_EQ(p->action, 5);  // turned to its spot and aiming
-  EXPECT_EQ(p->f_58, 6);
+  EXPECT_EQ(p->look, 6);
 }
 
 TEST(Groups, WalkerWithoutOrderGetsOne) {

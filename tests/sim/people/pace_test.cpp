@@ -72,7 +72,7 @@ struct Bases {
   void base(std::uint16_t x, std::uint16_t y, std::uint8_t type = 10) {
     if (auto* block = w.game.city.blocks.get_mut(y / 5 * 4 + x / 5); block && x < 20) {
       formats::save::city::body::Kind2 k;
-      k.k2.b_54 = type;
+      k.k2.business = type;
       block->tiles[y % 5 * 5 + x % 5].body = k;
     }
     w.gang_slots[1].tiles.tiles_1fc.push_back({x, y});
@@ -394,7 +394,7 @@ TEST(Pace, FollowerKeepsUp) {
   p.flags64 |= 0x80;
   sim::people::pace::slot_138(p, f.w, f.run);
   EXPECT_EQ(p.action, 1);
-  EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
+  EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.look, 1));
   EXPECT_EQ(f.load(hood).action, 1);
   EXPECT_EQ(f.load(leader).action, 0);
 }
@@ -418,7 +418,7 @@ TEST(Pace, HoodKeepsPace) {
         EXPECT_TRUE(calls_seen.empty());
       } else if (ahead > 0) {
         EXPECT_EQ(p.action, 1);
-        EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
+        EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.look, 1));
         EXPECT_EQ(f.load(hood).action, 0);
       } else {
         EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", hood)});

@@ -195,7 +195,7 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
       EXPECT_EQ(a.attitude.v[0], want.attitude4[0]);
       // Body 0x1234, look 6: the last two of the saved layout's 13 bytes.
       EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3}));
-      EXPECT_EQ(c.base.f_58, 6);
+      EXPECT_EQ(c.base.look, 6);
       EXPECT_EQ(c.base.route->head, sim::people::regroup::new_route_head(static_cast<std::uint16_t>(40 + i)));
       EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
       EXPECT_EQ(c.street_kind, 0);  // the street tile's own kind
@@ -250,7 +250,7 @@ TEST(RegroupHome, TheGroupIsDrawnAgainAtItsPlaceThenFilled) {
   EXPECT_EQ(a.spot_x.v, 6);
   EXPECT_EQ(a.fear.v[1], want.fear4[1]);
   EXPECT_EQ(a.base.sprite, want.anim);
-  EXPECT_EQ(g.base.base.base.f_58, 6);
+  EXPECT_EQ(g.base.base.base.look, 6);
   EXPECT_EQ(g.base.base.base.route->head, sim::people::regroup::new_route_head(40));
   EXPECT_EQ(w.obj(1).child_list("members").size(), 8u);
   EXPECT_EQ(w.order_serial, 49);

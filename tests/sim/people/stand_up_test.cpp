@@ -22,7 +22,7 @@ TEST(StandUp, ModesAndPauses) {
   for (const auto& c : cases) {
     sim::world::Person p;
     p.action = c.lying;
-    p.f_58 = 0;
+    p.look = 0;
     tick_fx::RecordingCtx ctx;
     ctx.frames = 6;
     sim::world::goals::GoalList goals{sim::world::goals::Goal::make(sim::world::goals::kind::WALK)};

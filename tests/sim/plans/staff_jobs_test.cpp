@@ -177,11 +177,11 @@ TEST(Prices, CampaignCost) {
   auto* b = l.w.game.city.blocks.get_mut(5);
   auto* c = l.w.game.city.blocks.get_mut(6);
   a->b_68 = 3;
-  a->v_6a.v[2] = 1;
+  a->presence.v[2] = 1;
   b->b_68 = 2;
-  b->v_6a.v[2] = 9;
+  b->presence.v[2] = 9;
   c->b_68 = 200;
-  c->v_6a.v[1] = 1;
+  c->presence.v[1] = 1;
   EXPECT_EQ(sj::campaign_cost(l.w, 2), 1);
   EXPECT_EQ(sj::campaign_cost(l.w, 1), 50);
   plans_fx::World empty;

@@ -167,7 +167,7 @@ TEST(PlanStore, ViewAndWriteBack) {
   for (auto [x, y, type] : {std::tuple{11, 11, 10}, {12, 11, 9}}) {
     auto& t = plans_fx::tile(fx.w, x, y);
     t = plans_fx::tile_of(2, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
-    std::get<formats::save::city::body::Kind2>(t.body).k2.b_54 = static_cast<std::uint8_t>(type);
+    std::get<formats::save::city::body::Kind2>(t.body).k2.business = static_cast<std::uint8_t>(type);
     fx.w.gang_slots[0].tiles.tiles_1fc.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
   }
   fx.w.gang_slots[0].tiles.tiles_1fc.push_back({400, 3});

@@ -199,7 +199,7 @@ TEST_F(CrimeEventsWeek, BusinessCrimesFollowTheirBusiness) {
     std::vector<city::Block> blocks(1);
     if (c.business) {
       city::body::Kind2 k;
-      k.k2.b_54 = *c.business;
+      k.k2.business = *c.business;
       blocks[0].tiles[0].body = k;
     }
     w.game.city.blocks = city::Blocks(std::move(blocks));
@@ -228,7 +228,7 @@ TEST(CrimeEventInputs, EventBusinessLookup) {
     w.game.city.height = c.height;
     std::vector<city::Block> blocks(std::size_t{c.width} * c.height);
     city::body::Kind2 k;
-    k.k2.b_54 = 9;
+    k.k2.business = 9;
     blocks[8].tiles[4].body = k;
     w.game.city.blocks = city::Blocks(std::move(blocks));
     EXPECT_EQ(event_business(w, {c.x, c.y, 0, 0}), c.want ? std::optional<std::uint8_t>(9) : std::nullopt)

@@ -270,12 +270,12 @@ TEST_F(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
   g.hidden_tax = 3000u;
   w.gang_slots[0].tiles.tiles_1fc = {{0, 0}, {6, 1}, {9, 9}, {7, 12}};
   auto& blocks = w.game.city.blocks;
-  blocks.get_mut(0)->v_6a.v[0] = 1;
-  blocks.get_mut(2)->v_6a.v[0] = 1;
+  blocks.get_mut(0)->presence.v[0] = 1;
+  blocks.get_mut(2)->presence.v[0] = 1;
   blocks.get_mut(0)->tiles[0].body = city::body::Kind2{};
-  std::get<city::body::Kind2>(blocks.get_mut(0)->tiles[0].body).k2.b_44 = 0;
+  std::get<city::body::Kind2>(blocks.get_mut(0)->tiles[0].body).k2.suspicion = 0;
   blocks.get_mut(1)->tiles[6].body = city::body::Kind2{};
-  std::get<city::body::Kind2>(blocks.get_mut(1)->tiles[6].body).k2.b_44 = 10;
+  std::get<city::body::Kind2>(blocks.get_mut(1)->tiles[6].body).k2.suspicion = 10;
   auto& acc = *w.objects.at_mut(2).data.get<Class::Accountant>();
   acc.tax_cut_index = 3;
   a.size = 6;
@@ -303,8 +303,8 @@ TEST_F(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
   EXPECT_EQ(r.record_income, 500u);
   EXPECT_EQ(w.objects.at_mut(2).data.get<Class::Accountant>()->tax_cut(), 25u);
   // d = (3025 - 1000) / 1000 = 2 on the property list's illegal businesses.
-  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.b_44, 2);
-  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[1].tiles[6].body).k2.b_44, 12);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.suspicion, 2);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[1].tiles[6].body).k2.suspicion, 12);
 }
 
 TEST_F(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
@@ -313,12 +313,12 @@ TEST_F(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
   auto& blocks = w.game.city.blocks;
   blocks.get_mut(0)->tiles[0].body = city::body::Kind2{};
   blocks.get_mut(2)->tiles[0].body = city::body::Kind2{};
-  std::get<city::body::Kind2>(blocks.get_mut(2)->tiles[0].body).k2.b_44 = 7;
+  std::get<city::body::Kind2>(blocks.get_mut(2)->tiles[0].body).k2.suspicion = 7;
   const auto before = w.game.city.blocks.stamps();
   Outcome out;
   (void)calls_of(w, 0, out);
-  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.b_44, 255);
-  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[2].tiles[0].body).k2.b_44, 6);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.suspicion, 255);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[2].tiles[0].body).k2.suspicion, 6);
   // Column 5 is past the 2-block width: that tile is passed over.
   EXPECT_EQ(w.game.city.blocks.stamps()[1], before[1]);
   EXPECT_NE(w.game.city.blocks.stamps()[0], before[0]);
@@ -359,7 +359,7 @@ TEST_F(GangWeek, DropOutLeavesTheRace) {
 
 TEST(GangWeekTrim, LieutenantAreasLoseBlocksWithoutTheGang) {
   World w = city2();
-  w.game.city.blocks.get_mut(1)->v_6a.v[0] = 1;
+  w.game.city.blocks.get_mut(1)->presence.v[0] = 1;
   auto& lt = *w.objects.at_mut(3).data.get<Class::Lieutenant>();
   lt.grid = {2, 2, formats::save::objects::GridBytes({0xF0})};
   const auto shared = lt.grid.data;

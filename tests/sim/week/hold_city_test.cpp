@@ -34,7 +34,7 @@ World city(const std::vector<int>& ctrl) {
     tile.kind = 3;
     tile.a = -1;
     tile.body = formats::save::city::body::Kind3{};
-    std::get<formats::save::city::body::Kind3>(tile.body).k3.b_44 = static_cast<std::uint8_t>(t);
+    std::get<formats::save::city::body::Kind3>(tile.body).k3.business = static_cast<std::uint8_t>(t);
     if (ctrl[t] >= 0) links.push_back({0, t, Ref(To{static_cast<std::uint32_t>(ctrl[t])}), Ref(To{0})});
   }
   blocks[0].tiles[20].kind = 3;  // not a business: its `a` is not -1

@@ -206,7 +206,7 @@ TEST(WeekAnim, TheSetsStandingAnimationOrTheFirstThereIs) {
   table.rows[2][2] = 7;
   for (auto [set, anim] : {std::pair{2, 7}, {0, 0x34}, {9, 0x34}}) {
     rec::Civilian c;
-    c.base.f_58 = static_cast<std::uint8_t>(set);
+    c.base.look = static_cast<std::uint8_t>(set);
     sim::week::objects_week::week_anim(c, table);
     EXPECT_EQ(c.base.anim, anim) << set;
     EXPECT_EQ(c.base.base.base.action, 2);
@@ -470,7 +470,7 @@ sim::world::World group_world(bool good_home) {
   auto& anchor = city_fx::tile(w, 0, 0);
   anchor.kind = 3;
   anchor.body = formats::save::city::body::Kind3{};
-  std::get<formats::save::city::body::Kind3>(anchor.body).k3.b_44 = good_home ? 0x8B : 0x8C;
+  std::get<formats::save::city::body::Kind3>(anchor.body).k3.business = good_home ? 0x8B : 0x8C;
   auto& part = city_fx::tile(w, 1, 1);
   part.kind = 3;
   part.a = 0;

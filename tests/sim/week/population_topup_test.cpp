@@ -77,7 +77,7 @@ World site_city(std::uint8_t type) {
   t.kind = 3;
   t.a = -1;
   city::body::Kind3 body;
-  body.k3.b_44 = type;
+  body.k3.business = type;
   t.body = body;
   w.saved_layout = true;
   w.assets = kit_fx::assets(64);

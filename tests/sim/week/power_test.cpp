@@ -171,10 +171,10 @@ TEST(History, PushRollsAndErases) {
 
 TEST(History, WeekPhaseOnAWorld) {
   World w = gangs(3);
-  w.game.city.blocks.get_mut(0)->v_6a.v[1] = 1;
-  w.game.city.blocks.get_mut(1)->v_6a.v[1] = 2;
-  w.game.city.blocks.get_mut(2)->v_64 = 18;
-  w.game.city.blocks.get_mut(3)->v_64 = 19;
+  w.game.city.blocks.get_mut(0)->presence.v[1] = 1;
+  w.game.city.blocks.get_mut(1)->presence.v[1] = 2;
+  w.game.city.blocks.get_mut(2)->block_type = 18;
+  w.game.city.blocks.get_mut(3)->block_type = 19;
   gang(w, 1).size = 9;
   gang(w, 1).base.suspicion = 0xFFFE;  // -2
   w.obj_mut(1).children.push_back({"t1a", {0}});

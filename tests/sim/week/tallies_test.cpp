@@ -120,7 +120,7 @@ TEST(BusinessTally, CountsEachGangsTilesThroughBothLinks) {
     t.kind = 3;
     t.a = a;
     city::body::Kind3 body;
-    body.k3.b_44 = n;
+    body.k3.business = n;
     t.body = body;
     return t;
   };
@@ -128,10 +128,10 @@ TEST(BusinessTally, CountsEachGangsTilesThroughBothLinks) {
   b.tiles[1] = legal(1, 4);  // part of a lot, not a business of its own
   b.tiles[2].kind = 10;
   b.tiles[3].kind = 2;
-  b.tiles[3].body = city::body::Kind2{{}, city::Kind2{.b_54 = 3, .rec_56 = {}, .w_62 = {}}};
+  b.tiles[3].body = city::body::Kind2{{}, city::Kind2{.business = 3, .rec_56 = {}, .w_62 = {}}};
   b.tiles[4] = legal(1, -1);
   b.tiles[5].kind = 2;  // an illegal building of no business: not counted
-  b.tiles[5].body = city::body::Kind2{{}, city::Kind2{.b_54 = 15, .rec_56 = {}, .w_62 = {}}};
+  b.tiles[5].body = city::body::Kind2{{}, city::Kind2{.business = 15, .rec_56 = {}, .w_62 = {}}};
   std::vector<city::Block> blocks{b};
   w.game.city.blocks = city::Blocks(std::move(blocks));
   w.game.city.width = w.game.city.height = 1;

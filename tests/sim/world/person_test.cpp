@@ -28,7 +28,7 @@ sim::world::object::Object walker(std::int16_t x, std::int16_t y) {
   auto* civ = o.data.civilian();
   civ->base.base.base.pos = {x, y, 10, 20};
   civ->base.base.base.kind = 16;
-  civ->base.f_58 = 3;
+  civ->base.look = 3;
   civ->bits_64 = {1, 0, 0x1F, 5, 0, 1, 7, 0, 1, 0, 0, 3};
   auto& r = civ->base.route.emplace();
   r.head.order_id = 42;
@@ -56,7 +56,7 @@ TEST(Person, LoadDecodesTheRecord) {
   EXPECT_EQ(ps->game_id, 500u);
   EXPECT_EQ(ps->pos, (formats::save::objects::Pos{3, 4, 10, 20}));
   EXPECT_EQ(ps->kind, 16);
-  EXPECT_EQ(ps->f_58, 3);
+  EXPECT_EQ(ps->look, 3);
   EXPECT_EQ(ps->flags64, 1u | 0x1Fu << 2 | 5u << 8 | 1u << 12 | 7u << 13 | 1u << 17 | 3u << 20);
   ASSERT_EQ(ps->goals.size(), 2u);
   EXPECT_EQ(ps->goals[1].u32(12), 2u);  // the watched object through its link

@@ -54,10 +54,10 @@ struct Actor {
 
 struct Person {
   Actor base;
-  std::uint8_t f_58 = 0;
+  std::uint8_t look = 0;
   std::uint8_t anim = 0;
   std::optional<Route> route;
-  TVN_FIELDS(Person, base, f_58, anim, route)
+  TVN_FIELDS(Person, base, TVN_AS(f_58, look), anim, route)
 };
 
 // The base layer of every person record.

@@ -155,7 +155,7 @@ TileSound tile_sound(const city::Tile& t, std::int32_t x, std::int32_t y, std::u
       return {street_tile(t, x, y), street_tile(t, x, y), std::nullopt};
     case 2:
       if (auto* k = std::get_if<city::body::Kind2>(&t.body)) {
-        auto s = kind2_sample(k->k2.b_54, rnd);
+        auto s = kind2_sample(k->k2.business, rnd);
         return {s.has_value(), false, s};
       }
       return {};
@@ -170,7 +170,7 @@ TileSound tile_sound(const city::Tile& t, std::int32_t x, std::int32_t y, std::u
       return {};
     case 8:
       if (auto* k = kind8_of(t, x, y)) {
-        auto s = kind8_sample(k->b_44, rnd);
+        auto s = kind8_sample(k->business, rnd);
         return {s.has_value(), false, s};
       }
       return {};
@@ -228,7 +228,7 @@ Look person_look(const sim::world::World& w, ObjId id) {
   l.frame = e->frame;
   l.action = e->action;
   if (const rec::o::person::Person* p = o.data.part<rec::o::person::Person>()) {
-    l.f_58 = p->f_58;
+    l.look = p->look;
     l.anim = p->anim;
   }
   return l;
@@ -248,7 +248,7 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
     take(r, look.gender == 1 ? 57 + (d & 1) : 51 + d % 5, c);
     r.flags |= LATCH;
   }
-  const std::uint8_t K = look.kind, A = look.action, W = look.f_58;
+  const std::uint8_t K = look.kind, A = look.action, W = look.look;
   if (K == 25) {
     if (A == 7 && W == 6) shot(r, unsounded, 62, c);
     return;

@@ -56,7 +56,7 @@ struct Look {
   std::uint8_t bits = 0;
   std::uint8_t frame = 0;
   std::uint8_t action = 0;
-  std::uint8_t f_58 = 0;
+  std::uint8_t look = 0;
   std::uint8_t anim = 0;
   bool operator==(const Look&) const = default;
 };

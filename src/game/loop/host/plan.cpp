@@ -138,7 +138,7 @@ std::optional<std::string> Host::block_label(session::Session& s, std::int32_t b
   if (bx < 0 || by < 0 || bx >= w.city_width() || by >= w.city_height()) return std::nullopt;
   const auto* b = w.game.city.blocks.get(std::size_t(by) * std::size_t(w.city_width()) + std::size_t(bx));
   if (!b) return std::nullopt;
-  return views::plan::block_label(b->v_64);
+  return views::plan::block_label(b->block_type);
 }
 
 void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) {

@@ -387,7 +387,7 @@ void print(Context& c, const Step& st) {
       }
       const auto l = audio::ambient::person_look(c.s.world, sim::world::object::ObjId(f.a));
       c.print(base::cat("look #", f.a, ": gender ", int(l.gender), ", kind ", int(l.kind), ", bits ", int(l.bits),
-                        ", anim ", int(l.anim), ", fields ", int(l.frame), " ", int(l.action), " ", int(l.f_58)));
+                        ", anim ", int(l.anim), ", fields ", int(l.frame), " ", int(l.action), " ", int(l.look)));
       break;
     }
     case Print::Markers: {

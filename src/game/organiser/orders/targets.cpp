@@ -210,7 +210,7 @@ std::uint8_t B::btype(std::int32_t x, std::int32_t y) const {
   const auto [fx, fy] = ctx->fwd(x, y);
   const auto at = tile_at(*world, fx, fy);
   const auto* k = at ? k3_of(at->t->body) : nullptr;
-  return k ? k->b_44 : 0;
+  return k ? k->business : 0;
 }
 
 std::vector<Xy> B::footprint(std::int32_t x, std::int32_t y) const { return feet->building_vt70(*world, x, y); }

@@ -280,7 +280,7 @@ std::uint32_t paint_area(sim::world::World& w, std::uint32_t lieutenant, std::in
       for (std::int32_t x = x0; x <= x1; ++x) {
         const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
                                                static_cast<std::size_t>(x));
-        if (!b || b->v_6a[w.player_gang & 3] == 0) continue;
+        if (!b || b->presence[w.player_gang & 3] == 0) continue;
         if (std::any_of(others.begin(), others.end(), [&](std::uint32_t o) { return area_cell(w, o, x, y); }))
           continue;
         cells.emplace_back(x, y);

@@ -102,7 +102,7 @@ struct Frame1 {
                               static_cast<std::size_t>(sim::world::block_of(tx));
     const std::size_t tile = static_cast<std::size_t>(sim::world::tile_in_block(tx, ty));
     const auto* link = w.tile_links.find(block, tile);
-    const std::optional<std::uint32_t> target = link ? link->f_2c.to() : std::nullopt;
+    const std::optional<std::uint32_t> target = link ? link->controller.to() : std::nullopt;
     const bool centre = sim::world::in_block(tx) == 2 && sim::world::in_block(ty) == 2;
     if (t.kind == 2 && centre) {
       if (const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&t.body)) {
@@ -121,8 +121,8 @@ struct Frame1 {
               const bool re = w.gang_count() > 4 && s >= 4 && s <= 7;
               const gfx::Colours table = re ? recoloured(art.colours, s) : art.colours;
               const std::uint8_t sl = re ? 0 : s;
-              std::int64_t n = k2->k2.b_54 == 10 ? 9 + sl : 34 + sl;
-              if (k2->k2.b_54 != 10 && !re && p_obj && *target == *p_obj) n = 38;
+              std::int64_t n = k2->k2.business == 10 ? 9 + sl : 34 + sl;
+              if (k2->k2.business != 10 && !re && p_obj && *target == *p_obj) n = 38;
               sprite(table, hq, n, sx, sy);
             }
         }
@@ -132,7 +132,7 @@ struct Frame1 {
     } else if (t.kind == 8 && centre) {
       if (const auto* k8 = std::get_if<formats::save::city::body::Kind8>(&t.body)) {
         static constexpr std::int32_t ICONS[13] = {21, 28, 24, 31, 25, 22, 27, 23, 33, 29, -1, 32, 26};
-        if (k8->b_44 < 13 && ICONS[k8->b_44] >= 0) sprite(art.colours, hq, ICONS[k8->b_44], sx, sy);
+        if (k8->business < 13 && ICONS[k8->business] >= 0) sprite(art.colours, hq, ICONS[k8->business], sx, sy);
       }
     }
     if (overlays & 0x40) {

@@ -234,7 +234,7 @@ struct Pass {
           bool kind8 = false;
           if (look->kind == 8 && look->tile)
             if (const auto* k8 = std::get_if<formats::save::city::body::Kind8>(&look->tile->body))
-              kind8 = k8->b_44 == 10;
+              kind8 = k8->business == 10;
           if (!(rim || look->path_10 == 0xFFFF || kind8)) layers[0] = look->path_10;
         }
       }

@@ -640,7 +640,7 @@ std::expected<void, BuildError> step_patrol_planner(Build& b) {
   auto& w = *b.world;
   for (std::size_t g = 0; g < b.gang_starts.size() && g < 8; ++g)
     if (auto* block = block_at(w, b.gang_starts[g].hq.x, b.gang_starts[g].hq.y))
-      block->v_6a[g] = static_cast<std::uint8_t>(block->v_6a[g] + 4);
+      block->presence[g] = static_cast<std::uint8_t>(block->presence[g] + 4);
   return {};
 }
 
@@ -950,7 +950,7 @@ void place_train(world::World& w, const std::optional<train::NewTrain>& start, s
 
 void copy_variants(formats::save::city::Blocks& blocks, const plan::CityPlan& plan) {
   const std::size_t n = std::min(blocks.size(), plan.blocks.size());
-  for (std::size_t i = 0; i < n; ++i) blocks.get_mut(i)->b_78 = plan.blocks[i].variant;
+  for (std::size_t i = 0; i < n; ++i) blocks.get_mut(i)->density = plan.blocks[i].variant;
 }
 
 std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<const world_map::Junction> junctions) {
@@ -1082,7 +1082,7 @@ void mark_headquarters(world::World& w, std::span<const start::GangStart> starts
     auto& tile = block->tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
     auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
     if (!k2) continue;
-    k2->k2.b_54 = 10;
+    k2->k2.business = 10;
     k2->k2.v_48 = 1;
     k2->k2.b_5c = s.hq_value;
     k2->k2.b_5d = 8;

@@ -75,8 +75,8 @@ void hq_centre_suspicion(world::World& w, std::span<const start::GangStart> star
     if (const auto* b = blocks.get(block); !b || tile >= b->tiles.size()) continue;
     auto& body = blocks.get_mut(block)->tiles[tile].body;
     const auto byte = static_cast<std::uint8_t>(base + standing);
-    if (auto* k2 = std::get_if<city::body::Kind2>(&body)) k2->k2.b_44 = byte;
-    else if (auto* k4 = std::get_if<city::body::Kind4>(&body)) k4->k2.b_44 = byte;
+    if (auto* k2 = std::get_if<city::body::Kind2>(&body)) k2->k2.suspicion = byte;
+    else if (auto* k4 = std::get_if<city::body::Kind4>(&body)) k4->k2.suspicion = byte;
   }
 }
 

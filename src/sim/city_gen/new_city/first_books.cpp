@@ -90,7 +90,7 @@ void close_first_books(world::World& w, std::span<const start::GangStart> starts
   for (std::size_t i = 0; i < n; ++i) {
     if (!gang_at(w, i)) continue;
     std::int32_t blocks = 0;
-    for (const auto& b : w.game.city.blocks) blocks += b.v_6a[i % wrap] != 0;
+    for (const auto& b : w.game.city.blocks) blocks += b.presence[i % wrap] != 0;
     auto* g = gang_at(w, i);
     const auto cash = g->cash;
     g->cash = static_cast<std::uint32_t>(closing[i]);

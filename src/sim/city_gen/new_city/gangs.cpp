@@ -146,9 +146,9 @@ void hq_links(world::World& w, std::span<const start::GangStart> starts) {
     const ObjId g = w.gang_slots[i].gang;
     const auto [x, y, cx, cy] = starts[i].hq;
     auto& centre = link_at(w, cx, cy);
-    centre.f_2c = world::object::To{g};
-    centre.f_30 = world::object::To{g};
-    link_at(w, x, y).f_30 = world::object::To{g};
+    centre.controller = world::object::To{g};
+    centre.owner = world::object::To{g};
+    link_at(w, x, y).owner = world::object::To{g};
     auto& tiles = w.gang_slots[i].tiles;
     tiles.tiles_1dc = {tile(x, y)};
     tiles.tiles_1fc = {tile(cx, cy)};

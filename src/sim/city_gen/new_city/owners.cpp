@@ -102,7 +102,7 @@ std::vector<std::optional<ObjId>> place_owners_with(world::World& w, const rec::
     const ObjId obj = w.add_object(Class::Actor, owner_actor(w, tmpl, e.init, id, x, y));
     w.index.dirty = true;
     w.list_add_unique(8, obj);
-    if (lot) w.tile_links.find_mut(lot->first, lot->second)->f_2c = world::object::To{obj};
+    if (lot) w.tile_links.find_mut(lot->first, lot->second)->controller = world::object::To{obj};
     out.emplace_back(obj);
   }
   w.reindex();

@@ -247,7 +247,7 @@ void group_person(p::Person& person, const ::sim::people::regroup::Person19Init&
   a.face = r.face;
   a.face_part = r.face_part;
   a.game_id = r.civilian.actor.game_id;
-  person.f_58 = r.sprite_set;
+  person.look = r.sprite_set;
   e.kind = kind;
   e.pos = centre(x, y);
   a.spot_x = coord(x);

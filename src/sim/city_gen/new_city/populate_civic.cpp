@@ -45,7 +45,7 @@ rec::Civilian court_person(const rec::Civilian& proto, const CourtStart& s, std:
   c.f_60 = s.civilian.variant;
   c.seen_by_gang = o::GangBytes{};
   c.base.anim = 0;
-  c.base.f_58 = 0;
+  c.base.look = 0;
   a.f_4c = 0;
   e.back_heading = e.heading = e.frame = e.action = 0;
   a.bits_24b = 0;
@@ -168,7 +168,7 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
       agent.f_72 = stats.dodge;
       agent.f_73 = stats.weapon;
       agent.bits_90 = {};
-      agent.base.base.f_58 = agent.f_73;
+      agent.base.base.look = agent.f_73;
       agent.base.base.base.base.action = 2;
       agent.base.base.anim = agent_anim(w.tables.actions, agent.f_73);
       w.add_object(Class::FbiAgent, std::move(agent), world::object::Owner{office, world::link_names::TYPE13});

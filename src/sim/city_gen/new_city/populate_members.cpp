@@ -131,7 +131,7 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
       const auto b = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
       const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
       if (b < w.game.city.blocks.size() && t < w.game.city.blocks[b].tiles.size())
-        if (auto* tl = w.tile_links.find_mut(b, t); tl && tl->f_2c.is_null()) tl->f_2c = world::object::To{boss};
+        if (auto* tl = w.tile_links.find_mut(b, t); tl && tl->controller.is_null()) tl->controller = world::object::To{boss};
     }
 
     // Lieutenant.

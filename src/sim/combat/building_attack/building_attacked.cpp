@@ -67,7 +67,7 @@ void note(people::PeopleRun& run, const char* text) {
 std::optional<ObjId> controller_at(const world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
   if (!link) return std::nullopt;
-  const auto to = link->f_2c.to();
+  const auto to = link->controller.to();
   return to && *to < w.objects.size() ? to : std::nullopt;
 }
 

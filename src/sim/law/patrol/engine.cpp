@@ -80,7 +80,7 @@ void set_shoot_phase(world::Person& p, world::goals::Goal* g, std::uint8_t k, st
   if (g != nullptr) {
     const std::uint8_t phase = g->u8(12);
     p.frame = 0;
-    if ((k == 1 && record_weapon == p.f_58) || (phase == 1 && k == 2)) {
+    if ((k == 1 && record_weapon == p.look) || (phase == 1 && k == 2)) {
       if (phase == 1) {
         p.heading = static_cast<std::uint8_t>((p.heading * 2) & 14);
         p.back_heading = static_cast<std::uint8_t>(p.heading ^ 8);
@@ -96,12 +96,12 @@ void set_shoot_phase(world::Person& p, world::goals::Goal* g, std::uint8_t k, st
       g->set_u8(12, k);
       if (k == 4) {
         g->set_u8(13, CLOSE_IN_TICKS);
-        p.action = close_in_action(p.f_58);
+        p.action = close_in_action(p.look);
       } else if (k < PHASE_ACTION.size()) {
         p.action = PHASE_ACTION[k];
       }
     }
-    p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.action));
+    p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, p.action));
   }
   const std::uint8_t dirs = ctx.dir_count(p.anim);
   if (p.heading >= dirs || p.back_heading >= dirs) halve_facing(p);

@@ -115,7 +115,7 @@ patrol::alloc::Input area_input(const world::World& w, ObjId police) {
   in.blocks.resize(blocks.size());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     auto& b = in.blocks[i];
-    for (std::size_t k = 0; k < 8; ++k) b.flags[k] = blocks[i].v_6a[k] != 0 ? 1 : 0;
+    for (std::size_t k = 0; k < 8; ++k) b.flags[k] = blocks[i].presence[k] != 0 ? 1 : 0;
     b.a = blocks[i].b_68;
     b.b = i < w.block_heat.size() ? w.block_heat[i].level : 0;
   }

@@ -159,7 +159,7 @@ std::optional<crime_events::RacketFigures> fbi_racket(const world::World& w, Obj
   if (!tile || tile->kind != ILLEGAL_BUSINESS_TILE) return std::nullopt;
   const auto block = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
   const auto* link = w.tile_links.find(block, static_cast<std::size_t>(world::tile_in_block(x, y)));
-  const auto holder = link ? link->f_2c.to() : std::nullopt;
+  const auto holder = link ? link->controller.to() : std::nullopt;
   if (!holder || *holder >= w.objects.size() || w.obj(*holder).cls != Class::Gangster) return std::nullopt;
   const auto* hood = w.obj(*holder).data.part<p::Hood>();
   if (!hood) return std::nullopt;
@@ -187,9 +187,9 @@ AccountantChecks accountant_checks(world::World& w, ObjId fbi, std::uint8_t skil
       const std::int32_t c = cover(w, holder);
       if (c >= skill) continue;
       const auto* k = legal_business(map::saved_tile::at(w, x, y));
-      if (!k || k->b_44 >= legal.size()) continue;
+      if (!k || k->business >= legal.size()) continue;
       ++out.examined;
-      const auto& rec = legal[k->b_44];
+      const auto& rec = legal[k->business];
       const bool a = rec.raw_41[0] != 0, b = rec.raw_41[1] != 0, cf = rec.raw_41[2] != 0;
       const std::int32_t v = rec.raw_07[16];
       const std::int32_t X = k->w_64[0], Y = k->w_64[1], Z = k->w_64[2];

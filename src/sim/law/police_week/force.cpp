@@ -93,7 +93,7 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
   c.f_60 = 0;
   c.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   auto& pp = c.base;
-  pp.f_58 = person.stats.weapon;
+  pp.look = person.stats.weapon;
   pp.anim = 0;
   pp.route = policeman_route(serial);
   auto& a = pp.base;

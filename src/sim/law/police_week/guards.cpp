@@ -136,13 +136,13 @@ std::vector<patrol::business::Entry> buildings(const world::World& w, std::uint8
     std::optional<std::size_t> list;
     std::int64_t record = 0;
     if (const auto* k8 = std::get_if<city::body::Kind8>(&plot.body)) {
-      if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) return;
-      list = plot_guard_list(k8->b_44);
-      record = std::int64_t{gf::class_first(e, SPECIAL_CLASS)} + k8->b_44;
+      if (map::path::kind8_anchor(*map, x, y, k8->business) != map::path::Xy{x, y}) return;
+      list = plot_guard_list(k8->business);
+      record = std::int64_t{gf::class_first(e, SPECIAL_CLASS)} + k8->business;
     } else if (const auto* k3 = std::get_if<city::body::Kind3>(&plot.body)) {
       if (raw_read(plot, PLOT_ANCHOR) != -1) return;
-      list = building_guard_list(k3->k3.b_44);
-      record = std::int64_t{gf::class_first(e, PLOT_CLASS)} + k3->k3.b_44;
+      list = building_guard_list(k3->k3.business);
+      record = std::int64_t{gf::class_first(e, PLOT_CLASS)} + k3->k3.business;
     }
     if (!list) return;
     patrol::business::Entry entry;

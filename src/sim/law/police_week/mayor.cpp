@@ -67,7 +67,7 @@ std::uint8_t mayor_week_with(world::World& w, const ElectionHook& hook) {
   }
   {
     auto& civ = w.obj_mut(m).data.get<Class::Mayor>()->base;
-    civ.base.anim = anim_of(w, civ.base.f_58);
+    civ.base.anim = anim_of(w, civ.base.look);
     auto& actor = civ.base.base;
     actor.base.action = 2;
     actor.bits_24b = 0;

@@ -85,11 +85,11 @@ std::vector<StationEntry> station_tiles(const world::World& w) {
   city_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& t) {
     std::int64_t type = -1;
     if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) {
-      if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) return;
-      type = std::int64_t{k8->b_44} + gf::class_first(e, KIND8_CLASS);
+      if (map::path::kind8_anchor(*map, x, y, k8->business) != map::path::Xy{x, y}) return;
+      type = std::int64_t{k8->business} + gf::class_first(e, KIND8_CLASS);
     } else if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body)) {
       if (t.a != -1) return;
-      type = std::int64_t{k3->k3.b_44} + gf::class_first(e, KIND3_CLASS);
+      type = std::int64_t{k3->k3.business} + gf::class_first(e, KIND3_CLASS);
     } else {
       return;
     }

@@ -267,7 +267,7 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
   switch (k) {
     case 7: {
       if (!link || !gang) return false;
-      const auto owner = link->f_2c.to(), holder = link->f_30.to();
+      const auto owner = link->controller.to(), holder = link->owner.to();
       if (!owner || !holder || *owner >= w.objects.size() || *holder >= w.objects.size() || *holder != *gang) return false;
       const auto* e = w.obj(*owner).data.entity();
       if (!e || e->kind != 15) return false;
@@ -277,7 +277,7 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
       if (bld && map::gang_bits::knows(w, at->first, a, bld->bits_28, os::gang_slot(p))) return false;
       return (f & 0x002) == 0;
     case 18: {
-      const auto holder = link ? link->f_30.to() : std::nullopt;
+      const auto holder = link ? link->owner.to() : std::nullopt;
       if (holder && *holder < w.objects.size() && gang && *holder == *gang) {
         auto* mb = w.game.city.blocks.get_mut(at->first);  // stamps the block
         if (auto* mbld = economy::buildings::building_of(mb->tiles[a].body))
@@ -393,7 +393,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
   if (!vb) return;
   const std::int32_t a4 = 4 * u / 100, a8 = 8 * u / 100;
   for (std::size_t s = 0; s < limit && s < 8; ++s)
-    if (vb->v_6a[s] != 0)
+    if (vb->presence[s] != 0)
       for (const auto& official : {w.lists.mayor, w.lists.police})
         if (official && *official < w.objects.size())
           pf::hostility_add(w.obj_mut(*official), static_cast<std::uint8_t>(s), a4);
@@ -410,7 +410,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
         const auto c = anchors.controller(w, static_cast<std::int16_t>(5 * X + col), static_cast<std::int16_t>(5 * Y + row));
         if (!c || *c >= w.objects.size()) continue;
         const auto* link = w.tile_links.find(index, map::block_owner::anchor_cell(*b, cell));
-        const auto holder = link ? link->f_30.to() : std::nullopt;
+        const auto holder = link ? link->owner.to() : std::nullopt;
         const bool ours = gang && holder && *holder == *gang;
         const auto* e = w.obj(*c).data.entity();
         if (!e || e->kind != 15) continue;
@@ -419,7 +419,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
         if (!a) continue;
         const std::size_t used = formats::save::objects::GangBytes::used({a->hostility, a->fear, a->attitude});
         for (std::size_t s = 0; s < 4; ++s)
-          if (b->v_6a[s] != 0 && s < used) a->hostility[s] = clamp_byte(std::int64_t{a->hostility[s]} + a8);
+          if (b->presence[s] != 0 && s < used) a->hostility[s] = clamp_byte(std::int64_t{a->hostility[s]} + a8);
       }
   }
 }
@@ -700,7 +700,7 @@ std::int32_t take_fee(world::World& w, std::uint32_t block, std::uint32_t tile, 
   const auto a = map::block_owner::anchor_of(w, block, tile);
   if (!a || !gang) return -1;
   const auto* link = w.tile_links.find(block, *a);
-  if (!link || link->f_30.to() != gang) return -1;
+  if (!link || link->owner.to() != gang) return -1;
   auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block, paid or not
   auto* k3 = paying(mb->tiles[*a].body);
   if (!k3) return -1;
@@ -735,7 +735,7 @@ void take_over(world::World& w, ObjId squad, ObjId owner, std::uint32_t block, s
     const std::int32_t level = g <= 7 ? w.game.city.blocks.get(block)->v_79[g] : 0;
     auto* k3 = paying(w.game.city.blocks.get_mut(block)->tiles[*a].body);
     const auto& types = w.tables.economics.businesses;
-    const std::int32_t rate = k3->b_44 < types.size() ? world::game_fields::base_protection(types[k3->b_44]) : 0;
+    const std::int32_t rate = k3->business < types.size() ? world::game_fields::base_protection(types[k3->business]) : 0;
     k3->w_4e = static_cast<std::uint16_t>(level * rate / 2);
   }
   const std::int32_t f1 = take_fee(w, block, *a, gang, 1), f2 = take_fee(w, block, *a, gang, 2);
@@ -758,7 +758,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   if (!t || !pays_protection(t->base.b_7)) return 0;
   const std::uint32_t a = map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell);
   const auto* link = w.tile_links.find(block, a);
-  const auto owner = link ? link->f_2c.to() : std::nullopt;
+  const auto owner = link ? link->controller.to() : std::nullopt;
   if (!owner || *owner >= w.objects.size()) return 0;
   const ObjId o = *owner;
   if (const auto* act = w.obj(o).data.actor(); act && act->bits_24b != 0) return 0;
@@ -776,7 +776,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   for (std::uint8_t s = 0; s < 4; ++s) {
     if (!map::block_owner::owned_by(w, block, cell, s)) continue;
     if (s == g) return 0;
-    const auto holder = w.tile_links.find(block, a)->f_30.to();
+    const auto holder = w.tile_links.find(block, a)->owner.to();
     const auto hs = static_cast<std::uint8_t>(gangs::actions::gang_index(w, *holder));
     const std::int32_t us = strength(w, gang) + attitude(w, o, hs);
     const std::int32_t them = strength(w, holder) + attitude(w, o, g) + 20;
@@ -815,7 +815,7 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
       if (!t || !pays_protection(t->base.b_7)) continue;
       if (map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell) != cell || !business_kind(t->base.b_7)) continue;
       const auto* link = w.tile_links.find(block, cell);
-      const auto holder = link ? link->f_30.to() : std::nullopt;
+      const auto holder = link ? link->owner.to() : std::nullopt;
       if (!holder || *holder >= w.objects.size()) continue;
       const auto* hg = w.obj(*holder).data.get<Class::Gang>();
       if (!hg) {
@@ -824,7 +824,7 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
       }
       if (hg->gang_index != g || controlled(w, map, block, cell, g)) continue;
       if ((flags(w, block, cell) & 0x001) != 0) continue;
-      const auto owner = link->f_2c.to();
+      const auto owner = link->controller.to();
       if (!owner || *owner >= w.objects.size()) continue;
       const ObjId o = *owner;
       const auto* e = w.obj(o).data.entity();
@@ -965,7 +965,7 @@ bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, O
           const auto [block, cell] = *at;
           const auto a = map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell);
           const auto* link = w.tile_links.find(block, a);
-          const auto holder = link ? link->f_30.to() : std::nullopt;
+          const auto holder = link ? link->owner.to() : std::nullopt;
           if (!holder || (gang && holder == gang)) {
             change_attitude(w, target, g, -32, 32);
             set_flags(w, block, cell, static_cast<std::uint16_t>(flags(w, block, cell) | 0x010));

@@ -68,12 +68,12 @@ void big_building(world::Person& p, world::World& w, std::uint8_t g) {
   if (!k2 || t.base.b_7 != 2) return;
   if (p.pos.x != static_cast<std::int16_t>(k2->k2.rec_56.a) || p.pos.y != static_cast<std::int16_t>(k2->k2.rec_56.b))
     return;
-  if (stealth(w, p.id) + k2->k2.b_44 < 61) return;
+  if (stealth(w, p.id) + k2->k2.suspicion < 61) return;
   ob::set_gang_bit(w, block, CENTRE, g);
   std::uint32_t anchor = CENTRE;
   if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) anchor = static_cast<std::uint32_t>(t.a + 5 * t.b);
   const auto* link = w.tile_links.find(block, anchor);
-  const auto owner = link ? link->f_2c.to() : std::nullopt;
+  const auto owner = link ? link->controller.to() : std::nullopt;
   mark_controller(p, w, owner && *owner < w.objects.size(), owner.value_or(0), g);
 }
 

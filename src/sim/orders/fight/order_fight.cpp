@@ -306,7 +306,7 @@ void hold_ground(world::Person& p, people::PeopleRun& run) {
     if (g.kind() == world::goals::kind::WALK) g.set_u8(16, 1);
   if (p.action == 0) {
     p.action = 1;
-    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, 1));
+    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, 1));
   }
 }
 

@@ -253,7 +253,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
     const std::uint32_t a = anchor_cell(w, cell->first, cell->second);
     const auto* tile = tile_of(w, cell->first, a);
     const auto* k3 = tile ? economy::buildings::business_of(tile->body) : nullptr;
-    if (k3 && k3->b_44 != NO_RAID_TYPE) {
+    if (k3 && k3->business != NO_RAID_TYPE) {
       take = raid_take(skill(w, p.id, 3), static_cast<std::int16_t>(k3->w_56));
       auto& t = w.game.city.blocks.get_mut(cell->first)->tiles[a];
       if (auto* b = economy::buildings::building_of(t.body))
@@ -278,7 +278,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
       const auto capacity = world::vehicle_load::capacity(w, car);
       if (capacity) {
         std::int32_t load = world::vehicle_load::load(w, car);
-        const std::uint8_t type = k3->b_44;
+        const std::uint8_t type = k3->business;
         for (std::uint8_t kind : {std::uint8_t{2}, std::uint8_t{1}, std::uint8_t{0}}) {
           const std::uint16_t stock = k3->w_64[kind];
           if (!economy::goods_ledger::legal_flag(w, type, kind) || stock == 0 || load >= *capacity) continue;
@@ -641,7 +641,7 @@ std::int32_t gang_store_goods(world::World& w, ObjId gang, std::uint8_t kind, st
     auto& t = w.game.city.blocks.get_mut(hq->first)->tiles[hq->second];
     auto* body = std::get_if<city::body::Kind2>(&t.body);
     const auto& types = w.game.economy.illegal;
-    if (body && body->k2.b_54 == STORE_TYPE_HQ && STORE_TYPE_HQ < types.size()) {
+    if (body && body->k2.business == STORE_TYPE_HQ && STORE_TYPE_HQ < types.size()) {
       const auto& row = types[STORE_TYPE_HQ];
       const std::int32_t c = row.raw_00[14];
       auto holds = [&](std::size_t k) { return row.raw_23[k] != 0; };
@@ -686,7 +686,7 @@ void chief_hostility(world::World& w, std::uint32_t block, std::int32_t amount) 
   const auto* b = w.game.city.blocks.get(block);
   if (!chief || !b || *chief >= w.objects.size()) return;
   for (std::uint8_t g = 0; g < 8; ++g)
-    if (b->v_6a[g] != 0) plan_finish::hostility_add(w.obj_mut(*chief), g, amount);
+    if (b->presence[g] != 0) plan_finish::hostility_add(w.obj_mut(*chief), g, amount);
 }
 
 std::uint8_t skill(const world::World& w, ObjId id, std::size_t index) {

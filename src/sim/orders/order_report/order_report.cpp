@@ -117,8 +117,8 @@ std::optional<TileInfo> tile_info(const World& w, std::size_t block, std::size_t
   }
   TileInfo info;
   if (const auto* l = w.tile_links.find(block, link_at)) {
-    info.owner = l->f_2c.to();
-    info.controller = l->f_30.to();
+    info.owner = l->controller.to();
+    info.controller = l->owner.to();
   }
   info.flags = bld ? static_cast<std::uint16_t>(bld->bits_38_b & 0x7FF) : 0;
   info.damage = bld ? static_cast<std::uint8_t>(bld->bits_38_a & 7) : 0;
@@ -608,7 +608,7 @@ void report_business(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g,
   const auto& body = b->tiles[cell].body;
   const auto* k3 = std::get_if<body::Kind3>(&body);
   const bool listed = (std::holds_alternative<body::Kind7>(body) && kind7_word(body) == 0) ||
-                      (k3 && std::find(std::begin(REPORTED_TYPES), std::end(REPORTED_TYPES), k3->k3.b_44) !=
+                      (k3 && std::find(std::begin(REPORTED_TYPES), std::end(REPORTED_TYPES), k3->k3.business) !=
                                  std::end(REPORTED_TYPES));
   if (!listed) return;
   formats::save::report::Entry e;
@@ -639,7 +639,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   const bool unsold = kind7_word(t.body) != 0;
   const auto* k3 = std::get_if<body::Kind3>(&t.body);
   const auto* k9 = std::get_if<body::Kind9>(&t.body);
-  const bool church = (k3 && k3->k3.b_44 == 139) || (k9 && k9->k3.b_44 == 139);
+  const bool church = (k3 && k3->k3.business == 139) || (k9 && k9->k3.business == 139);
   const auto gang = live(w, p.id, world::link_names::GANG);
   const ObjId gid = gang.value_or(0);
   const std::uint8_t slot = os::gang_slot(p);

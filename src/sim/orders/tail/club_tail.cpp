@@ -41,7 +41,7 @@ bool in_headquarters(const world::World& w, const formats::save::objects::Pos& p
   const auto cell = static_cast<std::size_t>(world::tile_in_block(p.x, p.y));
   if (!b || cell >= b->tiles.size()) return false;
   const auto* k2 = std::get_if<city::body::Kind2>(&b->tiles[cell].body);
-  return k2 && k2->k2.b_54 == 10;
+  return k2 && k2->k2.business == 10;
 }
 
 std::uint8_t attitude(const world::World& w, ObjId id, std::uint8_t g) {

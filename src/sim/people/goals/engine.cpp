@@ -205,7 +205,7 @@ bool line_of_sight(GoalCtx& ctx, const world::goals::Pos& a, const world::goals:
 
 void set_action(Person& p, std::uint8_t action, GoalCtx& ctx) {
   p.action = action;
-  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, action));
+  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, action));
 }
 
 void wrap_frame(Person& p, GoalCtx& ctx) {
@@ -299,7 +299,7 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
     }
     case 4: {
       static constexpr std::uint8_t ACTION[] = {23, 24, 25, 26, 28, 29, 30, 31};
-      if (p.f_58 == 12) {
+      if (p.look == 12) {
         set_action(p, 23, ctx);
       } else {
         set_action(p, ACTION[ctx.rng().next() & 7], ctx);
@@ -331,7 +331,7 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
       p.frame = 0;
       break;
     case 9:
-      p.f_58 = 12;
+      p.look = 12;
       set_action(p, 1, ctx);
       face_goal(p, g, ctx);
       wrap_frame(p, ctx);
@@ -349,7 +349,7 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
       } else if (g.u32(8) == 0) {
         set_action(p, 2, ctx);
       } else {
-        std::uint8_t look = p.f_58;
+        std::uint8_t look = p.look;
         if (law_kind(p.kind)) {
           if (auto w = ctx.law_weapon(p.self_ref)) look = *w;
         } else {
@@ -363,7 +363,7 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
             }
           }
         }
-        p.f_58 = look;
+        p.look = look;
         set_action(p, 1, ctx);
         face_goal(p, g, ctx);
       }
@@ -381,7 +381,7 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
         case 1: set_action(p, 17, ctx), b9(7, 8), g.set_u8(10, 0); break;
         case 2: set_action(p, 33, ctx), b9(15, 16), g.set_u8(10, 0); break;
         case 3:
-          p.f_58 = 8;
+          p.look = 8;
           set_action(p, 2, ctx), b9(7, 8), g.set_u8(10, static_cast<std::uint8_t>((r2() & 3) | 8));
           break;
         case 4: set_action(p, 36, ctx), b9(15, 16), g.set_u8(10, 0); break;
@@ -432,7 +432,7 @@ void start_hood_goal(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
     goals.pop_front();
     if (goals.empty()) return;
   }
-  if (goals.front().kind() != 3 && w == p.f_58) p.f_58 = (p.flags64 >> 18 & 1) ? 7 : 0;
+  if (goals.front().kind() != 3 && w == p.look) p.look = (p.flags64 >> 18 & 1) ? 7 : 0;
   start_goal(p, goals, true, ctx);
 }
 
@@ -441,7 +441,7 @@ void slot_80(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   if (o == 2) return start_goal(p, goals, true, ctx);
   if (o == 1 && hood_kind(p.kind)) return start_hood_goal(p, goals, ctx);
   if (o == 1 && law_kind(p.kind) && !goals.empty()) {
-    if (goals.front().kind() == 3) p.f_58 = ctx.shoot_body_of(p.self_ref);
+    if (goals.front().kind() == 3) p.look = ctx.shoot_body_of(p.self_ref);
     return start_goal(p, goals, true, ctx);
   }
   start_goal(p, goals, o != 0, ctx);

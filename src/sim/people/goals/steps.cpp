@@ -232,7 +232,7 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
     case 3:
       if (action == 2) {
         turn_to_spot(true);
-        p.f_58 = 8;
+        p.look = 8;
         next_to(6);
       } else if (action == 6) {
         if (advance(p, ctx)) next_to(7);
@@ -244,7 +244,7 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
       } else if (advance(p, ctx)) {
         if (g.u8(10) == 0) {
           goals.pop_front();
-          p.f_58 = (p.flags64 >> 18 & 1) ? 7 : 0;
+          p.look = (p.flags64 >> 18 & 1) ? 7 : 0;
           slot_80(p, goals, ctx);
           p.flags64 |= 0x80;
         } else {
@@ -490,7 +490,7 @@ void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
         g.set_u32(16, (w & ~0xF8u) | std::uint32_t{p.heading & 31u} << 3);
         p.action = blow == 0 ? 2 : 45;
       }
-      p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.action));
+      p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, p.action));
       p.frame = static_cast<std::uint8_t>(frames(p, ctx) - 1);
       return;
     }

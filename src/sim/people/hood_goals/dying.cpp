@@ -174,13 +174,13 @@ bool die_slide(world::Person& p, const people::PeopleRun& run, std::uint8_t spee
   const std::uint8_t frames = run.tables.anims ? run.tables.anims->frames(p.anim, p.heading) : 1;
   if (p.frame + 1 < frames) return false;
   p.frame = static_cast<std::uint8_t>(frames - 1);
-  if (p.f_58 == 12 || g.u8(LYING) != 0) return true;
+  if (p.look == 12 || g.u8(LYING) != 0) return true;
   g.set_u8(LYING, 1);
   if (p.action < 23 || p.action > 26) p.heading = static_cast<std::uint8_t>(p.heading | 1);
   else p.heading = static_cast<std::uint8_t>(p.heading & ~1);
   p.back_heading = static_cast<std::uint8_t>((p.heading % 8) ^ 4);
   p.action = 13;
-  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.action));
+  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.look, p.action));
   p.frame = 0;
   return false;
 }
@@ -194,7 +194,7 @@ std::uint8_t world_speed(const world::World& w) { return w.speed == 0 ? 1 : w.sp
 bool fall_start(world::Person& p) {
   for (auto& c : p.seen_by_gang) c = c > 0 ? static_cast<std::uint8_t>(c - 1) : 0;
   p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
-  return !p.goals.empty() && p.goals.front().u8(LYING) == 0 && p.f_58 == 12;
+  return !p.goals.empty() && p.goals.front().u8(LYING) == 0 && p.look == 12;
 }
 
 // Takes every person off the dead man's gang's sightings and empties his list.

@@ -53,7 +53,7 @@ void keep_home(world::World& w, ObjId id) {
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* link = w.tile_links.find(block, tile);
-  if (!link || link->f_2c.to() != id) return;
+  if (!link || link->controller.to() != id) return;
   const auto gang = o.link(world::link_names::GANG);
   const auto to = gang ? gang->to() : std::nullopt;
   map::tile_controller::set_controller_on(w, nullptr, block, tile, to.has_value(), to.value_or(0));

@@ -77,7 +77,7 @@ void set_row(world::Person& p, GoalCtx& ctx, std::uint8_t action) { goals::set_a
 
 void stand_down(world::Person& p, world::World& w, PeopleRun& run) {
   auto ctx = run.ctx(w);
-  p.f_58 = rest_look(p);
+  p.look = rest_look(p);
   set_row(p, ctx, 2);
   p.frame = 0;
   end_goal(p, w, run);
@@ -181,7 +181,7 @@ void fire(world::Person& p, world::World& w, PeopleRun& run, ObjId t, GoalCtx& c
   if (p.tick_counter % 16 == 0)
     orders::squad::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
   if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
-  if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.f_58, p.action, p.frame)) {
+  if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.look, p.action, p.frame)) {
     ++p.throws;
     w.count_shot(p.id);
   }
@@ -212,7 +212,7 @@ void move(world::Person& p, world::World& w, PeopleRun& run, ObjId t, const Pos&
   const auto* te = entity_of(w, t);
   auto& g = head(p);
   if (te && can_shoot(p, w, run, te->pos)) {
-    if (g.u8(SHOOT_STEPS) == 0) set_shoot_phase(p, w, run, p.f_58 != 0 && p.f_58 != 7 ? AIM : DRAW);
+    if (g.u8(SHOOT_STEPS) == 0) set_shoot_phase(p, w, run, p.look != 0 && p.look != 7 ? AIM : DRAW);
   } else {
     g.set_u8(SHOOT_STEPS, 0);
   }
@@ -305,12 +305,12 @@ void set_shoot_phase(world::Person& p, world::World& w, PeopleRun& run, std::uin
     g.set_u8(SHOOT_PHASE, phase);
     const std::uint8_t weapon = weapon_of(w, p.id);
     switch (phase) {
-      case READY: p.f_58 = rest_look(p), p.action = 1; break;
-      case DRAW: p.f_58 = weapon, p.action = 6; break;
-      case AIM: p.f_58 = weapon, p.action = 8; break;
-      case FIRE: p.f_58 = weapon, p.action = 7; break;
+      case READY: p.look = rest_look(p), p.action = 1; break;
+      case DRAW: p.look = weapon, p.action = 6; break;
+      case AIM: p.look = weapon, p.action = 8; break;
+      case FIRE: p.look = weapon, p.action = 7; break;
       case MOVE: p.action = 1, g.set_u8(SHOOT_STEPS, 10); break;
-      case PUT_AWAY: p.f_58 = weapon, p.action = 10; break;
+      case PUT_AWAY: p.look = weapon, p.action = 10; break;
       default: break;
     }
     set_row(p, ctx, p.action);

@@ -64,7 +64,7 @@ inline sim::world::object::ObjId person(sim::world::World& w, std::int16_t x, st
   e.action = action;
   e.frame = f_0f;
   c.base.base.bits_24b = bits;
-  c.base.f_58 = weapon;
+  c.base.look = weapon;
   return w.objects.push(sim::world::object::make(sim::world::object::ObjData(c)));
 }
 

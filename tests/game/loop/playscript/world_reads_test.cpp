@@ -122,7 +122,7 @@ TEST(PlayScriptWorldReads, PrintAreasListsThePlayersLieutenantsBlocks) {
     grid.w = 4, grid.h = 3;
     grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
   }
-  for (auto& block : w.game.city.blocks.iter_mut()) block.v_6a[0] = 1;
+  for (auto& block : w.game.city.blocks.iter_mut()) block.presence[0] = 1;
   vp::reset_switches();
   vp::set_lieutenant(1);
   ASSERT_EQ(vp::paint_area(w, second, 2, 0, 3, 0), 2u);

@@ -55,7 +55,7 @@ struct MapClicks : ::testing::Test, card_fx::CardWorld {
     auto& g = w().obj_mut(lt).data.get<Class::Lieutenant>()->grid;
     g.w = 4, g.h = 3;
     g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
-    for (auto& b : w().game.city.blocks.iter_mut()) b.v_6a[0] = 1;
+    for (auto& b : w().game.city.blocks.iter_mut()) b.presence[0] = 1;
     auto& hq = sim::week::gang_data_mut(w(), 0).pos_2d0;
     hq.x = 12, hq.y = 7;
     fresh();

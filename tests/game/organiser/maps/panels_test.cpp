@@ -68,7 +68,7 @@ struct Panels : ::testing::Test {
     return *o.money.acc_view;
   }
   void block_kind(std::int32_t bx, std::int32_t by, std::uint32_t kind) {
-    s.world.game.city.blocks.get_mut(std::size_t(by * 8 + bx))->v_64 = kind;
+    s.world.game.city.blocks.get_mut(std::size_t(by * 8 + bx))->block_type = kind;
   }
   void later(std::uint64_t ms) { views::street::SKEW.fetch_add(ms); }
 };

@@ -232,7 +232,7 @@ TEST_F(Card, LocationCardTextsAndQuote) {
 
 TEST_F(Card, LocationPhraseLosesItsLeadingOn) {
   // Block 1 an edge street whose corner phrase begins with "on".
-  w().game.city.blocks.get_mut(1)->v_64 = 34;
+  w().game.city.blocks.get_mut(1)->block_type = 34;
   const auto str8 = [](std::string_view t) {
     return formats::save::objects::chunks::Str8{std::vector<std::uint8_t>(t.begin(), t.end())};
   };

@@ -262,7 +262,7 @@ struct BuildingWorld : Lists {
     for (std::size_t i = 0; i < 8; ++i) w.tables.economics.businesses[i].name = "legal " + std::to_string(i);
     // Block 0: a known business of group 0 with a part tile, held by both gangs.
     auto& b3 = build<city::body::Kind3>(1, 1, 3, 0x01);
-    b3.k3.b_44 = 5;
+    b3.k3.business = 5;
     b3.building.bits_38_b = 8;
     part(3, 1, 3, 1, 1);
     rival_hood = member(Class::Hood, 1, 1, 1, rival);
@@ -353,8 +353,8 @@ TEST_F(BuildingWorld, SquadsStandOnKnownTilesOfTheirColour) {
 TEST_F(Lists, SortingPutsUnnamedFirstAndComparesBytes) {
   w.tables.economics.businesses.resize(8);
   for (std::size_t i = 0; i < 8; ++i) w.tables.economics.businesses[i].name = "legal " + std::to_string(7 - i);
-  build<city::body::Kind3>(1, 1, 3, 0x01).k3.b_44 = 2;  // "legal 5"
-  build<city::body::Kind3>(2, 1, 3, 0x01).k3.b_44 = 6;  // "legal 1"
+  build<city::body::Kind3>(1, 1, 3, 0x01).k3.business = 2;  // "legal 5"
+  build<city::body::Kind3>(2, 1, 3, 0x01).k3.business = 6;  // "legal 1"
   const auto named = [&](std::string_view last, std::string_view first) {
     const Id g = w.add_object(Class::Gang, world_fx::obj(Class::Gang, 900).data);
     auto* d = w.obj_mut(g).data.get<Class::Gang>();

@@ -87,7 +87,7 @@ struct RowFx : ::testing::Test, targets_fx::City {
     for (std::size_t i = 0; i < 8; ++i) w.tables.economics.businesses[i].name = "legal " + std::to_string(i);
     w.tables.economics.businesses[5].name = "Caf\xC3\xA9";
     // Block 0: a known kind-3 building of type 5 with a part tile; block 1 a kind 6.
-    build<city::body::Kind3>(1, 1, 3, 0x01).k3.b_44 = 5;
+    build<city::body::Kind3>(1, 1, 3, 0x01).k3.business = 5;
     part(3, 1, 3, 1, 1);
     build<city::body::Kind6>(6, 1, 6);
   }

@@ -25,12 +25,12 @@ struct VerbRules : ::testing::Test, targets_fx::City {
   VerbRules() {
     mine = member(Class::Gangster, 0, 0, 0, gang, 0b0001);
     theirs = member(Class::Hood, 6, 1, 1, rival, 0b0001);
-    build<city::body::Kind3>(1, 1, 3, 0x01).k3.b_44 = 5;  // rival shop, known
+    build<city::body::Kind3>(1, 1, 3, 0x01).k3.business = 5;  // rival shop, known
     part(3, 1, 3, 1, 1);
     link(1, 1, theirs, rival);
     build<city::body::Kind1>(2, 2, 1, 0x11);  // own lot at a block centre
     link(2, 2, mine, std::nullopt);
-    build<city::body::Kind2>(6, 1, 2).k2.b_54 = 3;  // unknown rival still
+    build<city::body::Kind2>(6, 1, 2).k2.business = 3;  // unknown rival still
     link(6, 1, theirs, std::nullopt);
     build<city::body::Kind7>(7, 2, 7, 0x01).v_44[0] = 1;  // donation office
     link(7, 2, theirs, std::nullopt);
@@ -38,7 +38,7 @@ struct VerbRules : ::testing::Test, targets_fx::City {
     link(8, 3, theirs, std::nullopt);
     build<city::body::Kind10>(12, 2, 10, 0x11);  // rival-run, owned by the gang
     link(12, 2, theirs, gang);
-    build<city::body::Kind2>(11, 1, 2, 0x01).k2.b_54 = 10;  // own still of type 10
+    build<city::body::Kind2>(11, 1, 2, 0x01).k2.business = 10;  // own still of type 10
     link(11, 1, mine, std::nullopt);
     build<city::body::Kind6>(1, 6, 6, 0x11).w_64[0] = 4;  // own export depot
     link(1, 6, mine, std::nullopt);
@@ -148,9 +148,9 @@ TEST_F(VerbRules, FlagsKnowledgeAndHoldsTurnBuildingsOnAndOff) {
 }
 
 TEST_F(VerbRules, RecruitPlacesLawCardsAndTheWorldsLists) {
-  build<city::body::Kind8>(13, 3, 8, 0x01).b_44 = 1;  // recruit type 27 place; law card 25 building
-  build<city::body::Kind3>(13, 1, 3, 0x01).k3.b_44 = 0;  // recruit type 26 place
-  build<city::body::Kind3>(6, 7, 3, 0x01).k3.b_44 = 91;  // recruit place
+  build<city::body::Kind8>(13, 3, 8, 0x01).business = 1;  // recruit type 27 place; law card 25 building
+  build<city::body::Kind3>(13, 1, 3, 0x01).k3.business = 0;  // recruit type 26 place
+  build<city::body::Kind3>(6, 7, 3, 0x01).k3.business = 91;  // recruit place
   const Id judge8 = person(Class::Judge, 13, 3);
   person(Class::Accountant, 13, 3);  // an accountant is no law-card target
   // Bribe: the witness, a civilian of the donation office, a juror actor, a group.
@@ -202,7 +202,7 @@ TEST_F(VerbRules, AssaultKillAndSmashUpDifferOnOfficesAndKind8) {
   // A plain kind-7 office whose word is 0 (group 5) and a kind-8 building of byte 1 (group 6).
   std::get<city::body::Kind7>(tile(7, 2).body).v_44[0] = 0;
   std::get<city::body::Kind7>(tile(7, 2).body).building.bits_28 = 0;
-  build<city::body::Kind8>(13, 3, 8, 0x01).b_44 = 1;
+  build<city::body::Kind8>(13, 3, 8, 0x01).business = 1;
   link(13, 3, theirs, std::nullopt);
   status(theirs, 8, 1);  // a squealer: the gang holds what he controls
   auto r = run();

@@ -160,7 +160,7 @@ struct Areas : ::testing::Test {
       g.w = 4, g.h = 3;
       g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
     }
-    for (auto& b : w.game.city.blocks.iter_mut()) b.v_6a[0] = 1;
+    for (auto& b : w.game.city.blocks.iter_mut()) b.presence[0] = 1;
   }
   std::vector<std::pair<int, int>> cells(ObjId l) {
     std::vector<std::pair<int, int>> out;
@@ -174,7 +174,7 @@ struct Areas : ::testing::Test {
 TEST_F(Areas, PaintingClampsSkipsOthersAndUndoes) {
   // The second lieutenant holds (1, 1); block (2, 0) is not the player's.
   EXPECT_EQ(paint_area(w, second, 1, 1, 1, 1), 1u);
-  w.game.city.blocks.get_mut(2)->v_6a[0] = 0;
+  w.game.city.blocks.get_mut(2)->presence[0] = 0;
   EXPECT_EQ(paint_area(w, first, -5, -5, 1, 1), 3u);  // clamped to (0, 0) .. (1, 1)
   EXPECT_EQ(cells(first), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}}));
   EXPECT_EQ(paint_area(w, first, 2, 0, 9, 9), 5u);  // (2, 0) skipped

@@ -529,7 +529,7 @@ TEST(NewCityDriver, TrainAndCityIntoTheNewWorld) {
                               ->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
       const auto* k3 = std::get_if<formats::save::city::body::Kind3>(&saved.body);
       ASSERT_NE(k3, nullptr);
-      EXPECT_EQ(k3->k3.b_44, *row);
+      EXPECT_EQ(k3->k3.business, *row);
       ++rows;
     }
   EXPECT_GT(rows, 0u);
@@ -552,7 +552,7 @@ TEST(NewCityCity, VariantsUpToTheShorterList) {
     nb::copy_variants(blocks, plan);
     const std::vector<std::uint8_t> want = plan_blocks == 2 ? std::vector<std::uint8_t>{1, 2, 0}
                                                             : std::vector<std::uint8_t>{1, 2, 3};
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(blocks.get(i)->b_78, want[i]) << i;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(blocks.get(i)->density, want[i]) << i;
   }
 }
 
@@ -899,7 +899,7 @@ TEST(NewCityGangs, HeadquartersTileBecomesTheHeadquarters) {
   nb::mark_headquarters(w, starts);
   const auto* k2 = std::get_if<fsc::body::Kind2>(&w.game.city.blocks.get(1)->tiles[2 + 5 * 3].body);
   ASSERT_NE(k2, nullptr);
-  EXPECT_EQ(k2->k2.b_54, 10);
+  EXPECT_EQ(k2->k2.business, 10);
   EXPECT_EQ(k2->k2.v_48, 1u);
   EXPECT_EQ(k2->k2.b_5c, 99);
   EXPECT_EQ(k2->k2.b_5d, 8);

@@ -52,8 +52,8 @@ sim::city_gen::new_city::start::GangStart at(std::int32_t x, std::int32_t y) {
 
 std::uint8_t b44(const sim::world::World& w, std::size_t block) {
   const auto& body = w.game.city.blocks[block].tiles[12].body;
-  if (const auto* k2 = std::get_if<city::body::Kind2>(&body)) return k2->k2.b_44;
-  return std::get<city::body::Kind4>(body).k2.b_44;
+  if (const auto* k2 = std::get_if<city::body::Kind2>(&body)) return k2->k2.suspicion;
+  return std::get<city::body::Kind4>(body).k2.suspicion;
 }
 
 TEST(HqCentre, StandingFromTheHiddenTax) {

@@ -34,7 +34,7 @@ sim::world::World books_world() {
   w.game.city.width = 2;
   w.game.city.height = 1;
   std::vector<formats::save::city::Block> blocks(2);
-  blocks[1].v_6a[0] = 3;
+  blocks[1].presence[0] = 3;
   w.game.city.blocks = formats::save::city::Blocks::from(std::move(blocks));
   return w;
 }

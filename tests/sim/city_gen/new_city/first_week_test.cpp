@@ -172,7 +172,7 @@ TEST(NewCityFirstWeek, PatrolPlannerHandsBackTheWorldAfterTheSquads) {
   for (std::size_t g = 0; g < b.gang_starts.size(); ++g) {
     const auto& hq = b.gang_starts[g].hq;
     const auto i = static_cast<std::size_t>(hq.y / 5) * width + static_cast<std::size_t>(hq.x / 5);
-    EXPECT_EQ(b.world->game.city.blocks[i].v_6a[g], static_cast<std::uint8_t>(kept->game.city.blocks[i].v_6a[g] + 4));
+    EXPECT_EQ(b.world->game.city.blocks[i].presence[g], static_cast<std::uint8_t>(kept->game.city.blocks[i].presence[g] + 4));
   }
   EXPECT_EQ(b.world->rng.drawn - before.drawn, 1541u);
   EXPECT_EQ(b.world->rng.state, 3061177985u);

@@ -56,7 +56,7 @@ TEST(OwnerLinks, OneEmptyLinkPerLotTile) {
   EXPECT_EQ(l[1].tile, 8);
   EXPECT_EQ(l[2].block, 3u);
   EXPECT_EQ(l[2].tile, 2 + 5 * 1);
-  EXPECT_TRUE(l[0].f_2c.is_null());
+  EXPECT_TRUE(l[0].controller.is_null());
 }
 
 TEST(PlaceOwners, LotsAddedEntriesAndEntriesWithoutALink) {

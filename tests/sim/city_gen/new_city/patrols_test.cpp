@@ -68,7 +68,7 @@ TEST(NewCityPatrols, TwoGangCellDrawsAndDismissals) {
     w.game.city = city_fx::city_of(4, 4, 5).game.city;
     for (std::size_t i = 0; i < 16; ++i) {
       auto* block = w.game.city.blocks.get_mut(i);
-      block->v_6a[0] = block->v_6a[1] = 1;
+      block->presence[0] = block->presence[1] = 1;
     }
     w.assets = kit_fx::assets(4);
     w.lists.police = police;

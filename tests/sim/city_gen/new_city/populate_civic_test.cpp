@@ -45,7 +45,7 @@ TEST(CourtPerson, TheFieldsOfTheBuild) {
   EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{9, 9, 9, 9, 0, 0, 0, 0}));
   EXPECT_EQ(a.game_id, 5u);
   EXPECT_EQ(c.base.anim, 0);
-  EXPECT_EQ(c.base.f_58, 0);
+  EXPECT_EQ(c.base.look, 0);
   EXPECT_EQ(c.f_60, 2);
   EXPECT_EQ(c.seen_by_gang, o::GangBytes{});
   EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
@@ -175,7 +175,7 @@ TEST(PlaceFbi, TheOfficeItsListsAndItsAgents) {
   ASSERT_EQ(o.children[1].ids.size(), 2u);
   const auto& a5 = *w.obj(o.children[1].ids[0]).data.get_if<rec::Type13>();
   EXPECT_EQ(a5.f_73, 5);
-  EXPECT_EQ(a5.base.base.f_58, 5);
+  EXPECT_EQ(a5.base.base.look, 5);
   EXPECT_EQ(a5.base.base.anim, 0x33);
   EXPECT_EQ(a5.base.base.base.base.action, 2);
   EXPECT_EQ(a5.base.f_60, 0);

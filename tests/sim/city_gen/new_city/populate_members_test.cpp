@@ -213,7 +213,7 @@ TEST(PlaceGangMembers, WithoutAHoodPrototypeOrWithATakenTile) {
   EXPECT_TRUE(pop::place_gang_members(g.w, pop::Protos{}, g.starts, g.members, {}).empty());
   EXPECT_EQ(g.w.objects.size(), 1u);
   tile_link(g.w, 1, 2);
-  g.w.tile_links.find_mut(block_of(g.w, 1, 2), tile_of(1, 2))->f_2c = sim::world::object::To{0};
+  g.w.tile_links.find_mut(block_of(g.w, 1, 2), tile_of(1, 2))->controller = sim::world::object::To{0};
   pop::Protos protos;
   protos.hood = proto();
   pop::place_gang_members(g.w, protos, g.starts, g.members, {});

@@ -204,7 +204,7 @@ TEST(PlaceGroups, TheGroupItsQuarterAndItsMembers) {
   const auto& a = r.base.base.base.base;
   EXPECT_EQ(a.base.kind, 35);
   EXPECT_EQ(a.game_id, 118u);
-  EXPECT_EQ(r.base.base.base.f_58, 6);
+  EXPECT_EQ(r.base.base.base.look, 6);
   EXPECT_EQ(a.spot_x, 12);
   EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 9, 0, 9, 9, 9, 1, 2}));
   const auto members = g.child_list("members");

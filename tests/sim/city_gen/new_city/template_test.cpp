@@ -198,12 +198,12 @@ World business_city() {
       t.kind = 3;
       t.a = t.b = -1;
       city::body::Kind3 k;
-      k.k3.b_44 = 1;
+      k.k3.business = 1;
       t.body = k;
     }
   blocks[0].tiles[2].a = 0;
   city::body::Kind9 k9;
-  k9.k3.b_44 = 7;  // no such record
+  k9.k3.business = 7;  // no such record
   blocks[0].tiles[3].body = k9;
   w.game.city.blocks = city::Blocks(std::move(blocks));
   w.game.economy.businesses.resize(3);

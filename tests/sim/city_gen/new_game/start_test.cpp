@@ -138,7 +138,7 @@ sim::world::World street(std::size_t blocks, std::size_t cars, std::size_t truck
   w.game.city.width = static_cast<std::uint32_t>(blocks);
   w.game.city.height = 1;
   std::vector<city::Block> b(blocks);
-  for (auto& x : b) x.v_64 = 2;
+  for (auto& x : b) x.block_type = 2;
   city::body::Kind0 k0;
   k0.bits_2c = {0x81, 0, 0};
   if (!b.empty()) b[0].tiles[12].body = k0;

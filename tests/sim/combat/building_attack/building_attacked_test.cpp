@@ -85,7 +85,7 @@ TEST(BuildingAttacked, SmashOnlyDamagesAndSounds) {
   EXPECT_TRUE(calls_seen.empty());
   EXPECT_EQ(fx.w.rng, before);  // no passer-by, the fire rule without a gang object draws nothing
   EXPECT_EQ(fx.building().bits_38_a & 7, 1);
-  EXPECT_EQ(fx.building().b_35, 2);
+  EXPECT_EQ(fx.building().works_weeks, 2);
   ASSERT_EQ(fx.w.sound_queues.effects.size(), 1u);
   EXPECT_EQ(fx.w.sound_queues.effects[0], (sim::world::SoundEffect{X * 96, Y * 96, 0, 0, 74}));
   EXPECT_TRUE(fx.w.markers.markers.empty());
@@ -128,7 +128,7 @@ TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
   EXPECT_EQ(fx.load(friend_).head->order_type, 0);
   // A blast: damage kind 3, level 4 without a gang-object controller.
   EXPECT_EQ(fx.building().bits_38_a & 7, 3);
-  EXPECT_EQ(fx.building().b_35, 4);
+  EXPECT_EQ(fx.building().works_weeks, 4);
   EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.b_8 & 1, 1);
   // The blast, then the marker's own sound (39 or 40).
   const auto& sounds = fx.w.sound_queues.effects;

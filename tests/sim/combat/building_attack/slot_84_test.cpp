@@ -109,7 +109,7 @@ TEST(Slot84, RuleByKindAndClass) {
     } else {
       ASSERT_TRUE(b) << c.what;
       EXPECT_EQ(b->bits_38_a & 7, c.damage_kind) << c.what;
-      EXPECT_TRUE(c.level == 0 || b->b_35 == c.level) << c.what << " level " << int(b->b_35);
+      EXPECT_TRUE(c.level == 0 || b->works_weeks == c.level) << c.what << " level " << int(b->works_weeks);
       EXPECT_EQ(b->bits_38_b & 0x140, 0x40) << c.what;
     }
     EXPECT_EQ(draws_between(before, fx.w.rng), c.draws) << c.what;
@@ -135,7 +135,7 @@ TEST(Slot84, LossRaisedByBody) {
   {  // an illegal business: price of its type at its own spot, factor 10 for a blast
     Fx fx;
     auto& t = fx.set(2, city::body::Kind2{});
-    std::get<city::body::Kind2>(t.body).k2.b_54 = 6;
+    std::get<city::body::Kind2>(t.body).k2.business = 6;
     std::get<city::body::Kind2>(t.body).k2.v_70 = 7;
     GameRng r = fx.w.rng;
     (void)r.next();
@@ -167,9 +167,9 @@ TEST(Slot84, LossRaisedByBody) {
 TEST(Slot84, BusinessLevelStopsAtClassCap) {
   Fx fx;
   auto& t = fx.set(2, city::body::Kind2{});
-  std::get<city::body::Kind2>(t.body).building.b_35 = 4;
+  std::get<city::body::Kind2>(t.body).building.works_weeks = 4;
   ba::slot_84(fx.w, B, T, 2, 0, 1, true, 255, false, 0, doubles());  // class 1: cap 5
-  EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).building.b_35, 5);
+  EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).building.works_weeks, 5);
 }
 
 // A gang object holding the tile makes the fixed amounts drawn.
@@ -216,11 +216,11 @@ TEST(Slot84, ValueClassIsTheRecordClassOfTheBusinessType) {
     std::uint8_t cls;
   };
   const auto k3 = [](auto body, std::uint8_t t) {
-    body.k3.b_44 = t;
+    body.k3.business = t;
     return city::TileBody{body};
   };
   const auto k2 = [](auto body, std::uint8_t t) {
-    body.k2.b_54 = t;
+    body.k2.business = t;
     return city::TileBody{body};
   };
   const Case cases[] = {

@@ -58,7 +58,7 @@ TEST(ShootPhase, FacingActionAndCountdownByPhase) {
   };
   for (const auto& c : cases) {
     sim::world::Person p;
-    p.f_58 = c.look;
+    p.look = c.look;
     p.heading = c.facing;
     p.back_heading = 0;
     p.action = 77;

@@ -215,12 +215,12 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
       if (p.id != 6) return;
       if (outer) {
         EXPECT_NE(&p, outer);
-        p.f_58 = 1;
+        p.look = 1;
         p.heading = 3;
         return;
       }
       outer = &p;
-      p.f_58 = 7;
+      p.look = 7;
       std::uint8_t scratch = 0;
       sim::law::patrol::officer::tick(w, f.run, scratch, 6, 0);
     };
@@ -229,7 +229,7 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
                          {2, true}, {6, true}, {6, true}, {7, true}, {8, true}, {3, true}, {4, true}, {5, true}}))
         << x;
     const auto six = *Person::load(f.w, 6);
-    EXPECT_EQ(six.f_58, 7) << x;
+    EXPECT_EQ(six.look, 7) << x;
     EXPECT_EQ(six.heading, 0) << x;
     EXPECT_EQ(six.pos.x, x + 6) << x;
   }

@@ -138,7 +138,7 @@ TEST(PolicemanWeekly, PolicemenStepRetiredOnesStayOffTheTiles) {
     Builder b;
     const ObjId id = b.add(c.cls, 5, c.life);
     b[id].data.actor()->base.pos = {6, 7, 48, 48};
-    b[id].data.part<p::Person>()->f_58 = 0;
+    b[id].data.part<p::Person>()->look = 0;
     b.link(id, "route.step", To{id});
     b.link(id, "route.+0x1C", To{id});
     World w = b.world();

@@ -112,7 +112,7 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
       const auto& a = rec.base.base.base;
       EXPECT_EQ(rec.f_70, drawn[k].stats.grade);
       EXPECT_EQ(rec.f_73, drawn[k].stats.weapon);
-      EXPECT_EQ(rec.base.base.f_58, drawn[k].stats.weapon);
+      EXPECT_EQ(rec.base.base.look, drawn[k].stats.weapon);
       EXPECT_TRUE(rec.routes.empty());
       ASSERT_TRUE(rec.base.base.route);
       EXPECT_EQ(rec.base.base.route->head.order_id, 40 + static_cast<std::int16_t>(k));  // consecutive serials

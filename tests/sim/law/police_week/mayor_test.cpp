@@ -73,7 +73,7 @@ TEST(MayorWeek, PlaceLifeAndLook) {
                         Case{"retired: not placed", 50, 3, 9, 7, 17}}) {
     auto& m = fx.mayor();
     m.base.street_kind = 7;
-    m.base.base.f_58 = c.f_58;
+    m.base.base.look = c.f_58;
     m.base.base.base.base.pos = {c.x, 3, 48, 48};
     m.base.base.base.bits_24b = c.life;
     fx.run();

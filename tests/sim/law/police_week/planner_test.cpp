@@ -289,7 +289,7 @@ TEST(AllocateStations, NoStationTilesNoDrawSerialKept) {
 void business_tile(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t b44, std::int32_t a) {
   auto& t = city_fx::tile(w, x, y);
   formats::save::city::body::Kind3 k3;
-  k3.k3.b_44 = b44;
+  k3.k3.business = b44;
   t.kind = 3;
   t.a = a;
   t.body = k3;

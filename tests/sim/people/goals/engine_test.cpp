@@ -144,7 +144,7 @@ TEST(Engine, StartGoalDrawsInOrder) {
   {
     RecordingCtx c;
     auto p = person_at(pos(3, 3));
-    p.f_58 = 12;
+    p.look = 12;
     GoalList gs{Goal::make(4)};
     start_goal(p, gs, true, c);
     EXPECT_EQ(p.action, 23);
@@ -194,13 +194,13 @@ TEST(Engine, StartGoalDrawsInOrder) {
     c.hood_melee_word = 5u << 24 | 9u << 16;  // bit 8 clear, 5 < 9
     const auto d = draws(1, 2);
     start_goal(p, gs, true, c);
-    EXPECT_EQ(p.f_58, (d[1] & 1) ^ 5);
+    EXPECT_EQ(p.look, (d[1] & 1) ^ 5);
     EXPECT_EQ(p.action, 1);
     c.hood_melee_word = NO_HOOD_MELEE;
     auto q = person_at(pos(3, 3), 28);
     q.flags64 = 1u << 18;
     start_goal(q, gs, true, c);
-    EXPECT_EQ(q.f_58, 7);
+    EXPECT_EQ(q.look, 7);
   }
 }
 
@@ -226,12 +226,12 @@ TEST(Engine, Slot80ByOrderByte) {
   c.order = 1;
   c.weapon = 4;
   auto p = person_at(pos(3, 3), 29);
-  p.f_58 = 4;
+  p.look = 4;
   GoalList gs{Goal::make(3), Goal::make(1)};
   slot_80(p, gs, c);
   ASSERT_EQ(gs.size(), 1u);
   EXPECT_EQ(gs.front().kind(), 1);
-  EXPECT_EQ(p.f_58, 0);  // the weapon look goes with it
+  EXPECT_EQ(p.look, 0);  // the weapon look goes with it
   EXPECT_EQ(p.action, 2);
   // Order byte 0: no route, no draw.
   RecordingCtx z;

@@ -105,14 +105,14 @@ TEST(Steps, ActThreeEndsWithTheLookReset) {
   c.frames = 1;
   auto p = person_at(pos(3, 3));
   p.action = 10;  // the last action of act 3
-  p.f_58 = 8;
+  p.look = 8;
   p.flags64 = 1u << 18;
   Goal a = Goal::make(kind::ACT);
   a.set_u8(8, 3);
   GoalList gs{a, Goal::make(1)};
   act_tick(p, gs, c);
   ASSERT_EQ(gs.size(), 1u);
-  EXPECT_EQ(p.f_58, 7);
+  EXPECT_EQ(p.look, 7);
   EXPECT_NE(p.flags64 & 0x80, 0u);
   // With repeats left a new countdown is drawn instead.
   auto q = person_at(pos(3, 3));

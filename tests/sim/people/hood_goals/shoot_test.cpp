@@ -164,7 +164,7 @@ TEST(Shoot, PhasesToAKill) {
   // The shot: two for the roll and one for the damage; no puff on a kill.
   EXPECT_EQ(draws_between(before, fx.w.rng), 3u);
   EXPECT_EQ(fx.w.shot_counts[p.id], 1u);
-  EXPECT_EQ(p.f_58, 0);  // the resting look
+  EXPECT_EQ(p.look, 0);  // the resting look
   EXPECT_EQ(p.action, 2);
   EXPECT_EQ(fx.w.obj(gang).data.actor()->hostility[0], 133);
 }

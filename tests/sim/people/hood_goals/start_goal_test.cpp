@@ -74,9 +74,9 @@ TEST(StartGoal, AWeaponPutAwayShowsTheRestingSprites) {
     Fx fx;
     auto p = fx.shooter(Class::Hood, 9, {1});
     p.flags64 = c.flags;
-    p.f_58 = c.sprites;
+    p.look = c.sprites;
     hg::start_goal(p, fx.w, fx.run);
-    EXPECT_EQ(p.f_58, c.want) << c.flags << " " << int(c.sprites);
+    EXPECT_EQ(p.look, c.want) << c.flags << " " << int(c.sprites);
   }
 }
 

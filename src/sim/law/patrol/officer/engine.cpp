@@ -71,13 +71,13 @@ bool still_shooting(const world::Person& p) { return !p.goals.empty() && p.goals
 
 void set_action(world::Person& p, const people::PeopleRun& run, std::uint8_t action) {
   p.action = action;
-  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, action));
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, action));
 }
 
 // The weapon goes away: the look of the record's weapon (or the FBI's
 // armed look) and the goal ends.
 void put_away(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t weapon) {
-  p.f_58 = weapon;
+  p.look = weapon;
   set_action(p, run, PUT_AWAY_ACTION);
   p.frame = 0;
   finish_goal(p, w, run);
@@ -193,7 +193,7 @@ void fire(world::Person& p, world::World& w, people::PeopleRun& run, std::option
   p.frame = static_cast<std::uint8_t>(p.frame + s);
   if (p.tick_counter % 16 == 0) alarm_around(w, run, p.id, p.pos.x, p.pos.y, 10, 0, 3);
   if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
-  if (engine::fire_frame(p.f_58, p.action, p.frame)) w.count_shot(p.id);
+  if (engine::fire_frame(p.look, p.action, p.frame)) w.count_shot(p.id);
   if (p.frame != 0) return;
   bool killed = false;
   if (t && *t < w.objects.size()) {
@@ -240,7 +240,7 @@ void approach(world::Person& p, world::World& w, people::PeopleRun& run, ObjId t
   }
   if (live(w, t) && reach(p, w, run, pos_of(w, t))) {
     if (p.goals.front().u8(13) != 0) return;
-    set_phase(p, w, run, p.f_58 == 0 || p.f_58 == 7 ? 1 : 2);
+    set_phase(p, w, run, p.look == 0 || p.look == 7 ? 1 : 2);
   } else {
     p.goals.front().set_u8(13, 0);
   }
@@ -372,7 +372,7 @@ void fall(world::Person& p, world::World& w, people::PeopleRun& run) {
   const std::uint8_t frames = ctx.frame_count(p.anim, p.heading);
   if (p.frame + 1 < frames) return;
   p.frame = static_cast<std::uint8_t>(frames - 1);
-  if (p.f_58 == 12 || g.u8(10) != 0) return die(p, w);
+  if (p.look == 12 || g.u8(10) != 0) return die(p, w);
   g.set_u8(10, 1);
   std::tie(p.heading, p.back_heading) = engine::fall_facing(p.heading, p.action);
   set_action(p, run, FALLEN_ACTION);

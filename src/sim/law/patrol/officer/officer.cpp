@@ -121,7 +121,7 @@ void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world:
 
 void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head || p.goals.empty()) return;
-  if (p.goals.front().kind() == SHOOT) p.f_58 = record_weapon(w, p.id);
+  if (p.goals.front().kind() == SHOOT) p.look = record_weapon(w, p.id);
   auto ctx = run.ctx(w);
   people::goals::start_goal(p, p.goals, true, ctx);
 }

@@ -116,7 +116,7 @@ Pos moved(const people::PeopleRun& run, const Pos& from, const Pos& a, const Pos
 void step_to(world::Person& p, world::World& w, people::PeopleRun& run, const Pos& to) {
   auto ctx = run.ctx(w);
   p.action = WALK_ACTION;
-  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, WALK_ACTION));
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, WALK_ACTION));
   std::tie(p.heading, p.back_heading) = people::goals::face_dirs(ctx.dir_count(p.anim), p.pos, to);
   p.frame = static_cast<std::uint8_t>(p.frame + std::max<std::uint8_t>(1, w.speed));
   if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
@@ -136,7 +136,7 @@ void keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
                                                 lgoals.empty() ? nullptr : &lgoals.front(), marked);
   if (answer.action == 1) {
     p.action = static_cast<std::uint8_t>(answer.value);
-    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, p.action));
+    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, p.action));
   } else if (answer.action == 2) {
     push_stop(p.goals, 0, HALT_TICKS);
     start_goal(p, w, run);

@@ -80,7 +80,7 @@ TEST(OfficerEngine, VehicleGoalStages) {
 TEST(OfficerEngine, FallWithWeaponTwelveDiesAtOnce) {
   Fx fx;
   auto cop = fx.person(fx.cop1);
-  cop.f_58 = 12;
+  cop.look = 12;
   cop.goals.assign(1, Goal::make(4));
   fx.w.obj_mut(fx.cop1).links.push_back(world_fx::link("+0x2C", world_fx::To{fx.cop2}));
   fx.w.obj_mut(fx.police).children.push_back({"type11", {fx.cop1, fx.cop2}});
@@ -126,7 +126,7 @@ TEST(OfficerEngine, FirePhaseShootsWhenTheFrameWraps) {
   g.set_u32(8, target + 1);
   g.set_u8(12, 3);
   cop.goals.assign(1, g);
-  cop.f_58 = 1;
+  cop.look = 1;
   cop.action = 7;
   cop.tick_counter = 0;
   for (int tick = 1; tick <= 3; ++tick) {
