@@ -1,4 +1,4 @@
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -10,7 +10,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::ai::gang_ai_handlers7 {
+namespace sim::ai::places_near {
 
 namespace city = formats::save::city;
 using world::object::Class;
@@ -100,4 +100,4 @@ std::uint8_t controller_gang(const world::World& w, const world::object::Ref& li
   return hb ? static_cast<std::uint8_t>(hb->flags & 0x1F) : 15;
 }
 
-}  // namespace sim::ai::gang_ai_handlers7
+}  // namespace sim::ai::places_near

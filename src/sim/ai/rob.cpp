@@ -4,7 +4,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/gang_intel.hpp"
 #include "sim/ai/goals.hpp"
@@ -108,7 +108,7 @@ TileHead WorldRob::head(std::int32_t x, std::int32_t y, bool with_security) {
   h.owner = NO_GANG;
   const auto it = links_.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
   if (t.kind >= 1 && t.kind <= 10 && it != links_.end())
-    h.owner = gang_ai_handlers7::controller_gang(w_, it->second.first);
+    h.owner = places_near::controller_gang(w_, it->second.first);
   if (with_security) h.security = security(x, y);
   return h;
 }

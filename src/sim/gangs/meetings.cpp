@@ -4,7 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/economy/tile_sale.hpp"
@@ -84,7 +84,7 @@ void place_unit(world::World& w, people::PeopleRun& run, ObjId lt) {
 }  // namespace
 
 MeetingServices MeetingServices::standard() {
-  return MeetingServices{&people::hood_goals::start_goal, &ai::gang_ai_handlers7::pos_random_near_world};
+  return MeetingServices{&people::hood_goals::start_goal, &ai::places_near::pos_random_near_world};
 }
 
 world::Pos place_of(const world::World& w, ObjId p) {

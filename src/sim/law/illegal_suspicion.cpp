@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/block_grid.hpp"
@@ -61,7 +61,7 @@ std::pair<std::int32_t, std::int32_t> front_anchor_xy(const world::World& w, std
     if (!anchor) return {x, y};
     return {anchor->base.b_4, anchor->base.b_5};
   }
-  if (t->kind >= 6 && t->kind <= 8) return ai::gang_ai_handlers7::world_anchor(w, *w.place_map_shared(), x, y);
+  if (t->kind >= 6 && t->kind <= 8) return ai::places_near::world_anchor(w, *w.place_map_shared(), x, y);
   return {x, y};
 }
 

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "base/fatal.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/core/arith.hpp"
 #include "sim/law/patrol/points.hpp"
@@ -438,7 +438,7 @@ void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
 void target_spread(Person& p, World& w, const world::map::Map& map) {
   if (!p.head) return;
   auto at = world::Pos::from_saved(p.head->pos_14);
-  if (ai::gang_ai_handlers7::pos_random_near_world(w, map, at, 25)) p.head->pos_14 = at.to_saved();
+  if (ai::places_near::pos_random_near_world(w, map, at, 25)) p.head->pos_14 = at.to_saved();
 }
 
 void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {

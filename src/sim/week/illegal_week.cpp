@@ -1,4 +1,4 @@
-#include "sim/week/kind2_week.hpp"
+#include "sim/week/illegal_week.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::week::kind2_week {
+namespace sim::week::illegal_week {
 
 namespace {
 
@@ -284,4 +284,4 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
   ++counts.productions;
 }
 
-}  // namespace sim::week::kind2_week
+}  // namespace sim::week::illegal_week

@@ -1,4 +1,4 @@
-#include "sim/week/kind2_week.hpp"
+#include "sim/week/illegal_week.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace {
 
 using namespace sim::world::object;
-using sim::week::kind2_week::Kind2WeekCounts;
-using sim::week::kind2_week::Services;
+using sim::week::illegal_week::Kind2WeekCounts;
+using sim::week::illegal_week::Services;
 using sim::economy::legal_week::LegalWeekTally;
 namespace city = formats::save::city;
 
@@ -82,7 +82,7 @@ struct Fx {
   void control(ObjId id) { w.tile_links.find_mut(0, 0)->controller = Ref(To{id}); }
   Kind2WeekCounts run(LegalWeekTally& tally) {
     Kind2WeekCounts c;
-    sim::week::kind2_week::week_tile_with(w, 0, 0, tally, c, doubles());
+    sim::week::illegal_week::week_tile_with(w, 0, 0, tally, c, doubles());
     return c;
   }
   Kind2WeekCounts run() {
@@ -112,7 +112,7 @@ TEST(Kind2Production, AmountsCapAndLoweredStock) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.added);
-    EXPECT_EQ(sim::week::kind2_week::production(k.big, k.producing, k.word, k.factor, k.stock),
+    EXPECT_EQ(sim::week::illegal_week::production(k.big, k.producing, k.word, k.factor, k.stock),
               std::make_pair(k.added, k.now));
   }
 }

@@ -5,7 +5,7 @@
 
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/defence.hpp"
-#include "sim/combat/building_attack/slot_84.hpp"
+#include "sim/combat/building_attack/tile_loss.hpp"
 #include "sim/combat/death_report.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
@@ -283,7 +283,7 @@ void building_attacked(world::World& w, people::PeopleRun& run, std::uint32_t bl
 
   const auto now = controller_at(w, block, tile);
   mark_human_gang(w, block, tile, kind, now);
-  slot_84(w, block, tile, tile_of(w, block, tile).kind, tc.cls, kind, skill.has, skill.skill, now.has_value(),
+  tile_loss(w, block, tile, tile_of(w, block, tile).kind, tc.cls, kind, skill.has, skill.skill, now.has_value(),
           now.value_or(0));
 
   if (burning) {

@@ -1,4 +1,4 @@
-#include "sim/combat/building_attack/slot_84.hpp"
+#include "sim/combat/building_attack/tile_loss.hpp"
 
 #include <type_traits>
 #include <variant>
@@ -86,7 +86,7 @@ std::uint8_t value_class(const world::World& w, std::uint32_t block, std::uint32
   return record_class(eco, type);
 }
 
-void slot_84(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t k, std::uint8_t cls,
+void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t k, std::uint8_t cls,
              std::uint8_t kind, bool has_skill, std::uint8_t skill, bool has_controller, std::uint32_t controller,
              const Slot84Services& s) {
   const std::int32_t sk = skill_of(has_skill, skill);

@@ -3,7 +3,7 @@
 #include "base/fatal.hpp"
 #include "base/thread_table.hpp"
 #include "sim/ai/event_has_gang.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/combat/crime_commit/events.hpp"
@@ -94,7 +94,7 @@ bool controlled_by(const world::World& w, const world::map::Map& map, std::int32
   if (!c || *c >= w.objects.size()) return false;
   const auto* e = w.obj(*c).data.entity();
   if (!e || (e->kind != 28 && e->kind != 29 && e->kind != 30 && e->kind != 31)) return false;
-  return ai::gang_ai_handlers7::controller_gang(w, world::object::To{*c}) == g;
+  return ai::places_near::controller_gang(w, world::object::To{*c}) == g;
 }
 
 void report_failed(world::World& w, const world::Person& p, std::uint8_t g) {

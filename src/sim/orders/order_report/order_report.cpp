@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_intel.hpp"
 #include "sim/combat/gangster_die.hpp"
 #include "sim/core/arith.hpp"
@@ -22,7 +22,7 @@
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/business_week.hpp"
-#include "sim/week/kind2_week.hpp"
+#include "sim/week/illegal_week.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/person.hpp"
@@ -630,7 +630,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   const auto info = tile_info(w, block, cell);
   if (!info || info->kind < 1 || info->kind > 11) return 1;
   const world::object::Ref owner = info->owner ? world::object::Ref(world::object::To{*info->owner}) : world::object::Ref();
-  if (ai::gang_ai_handlers7::controller_gang(w, owner) != 15) return 0;
+  if (ai::places_near::controller_gang(w, owner) != 15) return 0;
 
   const auto& t = w.game.city.blocks.get(block)->tiles[cell];
   const std::uint16_t bx = t.base.b_4, by = t.base.b_5;
@@ -752,8 +752,8 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
           k2->k2.rec_56 = {static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y), q.f_4, q.f_5};
           k2->k2.v_70 = price;
         }
-      week::kind2_week::Kind2WeekCounts counts;
-      week::kind2_week::week_tile(w, r.block, r.cell, tally, counts);
+      week::illegal_week::Kind2WeekCounts counts;
+      week::illegal_week::week_tile(w, r.block, r.cell, tally, counts);
       week::business_week_tile(w, r.block, r.cell);
       return 1;
     }

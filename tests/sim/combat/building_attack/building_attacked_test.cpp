@@ -9,7 +9,7 @@
 #include "base/text.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/defence.hpp"
-#include "sim/combat/building_attack/slot_84.hpp"
+#include "sim/combat/building_attack/tile_loss.hpp"
 #include "sim/combat/support/gang_street.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/hood_goals/killings.hpp"
