@@ -93,9 +93,9 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
     // A computer gang's goal tree is rooted at the winning goal, as a new gang's is.
     EXPECT_EQ(g->tree.root.has_value(), computer);
     if (computer) {
-      EXPECT_EQ(g->tree.root->head.f_04, 49u);
-      EXPECT_EQ(g->tree.root->head.f_1c, 1u);
-      EXPECT_EQ(g->tree.f_34c, 1u);
+      EXPECT_EQ(g->tree.root->head.kind_word, 49u);
+      EXPECT_EQ(g->tree.root->head.number, 1u);
+      EXPECT_EQ(g->tree.next_number, 1u);
       // Its accountant hired, its lawyer among the candidates.
       EXPECT_EQ(gang.child_list("t1a").size(), 1u);
       ASSERT_EQ(gang.child_list("any").size(), 1u);

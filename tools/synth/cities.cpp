@@ -399,8 +399,8 @@ v::Car parked_car(const ob::Pos& where, std::uint32_t id) {
   veh.base.sprite = 16;  // the car picture of the synthetic vehicle sprites
   veh.base.pos = where;
   veh.pos = where;
-  veh.f_48[0] = 4;
-  veh.f_48[2] = 4;
+  veh.motion[0] = 4;
+  veh.motion[2] = 4;
   veh.f_64.v[7] = id;
   veh.f_128 = 0xFFFFFFFFu;
   for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
@@ -1334,8 +1334,8 @@ formats::Result<void> computer_start(World& w) {
   ew::store(w, race);
   auto* fbi = w.lists.fbi ? w.obj_mut(*w.lists.fbi).data.get<Class::FbiHead>() : nullptr;
   if (!fbi) return std::unexpected(formats::Error::invalid("computer city: no FBI"));
-  for (std::size_t slot = HUMAN_GANGS; slot < w.gang_slots.size() && 4 * slot < fbi->f_190.v.size(); ++slot)
-    fbi->f_190.v[4 * slot] = FIRST_SUSPICION;
+  for (std::size_t slot = HUMAN_GANGS; slot < w.gang_slots.size() && 4 * slot < fbi->gang_suspicion.v.size(); ++slot)
+    fbi->gang_suspicion.v[4 * slot] = FIRST_SUSPICION;
   return {};
 }
 

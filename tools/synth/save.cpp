@@ -170,14 +170,14 @@ ch::Objects make_objects(std::size_t gangs, bool save_layout) {
 void new_gang_tree(p::Gang& gang) {
   constexpr std::uint8_t ROOT = 49;
   p::TreeNode root;
-  root.head.f_04 = ROOT;
-  root.head.f_1c = 1;
+  root.head.kind_word = ROOT;
+  root.head.number = 1;
   gang.tree = {};
   gang.tree.root = std::move(root);
-  gang.tree.f_34c = 1;
-  gang.tree.f_350[ROOT] = 1;
-  gang.f_394 = {};
-  gang.f_394[4 * ROOT] = 1;
+  gang.tree.next_number = 1;
+  gang.tree.kind_flags[ROOT] = 1;
+  gang.node_counts = {};
+  gang.node_counts[4 * ROOT] = 1;
 }
 
 void gang_grids(p::Gang& gang, std::uint32_t w, std::uint32_t h) {

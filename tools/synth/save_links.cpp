@@ -273,7 +273,7 @@ p::TreeNode* court_node(ch::Objects& o) {
 
 void shape_for_links(ch::Objects& o, const SaveSpec& spec) {
   if (!spec.loose_refs) return;
-  if (auto* node = court_node(o)) node->head.f_04 = rf::NODE_KIND_COURT_CASE;
+  if (auto* node = court_node(o)) node->head.kind_word = rf::NODE_KIND_COURT_CASE;
 }
 
 void link_save(fs::Save& s, const SaveSpec& spec) {

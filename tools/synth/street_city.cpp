@@ -93,9 +93,9 @@ v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t e
   veh.base.sprite = type;
   veh.base.pos = at;
   veh.pos = at;
-  veh.f_48[0] = 4;
-  veh.f_48[1] = 4;
-  veh.f_48[2] = dir;
+  veh.motion[0] = 4;
+  veh.motion[1] = 4;
+  veh.motion[2] = dir;
   veh.f_64.v[7] = game_id;
   veh.f_128 = 0xFFFFFFFFu;
   for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
@@ -492,8 +492,8 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     veh.drive_plan = v::DrivePlan{0, std::nullopt};
     const std::uint32_t down[7] = {0, 65536, 0, 1, 0, 0, 0};
     for (std::size_t k = 0; k < 7; ++k) veh.f_64.v[k] = down[k];
-    veh.f_48[8] = 4;
-    if (people.running) veh.f_48[7] = 1;
+    veh.motion[8] = 4;
+    if (people.running) veh.motion[7] = 1;
   };
   o.chunk14.cars.clear();
   o.chunk14.trucks.clear();

@@ -94,7 +94,7 @@ std::optional<std::int32_t> fbi_suspicion(const world::World& w, std::uint32_t s
   const auto* head = o.data.get<Class::FbiHead>();
   if (!head) return std::nullopt;
   std::uint32_t v = 0;
-  for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{head->f_190.v[4 * slot + b]} << (8 * b);
+  for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{head->gang_suspicion.v[4 * slot + b]} << (8 * b);
   return static_cast<std::int32_t>(v);
 }
 

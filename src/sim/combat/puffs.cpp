@@ -35,7 +35,7 @@ void effect07_tick(formats::save::objects::chunks::Type07& puff, const vehicles:
   puff.base.frame = static_cast<std::uint8_t>(puff.base.frame + 1);
   if (puff.base.frame >= n) {
     puff.base.frame = static_cast<std::uint8_t>(n - 1);
-    puff.f_18 = 1;
+    puff.state = 1;
   }
 }
 
@@ -43,7 +43,7 @@ void tick(world::World& world, const vehicles::vehicle::SpriteFrames& frames) {
   auto& puffs = world.game.chunk19.type07s;
   base::Scratch<base::Flags> kept;
   bool* const live = kept->take(puffs.size());
-  for (std::size_t i = 0; i < puffs.size(); ++i) live[i] = puffs[i].f_18 == 0;
+  for (std::size_t i = 0; i < puffs.size(); ++i) live[i] = puffs[i].state == 0;
   world.tile_people.retain_puffs(std::span<const bool>(live, puffs.size()));
   std::size_t out = 0;
   for (std::size_t i = 0; i < puffs.size(); ++i)

@@ -879,7 +879,7 @@ std::span<const std::uint8_t> model_spec(const World& w, std::size_t row) {
 vehicles::vehicle_route::StopFound stop_search(World& w, const world::map::Map& week, const rec::Vehicle& v,
                                                std::uint8_t dirs, std::vector<world::Waypoint>& route, const Pos& target) {
   const Pos header = Pos::from_saved(v.base.pos);
-  const vehicles::vehicle_route::StopVehicle sv{header, v.f_48[2], dirs, week.tile(header.x, header.y),
+  const vehicles::vehicle_route::StopVehicle sv{header, v.motion[2], dirs, week.tile(header.x, header.y),
                                                 fb::widen(v.bits_158, fb::B158)};
   return vehicles::vehicle_route::find_stop(week, w.rng, route, sv, target, true);
 }

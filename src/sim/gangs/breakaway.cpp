@@ -169,7 +169,7 @@ void clear_counts(rec::Gang& r) {
   r.ai_power = {};
   r.hostility_memory = {};
   r.running_for_mayor = r.f_4cc = r.out_of_game = 0;
-  r.f_394 = {};
+  r.node_counts = {};
   r.f_2bc = {};
   if (r.hidden_tax.has_value()) *r.hidden_tax = 0;
   for (auto* g : {&r.grid_a, &r.grid_b, &r.grid_c})
@@ -311,7 +311,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   ai::goal_tree::GoalTree tree;
   tree.set_root(ROOT_GOAL);
   r.tree = ai::goal_tree::saved(tree);
-  r.f_394 = ai::goal_tree::saved_counts(tree);
+  r.node_counts = ai::goal_tree::saved_counts(tree);
 
   const auto W = static_cast<std::uint32_t>(w.city_width()), H = static_cast<std::uint32_t>(w.city_height());
   if ((W > 40 || H > 32) && map::map_size::fan_fix_fl1()) {

@@ -79,7 +79,7 @@ r::TreeNodeRefs tree_node(const Lk& l, const p::TreeNode& n, std::uint32_t& numb
     out.f_10 = gang_id;
   for (const auto& c : n.children) out.children.push_back(tree_node(l, c, number, gang_id));
   out.ids_20 = l.ids(world::link_names::TREE_NODE_AT_20, {me});
-  auto kind = n.head.f_04 & 0xFF;
+  auto kind = n.head.kind_word & 0xFF;
   if (kind == r::NODE_KIND_F8) out.f_8 = l.opt(world::link_names::TREE_NODE_AT_8, {me, 0, 0});
   if (kind == r::NODE_KIND_COURT_CASE && l.w.saved_layout) out.court_case = l.opt(world::link_names::TREE_NODE_AT_C, {me, 0, 0});
   return out;

@@ -567,7 +567,7 @@ std::size_t place_vehicles(world::World& w, ObjId lt, const world::Pos& pos) {
     const std::uint8_t wrap = row <= 6 ? w.chunk_values.chunk14_head[row * 11] : 0;
     vehicles::vehicle_week::place_pool_car(w, week, v, pos);
     auto* veh = w.obj_mut(v).data.vehicle();
-    const std::uint8_t g = veh->f_48[2];
+    const std::uint8_t g = veh->motion[2];
     veh->base.heading = g >= wrap ? static_cast<std::uint8_t>(g - wrap) : g;
     const auto t = static_cast<std::uint8_t>(veh->base.heading + wrap / 2);
     veh->base.back_heading = t >= wrap ? static_cast<std::uint8_t>(t - wrap) : t;

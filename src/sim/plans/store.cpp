@@ -286,9 +286,9 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
     p.area = rec.head.grid_28;
     p.money = static_cast<std::int32_t>(rec.head.f_20.v);
     p.flags = plan_flags(rec);
-    p.f_5c = static_cast<std::int32_t>(rec.f_5c);
-    p.f_60 = static_cast<std::int32_t>(rec.f_60);
-    p.f_64 = static_cast<std::int32_t>(rec.f_64);
+    p.hours = static_cast<std::int32_t>(rec.f_5c);
+    p.travel = static_cast<std::int32_t>(rec.f_60);
+    p.distance = static_cast<std::int32_t>(rec.f_64);
     if (const auto x = plan_link(w, lt, names.group, i))
       p.group = GroupKey{w.obj(*x).game_id.value_or(0), has_member(w, lt, *x)};
     if (const auto c = plan_link(w, lt, names.car, i)) p.car = position_in(vehicles, *c);
@@ -311,9 +311,9 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
       auto& records = plans_of(t1f_mut(w, lt), list);
       if (i >= records.size()) break;
       auto& rec = records[i];
-      rec.f_5c = static_cast<std::uint32_t>(p.f_5c);
-      rec.f_60 = static_cast<std::uint32_t>(p.f_60);
-      rec.f_64 = static_cast<std::uint32_t>(p.f_64);
+      rec.f_5c = static_cast<std::uint32_t>(p.hours);
+      rec.f_60 = static_cast<std::uint32_t>(p.travel);
+      rec.f_64 = static_cast<std::uint32_t>(p.distance);
       rec.head.pos_14 = p.target.to_saved();
     }
     std::optional<ObjId> car;

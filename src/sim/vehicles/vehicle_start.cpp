@@ -41,8 +41,8 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   const std::uint8_t s = t ? t->street_kind : 0;
   const std::uint8_t e = s < STREET_BITS.size() ? STREET_BITS[s] : 0;
 
-  v.f_48[0] = spec[4];
-  v.f_48[2] = h;
+  v.motion[0] = spec[4];
+  v.motion[2] = h;
   v.f_64[7] = number;
   const formats::save::objects::Pos at{start.x, start.y, start.f_4, start.f_5};
   v.base.pos = at;
@@ -50,8 +50,8 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   v.list_a.assign(doors, 0xFF);
   v.list_b.assign(doors, 0);
   v.f_24 = 0;
-  v.f_48[1] = 4;
-  v.f_48[8] = 4;
+  v.motion[1] = 4;
+  v.motion[8] = 4;
   v.drive_plan = formats::save::objects::vehicle::DrivePlan{};
   v.bits_140 = 0;
   v.f_144 = 12;
@@ -94,8 +94,8 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   v.base.back_heading = static_cast<std::uint8_t>((spec[0] / 2 + h % m) % m);
   v.base.frame = 0;
   if (start.truck != 0) {
-    v.f_48[1] = 3;
-    v.f_48[8] = 3;
+    v.motion[1] = 3;
+    v.motion[8] = 3;
   }
 }
 

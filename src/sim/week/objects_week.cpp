@@ -509,7 +509,7 @@ std::uint8_t tram_reset(formats::save::objects::vehicle::Vehicle& tram, std::uin
   auto first_kept = std::find_if(wp.begin(), wp.end(), [](const auto& p) { return p.head.kind != 4; });
   wp.erase(wp.begin(), first_kept);
   auto c = static_cast<std::uint8_t>((tram.bits_158 & 0x20) ? base + 1 : base);
-  tram.f_48[0] = tram.f_48[1] = tram.f_48[8] = c;
+  tram.motion[0] = tram.motion[1] = tram.motion[8] = c;
   tram.f_128 = 0xFFFFFFFFu;
   tram.bits_140 = 0;
   tram.f_144 = 12;

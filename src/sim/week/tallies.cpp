@@ -154,7 +154,7 @@ std::uint32_t junctions_clear_week(world::World& w) {
   return seen;
 }
 
-std::int32_t fbi_figure(const rec::Type22& f, std::uint32_t slot) { return word(&f.f_190.v[(slot % 8) * 4]); }
+std::int32_t fbi_figure(const rec::Type22& f, std::uint32_t slot) { return word(&f.gang_suspicion.v[(slot % 8) * 4]); }
 
 FbiEntry fbi_entry(const rec::Type22& f, std::uint32_t slot) {
   const std::uint8_t* p = &f.f_170.v[(slot % 8) * 8];
@@ -177,7 +177,7 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
 
   const bool has_fbi = fbi < w.objects.size() && w.obj(fbi).cls == Class::FbiHead;
   const auto set_figure = [&](std::int32_t v) {
-    if (has_fbi) put(&w.obj_mut(fbi).data.get<Class::FbiHead>()->f_190.v[(slot % 8) * 4], v);
+    if (has_fbi) put(&w.obj_mut(fbi).data.get<Class::FbiHead>()->gang_suspicion.v[(slot % 8) * 4], v);
   };
   std::int32_t income = static_cast<std::int32_t>(g.illegal_income);
   if (income < 0) {

@@ -91,7 +91,7 @@ void World::store_tree(ObjId gang, std::optional<formats::save::objects::person:
     tree_links::each_node_mut(*tree, counter, [&](std::uint32_t l, auto& node) {
       std::uint32_t v = l < origins.size() ? origins[l] : 0;
       bool continues = v != 0 && v - 1 < n && cont[v - 1] == l;
-      auto& payload = node.head.f_08;
+      auto& payload = node.head.params;
       switch (tree_links::kind(node)) {
         case KIND_BRIBE:
           if (continues) {

@@ -262,7 +262,7 @@ TEST(Planning, RecruitingByTheHoodCount) {
     // Level 0 keeps 1 of 3, level 1 keeps 2; each passes its check.
     EXPECT_EQ(plan.recruit_placed, row.level == 0 ? 1u : 2u);
     EXPECT_EQ(p.w.order_serial, static_cast<std::uint16_t>(start + 3 * 2 + 2));
-    EXPECT_EQ(p.gang().tree.f_350[30], 0);
+    EXPECT_EQ(p.gang().tree.kind_flags[30], 0);
   }
 }
 
@@ -307,14 +307,14 @@ TEST(Planning, TheRecruitGoalsPresentByteWithGa14) {
     Plan p;
     for (const ObjId h : ai_fx::list(p.w, p.ids.gang, "hoods_a"))
       p.w.obj_mut(h).data.part<ai_fx::p::HoodBase>()->flags |= 1u << 18;
-    p.gang().f_394[4 * 30] = 1;  // a recruit goal of the tree stays
-    p.gang().tree.f_350[30] = 1;
+    p.gang().node_counts[4 * 30] = 1;  // a recruit goal of the tree stays
+    p.gang().tree.kind_flags[30] = 1;
     p.job(5, 0);
     sim::ai::TurnOptions o;
     o.ga14 = ga14;
     (void)p.run(o);
-    EXPECT_EQ(p.gang().f_394[4 * 30], 1);
-    EXPECT_EQ(p.gang().tree.f_350[30], ga14 ? 1 : 0);
+    EXPECT_EQ(p.gang().node_counts[4 * 30], 1);
+    EXPECT_EQ(p.gang().tree.kind_flags[30], ga14 ? 1 : 0);
   }
 }
 
@@ -348,7 +348,7 @@ TEST(TurnPhases, PlanningNotesAndTheHireNote) {
     ai_fx::script().biz.orders = std::nullopt;
     if (row.root != 0) {
       formats::save::objects::person::TreeNode root;
-      root.head.f_04 = row.root;
+      root.head.kind_word = row.root;
       g.gang().tree.root = root;
     }
     (void)at::take_plan_reports();  // drop what earlier turns in this process left

@@ -43,7 +43,7 @@ TEST(Puffs, AddPlacesOnTheTileOrNowhere) {
   EXPECT_EQ(p.base.pos.f_4, 0x21);
   EXPECT_EQ(p.base.pos.f_5, 0x30);
   EXPECT_EQ(p.base.frame, 0);
-  EXPECT_EQ(p.f_18, 0);
+  EXPECT_EQ(p.state, 0);
   EXPECT_EQ(w.tile_people.puffs, (std::vector<std::uint64_t>{1, 2}));
 }
 
@@ -69,7 +69,7 @@ TEST(Puffs, FramesThenDoneThenDropped) {
     ASSERT_EQ(w.tile_people.puffs.size(), puffs.size());
     for (std::size_t i = 0; i < puffs.size(); ++i) {
       EXPECT_EQ(puffs[i].base.frame, steps[s].frame_done[i].first) << "tick " << s;
-      EXPECT_EQ(puffs[i].f_18, steps[s].frame_done[i].second) << "tick " << s;
+      EXPECT_EQ(puffs[i].state, steps[s].frame_done[i].second) << "tick " << s;
     }
   }
   EXPECT_EQ(w.tile_people.puffs, std::vector<std::uint64_t>{});

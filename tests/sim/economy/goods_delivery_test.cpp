@@ -350,7 +350,7 @@ struct RunFx : CityFx {
     rec::Waypoint stop;
     stop.head.kind = 3;
     v.waypoints = {stop};
-    v.f_48[7] = 5;
+    v.motion[7] = 5;
   }
 };
 
@@ -367,7 +367,7 @@ TEST(TickDeliveries, ArriveUnloadAndFree) {
   EXPECT_EQ(fx.w.lists.rows[13], (std::vector<ObjId>{2}));
   const auto& v = *fx.w.obj(2).data.vehicle();
   EXPECT_TRUE(v.waypoints.empty());
-  EXPECT_EQ(v.f_48[7], 0);
+  EXPECT_EQ(v.motion[7], 0);
   EXPECT_EQ(fx.w.rng.state, rng);
 }
 
@@ -401,7 +401,7 @@ TEST(TickDeliveries, DeadVehicleStaysAndReleaseKeepsTheFreeListUnique) {
   EXPECT_TRUE(gd::tick_deliveries(fx.w, tick, 0).empty());
   EXPECT_EQ(fx.w.gang_slots[0].deliveries, (std::vector<sim::world::Delivery>{{3, {1, 1, 6, 7}, 0, 4}}));
   EXPECT_EQ(fx.w.lists.rows[13], (std::vector<ObjId>{2}));
-  EXPECT_EQ(fx.w.obj(3).data.vehicle()->f_48[7], 5);
+  EXPECT_EQ(fx.w.obj(3).data.vehicle()->motion[7], 5);
 }
 
 TEST(WorldVehicles, OutsideTheTickRecordsReleasesAndNotes) {

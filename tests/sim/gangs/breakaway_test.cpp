@@ -147,7 +147,7 @@ TEST(Breakaway, FoundsTheGangInTheOldSlot) {
   EXPECT_EQ(r.base.flags, 0xF00u);
   EXPECT_EQ(r.base.base.base.base.base.kind, 30);
   ASSERT_TRUE(r.tree.root);
-  EXPECT_EQ(r.tree.root->head.f_04 & 0xFF, 49u);
+  EXPECT_EQ(r.tree.root->head.kind_word & 0xFF, 49u);
   EXPECT_EQ(t.w.obj(g).link("tree.+0x4")->to(), g);
 
   // Attitudes: both computer gangs 122; slots 2 and 3 from byte 4 of their

@@ -181,7 +181,7 @@ TEST(Resources, BuyingATruck) {
     EXPECT_EQ(sim::world::Pos::from_saved(v.base.pos), stop.start) << c.name;
     EXPECT_EQ(v.b_0, fb::narrow((first % 16) * 8 | 4, fb::B0)) << c.name;
     EXPECT_EQ(v.b_1 & 1, state & 1) << c.name;
-    EXPECT_EQ(v.base.heading, v.f_48[2] % 4) << c.name;
+    EXPECT_EQ(v.base.heading, v.motion[2] % 4) << c.name;
     EXPECT_EQ(v.base.back_heading, (v.base.heading + 2) % 4) << c.name;
     EXPECT_TRUE(v.list_a.empty()) << c.name;  // no part table: no doors
     ASSERT_FALSE(w.vehicle_places.empty()) << c.name;

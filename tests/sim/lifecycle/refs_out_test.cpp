@@ -140,8 +140,8 @@ TEST(RefsOut, TreeNodesDefaultToTheGangAndCarryCourtCasesInTheSavedLayout) {
   World w = two_gangs([](Maker& m) {
     auto& g = *m.at(1).data.get<Class::Gang>();
     person::TreeNode root, a, b;
-    a.head.f_04 = 36;
-    b.head.f_04 = 40;
+    a.head.kind_word = 36;
+    b.head.kind_word = 40;
     root.children = {a, b};
     g.tree.root = root;
     m.link(1, "tree.node.+0x10", To{2}, {1, 0, 0});

@@ -209,7 +209,7 @@ TEST(PlanStore, ViewAndWriteBack) {
   v.lt.bombs_counted = 1;
   v.lt.money_own = 5;
   v.lt.load = 4000;
-  v.arena.plans[0].f_5c = 3;
+  v.arena.plans[0].hours = 3;
   v.arena.plans[0].target = Pos::centre(4, 4);
   v.arena.plans[0].car.reset();
   Plan scratch = p;

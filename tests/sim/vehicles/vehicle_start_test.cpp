@@ -67,10 +67,10 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     vs::place_new_base(v, map, tables, c.spec, c.start, 77, 3);
     EXPECT_EQ(v.base.pos.x, c.start.x) << c.name;
     EXPECT_EQ(v.pos.f_5, c.start.f_5) << c.name;
-    EXPECT_EQ(v.f_48[0], 9) << c.name;
-    EXPECT_EQ(v.f_48[2], c.start.heading) << c.name;
-    EXPECT_EQ(v.f_48[1], c.f_48_1) << c.name;
-    EXPECT_EQ(v.f_48[8], c.f_48_1) << c.name;
+    EXPECT_EQ(v.motion[0], 9) << c.name;
+    EXPECT_EQ(v.motion[2], c.start.heading) << c.name;
+    EXPECT_EQ(v.motion[1], c.f_48_1) << c.name;
+    EXPECT_EQ(v.motion[8], c.f_48_1) << c.name;
     EXPECT_EQ(v.f_64[7], 77u) << c.name;
     EXPECT_EQ(v.list_a, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF})) << c.name;
     EXPECT_EQ(v.list_b, (std::vector<std::uint8_t>{0, 0, 0})) << c.name;

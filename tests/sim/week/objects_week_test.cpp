@@ -236,10 +236,10 @@ TEST(TramWeek, LeadingStopWaypointsGoAndTheLinksAreCleared) {
   const auto& got = *w.obj(1).data.vehicle();
   ASSERT_EQ(got.waypoints.size(), 2u);
   EXPECT_EQ(got.waypoints[0].head.kind, 1);
-  EXPECT_EQ(got.f_48[0], 6);
-  EXPECT_EQ(got.f_48[1], 6);
-  EXPECT_EQ(got.f_48[8], 6);
-  EXPECT_EQ(got.f_48[2], 0);
+  EXPECT_EQ(got.motion[0], 6);
+  EXPECT_EQ(got.motion[1], 6);
+  EXPECT_EQ(got.motion[8], 6);
+  EXPECT_EQ(got.motion[2], 0);
   EXPECT_EQ(got.f_128, 0xFFFFFFFFu);
   EXPECT_EQ(got.f_144, 12);
   EXPECT_EQ(w.obj(1).links[0].target, Ref{});
@@ -250,7 +250,7 @@ TEST(TramWeek, LeadingStopWaypointsGoAndTheLinksAreCleared) {
   for (auto& p : all.waypoints) p.head.kind = 4;
   EXPECT_EQ(sim::week::objects_week::tram_reset(all, 5), 0);
   EXPECT_TRUE(all.waypoints.empty());
-  EXPECT_EQ(all.f_48[0], 5);
+  EXPECT_EQ(all.motion[0], 5);
 }
 
 TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {

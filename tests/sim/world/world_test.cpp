@@ -18,9 +18,9 @@ namespace tl = sim::world::tree_links;
 
 TreeNode node(std::uint8_t kind, std::uint32_t w1, std::uint32_t w2, std::vector<TreeNode> children = {}) {
   TreeNode n;
-  n.head.f_04 = kind;
-  tl::set_word1(n.head.f_08, w1);
-  tl::set_word2(n.head.f_08, w2);
+  n.head.kind_word = kind;
+  tl::set_word1(n.head.params, w1);
+  tl::set_word2(n.head.params, w2);
   n.children = std::move(children);
   return n;
 }

@@ -24,7 +24,7 @@ struct Gang {
   Name14 nick_name{};
   Pos pos_2d0;
   Pos pos_2d6;
-  std::array<std::uint8_t, 244> f_394{};  // 61 u32 node counters, one per goal kind
+  std::array<std::uint8_t, 244> node_counts{};  // 61 u32 node counters, one per goal kind
   std::uint32_t stock_weapon10 = 0;
   std::uint32_t stock_weapon9 = 0;
   std::uint32_t stock_weapon2 = 0;
@@ -91,7 +91,7 @@ struct Gang {
   std::vector<std::uint32_t> ids;
   std::vector<GangPath> paths;
   GangTree tree;
-  TVN_FIELDS(Gang, first_name, second_name, nick_name, pos_2d0, pos_2d6, f_394, stock_weapon10, stock_weapon9,
+  TVN_FIELDS(Gang, first_name, second_name, nick_name, pos_2d0, pos_2d6, TVN_AS(f_394, node_counts), stock_weapon10, stock_weapon9,
              stock_weapon2, stock_weapon1, stock_weapon3, stock_explosives, wage_mode, ai_wants_car, f_590,
              running_for_mayor, f_4cc, out_of_game, f_4d0, record_blocks, record_size, record_net_worth,
              record_income, hidden_tax, f_4ec, lawyer_weeks, ai_power, t1a, t1b, f_490, stance, diplomacy_offer,

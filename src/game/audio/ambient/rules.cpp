@@ -321,7 +321,7 @@ void vehicle_rule(const sim::world::World& w, const sim::world::object::Object& 
   if (n < 4 || n > 9) return;
   const rec::Vehicle* v = o.data.vehicle();
   if (!v) return;
-  const std::uint8_t E = v->f_48[7];
+  const std::uint8_t E = v->motion[7];
   const std::int16_t M = v->f_58;
   const auto N = static_cast<std::uint16_t>(v->f_5a);
   const std::uint8_t H = v->b_0;

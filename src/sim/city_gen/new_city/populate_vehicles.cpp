@@ -75,7 +75,7 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
     auto& v = t.base;
     v.base.pos = s.start;
     v.base.heading = v.base.back_heading = v.base.frame = v.base.action = 0;
-    v.f_48 = {3, 3, 0, 0, 0, 0, 0, 0, 3};
+    v.motion = {3, 3, 0, 0, 0, 0, 0, 0, 3};
     v.b_0 = static_cast<std::uint8_t>((s.phase * 2) & 0x1E);
     v.b_1 = 0;
     v.pos = o::Pos{-1, -1, 0x30, 0x30};

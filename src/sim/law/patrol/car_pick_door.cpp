@@ -27,7 +27,7 @@ std::uint8_t pick_door(world::World& w, const DoorTable& table, world::object::O
   const auto& v = *o.data.vehicle();
   const std::size_t n = v.list_a.size();
   if (n == 0) return 0;
-  const std::uint8_t heading = v.f_48[2];
+  const std::uint8_t heading = v.motion[2];
   const bool y_axis = heading != 0 && heading != half_turn(w, o.data);
   const world::Pos at = world::Pos::from_saved(v.base.pos);
   const std::int32_t walker = y_axis ? (std::int32_t{from.y} - at.y) * world::FINE + from.sy

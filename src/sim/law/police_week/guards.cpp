@@ -42,11 +42,11 @@ void store_business_records(world::World& w, ObjId police, const std::vector<Rec
       for (std::size_t k = 0; k < groups[g].size(); ++k) {
         if (items.size() < k + 1) {
           p::Type21Item add;
-          add.f_00 = EMPTY_LIST_ORDER;
+          add.watch_kind = EMPTY_LIST_ORDER;
           add.pos = {0, 0, 48, 48};
           if (!items.empty()) {
-            add.f_00 = items.front().f_00;
-            add.f_04 = items.front().f_04;
+            add.watch_kind = items.front().watch_kind;
+            add.officers_wanted = items.front().officers_wanted;
             add.pos.f_4 = items.front().pos.f_4;
             add.pos.f_5 = items.front().pos.f_5;
           }
@@ -54,9 +54,9 @@ void store_business_records(world::World& w, ObjId police, const std::vector<Rec
         }
         const auto& r = groups[g][k];
         auto& item = items[k];
-        item.f_28 = static_cast<std::uint32_t>(r.weeks);
-        item.f_04 = static_cast<std::uint32_t>(r.wanted);
-        item.f_00 = r.order;
+        item.alert_weeks = static_cast<std::uint32_t>(r.weeks);
+        item.officers_wanted = static_cast<std::uint32_t>(r.wanted);
+        item.watch_kind = r.order;
         item.pos.x = r.x;
         item.pos.y = r.y;
       }

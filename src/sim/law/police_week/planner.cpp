@@ -173,8 +173,8 @@ std::vector<Records> make_records(const p::Type21& police) {
   for (std::size_t g = 0; g < police.items.size(); ++g) {
     Records row;
     for (const auto& item : police.items[g])
-      row.push_back({{}, static_cast<std::int32_t>(item.f_04), static_cast<std::int32_t>(item.f_28), item.pos.x,
-                     item.pos.y, item.f_00});
+      row.push_back({{}, static_cast<std::int32_t>(item.officers_wanted), static_cast<std::int32_t>(item.alert_weeks), item.pos.x,
+                     item.pos.y, item.watch_kind});
     rows.push_back(std::move(row));
   }
   return rows;

@@ -124,7 +124,7 @@ vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& 
   e.anim = v.base.heading;
   e.frame = v.base.frame;
   e.opposite = v.base.back_heading;
-  e.f48 = v.f_48[0];
+  e.f48 = v.motion[0];
   e.state = t.f_174;
   e.accelerate_timer = t.f_175;
   e.brake_timer = t.f_176;
@@ -147,7 +147,7 @@ void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicl
   v.base.heading = e.anim;
   v.base.frame = e.frame;
   v.base.back_heading = e.opposite;
-  v.f_48[0] = e.f48;
+  v.motion[0] = e.f48;
   t.f_174 = e.state;
   t.f_175 = e.accelerate_timer;
   t.f_176 = e.brake_timer;
@@ -164,7 +164,7 @@ vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Veh
   c.sy = v.base.pos.f_5;
   c.anim = v.base.heading;
   c.frame = v.base.frame;
-  c.f48 = v.f_48[0];
+  c.f48 = v.motion[0];
   return c;
 }
 
@@ -174,7 +174,7 @@ void put_carriage(const vehicles::train::Carriage& c, formats::save::objects::ve
   v.base.pos = formats::save::objects::Pos{c.x, c.y, c.sx, c.sy};
   v.base.heading = c.anim;
   v.base.frame = c.frame;
-  v.f_48[0] = c.f48;
+  v.motion[0] = c.f48;
 }
 
 void train_step(World& w, TickState& tick) {

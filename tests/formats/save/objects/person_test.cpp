@@ -613,7 +613,7 @@ TEST(GangTree, SizesAndPresenceWord) {
   EXPECT_EQ(empty.size(), 69u);
   auto t = round_trip<GangTree>(empty);
   EXPECT_FALSE(t.root);
-  EXPECT_EQ(t.f_34c, 0x34cu);
+  EXPECT_EQ(t.next_number, 0x34cu);
 
   LeBytes root;
   node(root.u32(5), 1, 0);
@@ -623,8 +623,8 @@ TEST(GangTree, SizesAndPresenceWord) {
   auto r = rd<GangTree>(c);
   ASSERT_TRUE(r);
   ASSERT_TRUE(r->root);
-  EXPECT_EQ(r->root->head.f_04, 26u);
-  EXPECT_EQ(r->root->head.f_08[0], 15);
+  EXPECT_EQ(r->root->head.kind_word, 26u);
+  EXPECT_EQ(r->root->head.params[0], 15);
   Bytes expect = root.b;
   expect[0] = 1;
   EXPECT_EQ(to_bytes(*r), expect);
@@ -640,9 +640,9 @@ TEST(GangTree, ChildrenAreStoredDepthFirst) {
   tree_tail(b);
   auto t = round_trip<GangTree>(b);
   ASSERT_EQ(t.root->children.size(), 2u);
-  EXPECT_EQ(t.root->children[0].head.f_1c, 2u);
-  EXPECT_EQ(t.root->children[0].children[0].head.f_1c, 3u);
-  EXPECT_EQ(t.root->children[1].head.f_1c, 4u);
+  EXPECT_EQ(t.root->children[0].head.number, 2u);
+  EXPECT_EQ(t.root->children[0].children[0].head.number, 3u);
+  EXPECT_EQ(t.root->children[1].head.number, 4u);
 }
 
 Bytes node_chain(std::size_t n) {

@@ -76,7 +76,7 @@ V vehicle_at(std::int16_t x, std::int16_t y, std::uint8_t engine) {
   v.base.base.pos.y = y;
   v.base.base.pos.f_4 = 48;
   v.base.base.pos.f_5 = 48;
-  v.base.f_48[7] = engine;
+  v.base.motion[7] = engine;
   return v;
 }
 

@@ -142,7 +142,7 @@ TEST_F(Rules, Vehicles) {
     EXPECT_EQ(none.sample, 5u);
     EXPECT_EQ(none.flags, 0);
     // Engine off: part 1 unchanged, part 0 cut.
-    w.obj_mut(id).data.vehicle()->f_48[7] = 0;
+    w.obj_mut(id).data.vehicle()->motion[7] = 0;
     Rec off;
     off.flags = PLAYING;
     eval(id, off, 1);

@@ -35,7 +35,7 @@ struct Finance : ::testing::Test {
       s.world.lists.fbi = *fbi;
     }
     auto& t = *s.world.obj_mut(*fbi).data.get<Class::FbiHead>();
-    for (std::size_t b = 0; b < 4; ++b) t.f_190.v[b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b));
+    for (std::size_t b = 0; b < 4; ++b) t.gang_suspicion.v[b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b));
   }
   void own_suspicion(std::int16_t v) {
     s.world.obj_mut(gang).data.part<person::HoodBase>()->suspicion = static_cast<std::uint16_t>(v);

@@ -145,7 +145,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   EXPECT_EQ(v.base.kind, 0x0B);
   EXPECT_EQ(v.base.sprite, 0x90);
   EXPECT_EQ(v.base.heading, 0);
-  EXPECT_EQ(v.f_48, (std::array<std::uint8_t, 9>{3, 3, 0, 0, 0, 0, 0, 0, 3}));
+  EXPECT_EQ(v.motion, (std::array<std::uint8_t, 9>{3, 3, 0, 0, 0, 0, 0, 0, 3}));
   EXPECT_EQ(v.b_0, 0x1E);
   EXPECT_EQ(v.pos, (o::Pos{-1, -1, 0x30, 0x30}));
   EXPECT_FALSE(v.drive_plan);
@@ -201,14 +201,14 @@ TEST(PlaceStartVehicles, TrucksCarsAndTheCarOfKind7) {
   EXPECT_EQ(w.lists.rows[14], std::vector<ObjId>{ids[1]});
   const auto& truck = w.obj(ids[0]).data.get_if<rec::Truck>()->base;
   EXPECT_EQ(truck.base.kind, 12);
-  EXPECT_EQ(truck.f_48[0], 13);  // model row 3
-  EXPECT_EQ(truck.f_48[1], 3);
+  EXPECT_EQ(truck.motion[0], 13);  // model row 3
+  EXPECT_EQ(truck.motion[1], 3);
   EXPECT_EQ(truck.f_64[7], 3u);
   EXPECT_EQ(truck.list_a.size(), 2u);
   const auto& car = *w.obj(ids[1]).data.get_if<rec::Car>();
   EXPECT_EQ(car.kind, 2);
   EXPECT_EQ(car.base.base.kind, 13);
-  EXPECT_EQ(car.base.f_48[0], 12);  // model row 2
+  EXPECT_EQ(car.base.motion[0], 12);  // model row 2
   EXPECT_EQ(car.base.f_64[7], 4u);
   EXPECT_EQ(car.base.base.pos, (o::Pos{6, 1, 30, 60}));
   EXPECT_EQ(car.base.base.sprite, 0x70);

@@ -109,7 +109,7 @@ World scenario() {
   // draws its direction.
   auto& car = *w.objects.at_mut(6).data.vehicle();
   car.base.pos = {-3, 8, 48, 48};
-  car.f_48[2] = 1;
+  car.motion[2] = 1;
   w.objects.at_mut(0).data.get<Class::Gang>()->pos_2d0 = {8, 8, 48, 48};
   w.chunk_values.chunk14_head[0 * 11 + 1] = 8;
   w.chunk_values.chunk14_head[0 * 11 + 8] = 5;
@@ -236,13 +236,13 @@ TEST(ScenarioParking, ParkedRecordFollowsTheStop) {
       case 3: h = static_cast<std::uint8_t>(n / 4), sx = 48, sy = 44; break;
       default: break;
     }
-    EXPECT_EQ(v.f_48[2], h);
+    EXPECT_EQ(v.motion[2], h);
     EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{v.pos.x, v.pos.y, sx, sy}));
     const auto d = ng::direction_of(std::uint32_t{h} << s);
     EXPECT_EQ(v.f_64[0], static_cast<std::uint32_t>(d.step_x));
     EXPECT_EQ(v.f_64[1], static_cast<std::uint32_t>(d.step_y));
     EXPECT_EQ(v.f_64[5], static_cast<std::uint32_t>(d.minor));
-    EXPECT_EQ(v.f_48[8], d.step_x == d.step_y ? 3 : 4);
+    EXPECT_EQ(v.motion[8], d.step_x == d.step_y ? 3 : 4);
     EXPECT_EQ(v.base.heading, h % n);
     EXPECT_EQ(v.base.back_heading, (n / 2 + h % n) % n);
     EXPECT_EQ(v.bits_158, 0x01);

@@ -108,7 +108,7 @@ TEST(CarDoors, PickTheFirstDoorOnTheWalkersSide) {
     World w = world();
     w.chunk_values.chunk14_head[22] = c.facings;
     auto& v = *w.obj_mut(c.vehicle).data.vehicle();
-    v.f_48[2] = c.heading;
+    v.motion[2] = c.heading;
     v.f_24 = c.next;
     const auto t = c.table ? table() : doors::DoorTable{};
     EXPECT_EQ(doors::pick_door(w, t, c.vehicle, c.walker), c.door) << c.name;

@@ -369,7 +369,7 @@ TEST(FbiLeadersWeek, RacketFigures) {
       h->skills[3] = 11;
       h->skills[9] = 12;
     }
-    f.b[f.fbi].data.get<Class::FbiHead>()->f_190.v[4] = 77;
+    f.b[f.fbi].data.get<Class::FbiHead>()->gang_suspicion.v[4] = 77;
     World w = f.world();
     city_fx::tile(w, 6, 7).kind = c.tile_kind;
     w.tile_links = sim::world::TileLinks({sim::world::TileLink{5, 11, To{g}, {}}});

@@ -217,8 +217,8 @@ TEST(RunTick, RoadVehicleFacing) {
     o.cls = c.cls;
     ObjId id = w.objects.push(std::move(o));
     auto* v = w.objects.at_mut(id).data.vehicle();
-    v->f_48[2] = c.dir;
-    v->f_48[3] = static_cast<std::uint8_t>(c.turn);
+    v->motion[2] = c.dir;
+    v->motion[3] = static_cast<std::uint8_t>(c.turn);
     road_vehicle_facing(w, id);
     const auto& e = w.obj(id).data.vehicle()->base;
     EXPECT_EQ(e.heading, c.facing) << id;
@@ -228,7 +228,7 @@ TEST(RunTick, RoadVehicleFacing) {
   EXPECT_EQ(w.obj(w.objects.size() - 5).data.vehicle()->base.frame, 0);
   ObjId held = w.objects.size() - 1;
   w.facing_set.insert(held);
-  w.objects.at_mut(held).data.vehicle()->f_48[2] = 2;
+  w.objects.at_mut(held).data.vehicle()->motion[2] = 2;
   road_vehicle_facing(w, held);
   EXPECT_EQ(w.obj(held).data.vehicle()->base.heading, 1);
 }
@@ -388,7 +388,7 @@ void drive_seen(World& w, sim::vehicles::vehicle_run::DriveCtx& c, ObjId id) {
   std::optional<std::uint8_t> wait;
   if (!v->waypoints.empty() && v->waypoints[0].head.kind == 2 && v->waypoints[0].f_08 && (*v->waypoints[0].f_08)[0] == 1)
     wait = (*v->waypoints[0].f_08)[1];
-  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->f_48[7], v->pos.x, v->pos.y, wait, c.speed});
+  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->motion[7], v->pos.x, v->pos.y, wait, c.speed});
 }
 
 // N ticks of the street city with this wave's other steps as empty doubles;

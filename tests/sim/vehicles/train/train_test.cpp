@@ -260,7 +260,7 @@ TEST(Train, CarriageRecords) {
   EXPECT_EQ(r.base.b_0, 0x81);
   EXPECT_EQ(decode_spark(encode_spark(0x01)), 0x01u);
   EXPECT_EQ(encode_spark(0x80), 0x01);
-  EXPECT_EQ(r.base.f_48[0], 12);
+  EXPECT_EQ(r.base.motion[0], 12);
   EXPECT_EQ(r.base.f_64.v[7], 44u);
   EXPECT_EQ(r.base.f_144, 12);
 }
