@@ -9,7 +9,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/legal_week.hpp"
 #include "sim/economy/net_worth.hpp"
-#include "sim/week/kind2_week.hpp"
+#include "sim/week/illegal_week.hpp"
 #include "sim/world/world.hpp"
 #include "synth/cities.hpp"
 
@@ -22,8 +22,8 @@ World city(synth::CitySize size) { return bench::loaded_world(synth::make_city({
 
 constexpr br::TileSteps STEPS{
     [](World& w, std::size_t b, std::size_t t, sim::economy::legal_week::LegalWeekTally& tally) {
-      sim::week::kind2_week::Kind2WeekCounts counts;
-      sim::week::kind2_week::week_tile(w, b, t, tally, counts);
+      sim::week::illegal_week::Kind2WeekCounts counts;
+      sim::week::illegal_week::week_tile(w, b, t, tally, counts);
       return counts.gang_tiles;
     },
     &sim::economy::legal_week::week_tile};

@@ -20,7 +20,7 @@ void BM_CivilianWeekNoHome(benchmark::State& state) {
   sim::core::rng::GameRng rng{1};
   for (auto _ : state) {
     formats::save::objects::person::Civilian c;
-    c.base.base.f_3e = 0xFFFF;
+    c.base.base.spot_x = 0xFFFF;
     benchmark::DoNotOptimize(sim::gangs::objects_week::civilian_week(c, city, areas, rng));
   }
 }

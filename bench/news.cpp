@@ -68,7 +68,7 @@ void BM_NewsBuildBusyWeek(benchmark::State& state) {
   using namespace sim::news;
   sim::world::World w = city();
   for (std::size_t g = 0; g < 4; ++g) w.gang_slots[g].gang = w.add_object(Class::Gang, ObjData(p::Gang{}));
-  const auto police = w.add_object(Class::T13, ObjData(p::Type13{}));
+  const auto police = w.add_object(Class::FbiAgent, ObjData(p::Type13{}));
   w.lists.police = police;
   p::CrimeEvent kill;
   kill.crime_type = 26;

@@ -61,7 +61,7 @@ void BM_LawyerEntryFull80x64(benchmark::State& state) {
   const auto gang = game::organiser::compose::gang_object(w);
   if (!gang) return state.SkipWithError("full-80x64 has no player's gang");
   if (w.obj(*gang).child_list("t1b").empty())
-    w.add_object(sim::world::object::Class::T1B, world_fx::blank(sim::world::object::Class::T1B),
+    w.add_object(sim::world::object::Class::Lawyer, world_fx::blank(sim::world::object::Class::Lawyer),
                  sim::world::object::Owner{*gang, "t1b"});
   if (!money::lawyer(w)) return state.SkipWithError("no lawyer");
   game::organiser::Organiser o = game::organiser::Organiser::make();
@@ -88,8 +88,8 @@ void BM_LegalList500(benchmark::State& state) {
     for (const char* list : {"t1f_a", "hoods_a", "hoods_b", "any"})
       for (const std::uint32_t p : w.obj(*gang).child_list(list)) people.push_back(p);
   if (people.empty()) return state.SkipWithError("the player's gang has no people");
-  if (!w.lists.police) w.lists.police = w.add_object(Class::T21, world_fx::blank(Class::T21));
-  if (!w.lists.fbi) w.lists.fbi = w.add_object(Class::T22, world_fx::blank(Class::T22));
+  if (!w.lists.police) w.lists.police = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
+  if (!w.lists.fbi) w.lists.fbi = w.add_object(Class::FbiHead, world_fx::blank(Class::FbiHead));
   const std::uint8_t types[] = {1, 3, 7, 9, 12, 18, 19, 25};
   for (std::uint32_t i = 0; i < 500; ++i) {
     sim::world::object::ObjData d = world_fx::blank(Class::CrimeEvent);

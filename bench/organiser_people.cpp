@@ -49,7 +49,7 @@ void full_gang(sim::world::World& w, std::size_t pool) {
   const auto gang = game::organiser::compose::gang_object(w);
   if (!gang) bench::stop("full-40x32 has no player's gang");
   std::uint32_t n = 0;
-  while (count(w, *gang, "t1f_a") < 8) add(w, Class::T1F, *gang, "t1f_a", n++);
+  while (count(w, *gang, "t1f_a") < 8) add(w, Class::Lieutenant, *gang, "t1f_a", n++);
   for (const ObjId lt : w.obj(*gang).child_list("t1f_a"))
     while (count(w, lt, "hoods") < 9) add(w, Class::Hood, lt, "hoods", n++);
   while (count(w, *gang, "hoods_a") + count(w, *gang, "hoods_b") < pool) add(w, Class::Hood, *gang, "hoods_a", n++);

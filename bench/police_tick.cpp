@@ -77,7 +77,7 @@ ObjId officer(sim::world::World& w, Class c, std::uint8_t type, std::int16_t x, 
   const ObjId id = w.add_object(c, o.data);
   w.tile_people.join(id, x, y);
   auto p = *sim::world::Person::load(w, id);
-  p.head.emplace().f_10 = sim::law::patrol::squad::order::HOLD;
+  p.head.emplace().order_type = sim::law::patrol::squad::order::HOLD;
   sim::world::goals::Goal stand = sim::world::goals::Goal::make(sim::world::goals::kind::STAND);
   stand.set_u16(8, 30000);  // a signed timer: a long stand
   p.goals.assign(1, stand);
@@ -89,16 +89,16 @@ ObjId officer(sim::world::World& w, Class c, std::uint8_t type, std::int16_t x, 
 // 40 squads spread over the city, each a detective and four policemen.
 sim::world::World squads_city(std::uint32_t width, std::uint32_t height) {
   sim::world::World w = city_fx::city_of(width, height);
-  const ObjId police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+  const ObjId police = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
   w.lists.police = police;
   std::vector<ObjId> bosses;
   for (int s = 0; s < 40; ++s) {
     const auto x = static_cast<std::int16_t>(5 + (s % 8) * static_cast<int>(width) * 5 / 8);
     const auto y = static_cast<std::int16_t>(5 + (s / 8) * static_cast<int>(height) * 5 / 5);
-    const ObjId b = officer(w, Class::T12, 0x12, x, y, true);
+    const ObjId b = officer(w, Class::PoliceSquad, 0x12, x, y, true);
     std::vector<ObjId> members;
     for (int m = 1; m <= 4; ++m)
-      members.push_back(officer(w, Class::T11, 0x11, static_cast<std::int16_t>(x + m), y, false));
+      members.push_back(officer(w, Class::Policeman, 0x11, static_cast<std::int16_t>(x + m), y, false));
     w.obj_mut(b).children.push_back({"members", members});
     for (const ObjId m : members) w.obj_mut(m).links.push_back(world_fx::link("+0x88", world_fx::To{b}));
     bosses.push_back(b);

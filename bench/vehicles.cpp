@@ -63,9 +63,9 @@ void BM_CruiseSearch(benchmark::State& state) {
   auto car = world_fx::obj(Class::Car);
   auto& v = *car.data.vehicle();
   v.base.pos = {2, 2, 10, 20};
-  v.f_48[0] = v.f_48[1] = v.f_48[8] = 40;
-  v.f_48[2] = 2;
-  v.f_48[7] = 1;
+  v.motion[0] = v.motion[1] = v.motion[8] = 40;
+  v.motion[2] = 2;
+  v.motion[7] = 1;
   v.f_64[0] = 65536;
   v.f_64[2] = 1;
   v.pos = {-1, -1, 48, 48};

@@ -26,7 +26,7 @@ constexpr std::uint32_t IDS = 100000;
 
 Object plain(std::uint32_t i) {
   Object o = sim::world::object::make(ObjData(sim::world::object::rec::Entity{}));
-  o.data.entity()->f_0c = static_cast<std::uint16_t>(i);
+  o.data.entity()->sprite = static_cast<std::uint16_t>(i);
   return o;
 }
 
@@ -90,7 +90,7 @@ void BM_StoreGet(benchmark::State& state) {
   auto ids = order(OBJECTS);
   for (auto _ : state) {
     std::uint32_t sum = 0;
-    for (auto i : ids) sum += s[i].data.entity()->f_0c;
+    for (auto i : ids) sum += s[i].data.entity()->sprite;
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * OBJECTS);
@@ -103,7 +103,7 @@ void BM_MapGet(benchmark::State& state) {
   auto ids = order(OBJECTS);
   for (auto _ : state) {
     std::uint32_t sum = 0;
-    for (auto i : ids) sum += m.find(i)->second.data.entity()->f_0c;
+    for (auto i : ids) sum += m.find(i)->second.data.entity()->sprite;
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * OBJECTS);

@@ -57,7 +57,7 @@ struct City {
   }
   void illegal(std::uint32_t t, std::uint8_t type, std::uint16_t liquor) {
     city::body::Kind2 b;
-    b.k2.b_54 = type;
+    b.k2.business = type;
     b.k2.w_62[3] = liquor;
     b.building.bits_38_b = 0x100;
     put(t, 2).body = b;

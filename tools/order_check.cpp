@@ -83,16 +83,16 @@ std::int32_t price_of(sim::world::World base, const std::string& cls, std::uint8
                       std::uint8_t fear, std::uint32_t evidence, std::uint8_t type, const std::string& accused) {
   std::vector<Object> objs;
   objs.push_back(fresh<Class::Plain>());
-  objs.push_back(fresh<Class::T21>());  // the police, holding the events
+  objs.push_back(fresh<Class::PoliceHead>());  // the police, holding the events
   objs[1].children.push_back(ChildList{"events", {}});
   Object o = cls == "actor" ? fresh<Class::Actor>()
-             : cls == "t11" ? fresh<Class::T11>()
-             : cls == "t15" ? fresh<Class::T15>()
-             : cls == "t16" ? fresh<Class::T16>()
-             : cls == "t18" ? fresh<Class::T18>()
-             : cls == "t19" ? fresh<Class::T19>()
-             : cls == "t20" ? fresh<Class::T20>()
-             : cls == "t21" ? fresh<Class::T21>()
+             : cls == "t11" ? fresh<Class::Policeman>()
+             : cls == "t15" ? fresh<Class::Judge>()
+             : cls == "t16" ? fresh<Class::Attorney>()
+             : cls == "t18" ? fresh<Class::CityPerson>()
+             : cls == "t19" ? fresh<Class::DockPerson>()
+             : cls == "t20" ? fresh<Class::Mayor>()
+             : cls == "t21" ? fresh<Class::PoliceHead>()
                             : fresh<Class::Hood>();
   if (auto* a = o.data.actor()) {
     a->hostility[g % 8] = hostility;
@@ -196,7 +196,7 @@ int kidnap_reports() {
     if (!(row >> kidnapper >> victim >> x >> y >> slot >> player >> linked)) continue;
     std::vector<Object> objs;
     objs.push_back(fresh<Class::Gang>());
-    Object k = fresh<Class::T1C>();
+    Object k = fresh<Class::Gangster>();
     k.data.actor()->game_id = kidnapper;
     k.data.actor()->base.pos.x = static_cast<std::int16_t>(x);
     k.data.actor()->base.pos.y = static_cast<std::int16_t>(y);

@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     }
     const auto& plan = last->plan;
     std::uint32_t kinds = 0;
-    for (const auto& b : s->world.game.city.blocks) kinds = std::max(kinds, b.v_64);
+    for (const auto& b : s->world.game.city.blocks) kinds = std::max(kinds, b.block_type);
     std::printf("seed %u kinds %u\n", seed, kinds);
     std::vector<Place> places;
     for (std::size_t b = 0; b < plan.blocks.size(); ++b)

@@ -255,9 +255,9 @@ void print_orders(const sim::world::World& w, std::uint32_t week) {
     std::array<std::uint32_t, 256> by_type{};
     for (const char* list : {"t1f_a", "t1f_b"})
       for (const auto lt : w.obj(g).child_list(list)) {
-        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::T1F) continue;
+        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::Lieutenant) continue;
         for (const auto which : {store::List::A, store::List::B})
-          for (const auto& plan : store::plans_of(store::t1f(w, lt), which)) ++by_type[plan.head.f_10];
+          for (const auto& plan : store::plans_of(store::t1f(w, lt), which)) ++by_type[plan.head.order_type];
       }
     std::string line = base::cat("orders week ", week, " slot ", slot, ":");
     for (std::size_t t = 0; t < by_type.size(); ++t)
@@ -336,38 +336,38 @@ void print_logs(const sim::world::World& w) {
       for (const auto& m : w.logs.logs[slot].lists[list])
         out(base::cat("log ", slot, " ", list, " ", m.kind, " ", m.detail, " ", m.from));
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
-    if (w.obj(id).cls != sim::world::object::Class::T1C || w.is_dead(id)) continue;
+    if (w.obj(id).cls != sim::world::object::Class::Gangster || w.is_dead(id)) continue;
     const auto p = sim::world::Person::load(w, id);
     if (!p) continue;
     const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
-    out(base::cat("squad ", id, " slot ", hb ? hb->flags & 0x1F : 0, " order ", p->head ? int{p->head->f_10} : -1,
+    out(base::cat("squad ", id, " slot ", hb ? hb->flags & 0x1F : 0, " order ", p->head ? int{p->head->order_type} : -1,
                   " phase ", p->head ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*p->head)) : 0, " goal ",
                   p->goals.empty() ? -1 : int{p->goals.front().kind()}, " at ", p->pos.x, ",", p->pos.y, " queued ",
                   hb ? hb->routes.size() : 0));
     std::string queue = base::cat("queue ", id, " ", hb ? hb->flags & 0x1F : 0);
-    if (p->head) queue += base::cat(" ", p->head->f_10);
+    if (p->head) queue += base::cat(" ", p->head->order_type);
     if (hb)
-      for (const auto& r : hb->routes) queue += base::cat(" ", r.head.f_10);
+      for (const auto& r : hb->routes) queue += base::cat(" ", r.head.order_type);
     out(queue);
     for (const auto m : w.obj(id).child_list("hoods"))
       if (const auto q = sim::world::Person::load(w, m))
-        out(base::cat("member ", m, " of ", id, " order ", q->head ? int{q->head->f_10} : -1, " goal ",
+        out(base::cat("member ", m, " of ", id, " order ", q->head ? int{q->head->order_type} : -1, " goal ",
                       q->goals.empty() ? -1 : int{q->goals.front().kind()}, " at ", q->pos.x, ",", q->pos.y));
   }
   // The gangs' lawyers and accountants: current order, phase, countdown, queue.
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
     const auto cls = w.obj(id).cls;
-    if ((cls != sim::world::object::Class::T1A && cls != sim::world::object::Class::T1B) || w.is_dead(id)) continue;
+    if ((cls != sim::world::object::Class::Accountant && cls != sim::world::object::Class::Lawyer) || w.is_dead(id)) continue;
     const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
     if (!hb || (hb->flags & 0x1F) == 0x1F) continue;
     const auto p = sim::world::Person::load(w, id);
     if (!p) continue;
     std::string line = base::cat("staff ", game_id(w, id), " ", sim::world::object::class_name(cls), " slot ",
-                                 hb->flags & 0x1F, " order ", p->head ? int{p->head->f_10} : -1, " phase ",
+                                 hb->flags & 0x1F, " order ", p->head ? int{p->head->order_type} : -1, " phase ",
                                  p->head ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*p->head)) : 0,
                                  " f_08 ", p->head ? int{p->head->f_08} : 0, " at ", p->pos.x, ",", p->pos.y,
                                  " queue");
-    for (const auto& r : hb->routes) line += base::cat(" ", r.head.f_10);
+    for (const auto& r : hb->routes) line += base::cat(" ", r.head.order_type);
     out(line);
   }
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id)
@@ -397,7 +397,7 @@ void print_plans(const sim::world::World& w) {
     const auto& gang = w.obj(g);
     for (const char* list : {"t1f_a", "t1f_b"})
       for (const auto lt : gang.child_list(list)) {
-        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::T1F) continue;
+        if (lt >= w.objects.size() || w.obj(lt).cls != sim::world::object::Class::Lieutenant) continue;
         for (const auto& [which, name] : {std::pair{store::List::A, "a"}, std::pair{store::List::B, "b"}}) {
           const auto& plans = store::plans_of(store::t1f(w, lt), which);
           for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -405,7 +405,7 @@ void print_plans(const sim::world::World& w) {
             const bool tile = static_cast<std::uint16_t>(h.pos_14.x) != 0xFFFF;
             const std::string at = tile ? base::cat(h.pos_14.x, ",", h.pos_14.y) : std::string("-");
             out(base::cat("plan ", slot, " ", game_id(w, lt), " ", name, " ", static_cast<std::int32_t>(plans[i].f_68),
-                          " ", int{h.f_10}, " at ", at, " person ",
+                          " ", int{h.order_type}, " at ", at, " person ",
                           id_text(w, store::plan_link(w, lt, store::links_of(which).head, i)), " men ", int{h.f_11},
                           " money ", static_cast<std::uint32_t>(h.f_20), " flags 0x",
                           base::hex(store::plan_flags(plans[i]))));

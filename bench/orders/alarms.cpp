@@ -29,7 +29,7 @@ struct City {
       // Spread over the city: every block column, rows stepped by 5.
       const auto x = static_cast<std::int16_t>((i * 37) % (5 * W));
       const auto y = static_cast<std::int16_t>((i * 53) % (5 * H));
-      objects.push_back(world_fx::person(Class::T1C, x, y));
+      objects.push_back(world_fx::person(Class::Gangster, x, y));
       leaders.push_back(sim::world::Pos::at(x, y, 48, 48));
     }
     w = world_fx::world_of(std::move(objects));

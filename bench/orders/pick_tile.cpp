@@ -19,7 +19,7 @@ constexpr std::int32_t W = 80, H = 64;
 
 struct Corner {
   sim::world::map::Map map = street_fx::street_city({W, H, -1, {}});
-  sim::world::World w = world_fx::world_of({world_fx::person(Class::T1C, 0, 0), world_fx::obj(Class::Gang),
+  sim::world::World w = world_fx::world_of({world_fx::person(Class::Gangster, 0, 0), world_fx::obj(Class::Gang),
                                             world_fx::person(Class::Civilian, 0, 0)});
   sim::world::Person p;
   Corner() {

@@ -21,10 +21,10 @@ struct District : gang_street::GangStreet {
   std::vector<ObjId> gangsters, officers;
   District() {
     for (int i = 0; i < 300; ++i)
-      gangsters.push_back(person(Class::T1C, SQUAD, static_cast<std::int16_t>(i % 20),
+      gangsters.push_back(person(Class::Gangster, SQUAD, static_cast<std::int16_t>(i % 20),
                                  static_cast<std::int16_t>(i / 20 % 20), i % 2 ? 1u : 2u));
     for (int i = 0; i < 80; ++i)
-      officers.push_back(person(Class::T12, 0x12, static_cast<std::int16_t>(i * 7 % 20),
+      officers.push_back(person(Class::PoliceSquad, 0x12, static_cast<std::int16_t>(i * 7 % 20),
                                 static_cast<std::int16_t>(i * 3 % 20), 0));
   }
 };

@@ -93,42 +93,42 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
     // A computer gang's goal tree is rooted at the winning goal, as a new gang's is.
     EXPECT_EQ(g->tree.root.has_value(), computer);
     if (computer) {
-      EXPECT_EQ(g->tree.root->head.f_04, 49u);
-      EXPECT_EQ(g->tree.root->head.f_1c, 1u);
-      EXPECT_EQ(g->tree.f_34c, 1u);
+      EXPECT_EQ(g->tree.root->head.kind_word, 49u);
+      EXPECT_EQ(g->tree.root->head.number, 1u);
+      EXPECT_EQ(g->tree.next_number, 1u);
       // Its accountant hired, its lawyer among the candidates.
       EXPECT_EQ(gang.child_list("t1a").size(), 1u);
       ASSERT_EQ(gang.child_list("any").size(), 1u);
-      EXPECT_EQ(w.obj(gang.child_list("any").front()).cls, Class::T1B);
+      EXPECT_EQ(w.obj(gang.child_list("any").front()).cls, Class::Lawyer);
       // Its boss, posted at the business he runs: its controller, at home there.
       const auto bosses = gang.child_list("t1c");
       ASSERT_EQ(bosses.size(), 1u);
-      const auto* boss = w.obj(bosses.front()).data.get<Class::T1C>();
+      const auto* boss = w.obj(bosses.front()).data.get<Class::Gangster>();
       ASSERT_TRUE(boss);
       EXPECT_EQ(boss->b_0 & 1, 1);
       const auto* home = w.obj(bosses.front()).data.actor();
-      const auto* run = w.tile_links.find(home->f_3f / 5 * w.city_width() + home->f_3e / 5,
-                                          static_cast<std::uint32_t>(home->f_3f % 5 * 5 + home->f_3e % 5));
+      const auto* run = w.tile_links.find(home->spot_y / 5 * w.city_width() + home->spot_x / 5,
+                                          static_cast<std::uint32_t>(home->spot_y % 5 * 5 + home->spot_x % 5));
       ASSERT_TRUE(run);
-      EXPECT_EQ(run->f_2c.to(), bosses.front());
-      EXPECT_EQ(run->f_30.to(), w.gang_slots[slot].gang);
+      EXPECT_EQ(run->controller.to(), bosses.front());
+      EXPECT_EQ(run->owner.to(), w.gang_slots[slot].gang);
     }
     EXPECT_EQ(gang.child_list("t1f_a").size(), slot < m.human_gangs && m.count("T1F") ? 2u : 0u);
     const auto hq = g->pos_2d0;
     const std::uint32_t block = static_cast<std::uint32_t>(hq.y / 5) * w.city_width() + hq.x / 5;
     const auto* link = w.tile_links.find(block, static_cast<std::uint32_t>(hq.y % 5 * 5 + hq.x % 5));
     ASSERT_TRUE(link) << "slot " << slot;
-    EXPECT_EQ(link->f_2c.to(), w.gang_slots[slot].gang);
-    EXPECT_EQ(link->f_30.to(), w.gang_slots[slot].gang);
+    EXPECT_EQ(link->controller.to(), w.gang_slots[slot].gang);
+    EXPECT_EQ(link->owner.to(), w.gang_slots[slot].gang);
   }
 
   // The law's objects, the court's cases, the lieutenants' plans and the businesses.
-  EXPECT_EQ(children(w, Class::T21, "events"), m.police_events);
-  EXPECT_EQ(children(w, Class::T22, "events"), m.fbi_events);
+  EXPECT_EQ(children(w, Class::PoliceHead, "events"), m.police_events);
+  EXPECT_EQ(children(w, Class::FbiHead, "events"), m.fbi_events);
   EXPECT_EQ(w.game.chunk16.cases.size(), m.court_cases);
   std::uint32_t plans = 0, ids_ok = 0;
   for (const auto& o : w.objects)
-    if (const auto* lt = o.data.get<Class::T1F>()) {
+    if (const auto* lt = o.data.get<Class::Lieutenant>()) {
       plans += static_cast<std::uint32_t>(lt->plans_a.size());
       // Every lieutenant holds the plan-id counter (the staff city's plans are
       // given through the plan store, which counts on).
@@ -140,7 +140,7 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
   for (const auto& b : w.game.city.blocks)
     for (const auto& t : b.tiles) {
       legal += (t.kind == 3 || t.kind == 9) && t.a == -1;
-      if (const auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) illegal += k2->k2.b_54 < 15;
+      if (const auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) illegal += k2->k2.business < 15;
       EXPECT_EQ(t.base.b_7, t.kind);
     }
   EXPECT_EQ(legal, m.legal_businesses);
@@ -255,7 +255,7 @@ TEST(CityManifest, RivalsMeetInSight) {
     for (const auto& h : squad->hoods) men.push_back(&h.base.base.base);
     for (const auto* m : men) {
       ASSERT_TRUE(m->route);
-      EXPECT_EQ(m->route->head.f_10, 4);
+      EXPECT_EQ(m->route->head.order_type, 4);
       ASSERT_EQ(m->route->steps.size(), 1u);
       EXPECT_EQ(m->route->steps[0].kind, 1);
       EXPECT_EQ(m->base.tick_counter % 2, 1);
@@ -301,29 +301,29 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
   std::map<std::vector<std::uint8_t>, int> queues;
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
     const auto& o = w.obj(id);
-    if (o.cls != Class::T1C) continue;
+    if (o.cls != Class::Gangster) continue;
     const auto* hb = o.data.part<formats::save::objects::person::HoodBase>();
     ASSERT_TRUE(hb);
     std::vector<std::uint8_t> types;
     for (std::size_t k = 0; k < hb->routes.size(); ++k) {
       const auto& h = hb->routes[k].head;
-      types.push_back(h.f_10);
+      types.push_back(h.order_type);
       if (k + 1 == hb->routes.size()) break;
       const auto f = sim::world::order_flags::get(h);
-      EXPECT_NE(f & sim::world::order_flags::PLANNED, 0) << int{h.f_10};
-      EXPECT_NE(f & sim::world::order_flags::PRIORITY, 0) << int{h.f_10};
-      const bool person = h.f_10 == 20 || h.f_10 == 24 || h.f_10 == 26 || h.f_10 == 29;
+      EXPECT_NE(f & sim::world::order_flags::PLANNED, 0) << int{h.order_type};
+      EXPECT_NE(f & sim::world::order_flags::PRIORITY, 0) << int{h.order_type};
+      const bool person = h.order_type == 20 || h.order_type == 24 || h.order_type == 26 || h.order_type == 29;
       std::optional<sim::world::object::ObjId> target;
       for (const auto& l : o.links)
         if (l.field == "routes_88.+0x1C" && l.at[0] == k) target = l.target.to();
-      EXPECT_EQ(target.has_value(), person) << int{h.f_10};
+      EXPECT_EQ(target.has_value(), person) << int{h.order_type};
       if (target) {
         const auto* v = w.obj(*target).data.part<formats::save::objects::person::HoodBase>();
-        ASSERT_TRUE(v) << int{h.f_10};
+        ASSERT_TRUE(v) << int{h.order_type};
         // Someone of the other human gang, never of a computer gang.
-        EXPECT_EQ(v->flags & 0x1F, 1 - (hb->flags & 0x1F)) << int{h.f_10};
+        EXPECT_EQ(v->flags & 0x1F, 1 - (hb->flags & 0x1F)) << int{h.order_type};
       } else {
-        EXPECT_GE(h.pos_14.x, 0) << int{h.f_10};
+        EXPECT_GE(h.pos_14.x, 0) << int{h.order_type};
       }
     }
     types.insert(types.begin(), static_cast<std::uint8_t>(hb->flags & 0x1F));
@@ -339,7 +339,7 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
   // follows his kidnappers home.
   std::size_t lieutenants = 0;
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
-    if (w.obj(id).cls != Class::T1F) continue;
+    if (w.obj(id).cls != Class::Lieutenant) continue;
     ++lieutenants;
     const auto l = w.obj(id).link("+0xC0");
     EXPECT_TRUE(l && l->to() == id) << id;
@@ -363,25 +363,25 @@ TEST(CityManifest, StaffLawyersTakeTheirShareOfTheWeek) {
   namespace rec = formats::save::objects::person;
   std::vector<std::vector<std::pair<int, int>>> lawyers;  // (type, f_08): current, then queued
   for (const auto& o : w.objects) {
-    if (o.cls != Class::T1B || !o.link("+0x74") || !o.link("+0x74")->to()) continue;
+    if (o.cls != Class::Lawyer || !o.link("+0x74") || !o.link("+0x74")->to()) continue;
     const auto* p = o.data.part<rec::Person>();
     std::vector<std::pair<int, int>> jobs;
-    if (p && p->route) jobs.emplace_back(p->route->head.f_10, p->route->head.f_08);
-    for (const auto& r : o.data.part<rec::HoodBase>()->routes) jobs.emplace_back(r.head.f_10, r.head.f_08);
+    if (p && p->route) jobs.emplace_back(p->route->head.order_type, p->route->head.f_08);
+    for (const auto& r : o.data.part<rec::HoodBase>()->routes) jobs.emplace_back(r.head.order_type, r.head.f_08);
     lawyers.push_back(jobs);
     // The bribe job's official is a judge at home on a building tile.
     const auto& queue = o.data.part<rec::HoodBase>()->routes;
-    const auto bribe = std::find_if(queue.begin(), queue.end(), [](const auto& r) { return r.head.f_10 == 41; });
+    const auto bribe = std::find_if(queue.begin(), queue.end(), [](const auto& r) { return r.head.order_type == 41; });
     std::optional<sim::world::object::ObjId> judge;
     for (const auto& l : o.links)
       if (l.field == "routes_88.+0x1C" && l.at[0] == static_cast<std::uint32_t>(bribe - queue.begin())) judge = l.target.to();
     ASSERT_TRUE(judge);
-    EXPECT_EQ(w.obj(*judge).cls, Class::T15);
+    EXPECT_EQ(w.obj(*judge).cls, Class::Judge);
     const auto* a = w.obj(*judge).data.actor();
     ASSERT_TRUE(a);
-    const auto* block = w.game.city.blocks.get(std::size_t{a->f_3f / 5u} * w.city_width() + a->f_3e / 5u);
+    const auto* block = w.game.city.blocks.get(std::size_t{a->spot_y / 5u} * w.city_width() + a->spot_x / 5u);
     ASSERT_TRUE(block);
-    const auto kind = block->tiles[a->f_3f % 5u * 5 + a->f_3e % 5u].kind;
+    const auto kind = block->tiles[a->spot_y % 5u * 5 + a->spot_x % 5u].kind;
     EXPECT_TRUE(kind >= 1 && kind <= 10) << int{kind};
   }
   const std::vector<std::vector<std::pair<int, int>>> want = {
@@ -403,7 +403,7 @@ TEST(CityManifest, PatrolSquadsStartWithAPatrolTheirMembersFollow) {
     const auto bosses = w.obj(*w.lists.police).child_list("type12.1");
     ASSERT_EQ(bosses.size(), 2u);
     for (const auto boss : bosses) {
-      const auto* d = w.obj(boss).data.get<Class::T12>();
+      const auto* d = w.obj(boss).data.get<Class::PoliceSquad>();
       ASSERT_TRUE(d);
       const auto p = sim::world::Person::load(w, boss);
       ASSERT_TRUE(p);
@@ -411,7 +411,7 @@ TEST(CityManifest, PatrolSquadsStartWithAPatrolTheirMembersFollow) {
       EXPECT_EQ(sim::law::patrol::squad::members(w, boss).size(), 2u);
       ASSERT_EQ(d->base.routes.size(), patrol ? 1u : 0u);
       if (!patrol) continue;
-      EXPECT_EQ(d->base.routes[0].head.f_10, 14);
+      EXPECT_EQ(d->base.routes[0].head.order_type, 14);
       const auto& bits = d->base.routes[0].head.grid_28.data;
       EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](std::uint8_t b) { return b != 0; }));
     }

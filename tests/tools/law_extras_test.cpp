@@ -57,15 +57,15 @@ TEST(LawExtras, ReportEntriesCarryGangZerosOrdersWithTheirTargets) {
           if (l.field == field && l.at[0] == at) return l.target.to();
         return std::nullopt;
       };
-      if (p->route && static_cast<std::uint16_t>(p->route->head.f_04) == serial)
-        return Order{p->route->head.f_10, target("route.+0x1C", 0), false};
+      if (p->route && static_cast<std::uint16_t>(p->route->head.order_id) == serial)
+        return Order{p->route->head.order_type, target("route.+0x1C", 0), false};
       for (std::size_t i = 0; i < hb->routes.size(); ++i)
-        if (static_cast<std::uint16_t>(hb->routes[i].head.f_04) == serial)
-          return Order{hb->routes[i].head.f_10, target("routes_88.+0x1C", static_cast<std::uint32_t>(i)), false};
-      if (const auto* lt = o.data.get<sim::world::object::Class::T1F>())
+        if (static_cast<std::uint16_t>(hb->routes[i].head.order_id) == serial)
+          return Order{hb->routes[i].head.order_type, target("routes_88.+0x1C", static_cast<std::uint32_t>(i)), false};
+      if (const auto* lt = o.data.get<sim::world::object::Class::Lieutenant>())
         for (std::size_t j = 0; j < lt->plans_b.size(); ++j)
-          if (static_cast<std::uint16_t>(lt->plans_b[j].head.f_04) == serial)
-            return Order{lt->plans_b[j].head.f_10, std::nullopt, true};
+          if (static_cast<std::uint16_t>(lt->plans_b[j].head.order_id) == serial)
+            return Order{lt->plans_b[j].head.order_type, std::nullopt, true};
     }
     return std::nullopt;
   };

@@ -187,13 +187,13 @@ TEST_F(NewCityArt, BaseSceneVehiclesMoveAndAreDrawn) {
   ASSERT_FALSE(o.trams.empty());
   for (const auto& t : o.trams) {
     EXPECT_EQ(t.base.base.kind, 8);
-    EXPECT_TRUE(pictured(t.base.base.f_0c));
+    EXPECT_TRUE(pictured(t.base.base.sprite));
   }
   EXPECT_EQ(o.train.base.base.kind, 9);
-  EXPECT_TRUE(pictured(o.train.base.base.f_0c));
+  EXPECT_TRUE(pictured(o.train.base.base.sprite));
   for (const auto& c : o.train.carriages) {
     EXPECT_EQ(c.base.base.kind, 10);
-    EXPECT_TRUE(pictured(c.base.base.f_0c));
+    EXPECT_TRUE(pictured(c.base.base.sprite));
   }
 }
 

@@ -349,8 +349,8 @@ void place(p::Civilian& c, std::uint8_t kind, const std::pair<ob::Pos, std::uint
   actor.base.kind = kind;
   actor.base.pos = where.first;
   actor.game_id = id;
-  actor.f_3e = static_cast<std::uint16_t>(where.first.x);
-  actor.f_3f = static_cast<std::uint16_t>(where.first.y);
+  actor.spot_x = static_cast<std::uint16_t>(where.first.x);
+  actor.spot_y = static_cast<std::uint16_t>(where.first.y);
   c.street_kind = where.second;
 }
 
@@ -396,11 +396,11 @@ v::Car parked_car(const ob::Pos& where, std::uint32_t id) {
   car.kind = 0;
   auto& veh = car.base;
   veh.base.kind = KIND_CAR;
-  veh.base.f_0c = 16;  // the car picture of the synthetic vehicle sprites
+  veh.base.sprite = 16;  // the car picture of the synthetic vehicle sprites
   veh.base.pos = where;
   veh.pos = where;
-  veh.f_48[0] = 4;
-  veh.f_48[2] = 4;
+  veh.motion[0] = 4;
+  veh.motion[2] = 4;
   veh.f_64.v[7] = id;
   veh.f_128 = 0xFFFFFFFFu;
   for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
@@ -414,10 +414,10 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
              std::optional<ob::BitGrid> area) {
   p::Plan pl;
   auto& h = pl.head;
-  h.f_04 = serial;
+  h.order_id = serial;
   h.f_06 = serial;
   h.g_79d59c = static_cast<std::int16_t>(serial + 1);
-  h.f_10 = order;
+  h.order_type = order;
   h.f_11 = men;
   h.f_24 = 16;
   h.f_48 = 13;
@@ -434,7 +434,7 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
 p::Route guard_route(std::uint16_t serial) {
   p::Route r;
   r.head = route_head(serial);
-  r.head.f_10 = ORDER_GUARD;
+  r.head.order_type = ORDER_GUARD;
   p::args::A stand;
   stand.f_08 = STAND_FOR_EVER;
   r.steps = {p::Step{STEP_STAND, stand, 0}};
@@ -649,8 +649,8 @@ constexpr std::uint8_t ON_LOT = 41;
 void stand_inside(p::Civilian& c, std::pair<std::int32_t, std::int32_t> tile) {
   auto& actor = c.base.base;
   actor.base.pos = at(tile.first, tile.second, 48, 48);
-  actor.f_3e = static_cast<std::uint16_t>(tile.first);
-  actor.f_3f = static_cast<std::uint16_t>(tile.second);
+  actor.spot_x = static_cast<std::uint16_t>(tile.first);
+  actor.spot_y = static_cast<std::uint16_t>(tile.second);
   c.street_kind = ON_LOT;
 }
 
@@ -689,7 +689,7 @@ void legal_business(fs::Save& s, Block b, std::uint8_t record, std::uint32_t til
   t.a = -1;
   t.b = -1;
   fs::city::body::Kind3 body;
-  body.k3.b_44 = record;
+  body.k3.business = record;
   body.k3.b_4c = 100;
   body.building.bits_38_b = OPEN_FOR_BUSINESS;
   body.k3.v_48 = 500;
@@ -811,7 +811,7 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
     auto& body = std::get<fs::city::body::Kind2>(t.body);
     body.building.bits_38_b = static_cast<std::uint16_t>(body.building.bits_38_b | OPEN_FOR_BUSINESS);
     auto& k2 = body.k2;
-    k2.b_54 = illegal_types[i];
+    k2.business = illegal_types[i];
     k2.b_5c = 10;
     k2.b_5d = 8;
   }
@@ -824,7 +824,7 @@ void tile_kinds(fs::Save& s) {
   for (auto& block : s.game.city.blocks.iter_mut())
     for (auto& t : block.tiles) {
       t.base.b_7 = t.kind;
-      if (auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) k2->k2.b_54 = NO_ILLEGAL_BUSINESS;
+      if (auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) k2->k2.business = NO_ILLEGAL_BUSINESS;
     }
 }
 
@@ -887,12 +887,12 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
   }();
   for (auto& r : s.refs.tiles)
     if (r.block == index && r.tile == tile) {
-      if (who.controller) r.f_2c = *who.controller;
-      if (who.owner) r.f_30 = lay.gang_ids[*who.owner];
+      if (who.controller) r.controller = *who.controller;
+      if (who.owner) r.owner = lay.gang_ids[*who.owner];
     }
   if (building) {
     if (t.kind != 1) building->bits_28 &= static_cast<std::uint8_t>(~0x10u);
-    building->b_34 = 0;
+    building->pause = 0;
   }
   const auto pos = rf::TilePos{static_cast<std::uint16_t>(5 * b.x + tile % 5), static_cast<std::uint16_t>(5 * b.y + tile / 5)};
   auto add = [](std::vector<rf::TilePos>& list, rf::TilePos p) {
@@ -904,7 +904,7 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
   auto& gang = gangs_of(s.objects)[g]->gang;
   if (building && g < 4) building->bits_28 |= static_cast<std::uint8_t>(1u << g);
   const std::uint32_t presence = who.controller && *who.controller != lay.police_id ? 2 : 1;
-  block.v_6a[g] = static_cast<std::uint8_t>(block.v_6a[g] + presence);
+  block.presence[g] = static_cast<std::uint8_t>(block.presence[g] + presence);
   std::vector<std::uint8_t> area = gang.grid_b.data.bytes();
   const std::size_t cell = std::size_t{b.y} * gang.grid_b.w + b.x;
   area[cell / 8] |= static_cast<std::uint8_t>(0x80u >> (cell % 8));
@@ -920,8 +920,8 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
     auto& actor = squad.base.base.base.base.base;
     actor.base.pos.x = static_cast<std::int16_t>(pos.x);
     actor.base.pos.y = static_cast<std::int16_t>(pos.y);
-    actor.f_3e = pos.x;
-    actor.f_3f = pos.y;
+    actor.spot_x = pos.x;
+    actor.spot_y = pos.y;
   }
 }
 
@@ -1014,7 +1014,7 @@ sim::orders::order_issue::Target rival_person(const World& w, ObjId gang, ObjId 
 ObjId free_policeman(const World& w) {
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     const auto& o = w.obj(id);
-    if (o.cls == Class::T11 && o.owner && o.owner->field == "type11") return id;
+    if (o.cls == Class::Policeman && o.owner && o.owner->field == "type11") return id;
   }
   base::fatal("orders city: no free policeman");
 }
@@ -1279,14 +1279,14 @@ formats::Result<void> give_business(World& w, ObjId gang, const std::vector<ObjI
 formats::Result<ObjId> judge_in_chambers(World& w) {
   const auto error = std::unexpected(formats::Error::invalid("staff city: no judge beside a building"));
   ObjId id = 0;
-  while (id < w.objects.size() && (w.obj(id).cls != Class::T15 || w.is_dead(id))) ++id;
+  while (id < w.objects.size() && (w.obj(id).cls != Class::Judge || w.is_dead(id))) ++id;
   auto* a = id < w.objects.size() ? w.obj_mut(id).data.actor() : nullptr;
-  if (!a || a->f_3f == 0) return error;
-  const std::uint32_t x = a->f_3e, y = a->f_3f - 1u;
+  if (!a || a->spot_y == 0) return error;
+  const std::uint32_t x = a->spot_x, y = a->spot_y - 1u;
   const auto* block = w.game.city.blocks.get(std::size_t{y / 5} * w.game.city.width + x / 5);
   const std::uint8_t kind = block ? block->tiles[y % 5 * 5 + x % 5].kind : 0;
   if (kind < 1 || kind > 10) return error;
-  a->f_3f = static_cast<std::uint16_t>(y);
+  a->spot_y = static_cast<std::uint16_t>(y);
   return id;
 }
 
@@ -1320,11 +1320,11 @@ formats::Result<void> computer_start(World& w) {
   std::optional<ObjId> mayor, judge;
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     if (w.is_dead(id)) continue;
-    if (w.obj(id).cls == Class::T15 && !judge) judge = id;
-    if (w.obj(id).cls == Class::T20 && !mayor) mayor = id;
+    if (w.obj(id).cls == Class::Judge && !judge) judge = id;
+    if (w.obj(id).cls == Class::Mayor && !mayor) mayor = id;
   }
   if (!mayor || !judge) return std::unexpected(formats::Error::invalid("computer city: no mayor and judge"));
-  w.obj_mut(*judge).data.get<Class::T15>()->f_80 = 1;
+  w.obj_mut(*judge).data.get<Class::Judge>()->f_80 = 1;
   namespace ew = sim::law::election_week;
   ew::RaceState race;
   race.slots = {mayor, judge, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
@@ -1332,10 +1332,10 @@ formats::Result<void> computer_start(World& w) {
   race.week = 1;
   race.count = 2;
   ew::store(w, race);
-  auto* fbi = w.lists.fbi ? w.obj_mut(*w.lists.fbi).data.get<Class::T22>() : nullptr;
+  auto* fbi = w.lists.fbi ? w.obj_mut(*w.lists.fbi).data.get<Class::FbiHead>() : nullptr;
   if (!fbi) return std::unexpected(formats::Error::invalid("computer city: no FBI"));
-  for (std::size_t slot = HUMAN_GANGS; slot < w.gang_slots.size() && 4 * slot < fbi->f_190.v.size(); ++slot)
-    fbi->f_190.v[4 * slot] = FIRST_SUSPICION;
+  for (std::size_t slot = HUMAN_GANGS; slot < w.gang_slots.size() && 4 * slot < fbi->gang_suspicion.v.size(); ++slot)
+    fbi->gang_suspicion.v[4 * slot] = FIRST_SUSPICION;
   return {};
 }
 
@@ -1411,8 +1411,8 @@ formats::Result<void> law_extras(World& w) {
   std::optional<ObjId> mayor;
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     if (w.is_dead(id)) continue;
-    if (w.obj(id).cls == Class::T15) judges.push_back(id);
-    if (w.obj(id).cls == Class::T20 && !mayor) mayor = id;
+    if (w.obj(id).cls == Class::Judge) judges.push_back(id);
+    if (w.obj(id).cls == Class::Mayor && !mayor) mayor = id;
   }
   if (judges.size() < 2 || !mayor) return error("no mayor and two judges");
   // The first judge is the lawyers' bribe job's; the second is paid already.
@@ -1424,7 +1424,7 @@ formats::Result<void> law_extras(World& w) {
   if (const auto e = sim::law::court_week::case_event(w, 0)) sim::law::police_week::event_add_perp(w, *e, hoods.front());
   // The first informer has tipped the police off about gang 0.
   for (ObjId id = 0; id < w.objects.size(); ++id)
-    if (w.obj(id).cls == Class::T24 && !w.is_dead(id)) {
+    if (w.obj(id).cls == Class::Informer && !w.is_dead(id)) {
       auto* a = w.obj_mut(id).data.actor();
       if (!a || a->bits_24.v.size() < 9) return error("an informer without his gang bits");
       a->bits_24.v[8] |= 1;
@@ -1448,7 +1448,7 @@ formats::Result<void> law_extras(World& w) {
     const auto* a = o.data.actor();
     rp::WithObject r;
     r.object = sim::combat::gangster_die::report_object(head);
-    if (head.f_10 < w.tables.crime_types.size()) r.object.b_13 = w.tables.crime_types[head.f_10].byte7;
+    if (head.order_type < w.tables.crime_types.size()) r.object.b_13 = w.tables.crime_types[head.order_type].byte7;
     r.value = 2;
     r.pos_a = sim::combat::death_report::low_byte_if_negative(a->base.pos.x);
     r.pos_b = sim::combat::death_report::low_byte_if_negative(a->base.pos.y);
@@ -1467,12 +1467,12 @@ formats::Result<void> law_extras(World& w) {
       const auto* hb = o.data.part<rec::HoodBase>();
       const auto* p = o.data.part<rec::Person>();
       if (w.is_dead(id) || !hb || !p || !o.data.actor() || (hb->flags & 0x1F) != 0) continue;
-      if (p->route && p->route->head.f_10 == crime) {
+      if (p->route && p->route->head.order_type == crime) {
         file(id, p->route->head, "route.+0x1C", 0);
         filed = true;
       }
       for (std::size_t i = 0; !filed && i < hb->routes.size(); ++i)
-        if (hb->routes[i].head.f_10 == crime) {
+        if (hb->routes[i].head.order_type == crime) {
           file(id, hb->routes[i].head, "routes_88.+0x1C", static_cast<std::uint32_t>(i));
           filed = true;
         }
@@ -1480,7 +1480,7 @@ formats::Result<void> law_extras(World& w) {
     for (ObjId lt : w.obj(gang).child_list("t1f_a")) {
       const auto& plans = sim::plans::store::t1f(w, lt).plans_b;
       for (std::size_t j = 0; !filed && w.obj(lt).data.actor() && j < plans.size(); ++j)
-        if (plans[j].head.f_10 == crime) {
+        if (plans[j].head.order_type == crime) {
           file(lt, plans[j].head, "plans_b.head", static_cast<std::uint32_t>(j));
           filed = true;
         }
@@ -1503,7 +1503,7 @@ void lots_held(fs::Save& s) {
       const fs::city::Kind3* k = nullptr;
       if (const auto* b = std::get_if<fs::city::body::Kind3>(&t.body)) k = &b->k3;
       if (const auto* b = std::get_if<fs::city::body::Kind9>(&t.body)) k = &b->k3;
-      if (k && k->b_44 < records.size()) records[k->b_44].v_25 += 64;
+      if (k && k->business < records.size()) records[k->business].v_25 += 64;
     }
 }
 

@@ -37,7 +37,7 @@ std::optional<std::uint16_t> stamped_order(const World& w) {
   using sim::world::object::Class;
   for (const auto& o : w.objects) {
     const auto c = static_cast<std::uint8_t>(o.cls);
-    if (c < static_cast<std::uint8_t>(Class::Civilian) || c > static_cast<std::uint8_t>(Class::T24)) continue;
+    if (c < static_cast<std::uint8_t>(Class::Civilian) || c > static_cast<std::uint8_t>(Class::Informer)) continue;
     if (const auto* person = o.data.part<formats::save::objects::person::Person>(); person && person->route)
       return static_cast<std::uint16_t>(person->route->head.g_79d59c);
   }
@@ -110,7 +110,7 @@ std::optional<std::string> loose_reference(const World& w) {
   for (const auto& l : w.game_links)
     if (auto id = loose(l.target); id && !plain_none(l, *id)) return base::cat("world link ", l.field, ": id ", *id, " names no object");
   for (const auto& t : w.tile_links)
-    for (const Ref* r : {&t.f_2c, &t.f_30})
+    for (const Ref* r : {&t.controller, &t.owner})
       if (auto id = loose(*r))
         return base::cat("tile ", t.tile, " of block ", t.block, ": id ", *id, " names no object");
   for (std::size_t g = 0; g < w.gang_slots.size(); ++g)

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "sim/city_gen/new_city/plan/layout.hpp"
-#include "sim/city_gen/new_city/plan/step10.hpp"
-#include "sim/city_gen/new_city/plan/step8.hpp"
-#include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/plan/docks.hpp"
+#include "sim/city_gen/new_city/plan/sites.hpp"
+#include "sim/city_gen/new_city/plan/seeds.hpp"
 
 namespace synth::plan_layer {
 

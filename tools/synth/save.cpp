@@ -170,14 +170,14 @@ ch::Objects make_objects(std::size_t gangs, bool save_layout) {
 void new_gang_tree(p::Gang& gang) {
   constexpr std::uint8_t ROOT = 49;
   p::TreeNode root;
-  root.head.f_04 = ROOT;
-  root.head.f_1c = 1;
+  root.head.kind_word = ROOT;
+  root.head.number = 1;
   gang.tree = {};
   gang.tree.root = std::move(root);
-  gang.tree.f_34c = 1;
-  gang.tree.f_350[ROOT] = 1;
-  gang.f_394 = {};
-  gang.f_394[4 * ROOT] = 1;
+  gang.tree.next_number = 1;
+  gang.tree.kind_flags[ROOT] = 1;
+  gang.node_counts = {};
+  gang.node_counts[4 * ROOT] = 1;
 }
 
 void gang_grids(p::Gang& gang, std::uint32_t w, std::uint32_t h) {
@@ -230,7 +230,7 @@ formats::Result<fs::Save> started(fs::Save s) {
   using sim::world::object::Class;
   for (const auto id : w.lists.rows[11]) {
     const Class c = w.obj(id).cls;
-    const std::string_view field = c == Class::T12 ? "+0xC0" : c == Class::T14 ? "+0xBC" : "";
+    const std::string_view field = c == Class::PoliceSquad ? "+0xC0" : c == Class::FbiLeader ? "+0xBC" : "";
     if (!field.empty()) std::erase_if(w.obj_mut(id).links, [&](const auto& l) { return l.field == field; });
   }
   return sim::lifecycle::save_out::to_save(w, std::move(raw));

@@ -241,7 +241,7 @@ void fill_lists(rf::Refs& r, Pools& pools) {
       for (auto& ids : watch) ids = {pools.people.next()};
   }
   for (auto& g : r.t23) g.events = {{0, pools.events21.next()}, {1, pools.events22.next()}};
-  for (auto& t : r.tiles) t.f_30 = pools.gangs.next();
+  for (auto& t : r.tiles) t.owner = pools.gangs.next();
   for (auto& s : r.slots) {
     s.first = pools.vehicles.next();
     s.second = pools.vehicles.next();
@@ -273,7 +273,7 @@ p::TreeNode* court_node(ch::Objects& o) {
 
 void shape_for_links(ch::Objects& o, const SaveSpec& spec) {
   if (!spec.loose_refs) return;
-  if (auto* node = court_node(o)) node->head.f_04 = rf::NODE_KIND_COURT_CASE;
+  if (auto* node = court_node(o)) node->head.kind_word = rf::NODE_KIND_COURT_CASE;
 }
 
 void link_save(fs::Save& s, const SaveSpec& spec) {

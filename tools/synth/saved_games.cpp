@@ -127,15 +127,15 @@ void shape_base_scene(formats::save::Save& s) {
         o.v);
   auto& train = s.objects.chunk14.train;
   train.base.base.kind = 9;
-  train.base.base.f_0c = street_art::ENGINE_PICTURE;
+  train.base.base.sprite = street_art::ENGINE_PICTURE;
   for (auto& c : train.carriages) {
     c.base.base.kind = 10;
-    c.base.base.f_0c = street_art::ENGINE_PICTURE;
+    c.base.base.sprite = street_art::ENGINE_PICTURE;
   }
   // The trams a new city copies: vehicles of kind 8 in the tram picture.
   for (auto& t : s.objects.chunk14.trams) {
     t.base.base.kind = 8;
-    t.base.base.f_0c = street_art::TRAM_PICTURE;
+    t.base.base.sprite = street_art::TRAM_PICTURE;
   }
   // The vehicle kinds as the synthetic street city has them: 8 facing
   // steps (the synthetic pictures' directions), speed 4, 3 on a tramway.

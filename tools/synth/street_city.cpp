@@ -90,12 +90,12 @@ v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t e
                         std::uint16_t type) {
   v::Vehicle veh;
   veh.base.kind = entity_kind;
-  veh.base.f_0c = type;
+  veh.base.sprite = type;
   veh.base.pos = at;
   veh.pos = at;
-  veh.f_48[0] = 4;
-  veh.f_48[1] = 4;
-  veh.f_48[2] = dir;
+  veh.motion[0] = 4;
+  veh.motion[1] = 4;
+  veh.motion[2] = dir;
   veh.f_64.v[7] = game_id;
   veh.f_128 = 0xFFFFFFFFu;
   for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
@@ -179,7 +179,7 @@ void seat_vehicles(fs::Save& s, std::uint32_t seed) {
 
 p::RouteHead route_head(std::uint16_t n) {
   p::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(n);
+  h.order_id = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.f_24 = 16;
@@ -272,8 +272,8 @@ void street_grid(fs::Save& s) {
   for (std::uint32_t by = 0; by < c.height; ++by)
     for (std::uint32_t bx = 0; bx < c.width; ++bx) {
       auto& block = blocks[by * c.width + bx];
-      block.v_64 = plan.park(bx, by) ? 0 : by == plan.tram_row ? 34 + bx % 4 : 1 + (bx + by) % 20;
-      if (bx == plan.railway && by == plan.height / 3) block.v_64 = 38;  // the station
+      block.block_type = plan.park(bx, by) ? 0 : by == plan.tram_row ? 34 + bx % 4 : 1 + (bx + by) % 20;
+      if (bx == plan.railway && by == plan.height / 3) block.block_type = 38;  // the station
       block.b_68 = static_cast<std::uint8_t>(10 + (bx * 7 + by * 3) % 90);
       for (std::uint32_t k = 0; k < fs::city::TILES_PER_BLOCK; ++k) {
         const std::uint32_t lx = k % 5, ly = k / 5;
@@ -396,7 +396,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       if (!plan.street(x, y) || (bx + 3 * by) % 9 != 0) continue;
       ob::chunks::Junction j;
       j.base.pos = pos(x, y, 48, 48);
-      j.base.f_0c = 3;
+      j.base.sprite = 3;
       j.f_24 = (bx % 2) ? 1u : static_cast<std::uint32_t>(-1);
       j.f_28 = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
       ob::chunks::Marker bird;
@@ -492,8 +492,8 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     veh.drive_plan = v::DrivePlan{0, std::nullopt};
     const std::uint32_t down[7] = {0, 65536, 0, 1, 0, 0, 0};
     for (std::size_t k = 0; k < 7; ++k) veh.f_64.v[k] = down[k];
-    veh.f_48[8] = 4;
-    if (people.running) veh.f_48[7] = 1;
+    veh.motion[8] = 4;
+    if (people.running) veh.motion[7] = 1;
   };
   o.chunk14.cars.clear();
   o.chunk14.trucks.clear();
@@ -534,7 +534,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   auto& train = o.chunk14.train;
   train = {};
   train.base.base.kind = 9;
-  train.base.base.f_0c = ENGINE_TYPE;
+  train.base.base.sprite = ENGINE_TYPE;
   train.base.f_64.v[7] = game_id++;
   if (people.train) {
     train.base.base.pos = pos(static_cast<std::int32_t>(5 * plan.railway + 2), 0, 48, 0);
@@ -550,7 +550,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   for (auto& car : train.carriages.v) {
     car = {};
     car.base.base.kind = 10;
-    car.base.base.f_0c = CARRIAGE_TYPE;
+    car.base.base.sprite = CARRIAGE_TYPE;
     car.base.base.pos = nowhere();
     car.base.f_64.v[7] = game_id++;
   }

@@ -71,22 +71,22 @@ struct TileBase {
 // Bits 2 to 5 of `bits_40_lo` are always written as 0.
 struct Building {
   std::uint8_t bits_28 = 0;
-  std::uint8_t b_34 = 0;
-  std::uint8_t b_35 = 0;
+  std::uint8_t pause = 0;       // the pause counter
+  std::uint8_t works_weeks = 0;  // weeks of works left
   std::uint16_t bits_40_hi = 0;
   std::uint8_t bits_38_a = 0;
   std::uint16_t bits_38_b = 0;
   std::uint16_t bits_38_c = 0;
   std::uint8_t b_3c = 0;
   std::uint8_t bits_40_lo = 0;
-  TVN_FIELDS(Building, bits_28, b_34, b_35, bits_40_hi, bits_38_a, bits_38_b, bits_38_c, b_3c, bits_40_lo)
+  TVN_FIELDS(Building, bits_28, TVN_AS(b_34, pause), TVN_AS(b_35, works_weeks), bits_40_hi, bits_38_a, bits_38_b, bits_38_c, b_3c, bits_40_lo)
 };
 
 inline constexpr std::uint8_t BUILDING_LO_MASK = 0xC3;
 
 struct Kind2 {
-  std::uint8_t b_54 = 0;
-  std::uint8_t b_44 = 0;
+  std::uint8_t business = 0;   // the business type
+  std::uint8_t suspicion = 0;
   std::uint16_t w_46 = 0;
   std::uint32_t v_48 = 0;
   std::uint32_t v_4c = 0;
@@ -98,11 +98,11 @@ struct Kind2 {
   std::uint8_t b_60 = 0;
   objects::Fixed<std::uint16_t, 7> w_62;
   std::uint32_t v_70 = 0;
-  TVN_FIELDS(Kind2, b_54, b_44, w_46, v_48, v_4c, v_50, rec_56, b_5c, b_5d, w_5e, b_60, w_62, v_70)
+  TVN_FIELDS(Kind2, TVN_AS(b_54, business), TVN_AS(b_44, suspicion), w_46, v_48, v_4c, v_50, rec_56, b_5c, b_5d, w_5e, b_60, w_62, v_70)
 };
 
 struct Kind3 {
-  std::uint8_t b_44 = 0;
+  std::uint8_t business = 0;  // the business type, from the first record of its class
   std::uint16_t w_4e = 0;
   std::uint16_t w_54 = 0;
   std::uint8_t b_50 = 0;
@@ -114,7 +114,7 @@ struct Kind3 {
   std::uint32_t v_48 = 0;
   objects::Fixed<std::uint16_t, 3> w_64;
   std::uint32_t v_60 = 0;
-  TVN_FIELDS(Kind3, b_44, w_4e, w_54, b_50, b_51, w_56, b_52, w_58, b_4c, v_48, w_64, v_60)
+  TVN_FIELDS(Kind3, TVN_AS(b_44, business), w_4e, w_54, b_50, b_51, w_56, b_52, w_58, b_4c, v_48, w_64, v_60)
 };
 
 struct TileListItem {
@@ -191,8 +191,8 @@ struct Kind7 {
 };
 struct Kind8 {
   Building building;
-  std::uint8_t b_44 = 0;
-  TVN_FIELDS(Kind8, building, b_44)
+  std::uint8_t business = 0;
+  TVN_FIELDS(Kind8, building, TVN_AS(b_44, business))
 };
 struct Kind9 {
   Building building;
@@ -258,12 +258,13 @@ struct Block {
   std::uint8_t b_69 = 0;
   std::uint8_t b_6e = 0;
   std::uint8_t b_6f = 0;
-  std::uint32_t v_64 = 0;
-  objects::GangBytes v_6a;
-  std::uint8_t b_78 = 0;
+  std::uint32_t block_type = 0;
+  objects::GangBytes presence;  // per gang: 2 held and owned, 1 present
+  std::uint8_t density = 0;     // the plan variant the street view draws by
   objects::GangBytes v_79;  // plan-view colour per gang (0 to 6)
   objects::Fixed<Tile, TILES_PER_BLOCK> tiles;
-  TVN_FIELDS(Block, b_68, b_69, b_6e, b_6f, v_64, v_6a, b_78, v_79, tiles)
+  TVN_FIELDS(Block, b_68, b_69, b_6e, b_6f, TVN_AS(v_64, block_type), TVN_AS(v_6a, presence), TVN_AS(b_78, density),
+             v_79, tiles)
 };
 
 // Identity of the next Blocks value made; starts at 1.

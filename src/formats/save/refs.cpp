@@ -87,7 +87,7 @@ struct TileRun {
       TileRefs& r = out.emplace_back();
       r.block = block;
       r.tile = run.tiles[i];
-      used += read_unchecked(p + used, r.f_2c, r.f_30);
+      used += read_unchecked(p + used, r.controller, r.owner);
     }
     c.set_position(c.position() + used);
     return {};
@@ -96,8 +96,8 @@ struct TileRun {
     TileRefs r;
     r.block = block;
     r.tile = run.tiles[i];
-    TRY(r.f_2c, opt(c));
-    TRY(r.f_30, opt(c));
+    TRY(r.controller, opt(c));
+    TRY(r.owner, opt(c));
     out.push_back(r);
   }
   return {};

@@ -28,9 +28,9 @@ namespace formats::save::refs {
 struct TileRefs {
   std::uint32_t block = 0;
   std::uint8_t tile = 0;
-  OptId f_2c;
-  OptId f_30;
-  TVN_FIELDS(TileRefs, block, tile, f_2c, f_30)
+  OptId controller;
+  OptId owner;
+  TVN_FIELDS(TileRefs, block, tile, TVN_AS(f_2c, controller), TVN_AS(f_30, owner))
 };
 
 // An object of chunk 15's list with its place in that list (not stored).

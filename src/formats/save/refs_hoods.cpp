@@ -31,10 +31,10 @@ Result<TreeNodeRefs> tree_node(Cur& c, const person::TreeNode& rec) {
         return each(c, rec.children, [](Cur& cc, const person::TreeNode& n) { return tree_node(cc, n); });
       }));
   TRY(r.ids_20, ids(c));
-  if (rec.head.f_04 == NODE_KIND_F8) {
+  if (rec.head.kind_word == NODE_KIND_F8) {
     TRY(auto v, opt(c));
     r.f_8 = v;
-  } else if (rec.head.f_04 == NODE_KIND_COURT_CASE && !objects::scenario()) {
+  } else if (rec.head.kind_word == NODE_KIND_COURT_CASE && !objects::scenario()) {
     TRY(auto v, opt(c));
     r.court_case = v;
   }

@@ -9,8 +9,8 @@ void store_marks(sim::world::World& w, std::span<const std::pair<sim::world::obj
   for (const auto& [id, state] : seen) {
     if (id >= w.objects.size() || w.is_dead(id)) continue;
     const Class c = w.obj(id).cls;
-    if (c != Class::T1A && c != Class::T1B && c != Class::T1C && c != Class::Hood && c != Class::Gang &&
-        c != Class::T1F)
+    if (c != Class::Accountant && c != Class::Lawyer && c != Class::Gangster && c != Class::Hood && c != Class::Gang &&
+        c != Class::Lieutenant)
       continue;
     if (auto* h = w.obj_mut(id).data.part<formats::save::objects::person::HoodBase>()) h->flags = state;
   }

@@ -168,7 +168,7 @@ std::vector<sim::world::object::ObjId> player_lieutenants(const sim::world::Worl
   if (slot >= w.gang_slots.size()) return {};
   const sim::world::object::Object* gang = w.objects.get(w.gang_slots[slot].gang);
   if (!gang) return {};
-  auto lts = gang->child_list(sim::world::link_names::T1F_A);
+  auto lts = gang->child_list(sim::world::link_names::LIEUTENANTS_A);
   return {lts.begin(), lts.end()};
 }
 

@@ -491,7 +491,7 @@ std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, 
   if (slot >= w.gang_slots.size()) return std::nullopt;
   const auto* gang = w.objects.get(w.gang_slots[slot].gang);
   if (!gang) return std::nullopt;
-  const auto lts = gang->child_list(sim::world::link_names::T1F_A);
+  const auto lts = gang->child_list(sim::world::link_names::LIEUTENANTS_A);
   if (lts.size() < std::size_t(n)) return std::nullopt;
   const auto* lt = w.objects.get(lts[std::size_t(n - 1)]);
   ViewHost& h = *ui.views;
@@ -551,7 +551,7 @@ std::optional<std::uint32_t> nearest_target(const session::Session& s, std::span
     const auto* o = w.objects.get(id);
     if (!o) continue;
     const auto c = static_cast<std::uint8_t>(o->cls);
-    if (c < static_cast<std::uint8_t>(Class::T1A) || c > static_cast<std::uint8_t>(Class::T1F)) continue;
+    if (c < static_cast<std::uint8_t>(Class::Accountant) || c > static_cast<std::uint8_t>(Class::Lieutenant)) continue;
     if (!views::street::alive(w, id)) continue;
     if (views::street::gang_number(w, id) == own) continue;
     if (views::street::f84(w, id) & 0x80) continue;

@@ -326,7 +326,7 @@ std::optional<Figures> figures_of(sim::world::World& world, std::size_t slot, st
   const auto g = static_cast<std::uint32_t>(slot);
   Figures f;
   for (std::size_t b = 0; b < world.game.city.blocks.size(); ++b)
-    if (world.game.city.blocks[b].v_6a[slot] != 0) ++f.blocks;
+    if (world.game.city.blocks[b].presence[slot] != 0) ++f.blocks;
   f.people = static_cast<std::uint32_t>(sim::people::hoods::slot_size(world, g));
   f.worth = static_cast<std::uint32_t>(sim::week::net_worth(world, g).total());
   const bool own = slot == world.player_gang;

@@ -76,7 +76,7 @@ OrgOutcome out_of_range() {
 }
 
 bool is_lieutenant(const session::Session& s, std::uint32_t p) {
-  return has_obj(s, p) && s.world.obj(p).cls == Class::T1F;
+  return has_obj(s, p) && s.world.obj(p).cls == Class::Lieutenant;
 }
 
 bool is_candidate(const session::Session& s, std::uint32_t p) {
@@ -85,15 +85,15 @@ bool is_candidate(const session::Session& s, std::uint32_t p) {
   return std::find(any.begin(), any.end(), p) != any.end();
 }
 
-std::optional<std::uint32_t> accountant_of(const session::Session& s) { return staff(s, sim::world::link_names::T1A); }
+std::optional<std::uint32_t> accountant_of(const session::Session& s) { return staff(s, sim::world::link_names::ACCOUNTANT); }
 // A lawyer whose slot is dead is no lawyer.
 std::optional<std::uint32_t> lawyer_of(const session::Session& s) {
-  const auto l = staff(s, sim::world::link_names::T1B);
+  const auto l = staff(s, sim::world::link_names::LAWYER);
   return l && !s.world.is_dead(*l) ? l : std::nullopt;
 }
 
 std::size_t lieutenant_count(const session::Session& s) {
-  return gang_list(s, sim::world::link_names::T1F_A).size() + gang_list(s, sim::world::link_names::T1F_B).size();
+  return gang_list(s, sim::world::link_names::LIEUTENANTS_A).size() + gang_list(s, sim::world::link_names::LIEUTENANTS_B).size();
 }
 
 bool pay_closes(Organiser& o, session::Session& s, const Btn& b) {

@@ -52,7 +52,7 @@ std::vector<Id> lists_of(const sim::world::World& w, std::optional<Id> obj,
 }
 }  // namespace
 
-std::vector<Id> lieutenants(const sim::world::World& w) { return lists_of(w, gang_object(w), {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B}); }
+std::vector<Id> lieutenants(const sim::world::World& w) { return lists_of(w, gang_object(w), {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B}); }
 
 std::vector<Id> squad(const sim::world::World& w, Id lt) {
   return lists_of(w, lt, {sim::world::link_names::HOODS, sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B, sim::world::link_names::TYPE1C});

@@ -51,7 +51,7 @@ namespace {
 // The staff card's state: the accountant's evade-tax switch, 2 for others.
 std::int32_t card_state(const sim::world::World& w, Id person) {
   const auto& o = w.obj(person);
-  if (o.cls != Class::T1A) return 2;
+  if (o.cls != Class::Accountant) return 2;
   const auto* a = o.data.part<formats::save::objects::person::Type1A>();
   return a && a->keeps_cut != 0 ? 1 : 0;
 }
@@ -75,7 +75,7 @@ constexpr std::array<std::int32_t, 10> OVERLAY_DX = {4, 4, 4, 3, 3, 3, 3, 3, 3, 
 void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
   const std::vector<std::string> lines = compose::money_lines(w);
-  const auto acc_list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1A);
+  const auto acc_list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::ACCOUNTANT);
   const Id acc_id = acc_list.empty() ? 0 : acc_list.front();
   const bool has_acc = !acc_list.empty();
   const org_art::OrgArt* oa = o.calls.org_art();
@@ -194,7 +194,7 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   tips(places ? places->group(4, 0, 746, 52) : std::nullopt, rects);
   // The overlay column.
   sprite(4, 7, ox + 747, oy + 175);
-  const bool list_off = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1F_A).empty() ||
+  const bool list_off = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() ||
                         o.calls.card_in_setup(o, o.map_return_page);
   const std::optional<org_rec::Group> overlays = places ? places->group(4, 7, 747, 175) : std::nullopt;
   rects.clear();

@@ -150,8 +150,8 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
     o.row(f, art, x, ry, width, base::cat(c.short_name(w, p), " ", compose::wage_text(w, p)), o.people.chosen == p,
           Btn::person(p));
   };
-  staff(sim::world::link_names::T1A, staff_label(0x7A2604), y + 18);
-  staff(sim::world::link_names::T1B, "Lawyer", y + 32);
+  staff(sim::world::link_names::ACCOUNTANT, staff_label(0x7A2604), y + 18);
+  staff(sim::world::link_names::LAWYER, "Lawyer", y + 32);
 
   std::int32_t r = y + 50;
   for (const Id lt : compose::lieutenants(w)) {
@@ -163,7 +163,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   const std::vector<Id> pool = compose::pool(w);
   o.row(f, art, x, r + 4, width, base::cat("Gangster pool (", pool.size(), ")"), !o.people.shown,
         Btn::sub(Btn::Kind::Group, GroupKind::Pool));
-  if (const auto biz = compose::list_of(w, gang, sim::world::link_names::T1C); !biz.empty())
+  if (const auto biz = compose::list_of(w, gang, sim::world::link_names::GANGSTERS); !biz.empty())
     f.text(art, x, r + 18, base::cat("Running businesses: ", biz.size()));
 
   column.reset();
@@ -218,11 +218,11 @@ void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Se
   const auto* obj = w.objects.get(p);
   if (!obj || w.is_dead(p)) return;
   switch (obj->cls) {
-    case Class::T1A:
-    case Class::T1B:
-    case Class::T1C:
+    case Class::Accountant:
+    case Class::Lawyer:
+    case Class::Gangster:
     case Class::Hood:
-    case Class::T1F:
+    case Class::Lieutenant:
       break;
     default:
       return;

@@ -341,7 +341,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
       return Btn::act(Act{Act::Kind::Hire, hire_value(static_cast<std::uint8_t>(k), team)});
     };
     // The hires that the roster actions refuse are greyed.
-    const bool hireable = w.obj(c).cls != Class::T1C && w.obj(c).cls != Class::T1F;
+    const bool hireable = w.obj(c).cls != Class::Gangster && w.obj(c).cls != Class::Lieutenant;
     if (o.people.rec_cat == 2) {
       const Btn as_lt = act(Hire::Kind::Lieutenant, 0);
       hire(rec->hire_a, as_lt, hireable && lts.size() < 8, state_of(as_lt));

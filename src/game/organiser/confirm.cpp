@@ -219,7 +219,7 @@ std::optional<std::string> running_text(const session::Session& s, const OrderTa
     return filled(THREE_NAMES, std::array{latin1(g.first_name), latin1(g.nick_name), latin1(g.second_name)});
   }
   const auto* o = w.objects.get(*c);
-  if (o && o->cls >= Class::T1A && o->cls <= Class::T1F)
+  if (o && o->cls >= Class::Accountant && o->cls <= Class::Lieutenant)
     if (auto p = shell::names::parts(w, *c))
       return filled(THREE_NAMES, std::array{std::string(p->first), std::string(p->nickname), std::string(p->last)});
   const auto fl = o ? shell::names::first_last(w, *c) : std::nullopt;

@@ -270,7 +270,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   FrameTips tips{org_rec::tips_end(), org_rec::tip_texts_take(), {}};
   if (slot) {
     const sim::world::object::Object& g = w.obj(w.gang_slots[*slot].gang);
-    for (const char* list : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
+    for (const char* list : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
       for (const sim::world::ObjId id : g.child_list(list))
         if (tips.tab_texts.size() < 8) tips.tab_texts.push_back(calls.lt_tab_tip(s, id));
   }

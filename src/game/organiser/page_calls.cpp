@@ -144,7 +144,7 @@ void add_painters(PageCalls& c) {
   c.staff_card = [](Organiser& o, F& f, A& a, Sess& s, Id p, std::int32_t evade) {
     const bool lawyer = o.page == Page::Lawyer ||
                         (o.page != Page::Accountant && p < s.world.objects.size() &&
-                         s.world.obj(p).cls == sim::world::object::Class::T1B);
+                         s.world.obj(p).cls == sim::world::object::Class::Lawyer);
     const org_rec::StaffCard* r = lawyer ? o.calls.records().lawyer_card() : o.calls.records().accountant_card();
     if (r) people::staff_card(o, f, a, s.world, p, *r, static_cast<std::uint8_t>(evade), o.page == Page::Resources);
   };

@@ -50,7 +50,7 @@ std::optional<Looks> looks_of(const formats::names::Names& t, const sim::world::
   l.second = (bits[sex_at] & 1) != 0;
   l.first = actor->face;
   l.last = actor->face_part;
-  if (o.cls >= Class::T1A && o.cls <= Class::T1F)
+  if (o.cls >= Class::Accountant && o.cls <= Class::Lieutenant)
     if (const auto* member = o.data.part<formats::save::objects::person::HoodBase>()) l.nickname = member->nickname;
   return l;
 }

@@ -97,7 +97,7 @@ void demo_messages(sim::world::World& w, std::uint32_t player) {
   const auto* e = o->data.entity();
   if (!e || !w.on_map(e->pos.x, e->pos.y)) return;
   std::uint32_t gang = player;
-  if (o->cls >= Class::T1A && o->cls <= Class::T1F)
+  if (o->cls >= Class::Accountant && o->cls <= Class::Lieutenant)
     if (const auto* member = o->data.part<formats::save::objects::person::HoodBase>()) gang = member->flags;
   const auto at = sim::world::Pos::from_saved(e->pos);
   sim::news::message_log::gang_reports().under_attack(w, id, gang, at);

@@ -240,28 +240,28 @@ std::uint8_t dress_kind_of(const sim::world::World& w, sim::world::object::ObjId
   const auto* a = o.data.actor();
   const std::uint32_t parity = a ? a->game_id : 0;
   switch (o.cls) {
-    case Class::T11:
-    case Class::T12:
-    case Class::T21: return 4;
-    case Class::T13:
-    case Class::T14:
-    case Class::T22: return 9;
-    case Class::T18: return 8;
-    case Class::T19:
-    case Class::T23: return 10;
-    case Class::T1C:
+    case Class::Policeman:
+    case Class::PoliceSquad:
+    case Class::PoliceHead: return 4;
+    case Class::FbiAgent:
+    case Class::FbiLeader:
+    case Class::FbiHead: return 9;
+    case Class::CityPerson: return 8;
+    case Class::DockPerson:
+    case Class::DockGroup: return 10;
+    case Class::Gangster:
     case Class::Hood: {
       const auto* h = o.data.part<HoodBase>();
       if (h && (h->flags & DRESS_AS_BOSS)) return 3;
       return (parity & 1) ? 2 : 1;
     }
-    case Class::T1F: return 0;
-    case Class::T15:
-    case Class::T16:
-    case Class::T1A:
-    case Class::T1B:
+    case Class::Lieutenant: return 0;
+    case Class::Judge:
+    case Class::Attorney:
+    case Class::Accountant:
+    case Class::Lawyer:
     case Class::Gang:
-    case Class::T20: return 3;
+    case Class::Mayor: return 3;
     default: return 6;
   }
 }

@@ -42,7 +42,7 @@ std::vector<std::int32_t> greyed(const sim::world::World& w, std::uint8_t kind) 
       if (!w.is_dead(id)) return true;
     return false;
   };
-  const bool l = living(sim::world::link_names::T1F_A), a = living(sim::world::link_names::T1A), b = living(sim::world::link_names::T1B);
+  const bool l = living(sim::world::link_names::LIEUTENANTS_A), a = living(sim::world::link_names::ACCOUNTANT), b = living(sim::world::link_names::LAWYER);
   if (kind == 0) return l || a || b ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{106};
   if (l) return {};
   if (a || b) return {109};

@@ -38,7 +38,7 @@ constexpr std::uint32_t LIVE = 0x988058, DEAD = 0xB0A080;
 constexpr std::size_t BACKGROUND = 240;
 constexpr std::int32_t TITLE_W = 25;
 
-bool gang_side(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_side(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 const sim::world::object::Object* live(const sim::world::World& w, std::optional<ObjId> id) {
   if (!id || *id >= w.objects.size() || w.is_dead(*id)) return nullptr;

@@ -74,8 +74,8 @@ struct Illegal {
   std::uint8_t known = 0;
 };
 std::optional<Illegal> illegal_of(const city::Tile& t) {
-  if (const auto* k2 = std::get_if<city::body::Kind2>(&t.body)) return Illegal{k2->k2.b_54, k2->building.bits_28};
-  if (const auto* k4 = std::get_if<city::body::Kind4>(&t.body)) return Illegal{k4->k2.b_54, k4->building.bits_28};
+  if (const auto* k2 = std::get_if<city::body::Kind2>(&t.body)) return Illegal{k2->k2.business, k2->building.bits_28};
+  if (const auto* k4 = std::get_if<city::body::Kind4>(&t.body)) return Illegal{k4->k2.business, k4->building.bits_28};
   return std::nullopt;
 }
 

@@ -30,7 +30,7 @@ namespace wd = ui::windrag;
 
 std::uint8_t num(Class c) { return static_cast<std::uint8_t>(c); }
 
-bool marked_class(Class c) { return num(c) >= num(Class::T1A) && num(c) <= num(Class::T1F); }
+bool marked_class(Class c) { return num(c) >= num(Class::Accountant) && num(c) <= num(Class::Lieutenant); }
 
 void clear_mark(sim::world::World& w, ObjId id) {
   if (id >= w.objects.size() || w.is_dead(id) || !marked_class(w.obj(id).cls)) return;
@@ -94,7 +94,7 @@ bool PersonPopup::covers(const gfx::Art& art, std::int32_t px, std::int32_t py) 
 void tag(sim::world::World& w, ObjId id, std::uint32_t player_gang) {
   if (id >= w.objects.size()) return;
   const Class c = w.obj(id).cls;
-  if (c != Class::T1B && c != Class::T1C && c != Class::Hood && c != Class::Gang && c != Class::T1F) return;
+  if (c != Class::Lawyer && c != Class::Gangster && c != Class::Hood && c != Class::Gang && c != Class::Lieutenant) return;
   auto* h = w.obj_mut(id).data.part<HoodBase>();
   if (!h) return;
   const std::uint32_t owner = h->flags & 0x1F;
@@ -248,7 +248,7 @@ namespace {
 
 bool owned_member(const sim::world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (num(c) < num(Class::T1B) || num(c) > num(Class::T1F)) return false;
+  if (num(c) < num(Class::Lawyer) || num(c) > num(Class::Lieutenant)) return false;
   const auto* h = w.obj(id).data.part<HoodBase>();
   return h && (h->flags & 0x1F) == views::plan::player_gang_number(w);
 }

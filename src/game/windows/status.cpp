@@ -127,7 +127,7 @@ std::string title(const sim::world::World& w, ObjId id) {
   if (id < w.objects.size()) {
     const Class c = w.obj(id).cls;
     const HoodBase* h = hood(w, id);
-    if ((c == Class::T1C || c == Class::Hood || c == Class::Gang || c == Class::T1F) && h &&
+    if ((c == Class::Gangster || c == Class::Hood || c == Class::Gang || c == Class::Lieutenant) && h &&
         (h->flags & 0x1F) == views::plan::player_gang_number(w) && (h->flags & 0x40) && !(h->flags & 0x80))
       marker = static_cast<char>(0x8D);
   }
@@ -154,7 +154,7 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   const auto& o = w.obj(id);
   if (o.data.life_state() == 2) return "Dead";
   const HoodBase* h = hood(w, id);
-  if (num(o.cls) >= num(Class::T1A) && num(o.cls) <= num(Class::T1F) && h && (h->flags & 0x80))
+  if (num(o.cls) >= num(Class::Accountant) && num(o.cls) <= num(Class::Lieutenant) && h && (h->flags & 0x80))
     return std::string(org_art::exe_text_at(0x79B914, 64).value_or(""));
   if (o.cls == Class::Hood)
     if (auto lt = link_obj(w, id, sim::world::link_names::AT_BC)) id = *lt;
@@ -162,7 +162,7 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   if (!p || !p->head) return exe(0x7BAAD4);
   const auto& head = *p->head;
   if (os::flags(head) & 0x8000) return exe(0x7BAB98);
-  const std::uint8_t kind = head.f_10;
+  const std::uint8_t kind = head.order_type;
   if (auto va = plain_va(kind)) return exe(*va);
   switch (kind) {
     case 0: return head.pos_14.x == -1 ? "Waiting" : with_place(w, map, "Go to", head);
@@ -196,9 +196,9 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
 std::optional<ObjId> leader(const sim::world::World& w, ObjId id) {
   if (id >= w.objects.size()) return std::nullopt;
   switch (w.obj(id).cls) {
-    case Class::T1C: return id;
+    case Class::Gangster: return id;
     case Class::Hood: return os::linked(w, id, sim::world::link_names::AT_BC);
-    case Class::T1F:
+    case Class::Lieutenant:
       if (os::linked(w, id, sim::world::link_names::AT_C0) == id) return id;
       return os::linked(w, id, sim::world::link_names::AT_BC);
     default: return std::nullopt;
@@ -242,7 +242,7 @@ std::uint32_t strip_states(const sim::world::World& w, ObjId id) {
   if ((flags & 0x80) || (flags & 0x1F) != views::plan::player_gang_number(w)) return ALL_OFF;
   const auto p = person_of(w, *lt);
   if (!p || !p->head) return ALL_OFF;
-  const std::uint8_t kind = p->head->f_10;
+  const std::uint8_t kind = p->head->order_type;
   const std::uint32_t cancel = kind == 16 ? 2 : 0;
   const std::uint32_t wait = kind == 4 ? 1 : 0;
   const std::uint32_t leave = first_goal_kind(*p) == RIDING ? 0 : 2;
@@ -266,7 +266,7 @@ void order_message(sim::world::World& w, sim::people::PeopleRun& run, ObjId id, 
   if (message == 14) {
     sim::orders::order_wait::cancel_order(*p, w, run);
   } else if (message == 15 && !held && p->head) {
-    if (p->head->f_10 != os::type::WAIT) {
+    if (p->head->order_type != os::type::WAIT) {
       sim::orders::order_wait::wait_order(*p, w, run);
     } else if (!os::no_return(*p)) {
       os::set_flags(*p->head, static_cast<std::uint16_t>(os::flags(*p->head) | 1));

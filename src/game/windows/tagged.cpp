@@ -115,7 +115,7 @@ bool person_like(const sim::world::World& w, std::uint32_t id) {
 bool staff(const sim::world::World& w, std::uint32_t id) {
   if (id >= w.objects.size()) return false;
   const Class c = w.obj(id).cls;
-  return c == Class::T1C || c == Class::Hood || c == Class::T1F;
+  return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant;
 }
 
 std::optional<std::uint8_t> life(const sim::world::World& w, std::uint32_t id) {
@@ -194,7 +194,7 @@ void Rows::hoods(const sim::world::World& w, std::uint32_t id) {
 }
 
 std::optional<Tagged> Tagged::open(const gfx::Art& art, const sim::world::World& world) {
-  if (gang_kids(world, sim::world::link_names::T1F_A).empty()) return std::nullopt;
+  if (gang_kids(world, sim::world::link_names::LIEUTENANTS_A).empty()) return std::nullopt;
   Tagged t;
   t.rebuild(art, world);
   return t;
@@ -212,7 +212,7 @@ void Tagged::rebuild(const gfx::Art& art, const sim::world::World& world) {
   Rows r;
   const bool names = view == NAME_VIEW;
   auto status_row = [&](std::uint32_t id) { r.push(world, id, "\t" + status_word(world, id)); };
-  for (const auto& [list, code] : {std::pair{sim::world::link_names::T1A, 21u}, std::pair{sim::world::link_names::T1B, 22u}})
+  for (const auto& [list, code] : {std::pair{sim::world::link_names::ACCOUNTANT, 21u}, std::pair{sim::world::link_names::LAWYER, 22u}})
     for (const auto id : gang_kids(world, list)) {
       if (world.is_dead(id) || !person_like(world, id) || !order_word(world, id)) {
         r.others.push_back(id);
@@ -221,7 +221,7 @@ void Tagged::rebuild(const gfx::Art& art, const sim::world::World& world) {
       r.push(world, id, name_cols(world, id, false) + state_mark(world, id) + mark(code));
       if (!names) status_row(id);
     }
-  for (const auto lt : gang_kids(world, sim::world::link_names::T1F_A)) {
+  for (const auto lt : gang_kids(world, sim::world::link_names::LIEUTENANTS_A)) {
     if (lt >= world.objects.size()) continue;
     if (!world.is_dead(lt) && life(world, lt).value_or(0) == 0) {
       if (!order_word(world, lt)) {

@@ -72,11 +72,11 @@ bool alive(const World& w, std::optional<ObjId> id) { return id && *id < w.objec
 WagesOnWorld::WagesOnWorld(World& world, std::uint32_t slot) : w_(world), gang_(slot_gang(world, slot)) {}
 
 std::optional<ObjId> WagesOnWorld::accountant() {
-  const auto l = w_.obj(gang_).child_list(world::link_names::T1A);
+  const auto l = w_.obj(gang_).child_list(world::link_names::ACCOUNTANT);
   return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
 }
 std::optional<ObjId> WagesOnWorld::lawyer() {
-  const auto l = w_.obj(gang_).child_list(world::link_names::T1B);
+  const auto l = w_.obj(gang_).child_list(world::link_names::LAWYER);
   return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
 }
 std::int32_t WagesOnWorld::allowance() {
@@ -88,7 +88,7 @@ void WagesOnWorld::set_allowance(std::int32_t value) {
 std::uint8_t WagesOnWorld::temper() { return w_.obj(gang_).data.get<Class::Gang>()->personality[6]; }
 
 std::vector<ObjId> WagesOnWorld::list(std::uint8_t k) {
-  static constexpr std::array<std::string_view, 5> NAMES = {world::link_names::HOODS_A, world::link_names::T1C, world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::HOODS_B};
+  static constexpr std::array<std::string_view, 5> NAMES = {world::link_names::HOODS_A, world::link_names::GANGSTERS, world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::HOODS_B};
   return k < NAMES.size() ? copy_list(w_, gang_, NAMES[k]) : std::vector<ObjId>{};
 }
 std::vector<ObjId> WagesOnWorld::sub(ObjId holder, std::uint8_t k) {
@@ -105,10 +105,10 @@ WageSnapshot WagesOnWorld::person(ObjId id) {
   s.wage_paid = static_cast<std::int16_t>(b->wage_paid);
   s.wage_demanded = static_cast<std::int16_t>(b->wage_demanded);
   if (const auto* a = w_.obj(id).data.actor()) {
-    s.home_x = a->f_3e;
-    s.home_y = a->f_3f;
+    s.home_x = a->spot_x;
+    s.home_y = a->spot_y;
   }
-  if (const auto* q = w_.obj(id).data.get<Class::T1C>(); q && w_.obj(id).cls == Class::T1C) {
+  if (const auto* q = w_.obj(id).data.get<Class::Gangster>(); q && w_.obj(id).cls == Class::Gangster) {
     s.squad = true;
     s.b_0 = q->b_0;
     s.f_138 = static_cast<std::int32_t>(q->f_138);
@@ -122,7 +122,7 @@ std::pair<std::uint8_t, std::uint8_t> WagesOnWorld::tile(std::uint16_t x, std::u
   const auto c = map::tile_virtuals::saved_cell(w_, x, y);
   if (!c) return {0, 0};
   const auto* l = w_.tile_links.find(c->block, c->cell);
-  const bool mine = l && l->f_2c.to() == id && alive(w_, id);
+  const bool mine = l && l->controller.to() == id && alive(w_, id);
   return {c->tile->base.b_7, static_cast<std::uint8_t>(mine ? 1 : 0)};
 }
 
@@ -138,8 +138,8 @@ void WagesOnWorld::set_paid(ObjId id, std::int16_t paid) {
   if (auto* b = hood_base_mut(w_, id)) b->wage_paid = static_cast<std::uint16_t>(paid);
 }
 void WagesOnWorld::clear_150_bit0(ObjId id) {
-  if (id >= w_.objects.size() || w_.obj(id).cls != Class::T1C) return;
-  if (auto* q = w_.obj_mut(id).data.get<Class::T1C>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
+  if (id >= w_.objects.size() || w_.obj(id).cls != Class::Gangster) return;
+  if (auto* q = w_.obj_mut(id).data.get<Class::Gangster>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
 }
 std::optional<std::uint32_t> WagesOnWorld::skill_average(ObjId id) {
   const auto a = people::hoods::abilities(w_, id);
@@ -301,13 +301,13 @@ std::vector<Entry> entries(const World& w, const std::vector<world::GangTiles::T
     } else {
       const auto* k2 = illegal_body(t->body);
       if (!k2) continue;
-      e.run.kind = k2->b_54;
+      e.run.kind = k2->business;
     }
     const auto* bld = economy::buildings::building_of(t->body);
     e.run.word = bld ? bld->bits_38_b : 0;
     e.run.pos = std::uint32_t{t->base.b_4} | std::uint32_t{t->base.b_5} << 16;
     const auto* l = w.tile_links.find(block, cell);
-    e.run.own = l && l->f_2c.to() == gang && alive(w, gang);
+    e.run.own = l && l->controller.to() == gang && alive(w, gang);
     out.push_back(e);
   }
   return out;
@@ -340,15 +340,15 @@ Estimate illegal_profit_estimate(const World& w, std::size_t block, std::size_t 
   const auto* t = tile_of(w, block, cell);
   const auto* k2 = t ? illegal_body(t->body) : nullptr;
   const auto& eco = w.game.economy;
-  if (!k2 || k2->b_54 >= eco.illegal.size()) return {};
-  const std::uint8_t type = k2->b_54;
+  if (!k2 || k2->business >= eco.illegal.size()) return {};
+  const std::uint8_t type = k2->business;
   const bool value = type < eco.businesses.size() && eco.businesses[type].v_25 != 0;
   const std::int32_t product = economy::legal_business::market_income(w, type, w.game.city.blocks.get(block)->b_68);
   const auto* l = w.tile_links.find(block, cell);
-  const auto id = l ? l->f_2c.to() : std::nullopt;
+  const auto id = l ? l->controller.to() : std::nullopt;
   if (!alive(w, id)) return {};
   const auto& o = w.obj(*id);
-  if (o.cls == Class::T1C) {
+  if (o.cls == Class::Gangster) {
     const auto* hood = o.data.part<rec::Hood>();
     if (!value || !hood) return {0, false, *id};
     return {squad_estimate(product, hood->skills[3], hood->skills[9]), true, *id};
@@ -366,8 +366,8 @@ std::vector<std::uint32_t> run_businesses_world(World& w, std::uint32_t slot) {
     if (e.run.kind == 10) continue;
     const Estimate est = illegal_profit_estimate(w, e.block, e.cell);
     e.run.status = est.value;
-    if (!est.found || w.obj(est.controller).cls != Class::T1C) continue;
-    if (auto* q = w.obj_mut(est.controller).data.get<Class::T1C>())
+    if (!est.found || w.obj(est.controller).cls != Class::Gangster) continue;
+    if (auto* q = w.obj_mut(est.controller).data.get<Class::Gangster>())
       q->f_138 = static_cast<std::uint32_t>(q->f_138 + static_cast<std::uint32_t>(est.value));
   }
   std::vector<assets_goal::RunBusiness> a, b;
@@ -381,9 +381,9 @@ std::vector<std::uint32_t> run_businesses_world(World& w, std::uint32_t slot) {
     const Entry& e = entry(r);
     write_word(w, e.block, e.cell, 0x06FF, 0);
     const auto* l = w.tile_links.find(e.block, e.cell);
-    const auto id = l ? l->f_2c.to() : std::nullopt;
-    if (!alive(w, id) || w.obj(*id).cls != Class::T1C) continue;
-    if (auto* q = w.obj_mut(*id).data.get<Class::T1C>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
+    const auto id = l ? l->controller.to() : std::nullopt;
+    if (!alive(w, id) || w.obj(*id).cls != Class::Gangster) continue;
+    if (auto* q = w.obj_mut(*id).data.get<Class::Gangster>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
     std::optional<ObjId> employer;
     for (const auto& link : w.obj(*id).links)
       if (link.field == world::link_names::GANG) {
@@ -416,12 +416,12 @@ std::vector<routines::AssetsPerson> assets_people(const World& w, std::uint32_t 
   };
   const auto& rows = w.lists.rows;
   for (const ObjId id : rows[3])
-    if (id < w.objects.size() && !w.is_dead(id) && w.obj(id).cls == Class::T23)
-      if (const auto* r = w.obj(id).data.get<Class::T23>()) add(id, 35, r->pos);
+    if (id < w.objects.size() && !w.is_dead(id) && w.obj(id).cls == Class::DockGroup)
+      if (const auto* r = w.obj(id).data.get<Class::DockGroup>()) add(id, 35, r->pos);
   for (const ObjId id : rows[0]) {
-    if (id >= w.objects.size() || w.is_dead(id) || w.obj(id).cls != Class::T18) continue;
+    if (id >= w.objects.size() || w.is_dead(id) || w.obj(id).cls != Class::CityPerson) continue;
     if (std::ranges::any_of(out, [id](const routines::AssetsPerson& p) { return p.object == id; })) continue;
-    if (const auto* r = w.obj(id).data.get<Class::T18>()) add(id, 24, r->pos_70);
+    if (const auto* r = w.obj(id).data.get<Class::CityPerson>()) add(id, 24, r->pos_70);
   }
   const auto constant = [&](std::size_t n) -> std::int32_t {
     return n < formats::tables::constants::Constants::COUNT ? w.tables.constants[n] : 0;

@@ -149,8 +149,8 @@ std::optional<HqTile> hq_tile_at(const world::World& w, std::int32_t x, std::int
   for (std::uint32_t g = 4; g < 8; ++g)
     out.known[g] = map::gang_bits::knows_at(w, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), g);
   out.word = bld->bits_38_b;
-  if (const auto* k = std::get_if<city::body::Kind2>(&t.body)) out.extra = k->k2.b_54;
-  if (const auto* k = std::get_if<city::body::Kind4>(&t.body)) out.extra = k->k2.b_54;
+  if (const auto* k = std::get_if<city::body::Kind2>(&t.body)) out.extra = k->k2.business;
+  if (const auto* k = std::get_if<city::body::Kind4>(&t.body)) out.extra = k->k2.business;
   out.grade = static_cast<std::uint8_t>(bld->bits_38_a & 7);
   return out;
 }

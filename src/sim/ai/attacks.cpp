@@ -5,7 +5,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/goals.hpp"
 #include "sim/ai/handlers.hpp"
@@ -279,8 +279,8 @@ std::int32_t attack_protection_world(handlers::WorldHandlers& ctx, GoalTree& tre
     const world::Pos start = p;
     for (std::int32_t t = 1; t <= 1000; ++t) {
       world::Pos q = start;
-      (void)gang_ai_handlers7::pos_random_near(
-          r, streets, [&](std::int32_t x, std::int32_t y) { return gang_ai_handlers7::world_anchor(w, *map, x, y); },
+      (void)places_near::pos_random_near(
+          r, streets, [&](std::int32_t x, std::int32_t y) { return places_near::world_anchor(w, *map, x, y); },
           q, t / 5 + 1);
       if (const auto c = intel.gang_ctrl_anchored(q.x, q.y, *map); c && *c == 15) {
         p = q;

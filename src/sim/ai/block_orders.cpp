@@ -7,7 +7,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
@@ -181,7 +181,7 @@ BlockOrders block_orders_world(world::World& w, std::uint32_t slot, std::uint8_t
   BitGrid grid = tiles;
   return block_orders_counted(
       bw, bh, grid, hq.x, hq.y,
-      [&](std::int32_t x, std::int32_t y) { return gang_ai_handlers7::world_anchor(w, *map, x, y); },
+      [&](std::int32_t x, std::int32_t y) { return places_near::world_anchor(w, *map, x, y); },
       [&](const BitGrid& area) { return area_time(*map, crime, t, area, hq); });
 }
 

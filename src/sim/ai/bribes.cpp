@@ -50,7 +50,7 @@ BribeInput bribe_input(const world::World& w, std::uint32_t slot, ObjId target) 
   if (target == 0 || target >= w.objects.size() || w.is_dead(target)) return in;
   in.type = world_services::type_code(w.obj(target).cls);
   const ObjId gang = slot < w.gang_slots.size() ? w.gang_slots[slot].gang : 0;
-  if (gang < w.objects.size() && !w.obj(gang).child_list(world::link_names::T1B).empty()) {
+  if (gang < w.objects.size() && !w.obj(gang).child_list(world::link_names::LAWYER).empty()) {
     if (bribable(in.type)) in.price = orders::lawyer::bribe_price(w, target, static_cast<std::uint8_t>(slot));
     in.has_lawyer = true;
   }
@@ -122,7 +122,7 @@ AccountsInput attack_accounts_input(const world::World& w, std::uint8_t rival) {
   if (!rival_slot(w, rival)) return in;
   const ObjId gang = w.gang_slots[rival].gang;
   if (gang < w.objects.size()) {
-    const auto accountants = w.obj(gang).child_list(world::link_names::T1A);
+    const auto accountants = w.obj(gang).child_list(world::link_names::ACCOUNTANT);
     if (!accountants.empty() && accountants.front() < w.objects.size())
       if (const auto* e = w.obj(accountants.front()).data.entity()) {
         in.found = true;
@@ -131,7 +131,7 @@ AccountsInput attack_accounts_input(const world::World& w, std::uint8_t rival) {
         in.y = e->pos.y;
       }
   }
-  in.fbi = w.lists.fbi && *w.lists.fbi < w.objects.size() && w.obj(*w.lists.fbi).cls == Class::T22;
+  in.fbi = w.lists.fbi && *w.lists.fbi < w.objects.size() && w.obj(*w.lists.fbi).cls == Class::FbiHead;
   in.valid = true;
   return in;
 }

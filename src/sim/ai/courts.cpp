@@ -99,7 +99,7 @@ CaseView case_view(const world::World& w, std::size_t index, std::uint32_t slot)
 
 std::vector<ObjId> bribe_targets(const world::World& w, std::uint32_t slot) {
   std::vector<ObjId> out;
-  if (!w.lists.police || !alive(w, *w.lists.police) || w.obj(*w.lists.police).cls != Class::T21) return out;
+  if (!w.lists.police || !alive(w, *w.lists.police) || w.obj(*w.lists.police).cls != Class::PoliceHead) return out;
   for (const ObjId d : w.obj(*w.lists.police).child_list(world::link_names::TYPE12_2)) {
     if (!alive(w, d)) continue;
     const auto l = w.obj(d).link(world::link_names::AT_C0);

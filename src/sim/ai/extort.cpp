@@ -67,7 +67,7 @@ std::pair<std::int32_t, std::int32_t> extort_anchor(const world::World& w, const
   if (!c) return {x, y};
   const city::Tile& t = *c->tile;
   if ((t.kind == 3 || t.kind == 9) && t.a != -1) return {-1, -1};
-  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->b_44);
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->business);
   return {x, y};
 }
 
@@ -159,7 +159,7 @@ std::pair<bool, std::uint8_t> gang_ix(const world::World& w, const world::object
   std::optional<ObjId> gang;
   switch (w.obj(*id).cls) {
     case Class::Gang: gang = *id; break;
-    case Class::T1C: case Class::Hood: case Class::T1F: gang = map::tile_controller::gang_of(w, *id); break;
+    case Class::Gangster: case Class::Hood: case Class::Lieutenant: gang = map::tile_controller::gang_of(w, *id); break;
     default: return {false, 0};
   }
   if (!gang) return {false, 0};

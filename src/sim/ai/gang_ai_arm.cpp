@@ -34,7 +34,7 @@ std::uint8_t walk(const Grids& grids, std::uint32_t slot, auto&& hit) {
 }
 
 std::int32_t weight(const rec::RouteHead& head) {
-  switch (head.f_10) {
+  switch (head.order_type) {
     case 1: return 5;
     case 14: return 20;
     case 21: return 10;
@@ -62,7 +62,7 @@ std::optional<ObjId> link_at(const world::World& w, ObjId id, std::string_view f
 
 std::int32_t skill(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return 0;
+  if (c != Class::Gangster && c != Class::Hood && c != Class::Lieutenant) return 0;
   const auto* h = w.obj(id).data.part<rec::Hood>();
   return h ? h->skills[7] : 0;
 }
@@ -108,7 +108,7 @@ std::uint8_t order_risk(std::uint8_t t, std::int32_t x, std::int32_t y, const Bi
 std::int32_t job_danger(const rec::RouteHead& head, const std::optional<TilePos>& target, std::uint32_t slot,
                         const Grids& grids) {
   return weight(head) +
-         bonus(order_risk(head.f_10, head.pos_14.x, head.pos_14.y, head.grid_28, target, slot, grids));
+         bonus(order_risk(head.order_type, head.pos_14.x, head.pos_14.y, head.grid_28, target, slot, grids));
 }
 
 std::int32_t person_danger(const world::World& w, ObjId person, std::uint32_t slot, const Grids& grids) {
@@ -137,7 +137,7 @@ std::vector<ArmEntry> lieutenant_scores_from(world::World& w, std::uint32_t slot
     entry(v + skill(w, s), s);
     for (ObjId m : w.obj(s).child_list(world::link_names::HOODS)) entry(v + skill(w, m), m);
   }
-  const auto* r = w.obj(lt).data.get<Class::T1F>();
+  const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) return out;
   for (std::size_t j = 0; j < r->slots.size(); ++j) {
     const auto p = link_at(w, lt, world::link_names::SLOTS_AT_0, static_cast<std::uint32_t>(j));
@@ -169,7 +169,7 @@ void set_weapon(world::World& w, ObjId person, std::uint8_t weapon) {
   else if (weapon > 3 && weapon != 4 && weapon != 5 && weapon != 9 && weapon != 10 && weapon != 11)
     weapon = 0;
   const Class c = w.obj(person).cls;
-  if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return;
+  if (c != Class::Gangster && c != Class::Hood && c != Class::Lieutenant) return;
   auto& data = w.obj_mut(person).data;
   if (auto* h = data.part<rec::Hood>()) {
     h->weapon = weapon;
@@ -181,8 +181,8 @@ void set_weapon(world::World& w, ObjId person, std::uint8_t weapon) {
     flags = world::flags64_to_saved(word);
   }
   if (auto* e = data.entity()) {
-    const auto kept = static_cast<std::int16_t>(static_cast<std::int16_t>(e->f_0c) / 4 * 4);
-    e->f_0c = static_cast<std::uint16_t>(kept + level);
+    const auto kept = static_cast<std::int16_t>(static_cast<std::int16_t>(e->sprite) / 4 * 4);
+    e->sprite = static_cast<std::uint16_t>(kept + level);
   }
 }
 
@@ -190,13 +190,13 @@ Scores arm_scores(world::World& w, std::uint32_t slot) {
   Scores out;
   std::optional<std::uint32_t> last_hour;
   const ObjId g = w.gang_slots.at(slot).gang;
-  for (const char* list : {world::link_names::T1F_A, world::link_names::T1F_B}) {
+  for (const char* list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B}) {
     const auto ids = w.obj(g).child_list(list);
     const std::vector<ObjId> lts(ids.begin(), ids.end());
     for (const ObjId lt : lts) {
       auto part = lieutenant_scores_from(w, slot, lt, last_hour);
       out.entries.insert(out.entries.end(), part.begin(), part.end());
-      if (const auto* r = w.obj(lt).data.get<Class::T1F>(); r && !r->slots.empty()) out.slots = true;
+      if (const auto* r = w.obj(lt).data.get<Class::Lieutenant>(); r && !r->slots.empty()) out.slots = true;
     }
   }
   return out;

@@ -79,7 +79,7 @@ bool tile_of_gang(const world::World& w, const world::fast_hash::LinkMap& links,
   const auto e = f_2c.to();
   if (!e || *e >= w.objects.size()) return false;
   switch (w.obj(*e).cls) {
-    case Class::T1C: case Class::Hood: case Class::T1F: {
+    case Class::Gangster: case Class::Hood: case Class::Lieutenant: {
       const auto gang = map::tile_controller::gang_of(w, *e);
       return gang && gang_is(w, *gang, g);
     }

@@ -161,7 +161,7 @@ struct Planner {
 
   void note_check(ObjId lt, const plans::checks::Checked& r, std::uint8_t crime) {
     core::draw_probe::note([&] {
-      const auto* t = w.obj(lt).data.get<Class::T1F>();
+      const auto* t = w.obj(lt).data.get<Class::Lieutenant>();
       return base::cat("C ", base::hex(world::probes::probe_id(w, lt)), " ", outcome_text(r.result),
                        " t=", base::hex(crime), " at=", r.spot.x, ",", r.spot.y,
                        " squad=", w.obj(lt).child_list(world::link_names::HOODS_A).size(),
@@ -202,7 +202,7 @@ struct Planner {
     if (e.kind == Kind::Time || e.kind == Kind::Men) plan.short_of_men = true;
     if (e.kind == Kind::Bombs) {
       core::draw_probe::note([&] { return base::cat("path bombs g", slot, " single=", single); });
-      if (auto* t = w.obj_mut(lt).data.get<Class::T1F>()) t->f_198 += 1;
+      if (auto* t = w.obj_mut(lt).data.get<Class::Lieutenant>()) t->f_198 += 1;
       bombs = true;
       if (!single) queue.push_back(o_);
       return;
@@ -282,7 +282,7 @@ struct Planner {
       }
       const auto lt = gangs::roster::new_lieutenant(w, hoods[*m.leader], false);
       if (!lt) continue;
-      gangs::actions::attach(w, *lt, gang, world::link_names::T1F_A);
+      gangs::actions::attach(w, *lt, gang, world::link_names::LIEUTENANTS_A);
       plan.lieutenants += 1;
       for (const std::size_t k : m.members) {
         gangs::actions::attach(w, hoods[k], *lt, world::link_names::HOODS_A);
@@ -331,7 +331,7 @@ struct Planner {
     if (time_plans)
       core::timing::add("ai: order plans (0x6D4C88..0x6D5437)", std::chrono::steady_clock::now() - start);
     timed("ai: lieutenant start week (0x48FF60)", [&] {
-      for (const ObjId lt : copy(w, gang, world::link_names::T1F_B)) {
+      for (const ObjId lt : copy(w, gang, world::link_names::LIEUTENANTS_B)) {
         world::probes::mark_obj(PROBE_START, w, lt);
         note_start(lt, w.order_serial);
         std::uint16_t s = w.order_serial;
@@ -354,9 +354,9 @@ std::vector<PlanReport>& reports() {
 
 std::uint32_t dissolve_lieutenants(world::World& w, ObjId g) {
   std::uint32_t n = 0;
-  for (const char* list : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (const char* list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (const ObjId l : copy(w, g, list)) {
-      if (!in(w, g, world::link_names::T1F_A, l) && !in(w, g, world::link_names::T1F_B, l)) continue;
+      if (!in(w, g, world::link_names::LIEUTENANTS_A, l) && !in(w, g, world::link_names::LIEUTENANTS_B, l)) continue;
       gangs::roster::release_squad(w, g, l);
       const auto h = gangs::roster::convert_to_hood(w, l);
       if (!h) continue;
@@ -483,8 +483,8 @@ Outcome finance_phase(world::World& w, std::uint32_t s) {
   for (std::uint32_t* f : {&r.legal_income, &r.illegal_income, &r.other_income, &r.wages, &r.f_500, &r.f_504,
                            &r.f_508, &r.tax, &r.tax_paid})
     *f = 0;
-  for (const ObjId a : copy(w, g, world::link_names::T1A)) std::erase_if(w.obj_mut(a).links, [](const auto& l) { return l.field == world::link_names::AT_F4; });
-  for (const ObjId l : copy(w, g, world::link_names::T1B)) (void)sim::ai::human_turn::lawyer_week(w, l);
+  for (const ObjId a : copy(w, g, world::link_names::ACCOUNTANT)) std::erase_if(w.obj_mut(a).links, [](const auto& l) { return l.field == world::link_names::AT_F4; });
+  for (const ObjId l : copy(w, g, world::link_names::LAWYER)) (void)sim::ai::human_turn::lawyer_week(w, l);
   (void)gangs::member_links::gang_fix_member_links(w, g);
   return {};
 }

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "formats/save/objects/gang.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
@@ -95,7 +95,7 @@ const world::fast_hash::LinkMap::mapped_type* WorldIntel::link(std::int32_t x, s
   return it == links_->end() ? nullptr : &it->second;
 }
 
-std::uint8_t WorldIntel::ctrl_gang(const world::object::Ref& r) const { return gang_ai_handlers7::controller_gang(w_, r); }
+std::uint8_t WorldIntel::ctrl_gang(const world::object::Ref& r) const { return places_near::controller_gang(w_, r); }
 
 Facts WorldIntel::facts(std::int32_t x, std::int32_t y, std::uint32_t gang) const {
   const auto* t = map::saved_tile::at(w_, x, y);
@@ -151,7 +151,7 @@ std::optional<std::uint8_t> WorldIntel::gang_ctrl_anchored(std::int32_t x, std::
   const auto* t = map::saved_tile::at(w_, x, y);
   if (!t) return std::nullopt;
   if (!facts_kind(t->kind)) return 15;
-  const auto [ax, ay] = gang_ai_handlers7::world_anchor(w_, anchors, x, y);
+  const auto [ax, ay] = places_near::world_anchor(w_, anchors, x, y);
   const auto* l = link(ax, ay);
   return l ? ctrl_gang(l->first) : 15;
 }
@@ -319,7 +319,7 @@ BizTile biz_tile(const world::World& w, std::int32_t x, std::int32_t y) {
   b.owner = *o;
   if (const auto* a = w.obj(*o).data.actor()) {
     b.has_owner = true;
-    b.owner_pos = std::uint32_t{a->f_3e.v} | std::uint32_t{a->f_3f.v} << 16;
+    b.owner_pos = std::uint32_t{a->spot_x.v} | std::uint32_t{a->spot_y.v} << 16;
   }
   return b;
 }

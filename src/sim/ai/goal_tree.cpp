@@ -39,13 +39,13 @@ std::int32_t make(GoalTree& tree, GoalNode& parent, std::uint8_t kind, const Ini
 }
 
 void put_head(const GoalNode& n, formats::save::objects::person::TreeNode& out) {
-  out.head.f_1c = static_cast<std::uint32_t>(n.serial);
+  out.head.number = static_cast<std::uint32_t>(n.serial);
   out.head.f_18 = 0;
-  out.head.f_04 = n.kind;
+  out.head.kind_word = n.kind;
   out.head.f_44 = n.waiting ? 1 : 0;
   out.head.f_46 = n.always_run ? 1 : 0;
   out.head.f_40 = n.job_tag;
-  out.head.f_08 = n.data;
+  out.head.params = n.data;
   out.children.resize(n.children.size());
   for (std::size_t i = 0; i < n.children.size(); ++i) put_head(n.children[i], out.children[i]);
 }
@@ -193,8 +193,8 @@ formats::save::objects::person::GangTree saved(const GoalTree& tree) {
     out.root.emplace();
     put_head(*tree.root, *out.root);
   }
-  out.f_350 = tree.present;
-  out.f_34c = static_cast<std::uint32_t>(tree.serial);
+  out.kind_flags = tree.present;
+  out.next_number = static_cast<std::uint32_t>(tree.serial);
   return out;
 }
 

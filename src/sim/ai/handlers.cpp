@@ -222,7 +222,7 @@ std::int32_t WorldHandlers::run_handler_inner(GoalTree& tree, GoalNode& node) {
     }
     case 32: {
       const auto suspicion = r.fbi_suspicion(world, slot);
-      const bool accountant = !world.obj(gang_object()).child_list(world::link_names::T1A).empty();
+      const bool accountant = !world.obj(gang_object()).child_list(world::link_names::ACCOUNTANT).empty();
       return r.fbi(tree, node, suspicion.has_value(), suspicion.value_or(0), accountant, *this, *this);
     }
     case 34: return r.court_cases(tree, node, *this);

@@ -21,7 +21,7 @@ namespace {
 using world::object::Class;
 namespace rec = formats::save::objects::person;
 
-bool skilled(Class c) { return c == Class::Hood || c == Class::T1C || c == Class::T1F; }
+bool skilled(Class c) { return c == Class::Hood || c == Class::Gangster || c == Class::Lieutenant; }
 
 std::vector<ObjId> copy(const world::World& w, ObjId holder, std::string_view list) {
   const auto ids = w.obj(holder).child_list(list);
@@ -182,7 +182,7 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
   gang_mut(w, g).ai_hire_mask = 0;
   // 4. Lieutenants.
   const std::uint32_t wanted = lieutenants_wanted(static_cast<std::uint32_t>(w.obj(g).child_list(world::link_names::HOODS_A).size()));
-  while (w.obj(g).child_list(world::link_names::T1F_B).size() < wanted) {
+  while (w.obj(g).child_list(world::link_names::LIEUTENANTS_B).size() < wanted) {
     const auto hoods = copy(w, g, world::link_names::HOODS_A);
     ObjId pick = 0;
     if (!hoods.empty()) {
@@ -197,7 +197,7 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
       }
       pick = hoods[*best];
     } else {
-      if (!w.obj(g).child_list(world::link_names::T1F_A).empty()) {
+      if (!w.obj(g).child_list(world::link_names::LIEUTENANTS_A).empty()) {
         tally.notes.emplace_back(NOTE_SQUAD_LIEUTENANT);
         return;
       }
@@ -217,7 +217,7 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
     }
     const auto lt = gangs::roster::new_lieutenant(w, pick, false);
     if (!lt) return;
-    gangs::actions::attach(w, *lt, g, world::link_names::T1F_B);
+    gangs::actions::attach(w, *lt, g, world::link_names::LIEUTENANTS_B);
     tally.lieutenants += 1;
   }
 }

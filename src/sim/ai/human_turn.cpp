@@ -50,7 +50,7 @@ void drop_positions(std::vector<Link>& links, Named named, const std::vector<std
 
 bool is_member(Class c) {
   const auto v = static_cast<std::uint8_t>(c);
-  return v >= static_cast<std::uint8_t>(Class::T1A) && v <= static_cast<std::uint8_t>(Class::T1F);
+  return v >= static_cast<std::uint8_t>(Class::Accountant) && v <= static_cast<std::uint8_t>(Class::Lieutenant);
 }
 
 }  // namespace
@@ -107,13 +107,13 @@ void lawyer_next_order_now(world::World& w, ObjId lawyer) {
 
 std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
   namespace rec = formats::save::objects::person;
-  if (w.obj(lawyer).cls != Class::T1B) return 0;
-  const auto items = w.obj(lawyer).data.get<Class::T1B>()->items;
+  if (w.obj(lawyer).cls != Class::Lawyer) return 0;
+  const auto items = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   const std::size_t n = items.size();
   std::vector<bool> keep(n, true);
   bool straight = false, campaign = false;
   for (std::size_t k = n; k-- > 0;) {
-    const std::uint8_t y = items[k].head.f_10;
+    const std::uint8_t y = items[k].head.order_type;
     bool& seen = y == 39 || y == 42 ? straight : campaign;
     if (y != 39 && y != 42 && y != 40 && y != 43) continue;
     if (seen) keep[k] = false;
@@ -121,7 +121,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
   }
   std::int32_t d = 0;
   for (std::size_t k = 0; k < n; ++k)
-    if (keep[k] && (items[k].head.f_10 == 41 || items[k].head.f_10 == 38)) ++d;
+    if (keep[k] && (items[k].head.order_type == 41 || items[k].head.order_type == 38)) ++d;
   d = std::max(d, 1);
   const auto& crimes = w.tables.crime_types;
   const auto item_target = [&](std::size_t k) -> std::optional<ObjId> {
@@ -136,7 +136,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
     const auto gang_link = w.obj(lawyer).link(world::link_names::GANG);
     const rec::Gang* x = nullptr;
     if (gang_link && gang_link->to()) x = w.obj(*gang_link->to()).data.get<Class::Gang>();
-    const std::uint8_t y = h.f_10;
+    const std::uint8_t y = h.order_type;
     enum class Go { On, Share, Straight, Nothing } go = Go::Nothing;
     if (y == 0 || y == 39 || y == 40 || y == 43) go = Go::On;
     if (y == 13 || y == 16) {
@@ -148,7 +148,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
     if (go == Go::Share) {
       const std::int32_t time = y < crimes.size() ? crimes[y].value1 : 0;
       const auto share = static_cast<std::int16_t>(time / d);
-      w.obj_mut(lawyer).data.get<Class::T1B>()->items[k].head.f_08 = share;
+      w.obj_mut(lawyer).data.get<Class::Lawyer>()->items[k].head.f_08 = share;
       h.f_08 = share;
     }
     if (go == Go::Straight) {
@@ -176,7 +176,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
     if (!keep[k]) dropped.push_back(static_cast<std::uint32_t>(k));
   if (dropped.empty()) return 0;
   drop_positions(w.obj_mut(lawyer).links, [](const Link& l) { return l.field == world::link_names::ITEMS; }, dropped);
-  auto& list = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
+  auto& list = w.obj_mut(lawyer).data.get<Class::Lawyer>()->items;
   for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) list.erase(list.begin() + *it);
   return static_cast<std::uint32_t>(dropped.size());
 }
@@ -198,7 +198,7 @@ Summary human_turn(world::World& w, std::uint32_t slot) {
     for (std::size_t i = 0; i < cap; ++i)
       if (g.diplomacy_offer.v[i] < 5) g.stance_weight.v[i] = static_cast<std::uint8_t>(g.diplomacy_offer.v[i] * 5 + 2);
   }
-  for (ObjId lt : copy_list(w, gang, world::link_names::T1F_A)) {
+  for (ObjId lt : copy_list(w, gang, world::link_names::LIEUTENANTS_A)) {
     if (w.is_dead(lt)) continue;
     world::probes::mark_obj(PROBE_LIEUTENANT, w, lt);
     std::uint16_t serial = w.order_serial;
@@ -212,8 +212,8 @@ Summary human_turn(world::World& w, std::uint32_t slot) {
     g.legal_income = g.illegal_income = g.other_income = g.wages = 0;
     g.f_500 = g.f_508 = g.tax = g.tax_paid = g.f_504 = 0;
   }
-  for (ObjId a : copy_list(w, gang, world::link_names::T1A)) accountant_week(w, a);
-  for (ObjId l : copy_list(w, gang, world::link_names::T1B)) out.lawyer_jobs_dropped += lawyer_week(w, l);
+  for (ObjId a : copy_list(w, gang, world::link_names::ACCOUNTANT)) accountant_week(w, a);
+  for (ObjId l : copy_list(w, gang, world::link_names::LAWYER)) out.lawyer_jobs_dropped += lawyer_week(w, l);
   {
     auto& g = *w.obj_mut(gang).data.get<Class::Gang>();
     ai::gang_ai::apply_hostility_memory(w.obj_mut(gang).data.actor()->hostility, g.hostility_memory);

@@ -4,7 +4,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/goals.hpp"
 #include "sim/ai/officials.hpp"
@@ -31,7 +31,7 @@ constexpr std::uint8_t GAIN_MONEY = 1;
 InfoTile WorldInfo::tile(std::int32_t x, std::int32_t y) {
   const auto c = map::tile_virtuals::saved_cell(w_, x, y);
   if (!c) return {};
-  const auto [ax, ay] = gang_ai_handlers7::world_anchor(w_, map_, x, y);
+  const auto [ax, ay] = places_near::world_anchor(w_, map_, x, y);
   InfoTile t;
   t.ax = ax;
   t.ay = ay;
@@ -142,8 +142,8 @@ InfoResult obtain_info_world(world::World& w, std::uint32_t slot, GoalNode& node
   gang_ai_recruit::Streets streets(*map);
   core::rng::GameRng rng = w.rng;
   const Search search = [&](world::Pos& p, std::int32_t r) {
-    (void)gang_ai_handlers7::pos_random_near(
-        rng, streets, [&](std::int32_t x, std::int32_t y) { return gang_ai_handlers7::world_anchor(w, *map, x, y); },
+    (void)places_near::pos_random_near(
+        rng, streets, [&](std::int32_t x, std::int32_t y) { return places_near::world_anchor(w, *map, x, y); },
         p, r);
   };
   const auto r = obtain_info(node, in, view, visited, intelligence, rng, search);

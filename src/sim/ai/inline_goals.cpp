@@ -277,7 +277,7 @@ std::int32_t bribe(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   set_allowance(ctx, budget);
   ctx.extra.bribed.push_back(object);
   const auto order = plans::street_order::order_template(ctx.world.order_serial, 41, false, std::nullopt);
-  const auto lawyers = ctx.world.obj(ctx.gang_object()).child_list(world::link_names::T1B);
+  const auto lawyers = ctx.world.obj(ctx.gang_object()).child_list(world::link_names::LAWYER);
   ctx.world.order_serial = static_cast<std::uint16_t>(ctx.world.order_serial + 1);
   if (!lawyers.empty()) {
     const ObjId lawyer = lawyers.front();
@@ -418,8 +418,8 @@ std::uint8_t business_value(const world::World& w, std::int32_t x, std::int32_t 
   const auto* t = map::saved_tile::at(w, x, y);
   if (!t) return 0;
   std::optional<std::uint8_t> index;
-  if (const auto* k3 = std::get_if<body::Kind3>(&t->body)) index = k3->k3.b_44;
-  if (const auto* k9 = std::get_if<body::Kind9>(&t->body)) index = k9->k3.b_44;
+  if (const auto* k3 = std::get_if<body::Kind3>(&t->body)) index = k3->k3.business;
+  if (const auto* k9 = std::get_if<body::Kind9>(&t->body)) index = k9->k3.business;
   const auto& list = w.game.economy.businesses;
   return index && *index < list.size() ? list[*index].b_00 : 0;
 }
@@ -559,8 +559,8 @@ std::int32_t a_case_open(WorldHandlers& ctx, GoalTree& tree, GoalNode& node, con
       if (goal_tree::make_child(tree, node, 1, word0(price), ctx) == RUNNING) node.waiting = true;
     }
   }
-  if ((part == 3 || part == 4) && y_alive && w.obj(*y).cls == Class::T16) {
-    const auto* att = w.obj(*y).data.get<Class::T16>();
+  if ((part == 3 || part == 4) && y_alive && w.obj(*y).cls == Class::Attorney) {
+    const auto* att = w.obj(*y).data.get<Class::Attorney>();
     if (att && att->f_70 > 192)
       ctx.kill_order(node.serial, tag_of(node), routines::KillTarget{*y, entity_pos(w, *y), std::nullopt});
   }

@@ -303,7 +303,7 @@ Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& seria
     return *g;
   };
   const auto count = [&](std::int32_t delta) {
-    auto& c = record().f_394;
+    auto& c = record().node_counts;
     std::uint32_t v = 0;
     for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{c[4 * RECRUIT + b]} << (8 * b);
     v += static_cast<std::uint32_t>(delta);
@@ -311,8 +311,8 @@ Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& seria
     return static_cast<std::int32_t>(v);
   };
   count(1);
-  record().tree.f_350[RECRUIT] = 1;
-  const auto node = static_cast<std::int32_t>(record().tree.f_34c);
+  record().tree.kind_flags[RECRUIT] = 1;
+  const auto node = static_cast<std::int32_t>(record().tree.next_number);
   w.order_serial = serial;
   const auto found = routines::routines().recruit_node(w, slot);
   std::vector<AiOrder> jobs = recruit_more(w, found.areas, node, found.extra);
@@ -325,7 +325,7 @@ Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& seria
   auto list = sorted_job_orders(w, slot, jobs, all, crime_ranks(w));
   if (const std::size_t k = recruit_keep(list.size(), level); list.size() > k) list.resize(k);
   if (!list.empty()) {
-    const auto lts = w.obj(gang).child_list(world::link_names::T1F_B);
+    const auto lts = w.obj(gang).child_list(world::link_names::LIEUTENANTS_B);
     const std::vector<ObjId> copy(lts.begin(), lts.end());
     for (const ObjId lt : copy) {
       if (list.empty()) break;
@@ -351,7 +351,7 @@ Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& seria
       }
     }
   }
-  if (count(-1) <= 0 || !fix) record().tree.f_350[RECRUIT] = 0;
+  if (count(-1) <= 0 || !fix) record().tree.kind_flags[RECRUIT] = 0;
   return out;
 }
 

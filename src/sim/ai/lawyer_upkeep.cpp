@@ -26,12 +26,12 @@ std::uint32_t bribe_marks(const World& w, ObjId id) {
   if (!valid(w, id)) return 0;
   const auto& d = w.obj(id).data;
   switch (w.obj(id).cls) {
-    case Class::T11:
-    case Class::T12:
+    case Class::Policeman:
+    case Class::PoliceSquad:
       if (const auto* r = d.part<rec::Type11>()) return r->bits_90;
       return 0;
-    case Class::T13:
-    case Class::T14:
+    case Class::FbiAgent:
+    case Class::FbiLeader:
       if (const auto* r = d.part<rec::Type13>())
         return std::uint32_t{r->bits_90[0]} | std::uint32_t{r->bits_90[1]} << 8 | std::uint32_t{r->bits_90[2]} << 16;
       return 0;
@@ -42,9 +42,9 @@ std::uint32_t bribe_marks(const World& w, ObjId id) {
 void set_bribe_marks(World& w, ObjId id, std::uint32_t marks) {
   if (!valid(w, id)) return;
   const Class c = w.obj(id).cls;
-  if (c == Class::T11 || c == Class::T12) {
+  if (c == Class::Policeman || c == Class::PoliceSquad) {
     if (auto* r = w.obj_mut(id).data.part<rec::Type11>()) r->bits_90 = static_cast<std::uint8_t>(marks);
-  } else if (c == Class::T13 || c == Class::T14) {
+  } else if (c == Class::FbiAgent || c == Class::FbiLeader) {
     if (auto* r = w.obj_mut(id).data.part<rec::Type13>())
       for (std::size_t k = 0; k < 3; ++k) r->bits_90[k] = static_cast<std::uint8_t>(marks >> (8 * k));
   }
@@ -97,19 +97,19 @@ void lawyer_upkeep_world(World& w, std::uint32_t slot) {
   const ObjId gang = slot < w.gang_slots.size() ? w.gang_slots[slot].gang : w.objects.size();
   const auto* g = valid(w, gang) && w.obj(gang).cls == Class::Gang ? w.obj(gang).data.get<Class::Gang>() : nullptr;
   if (!g) base::fatal("internal error: entered unreachable code: gang slot holds a gang");
-  const auto lawyers = w.obj(gang).child_list(world::link_names::T1B);
+  const auto lawyers = w.obj(gang).child_list(world::link_names::LAWYER);
   if (lawyers.empty()) return;
   const ObjId lawyer = lawyers.front();
   const auto s8 = static_cast<std::uint8_t>(std::min<std::uint32_t>(slot, 255));
 
   std::vector<UpkeepPerson> watchers;
-  if (const auto police = w.lists.police; police && valid(w, *police) && w.obj(*police).cls == Class::T21)
+  if (const auto police = w.lists.police; police && valid(w, *police) && w.obj(*police).cls == Class::PoliceHead)
     for (const ObjId id : w.obj(*police).child_list(world::link_names::TYPE12_1)) watchers.push_back(upkeep_person(w, id, s8));
 
   std::vector<ObjId> people;
   std::vector<UpkeepPerson> bribed;
   std::vector<std::size_t> assignment, entries;
-  if (valid(w, lawyer) && w.obj(lawyer).cls == Class::T1B)
+  if (valid(w, lawyer) && w.obj(lawyer).cls == Class::Lawyer)
     for (const auto& b : gangs::resources::bribes(w, lawyer)) {
       if (!b.official || !valid(w, *b.official)) continue;
       auto at = static_cast<std::size_t>(std::ranges::find(people, *b.official) - people.begin());

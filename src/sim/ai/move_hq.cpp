@@ -12,7 +12,7 @@ using world::object::ObjId;
 
 std::vector<ObjId> hq_move_people(const world::World& w, ObjId gang) {
   std::vector<ObjId> out;
-  for (const char* l : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B})
+  for (const char* l : {world::link_names::ACCOUNTANT, world::link_names::LAWYER, world::link_names::HOODS_A, world::link_names::HOODS_B})
     for (ObjId id : w.obj(gang).child_list(l)) out.push_back(id);
   gangs::roster::append_teams(w, gang, out);
   return out;
@@ -34,8 +34,8 @@ void move_hq(world::World& w, std::uint32_t slot, std::int16_t x, std::int16_t y
     const auto c = static_cast<std::uint8_t>(w.obj(p).cls);
     if (c < 20 || c > 25) continue;
     if (auto* a = w.obj_mut(p).data.actor()) {
-      a->f_3e = static_cast<std::uint16_t>(x);
-      a->f_3f = static_cast<std::uint16_t>(y);
+      a->spot_x = static_cast<std::uint16_t>(x);
+      a->spot_y = static_cast<std::uint16_t>(y);
     }
   }
 }

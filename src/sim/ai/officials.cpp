@@ -90,17 +90,17 @@ std::int32_t officials(GoalTree& tree, GoalNode& node, const OfficialsInput& in,
 std::optional<std::int32_t> fbi_suspicion(const world::World& w, std::uint32_t slot) {
   if (!w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
   const auto& o = w.obj(*w.lists.fbi);
-  if (o.cls != Class::T22 || slot >= gang_columns(w)) return std::nullopt;
-  const auto* head = o.data.get<Class::T22>();
+  if (o.cls != Class::FbiHead || slot >= gang_columns(w)) return std::nullopt;
+  const auto* head = o.data.get<Class::FbiHead>();
   if (!head) return std::nullopt;
   std::uint32_t v = 0;
-  for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{head->f_190.v[4 * slot + b]} << (8 * b);
+  for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{head->gang_suspicion.v[4 * slot + b]} << (8 * b);
   return static_cast<std::int32_t>(v);
 }
 
 bool has_accountant(const world::World& w, std::uint32_t slot) {
   if (slot >= w.gang_slots.size() || w.gang_slots[slot].gang >= w.objects.size()) return false;
-  return !w.obj(w.gang_slots[slot].gang).child_list(world::link_names::T1A).empty();
+  return !w.obj(w.gang_slots[slot].gang).child_list(world::link_names::ACCOUNTANT).empty();
 }
 
 std::int32_t fbi(GoalTree& tree, GoalNode& node, bool known, std::int32_t suspicion, bool accountant, Handlers& h) {

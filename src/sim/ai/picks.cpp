@@ -36,9 +36,9 @@ std::uint8_t business_group(const world::World& w, std::int32_t x, std::int32_t 
   const auto& body_ = b->tiles[static_cast<std::size_t>(tile)].body;
   std::uint8_t index = 0;
   if (const auto* k3 = std::get_if<body::Kind3>(&body_))
-    index = k3->k3.b_44;
+    index = k3->k3.business;
   else if (const auto* k9 = std::get_if<body::Kind9>(&body_))
-    index = k9->k3.b_44;
+    index = k9->k3.business;
   else
     return 0;
   const auto& list = w.game.economy.businesses;

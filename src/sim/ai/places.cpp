@@ -49,9 +49,9 @@ bool closed_body(const city::TileBody& b) {
 }
 
 std::uint8_t business_body(const city::TileBody& b) {
-  if (const auto* k = std::get_if<body::Kind3>(&b)) return k->k3.b_44;
-  if (const auto* k = std::get_if<body::Kind5>(&b)) return k->k3.b_44;
-  if (const auto* k = std::get_if<body::Kind9>(&b)) return k->k3.b_44;
+  if (const auto* k = std::get_if<body::Kind3>(&b)) return k->k3.business;
+  if (const auto* k = std::get_if<body::Kind5>(&b)) return k->k3.business;
+  if (const auto* k = std::get_if<body::Kind9>(&b)) return k->k3.business;
   return 0;
 }
 
@@ -220,7 +220,7 @@ Ref WorldScan::link(std::int32_t x, std::int32_t y) const {
     return it == links_->end() ? Ref{} : it->second.first;
   }
   const auto* l = w_.tile_links.find(block, tile);
-  return l ? l->f_2c : Ref{};
+  return l ? l->controller : Ref{};
 }
 
 std::pair<bool, std::uint8_t> WorldScan::ctrl_gang_at(std::int32_t x, std::int32_t y) {
@@ -303,7 +303,7 @@ std::vector<std::pair<std::uint16_t, std::uint16_t>> hq_near_world(const world::
     const city::Kind2* k2 = nullptr;
     if (const auto* b = std::get_if<body::Kind2>(&t->body)) k2 = &b->k2;
     if (const auto* b = std::get_if<body::Kind4>(&t->body)) k2 = &b->k2;
-    if (k2 && k2->b_54 == BASE_TYPE) out.emplace_back(static_cast<std::uint16_t>(p.x), static_cast<std::uint16_t>(p.y));
+    if (k2 && k2->business == BASE_TYPE) out.emplace_back(static_cast<std::uint16_t>(p.x), static_cast<std::uint16_t>(p.y));
   }
   return out;
 }

@@ -111,7 +111,7 @@ std::int32_t increase_protection(WorldHandlers& ctx, GoalNode& node) {
           if (a->base.b_7 < 1 || a->base.b_7 > 10) continue;
           const auto ctrl = anchors.controller(w, static_cast<std::int16_t>(world::block_start(bx) + x), static_cast<std::int16_t>(world::block_start(by) + y));
           const world::TileLink* link = w.tile_links.find(bi, at);
-          if (!link || !ctrl || !is_gang(w, link->f_30.to(), g)) continue;
+          if (!link || !ctrl || !is_gang(w, link->owner.to(), g)) continue;
           ++n;
           sum += attitude(w, *ctrl, g);
         }
@@ -135,8 +135,8 @@ std::vector<std::uint32_t> businesses_to_sell(const world::World& w, std::uint32
     const auto* t = map::tile_virtuals::saved_cell(w, x, y).value_or(map::tile_virtuals::SavedCell{}).tile;
     if (!t) continue;
     const auto* k3 = business_of(t->body);
-    if (!k3 || k3->b_44 >= types.size()) continue;
-    const auto& e = types[k3->b_44];
+    if (!k3 || k3->business >= types.size()) continue;
+    const auto& e = types[k3->business];
     if (e.v_25 == 0 || std::uint64_t{e.v_19} * 100 / e.v_25 >= 110) continue;
     const auto* centre = map::tile_virtuals::saved_cell(w, world::block_corner(x) + 2, world::block_corner(y) + 2)
                              .value_or(map::tile_virtuals::SavedCell{})
@@ -162,8 +162,8 @@ std::int32_t sell_business(WorldHandlers& ctx, GoalNode& node) {
   for (const std::uint32_t p : businesses_to_sell(w, ctx.slot)) {
     Keyed k{p, 0};
     const auto c = map::tile_virtuals::saved_cell(w, static_cast<std::int16_t>(p & 0xFFFF), static_cast<std::int16_t>(p >> 16));
-    if (const auto* k3 = c ? business_of(c->tile->body) : nullptr; k3 && k3->b_44 < types.size())
-      k.key = types[k3->b_44].b_00;
+    if (const auto* k3 = c ? business_of(c->tile->body) : nullptr; k3 && k3->business < types.size())
+      k.key = types[k3->business].b_00;
     list.push_back(k);
   }
   using gangs::succession::Rank;

@@ -5,7 +5,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/gang_intel.hpp"
 #include "sim/ai/handlers.hpp"
@@ -155,15 +155,15 @@ std::int32_t racket_upkeep_world(handlers::WorldHandlers& ctx, goal_tree::GoalNo
     const auto who = l->first.to();
     if (!living(w, who)) return std::uint8_t{15};
     switch (w.obj(*who).cls) {
-      case Class::T1C: case Class::Hood: case Class::Gang: case Class::T1F:
-        return gang_ai_handlers7::controller_gang(w, l->first);
+      case Class::Gangster: case Class::Hood: case Class::Gang: case Class::Lieutenant:
+        return places_near::controller_gang(w, l->first);
       default: return std::uint8_t{15};
     }
   };
   gang_ai_recruit::Streets streets(*map);
   const SpotFn spot = [&](world::Pos& p, std::int32_t r, core::rng::GameRng& rng) {
-    (void)gang_ai_handlers7::pos_random_near(
-        rng, streets, [&](std::int32_t x, std::int32_t y) { return gang_ai_handlers7::world_anchor(w, *map, x, y); },
+    (void)places_near::pos_random_near(
+        rng, streets, [&](std::int32_t x, std::int32_t y) { return places_near::world_anchor(w, *map, x, y); },
         p, r);
   };
   RacketOut out;

@@ -87,9 +87,9 @@ bool recruiting_place(const world::World& w, const world::map::Map& map, std::in
   if (!c) return false;
   const city::Tile& t = *c->tile;
   if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body))
-    return t.kind == 3 && t.a == -1 && (k3->k3.b_44 == 57 || k3->k3.b_44 == 91 || k3->k3.b_44 == 124);
+    return t.kind == 3 && t.a == -1 && (k3->k3.business == 57 || k3->k3.business == 91 || k3->k3.business == 124);
   if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body))
-    return t.kind == 8 && k8->b_44 == 2 && map::path::kind8_anchor(map, x, y, 2) == std::pair{x, y};
+    return t.kind == 8 && k8->business == 2 && map::path::kind8_anchor(map, x, y, 2) == std::pair{x, y};
   return false;
 }
 

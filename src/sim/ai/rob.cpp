@@ -4,7 +4,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/gang_intel.hpp"
 #include "sim/ai/goals.hpp"
@@ -86,7 +86,7 @@ std::array<std::uint8_t, 8> WorldRob::patrol(std::int32_t bx, std::int32_t by) {
   if (bx < 0 || by < 0 || bx >= w_.city_width() || by >= w_.city_height()) return {};
   const auto* b = w_.game.city.blocks.get(static_cast<std::size_t>(std::int64_t{by} * w_.city_width() + bx));
   if (!b) return {};
-  return b->v_6a.v;
+  return b->presence.v;
 }
 
 TileHead WorldRob::head(std::int32_t x, std::int32_t y, bool with_security) {
@@ -108,7 +108,7 @@ TileHead WorldRob::head(std::int32_t x, std::int32_t y, bool with_security) {
   h.owner = NO_GANG;
   const auto it = links_.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
   if (t.kind >= 1 && t.kind <= 10 && it != links_.end())
-    h.owner = gang_ai_handlers7::controller_gang(w_, it->second.first);
+    h.owner = places_near::controller_gang(w_, it->second.first);
   if (with_security) h.security = security(x, y);
   return h;
 }

@@ -46,7 +46,7 @@ bool office(const world::World& w, const world::map::Map& map, std::int32_t x, s
   const auto* t = map::saved_tile::at(w, x, y);
   if (!t) return false;
   if (const auto* k8 = std::get_if<body::Kind8>(&t->body))
-    return !accountant && t->kind == 8 && k8->b_44 == 1 && map::path::kind8_anchor(map, x, y, 1) == std::pair{x, y};
+    return !accountant && t->kind == 8 && k8->business == 1 && map::path::kind8_anchor(map, x, y, 1) == std::pair{x, y};
   if (std::holds_alternative<body::Kind3>(t->body) && t->kind == 3 && t->a == -1) {
     const std::uint8_t type = places::business_at(w, x, y);
     return accountant ? type == 0 || type == 67 : type == 70;

@@ -48,7 +48,7 @@ StopWinnerInput stop_winner_input(const world::World& w, std::uint32_t slot, std
   const auto* g = gid < w.objects.size() ? w.obj(gid).data.get<Class::Gang>() : nullptr;
   if (!g) return in;
   in.lawyer = 0;
-  const auto lawyers = w.obj(gid).child_list(world::link_names::T1B);
+  const auto lawyers = w.obj(gid).child_list(world::link_names::LAWYER);
   if (!lawyers.empty())
     if (const auto* e = w.obj(lawyers.front()).data.entity()) {
       in.lawyer = 1;

@@ -69,10 +69,10 @@ GoalNode goal_node(const rec::TreeNode& saved) {
   while (!stack.empty()) {
     const auto [from, to] = stack.back();
     stack.pop_back();
-    to->data = from->head.f_08;
-    to->serial = static_cast<std::int32_t>(from->head.f_1c);
+    to->data = from->head.params;
+    to->serial = static_cast<std::int32_t>(from->head.number);
     to->key = 0;
-    to->kind = static_cast<std::uint8_t>(from->head.f_04 & 0xFF);
+    to->kind = static_cast<std::uint8_t>(from->head.kind_word & 0xFF);
     to->waiting = from->head.f_44 != 0;
     to->always_run = from->head.f_46 != 0;
     to->job_tag = from->head.f_40;
@@ -88,10 +88,10 @@ rec::TreeNode tree_node(const GoalNode& node) {
   while (!stack.empty()) {
     const auto [from, to] = stack.back();
     stack.pop_back();
-    to->head.f_08 = from->data;
-    to->head.f_1c = static_cast<std::uint32_t>(from->serial);
+    to->head.params = from->data;
+    to->head.number = static_cast<std::uint32_t>(from->serial);
     to->head.f_18 = 0;
-    to->head.f_04 = from->kind;
+    to->head.kind_word = from->kind;
     to->head.f_44 = from->waiting ? 1 : 0;
     to->head.f_46 = from->always_run ? 1 : 0;
     to->head.f_40 = from->job_tag;
@@ -113,13 +113,13 @@ void number_nodes(const world::World& w, ObjId gang, GoalNode& node, std::uint32
 GoalTree goal_tree(const world::World& w, std::uint32_t slot) {
   const rec::Gang& g = gang_of(w, slot);
   GoalTree t;
-  t.present = g.tree.f_350;
+  t.present = g.tree.kind_flags;
   for (std::size_t k = 0; k < goal_tree::KINDS; ++k) {
     std::uint32_t v = 0;
-    for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{g.f_394[4 * k + b]} << (8 * b);
+    for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{g.node_counts[4 * k + b]} << (8 * b);
     t.counts[k] = static_cast<std::int32_t>(v);
   }
-  t.serial = static_cast<std::int32_t>(g.tree.f_34c);
+  t.serial = static_cast<std::int32_t>(g.tree.next_number);
   if (g.tree.root) {
     t.root = goal_node(*g.tree.root);
     std::uint32_t counter = 0;
@@ -156,9 +156,9 @@ void store_goal_tree(world::World& w, std::uint32_t slot, GoalTree& tree) {
     w.store_tree(gang, tree_node(*tree.root), keys);
   }
   auto& g = gang_mut(w, slot);
-  g.tree.f_350 = tree.present;
-  g.tree.f_34c = static_cast<std::uint32_t>(tree.serial);
-  g.f_394 = goal_tree::saved_counts(tree);
+  g.tree.kind_flags = tree.present;
+  g.tree.next_number = static_cast<std::uint32_t>(tree.serial);
+  g.node_counts = goal_tree::saved_counts(tree);
 }
 
 formats::save::objects::BitGrid tile_marks(const world::World& w) {

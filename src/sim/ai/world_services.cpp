@@ -64,7 +64,7 @@ void WorldHandlers::push_recruit_orders(std::int32_t serial, std::uint8_t tag, c
 std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
   const auto& rt = routines::routines();
   const ObjId g = gang_object();
-  if (!world.obj(g).child_list(world::link_names::T1B).empty()) return goal_tree::FAILED;
+  if (!world.obj(g).child_list(world::link_names::LAWYER).empty()) return goal_tree::FAILED;
   struct Lawyer {
     ObjId person;
     std::int32_t price;
@@ -80,7 +80,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
   if (wages >= cash / 20) {
     for (const Lawyer& l : lawyers)
       if (l.price + bill < income) {
-        rt.take_candidate(world, slot, l.person, world::link_names::T1B);
+        rt.take_candidate(world, slot, l.person, world::link_names::LAWYER);
         return goal_tree::DONE;
       }
     if (!lawyers.empty()) {
@@ -93,7 +93,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
       }
     }
   } else if (!lawyers.empty()) {
-    rt.take_candidate(world, slot, lawyers.front().person, world::link_names::T1B);
+    rt.take_candidate(world, slot, lawyers.front().person, world::link_names::LAWYER);
     return goal_tree::DONE;
   }
   if (lawyer_done) {
@@ -111,10 +111,10 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
 std::int32_t WorldHandlers::recruit_accountant(GoalNode& node) {
   const auto& rt = routines::routines();
   const ObjId g = gang_object();
-  if (!world.obj(g).child_list(world::link_names::T1A).empty()) return goal_tree::FAILED;
+  if (!world.obj(g).child_list(world::link_names::ACCOUNTANT).empty()) return goal_tree::FAILED;
   for (const ObjId p : list_copy(world, g, world::link_names::ANY))
     if (world_services::type_code(world.obj(p).cls) == TYPE_ACCOUNTANT) {
-      rt.take_candidate(world, slot, p, world::link_names::T1A);
+      rt.take_candidate(world, slot, p, world::link_names::ACCOUNTANT);
       return goal_tree::DONE;
     }
   if (accountant_done) {

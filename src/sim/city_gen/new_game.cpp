@@ -51,14 +51,14 @@ void place_groups(world::World& w) {
     if (e >= places.size() || id >= w.objects.size()) continue;
     const auto at = pos_of(places[e]);
     auto& o = w.obj_mut(id);
-    if (o.cls != Class::T23) continue;
-    if (auto* g = o.data.get<Class::T23>()) g->pos = at;
+    if (o.cls != Class::DockGroup) continue;
+    if (auto* g = o.data.get<Class::DockGroup>()) g->pos = at;
     if (auto* a = o.data.actor()) a->base.pos = at;
     const auto members = o.child_list(world::link_names::MEMBERS);
     for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
       if (m >= w.objects.size()) continue;
       auto& p = w.obj_mut(m);
-      if (p.cls != Class::T19) continue;
+      if (p.cls != Class::DockPerson) continue;
       if (auto* a = p.data.actor()) a->base.pos = at;
     }
   }
@@ -164,8 +164,8 @@ void apply_leader(world::World& w, std::size_t slot, const LeaderDetails& leader
 
 std::optional<std::uint8_t> informer_level(const world::World& w, ObjId id) {
   const auto* o = w.objects.get(id);
-  if (!o || o->cls != Class::T24) return std::nullopt;
-  const auto* inf = o->data.get<Class::T24>();
+  if (!o || o->cls != Class::Informer) return std::nullopt;
+  const auto* inf = o->data.get<Class::Informer>();
   if (!inf) return std::nullopt;
   const auto level = static_cast<std::uint8_t>(inf->f_90 >> 16);
   return level == 0 ? 1 : level;
@@ -179,8 +179,8 @@ std::vector<std::uint8_t> draw_informer_levels(world::World& w, std::uint32_t& s
     const auto level = static_cast<std::uint8_t>(((state >> 16) & 0x7FFF) % 3 + 1);
     if (id < w.objects.size()) {
       auto& o = w.obj_mut(id);
-      if (o.cls == Class::T24)
-        if (auto* inf = o.data.get<Class::T24>()) inf->f_90 = (inf->f_90 & 0xFFFFu) | std::uint32_t{level} << 16;
+      if (o.cls == Class::Informer)
+        if (auto* inf = o.data.get<Class::Informer>()) inf->f_90 = (inf->f_90 & 0xFFFFu) | std::uint32_t{level} << 16;
     }
     out.push_back(level);
   }
@@ -190,7 +190,7 @@ std::vector<std::uint8_t> draw_informer_levels(world::World& w, std::uint32_t& s
 std::size_t cap_free_vehicles(world::World& w) {
   if (w.saved_layout) return 0;
   std::int64_t count = 0;
-  for (const auto& b : w.game.city.blocks) count += new_city::build::carries_traffic(b.v_64);
+  for (const auto& b : w.game.city.blocks) count += new_city::build::carries_traffic(b.block_type);
   const std::size_t cap = static_cast<std::size_t>(std::min<std::int64_t>(count / 5, 150));
   auto& trucks = w.lists.rows[TRUCKS];
   auto& cars = w.lists.rows[CARS];

@@ -19,10 +19,10 @@ GangTakings gang_takings(const world::World& w, std::size_t slot) {
   if (slot >= w.gang_slots.size()) return t;
   const auto* gang = w.objects.get(w.gang_slots[slot].gang);
   if (!gang) return t;
-  if (const auto list = gang->child_list(world::link_names::T1C); !list.empty()) {
+  if (const auto list = gang->child_list(world::link_names::GANGSTERS); !list.empty()) {
     t.first_gangster = list.front();
-    if (const auto* o = w.objects.get(list.front()); o && o->cls == Class::T1C)
-      if (const auto* g = o->data.get<Class::T1C>()) t.takings = static_cast<std::int32_t>(g->f_134);
+    if (const auto* o = w.objects.get(list.front()); o && o->cls == Class::Gangster)
+      if (const auto* g = o->data.get<Class::Gangster>()) t.takings = static_cast<std::int32_t>(g->f_134);
   }
   if (gang->cls == Class::Gang)
     if (const auto* g = gang->data.get<Class::Gang>()) t.illegal = static_cast<std::int32_t>(g->illegal_income);

@@ -100,7 +100,7 @@ std::optional<std::uint8_t> life(const world::World& w, ObjId id) {
 
 bool holds(const std::vector<ObjId>& ids, ObjId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-bool leader_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool leader_class(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 
 rec::Type1C* squad_record(world::World& w, ObjId id) {
   if (!leader_class(w.obj(id).cls)) return nullptr;
@@ -120,12 +120,12 @@ Marker& at(Markers& m, std::size_t index) {
 }
 
 void insert_planned(Markers* m, ObjId id, const rec::RouteHead& head) {
-  if (m) m->planned.insert({id, head.f_04});
+  if (m) m->planned.insert({id, head.order_id});
 }
 
 std::int32_t manpower_of(const world::World& w, const std::vector<rec::Route>& routes) {
   std::int32_t most = -1;
-  for (const auto& r : routes) most = std::max(most, manpower(w, r.head.f_10));
+  for (const auto& r : routes) most = std::max(most, manpower(w, r.head.order_type));
   return most;
 }
 
@@ -166,7 +166,7 @@ void Spot::reset(const world::Pos& at, std::int32_t radius, core::rng::GameRng& 
 std::vector<ObjId> marker_squad_members(const world::World& w, ObjId person) {
   const auto& o = w.obj(person);
   std::span<const ObjId> list;
-  if (o.cls == Class::T12 || o.cls == Class::T14) list = o.child_list(world::link_names::MEMBERS);
+  if (o.cls == Class::PoliceSquad || o.cls == Class::FbiLeader) list = o.child_list(world::link_names::MEMBERS);
   else if (leader_class(o.cls)) list = o.child_list(world::link_names::HOODS);
   return {list.begin(), list.end()};
 }
@@ -328,17 +328,17 @@ std::size_t Markers::body(world::World& w, ObjId person, const world::Pos& pos) 
 }
 
 bool Markers::is_planned(ObjId person, const rec::RouteHead& head) const {
-  return planned.contains({person, head.f_04});
+  return planned.contains({person, head.order_id});
 }
 
 bool Markers::plan(ObjId person, const rec::RouteHead* head) {
   if (!head) return false;
-  return !planned.insert({person, head->f_04}).second;
+  return !planned.insert({person, head->order_id}).second;
 }
 
 void Markers::set_planned(ObjId person, const rec::RouteHead& head, bool on) {
-  if (on) planned.insert({person, head.f_04});
-  else planned.erase({person, head.f_04});
+  if (on) planned.insert({person, head.order_id});
+  else planned.erase({person, head.order_id});
 }
 
 void Markers::order_copied(ObjId person, std::int16_t old_serial, std::int16_t new_serial) {
@@ -356,7 +356,7 @@ void Markers::retired_into(world::World&, ObjId old_id, ObjId new_id) {
 }
 
 void Markers::week_after(world::World& w, const WeekMarks& before) {
-  auto remade_class = [](Class c) { return c == Class::T1C || c == Class::Hood || c == Class::T1F; };
+  auto remade_class = [](Class c) { return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant; };
   for (const auto& [person, index] : before.pairs) {
     const bool removed = w.is_dead(person);
     if (!removed && life(w, person) != 3) continue;
@@ -424,7 +424,7 @@ void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t in
     std::vector<rec::Route> routes;
     std::vector<std::optional<ObjId>> links;
     for (std::size_t i = 0; i < s.routes_a.size(); ++i) {
-      if (manpower(w, s.routes_a[i].head.f_10) > static_cast<std::int64_t>(size)) continue;
+      if (manpower(w, s.routes_a[i].head.order_type) > static_cast<std::int64_t>(size)) continue;
       routes.push_back(std::move(s.routes_a[i]));
       if (i < s.links_a.size()) links.push_back(s.links_a[i]);
     }
@@ -516,7 +516,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
     gangs::actions::attach(w, member, to, world::link_names::HOODS);
     officer::set_link(w, member, world::link_names::AT_BC, to);
   };
-  if (c == Class::T1C) {
+  if (c == Class::Gangster) {
     take_car(person);
     const auto copy = plans::street_order::hood_copy(w, run, person);
     if (!copy) return;
@@ -530,7 +530,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   } else if (c == Class::Hood) {
     run.stubs->hit(
         "street-order marker slot +0xC: a hood back with a leader (original bug GQ2: uninitialised pointer added)");
-  } else if (c == Class::T1F) {
+  } else if (c == Class::Lieutenant) {
     take_car(person);
     for (ObjId h : plans::street_order::hoods(w, leader)) hand_over(h, person);
     take_car(leader);
@@ -599,7 +599,7 @@ void street_no_order(world::Person& p, world::World& w, people::PeopleRun& run) 
     }
     case 3: {
       fresh_walk(p, w, run);
-      p.head->f_10 = 4;
+      p.head->order_type = 4;
       insert_planned(ms, p.id, *p.head);
       p.goals.push_back(world::goals::Goal::make(world::goals::kind::STAND));
       orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
@@ -648,7 +648,7 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
     const world::Pos to = map::spot::next_spot(spot, map, w.rng);
     const std::uint8_t path_bit = static_cast<std::uint8_t>((q->hood_flags >> 18) & 1);
     q->hood_flags |= WALKING_TO_MEETING;
-    if (ms->planned.contains({h, q->head->f_04})) q->goals.clear();
+    if (ms->planned.contains({h, q->head->order_id})) q->goals.clear();
     else insert_planned(ms, h, *q->head);
     people::route_steps().plan_path(map, w.rng, *q, orders::order_state::pos_of(*q), to, 1, path_bit, w.faults.gm2);
     people::route_steps().start_goal(*q, w, run);
@@ -689,7 +689,7 @@ bool street_done_with_order(world::Person& p, world::World& w, people::PeopleRun
     base = people::pace::gang_nearest_base(w, *gang, orders::order_state::pos_of(p));
   if (!base) run.stubs->hit("Hood1C_tick: street marker done, no gang base (0x6E1350 on a null gang)");
   if (p.head) {
-    p.head->f_10 = orders::order_state::type::RETURN;
+    p.head->order_type = orders::order_state::type::RETURN;
     if (base) p.head->pos_14 = base->to_saved();
   }
   set_street_state(w, p.id, 0);

@@ -44,7 +44,7 @@ Class class_of(const world::World& w, ObjId id) { return id < w.objects.size() ?
 
 bool in(Class c, Class lo, Class hi) { return c >= lo && c <= hi; }
 
-bool gang_class(const world::World& w, ObjId id) { return in(class_of(w, id), Class::T1A, Class::T1F); }
+bool gang_class(const world::World& w, ObjId id) { return in(class_of(w, id), Class::Accountant, Class::Lieutenant); }
 
 const rec::HoodBase* hood_base(const world::World& w, ObjId id) {
   return gang_class(w, id) ? w.obj(id).data.part<rec::HoodBase>() : nullptr;
@@ -79,7 +79,7 @@ void add_police_kill(world::World& w, ObjId id) {
 // The stealth skill of squads, hoods and lieutenants; 0 for others.
 std::int32_t stealth(const world::World& w, ObjId id) {
   const auto c = class_of(w, id);
-  if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return 0;
+  if (c != Class::Gangster && c != Class::Hood && c != Class::Lieutenant) return 0;
   const auto* h = w.obj(id).data.part<rec::Hood>();
   return h ? h->skills[STEALTH] : 0;
 }
@@ -107,7 +107,7 @@ void count_crime(world::World& w, ObjId actor) {
 std::optional<ObjId> serving(const world::World& w, ObjId id) {
   for (int hoods = 0;; ++hoods) {
     const auto c = class_of(w, id);
-    if (c == Class::T1C || c == Class::T1F) return id;
+    if (c == Class::Gangster || c == Class::Lieutenant) return id;
     if (c != Class::Hood || hoods == 2) return std::nullopt;
     const auto l = w.obj(id).link(SERVES);
     const auto up = l ? l->to() : std::nullopt;
@@ -167,8 +167,8 @@ std::optional<ObjId> commit(world::World& w, people::PeopleRun& run, const world
   if (with_victim && std::find(mates.begin(), mates.end(), victim) != mates.end()) return std::nullopt;
   const Class vc = with_victim ? class_of(w, victim) : Class::Plain;
   const std::uint8_t code = with_victim ? law::election_shares::record_type(vc) : 0;
-  const bool police = with_victim && in(vc, Class::T11, Class::T14);
-  const bool squad = with_victim && vc == Class::T1C;
+  const bool police = with_victim && in(vc, Class::Policeman, Class::FbiLeader);
+  const bool squad = with_victim && vc == Class::Gangster;
   const std::uint8_t type = place.crime_type;
   if (squad && (type == crime::EXTORT || type == crime::INTIMIDATE || type == crime::ASSAULT || type == crime::SMASH))
     return std::nullopt;
@@ -205,7 +205,7 @@ std::optional<ObjId> commit(world::World& w, people::PeopleRun& run, const world
 std::optional<ObjId> slot_144(world::Person& person, world::World& w, people::PeopleRun& run, bool with_victim,
                               ObjId victim) {
   CrimePlace place{person.pos.x, person.pos.y, 0};
-  if (person.head) place = {person.head->pos_14.x, person.head->pos_14.y, person.head->f_10};
+  if (person.head) place = {person.head->pos_14.x, person.head->pos_14.y, person.head->order_type};
   const auto actor = serving(w, person.id);
   if (!actor) return std::nullopt;
   return commit(w, run, &person, *actor, place, with_victim, victim);
@@ -230,7 +230,7 @@ bool tip_on_tile(world::Person& person, world::World& w, people::PeopleRun& run,
 std::optional<ObjId> tip_simple(world::Person& person, world::World& w, people::PeopleRun& run, ObjId tipper) {
   const auto g = static_cast<std::uint8_t>(person.hood_flags & 31);
   if (g > MAX_GANG || !likes(w, tipper, g)) return std::nullopt;
-  const std::uint8_t type = person.head ? person.head->f_10 : 0;
+  const std::uint8_t type = person.head ? person.head->order_type : 0;
   const auto event = commit_simple(w, run, &person, person.id, type, true, tipper);
   if (event) tip_event(w, *event, tipper, g);
   return event;

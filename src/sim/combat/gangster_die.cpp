@@ -114,11 +114,11 @@ report::ReportObject report_object(const RouteHead& head) {
   report::ReportObject o;
   o.b_00 = h.bits_0c[0];
   o.b_01 = h.bits_0c[1];
-  o.w_02 = static_cast<std::uint16_t>(h.f_04);
+  o.w_02 = static_cast<std::uint16_t>(h.order_id);
   o.w_04 = static_cast<std::uint16_t>(h.f_06);
   o.w_06 = static_cast<std::uint16_t>(h.g_79d59c);
   o.w_08 = static_cast<std::uint16_t>(h.f_08);
-  o.b_0a = h.f_10;
+  o.b_0a = h.order_type;
   o.b_0b = h.f_11;
   o.v_0c = h.f_20;
   o.b_10 = h.f_24;
@@ -139,11 +139,11 @@ std::optional<ObjId> order_target(const world::World& w, const world::Person& p,
   if (const auto* hb = o.data.part<person::HoodBase>())
     if (auto t = find_in(w, p.id, hb->routes, route_head, head, world::link_names::ROUTES_88_AT_1C)) return *t;
   std::optional<std::optional<ObjId>> t;
-  if (const auto* lt = o.data.get<Class::T1F>())
+  if (const auto* lt = o.data.get<Class::Lieutenant>())
     t = find_in(w, p.id, lt->plans_b, plan_head, head, world::link_names::PLANS_B_HEAD);
-  else if (const auto* lawyer = o.data.get<Class::T1B>())
+  else if (const auto* lawyer = o.data.get<Class::Lawyer>())
     t = find_in(w, p.id, lawyer->routes, route_head, head, world::link_names::ROUTES_110_AT_1C);
-  else if (const auto* acc = o.data.get<Class::T1A>())
+  else if (const auto* acc = o.data.get<Class::Accountant>())
     t = find_in(w, p.id, acc->routes, route_head, head, world::link_names::ROUTES_FC_AT_1C);
   return t ? *t : std::nullopt;
 }
@@ -156,7 +156,7 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
     auto& entries = w.game.report.entries;
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const report::Entry& e) {
       const auto* r = std::get_if<report::WithObject>(&e.data);
-      return (e.kind == 0 || e.kind == 7) && r && r->object.w_02 == static_cast<std::uint16_t>(head.f_04);
+      return (e.kind == 0 || e.kind == 7) && r && r->object.w_02 == static_cast<std::uint16_t>(head.order_id);
     });
     if (found != entries.end()) {
       auto& r = std::get<report::WithObject>(found->data);
@@ -171,8 +171,8 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
       report::WithObject r;
       r.object = report_object(head);
       const auto& rows = w.tables.crime_types;
-      if (head.f_10 < rows.size()) {
-        const auto& row = rows[head.f_10];
+      if (head.order_type < rows.size()) {
+        const auto& row = rows[head.order_type];
         r.object.b_13 = world::order_flags::get(head) & world::order_flags::REPEAT ? row.byte8 : row.byte7;
       }
       if (const auto target = order_target(w, p, head))
@@ -187,7 +187,7 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
       entries.push_back(std::move(e));
     }
   }
-  if (head.f_10 == 21 || (head.f_10 >= 24 && head.f_10 <= 28))
+  if (head.order_type == 21 || (head.order_type >= 24 && head.order_type <= 28))
     orders::order_report::reports().gang_part_tile_target(w, head, result, p, order_target(w, p, head));
 }
 
@@ -214,7 +214,7 @@ void report_orders(world::World& w, std::uint16_t& counter, const world::Person&
   if (const auto* hb = o.data.part<person::HoodBase>())
     for (const auto& r : hb->routes) heads.push_back(r.head);
   for (const auto& h : heads)
-    if (h.f_10 != 16) report_result(w, counter, h, result, p);
+    if (h.order_type != 16) report_result(w, counter, h, result, p);
 }
 
 // ---- deaths and successions ----------------------------------------------------
@@ -229,7 +229,7 @@ constexpr std::uint8_t NO_GANG = 15;
 constexpr std::uint8_t VEHICLE_GOAL = 10;
 constexpr std::uint8_t LEAVING_CAR = 3;
 
-bool leader_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool leader_class(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 
 std::uint16_t& counter_of(people::PeopleRun& run, std::uint16_t& spare) {
   return run.route_counter ? *run.route_counter : spare;
@@ -270,8 +270,8 @@ void hand_tile_back(world::World& w, ObjId id) {
   const auto* r = leader_class(o.cls) ? o.data.part<person::Type1C>() : nullptr;
   if (!r || !(r->b_0 & 1)) return;
   const auto* a = o.data.actor();
-  const std::int16_t x = static_cast<std::int16_t>(std::uint16_t{a->f_3e});
-  const std::int16_t y = static_cast<std::int16_t>(std::uint16_t{a->f_3f});
+  const std::int16_t x = static_cast<std::int16_t>(std::uint16_t{a->spot_x});
+  const std::int16_t y = static_cast<std::int16_t>(std::uint16_t{a->spot_y});
   if (w.on_map(x, y)) {
     const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
     const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
@@ -343,7 +343,7 @@ std::optional<ObjId> promote(world::World& w, people::PeopleRun& run, ObjId hood
   auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
   gangs::actions::detach(w, hood);
   plans::street_order::retire(w, run, hood);
-  const ObjId id = w.add_object(Class::T1C, world::object::ObjData(std::move(gangster)));
+  const ObjId id = w.add_object(Class::Gangster, world::object::ObjData(std::move(gangster)));
   gangs::actions::copy_flags64(w, id);
   auto& o = w.obj_mut(id);
   o.links.insert(o.links.end(), links.begin(), links.end());
@@ -361,7 +361,7 @@ void take_over(world::World& w, people::PeopleRun& run, world::Person& dead, Obj
   }
   if (auto h = run.load(w, heir)) {
     if (dead.head) {
-      const std::int16_t serial = dead.head->f_04;
+      const std::int16_t serial = dead.head->order_id;
       if (!h->head) {
         bump(run);
         if (run.markers) run.markers->planned.erase({heir, serial});

@@ -92,11 +92,11 @@ void lt_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   const auto again = run.load(w, p.id);
   if (!again) return;
   if (!no_gang(again->hood_flags)) report_death(w, *again);
-  if (w.obj(p.id).cls == Class::T1F) people::hood_goals::drop_weapon(w, p.id, p.id);
+  if (w.obj(p.id).cls == Class::Lieutenant) people::hood_goals::drop_weapon(w, p.id, p.id);
 }
 
 void staff_die(world::World& w, people::PeopleRun& run, ObjId s) {
-  if (auto* lawyer = w.obj(s).cls == Class::T1B ? w.obj_mut(s).data.get<Class::T1B>() : nullptr) {
+  if (auto* lawyer = w.obj(s).cls == Class::Lawyer ? w.obj_mut(s).data.get<Class::Lawyer>() : nullptr) {
     lawyer->items.clear();
     gangs::actions::clear_links(w, s, {world::link_names::ITEMS});
   }
@@ -123,7 +123,7 @@ void staff_die(world::World& w, people::PeopleRun& run, ObjId s) {
 
 void civilian_die_hood(world::Person& c, world::World& w, people::PeopleRun&) {
   if (const auto gang = live_gang(w, c.id))
-    for (std::string_view place : {world::link_names::T1A, world::link_names::T1B}) {
+    for (std::string_view place : {world::link_names::ACCOUNTANT, world::link_names::LAWYER}) {
       const auto list = w.obj(*gang).child_list(place);
       if (list.empty() || list.front() != c.id) continue;
       for (auto& l : w.obj_mut(*gang).children)

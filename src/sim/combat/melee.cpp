@@ -59,8 +59,8 @@ std::uint8_t wrap_add(std::uint8_t v, std::uint8_t add, std::uint8_t n) {
 
 // The new animation row and countdown after the action changed.
 void animate(people::goals::GoalCtx& ctx, world::Person& p, Goal& own) {
-  p.anim = p.f_11 > 50 ? 0 : static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.f_11));
-  own.set_u8(COUNTDOWN, ctx.frame_count(p.anim, p.f_0e));
+  p.anim = p.action > 50 ? 0 : static_cast<std::uint8_t>(ctx.anim_index(p.look, p.action));
+  own.set_u8(COUNTDOWN, ctx.frame_count(p.anim, p.heading));
 }
 
 }  // namespace
@@ -107,11 +107,11 @@ std::uint32_t fighter_of(const world::World& w, world::object::ObjId id) {
   if (id >= w.objects.size()) return 0;
   const auto& o = w.obj(id);
   using world::object::Class;
-  if (o.cls == Class::T1C || o.cls == Class::Hood || o.cls == Class::T1F) {
+  if (o.cls == Class::Gangster || o.cls == Class::Hood || o.cls == Class::Lieutenant) {
     const auto* h = o.data.part<formats::save::objects::person::Hood>();
     return h ? std::uint32_t{h->skills[8]} << 16 | std::uint32_t{h->skills[1]} << 8 | h->weapon : 0;
   }
-  if (o.cls == Class::T1A) {
+  if (o.cls == Class::Accountant) {
     const auto* a = o.data.part<formats::save::objects::person::Type1A>();
     return a ? std::uint32_t{a->tax_cut_history[4]} << 16 | a->tax_cut_history[20] : 0;
   }
@@ -126,7 +126,7 @@ void start_own(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Pers
 
 void attack(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person& p) {
   if (goals.empty()) return;
-  goals.front().set_u32(WORD, word::with_facing(goals.front().u32(WORD), p.f_0e));
+  goals.front().set_u32(WORD, word::with_facing(goals.front().u32(WORD), p.heading));
   const std::uint32_t opponent = goals.front().u32(OPPONENT);
   auto& w = ctx.world();
   if (opponent == 0 || opponent - 1 >= w.objects.size()) return;
@@ -139,10 +139,10 @@ void attack(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person&
   const bool pushed = og.kind() == kind::MELEE && word::stance(w0) == 2;
   const std::uint8_t n = dirs(ctx, p);
 
-  if (!pushed && (p.f_0e & 1) == 0) {
+  if (!pushed && (p.heading & 1) == 0) {
     const std::uint8_t step = (rng.next() & 1) != 0 ? 1 : 0xFF;
-    std::tie(p.f_0e, p.f_10) = people::goals::face_dirs(n, p.pos, o->pos);
-    auto s = static_cast<std::uint8_t>(p.f_0e + step);
+    std::tie(p.heading, p.back_heading) = people::goals::face_dirs(n, p.pos, o->pos);
+    auto s = static_cast<std::uint8_t>(p.heading + step);
     if (s >= 8) s = static_cast<std::uint8_t>(s - 8);
     static constexpr std::array<std::array<std::int8_t, 2>, 4> SIDE{{{-5, 0}, {0, -5}, {5, 0}, {0, 5}}};
     const auto d = s < 8 ? SIDE[s / 2] : std::array<std::int8_t, 2>{0, 0};
@@ -159,27 +159,27 @@ void attack(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person&
              knives = static_cast<std::uint8_t>(fv >> 16);
   const auto defence = people::hood_goals::defence_of(w, o->id, o->kind);
   const std::int32_t tiles = rules::range_tiles(world::Pos::from_saved(p.pos), world::Pos::from_saved(o->pos));
-  const bool landed = rules::melee_hit(w.tables.hit_table, p.f_58, fists, knives, defence,
+  const bool landed = rules::melee_hit(w.tables.hit_table, p.look, fists, knives, defence,
                                        static_cast<std::uint8_t>(std::clamp(tiles, 0, 255)), rng);
   g.set_u32(WORD, (g.u32(WORD) & ~word::LANDED) | (landed ? word::LANDED : 0));
   if (word::stance(w0) == 0) {
-    og.set_u32(WORD, word::with_stance(word::with_facing(w0, o->f_0e), 0));
+    og.set_u32(WORD, word::with_stance(word::with_facing(w0, o->heading), 0));
     ctx.store(*o);
   }
   const std::uint32_t w1 = og.u32(WORD);
   const std::uint8_t facing_n = word::facing(w1);
-  const std::uint8_t gap = facing_gap(facing_n, p.f_0e);
+  const std::uint8_t gap = facing_gap(facing_n, p.heading);
   if (gap >= 2 && gap <= 6) {
     g.set_u32(WORD, g.u32(WORD) | word::FRONT);
   } else {
     world::goals::Pos at = o->pos;
-    if (pushed && facing_n < 8 && (o->f_11 == 22 || o->f_11 == 23 || o->f_11 == 28)) {
-      const std::int8_t q = o->f_11 == 23 ? 19 : 27;
+    if (pushed && facing_n < 8 && (o->action == 22 || o->action == 23 || o->action == 28)) {
+      const std::int8_t q = o->action == 23 ? 19 : 27;
       at = moved(at, static_cast<std::int8_t>(COMPASS[facing_n][0] * q), static_cast<std::int8_t>(COMPASS[facing_n][1] * q));
     }
-    std::tie(p.f_0e, p.f_10) = people::goals::face_dirs(n, p.pos, at);
-    const std::uint8_t e = facing_gap(facing_n, p.f_0e);
-    g.set_u32(WORD, (word::with_facing(g.u32(WORD), p.f_0e) & ~word::FRONT) | (e >= 2 && e <= 6 ? word::FRONT : 0));
+    std::tie(p.heading, p.back_heading) = people::goals::face_dirs(n, p.pos, at);
+    const std::uint8_t e = facing_gap(facing_n, p.heading);
+    g.set_u32(WORD, (word::with_facing(g.u32(WORD), p.heading) & ~word::FRONT) | (e >= 2 && e <= 6 ? word::FRONT : 0));
   }
   const std::uint8_t st = word::stance(w1);
   const std::uint8_t guard = st == 0   ? static_cast<std::uint8_t>(rng.next() & 1)
@@ -187,9 +187,9 @@ void attack(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person&
                              : st == 2 ? 3
                                        : 0;
   const bool special = (weapon == 9 || weapon == 10) && landed && word::strength(w1) == 1;
-  const AttackChoice choice = attack_choice(p.f_58, guard, special, rng);
-  p.f_11 = choice.action;
-  if (choice.turn && (p.f_0e & 1) == 0) p.f_0e = p.f_0e == 0 ? 7 : static_cast<std::uint8_t>(p.f_0e - 1);
+  const AttackChoice choice = attack_choice(p.look, guard, special, rng);
+  p.action = choice.action;
+  if (choice.turn && (p.heading & 1) == 0) p.heading = p.heading == 0 ? 7 : static_cast<std::uint8_t>(p.heading - 1);
   if (choice.type >= w.tables.cart.types.size()) return note(ctx, NOTE_BEYOND_CART);
   g.set_u8(TYPE, choice.type);
   const std::uint32_t gw = g.u32(WORD);
@@ -201,7 +201,7 @@ void attack(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person&
   std::uint32_t nw = (gw & ~word::ENTRY_FLAG) | ((list[i].r4 & 1) != 0 ? word::ENTRY_FLAG : 0);
   if (landed) nw &= ~word::FRONT;
   g.set_u32(WORD, nw);
-  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.f_11));
+  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, p.action));
 }
 
 void step_back(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Person& p) {
@@ -262,7 +262,7 @@ void step_back(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Pers
 }
 
 void receive(const Cart& cart, people::goals::GoalCtx& ctx, world::Person& p, Goal& own, Goal* other) {
-  if (p.f_11 == 23) own.set_u8(ENTRY, 0);
+  if (p.action == 23) own.set_u8(ENTRY, 0);
   if (other == nullptr || other->kind() != kind::MELEE) return;
   const std::uint32_t c = other->u32(WORD) & ~word::STEP_BACK;
   other->set_u32(WORD, c);
@@ -281,7 +281,7 @@ void receive(const Cart& cart, people::goals::GoalCtx& ctx, world::Person& p, Go
   own.set_u8(TYPE, m);
   std::uint32_t o = landed ? word::with_strength(f, r.strength) : f;
 
-  const std::uint8_t old_action = p.f_11;
+  const std::uint8_t old_action = p.action;
   const auto mark_other = [&](bool when) {
     if (when) other->set_u32(WORD, other->u32(WORD) | word::STEP_BACK);
   };
@@ -290,46 +290,46 @@ void receive(const Cart& cart, people::goals::GoalCtx& ctx, world::Person& p, Go
     if (e < 3 || e > 5) return;
     const auto t = static_cast<std::uint8_t>(6 - e);
     const std::uint8_t n = dirs(ctx, p);
-    p.f_0e = wrap_add(p.f_0e, t, n);
-    p.f_10 = wrap_add(p.f_10, t, n);
+    p.heading = wrap_add(p.heading, t, n);
+    p.back_heading = wrap_add(p.back_heading, t, n);
     o = word::with_facing(o, wrap_add(word::facing(o), t, n));
   };
   // The fighter's facings swap back out of a fall.
   const auto swapped = [&] {
     if (old_action != 23) return;
-    const std::uint8_t old_facing = p.f_0e, old_b = p.f_10;
-    p.f_0e = old_b;
-    p.f_10 = old_facing & 31;
+    const std::uint8_t old_facing = p.heading, old_b = p.back_heading;
+    p.heading = old_b;
+    p.back_heading = old_facing & 31;
     o = word::with_facing(o, old_b);
   };
   const bool not_pushed = word::stance(o) != 2;
   switch (m) {
-    case 0: p.f_11 = 2, o = word::with_stance(o, 0); break;
-    case 1: p.f_11 = (f & 8) != 0 ? 32 : 27, o = word::with_stance(o, 0); break;
-    case 2: p.f_11 = 33, o = word::with_stance(o, 1); break;
-    case 3: turned(), p.f_11 = 17, o = word::with_stance(o, 1); break;
-    case 4: mark_other(not_pushed), turned(), p.f_11 = 28, o = word::with_stance(o, 2); break;
+    case 0: p.action = 2, o = word::with_stance(o, 0); break;
+    case 1: p.action = (f & 8) != 0 ? 32 : 27, o = word::with_stance(o, 0); break;
+    case 2: p.action = 33, o = word::with_stance(o, 1); break;
+    case 3: turned(), p.action = 17, o = word::with_stance(o, 1); break;
+    case 4: mark_other(not_pushed), turned(), p.action = 28, o = word::with_stance(o, 2); break;
     case 5:
-      mark_other(not_pushed), p.f_11 = 23;
-      o = word::with_stance((o & ~0xF8u) | (((std::uint32_t{p.f_0e} * 8) & 0x30) ^ 0x20), 2);
+      mark_other(not_pushed), p.action = 23;
+      o = word::with_stance((o & ~0xF8u) | (((std::uint32_t{p.heading} * 8) & 0x30) ^ 0x20), 2);
       break;
     case 6:
       if (old_action == 23) {
         own.set_u32(WORD, o);
         return;
       }
-      mark_other(not_pushed), p.f_11 = 22, o = word::with_stance(o, 2);
+      mark_other(not_pushed), p.action = 22, o = word::with_stance(o, 2);
       break;
-    case 8: p.f_11 = 21, o = word::with_stance(o, 1); break;
-    case 9: mark_other(not_pushed), p.f_11 = 18, o = word::with_stance(o, 2); break;
-    case 10: p.f_11 = 20, o = word::with_stance(o, 0); break;
-    case 11: mark_other(!not_pushed), swapped(), p.f_11 = 48, o = word::with_stance(o, 1); break;
-    case 12: mark_other(!not_pushed), swapped(), p.f_11 = 19, o = word::with_stance(o, 0); break;
+    case 8: p.action = 21, o = word::with_stance(o, 1); break;
+    case 9: mark_other(not_pushed), p.action = 18, o = word::with_stance(o, 2); break;
+    case 10: p.action = 20, o = word::with_stance(o, 0); break;
+    case 11: mark_other(!not_pushed), swapped(), p.action = 48, o = word::with_stance(o, 1); break;
+    case 12: mark_other(!not_pushed), swapped(), p.action = 19, o = word::with_stance(o, 0); break;
     default: break;
   }
   own.set_u32(WORD, o);
   animate(ctx, p, own);
-  if (m != 7) p.f_0f = 0;
+  if (m != 7) p.frame = 0;
 }
 
 void receive_in_ctx(people::WorldCtx& ctx, world::Person& p, std::uint32_t sender, Goal& sender_head) {
@@ -348,7 +348,7 @@ void receive_in_ctx(people::WorldCtx& ctx, world::Person& p, std::uint32_t sende
     Goal* og = other->head && !other->goals.empty() ? &other->goals.front() : nullptr;
     receive(cart, ctx, p, own, og);
     ctx.store(*other);
-  } else if (p.f_11 == 23) {
+  } else if (p.action == 23) {
     own.set_u8(ENTRY, 0);
   }
   sender_head.set_u8(COUNTDOWN, own.u8(COUNTDOWN));

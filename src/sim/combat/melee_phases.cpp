@@ -120,7 +120,7 @@ std::optional<ObjId> find_partner(const World& w, const people::PeopleRun& run, 
 
 bool squad_beaten(const World& w, const people::PeopleRun& run, const Person& p) {
   if (!p.head || p.goals.empty() || p.goals.front().kind() != MELEE || !worn_out(p.goals.front())) return false;
-  if (!beaten_action(p.f_11)) return false;
+  if (!beaten_action(p.action)) return false;
   for (ObjId m : squad(w, p.id)) {
     const auto h = head(w, run, m);
     if (!h || h->kind != MELEE || melee::word::strength(h->word) >= WORN_OUT) return false;
@@ -138,7 +138,7 @@ bool all_unpaired(const World& w, const people::PeopleRun& run, const Person& p)
 }
 
 void hood_phase7(Person& p, World& w, people::PeopleRun& run) {
-  if (law::patrol::engine::fire_frame(p.f_58, p.f_11, p.f_0f)) w.count_shot(p.id);
+  if (law::patrol::engine::fire_frame(p.look, p.action, p.frame)) w.count_shot(p.id);
   if (!waiting(p) || fight_counts::gang_number(p.hood_flags) == 15) {
     people::hoodbase_tick(p, w, run);
     return;

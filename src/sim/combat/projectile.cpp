@@ -164,14 +164,14 @@ std::optional<State> load(const world::World& w, ObjId id) {
   s.length = static_cast<std::int32_t>(r->f_20);
   s.elapsed = static_cast<std::int32_t>(r->f_24);
   s.pos = r->base.pos;
-  s.row = r->base.f_0c;
+  s.row = r->base.sprite;
   s.dx = static_cast<std::int16_t>(r->f_1a);
   s.dy = static_cast<std::int16_t>(r->f_1c);
   s.kind = r->f_18;
-  s.dir = r->base.f_0e;
-  s.frame = r->base.f_0f;
-  s.dir_b = r->base.f_10;
-  s.column = r->base.f_11;
+  s.dir = r->base.heading;
+  s.frame = r->base.frame;
+  s.dir_b = r->base.back_heading;
+  s.column = r->base.action;
   s.height = r->f_1e;
   if (auto it = w.projectile_marks.find(id); it != w.projectile_marks.end()) s.hits_buildings = it->second;
   return s;
@@ -179,12 +179,12 @@ std::optional<State> load(const world::World& w, ObjId id) {
 
 void store(world::World& w, ObjId id, const State& s) {
   rec::Type7219 r;
-  r.base.f_0c = s.row;
+  r.base.sprite = s.row;
   r.base.pos = s.pos;
-  r.base.f_0e = s.dir;
-  r.base.f_10 = s.dir_b;
-  r.base.f_0f = s.frame;
-  r.base.f_11 = s.column;
+  r.base.heading = s.dir;
+  r.base.back_heading = s.dir_b;
+  r.base.frame = s.frame;
+  r.base.action = s.column;
   r.base.kind = RECORD_KIND;
   r.f_1a = static_cast<std::uint16_t>(s.dx);
   r.f_1c = static_cast<std::uint16_t>(s.dy);

@@ -19,23 +19,23 @@ void add(world::World& world, std::int16_t x, std::int16_t y, std::uint32_t look
   if (!block) return;
   const auto& tile = block->tiles[world::tile_in_block(ux, uy)];
   formats::save::objects::chunks::Type07 puff;
-  puff.base.f_0c = ROW;
+  puff.base.sprite = ROW;
   puff.base.pos.x = static_cast<std::int16_t>(tile.base.b_4.v);
   puff.base.pos.y = static_cast<std::int16_t>(tile.base.b_5.v);
   puff.base.pos.f_4 = static_cast<std::uint8_t>(look >> 8);
   puff.base.pos.f_5 = static_cast<std::uint8_t>(look >> 16);
-  puff.base.f_11 = static_cast<std::uint8_t>(look);
+  puff.base.action = static_cast<std::uint8_t>(look);
   puff.base.kind = KIND;
   world.game.chunk19.type07s.push_back(puff);
   world.tile_people.add_puff();
 }
 
 void effect07_tick(formats::save::objects::chunks::Type07& puff, const vehicles::vehicle::SpriteFrames& frames) {
-  const std::uint8_t n = frames.anim_frames(puff.base.f_0c, puff.base.f_11, puff.base.f_0e);
-  puff.base.f_0f = static_cast<std::uint8_t>(puff.base.f_0f + 1);
-  if (puff.base.f_0f >= n) {
-    puff.base.f_0f = static_cast<std::uint8_t>(n - 1);
-    puff.f_18 = 1;
+  const std::uint8_t n = frames.anim_frames(puff.base.sprite, puff.base.action, puff.base.heading);
+  puff.base.frame = static_cast<std::uint8_t>(puff.base.frame + 1);
+  if (puff.base.frame >= n) {
+    puff.base.frame = static_cast<std::uint8_t>(n - 1);
+    puff.state = 1;
   }
 }
 
@@ -43,7 +43,7 @@ void tick(world::World& world, const vehicles::vehicle::SpriteFrames& frames) {
   auto& puffs = world.game.chunk19.type07s;
   base::Scratch<base::Flags> kept;
   bool* const live = kept->take(puffs.size());
-  for (std::size_t i = 0; i < puffs.size(); ++i) live[i] = puffs[i].f_18 == 0;
+  for (std::size_t i = 0; i < puffs.size(); ++i) live[i] = puffs[i].state == 0;
   world.tile_people.retain_puffs(std::span<const bool>(live, puffs.size()));
   std::size_t out = 0;
   for (std::size_t i = 0; i < puffs.size(); ++i)

@@ -34,10 +34,10 @@ city::Block& block_mut(World& w, std::uint32_t block) {
   return *w.game.city.blocks.get_mut(block);
 }
 
-std::uint32_t& block_type(World& w, std::uint32_t block) { return block_mut(w, block).v_64; }
+std::uint32_t& block_type(World& w, std::uint32_t block) { return block_mut(w, block).block_type; }
 
 void reroll_type(World& w, std::uint32_t block) {
-  const std::uint32_t now = w.game.city.blocks[block].v_64;
+  const std::uint32_t now = w.game.city.blocks[block].block_type;
   const std::uint32_t next = lot_build::reroll_small(now, w.rng);
   if (next != now) block_type(w, block) = next;
 }
@@ -69,7 +69,7 @@ std::optional<new_business::Look> look_for(World& w, std::uint32_t look_class) {
 void clear_inner_links(World& w, std::uint32_t block) { tile_refs::clear(w, block, INNER); }
 
 LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_build::RecordClasses& classes) {
-  const std::uint32_t type = w.game.city.blocks[block].v_64;
+  const std::uint32_t type = w.game.city.blocks[block].block_type;
   const auto& first = classes.first;
   if (c == first[7] && type > 3 && type != 39)
     return std::unexpected("Block_set_type 0x545A40 (record first[7]) for a non-residential type");
@@ -141,8 +141,8 @@ lot_build::LotTiles lot_tiles(const World& w, std::uint32_t block) {
     lt.kind = tile.kind;
     std::visit(
         [&lt](const auto& body) {
-          if constexpr (requires { body.building; }) lt.group = body.building.b_34;
-          if constexpr (requires { body.k3; }) lt.business = body.k3.b_44;
+          if constexpr (requires { body.building; }) lt.group = body.building.pause;
+          if constexpr (requires { body.k3; }) lt.business = body.k3.business;
         },
         tile.body);
   }
@@ -210,14 +210,14 @@ std::uint32_t tile_clear_building(World& w, std::uint32_t block, std::uint32_t x
   const city::Tile& start = map::tile_controller::tile_at(w, block, f);
   const std::uint8_t kind = start.kind;
   const auto* sb = buildings::building_of(start.body);
-  const std::uint8_t group = sb ? sb->b_34 : 0;
+  const std::uint8_t group = sb ? sb->pause : 0;
   const auto classes = econ_groups(w);
   if (kind == 3 || kind == 5 || kind == 9) {
     if ((kind == 3 || kind == 9) && start.a >= 0 && start.b >= 0 && start.a <= 4 && start.b <= 4)
       f = static_cast<std::uint32_t>(start.a + 5 * start.b);
     std::optional<std::int64_t> record;
     if (kind == 9) record = classes.first[7];
-    else if (const auto* k = buildings::business_of(map::tile_controller::tile_at(w, block, f).body)) record = k->b_44;
+    else if (const auto* k = buildings::business_of(map::tile_controller::tile_at(w, block, f).body)) record = k->business;
     if (record) held_release(w, *record);
     const std::uint8_t part_kind = kind == 9 ? 9 : 3;
     std::uint32_t turned = 0;
@@ -246,7 +246,7 @@ std::uint32_t tile_clear_building(World& w, std::uint32_t block, std::uint32_t x
       only_f = v == 0;
     } else {
       const auto* k8 = std::get_if<city::body::Kind8>(&body);
-      record = std::int64_t{classes.first[6]} + (k8 ? k8->b_44 : 0);
+      record = std::int64_t{classes.first[6]} + (k8 ? k8->business : 0);
     }
     for (std::uint32_t t = 0; t < city::TILES_PER_BLOCK; ++t) {
       if (t != f && (only_f || map::tile_controller::tile_at(w, block, t).kind != kind)) continue;
@@ -274,7 +274,7 @@ void to_lot(World& w, std::uint32_t block, std::uint32_t t, std::uint8_t group) 
   city::Building b;
   b.bits_38_b = 256;
   b.bits_28 = 16;
-  b.b_34 = group;
+  b.pause = group;
   tile.body = city::body::Kind1{b};
 }
 
@@ -290,7 +290,7 @@ void move_controller(World& w, std::uint32_t block, std::uint32_t lot, bool dock
   if (part_of_larger(tile) && tile.a >= 0 && tile.a <= 4 && tile.b >= 0 && tile.b <= 4)
     t = static_cast<std::uint32_t>(tile.a + 5 * tile.b);
   const auto* link = w.tile_links.find(block, t);
-  const auto id = link ? link->f_2c.to() : std::nullopt;
+  const auto id = link ? link->controller.to() : std::nullopt;
   if (!id || *id >= w.objects.size() || w.is_dead(*id)) return;
   const std::uint32_t width = w.game.city.width == 0 ? 1 : w.game.city.width;
   const auto x = static_cast<std::int32_t>(5 * (block % width) + lot / 5);
@@ -376,9 +376,9 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
                                                 w.rng);
   sim::people::spawn::set_name_pool(w, kit->face_slots);
   w.person_counter = kit->next_id;
-  const std::uint32_t now = w.game.city.blocks[block].v_64;
+  const std::uint32_t now = w.game.city.blocks[block].block_type;
   if (const std::uint32_t next = economy::lot_build::reroll_small(now, w.rng); next != now)
-    w.game.city.blocks.get_mut(block)->v_64 = next;
+    w.game.city.blocks.get_mut(block)->block_type = next;
 
   auto& t = sim::map::tile_controller::tile_mut(w, block, tile);
   if (!std::holds_alternative<city::body::Kind1>(t.body)) return std::unexpected("not a kind-1 lot");
@@ -388,7 +388,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   economy::block_lots::apply_look(t.base, look);
   city::body::Kind3 body;
   body.building.bits_38_b = 256;
-  body.k3.b_44 = c;
+  body.k3.business = c;
   body.k3.w_4e = gf::business_word(list[c]);
   body.k3.b_50 = 8;
   body.k3.b_51 = 1;
@@ -408,12 +408,12 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
     if (proto) {
       object::rec::Actor a = *proto;
       std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), 0);
-      a.base.f_0c = 0;
+      a.base.sprite = 0;
       a.base.pos = {static_cast<std::int16_t>(tx), static_cast<std::int16_t>(ty), 48, 48};
-      a.base.f_0e = a.base.f_10 = a.base.f_0f = a.base.f_11 = 0;
+      a.base.heading = a.base.back_heading = a.base.frame = a.base.action = 0;
       a.base.kind = 15;
-      a.f_3e = tx;
-      a.f_3f = ty;
+      a.spot_x = tx;
+      a.spot_y = ty;
       a.f_4c = 0;
       a.bits_24b = 0;
       economy::tile_sale::write_owner(a, setup.actor, w.saved_layout ? 1 : 0);
@@ -425,7 +425,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   sim::map::tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
   sim::map::tile_controller::set_owner(w, block, tile, false, 0);
   const object::Ref first = owner ? object::Ref(object::To{*owner}) : object::Ref();
-  if (auto* l = w.tile_links.find_mut(block, tile)) l->f_2c = first;
+  if (auto* l = w.tile_links.find_mut(block, tile)) l->controller = first;
   else w.tile_links.push_link(TileLink{block, static_cast<std::uint8_t>(tile), first, object::Null{}});
   return std::optional<BuiltLot>{BuiltLot{owner}};
 }

@@ -69,7 +69,7 @@ bool grid_bit(const formats::save::objects::BitGrid& g, std::int32_t x, std::int
 std::vector<ObjId> groups_of(const World& w) {
   std::vector<ObjId> out;
   for (ObjId id : w.lists.rows[3])
-    if (id < w.objects.size() && !w.is_dead(id) && w.obj(id).data.get<Class::T23>()) out.push_back(id);
+    if (id < w.objects.size() && !w.is_dead(id) && w.obj(id).data.get<Class::DockGroup>()) out.push_back(id);
   return out;
 }
 
@@ -239,7 +239,7 @@ std::optional<std::uint32_t> lot_houses(World& w, std::uint32_t block, const Fre
     const auto owner = owner_draw(kit, views, rng);
     const std::uint32_t e1 = rng.next(), e2 = rng.next(), e3 = rng.next();
     city::Kind3 record = part_record();
-    record.b_44 = static_cast<std::uint8_t>(house);
+    record.business = static_cast<std::uint8_t>(house);
     record.w_4e = value;
     record.b_52 = static_cast<std::uint8_t>(e1 % 81 + 10);
     record.v_48 = static_cast<std::uint32_t>(price_base * (e2 % 51) / 100);
@@ -298,8 +298,8 @@ void controller_move(World& w, ObjId id, std::int32_t x, std::int32_t y) {
     }
   }
   const auto coord = [](std::int32_t v) { return static_cast<std::uint16_t>(v < 0 ? v & 0xFF : v); };
-  actor->f_3e = coord(x);
-  actor->f_3f = coord(y);
+  actor->spot_x = coord(x);
+  actor->spot_y = coord(y);
 }
 
 std::uint8_t dock_quadrant_opt(const CoverTest& covered, std::int32_t bx, std::int32_t by, bool fixed) {
@@ -329,7 +329,7 @@ bool dock_group(World& w, std::uint32_t block, std::int32_t x, std::int32_t y) {
 
 bool dock_group_opt(World& w, std::uint32_t block, std::int32_t x, std::int32_t y, bool fixed) {
   const auto* b = w.game.city.blocks.get(block);
-  if (!b || b->v_64 != 7) return false;
+  if (!b || b->block_type != 7) return false;
   const auto groups = groups_of(w);
   if (groups.size() >= 4) return false;
   const std::uint32_t gw = w.game.city.width, gh = w.game.city.height;
@@ -338,7 +338,7 @@ bool dock_group_opt(World& w, std::uint32_t block, std::int32_t x, std::int32_t 
   {
     auto& c = cover.data.make_mut();
     for (ObjId g : groups) {
-      const auto& grid = w.obj(g).data.get<Class::T23>()->grid;
+      const auto& grid = w.obj(g).data.get<Class::DockGroup>()->grid;
       for (std::uint32_t yy = 0; yy < gh; ++yy)
         for (std::uint32_t xx = 0; xx < gw; ++xx) {
           const std::size_t i = std::size_t{yy} * gw + xx;
@@ -358,14 +358,14 @@ bool dock_group_opt(World& w, std::uint32_t block, std::int32_t x, std::int32_t 
   civ.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   group.grid = formats::save::objects::BitGrid{gw, gh, formats::save::objects::GridBytes(std::vector<std::uint8_t>(bytes, 0))};
   group.pos = formats::save::objects::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
-  const ObjId id = w.add_object(Class::T23, world::object::ObjData(std::move(group)));
+  const ObjId id = w.add_object(Class::DockGroup, world::object::ObjData(std::move(group)));
   people::regroup::regroup_home(w, id);
 
   const std::uint8_t q = dock_quadrant_opt(
       [&](std::int32_t cx, std::int32_t cy) { return grid_bit(cover, cx, cy); }, world::block_of(x), world::block_of(y), fixed);
   static constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 4> ORIGIN = {
       std::pair{0u, 0u}, std::pair{20u, 0u}, std::pair{20u, 16u}, std::pair{0u, 16u}};
-  if (auto* g = w.obj_mut(id).data.get<Class::T23>()) {
+  if (auto* g = w.obj_mut(id).data.get<Class::DockGroup>()) {
     auto& bits = g->grid.data.make_mut();
     for (std::uint32_t yy = ORIGIN[q].second; yy < ORIGIN[q].second + 16 && yy < gh; ++yy)
       for (std::uint32_t xx = ORIGIN[q].first; xx < ORIGIN[q].first + 20 && xx < gw; ++xx) {

@@ -36,9 +36,9 @@ std::optional<std::uint32_t> anchor_cell(const city::Block& b, std::uint32_t til
 }
 
 std::uint32_t business_number(const city::TileBody& body) {
-  if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.b_54;
-  if (const auto* k = std::get_if<city::body::Kind3>(&body)) return k->k3.b_44;
-  if (const auto* k = std::get_if<city::body::Kind9>(&body)) return k->k3.b_44;
+  if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.business;
+  if (const auto* k = std::get_if<city::body::Kind3>(&body)) return k->k3.business;
+  if (const auto* k = std::get_if<city::body::Kind9>(&body)) return k->k3.business;
   if (const auto* k = std::get_if<city::body::Kind7>(&body)) return k->v_44[0];
   return 0;
 }
@@ -131,11 +131,11 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
 
   // The controller and the gang that keeps the lots.
   const auto* link = w.tile_links.find(k, c);
-  const std::optional<ObjId> ctrl = link ? link->f_2c.to() : std::nullopt;
-  const std::optional<ObjId> owner_ref = link ? link->f_30.to() : std::nullopt;
+  const std::optional<ObjId> ctrl = link ? link->controller.to() : std::nullopt;
+  const std::optional<ObjId> owner_ref = link ? link->owner.to() : std::nullopt;
   const auto ctrl_is = [&](Class k) { return ctrl && w.obj(*ctrl).cls == k; };
   std::optional<ObjId> gang;
-  if (ctrl_is(Class::T1C)) gang = map::tile_controller::gang_of(w, *ctrl);
+  if (ctrl_is(Class::Gangster)) gang = map::tile_controller::gang_of(w, *ctrl);
   if (ctrl_is(Class::Gang)) gang = ctrl;
 
   // The building's cells: the others, then the one cleared last.
@@ -158,7 +158,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   column_major(others);
 
   // A squad's gang forgets the building's positions.
-  if (ctrl_is(Class::T1C) && gang)
+  if (ctrl_is(Class::Gangster) && gang)
     if (auto* s = slot_of(w, *gang)) {
       Cells forget;
       if (part_kind(kind)) {
@@ -183,7 +183,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
     if (!part_kind(kind)) {
       if (ctrl_is(Class::Gang))
         if (auto* s = slot_of(w, *ctrl)) remove_first(tile_list(*s, kind == 2 ? 1 : kind == 6 ? 3 : 4), anchor_pos);
-    } else if (!ctrl_is(Class::T1C)) {
+    } else if (!ctrl_is(Class::Gangster)) {
       if (ctrl_is(Class::Gang)) {
         if (auto* s = slot_of(w, *ctrl)) {
           remove_first(tile_list(*s, 0), anchor_pos);
@@ -193,7 +193,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
         if (auto* s = slot_of(w, *owner_ref)) remove_first(tile_list(*s, 2), anchor_pos);
       }
     }
-    const bool person = ctrl_is(Class::T1C) || ctrl_is(Class::T1F);
+    const bool person = ctrl_is(Class::Gangster) || ctrl_is(Class::Lieutenant);
     map::tile_controller::set_controller_on(w, person ? w.place_map_shared() : nullptr, k, c, false, 0);
   } else if (part_kind(kind)) {
     map::tile_controller::set_controller_on(w, nullptr, k, c, false, 0);
@@ -234,14 +234,14 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
     city::Building lot = from;
     lot.bits_38_b = 0x0100;
     lot.bits_28 = static_cast<std::uint8_t>(from.bits_28 | 0x10);
-    lot.b_35 = i == last ? from.b_35 : kept.b_35;
+    lot.works_weeks = i == last ? from.works_weeks : kept.works_weeks;
     t.kind = 1;
     t.base.b_7 = 1;
     t.a = t.b = -1;
     t.body = city::body::Kind1{lot};
     map::tile_controller::set_controller_on(w, nullptr, k, i, gang.has_value(), gang.value_or(0));
     city::Tile& again = w.game.city.blocks.get_mut(k)->tiles[i];
-    if (auto* k1 = std::get_if<city::body::Kind1>(&again.body)) k1->building.b_34 = 4;
+    if (auto* k1 = std::get_if<city::body::Kind1>(&again.body)) k1->building.pause = 4;
   }
   return {true, static_cast<std::uint32_t>(order.size())};
 }

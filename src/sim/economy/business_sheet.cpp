@@ -26,8 +26,8 @@ std::int32_t value_at(const formats::save::economy::Table16& t, std::size_t row,
 }
 
 bool hood_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 std::uint8_t rank(const Status& s) {
@@ -64,14 +64,14 @@ std::int64_t key(const Row& r, std::uint8_t column) {
 Status status_of(const city::Building& b) {
   if (b.bits_38_b & 0x80) return {Status::ShutDown, 0};
   if (b.bits_38_b & 0x200) return {Status::ForSale, 0};
-  if (b.b_34 != 0) return {Status::Bankrupt, b.b_34};
+  if (b.pause != 0) return {Status::Bankrupt, b.pause};
   switch (b.bits_38_a & 7) {
     case 0:
       if (b.bits_28 & 0x10) return {Status::Empty, 0};
       if (b.bits_38_b & 0x40) return {Status::Closed, 0};
       return {Status::Trading, 0};
-    case 4: return {Status::SettingUp, b.b_35};
-    default: return {b.bits_40_lo & 0x40 ? Status::Building : Status::WorksStopped, b.b_35};
+    case 4: return {Status::SettingUp, b.works_weeks};
+    default: return {b.bits_40_lo & 0x40 ? Status::Building : Status::WorksStopped, b.works_weeks};
   }
 }
 
@@ -112,7 +112,7 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
     const city::Building* b = buildings::building_of(t.body);
     if (!b || listed.contains({link.block, link.tile})) continue;
 
-    const auto ci = map::ctrl_info(w, link.f_2c);
+    const auto ci = map::ctrl_info(w, link.controller);
     Row r;
     if (ci.kind == 1) {
       if (!ci.slot || *ci.slot != slot) continue;
@@ -122,11 +122,11 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
       if (ci.id != g0) continue;
       r.owner_kind = 0;
     } else {
-      if (link.f_30.to() != std::optional<ObjId>(g0) || !(t.kind == 3 || t.kind == 5 || t.kind == 9)) continue;
+      if (link.owner.to() != std::optional<ObjId>(g0) || !(t.kind == 3 || t.kind == 5 || t.kind == 9)) continue;
       r.owner_kind = 2;
     }
     listed.insert({link.block, link.tile});
-    r.controller = link.f_2c.to().value_or(0);
+    r.controller = link.controller.to().value_or(0);
     r.status = status_of(*b);
     r.tile_kind = t.kind;
     const std::uint32_t lc = blk->b_68 >> 4;
@@ -141,9 +141,9 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
           } else if constexpr (std::is_same_v<B, city::body::Kind2> || std::is_same_v<B, city::body::Kind4>) {
             r.illegal = body.k2.w_62[1];
             r.costs = body.k2.w_62[2];
-            r.business = body.k2.b_54;
+            r.business = body.k2.business;
           } else if constexpr (requires { body.k3; }) {
-            r.business = body.k3.b_44;
+            r.business = body.k3.business;
             if (r.owner_kind == 2) {
               r.protection = body.k3.w_4e;
               r.protection_b = body.k3.w_54;
@@ -158,7 +158,7 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
               const auto& own = eco.businesses[rr];
               const std::int16_t J =
                   ci.slot && *ci.slot < 8 ? static_cast<std::int16_t>(gf::business_protection(own, *ci.slot)) : 0;
-              r.costs = -legal_business::profit_kind7(ci.kind, link.f_30.to().has_value(), values, lc,
+              r.costs = -legal_business::profit_kind7(ci.kind, link.owner.to().has_value(), values, lc,
                                                       gf::business_cost_column(eco.businesses[rr + base]),
                                                       gf::business_extra_cost(own), b->bits_38_a, J,
                                                       gf::percent_table(eco));
@@ -170,7 +170,7 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
       const auto& o = w.obj(ci.id);
       if (hood_class(o.cls))
         if (const auto* h = o.data.part<rec::HoodBase>()) r.wages = h->wage_paid;
-      if (const auto* squad = o.data.get<Class::T1C>()) r.manager_cost = static_cast<std::int32_t>(squad->f_13c);
+      if (const auto* squad = o.data.get<Class::Gangster>()) r.manager_cost = static_cast<std::int32_t>(squad->f_13c);
     }
     r.x = static_cast<std::int16_t>((link.block % W) * 5 + link.tile % 5);
     r.y = static_cast<std::int16_t>((link.block / W) * 5 + link.tile / 5);

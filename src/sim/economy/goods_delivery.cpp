@@ -75,11 +75,11 @@ auto* stock_of(Body& body, std::uint8_t k) {
 }
 
 bool trades_in(const World& w, const city::TileBody& body, std::uint8_t k) {
-  if (const auto* b = std::get_if<city::body::Kind2>(&body)) return goods_ledger::illegal_flag(w, b->k2.b_54, k);
-  if (const auto* b = std::get_if<city::body::Kind4>(&body)) return goods_ledger::illegal_flag(w, b->k2.b_54, k);
-  if (const auto* b = std::get_if<city::body::Kind3>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
-  if (const auto* b = std::get_if<city::body::Kind5>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
-  if (const auto* b = std::get_if<city::body::Kind9>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
+  if (const auto* b = std::get_if<city::body::Kind2>(&body)) return goods_ledger::illegal_flag(w, b->k2.business, k);
+  if (const auto* b = std::get_if<city::body::Kind4>(&body)) return goods_ledger::illegal_flag(w, b->k2.business, k);
+  if (const auto* b = std::get_if<city::body::Kind3>(&body)) return goods_ledger::legal_flag(w, b->k3.business, k);
+  if (const auto* b = std::get_if<city::body::Kind5>(&body)) return goods_ledger::legal_flag(w, b->k3.business, k);
+  if (const auto* b = std::get_if<city::body::Kind9>(&body)) return goods_ledger::legal_flag(w, b->k3.business, k);
   return false;
 }
 
@@ -321,7 +321,7 @@ std::uint32_t WorldVehicles::drive(World& w, std::uint32_t vehicle) {
 }
 
 void WorldVehicles::arrived(World& w, std::uint32_t vehicle) {
-  if (rec::Vehicle* v = road_mut(w, object_of(vehicle))) v->f_48[7] = 0;
+  if (rec::Vehicle* v = road_mut(w, object_of(vehicle))) v->motion[7] = 0;
 }
 
 void WorldVehicles::turn_back(World& w, std::uint32_t vehicle, std::uint16_t x, std::uint16_t y) {
@@ -343,7 +343,7 @@ void WorldVehicles::turn_back(World& w, std::uint32_t vehicle, std::uint16_t x, 
   }
   const world::Pos at = world::Pos::from_saved(v.base.pos);
   namespace fb = vehicles::vehicle::flag_bytes;
-  const vehicles::vehicle_route::StopVehicle sv{at, v.f_48[2], dirs, map->tile(at.x, at.y),
+  const vehicles::vehicle_route::StopVehicle sv{at, v.motion[2], dirs, map->tile(at.x, at.y),
                                                 fb::widen(v.bits_158, fb::B158)};
   std::vector<world::Waypoint> route;
   const auto stop = vehicles::vehicle_route::find_stop(*map, w.rng, route, sv, world::Pos::centre(x, y), true);

@@ -102,7 +102,7 @@ bool legal_flag(const world::World& w, std::size_t type, std::size_t k) {
 std::optional<std::uint8_t> controller_kind(const World& w, std::size_t block, std::size_t tile) {
   const world::TileLink* link = w.tile_links.find(block, tile);
   if (!link) return std::nullopt;
-  const auto id = link->f_2c.to();
+  const auto id = link->controller.to();
   if (!id || *id >= w.objects.size() || w.is_dead(*id)) return std::nullopt;
   const auto& o = w.obj(*id);
   if (const auto* e = o.data.entity()) return e->kind;
@@ -127,26 +127,26 @@ bool qualifies(const World& w, std::size_t block, std::size_t tile) {
 
 std::int32_t k2_stolen_room(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
-  if (!k || !illegal_flag(w, k->b_54, 1) || !illegal_flag(w, k->b_54, 4)) return 0;
-  return illegal_cap(w, k->b_54) * 1000 - (illegal_flag(w, k->b_54, 0) ? 100 * up(k->w_62[3]) : 0) - k->w_62[4];
+  if (!k || !illegal_flag(w, k->business, 1) || !illegal_flag(w, k->business, 4)) return 0;
+  return illegal_cap(w, k->business) * 1000 - (illegal_flag(w, k->business, 0) ? 100 * up(k->w_62[3]) : 0) - k->w_62[4];
 }
 
 std::int32_t k2_liquor_space(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
-  if (!k || !illegal_flag(w, k->b_54, 0) || !illegal_flag(w, k->b_54, 4)) return 0;
-  return illegal_cap(w, k->b_54) * 10 - up(k->w_62[3]) - (illegal_flag(w, k->b_54, 1) ? up(k->w_62[4]) : 0);
+  if (!k || !illegal_flag(w, k->business, 0) || !illegal_flag(w, k->business, 4)) return 0;
+  return illegal_cap(w, k->business) * 10 - up(k->w_62[3]) - (illegal_flag(w, k->business, 1) ? up(k->w_62[4]) : 0);
 }
 
 std::int32_t legal_stolen_room(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind3* k = legal_of(tile_at(w, block, tile));
-  if (!k || !legal_flag(w, k->b_44, 1)) return 0;
-  return legal_cap(w, k->b_44) * 1000 - (legal_flag(w, k->b_44, 0) ? 100 * up(k->w_64[0]) : 0) - k->w_64[1];
+  if (!k || !legal_flag(w, k->business, 1)) return 0;
+  return legal_cap(w, k->business) * 1000 - (legal_flag(w, k->business, 0) ? 100 * up(k->w_64[0]) : 0) - k->w_64[1];
 }
 
 std::int32_t legal_stolen_space(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind3* k = legal_of(tile_at(w, block, tile));
-  if (!k || !legal_flag(w, k->b_44, 1)) return 0;
-  return legal_cap(w, k->b_44) * 10 - (legal_flag(w, k->b_44, 0) ? up(k->w_64[0]) : 0) - up(k->w_64[1]);
+  if (!k || !legal_flag(w, k->business, 1)) return 0;
+  return legal_cap(w, k->business) * 10 - (legal_flag(w, k->business, 0) ? up(k->w_64[0]) : 0) - up(k->w_64[1]);
 }
 
 std::int32_t store_liquor_space(const World& w, std::size_t block, std::size_t tile) {
@@ -171,28 +171,28 @@ std::int32_t store_cf(const World& w, std::size_t block, std::size_t tile) {
 
 std::int32_t k2_liquor(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
-  return k && illegal_flag(w, k->b_54, 0) ? down(k->w_62[3]) : 0;
+  return k && illegal_flag(w, k->business, 0) ? down(k->w_62[3]) : 0;
 }
 
 std::int32_t k2_cf(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
-  return k && illegal_flag(w, k->b_54, 2) ? k->w_62[5] : 0;
+  return k && illegal_flag(w, k->business, 2) ? k->w_62[5] : 0;
 }
 
 std::int32_t k2_cf_crates(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
-  return k && illegal_flag(w, k->b_54, 2) ? down(k->w_62[5]) : 0;
+  return k && illegal_flag(w, k->business, 2) ? down(k->w_62[5]) : 0;
 }
 
 bool of_type(const World& w, std::size_t block, std::size_t tile, std::uint8_t type) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
-  return k && k->b_54 == type;
+  return k && k->business == type;
 }
 
 std::optional<Kind2Type> kind2_type(const World& w, std::size_t block, std::size_t tile) {
   const city::Tile* t = tile_at(w, block, tile);
   if (!t) return std::nullopt;
-  if (const city::Kind2* k = illegal_of(t)) return Kind2Type{true, k->b_54, t->body.index()};
+  if (const city::Kind2* k = illegal_of(t)) return Kind2Type{true, k->business, t->body.index()};
   return Kind2Type{false, 0, t->body.index()};
 }
 
@@ -214,7 +214,7 @@ Lists lists_of(const World& w, const world::GangSlot& slot) {
 
 void k2_take(World& w, std::size_t block, std::size_t tile, std::size_t g, std::int32_t amount) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
-  if (!k || g > 4 || !illegal_flag(w, k->b_54, g)) return;
+  if (!k || g > 4 || !illegal_flag(w, k->business, g)) return;
   city::Kind2& m = *illegal_of(&marked(w, block, tile));
   // Goods index 4 stands past the stocks: the flag is read, the stock is not there.
   if (g < 4) m.w_62[3 + g] = static_cast<std::uint16_t>(m.w_62[3 + g] - amount);
@@ -223,14 +223,14 @@ void k2_take(World& w, std::size_t block, std::size_t tile, std::size_t g, std::
 
 void k2_add_cf(World& w, std::size_t block, std::size_t tile, std::int32_t amount) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
-  if (!k || !illegal_flag(w, k->b_54, 2)) return;
+  if (!k || !illegal_flag(w, k->business, 2)) return;
   city::Kind2& m = *illegal_of(&marked(w, block, tile));
   m.w_62[5] = static_cast<std::uint16_t>(m.w_62[5] + amount);
 }
 
 void legal_add(World& w, std::size_t block, std::size_t tile, std::size_t g, std::int32_t amount) {
   const city::Kind3* k = legal_of(tile_at(w, block, tile));
-  if (!k || g > 2 || !legal_flag(w, k->b_44, g)) return;
+  if (!k || g > 2 || !legal_flag(w, k->business, g)) return;
   city::Kind3& m = *legal_of(&marked(w, block, tile));
   m.w_64[g] = static_cast<std::uint16_t>(m.w_64[g] + amount);
 }
@@ -259,22 +259,22 @@ bool illegal_exists(const World& w, std::size_t type) { return type < w.game.eco
 // (flags 2 and 4) and of a legal one (flag 2); 0 for any other.
 std::int32_t illegal_cf_room(const World& w, std::size_t b, std::size_t t) {
   const city::Kind2* k = illegal_of(tile_at(w, b, t));
-  if (!k || !illegal_flag(w, k->b_54, 2) || !illegal_flag(w, k->b_54, 4)) return 0;
-  return illegal_cap(w, k->b_54) * 100 - k->w_62[5];
+  if (!k || !illegal_flag(w, k->business, 2) || !illegal_flag(w, k->business, 4)) return 0;
+  return illegal_cap(w, k->business) * 100 - k->w_62[5];
 }
 std::int32_t legal_cf_room(const World& w, std::size_t b, std::size_t t) {
   const city::Kind3* k = legal_of(tile_at(w, b, t));
-  if (!k || !legal_flag(w, k->b_44, 2)) return 0;
-  return legal_cap(w, k->b_44) * 100 - k->w_64[2];
+  if (!k || !legal_flag(w, k->business, 2)) return 0;
+  return legal_cap(w, k->business) * 100 - k->w_64[2];
 }
 // The rooms that businesses of the counting types add to the demand.
 std::int32_t counting_stolen_room(const World& w, std::size_t b, std::size_t t) {
   const city::Kind2* k = illegal_of(tile_at(w, b, t));
-  return k && counting_type(k->b_54) ? k2_stolen_room(w, b, t) : 0;
+  return k && counting_type(k->business) ? k2_stolen_room(w, b, t) : 0;
 }
 std::int32_t counting_cf_room(const World& w, std::size_t b, std::size_t t) {
   const city::Kind2* k = illegal_of(tile_at(w, b, t));
-  return k && counting_type(k->b_54) ? illegal_cf_room(w, b, t) : 0;
+  return k && counting_type(k->business) ? illegal_cf_room(w, b, t) : 0;
 }
 std::int32_t speakeasy_space(const World& w, std::size_t b, std::size_t t) {
   return of_type(w, b, t, SPEAKEASY) ? k2_liquor_space(w, b, t) : 0;
@@ -335,10 +335,10 @@ void deposit(World& w, std::size_t block, std::size_t tile, std::size_t g, std::
     }
   };
   if (const city::Kind2* k = illegal_of(t)) {
-    if (!illegal_exists(w, k->b_54) || !illegal_flag(w, k->b_54, g)) return;
+    if (!illegal_exists(w, k->business) || !illegal_flag(w, k->business, g)) return;
     put_units(illegal_of(&marked(w, block, tile))->w_62[3 + g]);
   } else if (const city::Kind3* k = legal_of(t)) {
-    if (!legal_exists(w, k->b_44) || !legal_flag(w, k->b_44, g)) return;
+    if (!legal_exists(w, k->business) || !legal_flag(w, k->business, g)) return;
     put_units(legal_of(&marked(w, block, tile))->w_64[g]);
   } else {
     city::Tile& m = marked(w, block, tile);
@@ -485,11 +485,11 @@ std::vector<std::string> goods_week_storage(World& w, std::size_t slot) {
   if (Share sh = start(PENDING + 2, EXPORT_PENDING + 2); sh.u != 0) {
     auto illegal_dest = [](const World& w, std::size_t b, std::size_t t) {
       const city::Kind2* k = illegal_of(tile_at(w, b, t));
-      return k && illegal_exists(w, k->b_54) && illegal_flag(w, k->b_54, 2) && illegal_flag(w, k->b_54, 4);
+      return k && illegal_exists(w, k->business) && illegal_flag(w, k->business, 2) && illegal_flag(w, k->business, 4);
     };
     auto legal_dest = [](const World& w, std::size_t b, std::size_t t) {
       const city::Kind3* k = legal_of(tile_at(w, b, t));
-      return k && legal_exists(w, k->b_44) && legal_flag(w, k->b_44, 2);
+      return k && legal_exists(w, k->business) && legal_flag(w, k->business, 2);
     };
     sh.demand = add(sum_qualifying(w, lists.illegal, [&](std::size_t b, std::size_t t) { return counting_cf_room(w, b, t); }),
                     sum_qualifying(w, lists.legal, [&](std::size_t b, std::size_t t) { return legal_cf_room(w, b, t); }));
@@ -500,7 +500,7 @@ std::vector<std::string> goods_week_storage(World& w, std::size_t slot) {
                  Pass{&lists.illegal, 2, PENDING + 2, EXPORT_PENDING + 2, true, false, false, illegal_dest,
                       [](const World& w, std::size_t b, std::size_t t) {
                         const city::Kind2* k = illegal_of(tile_at(w, b, t));
-                        return illegal_cap(w, k->b_54) - up(k->w_62[5]);
+                        return illegal_cap(w, k->business) - up(k->w_62[5]);
                       }},
                  notes);
       if (!lists.legal.empty())
@@ -508,7 +508,7 @@ std::vector<std::string> goods_week_storage(World& w, std::size_t slot) {
                  Pass{&lists.legal, 2, PENDING + 2, EXPORT_PENDING + 2, true, false, true, legal_dest,
                       [](const World& w, std::size_t b, std::size_t t) {
                         const city::Kind3* k = legal_of(tile_at(w, b, t));
-                        return legal_cap(w, k->b_44) - up(k->w_64[2]);
+                        return legal_cap(w, k->business) - up(k->w_64[2]);
                       }},
                  notes);
       if (sh.supply != 0 && !lists.stores.empty())
@@ -879,7 +879,7 @@ std::span<const std::uint8_t> model_spec(const World& w, std::size_t row) {
 vehicles::vehicle_route::StopFound stop_search(World& w, const world::map::Map& week, const rec::Vehicle& v,
                                                std::uint8_t dirs, std::vector<world::Waypoint>& route, const Pos& target) {
   const Pos header = Pos::from_saved(v.base.pos);
-  const vehicles::vehicle_route::StopVehicle sv{header, v.f_48[2], dirs, week.tile(header.x, header.y),
+  const vehicles::vehicle_route::StopVehicle sv{header, v.motion[2], dirs, week.tile(header.x, header.y),
                                                 fb::widen(v.bits_158, fb::B158)};
   return vehicles::vehicle_route::find_stop(week, w.rng, route, sv, target, true);
 }
@@ -927,7 +927,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
     const auto& o = w.objects[i];
     if (o.cls != world::object::Class::Truck && o.cls != world::object::Class::Car) continue;
     const rec::Vehicle* other = vehicle_of(const_cast<world::object::ObjData&>(o.data));
-    if (other && other->base.f_0c == v.base.f_0c && !other->list_a.empty()) {
+    if (other && other->base.sprite == v.base.sprite && !other->list_a.empty()) {
       doors = other->list_a.size();
       break;
     }
@@ -937,7 +937,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
     std::fputs(base::cat("GOODSCAR building=", w.next_game_id, " counter=", serial, "\n").c_str(), stderr);
   const auto tables = core::trig::Tables::build();
   const auto* car = data.get_if<rec::Car>();
-  vehicles::vehicle_start::VehicleStart start{v.base.f_0c,
+  vehicles::vehicle_start::VehicleStart start{v.base.sprite,
                                          stop.x,
                                          stop.y,
                                          static_cast<std::uint8_t>(lane.sx),

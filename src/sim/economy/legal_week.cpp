@@ -36,7 +36,7 @@ std::optional<std::size_t> anchor_in(const city::Block& b, std::size_t c) {
 std::optional<std::uint8_t> business_type(const city::Block& b, std::optional<std::size_t> anchor) {
   if (!anchor) return std::nullopt;
   const auto* k3 = buildings::business_of(b.tiles[*anchor].body);
-  return k3 ? std::optional<std::uint8_t>(k3->b_44) : std::nullopt;
+  return k3 ? std::optional<std::uint8_t>(k3->business) : std::nullopt;
 }
 
 std::pair<std::int32_t, std::int32_t> anchor_xy(const city::Tile& t, std::size_t c) {
@@ -103,7 +103,7 @@ bool has_building(const world::World& w, std::size_t block, std::size_t cell) {
 
 std::pair<Ref, Ref> link_at(const world::World& w, std::size_t block, std::size_t cell) {
   const auto* l = w.tile_links.find(block, cell);
-  return l ? std::pair<Ref, Ref>{l->f_2c, l->f_30} : std::pair<Ref, Ref>{};
+  return l ? std::pair<Ref, Ref>{l->controller, l->owner} : std::pair<Ref, Ref>{};
 }
 
 void drop_controller(world::World& w, std::size_t block, std::size_t cell) {
@@ -119,8 +119,8 @@ std::uint32_t considered(const world::World& w) { return legal_business::conside
 
 // The gang people and gangs, whose fear does not drift.
 bool gang_side(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 std::optional<ObjId> gang_link(const world::World& w, ObjId id) {
@@ -180,7 +180,7 @@ void offer_to_squad(world::World& w, std::size_t block, std::size_t anchor, std:
                     LegalWeekTally& tally) {
   const auto c = link_at(w, block, anchor).first.to();
   const auto* b = buildings::building_of(w.game.city.blocks[block].tiles[anchor].body);
-  if (!b || !c || !(b->bits_38_b & FOR_SALE) || w.obj(*c).cls != Class::T1C) return;
+  if (!b || !c || !(b->bits_38_b & FOR_SALE) || w.obj(*c).cls != Class::Gangster) return;
   if (const auto g = gang_link(w, *c))
     sell(w, *g, block, anchor, visited, tally);
   else
@@ -225,7 +225,7 @@ void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint3
     b.bits_40_lo |= WORKS_BEGUN;
   }
 
-  const std::uint8_t c = b.b_35;
+  const std::uint8_t c = b.works_weeks;
   if (!(b.bits_40_lo & WORKS_PAID)) return;
   std::uint32_t* cost = nullptr;
   if (auto* k3 = buildings::business_of(t.body)) cost = &k3->v_60;
@@ -244,8 +244,8 @@ void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint3
     }
   }
   if (cost) *cost = static_cast<std::uint32_t>(R - s);
-  b.b_35 = static_cast<std::uint8_t>(c - 1);
-  if (b.b_35 != 0) return;
+  b.works_weeks = static_cast<std::uint8_t>(c - 1);
+  if (b.works_weeks != 0) return;
   redraw(w, block, cell);
   auto& done = *building_mut(w, block, cell);
   done.bits_40_lo = static_cast<std::uint8_t>(done.bits_40_lo & ~WORKS_BEGUN);
@@ -258,11 +258,11 @@ void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint3
 // works ended.
 bool count_down(world::World& w, std::size_t block, std::size_t cell) {
   auto* b = building_mut(w, block, cell);
-  if (!b || b->b_35 == 0) return false;
+  if (!b || b->works_weeks == 0) return false;
   if (!(b->bits_40_lo & WORKS_BEGUN)) redraw_on(w, block, cell);
   b = building_mut(w, block, cell);
   b->bits_40_lo |= WORKS_BEGUN;
-  if (--b->b_35 != 0) return false;
+  if (--b->works_weeks != 0) return false;
   redraw(w, block, cell);
   b = building_mut(w, block, cell);
   b->bits_40_lo = static_cast<std::uint8_t>(b->bits_40_lo & ~WORKS_BEGUN);
@@ -304,7 +304,7 @@ void attitude(world::World& w, std::size_t block, std::size_t cell, LegalWeekTal
   const auto c = f_2c.to(), g = f_30.to();
   if (!c || !g) return;
   const Class k = w.obj(*c).cls;
-  if (k == Class::T1C || k == Class::Gang) return;
+  if (k == Class::Gangster || k == Class::Gang) return;
   const auto gi = f30_gang_index(w, *g);
   if (!gi) return;
   std::int32_t delta = -16;
@@ -369,12 +369,12 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
   if (k == 8) {
     auto& t = at_mut(w, block, cell);
     auto* k8 = std::get_if<city::body::Kind8>(&t.body);
-    if (k8 && k8->b_44 == 4 && k8->building.b_35 != 0) {
+    if (k8 && k8->business == 4 && k8->building.works_weeks != 0) {
       if (w.assets)
         tile_sale::look_reroll(t.base, k8->building.bits_38_a & 7, w.assets->views(), w.rng);
       else
         t.base.path_12 = 0;
-      k8->building.b_35 = 0;
+      k8->building.works_weeks = 0;
       ++tally.kind8_rerolls;
       return;
     }
@@ -394,7 +394,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
       return;
   }
   const std::uint32_t slot = *ci.slot;
-  const bool works = building_mut(w, block, cell)->b_35 != 0;
+  const bool works = building_mut(w, block, cell)->works_weeks != 0;
   if (k == 6) {
     book(w, slot, static_cast<std::int16_t>(-value_at(w, land >> 4, 6)), true, "store charges");
     ++tally.kind6_charges;

@@ -69,7 +69,7 @@ std::optional<std::int32_t> earning(const World& w, std::uint32_t block, std::ui
   const city::Building* b = buildings::building_of(t.body);
   if (!k3 || !b) return std::nullopt;
   const auto& eco = w.game.economy;
-  const std::uint8_t type = k3->b_44;
+  const std::uint8_t type = k3->business;
   if (type >= eco.businesses.size()) {
     ++parts.counters[SKIPPED];
     return std::nullopt;
@@ -189,16 +189,16 @@ NetWorthParts worth(const World& w, std::uint32_t slot, const ControllerSource& 
     const auto* b = w.game.city.blocks.get(block);
     add(p[4], land_value(w, b ? b->b_68 >> 4 : 0));
   }
-  for (ObjId lt : w.obj(g).child_list(world::link_names::T1F_A)) {
+  for (ObjId lt : w.obj(g).child_list(world::link_names::LIEUTENANTS_A)) {
     if (lt >= w.objects.size()) continue;
-    if (const auto* l = w.obj(lt).data.get<Class::T1F>())
+    if (const auto* l = w.obj(lt).data.get<Class::Lieutenant>())
       add(p[5], weapons_value({l->f_184, l->f_188, l->f_18c, l->f_190, l->f_194, l->f_198}));
     add(p[5], vehicles_value(w, lt, world::link_names::VEHICLES));
   }
   add(p[6], weapons_value({gang->stock_weapon10, gang->stock_weapon9, gang->stock_weapon2, gang->stock_weapon1,
                            gang->stock_weapon3, gang->stock_explosives}));
   add(p[6], vehicles_value(w, g, world::link_names::VEHICLES));
-  for (std::string_view list : {world::link_names::T1A, world::link_names::T1B})
+  for (std::string_view list : {world::link_names::ACCOUNTANT, world::link_names::LAWYER})
     for (ObjId s : w.obj(g).child_list(list))
       if (s < w.objects.size()) add(p[7], vehicles_value(w, s, world::link_names::VEHICLE));
   return r;
@@ -254,8 +254,8 @@ Controller controller_of(const World& w, const world::fast_hash::LinkMap& links,
   c.has_owner = it->second.second.to().has_value();
   const auto* k3 = buildings::business_of(tile(w, block, cell).body);
   const auto& list = w.game.economy.businesses;
-  if (k3 && k3->b_44 < list.size())
-    c.per_gang = legal_business::per_gang(list[k3->b_44], info.gang_held ? std::optional<std::uint32_t>(info.gang) : std::nullopt,
+  if (k3 && k3->business < list.size())
+    c.per_gang = legal_business::per_gang(list[k3->business], info.gang_held ? std::optional<std::uint32_t>(info.gang) : std::nullopt,
                                           legal_business::considered(w.gang_slots.size()));
   return c;
 }
@@ -296,8 +296,8 @@ std::int32_t gang_avg_9c(const World& w, ObjId gang) {
   const auto count_one = [&](ObjId id) {
     if (id >= w.objects.size()) return;
     const auto& o = w.obj(id);
-    const bool person = o.cls == Class::T1A || o.cls == Class::T1B || o.cls == Class::T1C || o.cls == Class::Hood ||
-                        o.cls == Class::Gang || o.cls == Class::T1F;
+    const bool person = o.cls == Class::Accountant || o.cls == Class::Lawyer || o.cls == Class::Gangster || o.cls == Class::Hood ||
+                        o.cls == Class::Gang || o.cls == Class::Lieutenant;
     if (!person) return;
     if (const auto* h = o.data.part<rec::HoodBase>()) {
       sum += h->loyalty;
@@ -310,7 +310,7 @@ std::int32_t gang_avg_9c(const World& w, ObjId gang) {
   };
   each(gang, world::link_names::HOODS_A, count_one);
   each(gang, world::link_names::HOODS_B, count_one);
-  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (std::string_view lts : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     each(gang, lts, [&](ObjId lt) {
       count_one(lt);
       each(lt, world::link_names::HOODS_A, count_one);
@@ -320,7 +320,7 @@ std::int32_t gang_avg_9c(const World& w, ObjId gang) {
         each(squad, world::link_names::HOODS, count_one);
       });
     });
-  each(gang, world::link_names::T1C, count_one);
+  each(gang, world::link_names::GANGSTERS, count_one);
   return count == 0 ? static_cast<std::int32_t>(sum) : static_cast<std::int32_t>(sum / count);
 }
 

@@ -21,16 +21,16 @@ void clear(world::World& w, std::uint32_t block, std::span<const std::uint32_t> 
   if (twice) {
     for (auto& l : w.tile_links.links_mut())
       if (wanted(l)) {
-        l.f_2c = world::object::Ref();
-        l.f_30 = world::object::Ref();
+        l.controller = world::object::Ref();
+        l.owner = world::object::Ref();
       }
     return;
   }
   for (const std::uint32_t t : tiles)
     if (t < count.size() && count[t] != 0)
       if (auto* l = w.tile_links.find_mut(block, t)) {
-        l->f_2c = world::object::Ref();
-        l->f_30 = world::object::Ref();
+        l->controller = world::object::Ref();
+        l->owner = world::object::Ref();
       }
 }
 

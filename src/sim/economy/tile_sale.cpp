@@ -91,7 +91,7 @@ Sale sell_at(World& w, ObjId seller, std::uint32_t block, std::uint32_t tile, Li
   const auto c = controller_of(w, block, tile);
   if (!c) return {};
   std::optional<std::int32_t> price;
-  const auto s = w.obj(*c).cls == Class::T1C ? squad_gang(w, *c) : std::nullopt;
+  const auto s = w.obj(*c).cls == Class::Gangster ? squad_gang(w, *c) : std::nullopt;
   if (s) {
     if (kind == 1 && seller == *c) price = sell_generic(w, block, tile);
     else if ((kind == 2 || kind == 6 || kind == 7) && seller == *s) price = sell_generic(w, block, tile);
@@ -192,8 +192,8 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
   p::Actor rec = *templ;
   rec.base.pos.x = static_cast<std::int16_t>(t.base.b_4.v);
   rec.base.pos.y = static_cast<std::int16_t>(t.base.b_5.v);
-  rec.f_3e = t.base.b_4;
-  rec.f_3f = t.base.b_5;
+  rec.spot_x = t.base.b_4;
+  rec.spot_y = t.base.b_5;
   rec.base.kind = 15;
   rec.bits_24b = 0;
   if (drawn) {
@@ -209,8 +209,8 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
 
 std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
-  const world::object::Ref controller = link ? link->f_2c : world::object::Ref();
-  const bool has_owner = link && link->f_30.to().has_value();
+  const world::object::Ref controller = link ? link->controller : world::object::Ref();
+  const bool has_owner = link && link->owner.to().has_value();
   const map::CtrlInfo info = map::controller_info().ctrl_info(w, controller);
   const auto& eco = w.game.economy;
   const std::int32_t land = land_price(gf::land_table(eco), land_class(w, block));
@@ -218,7 +218,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   const city::Tile& t = tile_at(w, block, tile);
   const city::Kind3* biz = buildings::business_of(t.body);
   if (!biz) return 0;
-  const std::size_t type = biz->b_44;
+  const std::size_t type = biz->business;
   if (type >= eco.businesses.size()) return 0;
   const auto& B = eco.businesses[type];
   const std::size_t row = ((gf::business_min_value(B) + gf::business_max_value(B)) / 2) / 16;
@@ -316,7 +316,7 @@ Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t
     const auto* e = w.obj(id).data.entity();
     if (!e) continue;
     const bool dead = e->kind >= 12 && e->kind <= 14 && (w.is_dead(id) || on_graveyard(w, id));
-    const std::uint8_t rule = cleanup_rule(e->kind, e->f_0c, e->pos.x, e->pos.y, kx, ky, dead);
+    const std::uint8_t rule = cleanup_rule(e->kind, e->sprite, e->pos.x, e->pos.y, kx, ky, dead);
     if (rule == 2) w.list_add_unique(GRAVEYARD, id);
     if (rule != 0) {
       w.unlist_until_moved(id);
@@ -331,7 +331,7 @@ Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t
     const auto birds = people::birds::markers(*flock);
     if (index >= birds.size()) continue;
     const auto& e = birds[index]->base;
-    if (cleanup_rule(e.kind, e.f_0c, e.pos.x, e.pos.y, kx, ky, false) != 0) {
+    if (cleanup_rule(e.kind, e.sprite, e.pos.x, e.pos.y, kx, ky, false) != 0) {
       w.tile_people.bird_leave(owner, index);
       ++r.sent_off;
     }

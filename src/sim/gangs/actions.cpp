@@ -66,12 +66,12 @@ std::optional<ObjId> gang_of(std::span<const world::object::Object> objects, Obj
 }
 
 bool is_lieutenant(const world::World& w, ObjId gang, ObjId person) {
-  return holds(w, gang, world::link_names::T1F_A, person) || holds(w, gang, world::link_names::T1F_B, person);
+  return holds(w, gang, world::link_names::LIEUTENANTS_A, person) || holds(w, gang, world::link_names::LIEUTENANTS_B, person);
 }
 
 SquadPlace squad_of(const world::World& w, ObjId gang, ObjId person) {
   if (holds(w, gang, world::link_names::HOODS_A, person) || holds(w, gang, world::link_names::HOODS_B, person)) return {SquadPlace::Kind::Pool, 0};
-  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (std::string_view lts : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (ObjId lt : w.obj(gang).child_list(lts))
       for (std::string_view team : {world::link_names::HOODS, world::link_names::HOODS_A, world::link_names::HOODS_B})
         if (holds(w, lt, team, person)) return {SquadPlace::Kind::Team, lt};
@@ -92,8 +92,8 @@ void add_list(const world::World& w, std::vector<ObjId>& to, ObjId holder, std::
 
 std::vector<ObjId> gang_people(const world::World& w, ObjId gang) {
   std::vector<ObjId> out;
-  for (std::string_view l : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::T1C}) add_list(w, out, gang, l);
-  for (std::string_view l : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (std::string_view l : {world::link_names::ACCOUNTANT, world::link_names::LAWYER, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::GANGSTERS}) add_list(w, out, gang, l);
+  for (std::string_view l : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (ObjId lt : w.obj(gang).child_list(l)) {
       add_unique(out, lt);
       add_list(w, out, lt, world::link_names::HOODS_A);
@@ -151,7 +151,7 @@ bool in_range(Class c, Class lo, Class hi) {
 // The person's seen list goes, and with it the gangs' sightings of its people.
 void forget_sightings(world::World& w, ObjId o) {
   const Class c = w.obj(o).cls;
-  if (c == Class::T1C || c == Class::Hood || c == Class::T1F) {
+  if (c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant) {
     const auto* h = w.obj(o).data.part<rec::HoodBase>();
     const auto e = static_cast<std::uint8_t>(h ? h->flags & 31 : 15);
     const auto seen = law::patrol::officer::seen(w, o);
@@ -173,7 +173,7 @@ void forget_sightings(world::World& w, ObjId o) {
 void retire(world::World& w, ObjId o) {
   forget_sightings(w, o);
   const Class c = w.obj(o).cls;
-  if (c == Class::T1A || c == Class::T1B) {
+  if (c == Class::Accountant || c == Class::Lawyer) {
     const auto& links = w.obj(o).links;
     auto employer = std::find_if(links.begin(), links.end(), [](const auto& l) { return l.field == world::link_names::GANG; });
     if (employer != links.end())
@@ -183,11 +183,11 @@ void retire(world::World& w, ObjId o) {
         for (ObjId v : copy) attach(w, v, *to, world::link_names::VEHICLES);
       }
   }
-  if (auto* b = w.obj(o).cls == Class::T1B ? w.obj_mut(o).data.get<Class::T1B>() : nullptr) {
+  if (auto* b = w.obj(o).cls == Class::Lawyer ? w.obj_mut(o).data.get<Class::Lawyer>() : nullptr) {
     b->items.clear();
     clear_links(w.obj_mut(o).links, {world::link_names::ITEMS});
   }
-  if (auto* l = w.obj(o).cls == Class::T1F ? w.obj_mut(o).data.get<Class::T1F>() : nullptr) {
+  if (auto* l = w.obj(o).cls == Class::Lieutenant ? w.obj_mut(o).data.get<Class::Lieutenant>() : nullptr) {
     l->slots.clear();
     l->slots_none = false;
     l->f_27c = 0;
@@ -198,19 +198,19 @@ void retire(world::World& w, ObjId o) {
   w.index.dirty = true;
   clear_links(w.obj_mut(o).links, {world::link_names::AT_BC, world::link_names::AT_C0, world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_A4, world::link_names::AT_68});
   std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with(world::link_names::ROUTE_PREFIX); });
-  if (in_range(c, Class::Civilian, Class::T24))
+  if (in_range(c, Class::Civilian, Class::Informer))
     if (auto* person = w.obj_mut(o).data.part<rec::Person>()) person->route.reset();
-  if (in_range(c, Class::T1A, Class::T1F)) {
+  if (in_range(c, Class::Accountant, Class::Lieutenant)) {
     auto& d = w.obj_mut(o).data;
     if (auto* h = d.part<rec::HoodBase>()) h->routes.clear();
-    if (auto* a = d.get<Class::T1A>()) a->routes.clear();
-    if (auto* b = d.get<Class::T1B>()) b->routes.clear();
+    if (auto* a = d.get<Class::Accountant>()) a->routes.clear();
+    if (auto* b = d.get<Class::Lawyer>()) b->routes.clear();
   }
   if (w.tile_links.names_2c(o)) {
     const auto map = w.place_map_shared();
     combat::building_attack::actor_release_home(w, *map, o);
   }
-  if (in_range(c, Class::Actor, Class::T24))
+  if (in_range(c, Class::Actor, Class::Informer))
     if (auto* a = w.obj_mut(o).data.actor()) a->bits_24b = RETIRED;
   w.tile_people.leave(o);
   w.list_add_unique(GRAVEYARD_ROW, o);

@@ -81,7 +81,7 @@ std::optional<std::pair<Tile, Place>> find_hq(const world::World& w, const std::
       const auto& t = tc::tile_at(w, at->first, at->second);
       const auto* b = building_of(t);
       if (!b || (b->bits_38_a & 7) != 0) continue;
-      if (business && k2_of(t)->b_54 != HQ_BUSINESS) continue;
+      if (business && k2_of(t)->business != HQ_BUSINESS) continue;
       return std::pair{p, *at};
     }
   return std::nullopt;
@@ -138,13 +138,13 @@ void set_boss(rec::Gang& r, const people::person::HoodBaseInit& b) {
   c.street_kind = first ? 41 : 54;
   c.f_60 = b.civilian.variant;
   p.route.reset();
-  p.f_58 = 0;
+  p.look = 0;
   p.anim = 0;
-  e.f_0c = 0;
+  e.sprite = 0;
   e.pos = centre_of(first);
-  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
-  a.f_3e = static_cast<std::uint16_t>(second ? second->first : 0);
-  a.f_3f = static_cast<std::uint16_t>(second ? second->second : 0);
+  e.heading = e.back_heading = e.frame = e.action = 0;
+  a.spot_x = static_cast<std::uint16_t>(second ? second->first : 0);
+  a.spot_y = static_cast<std::uint16_t>(second ? second->second : 0);
   a.tick_counter = b.civilian.actor.tick_counter;
   a.face = b.face;
   a.face_part = b.face_part;
@@ -162,14 +162,14 @@ void clear_counts(rec::Gang& r) {
                            &r.tax, &r.tax_paid, &r.f_504, &r.stock_weapon10, &r.stock_weapon9, &r.stock_weapon2,
                            &r.stock_weapon1, &r.stock_weapon3, &r.f_520, &r.f_524, &r.ai_wants_car, &r.f_590,
                            &r.f_4d0, &r.record_blocks, &r.record_size, &r.record_net_worth, &r.record_income,
-                           &r.f_4ec, &r.f_82c, &r.ai_hire_mask})
+                           &r.f_4ec, &r.turf_people, &r.ai_hire_mask})
     *f = 0;
   // A present mode or hidden tax has its tag byte 1: its value goes.
   if (r.wage_mode.has_value()) *r.wage_mode = 0;
   r.ai_power = {};
   r.hostility_memory = {};
   r.running_for_mayor = r.f_4cc = r.out_of_game = 0;
-  r.f_394 = {};
+  r.node_counts = {};
   r.f_2bc = {};
   if (r.hidden_tax.has_value()) *r.hidden_tax = 0;
   for (auto* g : {&r.grid_a, &r.grid_b, &r.grid_c})
@@ -258,7 +258,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   const auto hq = find_hq(w, old_tiles.tiles_1fc);
   if (!hq) return {};
   const Tile home = hq->first;
-  if (auto* k = k2_of(tc::tile_mut(w, hq->second.first, hq->second.second))) k->b_54 = HQ_BUSINESS;
+  if (auto* k = k2_of(tc::tile_mut(w, hq->second.first, hq->second.second))) k->business = HQ_BUSINESS;
   if (!leader || *leader >= ids.size()) return {};
   const ObjId leader_id = ids[*leader];
   ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(*leader));
@@ -311,7 +311,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   ai::goal_tree::GoalTree tree;
   tree.set_root(ROOT_GOAL);
   r.tree = ai::goal_tree::saved(tree);
-  r.f_394 = ai::goal_tree::saved_counts(tree);
+  r.node_counts = ai::goal_tree::saved_counts(tree);
 
   const auto W = static_cast<std::uint32_t>(w.city_width()), H = static_cast<std::uint32_t>(w.city_height());
   if ((W > 40 || H > 32) && map::map_size::fan_fix_fl1()) {
@@ -350,7 +350,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
     std::optional<Tile> partner;
     auto& t = tc::tile_mut(w, at->first, at->second);
     if (auto* k = std::get_if<city::body::Kind2>(&t.body)) {
-      k->k2.b_54 = HQ_BUSINESS;
+      k->k2.business = HQ_BUSINESS;
       partner = Tile{k->k2.rec_56.a, k->k2.rec_56.b};
     }
     const auto map = w.place_map_shared();

@@ -44,7 +44,7 @@ rec::Gang& gang_record(world::World& w, ObjId g) {
 }
 
 void kinds_of(const rec::TreeNode& n, std::vector<std::uint32_t>& out) {
-  out.push_back(n.head.f_04 & 0xFF);
+  out.push_back(n.head.kind_word & 0xFF);
   for (const auto& c : n.children) kinds_of(c, out);
 }
 
@@ -55,13 +55,13 @@ void release_member(world::World& w, ObjId g, ObjId m) {
   roster::release(w, g, m);
   if (w.is_dead(m)) return;
   law::patrol::officer::set_link(w, m, world::link_names::GANG, std::nullopt);
-  if (c != Class::T1C && c != Class::T1F) law::patrol::officer::set_link(w, m, world::link_names::AT_78, g);
+  if (c != Class::Gangster && c != Class::Lieutenant) law::patrol::officer::set_link(w, m, world::link_names::AT_78, g);
 }
 
 Counters gang_end_with(world::World& w, ObjId g, bool clear_slot, std::uint32_t slot,
                        const std::optional<world::GangTiles>& leftover) {
   Counters n;
-  for (const char* list : {world::link_names::T1A, world::link_names::T1B, world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C}) n.released += release_list(w, g, list);
+  for (const char* list : {world::link_names::ACCOUNTANT, world::link_names::LAWYER, world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::GANGSTERS}) n.released += release_list(w, g, list);
   for (const ObjId v : copy(w, g, world::link_names::VEHICLES)) {
     vehicles::vehicle_retire::retire_vehicle(w, v, true);
     ++n.vehicles;
@@ -117,13 +117,13 @@ void clear_tree(world::World& w, ObjId g) {
   for (const std::uint32_t k : kinds) {
     if (k > 60) continue;
     std::int32_t v = 0;
-    std::memcpy(&v, rec.f_394.data() + 4 * k, 4);
+    std::memcpy(&v, rec.node_counts.data() + 4 * k, 4);
     v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) - 1);
-    std::memcpy(rec.f_394.data() + 4 * k, &v, 4);
+    std::memcpy(rec.node_counts.data() + 4 * k, &v, 4);
   }
   rec.tree.root.reset();
-  rec.tree.f_34c = 0;
-  rec.tree.f_350.fill(0);
+  rec.tree.next_number = 0;
+  rec.tree.kind_flags.fill(0);
 }
 
 void retire_gang(world::World& w, ObjId g) {

@@ -55,7 +55,7 @@ std::array<const std::vector<Tile>*, 5> lists(const world::GangTiles& t) {
 bool nothing_to_hand_over(const world::World& w, std::uint32_t slot) {
   const ObjId g = w.gang_slots[slot].gang;
   if (len(w, g, world::link_names::HOODS_A) != 0) return false;
-  for (const char* l : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C})
+  for (const char* l : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::GANGSTERS})
     if (len(w, g, l) != 0) return false;
   return std::ranges::all_of(lists(w.gang_slots[slot].tiles), [](const auto* l) { return l->empty(); });
 }
@@ -136,8 +136,8 @@ bool ai_accepts(std::int32_t cash, std::int32_t price, std::int32_t bill) {
 std::pair<std::uint32_t, std::uint32_t> preview(const world::World& w, std::uint32_t slot) {
   if (!gang_at(w, slot)) return {0, 0};
   const ObjId g = w.gang_slots[slot].gang;
-  auto people = static_cast<std::uint32_t>(len(w, g, world::link_names::HOODS_A) + len(w, g, world::link_names::T1C));
-  for (const char* l : {world::link_names::T1F_A, world::link_names::T1F_B})
+  auto people = static_cast<std::uint32_t>(len(w, g, world::link_names::HOODS_A) + len(w, g, world::link_names::GANGSTERS));
+  for (const char* l : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (const ObjId lt : w.obj(g).child_list(l)) {
       people += 1 + static_cast<std::uint32_t>(len(w, lt, world::link_names::HOODS_A));
       for (const ObjId sq : w.obj(lt).child_list(world::link_names::TYPE1C)) people += 1 + static_cast<std::uint32_t>(len(w, sq, world::link_names::HOODS));
@@ -166,7 +166,7 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
       map::tile_controller::set_owner(w, at->first, at->second, true, B);
   }
   ai::gang_ai_turn::dissolve_lieutenants(w, V);
-  for (const ObjId c : copy(w, V, world::link_names::T1C))
+  for (const ObjId c : copy(w, V, world::link_names::GANGSTERS))
     if (const auto h = roster::convert_to_hood(w, c)) actions::attach(w, *h, V, world::link_names::HOODS_A);
   for (const ObjId h : copy(w, V, world::link_names::HOODS_A)) {
     actions::detach(w, h);
@@ -178,7 +178,7 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
     std::erase_if(w.obj_mut(h).links,
                   [](const auto& l) { return l.field.starts_with("routes") || l.field.starts_with(world::link_names::ROUTE_PREFIX); });
     const auto n = static_cast<std::uint8_t>(c);
-    if (n >= static_cast<std::uint8_t>(Class::Civilian) && n <= static_cast<std::uint8_t>(Class::T24))
+    if (n >= static_cast<std::uint8_t>(Class::Civilian) && n <= static_cast<std::uint8_t>(Class::Informer))
       if (auto* p = w.obj_mut(h).data.part<rec::Person>()) p->route.reset();
     roster::add_member(w, B, h);
     actions::attach(w, h, B, world::link_names::HOODS_A);

@@ -98,7 +98,7 @@ std::int32_t intel_code(const world::World& w, std::uint32_t t) {
 
 // The gang's first live lawyer, if any.
 std::optional<ObjId> live_lawyer(const world::World& w, std::uint32_t slot) {
-  const auto t1b = w.obj(w.gang_slots.at(slot).gang).child_list(world::link_names::T1B);
+  const auto t1b = w.obj(w.gang_slots.at(slot).gang).child_list(world::link_names::LAWYER);
   if (t1b.empty() || !live(w, t1b.front())) return std::nullopt;
   return t1b.front();
 }
@@ -125,8 +125,8 @@ void report_routes(world::World& w, ObjId member, const std::vector<rec::Route>&
                    StaffSummary& summary) {
   for (const auto& r : routes) {
     const std::uint32_t word = r.head.bits_0c[0] | std::uint32_t{r.head.bits_0c[1]} << 8;
-    const bool report = std::ranges::find(kinds, r.head.f_10) != kinds.end() ||
-                        (r.head.f_10 == special && ((word >> 10) & 31) == bits);
+    const bool report = std::ranges::find(kinds, r.head.order_type) != kinds.end() ||
+                        (r.head.order_type == special && ((word >> 10) & 31) == bits);
     if (!report) continue;
     const auto person = world::Person::load(w, member);
     if (!person) return;
@@ -175,7 +175,7 @@ StaffSummary staff_week(world::World& w, std::uint32_t slot) {
   (void)gang_rec(w, slot);
   StaffSummary summary;
   const ObjId g = w.gang_slots[slot].gang;
-  if (const auto t1a = w.obj(g).child_list(world::link_names::T1A); !t1a.empty()) accountant_week(w, slot, t1a.front(), summary);
+  if (const auto t1a = w.obj(g).child_list(world::link_names::ACCOUNTANT); !t1a.empty()) accountant_week(w, slot, t1a.front(), summary);
   if (const auto l = live_lawyer(w, slot)) lawyer_week(w, slot, *l, summary);
   return summary;
 }
@@ -185,7 +185,7 @@ void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary&
   hoodbase_week(w, a, summary.member);
   const auto gang = w.obj(a).link(world::link_names::GANG);
   if (gang && gang->to()) {
-    if (auto* acc = w.obj_mut(a).data.get<Class::T1A>(); acc && w.obj(a).cls == Class::T1A) {
+    if (auto* acc = w.obj_mut(a).data.get<Class::Accountant>(); acc && w.obj(a).cls == Class::Accountant) {
       acc->tax_cut_index = static_cast<std::uint8_t>((acc->tax_cut_index + 1) % 16);
       acc->f_10c = 0;
       std::fill_n(acc->tax_cut_history.begin() + 4 * acc->tax_cut_index, 4, std::uint8_t{0});
@@ -203,19 +203,19 @@ void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary&
     const auto f4 = w.obj(a).link(world::link_names::AT_F4);
     const auto t = f4 ? f4->to() : std::nullopt;
     const bool keep = t && *t < w.objects.size() &&
-                      (w.obj(*t).cls == Class::T1C || w.obj(*t).cls == Class::T1F) &&
+                      (w.obj(*t).cls == Class::Gangster || w.obj(*t).cls == Class::Lieutenant) &&
                       w.obj(*t).data.life_state().value_or(1) == 0;
     if (!keep) std::erase_if(w.obj_mut(a).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_F4; });
     report_routes(w, a, own_routes<rec::Type1A>(w, a), {0, 13}, 36, 3, summary);
   }
   clear_staff_routes<rec::Type1A>(w, a, {world::link_names::ROUTES_88_PREFIX, world::link_names::ROUTES_FC_PREFIX});
-  if (auto* acc = w.obj_mut(a).data.get<Class::T1A>()) acc->f_10c = 0;
+  if (auto* acc = w.obj_mut(a).data.get<Class::Accountant>()) acc->f_10c = 0;
 }
 
 void lawyer_week(world::World& w, std::uint32_t slot, ObjId l, StaffSummary& summary) {
   summary.has_lawyer = 1;
   hoodbase_week(w, l, summary.member);
-  if (auto* rec = w.obj_mut(l).data.get<Class::T1B>(); rec && w.obj(l).cls == Class::T1B) {
+  if (auto* rec = w.obj_mut(l).data.get<Class::Lawyer>(); rec && w.obj(l).cls == Class::Lawyer) {
     rec->items.clear();
     rec->f_120 = 0;
     std::erase_if(w.obj_mut(l).links, [](const world::object::Link& x) { return x.field == world::link_names::ITEMS; });
@@ -418,9 +418,9 @@ std::pair<std::uint8_t, std::uint8_t> bytes_of(const world::World& w, ObjId id, 
 bool new_recruit_needed(const world::World& w, std::uint32_t slot) {
   (void)gang_rec(w, slot);
   const ObjId g = w.gang_slots[slot].gang;
-  for (const char* l : {world::link_names::T1F_A, world::link_names::HOODS_A, world::link_names::T1F_B})
+  for (const char* l : {world::link_names::LIEUTENANTS_A, world::link_names::HOODS_A, world::link_names::LIEUTENANTS_B})
     if (any_live(w, g, l)) return false;
-  if (slot < w.computer_gangs.size() && w.computer_gangs[slot] != 0 && live_count(w, g, world::link_names::T1C) >= 2) return false;
+  if (slot < w.computer_gangs.size() && w.computer_gangs[slot] != 0 && live_count(w, g, world::link_names::GANGSTERS) >= 2) return false;
   return !any_live(w, g, world::link_names::ANY);
 }
 
@@ -439,7 +439,7 @@ std::int32_t new_recruit(world::World& w, std::uint32_t slot, const NewHood& new
 
 std::vector<Bribe> bribes(const world::World& w, ObjId lawyer) {
   std::vector<Bribe> out;
-  if (w.obj(lawyer).cls != Class::T1B) return out;
+  if (w.obj(lawyer).cls != Class::Lawyer) return out;
   for (const auto& r : resources::bribes(w, lawyer))
     out.push_back({r.official ? 1 : 0, r.official.value_or(0), r.index, static_cast<std::int32_t>(r.pair.f_0),
                    static_cast<std::uint8_t>(r.pair.f_8 != 0 ? 1 : 0)});
@@ -448,7 +448,7 @@ std::vector<Bribe> bribes(const world::World& w, ObjId lawyer) {
 
 void set_bribes(world::World& w, ObjId lawyer, const std::vector<Bribe>& kept) {
   auto& o = w.obj_mut(lawyer);
-  if (auto* l = o.data.get<Class::T1B>(); l && o.cls == Class::T1B) {
+  if (auto* l = o.data.get<Class::Lawyer>(); l && o.cls == Class::Lawyer) {
     l->pairs.clear();
     for (const Bribe& b : kept) l->pairs.push_back({static_cast<std::uint32_t>(b.amount), b.flag});
   }
@@ -484,7 +484,7 @@ std::int32_t lawyer_can_go_straight(const world::World& w, std::uint32_t slot, O
     const auto* block = w.game.city.blocks.get(std::size_t{width} * (p.y / 5u) + p.x / 5u);
     const std::size_t cell = p.x % 5u + 5u * (p.y % 5u);
     if (!block || cell >= std::min<std::size_t>(25, block->tiles.size())) continue;
-    if (const auto* k = std::get_if<city::body::Kind2>(&block->tiles[cell].body); k && k->k2.b_54 != 10) return -11;
+    if (const auto* k = std::get_if<city::body::Kind2>(&block->tiles[cell].body); k && k->k2.business != 10) return -11;
   }
   return 1;
 }
@@ -492,14 +492,14 @@ std::int32_t lawyer_can_go_straight(const world::World& w, std::uint32_t slot, O
 void clear_payroll(world::World& w, ObjId o, std::uint32_t s) {
   const Class c = w.obj(o).cls;
   if (s >= 4 && s < w.gang_bytes()) {
-    if (c == Class::T11 || c == Class::T12) map::gang_bits::set_officer_bit(w, o, s, false);
+    if (c == Class::Policeman || c == Class::PoliceSquad) map::gang_bits::set_officer_bit(w, o, s, false);
     return;
   }
   const auto bit = static_cast<std::uint8_t>(1u << (s % 8));
-  if (c == Class::T11) {
-    if (auto* p = w.obj_mut(o).data.get<Class::T11>()) p->bits_90 = static_cast<std::uint8_t>(p->bits_90 & ~bit);
-  } else if (c == Class::T12) {
-    if (auto* p = w.obj_mut(o).data.get<Class::T12>())
+  if (c == Class::Policeman) {
+    if (auto* p = w.obj_mut(o).data.get<Class::Policeman>()) p->bits_90 = static_cast<std::uint8_t>(p->bits_90 & ~bit);
+  } else if (c == Class::PoliceSquad) {
+    if (auto* p = w.obj_mut(o).data.get<Class::PoliceSquad>())
       p->base.bits_90 = static_cast<std::uint8_t>(p->base.bits_90 & ~bit);
   }
 }

@@ -4,7 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/economy/tile_sale.hpp"
@@ -41,11 +41,11 @@ std::vector<ObjId> copy_of(const world::World& w, ObjId owner, std::string_view 
   return {l.begin(), l.end()};
 }
 
-bool member(Class c) { return c == Class::T1C || c == Class::Hood || c == Class::T1F; }
+bool member(Class c) { return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant; }
 
 std::uint8_t slot_byte(const world::World& w, ObjId id) {
   const auto c = w.obj(id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 255;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 255;
   const auto* h = w.obj(id).data.part<rec::HoodBase>();
   return h ? static_cast<std::uint8_t>(h->flags & 31) : 255;
 }
@@ -84,7 +84,7 @@ void place_unit(world::World& w, people::PeopleRun& run, ObjId lt) {
 }  // namespace
 
 MeetingServices MeetingServices::standard() {
-  return MeetingServices{&people::hood_goals::start_goal, &ai::gang_ai_handlers7::pos_random_near_world};
+  return MeetingServices{&people::hood_goals::start_goal, &ai::places_near::pos_random_near_world};
 }
 
 world::Pos place_of(const world::World& w, ObjId p) {
@@ -117,7 +117,7 @@ void spread(world::World& w, const world::map::Map& map, world::Pos& q, std::int
     if (const std::uint8_t business = w.game.city.blocks.get(vb)->tiles[vt].base.b_7; business < 1 || business > 10)
       continue;
     const auto* link = w.tile_links.find(vb, vt);
-    const auto controller = link ? link->f_2c.to() : std::nullopt;
+    const auto controller = link ? link->controller.to() : std::nullopt;
     if (!controller) continue;
     const auto* gang = w.obj(*controller).cls == Class::Gang ? w.obj(*controller).data.get<Class::Gang>() : nullptr;
     if (!gang) {
@@ -149,7 +149,7 @@ void meet_order(world::World& w, people::PeopleRun& run, ObjId x, std::uint16_t 
   if (!p) return;
   if (!p->head) {
     auto head = people::fresh_route_head(people::new_order(run));
-    head.f_10 = MEETING_ORDER;
+    head.order_type = MEETING_ORDER;
     p->head = head;
     ++log.orders;
   }
@@ -162,7 +162,7 @@ void meet_order(world::World& w, people::PeopleRun& run, ObjId x, std::uint16_t 
 }
 
 MeetingLog gang_ai_meetings(world::World& w, people::PeopleRun& run, ObjId gang, bool place) {
-  const auto lts = copy_of(w, gang, world::link_names::T1F_A);
+  const auto lts = copy_of(w, gang, world::link_names::LIEUTENANTS_A);
   const auto places = meeting_places(w, lts);
   MeetingLog log;
   log.places = static_cast<std::uint32_t>(places.size());

@@ -82,9 +82,9 @@ void lieutenants(world::World& w, ObjId g, std::string_view list, bool flag, Rep
 
 RepairCounts gang_fix_member_links(world::World& w, ObjId g) {
   RepairCounts n;
-  lieutenants(w, g, world::link_names::T1F_A, true, n);
-  lieutenants(w, g, world::link_names::T1F_B, false, n);
-  for (std::string_view list : {world::link_names::HOODS_B, world::link_names::T1C})
+  lieutenants(w, g, world::link_names::LIEUTENANTS_A, true, n);
+  lieutenants(w, g, world::link_names::LIEUTENANTS_B, false, n);
+  for (std::string_view list : {world::link_names::HOODS_B, world::link_names::GANGSTERS})
     for (ObjId id : copy_of(w, g, list)) member(w, g, false, 0, id, n);
   for (ObjId id : copy_of(w, g, world::link_names::ANY))
     if (inactive(w, id)) {

@@ -38,7 +38,7 @@ std::uint8_t drift(std::uint8_t old, std::uint8_t target) {
 
 std::int16_t low_byte_if_negative(std::int16_t v) { return v < 0 ? static_cast<std::int16_t>(v & 0xFF) : v; }
 
-bool hood_class(Class c) { return c == Class::Hood || c == Class::T1A || c == Class::T1B; }
+bool hood_class(Class c) { return c == Class::Hood || c == Class::Accountant || c == Class::Lawyer; }
 
 const formats::save::city::Tile& saved_tile(const world::World& w, std::int32_t x, std::int32_t y) {
   auto block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(w.city_width()) +
@@ -50,7 +50,7 @@ const formats::save::city::Tile& saved_tile(const world::World& w, std::int32_t 
 bool keeps_home(const world::World& w, world::object::ObjId group) {
   const auto* a = w.obj(group).data.actor();
   if (!a) return false;
-  std::int32_t x = a->f_3e.v, y = a->f_3f.v;
+  std::int32_t x = a->spot_x.v, y = a->spot_y.v;
   if (!w.on_map(x, y)) return false;
   const auto& t = saved_tile(w, x, y);
   if ((t.kind == 9 || t.kind == 3) && static_cast<std::uint32_t>(t.a) <= 4 && static_cast<std::uint32_t>(t.b) <= 4) {
@@ -60,7 +60,7 @@ bool keeps_home(const world::World& w, world::object::ObjId group) {
   if (!w.on_map(x, y)) return false;
   const auto& home = saved_tile(w, x, y);
   const auto* k3 = std::get_if<formats::save::city::body::Kind3>(&home.body);
-  return home.kind == 3 && k3 && k3->k3.b_44 == 0x8B;
+  return home.kind == 3 && k3 && k3->k3.business == 0x8B;
 }
 
 // A hood's weekly wear: time served, suspicion fading, flag and weapon.
@@ -133,13 +133,13 @@ void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t t
   actor_week_links(w, id);
   week_relink(w, id, life);
   if (type == 0x18)
-    if (const auto* t = w.obj(id).data.get<Class::T18>()) {
+    if (const auto* t = w.obj(id).data.get<Class::CityPerson>()) {
       auto at = t->pos_70;
       owner_hostility_drift(w, map, id, at.x, at.y);
     }
   if (hood_kind) hood_week_after(w, id);
   if (type == 0x1B) {
-    if (auto* b = w.obj_mut(id).data.get<Class::T1B>()) {
+    if (auto* b = w.obj_mut(id).data.get<Class::Lawyer>()) {
       b->items.clear();
       b->f_120 = 0;
     }
@@ -166,14 +166,14 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
     if (life != 3) c->street_kind = street_kind(map, e.pos.x, e.pos.y);
     week_anim(*c, w.tables.actions);
     c->base.base.bits_24b = 0;
-    e.f_0e = 0;
-    e.f_10 = 0;
+    e.heading = 0;
+    e.back_heading = 0;
   }
   const std::string_view field = type == 0x15 ? world::link_names::AT_30 : world::link_names::AT_34;
   if (!assigned_by(w, w.lists.police, id, field) && !assigned_by(w, w.lists.fbi, id, field)) {
     auto& d = w.obj_mut(id).data;
-    if (auto* j = d.get<Class::T15>()) j->f_70 = {};
-    if (auto* a = d.get<Class::T16>()) a->f_74 = {};
+    if (auto* j = d.get<Class::Judge>()) j->f_70 = {};
+    if (auto* a = d.get<Class::Attorney>()) a->f_74 = {};
   }
   week_relink(w, id, life);
 }
@@ -183,7 +183,7 @@ void informer_week(world::World& w, world::object::ObjId id, const world::map::M
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
   auto doors = s.hq_doors(w);
   const auto slots = law::informer::pick_waypoints(doors, w.rng);
-  if (auto* t = w.obj_mut(id).data.get<Class::T24>()) {
+  if (auto* t = w.obj_mut(id).data.get<Class::Informer>()) {
     t->f_98 = 0;
     if (t->f_9a.has_value()) *t->f_9a = 0;
     t->pos_a = slots[0];
@@ -227,7 +227,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
       gangs::actions::clear_links(w.obj_mut(m).links, {world::link_names::AT_70});
       s.retire(w, m);
     }
-  if (const auto* g = w.obj(group).data.get<Class::T23>()) {
+  if (const auto* g = w.obj(group).data.get<Class::DockGroup>()) {
     const formats::save::objects::Pos at = g->pos;
     std::uint8_t kind = OFF_MAP_STREET_KIND;
     if (w.on_map(at.x, at.y)) {
@@ -243,8 +243,8 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
         week_anim(*c, w.tables.actions);
         auto& e = c->base.base.base;
         c->base.base.bits_24b = 0;
-        e.f_0e = e.f_10 = e.f_0f = 0;
-        e.f_11 = 2;
+        e.heading = e.back_heading = e.frame = 0;
+        e.action = 2;
         e.pos = at;
       }
       const std::uint16_t counter = w.order_serial;
@@ -381,8 +381,8 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
     actor.attitude[i] = drift(actor.attitude[i], target(i, actor.hostility[i], actor.fear[i]));
 
   const std::uint8_t life = actor.bits_24b;
-  auto hx = static_cast<std::int16_t>(actor.f_3e.v);
-  auto hy = static_cast<std::int16_t>(actor.f_3f.v);
+  auto hx = static_cast<std::int16_t>(actor.spot_x.v);
+  auto hy = static_cast<std::int16_t>(actor.spot_y.v);
   Streets streets(map);
   const bool enterable = map::behaviour::building_enterable(rng, streets, hx, hy);
   if (!enterable) {
@@ -392,8 +392,8 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
     }
     hx = low_byte_if_negative(hx);
     hy = low_byte_if_negative(hy);
-    actor.f_3e = static_cast<std::uint16_t>(hx);
-    actor.f_3f = static_cast<std::uint16_t>(hy);
+    actor.spot_x = static_cast<std::uint16_t>(hx);
+    actor.spot_y = static_cast<std::uint16_t>(hy);
   }
   if (life != 3) {
     if (const auto* t = map.tile(hx, hy)) {
@@ -404,9 +404,9 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
     }
   }
   actor.bits_24b = 0;
-  entity.f_0e = 0;
-  entity.f_10 = 0;
-  entity.f_0f = 0;
+  entity.heading = 0;
+  entity.back_heading = 0;
+  entity.frame = 0;
   return enterable ? 0 : 1;
 }
 
@@ -457,7 +457,7 @@ void owner_hostility_drift(world::World& w, const world::map::Map& map, world::o
       std::size_t block = width * static_cast<std::size_t>(world::block_of(ty)) + static_cast<std::size_t>(world::block_of(tx));
       std::size_t tile = static_cast<std::size_t>(world::tile_in_block(tx, ty));
       const auto* link = w.tile_links.find(block, tile);
-      auto owner = link ? link->f_2c.to() : std::nullopt;
+      auto owner = link ? link->controller.to() : std::nullopt;
       if (!owner) continue;
       const auto* a = w.obj(*owner).data.actor();
       if (!a || a->base.kind != 0x0F) continue;
@@ -475,7 +475,7 @@ std::uint8_t street_kind(const world::map::Map& map, std::int32_t x, std::int32_
 }
 
 void week_anim(rec::Civilian& c, const formats::tables::combat::Actions& table) {
-  const std::size_t set = c.base.f_58;
+  const std::size_t set = c.base.look;
   std::uint8_t anim = 0;
   if (set < table.rows.size() && table.rows[set][2] != -1) {
     anim = static_cast<std::uint8_t>(table.rows[set][2] & 0xFF);
@@ -487,7 +487,7 @@ void week_anim(rec::Civilian& c, const formats::tables::combat::Actions& table) 
       }
   }
   c.base.anim = anim;
-  c.base.base.base.f_11 = 2;
+  c.base.base.base.action = 2;
 }
 
 void actor_week_links(world::World& w, world::object::ObjId id) {
@@ -509,7 +509,7 @@ std::uint8_t tram_reset(formats::save::objects::vehicle::Vehicle& tram, std::uin
   auto first_kept = std::find_if(wp.begin(), wp.end(), [](const auto& p) { return p.head.kind != 4; });
   wp.erase(wp.begin(), first_kept);
   auto c = static_cast<std::uint8_t>((tram.bits_158 & 0x20) ? base + 1 : base);
-  tram.f_48[0] = tram.f_48[1] = tram.f_48[8] = c;
+  tram.motion[0] = tram.motion[1] = tram.motion[8] = c;
   tram.f_128 = 0xFFFFFFFFu;
   tram.bits_140 = 0;
   tram.f_144 = 12;

@@ -70,7 +70,7 @@ std::optional<Candidate> candidate(const formats::save::city::Tile& tile, const 
   const auto* b = economy::buildings::building_of(tile.body);
   if (!c || !b) return std::nullopt;
   return Candidate{Tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)}, tile.kind,
-                   (b->bits_38_b & 0x80) == 0 && b->b_34 == 0, static_cast<std::uint8_t>(b->bits_38_a & 7), *c,
+                   (b->bits_38_b & 0x80) == 0 && b->pause == 0, static_cast<std::uint8_t>(b->bits_38_a & 7), *c,
                    it->second.second.to()};
 }
 
@@ -157,7 +157,7 @@ RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
   for (const Candidate& t : kept.tiles) {
     const bool multi = t.kind == 3 || t.kind == 9;
     const Class cls = w.obj(t.controller).cls;
-    if (cls == Class::Gang || cls == Class::T1C) {
+    if (cls == Class::Gang || cls == Class::Gangster) {
       const bool ours = cls == Class::Gang ? t.controller == g : gangster_of(w, t.controller, g);
       if (!ours || !t.free || t.state == 3) continue;
       switch (t.kind) {

@@ -60,14 +60,14 @@ std::uint32_t vehicle_price(std::uint32_t kind) {
 // The holder's vehicle list name; none for a class that holds none.
 std::optional<std::string_view> list_of(const world::World& w, ObjId holder) {
   switch (w.obj(holder).cls) {
-    case Class::T1A: case Class::T1B: return world::link_names::VEHICLE;
-    case Class::Gang: case Class::T1F: return world::link_names::VEHICLES;
+    case Class::Accountant: case Class::Lawyer: return world::link_names::VEHICLE;
+    case Class::Gang: case Class::Lieutenant: return world::link_names::VEHICLES;
     default: return std::nullopt;
   }
 }
 bool staff_full(const world::World& w, ObjId holder) {
   const Class c = w.obj(holder).cls;
-  return (c == Class::T1A || c == Class::T1B) && !w.obj(holder).child_list(world::link_names::VEHICLE).empty();
+  return (c == Class::Accountant || c == Class::Lawyer) && !w.obj(holder).child_list(world::link_names::VEHICLE).empty();
 }
 
 std::optional<ObjId> first_of_kind(const world::World& w, ObjId holder, std::uint32_t kind) {
@@ -77,7 +77,7 @@ std::optional<ObjId> first_of_kind(const world::World& w, ObjId holder, std::uin
 }
 
 const rec::Type1B* lawyer_rec(const world::World& w, ObjId l) {
-  return w.obj(l).data.get<Class::T1B>();
+  return w.obj(l).data.get<Class::Lawyer>();
 }
 
 }  // namespace
@@ -95,44 +95,44 @@ std::string_view name(ResError e) {
 // ---- weapons ----
 
 Result buy_weapon(world::World& w, ObjId g, ObjId l, std::uint32_t kind) {
-  if (!w.obj(l).data.get<Class::T1F>()) return ResError::BadHolder;
+  if (!w.obj(l).data.get<Class::Lieutenant>()) return ResError::BadHolder;
   (void)gang_of(w, g);
   const std::uint32_t p = price(kind);
   if (cash(gang_of(w, g)) < static_cast<std::int32_t>(p)) return ResError::NoMoney;
-  if (count_of(*w.obj_mut(l).data.get<Class::T1F>(), kind) > 199) return ResError::Full;
+  if (count_of(*w.obj_mut(l).data.get<Class::Lieutenant>(), kind) > 199) return ResError::Full;
   add_cash(gang_of(w, g), -std::int64_t{p}, "weapons bought");
-  ++count_of(*w.obj_mut(l).data.get<Class::T1F>(), kind);
+  ++count_of(*w.obj_mut(l).data.get<Class::Lieutenant>(), kind);
   return std::nullopt;
 }
 
 Result sell_weapon(world::World& w, ObjId g, ObjId l, std::uint32_t kind) {
-  if (!w.obj(l).data.get<Class::T1F>() || held(w, l, kind) == 0) return ResError::NoneLeft;
+  if (!w.obj(l).data.get<Class::Lieutenant>() || held(w, l, kind) == 0) return ResError::NoneLeft;
   const std::uint32_t p = price(kind);
   add_cash(gang_of(w, g), p / 2, "weapons sold");
-  --count_of(*w.obj_mut(l).data.get<Class::T1F>(), kind);
+  --count_of(*w.obj_mut(l).data.get<Class::Lieutenant>(), kind);
   return std::nullopt;
 }
 
 Result give_weapon(world::World& w, ObjId g, ObjId l, std::uint32_t kind) {
-  if (!w.obj(l).data.get<Class::T1F>()) return ResError::BadHolder;
+  if (!w.obj(l).data.get<Class::Lieutenant>()) return ResError::BadHolder;
   if (stock(w, g, kind) == 0) return ResError::NoneLeft;
   if (held(w, l, kind) >= 200) return ResError::Full;
   --stock_of(gang_of(w, g), kind);
-  ++count_of(*w.obj_mut(l).data.get<Class::T1F>(), kind);
+  ++count_of(*w.obj_mut(l).data.get<Class::Lieutenant>(), kind);
   return std::nullopt;
 }
 
 Result take_weapon(world::World& w, ObjId g, ObjId l, std::uint32_t kind) {
-  if (!w.obj(l).data.get<Class::T1F>()) return ResError::BadHolder;
+  if (!w.obj(l).data.get<Class::Lieutenant>()) return ResError::BadHolder;
   if (held(w, l, kind) == 0) return ResError::NoneLeft;
   if (stock(w, g, kind) >= 200) return ResError::Full;
   ++stock_of(gang_of(w, g), kind);
-  --count_of(*w.obj_mut(l).data.get<Class::T1F>(), kind);
+  --count_of(*w.obj_mut(l).data.get<Class::Lieutenant>(), kind);
   return std::nullopt;
 }
 
 std::uint32_t held(const world::World& w, ObjId l, std::uint32_t kind) {
-  const auto* r = w.obj(l).data.get<Class::T1F>();
+  const auto* r = w.obj(l).data.get<Class::Lieutenant>();
   if (!r) return 0;
   const std::uint32_t f[6] = {r->f_184, r->f_188, r->f_18c, r->f_190, r->f_194, r->f_198};
   return f[pos(kind)];
@@ -247,7 +247,7 @@ bool cancel_bribe(world::World& w, ObjId lawyer, std::size_t index) {
   const auto* l = lawyer_rec(w, lawyer);
   if (!l || index >= l->pairs.size()) return false;
   auto& o = w.obj_mut(lawyer);
-  auto& pairs = o.data.get<Class::T1B>()->pairs;
+  auto& pairs = o.data.get<Class::Lawyer>()->pairs;
   pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(index));
   std::erase_if(o.links, [&](const auto& x) { return x.field == world::link_names::PAIRS_AT_4 && x.at[0] == index; });
   for (auto& x : o.links)

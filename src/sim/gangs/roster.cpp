@@ -25,7 +25,7 @@ namespace {
 
 bool roster_person(const world::World& w, ObjId id) {
   const auto c = w.obj(id).cls;
-  return c >= Class::T1A && c <= Class::T1F;
+  return c >= Class::Accountant && c <= Class::Lieutenant;
 }
 
 std::uint8_t clamp_byte(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
@@ -54,7 +54,7 @@ void refresh_attitudes(world::World& w, ObjId p) {
   if (!roster_person(w, p) || !w.obj(p).data.actor()) return;
   const auto c = w.obj(p).cls;
   const auto& constants = w.tables.constants;
-  const std::int32_t base = c == Class::T1C ? 50 : c == Class::T1F ? 10 : c == Class::Hood ? constants[69] : constants[67];
+  const std::int32_t base = c == Class::Gangster ? 50 : c == Class::Lieutenant ? 10 : c == Class::Hood ? constants[69] : constants[67];
   const auto pos = w.obj(p).data.actor()->base.pos;
   const std::size_t width = w.gang_bytes(), slots = w.gang_count();
   std::array<std::int32_t, 8> term{};
@@ -94,7 +94,7 @@ void append_teams(const world::World& w, ObjId g, std::vector<ObjId>& out) {
   auto add = [&](ObjId owner, std::string_view list) {
     for (ObjId id : w.obj(owner).child_list(list)) out.push_back(id);
   };
-  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (std::string_view lts : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (ObjId lt : w.obj(g).child_list(lts)) {
       out.push_back(lt);
       add(lt, world::link_names::HOODS_A);
@@ -111,12 +111,12 @@ std::vector<ObjId> loyalty_members(const world::World& w, ObjId g) {
   auto add = [&](std::string_view list) {
     for (ObjId id : w.obj(g).child_list(list)) out.push_back(id);
   };
-  add(world::link_names::T1A);
-  add(world::link_names::T1B);
+  add(world::link_names::ACCOUNTANT);
+  add(world::link_names::LAWYER);
   append_teams(w, g, out);
   add(world::link_names::HOODS_A);
   add(world::link_names::HOODS_B);
-  add(world::link_names::T1C);
+  add(world::link_names::GANGSTERS);
   return out;
 }
 
@@ -227,8 +227,8 @@ void set_offer(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t value)
 }
 
 bool set_evade_tax(world::World& w, ObjId p, bool on) {
-  if (w.obj(p).cls != Class::T1A || !w.obj(p).data.get<Class::T1A>()) return false;
-  w.obj_mut(p).data.get<Class::T1A>()->keeps_cut = on ? 1 : 0;
+  if (w.obj(p).cls != Class::Accountant || !w.obj(p).data.get<Class::Accountant>()) return false;
+  w.obj_mut(p).data.get<Class::Accountant>()->keeps_cut = on ? 1 : 0;
   return true;
 }
 
@@ -236,7 +236,7 @@ bool set_evade_tax(world::World& w, ObjId p, bool on) {
 
 std::optional<ObjId> convert_to_hood(world::World& w, ObjId p) {
   const auto c = w.obj(p).cls;
-  if (c != Class::T1F && c != Class::Hood && c != Class::T1C) return std::nullopt;
+  if (c != Class::Lieutenant && c != Class::Hood && c != Class::Gangster) return std::nullopt;
   const auto* carried = w.obj(p).data.part<rec::Hood>();
   if (!carried) return std::nullopt;
   rec::Hood hood = *carried;
@@ -257,8 +257,8 @@ std::optional<ObjId> convert_to_hood(world::World& w, ObjId p) {
 
 void release_squad(world::World& w, ObjId g, ObjId lt) {
   gang_record(w, g);
-  if (w.obj(lt).cls == Class::T1F)
-    if (auto* l = w.obj_mut(lt).data.get<Class::T1F>()) {
+  if (w.obj(lt).cls == Class::Lieutenant)
+    if (auto* l = w.obj_mut(lt).data.get<Class::Lieutenant>()) {
       auto& gang = gang_record(w, g);
       for (auto [stock, count] : {std::pair{&gang.stock_weapon10, &l->f_184}, {&gang.stock_weapon9, &l->f_188},
                                   {&gang.stock_weapon2, &l->f_18c}, {&gang.stock_weapon1, &l->f_190},
@@ -285,7 +285,7 @@ void release_squad(world::World& w, ObjId g, ObjId lt) {
 
 std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
   const auto c = w.obj(p).cls;
-  if (c != Class::T1F && c != Class::Hood && c != Class::T1C) return std::nullopt;
+  if (c != Class::Lieutenant && c != Class::Hood && c != Class::Gangster) return std::nullopt;
   const auto* carried = w.obj(p).data.part<rec::Hood>();
   if (!carried) return std::nullopt;
   rec::Type1F lt;
@@ -298,11 +298,11 @@ std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
     hood.f_c8 = 0;
     hood.weapon = 0;
   }
-  const rec::Type1F* model = w.obj(p).cls == Class::T1F ? w.obj(p).data.get<Class::T1F>() : nullptr;
+  const rec::Type1F* model = w.obj(p).cls == Class::Lieutenant ? w.obj(p).data.get<Class::Lieutenant>() : nullptr;
   std::int32_t largest = 0;
   bool any = false;
   for (const auto& o : w.objects) {
-    const auto* other = o.cls == Class::T1F ? o.data.get<Class::T1F>() : nullptr;
+    const auto* other = o.cls == Class::Lieutenant ? o.data.get<Class::Lieutenant>() : nullptr;
     if (!other) continue;
     if (!model) model = other;
     const auto v = static_cast<std::int32_t>(other->g_79be28);
@@ -317,7 +317,7 @@ std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
   lt.g_79be28 = static_cast<std::uint32_t>(any ? largest : 0);
   auto links = copy ? actions::copied_links(w, p, {world::link_names::GANG, world::link_names::AT_78}) : actions::copied_links(w, p, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC});
   actions::retire(w, p);
-  const ObjId id = w.add_object(Class::T1F, world::object::ObjData(std::move(lt)));
+  const ObjId id = w.add_object(Class::Lieutenant, world::object::ObjData(std::move(lt)));
   actions::copy_flags64(w, id);
   auto& own = w.obj_mut(id).links;
   own.insert(own.end(), links.begin(), links.end());
@@ -325,7 +325,7 @@ std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
   w.reindex();
   refresh_attitudes(w, id);
   if (!copy)
-    if (auto name = team_name_from_assets(w, id)) w.obj_mut(id).data.get<Class::T1F>()->blob.v = std::move(*name);
+    if (auto name = team_name_from_assets(w, id)) w.obj_mut(id).data.get<Class::Lieutenant>()->blob.v = std::move(*name);
   return id;
 }
 
@@ -352,8 +352,8 @@ std::optional<std::vector<std::uint8_t>> team_name_from_assets(const world::Worl
 }
 
 void set_team_name(world::World& w, ObjId lt, const NameTables& names) {
-  if (w.obj(lt).cls != Class::T1F || !w.obj(lt).data.get<Class::T1F>()) return;
-  if (auto name = team_name(w, lt, names)) w.obj_mut(lt).data.get<Class::T1F>()->blob.v = std::move(*name);
+  if (w.obj(lt).cls != Class::Lieutenant || !w.obj(lt).data.get<Class::Lieutenant>()) return;
+  if (auto name = team_name(w, lt, names)) w.obj_mut(lt).data.get<Class::Lieutenant>()->blob.v = std::move(*name);
 }
 
 std::expected<ObjId, ActionError> promote(world::World& w, ObjId g, ObjId h) {
@@ -365,7 +365,7 @@ std::expected<ObjId, ActionError> promote(world::World& w, ObjId g, ObjId h) {
   auto& base = *w.obj_mut(*lt).data.part<rec::HoodBase>();
   base.wage_paid = static_cast<std::uint16_t>(d);
   base.wage_demanded = static_cast<std::uint16_t>(d);
-  actions::attach(w, *lt, g, world::link_names::T1F_A);
+  actions::attach(w, *lt, g, world::link_names::LIEUTENANTS_A);
   return *lt;
 }
 
@@ -386,7 +386,7 @@ namespace {
 constexpr std::uint8_t BUILDING_STREET_KIND = 41;
 constexpr std::uint8_t OFF_MAP_STREET_KIND = 54;
 
-bool staff(Class c) { return c == Class::T1A || c == Class::T1B; }
+bool staff(Class c) { return c == Class::Accountant || c == Class::Lawyer; }
 
 std::uint16_t low_byte_if_negative(std::int16_t v) {
   return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
@@ -410,8 +410,8 @@ void add_member(world::World& w, ObjId g, ObjId p) {
   const auto street = street_kind_at(w, pos.x, pos.y);
   w.unlink_from_map(p);
   map::gang_bits::hood_mark(w, p, s);
-  if (w.obj(p).cls == Class::T1A)
-    if (auto* a = w.obj_mut(p).data.get<Class::T1A>()) {
+  if (w.obj(p).cls == Class::Accountant)
+    if (auto* a = w.obj_mut(p).data.get<Class::Accountant>()) {
       a->tax_cut_history.fill(0);
       a->tax_cut_index = 0;
     }
@@ -424,8 +424,8 @@ void add_member(world::World& w, ObjId g, ObjId p) {
     hood.base.street_kind = street.value_or(OFF_MAP_STREET_KIND);
     if (street) actor.base.pos = pos;
   }
-  actor.f_3e = low_byte_if_negative(pos.x);
-  actor.f_3f = low_byte_if_negative(pos.y);
+  actor.spot_x = low_byte_if_negative(pos.x);
+  actor.spot_y = low_byte_if_negative(pos.y);
   law::patrol::officer::set_link(w, p, world::link_names::GANG, g);
   const auto in = wage_inputs(w, p, s);
   const auto demand = static_cast<std::uint16_t>(in ? demand_formula(*in) : 0);
@@ -435,7 +435,7 @@ void add_member(world::World& w, ObjId g, ObjId p) {
   paid.f_9d = 100;
   w.place_on_map(p);
   refresh_attitudes(w, p);
-  if (const auto c = w.obj(p).cls; c == Class::T1C || c == Class::Hood || c == Class::T1F)
+  if (const auto c = w.obj(p).cls; c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant)
     if (auto* h = w.obj_mut(p).data.part<rec::Hood>()) {
       auto& gang = gang_record(w, g);
       switch (h->weapon) {
@@ -455,7 +455,7 @@ std::expected<ObjId, ActionError> hire(world::World& w, ObjId g, ObjId c, Hire k
   if (!listed(w, g, world::link_names::ANY, c)) return std::unexpected(ActionError::NotFound);
   const auto cls = w.obj(c).cls;
   if (staff(cls)) {
-    const std::string_view list = cls == Class::T1A ? world::link_names::T1A : world::link_names::T1B;
+    const std::string_view list = cls == Class::Accountant ? world::link_names::ACCOUNTANT : world::link_names::LAWYER;
     actions::unlist(w, g, c);
     actions::detach(w, c);
     if (const auto held = w.obj(g).child_list(list); !held.empty()) sack(w, g, held.front());
@@ -463,14 +463,14 @@ std::expected<ObjId, ActionError> hire(world::World& w, ObjId g, ObjId c, Hire k
     actions::attach(w, c, g, list);
     return c;
   }
-  const bool member = cls == Class::Hood || cls == Class::T1C;
+  const bool member = cls == Class::Hood || cls == Class::Gangster;
   if (k.kind == Hire::Kind::Lieutenant) {
-    if (!member && cls != Class::T1F) return std::unexpected(ActionError::WrongClass);
+    if (!member && cls != Class::Lieutenant) return std::unexpected(ActionError::WrongClass);
     actions::unlist(w, g, c);
     actions::detach(w, c);
     const auto lt = new_lieutenant(w, c, cls != Class::Hood);
     if (!lt) return std::unexpected(ActionError::WrongClass);
-    actions::attach(w, *lt, g, world::link_names::T1F_A);
+    actions::attach(w, *lt, g, world::link_names::LIEUTENANTS_A);
     add_member(w, g, *lt);
     return *lt;
   }
@@ -482,7 +482,7 @@ std::expected<ObjId, ActionError> hire(world::World& w, ObjId g, ObjId c, Hire k
     actions::attach(w, c, g, world::link_names::HOODS_A);
     return c;
   }
-  if (!listed(w, g, world::link_names::T1F_A, k.lieutenant) && !listed(w, g, world::link_names::T1F_B, k.lieutenant))
+  if (!listed(w, g, world::link_names::LIEUTENANTS_A, k.lieutenant) && !listed(w, g, world::link_names::LIEUTENANTS_B, k.lieutenant))
     return std::unexpected(ActionError::NotFound);
   actions::unlist(w, g, c);
   add_member(w, g, c);
@@ -546,10 +546,10 @@ void set_life(world::World& w, ObjId p, std::uint8_t state) {
 
 // Gives the gang the business tile a released gangster controlled from home.
 void hand_home_to_gang(world::World& w, ObjId g, ObjId p) {
-  const auto* rec = w.obj(p).data.get<Class::T1C>();
+  const auto* rec = w.obj(p).data.get<Class::Gangster>();
   const auto* a = w.obj(p).data.actor();
   if (!rec || !a || !(rec->b_0 & 1)) return;
-  const std::int64_t x = std::uint16_t{a->f_3e}, y = std::uint16_t{a->f_3f};
+  const std::int64_t x = std::uint16_t{a->spot_x}, y = std::uint16_t{a->spot_y};
   if (!w.on_map(x, y)) return;
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));
   const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
@@ -659,8 +659,8 @@ void release_person(world::World& w, ObjId g, ObjId p) {
 
 void release(world::World& w, ObjId g, ObjId p) {
   const auto cls = w.obj(p).cls;
-  if (cls != Class::T1F && cls != Class::T1C) return release_person(w, g, p);
-  if (cls == Class::T1F) {
+  if (cls != Class::Lieutenant && cls != Class::Gangster) return release_person(w, g, p);
+  if (cls == Class::Lieutenant) {
     release_squad(w, g, p);
   } else {
     hand_home_to_gang(w, g, p);
@@ -671,13 +671,13 @@ void release(world::World& w, ObjId g, ObjId p) {
 
 bool sack(world::World& w, ObjId g, ObjId p) {
   if (flags_of(w, p) & LOSS_COSTS_LOYALTY) change_loyalty_all(w, g, -2);
-  for (std::string_view list : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B})
+  for (std::string_view list : {world::link_names::ACCOUNTANT, world::link_names::LAWYER, world::link_names::HOODS_A, world::link_names::HOODS_B})
     if (listed(w, g, list, p)) {
       release(w, g, p);
       return true;
     }
   const auto id = w.obj(p).data.game_id();
-  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (std::string_view lts : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (ObjId lt : copy_of(w, g, lts)) {
       if (lt == p) {
         release(w, g, p);
@@ -690,7 +690,7 @@ bool sack(world::World& w, ObjId g, ObjId p) {
                                    [&](world::World& v) { release(v, g, found->member); });
       return true;
     }
-  if (listed(w, g, world::link_names::T1C, p)) {
+  if (listed(w, g, world::link_names::GANGSTERS, p)) {
     release(w, g, p);
     return true;
   }
@@ -714,7 +714,7 @@ bool kill(world::World& w, ObjId g, ObjId p) {
     const auto l = w.obj(g).child_list(list);
     return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
   };
-  const auto accountant = first(world::link_names::T1A), lawyer = first(world::link_names::T1B);
+  const auto accountant = first(world::link_names::ACCOUNTANT), lawyer = first(world::link_names::LAWYER);
   if (p == accountant || p == lawyer) {
     const auto other = p == accountant ? lawyer : accountant;
     actions::retire(w, p);
@@ -731,21 +731,21 @@ bool kill(world::World& w, ObjId g, ObjId p) {
     for (ObjId id : copy_of(w, g, world::link_names::HOODS_A)) raise(id, true);
     return true;
   }
-  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (std::string_view lts : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (ObjId lt : copy_of(w, g, lts)) {
       if (lt == p) {
         if (wide) fear_team(w, lt, slot);
         release_squad(w, g, lt);
         actions::retire(w, lt);
         set_life(w, lt, DEAD);
-        if (lts == world::link_names::T1F_A)
-          for (ObjId id : copy_of(w, g, world::link_names::T1F_A)) raise(id, true);
+        if (lts == world::link_names::LIEUTENANTS_A)
+          for (ObjId id : copy_of(w, g, world::link_names::LIEUTENANTS_A)) raise(id, true);
         return true;
       }
       const auto found = find_in_squad(w, lt, {world::link_names::HOODS, world::link_names::HOODS_A}, [&](ObjId m) { return m == p; });
       if (!found) continue;
       squad_lists::remove_from(w, p, {found->owner, found->list}, [&](world::World& v) {
-        if (v.obj(p).cls == Class::T1C) hoods_114_to_pool(v, g, p);
+        if (v.obj(p).cls == Class::Gangster) hoods_114_to_pool(v, g, p);
         actions::retire(v, p);
       });
       raise(lt, false);

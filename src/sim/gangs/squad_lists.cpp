@@ -41,9 +41,9 @@ void collect(const world::World& w, ObjId owner, const Names& names, ObjId perso
 Snapshot snapshot(const world::World& w) {
   Snapshot out;
   for (const auto& slot : w.gang_slots)
-    for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B})
+    for (std::string_view list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
       for (ObjId lt : w.obj(slot.gang).child_list(list)) {
-        if (!live(w, lt) || w.obj(lt).cls != Class::T1F) continue;
+        if (!live(w, lt) || w.obj(lt).cls != Class::Lieutenant) continue;
         const auto squad = w.obj(lt).child_list(SQUAD);
         out.emplace_back(lt, std::vector<ObjId>(squad.begin(), squad.end()));
       }
@@ -82,7 +82,7 @@ std::vector<Membership> memberships(const world::World& w, ObjId person) {
     const ObjId lt = entry.first;
     collect(w, lt, LT_LISTS, person, out);
     for (ObjId g : w.obj(lt).child_list(world::link_names::TYPE1C))
-      if (g < w.objects.size() && w.obj(g).cls == Class::T1C) collect(w, g, HOODS, person, out);
+      if (g < w.objects.size() && w.obj(g).cls == Class::Gangster) collect(w, g, HOODS, person, out);
   }
   return out;
 }

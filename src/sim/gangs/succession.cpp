@@ -135,10 +135,10 @@ void set_money(world::World& w, ObjId g, const Money& m) {
 std::uint32_t free_blocks(const formats::save::city::Blocks& blocks) {
   std::uint32_t n = 0;
   for (const auto& b : blocks) {
-    const std::uint32_t k = b.v_64;
+    const std::uint32_t k = b.block_type;
     const bool free_kind = (k >= 1 && k <= 5) || k == 7 || (k >= 9 && k <= 18) || k == 45 || k == 49 || k == 50 ||
                            (k >= 53 && k <= 55);
-    if (free_kind && b.v_6a.as_u64() == 0) ++n;
+    if (free_kind && b.presence.as_u64() == 0) ++n;
   }
   return n;
 }
@@ -225,10 +225,10 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
 
   // Squads become hoods, holding their tiles for the gang.
   const std::uint32_t k = gang_rec(w, g)->gang_index & 3;
-  for (const ObjId c : copy(w, g, world::link_names::T1C)) {
+  for (const ObjId c : copy(w, g, world::link_names::GANGSTERS)) {
     if (gangster(w.obj(c).cls))
       if (const auto* a = w.obj(c).data.actor()) {
-        const auto at = place(w, static_cast<std::int16_t>(a->f_3e.v), static_cast<std::int16_t>(a->f_3f.v));
+        const auto at = place(w, static_cast<std::int16_t>(a->spot_x.v), static_cast<std::int16_t>(a->spot_y.v));
         if (at) {
           const std::uint8_t b7 = map::tile_controller::tile_at(w, at->first, at->second).base.b_7;
           if (b7 >= 1 && b7 <= 10)

@@ -32,10 +32,10 @@ constexpr std::uint8_t OFF_MAP_STREET_KIND = 54;
 
 // Classes 20 to 23 and 25: the members with a week of their own.
 bool member_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant;
 }
 
-bool gangster_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool gangster_class(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 
 rec::Gang& slot_gang(world::World& w, std::uint32_t slot) {
   if (slot >= w.gang_slots.size())
@@ -98,8 +98,8 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
                               : static_cast<std::uint8_t>(std::max(0, (h.bits_a0 & 31) - 1));
   auto& actor = h.base.base.base;
   actor.bits_24b = 0;
-  actor.base.f_0e = 0;
-  actor.base.f_10 = 0;
+  actor.base.heading = 0;
+  actor.base.back_heading = 0;
   gangs::objects_week::week_anim(h.base, looks);  // and f_11 = 2
   if (h.f_9d != 255) ++h.f_9d;
   h.suspicion = static_cast<std::uint16_t>(people::hoods::decay_suspicion(static_cast<std::int16_t>(h.suspicion)));
@@ -152,7 +152,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
 
   auto& end = w.obj_mut(m);
   end.data.part<rec::HoodBase>()->flags &= ~WANTS_TO_LEAVE;
-  if (end.cls == Class::T1C || end.cls == Class::Hood || end.cls == Class::T1F)
+  if (end.cls == Class::Gangster || end.cls == Class::Hood || end.cls == Class::Lieutenant)
     if (auto* hood = end.data.part<rec::Hood>()) {
       hood->weapon = 0;
       hood->bits_b8 &= static_cast<std::uint8_t>(~1u);
@@ -163,7 +163,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
 void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bool fix_gw6, MemberWeekRecord& r) {
   if (!gangster_class(w.obj(c).cls) || !w.obj(c).data.part<rec::Type1C>()) return;
   const auto* a = w.obj(c).data.actor();
-  const std::uint16_t x = a->f_3e, y = a->f_3f;
+  const std::uint16_t x = a->spot_x, y = a->spot_y;
   const std::uint8_t b0 = w.obj(c).data.part<rec::Type1C>()->b_0;
   clear_orders(w, c);
   actions::clear_links(w, c, {world::link_names::AT_154});
@@ -198,7 +198,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   const auto at = city_tile(w, x, y);
   if (!at) return actions::clear_links(w, c, {world::link_names::AT_C0});
   const auto* link = w.tile_links.find(at->first, at->second);
-  const auto occupant = link ? link->f_2c.to() : std::nullopt;
+  const auto occupant = link ? link->controller.to() : std::nullopt;
   const std::uint8_t v = w.game.city.blocks.get(at->first)->tiles[at->second].kind;
   if (!gangster_class(w.obj(c).cls)) return;
   if ((v == 2 || v == 3 || v == 9) && occupant != c) {
@@ -239,13 +239,13 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
 }
 
 void lieutenant_booking(world::World& w, std::uint32_t slot, ObjId l, bool fresh, bool book, MemberWeekRecord& r) {
-  if (w.obj(l).cls != Class::T1F || !w.obj(l).data.get<Class::T1F>()) return;
+  if (w.obj(l).cls != Class::Lieutenant || !w.obj(l).data.get<Class::Lieutenant>()) return;
   const auto& hood = *w.obj(l).data.part<rec::HoodBase>();
   const std::uint32_t k = hood.flags & 3;
   const auto* a = w.obj(l).data.actor();
   const std::int32_t d = std::int32_t{a->hostility[k]} - a->fear[k];
   const bool skims = d > 64 && static_cast<std::int16_t>(hood.wage_paid) < static_cast<std::int16_t>(hood.wage_demanded);
-  auto& lt = *w.obj_mut(l).data.get<Class::T1F>();
+  auto& lt = *w.obj_mut(l).data.get<Class::Lieutenant>();
   auto& c = lt.base;
   const auto a_ = static_cast<std::int32_t>(lt.f_17c), b_ = static_cast<std::int32_t>(lt.f_180);
   const std::uint32_t week = lt.f_17c + lt.f_180 + c.f_134;

@@ -43,8 +43,8 @@ bool take_out(world::World& w, ObjId from, std::string_view list, ObjId person) 
 }
 
 bool gang_people(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 // The squad is the dead person: its members go to the lieutenant's
@@ -68,10 +68,10 @@ void dissolve(world::World& w, ObjId lieutenant, ObjId squad) {
 }  // namespace
 
 Unlinked unlink_member_with(world::World& w, ObjId q, ObjId person, bool gz1) {
-  for (const std::string_view list : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B})
+  for (const std::string_view list : {world::link_names::ACCOUNTANT, world::link_names::LAWYER, world::link_names::HOODS_A, world::link_names::HOODS_B})
     if (take_out(w, q, list, person)) return {{q, list}};
   Unlinked out;
-  for (const std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B}) {
+  for (const std::string_view list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B}) {
     for (const ObjId t : copy_of(w, q, list)) {
       if (t == person) {
         take_out(w, q, list, person);
@@ -106,7 +106,7 @@ std::pair<std::uint8_t, std::uint8_t> assault_values(const world::World& w, std:
   for (const ObjId id : people) {
     const auto& o = w.obj(id);
     if (!gang_people(o.cls)) continue;
-    if (o.cls == Class::Hood || o.cls == Class::T1C || o.cls == Class::T1F)
+    if (o.cls == Class::Hood || o.cls == Class::Gangster || o.cls == Class::Lieutenant)
       if (const auto* h = o.data.part<p::Hood>()) strength = std::max(strength, h->skills[1]);
     if (const auto* h = o.data.part<p::HoodBase>()) second = std::max(second, h->intelligence);
   }
@@ -196,7 +196,7 @@ bool talks(const world::World& w, ObjId captive, std::uint32_t h) {
   if (const ObjId holder = w.gang_slots[h].gang; holder < w.objects.size())
     for (const ObjId id : gangs::actions::gang_people(w, holder)) {
       const Class c = w.obj(id).cls;
-      if (c != Class::T1C && c != Class::Hood && c != Class::T1F) continue;
+      if (c != Class::Gangster && c != Class::Hood && c != Class::Lieutenant) continue;
       if (const auto* hood = w.obj(id).data.part<p::Hood>()) best = std::max<std::int32_t>(best, hood->skills[6]);
     }
   const std::int32_t own = attitude_toward(w, captive, hb->flags & 0x1F);

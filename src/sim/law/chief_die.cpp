@@ -76,7 +76,7 @@ void relink(world::World& w, std::span<const ObjId> moved, ObjId chief, bool mem
 ObjId take_over(world::World& w, ObjId old, Class cls, world::object::ObjData record, const o::Pos& at,
                 std::string_view links) {
   const ObjId e = add_chief(w, old, cls, std::move(record));
-  (cls == Class::T21 ? w.lists.police : w.lists.fbi) = e;
+  (cls == Class::PoliceHead ? w.lists.police : w.lists.fbi) = e;
   set_hq_controller(w, at.x, at.y, e);
   move_links(w, old, e, links, false);
   move_kids(w, old, e, world::link_names::EVENTS);
@@ -89,7 +89,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
   if (o.cls != cls || !a || a->bits_24b != 0) return std::nullopt;
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
-  const bool police = cls == Class::T21;
+  const bool police = cls == Class::PoliceHead;
   const std::uint8_t kind = police ? POLICE_KIND : FBI_KIND;
   const auto assets = *w.assets;
   const auto views = assets.views();
@@ -103,18 +103,18 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
 
   ObjId e = 0;
   if (police) {
-    const auto& was = *w.obj(old).data.get<Class::T21>();
+    const auto& was = *w.obj(old).data.get<Class::PoliceHead>();
     p::Type21 r;
     r.base = std::move(*person);
     r.pos = was.pos;
     r.f_ed8 = was.f_ed8;
     r.garage.f_4 = start.last;
-    e = take_over(w, old, Class::T21, world::object::ObjData(std::move(r)), at, world::link_names::AT_70);
+    e = take_over(w, old, Class::PoliceHead, world::object::ObjData(std::move(r)), at, world::link_names::AT_70);
     for (const std::string_view name : SQUAD_LISTS) relink(w, move_kids(w, old, e, name), e, true);
     relink(w, move_kids(w, old, e, world::link_names::TYPE11), e, false);
     move_links(w, old, e, world::link_names::GRID, true);
   } else {
-    const auto& was = *w.obj(old).data.get<Class::T22>();
+    const auto& was = *w.obj(old).data.get<Class::FbiHead>();
     p::Type22 r;
     r.base = std::move(*person);
     r.pos = was.pos;
@@ -122,7 +122,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     r.f_162 = was.f_162;
     r.f_166 = was.f_166;
     r.garage.f_4 = start.last;
-    e = take_over(w, old, Class::T22, world::object::ObjData(std::move(r)), at, world::link_names::AT_B0);
+    e = take_over(w, old, Class::FbiHead, world::object::ObjData(std::move(r)), at, world::link_names::AT_B0);
     relink(w, move_kids(w, old, e, world::link_names::TYPE14), e, true);
     relink(w, move_kids(w, old, e, world::link_names::TYPE13), e, false);
     for (std::size_t s = 0; s < w.gang_count(); ++s) {
@@ -178,7 +178,7 @@ ChiefStart fbi_head_init(world::assets::KitWorld& kit, const KindParams& p, core
 std::optional<p::Civilian> new_civilian(world::World& w, ObjId old, const ChiefStart& start, std::uint8_t kind,
                                         std::size_t place) {
   const auto& o = w.obj(old);
-  const auto* civ = o.cls >= Class::Civilian && o.cls <= Class::T24 ? o.data.civilian() : nullptr;
+  const auto* civ = o.cls >= Class::Civilian && o.cls <= Class::Informer ? o.data.civilian() : nullptr;
   if (!civ) return std::nullopt;
   o::Pos at{0, 0, 0, 0};
   const auto& places = w.game.city.rec6s.v;
@@ -240,7 +240,7 @@ void set_hq_controller(world::World& w, std::int16_t x, std::int16_t y, ObjId co
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   if (map::tile_controller::tile_at(w, block, cell).kind != HQ_TILE_KIND) return;
-  map::tile_controller::link_of(w, block, cell).f_2c = world::object::To{controller};
+  map::tile_controller::link_of(w, block, cell).controller = world::object::To{controller};
 }
 
 void set_chief_link(world::World& w, ObjId id, ObjId chief) {
@@ -267,8 +267,8 @@ KindParams person_kind_params(const world::World& w, std::uint8_t kind) {
   return {c[36 + 2 * step], c[37 + 2 * step], c[10 + 2 * step], c[11 + 2 * step], c[63 + 2 * step]};
 }
 
-std::optional<ObjId> replace_police_chief(world::World& w, ObjId old) { return replace(w, old, Class::T21); }
-std::optional<ObjId> replace_fbi_head(world::World& w, ObjId old) { return replace(w, old, Class::T22); }
+std::optional<ObjId> replace_police_chief(world::World& w, ObjId old) { return replace(w, old, Class::PoliceHead); }
+std::optional<ObjId> replace_fbi_head(world::World& w, ObjId old) { return replace(w, old, Class::FbiHead); }
 
 void police_chief_die(world::World& w, ObjId old) { (void)replace_police_chief(w, old); }
 void fbi_head_die(world::World& w, ObjId old) { (void)replace_fbi_head(w, old); }

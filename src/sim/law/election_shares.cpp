@@ -68,11 +68,11 @@ std::uint8_t record_type(Class c) {
     case Class::Junction:
     case Class::T7219:
     case Class::CrimeEvent: return 0;
-    case Class::T07: return 0x07;
+    case Class::Smoke: return 0x07;
     default: break;
   }
   if (n >= static_cast<std::uint8_t>(Class::Tram) && n <= static_cast<std::uint8_t>(Class::Car)) return n + 4;
-  if (n <= static_cast<std::uint8_t>(Class::T16)) return n + 5;
+  if (n <= static_cast<std::uint8_t>(Class::Attorney)) return n + 5;
   return n + 6;
 }
 
@@ -99,7 +99,7 @@ std::uint32_t WorldElection::block_type(std::int32_t col, std::int32_t row) cons
   const std::int64_t i = std::int64_t{row} * w_.city_width() + col;
   if (i < 0) return 0;
   const auto* b = w_.game.city.blocks.get(static_cast<std::size_t>(i));
-  return b ? b->v_64 : 0;
+  return b ? b->block_type : 0;
 }
 
 ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
@@ -121,7 +121,7 @@ ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
   }
   namespace body = formats::save::city::body;
   if (const auto* k8 = std::get_if<body::Kind8>(&tile.body)) {
-    t.at_anchor = map::path::kind8_anchor(*map_, x, y, k8->b_44) == map::path::Xy{x, y} ? 1 : 0;
+    t.at_anchor = map::path::kind8_anchor(*map_, x, y, k8->business) == map::path::Xy{x, y} ? 1 : 0;
   } else if (k == 6 || k == 7) {
     t.at_anchor = map::path::tile_anchor(*map_, x, y) == map::path::Xy{x, y} ? 1 : 0;
   } else {
@@ -147,7 +147,7 @@ ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
   }
   t.ctrl_number = 255;
   if (const auto* g = o.cls == Class::Gang ? o.data.get<Class::Gang>() : nullptr) t.ctrl_number = g->gang_index;
-  if (const auto* l = o.cls == Class::T1F ? o.data.get<Class::T1F>() : nullptr)
+  if (const auto* l = o.cls == Class::Lieutenant ? o.data.get<Class::Lieutenant>() : nullptr)
     t.ctrl_number = l->base.garage.trucks.empty() ? 0 : 255;
   return t;
 }
@@ -308,12 +308,12 @@ std::int32_t campaign_weight_world(const world::World& w, std::uint32_t slot) {
     const auto* t = at(w, p.x, p.y);
     const auto* k2 = t ? std::get_if<body::Kind2>(&t->body) : nullptr;
     if (!k2) continue;
-    CampaignEntry e{k2->k2.b_54, std::nullopt};
+    CampaignEntry e{k2->k2.business, std::nullopt};
     const std::int32_t rx = k2->k2.rec_56.a, ry = k2->k2.rec_56.b;
     if (w.on_map(rx, ry)) {
       const auto [ax, ay] = ai::gang_intel::slot_anchor(w, rx, ry);
       if (const auto* anchor = at(w, ax, ay))
-        if (const auto* k3 = std::get_if<body::Kind3>(&anchor->body)) e.extra = k3->k3.b_44;
+        if (const auto* k3 = std::get_if<body::Kind3>(&anchor->body)) e.extra = k3->k3.business;
     }
     entries.push_back(e);
   }
@@ -363,8 +363,8 @@ Pick pick_marking(std::vector<std::uint8_t>& flags) {
 }
 
 std::uint8_t* judge_flag(world::World& w, ObjId id) {
-  if (w.obj(id).cls != Class::T15) return nullptr;
-  auto* j = w.obj_mut(id).data.get<Class::T15>();
+  if (w.obj(id).cls != Class::Judge) return nullptr;
+  auto* j = w.obj_mut(id).data.get<Class::Judge>();
   return j ? &j->f_80 : nullptr;
 }
 }  // namespace
@@ -380,11 +380,11 @@ std::variant<std::pair<Pick, Pick>, std::string> start_world(world::World& w) {
   flags.reserve(judges.size());
   for (const ObjId id : judges) {
     const auto& o = w.obj(id);
-    const auto* j = o.cls == Class::T15 ? o.data.get<Class::T15>() : nullptr;
+    const auto* j = o.cls == Class::Judge ? o.data.get<Class::Judge>() : nullptr;
     flags.push_back(j ? j->f_80 : 0);
   }
   const auto mayor = w.lists.mayor;
-  const bool mayor_runs = mayor && w.obj(*mayor).cls == Class::T20 && w.obj(*mayor).data.life_state() == 0;
+  const bool mayor_runs = mayor && w.obj(*mayor).cls == Class::Mayor && w.obj(*mayor).data.life_state() == 0;
   if (!mayor_runs && flags.empty()) return std::string(NOTE_NO_JUDGE);
   const Pick a = mayor_runs ? Pick{Pick::Mayor, 0} : pick_marking(flags);
   if (flags.empty()) return std::string(NOTE_NO_JUDGE);

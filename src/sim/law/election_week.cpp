@@ -80,7 +80,7 @@ ObjId make_mayor(world::World& w, ObjId judge) {
   mayor.garage.f_4 = 0;
   mayor.base = person;
   mayor.f_b8 = NEW_MAYOR_WEEKS;
-  const ObjId m = w.add_object(Class::T20, world::object::ObjData(std::move(mayor)));
+  const ObjId m = w.add_object(Class::Mayor, world::object::ObjData(std::move(mayor)));
   w.lists.mayor = m;
   w.list_remove(JUDGES_ROW, judge);
   gangs::actions::retire(w, judge);
@@ -96,7 +96,7 @@ ObjId make_mayor(world::World& w, ObjId judge) {
     const auto cell = static_cast<std::uint32_t>(world::tile_in_block(at.x, at.y));
     // The mayor is no gang object: the controller link is written as such.
     map::tile_controller::tile_mut(w, block, cell);
-    map::tile_controller::link_of(w, block, cell).f_2c = world::object::To{m};
+    map::tile_controller::link_of(w, block, cell).controller = world::object::To{m};
     auto* civ = w.obj_mut(m).data.civilian();
     civ->base.base.base.pos = at;
     civ->street_kind = 41;
@@ -107,8 +107,8 @@ ObjId make_mayor(world::World& w, ObjId judge) {
 }  // namespace
 
 void RaceWorld::set_judge_flag(ObjId id) {
-  if (w_.obj(id).cls != Class::T15) return;
-  if (auto* j = w_.obj_mut(id).data.get<Class::T15>()) j->f_80 = 1;
+  if (w_.obj(id).cls != Class::Judge) return;
+  if (auto* j = w_.obj_mut(id).data.get<Class::Judge>()) j->f_80 = 1;
 }
 
 bool RaceWorld::dead(ObjId id) const {
@@ -182,7 +182,7 @@ void refill(RaceState& s, RaceWorld& rw, std::size_t a) {
   const auto& w = rw.world();
   for (const ObjId j : rw.judges()) {
     const auto& o = w.obj(j);
-    const auto* judge = o.cls == Class::T15 ? o.data.get<Class::T15>() : nullptr;
+    const auto* judge = o.cls == Class::Judge ? o.data.get<Class::Judge>() : nullptr;
     if (judge && judge->f_80 != 0) continue;
     s.slots[a] = j;
     std::uint32_t n = present(s.slots[1 - a]) + 1;
@@ -289,7 +289,7 @@ WeekResult week_with(RaceWorld& rw) {
         r.outcome = 0;
       } else if (w.lists.mayor == winner) {
         r.outcome = 1;
-      } else if (w.obj(winner).cls < Class::Civilian || w.obj(winner).cls > Class::T24) {
+      } else if (w.obj(winner).cls < Class::Civilian || w.obj(winner).cls > Class::Informer) {
         if (rw.world().faults.gl4)
           for (auto& slot : s.slots)
             if (slot == winner) slot.reset();

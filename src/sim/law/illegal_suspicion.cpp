@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/block_grid.hpp"
@@ -43,7 +43,7 @@ bool gated_in(const city::Tile& t, bool linked) {
 
 bool linked(const world::World& w, std::size_t block, std::size_t tile) {
   const auto* l = w.tile_links.find(block, tile);
-  return l && l->f_2c.to().has_value();
+  return l && l->controller.to().has_value();
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ std::pair<std::int32_t, std::int32_t> front_anchor_xy(const world::World& w, std
     if (!anchor) return {x, y};
     return {anchor->base.b_4, anchor->base.b_5};
   }
-  if (t->kind >= 6 && t->kind <= 8) return ai::gang_ai_handlers7::world_anchor(w, *w.place_map_shared(), x, y);
+  if (t->kind >= 6 && t->kind <= 8) return ai::places_near::world_anchor(w, *w.place_map_shared(), x, y);
   return {x, y};
 }
 
@@ -69,10 +69,10 @@ Front front_of(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto* t = at(w, x, y);
   if (!t) return {};
   if (t->kind == 3)
-    if (const auto* k = std::get_if<body::Kind3>(&t->body)) return {2, k->building.b_34, k->k3.b_44};
+    if (const auto* k = std::get_if<body::Kind3>(&t->body)) return {2, k->building.pause, k->k3.business};
   if (t->kind != 9) return {1, t->kind, 0};
-  if (const auto* k = std::get_if<body::Kind9>(&t->body)) return {3, k->building.b_34, k->k3.b_44};
-  if (const auto* k = std::get_if<body::Kind3>(&t->body)) return {3, k->building.b_34, k->k3.b_44};
+  if (const auto* k = std::get_if<body::Kind9>(&t->body)) return {3, k->building.pause, k->k3.business};
+  if (const auto* k = std::get_if<body::Kind3>(&t->body)) return {3, k->building.pause, k->k3.business};
   return {1, 9, 0};
 }
 
@@ -103,9 +103,9 @@ bool reset_tile_now(world::World& w, std::size_t block, std::size_t tile) {
   auto* k2 = business_of(map::tile_controller::tile_mut(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(tile)));
   k2->rec_56.a = static_cast<std::uint16_t>(x);
   k2->rec_56.b = static_cast<std::uint16_t>(y);
-  const auto value = reset_value(w.tables, k2->b_54, front_of(w, x, y));
+  const auto value = reset_value(w.tables, k2->business, front_of(w, x, y));
   if (!value) return false;
-  k2->b_44 = *value;
+  k2->suspicion = *value;
   return true;
 }
 

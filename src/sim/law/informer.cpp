@@ -74,7 +74,7 @@ std::vector<ObjId> gang_walk(const world::World& w, std::uint8_t target) {
   const ObjId gang = w.gang_slots[target].gang;
   add(gang, world::link_names::HOODS_A);
   add(gang, world::link_names::HOODS_B);
-  for (const std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (const std::string_view lts : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (const ObjId lt : w.obj(gang).child_list(lts)) {
       out.push_back(lt);
       add(lt, world::link_names::HOODS);
@@ -82,7 +82,7 @@ std::vector<ObjId> gang_walk(const world::World& w, std::uint8_t target) {
       add(lt, world::link_names::HOODS_B);
       for (const ObjId m : w.obj(lt).child_list(world::link_names::TYPE1C)) squad(m);
     }
-  for (const ObjId m : w.obj(gang).child_list(world::link_names::T1C)) squad(m);
+  for (const ObjId m : w.obj(gang).child_list(world::link_names::GANGSTERS)) squad(m);
   return out;
 }
 

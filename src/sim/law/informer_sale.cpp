@@ -57,7 +57,7 @@ std::size_t unknown_count(const world::World& w, std::uint8_t target, std::size_
 }
 
 std::uint8_t level(const world::World& w, ObjId informer) {
-  const auto* t = w.obj(informer).data.get<Class::T24>();
+  const auto* t = w.obj(informer).data.get<Class::Informer>();
   if (!t) return 0;
   const auto v = static_cast<std::uint8_t>(t->f_90 >> 16);
   return v == 0 ? 1 : v;
@@ -119,7 +119,7 @@ void buy(world::World& w, std::span<const ObjId> informers, const Amounts& amoun
   gang->cash -= static_cast<std::uint32_t>(price);
   core::money_trace::book(static_cast<std::uint32_t>(buyer), "informers bought", -std::int64_t{price});
   for (const ObjId id : informers)
-    if (auto* t = w.obj_mut(id).data.get<Class::T24>()) {
+    if (auto* t = w.obj_mut(id).data.get<Class::Informer>()) {
       t->f_98 = 1;
       if (t->f_9a.has_value()) *t->f_9a = 1;
     }
@@ -128,7 +128,7 @@ void buy(world::World& w, std::span<const ObjId> informers, const Amounts& amoun
 std::vector<ObjId> available(const world::World& w) {
   std::vector<ObjId> out;
   for (const ObjId id : w.lists.rows[1])
-    if (const auto* t = w.obj(id).data.get<Class::T24>(); t && !sold(*t)) out.push_back(id);
+    if (const auto* t = w.obj(id).data.get<Class::Informer>(); t && !sold(*t)) out.push_back(id);
   return out;
 }
 

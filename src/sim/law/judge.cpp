@@ -80,7 +80,7 @@ formats::save::objects::person::Civilian court_civilian(const formats::save::obj
   std::copy(start.balance.begin(), start.balance.end(), a.attitude.v.begin());
   a.face = start.face;
   a.face_part = start.face_part;
-  a.base.f_0c = start.body_second;
+  a.base.sprite = start.body_second;
   a.game_id = start.civilian.actor.game_id;
   a.tick_counter = start.civilian.actor.tick_counter;
   c.f_60 = start.civilian.variant;

@@ -64,11 +64,11 @@ bool anchor_kind(const world::World& w, ObjId id) {
   switch (w.obj(id).cls) {
     case Class::Gang:
     case Class::CrimeEvent: return true;
-    case Class::T1A:
-    case Class::T1B:
-    case Class::T1C:
+    case Class::Accountant:
+    case Class::Lawyer:
+    case Class::Gangster:
     case Class::Hood:
-    case Class::T1F: return gang_owned(w, id);
+    case Class::Lieutenant: return gang_owned(w, id);
     default: return false;
   }
 }

@@ -16,7 +16,7 @@ FilterMap FilterMap::from_world(const world::World& w) {
   const auto& g = w.game;
   FilterMap f;
   f.block_types.reserve(g.city.blocks.size());
-  for (const auto& b : g.city.blocks) f.block_types.push_back(b.v_64);
+  for (const auto& b : g.city.blocks) f.block_types.push_back(b.block_type);
   for (const auto& p : world::game_fields::avenue_pairs(g)) f.pairs.push_back(p);
   for (const auto& p : world::game_fields::extra_avenues(g)) f.pairs.emplace_back(p.first, p.second);
   for (const auto& e : g.chunk0.entries)
@@ -137,7 +137,7 @@ ElectionFigures election_load(const world::World& w, std::uint32_t slot) {
   f.land_value = static_cast<std::int32_t>(sum);
   f.cash = static_cast<std::int32_t>(gang->cash);
   f.allowance = static_cast<std::int32_t>(gang->allowance);
-  f.has_lawyer = !w.obj(id).child_list(world::link_names::T1B).empty();
+  f.has_lawyer = !w.obj(id).child_list(world::link_names::LAWYER).empty();
   f.running = gang->running_for_mayor != 0;
   return f;
 }

@@ -68,7 +68,7 @@ World after_game_load(World w) {
       auto all = w.objects.iter_mut();
       if (!all.empty() && (x != STATION_X || y != STATION_Y))
         for (auto& o : all)
-          if (auto* police = o.data.get<Class::T21>(); police && police->pos.x == STATION_X && police->pos.y == STATION_Y)
+          if (auto* police = o.data.get<Class::PoliceHead>(); police && police->pos.x == STATION_X && police->pos.y == STATION_Y)
             police->pos = formats::save::objects::Pos{x, y, TILE_CENTRE, TILE_CENTRE};
     }
   }
@@ -148,7 +148,7 @@ bool lieutenant_slots_after_load(formats::save::objects::person::Type1F& lt, boo
 
 void lieutenant_slots_after_load(World& w) {
   for (auto& o : w.objects.iter_mut())
-    if (auto* lt = o.data.get<Class::T1F>()) lieutenant_slots_after_load(*lt, w.saved_layout);
+    if (auto* lt = o.data.get<Class::Lieutenant>()) lieutenant_slots_after_load(*lt, w.saved_layout);
 }
 
 World after_game_load_exact(World w) {
@@ -168,7 +168,7 @@ World after_game_load_exact(World w) {
   lieutenant_slots_after_load(w);
 
   for (auto& o : w.objects.iter_mut()) {
-    if (o.cls != Class::T21) continue;
+    if (o.cls != Class::PoliceHead) continue;
     unique_id_lists(o.links, world::link_names::GRID, 1);
     unique_id_lists(o.links, world::link_names::GUARDS, 2);
   }
@@ -188,7 +188,7 @@ World after_game_load_exact(World w) {
     const auto residents = w.lists.rows[0];
     for (ObjId id : residents) {
       auto& o = w.objects.at_mut(id);
-      if (auto* t18 = o.data.get<Class::T18>()) t18->pos_70 = t18->base.base.base.base.pos;
+      if (auto* t18 = o.data.get<Class::CityPerson>()) t18->pos_70 = t18->base.base.base.base.pos;
     }
   }
 
@@ -237,7 +237,7 @@ std::uint32_t scenario_street_cleanup(city::Blocks& blocks, std::uint32_t width)
   const std::size_t height = blocks.size() / width;
   using Point = std::pair<std::int64_t, std::int64_t>;
   std::vector<Point> strip, centre;  // tiles to strip; tiles that lose their centre-line entries
-  auto code = [&](std::size_t row, std::size_t col) { return blocks[row * width + col].v_64; };
+  auto code = [&](std::size_t row, std::size_t col) { return blocks[row * width + col].block_type; };
   const std::size_t rows = std::min<std::size_t>(height, 32), cols = std::min<std::size_t>(width, 40);
 
   for (std::size_t o = 0; o < rows; ++o)

@@ -65,19 +65,19 @@ struct Walk {
     path.push_back(id);
     switch (cls) {
       case Class::Actor: actor_fix(w, id, c); break;
-      case Class::T11:
-      case Class::T13:
+      case Class::Policeman:
+      case Class::FbiAgent:
         civilian_fix(w, id, c);
         fix_strict(w, id, world::link_names::AT_88, false, c);
         route_list_drop_dead(w, id, ROUTES_78, c);
         break;
-      case Class::T12: leader(id, world::link_names::AT_BC, world::link_names::AT_C0); break;
-      case Class::T14: leader(id, world::link_names::AT_B8, world::link_names::AT_BC); break;
-      case Class::T1A:
+      case Class::PoliceSquad: leader(id, world::link_names::AT_BC, world::link_names::AT_C0); break;
+      case Class::FbiLeader: leader(id, world::link_names::AT_B8, world::link_names::AT_BC); break;
+      case Class::Accountant:
         hoodbase_fix(w, id, c);
         fix_lenient(w, id, world::link_names::AT_F4, c);
         break;
-      case Class::T1B: {
+      case Class::Lawyer: {
         hoodbase_fix(w, id, c);
         auto [removed, added] = fix_refs::id_list_fix(w, id, world::link_names::AT_AC, 0, false, false);
         c.ids_removed += removed;
@@ -85,14 +85,14 @@ struct Walk {
         pairs_fix(w, id, c);
         break;
       }
-      case Class::T1C: gangster(id); break;
+      case Class::Gangster: gangster(id); break;
       case Class::Hood: hood_fix(w, id, c); break;
       case Class::Gang: hoodbase_fix(w, id, c); break;
-      case Class::T1F:
+      case Class::Lieutenant:
         gangster(id);
         for (std::string_view name : {world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::TYPE1C}) members(id, name);
         break;
-      case Class::T23:
+      case Class::DockGroup:
         civilian_fix(w, id, c);
         members(id, world::link_names::MEMBERS);
         break;
@@ -256,7 +256,7 @@ void hoodbase_fix(World& w, ObjId id, PersonFixCounts& c) {
   civilian_fix(w, id, c);
   route_list_drop_dead(w, id, ROUTES_88, c);
   fix_strict(w, id, world::link_names::AT_78, true, c);
-  if (w.obj(id).cls != Class::T1C) fix_lenient(w, id, world::link_names::AT_A4, c);
+  if (w.obj(id).cls != Class::Gangster) fix_lenient(w, id, world::link_names::AT_A4, c);
 }
 
 void hood_fix(World& w, ObjId id, PersonFixCounts& c) {
@@ -271,8 +271,8 @@ void gangster_fix(World& w, ObjId id, PersonFixCounts& c) {
 }
 
 void pairs_fix(World& w, ObjId id, PersonFixCounts& c) {
-  if (w.obj(id).cls != Class::T1B) return;
-  const auto* lawyer = w.obj(id).data.get<Class::T1B>();
+  if (w.obj(id).cls != Class::Lawyer) return;
+  const auto* lawyer = w.obj(id).data.get<Class::Lawyer>();
   if (!lawyer || lawyer->pairs.empty()) return;
   const std::size_t n = lawyer->pairs.size();
   struct Entry {
@@ -306,7 +306,7 @@ void pairs_fix(World& w, ObjId id, PersonFixCounts& c) {
   if (!dropped && moved.empty()) return;
   kept.insert(kept.end(), moved.begin(), moved.end());
   auto& o = w.obj_mut(id);
-  auto* record = o.data.get<Class::T1B>();
+  auto* record = o.data.get<Class::Lawyer>();
   std::vector<person::Type1BPair> pairs;
   pairs.reserve(kept.size());
   for (const auto& e : kept) pairs.push_back(record->pairs[e.index]);
@@ -356,12 +356,12 @@ namespace {
 std::vector<person::Route>* route_list(world::object::Object& o, std::string_view prefix) {
   if (prefix == "routes_78") {
     switch (o.cls) {
-      case Class::T11:
-      case Class::T12:
+      case Class::Policeman:
+      case Class::PoliceSquad:
         if (auto* p = o.data.part<rec::Type11>()) return &p->routes;
         return nullptr;
-      case Class::T13:
-      case Class::T14:
+      case Class::FbiAgent:
+      case Class::FbiLeader:
         if (auto* p = o.data.part<rec::Type13>()) return &p->routes;
         return nullptr;
       default: return nullptr;
@@ -369,12 +369,12 @@ std::vector<person::Route>* route_list(world::object::Object& o, std::string_vie
   }
   if (prefix == "routes_88") {
     switch (o.cls) {
-      case Class::T1A:
-      case Class::T1B:
-      case Class::T1C:
+      case Class::Accountant:
+      case Class::Lawyer:
+      case Class::Gangster:
       case Class::Hood:
       case Class::Gang:
-      case Class::T1F:
+      case Class::Lieutenant:
         if (auto* p = o.data.part<person::HoodBase>()) return &p->routes;
         return nullptr;
       default: return nullptr;
@@ -503,18 +503,18 @@ std::vector<ObjId> gangster_msgs_week_owners_of(const World& w, std::size_t slot
     return !w.is_dead(m) && w.obj(m).owner == world::object::Owner{owner, list};
   };
   std::vector<ObjId> out;
-  for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (std::string_view list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (ObjId m : gang.child_list(list)) {
       if (!owned_by(m, g, list)) continue;
       out.push_back(m);
       for (ObjId n : w.obj(m).child_list(world::link_names::TYPE1C))
         if (owned_by(n, m, world::link_names::TYPE1C)) out.push_back(n);
     }
-  for (ObjId h : gang.child_list(world::link_names::T1C)) {
-    if (!owned_by(h, g, world::link_names::T1C) || w.obj(h).cls != Class::T1C) continue;
+  for (ObjId h : gang.child_list(world::link_names::GANGSTERS)) {
+    if (!owned_by(h, g, world::link_names::GANGSTERS) || w.obj(h).cls != Class::Gangster) continue;
     const auto& data = w.obj(h).data;
     auto byte = data.life_state().value_or(0);
-    const auto* gangster = data.get<Class::T1C>();
+    const auto* gangster = data.get<Class::Gangster>();
     if (byte != 2 && byte != 3 && gangster && (gangster->b_0 & 1) != 0) out.push_back(h);
   }
   return out;

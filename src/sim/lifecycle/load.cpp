@@ -137,7 +137,7 @@ std::vector<object::Link> game_links_of(const refs::Refs& r) {
 std::vector<TileLink> tile_links_of(const refs::Refs& r) {
   std::vector<TileLink> out;
   out.reserve(r.tiles.size());
-  for (const auto& t : r.tiles) out.push_back(TileLink{t.block, t.tile, target(t.f_2c), target(t.f_30)});
+  for (const auto& t : r.tiles) out.push_back(TileLink{t.block, t.tile, target(t.controller), target(t.owner)});
   return out;
 }
 
@@ -271,7 +271,7 @@ formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables, 
   sim::lifecycle::resolve_all(w);
   for (std::size_t i = 0; i < w.tile_links.size(); ++i) {
     const auto& t = w.tile_links.links()[i];
-    auto owner = t.f_30.to();
+    auto owner = t.owner.to();
     if (owner && w.objects[*owner].cls != Class::Gang)
       return formats::invalid(cat("world: tile link ", i, " (block ", t.block, ", tile ", static_cast<int>(t.tile),
                                   ") field f_30 names object ", *owner, " of class ",
@@ -310,14 +310,14 @@ void resolve_all(World& w) {
   w.objects = std::move(taken);
   for (auto& l : w.game_links.links_mut()) resolve(l.target);
   for (auto& t : w.tile_links.links_mut()) {
-    resolve(t.f_2c);
-    resolve(t.f_30);
+    resolve(t.controller);
+    resolve(t.owner);
   }
   for (auto& s : w.gang_slots) resolve(s.stats_target);
 
   // A lawyer keeps only the "+0xAC" links that name a person, renumbered.
   for (std::size_t i = 0; i < w.objects.size(); ++i) {
-    if (w.objects[i].cls != Class::T1B) continue;
+    if (w.objects[i].cls != Class::Lawyer) continue;
     auto good = [&](const object::Link& l) {
       if (l.field != world::link_names::AT_AC) return true;
       auto to = l.target.to();
@@ -339,8 +339,8 @@ std::vector<Ref> all_refs(const World& w) {
     for (const auto& l : obj.links) out.push_back(l.target);
   for (const auto& l : w.game_links) out.push_back(l.target);
   for (const auto& t : w.tile_links) {
-    out.push_back(t.f_2c);
-    out.push_back(t.f_30);
+    out.push_back(t.controller);
+    out.push_back(t.owner);
   }
   for (const auto& s : w.gang_slots) out.push_back(s.stats_target);
   return out;

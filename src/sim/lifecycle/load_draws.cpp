@@ -15,7 +15,7 @@ std::uint32_t count(std::size_t n) { return static_cast<std::uint32_t>(n); }
 
 std::uint32_t object_draws(const world::object::Object& o) {
   switch (o.cls) {
-    case Class::T07:
+    case Class::Smoke:
     case Class::Tram:
     case Class::Vehicle0B:
     case Class::Car:
@@ -61,11 +61,11 @@ std::uint32_t loader_draws(const world::World& world) {
 std::uint32_t scenario_placed_vehicles(const world::World& world, ObjId gang) {
   const auto& g = world.obj(gang);
   std::uint32_t n = count(g.child_list(world::link_names::VEHICLES).size());
-  for (std::string_view list : {world::link_names::T1A, world::link_names::T1B})
+  for (std::string_view list : {world::link_names::ACCOUNTANT, world::link_names::LAWYER})
     for (ObjId id : g.child_list(list)) n += vehicle_list_length(world, id);
   for (ObjId id : g.child_list(world::link_names::ANY)) {
     auto cls = world.obj(id).cls;
-    if (cls == Class::T1A || cls == Class::T1B) n += vehicle_list_length(world, id);
+    if (cls == Class::Accountant || cls == Class::Lawyer) n += vehicle_list_length(world, id);
   }
   return n;
 }

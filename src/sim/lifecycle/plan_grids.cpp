@@ -25,16 +25,16 @@ std::size_t clear_bad_grids(world::World& w) {
   const std::vector<std::uint32_t> lts = w.objects.t1f_indices();
   for (std::uint32_t i : lts) {
     auto bad = [&](const formats::save::objects::person::Plan& p) {
-      return fit(p.head.grid_28, block_area_kind(p.head.f_10), bw, bh) != Fit::Fits ||
+      return fit(p.head.grid_28, block_area_kind(p.head.order_type), bw, bh) != Fit::Fits ||
              fit(p.head.grid_38, false, bw, bh) != Fit::Fits;
     };
-    const auto* r = w.objects[i].data.get<world::object::Class::T1F>();
+    const auto* r = w.objects[i].data.get<world::object::Class::Lieutenant>();
     if (!r) continue;
     bool any = false;
     for (const auto* list : {&r->plans_a, &r->plans_b})
       for (const auto& p : *list) any = any || bad(p);
     if (!any) continue;
-    auto* m = w.obj_mut(i).data.get<world::object::Class::T1F>();
+    auto* m = w.obj_mut(i).data.get<world::object::Class::Lieutenant>();
     for (auto* list : {&m->plans_a, &m->plans_b})
       for (auto& p : *list) {
         auto check = [&](BitGrid& g, bool blocks) {
@@ -44,7 +44,7 @@ std::size_t clear_bad_grids(world::World& w) {
           g = BitGrid{};
           ++cleared;
         };
-        check(p.head.grid_28, block_area_kind(p.head.f_10));
+        check(p.head.grid_28, block_area_kind(p.head.order_type));
         check(p.head.grid_38, false);
       }
   }

@@ -79,7 +79,7 @@ r::TreeNodeRefs tree_node(const Lk& l, const p::TreeNode& n, std::uint32_t& numb
     out.f_10 = gang_id;
   for (const auto& c : n.children) out.children.push_back(tree_node(l, c, number, gang_id));
   out.ids_20 = l.ids(world::link_names::TREE_NODE_AT_20, {me});
-  auto kind = n.head.f_04 & 0xFF;
+  auto kind = n.head.kind_word & 0xFF;
   if (kind == r::NODE_KIND_F8) out.f_8 = l.opt(world::link_names::TREE_NODE_AT_8, {me, 0, 0});
   if (kind == r::NODE_KIND_COURT_CASE && l.w.saved_layout) out.court_case = l.opt(world::link_names::TREE_NODE_AT_C, {me, 0, 0});
   return out;
@@ -235,7 +235,7 @@ r::CivRefs r_civ_of(const world::World& w, ObjId id, const world::id_set::IdSet*
   const auto& d = w.obj(id).data;
   auto n = static_cast<std::uint8_t>(d.cls());
   const p::Civilian* c = d.civilian();
-  if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::T24) || !c)
+  if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::Informer) || !c)
     stop(base::cat("refs_out: ", show(id), " has no civilian part"));
   return r_civ(links_of(w, id, written), *c);
 }
@@ -243,8 +243,8 @@ r::CivRefs r_civ_of(const world::World& w, ObjId id, const world::id_set::IdSet*
 r::Type11Refs r_t11(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   const auto& d = w.obj(id).data;
   Lk l = links_of(w, id, written);
-  if (auto* t = d.get<Class::T11>()) return t11_parts(l, t->base, t->routes);
-  if (auto* t = d.get<Class::T13>()) return t11_parts(l, t->base, t->routes);
+  if (auto* t = d.get<Class::Policeman>()) return t11_parts(l, t->base, t->routes);
+  if (auto* t = d.get<Class::FbiAgent>()) return t11_parts(l, t->base, t->routes);
   stop(base::cat("refs_out: ", show(id), " is not type 0x11 / 0x13: ", show(d)));
 }
 
@@ -252,11 +252,11 @@ r::Type12Refs r_t12(const world::World& w, ObjId id, const world::id_set::IdSet*
   const auto& d = w.obj(id).data;
   Lk l = links_of(w, id, written);
   r::Type12Refs out;
-  if (auto* t = d.get<Class::T12>()) {
+  if (auto* t = d.get<Class::PoliceSquad>()) {
     out.base = t11_parts(l, t->base.base, t->base.routes);
     out.f_a = l.opt0(world::link_names::AT_BC);
     out.f_b = l.opt0(world::link_names::AT_C0);
-  } else if (auto* t = d.get<Class::T14>()) {
+  } else if (auto* t = d.get<Class::FbiLeader>()) {
     out.base = t11_parts(l, t->base.base, t->base.routes);
     out.f_a = l.opt0(world::link_names::AT_B8);
     out.f_b = l.opt0(world::link_names::AT_BC);
@@ -269,7 +269,7 @@ r::Type12Refs r_t12(const world::World& w, ObjId id, const world::id_set::IdSet*
 }
 
 r::Type19Refs r_t19(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
-  const auto& t = need<Class::T19>(w, id, "is not type 0x19");
+  const auto& t = need<Class::DockPerson>(w, id, "is not type 0x19");
   Lk l = links_of(w, id, written);
   return r::Type19Refs{r_civ(l, t.base), l.opt0(world::link_names::AT_70)};
 }
@@ -288,13 +288,13 @@ r::HoodRefs r_hood(const world::World& w, ObjId id, const world::id_set::IdSet* 
 }
 
 r::Type1ARefs r_t1a(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
-  const auto& t = need<Class::T1A>(w, id, "is not type 0x1A");
+  const auto& t = need<Class::Accountant>(w, id, "is not type 0x1A");
   Lk l = links_of(w, id, written);
   return r::Type1ARefs{r_hood_base(l, t.base), r_routes(l, "routes_fc", t.routes), l.opt0(world::link_names::AT_F4)};
 }
 
 r::Type1BRefs r_t1b(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
-  const auto& t = need<Class::T1B>(w, id, "is not type 0x1B");
+  const auto& t = need<Class::Lawyer>(w, id, "is not type 0x1B");
   Lk l = links_of(w, id, written);
   r::Type1BRefs out;
   out.base = r_hood_base(l, t.base);
@@ -306,11 +306,11 @@ r::Type1BRefs r_t1b(const world::World& w, ObjId id, const world::id_set::IdSet*
 }
 
 r::Type1CRefs r_t1c(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
-  return t1c_parts(w, id, links_of(w, id, written), need<Class::T1C>(w, id, "is not type 0x1C"), written);
+  return t1c_parts(w, id, links_of(w, id, written), need<Class::Gangster>(w, id, "is not type 0x1C"), written);
 }
 
 r::Type1FRefs r_t1f(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
-  const auto& t = need<Class::T1F>(w, id, "is not type 0x1F");
+  const auto& t = need<Class::Lieutenant>(w, id, "is not type 0x1F");
   Lk l = links_of(w, id, written);
   r::Type1FRefs out;
   out.base = t1c_parts(w, id, l, t.base, written);
@@ -338,11 +338,11 @@ r::Type1FRefs r_t1f(const world::World& w, ObjId id, const world::id_set::IdSet*
 
 r::AnyHoodRefs r_any_hood(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
   switch (w.obj(id).data.cls()) {
-    case Class::T1A: return r_t1a(w, id, written);
-    case Class::T1B: return r_t1b(w, id, written);
-    case Class::T1C: return r_t1c(w, id, written);
+    case Class::Accountant: return r_t1a(w, id, written);
+    case Class::Lawyer: return r_t1b(w, id, written);
+    case Class::Gangster: return r_t1c(w, id, written);
     case Class::Hood: return r_hood(w, id, written);
-    case Class::T1F: return r_t1f(w, id, written);
+    case Class::Lieutenant: return r_t1f(w, id, written);
     default: stop(base::cat("refs_out: ", show(id), " (", show(w.obj(id).data), ") is not a hood class"));
   }
 }
@@ -366,7 +366,7 @@ r::CrimeEventRefs r_event(const world::World& w, ObjId id, const world::id_set::
 }
 
 r::Type21Refs r_t21(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
-  const auto& t = need<Class::T21>(w, id, "is not type 0x21");
+  const auto& t = need<Class::PoliceHead>(w, id, "is not type 0x21");
   Lk l = links_of(w, id, written);
   r::Type21Refs out;
   out.civ = r_civ(l, t.base);
@@ -387,7 +387,7 @@ r::Type21Refs r_t21(const world::World& w, ObjId id, const world::id_set::IdSet*
 }
 
 r::Type22Refs r_t22(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
-  const auto& t = need<Class::T22>(w, id, "is not type 0x22");
+  const auto& t = need<Class::FbiHead>(w, id, "is not type 0x22");
   Lk l = links_of(w, id, written);
   r::Type22Refs out;
   out.civ = r_civ(l, t.base);
@@ -400,7 +400,7 @@ r::Type22Refs r_t22(const world::World& w, ObjId id, const world::id_set::IdSet*
 }
 
 r::Type23Refs r_t23(const world::World& w, ObjId id, const world::id_set::IdSet* written) {
-  const auto& t = need<Class::T23>(w, id, "is not type 0x23");
+  const auto& t = need<Class::DockGroup>(w, id, "is not type 0x23");
   Lk l = links_of(w, id, written);
   r::Type23Refs out;
   out.civ = r_civ(l, t.base.base);
@@ -428,11 +428,11 @@ r::GangRefs r_gang(const world::World& w, ObjId id, const world::id_set::IdSet* 
   out.tiles_23c = std::move(lists[3]);
   out.tiles_25c = std::move(lists[4]);
   out.base = r_hood_base(l, g.base);
-  if (auto k = live_kids(w, id, world::link_names::T1A); !k.empty()) out.t1a = r_t1a(w, k.front(), written);
-  if (auto k = live_kids(w, id, world::link_names::T1B); !k.empty()) out.t1b = r_t1b(w, k.front(), written);
-  out.t1f_a = each_kid(w, id, world::link_names::T1F_A, [&](ObjId k) { return r_t1f(w, k, written); });
-  out.t1f_b = each_kid(w, id, world::link_names::T1F_B, [&](ObjId k) { return r_t1f(w, k, written); });
-  out.t1c = each_kid(w, id, world::link_names::T1C, [&](ObjId k) { return r_t1c(w, k, written); });
+  if (auto k = live_kids(w, id, world::link_names::ACCOUNTANT); !k.empty()) out.t1a = r_t1a(w, k.front(), written);
+  if (auto k = live_kids(w, id, world::link_names::LAWYER); !k.empty()) out.t1b = r_t1b(w, k.front(), written);
+  out.t1f_a = each_kid(w, id, world::link_names::LIEUTENANTS_A, [&](ObjId k) { return r_t1f(w, k, written); });
+  out.t1f_b = each_kid(w, id, world::link_names::LIEUTENANTS_B, [&](ObjId k) { return r_t1f(w, k, written); });
+  out.t1c = each_kid(w, id, world::link_names::GANGSTERS, [&](ObjId k) { return r_t1c(w, k, written); });
   out.hoods_a = each_kid(w, id, world::link_names::HOODS_A, [&](ObjId k) { return r_hood(w, k, written); });
   out.hoods_b = each_kid(w, id, world::link_names::HOODS_B, [&](ObjId k) { return r_hood(w, k, written); });
   out.any = each_kid(w, id, world::link_names::ANY, [&](ObjId k) { return r_any_hood(w, k, written); });
@@ -454,25 +454,25 @@ std::optional<r::ObjectRefs> r_object(const world::World& w, ObjId id, const wor
   switch (d.cls()) {
     case Class::Actor: return r::ObjectRefs{r_actor(links_of(w, id, written), *d.get<Class::Actor>())};
     case Class::Civilian:
-    case Class::T15:
-    case Class::T16:
-    case Class::T18:
-    case Class::T20:
-    case Class::T24: return box(r_civ_of(w, id, written));
-    case Class::T11: return box(r_t11(w, id, written));
-    case Class::T12: return box(r_t12(w, id, written));
-    case Class::T13: return box(orf::T13{r_t11(w, id, written)});
-    case Class::T14: return box(orf::T14{r_t12(w, id, written)});
-    case Class::T19: return box(r_t19(w, id, written));
-    case Class::T1A:
-    case Class::T1B:
-    case Class::T1C:
+    case Class::Judge:
+    case Class::Attorney:
+    case Class::CityPerson:
+    case Class::Mayor:
+    case Class::Informer: return box(r_civ_of(w, id, written));
+    case Class::Policeman: return box(r_t11(w, id, written));
+    case Class::PoliceSquad: return box(r_t12(w, id, written));
+    case Class::FbiAgent: return box(orf::T13{r_t11(w, id, written)});
+    case Class::FbiLeader: return box(orf::T14{r_t12(w, id, written)});
+    case Class::DockPerson: return box(r_t19(w, id, written));
+    case Class::Accountant:
+    case Class::Lawyer:
+    case Class::Gangster:
     case Class::Hood:
-    case Class::T1F: return box(r_any_hood(w, id, written));
+    case Class::Lieutenant: return box(r_any_hood(w, id, written));
     case Class::Gang: return box(r_gang(w, id, written));
-    case Class::T21: return box(r_t21(w, id, written));
-    case Class::T22: return box(r_t22(w, id, written));
-    case Class::T23: return box(r_t23(w, id, written));
+    case Class::PoliceHead: return box(r_t21(w, id, written));
+    case Class::FbiHead: return box(r_t22(w, id, written));
+    case Class::DockGroup: return box(r_t23(w, id, written));
     default: return std::nullopt;
   }
 }
@@ -501,8 +501,8 @@ r::Refs to_refs(const world::World& w) {
         continue;
       r::TileRefs tr{u32(b), static_cast<std::uint8_t>(t), std::nullopt, std::nullopt};
       if (const world::TileLink* k = last[b * 25 + t]) {
-        tr.f_2c = saved_id(w, k->f_2c, written);
-        tr.f_30 = saved_id(w, k->f_30, written);
+        tr.controller = saved_id(w, k->controller, written);
+        tr.owner = saved_id(w, k->owner, written);
       }
       out.tiles.push_back(tr);
     }

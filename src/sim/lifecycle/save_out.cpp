@@ -31,8 +31,8 @@ void stamp(std::vector<p::Route>& routes, std::uint16_t serial) {
 }
 
 bool hood_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 // The prepared record of a class; a wrong class stops with the message.
@@ -96,36 +96,36 @@ ch::ChunkGang chunk_gang(const world::World& w, std::size_t slot) {
 void stamp_order_serials(ObjData& d, std::uint16_t serial) {
   Class c = d.cls();
   auto n = static_cast<std::uint8_t>(c);
-  if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::T24)) return;
+  if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::Informer)) return;
   if (auto* person = d.part<p::Person>(); person && person->route)
     person->route->head.g_79d59c = static_cast<std::int16_t>(serial);
   switch (c) {
-    case Class::T11: stamp(d.get<Class::T11>()->routes, serial); break;
-    case Class::T13: stamp(d.get<Class::T13>()->routes, serial); break;
-    case Class::T12: stamp(d.get<Class::T12>()->base.routes, serial); break;
-    case Class::T14: stamp(d.get<Class::T14>()->base.routes, serial); break;
+    case Class::Policeman: stamp(d.get<Class::Policeman>()->routes, serial); break;
+    case Class::FbiAgent: stamp(d.get<Class::FbiAgent>()->routes, serial); break;
+    case Class::PoliceSquad: stamp(d.get<Class::PoliceSquad>()->base.routes, serial); break;
+    case Class::FbiLeader: stamp(d.get<Class::FbiLeader>()->base.routes, serial); break;
     case Class::Hood: stamp(d.get<Class::Hood>()->base.routes, serial); break;
-    case Class::T1A: {
-      auto& r = *d.get<Class::T1A>();
+    case Class::Accountant: {
+      auto& r = *d.get<Class::Accountant>();
       stamp(r.base.routes, serial);
       stamp(r.routes, serial);
       break;
     }
-    case Class::T1B: {
-      auto& r = *d.get<Class::T1B>();
+    case Class::Lawyer: {
+      auto& r = *d.get<Class::Lawyer>();
       stamp(r.base.routes, serial);
       stamp(r.routes, serial);
       for (auto& item : r.items) item.head.g_79d59c = static_cast<std::int16_t>(serial);
       break;
     }
-    case Class::T1C: {
-      auto& r = *d.get<Class::T1C>();
+    case Class::Gangster: {
+      auto& r = *d.get<Class::Gangster>();
       stamp(r.base.base.routes, serial);
       stamp(r.routes, serial);
       break;
     }
-    case Class::T1F: {
-      auto& r = *d.get<Class::T1F>();
+    case Class::Lieutenant: {
+      auto& r = *d.get<Class::Lieutenant>();
       stamp(r.base.base.base.routes, serial);
       stamp(r.base.routes, serial);
       for (auto& plan : r.plans_a) plan.head.g_79d59c = static_cast<std::int16_t>(serial);
@@ -153,23 +153,23 @@ ObjData data(const world::World& w, ObjId id) {
   return d;
 }
 
-p::Type11 out_t11(const world::World& w, ObjId id) { return take<Class::T11>(w, id, "is not type 0x11"); }
+p::Type11 out_t11(const world::World& w, ObjId id) { return take<Class::Policeman>(w, id, "is not type 0x11"); }
 
 p::Type12 out_t12(const world::World& w, ObjId id) {
-  auto r = take<Class::T12>(w, id, "is not type 0x12");
+  auto r = take<Class::PoliceSquad>(w, id, "is not type 0x12");
   r.members = t11_kids(w, id, world::link_names::MEMBERS);
   r.vehicle = out_vehicle(w, id);
   return r;
 }
 
 p::Type13 out_t13(const world::World& w, ObjId id) {
-  auto r = take<Class::T13>(w, id, "is not type 0x13");
+  auto r = take<Class::FbiAgent>(w, id, "is not type 0x13");
   r.bits_90 = cumulative(r.bits_90);
   return r;
 }
 
 p::Type14 out_t14(const world::World& w, ObjId id) {
-  auto r = take<Class::T14>(w, id, "is not type 0x14");
+  auto r = take<Class::FbiLeader>(w, id, "is not type 0x14");
   r.base.bits_90 = cumulative(r.base.bits_90);
   r.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return out_t13(w, k); });
   r.vehicle = out_vehicle(w, id);
@@ -177,26 +177,26 @@ p::Type14 out_t14(const world::World& w, ObjId id) {
 }
 
 p::Type1A out_t1a(const world::World& w, ObjId id) {
-  auto r = take<Class::T1A>(w, id, "is not type 0x1A");
+  auto r = take<Class::Accountant>(w, id, "is not type 0x1A");
   r.vehicle = out_vehicle(w, id);
   return r;
 }
 
 p::Type1B out_t1b(const world::World& w, ObjId id) {
-  auto r = take<Class::T1B>(w, id, "is not type 0x1B");
+  auto r = take<Class::Lawyer>(w, id, "is not type 0x1B");
   r.vehicle = out_vehicle(w, id);
   return r;
 }
 
 p::Type1C out_t1c(const world::World& w, ObjId id) {
-  auto r = take<Class::T1C>(w, id, "is not type 0x1C");
+  auto r = take<Class::Gangster>(w, id, "is not type 0x1C");
   out_garage(w, id, r.garage);
   r.hoods = out_hoods(w, id, world::link_names::HOODS);
   return r;
 }
 
 p::Type1F out_t1f(const world::World& w, ObjId id) {
-  auto r = take<Class::T1F>(w, id, "is not type 0x1F");
+  auto r = take<Class::Lieutenant>(w, id, "is not type 0x1F");
   out_garage(w, id, r.base.garage);
   r.base.hoods = out_hoods(w, id, world::link_names::HOODS);
   r.hoods_a = out_hoods(w, id, world::link_names::HOODS_A);
@@ -207,7 +207,7 @@ p::Type1F out_t1f(const world::World& w, ObjId id) {
 }
 
 p::Type20 out_t20(const world::World& w, ObjId id) {
-  auto r = take<Class::T20>(w, id, "is not type 0x20");
+  auto r = take<Class::Mayor>(w, id, "is not type 0x20");
   out_garage(w, id, r.garage);
   return r;
 }
@@ -224,7 +224,7 @@ std::vector<std::vector<ObjId>> squad_groups(const world::World& w, ObjId id) {
 }
 
 p::Type21 out_t21(const world::World& w, ObjId id) {
-  auto r = take<Class::T21>(w, id, "is not type 0x21");
+  auto r = take<Class::PoliceHead>(w, id, "is not type 0x21");
   out_garage(w, id, r.garage);
   r.events = events(w, id);
   r.type12.v.clear();
@@ -238,7 +238,7 @@ p::Type21 out_t21(const world::World& w, ObjId id) {
 }
 
 p::Type22 out_t22(const world::World& w, ObjId id) {
-  auto r = take<Class::T22>(w, id, "is not type 0x22");
+  auto r = take<Class::FbiHead>(w, id, "is not type 0x22");
   out_garage(w, id, r.garage);
   r.events = events(w, id);
   r.type14 = each_kid(w, id, world::link_names::TYPE14, [&](ObjId k) { return out_t14(w, k); });
@@ -248,8 +248,8 @@ p::Type22 out_t22(const world::World& w, ObjId id) {
 }
 
 p::Type23 out_t23(const world::World& w, ObjId id) {
-  auto r = take<Class::T23>(w, id, "is not type 0x23");
-  r.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return take_shown<Class::T19>(w, k, "is not type 0x19"); });
+  auto r = take<Class::DockGroup>(w, id, "is not type 0x23");
+  r.members = each_kid(w, id, world::link_names::MEMBERS, [&](ObjId k) { return take_shown<Class::DockPerson>(w, k, "is not type 0x19"); });
   return r;
 }
 
@@ -262,12 +262,12 @@ p::Gang out_gang(const world::World& w, ObjId id) {
   };
   r.t1a.reset();
   r.t1b.reset();
-  if (auto k = first(world::link_names::T1A)) r.t1a = out_t1a(w, *k);
-  if (auto k = first(world::link_names::T1B)) r.t1b = out_t1b(w, *k);
+  if (auto k = first(world::link_names::ACCOUNTANT)) r.t1a = out_t1a(w, *k);
+  if (auto k = first(world::link_names::LAWYER)) r.t1b = out_t1b(w, *k);
   out_garage(w, id, r.garage);
-  r.t1f_a = each_kid(w, id, world::link_names::T1F_A, [&](ObjId k) { return out_t1f(w, k); });
-  r.t1f_b = each_kid(w, id, world::link_names::T1F_B, [&](ObjId k) { return out_t1f(w, k); });
-  r.t1c = each_kid(w, id, world::link_names::T1C, [&](ObjId k) { return out_t1c(w, k); });
+  r.t1f_a = each_kid(w, id, world::link_names::LIEUTENANTS_A, [&](ObjId k) { return out_t1f(w, k); });
+  r.t1f_b = each_kid(w, id, world::link_names::LIEUTENANTS_B, [&](ObjId k) { return out_t1f(w, k); });
+  r.t1c = each_kid(w, id, world::link_names::GANGSTERS, [&](ObjId k) { return out_t1c(w, k); });
   r.hoods_a = out_hoods(w, id, world::link_names::HOODS_A);
   r.hoods_b = out_hoods(w, id, world::link_names::HOODS_B);
   r.any.v = each_kid(w, id, world::link_names::ANY, [&](ObjId k) { return out_any_hood(w, k); });
@@ -302,11 +302,11 @@ std::vector<p::Hood> out_hoods(const world::World& w, ObjId id, std::string_view
 
 p::AnyHood out_any_hood(const world::World& w, ObjId id) {
   switch (w.obj(id).data.cls()) {
-    case Class::T1A: return out_t1a(w, id);
-    case Class::T1B: return out_t1b(w, id);
-    case Class::T1C: return out_t1c(w, id);
+    case Class::Accountant: return out_t1a(w, id);
+    case Class::Lawyer: return out_t1b(w, id);
+    case Class::Gangster: return out_t1c(w, id);
     case Class::Hood: return out_hood_in(w, id, "?");
-    case Class::T1F: return out_t1f(w, id);
+    case Class::Lieutenant: return out_t1f(w, id);
     default: stop(base::cat("save_out: ", show(id), " (", show(w.obj(id).data), ") is not a hood class"));
   }
 }
@@ -337,7 +337,7 @@ ch::Object out_object(const world::World& w, ObjId id) {
   auto copy = [&]<Class C>() { return ch::Object(std::move(*d.get<C>())); };
   switch (d.cls()) {
     case Class::Plain: return copy.operator()<Class::Plain>();
-    case Class::T07: return copy.operator()<Class::T07>();
+    case Class::Smoke: return copy.operator()<Class::Smoke>();
     case Class::Tram: return copy.operator()<Class::Tram>();
     case Class::Train: return ch::Object(out_train(w, id));
     case Class::Vehicle0B: return copy.operator()<Class::Vehicle0B>();
@@ -345,25 +345,25 @@ ch::Object out_object(const world::World& w, ObjId id) {
     case Class::Car: return copy.operator()<Class::Car>();
     case Class::Actor: return copy.operator()<Class::Actor>();
     case Class::Civilian: return copy.operator()<Class::Civilian>();
-    case Class::T11: return copy.operator()<Class::T11>();
-    case Class::T12: return ch::Object(out_t12(w, id));
-    case Class::T13: return ch::Object(out_t13(w, id));
-    case Class::T14: return ch::Object(out_t14(w, id));
-    case Class::T15: return copy.operator()<Class::T15>();
-    case Class::T16: return copy.operator()<Class::T16>();
-    case Class::T18: return copy.operator()<Class::T18>();
-    case Class::T19: return copy.operator()<Class::T19>();
-    case Class::T1A: return ch::Object(out_t1a(w, id));
-    case Class::T1B: return ch::Object(out_t1b(w, id));
-    case Class::T1C: return ch::Object(out_t1c(w, id));
+    case Class::Policeman: return copy.operator()<Class::Policeman>();
+    case Class::PoliceSquad: return ch::Object(out_t12(w, id));
+    case Class::FbiAgent: return ch::Object(out_t13(w, id));
+    case Class::FbiLeader: return ch::Object(out_t14(w, id));
+    case Class::Judge: return copy.operator()<Class::Judge>();
+    case Class::Attorney: return copy.operator()<Class::Attorney>();
+    case Class::CityPerson: return copy.operator()<Class::CityPerson>();
+    case Class::DockPerson: return copy.operator()<Class::DockPerson>();
+    case Class::Accountant: return ch::Object(out_t1a(w, id));
+    case Class::Lawyer: return ch::Object(out_t1b(w, id));
+    case Class::Gangster: return ch::Object(out_t1c(w, id));
     case Class::Hood: return copy.operator()<Class::Hood>();
     case Class::Gang: return ch::Object(out_gang(w, id));
-    case Class::T1F: return ch::Object(out_t1f(w, id));
-    case Class::T20: return ch::Object(out_t20(w, id));
-    case Class::T21: return ch::Object(out_t21(w, id));
-    case Class::T22: return ch::Object(out_t22(w, id));
-    case Class::T23: return ch::Object(out_t23(w, id));
-    case Class::T24: return copy.operator()<Class::T24>();
+    case Class::Lieutenant: return ch::Object(out_t1f(w, id));
+    case Class::Mayor: return ch::Object(out_t20(w, id));
+    case Class::PoliceHead: return ch::Object(out_t21(w, id));
+    case Class::FbiHead: return ch::Object(out_t22(w, id));
+    case Class::DockGroup: return ch::Object(out_t23(w, id));
+    case Class::Informer: return copy.operator()<Class::Informer>();
     default: stop(base::cat("save_out: ", show(id), " cannot be a chunk-15 object: ", show(d)));
   }
 }
@@ -399,10 +399,10 @@ ch::Objects to_objects(const world::World& w) {
   c5.residents = each_live<ch::Resident>(w, rows[0], [&](ObjId id) -> ch::Resident {
     ObjData d = data(w, id);
     if (auto* c = d.get<Class::Civilian>()) return ch::Resident(std::move(*c));
-    if (auto* t = d.get<Class::T18>()) return ch::Resident(std::move(*t));
+    if (auto* t = d.get<Class::CityPerson>()) return ch::Resident(std::move(*t));
     stop(base::cat("save_out: resident ", show(id), " is ", show(d)));
   });
-  c5.t24 = each_live<p::Type24>(w, rows[1], [&](ObjId id) { return take_shown<Class::T24>(w, id, "is not type 0x24"); });
+  c5.t24 = each_live<p::Type24>(w, rows[1], [&](ObjId id) { return take_shown<Class::Informer>(w, id, "is not type 0x24"); });
   c5.junctions = each_live<ch::Junction>(
       w, rows[2], [&](ObjId id) { return take_shown<Class::Junction>(w, id, "is not a junction"); });
   c5.t23 = each_live<p::Type23>(w, rows[3], [&](ObjId id) { return out_t23(w, id); });
@@ -439,8 +439,8 @@ ch::Objects to_objects(const world::World& w) {
   o.chunk15.objects = each_live<ch::Object>(w, rows[11], [&](ObjId id) { return out_object(w, id); });
   o.chunk15.texts = w.chunk_values.texts;
 
-  o.chunk22.t15 = each_live<p::Type15>(w, rows[9], [&](ObjId id) { return take_shown<Class::T15>(w, id, "is not type 0x15"); });
-  o.chunk22.t16 = each_live<p::Type16>(w, rows[10], [&](ObjId id) { return take_shown<Class::T16>(w, id, "is not type 0x16"); });
+  o.chunk22.t15 = each_live<p::Type15>(w, rows[9], [&](ObjId id) { return take_shown<Class::Judge>(w, id, "is not type 0x15"); });
+  o.chunk22.t16 = each_live<p::Type16>(w, rows[10], [&](ObjId id) { return take_shown<Class::Attorney>(w, id, "is not type 0x16"); });
   return o;
 }
 
@@ -617,7 +617,7 @@ void save_prune_seen_with(world::World& w, tick::run::TickState& tick) {
     const auto& d = w.obj(id).data;
     Class c = d.cls();
     auto n = static_cast<std::uint8_t>(c);
-    if (n < static_cast<std::uint8_t>(Class::Actor) || n > static_cast<std::uint8_t>(Class::T24)) continue;
+    if (n < static_cast<std::uint8_t>(Class::Actor) || n > static_cast<std::uint8_t>(Class::Informer)) continue;
     const auto* actor = d.actor();
     if (!actor) continue;
     std::uint8_t life = actor->bits_24b;
@@ -627,9 +627,9 @@ void save_prune_seen_with(world::World& w, tick::run::TickState& tick) {
       law::patrol::officer::set_seen(w, id, {});
       continue;
     }
-    bool officer = c == Class::T11 || c == Class::T12 || c == Class::T13 || c == Class::T14;
-    bool hood = c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-                c == Class::T1F;
+    bool officer = c == Class::Policeman || c == Class::PoliceSquad || c == Class::FbiAgent || c == Class::FbiLeader;
+    bool hood = c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+                c == Class::Lieutenant;
     if (!officer && !hood) {
       people::actor_message::drop_dead_links_world(w, id);
       continue;

@@ -29,7 +29,7 @@ bool owned_by(const world::World& w, std::uint32_t block, std::uint32_t tile, st
   const std::uint8_t b7 = w.game.city.blocks.get(block)->tiles[*a].base.b_7;
   if (b7 < 1 || b7 > 10) return false;
   const auto* link = w.tile_links.find(block, *a);
-  const auto holder = link ? link->f_30.to() : std::nullopt;
+  const auto holder = link ? link->owner.to() : std::nullopt;
   if (!holder || *holder >= w.objects.size()) return false;
   const auto* gang = w.obj(*holder).data.get<Class::Gang>();
   return gang && gang->gang_index == g;

@@ -18,11 +18,11 @@ CtrlInfo ctrl_info(const world::World& w, const world::object::Ref& controller) 
       if (w.gang_slots[s].gang == gang) return s;
     return std::nullopt;
   };
-  if (o.cls == Class::T1C) {
+  if (o.cls == Class::Gangster) {
     c.kind = 1;
     if (const auto l = o.link(world::link_names::GANG))
       if (const auto gang = l->to()) c.slot = slot_of(*gang);
-    if (const auto* squad = o.data.get<Class::T1C>()) {
+    if (const auto* squad = o.data.get<Class::Gangster>()) {
       c.gang_held = true;
       c.gang = static_cast<std::uint8_t>(squad->base.base.flags & 0x1F);
       c.byte_a = squad->base.skills[3];

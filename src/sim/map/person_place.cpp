@@ -16,7 +16,7 @@ constexpr std::uint8_t RETIRED = 3;
 void person_set_pos(world::World& world, const world::map::Map& map, world::object::ObjId person, std::uint64_t packed) {
   using world::object::Class;
   const auto cls = static_cast<std::uint8_t>(world.obj(person).cls);
-  if (cls < static_cast<std::uint8_t>(Class::Civilian) || cls > static_cast<std::uint8_t>(Class::T24)) return;
+  if (cls < static_cast<std::uint8_t>(Class::Civilian) || cls > static_cast<std::uint8_t>(Class::Informer)) return;
   const auto x = static_cast<std::int16_t>(packed & 0xFFFF);
   const auto y = static_cast<std::int16_t>(packed >> 16 & 0xFFFF);
   const auto* actor = world.obj(person).data.actor();

@@ -27,7 +27,7 @@ namespace {
 constexpr std::uint32_t TILES = 25;
 constexpr std::uint8_t NOT_LISTED = 0xFF;
 
-bool roster_class(Class c) { return c >= Class::T1C && c <= Class::T1F; }
+bool roster_class(Class c) { return c >= Class::Gangster && c <= Class::Lieutenant; }
 
 const city::Tile* saved_tile(const world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* b = w.game.city.blocks.get(block);
@@ -55,10 +55,10 @@ std::optional<ObjId> gang_behind(const world::World& w, ObjId o) {
 }
 
 std::int32_t sub_value(const city::TileBody& body) {
-  if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.b_54;
-  if (const auto* k = std::get_if<city::body::Kind3>(&body)) return k->k3.b_44;
+  if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.business;
+  if (const auto* k = std::get_if<city::body::Kind3>(&body)) return k->k3.business;
   if (const auto* k = std::get_if<city::body::Kind7>(&body)) return static_cast<std::int32_t>(k->v_44.v[0]);
-  if (const auto* k = std::get_if<city::body::Kind8>(&body)) return k->b_44;
+  if (const auto* k = std::get_if<city::body::Kind8>(&body)) return k->business;
   return 0;
 }
 
@@ -279,7 +279,7 @@ std::pair<std::int32_t, std::int32_t> guard_tile(const world::map::Map& map, std
 
 std::uint8_t gang_bits(const world::World& w, ObjId id) {
   const auto c = w.obj(id).cls;
-  if (c >= Class::T1A && c <= Class::T1F) {
+  if (c >= Class::Accountant && c <= Class::Lieutenant) {
     const auto* h = w.obj(id).data.part<rec::HoodBase>();
     return h ? static_cast<std::uint8_t>(h->flags & 31) : NO_GANG;
   }
@@ -319,7 +319,7 @@ void block_edges(const world::World& w, std::int32_t x, std::int32_t y, const Cl
     };
     auto inside = [&](std::int32_t dx, std::int32_t dy) {
       auto n = at(dx, dy);
-      return n && w.game.city.blocks[*n].v_6a[c] != 0;
+      return n && w.game.city.blocks[*n].presence[c] != 0;
     };
     auto mine = [&](std::int32_t dx, std::int32_t dy) {
       auto n = at(dx, dy);
@@ -348,7 +348,7 @@ std::vector<std::uint8_t> person_slots(const world::World& w) {
   std::vector<std::uint8_t> slots(w.objects.size(), NOT_LISTED);
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     const auto c = w.obj(id).cls;
-    const bool officer = c >= Class::T11 && c <= Class::T14;
+    const bool officer = c >= Class::Policeman && c <= Class::FbiLeader;
     if ((!officer && !roster_class(c)) || w.is_dead(id)) continue;
     const auto life = w.obj(id).data.life_state();
     if (life && (*life == 2 || *life == 3)) continue;
@@ -481,7 +481,7 @@ std::vector<bool> rival_claims(const world::World& w, std::span<const BlockOverl
   std::vector<bool> out(overlays.size());
   for (std::size_t b = 0; b < overlays.size() && b < w.game.city.blocks.size(); ++b)
     for (std::uint32_t c = 0; c < 4; ++c)
-      if (c != player && w.game.city.blocks[b].v_6a[c] != 0 && claims(overlays[b].lots, player, c)) out[b] = true;
+      if (c != player && w.game.city.blocks[b].presence[c] != 0 && claims(overlays[b].lots, player, c)) out[b] = true;
   return out;
 }
 

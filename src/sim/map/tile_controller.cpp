@@ -59,8 +59,8 @@ bool has_counter(const World& w, std::uint32_t g) {
 
 std::uint8_t* counter_of(World& w, city::Block& b, std::uint32_t g) {
   const std::size_t slots = w.gang_slots.size();
-  if (slots > 4 && g < slots) return g <= 7 ? &b.v_6a[g] : nullptr;
-  if (g < 4) return &b.v_6a[g];
+  if (slots > 4 && g < slots) return g <= 7 ? &b.presence[g] : nullptr;
+  if (g < 4) return &b.presence[g];
   if (g == 4) return &b.b_6e;
   if (g == 5) return &b.b_6f;
   return nullptr;
@@ -110,7 +110,7 @@ void remove_controlled(World& w, ObjId gang, std::uint8_t kind, ListPos pos) {
 void final_state(World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t kind) {
   if (auto* b = building_mut(w, block, tile)) {
     if (kind != 1) b->bits_28 &= static_cast<std::uint8_t>(~0x10u);
-    b->b_34 = 0;
+    b->pause = 0;
   }
 }
 
@@ -130,8 +130,8 @@ void send_home(World& w, const world::map::Map* map, ObjId person, ObjId gang) {
     return;
   }
   if (auto* a = w.obj_mut(person).data.actor()) {
-    a->f_3e = low_byte_if_negative(hq.x);
-    a->f_3f = low_byte_if_negative(hq.y);
+    a->spot_x = low_byte_if_negative(hq.x);
+    a->spot_y = low_byte_if_negative(hq.y);
   }
   const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(hq.x)} |
                                std::uint64_t{static_cast<std::uint16_t>(hq.y)} << 16 |
@@ -143,11 +143,11 @@ void send_home(World& w, const world::map::Map* map, ObjId person, ObjId gang) {
 void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, std::uint32_t tile, ObjId old,
                      std::uint8_t kind, Anchor a, ListPos pos) {
   const Class cls = w.obj(old).cls;
-  if (cls == Class::Actor || cls == Class::T18) {
+  if (cls == Class::Actor || cls == Class::CityPerson) {
     gangs::actions::retire(w, old);
     return;
   }
-  if (cls == Class::T1C || cls == Class::T1F) {
+  if (cls == Class::Gangster || cls == Class::Lieutenant) {
     const std::uint32_t g = person_slot_index(w, old);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
@@ -202,7 +202,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
   const bool keep = kind >= 1 && kind <= 10 && owner && gangs::actions::gang_index(w, *owner) == g;
   if (!keep) set_owner(w, block, tile, gang.has_value(), gang.value_or(0));
   if (cls != Class::Gang) {
-    if (cls == Class::T1C || cls == Class::T1F) set_building_flag(w, who, true);
+    if (cls == Class::Gangster || cls == Class::Lieutenant) set_building_flag(w, who, true);
     set_actor_place(w, who, static_cast<std::int16_t>(a.x), static_cast<std::int16_t>(a.y),
                     static_cast<std::uint16_t>(a.x), static_cast<std::uint16_t>(a.y));
   }
@@ -261,12 +261,12 @@ world::TileLink& link_of(World& w, std::uint32_t block, std::uint32_t tile) {
 
 std::optional<ObjId> controller_of(const World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* l = w.tile_links.find(block, tile);
-  return l ? l->f_2c.to() : std::nullopt;
+  return l ? l->controller.to() : std::nullopt;
 }
 
 std::optional<ObjId> owner_of(const World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* l = w.tile_links.find(block, tile);
-  return l ? l->f_30.to() : std::nullopt;
+  return l ? l->owner.to() : std::nullopt;
 }
 
 std::uint32_t gang_slot_index(const World& w, ObjId gang) {
@@ -328,8 +328,8 @@ void set_actor_place(World& w, ObjId person, std::int16_t x, std::int16_t y, std
   if (!a) return;
   a->base.pos.x = x;
   a->base.pos.y = y;
-  a->f_3e = home_x;
-  a->f_3f = home_y;
+  a->spot_x = home_x;
+  a->spot_y = home_y;
 }
 
 std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> shared, std::size_t block_index,
@@ -337,7 +337,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   const world::map::Map* map = shared.get();
   const auto block = static_cast<std::uint32_t>(block_index);
   const auto tile = static_cast<std::uint32_t>(tile_index);
-  const std::optional<ObjId> old = link_of(w, block, tile).f_2c.to();
+  const std::optional<ObjId> old = link_of(w, block, tile).controller.to();
   if (old && set && who == *old) return 0;
   if (!old && !set) return 0;
   const city::Tile& t = tile_at(w, block, tile);
@@ -345,7 +345,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   const Anchor a = anchor_of(t);
   const ListPos pos = list_pos(w, block, tile);
 
-  link_of(w, block, tile).f_2c = set ? world::object::Ref(world::object::To{who}) : world::object::Ref();
+  link_of(w, block, tile).controller = set ? world::object::Ref(world::object::To{who}) : world::object::Ref();
   stamp(w, block);
   if (auto* b = building_mut(w, block, tile)) {
     b->bits_40_hi = 0;
@@ -363,24 +363,24 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   if (!set) {
     if (auto* b = building_mut(w, block, tile)) {
       b->bits_28 |= 0x10;
-      b->b_34 = 4;
+      b->pause = 4;
     }
     set_owner(w, block, tile, false, 0);
     return 1;
   }
   switch (w.obj(who).cls) {
-    case Class::T18:
-    case Class::T20:
-    case Class::T21:
-    case Class::T22:
+    case Class::CityPerson:
+    case Class::Mayor:
+    case Class::PoliceHead:
+    case Class::FbiHead:
       set_owner(w, block, tile, false, 0);
       if (auto* b = building_mut(w, block, tile)) b->bits_28 |= 0x0F;
       base::thread_table<gang_bits::TileMarks>().tile_know_all(w, block, tile);
       final_state(w, block, tile, kind);
       return 1;
-    case Class::T1C:
+    case Class::Gangster:
     case Class::Gang:
-    case Class::T1F:
+    case Class::Lieutenant:
       take_for_gang(w, block, tile, who, kind, a, pos);
       return 1;
     case Class::Actor:
@@ -406,7 +406,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
   const ListPos pos = list_pos(w, block, tile);
   const bool owned_list = kind == 3 || kind == 9;
 
-  if (const auto o = link_of(w, block, tile).f_30.to()) {
+  if (const auto o = link_of(w, block, tile).owner.to()) {
     const std::uint32_t g = gang_slot_index(w, *o);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
@@ -419,7 +419,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
   if (auto* b = building_mut(w, block, tile)) b->bits_28 &= static_cast<std::uint8_t>(~0x0Fu);
   w.wide_bits.tile_known_bits.erase(tile_key(block, tile));
 
-  link_of(w, block, tile).f_30 = set ? world::object::Ref(world::object::To{gang}) : world::object::Ref();
+  link_of(w, block, tile).owner = set ? world::object::Ref(world::object::To{gang}) : world::object::Ref();
   if (!set) return;
   const std::uint32_t g = gang_slot_index(w, gang);
   stamp(w, block);

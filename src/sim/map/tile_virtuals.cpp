@@ -25,7 +25,7 @@ bool in_block_anchor(const city::Tile& t) {
 std::optional<ObjId> own_link(const world::World& w, const At& at) {
   const auto* l = w.tile_links.find(at.block, at.cell);
   if (!l) return std::nullopt;
-  return l->f_2c.to();
+  return l->controller.to();
 }
 
 }  // namespace

@@ -120,11 +120,11 @@ std::optional<ObjId> Ctx::controller_gang(std::int32_t x, std::int32_t y) const 
   if (!at) return std::nullopt;
   const auto* link = world.tile_links.find(at->block, at->cell);
   if (!link) return std::nullopt;
-  auto c = link->f_2c.to();
+  auto c = link->controller.to();
   if (!c) return std::nullopt;
   const auto cls = world.obj(*c).cls;
   if (cls == Class::Gang) return c;
-  if (cls != Class::T1C && cls != Class::Hood && cls != Class::T1F) return std::nullopt;
+  if (cls != Class::Gangster && cls != Class::Hood && cls != Class::Lieutenant) return std::nullopt;
   // An owner chain may not loop; stop after as many steps as there are objects.
   for (std::size_t steps = world.objects.size(); steps > 0; --steps) {
     const auto& owner = world.obj(*c).owner;

@@ -124,7 +124,7 @@ void appeals(const Ctx& ctx, Newspaper& paper) {
   const std::int64_t width = w.city_width(), height = w.city_height();
   for (const ObjId id : w.lists.rows[0]) {
     const auto& o = w.obj(id);
-    if (o.cls != Class::T18) continue;
+    if (o.cls != Class::CityPerson) continue;
     const auto* e = o.data.entity();
     if (!e) continue;
     const std::int64_t bx = world::block_of(e->pos.x), by = world::block_of(e->pos.y);

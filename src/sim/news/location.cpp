@@ -102,7 +102,7 @@ LocInput LocInput::of(const world::World& w, std::span<const std::uint32_t> type
 std::vector<std::uint32_t> block_types(const world::World& w) {
   std::vector<std::uint32_t> out;
   out.reserve(w.game.city.blocks.size());
-  for (const auto& b : w.game.city.blocks) out.push_back(b.v_64);
+  for (const auto& b : w.game.city.blocks) out.push_back(b.block_type);
   return out;
 }
 

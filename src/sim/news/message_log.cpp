@@ -47,7 +47,7 @@ std::uint8_t slot_of(std::uint32_t gang_word) { return static_cast<std::uint8_t>
 
 bool gang_person(world::object::Class c) {
   using C = world::object::Class;
-  return c == C::T1A || c == C::T1B || c == C::T1C || c == C::Hood || c == C::Gang || c == C::T1F;
+  return c == C::Accountant || c == C::Lawyer || c == C::Gangster || c == C::Hood || c == C::Gang || c == C::Lieutenant;
 }
 
 }  // namespace

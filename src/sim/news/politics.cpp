@@ -112,8 +112,8 @@ void fbi_crackdown(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
   std::uint64_t total = 0;
   for (std::size_t i = 0; i < 4 && i < w.gang_count(); ++i)
-    for (const ObjId id : w.obj(w.gang_slots[i].gang).child_list(world::link_names::T1B))
-      if (const auto* b = w.obj(id).data.get<Class::T1B>()) total += b->pairs.size();
+    for (const ObjId id : w.obj(w.gang_slots[i].gang).child_list(world::link_names::LAWYER))
+      if (const auto* b = w.obj(id).data.get<Class::Lawyer>()) total += b->pairs.size();
   if (total <= 100) return;
   paper.add(POLICE, text(99));
   set_once(paper, 100, text(101), std::nullopt);

@@ -57,13 +57,13 @@ std::optional<EconStrings> econ_strings(const world::World& w, std::int32_t x, s
     case 2: {
       const auto* k = std::get_if<city::body::Kind2>(&t->body);
       const auto& rows = w.tables.illegal_businesses;
-      if (!k || k->k2.b_54 >= rows.size()) return std::nullopt;
-      return strings_of(rows[k->k2.b_54]);
+      if (!k || k->k2.business >= rows.size()) return std::nullopt;
+      return strings_of(rows[k->k2.business]);
     }
     case 3: {
       const auto* k = std::get_if<city::body::Kind3>(&t->body);
       if (!k) return std::nullopt;
-      return legal_row(w, k->k3.b_44);
+      return legal_row(w, k->k3.business);
     }
     case 7: {
       const auto* k = std::get_if<city::body::Kind7>(&t->body);
@@ -73,7 +73,7 @@ std::optional<EconStrings> econ_strings(const world::World& w, std::int32_t x, s
     case 8: {
       const auto* k = std::get_if<city::body::Kind8>(&t->body);
       if (!k) return std::nullopt;
-      return legal_row(w, first_of(w, 6) + k->b_44);
+      return legal_row(w, first_of(w, 6) + k->business);
     }
     case 6: return legal_row(w, first_of(w, 3));
     case 9: return legal_row(w, first_of(w, 7));

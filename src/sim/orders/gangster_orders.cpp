@@ -30,7 +30,7 @@ using world::object::ObjId;
 
 namespace {
 
-bool hood_class(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool hood_class(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 // The flags of a planned order put back on the queue.
 std::uint16_t requeued_flags(std::uint8_t type, std::uint16_t f) {
@@ -59,12 +59,12 @@ person_rec::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type, con
   const std::uint16_t s = *run.route_counter;
   *run.route_counter = static_cast<std::uint16_t>(s + 1);
   person_rec::RouteHead h;
-  h.f_04 = h.f_06 = static_cast<std::int16_t>(s);
+  h.order_id = h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.f_08 = 0;
   h.pos_14 = pos ? pos->to_saved() : world::Pos{-1, -1, 48, 48}.to_saved();
   h.pos_4a = world::Pos{-1, -1, 48, 48}.to_saved();
-  h.f_10 = type;
+  h.order_type = type;
   h.f_11 = h.f_49 = h.f_12 = 0;
   h.f_24 = 16;
   h.f_48 = 13;
@@ -74,7 +74,7 @@ person_rec::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type, con
 
 void queue_current(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head || !os::has(*p.head, fl::PLANNED)) return;
-  const std::uint8_t type = p.head->f_10;
+  const std::uint8_t type = p.head->order_type;
   const std::uint16_t f = os::flags(*p.head);
   os::set_flags(*p.head, requeued_flags(type, f));
   if (type == os::type::KIDNAP && fl::phase_of(f) == 6) {
@@ -85,7 +85,7 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
         const Class c = w.obj(*vid).cls;
         if (hood_class(c))
           people::route_steps().start_goal(*v, w, run);
-        else if (c >= Class::T11 && c <= Class::T14)
+        else if (c >= Class::Policeman && c <= Class::FbiLeader)
           law::patrol::officer::start_goal(*v, w, run);
         else if (run.stubs)
           run.stubs->hit(NOTE_STOPPED_TARGET);
@@ -120,7 +120,7 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
   }
   queue_current(p, w, run);
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
-  if (run.markers) run.markers->planned.erase({p.id, order.head.f_04});
+  if (run.markers) run.markers->planned.erase({p.id, order.head.order_id});
   p.head = order.head;
   people::goal_pool::alloc_list(p.id, order.goals);
   p.goals = std::move(order.goals);
@@ -148,13 +148,13 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
     auto m = run.load(w, id);
     if (!m || m->bits_24b != 0) continue;
     if (!m->head) m->head = fight_order(run, 0, std::nullopt);
-    const std::int16_t k = m->head->f_04;
+    const std::int16_t k = m->head->order_id;
     if (run.markers) {
       auto& reg = run.markers->planned;
       if (reg.erase({id, k}) != 0)
-        reg.insert({id, order.f_04});
+        reg.insert({id, order.order_id});
       else
-        reg.erase({id, order.f_04});
+        reg.erase({id, order.order_id});
     }
     m->head = order;
     people::goal_pool::free_list(id, m->goals);
@@ -173,7 +173,7 @@ std::optional<std::uint8_t> lawyer_gang(const World& w, ObjId person) {
     if (at >= w.objects.size()) return std::nullopt;
     const auto& o = w.obj(at);
     if (o.cls == Class::Gang) {
-      const auto lawyers = o.child_list(world::link_names::T1B);
+      const auto lawyers = o.child_list(world::link_names::LAWYER);
       if (lawyers.empty() || lawyers.front() >= w.objects.size()) return std::nullopt;
       const auto& l = w.obj(lawyers.front());
       if (!hood_class(l.cls)) return std::nullopt;

@@ -54,7 +54,7 @@ void kill_order(Person& leader, World& w, people::PeopleRun& run, ObjId victim, 
 // -1 as a byte for a leader of classes T1A to T1F of intelligence 33 or more.
 std::uint8_t clever(const World& w, const Person& p) {
   const auto c = w.obj(p.id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 0;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 0;
   const auto* hb = w.obj(p.id).data.part<person_rec::HoodBase>();
   return hb && hb->intelligence >= 33 ? 0xFF : 0;
 }
@@ -123,7 +123,7 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   // The leader's state: 0 busy fighting, 1 fleeing, 3 following, 2 anything else.
   int s = 2;
   bool busy = false, aimed = false;
-  if (leader.head && (leader.head->f_10 == KILL || has_kind(leader, 3))) {
+  if (leader.head && (leader.head->order_type == KILL || has_kind(leader, 3))) {
     s = 0;
     busy = true;
   } else if (has_kind(leader, world::goals::kind::FLEE)) {
@@ -177,7 +177,7 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
 
   std::uint8_t c3 = 0;
   if (leader.head) {
-    const std::uint8_t t = leader.head->f_10;
+    const std::uint8_t t = leader.head->order_type;
     c3 = static_cast<std::uint8_t>(1 + (t == 0 || t == 14 ? 1 : 0) - (order_state::has(*leader.head, fl::PRIORITY) ? 1 : 0));
   }
   const std::uint8_t c2 = law::police_week::actor_attitude_in(w, leader.id, theirs) >= 129 ? 1 : 0;
@@ -263,7 +263,7 @@ std::uint32_t fight_officers_with(Person& leader, World& w, people::PeopleRun& r
     flee_group(leader, w, run, officer);
     return 0;
   }
-  if (leader.head && leader.head->f_10 == KILL) return threshold;
+  if (leader.head && leader.head->order_type == KILL) return threshold;
   kill_order(leader, w, run, officer, world::Pos::from_saved(o->pos));
   return 0;
 }
@@ -271,7 +271,7 @@ std::uint32_t fight_officers_with(Person& leader, World& w, people::PeopleRun& r
 void flee_group(Person& leader, World& w, people::PeopleRun& run, ObjId from) {
   auto order = fight_order(run, 0, std::nullopt);
   fl::set(order, fl::WAIT | fl::PATH_MODE);
-  if (leader.head && leader.head->f_10 == 0 && order_state::has(*leader.head, fl::WAIT)) return;
+  if (leader.head && leader.head->order_type == 0 && order_state::has(*leader.head, fl::WAIT)) return;
   take_order(leader, w, run, TakenOrder{{}, std::nullopt, order});
   if (people::messages::busy_in_car(leader)) return;
   people::messages::flee_from(leader, w, run, from);

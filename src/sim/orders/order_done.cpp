@@ -31,16 +31,16 @@ std::optional<ObjId> slot_occupant(const world::World& w, ObjId lt, std::uint32_
 
 void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person_rec::RouteHead& order,
                            std::uint8_t takings_switch) {
-  const bool lt_is_t1f = lt < w.objects.size() && w.obj(lt).cls == Class::T1F;
-  const std::uint8_t type = order.f_10;
+  const bool lt_is_t1f = lt < w.objects.size() && w.obj(lt).cls == Class::Lieutenant;
+  const std::uint8_t type = order.order_type;
   if (type == os::type::COLLECT || type == os::type::EXTORT || type == os::type::RAID) {
     std::uint32_t amount = 0;
     const Class pc = w.obj(person).cls;
-    if (pc == Class::T1C || pc == Class::T1F)
+    if (pc == Class::Gangster || pc == Class::Lieutenant)
       if (auto* c = w.obj_mut(person).data.part<person_rec::Type1C>()) amount = std::exchange(c->f_134, 0);
     std::uint32_t figure = 0;
     if (lt_is_t1f) {
-      auto* r = w.obj_mut(lt).data.get<Class::T1F>();
+      auto* r = w.obj_mut(lt).data.get<Class::Lieutenant>();
       r->f_180 += amount;
       figure = r->base.f_134;
     }
@@ -56,7 +56,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
   }
   order_run::schedule_cleanup(w, lt);
   if (!lt_is_t1f) return;
-  auto& r = *w.obj_mut(lt).data.get<Class::T1F>();
+  auto& r = *w.obj_mut(lt).data.get<Class::Lieutenant>();
   std::vector<std::size_t> noted;
   for (std::size_t i = 0; i < r.plans_a.size(); ++i)
     if (r.plans_a[i].head.f_06 == order.f_06) {

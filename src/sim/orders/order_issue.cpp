@@ -49,8 +49,8 @@ std::uint8_t lawyer_type(std::uint8_t crime_type) {
 
 std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, formats::save::objects::person::RouteHead head,
                                            bool with_target, std::optional<ObjId> target) {
-  if (w.obj(lawyer).cls != Class::T1B) return {0, false};
-  const auto& items = w.obj(lawyer).data.get<Class::T1B>()->items;
+  if (w.obj(lawyer).cls != Class::Lawyer) return {0, false};
+  const auto& items = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   bool duplicate = false;
   for (std::size_t k = 0; k < items.size() && !duplicate; ++k) {
     const auto& h = items[k].head;
@@ -58,12 +58,12 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
     const bool same_target = with_target ? t == target : !t;
     const bool same_pos = h.pos_14.x == head.pos_14.x && h.pos_14.y == head.pos_14.y &&
                           h.pos_14.f_4 == head.pos_14.f_4 && h.pos_14.f_5 == head.pos_14.f_5;
-    duplicate = h.f_20.v == head.f_20.v && same_pos && same_target && h.f_10 == head.f_10 &&
+    duplicate = h.f_20.v == head.f_20.v && same_pos && same_target && h.order_type == head.order_type &&
                 h.f_24 == head.f_24 && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
                 h.grid_28.data == head.grid_28.data;
   }
   head.bits_0c[0] |= 0x08;
-  auto& r = *w.obj_mut(lawyer).data.get<Class::T1B>();
+  auto& r = *w.obj_mut(lawyer).data.get<Class::Lawyer>();
   const std::uint32_t n = r.f_124;
   r.f_124 = n + 1;
   const std::size_t index = r.items.size();
@@ -77,8 +77,8 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
 }
 
 bool lawyer_job_remove(world::World& w, ObjId lawyer, std::uint32_t job) {
-  if (w.obj(lawyer).cls != Class::T1B) return false;
-  auto& items = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
+  if (w.obj(lawyer).cls != Class::Lawyer) return false;
+  auto& items = w.obj_mut(lawyer).data.get<Class::Lawyer>()->items;
   const auto it = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.f_50 == job; });
   if (it == items.end()) return false;
   const auto i = static_cast<std::uint32_t>(it - items.begin());
@@ -155,7 +155,7 @@ std::vector<ObjId> rivals(const world::World& w, ObjId gang) {
   for (const auto& slot : w.gang_slots) {
     if (slot.gang == gang || slot.gang >= w.objects.size()) continue;
     const auto& g = w.obj(slot.gang);
-    for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C, world::link_names::T1A, world::link_names::HOODS_A, world::link_names::HOODS_B}) {
+    for (std::string_view list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::GANGSTERS, world::link_names::ACCOUNTANT, world::link_names::HOODS_A, world::link_names::HOODS_B}) {
       const auto ids = g.child_list(list);
       out.insert(out.end(), ids.begin(), ids.end());
     }
@@ -296,7 +296,7 @@ Given confirm_plan_with(world::World& w, ObjId gang, ObjId lt, std::int32_t id, 
   auto kind_of = [&]() -> std::optional<std::uint8_t> {
     const auto at = plans::store::find_plan(w, lt, id);
     if (!at) return std::nullopt;
-    return plans::store::t1f(w, lt).plans_a[*at].head.f_10;
+    return plans::store::t1f(w, lt).plans_a[*at].head.order_type;
   };
   (void)plans::store::t1f(w, lt);  // "not a lieutenant" for any other object
   const bool take = mode == TAKE_ALWAYS || (mode == TAKE_FOR_BOMB && kind_of() == CRIME_BOMB);
@@ -340,7 +340,7 @@ plans::CheckResult cancel_plan(world::World& w, ObjId gang, ObjId lt, std::int32
 
 std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
   std::vector<PlanLine> out;
-  if (lt >= w.objects.size() || w.obj(lt).cls != Class::T1F) return out;
+  if (lt >= w.objects.size() || w.obj(lt).cls != Class::Lieutenant) return out;
   const auto& plans = plans::store::t1f(w, lt).plans_a;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     const auto& p = plans[i];
@@ -352,7 +352,7 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
     l.flags = plans::store::plan_flags(p);
     l.x = p.head.pos_14.x;
     l.y = p.head.pos_14.y;
-    l.kind = p.head.f_10;
+    l.kind = p.head.order_type;
     l.men = p.head.f_11;
     l.f_24 = p.head.f_24;
     out.push_back(l);
@@ -395,13 +395,13 @@ person_rec::RouteHead lawyer_head(const world::World& w, std::uint8_t crime_type
 
 std::vector<LawyerJob> lawyer_jobs(const world::World& w, ObjId lawyer) {
   std::vector<LawyerJob> out;
-  if (lawyer >= w.objects.size() || w.obj(lawyer).cls != Class::T1B) return out;
-  const auto& items = w.obj(lawyer).data.get<Class::T1B>()->items;
+  if (lawyer >= w.objects.size() || w.obj(lawyer).cls != Class::Lawyer) return out;
+  const auto& items = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   for (std::size_t k = 0; k < items.size(); ++k) {
     const auto& job = items[k];
     out.push_back(LawyerJob{item_target(w, lawyer, static_cast<std::uint32_t>(k)), job.head.grid_28, job.f_50,
                             static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.f_20)),
-                            world::order_flags::get(job.head), job.head.f_10});
+                            world::order_flags::get(job.head), job.head.order_type});
   }
   return out;
 }

@@ -13,7 +13,7 @@ using world::object::Class;
 
 bool has_queue(const world::World& w, world::object::ObjId id) {
   switch (w.obj(id).cls) {
-    case Class::T1A: case Class::T1B: case Class::T1C: case Class::Hood: case Class::Gang: case Class::T1F: return true;
+    case Class::Accountant: case Class::Lawyer: case Class::Gangster: case Class::Hood: case Class::Gang: case Class::Lieutenant: return true;
     default: return false;
   }
 }

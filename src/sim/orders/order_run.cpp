@@ -50,8 +50,8 @@ constexpr std::array<std::array<std::uint8_t, 10>, 3> PICK_ROWS = {{
 }};
 
 bool is_person_of_gang(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 std::string hex(std::uint32_t v) {
@@ -96,7 +96,7 @@ std::pair<std::int32_t, std::int32_t> blocks(const world::World& w) {
 
 std::uint8_t rank(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  return c == Class::T1F ? 2 : c == Class::T1C ? 1 : 0;
+  return c == Class::Lieutenant ? 2 : c == Class::Gangster ? 1 : 0;
 }
 
 void remove_all(world::World& w, ObjId owner, std::string_view list, ObjId member) {
@@ -186,7 +186,7 @@ std::optional<ObjId> slot_car(const world::World& w, ObjId lt, std::size_t slot)
 }
 
 const rec::Type1F& t1f_of(const world::object_store::ObjectStore& objects, ObjId id) {
-  const auto* r = objects[id].data.get<Class::T1F>();
+  const auto* r = objects[id].data.get<Class::Lieutenant>();
   if (!r) base::fatal("not a lieutenant");
   return *r;
 }
@@ -198,7 +198,7 @@ bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::
     head.pos_14.x = static_cast<std::int16_t>(p & 0xFFFF);
     head.pos_14.y = static_cast<std::int16_t>(static_cast<std::uint32_t>(p) >> 16);
   };
-  switch (head.f_10) {
+  switch (head.order_type) {
     case 0: case 1: case 3: case 14: case 20: case 23: case 24: case 26: case 29: case 31:
       return true;
     case 13:
@@ -235,13 +235,13 @@ bool queue_order(world::World& w, ObjId gang, ObjId squad, RouteHead head, bool 
                  std::uint16_t& serial) {
   const auto [first, second] = hq_of(w, gang);
   const auto [bw, bh] = blocks(w);
-  if (!take_plan_order_in(bw, bh, head, crime_value(w, head.f_10), first, second)) return false;
+  if (!take_plan_order_in(bw, bh, head, crime_value(w, head.order_type), first, second)) return false;
   serial = static_cast<std::uint16_t>(serial + 1);
   if (!is_person_of_gang(w.obj(squad).cls)) return false;
   auto* hb = hood_base(w, squad);
   if (!hb) return false;
   for (const rec::Route& r : hb->routes)
-    if (r.head.f_04 == head.f_04 && r.head.f_06 == head.f_06) return false;
+    if (r.head.order_id == head.order_id && r.head.f_06 == head.f_06) return false;
   const std::size_t index = hb->routes.size();
   rec::Route route;
   route.head = std::move(head);
@@ -263,10 +263,10 @@ void start_plan(world::World& w, ObjId gang, ObjId lt, ObjId squad, std::size_t 
     const auto [first, second] = hq_of(w, gang);
     const auto [bw, bh] = blocks(w);
     RouteHead taken = head;
-    if (!take_plan_order_in(bw, bh, taken, crime_value(w, taken.f_10), first, second)) return;
+    if (!take_plan_order_in(bw, bh, taken, crime_value(w, taken.order_type), first, second)) return;
     auto& stored = plans::store::t1f_mut(w, lt).plans_b[plan].head;
     stored = taken;
-    if (taken.f_10 == 12) stored.grid_28 = plans::grid(static_cast<std::uint32_t>(bw * 5), static_cast<std::uint32_t>(bh * 5));
+    if (taken.order_type == 12) stored.grid_28 = plans::grid(static_cast<std::uint32_t>(bw * 5), static_cast<std::uint32_t>(bh * 5));
     head = std::move(taken);
   }
   if (!queue_order(w, gang, squad, std::move(head), target.has_value(), target, serial)) return;
@@ -277,7 +277,7 @@ void start_plan(world::World& w, ObjId gang, ObjId lt, ObjId squad, std::size_t 
 
 Started start_plans(world::World& w, ObjId lt) {
   Started started;
-  if (!w.obj(lt).data.get<Class::T1F>()) return started;
+  if (!w.obj(lt).data.get<Class::Lieutenant>()) return started;
   plans::week_copies::make_week_copies(w, lt);
   struct Entry {
     std::uint32_t id;
@@ -301,10 +301,10 @@ Started start_plans(world::World& w, ObjId lt) {
   set_link(w, lt, world::link_names::AT_C0, lt);
   for (Entry& e : entries) {
     if ((e.head.bits_0c[0] & ACTIVE) == 0) continue;
-    if (e.head.f_08 == 0) e.head.f_08 = crime_value(w, e.head.f_10);
+    if (e.head.f_08 == 0) e.head.f_08 = crime_value(w, e.head.order_type);
     auto& routes = hood_base(w, lt)->routes;
     if (std::any_of(routes.begin(), routes.end(), [&](const rec::Route& r) {
-          return r.head.f_04 == e.head.f_04 && r.head.f_06 == e.head.f_06;
+          return r.head.order_id == e.head.order_id && r.head.f_06 == e.head.f_06;
         }))
       continue;
     const std::size_t index = routes.size();
@@ -349,7 +349,7 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
     people::reset_squad_flags(record.base.base.base.bits_64);
-    squad = w.add_object(Class::T1C, world::object::ObjData(std::move(record)));
+    squad = w.add_object(Class::Gangster, world::object::ObjData(std::move(record)));
     auto& own = w.obj_mut(squad).links;
     own.insert(own.end(), links.begin(), links.end());
     w.reindex();
@@ -368,7 +368,7 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
   for (std::size_t i = 0; i < members.size(); ++i) {
     const ObjId m = members[i];
     if (m == squad || w.is_dead(m)) continue;
-    if (w.obj(m).cls == Class::T1C) {
+    if (w.obj(m).cls == Class::Gangster) {
       for (ObjId x : std::vector<ObjId>(w.obj(m).child_list(world::link_names::HOODS).begin(), w.obj(m).child_list(world::link_names::HOODS).end())) {
         auto& owner = w.obj_mut(x).owner;
         if (owner && owner->id == m && owner->field == world::link_names::HOODS) owner.reset();
@@ -400,13 +400,13 @@ RouteHead return_order(const world::World& w, ObjId lt, std::uint16_t& serial) {
   const std::uint16_t s = serial;
   serial = static_cast<std::uint16_t>(s + 1);
   RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(s);
+  h.order_id = static_cast<std::int16_t>(s);
   h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.f_08 = 0;
   h.pos_14 = world::Pos::none().to_saved();
   h.pos_4a = world::Pos::none().to_saved();
-  h.f_10 = KIND_RETURN;
+  h.order_type = KIND_RETURN;
   h.f_11 = 0;
   h.f_24 = 16;
   h.f_49 = 0;
@@ -430,8 +430,8 @@ Pick pick_hood(world::World& w, ObjId lt, std::uint8_t profile, std::span<const 
   {
     const auto& d = w.obj(lt).data;
     const Class c = w.obj(lt).cls;
-    const bool plain = c == Class::T1A || c == Class::T1B || c == Class::Gang;
-    if (plain || c == Class::T1C || c == Class::Hood || c == Class::T1F) {
+    const bool plain = c == Class::Accountant || c == Class::Lawyer || c == Class::Gang;
+    if (plain || c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant) {
       const auto* hood = d.part<rec::Hood>();
       const auto* hb = d.part<rec::HoodBase>();
       const auto* actor = d.actor();
@@ -455,9 +455,9 @@ Pick pick_hood(world::World& w, ObjId lt, std::uint8_t profile, std::span<const 
     const Class c = w.obj(id).cls;
     std::int32_t base = 0;
     std::array<std::uint8_t, 10> skills{};
-    if (c == Class::T1A || c == Class::T1B || c == Class::Gang) {
+    if (c == Class::Accountant || c == Class::Lawyer || c == Class::Gang) {
       if (const auto* hb = data.part<rec::HoodBase>()) base = hb->intelligence;
-    } else if (c == Class::T1C || c == Class::Hood || c == Class::T1F) {
+    } else if (c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant) {
       if (const auto* hb = data.part<rec::HoodBase>()) base = hb->intelligence;
       if (const auto* h = data.part<rec::Hood>()) skills = h->skills;
     }
@@ -486,7 +486,7 @@ std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std:
   plans::arm_sort(entries, w.rng, 1, [](int, const plans::ArmEntry& p, const plans::ArmEntry& e) {
     return p.a < e.a ? 1 : p.a > e.a ? -1 : 0;
   });
-  const auto* r = w.obj(lt).data.get<Class::T1F>();
+  const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) return out;
   std::array<std::pair<std::uint32_t, std::uint8_t>, 5> stocks = {
       {{r->f_184, 10}, {r->f_194, 3}, {r->f_190, 1}, {r->f_18c, 2}, {r->f_188, 9}}};
@@ -508,7 +508,7 @@ std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std:
 std::size_t hand_out_cars(world::World& w, ObjId lt) {
   const auto list = w.obj(lt).child_list(world::link_names::VEHICLES);
   const std::vector<ObjId> cars(list.begin(), list.end());
-  const auto* r = w.obj(lt).data.get<Class::T1F>();
+  const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) return 0;
   const auto slots = r->slots;
   std::size_t next = 0, count = 0;
@@ -567,11 +567,11 @@ std::size_t place_vehicles(world::World& w, ObjId lt, const world::Pos& pos) {
     const std::uint8_t wrap = row <= 6 ? w.chunk_values.chunk14_head[row * 11] : 0;
     vehicles::vehicle_week::place_pool_car(w, week, v, pos);
     auto* veh = w.obj_mut(v).data.vehicle();
-    const std::uint8_t g = veh->f_48[2];
-    veh->base.f_0e = g >= wrap ? static_cast<std::uint8_t>(g - wrap) : g;
-    const auto t = static_cast<std::uint8_t>(veh->base.f_0e + wrap / 2);
-    veh->base.f_10 = t >= wrap ? static_cast<std::uint8_t>(t - wrap) : t;
-    veh->base.f_0f = 0;
+    const std::uint8_t g = veh->motion[2];
+    veh->base.heading = g >= wrap ? static_cast<std::uint8_t>(g - wrap) : g;
+    const auto t = static_cast<std::uint8_t>(veh->base.heading + wrap / 2);
+    veh->base.back_heading = t >= wrap ? static_cast<std::uint8_t>(t - wrap) : t;
+    veh->base.frame = 0;
     ++count;
   }
   vehicles::vehicle_week::record_marks(w, week, before);
@@ -623,8 +623,8 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
     std::vector<ObjId> squad_list{*leader};
     if (*leader == lt) lt_used = true;
     take_from_pool(*leader);
-    std::uint8_t profile = pick_profile(w, plans_b[saved.front()].head.f_10);
-    for (std::size_t k = 1; k < saved.size(); ++k) profile = max_profile(profile, w, plans_b[saved[k]].head.f_10);
+    std::uint8_t profile = pick_profile(w, plans_b[saved.front()].head.order_type);
+    for (std::size_t k = 1; k < saved.size(); ++k) profile = max_profile(profile, w, plans_b[saved[k]].head.order_type);
     if (men >= 3)
       for (std::uint32_t k = 0; k < extra; ++k) {
         const std::vector<ObjId> candidates = pool;
@@ -650,7 +650,7 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
     if (!s) continue;
     const RouteHead& head = t1f_of(w.objects, lt).plans_b[*s].head;
     const std::uint8_t men = head.f_11;
-    const std::uint8_t profile = pick_profile(w, head.f_10);
+    const std::uint8_t profile = pick_profile(w, head.order_type);
     std::vector<ObjId> squad_list;
     if (pool.size() < men && !lt_used) {
       squad_list.push_back(lt);
@@ -712,7 +712,7 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
       lt_used = true;
     }
     const Class c = w.obj(person).cls;
-    if (c == Class::Hood || c == Class::T1C || c == Class::T1F)
+    if (c == Class::Hood || c == Class::Gangster || c == Class::Lieutenant)
       if (auto* h = w.obj_mut(person).data.part<rec::Hood>()) h->bits_b8 |= 1;
     slot_people.push_back(person);
   }
@@ -775,7 +775,7 @@ Started start_week(world::World& w, ObjId lt) {
 }
 
 std::vector<Started> start_gang(world::World& w, ObjId gang) {
-  const auto list = w.obj(gang).child_list(world::link_names::T1F_A);
+  const auto list = w.obj(gang).child_list(world::link_names::LIEUTENANTS_A);
   const std::vector<ObjId> lts(list.begin(), list.end());
   std::vector<Started> out;
   for (ObjId lt : lts) out.push_back(start_week(w, lt));
@@ -798,12 +798,12 @@ namespace {
 // A head of the reschedule: return to base or go to the gathering point.
 RouteHead week_head(std::uint8_t kind, std::uint16_t s, const formats::save::objects::Pos& target) {
   RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(s);
+  h.order_id = static_cast<std::int16_t>(s);
   h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.pos_14 = target;
   h.pos_4a = world::Pos::none().to_saved();
-  h.f_10 = kind;
+  h.order_type = kind;
   h.f_24 = 16;
   h.f_48 = 13;
   return h;
@@ -818,12 +818,12 @@ std::optional<ObjId> slot_holder(const world::World& w, ObjId lt, std::size_t i)
 
 bool is_person(Class c) {
   const auto v = static_cast<std::uint8_t>(c);
-  return v >= static_cast<std::uint8_t>(Class::Civilian) && v <= static_cast<std::uint8_t>(Class::T24);
+  return v >= static_cast<std::uint8_t>(Class::Civilian) && v <= static_cast<std::uint8_t>(Class::Informer);
 }
 
 bool is_member(Class c) {
   const auto v = static_cast<std::uint8_t>(c);
-  return v >= static_cast<std::uint8_t>(Class::T1A) && v <= static_cast<std::uint8_t>(Class::T1F);
+  return v >= static_cast<std::uint8_t>(Class::Accountant) && v <= static_cast<std::uint8_t>(Class::Lieutenant);
 }
 
 bool idle(const world::World& w, ObjId id) {
@@ -1003,7 +1003,7 @@ bool released(const world::World& w, ObjId id) {
 
 bool in_class_range(Class c) {
   const auto v = static_cast<std::uint8_t>(c);
-  return v >= static_cast<std::uint8_t>(Class::Actor) && v <= static_cast<std::uint8_t>(Class::T24);
+  return v >= static_cast<std::uint8_t>(Class::Actor) && v <= static_cast<std::uint8_t>(Class::Informer);
 }
 
 // The object now bearing the game id of the replaced one.
@@ -1109,7 +1109,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
   }
   std::vector<order_chain::PlanEntry> entries;
   for (const auto& p : r.plans_b)
-    entries.push_back({p.f_68, static_cast<std::int32_t>(p.f_5c), static_cast<std::int32_t>(p.f_64), p.head.f_10,
+    entries.push_back({p.f_68, static_cast<std::int32_t>(p.f_5c), static_cast<std::int32_t>(p.f_64), p.head.order_type,
                        p.head.f_11, static_cast<std::uint8_t>(p.f_50 != 0), static_cast<std::uint8_t>(p.f_54 != 0)});
   const auto& crimes = w.tables.crime_types;
   order_chain::cleanup_rest(

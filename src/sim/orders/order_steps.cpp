@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "base/fatal.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/core/arith.hpp"
 #include "sim/law/patrol/points.hpp"
@@ -97,7 +97,7 @@ bool is_class(const World& w, ObjId id, std::initializer_list<Class> cs) {
   return std::find(cs.begin(), cs.end(), c) != cs.end();
 }
 
-bool is_squad_leader_class(const World& w, ObjId id) { return is_class(w, id, {Class::T1C, Class::T1F}); }
+bool is_squad_leader_class(const World& w, ObjId id) { return is_class(w, id, {Class::Gangster, Class::Lieutenant}); }
 
 // The head-goal test of a squad member or a kidnap victim.
 bool head_ready(const world::goals::GoalList& goals) {
@@ -186,7 +186,7 @@ MemberTickSteps MemberTickSteps::standard() {
 
 void step(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
-  const std::uint8_t t = p.head->f_10;
+  const std::uint8_t t = p.head->order_type;
   switch (t) {
     case 0:
       if (p.head->pos_14.x == -1) {
@@ -224,16 +224,16 @@ void step(Person& p, World& w, people::PeopleRun& run) {
 bool squad_ready(const World& w, ObjId leader) {
   for (ObjId id : w.obj(leader).child_list(world::link_names::HOODS)) {
     const auto m = Person::load(w, id);
-    if (!m || !m->head || m->head->f_10 == 4) continue;
+    if (!m || !m->head || m->head->order_type == 4) continue;
     if (!head_ready(m->goals)) return false;
   }
   const auto l = Person::load(w, leader);
-  if (!l || !l->head || l->head->f_10 != os::type::KIDNAP) return true;
+  if (!l || !l->head || l->head->order_type != os::type::KIDNAP) return true;
   const auto victim_id = os::linked(w, leader, world::link_names::ROUTE_AT_1C);
   if (!victim_id) return true;
   const auto v = Person::load(w, *victim_id);
   if (!v) return true;
-  if ((os::status(*v) & 0x08) != 0 && v->head && v->head->f_10 != 4 && !v->goals.empty()) return head_ready(v->goals);
+  if ((os::status(*v) & 0x08) != 0 && v->head && v->head->order_type != 4 && !v->goals.empty()) return head_ready(v->goals);
   return true;
 }
 
@@ -247,14 +247,14 @@ void push_stop_wait(Person& p, World& w, people::PeopleRun& run) {
 void ask_reschedule(World& w, ObjId person) {
   const auto lt = os::linked(w, person, world::link_names::AT_C0);
   if (!lt) return;
-  if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_179 = 1;
+  if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->f_179 = 1;
 }
 
 void set_b8_bit1(World& w, ObjId person, bool on) {
   std::vector<ObjId> ids{person};
   for (ObjId id : os::squad(w, person)) ids.push_back(id);
   for (ObjId id : ids) {
-    if (id >= w.objects.size() || !is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) continue;
+    if (id >= w.objects.size() || !is_class(w, id, {Class::Gangster, Class::Hood, Class::Lieutenant})) continue;
     auto* h = w.obj_mut(id).data.part<rec::Hood>();
     if (!h) continue;
     h->b_2 = static_cast<std::uint8_t>(on ? (h->b_2 | 1) : (h->b_2 & ~1));
@@ -277,14 +277,14 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
             has_target = true;
             target_kind = e->kind;
           }
-        if (accountant::far_enough(p.head->f_10, f, has_target, target_kind)) report(w, 11, p, p.head->f_10);
+        if (accountant::far_enough(p.head->order_type, f, has_target, target_kind)) report(w, 11, p, p.head->order_type);
       }
       lieutenant_notice(p, w, run);
     } else if (plan_end) {
       lieutenant_notice(p, w, run);
     }
   }
-  if (p.head && alarms_at_end(p.head->f_10)) {
+  if (p.head && alarms_at_end(p.head->order_type)) {
     for (std::int32_t dx = -5; dx <= 5; ++dx)
       for (std::int32_t dy = -5; dy <= 5; ++dy)
         squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(p.pos.x + dx),
@@ -302,7 +302,7 @@ void drop_order_pop_queue(Person& p, World& w) {
   if (!order_queue::take_queued(p, w)) return;
   const std::uint16_t f = os::flags(*p.head);
   if ((f & fl::PLANNED) != 0 && (f & fl::PRIORITY) != 0 && (f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG)
-    report(w, 10, p, p.head->f_10);
+    report(w, 10, p, p.head->order_type);
 }
 
 void no_order(Person& p, World& w, people::PeopleRun& run) {
@@ -318,7 +318,7 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
     const auto* a = w.obj(p.id).data.actor();
     const auto c = static_cast<std::uint8_t>(w.obj(p.id).cls);
     if (!a || c < 10 || c > 30) return;
-    place = world::Pos{static_cast<std::int16_t>(a->f_3e.v), static_cast<std::int16_t>(a->f_3f.v), 48, 48};
+    place = world::Pos{static_cast<std::int16_t>(a->spot_x.v), static_cast<std::int16_t>(a->spot_y.v), 48, 48};
   }
   if (place->x == p.pos.x && place->y == p.pos.y) return;
   if (from_bases && is_squad_leader_class(w, p.id))
@@ -327,7 +327,7 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
       return;
     }
   p.head = people::fresh_route_head(people::new_order(run));
-  p.head->f_10 = os::type::RETURN;
+  p.head->order_type = os::type::RETURN;
   p.head->pos_14 = place->to_saved();
   gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
   start(p, w, run);
@@ -340,7 +340,7 @@ namespace {
 // his squad) to the order's target.
 void walk_leader(Person& p, World& w, people::PeopleRun& run) {
   if (p.head) {
-    if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->f_04)});
+    if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->order_id)});
     p.goals.clear();
     const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
     people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
@@ -438,7 +438,7 @@ void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
 void target_spread(Person& p, World& w, const world::map::Map& map) {
   if (!p.head) return;
   auto at = world::Pos::from_saved(p.head->pos_14);
-  if (ai::gang_ai_handlers7::pos_random_near_world(w, map, at, 25)) p.head->pos_14 = at.to_saved();
+  if (ai::places_near::pos_random_near_world(w, map, at, 25)) p.head->pos_14 = at.to_saved();
 }
 
 void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
@@ -452,7 +452,7 @@ void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
     if (n > 0) {
       if (auto m = run.load(w, id)) {
         const bool eight = !run.tables.anims || run.tables.anims->dirs(m->anim) == 8;
-        std::tie(m->f_0e, m->f_10) = turn_towards(m->pos, p.head->pos_14, eight);
+        std::tie(m->heading, m->back_heading) = turn_towards(m->pos, p.head->pos_14, eight);
         run.store(w, *m);
       }
       start(p, w, run);
@@ -488,14 +488,14 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
     if ((f & fl::WAIT) != 0) return next_order(p, w, run);
     const bool planned = (f & fl::PLANNED) != 0, silent = (f & fl::SILENT) != 0;
     if (planned != silent) {
-      h.f_10 = os::type::WAIT;
+      h.order_type = os::type::WAIT;
       os::keep_with_phase(h, 0x00FF | fl::PUBLIC | fl::PLAN_END, 0);
     } else if (planned && (f & fl::PLAN_END) == 0) {
       auto g = world::goals::Goal::make(world::goals::kind::STAND);
       g.set_u16(8, 32);
       p.goals.push_front(std::move(g));
       start(p, w, run);
-      p.head->f_10 = 4;
+      p.head->order_type = 4;
     } else {
       if (const auto lt = os::linked(w, p.id, world::link_names::AT_C0)) {
         const os::RouteHead copy = h;
@@ -503,7 +503,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
       } else if (run.stubs) {
         run.stubs->hit(NOTE_GOTO_NO_LT);
       }
-      p.head->f_10 = os::type::WAIT;
+      p.head->order_type = os::type::WAIT;
       os::set_flags(*p.head, static_cast<std::uint16_t>((f & (0x00FF | fl::PUBLIC)) | fl::PLAN_END));
     }
     return;

@@ -117,7 +117,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (ph == 0) {
     p.head->pos_14 = p.pos;
     const Class c = w.obj(p.id).cls;
-    if (c == Class::T1C || c == Class::T1F)
+    if (c == Class::Gangster || c == Class::Lieutenant)
       if (const auto* r = w.obj(p.id).data.part<person_rec::Type1C>(); r && (r->b_0 & 0x0C) == 4)
         os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) | fl::PATH_MODE));
     const auto members = os::squad(w, p.id);
@@ -171,12 +171,12 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void wait_order(world::Person& p, world::World& w, people::PeopleRun& run) {
-  if (os::no_return(p) || os::activity(p) != 0 || (p.head && p.head->f_10 == os::type::WAIT)) return;
+  if (os::no_return(p) || os::activity(p) != 0 || (p.head && p.head->order_type == os::type::WAIT)) return;
   auto ride = take_ride(p);
-  const std::uint8_t old_type = p.head ? p.head->f_10 : 0;
+  const std::uint8_t old_type = p.head ? p.head->order_type : 0;
   gangster_orders::TakenOrder t;
   t.head = people::fresh_route_head(people::new_order(run));
-  t.head.f_10 = os::type::WAIT;
+  t.head.order_type = os::type::WAIT;
   if (ride) {
     ride->set_pos(16, pavement_place(p, w, run).to_saved());
     t.goals.push_back(std::move(*ride));
@@ -188,11 +188,11 @@ void wait_order(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
-  if (os::no_return(p) || os::activity(p) != 0 || !p.head || p.head->f_10 == os::type::RETURN) return;
+  if (os::no_return(p) || os::activity(p) != 0 || !p.head || p.head->order_type == os::type::RETURN) return;
   const std::uint16_t f = os::flags(*p.head);
   if ((f & fl::PLANNED) != 0) {
     if ((f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG && (f & fl::PRIORITY) != 0)
-      news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->f_10);
+      news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->order_type);
     if (const auto lt = os::linked(w, p.id, world::link_names::AT_C0)) {
       const os::RouteHead copy = *p.head;
       gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
@@ -204,7 +204,7 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (!p.head) {
       const world::Pos place = pavement_place(p, w, run);
       p.head = people::fresh_route_head(people::new_order(run));
-      p.head->f_10 = os::type::GOTO;
+      p.head->order_type = os::type::GOTO;
       p.head->pos_14 = place.to_saved();
       ride->set_pos(16, place.to_saved());
     }

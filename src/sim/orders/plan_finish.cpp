@@ -24,9 +24,9 @@ namespace {
 
 // The actor part of a person-like object (classes Actor to T24).
 const rec::Actor* actor_of(const Object& o) {
-  return o.cls >= Class::Actor && o.cls <= Class::T24 ? o.data.actor() : nullptr;
+  return o.cls >= Class::Actor && o.cls <= Class::Informer ? o.data.actor() : nullptr;
 }
-rec::Actor* actor_of(Object& o) { return o.cls >= Class::Actor && o.cls <= Class::T24 ? o.data.actor() : nullptr; }
+rec::Actor* actor_of(Object& o) { return o.cls >= Class::Actor && o.cls <= Class::Informer ? o.data.actor() : nullptr; }
 
 bool column(const rec::Actor& a, std::uint32_t slot) { return slot < GangBytes::used({a.hostility, a.fear, a.attitude}); }
 
@@ -84,8 +84,8 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
     if (id >= w.objects.size() || w.is_dead(id)) continue;
     auto& o = w.obj_mut(id);
     scale_rows(o, g, 471870);
-    if (o.cls != Class::T23 || g > 7) continue;
-    if (auto* t = o.data.get<Class::T23>())
+    if (o.cls != Class::DockGroup || g > 7) continue;
+    if (auto* t = o.data.get<Class::DockGroup>())
       for (auto& m : t->members) {
         auto& a = m.base.base.base;
         if (column(a, g)) a.hostility[g] = static_cast<std::uint8_t>(core::arith::scale_q19(a.hostility[g], 471870));
@@ -108,7 +108,7 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
           const auto c = anchors.controller(w, static_cast<std::int16_t>(world::block_start(bx) + col), static_cast<std::int16_t>(world::block_start(by) + row));
           if (!c || *c >= w.objects.size() || w.obj(*c).cls == Class::CrimeEvent) continue;
           const auto* e = w.obj(*c).data.entity();
-          const std::int32_t amount = !e ? 0 : e->f_11 == 0x0F ? -30 : e->f_11 == 0x18 ? -40 : 0;
+          const std::int32_t amount = !e ? 0 : e->action == 0x0F ? -30 : e->action == 0x18 ? -40 : 0;
           if (amount != 0) hostility_add(w.obj_mut(*c), g, amount);
         }
     }
@@ -120,10 +120,10 @@ bool raise_wage_demand(world::World& w, std::uint16_t flags, bool has_target, Ob
   if (const auto* a = actor_of(o); a && a->bits_24b != 0) return false;
   if ((flags & 0x7C01) != 0x0801) return false;
   const auto* e = o.data.entity();
-  if (!e || e->f_11 < 0x1A || e->f_11 > 0x1F) return false;
+  if (!e || e->action < 0x1A || e->action > 0x1F) return false;
   const auto gang = order_state::linked(w, person, world::link_names::GANG);
   if (!gang || w.is_dead(*gang)) return false;
-  if (o.cls < Class::T1A || o.cls > Class::T1F) return false;
+  if (o.cls < Class::Accountant || o.cls > Class::Lieutenant) return false;
   auto* hb = w.obj_mut(person).data.part<rec::HoodBase>();
   if (!hb) return false;
   hb->wage_demanded = static_cast<std::uint16_t>(hb->wage_demanded + 50);

@@ -52,7 +52,7 @@ Owner owner_of(const world::World& w, std::int32_t x, std::int32_t y) {
   const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * static_cast<std::size_t>(w.city_width()) +
                             static_cast<std::size_t>(world::block_of(x));
   if (const auto* link = w.tile_links.find(block, static_cast<std::size_t>(world::tile_in_block(x, y))))
-    if (auto to = link->f_30.to(); to && *to < w.objects.size())
+    if (auto to = link->owner.to(); to && *to < w.objects.size())
       if (const auto* g = w.obj(*to).data.get<Class::Gang>()) o.slot = g->gang_index;
   return o;
 }
@@ -63,8 +63,8 @@ bool business_spot(std::uint8_t kind) { return kind == 9 || kind == 3; }
 std::uint8_t notice(const world::World& w, ObjId id) {
   switch (w.obj(id).cls) {
     case Class::Hood:
-    case Class::T1C:
-    case Class::T1F:
+    case Class::Gangster:
+    case Class::Lieutenant:
       if (const auto* h = w.obj(id).data.part<rec::Hood>()) return h->skills[4];
       return 0;
     default: return 0;
@@ -104,7 +104,7 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
   const auto* actor = w.obj(a).data.actor();
   const auto* pe = w.obj(p).data.entity();
   if (actor == nullptr || pe == nullptr) return;
-  const std::int32_t sx = actor->f_3e.v, sy = actor->f_3f.v;
+  const std::int32_t sx = actor->spot_x.v, sy = actor->spot_y.v;
   const Owner owner = owner_of(w, sx, sy);
   auto memory = law::patrol::officer::seen(w, a);
   std::uint8_t tag_byte = tag(w, a);

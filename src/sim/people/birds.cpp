@@ -16,11 +16,11 @@ Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitude, std
   b.y = e.pos.y;
   b.sx = e.pos.f_4;
   b.sy = e.pos.f_5;
-  b.sprite = e.f_0c;
-  b.heading = e.f_0e;
-  b.frame = e.f_0f;
-  b.back = e.f_10;
-  b.anim = e.f_11;
+  b.sprite = e.sprite;
+  b.heading = e.heading;
+  b.frame = e.frame;
+  b.back = e.back_heading;
+  b.anim = e.action;
   return b;
 }
 
@@ -29,9 +29,9 @@ void put(const Bird& b, formats::save::objects::Entity& e) {
   e.pos.y = b.y;
   e.pos.f_4 = b.sx;
   e.pos.f_5 = b.sy;
-  e.f_0e = b.heading;
-  e.f_0f = b.frame;
-  e.f_10 = b.back;
+  e.heading = b.heading;
+  e.frame = b.frame;
+  e.back_heading = b.back;
 }
 
 // Moves by d fine units with the carry of map positions.

@@ -51,16 +51,16 @@ void set_mode(formats::save::objects::person::RouteHead& h, std::uint8_t mode) {
 std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
 
 std::uint8_t frames_of(const PeopleRun& run, const world::Person& p) {
-  return run.tables.anims ? run.tables.anims->frames(p.anim, p.f_0e) : 1;
+  return run.tables.anims ? run.tables.anims->frames(p.anim, p.heading) : 1;
 }
 std::uint8_t dirs_of(const PeopleRun& run, const world::Person& p) {
   return run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
 }
 void set_anim(world::Person& p, const PeopleRun& run) {
-  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.f_11 > 50 ? 0 : p.f_11));
+  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.look, p.action > 50 ? 0 : p.action));
 }
 void advance_frame(world::Person& p, std::uint8_t s, std::uint8_t j) {
-  p.f_0f = static_cast<std::uint8_t>((p.f_0f + s) % j);
+  p.frame = static_cast<std::uint8_t>((p.frame + s) % j);
 }
 
 void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
@@ -69,27 +69,27 @@ void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx
   const std::int16_t t = g.i16(TIMER);
   const std::uint8_t m = g.u8(TIMER_MODE);
   bool replaced = false;
-  if (p.f_0f == 0) {
+  if (p.frame == 0) {
     const bool over = (m == 0 && t <= 0) || (m == 1 && t == 1);
     if (over) {
-      if (p.f_58 == 8 && p.f_11 != 19 && p.f_11 != 20 && p.f_11 != 10) {
-        p.f_11 = 10;
+      if (p.look == 8 && p.action != 19 && p.action != 20 && p.action != 10) {
+        p.action = 10;
         set_anim(p, run);
-        p.f_0f = 0;
+        p.frame = 0;
       } else {
         goals.pop_front();
         replaced = true;
-        p.f_0f = 0;
-        p.f_58 = (p.flags64 & (1u << 18)) != 0 ? 7 : 0;
+        p.frame = 0;
+        p.look = (p.flags64 & (1u << 18)) != 0 ? 7 : 0;
         goals::slot_80(p, goals, ctx);
         set_anim(p, run);
       }
     } else {
       auto [action, set] =
-          map::behaviour::stop_idle_action(p.f_11, p.f_58, p.f_60, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
-      if (p.f_11 != 19 && p.f_11 != 20) {
-        p.f_11 = action;
-        p.f_58 = set;
+          map::behaviour::stop_idle_action(p.action, p.look, p.f_60, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
+      if (p.action != 19 && p.action != 20) {
+        p.action = action;
+        p.look = set;
         set_anim(p, run);
       }
     }
@@ -99,16 +99,16 @@ void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx
     head.set_i16(TIMER, static_cast<std::int16_t>(std::max(0, head.i16(TIMER) - s)));
   }
   const std::uint8_t jj = frames_of(run, p);
-  if (p.f_11 != 19 && p.f_11 != 20) {
+  if (p.action != 19 && p.action != 20) {
     advance_frame(p, s, jj);
   } else if (!goals.empty() && goals.front().kind() == sim::world::goals::kind::STAND && goals.front().i16(TIMER) <= jj) {
-    const std::uint32_t f = p.f_0f + s;
+    const std::uint32_t f = p.frame + s;
     if (static_cast<std::uint8_t>(f) >= jj || f >= jj) {
-      p.f_11 = 2;
+      p.action = 2;
       set_anim(p, run);
-      p.f_0f = 0;
+      p.frame = 0;
     } else {
-      p.f_0f = static_cast<std::uint8_t>(f);
+      p.frame = static_cast<std::uint8_t>(f);
     }
   }
   (void)j;
@@ -120,7 +120,7 @@ void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& ru
   if ((p.flags64 & 1) != 0) {
     goals::set_action(p, g.u8(WALK_ACTION), ctx);
     goals::face_goal(p, g, ctx);
-    p.f_0f = static_cast<std::uint8_t>(p.f_0f % frames_of(run, p));
+    p.frame = static_cast<std::uint8_t>(p.frame % frames_of(run, p));
   }
   const auto target = world::Pos::from_saved(g.pos(goals::list::TARGET));
   const auto here = world::Pos::from_saved(p.pos);
@@ -131,7 +131,7 @@ void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& ru
   }
   if (g.u8(LOOK_AROUND) != 0 && p.tick_counter % 64 == 52 && run.stubs) run.stubs->hit("walker look-around 0x5DCDF0");
   const std::uint8_t j = frames_of(run, p);
-  if (p.f_11 == 2) {
+  if (p.action == 2) {
     advance_frame(p, s, j);
     return;
   }
@@ -166,7 +166,7 @@ void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& ru
     }
   } else if (!goals.empty()) {
     const std::uint16_t flags = p.head ? order_flags(*p.head) : 0;
-    const std::uint8_t order_type = p.head ? p.head->f_10 : 0;
+    const std::uint8_t order_type = p.head ? p.head->order_type : 0;
     const auto r =
         walk_rules::quarter_rules(p, goals, map, order_type, flags, next.to_saved(), ctx, p.head.has_value());
     if (r == walk_rules::WAITS) return;
@@ -183,7 +183,7 @@ void state_machine(world::Person& p, world::World& w, PeopleRun& run) {
   ctx.set_speed(speed_of(w));
   ctx.set_own_order(2);
   auto& head = *p.head;
-  if (head.f_10 != 0) {
+  if (head.order_type != 0) {
     new_walk(p, w, run, ctx);
     return;
   }
@@ -238,8 +238,8 @@ void state_machine(world::Person& p, world::World& w, PeopleRun& run) {
 std::int8_t step_length(const PeopleRun& run, const world::Person& p) {
   if (!run.tables.anims) return 0;
   const auto& a = run.tables.anims->anims;
-  if (p.anim >= a.size() || p.f_0e >= a[p.anim].size() || p.f_0f >= a[p.anim][p.f_0e].size()) return 0;
-  return a[p.anim][p.f_0e][p.f_0f];
+  if (p.anim >= a.size() || p.heading >= a[p.anim].size() || p.frame >= a[p.anim][p.heading].size()) return 0;
+  return a[p.anim][p.heading][p.frame];
 }
 
 std::uint8_t street_kind_at(const world::map::Map& map, std::int32_t x, std::int32_t y) {
@@ -250,13 +250,13 @@ std::uint8_t street_kind_at(const world::map::Map& map, std::int32_t x, std::int
 
 void clamp_facing(world::Person& p, const PeopleRun& run) {
   const std::uint8_t n = dirs_of(run, p);
-  if (p.f_0e >= n) {
-    p.f_0e = 0;
-    p.f_10 = 4;
+  if (p.heading >= n) {
+    p.heading = 0;
+    p.back_heading = 4;
   }
-  if (p.f_10 >= n) {
-    p.f_0e = 0;
-    p.f_10 = 4;
+  if (p.back_heading >= n) {
+    p.heading = 0;
+    p.back_heading = 4;
   }
 }
 

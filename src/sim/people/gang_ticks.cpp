@@ -68,7 +68,7 @@ void hoodbase_tick(world::Person& p, world::World& w, PeopleRun& run) {
       for (std::size_t g = 0; g < width; ++g) {
         const ObjId gid = w.gang_slots[g].gang;
         if (gid < w.objects.size())
-          if (const auto* gang = w.obj(gid).data.get<Class::Gang>()) counts[g] = gang->f_82c;
+          if (const auto* gang = w.obj(gid).data.get<Class::Gang>()) counts[g] = gang->turf_people;
       }
       const std::uint8_t old = base->f_98;
       std::uint8_t now = old;
@@ -85,7 +85,7 @@ void hoodbase_tick(world::Person& p, world::World& w, PeopleRun& run) {
       }
       w.obj_mut(p.id).data.part<rec::HoodBase>()->f_98 = now;
       for (std::size_t g = 0; g < width; ++g)
-        if (counts[g]) w.obj_mut(w.gang_slots[g].gang).data.get<Class::Gang>()->f_82c = *counts[g];
+        if (counts[g]) w.obj_mut(w.gang_slots[g].gang).data.get<Class::Gang>()->turf_people = *counts[g];
     }
   }
   if (!p.head) return;
@@ -218,7 +218,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
         world::goals::Goal stand = world::goals::Goal::make(world::goals::kind::STAND);
         stand.set_u8(TIMER_MODE, 1);
         p.goals.push_front(std::move(stand));
-        p.head->f_10 = 4;
+        p.head->order_type = 4;
         WorldCtx ctx(w, run, 2);
         goals::start_goal(p, p.goals, true, ctx);
         return;
@@ -301,7 +301,7 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
     switch (p.goals.front().kind()) {
       case world::goals::kind::STAND: {
         world::goals::Goal& g = p.goals.front();
-        if (g.u8(TIMER_MODE) != 0 && p.head->f_10 != 4 && orders::order_steps::member_tick_steps().squad_ready(w, p.id))
+        if (g.u8(TIMER_MODE) != 0 && p.head->order_type != 4 && orders::order_steps::member_tick_steps().squad_ready(w, p.id))
           g.set_u16(TIMER, 1);
         hood_tick(p, w, run);
         break;

@@ -56,7 +56,7 @@ Goal spot_stand() {
 // The position kept by a group object; none for anything else.
 Pos group_pos(const world::World& w, std::optional<ObjId> group) {
   if (!group || *group >= w.objects.size()) return Pos::none();
-  const auto* g = w.obj(*group).data.get<Class::T23>();
+  const auto* g = w.obj(*group).data.get<Class::DockGroup>();
   return g ? Pos::from_saved(g->pos) : Pos::none();
 }
 
@@ -92,9 +92,9 @@ bool building_kind(const world::map::Map& map, const Pos& p) {
 std::uint8_t clamp_count(std::uint8_t n, std::uint8_t none) { return n == 0 ? none : n; }
 
 void look_up(Person& p, const PeopleRun& run, std::uint8_t action) {
-  p.f_11 = action;
-  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, action));
-  p.f_0f = 0;
+  p.action = action;
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, action));
+  p.frame = 0;
 }
 
 void plan_to(Person& p, world::World& w, const PeopleRun& run, const Pos& to) {
@@ -106,16 +106,16 @@ std::uint16_t next_order(PeopleRun& run) { return people::new_order(run); }
 // The firing cycle of a member at its spot (even phase counter e).
 void fire_cycle(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
   const std::uint8_t s = speed_of(w);
-  const std::uint8_t frames = run.tables.anims ? clamp_count(run.tables.anims->frames(p.anim, p.f_0e), 1) : 1;
-  switch (p.f_11) {
+  const std::uint8_t frames = run.tables.anims ? clamp_count(run.tables.anims->frames(p.anim, p.heading), 1) : 1;
+  switch (p.action) {
     case 5:
-      p.f_0f = static_cast<std::uint8_t>(p.f_0f + s);
-      if (p.f_0f >= frames) look_up(p, run, 7);
+      p.frame = static_cast<std::uint8_t>(p.frame + s);
+      if (p.frame >= frames) look_up(p, run, 7);
       return;
     case 7: {
-      const std::uint8_t old = p.f_0f;
-      if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.f_58, 7, old)) w.count_shot(p.id);
-      p.f_0f = static_cast<std::uint8_t>(old + s);
+      const std::uint8_t old = p.frame;
+      if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.look, 7, old)) w.count_shot(p.id);
+      p.frame = static_cast<std::uint8_t>(old + s);
       if (static_cast<std::uint8_t>(old + s) >= frames) {
         look_up(p, run, 2);
         p.goals.front().set_u16(PHASE, static_cast<std::uint16_t>(e - 1));
@@ -126,8 +126,8 @@ void fire_cycle(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
     default: {
       const std::uint8_t dirs = run.tables.anims ? clamp_count(run.tables.anims->dirs(p.anim), 1) : 8;
       const auto [dir, second] = goals::face_dirs(dirs, p.pos, stored_spot(w, p.id).to_saved());
-      p.f_0e = dir;
-      p.f_10 = second;
+      p.heading = dir;
+      p.back_heading = second;
       look_up(p, run, 5);
       return;
     }
@@ -137,7 +137,7 @@ void fire_cycle(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
 bool free_member(const world::World& w, const PeopleRun& run, ObjId id, const Pos& at) {
   const auto m = run.load(w, id);
   if (!m || m->bits_24b != 0) return false;
-  return !m->head || m->head->f_10 == ORDER_RETURN || (m->pos.x == at.x && m->pos.y == at.y);
+  return !m->head || m->head->order_type == ORDER_RETURN || (m->pos.x == at.x && m->pos.y == at.y);
 }
 
 // Sends a member to the spot (a "+0x9C" target).
@@ -152,7 +152,7 @@ void send_to_spot(world::World& w, PeopleRun& run, ObjId member, ObjId target) {
   set_spot(w, member, spot);
   if (m->head) {
     m->goals.clear();
-    m->head->f_10 = 0;
+    m->head->order_type = 0;
   } else {
     m->head = people::fresh_route_head(next_order(run));
   }
@@ -238,7 +238,7 @@ void member_moves(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
   const world::map::Map& map = *run.tables.map;
   const Pos spot = stored_spot(w, p.id);
   Pos target = spot;
-  p.head->f_10 = 0;
+  p.head->order_type = 0;
   const bool ok = !map.on_map(target.x, target.y) || !building_kind(map, target)
                       ? map::path::on_network(map, target.x, target.y)
                       : map::path::door_step(map, w.rng, target, 1);
@@ -269,12 +269,12 @@ void person19_tick(Person& p, world::World& w, PeopleRun& run, std::optional<Obj
       start(p, w, run);
       people::civilian_tick(p, w, run);
     } else if (spot_goal(p.goals.front())) {
-      p.head->f_10 = ORDER_AT_SPOT;
+      p.head->order_type = ORDER_AT_SPOT;
       std::uint16_t e = p.goals.front().u16(PHASE);
       if (e == 1) {
         if (first_link(w, p.id, USED) != nullptr) {
           remove_links(w, p.id, USED);
-          p.head->f_10 = ORDER_RETURN;
+          p.head->order_type = ORDER_RETURN;
           p.head->pos_14 = group_pos(w, group).to_saved();
           plan_to(p, w, run, group_pos(w, group));
           start(p, w, run);
@@ -295,13 +295,13 @@ void person19_tick(Person& p, world::World& w, PeopleRun& run, std::optional<Obj
       people::civilian_tick(p, w, run);
     }
   }
-  p.f_58 = 6;
+  p.look = 6;
 }
 
 void order_plan_path(Person& p, world::World& w, PeopleRun& run) {
   if (!p.head) return;
-  if (p.head->f_10 != 0 && run.stubs) run.stubs->hit(NOTE_ORDER_TYPE);
-  if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->f_04)});
+  if (p.head->order_type != 0 && run.stubs) run.stubs->hit(NOTE_ORDER_TYPE);
+  if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->order_id)});
   p.goals.clear();
   const std::uint16_t f = people::order_flags(*p.head);
   people::route_steps().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
@@ -334,7 +334,7 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
     return;
   }
   if (phase != 0) return;
-  auto* rec = w.obj_mut(p.id).data.get<Class::T24>();
+  auto* rec = w.obj_mut(p.id).data.get<Class::Informer>();
   if (rec == nullptr) return;
   const std::array<formats::save::objects::Pos, 4> places{rec->pos_a, rec->pos_b, rec->pos_c, rec->pos_d};
   const std::uint32_t h = rec->f_90 & 0xFFFF;
@@ -348,7 +348,7 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
   rec->f_90 = (rec->f_90 & 0xFFFF0000u) | looked;
   const auto* actor = w.obj(p.id).data.actor();
   Pos point = found_at ? Pos::from_saved(places[looked])
-                       : Pos::at(static_cast<std::int16_t>(actor->f_3e.v), static_cast<std::int16_t>(actor->f_3f.v), 0, 0);
+                       : Pos::at(static_cast<std::int16_t>(actor->spot_x.v), static_cast<std::int16_t>(actor->spot_y.v), 0, 0);
   point.sx = static_cast<std::int8_t>(places[looked].f_4);
   point.sy = static_cast<std::int8_t>(places[looked].f_5);
   const bool again = found_at == 4 && run.opt(people::Opt::GK1) != 0;

@@ -213,13 +213,13 @@ std::size_t roll_kind(const formats::tables::hoods::CharacterGeneration& t, core
 std::uint32_t gang_size(const world::World& w, ObjId g) {
   auto n = [&](ObjId id, std::string_view name) { return static_cast<std::uint32_t>(list(w, id, name).size()); };
   std::uint32_t size = 1;
-  for (std::string_view l : {world::link_names::T1A, world::link_names::T1B, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C}) size += n(g, l);
-  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (std::string_view l : {world::link_names::ACCOUNTANT, world::link_names::LAWYER, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::GANGSTERS}) size += n(g, l);
+  for (std::string_view lts : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (ObjId lt : list(w, g, lts)) {
       size += n(lt, world::link_names::HOODS_A) + n(lt, world::link_names::HOODS_B) + n(lt, world::link_names::TYPE1C) + n(lt, world::link_names::HOODS);
       for (ObjId gs : list(w, lt, world::link_names::TYPE1C)) size += n(gs, world::link_names::HOODS);
     }
-  for (ObjId gs : list(w, g, world::link_names::T1C)) size += n(gs, world::link_names::HOODS);
+  for (ObjId gs : list(w, g, world::link_names::GANGSTERS)) size += n(gs, world::link_names::HOODS);
   return size;
 }
 
@@ -238,9 +238,9 @@ void wage_list(const world::World& w, ObjId g, Visit visit) {
   auto each = [&](ObjId id, std::string_view name) {
     for (ObjId m : list(w, id, name)) visit(m);
   };
-  each(g, world::link_names::T1A);
-  each(g, world::link_names::T1B);
-  for (std::string_view lts : {world::link_names::T1F_A, world::link_names::T1F_B})
+  each(g, world::link_names::ACCOUNTANT);
+  each(g, world::link_names::LAWYER);
+  for (std::string_view lts : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     for (ObjId lt : list(w, g, lts)) {
       visit(lt);
       each(lt, world::link_names::HOODS_A);
@@ -252,7 +252,7 @@ void wage_list(const world::World& w, ObjId g, Visit visit) {
     }
   each(g, world::link_names::HOODS_A);
   each(g, world::link_names::HOODS_B);
-  each(g, world::link_names::T1C);
+  each(g, world::link_names::GANGSTERS);
 }
 
 }  // namespace
@@ -290,7 +290,7 @@ WagePayment gang_pay_wages(world::World& w, ObjId g) {
     wage_list(w, g, [&](ObjId m) { members.push_back(m); });
     for (ObjId m : members) {
       const auto c = w.obj(m).cls;
-      if (c != Class::T1A && c != Class::T1B && c != Class::T1C && c != Class::Hood && c != Class::T1F) continue;
+      if (c != Class::Accountant && c != Class::Lawyer && c != Class::Gangster && c != Class::Hood && c != Class::Lieutenant) continue;
       if (auto* h = w.obj_mut(m).data.part<rec::HoodBase>())
         h->loyalty = static_cast<std::uint8_t>(std::clamp(h->loyalty + p.loyalty_change, 0, 255));
     }

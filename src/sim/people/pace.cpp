@@ -33,8 +33,8 @@ std::vector<world::object::ObjId> list_copy(const world::World& w, world::object
 }
 
 void set_pace(world::Person& p, const people::PeopleRun& run, std::uint8_t v) {
-  p.f_11 = v;
-  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, v));
+  p.action = v;
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, v));
 }
 
 // The head goal, or for a compound head the first goal of its list; none
@@ -78,7 +78,7 @@ void gangster_follow(world::Person& p, world::World& w, people::PeopleRun& run) 
   }
   const world::goals::Goal* head = first_goal(p.goals);
   if (!p.head || !is_walk(head)) return;
-  const auto answer = escort_pace(true, p.f_11, p.pos, head, leader->pos, leader->head.has_value(),
+  const auto answer = escort_pace(true, p.action, p.pos, head, leader->pos, leader->head.has_value(),
                                   first_goal(leader->goals), on_pavement(run, p.pos));
   if (answer.action == 1) squad_action(p, w, run, answer.value);
   if (answer.action == 2) squad_stop(p, w, run, 0, HALT_WAIT);
@@ -127,7 +127,7 @@ void hood_keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!id) return;
   const auto gangster = run.load(w, *id);
   if (!gangster) return;
-  const auto answer = escort_pace(p.head && p.bits_24b == 0, p.f_11, p.pos, head_after_descent(p.goals), gangster->pos,
+  const auto answer = escort_pace(p.head && p.bits_24b == 0, p.action, p.pos, head_after_descent(p.goals), gangster->pos,
                                   gangster->head.has_value(), head_after_descent(gangster->goals),
                                   on_pavement(run, p.pos));
   if (answer.action == 1) set_pace(p, run, static_cast<std::uint8_t>(answer.value));
@@ -214,7 +214,7 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (run.stubs) run.stubs->hit(NOTE_RELEASE);
     return;
   }
-  p.head->f_10 = ORDER_RETURN;
+  p.head->order_type = ORDER_RETURN;
   p.head->pos_14 = base->to_saved();
   p.goals.clear();
   orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
@@ -249,7 +249,7 @@ std::optional<world::Pos> gang_nearest_base(const world::World& w, world::object
     if (block >= w.game.city.blocks.size()) continue;
     const auto& tile = w.game.city.blocks[block].tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
     const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
-    if (k2 == nullptr || k2->k2.b_54 != 10) continue;
+    if (k2 == nullptr || k2->k2.business != 10) continue;
     const auto here = world::Pos::centre(x, y);
     const std::int32_t d = distance(here);
     if (d < best_d) {

@@ -43,8 +43,8 @@ std::uint16_t low_byte_if_negative(std::int16_t v) {
 }
 
 void set_home(rec::Actor& a, std::int16_t x, std::int16_t y) {
-  a.f_3e = low_byte_if_negative(x);
-  a.f_3f = low_byte_if_negative(y);
+  a.spot_x = low_byte_if_negative(x);
+  a.spot_y = low_byte_if_negative(y);
 }
 
 // The drawn fields a new free hood and a re-described group share, with a
@@ -55,11 +55,11 @@ void describe(rec::Civilian& c, const Person19Init& p, std::uint8_t layout, std:
   low_four(a.fear, p.fear4);
   low_four(a.attitude, p.attitude4);
   a.game_id = p.civilian.actor.game_id;
-  a.base.f_0c = p.anim;
+  a.base.sprite = p.anim;
   a.tick_counter = p.civilian.actor.tick_counter;
   a.face = p.face;
   a.face_part = p.face_part;
-  c.base.f_58 = SPRITE_SET;
+  c.base.look = SPRITE_SET;
   c.seen_by_gang = formats::save::objects::GangBytes{};
   c.f_60 = p.civilian.variant;
   person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),
@@ -128,7 +128,7 @@ rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16
   describe(c, p, layout, serial);
   auto& e = c.base.base.base;
   e.pos = sim::people::spawn::empty_pos();
-  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
+  e.heading = e.back_heading = e.frame = e.action = 0;
   e.kind = RECORD_TYPE;
   set_home(c.base.base, x, y);
   c.base.base.f_4c = 0;
@@ -145,7 +145,7 @@ std::optional<std::vector<ObjId>> fill_members(world::World& w, ObjId group) {
 std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group, const Services& s) {
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
-  const auto* g = w.obj(group).data.get<Class::T23>();
+  const auto* g = w.obj(group).data.get<Class::DockGroup>();
   if (!g) return std::vector<ObjId>{};
   const std::size_t n = w.obj(group).child_list(world::link_names::MEMBERS).size();
   if (n >= MEMBERS) return std::vector<ObjId>{};
@@ -161,7 +161,7 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
   std::vector<ObjId> made;
   for (const auto& p : drawn) {
     auto record = member_record(p, layout, at.x, at.y, w.order_serial);
-    const ObjId id = w.add_object(Class::T19, world::object::ObjData(std::move(record)),
+    const ObjId id = w.add_object(Class::DockPerson, world::object::ObjData(std::move(record)),
                                   world::object::Owner{group, world::link_names::MEMBERS});
     w.obj_mut(id).links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{group}});
     map::person_place::person_set_pos(w, *map, id, packed(at));
@@ -180,7 +180,7 @@ bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
   const Person19Init p = s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng);
   sim::people::spawn::store_person_kit(w, *kit);
   w.unlink_from_map(group);
-  if (auto* g = w.obj_mut(group).data.get<Class::T23>()) {
+  if (auto* g = w.obj_mut(group).data.get<Class::DockGroup>()) {
     auto& c = g->base.base;
     describe(c, p, w.saved_layout ? 1 : 0, w.order_serial);
     c.base.base.base.pos = g->pos;
@@ -191,7 +191,7 @@ bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
 
 rec::RouteHead new_route_head(std::uint16_t c) {
   rec::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(c);
+  h.order_id = static_cast<std::int16_t>(c);
   h.f_06 = static_cast<std::int16_t>(c);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(c + 1));
   h.pos_14 = {-1, -1, 48, 48};

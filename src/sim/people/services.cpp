@@ -43,11 +43,11 @@ p::RouteHead fresh_route_head(std::uint16_t n) {
   static const p::RouteHead blank;
   p::RouteHead h = blank;
   h.bits_0c = {0, 0};
-  h.f_04 = static_cast<std::int16_t>(n);
+  h.order_id = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.f_08 = n == 0xFFFF ? 1 : 0;
-  h.f_10 = 0;
+  h.order_type = 0;
   h.f_11 = 0;
   h.f_20 = 0u;
   h.f_24 = 16;
@@ -86,7 +86,7 @@ void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
   const ObjId id = ps.id;
   const auto& obj = w.obj(id);
   const Class c = obj.cls;
-  if (c == Class::T1C || c == Class::T1F) {
+  if (c == Class::Gangster || c == Class::Lieutenant) {
     if ((ps.hood_flags & GIVES_UP_SQUAD) == 0) return;
     if (run.markers && run.markers->person_marker.contains(id)) return;
     if (auto l = obj.link(world::link_names::AT_A4); l && l->to()) return;
@@ -96,7 +96,7 @@ void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
     orders::order_wait::clear_queue_88(w, id);
     law::patrol::answer::clear_queue_140(w, id);
     if (ps.head) {
-      if (run.markers) run.markers->planned.erase({id, ps.head->f_04});
+      if (run.markers) run.markers->planned.erase({id, ps.head->order_id});
       goal_pool::free_list(id, ps.goals);
     }
     if (run.markers) {

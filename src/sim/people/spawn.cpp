@@ -67,16 +67,16 @@ Civilian civilian_object(const Civilian& blank, const people::person::CivilianIn
   low_four(actor.hostility, init.hostility4);
   low_four(actor.fear, init.fear4);
   auto& e = actor.base;
-  e.f_0c = init.anim;
-  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
+  e.sprite = init.anim;
+  e.heading = e.back_heading = e.frame = e.action = 0;
   e.kind = 16;
   e.pos = empty_pos();
   if (init.work) {
     e.pos.x = static_cast<std::int16_t>(init.work->first);
     e.pos.y = static_cast<std::int16_t>(init.work->second);
   }
-  actor.f_3e = init.home ? place_value(static_cast<std::int16_t>(init.home->first)) : std::uint16_t{255};
-  actor.f_3f = init.home ? place_value(static_cast<std::int16_t>(init.home->second)) : std::uint16_t{255};
+  actor.spot_x = init.home ? place_value(static_cast<std::int16_t>(init.home->first)) : std::uint16_t{255};
+  actor.spot_y = init.home ? place_value(static_cast<std::int16_t>(init.home->second)) : std::uint16_t{255};
   c.seen_by_gang = o::GangBytes{};
   c.f_60 = init.variant;
   c.street_kind = init.work ? 41 : 54;
@@ -89,13 +89,13 @@ p::Route fresh_route(std::uint16_t& serial) {
   auto& h = r.head;
   h.f_20 = 0u;
   h.bits_0c = {0, 0};
-  h.f_04 = static_cast<std::int16_t>(b);
+  h.order_id = static_cast<std::int16_t>(b);
   h.f_06 = static_cast<std::int16_t>(b);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(b + 1));
   h.f_08 = 0;
   h.pos_14 = empty_pos();
   h.pos_4a = empty_pos();
-  h.f_10 = h.f_11 = 0;
+  h.order_type = h.f_11 = 0;
   h.f_24 = 1;
   h.f_49 = 208;
   h.f_48 = 0;
@@ -128,7 +128,7 @@ namespace {
 // Route and body flags of a person made by the world itself.
 void finish_person(World& w, people::spawn::Civilian& c, const people::person::CivilianInit& init) {
   c.base.route = people::spawn::fresh_route(w.order_serial);
-  c.base.f_58 = 0;
+  c.base.look = 0;
   c.base.anim = 0;
   const std::uint8_t s = w.saved_layout ? 1 : 0;
   sim::people::person::body_bits::set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10),
@@ -203,7 +203,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   if (!kit) return std::nullopt;
   std::vector<std::uint32_t> looks;
   for (ObjId id : w.lists.rows[1])
-    if (const auto* t = w.obj(id).data.get<Class::T24>()) looks.push_back(t->f_94);
+    if (const auto* t = w.obj(id).data.get<Class::Informer>()) looks.push_back(t->f_94);
   const std::uint32_t kind = law::informer::spawn_mode(looks);
   const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
@@ -234,7 +234,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   rec.pos_c = slots[2];
   rec.pos_d = slots[3];
   rec.f_98 = 1;
-  ObjId id = w.add_object(Class::T24, object::ObjData(std::move(rec)));
+  ObjId id = w.add_object(Class::Informer, object::ObjData(std::move(rec)));
   w.list_add_unique(1, id);
   return id;
 }
@@ -278,7 +278,7 @@ std::optional<ObjId> create_judge(World& w) {
   if (!made) return std::nullopt;
   p::Type15 rec;
   rec.base = std::move(made->first);
-  ObjId id = w.add_object(Class::T15, object::ObjData(std::move(rec)));
+  ObjId id = w.add_object(Class::Judge, object::ObjData(std::move(rec)));
   w.list_add_unique(9, id);
   return id;
 }
@@ -289,7 +289,7 @@ std::optional<ObjId> create_attorney(World& w) {
   p::Type16 rec;
   rec.base = std::move(made->first);
   rec.f_70 = static_cast<std::uint8_t>(made->second);
-  ObjId id = w.add_object(Class::T16, object::ObjData(std::move(rec)));
+  ObjId id = w.add_object(Class::Attorney, object::ObjData(std::move(rec)));
   w.list_add_unique(10, id);
   return id;
 }

@@ -98,7 +98,7 @@ void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
 
 void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
   const ObjId id = t.id;
-  if (auto* r = w.obj_mut(id).data.get<Class::T1F>()) {
+  if (auto* r = w.obj_mut(id).data.get<Class::Lieutenant>()) {
     r->f_244 = (w.clock - w.week_start) / 30000u;
     if (r->f_179 != 0) {
       r->f_179 = 0;
@@ -120,7 +120,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
       if (to == id) {
         gangster_tick(t, w, run);
       } else if (to < w.objects.size()) {
-        const auto* other = w.obj(to).data.get<Class::T1F>();
+        const auto* other = w.obj(to).data.get<Class::Lieutenant>();
         if (other && other->f_178 != 0) hood_tick(t, w, run);
       }
     }
@@ -147,7 +147,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
     if (auto g = w.obj(c).link(world::link_names::AT_BC); g && g->to()) continue;
     people::tick_steps().tick_object(w, c, run);
   }
-  if (auto* r = w.obj_mut(id).data.get<Class::T1F>()) r->f_178 = 0;
+  if (auto* r = w.obj_mut(id).data.get<Class::Lieutenant>()) r->f_178 = 0;
   reload(t, w, run);
 }
 
@@ -158,9 +158,9 @@ void gang_tick(world::World& w, ObjId gang, PeopleRun& run) {
   }
   const bool gt1 = run.opt(Opt::GT1) != 0;
   const std::tuple<std::string_view, std::uint32_t, bool> lists[] = {
-      {world::link_names::T1A, gang_site::T1A, false},       {world::link_names::T1B, gang_site::T1B, false},     {world::link_names::HOODS_A, gang_site::HOODS_A, true},
-      {world::link_names::HOODS_B, gang_site::HOODS_B, true}, {world::link_names::T1F_A, gang_site::T1F_A, false}, {world::link_names::T1F_B, gang_site::T1F_B, false},
-      {world::link_names::T1C, gang_site::T1C, false}};
+      {world::link_names::ACCOUNTANT, gang_site::T1A, false},       {world::link_names::LAWYER, gang_site::T1B, false},     {world::link_names::HOODS_A, gang_site::HOODS_A, true},
+      {world::link_names::HOODS_B, gang_site::HOODS_B, true}, {world::link_names::LIEUTENANTS_A, gang_site::T1F_A, false}, {world::link_names::LIEUTENANTS_B, gang_site::T1F_B, false},
+      {world::link_names::GANGSTERS, gang_site::T1C, false}};
   for (const auto& [field, site, hood_test] : lists) {
     base::Scratch<std::vector<ObjId>> kept;
     const std::vector<ObjId>& ids = list_copy(kept, w, gang, field);

@@ -49,18 +49,18 @@ std::vector<world::object::ObjId> live_hoods(const world::World& w, world::objec
 bool needs(const world::Person& p) {
   const std::uint32_t m = mode_of(p);
   if (m == DONE) return false;
-  return m != 0 || lying(p.f_11);
+  return m != 0 || lying(p.action);
 }
 
 std::optional<std::uint8_t> begin(world::Person& p, world::goals::GoalList& goals, goals::GoalCtx& ctx) {
-  if (mode_of(p) == 0 && lying(p.f_11)) p.flags64 |= lying_mode(p.f_11) << MODE_SHIFT;
+  if (mode_of(p) == 0 && lying(p.action)) p.flags64 |= lying_mode(p.action) << MODE_SHIFT;
   const std::uint32_t m = mode_of(p);
   if (m != QUICK && m != SLOW) return std::nullopt;
   const std::uint8_t action = m == QUICK ? 20 : 19;
   const std::uint32_t mask = m == QUICK ? 31 : 63, base = m == QUICK ? 32 : 64;
-  p.f_11 = action;
-  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, action));
-  const std::uint32_t n = ctx.frame_count(p.anim, p.f_0e);
+  p.action = action;
+  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, action));
+  const std::uint32_t n = ctx.frame_count(p.anim, p.heading);
   const std::uint32_t d = ctx.rng().next();
   auto pause = world::goals::Goal::make(world::goals::kind::STAND);
   pause.set_u16(8, static_cast<std::uint16_t>((d & mask) + base + n));
@@ -70,9 +70,9 @@ std::optional<std::uint8_t> begin(world::Person& p, world::goals::GoalList& goal
 }
 
 void finish(world::Person& p, std::uint8_t action, goals::GoalCtx& ctx) {
-  p.f_11 = action;
-  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, action));
-  p.f_0f = 0;
+  p.action = action;
+  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, action));
+  p.frame = 0;
   p.flags64 |= MODE_BITS;
 }
 

@@ -25,13 +25,13 @@ using world::object::Class;
 
 bool police_kind(Class c) {
   switch (c) {
-    case Class::T11:
-    case Class::T12:
-    case Class::T13:
-    case Class::T14:
-    case Class::T18:
-    case Class::T21:
-    case Class::T22: return true;
+    case Class::Policeman:
+    case Class::PoliceSquad:
+    case Class::FbiAgent:
+    case Class::FbiLeader:
+    case Class::CityPerson:
+    case Class::PoliceHead:
+    case Class::FbiHead: return true;
     default: return false;
   }
 }
@@ -40,22 +40,22 @@ bool police_kind(Class c) {
 bool dispatch(world::Person& p, world::World& w, PeopleRun& run, Class c) {
   switch (c) {
     case Class::Civilian:
-    case Class::T15:
-    case Class::T16:
-    case Class::T20: civilian_tick(p, w, run); return true;
-    case Class::T19: {
+    case Class::Judge:
+    case Class::Attorney:
+    case Class::Mayor: civilian_tick(p, w, run); return true;
+    case Class::DockPerson: {
       const auto l = w.obj(p.id).link(world::link_names::AT_70);
       groups::person19_tick(p, w, run, l ? l->to() : std::nullopt);
       return true;
     }
-    case Class::T1A: orders::accountant::tick(p, w, run); return true;
-    case Class::T1B: orders::lawyer::tick(p, w, run); return true;
-    case Class::T1C: gangster_tick(p, w, run); return true;
+    case Class::Accountant: orders::accountant::tick(p, w, run); return true;
+    case Class::Lawyer: orders::lawyer::tick(p, w, run); return true;
+    case Class::Gangster: gangster_tick(p, w, run); return true;
     case Class::Hood: hood_tick(p, w, run); return true;
     case Class::Gang: hoodbase_tick(p, w, run); return true;
-    case Class::T1F: lieutenant_tick(p, w, run); return true;
-    case Class::T23: groups::group23_tick(p, w, run); return true;
-    case Class::T24: groups::walker24_tick(p, w, run); return true;
+    case Class::Lieutenant: lieutenant_tick(p, w, run); return true;
+    case Class::DockGroup: groups::group23_tick(p, w, run); return true;
+    case Class::Informer: groups::walker24_tick(p, w, run); return true;
     default: return false;
   }
 }
@@ -67,7 +67,7 @@ bool step_object(world::World& w, world::object::ObjId id, PeopleRun& run) {
   const Class c = w.obj(id).cls;
   if (police_kind(c)) {
     if (!world::is_person_class(w.obj(id).data.cls())) return false;
-    if (c != Class::T18 && run.stubs) run.stubs->hit(NOTE_POLICE_TICK);
+    if (c != Class::CityPerson && run.stubs) run.stubs->hit(NOTE_POLICE_TICK);
     return true;
   }
   world::Person* p = kept::take(w, id);

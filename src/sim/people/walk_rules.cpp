@@ -145,26 +145,26 @@ void maybe_act(world::Person& p, GoalList& goals, bool may_act, const world::map
       act = 5;
     else if (v >= 22 && v <= 26)
       act = 6;
-    else if (p.f_58 == 8)
+    else if (p.look == 8)
       act = 3;
   }
   g.set_u8(8, act);
   const Pos w = p.pos;
   switch (act) {
     case 5:
-      p.f_11 = 5;
+      p.action = 5;
       g.set_u8(9, draw_u8(ctx, 7, 8));
       g.set_u8(10, draw_u8(ctx, 3, 8));
       head_and_start(p, goals, std::move(g), may_act, ctx);
       return;
     case 2:
-      p.f_11 = 33;
+      p.action = 33;
       g.set_u8(9, draw_u8(ctx, 15, 16));
       g.set_u8(10, 0);
       head_and_start(p, goals, std::move(g), may_act, ctx);
       return;
     case 6:
-      p.f_11 = 4;
+      p.action = 4;
       g.set_u8(9, draw_u8(ctx, 15, 16));
       g.set_u8(10, draw_u8(ctx, 7, 8));
       head_and_start(p, goals, std::move(g), may_act, ctx);

@@ -45,8 +45,8 @@ std::optional<ObjId> live(const world::World& w, std::uint32_t ref) {
   return static_cast<ObjId>(ref - 1);
 }
 
-bool law_class(Class c) { return c == Class::T11 || c == Class::T12 || c == Class::T13 || c == Class::T14; }
-bool hood_class(Class c) { return c == Class::Hood || c == Class::T1C || c == Class::T1F; }
+bool law_class(Class c) { return c == Class::Policeman || c == Class::PoliceSquad || c == Class::FbiAgent || c == Class::FbiLeader; }
+bool hood_class(Class c) { return c == Class::Hood || c == Class::Gangster || c == Class::Lieutenant; }
 
 std::optional<std::uint8_t> law_byte(const world::object::ObjData& d) {
   if (const auto* a = d.part<formats::save::objects::person::Type11>()) return a->f_73;
@@ -69,7 +69,7 @@ std::optional<goals::OtherView> WorldCtx::other(std::uint32_t ref) {
   v.has_route = civ->base.route.has_value();
   v.kind = e->kind;
   v.bits_24b = d.actor() ? d.actor()->bits_24b : 0;
-  v.f_0e = e->f_0e;
+  v.heading = e->heading;
   return v;
 }
 
@@ -103,8 +103,8 @@ void WorldCtx::other_face(std::uint32_t ref, const world::goals::Pos& target) {
   auto p = load(*id);
   if (!p) return;
   const auto [face, back] = goals::face_dirs(dir_count(p->anim), p->pos, target);
-  p->f_0e = face;
-  p->f_10 = back;
+  p->heading = face;
+  p->back_heading = back;
   store(*p);
 }
 

@@ -11,8 +11,8 @@ p::Type1C gangster_from_lieutenant(const p::Type1F& lt, bool mid_step, std::uint
   p::Person& person = out.base.base.base.base;
   auto& entity = person.base.base;
   entity.kind = 28;
-  if (mid_step && step_kind == 2 && person.route && (entity.f_11 == 1 || entity.f_11 == 2)) {
-    entity.f_11 = 0;
+  if (mid_step && step_kind == 2 && person.route && (entity.action == 1 || entity.action == 2)) {
+    entity.action = 0;
     person.anim = anim;
   }
   out.f_134 = squad.f_134;

@@ -84,7 +84,7 @@ void drop(world::World& w, ObjId id, std::initializer_list<std::string_view> nam
 void week_of(world::World& w, ObjId m, Record& r) { gangs::takings::member_week(w, m, r); }
 
 rec::Type1F* lieutenant(world::World& w, ObjId id) {
-  return w.obj(id).cls == Class::T1F ? w.obj_mut(id).data.get<Class::T1F>() : nullptr;
+  return w.obj(id).cls == Class::Lieutenant ? w.obj_mut(id).data.get<Class::Lieutenant>() : nullptr;
 }
 
 std::string squad_counts(const world::World& w, ObjId l) {
@@ -109,7 +109,7 @@ void regroup(world::World& w, ObjId l, ObjId h) {
 // first row's that is not -1.
 std::uint8_t look_of(const world::World& w, const rec::Type1F& lt) {
   const auto& rows = w.tables.actions.rows;
-  const std::size_t set = lt.base.base.base.base.base.f_58;
+  const std::size_t set = lt.base.base.base.base.base.look;
   if (set < rows.size() && rows[set][0] != -1) return static_cast<std::uint8_t>(rows[set][0] & 0xFF);
   for (const auto& row : rows)
     if (row[0] != -1) return static_cast<std::uint8_t>(row[0] & 0xFF);
@@ -176,11 +176,11 @@ void squad_gangsters(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8
       regroup(w, l, h);
     });
     bool d = false;
-    if (w.obj(c).cls == Class::T1C) {
-      const auto* rc = w.obj(c).data.get<Class::T1C>();
+    if (w.obj(c).cls == Class::Gangster) {
+      const auto* rc = w.obj(c).data.get<Class::Gangster>();
       if (!h_held && rc && (rc->b_0 & 1) != 0) {
         drop(w, c, {world::link_names::AT_BC, world::link_names::AT_C0});
-        gangs::actions::attach(w, c, g, world::link_names::T1C);
+        gangs::actions::attach(w, c, g, world::link_names::GANGSTERS);
         r.add(F::GANGSTERS_RETURNED, 1);
         return;
       }
@@ -212,7 +212,7 @@ void plan_drops(world::World& w, ObjId l, Record& r) {
     const auto& grid = p.head.grid_28.data;
     bool area = false;
     for (std::size_t b = 0; b < grid.size() && !area; ++b) area = grid[b] != 0;
-    const std::uint8_t t = p.head.f_10, n = p.head.f_11;
+    const std::uint8_t t = p.head.order_type, n = p.head.f_11;
     const auto link_at = [&](std::string_view name) -> std::optional<ObjId> {
       for (const auto& x : w.obj(l).links)
         if (x.field == name && x.at[0] == i) return x.target.to();
@@ -249,8 +249,8 @@ void demote_posted(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8, 
   const std::uint8_t step_kind = mid ? route->steps.front().kind : 0;
   auto made = plans::lt_to_gangster::gangster_from_lieutenant(*lt, mid, step_kind, look_of(w, *lt));
   const bool posted = (made.b_0 & 1) != 0;
-  const ObjId c = w.add_object(Class::T1C, world::object::ObjData(std::move(made)));
-  gangs::actions::attach(w, c, g, world::link_names::T1C);
+  const ObjId c = w.add_object(Class::Gangster, world::object::ObjData(std::move(made)));
+  gangs::actions::attach(w, c, g, world::link_names::GANGSTERS);
   if (const auto* e = w.obj(l).data.entity(); e && e->pos.x >= 0 && e->pos.y >= 0 && posted) {
     const std::size_t x = static_cast<std::size_t>(e->pos.x), y = static_cast<std::size_t>(e->pos.y);
     const std::size_t block = world::block_index(x, y, w.game.city.width), tile = world::tile_in_block(x, y);
@@ -331,11 +331,11 @@ void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record
     week_of(w, m, r);
   });
   mark(w, "jail");
-  for (const char* list : {world::link_names::T1F_A, world::link_names::T1F_B})
+  for (const char* list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B})
     each(w, g, list, [&](ObjId l) { lieutenant_week(w, s, l, g8, gw6, r); });
   mark(w, "lieutenants");
-  each(w, g, world::link_names::T1C, [&](ObjId c) {
-    const auto* rc = w.obj(c).cls == Class::T1C ? w.obj(c).data.get<Class::T1C>() : nullptr;
+  each(w, g, world::link_names::GANGSTERS, [&](ObjId c) {
+    const auto* rc = w.obj(c).cls == Class::Gangster ? w.obj(c).data.get<Class::Gangster>() : nullptr;
     const std::uint8_t life = w.obj(c).data.life_state().value_or(0);
     if (rc && (rc->b_0 & 1) != 0 && life != 2 && life != 3) {
       gangs::takings::gangster_week(w, s, c, g8, gw6, r);
@@ -442,7 +442,7 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     return;
   }
   gangs::takings::gangster_week(w, s, l, g8, gw6, r);
-  if (live(w, l) && (owned_by(w, l, g, world::link_names::T1F_A) || owned_by(w, l, g, world::link_names::T1F_B))) check_plans(w, s, g, l, r);
+  if (live(w, l) && (owned_by(w, l, g, world::link_names::LIEUTENANTS_A) || owned_by(w, l, g, world::link_names::LIEUTENANTS_B))) check_plans(w, s, g, l, r);
 }
 
 Record book_takings(world::World& w, std::uint32_t slot, bool g8, bool gw6) {

@@ -55,9 +55,9 @@ struct Plan {
   std::optional<std::size_t> origin;  // the plan a scratch plan was split from
   std::int32_t money = 0;
   std::uint16_t flags = 0;  // program order
-  std::int32_t f_5c = 0;    // hours
-  std::int32_t f_60 = 0;    // travel
-  std::int32_t f_64 = 0;    // distance
+  std::int32_t hours = 0;
+  std::int32_t travel = 0;
+  std::int32_t distance = 0;
 
   static Plan make(std::uint8_t kind, Pos target) {
     Plan p;

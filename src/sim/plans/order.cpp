@@ -11,9 +11,9 @@ Order Order::from_head(const formats::save::objects::person::RouteHead& head) {
   o.value = static_cast<std::int32_t>(head.f_20.v);
   o.flags = world::order_flags::get(head);
   o.extra = static_cast<std::uint16_t>(head.f_08);
-  o.number = head.f_10;
+  o.number = head.order_type;
   o.men = head.f_11;
-  o.order_class = head.f_10 <= 60 ? head.f_10 : 255;
+  o.order_class = head.order_type <= 60 ? head.order_type : 255;
   return o;
 }
 

@@ -62,10 +62,10 @@ void adjust_protection(world::World& w, ObjId holder, const formats::save::objec
           if (tile.base.b_7 != 3 && tile.base.b_7 != 9) continue;
           const world::TileLink* link = w.tile_links.find(b, t);
           if (!link) continue;
-          const auto owner = link->f_2c.to();
+          const auto owner = link->controller.to();
           if (!owner || *owner >= w.objects.size()) continue;
           const auto* e = w.obj(*owner).data.entity();
-          if (!e || e->kind != 15 || link->f_30.to() != gang) continue;
+          if (!e || e->kind != 15 || link->owner.to() != gang) continue;
           auto* k3 = business_of(w.game.city.blocks.get_mut(b)->tiles[t].body);
           if (!k3) continue;
           const std::uint8_t k = gf::tile_business(*k3);

@@ -20,7 +20,7 @@ bool has_place(const Slots& slots, const Plan& v) {
       if (slots[k].hours[x]) continue;
       if (v.men == 0) return true;
       if (k + v.men - 1 >= n) continue;
-      if (v.f_5c < 1 || x + static_cast<std::size_t>(v.f_5c) - 1 < HOURS) return true;
+      if (v.hours < 1 || x + static_cast<std::size_t>(v.hours) - 1 < HOURS) return true;
     }
   return false;
 }
@@ -82,9 +82,9 @@ std::int32_t schedule(Lt& lt, std::vector<std::size_t>& list, Arena& arena, cons
         lt.spot = taken;
         const Pos again = end_of(u);
         const std::int32_t e = again.x != -1 ? fine_distance(again, taken) : 0;
-        plan.f_64 = e;
-        plan.f_60 = e / 5 * 480;
-        plan.f_5c = order_time(plan, taken, car, env) / HOUR + 1;
+        plan.distance = e;
+        plan.travel = e / 5 * 480;
+        plan.hours = order_time(plan, taken, car, env) / HOUR + 1;
       }
       const std::size_t free = n - s;
       rand_sort(list, env.rng, plans, [free](const std::vector<Plan>& p, std::size_t pivot, std::size_t e) {
@@ -93,15 +93,15 @@ std::int32_t schedule(Lt& lt, std::vector<std::size_t>& list, Arena& arena, cons
         if (a_fits && !b_fits) return -1;
         if (b_fits && !a_fits) return 1;
         if (b.men != a.men) return b.men > a.men ? 1 : -1;
-        if (b.f_5c != a.f_5c) return b.f_5c > a.f_5c ? 1 : -1;
-        if (b.f_64 != a.f_64) return b.f_64 < a.f_64 ? 1 : -1;
+        if (b.hours != a.hours) return b.hours > a.hours ? 1 : -1;
+        if (b.distance != a.distance) return b.distance < a.distance ? 1 : -1;
         return 0;
       });
       bool placed = false, too_wide = false;
       for (std::size_t i = 0; i < list.size() && !placed; ++i) {
         const std::size_t u = list[i];
         const std::size_t m = plans[u].men;
-        const std::size_t hours = static_cast<std::size_t>(std::max(plans[u].f_5c, 0));
+        const std::size_t hours = static_cast<std::size_t>(std::max(plans[u].hours, 0));
         if (s + m > n) {
           if (s > 0) too_wide = true;
           continue;

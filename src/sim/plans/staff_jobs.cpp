@@ -44,8 +44,8 @@ std::int32_t campaign_check(const world::World& w, std::uint32_t slot, ObjId gan
 }  // namespace
 
 std::int32_t lawyer_check_with(world::World& w, std::uint32_t slot, ObjId lawyer, bool several) {
-  if (lawyer >= w.objects.size() || w.obj(lawyer).cls != Class::T1B) return -1;
-  const auto items = w.obj(lawyer).data.get<Class::T1B>()->items;
+  if (lawyer >= w.objects.size() || w.obj(lawyer).cls != Class::Lawyer) return -1;
+  const auto items = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   std::int64_t time = 0;
   if (!items.empty()) {
     const ObjId gang = slot < w.gang_slots.size() ? w.gang_slots[slot].gang : 0;
@@ -54,7 +54,7 @@ std::int32_t lawyer_check_with(world::World& w, std::uint32_t slot, ObjId lawyer
     std::int64_t bribes = 0;
     bool seen = false;
     for (const auto& job : items) {
-      const std::uint8_t y = job.head.f_10;
+      const std::uint8_t y = job.head.order_type;
       const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.f_20));
       if (!several || (y != 38 && y != 41) || !seen) time += crime_time(w, y);
       if (several && (y == 38 || y == 41)) seen = true;
@@ -84,7 +84,7 @@ std::int32_t lawyer_check_with(world::World& w, std::uint32_t slot, ObjId lawyer
     }
     if (time > WEEK_TIME) return -1;
   }
-  w.obj_mut(lawyer).data.get<Class::T1B>()->f_120 = static_cast<std::uint32_t>(time);
+  w.obj_mut(lawyer).data.get<Class::Lawyer>()->f_120 = static_cast<std::uint32_t>(time);
   return static_cast<std::int32_t>(time);
 }
 
@@ -108,7 +108,7 @@ std::vector<std::pair<std::uint8_t, std::optional<ObjId>>> accountant_queue(cons
         target = l.target.to();
         break;
       }
-    out.emplace_back(hb->routes[r].head.f_10, target);
+    out.emplace_back(hb->routes[r].head.order_type, target);
   }
   return out;
 }
@@ -119,7 +119,7 @@ std::int32_t campaign_cost(const world::World& w, std::uint32_t slot) {
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const auto* b = blocks.get(i);
-    if (b->v_6a.v[slot] != 0) sum += b->b_68;
+    if (b->presence.v[slot] != 0) sum += b->b_68;
   }
   return static_cast<std::int32_t>(sum >> 2);
 }

@@ -24,14 +24,14 @@ namespace city = formats::save::city;
 // ---- records -------------------------------------------------------------------
 
 const person::Type1F& t1f(const world::World& w, ObjId lt) {
-  const auto* r = w.obj(lt).data.get<Class::T1F>();
+  const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) base::fatal("not a lieutenant");
   return *r;
 }
 
 person::Type1F& t1f_mut(world::World& w, ObjId lt) {
-  if (!w.obj(lt).data.get<Class::T1F>()) base::fatal("not a lieutenant");
-  return *w.obj_mut(lt).data.get<Class::T1F>();
+  if (!w.obj(lt).data.get<Class::Lieutenant>()) base::fatal("not a lieutenant");
+  return *w.obj_mut(lt).data.get<Class::Lieutenant>();
 }
 
 const std::vector<person::Plan>& plans_of(const person::Type1F& r, List list) {
@@ -92,7 +92,7 @@ bool has_member(const world::World& w, ObjId lt, ObjId x) {
 std::optional<std::int32_t> next_plan_id(world::World& w) {
   std::optional<std::int32_t> best;
   for (std::uint32_t i : w.objects.t1f_indices())
-    if (const auto* r = w.objects[i].data.get<Class::T1F>()) {
+    if (const auto* r = w.objects[i].data.get<Class::Lieutenant>()) {
       const auto copy = static_cast<std::int32_t>(r->g_79be28);
       if (!best || copy > *best) best = copy;
     }
@@ -103,8 +103,8 @@ void set_next_plan_id(world::World& w, std::int32_t value) {
   const auto v = static_cast<std::uint32_t>(value);
   const std::vector<std::uint32_t> lts = w.objects.t1f_indices();
   for (std::uint32_t i : lts) {
-    const auto* r = w.objects[i].data.get<Class::T1F>();
-    if (r && r->g_79be28 != v) w.obj_mut(i).data.get<Class::T1F>()->g_79be28 = v;
+    const auto* r = w.objects[i].data.get<Class::Lieutenant>();
+    if (r && r->g_79be28 != v) w.obj_mut(i).data.get<Class::Lieutenant>()->g_79be28 = v;
   }
 }
 
@@ -113,7 +113,7 @@ void set_next_plan_id(world::World& w, std::int32_t value) {
 namespace {
 
 bool same_head_place(const person::RouteHead& a, const person::RouteHead& b) {
-  return a.f_20.v == b.f_20.v && a.pos_14 == b.pos_14 && a.f_24 == b.f_24 && a.f_10 == b.f_10 &&
+  return a.f_20.v == b.f_20.v && a.pos_14 == b.pos_14 && a.f_24 == b.f_24 && a.order_type == b.order_type &&
          a.grid_28.w == b.grid_28.w && a.grid_28.h == b.grid_28.h && a.grid_28.data == b.grid_28.data;
 }
 
@@ -131,13 +131,13 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   person::RouteHead head;
   head.grid_28 = BitGrid{};
   head.grid_38 = BitGrid{};
-  head.f_04 = static_cast<std::int16_t>(s);
+  head.order_id = static_cast<std::int16_t>(s);
   head.f_06 = static_cast<std::int16_t>(s);
   head.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(s + 1));
   head.f_08 = 0;
   head.f_12 = 0;
   if (card.serials) {
-    head.f_04 = static_cast<std::int16_t>(card.serials->first);
+    head.order_id = static_cast<std::int16_t>(card.serials->first);
     head.f_06 = static_cast<std::int16_t>(card.serials->second);
   } else {
     serial = static_cast<std::uint16_t>(s + 2);
@@ -145,7 +145,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   head.f_20 = static_cast<std::uint32_t>(card.money);
   head.pos_14 = card.target_pos.to_saved();
   head.pos_4a = card.second_pos.to_saved();
-  head.f_10 = card.kind;
+  head.order_type = card.kind;
   head.f_11 = card.men;
   head.f_24 = card.f_24;
   head.f_48 = card.f_48;
@@ -155,7 +155,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
     keep_anchor_tiles(w, head.grid_28);
   }
   world::order_flags::set_stored(head, world::order_flags::card_to_stored(card.flags));
-  if (head.f_11 == 0) head.f_11 = default_men(w, head.f_10);
+  if (head.f_11 == 0) head.f_11 = default_men(w, head.order_type);
 
   bool held = false;
   const auto& existing = t1f(w, lt).plans_a;
@@ -188,8 +188,8 @@ std::optional<std::uint8_t> remove_from(world::World& w, ObjId lt, List list, st
   if (std::any_of(it + 1, plans.end(), [&](const person::Plan& p) { return p.f_68 == want; }))
     core::divergence::hit(NOTE_DUPLICATE_ID);
   auto& o = w.obj_mut(lt);
-  auto& mine = plans_of(*o.data.get<Class::T1F>(), list);
-  const std::uint8_t kind = mine[i].head.f_10;
+  auto& mine = plans_of(*o.data.get<Class::Lieutenant>(), list);
+  const std::uint8_t kind = mine[i].head.order_type;
   mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(i));
   const LinkNames& names = links_of(list);
   auto ours = [&](const Link& l) { return l.field == names.head || l.field == names.group || l.field == names.car; };
@@ -233,7 +233,7 @@ std::vector<TilePos> gang_tiles(const world::World& w, ObjId gang) {
     const city::Kind2* k2 = nullptr;
     if (const auto* a = std::get_if<city::body::Kind2>(&body)) k2 = &a->k2;
     if (const auto* a = std::get_if<city::body::Kind4>(&body)) k2 = &a->k2;
-    if (k2 && k2->b_54 == 10) out.emplace_back(t.x, t.y);
+    if (k2 && k2->business == 10) out.emplace_back(t.x, t.y);
   }
   return out;
 }
@@ -255,11 +255,11 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   View v;
   Lt& l = v.lt;
   l.gang_tiles = gang_tiles(w, gang);
-  for (ObjId other : w.obj(gang).child_list(world::link_names::T1F_A)) {
+  for (ObjId other : w.obj(gang).child_list(world::link_names::LIEUTENANTS_A)) {
     if (other == lt || other >= w.objects.size()) continue;
-    if (const auto* t = w.obj(other).data.get<Class::T1F>())
+    if (const auto* t = w.obj(other).data.get<Class::Lieutenant>())
       for (const auto& p : t->plans_a)
-        if (carries_money(p.head.f_10)) l.money_others += p.head.f_20.v;
+        if (carries_money(p.head.order_type)) l.money_others += p.head.f_20.v;
   }
   l.weapons = {r.f_184, r.f_188, r.f_18c, r.f_190, r.f_194};
   l.bombs_held = r.f_198;
@@ -279,16 +279,16 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   v.arena.plans.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const person::Plan& rec = records[i];
-    Plan p = Plan::make(rec.head.f_10, Pos::from_saved(rec.head.pos_14));
+    Plan p = Plan::make(rec.head.order_type, Pos::from_saved(rec.head.pos_14));
     p.id = static_cast<std::int32_t>(rec.f_68);
     p.men = rec.head.f_11;
     p.list = static_cast<std::uint8_t>(list);
     p.area = rec.head.grid_28;
     p.money = static_cast<std::int32_t>(rec.head.f_20.v);
     p.flags = plan_flags(rec);
-    p.f_5c = static_cast<std::int32_t>(rec.f_5c);
-    p.f_60 = static_cast<std::int32_t>(rec.f_60);
-    p.f_64 = static_cast<std::int32_t>(rec.f_64);
+    p.hours = static_cast<std::int32_t>(rec.f_5c);
+    p.travel = static_cast<std::int32_t>(rec.f_60);
+    p.distance = static_cast<std::int32_t>(rec.f_64);
     if (const auto x = plan_link(w, lt, names.group, i))
       p.group = GroupKey{w.obj(*x).game_id.value_or(0), has_member(w, lt, *x)};
     if (const auto c = plan_link(w, lt, names.car, i)) p.car = position_in(vehicles, *c);
@@ -311,9 +311,9 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
       auto& records = plans_of(t1f_mut(w, lt), list);
       if (i >= records.size()) break;
       auto& rec = records[i];
-      rec.f_5c = static_cast<std::uint32_t>(p.f_5c);
-      rec.f_60 = static_cast<std::uint32_t>(p.f_60);
-      rec.f_64 = static_cast<std::uint32_t>(p.f_64);
+      rec.f_5c = static_cast<std::uint32_t>(p.hours);
+      rec.f_60 = static_cast<std::uint32_t>(p.travel);
+      rec.f_64 = static_cast<std::uint32_t>(p.distance);
       rec.head.pos_14 = p.target.to_saved();
     }
     std::optional<ObjId> car;

@@ -38,8 +38,8 @@ namespace officer = law::patrol::officer;
 namespace act = gangs::actions;
 namespace am = combat::arrest_marker;
 
-bool squad_person(Class c) { return c == Class::T1C || c == Class::Hood || c == Class::T1F; }
-bool leader_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool squad_person(Class c) { return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant; }
+bool leader_class(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 bool gang_person(Class c) {
   const auto n = static_cast<std::uint8_t>(c);
   return n >= 20 && n <= 25;
@@ -75,7 +75,7 @@ std::optional<ObjId> leader_of(const world::World& w, ObjId id) {
 
 std::optional<ObjId> live_lieutenant(const world::World& w, ObjId id) {
   const auto lt = officer::link_obj(w, id, world::link_names::AT_C0);
-  if (lt && w.obj(*lt).cls == Class::T1F) return lt;
+  if (lt && w.obj(*lt).cls == Class::Lieutenant) return lt;
   return std::nullopt;
 }
 void to_lieutenant(world::World& w, const people::PeopleRun& run, ObjId gangster) {
@@ -164,13 +164,13 @@ std::optional<ObjId> from_hood(world::World& world, people::PeopleRun& run, ObjI
   const bool had_route = route.has_value();
   if (had_route) {
     if (run.route_counter) ++*run.route_counter;
-    if (route->head.f_10 == 0 && route->head.pos_14.x == -1) route.reset();
+    if (route->head.order_type == 0 && route->head.pos_14.x == -1) route.reset();
   }
   auto links = gangs::actions::copied_links(world, person, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
   if (had_route)
     for (const auto& l : world.obj(person).links)
       if (l.field.starts_with(world::link_names::ROUTE_PREFIX)) links.push_back(l);
-  const ObjId id = world.add_object(Class::T1C, world::object::ObjData(std::move(g)));
+  const ObjId id = world.add_object(Class::Gangster, world::object::ObjData(std::move(g)));
   gangs::actions::copy_flags64(world, id);
   auto& o = world.obj_mut(id);
   o.links.insert(o.links.end(), links.begin(), links.end());
@@ -234,10 +234,10 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
     for (std::size_t i = 1; i < people.size(); ++i) {
       const ObjId m = people[i];
       switch (w.obj(m).cls) {
-        case Class::T1C: lt_remove(w, run.stubs, m); break;
+        case Class::Gangster: lt_remove(w, run.stubs, m); break;
         case Class::Hood: break;
-        case Class::T1F:
-          if (w.obj(pick).cls == Class::T1C) lt_remove(w, run.stubs, pick);
+        case Class::Lieutenant:
+          if (w.obj(pick).cls == Class::Gangster) lt_remove(w, run.stubs, pick);
           pick = m;
           break;
         default: note(run, NOTE_OTHER_KIND); return kept;
@@ -264,7 +264,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
         list_under(run, head, *index);
       }
       if (index) run.markers->squad_add(w, *index, head);
-    } else if (w.obj(pick).cls == Class::T1F) {
+    } else if (w.obj(pick).cls == Class::Lieutenant) {
       officer::set_link(w, pick, world::link_names::AT_C0, pick);
     }
     if (leader_class(w.obj(head).cls)) am::set_street_state(w, head, 1);
@@ -299,7 +299,7 @@ void lt_remove(world::World& w, people::Stubs* notes, ObjId gangster) {
     return;
   }
   const auto& owner = w.obj(gangster).owner;
-  if (w.obj(*lt).cls == Class::T1F && owner && owner->id == *lt && owner->field == world::link_names::TYPE1C) act::detach(w, gangster);
+  if (w.obj(*lt).cls == Class::Lieutenant && owner && owner->id == *lt && owner->field == world::link_names::TYPE1C) act::detach(w, gangster);
 }
 
 void take_no_order(world::World& w, people::PeopleRun& run, ObjId person) {
@@ -333,7 +333,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
     parts.links_a = am::get_targets(o, world::link_names::ROUTES_88_AT_1C, 0, static_cast<std::uint32_t>(parts.routes_a.size()));
     parts.links_b = am::get_targets(o, world::link_names::ROUTES_140_AT_1C, 0, static_cast<std::uint32_t>(parts.routes_b.size()));
     for (const auto& r : parts.routes_a)
-      parts.manpower_needed = std::max(parts.manpower_needed, am::manpower(w, r.head.f_10));
+      parts.manpower_needed = std::max(parts.manpower_needed, am::manpower(w, r.head.order_type));
     ms.markers[index].squad = std::move(parts);
   } else {
     const auto at = marker_of(run, leader);
@@ -373,7 +373,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
         for (std::size_t i = 1; i < rest.size(); ++i) join(w, rest[i], g);
       }
     }
-    if (w.obj(leader).cls != Class::T1F) {
+    if (w.obj(leader).cls != Class::Lieutenant) {
       const auto lt = live_lieutenant(w, leader);
       const auto copy = hood_copy(w, run, leader);
       if (!copy) return;
@@ -409,12 +409,12 @@ Order order_template(std::uint16_t& serial, std::uint8_t type, bool flag, const 
   serial = static_cast<std::uint16_t>(s + 1);
   Order h;
   world::order_flags::set(h, flag ? 416 : 32);
-  h.f_04 = h.f_06 = static_cast<std::int16_t>(s);
+  h.order_id = h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.f_08 = 0;
   h.pos_14 = at.value_or(world::Pos::none()).to_saved();
   h.pos_4a = world::Pos::none().to_saved();
-  h.f_10 = type;
+  h.order_type = type;
   h.f_11 = 0;
   h.f_24 = 16;
   h.f_49 = 0;
@@ -427,7 +427,7 @@ void give_copy(world::World& w, people::PeopleRun& run, ObjId leader, const Orde
                bool gather_squad) {
   advance(run);
   Order copy = order;
-  if (gather_squad && copy.f_10 == 0) {
+  if (gather_squad && copy.order_type == 0) {
     auto at = world::Pos::from_saved(copy.pos_14);
     map::path::spiral_to_street(*run.tables.map, w.rng, at);
     copy.pos_14 = at.to_saved();
@@ -535,7 +535,7 @@ Given give(world::World& w, people::PeopleRun& run, bool voice, const std::vecto
   }
   std::vector<ObjId> work;
   for (ObjId l : leaders) {
-    if (order.f_10 == ORDER_KILL && !armed(w, l)) {
+    if (order.order_type == ORDER_KILL && !armed(w, l)) {
       out.refused.push_back(l);
       if (voice) {
         out.voices.push_back(SAY_REFUSED);
@@ -609,14 +609,14 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
   ObjId r = work.front();
   for (std::size_t i = 1; i < work.size(); ++i) {
     const ObjId m = work[i];
-    if (w.obj(m).cls != Class::T1F) continue;
-    if (w.obj(r).cls == Class::T1F)
+    if (w.obj(m).cls != Class::Lieutenant) continue;
+    if (w.obj(r).cls == Class::Lieutenant)
       officer::set_link(w, m, world::link_names::AT_C0, r);
     else
       r = m;
   }
   ObjId n = r;
-  if (w.obj(r).cls != Class::T1F) {
+  if (w.obj(r).cls != Class::Lieutenant) {
     const auto made = from_hood(w, run, r);
     if (!made) return {};
     n = *made;

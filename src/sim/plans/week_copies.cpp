@@ -43,7 +43,7 @@ std::size_t make_week_copies(world::World& w, ObjId lt) {
   std::vector<formats::save::objects::person::Plan> copies;
   for (std::size_t i = 0; i < standing.size(); ++i) {
     const auto& rec = standing[i];
-    if (rec.head.f_10 == 5) {
+    if (rec.head.order_type == 5) {
       protection::adjust_protection(w, lt, rec.head.grid_28, static_cast<std::int16_t>(rec.head.f_20.v & 0xFFFF));
       ++applied;
       continue;
@@ -85,7 +85,7 @@ void reorder_week_copies(world::World& w, ObjId lt, const std::vector<std::size_
   std::vector<std::size_t> moved_to(n);
   for (std::size_t k = 0; k < n; ++k) moved_to[next[k]] = k;
   auto& o = w.obj_mut(lt);
-  auto& mine = o.data.get<world::object::Class::T1F>()->plans_b;
+  auto& mine = o.data.get<world::object::Class::Lieutenant>()->plans_b;
   std::vector<formats::save::objects::person::Plan> rebuilt;
   rebuilt.reserve(n);
   for (std::size_t k : next) rebuilt.push_back(std::move(mine[k]));
@@ -98,7 +98,7 @@ Pos week_gather_pos(world::World& w, ObjId lt, std::size_t index) {
   const auto& records = store::t1f(w, lt).plans_b;
   if (index >= records.size()) return Pos::at(0xFFFF, 0xFFFF, 0x30, 0x30);
   const auto& rec = records[index];
-  Plan p = Plan::make(rec.head.f_10, Pos::from_saved(rec.head.pos_14));
+  Plan p = Plan::make(rec.head.order_type, Pos::from_saved(rec.head.pos_14));
   p.area = rec.head.grid_28;
   if (const auto h = store::plan_link(w, lt, store::links_of(List::B).head, index)) p.head_spot = store::obj_pos(w, *h);
   const auto map = w.place_map_shared();

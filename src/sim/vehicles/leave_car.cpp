@@ -30,7 +30,7 @@ std::optional<std::size_t> car_goal(const GoalList& list) {
 }  // namespace
 
 std::string_view squad_list(world::object::Class c) {
-  return c == world::object::Class::T12 || c == world::object::Class::T14 ? world::link_names::MEMBERS : world::link_names::HOODS;
+  return c == world::object::Class::PoliceSquad || c == world::object::Class::FbiLeader ? world::link_names::MEMBERS : world::link_names::HOODS;
 }
 
 Goal take(Goal& compound, std::size_t i, bool& marked) {

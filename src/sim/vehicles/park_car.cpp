@@ -75,8 +75,8 @@ void park(world::World& w, const world::map::Map* base, people::Stubs* notes, Ob
   r.flags158 = fb::widen(v->bits_158, fb::B158);
   r.pos = vsr::entity_pos(v->base);
   r.stop = pos_of(v->pos);
-  r.heading = v->f_48[2];
-  r.stop_code = v->f_48[7];
+  r.heading = v->motion[2];
+  r.stop_code = v->motion[7];
   r.dirs = vehicles::vehicle_week::kind_entry(w, w.obj(car).data).value_or(vehicles::vehicle_week::KindEntry{}).dirs;
   std::optional<vsr::SlotSet> slots;
   world::TurnCodes codes{};
@@ -91,7 +91,7 @@ void park(world::World& w, const world::map::Map* base, people::Stubs* notes, Ob
     w.tile_people.sync.all_dirty = true;
     w.tile_people.sync.marked = {};
     vsr::JWorld jw{w.game, w.game_links, w.objects};
-    PeopleSlots people(set, w.tile_people.lists, jw, vsr::Driven{car, v->base.kind, v->f_48[7]});
+    PeopleSlots people(set, w.tile_people.lists, jw, vsr::Driven{car, v->base.kind, v->motion[7]});
     const auto out = vr::park_with(map, game, w.rng, r, people);
     if (people.used()) slots = set;
     mark_changes(w, before, map);
@@ -112,7 +112,7 @@ void park(world::World& w, const world::map::Map* base, people::Stubs* notes, Ob
   }
   rec.b_1 = fb::narrow(r.state_bits, fb::B1);
   rec.bits_158 = fb::narrow(r.flags158, fb::B158);
-  rec.f_48[7] = r.stop_code;
+  rec.motion[7] = r.stop_code;
   rec.pos = r.stop.to_saved();
   std::vector<formats::save::objects::vehicle::Waypoint> saved;
   saved.reserve(r.route.size());

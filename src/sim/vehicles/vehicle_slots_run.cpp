@@ -277,7 +277,7 @@ void tile_objects(const world::tile_people::TileLists& lists, const world::objec
     if (!o) continue;
     const auto* e = o->data.entity();
     if (!e) continue;
-    const std::uint8_t m = lane_vehicle(o->data.cls()) ? o->data.vehicle()->f_48[7] : 0;
+    const std::uint8_t m = lane_vehicle(o->data.cls()) ? o->data.vehicle()->motion[7] : 0;
     out.push_back(TileObj{id, e->kind, m});
   }
 }

@@ -22,7 +22,7 @@ formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint1
   formats::save::objects::vehicle::Vehicle v;
   const formats::save::objects::Pos off_map{-1, -1, 48, 48};
   v.f_128 = 0xFFFFFFFF;
-  v.base.f_0c = base;
+  v.base.sprite = base;
   v.base.pos = off_map;
   v.base.kind = formats::save::objects::vehicle::RoadVehicle::TRUCK;
   v.pos = off_map;
@@ -41,8 +41,8 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   const std::uint8_t s = t ? t->street_kind : 0;
   const std::uint8_t e = s < STREET_BITS.size() ? STREET_BITS[s] : 0;
 
-  v.f_48[0] = spec[4];
-  v.f_48[2] = h;
+  v.motion[0] = spec[4];
+  v.motion[2] = h;
   v.f_64[7] = number;
   const formats::save::objects::Pos at{start.x, start.y, start.f_4, start.f_5};
   v.base.pos = at;
@@ -50,8 +50,8 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   v.list_a.assign(doors, 0xFF);
   v.list_b.assign(doors, 0);
   v.f_24 = 0;
-  v.f_48[1] = 4;
-  v.f_48[8] = 4;
+  v.motion[1] = 4;
+  v.motion[8] = 4;
   v.drive_plan = formats::save::objects::vehicle::DrivePlan{};
   v.bits_140 = 0;
   v.f_144 = 12;
@@ -90,12 +90,12 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   for (std::size_t i = 0; i < words.size(); ++i) v.f_64[i] = static_cast<std::uint32_t>(words[i]);
 
   const std::uint8_t m = std::max<std::uint8_t>(spec[0], 1);
-  v.base.f_0e = static_cast<std::uint8_t>(h % m);
-  v.base.f_10 = static_cast<std::uint8_t>((spec[0] / 2 + h % m) % m);
-  v.base.f_0f = 0;
+  v.base.heading = static_cast<std::uint8_t>(h % m);
+  v.base.back_heading = static_cast<std::uint8_t>((spec[0] / 2 + h % m) % m);
+  v.base.frame = 0;
   if (start.truck != 0) {
-    v.f_48[1] = 3;
-    v.f_48[8] = 3;
+    v.motion[1] = 3;
+    v.motion[8] = 3;
   }
 }
 

@@ -83,10 +83,10 @@ void road_vehicle_facing(world::World& w, ObjId id) {
     base::fatal(base::cat("road_vehicle_facing: object ", id, " is no truck or car"));
   }
   // The facing is the direction plus the manoeuvre's turn.
-  auto [h, opposite] = sim::vehicles::frames::vehicle_frames(rec->f_48[2], static_cast<std::int8_t>(rec->f_48[3]), count);
-  rec->base.f_0e = h;
-  rec->base.f_10 = opposite;
-  if (car_kind) rec->base.f_0f = 0;
+  auto [h, opposite] = sim::vehicles::frames::vehicle_frames(rec->motion[2], static_cast<std::int8_t>(rec->motion[3]), count);
+  rec->base.heading = h;
+  rec->base.back_heading = opposite;
+  if (car_kind) rec->base.frame = 0;
 }
 
 bool road_vehicle_tick(world::World& w, vehicles::vehicle_run::DriveCtx& ctx, ObjId id) {

@@ -65,13 +65,13 @@ void seat_header(World& w, ObjId id, rec::Vehicle& v, const Pos& at, const std::
 }
 
 void facing_pair(rec::Vehicle& v, std::uint8_t dirs) {
-  const std::uint8_t f = v.f_48[2];
+  const std::uint8_t f = v.motion[2];
   if (dirs == 0) {
-    v.base.f_0e = v.base.f_10 = f;
+    v.base.heading = v.base.back_heading = f;
     return;
   }
-  v.base.f_0e = static_cast<std::uint8_t>(f % dirs);
-  v.base.f_10 = static_cast<std::uint8_t>((f % dirs + dirs / 2) % dirs);
+  v.base.heading = static_cast<std::uint8_t>(f % dirs);
+  v.base.back_heading = static_cast<std::uint8_t>((f % dirs + dirs / 2) % dirs);
 }
 
 std::string game_id_text(const rec::Vehicle& v) { return v.f_64.size() > 7 ? base::cat(v.f_64[7]) : "none"; }
@@ -181,10 +181,10 @@ void go_to_plan_week(World& w, world::map::Map& week, ObjId id, rec::Vehicle& v,
   r.b158_word = b158_word;
   r.pos = Pos::from_saved(v.base.pos);
   r.dest = Pos::from_saved(v.pos);
-  r.mode = v.f_48[7];
+  r.mode = v.motion[7];
   r.has_plan = v.drive_plan.has_value();
   r.plan_kind = v.drive_plan ? v.drive_plan->kind : 0;
-  r.dir = v.f_48[2];
+  r.dir = v.motion[2];
   r.dirs = dirs;
   const auto marks = base::thread_table<law::police_car::GoToSteps>().go_to_plan(week, w.rng, r);
   b1_word = r.b1_word;
@@ -195,7 +195,7 @@ void go_to_plan_week(World& w, world::map::Map& week, ObjId id, rec::Vehicle& v,
   if (r.go_to == Pos::none()) w.car_targets.erase(id);
   v.waypoints = to_saved(r.path);
   v.pos = r.dest.to_saved();
-  v.f_48[7] = r.mode;
+  v.motion[7] = r.mode;
   if (!v.drive_plan && r.has_plan) v.drive_plan = rec::DrivePlan{0, std::nullopt};
 }
 
@@ -208,7 +208,7 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
 
   // 1. The kind entry.
   const KindEntry kind = kind_entry(w, data).value_or(KindEntry{});
-  const std::uint8_t mark = v.f_48[7];
+  const std::uint8_t mark = v.motion[7];
   // 2. The slot set, without its tile link.
   slots_run::SlotSet set = slots_run::load_slots(v, links, week, slots_run::TurnCodes{});
   set.blocked = false;
@@ -233,7 +233,7 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
     std::optional<Lane> lane;
     if (world::map::Tile* t = week_tile(week, at.x, at.y)) {
       lane = lane_of(t->street_kind, kind.dirs);
-      if (lane) v.f_48[2] = lane->facing;
+      if (lane) v.motion[2] = lane->facing;
       t->flags2c = (t->flags2c & ~MARKS) | STANDS;
     }
     // 7. A junction held with a granted lane is left off its tile.
@@ -252,7 +252,7 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
     if ((v.b_1 & 0x02) != 0) go_to_plan_week(w, week, id, v, set.b0_word, b1_word, b158_word, kind.dirs);
     // 10. Fresh part lists.
     const auto& parts = w.assets ? w.assets->vehicle_parts : std::nullopt;
-    const std::size_t type = v.base.f_0c & 0xFF;
+    const std::size_t type = v.base.sprite & 0xFF;
     const std::size_t n = parts && type < parts->size() ? (*parts)[type] : v.list_a.size();
     v.list_a.assign(n, 0xFF);
     v.list_b.assign(n, 0);
@@ -267,13 +267,13 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
                       slots_run::Driven{id, truck ? TRUCK_KIND : CAR_KIND, mark});
   }
   // 12. The halted flag.
-  v.f_48[7] = 0;
+  v.motion[7] = 0;
   const std::uint32_t d = w.rng.next();
   const bool halted = d % 7 == 0 && !plan_flag;
   // 13. Speeds and the lane state of a vehicle starting a week.
   const std::uint8_t speed = static_cast<std::uint8_t>(kind.speed + ((b158_word >> 2) & 1));
-  v.f_48[0] = v.f_48[1] = v.f_48[8] = speed;
-  v.f_48[3] = v.f_48[6] = 0;
+  v.motion[0] = v.motion[1] = v.motion[8] = speed;
+  v.motion[3] = v.motion[6] = 0;
   set.lane_word = 0;
   set.junction = -1;
   set.depth = DEPTH;
@@ -327,7 +327,7 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
   // 3. The stop request.
   const std::uint32_t flags158 = fb::widen(v.bits_158, fb::B158);
   const Pos header = Pos::from_saved(v.base.pos);
-  vehicle_route::StopVehicle sv{header, v.f_48[2], kind.dirs, week.tile(header.x, header.y), flags158};
+  vehicle_route::StopVehicle sv{header, v.motion[2], kind.dirs, week.tile(header.x, header.y), flags158};
   std::vector<world::Waypoint> route = to_path(v.waypoints);
   // 4 to 6. The stop, traced.
   if (trace_on())
@@ -349,7 +349,7 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
   std::optional<Lane> lane;
   if (world::map::Tile* t = week_tile(week, stop.pos.x, stop.pos.y)) {
     lane = lane_of(t->street_kind, kind.dirs);
-    if (lane) v.f_48[2] = lane->facing;
+    if (lane) v.motion[2] = lane->facing;
     t->flags2c |= STANDS;
   }
   // 9, 10, 11.
@@ -357,12 +357,12 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
   v.b_0 = static_cast<std::uint8_t>((v.b_0 & 0x7F) | (tramway_at(week, stop.pos.x, stop.pos.y) ? 0x80 : 0));
   seat_header(w, id, v, stop.pos, lane);
   // 12, 13. Standing, with the motion of its facing.
-  v.f_48[7] = 0;
-  v.f_48[1] = 4;
-  const Motion m = motion(v.f_48[2], kind.shift);
+  v.motion[7] = 0;
+  v.motion[1] = 4;
+  const Motion m = motion(v.motion[2], kind.shift);
   const std::array<std::int32_t, 6> words{m.mx, m.my, m.sx, m.sy, 0, m.minor};
   for (std::size_t i = 0; i < words.size(); ++i) v.f_64[i] = static_cast<std::uint32_t>(words[i]);
-  v.f_48[8] = m.b8;
+  v.motion[8] = m.b8;
   // 14, 15.
   v.f_128 = static_cast<std::uint32_t>(-1);
   v.bits_140 = 0;

@@ -62,7 +62,7 @@ std::vector<bool> block_flags(const world::World& w, std::uint32_t slot) {
   const std::uint32_t bit = slot & (w.gang_slots.size() < 5 ? 3u : 7u);
   const auto& blocks = w.game.city.blocks;
   std::vector<bool> out(blocks.size());
-  for (std::size_t i = 0; i < blocks.size(); ++i) out[i] = blocks[i].v_6a.v[bit] != 0;
+  for (std::size_t i = 0; i < blocks.size(); ++i) out[i] = blocks[i].presence.v[bit] != 0;
   return out;
 }
 

@@ -82,7 +82,7 @@ bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uin
   const auto tiles = economy::block_lots::lot_tiles(w, block);
   std::vector<economy::lot_build::LotRecord> own;
   const auto& records = records_for(w, own);
-  const auto record = economy::lot_build::choose_record(tiles, x, y, b.v_64, b.b_68,
+  const auto record = economy::lot_build::choose_record(tiles, x, y, b.block_type, b.b_68,
                                                         economy::block_lots::econ_groups(w), records, w.rng);
   if (!record) return false;
   records_changed();
@@ -106,8 +106,8 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
     const std::uint32_t t = tile_of(p);
     if (!part[t] || w.game.city.blocks[block].tiles[t].kind != 1) continue;
     const auto* lot = std::get_if<city::body::Kind1>(&w.game.city.blocks[block].tiles[t].body);
-    if (!lot || lot->building.b_34 == 0) continue;
-    std::get<city::body::Kind1>(w.game.city.blocks.get_mut(block)->tiles[t].body).building.b_34 -= 1;
+    if (!lot || lot->building.pause == 0) continue;
+    std::get<city::body::Kind1>(w.game.city.blocks.get_mut(block)->tiles[t].body).building.pause -= 1;
     fig[COUNTED_DOWN] += 1;
   }
 
@@ -125,7 +125,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
     switch (tile.kind) {
       case 1: {
         const auto* lot = std::get_if<city::body::Kind1>(&tile.body);
-        if (!lot || lot->building.b_34 != 0 || c.present) break;
+        if (!lot || lot->building.pause != 0 || c.present) break;
         if (!rebuild_lot(w, block, x, y, fig)) break;
         links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
@@ -143,7 +143,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
         if (const auto* b9 = std::get_if<city::body::Kind9>(&now.body)) k3 = &b9->k3;
         if (!k3) break;
         const auto& e = w.game.economy;
-        const std::int64_t index = kind == 3 ? std::int64_t{k3->b_44} + gf::class_first(e, KIND3_CLASS)
+        const std::int64_t index = kind == 3 ? std::int64_t{k3->business} + gf::class_first(e, KIND3_CLASS)
                                              : std::int64_t{gf::class_first(e, KIND9_CLASS)};
         if (index < 0 || index >= static_cast<std::int64_t>(e.businesses.size())) break;
         if (static_cast<std::int32_t>(k3->v_48) >= 0 ||

@@ -84,12 +84,12 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
   {
     const auto seen = legal_parts(w.game.city.blocks[block].tiles[tile].body);
     if (!seen.k3) return false;
-    if (seen.k3->b_44 == UNCOMPUTED) return true;
+    if (seen.k3->business == UNCOMPUTED) return true;
   }
   auto [building, k3] = legal_parts(tile_mut(w, block, tile).body);
-  const std::uint8_t f = k3->b_44;
-  if (building->b_34 != 0) {
-    building->b_34 -= 1;
+  const std::uint8_t f = k3->business;
+  if (building->pause != 0) {
+    building->pause -= 1;
     return false;
   }
   if (f >= e.businesses.size()) {
@@ -175,7 +175,7 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
   k3->v_48 = balance;
   k3->b_50 = y;
   if (debt) {
-    building->b_34 = DEBT_PAUSE;
+    building->pause = DEBT_PAUSE;
     building->bits_28 |= DEBT_BIT;
   } else {
     k3->w_58[1] += 1;
@@ -190,7 +190,7 @@ void illegal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint3
   const auto& e = w.game.economy;
   const auto* body = std::get_if<city::body::Kind2>(&w.game.city.blocks[block].tiles[tile].body);
   if (!body) return;
-  const std::uint8_t type = body->k2.b_54;
+  const std::uint8_t type = body->k2.business;
   if (type == NO_ILLEGAL) return;
   if (type >= e.illegal.size()) {
     fig[NO_RECORD] += 1;
@@ -253,8 +253,8 @@ void illegal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint3
 
 void business_week_tile(world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
-  const map::CtrlInfo c = map::ctrl_info(w, link ? link->f_2c : world::object::Ref{});
-  const bool owner_linked = link && link->f_30.to().has_value();
+  const map::CtrlInfo c = map::ctrl_info(w, link ? link->controller : world::object::Ref{});
+  const bool owner_linked = link && link->owner.to().has_value();
   Figures dropped{};
   const auto& b = w.game.city.blocks[block];
   const std::uint8_t kind = b.tiles[tile].kind;
@@ -264,16 +264,16 @@ void business_week_tile(world::World& w, std::uint32_t block, std::uint32_t tile
 
 TileControl tile_controller(const world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
-  const map::CtrlInfo c = map::ctrl_info(w, link ? link->f_2c : world::object::Ref{});
+  const map::CtrlInfo c = map::ctrl_info(w, link ? link->controller : world::object::Ref{});
   TileControl out;
   if (c.gang_held) out.slot = c.slot;
   out.kind = c.kind;
   if (c.kind == 1) out.skill_a = c.byte_a, out.skill_b = c.byte_b;
   out.wage_paid = c.wage_paid;
-  out.owner_linked = link && link->f_30.to().has_value();
+  out.owner_linked = link && link->owner.to().has_value();
   const auto& e = w.game.economy;
-  if (const auto* k3 = legal_parts(w.game.city.blocks[block].tiles[tile].body).k3; k3 && k3->b_44 < e.businesses.size())
-    out.tally = tally_of(w, e.businesses[k3->b_44], c);
+  if (const auto* k3 = legal_parts(w.game.city.blocks[block].tiles[tile].body).k3; k3 && k3->business < e.businesses.size())
+    out.tally = tally_of(w, e.businesses[k3->business], c);
   return out;
 }
 

@@ -48,8 +48,8 @@ crime_events::Officer officer_of(const World& w, ObjId id) {
   crime_events::Officer o;
   const auto& data = w.obj(id).data;
   const std::array<std::uint8_t, 32>* bytes = nullptr;
-  if (const auto* j = data.get<Class::T15>(); j && class_no(w, id) == JUDGE) bytes = &j->f_70.v;
-  if (const auto* a = data.get<Class::T16>(); a && class_no(w, id) == ATTORNEY) bytes = &a->f_74.v;
+  if (const auto* j = data.get<Class::Judge>(); j && class_no(w, id) == JUDGE) bytes = &j->f_70.v;
+  if (const auto* a = data.get<Class::Attorney>(); a && class_no(w, id) == ATTORNEY) bytes = &a->f_74.v;
   if (bytes)
     for (std::size_t k = 0; k < 8; ++k)
       o.v[k] = std::uint32_t{(*bytes)[4 * k]} | std::uint32_t{(*bytes)[4 * k + 1]} << 8 |
@@ -139,7 +139,7 @@ std::optional<std::uint8_t> event_business(const World& w, const formats::save::
   if (block >= c.blocks.size()) return std::nullopt;
   const std::uint32_t tile = x % 5u + 5u * (y % 5u);
   if (tile >= tile_count(c.blocks[block])) return std::nullopt;
-  if (const auto* k2 = std::get_if<city::body::Kind2>(&c.blocks[block].tiles[tile].body)) return k2->k2.b_54;
+  if (const auto* k2 = std::get_if<city::body::Kind2>(&c.blocks[block].tiles[tile].body)) return k2->k2.business;
   return std::nullopt;
 }
 
@@ -360,10 +360,10 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
     }
   }
   for (const auto& j : judges) {
-    if (auto* r = w.obj_mut(j.id).data.get<Class::T15>(); r && class_no(w, j.id) == JUDGE) put_officer(r->f_70.v, j.officer);
+    if (auto* r = w.obj_mut(j.id).data.get<Class::Judge>(); r && class_no(w, j.id) == JUDGE) put_officer(r->f_70.v, j.officer);
   }
   for (const auto& a : attorneys) {
-    if (auto* r = w.obj_mut(a.id).data.get<Class::T16>(); r && class_no(w, a.id) == ATTORNEY)
+    if (auto* r = w.obj_mut(a.id).data.get<Class::Attorney>(); r && class_no(w, a.id) == ATTORNEY)
       put_officer(r->f_74.v, a.officer);
   }
   for (std::uint32_t p : released) s.release_witness(w, people.ids[person_at(people, p)]);

@@ -58,16 +58,16 @@ std::int32_t campaign_sum(const World& w, const rec::Gang& g) {
 std::uint32_t presence(const World& w, std::uint32_t slot) {
   std::uint32_t n = 0;
   for (const auto& b : w.game.city.blocks)
-    if (slot < b.v_6a.v.size() && b.v_6a.v[slot] != 0) ++n;
+    if (slot < b.presence.v.size() && b.presence.v[slot] != 0) ++n;
   return n;
 }
 
 // The gang's accountant record: the first member of its list "t1a" when
 // that is one.
 const rec::Type1A* accountant(const World& w, ObjId gang) {
-  const auto ids = w.obj(gang).child_list(world::link_names::T1A);
+  const auto ids = w.obj(gang).child_list(world::link_names::ACCOUNTANT);
   if (ids.empty()) return nullptr;
-  return w.obj(ids.front()).data.get<Class::T1A>();
+  return w.obj(ids.front()).data.get<Class::Accountant>();
 }
 
 std::uint8_t difficulty_class(const World& w, std::uint32_t slot) {
@@ -118,7 +118,7 @@ void property_tiles_week(World& w, const std::vector<world::GangTiles::Tile>& ti
     if (cell >= tile_count(blocks[p])) continue;
     auto* block = blocks.get_mut(p);
     if (auto* k2 = std::get_if<city::body::Kind2>(&block->tiles[cell].body))
-      k2->k2.b_44 = static_cast<std::uint8_t>(k2->k2.b_44 + d);
+      k2->k2.suspicion = static_cast<std::uint8_t>(k2->k2.suspicion + d);
   }
 }
 
@@ -166,7 +166,7 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
 
   {
     auto& g = gang_data_mut(w, slot);
-    g.f_82c = 0;
+    g.turf_people = 0;
     const auto susp = static_cast<std::int16_t>(g.base.suspicion);
     g.base.suspicion = static_cast<std::uint16_t>(std::max(susp - susp / 10, 0));
     auto& hostility = w.obj_mut(gang).data.actor()->hostility.v;
@@ -230,9 +230,9 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
     if (g.hidden_tax.has_value()) d = static_cast<std::uint8_t>((as_signed(*g.hidden_tax) - 1000) / 1000);
   }
   if (closed.cut != 0) {
-    const auto ids = w.obj(gang).child_list(world::link_names::T1A);
+    const auto ids = w.obj(gang).child_list(world::link_names::ACCOUNTANT);
     if (!ids.empty())
-      if (auto* acc = w.obj_mut(ids.front()).data.get<Class::T1A>(); acc && acc->tax_cut_index <= 15)
+      if (auto* acc = w.obj_mut(ids.front()).data.get<Class::Accountant>(); acc && acc->tax_cut_index <= 15)
         put_le32(acc->tax_cut_history, 4 * std::size_t{acc->tax_cut_index}, closed.cut);
   }
   property_tiles_week(w, tiles, d);
@@ -257,17 +257,17 @@ Outcome gang_week_out_of_game(World& w, std::uint32_t slot, bool g8, bool gw6, c
 std::uint32_t trim_lieutenant_areas(World& w, std::uint32_t slot) {
   const ObjId gang = gang_id(w, slot);
   const std::vector<bool> present = block_flags(w, slot);
-  const auto lts_span = w.obj(gang).child_list(world::link_names::T1F_A);
+  const auto lts_span = w.obj(gang).child_list(world::link_names::LIEUTENANTS_A);
   const std::vector<ObjId> lts(lts_span.begin(), lts_span.end());
   const std::uint64_t cells = std::uint64_t{w.game.city.width} * w.game.city.height;
   std::uint32_t cleared = 0;
   for (ObjId id : lts) {
-    if (w.obj(id).cls != Class::T1F) continue;
+    if (w.obj(id).cls != Class::Lieutenant) continue;
     if (cells == 0) {
       (void)w.obj_mut(id);
       continue;
     }
-    const auto* lt = w.obj(id).data.get<Class::T1F>();
+    const auto* lt = w.obj(id).data.get<Class::Lieutenant>();
     if (!lt) continue;
     const auto& grid = lt->grid;
     if (grid.w != w.game.city.width || grid.h != w.game.city.height) continue;
@@ -275,7 +275,7 @@ std::uint32_t trim_lieutenant_areas(World& w, std::uint32_t slot) {
     for (std::uint64_t i = 0; i < cells && i / 8 < grid.data.size(); ++i)
       if (grid_bit(grid.data, i) && !(i < present.size() && present[i])) clear.push_back(i);
     if (clear.empty()) continue;
-    auto& bytes = w.obj_mut(id).data.get<Class::T1F>()->grid.data.make_mut();
+    auto& bytes = w.obj_mut(id).data.get<Class::Lieutenant>()->grid.data.make_mut();
     for (std::uint64_t i : clear) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] & ~(0x80u >> (i % 8)));
     cleared += static_cast<std::uint32_t>(clear.size());
   }

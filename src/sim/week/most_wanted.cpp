@@ -24,7 +24,7 @@ constexpr std::size_t AGE_ENTRY = 9;
 constexpr std::uint8_t DROPPED_KIND = 35, LAST_SHORT_LIVED_KIND = 14;
 constexpr std::uint16_t KEPT_WEEK_BITS = 0x1C0;
 
-bool gang_person(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_person(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 }  // namespace
 
@@ -50,10 +50,10 @@ std::vector<ObjId> most_wanted_candidates(const world::World& w) {
   const auto add = [&](std::span<const ObjId> ids) { out.insert(out.end(), ids.begin(), ids.end()); };
   for (const auto& slot : w.gang_slots) {
     const auto& g = w.obj(slot.gang);
-    add(g.child_list(world::link_names::T1A));
-    add(g.child_list(world::link_names::T1B));
+    add(g.child_list(world::link_names::ACCOUNTANT));
+    add(g.child_list(world::link_names::LAWYER));
     out.push_back(slot.gang);
-    for (ObjId lt : g.child_list(world::link_names::T1F_A)) {
+    for (ObjId lt : g.child_list(world::link_names::LIEUTENANTS_A)) {
       out.push_back(lt);
       const auto& l = w.obj(lt);
       add(l.child_list(world::link_names::HOODS_A));

@@ -15,7 +15,7 @@ std::vector<PairEntry> pair_snapshot(const world::World& w) {
   std::vector<PairEntry> out;
   world::object::ObjId slot = 0;
   for (const auto& o : w.objects) {
-    if (const auto* lawyer = o.data.get<Class::T1B>()) {
+    if (const auto* lawyer = o.data.get<Class::Lawyer>()) {
       PairEntry e;
       e.has_id = o.game_id.has_value();
       e.id = o.game_id.value_or(slot);

@@ -151,7 +151,7 @@ bool in_classes(Class c, std::uint8_t lo, std::uint8_t hi) {
   return n >= lo && n <= hi;
 }
 // Classes 20, 21 and 23: the records the top-up writes gang slot and home into.
-bool staff_or_hood(Class c) { return c == Class::T1A || c == Class::T1B || c == Class::Hood; }
+bool staff_or_hood(Class c) { return c == Class::Accountant || c == Class::Lawyer || c == Class::Hood; }
 
 bool person_like(const World& w, ObjId id) {
   if (id >= w.objects.size()) return false;
@@ -201,8 +201,8 @@ const city::Tile* city_tile(const World& w, std::int64_t x, std::int64_t y) {
 
 // The body kind (3 or 8) and building type of a possible site tile.
 std::optional<std::pair<std::uint8_t, std::uint8_t>> site_body(const city::Tile& t) {
-  if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body)) return std::pair<std::uint8_t, std::uint8_t>{3, k3->k3.b_44};
-  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return std::pair<std::uint8_t, std::uint8_t>{8, k8->b_44};
+  if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body)) return std::pair<std::uint8_t, std::uint8_t>{3, k3->k3.business};
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return std::pair<std::uint8_t, std::uint8_t>{8, k8->business};
   return std::nullopt;
 }
 
@@ -266,8 +266,8 @@ std::optional<Template> fitting_template(const World& w, std::uint8_t kind) {
 }
 
 void set_home(rec::Actor& a, std::int16_t x, std::int16_t y) {
-  a.f_3e = combat::death_report::low_byte_if_negative(x);
-  a.f_3f = combat::death_report::low_byte_if_negative(y);
+  a.spot_x = combat::death_report::low_byte_if_negative(x);
+  a.spot_y = combat::death_report::low_byte_if_negative(y);
 }
 
 // Gang slot 15, street kind 41, at the centre of (x, y) with its home there.
@@ -296,7 +296,7 @@ std::optional<ObjId> away_reuse(const World& w) {
   for (ObjId id : w.lists.rows[MIXED_ROW]) {
     if (!person_like(w, id) || type_of(w, id) != HOOD || (state_of(w, id) & 0x80) != 0) continue;
     const auto* a = w.objects[id].data.actor();
-    const auto* home = city_tile(w, a->f_3e.v, a->f_3f.v);
+    const auto* home = city_tile(w, a->spot_x.v, a->spot_y.v);
     if (home && !hood_site(*home)) return id;
   }
   return std::nullopt;
@@ -458,7 +458,7 @@ HoodConstants hood_constants(const formats::tables::constants::Constants& c) {
 }
 
 world::object::Class class_of_kind(std::uint8_t kind) {
-  return kind == ACCOUNTANT ? Class::T1A : kind == LAWYER ? Class::T1B : Class::Hood;
+  return kind == ACCOUNTANT ? Class::Accountant : kind == LAWYER ? Class::Lawyer : Class::Hood;
 }
 
 std::optional<Template> template_of(const World& w, std::uint8_t kind) {
@@ -522,14 +522,14 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   if (PEOPLE) PEOPLE->push_back(p);
   if (!staff_or_hood(cls) || cls != class_of_kind(p.kind) || record.cls() != cls)
     base::fatal(base::cat("population store: hood class ", static_cast<int>(cls), " for kind ", int{p.kind}));
-  if (auto* a = record.get<Class::T1A>()) {
+  if (auto* a = record.get<Class::Accountant>()) {
     a->tax_cut_history.fill(0);
     a->f_10c = 0;
     a->tax_cut_index = 0;
     a->keeps_cut = 0;
     a->vehicle.reset();
   }
-  if (auto* l = record.get<Class::T1B>()) {
+  if (auto* l = record.get<Class::Lawyer>()) {
     l->f_124 = 0;
     l->pairs.clear();
   }
@@ -564,8 +564,8 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   }
   auto& a = person.base;
   a.base.kind = p.kind;
-  a.base.f_0c = p.look_value;
-  a.base.f_0e = a.base.f_10 = a.base.f_0f = a.base.f_11 = 0;
+  a.base.sprite = p.look_value;
+  a.base.heading = a.base.back_heading = a.base.frame = a.base.action = 0;
   a.tick_counter = p.tick_counter;
   a.face = p.face;
   a.face_part = p.face_part;

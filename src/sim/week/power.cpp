@@ -46,10 +46,10 @@ wr::HistoryRow history_row(world::World& w, std::uint32_t slot) {
   r.net_worth = sim::week::net_worth(w, slot).total();
   const std::uint32_t column = slot & (w.gang_slots.size() < 5 ? 3u : 7u);
   for (const auto& b : w.game.city.blocks)
-    if (b.v_6a.v[column] != 0) ++r.blocks;
+    if (b.presence.v[column] != 0) ++r.blocks;
   const auto& o = w.obj(id);
-  r.members = static_cast<std::int32_t>(gang.size) - (o.child_list(world::link_names::T1A).empty() ? 0 : 1) -
-              (o.child_list(world::link_names::T1B).empty() ? 0 : 1);
+  r.members = static_cast<std::int32_t>(gang.size) - (o.child_list(world::link_names::ACCOUNTANT).empty() ? 0 : 1) -
+              (o.child_list(world::link_names::LAWYER).empty() ? 0 : 1);
   r.avg_9c = economy::net_worth::gang_avg_9c(w, id);
   r.crimes = slot < w.week_state.crimes.size() ? w.week_state.crimes[slot] : 0;
   r.suspicion = static_cast<std::int16_t>(gang.base.suspicion);
@@ -70,7 +70,7 @@ Outcome history_week(world::World& w) {
   }
   std::uint32_t business_blocks = 0;
   for (const auto& b : w.game.city.blocks)
-    if (b.v_64 >= 1 && b.v_64 <= 18) ++business_blocks;
+    if (b.block_type >= 1 && b.block_type <= 18) ++business_blocks;
   h.push_week_of(rows, g, erase, business_blocks);
   rep.tail_a = h.count;
   rep.tail_b = h.first_value;
@@ -117,7 +117,7 @@ void credit(world::World& w, std::optional<world::object::ObjId> owner, std::int
     (legal ? gang->legal_income : gang->illegal_income) += add;
     gang->cash += add;
     core::money_trace::book(gang->gang_index, legal ? "legal businesses' profit" : "illegal businesses' profit", amount);
-  } else if (auto* squad = o.cls == Class::T1C ? o.data.get<Class::T1C>() : nullptr) {
+  } else if (auto* squad = o.cls == Class::Gangster ? o.data.get<Class::Gangster>() : nullptr) {
     squad->f_134 += add;
   }
 }
@@ -149,8 +149,8 @@ TileWorth tile_worth(const world::World& w, std::uint32_t block, std::uint32_t t
   out.value = info.wage_paid;
   out.owner_linked = owner_linked;
   const auto& businesses = w.game.economy.businesses;
-  if (const auto* k3 = economy::buildings::business_of(t.body); k3 && k3->b_44 < businesses.size() && info.present)
-    out.share = share(businesses[k3->b_44], true, info.gang, static_cast<std::uint32_t>(w.gang_slots.size())).first;
+  if (const auto* k3 = economy::buildings::business_of(t.body); k3 && k3->business < businesses.size() && info.present)
+    out.share = share(businesses[k3->business], true, info.gang, static_cast<std::uint32_t>(w.gang_slots.size())).first;
   return out;
 }
 

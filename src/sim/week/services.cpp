@@ -43,7 +43,7 @@
 #include "sim/week/game_end.hpp"
 #include "sim/week/gang_week.hpp"
 #include "sim/week/junction_week.hpp"
-#include "sim/week/kind2_week.hpp"
+#include "sim/week/illegal_week.hpp"
 #include "sim/week/most_wanted.hpp"
 #include "sim/gangs/objects_week.hpp"
 #include "sim/week/population_week.hpp"
@@ -145,8 +145,8 @@ WeekServices WeekServices::standard() {
   s.building_remove_week_tiles = [](World& w, bool k7) {
     static constexpr economy::building_remove::TileSteps steps{
         [](World& w, std::size_t b, std::size_t t, economy::legal_week::LegalWeekTally& tally) {
-          kind2_week::Kind2WeekCounts counts;
-          kind2_week::week_tile(w, b, t, tally, counts);
+          illegal_week::Kind2WeekCounts counts;
+          illegal_week::week_tile(w, b, t, tally, counts);
           return counts.gang_tiles;
         },
         &economy::legal_week::week_tile};

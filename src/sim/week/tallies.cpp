@@ -28,7 +28,7 @@ void put(std::uint8_t* p, std::int32_t v) {
 }
 
 bool staff_class(Class c) {
-  return c >= Class::T1A && c <= Class::T1F;
+  return c >= Class::Accountant && c <= Class::Lieutenant;
 }
 
 // The crime table's evidence of an extortion, the suspicion it stands for.
@@ -57,12 +57,12 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
       if (k < 1 || k > 9) continue;
       if ((k == 3 || k == 9) && tile.a != -1) continue;
       std::int32_t n = 0;
-      if (const auto* k3 = std::get_if<city::body::Kind3>(&tile.body)) n = k3->k3.b_44;
-      else if (const auto* k5 = std::get_if<city::body::Kind5>(&tile.body)) n = k5->k3.b_44;
-      else if (const auto* k2 = std::get_if<city::body::Kind2>(&tile.body)) n = k2->k2.b_54;
-      else if (const auto* k4 = std::get_if<city::body::Kind4>(&tile.body)) n = k4->k2.b_54;
+      if (const auto* k3 = std::get_if<city::body::Kind3>(&tile.body)) n = k3->k3.business;
+      else if (const auto* k5 = std::get_if<city::body::Kind5>(&tile.body)) n = k5->k3.business;
+      else if (const auto* k2 = std::get_if<city::body::Kind2>(&tile.body)) n = k2->k2.business;
+      else if (const auto* k4 = std::get_if<city::body::Kind4>(&tile.body)) n = k4->k2.business;
       else if (const auto* k7 = std::get_if<city::body::Kind7>(&tile.body)) n = static_cast<std::int32_t>(k7->v_44[0]);
-      else if (const auto* k8 = std::get_if<city::body::Kind8>(&tile.body)) n = k8->b_44;
+      else if (const auto* k8 = std::get_if<city::body::Kind8>(&tile.body)) n = k8->business;
       city_week::TallyItem item;
       switch (k) {
         case 1: item.place = first(1); break;
@@ -80,7 +80,7 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
           const auto& o = w.obj(*ctrl);
           if (o.cls == Class::Gang) {
             item.second = slot_of(*ctrl);
-          } else if (o.cls == Class::T1C) {
+          } else if (o.cls == Class::Gangster) {
             if (const auto l = o.link(world::link_names::GANG))
               if (const auto g = l->to()) item.second = slot_of(*g);
           }
@@ -154,7 +154,7 @@ std::uint32_t junctions_clear_week(world::World& w) {
   return seen;
 }
 
-std::int32_t fbi_figure(const rec::Type22& f, std::uint32_t slot) { return word(&f.f_190.v[(slot % 8) * 4]); }
+std::int32_t fbi_figure(const rec::Type22& f, std::uint32_t slot) { return word(&f.gang_suspicion.v[(slot % 8) * 4]); }
 
 FbiEntry fbi_entry(const rec::Type22& f, std::uint32_t slot) {
   const std::uint8_t* p = &f.f_170.v[(slot % 8) * 8];
@@ -167,7 +167,7 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   const world::ObjId gang = w.gang_slots[slot].gang;
 
   std::optional<std::int32_t> a;
-  if (const auto kids = w.obj(gang).child_list(world::link_names::T1A); !kids.empty()) {
+  if (const auto kids = w.obj(gang).child_list(world::link_names::ACCOUNTANT); !kids.empty()) {
     const auto& acc = w.obj(kids.front());
     if (staff_class(acc.cls))
       if (const auto* h = acc.data.part<rec::HoodBase>()) a = h->intelligence;
@@ -175,9 +175,9 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   std::uint8_t k = w.level;
   if (slot < w.difficulty_bytes.size() && w.difficulty_bytes[slot] < 4) k = w.difficulty_bytes[slot];
 
-  const bool has_fbi = fbi < w.objects.size() && w.obj(fbi).cls == Class::T22;
+  const bool has_fbi = fbi < w.objects.size() && w.obj(fbi).cls == Class::FbiHead;
   const auto set_figure = [&](std::int32_t v) {
-    if (has_fbi) put(&w.obj_mut(fbi).data.get<Class::T22>()->f_190.v[(slot % 8) * 4], v);
+    if (has_fbi) put(&w.obj_mut(fbi).data.get<Class::FbiHead>()->gang_suspicion.v[(slot % 8) * 4], v);
   };
   std::int32_t income = static_cast<std::int32_t>(g.illegal_income);
   if (income < 0) {
@@ -200,7 +200,7 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   const auto& crimes = w.tables.crime_types;
   const std::int32_t evidence = EXTORT < crimes.size() ? crimes[EXTORT].suspicion : 0;
   if (has_fbi) {
-    auto& f = *w.obj_mut(fbi).data.get<Class::T22>();
+    auto& f = *w.obj_mut(fbi).data.get<Class::FbiHead>();
     if (suspicion > 200 && fbi_entry(f, slot).value < evidence) {
       std::uint8_t* p = &f.f_170.v[(slot % 8) * 8];
       p[0] = EXTORT;

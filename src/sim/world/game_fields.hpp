@@ -138,7 +138,7 @@ inline std::int32_t start_cash(const fs::game::GameState& g) { return static_cas
 // A business tile's business type (its index in the economy's business
 // list) and the protection it pays. Our reading: the business part's first
 // byte and its 16-bit fee.
-inline std::uint8_t tile_business(const fs::city::Kind3& k) { return k.b_44; }
+inline std::uint8_t tile_business(const fs::city::Kind3& k) { return k.business; }
 inline std::uint16_t& tile_protection(fs::city::Kind3& k) { return k.w_4e; }
 inline std::uint16_t tile_protection(const fs::city::Kind3& k) { return k.w_4e; }
 // The base protection value of a business type of the data tables. Our

@@ -99,14 +99,14 @@ std::vector<ObjId> World::id_search_order_with(std::optional<std::span<const Obj
   for (const auto& slot : gang_slots) {
     ObjId g = slot.gang;
     out.push_back(g);
-    for (std::string_view list : {link_names::T1A, link_names::T1B})
+    for (std::string_view list : {link_names::ACCOUNTANT, link_names::LAWYER})
       for (ObjId x : obj(g).child_list(list)) {
         out.push_back(x);
         kids(x, link_names::VEHICLE);
       }
     kids(g, link_names::HOODS_A);
     kids(g, link_names::HOODS_B);
-    for (std::string_view list : {link_names::T1F_A, link_names::T1F_B})
+    for (std::string_view list : {link_names::LIEUTENANTS_A, link_names::LIEUTENANTS_B})
       for (ObjId x : obj(g).child_list(list)) {
         out.push_back(x);
         for (std::string_view sub : {link_names::HOODS, link_names::HOODS_A, link_names::HOODS_B}) kids(x, sub);
@@ -116,7 +116,7 @@ std::vector<ObjId> World::id_search_order_with(std::optional<std::span<const Obj
         }
         kids(x, link_names::VEHICLES);
       }
-    for (ObjId x : obj(g).child_list(link_names::T1C)) {
+    for (ObjId x : obj(g).child_list(link_names::GANGSTERS)) {
       out.push_back(x);
       kids(x, link_names::HOODS);
     }

@@ -99,11 +99,11 @@ inline constexpr char TRUCKS[] = "trucks";      // a new T1C's trucks
 inline constexpr char HOODS_A[] = "hoods_a";    // a gang's or a lieutenant's first hoods
 inline constexpr char HOODS_B[] = "hoods_b";    // a gang's or a lieutenant's second hoods
 inline constexpr char TYPE1C[] = "type1c";      // a lieutenant's T1C squads
-inline constexpr char T1A[] = "t1a";            // a gang's accountant
-inline constexpr char T1B[] = "t1b";            // a gang's lawyer
-inline constexpr char T1C[] = "t1c";            // a gang's T1C people
-inline constexpr char T1F_A[] = "t1f_a";        // a gang's first lieutenants
-inline constexpr char T1F_B[] = "t1f_b";        // a gang's second lieutenants
+inline constexpr char ACCOUNTANT[] = "t1a";  // a gang's accountant
+inline constexpr char LAWYER[] = "t1b";  // a gang's lawyer
+inline constexpr char GANGSTERS[] = "t1c";  // a gang's T1C people
+inline constexpr char LIEUTENANTS_A[] = "t1f_a";  // a gang's first lieutenants
+inline constexpr char LIEUTENANTS_B[] = "t1f_b";  // a gang's second lieutenants
 inline constexpr char ANY[] = "any";            // a gang's candidates
 inline constexpr char EVENTS[] = "events";      // the police's or the FBI's crime events
 inline constexpr char TYPE11[] = "type11";      // the police's T11 people
@@ -142,8 +142,8 @@ inline constexpr std::array<std::string_view, 109> ALL = {
     PLANS_B_AT_6C, SLOTS_AT_0, SLOTS_AT_14, AT_BC, AT_C0, AT_B8, AT_70, AT_B0, NOTED_EVENTS, GRID, GUARDS,
     PATROL_MSGQ, PATHS_AT_4, PATHS_AT_C, TREE_AT_4, TREE_NODE_AT_8, TREE_NODE_AT_C, TREE_NODE_AT_10,
     TREE_NODE_AT_20, PERPETRATORS, WITNESSES, AT_30, AT_34, JURORS, VICTIM, AT_28, QUEUE_NEXT, QUEUE_PREV,
-    WAITS_BEHIND, MEMBERS, VEHICLE, VEHICLES, HOODS, CARS, TRUCKS, HOODS_A, HOODS_B, TYPE1C, T1A, T1B, T1C,
-    T1F_A, T1F_B, ANY, EVENTS, TYPE11, TYPE12_0, TYPE12_1, TYPE12_2, TYPE12_3, TYPE12_4, TYPE13, TYPE14,
+    WAITS_BEHIND, MEMBERS, VEHICLE, VEHICLES, HOODS, CARS, TRUCKS, HOODS_A, HOODS_B, TYPE1C, ACCOUNTANT, LAWYER, GANGSTERS,
+    LIEUTENANTS_A, LIEUTENANTS_B, ANY, EVENTS, TYPE11, TYPE12_0, TYPE12_1, TYPE12_2, TYPE12_3, TYPE12_4, TYPE13, TYPE14,
     CARRIAGES, GARAGE_CARS, GARAGE_TRUCKS, ROUTE_PREFIX, ROUTES_78_PREFIX, ROUTES_88_PREFIX, ROUTES_110_PREFIX,
     ROUTES_140_PREFIX, ROUTES_FC_PREFIX, PLANS_B_PREFIX, SLOTS_PREFIX, PATHS_PREFIX, TREE_NODE_PREFIX,
     REPORT_PREFIX, TYPE12_PREFIX,

@@ -19,7 +19,7 @@ std::uint64_t key_of(std::uint32_t block, std::uint8_t tile) { return std::uint6
 std::shared_ptr<fast_hash::LinkMap> build_link_map(const std::vector<TileLink>& links) {
   auto map = std::make_shared<fast_hash::LinkMap>();
   map->reserve(links.size());
-  for (const auto& l : links) (*map)[{l.block, l.tile}] = {l.f_2c, l.f_30};
+  for (const auto& l : links) (*map)[{l.block, l.tile}] = {l.controller, l.owner};
   return map;
 }
 }  // namespace
@@ -65,7 +65,7 @@ std::shared_ptr<const fast_hash::LinkMap> TileLinks::link_map() const {
     // node again.
     if (k.map && k.unique && k.map.use_count() == 1) {
       for (const std::uint64_t key : k.touched)
-        if (const TileLink* l = find(key >> 8, key & 0xFF)) (*k.map)[{l->block, l->tile}] = {l->f_2c, l->f_30};
+        if (const TileLink* l = find(key >> 8, key & 0xFF)) (*k.map)[{l->block, l->tile}] = {l->controller, l->owner};
     } else {
       k.map = build_link_map(links_);
       k.unique = k.map->size() == links_.size();
@@ -82,7 +82,7 @@ bool TileLinks::names_2c(ObjId id) const {
       .get([this] {
         id_set::IdSet set;
         for (const auto& l : links_)
-          if (auto c = l.f_2c.to()) set.insert(*c);
+          if (auto c = l.controller.to()) set.insert(*c);
         return set;
       })
       .contains(id);

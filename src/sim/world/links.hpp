@@ -22,8 +22,8 @@ namespace sim::world {
 struct TileLink {
   std::uint32_t block = 0;
   std::uint8_t tile = 0;  // 0..24 inside the block
-  object::Ref f_2c;       // controller
-  object::Ref f_30;       // owner
+  object::Ref controller;
+  object::Ref owner;
   bool operator==(const TileLink&) const = default;
 };
 

@@ -170,7 +170,7 @@ Tile Tile::from_saved(const city::Tile& s) {
           if constexpr (std::is_same_v<B, body::Kind2> || std::is_same_v<B, body::Kind4>)
             t.main = {static_cast<std::int16_t>(b.k2.rec_56.a), static_cast<std::int16_t>(b.k2.rec_56.b)};
           if constexpr (std::is_same_v<B, body::Kind7>) t.sub44 = static_cast<std::uint8_t>(b.v_44[0]);
-          if constexpr (std::is_same_v<B, body::Kind8>) t.sub44 = b.b_44;
+          if constexpr (std::is_same_v<B, body::Kind8>) t.sub44 = b.business;
         }
       },
       s.body);
@@ -222,7 +222,7 @@ Map Map::from_game(const GameState& g) {
   m.blocks.reserve(g.city.blocks.size());
   for (std::size_t i = 0; i < g.city.blocks.size(); ++i) {
     const city::Block& b = g.city.blocks[i];
-    m.blocks.push_back(BlockCell{b.v_64, b.b_68});
+    m.blocks.push_back(BlockCell{b.block_type, b.b_68});
     put_block_tiles(m.tiles, m.own_xy, g.city.width, i, block_tiles(b));
   }
   m.bands = bands_of(g);
@@ -286,10 +286,10 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
     auto refresh = [&](std::size_t j) {
       if (j >= stamps.size() || s.stamps[j] == stamps[j]) return;
       const city::Block& b = blocks[j];
-      if (j < s.map.blocks.size()) s.map.blocks[j] = BlockCell{b.v_64, b.b_68};
+      if (j < s.map.blocks.size()) s.map.blocks[j] = BlockCell{b.block_type, b.b_68};
       put_block_tiles(s.map.tiles, s.map.own_xy, g.city.width, j, block_tiles(b));
       if (unique) {
-        if (j < unique->blocks.size()) unique->blocks[j] = BlockCell{b.v_64, b.b_68};
+        if (j < unique->blocks.size()) unique->blocks[j] = BlockCell{b.block_type, b.b_68};
         copy_block_tiles(s.map, *unique, g.city.width, j);
       }
       s.stamps[j] = stamps[j];

@@ -72,11 +72,11 @@ world::map_markers::Markers world::map_markers::Markers::from_saved(const std::v
   m.effects.reserve(effects.size());
   for (const auto& s : effects) {
     world::map_markers::Effect e;
-    e.sprite = s.base.f_0c;
-    e.depth_a = s.base.f_0e;
-    e.depth_b = s.base.f_10;
-    e.frame = s.base.f_0f;
-    e.frame_step = s.base.f_11;
+    e.sprite = s.base.sprite;
+    e.depth_a = s.base.heading;
+    e.depth_b = s.base.back_heading;
+    e.frame = s.base.frame;
+    e.frame_step = s.base.action;
     e.mark = s.base.kind;
     e.pos = world::map_markers::EffectPos{s.base.pos.x, s.base.pos.y};
     e.spare = {s.base.pos.f_4, s.base.pos.f_5};
@@ -113,11 +113,11 @@ void world::map_markers::Markers::to_saved(misc::Chunk19& into) const {
   saved.reserve(effects.size());
   for (const auto& e : effects) {
     misc::SavedEffect s;
-    s.base.f_0c = e.sprite;
-    s.base.f_0e = e.depth_a;
-    s.base.f_10 = e.depth_b;
-    s.base.f_0f = e.frame;
-    s.base.f_11 = e.frame_step;
+    s.base.sprite = e.sprite;
+    s.base.heading = e.depth_a;
+    s.base.back_heading = e.depth_b;
+    s.base.frame = e.frame;
+    s.base.action = e.frame_step;
     s.base.kind = e.mark;
     s.base.pos = formats::save::objects::Pos{e.pos.x, e.pos.y, e.spare[0], e.spare[1]};
     s.f_0d = static_cast<std::uint32_t>(e.dx);

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::uint32_t> t1f_walk(const std::vector<Object>& v) {
   std::vector<std::uint32_t> out;
   for (std::size_t i = 0; i < v.size(); ++i)
-    if (v[i].data.cls() == object::Class::T1F) out.push_back(static_cast<std::uint32_t>(i));
+    if (v[i].data.cls() == object::Class::Lieutenant) out.push_back(static_cast<std::uint32_t>(i));
   return out;
 }
 }  // namespace
@@ -113,7 +113,7 @@ const std::vector<std::uint32_t>& ObjectStore::t1f_indices() {
     for (std::uint32_t i : touched_) {
       auto at = std::lower_bound(t1f_.begin(), t1f_.end(), i);
       bool present = at != t1f_.end() && *at == i;
-      bool is_t1f = i < v_.size() && v_[i].data.cls() == object::Class::T1F;
+      bool is_t1f = i < v_.size() && v_[i].data.cls() == object::Class::Lieutenant;
       if (is_t1f && !present) t1f_.insert(at, i);
       if (!is_t1f && present) t1f_.erase(at);
     }

@@ -63,8 +63,8 @@ bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
   auto grid_eq = [](const formats::save::objects::BitGrid& x, const formats::save::objects::BitGrid& y) {
     return x.w == y.w && x.h == y.h && x.data == y.data;
   };
-  return a.bits_0c == b.bits_0c && a.f_04 == b.f_04 && a.f_06 == b.f_06 && a.g_79d59c == b.g_79d59c &&
-         a.f_08 == b.f_08 && a.f_10 == b.f_10 && a.f_11 == b.f_11 && a.f_20.v == b.f_20.v && a.f_24 == b.f_24 &&
+  return a.bits_0c == b.bits_0c && a.order_id == b.order_id && a.f_06 == b.f_06 && a.g_79d59c == b.g_79d59c &&
+         a.f_08 == b.f_08 && a.order_type == b.order_type && a.f_11 == b.f_11 && a.f_20.v == b.f_20.v && a.f_24 == b.f_24 &&
          a.f_49 == b.f_49 && a.f_48 == b.f_48 && a.f_12 == b.f_12 && a.pos_14 == b.pos_14 && a.pos_4a == b.pos_4a &&
          grid_eq(a.grid_28, b.grid_28) && grid_eq(a.grid_38, b.grid_38);
 }
@@ -86,13 +86,13 @@ namespace {
   into.hood_flags = hb ? hb->flags : 0;
   into.pos = e.pos;
   into.kind = e.kind;
-  into.f_0e = e.f_0e;
-  into.f_0f = e.f_0f;
-  into.f_10 = e.f_10;
-  into.f_11 = e.f_11;
+  into.heading = e.heading;
+  into.frame = e.frame;
+  into.back_heading = e.back_heading;
+  into.action = e.action;
   into.bits_24b = actor.bits_24b;
   into.tick_counter = actor.tick_counter;
-  into.f_58 = civ.base.f_58;
+  into.look = civ.base.look;
   into.anim = civ.base.anim;
   into.street_kind = civ.street_kind;
   into.f_60 = civ.f_60;
@@ -232,13 +232,13 @@ bool Person::store_body(const Person& ps, ObjData& data) {
   formats::save::objects::Entity& e = actor.base;
   const bool same = e.pos.x == ps.pos.x && e.pos.y == ps.pos.y && actor.bits_24b == ps.bits_24b;
   e.pos = ps.pos;
-  e.f_0e = ps.f_0e;
-  e.f_10 = ps.f_10;
-  e.f_0f = ps.f_0f;
-  e.f_11 = ps.f_11;
+  e.heading = ps.heading;
+  e.back_heading = ps.back_heading;
+  e.frame = ps.frame;
+  e.action = ps.action;
   actor.bits_24b = ps.bits_24b;
   actor.tick_counter = ps.tick_counter;
-  person.f_58 = ps.f_58;
+  person.look = ps.look;
   person.anim = ps.anim;
   civ->seen_by_gang.v = ps.seen_by_gang;
   civ->bits_64 = flags64_to_saved(ps.flags64);

@@ -52,13 +52,13 @@ struct Person {
   std::uint32_t hood_flags = 0;  // classes 20 to 25
   formats::save::objects::Pos pos;
   std::uint8_t kind = 0;  // the entity kind; not stored back
-  std::uint8_t f_0e = 0;  // facing
-  std::uint8_t f_0f = 0;  // frame
-  std::uint8_t f_10 = 0;  // reverse facing
-  std::uint8_t f_11 = 0;  // action
+  std::uint8_t heading = 0;
+  std::uint8_t frame = 0;
+  std::uint8_t back_heading = 0;
+  std::uint8_t action = 0;
   std::uint8_t bits_24b = 0;
   std::uint8_t tick_counter = 0;
-  std::uint8_t f_58 = 0;  // look
+  std::uint8_t look = 0;
   std::uint8_t anim = 0;
   std::uint8_t street_kind = 0;
   std::uint8_t f_60 = 0;    // not stored back

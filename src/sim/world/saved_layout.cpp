@@ -82,9 +82,9 @@ void to_saved_layout(world::World& w) {
     if (auto* gang = o.data.get<Class::Gang>()) {
       if (!gang->wage_mode.v) gang->wage_mode.v = 2;
       if (!gang->hidden_tax.v) gang->hidden_tax.v = 0;
-    } else if (auto* t24 = o.data.get<Class::T24>()) {
+    } else if (auto* t24 = o.data.get<Class::Informer>()) {
       if (!t24->f_9a.v) t24->f_9a.v = 0;
-    } else if (o.data.get<Class::T21>()) {
+    } else if (o.data.get<Class::PoliceHead>()) {
       auto& kids = o.children;
       if (std::none_of(kids.begin(), kids.end(), [](const auto& c) { return c.field == world::link_names::TYPE12_4; }))
         kids.push_back(world::object::ChildList{world::link_names::TYPE12_4, {}});

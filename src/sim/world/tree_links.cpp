@@ -7,7 +7,7 @@ void data_bytes(const TreeNode& root, std::vector<Payload>& out) {
   while (!stack.empty()) {
     const TreeNode* n = stack.back();
     stack.pop_back();
-    out.push_back(n->head.f_08);
+    out.push_back(n->head.params);
     for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(&*it);
   }
 }

@@ -26,7 +26,7 @@ inline void set_word1(Payload& p, std::uint32_t v) {
 inline void set_word2(Payload& p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[4 + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-inline std::uint8_t kind(const TreeNode& n) { return static_cast<std::uint8_t>(n.head.f_04 & 0xFF); }
+inline std::uint8_t kind(const TreeNode& n) { return static_cast<std::uint8_t>(n.head.kind_word & 0xFF); }
 
 // Calls visit(number, node) for every node in node-number order, numbering
 // from `counter` (left one past the last number). The visitor may change the

@@ -91,7 +91,7 @@ void World::store_tree(ObjId gang, std::optional<formats::save::objects::person:
     tree_links::each_node_mut(*tree, counter, [&](std::uint32_t l, auto& node) {
       std::uint32_t v = l < origins.size() ? origins[l] : 0;
       bool continues = v != 0 && v - 1 < n && cont[v - 1] == l;
-      auto& payload = node.head.f_08;
+      auto& payload = node.head.params;
       switch (tree_links::kind(node)) {
         case KIND_BRIBE:
           if (continues) {
@@ -164,8 +164,8 @@ void World::lt_flag_from_hood(ObjId id) {
   const auto& o = obj(id);
   const object::rec::Hood* hood = nullptr;
   switch (o.data.cls()) {
-    case Class::T1C:
-    case Class::T1F:
+    case Class::Gangster:
+    case Class::Lieutenant:
     case Class::Hood:
       hood = o.data.part<object::rec::Hood>();
       break;

@@ -30,7 +30,7 @@ std::vector<ObjId>& row_of(GameLists& lists, std::uint8_t row) {
 namespace edit {
 
 std::vector<ObjId> dtor_vehicle_children(object::Object& o) {
-  if (o.cls != Class::T12 && o.cls != Class::T14) return {};
+  if (o.cls != Class::PoliceSquad && o.cls != Class::FbiLeader) return {};
   for (auto& c : o.children)
     if (c.field == VEHICLE_LIST) return std::exchange(c.ids, {});
   return {};

@@ -25,12 +25,12 @@ Tile tile_of(const object::rec::Entity& e) { return Tile{e.pos.x, e.pos.y}; }
 // The first-listed child lists of the rebuild's order.
 bool listed_first(Class cls, std::string_view field) {
   switch (cls) {
-    case Class::T1C:
-    case Class::T1F:
-    case Class::T20:
+    case Class::Gangster:
+    case Class::Lieutenant:
+    case Class::Mayor:
       return field == link_names::GARAGE_CARS || field == link_names::GARAGE_TRUCKS;
     case Class::Gang:
-      return field == link_names::T1A || field == link_names::T1B || field == link_names::GARAGE_CARS || field == link_names::GARAGE_TRUCKS;
+      return field == link_names::ACCOUNTANT || field == link_names::LAWYER || field == link_names::GARAGE_CARS || field == link_names::GARAGE_TRUCKS;
     default:
       return false;
   }

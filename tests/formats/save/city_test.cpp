@@ -319,7 +319,7 @@ TEST(City, ReadsAndWritesBackInEveryLayout) {
     EXPECT_EQ(c->slots[5]->x.v, l.wide ? 0x201 : 0x01);
     EXPECT_EQ(c->slots[5]->words[3], 4);
     ASSERT_EQ(c->blocks.size(), 2u);
-    EXPECT_EQ(c->blocks[1].v_64, 0x65u);
+    EXPECT_EQ(c->blocks[1].block_type, 0x65u);
     EXPECT_EQ(c->blocks[1].v_79[2], 2);
     EXPECT_EQ(c->blocks[1].tiles[24].kind, 5);
     EXPECT_EQ(c->blocks[1].tiles[23].kind, 13);
@@ -552,7 +552,7 @@ TEST(CartAttack, StoredForm) {
 
 TEST(Blocks, StampsAndIdentity) {
   Block b0, b1;
-  b1.v_64 = 7;
+  b1.block_type = 7;
   Blocks grid({b0, b1});
   EXPECT_EQ(grid.generation(), 0u);
   EXPECT_EQ(grid.stamps(), (std::vector<std::uint64_t>{0, 0}));

@@ -66,7 +66,7 @@ TEST(Chunk19, MarkersInBothLayoutsAndEffects) {
     EXPECT_EQ(mk.tile_c.xy->second, 255);
     EXPECT_EQ(c->effects[0].f_0d, 0x100F0E0Du);
     EXPECT_EQ(c->effects[0].b_1a, 26);
-    EXPECT_EQ(c->type07s[0].f_18, 113);
+    EXPECT_EQ(c->type07s[0].state, 113);
     EXPECT_EQ(write_chunk19(*c), b);
   }
 }

@@ -89,7 +89,7 @@ inline p::Type1F lieutenant() {
 
 inline p::TreeNode node(std::uint32_t kind, std::vector<p::TreeNode> children = {}) {
   p::TreeNode n;
-  n.head.f_04 = kind;
+  n.head.kind_word = kind;
   n.children = std::move(children);
   return n;
 }
@@ -373,7 +373,7 @@ struct Gen {
     opt();
     for (const auto& c : n.children) tree(c);
     ids();
-    if (n.head.f_04 == 36 || (n.head.f_04 == 40 && !scenario)) opt();
+    if (n.head.kind_word == 36 || (n.head.kind_word == 40 && !scenario)) opt();
     return *this;
   }
   Gen& t1a(const p::Type1A& a) { return hood_base(a.base).routes(a.routes).opt(); }

@@ -431,7 +431,7 @@ TEST(RefsTiles, ListCutShortFailsAtTheIdItEndsIn) {
                                          {2, 3, 11, 12}, {2, 24, {}, 0xFFFFFFFF}};
   LeBytes tiles;
   for (const auto& t : want)
-    for (const OptId& v : {t.f_2c, t.f_30}) v ? tiles.u32(1).u32(*v) : tiles.u32(0);
+    for (const OptId& v : {t.controller, t.owner}) v ? tiles.u32(1).u32(*v) : tiles.u32(0);
   auto objects = fx::refs::full_objects(false, 4);
   fx::refs::Gen g;
   g.lists({}, objects, {});

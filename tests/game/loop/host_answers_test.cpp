@@ -41,10 +41,10 @@ struct LtCase {
 TEST(HostAnswers, LivingLieutenantsOfThePlayersGang) {
   const LtCase cases[] = {
       {"none", {}, {}, 0},
-      {"one dead", {Class::T1F}, {true}, 0},
-      {"one of another class", {Class::T1C}, {false}, 0},
-      {"two living of three", {Class::T1F, Class::T1F, Class::T1F}, {false, true, false}, 2},
-      {"mixed", {Class::Hood, Class::T1F}, {false, false}, 1},
+      {"one dead", {Class::Lieutenant}, {true}, 0},
+      {"one of another class", {Class::Gangster}, {false}, 0},
+      {"two living of three", {Class::Lieutenant, Class::Lieutenant, Class::Lieutenant}, {false, true, false}, 2},
+      {"mixed", {Class::Hood, Class::Lieutenant}, {false, false}, 1},
   };
   auto host = game::loop::standard_views();
   for (const LtCase& c : cases) {
@@ -52,8 +52,8 @@ TEST(HostAnswers, LivingLieutenantsOfThePlayersGang) {
     s.world = city_fx::city_of(2, 2);
     s.world.add_object(Class::Gang, ObjData(rules_fx::gang_record(0, 2, 2)));
     for (std::size_t i = 0; i < c.classes.size(); ++i) {
-      ObjData d = c.classes[i] == Class::T1F ? ObjData(rec::Type1F{})
-                  : c.classes[i] == Class::T1C ? ObjData(rec::Type1C{})
+      ObjData d = c.classes[i] == Class::Lieutenant ? ObjData(rec::Type1F{})
+                  : c.classes[i] == Class::Gangster ? ObjData(rec::Type1C{})
                                                : ObjData(rec::Hood{});
       const ObjId id = s.world.add_object(c.classes[i], std::move(d), Owner{0, "t1f_a"});
       if (c.dead[i]) s.world.dead.insert(id);

@@ -84,7 +84,7 @@ TEST(HostOrganiser, TheStreetsLieutenantListOpensMovesAndCloses) {
   game::session::Session s;
   s.world = test_support::tile_world(2, 2);
   const auto g = plan_fx::add_gang(s.world, 0);
-  for (int i = 0; i < 2; ++i) plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0);
+  for (int i = 0; i < 2; ++i) plan_fx::member(s.world, plan_fx::Class::Lieutenant, g, "t1f_a", 0, 0);
   const game::gfx::Art art;
   EXPECT_EQ(v->living_lieutenants(s), 2);
   EXPECT_EQ(v->count(Win::LtList), 0);

@@ -16,12 +16,12 @@ TEST(RoofArea, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
   game::session::Session s;
   s.world = test_support::tile_world(4, 4);
   const auto gang = plan_fx::add_gang(s.world, 0);
-  plan_fx::member(s.world, Class::T1F, gang, "t1f_a", 0, 0);
-  const auto lt = plan_fx::member(s.world, Class::T1F, gang, "t1f_a", 0, 0);
-  auto& g = s.world.obj_mut(lt).data.get<Class::T1F>()->grid;
+  plan_fx::member(s.world, Class::Lieutenant, gang, "t1f_a", 0, 0);
+  const auto lt = plan_fx::member(s.world, Class::Lieutenant, gang, "t1f_a", 0, 0);
+  auto& g = s.world.obj_mut(lt).data.get<Class::Lieutenant>()->grid;
   g.w = 4, g.h = 4;
   g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
-  for (auto& b : s.world.game.city.blocks.iter_mut()) b.v_6a[0] = 1;
+  for (auto& b : s.world.game.city.blocks.iter_mut()) b.presence[0] = 1;
   vp::set_lieutenant(s.plan_switches, 1);
 
   auto v = game::loop::standard_views();

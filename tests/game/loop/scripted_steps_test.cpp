@@ -39,7 +39,7 @@ struct Steps : ::testing::Test {
   Steps() {
     Builder b;
     gang = b.add(Class::Gang, 11);
-    lt = b.add(Class::T1F, 12);
+    lt = b.add(Class::Lieutenant, 12);
     b.own(gang, "t1f_a", lt);
     s.world = b.world();
     s.world.gang_slots.resize(1);
@@ -371,7 +371,7 @@ struct StreetSteps : Steps {
   StreetSteps() {
     Builder b;
     gang = b.add(Class::Gang, 11);
-    lt = b.add(Class::T1F, 12);
+    lt = b.add(Class::Lieutenant, 12);
     hood = b.add(Class::Hood, 13);
     rival = b.add(Class::Hood, 14);
     b.own(gang, "t1f_a", lt);

@@ -143,7 +143,7 @@ struct ScriptedRun : ::testing::Test {
     Builder b;
     civ_a = b.add(Class::Civilian, 10);
     gang = b.add(Class::Gang, 11);
-    lt = b.add(Class::T1F, 12);
+    lt = b.add(Class::Lieutenant, 12);
     civ_b = b.add(Class::Civilian, 13);
     b.own(gang, "t1f_a", lt);
     s.world = b.world();

@@ -112,7 +112,7 @@ TEST_F(StreetLoop, ALieutenantsManSentOffWithGoTo) {
   std::optional<sim::world::object::ObjId> taker;
   for (sim::world::object::ObjId id = 0; id < s->world.objects.size(); ++id) {
     const auto* p = s->world.obj(id).data.part<formats::save::objects::person::Person>();
-    if (!p || !p->route || p->route->head.f_10 != 0 || s->world.is_dead(id)) continue;
+    if (!p || !p->route || p->route->head.order_type != 0 || s->world.is_dead(id)) continue;
     const auto& at = p->route->head.pos_14;
     if (std::abs(at.x - tx) <= 1 && std::abs(at.y - ty) <= 1) taker = id;
   }

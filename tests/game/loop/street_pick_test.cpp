@@ -40,7 +40,7 @@ struct StreetPick : ::testing::Test {
   StreetPick() {
     Builder b;
     gang = b.add(Class::Gang, 11);
-    lt = b.add(Class::T1F, 12);
+    lt = b.add(Class::Lieutenant, 12);
     rival = b.add(Class::Hood, 13);
     off_map = b.add(Class::Hood, 14);
     hood = b.add(Class::Hood, 15);
@@ -144,9 +144,9 @@ TEST(TargetSlot, Forms) {
 TEST_F(StreetPick, TheNearestRivalOfTheMarkersIsTheTarget) {
   Builder b;
   const ObjId g = b.add(Class::Gang);
-  const ObjId near_a = b.add(Class::Hood), near_b = b.add(Class::T1F), mine = b.add(Class::Hood),
+  const ObjId near_a = b.add(Class::Hood), near_b = b.add(Class::Lieutenant), mine = b.add(Class::Hood),
               out = b.add(Class::Hood), removed = b.add(Class::Hood), dying = b.add(Class::Hood, 0, 3),
-              civ = b.add(Class::Civilian), away = b.add(Class::T1A), picked = b.add(Class::Hood);
+              civ = b.add(Class::Civilian), away = b.add(Class::Accountant), picked = b.add(Class::Hood);
   flags(b, near_a, 5), flags(b, near_b, 1), flags(b, mine, 2), flags(b, out, 0x85);
   for (ObjId o : {mine, out, removed, dying, civ, picked}) place(b, o, 4, 4);
   place(b, near_a, 6, 4), place(b, near_b, 4, 6), place(b, away, 1, 1);

@@ -209,7 +209,7 @@ sim::world::World four_gangs() {
   w.player_gang = 2;
   std::vector<formats::save::city::Block> blocks(10);
   for (std::size_t b = 0; b < 10; ++b)
-    for (std::size_t g = 0; g < 4; ++g) blocks[b].v_6a[g] = b <= g ? 1 : 0;
+    for (std::size_t g = 0; g < 4; ++g) blocks[b].presence[g] = b <= g ? 1 : 0;
   w.game.city.blocks = formats::save::city::Blocks::from(std::move(blocks));
   w.game.city.width = 40, w.game.city.height = 32;
   return w;

@@ -39,12 +39,12 @@ struct Actions : ::testing::Test {
   void SetUp() override {
     gang = plan_fx::add_gang(s.world, 0);
     plan_fx::add_gang(s.world, 1);
-    lt = plan_fx::member(s.world, Class::T1F, gang, "t1f_a", 1, 1);
-    lt2 = plan_fx::member(s.world, Class::T1F, gang, "t1f_a", 1, 1);
+    lt = plan_fx::member(s.world, Class::Lieutenant, gang, "t1f_a", 1, 1);
+    lt2 = plan_fx::member(s.world, Class::Lieutenant, gang, "t1f_a", 1, 1);
     hood = plan_fx::member(s.world, Class::Hood, lt, "hoods", 1, 1);
     cand = plan_fx::member(s.world, Class::Hood, gang, "any", 1, 1);
-    acc = plan_fx::member(s.world, Class::T1A, gang, "t1a", 1, 1);
-    law = plan_fx::member(s.world, Class::T1B, gang, "t1b", 1, 1);
+    acc = plan_fx::member(s.world, Class::Accountant, gang, "t1a", 1, 1);
+    law = plan_fx::member(s.world, Class::Lawyer, gang, "t1b", 1, 1);
     card = lt;
     record();
   }

@@ -151,7 +151,7 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   // With the lieutenant overlay and a chosen lieutenant: an overlay drag.
   s.world = test_support::tile_world(2, 2);
   const auto g = plan_fx::add_gang(s.world, 0);
-  plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0);
+  plan_fx::member(s.world, plan_fx::Class::Lieutenant, g, "t1f_a", 0, 0);
   views::plan::set_lieutenant(s.plan_switches, 0);
   o.overlay_bits = 0x8;
   map.police_drag = false;

@@ -26,7 +26,7 @@ TEST_F(Money, AccountantTextPageNamesTheMissingAccountant) {
   money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"acc_panel", "clip_draw"}));
   EXPECT_FALSE(o.people.chosen);
-  const ObjId acc = add(Class::T1A, gang, "t1a");
+  const ObjId acc = add(Class::Accountant, gang, "t1a");
   calls.clear();
   money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"details 440,44", "acc_panel", "clip_draw"}));
@@ -66,7 +66,7 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
   money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(calls, (std::vector<std::string>{"acc_blank_card", "acc_entry", "acc_finance", "acc_panel", "clip_draw",
                                              "audit_card_draw"}));
-  const ObjId acc = add(Class::T1A, gang, "t1a");
+  const ObjId acc = add(Class::Accountant, gang, "t1a");
   struct Case {
     std::uint8_t tab;
     bool audit, pay, from_acc;
@@ -154,7 +154,7 @@ TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {
 }
 
 TEST_F(Maps, ListButtonNeedsLieutenantsAndNoCardInSetUp) {
-  add(Class::T1F, gang, "t1f_a");
+  add(Class::Lieutenant, gang, "t1f_a");
   org_art = &blank_art;  // with the records' places: tooltips and the greyed look
   use_recs = true;
   o.map_return_page = Page::Lawyer;

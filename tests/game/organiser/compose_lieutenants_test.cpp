@@ -14,9 +14,9 @@ struct LtWorld : compose_fx::Fixture {
   ObjId acc = 0, lt1 = 0, lt2 = 0, h1 = 0, h2 = 0, p1 = 0;
   org_art::OrgArt blank_art;
   LtWorld() {
-    acc = add(Class::T1A, gang, "t1a");
-    lt1 = add(Class::T1F, gang, "t1f_a");
-    lt2 = add(Class::T1F, gang, "t1f_b");
+    acc = add(Class::Accountant, gang, "t1a");
+    lt1 = add(Class::Lieutenant, gang, "t1f_a");
+    lt2 = add(Class::Lieutenant, gang, "t1f_b");
     h1 = add(Class::Hood, lt1, "hoods");
     h2 = add(Class::Hood, lt1, "type1c");
     p1 = add(Class::Hood, gang, "hoods_a");
@@ -197,7 +197,7 @@ TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
     bool dead;
     bool shown;
   };
-  for (const Case& c : {Case{Class::Hood, false, true}, Case{Class::T1F, false, true}, Case{Class::T1A, false, true},
+  for (const Case& c : {Case{Class::Hood, false, true}, Case{Class::Lieutenant, false, true}, Case{Class::Accountant, false, true},
                         Case{Class::Car, false, false}, Case{Class::Hood, true, false}}) {
     calls.clear();
     o.people.team_request = lt1;

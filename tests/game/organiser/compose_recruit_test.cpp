@@ -169,10 +169,10 @@ struct Recruit : Pages {
   Recruit() {
     org_art = &blank_art;
     use_recs = true;
-    lt = add(Class::T1F, gang, "t1f_a");
+    lt = add(Class::Lieutenant, gang, "t1f_a");
     for (int i = 0; i < 7; ++i) cands.push_back(add(Class::Hood, gang, "any"));
     for (int i = 0; i < 2; ++i) {
-      cands.push_back(add(Class::T1F, gang, "any"));
+      cands.push_back(add(Class::Lieutenant, gang, "any"));
       category[cands.back()] = 2;
     }
   }
@@ -233,7 +233,7 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   EXPECT_TRUE(o.people.hire_pending);
   EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("skill_bars ", cands[0])), calls.end());
   // Eight lieutenants grey the lieutenant hire; a full squad the squad hire.
-  for (int i = 0; i < 7; ++i) add(Class::T1F, gang, "t1f_b");
+  for (int i = 0; i < 7; ++i) add(Class::Lieutenant, gang, "t1f_b");
   for (int i = 0; i < 9; ++i) add(Class::Hood, lt, "hoods");
   o.buttons.clear();
   people::RecruitPage::draw(o, f, art, s);

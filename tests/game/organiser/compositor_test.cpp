@@ -435,9 +435,9 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   using sim::world::object::Class;
   const auto g = plan_fx::add_gang(s.world, 0);
-  const auto a = plan_fx::member(s.world, Class::T1F, g, "t1f_a", 1, 1);
-  const auto b = plan_fx::member(s.world, Class::T1F, g, "t1f_b", 1, 1);
-  const auto c = plan_fx::member(s.world, Class::T1F, g, "t1f_a", 1, 1);
+  const auto a = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_a", 1, 1);
+  const auto b = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_b", 1, 1);
+  const auto c = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_a", 1, 1);
   compose = [](Organiser&) { org_rec::tip_push_text({1, 2, 3, 4}, 5, 6, "hello"); };
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Diplomacy), "hi", 300, 300, 0);
   gfx::Frame f(800, 600);

@@ -148,7 +148,7 @@ TEST(BoxTexts, WhoHoldsAPlace) {
   name(g.first_name, "Al");
   name(g.nick_name, "Scar");
   name(g.second_name, "Brown");
-  const auto lt = plan_fx::member(w, Class::T1A, rival, "t1a", 2, 0);
+  const auto lt = plan_fx::member(w, Class::Accountant, rival, "t1a", 2, 0);
   // No name entries, whether or not an earlier test of the run read the
   // installed names table: looks bytes too short to name anyone.
   if (auto* actor = w.obj_mut(lt).data.actor()) actor->bits_24.v.clear();

@@ -91,11 +91,11 @@ struct MapDrags : ::testing::Test, card_fx::CardWorld {
   std::uint32_t lt = 0;
 
   void SetUp() override {
-    lt = plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0);
-    auto& g = w().obj_mut(lt).data.get<Class::T1F>()->grid;
+    lt = plan_fx::member(w(), Class::Lieutenant, gang, "t1f_a", 0, 0);
+    auto& g = w().obj_mut(lt).data.get<Class::Lieutenant>()->grid;
     g.w = 3, g.h = 2;
     g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(1, 0));
-    for (auto& b : w().game.city.blocks.iter_mut()) b.v_6a[0] = 1;
+    for (auto& b : w().game.city.blocks.iter_mut()) b.presence[0] = 1;
     o.calls.map_roof = [this](Organiser&) { return roof_shown ? &roof : nullptr; };
     o.calls.overlay_release = [this](Organiser&, session::Session&) {
       calls.push_back("overlay_release");

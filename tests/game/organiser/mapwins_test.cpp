@@ -27,7 +27,7 @@ struct MapWinsTest : ::testing::Test {
   void SetUp() override {
     s.world = test_support::tile_world(2, 2);
     const auto g = plan_fx::add_gang(s.world, 0);
-    for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0));
+    for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(s.world, plan_fx::Class::Lieutenant, g, "t1f_a", 0, 0));
   }
 
   LtList list_at(std::int32_t x, std::int32_t y) {

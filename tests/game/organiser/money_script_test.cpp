@@ -114,10 +114,10 @@ std::vector<std::string> jobs(const sim::world::World& w, Id person) {
   std::vector<std::string> out;
   if (const auto p = sim::world::Person::load(w, person); p && p->head) {
     const auto l = w.obj(person).link("route.+0x1C");
-    out.push_back(base::cat("current ", int{p->head->f_10}, " ", l && l->to() ? base::cat(game_id(w, *l->to())) : std::string("-")));
+    out.push_back(base::cat("current ", int{p->head->order_type}, " ", l && l->to() ? base::cat(game_id(w, *l->to())) : std::string("-")));
   }
   const auto named = [&](std::optional<Id> t) { return t ? base::cat(game_id(w, *t)) : std::string("-"); };
-  if (w.obj(person).cls == sim::world::object::Class::T1B)
+  if (w.obj(person).cls == sim::world::object::Class::Lawyer)
     for (const auto& j : oi::lawyer_jobs(w, person)) out.push_back(base::cat("given ", int{j.type}, " ", named(j.target)));
   for (const auto& [type, target] : sim::plans::staff_jobs::accountant_queue(w, person))
     out.push_back(base::cat("queued ", int{type}, " ", named(target)));

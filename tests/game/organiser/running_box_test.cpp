@@ -23,8 +23,8 @@ TEST(RunningBox, TheAskedOrdersTargetAndWhoHoldsIt) {
   s.world = city_fx::city_of(1, 1, 1, formats::save::city::body::Kind1{});
   sim::world::World& w = s.world;
   const auto mine = plan_fx::add_gang(w, 0), rival = plan_fx::add_gang(w, 1);
-  const auto lt = plan_fx::member(w, Class::T1A, rival, "t1a", 2, 0);
-  const auto own = plan_fx::member(w, Class::T1A, mine, "t1a", 2, 0);
+  const auto lt = plan_fx::member(w, Class::Accountant, rival, "t1a", 2, 0);
+  const auto own = plan_fx::member(w, Class::Accountant, mine, "t1a", 2, 0);
   // Tiles (0..4, 0): the player's gang, the rival gang, the rival's
   // lieutenant, an object past the table; tile 4 nobody's.
   for (std::uint8_t c = 0; c < 4; ++c)

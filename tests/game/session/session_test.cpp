@@ -62,7 +62,7 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
   using HoodBase = formats::save::objects::person::HoodBase;
   // A marked lieutenant, a marked gang and a lieutenant in a dead slot; a
   // popup of an object beyond the store.
-  s.world = world_fx::world_of({world_fx::obj(Class::T1F, 1), world_fx::obj(Class::Gang, 2), world_fx::obj(Class::T1F, 3)});
+  s.world = world_fx::world_of({world_fx::obj(Class::Lieutenant, 1), world_fx::obj(Class::Gang, 2), world_fx::obj(Class::Lieutenant, 3)});
   for (sim::world::ObjId id = 0; id < 3; ++id) s.world.obj_mut(id).data.part<HoodBase>()->flags = 0x00800005;
   s.world.dead.insert(2);
   game::windows::person_popup::Popups popups;

@@ -65,7 +65,7 @@ TEST(Names, LookupsOfAPersonsIndexes) {
   // Sex 2: list 0; ethnic 0x13: group 3; the looks one byte further on.
   EXPECT_EQ(names::first_last(t, world(1, {looks(Class::Civilian, 1, 2, 0x13, 2, 0)}), 0), Pair("First3_2", "Last3"));
   const auto w = world(0, {looks(Class::Civilian, 0, 1, 1, 1, 2), looks(Class::Hood, 0, 1, 1, 0, 0, 7),
-                           looks(Class::T1F, 0, 0, 0, 0, 0, 2)});
+                           looks(Class::Lieutenant, 0, 0, 0, 0, 0, 2)});
   EXPECT_EQ(names::first_last(t, w, 0), Pair("Second1b", "Last1z"));
   EXPECT_EQ(names::first_last(t, w, 2), Pair("First0_0", "Caf\xC3\xA9"));
   EXPECT_EQ(names::parts(t, w, 1), (names::Parts{"Second1a", "Andr\xC3\xA9", "Last1"}));

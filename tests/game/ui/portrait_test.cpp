@@ -126,12 +126,12 @@ TEST_F(PortraitOf, OnePersonOnePictureAndTwoSeedsDifferInClothesOnly) {
 
 TEST_F(PortraitOf, DressKindsOfClasses) {
   const std::pair<Class, std::uint8_t> cases[] = {
-      {Class::T11, 4}, {Class::T21, 4}, {Class::T14, 9}, {Class::T22, 9}, {Class::T18, 8}, {Class::T23, 10},
-      {Class::T1F, 0}, {Class::T15, 3}, {Class::T1A, 3}, {Class::Gang, 3}, {Class::T20, 3}, {Class::Civilian, 6},
-      {Class::Actor, 6}, {Class::T24, 6}};
+      {Class::Policeman, 4}, {Class::PoliceHead, 4}, {Class::FbiLeader, 9}, {Class::FbiHead, 9}, {Class::CityPerson, 8}, {Class::DockGroup, 10},
+      {Class::Lieutenant, 0}, {Class::Judge, 3}, {Class::Accountant, 3}, {Class::Gang, 3}, {Class::Mayor, 3}, {Class::Civilian, 6},
+      {Class::Actor, 6}, {Class::Informer, 6}};
   for (auto [c, kind] : cases) EXPECT_EQ(pt::dress_kind_of(w, person(c, 7)), kind) << int(c);
   EXPECT_EQ(pt::dress_kind_of(w, person(Class::Hood, 8)), 1);
-  EXPECT_EQ(pt::dress_kind_of(w, person(Class::T1C, 9)), 2);
+  EXPECT_EQ(pt::dress_kind_of(w, person(Class::Gangster, 9)), 2);
   const ObjId boss = person(Class::Hood, 8);
   w.obj_mut(boss).data.part<HoodBase>()->flags |= 1u << 22;
   EXPECT_EQ(pt::dress_kind_of(w, boss), 3);
@@ -142,7 +142,7 @@ TEST_F(PortraitOf, DressKindsOfClasses) {
 TEST_F(PortraitOf, NoPortraitAndTheAbsenceIsCached) {
   Holders holders(false);
   game::shell::crt::StateGuard guard;
-  const ObjId t18 = person(Class::T18, 3);               // kind 8: beyond the group
+  const ObjId t18 = person(Class::CityPerson, 3);               // kind 8: beyond the group
   const ObjId other_face = person(Class::Hood, 3, 5);    // face 5 of one
   const ObjId short_bits = person(Class::Hood, 3);
   w.obj_mut(short_bits).data.actor()->bits_24.v.resize(5);

@@ -146,10 +146,10 @@ TEST(Toolbar, GreyedButtonsByStaff) {
     EXPECT_TRUE(toolbar::greyed(w, 1).empty());  // no gang
     const auto g = plan_fx::add_gang(w, 0);
     // A dead lieutenant never counts.
-    w.dead.insert(plan_fx::member(w, Class::T1F, g, "t1f_a", 0, 0));
-    if (c.lt) plan_fx::member(w, Class::T1F, g, "t1f_a", 0, 0);
-    if (c.acc) plan_fx::member(w, Class::T1A, g, "t1a", 0, 0);
-    if (c.law) plan_fx::member(w, Class::T1B, g, "t1b", 0, 0);
+    w.dead.insert(plan_fx::member(w, Class::Lieutenant, g, "t1f_a", 0, 0));
+    if (c.lt) plan_fx::member(w, Class::Lieutenant, g, "t1f_a", 0, 0);
+    if (c.acc) plan_fx::member(w, Class::Accountant, g, "t1a", 0, 0);
+    if (c.law) plan_fx::member(w, Class::Lawyer, g, "t1b", 0, 0);
     EXPECT_EQ(toolbar::greyed(w, 0), c.street);
     EXPECT_EQ(toolbar::greyed(w, 1), c.plan);
     EXPECT_EQ(toolbar::greyed(w, 2), c.plan);

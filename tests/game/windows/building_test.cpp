@@ -33,7 +33,7 @@ World window_world() {
   for (std::uint8_t g = 0; g < 2; ++g) wd.add_object(Class::Gang, w::object::ObjData(gang_record(g, 2, 2)));
   p::Type1C squad;
   squad.base.base.wage_paid = 10;
-  wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{GANG0, "t1c"});
+  wd.add_object(Class::Gangster, w::object::ObjData(squad), w::object::Owner{GANG0, "t1c"});
   wd.obj_mut(MANAGER).links.push_back(w::object::Link{"+0x74", {}, w::object::To{GANG0}});
   wd.gang_slots.resize(2);
   wd.gang_slots[1].gang = 1;
@@ -134,7 +134,7 @@ TEST(BuildingWin, WorksAndTakingTheBusinessOver) {
   EXPECT_EQ(flags(wd), 0x100);
 
   b.act(wd, Btn::Run, 0);
-  EXPECT_EQ(wd.tile_links.find(0, 7)->f_2c.to(), std::optional<ObjId>(GANG0));
+  EXPECT_EQ(wd.tile_links.find(0, 7)->controller.to(), std::optional<ObjId>(GANG0));
   EXPECT_FALSE(b.view->paid);
 }
 

@@ -58,8 +58,8 @@ sim::world::World city_world(std::vector<std::string> legal = {"Club", "Bank", "
   auto& tiles = blocks[0].tiles;
   tiles[0].kind = tiles[1].kind = 1;
   city::body::Kind2 unknown, known;
-  unknown.k2.b_54 = 3;
-  known.k2.b_54 = 4;
+  unknown.k2.business = 3;
+  known.k2.business = 4;
   known.building.bits_28 = 1;
   tiles[2].kind = tiles[3].kind = 2;
   tiles[2].body = unknown;

@@ -93,7 +93,7 @@ TEST_F(Popups, TheEleventhReusesTheOldestWindow) {
 
 TEST_F(Popups, TheMarkOfARivalsPerson) {
   const ObjId own = man(Class::Hood, 0), rival = man(Class::Hood, 1), far = man(Class::Hood, 5),
-              civ = man(Class::T1A, 1);
+              civ = man(Class::Accountant, 1);
   for (ObjId id : {own, rival, far, civ}) ASSERT_TRUE(open(id, 4000, 3000));
   EXPECT_EQ(flags(own), 0u);
   EXPECT_EQ(flags(rival), 1u | pp::POPUP_MARK);
@@ -170,7 +170,7 @@ TEST_F(Popups, AbilitiesPanelAndStars) {
   EXPECT_EQ(pp::stars(99), std::string(5, char(0x8E)));
   EXPECT_EQ(pp::stars(0), std::string(1, char(0x8D)));
   EXPECT_EQ(pp::stars(7), "\x8E\x8E\x8D");
-  const ObjId lt = man(Class::T1C);
+  const ObjId lt = man(Class::Gangster);
   auto& hood = *w.obj_mut(lt).data.part<formats::save::objects::person::Hood>();
   hood.skills = {0, 60, 3, 4, 8, 12, 16, 20, 255, 28};
   w.obj_mut(lt).data.part<HoodBase>()->intelligence = 255;
@@ -193,10 +193,10 @@ TEST_F(Popups, AbilitiesPanelAndStars) {
     ASSERT_EQ(fan.size(), 12u);
     EXPECT_EQ(fan.back(), (std::pair<std::string, std::string>{"Wage", "$-10"}));
   }
-  EXPECT_TRUE(pp::stats_rows(w, man(Class::T1C, 1)).empty()) << "a rival's";
+  EXPECT_TRUE(pp::stats_rows(w, man(Class::Gangster, 1)).empty()) << "a rival's";
   // Right clicks on the picture show and hide it; a rival's stays hidden.
   ASSERT_TRUE(open(lt));
-  const ObjId rival = man(Class::T1C, 1);
+  const ObjId rival = man(Class::Gangster, 1);
   ASSERT_TRUE(open(rival));
   const auto own = pops.list[0].place, other = pops.list[1].place;
   EXPECT_TRUE(pops.right_click(art, w, own.x + 40, own.y + 60));
@@ -233,8 +233,8 @@ TEST(PopupDraw, TheBandThePictureAndTheRooftopMarker) {
   s.world = test_support::tile_world(2, 2);
   auto& w = s.world;
   const ObjId gang = plan_fx::add_gang(w, 0);
-  const ObjId own = plan_fx::member(w, Class::T1C, gang, "t1c", 4, 4);
-  const ObjId rival = plan_fx::member(w, Class::T1C, gang, "t1c", 5, 5);
+  const ObjId own = plan_fx::member(w, Class::Gangster, gang, "t1c", 4, 4);
+  const ObjId rival = plan_fx::member(w, Class::Gangster, gang, "t1c", 5, 5);
   w.obj_mut(rival).data.part<HoodBase>()->flags = 1;
   const auto street = game::views::street::Street::with_art(street_fx::art(), w, 64, 64);
   game::gfx::Art art;

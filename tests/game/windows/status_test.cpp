@@ -58,17 +58,17 @@ struct Status : ::testing::Test {
   formats::save::objects::person::RouteHead& order(ObjId id, std::uint8_t kind) {
     auto& r = w.obj_mut(id).data.part<Person>()->route;
     r.emplace();
-    r->head.f_10 = kind;
+    r->head.order_type = kind;
     return r->head;
   }
-  std::uint8_t kind_of(ObjId id) { return w.obj(id).data.part<Person>()->route->head.f_10; }
+  std::uint8_t kind_of(ObjId id) { return w.obj(id).data.part<Person>()->route->head.order_type; }
 };
 
 TEST_F(Status, WordsByOrderKindAndTarget) {
   map.kinds[{5, 6}] = 3;
   map.kinds[{7, 7}] = 11;
   const std::string place = sim::news::tile_name(w, 5, 6);
-  const ObjId victim = man(Class::T1C, 1);
+  const ObjId victim = man(Class::Gangster, 1);
   const std::string victim_name = pp::short_name(w, victim);
   struct Case {
     std::uint8_t kind;
@@ -98,7 +98,7 @@ TEST_F(Status, WordsByOrderKindAndTarget) {
       {42, 5, 6, 0, "Waiting"},
       {200, 5, 6, 0, "Waiting"},
   };
-  const ObjId lt = man(Class::T1C);
+  const ObjId lt = man(Class::Gangster);
   for (const Case& c : cases) {
     auto& h = order(lt, c.kind);
     h.pos_14.x = c.x, h.pos_14.y = c.y, h.f_24 = c.hire;
@@ -156,14 +156,14 @@ TEST_F(Status, SetUpNamesByKind) {
   };
   for (const Case& c : cases) EXPECT_EQ(pp::setup_name(w, c.kind, c.index), c.want) << int(c.kind) << " " << int(c.index);
   // Through the status word of a set-up order.
-  const ObjId lt = man(Class::T1C);
+  const ObjId lt = man(Class::Gangster);
   auto& h = order(lt, 9);
   h.f_48 = 10, h.f_49 = 2;
   EXPECT_EQ(pp::status_text(w, map, lt), "Set up R4");
 }
 
 TEST_F(Status, DeadHeldAndFollowingHoods) {
-  const ObjId lt = man(Class::T1C);
+  const ObjId lt = man(Class::Gangster);
   order(lt, 1);
   const ObjId hood = man(Class::Hood);
   EXPECT_EQ(pp::status_text(w, map, hood), exe(0x7BAAD4)) << "no order of his own";
@@ -175,7 +175,7 @@ TEST_F(Status, DeadHeldAndFollowingHoods) {
   EXPECT_EQ(pp::status_text(w, map, lt), std::string(game::org_art::exe_text_at(0x79B914, 64).value_or("")));
   EXPECT_EQ(pp::leader(w, hood), lt);
   EXPECT_EQ(pp::leader(w, lt), lt);
-  const ObjId boss = man(Class::T1F);
+  const ObjId boss = man(Class::Lieutenant);
   set_link(w, boss, "+0xC0", boss);
   EXPECT_EQ(pp::leader(w, boss), boss);
   set_link(w, boss, "+0xC0", lt);
@@ -206,7 +206,7 @@ TEST_F(Status, TitleMarksThePlayersPromotedMen) {
 }
 
 TEST_F(Status, ControlStatesAndPresses) {
-  const ObjId lt = man(Class::T1C);
+  const ObjId lt = man(Class::Gangster);
   auto tick = sim::tick::run::TickState::make(w);
   auto run = sim::tick::run::people_run(tick);
   const ObjId hood = man(Class::Hood);
@@ -222,7 +222,7 @@ TEST_F(Status, ControlStatesAndPresses) {
   }
   // Riding in a car: the third control is open.
   auto& route = w.obj_mut(lt).data.part<Person>()->route;
-  route->head.f_10 = 1;
+  route->head.order_type = 1;
   route->steps.push_back({10, {}, 2});
   EXPECT_EQ(pp::strip_states(w, hood), 0u);
   route->steps.clear();
@@ -245,7 +245,7 @@ TEST_F(Status, ControlStatesAndPresses) {
 }
 
 TEST_F(Status, PointsAndTheViewingSide) {
-  const ObjId lt = man(Class::T1C);
+  const ObjId lt = man(Class::Gangster);
   w.obj_mut(lt).data.entity()->pos = {4, 5, 10, 200};  // sub-tile bytes are signed
   EXPECT_EQ(pp::map_point(w, lt), (pp::MapPoint{true, 4 * 96 + 10, 4, 5, 5 * 96 - 56}));
   w.obj_mut(lt).data.entity()->pos.x = -1;

@@ -42,12 +42,12 @@ struct City {
   ObjId g = 0, a = 0, b = 0, lt = 0, h1 = 0, h2 = 0, s = 0, h3 = 0;
   City() {
     g = plan_fx::add_gang(w, 0);
-    a = plan_fx::member(w, Class::T1A, g, "t1a", 0, 0);
-    b = plan_fx::member(w, Class::T1B, g, "t1b", 0, 0);
-    lt = plan_fx::member(w, Class::T1F, g, "t1f_a", 0, 0);
+    a = plan_fx::member(w, Class::Accountant, g, "t1a", 0, 0);
+    b = plan_fx::member(w, Class::Lawyer, g, "t1b", 0, 0);
+    lt = plan_fx::member(w, Class::Lieutenant, g, "t1f_a", 0, 0);
     h1 = plan_fx::member(w, Class::Hood, lt, "hoods", 0, 0);
     h2 = plan_fx::member(w, Class::Hood, lt, "hoods", 0, 0);
-    s = plan_fx::member(w, Class::T1C, lt, "type1c", 0, 0);
+    s = plan_fx::member(w, Class::Gangster, lt, "type1c", 0, 0);
     h3 = plan_fx::member(w, Class::Hood, s, "hoods", 0, 0);
     for (ObjId id : {a, lt, h1, s, h3}) order(w, id, std::int16_t(id));
     auto* hood = w.obj_mut(lt).data.part<formats::save::objects::person::Hood>();

@@ -207,7 +207,7 @@ TEST(AssetsGoal, HeadquartersInput) {
   t.kind = 2;
   t.body = *city::body_for(2, 0, 0);
   auto& body = std::get<city::body::Kind2>(t.body);
-  body.k2.b_54 = 10;
+  body.k2.business = 10;
   body.building.bits_28 = 0x2;  // slot 1 knows it
   body.building.bits_38_b = 0x20;
   body.building.bits_38_a = 0xF3;

@@ -264,24 +264,24 @@ TEST(GangWages, OnTheWorld) {
   // A squad let off at home (12, 7), a building it controls, which passes to the gang.
   formats::save::objects::person::Type1C sq;
   sq.base = plans_fx::hood_at(980, 12, 7);
-  sq.base.base.base.base.base.f_3e = 12;
-  sq.base.base.base.base.base.f_3f = 7;
+  sq.base.base.base.base.base.spot_x = 12;
+  sq.base.base.base.base.base.spot_y = 7;
   sq.b_0 = 3;
   sq.f_138 = 200;
   sq.f_13c = 50;
-  const ObjId squad = f.w.add_object(Class::T1C, ObjData(sq), Owner{f.ids.gang, "t1c"});
+  const ObjId squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
   plans_fx::tile(f.w, 12, 7).base.b_7 = 5;
   sim::world::TileLink link;
   link.block = 1 * 4 + 2;
   link.tile = 2 * 5 + 2;
-  link.f_2c = sim::world::object::To{squad};
+  link.controller = sim::world::object::To{squad};
   f.w.tile_links.push_link(link);
   f.w.reindex();
   const auto rng = f.w.rng.state;
   as::wages_world(f.w, 0);
   EXPECT_EQ(f.w.rng.state, rng);  // no draws
-  EXPECT_EQ(f.w.tile_links.find(6, 12)->f_2c.to(), std::optional<ObjId>(f.ids.gang));
-  EXPECT_EQ(f.w.obj(squad).data.get<Class::T1C>()->b_0, 2);
+  EXPECT_EQ(f.w.tile_links.find(6, 12)->controller.to(), std::optional<ObjId>(f.ids.gang));
+  EXPECT_EQ(f.w.obj(squad).data.get<Class::Gangster>()->b_0, 2);
   EXPECT_EQ(ai_fx::list(f.w, f.ids.gang, "hoods_b"), std::vector<ObjId>{w2});
   (void)w1;
   const auto* paid = f.w.obj(f.pool[0]).data.part<formats::save::objects::person::HoodBase>();
@@ -328,7 +328,7 @@ struct Biz {
     auto& t = plans_fx::tile(f.w, 7, 7);
     t.kind = 2;
     t.body = *city::body_for(2, 0, 0);
-    std::get<city::body::Kind2>(t.body).k2.b_54 = type;
+    std::get<city::body::Kind2>(t.body).k2.business = type;
     std::get<city::body::Kind2>(t.body).building.bits_38_b = 0x1100;
     auto sq = formats::save::objects::person::Type1C{};
     sq.base = plans_fx::hood_at(970, 7, 7);
@@ -336,17 +336,17 @@ struct Biz {
     sq.base.skills[9] = 23;
     sq.f_138 = 1000;
     sq.b_0 = 3;
-    squad = f.w.add_object(Class::T1C, ObjData(sq), Owner{f.ids.gang, "t1c"});
+    squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
     f.w.reindex();
     sim::world::TileLink link;
     link.block = static_cast<std::uint32_t>(f.w.city_width() + 1);
     link.tile = 12;
-    link.f_2c = sim::world::object::To{squad};
+    link.controller = sim::world::object::To{squad};
     f.w.tile_links.push_link(link);
     f.w.gang_slots[0].tiles.tiles_1fc = {{7, 7}};
   }
   std::size_t block() const { return at; }
-  const formats::save::objects::person::Type1C& sq() const { return *f.w.obj(squad).data.get<Class::T1C>(); }
+  const formats::save::objects::person::Type1C& sq() const { return *f.w.obj(squad).data.get<Class::Gangster>(); }
   std::uint16_t word() { return std::get<city::body::Kind2>(plans_fx::tile(f.w, 7, 7).body).building.bits_38_b; }
 };
 
@@ -362,18 +362,18 @@ TEST(BusinessRun, ProfitEstimate) {
   EXPECT_EQ(b.sq().f_138, 995u);
   EXPECT_EQ(b.word(), 0x0000);
   EXPECT_EQ(b.sq().b_0, 2);
-  EXPECT_FALSE(b.f.w.tile_links.find(b.block(), 12)->f_2c.to().has_value());
+  EXPECT_FALSE(b.f.w.tile_links.find(b.block(), 12)->controller.to().has_value());
 
   // No skill in business and organisation: 0; no second market value: nothing found.
   Biz s;
-  s.f.w.obj_mut(s.squad).data.get<Class::T1C>()->base.skills = {};
+  s.f.w.obj_mut(s.squad).data.get<Class::Gangster>()->base.skills = {};
   EXPECT_EQ(as::illegal_profit_estimate(s.f.w, s.block(), 12), (as::Estimate{0, true, s.squad}));
   s.f.w.game.economy.businesses[3].v_25 = 0;
   EXPECT_EQ(as::illegal_profit_estimate(s.f.w, s.block(), 12), (as::Estimate{0, false, s.squad}));
 
   // The gang itself controls the tile: 0, not closing, visited as its own.
   Biz g;
-  g.f.w.tile_links.find_mut(g.block(), 12)->f_2c = sim::world::object::To{g.f.ids.gang};
+  g.f.w.tile_links.find_mut(g.block(), 12)->controller = sim::world::object::To{g.f.ids.gang};
   EXPECT_EQ(as::illegal_profit_estimate(g.f.w, g.block(), 12), (as::Estimate{0, false, g.f.ids.gang}));
   EXPECT_EQ(as::run_businesses_world(g.f.w, 0), std::vector<std::uint32_t>{7 | 7u << 16});
   EXPECT_EQ(g.word(), 0x1100);
@@ -409,13 +409,13 @@ TEST(BribeCandidates, ListsAndPrices) {
   group.pos = {12, 13, 4, 5};
   group.base.base.base.base.hostility[0] = 200;
   group.base.base.base.base.fear[0] = 51;  // 128 + floor(149 / 2) = 202
-  const ObjId g = f.w.add_object(Class::T23, ObjData(group));
+  const ObjId g = f.w.add_object(Class::DockGroup, ObjData(group));
   formats::save::objects::person::Type18 one;
   one.pos_70 = {3, 4, 0, 0};
   one.base.base.base.hostility[0] = 0;
   one.base.base.base.fear[0] = 3;  // 128 + floor(-3 / 2) = 126
-  const ObjId p = f.w.add_object(Class::T18, ObjData(one));
-  const ObjId dead = f.w.add_object(Class::T18, ObjData(one));
+  const ObjId p = f.w.add_object(Class::CityPerson, ObjData(one));
+  const ObjId dead = f.w.add_object(Class::CityPerson, ObjData(one));
   f.w.dead.insert(dead);
   f.w.lists.rows[3] = {g, g, p};
   f.w.lists.rows[0] = {p, p, dead, g};

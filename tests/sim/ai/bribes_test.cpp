@@ -30,14 +30,14 @@ using ai_fx::children;
 
 TEST(BribeGoal, InputFromTheWorld) {
   ai_fx::Gangs f;
-  const ObjId cop = f.w.add_object(Class::T11, world_fx::blank(Class::T11));
+  const ObjId cop = f.w.add_object(Class::Policeman, world_fx::blank(Class::Policeman));
   const ObjId car = f.ids.car;  // type 0: not an official
-  const ObjId dead = f.w.add_object(Class::T11, world_fx::blank(Class::T11));
+  const ObjId dead = f.w.add_object(Class::Policeman, world_fx::blank(Class::Policeman));
   f.w.dead.insert(dead);
   for (const ObjId gone : {ObjId{0}, dead, ObjId(f.w.objects.size())})
     EXPECT_EQ(br::bribe_input(f.w, 0, gone), BribeInput{});
   EXPECT_EQ(br::bribe_input(f.w, 0, cop), (BribeInput{true, 0, 17, false}));  // no lawyer: no price
-  (void)f.w.add_object(Class::T1B, ObjData(ai_fx::p::Type1B{}), Owner{f.ids.gang, "t1b"});
+  (void)f.w.add_object(Class::Lawyer, ObjData(ai_fx::p::Type1B{}), Owner{f.ids.gang, "t1b"});
   const std::int32_t price = sim::orders::lawyer::bribe_price(f.w, cop, 0);
   EXPECT_EQ(br::bribe_input(f.w, 0, cop), (BribeInput{true, price, 17, true}));
   EXPECT_EQ(br::bribe_input(f.w, 0, car), (BribeInput{true, 0, sim::ai::world_services::type_code(Class::Car), true}));
@@ -143,8 +143,8 @@ TEST(AttackAccounts, InputFromTheWorld) {
   EXPECT_EQ(br::attack_accounts_input(f.w, 1), (AccountsInput{false, 0, 0, 0, true, false}));
   ai_fx::p::Type1A a;
   a.base.base.base.base.base.pos = {12, 3, 10, 20};
-  const ObjId acc = f.w.add_object(Class::T1A, ObjData(a), Owner{f.rival1, "t1a"});
-  f.w.lists.fbi = f.w.add_object(Class::T22, world_fx::blank(Class::T22));
+  const ObjId acc = f.w.add_object(Class::Accountant, ObjData(a), Owner{f.rival1, "t1a"});
+  f.w.lists.fbi = f.w.add_object(Class::FbiHead, world_fx::blank(Class::FbiHead));
   EXPECT_EQ(br::attack_accounts_input(f.w, 1), (AccountsInput{true, acc, 12, 3, true, true}));
   EXPECT_EQ(br::attack_accounts_input(f.w, 3), AccountsInput{});
 }

@@ -145,7 +145,7 @@ TEST(CourtCases, AFullNodeReplacesOnlyAWeakerDefence) {
 struct CourtWorld : ai_fx::Gangs {
   ObjId chief = 0, event = 0, hood = 0, other = 0, lawyer = 0;
   CourtWorld() {
-    chief = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    chief = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
     w.lists.police = chief;
     ObjData e = world_fx::blank(Class::CrimeEvent);
     e.get<Class::CrimeEvent>()->event_id = 77;
@@ -156,7 +156,7 @@ struct CourtWorld : ai_fx::Gangs {
     hood = w.add_object(Class::Hood, ObjData(h));
     h.base.flags = 1;  // slot 1
     other = w.add_object(Class::Hood, ObjData(h));
-    lawyer = w.add_object(Class::T1B, ObjData(ai_fx::p::Type1B{}));
+    lawyer = w.add_object(Class::Lawyer, ObjData(ai_fx::p::Type1B{}));
     w.obj_mut(lawyer).data.part<ai_fx::p::HoodBase>()->intelligence = 30;
     // Listed out of order: the places give the order.
     for (const auto& [place, who] : std::vector<std::pair<std::uint32_t, ObjId>>{{2, lawyer}, {0, hood}, {1, other}})
@@ -172,7 +172,7 @@ struct CourtWorld : ai_fx::Gangs {
     w.reindex();
   }
   ObjId detective(std::optional<ObjId> on) {
-    const ObjId d = w.add_object(Class::T12, world_fx::blank(Class::T12), Owner{chief, "type12.2"});
+    const ObjId d = w.add_object(Class::PoliceSquad, world_fx::blank(Class::PoliceSquad), Owner{chief, "type12.2"});
     if (on) w.obj_mut(d).links.push_back(Link{"+0xC0", {}, Ref{To{*on}}});
     return d;
   }

@@ -46,7 +46,7 @@ struct Armed {
   }
   static p::RouteHead head(std::uint8_t type, std::int16_t x, std::int16_t y) {
     p::RouteHead h;
-    h.f_10 = type;
+    h.order_type = type;
     h.pos_14 = formats::save::objects::Pos{x, y, 48, 48};
     return h;
   }
@@ -104,7 +104,7 @@ TEST(ArmScores, DangerOfQueuedJobs) {
 TEST(ArmScores, LieutenantAndSlots) {
   Armed a;
   const ObjId lt = a.ids.lt_a;
-  auto& r = *a.w.obj_mut(lt).data.get<Class::T1F>();
+  auto& r = *a.w.obj_mut(lt).data.get<Class::Lieutenant>();
   r.base.base.skills[7] = 3;
   for (std::uint32_t id : {7u, 8u, 9u}) {
     p::Plan plan;
@@ -152,7 +152,7 @@ TEST(ArmWeapons, SetWeapon) {
     SCOPED_TRACE(int{r.code});
     Armed a;
     const ObjId h = a.ids.hoods[0];
-    a.w.obj_mut(h).data.entity()->f_0c = 0x0107;
+    a.w.obj_mut(h).data.entity()->sprite = 0x0107;
     // A squad leader's flags with both level bits set: the level replaces
     // the two low bits, the rest of the word stays.
     auto& flags = a.w.obj_mut(h).data.part<p::Hood>()->base.base.bits_64;
@@ -162,13 +162,13 @@ TEST(ArmWeapons, SetWeapon) {
     EXPECT_EQ(plans_fx::draws_between(rng, a.w.rng), r.draws ? 1 : 0);
     const std::uint8_t level = r.draws ? static_cast<std::uint8_t>(((rng.state * 214013u + 2531011u) >> 16 & 0x7FFF) % 3 + 1) : 0;
     EXPECT_EQ(a.w.obj(h).data.part<p::Hood>()->weapon, r.kept);
-    EXPECT_EQ(a.w.obj(h).data.entity()->f_0c, 0x0104 + level);
+    EXPECT_EQ(a.w.obj(h).data.entity()->sprite, 0x0104 + level);
     EXPECT_EQ(sim::world::flags64_from_saved(a.w.obj(h).data.part<p::Hood>()->base.base.bits_64),
               (6u << 2 | 1u << 19) | level);
   }
   // Another class: the draw is made, nothing changes.
   Armed a;
-  const ObjId acc = a.w.add_object(Class::T1A, ObjData(p::Type1A{}), Owner{a.ids.gang, "t1a"});
+  const ObjId acc = a.w.add_object(Class::Accountant, ObjData(p::Type1A{}), Owner{a.ids.gang, "t1a"});
   const auto before = a.w.obj(acc);
   const auto rng = a.w.rng;
   arm::set_weapon(a.w, acc, 3);

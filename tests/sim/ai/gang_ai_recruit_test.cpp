@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/path/street_city.hpp"
 #include "sim/map/path/street_fx.hpp"
@@ -71,8 +71,8 @@ TEST(ControllerGang, BySlotAndByGangByte) {
   c.w.obj_mut(3).data.entity()->kind = 29;
   c.w.gang_slots[1].gang = 3;  // gang 1 sits in no slot
   for (auto [id, want] : {std::pair<ObjId, int>{0, 0}, {1, 15}, {2, 3}, {3, 15}})
-    EXPECT_EQ(gang_ai_handlers7::controller_gang(c.w, To{id}), want) << id;
-  EXPECT_EQ(gang_ai_handlers7::controller_gang(c.w, {}), 15);
+    EXPECT_EQ(places_near::controller_gang(c.w, To{id}), want) << id;
+  EXPECT_EQ(places_near::controller_gang(c.w, {}), 15);
 }
 
 TEST(PosRandomNear, PassesWidenTheRadius) {
@@ -83,7 +83,7 @@ TEST(PosRandomNear, PassesWidenTheRadius) {
   for (auto [r, draws] : {std::pair{1000, 100}, {996, 100}, {991, 200}, {1001, 0}}) {
     sim::core::rng::GameRng rng{5};
     auto pos = sim::world::Pos::at(3, 3, 10, 10);
-    EXPECT_FALSE(gang_ai_handlers7::pos_random_near(rng, s, same, pos, r)) << r;
+    EXPECT_FALSE(places_near::pos_random_near(rng, s, same, pos, r)) << r;
     EXPECT_EQ(street_fx::draws_between(sim::core::rng::GameRng{5}, rng), draws) << r;
     EXPECT_EQ(pos, sim::world::Pos::at(3, 3, 10, 10));
   }
@@ -92,7 +92,7 @@ TEST(PosRandomNear, PassesWidenTheRadius) {
   gang_ai_recruit::Streets hs(houses);
   sim::core::rng::GameRng rng{5};
   auto pos = sim::world::Pos::at(6, 6, 0, 0);
-  ASSERT_TRUE(gang_ai_handlers7::pos_random_near(rng, hs, [](std::int32_t, std::int32_t) { return std::pair{77, 66}; },
+  ASSERT_TRUE(places_near::pos_random_near(rng, hs, [](std::int32_t, std::int32_t) { return std::pair{77, 66}; },
                                                  pos, 1));
   EXPECT_EQ(pos, sim::world::Pos::at(77, 66, 48, 48));
 }

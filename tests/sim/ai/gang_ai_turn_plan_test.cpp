@@ -140,7 +140,7 @@ TEST(Planning, BombsRetryOnlyWithASecondJob) {
     EXPECT_EQ(p.gang().stock_explosives, 10u);
     const auto lts = ai_fx::list(p.w, p.ids.gang, "t1f_a");
     ASSERT_EQ(lts.size(), 1u);
-    EXPECT_EQ(p.w.obj(lts[0]).data.get<Class::T1F>()->f_198, 1u);
+    EXPECT_EQ(p.w.obj(lts[0]).data.get<Class::Lieutenant>()->f_198, 1u);
   }
   Plan p;
   p.job(5, 0);
@@ -262,7 +262,7 @@ TEST(Planning, RecruitingByTheHoodCount) {
     // Level 0 keeps 1 of 3, level 1 keeps 2; each passes its check.
     EXPECT_EQ(plan.recruit_placed, row.level == 0 ? 1u : 2u);
     EXPECT_EQ(p.w.order_serial, static_cast<std::uint16_t>(start + 3 * 2 + 2));
-    EXPECT_EQ(p.gang().tree.f_350[30], 0);
+    EXPECT_EQ(p.gang().tree.kind_flags[30], 0);
   }
 }
 
@@ -307,14 +307,14 @@ TEST(Planning, TheRecruitGoalsPresentByteWithGa14) {
     Plan p;
     for (const ObjId h : ai_fx::list(p.w, p.ids.gang, "hoods_a"))
       p.w.obj_mut(h).data.part<ai_fx::p::HoodBase>()->flags |= 1u << 18;
-    p.gang().f_394[4 * 30] = 1;  // a recruit goal of the tree stays
-    p.gang().tree.f_350[30] = 1;
+    p.gang().node_counts[4 * 30] = 1;  // a recruit goal of the tree stays
+    p.gang().tree.kind_flags[30] = 1;
     p.job(5, 0);
     sim::ai::TurnOptions o;
     o.ga14 = ga14;
     (void)p.run(o);
-    EXPECT_EQ(p.gang().f_394[4 * 30], 1);
-    EXPECT_EQ(p.gang().tree.f_350[30], ga14 ? 1 : 0);
+    EXPECT_EQ(p.gang().node_counts[4 * 30], 1);
+    EXPECT_EQ(p.gang().tree.kind_flags[30], ga14 ? 1 : 0);
   }
 }
 
@@ -348,7 +348,7 @@ TEST(TurnPhases, PlanningNotesAndTheHireNote) {
     ai_fx::script().biz.orders = std::nullopt;
     if (row.root != 0) {
       formats::save::objects::person::TreeNode root;
-      root.head.f_04 = row.root;
+      root.head.kind_word = row.root;
       g.gang().tree.root = root;
     }
     (void)at::take_plan_reports();  // drop what earlier turns in this process left
@@ -374,7 +374,7 @@ TEST(TurnPhases, FinanceResetAndHostilityMemory) {
   r.legal_income = r.illegal_income = r.other_income = r.wages = r.tax = r.tax_paid = 9;
   r.f_500 = r.f_504 = r.f_508 = 9;
   const ObjId accountant =
-      g.w.add_object(Class::T1A, ai_fx::ObjData(ai_fx::p::Type1A{}), ai_fx::Owner{g.ids.gang, "t1a"});
+      g.w.add_object(Class::Accountant, ai_fx::ObjData(ai_fx::p::Type1A{}), ai_fx::Owner{g.ids.gang, "t1a"});
   g.w.obj_mut(accountant).links.push_back({"+0xF4", {0, 0, 0}, sim::world::object::To{g.pool[0]}});
   g.w.obj_mut(accountant).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{g.ids.gang}});
   EXPECT_EQ(at::ai_turn_phase(g.w, 0, 9, {}).status, sim::world::PhaseStatus::Done);

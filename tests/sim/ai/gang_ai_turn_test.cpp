@@ -10,7 +10,7 @@ using namespace roster_fx;
 
 TEST(GangAiTurn, DissolveLieutenantsIntoThePool) {
   Builder b = gang_builder();
-  const ObjId lt2 = b.add(Class::T1F, 1011);
+  const ObjId lt2 = b.add(Class::Lieutenant, 1011);
   hood_part(b[lt2]).flags = 0;
   b.own(GANG, "t1f_b", lt2);
   b.link(LT, "+0xBC", To{GANG});

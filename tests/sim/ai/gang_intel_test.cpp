@@ -128,13 +128,13 @@ TEST(Picks, BlocksBusinessGroupsAndEmptyBlockOrders) {
   EXPECT_EQ(sim::ai::picks::blocks(g.w, 0), 9u);
   // A legal business of the economy's record 1 at (7, 12): block 2 x 4 + 1, tile 12.
   set_kind(g.w, 7, 12, 3, -1, 0);
-  std::get<city::body::Kind3>(plans_fx::tile(g.w, 7, 12).body).k3.b_44 = 1;
+  std::get<city::body::Kind3>(plans_fx::tile(g.w, 7, 12).body).k3.business = 1;
   g.w.game.economy.businesses.resize(2);
   g.w.game.economy.businesses[1].b_00 = 6;
   EXPECT_EQ(sim::ai::picks::business_group(g.w, 7, 12), 6);
   EXPECT_EQ(sim::ai::picks::business_group(g.w, -1, 0), 0);
   EXPECT_EQ(sim::ai::picks::business_group(g.w, 7, 13), 0);  // a house
-  std::get<city::body::Kind3>(plans_fx::tile(g.w, 7, 12).body).k3.b_44 = 9;
+  std::get<city::body::Kind3>(plans_fx::tile(g.w, 7, 12).body).k3.business = 9;
   EXPECT_EQ(sim::ai::picks::business_group(g.w, 7, 12), 0);  // past the list
 
   std::vector<sim::ai::jobs::SerialRecord> records;
@@ -156,8 +156,8 @@ TEST(BizIntel, OwnerOfTheBusinessTile) {
   set_kind(w, 6, 6, 3, -1, 0);
   w.tile_links = sim::world::TileLinks({sim::world::TileLink{1 * 4 + 1, 1 * 5 + 1, {}, To{g.pool[2]}}});
   auto* actor = w.obj_mut(g.pool[2]).data.actor();
-  actor->f_3e = 3;
-  actor->f_3f = 9;
+  actor->spot_x = 3;
+  actor->spot_y = 9;
   const auto b = gi::biz_tile(w, 6, 6);
   EXPECT_TRUE(b.has_owner);
   EXPECT_EQ(b.owner, g.pool[2]);

@@ -116,7 +116,7 @@ TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
   g.legal_income = 50;
   g.hostility_memory[0] = 3;
   w.gang_takings[0] = {10, 20};
-  const ObjId acc = w.add_object(Class::T1A, ObjData(p::Type1A{}), Owner{ids.gang, "t1a"});
+  const ObjId acc = w.add_object(Class::Accountant, ObjData(p::Type1A{}), Owner{ids.gang, "t1a"});
   w.obj_mut(acc).links.push_back({"+0xF4", {0, 0, 0}, sim::world::object::To{ids.rival}});
   w.dead.insert(ids.lt_b);
   w.order_serial = 7;
@@ -138,8 +138,8 @@ TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
 
 p::Type1BItem job(std::uint8_t type, std::uint32_t number, bool every_week = false) {
   p::Type1BItem item;
-  item.head.f_10 = type;
-  item.head.f_04 = static_cast<std::int16_t>(number);
+  item.head.order_type = type;
+  item.head.order_id = static_cast<std::int16_t>(number);
   item.head.bits_0c[1] = every_week ? 0x02 : 0;
   item.f_50 = number;
   return item;
@@ -148,9 +148,9 @@ p::Type1BItem job(std::uint8_t type, std::uint32_t number, bool every_week = fal
 TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
-  const ObjId lawyer = w.add_object(Class::T1B, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
+  const ObjId lawyer = w.add_object(Class::Lawyer, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
   EXPECT_EQ(lawyer_week(w, lawyer), 0u);
-  auto& items = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
+  auto& items = w.obj_mut(lawyer).data.get<Class::Lawyer>()->items;
   items = {job(39, 1, true), job(38, 2, true), job(39, 3), job(41, 4), job(50, 5, true)};
   w.tables.crime_types.resize(45);
   w.tables.crime_types[38].value1 = 900;
@@ -164,13 +164,13 @@ TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   const auto& routes = w.obj(lawyer).data.part<p::HoodBase>()->routes;
   std::vector<int> queued, shares;
   for (const auto& r : routes) {
-    queued.push_back(r.head.f_10);
+    queued.push_back(r.head.order_type);
     shares.push_back(r.head.f_08);
   }
   EXPECT_EQ(queued, (std::vector<int>{38, 39, 41}));
   EXPECT_EQ(shares, (std::vector<int>{450, 0, 150}));
   EXPECT_EQ(w.order_serial, 2);
-  const auto& left = w.obj(lawyer).data.get<Class::T1B>()->items;
+  const auto& left = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].f_50, 2u);
   EXPECT_EQ(left[0].head.f_08, 450);
@@ -190,8 +190,8 @@ TEST(LawyerWeek, BackToCrimeReportsTheLawyersGangSlot) {
     World w = plans_fx::world(&ids);
     p::Type1B rec;
     rec.base.flags = 2;  // gang slot 2 in the low five bits
-    const ObjId lawyer = w.add_object(Class::T1B, ObjData(rec), Owner{ids.gang, "t1b"});
-    w.obj_mut(lawyer).data.get<Class::T1B>()->items = {job(42, 1)};
+    const ObjId lawyer = w.add_object(Class::Lawyer, ObjData(rec), Owner{ids.gang, "t1b"});
+    w.obj_mut(lawyer).data.get<Class::Lawyer>()->items = {job(42, 1)};
     if (linked) w.obj_mut(lawyer).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{ids.gang}});
     gang(w, ids.gang).lawyer_weeks = 3;
     w.game.report.entries.clear();
@@ -206,7 +206,7 @@ TEST(LawyerWeek, BackToCrimeReportsTheLawyersGangSlot) {
     EXPECT_EQ(byte->byte, 2);
     const auto* person = w.obj(lawyer).data.part<p::Person>();
     ASSERT_TRUE(person && person->route);
-    EXPECT_EQ(person->route->head.f_10, 42);
+    EXPECT_EQ(person->route->head.order_type, 42);
   }
 }
 
@@ -261,20 +261,20 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
     ASSERT_EQ(routes.size(), 3u);
     for (std::size_t k = 0; k < 2; ++k) {
       const auto& head = routes[k].head;
-      EXPECT_EQ(head.f_10, expected[l].kinds[k]);
+      EXPECT_EQ(head.order_type, expected[l].kinds[k]);
       const auto copy = std::find_if(r.plans_b.begin(), r.plans_b.end(),
-                                     [&](const p::Plan& pl) { return pl.head.f_04 == head.f_04; });
+                                     [&](const p::Plan& pl) { return pl.head.order_id == head.order_id; });
       ASSERT_NE(copy, r.plans_b.end());
       EXPECT_EQ(copy->f_54, 1u);  // started
       EXPECT_EQ(copy->head.f_06, head.f_06);
-      EXPECT_EQ(copy->head.f_10, head.f_10);
+      EXPECT_EQ(copy->head.order_type, head.order_type);
       EXPECT_EQ(copy->head.f_11, head.f_11);
       EXPECT_EQ(copy->head.pos_14, head.pos_14);
     }
     const auto& ret = routes[2].head;
-    EXPECT_EQ(ret.f_10, 16);
-    EXPECT_EQ(ret.f_04, static_cast<std::int16_t>(ret_serial));
-    EXPECT_EQ(ret.f_06, ret.f_04);
+    EXPECT_EQ(ret.order_type, 16);
+    EXPECT_EQ(ret.order_id, static_cast<std::int16_t>(ret_serial));
+    EXPECT_EQ(ret.f_06, ret.order_id);
     EXPECT_EQ(ret.pos_14.x, hq.x);
     EXPECT_EQ(ret.pos_14.y, hq.y);
     ret_serial = static_cast<std::uint16_t>(ret_serial + 1 + 2 + 3);

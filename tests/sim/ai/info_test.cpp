@@ -224,7 +224,7 @@ struct Informers : ai_fx::Gangs {
   std::vector<sim::world::object::ObjId> ids;
   Informers() {
     for (int i = 0; i < 3; ++i) {
-      ids.push_back(w.add_object(sim::world::object::Class::T24,
+      ids.push_back(w.add_object(sim::world::object::Class::Informer,
                                  sim::world::object::ObjData(formats::save::objects::person::Type24{})));
       w.lists.rows[1].push_back(ids.back());
       w.informer_knowledge[ids.back()] = {1 + i, 0, 2 + i, 0, 5 + i};

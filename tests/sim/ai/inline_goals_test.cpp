@@ -341,7 +341,7 @@ struct CaseTurn : Turn {
     ai_fx::p::Type16 a;
     a.f_70 = 200;
     a.base.base.base.hostility.v[0] = 150;
-    attorney = g.w.add_object(Class::T16, ai_fx::ObjData(a));
+    attorney = g.w.add_object(Class::Attorney, ai_fx::ObjData(a));
     for (const std::size_t k : {0, 1})
       g.w.obj_mut(g.pool[k]).data.actor()->hostility.v[0] = static_cast<std::uint8_t>(120 + 10 * k);
     g.gang().allowance = 100;

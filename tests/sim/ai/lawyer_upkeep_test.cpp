@@ -74,8 +74,8 @@ TEST(LawyerUpkeep, BribeMarksByClass) {
   cop.bits_90 = 0x5;
   p::Type13 agent;
   agent.bits_90 = {1, 2, 3};
-  const ObjId c = f.w.add_object(Class::T11, ObjData(cop));
-  const ObjId a = f.w.add_object(Class::T13, ObjData(agent));
+  const ObjId c = f.w.add_object(Class::Policeman, ObjData(cop));
+  const ObjId a = f.w.add_object(Class::FbiAgent, ObjData(agent));
   EXPECT_EQ(lu::bribe_marks(f.w, c), 0x5u);
   EXPECT_EQ(lu::bribe_marks(f.w, a), 0x030201u);
   EXPECT_EQ(lu::bribe_marks(f.w, f.pool[0]), 0u);
@@ -95,12 +95,12 @@ TEST(LawyerUpkeep, OnTheWorld) {
     cop.base.base.base.base.pos = {x, y, 0, 0};
     cop.base.base.base.hostility[0] = hostility;
     cop.bits_90 = 0x3;
-    return f.w.add_object(Class::T11, ObjData(cop));
+    return f.w.add_object(Class::Policeman, ObjData(cop));
   };
   const ObjId a = officer(12, 12, 10), b = officer(2, 2, 50);
   p::Type1B lawyer;
   lawyer.pairs = {{100, 0}, {200, 0}, {300, 0}};
-  const ObjId l = f.w.add_object(Class::T1B, ObjData(lawyer), Owner{f.ids.gang, "t1b"});
+  const ObjId l = f.w.add_object(Class::Lawyer, ObjData(lawyer), Owner{f.ids.gang, "t1b"});
   for (const auto& [i, who] : std::vector<std::pair<std::uint32_t, ObjId>>{{0, a}, {1, b}, {2, a}})
     f.w.obj_mut(l).links.push_back({"pairs.+4", {i, 0, 0}, sim::world::object::To{who}});
   f.w.reindex();

@@ -96,8 +96,8 @@ TEST(FbiGoal, SuspicionIsTheHeadsWordOfTheSlot) {
   EXPECT_EQ(of::fbi_suspicion(g.w, 0), std::nullopt);  // no FBI head
   g.w.lists.fbi = g.ids.car;
   EXPECT_EQ(of::fbi_suspicion(g.w, 0), std::nullopt);  // not the head's class
-  g.w.lists.fbi = g.w.add_object(ai_fx::Class::T22, world_fx::blank(ai_fx::Class::T22));
-  auto& table = g.w.obj_mut(*g.w.lists.fbi).data.get<ai_fx::Class::T22>()->f_190;
+  g.w.lists.fbi = g.w.add_object(ai_fx::Class::FbiHead, world_fx::blank(ai_fx::Class::FbiHead));
+  auto& table = g.w.obj_mut(*g.w.lists.fbi).data.get<ai_fx::Class::FbiHead>()->gang_suspicion;
   for (std::size_t i = 0; i < table.v.size(); ++i) table.v[i] = static_cast<std::uint8_t>(i + 1);
   table.v[11] = 0x80;  // slot 2's word is negative
   struct Row {

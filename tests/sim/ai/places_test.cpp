@@ -190,7 +190,7 @@ TEST(WorldScanView, TilesThroughTheirAnchor) {
   anchor.kind = 3;
   anchor.a = -1;
   anchor.body = *formats::save::city::body_for(3, -1, 0);
-  std::get<formats::save::city::body::Kind3>(anchor.body).k3.b_44 = 9;
+  std::get<formats::save::city::body::Kind3>(anchor.body).k3.business = 9;
   std::get<formats::save::city::body::Kind3>(anchor.body).building.bits_28 = 0x10;
   auto& part = b->tiles[1 * 5 + 1];
   part.kind = 3;
@@ -200,7 +200,7 @@ TEST(WorldScanView, TilesThroughTheirAnchor) {
   sim::world::TileLink link;
   link.block = 6;
   link.tile = 12;
-  link.f_2c = sim::world::object::To{f.rival2};
+  link.controller = sim::world::object::To{f.rival2};
   f.w.tile_links.push_link(link);
   pl::WorldScan scan(f.w, 0);
   EXPECT_EQ(scan.kind(11, 6), 3);
@@ -244,7 +244,7 @@ TEST(FactCacheUse, OneChangedBlockRefreshesOneEntry) {
   sim::world::TileLink link;
   link.block = 0;
   link.tile = 6;
-  link.f_2c = sim::world::object::To{f.rival1};
+  link.controller = sim::world::object::To{f.rival1};
   f.w.tile_links.push_link(link);
   pl::filter_places(f.w, 0, places, 2);  // a new link map: a new cache
   ASSERT_TRUE(c->entries.at(0).links[0]);

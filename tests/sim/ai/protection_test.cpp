@@ -49,7 +49,7 @@ struct Racket : ai_fx::Gangs {
     t = plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
     t.base.b_7 = 3;
     auto& k = std::get<city::body::Kind3>(t.body);
-    k.k3.b_44 = 4;
+    k.k3.business = 4;
     return k;
   }
   std::uint16_t charge() { return std::get<city::body::Kind3>(plans_fx::tile(w, ax, ay).body).k3.w_4e; }

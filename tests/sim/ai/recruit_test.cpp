@@ -28,7 +28,7 @@ struct City : ai_fx::Gangs {
   void office(std::uint32_t x, std::uint32_t y, std::uint8_t type = 57) {
     auto& t = plans_fx::tile(w, x, y);
     t = plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
-    std::get<city::body::Kind3>(t.body).k3.b_44 = type;
+    std::get<city::body::Kind3>(t.body).k3.business = type;
   }
   // The budget of type 15 kept as `b` for this city's key.
   void budget(std::int32_t b) {

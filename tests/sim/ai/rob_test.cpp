@@ -272,7 +272,7 @@ TEST(RobCandidatesWorld, TheKeptShopTilesFollowTheBlocks) {
 TEST(RobScan, TheChiefsFavourWithAnArithmeticShift) {
   ai_fx::Gangs f;
   EXPECT_EQ(rb::rob_scan(f.w, 0).favour, (std::vector<std::uint8_t>{128, 128, 128}));  // three gang columns
-  const auto chief = f.w.add_object(sim::world::object::Class::T21,
+  const auto chief = f.w.add_object(sim::world::object::Class::PoliceHead,
                                     sim::world::object::ObjData(formats::save::objects::person::Type21{}));
   f.w.lists.police = chief;
   auto* a = f.w.obj_mut(chief).data.actor();

@@ -28,7 +28,7 @@ using sim::world::object::Unresolved;
 
 ps::TreeNode saved(std::uint8_t kind, std::vector<ps::TreeNode> children = {}) {
   ps::TreeNode n;
-  n.head.f_04 = kind;
+  n.head.kind_word = kind;
   n.children = std::move(children);
   return n;
 }
@@ -63,22 +63,22 @@ TEST(TreeLoad, NumbersAndResolvesTheLinkedWords) {
 
 TEST(TreeLoad, ConversionsKeepTheHeads) {
   ps::TreeNode n = saved(29, {saved(1)});
-  n.head.f_08 = {1, 2, 3, 4, 5, 6, 7, 8};
-  n.head.f_1c = 44;
+  n.head.params = {1, 2, 3, 4, 5, 6, 7, 8};
+  n.head.number = 44;
   n.head.f_18 = 9;
   n.head.f_44 = 3;
   n.head.f_46 = 1;
   n.head.f_40 = 0xFE;
-  n.head.f_04 = 0x1D | 0x100;  // only the low byte is the kind
+  n.head.kind_word = 0x1D | 0x100;  // only the low byte is the kind
   const GoalNode g = tt::goal_node(n);
   EXPECT_EQ(g.kind, 29);
   EXPECT_TRUE(g.waiting);
   EXPECT_EQ(g.key, 0);
   const ps::TreeNode back = tt::tree_node(g);
-  EXPECT_EQ(back.head.f_08, n.head.f_08);
+  EXPECT_EQ(back.head.params, n.head.params);
   EXPECT_EQ(back.head.f_18, 0u);
   EXPECT_EQ(back.head.f_44, 1);
-  EXPECT_EQ(back.head.f_04, 29u);
+  EXPECT_EQ(back.head.kind_word, 29u);
   EXPECT_EQ(back.children.size(), 1u);
 }
 
@@ -134,9 +134,9 @@ TEST(TreeTurn, TheBaseScenesTreePlansAndARootOfKindZeroDoesNot) {
   ASSERT_TRUE(scene);
   const ps::GangTree made = scene->objects.chunk6.gang.gang.tree;
   ASSERT_TRUE(made.root);
-  EXPECT_EQ(made.root->head.f_04, 49u);
-  EXPECT_EQ(made.root->head.f_1c, 1u);
-  EXPECT_EQ(made.f_350[49], 1);
+  EXPECT_EQ(made.root->head.kind_word, 49u);
+  EXPECT_EQ(made.root->head.number, 1u);
+  EXPECT_EQ(made.kind_flags[49], 1);
   {
     ai_fx::Gangs g;
     ai_fx::Doubles d;
@@ -174,7 +174,7 @@ TEST(TreeTurn, ProbesOnOrOffDrawAlike) {
     ai_fx::Gangs g;
     ai_fx::Doubles d;
     g.gang().tree.root = saved(1);  // money for nothing: done at once
-    g.gang().tree.root->head.f_08 = {0x10, 0x27, 0, 0, 0, 0, 0, 0};
+    g.gang().tree.root->head.params = {0x10, 0x27, 0, 0, 0, 0, 0, 0};
     if (probes) sim::core::draw_probe::start_notes();
     (void)tt::tree_turn(g.w, 0);
     const auto notes = sim::core::draw_probe::take_notes();

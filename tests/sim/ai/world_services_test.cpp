@@ -21,7 +21,7 @@ struct Staff : ai_fx::Gangs {
   ai_fx::Doubles d;
   GoalTree tree;
   ObjId candidate(Class c) {
-    const ObjId id = c == Class::T1B ? w.add_object(c, ai_fx::ObjData(ai_fx::p::Type1B{}), ai_fx::Owner{ids.gang, "any"})
+    const ObjId id = c == Class::Lawyer ? w.add_object(c, ai_fx::ObjData(ai_fx::p::Type1B{}), ai_fx::Owner{ids.gang, "any"})
                                      : w.add_object(c, ai_fx::ObjData(ai_fx::p::Type1A{}), ai_fx::Owner{ids.gang, "any"});
     return id;
   }
@@ -29,7 +29,7 @@ struct Staff : ai_fx::Gangs {
 
 TEST(Recruiting, LawyerOnlyWhenThereIsNone) {
   Staff s;
-  const ObjId lawyer = s.w.add_object(Class::T1B, ai_fx::ObjData(ai_fx::p::Type1B{}), ai_fx::Owner{s.ids.gang, "t1b"});
+  const ObjId lawyer = s.w.add_object(Class::Lawyer, ai_fx::ObjData(ai_fx::p::Type1B{}), ai_fx::Owner{s.ids.gang, "t1b"});
   (void)lawyer;
   auto ctx = s.context();
   GoalNode n = s.tree.new_node(39);
@@ -41,7 +41,7 @@ TEST(Recruiting, LawyerByPriceAndThenByOfficeTiles) {
   {
     // An unaffordable lawyer: a money child for his price.
     Staff s;
-    s.candidate(Class::T1B);
+    s.candidate(Class::Lawyer);
     s.gang().wages = 100;  // not below cash / 20: the price counts
     s.gang().legal_income = 500;
     script().lawyer_price = 10000;
@@ -55,7 +55,7 @@ TEST(Recruiting, LawyerByPriceAndThenByOfficeTiles) {
   }
   {
     Staff s;
-    s.candidate(Class::T1B);
+    s.candidate(Class::Lawyer);
     s.gang().wages = 100;
     s.gang().legal_income = 500;
     script().lawyer_price = 10;
@@ -94,7 +94,7 @@ TEST(Recruiting, AccountantLowersTheTagEvenWithoutOffices) {
   n.job_tag = 2;
   EXPECT_EQ(ctx.recruit_accountant(n), 0);
   EXPECT_EQ(n.job_tag, 252);
-  s.candidate(Class::T1A);
+  s.candidate(Class::Accountant);
   GoalNode m = s.tree.new_node(53);
   EXPECT_EQ(ctx.recruit_accountant(m), 2);
   EXPECT_EQ(script().calls.back(), "take_candidate");
@@ -132,8 +132,8 @@ TEST(Services, AllowanceBribeJobsAndBusinessVisits) {
   EXPECT_EQ(ctx.extra.values, (std::vector<std::pair<std::size_t, std::int32_t>>{{0, 900}}));
   EXPECT_EQ(ctx.jobs[1].crime, 2);
   EXPECT_EQ(ctx.jobs[1].pos, sim::world::Pos::centre(3, 4));
-  EXPECT_EQ(sim::ai::world_services::type_code(Class::T1B), 27);
-  EXPECT_EQ(sim::ai::world_services::type_code(Class::T1A), 26);
+  EXPECT_EQ(sim::ai::world_services::type_code(Class::Lawyer), 27);
+  EXPECT_EQ(sim::ai::world_services::type_code(Class::Accountant), 26);
   EXPECT_EQ(sim::ai::world_services::type_code(Class::Plain), 0);
 }
 

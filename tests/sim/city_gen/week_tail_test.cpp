@@ -110,13 +110,13 @@ TEST(StartBooks, WagesPaidWholeHalfOrNothing) {
 sim::world::World takings_world() {
   using sim::world::object::Class;
   auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::Car),
-                               world_fx::obj(Class::T1C), world_fx::obj(Class::Civilian)});
+                               world_fx::obj(Class::Gangster), world_fx::obj(Class::Civilian)});
   w.gang_slots.resize(3);
   for (sim::world::object::ObjId i = 0; i < 3; ++i) w.gang_slots[i].gang = i;
   w.objects.at_mut(0).children = {{"other", {4}}, {"t1c", {3, 4}}};
   w.objects.at_mut(1).children = {{"t1c", {4}}};
   w.objects.at_mut(2).children = {{"t1c", {3}}};
-  w.objects.at_mut(3).data.get<Class::T1C>()->f_134 = 250;
+  w.objects.at_mut(3).data.get<Class::Gangster>()->f_134 = 250;
   w.objects.at_mut(0).data.get<Class::Gang>()->illegal_income = 40;
   w.objects.at_mut(1).data.get<Class::Gang>()->illegal_income = 7;
   return w;

@@ -34,8 +34,8 @@ TEST(Announce, OneGroupNotesAnEventInOrderOfGravity) {
     return o;
   };
   auto group = [] {
-    Object o = obj(Class::T23);
-    o.data.get<Class::T23>()->grid = {2, 1, formats::save::objects::GridBytes({0x40})};
+    Object o = obj(Class::DockGroup);
+    o.data.get<Class::DockGroup>()->grid = {2, 1, formats::save::objects::GridBytes({0x40})};
     return o;
   };
   auto w = world_of({group(), group(), event(23, 7), event(25, 8), event(26, 9), event(26, 2), event(17, 9)});

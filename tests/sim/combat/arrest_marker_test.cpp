@@ -96,7 +96,7 @@ Object actor(Class c, std::uint32_t gid, std::uint8_t life) {
 // 6 retired and remade as 7, 8 retired and found again as himself,
 // 9 and 10 retired into each other.
 sim::world::World walk_world() {
-  Object leader = actor(Class::T1C, 3, 2);
+  Object leader = actor(Class::Gangster, 3, 2);
   leader.children.push_back({"hoods", {3, 4}});
   auto w = world_fx::world_of({actor(Class::Civilian, 1, 0), actor(Class::Civilian, 2, 2), leader,
                                actor(Class::Hood, 4, 0), actor(Class::Hood, 5, 0), world_fx::obj(Class::Car),
@@ -244,9 +244,9 @@ TEST(ArrestMarkers, ArrestAndBodyMakeNewMarkers) {
 TEST(ArrestMarkers, WeekHooksFollowRemadePeopleAndKeepStreetMarkers) {
   // 0 a squad gangster retired during the week and remade as 3; 1 a
   // civilian retired (not followed); 2 removed; 4 stays.
-  Object gone = actor(Class::T1C, 50, 3);
-  auto w = world_fx::world_of({gone, actor(Class::Civilian, 51, 3), actor(Class::T1C, 52, 0),
-                               actor(Class::T1C, 50, 0), actor(Class::Civilian, 53, 0)});
+  Object gone = actor(Class::Gangster, 50, 3);
+  auto w = world_fx::world_of({gone, actor(Class::Civilian, 51, 3), actor(Class::Gangster, 52, 0),
+                               actor(Class::Gangster, 50, 0), actor(Class::Civilian, 53, 0)});
   Markers m;
   m.markers.resize(4);
   m.markers[0].people = {0, 4};
@@ -272,7 +272,7 @@ TEST(ArrestMarkers, WeekHooksFollowRemadePeopleAndKeepStreetMarkers) {
 TEST(ArrestMarkers, PlanningSet) {
   Markers m;
   formats::save::objects::person::RouteHead h;
-  h.f_04 = -4;
+  h.order_id = -4;
   EXPECT_FALSE(m.plan(7, nullptr));
   EXPECT_FALSE(m.plan(7, &h));
   EXPECT_TRUE(m.plan(7, &h));

@@ -39,7 +39,7 @@ TEST(Attack, TargetGroups) {
   Fx fx;
   const auto s = fx.squad(5, 5, 2, 13);
   fx.move(s[3], 18, 18);  // out of sight
-  const ObjId boss = fx.person(Class::T1B, 0x1E, 6, 6, 2);
+  const ObjId boss = fx.person(Class::Lawyer, 0x1E, 6, 6, 2);
   const ObjId loose = fx.person(Class::Hood, HOOD, 6, 6, 2);
   const Person looker = fx.load(fx.person(Class::Hood, HOOD, 5, 8, 1));
 
@@ -110,7 +110,7 @@ TEST(Attack, HoodAttackOpensFire) {
       EXPECT_EQ(g.u8(0x13), 20) << c.name;
       EXPECT_EQ(fx.orders, orders) << c.name;
     } else {
-      EXPECT_EQ(p.head->f_04, orders) << c.name;  // a fresh head, numbered by the run
+      EXPECT_EQ(p.head->order_id, orders) << c.name;  // a fresh head, numbered by the run
       EXPECT_EQ(fx.orders, orders + 1) << c.name;
     }
   }
@@ -172,13 +172,13 @@ TEST(Attack, TurfAnswer) {
   for (const auto& c : cases) {
     Fx fx;
     const ObjId gang = fx.w.add_object(Class::Gang, world_fx::blank(Class::Gang));
-    const ObjId attacker = fx.person(c.attacker_kind == SQUAD ? Class::T1C : Class::Hood, c.attacker_kind, 9, 9,
+    const ObjId attacker = fx.person(c.attacker_kind == SQUAD ? Class::Gangster : Class::Hood, c.attacker_kind, 9, 9,
                                      c.attacker_gang);
     fx.w.obj_mut(attacker).owner = sim::world::object::Owner{gang, "hoods_a"};
     if (c.in_building) city_fx::tile(fx.w, 9, 9).kind = 3;
     const ObjId id = fx.person(Class::Hood, HOOD, 7, 10, 1, c.weapon);
     Person p = fx.load(id);
-    p.head->f_10 = c.order;
+    p.head->order_type = c.order;
     const auto before = *p.head;
     attack::turf_answer(p, fx.w, fx.run, attacker);
     const std::string want = c.want;
@@ -190,12 +190,12 @@ TEST(Attack, TurfAnswer) {
     const auto link = fx.w.obj(id).link("route.+0x1C");
     if (want == "leave") {
       EXPECT_EQ(fl::get(*p.head) & (fl::PATH_MODE | fl::PRIORITY), fl::PATH_MODE) << c.name;
-      EXPECT_EQ(p.head->f_10, 0) << c.name;
+      EXPECT_EQ(p.head->order_type, 0) << c.name;
       EXPECT_LT(p.head->pos_14.x, 7) << c.name;  // away from the attacker
       EXPECT_FALSE(link && link->to()) << c.name;
     } else {
       EXPECT_EQ(fl::get(*p.head) & (fl::PATH_MODE | fl::PRIORITY), fl::PRIORITY) << c.name;
-      EXPECT_EQ(p.head->f_10, 26) << c.name;
+      EXPECT_EQ(p.head->order_type, 26) << c.name;
       EXPECT_EQ(p.head->pos_14.x, 9) << c.name;
       EXPECT_EQ(p.head->pos_14.y, 9) << c.name;
       ASSERT_TRUE(link && link->to()) << c.name;
@@ -210,12 +210,12 @@ TEST(Attack, CountedFactsOfTheStreet) {
   const ObjId gang = fx.w.add_object(Class::Gang, world_fx::blank(Class::Gang));
   const auto s = fx.squad(5, 5, 2, 2);
   for (ObjId id : s) fx.w.obj_mut(id).owner = sim::world::object::Owner{gang, "hoods_a"};
-  const ObjId boss = fx.person(Class::T12, 0x12, 6, 6, 0);
-  const ObjId cop = fx.person(Class::T11, 0x11, 6, 6, 0);
+  const ObjId boss = fx.person(Class::PoliceSquad, 0x12, 6, 6, 0);
+  const ObjId cop = fx.person(Class::Policeman, 0x11, 6, 6, 0);
   fx.w.obj_mut(cop).links.push_back(world_fx::link("+0x88", world_fx::To{boss}));
   fx.w.obj_mut(cop).data.part<rec::Type11>()->bits_90 = 0x05;
   fx.w.wide_bits.payroll_this_week[cop] = 0x02;  // gang 5
-  const ObjId agent = fx.person(Class::T13, 0x13, 6, 6, 0);
+  const ObjId agent = fx.person(Class::FbiAgent, 0x13, 6, 6, 0);
   fx.w.obj_mut(agent).data.part<rec::Type13>()->bits_90 = {1, 2, 3};
 
   const fc::Ent h = fc::ent(fx.w, s[1]);

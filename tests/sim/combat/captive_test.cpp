@@ -14,8 +14,8 @@ namespace person = formats::save::objects::person;
 // 5 and squad 6 whose hoods are 7 and 5 again; the gang's tiles lie off the
 // saved city (no blocks), so they keep their positions.
 struct CaptiveFx {
-  sim::world::World w = world_of({obj(Class::Gang), obj(Class::T1A), obj(Class::Hood), obj(Class::Hood),
-                                   obj(Class::T1F), obj(Class::Hood), obj(Class::T1C), obj(Class::Hood),
+  sim::world::World w = world_of({obj(Class::Gang), obj(Class::Accountant), obj(Class::Hood), obj(Class::Hood),
+                                   obj(Class::Lieutenant), obj(Class::Hood), obj(Class::Gangster), obj(Class::Hood),
                                    obj(Class::Gang)});
   CaptiveFx() {
     auto& g = w.obj_mut(0);

@@ -31,13 +31,13 @@ struct Fx : street_run::StreetRun {
 
   Fx() : StreetRun(4, 4) {
     w.rng.state = 12345;
-    w.lists.police = w.add_object(Class::T21, blank(Class::T21));
+    w.lists.police = w.add_object(Class::PoliceHead, blank(Class::PoliceHead));
     gang = w.add_object(Class::Gang, blank(Class::Gang));
     w.gang_slots.resize(4);
     w.gang_slots[1].gang = gang;
     w.tables.crime_types.resize(32);
     for (auto& row : w.tables.crime_types) row.suspicion = 80;
-    squad = gangster(Class::T1C, 10, 10, 1);
+    squad = gangster(Class::Gangster, 10, 10, 1);
     hood_a = gangster(Class::Hood, 10, 11, 1);
     hood_b = gangster(Class::Hood, 11, 11, 2);
     auto& s = w.obj_mut(squad);
@@ -74,15 +74,15 @@ TEST(CrimeCommit, SquadCrimeByVictim) {
     std::uint8_t bits_a0;  // the squad's, from 0xFF
     std::int32_t crimes;
   };
-  for (const auto& c : {Case{Class::T11, KILL, 40, 0xE1, 1},    // a policeman: half, two more kills
-                        Case{Class::T12, KILL, 40, 0xE1, 1},
-                        Case{Class::T14, KILL, 80, 0xE1, 1},    // police, but no cut
-                        Case{Class::T15, KILL, 80, 0xFF, 1},    // class 16 is no police
+  for (const auto& c : {Case{Class::Policeman, KILL, 40, 0xE1, 1},    // a policeman: half, two more kills
+                        Case{Class::PoliceSquad, KILL, 40, 0xE1, 1},
+                        Case{Class::FbiLeader, KILL, 80, 0xE1, 1},    // police, but no cut
+                        Case{Class::Judge, KILL, 80, 0xFF, 1},    // class 16 is no police
                         Case{Class::Hood, KILL, 8, 0xFF, 1},    // a tenth
-                        Case{Class::T1C, KILL, 8, 0xFF, 1},
+                        Case{Class::Gangster, KILL, 8, 0xFF, 1},
                         Case{Class::Civilian, KILL, 80, 0xFF, 1},
-                        Case{Class::T11, EXTORT, 40, 0xFF, 0},  // not counted, no kill
-                        Case{Class::T11, BOMB, 40, 0xFF, 1}}) {
+                        Case{Class::Policeman, EXTORT, 40, 0xFF, 0},  // not counted, no kill
+                        Case{Class::Policeman, BOMB, 40, 0xFF, 1}}) {
     Fx fx;
     fx.hb(fx.squad).bits_a0 = 0xFF;
     fx.hb(fx.hood_a).bits_a0 = 0x3E;
@@ -115,8 +115,8 @@ TEST(CrimeCommit, RefusalsMakeNoEvent) {
                         Case{"no police", 3, KILL, false}}) {
     Fx fx;
     if (!c.police) fx.w.lists.police.reset();
-    const ObjId rival = fx.gangster(Class::T1C, 12, 10, 3);
-    const ObjId cop = fx.civilian(12, 11, 0, 0, Class::T11);
+    const ObjId rival = fx.gangster(Class::Gangster, 12, 10, 3);
+    const ObjId cop = fx.civilian(12, 11, 0, 0, Class::Policeman);
     const ObjId victims[] = {fx.squad, fx.hood_a, rival, cop};
     const auto count = fx.w.objects.size();
     EXPECT_EQ(commit(fx.w, fx.run, nullptr, fx.squad, {0, 0, c.type}, true, victims[c.victim]), std::nullopt)
@@ -128,7 +128,7 @@ TEST(CrimeCommit, RefusalsMakeNoEvent) {
     EXPECT_EQ(fx.hb(fx.hood_b).bits_a0, c.victim == 3 ? 2 : 0) << c.what;
   }
   Fx fx;  // killing a squad is a crime
-  const ObjId rival = fx.gangster(Class::T1C, 12, 10, 3);
+  const ObjId rival = fx.gangster(Class::Gangster, 12, 10, 3);
   EXPECT_TRUE(commit(fx.w, fx.run, nullptr, fx.squad, {0, 0, KILL}, true, rival));
 }
 
@@ -164,7 +164,7 @@ TEST(CrimeCommit, PlaceWithoutVictim) {
 
 TEST(CrimeCommit, ActorOfTheGangster) {
   Fx fx;
-  const ObjId lt = fx.gangster(Class::T1F, 5, 5, 1);
+  const ObjId lt = fx.gangster(Class::Lieutenant, 5, 5, 1);
   auto hood_to = [&](ObjId up) {
     const ObjId h = fx.gangster(Class::Hood, 6, 6, 1);
     fx.w.obj_mut(h).links.push_back(link("+0xBC", To{up}));
@@ -173,7 +173,7 @@ TEST(CrimeCommit, ActorOfTheGangster) {
   const ObjId one = hood_to(fx.squad), two = hood_to(one), three = hood_to(two), to_gang = hood_to(fx.gang);
   const ObjId under_lt = hood_to(lt);
   const ObjId loose = fx.gangster(Class::Hood, 6, 6, 1);
-  const ObjId staff = fx.gangster(Class::T1A, 6, 6, 1);
+  const ObjId staff = fx.gangster(Class::Accountant, 6, 6, 1);
   struct Case {
     ObjId person;
     std::optional<ObjId> actor;
@@ -197,7 +197,7 @@ TEST(CrimeCommit, CurrentOrderGivesPlaceAndType) {
   EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->crime_type, 0);
   EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->pos, (formats::save::objects::Pos{9, 9, 48, 48}));
   p.head.emplace();
-  p.head->f_10 = BOMB;
+  p.head->order_type = BOMB;
   p.head->pos_14 = {3, 4, 48, 48};
   e = slot_144(p, fx.w, fx.run, false, 0);
   ASSERT_TRUE(e);
@@ -218,7 +218,7 @@ TEST(CrimeCommit, RefusedExtortionTipped) {
   seen.assign(on_tile.begin(), on_tile.end());
   auto p = fx.load(fx.squad);
   p.head.emplace();
-  p.head->f_10 = EXTORT;
+  p.head->order_type = EXTORT;
   p.head->pos_14 = {14, 10, 48, 48};
 
   std::vector<std::string> sites;
@@ -272,11 +272,11 @@ TEST(CrimeCommit, OnlyThoseWhoLikeTheGangTip) {
 
 TEST(CrimeCommit, LoneDeedTipped) {
   Fx fx;
-  const ObjId lawyer = fx.gangster(Class::T1A, 10, 10, 1);
-  const ObjId official = fx.civilian(12, 10, 0, 220, Class::T12);
+  const ObjId lawyer = fx.gangster(Class::Accountant, 10, 10, 1);
+  const ObjId official = fx.civilian(12, 10, 0, 220, Class::PoliceSquad);
   auto p = fx.load(lawyer);
   p.head.emplace();
-  p.head->f_10 = 17;
+  p.head->order_type = 17;
   const auto e = tip_simple(p, fx.w, fx.run, official);
   ASSERT_TRUE(e);
   const auto& ev = *fx.w.obj(*e).data.get<Class::CrimeEvent>();

@@ -17,7 +17,7 @@ const formats::save::objects::person::CrimeEvent& rec(const sim::world::World& w
 }
 
 TEST(CrimeEventsMade, NewEventOfThePolice) {
-  auto w = world_of({obj(Class::Civilian), obj(Class::T21)});
+  auto w = world_of({obj(Class::Civilian), obj(Class::PoliceHead)});
   EXPECT_EQ(new_police_event(w, 26), std::nullopt);  // no police
   w.lists.police = 1;
   w.tables.crime_types.resize(27);

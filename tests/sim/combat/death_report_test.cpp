@@ -13,7 +13,7 @@ namespace report = formats::save::report;
 sim::world::World two_dead() {
   // 0 a gangster at (300, -3) with nickname 9; 1 a gang boss (class 24,
   // record kind 0x1E) named "Al", "", "Capo".
-  auto gangster = world_fx::obj(Class::T1C, 77);
+  auto gangster = world_fx::obj(Class::Gangster, 77);
   gangster.data.entity()->kind = 0x1C;
   gangster.data.actor()->base.pos = {300, -3, 48, 48};
   gangster.data.actor()->face = 4;

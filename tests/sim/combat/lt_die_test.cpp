@@ -29,7 +29,7 @@ struct LtFx : Fx {
     w.obj_mut(LEADER).children.clear();
     seen.clear();
   }
-  person::Type1F& lt() { return *w.obj_mut(LT).data.get<Class::T1F>(); }
+  person::Type1F& lt() { return *w.obj_mut(LT).data.get<Class::Lieutenant>(); }
   person::Gang& gang() { return *w.obj_mut(GANG).data.get<Class::Gang>(); }
 };
 
@@ -109,15 +109,15 @@ TEST(LtDie, LieutenantsHeirIsEnteredUnderHim) {
 TEST(LtDie, StaffAndGangCiviliansLeaveTheirPlaces) {
   {
     // A lawyer already lying dying keeps no bribe items and nothing else happens.
-    auto w = world_fx::world_of({world_fx::obj(Class::T1B)});
+    auto w = world_fx::world_of({world_fx::obj(Class::Lawyer)});
     auto& o = w.obj_mut(0);
-    o.data.get<Class::T1B>()->items.resize(2);
+    o.data.get<Class::Lawyer>()->items.resize(2);
     o.data.actor()->bits_24b = 2;
     o.links.push_back(world_fx::link("items", To{0}));
     o.links.push_back(world_fx::link("+0xA4", To{0}));
     PeopleRun run;
     staff_die(w, run, 0);
-    EXPECT_TRUE(w.obj(0).data.get<Class::T1B>()->items.empty());
+    EXPECT_TRUE(w.obj(0).data.get<Class::Lawyer>()->items.empty());
     EXPECT_EQ(w.obj(0).links.size(), 1u);
   }
   for (std::uint32_t slot : {1u, 15u}) {

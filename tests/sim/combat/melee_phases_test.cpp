@@ -30,7 +30,7 @@ struct Fx : gang_street::GangStreet {
   void goals(ObjId id, std::vector<Goal> gs, std::uint8_t action = 0) {
     Person p = load(id);
     p.goals.assign(gs.begin(), gs.end());
-    p.f_11 = action;
+    p.action = action;
     run.store(w, p);
   }
 };
@@ -108,12 +108,12 @@ TEST(MeleePhases, HoodPhase7) {
   const auto us = fx.squad(5, 5, 1, 1), them = fx.squad(6, 5, 2, 0);
   Person h = fx.load(us[1]);
   h.goals = {fight(them[0] + 1, 1)};
-  h.f_58 = 0;
-  h.f_11 = 15;
-  h.f_0f = 4;
+  h.look = 0;
+  h.action = 15;
+  h.frame = 4;
   mp::hood_phase7(h, fx.w, fx.run);
   EXPECT_EQ(fx.w.shot_count(us[1]), 1);
-  h.f_0f = 3;
+  h.frame = 3;
   mp::hood_phase7(h, fx.w, fx.run);
   EXPECT_EQ(fx.w.shot_count(us[1]), 1);
 
@@ -147,7 +147,7 @@ TEST(MeleePhases, GangsterPhase7WithoutPartner) {
     if (ready) {
       // On order type 4 the squad test passes the member by.
       Person member = fx.load(us[1]);
-      member.head->f_10 = 4;
+      member.head->order_type = 4;
       fx.run.store(fx.w, member);
     }
     Person lead = fx.load(us[0]);

@@ -127,7 +127,7 @@ TEST(Melee, ReceiveByBlowResult) {
     tick_fx::RecordingCtx ctx;
     ctx.frames = 6;
     sim::world::Person p = tick_fx::person_at(tick_fx::pos(3, 3));
-    p.f_0e = 2, p.f_10 = 6, p.f_11 = c.action, p.f_0f = 3, p.anim = 99;
+    p.heading = 2, p.back_heading = 6, p.action = c.action, p.frame = 3, p.anim = 99;
     Goal own = fight(2, 2, c.stance, c.type, c.landed);
     own.set_u8(0x0E, 9);
     Goal other = fight(1, c.of, 0);
@@ -135,11 +135,11 @@ TEST(Melee, ReceiveByBlowResult) {
     melee::receive(cart, ctx, p, own, &other);
     const std::string at = base::cat("m ", c.m, " type ", c.type, " action ", c.action);
     const std::uint32_t w = own.u32(0x10);
-    EXPECT_EQ(p.f_11, c.want_action) << at;
+    EXPECT_EQ(p.action, c.want_action) << at;
     EXPECT_EQ(word::stance(w), c.want_stance) << at;
     EXPECT_EQ((other.u32(0x10) & word::STEP_BACK) != 0, c.want_mark) << at;
-    EXPECT_EQ(p.f_0e, c.want_facing) << at;
-    EXPECT_EQ(p.f_10, c.want_facing_b) << at;
+    EXPECT_EQ(p.heading, c.want_facing) << at;
+    EXPECT_EQ(p.back_heading, c.want_facing_b) << at;
     EXPECT_EQ(word::facing(w), c.want_word_facing) << at;
     EXPECT_EQ(word::strength(w), c.want_strength) << at;
     EXPECT_EQ((w & word::FRONT) != 0, c.of == 6) << at;
@@ -149,12 +149,12 @@ TEST(Melee, ReceiveByBlowResult) {
     const bool animated = blow && !(c.m == 6 && c.action == 23);
     EXPECT_EQ(own.u8(0x0E), animated ? 6 : 9) << at;
     EXPECT_EQ(p.anim, animated ? c.want_action : 99) << at;
-    EXPECT_EQ(p.f_0f, animated && c.m != 7 ? 0 : 3) << at;
+    EXPECT_EQ(p.frame, animated && c.m != 7 ? 0 : 3) << at;
   }
   // No opponent's close-combat goal: a falling fighter's entry only.
   tick_fx::RecordingCtx ctx;
   sim::world::Person p = tick_fx::person_at(tick_fx::pos(3, 3));
-  p.f_11 = 23;
+  p.action = 23;
   Goal own = fight(2, 2, 0);
   own.set_u8(0x0F, 5);
   Goal walk = Goal::make(gk::WALK);
@@ -182,7 +182,7 @@ struct Fx {
   ObjId hood(std::int16_t x, std::int16_t y, std::uint8_t facing) {
     auto o = world_fx::person(Class::Hood, x, y);
     o.data.entity()->kind = 0x1D;
-    o.data.entity()->f_0e = facing;
+    o.data.entity()->heading = facing;
     auto* h = o.data.get<Class::Hood>();
     h->base.flags = 1;
     h->skills[1] = 80;
@@ -210,7 +210,7 @@ TEST(Melee, ExchangeFromAttackToBlowAndStepBack) {
   EXPECT_EQ(fx.w.rng, after(1, 5));
   const Goal& ga = pa.goals.front();
   EXPECT_EQ(ga.u8(0x0D), 1);
-  EXPECT_EQ(pa.f_11, 11);
+  EXPECT_EQ(pa.action, 11);
   EXPECT_EQ(ga.u8(0x0F), 0);
   EXPECT_EQ(ga.u8(0x0E), 4);
   EXPECT_NE(ga.u32(0x10) & word::ENTRY_FLAG, 0u);
@@ -225,10 +225,10 @@ TEST(Melee, ExchangeFromAttackToBlowAndStepBack) {
   // opponent into stance 2.
   ctx.store(pa);
   melee::receive_in_ctx(ctx, pb, a + 1, pa.goals.front());
-  EXPECT_EQ(pb.f_11, 28);
+  EXPECT_EQ(pb.action, 28);
   EXPECT_EQ(word::stance(pb.goals.front().u32(0x10)), 2);
   EXPECT_NE(pa.goals.front().u32(0x10) & word::STEP_BACK, 0u);
-  EXPECT_EQ(pb.f_0e, 7);  // struck from the side, he turns by 2
+  EXPECT_EQ(pb.heading, 7);  // struck from the side, he turns by 2
   EXPECT_EQ(word::facing(pb.goals.front().u32(0x10)), 7);
   EXPECT_EQ(pa.goals.front().u8(0x0E), pb.goals.front().u8(0x0E));
   ctx.store(pb);
@@ -266,10 +266,10 @@ TEST(Melee, AttackNotesAndApproach) {
   melee::attack(ctx, pa.goals, pa);
   EXPECT_EQ(fx.stubs.count("Melee_attack: attack type beyond CART (no tables)"), 1u);
   EXPECT_EQ(pa.goals.front().u8(0x0D), 7);
-  EXPECT_EQ(pa.f_11, 11);
+  EXPECT_EQ(pa.action, 11);
   // An even facing approaches: one draw, a path, the fight back at phase 0.
   fx.w.tables.cart = cart16(0);
-  pa.f_0e = 0;
+  pa.heading = 0;
   pa.goals = {fight(b + 1, 0, 0)};
   pa.goals.front().set_u8(0x0C, 1);
   melee::attack(ctx, pa.goals, pa);

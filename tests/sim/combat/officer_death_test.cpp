@@ -17,7 +17,7 @@ constexpr std::string_view EMPTY = "Police_cell_replace: empty patrol grid (orig
 
 person::RouteHead patrol(std::uint32_t w, std::vector<std::uint8_t> bytes, std::uint8_t type = 14) {
   person::RouteHead h;
-  h.f_10 = type;
+  h.order_type = type;
   h.grid_28 = {w, 1, formats::save::objects::GridBytes(std::move(bytes))};
   return h;
 }
@@ -44,7 +44,7 @@ TEST(OfficerDeath, PatrolCellOfTheGridsMeanPosition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto w = world_of({obj(Class::T12)});
+    auto w = world_of({obj(Class::PoliceSquad)});
     w.obj_mut(0).data.part<person::Type11>()->routes.clear();
     for (const auto& h : c.queued) w.obj_mut(0).data.part<person::Type11>()->routes.push_back(person::Route{h, {}});
     auto p = *sim::world::Person::load(w, 0);
@@ -56,7 +56,7 @@ TEST(OfficerDeath, PatrolCellOfTheGridsMeanPosition) {
 }
 
 TEST(OfficerDeath, CellReplaceRenumbersTheCell) {
-  auto w = world_of({obj(Class::T20), obj(Class::T12), obj(Class::T12), obj(Class::T12), obj(Class::T12)});
+  auto w = world_of({obj(Class::Mayor), obj(Class::PoliceSquad), obj(Class::PoliceSquad), obj(Class::PoliceSquad), obj(Class::PoliceSquad)});
   auto& links = w.obj_mut(0).links;
   links = {link("grid", To{3}, {5, 2, 0}), link("grid", To{1}, {5, 0, 0}), link("grid", To{2}, {4, 0, 0}),
            link("grid", To{4}, {5, 1, 0})};

@@ -27,10 +27,10 @@ struct OfficerFx {
   sim::tick::run::TickState t;
   PeopleRun run;
   OfficerFx()
-      : w(world_fx::world_of({world_fx::obj(Class::T21), world_fx::obj(Class::T22), officer(Class::T14, 0x14, 2),
-                               officer(Class::T13, 0x13, 3), officer(Class::T13, 0x13, 4),
-                               world_fx::obj(Class::Car, 90), officer(Class::T12, 0x12, 6),
-                               officer(Class::T13, 0x13, 7)})),
+      : w(world_fx::world_of({world_fx::obj(Class::PoliceHead), world_fx::obj(Class::FbiHead), officer(Class::FbiLeader, 0x14, 2),
+                               officer(Class::FbiAgent, 0x13, 3), officer(Class::FbiAgent, 0x13, 4),
+                               world_fx::obj(Class::Car, 90), officer(Class::PoliceSquad, 0x12, 6),
+                               officer(Class::FbiAgent, 0x13, 7)})),
         t(sim::tick::run::TickState::make(w)) {
     run = sim::tick::run::people_run(t);
     w.lists.police = POLICE;
@@ -60,8 +60,8 @@ struct OfficerFx {
   Person with_order(ObjId id, std::uint8_t type, std::uint8_t goal_kind) {
     Person p = *Person::load(w, id);
     p.head.emplace();
-    p.head->f_04 = 40;
-    p.head->f_10 = type;
+    p.head->order_id = 40;
+    p.head->order_type = type;
     p.goals = {goals::Goal::make(goal_kind)};
     Person::store(p, w);
     return p;
@@ -80,13 +80,13 @@ TEST(OfficerDie, FbiLeadersFitAgentTakesOverTheSquadAndTheCar) {
     od::die(fx.w, fx.run, LEADER_F);
     ASSERT_EQ(fx.w.objects.size(), heir + 1u);
     const auto& h = fx.w.obj(heir);
-    EXPECT_EQ(h.cls, Class::T14);
+    EXPECT_EQ(h.cls, Class::FbiLeader);
     EXPECT_EQ(h.data.entity()->kind, 0x14);
     EXPECT_EQ(h.data.part<person::Type13>()->routes.size(), 1u);
     // Agent 4's own order and the dead leader's order and queued order.
     EXPECT_EQ(*fx.run.route_counter, counter + 3);
     const Person now = *Person::load(fx.w, heir);
-    EXPECT_EQ(now.head->f_04, 40);
+    EXPECT_EQ(now.head->order_id, 40);
     ASSERT_EQ(now.goals.size(), 1u);
     EXPECT_EQ(now.goals[0], dead.goals[0].order_copy());
     EXPECT_EQ(fx.list(heir, "members"), (std::vector<ObjId>{HURT}));
@@ -149,7 +149,7 @@ TEST(OfficerDie, DetectivesPolicemanIsMadeADetectiveInHisPlace) {
       }};
   const sim::world::map::Map map;
   fx.run.tables.map = &map;
-  fx.w.objects.push(officer(Class::T11, 0x11, 8));
+  fx.w.objects.push(officer(Class::Policeman, 0x11, 8));
   const ObjId cop = 8, heir = 9;
   fx.w.obj_mut(DETECTIVE).children[0].ids = {cop};
   fx.w.obj_mut(cop).owner = Owner{DETECTIVE, "members"};
@@ -162,7 +162,7 @@ TEST(OfficerDie, DetectivesPolicemanIsMadeADetectiveInHisPlace) {
   ASSERT_EQ(seen.size(), 3u + 121u);
   EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3),
             (std::vector<std::string>{"copy kind 17", "spot 8,3", "retire 8"}));
-  EXPECT_EQ(fx.w.obj(heir).cls, Class::T12);
+  EXPECT_EQ(fx.w.obj(heir).cls, Class::PoliceSquad);
   EXPECT_EQ(fx.list(POLICE, "type12.2"), (std::vector<ObjId>{DETECTIVE, heir}));
   EXPECT_EQ(fx.w.obj(POLICE).links, (std::vector<Link>{world_fx::link("grid", To{ODD}, {8, 0, 0}),
                                                        world_fx::link("grid", To{heir}, {8, 1, 0})}));

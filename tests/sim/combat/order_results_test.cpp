@@ -22,14 +22,14 @@ constexpr std::uint32_t GRID = 0x51;
 // 0 a gangster of gang 2 at (300, -3) whose employer is 1, current order
 // target 2 and queued order 1 target 3; 1 his gang; 2, 3 targets.
 sim::world::World street() {
-  auto g = world_fx::obj(Class::T1C, 77);
+  auto g = world_fx::obj(Class::Gangster, 77);
   g.data.actor()->base.pos = {300, -3, 48, 48};
   auto* hb = g.data.part<person::HoodBase>();
   hb->flags = 2;
   hb->routes.resize(2);
-  hb->routes[0].head.f_04 = 40;
-  hb->routes[0].head.f_10 = 16;
-  hb->routes[1].head.f_04 = 41;
+  hb->routes[0].head.order_id = 40;
+  hb->routes[0].head.order_type = 16;
+  hb->routes[1].head.order_id = 41;
   for (auto& r : hb->routes) flags::set(r.head, flags::PLANNED);
   g.links = {world_fx::link("+0x74", world_fx::To{1}), world_fx::link("route.+0x1C", world_fx::To{2}),
              world_fx::link("routes_88.+0x1C", world_fx::To{3}, {1, 0, 0})};
@@ -45,8 +45,8 @@ sim::world::World street() {
 person::RouteHead order(std::uint16_t program_flags, std::uint8_t type = 5) {
   person::RouteHead h;
   flags::set(h, program_flags);
-  h.f_04 = 33;
-  h.f_10 = type;
+  h.order_id = 33;
+  h.order_type = type;
   h.f_11 = 2;
   h.pos_14 = {7, 8, 1, 2};
   h.grid_28 = {GRID, 1, formats::save::objects::GridBytes({0x01, 0x10})};
@@ -179,16 +179,16 @@ TEST(OrderResults, PersonsOrdersSkipReturnToBaseAndCreditTheCounter) {
 TEST(OrderResults, OrderTargetByList) {
   auto w = street();
   auto& lt_obj = w.obj_mut(3);
-  lt_obj = world_fx::obj(Class::T1F, 81);
-  auto* lt = lt_obj.data.get<Class::T1F>();
+  lt_obj = world_fx::obj(Class::Lieutenant, 81);
+  auto* lt = lt_obj.data.get<Class::Lieutenant>();
   lt->plans_b.resize(2);
-  lt->plans_b[1].head.f_04 = 60;
+  lt->plans_b[1].head.order_id = 60;
   lt_obj.links = {world_fx::link("plans_b.head", world_fx::To{2}, {1, 0, 0})};
   w.dead.insert(2);
   const auto current = order(flags::PLANNED);
   const auto queued = w.obj(0).data.part<person::HoodBase>()->routes[1].head;
   person::RouteHead plan;
-  plan.f_04 = 60;
+  plan.order_id = 60;
   struct Case {
     const char* name;
     sim::world::ObjId who;

@@ -35,15 +35,15 @@ TEST(Puffs, AddPlacesOnTheTileOrNowhere) {
   }
   ASSERT_EQ(w.game.chunk19.type07s.size(), 2u);
   const auto& p = w.game.chunk19.type07s[0];
-  EXPECT_EQ(p.base.f_0c, 32);
+  EXPECT_EQ(p.base.sprite, 32);
   EXPECT_EQ(p.base.kind, 7);
-  EXPECT_EQ(p.base.f_11, 2);  // puff frame
+  EXPECT_EQ(p.base.action, 2);  // puff frame
   EXPECT_EQ(p.base.pos.x, 3);
   EXPECT_EQ(p.base.pos.y, 7);
   EXPECT_EQ(p.base.pos.f_4, 0x21);
   EXPECT_EQ(p.base.pos.f_5, 0x30);
-  EXPECT_EQ(p.base.f_0f, 0);
-  EXPECT_EQ(p.f_18, 0);
+  EXPECT_EQ(p.base.frame, 0);
+  EXPECT_EQ(p.state, 0);
   EXPECT_EQ(w.tile_people.puffs, (std::vector<std::uint64_t>{1, 2}));
 }
 
@@ -68,8 +68,8 @@ TEST(Puffs, FramesThenDoneThenDropped) {
     ASSERT_EQ(puffs.size(), steps[s].frame_done.size()) << "tick " << s;
     ASSERT_EQ(w.tile_people.puffs.size(), puffs.size());
     for (std::size_t i = 0; i < puffs.size(); ++i) {
-      EXPECT_EQ(puffs[i].base.f_0f, steps[s].frame_done[i].first) << "tick " << s;
-      EXPECT_EQ(puffs[i].f_18, steps[s].frame_done[i].second) << "tick " << s;
+      EXPECT_EQ(puffs[i].base.frame, steps[s].frame_done[i].first) << "tick " << s;
+      EXPECT_EQ(puffs[i].state, steps[s].frame_done[i].second) << "tick " << s;
     }
   }
   EXPECT_EQ(w.tile_people.puffs, std::vector<std::uint64_t>{});
@@ -84,7 +84,7 @@ TEST(Puffs, DriftedSerialsAreEmptiedAndEveryPuffStillSteps) {
   tick(w, f);
   EXPECT_TRUE(w.tile_people.puffs.empty());
   ASSERT_EQ(w.game.chunk19.type07s.size(), 2u);
-  EXPECT_EQ(w.game.chunk19.type07s[1].base.f_0f, 1);
+  EXPECT_EQ(w.game.chunk19.type07s[1].base.frame, 1);
 }
 
 }  // namespace

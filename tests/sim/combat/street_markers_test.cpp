@@ -30,9 +30,9 @@ TEST(StreetMarkers, ReturningLeaderWithoutAMarkerGoesBackOnTheOrder) {
   EXPECT_EQ(fx.t.notes.counts["Hood1C_tick state 2 without a marker (+0x68 null: the original calls through 0)"], 1u);
   EXPECT_EQ(street_state(fx.w, LEADER), 3);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_04, static_cast<std::int16_t>(serial));
-  EXPECT_EQ(p.head->f_10, 4);
-  EXPECT_TRUE(fx.t.markers.planned.contains({LEADER, p.head->f_04}));
+  EXPECT_EQ(p.head->order_id, static_cast<std::int16_t>(serial));
+  EXPECT_EQ(p.head->order_type, 4);
+  EXPECT_TRUE(fx.t.markers.planned.contains({LEADER, p.head->order_id}));
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
   EXPECT_EQ(seen, (std::vector<std::string>{"copy 0", "start 0"}));
@@ -60,12 +60,12 @@ TEST(StreetMarkers, DoneLeaderTakesHisRoutesBackAsPlans) {
   EXPECT_TRUE(after.data.part<person::HoodBase>()->routes.empty());
   const auto& plans = after.data.part<person::Type1C>()->routes;
   ASSERT_EQ(plans.size(), 3u);
-  EXPECT_EQ(plans[1].head.f_04, 11);
+  EXPECT_EQ(plans[1].head.order_id, 11);
   EXPECT_EQ(fl::stored(plans[1].head) & 2, 2);
   EXPECT_EQ(fl::stored(plans[0].head) & 2, 0);
   EXPECT_EQ(links_of(fx.w, LEADER), (std::vector<Link>{world_fx::link("routes_140.+0x1C", To{4}, {1, 0, 0}),
                                                        world_fx::link("routes_140.step", To{2}, {2, 1, 0})}));
-  EXPECT_EQ(p.head->f_10, 16);
+  EXPECT_EQ(p.head->order_type, 16);
   EXPECT_EQ(street_state(fx.w, LEADER), 0);
   EXPECT_FALSE(fx.t.markers.person_marker.contains(LEADER));
 }
@@ -81,7 +81,7 @@ TEST(StreetMarkers, SquadTickThinsTheRoutesToTheSquad) {
   m.squad->manpower_needed = 3;
   fx.t.markers.squad_tick(fx.w, fx.run, 0);
   ASSERT_EQ(m.squad->routes_a.size(), 2u);
-  EXPECT_EQ(m.squad->routes_a[1].head.f_04, 3);
+  EXPECT_EQ(m.squad->routes_a[1].head.order_id, 3);
   EXPECT_EQ(m.squad->links_a, (std::vector<std::optional<ObjId>>{4, 5}));
   EXPECT_EQ(m.squad->manpower_needed, 2);
   EXPECT_FALSE(m.closed);
@@ -115,7 +115,7 @@ TEST(StreetMarkers, EmptySquadMarkerReleasesItsLeader) {
   const auto& o = fx.w.obj(LEADER);
   const auto& queue = o.data.part<person::HoodBase>()->routes;
   ASSERT_EQ(queue.size(), 2u);
-  EXPECT_EQ(queue[1].head.f_04, 22);
+  EXPECT_EQ(queue[1].head.order_id, 22);
   EXPECT_TRUE(queue[1].steps.empty());
   EXPECT_EQ(o.data.part<person::Type1C>()->routes.size(), 1u);
   EXPECT_EQ(links_of(fx.w, LEADER), (std::vector<Link>{world_fx::link("routes_88.+0x1C", To{4}, {1, 0, 0}),

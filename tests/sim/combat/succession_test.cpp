@@ -72,11 +72,11 @@ TEST(Succession, PromotedHoodIsANewGangsterWithoutHisCurrentOrder) {
   ASSERT_EQ(made, std::optional<ObjId>(slots));
   EXPECT_EQ(*fx.run.route_counter, counter + 1);  // his current order went
   const auto& g = fx.w.obj(*made);
-  EXPECT_EQ(g.cls, Class::T1C);
+  EXPECT_EQ(g.cls, Class::Gangster);
   EXPECT_EQ(g.data.entity()->kind, 0x1C);
   EXPECT_FALSE(g.data.part<person::Person>()->route);
   ASSERT_EQ(g.data.part<person::HoodBase>()->routes.size(), 1u);
-  EXPECT_EQ(g.data.part<person::HoodBase>()->routes[0].head.f_04, 21);
+  EXPECT_EQ(g.data.part<person::HoodBase>()->routes[0].head.order_id, 21);
   std::vector<std::string_view> fields;
   for (const auto& l : g.links) fields.push_back(l.field);
   EXPECT_EQ(fields, (std::vector<std::string_view>{"+0x74", "+0x78", "+0xC0"}));
@@ -105,7 +105,7 @@ TEST(Succession, HeirTakesCarOrdersLinksSquadAndMarker) {
   fx.t.markers.person_marker[LEADER] = 0;
   fx.t.markers.gangster_msgs[LEADER] = {{3, 21}};
   Person dead = fx.with_order(LEADER, 9);
-  dead.head->f_04 = 50;
+  dead.head->order_id = 50;
   dead.goals = {goal(goals::kind::WALK), goal(goals::kind::STAND)};
   fx.t.markers.planned.insert({LEADER, 50});
   // The heir has no current order.
@@ -121,7 +121,7 @@ TEST(Succession, HeirTakesCarOrdersLinksSquadAndMarker) {
   EXPECT_EQ(fx.w.obj(1).link("+0x154"), std::optional<Ref>(To{CAR}));
   const Person now = fx.load(1);
   ASSERT_TRUE(now.head);
-  EXPECT_EQ(now.head->f_04, 50);
+  EXPECT_EQ(now.head->order_id, 50);
   EXPECT_EQ(now.goals, dead.goals);
   EXPECT_EQ(*fx.run.route_counter, counter + 1 + 3);
   EXPECT_FALSE(fx.t.markers.planned.contains({1, 50}));  // a fresh copy is not planned
@@ -129,7 +129,7 @@ TEST(Succession, HeirTakesCarOrdersLinksSquadAndMarker) {
                                                   world_fx::link("routes_88.+0x1C", To{2}, {2, 0, 0})}));
   const auto& queue = fx.w.obj(1).data.part<person::HoodBase>()->routes;
   ASSERT_EQ(queue.size(), 3u);
-  EXPECT_EQ(queue[2].head.f_04, 33);
+  EXPECT_EQ(queue[2].head.order_id, 33);
   EXPECT_EQ(fx.list(1, "hoods"), (std::vector<ObjId>{2, 3}));
   EXPECT_EQ(fx.w.obj(2).owner, (std::optional<Owner>(Owner{1, "hoods"})));
   EXPECT_EQ(fx.w.obj(3).link("+0xBC"), std::optional<Ref>(To{1}));
@@ -146,7 +146,7 @@ TEST(Succession, HeirTakesCarOrdersLinksSquadAndMarker) {
 TEST(Succession, HeirWithAnOrderKeepsHisGoalsAndWithoutALieutenantHisOwner) {
   DieFx fx;
   Person dead = fx.with_order(LEADER, 9);
-  dead.head->f_04 = 50;
+  dead.head->order_id = 50;
   dead.goals = {goal(goals::kind::WALK)};
   fx.t.markers.planned.insert({LEADER, 50});
   Person heir = fx.with_order(1, 4);
@@ -157,7 +157,7 @@ TEST(Succession, HeirWithAnOrderKeepsHisGoalsAndWithoutALieutenantHisOwner) {
   const std::uint16_t counter = *fx.run.route_counter;
   take_over(fx.w, fx.run, dead, 1, {std::nullopt, std::nullopt, true});
   const Person now = fx.load(1);
-  EXPECT_EQ(now.head->f_04, 50);
+  EXPECT_EQ(now.head->order_id, 50);
   EXPECT_EQ(now.goals, heir.goals);
   EXPECT_EQ(*fx.run.route_counter, counter);
   EXPECT_TRUE(fx.t.markers.planned.contains({1, 50}));
@@ -176,7 +176,7 @@ TEST(Succession, GangsterShotDeadHandsHisSquadToAPromotedHood) {
   const std::size_t slots = fx.w.objects.size();
   gangster_die(dead, fx.w, fx.run);
   const ObjId heir = static_cast<ObjId>(slots);
-  EXPECT_EQ(fx.w.obj(heir).cls, Class::T1C);
+  EXPECT_EQ(fx.w.obj(heir).cls, Class::Gangster);
   EXPECT_TRUE(fx.retired(2));
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(fx.list(heir, "hoods"), (std::vector<ObjId>{1, 3}));
@@ -184,7 +184,7 @@ TEST(Succession, GangsterShotDeadHandsHisSquadToAPromotedHood) {
   EXPECT_EQ(sim::vehicles::car_riders::passengers(fx.w, CAR), (std::vector<ObjId>{heir}));
   EXPECT_FALSE(fx.w.obj(LEADER).link("+0x154"));
   EXPECT_EQ(fx.list(LT, "type1c"), (std::vector<ObjId>{LEADER, heir}));
-  EXPECT_EQ(fx.load(heir).head->f_10, 9);
+  EXPECT_EQ(fx.load(heir).head->order_type, 9);
 }
 
 TEST(Succession, UnexpectedSuccessorStopsTheHandling) {
@@ -213,7 +213,7 @@ TEST(Succession, SquadOfTheDeadGoesBackToTheLieutenantAndHisOrdersAreFiled) {
   Person dead = fx.with_order(LEADER, 9, fl::PLANNED);
   fx.w.obj_mut(LEADER).data.part<person::HoodBase>()->routes = {queued(3, 40, {})};
   fl::set(fx.w.obj_mut(LEADER).data.part<person::HoodBase>()->routes[0].head, 0);
-  dead.head->f_04 = 61;
+  dead.head->order_id = 61;
   gangster_die(dead, fx.w, fx.run);
   EXPECT_EQ(fx.list(LT, "hoods_a"), (std::vector<ObjId>{1, 2}));
   EXPECT_EQ(fx.list(LEADER, "hoods"), (std::vector<ObjId>{}));

@@ -90,7 +90,7 @@ TEST(Witnesses, SimpleCrimeOfOneActor) {
   fx.w.tables.crime_types.resize(18);
   fx.w.tables.crime_types[17].suspicion = 80;
   EXPECT_EQ(commit_simple(fx.w, fx.run, nullptr, actor, 17, true, victim), std::nullopt);  // no police
-  fx.w.lists.police = fx.w.add_object(Class::T21, world_fx::blank(Class::T21));
+  fx.w.lists.police = fx.w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
   const auto before = fx.w.rng;
   const auto e = commit_simple(fx.w, fx.run, nullptr, actor, 17, true, victim);
   ASSERT_TRUE(e);

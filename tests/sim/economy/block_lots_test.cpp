@@ -50,7 +50,7 @@ World lot_world() {
 
 city::Tile& tile(World& wd, std::uint32_t t) { return sim::map::tile_controller::tile_mut(wd, BLOCK, t); }
 const city::Tile& tile_c(const World& wd, std::uint32_t t) { return wd.game.city.blocks[BLOCK].tiles[t]; }
-std::uint32_t type_of(const World& wd) { return wd.game.city.blocks[BLOCK].v_64; }
+std::uint32_t type_of(const World& wd) { return wd.game.city.blocks[BLOCK].block_type; }
 
 void make_business(World& wd, std::uint32_t t, std::uint8_t record, std::int32_t a = -1, std::int32_t b = -1) {
   auto& x = tile(wd, t);
@@ -59,8 +59,8 @@ void make_business(World& wd, std::uint32_t t, std::uint8_t record, std::int32_t
   x.a = a;
   x.b = b;
   city::body::Kind3 body;
-  body.building.b_34 = 1;
-  body.k3.b_44 = record;
+  body.building.pause = 1;
+  body.k3.business = record;
   x.body = body;
 }
 
@@ -102,7 +102,7 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   const auto* body = std::get_if<city::body::Kind3>(&t.body);
   ASSERT_TRUE(body);
   EXPECT_EQ(body->building.bits_38_b, 256);
-  EXPECT_EQ(body->k3.b_44, 12);
+  EXPECT_EQ(body->k3.business, 12);
   EXPECT_EQ(body->k3.w_4e, 77);
   EXPECT_EQ(body->k3.b_50, 8);
   EXPECT_EQ(body->k3.b_51, 1);
@@ -118,8 +118,8 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   const auto& a = actor(wd, *owner);
   EXPECT_EQ(a.base.pos, (o::Pos{6, 7, 48, 48}));
   EXPECT_EQ(a.base.kind, 15);
-  EXPECT_EQ(a.f_3e.v, 6);
-  EXPECT_EQ(a.f_3f.v, 7);
+  EXPECT_EQ(a.spot_x.v, 6);
+  EXPECT_EQ(a.spot_y.v, 7);
   EXPECT_EQ(a.bits_24b, 0);
   EXPECT_EQ(a.game_id, 60u);
   EXPECT_EQ(a.face, 9);
@@ -187,13 +187,13 @@ TEST(LotBuild, BuildLotRefusesWhatItDoesNotBuild) {
   ASSERT_TRUE(r && *r);
   EXPECT_EQ((*r)->owner, std::nullopt);
   ASSERT_TRUE(wd.tile_links.find(BLOCK, 11));
-  EXPECT_TRUE(wd.tile_links.find(BLOCK, 11)->f_2c.is_null());
+  EXPECT_TRUE(wd.tile_links.find(BLOCK, 11)->controller.is_null());
 }
 
 TEST(LotBuild, Charity) {
   Doubles d;
   World wd = lot_world();
-  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 16;
+  wd.game.city.blocks.get_mut(BLOCK)->block_type = 16;
   wd.rng.state = 6;
   EXPECT_EQ(lot_build(wd, BLOCK, 3, 1, 148), LotResult(std::uint8_t{1}));
   EXPECT_EQ(log(), (std::vector<std::string>{"charity 4 8"}));
@@ -205,8 +205,8 @@ TEST(LotBuild, ThreeTileShop) {
   Doubles d;
   World wd = lot_world();
   const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
-  sim::map::tile_controller::link_of(wd, BLOCK, 6).f_2c = w::object::To{a};
-  sim::map::tile_controller::link_of(wd, BLOCK, 8).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 6).controller = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 8).controller = w::object::To{a};
   answers().shop3 = false;
   EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 5), LotResult(std::unexpected("size-3 record without a 0x552910 part table")));
   EXPECT_FALSE(controller_of(wd, BLOCK, 6));  // the tiles were freed before the builder ran
@@ -215,7 +215,7 @@ TEST(LotBuild, ThreeTileShop) {
 
   log().clear();
   answers().shop3 = true;
-  sim::map::tile_controller::link_of(wd, BLOCK, 7).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 7).controller = w::object::To{a};
   wd.rng.state = 6;
   EXPECT_EQ(lot_build(wd, BLOCK, 3, 3, 5), LotResult(std::uint8_t{3}));
   EXPECT_EQ(logged("shop3"), (std::vector<std::string>{"shop3 4 4 1 5"}));
@@ -228,7 +228,7 @@ TEST(LotBuild, BigBuildingFreesTheRingAndClearsTheObstacle) {
   Doubles d;
   World wd = lot_world();
   make_business(wd, 7, 3);  // a one-tile business on the ring: the obstacle
-  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 20;
+  wd.game.city.blocks.get_mut(BLOCK)->block_type = 20;
   EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 31), LotResult(std::uint8_t{8}));
   EXPECT_EQ(logged("big8"), (std::vector<std::string>{"big8 4 31 6 7 8 11 13 16 17 18"}));
   EXPECT_EQ(type_of(wd), 49u);
@@ -252,7 +252,7 @@ TEST(LotBuild, BigBuildingFailures) {
     Doubles d;
     World wd = lot_world();
     if (!c.assets) wd.assets.reset();
-    wd.game.city.blocks.get_mut(BLOCK)->v_64 = c.type;
+    wd.game.city.blocks.get_mut(BLOCK)->block_type = c.type;
     const auto generation = wd.game.city.blocks.generation();
     EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, c.record), LotResult(std::unexpected(c.message)));
     EXPECT_EQ(type_of(wd), c.type);
@@ -264,7 +264,7 @@ TEST(LotBuild, Houses) {
   Doubles d;
   World wd = lot_world();
   wd.game.city.blocks.get_mut(BLOCK)->b_68 = 33;
-  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 39;
+  wd.game.city.blocks.get_mut(BLOCK)->block_type = 39;
   EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
   EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 58 land 60", "look 12 0 2 2", "look 12 0 2 2"}));
   EXPECT_EQ(type_of(wd), 39u);
@@ -278,7 +278,7 @@ TEST(LotBuild, Houses) {
   EXPECT_EQ(tile_c(wd, 22).base.b_6, 1);
 
   log().clear();
-  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 2;
+  wd.game.city.blocks.get_mut(BLOCK)->block_type = 2;
   EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
   EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 2 land 60"}));
   EXPECT_EQ(type_of(wd), 2u);  // the houses' type
@@ -287,7 +287,7 @@ TEST(LotBuild, Houses) {
   EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150),
             LotResult(std::unexpected("Block_set_type 0x545A40: empty centre (not reached)")));
   EXPECT_EQ(type_of(wd), 2u);
-  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 39;
+  wd.game.city.blocks.get_mut(BLOCK)->block_type = 39;
   EXPECT_FALSE(lot_build(wd, BLOCK, 2, 1, 150));
   EXPECT_EQ(type_of(wd), 58u);  // a failure inside the builders keeps what was done
 }
@@ -299,11 +299,11 @@ TEST(LotBuild, ClassOneBuildingAndTheTypeSixBlock) {
   kept.kind = 2;
   kept.body = city::body::Kind2{};
   const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
-  sim::map::tile_controller::link_of(wd, BLOCK, 13).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 13).controller = w::object::To{a};
   wd.rng.state = 6;
   EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 100), LotResult(std::uint8_t{9}));
   EXPECT_EQ(logged("group1"), (std::vector<std::string>{"group1 4 100"}));
-  EXPECT_TRUE(wd.tile_links.find(BLOCK, 13)->f_2c.is_null());
+  EXPECT_TRUE(wd.tile_links.find(BLOCK, 13)->controller.is_null());
   EXPECT_EQ(wd.obj(a).data.actor()->bits_24b, 0);  // not retired
   EXPECT_EQ(std::ranges::count(wd.lists.rows[11], a), 0);
   EXPECT_EQ(type_of(wd), 11 + (sim::core::rng::GameRng{advanced(6, 1)}.next() & 3));
@@ -327,7 +327,7 @@ TEST(TileClear, AThreeTileBusiness) {
   make_business(wd, 6, 5);
   make_business(wd, 7, 5, 1, 1);
   make_business(wd, 8, 5, 1, 1);
-  sim::economy::buildings::building_of(tile(wd, 7).body)->b_34 = 4;
+  sim::economy::buildings::building_of(tile(wd, 7).body)->pause = 4;
   wd.game.economy.businesses[5].v_25 = 128;
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 1), 3u);
   EXPECT_EQ(wd.game.economy.businesses[5].v_25, 64u);
@@ -338,7 +338,7 @@ TEST(TileClear, AThreeTileBusiness) {
     EXPECT_EQ(x.a, -1);
     const auto* b = std::get_if<city::body::Kind1>(&x.body);
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->building.b_34, 4);  // the group of the tile asked for
+    EXPECT_EQ(b->building.pause, 4);  // the group of the tile asked for
     EXPECT_EQ(b->building.bits_28, 16);
   }
 }
@@ -398,7 +398,7 @@ TEST(MoveController, ToTheLotWithTheDockAfter) {
   const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
   make_business(wd, 6, 3);
   make_business(wd, 7, 3, 1, 1);  // a part of tile 6's building
-  sim::map::tile_controller::link_of(wd, BLOCK, 6).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 6).controller = w::object::To{a};
   move_controller(wd, BLOCK, 11, true);  // lot 11 is tile 7
   EXPECT_EQ(log(), (std::vector<std::string>{cat("move ", a, " 7 6"), "dock 4 7 6 false"}));
   log().clear();

@@ -119,7 +119,7 @@ TEST(LotHouses, HousesFollowTheMarks) {
       EXPECT_EQ(anchor.base.b_7, 9);
       ASSERT_TRUE(std::holds_alternative<city::body::Kind9>(anchor.body));
       const auto& k3 = std::get<city::body::Kind9>(anchor.body).k3;
-      EXPECT_EQ(k3.b_44, 150);
+      EXPECT_EQ(k3.business, 150);
       EXPECT_EQ(k3.w_4e, 77);
       EXPECT_GE(k3.b_52, 10);
       EXPECT_LE(k3.b_4c, 120);
@@ -272,7 +272,7 @@ TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
   const auto& k3 = std::get<city::body::Kind3>(t.body).k3;
   EXPECT_EQ(k3.v_48, 0u);
   EXPECT_EQ(k3.w_4e, 0);
-  EXPECT_EQ(k3.b_44, 120);
+  EXPECT_EQ(k3.business, 120);
   EXPECT_EQ(t.a, -1);
   EXPECT_EQ(t.kind, 3);
   EXPECT_EQ(logged("actor_init ").size(), 1u);
@@ -314,13 +314,13 @@ TEST(BlockTypeTail, Codes) {
   };
   for (const auto& c : cases) {
     World wd = lots();
-    wd.game.city.blocks.get_mut(BLOCK)->v_64 = c.type;
+    wd.game.city.blocks.get_mut(BLOCK)->block_type = c.type;
     GameRng r{wd.rng.state};
     const std::uint32_t drawn = 15 + (r.next() & 3);
     const std::uint32_t start = wd.rng.state;
     bc::block_type_tail(wd, BLOCK, c.code);
     EXPECT_EQ(wd.rng.state != start, c.draws) << c.code;
-    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, c.want.value_or(drawn)) << c.code;
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.want.value_or(drawn)) << c.code;
   }
 }
 
@@ -389,7 +389,7 @@ TEST(ControllerMove, ByClass) {
 
   bc::controller_move(wd, standing, 7, 6);
   EXPECT_EQ(actor(wd, standing).base.pos.x, 7);
-  EXPECT_EQ(actor(wd, standing).f_3f.v, 6);
+  EXPECT_EQ(actor(wd, standing).spot_y.v, 6);
 
   bc::controller_move(wd, walker, 7, 6);  // a lot: street kind 41
   EXPECT_EQ(wd.obj(walker).data.civilian()->street_kind, 41);
@@ -397,11 +397,11 @@ TEST(ControllerMove, ByClass) {
   bc::controller_move(wd, walker, -2, 3);  // off the map
   EXPECT_EQ(wd.obj(walker).data.civilian()->street_kind, 54);
   EXPECT_EQ(actor(wd, walker).base.pos.x, 7);
-  EXPECT_EQ(actor(wd, walker).f_3e.v, 254);
+  EXPECT_EQ(actor(wd, walker).spot_x.v, 254);
 
   bc::controller_move(wd, replaced, 7, 6);
   EXPECT_EQ(actor(wd, replaced).base.pos, before.obj(replaced).data.actor()->base.pos);
-  EXPECT_EQ(actor(wd, replaced).f_3e.v, 7);
+  EXPECT_EQ(actor(wd, replaced).spot_x.v, 7);
 }
 
 TEST(DockQuadrant, Choices) {
@@ -433,9 +433,9 @@ TEST(DockQuadrant, Choices) {
 TEST(DockGroup, RefusalsChangeNothing) {
   for (int groups : {0, 4}) {
     World wd = lots();
-    wd.game.city.blocks.get_mut(BLOCK)->v_64 = groups ? 7 : 6;
+    wd.game.city.blocks.get_mut(BLOCK)->block_type = groups ? 7 : 6;
     for (int i = 0; i < groups; ++i)
-      wd.lists.rows[3].push_back(wd.add_object(Class::T23, w::object::ObjData(p::Type23{})));
+      wd.lists.rows[3].push_back(wd.add_object(Class::DockGroup, w::object::ObjData(p::Type23{})));
     const auto objects = wd.objects.size();
     EXPECT_FALSE(bc::dock_group_opt(wd, BLOCK, 7, 7, true)) << groups;
     EXPECT_EQ(wd.objects.size(), objects);
@@ -460,7 +460,7 @@ TEST(Finish, AnchorAndItsOwnParts) {
     }
     bc::finish(wd, BLOCK, Cell{1, 1}, 44);
     const auto body = [&](std::uint32_t x) { return std::get<city::body::Kind3>(at(wd, x, 1).body); };
-    EXPECT_EQ(body(1).building.b_35, 44);
+    EXPECT_EQ(body(1).building.works_weeks, 44);
     EXPECT_EQ(body(1).k3.v_60, 0u);
     EXPECT_EQ(body(2).k3.v_60, 0u);
     EXPECT_EQ(body(3).k3.v_60, 500u);
@@ -663,10 +663,10 @@ TEST(Construct, IllegalBusiness) {
     const auto& body = std::get<city::body::Kind2>(t.body);
     EXPECT_EQ(body.building.bits_40_lo, c.want_lo) << c.name;
     EXPECT_EQ(body.building.bits_38_a, c.want_state) << c.name;
-    EXPECT_EQ(body.building.b_35, c.want_weeks) << c.name;
+    EXPECT_EQ(body.building.works_weeks, c.want_weeks) << c.name;
     EXPECT_EQ(body.building.bits_28, 0x13) << c.name;
     EXPECT_EQ(body.building.bits_38_c, 0) << c.name;
-    EXPECT_EQ(body.k2.b_54, c.sub) << c.name;
+    EXPECT_EQ(body.k2.business, c.sub) << c.name;
     EXPECT_EQ(body.k2.b_5c, 80 + d0 % 41) << c.name;
     EXPECT_EQ(body.k2.b_5d, 8) << c.name;
     EXPECT_EQ(body.k2.w_46, 100) << c.name;
@@ -692,7 +692,7 @@ TEST(Construct, BlockFillingBuilding) {
   EXPECT_EQ(r.block, BLOCK);
   EXPECT_EQ(draws_between(start, wd.rng.state), 9u);
   EXPECT_EQ(logged("look 6 0 2 2").size(), 9u);
-  EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, 10u);
+  EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, 10u);
   EXPECT_EQ(wd.game.economy.businesses[146].v_25, held + 64);
   EXPECT_TRUE(wd.gang_slots[0].tiles.tiles_1dc.empty());
   for (std::uint32_t c : {6u, 7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u}) {
@@ -703,7 +703,7 @@ TEST(Construct, BlockFillingBuilding) {
     ASSERT_TRUE(std::holds_alternative<city::body::Kind6>(t.body)) << c;
     const auto& b = std::get<city::body::Kind6>(t.body).building;
     EXPECT_EQ(b.bits_40_lo, 0xFC) << c;
-    EXPECT_EQ(b.b_35, 200 + 146 - 256) << c;
+    EXPECT_EQ(b.works_weeks, 200 + 146 - 256) << c;
   }
   // The door of the building when it lies in the block, else the tile one
   // step in from the block's north-west corner.
@@ -734,7 +734,7 @@ TEST(Construct, Kind7Business) {
     wd.assets->look_starts[7] = 2;
     wd.assets->look_records.resize(5);
     wd.assets->look_records[2 + c.sub].first = 77;
-    wd.game.city.blocks.get_mut(BLOCK)->v_64 = c.block_type;
+    wd.game.city.blocks.get_mut(BLOCK)->block_type = c.block_type;
     if (!c.actors) wd.lists.rows[8].clear();
     sim::map::tile_controller::tile_mut(wd, BLOCK, 7).base.path_words = {5, 6};
     const auto objects = wd.objects.size();
@@ -745,7 +745,7 @@ TEST(Construct, Kind7Business) {
     EXPECT_EQ(wd.objects.size(), objects + (c.person ? 1 : 0)) << c.name;
     EXPECT_EQ(logged("actor_init ").size(), c.sub == 0 ? 1u : 0u) << c.name;
     EXPECT_EQ(logged(cat("look 7 ", c.sub, " 2 2")).size(), 1u) << c.name;
-    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, c.block_type ? c.block_type : 15 + (first & 3)) << c.name;
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.block_type ? c.block_type : 15 + (first & 3)) << c.name;
     const auto& t = at(wd, 2, 1);
     EXPECT_EQ(t.kind, 7) << c.name;
     EXPECT_EQ(t.base.path_c, 2 + c.sub) << c.name;
@@ -753,7 +753,7 @@ TEST(Construct, Kind7Business) {
     const auto& k7 = std::get<city::body::Kind7>(t.body);
     EXPECT_EQ(k7.v_44[0], c.sub) << c.name;
     EXPECT_EQ(k7.v_44[1], 999u) << c.name;
-    EXPECT_EQ(k7.building.b_35, static_cast<std::uint8_t>(200 + 148 + c.sub)) << c.name;
+    EXPECT_EQ(k7.building.works_weeks, static_cast<std::uint8_t>(200 + 148 + c.sub)) << c.name;
     EXPECT_FALSE(controller_of(wd, BLOCK, 7).has_value()) << c.name;
   }
 }
@@ -770,7 +770,7 @@ TEST(Construct, OneTileBusiness) {
     Doubles d;
     World wd = classed();
     wd.game.economy.businesses[c.kind].raw_07[4] = 1;
-    wd.game.city.blocks.get_mut(BLOCK)->v_64 = c.block_type;
+    wd.game.city.blocks.get_mut(BLOCK)->block_type = c.block_type;
     sim::map::tile_controller::tile_mut(wd, BLOCK, 7).b = 2;
     const std::uint32_t start = wd.rng.state;
     GameRng r{start};
@@ -780,7 +780,7 @@ TEST(Construct, OneTileBusiness) {
     ASSERT_EQ(build(wd, 7, 3, c.kind), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << int(c.kind);
     EXPECT_EQ(draws_between(start, wd.rng.state), 5 + c.draws) << int(c.kind);
     EXPECT_EQ(logged(cat("look 3 ", c.kind, " 2 2")).size(), 1u);
-    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, c.want_type ? c.want_type : 15 + (type_draw & 3));
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.want_type ? c.want_type : 15 + (type_draw & 3));
     EXPECT_EQ(wd.objects.size(), objects + 1);
     EXPECT_EQ(wd.game.economy.businesses[c.kind].v_25, 128u + 64);
     const auto& t = at(wd, 2, 1);
@@ -789,9 +789,9 @@ TEST(Construct, OneTileBusiness) {
     EXPECT_EQ(t.b, 2);
     const auto& body = std::get<city::body::Kind3>(t.body);
     const std::uint32_t share = 10 + d1 % 81;
-    EXPECT_EQ(body.building.b_35, static_cast<std::uint8_t>(200 + c.kind));
+    EXPECT_EQ(body.building.works_weeks, static_cast<std::uint8_t>(200 + c.kind));
     EXPECT_EQ(body.building.bits_38_a, 4);
-    EXPECT_EQ(body.k3.b_44, c.kind);
+    EXPECT_EQ(body.k3.business, c.kind);
     EXPECT_EQ(body.k3.b_52, share);
     EXPECT_EQ(body.k3.v_48, 1000 * share / 100);
     EXPECT_EQ(body.k3.b_4c, 80 + d2 % 41);
@@ -804,13 +804,13 @@ TEST(Construct, OtherLotSizesOnlyTypeTheBlock) {
   Doubles d;
   World wd = classed();
   wd.game.economy.businesses[10].raw_07[4] = 2;
-  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 3;
+  wd.game.city.blocks.get_mut(BLOCK)->block_type = 3;
   const auto tiles = wd.game.city.blocks[BLOCK].tiles;
   const std::uint32_t start = wd.rng.state;
   const std::uint32_t first = GameRng{start}.next();
   ASSERT_EQ(build(wd, 7, 3, 10), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7}));
   EXPECT_EQ(draws_between(start, wd.rng.state), 1u);
-  EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, 15 + (first & 3));
+  EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, 15 + (first & 3));
   EXPECT_TRUE(wd.game.city.blocks[BLOCK].tiles == tiles);
 }
 
@@ -833,11 +833,11 @@ TEST(Construct, ShopRows) {
     Doubles d;
     World wd = classed();
     wd.game.economy.businesses[c.kind].raw_07[4] = 3;
-    wd.game.city.blocks.get_mut(BLOCK)->v_64 = 16;
+    wd.game.city.blocks.get_mut(BLOCK)->block_type = 16;
     const auto tiles = wd.game.city.blocks[BLOCK].tiles;
     const std::string name = cat(int(c.kind), " on ", c.cell);
     ASSERT_EQ(build(wd, c.cell, 3, c.kind), (bc::ConstructResult{bc::Answer::Built, BLOCK, c.cell})) << name;
-    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, 16u) << name;
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, 16u) << name;
     if (!c.anchor) {
       EXPECT_TRUE(wd.game.city.blocks[BLOCK].tiles == tiles) << name;
       continue;
@@ -845,7 +845,7 @@ TEST(Construct, ShopRows) {
     EXPECT_EQ(parts_of(wd, *c.anchor), c.parts) << name;
     const auto& anchor = at(wd, c.anchor->first, c.anchor->second);
     EXPECT_EQ(anchor.kind, 3) << name;
-    EXPECT_EQ(std::get<city::body::Kind3>(anchor.body).building.b_35, static_cast<std::uint8_t>(200 + c.kind)) << name;
+    EXPECT_EQ(std::get<city::body::Kind3>(anchor.body).building.works_weeks, static_cast<std::uint8_t>(200 + c.kind)) << name;
     EXPECT_EQ(std::get<city::body::Kind3>(anchor.body).building.bits_38_a, 4) << name;
   }
 }
@@ -865,14 +865,14 @@ TEST(Construct, LargeLots) {
     const auto centre_before = centre;
     const std::string name = cat(int(c.kind), " size ", int(c.size), " on ", c.cell);
     ASSERT_EQ(build(wd, c.cell, 3, c.kind), (bc::ConstructResult{bc::Answer::Built, BLOCK, c.answer})) << name;
-    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, c.type) << name;
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.type) << name;
     EXPECT_TRUE(at(wd, 2, 2) == centre_before) << name;
     std::optional<Cell> anchor;
     for (const Cell& a : {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}})
       if (at(wd, a.first, a.second).a == -1 && at(wd, a.first, a.second).kind == 3) anchor = a;
     ASSERT_TRUE(anchor) << name;
     EXPECT_EQ(parts_of(wd, *anchor).size(), 7u) << name;
-    EXPECT_EQ(std::get<city::body::Kind3>(at(wd, anchor->first, anchor->second).body).building.b_35,
+    EXPECT_EQ(std::get<city::body::Kind3>(at(wd, anchor->first, anchor->second).body).building.works_weeks,
               static_cast<std::uint8_t>(200 + c.kind))
         << name;
   }
@@ -895,9 +895,9 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
     ASSERT_EQ(r, (bc::ConstructResult{bc::Answer::Built, 3, 7})) << name;
     const auto& b = wd.game.city.blocks[3];
     if (c.type) {
-      EXPECT_EQ(b.v_64, c.type) << name;
+      EXPECT_EQ(b.block_type, c.type) << name;
     } else {
-      EXPECT_TRUE(b.v_64 >= 11 && b.v_64 <= 14) << name;
+      EXPECT_TRUE(b.block_type >= 11 && b.block_type <= 14) << name;
     }
     for (std::uint32_t row = 1; row <= 3; ++row)
       for (std::uint32_t col = 1; col <= 3; ++col) {
@@ -915,7 +915,7 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
       const auto& t = b.tiles[cell];
       if (t.kind != 3 || t.a != -1) continue;
       ++anchors;
-      EXPECT_EQ(std::get<city::body::Kind3>(t.body).building.b_35, static_cast<std::uint8_t>(200 + c.kind)) << name;
+      EXPECT_EQ(std::get<city::body::Kind3>(t.body).building.works_weeks, static_cast<std::uint8_t>(200 + c.kind)) << name;
     }
     EXPECT_EQ(anchors, 1u) << name;
   }

@@ -34,9 +34,9 @@ World shop_row_world() {
   for (std::uint32_t c : {5u, 6u, 7u}) {
     auto& t = tile(wd, 0, c);
     city::body::Kind3 body;
-    body.k3.b_44 = 2;
+    body.k3.business = 2;
     body.building.bits_38_b = c == 5 ? 0x0281 : 0x0001;
-    body.building.b_35 = static_cast<std::uint8_t>(10 + c);
+    body.building.works_weeks = static_cast<std::uint8_t>(10 + c);
     body.building.bits_28 = 0x01;
     body.building.bits_40_lo = 0x41;
     t.kind = 3;
@@ -98,8 +98,8 @@ TEST(BuildingRemove, ASquadsShopRowBecomesLotsItsGangKeeps) {
       EXPECT_EQ(k1->building.bits_38_b, 0x0100);
       EXPECT_EQ(k1->building.bits_28, 0x14);  // vacant, and gang slot 2's bit from its controller
       EXPECT_EQ(k1->building.bits_40_lo, 0x41);
-      EXPECT_EQ(k1->building.b_34, 4);
-      EXPECT_EQ(k1->building.b_35, 15) << c;  // the anchor's
+      EXPECT_EQ(k1->building.pause, 4);
+      EXPECT_EQ(k1->building.works_weeks, 15) << c;  // the anchor's
       EXPECT_EQ(controller_of(wd, 0, c), std::optional<ObjId>(GANG2)) << c;
     }
     EXPECT_EQ(gf::business_held(wd.game.economy.businesses[2]), 136u);
@@ -125,7 +125,7 @@ TEST(BuildingRemove, AKind6BuildingClearsEveryKind6TileAnchorLast) {
     auto& t = tile(wd, 1, c);
     city::body::Kind6 body;
     body.building.bits_38_b = 0x80;
-    body.building.b_35 = static_cast<std::uint8_t>(c);
+    body.building.works_weeks = static_cast<std::uint8_t>(c);
     t.kind = 6;
     t.a = t.b = -1;
     t.body = body;
@@ -134,7 +134,7 @@ TEST(BuildingRemove, AKind6BuildingClearsEveryKind6TileAnchorLast) {
   for (std::uint32_t c : cells) {
     const auto* k1 = std::get_if<city::body::Kind1>(&wd.game.city.blocks[1].tiles[c].body);
     ASSERT_TRUE(k1) << c;
-    EXPECT_EQ(k1->building.b_35, 12) << c;
+    EXPECT_EQ(k1->building.works_weeks, 12) << c;
     EXPECT_FALSE(controller_of(wd, 1, c));
   }
   EXPECT_EQ(gf::business_held(wd.game.economy.businesses[1]), 32u);
@@ -170,7 +170,7 @@ TEST(BuildingRemove, CountersGoDownToNoLessThan32) {
     } else {
       wd.game.economy.illegal[1].w_21 = static_cast<std::uint16_t>(c.from);
       city::body::Kind2 body;
-      body.k2.b_54 = 1;
+      body.k2.business = 1;
       body.building.bits_38_b = 0x80;
       t.body = body;
     }

@@ -26,7 +26,7 @@ void legal(World& wd, std::uint32_t block, std::uint32_t cell, std::uint8_t kind
   t.a = a;
   t.b = b;
   city::body::Kind3 body;
-  body.k3.b_44 = 4;
+  body.k3.business = 4;
   body.k3.w_58.v = {0, 0, 900, 300};
   body.k3.w_4e = 70;
   body.k3.w_54 = 5;
@@ -48,7 +48,7 @@ TEST(BusinessSheet, RowsOfTheGangItsManagerAndItsProtection) {
   p::Type1C squad;
   squad.base.base.wage_paid = 50;
   squad.f_13c = 7;
-  const ObjId manager = wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{0, "t1c"});
+  const ObjId manager = wd.add_object(Class::Gangster, w::object::ObjData(squad), w::object::Owner{0, "t1c"});
   wd.obj_mut(manager).links.push_back(w::object::Link{"+0x74", {}, w::object::To{0}});
   const ObjId owner = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
 
@@ -105,9 +105,9 @@ TEST(BusinessSheet, StatusAndText) {
   for (const auto& c : cases) {
     city::Building b;
     b.bits_38_b = c.bits_38_b;
-    b.b_34 = c.b_34;
+    b.pause = c.b_34;
     b.bits_38_a = c.bits_38_a;
-    b.b_35 = c.b_35;
+    b.works_weeks = c.b_35;
     b.bits_28 = c.bits_28;
     b.bits_40_lo = c.bits_40_lo;
     EXPECT_EQ(bs::status_of(b).text(), c.text);

@@ -230,13 +230,13 @@ TEST(GoodsUpdateWorld, ByTileKind) {
     std::uint16_t stock;
   };
   city::body::Kind2 illegal{open_building(), {}};
-  illegal.k2.b_54 = 4;
+  illegal.k2.business = 4;
   city::body::Kind2 closed = illegal;
   closed.building.bits_38_b = 0;
   city::body::Kind2 building_up = illegal;
   building_up.building.bits_38_a = 1;
   city::body::Kind3 legal{open_building(), {}};
-  legal.k3.b_44 = 2;
+  legal.k3.business = 2;
   const city::body::Kind6 store{open_building(), {}, 0, {}};
   const std::vector<Case> cases = {
       {"street", 0, city::body::Kind0{}, 1, 99, true, 0, 0, 0},
@@ -300,7 +300,7 @@ TEST(GoodsUpdateWorld, TwoLoadsIntoAStoreAndOffTheMap) {
 TEST(GoodsUpdateWorld, PartTileTakesTheAnchorsStatusAndKeepsItsStock) {
   CityFx fx;
   city::body::Kind3 part{city::Building{}, {}};
-  part.k3.b_44 = 2;
+  part.k3.business = 2;
   auto& p = fx.tile(7, 8);
   p.kind = 3;
   p.a = 1;
@@ -350,7 +350,7 @@ struct RunFx : CityFx {
     rec::Waypoint stop;
     stop.head.kind = 3;
     v.waypoints = {stop};
-    v.f_48[7] = 5;
+    v.motion[7] = 5;
   }
 };
 
@@ -367,7 +367,7 @@ TEST(TickDeliveries, ArriveUnloadAndFree) {
   EXPECT_EQ(fx.w.lists.rows[13], (std::vector<ObjId>{2}));
   const auto& v = *fx.w.obj(2).data.vehicle();
   EXPECT_TRUE(v.waypoints.empty());
-  EXPECT_EQ(v.f_48[7], 0);
+  EXPECT_EQ(v.motion[7], 0);
   EXPECT_EQ(fx.w.rng.state, rng);
 }
 
@@ -401,7 +401,7 @@ TEST(TickDeliveries, DeadVehicleStaysAndReleaseKeepsTheFreeListUnique) {
   EXPECT_TRUE(gd::tick_deliveries(fx.w, tick, 0).empty());
   EXPECT_EQ(fx.w.gang_slots[0].deliveries, (std::vector<sim::world::Delivery>{{3, {1, 1, 6, 7}, 0, 4}}));
   EXPECT_EQ(fx.w.lists.rows[13], (std::vector<ObjId>{2}));
-  EXPECT_EQ(fx.w.obj(3).data.vehicle()->f_48[7], 5);
+  EXPECT_EQ(fx.w.obj(3).data.vehicle()->motion[7], 5);
 }
 
 TEST(WorldVehicles, OutsideTheTickRecordsReleasesAndNotes) {

@@ -33,7 +33,7 @@ struct Fx {
   city::Tile& tile(std::uint32_t t) { return w.game.city.blocks.get_mut(0)->tiles[t]; }
   void illegal(std::uint32_t t, std::uint8_t type, std::uint16_t liquor, std::uint16_t stolen) {
     city::body::Kind2 b;
-    b.k2.b_54 = type;
+    b.k2.business = type;
     b.k2.w_62[3] = liquor;
     b.k2.w_62[4] = stolen;
     b.building.bits_38_b = 0x100;
@@ -42,7 +42,7 @@ struct Fx {
   }
   void legal(std::uint32_t t, std::uint8_t type, std::uint16_t liquor, std::uint16_t stolen) {
     city::body::Kind3 b;
-    b.k3.b_44 = type;
+    b.k3.business = type;
     b.k3.w_64[0] = liquor;
     b.k3.w_64[1] = stolen;
     tile(t).kind = 3;

@@ -58,7 +58,7 @@ struct Fx {
   // An illegal business on tile t, listed; liquor, stolen goods, counterfeit.
   void illegal(std::uint32_t t, std::uint8_t type, std::uint16_t liquor, std::uint16_t stolen = 0, std::uint16_t cf = 0) {
     city::body::Kind2 b;
-    b.k2.b_54 = type;
+    b.k2.business = type;
     b.k2.w_62[3] = liquor;
     b.k2.w_62[4] = stolen;
     b.k2.w_62[5] = cf;
@@ -70,7 +70,7 @@ struct Fx {
   }
   void legal(std::uint32_t t, std::uint8_t type, std::uint16_t stolen, std::uint16_t cf = 0) {
     city::body::Kind3 b;
-    b.k3.b_44 = type;
+    b.k3.business = type;
     b.k3.w_64[1] = stolen;
     b.k3.w_64[2] = cf;
     b.building.bits_38_b = 0x100;

@@ -36,7 +36,7 @@ World row_world(std::uint8_t state) {
   for (std::uint32_t c : {5u, 6u, 7u, 8u}) {
     auto& t = sim::map::tile_controller::tile_mut(wd, 0, c);
     city::body::Kind3 body;
-    body.k3.b_44 = 4;
+    body.k3.business = 4;
     body.building.bits_38_a = state;
     t.kind = 3;
     t.body = body;
@@ -83,9 +83,9 @@ o::person::Gang& gang(World& wd, ObjId id) { return *wd.obj_mut(id).data.get<Cla
 // paid works of three weeks costing 1000.
 World works_world(bool paid, std::uint8_t state) {
   World wd = controller_world();
-  link_of(wd, 0, 0).f_2c = w::object::To{GANG1};
+  link_of(wd, 0, 0).controller = w::object::To{GANG1};
   auto& b = *sim::economy::buildings::building_of(sim::map::tile_controller::tile_mut(wd, 0, 0).body);
-  b.b_35 = 3;
+  b.works_weeks = 3;
   b.bits_38_a = state;
   b.bits_40_lo = paid ? 0x40 : 0;
   std::get<city::body::Kind3>(sim::map::tile_controller::tile_mut(wd, 0, 0).body).k3.v_60 = 1000;
@@ -110,7 +110,7 @@ TEST(LegalWeek, WorksPayTheirCostInInstalmentsAndOpenTheBusiness) {
     EXPECT_EQ(paid, (std::vector<std::uint32_t>{333, 666, 1000})) << +c.state;
     const auto& b = building(wd, 0, 0);
     EXPECT_EQ(std::get<city::body::Kind3>(wd.game.city.blocks[0].tiles[0].body).k3.v_60, 0u);
-    EXPECT_EQ(b.b_35, 0);
+    EXPECT_EQ(b.works_weeks, 0);
     EXPECT_EQ(b.bits_38_a, 0);
     EXPECT_EQ(b.bits_40_lo & 0x80, 0);
     EXPECT_EQ(b.bits_38_b & 0x140, 0x100);  // open, so not closed
@@ -126,7 +126,7 @@ TEST(LegalWeek, UnpaidWorksStandStillButCountTheWeek) {
   lw::LegalWeekTally tally;
   lw::week_tile(wd, 0, 0, 0, tally);
   lw::week_tile(wd, 0, 0, 0, tally);
-  EXPECT_EQ(building(wd, 0, 0).b_35, 3);
+  EXPECT_EQ(building(wd, 0, 0).works_weeks, 3);
   EXPECT_EQ(gang(wd, GANG1).cash, 5000u);
   EXPECT_EQ(tally.works_weeks, 2);
   EXPECT_EQ(building(wd, 0, 0).bits_38_b & 0x40, 0x40);  // not open: closed
@@ -143,8 +143,8 @@ TEST(LegalWeek, ControllerAttitudesDriftWithTheBlockLevel) {
   for (const Case& c : {Case{0, 0, 1}, Case{1, 2, 1}, Case{2, 10, 0}, Case{3, 12, 1}, Case{4, 20, 1},
                         Case{5, 10, 0}}) {
     World wd = controller_world();
-    link_of(wd, 0, 0).f_2c = w::object::To{ACTOR};
-    link_of(wd, 0, 0).f_30 = w::object::To{GANG1};
+    link_of(wd, 0, 0).controller = w::object::To{ACTOR};
+    link_of(wd, 0, 0).owner = w::object::To{GANG1};
     wd.game.city.blocks.get_mut(0)->v_79[1] = c.level;
     auto& a = *wd.obj_mut(ACTOR).data.actor();
     a.hostility[1] = 10;
@@ -188,8 +188,8 @@ TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
   auto& works = sim::map::tile_controller::tile_mut(wd, 0, 3);
   works.kind = 8;
   city::body::Kind8 k8;
-  k8.b_44 = 4;
-  k8.building.b_35 = 2;
+  k8.business = 4;
+  k8.building.works_weeks = 2;
   works.body = k8;
   works.base.path_12 = 7;
   // A kind-7 business of record 0: base value 30 in column 1, extra 5.
@@ -200,7 +200,7 @@ TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
   auto& shop = sim::map::tile_controller::tile_mut(wd, 0, 4);
   shop.kind = 7;
   shop.body = city::body::Kind7{};
-  for (std::uint32_t c : {1u, 2u, 3u, 4u}) link_of(wd, 0, c).f_2c = w::object::To{GANG1};
+  for (std::uint32_t c : {1u, 2u, 3u, 4u}) link_of(wd, 0, c).controller = w::object::To{GANG1};
   lw::LegalWeekTally tally;
   for (std::uint32_t c : {1u, 2u, 3u, 4u}) lw::week_tile(wd, 0, c, 0, tally);
   EXPECT_EQ(static_cast<std::int32_t>(gang(wd, GANG1).cash), -100);
@@ -210,7 +210,7 @@ TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
   EXPECT_EQ(tally.upkeep_charges, 1);
   EXPECT_EQ(tally.kind8_rerolls, 1);
   EXPECT_EQ(tally.generic_runs, 1);  // the kind-1 building only
-  EXPECT_EQ(building(wd, 0, 3).b_35, 0);
+  EXPECT_EQ(building(wd, 0, 3).works_weeks, 0);
   EXPECT_EQ(wd.game.city.blocks[0].tiles[3].base.path_12, 0);
   EXPECT_EQ(building(wd, 0, 1).bits_40_lo & 0x3C, 2 << 2);  // the land class
   EXPECT_EQ(wd.rng.drawn, 0u);
@@ -232,10 +232,10 @@ TEST(LegalWeek, PartTilesFollowTheirAnchor) {
     part.a = c.a;
     part.b = c.b;
     const ObjId holder = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
-    link_of(wd, 0, 5).f_2c = w::object::To{holder};
+    link_of(wd, 0, 5).controller = w::object::To{holder};
     lw::LegalWeekTally tally;
     lw::week_tile(wd, 0, 6, 0, tally);
-    EXPECT_EQ(!link_of(wd, 0, 5).f_2c.to().has_value(), c.dropped) << c.b;
+    EXPECT_EQ(!link_of(wd, 0, 5).controller.to().has_value(), c.dropped) << c.b;
     EXPECT_EQ(tally.shut_downs, c.dropped ? 1 : 0) << c.b;
     EXPECT_EQ(tally.generic_runs, c.runs) << c.b;
     EXPECT_EQ((building(wd, 0, 5).bits_38_b & 0x80) != 0, c.dropped) << c.b;

@@ -48,15 +48,15 @@ TEST_F(LotBuildersCity, DockGroupCoversTheQuadrantTheCoverTestChooses) {
     World w = city();
     const std::uint32_t width = w.game.city.width, height = w.game.city.height;
     const std::uint32_t block = width + 3;
-    w.game.city.blocks.get_mut(block)->v_64 = 7;
+    w.game.city.blocks.get_mut(block)->block_type = 7;
     std::vector<std::uint8_t> bits(width * height / 8, 0);
     bits[(width + 3) / 8] |= static_cast<std::uint8_t>(0x80 >> ((width + 3) % 8));
     o::person::Type23 old;
     old.grid = o::BitGrid{width, height, o::GridBytes(bits)};
-    w.lists.rows[3] = {w.add_object(Class::T23, sim::world::object::ObjData(old))};
+    w.lists.rows[3] = {w.add_object(Class::DockGroup, sim::world::object::ObjData(old))};
     ASSERT_TRUE(sim::economy::building_construct::dock_group_opt(w, block, 17, 7, fixed));
     ASSERT_EQ(w.lists.rows[3].size(), 2u);
-    const auto* g = w.obj(w.lists.rows[3][1]).data.get<Class::T23>();
+    const auto* g = w.obj(w.lists.rows[3][1]).data.get<Class::DockGroup>();
     ASSERT_NE(g, nullptr);
     const auto bit = [&](std::uint32_t x, std::uint32_t y) {
       const std::size_t i = std::size_t{y} * width + x;

@@ -36,7 +36,7 @@ void business(World& wd, std::uint32_t block, std::uint32_t cell, std::uint8_t r
   t.a = t.b = -1;
   city::body::Kind3 body;
   body.building.bits_38_a = state;
-  body.k3.b_44 = record;
+  body.k3.business = record;
   body.k3.w_56 = trend;
   body.k3.w_58.v = {0, 0, w2, w3};
   t.body = body;
@@ -151,9 +151,9 @@ TEST(NetWorth, GangPartsAndCounters) {
   p::Type1F lt;
   lt.f_184 = 2;
   lt.base.base.base.loyalty = 40;
-  const ObjId l1 = wd.add_object(Class::T1F, w::object::ObjData(lt), w::object::Owner{0, "t1f_a"});
+  const ObjId l1 = wd.add_object(Class::Lieutenant, w::object::ObjData(lt), w::object::Owner{0, "t1f_a"});
   lt.base.base.base.loyalty = 80;
-  wd.add_object(Class::T1F, w::object::ObjData(lt), w::object::Owner{0, "t1f_b"});
+  wd.add_object(Class::Lieutenant, w::object::ObjData(lt), w::object::Owner{0, "t1f_b"});
   o::vehicle::Car car;
   car.kind = 1;
   wd.add_object(Class::Car, w::object::ObjData(car), w::object::Owner{l1, "vehicles"});

@@ -111,7 +111,7 @@ void business_economy(World& wd) {
 
 city::body::Kind3 business_body(std::uint8_t type) {
   city::body::Kind3 b;
-  b.k3.b_44 = type;
+  b.k3.business = type;
   b.k3.b_4c = 100;
   b.k3.w_56 = 10;
   b.k3.w_58.v = {0, 0, 30, 12};
@@ -159,7 +159,7 @@ TEST(TileSale, EarningValue) {
     answers().ctrl.gang = c.gang;
     answers().ctrl.byte_a = c.skills[0];
     answers().ctrl.byte_b = c.skills[1];
-    if (c.owner) sim::map::tile_controller::link_of(wd, 0, 6).f_30 = w::object::To{GANG1};
+    if (c.owner) sim::map::tile_controller::link_of(wd, 0, 6).owner = w::object::To{GANG1};
     EXPECT_EQ(earning_value(wd, 0, 6), c.value) << c.what;
     EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 18) << c.what;
   }

@@ -120,7 +120,7 @@ TEST(Lookups, GangOfSquadOfAndLieutenants) {
   }
   // A second lieutenant in "t1f_b" is searched after those of "t1f_a".
   Builder b = gang_builder();
-  ObjId second = b.add(Class::T1F, 3000);
+  ObjId second = b.add(Class::Lieutenant, 3000);
   b.own(GANG, "t1f_b", second);
   b[second].children.push_back(ChildList{"hoods", {SQUAD_A}});
   World v = b.world();

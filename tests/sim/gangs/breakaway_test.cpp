@@ -78,7 +78,7 @@ struct Town {
   rec::Gang& gang(ObjId g) { return *w.obj_mut(g).data.get<Class::Gang>(); }
   void shop(std::uint32_t x, std::uint32_t y, std::uint8_t business, std::uint16_t px, std::uint16_t py) {
     city::body::Kind2 k;
-    k.k2.b_54 = business;
+    k.k2.business = business;
     k.k2.rec_56.a = px;
     k.k2.rec_56.b = py;
     city_fx::tile(w, x, y).body = k;
@@ -89,7 +89,7 @@ struct Town {
 };
 
 std::uint8_t b54(World& w, std::uint32_t x, std::uint32_t y) {
-  return std::get<city::body::Kind2>(city_fx::tile(w, x, y).body).k2.b_54;
+  return std::get<city::body::Kind2>(city_fx::tile(w, x, y).body).k2.business;
 }
 std::optional<ObjId> controller(const World& w, std::uint32_t x, std::uint32_t y) {
   return tc::controller_of(w, (y / 5) * 4 + x / 5, x % 5 + 5 * (y % 5));
@@ -147,7 +147,7 @@ TEST(Breakaway, FoundsTheGangInTheOldSlot) {
   EXPECT_EQ(r.base.flags, 0xF00u);
   EXPECT_EQ(r.base.base.base.base.base.kind, 30);
   ASSERT_TRUE(r.tree.root);
-  EXPECT_EQ(r.tree.root->head.f_04 & 0xFF, 49u);
+  EXPECT_EQ(r.tree.root->head.kind_word & 0xFF, 49u);
   EXPECT_EQ(t.w.obj(g).link("tree.+0x4")->to(), g);
 
   // Attitudes: both computer gangs 122; slots 2 and 3 from byte 4 of their

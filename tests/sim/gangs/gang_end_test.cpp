@@ -14,8 +14,8 @@ namespace ge = sim::gangs::gang_end;
 roster_fx::rec::Gang& gang(World& w) { return *w.obj_mut(GANG).data.get<Class::Gang>(); }
 
 std::int32_t count(const roster_fx::rec::Gang& g, std::size_t k) {
-  return static_cast<std::int32_t>(g.f_394[4 * k] | g.f_394[4 * k + 1] << 8 | g.f_394[4 * k + 2] << 16 |
-                                   static_cast<std::uint32_t>(g.f_394[4 * k + 3]) << 24);
+  return static_cast<std::int32_t>(g.node_counts[4 * k] | g.node_counts[4 * k + 1] << 8 | g.node_counts[4 * k + 2] << 16 |
+                                   static_cast<std::uint32_t>(g.node_counts[4 * k + 3]) << 24);
 }
 
 // The roster's small gang with a car, two offered people (the free hood,
@@ -75,24 +75,24 @@ TEST(GangEnd, TreeRetirementAndReports) {
   World w = ended_gang();
   auto& g = gang(w);
   roster_fx::rec::TreeNode root;
-  root.head.f_04 = 49;
+  root.head.kind_word = 49;
   root.children.resize(2);
-  root.children[0].head.f_04 = 1;
-  root.children[1].head.f_04 = 70;
+  root.children[0].head.kind_word = 1;
+  root.children[1].head.kind_word = 70;
   root.children[0].children.resize(1);
-  root.children[0].children[0].head.f_04 = 1;
+  root.children[0].children[0].head.kind_word = 1;
   g.tree.root = root;
-  g.tree.f_34c = 9;
-  g.tree.f_350.fill(1);
-  g.f_394[4 * 49] = 1;
-  g.f_394[4 * 1] = 5;
+  g.tree.next_number = 9;
+  g.tree.kind_flags.fill(1);
+  g.node_counts[4 * 49] = 1;
+  g.node_counts[4 * 1] = 5;
   EXPECT_EQ(ge::node_kinds(root), (std::vector<std::uint32_t>{49, 1, 1, 70}));
   w.lists.rows[8] = {2, GANG, GANG};
   w.obj_mut(GANG).links.push_back({"tree.+0x4", {0, 0, 0}, To{GANG}});
   ge::retire_gang(w, GANG);
   EXPECT_FALSE(gang(w).tree.root);
-  EXPECT_EQ(gang(w).tree.f_34c, 0u);
-  EXPECT_EQ(gang(w).tree.f_350[3], 0);
+  EXPECT_EQ(gang(w).tree.next_number, 0u);
+  EXPECT_EQ(gang(w).tree.kind_flags[3], 0);
   EXPECT_EQ(count(gang(w), 49), 0);
   EXPECT_EQ(count(gang(w), 1), 3);
   EXPECT_EQ(w.lists.rows[8], (std::vector<ObjId>{2, GANG}));

@@ -20,10 +20,10 @@ enum : ObjId { LAWYER = FREE + 1, COP_A, COP_B, COP_C, SHOPKEEPER };
 // a shopkeeper (entity kind 15).
 World week_world() {
   Builder b = gang_builder();
-  b.add(Class::T1B, 1010);
+  b.add(Class::Lawyer, 1010);
   hood_part(b[LAWYER]).flags = 0;
   b.own(GANG, "t1b", LAWYER);
-  for (std::uint32_t gid = 1011; gid <= 1013; ++gid) b.add(Class::T11, gid);
+  for (std::uint32_t gid = 1011; gid <= 1013; ++gid) b.add(Class::Policeman, gid);
   b.add(Class::Civilian, 1014);
   for (ObjId id = GANG; id <= LAWYER; ++id) hood_part(b[id]).loyalty = 200;  // nobody leaves in his week
   World w = in_city(b);
@@ -78,7 +78,7 @@ TEST(GangWeekUpdate, HeadquartersCheck) {
     building(w, 3, 4, c.hq_b7, c.hq_state);
     building(w, 12, 7, c.list_b7, c.list_state);
     if (c.listed) w.gang_slots[0].tiles.tiles_1fc = {{12, 7}};
-    actor(w, GANG).f_3e = 3;
+    actor(w, GANG).spot_x = 3;
     EXPECT_EQ(gw::hq_check(w, 0), c.want) << c.name;
     if (c.want != 1) {
       EXPECT_EQ(gang(w).pos_2d0.x, 3) << c.name;
@@ -90,11 +90,11 @@ TEST(GangWeekUpdate, HeadquartersCheck) {
     EXPECT_EQ(gang(w).pos_2d0.f_4, 10) << c.name;
     for (ObjId p : std::initializer_list<ObjId>{LAWYER, ACCOUNTANT, LT, GANGSTER, SQUAD_A, LED, POOL_A}) {
       EXPECT_EQ(actor(w, p).base.pos.x, 12) << c.name << " " << p;
-      EXPECT_EQ(actor(w, p).f_3e, 12u) << c.name << " " << p;
-      EXPECT_EQ(actor(w, p).f_3f, 7u) << c.name << " " << p;
+      EXPECT_EQ(actor(w, p).spot_x, 12u) << c.name << " " << p;
+      EXPECT_EQ(actor(w, p).spot_y, 7u) << c.name << " " << p;
     }
     EXPECT_EQ(actor(w, GANG).base.pos.x, 12) << c.name;
-    EXPECT_EQ(actor(w, GANG).f_3e, 3u) << c.name;
+    EXPECT_EQ(actor(w, GANG).spot_x, 3u) << c.name;
   }
 }
 
@@ -216,7 +216,7 @@ TEST(GangWeekUpdate, FreeRecruit) {
 
 // The lawyer's bribes: amount and official for each pair.
 void set_pairs(World& w, std::vector<std::pair<std::uint32_t, ObjId>> pairs, std::uint32_t flag = 0) {
-  auto& l = *w.obj_mut(LAWYER).data.get<Class::T1B>();
+  auto& l = *w.obj_mut(LAWYER).data.get<Class::Lawyer>();
   l.pairs.clear();
   auto& links = w.obj_mut(LAWYER).links;
   for (std::size_t k = 0; k < pairs.size(); ++k) {
@@ -225,7 +225,7 @@ void set_pairs(World& w, std::vector<std::pair<std::uint32_t, ObjId>> pairs, std
   }
 }
 
-std::uint8_t payroll(World& w, ObjId cop) { return w.obj(cop).data.get<Class::T11>()->bits_90; }
+std::uint8_t payroll(World& w, ObjId cop) { return w.obj(cop).data.get<Class::Policeman>()->bits_90; }
 
 TEST(GangWeekUpdate, BribesPaidHalfPaidAndDropped) {
   World w = week_world();
@@ -233,7 +233,7 @@ TEST(GangWeekUpdate, BribesPaidHalfPaidAndDropped) {
   for (ObjId c : {COP_A, COP_B, COP_C}) {
     actor(w, c).hostility[0] = 100;
     actor(w, c).fear[0] = 100;
-    w.obj_mut(c).data.get<Class::T11>()->bits_90 = 1;
+    w.obj_mut(c).data.get<Class::Policeman>()->bits_90 = 1;
   }
   set_pairs(w, {{600, COP_A}, {600, COP_B}, {600, COP_C}});
   ::setenv("WF_TRACE_PAIRS", "", 1);
@@ -243,7 +243,7 @@ TEST(GangWeekUpdate, BribesPaidHalfPaidAndDropped) {
   ::unsetenv("WF_TRACE_PAIRS");
   EXPECT_TRUE(ran);
   EXPECT_EQ(paid, 900);
-  const auto& pairs = w.obj(LAWYER).data.get<Class::T1B>()->pairs;
+  const auto& pairs = w.obj(LAWYER).data.get<Class::Lawyer>()->pairs;
   ASSERT_EQ(pairs.size(), 2u);
   EXPECT_EQ(pairs[0].f_8, 0u);
   EXPECT_EQ(pairs[1].f_8, 1u);
@@ -287,7 +287,7 @@ TEST(GangWeekUpdate, BribesUnderpaymentTurningAndOrder) {
     actor(w, COP_B).fear[0] = 76;   // weight 90
     actor(w, COP_C).hostility[0] = 0;
     actor(w, COP_C).fear[0] = 200;  // weight 28
-    w.obj_mut(COP_A).data.get<Class::T11>()->bits_90 = 1;
+    w.obj_mut(COP_A).data.get<Class::Policeman>()->bits_90 = 1;
     set_pairs(w, {{100, COP_C}, {100, COP_B}, {100, COP_A}});
     const auto rng = w.rng;
     EXPECT_EQ(gw::lawyer_bribes_week(w, 0, 1000), (std::pair<bool, std::int32_t>{true, 200}));
@@ -296,14 +296,14 @@ TEST(GangWeekUpdate, BribesUnderpaymentTurningAndOrder) {
     EXPECT_EQ(payroll(w, COP_A), 1);  // GL6 off: stays on the payroll
     EXPECT_EQ(actor(w, COP_B).fear[0], 76 - 32);
     EXPECT_EQ(actor(w, COP_C).fear[0], 200 - 32);  // B did not turn: still 32
-    EXPECT_EQ(w.obj(LAWYER).data.get<Class::T1B>()->pairs.size(), 2u);
+    EXPECT_EQ(w.obj(LAWYER).data.get<Class::Lawyer>()->pairs.size(), 2u);
   }
   {
     World w = week_world();
     w.faults.set("GL6", true);
     actor(w, COP_A).hostility[0] = 200;
     actor(w, COP_A).fear[0] = 40;
-    w.obj_mut(COP_A).data.get<Class::T11>()->bits_90 = 1;
+    w.obj_mut(COP_A).data.get<Class::Policeman>()->bits_90 = 1;
     set_pairs(w, {{100, COP_A}});
     (void)gw::lawyer_bribes_week(w, 0, 1000);
     EXPECT_EQ(payroll(w, COP_A), 0);
@@ -314,7 +314,7 @@ TEST(GangWeekUpdate, BribesUnderpaymentTurningAndOrder) {
     World w = week_world();
     set_pairs(w, {{100, 0}}, 7);
     EXPECT_EQ(gw::lawyer_bribes_week(w, 0, 1000), (std::pair<bool, std::int32_t>{true, 0}));
-    EXPECT_EQ(w.obj(LAWYER).data.get<Class::T1B>()->pairs.size(), 1u);
+    EXPECT_EQ(w.obj(LAWYER).data.get<Class::Lawyer>()->pairs.size(), 1u);
     w.dead.insert(LAWYER);
     EXPECT_EQ(gw::lawyer_bribes_week(w, 0, 1000), (std::pair<bool, std::int32_t>{false, 0}));
   }
@@ -363,7 +363,7 @@ TEST(GangWeekUpdate, LawyerWeeks) {
   worth = 250000;
   EXPECT_EQ(gw::lawyer_can_go_straight(w, 0, LAWYER), 1);
   // A crime event of the gang's in the police's list, in state 1.
-  const ObjId holder = w.add_object(Class::T21, ObjData(formats::save::objects::person::Type21{}));
+  const ObjId holder = w.add_object(Class::PoliceHead, ObjData(formats::save::objects::person::Type21{}));
   const ObjId event = w.add_object(Class::CrimeEvent, ObjData(formats::save::objects::person::CrimeEvent{}),
                                    sim::world::object::Owner{holder, "events"});
   w.lists.police = holder;
@@ -373,7 +373,7 @@ TEST(GangWeekUpdate, LawyerWeeks) {
   w.obj_mut(event).data.get<Class::CrimeEvent>()->bits_14a = 0x08;
   EXPECT_EQ(gw::lawyer_can_go_straight(w, 0, LAWYER), 1);
   city::body::Kind2 legal;
-  legal.k2.b_54 = 10;
+  legal.k2.business = 10;
   city_fx::tile(w, 7, 2).body = legal;
   w.gang_slots[0].tiles.tiles_1fc = {{7, 2}};
   gang(w).lawyer_weeks = 1;
@@ -414,7 +414,7 @@ TEST(GangWeekUpdate, HostileBlocks) {
 
 namespace {
 
-roster_fx::rec::Type1A& acc(World& w) { return *w.obj_mut(ACCOUNTANT).data.get<Class::T1A>(); }
+roster_fx::rec::Type1A& acc(World& w) { return *w.obj_mut(ACCOUNTANT).data.get<Class::Accountant>(); }
 
 TEST(GangWeekUpdate, AccountantsWeek) {
   struct Case {
@@ -477,16 +477,16 @@ TEST(GangWeekUpdate, StaffWeekRunsOnARemovedAccountantButNotOnARemovedLawyer) {
   w.dead.insert(ACCOUNTANT);
   w.dead.insert(LAWYER);
   acc(w).f_10c = 4;
-  auto& l = *w.obj_mut(LAWYER).data.get<Class::T1B>();
+  auto& l = *w.obj_mut(LAWYER).data.get<Class::Lawyer>();
   l.f_120 = 3;
   const auto s = gw::staff_week(w, 0);
   EXPECT_EQ(s.has_accountant, 1);
   EXPECT_EQ(acc(w).f_10c, 0u);  // the store keeps the removed record readable
   EXPECT_EQ(s.has_lawyer, 0);
-  EXPECT_EQ(w.obj(LAWYER).data.get<Class::T1B>()->f_120, 3u);
+  EXPECT_EQ(w.obj(LAWYER).data.get<Class::Lawyer>()->f_120, 3u);
   // A live lawyer's jobs are cleared.
   World v = week_world();
-  auto& lv = *v.obj_mut(LAWYER).data.get<Class::T1B>();
+  auto& lv = *v.obj_mut(LAWYER).data.get<Class::Lawyer>();
   lv.f_120 = 3;
   lv.items.resize(2);
   lv.routes.resize(1);
@@ -494,7 +494,7 @@ TEST(GangWeekUpdate, StaffWeekRunsOnARemovedAccountantButNotOnARemovedLawyer) {
   v.obj_mut(LAWYER).links.push_back(Link{"routes_110.0", {0, 0, 0}, To{FREE}});
   v.obj_mut(LAWYER).links.push_back(Link{"routes_fc.0", {0, 0, 0}, To{FREE}});  // an accountant's name: kept
   EXPECT_EQ(gw::staff_week(v, 0).has_lawyer, 1);
-  const auto& after = *v.obj(LAWYER).data.get<Class::T1B>();
+  const auto& after = *v.obj(LAWYER).data.get<Class::Lawyer>();
   EXPECT_EQ(after.f_120, 0u);
   EXPECT_TRUE(after.items.empty());
   EXPECT_TRUE(after.routes.empty());

@@ -89,8 +89,8 @@ TEST(Hiring, JoinSetsSlotHomeWageAndWeapon) {
     const auto& a = *w.obj(FREE).data.actor();
     const Pos start{1, 1, 0, 0};
     EXPECT_EQ(a.base.pos, c.moved ? c.hq : start);
-    EXPECT_EQ(std::uint16_t{a.f_3e}, c.home_x);
-    EXPECT_EQ(std::uint16_t{a.f_3f}, c.home_y);
+    EXPECT_EQ(std::uint16_t{a.spot_x}, c.home_x);
+    EXPECT_EQ(std::uint16_t{a.spot_y}, c.home_y);
     const auto in = roster::wage_inputs(w, FREE, 0);
     ASSERT_TRUE(in);
     const auto demand = static_cast<std::uint16_t>(roster::demand_formula(*in));
@@ -120,16 +120,16 @@ TEST(Hiring, IntoSquadsStaffAndLieutenants) {
     // A second accountant: the first is sacked and the new one stands alone.
     World w = city_gang();
     const ObjId second = static_cast<ObjId>(w.objects.size());
-    w.add_object(Class::T1A, world_fx::obj(Class::T1A, 1011).data);
+    w.add_object(Class::Accountant, world_fx::obj(Class::Accountant, 1011).data);
     w.obj_mut(second).data.part<person::HoodBase>()->flags = 15;
-    w.obj_mut(second).data.get<Class::T1A>()->tax_cut_history.fill(7);
-    w.obj_mut(second).data.get<Class::T1A>()->tax_cut_index = 3;
+    w.obj_mut(second).data.get<Class::Accountant>()->tax_cut_history.fill(7);
+    w.obj_mut(second).data.get<Class::Accountant>()->tax_cut_index = 3;
     offer(w, second);
     ASSERT_EQ(roster::hire(w, GANG, second, {Hire::Kind::Team, LT}), second);
     EXPECT_EQ(list(w, GANG, "t1a"), std::vector<ObjId>{second});
     EXPECT_EQ(w.lists.rows[5], (std::vector<ObjId>{FREE, OFFERED, ACCOUNTANT}));
-    EXPECT_EQ(w.obj(second).data.get<Class::T1A>()->tax_cut_history, (std::array<std::uint8_t, 64>{}));
-    EXPECT_EQ(w.obj(second).data.get<Class::T1A>()->tax_cut_index, 0);
+    EXPECT_EQ(w.obj(second).data.get<Class::Accountant>()->tax_cut_history, (std::array<std::uint8_t, 64>{}));
+    EXPECT_EQ(w.obj(second).data.get<Class::Accountant>()->tax_cut_index, 0);
   }
   {
     // A new lieutenant in place of the hood, after the old one.
@@ -146,7 +146,7 @@ TEST(Hiring, IntoSquadsStaffAndLieutenants) {
 TEST(Hiring, HireAllLeavesStaffOffered) {
   World w = city_gang();
   const ObjId lawyer = static_cast<ObjId>(w.objects.size());
-  w.add_object(Class::T1B, world_fx::obj(Class::T1B, 1011).data);
+  w.add_object(Class::Lawyer, world_fx::obj(Class::Lawyer, 1011).data);
   offer(w, lawyer);
   offer(w, LT);  // refused: a lieutenant cannot join the pool
   for (ObjId id : {ObjId{FREE}, OFFERED}) w.obj_mut(id).links.push_back(Link{"+0xBC", {0, 0, 0}, To{LT}});

@@ -95,7 +95,7 @@ struct HeldCase {
   World w = gang_world();
   ObjId police = 0, event = 0;
   HeldCase(std::uint8_t stage) {
-    police = w.add_object(Class::T21, world_fx::obj(Class::T21).data);
+    police = w.add_object(Class::PoliceHead, world_fx::obj(Class::PoliceHead).data);
     w.lists.police = police;
     person::CrimeEvent e;
     e.event_id = 77;
@@ -148,7 +148,7 @@ TEST(Release, HeldHoodInACourtStageEvent) {
   w.game.chunk16.cases = {other, mine};
   // The FBI holds an event of the same number: a police case is not
   // looked up there.
-  const ObjId fbi = w.add_object(Class::T22, world_fx::obj(Class::T22).data);
+  const ObjId fbi = w.add_object(Class::FbiHead, world_fx::obj(Class::FbiHead).data);
   w.lists.fbi = fbi;
   person::CrimeEvent decoy;
   decoy.event_id = 77;
@@ -195,8 +195,8 @@ TEST(Killing, RetiresAndFrightens) {
   }
   // The gang's accountant angers the free accountants and frightens the lawyer.
   World w = gang_world();
-  const ObjId lawyer = w.add_object(Class::T1B, world_fx::obj(Class::T1B, 1011).data, Owner{GANG, "t1b"});
-  const ObjId free_accountant = w.add_object(Class::T1A, world_fx::obj(Class::T1A, 1012).data);
+  const ObjId lawyer = w.add_object(Class::Lawyer, world_fx::obj(Class::Lawyer, 1011).data, Owner{GANG, "t1b"});
+  const ObjId free_accountant = w.add_object(Class::Accountant, world_fx::obj(Class::Accountant, 1012).data);
   w.lists.rows[5].push_back(free_accountant);
   EXPECT_TRUE(roster::kill(w, GANG, ACCOUNTANT));
   EXPECT_EQ(fear(w, lawyer), 16);

@@ -54,9 +54,9 @@ struct Meeting {
     // LT's own hood; a second lieutenant at his place with a hood, a third
     // lieutenant elsewhere.
     w.obj_mut(LT).children.push_back(ChildList{"hoods", {POOL_A}});
-    lt2 = w.add_object(Class::T1F, world_fx::obj(Class::T1F, 1030).data, Owner{GANG, "t1f_a"});
+    lt2 = w.add_object(Class::Lieutenant, world_fx::obj(Class::Lieutenant, 1030).data, Owner{GANG, "t1f_a"});
     lt2_hood = w.add_object(Class::Hood, world_fx::obj(Class::Hood, 1031).data, Owner{lt2, "hoods"});
-    lt3 = w.add_object(Class::T1F, world_fx::obj(Class::T1F, 1032).data, Owner{GANG, "t1f_a"});
+    lt3 = w.add_object(Class::Lieutenant, world_fx::obj(Class::Lieutenant, 1032).data, Owner{GANG, "t1f_a"});
     for (ObjId id : {lt2, lt2_hood, lt3}) w.obj_mut(id).data.part<formats::save::objects::person::HoodBase>()->flags = 0;
     w.meeting_places[lt3] = WPos{5, 5, 48, 48};
     for (ObjId id = GANG; id < w.objects.size(); ++id)
@@ -86,7 +86,7 @@ TEST(Meetings, UnitsByPlaceInListOrder) {
   {
     auto p = sim::world::Person::load(m.w, LED);
     p->head.emplace();
-    p->head->f_04 = 7;
+    p->head->order_id = 7;
     sim::world::Person::store(*p, m.w);
   }
   const auto log = meetings::gang_ai_meetings(m.w, m.run, GANG, false);
@@ -101,14 +101,14 @@ TEST(Meetings, UnitsByPlaceInListOrder) {
   EXPECT_TRUE(m.doubles.searches.empty());  // no place flag: nobody moves
   EXPECT_EQ(m.w.obj(LT).data.actor()->base.pos, (formats::save::objects::Pos{1, 1, 0, 0}));
   const auto led = sim::world::Person::load(m.w, LED);
-  EXPECT_EQ(led->head->f_04, 7);
+  EXPECT_EQ(led->head->order_id, 7);
   ASSERT_EQ(led->goals.size(), 1u);
   EXPECT_EQ(led->goals.front().kind(), 1);
   EXPECT_EQ(led->goals.front().u16(8), 16);
-  EXPECT_EQ(sim::world::Person::load(m.w, POOL_A)->head->f_04, 40);  // the first new order
+  EXPECT_EQ(sim::world::Person::load(m.w, POOL_A)->head->order_id, 40);  // the first new order
   const auto lt = sim::world::Person::load(m.w, LT);
-  EXPECT_EQ(lt->head->f_04, 41);
-  EXPECT_EQ(lt->head->f_10, 4);
+  EXPECT_EQ(lt->head->order_id, 41);
+  EXPECT_EQ(lt->head->order_type, 4);
 }
 
 TEST(Meetings, OtherClassesKeepTheGoalUnstarted) {

@@ -42,7 +42,7 @@ TEST(MemberLinks, WrongAndMisplacedLinks) {
 
 TEST(MemberLinks, OnlyTheFirstListsLieutenantsGetTheirLinks) {
   Builder b = gang_builder();
-  ObjId second = b.add(Class::T1F, 3000);
+  ObjId second = b.add(Class::Lieutenant, 3000);
   ObjId hood = b.add(Class::Hood, 3001);
   b.own(GANG, "t1f_b", second);
   b.own(second, "hoods", hood);

@@ -72,7 +72,7 @@ TEST(GangNames, LongNamesRunIntoTheNextFields) {
   nm::gang_init_names_from(g, bytes("Al"), bytes("Brown"), bytes(std::string(40, 'n')), false);
   EXPECT_EQ(g.f_824, 0x6E6E6E6Eu);
   EXPECT_EQ(g.ai_hire_mask, 0x6E6E6E6Eu);
-  EXPECT_EQ(g.f_82c, 0x006E6E6Eu);  // bytes 56 to 58, and the zero byte at 59
+  EXPECT_EQ(g.turf_people, 0x006E6E6Eu);  // bytes 56 to 58, and the zero byte at 59
   // A first name of 16 bytes with an empty second name: only the second
   // name's first byte is cleared.
   nm::gang_init_names_from(g, bytes("ABCDEFGHIJKLMNOP"), bytes(""), std::nullopt, false);

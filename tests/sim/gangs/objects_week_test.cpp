@@ -25,11 +25,11 @@ using sim::core::rng::GameRng;
 rec::Civilian civilian_at(std::int16_t hx, std::int16_t hy, std::uint8_t life = 0) {
   rec::Civilian c;
   auto& a = c.base.base;
-  a.f_3e = static_cast<std::uint16_t>(hx);
-  a.f_3f = static_cast<std::uint16_t>(hy);
+  a.spot_x = static_cast<std::uint16_t>(hx);
+  a.spot_y = static_cast<std::uint16_t>(hy);
   a.bits_24b = life;
   a.base.pos = {3, 4, 10, 11};
-  a.base.f_0e = a.base.f_10 = a.base.f_0f = 7;
+  a.base.heading = a.base.back_heading = a.base.frame = 7;
   c.street_kind = 99;
   c.bits_64[8] = c.bits_64[9] = c.bits_64[7] = 5;
   return c;
@@ -63,11 +63,11 @@ TEST(CivilianWeek, HomeTestAndTheSearchForANewHome) {
     GameRng g{777};
     EXPECT_EQ(sim::gangs::objects_week::civilian_week(c, *k.map, areas, g), k.result);
     const auto& a = c.base.base;
-    EXPECT_EQ(std::make_pair(a.f_3e.v, a.f_3f.v), k.home);
+    EXPECT_EQ(std::make_pair(a.spot_x.v, a.spot_y.v), k.home);
     EXPECT_EQ(a.base.pos, k.pos);
     EXPECT_EQ(c.street_kind, k.street_kind);
     EXPECT_EQ(a.bits_24b, 0);
-    EXPECT_EQ(a.base.f_0e + a.base.f_10 + a.base.f_0f, 0);
+    EXPECT_EQ(a.base.heading + a.base.back_heading + a.base.frame, 0);
     EXPECT_EQ(c.bits_64[8] + c.bits_64[9], 0);
     EXPECT_EQ(c.bits_64[7], 5);
     // The draws: the door scan of an enterable home, or the search.
@@ -150,7 +150,7 @@ TEST(HoodWeekBefore, ResetsTheHoodsOwnFields) {
     EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("+0x70", Ref{})}));
   }
   // Other classes only lose their "+0x2C" links.
-  auto c = world_fx::obj(Class::T19, 6);
+  auto c = world_fx::obj(Class::DockPerson, 6);
   c.links = {world_fx::link("+0x2C", Ref{})};
   c.data.civilian()->base.route.emplace();
   auto w = world_fx::world_of({world_fx::obj(Class::Plain), c});
@@ -206,10 +206,10 @@ TEST(WeekAnim, TheSetsStandingAnimationOrTheFirstThereIs) {
   table.rows[2][2] = 7;
   for (auto [set, anim] : {std::pair{2, 7}, {0, 0x34}, {9, 0x34}}) {
     rec::Civilian c;
-    c.base.f_58 = static_cast<std::uint8_t>(set);
+    c.base.look = static_cast<std::uint8_t>(set);
     sim::gangs::objects_week::week_anim(c, table);
     EXPECT_EQ(c.base.anim, anim) << set;
-    EXPECT_EQ(c.base.base.base.f_11, 2);
+    EXPECT_EQ(c.base.base.base.action, 2);
   }
   rec::Civilian none;
   sim::gangs::objects_week::week_anim(none, formats::tables::combat::Actions{});
@@ -236,10 +236,10 @@ TEST(TramWeek, LeadingStopWaypointsGoAndTheLinksAreCleared) {
   const auto& got = *w.obj(1).data.vehicle();
   ASSERT_EQ(got.waypoints.size(), 2u);
   EXPECT_EQ(got.waypoints[0].head.kind, 1);
-  EXPECT_EQ(got.f_48[0], 6);
-  EXPECT_EQ(got.f_48[1], 6);
-  EXPECT_EQ(got.f_48[8], 6);
-  EXPECT_EQ(got.f_48[2], 0);
+  EXPECT_EQ(got.motion[0], 6);
+  EXPECT_EQ(got.motion[1], 6);
+  EXPECT_EQ(got.motion[8], 6);
+  EXPECT_EQ(got.motion[2], 0);
   EXPECT_EQ(got.f_128, 0xFFFFFFFFu);
   EXPECT_EQ(got.f_144, 12);
   EXPECT_EQ(w.obj(1).links[0].target, Ref{});
@@ -250,7 +250,7 @@ TEST(TramWeek, LeadingStopWaypointsGoAndTheLinksAreCleared) {
   for (auto& p : all.waypoints) p.head.kind = 4;
   EXPECT_EQ(sim::gangs::objects_week::tram_reset(all, 5), 0);
   EXPECT_TRUE(all.waypoints.empty());
-  EXPECT_EQ(all.f_48[0], 5);
+  EXPECT_EQ(all.motion[0], 5);
 }
 
 TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
@@ -259,7 +259,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   auto& h = *hood.data.get<Class::Hood>();
   h.base.base.base.base.base.kind = 0x1D;
   h.base.base.base.base.base.pos = {-10, 3, 0, 0};
-  h.base.base.base.base.f_3e = 0xFFFF;
+  h.base.base.base.base.spot_x = 0xFFFF;
   h.base.suspicion = 95;
   h.base.f_9d = 255;
   h.base.flags = 0x00100000;
@@ -287,7 +287,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   EXPECT_EQ(got.weapon, 0);
   EXPECT_EQ(got.bits_b8, 2);
   EXPECT_EQ(got.base.base.base.anim, 9);
-  EXPECT_EQ(got.base.base.base.base.f_3e.v, 255);
+  EXPECT_EQ(got.base.base.base.base.spot_x.v, 255);
   EXPECT_FALSE(w.message_marks.contains(1));
   // No "route.step" removal here; the "+0x48" link away from (0, 0, 0) stays.
   EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("+0x48", Ref{}, {1, 0, 0}),
@@ -325,10 +325,10 @@ TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {
   for (std::uint32_t r : {0u, 5u, 23u, 24u, 29u}) {
     SCOPED_TRACE(r);
     auto w = city_fx::city_of(8, 6);
-    auto t = world_fx::obj(Class::T24, 3);
-    t.data.get<Class::T24>()->base.base.base.base.kind = 0x24;
-    t.data.get<Class::T24>()->f_98 = 9;
-    t.data.get<Class::T24>()->f_9a = std::uint8_t{7};
+    auto t = world_fx::obj(Class::Informer, 3);
+    t.data.get<Class::Informer>()->base.base.base.base.kind = 0x24;
+    t.data.get<Class::Informer>()->f_98 = 9;
+    t.data.get<Class::Informer>()->f_9a = std::uint8_t{7};
     t.links = {world_fx::link("route.step", Ref{}), world_fx::link("route.stepx", Ref{})};
     w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), t});
     w.rng = GameRng{seed_of[r]};
@@ -340,7 +340,7 @@ TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {
     const Pos d[4] = {{1, 1, 0, 0}, {-1, -1, 48, 48}, {3, 3, 0, 0}, {4, 4, 0, 0}};
     std::array<Pos, 4> slots;
     for (int k = 0; k < 4; ++k) slots[perm[k]] = d[k];
-    const auto& got = *w.obj(1).data.get<Class::T24>();
+    const auto& got = *w.obj(1).data.get<Class::Informer>();
     EXPECT_EQ((std::array<Pos, 4>{got.pos_a, got.pos_b, got.pos_c, got.pos_d}), slots);
     EXPECT_EQ(got.f_98, 0);
     EXPECT_EQ(*got.f_9a, 0);
@@ -354,7 +354,7 @@ TEST(WeeklyVirtual, KindsWithoutARoutineAreCountedInOrder) {
   auto w = city_fx::city_of(2, 2);
   std::vector<Object> objs = {world_fx::obj(Class::Plain)};
   for (std::uint8_t kind : {0x23, 0x11, 0x23, 0x19, 0x15}) {
-    auto o = world_fx::obj(kind == 0x15 ? Class::T15 : Class::T19, kind);
+    auto o = world_fx::obj(kind == 0x15 ? Class::Judge : Class::DockPerson, kind);
     o.data.actor()->base.kind = kind;
     objs.push_back(o);
   }
@@ -374,13 +374,13 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
   for (bool assigned : {true, false}) {
     SCOPED_TRACE(assigned);
     auto w = city_fx::city_of(2, 2);
-    auto judge = world_fx::obj(Class::T15, 4);
-    auto& j = *judge.data.get<Class::T15>();
+    auto judge = world_fx::obj(Class::Judge, 4);
+    auto& j = *judge.data.get<Class::Judge>();
     j.base.base.base.base.kind = 0x15;
     j.base.base.base.base.pos = {2, 2, 0, 0};
     j.base.base.base.bits_24b = 5;
     j.f_70.v.fill(7);
-    auto fbi = world_fx::obj(Class::T22, 5);
+    auto fbi = world_fx::obj(Class::FbiHead, 5);
     auto event = world_fx::obj(Class::CrimeEvent, 6);
     event.links = {world_fx::link("+0x30", Ref(To{assigned ? 1u : 3u}))};
     fbi.children.push_back({"events", {3}});
@@ -391,11 +391,11 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
     sim::gangs::objects_week::UpkeepSummary s;
     GameRng before = w.rng;
     ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
-    const auto& got = *w.obj(1).data.get<Class::T15>();
+    const auto& got = *w.obj(1).data.get<Class::Judge>();
     EXPECT_EQ(got.f_70.v[0], assigned ? 7 : 0);
     EXPECT_EQ(got.base.street_kind, 0);  // the street tile's own
     EXPECT_EQ(got.base.base.base.bits_24b, 0);
-    EXPECT_EQ(got.base.base.base.base.f_11, 2);
+    EXPECT_EQ(got.base.base.base.base.action, 2);
     EXPECT_EQ(w.rng, before);  // no draws
     EXPECT_EQ(s, sim::gangs::objects_week::UpkeepSummary{});
   }
@@ -470,23 +470,23 @@ sim::world::World group_world(bool good_home) {
   auto& anchor = city_fx::tile(w, 0, 0);
   anchor.kind = 3;
   anchor.body = formats::save::city::body::Kind3{};
-  std::get<formats::save::city::body::Kind3>(anchor.body).k3.b_44 = good_home ? 0x8B : 0x8C;
+  std::get<formats::save::city::body::Kind3>(anchor.body).k3.business = good_home ? 0x8B : 0x8C;
   auto& part = city_fx::tile(w, 1, 1);
   part.kind = 3;
   part.a = 0;
   part.b = 0;
-  auto group = world_fx::obj(Class::T23, 30);
-  auto& g = *group.data.get<Class::T23>();
+  auto group = world_fx::obj(Class::DockGroup, 30);
+  auto& g = *group.data.get<Class::DockGroup>();
   g.base.base.base.base.base.kind = 0x23;
   g.pos = {6, 6, 20, 30};
-  g.base.base.base.base.f_3e = 1;
-  g.base.base.base.base.f_3f = 1;
+  g.base.base.base.base.spot_x = 1;
+  g.base.base.base.base.spot_y = 1;
   group.children.push_back({"members", {2, 3}});
   group.links = {world_fx::link("+0x9C", Ref{}), world_fx::link("route.step", Ref{}), world_fx::link("+0x70", Ref{})};
-  auto live = world_fx::obj(Class::T19, 31);
+  auto live = world_fx::obj(Class::DockPerson, 31);
   live.data.actor()->base.kind = 0x19;
   live.links = {world_fx::link("route.x", Ref{}), world_fx::link("rout", Ref{})};
-  auto gone = world_fx::obj(Class::T19, 32);
+  auto gone = world_fx::obj(Class::DockPerson, 32);
   gone.data.actor()->bits_24b = 2;
   gone.links = {world_fx::link("+0x70", Ref(To{1}))};
   w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), group, live, gone});
@@ -512,10 +512,10 @@ TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
   EXPECT_EQ(w.obj(2).links, (std::vector<Link>{world_fx::link("rout", Ref{})}));
   const auto* member = w.obj(2).data.civilian();
   EXPECT_EQ(member->base.base.base.pos, (formats::save::objects::Pos{6, 6, 20, 30}));
-  EXPECT_EQ(member->base.base.base.f_11, 2);
+  EXPECT_EQ(member->base.base.base.action, 2);
   // The group's route takes 0xFFFF, its member's the wrapped 0.
   const auto& gr = w.obj(1).data.civilian()->base.route->head;
-  EXPECT_EQ(gr.f_04, -1);
+  EXPECT_EQ(gr.order_id, -1);
   EXPECT_EQ(gr.g_79d59c, 0);
   EXPECT_EQ(member->base.route->head, sim::people::regroup::new_route_head(0));
   EXPECT_EQ(member->base.route->head.f_48, 0x0D);
@@ -554,7 +554,7 @@ sim::world::World entry_world(bool assets) {
   auto civ = world_fx::obj(Class::Civilian, 20);
   civ.data.actor()->base.kind = 0x10;
   civ.data.actor()->base.pos = {3, 3, 48, 48};
-  auto free = world_fx::obj(Class::T19, 21);
+  auto free = world_fx::obj(Class::DockPerson, 21);
   free.data.actor()->base.kind = 0x19;
   w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), civ, free});
   w.lists.rows[0] = {1};

@@ -40,7 +40,7 @@ void put(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t kind, Ref c, R
     if constexpr (requires { v.building; }) {
       v.building.bits_38_a = bld.state;
       v.building.bits_38_b = bld.bits_38_b;
-      v.building.b_34 = bld.b_34;
+      v.building.pause = bld.b_34;
     }
   }, t.body);
   const std::uint32_t block = y / 5 * w.game.city.width + x / 5;

@@ -20,7 +20,7 @@ constexpr ObjId LAWYER = FREE + 1;
 
 World res_world() {
   Builder b = gang_builder();
-  b.add(Class::T1B, 1010);
+  b.add(Class::Lawyer, 1010);
   b.own(GANG, "t1b", LAWYER);
   World w = b.world();
   w.gang_slots.resize(1);
@@ -57,7 +57,7 @@ TEST(Resources, Weapons) {
   for (const Case& c : cases) {
     World w = res_world();
     gang(w).cash = c.cash;
-    auto& lt = *w.obj_mut(LT).data.get<Class::T1F>();
+    auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     const std::uint32_t k = std::min<std::uint32_t>(c.kind, 5);
     std::uint32_t* counts[6] = {&lt.f_184, &lt.f_194, &lt.f_190, &lt.f_18c, &lt.f_188, &lt.f_198};
     *counts[k] = c.held;
@@ -138,7 +138,7 @@ TEST(Resources, BuyingATruck) {
   };
   for (const Case& c : cases) {
     World w = city_gang();
-    const ObjId lawyer = w.add_object(Class::T1B, sim::world::object::ObjData(roster_fx::rec::Type1B{}),
+    const ObjId lawyer = w.add_object(Class::Lawyer, sim::world::object::ObjData(roster_fx::rec::Type1B{}),
                                       sim::world::object::Owner{GANG, "t1b"});
     const ObjId holder = c.holder == LAWYER ? lawyer : c.holder;
     auto& rows = w.chunk_values.chunk14_head;
@@ -176,19 +176,19 @@ TEST(Resources, BuyingATruck) {
     EXPECT_EQ(rs::vehicle_kind(w, id), 1u) << c.name;
     EXPECT_TRUE(w.tile_people.listed_at.has(id)) << c.name;
     const veh::Vehicle& v = *o.data.vehicle();
-    EXPECT_EQ(v.base.f_0c, 17) << c.name;
+    EXPECT_EQ(v.base.sprite, 17) << c.name;
     EXPECT_EQ(v.f_64[7], 700u) << c.name;
     EXPECT_EQ(sim::world::Pos::from_saved(v.base.pos), stop.start) << c.name;
     EXPECT_EQ(v.b_0, fb::narrow((first % 16) * 8 | 4, fb::B0)) << c.name;
     EXPECT_EQ(v.b_1 & 1, state & 1) << c.name;
-    EXPECT_EQ(v.base.f_0e, v.f_48[2] % 4) << c.name;
-    EXPECT_EQ(v.base.f_10, (v.base.f_0e + 2) % 4) << c.name;
+    EXPECT_EQ(v.base.heading, v.motion[2] % 4) << c.name;
+    EXPECT_EQ(v.base.back_heading, (v.base.heading + 2) % 4) << c.name;
     EXPECT_TRUE(v.list_a.empty()) << c.name;  // no part table: no doors
     ASSERT_FALSE(w.vehicle_places.empty()) << c.name;
   }
   // A lawyer who holds a vehicle is full before anything else.
   World w = city_gang();
-  const ObjId lawyer = w.add_object(Class::T1B, sim::world::object::ObjData(roster_fx::rec::Type1B{}),
+  const ObjId lawyer = w.add_object(Class::Lawyer, sim::world::object::ObjData(roster_fx::rec::Type1B{}),
                                     sim::world::object::Owner{GANG, "t1b"});
   gang(w).cash = 9000;
   ASSERT_EQ(rs::buy_vehicle(w, GANG, lawyer, 1), std::nullopt);
@@ -200,7 +200,7 @@ TEST(Resources, BuyingATruck) {
 
 TEST(Resources, Bribes) {
   World w = res_world();
-  auto& l = *w.obj_mut(LAWYER).data.get<Class::T1B>();
+  auto& l = *w.obj_mut(LAWYER).data.get<Class::Lawyer>();
   l.pairs = {{100, 0}, {200, 1}, {300, 0}};
   auto& links = w.obj_mut(LAWYER).links;
   links.push_back(Link{"pairs.+4", {0, 0, 0}, To{POOL_A}});

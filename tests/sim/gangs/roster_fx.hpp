@@ -25,10 +25,10 @@ inline const rec::HoodBase& hood_part(const World& w, ObjId id) { return *w.obj(
 inline Builder gang_builder() {
   Builder b;
   b.add(Class::Gang, 1000);
-  b.add(Class::T1F, 1001);
-  b.add(Class::T1C, 1002);
+  b.add(Class::Lieutenant, 1001);
+  b.add(Class::Gangster, 1002);
   for (std::uint32_t gid = 1003; gid <= 1007; ++gid) b.add(Class::Hood, gid);
-  b.add(Class::T1A, 1008);
+  b.add(Class::Accountant, 1008);
   b.add(Class::Hood, 1009);
   b[GANG].data.get<Class::Gang>()->gang_index = 0;
   for (ObjId id = GANG; id <= ACCOUNTANT; ++id) hood_part(b[id]).flags = 0;

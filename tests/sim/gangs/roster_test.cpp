@@ -129,7 +129,7 @@ TEST(Roster, WageOperations) {
 
 TEST(Roster, DemotionReleasesTheSquadInOrder) {
   World w = gang_world();
-  auto& lt = *w.obj_mut(LT).data.get<Class::T1F>();
+  auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
   lt.f_184 = 2;
   lt.f_198 = 3;
   w.obj_mut(LT).children.push_back(ChildList{"hoods_b", {FREE}});
@@ -164,11 +164,11 @@ TEST(Roster, DemotionReleasesTheSquadInOrder) {
 
 TEST(Roster, PromotionReplacesTheHood) {
   World w = gang_world();
-  auto& old_grid = w.obj_mut(LT).data.get<Class::T1F>()->grid;
+  auto& old_grid = w.obj_mut(LT).data.get<Class::Lieutenant>()->grid;
   old_grid.w = 4;
   old_grid.h = 2;
   old_grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0xFF});
-  w.obj_mut(LT).data.get<Class::T1F>()->g_79be28 = 5;
+  w.obj_mut(LT).data.get<Class::Lieutenant>()->g_79be28 = 5;
   w.obj_mut(POOL_A).links.push_back(Link{"+0x74", {0, 0, 0}, To{GANG}});
   w.obj_mut(POOL_A).links.push_back(Link{"+0xBC", {0, 0, 0}, To{GANGSTER}});
   const std::size_t before = w.objects.size();
@@ -181,7 +181,7 @@ TEST(Roster, PromotionReplacesTheHood) {
   EXPECT_EQ(*lt, static_cast<ObjId>(before));
   EXPECT_EQ(list(w, GANG, "t1f_a"), (std::vector<ObjId>{LT, *lt}));
   EXPECT_EQ(list(w, GANG, "hoods_a"), std::vector<ObjId>{POOL_B});
-  const auto& rec = *w.obj(*lt).data.get<Class::T1F>();
+  const auto& rec = *w.obj(*lt).data.get<Class::Lieutenant>();
   EXPECT_EQ(rec.base.base.base.base.base.base.game_id, 1006u);
   EXPECT_EQ(rec.base.base.base.base.base.base.base.kind, 31);
   EXPECT_EQ(rec.grid.w, 4u);

@@ -34,7 +34,7 @@ struct Fx {
   }
   // A squad leader in A's "type1c" with hood `member` in its "hoods".
   ObjId gangster_with(ObjId member) {
-    const ObjId g = w.add_object(plans_fx::Class::T1C, plans_fx::ObjData(plans_fx::p::Type1C{}),
+    const ObjId g = w.add_object(plans_fx::Class::Gangster, plans_fx::ObjData(plans_fx::p::Type1C{}),
                                  plans_fx::Owner{ids.lt_a, "type1c"});
     set_list(g, "hoods", {h(3), member});
     return g;

@@ -36,7 +36,7 @@ struct City {
   World w = city_fx::city_of(10, 10);
   ObjId hoods[4] = {};
   explicit City(std::size_t slots = 4, std::uint32_t n_hoods = 4) {
-    for (auto& b : w.game.city.blocks.iter_mut()) b.v_64 = 1;
+    for (auto& b : w.game.city.blocks.iter_mut()) b.block_type = 1;
     w.game.city.blocks.get_mut(0)->tiles[6].base.b_7 = 3;  // (1, 1)
     for (std::uint8_t g = 0; g < 2; ++g) w.add_object(Class::Gang, ObjData(rules_fx::gang_record(g, 10, 10)));
     auto& old = gang();
@@ -192,9 +192,9 @@ TEST(Succession, DrawCountIsBounded) {
 TEST(Succession, SharesOfTilesAndFreeBlocks) {
   World w = city_fx::city_of(4, 1);
   const std::uint32_t kinds[] = {6, 9, 55, 56};
-  for (std::size_t i = 0; i < 4; ++i) w.game.city.blocks.get_mut(i)->v_64 = kinds[i];
+  for (std::size_t i = 0; i < 4; ++i) w.game.city.blocks.get_mut(i)->block_type = kinds[i];
   EXPECT_EQ(su::free_blocks(w.game.city.blocks), 2u);
-  w.game.city.blocks.get_mut(1)->v_6a[3] = 1;
+  w.game.city.blocks.get_mut(1)->presence[3] = 1;
   EXPECT_EQ(su::free_blocks(w.game.city.blocks), 1u);
   w.add_object(Class::Gang, ObjData(rules_fx::gang_record(0, 4, 1)));
   w.gang_slots.resize(1);

@@ -157,11 +157,11 @@ TEST(GangsterWeek, PostsAndSkims) {
     if (c.occupied)
       w.tile_links.push_link(sim::world::TileLink{1, 12, To{GANGSTER}, sim::world::object::Null{}});
     auto& a = *w.obj_mut(GANGSTER).data.actor();
-    a.f_3e = 7;
-    a.f_3f = 2;
+    a.spot_x = 7;
+    a.spot_y = 2;
     a.bits_24b = 1;
     a.hostility[0] = c.hostility;
-    auto& g = *w.obj_mut(GANGSTER).data.get<Class::T1C>();
+    auto& g = *w.obj_mut(GANGSTER).data.get<Class::Gangster>();
     g.b_0 = 0x1D;  // posted, bits 2 to 4 set
     g.f_134 = 1000;
     g.f_13c = 30;
@@ -169,7 +169,7 @@ TEST(GangsterWeek, PostsAndSkims) {
     w.obj_mut(GANGSTER).links.push_back(Link{"+0x154", {0, 0, 0}, To{LED}});
     Record r;
     takings::gangster_week(w, 0, GANGSTER, c.g8, false, r);
-    const auto& after = *w.obj(GANGSTER).data.get<Class::T1C>();
+    const auto& after = *w.obj(GANGSTER).data.get<Class::Gangster>();
     EXPECT_EQ(after.b_0, c.kept ? 0x01 : 0x00);
     EXPECT_EQ(w.obj(GANGSTER).data.actor()->base.pos, (Pos{7, 2, 0, 0}));
     EXPECT_EQ(w.obj(GANGSTER).data.actor()->bits_24b, 0);
@@ -223,14 +223,14 @@ TEST(LieutenantBooking, FreshOrAccumulated) {
     auto& a = *w.obj_mut(LT).data.actor();
     a.hostility[0] = 100;
     hood_part(w.obj_mut(LT)).wage_paid = 10;
-    auto& lt = *w.obj_mut(LT).data.get<Class::T1F>();
+    auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     lt.f_17c = 100;
     lt.f_180 = 200;
     lt.base.f_134 = 50;
     lt.base.f_138 = 1000;
     Record r;
     takings::lieutenant_booking(w, 0, LT, fresh, true, r);
-    const auto& after = *w.obj(LT).data.get<Class::T1F>();
+    const auto& after = *w.obj(LT).data.get<Class::Lieutenant>();
     // Skims (100 * 178) >> 8 = 69 and (200 * 178) >> 8 = 139.
     EXPECT_EQ(after.base.f_138, fresh ? 350u : 1350u);
     EXPECT_EQ(after.base.f_13c, 208u);

@@ -19,15 +19,15 @@ namespace rec = formats::save::objects::person;
 struct Gang {
   Builder b;
   ObjId q = b.add(Class::Gang, 1);
-  ObjId acc = b.add(Class::T1A, 2);
-  ObjId l1 = b.add(Class::T1F, 3);
-  ObjId l2 = b.add(Class::T1F, 4);
+  ObjId acc = b.add(Class::Accountant, 2);
+  ObjId l1 = b.add(Class::Lieutenant, 3);
+  ObjId l2 = b.add(Class::Lieutenant, 4);
   ObjId x = b.add(Class::Hood, 5);   // l1's "hoods"
   ObjId y = b.add(Class::Hood, 6);   // l1's "hoods_b"
-  ObjId s1 = b.add(Class::T1C, 7);   // l1's squad
+  ObjId s1 = b.add(Class::Gangster, 7);   // l1's squad
   ObjId m = b.add(Class::Hood, 8);   // in s1, gang slot 0
   ObjId n = b.add(Class::Hood, 9);   // in s1, no gang slot
-  ObjId s2 = b.add(Class::T1C, 10);  // l2's squad
+  ObjId s2 = b.add(Class::Gangster, 10);  // l2's squad
   ObjId d = b.add(Class::Hood, 11);  // in s2
   ObjId stray = b.add(Class::Hood, 12);
 
@@ -105,8 +105,8 @@ TEST(CaptiveWeek, AssaultValuesTakeTheLargestFistsAndIntelligence) {
     if (auto* h = b[id].data.part<rec::HoodBase>()) h->intelligence = intelligence;
     return id;
   };
-  const ObjId hood = with(Class::Hood, 40, 10), squad = with(Class::T1C, 90, 20), lt = with(Class::T1F, 60, 5);
-  const ObjId acc = with(Class::T1A, 0, 200), civ = with(Class::Civilian, 0, 0);
+  const ObjId hood = with(Class::Hood, 40, 10), squad = with(Class::Gangster, 90, 20), lt = with(Class::Lieutenant, 60, 5);
+  const ObjId acc = with(Class::Accountant, 0, 200), civ = with(Class::Civilian, 0, 0);
   const World w = b.world();
   struct Case {
     std::vector<ObjId> people;
@@ -125,12 +125,12 @@ struct Holding {
   Builder b;
   ObjId h = b.add(Class::Gang, 1);
   ObjId c = b.add(Class::Gang, 2);
-  ObjId lt = b.add(Class::T1F, 3);
+  ObjId lt = b.add(Class::Lieutenant, 3);
   ObjId a = b.add(Class::Hood, 4);
   ObjId bee = b.add(Class::Hood, 5);
   ObjId k = b.add(Class::Hood, 6);
   ObjId civ = b.add(Class::Civilian, 7);
-  ObjId other = b.add(Class::T1F, 8);  // holds A in his "hoods", off C's lists
+  ObjId other = b.add(Class::Lieutenant, 8);  // holds A in his "hoods", off C's lists
 
   static rec::HoodBase& base(Builder& b, ObjId id) { return *b[id].data.part<rec::HoodBase>(); }
   static rec::GangPath path(std::int32_t wounds, std::int32_t weeks, std::vector<formats::save::objects::Pos> at = {}) {

@@ -92,15 +92,15 @@ const cd::KindParams FBI_PARAMS{3, 40, 5, 60, 2};
 // lists, officers and links, and a gang in slot 0.
 struct Services {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
-  ObjId fbi = b.add(Class::T22, 2);
+  ObjId police = b.add(Class::PoliceHead, 1);
+  ObjId fbi = b.add(Class::FbiHead, 2);
   ObjId event = b.add(Class::CrimeEvent, 3);
-  ObjId squad = b.add(Class::T12, 4);
-  ObjId relinked = b.add(Class::T11, 5);  // a member with his chief link at (0, 0, 0)
-  ObjId second = b.add(Class::T11, 6);    // one whose link stands elsewhere
-  ObjId cop = b.add(Class::T11, 7);
-  ObjId leader = b.add(Class::T14, 8);
-  ObjId agent = b.add(Class::T13, 9);
+  ObjId squad = b.add(Class::PoliceSquad, 4);
+  ObjId relinked = b.add(Class::Policeman, 5);  // a member with his chief link at (0, 0, 0)
+  ObjId second = b.add(Class::Policeman, 6);    // one whose link stands elsewhere
+  ObjId cop = b.add(Class::Policeman, 7);
+  ObjId leader = b.add(Class::FbiLeader, 8);
+  ObjId agent = b.add(Class::FbiAgent, 9);
   ObjId gang = b.add(Class::Gang, 10);
   ObjId a = b.add(Class::Civilian, 11);
   ObjId z = b.add(Class::Civilian, 12);
@@ -108,7 +108,7 @@ struct Services {
   Services() {
     b.own(police, "events", event);
     b.own(police, "type12.0", squad);
-    b.own(police, "type12.1", b.add(Class::T12, 13));
+    b.own(police, "type12.1", b.add(Class::PoliceSquad, 13));
     b[police].children.push_back({"type12.2", {}});
     b.own(police, "type11", cop);
     b.own(squad, "members", relinked);
@@ -121,7 +121,7 @@ struct Services {
     b.link(police, "grid", To{a}, {2, 1, 0});
     b.own(fbi, "type14", leader);
     b.own(fbi, "type13", agent);
-    b.own(leader, "members", b.add(Class::T13, 14));
+    b.own(leader, "members", b.add(Class::FbiAgent, 14));
     b.link(fbi, "+0xB0", To{a});
     auto* g = b[gang].data.get<Class::Gang>();
     g->base.suspicion = 180;
@@ -157,7 +157,7 @@ TEST(ChiefDie, PoliceChiefReplacedWithListsLinksAndHeadquarters) {
   const auto e = cd::replace_police_chief(w, s.police);
   ASSERT_TRUE(e);
   EXPECT_EQ(w.lists.police, *e);
-  EXPECT_EQ(w.obj(*e).cls, Class::T21);
+  EXPECT_EQ(w.obj(*e).cls, Class::PoliceHead);
 
   // The draws and serial of the template and the person, with the police
   // kind's parameters.
@@ -169,7 +169,7 @@ TEST(ChiefDie, PoliceChiefReplacedWithListsLinksAndHeadquarters) {
   EXPECT_EQ(w.rng, r);
   EXPECT_EQ(w.order_serial, 41);
   EXPECT_EQ(w.person_counter, kit.next_id);
-  const auto& rec = *w.obj(*e).data.get<Class::T21>();
+  const auto& rec = *w.obj(*e).data.get<Class::PoliceHead>();
   EXPECT_EQ(rec.base.base.base.base.kind, 33);
   EXPECT_EQ(rec.base.base.base.base.pos, (formats::save::objects::Pos{7, 8, 1, 2}));
   EXPECT_EQ(rec.base.street_kind, 41);
@@ -201,7 +201,7 @@ TEST(ChiefDie, PoliceChiefReplacedWithListsLinksAndHeadquarters) {
 
   const auto* hq = w.tile_links.find(5, 17);
   ASSERT_NE(hq, nullptr);
-  EXPECT_EQ(hq->f_2c, Ref{To{*e}});
+  EXPECT_EQ(hq->controller, Ref{To{*e}});
   ASSERT_EQ(w.game.report.entries.size(), before.game.report.entries.size() + 1);
   EXPECT_EQ(w.game.report.entries.back().kind, 10u);
   EXPECT_NE(w.obj(s.police).data.life_state(), std::optional<std::uint8_t>{0});
@@ -228,7 +228,7 @@ TEST(ChiefDie, FbiHeadOffTheMapStillReplacedAndSuspicionCleared) {
   }
   EXPECT_EQ(w.lists.fbi, *e);
   EXPECT_EQ(w.tile_links, links);
-  const auto& rec = *w.obj(*e).data.get<Class::T22>();
+  const auto& rec = *w.obj(*e).data.get<Class::FbiHead>();
   EXPECT_EQ(rec.base.street_kind, 54);
   EXPECT_EQ(rec.base.base.base.base.kind, 34);
   const ObjId member = w.obj(s.leader).child_list("members")[0];
@@ -259,7 +259,7 @@ TEST(ChiefDie, StandardKindParametersFromTheConstants) {
   GameRng r = before.rng;
   const auto want = cd::police_chief_init(kw, {9, 60, 1, 30, 5}, r);
   EXPECT_EQ(w.rng, r);
-  const auto& rec = *w.obj(*w.lists.police).data.get<Class::T21>();
+  const auto& rec = *w.obj(*w.lists.police).data.get<Class::PoliceHead>();
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(rec.base.base.base.hostility[i], want.start.hostility[i]) << i;
     EXPECT_EQ(rec.base.base.base.fear[i], want.start.fear[i]) << i;

@@ -127,9 +127,9 @@ TEST(RecordType, ByClass) {
     C c;
     std::uint8_t t;
   };
-  for (const Case& c : {Case{C::Plain, 0}, Case{C::T07, 7}, Case{C::Junction, 0}, Case{C::Tram, 8}, Case{C::Car, 0x0D},
-                        Case{C::Actor, 0x0F}, Case{C::Civilian, 0x10}, Case{C::T16, 0x16}, Case{C::T18, 0x18},
-                        Case{C::T1C, 0x1C}, Case{C::Gang, 0x1E}, Case{C::T24, 0x24}, Case{C::CrimeEvent, 0}})
+  for (const Case& c : {Case{C::Plain, 0}, Case{C::Smoke, 7}, Case{C::Junction, 0}, Case{C::Tram, 8}, Case{C::Car, 0x0D},
+                        Case{C::Actor, 0x0F}, Case{C::Civilian, 0x10}, Case{C::Attorney, 0x16}, Case{C::CityPerson, 0x18},
+                        Case{C::Gangster, 0x1C}, Case{C::Gang, 0x1E}, Case{C::Informer, 0x24}, Case{C::CrimeEvent, 0}})
     EXPECT_EQ(es::record_type(c.c), c.t) << int(c.c);
   EXPECT_TRUE(es::is_hood_class(0x1A));
   EXPECT_FALSE(es::is_hood_class(0x20));
@@ -149,17 +149,17 @@ struct Town {
   Town() {
     Builder b;
     b.add(Class::Gang);
-    b.add(Class::T1C);
-    b.add(Class::T1F);
-    b.add(Class::T20);
-    b.add(Class::T15);
+    b.add(Class::Gangster);
+    b.add(Class::Lieutenant);
+    b.add(Class::Mayor);
+    b.add(Class::Judge);
     b.link(SQUAD, "+0x74", To{GANG});
     w = b.world();
     w.game.city = city_fx::city_of(2, 2, 2, city::body::Kind2{}).game.city;
     w.gang_slots.resize(1);
     w.gang_slots[0].gang = GANG;
     w.obj_mut(GANG).data.get<Class::Gang>()->gang_index = 6;
-    w.obj_mut(LT).data.get<Class::T1F>()->base.garage.trucks.resize(1);
+    w.obj_mut(LT).data.get<Class::Lieutenant>()->base.garage.trucks.resize(1);
     w.obj_mut(GANG).data.actor()->hostility[0] = 9;
     control(0, 0, GANG);
     control(6, 1, SQUAD);

@@ -17,9 +17,9 @@ struct Fx {
   World w;
   Fx() {
     Builder b;
-    b.add(Class::T20, 501);
-    b.add(Class::T15, 502);
-    b.add(Class::T15, 503);
+    b.add(Class::Mayor, 501);
+    b.add(Class::Judge, 502);
+    b.add(Class::Judge, 503);
     b.add(Class::Gang, 504);
     b.add(Class::Gang, 505);
     b.add(Class::Plain);
@@ -30,7 +30,7 @@ struct Fx {
     w.gang_slots[0].gang = GANG_0;
     w.gang_slots[1].gang = GANG_1;
   }
-  std::uint8_t judge_flag(ObjId j) const { return w.obj(j).data.get<Class::T15>()->f_80; }
+  std::uint8_t judge_flag(ObjId j) const { return w.obj(j).data.get<Class::Judge>()->f_80; }
   void kill(ObjId id) { w.obj_mut(id).data.actor()->bits_24b = 2; }
   ew::RaceState race(std::initializer_list<std::optional<ObjId>> slots, std::uint8_t week, bool flag) {
     ew::RaceState s;
@@ -180,7 +180,7 @@ TEST(RaceWeek, AJudgeWinsAndBecomesTheMayor) {
       ASSERT_TRUE(fx.w.lists.mayor) << what;
       const ObjId m = *fx.w.lists.mayor;
       EXPECT_NE(m, Fx::MAYOR);
-      const auto& mayor = *fx.w.obj(m).data.get<Class::T20>();
+      const auto& mayor = *fx.w.obj(m).data.get<Class::Mayor>();
       EXPECT_EQ(mayor.f_b8, 4u) << what;
       EXPECT_EQ(mayor.base.base.base.game_id, 502u) << what;
       EXPECT_EQ(mayor.base.base.base.base.kind, 32) << what;
@@ -193,7 +193,7 @@ TEST(RaceWeek, AJudgeWinsAndBecomesTheMayor) {
       const auto* link = fx.w.tile_links.find(6 / 5 * 2 + 7 / 5, 6 % 5 * 5 + 7 % 5);
       if (places == 3) {
         ASSERT_TRUE(link) << what;
-        EXPECT_EQ(link->f_2c, Ref(To{m})) << what;
+        EXPECT_EQ(link->controller, Ref(To{m})) << what;
         EXPECT_EQ(mayor.base.base.base.base.pos, (formats::save::objects::Pos{7, 6, 48, 48})) << what;
         EXPECT_EQ(mayor.base.street_kind, 41) << what;
       } else {
@@ -217,7 +217,7 @@ TEST(RaceWeek, DeadCandidatesDroppedAndCivicPlacesRefilled) {
   ids[2] = extra(Class::Gang);
   fx.kill(ids[1]);
   fx.kill(Fx::MAYOR);
-  fx.w.obj_mut(Fx::JUDGE_A).data.get<Class::T15>()->f_80 = 1;  // has stood
+  fx.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->f_80 = 1;  // has stood
   auto s = fx.race({Fx::MAYOR, std::nullopt, ids[0], std::nullopt, ids[1], ids[2]}, 2, false);
   ew::store(fx.w, s);
   Counted rw(fx.w, {1, 2, 3, 4});
@@ -233,8 +233,8 @@ TEST(RaceWeek, DeadCandidatesDroppedAndCivicPlacesRefilled) {
 
   // One candidate left: no count, shares zero.
   Fx one;
-  one.w.obj_mut(Fx::JUDGE_A).data.get<Class::T15>()->f_80 = 1;
-  one.w.obj_mut(Fx::JUDGE_B).data.get<Class::T15>()->f_80 = 1;
+  one.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->f_80 = 1;
+  one.w.obj_mut(Fx::JUDGE_B).data.get<Class::Judge>()->f_80 = 1;
   auto lone = one.race({Fx::MAYOR}, 3, false);
   lone.shares = {5, 5};
   ew::store(one.w, lone);
@@ -247,7 +247,7 @@ TEST(RaceWeek, DeadCandidatesDroppedAndCivicPlacesRefilled) {
 
 TEST(RaceWeek, RefillTakesTheFirstJudgeNotYetStood) {
   Fx fx;
-  fx.w.obj_mut(Fx::JUDGE_A).data.get<Class::T15>()->f_80 = 1;
+  fx.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->f_80 = 1;
   auto s = fx.race({std::nullopt, std::nullopt, Fx::GANG_0}, 2, false);
   ew::RaceWorld rw(fx.w);
   ew::refill(s, rw, 1);

@@ -64,29 +64,29 @@ TEST(IllegalSuspicion, TheTileMovesToItsFrontsAnchorAndTakesItsValue) {
   part.a = 3;
   part.b = 3;
   city::body::Kind3 front;
-  front.k3.b_44 = 1;
+  front.k3.business = 1;
   part.body = front;
   auto& anchor = city_fx::tile(w, 3, 3);
   anchor.kind = 3;
   anchor.a = -1;
   anchor.body = front;
   city::body::Kind2 business;
-  business.k2.b_54 = 1;  // crime type 46: evidence 6; cell [1][1] = 2: E
-  business.k2.b_44 = 99;
+  business.k2.business = 1;  // crime type 46: evidence 6; cell [1][1] = 2: E
+  business.k2.suspicion = 99;
   business.k2.rec_56 = {2, 2, 0, 0};
   city_fx::tile(w, 0, 0).body = business;
   EXPECT_TRUE(is::reset_tile_now(w, 0, 0));
   const auto& k2 = std::get<city::body::Kind2>(city_fx::tile(w, 0, 0).body).k2;
   EXPECT_EQ(k2.rec_56.a, 3);
   EXPECT_EQ(k2.rec_56.b, 3);
-  EXPECT_EQ(k2.b_44, 6);
+  EXPECT_EQ(k2.suspicion, 6);
   EXPECT_FALSE(is::reset_tile_now(w, 0, 1));  // no illegal business
   EXPECT_FALSE(is::reset_tile_now(w, 5, 0));  // no such block
   // A cell of 3: the suspicion stays.
-  business.k2.b_54 = 2;
+  business.k2.business = 2;
   city_fx::tile(w, 0, 0).body = business;
   EXPECT_FALSE(is::reset_tile_now(w, 0, 0));
-  EXPECT_EQ(std::get<city::body::Kind2>(city_fx::tile(w, 0, 0).body).k2.b_44, 99);
+  EXPECT_EQ(std::get<city::body::Kind2>(city_fx::tile(w, 0, 0).body).k2.suspicion, 99);
 }
 
 // Flag bit value 2 keeps the suspicion only on a tile controlled by an
@@ -115,8 +115,8 @@ TEST(IllegalSuspicion, TheGateOfKeptSuspicion) {
   w.tables = tables();
   const auto business = [](const Case& k) -> city::TileBody {
     city::Kind2 k2;
-    k2.b_54 = 0;  // crime type 45: evidence 5; a plain house: 4E
-    k2.b_44 = 99;
+    k2.business = 0;  // crime type 45: evidence 5; a plain house: 4E
+    k2.suspicion = 99;
     k2.rec_56 = {4, 4, 0, 0};
     k2.w_62[4] = k.flags;
     if (k.kind4) {
@@ -130,8 +130,8 @@ TEST(IllegalSuspicion, TheGateOfKeptSuspicion) {
   };
   const auto suspicion = [&](std::size_t t) {
     const auto& body = w.game.city.blocks.get(0)->tiles[t].body;
-    if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.b_44;
-    return std::get<city::body::Kind4>(body).k2.b_44;
+    if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.suspicion;
+    return std::get<city::body::Kind4>(body).k2.suspicion;
   };
   const auto at = [&](std::size_t t) -> city::Tile& {
     return city_fx::tile(w, static_cast<std::uint32_t>(t % 5), static_cast<std::uint32_t>(t / 5));

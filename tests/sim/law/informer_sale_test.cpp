@@ -29,8 +29,8 @@ City city(const std::array<std::size_t, 6>& sizes) {
       b.own(gangs[g], "hoods_a", c.hoods[g].back());
     }
   }
-  c.a = b.add(Class::T24);
-  c.b = b.add(Class::T24);
+  c.a = b.add(Class::Informer);
+  c.b = b.add(Class::Informer);
   c.w = b.world();
   c.w.gang_slots.resize(sizes.size());
   for (std::size_t g = 0; g < sizes.size(); ++g) {
@@ -38,7 +38,7 @@ City city(const std::array<std::size_t, 6>& sizes) {
     for (std::size_t k = 0; k < sizes[g]; ++k)
       c.w.obj_mut(c.hoods[g][k]).data.part<HoodBase>()->intelligence = static_cast<std::uint8_t>(10 * (k + 1));
   }
-  c.w.obj_mut(c.a).data.get<Class::T24>()->f_90 = 3 << 16;
+  c.w.obj_mut(c.a).data.get<Class::Informer>()->f_90 = 3 << 16;
   c.w.lists.rows[1] = {c.a, c.b};
   return c;
 }
@@ -114,7 +114,7 @@ TEST(InformerSale, RevealAndBuy) {
 
 TEST(InformerSale, ForSaleAndTheOfferTable) {
   auto c = city({0, 9, 0, 0, 0, 0});
-  auto* b = c.w.obj_mut(c.b).data.get<Class::T24>();
+  auto* b = c.w.obj_mut(c.b).data.get<Class::Informer>();
   struct Case {
     std::uint8_t first;
     std::optional<std::uint8_t> second;

@@ -83,9 +83,9 @@ TEST(Informer, WhatALevelOffers) {
 TEST(Informer, WalkOrderOfAGang) {
   Builder b;
   const ObjId gang = b.add(Class::Gang);
-  const ObjId h1 = b.add(Class::Hood), h2 = b.add(Class::Hood), lt = b.add(Class::T1F), lh = b.add(Class::Hood),
-              sq = b.add(Class::T1C), sh = b.add(Class::Hood), own = b.add(Class::T1C), oh = b.add(Class::Hood),
-              free1 = b.add(Class::Hood), free2 = b.add(Class::Hood), other = b.add(Class::T19);
+  const ObjId h1 = b.add(Class::Hood), h2 = b.add(Class::Hood), lt = b.add(Class::Lieutenant), lh = b.add(Class::Hood),
+              sq = b.add(Class::Gangster), sh = b.add(Class::Hood), own = b.add(Class::Gangster), oh = b.add(Class::Hood),
+              free1 = b.add(Class::Hood), free2 = b.add(Class::Hood), other = b.add(Class::DockPerson);
   b.own(gang, "hoods_b", h2);
   b.own(gang, "hoods_a", h1);
   b.own(gang, "t1f_a", lt);

@@ -104,8 +104,8 @@ TEST(CourtCivilian, FieldsSerialsAndLookBytes) {
   const auto b = j::court_civilian(tmpl, start(), 22, 1, serial, home, false);
   EXPECT_EQ(serial, 1);
   ASSERT_TRUE(a.base.route && b.base.route);
-  EXPECT_EQ(a.base.route->head.f_04, -1);  // serial 0xFFFF
-  EXPECT_EQ(b.base.route->head.f_04, 0);
+  EXPECT_EQ(a.base.route->head.order_id, -1);  // serial 0xFFFF
+  EXPECT_EQ(b.base.route->head.order_id, 0);
   EXPECT_EQ(b.base.route->head.g_79d59c, 1);
   const auto& actor = a.base.base;
   EXPECT_EQ(actor.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
@@ -113,7 +113,7 @@ TEST(CourtCivilian, FieldsSerialsAndLookBytes) {
   EXPECT_EQ(actor.attitude.v[3], 12);
   EXPECT_EQ(actor.face, 13);
   EXPECT_EQ(actor.face_part, 2);
-  EXPECT_EQ(actor.base.f_0c, 300);
+  EXPECT_EQ(actor.base.sprite, 300);
   EXPECT_EQ(actor.game_id, 777u);
   EXPECT_EQ(actor.tick_counter, 3);
   EXPECT_EQ(a.f_60, 2);

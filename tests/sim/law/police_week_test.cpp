@@ -10,7 +10,7 @@ using namespace fix_fx;
 
 TEST(PoolWithStale, StaleEntriesGoBackAtTheirPlacesInListOrder) {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
+  ObjId police = b.add(Class::PoliceHead, 1);
   b[police].children.push_back(ChildList{"type11", {10, 11, 12}});
   World w = b.world();
   w.police_pool = {{1, 20}, {0, 21}, {9, 22}};

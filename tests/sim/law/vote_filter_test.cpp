@@ -73,9 +73,9 @@ struct City {
     b.add(Class::Civilian);
     w = b.world();
     w.game.city = city_fx::city_of(4, 2).game.city;
-    for (std::size_t i = 0; i < 8; ++i) w.game.city.blocks.get_mut(i)->v_64 = 1;
-    w.game.city.blocks.get_mut(0)->v_64 = 0;   // held: still counted for the gang
-    w.game.city.blocks.get_mut(7)->v_64 = 25;  // neutral, not counting
+    for (std::size_t i = 0; i < 8; ++i) w.game.city.blocks.get_mut(i)->block_type = 1;
+    w.game.city.blocks.get_mut(0)->block_type = 0;   // held: still counted for the gang
+    w.game.city.blocks.get_mut(7)->block_type = 25;  // neutral, not counting
     auto& c = w.game.city;
     c.v_46 = c.v_4a = c.v_4e = c.v_52 = c.v_56 = c.v_5a = c.v_5e = c.v_62 = 100;
     w.game.chunk0.entries.resize(1);

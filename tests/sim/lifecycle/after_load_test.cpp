@@ -32,10 +32,10 @@ Ref to(ObjId id) { return Ref(To{id}); }
 // ---- the police station ----------------------------------------------------------------
 
 World police_world(std::int16_t first_x, std::int16_t first_y, bool has_places = true) {
-  auto police = world_fx::obj(Class::T21);
-  police.data.get<Class::T21>()->pos = Pos{96, 52, 1, 2};
-  auto other = world_fx::obj(Class::T21);
-  other.data.get<Class::T21>()->pos = Pos{96, 53, 1, 2};
+  auto police = world_fx::obj(Class::PoliceHead);
+  police.data.get<Class::PoliceHead>()->pos = Pos{96, 52, 1, 2};
+  auto other = world_fx::obj(Class::PoliceHead);
+  other.data.get<Class::PoliceHead>()->pos = Pos{96, 53, 1, 2};
   World w = world_fx::world_of({police, other});
   w.saved_layout = true;
   auto& places = w.game.city.rec6s.v;
@@ -46,8 +46,8 @@ World police_world(std::int16_t first_x, std::int16_t first_y, bool has_places =
 
 TEST(AfterLoad, FirstSpecialPlaceMovesThePoliceStation) {
   World w = sim::lifecycle::after_game_load(police_world(10, 20));
-  EXPECT_EQ(w.objects[0].data.get<Class::T21>()->pos, (Pos{10, 20, 48, 48}));
-  EXPECT_EQ(w.objects[1].data.get<Class::T21>()->pos, (Pos{96, 53, 1, 2}));
+  EXPECT_EQ(w.objects[0].data.get<Class::PoliceHead>()->pos, (Pos{10, 20, 48, 48}));
+  EXPECT_EQ(w.objects[1].data.get<Class::PoliceHead>()->pos, (Pos{96, 53, 1, 2}));
 }
 
 TEST(AfterLoad, StationStaysWithoutAPlaceElsewhere) {
@@ -63,7 +63,7 @@ TEST(AfterLoad, StationStaysWithoutAPlaceElsewhere) {
     // Each pass that visits every object takes the next epoch.
     const auto epoch = sim::world::object_store::NEXT_EPOCH.load() - 1;
     World w = sim::lifecycle::after_game_load(std::move(c.w));
-    EXPECT_EQ(w.objects[0].data.get<Class::T21>()->pos, (Pos{96, 52, 1, 2})) << c.what;
+    EXPECT_EQ(w.objects[0].data.get<Class::PoliceHead>()->pos, (Pos{96, 52, 1, 2})) << c.what;
     // The passes of after_game_load_exact visit every object twice.
     EXPECT_EQ(w.objects.epoch() - epoch, c.visited ? 3u : 2u) << c.what;
   }
@@ -154,8 +154,8 @@ TEST(AfterLoad, SubEntriesReversedAndPlacedOnTheirTile) {
 
 TEST(AfterLoad, LieutenantHoursKeepOnlyTheirOwnPlans) {
   auto lieutenant = [] {
-    auto o = world_fx::obj(Class::T1F);
-    auto& lt = *o.data.get<Class::T1F>();
+    auto o = world_fx::obj(Class::Lieutenant);
+    auto& lt = *o.data.get<Class::Lieutenant>();
     lt.plans_b.resize(2);
     lt.plans_b[0].f_68 = 5;
     lt.plans_b[1].f_68 = 0;
@@ -169,7 +169,7 @@ TEST(AfterLoad, LieutenantHoursKeepOnlyTheirOwnPlans) {
     World w = world_fx::world_of({lieutenant()});
     w.saved_layout = saved;
     w = sim::lifecycle::after_game_load_exact(std::move(w));
-    const auto& slot = w.objects[0].data.get<Class::T1F>()->slots[0];
+    const auto& slot = w.objects[0].data.get<Class::Lieutenant>()->slots[0];
     EXPECT_FALSE(slot.f_08);
     if (saved) {
       EXPECT_EQ(slot.hours[0], 0u);  // an empty hour holds plan 0, which the lieutenant has
@@ -204,7 +204,7 @@ TEST(UniqueIdLists, BothExamples) {
 }
 
 TEST(AfterLoad, PoliceIdListsMadeUnique) {
-  auto police = world_fx::obj(Class::T21);
+  auto police = world_fx::obj(Class::PoliceHead);
   police.links = {ln("grid", to(1), 0, 1), ln("grid", to(1), 0, 0), ln("items.+8", to(1), 3, 0, 2)};
   World w = world_fx::world_of({police, world_fx::obj(Class::Civilian, 9)});
   w.saved_layout = true;
@@ -248,7 +248,7 @@ World furnished(std::uint32_t w, std::uint32_t h) {
 }
 
 void set_code(World& w, std::uint32_t row, std::uint32_t col, std::uint32_t code) {
-  w.game.city.blocks.get_mut(row * w.game.city.width + col)->v_64 = code;
+  w.game.city.blocks.get_mut(row * w.game.city.width + col)->block_type = code;
 }
 
 std::size_t subs_at(World& w, std::uint32_t x, std::uint32_t y) { return city_fx::tile(w, x, y).base.subs.size(); }
@@ -337,13 +337,13 @@ TEST(AfterLoad, ScenarioInformersTakeTheirPersonsPosition) {
     World w = furnished(2, 2);
     set_code(w, 0, 0, 64);
     set_code(w, 1, 0, 65);
-    auto t18 = world_fx::obj(Class::T18);
+    auto t18 = world_fx::obj(Class::CityPerson);
     t18.data.entity()->pos = Pos{3, 4, 5, 6};
     w.objects = sim::world::object_store::ObjectStore({t18});
     w.lists.rows[0] = {0};
     w.saved_layout = saved;
     w = sim::lifecycle::after_game_load_exact(std::move(w));
-    EXPECT_EQ(w.objects[0].data.get<Class::T18>()->pos_70, (saved ? Pos{} : Pos{3, 4, 5, 6}));
+    EXPECT_EQ(w.objects[0].data.get<Class::CityPerson>()->pos_70, (saved ? Pos{} : Pos{3, 4, 5, 6}));
     EXPECT_EQ(subs_at(w, 1, 1), saved ? 2u : 0u);
   }
 }
@@ -402,7 +402,7 @@ TEST(AfterLoad, IdsMadeAfterALoadAreNotHeldAndTheSaveLoadsAgain) {
   World again = load_fx::load(std::move(parsed->first));
   std::size_t gangs = 0;
   for (const auto& t : again.tile_links.links())
-    if (const auto to = t.f_30.to()) {
+    if (const auto to = t.owner.to()) {
       EXPECT_EQ(again.objects[*to].cls, Class::Gang) << "tile " << int{t.tile} << " of block " << t.block;
       ++gangs;
     }

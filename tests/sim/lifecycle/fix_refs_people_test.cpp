@@ -115,11 +115,11 @@ TEST(SingleLinkRules, Table) {
 
 TEST(PairsFix, AMovedPairGoesToTheEnd) {
   Builder b;
-  ObjId lawyer = b.add(Class::T1B, 1);
+  ObjId lawyer = b.add(Class::Lawyer, 1);
   ObjId dead = b.add(Class::Civilian, 2, 1);
   ObjId replaced = b.add(Class::Civilian, 3, 3), heir = b.add(Class::Civilian, 3);
   ObjId live = b.add(Class::Civilian, 4);
-  auto& pairs = b[lawyer].data.get<Class::T1B>()->pairs;
+  auto& pairs = b[lawyer].data.get<Class::Lawyer>()->pairs;
   pairs = {{10, 0}, {11, 0}, {12, 0}};
   b.link(lawyer, "pairs.+4", To{dead}, {0, 0, 0});
   b.link(lawyer, "pairs.+4", To{replaced}, {1, 0, 0});
@@ -127,7 +127,7 @@ TEST(PairsFix, AMovedPairGoesToTheEnd) {
   World w = b.world();
   PersonFixCounts c;
   people::pairs_fix(w, lawyer, c);
-  const auto& now = w.obj(lawyer).data.get<Class::T1B>()->pairs;
+  const auto& now = w.obj(lawyer).data.get<Class::Lawyer>()->pairs;
   ASSERT_EQ(now.size(), 2u);
   EXPECT_EQ(now[0].f_0, 12u);
   EXPECT_EQ(now[1].f_0, 11u);
@@ -140,8 +140,8 @@ TEST(LeaderFix, CaseLinkMovesToTheHeldEventOfTheSameNumberOrGoes) {
   for (bool with_lead : {true, false}) {
     SCOPED_TRACE(with_lead);
     Builder b;
-    ObjId police = b.add(Class::T21, 1);
-    ObjId leader = b.add(Class::T12, 2);
+    ObjId police = b.add(Class::PoliceHead, 1);
+    ObjId leader = b.add(Class::PoliceSquad, 2);
     ObjId old_event = b.add(Class::CrimeEvent, 70), held = b.add(Class::CrimeEvent, 70);
     b.own(police, "events", held);
     b.link(leader, "+0xC0", To{old_event});
@@ -189,7 +189,7 @@ TEST(Slot54, LeavesVehiclesEventsAndRemovedSlotsUncounted) {
 
 TEST(Slot54, AnOwnershipCycleIsWalkedOnceAroundAndPeopleInTwoListsTwice) {
   Builder b;
-  ObjId lt = b.add(Class::T1F, 1), gangster = b.add(Class::T1C, 2), hood = b.add(Class::Hood, 3);
+  ObjId lt = b.add(Class::Lieutenant, 1), gangster = b.add(Class::Gangster, 2), hood = b.add(Class::Hood, 3);
   b.own(lt, "type1c", gangster);
   b.own(gangster, "hoods", hood);
   b.own(lt, "hoods_a", hood);
@@ -211,7 +211,7 @@ TEST(RouteListDropDead, ADroppedRouteTakesItsLinksAndLaterRoutesCloseUp) {
   ObjId replaced = b.add(Class::Hood, 4, 3), heir = b.add(Class::Hood, 4);
   auto& routes = b[h].data.part<formats::save::objects::person::HoodBase>()->routes;
   routes.resize(4);
-  for (std::size_t i = 0; i < 4; ++i) routes[i].head.f_04 = static_cast<std::int16_t>(i);
+  for (std::size_t i = 0; i < 4; ++i) routes[i].head.order_id = static_cast<std::int16_t>(i);
   b.link(h, "routes_88.+0x1C", To{live}, {0, 0, 0});
   b.link(h, "routes_88.step", To{gone}, {0, 0, 0});  // steps are not looked at
   b.link(h, "routes_88.+0x1C", To{gone}, {1, 0, 0});
@@ -224,7 +224,7 @@ TEST(RouteListDropDead, ADroppedRouteTakesItsLinksAndLaterRoutesCloseUp) {
   people::route_list_drop_dead(w, h, people::ROUTES_88, c);
   const auto& now = w.obj(h).data.part<formats::save::objects::person::HoodBase>()->routes;
   ASSERT_EQ(now.size(), 3u);
-  EXPECT_EQ(now[1].head.f_04, 2);
+  EXPECT_EQ(now[1].head.order_id, 2);
   std::vector<Link> want = {Link{"routes_88.+0x1C", {0, 0, 0}, To{live}}, Link{"routes_88.step", {0, 0, 0}, To{gone}},
                             Link{"routes_88.step", {1, 1, 0}, To{live}},
                             Link{"routes_88.+0x1C", {2, 0, 0}, To{heir}}};
@@ -247,10 +247,10 @@ TEST(RouteListDropDead, ACivilianIsOnlyMarkedWritten) {
 
 TEST(Messages, QueueAndStacks) {
   Builder b;
-  ObjId cop = b.add(Class::T12, 1);
+  ObjId cop = b.add(Class::PoliceSquad, 1);
   ObjId live = b.add(Class::Civilian, 2), dead = b.add(Class::Civilian, 3, 1);
   ObjId replaced = b.add(Class::Civilian, 4, 3), heir = b.add(Class::Civilian, 4);
-  ObjId removed = b.add(Class::T1C, 5);
+  ObjId removed = b.add(Class::Gangster, 5);
   b.link(cop, "patrol.msgq", Null{}, {0, 0, 0});
   b.link(cop, "patrol.msgq", To{replaced}, {1, 0, 0});
   b.link(cop, "patrol.msgq", To{live}, {2, 0, 0});
@@ -275,9 +275,9 @@ TEST(Messages, QueueAndStacks) {
 TEST(Messages, OwnersWhoseStacksAreFreed) {
   Builder b;
   ObjId gang = b.add(Class::Gang, 1), other = b.add(Class::Gang, 2);
-  ObjId lt = b.add(Class::T1F, 3), stray = b.add(Class::T1F, 4);
-  ObjId member = b.add(Class::T1C, 5), due = b.add(Class::T1C, 6), not_due = b.add(Class::T1C, 7);
-  ObjId gone = b.add(Class::T1C, 8, 2);
+  ObjId lt = b.add(Class::Lieutenant, 3), stray = b.add(Class::Lieutenant, 4);
+  ObjId member = b.add(Class::Gangster, 5), due = b.add(Class::Gangster, 6), not_due = b.add(Class::Gangster, 7);
+  ObjId gone = b.add(Class::Gangster, 8, 2);
   b.own(gang, "t1f_a", lt);
   b.own(lt, "type1c", member);
   b.own(gang, "t1f_b", stray);
@@ -285,8 +285,8 @@ TEST(Messages, OwnersWhoseStacksAreFreed) {
   b.own(stray, "type1c", not_due);
   for (ObjId g : {due, not_due, gone}) b.own(gang, "t1c", g);
   b[not_due].owner = Owner{gang, "t1c"};
-  b[due].data.get<Class::T1C>()->b_0 = 1;
-  b[gone].data.get<Class::T1C>()->b_0 = 1;
+  b[due].data.get<Class::Gangster>()->b_0 = 1;
+  b[gone].data.get<Class::Gangster>()->b_0 = 1;
   World w = b.world();
   w.gang_slots.resize(2);
   w.gang_slots[0].gang = gang;

@@ -36,7 +36,7 @@ TEST(WeekFixReferences, MostWantedKeepsItsPlacesUntilOneEntryIsGone) {
 TEST(WeekFixReferences, ADeadMayorIsClearedALivingOneRepaired) {
   for (std::uint8_t life : {0, 1}) {
     Builder b;
-    ObjId mayor = b.add(Class::T20, 7, life);
+    ObjId mayor = b.add(Class::Mayor, 7, life);
     World w = b.world();
     w.lists.mayor = mayor;
     auto c = sim::lifecycle::fix_refs::week_fix_references(w);
@@ -66,7 +66,7 @@ TEST(WeekFixReferences, WorldListsAreRepairedInTheirOrderTwiceWhereListedTwice) 
 TEST(WeekFixReferences, AHandMadeCityIsRepairedOnceAndThenLeftAlone) {
   Builder b;
   ObjId gang = b.add(Class::Gang, 1000);
-  ObjId lt = b.add(Class::T1F, 1), hood = b.add(Class::Hood, 2), dead_hood = b.add(Class::Hood, 3, 1);
+  ObjId lt = b.add(Class::Lieutenant, 1), hood = b.add(Class::Hood, 2), dead_hood = b.add(Class::Hood, 3, 1);
   ObjId replaced = b.add(Class::Hood, 4, 3), heir = b.add(Class::Hood, 4);
   ObjId removed = b.add(Class::Hood, 5);
   b.own(gang, "t1f_a", lt);
@@ -76,8 +76,8 @@ TEST(WeekFixReferences, AHandMadeCityIsRepairedOnceAndThenLeftAlone) {
   b.link(hood, "+0x78", To{replaced});
   b.link(hood, "+0xC0", To{dead_hood});
   b.link(lt, "+0xA4", To{removed});
-  ObjId police = b.add(Class::T21, 2000), fbi = b.add(Class::T22, 2001);
-  ObjId cop = b.add(Class::T11, 6), dead_cop = b.add(Class::T11, 7, 1);
+  ObjId police = b.add(Class::PoliceHead, 2000), fbi = b.add(Class::FbiHead, 2001);
+  ObjId cop = b.add(Class::Policeman, 6), dead_cop = b.add(Class::Policeman, 7, 1);
   b.own(police, "type11", cop);
   b.own(police, "type11", dead_cop);
   b.link(cop, "+0x2C", To{removed}, {0, 0, 0});
@@ -87,7 +87,7 @@ TEST(WeekFixReferences, AHandMadeCityIsRepairedOnceAndThenLeftAlone) {
   b.link(event, "+0x10", To{replaced});
   b.link(event, "+0x1C", To{dead_hood});
   b.link(fbi, "+0xB0", To{dead_cop});
-  ObjId informer = b.add(Class::T24, 8);
+  ObjId informer = b.add(Class::Informer, 8);
   b.link(informer, "+0x48", To{replaced});
   World w = b.world({removed});
   w.lists.police = police;
@@ -159,7 +159,7 @@ TEST(IdListFix, Cases) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     Builder b;
-    ObjId h = b.add(Class::T21, 100);
+    ObjId h = b.add(Class::PoliceHead, 100);
     ObjId kept = b.add(Class::Hood, 1);
     ObjId p = b.add(Class::Hood, 9, k.life);
     ObjId heir = b.add(Class::Hood, 9);
@@ -184,7 +184,7 @@ TEST(IdListFix, Cases) {
 
 TEST(IdListFix, AnObjectWithoutTheListIsNotWritten) {
   Builder b;
-  ObjId h = b.add(Class::T21, 100);
+  ObjId h = b.add(Class::PoliceHead, 100);
   b.link(h, "+0x70", To{h}, {1, 0, 0});
   World w = b.world();
   auto writes = w.objects.write_count(h);
@@ -269,9 +269,9 @@ TEST(GangFix, AReplacedHeadIsFollowedItsReplacedStepsAreDropped) {
 
 TEST(GangFix, StaffAnyListAndTreeLinks) {
   GangWorld g;
-  ObjId dead_lawyer = g.b.add(Class::T1B, 1, 1);
-  ObjId gone_lawyer = g.b.add(Class::T1B, 2, 1);
-  ObjId accountant = g.b.add(Class::T1A, 3);
+  ObjId dead_lawyer = g.b.add(Class::Lawyer, 1, 1);
+  ObjId gone_lawyer = g.b.add(Class::Lawyer, 2, 1);
+  ObjId accountant = g.b.add(Class::Accountant, 3);
   g.b.own(g.gang, "t1b", dead_lawyer);
   g.b.own(g.gang, "t1b", gone_lawyer);
   g.b.own(g.gang, "t1a", accountant);
@@ -338,13 +338,13 @@ TEST(GangTreeFix, CourtCasesCloseWithoutDrawingOrStayOpenOnVerdictTwo) {
 
 TEST(PoliceWeekFix, PoolGridAndLists) {
   Builder b;
-  ObjId police = b.add(Class::T21, 500);
-  ObjId fbi = b.add(Class::T22, 501);
-  ObjId live = b.add(Class::T11, 1);
-  ObjId dead = b.add(Class::T11, 2, 1);
-  ObjId stale = b.add(Class::T11, 3);
+  ObjId police = b.add(Class::PoliceHead, 500);
+  ObjId fbi = b.add(Class::FbiHead, 501);
+  ObjId live = b.add(Class::Policeman, 1);
+  ObjId dead = b.add(Class::Policeman, 2, 1);
+  ObjId stale = b.add(Class::Policeman, 3);
   ObjId gone = b.add(Class::Civilian, 4, 1), gone_succ = b.add(Class::Civilian, 4);
-  ObjId squad = b.add(Class::T12, 5);
+  ObjId squad = b.add(Class::PoliceSquad, 5);
   b.own(police, "type11", live);
   b.own(police, "type11", dead);
   b.own(police, "type12.0", squad);
@@ -386,7 +386,7 @@ TEST(PoliceWeekFix, PoolGridAndLists) {
 
 struct EventWorld {
   Builder b;
-  ObjId police = b.add(Class::T21, 500);
+  ObjId police = b.add(Class::PoliceHead, 500);
   ObjId event = b.add(Class::CrimeEvent, 40);
   EventWorld() { b.own(police, "events", event); }
   formats::save::objects::person::CrimeEvent& rec() { return *b[event].data.get<Class::CrimeEvent>(); }
@@ -416,9 +416,9 @@ TEST(CrimeEventCleanup, Perpetrators) {
   ObjId no_id = e.b.add(e.b.objects.back());
   e.b[no_id] = world_fx::obj(Class::Hood);
   e.b[no_id].game_id.reset();
-  ObjId to_cop = e.b.add(Class::Hood, 11, 3), cop = e.b.add(Class::T11, 11);
+  ObjId to_cop = e.b.add(Class::Hood, 11, 3), cop = e.b.add(Class::Policeman, 11);
   ObjId to_hood = e.b.add(Class::Hood, 12, 3), hood = e.b.add(Class::Hood, 12, 1);  // a dead successor
-  ObjId live = e.b.add(Class::T1C, 13);
+  ObjId live = e.b.add(Class::Gangster, 13);
   e.b.link(e.event, "+0x10", To{live}, {0, 9, 0});
   e.b.link(e.event, "+0x10", To{to_hood}, {0, 5, 0});
   e.b.link(e.event, "+0x10", To{no_id}, {0, 1, 0});
@@ -447,7 +447,7 @@ TEST(CrimeEventCleanup, WitnessesJurorsVictimAndSingles) {
   ObjId j_dead = e.b.add(Class::Civilian, 3, 1);
   ObjId j_replaced = e.b.add(Class::Civilian, 4, 3), j_succ = e.b.add(Class::Civilian, 4);
   ObjId v_replaced = e.b.add(Class::Civilian, 5, 3), v_succ = e.b.add(Class::Civilian, 5);
-  ObjId detective = e.b.add(Class::T11, 6, 1);
+  ObjId detective = e.b.add(Class::Policeman, 6, 1);
   for (ObjId p : {w_replaced, j_dead}) {
     auto& a = *e.b[p].data.actor();
     a.bits_24.v = std::vector<std::uint8_t>(13, 0xFF);

@@ -61,7 +61,7 @@ TEST(LastWeekReportUpdate, RelinksReplacedPeopleOfKinds024Only) {
 
 TEST(LastWeekReportUpdate, RemovesStaleKind9EntriesAndRenumbersTheirLinks) {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
+  ObjId police = b.add(Class::PoliceHead, 1);
   ObjId event = b.add(Class::CrimeEvent, 300);
   b.own(police, "events", event);
   World w = b.world();

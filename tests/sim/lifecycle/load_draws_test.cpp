@@ -47,10 +47,10 @@ TEST(LoaderDraws, EachClassCostsItsDraws) {
     Class cls;
     std::uint32_t draws;
   };
-  const Case cases[] = {{Class::T07, 1},   {Class::Tram, 1},  {Class::Vehicle0B, 1}, {Class::Car, 1},
+  const Case cases[] = {{Class::Smoke, 1},   {Class::Tram, 1},  {Class::Vehicle0B, 1}, {Class::Car, 1},
                         {Class::Gang, 1},  {Class::Train, 8}, {Class::Truck, 2},     {Class::Junction, 1},
-                        {Class::Plain, 0}, {Class::Hood, 0},  {Class::T1A, 0},       {Class::TrainCarriage, 0},
-                        {Class::T24, 0},   {Class::CrimeEvent, 0}};
+                        {Class::Plain, 0}, {Class::Hood, 0},  {Class::Accountant, 0},       {Class::TrainCarriage, 0},
+                        {Class::Informer, 0},   {Class::CrimeEvent, 0}};
   for (const auto& c : cases) EXPECT_EQ(loader_draws(saved_world({obj(c.cls)})), c.draws) << class_name(c.cls);
 }
 
@@ -86,13 +86,13 @@ World scenario_world() {
   o.push_back(with_list(with_list(with_list(with_list(obj(Class::Gang), "vehicles", {9, 9, 9}), "t1a", {1, 2}),
                                   "t1b", {3}),
                         "any", {4, 5, 6}));
-  o.push_back(with_list(obj(Class::T1A), "vehicle", {9}));        // 1
-  o.push_back(with_list(obj(Class::T1A), "vehicle", {9, 9}));     // 2
-  o.push_back(with_list(obj(Class::T1B), "vehicle", {9}));        // 3
-  o.push_back(with_list(obj(Class::T1A), "vehicle", {9, 9, 9}));  // 4
-  o.push_back(with_list(obj(Class::T1B), "vehicle", {9}));        // 5
-  o.push_back(with_list(obj(Class::T1C), "vehicle", {9, 9}));     // 6: a T1C in "any" adds nothing
-  o.push_back(obj(Class::T1F));                                   // 7: no "vehicle" list
+  o.push_back(with_list(obj(Class::Accountant), "vehicle", {9}));        // 1
+  o.push_back(with_list(obj(Class::Accountant), "vehicle", {9, 9}));     // 2
+  o.push_back(with_list(obj(Class::Lawyer), "vehicle", {9}));        // 3
+  o.push_back(with_list(obj(Class::Accountant), "vehicle", {9, 9, 9}));  // 4
+  o.push_back(with_list(obj(Class::Lawyer), "vehicle", {9}));        // 5
+  o.push_back(with_list(obj(Class::Gangster), "vehicle", {9, 9}));     // 6: a T1C in "any" adds nothing
+  o.push_back(obj(Class::Lieutenant));                                   // 7: no "vehicle" list
   o.push_back(obj(Class::Hood));
   o.push_back(obj(Class::Plain));
   World w = world_fx::world_of(std::move(o));

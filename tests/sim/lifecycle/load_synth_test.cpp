@@ -70,7 +70,7 @@ TEST_F(SyntheticLoad, EverySaveLoadsFromRecordsAndFromItsFile) {
       EXPECT_EQ(w.index.events_21, index.events_21);
       EXPECT_EQ(w.index.events_22, index.events_22);
       // The first special place moved the police station.
-      const auto& police = w.objects[*w.lists.police].data.get<Class::T21>()->pos;
+      const auto& police = w.objects[*w.lists.police].data.get<Class::PoliceHead>()->pos;
       EXPECT_EQ(police, (formats::save::objects::Pos{7, 9, 48, 48}));
       if (spec.width > 40) {
         const auto& gang = *w.objects[w.gang_slots[0].gang].data.get<Class::Gang>();

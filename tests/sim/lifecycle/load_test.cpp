@@ -108,13 +108,13 @@ fs::Save small() {
 TEST(WorldLoad, ObjectsAreNumberedInBuildOrder) {
   World w = load(small());
   const std::vector<Class> expected{
-      Class::Civilian,      Class::T24,  Class::Junction, Class::T23,           Class::T19,           // 0-4
-      Class::Hood,          Class::T1A,  Class::Car,      Class::T7219,         Class::Actor,         // 5-9
-      Class::T20,           Class::Car,  Class::T15,      Class::Plain,         Class::T12,           // 10-14
-      Class::T11,           Class::T11,  Class::T11,      Class::Truck,         Class::Gang,          // 15-19
-      Class::T1B,           Class::Truck, Class::Hood,    Class::Car,           Class::Gang,          // 20-24
-      Class::Gang,          Class::T22,  Class::CrimeEvent, Class::T21,         Class::CrimeEvent,    // 25-29
-      Class::T12,           Class::T11,  Class::Train,    Class::TrainCarriage, Class::TrainCarriage, // 30-34
+      Class::Civilian,      Class::Informer,  Class::Junction, Class::DockGroup,           Class::DockPerson,           // 0-4
+      Class::Hood,          Class::Accountant,  Class::Car,      Class::T7219,         Class::Actor,         // 5-9
+      Class::Mayor,           Class::Car,  Class::Judge,      Class::Plain,         Class::PoliceSquad,           // 10-14
+      Class::Policeman,           Class::Policeman,  Class::Policeman,      Class::Truck,         Class::Gang,          // 15-19
+      Class::Lawyer,           Class::Truck, Class::Hood,    Class::Car,           Class::Gang,          // 20-24
+      Class::Gang,          Class::FbiHead,  Class::CrimeEvent, Class::PoliceHead,         Class::CrimeEvent,    // 25-29
+      Class::PoliceSquad,           Class::Policeman,  Class::Train,    Class::TrainCarriage, Class::TrainCarriage, // 30-34
       Class::TrainCarriage, Class::TrainCarriage, Class::Tram, Class::Car};                          // 35-38
   ASSERT_EQ(w.objects.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(w.objects[i].cls, expected[i]) << i;
@@ -219,7 +219,7 @@ TEST(WorldLoad, TileLinksKeepTheirPlaceAndResolveOwnersToGangs) {
   ASSERT_EQ(w.tile_links.size(), 2u);
   EXPECT_EQ(w.tile_links.links()[0], (sim::world::TileLink{0, 3, null(), to(0)}));
   EXPECT_EQ(w.tile_links.links()[1], (sim::world::TileLink{0, 4, unresolved(301, Lookup::ById), null()}));
-  EXPECT_EQ(w.tile_links.find(0, 3)->f_30, to(0));
+  EXPECT_EQ(w.tile_links.find(0, 3)->owner, to(0));
 }
 
 // ---- resolution ---------------------------------------------------------------------
@@ -306,7 +306,7 @@ TEST(WorldLoad, LawyerKeepsOnlyItsLinksToPeopleRenumbered) {
 }
 
 TEST(WorldResolve, LawyerWhoseLinksAllNamePeopleIsLeftAlone) {
-  auto lawyer = world_fx::obj(Class::T1B);
+  auto lawyer = world_fx::obj(Class::Lawyer);
   lawyer.links = {ln("+0xAC", to(1), 0, 3), ln("+0xAC", to(1), 0, 7)};
   World w = world_fx::world_of({lawyer, world_fx::obj(Class::Civilian, 1)});
   sim::lifecycle::resolve_all(w);
@@ -340,7 +340,7 @@ TEST(WorldLoad, StartingValues) {
   s.objects.chunk5.residents = {ch::Resident(p::Civilian{})};
   auto& civ = std::get<0>(s.objects.chunk5.residents[0].v);
   civ->base.route.emplace();
-  civ->base.route->head.f_04 = 33;
+  civ->base.route->head.order_id = 33;
   const auto before = sim::world::object_store::NEXT_EPOCH.load();
   World w = load(std::move(s));
   EXPECT_EQ(sim::world::object_store::NEXT_EPOCH.load() - before, 3u);

@@ -25,18 +25,18 @@ TEST(PlanGridsAtLoad, BoundsOfTileAndBlockGrids) {
 TEST(PlanGridsAtLoad, OversizedAndNegativeGridsAreClearedWithTheirNotes) {
   plans_fx::Ids ids;
   auto w = plans_fx::world(&ids);
-  auto& lt = *w.obj_mut(ids.lt_a).data.get<plans_fx::Class::T1F>();
+  auto& lt = *w.obj_mut(ids.lt_a).data.get<plans_fx::Class::Lieutenant>();
   lt.plans_a.resize(3);
-  lt.plans_a[0].head.f_10 = 7;  // a block area
+  lt.plans_a[0].head.order_type = 7;  // a block area
   lt.plans_a[0].head.grid_28 = sized(200, 160);
-  lt.plans_a[1].head.f_10 = 18;  // a tile area that fits
+  lt.plans_a[1].head.order_type = 18;  // a tile area that fits
   lt.plans_a[1].head.grid_28 = sized(200, 160);
   lt.plans_b.resize(1);
   lt.plans_b[0].head.grid_38 = sized(0xFFFFFFFFu, 0xFFFFFFFFu);
   const auto negative = sim::core::divergence::count(NOTE_NEGATIVE);
   const auto oversized = sim::core::divergence::count(NOTE_OVERSIZED);
   EXPECT_EQ(clear_bad_grids(w), 2u);
-  const auto& r = *w.obj(ids.lt_a).data.get<plans_fx::Class::T1F>();
+  const auto& r = *w.obj(ids.lt_a).data.get<plans_fx::Class::Lieutenant>();
   EXPECT_EQ(r.plans_a[0].head.grid_28, BitGrid{});
   EXPECT_EQ(r.plans_a[1].head.grid_28.w, 200u);
   EXPECT_EQ(r.plans_b[0].head.grid_38, BitGrid{});

@@ -82,8 +82,8 @@ TEST(RefsOut, RouteStepsOnlyForTargetKindsAndF1cOnlyWhenResolved) {
 // standing plan); its squad and car references are kept.
 TEST(RefsOut, OnlyStandingPlansCarryAHeadReference) {
   World w = two_gangs([](Maker& m) {
-    ObjId lt = m.add(Class::T1F, 61);
-    auto& r = *m.at(lt).data.get<Class::T1F>();
+    ObjId lt = m.add(Class::Lieutenant, 61);
+    auto& r = *m.at(lt).data.get<Class::Lieutenant>();
     r.plans_a.resize(1);
     r.plans_b.resize(2);
     m.link(lt, "plans_a.head", To{1});
@@ -113,9 +113,9 @@ TEST(RefsOut, BuildingTilesColumnByColumnWithTheLastTileLink) {
   std::vector<std::pair<std::uint32_t, int>> got;
   for (const auto& t : refs.tiles) got.emplace_back(t.block, t.tile);
   EXPECT_EQ(got, (std::vector<std::pair<std::uint32_t, int>>{{0, 5}, {0, 1}, {0, 7}, {1, 5}, {1, 1}, {1, 7}}));
-  EXPECT_FALSE(refs.tiles[1].f_2c);
-  EXPECT_FALSE(refs.tiles[3].f_2c);
-  EXPECT_EQ(refs.tiles[3].f_30, 101u);
+  EXPECT_FALSE(refs.tiles[1].controller);
+  EXPECT_FALSE(refs.tiles[3].controller);
+  EXPECT_EQ(refs.tiles[3].owner, 101u);
 }
 
 TEST(RefsOut, GangTilesInsideTheCityTakeTheTileIdentity) {
@@ -140,8 +140,8 @@ TEST(RefsOut, TreeNodesDefaultToTheGangAndCarryCourtCasesInTheSavedLayout) {
   World w = two_gangs([](Maker& m) {
     auto& g = *m.at(1).data.get<Class::Gang>();
     person::TreeNode root, a, b;
-    a.head.f_04 = 36;
-    b.head.f_04 = 40;
+    a.head.kind_word = 36;
+    b.head.kind_word = 40;
     root.children = {a, b};
     g.tree.root = root;
     m.link(1, "tree.node.+0x10", To{2}, {1, 0, 0});

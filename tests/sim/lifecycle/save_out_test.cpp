@@ -17,7 +17,7 @@ TEST(ObjectsOut, RemovedObjectsLeaveEveryListAndChildList) {
   World w = two_gangs([&](Maker& m) {
     m.add(Class::Civilian, 1);
     res_dead = m.add(Class::Civilian, 2);
-    m.add(Class::T18, 3);
+    m.add(Class::CityPerson, 3);
     hood_dead = m.kid(1, "hoods_a", Class::Hood, 4);
     m.kid(1, "hoods_a", Class::Hood, 5);
   });
@@ -48,9 +48,9 @@ TEST(ObjectsOut, ChildListsOfOneNameAreJoinedInOrder) {
 
 TEST(ObjectsOut, AGangWritesItsFirstLiveT1AOnly) {
   World w = two_gangs([&](Maker& m) {
-    m.kid(1, "t1a", Class::T1A, 7);
-    m.kid(1, "t1a", Class::T1A, 8);
-    m.kid(1, "t1a", Class::T1A, 9);
+    m.kid(1, "t1a", Class::Accountant, 7);
+    m.kid(1, "t1a", Class::Accountant, 8);
+    m.kid(1, "t1a", Class::Accountant, 9);
   });
   w.obj_mut(2).data.get<Class::Gang>()->t1a = person::Type1A{};  // stale record is replaced
   w.dead.insert(3);
@@ -62,12 +62,12 @@ TEST(ObjectsOut, AGangWritesItsFirstLiveT1AOnly) {
 
 TEST(ObjectsOut, FbiBitsAreCumulativePoliceBitsUnchanged) {
   World w = two_gangs([&](Maker& m) {
-    ObjId lead = m.add(Class::T14, 20);
-    m.at(lead).data.get<Class::T14>()->base.bits_90 = {0x01, 0x02, 0x04};
-    ObjId agent = m.kid(lead, "members", Class::T13, 21);
-    m.at(agent).data.get<Class::T13>()->bits_90 = {0x10, 0x00, 0x01};
-    ObjId cop = m.add(Class::T11, 22);
-    m.at(cop).data.get<Class::T11>()->bits_90 = 0x05;
+    ObjId lead = m.add(Class::FbiLeader, 20);
+    m.at(lead).data.get<Class::FbiLeader>()->base.bits_90 = {0x01, 0x02, 0x04};
+    ObjId agent = m.kid(lead, "members", Class::FbiAgent, 21);
+    m.at(agent).data.get<Class::FbiAgent>()->bits_90 = {0x10, 0x00, 0x01};
+    ObjId cop = m.add(Class::Policeman, 22);
+    m.at(cop).data.get<Class::Policeman>()->bits_90 = 0x05;
   });
   auto lead = out_t14(w, 3);
   EXPECT_EQ(lead.base.bits_90, (std::array<std::uint8_t, 3>{0x01, 0x03, 0x07}));
@@ -75,14 +75,14 @@ TEST(ObjectsOut, FbiBitsAreCumulativePoliceBitsUnchanged) {
   EXPECT_EQ(lead.members[0].bits_90, (std::array<std::uint8_t, 3>{0x10, 0x10, 0x11}));
   EXPECT_EQ(out_t11(w, 5).bits_90, 0x05);
   // the world's records keep their bytes
-  EXPECT_EQ(w.obj(3).data.get<Class::T14>()->base.bits_90[2], 0x04);
+  EXPECT_EQ(w.obj(3).data.get<Class::FbiLeader>()->base.bits_90[2], 0x04);
 }
 
 TEST(ObjectsOut, LayoutDecidesTheSecondMixedListAndTheHoodFlags) {
   World w = two_gangs([&](Maker& m) {
     ObjId h = m.add(Class::Hood, 30);
     m.at(h).data.get<Class::Hood>()->base.flags = 0xFFFFFFFF;
-    m.add(Class::T1A, 31);
+    m.add(Class::Accountant, 31);
   });
   w.lists.rows[4] = {3};
   w.lists.rows[6] = {4};
@@ -120,8 +120,8 @@ TEST(ObjectsOut, SquadGroupsFollowTheirOwnChildLists) {
   constexpr std::string_view names[] = {"type12.0", "type12.1", "type12.2", "type12.3",
                                         "type12.4", "type12.4", "type12.4"};
   World w = two_gangs([&](Maker& m) {
-    ObjId police = m.add(Class::T21, 40);
-    for (std::uint32_t g = 0; g < 7; ++g) m.kid(police, names[g], world_fx::obj(Class::T12, 50 + g), true);
+    ObjId police = m.add(Class::PoliceHead, 40);
+    for (std::uint32_t g = 0; g < 7; ++g) m.kid(police, names[g], world_fx::obj(Class::PoliceSquad, 50 + g), true);
   });
   w.lists.police = 3;
   auto t21 = out_t21(w, 3);
@@ -157,8 +157,8 @@ TEST(OrderSerials, StampedIntoCopiesOfPersonRecordsOnly) {
   World w = two_gangs([&](Maker& m) {
     ObjId a = m.add(Class::Actor, 60);
     (void)a;
-    ObjId lt = m.add(Class::T1F, 61);
-    auto& r = *m.at(lt).data.get<Class::T1F>();
+    ObjId lt = m.add(Class::Lieutenant, 61);
+    auto& r = *m.at(lt).data.get<Class::Lieutenant>();
     r.base.base.base.base.base.route = person::Route{};
     r.base.base.base.routes.resize(1);
     r.base.routes.resize(2);
@@ -169,13 +169,13 @@ TEST(OrderSerials, StampedIntoCopiesOfPersonRecordsOnly) {
   ObjData actor = data(w, 3);
   EXPECT_EQ(actor, w.obj(3).data);
   ObjData lt = data(w, 4);
-  const auto& r = *lt.get<Class::T1F>();
+  const auto& r = *lt.get<Class::Lieutenant>();
   EXPECT_EQ(r.base.base.base.base.base.route->head.g_79d59c, 0x1234);
   EXPECT_EQ(r.base.base.base.routes[0].head.g_79d59c, 0x1234);
   EXPECT_EQ(r.base.routes[1].head.g_79d59c, 0x1234);
   EXPECT_EQ(r.plans_a[0].head.g_79d59c, 0x1234);
   EXPECT_EQ(r.plans_b[0].head.g_79d59c, 0x1234);
-  EXPECT_EQ(w.obj(4).data.get<Class::T1F>()->plans_b[0].head.g_79d59c, 0);
+  EXPECT_EQ(w.obj(4).data.get<Class::Lieutenant>()->plans_b[0].head.g_79d59c, 0);
 }
 
 using ObjectsOutDeath = ::testing::Test;
@@ -185,7 +185,7 @@ TEST(ObjectsOutDeath, WrongClassesStopWithTheirMessages) {
   World w = two_gangs([&](Maker& m) {
     m.add(Class::Car, 0x9);                           // 3
     m.kid(1, "garage.cars", Class::Truck, 0x10);      // 4
-    m.kid(2, "hoods_a", Class::T1A, 0x11);            // 5
+    m.kid(2, "hoods_a", Class::Accountant, 0x11);            // 5
     m.add(Class::Junction);                           // 6
   });
   EXPECT_DEATH(out_t1f(w, 3), "save_out: ObjId\\(3\\) is not type 0x1F");

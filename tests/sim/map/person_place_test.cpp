@@ -31,7 +31,7 @@ TEST(PersonSetPos, OnTheMapOffItAndRetiredPeople) {
   const o::Pos start{1, 1, 0, 0};
   const Case cases[] = {
       {"street tile", Class::Civilian, 0, 3, 4, {3, 4, 10, 20}, 0, true},
-      {"building tile", Class::T19, 0, 7, 2, {7, 2, 10, 20}, 41, true},
+      {"building tile", Class::DockPerson, 0, 7, 2, {7, 2, 10, 20}, 41, true},
       {"off the map", Class::Civilian, 0, -1, 4, start, 54, false},
       {"beyond the map", Class::Civilian, 0, 10, 4, start, 54, false},
       {"retired keeps his street kind", Class::Civilian, 3, 3, 4, {3, 4, 10, 20}, 99, false},

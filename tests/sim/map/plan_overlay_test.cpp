@@ -63,7 +63,7 @@ TEST(PlanOverlay, PlotsTypesControllersAndGuards) {
   World w = overlay_world();
   w.plot_type_bases = {100, 200, 300, 600, 700, 800, 900, 1000};
   city::body::Kind2 k2;
-  k2.k2.b_54 = 7;
+  k2.k2.business = 7;
   build(w, 5, PLOT0, 2, 0, k2);          // kind 2, unknown to the player
   build(w, 5, PLOT0 + 1, 2, 1, k2);      // kind 2, known to gang 0
   build(w, 5, PLOT0 + 2, 1, 0b11);       // held by the gang's lieutenant, known to gangs 0 and 1
@@ -120,7 +120,7 @@ TEST(PlanOverlay, PartsOfOtherBuildingsAndTheGuardsOfNoGang) {
 
 // Claimed blocks (v_6a of the gang set and a known plot held by it).
 void claim(World& w, std::uint32_t b, std::uint8_t gang_slot, ObjId holder) {
-  w.game.city.blocks.get_mut(b)->v_6a[gang_slot] = 1;
+  w.game.city.blocks.get_mut(b)->presence[gang_slot] = 1;
   build(w, b, PLOT0, 1, 1);
   control(w, b, PLOT0, Null{}, To{holder});
 }
@@ -136,7 +136,7 @@ TEST(PlanOverlay, TerritoryEdges) {
   EXPECT_EQ(out[4].edges[0], 1 | 2 | 4);  // only its right neighbour
   EXPECT_EQ(out[0].edges[0], 0);
   // A diagonal patrolled by the gang sets no corner even unclaimed.
-  w.game.city.blocks.get_mut(0)->v_6a[0] = 1;
+  w.game.city.blocks.get_mut(0)->presence[0] = 1;
   EXPECT_EQ(po::blocks(w, 0)[5].edges[0], 0xE0);
   // The edge byte from its two tests alone.
   const auto plus = [](int dx, int dy) { return dx == 0 || dy == 0; };
@@ -197,21 +197,21 @@ TEST(PlanOverlay, TheEdgesPassMatchesTheFullOverlays) {
   grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0, 0});
   w.obj_mut(LT).links.push_back(Link{"+0x74", {0, 0, 0}, To{GANG}});
   for (std::uint32_t b : {0u, 1u, 4u}) {  // gang 0: held by its lieutenant
-    w.game.city.blocks.get_mut(b)->v_6a[0] = 1;
+    w.game.city.blocks.get_mut(b)->presence[0] = 1;
     build(w, b, PLOT0, 2, 1, city::body::Kind2{});
     control(w, b, PLOT0, To{LT});
   }
   for (std::uint32_t b : {6u, 7u, 11u}) claim(w, b, 1, FREE + 1);  // the rival, known to the player
   w.game.city.blocks.get_mut(7)->tiles.v[PLOT0].body = city::body::Kind1{};  // not known
   // Block 10: a part whose main tile is known and owned by the rival.
-  w.game.city.blocks.get_mut(10)->v_6a[1] = 1;
+  w.game.city.blocks.get_mut(10)->presence[1] = 1;
   build(w, 10, PLOT0, 3, 1, city::body::Kind3{});
   build(w, 10, PLOT0 + 1, 3, 0, city::body::Kind3{});
   w.game.city.blocks.get_mut(10)->tiles.v[PLOT0 + 1].a = 1;
   w.game.city.blocks.get_mut(10)->tiles.v[PLOT0 + 1].b = 1;
   control(w, 10, PLOT0, Null{}, To{FREE + 1});
   // Block 14: known only through the wide bits of slot 4, patrolled by gang 2.
-  w.game.city.blocks.get_mut(14)->v_6a[2] = 1;
+  w.game.city.blocks.get_mut(14)->presence[2] = 1;
   build(w, 14, PLOT0, 1, 0);
   w.wide_bits.tile_known_bits[14u << 5 | PLOT0] = 1;
   control(w, 14, PLOT0, Null{}, To{FREE + 2});

@@ -23,12 +23,12 @@ TEST(TileController, ABareTileGetsALinkAndTheLieutenantTakesIt) {
   EXPECT_EQ(owner_of(wd, 0, 6), GANG1);
   const auto& b = building(wd, 0, 6);
   EXPECT_EQ(b.bits_28 & 0x1F, 0x02);
-  EXPECT_EQ(b.b_34, 0);
-  EXPECT_EQ(wd.game.city.blocks[0].v_6a[1], 2);  // the controller's and the owner's presence
+  EXPECT_EQ(b.pause, 0);
+  EXPECT_EQ(wd.game.city.blocks[0].presence[1], 2);  // the controller's and the owner's presence
   EXPECT_TRUE(area(wd, GANG1, 0, 0));
   EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->b_0 & 1, 1);
   EXPECT_EQ(actor(wd, LIEUTENANT).base.pos.x, 1);
-  EXPECT_EQ(actor(wd, LIEUTENANT).f_3f.v, 1);
+  EXPECT_EQ(actor(wd, LIEUTENANT).spot_y.v, 1);
   const ListPos at{1, 1};
   EXPECT_EQ(wd.gang_slots[1].tiles.tiles_1dc, (std::vector<ListPos>{at}));
   EXPECT_EQ(wd.gang_slots[1].tiles.tiles_21c, (std::vector<ListPos>{at}));
@@ -45,9 +45,9 @@ TEST(TileController, HandingFromALieutenantToAnotherGang) {
   EXPECT_EQ(log(), (std::vector<std::string>{"forget 0 6 1", "mark 0 6 2", "mark 0 12 2", "forget 0 6 1",
                                              "nibble 0 6 2 0", "mark 0 6 2"}));
   const auto& blk = wd.game.city.blocks[0];
-  EXPECT_EQ(blk.v_6a[1], 0);
+  EXPECT_EQ(blk.presence[1], 0);
   EXPECT_FALSE(area(wd, GANG1, 0, 0));
-  EXPECT_EQ(blk.v_6a[2], 2);
+  EXPECT_EQ(blk.presence[2], 2);
   EXPECT_TRUE(area(wd, GANG2, 0, 0));
   // The lieutenant lets go and goes back to his gang's headquarters.
   EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->b_0 & 1, 0);
@@ -68,7 +68,7 @@ TEST(TileController, AnOwnerOfTheSameGangStays) {
   set_controller(wd, 0, 6, true, SQUAD);
   EXPECT_EQ(log(), (std::vector<std::string>{"mark 0 6 2", "mark 0 12 2"}));  // no new owner
   EXPECT_EQ(owner_of(wd, 0, 6), GANG2);
-  EXPECT_EQ(wd.game.city.blocks[0].v_6a[2], 2);
+  EXPECT_EQ(wd.game.city.blocks[0].presence[2], 2);
 }
 
 TEST(TileController, TheBlockCentreIsMarkedThroughItsVirtualTile) {
@@ -91,7 +91,7 @@ TEST(TileController, NoChangeMakesNoStamp) {
   const auto generation = wd.game.city.blocks.generation();
   EXPECT_EQ(set_controller(wd, 0, 6, true, GANG1), 0);
   EXPECT_EQ(wd.game.city.blocks.generation(), generation);
-  EXPECT_EQ(wd.game.city.blocks[0].v_6a[1], 2);
+  EXPECT_EQ(wd.game.city.blocks[0].presence[1], 2);
 }
 
 TEST(TileController, ClearingLeavesAFreeBuilding) {
@@ -101,17 +101,17 @@ TEST(TileController, ClearingLeavesAFreeBuilding) {
   EXPECT_EQ(set_controller(wd, 0, 6, false, 0), 1);
   const auto& b = building(wd, 0, 6);
   EXPECT_EQ(b.bits_28 & 0x1F, 0x10);
-  EXPECT_EQ(b.b_34, 4);
+  EXPECT_EQ(b.pause, 4);
   EXPECT_FALSE(controller_of(wd, 0, 6));
   EXPECT_FALSE(owner_of(wd, 0, 6));
-  EXPECT_EQ(wd.game.city.blocks[0].v_6a[1], 0);
+  EXPECT_EQ(wd.game.city.blocks[0].presence[1], 0);
   EXPECT_FALSE(area(wd, GANG1, 0, 0));
   EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_1dc.empty());
   EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_21c.empty());
 }
 
 TEST(TileController, CityControllersMakeEveryGangKnowTheTile) {
-  for (Class c : {Class::T18, Class::T20, Class::T21, Class::T22}) {
+  for (Class c : {Class::CityPerson, Class::Mayor, Class::PoliceHead, Class::FbiHead}) {
     Doubles d;
     World wd = controller_world();
     set_owner(wd, 0, 6, true, GANG1);
@@ -135,7 +135,7 @@ TEST(TileController, AnActorStandsOnTheAnchorAndIsRetiredWhenReplaced) {
   EXPECT_FALSE(owner_of(wd, 1, 6));
   EXPECT_EQ(actor(wd, ACTOR).base.pos.x, 5);
   EXPECT_EQ(actor(wd, ACTOR).base.pos.y, 0);
-  EXPECT_EQ(actor(wd, ACTOR).f_3e.v, 5);
+  EXPECT_EQ(actor(wd, ACTOR).spot_x.v, 5);
   set_controller(wd, 1, 6, true, POLICE);
   EXPECT_EQ(actor(wd, ACTOR).bits_24b, 3);  // retired
   EXPECT_EQ(std::ranges::count(wd.lists.rows[11], ACTOR), 1);
@@ -156,7 +156,7 @@ TEST(TileController, PresenceCountersByGangSlot) {
     set_owner(wd, 0, 6, true, gang);
     const auto& b = wd.game.city.blocks[0];
     for (std::size_t i = 0; i < 8; ++i)
-      EXPECT_EQ(b.v_6a[i], static_cast<int>(i) == c.v_6a ? 1 : 0) << c.slots << " " << int(c.g) << " " << i;
+      EXPECT_EQ(b.presence[i], static_cast<int>(i) == c.v_6a ? 1 : 0) << c.slots << " " << int(c.g) << " " << i;
     EXPECT_EQ(b.b_6e, c.b_6e);
     EXPECT_EQ(b.b_6f, c.b_6f);
     // A slot above 3 leaves the narrow knowledge bits alone.
@@ -196,8 +196,8 @@ TEST(TileController, WithAMapTheLieutenantIsPlacedAtHeadquarters) {
     const auto map = wd.place_map_shared();
     set_controller_on(wd, map, 0, 6, false, 0);
     EXPECT_EQ(actor(wd, LIEUTENANT).base.pos, c.placed.value_or(before));
-    EXPECT_EQ(actor(wd, LIEUTENANT).f_3e.v, c.home_x);
-    EXPECT_EQ(actor(wd, LIEUTENANT).f_3f.v, 8);
+    EXPECT_EQ(actor(wd, LIEUTENANT).spot_x.v, c.home_x);
+    EXPECT_EQ(actor(wd, LIEUTENANT).spot_y.v, 8);
   }
 }
 
@@ -246,7 +246,7 @@ TEST(TileController, EndOfAGang) {
 TEST(TileControllerDeath, AnOwnerThatIsNoGangStops) {
   Doubles d;
   World wd = controller_world();
-  link_of(wd, 0, 6).f_30 = w::object::To{HOOD};
+  link_of(wd, 0, 6).owner = w::object::To{HOOD};
   EXPECT_DEATH(set_owner(wd, 0, 6, false, 0), "not a gang object");
 }
 

@@ -40,8 +40,8 @@ ObjId add_civilian(World& w, bool dead = false, std::uint32_t game_id = 0) {
 struct Law {
   ObjId police, fbi;
   explicit Law(World& w) {
-    police = w.add_object(Class::T13, ObjData(p::Type13{}));
-    fbi = w.add_object(Class::T15, ObjData(p::Type15{}));
+    police = w.add_object(Class::FbiAgent, ObjData(p::Type13{}));
+    fbi = w.add_object(Class::Judge, ObjData(p::Type15{}));
     w.lists.police = police;
     w.lists.fbi = fbi;
   }
@@ -75,8 +75,8 @@ TEST(CrimeText, ByEventType) {
 TEST(Roles, ByClassKnowledgeAndSex) {
   Fx fx(2);
   auto make = [&](Class c, auto rec) { return fx.w.add_object(c, ObjData(rec)); };
-  const ObjId cop = make(Class::T12, p::Type12{});
-  const ObjId clergy = make(Class::T18, p::Type18{});
+  const ObjId cop = make(Class::PoliceSquad, p::Type12{});
+  const ObjId clergy = make(Class::CityPerson, p::Type18{});
   p::Civilian lady;
   lady.base.base.bits_24.v[fx.w.record_shift + 10] = 1;
   const ObjId woman = make(Class::Civilian, lady);
@@ -231,7 +231,7 @@ TEST(Politics, BossRaceGroupedByKindMayorAndCrackdown) {
     Fx f(1);
     p::Type1B b;
     b.pairs.resize(pairs);
-    f.w.add_object(Class::T1B, ObjData(b), sim::world::object::Owner{f.gangs[0], "t1b"});
+    f.w.add_object(Class::Lawyer, ObjData(b), sim::world::object::Owner{f.gangs[0], "t1b"});
     news::Newspaper c;
     news::headlines::fbi_crackdown(news::Ctx(f.w, nullptr), c);
     EXPECT_EQ(c.headline.has_value(), pairs > 100);
@@ -271,7 +271,7 @@ TEST(FrontPage, HeadlineRuleOrder) {
     if (c.up_to <= 7) {
       p::Type1B b;
       b.pairs.resize(101);
-      fx.w.add_object(Class::T1B, ObjData(b), sim::world::object::Owner{fx.gangs[0], "t1b"});
+      fx.w.add_object(Class::Lawyer, ObjData(b), sim::world::object::Owner{fx.gangs[0], "t1b"});
     }
     if (c.up_to <= 8)
       for (std::uint32_t k = 0; k < 9; ++k) add_event(fx.w, law.police, 25, 1, 1, 100 + k);
@@ -345,7 +345,7 @@ TEST(FrontPage, ArrestsWithTipsAppointmentsDonationsAndAppeals) {
   for (const std::int16_t x : {0, 39}) {
     p::Type18 c;
     c.base.base.base.base.pos.x = x;
-    fx.w.lists.rows[0].push_back(fx.w.add_object(Class::T18, ObjData(c)));
+    fx.w.lists.rows[0].push_back(fx.w.add_object(Class::CityPerson, ObjData(c)));
   }
   const news::Ctx ctx(fx.w, nullptr);
   const auto paper = news::front(ctx);

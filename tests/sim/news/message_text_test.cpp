@@ -127,7 +127,7 @@ TEST(MessageText, PlacesByTileKindAndKnowledge) {
   fx.tile(8, 0).kind = 4;
   const sim::news::Ctx ctx(fx.w, nullptr);
   auto street = fx.w;  // the same street in a city whose block 0 is ordinary
-  street.game.city.blocks.get_mut(0)->v_64 = 0;
+  street.game.city.blocks.get_mut(0)->block_type = 0;
   const sim::news::Ctx plain(street, nullptr);
   EXPECT_EQ(ml::place(ctx, 1, 1), *sim::news::location(sim::news::LocInput::of(street, plain.block_types), 1, 1));
   EXPECT_EQ(ml::place(ctx, 6, 0), "Unknown");  // the player's gang does not know it

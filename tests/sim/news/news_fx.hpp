@@ -89,12 +89,12 @@ struct Fx {
     auto* b = w.game.city.blocks.get_mut(static_cast<std::size_t>(8 * (y / 5) + x / 5));
     return b->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
   }
-  void block_type(std::size_t block, std::uint32_t t) { w.game.city.blocks.get_mut(block)->v_64 = t; }
+  void block_type(std::size_t block, std::uint32_t t) { w.game.city.blocks.get_mut(block)->block_type = t; }
   void control(std::int32_t x, std::int32_t y, ObjId gang) {
     sim::world::TileLink l;
     l.block = static_cast<std::uint32_t>(8 * (y / 5) + x / 5);
     l.tile = static_cast<std::uint8_t>(x % 5 + 5 * (y % 5));
-    l.f_2c = sim::world::object::To{gang};
+    l.controller = sim::world::object::To{gang};
     w.tile_links.push_link(l);
   }
   void report(std::uint32_t kind, rp::EntryData data, std::uint32_t key = 0) {

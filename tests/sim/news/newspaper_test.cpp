@@ -184,7 +184,7 @@ TEST(TextContext, BuildingNamesFromRecordsThenEconomics) {
   t.kind = 3;
   t.a = t.b = -1;
   city::body::Kind3 k3;
-  k3.k3.b_44 = 2;
+  k3.k3.business = 2;
   t.body = k3;
   auto& part = fx.tile(4, 3);  // a part tile naming (3, 3) as its anchor
   part.kind = 3;
@@ -240,9 +240,9 @@ TEST(TextContext, PlacePutsAtBeforeAnExactThe) {
 TEST(TextContext, ControllersOfficesAndCensoredBlocks) {
   Fx fx(2);
   p::Type1C squad;
-  const ObjId t1c = fx.w.add_object(Class::T1C, ObjData(squad),
+  const ObjId t1c = fx.w.add_object(Class::Gangster, ObjData(squad),
                                     sim::world::object::Owner{fx.gangs[1], "t1c"});
-  const ObjId stray = fx.w.add_object(Class::T1C, ObjData(squad));
+  const ObjId stray = fx.w.add_object(Class::Gangster, ObjData(squad));
   fx.block_type(0, 7);
   fx.control(2, 2, fx.gangs[0]);
   fx.block_type(7, 7);

@@ -32,7 +32,7 @@ TEST(AccountantLoop, GoesHomeWhenIdleAwayFromHome) {
     acc::tick(p, f.w, f.run);
     ASSERT_EQ(p.head.has_value(), c.order) << c.what;
     if (!c.order) continue;
-    EXPECT_EQ(p.head->f_10, 16) << c.what;
+    EXPECT_EQ(p.head->order_type, 16) << c.what;
     EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{7, 7, 48, 48})) << c.what;
   }
 }
@@ -56,7 +56,7 @@ TEST(AccountantLoop, WalksToTheTargetUnlessHeHasALiveCar) {
     acc::tick(p, f.w, f.run);  // ended and filed; home is away: nothing queued, no new order yet
     EXPECT_FALSE(p.head);
     EXPECT_EQ(p.pos, from);
-    EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1A>()->routes.size(), 1u);
+    EXPECT_EQ(f.w.obj(f.a).data.get<Class::Accountant>()->routes.size(), 1u);
   }
 }
 
@@ -68,11 +68,11 @@ TEST(AccountantLoop, UnknownTypesEndAtOnceAndAGotoWithoutTargetIsDropped) {
   acc::tick(p, f.w, f.run);
   EXPECT_FALSE(p.head);
   EXPECT_TRUE(links_of(f.w, f.a).empty());
-  EXPECT_TRUE(f.w.obj(f.a).data.get<Class::T1A>()->routes.empty());  // not filed
+  EXPECT_TRUE(f.w.obj(f.a).data.get<Class::Accountant>()->routes.empty());  // not filed
   Person q = f.order(7);
   acc::tick(q, f.w, f.run);
   EXPECT_FALSE(q.head);
-  EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1A>()->routes.size(), 1u);
+  EXPECT_EQ(f.w.obj(f.a).data.get<Class::Accountant>()->routes.size(), 1u);
 }
 
 TEST(AccountantLoop, AuditFromApproachToTheLinkAndTheEndlessWait) {
@@ -181,7 +181,7 @@ TEST(AccountantLoop, AuditWithoutAGangsterTargetEndsAtOnce) {
 TEST(AccountantLoop, NextOrderFilesTheOrderAndRenumbersTheQueue) {
   Acc f;
   auto& o = f.w.obj_mut(f.a);
-  o.data.get<Class::T1A>()->routes = {queued(0, 1, {})};  // one order filed already
+  o.data.get<Class::Accountant>()->routes = {queued(0, 1, {})};  // one order filed already
   o.data.part<person::HoodBase>()->routes = {queued(36, 21, {goals::kind::WALK, 4}), queued(16, 22, {}),
                                               queued(13, 23, {})};
   o.links.push_back(world_fx::link("route.+0x1C", To{LT}));
@@ -194,7 +194,7 @@ TEST(AccountantLoop, NextOrderFilesTheOrderAndRenumbersTheQueue) {
   Person p = f.order(0, 2 << 10);
   acc::next_order(p, f.w, f.run);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 36);
+  EXPECT_EQ(p.head->order_type, 36);
   ASSERT_EQ(p.goals.size(), 2u);
   EXPECT_EQ(p.goals[1].kind(), 4);
   EXPECT_EQ(p.goals[1].ref(), 0u);
@@ -203,8 +203,8 @@ TEST(AccountantLoop, NextOrderFilesTheOrderAndRenumbersTheQueue) {
                                   world_fx::link("routes_88.+0x1C", To{LT}, {0, 0, 0}),
                                   world_fx::link("routes_88.step", To{3}, {1, 0, 0})};
   EXPECT_EQ(links_of(f.w, f.a), want);
-  EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1A>()->routes.size(), 2u);
-  EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1A>()->routes[1].head.f_10, 0);
+  EXPECT_EQ(f.w.obj(f.a).data.get<Class::Accountant>()->routes.size(), 2u);
+  EXPECT_EQ(f.w.obj(f.a).data.get<Class::Accountant>()->routes[1].head.order_type, 0);
   EXPECT_EQ(f.w.obj(f.a).data.part<person::HoodBase>()->routes.size(), 2u);
   // Clearing keeps the tie and the gang.
   acc::clear_orders(f.w, f.a);
@@ -212,7 +212,7 @@ TEST(AccountantLoop, NextOrderFilesTheOrderAndRenumbersTheQueue) {
   EXPECT_TRUE(f.w.obj(f.a).link("+0xF4"));
   EXPECT_TRUE(f.w.obj(f.a).link("+0x74"));
   EXPECT_FALSE(f.load(f.a).head);
-  EXPECT_TRUE(f.w.obj(f.a).data.get<Class::T1A>()->routes.empty());
+  EXPECT_TRUE(f.w.obj(f.a).data.get<Class::Accountant>()->routes.empty());
   EXPECT_TRUE(f.w.obj(f.a).data.part<person::HoodBase>()->routes.empty());
 }
 
@@ -223,13 +223,13 @@ TEST(AccountantLoop, GiveOrderCompletesQueuesAndFindsDuplicates) {
   f.w.tables.crime_types.resize(37);
   f.w.tables.crime_types[36].value1 = 0x12345;
   person::RouteHead audit;
-  audit.f_10 = 36;
+  audit.order_type = 36;
   EXPECT_EQ(acc::give_order(f.w, f.a, audit, true, LEADER), (acc::Given{true, false}));
   EXPECT_EQ(audit.f_08, 0x2345);
   EXPECT_EQ(fl::get(audit) & fl::PLANNED, fl::PLANNED);
-  EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1A>()->f_10c, 12000u);
+  EXPECT_EQ(f.w.obj(f.a).data.get<Class::Accountant>()->f_10c, 12000u);
   person::RouteHead back;
-  back.f_10 = 16;
+  back.order_type = 16;
   EXPECT_EQ(acc::give_order(f.w, f.a, back, false, 0), (acc::Given{true, false}));
   EXPECT_EQ(back.pos_14, (formats::save::objects::Pos{3, 4, 10, 20}));
   // Twins of the queued orders: the second with its target at place 1.
@@ -240,18 +240,18 @@ TEST(AccountantLoop, GiveOrderCompletesQueuesAndFindsDuplicates) {
   person::RouteHead targeted = back;
   EXPECT_EQ(acc::give_order(f.w, f.a, targeted, true, LT), (acc::Given{true, false}));
   person::RouteHead lie;
-  lie.f_10 = 13;
+  lie.order_type = 13;
   f.w.obj_mut(f.a).links.clear();
   EXPECT_EQ(acc::give_order(f.w, f.a, lie, false, 0), (acc::Given{true, false}));
   EXPECT_EQ(lie.pos_14, (formats::save::objects::Pos{}));  // no gang: kept
   // A type he does not know queues nothing, but a twin is still found.
   const auto queued_now = f.w.obj(f.a).data.part<person::HoodBase>()->routes.size();
   person::RouteHead unknown;
-  unknown.f_10 = 7;
+  unknown.order_type = 7;
   EXPECT_EQ(acc::give_order(f.w, f.a, unknown, false, 0), (acc::Given{false, false}));
   EXPECT_EQ(fl::get(unknown) & fl::PLANNED, fl::PLANNED);
   EXPECT_EQ(f.w.obj(f.a).data.part<person::HoodBase>()->routes.size(), queued_now);
-  f.w.obj_mut(f.a).data.part<person::HoodBase>()->routes[0].head.f_10 = 7;
+  f.w.obj_mut(f.a).data.part<person::HoodBase>()->routes[0].head.order_type = 7;
   person::RouteHead twin = f.w.obj(f.a).data.part<person::HoodBase>()->routes[0].head;
   fl::set(twin, 0);
   EXPECT_EQ(acc::give_order(f.w, f.a, twin, false, 0), (acc::Given{false, true}));

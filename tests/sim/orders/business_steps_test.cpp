@@ -141,7 +141,7 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
     p.goals.clear();
     business::set_up_step(p, f.w, f.run);
     ASSERT_TRUE(p.head);
-    EXPECT_EQ(p.head->f_10, 9);
+    EXPECT_EQ(p.head->order_type, 9);
     EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
   }
   // Own business: the runs bit at every step of phase 2, and after `done`
@@ -157,7 +157,7 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
       p.goals.clear();
       business::own_business_step(p, f.w, f.run);
       ASSERT_TRUE(p.head);
-      EXPECT_EQ(p.head->f_10, 2);
+      EXPECT_EQ(p.head->order_type, 2);
       EXPECT_EQ(p.goals.size(), 1u);
     }
     Person q = f.leader(2, PH1, Pos::at(6, 6, 48, 48));
@@ -381,10 +381,10 @@ TEST(RecruitStep, RivalHeldOrBlockedBuildingsAreSkipped) {
     Recruit f;
     f.kind_at(6, 6, 9);
     if (rival) {
-      Object o = world_fx::person(Class::T1C, 6, 6);
+      Object o = world_fx::person(Class::Gangster, 6, 6);
       o.data.entity()->kind = 0x1C;
       o.data.part<person::HoodBase>()->flags = 2;
-      const ObjId r = f.w.add_object(Class::T1C, o.data);
+      const ObjId r = f.w.add_object(Class::Gangster, o.data);
       f.w.tile_links = {};
       f.w.tile_links.push_link({9, 6, To{r}, {}});
     }

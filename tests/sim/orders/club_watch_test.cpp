@@ -17,7 +17,7 @@ using SavedPos = formats::save::objects::Pos;
 
 void club(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t type = 57) {
   city::body::Kind3 b;
-  b.k3.b_44 = type;
+  b.k3.business = type;
   city_fx::tile(w, x, y).body = b;
 }
 
@@ -179,7 +179,7 @@ TEST(ClubTailTest, OutsideAClubNothingAndInAHeadquartersOnlyPoints) {
   EXPECT_EQ(ct::club_tail_test(fx.w, LEADER, {2, 2, 48, 48}, fx.target), 2);
   // The target and the loiterer in a headquarters at (7, 7).
   city::body::Kind2 hq;
-  hq.k2.b_54 = 10;
+  hq.k2.business = 10;
   city_fx::tile(fx.w, 7, 7).body = hq;
   for (ObjId id : std::vector<ObjId>(fx.w.tile_people.at(2, 2).begin(), fx.w.tile_people.at(2, 2).end())) {
     fx.w.obj_mut(id).data.entity()->pos = {7, 7, 48, 48};

@@ -74,7 +74,7 @@ TEST(GangsterOrders, QueueLinksFollowPopRequeueAndTake) {
   take_order(p, fx.w, fx.run, t);
   EXPECT_EQ(*fx.run.route_counter, before + 2);  // the order's own serial and the unused one
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 24);
+  EXPECT_EQ(p.head->order_type, 24);
   EXPECT_EQ(fl::get(*p.head), fl::PRIORITY);
   std::vector<Link> want = {world_fx::link("routes_88.+0x1C", To{1}, {0, 0, 0}),
                             world_fx::link("routes_88.+0x1C", To{3}, {1, 0, 0}),
@@ -119,11 +119,11 @@ TEST(GangsterOrders, CopyToSquadSkipsTheFallen) {
   for (ObjId id : {1u, 3u}) {
     Person m = fx.load(id);
     ASSERT_TRUE(m.head);
-    EXPECT_EQ(m.head->f_10, 21) << id;
+    EXPECT_EQ(m.head->order_type, 21) << id;
     EXPECT_EQ(m.goals.size(), 1u);
     EXPECT_EQ(fx.w.obj(id).link("route.+0x1C")->to(), std::optional<ObjId>{4});
   }
-  EXPECT_EQ(fx.load(2).head->f_10, 13);
+  EXPECT_EQ(fx.load(2).head->order_type, 13);
   EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 3"}));
 }
 

@@ -57,7 +57,7 @@ TEST(WaitStep, WaitingGoalsByPlanEnd) {
     EXPECT_EQ(p.goals[0].u16(8), plan_end ? 32 : 12000);
     EXPECT_EQ(p.goals[0].u8(10), 0);
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 1);
-    EXPECT_EQ(fx.w.obj(LT).data.get<Class::T1F>()->f_179, plan_end ? 1 : 0);
+    EXPECT_EQ(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_179, plan_end ? 1 : 0);
     EXPECT_EQ(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.empty(), plan_end);
     const auto f = fx.fields(LEADER);
     EXPECT_EQ(std::count(f.begin(), f.end(), "route.+0x1C"), 1);
@@ -91,7 +91,7 @@ TEST(WaitOrder, ReplacesTheOrderAndReportsTheOldType) {
   p.goals = {goal(goals::kind::WALK)};
   wait_order(p, fx.w, fx.run);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 30);
+  EXPECT_EQ(p.head->order_type, 30);
   EXPECT_EQ(p.head->pos_14.x, -1);
   EXPECT_TRUE(p.goals.empty());
   const auto& list = fx.w.logs.logs[1].lists;
@@ -120,7 +120,7 @@ TEST(CancelOrder, ReturningPeopleAreNotCancelled) {
   Person p = fx.with_order(LEADER, 16, fl::PLANNED);
   cancel_order(p, fx.w, fx.run);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 16);
+  EXPECT_EQ(p.head->order_type, 16);
   EXPECT_TRUE(seen.empty());
 }
 
@@ -135,9 +135,9 @@ struct KidnapFx : MapFx {
         return true;
       }};
   KidnapFx() {
-    auto o = world_fx::person(Class::T1B, 6, 6);
+    auto o = world_fx::person(Class::Lawyer, 6, 6);
     o.data.entity()->kind = 0x1A;
-    victim = w.add_object(Class::T1B, o.data);
+    victim = w.add_object(Class::Lawyer, o.data);
     w.sync_game_id(victim);
     w.list_add_unique(0, victim);  // where the id search finds him
     w.reindex();
@@ -170,7 +170,7 @@ TEST(GiveUp, TheVictimIsMarkedAndWatchesFromTheKidnappersMarker) {
     EXPECT_FALSE(o.link("routes_88.+0x1C"));
     const Person v = fx.load(fx.victim);
     ASSERT_TRUE(v.head);
-    EXPECT_EQ(v.head->f_10, 0);
+    EXPECT_EQ(v.head->order_type, 0);
     EXPECT_EQ(fx.w.rng, rng);
     if (!marker) {
       EXPECT_TRUE(v.goals.empty());
@@ -304,7 +304,7 @@ TEST(SquadWaitOrder, DropsTheWaitFlagAndWaits) {
   Person p = fx.with_order(LEADER, 20);
   squad_wait_order(p, fx.w, fx.run, fl::WAIT | fl::PLANNED);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 30);
+  EXPECT_EQ(p.head->order_type, 30);
 }
 
 // The kidnap step against the lawyer: the victim linked as the target, the
@@ -341,7 +341,7 @@ TEST(KidnapStep, ALawyerIsSeizedWithoutAFightAndFollowsHome) {
   EXPECT_EQ(p.head->pos_14.y, 7);
   const Person v = fx.load(fx.victim);
   ASSERT_TRUE(v.head);
-  EXPECT_EQ(v.head->f_10, 32);
+  EXPECT_EQ(v.head->order_type, 32);
   EXPECT_EQ(fx.w.obj(fx.victim).link("route.+0x1C")->to(), fx.victim);
 }
 
@@ -429,7 +429,7 @@ TEST(KidnapStep, AHoodVictimWithoutALeaderIsTakenHomeWithItsNote) {
   EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 6);
   const Person v = fx.load(fx.victim);
   ASSERT_TRUE(v.head);
-  EXPECT_EQ(v.head->f_10, 32);
+  EXPECT_EQ(v.head->order_type, 32);
 }
 
 TEST(KidnapStep, TheHandOverAtHomeFilesTheReport) {

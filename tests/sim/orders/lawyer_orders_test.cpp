@@ -21,7 +21,7 @@ using Doors = sim::law::patrol::RiderDoors;
 using GoTo = sim::law::police_car::GoToSteps;
 
 struct Lawyer : Acc {
-  Lawyer() : Acc(Class::T1B) {}
+  Lawyer() : Acc(Class::Lawyer) {}
 };
 
 TEST(LawyerLoop, GoesHomeAndFilesFinishedOrdersInHisOwnList) {
@@ -30,7 +30,7 @@ TEST(LawyerLoop, GoesHomeAndFilesFinishedOrdersInHisOwnList) {
   p.head.reset();
   law::tick(p, f.w, f.run);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 16);
+  EXPECT_EQ(p.head->order_type, 16);
   EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{7, 7, 48, 48}));
   // A finished bribe job (phase 2) with its target: reported as far enough and filed.
   for (int n = 0; n < 2; ++n) {
@@ -38,7 +38,7 @@ TEST(LawyerLoop, GoesHomeAndFilesFinishedOrdersInHisOwnList) {
     Person q = f.order(41, fl::PLANNED | fl::PRIORITY | (2 << 10));
     law::next_order(q, f.w, f.run);
   }
-  EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1B>()->routes.size(), 2u);
+  EXPECT_EQ(f.w.obj(f.a).data.get<Class::Lawyer>()->routes.size(), 2u);
   const std::vector<Link> want = {world_fx::link("routes_110.+0x1C", To{LEADER}, {0, 0, 0}),
                                   world_fx::link("routes_110.+0x1C", To{LEADER}, {1, 0, 0})};
   EXPECT_EQ(links_of(f.w, f.a), want);
@@ -82,8 +82,8 @@ TEST(LawyerLoop, PoliceJobRunsOutInPhaseZeroOnly) {
     law::tick(p, f.w, f.run);
     if (c.done) {  // the goals are gone, so the same tick ends the job
       EXPECT_FALSE(p.head) << c.what;
-      ASSERT_EQ(f.w.obj(f.a).data.get<Class::T1B>()->routes.size(), 1u) << c.what;
-      const auto& h = f.w.obj(f.a).data.get<Class::T1B>()->routes[0].head;
+      ASSERT_EQ(f.w.obj(f.a).data.get<Class::Lawyer>()->routes.size(), 1u) << c.what;
+      const auto& h = f.w.obj(f.a).data.get<Class::Lawyer>()->routes[0].head;
       EXPECT_EQ(h.f_08, c.left) << c.what;
       EXPECT_EQ(fl::get(h) & fl::DONE, fl::DONE) << c.what;
       continue;
@@ -291,12 +291,12 @@ struct Prices : Lawyer {
   ObjId judge = 0, cop = 0, mayor = 0, civ = 0, police = 0, event = 0;
   Prices() {
     for (std::size_t n = 90; n < 120; ++n) f_k(n, n % 2 == 0 ? static_cast<std::int32_t>(1000 * n) : 510);
-    judge = w.add_object(Class::T15, world_fx::person(Class::T15, 3, 3).data);
-    cop = w.add_object(Class::T11, world_fx::person(Class::T11, 3, 3).data);
-    mayor = w.add_object(Class::T20, world_fx::person(Class::T20, 3, 3).data);
+    judge = w.add_object(Class::Judge, world_fx::person(Class::Judge, 3, 3).data);
+    cop = w.add_object(Class::Policeman, world_fx::person(Class::Policeman, 3, 3).data);
+    mayor = w.add_object(Class::Mayor, world_fx::person(Class::Mayor, 3, 3).data);
     civ = w.add_object(Class::Civilian, world_fx::person(Class::Civilian, 3, 3).data);
     event = w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
-    police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    police = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
     w.lists.police = police;
     w.obj_mut(police).children.push_back({"events", {event}});
     w.obj_mut(event).links.push_back(world_fx::link("+0x30", To{judge}));
@@ -441,11 +441,11 @@ TEST(LawyerJobs, PayrollPairsHalveHostilityAndMarkTheOfficer) {
   // attitude 255 -> 177, attitude 0 -> 50; hostility 255 loses 127, 1 stays 1.
   for (const auto& c : std::vector<Case>{{255, 0, 177, 128}, {0, 255, 50, 0}, {1, 0, 114, 1}}) {
     Lawyer f;
-    const ObjId cop = f.w.add_object(Class::T11, world_fx::person(Class::T11, 3, 3).data);
+    const ObjId cop = f.w.add_object(Class::Policeman, world_fx::person(Class::Policeman, 3, 3).data);
     f.w.obj_mut(cop).data.actor()->hostility[1] = c.h;
     f.w.obj_mut(cop).data.actor()->fear[1] = c.f;
     law::add_bribe(f.w, f.a, 1, cop);
-    const auto& pairs = f.w.obj(f.a).data.get<Class::T1B>()->pairs;
+    const auto& pairs = f.w.obj(f.a).data.get<Class::Lawyer>()->pairs;
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].f_0, c.price);
     EXPECT_EQ(f.w.obj(cop).data.actor()->hostility[1], c.after);
@@ -454,7 +454,7 @@ TEST(LawyerJobs, PayrollPairsHalveHostilityAndMarkTheOfficer) {
     EXPECT_TRUE(law::bought(f.w, cop, 1));
     EXPECT_FALSE(law::bought(f.w, cop, 0));
     law::add_bribe(f.w, f.a, 1, cop);  // bought already: nothing
-    EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1B>()->pairs.size(), 1u);
+    EXPECT_EQ(f.w.obj(f.a).data.get<Class::Lawyer>()->pairs.size(), 1u);
   }
 }
 
@@ -594,8 +594,8 @@ TEST(BribeOfficials, PhasesAndWaysOut) {
 struct Beat : Lawyer {
   ObjId squad = 0;
   Beat() {
-    Object o = world_fx::person(Class::T12, 9, 7);
-    squad = w.add_object(Class::T12, o.data);
+    Object o = world_fx::person(Class::PoliceSquad, 9, 7);
+    squad = w.add_object(Class::PoliceSquad, o.data);
     w.tile_people.join(squad, 9, 7);
     Person p = load(a);
     p.pos = {10, 7, 48, 48};
@@ -614,11 +614,11 @@ TEST(LookForPolice, FindsTheNearestUnboughtOfficerInSight) {
   Person p = f.order(38, 0);
   p.pos = {10, 7, 48, 48};
   EXPECT_EQ(law::find_police(p, f.w, f.run), std::optional<ObjId>{f.squad});
-  f.w.obj_mut(f.squad).data.get<Class::T12>()->base.bits_90 = 0x02;  // on slot 1's payroll
+  f.w.obj_mut(f.squad).data.get<Class::PoliceSquad>()->base.bits_90 = 0x02;  // on slot 1's payroll
   EXPECT_EQ(law::find_police(p, f.w, f.run), std::nullopt);
   // A policeman gives his boss, and without one the search ends there.
-  f.w.obj_mut(f.squad).data.get<Class::T12>()->base.bits_90 = 0;
-  const ObjId cop = f.w.add_object(Class::T11, world_fx::person(Class::T11, 10, 7).data);
+  f.w.obj_mut(f.squad).data.get<Class::PoliceSquad>()->base.bits_90 = 0;
+  const ObjId cop = f.w.add_object(Class::Policeman, world_fx::person(Class::Policeman, 10, 7).data);
   f.w.tile_people.join(cop, 10, 7);
   EXPECT_EQ(law::police_on_tile(p, f.w, f.run, 10, 7), std::nullopt);
   f.w.obj_mut(cop).links.push_back(world_fx::link("+0x88", To{f.squad}));

@@ -24,11 +24,11 @@ struct Fx : gang_street::GangStreet {
   Person leader(std::uint16_t flags = 0) {
     Person p = load(sq[0]);
     p.head = rec::RouteHead{};
-    p.head->f_10 = 25;
+    p.head->order_type = 25;
     fl::set(*p.head, flags);
     return p;
   }
-  ObjId officer(std::int16_t x, std::int16_t y) { return person(Class::T12, 0x12, x, y, 0); }
+  ObjId officer(std::int16_t x, std::int16_t y) { return person(Class::PoliceSquad, 0x12, x, y, 0); }
 };
 
 TEST(OfficersNear, OverTheStreet) {
@@ -74,10 +74,10 @@ TEST(OfficersNear, SquadReactionOverTheWorld) {
   Fx fx;
   const ObjId cop = fx.officer(7, 5);
   Person p = fx.leader();
-  p.head->f_10 = 0;
+  p.head->order_type = 0;
   go::fight_officers(p, fx.w, fx.run, cop);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 26);
+  EXPECT_EQ(p.head->order_type, 26);
 
   auto counts = go::world_counts(fx.w, fx.run, sim::world::Pos::from_saved(p.pos));
   EXPECT_EQ(counts->ent_of(cop).type_code, 0x12);

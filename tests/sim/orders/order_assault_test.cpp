@@ -82,8 +82,8 @@ TEST(AssaultAct, StrengthAgainstTheVictimsDefence) {
   };
   // The squad's strength is 31 (three pivot draws at most).
   for (const auto& c : std::vector<Case>{{"civilian", Class::Civilian, 0x10, 0, true},
-                                         {"weaker gangster", Class::T1C, 0x1C, 30, true},
-                                         {"equal gangster", Class::T1C, 0x1C, 31, false},
+                                         {"weaker gangster", Class::Gangster, 0x1C, 30, true},
+                                         {"equal gangster", Class::Gangster, 0x1C, 31, false},
                                          {"hood", Class::Hood, 0x1D, 40, false}}) {
     AssaultFx fx(c.cls, c.kind);
     if (auto* h = fx.w.obj_mut(fx.victim).data.part<person::Hood>()) h->skills[1] = c.fists;
@@ -100,7 +100,7 @@ TEST(AssaultAct, AnOfficersStrengthByte) {
     Class cls;
     std::uint8_t kind;
   };
-  for (const Cls k : {Cls{Class::T11, 0x11}, Cls{Class::T12, 0x12}, Cls{Class::T13, 0x13}, Cls{Class::T14, 0x14}})
+  for (const Cls k : {Cls{Class::Policeman, 0x11}, Cls{Class::PoliceSquad, 0x12}, Cls{Class::FbiAgent, 0x13}, Cls{Class::FbiLeader, 0x14}})
     for (const std::uint8_t strength : {0, 3, 4, 124, 127, 128, 255}) {
       AssaultFx fx(k.cls, k.kind);
       auto& d = fx.w.obj_mut(fx.victim).data;
@@ -112,7 +112,7 @@ TEST(AssaultAct, AnOfficersStrengthByte) {
       EXPECT_EQ(assault_act(p, fx.w, fx.run, fx.victim), 31 > value) << int(k.kind) << " " << int(strength);
     }
   // Anyone else has no strength byte.
-  AssaultFx fx(Class::T1C, 0x1C);
+  AssaultFx fx(Class::Gangster, 0x1C);
   EXPECT_EQ(officer_fight_value(fx.w, fx.victim), 0);
 }
 
@@ -145,8 +145,8 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
     const bool other = c.other;
     AssaultFx fx(Class::Actor, 15);
     auto* a = fx.w.obj_mut(fx.victim).data.actor();
-    a->f_3e = 7;
-    a->f_3f = 7;
+    a->spot_x = 7;
+    a->spot_y = 7;
     a->hostility[1] = c.hostility;
     a->fear[1] = c.fear;
     auto& t = city_fx::tile(fx.w, 7, 7);
@@ -156,7 +156,7 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
       sim::world::TileLink l;
       l.block = 3;
       l.tile = 12;
-      l.f_30 = To{LT};
+      l.owner = To{LT};
       fx.w.tile_links.push_link(l);
     }
     Person p = fx.with_order(LEADER, 24);
@@ -168,7 +168,7 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
     EXPECT_EQ(a->fear[1], c.fear_after) << other << " " << int{c.fear};
     const auto* link = fx.w.tile_links.find(3, 12);
     ASSERT_TRUE(link);
-    EXPECT_EQ(link->f_30.to(), other ? std::optional<ObjId>{LT} : std::optional<ObjId>{GANG}) << other;
+    EXPECT_EQ(link->owner.to(), other ? std::optional<ObjId>{LT} : std::optional<ObjId>{GANG}) << other;
   }
 }
 

@@ -46,8 +46,8 @@ struct Biz : Walk {
     t.body = body;
     Object o = world_fx::person(Class::Civilian, 6, 6);
     o.data.entity()->kind = 15;
-    o.data.actor()->f_3e = 6;
-    o.data.actor()->f_3f = 6;
+    o.data.actor()->spot_x = 6;
+    o.data.actor()->spot_y = 6;
     owner = w.add_object(Class::Civilian, o.data);
     rival = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
     w.obj_mut(rival).data.get<Class::Gang>()->gang_index = 2;
@@ -62,9 +62,9 @@ struct Biz : Walk {
   }
   // A police squad leader inside the house.
   void police_inside() {
-    Object o = world_fx::person(Class::T11, 6, 6);
+    Object o = world_fx::person(Class::Policeman, 6, 6);
     o.data.entity()->kind = 0x12;
-    const ObjId id = w.add_object(Class::T11, o.data);
+    const ObjId id = w.add_object(Class::Policeman, o.data);
     w.tile_people.join(id, 6, 6);
   }
   city::Kind3& k3() { return *sim::economy::buildings::business_of(city_fx::tile(w, 6, 6).body); }
@@ -151,15 +151,15 @@ TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
     if (c.dead) f.w.obj_mut(f.owner).data.actor()->bits_24b = 1;
     if (c.controller) {
       f.w.obj_mut(f.owner).data.entity()->kind = 28;
-      f.w.obj_mut(f.owner).cls = Class::T1C;
+      f.w.obj_mut(f.owner).cls = Class::Gangster;
     }
     Person p = f.leader(18, fl::PLANNED | PH3, Pos::at(6, 6, 48, 48));
     if (c.controller) {
       // The owner's gang slot decides who controls.
-      Object o = world_fx::person(Class::T1C, 6, 6);
+      Object o = world_fx::person(Class::Gangster, 6, 6);
       o.data.entity()->kind = 28;
       o.data.part<person::HoodBase>()->flags = c.controller;
-      const ObjId gangster = f.w.add_object(Class::T1C, o.data);
+      const ObjId gangster = f.w.add_object(Class::Gangster, o.data);
       f.w.tile_links = {};
       f.w.tile_links.push_link({9, 6, To{gangster}, {}});
     }
@@ -168,7 +168,7 @@ TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
     EXPECT_EQ(f.bflags(), c.flags) << c.name;
     EXPECT_EQ(f.w.logs != logs, c.reported) << c.name;
     const auto* link = f.w.tile_links.find(9, 6);
-    EXPECT_EQ(link && link->f_30.to() == std::optional<ObjId>{GANG}, c.ours) << c.name;
+    EXPECT_EQ(link && link->owner.to() == std::optional<ObjId>{GANG}, c.ours) << c.name;
     const auto* a = f.w.obj(f.owner).data.actor();
     if (c.ours) {
       EXPECT_EQ(f.k3().w_4e, 4 * 10 / 2) << c.name;
@@ -291,10 +291,10 @@ TEST(BusinessStep, ArrivalByKind) {
     Biz f;
     Person p = f.leader(18, PH1, Pos::at(6, 6, 48, 48));
     // A rival at the door who knows the squad.
-    Object r = world_fx::person(Class::T1C, 6, 6);
+    Object r = world_fx::person(Class::Gangster, 6, 6);
     r.data.entity()->kind = 28;
     r.data.part<person::HoodBase>()->flags = 2 | 1u << (8 + 1);
-    const ObjId rv = f.w.add_object(Class::T1C, r.data);
+    const ObjId rv = f.w.add_object(Class::Gangster, r.data);
     f.w.tile_people.join(rv, 6, 6);
     f.w.obj_mut(GANG).data.get<Class::Gang>()->stance[2] = 2;
     p.hood_flags |= 1u << 10;
@@ -305,7 +305,7 @@ TEST(BusinessStep, ArrivalByKind) {
     Person q = f.leader(18, fl::WAIT | PH1, Pos::at(6, 6, 48, 48));
     f.w.tile_people.leave(rv);
     ob::step(q, f.w, f.run, 18);
-    EXPECT_EQ(q.head->f_10, 30);
+    EXPECT_EQ(q.head->order_type, 30);
   }
 }
 
@@ -381,7 +381,7 @@ struct Witness : Biz {
   explicit Witness(std::uint32_t perp) {
     w.obj_mut(owner).data.entity()->kind = 16;
     event = w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
-    const ObjId police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    const ObjId police = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
     w.lists.police = police;
     w.obj_mut(police).children.push_back({"events", {event}});
     w.obj_mut(event).links.push_back(world_fx::link("+0x1C", To{owner}));
@@ -443,7 +443,7 @@ TEST(IntimidateAct, ThresholdAndEffectsByKind) {
     EXPECT_EQ(ob::known(f.w, 9, 6, 1), c.note) << c.name;
     EXPECT_EQ(f.w.logs != logs, c.d_minus >= 0) << c.name;
     const auto* link = f.w.tile_links.find(9, 6);
-    EXPECT_EQ(link->f_30.to() == std::optional<ObjId>{GANG}, c.taken) << c.name;
+    EXPECT_EQ(link->owner.to() == std::optional<ObjId>{GANG}, c.taken) << c.name;
     const auto* a = f.w.obj(f.owner).data.actor();
     const std::uint8_t fear = c.taken ? 32 : c.worked && c.kind != 15 ? 10 : 0;
     EXPECT_EQ(a->fear[1], fear) << c.name;
@@ -632,7 +632,7 @@ TEST(Meeting, ASecondSummonsEndsTheFirstAndAMissingMarkerIsCounted) {
   EXPECT_EQ(f.run.markers->person_marker.at(f.owner), 1u);
   f.w.sound_queues.speech.clear();
   order_chain::meet_step(p, f.w, f.run, f.owner, true);  // fails: the order ends
-  EXPECT_FALSE(p.head && p.head->f_10 == 19);
+  EXPECT_FALSE(p.head && p.head->order_type == 19);
   EXPECT_EQ(f.w.sound_queues.speech.size(), 1u);
   Person r = f.load(2);
   r.head.emplace();
@@ -681,7 +681,7 @@ TEST(BigBuilding, StealthAndTheCentreBuilding) {
     auto& centre = city_fx::tile(f.w, 7, 7);
     centre.base.b_7 = 2;
     city::body::Kind2 body;
-    body.k2.b_44 = b44;
+    body.k2.suspicion = b44;
     body.k2.rec_56.a = 6;
     body.k2.rec_56.b = 6;
     centre.body = body;

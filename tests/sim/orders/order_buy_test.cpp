@@ -59,7 +59,7 @@ TEST(BuyStep, WalksNextToTheBuildingThenEntersTheSquad) {
   // With Wait the squad waits at the door instead.
   Person q = f.leader(6, fl::WAIT | (1 << 10), Pos::at(6, 6, 48, 48));
   business::buy_step(q, f.w, f.run);
-  EXPECT_EQ(q.head->f_10, 30);
+  EXPECT_EQ(q.head->order_type, 30);
 }
 
 TEST(BuyStep, UnreachableTargetFailsWithAReport) {
@@ -118,10 +118,10 @@ TEST(BuyStep, EnteringKeepsTheSilentAndLowFlags) {
 struct Rivals : Buy {
   ObjId rival = 0;
   Rivals() {
-    Object r = world_fx::person(Class::T1C, 6, 6);
+    Object r = world_fx::person(Class::Gangster, 6, 6);
     r.data.entity()->kind = 28;
     r.data.part<person::HoodBase>()->flags = 2 | 1u << (8 + 1);
-    rival = w.add_object(Class::T1C, r.data);
+    rival = w.add_object(Class::Gangster, r.data);
     w.tile_people.join(rival, 6, 6);
     w.obj_mut(GANG).data.get<Class::Gang>()->stance[2] = 2;
   }

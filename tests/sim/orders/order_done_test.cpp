@@ -11,8 +11,8 @@ using namespace squad_fx;
 
 person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t flags) {
   person::RouteHead h;
-  h.f_10 = type;
-  h.f_04 = h.f_06 = serial;
+  h.order_type = type;
+  h.order_id = h.f_06 = serial;
   h.f_20 = 77;
   fl::set(h, flags);
   return h;
@@ -21,7 +21,7 @@ person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t fl
 struct LtFx : Fx {
   LtFx() {
     w.obj_mut(LT).links.push_back(world_fx::link("+0x74", To{GANG}));
-    auto& r = *w.obj_mut(LT).data.get<Class::T1F>();
+    auto& r = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     r.base.f_134 = 40;  // the lieutenant figure
     r.plans_a.resize(3);
     r.plans_a[0].head.f_06 = 9;
@@ -38,7 +38,7 @@ struct LtFx : Fx {
     w.obj_mut(LT).links.push_back(world_fx::link("slots.+0", To{GANG}, {1, 0, 0}));
     w.obj_mut(LEADER).data.part<person::Type1C>()->f_134 = 300;
   }
-  const person::Type1F& lt() { return *w.obj(LT).data.get<Class::T1F>(); }
+  const person::Type1F& lt() { return *w.obj(LT).data.get<Class::Lieutenant>(); }
 };
 
 TEST(OrderDone, TakingsMoveToTheLieutenantAndTheGangBySwitch) {

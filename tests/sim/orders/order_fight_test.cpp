@@ -42,9 +42,9 @@ TEST(OutnumberOk, TheTargetSideBySquad) {
                                          {"hood of a squad of 5", 4, true, false, false},
                                          {"hood without a leader", 4, true, true, true}}) {
     Fx fx;
-    auto rival = world_fx::person(Class::T1C, 8, 8);
+    auto rival = world_fx::person(Class::Gangster, 8, 8);
     rival.data.entity()->kind = 0x1C;
-    const ObjId r = fx.w.add_object(Class::T1C, rival.data);
+    const ObjId r = fx.w.add_object(Class::Gangster, rival.data);
     std::vector<ObjId> hoods;
     for (std::size_t i = 0; i < c.hoods; ++i) {
       auto h = world_fx::person(Class::Hood, 8, 9);
@@ -112,7 +112,7 @@ TEST(FightStep, AKillWithoutAFirearmBecomesAnAssault) {
   StreetFx fx;
   Person p = fx.with_order(LEADER, 26);
   step(p, fx.w, fx.run, true);
-  EXPECT_EQ(p.head->f_10, 24);
+  EXPECT_EQ(p.head->order_type, 24);
   EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 0);
   EXPECT_TRUE(p.goals.empty());
 }

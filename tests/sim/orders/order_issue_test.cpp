@@ -30,15 +30,15 @@ TEST(LawyerType, CrimeTypesToOrderTypes) {
 TEST(LawyerJobList, GiveFlagsDuplicatesAndRemoveRenumbersTheLinks) {
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
-  const ObjId lawyer = w.add_object(Class::T1B, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
-  w.obj_mut(lawyer).data.get<Class::T1B>()->f_124 = 4;
+  const ObjId lawyer = w.add_object(Class::Lawyer, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
+  w.obj_mut(lawyer).data.get<Class::Lawyer>()->f_124 = 4;
   p::RouteHead bribe;
-  bribe.f_10 = 41;
+  bribe.order_type = 41;
   bribe.f_20 = 600;
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, true, ids.rival), (std::pair<std::uint32_t, bool>{4, false}));
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, false, std::nullopt), (std::pair<std::uint32_t, bool>{5, false}));
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, true, ids.rival), (std::pair<std::uint32_t, bool>{6, true}));
-  const auto& items = w.obj(lawyer).data.get<Class::T1B>()->items;
+  const auto& items = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].head.bits_0c[0] & 0x08, 0x08);
   EXPECT_EQ(lawyer_give(w, ids.hoods[0], bribe, false, std::nullopt), (std::pair<std::uint32_t, bool>{0, false}));
@@ -49,7 +49,7 @@ TEST(LawyerJobList, GiveFlagsDuplicatesAndRemoveRenumbersTheLinks) {
   std::vector<std::string> links;
   for (const auto& l : w.obj(lawyer).links) links.push_back(base::cat(l.field, "@", l.at[0]));
   EXPECT_EQ(links, (std::vector<std::string>{"items@0", "items@1"}));
-  EXPECT_EQ(w.obj(lawyer).data.get<Class::T1B>()->items.size(), 2u);
+  EXPECT_EQ(w.obj(lawyer).data.get<Class::Lawyer>()->items.size(), 2u);
 }
 
 TEST(OrderTargets, ClassesAndPrompts) {

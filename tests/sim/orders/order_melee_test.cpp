@@ -15,9 +15,9 @@ struct MeleeFx : Fx {
   ObjId r = 0, h = 0;
   MeleeFx() {
     w.obj_mut(LEADER).children.front().ids = {1, 2};
-    auto rival = world_fx::person(Class::T1C, 5, 5);
+    auto rival = world_fx::person(Class::Gangster, 5, 5);
     rival.data.entity()->kind = 0x1C;
-    r = w.add_object(Class::T1C, rival.data);
+    r = w.add_object(Class::Gangster, rival.data);
     auto hood = world_fx::person(Class::Hood, 6, 6);
     hood.data.entity()->kind = 0x1D;
     h = w.add_object(Class::Hood, hood.data);
@@ -36,7 +36,7 @@ struct MeleeFx : Fx {
 TEST(MeleeGoals, ThreeAgainstTwoTakeTheNearestOpponentsInTurn) {
   MeleeFx fx;
   Person p = fx.load(LEADER);
-  p.f_0e = 0x2B;  // the fight tag is its low five bits
+  p.heading = 0x2B;  // the fight tag is its low five bits
   melee_goals_p(p, fx.w, fx.run, fx.r);
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals[0].u32(8), fx.r + 1);
@@ -101,8 +101,8 @@ TEST(SquadFists, TheLeaderAndHisHoods) {
   for (ObjId id = 0; id < 4; ++id) fx.w.obj_mut(id).data.part<person::Hood>()->skills[1] = f[id];
   EXPECT_EQ(squad_fists(fx.w, LEADER), 10u + 20u + 30u);
   // A squad leader of a class without skills counts only his members.
-  auto lawyer = world_fx::person(Class::T1A, 7, 7);
-  const ObjId l = fx.w.add_object(Class::T1A, lawyer.data);
+  auto lawyer = world_fx::person(Class::Accountant, 7, 7);
+  const ObjId l = fx.w.add_object(Class::Accountant, lawyer.data);
   fx.w.obj_mut(l).children.push_back({"hoods", {2, 3}});
   EXPECT_EQ(squad_fists(fx.w, l), 70u);
 }

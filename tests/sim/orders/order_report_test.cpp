@@ -30,7 +30,7 @@ struct Reports : Walk {
   Reports() { w.obj_mut(LT).links.push_back(world_fx::link("+0x74", To{GANG})); }
   Person order(std::uint8_t type, std::uint16_t flags, Pos at = Pos::at(9, 9, 48, 48)) {
     Person p = leader(type, fl::PLANNED | flags, at);
-    p.head->f_04 = 40;
+    p.head->order_id = 40;
     return p;
   }
   sim::economy::buildings::Building& house(std::uint32_t x, std::uint32_t y) {
@@ -88,10 +88,10 @@ TEST(OrderReports, PlansByFlagsCountersAndType) {
                         Case{16, 0, 1, 1, 0, {}}, Case{1, 0, 0, 1, 0, {}}, Case{1, 0, 1, 1, 0, {1}},
                         Case{12, 3 << 10, 1, 1, 0, {0}}, Case{12, 4 << 10, 1, 1, 0, {1}}, Case{31, 3 << 10, 1, 1, 0, {1}}}) {
     Reports f;
-    auto& lt = *f.w.obj_mut(LT).data.get<Class::T1F>();
+    auto& lt = *f.w.obj_mut(LT).data.get<Class::Lieutenant>();
     person::Plan plan;
-    plan.head.f_10 = c.type;
-    plan.head.f_04 = 60;
+    plan.head.order_type = c.type;
+    plan.head.order_id = 60;
     fl::set(plan.head, fl::PLANNED | c.flags);
     plan.f_50 = c.f_50;
     plan.f_54 = c.f_54;
@@ -107,13 +107,13 @@ TEST(OrderReports, RaidMoneyGoesToTheLieutenantAndTheGang) {
   // A squad leader's takings go to his lieutenant; a lieutenant keeps his own.
   f.w.obj_mut(LEADER).data.part<person::Type1C>()->f_134 = 300;
   f.w.obj_mut(LT).data.part<person::Type1C>()->f_134 = 20;
-  f.w.obj_mut(LT).data.get<Class::T1F>()->f_180 = 5;
+  f.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_180 = 5;
   raid_money(f.w, f.load(LEADER));
   move_money(f.w, f.load(LT), 0);
   move_money(f.w, f.load(1), 0);  // a hood: nothing
   EXPECT_EQ(f.w.obj(LEADER).data.part<person::Type1C>()->f_134, 0u);
   EXPECT_EQ(f.w.obj(LT).data.part<person::Type1C>()->f_134, 0u);
-  EXPECT_EQ(f.w.obj(LT).data.get<Class::T1F>()->f_180, 325u);
+  EXPECT_EQ(f.w.obj(LT).data.get<Class::Lieutenant>()->f_180, 325u);
   EXPECT_EQ(f.w.gang_takings[1][1], 300);
   EXPECT_EQ(f.w.gang_takings[1][0], 20);
 }
@@ -158,8 +158,8 @@ struct Area : Reports {
   Area() {
     auto& t = city_fx::tile(w, 6, 6);
     t.kind = 3, t.a = 1, t.b = 1;
-    Object o = world_fx::person(Class::T1C, 0, 0);
-    own = w.add_object(Class::T1C, o.data);
+    Object o = world_fx::person(Class::Gangster, 0, 0);
+    own = w.add_object(Class::Gangster, o.data);
     w.tile_links = {};
     auto& lead = w.obj_mut(LEADER).data.part<person::HoodBase>()->flags;
     lead = (lead & ~0x1Fu) | 1;
@@ -205,7 +205,7 @@ TEST(AreaReports, PlannedExtortRaisesBusinessNoteOncePerTarget) {
   Area f;
   f.owner(15, 0, false);
   auto* a = f.w.obj_mut(f.own).data.actor();
-  a->f_3e = 6, a->f_3f = 6;
+  a->spot_x = 6, a->spot_y = 6;
   f.house(6, 6).bits_40_hi = 0x0030;  // slot 1's note is 3
   Person p = f.order(18, 0, Pos::at(6, 6, 48, 48));
   p.head->grid_28 = one_cell(5 * f.bw(), 5 * f.bh(), 6, 6);
@@ -240,7 +240,7 @@ struct Premises : Area {
   }
   static body::Kind3 shop(std::uint8_t type) {
     body::Kind3 k;
-    k.k3.b_44 = type;
+    k.k3.business = type;
     return k;
   }
   Person buyer(std::int32_t price) {
@@ -250,7 +250,7 @@ struct Premises : Area {
   }
   std::optional<ObjId> controller() const {
     const auto* l = w.tile_links.find(9, 6);
-    return l ? l->f_2c.to() : std::nullopt;
+    return l ? l->controller.to() : std::nullopt;
   }
   std::uint8_t stay(ObjId id) const { return w.obj(id).data.part<person::Type1C>()->b_0; }
   const sim::world::GangTiles& lists() const { return w.gang_slots[1].tiles; }
@@ -269,11 +269,11 @@ using Lists = std::vector<ListPos>;
 TEST(PremisesResults, BoughtChurchIsChargedReportedHandedOverAndCalmsItsGroup) {
   Premises f;
   f.body_of(3, Premises::shop(139));
-  Object g = world_fx::obj(Class::T23);
-  g.data.get<Class::T23>()->pos = {6, 6, 48, 48};
+  Object g = world_fx::obj(Class::DockGroup);
+  g.data.get<Class::DockGroup>()->pos = {6, 6, 48, 48};
   g.data.actor()->hostility[1] = 101;
   g.data.actor()->fear[1] = 50;
-  const ObjId group = f.w.add_object(Class::T23, g.data);
+  const ObjId group = f.w.add_object(Class::DockGroup, g.data);
   f.w.lists.rows[3].push_back(group);
   Person p = f.buyer(70000);
   EXPECT_EQ(buy_result(f.w, p, *p.head), 1u);
@@ -282,8 +282,8 @@ TEST(PremisesResults, BoughtChurchIsChargedReportedHandedOverAndCalmsItsGroup) {
   EXPECT_EQ(f.w.obj(GANG).data.get<Class::Gang>()->f_508, 70000u);
   EXPECT_EQ(f.controller(), std::optional<ObjId>(LEADER));
   EXPECT_EQ(f.stay(LEADER) & 1, 1);
-  EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3e, 6);
-  EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3f, 6);
+  EXPECT_EQ(f.w.obj(LEADER).data.actor()->spot_x, 6);
+  EXPECT_EQ(f.w.obj(LEADER).data.actor()->spot_y, 6);
   EXPECT_EQ(f.lists().tiles_1dc, (Lists{{6, 6}}));
   ASSERT_EQ(f.entry_kinds(), std::vector<std::uint32_t>{13});
   const auto& e = std::get<report::PlaceByte>(f.w.game.report.entries.back().data);
@@ -362,11 +362,11 @@ TEST(PremisesResults, ChurchGroupServedBelowTheGangCountLimit) {
                         Case{8, 7, 7, false}}) {
     Premises f;
     f.w.gang_slots.resize(c.slots);
-    Object g = world_fx::obj(Class::T23);
-    g.data.get<Class::T23>()->pos = {c.group_x, 6, 48, 48};
+    Object g = world_fx::obj(Class::DockGroup);
+    g.data.get<Class::DockGroup>()->pos = {c.group_x, 6, 48, 48};
     g.data.actor()->hostility[c.g] = 9;
     g.data.actor()->fear[c.g] = 70;
-    const ObjId group = f.w.add_object(Class::T23, g.data);
+    const ObjId group = f.w.add_object(Class::DockGroup, g.data);
     f.w.lists.rows[3].push_back(group);
     church_priest(f.w, 6, 6, c.g);
     EXPECT_EQ(f.w.obj(group).data.actor()->hostility[c.g], c.served ? 4 : 9) << c.slots << " " << int(c.g);
@@ -491,7 +491,7 @@ TEST(PremisesResults, TakeOverFromTheGangsGangsterOnly) {
     EXPECT_EQ(f.stay(f.own), c.taken ? 0 : 1) << c.name;
     EXPECT_EQ(f.stay(LEADER), c.taken ? 1 : 0) << c.name;
     EXPECT_EQ(f.controller(), std::optional<ObjId>(c.taken ? LEADER : f.own)) << c.name;
-    if (c.taken) { EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3e, 6) << c.name; }
+    if (c.taken) { EXPECT_EQ(f.w.obj(LEADER).data.actor()->spot_x, 6) << c.name; }
   }
 }
 

@@ -30,7 +30,7 @@ namespace p = formats::save::objects::person;
 
 RouteHead head_of(std::uint8_t kind, std::int16_t x = 3, std::int16_t y = 4) {
   RouteHead h;
-  h.f_10 = kind;
+  h.order_type = kind;
   h.f_08 = 77;
   h.pos_14 = o::Pos{x, y, 48, 48};
   return h;
@@ -99,7 +99,7 @@ TEST(QueueOrder, SerialDeltasAndRefusals) {
   const ObjId hood = ids.hoods[0];
   std::uint16_t serial = 65535;
   RouteHead h = head_of(1);
-  h.f_04 = 5;
+  h.order_id = 5;
   h.f_06 = 6;
   // Not taken: no serial.
   EXPECT_FALSE(queue_order(w, ids.gang, hood, head_of(4), false, std::nullopt, serial));
@@ -128,10 +128,10 @@ TEST(ReturnOrder, TakesOneSerialAndAimsAtHome) {
   std::uint16_t serial = 65535;
   const RouteHead h = return_order(w, ids.lt_a, serial);
   EXPECT_EQ(serial, 0);
-  EXPECT_EQ(h.f_04, -1);
+  EXPECT_EQ(h.order_id, -1);
   EXPECT_EQ(h.f_06, -1);
   EXPECT_EQ(h.g_79d59c, 0);
-  EXPECT_EQ(h.f_10, 16);
+  EXPECT_EQ(h.order_type, 16);
   EXPECT_EQ(h.f_24, 16);
   EXPECT_EQ(h.f_48, 13);
   EXPECT_EQ(h.pos_14.x, 7);
@@ -205,7 +205,7 @@ std::optional<ObjId> link_of(const World& w, ObjId id, std::string_view name) {
 ObjId add_squad_leader(World& w, ObjId lt, std::uint32_t gid) {
   p::Type1C s;
   s.base = plans_fx::hood_at(gid, 9, 9);
-  return w.add_object(Class::T1C, ObjData(s), Owner{lt, "type1c"});
+  return w.add_object(Class::Gangster, ObjData(s), Owner{lt, "type1c"});
 }
 
 TEST(FormSquad, AHoodIsPromoted) {
@@ -225,14 +225,14 @@ TEST(FormSquad, AHoodIsPromoted) {
     const auto squad = form_squad_cars(x, ids.lt_a, list, std::nullopt, serial);
     ASSERT_TRUE(squad);
     EXPECT_EQ(serial, 9 + c.delta);
-    EXPECT_EQ(x.obj(*squad).cls, Class::T1C);
+    EXPECT_EQ(x.obj(*squad).cls, Class::Gangster);
     EXPECT_EQ(list, std::vector<ObjId>{*squad});
     EXPECT_EQ(list_of(x, ids.lt_a, "type1c"), std::vector<ObjId>{*squad});
     EXPECT_EQ(list_of(x, ids.lt_a, "hoods_a"), std::vector<ObjId>{ids.hoods[1]});
     EXPECT_EQ(link_of(x, *squad, "+0xC0"), ids.lt_a);
     EXPECT_EQ(link_of(x, ids.lt_a, "slots.+0"), *squad);
     EXPECT_EQ(x.obj(h).data.life_state(), 3);
-    const auto& r = *x.obj(*squad).data.get<Class::T1C>();
+    const auto& r = *x.obj(*squad).data.get<Class::Gangster>();
     EXPECT_FALSE(r.base.base.base.base.route);
     EXPECT_EQ(r.base.base.base.base.base.base.kind, 28);
     EXPECT_EQ(r.base.base.base.bits_64[2], 0x06);
@@ -346,7 +346,7 @@ p::Plan plan_of(std::uint8_t kind, std::uint32_t id, bool active, std::uint8_t m
   p::Plan plan;
   plan.head = head_of(kind, 11, 12);
   plan.head.f_11 = men;
-  plan.head.f_04 = static_cast<std::int16_t>(id);
+  plan.head.order_id = static_cast<std::int16_t>(id);
   plan.head.f_06 = static_cast<std::int16_t>(id);
   plan.head.bits_0c[0] = active ? 0x08 : 0;
   plan.f_68 = id;
@@ -565,7 +565,7 @@ TEST(Reschedule, GroupsRunGatherOrWait) {
     if (c.first_kind && !squads.empty()) {
       const auto& routes = w.obj(squads[0]).data.part<p::HoodBase>()->routes;
       ASSERT_FALSE(routes.empty());
-      EXPECT_EQ(routes[0].head.f_10, *c.first_kind);
+      EXPECT_EQ(routes[0].head.order_type, *c.first_kind);
       if (*c.first_kind == 0) {
         EXPECT_EQ(routes[0].head.bits_0c, (std::array<std::uint8_t, 2>{0x09, 0x80}));
       }
@@ -661,7 +661,7 @@ TEST(StartWeek, PlansBecomeSquadsWithQueuedOrders) {
   EXPECT_EQ(st.members.size(), 1u);
   const auto& routes = w.obj(squads[0]).data.part<p::HoodBase>()->routes;
   ASSERT_EQ(routes.size(), 1u);
-  EXPECT_EQ(routes[0].head.f_10, 2);
+  EXPECT_EQ(routes[0].head.order_type, 2);
   EXPECT_EQ(w.obj(ids.lt_a).data.part<p::HoodBase>()->routes.size(), 1u);
   for (const auto& p : sim::plans::store::t1f(w, ids.lt_a).plans_b) EXPECT_EQ(p.f_54, 1u);
   EXPECT_EQ(w.meeting_places.count(ids.lt_a), 1u);
@@ -707,7 +707,7 @@ TEST(SerialDeltas, AgreeWithTheRulesAndTheGenerator) {
     row("return_order", "", start, serial, r0, w.rng);
 
     RouteHead h = head_of(1);
-    h.f_04 = 5;
+    h.order_id = 5;
     struct Queue {
       RouteHead head;
       ObjId person;

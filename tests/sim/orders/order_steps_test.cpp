@@ -170,7 +170,7 @@ TEST(OrderSteps, PoppingTheQueueRenumbersTheLinkPlaces) {
   Person p = fx.with_order(LEADER, 0);
   drop_order_pop_queue(p, fx.w);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 14);
+  EXPECT_EQ(p.head->order_type, 14);
   ASSERT_EQ(p.goals.size(), 3u);
   EXPECT_EQ(p.goals[0].ref(), 0u);
   EXPECT_EQ(p.goals[1].ref(), 4u);
@@ -268,7 +268,7 @@ TEST(OrderSteps, NextOrderTakesTheQueuedOrderWithItsStartReport) {
   Person p = fx.with_order(LEADER, 30);
   next_order(p, fx.w, fx.run);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 7);
+  EXPECT_EQ(p.head->order_type, 7);
   const auto logged = log_of(fx.w, 1);
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0].kind, 10);
@@ -295,8 +295,8 @@ TEST(OrderSteps, NoOrderSendsHomeUnlessThereOrMarked) {
     no_order(p, fx.w, fx.run);
     ASSERT_EQ(p.head.has_value(), c.home) << c.what;
     if (!c.home) continue;
-    EXPECT_EQ(p.head->f_10, 16);
-    EXPECT_EQ(p.head->f_04, static_cast<std::int16_t>(serial));
+    EXPECT_EQ(p.head->order_type, 16);
+    EXPECT_EQ(p.head->order_id, static_cast<std::int16_t>(serial));
     EXPECT_EQ(p.head->pos_14.x, 8);
     EXPECT_EQ(p.head->pos_14.y, 2);
     EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "copy 0", "start 0"}));

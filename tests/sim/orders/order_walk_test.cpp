@@ -31,8 +31,8 @@ TEST(SquadWalk, TurnsUpToNMembersAndWalksTheRest) {
         want.push_back("start 0");
         EXPECT_TRUE(m.goals.empty()) << n;
         // (1..3, 3) lies west and north of (9, 9).
-        EXPECT_EQ(m.f_0e, 2) << n;
-        EXPECT_EQ(m.f_10, 6) << n;
+        EXPECT_EQ(m.heading, 2) << n;
+        EXPECT_EQ(m.back_heading, 6) << n;
       } else {
         want.push_back(base::cat("path ", id, " 9,9 0 0"));
         want.push_back(base::cat("start ", id));
@@ -72,7 +72,7 @@ TEST(GotoStep, DoneTurnsIntoAPassingOrderByPlannedAndSilent) {
       continue;
     }
     ASSERT_TRUE(p.head);
-    EXPECT_EQ(p.head->f_10, c.type) << std::hex << c.flags;
+    EXPECT_EQ(p.head->order_type, c.type) << std::hex << c.flags;
     EXPECT_EQ(flags_of(p), c.after) << std::hex << c.flags;
     if (c.type == 4) {
       ASSERT_EQ(p.goals.size(), 1u);
@@ -86,7 +86,7 @@ TEST(GotoStep, DoneTurnsIntoAPassingOrderByPlannedAndSilent) {
   std::erase_if(f.w.obj_mut(LEADER).links, [](const Link& l) { return l.field == "+0xC0"; });
   Person p = f.leader(0, fl::DONE, Pos::at(9, 9, 48, 48));
   goto_step(p, f.w, f.run);
-  EXPECT_EQ(p.head->f_10, 30);
+  EXPECT_EQ(p.head->order_type, 30);
   EXPECT_EQ(f.run.stubs->counts.at("goto done: Lieutenant_order_done 0x495770 without a lieutenant +0xC0 (the original uses NULL)"),
             1u);
 }
@@ -103,7 +103,7 @@ TEST(GotoStep, WalksByTheStreetSpotAndKeepsTheTarget) {
   EXPECT_EQ(p.head->pos_14.y, 6);
   EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
   EXPECT_EQ(flags_of(p) & fl::PATH_MODE, fl::PATH_MODE);
-  EXPECT_TRUE(f.run.markers->planned.contains({LEADER, static_cast<std::int16_t>(p.head->f_04)}));
+  EXPECT_TRUE(f.run.markers->planned.contains({LEADER, static_cast<std::int16_t>(p.head->order_id)}));
   // A squad member still walking holds the squad back with a marked wait.
   f.give_member_order(2);
   Person q = f.leader(0, 0, Pos::at(6, 6, 48, 48));
@@ -197,7 +197,7 @@ TEST(BlockWalk, PicksAPointWalksAndWaitsThere) {
   EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
   // Phase 1 with Wait: the squad waits on the spot; without it, back to phase 0.
   block_walk_step(p, f.w, f.run, false);
-  EXPECT_EQ(p.head->f_10, 30);
+  EXPECT_EQ(p.head->order_type, 30);
   Person q = f.leader(23, 1 << 10, Pos::at(9, 9, 48, 48));
   q.head->grid_28 = p.head->grid_28;
   q.head->grid_28 = {2, 2, formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x01})};

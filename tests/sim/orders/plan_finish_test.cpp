@@ -25,10 +25,10 @@ constexpr ObjId ATTACKER = 0, GANG = 1, MAYOR = 2, CHIEF = 3, FBI = 4, JUDGE = 5
 
 World city_people() {
   std::vector<Object> objs;
-  objs.push_back(person(Class::T1C, 2, 2));
+  objs.push_back(person(Class::Gangster, 2, 2));
   objs.push_back(obj(Class::Gang));
-  for (Class c : {Class::T20, Class::T21, Class::T22, Class::T15, Class::T15, Class::T16, Class::Civilian,
-                  Class::Civilian, Class::Civilian, Class::T23})
+  for (Class c : {Class::Mayor, Class::PoliceHead, Class::FbiHead, Class::Judge, Class::Judge, Class::Attorney, Class::Civilian,
+                  Class::Civilian, Class::Civilian, Class::DockGroup})
     objs.push_back(obj(c));
   return world_of(std::move(objs));
 }
@@ -116,8 +116,8 @@ TEST(HitEffects, BusinessOwnerFrightensTheNeighbourhoodBySquareSize) {
   };
   for (const auto& c : {Case{std::nullopt, false}, Case{0, true}, Case{sim::world::order_flags::REPEAT, false}}) {
     City f;
-    f.w.game.city.blocks.get_mut(2)->v_6a[2] = 1;  // gang slot 2 is present in the victim's block
-    f.w.game.city.blocks.get_mut(3)->v_6a[0] = 1;
+    f.w.game.city.blocks.get_mut(2)->presence[2] = 1;  // gang slot 2 is present in the victim's block
+    f.w.game.city.blocks.get_mut(3)->presence[0] = 1;
     business::hit_effects_map(f.attacker(c.order), f.w, nullptr, 50, true, OWNER);
     EXPECT_EQ(f.a(OWNER).fear[1], 24);
     EXPECT_EQ(f.a(NEAR).fear[1], 24);  // held by the attacker's gang
@@ -154,18 +154,18 @@ TEST(BribeAttitudes, OfficialsGroupsBlocksAndOwners) {
   f.a(CHIEF).hostility[1] = 200;
   f.a(MAYOR).hostility[1] = 255;
   f.a(GROUP).hostility[1] = 200;
-  auto& member = f.w.obj_mut(GROUP).data.get<Class::T23>()->members.emplace_back();
+  auto& member = f.w.obj_mut(GROUP).data.get<Class::DockGroup>()->members.emplace_back();
   member.base.base.base.hostility[1] = 106;
   f.a(NEAR).hostility[1] = 20;
-  f.w.obj_mut(NEAR).data.entity()->f_11 = 0x0F;
+  f.w.obj_mut(NEAR).data.entity()->action = 0x0F;
   f.a(FAR).hostility[1] = 60;
-  f.w.obj_mut(FAR).data.entity()->f_11 = 0x18;
+  f.w.obj_mut(FAR).data.entity()->action = 0x18;
   f.w.game.city.blocks.get_mut(5)->b_68 = 250;
   plan_finish::bribe_attitudes(f.w, 1, 2, 2);  // block 0: blocks 0 to 5 are reached
   EXPECT_EQ(f.a(CHIEF).hostility[1], 190);
   EXPECT_EQ(f.a(MAYOR).hostility[1], 242);
   EXPECT_EQ(f.a(GROUP).hostility[1], 180);
-  EXPECT_EQ(f.w.obj(GROUP).data.get<Class::T23>()->members[0].base.base.base.hostility[1], 95);
+  EXPECT_EQ(f.w.obj(GROUP).data.get<Class::DockGroup>()->members[0].base.base.base.hostility[1], 95);
   EXPECT_EQ(f.a(NEAR).hostility[1], 0);
   EXPECT_EQ(f.a(FAR).hostility[1], 60);  // block 6 lies outside the square
   EXPECT_EQ(f.w.game.city.blocks[5].b_68, 255);
@@ -180,7 +180,7 @@ TEST(PlanFinish, WageDemandAfterPhaseTwoDoneAndTheOrderSerial) {
   };
   for (const auto& c : {Case{0x0801, true}, Case{0x0800, false}, Case{0x0C01, false}}) {
     City f;
-    f.w.obj_mut(ATTACKER).data.entity()->f_11 = 0x1C;
+    f.w.obj_mut(ATTACKER).data.entity()->action = 0x1C;
     EXPECT_EQ(plan_finish::raise_wage_demand(f.w, c.flags, true, ATTACKER), c.raised) << std::hex << c.flags;
     EXPECT_EQ(f.w.obj(ATTACKER).data.part<rec::HoodBase>()->wage_demanded, c.raised ? 50 : 0);
   }

@@ -27,7 +27,7 @@ struct AlarmCity : Fx {
         city_fx::tile(w, x, y).base.b_7 = ring ? 0 : 5;
       }
     w.tile_links.push_link({0, 6, To{LT}, {}});
-    for (ObjId id : {0u, 1u, 2u, 3u, 4u}) w.obj_mut(id).data.entity()->f_11 = id == 0 ? 0x1C : id == 4 ? 0x1F : 0x1D;
+    for (ObjId id : {0u, 1u, 2u, 3u, 4u}) w.obj_mut(id).data.entity()->action = id == 0 ? 0x1C : id == 4 ? 0x1F : 0x1D;
     run.tables.map = nullptr;  // kinds from the saved tiles, no controller
   }
   std::size_t pending(ObjId id) {
@@ -103,13 +103,13 @@ struct Entry : AlarmCity {
     gang.data.get<Class::Gang>()->gang_index = 2;
     gang.data.get<Class::Gang>()->stance[1] = stance;
     rival_gang = w.add_object(Class::Gang, gang.data);
-    auto r = world_fx::person(Class::T1C, 6, 6);
-    r.data.entity()->f_11 = 0x1C;
+    auto r = world_fx::person(Class::Gangster, 6, 6);
+    r.data.entity()->action = 0x1C;
     r.data.part<person::HoodBase>()->flags = 2;
     r.data.part<person::Hood>()->skills[7] = rival_firearms;
     r.data.actor()->hostility[1] = hostility;
     r.data.actor()->fear[1] = fear;
-    rival = w.add_object(Class::T1C, r.data);
+    rival = w.add_object(Class::Gangster, r.data);
     w.obj_mut(rival).links.push_back(world_fx::link("+0x74", To{rival_gang}));
     w.tile_people.join(rival, 6, 6);
     for (ObjId id : {0u, 1u, 2u, 3u}) w.obj_mut(id).data.part<person::Hood>()->skills[7] = 30;

@@ -55,7 +55,7 @@ struct Recorded {
   SquadOrderSwap<decltype(SquadOrders::order_done_world_with)> d{
       &SquadOrders::order_done_world_with,
       +[](World&, ObjId id, ObjId lt, const person::RouteHead& h, std::uint8_t sw) {
-        log("done ", id, " lt ", lt, " type ", h.f_10, " switch ", sw);
+        log("done ", id, " lt ", lt, " type ", h.order_type, " switch ", sw);
       }};
   Recorded() { seen.clear(); }
 };
@@ -65,7 +65,7 @@ struct Recorded {
 constexpr ObjId LEADER = 0, LT = 4, GANG = 5;
 
 inline Object leader_obj() {
-  Object o = world_fx::person(Class::T1C, 2, 2);
+  Object o = world_fx::person(Class::Gangster, 2, 2);
   o.data.entity()->kind = 0x1C;
   o.children.push_back({"hoods", {1, 2, 3}});
   o.links.push_back(world_fx::link("+0xC0", To{LT}));
@@ -86,7 +86,7 @@ struct Fx {
 
   Fx()
       : w(world_fx::world_of({leader_obj(), member_obj(1), member_obj(2), member_obj(3),
-                               world_fx::person(Class::T1F, 4, 4), world_fx::obj(Class::Gang)})),
+                               world_fx::person(Class::Lieutenant, 4, 4), world_fx::obj(Class::Gang)})),
         t(sim::tick::run::TickState::make(w)) {
     w.gang_slots.resize(4);
     w.gang_slots[1].gang = GANG;
@@ -98,7 +98,7 @@ struct Fx {
   Person with_order(ObjId id, std::uint8_t type, std::uint16_t flags = 0, std::uint8_t slot = 1) {
     Person p = load(id);
     p.head.emplace();
-    p.head->f_10 = type;
+    p.head->order_type = type;
     p.head->pos_14 = {9, 9, 48, 48};
     fl::set(*p.head, flags);
     p.hood_flags = (p.hood_flags & ~0x1Fu) | slot;
@@ -115,8 +115,8 @@ inline goals::Goal marked_stand() {
 
 inline person::Route queued(std::uint8_t type, std::int16_t serial, std::vector<std::uint8_t> step_kinds) {
   person::Route r;
-  r.head.f_10 = type;
-  r.head.f_04 = r.head.f_06 = serial;
+  r.head.order_type = type;
+  r.head.order_id = r.head.f_06 = serial;
   for (std::uint8_t k : step_kinds) r.steps.push_back(sim::world::step_from_goal(goals::Goal::make(k)));
   return r;
 }

@@ -46,7 +46,7 @@ TEST(SquadKeepsItsOrder, ArmedWeekOldLeaderTakesTheBuyAndStepsHisMen) {
     Person p = f.load(LEADER);
     p.tick_counter = 32;
     sim::people::gangster_tick(p, f.w, f.run);
-    EXPECT_EQ(p.head && p.head->f_10 == 6, c.buys);
+    EXPECT_EQ(p.head && p.head->order_type == 6, c.buys);
     // Arming kept the mark of a squad leader: his men are stepped with him.
     EXPECT_EQ(stepped, (std::vector<ObjId>{1, 2, 3}));
   }

@@ -59,10 +59,10 @@ void arm(World& w, ObjId id) { w.obj_mut(id).data.part<person::Hood>()->weapon =
 
 // A rival gangster of gang slot `slot` at (8, 8), with a head goal of `goal` (0: none).
 ObjId add_rival(Fx& fx, std::uint8_t slot, std::uint8_t goal = 0) {
-  auto o = world_fx::person(Class::T1C, 8, 8);
+  auto o = world_fx::person(Class::Gangster, 8, 8);
   o.data.entity()->kind = 0x1C;
   o.data.part<person::HoodBase>()->flags = slot;
-  const ObjId r = fx.w.add_object(Class::T1C, o.data);
+  const ObjId r = fx.w.add_object(Class::Gangster, o.data);
   if (goal != 0) {
     Person p = fx.load(r);
     p.goals.push_back(goals::Goal::make(goal));
@@ -73,7 +73,7 @@ ObjId add_rival(Fx& fx, std::uint8_t slot, std::uint8_t goal = 0) {
 
 // What the leader ends with: his order type and the calls made.
 std::string outcome(const Person& p) {
-  std::string s = p.head ? base::cat("type ", p.head->f_10) : "none";
+  std::string s = p.head ? base::cat("type ", p.head->order_type) : "none";
   for (const auto& c : seen)
     if (!c.starts_with("start") && !c.starts_with("copy")) s += "; " + c;
   return s;
@@ -176,25 +176,25 @@ TEST(FightOfficers, ThresholdAgainstOfficersInSight) {
     counts.fighters(1, c.strength);
     int x = 0;
     for (const auto& e : c.officers) counts.ents[{4 + x++ % 3, 5}].push_back(e);
-    const ObjId officer = fx.w.add_object(Class::T1C, world_fx::person(Class::T1C, 5, 5).data);
+    const ObjId officer = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 5, 5).data);
     EXPECT_EQ(fight_officers_with(p, fx.w, fx.run, counts, officer), c.result) << c.what;
     ASSERT_TRUE(p.head) << c.what;
-    EXPECT_EQ(p.head->f_10, c.type_after) << c.what;
+    EXPECT_EQ(p.head->order_type, c.type_after) << c.what;
   }
 }
 
 TEST(FightOfficers, UnarmedFleesAndNoSightDoesNothing) {
   Fx fx;
   Attacks at;
-  const ObjId officer = fx.w.add_object(Class::T1C, world_fx::person(Class::T1C, 5, 5).data);
+  const ObjId officer = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 5, 5).data);
   FakeCounts counts;
   counts.sight = false;
   Person p = fx.with_order(LEADER, 14);
   EXPECT_EQ(fight_officers_with(p, fx.w, fx.run, counts, officer), 0u);
-  EXPECT_EQ(p.head->f_10, 14);
+  EXPECT_EQ(p.head->order_type, 14);
   counts.sight = true;
   EXPECT_EQ(fight_officers_with(p, fx.w, fx.run, counts, officer), 0u);
-  EXPECT_EQ(p.head->f_10, 0);
+  EXPECT_EQ(p.head->order_type, 0);
   EXPECT_NE(fl::get(*p.head) & fl::WAIT, 0);
 }
 
@@ -204,12 +204,12 @@ TEST(FleeGroup, SerialTakenEvenWhenFleeingAndCarStopsTheRun) {
     Person h = fx.with_order(m, 14);
     fx.store(h);
   }
-  const ObjId from = fx.w.add_object(Class::T1C, world_fx::person(Class::T1C, 9, 9).data);
+  const ObjId from = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 9, 9).data);
   Person p = fx.with_order(LEADER, 14);
   flee_group(p, fx.w, fx.run, from);
   const std::uint16_t s1 = *fx.run.route_counter;
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 0);
+  EXPECT_EQ(p.head->order_type, 0);
   EXPECT_EQ(sim::world::order_flags::get(*p.head), fl::WAIT | fl::PATH_MODE);
   ASSERT_FALSE(p.goals.empty());
   EXPECT_EQ(p.goals.front().kind(), goals::kind::FLEE);
@@ -224,17 +224,17 @@ TEST(FleeGroup, SerialTakenEvenWhenFleeingAndCarStopsTheRun) {
   const auto before = *p.head;
   flee_group(p, fx.w, fx.run, from);
   EXPECT_EQ(*fx.run.route_counter, s1 + 1);
-  EXPECT_EQ(p.head->f_04, before.f_04);
+  EXPECT_EQ(p.head->order_id, before.order_id);
 }
 
 TEST(FleeGroup, InACarNobodyRuns) {
   Fx fx;
-  const ObjId from = fx.w.add_object(Class::T1C, world_fx::person(Class::T1C, 9, 9).data);
+  const ObjId from = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 9, 9).data);
   Person p = fx.with_order(LEADER, 14);
   auto ride = goals::Goal::make(goals::kind::CAR);
   p.goals.push_back(ride);
   flee_group(p, fx.w, fx.run, from);
-  EXPECT_EQ(p.head->f_10, 0);
+  EXPECT_EQ(p.head->order_type, 0);
   ASSERT_FALSE(p.goals.empty());
   EXPECT_EQ(p.goals.front().kind(), goals::kind::CAR);
   for (ObjId m : {1, 2, 3}) {

@@ -14,7 +14,7 @@ using namespace walk_fx;
 // (7, 7); the gangster 0 lives at (6, 6), a house.
 struct Acc : Walk {
   ObjId a = 0;
-  explicit Acc(Class c = Class::T1A) {
+  explicit Acc(Class c = Class::Accountant) {
     Object o = world_fx::person(c, 8, 7);
     a = w.add_object(c, std::move(o.data));
     w.obj_mut(a).links.push_back(world_fx::link("+0x74", To{GANG}));
@@ -26,14 +26,14 @@ struct Acc : Walk {
   }
   void home(ObjId id, std::int16_t x, std::int16_t y) {
     auto* actor = w.obj_mut(id).data.actor();
-    actor->f_3e.v = x;
-    actor->f_3f.v = y;
+    actor->spot_x.v = x;
+    actor->spot_y.v = y;
   }
   Person order(std::uint8_t type, std::uint16_t flags = 0, Pos target = Pos::at(9, 9, 48, 48)) {
     Person p = load(a);
     p.head.emplace();
-    p.head->f_10 = type;
-    p.head->f_04 = 40;
+    p.head->order_type = type;
+    p.head->order_id = 40;
     p.head->pos_14 = target.to_saved();
     fl::set(*p.head, flags);
     return p;

@@ -134,11 +134,11 @@ TEST(UseBomb, TheLieutenantsCountCanGoNegative) {
                                          {"neither", 0, 0, true, 0},
                                          {"no lieutenant", 2, 5, false, 2}}) {
     GuardFx fx;
-    fx.w.obj_mut(LT).data.get<Class::T1F>()->f_198 = c.bombs;
+    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_198 = c.bombs;
     fx.w.obj_mut(GANG).data.get<Class::Gang>()->stock_explosives = c.stock;
     if (!c.lieutenant) std::erase_if(fx.w.obj_mut(LEADER).links, [](const Link& l) { return l.field == "+0xC0"; });
     use_bomb(LEADER, fx.w);
-    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::T1F>()->f_198), c.after) << c.what;
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_198), c.after) << c.what;
   }
 }
 
@@ -153,7 +153,7 @@ struct StoreFx : GuardFx {
     w.game.economy.businesses[0].raw_07[16] = h;
     w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {0, 0, 48, 48};
     city::body::Kind2 hq;
-    hq.k2.b_54 = 10;
+    hq.k2.business = 10;
     city_fx::tile(w, 0, 0).body = hq;
     city_fx::tile(w, 5, 0).body = city::body::Kind6{};
     city_fx::tile(w, 0, 5).body = city::body::Kind6{};
@@ -202,14 +202,14 @@ TEST(GangStoreGoods, TheHeadquartersNeedsItsFlagsAndFullStoresTakeNothing) {
 
 TEST(ChiefHostility, TheGangsOfTheBlockUpToTheColumns) {
   GuardFx fx;
-  const ObjId id = fx.w.add_object(Class::T21, world_fx::obj(Class::T21).data);
+  const ObjId id = fx.w.add_object(Class::PoliceHead, world_fx::obj(Class::PoliceHead).data);
   fx.w.lists.police = id;
   auto* a = fx.w.obj_mut(id).data.actor();
   a->hostility[0] = 250;
   a->hostility[3] = 1;
-  fx.w.game.city.blocks.get_mut(1)->v_6a[0] = 1;
-  fx.w.game.city.blocks.get_mut(1)->v_6a[2] = 9;
-  fx.w.game.city.blocks.get_mut(1)->v_6a[6] = 9;  // beyond the chief's four columns
+  fx.w.game.city.blocks.get_mut(1)->presence[0] = 1;
+  fx.w.game.city.blocks.get_mut(1)->presence[2] = 9;
+  fx.w.game.city.blocks.get_mut(1)->presence[6] = 9;  // beyond the chief's four columns
   chief_hostility(fx.w, 1, 12);
   EXPECT_EQ(a->hostility[0], 255);
   EXPECT_EQ(a->hostility[2], 12);
@@ -281,14 +281,14 @@ TEST(InsideAct, BombSmashAndTorch) {
   for (const auto& c : cases) {
     ActFx fx;
     fx.w.game.city.blocks.get_mut(3)->b_68 = 100;
-    fx.w.obj_mut(LT).data.get<Class::T1F>()->f_198 = 1;
+    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_198 = 1;
     Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
     inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
     EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
     EXPECT_EQ(fx.alarms(), c.alarms) << int{c.type};
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << int{c.type};
     EXPECT_EQ(fx.w.game.city.blocks[3].b_68, c.land) << int{c.type};
-    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::T1F>()->f_198), c.bombs) << int{c.type};
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_198), c.bombs) << int{c.type};
   }
 }
 
@@ -315,10 +315,10 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     row.raw_23 = {1, 1, 1, 0, 1};
     fx.w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {0, 0, 48, 48};
     city::body::Kind2 hq;
-    hq.k2.b_54 = 10;
+    hq.k2.business = 10;
     city_fx::tile(fx.w, 0, 0).body = hq;
     city::body::Kind3 biz;
-    biz.k3.b_44 = 4;
+    biz.k3.business = 4;
     biz.k3.w_56 = 300;
     for (auto& s : biz.k3.w_64.v) s = 500;
     biz.k3.w_58[0] = 4000;
@@ -342,10 +342,10 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
 
 TEST(InsideAct, AWithstoodTorchEndsTheOrderWithAReport) {
   ActFx fx;
-  auto cop = world_fx::person(Class::T11, 9, 9);
+  auto cop = world_fx::person(Class::Policeman, 9, 9);
   cop.data.entity()->kind = 0x11;
   cop.data.part<person::Type11>()->f_70 = 40;
-  const ObjId id = fx.w.add_object(Class::T11, cop.data);
+  const ObjId id = fx.w.add_object(Class::Policeman, cop.data);
   fx.w.tile_people.join(id, 9, 9);
   Person p = fx.with_order(LEADER, 28, fl::REPEAT | fl::PLANNED | 3 << 10);
   inside_act(p, fx.w, fx.run, 28, p.head->pos_14);

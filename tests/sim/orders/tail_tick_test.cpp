@@ -41,7 +41,7 @@ struct Fx : gang_street::GangStreet {
   Person follower(ObjId t, std::uint16_t word, std::uint32_t state, SavedPos place) {
     Person p = load(leader);
     p.head = rec::RouteHead{};
-    p.head->f_10 = 29;
+    p.head->order_type = 29;
     p.tick_counter = 1;  // off the sighting ticks
     auto g = Goal::make(gk::COMPOUND);
     g.set_u32(0x08, t + 1);
@@ -53,7 +53,7 @@ struct Fx : gang_street::GangStreet {
   }
   void club(std::uint32_t x, std::uint32_t y) {
     city::body::Kind3 b;
-    b.k3.b_44 = 57;
+    b.k3.business = 57;
     city_fx::tile(w, x, y).body = b;
   }
   void building(std::uint32_t x, std::uint32_t y) {
@@ -81,8 +81,8 @@ TEST(TailTick, NewGoalByTargetKind) {
   };
   const std::vector<Case> cases{
       {"civilian", Class::Civilian, CIVILIAN, 15, true, 2},  {"no place", Class::Civilian, CIVILIAN, 15, false, 1},
-      {"hood", Class::Hood, HOOD, 15, true, 1},         {"gangster", Class::T1C, SQUAD, 2, true, 1},
-      {"free gangster", Class::T1C, SQUAD, 15, true, 2},
+      {"hood", Class::Hood, HOOD, 15, true, 1},         {"gangster", Class::Gangster, SQUAD, 2, true, 1},
+      {"free gangster", Class::Gangster, SQUAD, 15, true, 2},
   };
   for (const auto& c : cases) {
     Fx fx;
@@ -126,7 +126,7 @@ TEST(TailTick, EndsOrLeavesTheGoal) {
     Fx fx;
     const ObjId t = fx.target(Class::Civilian, CIVILIAN, 12, 2);
     Person p = fx.follower(t, 33, 2, {12, 2, 48, 48});
-    p.head->f_10 = 14;
+    p.head->order_type = 14;
     tail::gangster_tail_tick(p, fx.w, fx.run);
     EXPECT_FALSE(following(p));
   }

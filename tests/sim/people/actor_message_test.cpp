@@ -56,8 +56,8 @@ struct Fx {
   Fx() {
     std::vector<Object> objects;
     Object actor = world_fx::obj(Class::Actor);
-    actor.data.actor()->f_3e = 3;
-    actor.data.actor()->f_3f = 3;
+    actor.data.actor()->spot_x = 3;
+    actor.data.actor()->spot_y = 3;
     actor.data.entity()->pos = {3, 3, 48, 48};
     objects.push_back(actor);
     Object gang = world_fx::obj(Class::Gang);

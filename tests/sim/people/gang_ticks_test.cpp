@@ -134,7 +134,7 @@ Object member(Class c, std::uint8_t kind) {
   return o;
 }
 Object hood() { return member(Class::Hood, 0x1D); }
-Object gangster() { return member(Class::T1C, 0x1C); }
+Object gangster() { return member(Class::Gangster, 0x1C); }
 
 Object with(Object o, Link l) {
   o.links.push_back(std::move(l));
@@ -189,7 +189,7 @@ TEST(HoodbaseTick, TerritoryCounts) {
     for (int g = 0; g < 4; ++g) {
       Object gang = world_fx::obj(Class::Gang);
       auto* r = gang.data.get<Class::Gang>();
-      r->f_82c = 10;
+      r->turf_people = 10;
       r->grid_b = {2, 2, formats::save::objects::GridBytes({std::uint8_t(g == 0 ? 0x80 : g == 1 || g == 3 ? 0x40 : 0)})};
       objects.push_back(gang);
     }
@@ -202,7 +202,7 @@ TEST(HoodbaseTick, TerritoryCounts) {
     Person p = f.person(0, {}, 64);
     hoodbase_tick(p, f.w, f.run);
     EXPECT_EQ(f.w.obj(0).data.part<rec::HoodBase>()->f_98, c.want) << c.name;
-    for (ObjId g = 1; g <= 4; ++g) EXPECT_EQ(f.w.obj(g).data.get<Class::Gang>()->f_82c, c.counts[g - 1]) << c.name;
+    for (ObjId g = 1; g <= 4; ++g) EXPECT_EQ(f.w.obj(g).data.get<Class::Gang>()->turf_people, c.counts[g - 1]) << c.name;
   }
 }
 
@@ -289,7 +289,7 @@ TEST(HoodTick, OutOfPlayOrWithoutGoals) {
     hood_tick(p, f.w, f.run);
     EXPECT_EQ(seen, c.want) << c.name;
     const bool stands = !p.goals.empty() && p.goals.front().kind() == sim::world::goals::kind::STAND &&
-                        p.goals.front().u8(10) == 1 && p.head->f_10 == 4;
+                        p.goals.front().u8(10) == 1 && p.head->order_type == 4;
     EXPECT_EQ(stands, c.stands) << c.name;
   }
 }
@@ -329,7 +329,7 @@ TEST(HoodTick, ThrowsBecomeProjectiles) {
   g.set_u8(15, 3);
   g.set_u8(16, 7);
   Person p = f.person(0, {g});
-  p.f_0f = 8;
+  p.frame = 8;
   hood_tick(p, f.w, f.run);
   EXPECT_EQ(seen, (std::vector<std::string>{"projectile_setup 0 kind 3 from 2,2 to 5,2 arg 7", "projectile_spawn 0 kind 3"}));
 }
@@ -405,7 +405,7 @@ TEST(GangsterTick, ReadySquadReleasesTheStand) {
     stand.set_u16(8, 50);
     stand.set_u8(10, c.mode);
     Person p = f.person(0, {stand}, 36);
-    p.head->f_10 = c.f_10;
+    p.head->order_type = c.f_10;
     gangster_tick(p, f.w, f.run);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "squad_ready 0"), c.asked ? 1 : 0) << c.name;
     EXPECT_EQ(!p.goals.empty() && p.goals.front().kind() == sim::world::goals::kind::STAND, c.stands) << c.name;

@@ -35,14 +35,14 @@ struct Fx {
     for (std::int16_t y = 0; y < t.map.height * 5 && streets.size() < 4; y += 3)
       for (std::int16_t x = 0; x < t.map.width * 5 && streets.size() < 4; x += 7)
         if (t.map.tile(x, y)->kind == 0) streets.push_back({x, y, 48, 48});
-    Object grp = world_fx::obj(Class::T23);
-    grp.data.get<Class::T23>()->pos = streets[0];
+    Object grp = world_fx::obj(Class::DockGroup);
+    grp.data.get<Class::DockGroup>()->pos = streets[0];
     grp.data.entity()->pos = streets[0];
-    group = w.add_object(Class::T23, std::move(grp.data));
+    group = w.add_object(Class::DockGroup, std::move(grp.data));
     for (ObjId* m : {&a, &b}) {
-      ObjData d = world_fx::blank(Class::T19);
+      ObjData d = world_fx::blank(Class::DockPerson);
       d.entity()->pos = streets[0];
-      *m = w.add_object(Class::T19, std::move(d));
+      *m = w.add_object(Class::DockPerson, std::move(d));
       w.obj_mut(*m).links.push_back({"+0x70", {}, To{group}});
     }
     w.obj_mut(group).children.push_back({"members", {a, b}});
@@ -65,7 +65,7 @@ struct Fx {
   void busy_b() {
     auto p = Person::load(w, b);
     p->head = fresh_route_head(90);
-    p->head->f_10 = 5;
+    p->head->order_type = 5;
     p->pos.x = static_cast<std::int16_t>(p->pos.x + 1);
     run.store(w, *p);
   }
@@ -98,7 +98,7 @@ TEST(Groups, DispatchWithAndWithoutGY1) {
     if (gy1) {
       EXPECT_FALSE(f.spot_link(f.b));
       EXPECT_EQ(f.left(), (std::vector<std::pair<std::uint32_t, ObjId>>{{0, f.spots[0]}, {1, f.spots[1]}}));
-      EXPECT_EQ(Person::load(f.w, f.b)->head->f_10, 5);
+      EXPECT_EQ(Person::load(f.w, f.b)->head->order_type, 5);
     } else {
       // The busy member is sent all the same, to the spot now numbered 0.
       EXPECT_TRUE(f.spot_link(f.b));
@@ -128,20 +128,20 @@ TEST(Groups, MemberDrawsItsPhaseOnce) {
   g::person19_tick(*p, f.w, f.run, f.group);
   EXPECT_EQ(f.w.rng.state, rng.state);
   EXPECT_EQ(p->goals.front().u16(8), (d & 6) | 8);
-  EXPECT_EQ(p->head->f_10, g::ORDER_AT_SPOT);
-  EXPECT_EQ(p->f_11, 5);  // turned to its spot and aiming
-  EXPECT_EQ(p->f_58, 6);
+  EXPECT_EQ(p->head->order_type, g::ORDER_AT_SPOT);
+  EXPECT_EQ(p->action, 5);  // turned to its spot and aiming
+  EXPECT_EQ(p->look, 6);
 }
 
 TEST(Groups, WalkerWithoutOrderGetsOne) {
   Fx f;
-  ObjData d = world_fx::blank(Class::T24);
-  const ObjId walker = f.w.add_object(Class::T24, std::move(d));
+  ObjData d = world_fx::blank(Class::Informer);
+  const ObjId walker = f.w.add_object(Class::Informer, std::move(d));
   auto p = Person::load(f.w, walker);
   const std::uint16_t before = *f.run.route_counter;
   g::walker24_tick(*p, f.w, f.run);
   ASSERT_TRUE(p->head);
-  EXPECT_EQ(p->head->f_04, before);
+  EXPECT_EQ(p->head->order_id, before);
   EXPECT_TRUE(p->goals.empty());
 }
 

@@ -28,7 +28,7 @@ TEST(GangsterTickFix, OwnLinksThenLiveMembers) {
   replaced.data.actor()->bits_24b = 3;
   auto gone = world_fx::obj(Class::Hood, 60);
   gone.data.actor()->bits_24b = 3;
-  auto w = world_fx::world_of({world_fx::obj(Class::T1C, 1), world_fx::obj(Class::Hood, 2),
+  auto w = world_fx::world_of({world_fx::obj(Class::Gangster, 1), world_fx::obj(Class::Hood, 2),
                                world_fx::obj(Class::Hood, 3), world_fx::obj(Class::Hood, 4), replaced,
                                world_fx::obj(Class::Hood, 50), gone});
   constexpr ObjId REPLACED = 4, SUCCESSOR = 5, GONE = 6;

@@ -72,7 +72,7 @@ struct Bases {
   void base(std::uint16_t x, std::uint16_t y, std::uint8_t type = 10) {
     if (auto* block = w.game.city.blocks.get_mut(y / 5 * 4 + x / 5); block && x < 20) {
       formats::save::city::body::Kind2 k;
-      k.k2.b_54 = type;
+      k.k2.business = type;
       block->tiles[y % 5 * 5 + x % 5].body = k;
     }
     w.gang_slots[1].tiles.tiles_1fc.push_back({x, y});
@@ -176,9 +176,9 @@ TEST(Pace, SquadStopHaltsTheSquad) {
   ASSERT_TRUE(found);
   std::vector<ObjId> ids;
   for (int i = 0; i < 3; ++i) {
-    ObjData d = world_fx::blank(i == 0 ? Class::T1C : Class::Hood);
+    ObjData d = world_fx::blank(i == 0 ? Class::Gangster : Class::Hood);
     d.entity()->pos = pave;
-    ids.push_back(w.add_object(i == 0 ? Class::T1C : Class::Hood, std::move(d)));
+    ids.push_back(w.add_object(i == 0 ? Class::Gangster : Class::Hood, std::move(d)));
   }
   w.obj_mut(ids[0]).children.push_back({"hoods", {ids[1], ids[2]}});
   {
@@ -195,7 +195,7 @@ TEST(Pace, SquadStopHaltsTheSquad) {
   EXPECT_EQ(*run.route_counter, before + 2);
   EXPECT_EQ(started, ids);
   ASSERT_TRUE(leader->head);
-  EXPECT_EQ(leader->head->f_04, before);
+  EXPECT_EQ(leader->head->order_id, before);
   for (ObjId id : {ids[1], ids[2]}) {
     auto m = sim::world::Person::load(w, id);
     ASSERT_FALSE(m->goals.empty());
@@ -203,8 +203,8 @@ TEST(Pace, SquadStopHaltsTheSquad) {
     EXPECT_EQ(m->goals.front().u16(8), 20);
     EXPECT_EQ(m->goals.front().u8(10), 3);
   }
-  EXPECT_EQ(sim::world::Person::load(w, ids[1])->head->f_04, before + 1);
-  EXPECT_EQ(sim::world::Person::load(w, ids[2])->head->f_04, 500);
+  EXPECT_EQ(sim::world::Person::load(w, ids[1])->head->order_id, before + 1);
+  EXPECT_EQ(sim::world::Person::load(w, ids[2])->head->order_id, 500);
 }
 
 }  // namespace
@@ -282,7 +282,7 @@ struct Walkers {
   ObjId add(Class c, const FPos& at, sim::world::goals::GoalList list) {
     ObjData d = world_fx::blank(c);
     d.entity()->pos = at;
-    d.entity()->kind = c == Class::T1C ? 0x1C : c == Class::Hood ? 0x1D : 0x1F;
+    d.entity()->kind = c == Class::Gangster ? 0x1C : c == Class::Hood ? 0x1D : 0x1F;
     const ObjId id = w.add_object(c, std::move(d));
     auto p = sim::world::Person::load(w, id);
     p->head = people::fresh_route_head(7);
@@ -320,7 +320,7 @@ TEST(Pace, LeaderWaitsForALaggingHood) {
   for (const auto& c : cases) {
     Walkers f;
     const FPos at = c.on_pave ? f.pave : f.off;
-    const ObjId leader = f.add(Class::T1C, at, {compound(walk(c.step_x, c.step_y))});
+    const ObjId leader = f.add(Class::Gangster, at, {compound(walk(c.step_x, c.step_y))});
     const ObjId near = f.add(Class::Hood, at, {walk(c.step_x, c.step_y)});
     const ObjId behind = f.add(Class::Hood, moved(at, c.dx, c.dy), {walk(c.step_x, c.step_y, c.path_kind)});
     f.w.obj_mut(leader).children.push_back({"hoods", {near, behind}});
@@ -350,8 +350,8 @@ TEST(Pace, FollowerOfADeadLeader) {
     const ObjId gang = f.w.add_object(Class::Gang, std::move(g));
     f.w.gang_slots.resize(1);
     f.w.gang_slots[0].gang = gang;
-    const ObjId leader = f.add(Class::T1C, f.pave, {walk(1, 0)});
-    const ObjId follower = f.add(Class::T1F, f.pave, {walk(1, 0)});
+    const ObjId leader = f.add(Class::Gangster, f.pave, {walk(1, 0)});
+    const ObjId follower = f.add(Class::Lieutenant, f.pave, {walk(1, 0)});
     f.link(follower, "+0xA4", leader);
     f.link(follower, "+0x74", gang);
     f.w.dead.insert(leader);
@@ -376,7 +376,7 @@ TEST(Pace, FollowerOfADeadLeader) {
     EXPECT_EQ(p.flags64 & 0x80, 0u);
     EXPECT_FALSE(f.w.obj(follower).link("+0xA4"));
     ASSERT_TRUE(p.head);
-    EXPECT_EQ(p.head->f_10, 16);
+    EXPECT_EQ(p.head->order_type, 16);
     EXPECT_EQ(p.head->pos_14, (FPos{2, 3, 48, 48}));
     EXPECT_TRUE(p.goals.empty());
   }
@@ -385,18 +385,18 @@ TEST(Pace, FollowerOfADeadLeader) {
 // A follower behind its walking leader speeds up, and its hoods with it.
 TEST(Pace, FollowerKeepsUp) {
   Walkers f;
-  const ObjId follower = f.add(Class::T1C, f.pave, {walk(1, 0)});
-  const ObjId leader = f.add(Class::T1F, moved(f.pave, 65, 0), {walk(1, 0)});
+  const ObjId follower = f.add(Class::Gangster, f.pave, {walk(1, 0)});
+  const ObjId leader = f.add(Class::Lieutenant, moved(f.pave, 65, 0), {walk(1, 0)});
   const ObjId hood = f.add(Class::Hood, f.pave, {walk(1, 0)});
   f.link(follower, "+0xA4", leader);
   f.w.obj_mut(follower).children.push_back({"hoods", {hood}});
   auto p = f.load(follower);
   p.flags64 |= 0x80;
   sim::people::pace::slot_138(p, f.w, f.run);
-  EXPECT_EQ(p.f_11, 1);
-  EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
-  EXPECT_EQ(f.load(hood).f_11, 1);
-  EXPECT_EQ(f.load(leader).f_11, 0);
+  EXPECT_EQ(p.action, 1);
+  EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.look, 1));
+  EXPECT_EQ(f.load(hood).action, 1);
+  EXPECT_EQ(f.load(leader).action, 0);
 }
 
 // A hood behind its gangster (whose walk lies in a compound goal) speeds
@@ -406,20 +406,20 @@ TEST(Pace, HoodKeepsPace) {
   for (const std::int32_t ahead : {65, -65}) {
     for (const bool fixed : {false, true}) {
       Walkers f;
-      const ObjId gangster = f.add(Class::T1C, moved(f.pave, ahead, 0), {compound(walk(1, 0))});
+      const ObjId gangster = f.add(Class::Gangster, moved(f.pave, ahead, 0), {compound(walk(1, 0))});
       const ObjId hood = f.add(Class::Hood, f.pave, {walk(1, 0)});
       f.link(hood, "+0xBC", gangster);
       auto p = f.load(hood);
       if (fixed) p.bits_24b = 1;
       sim::people::pace::slot_138(p, f.w, f.run);
       if (fixed) {
-        EXPECT_EQ(p.f_11, 0);
+        EXPECT_EQ(p.action, 0);
         EXPECT_EQ(p.goals.size(), 1u);
         EXPECT_TRUE(calls_seen.empty());
       } else if (ahead > 0) {
-        EXPECT_EQ(p.f_11, 1);
-        EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
-        EXPECT_EQ(f.load(hood).f_11, 0);
+        EXPECT_EQ(p.action, 1);
+        EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.look, 1));
+        EXPECT_EQ(f.load(hood).action, 0);
       } else {
         EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", hood)});
         ASSERT_EQ(p.goals.size(), 2u);

@@ -136,8 +136,8 @@ sim::world::World group_world(std::size_t members, o::Pos at = {6, 6, 20, 30}) {
   w.saved_layout = true;
   w.person_counter = 500;
   w.order_serial = 40;
-  auto group = world_fx::obj(Class::T23, 30);
-  auto& g = *group.data.get<Class::T23>();
+  auto group = world_fx::obj(Class::DockGroup, 30);
+  auto& g = *group.data.get<Class::DockGroup>();
   g.base.base.base.base.base.kind = 0x23;
   g.pos = at;
   std::vector<Object> objects = {world_fx::obj(Class::Plain), group};
@@ -145,7 +145,7 @@ sim::world::World group_world(std::size_t members, o::Pos at = {6, 6, 20, 30}) {
     std::vector<ObjId> ids;
     for (std::size_t i = 0; i < members; ++i) {
       ids.push_back(static_cast<ObjId>(2 + i));
-      objects.push_back(world_fx::obj(Class::T19, static_cast<std::uint32_t>(40 + i)));
+      objects.push_back(world_fx::obj(Class::DockPerson, static_cast<std::uint32_t>(40 + i)));
     }
     objects[1].children.push_back({"members", ids});
   }
@@ -179,15 +179,15 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
       const ObjId id = (*made)[i];
       const auto want = twin_draw(r, static_cast<std::uint32_t>(500 + i));
       const auto& o = w.obj(id);
-      EXPECT_EQ(o.cls, Class::T19);
+      EXPECT_EQ(o.cls, Class::DockPerson);
       EXPECT_EQ(o.links, (std::vector<Link>{world_fx::link("+0x70", Ref(To{1}))}));
-      const auto& c = o.data.get<Class::T19>()->base;
+      const auto& c = o.data.get<Class::DockPerson>()->base;
       const auto& a = c.base.base;
       EXPECT_EQ(a.game_id, 500 + i);
       EXPECT_EQ(a.base.kind, 0x19);
       EXPECT_EQ(a.base.pos, (o::Pos{6, 6, 20, 30}));
-      EXPECT_EQ(a.base.f_0c, want.anim);
-      EXPECT_EQ(a.f_3e.v, 6);
+      EXPECT_EQ(a.base.sprite, want.anim);
+      EXPECT_EQ(a.spot_x.v, 6);
       EXPECT_EQ(a.tick_counter, 9);
       EXPECT_EQ(std::vector<std::uint8_t>(a.hostility.v.begin(), a.hostility.v.begin() + 4),
                 std::vector<std::uint8_t>(want.hostility4.begin(), want.hostility4.end()));
@@ -195,7 +195,7 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
       EXPECT_EQ(a.attitude.v[0], want.attitude4[0]);
       // Body 0x1234, look 6: the last two of the saved layout's 13 bytes.
       EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3}));
-      EXPECT_EQ(c.base.f_58, 6);
+      EXPECT_EQ(c.base.look, 6);
       EXPECT_EQ(c.base.route->head, sim::people::regroup::new_route_head(static_cast<std::uint16_t>(40 + i)));
       EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
       EXPECT_EQ(c.street_kind, 0);  // the street tile's own kind
@@ -227,9 +227,9 @@ TEST(FillMembers, AGroupAtANegativeXStoresTheLowByteAsHome) {
   auto made = sim::people::regroup::fill_members_with(w, 1, services());
   ASSERT_TRUE(made);
   ASSERT_EQ(made->size(), 1u);
-  const auto& c = w.obj(made->front()).data.get<Class::T19>()->base;
-  EXPECT_EQ(c.base.base.f_3e.v, 0xFE);
-  EXPECT_EQ(c.base.base.f_3f.v, 6);
+  const auto& c = w.obj(made->front()).data.get<Class::DockPerson>()->base;
+  EXPECT_EQ(c.base.base.spot_x.v, 0xFE);
+  EXPECT_EQ(c.base.base.spot_y.v, 6);
   // Placed at (-2, 6): off the map, so only the street kind changes.
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(c.street_kind, 54);
@@ -242,15 +242,15 @@ TEST(RegroupHome, TheGroupIsDrawnAgainAtItsPlaceThenFilled) {
   ASSERT_TRUE(sim::people::regroup::regroup_home_with(w, 1, services()));
   const auto want = twin_draw(r, 500);
   EXPECT_EQ(ASKED.size(), 9u);
-  const auto& g = *w.obj(1).data.get<Class::T23>();
+  const auto& g = *w.obj(1).data.get<Class::DockGroup>();
   const auto& a = g.base.base.base.base;
   EXPECT_EQ(a.base.kind, 0x23);
   EXPECT_EQ(a.game_id, 500u);
   EXPECT_EQ(a.base.pos, (o::Pos{6, 6, 20, 30}));
-  EXPECT_EQ(a.f_3e.v, 6);
+  EXPECT_EQ(a.spot_x.v, 6);
   EXPECT_EQ(a.fear.v[1], want.fear4[1]);
-  EXPECT_EQ(a.base.f_0c, want.anim);
-  EXPECT_EQ(g.base.base.base.f_58, 6);
+  EXPECT_EQ(a.base.sprite, want.anim);
+  EXPECT_EQ(g.base.base.base.look, 6);
   EXPECT_EQ(g.base.base.base.route->head, sim::people::regroup::new_route_head(40));
   EXPECT_EQ(w.obj(1).child_list("members").size(), 8u);
   EXPECT_EQ(w.order_serial, 49);

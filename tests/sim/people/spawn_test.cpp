@@ -83,17 +83,17 @@ TEST(Spawn, BlankCivilianAndItsFilling) {
   auto c = sim::people::spawn::civilian_object(blank, init);
   EXPECT_EQ(c.base.base.game_id, 44u);
   EXPECT_EQ(c.base.base.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
-  EXPECT_EQ(c.base.base.base.f_0c, 0x1234);
+  EXPECT_EQ(c.base.base.base.sprite, 0x1234);
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{7, 8, 48, 48}));
-  EXPECT_EQ(c.base.base.f_3e.v, 0xFE);  // a negative place keeps its low byte
-  EXPECT_EQ(c.base.base.f_3f.v, 300);
+  EXPECT_EQ(c.base.base.spot_x.v, 0xFE);  // a negative place keeps its low byte
+  EXPECT_EQ(c.base.base.spot_y.v, 300);
   EXPECT_EQ(c.street_kind, 41);
   EXPECT_EQ(c.f_60, 3);
   init.home.reset();
   init.work.reset();
   c = sim::people::spawn::civilian_object(blank, init);
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(c.base.base.f_3e.v, 255);
+  EXPECT_EQ(c.base.base.spot_x.v, 255);
   EXPECT_EQ(c.street_kind, 54);
 }
 
@@ -112,7 +112,7 @@ TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
     EXPECT_EQ(wd.obj(ids[i]).data.actor()->bits_24.v,
               (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 1, 2}));
     const auto& route = *wd.obj(ids[i]).data.get<Class::Civilian>()->base.route;
-    EXPECT_EQ(route.head.f_04, 500 + static_cast<int>(i));
+    EXPECT_EQ(route.head.order_id, 500 + static_cast<int>(i));
     EXPECT_EQ(route.head.f_06, 500 + static_cast<int>(i));
     EXPECT_EQ(route.head.g_79d59c, 501 + static_cast<int>(i));
     EXPECT_EQ(route.head.f_49, 208);
@@ -152,7 +152,7 @@ World with_informers(std::vector<std::uint32_t> kinds) {
   for (auto k : kinds) {
     p::Type24 t;
     t.f_94 = k;
-    wd.lists.rows[1].push_back(wd.add_object(Class::T24, w::object::ObjData(t)));
+    wd.lists.rows[1].push_back(wd.add_object(Class::Informer, w::object::ObjData(t)));
   }
   return wd;
 }
@@ -174,7 +174,7 @@ TEST(Spawn, InformerKindAndFearRows) {
     World wd = with_informers(c.taken);
     auto id = sim::people::spawn::spawn_informer(wd);
     ASSERT_TRUE(id);
-    const auto& t = *wd.obj(*id).data.get<Class::T24>();
+    const auto& t = *wd.obj(*id).data.get<Class::Informer>();
     EXPECT_EQ(t.f_94, c.kind);
     EXPECT_EQ(std::vector<std::uint8_t>(t.base.base.base.fear.v.begin(), t.base.base.base.fear.v.begin() + 4),
               std::vector<std::uint8_t>(c.fear.begin(), c.fear.end()));
@@ -210,7 +210,7 @@ TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
   auto id = sim::people::spawn::spawn_informer(wd);
   ASSERT_TRUE(id);
   EXPECT_EQ(wd.rng.state, advanced(start, 5));
-  const auto& t = *wd.obj(*id).data.get<Class::T24>();
+  const auto& t = *wd.obj(*id).data.get<Class::Informer>();
   // (0, 2, 3, 1): door 0 to a, door 1 to c, door 2 to d, door 3 to b.
   EXPECT_EQ(t.pos_a, (o::Pos{10, 11, 1, 2}));
   EXPECT_EQ(t.pos_c, (o::Pos{20, 21, 3, 4}));
@@ -234,7 +234,7 @@ TEST(Spawn, CourtStaffDrawsAndPosition) {
   EXPECT_EQ(log(), (std::vector<std::string>{"court_init 21 1055 1054 1029 1028 1081",
                                              "court_civilian 21 0 70 12 13 30 40 true"}));
   EXPECT_EQ(wd.order_serial, 71);
-  EXPECT_EQ(wd.obj(*judge).cls, Class::T15);
+  EXPECT_EQ(wd.obj(*judge).cls, Class::Judge);
   EXPECT_EQ(wd.lists.rows[9], (std::vector<ObjId>{*judge}));
   EXPECT_EQ(wd.person_counter, 901u);
 
@@ -244,7 +244,7 @@ TEST(Spawn, CourtStaffDrawsAndPosition) {
   ASSERT_TRUE(attorney);
   EXPECT_EQ(wd.rng.state, advanced(before, 3));
   EXPECT_EQ(log()[0], "court_init 22 1053 1052 1027 1026 1079");
-  const auto& t16 = *wd.obj(*attorney).data.get<Class::T16>();
+  const auto& t16 = *wd.obj(*attorney).data.get<Class::Attorney>();
   sim::core::rng::GameRng r{advanced(before, 2)};
   EXPECT_EQ(t16.f_70, static_cast<std::uint8_t>(r.next() | 128));
   EXPECT_TRUE(t16.f_70 & 0x80);

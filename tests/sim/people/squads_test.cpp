@@ -54,7 +54,7 @@ Object with_list(Object o, std::string_view field, std::vector<ObjId> ids) {
 
 // A squad leader (0) with the hoods 1, 2 and 3.
 std::vector<Object> squad() {
-  return {with_list(obj(Class::T1C), "hoods", {1, 2, 3}), obj(Class::Hood), obj(Class::Hood), obj(Class::Hood)};
+  return {with_list(obj(Class::Gangster), "hoods", {1, 2, 3}), obj(Class::Hood), obj(Class::Hood), obj(Class::Hood)};
 }
 
 TEST(SquadTick, GoneMemberLeavesTheSquad) {
@@ -96,13 +96,13 @@ TEST(SquadTick, CursorStopsOrMovesTheLoop) {
 // A lieutenant (0) with hood 1, squad 2 and the slot hoods 3 (free) and 4
 // (in a squad).
 std::vector<Object> lieutenant(Ref above) {
-  Object lt = with_list(with_list(obj(Class::T1F), "hoods_a", {1}), "type1c", {2});
+  Object lt = with_list(with_list(obj(Class::Lieutenant), "hoods_a", {1}), "type1c", {2});
   lt.links.push_back({"+0xC0", {}, above});
   lt.links.push_back({"slots.+0", {1, 0, 0}, To{4}});
   lt.links.push_back({"slots.+0", {0, 0, 0}, To{3}});
   Object in_squad = obj(Class::Hood);
   in_squad.links.push_back({"+0xBC", {}, To{2}});
-  return {lt, obj(Class::Hood), obj(Class::T1C), obj(Class::Hood), in_squad};
+  return {lt, obj(Class::Hood), obj(Class::Gangster), obj(Class::Hood), in_squad};
 }
 
 TEST(LieutenantTick, HourAndMembers) {
@@ -111,7 +111,7 @@ TEST(LieutenantTick, HourAndMembers) {
   f.w.clock = 91000;
   auto lt = Person::load(f.w, 0);
   lieutenant_tick(*lt, f.w, f.run);
-  const auto* r = f.w.obj(0).data.get<Class::T1F>();
+  const auto* r = f.w.obj(0).data.get<Class::Lieutenant>();
   EXPECT_EQ(r->f_244, 3u);
   EXPECT_EQ(r->f_178, 0);
   // Not stepped as a gangster; its hood, its squad and its free slot hood are.
@@ -128,8 +128,8 @@ TEST(GangTick, ListsInOrderWithTheHoodTest) {
                              {"t1f_a", 5}, {"t1f_b", 6}, {"t1c", 7}})
       gang = with_list(std::move(gang), field, {id});
     gang.children[2].ids.push_back(8);
-    Fx f({gang, obj(Class::T1A), obj(Class::T1B), obj(Class::Hood), obj(Class::Hood), obj(Class::T1F), obj(Class::T1F),
-          obj(Class::T1C), obj(Class::Hood)});
+    Fx f({gang, obj(Class::Accountant), obj(Class::Lawyer), obj(Class::Hood), obj(Class::Hood), obj(Class::Lieutenant), obj(Class::Lieutenant),
+          obj(Class::Gangster), obj(Class::Hood)});
     f.state(8, 1);  // hood 3 is in state 0, hood 8 in state 1
     f.w.obj_mut(0).data.actor()->bits_24b = 2;  // the leader's own step does nothing
     f.run.options[static_cast<std::size_t>(Opt::GT1)] = gt1;

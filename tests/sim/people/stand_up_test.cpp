@@ -21,8 +21,8 @@ TEST(StandUp, ModesAndPauses) {
                         {24, 0, 0, 0, 0},    {2, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     sim::world::Person p;
-    p.f_11 = c.lying;
-    p.f_58 = 0;
+    p.action = c.lying;
+    p.look = 0;
     tick_fx::RecordingCtx ctx;
     ctx.frames = 6;
     sim::world::goals::GoalList goals{sim::world::goals::Goal::make(sim::world::goals::kind::WALK)};

@@ -110,7 +110,7 @@ TEST(WalkRules, CornerWalkOnlyForLookGroupEight) {
   auto map = kerb_map();
   for (std::uint8_t look : {8, 0}) {
     auto p = walker();
-    p.f_58 = look;
+    p.look = look;
     p.pos = pos(1, 2, 30, 30);
     auto goals = p.goals;
     tick_fx::RecordingCtx ctx;

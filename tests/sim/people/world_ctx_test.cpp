@@ -24,7 +24,7 @@ sim::world::object::Object walker(std::int16_t x, std::int16_t y, bool goals) {
   auto* civ = o.data.civilian();
   civ->base.base.base.pos = {x, y, 10, 20};
   civ->base.base.base.kind = 16;
-  civ->base.base.base.f_0e = 5;
+  civ->base.base.base.heading = 5;
   auto& r = civ->base.route.emplace();
   if (goals) r.steps = {sim::world::step_from_goal(Goal::make(1))};
   return o;
@@ -53,7 +53,7 @@ TEST(WorldCtxServices, OtherPeopleAndCalls) {
   ASSERT_TRUE(v);
   EXPECT_EQ(v->pos, (formats::save::objects::Pos{3, 4, 10, 20}));
   EXPECT_EQ(v->kind, 16);
-  EXPECT_EQ(v->f_0e, 5);
+  EXPECT_EQ(v->heading, 5);
   EXPECT_TRUE(v->has_route);
   ASSERT_TRUE(v->head);
   EXPECT_EQ(v->head->kind, 1);

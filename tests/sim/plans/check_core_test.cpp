@@ -136,7 +136,7 @@ TEST(CheckCore, TimedListsByFlagsAndTheLoad) {
   std::uint32_t filled = 0;
   for (const auto& s : fx.layout.slots)
     for (const auto& h : s.hours) filled += h.has_value();
-  EXPECT_EQ(filled, 4u * fx.arena.plans[0].f_5c);
+  EXPECT_EQ(filled, 4u * fx.arena.plans[0].hours);
   EXPECT_EQ(load, static_cast<std::int32_t>(filled * 12000 / (5 * 24)));
   EXPECT_EQ(fx.layout.order.size(), 4u);
 }

@@ -11,7 +11,7 @@ p::Type1F lieutenant(std::uint8_t f_11, bool with_route) {
   p::Type1F lt;
   auto& person = lt.base.base.base.base.base;
   person.base.base.kind = 31;
-  person.base.base.f_11 = f_11;
+  person.base.base.action = f_11;
   person.anim = 9;
   if (with_route) person.route.emplace();
   lt.base.f_134 = 1;
@@ -45,7 +45,7 @@ TEST(LtToGangster, TheSquadRecordFromHis) {
     const p::Type1C g = gangster_from_lieutenant(lieutenant(c.f_11, c.route), c.mid_step, c.step_kind, 4);
     const auto& person = g.base.base.base.base;
     EXPECT_EQ(person.base.base.kind, 28);
-    EXPECT_EQ(person.base.base.f_11, c.want_f_11);
+    EXPECT_EQ(person.base.base.action, c.want_f_11);
     EXPECT_EQ(person.anim, c.want_anim);
     EXPECT_EQ(person.route.has_value(), c.route);
     EXPECT_EQ(g.b_0, 0x0D);

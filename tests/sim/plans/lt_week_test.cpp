@@ -81,9 +81,9 @@ TEST_F(LtWeek, PlanDrops) {
   for (const Case& c : cases) {
     World fresh = city_gang();
     std::swap(w, fresh);
-    auto& lt = *w.obj_mut(LT).data.get<Class::T1F>();
+    auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     roster_fx::rec::Plan p;
-    p.head.f_10 = c.type;
+    p.head.order_type = c.type;
     p.head.f_11 = c.men;
     p.head.grid_28 = {8, 1, formats::save::objects::GridBytes({static_cast<std::uint8_t>(c.area ? 0x10 : 0)})};
     p.f_68 = 77;
@@ -139,7 +139,7 @@ TEST_F(LtWeek, AGangGangsterNotPostedBecomesAHood) {
     w.obj_mut(GANGSTER).owner = sim::world::object::Owner{GANG, "t1c"};
     w.obj_mut(GANGSTER).links.push_back(Link{"+0x154", {0, 0, 0}, To{FREE}});
     actor(GANGSTER).bits_24b = 3;
-    w.obj_mut(GANGSTER).data.get<Class::T1C>()->b_0 = 1;  // posted, but replaced
+    w.obj_mut(GANGSTER).data.get<Class::Gangster>()->b_0 = 1;  // posted, but replaced
     w.faults.set("GW10", gw10);
     sim::gangs::takings::MemberWeekRecord r;
     lw::gang_lists_week(w, 0, false, false, r);

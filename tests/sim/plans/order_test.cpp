@@ -12,7 +12,7 @@ TEST(Order, FromHeadAndRoute) {
   h.pos_14 = {-2, 7, 1, 2};
   h.f_20 = 0xFFFFFFF0u;
   h.f_08 = -3;
-  h.f_10 = 60;
+  h.order_type = 60;
   h.f_11 = 4;
   h.bits_0c = {0x01, 0x12};
   const Order o = Order::from_head(h);
@@ -23,7 +23,7 @@ TEST(Order, FromHeadAndRoute) {
   EXPECT_EQ(o.number, 60);
   EXPECT_EQ(o.men, 4);
   EXPECT_EQ(o.order_class, 60);
-  h.f_10 = 61;
+  h.order_type = 61;
   EXPECT_EQ(Order::from_head(h).order_class, 255);
   p::Route r;
   r.head = h;

@@ -115,7 +115,7 @@ inline World world(Ids* ids = nullptr, std::uint32_t blocks_w = 4, std::uint32_t
     l.base.base.base.base.base.base.base.kind = 31;
     l.f_198 = 2;
     l.f_184 = 1;
-    return w.add_object(Class::T1F, ObjData(l), Owner{i.gang, "t1f_a"});
+    return w.add_object(Class::Lieutenant, ObjData(l), Owner{i.gang, "t1f_a"});
   };
   i.lt_a = lieutenant(501, 7, 7);
   i.lt_b = lieutenant(502, 12, 7);

@@ -94,7 +94,7 @@ TEST(Protection, NothingWithoutAGangAboveOrAnArea) {
   EXPECT_EQ(fx.w.game.city.blocks[Fx::BLOCK].v_79[4], 0);
   EXPECT_EQ(fx.payment_of(1, 1), 3);
   // A business type past the table pays 0.
-  std::get<city::body::Kind3>(fx.local(1, 1).body).k3.b_44 = 9;
+  std::get<city::body::Kind3>(fx.local(1, 1).body).k3.business = 9;
   adjust_protection(fx.w, fx.ids.lt_a, fx.block(), 2);
   EXPECT_EQ(fx.payment_of(1, 1), 0);
 }

@@ -51,7 +51,7 @@ TEST(Schedule, TwoHalfWeekPlansFillOneSlot) {
   EXPECT_NE(hours[0], hours[12]);
   for (std::size_t h = 1; h < 12; ++h) EXPECT_EQ(hours[h], hours[0]);
   for (std::size_t h = 13; h < 24; ++h) EXPECT_EQ(hours[h], hours[12]);
-  EXPECT_EQ(fx.arena.plans[0].f_5c, 12);
+  EXPECT_EQ(fx.arena.plans[0].hours, 12);
   // The first sort, a fit sort at hour 0 over two plans; at hour 12 one plan is left.
   EXPECT_EQ(draws_between(before, fx.w.rng), 2);
 }

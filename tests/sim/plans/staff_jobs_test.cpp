@@ -30,23 +30,23 @@ using sim::world::object::To;
 struct Lawyer {
   plans_fx::Ids ids;
   plans_fx::World w = plans_fx::world(&ids);
-  ObjId lawyer = w.add_object(Class::T1B, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
+  ObjId lawyer = w.add_object(Class::Lawyer, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
 
   Lawyer() {
     w.tables.crime_types.resize(44);
     for (std::size_t t = 38; t < 44; ++t) w.tables.crime_types[t].value1 = static_cast<std::int32_t>(10 * t);
   }
   void jobs(const std::vector<std::pair<std::uint8_t, std::int32_t>>& list) {
-    auto& items = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
+    auto& items = w.obj_mut(lawyer).data.get<Class::Lawyer>()->items;
     items.clear();
     for (const auto& [type, value] : list) {
       p::Type1BItem item;
-      item.head.f_10 = type;
+      item.head.order_type = type;
       item.head.f_20 = static_cast<std::uint32_t>(value);
       items.push_back(item);
     }
   }
-  std::uint32_t total() const { return w.obj(lawyer).data.get<Class::T1B>()->f_120; }
+  std::uint32_t total() const { return w.obj(lawyer).data.get<Class::Lawyer>()->f_120; }
 };
 
 // Bribes add up under the several-jobs rule and are compared one by one
@@ -116,9 +116,9 @@ TEST(LawyerJobs, HeadsAndTheJobList) {
   sim::world::gset(area, 19, 19);  // block (3, 3)
   const auto campaign = oi::lawyer_head(l.w, 26, 900, area, 0x102, serial);
   EXPECT_EQ(serial, 0);
-  EXPECT_EQ(campaign.f_04, -1);
+  EXPECT_EQ(campaign.order_id, -1);
   EXPECT_EQ(campaign.g_79d59c, 0);
-  EXPECT_EQ(campaign.f_10, 38);
+  EXPECT_EQ(campaign.order_type, 38);
   EXPECT_EQ(campaign.f_20, 0u);  // kept for 25 and 28 only
   EXPECT_EQ(sim::world::order_flags::stored(campaign), 0x120);
   EXPECT_EQ((std::pair{campaign.grid_28.w, campaign.grid_28.h}), (std::pair{4u, 4u}));
@@ -126,7 +126,7 @@ TEST(LawyerJobs, HeadsAndTheJobList) {
   EXPECT_TRUE(sim::world::gbit(campaign.grid_28, 3, 3));
   EXPECT_EQ(sim::plans::area_cells(campaign.grid_28), 2u);
   const auto bribe = oi::lawyer_head(l.w, 25, 600, std::nullopt, 0, serial);
-  EXPECT_EQ(bribe.f_10, 41);
+  EXPECT_EQ(bribe.order_type, 41);
   EXPECT_EQ(bribe.f_20, 600u);
   EXPECT_TRUE(bribe.grid_28.data.empty());
   EXPECT_EQ(serial, 1);
@@ -150,7 +150,7 @@ TEST(LawyerJobs, HeadsAndTheJobList) {
 
 TEST(Audits, QueueAndDuplicates) {
   Lawyer l;
-  const ObjId acc = l.w.add_object(Class::T1A, ObjData(p::Type1A{}), Owner{l.ids.gang, "t1a"});
+  const ObjId acc = l.w.add_object(Class::Accountant, ObjData(p::Type1A{}), Owner{l.ids.gang, "t1a"});
   EXPECT_TRUE(sj::accountant_queue(l.w, acc).empty());
   std::uint16_t serial = 40;
   EXPECT_EQ(oi::issue_audit(l.w, acc, l.ids.rival, 0, serial), (std::pair{true, false}));
@@ -163,7 +163,7 @@ TEST(Audits, QueueAndDuplicates) {
   EXPECT_TRUE(sj::accountant_queue(l.w, l.ids.gang).empty());
 
   const auto head = oi::audit_head(0x100, serial);
-  EXPECT_EQ(head.f_10, 36);
+  EXPECT_EQ(head.order_type, 36);
   EXPECT_EQ(head.f_11, 1);
   EXPECT_EQ(sim::world::order_flags::stored(head), 0x100);
   EXPECT_EQ(sim::world::Pos::from_saved(head.pos_14), sim::world::Pos::none());
@@ -177,11 +177,11 @@ TEST(Prices, CampaignCost) {
   auto* b = l.w.game.city.blocks.get_mut(5);
   auto* c = l.w.game.city.blocks.get_mut(6);
   a->b_68 = 3;
-  a->v_6a.v[2] = 1;
+  a->presence.v[2] = 1;
   b->b_68 = 2;
-  b->v_6a.v[2] = 9;
+  b->presence.v[2] = 9;
   c->b_68 = 200;
-  c->v_6a.v[1] = 1;
+  c->presence.v[1] = 1;
   EXPECT_EQ(sj::campaign_cost(l.w, 2), 1);
   EXPECT_EQ(sj::campaign_cost(l.w, 1), 50);
   plans_fx::World empty;

@@ -36,7 +36,7 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).g_79be28, 1u);
   EXPECT_EQ(t1f(fx.w, fx.ids.lt_b).g_79be28, 1u);
   const auto& rec = t1f(fx.w, fx.ids.lt_a).plans_a[0];
-  EXPECT_EQ(rec.head.f_04, 500);
+  EXPECT_EQ(rec.head.order_id, 500);
   EXPECT_EQ(rec.head.f_06, 500);
   EXPECT_EQ(rec.head.g_79d59c, 501);
   EXPECT_EQ(rec.head.f_11, 1 + 25 % 3);  // the table's default men
@@ -55,7 +55,7 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   const Added b = add_plan(fx.w, fx.ids.lt_a, c, fx.serial);
   EXPECT_EQ(b, (Added{1, 1, true}));
   EXPECT_EQ(fx.serial, 503);
-  EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).plans_a[1].head.f_04, 7);
+  EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).plans_a[1].head.order_id, 7);
   EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).plans_a[1].head.g_79d59c, 503);
   // Another target person, or none, is another plan.
   c.target_person = fx.ids.hoods[3];
@@ -121,7 +121,7 @@ TEST(PlanStore, LinksMembersAndPositions) {
   {
     // A squad of his and the squad's own hoods.
     plans_fx::p::Type1C squad;
-    const ObjId g = fx.w.add_object(plans_fx::Class::T1C, plans_fx::ObjData(squad), plans_fx::Owner{lt, "type1c"});
+    const ObjId g = fx.w.add_object(plans_fx::Class::Gangster, plans_fx::ObjData(squad), plans_fx::Owner{lt, "type1c"});
     fx.w.obj_mut(g).children.push_back({"hoods", {fx.ids.hoods[3]}});
     EXPECT_TRUE(has_member(fx.w, lt, g));
     EXPECT_TRUE(has_member(fx.w, lt, fx.ids.hoods[3]));
@@ -167,7 +167,7 @@ TEST(PlanStore, ViewAndWriteBack) {
   for (auto [x, y, type] : {std::tuple{11, 11, 10}, {12, 11, 9}}) {
     auto& t = plans_fx::tile(fx.w, x, y);
     t = plans_fx::tile_of(2, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
-    std::get<formats::save::city::body::Kind2>(t.body).k2.b_54 = static_cast<std::uint8_t>(type);
+    std::get<formats::save::city::body::Kind2>(t.body).k2.business = static_cast<std::uint8_t>(type);
     fx.w.gang_slots[0].tiles.tiles_1fc.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
   }
   fx.w.gang_slots[0].tiles.tiles_1fc.push_back({400, 3});
@@ -209,7 +209,7 @@ TEST(PlanStore, ViewAndWriteBack) {
   v.lt.bombs_counted = 1;
   v.lt.money_own = 5;
   v.lt.load = 4000;
-  v.arena.plans[0].f_5c = 3;
+  v.arena.plans[0].hours = 3;
   v.arena.plans[0].target = Pos::centre(4, 4);
   v.arena.plans[0].car.reset();
   Plan scratch = p;

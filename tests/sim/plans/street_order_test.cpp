@@ -90,8 +90,8 @@ TEST(StreetOrder, HoodCopyOfAGangster) {
   plans_fx::p::Type1C rec;
   rec.base = plans_fx::hood_at(900, 3, 3);
   rec.base.base.base.base.route.emplace();
-  rec.base.base.base.base.route->head.f_04 = 7;
-  const auto g = w.add_object(plans_fx::Class::T1C, plans_fx::ObjData(std::move(rec)));
+  rec.base.base.base.base.route->head.order_id = 7;
+  const auto g = w.add_object(plans_fx::Class::Gangster, plans_fx::ObjData(std::move(rec)));
   auto& gl = w.obj_mut(g).links;
   gl.push_back(Link{"route.+0x1C", {}, Ref{To{ids.rival}}});
   gl.push_back(Link{"+0xBC", {}, Ref{To{ids.lt_a}}});
@@ -112,13 +112,13 @@ TEST(StreetOrder, HoodCopyOfAGangster) {
   EXPECT_EQ(w.obj(*c).data.entity()->kind, 0x1D);
   const auto* person = w.obj(*c).data.part<plans_fx::p::Person>();
   ASSERT_TRUE(person->route);
-  EXPECT_EQ(person->route->head.f_04, 7);
+  EXPECT_EQ(person->route->head.order_id, 7);
   EXPECT_EQ(serial, 0);
   EXPECT_EQ(link_names(w, *c), (std::vector<std::string>{"+0xBC", "+0xC0"}));
   EXPECT_TRUE(w.obj(*c).children.empty());
   EXPECT_EQ(ms.person_marker.at(*c), 3u);
   EXPECT_EQ(ms.person_marker.at(g), 3u);
-  EXPECT_EQ(w.obj(g).cls, plans_fx::Class::T1C);  // the source stays
+  EXPECT_EQ(w.obj(g).cls, plans_fx::Class::Gangster);  // the source stays
   EXPECT_EQ(so::hoods(w, g), (std::vector<plans_fx::ObjId>{ids.hoods[0]}));
 
   // A hood without a route and no marker: no serial, no index entry.
@@ -146,7 +146,7 @@ TEST(StreetOrder, FromHoodRoutes) {
     const auto h = ids.hoods[0];
     if (k.route) {
       auto& r = w.obj_mut(h).data.part<plans_fx::p::Person>()->route.emplace();
-      r.head.f_10 = k.type;
+      r.head.order_type = k.type;
       r.head.pos_14.x = k.x;
     }
     auto& links = w.obj_mut(h).links;
@@ -163,7 +163,7 @@ TEST(StreetOrder, FromHoodRoutes) {
     const auto g = so::from_hood(w, run, h);
     ASSERT_TRUE(g);
     const auto& o = w.obj(*g);
-    EXPECT_EQ(o.cls, plans_fx::Class::T1C);
+    EXPECT_EQ(o.cls, plans_fx::Class::Gangster);
     EXPECT_EQ(o.data.entity()->kind, 0x1C);
     EXPECT_EQ(serial, k.route ? 11 : 10);
     EXPECT_EQ(o.data.part<plans_fx::p::Person>()->route.has_value(), k.kept);
@@ -231,7 +231,7 @@ struct Street {
     rec.base = plans_fx::hood_at(gid, 7, 9);
     rec.base.base.base.base.base.base.kind = 0x1C;
     rec.base.weapon = weapon;
-    const auto g = w.add_object(plans_fx::Class::T1C, plans_fx::ObjData(std::move(rec)),
+    const auto g = w.add_object(plans_fx::Class::Gangster, plans_fx::ObjData(std::move(rec)),
                                 plans_fx::Owner{ids.lt_a, "type1c"});
     w.obj_mut(g).links.push_back(Link{"+0xC0", {}, Ref{To{ids.lt_a}}});
     for (auto m : members) join(m, g);
@@ -267,13 +267,13 @@ TEST(StreetOrder, BlankOrderAndKinds) {
     const auto h = so::order_template(serial, 26, k.flag, k.at);
     EXPECT_EQ(serial, static_cast<std::uint16_t>(k.serial + 1));
     EXPECT_EQ(sim::world::order_flags::get(h), k.flags);
-    EXPECT_EQ(h.f_04, static_cast<std::int16_t>(k.serial));
+    EXPECT_EQ(h.order_id, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.f_06, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.g_79d59c, static_cast<std::int16_t>(k.serial + 1));
     EXPECT_EQ(h.f_08, 0);
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_14), k.at.value_or(sim::world::Pos::none()));
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_4a), sim::world::Pos::none());
-    EXPECT_EQ((std::array<int, 6>{h.f_10, h.f_11, h.f_24, h.f_49, h.f_48, h.f_12}),
+    EXPECT_EQ((std::array<int, 6>{h.order_type, h.f_11, h.f_24, h.f_49, h.f_48, h.f_12}),
               (std::array<int, 6>{26, 0, 16, 0, 13, 0}));
     EXPECT_EQ(h.grid_28, plans_fx::o::BitGrid{});
   }
@@ -338,7 +338,7 @@ TEST(StreetOrder, RegroupSplitsByMarker) {
   EXPECT_TRUE(so::regroup(s.w, s.run, g));
   EXPECT_EQ(so::hoods(s.w, g), (std::vector<plans_fx::ObjId>{a}));
   const auto lead = s.ms.markers[1].people.back();
-  EXPECT_EQ(s.w.obj(lead).cls, plans_fx::Class::T1C);
+  EXPECT_EQ(s.w.obj(lead).cls, plans_fx::Class::Gangster);
   EXPECT_EQ(s.life(b), 3);
   EXPECT_EQ(so::hoods(s.w, lead), (std::vector<plans_fx::ObjId>{c}));
   EXPECT_EQ(s.link(c, "+0xBC"), lead);
@@ -374,7 +374,7 @@ TEST(StreetOrder, RegroupLieutenantTakesOver) {
 TEST(StreetOrder, RegroupStopsAtAnotherKind) {
   Street s;
   const auto a = s.hood(910, 7, 9);
-  const auto odd = s.w.add_object(plans_fx::Class::T1B, plans_fx::ObjData(plans_fx::p::Type1B{}));
+  const auto odd = s.w.add_object(plans_fx::Class::Lawyer, plans_fx::ObjData(plans_fx::p::Type1B{}));
   const auto g = s.gangster(901, {a, odd});
   s.ms.markers.resize(2);
   s.ms.person_marker = {{odd, 1}};
@@ -386,7 +386,7 @@ TEST(StreetOrder, RegroupStopsAtAnotherKind) {
 
 plans_fx::p::Route route(std::uint8_t type) {
   plans_fx::p::Route r;
-  r.head.f_10 = type;
+  r.head.order_type = type;
   return r;
 }
 
@@ -452,7 +452,7 @@ TEST(StreetOrder, TakeApartSelectedLeader) {
       EXPECT_EQ(selection.front(), a);
       EXPECT_EQ(s.life(b), 3);
       const auto lead = objects;  // the promoted hood is made first
-      EXPECT_EQ(s.w.obj(lead).cls, plans_fx::Class::T1C);
+      EXPECT_EQ(s.w.obj(lead).cls, plans_fx::Class::Gangster);
       EXPECT_EQ(so::hoods(s.w, lead), (std::vector<plans_fx::ObjId>{c}));
       EXPECT_EQ(s.w.obj(lead).owner, (plans_fx::Owner{s.ids.lt_a, "type1c"}));
       EXPECT_EQ(s.note(so::NOTE_PROMOTED_NO_MARKER), 0u);
@@ -521,7 +521,7 @@ TEST(StreetOrder, GiveToHoodsOfAGangster) {
   EXPECT_TRUE(got.refused.empty());
   EXPECT_EQ(got.voices, (std::vector<std::uint8_t>{ack(crt)}));
   EXPECT_EQ(s.w.crt_word, crt);
-  EXPECT_EQ(s.w.obj(lead).cls, plans_fx::Class::T1C);
+  EXPECT_EQ(s.w.obj(lead).cls, plans_fx::Class::Gangster);
   EXPECT_EQ(s.w.obj(lead).data.game_id(), 911u);
   EXPECT_EQ(s.life(a), 3);
   EXPECT_EQ(s.life(b), 3);

@@ -10,7 +10,7 @@ inline sim::world::World lot_city(std::uint32_t w, std::uint32_t h, std::uint8_t
   namespace city = formats::save::city;
   city::body::Kind1 lot;
   lot.building.bits_38_b = 256;
-  lot.building.b_34 = group;
+  lot.building.pause = group;
   sim::world::World wd = city_fx::city_of(w, h, 1, lot);
   for (auto& b : wd.game.city.blocks.iter_mut())
     for (auto& t : b.tiles.v) {

@@ -157,7 +157,7 @@ inline void lot_group1(w::World& wd, std::uint32_t b, std::uint8_t rec) {
 inline std::optional<std::uint32_t> lot_houses(w::World& wd, std::uint32_t b,
                                                const sim::economy::building_construct::FreedTiles&) {
   wd.rng.next();
-  log().push_back(cat("houses ", b, " type ", wd.game.city.blocks[b].v_64, " land ", wd.game.city.blocks[b].b_68));
+  log().push_back(cat("houses ", b, " type ", wd.game.city.blocks[b].block_type, " land ", wd.game.city.blocks[b].b_68));
   return answers().houses;
 }
 inline void controller_move(w::World&, ObjId id, std::int32_t x, std::int32_t y) {
@@ -302,13 +302,13 @@ inline World controller_world(std::size_t slots = 3) {
   wd.obj_mut(GANG1).data.get<Class::Gang>()->pos_2d0 = o::Pos{7, 8, 10, 20};
   p::Type1F lt;
   lt.base.base.base.flags = 1;
-  wd.add_object(Class::T1F, w::object::ObjData(lt), w::object::Owner{GANG1, "t1f_a"});
+  wd.add_object(Class::Lieutenant, w::object::ObjData(lt), w::object::Owner{GANG1, "t1f_a"});
   wd.add_object(Class::Hood, w::object::ObjData(p::Hood{}));
-  wd.add_object(Class::T21, w::object::ObjData(p::Type21{}));
+  wd.add_object(Class::PoliceHead, w::object::ObjData(p::Type21{}));
   wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
   p::Type1C squad;
   squad.base.base.flags = 2;
-  wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{GANG2, "t1c"});
+  wd.add_object(Class::Gangster, w::object::ObjData(squad), w::object::Owner{GANG2, "t1c"});
   wd.obj_mut(SQUAD).links.push_back(w::object::Link{"+0x74", {}, w::object::To{GANG2}});
   wd.gang_slots.resize(slots);
   for (std::size_t g = 0; g < slots; ++g) wd.gang_slots[g].gang = g < 3 ? static_cast<ObjId>(g) : GANG0;
@@ -337,9 +337,9 @@ inline w::object::ObjData person_of_kind(std::uint8_t kind, std::int16_t x, std:
 // A default record of the class.
 inline w::object::ObjData world_data(Class c) {
   switch (c) {
-    case Class::T18: return w::object::ObjData(p::Type18{});
-    case Class::T20: return w::object::ObjData(p::Type20{});
-    case Class::T21: return w::object::ObjData(p::Type21{});
+    case Class::CityPerson: return w::object::ObjData(p::Type18{});
+    case Class::Mayor: return w::object::ObjData(p::Type20{});
+    case Class::PoliceHead: return w::object::ObjData(p::Type21{});
     default: return w::object::ObjData(p::Type22{});
   }
 }

@@ -69,8 +69,8 @@ TEST(LeaveCar, MembersGetOut) {
   bool marked = false;
   lc::member_leave(plain, marked);
   EXPECT_EQ(plain, sim::world::goals::GoalList{walk()});
-  EXPECT_EQ(lc::squad_list(sim::world::object::Class::T12), "members");
-  EXPECT_EQ(lc::squad_list(sim::world::object::Class::T14), "members");
+  EXPECT_EQ(lc::squad_list(sim::world::object::Class::PoliceSquad), "members");
+  EXPECT_EQ(lc::squad_list(sim::world::object::Class::FbiLeader), "members");
   EXPECT_EQ(lc::squad_list(sim::world::object::Class::Actor), "hoods");
 }
 

@@ -39,7 +39,7 @@ struct ParkFx {
     v.base.pos = {6, 10, 72, 24};
     v.pos = {3, 3, 48, 48};
     v.b_1 = 0x03;  // drive flags 0x40 and 0x80
-    v.f_48[2] = 2;
+    v.motion[2] = 2;
     v.waypoints = {saved(12, 10, 0, 1, 0), saved(12, 20, 0, 0, 1)};
     for (auto& t : v.tiles) t.x = t.y = 0xFFFF;
     run.tables.map = &map;

@@ -67,14 +67,14 @@ TEST(VehicleSave, QueuesLanesAndParkedVehiclesComeBack) {
   // A driving car holds lane slots on the tiles ahead; a truck is parked
   // with no plan and no waypoints.
   auto& driving = *w.objects.get_mut(cars[3])->data.vehicle();
-  driving.f_48[7] = 1;
+  driving.motion[7] = 1;
   for (std::size_t k = 0; k < 3; ++k)
     driving.tiles.v[k] = fsv::VehicleTile{static_cast<std::uint16_t>(driving.base.pos.x),
                                           static_cast<std::uint16_t>(driving.base.pos.y + k), {0x12, 0x34}};
   auto& parked = *w.objects.get_mut(trucks[0])->data.vehicle();
   parked.drive_plan.reset();
   parked.waypoints.clear();
-  parked.f_48[1] = 0;
+  parked.motion[1] = 0;
   // The driving car waits behind the first; the parked truck has stopped
   // on its tile and marked it, and the driving car has marked its destination.
   ASSERT_TRUE(vsr::set_link(w.objects.get_mut(cars[3])->links, vsr::WAITS_BEHIND, {}, cars[0]));

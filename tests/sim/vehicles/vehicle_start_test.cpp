@@ -29,7 +29,7 @@ sim::world::map::Map two_blocks() {
 TEST(NewTruck, BlankRecordKeepsTheKindInBits1To4) {
   const rec::Vehicle v = vs::new_truck(0x1F, 17);
   EXPECT_EQ(v.b_0, 0x1E);
-  EXPECT_EQ(v.base.f_0c, 17);
+  EXPECT_EQ(v.base.sprite, 17);
   EXPECT_EQ(v.base.kind, 12);
   EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(v.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
@@ -67,10 +67,10 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     vs::place_new_base(v, map, tables, c.spec, c.start, 77, 3);
     EXPECT_EQ(v.base.pos.x, c.start.x) << c.name;
     EXPECT_EQ(v.pos.f_5, c.start.f_5) << c.name;
-    EXPECT_EQ(v.f_48[0], 9) << c.name;
-    EXPECT_EQ(v.f_48[2], c.start.heading) << c.name;
-    EXPECT_EQ(v.f_48[1], c.f_48_1) << c.name;
-    EXPECT_EQ(v.f_48[8], c.f_48_1) << c.name;
+    EXPECT_EQ(v.motion[0], 9) << c.name;
+    EXPECT_EQ(v.motion[2], c.start.heading) << c.name;
+    EXPECT_EQ(v.motion[1], c.f_48_1) << c.name;
+    EXPECT_EQ(v.motion[8], c.f_48_1) << c.name;
     EXPECT_EQ(v.f_64[7], 77u) << c.name;
     EXPECT_EQ(v.list_a, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF})) << c.name;
     EXPECT_EQ(v.list_b, (std::vector<std::uint8_t>{0, 0, 0})) << c.name;
@@ -81,8 +81,8 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     EXPECT_EQ(v.bits_158, c.bits_158) << c.name;
     EXPECT_EQ(v.b_0, c.b_0) << c.name;
     EXPECT_EQ(v.b_1, c.start.b_1) << c.name;
-    EXPECT_EQ(v.base.f_0e, c.f_0e) << c.name;
-    EXPECT_EQ(v.base.f_10, c.f_10) << c.name;
+    EXPECT_EQ(v.base.heading, c.f_0e) << c.name;
+    EXPECT_EQ(v.base.back_heading, c.f_10) << c.name;
     for (std::size_t i = 0; i < c.words.size(); ++i)
       EXPECT_EQ(static_cast<std::int32_t>(v.f_64[i]), c.words[i]) << c.name << " f_64[" << i << "]";
   }

@@ -44,11 +44,11 @@ struct Fx {
     auto& c = *car.data.vehicle();
     c.base.pos = {3, 4, 40, 50};
     c.pos = {3, 4, 40, 50};
-    c.base.f_0c = 2;
+    c.base.sprite = 2;
     c.list_a = {1, 2, 3};
     c.list_b = {4, 5, 6};
     c.f_24 = 9;
-    c.f_48 = {1, 1, 3, 7, 0, 0, 7, 9, 1};
+    c.motion = {1, 1, 3, 7, 0, 0, 7, 9, 1};
     c.f_128 = static_cast<std::uint32_t>(-1);
     auto truck = obj(Class::Truck, 51);
     truck.data.vehicle()->base.pos = {8, 4, 48, 48};
@@ -85,14 +85,14 @@ TEST(VehicleWeek, SeatsTheCarOnTheLaneOfItsStreetKind) {
     fx.w.obj_mut(0).links = {Link{"+0x134", {}, To{1}}, Link{"+0x138", {}, To{1}}};
     vw::vehicle_week(fx.w, fx.week, 0);
     const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
-    EXPECT_EQ(v.f_48[2], c.facing) << int(c.street_kind);
-    EXPECT_EQ(v.base.f_0e, c.facing);
-    EXPECT_EQ(v.base.f_10, c.opposite);
+    EXPECT_EQ(v.motion[2], c.facing) << int(c.street_kind);
+    EXPECT_EQ(v.base.heading, c.facing);
+    EXPECT_EQ(v.base.back_heading, c.opposite);
     EXPECT_EQ(v.base.pos.x, 3);
     EXPECT_EQ(v.base.pos.f_4, c.sx < 0 ? v.pos.f_4 : static_cast<std::uint8_t>(c.sx));
     EXPECT_EQ(v.base.pos.f_5, c.sy < 0 ? v.pos.f_5 : static_cast<std::uint8_t>(c.sy));
     EXPECT_EQ(fx.tile(3, 4).flags2c & 0xE0, 0x80u);  // a vehicle stands here
-    EXPECT_EQ(v.f_48, (std::array<std::uint8_t, 9>{5, 5, c.facing, 0, 0, 0, 0, 0, 5}));
+    EXPECT_EQ(v.motion, (std::array<std::uint8_t, 9>{5, 5, c.facing, 0, 0, 0, 0, 0, 5}));
     EXPECT_EQ(v.f_24, 0);
     EXPECT_EQ(v.list_a, (std::vector<std::uint8_t>{255, 255, 255}));  // no part table: the length stays
     EXPECT_EQ(v.list_b, (std::vector<std::uint8_t>{0, 0, 0}));
@@ -113,7 +113,7 @@ TEST(VehicleWeek, PartListsTakeTheirLengthFromThePartTable) {
   vw::vehicle_week(fx.w, fx.week, 0);
   EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_a, (std::vector<std::uint8_t>{255, 255}));
   EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_b, (std::vector<std::uint8_t>{0, 0}));
-  fx.w.obj_mut(0).data.vehicle()->base.f_0c = 7;  // beyond the table
+  fx.w.obj_mut(0).data.vehicle()->base.sprite = 7;  // beyond the table
   vw::vehicle_week(fx.w, fx.week, 0);
   EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_a.size(), 2u);
 }
@@ -137,7 +137,7 @@ TEST(VehicleWeek, AVehicleOffTheStreetKeepsItsPlaceButStillDraws) {
   EXPECT_EQ(after.b_0 & 0xC0, 0x80);  // bit 6 cleared, the tramway flag kept
   EXPECT_EQ(after.b_1 & 0x02, 0);     // no go-to plan is run off the street
   EXPECT_EQ(after.bits_158 & 0xE0, 0);
-  EXPECT_EQ(after.base.f_0e, 3);  // facing 3 of 8
+  EXPECT_EQ(after.base.heading, 3);  // facing 3 of 8
   EXPECT_FALSE(draws(rng, fx.w.rng).empty());
 }
 
@@ -147,12 +147,12 @@ TEST(VehicleWeek, ACarOfKindSevenHasNoFacings) {
   vehicle(fx.w, 0).bits_158 = 0x20;  // the speed bonus
   vw::vehicle_week(fx.w, fx.week, 0);
   const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
-  EXPECT_EQ(v.f_48[2], 0);  // street kind 0 with U = 0
-  EXPECT_EQ(v.base.f_0e, v.f_48[2]);
-  EXPECT_EQ(v.base.f_10, v.f_48[2]);
-  EXPECT_EQ(v.f_48[0], 1);
-  EXPECT_EQ(v.f_48[1], 1);
-  EXPECT_EQ(v.f_48[8], 1);
+  EXPECT_EQ(v.motion[2], 0);  // street kind 0 with U = 0
+  EXPECT_EQ(v.base.heading, v.motion[2]);
+  EXPECT_EQ(v.base.back_heading, v.motion[2]);
+  EXPECT_EQ(v.motion[0], 1);
+  EXPECT_EQ(v.motion[1], 1);
+  EXPECT_EQ(v.motion[8], 1);
   EXPECT_EQ(v.bits_158 & 0xE0, 0);
 }
 
@@ -204,7 +204,7 @@ TEST(VehicleWeek, AGoToPlanIsCarriedOut) {
     const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
     EXPECT_EQ(v.b_1 & 0xFE, 0xFC) << marks;  // bits 2 to 7 from the plan; pending cleared all the same
     EXPECT_EQ(v.bits_158, 0);                // the bonus is taken back, then bits 5 to 7 cleared
-    EXPECT_EQ(v.f_48[0], 6);                 // ... after adding to the speed
+    EXPECT_EQ(v.motion[0], 6);                 // ... after adding to the speed
     EXPECT_EQ(v.b_0 & 0x21, 0);
     if (!marks) {
       EXPECT_TRUE(v.waypoints.empty());
@@ -233,8 +233,8 @@ TEST(FreeVehiclesWeek, TrucksThenCarsAndTheChangesAsMarks) {
   EXPECT_EQ(draws(rng, fx.w.rng).size(), 12u);
   EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::world::TileMark>{{0, 0x80, 3, 4}, {0, 0x80, 8, 4}}));
   // A truck uses entry 3: four facings.
-  EXPECT_EQ(fx.w.obj(1).data.vehicle()->f_48[2], 2);
-  EXPECT_EQ(fx.w.obj(1).data.vehicle()->f_48[0], 2);
+  EXPECT_EQ(fx.w.obj(1).data.vehicle()->motion[2], 2);
+  EXPECT_EQ(fx.w.obj(1).data.vehicle()->motion[0], 2);
 }
 
 TEST(FreeVehiclesWeek, APassThatChangesNoTileRecordsNoMark) {
@@ -280,17 +280,17 @@ TEST(PoolCars, PlacedAtAStopWithANewGameId) {
   EXPECT_EQ(v.f_128, static_cast<std::uint32_t>(-1));
   EXPECT_EQ(v.f_144, 12);
   EXPECT_EQ(v.bits_158, 0x1F);
-  EXPECT_EQ(v.f_48[1], 4);
-  EXPECT_EQ(v.f_48[7], 0);
+  EXPECT_EQ(v.motion[1], 4);
+  EXPECT_EQ(v.motion[7], 0);
   EXPECT_EQ(v.pos, (formats::save::objects::Pos{10, 11, 72, 24}));  // the spiral's first lane tile
   EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{10, 11, 52, 48}));
-  EXPECT_EQ(v.f_48[2], 4);
+  EXPECT_EQ(v.motion[2], 4);
   EXPECT_EQ(fx.tile(10, 11).flags2c & 0xE0, 0x80u);
   EXPECT_EQ(fx.w.tile_people.listed_at.at(0), (sim::world::tile_people::Tile{10, 11}));
   const vw::Motion m = vw::motion(4, 0);
   EXPECT_EQ(v.f_64[0], static_cast<std::uint32_t>(m.mx));
   EXPECT_EQ(v.f_64[3], static_cast<std::uint32_t>(m.sy));
-  EXPECT_EQ(v.f_48[8], m.b8);
+  EXPECT_EQ(v.motion[8], m.b8);
 }
 
 TEST(PoolCars, AFoundRouteCutsTheWaypointsButNeverLengthensThem) {

@@ -23,8 +23,8 @@ World world() {
   objs.push_back(world_fx::obj(Class::Gang, 900));
   objs.push_back(world_fx::obj(Class::Gang, 901));
   for (int i = 0; i < 2; ++i) {
-    auto o = world_fx::obj(Class::T1C, 902 + i);
-    auto& sq = *o.data.get<Class::T1C>();
+    auto o = world_fx::obj(Class::Gangster, 902 + i);
+    auto& sq = *o.data.get<Class::Gangster>();
     sq.base.base.flags = 0x61;
     sq.base.skills[3] = 4;
     sq.base.skills[9] = 5;
@@ -73,8 +73,8 @@ TEST(WeekAccess, SmallLists) {
   World w = world();
   w.game.city.width = 0;
   std::vector<formats::save::city::Block> blocks(3);
-  blocks[1].v_6a.v[1] = 1;
-  blocks[2].v_6a.v[5] = 1;
+  blocks[1].presence.v[1] = 1;
+  blocks[2].presence.v[5] = 1;
   w.game.city.blocks = formats::save::city::Blocks(std::move(blocks));
   // Slot 5 of a world of at most 4 slots is column 1.
   EXPECT_EQ(sim::week::block_flags(w, 5), (std::vector<bool>{false, true, false}));

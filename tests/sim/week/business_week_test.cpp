@@ -21,7 +21,7 @@ using sim::world::object::Class;
 // Block 0 in district 1: tile 0 a legal business (record 1, multiplier 2),
 // tile 1 an illegal one (multiplier 2).
 World business_city(std::uint8_t illegal_type = 3) {
-  std::vector<sim::world::object::Object> objs{world_fx::obj(Class::Gang, 900), world_fx::obj(Class::T1C, 901),
+  std::vector<sim::world::object::Object> objs{world_fx::obj(Class::Gang, 900), world_fx::obj(Class::Gangster, 901),
                                                world_fx::obj(Class::Civilian, 902)};
   World w = world_fx::world_of(std::move(objs));
   w.gang_slots.resize(1);
@@ -49,12 +49,12 @@ World business_city(std::uint8_t illegal_type = 3) {
   b.tiles[0].kind = 3;
   b.tiles[0].a = -1;
   city::body::Kind3 legal;
-  legal.k3.b_44 = 1;
+  legal.k3.business = 1;
   legal.k3.b_4c = 2;
   b.tiles[0].body = legal;
   b.tiles[1].kind = 2;
   city::body::Kind2 illegal;
-  illegal.k2.b_54 = illegal_type;
+  illegal.k2.business = illegal_type;
   illegal.k2.b_5c = 2;
   b.tiles[1].body = illegal;
   std::vector<city::Block> blocks{b};
@@ -100,8 +100,8 @@ TEST(BusinessWeek, LegalTiles) {
     World w = business_city();
     w.game.economy.businesses[1].v_25 = static_cast<std::uint32_t>(c.capacity);
     auto& body = std::get<city::body::Kind3>(w.game.city.blocks.get_mut(0)->tiles[0].body);
-    body.k3.b_44 = c.business;
-    body.building.b_34 = c.countdown;
+    body.k3.business = c.business;
+    body.building.pause = c.countdown;
     Figures f{};
     EXPECT_EQ(sim::week::legal_tile(w, f, 0, 0, 0x10, controller(c.kind), c.owner_linked), c.computed) << c.what;
     EXPECT_EQ(f[0], c.counter0) << c.what;
@@ -111,11 +111,11 @@ TEST(BusinessWeek, LegalTiles) {
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_56), c.net) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_58[3]), c.costs) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_58[2]), c.income) << c.what;
-    EXPECT_EQ(legal(w).building.b_34, c.countdown_after) << c.what;
+    EXPECT_EQ(legal(w).building.pause, c.countdown_after) << c.what;
     EXPECT_EQ(k3.b_50, c.trend) << c.what;
     // Never stored negative; a squad's balance is kept.
     EXPECT_EQ(k3.v_48, c.kind == 1 ? 0u : static_cast<std::uint32_t>(std::max<int>(c.net, 0))) << c.what;
-    EXPECT_EQ(w.obj(1).data.get<Class::T1C>()->f_134, c.takings) << c.what;
+    EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, c.takings) << c.what;
     if (c.countdown_after == 8) { EXPECT_EQ(legal(w).building.bits_28 & 0x10, 0x10) << c.what; }
   }
 }
@@ -159,7 +159,7 @@ TEST(BusinessWeek, IllegalTiles) {
   for (const Case& c : cases) {
     World w = business_city(c.type < 15 ? c.type : 3);
     auto& k2 = std::get<city::body::Kind2>(w.game.city.blocks.get_mut(0)->tiles[1].body).k2;
-    k2.b_54 = c.type;
+    k2.business = c.type;
     k2.w_62[3] = c.stock;
     w.game.city.width = c.width;
     w.game.city.height = c.height;
@@ -170,7 +170,7 @@ TEST(BusinessWeek, IllegalTiles) {
     EXPECT_EQ(illegal(w).k2.w_62[1], static_cast<std::uint16_t>(c.income)) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(illegal(w).k2.w_46), c.net) << c.what;
     EXPECT_EQ(illegal(w).k2.w_62[3], c.stock_after) << c.what;
-    EXPECT_EQ(w.obj(1).data.get<Class::T1C>()->f_134, c.takings) << c.what;
+    EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, c.takings) << c.what;
     EXPECT_EQ(illegal(w).k2.b_5d, c.net > 0 ? 1 : 0) << c.what;
   }
 }
@@ -199,7 +199,7 @@ World lot_city() {
     b->tiles[t].kind = 3;
     b->tiles[t].a = -1;
     city::body::Kind3 k;
-    k.k3.b_44 = 150;
+    k.k3.business = 150;
     b->tiles[t].body = k;
   }
   return w;
@@ -238,7 +238,7 @@ TEST(BlockWeek, LotsCountDownButTheCentreAndControlledOnesAreNotRebuilt) {
     city::Tile t;
     t.kind = 1;
     city::body::Kind1 k;
-    k.building.b_34 = countdown;
+    k.building.pause = countdown;
     t.body = k;
     return t;
   };
@@ -251,7 +251,7 @@ TEST(BlockWeek, LotsCountDownButTheCentreAndControlledOnesAreNotRebuilt) {
   EXPECT_EQ(fig[5], 0);
   EXPECT_EQ(w.rng.drawn, 0u);
   const auto countdown = [&](std::uint32_t t) {
-    return std::get<city::body::Kind1>(w.game.city.blocks[0].tiles[t].body).building.b_34;
+    return std::get<city::body::Kind1>(w.game.city.blocks[0].tiles[t].body).building.pause;
   };
   EXPECT_EQ(countdown(12), 1);
   EXPECT_EQ(countdown(6), 0);

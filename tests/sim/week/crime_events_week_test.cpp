@@ -65,12 +65,12 @@ struct Event {
 // event per entry, all held by the police (or the FBI).
 World world_with(const std::vector<Event>& events, bool fbi_holds = false) {
   std::vector<sim::world::object::Object> objs;
-  objs.push_back(world_fx::obj(Class::T21));
-  objs.push_back(world_fx::obj(Class::T22));
+  objs.push_back(world_fx::obj(Class::PoliceHead));
+  objs.push_back(world_fx::obj(Class::FbiHead));
   objs.push_back(world_fx::obj(Class::Hood, 50));
   objs.push_back(world_fx::obj(Class::Civilian, 51));
-  objs.push_back(world_fx::obj(Class::T15, 52));
-  objs.push_back(world_fx::obj(Class::T23, 53));
+  objs.push_back(world_fx::obj(Class::Judge, 52));
+  objs.push_back(world_fx::obj(Class::DockGroup, 53));
   std::vector<ObjId> ids;
   for (const Event& e : events) {
     auto o = world_fx::obj(Class::CrimeEvent, e.id);
@@ -199,7 +199,7 @@ TEST_F(CrimeEventsWeek, BusinessCrimesFollowTheirBusiness) {
     std::vector<city::Block> blocks(1);
     if (c.business) {
       city::body::Kind2 k;
-      k.k2.b_54 = *c.business;
+      k.k2.business = *c.business;
       blocks[0].tiles[0].body = k;
     }
     w.game.city.blocks = city::Blocks(std::move(blocks));
@@ -228,7 +228,7 @@ TEST(CrimeEventInputs, EventBusinessLookup) {
     w.game.city.height = c.height;
     std::vector<city::Block> blocks(std::size_t{c.width} * c.height);
     city::body::Kind2 k;
-    k.k2.b_54 = 9;
+    k.k2.business = 9;
     blocks[8].tiles[4].body = k;
     w.game.city.blocks = city::Blocks(std::move(blocks));
     EXPECT_EQ(event_business(w, {c.x, c.y, 0, 0}), c.want ? std::optional<std::uint8_t>(9) : std::nullopt)
@@ -269,7 +269,7 @@ TEST_F(CrimeEventsWeek, WriteBackOfLinksAndOfficers) {
   ev.push_back(world_fx::link("+0x3C", To{CIVILIAN}, {5, 0, 0}));
   ev.push_back(world_fx::link("+0x3C", To{HOOD}, {2, 0, 0}));
   ev.push_back(world_fx::link("+0x30", To{JUDGE}));
-  w.objects.at_mut(JUDGE).data.get<Class::T15>()->f_70.v[4] = 3;
+  w.objects.at_mut(JUDGE).data.get<Class::Judge>()->f_70.v[4] = 3;
   (void)run(w);
   const auto& links = w.obj(EVENTS).links;
   std::vector<std::pair<std::string, std::uint32_t>> got;
@@ -281,7 +281,7 @@ TEST_F(CrimeEventsWeek, WriteBackOfLinksAndOfficers) {
   // The jurors in the order the cleanup left their links (by place), numbered again.
   EXPECT_EQ(links[2].target, sim::world::object::Ref(To{HOOD}));
   EXPECT_EQ(links[3].target, sim::world::object::Ref(To{CIVILIAN}));
-  EXPECT_EQ(w.obj(JUDGE).data.get<Class::T15>()->f_70.v[4], 3);
+  EXPECT_EQ(w.obj(JUDGE).data.get<Class::Judge>()->f_70.v[4], 3);
 }
 
 TEST_F(CrimeEventsWeek, GroupLinksToEndedEvents) {

@@ -94,8 +94,8 @@ World city2() {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 900));
   objs.push_back(world_fx::obj(Class::Gang, 901));
-  objs.push_back(world_fx::obj(Class::T1A, 902));
-  objs.push_back(world_fx::obj(Class::T1F, 903));
+  objs.push_back(world_fx::obj(Class::Accountant, 902));
+  objs.push_back(world_fx::obj(Class::Lieutenant, 903));
   objs[0].children.push_back({"t1a", {2}});
   objs[0].children.push_back({"t1f_a", {3}});
   World w = world_fx::world_of(std::move(objs));
@@ -247,7 +247,7 @@ TEST_F(GangWeek, BookFiguresFromTheSlotAndItsAccountant) {
     World w = city2();
     w.level = c.level;
     w.difficulty_bytes = c.table;
-    auto& acc = *w.objects.at_mut(2).data.get<Class::T1A>();
+    auto& acc = *w.objects.at_mut(2).data.get<Class::Accountant>();
     acc.base.intelligence = 7;
     acc.keeps_cut = 5;
     Outcome out;
@@ -270,13 +270,13 @@ TEST_F(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
   g.hidden_tax = 3000u;
   w.gang_slots[0].tiles.tiles_1fc = {{0, 0}, {6, 1}, {9, 9}, {7, 12}};
   auto& blocks = w.game.city.blocks;
-  blocks.get_mut(0)->v_6a.v[0] = 1;
-  blocks.get_mut(2)->v_6a.v[0] = 1;
+  blocks.get_mut(0)->presence.v[0] = 1;
+  blocks.get_mut(2)->presence.v[0] = 1;
   blocks.get_mut(0)->tiles[0].body = city::body::Kind2{};
-  std::get<city::body::Kind2>(blocks.get_mut(0)->tiles[0].body).k2.b_44 = 0;
+  std::get<city::body::Kind2>(blocks.get_mut(0)->tiles[0].body).k2.suspicion = 0;
   blocks.get_mut(1)->tiles[6].body = city::body::Kind2{};
-  std::get<city::body::Kind2>(blocks.get_mut(1)->tiles[6].body).k2.b_44 = 10;
-  auto& acc = *w.objects.at_mut(2).data.get<Class::T1A>();
+  std::get<city::body::Kind2>(blocks.get_mut(1)->tiles[6].body).k2.suspicion = 10;
+  auto& acc = *w.objects.at_mut(2).data.get<Class::Accountant>();
   acc.tax_cut_index = 3;
   a.size = 6;
   a.worth = 4000;
@@ -301,10 +301,10 @@ TEST_F(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
   EXPECT_EQ(r.record_size, 6u);
   EXPECT_EQ(r.record_net_worth, 5000u);
   EXPECT_EQ(r.record_income, 500u);
-  EXPECT_EQ(w.objects.at_mut(2).data.get<Class::T1A>()->tax_cut(), 25u);
+  EXPECT_EQ(w.objects.at_mut(2).data.get<Class::Accountant>()->tax_cut(), 25u);
   // d = (3025 - 1000) / 1000 = 2 on the property list's illegal businesses.
-  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.b_44, 2);
-  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[1].tiles[6].body).k2.b_44, 12);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.suspicion, 2);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[1].tiles[6].body).k2.suspicion, 12);
 }
 
 TEST_F(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
@@ -313,12 +313,12 @@ TEST_F(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
   auto& blocks = w.game.city.blocks;
   blocks.get_mut(0)->tiles[0].body = city::body::Kind2{};
   blocks.get_mut(2)->tiles[0].body = city::body::Kind2{};
-  std::get<city::body::Kind2>(blocks.get_mut(2)->tiles[0].body).k2.b_44 = 7;
+  std::get<city::body::Kind2>(blocks.get_mut(2)->tiles[0].body).k2.suspicion = 7;
   const auto before = w.game.city.blocks.stamps();
   Outcome out;
   (void)calls_of(w, 0, out);
-  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.b_44, 255);
-  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[2].tiles[0].body).k2.b_44, 6);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.suspicion, 255);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[2].tiles[0].body).k2.suspicion, 6);
   // Column 5 is past the 2-block width: that tile is passed over.
   EXPECT_EQ(w.game.city.blocks.stamps()[1], before[1]);
   EXPECT_NE(w.game.city.blocks.stamps()[0], before[0]);
@@ -359,17 +359,17 @@ TEST_F(GangWeek, DropOutLeavesTheRace) {
 
 TEST(GangWeekTrim, LieutenantAreasLoseBlocksWithoutTheGang) {
   World w = city2();
-  w.game.city.blocks.get_mut(1)->v_6a.v[0] = 1;
-  auto& lt = *w.objects.at_mut(3).data.get<Class::T1F>();
+  w.game.city.blocks.get_mut(1)->presence.v[0] = 1;
+  auto& lt = *w.objects.at_mut(3).data.get<Class::Lieutenant>();
   lt.grid = {2, 2, formats::save::objects::GridBytes({0xF0})};
   const auto shared = lt.grid.data;
   EXPECT_EQ(trim_lieutenant_areas(w, 0), 3u);
-  EXPECT_EQ(w.objects.at_mut(3).data.get<Class::T1F>()->grid.data[0], 0x40);
+  EXPECT_EQ(w.objects.at_mut(3).data.get<Class::Lieutenant>()->grid.data[0], 0x40);
   EXPECT_EQ(shared[0], 0xF0);  // the shared buffer was copied first
   // A grid of other dimensions keeps its whole area.
-  w.objects.at_mut(3).data.get<Class::T1F>()->grid = {4, 1, formats::save::objects::GridBytes({0xF0})};
+  w.objects.at_mut(3).data.get<Class::Lieutenant>()->grid = {4, 1, formats::save::objects::GridBytes({0xF0})};
   EXPECT_EQ(trim_lieutenant_areas(w, 0), 0u);
-  EXPECT_EQ(w.objects.at_mut(3).data.get<Class::T1F>()->grid.data[0], 0xF0);
+  EXPECT_EQ(w.objects.at_mut(3).data.get<Class::Lieutenant>()->grid.data[0], 0xF0);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ World city(const std::vector<int>& ctrl) {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 900));
   objs.push_back(world_fx::obj(Class::Gang, 901));
-  objs.push_back(world_fx::obj(Class::T1C, 902));
-  objs.push_back(world_fx::obj(Class::T1C, 903));
+  objs.push_back(world_fx::obj(Class::Gangster, 902));
+  objs.push_back(world_fx::obj(Class::Gangster, 903));
   objs[2].links.push_back(world_fx::link("+0x74", To{1}));
   World w = world_fx::world_of(std::move(objs));
   w.gang_slots.resize(2);
@@ -34,7 +34,7 @@ World city(const std::vector<int>& ctrl) {
     tile.kind = 3;
     tile.a = -1;
     tile.body = formats::save::city::body::Kind3{};
-    std::get<formats::save::city::body::Kind3>(tile.body).k3.b_44 = static_cast<std::uint8_t>(t);
+    std::get<formats::save::city::body::Kind3>(tile.body).k3.business = static_cast<std::uint8_t>(t);
     if (ctrl[t] >= 0) links.push_back({0, t, Ref(To{static_cast<std::uint32_t>(ctrl[t])}), Ref(To{0})});
   }
   blocks[0].tiles[20].kind = 3;  // not a business: its `a` is not -1

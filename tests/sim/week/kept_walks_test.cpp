@@ -31,7 +31,7 @@ TEST(KeptWalks, PropertyListsFollowAChangedController) {
   const std::size_t block = std::size_t{w.game.city.width} * (pos.y / 5) + pos.x / 5;
   auto* link = w.tile_links.find_mut(block, pos.y % 5 * 5 + pos.x % 5);
   ASSERT_NE(link, nullptr);
-  link->f_2c = sim::world::object::Ref();
+  link->controller = sim::world::object::Ref();
 
   pl::rebuild_property_lists(w, slot);
   const auto& after = w.gang_slots[slot].tiles;

@@ -44,8 +44,8 @@ TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
   World w = full_city_fx::full_city();
   ASSERT_TRUE(w.lists.mayor);
   // Judges that have never stood: the last one runs against the mayor.
-  for (const auto j : w.lists.rows[ew::JUDGES_ROW]) w.obj_mut(j).data.get<sim::world::object::Class::T15>()->f_80 = 0;
-  w.obj_mut(*w.lists.mayor).data.get<sim::world::object::Class::T20>()->f_b8 = 21;
+  for (const auto j : w.lists.rows[ew::JUDGES_ROW]) w.obj_mut(j).data.get<sim::world::object::Class::Judge>()->f_80 = 0;
+  w.obj_mut(*w.lists.mayor).data.get<sim::world::object::Class::Mayor>()->f_b8 = 21;
   const WeekServices s = mayor_passes();
   std::vector<std::uint8_t> weeks;
   for (int turn = 0; turn < 8; ++turn) {

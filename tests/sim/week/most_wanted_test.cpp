@@ -16,8 +16,8 @@ using sim::world::object::ObjId;
 // Gang 0 with accountant 1 and lawyer 2, lieutenant 3 with hood 4 and
 // squad 5 (whose hood is 6); free hoods 7 and 8; a civilian 9 among them.
 World city(const std::vector<std::uint16_t>& suspicion) {
-  const Class classes[] = {Class::Gang, Class::T1A, Class::T1B, Class::T1F, Class::Hood,
-                           Class::T1C,  Class::Hood, Class::Hood, Class::Hood, Class::Civilian};
+  const Class classes[] = {Class::Gang, Class::Accountant, Class::Lawyer, Class::Lieutenant, Class::Hood,
+                           Class::Gangster,  Class::Hood, Class::Hood, Class::Hood, Class::Civilian};
   std::vector<sim::world::object::Object> objs;
   for (std::uint32_t i = 0; i < 10; ++i) {
     objs.push_back(world_fx::obj(classes[i], 900 + i));
@@ -84,7 +84,7 @@ World cleanup_city() {
   objs.push_back(world_fx::obj(Class::Junction));
   objs.push_back(world_fx::obj(Class::Civilian, 902));
   objs.back().data.entity()->kind = 35;
-  objs.push_back(world_fx::obj(Class::T07));
+  objs.push_back(world_fx::obj(Class::Smoke));
   objs.back().data.entity()->kind = 20;
   for (std::uint8_t age : {0, 1, 2, 3, 3}) {
     objs.push_back(world_fx::person(Class::Civilian, static_cast<std::int16_t>(objs.size()), 1));

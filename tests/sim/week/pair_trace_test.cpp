@@ -13,12 +13,12 @@ using namespace sim::week::pair_trace;
 using sim::world::object::Class;
 
 formats::save::objects::person::Type1B& lawyer(sim::world::World& w, sim::world::object::ObjId id) {
-  return *w.objects.at_mut(id).data.get<Class::T1B>();
+  return *w.objects.at_mut(id).data.get<Class::Lawyer>();
 }
 
 TEST(PairTrace, LawyersWhoseSerialOrBribesChanged) {
-  auto w = world_fx::world_of({world_fx::obj(Class::T1B, 700), world_fx::obj(Class::Civilian, 5),
-                               world_fx::obj(Class::T1B), world_fx::obj(Class::T1B, 702)});
+  auto w = world_fx::world_of({world_fx::obj(Class::Lawyer, 700), world_fx::obj(Class::Civilian, 5),
+                               world_fx::obj(Class::Lawyer), world_fx::obj(Class::Lawyer, 702)});
   lawyer(w, 0).f_124 = 3;
   w.objects.at_mut(2).game_id.reset();
   const auto before = sim::week::pair_trace::pair_snapshot(w);
@@ -39,7 +39,7 @@ TEST(PairTrace, LawyersWhoseSerialOrBribesChanged) {
 }
 
 TEST(PairTrace, StagesReportSinceTheLastOneAndNothingWhenOff) {
-  auto w = world_fx::world_of({world_fx::obj(Class::T1B, 700)});
+  auto w = world_fx::world_of({world_fx::obj(Class::Lawyer, 700)});
   std::ostringstream out;
   sim::week::pair_trace::PairTrace off(w, false);
   lawyer(w, 0).f_124 = 1;

@@ -82,8 +82,8 @@ TEST(PoliceWeekCity, PolicePhasesRunInOrderAndDrawAlikeTwice) {
     const auto pool = w.obj(police).child_list("type11");
     ASSERT_EQ(pool.size(), free + 2);
     for (std::size_t k = free; k < pool.size(); ++k)
-      EXPECT_EQ(w.obj(pool[k]).data.get<Class::T11>()->base.base.base.base.pos,
-                w.obj(police).data.get<Class::T21>()->pos);
+      EXPECT_EQ(w.obj(pool[k]).data.get<Class::Policeman>()->base.base.base.base.pos,
+                w.obj(police).data.get<Class::PoliceHead>()->pos);
     EXPECT_EQ(sim::law::police_week::force_size(w), w.tables.constants[8]);
     states[run] = w.rng.state;
   }
@@ -117,7 +117,7 @@ TEST(PoliceWeekCity, PatrolPlannerRunsTwoWeeksAlike) {
         if (l.field != "grid") continue;
         ++grid;
         ASSERT_TRUE(l.target.to());
-        EXPECT_EQ(w.obj(*l.target.to()).cls, Class::T12);
+        EXPECT_EQ(w.obj(*l.target.to()).cls, Class::PoliceSquad);
         EXPECT_NE(std::find(area.begin(), area.end(), *l.target.to()), area.end());
       }
       EXPECT_GT(grid, 0u) << week;

@@ -77,7 +77,7 @@ World site_city(std::uint8_t type) {
   t.kind = 3;
   t.a = -1;
   city::body::Kind3 body;
-  body.k3.b_44 = type;
+  body.k3.business = type;
   t.body = body;
   w.saved_layout = true;
   w.assets = kit_fx::assets(64);
@@ -102,7 +102,7 @@ World site_city(std::uint8_t type) {
   w.person_counter = 900;
   w.order_serial = 300;
   w.add_object(Class::Hood, hood_record(3));
-  w.add_object(Class::T1A, accountant_record());
+  w.add_object(Class::Accountant, accountant_record());
   return w;
 }
 
@@ -193,7 +193,7 @@ TEST(PopulationTopUp, HoodSiteCreationsDrawInOrder) {
     const auto& h = *w.obj(id).data.get<Class::Hood>();
     const auto& a = h.base.base.base.base;
     EXPECT_EQ(a.base.pos, (o::Pos{1, 1, 48, 48}));
-    EXPECT_EQ(std::make_pair(a.f_3e.v, a.f_3f.v), std::make_pair(std::uint16_t{1}, std::uint16_t{1}));
+    EXPECT_EQ(std::make_pair(a.spot_x.v, a.spot_y.v), std::make_pair(std::uint16_t{1}, std::uint16_t{1}));
     EXPECT_EQ(h.base.flags, 15u);
     EXPECT_EQ(h.base.base.street_kind, 41);
     EXPECT_EQ(h.weapon, 0);
@@ -201,12 +201,12 @@ TEST(PopulationTopUp, HoodSiteCreationsDrawInOrder) {
     EXPECT_EQ(h.skills, people[i].skills);
     EXPECT_EQ(a.game_id, 900 + i);
     const auto& head = h.base.base.base.route->head;
-    EXPECT_EQ(std::make_tuple(head.f_04, head.f_24, head.f_48, head.f_49),
+    EXPECT_EQ(std::make_tuple(head.order_id, head.f_24, head.f_48, head.f_49),
               std::make_tuple(static_cast<std::int16_t>(300 + i), std::uint8_t{16}, std::uint8_t{13}, std::uint8_t{0}));
     // The hood's f_60 is its variant 1 to 3, also the look value's low bits.
     EXPECT_GE(people[i].f_60, 1);
     EXPECT_LE(people[i].f_60, 3);
-    EXPECT_EQ(a.base.f_0c & 3, people[i].f_60);
+    EXPECT_EQ(a.base.sprite & 3, people[i].f_60);
   }
   EXPECT_EQ(w.person_counter, 902u);
   EXPECT_EQ(w.order_serial, 302);
@@ -256,14 +256,14 @@ TEST(PopulationTopUp, AnOwnedAccountantSiteTakesTheOwnersBases) {
     EXPECT_EQ(state_at(trace, 0), advanced(r->sites.at(0).state, 1));
     EXPECT_EQ(r->created, (std::array<std::uint32_t, 3>{1, 0, 0}));
     const ObjId id = w.lists.rows[5].at(0);
-    ASSERT_EQ(w.obj(id).cls, Class::T1A);
+    ASSERT_EQ(w.obj(id).cls, Class::Accountant);
     const pw::Attributes want_bases =
         fix ? (pw::Attributes{0xD2C8} << 32 | 0x6E64) : (pw::Attributes{0x6E64} << 32 | 0x6E64);
     // An accountant draws nothing past its base values.
     EXPECT_EQ(state_at(trace, 4), state_at(trace, 3));
     GameRng roll{state_at(trace, 4)};
     EXPECT_EQ(actor_attributes(w, id), pw::roll_attributes(roll, want_bases)) << fix;
-    const auto& t = *w.obj(id).data.get<Class::T1A>();
+    const auto& t = *w.obj(id).data.get<Class::Accountant>();
     EXPECT_EQ(t.tax_cut_history, (std::array<std::uint8_t, 64>{}));
     EXPECT_EQ(t.keeps_cut, 0);
     EXPECT_FALSE(t.base.base.base.route);
@@ -285,8 +285,8 @@ struct Resident {
 ObjId add_resident(World& w, const Resident& r, std::int16_t x, std::int16_t y) {
   auto h = hood_record(r.flags, {x, y, 48, 48});
   h.base.base.base.base.bits_24b = r.life;
-  h.base.base.base.base.f_3e = static_cast<std::uint16_t>(x);
-  h.base.base.base.base.f_3f = static_cast<std::uint16_t>(y);
+  h.base.base.base.base.spot_x = static_cast<std::uint16_t>(x);
+  h.base.base.base.base.spot_y = static_cast<std::uint16_t>(y);
   const ObjId id = w.add_object(Class::Hood, h);
   w.place_on_map(id);
   if (r.mixed) w.list_add_unique(5, id);
@@ -361,7 +361,7 @@ TEST(PopulationTopUp, AListedHoodIsReusedOnceAndStaysListedOnce) {
   const auto& a = *w.obj(hood).data.get<Class::Hood>();
   EXPECT_EQ(a.base.flags & 31, 15u);
   EXPECT_EQ(a.base.base.base.base.base.pos, (o::Pos{1, 1, 48, 48}));
-  EXPECT_EQ(a.base.base.base.base.f_3e.v, 1);
+  EXPECT_EQ(a.base.base.base.base.spot_x.v, 1);
   EXPECT_EQ(std::count(w.lists.rows[5].begin(), w.lists.rows[5].end(), hood), 1);
   EXPECT_EQ(w.lists.rows[5].size(), 2u);
   const auto at = w.tile_people.at(1, 1);

@@ -170,10 +170,10 @@ TEST(History, PushRollsAndErases) {
 
 TEST(History, WeekPhaseOnAWorld) {
   World w = gangs(3);
-  w.game.city.blocks.get_mut(0)->v_6a.v[1] = 1;
-  w.game.city.blocks.get_mut(1)->v_6a.v[1] = 2;
-  w.game.city.blocks.get_mut(2)->v_64 = 18;
-  w.game.city.blocks.get_mut(3)->v_64 = 19;
+  w.game.city.blocks.get_mut(0)->presence.v[1] = 1;
+  w.game.city.blocks.get_mut(1)->presence.v[1] = 2;
+  w.game.city.blocks.get_mut(2)->block_type = 18;
+  w.game.city.blocks.get_mut(3)->block_type = 19;
   gang(w, 1).size = 9;
   gang(w, 1).base.suspicion = 0xFFFE;  // -2
   w.obj_mut(1).children.push_back({"t1a", {0}});
@@ -269,7 +269,7 @@ TEST(BusinessShare, TallyOfTheControllersGang) {
 TEST(BusinessShare, CreditGoesToGangsAndSquads) {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 1));
-  objs.push_back(world_fx::obj(Class::T1C, 2));
+  objs.push_back(world_fx::obj(Class::Gangster, 2));
   objs.push_back(world_fx::obj(Class::Civilian, 3));
   World w = world_fx::world_of(std::move(objs));
   sim::week::credit(w, 0, 100, true);
@@ -281,7 +281,7 @@ TEST(BusinessShare, CreditGoesToGangsAndSquads) {
   EXPECT_EQ(g.legal_income, 100u);
   EXPECT_EQ(static_cast<std::int32_t>(g.illegal_income), -30);
   EXPECT_EQ(g.cash, 70u);
-  EXPECT_EQ(w.obj(1).data.get<Class::T1C>()->f_134, 7u);
+  EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, 7u);
 }
 
 }  // namespace

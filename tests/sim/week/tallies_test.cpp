@@ -15,9 +15,9 @@ using sim::world::object::Class;
 World fbi_world(bool accountant, std::uint8_t intelligence = 90) {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 900));
-  objs.push_back(world_fx::obj(Class::T1A, 901));
-  objs.push_back(world_fx::obj(Class::T22, 902));
-  objs[1].data.get<Class::T1A>()->base.intelligence = intelligence;
+  objs.push_back(world_fx::obj(Class::Accountant, 901));
+  objs.push_back(world_fx::obj(Class::FbiHead, 902));
+  objs[1].data.get<Class::Accountant>()->base.intelligence = intelligence;
   if (accountant) objs[0].children.push_back({"t1a", {1}});
   World w = world_fx::world_of(std::move(objs));
   w.gang_slots.resize(1);
@@ -29,7 +29,7 @@ World fbi_world(bool accountant, std::uint8_t intelligence = 90) {
 }
 
 formats::save::objects::person::Gang& gang(World& w) { return *w.obj_mut(0).data.get<Class::Gang>(); }
-const formats::save::objects::person::Type22& fbi(const World& w) { return *w.obj(2).data.get<Class::T22>(); }
+const formats::save::objects::person::Type22& fbi(const World& w) { return *w.obj(2).data.get<Class::FbiHead>(); }
 
 TEST(FbiSuspicion, RiseFromIllegalIncome) {
   struct Case {
@@ -108,7 +108,7 @@ TEST(BusinessTally, CountsEachGangsTilesThroughBothLinks) {
   using sim::world::object::Ref;
   using sim::world::object::To;
   std::vector<sim::world::object::Object> objs{world_fx::obj(Class::Gang, 900), world_fx::obj(Class::Gang, 901),
-                                               world_fx::obj(Class::T1C, 902), world_fx::obj(Class::T1C, 903)};
+                                               world_fx::obj(Class::Gangster, 902), world_fx::obj(Class::Gangster, 903)};
   objs[2].links.push_back(world_fx::link("+0x74", Ref(To{1})));
   World w = world_fx::world_of(std::move(objs));
   w.gang_slots.resize(2);
@@ -120,7 +120,7 @@ TEST(BusinessTally, CountsEachGangsTilesThroughBothLinks) {
     t.kind = 3;
     t.a = a;
     city::body::Kind3 body;
-    body.k3.b_44 = n;
+    body.k3.business = n;
     t.body = body;
     return t;
   };
@@ -128,10 +128,10 @@ TEST(BusinessTally, CountsEachGangsTilesThroughBothLinks) {
   b.tiles[1] = legal(1, 4);  // part of a lot, not a business of its own
   b.tiles[2].kind = 10;
   b.tiles[3].kind = 2;
-  b.tiles[3].body = city::body::Kind2{{}, city::Kind2{.b_54 = 3, .rec_56 = {}, .w_62 = {}}};
+  b.tiles[3].body = city::body::Kind2{{}, city::Kind2{.business = 3, .rec_56 = {}, .w_62 = {}}};
   b.tiles[4] = legal(1, -1);
   b.tiles[5].kind = 2;  // an illegal building of no business: not counted
-  b.tiles[5].body = city::body::Kind2{{}, city::Kind2{.b_54 = 15, .rec_56 = {}, .w_62 = {}}};
+  b.tiles[5].body = city::body::Kind2{{}, city::Kind2{.business = 15, .rec_56 = {}, .w_62 = {}}};
   std::vector<city::Block> blocks{b};
   w.game.city.blocks = city::Blocks(std::move(blocks));
   w.game.city.width = w.game.city.height = 1;

@@ -37,7 +37,7 @@ using week_services_fx::Script;
 World city(std::size_t slots, bool police = true, bool fbi = true) {
   std::vector<sim::world::object::Object> objs;
   for (std::size_t i = 0; i < slots; ++i) objs.push_back(world_fx::obj(Class::Gang, 900 + i));
-  objs.push_back(world_fx::obj(Class::T1B, 700));
+  objs.push_back(world_fx::obj(Class::Lawyer, 700));
   World w = world_fx::world_of(std::move(objs));
   w.gang_slots.resize(slots);
   for (std::size_t i = 0; i < slots; ++i) w.gang_slots[i].gang = static_cast<sim::world::object::ObjId>(i);
@@ -110,15 +110,15 @@ struct PairsOn {
 
 TEST(WeekTurnDriver, PairTraceLinesWhileTheSwitchIsSetEvenEmpty) {
   World w = city(2);
-  auto& lawyer = *w.objects.at_mut(2).data.get<Class::T1B>();
+  auto& lawyer = *w.objects.at_mut(2).data.get<Class::Lawyer>();
   lawyer.f_124 = 3;
   const auto phase = [&](sim::week::Run& run) {
     run.step("Gang_week_update", 0x6CFB30, 0u, [&] {
-      w.objects.at_mut(2).data.get<Class::T1B>()->f_124 = 4;
-      w.objects.push(world_fx::obj(Class::T1B, 701));  // serial 0, no pairs: no line
-      auto made = world_fx::obj(Class::T1B);
+      w.objects.at_mut(2).data.get<Class::Lawyer>()->f_124 = 4;
+      w.objects.push(world_fx::obj(Class::Lawyer, 701));  // serial 0, no pairs: no line
+      auto made = world_fx::obj(Class::Lawyer);
       made.game_id.reset();
-      made.data.get<Class::T1B>()->pairs.resize(2);
+      made.data.get<Class::Lawyer>()->pairs.resize(2);
       w.objects.push(std::move(made));
       return Outcome{};
     });
@@ -141,7 +141,7 @@ TEST(WeekTurnDriver, PairTraceLinesWhileTheSwitchIsSetEvenEmpty) {
   std::ostringstream out;
   run.trace_out = &out;
   run.step("x", 1, std::nullopt, [&] {
-    off.objects.at_mut(2).data.get<Class::T1B>()->f_124 = 9;
+    off.objects.at_mut(2).data.get<Class::Lawyer>()->f_124 = 9;
     return Outcome{};
   });
   EXPECT_EQ(out.str(), "");

@@ -140,8 +140,8 @@ TEST(Builder, SquadMembersThenVehicleTakeTheFollowingIds) {
   auto o = std::move(b).into_objects();
   ASSERT_EQ(o.size(), 6u);
   EXPECT_EQ(o[1].children, (std::vector<ChildList>{{"members", {2, 3, 4}}, {"vehicle", {5}}}));
-  EXPECT_TRUE(o[1].data.get<Class::T12>()->members.empty());
-  EXPECT_FALSE(o[1].data.get<Class::T12>()->vehicle);
+  EXPECT_TRUE(o[1].data.get<Class::PoliceSquad>()->members.empty());
+  EXPECT_FALSE(o[1].data.get<Class::PoliceSquad>()->vehicle);
   EXPECT_EQ(o[2].game_id, 71u);
   EXPECT_EQ(o[2].owner, (Owner{1, "members"}));
   EXPECT_FALSE(o[2].links.empty());
@@ -329,7 +329,7 @@ TEST(Builder, InformerStateWordIsMended) {
     t.f_9a = f_9a;
     Builder b;
     b.civ(ObjData(t), nullptr, std::nullopt);
-    return std::move(b).into_objects()[0].data.get<Class::T24>()->f_90;
+    return std::move(b).into_objects()[0].data.get<Class::Informer>()->f_90;
   };
   EXPECT_EQ(mended(0x12000034, 1), 0x00010034u);
   EXPECT_EQ(mended(0x12050034, 1), 0x00050034u);
@@ -383,7 +383,7 @@ TEST(Builder, GenericObjectsUseOnlyReferencesOfTheirKind) {
   EXPECT_FALSE(o[3].links.empty());
   EXPECT_EQ(o[4].cls, Class::Train);
   EXPECT_TRUE(o[4].links.empty());
-  EXPECT_EQ(o[9].cls, Class::T24);
+  EXPECT_EQ(o[9].cls, Class::Informer);
   EXPECT_EQ(o[9].links.size(), 2u);
   EXPECT_TRUE(o[10].links.empty());
 }

@@ -32,46 +32,46 @@ World every_list() {
     return v.size() - 1;
   };
   add(Class::Civilian);  // 0 list 0
-  add(Class::T24);       // 1 list 1
-  add(Class::T23);       // 2 list 3, members [3]
+  add(Class::Informer);       // 1 list 1
+  add(Class::DockGroup);       // 2 list 3, members [3]
   add(Class::Civilian);  // 3
   add(Class::Hood);      // 4 list 4
-  add(Class::T1A);       // 5 list 5
-  add(Class::T1B);       // 6 list 6
-  add(Class::T15);       // 7 list 9
-  add(Class::T16);       // 8 list 10
+  add(Class::Accountant);       // 5 list 5
+  add(Class::Lawyer);       // 6 list 6
+  add(Class::Judge);       // 7 list 9
+  add(Class::Attorney);       // 8 list 10
   add(Class::Gang);      // 9 gang slot 0
-  add(Class::T1A);       // 10 t1a, vehicle [11]
+  add(Class::Accountant);       // 10 t1a, vehicle [11]
   add(Class::Car);       // 11
-  add(Class::T1B);       // 12 t1b, vehicle [13]
+  add(Class::Lawyer);       // 12 t1b, vehicle [13]
   add(Class::Car);       // 13
   add(Class::Hood);      // 14 hoods_a
   add(Class::Hood);      // 15 hoods_b
-  add(Class::T1F);       // 16 t1f_a: hoods [17], hoods_a [18], hoods_b [19], type1c [20], vehicles [22]
+  add(Class::Lieutenant);       // 16 t1f_a: hoods [17], hoods_a [18], hoods_b [19], type1c [20], vehicles [22]
   add(Class::Hood);      // 17
   add(Class::Hood);      // 18
   add(Class::Hood);      // 19
-  add(Class::T1C);       // 20 hoods [21]
+  add(Class::Gangster);       // 20 hoods [21]
   add(Class::Hood);      // 21
   add(Class::Car);       // 22
-  add(Class::T1F);       // 23 t1f_b
-  add(Class::T1C);       // 24 t1c, hoods [25]
+  add(Class::Lieutenant);       // 23 t1f_b
+  add(Class::Gangster);       // 24 t1c, hoods [25]
   add(Class::Hood);      // 25
   add(Class::Hood);      // 26 any
   add(Class::Car);       // 27 vehicles
-  add(Class::T21);       // 28 police: type12.0 [29], type12.4 [32], type11 [33], vehicles [34]
-  add(Class::T12);       // 29 members [30], vehicle [31]
-  add(Class::T11);       // 30
+  add(Class::PoliceHead);       // 28 police: type12.0 [29], type12.4 [32], type11 [33], vehicles [34]
+  add(Class::PoliceSquad);       // 29 members [30], vehicle [31]
+  add(Class::Policeman);       // 30
   add(Class::Car);       // 31
-  add(Class::T12);       // 32
-  add(Class::T11);       // 33
+  add(Class::PoliceSquad);       // 32
+  add(Class::Policeman);       // 33
   add(Class::Car);       // 34
-  add(Class::T22);       // 35 FBI: type14 [36], type13 [38], vehicles [39]
-  add(Class::T14);       // 36 members [37]
-  add(Class::T13);       // 37
-  add(Class::T13);       // 38
+  add(Class::FbiHead);       // 35 FBI: type14 [36], type13 [38], vehicles [39]
+  add(Class::FbiLeader);       // 36 members [37]
+  add(Class::FbiAgent);       // 37
+  add(Class::FbiAgent);       // 38
   add(Class::Car);       // 39
-  add(Class::T20);       // 40
+  add(Class::Mayor);       // 40
   add(Class::Actor);     // 41 list 8
   add(Class::Train);     // 42 carriages [43]
   add(Class::TrainCarriage);  // 43
@@ -180,7 +180,7 @@ TEST(SearchOrder, TheVerifySwitchComparesTheKeptEventsWithAFullCount) {
 }
 
 TEST(SearchOrder, ASquadGivesItselfItsMembersThenItsVehicle) {
-  World w = world_fx::world_of({obj(Class::T12), obj(Class::T11), obj(Class::T11), obj(Class::Car)});
+  World w = world_fx::world_of({obj(Class::PoliceSquad), obj(Class::Policeman), obj(Class::Policeman), obj(Class::Car)});
   w.objects.at_mut(0).children = {ChildList{"vehicle", {3}}, ChildList{"members", {2, 1}}};
   std::vector<ObjId> out;
   std::vector<ObjId> squads{0};
@@ -219,7 +219,7 @@ TEST(Reindex, FirstInSearchOrderWinsAndDeadObjectsStayOut) {
 }
 
 TEST(Reindex, EventTablesTakeDeadEventsOfTheEventsLists) {
-  World w = world_fx::world_of({obj(Class::T21), obj(Class::T22), obj(Class::CrimeEvent, 7),
+  World w = world_fx::world_of({obj(Class::PoliceHead), obj(Class::FbiHead), obj(Class::CrimeEvent, 7),
                                 obj(Class::CrimeEvent, 7), obj(Class::CrimeEvent, 8)});
   w.objects.at_mut(0).children = {ChildList{"events", {2, 4}}};
   w.objects.at_mut(1).children = {ChildList{"events", {3}}};

@@ -15,7 +15,7 @@ TileLink tl(std::uint32_t block, std::uint8_t tile, Ref c, Ref o = Null{}) { ret
 TEST(TileLinks, FindTakesTheFirstLinkAndTheMapTheLast) {
   TileLinks t({tl(3, 0, To{10}), tl(3, 24, To{11}), tl(3, 24, To{12}, To{13}), tl(4, 1, Null{})});
   ASSERT_NE(t.find(3, 24), nullptr);
-  EXPECT_EQ(t.find(3, 24)->f_2c, Ref(To{11}));
+  EXPECT_EQ(t.find(3, 24)->controller, Ref(To{11}));
   EXPECT_EQ(t.find(3, 25), nullptr);
   EXPECT_EQ(t.find(3, 300), nullptr);
   EXPECT_EQ(t.find(std::size_t{1} << 32 | 3, 0), nullptr);
@@ -29,7 +29,7 @@ TEST(TileLinks, ChangesRebuildTheSetAndLeaveOldSnapshots) {
   TileLinks t({tl(0, 5, To{1}), tl(1, 5, To{2})});
   EXPECT_TRUE(t.names_2c(1));
   auto before = t.link_map();
-  t.find_mut(0, 5)->f_2c = To{7};
+  t.find_mut(0, 5)->controller = To{7};
   EXPECT_TRUE(t.names_2c(7));
   EXPECT_FALSE(t.names_2c(1));
   EXPECT_EQ(before->at({0, 5}).first, Ref(To{1}));
@@ -39,8 +39,8 @@ TEST(TileLinks, ChangesRebuildTheSetAndLeaveOldSnapshots) {
   ASSERT_NE(t.find(1, 5), nullptr);
   t.push_link(tl(2, 0, To{9}));
   t.push_link(tl(1, 5, To{8}));
-  EXPECT_EQ(t.find(2, 0)->f_2c, Ref(To{9}));
-  EXPECT_EQ(t.find(1, 5)->f_2c, Ref(To{2}));
+  EXPECT_EQ(t.find(2, 0)->controller, Ref(To{9}));
+  EXPECT_EQ(t.find(1, 5)->controller, Ref(To{2}));
   EXPECT_TRUE(t.names_2c(8));
   EXPECT_EQ(t.link_map()->at({1, 5}).first, Ref(To{8}));
 
@@ -51,7 +51,7 @@ TEST(TileLinks, ChangesRebuildTheSetAndLeaveOldSnapshots) {
 
   // A copy answers from its own links.
   TileLinks c = t;
-  c.find_mut(0, 6)->f_2c = To{20};
+  c.find_mut(0, 6)->controller = To{20};
   EXPECT_TRUE(c.names_2c(20));
   EXPECT_FALSE(t.names_2c(20));
 }
@@ -68,13 +68,13 @@ TEST(TileLinks, TheUpdatedMapEqualsAFreshOne) {
   for (std::uint32_t n = 0; n < 300; ++n) {
     const std::uint32_t b = n * 7 % 40;
     switch (n % 6) {
-      case 0: case 1: t.find_mut(b, b % 25)->f_2c = To{100 + n}; break;
-      case 2: t.find_mut(b, b % 25)->f_30 = To{n}; break;
+      case 0: case 1: t.find_mut(b, b % 25)->controller = To{100 + n}; break;
+      case 2: t.find_mut(b, b % 25)->owner = To{n}; break;
       case 3: t.push_link(tl(1000 + n, 3, To{n})); break;
       case 4: {
         TileLink* early = t.find_mut(b, b % 25);
-        t.find_mut((b + 1) % 40, (b + 1) % 25)->f_30 = To{n};
-        early->f_2c = To{500 + n};
+        t.find_mut((b + 1) % 40, (b + 1) % 25)->owner = To{n};
+        early->controller = To{500 + n};
         break;
       }
       default: break;

@@ -88,7 +88,7 @@ TEST(Tile, FromSavedBodies) {
   std::get<body::Kind7>(s.body).v_44[0] = 0x12345678;
   EXPECT_EQ(Tile::from_saved(s).sub44, 0x78);
   s = saved(8);
-  std::get<body::Kind8>(s.body).b_44 = 0x99;
+  std::get<body::Kind8>(s.body).business = 0x99;
   EXPECT_EQ(Tile::from_saved(s).sub44, 0x99);
   s = saved(1);
   s.body = body::Kind1{bd};
@@ -157,9 +157,9 @@ TEST(PutBlockTiles, AnchorsAndOwnPositions) {
 TEST(MapFromGame, Fields) {
   auto g = fx::map::game(2, 1);
   auto& blocks = g.city.blocks;
-  blocks.get_mut(0)->v_64 = 0xAABB;
+  blocks.get_mut(0)->block_type = 0xAABB;
   blocks.get_mut(0)->b_68 = 0x35;
-  blocks.get_mut(1)->v_64 = 2;
+  blocks.get_mut(1)->block_type = 2;
   city::Tile street = saved(0, 0, 0, 7, 1);
   street.body = body::Kind0{3, 1, {0, 0, 0}};
   blocks.get_mut(1)->tiles[7] = street;
@@ -506,7 +506,7 @@ TEST(SyncBits38, BlockByBlock) {
   std::get<body::Kind0>(blk->tiles[6].body).bits_2c = {1, 2, 3};
   std::get<body::Kind0>(blk->tiles[6].body).b_29 = 9;
   blk->b_68 = 0x51;
-  blk->v_64 = 0x99;
+  blk->block_type = 0x99;
   blk->tiles[7] = saved(3, 2, 3, 0, 0);  // anchored from its stored position
   blk->tiles[7].base.b_7 = 0x66;
   m.sync_bits38(g);

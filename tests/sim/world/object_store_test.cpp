@@ -44,7 +44,7 @@ void written_already(ObjectStore& s, std::size_t i) {
 std::size_t marks(const ObjectStore& s, std::size_t i) { return s[i].data.civilian()->base.route->steps.size(); }
 
 TEST(ObjectStore, NewStoreWalksInFullThenKeepsTheListUpToDate) {
-  ObjectStore s = store_of({Class::T1F, Class::Hood, Class::T1F, Class::Gang});
+  ObjectStore s = store_of({Class::Lieutenant, Class::Hood, Class::Lieutenant, Class::Gang});
   EXPECT_TRUE(s.all_touched());
   EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0, 2}));
   EXPECT_TRUE(s.touched().empty());
@@ -53,22 +53,22 @@ TEST(ObjectStore, NewStoreWalksInFullThenKeepsTheListUpToDate) {
 
   // A slot turned into a T1F, written twice, is inserted once at its place;
   // a slot that stopped being one goes.
-  s.at_mut(1).data = world_fx::blank(Class::T1F);
+  s.at_mut(1).data = world_fx::blank(Class::Lieutenant);
   s.at_mut(1);
   s.at_mut(2).data = world_fx::blank(Class::Car);
   EXPECT_EQ(s.touched().size(), 3u);
   EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0, 1}));
-  EXPECT_EQ(s.push(obj(Class::T1F)), 4u);
+  EXPECT_EQ(s.push(obj(Class::Lieutenant)), 4u);
   EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0, 1, 4}));
 }
 
 TEST(ObjectStore, TouchedListOverflowsIntoAllTouched) {
-  ObjectStore s = store_of({Class::Hood, Class::T1F});
+  ObjectStore s = store_of({Class::Hood, Class::Lieutenant});
   s.t1f_indices();
   for (std::size_t i = 0; i < TOUCHED_LIMIT; ++i) s.at_mut(0);
   EXPECT_EQ(s.touched().size(), TOUCHED_LIMIT);
   EXPECT_FALSE(s.all_touched());
-  s.at_mut(0).data = world_fx::blank(Class::T1F);
+  s.at_mut(0).data = world_fx::blank(Class::Lieutenant);
   EXPECT_EQ(s.touched().size(), TOUCHED_LIMIT);
   EXPECT_TRUE(s.all_touched());
   EXPECT_EQ(s.write_count(0), TOUCHED_LIMIT + 1);
@@ -88,7 +88,7 @@ TEST(ObjectStore, CounterWrapTakesANewEpoch) {
   EXPECT_NE(s.epoch(), e);
   EXPECT_EQ(s.stamp(1), std::uint64_t{s.epoch()} << 32);
   // A new epoch makes the next T1F query walk in full.
-  s.at_mut(0).data = world_fx::blank(Class::T1F);
+  s.at_mut(0).data = world_fx::blank(Class::Lieutenant);
   EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0}));
 }
 
@@ -110,7 +110,7 @@ TEST(ObjectStoreDeathTest, AccessOutOfRangeStops) {
 }
 
 TEST(ObjectStore, SingleWritesFlushTheirSlotFirst) {
-  ObjectStore s = store_of({Class::Hood, Class::Civilian, Class::T1A, Class::Gang});
+  ObjectStore s = store_of({Class::Hood, Class::Civilian, Class::Accountant, Class::Gang});
   written_already(s, 2);
   pend(s, 1);
   pend(s, 2);
@@ -133,7 +133,7 @@ TEST(ObjectStore, SingleWritesFlushTheirSlotFirst) {
 }
 
 TEST(ObjectStore, BulkAccessFlushesInSlotOrderOnce) {
-  ObjectStore s = store_of({Class::Hood, Class::Civilian, Class::T1A});
+  ObjectStore s = store_of({Class::Hood, Class::Civilian, Class::Accountant});
   pend(s, 2);
   pend(s, 0);
   pend(s, 5);  // beyond the store: cleared, not written
@@ -180,19 +180,19 @@ TEST(ObjectStore, CopiesCarryPendingGoalsAndCompareFlushed) {
 
 TEST(ObjectStore, T1fSelfCheckPassesOverIncrementalUpdates) {
   sim::core::EnvCell::Force on(sim::world::IDX_VERIFY, true);
-  ObjectStore s = store_of({Class::T1F, Class::Hood, Class::T1F});
+  ObjectStore s = store_of({Class::Lieutenant, Class::Hood, Class::Lieutenant});
   s.t1f_indices();
-  s.at_mut(1).data = world_fx::blank(Class::T1F);
+  s.at_mut(1).data = world_fx::blank(Class::Lieutenant);
   s.at_mut(0).data = world_fx::blank(Class::Hood);
-  s.push(obj(Class::T1F));
+  s.push(obj(Class::Lieutenant));
   EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
 TEST(ObjectStoreDeathTest, T1fSelfCheckCatchesAWriteBehindTheStore) {
   sim::core::EnvCell::Force on(sim::world::IDX_VERIFY, true);
-  ObjectStore s = store_of({Class::T1F, Class::Hood});
+  ObjectStore s = store_of({Class::Lieutenant, Class::Hood});
   s.t1f_indices();
-  const_cast<Object&>(s[1]).data = world_fx::blank(Class::T1F);  // no write access: not touched
+  const_cast<Object&>(s[1]).data = world_fx::blank(Class::Lieutenant);  // no write access: not touched
   EXPECT_DEATH(s.t1f_indices(),
                "assertion `left == right` failed: t1f_indices differs from the full walk\n  left: \\[0\\]\n right: "
                "\\[0, 1\\]");

@@ -16,17 +16,17 @@ struct ClassCase {
   std::string_view record;
 };
 constexpr ClassCase CLASSES[] = {
-    {Class::Plain, "Entity"},      {Class::T07, "Type07"},       {Class::Junction, "Junction"},
+    {Class::Plain, "Entity"},      {Class::Smoke, "Type07"},       {Class::Junction, "Junction"},
     {Class::T7219, "Type7219"},    {Class::Tram, "Tram"},        {Class::Train, "Train"},
     {Class::TrainCarriage, "TrainCarriage"}, {Class::Vehicle0B, "Vehicle0B"}, {Class::Truck, "Truck"},
     {Class::Car, "Car"},           {Class::Actor, "Actor"},      {Class::Civilian, "Civilian"},
-    {Class::T11, "Type11"},        {Class::T12, "Type12"},       {Class::T13, "Type13"},
-    {Class::T14, "Type14"},        {Class::T15, "Type15"},       {Class::T16, "Type16"},
-    {Class::T18, "Type18"},        {Class::T19, "Type19"},       {Class::T1A, "Type1A"},
-    {Class::T1B, "Type1B"},        {Class::T1C, "Type1C"},       {Class::Hood, "Hood"},
-    {Class::Gang, "Gang"},         {Class::T1F, "Type1F"},       {Class::T20, "Type20"},
-    {Class::T21, "Type21"},        {Class::T22, "Type22"},       {Class::T23, "Type23"},
-    {Class::T24, "Type24"},        {Class::CrimeEvent, "CrimeEvent"},
+    {Class::Policeman, "Type11"},        {Class::PoliceSquad, "Type12"},       {Class::FbiAgent, "Type13"},
+    {Class::FbiLeader, "Type14"},        {Class::Judge, "Type15"},       {Class::Attorney, "Type16"},
+    {Class::CityPerson, "Type18"},        {Class::DockPerson, "Type19"},       {Class::Accountant, "Type1A"},
+    {Class::Lawyer, "Type1B"},        {Class::Gangster, "Type1C"},       {Class::Hood, "Hood"},
+    {Class::Gang, "Gang"},         {Class::Lieutenant, "Type1F"},       {Class::Mayor, "Type20"},
+    {Class::PoliceHead, "Type21"},        {Class::FbiHead, "Type22"},       {Class::DockGroup, "Type23"},
+    {Class::Informer, "Type24"},        {Class::CrimeEvent, "CrimeEvent"},
 };
 
 TEST(Object, EveryClassHoldsItsRecordAtItsNumberWithItsGameId) {
@@ -94,7 +94,7 @@ TEST(ObjectDeathTest, VehicleWithoutEightWordsStops) {
 }
 
 TEST(Object, ChildListsAndLinksTakeTheFirstOfAName) {
-  Object o = obj(Class::T12);
+  Object o = obj(Class::PoliceSquad);
   o.children = {{"vehicle", {4, 5}}, {"members", {6}}, {"vehicle", {7}}};
   EXPECT_EQ(std::vector<ObjId>(o.child_list("vehicle").begin(), o.child_list("vehicle").end()),
             (std::vector<ObjId>{4, 5}));

@@ -28,10 +28,10 @@ sim::world::object::Object walker(std::int16_t x, std::int16_t y) {
   auto* civ = o.data.civilian();
   civ->base.base.base.pos = {x, y, 10, 20};
   civ->base.base.base.kind = 16;
-  civ->base.f_58 = 3;
+  civ->base.look = 3;
   civ->bits_64 = {1, 0, 0x1F, 5, 0, 1, 7, 0, 1, 0, 0, 3};
   auto& r = civ->base.route.emplace();
-  r.head.f_04 = 42;
+  r.head.order_id = 42;
   Goal watch = Goal::make(12);
   watch.set_i16(8, 30);
   r.steps = {sim::world::step_from_goal(Goal::make(1)), sim::world::step_from_goal(watch)};
@@ -56,12 +56,12 @@ TEST(Person, LoadDecodesTheRecord) {
   EXPECT_EQ(ps->game_id, 500u);
   EXPECT_EQ(ps->pos, (formats::save::objects::Pos{3, 4, 10, 20}));
   EXPECT_EQ(ps->kind, 16);
-  EXPECT_EQ(ps->f_58, 3);
+  EXPECT_EQ(ps->look, 3);
   EXPECT_EQ(ps->flags64, 1u | 0x1Fu << 2 | 5u << 8 | 1u << 12 | 7u << 13 | 1u << 17 | 3u << 20);
   ASSERT_EQ(ps->goals.size(), 2u);
   EXPECT_EQ(ps->goals[1].u32(12), 2u);  // the watched object through its link
   ASSERT_TRUE(ps->head);
-  EXPECT_EQ(ps->head->f_04, 42);
+  EXPECT_EQ(ps->head->order_id, 42);
   // No route: no goals and no head.
   auto none = Person::load(w, 1);
   ASSERT_TRUE(none);
@@ -166,10 +166,10 @@ TEST(Person, StoreKeepsTheTileListsInStep) {
   EXPECT_FALSE(w.tile_people.sync.marked.test(0));
   // Unchanged and clean: the sync is skipped, and the self-check agrees.
   sim::core::EnvCell::Force verify(sim::world::tile_people::STORESYNC_VERIFY, true);
-  ps.f_0e = 5;
+  ps.heading = 5;
   Person::store(ps, w);
   EXPECT_FALSE(w.tile_people.sync.marked.test(0));
-  EXPECT_EQ(w.obj(0).data.entity()->f_0e, 5);
+  EXPECT_EQ(w.obj(0).data.entity()->heading, 5);
 }
 
 TEST(Person, StoringAHeadIntoARecordWithoutARoute) {

@@ -21,7 +21,7 @@ World sighting_world() {
     objects.push_back(gang);
   }
   for (std::uint8_t g = 0; g < 3; ++g) {
-    auto s = world_fx::obj(Class::T1C, 40 + g);
+    auto s = world_fx::obj(Class::Gangster, 40 + g);
     s.data.actor()->base.kind = 0x1C;
     s.data.part<rec::HoodBase>()->f_98 = g;
     objects.push_back(s);
@@ -78,7 +78,7 @@ TEST(Retire, AnAccountantsVehicleGoesToALiveEmployerOnly) {
   for (bool dead : {false, true}) {
     SCOPED_TRACE(dead ? "dead employer" : "live employer");
     World w = world_fx::world_of({world_fx::obj(Class::Plain), world_fx::obj(Class::Gang)});
-    const ObjId acc = w.add_object(Class::T1A, world_fx::blank(Class::T1A));
+    const ObjId acc = w.add_object(Class::Accountant, world_fx::blank(Class::Accountant));
     const ObjId car = w.add_object(Class::Car, world_fx::blank(Class::Car), Owner{acc, "vehicle"});
     w.obj_mut(acc).links = {world_fx::link("+0x74", Ref(To{1}))};
     if (dead) w.dead.insert(1);
@@ -91,13 +91,13 @@ TEST(Retire, AnAccountantsVehicleGoesToALiveEmployerOnly) {
 
 TEST(Retire, LinksRoutesAndListsGoAndTheGraveyardHoldsItOnce) {
   World w = world_fx::world_of({world_fx::obj(Class::Plain)});
-  auto lt = world_fx::blank(Class::T1F);
-  auto& r = *lt.get<Class::T1F>();
+  auto lt = world_fx::blank(Class::Lieutenant);
+  auto& r = *lt.get<Class::Lieutenant>();
   r.slots.resize(2);
   r.f_27c = 5;
   r.base.base.base.routes.resize(3);
   r.base.base.base.base.base.route = rec::Route{};
-  const ObjId l = w.add_object(Class::T1F, std::move(lt), Owner{0, "t1f_a"});
+  const ObjId l = w.add_object(Class::Lieutenant, std::move(lt), Owner{0, "t1f_a"});
   w.obj_mut(l).links = {world_fx::link("slots.+0x14", Ref{}), world_fx::link("+0x74", Ref{}),
                         world_fx::link("route.step", Ref{}), world_fx::link("+0x48", Ref{}),
                         world_fx::link("+0xC0", Ref{}), world_fx::link("+0x68", Ref{})};
@@ -110,7 +110,7 @@ TEST(Retire, LinksRoutesAndListsGoAndTheGraveyardHoldsItOnce) {
   EXPECT_FALSE(w.obj(l).owner);
   EXPECT_TRUE(w.lists.rows[4].empty());
   EXPECT_EQ(w.obj(l).links, (std::vector<Link>{world_fx::link("+0x48", Ref{})}));
-  const auto& got = *w.obj(l).data.get<Class::T1F>();
+  const auto& got = *w.obj(l).data.get<Class::Lieutenant>();
   EXPECT_TRUE(got.slots.empty());
   EXPECT_EQ(got.f_27c, 0u);
   EXPECT_TRUE(got.base.base.base.routes.empty());

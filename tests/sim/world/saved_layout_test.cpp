@@ -107,8 +107,8 @@ TEST(SavedLayout, ScenarioWorldGainsTheSavedFields) {
       EXPECT_EQ(g->wage_mode.v, &o == &w.objects[gang] ? 0 : 2);
       EXPECT_EQ(g->hidden_tax.v, 0u);
     }
-    if (const auto* t = o.data.get<Class::T24>()) { EXPECT_EQ(t->f_9a.v, 0); }
-    if (o.data.get<Class::T21>()) {
+    if (const auto* t = o.data.get<Class::Informer>()) { EXPECT_EQ(t->f_9a.v, 0); }
+    if (o.data.get<Class::PoliceHead>()) {
       EXPECT_EQ(std::count_if(o.children.begin(), o.children.end(), [](const auto& c) { return c.field == "type12.4"; }),
                 1);
     }

@@ -55,7 +55,7 @@ inline Object person(Class c, std::int16_t x, std::int16_t y) {
   Object o = obj(c, 100 + static_cast<std::uint32_t>(x));
   auto* civ = o.data.civilian();
   civ->base.base.base.pos = {x, y, 48, 48};
-  civ->base.route.emplace().head.f_04 = 7;
+  civ->base.route.emplace().head.order_id = 7;
   return o;
 }
 

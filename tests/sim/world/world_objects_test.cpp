@@ -83,7 +83,7 @@ struct RemovalWorld {
     v[0].children.push_back(ChildList{"hoods_a", {1, 2}});
     v.push_back(owned(Class::Hood, 101, 0, "hoods_a"));
     v.push_back(owned(Class::Hood, 102, 0, "hoods_a"));
-    v.push_back(obj(Class::T12, 103));
+    v.push_back(obj(Class::PoliceSquad, 103));
     v[3].children.push_back(ChildList{"members", {4}});
     v[3].children.push_back(ChildList{"vehicle", {5, 6}});
     v.push_back(owned(Class::Civilian, 104, 3, "members"));
@@ -102,7 +102,7 @@ struct RemovalWorld {
     v.push_back(obj(Class::Tram, 113));
     v.push_back(obj(Class::Truck, 114));
     v.push_back(obj(Class::Vehicle0B, 115));
-    v.push_back(obj(Class::T21, 116));
+    v.push_back(obj(Class::PoliceHead, 116));
     w = world_fx::world_of(std::move(v));
     auto& rows = w.lists.rows;
     rows[4] = {1, 2};
@@ -302,7 +302,7 @@ TEST(Shots, CountsWrapAtAByte) {
 }
 
 TEST(Edit, VehicleChildrenOfSquadsOnly) {
-  Object squad = obj(Class::T14);
+  Object squad = obj(Class::FbiLeader);
   squad.children = {ChildList{"members", {1}}, ChildList{"vehicle", {2, 3}}, ChildList{"vehicle", {4}}};
   EXPECT_EQ(sim::world::edit::dtor_vehicle_children(squad), (std::vector<ObjId>{2, 3}));
   EXPECT_TRUE(squad.children[1].ids.empty());

@@ -18,9 +18,9 @@ namespace tl = sim::world::tree_links;
 
 TreeNode node(std::uint8_t kind, std::uint32_t w1, std::uint32_t w2, std::vector<TreeNode> children = {}) {
   TreeNode n;
-  n.head.f_04 = kind;
-  tl::set_word1(n.head.f_08, w1);
-  tl::set_word2(n.head.f_08, w2);
+  n.head.kind_word = kind;
+  tl::set_word1(n.head.params, w1);
+  tl::set_word2(n.head.params, w2);
   n.children = std::move(children);
   return n;
 }
@@ -179,7 +179,7 @@ TEST(StoreTree, CaseTagIsTheFirstPositionOfTheCaseId) {
 }
 
 TEST(LieutenantFlags, SetTestAndClear) {
-  World w = world_fx::world_of({obj(Class::T1F)});
+  World w = world_fx::world_of({obj(Class::Lieutenant)});
   for (std::uint8_t m = 1; m != 0; m = static_cast<std::uint8_t>(m << 1)) EXPECT_FALSE(w.lt_flag(0, m));
   w.lt_flag_set(0, 2);
   EXPECT_FALSE(w.lt_flag(0, 1));
@@ -200,7 +200,7 @@ TEST(LieutenantFlags, FromAHoodThatAsksForIt) {
     bool marked;
   };
   const Case cases[] = {
-      {Class::Hood, 1, To{9}, true},   {Class::T1C, 3, To{9}, true},    {Class::T1F, 1, To{9}, true},
+      {Class::Hood, 1, To{9}, true},   {Class::Gangster, 3, To{9}, true},    {Class::Lieutenant, 1, To{9}, true},
       {Class::Hood, 2, To{9}, false},  {Class::Hood, 1, Null{}, false}, {Class::Hood, 1, Unresolved{9}, false},
       {Class::Car, 1, To{9}, false},   {Class::Civilian, 1, To{9}, false},
   };
@@ -247,7 +247,7 @@ TEST(NamedLinks, SetLinkReplacesThePlainPlaceOnly) {
 }
 
 TEST(NamedLinks, LinkedOrdersByTheFirstPlace) {
-  Object o = obj(Class::T22);
+  Object o = obj(Class::FbiHead);
   o.links = {link("+0x10", To{5}, {2, 0, 0}), link("+0x10", To{6}, {0, 0, 0}), link("+0x10", Null{}, {0, 1, 0}),
              link("+0x14", To{8}, {0, 0, 0}), link("+0x10", To{7}, {1, 0, 0}), link("+0x10", To{4}, {0, 3, 0})};
   World w = world_fx::world_of({o});

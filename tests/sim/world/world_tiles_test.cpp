@@ -88,7 +88,7 @@ TEST(SyncTile, AnUnchangedWriteIsSkippedAndKeepsItsPlace) {
   World& w = s.w;
   EXPECT_EQ(ids(w.tile_people.at(3, 3)), (Ids{1, 0}));
   auto stamp = w.tile_people.stamp;
-  w.obj_mut(0).data.entity()->f_0c = 7;  // not a position
+  w.obj_mut(0).data.entity()->sprite = 7;  // not a position
   w.sync_all_tiles();
   EXPECT_EQ(ids(w.tile_people.at(3, 3)), (Ids{1, 0}));
   EXPECT_EQ(w.tile_people.stamp, stamp);
@@ -194,7 +194,7 @@ TEST(LayBody, MarksTheTileAndLaysTheBody) {
 }
 
 TEST(LoadOrder, GarageAndCrewListsComeBeforeTheirOwner) {
-  std::vector<Object> v{obj(Class::Gang), obj(Class::Hood), obj(Class::T1A), obj(Class::Car), obj(Class::T20),
+  std::vector<Object> v{obj(Class::Gang), obj(Class::Hood), obj(Class::Accountant), obj(Class::Car), obj(Class::Mayor),
                         obj(Class::Truck), obj(Class::Hood)};
   v[0].children = {ChildList{"hoods_a", {1}}, ChildList{"t1a", {2}}, ChildList{"garage.cars", {3}}};
   v[4].children = {ChildList{"garage.trucks", {5}}};

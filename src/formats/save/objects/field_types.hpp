@@ -220,14 +220,15 @@ struct Pos {
 
 // The 13-byte head of most object records.
 struct Entity {
-  std::uint8_t f_0e = 0;
-  std::uint8_t f_10 = 0;
-  std::uint8_t f_0f = 0;
-  std::uint16_t f_0c = 0;
-  std::uint8_t f_11 = 0;
+  std::uint8_t heading = 0;
+  std::uint8_t back_heading = 0;
+  std::uint8_t frame = 0;
+  std::uint16_t sprite = 0;
+  std::uint8_t action = 0;
   std::uint8_t kind = 0;
   Pos pos;
-  TVN_FIELDS(Entity, f_0e, f_10, f_0f, f_0c, f_11, kind, pos)
+  TVN_FIELDS(Entity, TVN_AS(f_0e, heading), TVN_AS(f_10, back_heading), TVN_AS(f_0f, frame), TVN_AS(f_0c, sprite),
+             TVN_AS(f_11, action), kind, pos)
 };
 
 // Records whose Fixed lists hold their N values inside the enclosing record

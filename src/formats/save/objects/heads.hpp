@@ -20,11 +20,11 @@ struct SquadLists {
 
 // A place the police patrols watch (15 bytes).
 struct Type21Item {
-  std::uint8_t f_00 = 0;   // kind of watch
-  std::uint32_t f_28 = 0;  // weeks of alert left
-  std::uint32_t f_04 = 0;  // officers wanted
+  std::uint8_t watch_kind = 0;
+  std::uint32_t alert_weeks = 0;  // weeks of alert left
+  std::uint32_t officers_wanted = 0;
   Pos pos;
-  TVN_FIELDS(Type21Item, f_00, f_28, f_04, pos)
+  TVN_FIELDS(Type21Item, TVN_AS(f_00, watch_kind), TVN_AS(f_28, alert_weeks), TVN_AS(f_04, officers_wanted), pos)
 };
 
 inline constexpr std::size_t WATCH_KINDS = 24;
@@ -49,14 +49,14 @@ struct Type22 {
   Civilian base;
   Pos pos;
   GangBytes f_15e, f_162, f_166;
-  GangTable<32> f_190;  // suspicion of each gang
+  GangTable<32> gang_suspicion;
   GangTable<64> f_170;
   std::uint32_t f_16c = 0;
   std::vector<CrimeEvent> events;
   std::vector<Type14> type14;
   std::vector<Type13> type13;
   std::vector<vehicle::RoadVehicle> vehicles;
-  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, f_166, f_190, f_170, f_16c, events, type14, type13, vehicles)
+  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, f_166, TVN_AS(f_190, gang_suspicion), f_170, f_16c, events, type14, type13, vehicles)
 };
 
 // A dock group (kind 0x23).

@@ -43,21 +43,21 @@ struct Actor {
   std::uint8_t face = 0;
   std::uint8_t face_part = 0;
   std::uint32_t game_id = 0;
-  Coord f_3e;
-  Coord f_3f;
+  Coord spot_x;  // the stored tile
+  Coord spot_y;
   ActorBits bits_24;
   std::uint8_t f_4c = 0;
   std::uint8_t bits_24b = 0;
-  TVN_FIELDS(Actor, base, tick_counter, hostility, fear, attitude, face, face_part, game_id, f_3e, f_3f, bits_24,
+  TVN_FIELDS(Actor, base, tick_counter, hostility, fear, attitude, face, face_part, game_id, TVN_AS(f_3e, spot_x), TVN_AS(f_3f, spot_y), bits_24,
              f_4c, bits_24b)
 };
 
 struct Person {
   Actor base;
-  std::uint8_t f_58 = 0;
+  std::uint8_t look = 0;
   std::uint8_t anim = 0;
   std::optional<Route> route;
-  TVN_FIELDS(Person, base, f_58, anim, route)
+  TVN_FIELDS(Person, base, TVN_AS(f_58, look), anim, route)
 };
 
 // The base layer of every person record.

@@ -15,11 +15,11 @@ namespace formats::save::objects::person {
 
 struct RouteHead {
   std::array<std::uint8_t, 2> bits_0c{};
-  std::int16_t f_04 = 0;
+  std::int16_t order_id = 0;
   std::int16_t f_06 = 0;
   std::int16_t g_79d59c = 0;
   std::int16_t f_08 = 0;
-  std::uint8_t f_10 = 0;
+  std::uint8_t order_type = 0;
   std::uint8_t f_11 = 0;
   Wide f_20;  // 2 bytes in the scenario layout
   std::uint8_t f_24 = 0;
@@ -30,7 +30,7 @@ struct RouteHead {
   BitGrid grid_38;
   Pos pos_14;
   Pos pos_4a;
-  TVN_FIELDS(RouteHead, bits_0c, f_04, f_06, g_79d59c, f_08, f_10, f_11, f_20, f_24, f_49, f_48, f_12, grid_28,
+  TVN_FIELDS(RouteHead, bits_0c, TVN_AS(f_04, order_id), f_06, g_79d59c, f_08, TVN_AS(f_10, order_type), f_11, f_20, f_24, f_49, f_48, f_12, grid_28,
              grid_38, pos_14, pos_4a)
 };
 

@@ -12,14 +12,14 @@
 namespace formats::save::objects::person {
 
 struct TreeNodeHead {
-  std::uint32_t f_1c = 0;  // the node's number
+  std::uint32_t number = 0;  // the node's number
   std::uint32_t f_18 = 0;
-  std::uint32_t f_04 = 0;  // goal kind in the low byte
+  std::uint32_t kind_word = 0;  // goal kind in the low byte
   std::uint8_t f_44 = 0;
   std::uint8_t f_46 = 0;
   std::uint8_t f_40 = 0;
-  std::array<std::uint8_t, 8> f_08{};  // the goal's parameters
-  TVN_FIELDS(TreeNodeHead, f_1c, f_18, f_04, f_44, f_46, f_40, f_08)
+  std::array<std::uint8_t, 8> params{};  // the goal's parameters
+  TVN_FIELDS(TreeNodeHead, TVN_AS(f_1c, number), f_18, TVN_AS(f_04, kind_word), f_44, f_46, f_40, TVN_AS(f_08, params))
 };
 
 // A goal node; its children (u8 count) are read one nesting level deeper.
@@ -44,9 +44,9 @@ namespace formats::save::objects::person {
 
 struct GangTree {
   std::optional<TreeNode> root;
-  std::array<std::uint8_t, 61> f_350{};  // one flag per goal kind
-  std::uint32_t f_34c = 0;               // running node number
-  TVN_FIELDS(GangTree, root, f_350, f_34c)
+  std::array<std::uint8_t, 61> kind_flags{};  // one flag per goal kind
+  std::uint32_t next_number = 0;              // running node number
+  TVN_FIELDS(GangTree, root, TVN_AS(f_350, kind_flags), TVN_AS(f_34c, next_number))
 };
 
 struct GangPath {

@@ -9,6 +9,9 @@
 //     TVN_FIELDS(Pos, x, y, f_4, f_5)
 //   };
 //
+// A field the code names otherwise than the saved layout is listed as
+// TVN_AS(stored, name).
+//
 // Field types with a stored form of their own specialise Codec<T>.
 #include <array>
 #include <concepts>
@@ -32,8 +35,23 @@
 #include "formats/save/objects/for_each.hpp"
 #include "formats/save/objects/write.hpp"
 
-#define TVN_VISIT_FIELD(f) v(#f, s.f);
-#define TVN_VISIT_PAIR(f) v(#f, a.f, b.f);
+// A field is listed by its name, or as TVN_AS(stored, name) when the code
+// names it: the debug text and the dumps keep the stored name.
+#define TVN_AS(stored, name) (stored, name)
+#define TVN_AS_CAT(a, b) TVN_AS_CAT_(a, b)
+#define TVN_AS_CAT_(a, b) a##b
+#define TVN_PAREN_PROBE(...) ~, 1
+#define TVN_SECOND(...) TVN_SECOND_(__VA_ARGS__, ~)
+#define TVN_SECOND_(a, b, ...) b
+#define TVN_IS_AS(f) TVN_SECOND(TVN_PAREN_PROBE f, 0)
+#define TVN_VISIT_FIELD(f) TVN_AS_CAT(TVN_VISIT_FIELD_, TVN_IS_AS(f))(f)
+#define TVN_VISIT_FIELD_0(f) v(#f, s.f);
+#define TVN_VISIT_FIELD_1(f) TVN_VISIT_AS f
+#define TVN_VISIT_AS(stored, name) v(#stored, s.name);
+#define TVN_VISIT_PAIR(f) TVN_AS_CAT(TVN_VISIT_PAIR_, TVN_IS_AS(f))(f)
+#define TVN_VISIT_PAIR_0(f) v(#f, a.f, b.f);
+#define TVN_VISIT_PAIR_1(f) TVN_VISIT_PAIR_AS f
+#define TVN_VISIT_PAIR_AS(stored, name) v(#stored, a.name, b.name);
 
 // Declares the stored fields of a record in stored order (at most 256).
 #define TVN_FIELDS(Type, ...)                                      \

@@ -8,8 +8,8 @@ namespace formats::save::objects::chunks {
 
 struct Type07 {
   Entity base;
-  std::uint8_t f_18 = 0;  // state; 0 when made
-  TVN_FIELDS(Type07, base, f_18)
+  std::uint8_t state = 0;  // 0 when made
+  TVN_FIELDS(Type07, base, TVN_AS(f_18, state))
 };
 
 }  // namespace formats::save::objects::chunks

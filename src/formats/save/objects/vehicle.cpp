@@ -53,7 +53,7 @@ void Codec<DrivePlan>::debug(const DrivePlan& p, std::string& out) {
 }
 
 Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
-  TRY_VOID(read_fields(c, v.base, v.f_48, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128));
+  TRY_VOID(read_fields(c, v.base, v.motion, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128));
   TRY(auto n, c.u8());
   TRY(auto a, c.take(n));
   v.list_a.assign(a.begin(), a.end());
@@ -71,7 +71,7 @@ Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
 }
 
 void Codec<Vehicle>::write(const Vehicle& v, Out& out) {
-  write_fields(out, v.base, v.f_48, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128);
+  write_fields(out, v.base, v.motion, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128);
   write::put_u8(out, static_cast<std::uint8_t>(v.list_a.size()));
   write::put_bytes(out, v.list_a);
   write::put_bytes(out, v.list_b);

@@ -51,7 +51,7 @@ struct VehicleTile {
 // flag byte (0: none).
 struct Vehicle {
   Entity base;
-  std::array<std::uint8_t, 9> f_48{};
+  std::array<std::uint8_t, 9> motion{};  // speed 0, 1 and 8; heading 2; turn 3; stop code 7
   std::uint8_t b_0 = 0;
   std::int16_t f_58 = 0;
   std::int16_t f_5a = 0;
@@ -70,7 +70,7 @@ struct Vehicle {
   std::uint8_t f_144 = 0;
   std::vector<Waypoint> waypoints;
   std::uint8_t bits_158 = 0;
-  TVN_FIELDS(Vehicle, base, f_48, b_0, f_58, f_5a, f_5c, f_5e, b_1, f_64, tiles, f_128, list_a, list_b, f_24, pos,
+  TVN_FIELDS(Vehicle, base, TVN_AS(f_48, motion), b_0, f_58, f_5a, f_5c, f_5e, b_1, f_64, tiles, f_128, list_a, list_b, f_24, pos,
              drive_plan, bits_140, f_144, waypoints, bits_158)
 };
 

@@ -291,8 +291,8 @@ void R::report_entry(W& w, std::uint32_t kind, const ReportRefs& r) {
 
 void R::all(W& w, const Refs& refs, std::span<const report::Entry> report, std::span<const std::uint32_t> markers) {
   for (const auto& t : refs.tiles) {
-    opt(w, t.f_2c);
-    opt(w, t.f_30);
+    opt(w, t.controller);
+    opt(w, t.owner);
   }
   for (const auto& c : refs.residents) civ(w, c);
   for (const auto& c : refs.t24) civ(w, c);

@@ -155,7 +155,7 @@ TileSound tile_sound(const city::Tile& t, std::int32_t x, std::int32_t y, std::u
       return {street_tile(t, x, y), street_tile(t, x, y), std::nullopt};
     case 2:
       if (auto* k = std::get_if<city::body::Kind2>(&t.body)) {
-        auto s = kind2_sample(k->k2.b_54, rnd);
+        auto s = kind2_sample(k->k2.business, rnd);
         return {s.has_value(), false, s};
       }
       return {};
@@ -170,7 +170,7 @@ TileSound tile_sound(const city::Tile& t, std::int32_t x, std::int32_t y, std::u
       return {};
     case 8:
       if (auto* k = kind8_of(t, x, y)) {
-        auto s = kind8_sample(k->b_44, rnd);
+        auto s = kind8_sample(k->business, rnd);
         return {s.has_value(), false, s};
       }
       return {};
@@ -225,10 +225,10 @@ Look person_look(const sim::world::World& w, ObjId id) {
   l.gender = sim::people::sounds::gender(w, id);
   l.kind = e->kind;
   l.bits = a->bits_24b & 7;
-  l.f_0f = e->f_0f;
-  l.f_11 = e->f_11;
+  l.frame = e->frame;
+  l.action = e->action;
   if (const rec::o::person::Person* p = o.data.part<rec::o::person::Person>()) {
-    l.f_58 = p->f_58;
+    l.look = p->look;
     l.anim = p->anim;
   }
   return l;
@@ -243,12 +243,12 @@ void shot(Rec& r, std::uint8_t& unsounded, std::uint64_t s, const Context& c) {
 
 void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Context& c) {
   const std::uint8_t& S = unsounded;
-  if (look.bits == 1 && !(r.flags & (PLAYING | LATCH)) && look.f_0f <= 4) {
+  if (look.bits == 1 && !(r.flags & (PLAYING | LATCH)) && look.frame <= 4) {
     const std::uint32_t d = shell::crt::main_draw();
     take(r, look.gender == 1 ? 57 + (d & 1) : 51 + d % 5, c);
     r.flags |= LATCH;
   }
-  const std::uint8_t K = look.kind, A = look.f_11, W = look.f_58;
+  const std::uint8_t K = look.kind, A = look.action, W = look.look;
   if (K == 25) {
     if (A == 7 && W == 6) shot(r, unsounded, 62, c);
     return;
@@ -305,9 +305,9 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
 bool siren(const sim::world::World& w, ObjId car) {
   for (ObjId p : sim::vehicles::car_riders::passengers(w, car)) {
     const auto* o = w.objects.get(p);
-    if (!o || o->data.cls() != Class::T13) continue;
+    if (!o || o->data.cls() != Class::FbiAgent) continue;
     const auto* person = o->data.part<rec::o::person::Person>();
-    if (person && person->route && person->route->head.f_10 == 3) return true;
+    if (person && person->route && person->route->head.order_type == 3) return true;
   }
   return false;
 }
@@ -321,7 +321,7 @@ void vehicle_rule(const sim::world::World& w, const sim::world::object::Object& 
   if (n < 4 || n > 9) return;
   const rec::Vehicle* v = o.data.vehicle();
   if (!v) return;
-  const std::uint8_t E = v->f_48[7];
+  const std::uint8_t E = v->motion[7];
   const std::int16_t M = v->f_58;
   const auto N = static_cast<std::uint16_t>(v->f_5a);
   const std::uint8_t H = v->b_0;

@@ -54,9 +54,9 @@ struct Look {
   std::uint8_t gender = 2;  // 2: not a person
   std::uint8_t kind = 0;
   std::uint8_t bits = 0;
-  std::uint8_t f_0f = 0;
-  std::uint8_t f_11 = 0;
-  std::uint8_t f_58 = 0;
+  std::uint8_t frame = 0;
+  std::uint8_t action = 0;
+  std::uint8_t look = 0;
   std::uint8_t anim = 0;
   bool operator==(const Look&) const = default;
 };

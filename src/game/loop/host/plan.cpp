@@ -138,7 +138,7 @@ std::optional<std::string> Host::block_label(session::Session& s, std::int32_t b
   if (bx < 0 || by < 0 || bx >= w.city_width() || by >= w.city_height()) return std::nullopt;
   const auto* b = w.game.city.blocks.get(std::size_t(by) * std::size_t(w.city_width()) + std::size_t(bx));
   if (!b) return std::nullopt;
-  return views::plan::block_label(b->v_64);
+  return views::plan::block_label(b->block_type);
 }
 
 void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) {
@@ -206,8 +206,8 @@ std::int32_t Host::living_lieutenants(session::Session& s) const {
   const auto gang = sim::world::player_pointer::local_gang(s.world);
   if (!gang || *gang >= s.world.objects.size()) return 0;
   std::int32_t n = 0;
-  for (const auto id : s.world.obj(*gang).child_list(sim::world::link_names::T1F_A))
-    if (id < s.world.objects.size() && s.world.obj(id).cls == sim::world::object::Class::T1F && !s.world.is_dead(id)) ++n;
+  for (const auto id : s.world.obj(*gang).child_list(sim::world::link_names::LIEUTENANTS_A))
+    if (id < s.world.objects.size() && s.world.obj(id).cls == sim::world::object::Class::Lieutenant && !s.world.is_dead(id)) ++n;
   return n;
 }
 

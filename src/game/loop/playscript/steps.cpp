@@ -136,14 +136,14 @@ void print_staff(Context& c) {
   std::vector<std::string> items;
   const std::uint32_t slot = organiser::compose::player_slot(w);
   if (slot < w.gang_slots.size() && w.objects.get(w.gang_slots[slot].gang))
-    for (const auto& [list, role] : {std::pair{sim::world::link_names::T1B, "lawyer"}, std::pair{sim::world::link_names::T1A, "accountant"}})
+    for (const auto& [list, role] : {std::pair{sim::world::link_names::LAWYER, "lawyer"}, std::pair{sim::world::link_names::ACCOUNTANT, "accountant"}})
       for (ObjId id : w.obj(w.gang_slots[slot].gang).child_list(list)) {
         std::string line = base::cat(role, " ", named(id), ":");
         if (const auto p = sim::world::Person::load(w, id); p && p->head) {
           const auto l = w.obj(id).link(sim::world::link_names::ROUTE_AT_1C);
-          line += base::cat(" current ", int{p->head->f_10}, " ", named(l ? l->to() : std::nullopt));
+          line += base::cat(" current ", int{p->head->order_type}, " ", named(l ? l->to() : std::nullopt));
         }
-        if (w.obj(id).cls == sim::world::object::Class::T1B)
+        if (w.obj(id).cls == sim::world::object::Class::Lawyer)
           for (const auto& j : sim::orders::order_issue::lawyer_jobs(w, id))
             line += base::cat(" given ", int{j.type}, " ", named(j.target));
         for (const auto& [type, target] : sim::plans::staff_jobs::accountant_queue(w, id))
@@ -178,7 +178,7 @@ void print_roster(Context& c) {
   if (slot < w.gang_slots.size() && w.objects.get(w.gang_slots[slot].gang)) {
     const ObjId g = w.gang_slots[slot].gang;
     items.push_back(base::cat("gang ", id(g), " cash ", sim::gangs::gang_merger::cash(w, slot), " ", holdings(g, true)));
-    for (const char* list : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
+    for (const char* list : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
       for (ObjId lt : w.obj(g).child_list(list)) {
         if (lt >= w.objects.size()) continue;
         std::string line = base::cat("lieutenant ", id(lt), " ", holdings(lt, false), " hoods");
@@ -303,7 +303,7 @@ void print_officials(Context& c) {
   std::vector<std::string> items;
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
     const auto* o = w.objects.get(id);
-    if (!o || w.is_dead(id) || (o->cls != Class::T15 && o->cls != Class::T16 && o->cls != Class::T20)) continue;
+    if (!o || w.is_dead(id) || (o->cls != Class::Judge && o->cls != Class::Attorney && o->cls != Class::Mayor)) continue;
     const auto* a = o->data.actor();
     const std::uint8_t marks = a && a->bits_24.v.size() > 7 ? a->bits_24.v[7] : 0;
     std::string by;
@@ -387,7 +387,7 @@ void print(Context& c, const Step& st) {
       }
       const auto l = audio::ambient::person_look(c.s.world, sim::world::object::ObjId(f.a));
       c.print(base::cat("look #", f.a, ": gender ", int(l.gender), ", kind ", int(l.kind), ", bits ", int(l.bits),
-                        ", anim ", int(l.anim), ", fields ", int(l.f_0f), " ", int(l.f_11), " ", int(l.f_58)));
+                        ", anim ", int(l.anim), ", fields ", int(l.frame), " ", int(l.action), " ", int(l.look)));
       break;
     }
     case Print::Markers: {

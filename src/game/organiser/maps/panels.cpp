@@ -90,7 +90,7 @@ std::optional<std::string> label_of(const sim::world::World& w, std::int32_t px,
   if (bx >= w.city_width() || by >= w.city_height()) return std::nullopt;
   const auto* b = w.game.city.blocks.get(std::size_t(by) * std::size_t(w.city_width()) + std::size_t(bx));
   if (!b) return std::nullopt;
-  return views::plan::block_label(b->v_64);
+  return views::plan::block_label(b->block_type);
 }
 
 // A label box over plan point (px, py), kept inside the view's plan pixels.

@@ -33,8 +33,8 @@ namespace person = formats::save::objects::person;
 using sim::world::object::Class;
 
 bool staff_kind(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 const person::HoodBase* staff_part(const sim::world::World& w, std::uint32_t id) {
@@ -93,7 +93,7 @@ std::int32_t uncovered(const sim::world::World& w, std::uint32_t slot) {
   const std::int64_t unit_raw = factor * std::int64_t{i32(g.legal_income)} / 10;
   const std::int64_t unit = unit_raw >= 101 ? unit_raw : 100;
   double allowance = 10.0;
-  const auto list = compose::list_of(w, w.gang_slots[slot].gang, sim::world::link_names::T1A);
+  const auto list = compose::list_of(w, w.gang_slots[slot].gang, sim::world::link_names::ACCOUNTANT);
   if (!list.empty())
     if (const person::HoodBase* h = staff_part(w, list.front())) {
       std::uint32_t k = (std::uint32_t{h->intelligence} * 43692u) >> 16;
@@ -202,7 +202,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
   using clipboard::ClipBtn;
   if (!o.money.orders_view) {
     const std::array<bool, 2> lists = o.calls.clip_tab_lists(o, s);
-    const bool lawyer = !compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B).empty();
+    const bool lawyer = !compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER).empty();
     std::vector<std::uint8_t> states = {0, static_cast<std::uint8_t>(lists[0] ? 0 : 2),
                                         static_cast<std::uint8_t>(lists[1] && lawyer ? 0 : 2),
                                         static_cast<std::uint8_t>(free ? 0 : 2),
@@ -212,7 +212,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
     for (std::size_t k = 0; k < tabs.size() && k < states.size(); ++k)
       if (states[k] != 2) push(tabs[k], Btn::sub(Btn::Kind::Clip, ClipBtn::AccTab, static_cast<std::int64_t>(k)));
   } else {
-    const bool off = !free || (compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1F_A).empty() && !o.calls.audit_targets(o, s));
+    const bool off = !free || (compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() && !o.calls.audit_targets(o, s));
     const std::array<std::uint8_t, 1> state = {static_cast<std::uint8_t>(off ? 2 : 0)};
     const std::vector<gfx::Rect> b = org_rec::draw_group(f, oa, r.audit, state, ox, oy);
     if (!off && !b.empty()) push(b[0], Btn::sub(Btn::Kind::Acc, accountant::AccBtn::AuditOrder));
@@ -295,7 +295,7 @@ void acc_tab_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std:
   using clipboard::ClipBtn;
   State& m = o.money;
   const sim::world::World& w = s.world;
-  const bool has = !compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1A).empty();
+  const bool has = !compose::list_of(w, compose::gang_object(w), sim::world::link_names::ACCOUNTANT).empty();
   const int was = m.staff_tab && *m.staff_tab <= 4 ? *m.staff_tab : -1;  // the open tab with a panel
   switch (b) {
     case ClipBtn::AccReports:

@@ -113,7 +113,7 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
     o.buttons.push_back({t.x, t.y, t.w, t.h, acc(AccBtn::MapTool, static_cast<std::int64_t>(i))});
   }
   std::array<std::uint8_t, 10> states = overlay_states(o.overlay_bits, false);
-  const bool locked = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1F_A).empty() ||
+  const bool locked = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() ||
                       (on(o, Page::Lawyer) && o.calls.card_in_setup(o, Page::Lawyer)) ||
                       (on(o, Page::Accountant) && o.calls.card_in_setup(o, Page::Accountant)) ||
                       (o.calls.orders_open(o) && o.calls.new_order_open(o) &&
@@ -138,7 +138,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
   const bool card = keep && o.calls.audit_card_open(o);
   bool refused = true;
   if (acc && !held) {
-    if (card || !compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1F_A).empty())
+    if (card || !compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty())
       refused = false;
     else
       refused = !o.calls.audit_targets(o, s);
@@ -153,7 +153,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
     o.calls.drop_card(o, false);
     o.money.payroll.reset();
     std::uint8_t frame = 0;
-    if (acc && w.obj(*acc).cls == sim::world::object::Class::T1A)
+    if (acc && w.obj(*acc).cls == sim::world::object::Class::Accountant)
       if (const auto* a = w.obj(*acc).data.part<person::Type1A>()) frame = rank_of_time(static_cast<std::int32_t>(a->f_10c));
     o.money.acc_frame = frame;
   } else {

@@ -42,8 +42,8 @@ constexpr std::array<std::uint32_t, 17> FIN_VALUES = {B + 340, B + 384, B + 428,
 constexpr std::array<std::uint32_t, 6> TIP_WORDS = {0x7AD944, 0x7AD954, 0x7AC806, 0x7AC816, 0x7AC824, 0x7AE0B0};
 
 bool staff_kind(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 bool in_store(const sim::world::World& w, std::uint32_t id) { return id < w.objects.size(); }
@@ -149,7 +149,7 @@ std::optional<std::array<std::int32_t, 4>> rect_at(Bytes exe, std::uint32_t va) 
 }
 
 std::optional<std::uint32_t> accountant(const sim::world::World& w) {
-  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1A);
+  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::ACCOUNTANT);
   if (list.empty()) return std::nullopt;
   return list.front();
 }
@@ -180,7 +180,7 @@ bool acc_out(const sim::world::World& w, std::uint32_t id) {
 
 std::array<std::int32_t, 8> tax_weeks(const sim::world::World& w, std::uint32_t id) {
   std::array<std::int32_t, 8> out{};
-  if (!in_store(w, id) || w.obj(id).cls != Class::T1A) return out;
+  if (!in_store(w, id) || w.obj(id).cls != Class::Accountant) return out;
   const auto* a = w.obj(id).data.part<person::Type1A>();
   if (!a) return out;
   const std::size_t p = a->tax_cut_index & 0xF;
@@ -273,7 +273,7 @@ void audit_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   for (const Labelled& c : p.audit_captions) text(f, art, ink, c.text, 0, ox, oy, c.caption);
   const sim::world::object::Object& who = w.obj(t.target);
   std::int32_t f1 = 0, f2 = 0;
-  if (who.cls == Class::T1C || who.cls == Class::T1F)
+  if (who.cls == Class::Gangster || who.cls == Class::Lieutenant)
     if (const auto* part = who.data.part<person::Type1C>()) {
       f1 = static_cast<std::int32_t>(part->f_138);
       f2 = static_cast<std::int32_t>(part->f_13c);

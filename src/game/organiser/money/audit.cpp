@@ -61,7 +61,7 @@ std::uint16_t queued_options(const sim::world::World& w, std::uint32_t acc, std:
 }  // namespace
 
 std::optional<std::uint32_t> gang_lawyer(const sim::world::World& w) {
-  const auto l = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B);
+  const auto l = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER);
   if (l.empty()) return std::nullopt;
   return l.front();
 }
@@ -334,7 +334,7 @@ void retry_staff_yes(Organiser& o, session::Session& s, std::int64_t report, boo
     o.status = "The lawyer cannot do that.";
     return;
   }
-  if (w.obj(staff).cls == sim::world::object::Class::T1B) {
+  if (w.obj(staff).cls == sim::world::object::Class::Lawyer) {
     const std::vector<oi::LawyerJob> jobs = oi::lawyer_jobs(w, staff);
     if (!jobs.empty() && jobs.back().type == 39) {
       go_straight(s);

@@ -134,22 +134,22 @@ PoliceKinds police_kinds(const sim::world::World& w, ObjId gang) {
   r.present.fill(2);
   std::vector<ObjId> lts;
   if (gang < w.objects.size())
-    for (std::string_view list : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
+    for (std::string_view list : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
       for (const ObjId id : w.obj(gang).child_list(list))
         if (lts.size() < 8) lts.push_back(id);
   const std::string_view head = sim::plans::store::LINKS[0].head;
   for (const ObjId lt : lts) {
     if (lt >= w.objects.size()) continue;
-    const auto* rec = w.obj(lt).data.get<Class::T1F>();
-    if (!rec || w.obj(lt).cls != Class::T1F) continue;
+    const auto* rec = w.obj(lt).data.get<Class::Lieutenant>();
+    if (!rec || w.obj(lt).cls != Class::Lieutenant) continue;
     for (std::size_t i = 0; i < rec->plans_a.size(); ++i) {
       const auto& h = rec->plans_a[i].head;
       const auto linked = [&] { return entity_xy(w, sim::plans::store::plan_link(w, lt, head, i)); };
       const auto kind = static_cast<std::size_t>(
-          std::find(POLICE_PLAN_KINDS.begin(), POLICE_PLAN_KINDS.end(), h.f_10) - POLICE_PLAN_KINDS.begin());
+          std::find(POLICE_PLAN_KINDS.begin(), POLICE_PLAN_KINDS.end(), h.order_type) - POLICE_PLAN_KINDS.begin());
       if (kind >= POLICE_KINDS) continue;
       BitGrid& area = r.areas[kind];
-      switch (h.f_10) {
+      switch (h.order_type) {
         case 41:
           if (const auto p = linked()) {
             gset(area, p->first, p->second);

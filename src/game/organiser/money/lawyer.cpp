@@ -96,7 +96,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   State& m = o.money;
   const auto [ox, oy] = o.origin;
   if (m.law_side == 0) o.calls.law_entry(o, s, false, 0);
-  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B);
+  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER);
   const bool listed = !list.empty();
   const std::uint32_t first = listed ? list.front() : 0;
   const std::optional<std::uint32_t> present = lawyer(w);

@@ -24,7 +24,7 @@ void plain_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   const auto& pb = o.page_box;
   const auto [ox, oy] = o.origin;
   const std::int32_t tx = pb[0], ty = pb[1], right = pb[3], bottom = pb[4];
-  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B);
+  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER);
   if (list.empty()) {
     f.text(art, tx, ty + 20, "No lawyer (hire one on the Recruit page).");
     return;

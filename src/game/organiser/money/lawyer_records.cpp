@@ -122,7 +122,7 @@ const LawPage* law_recs() {
 }
 
 std::optional<std::uint32_t> lawyer(const sim::world::World& w) {
-  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B);
+  const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER);
   if (list.empty() || w.is_dead(list.front())) return std::nullopt;
   return list.front();
 }

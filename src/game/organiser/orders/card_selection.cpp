@@ -161,16 +161,16 @@ std::optional<std::string> level_text(std::int32_t level) {
 std::vector<CellXy> collect_taken_blocks(const sim::world::World& w, ObjId gang, std::optional<ObjId> lt) {
   std::vector<ObjId> ids;
   if (gang < w.objects.size())
-    for (const std::string_view list : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
+    for (const std::string_view list : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
       for (const ObjId id : w.obj(gang).child_list(list))
         if (ids.size() < 8) ids.push_back(id);
   std::vector<CellXy> out;
   for (const ObjId id : ids) {
-    if ((lt && id == *lt) || id >= w.objects.size() || w.obj(id).cls != Class::T1F) continue;
-    const auto* rec = w.obj(id).data.get<Class::T1F>();
+    if ((lt && id == *lt) || id >= w.objects.size() || w.obj(id).cls != Class::Lieutenant) continue;
+    const auto* rec = w.obj(id).data.get<Class::Lieutenant>();
     if (!rec) continue;
     for (const auto& plan : rec->plans_a) {
-      if (plan.head.f_10 != 7) continue;
+      if (plan.head.order_type != 7) continue;
       for (const CellXy& c : cells(plan.head.grid_28))
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
     }
@@ -211,8 +211,8 @@ std::optional<CardSel> CardSel::open(const sim::world::World& w, const TargetLis
         c.rows[2] = level_text(c.level >= 0 && c.level <= 3 ? c.level : 4);
         c.level_row = true;
       }
-      if (lt && *lt < w.objects.size() && w.obj(*lt).cls == Class::T1F)
-        if (const auto* rec = w.obj(*lt).data.get<Class::T1F>())
+      if (lt && *lt < w.objects.size() && w.obj(*lt).cls == Class::Lieutenant)
+        if (const auto* rec = w.obj(*lt).data.get<Class::Lieutenant>())
           for (const auto& [bx, by] : cells(rec->grid))
             for (std::int64_t y = sim::world::block_start(std::int64_t{by}) + 1; y <= sim::world::block_start(std::int64_t{by}) + 3; ++y)
               for (std::int64_t x = sim::world::block_start(std::int64_t{bx}) + 1; x <= sim::world::block_start(std::int64_t{bx}) + 3; ++x)

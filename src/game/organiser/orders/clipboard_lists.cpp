@@ -78,7 +78,7 @@ struct Pass {
     if (!ctx.gang) return false;
     if (p == *ctx.gang) return true;
     const Class c = w.obj(p).cls;
-    if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return false;
+    if (c != Class::Gangster && c != Class::Hood && c != Class::Lieutenant) return false;
     const auto l = w.obj(p).link(sim::world::link_names::GANG);
     const auto g = l ? l->to() : std::nullopt;
     return g && *g == *ctx.gang;
@@ -106,7 +106,7 @@ struct Pass {
       if (ctx.witness(p)) both(28, 58, p);
     };
     for (const Id p : w.lists.rows[0])
-      if (valid(p) && w.obj(p).cls != Class::T18) one(p);
+      if (valid(p) && w.obj(p).cls != Class::CityPerson) one(p);
     for (const Id p : w.lists.rows[1]) one(p);
   }
 
@@ -119,7 +119,7 @@ struct Pass {
       const bool ours = ctx.gang && *ctx.gang == g;
       const auto [a, b] = colour_lists(s, *k);
       if (!ours) {
-        for (const std::string_view f : {sim::world::link_names::T1A, sim::world::link_names::T1B})
+        for (const std::string_view f : {sim::world::link_names::ACCOUNTANT, sim::world::link_names::LAWYER})
           for (const Id p : children(g, f)) {
             if (!valid(p)) continue;
             if (known(p)) {
@@ -132,7 +132,7 @@ struct Pass {
         if (known(g) && alive) add(11, g);
         if (bribed(g) && alive) add(41, g);
       }
-      for (const std::string_view f : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
+      for (const std::string_view f : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
         for (const Id lt : children(g, f)) {
           if (!valid(lt)) continue;
           if (ours) add(30, lt);
@@ -143,7 +143,7 @@ struct Pass {
             for (const Id h : children(t, sim::world::link_names::HOODS)) known_both(a, b, h);
           }
         }
-      for (const std::string_view f : {sim::world::link_names::T1C, sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B})
+      for (const std::string_view f : {sim::world::link_names::GANGSTERS, sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B})
         for (const Id p : children(g, f)) known_both(a, b, p);
     }
   }
@@ -151,8 +151,8 @@ struct Pass {
   bool police_mark(Id p) const {
     const auto& d = w.obj(p).data;
     const unsigned bit = 0x10u << ctx.local;
-    if (const auto* r = d.get<Class::T11>()) return (r->bits_90 & bit) != 0;
-    if (const auto* r = d.get<Class::T12>()) return (r->base.bits_90 & bit) != 0;
+    if (const auto* r = d.get<Class::Policeman>()) return (r->bits_90 & bit) != 0;
+    if (const auto* r = d.get<Class::PoliceSquad>()) return (r->base.bits_90 & bit) != 0;
     return false;
   }
   void police() {
@@ -170,7 +170,7 @@ struct Pass {
       if (marks && police_mark(p)) both(9, 40, p);
     }
     if (!ctx.gang) return;
-    for (const Id lawyer : children(*ctx.gang, sim::world::link_names::T1B)) {
+    for (const Id lawyer : children(*ctx.gang, sim::world::link_names::LAWYER)) {
       if (!valid(lawyer)) continue;
       for (const Id q : sim::law::court_week::linked(w, lawyer, sim::world::link_names::PAIRS_AT_4)) {
         if (!valid(q)) continue;
@@ -203,7 +203,7 @@ struct Pass {
 
   void officials() {
     for (const Id p : w.lists.rows[0]) {
-      if (!valid(p) || w.obj(p).cls != Class::T18) continue;
+      if (!valid(p) || w.obj(p).cls != Class::CityPerson) continue;
       add(18, p);
       add(19, p);
       if (bribed(p)) {
@@ -224,13 +224,13 @@ struct Pass {
     for (const Id j : w.lists.rows[9]) {
       if (!valid(j)) continue;
       both(3, 34, j);
-      const auto* r = w.obj(j).data.get<Class::T15>();
+      const auto* r = w.obj(j).data.get<Class::Judge>();
       if (marks && r && officer_word(r->f_70.v)) both(4, 35, j);
     }
     for (const Id j : w.lists.rows[10]) {
       if (!valid(j)) continue;
       both(5, 36, j);
-      const auto* r = w.obj(j).data.get<Class::T16>();
+      const auto* r = w.obj(j).data.get<Class::Attorney>();
       if (marks && r && officer_word(r->f_74.v)) both(6, 37, j);
     }
   }
@@ -370,11 +370,11 @@ struct Pass {
       const auto k = slot_of_colour(s, 4);
       if (!k) continue;
       const Id g = w.gang_slots[*k].gang;
-      for (const Id m : children(g, sim::world::link_names::T1C)) {
+      for (const Id m : children(g, sim::world::link_names::GANGSTERS)) {
         if (!valid(m) || !known(m)) continue;
         const auto* a = w.obj(m).data.actor();
         if (!a) continue;
-        const std::int32_t x = a->f_3e.v, y = a->f_3f.v;
+        const std::int32_t x = a->spot_x.v, y = a->spot_y.v;
         const auto at = tile_at(w, x, y);
         if (!at || at->t->kind == 0 || !ctx.tile_known(x, y, ctx.local)) continue;
         lists[111 + s].push_back(building_target(w, x, y));

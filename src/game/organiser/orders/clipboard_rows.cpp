@@ -120,7 +120,7 @@ std::string key_of(std::string_view text) {
   return out;
 }
 
-bool gang_kind(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_kind(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 // The row of a person: "surname, first name", the gang's ink and the
 // known-contact prefix when the player's gang knows a gang member.

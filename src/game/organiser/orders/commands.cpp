@@ -97,7 +97,7 @@ void recruit_type(Organiser& o, session::Session& s, std::uint8_t type) {
 
 // A living lieutenant of the world.
 bool live_lt(const World& w, std::uint32_t lt) {
-  return lt < w.objects.size() && w.obj(lt).cls == Class::T1F && !w.is_dead(lt);
+  return lt < w.objects.size() && w.obj(lt).cls == Class::Lieutenant && !w.is_dead(lt);
 }
 
 // The give-again question's text.
@@ -124,7 +124,7 @@ void card_give(Organiser& o, session::Session& s, std::uint32_t lt, std::optiona
 
 void cancel(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t id) {
   World& w = s.world;
-  const bool held = lt < w.objects.size() && w.obj(lt).cls == Class::T1F && sim::plans::store::find_plan(w, lt, id);
+  const bool held = lt < w.objects.size() && w.obj(lt).cls == Class::Lieutenant && sim::plans::store::find_plan(w, lt, id);
   s.with_serial([&](World& world, std::uint16_t& serial) { return oi::cancel(world, gang_object(world), lt, id, serial); });
   o.orders.ord.message = held ? "Order cancelled." : "No such order.";
 }

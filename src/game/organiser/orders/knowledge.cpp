@@ -90,7 +90,7 @@ std::optional<Id> Ctx::controller(std::int32_t x, std::int32_t y) const {
   const auto door = tile_at(*world, fx, fy);
   if (!door) return std::nullopt;
   const auto* link = world->tile_links.find(door->block, door->tile);
-  return link ? existing(*world, link->f_2c.to()) : std::nullopt;
+  return link ? existing(*world, link->controller.to()) : std::nullopt;
 }
 
 std::optional<Id> Ctx::owner(std::int32_t x, std::int32_t y) const {
@@ -98,7 +98,7 @@ std::optional<Id> Ctx::owner(std::int32_t x, std::int32_t y) const {
   const auto at = tile_at(*world, fx, fy);
   if (!at) return std::nullopt;
   const auto* link = world->tile_links.find(at->block, at->tile);
-  return link ? existing(*world, link->f_30.to()) : std::nullopt;
+  return link ? existing(*world, link->owner.to()) : std::nullopt;
 }
 
 bool Ctx::tile_known(std::int32_t x, std::int32_t y, std::uint32_t g) const {
@@ -134,7 +134,7 @@ std::uint8_t Ctx::group(std::int32_t x, std::int32_t y) const {
       const city::Kind3* k3 = nullptr;
       if (const auto* k = std::get_if<city::body::Kind3>(&body)) k3 = &k->k3;
       else if (const auto* k9 = std::get_if<city::body::Kind9>(&body)) k3 = &k9->k3;
-      return k3 && k3->b_44 >= 117 ? 1 : 0;
+      return k3 && k3->business >= 117 ? 1 : 0;
     }
     case 6: return plain ? 1 : 2;
     case 7: return plain ? 5 : 2;
@@ -158,17 +158,17 @@ std::string Ctx::building_name(std::int32_t x, std::int32_t y) const {
   switch (at->t->kind) {
     case 1: return named(legal, first(1));
     case 2:
-      if (const auto* k = std::get_if<city::body::Kind2>(&body)) return named(world->tables.illegal_businesses, k->k2.b_54);
+      if (const auto* k = std::get_if<city::body::Kind2>(&body)) return named(world->tables.illegal_businesses, k->k2.business);
       return "Unknown";
     case 3:
-      if (const auto* k = std::get_if<city::body::Kind3>(&body)) return named(legal, k->k3.b_44);
+      if (const auto* k = std::get_if<city::body::Kind3>(&body)) return named(legal, k->k3.business);
       return "Unknown";
     case 6: return named(legal, first(3));
     case 7:
       if (const auto* k = std::get_if<city::body::Kind7>(&body)) return named(legal, first(5) + k->v_44[0]);
       return "Unknown";
     case 8:
-      if (const auto* k = std::get_if<city::body::Kind8>(&body)) return named(legal, first(6) + k->b_44);
+      if (const auto* k = std::get_if<city::body::Kind8>(&body)) return named(legal, first(6) + k->business);
       return "Unknown";
     case 9: return named(legal, first(7));
     case 10: return named(legal, first(4));

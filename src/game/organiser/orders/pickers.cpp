@@ -95,9 +95,9 @@ std::uint8_t building_size(const sim::world::World& w, std::int32_t x, std::int3
     case 5: {
       const auto [ax, ay] = card_anchor(w, x, y);
       if (const auto* b = body_at(ax, ay)) {
-        if (const auto* k3 = std::get_if<city::body::Kind3>(b)) i = k3->k3.b_44;
-        if (const auto* k5 = std::get_if<city::body::Kind5>(b)) i = k5->k3.b_44;
-        if (const auto* k9 = std::get_if<city::body::Kind9>(b)) i = k9->k3.b_44;
+        if (const auto* k3 = std::get_if<city::body::Kind3>(b)) i = k3->k3.business;
+        if (const auto* k5 = std::get_if<city::body::Kind5>(b)) i = k5->k3.business;
+        if (const auto* k9 = std::get_if<city::body::Kind9>(b)) i = k9->k3.business;
       }
       if (!i) return 0;
       break;
@@ -110,7 +110,7 @@ std::uint8_t building_size(const sim::world::World& w, std::int32_t x, std::int3
       break;
     case 8:
       if (const auto* b = body_at(x, y))
-        if (const auto* k8 = std::get_if<city::body::Kind8>(b)) i = first(6) + k8->b_44;
+        if (const auto* k8 = std::get_if<city::body::Kind8>(b)) i = first(6) + k8->business;
       if (!i) return 0;
       break;
     case 9: {

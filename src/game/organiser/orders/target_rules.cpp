@@ -101,8 +101,8 @@ struct Rules {
   bool own_business_exception(std::int32_t x, std::int32_t y) const {
     const auto* t = body(x, y);
     if (!t) return false;
-    if (const auto* k = std::get_if<city::body::Kind2>(t)) return k->k2.b_54 == 10;
-    if (const auto* k = std::get_if<city::body::Kind4>(t)) return k->k2.b_54 == 10;
+    if (const auto* k = std::get_if<city::body::Kind2>(t)) return k->k2.business == 10;
+    if (const auto* k = std::get_if<city::body::Kind4>(t)) return k->k2.business == 10;
     return false;
   }
   bool export_body(std::int32_t x, std::int32_t y) const {
@@ -121,7 +121,7 @@ struct Rules {
     const auto* t = body(x, y);
     const auto* k = t ? std::get_if<city::body::Kind8>(t) : nullptr;
     if (!k) return std::nullopt;
-    return k->b_44;
+    return k->business;
   }
   // Passes unless the body is Kind8 with a byte outside the set.
   bool kind8_test(std::int32_t x, std::int32_t y, std::initializer_list<std::int64_t> set) const {
@@ -146,7 +146,7 @@ struct Rules {
   std::optional<Xy> position(Id p) const {
     const auto* a = w.obj(p).data.actor();
     if (!a) return std::nullopt;
-    return Xy{a->f_3e.v, a->f_3f.v};
+    return Xy{a->spot_x.v, a->spot_y.v};
   }
   void mark_position(Id p) {
     if (const auto at = position(p); at && tile_at(w, at->first, at->second)) b.mark(at->first, at->second);
@@ -266,7 +266,7 @@ struct Rules {
       if (!anchored_building(x, y) || !ours(x, y)) continue;
       b.mark(x, y);
       const auto c = b.controller(x, y);
-      if (c && live(*c) && w.obj(*c).cls == Class::T1C) b.targets.insert(*c);
+      if (c && live(*c) && w.obj(*c).cls == Class::Gangster) b.targets.insert(*c);
     }
   }
   void export_() {

@@ -48,9 +48,9 @@ std::pair<bool, bool> ours_rival_of(const B& b, std::optional<Id> c) {
   const auto& o = b.world->obj(*c);
   switch (o.cls) {
     case Class::Gang: return {b.has_gang && *c == b.gang, !b.has_gang || *c != b.gang};
-    case Class::T1C:
+    case Class::Gangster:
     case Class::Hood:
-    case Class::T1F: {
+    case Class::Lieutenant: {
       const auto l = o.link(sim::world::link_names::GANG);
       const std::optional<Id> g = l ? l->to() : std::nullopt;
       const bool ours = b.has_gang && g && *g == b.gang;
@@ -204,7 +204,7 @@ std::uint8_t B::btype(std::int32_t x, std::int32_t y) const {
   const auto [fx, fy] = ctx->fwd(x, y);
   const auto at = tile_at(*world, fx, fy);
   const auto* k = at ? k3_of(at->t->body) : nullptr;
-  return k ? k->b_44 : 0;
+  return k ? k->business : 0;
 }
 
 std::vector<Xy> B::footprint(std::int32_t x, std::int32_t y) const { return money::building_vt70(*world, x, y); }

@@ -30,7 +30,7 @@ const ViewCalls& calls_of(const Organiser& o) {
   return o.orders.ord.view_calls ? *o.orders.ord.view_calls : ViewCalls::standard();
 }
 
-bool is_lt(const World& w, std::uint32_t id) { return id < w.objects.size() && w.obj(id).cls == Class::T1F; }
+bool is_lt(const World& w, std::uint32_t id) { return id < w.objects.size() && w.obj(id).cls == Class::Lieutenant; }
 
 // The area grid of the lieutenant's plan at `i`, shared; none without that plan.
 std::optional<BitGrid> area_of(const World& w, std::uint32_t lt, std::size_t i) {
@@ -212,7 +212,7 @@ bool edit_restore(Organiser& o, session::Session& s) {
   const auto id = static_cast<std::int32_t>(k->record.f_68);
   if (!is_lt(w, k->lt) || store::find_plan(w, k->lt, id)) return false;
   auto& obj = w.obj_mut(k->lt);
-  auto& plans = obj.data.get<Class::T1F>()->plans_a;
+  auto& plans = obj.data.get<Class::Lieutenant>()->plans_a;
   // Only the plan went: the plans and their links as they stood.
   std::vector<std::uint32_t> now, then;
   for (const auto& p : plans) now.push_back(p.f_68);

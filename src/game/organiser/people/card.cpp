@@ -102,7 +102,7 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
   }
 
   // Team size, guns and vehicles.
-  const bool is_lt = w.obj(lt).cls == Class::T1F;
+  const bool is_lt = w.obj(lt).cls == Class::Lieutenant;
   const std::int32_t team =
       static_cast<std::int32_t>(std::min<std::size_t>(w.obj(lt).child_list(sim::world::link_names::HOODS_A).size(), 9)) + 1;
   std::uint32_t guns = 0;

@@ -83,13 +83,13 @@ std::string short_name(const sim::world::World& w, std::uint32_t p) {
   const std::uint32_t id = obj.data.game_id().value_or(0);
   std::string role;
   switch (obj.cls) {
-    case Class::T1A:
+    case Class::Accountant:
       role = "Acct";
       break;
-    case Class::T1B:
+    case Class::Lawyer:
       role = "Lawyer";
       break;
-    case Class::T1C: {
+    case Class::Gangster: {
       const std::string_view t = formats::tables::ui_text::exe(0x7A2618);
       role = t.empty() ? std::string("?") : std::string(t);
       break;
@@ -97,7 +97,7 @@ std::string short_name(const sim::world::World& w, std::uint32_t p) {
     case Class::Hood:
       role = "Hood";
       break;
-    case Class::T1F:
+    case Class::Lieutenant:
       role = "Lt";
       break;
     default:
@@ -157,7 +157,7 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
   const auto& obj = w.obj(p);
   org_rec::draw_spr(f, *oa, r.back, 0, ox, oy);
   org_rec::draw_spr(f, *oa, r.inset, 0, ox, oy);
-  const auto* hb = obj.cls >= Class::T1A && obj.cls <= Class::T1F ? obj.data.part<rec::HoodBase>() : nullptr;
+  const auto* hb = obj.cls >= Class::Accountant && obj.cls <= Class::Lieutenant ? obj.data.part<rec::HoodBase>() : nullptr;
   const std::uint32_t flags = hb ? hb->flags : 0;
   if (flags & 0x80000) {
     org_rec::draw_spr(f, *oa, r.overlay_b, 0, ox, oy);
@@ -169,9 +169,9 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
 
   std::uint8_t busy = 0;
   if (o.page == Page::Lawyer) {
-    const auto law = compose::list_of(w, compose::gang_object(w), sim::world::link_names::T1B);
+    const auto law = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER);
     if (!law.empty() && has(w, law.front()) && !w.is_dead(law.front()))
-      if (const auto* l = w.obj(law.front()).data.get<Class::T1B>(); l && l->f_120 != 0)
+      if (const auto* l = w.obj(law.front()).data.get<Class::Lawyer>(); l && l->f_120 != 0)
         busy = static_cast<std::uint8_t>(
             std::clamp<std::uint64_t>((std::uint64_t{64} * l->f_120 / 12000) * 13 / 64, 1, 12));
   } else if (o.page == Page::Accountant) {
@@ -218,9 +218,9 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
     for (const org_rec::BtnPair& e : r.extra) org_rec::draw_btn(f, *oa, e, 2, ox, oy);
 
   std::uint32_t first_word = 2;
-  if (const auto* a = obj.data.get<Class::T1A>())
+  if (const auto* a = obj.data.get<Class::Accountant>())
     first_word = a->tax_cut(0);
-  else if (const auto* l = obj.data.get<Class::T1B>())
+  else if (const auto* l = obj.data.get<Class::Lawyer>())
     first_word = l->f_120;
   org_rec::draw_number(f, *oa, r.num_digits, r.num_pos, r.num_size, ox, oy, first_word != 2 ? 1 : 0);
 
@@ -282,7 +282,7 @@ void details(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
       }
     }
   }
-  if (obj.cls == Class::T1F) {
+  if (obj.cls == Class::Lieutenant) {
     f.text_run(art, x, line, base::cat("squad ", squad_size(w, p)));
     line += 14;
   }
@@ -307,7 +307,7 @@ void details(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
     const Act sack{Act::Kind::Sack, 0}, kill{Act::Kind::Kill, 0};
     add(asked(o, sack) ? "Really sack?" : "Sack", sack);
     add(asked(o, kill) ? "Really kill?" : "Kill", kill);
-    if (obj.cls == Class::T1F) add("Demote", Act{Act::Kind::Demote, 0});
+    if (obj.cls == Class::Lieutenant) add("Demote", Act{Act::Kind::Demote, 0});
     if (obj.cls == Class::Hood) {
       const bool pool = obj.owner && gang && obj.owner->id == *gang;
       if (!pool) add("To pool", Act{Act::Kind::ToPool, 0});
@@ -315,14 +315,14 @@ void details(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
       if (lt && has(w, *lt) && (!obj.owner || obj.owner->id != *lt) && o.calls.squad_rows(s, *lt).size() <= 8)
         add(base::cat("Give to ", short_name(w, *lt)), Act{Act::Kind::Give, *lt});
     }
-    if (obj.cls == Class::T1A) {
-      const auto* r = obj.data.get<Class::T1A>();
+    if (obj.cls == Class::Accountant) {
+      const auto* r = obj.data.get<Class::Accountant>();
       add(r && r->keeps_cut != 0 ? "Evade tax: ON" : "Evade tax: off", Act{Act::Kind::EvadeTax, 0});
     }
   } else if (is_candidate(w, p)) {
-    if (obj.cls == Class::T1A || obj.cls == Class::T1B) {
+    if (obj.cls == Class::Accountant || obj.cls == Class::Lawyer) {
       add("Hire (replaces the current one)", hire(HK::Pool, std::nullopt));
-    } else if (obj.cls == Class::T1F) {
+    } else if (obj.cls == Class::Lieutenant) {
       add("Hire as lieutenant", hire(HK::Lieutenant, std::nullopt));
     } else {
       add("Hire to pool", hire(HK::Pool, std::nullopt));

@@ -63,9 +63,9 @@ std::int32_t gang_cash(const sim::world::World& w) {
 std::size_t lt_class_count(const sim::world::World& w) {
   const std::optional<Id> gang = compose::gang_object(w);
   std::size_t n = 0;
-  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B, sim::world::link_names::T1A, sim::world::link_names::T1B})
+  for (std::string_view l : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B, sim::world::link_names::ACCOUNTANT, sim::world::link_names::LAWYER})
     for (const Id p : compose::list_of(w, gang, l))
-      if (p < w.objects.size() && w.obj(p).cls == Class::T1F) ++n;
+      if (p < w.objects.size() && w.obj(p).cls == Class::Lieutenant) ++n;
   return n;
 }
 
@@ -74,7 +74,7 @@ std::size_t lt_class_count(const sim::world::World& w) {
 std::uint8_t rec_category(const sim::world::World& w, Id person) {
   if (person >= w.objects.size()) return 2;
   const Class c = w.obj(person).cls;
-  return c == Class::T1A ? 0 : c == Class::T1B ? 1 : 2;
+  return c == Class::Accountant ? 0 : c == Class::Lawyer ? 1 : 2;
 }
 
 std::array<std::vector<Id>, 3> rec_lists(const sim::world::World& w) {

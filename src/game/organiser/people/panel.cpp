@@ -66,22 +66,22 @@ std::string status_mark(const sim::world::World& w, Id p) {
 }
 
 bool lt_class_in(const sim::world::World& w, std::optional<Id> gang) {
-  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B, sim::world::link_names::T1A, sim::world::link_names::T1B})
+  for (std::string_view l : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B, sim::world::link_names::ACCOUNTANT, sim::world::link_names::LAWYER})
     for (const Id p : compose::list_of(w, gang, l))
-      if (p < w.objects.size() && w.obj(p).cls == Class::T1F) return true;
+      if (p < w.objects.size() && w.obj(p).cls == Class::Lieutenant) return true;
   return false;
 }
 
 std::optional<Id> first_lt_class(const sim::world::World& w) {
   const std::optional<Id> gang = compose::gang_object(w);
-  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B, sim::world::link_names::T1A, sim::world::link_names::T1B})
+  for (std::string_view l : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B, sim::world::link_names::ACCOUNTANT, sim::world::link_names::LAWYER})
     for (const Id p : compose::list_of(w, gang, l))
-      if (p < w.objects.size() && w.obj(p).cls == Class::T1F) return p;
+      if (p < w.objects.size() && w.obj(p).cls == Class::Lieutenant) return p;
   return std::nullopt;
 }
 
 bool is_lt_class(const sim::world::World& w, std::optional<Id> p) {
-  return p && *p < w.objects.size() && w.obj(*p).cls == Class::T1F;
+  return p && *p < w.objects.size() && w.obj(*p).cls == Class::Lieutenant;
 }
 
 void open_resources(Organiser& o, std::uint8_t mode) {
@@ -267,7 +267,7 @@ void mode_group(Organiser& o, gfx::Frame& f, session::Session& s) {
   if (o.page != Page::Resources) {
     states = {pool, static_cast<std::uint8_t>(lt ? 0 : 2), static_cast<std::uint8_t>(lt ? 0 : 2)};
   } else if (st.holder && *st.holder < w.objects.size() &&
-             (w.obj(*st.holder).cls == Class::T1A || w.obj(*st.holder).cls == Class::T1B)) {
+             (w.obj(*st.holder).cls == Class::Accountant || w.obj(*st.holder).cls == Class::Lawyer)) {
     states = {2, static_cast<std::uint8_t>(st.res_mode == 1 ? 1 : 0), 2};
   } else if (lt) {
     states = {pool, static_cast<std::uint8_t>(st.res_mode == 1), static_cast<std::uint8_t>(st.res_mode == 2)};

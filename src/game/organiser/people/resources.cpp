@@ -200,7 +200,7 @@ void records_lists_draw(Organiser& o, gfx::Frame& f, const sim::world::World& w,
 std::vector<Id> holders(const sim::world::World& w) {
   std::vector<Id> out;
   const std::optional<Id> gang = compose::gang_object(w);
-  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B, sim::world::link_names::T1A, sim::world::link_names::T1B})
+  for (std::string_view l : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B, sim::world::link_names::ACCOUNTANT, sim::world::link_names::LAWYER})
     for (const Id p : compose::list_of(w, gang, l)) out.push_back(p);
   return out;
 }
@@ -209,9 +209,9 @@ std::optional<std::uint8_t> holder_kind(const sim::world::World& w, Id person) {
   const auto* obj = w.objects.get(person);
   if (!obj) return std::nullopt;
   switch (obj->cls) {
-    case Class::T1F: return 0;
-    case Class::T1A: return 1;
-    case Class::T1B: return 2;
+    case Class::Lieutenant: return 0;
+    case Class::Accountant: return 1;
+    case Class::Lawyer: return 2;
     default: return std::nullopt;
   }
 }

@@ -83,7 +83,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
     const Id p = *st.chosen;
     const bool in_squad = of(w, p, Class::Hood) && sim::gangs::actions::squad_of(w, gang, p).kind == Place::Kind::Team;
     TabView& panel = st.tabs[std::min<std::size_t>(slot_ix(o, w), 7)];
-    const bool lt = of(w, p, Class::T1F);
+    const bool lt = of(w, p, Class::Lieutenant);
     if (lt && (a.kind == K::Sack || a.kind == K::Kill || a.kind == K::Demote)) {
       panel.marks[std::min<std::size_t>(panel.row, 8)] = false;
       panel.panel2 = false;
@@ -114,12 +114,12 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   if (!st.chosen) return OrgOutcome::stay();
   const Id p = *st.chosen;
   if (p >= w.objects.size()) return OrgOutcome::stay();
-  if (a.kind == K::Hire && (of(w, p, Class::T1C) || of(w, p, Class::T1F))) return OrgOutcome::stay();
+  if (a.kind == K::Hire && (of(w, p, Class::Gangster) || of(w, p, Class::Lieutenant))) return OrgOutcome::stay();
 
   const std::string name = o.calls.short_name(w, p);
   const Place sq = sim::gangs::actions::squad_of(w, gang, p);
   const bool in_squad = sq.kind == Place::Kind::Team;
-  const bool lt_person = of(w, p, Class::T1F);
+  const bool lt_person = of(w, p, Class::Lieutenant);
   bool reload = false;
   std::size_t k = 0;
   switch (a.kind) {
@@ -225,8 +225,8 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
     }
     case K::Hire: {
       std::optional<Id> current;
-      if (of(w, p, Class::T1A) || of(w, p, Class::T1B)) {
-        const auto l = compose::list_of(w, gang, of(w, p, Class::T1A) ? sim::world::link_names::T1A : sim::world::link_names::T1B);
+      if (of(w, p, Class::Accountant) || of(w, p, Class::Lawyer)) {
+        const auto l = compose::list_of(w, gang, of(w, p, Class::Accountant) ? sim::world::link_names::ACCOUNTANT : sim::world::link_names::LAWYER);
         if (!l.empty()) current = l.front();
       }
       const std::uint8_t kind = hire_kind(a.value);
@@ -247,7 +247,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
     }
     case K::EvadeTax: {
       bool on = true;
-      if (const auto* acc = of(w, p, Class::T1A) ? w.obj(p).data.get<Class::T1A>() : nullptr) on = acc->keeps_cut == 0;
+      if (const auto* acc = of(w, p, Class::Accountant) ? w.obj(p).data.get<Class::Accountant>() : nullptr) on = acc->keeps_cut == 0;
       text = roster::set_evade_tax(w, p, on) ? base::cat("Evade tax: ", on ? "on" : "off")
                                               : std::string(live(w, p) ? "WrongClass" : "NotFound");
       break;
@@ -267,7 +267,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   } else if (a.kind == K::Give) {
     recheck_lt = in_squad ? sq.lieutenant : static_cast<Id>(a.value);
   }
-  if (recheck_lt && live(w, *recheck_lt) && of(w, *recheck_lt, Class::T1F)) recheck(o, w, *recheck_lt);
+  if (recheck_lt && live(w, *recheck_lt) && of(w, *recheck_lt, Class::Lieutenant)) recheck(o, w, *recheck_lt);
 
   o.calls.lt_sync(o, s);
   if (view == 1) {
@@ -338,8 +338,8 @@ std::optional<std::string> hire_ask(const sim::world::World& w, std::optional<Id
   if (!person || *person >= w.objects.size()) return std::nullopt;
   const std::optional<Id> gang = compose::gang_object(w);
   const Class c = w.obj(*person).cls;
-  if (c == Class::T1A && !compose::list_of(w, gang, sim::world::link_names::T1A).empty()) return exe_text(0x7A55C0);
-  if (c == Class::T1B && !compose::list_of(w, gang, sim::world::link_names::T1B).empty()) return exe_text(0x7A55F8);
+  if (c == Class::Accountant && !compose::list_of(w, gang, sim::world::link_names::ACCOUNTANT).empty()) return exe_text(0x7A55C0);
+  if (c == Class::Lawyer && !compose::list_of(w, gang, sim::world::link_names::LAWYER).empty()) return exe_text(0x7A55F8);
   if (c == Class::Hood && kind == 2) return exe_text(0x7A557C);
   return std::nullopt;
 }

@@ -50,7 +50,7 @@ std::optional<Id> card_lt(const Organiser& o, const sim::world::World& w) {
   if (const std::optional<Id> p = o.people.card_lt; p && live(w, *p)) {
     const std::vector<Id> all = lieutenants(w);
     const bool listed = std::find(all.begin(), all.end(), *p) != all.end();
-    if ((o.people.tab_lt != p || listed) && w.obj(*p).cls == Class::T1F) return p;
+    if ((o.people.tab_lt != p || listed) && w.obj(*p).cls == Class::Lieutenant) return p;
   }
   const std::vector<Id> l = slotted(w);
   if (l.empty()) return std::nullopt;
@@ -125,7 +125,7 @@ void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
 
 std::uint8_t busy_frame(const sim::world::World& w, Id person) {
   if (person >= w.objects.size()) return 0;
-  const auto* r = w.obj(person).data.get<Class::T1F>();
+  const auto* r = w.obj(person).data.get<Class::Lieutenant>();
   if (!r || r->f_174 == 0) return 0;
   const std::uint64_t f = (std::uint64_t{64} * r->f_174 / 12000) * 13 / 64;
   return static_cast<std::uint8_t>(std::clamp<std::uint64_t>(f, 1, 12));
@@ -221,7 +221,7 @@ void lt_panel_btn(Organiser& o, gfx::Frame& f, bool member_card) {
 
 std::string team_name(const sim::world::World& w, Id person) {
   if (person >= w.objects.size()) return {};
-  const auto* r = w.obj(person).data.get<Class::T1F>();
+  const auto* r = w.obj(person).data.get<Class::Lieutenant>();
   if (!r) return {};
   const std::vector<std::uint8_t>& b = r->blob.v;
   const auto end = std::find(b.begin(), b.end(), std::uint8_t{0});

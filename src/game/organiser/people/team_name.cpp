@@ -37,7 +37,7 @@ const std::string& accepted() {
   return s;
 }
 
-bool is_lt(const sim::world::World& w, Id p) { return p < w.objects.size() && w.obj(p).cls == Class::T1F; }
+bool is_lt(const sim::world::World& w, Id p) { return p < w.objects.size() && w.obj(p).cls == Class::Lieutenant; }
 
 std::string utf8(std::string_view latin1) {
   return formats::utf8::from_latin1(
@@ -64,7 +64,7 @@ std::string_view team_bytes() { return accepted(); }
 
 std::optional<std::string> stored(const sim::world::World& w, Id lt) {
   if (!is_lt(w, lt)) return std::nullopt;
-  const std::vector<std::uint8_t>& b = w.obj(lt).data.get<Class::T1F>()->blob.v;
+  const std::vector<std::uint8_t>& b = w.obj(lt).data.get<Class::Lieutenant>()->blob.v;
   if (b.empty()) return std::nullopt;
   const auto end = std::find(b.begin(), b.end(), std::uint8_t{0});
   return std::string(b.begin(), end);
@@ -166,7 +166,7 @@ void TeamEdit::draw(gfx::Frame& f, const gfx::Art& font, std::int32_t x, std::in
 
 void TeamEdit::commit(sim::world::World& w) const {
   if (!is_lt(w, lt)) return;
-  std::vector<std::uint8_t>& b = w.obj_mut(lt).data.get<Class::T1F>()->blob.v;
+  std::vector<std::uint8_t>& b = w.obj_mut(lt).data.get<Class::Lieutenant>()->blob.v;
   b.assign(text.begin(), text.end());
   b.push_back(0);
 }
@@ -174,7 +174,7 @@ void TeamEdit::commit(sim::world::World& w) const {
 std::vector<Id> slots(const sim::world::World& w, Id gang) {
   std::vector<Id> out;
   if (gang >= w.objects.size()) return out;
-  for (std::string_view l : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
+  for (std::string_view l : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
     for (const Id p : w.obj(gang).child_list(l))
       if (out.size() < 8) out.push_back(p);
   return out;

@@ -126,7 +126,7 @@ void retry_staff(Organiser& o, session::Session& s, std::size_t entry) {
   // The report's copy carries the retry mark; the job given again does not.
   const auto flags = static_cast<std::uint16_t>((order.b_00 | order.b_01 << 8) & ~0x40);
   const char* refused = lawyer ? "The lawyer cannot do that." : "The accountant cannot do that.";
-  if (!staff || w.is_dead(*staff) || (lawyer && w.obj(*staff).cls != sim::world::object::Class::T1B)) {
+  if (!staff || w.is_dead(*staff) || (lawyer && w.obj(*staff).cls != sim::world::object::Class::Lawyer)) {
     o.status = refused;
     return;
   }

@@ -105,7 +105,7 @@ std::vector<Id> lt_slots(const sim::world::World& w, Id gang) {
   std::vector<Id> out;
   const auto* g = w.objects.get(gang);
   if (!g) return out;
-  for (const char* name : {sim::world::link_names::T1F_A, sim::world::link_names::T1F_B})
+  for (const char* name : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
     for (Id id : g->child_list(name)) out.push_back(id);
   if (out.size() > 8) out.resize(8);
   return out;

@@ -82,10 +82,10 @@ void place_lines(const sim::world::World& w, const PlanFocus& p, std::span<const
   const auto* b = bx >= 0 && by >= 0 && bx < W ? w.game.city.blocks.get(static_cast<std::size_t>(by * W + bx)) : nullptr;
   if (b) {
     const std::size_t block = static_cast<std::size_t>(by * W + bx);
-    out.push_back(base::cat("  type 0x", hex2(b->v_64), "  density ", unsigned{b->b_78}));
+    out.push_back(base::cat("  type 0x", hex2(b->block_type), "  density ", unsigned{b->density}));
     std::string present;
-    for (std::size_t g = 0; g < 4 && g < b->v_6a.v.size(); ++g)
-      if (b->v_6a.v[g] != 0) present += base::cat(present.empty() ? "" : ", ", g);
+    for (std::size_t g = 0; g < 4 && g < b->presence.v.size(); ++g)
+      if (b->presence.v[g] != 0) present += base::cat(present.empty() ? "" : ", ", g);
     if (!present.empty()) out.push_back("  gangs present: " + present);
     const std::int32_t tx = static_cast<std::int16_t>(p.tx), ty = static_cast<std::int16_t>(p.ty);
     if (tx >= 0 && ty >= 0 && sim::world::block_of(tx) == bx && sim::world::block_of(ty) == by) {
@@ -96,8 +96,8 @@ void place_lines(const sim::world::World& w, const PlanFocus& p, std::span<const
         if (t.kind >= 1 && t.kind <= 11) {
           out.push_back(base::cat("  building type ", t.base.path_c, " (locations.dat record)"));
           if (const auto* link = w.tile_links.find(block, k)) {
-            out.push_back("  controller: " + ref_text(w, link->f_2c));
-            out.push_back("  owner: " + ref_text(w, link->f_30));
+            out.push_back("  controller: " + ref_text(w, link->controller));
+            out.push_back("  owner: " + ref_text(w, link->owner));
           }
         }
       }

@@ -89,7 +89,7 @@ std::vector<Marker> markers(const sim::world::World& w) {
     else
       m.colour = any_in_chain(w, id,
                               [](std::uint32_t, const sim::world::object::Object& c) {
-                                return c.cls == Class::T21 || c.cls == Class::T22;
+                                return c.cls == Class::PoliceHead || c.cls == Class::FbiHead;
                               })
                      ? 4
                      : 5;

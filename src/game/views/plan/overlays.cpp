@@ -21,8 +21,8 @@ using sim::world::object::Class;
 
 const formats::save::objects::person::Type1F* lieutenant_record(const sim::world::World& w, std::uint32_t id) {
   const auto* o = w.objects.get(id);
-  if (!o || o->cls != Class::T1F) return nullptr;
-  return o->data.get<Class::T1F>();
+  if (!o || o->cls != Class::Lieutenant) return nullptr;
+  return o->data.get<Class::Lieutenant>();
 }
 
 bool grid_cell(const formats::save::objects::BitGrid& g, std::int64_t x, std::int64_t y) {
@@ -234,9 +234,9 @@ std::vector<std::uint32_t> lieutenants(const sim::world::World& w, std::uint32_t
   if (gang >= w.gang_slots.size()) return out;
   const auto* g = w.objects.get(w.gang_slots[gang].gang);
   if (!g) return out;
-  for (auto id : g->child_list(sim::world::link_names::T1F_A)) {
+  for (auto id : g->child_list(sim::world::link_names::LIEUTENANTS_A)) {
     const auto* o = w.objects.get(id);
-    if (o && o->cls == Class::T1F && !w.is_dead(id)) out.push_back(id);
+    if (o && o->cls == Class::Lieutenant && !w.is_dead(id)) out.push_back(id);
   }
   return out;
 }
@@ -271,14 +271,14 @@ std::uint32_t paint_area(sim::world::World& w, std::uint32_t lieutenant, std::in
       for (std::int32_t x = x0; x <= x1; ++x) {
         const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
                                                static_cast<std::size_t>(x));
-        if (!b || b->v_6a[w.player_gang & 3] == 0) continue;
+        if (!b || b->presence[w.player_gang & 3] == 0) continue;
         if (std::any_of(others.begin(), others.end(), [&](std::uint32_t o) { return area_cell(w, o, x, y); }))
           continue;
         cells.emplace_back(x, y);
       }
   auto& o = w.obj_mut(lieutenant);
-  if (o.cls != Class::T1F) return 0;
-  auto* r = o.data.get<Class::T1F>();
+  if (o.cls != Class::Lieutenant) return 0;
+  auto* r = o.data.get<Class::Lieutenant>();
   if (!r) return 0;
   std::uint32_t n = 0;
   auto& g = r->grid;

@@ -72,9 +72,9 @@ void draw_hq(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, std
   if (!sim::map::gang_bits::knows(w, static_cast<std::uint32_t>(block), 12, k2->building.bits_28, g)) return;
   const auto* link = w.tile_links.find(block, 12);
   if (!link) return;
-  auto o = link->f_2c.to();
+  auto o = link->controller.to();
   if (!o || *o >= w.objects.size()) return;
-  if (w.objects[*o].cls == Class::T1C) {
+  if (w.objects[*o].cls == Class::Gangster) {
     auto l = w.objects[*o].link(sim::world::link_names::GANG);
     o = l ? l->to() : std::nullopt;
     if (!o || *o >= w.objects.size()) return;
@@ -85,7 +85,7 @@ void draw_hq(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, std
   const std::uint8_t s = rec->gang_index;
   const std::uint8_t c = w.gang_colours[s];
   const bool wide = w.gang_slots.size() >= 5;
-  const std::size_t n = 13 + (k2->k2.b_54 != 10 ? 4 : 0) + ((c >= 4 && c <= 7 && wide) ? 0 : c);
+  const std::size_t n = 13 + (k2->k2.business != 10 ? 4 : 0) + ((c >= 4 && c <= 7 && wide) ? 0 : c);
   if (n >= roof->hq_sprites.size()) return;
   const std::uint8_t cs = w.gang_colours[s & 7];
   if (w.gang_slots.size() > 4 && cs >= 4 && cs <= 7) {
@@ -143,7 +143,7 @@ void draw_all(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, co
       if (col >= 0 && row >= 0 && col < W && row < H) {
         const std::size_t i = static_cast<std::size_t>(row * W + col);
         const auto* b = w.game.city.blocks.get(i);
-        const std::uint32_t k = b ? b->v_64 : 0xFFFFFFFF;
+        const std::uint32_t k = b ? b->block_type : 0xFFFFFFFF;
         std::optional<std::uint8_t> tint;
         if (k != 34 && k != 35 && k != 36 && k != 37 && k != 41)
           tint = lb ? lb->colour(chain, static_cast<std::int32_t>(col), static_cast<std::int32_t>(row), i)

@@ -158,7 +158,7 @@ bool Roof::lt_key(const sim::world::World& w, std::uint32_t n) {
   if (!plan::player_gang(w, slot)) return false;
   const auto* gang = w.objects.get(w.gang_slots[slot].gang);
   if (!gang) return false;
-  const auto lts = gang->child_list(sim::world::link_names::T1F_A);
+  const auto lts = gang->child_list(sim::world::link_names::LIEUTENANTS_A);
   if (n >= lts.size()) return false;
   const std::uint32_t lt = lts[n];
   const auto* lo = w.objects.get(lt);

@@ -102,7 +102,7 @@ struct Frame1 {
                               static_cast<std::size_t>(sim::world::block_of(tx));
     const std::size_t tile = static_cast<std::size_t>(sim::world::tile_in_block(tx, ty));
     const auto* link = w.tile_links.find(block, tile);
-    const std::optional<std::uint32_t> target = link ? link->f_2c.to() : std::nullopt;
+    const std::optional<std::uint32_t> target = link ? link->controller.to() : std::nullopt;
     const bool centre = sim::world::in_block(tx) == 2 && sim::world::in_block(ty) == 2;
     if (t.kind == 2 && centre) {
       if (const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&t.body)) {
@@ -111,7 +111,7 @@ struct Frame1 {
                                                                  static_cast<std::int16_t>(ty), p);
         if (knows && target && *target < w.objects.size()) {
           std::optional<std::uint32_t> o = target;
-          if (w.objects[*o].cls == Class::T1C) {
+          if (w.objects[*o].cls == Class::Gangster) {
             auto l = w.objects[*o].link(sim::world::link_names::GANG);
             o = l ? l->to() : std::nullopt;
           }
@@ -121,8 +121,8 @@ struct Frame1 {
               const bool re = w.gang_count() > 4 && s >= 4 && s <= 7;
               const gfx::Colours table = re ? recoloured(art.colours, s) : art.colours;
               const std::uint8_t sl = re ? 0 : s;
-              std::int64_t n = k2->k2.b_54 == 10 ? 9 + sl : 34 + sl;
-              if (k2->k2.b_54 != 10 && !re && p_obj && *target == *p_obj) n = 38;
+              std::int64_t n = k2->k2.business == 10 ? 9 + sl : 34 + sl;
+              if (k2->k2.business != 10 && !re && p_obj && *target == *p_obj) n = 38;
               sprite(table, hq, n, sx, sy);
             }
         }
@@ -132,7 +132,7 @@ struct Frame1 {
     } else if (t.kind == 8 && centre) {
       if (const auto* k8 = std::get_if<formats::save::city::body::Kind8>(&t.body)) {
         static constexpr std::int32_t ICONS[13] = {21, 28, 24, 31, 25, 22, 27, 23, 33, 29, -1, 32, 26};
-        if (k8->b_44 < 13 && ICONS[k8->b_44] >= 0) sprite(art.colours, hq, ICONS[k8->b_44], sx, sy);
+        if (k8->business < 13 && ICONS[k8->business] >= 0) sprite(art.colours, hq, ICONS[k8->business], sx, sy);
       }
     }
     if (overlays & 0x40) {
@@ -193,14 +193,14 @@ struct Frame1 {
     std::int32_t x = sx + d.sub_x * 20 / 96, y = sy + d.sub_y * 20 / 96;
     const auto* st = ti.saved(w, d.x, d.y);
     const bool hidden = !st || st->kind != 0;
-    const std::uint32_t dir = d.f_0e;
+    const std::uint32_t dir = d.heading;
     if (d.kind == 8) {
       centred(art.colours, ra.vehicle_sprites, (dir & 1) ? 112 : 113, x - 1, y);
     } else if (d.kind == 12) {
-      const std::int64_t g = d.f_11 == 16 ? 64 : d.f_11 == 17 ? 48 : d.f_11 == 18 ? 32 : 80;
+      const std::int64_t g = d.action == 16 ? 64 : d.action == 17 ? 48 : d.action == 18 ? 32 : 80;
       centred(art.colours, ra.vehicle_sprites, g + ((dir % 16) ^ 8), x, y);
     } else if (d.kind == 13) {
-      const std::int64_t g = d.f_11 == 14 ? 16 : d.f_11 == 13 ? 96 : 0;
+      const std::int64_t g = d.action == 14 ? 16 : d.action == 13 ? 96 : 0;
       centred(art.colours, ra.vehicle_sprites, g + ((dir % 16) ^ 8), x, y);
     } else {
       person(d, x, y, hidden);
@@ -350,7 +350,7 @@ void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const sessio
         for (std::uint32_t i : objs.at(static_cast<std::int16_t>(R), static_cast<std::int16_t>(ty))) {
           const auto& d = objs.items[i];
           const std::int32_t x = sx + d.sub_x * 20 / 96, y = sy + d.sub_y * 20 / 96;
-          if (d.kind == 9) fr.centred(art.colours, ra->vehicle_sprites, d.f_0e != 0 ? 116 : 114, x, y);
+          if (d.kind == 9) fr.centred(art.colours, ra->vehicle_sprites, d.heading != 0 ? 116 : 114, x, y);
           else if (d.kind == 10) fr.centred(art.colours, ra->vehicle_sprites, 118, x, y);
         }
       }

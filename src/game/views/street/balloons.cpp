@@ -80,7 +80,7 @@ std::uint32_t gang_of(const sim::world::World& w, ObjId p) {
 Balloon make(const gfx::Art& art, const sim::world::World& w, ObjId p) {
   auto [line1, line2] = names(w, p);
   const Class c = w.obj(p).cls;
-  if (c == Class::T1C || c == Class::Hood || c == Class::T1F) {
+  if (c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant) {
     const auto* g = player_record(w);
     if (g && gang_of(w, p) == g->gang_index) {
       const auto* hood = w.obj(p).data.part<person::Hood>();
@@ -170,12 +170,12 @@ std::string label_text(const sim::world::World& w, std::int32_t x0, std::int32_t
     case 2: {
       const auto* k2 = std::get_if<city::body::Kind2>(&t->body);
       const auto& illegal = w.tables.illegal_businesses;
-      if (!k2 || !knows(t->body) || k2->k2.b_54 >= illegal.size()) return UNKNOWN;
-      return illegal[k2->k2.b_54].name;
+      if (!k2 || !knows(t->body) || k2->k2.business >= illegal.size()) return UNKNOWN;
+      return illegal[k2->k2.business].name;
     }
     case 3: {
       const auto* k3 = std::get_if<city::body::Kind3>(&t->body);
-      return k3 ? legal(k3->k3.b_44) : UNKNOWN;
+      return k3 ? legal(k3->k3.business) : UNKNOWN;
     }
     case 6:
       return legal(starts[3]);
@@ -185,7 +185,7 @@ std::string label_text(const sim::world::World& w, std::int32_t x0, std::int32_t
     }
     case 8: {
       const auto* k8 = std::get_if<city::body::Kind8>(&t->body);
-      return k8 ? legal(std::int64_t{starts[6]} + k8->b_44) : UNKNOWN;
+      return k8 ? legal(std::int64_t{starts[6]} + k8->business) : UNKNOWN;
     }
     case 9:
       return legal(starts[7]);

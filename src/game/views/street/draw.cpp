@@ -92,8 +92,8 @@ std::pair<std::int32_t, std::int32_t> anchor(const sim::world::map::Map& map, co
     case 2:
     case 3:
     case 4:
-      if (!m) y += d.f_0c == 31 ? -19 : -39;
-      else y += 64 - 103 + (d.f_0c == 31 ? 16 : 0);
+      if (!m) y += d.sprite == 31 ? -19 : -39;
+      else y += 64 - 103 + (d.sprite == 31 ? 16 : 0);
       break;
     case 5:
       y += frame ? (m ? 64 - 105 - d.shot : -59 - d.shot) : plain;
@@ -154,10 +154,10 @@ void draw_location(Canvas& c, const StreetArt& art, std::uint32_t location, std:
 void draw_effect(Canvas& c, const StreetArt& art, const Drawable& d, const sim::world::map::Map& map,
                  std::int32_t col, std::int32_t row, const PictureGrid& g) {
   const auto [ax, ay] = anchor(map, d, col, row, g, true);
-  if (d.f_0c >= art.damage.size() || d.f_0f >= art.damage[d.f_0c].size()) return;
+  if (d.sprite >= art.damage.size() || d.frame >= art.damage[d.sprite].size()) return;
   const auto px = static_cast<std::int32_t>(static_cast<std::uint32_t>(d.payload));
   const auto py = static_cast<std::int32_t>(static_cast<std::uint32_t>(d.payload >> 32));
-  place_sprite(c, art.damage[d.f_0c][d.f_0f], Src::damage(d.f_0c, d.f_0f), gfx::wrap32(std::int64_t{ax} + px),
+  place_sprite(c, art.damage[d.sprite][d.frame], Src::damage(d.sprite, d.frame), gfx::wrap32(std::int64_t{ax} + px),
                gfx::wrap32(std::int64_t{ay} - py));
 }
 
@@ -234,7 +234,7 @@ struct Pass {
           bool kind8 = false;
           if (look->kind == 8 && look->tile)
             if (const auto* k8 = std::get_if<formats::save::city::body::Kind8>(&look->tile->body))
-              kind8 = k8->b_44 == 10;
+              kind8 = k8->business == 10;
           if (!(rim || look->path_10 == 0xFFFF || kind8)) layers[0] = look->path_10;
         }
       }
@@ -295,7 +295,7 @@ struct Pass {
     }
     *people_trace << d.game_id << ' ' << int(d.kind) << ' ' << d.x << ' ' << d.y << ' '
                   << int(static_cast<std::uint8_t>(d.sub_x)) << ' ' << int(static_cast<std::uint8_t>(d.sub_y)) << ' '
-                  << d.f_0c << ' ' << int(d.f_0e) << ' ' << int(d.f_0f) << ' ' << int(d.f_10) << ' ' << int(d.anim)
+                  << d.sprite << ' ' << int(d.heading) << ' ' << int(d.frame) << ' ' << int(d.back_heading) << ' ' << int(d.anim)
                   << ' ' << ax << ' ' << ay << '\n';
   }
 
@@ -305,14 +305,14 @@ struct Pass {
     if (d.anim >= p.anims.size()) return;
     const auto& dirs = p.anims[d.anim].directions;
     if (dirs.empty()) return;
-    std::size_t dir = g.mirrored ? d.f_10 : d.f_0e;
+    std::size_t dir = g.mirrored ? d.back_heading : d.heading;
     if (dir >= dirs.size()) dir = 0;
     const auto& frames = dirs[dir];
     if (frames.empty()) return;
-    std::size_t fr = d.f_0f;
+    std::size_t fr = d.frame;
     if (fr >= frames.size()) fr = 0;
-    if (d.f_0c >= p.looks.size()) return;
-    const auto& look = p.looks[d.f_0c];
+    if (d.sprite >= p.looks.size()) return;
+    const auto& look = p.looks[d.sprite];
     for (const auto& part : frames[fr].parts) {
       if (part.slot > 24) continue;
       const auto& bases = p.bases[part.slot];
@@ -326,13 +326,13 @@ struct Pass {
 
   void vehicle(const Drawable& d, std::int32_t ax, std::int32_t ay) {
     const auto& types = art().vehicles.types;
-    if (d.f_0c >= types.size()) return;
-    const auto& anims = types[d.f_0c].anims;
-    if (d.f_11 >= anims.size()) return;
-    const auto& dirs = anims[d.f_11].directions;
-    const std::size_t dir = g.mirrored ? d.f_10 : d.f_0e;
-    if (dir >= dirs.size() || d.f_0f >= dirs[dir].size()) return;
-    for (std::uint16_t s : dirs[dir][d.f_0f].sprites) vehicle_sprite(c(), art(), s, ax, ay);
+    if (d.sprite >= types.size()) return;
+    const auto& anims = types[d.sprite].anims;
+    if (d.action >= anims.size()) return;
+    const auto& dirs = anims[d.action].directions;
+    const std::size_t dir = g.mirrored ? d.back_heading : d.heading;
+    if (dir >= dirs.size() || d.frame >= dirs[dir].size()) return;
+    for (std::uint16_t s : dirs[dir][d.frame].sprites) vehicle_sprite(c(), art(), s, ax, ay);
   }
 
   void shadow(const Drawable& d, const Item& item) {
@@ -343,9 +343,9 @@ struct Pass {
     }
     if (d.kind == 5) return;
     const auto& types = art().vehicles.types;
-    if (d.f_0c >= types.size() || types[d.f_0c].anims.size() < 2) return;
-    const auto& dirs = types[d.f_0c].anims[1].directions;
-    const std::size_t dir = g.mirrored ? d.f_10 : d.f_0e;
+    if (d.sprite >= types.size() || types[d.sprite].anims.size() < 2) return;
+    const auto& dirs = types[d.sprite].anims[1].directions;
+    const std::size_t dir = g.mirrored ? d.back_heading : d.heading;
     if (dir >= dirs.size() || dirs[dir].empty() || dirs[dir][0].sprites.empty()) return;
     const auto [ax, ay] = anchor(in.map, d, item.col, item.row, g, false);
     vehicle_sprite(c(), art(), dirs[dir][0].sprites.front(), ax, ay);
@@ -436,7 +436,7 @@ Frame draw_with(const DrawInputs& in, bool debug_on) {
       const Drawable& d = f.objects.items[i.drawable];
       out += base::cat("  ", debug(d.thing), " class ", base::hex(d.kind), " pos ", d.x, ",", d.y, " sub ",
                        int(static_cast<std::uint8_t>(d.sub_x)), ",", int(static_cast<std::uint8_t>(d.sub_y)), " look ",
-                       d.f_0c, " anim ", int(d.anim), " dir ", int(d.f_0e), " frame ", int(d.f_0f), "\n");
+                       d.sprite, " anim ", int(d.anim), " dir ", int(d.heading), " frame ", int(d.frame), "\n");
     }
     std::fputs(out.c_str(), stderr);
   }

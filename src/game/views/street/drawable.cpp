@@ -51,12 +51,12 @@ const std::vector<std::uint32_t>& Objects::bodies_at(std::int16_t x, std::int16_
 namespace {
 
 bool hood_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 bool civilian_class(Class c) {
   const auto n = static_cast<std::uint8_t>(c);
-  return n >= static_cast<std::uint8_t>(Class::Civilian) && n <= static_cast<std::uint8_t>(Class::T24);
+  return n >= static_cast<std::uint8_t>(Class::Civilian) && n <= static_cast<std::uint8_t>(Class::Informer);
 }
 bool vehicle_class(Class c) {
   const auto n = static_cast<std::uint8_t>(c);
@@ -92,7 +92,7 @@ std::uint32_t seen_of(const sim::world::object::Object& o) {
 std::uint8_t route_flag(const sim::world::World& w, ObjId id, const sim::world::object::Object& o) {
   const auto* p = o.data.part<person::Person>();
   if (!p || !p->route) return 0;
-  switch (p->route->head.f_10) {
+  switch (p->route->head.order_type) {
     case 30:
       return 1;
     case 4: {
@@ -110,14 +110,14 @@ std::uint8_t route_flag(const sim::world::World& w, ObjId id, const sim::world::
 void copy_head(Drawable& d, const formats::save::objects::Entity& e) {
   d.x = e.pos.x;
   d.y = e.pos.y;
-  d.f_0c = e.f_0c;
+  d.sprite = e.sprite;
   d.kind = e.kind;
   d.sub_x = static_cast<std::int8_t>(e.pos.f_4);
   d.sub_y = static_cast<std::int8_t>(e.pos.f_5);
-  d.f_0e = e.f_0e;
-  d.f_0f = e.f_0f;
-  d.f_10 = e.f_10;
-  d.f_11 = e.f_11;
+  d.heading = e.heading;
+  d.frame = e.frame;
+  d.back_heading = e.back_heading;
+  d.action = e.action;
 }
 
 }  // namespace
@@ -172,7 +172,7 @@ std::optional<Drawable> object_drawable(const sim::world::World& w, std::int32_t
   copy_head(d, *e);
   if (civilian_class(o.cls))
     if (const auto* p = o.data.part<person::Person>()) d.anim = p->anim;
-  if (o.cls == Class::T1C || o.cls == Class::Hood || o.cls == Class::T1F)
+  if (o.cls == Class::Gangster || o.cls == Class::Hood || o.cls == Class::Lieutenant)
     if (const auto* h = o.data.part<person::Hood>()) d.weapon = h->weapon;
   if (const auto* t = o.data.get_if<rec::Type7219>()) d.shot = t->f_1e;
   return d;
@@ -196,11 +196,11 @@ Drawable effect_drawable(std::size_t j, const sim::world::map_markers::Effect& e
   d.uid = static_cast<std::uint32_t>(e.serial) + 0x40000000u;
   d.x = e.pos.x;
   d.y = e.pos.y;
-  d.f_0c = e.sprite;
+  d.sprite = e.sprite;
   d.kind = 4;
   d.sub_x = static_cast<std::int8_t>(e.depth_a);
   d.sub_y = static_cast<std::int8_t>(e.depth_b);
-  d.f_0f = e.frame;
+  d.frame = e.frame;
   return d;
 }
 
@@ -219,14 +219,14 @@ Drawable sub_drawable(std::int16_t x, std::int16_t y, std::int16_t own_x, std::i
   d.uid = uid;
   d.x = own_x;
   d.y = own_y;
-  d.f_0c = s.w_c;
+  d.sprite = s.w_c;
   d.kind = s.kind;
   d.sub_x = static_cast<std::int8_t>(s.pos.c);
   d.sub_y = static_cast<std::int8_t>(s.pos.d);
-  d.f_0e = s.b_e;
-  d.f_0f = s.b_f;
-  d.f_10 = s.b_10;
-  d.f_11 = s.b_11;
+  d.heading = s.b_e;
+  d.frame = s.b_f;
+  d.back_heading = s.b_10;
+  d.action = s.b_11;
   return d;
 }
 

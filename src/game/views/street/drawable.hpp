@@ -74,11 +74,11 @@ struct Drawable {
   std::uint32_t uid = 0;
   std::uint8_t has_goal = 0, goal_kind = 0, goal13 = 0, goal_a = 0;
   std::int16_t x = 0, y = 0;
-  std::uint16_t f_0c = 0;
+  std::uint16_t sprite = 0;
   std::uint8_t route_flag = 0;
   std::uint8_t kind = 0;
   std::int8_t sub_x = 0, sub_y = 0;
-  std::uint8_t f_0e = 0, f_0f = 0, f_10 = 0, f_11 = 0;
+  std::uint8_t heading = 0, frame = 0, back_heading = 0, action = 0;
   std::uint8_t anim = 0, weapon = 0, shot = 0, goal_b = 0;
   bool operator==(const Drawable&) const = default;
 };

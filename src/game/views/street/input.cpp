@@ -231,7 +231,7 @@ std::optional<ObjId> lt_key(Orders& o, const sim::world::World& w, Street& stree
   const std::uint32_t slot = std::min<std::uint32_t>(w.player_gang, std::uint32_t(w.gang_slots.size() - 1));
   const ObjId gang = w.gang_slots[slot].gang;
   if (gang >= w.objects.size()) return std::nullopt;
-  const auto lts = w.obj(gang).child_list(sim::world::link_names::T1F_A);
+  const auto lts = w.obj(gang).child_list(sim::world::link_names::LIEUTENANTS_A);
   if (std::size_t(i) >= lts.size()) return std::nullopt;
   const ObjId lt = lts[std::size_t(i)];
   if (lt >= w.objects.size()) return std::nullopt;

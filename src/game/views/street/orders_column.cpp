@@ -21,9 +21,9 @@ const person::HoodBase* hood_record(const sim::world::World& w, ObjId p) {
   const auto* o = w.objects.get(p);
   if (!o) return nullptr;
   switch (o->cls) {
-    case Class::T1C:
+    case Class::Gangster:
     case Class::Hood:
-    case Class::T1F:
+    case Class::Lieutenant:
       return o->data.part<person::HoodBase>();
     default:
       return nullptr;
@@ -37,7 +37,7 @@ person::HoodBase* hood_record_mut(sim::world::World& w, ObjId p) {
 
 bool gang_class(Class c) {
   const auto n = static_cast<std::uint8_t>(c);
-  return n >= static_cast<std::uint8_t>(Class::T1A) && n <= static_cast<std::uint8_t>(Class::T1F);
+  return n >= static_cast<std::uint8_t>(Class::Accountant) && n <= static_cast<std::uint8_t>(Class::Lieutenant);
 }
 
 constexpr std::uint32_t MARK_BITS = 31u << 12;

@@ -12,9 +12,9 @@
 #include "sim/city_gen/new_city/first_books.hpp"
 #include "sim/city_gen/new_city/hq.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
-#include "sim/city_gen/new_city/plan/step10.hpp"
-#include "sim/city_gen/new_city/plan/step8.hpp"
-#include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/plan/docks.hpp"
+#include "sim/city_gen/new_city/plan/sites.hpp"
+#include "sim/city_gen/new_city/plan/seeds.hpp"
 #include "sim/city_gen/new_city/save_city.hpp"
 #include "sim/city_gen/new_city/start.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
@@ -434,7 +434,7 @@ std::expected<void, BuildError> step_site_people(Build& b) {
   populate::place_mayor(w, b.protos, s[4].first, s[4].second, p.mayor);
   const auto [px, py] = s[5];
   const world::object::ObjId police = police::place_police(w, *b.police_proto, p.policemen, p.police_chief, px, py);
-  if (auto* r = w.obj_mut(police).data.get<Class::T21>()) {
+  if (auto* r = w.obj_mut(police).data.get<Class::PoliceHead>()) {
     r->base.base.base.game_id = chief;
     w.sync_game_id(police);
   }
@@ -598,13 +598,13 @@ std::expected<void, BuildError> step_policemen_week(Build& b) {
     const std::vector<world::object::ObjId> men(list.begin(), list.end());
     const auto target = agents_target(w);
     for (const auto id : men) {
-      if (id >= w.objects.size() || w.obj(id).cls != Class::T11) continue;
-      const auto* man = w.obj(id).data.get<Class::T11>();
+      if (id >= w.objects.size() || w.obj(id).cls != Class::Policeman) continue;
+      const auto* man = w.obj(id).data.get<Class::Policeman>();
       if (!man) continue;
       auto copy = man->base;
       static_cast<void>(sim::gangs::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
       sim::gangs::objects_week::week_anim(copy, b.routes);
-      w.obj_mut(id).data.get<Class::T11>()->base = std::move(copy);
+      w.obj_mut(id).data.get<Class::Policeman>()->base = std::move(copy);
     }
   }
   b.out.draw_marks[2] = w.rng.state;
@@ -640,7 +640,7 @@ std::expected<void, BuildError> step_patrol_planner(Build& b) {
   auto& w = *b.world;
   for (std::size_t g = 0; g < b.gang_starts.size() && g < 8; ++g)
     if (auto* block = block_at(w, b.gang_starts[g].hq.x, b.gang_starts[g].hq.y))
-      block->v_6a[g] = static_cast<std::uint8_t>(block->v_6a[g] + 4);
+      block->presence[g] = static_cast<std::uint8_t>(block->presence[g] + 4);
   return {};
 }
 
@@ -650,8 +650,8 @@ std::expected<void, BuildError> step_area_patrols(Build& b) {
   b.out.area_patrols = patrols::area_patrols(w, false);
   if (!b.out.area_patrols || !w.lists.police || *w.lists.police >= w.objects.size()) return {};
   auto& police = w.obj_mut(*w.lists.police);
-  if (police.cls != Class::T21) return {};
-  if (auto* r = police.data.get<Class::T21>()) law::police_week::write_area_counters(*r, b.out.area_patrols->wanted, 8);
+  if (police.cls != Class::PoliceHead) return {};
+  if (auto* r = police.data.get<Class::PoliceHead>()) law::police_week::write_area_counters(*r, b.out.area_patrols->wanted, 8);
   return {};
 }
 
@@ -950,7 +950,7 @@ void place_train(world::World& w, const std::optional<train::NewTrain>& start, s
 
 void copy_variants(formats::save::city::Blocks& blocks, const plan::CityPlan& plan) {
   const std::size_t n = std::min(blocks.size(), plan.blocks.size());
-  for (std::size_t i = 0; i < n; ++i) blocks.get_mut(i)->b_78 = plan.blocks[i].variant;
+  for (std::size_t i = 0; i < n; ++i) blocks.get_mut(i)->density = plan.blocks[i].variant;
 }
 
 std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<const world_map::Junction> junctions) {
@@ -1035,8 +1035,8 @@ void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32
   const auto word = [](std::int32_t v) { return static_cast<std::uint16_t>(v < 0 ? v & 0xFF : v); };
   a.base.pos.x = static_cast<std::int16_t>(word(x));
   a.base.pos.y = static_cast<std::int16_t>(word(y));
-  a.f_3e = word(x);
-  a.f_3f = word(y);
+  a.spot_x = word(x);
+  a.spot_y = word(y);
 }
 
 void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::object::ObjId>& people,
@@ -1082,7 +1082,7 @@ void mark_headquarters(world::World& w, std::span<const start::GangStart> starts
     auto& tile = block->tiles[static_cast<std::size_t>(world::tile_in_block(x, y))];
     auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
     if (!k2) continue;
-    k2->k2.b_54 = 10;
+    k2->k2.business = 10;
     k2->k2.v_48 = 1;
     k2->k2.b_5c = s.hq_value;
     k2->k2.b_5d = 8;

@@ -75,17 +75,17 @@ void hq_centre_suspicion(world::World& w, std::span<const start::GangStart> star
     if (const auto* b = blocks.get(block); !b || tile >= b->tiles.size()) continue;
     auto& body = blocks.get_mut(block)->tiles[tile].body;
     const auto byte = static_cast<std::uint8_t>(base + standing);
-    if (auto* k2 = std::get_if<city::body::Kind2>(&body)) k2->k2.b_44 = byte;
-    else if (auto* k4 = std::get_if<city::body::Kind4>(&body)) k4->k2.b_44 = byte;
+    if (auto* k2 = std::get_if<city::body::Kind2>(&body)) k2->k2.suspicion = byte;
+    else if (auto* k4 = std::get_if<city::body::Kind4>(&body)) k4->k2.suspicion = byte;
   }
 }
 
 void owner_refs(world::World& w) {
   for (const auto& slot : w.gang_slots)
     if (slot.gang < w.objects.size()) add_link(w, slot.gang, SELF_LINK, slot.gang);
-  if (const auto police = w.lists.police; police && *police < w.objects.size() && w.obj(*police).cls == Class::T21)
-    link_to_head(w, *police, Class::T11, Class::T12);
-  if (const auto fbi = w.lists.fbi; fbi && *fbi < w.objects.size()) link_to_head(w, *fbi, Class::T13, Class::T14);
+  if (const auto police = w.lists.police; police && *police < w.objects.size() && w.obj(*police).cls == Class::PoliceHead)
+    link_to_head(w, *police, Class::Policeman, Class::PoliceSquad);
+  if (const auto fbi = w.lists.fbi; fbi && *fbi < w.objects.size()) link_to_head(w, *fbi, Class::FbiAgent, Class::FbiLeader);
 }
 
 }  // namespace sim::city_gen::new_city::build

@@ -42,8 +42,8 @@ void close_first_books(world::World& w, std::span<const start::GangStart> starts
   for (std::size_t i = 0; i < n; ++i) {
     if (i < block_week.first_gangsters.size() && block_week.first_gangsters[i]) {
       const auto id = *block_week.first_gangsters[i];
-      if (id < w.objects.size() && w.obj(id).cls == Class::T1C)
-        if (auto* g = w.obj_mut(id).data.get<Class::T1C>()) g->f_138 = std::exchange(g->f_134, 0);
+      if (id < w.objects.size() && w.obj(id).cls == Class::Gangster)
+        if (auto* g = w.obj_mut(id).data.get<Class::Gangster>()) g->f_138 = std::exchange(g->f_134, 0);
     }
     const auto [legal, illegal] = i < block_week.takings.size() ? block_week.takings[i] : std::pair{0, 0};
     money[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start_cash) + static_cast<std::uint32_t>(legal) +
@@ -90,7 +90,7 @@ void close_first_books(world::World& w, std::span<const start::GangStart> starts
   for (std::size_t i = 0; i < n; ++i) {
     if (!gang_at(w, i)) continue;
     std::int32_t blocks = 0;
-    for (const auto& b : w.game.city.blocks) blocks += b.v_6a[i % wrap] != 0;
+    for (const auto& b : w.game.city.blocks) blocks += b.presence[i % wrap] != 0;
     auto* g = gang_at(w, i);
     const auto cash = g->cash;
     g->cash = static_cast<std::uint32_t>(closing[i]);

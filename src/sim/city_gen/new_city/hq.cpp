@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/territory.hpp"
@@ -99,7 +99,7 @@ StartMove start_move(const Map& map, std::int32_t x, std::int32_t y, std::uint8_
   Recording rec(map);
   world::Pos pos = world::Pos::at(x, y, 0, 0);
   m.rng_before = rng.state;
-  ai::gang_ai_handlers7::pos_random_near(
+  ai::places_near::pos_random_near(
       rng, rec, [&](std::int32_t px, std::int32_t py) { return map_tile_anchor(map, px, py); }, pos, radius);
   m.rng_after = rng.state;
   m.tiles = std::move(rec.tiles);

@@ -58,13 +58,13 @@ rec::Actor owner_actor(const world::World& w, const rec::Actor& tmpl,
   } else {
     a.game_id = game_id;
   }
-  a.base.f_0c = tmpl.base.f_0c;
+  a.base.sprite = tmpl.base.sprite;
   a.base.pos = formats::save::objects::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                                            tmpl.base.pos.f_4, tmpl.base.pos.f_5};
   a.base.kind = 15;
   const bool large = w.city_width() >= 41 || w.city_height() >= 33;
-  a.f_3e = large ? static_cast<std::uint16_t>(x) : static_cast<std::uint16_t>(x & 0xFF);
-  a.f_3f = large ? static_cast<std::uint16_t>(y) : static_cast<std::uint16_t>(y & 0xFF);
+  a.spot_x = large ? static_cast<std::uint16_t>(x) : static_cast<std::uint16_t>(x & 0xFF);
+  a.spot_y = large ? static_cast<std::uint16_t>(y) : static_cast<std::uint16_t>(y & 0xFF);
   return a;
 }
 
@@ -102,7 +102,7 @@ std::vector<std::optional<ObjId>> place_owners_with(world::World& w, const rec::
     const ObjId obj = w.add_object(Class::Actor, owner_actor(w, tmpl, e.init, id, x, y));
     w.index.dirty = true;
     w.list_add_unique(8, obj);
-    if (lot) w.tile_links.find_mut(lot->first, lot->second)->f_2c = world::object::To{obj};
+    if (lot) w.tile_links.find_mut(lot->first, lot->second)->controller = world::object::To{obj};
     out.emplace_back(obj);
   }
   w.reindex();

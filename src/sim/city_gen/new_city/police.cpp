@@ -16,13 +16,13 @@ using world::object::Class;
 std::optional<PoliceProto> proto(const world::World& w) {
   if (!w.lists.police || *w.lists.police >= w.objects.size()) return std::nullopt;
   const auto& obj = w.objects[*w.lists.police];
-  const auto* police = obj.cls == Class::T21 ? obj.data.get_if<rec::Type21>() : nullptr;
+  const auto* police = obj.cls == Class::PoliceHead ? obj.data.get_if<rec::Type21>() : nullptr;
   if (!police) return std::nullopt;
   const auto it = std::find_if(obj.children.begin(), obj.children.end(),
                                [](const world::object::ChildList& c) { return c.field == world::link_names::TYPE11; });
   if (it == obj.children.end()) return std::nullopt;
   for (const ObjId id : it->ids) {
-    if (id >= w.objects.size() || w.objects[id].cls != Class::T11) continue;
+    if (id >= w.objects.size() || w.objects[id].cls != Class::Policeman) continue;
     const auto* man = w.objects[id].data.get_if<rec::Type11>();
     if (!man) continue;
     PoliceProto p{*police, {}, *man};
@@ -55,9 +55,9 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   auto& e = a.base;
   e.kind = 0x21;
   e.pos = station;
-  e.f_0e = 0;
-  e.f_0f = 0;
-  e.f_0c = chief.civilian.anim;
+  e.heading = 0;
+  e.frame = 0;
+  e.sprite = chief.civilian.anim;
   a.game_id = chief.civilian.actor.game_id;
   a.tick_counter = chief.civilian.actor.tick_counter;
   a.face = chief.face[0];
@@ -69,8 +69,8 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(10 + t),
                                                  static_cast<std::uint8_t>(11 + t), chief.civilian.body,
                                                  chief.civilian.actor.flags);
-  a.f_3e = populate::coord(x);
-  a.f_3f = populate::coord(y);
+  a.spot_x = populate::coord(x);
+  a.spot_y = populate::coord(y);
   four(a.hostility, chief.hostility);
   four(a.fear, chief.fear);
   a.attitude = o::GangBytes{};
@@ -80,7 +80,7 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   c.base.route = populate::fresh_route(w.order_serial);
   r.garage.f_4 = chief.mark;
   r.pos = station;
-  const ObjId P = w.add_object(Class::T21, std::move(r));
+  const ObjId P = w.add_object(Class::PoliceHead, std::move(r));
   {
     auto& obj = w.obj_mut(P);
     obj.children.clear();
@@ -92,7 +92,7 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   const auto offset = static_cast<std::uint8_t>(w.tables.constants[71]);
   for (const auto& p : policemen) {
     auto man = law::police_week::build_policeman(proto.policeman, p, station, street, offset, w.order_serial, t);
-    const ObjId id = w.add_object(Class::T11, std::move(man), world::object::Owner{P, world::link_names::TYPE11});
+    const ObjId id = w.add_object(Class::Policeman, std::move(man), world::object::Owner{P, world::link_names::TYPE11});
     w.obj_mut(id).links.push_back(world::object::Link{world::link_names::CHIEF, {0, 0, 0}, world::object::To{P}});
   }
   w.lists.police = P;
@@ -107,9 +107,9 @@ void apply_civilian(rec::Civilian& person, const ::sim::people::person::Civilian
   auto& a = person.base.base;
   auto& e = a.base;
   e.kind = kind;
-  e.f_0c = civ.anim;
-  e.f_0e = 0;
-  e.f_0f = 0;
+  e.sprite = civ.anim;
+  e.heading = 0;
+  e.frame = 0;
   e.pos = populate::centre(x, y);
   a.tick_counter = civ.actor.tick_counter;
   four(a.hostility, civ.hostility4);
@@ -118,8 +118,8 @@ void apply_civilian(rec::Civilian& person, const ::sim::people::person::Civilian
   a.face = civ.actor.face;
   a.face_part = civ.actor.face_part;
   a.game_id = civ.actor.game_id;
-  a.f_3e = civ.home ? populate::coord(civ.home->first) : std::uint16_t{255};
-  a.f_3f = civ.home ? populate::coord(civ.home->second) : std::uint16_t{255};
+  a.spot_x = civ.home ? populate::coord(civ.home->first) : std::uint16_t{255};
+  a.spot_y = civ.home ? populate::coord(civ.home->second) : std::uint16_t{255};
   a.bits_24b = 0;
 }
 

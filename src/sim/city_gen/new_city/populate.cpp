@@ -67,14 +67,14 @@ Protos Protos::from_scenario(const world::World& w) {
       out.marker = out.junction->c.v.front();
   }
   out.tram = record_of<rec::Tram>(first_in_row(w, 12, Class::Tram));
-  out.group = record_of<rec::Type23>(first_in_row(w, 3, Class::T23));
-  out.member = civilian_of(first_in_store(w, Class::T19));
-  out.judge = civilian_of(first_in_row(w, 9, Class::T15));
-  out.attorney = civilian_of(first_in_row(w, 10, Class::T16));
-  out.person18 = record_of<rec::Type18>(first_in_store(w, Class::T18));
+  out.group = record_of<rec::Type23>(first_in_row(w, 3, Class::DockGroup));
+  out.member = civilian_of(first_in_store(w, Class::DockPerson));
+  out.judge = civilian_of(first_in_row(w, 9, Class::Judge));
+  out.attorney = civilian_of(first_in_row(w, 10, Class::Attorney));
+  out.person18 = record_of<rec::Type18>(first_in_store(w, Class::CityPerson));
   if (w.lists.mayor) {
     const auto& obj = listed(w, *w.lists.mayor);
-    if (obj.cls == Class::T20) out.mayor = record_of<rec::Type20>(&obj);
+    if (obj.cls == Class::Mayor) out.mayor = record_of<rec::Type20>(&obj);
   }
   for (std::size_t i = 0; i < w.objects.size(); ++i) {
     const auto& obj = w.objects[i];
@@ -85,7 +85,7 @@ Protos Protos::from_scenario(const world::World& w) {
       break;
     }
   }
-  const auto* lt_obj = first_in_store(w, Class::T1F);
+  const auto* lt_obj = first_in_store(w, Class::Lieutenant);
   if (const auto* lt = lt_obj ? lt_obj->data.get_if<rec::Type1F>() : nullptr) {
     const auto& g = lt->grid;
     o::BitGrid zero;
@@ -96,13 +96,13 @@ Protos Protos::from_scenario(const world::World& w) {
   }
   if (w.lists.fbi) {
     const auto& obj = listed(w, *w.lists.fbi);
-    if (const auto* f = obj.cls == Class::T22 ? obj.data.get_if<rec::Type22>() : nullptr) {
+    if (const auto* f = obj.cls == Class::FbiHead ? obj.data.get_if<rec::Type22>() : nullptr) {
       std::vector<std::string_view> names;
       for (const auto& c : obj.children) names.push_back(c.field);
       out.fbi.emplace(*f, std::move(names));
     }
   }
-  out.agent = record_of<rec::Type13>(first_in_store(w, Class::T13));
+  out.agent = record_of<rec::Type13>(first_in_store(w, Class::FbiAgent));
   return out;
 }
 
@@ -124,13 +124,13 @@ p::Route fresh_route(std::uint16_t& serial) {
   h.grid_38 = o::BitGrid{};
   h.f_20 = 0u;
   h.bits_0c = {0, 0};
-  h.f_04 = static_cast<std::int16_t>(n);
+  h.order_id = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.f_08 = 0;
   h.pos_14 = o::Pos{-1, -1, 0x30, 0x30};
   h.pos_4a = o::Pos{-1, -1, 0x30, 0x30};
-  h.f_10 = h.f_11 = 0;
+  h.order_type = h.f_11 = 0;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;
@@ -172,9 +172,9 @@ std::vector<ObjId> place_civilians(world::World& w, const Protos& protos,
     auto& a = c.base.base;
     auto& e = a.base;
     e.kind = 16;
-    e.f_0c = r.anim;
-    e.f_0e = 0;
-    e.f_0f = 0;
+    e.sprite = r.anim;
+    e.heading = 0;
+    e.frame = 0;
     e.pos = r.work ? centre(r.work->first, r.work->second) : o::Pos{-1, -1, 0x30, 0x30};
     a.tick_counter = r.actor.tick_counter;
     a.face = r.actor.face;
@@ -183,8 +183,8 @@ std::vector<ObjId> place_civilians(world::World& w, const Protos& protos,
     four(a.hostility, r.hostility4);
     four(a.fear, r.fear4);
     four(a.attitude, r.attitude4);
-    a.f_3e = coord(r.home ? r.home->first : -1);
-    a.f_3f = coord(r.home ? r.home->second : -1);
+    a.spot_x = coord(r.home ? r.home->first : -1);
+    a.spot_y = coord(r.home ? r.home->second : -1);
     c.seen_by_gang = o::GangBytes{};
     c.f_60 = r.variant;
     c.street_kind = r.work ? 41 : 54;
@@ -196,7 +196,7 @@ std::vector<ObjId> place_civilians(world::World& w, const Protos& protos,
   w.order_serial = serial;
   auto& row = w.lists.rows[0];
   const auto at = std::find_if(row.begin(), row.end(),
-                               [&](ObjId id) { return id < w.objects.size() && w.objects[id].cls == Class::T18; });
+                               [&](ObjId id) { return id < w.objects.size() && w.objects[id].cls == Class::CityPerson; });
   row.insert(at, made.begin(), made.end());
   w.reindex();
   return made;
@@ -239,7 +239,7 @@ void group_person(p::Person& person, const ::sim::people::regroup::Person19Init&
                   std::int32_t y, std::uint8_t off, std::uint16_t& serial) {
   auto& a = person.base;
   auto& e = a.base;
-  e.f_0c = r.anim;
+  e.sprite = r.anim;
   a.tick_counter = r.civilian.actor.tick_counter;
   four(a.hostility, r.hostility4);
   four(a.fear, r.fear4);
@@ -247,11 +247,11 @@ void group_person(p::Person& person, const ::sim::people::regroup::Person19Init&
   a.face = r.face;
   a.face_part = r.face_part;
   a.game_id = r.civilian.actor.game_id;
-  person.f_58 = r.sprite_set;
+  person.look = r.sprite_set;
   e.kind = kind;
   e.pos = centre(x, y);
-  a.f_3e = coord(x);
-  a.f_3f = coord(y);
+  a.spot_x = coord(x);
+  a.spot_y = coord(y);
   sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(off + 10),
                                                  static_cast<std::uint8_t>(off + 11), r.body, r.look);
   person.route = fresh_route(serial);
@@ -286,7 +286,7 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
     group_person(group.base.base.base, head, 35, x, y, off, serial);
     group.base.base.seen_by_gang = o::GangBytes{};
     group.base.base.f_60 = head.civilian.variant;
-    const ObjId gid = w.add_object(Class::T23, std::move(group));
+    const ObjId gid = w.add_object(Class::DockGroup, std::move(group));
     w.lists.rows[3].push_back(gid);
     made.push_back(gid);
     for (std::size_t m = 1; m <= 8; ++m) {
@@ -296,12 +296,12 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
       auto& c = member.base;
       auto& a = c.base.base;
       group_person(c.base, r, 25, x, y, off, serial);
-      a.base.f_0e = 0;
-      a.base.f_0f = 0;
+      a.base.heading = 0;
+      a.base.frame = 0;
       a.bits_24b = 0;
       c.seen_by_gang = o::GangBytes{};
       c.f_60 = r.civilian.variant;
-      const ObjId mid = w.add_object(Class::T19, std::move(member), world::object::Owner{gid, world::link_names::MEMBERS});
+      const ObjId mid = w.add_object(Class::DockPerson, std::move(member), world::object::Owner{gid, world::link_names::MEMBERS});
       auto& obj = w.obj_mut(mid);
       obj.links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{gid}});
       w.place_on_map(mid);

@@ -34,7 +34,7 @@ rec::Civilian court_person(const rec::Civilian& proto, const CourtStart& s, std:
   rec::Civilian c = proto;
   auto& a = c.base.base;
   auto& e = a.base;
-  e.f_0c = s.body_second;
+  e.sprite = s.body_second;
   a.tick_counter = s.civilian.actor.tick_counter;
   four(a.hostility, s.hostility);
   four(a.fear, s.fear);
@@ -45,14 +45,14 @@ rec::Civilian court_person(const rec::Civilian& proto, const CourtStart& s, std:
   c.f_60 = s.civilian.variant;
   c.seen_by_gang = o::GangBytes{};
   c.base.anim = 0;
-  c.base.f_58 = 0;
+  c.base.look = 0;
   a.f_4c = 0;
-  e.f_10 = e.f_0e = e.f_0f = e.f_11 = 0;
+  e.back_heading = e.heading = e.frame = e.action = 0;
   a.bits_24b = 0;
   e.kind = kind;
   e.pos = pos;
-  a.f_3e = coord(pos.x);
-  a.f_3f = coord(pos.y);
+  a.spot_x = coord(pos.x);
+  a.spot_y = coord(pos.y);
   c.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   c.street_kind = on_map ? 41 : 54;
   c.base.route = fresh_route(serial);
@@ -81,7 +81,7 @@ std::vector<ObjId> place_court_staff(world::World& w, const Protos& protos, std:
       r.base = court_person(*proto, j, 0x15, off, serial, court, on);
       r.f_70 = {};
       r.f_80 = 0;
-      const ObjId id = w.add_object(Class::T15, std::move(r));
+      const ObjId id = w.add_object(Class::Judge, std::move(r));
       w.lists.rows[9].push_back(id);
       made.push_back(id);
     }
@@ -92,7 +92,7 @@ std::vector<ObjId> place_court_staff(world::World& w, const Protos& protos, std:
       r.base = court_person(*proto, start, 0x16, off, serial, court, on);
       r.f_74 = {};
       r.f_70 = extra;
-      const ObjId id = w.add_object(Class::T16, std::move(r));
+      const ObjId id = w.add_object(Class::Attorney, std::move(r));
       w.lists.rows[10].push_back(id);
       made.push_back(id);
     }
@@ -112,7 +112,7 @@ bool place_mayor(world::World& w, const Protos& protos, std::int32_t x, std::int
   r.garage.f_4 = 0;
   r.base = court_person(protos.mayor->base, mayor, 0x20, w.record_shift, serial, centre(x, y), true);
   r.f_b8 = 4;
-  const ObjId id = w.add_object(Class::T20, std::move(r));
+  const ObjId id = w.add_object(Class::Mayor, std::move(r));
   w.order_serial = serial;
   w.lists.mayor = id;
   control_tile(w, x, y, id);
@@ -150,10 +150,10 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
   r.type13.clear();
   r.vehicles.clear();
   r.f_15e = r.f_162 = r.f_166 = o::GangBytes{};
-  r.f_190 = {};
+  r.gang_suspicion = {};
   r.f_170 = {};
   r.pos = at;
-  const ObjId office = w.add_object(Class::T22, std::move(r));
+  const ObjId office = w.add_object(Class::FbiHead, std::move(r));
   auto& obj = w.obj_mut(office);
   obj.children.clear();
   for (const auto name : names) obj.children.push_back(world::object::ChildList{name, {}});
@@ -168,10 +168,10 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
       agent.f_72 = stats.dodge;
       agent.f_73 = stats.weapon;
       agent.bits_90 = {};
-      agent.base.base.f_58 = agent.f_73;
-      agent.base.base.base.base.f_11 = 2;
+      agent.base.base.look = agent.f_73;
+      agent.base.base.base.base.action = 2;
       agent.base.base.anim = agent_anim(w.tables.actions, agent.f_73);
-      w.add_object(Class::T13, std::move(agent), world::object::Owner{office, world::link_names::TYPE13});
+      w.add_object(Class::FbiAgent, std::move(agent), world::object::Owner{office, world::link_names::TYPE13});
     }
   }
   w.order_serial = serial;
@@ -201,7 +201,7 @@ std::vector<ObjId> place_person18(world::World& w, const Protos& protos,
     r.grid_78.data = o::GridBytes(std::vector<std::uint8_t>(std::size_t{gw} * gh / 8, 0));
     r.f_88 = 0;
     r.pos_70 = centre(x, y);
-    const ObjId id = w.add_object(Class::T18, std::move(r));
+    const ObjId id = w.add_object(Class::CityPerson, std::move(r));
     w.lists.rows[0].push_back(id);
     made.push_back(id);
     control_tile(w, x, y, id);

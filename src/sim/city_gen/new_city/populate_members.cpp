@@ -56,12 +56,12 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
   c.base.anim = kind == 0x1C ? 0 : 15;
   c.base.route = fresh_route(serial);
   e.kind = kind;
-  e.f_0c = s.f_0c;
-  e.f_0f = 0;
-  e.f_11 = kind == 0x1C ? 0 : 2;
+  e.sprite = s.f_0c;
+  e.frame = 0;
+  e.action = kind == 0x1C ? 0 : 2;
   e.pos = centre(x, y);
-  a.f_3e = coord(x);
-  a.f_3f = coord(y);
+  a.spot_x = coord(x);
+  a.spot_y = coord(y);
   a.tick_counter = s.tick_counter;
   a.hostility = o::GangBytes{};
   a.fear = o::GangBytes{};
@@ -123,7 +123,7 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
     rec::Hood boss_hood = member_hood(proto, st.boss, 0x1C, x, y, i, member_values(boss_flags, 0, 100, 0),
                                       member_wage(st.boss, 2, i), 70, 70, off, R);
     const ObjId boss =
-        w.add_object(Class::T1C, gangster(std::move(boss_hood), 1), world::object::Owner{g, world::link_names::T1C});
+        w.add_object(Class::Gangster, gangster(std::move(boss_hood), 1), world::object::Owner{g, world::link_names::GANGSTERS});
     made.push_back(boss);
     if (i > 3) ::sim::map::gang_bits::hood_mark(w, boss, static_cast<std::uint32_t>(i));
     link(w, boss, world::link_names::GANG, g);
@@ -131,7 +131,7 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
       const auto b = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
       const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
       if (b < w.game.city.blocks.size() && t < w.game.city.blocks[b].tiles.size())
-        if (auto* tl = w.tile_links.find_mut(b, t); tl && tl->f_2c.is_null()) tl->f_2c = world::object::To{boss};
+        if (auto* tl = w.tile_links.find_mut(b, t); tl && tl->controller.is_null()) tl->controller = world::object::To{boss};
     }
 
     // Lieutenant.
@@ -141,7 +141,7 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
                                    10, 30, off, S),
                        0);
     if (protos.lt_grid) lt.grid = *protos.lt_grid;
-    const ObjId lid = w.add_object(Class::T1F, std::move(lt), world::object::Owner{g, world::link_names::T1F_A});
+    const ObjId lid = w.add_object(Class::Lieutenant, std::move(lt), world::object::Owner{g, world::link_names::LIEUTENANTS_A});
     made.push_back(lid);
     link(w, lid, world::link_names::GANG, g);
     link(w, lid, world::link_names::AT_C0, lid);

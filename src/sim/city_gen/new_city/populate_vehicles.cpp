@@ -16,12 +16,12 @@ using world::object::Class;
 namespace {
 
 void bird_head(o::Entity& e, const ::sim::people::birds::Bird& b) {
-  e.f_0c = b.sprite;
+  e.sprite = b.sprite;
   e.pos = o::Pos{b.x, b.y, b.sx, b.sy};
-  e.f_0e = b.heading;
-  e.f_0f = b.frame;
-  e.f_10 = b.back;
-  e.f_11 = b.anim;
+  e.heading = b.heading;
+  e.frame = b.frame;
+  e.back_heading = b.back;
+  e.action = b.anim;
 }
 
 o::chunks::MarkerChain follower(const std::optional<::sim::people::birds::Bird>& b,
@@ -74,8 +74,8 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
     t.f_184 = s.line;
     auto& v = t.base;
     v.base.pos = s.start;
-    v.base.f_0e = v.base.f_10 = v.base.f_0f = v.base.f_11 = 0;
-    v.f_48 = {3, 3, 0, 0, 0, 0, 0, 0, 3};
+    v.base.heading = v.base.back_heading = v.base.frame = v.base.action = 0;
+    v.motion = {3, 3, 0, 0, 0, 0, 0, 0, 3};
     v.b_0 = static_cast<std::uint8_t>((s.phase * 2) & 0x1E);
     v.b_1 = 0;
     v.pos = o::Pos{-1, -1, 0x30, 0x30};

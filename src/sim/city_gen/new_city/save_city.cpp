@@ -35,7 +35,7 @@ city::Kind3 k3(std::uint8_t lot) {
   r.b_50 = 8;
   r.b_51 = 1;
   r.b_4c = 100;
-  r.b_44 = lot;
+  r.business = lot;
   return r;
 }
 
@@ -126,7 +126,7 @@ void fill_block(city::Block& block, const world::map::Map& map, std::size_t i, c
     if (mark(x, y))
       if (auto* k7 = std::get_if<body::Kind7>(&s.body)) k7->v_44[1] = 999;
   }
-  block.v_64 = map.blocks[i].block_type;
+  block.block_type = map.blocks[i].block_type;
   block.b_68 = map.blocks[i].land_value;
   for (std::size_t g = 0; g < 4; ++g) block.v_79[g] = 2;
 }

@@ -157,7 +157,7 @@ std::vector<std::vector<Xy>> claim_businesses(world::World& w, std::span<const G
   for (std::size_t j = 0; j < n && j < w.gang_slots.size(); ++j) {
     std::set<std::pair<std::size_t, std::size_t>> controlled;
     for (const auto& l : w.tile_links)
-      if (!l.f_30.is_null()) controlled.emplace(l.block, l.tile);
+      if (!l.owner.is_null()) controlled.emplace(l.block, l.tile);
     auto& claimed = out[j];
     const auto [cx, cy] = std::pair{starts[j].hq.cx, starts[j].hq.cy};
     map::territory::ring_walk(cx, cy, width * 5, height * 5, [&](std::int32_t x, std::int32_t y) {

@@ -216,9 +216,9 @@ void apply_setups(world::World& w, std::span<const SetupRecord> setups, std::spa
     if (!k) continue;
     std::int32_t income = 0;
     std::uint16_t base = 0;
-    if (k->b_44 < records.size()) {
-      income = static_cast<std::int32_t>(records[k->b_44].v_29);
-      base = records[k->b_44].w_05;
+    if (k->business < records.size()) {
+      income = static_cast<std::int32_t>(records[k->business].v_29);
+      base = records[k->business].w_05;
     }
     k->b_52 = s.share_first;
     const std::int64_t share = s.use_second ? s.share_second : s.share_first;
@@ -241,8 +241,8 @@ void fresh_business_records(world::World& w, const formats::tables::Tables& tabl
   std::vector<std::uint32_t> counts(records.size(), 0);
   for (const auto& block : w.game.city.blocks)
     for (const auto& t : block.tiles)
-      if (const city::Kind3* k = t.a == -1 ? business_record(t) : nullptr; k && k->b_44 < counts.size())
-        counts[k->b_44] += 64;
+      if (const city::Kind3* k = t.a == -1 ? business_record(t) : nullptr; k && k->business < counts.size())
+        counts[k->business] += 64;
   if (supply) std::copy_n(supply->begin(), std::min(supply->size(), counts.size()), counts.begin());
   const auto& entries = tables.economics.businesses;
   for (std::size_t i = 0; i < std::min(records.size(), entries.size()); ++i) {

@@ -85,11 +85,11 @@ TrainRecords records(const NewTrain& t, std::uint16_t column, std::span<const st
   auto& v = r.base;
   v.base.kind = 9;
   v.base.pos = formats::save::objects::Pos{static_cast<std::int16_t>(5 * column + 2), e.y, e.sx, e.sy};
-  v.base.f_0e = e.anim;
-  v.base.f_0f = e.frame;
-  v.base.f_10 = e.opposite;
+  v.base.heading = e.anim;
+  v.base.frame = e.frame;
+  v.base.back_heading = e.opposite;
   v.b_0 = variant_byte(t.engine_variant);
-  v.f_48[0] = table_byte(table, 59);
+  v.motion[0] = table_byte(table, 59);
   v.f_64.v[7] = e.game_id;
   r.f_164 = static_cast<std::uint32_t>(e.stop_a);
   r.f_168 = static_cast<std::uint32_t>(e.stop_b);

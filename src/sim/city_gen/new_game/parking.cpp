@@ -125,7 +125,7 @@ std::uint32_t scenario_loader_prefix_draws(const world::World& w) {
     const auto id = static_cast<ObjId>(i);
     if (w.is_dead(id)) continue;
     const auto& o = w.objects[id];
-    if (o.cls == Class::T07) n += 1;
+    if (o.cls == Class::Smoke) n += 1;
     if (o.cls != Class::Junction) continue;
     n += 1;
     if (const auto* j = o.data.get_if<world::object::rec::Junction>())
@@ -139,7 +139,7 @@ std::uint32_t scenario_loader_prefix_draws(const world::World& w) {
 
 void consume_person_vehicle_draws(world::World& w, ObjId gang) {
   if (gang >= w.objects.size()) return;
-  for (std::string_view list : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::T1C}) {
+  for (std::string_view list : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::GANGSTERS}) {
     const auto people = w.objects[gang].child_list(list);
     for (const ObjId p : std::vector<ObjId>(people.begin(), people.end())) {
       if (p >= w.objects.size()) continue;
@@ -192,7 +192,7 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
   if (auto t = map.tile_mut(old.x, old.y)) t.tile->flags2c &= ~0xE0u;
   vehicles::vehicle_route::StopVehicle sv;
   sv.pos = world::Pos::at(old.x, old.y, old.f_4, old.f_5);
-  sv.heading = v.f_48[2];
+  sv.heading = v.motion[2];
   sv.dirs = static_cast<std::uint8_t>(n);
   sv.tile = map.tile(old.x, old.y);
   sv.flags158 = reorder_158(v.bits_158);
@@ -202,7 +202,7 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
 
   const Parked p = parked_at(map, stop, n);
   v.pos = {stop.x, stop.y, static_cast<std::uint8_t>(stop.sx), static_cast<std::uint8_t>(stop.sy)};
-  v.f_48[2] = p.h;
+  v.motion[2] = p.h;
   if (auto t = map.tile_mut(stop.x, stop.y)) t.tile->flags2c |= 0x80u;
   mark_saved(w, stop.x, stop.y, 0, 0x80);
   v.f_64[7] = w.next_game_id++;
@@ -218,10 +218,10 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
   const Direction d = direction_of(std::uint32_t{p.h} << s);
   const std::int32_t vals[7] = {d.step_x, d.step_y, d.sign_x, d.sign_y, 0, d.minor, 0};
   for (std::size_t k = 0; k < 7; ++k) v.f_64[k] = static_cast<std::uint32_t>(vals[k]);
-  v.f_48[8] = d.step_x == d.step_y ? 3 : 4;
-  v.base.f_0e = static_cast<std::uint8_t>(v.f_48[2] % n);
-  v.base.f_10 = static_cast<std::uint8_t>((n / 2 + v.base.f_0e) % n);
-  v.base.f_0f = 0;
+  v.motion[8] = d.step_x == d.step_y ? 3 : 4;
+  v.base.heading = static_cast<std::uint8_t>(v.motion[2] % n);
+  v.base.back_heading = static_cast<std::uint8_t>((n / 2 + v.base.heading) % n);
+  v.base.frame = 0;
 
   w.obj_mut(id).data = std::move(data);
   w.sync_game_id(id);

@@ -111,7 +111,7 @@ void gangster_attack(Person& p, World& w, people::PeopleRun& run, bool attack, O
 }
 
 void turf_answer(Person& p, World& w, people::PeopleRun& run, ObjId attacker) {
-  if (!p.head || !guards_turf(p.head->f_10)) return;
+  if (!p.head || !guards_turf(p.head->order_type)) return;
   const auto* ae = w.obj(attacker).data.entity();
   if (!ae || !squad_kind(ae->kind)) return;
   const auto* ah = w.obj(attacker).data.part<rec::HoodBase>();
@@ -136,7 +136,7 @@ void turf_answer(Person& p, World& w, people::PeopleRun& run, ObjId attacker) {
   orders::gangster_orders::TakenOrder order{{}, attacker, fresh_head(run)};
   fl::set(order.head, fl::PRIORITY);
   order.head.pos_14 = at;
-  order.head.f_10 = FIGHT_ORDER;
+  order.head.order_type = FIGHT_ORDER;
   orders::gangster_orders::take_order(p, w, run, std::move(order));
 }
 

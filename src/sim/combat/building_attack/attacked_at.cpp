@@ -37,7 +37,7 @@ std::optional<std::uint32_t> own_block(const world::World& w, const city::Tile& 
 
 const std::uint8_t* group_of(const city::Tile& t) {
   const auto* k8 = std::get_if<city::body::Kind8>(&t.body);
-  return k8 ? &k8->b_44 : nullptr;
+  return k8 ? &k8->business : nullptr;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/defence.hpp"
-#include "sim/combat/building_attack/slot_84.hpp"
+#include "sim/combat/building_attack/tile_loss.hpp"
 #include "sim/combat/death_report.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
@@ -67,7 +67,7 @@ void note(people::PeopleRun& run, const char* text) {
 std::optional<ObjId> controller_at(const world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
   if (!link) return std::nullopt;
-  const auto to = link->f_2c.to();
+  const auto to = link->controller.to();
   return to && *to < w.objects.size() ? to : std::nullopt;
 }
 
@@ -89,7 +89,7 @@ void burn(world::World& w, people::PeopleRun& run, ObjId id, std::uint8_t kind, 
 formats::save::objects::person::RouteHead order_against(people::PeopleRun& run, const world::Pos& at) {
   auto head = people::fresh_route_head(people::new_order(run));
   head.pos_14 = at.to_saved();
-  head.f_10 = FIGHT_ORDER;
+  head.order_type = FIGHT_ORDER;
   return head;
 }
 
@@ -283,7 +283,7 @@ void building_attacked(world::World& w, people::PeopleRun& run, std::uint32_t bl
 
   const auto now = controller_at(w, block, tile);
   mark_human_gang(w, block, tile, kind, now);
-  slot_84(w, block, tile, tile_of(w, block, tile).kind, tc.cls, kind, skill.has, skill.skill, now.has_value(),
+  tile_loss(w, block, tile, tile_of(w, block, tile).kind, tc.cls, kind, skill.has, skill.skill, now.has_value(),
           now.value_or(0));
 
   if (burning) {

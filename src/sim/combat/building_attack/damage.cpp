@@ -24,8 +24,8 @@ std::uint32_t damage(Building& b, std::uint8_t kind, bool has_skill, std::uint8_
   if ((b.bits_38_a & 7) < least) b.bits_38_a = static_cast<std::uint8_t>((b.bits_38_a & ~7u) | least);
   mark_damaged(b);
   const std::int32_t r = drawn ? spread(rng) * factor * (s + 63) / 10240 : ((base + s) * 3329) >> 21;
-  const std::int32_t old = b.b_35;
-  b.b_35 = static_cast<std::uint8_t>(std::min(5, old + r + 1));
+  const std::int32_t old = b.works_weeks;
+  b.works_weeks = static_cast<std::uint8_t>(std::min(5, old + r + 1));
   return static_cast<std::uint32_t>(r + old + 1);
 }
 
@@ -43,7 +43,7 @@ std::uint32_t valued_first(Building& b, bool a, std::uint8_t kind, std::int32_t 
   if (!a) r = std::int64_t{m} * o * (s + 63) * spread(rng) / 102400;
   else if (drawn) r = std::int64_t{o} * (s + 63) * (kind == 1 ? 4 : m) * spread(rng) / 102400;
   else r = (s + 63 * m * o) / 630;
-  b.b_35 = static_cast<std::uint8_t>(std::min<std::int64_t>(u, b.b_35 + r + 1));
+  b.works_weeks = static_cast<std::uint8_t>(std::min<std::int64_t>(u, b.works_weeks + r + 1));
   if (m == 1) return a ? 1 : 3;
   if (m == 2) return a ? 3 : 6;
   return 10;

@@ -12,8 +12,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world:
                                                                           world::object::ObjId person) {
   const auto* a = world.obj(person).data.actor();
   if (!a) return std::nullopt;
-  const auto x = static_cast<std::int16_t>(a->f_3e.v);
-  const auto y = static_cast<std::int16_t>(a->f_3f.v);
+  const auto x = static_cast<std::int16_t>(a->spot_x.v);
+  const auto y = static_cast<std::int16_t>(a->spot_y.v);
   if (x < 0 || y < 0 || !world.on_map(x, y)) return std::nullopt;
   const auto* t = map.tile(x, y);
   if (!t || t->kind < 1 || t->kind > 11) return std::nullopt;
@@ -21,7 +21,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world:
   const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto [b, k] = combat::building_attack::controller_slot_tile(world, map, block, tile);
   const auto* link = world.tile_links.find(b, k);
-  if (!link || link->f_2c.to() != person) return std::nullopt;
+  if (!link || link->controller.to() != person) return std::nullopt;
   map::tile_controller::set_controller_on(world, nullptr, b, k, false, 0);
   return std::pair{b, k};
 }

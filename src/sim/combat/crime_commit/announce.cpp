@@ -60,7 +60,7 @@ std::optional<std::uint8_t> announce_priority(std::uint8_t type, std::uint8_t st
 bool announce(world::World& w, ObjId group, ObjId event) {
   if (event >= w.objects.size() || group >= w.objects.size()) return false;
   const auto* e = w.obj(event).cls == Class::CrimeEvent ? w.obj(event).data.get<Class::CrimeEvent>() : nullptr;
-  const auto* g = w.obj(group).cls == Class::T23 ? w.obj(group).data.get<Class::T23>() : nullptr;
+  const auto* g = w.obj(group).cls == Class::DockGroup ? w.obj(group).data.get<Class::DockGroup>() : nullptr;
   if (!e || !g) return false;
   const std::int32_t bx = world::block_of(e->pos.x), by = world::block_of(e->pos.y);
   const auto& grid = g->grid;

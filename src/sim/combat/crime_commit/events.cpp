@@ -146,7 +146,7 @@ void tip_event(world::World& w, ObjId event, ObjId tipper, std::uint8_t gang) {
   if (gang < 4) {
     if (tipper >= w.objects.size()) return;
     const auto c = w.obj(tipper).cls;
-    if (c < Class::Actor || c > Class::T24) return;
+    if (c < Class::Actor || c > Class::Informer) return;
     if (auto* a = w.obj_mut(tipper).data.actor(); a && a->bits_24.v.size() > TIP_BYTE)
       a->bits_24.v[TIP_BYTE] = static_cast<std::uint8_t>(a->bits_24.v[TIP_BYTE] | 1u << gang);
   } else {

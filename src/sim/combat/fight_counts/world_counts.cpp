@@ -24,12 +24,12 @@ std::uint32_t law_bits(const world::World& w, ObjId id) {
   std::uint32_t own = 0;
   const auto& d = w.obj(id).data;
   switch (w.obj(id).cls) {
-    case Class::T11:
-    case Class::T12:
+    case Class::Policeman:
+    case Class::PoliceSquad:
       if (const auto* r = d.part<rec::Type11>()) own = r->bits_90;
       break;
-    case Class::T13:
-    case Class::T14:
+    case Class::FbiAgent:
+    case Class::FbiLeader:
       if (const auto* r = d.part<rec::Type13>()) own = r->bits_90[0] | r->bits_90[1] << 8 | r->bits_90[2] << 16;
       break;
     default: return 0;
@@ -56,7 +56,7 @@ Ent ent(const world::World& w, ObjId slot) {
       e.has_gang = true;
       e.gang = *g;
     }
-  if (o.cls >= Class::T1A && o.cls <= Class::T1F)
+  if (o.cls >= Class::Accountant && o.cls <= Class::Lieutenant)
     if (const auto* h = o.data.part<rec::HoodBase>()) e.hood_flags = h->flags;
   return e;
 }

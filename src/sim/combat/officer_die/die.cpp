@@ -85,22 +85,22 @@ std::optional<std::pair<Class, world::object::ObjData>> leader_record(const worl
                                                                      ObjId member) {
   const auto* queue = routes_of(w, d.dead);
   const auto& m = w.obj(member);
-  if (d.police && m.cls == Class::T11 && w.obj(d.dead).cls == Class::T12) {
+  if (d.police && m.cls == Class::Policeman && w.obj(d.dead).cls == Class::PoliceSquad) {
     rec::Type12 r;
-    r.base = *m.data.get<Class::T11>();
+    r.base = *m.data.get<Class::Policeman>();
     services().detective_copy(r.base);
     r.base.base.base.route.reset();
     r.base.routes = queue ? *queue : std::vector<rec::Route>{};
-    return std::pair{Class::T12, world::object::ObjData(std::move(r))};
+    return std::pair{Class::PoliceSquad, world::object::ObjData(std::move(r))};
   }
-  if (!d.police && m.cls == Class::T13 && w.obj(d.dead).cls == Class::T14) {
+  if (!d.police && m.cls == Class::FbiAgent && w.obj(d.dead).cls == Class::FbiLeader) {
     rec::Type14 r;
-    r.base = *m.data.get<Class::T13>();
+    r.base = *m.data.get<Class::FbiAgent>();
     r.base.base.base.base.base.kind = FBI_LEADER;
     r.base.f_70 = r.base.f_71 = 0;
     r.base.base.base.route.reset();
     r.base.routes = queue ? *queue : std::vector<rec::Route>{};
-    return std::pair{Class::T14, world::object::ObjData(std::move(r))};
+    return std::pair{Class::FbiLeader, world::object::ObjData(std::move(r))};
   }
   return std::nullopt;
 }

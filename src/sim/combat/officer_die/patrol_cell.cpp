@@ -20,12 +20,12 @@ constexpr std::uint8_t PATROL = 14;
 constexpr std::string_view EMPTY_GRID = "Police_cell_replace: empty patrol grid (original reads unset stack words)";
 
 const rec::RouteHead* patrol_order(const world::World& w, const world::Person& p) {
-  if (p.head && p.head->f_10 == PATROL) return &*p.head;
+  if (p.head && p.head->order_type == PATROL) return &*p.head;
   const auto& o = w.obj(p.id);
-  if (o.cls != Class::T11 && o.cls != Class::T12) return nullptr;
+  if (o.cls != Class::Policeman && o.cls != Class::PoliceSquad) return nullptr;
   const auto* r = o.data.part<rec::Type11>();
   if (!r) return nullptr;
-  const auto it = std::find_if(r->routes.rbegin(), r->routes.rend(), [](const rec::Route& x) { return x.head.f_10 == PATROL; });
+  const auto it = std::find_if(r->routes.rbegin(), r->routes.rend(), [](const rec::Route& x) { return x.head.order_type == PATROL; });
   return it == r->routes.rend() ? nullptr : &it->head;
 }
 

@@ -53,7 +53,7 @@ city::Building new_building(const city::Building& old, std::uint8_t weeks, city:
                             std::optional<std::uint8_t> land) {
   city::Building b = old;
   b.bits_38_c = 0;
-  b.b_35 = weeks;
+  b.works_weeks = weeks;
   const bool set_up = old.bits_40_lo & 0x80;
   if (land) b.bits_40_lo = static_cast<std::uint8_t>((b.bits_40_lo & 0xC3) | ((*land >> 2) & 0x3C));
   if (!set_up) {
@@ -84,7 +84,7 @@ void drop_look(const world::assets::AssetViews& views, std::uint32_t look_class,
 }
 
 void set_block_type(World& w, std::uint32_t block, std::uint32_t type) {
-  if (auto* b = w.game.city.blocks.get_mut(block)) b->v_64 = type;
+  if (auto* b = w.game.city.blocks.get_mut(block)) b->block_type = type;
 }
 
 ConstructResult illegal(World& w, std::uint32_t block, std::uint32_t cell, std::uint8_t sub) {
@@ -104,7 +104,7 @@ ConstructResult illegal(World& w, std::uint32_t block, std::uint32_t cell, std::
   body.building = new_building(*old, weeks, t.base, std::nullopt);
   body.k2.v_48 = 1;
   body.k2.w_46 = 100;
-  body.k2.b_54 = sub;
+  body.k2.business = sub;
   body.k2.b_5c = static_cast<std::uint8_t>(80 + d % 41);
   body.k2.b_5d = 8;
   t.body = std::move(body);
@@ -167,7 +167,7 @@ ConstructResult kind7(World& w, std::uint32_t block, std::uint32_t cell, std::ui
   const auto views = w.assets->views();
   {
     auto* b = w.game.city.blocks.get_mut(block);
-    if (b->v_64 < 15 || b->v_64 > 18) b->v_64 = 15 + (w.rng.next() & 3);
+    if (b->block_type < 15 || b->block_type > 18) b->block_type = 15 + (w.rng.next() & 3);
   }
   tc::set_controller_on(w, nullptr, block, cell, false, 0);
   drop_look(views, 7, sub, w.rng);
@@ -219,7 +219,7 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
   body.k3 = part_record();
   body.k3.v_48 = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{base_value} * share / 100));
   body.k3.w_4e = value;
-  body.k3.b_44 = sub;
+  body.k3.business = sub;
   body.k3.b_52 = share;
   body.k3.b_4c = static_cast<std::uint8_t>(80 + d2 % 41);
   t.body = std::move(body);
@@ -279,10 +279,10 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
   const auto anchor = group1(w, block, sub);
   {
     auto* b = w.game.city.blocks.get_mut(block);
-    if (sub == 124) b->v_64 = 9;
-    else if (sub == 139) b->v_64 = 7;
-    else if (sub == 142) b->v_64 = 4;
-    else if (b->v_64 < 11 || b->v_64 > 14) b->v_64 = 11 + (w.rng.next() & 3);
+    if (sub == 124) b->block_type = 9;
+    else if (sub == 139) b->block_type = 7;
+    else if (sub == 142) b->block_type = 4;
+    else if (b->block_type < 11 || b->block_type > 14) b->block_type = 11 + (w.rng.next() & 3);
   }
   const std::uint32_t width = w.game.city.width;
   const std::uint32_t bx = block % width, by = block / width;
@@ -298,7 +298,7 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
   }
   const std::uint32_t anchor_cell = anchor->first + 5u * anchor->second;
   const auto* link = w.tile_links.find(block, anchor_cell);
-  const auto id = link ? link->f_2c.to() : std::nullopt;
+  const auto id = link ? link->controller.to() : std::nullopt;
   if (id && *id < w.objects.size() && !w.is_dead(*id) && w.obj(*id).data.cls() != Class::Gang) {
     const auto& base = tc::tile_at(w, block, anchor_cell).base;
     const std::int32_t x = base.b_4.v, y = base.b_5.v;

@@ -26,7 +26,7 @@ std::uint16_t colour(const std::vector<std::uint16_t>& list, std::uint32_t draw)
 city::Kind3 part_record() {
   city::Kind3 r;
   r.w_58.v = {0, 1, 0, 0};
-  r.b_44 = 128;
+  r.business = 128;
   r.b_50 = 8;
   r.b_51 = 1;
   r.b_4c = 100;
@@ -123,8 +123,8 @@ std::optional<ObjId> add_owner(World& w, std::uint32_t block, std::uint32_t cell
   a.base.pos.x = static_cast<std::int16_t>(t.base.b_4.v);
   a.base.pos.y = static_cast<std::int16_t>(t.base.b_5.v);
   a.base.kind = 15;
-  a.f_3e = t.base.b_4;
-  a.f_3f = t.base.b_5;
+  a.spot_x = t.base.b_4;
+  a.spot_y = t.base.b_5;
   a.f_4c = 0;
   tile_sale::write_owner(a, init, w.saved_layout ? 1 : 0);
   const ObjId id = w.add_object(Class::Actor, world::object::ObjData(std::move(a)));
@@ -149,7 +149,7 @@ new_business::Look setup_anchor(World& w, world::assets::PersonKit& kit, const w
   const auto owner = owner_draw(kit, views, w.rng);
   const std::uint32_t e1 = w.rng.next(), e2 = w.rng.next();
   city::Kind3 record = part_record();
-  record.b_44 = kind;
+  record.business = kind;
   record.b_52 = static_cast<std::uint8_t>(e1 % 81 + 10);
   record.b_4c = static_cast<std::uint8_t>(e2 % 41 + 80);
   record.v_48 = static_cast<std::uint32_t>(price_base * record.b_52 / 100);
@@ -183,7 +183,7 @@ void finish(World& w, std::uint32_t block, Cell anchor, std::uint8_t kind_byte) 
     auto& t = map::tile_controller::tile_mut(w, block, c);
     auto* body = std::get_if<city::body::Kind3>(&t.body);
     if (!body) continue;
-    if (c == anchor_cell) body->building.b_35 = kind_byte;
+    if (c == anchor_cell) body->building.works_weeks = kind_byte;
     else if (t.kind != 3 || t.a != anchor.first || t.b != anchor.second) continue;
     body->k3.v_60 = 0;
     if (!(body->building.bits_40_lo & 0x80)) {
@@ -251,10 +251,10 @@ std::optional<std::pair<std::uint8_t, std::uint8_t>> shop3_parts(std::uint8_t ki
 void block_type_tail(World& w, std::uint32_t block, std::uint32_t code) {
   auto* b = w.game.city.blocks.get_mut(block);
   if (!b) return;
-  if (code == 31) b->v_64 = 49;
-  else if (code == 67) b->v_64 = 50;
-  else if (code == 68) b->v_64 = 55;
-  else if (b->v_64 < 15 || b->v_64 > 18) b->v_64 = 15 + (w.rng.next() & 3);
+  if (code == 31) b->block_type = 49;
+  else if (code == 67) b->block_type = 50;
+  else if (code == 68) b->block_type = 55;
+  else if (b->block_type < 15 || b->block_type > 18) b->block_type = 15 + (w.rng.next() & 3);
 }
 
 }  // namespace sim::economy::building_construct

@@ -17,7 +17,7 @@ using world::object::ObjId;
 
 namespace {
 
-bool gang_side(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_side(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 const world::object::Object* object_of(const world::World& w, const world::object::Ref& r) {
   const auto id = r.to();
@@ -99,7 +99,7 @@ BuildingFields fields(const world::World& w, const BuildingView& v, std::uint32_
     const auto it = w.wide_bits.tile_known_bits.find(v.anchor_cell | v.block << 5);
     f.known = it != w.wide_bits.tile_known_bits.end() && (it->second >> (viewer - 4) & 1);
   }
-  f.bankrupt = b->b_34 != 0;
+  f.bankrupt = b->pause != 0;
   f.empty = b->bits_28 & 0x10;
   f.empty_unknown = f.empty && !f.known;
   f.setting_up = (b->bits_38_a & 7) == 4;
@@ -109,7 +109,7 @@ BuildingFields fields(const world::World& w, const BuildingView& v, std::uint32_
       viewer < w.gang_slots.size() ? std::optional<ObjId>(w.gang_slots[viewer].gang) : std::nullopt;
   const auto* hq_gang = viewer_gang ? w.obj(*viewer_gang).data.get<Class::Gang>() : nullptr;
   const auto* k2 = illegal_record(t.body);
-  const bool at_headquarters = k2 && k2->b_54 == 10 && hq_gang && hq_gang->pos_2d0.x == v.x && hq_gang->pos_2d0.y == v.y;
+  const bool at_headquarters = k2 && k2->business == 10 && hq_gang && hq_gang->pos_2d0.x == v.x && hq_gang->pos_2d0.y == v.y;
   const bool edition = edition_switch(w);
   if (controller && gang_side(controller->cls)) {
     WindowController c;
@@ -137,14 +137,14 @@ BuildingFields fields(const world::World& w, const BuildingView& v, std::uint32_
           f.money = body.k2.w_62[1];
           f.second = body.k2.w_62[2];
           f.third = body.k2.w_46;
-          f.business = body.k2.b_54;
-          f.rate = static_cast<std::int32_t>(legal_business::market_illegal(w, body.k2.b_54));
-          if (body.k2.b_54 == 10 && hq_gang) f.cash = static_cast<std::int32_t>(hq_gang->cash);
+          f.business = body.k2.business;
+          f.rate = static_cast<std::int32_t>(legal_business::market_illegal(w, body.k2.business));
+          if (body.k2.business == 10 && hq_gang) f.cash = static_cast<std::int32_t>(hq_gang->cash);
         } else if constexpr (requires { body.k3; }) {
           const auto& k3 = body.k3;
           f.money = k3.w_58[0];
           f.share = k3.b_50;
-          f.business = k3.b_44;
+          f.business = k3.business;
           if (owner && entity_kind(*owner) >= 0x1A && entity_kind(*owner) <= 0x1F) {
             f.protection = static_cast<std::int16_t>(k3.w_4e);
             f.protection_b = static_cast<std::int16_t>(k3.w_54);
@@ -153,8 +153,8 @@ BuildingFields fields(const world::World& w, const BuildingView& v, std::uint32_
             o.colour = slot_colour(w, o.slot);
             f.owner = o;
           }
-          if (k3.b_44 < eco.businesses.size()) {
-            const auto& r = eco.businesses[k3.b_44];
+          if (k3.business < eco.businesses.size()) {
+            const auto& r = eco.businesses[k3.business];
             const std::int64_t divisor = gf::business_income_divisor(r);
             f.rate = divisor == 0 ? 0 : static_cast<std::int32_t>(100 * std::int64_t{gf::business_income_base(r)} / divisor);
           }
@@ -172,7 +172,7 @@ BuildingFields fields(const world::World& w, const BuildingView& v, std::uint32_
         }
       },
       t.body);
-  if (b->bits_38_a & 7) f.works = WindowWorks{works_cost(t.body), b->b_35};
+  if (b->bits_38_a & 7) f.works = WindowWorks{works_cost(t.body), b->works_weeks};
   return f;
 }
 

@@ -80,8 +80,8 @@ std::optional<BuildingView> view(world::World& w, std::int32_t x, std::int32_t y
     ctl_block = t.block;
     ctl_cell = t.tile;
   }
-  if (const auto* link = w.tile_links.find(ctl_block, ctl_cell)) v.controller_link = link->f_2c;
-  if (const auto* link = w.tile_links.find(v.block, v.anchor_cell)) v.owner_link = link->f_30;
+  if (const auto* link = w.tile_links.find(ctl_block, ctl_cell)) v.controller_link = link->controller;
+  if (const auto* link = w.tile_links.find(v.block, v.anchor_cell)) v.owner_link = link->owner;
   if (const auto owner = v.owner_link.to())
     if ((v.owner_slot = world::gang_slot_of(w, *owner))) v.owned_by_gang = true;
 
@@ -111,7 +111,7 @@ std::optional<BuildingView> view(world::World& w, std::int32_t x, std::int32_t y
       viewer < w.gang_slots.size() ? std::optional<ObjId>(w.gang_slots[viewer].gang) : std::nullopt;
   v.viewer_controls = clicked.kind >= 1 && clicked.kind <= 10 && v.controller && v.controller->kind != 0 &&
                       v.controller_slot == viewer && edition;
-  if (const auto* k2 = std::get_if<city::body::Kind2>(&anchor.body); k2 && k2->k2.b_54 == 10 && viewer_gang)
+  if (const auto* k2 = std::get_if<city::body::Kind2>(&anchor.body); k2 && k2->k2.business == 10 && viewer_gang)
     if (const auto* g = w.obj(*viewer_gang).data.get<world::object::Class::Gang>())
       v.headquarters = g->pos_2d0.x == v.x && g->pos_2d0.y == v.y;
   if (b) {

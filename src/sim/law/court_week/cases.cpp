@@ -84,8 +84,8 @@ std::optional<ObjId> one(const world::World& w, ObjId id, std::string_view field
 }
 
 bool gang_person(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 formats::save::objects::person::HoodBase* gang_part(world::World& w, ObjId id) {
@@ -128,7 +128,7 @@ trial::Judge judge_of(const world::World& w, ObjId id) {
   trial::Judge j;
   const auto& o = w.obj(id);
   if (const auto* a = o.data.actor()) std::copy(a->hostility.v.begin(), a->hostility.v.end(), j.hostility.begin());
-  if (const auto* t = o.data.get<Class::T16>()) {
+  if (const auto* t = o.data.get<Class::Attorney>()) {
     for (std::size_t s = 0; s < 8; ++s) j.bribes[s] = counter_of(t->f_74, s);
     j.rank = t->f_70;
   }
@@ -153,7 +153,7 @@ trial::VerdictCase verdict_facts(const world::World& w, ObjId event) {
     v.accused_slot = static_cast<std::uint8_t>(status_word(w, perps.front()).value_or(15) & 31);
     const std::size_t slot = v.accused_slot;
     if (slot < w.gang_slots.size() && slot < w.gang_bytes()) {
-      const auto lawyers = w.obj(w.gang_slots[slot].gang).child_list(world::link_names::T1B);
+      const auto lawyers = w.obj(w.gang_slots[slot].gang).child_list(world::link_names::LAWYER);
       if (!lawyers.empty() && gang_person(w.obj(lawyers.front()).cls)) {
         v.lawyer = true;
         v.lawyer_worth =
@@ -179,7 +179,7 @@ void record_judge(world::World& w, ObjId event, ObjId judge) {
     links.push_back(world::object::Link{world::link_names::AT_34, {0, 0, 0}, world::object::To{judge}});
   const std::uint8_t room = w.obj(event).data.get<Class::CrimeEvent>()->room;
   if (room > 3) return;
-  if (auto* t = w.obj_mut(judge).data.get<Class::T16>()) set_counter(t->f_74, room, counter_of(t->f_74, room) + 1);
+  if (auto* t = w.obj_mut(judge).data.get<Class::Attorney>()) set_counter(t->f_74, room, counter_of(t->f_74, room) + 1);
 }
 
 }  // namespace sim::law::court_week

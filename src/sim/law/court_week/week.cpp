@@ -39,8 +39,8 @@ rec::CrimeEvent& event_record(world::World& w, ObjId event) {
 
 std::uint8_t officer_skill(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
-  if (const auto* t = d.get<Class::T12>()) return t->base.f_70;
-  if (const auto* t = d.get<Class::T14>()) return t->base.f_70;
+  if (const auto* t = d.get<Class::PoliceSquad>()) return t->base.f_70;
+  if (const auto* t = d.get<Class::FbiLeader>()) return t->base.f_70;
   return 0;
 }
 
@@ -50,7 +50,7 @@ trial::TrialCase trial_facts(const world::World& w, ObjId event) {
   for (const ObjId p : linked(w, event, world::link_names::PERPETRATORS)) f.accused.push_back(accused(w, p));
   f.mode = static_cast<std::int32_t>(e.owner);
   f.weight = static_cast<std::int32_t>(e.evidence);
-  if (const auto d = one(w, event, world::link_names::AT_2C); d && (w.obj(*d).cls == Class::T12 || w.obj(*d).cls == Class::T14)) {
+  if (const auto d = one(w, event, world::link_names::AT_2C); d && (w.obj(*d).cls == Class::PoliceSquad || w.obj(*d).cls == Class::FbiLeader)) {
     f.officer = true;
     f.officer_skill = officer_skill(w, *d);
   }
@@ -81,7 +81,7 @@ void add_unique(std::vector<ObjId>& row, ObjId id) {
 void raise_raid_record(world::World& w, std::uint64_t sentence) {
   const auto slot = static_cast<std::size_t>(sentence & 0xFF);
   if (slot > 7 || !w.lists.fbi) return;
-  auto* fbi = w.obj_mut(*w.lists.fbi).data.get<Class::T22>();
+  auto* fbi = w.obj_mut(*w.lists.fbi).data.get<Class::FbiHead>();
   if (!fbi) return;
   const auto crime = static_cast<std::uint8_t>(sentence >> 8 & 0xFF);
   const auto evidence = static_cast<std::int32_t>(static_cast<std::uint32_t>(sentence >> 32));
@@ -108,7 +108,7 @@ void carry_out(world::World& w, ObjId event, const trial::Convictions& c, bool g
           break;
         }
       const Class cls = w.obj(person).cls;
-      if ((cls == Class::T1F || cls == Class::T1C) && replacement) {
+      if ((cls == Class::Lieutenant || cls == Class::Gangster) && replacement) {
         ++n.replaced;
         if (gl3) {
           auto& links = w.obj_mut(event).links;

@@ -90,7 +90,7 @@ rec::RouteHead fresh_order(PeopleRun& run) { return people::fresh_route_head(peo
 // A fresh order of kind 0 in place of the current one's kind, goals and steps.
 void stop_order(Person& p, World& w, PeopleRun& run) {
   if (!p.head) p.head = fresh_order(run);
-  p.head->f_10 = 0;
+  p.head->order_type = 0;
   p.goals.clear();
   remove_step_links(w, p.id);
 }
@@ -111,7 +111,7 @@ void drop_weapon_stock(World& w, ObjId p) {
   const auto weapon = arrest::raw::weapon(w, p);
   if (!weapon) return;
   std::uint32_t* from = nullptr;
-  if (const auto lt = officer::link_obj(w, p, world::link_names::AT_C0); lt && w.obj(*lt).cls == Class::T1F)
+  if (const auto lt = officer::link_obj(w, p, world::link_names::AT_C0); lt && w.obj(*lt).cls == Class::Lieutenant)
     if (auto* s = arrest::raw::stock(w, *lt, *weapon); s && *s > 0) from = s;
   if (!from)
     if (const auto gang = officer::link_obj(w, p, world::link_names::GANG))
@@ -178,13 +178,13 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
     rec::Type1C leader;
     leader.base = *w.obj(hood).data.get<Class::Hood>();
     auto& route = leader.base.base.base.base.route;
-    if (route && route->head.f_10 == 0 && static_cast<std::uint16_t>(route->head.pos_14.x) == 0xFFFF) route.reset();
+    if (route && route->head.order_type == 0 && static_cast<std::uint16_t>(route->head.pos_14.x) == 0xFFFF) route.reset();
     world::object::ObjData data(leader);
     data.entity()->kind = SQUAD_LEADER;
     const auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
-    made = w.add_object(Class::T1C, std::move(data));
+    made = w.add_object(Class::Gangster, std::move(data));
     auto& own = w.obj_mut(*made).links;
     own.insert(own.end(), links.begin(), links.end());
     w.reindex();
@@ -195,7 +195,7 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
     if (!gang) return std::nullopt;
     made = gangs::roster::new_lieutenant(w, hood, false);
     if (!made) return std::nullopt;
-    gangs::actions::attach(w, *made, *gang, world::link_names::T1F_B);
+    gangs::actions::attach(w, *made, *gang, world::link_names::LIEUTENANTS_B);
   } else {
     return std::nullopt;
   }
@@ -279,7 +279,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       p = run.load(w, v);
       if (!p) return false;
       auto order = fresh_order(run);
-      order.f_10 = LIE_LOW;
+      order.order_type = LIE_LOW;
       squad::store_flags(order, 0x80);
       if (const auto gang = officer::link_obj(w, v, world::link_names::GANG))
         if (const auto hide = arrest::raw::lie_low_pos(w, *gang)) order.pos_14 = hide->to_saved();
@@ -344,7 +344,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
 
 void clear_queue_140(world::World& w, world::object::ObjId id) {
   auto& o = w.obj_mut(id);
-  if (o.cls == Class::T1C || o.cls == Class::T1F)
+  if (o.cls == Class::Gangster || o.cls == Class::Lieutenant)
     if (auto* r = o.data.part<rec::Type1C>()) r->routes.clear();
   std::erase_if(o.links, [](const world::object::Link& l) { return l.field.size() > 10 && l.field.starts_with(ROUTES); });
 }

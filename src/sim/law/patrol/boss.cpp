@@ -55,7 +55,7 @@ bool grid_empty(const formats::save::objects::BitGrid& g) {
 bool member_busy(const World& w, ObjId m) {
   if (m >= w.objects.size()) return false;
   const auto* civ = world::person_part(w.obj(m).data);
-  return civ && civ->base.route && civ->base.route->head.f_10 != ESCORT_ORDER;
+  return civ && civ->base.route && civ->base.route->head.order_type != ESCORT_ORDER;
 }
 
 void stand_for_squad(Person& p, World& w) {
@@ -246,8 +246,8 @@ void guard(Person& p, World& w, PeopleRun& run) {
 
 void order_branch(Person& p, World& w, PeopleRun& run) {
   const auto& steps = boss_steps();
-  const bool fbi = w.obj(p.id).cls == Class::T14;
-  switch (p.head->f_10) {
+  const bool fbi = w.obj(p.id).cls == Class::FbiLeader;
+  switch (p.head->order_type) {
     case order::GO:
       if (static_cast<std::uint16_t>(p.head->pos_14.x) == 0xFFFF) {
         p.head.reset();
@@ -286,15 +286,15 @@ void set_phase(Person& p, std::uint8_t ph) {
 world::Pos target(const Person& p) { return p.head ? world::Pos::from_saved(p.head->pos_14) : world::Pos::none(); }
 world::Pos station(const World& w) {
   if (!w.lists.police || *w.lists.police >= w.objects.size()) return world::Pos::none();
-  const auto* police = w.obj(*w.lists.police).data.get<Class::T21>();
+  const auto* police = w.obj(*w.lists.police).data.get<Class::PoliceHead>();
   return police ? world::Pos::from_saved(police->pos) : world::Pos::none();
 }
 
 void boss_step(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::uint32_t options, bool& squad_steps) {
   const std::uint8_t n = run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
-  if (p.f_0e >= n || p.f_10 >= n) {
-    p.f_0e = 0;
-    p.f_10 = 4;
+  if (p.heading >= n || p.back_heading >= n) {
+    p.heading = 0;
+    p.back_heading = 4;
   }
   if (p.bits_24b != 0 && p.bits_24b != 4) return engine(p, w, run, scratch, options);
   if ((p.tick_counter & 31) == 0) drop_done_marker(p, w, run);

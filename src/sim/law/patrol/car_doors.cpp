@@ -32,7 +32,7 @@ std::uint8_t* step_byte(world::World& w, world::object::ObjId id, std::uint8_t d
 }
 
 DoorEntry entry_of(const DoorTable& table, const Vehicle& v, std::uint8_t door) {
-  return table.at(v.base.f_0c, door, v.base.f_0e);
+  return table.at(v.base.sprite, door, v.base.heading);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::uint8_t pick_door(world::World& w, const DoorTable& table, world::object::O
   const auto& v = *o.data.vehicle();
   const std::size_t n = v.list_a.size();
   if (n == 0) return 0;
-  const std::uint8_t heading = v.f_48[2];
+  const std::uint8_t heading = v.motion[2];
   const bool y_axis = heading != 0 && heading != half_turn(w, o.data);
   const world::Pos at = world::Pos::from_saved(v.base.pos);
   const std::int32_t walker = y_axis ? (std::int32_t{from.y} - at.y) * world::FINE + from.sy
@@ -35,10 +35,10 @@ std::uint8_t pick_door(world::World& w, const DoorTable& table, world::object::O
   const bool low = walker < (y_axis ? at.sy : at.sx);
   const std::uint8_t first = v.f_24;
   std::optional<std::size_t> taken;
-  if (table.has_kind(v.base.f_0c))
+  if (table.has_kind(v.base.sprite))
     for (std::size_t k = 0; k < n && !taken; ++k) {
       const std::size_t door = (first + k) % n;
-      const DoorEntry e = table.at(v.base.f_0c, door, v.base.f_0e);
+      const DoorEntry e = table.at(v.base.sprite, door, v.base.heading);
       const std::int8_t off = y_axis ? e.y : e.x;
       if (low ? off < 0 : off > 0) taken = door;
     }

@@ -69,8 +69,8 @@ bool fire_frame(std::uint8_t weapon, std::uint8_t action, std::uint8_t frame) {
 namespace {
 
 void halve_facing(world::Person& p) {
-  p.f_0e = static_cast<std::uint8_t>((p.f_0e / 2) & 7);
-  p.f_10 = static_cast<std::uint8_t>(p.f_0e ^ 4);
+  p.heading = static_cast<std::uint8_t>((p.heading / 2) & 7);
+  p.back_heading = static_cast<std::uint8_t>(p.heading ^ 4);
 }
 
 }  // namespace
@@ -79,33 +79,33 @@ void set_shoot_phase(world::Person& p, world::goals::Goal* g, std::uint8_t k, st
                      people::goals::GoalCtx& ctx) {
   if (g != nullptr) {
     const std::uint8_t phase = g->u8(12);
-    p.f_0f = 0;
-    if ((k == 1 && record_weapon == p.f_58) || (phase == 1 && k == 2)) {
+    p.frame = 0;
+    if ((k == 1 && record_weapon == p.look) || (phase == 1 && k == 2)) {
       if (phase == 1) {
-        p.f_0e = static_cast<std::uint8_t>((p.f_0e * 2) & 14);
-        p.f_10 = static_cast<std::uint8_t>(p.f_0e ^ 8);
+        p.heading = static_cast<std::uint8_t>((p.heading * 2) & 14);
+        p.back_heading = static_cast<std::uint8_t>(p.heading ^ 8);
       }
       g->set_u8(12, 2);
-      p.f_11 = PHASE_ACTION[2];
+      p.action = PHASE_ACTION[2];
     } else if (phase == 2 && k == 5) {
       halve_facing(p);
       g->set_u8(12, 5);
-      p.f_11 = PHASE_ACTION[5];
+      p.action = PHASE_ACTION[5];
     } else {
       if (phase == 3 && (k == 4 || k == 5)) halve_facing(p);
       g->set_u8(12, k);
       if (k == 4) {
         g->set_u8(13, CLOSE_IN_TICKS);
-        p.f_11 = close_in_action(p.f_58);
+        p.action = close_in_action(p.look);
       } else if (k < PHASE_ACTION.size()) {
-        p.f_11 = PHASE_ACTION[k];
+        p.action = PHASE_ACTION[k];
       }
     }
-    p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.f_11));
+    p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, p.action));
   }
   const std::uint8_t dirs = ctx.dir_count(p.anim);
-  if (p.f_0e >= dirs || p.f_10 >= dirs) halve_facing(p);
-  if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e) || p.f_0f >= ctx.frame_count(p.anim, p.f_10)) p.f_0f = 0;
+  if (p.heading >= dirs || p.back_heading >= dirs) halve_facing(p);
+  if (p.frame >= ctx.frame_count(p.anim, p.heading) || p.frame >= ctx.frame_count(p.anim, p.back_heading)) p.frame = 0;
 }
 
 std::pair<std::uint8_t, std::uint8_t> fall_facing(std::uint8_t facing, std::uint8_t action) {

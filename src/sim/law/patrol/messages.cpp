@@ -51,7 +51,7 @@ bool in_vehicle(world::Person& p) {
 std::optional<std::uint8_t> order_kind(const world::World& w, ObjId id) {
   const auto* civ = world::person_part(w.obj(id).data);
   if (!civ || !civ->base.route) return std::nullopt;
-  return civ->base.route->head.f_10;
+  return civ->base.route->head.order_type;
 }
 
 void fire_at_pick(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> proposed, bool fbi,
@@ -148,7 +148,7 @@ std::uint8_t busy_answer(std::uint8_t kind, const rec::RouteHead& order) {
   switch (kind) {
     case 0:
     case 3:
-    case 4: return order.f_10 == squad::order::ESCORT && (ph == 2 || ph == 3) ? 2 : 0;
+    case 4: return order.order_type == squad::order::ESCORT && (ph == 2 || ph == 3) ? 2 : 0;
     case 6: return 1;
     default: return 2;
   }
@@ -168,8 +168,8 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
     }
   }
   const std::uint8_t type = officer::record_type(w, sender);
-  const bool may_chase = !p.head || p.head->f_10 != squad::order::CHASE;
-  if (p.head && p.head->f_10 == squad::order::ESCORT && squad::phase(p) == 2) return;
+  const bool may_chase = !p.head || p.head->order_type != squad::order::CHASE;
+  if (p.head && p.head->order_type == squad::order::ESCORT && squad::phase(p) == 2) return;
   const bool fbi = p.kind == 0x13 || p.kind == 0x14;
   switch (kind) {
     case 0:
@@ -240,7 +240,7 @@ void car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (car) vehicles::car_riders::remove_passenger(w, *car, p.id);
     return;
   }
-  if (p.head->f_10 == squad::order::ESCORT && squad::phase(p) != 2) {
+  if (p.head->order_type == squad::order::ESCORT && squad::phase(p) != 2) {
     squad::set_phase(p, 2);
     if (!p.goals.empty()) p.goals.pop_front();
   }
@@ -251,7 +251,7 @@ void chase(world::Person& p, world::World& w, people::PeopleRun& run, ObjId targ
   rec::RouteHead order = people::fresh_route_head(people::new_order(run));
   order.f_08 = 0;
   order.pos_14 = w.obj(target).data.entity()->pos;
-  order.f_10 = squad::order::CHASE;
+  order.order_type = squad::order::CHASE;
   order.f_24 = 1;
   take_order(p, w, run, order, target);
 }
@@ -280,7 +280,7 @@ void suspend_order(world::Person& p, world::World& w, people::PeopleRun& run) {
   const std::uint16_t f = squad::flags(h);
   const std::uint8_t ph = static_cast<std::uint8_t>((f >> 10) & 0x1F);
   const auto reset = [&](std::uint16_t extra_clear = 0) { squad::store_flags(h, f & 0x83FF & ~extra_clear); };
-  switch (h.f_10) {
+  switch (h.order_type) {
     case 1:
     case 30: reset(0x40); break;
     case 0:

@@ -53,7 +53,7 @@ void push_wait(world::Person& boss, world::World& w, people::PeopleRun& run) {
 bool squad_ready(const world::World& w, world::object::ObjId boss) {
   for (const auto id : members(w, boss)) {
     const auto m = world::Person::load(w, id);
-    if (!m || !m->head || m->head->f_10 == ESCORTED) continue;
+    if (!m || !m->head || m->head->order_type == ESCORTED) continue;
     if (!waits(*m)) return false;
   }
   return true;
@@ -288,12 +288,12 @@ void walk_to_spot(world::Person& p, world::World& w, people::PeopleRun& run, con
   h.pos_14 = spot.to_saved();
   const std::uint16_t f = static_cast<std::uint16_t>(fbi ? flags(h) | 0x80 : flags(h) & ~0x80);
   store_flags(h, f);
-  const std::uint8_t kind_was = h.f_10;
-  h.f_10 = 0;
+  const std::uint8_t kind_was = h.order_type;
+  h.order_type = 0;
   if (run.tables.map)
     people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), spot, (f >> 7) & 1,
                                  (f >> 2) & 1, w.faults.gm2);
-  if (!keep_zero) h.f_10 = kind_was;
+  if (!keep_zero) h.order_type = kind_was;
 }
 
 }  // namespace

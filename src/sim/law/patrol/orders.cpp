@@ -30,10 +30,10 @@ bool entry_link(const Link& l) { return l.field == ENTRY_TARGET || l.field == EN
 std::vector<rec::Route>* order_list(world::World& w, world::object::ObjId id) {
   auto& d = w.obj_mut(id).data;
   switch (w.obj(id).cls) {
-    case Class::T11: return d.get<Class::T11>() ? &d.get<Class::T11>()->routes : nullptr;
-    case Class::T12: return d.get<Class::T12>() ? &d.get<Class::T12>()->base.routes : nullptr;
-    case Class::T13: return d.get<Class::T13>() ? &d.get<Class::T13>()->routes : nullptr;
-    case Class::T14: return d.get<Class::T14>() ? &d.get<Class::T14>()->base.routes : nullptr;
+    case Class::Policeman: return d.get<Class::Policeman>() ? &d.get<Class::Policeman>()->routes : nullptr;
+    case Class::PoliceSquad: return d.get<Class::PoliceSquad>() ? &d.get<Class::PoliceSquad>()->base.routes : nullptr;
+    case Class::FbiAgent: return d.get<Class::FbiAgent>() ? &d.get<Class::FbiAgent>()->routes : nullptr;
+    case Class::FbiLeader: return d.get<Class::FbiLeader>() ? &d.get<Class::FbiLeader>()->base.routes : nullptr;
     default: return nullptr;
   }
 }
@@ -132,8 +132,8 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
 }
 
 void drop_escorts(world::Person& boss, world::World& w) {
-  const bool detective = w.obj(boss.id).cls == Class::T12;
-  if (boss.head && boss.head->f_10 == ESCORT) {
+  const bool detective = w.obj(boss.id).cls == Class::PoliceSquad;
+  if (boss.head && boss.head->order_type == ESCORT) {
     boss.head.reset();
     boss.goals.clear();
     auto& links = w.obj_mut(boss.id).links;
@@ -144,7 +144,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
   if (!list) return;
   std::vector<std::uint32_t> escorts;
   for (std::size_t k = 0; k < list->size(); ++k)
-    if ((*list)[k].head.f_10 == ESCORT) escorts.push_back(static_cast<std::uint32_t>(k));
+    if ((*list)[k].head.order_type == ESCORT) escorts.push_back(static_cast<std::uint32_t>(k));
   if (escorts.empty()) return;
   for (auto k = escorts.rbegin(); k != escorts.rend(); ++k) list->erase(list->begin() + *k);
   auto& links = w.obj_mut(boss.id).links;

@@ -60,9 +60,9 @@ void go_to_world(world::World& w, const world::map::Map& map, world::object::Obj
   r.plan_kind = v->drive_plan ? v->drive_plan->kind : 0;
   r.pos = world::Pos::from_saved(v->base.pos);
   r.dest = world::Pos::from_saved(v->pos);
-  r.dir = v->f_48[2];
+  r.dir = v->motion[2];
   r.dirs = *dirs;
-  r.mode = v->f_48[7];
+  r.mode = v->motion[7];
 
   const auto marks = go_to(route, w.rng, r, destination);
   if (r.go_to == world::Pos::none())
@@ -74,7 +74,7 @@ void go_to_world(world::World& w, const world::map::Map& map, world::object::Obj
   for (std::size_t i = 0; i < saved.size(); ++i) saved[i].head.f_0c = i < kept.size() ? kept[i] : 0;
   v->waypoints = std::move(saved);
   v->pos = r.dest.to_saved();
-  v->f_48[7] = r.mode;
+  v->motion[7] = r.mode;
   if (!v->drive_plan && r.has_plan) v->drive_plan = rec::DrivePlan{0, std::nullopt};
   v->bits_158 = fb::narrow(r.b158_word, fb::B158);
   v->b_1 = fb::narrow(r.b1_word, fb::B1);

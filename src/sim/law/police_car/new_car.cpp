@@ -64,7 +64,7 @@ bool on_map(const world::map::Map& m, const Pos& p) { return m.tile(p.x, p.y) !=
 // The FBI building's position; none without the FBI object.
 std::optional<Pos> fbi_building(const World& w) {
   if (!w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
-  const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::T22>();
+  const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::FbiHead>();
   if (!fbi) return std::nullopt;
   return Pos::from_saved(fbi->pos);
 }
@@ -72,10 +72,10 @@ std::optional<Pos> fbi_building(const World& w) {
 // The facing pair from the heading: step 7 of the car maker.
 void facing_pair(rec::Vehicle& v, std::uint8_t dirs) {
   const std::uint8_t m = std::max<std::uint8_t>(dirs, 1);
-  const std::uint8_t h = v.f_48[2];
-  v.base.f_0e = static_cast<std::uint8_t>(h % m);
-  v.base.f_10 = static_cast<std::uint8_t>((h % m + m / 2) % m);
-  v.base.f_0f = 0;
+  const std::uint8_t h = v.motion[2];
+  v.base.heading = static_cast<std::uint8_t>(h % m);
+  v.base.back_heading = static_cast<std::uint8_t>((h % m + m / 2) % m);
+  v.base.frame = 0;
 }
 
 // The returned words back into the record's flag bytes.
@@ -131,17 +131,17 @@ Placed place_new_vehicle(World& w, const world::map::Map& map, rec::Vehicle& v, 
   const std::uint8_t dirs = row[0];
   const StopPlace s = place_stop(map, w.rng, dirs, at);
   v.pos = s.stop.to_saved();
-  v.f_48[2] = s.heading;
+  v.motion[2] = s.heading;
   if (on_map(map, s.stop)) out.marks.push_back(mark(s.stop, 0, NEW_STOP));
-  v.f_48[0] = row[4];
+  v.motion[0] = row[4];
   v.f_64[7] = w.take_vehicle_ids();
   if (const auto type = sim::map::path::block_type(map, s.start.x, s.start.y); type && *type >= 34 && *type <= 37)
     out.look |= 1;
   v.base.pos = s.start.to_saved();
   v.list_a.assign(doors, 0xFF);
   v.list_b.assign(doors, 0);
-  v.f_48[1] = 4;
-  v.f_48[7] = 0;
+  v.motion[1] = 4;
+  v.motion[7] = 0;
   v.f_128 = 0xFFFFFFFF;
   v.bits_158 &= ~7u;
   const std::uint32_t e = w.rng.next();
@@ -150,7 +150,7 @@ Placed place_new_vehicle(World& w, const world::map::Map& map, rec::Vehicle& v, 
   const auto m = vehicles::vehicle_week::motion(s.heading, static_cast<std::uint8_t>(row[7] % 32));
   const std::array<std::int32_t, 7> words{m.mx, m.my, m.sx, m.sy, 0, m.minor, 0};
   for (std::size_t i = 0; i < words.size(); ++i) v.f_64[i] = static_cast<std::uint32_t>(words[i]);
-  v.f_48[8] = m.b8;
+  v.motion[8] = m.b8;
 
   if (!destination) return out;
   if (const auto* t = map.tile(s.start.x, s.start.y); t && special_street(t->street_kind)) {
@@ -180,7 +180,7 @@ std::size_t door_count(const World& w, std::uint16_t kind, bool truck) {
     const rec::Vehicle* v = nullptr;
     if (const auto* t = d.get_if<rec::Truck>(); truck && t) v = &t->base;
     if (const auto* c = d.get_if<rec::Car>(); !truck && c) v = &c->base;
-    if (v && v->base.f_0c == kind) return v->list_a.size();
+    if (v && v->base.sprite == kind) return v->list_a.size();
   }
   return 0;
 }
@@ -236,7 +236,7 @@ std::optional<ObjId> escort_car(World& w, const world::map::Map& map, ObjId owne
     go_to_world(w, map, car, to);
     return car;
   }
-  if (w.obj(owner).cls == Class::T14) return new_fbi_car(w, map, owner, destination);
+  if (w.obj(owner).cls == Class::FbiLeader) return new_fbi_car(w, map, owner, destination);
   return new_car(w, map, owner, world::link_names::VEHICLE, at, destination, POLICE_MODEL);
 }
 
@@ -249,11 +249,11 @@ std::optional<ObjId> new_fbi_truck(World& w, const world::map::Map& map, ObjId o
   const std::size_t doors = door_count(w, FBI_TRUCK_KIND, true);
   const auto row = model_row(w, TRUCK_ROW);
   const Placed p = place_new_vehicle(w, map, v, fb::widen(v.b_0, fb::B0), row, doors, *building, std::nullopt);
-  const std::uint8_t m = row[0], h = v.f_48[2];
-  v.base.f_0e = h >= m ? static_cast<std::uint8_t>(h - m) : h;
-  v.base.f_10 = static_cast<std::uint8_t>(v.base.f_0e + m / 2);
-  if (v.base.f_10 >= m) v.base.f_10 = static_cast<std::uint8_t>(v.base.f_10 - m);
-  v.base.f_0f = 0;
+  const std::uint8_t m = row[0], h = v.motion[2];
+  v.base.heading = h >= m ? static_cast<std::uint8_t>(h - m) : h;
+  v.base.back_heading = static_cast<std::uint8_t>(v.base.heading + m / 2);
+  if (v.base.back_heading >= m) v.base.back_heading = static_cast<std::uint8_t>(v.base.back_heading - m);
+  v.base.frame = 0;
   write_words(v, p);
   w.vehicle_places.insert(w.vehicle_places.end(), p.marks.begin(), p.marks.end());
   return w.add_object(Class::Truck, world::object::ObjData(rec::Truck{std::move(v)}),

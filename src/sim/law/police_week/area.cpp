@@ -36,12 +36,12 @@ constexpr std::uint8_t RETIRED_STATE = 3;
 p::RouteHead area_route_head(const o::BitGrid& grid, std::uint16_t serial) {
   p::RouteHead h;
   h.grid_28 = grid;
-  h.f_04 = static_cast<std::int16_t>(serial);
+  h.order_id = static_cast<std::int16_t>(serial);
   h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   h.pos_14 = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
-  h.f_10 = AREA_ROUTE_KIND;
+  h.order_type = AREA_ROUTE_KIND;
   h.f_49 = 1;
   h.f_48 = 13;
   return h;
@@ -63,7 +63,7 @@ ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGr
     w.order_serial = static_cast<std::uint16_t>(serial + 2);
     record.base.routes.push_back(p::Route{area_route_head(grid, serial), {}});
     const bool listed = record.base.base.base.base.bits_24b != RETIRED_STATE;
-    squad = w.add_object(Class::T12, world::object::ObjData(std::move(record)), world::object::Owner{police, AREA_LIST});
+    squad = w.add_object(Class::PoliceSquad, world::object::ObjData(std::move(record)), world::object::Owner{police, AREA_LIST});
     auto& made = w.obj_mut(squad);
     made.children.push_back(world::object::ChildList{world::link_names::MEMBERS, {}});
     made.links = std::move(links);
@@ -115,7 +115,7 @@ patrol::alloc::Input area_input(const world::World& w, ObjId police) {
   in.blocks.resize(blocks.size());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     auto& b = in.blocks[i];
-    for (std::size_t k = 0; k < 8; ++k) b.flags[k] = blocks[i].v_6a[k] != 0 ? 1 : 0;
+    for (std::size_t k = 0; k < 8; ++k) b.flags[k] = blocks[i].presence[k] != 0 ? 1 : 0;
     b.a = blocks[i].b_68;
     b.b = i < w.block_heat.size() ? w.block_heat[i].level : 0;
   }
@@ -178,7 +178,7 @@ void write_grid_links(world::World& w, ObjId police, const std::vector<std::vect
 
 bool police_person(const world::World& w, ObjId id) {
   const auto c = w.obj(id).cls;
-  return c == world::object::Class::T11 || c == world::object::Class::T12;
+  return c == world::object::Class::Policeman || c == world::object::Class::PoliceSquad;
 }
 
 void set_type11(world::World& w, ObjId police, std::vector<ObjId> ids) {
@@ -238,7 +238,7 @@ AreaCounts area_patrols_phase(world::World& w, ObjId police, std::vector<ObjId> 
       if (cells[c].size() <= r) cells[c].resize(r + 1);
       for (const auto& o : patrols.cells[c][r]) {
         ObjId id = table.at(o.id);
-        if (w.obj(id).cls == Class::T11) id = squad_from(w, police, id, AREA_LIST, false).squad;
+        if (w.obj(id).cls == Class::Policeman) id = squad_from(w, police, id, AREA_LIST, false).squad;
         cells[c][r].push_back(id);
       }
     }
@@ -253,7 +253,7 @@ AreaCounts area_patrols_phase(world::World& w, ObjId police, std::vector<ObjId> 
   }
   w.police_pool = std::move(stale);
   store_business_records(w, police, rows);
-  if (auto* chief = w.obj(police).cls == Class::T21 ? w.obj_mut(police).data.get<Class::T21>() : nullptr) {
+  if (auto* chief = w.obj(police).cls == Class::PoliceHead ? w.obj_mut(police).data.get<Class::PoliceHead>() : nullptr) {
     std::array<std::uint32_t, 8> counters{};
     for (std::size_t k = 0; k < 8; ++k) counters[k] = static_cast<std::uint32_t>(out.wanted_sums[k]);
     write_area_counters(*chief, counters, counters.size());

@@ -23,8 +23,8 @@ bool route_link(std::string_view f) { return f.size() >= 6 && f.starts_with(worl
 
 std::vector<p::Route>* queued(world::World& w, ObjId id) {
   auto& d = w.obj_mut(id).data;
-  if (auto* t = d.get<Class::T12>()) return &t->base.routes;
-  if (auto* t = d.get<Class::T14>()) return &t->base.routes;
+  if (auto* t = d.get<Class::PoliceSquad>()) return &t->base.routes;
+  if (auto* t = d.get<Class::FbiLeader>()) return &t->base.routes;
   return nullptr;
 }
 
@@ -40,7 +40,7 @@ void drop_current_route(world::World& w, ObjId person) {
 
 void clear_job_link(world::World& w, ObjId person) {
   const Class c = w.obj(person).cls;
-  if (c != Class::T1A && c != Class::T1B) return;
+  if (c != Class::Accountant && c != Class::Lawyer) return;
   const auto span = w.obj(person).child_list(world::link_names::VEHICLE);
   const std::vector<ObjId> cars(span.begin(), span.end());
   for (const ObjId car : cars) {
@@ -57,7 +57,7 @@ void clear_link(world::World& w, ObjId id, std::string_view field) {
 
 bool clear_orders(world::World& w, ObjId person) {
   const Class c = w.obj(person).cls;
-  if (c != Class::T12 && c != Class::T14) return false;
+  if (c != Class::PoliceSquad && c != Class::FbiLeader) return false;
   auto* queue = queued(w, person);
   auto& o = w.obj_mut(person);
   auto* pp = o.data.part<p::Person>();
@@ -80,8 +80,8 @@ bool clear_orders(world::World& w, ObjId person) {
     }
   }
   if (pp->route) {
-    const std::uint8_t kind = pp->route->head.f_10;
-    if ((c == Class::T12 && kind == DETECTIVE_DONE_KIND) || (c == Class::T14 && kind != LEADER_KEEP_KIND)) {
+    const std::uint8_t kind = pp->route->head.order_type;
+    if ((c == Class::PoliceSquad && kind == DETECTIVE_DONE_KIND) || (c == Class::FbiLeader && kind != LEADER_KEEP_KIND)) {
       pp->route.reset();
       std::erase_if(o.links, [](const auto& l) { return route_link(l.field); });
     } else {

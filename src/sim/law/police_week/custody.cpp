@@ -46,9 +46,9 @@ std::optional<Pos> entity_pos(const world::World& w, ObjId id) {
 std::optional<Pos> owner_pos(const world::World& w, ObjId owner, bool fbi) {
   const auto& d = w.obj(owner).data;
   if (!fbi)
-    if (const auto* r = d.get<Class::T21>()) return r->pos;
+    if (const auto* r = d.get<Class::PoliceHead>()) return r->pos;
   if (fbi)
-    if (const auto* r = d.get<Class::T22>()) return r->pos;
+    if (const auto* r = d.get<Class::FbiHead>()) return r->pos;
   return std::nullopt;
 }
 
@@ -167,7 +167,7 @@ std::optional<CustodyCounts> custody_week(world::World& w, bool fbi) {
     bool keep = false;
     bool clear_charge = false;
     if (h && (h->flags & CHARGED) != 0) {
-      if (const auto* a = w.obj(person).data.get<Class::T1A>()) {
+      if (const auto* a = w.obj(person).data.get<Class::Accountant>()) {
         keep = true;
         if (const std::uint32_t cuts = positive_tax_cuts(*a); cuts > 0) {
           accounting_case(w, *owner, fbi, person, cuts);
@@ -247,11 +247,11 @@ ReleaseCounts release_event(world::World& w, ObjId event) {
     return out;
   };
   if (room < 4) {
-    for (const auto& [field, cls] : {std::pair{world::link_names::AT_34, Class::T16}, std::pair{world::link_names::AT_30, Class::T15}})
+    for (const auto& [field, cls] : {std::pair{world::link_names::AT_34, Class::Attorney}, std::pair{world::link_names::AT_30, Class::Judge}})
       if (const auto link = w.obj(event).link(field); link && link->to() && *link->to() < w.objects.size()) {
         auto& d = w.obj_mut(*link->to()).data;
-        auto* table = cls == Class::T16 ? (d.get<Class::T16>() ? &d.get<Class::T16>()->f_74 : nullptr)
-                                        : (d.get<Class::T15>() ? &d.get<Class::T15>()->f_70 : nullptr);
+        auto* table = cls == Class::Attorney ? (d.get<Class::Attorney>() ? &d.get<Class::Attorney>()->f_74 : nullptr)
+                                        : (d.get<Class::Judge>() ? &d.get<Class::Judge>()->f_70 : nullptr);
         if (!table) continue;
         base::store_u32(table->v, room * 4, base::le32(table->v, room * 4) - 1);
       }

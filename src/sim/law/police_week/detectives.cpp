@@ -65,8 +65,8 @@ void and_flags(p::Route& r, std::uint16_t mask) {
 }
 
 bool gang_person(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 void set_pos(world::World& w, const world::map::Map& map, ObjId id, const o::Pos& at) {
@@ -77,7 +77,7 @@ void set_pos(world::World& w, const world::map::Map& map, ObjId id, const o::Pos
 // and every step link go.
 void collapse_queue(world::World& w, ObjId squad) {
   auto& obj = w.obj_mut(squad);
-  auto* s = obj.data.get<Class::T12>();
+  auto* s = obj.data.get<Class::PoliceSquad>();
   if (!s || s->base.routes.empty()) return;
   const auto last = static_cast<std::uint32_t>(s->base.routes.size() - 1);
   std::erase_if(obj.links, [&](const Link& l) {
@@ -180,7 +180,7 @@ void Week::investigate(ObjId s, const std::vector<ObjId>& members) {
   model.event_id = rec.event_id;
   const auto& types = w.tables.crime_types;
   const std::uint8_t weeks = rec.crime_type < types.size() ? types[rec.crime_type].byte6 : 0;
-  const auto* squad = w.obj(s).data.get<Class::T12>();
+  const auto* squad = w.obj(s).data.get<Class::PoliceSquad>();
   const std::uint8_t skill = squad ? squad->base.f_70 : 0;
   const std::uint32_t pay = squad ? squad->base.bits_90 : 0;
   const auto wide = w.wide_bits.payroll_this_week.find(s);
@@ -227,12 +227,12 @@ void Week::run() {
       const auto* a = w.obj(s).data.actor();
       const bool out = a && a->bits_24b != 0;
       collapse_queue(w, s);
-      auto* person = w.obj(s).cls == Class::T12 ? w.obj_mut(s).data.part<p::Person>() : nullptr;
+      auto* person = w.obj(s).cls == Class::PoliceSquad ? w.obj_mut(s).data.part<p::Person>() : nullptr;
       const bool active = person && !out && person->route;
       std::uint8_t kind = 0;
       if (active) {
         and_flags(*person->route, PHASE_CLEARED);
-        kind = person->route->head.f_10;
+        kind = person->route->head.order_type;
       }
       const auto m = w.obj(s).child_list(world::link_names::MEMBERS);
       const std::vector<ObjId> members(m.begin(), m.end());
@@ -272,7 +272,7 @@ void mark_officer_killers(world::World& w, ObjId e, std::span<const ObjId> perps
   const auto victim = first_target(w, e, world::link_names::VICTIM);
   const Class vc = victim && *victim < w.objects.size() ? w.obj(*victim).cls : Class::Plain;
   const auto* rec = w.obj(e).data.get<Class::CrimeEvent>();
-  if (!rec || rec->crime_type != KILLING || vc < Class::T11 || vc > Class::T14) return;
+  if (!rec || rec->crime_type != KILLING || vc < Class::Policeman || vc > Class::FbiLeader) return;
   for (const ObjId id : perps) {
     if (!gang_person(w.obj(id).cls)) continue;
     if (auto* h = w.obj_mut(id).data.part<p::HoodBase>())
@@ -291,7 +291,7 @@ std::vector<ObjId> caught_people(world::World& w, ObjId t) {
   drop_current_route(w, t);
   std::vector<ObjId> people;
   const Class tc = w.obj(t).cls;
-  if (tc == Class::T1C || tc == Class::T1F) {
+  if (tc == Class::Gangster || tc == Class::Lieutenant) {
     const auto hoods = w.obj(t).child_list(world::link_names::HOODS);
     people.assign(hoods.begin(), hoods.end());
   } else {
@@ -305,7 +305,7 @@ std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
   const auto target = first_target(w, squad, world::link_names::AT_BC);
   if (!target || *target >= w.objects.size()) return 0;
   const std::vector<ObjId> people = caught_people(w, *target);
-  const auto* chief = w.obj(police).data.get<Class::T21>();
+  const auto* chief = w.obj(police).data.get<Class::PoliceHead>();
   const o::Pos station = chief ? chief->pos : o::Pos{-1, -1, 48, 48};
   const auto map = w.place_map_shared();
   std::uint32_t count = 0;
@@ -336,7 +336,7 @@ void dissolve(world::World& w, ObjId police, ObjId squad) {
   std::erase_if(w.obj_mut(squad).children, [](const world::object::ChildList& c) {
     return c.field == world::link_names::MEMBERS || c.field == world::link_names::VEHICLE;
   });
-  const auto* s = w.obj(squad).data.get<Class::T12>();
+  const auto* s = w.obj(squad).data.get<Class::PoliceSquad>();
   if (!s) {
     move_child(w, squad, police, world::link_names::TYPE11);
     return;
@@ -350,7 +350,7 @@ void dissolve(world::World& w, ObjId police, ObjId squad) {
     if (!route_link_dropped(l)) links.push_back(l);
   gangs::actions::retire(w, squad);
   const ObjId id =
-      w.add_object(Class::T11, world::object::ObjData(std::move(record)), world::object::Owner{police, world::link_names::TYPE11});
+      w.add_object(Class::Policeman, world::object::ObjData(std::move(record)), world::object::Owner{police, world::link_names::TYPE11});
   w.obj_mut(id).links = std::move(links);
 }
 
@@ -387,7 +387,7 @@ void set_link(world::World& w, ObjId from, std::string_view field, ObjId to) {
 
 // (attitude, f_70) of a candidate towards gang slot s.
 std::pair<std::int32_t, std::int32_t> candidate(const world::World& w, ObjId id, std::uint8_t s) {
-  const auto* r = w.obj(id).data.get<Class::T11>();
+  const auto* r = w.obj(id).data.get<Class::Policeman>();
   if (!r) return {128, 0};
   const auto& a = r->base.base.base;
   return {actor_attitude(a.hostility, a.fear, s), r->f_70};
@@ -399,7 +399,7 @@ std::uint8_t event_priority(std::uint32_t crime_type) { return crime_type < EVEN
 
 p::RouteHead template_order(std::uint16_t& serial) {
   p::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(serial);
+  h.order_id = static_cast<std::int16_t>(serial);
   h.f_06 = static_cast<std::int16_t>(serial);
   h.pos_14 = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
@@ -464,7 +464,7 @@ std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadC
     if (policeman_part(w.obj(best).data)) {
       detective = listed_squad_from(w, *police, best, world::link_names::TYPE12_2).squad;
       if (s <= 3)
-        if (auto* d = w.obj_mut(detective).data.get<Class::T12>()) d->base.bits_90 |= static_cast<std::uint8_t>(1u << (4 + s));
+        if (auto* d = w.obj_mut(detective).data.get<Class::PoliceSquad>()) d->base.bits_90 |= static_cast<std::uint8_t>(1u << (4 + s));
     } else {
       std::erase_if(w.obj_mut(best).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
       move_child(w, best, *police, world::link_names::TYPE12_2);
@@ -473,9 +473,9 @@ std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadC
     set_link(w, detective, CASE_LINK, event);
     if (auto* ev = w.obj_mut(event).data.get<Class::CrimeEvent>()) ev->bits_14a = EVENT_OPEN;
     p::RouteHead head = template_order(a);
-    head.f_10 = INVESTIGATION_ORDER;
+    head.order_type = INVESTIGATION_ORDER;
     serial = a;
-    if (auto* d = w.obj_mut(detective).data.get<Class::T12>()) d->base.routes.push_back(p::Route{head, {}});
+    if (auto* d = w.obj_mut(detective).data.get<Class::PoliceSquad>()) d->base.routes.push_back(p::Route{head, {}});
     car_or_filler(w, cache.get(w), calls, detective, patrol::squad::station(w));
     ++n.assigned;
     --capacity;

@@ -33,13 +33,13 @@ void relink(world::World& w, ObjId from, std::string_view field, ObjId to) {
   w.obj_mut(from).links.push_back(Link{field, {0, 0, 0}, world::object::To{to}});
 }
 
-bool gang_person(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_person(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 std::uint8_t* officer_bits(world::World& w, ObjId id) {
   auto& d = w.obj_mut(id).data;
-  if (auto* t = d.get<Class::T11>()) return &t->bits_90;
-  if (auto* t = d.get<Class::T12>()) return &t->base.bits_90;
-  if (auto* t = d.part<p::Type13>(); t && (w.obj(id).cls == Class::T13 || w.obj(id).cls == Class::T14))
+  if (auto* t = d.get<Class::Policeman>()) return &t->bits_90;
+  if (auto* t = d.get<Class::PoliceSquad>()) return &t->base.bits_90;
+  if (auto* t = d.part<p::Type13>(); t && (w.obj(id).cls == Class::FbiAgent || w.obj(id).cls == Class::FbiLeader))
     return &t->bits_90[0];
   return nullptr;
 }
@@ -52,13 +52,13 @@ p::RouteHead raid_order(const world::World& w, const o::Pos& at, std::uint16_t& 
   const auto& types = w.tables.crime_types;
   h.f_08 = types.size() > RAID ? static_cast<std::int16_t>(types[RAID].value1) : 0;
   h.pos_14 = at;
-  h.f_10 = RAID;
+  h.order_type = RAID;
   return h;
 }
 
 p::RouteHead investigation_order(std::uint16_t& serial) {
   p::RouteHead h = template_order(serial);
-  h.f_10 = INVESTIGATE;
+  h.order_type = INVESTIGATE;
   return h;
 }
 
@@ -120,27 +120,27 @@ std::uint8_t fbi_start_investigation(world::World& w, ObjId fbi, ObjId event) {
 
 PurgeResult fbi_purge(world::World& w, ObjId fbi, std::uint8_t rate) {
   PurgeResult out;
-  auto* rec = w.obj(fbi).cls == Class::T22 ? w.obj_mut(fbi).data.get<Class::T22>() : nullptr;
+  auto* rec = w.obj(fbi).cls == Class::FbiHead ? w.obj_mut(fbi).data.get<Class::FbiHead>() : nullptr;
   if (!rec) return out;
   if (rec->f_16c == 0) {
     out.counted = true;
     for (const ObjId id : force_people(w)) {
       const Class c = w.obj(id).cls;
-      if (c < Class::T11 || c > Class::T14) continue;
+      if (c < Class::Policeman || c > Class::FbiLeader) continue;
       if (const auto* bits = officer_bits(w, id); bits && (*bits & 0x0F)) ++out.count;
     }
-    if (out.count > PURGE_AT) w.obj_mut(fbi).data.get<Class::T22>()->f_16c = 1;
+    if (out.count > PURGE_AT) w.obj_mut(fbi).data.get<Class::FbiHead>()->f_16c = 1;
     return out;
   }
   rec->f_16c = 0;
   for (std::uint32_t slot = 0; slot < 4 && slot < w.gang_slots.size(); ++slot) {
     const ObjId gang = w.gang_slots[slot].gang;
     if (gang >= w.objects.size()) continue;
-    const auto lawyers = w.obj(gang).child_list(world::link_names::T1B);
+    const auto lawyers = w.obj(gang).child_list(world::link_names::LAWYER);
     if (lawyers.empty()) continue;
     const ObjId k = lawyers.front();
     const std::uint32_t b =
-        w.obj(k).cls == Class::T1B ? static_cast<std::uint32_t>(gangs::resources::bribes(w, k).size()) : 0;
+        w.obj(k).cls == Class::Lawyer ? static_cast<std::uint32_t>(gangs::resources::bribes(w, k).size()) : 0;
     if (b * rate < PURGE_DIVISOR) continue;
     for (std::uint32_t n = b * rate / PURGE_DIVISOR; n > 0; --n) {
       const auto list = gangs::resources::bribes(w, k);
@@ -155,7 +155,7 @@ PurgeResult fbi_purge(world::World& w, ObjId fbi, std::uint8_t rate) {
       if (gang_person(c)) {
         if (auto* a = w.obj_mut(who).data.actor())
           a->hostility[slot] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, a->hostility[slot] * 4u));
-      } else if (c >= Class::T11 && c <= Class::T14) {
+      } else if (c >= Class::Policeman && c <= Class::FbiLeader) {
         if (auto* bits = officer_bits(w, who)) *bits = static_cast<std::uint8_t>(*bits & ~(1u << slot));
       }
       police_force_remove(w, who);

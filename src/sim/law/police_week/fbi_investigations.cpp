@@ -28,7 +28,7 @@ constexpr std::uint8_t STATE_NEW = 1, STATE_SOLVED = 4, STATE_LAST = 7;
 constexpr std::uint8_t SKIMMING = 59, LAUNDERING = 60, ACCOUNTING_ROW = 37;
 constexpr std::int32_t COVER_BASE = 63;
 
-bool gang_person(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_person(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 const p::HoodBase* hood_base(const world::World& w, ObjId id) {
   return gang_person(w.obj(id).cls) ? w.obj(id).data.part<p::HoodBase>() : nullptr;
@@ -50,7 +50,7 @@ bool has_lead(const world::World& w, ObjId event) {
 
 // A gangster holder's cover: his skill bytes 3, 4 and 9 and 63; 0 for others.
 std::int32_t cover(const world::World& w, std::optional<ObjId> holder) {
-  if (!holder || *holder >= w.objects.size() || w.obj(*holder).cls != Class::T1C) return 0;
+  if (!holder || *holder >= w.objects.size() || w.obj(*holder).cls != Class::Gangster) return 0;
   const auto* h = w.obj(*holder).data.part<p::Hood>();
   return h ? h->skills[3] + h->skills[4] + h->skills[9] + COVER_BASE : 0;
 }
@@ -71,7 +71,7 @@ void raids_and_accountants(world::World& w, ObjId fbi, std::uint8_t skill, Inves
   for (std::uint32_t slot = 0; slot < 4 && slot < w.gang_slots.size(); ++slot) {
     const ObjId gang = w.gang_slots[slot].gang;
     if (!gang_free(w, gang)) continue;
-    if (auto* r = w.obj(fbi).cls == Class::T22 ? w.obj_mut(fbi).data.get<Class::T22>() : nullptr) {
+    if (auto* r = w.obj(fbi).cls == Class::FbiHead ? w.obj_mut(fbi).data.get<Class::FbiHead>() : nullptr) {
       auto raid = r->f_170.gang(slot);
       const std::uint8_t type = raid[0];
       const auto evidence = static_cast<std::uint32_t>(raid[4] | raid[5] << 8 | raid[6] << 16 | std::uint32_t{raid[7]} << 24);
@@ -83,9 +83,9 @@ void raids_and_accountants(world::World& w, ObjId fbi, std::uint8_t skill, Inves
         ++out.raids;
       }
     }
-    const auto books = w.obj(gang).child_list(world::link_names::T1A);
+    const auto books = w.obj(gang).child_list(world::link_names::ACCOUNTANT);
     if (books.empty() || books.front() >= w.objects.size()) continue;
-    auto* a = w.obj(books.front()).cls == Class::T1A ? w.obj_mut(books.front()).data.get<Class::T1A>() : nullptr;
+    auto* a = w.obj(books.front()).cls == Class::Accountant ? w.obj_mut(books.front()).data.get<Class::Accountant>() : nullptr;
     if (!a) continue;
     const std::uint32_t n = positive_tax_cuts(*a);
     if (a->base.intelligence / 2u + 150u < n * e37 + skill) {
@@ -159,13 +159,13 @@ std::optional<crime_events::RacketFigures> fbi_racket(const world::World& w, Obj
   if (!tile || tile->kind != ILLEGAL_BUSINESS_TILE) return std::nullopt;
   const auto block = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
   const auto* link = w.tile_links.find(block, static_cast<std::size_t>(world::tile_in_block(x, y)));
-  const auto holder = link ? link->f_2c.to() : std::nullopt;
-  if (!holder || *holder >= w.objects.size() || w.obj(*holder).cls != Class::T1C) return std::nullopt;
+  const auto holder = link ? link->controller.to() : std::nullopt;
+  if (!holder || *holder >= w.objects.size() || w.obj(*holder).cls != Class::Gangster) return std::nullopt;
   const auto* hood = w.obj(*holder).data.part<p::Hood>();
   if (!hood) return std::nullopt;
   crime_events::RacketFigures f;
   const std::uint32_t slot = hood->base.flags & SLOT_BITS;
-  const auto* r = fbi < w.objects.size() && w.obj(fbi).cls == Class::T22 ? w.obj(fbi).data.get<Class::T22>() : nullptr;
+  const auto* r = fbi < w.objects.size() && w.obj(fbi).cls == Class::FbiHead ? w.obj(fbi).data.get<Class::FbiHead>() : nullptr;
   if (r && slot <= 7) f.suspicion = week::fbi_figure(*r, slot);
   f.first = hood->skills[3];
   f.second = hood->skills[9];
@@ -183,13 +183,13 @@ AccountantChecks accountant_checks(world::World& w, ObjId fbi, std::uint8_t skil
     for (const auto& t : w.gang_slots[slot].tiles.tiles_1dc) {
       const auto x = static_cast<std::int16_t>(t.x), y = static_cast<std::int16_t>(t.y);
       const auto holder = anchors.controller(w, x, y);
-      if (!holder || *holder >= w.objects.size() || w.obj(*holder).cls != Class::T1C) continue;
+      if (!holder || *holder >= w.objects.size() || w.obj(*holder).cls != Class::Gangster) continue;
       const std::int32_t c = cover(w, holder);
       if (c >= skill) continue;
       const auto* k = legal_business(map::saved_tile::at(w, x, y));
-      if (!k || k->b_44 >= legal.size()) continue;
+      if (!k || k->business >= legal.size()) continue;
       ++out.examined;
-      const auto& rec = legal[k->b_44];
+      const auto& rec = legal[k->business];
       const bool a = rec.raw_41[0] != 0, b = rec.raw_41[1] != 0, cf = rec.raw_41[2] != 0;
       const std::int32_t v = rec.raw_07[16];
       const std::int32_t X = k->w_64[0], Y = k->w_64[1], Z = k->w_64[2];
@@ -241,7 +241,7 @@ AccountantChecks accountant_checks(world::World& w, ObjId fbi, std::uint8_t skil
 std::optional<InvestigationsReport> fbi_investigations(world::World& w) {
   if (!w.assets || !w.lists.fbi || *w.lists.fbi >= w.objects.size()) return std::nullopt;
   const ObjId fbi = *w.lists.fbi;
-  const auto* r = w.obj(fbi).cls == Class::T22 ? w.obj(fbi).data.get<Class::T22>() : nullptr;
+  const auto* r = w.obj(fbi).cls == Class::FbiHead ? w.obj(fbi).data.get<Class::FbiHead>() : nullptr;
   const std::uint8_t skill = r ? r->garage.f_4 : 0;
   const auto map = w.place_map_shared();
   InvestigationsReport out;

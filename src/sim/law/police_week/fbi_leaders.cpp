@@ -84,7 +84,7 @@ void leader_to_pool(world::World& w, ObjId fbi, ObjId leader, bool keep_cars) {
         if (c.field == world::link_names::VEHICLE) std::erase(c.ids, car);
     }
   }
-  const auto* part = w.obj(leader).cls == Class::T14 ? w.obj(leader).data.part<Type13>() : nullptr;
+  const auto* part = w.obj(leader).cls == Class::FbiLeader ? w.obj(leader).data.part<Type13>() : nullptr;
   if (!part) {
     combat::gangster_die::move_child(w, leader, fbi, world::link_names::TYPE13);
     return;
@@ -93,7 +93,7 @@ void leader_to_pool(world::World& w, ObjId fbi, ObjId leader, bool keep_cars) {
   auto links = w.obj(leader).links;
   gangs::actions::retire(w, leader);
   drop_children(w.obj_mut(leader), {world::link_names::MEMBERS, world::link_names::VEHICLE});
-  const ObjId id = w.add_object(Class::T13, world::object::ObjData(std::move(agent)), world::object::Owner{fbi, world::link_names::TYPE13});
+  const ObjId id = w.add_object(Class::FbiAgent, world::object::ObjData(std::move(agent)), world::object::Owner{fbi, world::link_names::TYPE13});
   w.obj_mut(id).links = std::move(links);
 }
 
@@ -102,19 +102,19 @@ std::optional<ObjId> fbi_new_leader(world::World& w, ObjId fbi) {
   if (pool.empty()) return std::nullopt;
   const std::uint32_t r = w.rng.next();
   const ObjId agent = pool[r % pool.size()];
-  const auto* part = w.obj(agent).cls == Class::T13 ? w.obj(agent).data.part<Type13>() : nullptr;
+  const auto* part = w.obj(agent).cls == Class::FbiAgent ? w.obj(agent).data.part<Type13>() : nullptr;
   if (!part) return std::nullopt;
   formats::save::objects::person::Type14 leader;
   leader.base = rebuilt(w, *part, LEADER_KIND);
   auto& route = leader.base.base.base.route;
-  const bool dropped = route && route->head.pos_14.x == -1 && route->head.f_10 == 0;
+  const bool dropped = route && route->head.pos_14.x == -1 && route->head.order_type == 0;
   if (dropped) route.reset();
   std::vector<world::object::Link> links;
   for (const auto& l : w.obj(agent).links)
     if (l.field != world::link_names::AT_88 && !(dropped && l.field.starts_with(world::link_names::ROUTE_PREFIX))) links.push_back(l);
   combat::gangster_die::leave_owner(w, agent);
   gangs::actions::retire(w, agent);
-  const ObjId id = w.add_object(Class::T14, world::object::ObjData(std::move(leader)));
+  const ObjId id = w.add_object(Class::FbiLeader, world::object::ObjData(std::move(leader)));
   auto& o = w.obj_mut(id);
   o.links = std::move(links);
   o.children.push_back({world::link_names::MEMBERS, {}});
@@ -151,7 +151,7 @@ void walk_leaders(world::World& w, ObjId fbi, const std::function<void(ObjId)>& 
 }
 
 void leader_give_order(world::World& w, ObjId leader, const formats::save::objects::person::RouteHead& head) {
-  if (w.obj(leader).cls != Class::T14) return;
+  if (w.obj(leader).cls != Class::FbiLeader) return;
   if (auto* a = w.obj_mut(leader).data.part<formats::save::objects::person::Type13>())
     a->routes.push_back({head, {}});
 }
@@ -173,10 +173,10 @@ bool fbi_week_processing(world::World& w) {
   for (const ObjId a : w.obj(fbi).child_list(world::link_names::TYPE13)) people.push_back(a);
   for (const ObjId id : people) {
     const Class c = w.obj(id).cls;
-    if (c >= Class::T11 && c <= Class::T14) cool_officer(w, id);
+    if (c >= Class::Policeman && c <= Class::FbiLeader) cool_officer(w, id);
     map::gang_bits::fbi_cool_down(w, id);
   }
-  if (auto* r = w.obj(fbi).cls == Class::T22 ? w.obj_mut(fbi).data.get<Class::T22>() : nullptr)
+  if (auto* r = w.obj(fbi).cls == Class::FbiHead ? w.obj_mut(fbi).data.get<Class::FbiHead>() : nullptr)
     for (std::size_t g = 0; g < 8; ++g) {
       auto& alert = r->f_166[g];
       if (r->f_15e[g] >= 2 && r->f_162[g] >= 2) {
@@ -210,7 +210,7 @@ void clear_order_bits(p::Route& r) {
 }
 
 formats::save::objects::Pos fbi_pos(const world::World& w, ObjId fbi) {
-  const auto* r = fbi < w.objects.size() ? w.obj(fbi).data.get<Class::T22>() : nullptr;
+  const auto* r = fbi < w.objects.size() ? w.obj(fbi).data.get<Class::FbiHead>() : nullptr;
   return r ? r->pos : formats::save::objects::Pos{-1, -1, 48, 48};
 }
 
@@ -246,7 +246,7 @@ void LeaderWeek::run(ObjId leader) {
   const std::vector<ObjId> members = ids(w.obj(leader).child_list(world::link_names::MEMBERS));
   for (const ObjId m : members) weekly(m);
   n.handed_over += leader_hand_over(w, map, fbi, leader);
-  if (w.obj(leader).cls == Class::T14)
+  if (w.obj(leader).cls == Class::FbiLeader)
     if (auto* a = w.obj_mut(leader).data.part<Type13>(); a && !a->routes.empty()) {
       p::Route taken = std::move(a->routes.back());
       a->routes.clear();
@@ -264,7 +264,7 @@ void LeaderWeek::run(ObjId leader) {
     return;
   }
   clear_order_bits(*person->route);
-  const std::uint8_t kind = person->route->head.f_10;
+  const std::uint8_t kind = person->route->head.order_type;
   weekly(leader);
   if (kind != CASE_ORDER) {
     pool(leader, false);

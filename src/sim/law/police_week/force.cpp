@@ -39,11 +39,11 @@ p::Route policeman_route(std::uint16_t& serial) {
   auto& h = r.head;
   h.f_20 = 0u;
   h.bits_0c = {0, 0};
-  h.f_04 = h.f_06 = static_cast<std::int16_t>(serial);
+  h.order_id = h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 1));
   h.f_08 = 0;
   h.pos_14 = h.pos_4a = o::Pos{-1, -1, 48, 48};
-  h.f_10 = h.f_11 = 0;
+  h.order_type = h.f_11 = 0;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;
@@ -54,7 +54,7 @@ p::Route policeman_route(std::uint16_t& serial) {
 
 std::optional<ObjId> first_policeman(const world::World& w) {
   for (ObjId id = 0; id < w.objects.size(); ++id)
-    if (w.objects[id].cls == Class::T11 && w.objects[id].data.get<Class::T11>()) return id;
+    if (w.objects[id].cls == Class::Policeman && w.objects[id].data.get<Class::Policeman>()) return id;
   return std::nullopt;
 }
 
@@ -94,7 +94,7 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
   c.f_60 = 0;
   c.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   auto& pp = c.base;
-  pp.f_58 = person.stats.weapon;
+  pp.look = person.stats.weapon;
   pp.anim = 0;
   pp.route = policeman_route(serial);
   auto& a = pp.base;
@@ -111,8 +111,8 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
   a.face_part = person.face[1];
   a.f_4c = 0;
   a.bits_24b = 0;
-  a.f_3e = place_value(station.x);
-  a.f_3f = place_value(station.y);
+  a.spot_x = place_value(station.x);
+  a.spot_y = place_value(station.y);
   auto& bits = a.bits_24.v;
   std::fill(bits.begin(), bits.end(), std::uint8_t{0});
   if (bits.size() > std::size_t{shift} + 11) {
@@ -126,9 +126,9 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
     bits[shift + 11] = static_cast<std::uint8_t>(civ.actor.flags >> 1 & 15);
   }
   auto& e = a.base;
-  e.f_0c = person.body2;
+  e.sprite = person.body2;
   e.pos = station;
-  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
+  e.heading = e.back_heading = e.frame = e.action = 0;
   e.kind = POLICEMAN_KIND;
   return r;
 }
@@ -144,8 +144,8 @@ bool new_policemen(world::World& w) {
   if (!templ) return false;
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return false;
-  const auto* chief = w.obj(police).data.get<Class::T21>();
-  if (w.obj(police).cls != Class::T21 || !chief) return false;
+  const auto* chief = w.obj(police).data.get<Class::PoliceHead>();
+  if (w.obj(police).cls != Class::PoliceHead || !chief) return false;
   const auto& c = w.tables.constants;
   if (c[44] == 0 || c[18] == 0) return false;
   const auto assets = *w.assets;
@@ -162,7 +162,7 @@ bool new_policemen(world::World& w) {
     core::divergence::hit(NOTE_CAPPED);
     count = NEW_POLICEMEN_CAP;
   }
-  const p::Type11 model = *w.obj(*templ).data.get<Class::T11>();
+  const p::Type11 model = *w.obj(*templ).data.get<Class::Policeman>();
   std::uint16_t serial = w.order_serial;
   std::vector<p::Type11> made;
   for (std::int64_t k = 0; k < count; ++k) {
@@ -171,7 +171,7 @@ bool new_policemen(world::World& w) {
     p::Type11 r = build_policeman(model, person, station, street, c[ATTITUDE_CONSTANT], serial, w.record_shift);
     made.push_back(r);
     const ObjId id =
-        w.add_object(Class::T11, world::object::ObjData(std::move(r)), world::object::Owner{police, world::link_names::TYPE11});
+        w.add_object(Class::Policeman, world::object::ObjData(std::move(r)), world::object::Owner{police, world::link_names::TYPE11});
     w.obj_mut(id).links.push_back({CHIEF_LINK, {0, 0, 0}, world::object::To{police}});
     w.place_on_map(id);
   }
@@ -190,7 +190,7 @@ ObjId policeman_from(world::World& w, ObjId police, ObjId old, p::Type11 record,
     if (policeman_link_kept(l)) links.push_back(l);
   gangs::actions::retire(w, old);
   const ObjId id =
-      w.add_object(Class::T11, world::object::ObjData(std::move(record)), world::object::Owner{police, world::link_names::TYPE11});
+      w.add_object(Class::Policeman, world::object::ObjData(std::move(record)), world::object::Owner{police, world::link_names::TYPE11});
   w.obj_mut(id).links = std::move(links);
   list_copy_at_pos(w, id);
   if (map) map::person_place::person_set_pos(w, *map, id, packed_pos(at));

@@ -21,7 +21,7 @@ constexpr std::int32_t SQUAD_ATTITUDE_BASE = -6;
 constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t DETECTIVE_BITS = 0xF0;
 
-bool actor_class(Class c) { return c >= Class::Actor && c <= Class::T24; }
+bool actor_class(Class c) { return c >= Class::Actor && c <= Class::Informer; }
 
 bool retired(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
@@ -32,10 +32,10 @@ bool retired(const world::World& w, ObjId id) {
 
 // The civilian layer of a policeman record (classes 11 to 14).
 p::Civilian* police_civilian(world::object::ObjData& d) {
-  if (auto* t = d.get<Class::T11>()) return &t->base;
-  if (auto* t = d.get<Class::T12>()) return &t->base.base;
-  if (auto* t = d.get<Class::T13>()) return &t->base;
-  if (auto* t = d.get<Class::T14>()) return &t->base.base;
+  if (auto* t = d.get<Class::Policeman>()) return &t->base;
+  if (auto* t = d.get<Class::PoliceSquad>()) return &t->base.base;
+  if (auto* t = d.get<Class::FbiAgent>()) return &t->base;
+  if (auto* t = d.get<Class::FbiLeader>()) return &t->base.base;
   return nullptr;
 }
 
@@ -49,10 +49,10 @@ void erase_child(world::World& w, ObjId owner, std::string_view list, ObjId id) 
 }
 
 void clear_detective_bits(world::object::ObjData& d) {
-  if (auto* t = d.get<Class::T11>()) t->bits_90 = static_cast<std::uint8_t>(t->bits_90 & ~DETECTIVE_BITS);
-  if (auto* t = d.get<Class::T12>()) t->base.bits_90 = static_cast<std::uint8_t>(t->base.bits_90 & ~DETECTIVE_BITS);
-  if (auto* t = d.get<Class::T13>()) t->bits_90[0] = static_cast<std::uint8_t>(t->bits_90[0] & ~DETECTIVE_BITS);
-  if (auto* t = d.get<Class::T14>()) t->base.bits_90[0] = static_cast<std::uint8_t>(t->base.bits_90[0] & ~DETECTIVE_BITS);
+  if (auto* t = d.get<Class::Policeman>()) t->bits_90 = static_cast<std::uint8_t>(t->bits_90 & ~DETECTIVE_BITS);
+  if (auto* t = d.get<Class::PoliceSquad>()) t->base.bits_90 = static_cast<std::uint8_t>(t->base.bits_90 & ~DETECTIVE_BITS);
+  if (auto* t = d.get<Class::FbiAgent>()) t->bits_90[0] = static_cast<std::uint8_t>(t->bits_90[0] & ~DETECTIVE_BITS);
+  if (auto* t = d.get<Class::FbiLeader>()) t->base.bits_90[0] = static_cast<std::uint8_t>(t->base.bits_90[0] & ~DETECTIVE_BITS);
 }
 
 bool contains(std::span<const ObjId> ids, ObjId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
@@ -94,7 +94,7 @@ std::vector<ObjId> force_people(const world::World& w) {
 
 void retire_policeman(world::World& w, ObjId policeman) {
   auto& o = w.obj_mut(policeman);
-  if (auto* t = o.data.get<Class::T11>()) {
+  if (auto* t = o.data.get<Class::Policeman>()) {
     t->routes.clear();
     t->base.base.route.reset();
   }
@@ -103,7 +103,7 @@ void retire_policeman(world::World& w, ObjId policeman) {
 }
 
 void policeman_weekly(world::World& w, ObjId id, const world::map::Map& map, std::int32_t& stepped) {
-  const bool policeman = w.obj(id).cls == Class::T11;
+  const bool policeman = w.obj(id).cls == Class::Policeman;
   officer_weekly(w, id, map, policeman ? w.tables.constants[ATTITUDE_CONSTANT] : SQUAD_ATTITUDE_BASE, stepped);
 }
 

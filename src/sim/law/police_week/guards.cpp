@@ -28,25 +28,25 @@ constexpr std::uint8_t EMPTY_LIST_ORDER = 7;
 }  // namespace
 
 const p::Type11* policeman_part(const world::object::ObjData& d) {
-  if (const auto* s = d.get<Class::T12>()) return &s->base;
-  return d.get<Class::T11>();
+  if (const auto* s = d.get<Class::PoliceSquad>()) return &s->base;
+  return d.get<Class::Policeman>();
 }
 
 std::size_t route_count(const p::Type11& r) { return r.routes.size() + (r.base.base.route ? 1 : 0); }
 
 void store_business_records(world::World& w, ObjId police, const std::vector<Records>& groups) {
-  if (auto* chief = w.obj(police).cls == Class::T21 ? w.obj_mut(police).data.get<Class::T21>() : nullptr) {
+  if (auto* chief = w.obj(police).cls == Class::PoliceHead ? w.obj_mut(police).data.get<Class::PoliceHead>() : nullptr) {
     auto& lists = chief->items.v;
     for (std::size_t g = 0; g < groups.size() && g < lists.size(); ++g) {
       auto& items = lists[g];
       for (std::size_t k = 0; k < groups[g].size(); ++k) {
         if (items.size() < k + 1) {
           p::Type21Item add;
-          add.f_00 = EMPTY_LIST_ORDER;
+          add.watch_kind = EMPTY_LIST_ORDER;
           add.pos = {0, 0, 48, 48};
           if (!items.empty()) {
-            add.f_00 = items.front().f_00;
-            add.f_04 = items.front().f_04;
+            add.watch_kind = items.front().watch_kind;
+            add.officers_wanted = items.front().officers_wanted;
             add.pos.f_4 = items.front().pos.f_4;
             add.pos.f_5 = items.front().pos.f_5;
           }
@@ -54,9 +54,9 @@ void store_business_records(world::World& w, ObjId police, const std::vector<Rec
         }
         const auto& r = groups[g][k];
         auto& item = items[k];
-        item.f_28 = static_cast<std::uint32_t>(r.weeks);
-        item.f_04 = static_cast<std::uint32_t>(r.wanted);
-        item.f_00 = r.order;
+        item.alert_weeks = static_cast<std::uint32_t>(r.weeks);
+        item.officers_wanted = static_cast<std::uint32_t>(r.wanted);
+        item.watch_kind = r.order;
         item.pos.x = r.x;
         item.pos.y = r.y;
       }
@@ -136,13 +136,13 @@ std::vector<patrol::business::Entry> buildings(const world::World& w, std::uint8
     std::optional<std::size_t> list;
     std::int64_t record = 0;
     if (const auto* k8 = std::get_if<city::body::Kind8>(&plot.body)) {
-      if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) return;
-      list = plot_guard_list(k8->b_44);
-      record = std::int64_t{gf::class_first(e, SPECIAL_CLASS)} + k8->b_44;
+      if (map::path::kind8_anchor(*map, x, y, k8->business) != map::path::Xy{x, y}) return;
+      list = plot_guard_list(k8->business);
+      record = std::int64_t{gf::class_first(e, SPECIAL_CLASS)} + k8->business;
     } else if (const auto* k3 = std::get_if<city::body::Kind3>(&plot.body)) {
       if (raw_read(plot, PLOT_ANCHOR) != -1) return;
-      list = building_guard_list(k3->k3.b_44);
-      record = std::int64_t{gf::class_first(e, PLOT_CLASS)} + k3->k3.b_44;
+      list = building_guard_list(k3->k3.business);
+      record = std::int64_t{gf::class_first(e, PLOT_CLASS)} + k3->k3.business;
     }
     if (!list) return;
     patrol::business::Entry entry;

@@ -39,7 +39,7 @@ std::size_t gang_columns(const world::World& w) {
 
 rec::Actor* official_actor(world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c != Class::T15 && c != Class::T21) return nullptr;
+  if (c != Class::Judge && c != Class::PoliceHead) return nullptr;
   return w.obj_mut(id).data.actor();
 }
 
@@ -55,26 +55,26 @@ world::Pos station(const formats::save::objects::Pos& p) { return world::Pos::at
 std::uint8_t mayor_week_with(world::World& w, const ElectionHook& hook) {
   if (!w.lists.mayor) return 2;
   const ObjId m = *w.lists.mayor;
-  if (w.obj(m).cls != Class::T20 || !w.obj(m).data.get<Class::T20>()) return 2;
-  const auto& person = w.obj(m).data.get<Class::T20>()->base;
+  if (w.obj(m).cls != Class::Mayor || !w.obj(m).data.get<Class::Mayor>()) return 2;
+  const auto& person = w.obj(m).data.get<Class::Mayor>()->base;
   if (person.base.base.bits_24b != RETIRED) {
     const auto pos = person.base.base.base.pos;
     const auto map = w.place_map_shared();
     const auto* t = map->tile(pos.x, pos.y);
     const std::uint8_t kind = !t ? OFF_MAP_STREET_KIND : t->kind != 0 ? BUILDING_STREET_KIND : t->street_kind;
-    w.obj_mut(m).data.get<Class::T20>()->base.street_kind = kind;
+    w.obj_mut(m).data.get<Class::Mayor>()->base.street_kind = kind;
     if (t) w.place_on_map(m);
   }
   {
-    auto& civ = w.obj_mut(m).data.get<Class::T20>()->base;
-    civ.base.anim = anim_of(w, civ.base.f_58);
+    auto& civ = w.obj_mut(m).data.get<Class::Mayor>()->base;
+    civ.base.anim = anim_of(w, civ.base.look);
     auto& actor = civ.base.base;
-    actor.base.f_11 = 2;
+    actor.base.action = 2;
     actor.bits_24b = 0;
-    actor.base.f_0e = 0;
-    actor.base.f_10 = 0;
+    actor.base.heading = 0;
+    actor.base.back_heading = 0;
   }
-  auto& mayor = *w.obj_mut(m).data.get<Class::T20>();
+  auto& mayor = *w.obj_mut(m).data.get<Class::Mayor>();
   mayor.f_b8 += 1;
   const auto hostility = mayor.base.base.base.hostility;
   bool called = false;
@@ -106,7 +106,7 @@ void mayor_week(world::World& w) {
 std::uint32_t delete_police_cars(world::World& w) {
   if (!w.lists.police) return 0;
   const ObjId police = *w.lists.police;
-  const auto* r = w.obj(police).cls == Class::T21 ? w.obj(police).data.get<Class::T21>() : nullptr;
+  const auto* r = w.obj(police).cls == Class::PoliceHead ? w.obj(police).data.get<Class::PoliceHead>() : nullptr;
   const world::Pos place = r ? station(r->pos) : world::Pos::none();
   const auto cars = vehicles_of(w, police);
   vehicles::vehicle_week::pool_cars_week(w, cars, place);
@@ -116,7 +116,7 @@ std::uint32_t delete_police_cars(world::World& w) {
 std::optional<std::size_t> fbi_cars_week(world::World& w) {
   if (!w.lists.fbi) return std::nullopt;
   const ObjId fbi = *w.lists.fbi;
-  const auto* r = w.obj(fbi).cls == Class::T22 ? w.obj(fbi).data.get<Class::T22>() : nullptr;
+  const auto* r = w.obj(fbi).cls == Class::FbiHead ? w.obj(fbi).data.get<Class::FbiHead>() : nullptr;
   if (!r) return std::nullopt;
   const auto cars = vehicles_of(w, fbi);
   return vehicles::vehicle_week::pool_cars_week(w, cars, station(r->pos));

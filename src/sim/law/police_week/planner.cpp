@@ -98,11 +98,11 @@ struct Pass {
     };
     for (const auto& c : changes) {
       if (c.released) {
-        if (w.obj(c.id).cls == Class::T12) serial = static_cast<std::uint16_t>(serial + routes_of(w, c.id));
+        if (w.obj(c.id).cls == Class::PoliceSquad) serial = static_cast<std::uint16_t>(serial + routes_of(w, c.id));
       } else if (patrols) {
         note(c.id, routes_of(w, c.id));
       } else if (contains(leaders, c.id)) {
-        if (w.obj(c.id).cls == Class::T11 || (!again.empty() && contains(again, c.id))) note(c.id, routes_of(w, c.id));
+        if (w.obj(c.id).cls == Class::Policeman || (!again.empty() && contains(again, c.id))) note(c.id, routes_of(w, c.id));
       }
     }
 
@@ -145,7 +145,7 @@ struct Pass {
         for (std::size_t i = 1; i < r.assigned.size(); ++i) {
           const ObjId id = r.assigned[i];
           if (!contains(again, id)) continue;
-          if (const auto* s = w.obj(id).data.get<Class::T12>())
+          if (const auto* s = w.obj(id).data.get<Class::PoliceSquad>())
             r.assigned[i] = policeman_from(w, police, id, s->base, &map, station);
         }
         const std::vector<ObjId> members(r.assigned.begin() + 1, r.assigned.end());
@@ -173,8 +173,8 @@ std::vector<Records> make_records(const p::Type21& police) {
   for (std::size_t g = 0; g < police.items.size(); ++g) {
     Records row;
     for (const auto& item : police.items[g])
-      row.push_back({{}, static_cast<std::int32_t>(item.f_04), static_cast<std::int32_t>(item.f_28), item.pos.x,
-                     item.pos.y, item.f_00});
+      row.push_back({{}, static_cast<std::int32_t>(item.officers_wanted), static_cast<std::int32_t>(item.alert_weeks), item.pos.x,
+                     item.pos.y, item.watch_kind});
     rows.push_back(std::move(row));
   }
   return rows;
@@ -190,8 +190,8 @@ std::optional<PlanCounts> patrols_week_hooks(world::World& w, bool flag, const P
                                              const PlanHook& detectives) {
   if (!w.assets) return std::nullopt;
   const auto police = police_object(w);
-  if (!police || w.obj(*police).cls != Class::T21) return std::nullopt;
-  const auto* chief = w.obj(*police).data.get<Class::T21>();
+  if (!police || w.obj(*police).cls != Class::PoliceHead) return std::nullopt;
+  const auto* chief = w.obj(*police).data.get<Class::PoliceHead>();
   if (!chief) return std::nullopt;
   std::vector<Records> rows = make_records(*chief);
   for (const auto& l : w.obj(*police).links) {

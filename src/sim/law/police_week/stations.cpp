@@ -40,14 +40,14 @@ std::uint8_t quota_of(const world::World& w, std::int64_t type) {
 p::RouteHead station_head(const world::World& w, std::uint16_t serial, const world::Pos& door) {
   p::RouteHead h;
   h.bits_0c = {0x40, 0};
-  h.f_04 = static_cast<std::int16_t>(serial);
+  h.order_id = static_cast<std::int16_t>(serial);
   h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   if (w.tables.crime_types.size() > WAIT_ORDER)
     h.f_08 = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[WAIT_ORDER].value1));
   h.pos_14 = door.to_saved();
   h.pos_4a = {-1, -1, 48, 48};
-  h.f_10 = WAIT_ORDER;
+  h.order_type = WAIT_ORDER;
   h.f_24 = 16;
   h.f_48 = 13;
   return h;
@@ -60,8 +60,8 @@ void face(world::World& w, ObjId id, const StationEntry& at) {
   if (!person) return;
   const bool sixteen = w.assets && w.assets->people_anims && w.assets->people_anims->dirs(person->anim) != 8;
   const auto [f, r] = station_facing(sign(person->pos.x - at.x), sign(person->pos.y - at.y), sixteen);
-  person->f_0e = f;
-  person->f_10 = r;
+  person->heading = f;
+  person->back_heading = r;
   world::Person::store(*person, w);
 }
 
@@ -85,11 +85,11 @@ std::vector<StationEntry> station_tiles(const world::World& w) {
   city_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& t) {
     std::int64_t type = -1;
     if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) {
-      if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) return;
-      type = std::int64_t{k8->b_44} + gf::class_first(e, KIND8_CLASS);
+      if (map::path::kind8_anchor(*map, x, y, k8->business) != map::path::Xy{x, y}) return;
+      type = std::int64_t{k8->business} + gf::class_first(e, KIND8_CLASS);
     } else if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body)) {
       if (t.a != -1) return;
-      type = std::int64_t{k3->k3.b_44} + gf::class_first(e, KIND3_CLASS);
+      type = std::int64_t{k3->k3.business} + gf::class_first(e, KIND3_CLASS);
     } else {
       return;
     }
@@ -136,7 +136,7 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
       }
       const auto start = static_cast<std::uint16_t>(serial + routes);
       serial = static_cast<std::uint16_t>(start + 2);
-      if (auto* s = w.obj_mut(*squad).data.get<Class::T12>())
+      if (auto* s = w.obj_mut(*squad).data.get<Class::PoliceSquad>())
         s->base.routes.push_back(p::Route{station_head(w, start, door), {}});
       ++n.squads;
       ++n.squads_too;

@@ -54,11 +54,11 @@ p::RouteHead renewed_head(const world::World& w, std::uint8_t kind, std::uint16_
     h.pos_14 = post;
   }
   if (kind == PATROL_KIND) h.pos_14 = {-1, -1, 48, 48};
-  h.f_04 = static_cast<std::int16_t>(serial);
+  h.order_id = static_cast<std::int16_t>(serial);
   h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   h.pos_4a = {-1, -1, 48, 48};
-  h.f_10 = kind;
+  h.order_type = kind;
   h.f_24 = 16;
   h.f_48 = 13;
   return h;
@@ -102,7 +102,7 @@ MadeSquad squad_from(world::World& w, ObjId police, ObjId id, std::string_view l
   for (const auto& l : w.obj(id).links)
     if (detective_links ? !retire_link_dropped(l) : l.field != MEMBER_LINK) links.push_back(l);
   retire_policeman(w, id);
-  made.squad = w.add_object(Class::T12, world::object::ObjData(std::move(record)), world::object::Owner{police, list});
+  made.squad = w.add_object(Class::PoliceSquad, world::object::ObjData(std::move(record)), world::object::Owner{police, list});
   auto& squad = w.obj_mut(made.squad);
   squad.children.push_back(world::object::ChildList{world::link_names::MEMBERS, {}});
   squad.links = std::move(links);
@@ -151,7 +151,7 @@ void renew(world::World& w, ObjId police, std::vector<ObjId>& pool, const std::v
     return std::find(ids.begin(), ids.end(), id) != ids.end();
   };
   const auto back = [&](ObjId id) {
-    const auto* s = w.obj(id).data.get<Class::T12>();
+    const auto* s = w.obj(id).data.get<Class::PoliceSquad>();
     return s ? policeman_from(w, police, id, s->base, &map, station) : id;
   };
   for (ObjId& id : pool) {
@@ -166,13 +166,13 @@ void renew(world::World& w, ObjId police, std::vector<ObjId>& pool, const std::v
   for (const Posting& post : postings) {
     const ObjId u = *post.slot;
     if (listed(retaken, u)) *post.slot = back(u);
-    if (w.obj(*post.slot).cls != Class::T11) continue;
+    if (w.obj(*post.slot).cls != Class::Policeman) continue;
     const MadeSquad made = squad_from(w, police, *post.slot, list, false);
     if (post.at) {
       map::person_place::person_set_pos(w, map, made.squad, packed_pos(*post.at));
       const auto it = serials.find(u);
       const std::uint16_t serial = it != serials.end() ? it->second : w.order_serial;
-      if (auto* s = w.obj_mut(made.squad).data.get<Class::T12>())
+      if (auto* s = w.obj_mut(made.squad).data.get<Class::PoliceSquad>())
         s->base.routes.push_back(p::Route{renewed_head(w, kind, serial, *post.at), {}});
     }
     *post.slot = made.squad;
@@ -213,7 +213,7 @@ std::optional<SweepCounts> sweep_squads_with(world::World& w, const SquadCalls& 
       ++n.members;
     }
     w.order_serial = static_cast<std::uint16_t>(w.order_serial + 1);
-    if (auto* s = w.obj_mut(squad).data.get<Class::T12>()) {
+    if (auto* s = w.obj_mut(squad).data.get<Class::PoliceSquad>()) {
       p::RouteHead h = area_route_head(city, first);
       h.g_79d59c = static_cast<std::int16_t>(w.order_serial);
       s->base.routes.push_back(p::Route{h, {}});

@@ -32,7 +32,7 @@ bool dead_guard(const world::World& w, const world::object::Link& l, const std::
 bool police_hostility_drift(world::World& w) {
   const auto police = police_object(w);
   if (!police) return false;
-  const auto* chief = w.obj(*police).data.get<Class::T21>();
+  const auto* chief = w.obj(*police).data.get<Class::PoliceHead>();
   const o::Pos station = chief ? chief->pos : o::Pos{-1, -1, 48, 48};
   map::person_place::person_set_pos(w, w.place_map(), *police, packed_pos(station));
   const auto* a = w.obj(*police).data.actor();
@@ -41,7 +41,7 @@ bool police_hostility_drift(world::World& w) {
   const std::size_t used = std::min<std::size_t>(w.gang_bytes(), 8);
   for (const ObjId id : force_people(w)) {
     const Class c = w.obj(id).cls;
-    if (c < Class::T11 || c > Class::T14) continue;
+    if (c < Class::Policeman || c > Class::FbiLeader) continue;
     auto* actor = w.obj_mut(id).data.actor();
     if (!actor) continue;
     for (std::size_t g = 0; g < used; ++g)
@@ -79,8 +79,8 @@ bool police_week_processing(world::World& w) {
   for (const ObjId id : people) {
     auto& d = w.obj_mut(id).data;
     std::vector<o::person::Route>* queue = nullptr;
-    if (auto* t = d.get<Class::T11>()) queue = &t->routes;
-    else if (auto* s = d.get<Class::T12>()) queue = &s->base.routes;
+    if (auto* t = d.get<Class::Policeman>()) queue = &t->routes;
+    else if (auto* s = d.get<Class::PoliceSquad>()) queue = &s->base.routes;
     if (queue)
       for (auto& r : *queue) r.steps.clear();
   }

@@ -88,7 +88,7 @@ ObjId Builder::actor(Box<rec::Actor> r, const refs::ActorRefs* refs, MaybeOwner 
 }
 
 ObjId Builder::civ(ObjData data, const refs::CivRefs* refs, MaybeOwner owner) {
-  if (auto* t24 = data.get<world::object::Class::T24>(); t24 && t24->f_9a.has_value() && *t24->f_9a != 0) {
+  if (auto* t24 = data.get<world::object::Class::Informer>(); t24 && t24->f_9a.has_value() && *t24->f_9a != 0) {
     std::uint32_t v = t24->f_90;
     std::uint32_t third = (v >> 16) & 0xFF;
     if (third == 0) third = 1;
@@ -346,19 +346,19 @@ std::pair<ObjId, world::GangTiles> Builder::gang(Box<rec::Gang> r, const refs::G
   }
   std::vector<ObjId> accountant, lawyer;
   if (r->t1a) {
-    accountant.push_back(t1a(Box(std::move(*r->t1a)), opt_ptr(refs ? &refs->t1a : nullptr), Owner{self, world::link_names::T1A}));
+    accountant.push_back(t1a(Box(std::move(*r->t1a)), opt_ptr(refs ? &refs->t1a : nullptr), Owner{self, world::link_names::ACCOUNTANT}));
     r->t1a.reset();
   }
   if (r->t1b) {
-    lawyer.push_back(t1b(Box(std::move(*r->t1b)), opt_ptr(refs ? &refs->t1b : nullptr), Owner{self, world::link_names::T1B}));
+    lawyer.push_back(t1b(Box(std::move(*r->t1b)), opt_ptr(refs ? &refs->t1b : nullptr), Owner{self, world::link_names::LAWYER}));
     r->t1b.reset();
   }
   auto [cars, trucks] = garage(r->garage, self);
   auto lieutenant = [&](rec::Type1F l, const refs::Type1FRefs* lr, Owner o) { return t1f(Box(std::move(l)), lr, o); };
   auto hood_of = [&](rec::Hood h, const refs::HoodRefs* hr, Owner o) { return hood(Box(std::move(h)), hr, o); };
-  auto t1f_a = list(r->t1f_a, refs ? &refs->t1f_a : nullptr, self, world::link_names::T1F_A, lieutenant);
-  auto t1f_b = list(r->t1f_b, refs ? &refs->t1f_b : nullptr, self, world::link_names::T1F_B, lieutenant);
-  auto t1c_list = list(r->t1c, refs ? &refs->t1c : nullptr, self, world::link_names::T1C,
+  auto t1f_a = list(r->t1f_a, refs ? &refs->t1f_a : nullptr, self, world::link_names::LIEUTENANTS_A, lieutenant);
+  auto t1f_b = list(r->t1f_b, refs ? &refs->t1f_b : nullptr, self, world::link_names::LIEUTENANTS_B, lieutenant);
+  auto t1c_list = list(r->t1c, refs ? &refs->t1c : nullptr, self, world::link_names::GANGSTERS,
                        [&](rec::Type1C c, const refs::Type1CRefs* cr, Owner o) { return t1c(Box(std::move(c)), cr, o); });
   auto hoods_a = list(r->hoods_a, refs ? &refs->hoods_a : nullptr, self, world::link_names::HOODS_A, hood_of);
   auto hoods_b = list(r->hoods_b, refs ? &refs->hoods_b : nullptr, self, world::link_names::HOODS_B, hood_of);
@@ -370,13 +370,13 @@ std::pair<ObjId, world::GangTiles> Builder::gang(Box<rec::Gang> r, const refs::G
                        });
   std::vector<ChildList> children;
   children.reserve(11);
-  children.push_back({world::link_names::T1A, std::move(accountant)});
-  children.push_back({world::link_names::T1B, std::move(lawyer)});
+  children.push_back({world::link_names::ACCOUNTANT, std::move(accountant)});
+  children.push_back({world::link_names::LAWYER, std::move(lawyer)});
   children.push_back(std::move(cars));
   children.push_back(std::move(trucks));
-  children.push_back({world::link_names::T1F_A, std::move(t1f_a)});
-  children.push_back({world::link_names::T1F_B, std::move(t1f_b)});
-  children.push_back({world::link_names::T1C, std::move(t1c_list)});
+  children.push_back({world::link_names::LIEUTENANTS_A, std::move(t1f_a)});
+  children.push_back({world::link_names::LIEUTENANTS_B, std::move(t1f_b)});
+  children.push_back({world::link_names::GANGSTERS, std::move(t1c_list)});
   children.push_back({world::link_names::HOODS_A, std::move(hoods_a)});
   children.push_back({world::link_names::HOODS_B, std::move(hoods_b)});
   children.push_back({world::link_names::ANY, std::move(any)});

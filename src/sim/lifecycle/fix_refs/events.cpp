@@ -31,7 +31,7 @@ bool gone(const world::World& w, ObjId id) {
 }
 
 bool may_take_over(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant;
 }
 
 // The live holder of the object's game id.

@@ -97,10 +97,10 @@ GangFixCounts gang_fix(world::World& w, ObjId gang) {
     remove_paths(w, gang, noted);
   }
 
-  for (std::string_view name : {world::link_names::T1F_A, world::link_names::T1F_B, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::T1C})
+  for (std::string_view name : {world::link_names::LIEUTENANTS_A, world::link_names::LIEUTENANTS_B, world::link_names::HOODS_A, world::link_names::HOODS_B, world::link_names::GANGSTERS})
     for (ObjId m : copy_of(w, gang, name)) fix_refs_people::slot54(w, m, c.people);
-  staff_fix(w, gang, world::link_names::T1B, c);
-  staff_fix(w, gang, world::link_names::T1A, c);
+  staff_fix(w, gang, world::link_names::LAWYER, c);
+  staff_fix(w, gang, world::link_names::ACCOUNTANT, c);
 
   auto tree = gang_tree_fix(w, gang);
   c.tree_repointed = tree[0];

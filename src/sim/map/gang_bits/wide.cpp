@@ -20,10 +20,10 @@ using detail::wide_slot;
 std::uint8_t payroll_byte(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   switch (w.obj(id).cls) {
-    case Class::T11: return d.get<Class::T11>() ? d.get<Class::T11>()->bits_90 : 0;
-    case Class::T12: return d.get<Class::T12>() ? d.get<Class::T12>()->base.bits_90 : 0;
-    case Class::T13: return d.get<Class::T13>() ? d.get<Class::T13>()->bits_90[0] : 0;
-    case Class::T14: return d.get<Class::T14>() ? d.get<Class::T14>()->base.bits_90[0] : 0;
+    case Class::Policeman: return d.get<Class::Policeman>() ? d.get<Class::Policeman>()->bits_90 : 0;
+    case Class::PoliceSquad: return d.get<Class::PoliceSquad>() ? d.get<Class::PoliceSquad>()->base.bits_90 : 0;
+    case Class::FbiAgent: return d.get<Class::FbiAgent>() ? d.get<Class::FbiAgent>()->bits_90[0] : 0;
+    case Class::FbiLeader: return d.get<Class::FbiLeader>() ? d.get<Class::FbiLeader>()->base.bits_90[0] : 0;
     default: return 0;
   }
 }
@@ -106,7 +106,7 @@ std::uint8_t officer_mask(const world::World& w, ObjId id) {
 std::uint8_t hood_known_mask(const world::World& w, ObjId id) {
   std::uint8_t own = 0;
   const auto c = w.obj(id).cls;
-  if (c >= Class::T1A && c <= Class::T1F)
+  if (c >= Class::Accountant && c <= Class::Lieutenant)
     if (const auto* h = w.obj(id).data.part<rec::HoodBase>()) own = static_cast<std::uint8_t>(h->flags >> 8 & 15);
   return static_cast<std::uint8_t>(own | value_of(w.wide_bits.person_known_bits, id) << 4);
 }
@@ -114,7 +114,7 @@ std::uint8_t hood_known_mask(const world::World& w, ObjId id) {
 bool tipped(const world::World& w, ObjId id, std::uint32_t g) {
   if (g >= 4) return wide_slot(g) && (value_of(w.wide_bits.tip_off_bits, id) >> (g - 4) & 1);
   const auto c = w.obj(id).cls;
-  if (c < Class::Actor || c > Class::T24) return false;
+  if (c < Class::Actor || c > Class::Informer) return false;
   const auto* a = w.obj(id).data.actor();
   return a && a->bits_24.v.size() >= 9 && (a->bits_24.v[8] >> g & 1);
 }

@@ -64,7 +64,7 @@ bool reported(const rec::RouteHead& h, const Person& p) {
 bool has_live_car(const World& w, ObjId id) { return car_of(w, id).first; }
 
 formats::save::objects::Pos home_of(const rec::Actor& a) {
-  return {static_cast<std::int16_t>(a.f_3e.v), static_cast<std::int16_t>(a.f_3f.v), 48, 48};
+  return {static_cast<std::int16_t>(a.spot_x.v), static_cast<std::int16_t>(a.spot_y.v), 48, 48};
 }
 
 void drop_links(World& w, ObjId id, std::initializer_list<std::string_view> fields) {
@@ -74,10 +74,10 @@ void drop_links(World& w, ObjId id, std::initializer_list<std::string_view> fiel
 }
 
 std::vector<rec::Route>* finished_list(world::object::ObjData& d, Class c) {
-  if (c == Class::T1A)
-    if (auto* r = d.get<Class::T1A>()) return &r->routes;
-  if (c == Class::T1B)
-    if (auto* r = d.get<Class::T1B>()) return &r->routes;
+  if (c == Class::Accountant)
+    if (auto* r = d.get<Class::Accountant>()) return &r->routes;
+  if (c == Class::Lawyer)
+    if (auto* r = d.get<Class::Lawyer>()) return &r->routes;
   return nullptr;
 }
 
@@ -144,13 +144,13 @@ void idle(Person& p, World& w, people::PeopleRun& run, const Staff& staff) {
   const auto home = home_of(*a);
   if (os::same_tile(home, p.pos)) return;
   p.head = people::fresh_route_head(people::new_order(run));
-  p.head->f_10 = os::type::RETURN;
+  p.head->order_type = os::type::RETURN;
   p.head->pos_14 = home;
   start(p, w, run, true);
 }
 
 bool drop_without_target(Person& p, World& w) {
-  if (!p.head || p.head->f_10 != os::type::GOTO || p.head->pos_14.x != -1) return false;
+  if (!p.head || p.head->order_type != os::type::GOTO || p.head->pos_14.x != -1) return false;
   p.head.reset();
   drop_links(w, p.id, {world::link_names::ROUTE_AT_1C});
   return true;
@@ -163,7 +163,7 @@ void tick(Person& p, World& w, people::PeopleRun& run) {
     if (p.goals.front().kind() == world::goals::kind::CAR) return ride(p, w, run);
     return people::hoodbase_tick(p, w, run);
   }
-  switch (p.head->f_10) {
+  switch (p.head->order_type) {
     case os::type::GOTO:
       if (drop_without_target(p, w)) return;
       return go_step(p, w, run, false);
@@ -197,7 +197,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
     return;
   }
   if (!p.head) return;
-  if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
+  if (run.markers) run.markers->planned.insert({p.id, p.head->order_id});
   p.goals.clear();
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
   people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
@@ -226,7 +226,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
   switch (ph) {
     case 0: {
       const Class c = target ? w.obj(*target).cls : Class::Plain;
-      const auto* a = target && (c == Class::T1C || c == Class::T1F) ? w.obj(*target).data.actor() : nullptr;
+      const auto* a = target && (c == Class::Gangster || c == Class::Lieutenant) ? w.obj(*target).data.actor() : nullptr;
       if (!a) return os::set_done(h);
       const auto home = home_of(*a);
       h.pos_14 = home;
@@ -288,9 +288,9 @@ void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& sta
           has_target = true;
           target_type = tp->kind;
         }
-      if (far_enough(done->f_10, fl::get(*done), has_target, target_type) &&
+      if (far_enough(done->order_type, fl::get(*done), has_target, target_type) &&
           !(staff.car_fails && has_live_car(w, p.id)))
-        report(w, 11, p, done->f_10);
+        report(w, 11, p, done->order_type);
     }
     auto& o = w.obj_mut(p.id);
     if (auto* list = o.cls == staff.files ? finished_list(o.data, o.cls) : nullptr) {
@@ -307,7 +307,7 @@ void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& sta
     drop_links(w, p.id, {world::link_names::ROUTE_STEP, world::link_names::ROUTE_AT_1C});
   }
   p.goals.clear();
-  if (order_queue::take_queued(p, w) && reported(*p.head, p)) report(w, 10, p, p.head->f_10);
+  if (order_queue::take_queued(p, w) && reported(*p.head, p)) report(w, 10, p, p.head->order_type);
   start(p, w, run, p.head.has_value());
 }
 
@@ -330,16 +330,16 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
       const auto& b = order.grid_28;
       const bool grids = a.w == b.w && a.h == b.h && a.data == b.data;
       out.duplicate = q.f_20 == order.f_20 && q.pos_14 == order.pos_14 && targets && q.f_24 == order.f_24 &&
-                      q.f_10 == order.f_10 && grids;
+                      q.order_type == order.order_type && grids;
     }
   fl::set(order, static_cast<std::uint16_t>(fl::get(order) | fl::PLANNED));
-  switch (order.f_10) {
+  switch (order.order_type) {
     case os::type::GOTO: break;
     case os::type::LIE_LOW:
     case os::type::RETURN:
       if (const auto g = os::linked(w, id, world::link_names::GANG))
         if (const auto* gang = w.obj(*g).data.get<Class::Gang>())
-          order.pos_14 = order.f_10 == os::type::LIE_LOW ? gang->pos_2d6 : gang->pos_2d0;
+          order.pos_14 = order.order_type == os::type::LIE_LOW ? gang->pos_2d6 : gang->pos_2d0;
       break;
     case AUDIT: order.f_08 = static_cast<std::int16_t>(business::act_duration(w, AUDIT)); break;
     default: return out;
@@ -350,7 +350,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
   r.head = order;
   hb->routes.push_back(std::move(r));
   if (has_target) o.links.push_back(Link{world::link_names::ROUTES_88_AT_1C, {place, 0, 0}, world::object::To{target}});
-  if (auto* acc = o.data.get<Class::T1A>()) acc->f_10c = 12000;
+  if (auto* acc = o.data.get<Class::Accountant>()) acc->f_10c = 12000;
   out.queued = true;
   return out;
 }
@@ -364,7 +364,7 @@ void clear_orders(World& w, ObjId id) {
   auto& o = w.obj_mut(id);
   if (order_queue::has_queue(w, id))
     if (auto* hb = o.data.part<rec::HoodBase>()) hb->routes.clear();
-  if (auto* acc = o.data.get<Class::T1A>()) {
+  if (auto* acc = o.data.get<Class::Accountant>()) {
     acc->routes.clear();
     acc->f_10c = 0;
   }

@@ -47,7 +47,7 @@ void clear_orders(world::World& w, world::object::ObjId accountant);
 // orders, the link name of a filed target, whether a live car fails the
 // order.
 struct Staff {
-  world::object::Class files = world::object::Class::T1A;
+  world::object::Class files = world::object::Class::Accountant;
   std::string_view filed = world::link_names::ROUTES_FC_AT_1C;
   bool car_fails = true;
 };

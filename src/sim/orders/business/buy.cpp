@@ -30,7 +30,7 @@ namespace {
 
 bool leader_class(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  return c == Class::T1C || c == Class::T1F;
+  return c == Class::Gangster || c == Class::Lieutenant;
 }
 
 // Bit 0 of the leader's `b_0`: the squad stays in the premises it bought.

@@ -3,7 +3,7 @@
 #include "base/fatal.hpp"
 #include "base/thread_table.hpp"
 #include "sim/ai/event_has_gang.hpp"
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/combat/crime_commit/events.hpp"
@@ -94,13 +94,13 @@ bool controlled_by(const world::World& w, const world::map::Map& map, std::int32
   if (!c || *c >= w.objects.size()) return false;
   const auto* e = w.obj(*c).data.entity();
   if (!e || (e->kind != 28 && e->kind != 29 && e->kind != 30 && e->kind != 31)) return false;
-  return ai::gang_ai_handlers7::controller_gang(w, world::object::To{*c}) == g;
+  return ai::places_near::controller_gang(w, world::object::To{*c}) == g;
 }
 
 void report_failed(world::World& w, const world::Person& p, std::uint8_t g) {
   if (g == os::NO_GANG || !p.head) return;
   if (!os::has(*p.head, world::order_flags::PLANNED | world::order_flags::SILENT)) return;
-  news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+  news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);
 }
 
 }  // namespace sim::orders::business
@@ -115,7 +115,7 @@ using world::object::ObjId;
 
 bool gang_person(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  return c >= Class::T1A && c <= Class::T1F;
+  return c >= Class::Accountant && c <= Class::Lieutenant;
 }
 
 // The block and cell of a tile position; none off the map.
@@ -211,7 +211,7 @@ bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, st
       }
     }
   }
-  if (p.head && (combat::gang_fight::order_fight(w.tables.exe_texts, p.head->f_10) == 2 ||
+  if (p.head && (combat::gang_fight::order_fight(w.tables.exe_texts, p.head->order_type) == 2 ||
                  os::has(*p.head, world::order_flags::PRIORITY)))
     return true;
   return !hostile;
@@ -267,7 +267,7 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
   switch (k) {
     case 7: {
       if (!link || !gang) return false;
-      const auto owner = link->f_2c.to(), holder = link->f_30.to();
+      const auto owner = link->controller.to(), holder = link->owner.to();
       if (!owner || !holder || *owner >= w.objects.size() || *holder >= w.objects.size() || *holder != *gang) return false;
       const auto* e = w.obj(*owner).data.entity();
       if (!e || e->kind != 15) return false;
@@ -277,7 +277,7 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
       if (bld && map::gang_bits::knows(w, at->first, a, bld->bits_28, os::gang_slot(p))) return false;
       return (f & 0x002) == 0;
     case 18: {
-      const auto holder = link ? link->f_30.to() : std::nullopt;
+      const auto holder = link ? link->owner.to() : std::nullopt;
       if (holder && *holder < w.objects.size() && gang && *holder == *gang) {
         auto* mb = w.game.city.blocks.get_mut(at->first);  // stamps the block
         if (auto* mbld = economy::buildings::building_of(mb->tiles[a].body))
@@ -349,7 +349,7 @@ namespace pf = plan_finish;
 formats::save::objects::person::Actor* actor_mut(world::World& w, ObjId id) {
   if (id >= w.objects.size()) return nullptr;
   auto& o = w.obj_mut(id);
-  return o.cls >= Class::Actor && o.cls <= Class::T24 ? o.data.actor() : nullptr;
+  return o.cls >= Class::Actor && o.cls <= Class::Informer ? o.data.actor() : nullptr;
 }
 
 std::uint8_t clamp_byte(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
@@ -393,7 +393,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
   if (!vb) return;
   const std::int32_t a4 = 4 * u / 100, a8 = 8 * u / 100;
   for (std::size_t s = 0; s < limit && s < 8; ++s)
-    if (vb->v_6a[s] != 0)
+    if (vb->presence[s] != 0)
       for (const auto& official : {w.lists.mayor, w.lists.police})
         if (official && *official < w.objects.size())
           pf::hostility_add(w.obj_mut(*official), static_cast<std::uint8_t>(s), a4);
@@ -410,7 +410,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
         const auto c = anchors.controller(w, static_cast<std::int16_t>(5 * X + col), static_cast<std::int16_t>(5 * Y + row));
         if (!c || *c >= w.objects.size()) continue;
         const auto* link = w.tile_links.find(index, map::block_owner::anchor_cell(*b, cell));
-        const auto holder = link ? link->f_30.to() : std::nullopt;
+        const auto holder = link ? link->owner.to() : std::nullopt;
         const bool ours = gang && holder && *holder == *gang;
         const auto* e = w.obj(*c).data.entity();
         if (!e || e->kind != 15) continue;
@@ -419,7 +419,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
         if (!a) continue;
         const std::size_t used = formats::save::objects::GangBytes::used({a->hostility, a->fear, a->attitude});
         for (std::size_t s = 0; s < 4; ++s)
-          if (b->v_6a[s] != 0 && s < used) a->hostility[s] = clamp_byte(std::int64_t{a->hostility[s]} + a8);
+          if (b->presence[s] != 0 && s < used) a->hostility[s] = clamp_byte(std::int64_t{a->hostility[s]} + a8);
       }
   }
 }
@@ -490,7 +490,7 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
     case 26: case 27: {
       const auto c = w.obj(v).cls;
       const auto* hb = w.obj(v).data.part<formats::save::objects::person::HoodBase>();
-      if (c >= Class::T1A && c <= Class::T1F && hb && (hb->flags & 0x1F) == os::NO_GANG) scale_fear(w, v, g, p);
+      if (c >= Class::Accountant && c <= Class::Lieutenant && hb && (hb->flags & 0x1F) == os::NO_GANG) scale_fear(w, v, g, p);
       else scale_hostility(w, v, g, p);
       break;
     }
@@ -629,7 +629,7 @@ person_rec::Actor* actor_of(world::World& w, ObjId id) {
 void add_takings(world::World& w, ObjId id, std::int32_t amount) {
   if (id >= w.objects.size()) return;
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F) return;
+  if (c != Class::Gangster && c != Class::Lieutenant) return;
   if (auto* r = w.obj_mut(id).data.part<person_rec::Type1C>())
     r->f_134 = static_cast<std::uint32_t>(r->f_134 + static_cast<std::uint32_t>(amount));
 }
@@ -681,7 +681,7 @@ std::uint8_t attitude(const world::World& w, ObjId id, std::uint8_t g) {
 std::uint8_t intimidation(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F && c != Class::Hood) return 0;
+  if (c != Class::Gangster && c != Class::Lieutenant && c != Class::Hood) return 0;
   const auto* h = w.obj(id).data.part<person_rec::Hood>();
   return h ? h->skills[6] : 0;
 }
@@ -700,7 +700,7 @@ std::int32_t take_fee(world::World& w, std::uint32_t block, std::uint32_t tile, 
   const auto a = map::block_owner::anchor_of(w, block, tile);
   if (!a || !gang) return -1;
   const auto* link = w.tile_links.find(block, *a);
-  if (!link || link->f_30.to() != gang) return -1;
+  if (!link || link->owner.to() != gang) return -1;
   auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block, paid or not
   auto* k3 = paying(mb->tiles[*a].body);
   if (!k3) return -1;
@@ -735,7 +735,7 @@ void take_over(world::World& w, ObjId squad, ObjId owner, std::uint32_t block, s
     const std::int32_t level = g <= 7 ? w.game.city.blocks.get(block)->v_79[g] : 0;
     auto* k3 = paying(w.game.city.blocks.get_mut(block)->tiles[*a].body);
     const auto& types = w.tables.economics.businesses;
-    const std::int32_t rate = k3->b_44 < types.size() ? world::game_fields::base_protection(types[k3->b_44]) : 0;
+    const std::int32_t rate = k3->business < types.size() ? world::game_fields::base_protection(types[k3->business]) : 0;
     k3->w_4e = static_cast<std::uint16_t>(level * rate / 2);
   }
   const std::int32_t f1 = take_fee(w, block, *a, gang, 1), f2 = take_fee(w, block, *a, gang, 2);
@@ -758,7 +758,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   if (!t || !pays_protection(t->base.b_7)) return 0;
   const std::uint32_t a = map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell);
   const auto* link = w.tile_links.find(block, a);
-  const auto owner = link ? link->f_2c.to() : std::nullopt;
+  const auto owner = link ? link->controller.to() : std::nullopt;
   if (!owner || *owner >= w.objects.size()) return 0;
   const ObjId o = *owner;
   if (const auto* act = w.obj(o).data.actor(); act && act->bits_24b != 0) return 0;
@@ -776,7 +776,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   for (std::uint8_t s = 0; s < 4; ++s) {
     if (!map::block_owner::owned_by(w, block, cell, s)) continue;
     if (s == g) return 0;
-    const auto holder = w.tile_links.find(block, a)->f_30.to();
+    const auto holder = w.tile_links.find(block, a)->owner.to();
     const auto hs = static_cast<std::uint8_t>(gangs::actions::gang_index(w, *holder));
     const std::int32_t us = strength(w, gang) + attitude(w, o, hs);
     const std::int32_t them = strength(w, holder) + attitude(w, o, g) + 20;
@@ -815,7 +815,7 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
       if (!t || !pays_protection(t->base.b_7)) continue;
       if (map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell) != cell || !business_kind(t->base.b_7)) continue;
       const auto* link = w.tile_links.find(block, cell);
-      const auto holder = link ? link->f_30.to() : std::nullopt;
+      const auto holder = link ? link->owner.to() : std::nullopt;
       if (!holder || *holder >= w.objects.size()) continue;
       const auto* hg = w.obj(*holder).data.get<Class::Gang>();
       if (!hg) {
@@ -824,7 +824,7 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
       }
       if (hg->gang_index != g || controlled(w, map, block, cell, g)) continue;
       if ((flags(w, block, cell) & 0x001) != 0) continue;
-      const auto owner = link->f_2c.to();
+      const auto owner = link->controller.to();
       if (!owner || *owner >= w.objects.size()) continue;
       const ObjId o = *owner;
       const auto* e = w.obj(o).data.entity();
@@ -875,7 +875,7 @@ std::uint8_t voice_of(const world::World& w, bool known_target, ObjId target) {
 
 std::uint8_t intelligence(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 0;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 0;
   const auto* h = w.obj(id).data.part<person_rec::HoodBase>();
   return h ? h->intelligence : 0;
 }
@@ -884,7 +884,7 @@ std::uint8_t intelligence(const world::World& w, ObjId id) {
 std::optional<std::pair<std::uint32_t, std::uint32_t>> standing(const world::World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
   if (!a) return std::nullopt;
-  return idx(w, static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f));
+  return idx(w, static_cast<std::int16_t>(a->spot_x), static_cast<std::int16_t>(a->spot_y));
 }
 
 }  // namespace
@@ -965,7 +965,7 @@ bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, O
           const auto [block, cell] = *at;
           const auto a = map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell);
           const auto* link = w.tile_links.find(block, a);
-          const auto holder = link ? link->f_30.to() : std::nullopt;
+          const auto holder = link ? link->owner.to() : std::nullopt;
           if (!holder || (gang && holder == gang)) {
             change_attitude(w, target, g, -32, 32);
             set_flags(w, block, cell, static_cast<std::uint16_t>(flags(w, block, cell) | 0x010));
@@ -1048,7 +1048,7 @@ Target target_of(const world::World& w, ObjId person) {
 formats::save::objects::Pos actor_place(const world::World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
   if (!a) return {0, 0, 48, 48};
-  return {static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f), 48, 48};
+  return {static_cast<std::int16_t>(a->spot_x), static_cast<std::int16_t>(a->spot_y), 48, 48};
 }
 
 void clear_bits(world::Person& p, std::uint16_t bits) {
@@ -1342,7 +1342,7 @@ void owner_beaten(world::World& w, const world::Person& p, ObjId victim, std::op
   const auto* a = v.data.actor();
   const auto* e = v.data.entity();
   if (!a || !e || e->kind != 15) return;
-  const std::int32_t x = static_cast<std::int16_t>(a->f_3e.v), y = static_cast<std::int16_t>(a->f_3f.v);
+  const std::int32_t x = static_cast<std::int16_t>(a->spot_x.v), y = static_cast<std::int16_t>(a->spot_y.v);
   const auto at = idx(w, x, y);
   if (!at) return;
   const auto* b = w.game.city.blocks.get(at->first);
@@ -1392,8 +1392,8 @@ std::uint8_t officer_fight_value(const world::World& w, world::object::ObjId off
   const auto& o = w.obj(officer);
   const rec::Type11* police = nullptr;
   const rec::Type13* fbi = nullptr;
-  if (o.cls == Class::T11 || o.cls == Class::T12) police = o.data.part<rec::Type11>();
-  if (o.cls == Class::T13 || o.cls == Class::T14) fbi = o.data.part<rec::Type13>();
+  if (o.cls == Class::Policeman || o.cls == Class::PoliceSquad) police = o.data.part<rec::Type11>();
+  if (o.cls == Class::FbiAgent || o.cls == Class::FbiLeader) fbi = o.data.part<rec::Type13>();
   if (police) return static_cast<std::uint8_t>(police->f_71 >> 2);
   if (fbi) return static_cast<std::uint8_t>(fbi->f_71 >> 2);
   return 0;

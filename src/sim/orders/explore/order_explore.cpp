@@ -38,7 +38,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> tile_in(const world::Worl
 
 std::uint8_t stealth(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F && c != Class::Hood) return 0;
+  if (c != Class::Gangster && c != Class::Lieutenant && c != Class::Hood) return 0;
   const auto* h = w.obj(id).data.part<formats::save::objects::person::Hood>();
   return h ? h->skills[4] : 0;
 }
@@ -51,7 +51,7 @@ void mark_controller(world::Person& p, world::World& w, bool is_object, ObjId c,
   if (!e || (e->kind != 0x1C && e->kind != 0x1E)) return;
   if (g > 3) return map::gang_bits::hood_mark(w, c, g);
   const Class k = w.obj(c).cls;
-  if (k < Class::T1A || k > Class::T1F) return;
+  if (k < Class::Accountant || k > Class::Lieutenant) return;
   if (auto* hb = w.obj_mut(c).data.part<formats::save::objects::person::HoodBase>()) hb->flags |= 1u << (8 + g);
   if (c == p.id) p.hood_flags |= 1u << (8 + g);
 }
@@ -68,12 +68,12 @@ void big_building(world::Person& p, world::World& w, std::uint8_t g) {
   if (!k2 || t.base.b_7 != 2) return;
   if (p.pos.x != static_cast<std::int16_t>(k2->k2.rec_56.a) || p.pos.y != static_cast<std::int16_t>(k2->k2.rec_56.b))
     return;
-  if (stealth(w, p.id) + k2->k2.b_44 < 61) return;
+  if (stealth(w, p.id) + k2->k2.suspicion < 61) return;
   ob::set_gang_bit(w, block, CENTRE, g);
   std::uint32_t anchor = CENTRE;
   if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) anchor = static_cast<std::uint32_t>(t.a + 5 * t.b);
   const auto* link = w.tile_links.find(block, anchor);
-  const auto owner = link ? link->f_2c.to() : std::nullopt;
+  const auto owner = link ? link->controller.to() : std::nullopt;
   mark_controller(p, w, owner && *owner < w.objects.size(), owner.value_or(0), g);
 }
 
@@ -126,7 +126,7 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
         mark_controller(p, w, c && *c < w.objects.size(), c.value_or(0), g);
         big_building(p, w, g);
       }
-      p.head->f_08 = static_cast<std::int16_t>(ob::act_duration(w, p.head->f_10));
+      p.head->f_08 = static_cast<std::int16_t>(ob::act_duration(w, p.head->order_type));
       auto& grid = p.head->grid_38;
       if (p.pos.x >= 0 && p.pos.y >= 0 && static_cast<std::uint32_t>(p.pos.x) < grid.w &&
           static_cast<std::uint32_t>(p.pos.y) < grid.h)

@@ -59,7 +59,7 @@ void leave_marker(world::object::ObjId id, world::World& w, combat::arrest_marke
   if (e < ms.markers.size())
     for (world::object::ObjId m : combat::arrest_marker::marker_squad_members(w, id)) std::erase(ms.markers[e].people, m);
   const Class c = w.obj(id).cls;
-  if (street && (c == Class::T1C || c == Class::T1F)) combat::arrest_marker::set_street_state(w, id, 0);
+  if (street && (c == Class::Gangster || c == Class::Lieutenant)) combat::arrest_marker::set_street_state(w, id, 0);
 }
 
 bool local_gang(const world::World& w, world::object::ObjId id) {
@@ -76,7 +76,7 @@ void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victi
   auto v = run.load(w, victim);
   if (!v) return;
   if (!v->head) v->head = people::fresh_route_head(people::new_order(run));
-  v->head->f_10 = 0;
+  v->head->order_type = 0;
   v->goals.clear();
   if (auto* ms = run.markers) {
     if (const auto at = ms->person_marker.find(victim); at != ms->person_marker.end() && at->second < ms->markers.size()) {
@@ -272,21 +272,21 @@ take_position:
   say(w, k, PH_STRIKE);
   const world::Pos to = marker_spot(w, map, ms, place);
   k.head->pos_14 = to.to_saved();
-  k.head->f_10 = 0;
+  k.head->order_type = 0;
   os::set_flags(*k.head, static_cast<std::uint16_t>(os::flags(*k.head) | fl::PATH_MODE));
   push_watch(k, victim);
-  ms.planned.insert({k.id, static_cast<std::int16_t>(k.head->f_04)});
+  ms.planned.insert({k.id, static_cast<std::int16_t>(k.head->order_id)});
   people::route_steps().plan_path(map, w.rng, k, os::pos_of(k), to, 1, 0, w.faults.gm2);
-  k.head->f_10 = os::type::KIDNAP;
+  k.head->order_type = os::type::KIDNAP;
   for (world::object::ObjId m : os::squad(w, k.id)) {
     auto q = run.load(w, m);
     if (!q || !q->head) continue;
     const world::Pos spot = map::spot::next_spot(ms.markers[place].spot, map, w.rng);
     q->head->pos_14 = spot.to_saved();
-    q->head->f_10 = 0;
+    q->head->order_type = 0;
     os::set_flags(*q->head, static_cast<std::uint16_t>(os::flags(*q->head) | fl::PATH_MODE));
     push_watch(*q, victim);
-    ms.planned.insert({m, static_cast<std::int16_t>(q->head->f_04)});
+    ms.planned.insert({m, static_cast<std::int16_t>(q->head->order_id)});
     people::route_steps().plan_path(map, w.rng, *q, os::pos_of(*q), spot, 1, 0, w.faults.gm2);
     people::route_steps().start_goal(*q, w, run);
     run.store(w, *q);
@@ -357,9 +357,9 @@ Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run
   auto q = run.load(w, s);
   if (!q) return Outcome::Seized;
   if (!q->head) q->head = people::fresh_route_head(people::new_order(run));
-  q->head->f_10 = 4;
+  q->head->order_type = 4;
   q->goals.clear();
-  if (run.markers) run.markers->planned.insert({s, static_cast<std::int16_t>(q->head->f_04)});
+  if (run.markers) run.markers->planned.insert({s, static_cast<std::int16_t>(q->head->order_id)});
   auto g = world::goals::Goal::make(world::goals::kind::STAND);
   g.set_u8(10, 1);
   q->goals.push_front(std::move(g));
@@ -490,13 +490,13 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
   }
   if (auto q = run.load(w, v)) {
     if (!q->head) q->head = people::fresh_route_head(people::new_order(run));
-    const std::int16_t old_serial = static_cast<std::int16_t>(q->head->f_04);
+    const std::int16_t old_serial = static_cast<std::int16_t>(q->head->order_id);
     q->head = *k.head;
-    if (run.markers) run.markers->order_copied(v, old_serial, static_cast<std::int16_t>(q->head->f_04));
+    if (run.markers) run.markers->order_copied(v, old_serial, static_cast<std::int16_t>(q->head->order_id));
     law::patrol::officer::set_link(w, v, world::link_names::ROUTE_AT_1C, os::linked(w, k.id, world::link_names::ROUTE_AT_1C));
     q->goals.clear();
     for (const auto& g : k.goals) q->goals.push_back(g.order_copy());
-    q->head->f_10 = 32;
+    q->head->order_type = 32;
     people::goal_rebase::rebase(q->goals, os::pos_of(*q), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     people::route_steps().start_goal(*q, w, run);
     const std::uint8_t vt = type_of(w, v);

@@ -75,7 +75,7 @@ void melee_goals_p(world::Person& a, world::World& w, people::PeopleRun& run, Ob
   std::vector<ObjId> list{target};
   if (target < w.objects.size())
     for (ObjId h : w.obj(target).child_list(world::link_names::HOODS)) list.push_back(h);
-  const auto tag = static_cast<std::uint8_t>(a.f_0e & 0x1F);
+  const auto tag = static_cast<std::uint8_t>(a.heading & 0x1F);
   melee_assign(a, w, run, list, tag);
   for (ObjId m : os::squad(w, a.id)) {
     auto q = run.load(w, m);

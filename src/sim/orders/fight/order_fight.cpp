@@ -89,7 +89,7 @@ void say(world::World& w, const world::Person& p, std::uint64_t code) {
 
 bool firearm(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
-  if (o.cls != world::object::Class::T1C && o.cls != world::object::Class::Hood && o.cls != world::object::Class::T1F)
+  if (o.cls != world::object::Class::Gangster && o.cls != world::object::Class::Hood && o.cls != world::object::Class::Lieutenant)
     return false;
   const auto* h = o.data.part<formats::save::objects::person::Hood>();
   if (!h) return false;
@@ -133,7 +133,7 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
     case 0: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
       const auto* a = w.obj(*target).data.actor();
-      const std::int16_t x = a ? static_cast<std::int16_t>(a->f_3e.v) : 0, y = a ? static_cast<std::int16_t>(a->f_3f.v) : 0;
+      const std::int16_t x = a ? static_cast<std::int16_t>(a->spot_x.v) : 0, y = a ? static_cast<std::int16_t>(a->spot_y.v) : 0;
       p.head->pos_14.x = x;
       p.head->pos_14.y = y;
       const auto site = p.head->pos_14;
@@ -193,7 +193,7 @@ void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std
   p.head->f_20 = 0;
   set_phase(p, 1);
   const C::Class c = w.obj(p.id).cls;
-  if ((c == C::Class::T1C || c == C::Class::T1F) && combat::arrest_marker::street_state(w, p.id) != 0) {
+  if ((c == C::Class::Gangster || c == C::Class::Lieutenant) && combat::arrest_marker::street_state(w, p.id) != 0) {
     if (clear_marker) order_steps::set_b8_bit1(w, p.id, false);
     word = static_cast<std::uint16_t>(word - 8);
   }
@@ -214,7 +214,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
   switch (os::phase(*p.head)) {
     case 0: {
       if (kill && !firearm(w, p.id)) {
-        p.head->f_10 = 24;
+        p.head->order_type = 24;
         return;
       }
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
@@ -304,9 +304,9 @@ void hold_ground(world::Person& p, people::PeopleRun& run) {
   erase_if(p.goals, [](const world::goals::Goal& g) { return g.kind() == world::goals::kind::STAND; });
   for (auto& g : p.goals)
     if (g.kind() == world::goals::kind::WALK) g.set_u8(16, 1);
-  if (p.f_11 == 0) {
-    p.f_11 = 1;
-    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, 1));
+  if (p.action == 0) {
+    p.action = 1;
+    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, 1));
   }
 }
 
@@ -343,7 +343,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       auto g = world::goals::Goal::make(world::goals::kind::MELEE);
       g.set_u32(8, a.id + 1);
       g.set_u8(12, 7);
-      g.set_u32(16, (g.u32(16) & ~0xF8u) | std::uint32_t{q->f_0e & 0x1Fu} << 3 | 0xFu << 10);
+      g.set_u32(16, (g.u32(16) & ~0xF8u) | std::uint32_t{q->heading & 0x1Fu} << 3 | 0xFu << 10);
       q->goals.push_front(std::move(g));
       auto ctx = run.ctx(w);
       people::goals::start_goal(*q, q->goals, q->head.has_value(), ctx);
@@ -361,13 +361,13 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       if (people::messages::in_melee(*q, w)) return 1;
       std::uint8_t s = 0;
       if (q->head) {
-        s = static_cast<std::uint8_t>(1 + ((q->head->f_10 == 0 || q->head->f_10 == 14) ? 1 : 0) -
+        s = static_cast<std::uint8_t>(1 + ((q->head->order_type == 0 || q->head->order_type == 14) ? 1 : 0) -
                                       (os::has(*q->head, fl::PRIORITY) ? 1 : 0));
       }
       const std::uint8_t g = os::gang_slot(a);
       if (law::police_week::actor_attitude_in(w, t, g) < 129) --s;
       const auto* hb = w.obj(t).data.part<formats::save::objects::person::HoodBase>();
-      const bool hood = w.obj(t).cls >= C::Class::T1A && w.obj(t).cls <= C::Class::T1F;
+      const bool hood = w.obj(t).cls >= C::Class::Accountant && w.obj(t).cls <= C::Class::Lieutenant;
       const std::uint8_t intel = hood && hb ? hb->intelligence : 0;
       if (intel < 33) ++s;
       s = std::min<std::uint8_t>(s, 3);
@@ -396,7 +396,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       if (!q) return 0;
       if (!law::patrol::officer::shooting_at(w, t)) {
         auto order = people::fresh_route_head(people::new_order(run));
-        order.f_10 = 26;
+        order.order_type = 26;
         order.pos_14 = a.pos;
         law::patrol::messages::take_order(*q, w, run, order, a.id);
       } else {
@@ -415,7 +415,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
   const auto* e = w.obj(target).data.entity();
   if (!e || e->kind < 0x10) return;
   if (kill) {
-    if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->f_04)});
+    if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->order_id)});
     p.goals.clear();
     auto g = world::goals::Goal::make(SHOOT_GOAL);
     g.set_u32(8, target + 1);
@@ -441,7 +441,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
         auto g = world::goals::Goal::make(world::goals::kind::MELEE);
         g.set_u32(8, target + 1);
         g.set_u8(12, 7);
-        g.set_u32(16, (g.u32(16) & ~0xF8u) | std::uint32_t{p.f_0e & 0x1Fu} << 3);
+        g.set_u32(16, (g.u32(16) & ~0xF8u) | std::uint32_t{p.heading & 0x1Fu} << 3);
         p.goals.push_front(std::move(g));
         people::route_steps().start_goal(p, w, run);
         for (ObjId m : os::squad(w, p.id)) {
@@ -474,7 +474,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, bool kill) 
 void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.head && !os::has(*p.head, fl::SILENT)) {
     if (os::has(*p.head, fl::PRIORITY) && os::gang_slot(p) != os::NO_GANG)
-      news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->f_10);
+      news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->order_type);
     if (const auto lt = present(w, p.id, world::link_names::AT_C0))
       gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, *p.head, run.opt(people::Opt::EXTRA));
   }
@@ -483,7 +483,7 @@ void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (const auto gang = gangs::actions::gang_of(w, p.id))
     if (const auto* g = w.obj(*gang).data.get<world::object::Class::Gang>()) base = g->pos_2d0;
   p.head = people::fresh_route_head(people::new_order(run));
-  p.head->f_10 = RETURN_TO_BASE;
+  p.head->order_type = RETURN_TO_BASE;
   os::set_flags(*p.head, fl::PATH_MODE);
   p.head->pos_14 = tail::move_towards(w, run, p.pos, base, 15);
   p.goals.clear();
@@ -590,7 +590,7 @@ void fail(world::Person& p, world::World& w, bool check_target, std::uint64_t ph
     }
   const std::uint8_t g = os::gang_slot(p);
   if (report && p.head && g != os::NO_GANG && os::has(*p.head, fl::PLANNED | fl::SILENT))
-    news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+    news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);
   if (p.head) os::set_done(*p.head);
 }
 

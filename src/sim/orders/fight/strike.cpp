@@ -105,7 +105,7 @@ void start(world::Person& p, world::World& w, people::PeopleRun& run) { people::
 void report_kind8(world::Person& p, world::World& w) {
   const std::uint8_t g = os::gang_slot(p);
   if (g != os::NO_GANG && os::has(*p.head, fl::PLANNED | fl::SILENT))
-    news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+    news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);
 }
 
 // The phase keeping the flags 0x8300 and the low byte.
@@ -253,13 +253,13 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
     const std::uint32_t a = anchor_cell(w, cell->first, cell->second);
     const auto* tile = tile_of(w, cell->first, a);
     const auto* k3 = tile ? economy::buildings::business_of(tile->body) : nullptr;
-    if (k3 && k3->b_44 != NO_RAID_TYPE) {
+    if (k3 && k3->business != NO_RAID_TYPE) {
       take = raid_take(skill(w, p.id, 3), static_cast<std::int16_t>(k3->w_56));
       auto& t = w.game.city.blocks.get_mut(cell->first)->tiles[a];
       if (auto* b = economy::buildings::building_of(t.body))
         b->bits_38_b = static_cast<std::uint16_t>((b->bits_38_b & 0x07DF) | 0x0020);
       const Class c = w.obj(p.id).cls;
-      if (take != 0 && (c == Class::T1C || c == Class::T1F))
+      if (take != 0 && (c == Class::Gangster || c == Class::Lieutenant))
         if (auto* r = w.obj_mut(p.id).data.part<rec::Type1C>()) r->f_134 += take;
     }
   }
@@ -278,7 +278,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
       const auto capacity = world::vehicle_load::capacity(w, car);
       if (capacity) {
         std::int32_t load = world::vehicle_load::load(w, car);
-        const std::uint8_t type = k3->b_44;
+        const std::uint8_t type = k3->business;
         for (std::uint8_t kind : {std::uint8_t{2}, std::uint8_t{1}, std::uint8_t{0}}) {
           const std::uint16_t stock = k3->w_64[kind];
           if (!economy::goods_ledger::legal_flag(w, type, kind) || stock == 0 || load >= *capacity) continue;
@@ -354,7 +354,7 @@ namespace {
 void face(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& target) {
   std::uint8_t n = run.ctx(w).dir_count(p.anim);
   if (n == 0) n = 8;
-  std::tie(p.f_0e, p.f_10) = people::goals::face_dirs(n, p.pos, target);
+  std::tie(p.heading, p.back_heading) = people::goals::face_dirs(n, p.pos, target);
 }
 
 std::optional<ObjId> tile_controller_at(const world::World& w, const SavedPos& t) {
@@ -560,13 +560,13 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
 Occupant Occupant::of(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   std::uint32_t officer = 0, gang = 0, stealth = 0;
-  if (o.cls >= Class::T11 && o.cls <= Class::T14) {
+  if (o.cls >= Class::Policeman && o.cls <= Class::FbiLeader) {
     if (const auto* r = o.data.part<rec::Type11>()) officer = r->f_70;
     else if (const auto* r13 = o.data.part<rec::Type13>()) officer = r13->f_70;
   }
-  if (o.cls >= Class::T1A && o.cls <= Class::T1F)
+  if (o.cls >= Class::Accountant && o.cls <= Class::Lieutenant)
     if (const auto* hb = o.data.part<rec::HoodBase>()) gang = hb->flags & 0x1F;
-  if (o.cls == Class::T1C || o.cls == Class::T1F || o.cls == Class::Hood) stealth = skill(w, id, 4);
+  if (o.cls == Class::Gangster || o.cls == Class::Lieutenant || o.cls == Class::Hood) stealth = skill(w, id, 4);
   return Occupant{record_type(w, id) | officer << 8 | gang << 16 | stealth << 24};
 }
 
@@ -623,11 +623,11 @@ void attitude_hit(std::uint8_t g, world::World& w, people::Stubs* notes, std::op
 
 void use_bomb(ObjId person, world::World& w) {
   const auto lt = os::linked(w, person, world::link_names::AT_C0);
-  if (!lt || w.is_dead(*lt) || w.obj(*lt).cls != Class::T1F) return;
+  if (!lt || w.is_dead(*lt) || w.obj(*lt).cls != Class::Lieutenant) return;
   bool stock = false;
   if (const auto gang = os::linked(w, person, world::link_names::GANG); gang && !w.is_dead(*gang))
     if (const auto* r = w.obj(*gang).data.get<Class::Gang>()) stock = static_cast<std::int32_t>(r->stock_explosives) > 0;
-  auto* r = w.obj_mut(*lt).data.get<Class::T1F>();
+  auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>();
   auto& bombs = r->f_198;
   if (static_cast<std::int32_t>(bombs) > 0 || stock) bombs = static_cast<std::uint32_t>(static_cast<std::int32_t>(bombs) - 1);
 }
@@ -641,7 +641,7 @@ std::int32_t gang_store_goods(world::World& w, ObjId gang, std::uint8_t kind, st
     auto& t = w.game.city.blocks.get_mut(hq->first)->tiles[hq->second];
     auto* body = std::get_if<city::body::Kind2>(&t.body);
     const auto& types = w.game.economy.illegal;
-    if (body && body->k2.b_54 == STORE_TYPE_HQ && STORE_TYPE_HQ < types.size()) {
+    if (body && body->k2.business == STORE_TYPE_HQ && STORE_TYPE_HQ < types.size()) {
       const auto& row = types[STORE_TYPE_HQ];
       const std::int32_t c = row.raw_00[14];
       auto holds = [&](std::size_t k) { return row.raw_23[k] != 0; };
@@ -686,12 +686,12 @@ void chief_hostility(world::World& w, std::uint32_t block, std::int32_t amount) 
   const auto* b = w.game.city.blocks.get(block);
   if (!chief || !b || *chief >= w.objects.size()) return;
   for (std::uint8_t g = 0; g < 8; ++g)
-    if (b->v_6a[g] != 0) plan_finish::hostility_add(w.obj_mut(*chief), g, amount);
+    if (b->presence[g] != 0) plan_finish::hostility_add(w.obj_mut(*chief), g, amount);
 }
 
 std::uint8_t skill(const world::World& w, ObjId id, std::size_t index) {
   const auto& o = w.obj(id);
-  if (o.cls != Class::T1C && o.cls != Class::T1F && o.cls != Class::Hood) return 0;
+  if (o.cls != Class::Gangster && o.cls != Class::Lieutenant && o.cls != Class::Hood) return 0;
   const auto* h = o.data.part<rec::Hood>();
   return h && index < h->skills.size() ? h->skills[index] : 0;
 }

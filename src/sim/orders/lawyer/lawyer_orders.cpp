@@ -62,7 +62,7 @@ bool local(const World& w, ObjId id) {
   return gang && gang == world::player_pointer::local_gang(w);
 }
 
-constexpr acc::Staff LAWYER{Class::T1B, world::link_names::ROUTES_110_AT_1C, false};
+constexpr acc::Staff LAWYER{Class::Lawyer, world::link_names::ROUTES_110_AT_1C, false};
 
 void start(Person& p, World& w, people::PeopleRun& run) { acc::start_head(p, w, run, p.head.has_value()); }
 
@@ -74,7 +74,7 @@ std::int32_t police_limit(const World& w) {
 
 void police_time(Person& p, World& w) {
   auto& h = *p.head;
-  if (h.f_10 != job::EMPLOY_POLICE || os::has(h, fl::DONE) || h.f_08 <= 0 || h.f_08 >= police_limit(w)) return;
+  if (h.order_type != job::EMPLOY_POLICE || os::has(h, fl::DONE) || h.f_08 <= 0 || h.f_08 >= police_limit(w)) return;
   h.f_08 = static_cast<std::int16_t>(std::max(0, h.f_08 - w.speed));
   if (h.f_08 != 0) return;
   h.f_08 = 1;
@@ -93,12 +93,12 @@ void tick(Person& p, World& w, people::PeopleRun& run) {
   if (!p.goals.empty()) {
     const std::uint8_t k = p.goals.front().kind();
     if (k == world::goals::kind::CAR) return acc::ride(p, w, run);
-    if (k == world::goals::kind::WALK && (p.tick_counter & 15) != 0 && p.head->f_10 == job::EMPLOY_POLICE &&
+    if (k == world::goals::kind::WALK && (p.tick_counter & 15) != 0 && p.head->order_type == job::EMPLOY_POLICE &&
         os::phase(*p.head) == 0)
       look_for_police(p, w, run);
     return people::hoodbase_tick(p, w, run);
   }
-  switch (p.head->f_10) {
+  switch (p.head->order_type) {
     case os::type::GOTO:
       if (acc::drop_without_target(p, w)) return;
       return go_step(p, w, run, false);
@@ -146,7 +146,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
       }
     return start(p, w, run);
   }
-  if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
+  if (run.markers) run.markers->planned.insert({p.id, p.head->order_id});
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
   people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), target, mode, legs, w.faults.gm2);
   start(p, w, run);
@@ -190,8 +190,8 @@ namespace {
 
 std::uint8_t* bought_bits(World& w, ObjId o) {
   auto& d = w.obj_mut(o).data;
-  if (auto* c = d.get<Class::T11>()) return &c->bits_90;
-  if (auto* c = d.get<Class::T12>()) return &c->base.bits_90;
+  if (auto* c = d.get<Class::Policeman>()) return &c->bits_90;
+  if (auto* c = d.get<Class::PoliceSquad>()) return &c->base.bits_90;
   return nullptr;
 }
 
@@ -199,10 +199,10 @@ std::uint8_t* bought_bits(World& w, ObjId o) {
 
 bool bought(const World& w, ObjId o, std::uint8_t g) {
   const Class c = w.obj(o).cls;
-  if (c != Class::T11 && c != Class::T12) return false;
+  if (c != Class::Policeman && c != Class::PoliceSquad) return false;
   if (g >= 4) return g < 8 && map::gang_bits::officer_bit(w, o, g);
   const auto& d = w.obj(o).data;
-  const std::uint8_t bits = c == Class::T11 ? d.get<Class::T11>()->bits_90 : d.get<Class::T12>()->base.bits_90;
+  const std::uint8_t bits = c == Class::Policeman ? d.get<Class::Policeman>()->bits_90 : d.get<Class::PoliceSquad>()->base.bits_90;
   return (bits >> g & 1) != 0;
 }
 
@@ -214,7 +214,7 @@ void add_bribe(World& w, ObjId lawyer, std::uint8_t g, ObjId o) {
   if (g >= w.gang_bytes() || bought(w, o, g)) return;
   const std::int32_t a = attitude(w, o, g);
   auto& l = w.obj_mut(lawyer);
-  if (auto* rec = l.data.get<Class::T1B>()) {
+  if (auto* rec = l.data.get<Class::Lawyer>()) {
     const auto at = static_cast<std::uint32_t>(rec->pairs.size());
     rec->pairs.push_back({static_cast<std::uint32_t>(a / 2 + 50), 0});
     l.links.push_back(world::object::Link{world::link_names::PAIRS_AT_4, {at, 0, 0}, world::object::To{o}});
@@ -262,7 +262,7 @@ namespace {
 
 std::uint8_t intelligence(const World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 0;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 0;
   const auto* h = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
   return h ? h->intelligence : 0;
 }
@@ -299,11 +299,11 @@ std::optional<ObjId> police_on_tile(Person& p, World& w, people::PeopleRun& run,
   for (const ObjId id : std::vector<ObjId>(here.begin(), here.end())) {
     if (id >= w.objects.size() || w.is_dead(id) || id == p.id) continue;
     const Class c = w.obj(id).cls;
-    if ((c != Class::T11 && c != Class::T12) || bought(w, id, g)) continue;
+    if ((c != Class::Policeman && c != Class::PoliceSquad) || bought(w, id, g)) continue;
     if (w.obj(id).data.life_state() != std::optional<std::uint8_t>{0}) continue;
     const auto* e = w.obj(id).data.entity();
     if (!e || !line_clear(w, run, p.pos, e->pos)) continue;
-    if (c == Class::T12) return id;
+    if (c == Class::PoliceSquad) return id;
     const auto [live, boss] = law::patrol::officer::boss(w, id);
     return live ? std::optional<ObjId>{boss} : std::nullopt;
   }
@@ -468,21 +468,21 @@ std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
         if (!e) e = juror_event(w, o, w.lists.fbi);
       }
       return case_for(w, e, g) ? with_case(w, a, *e, 90, 91) : plain(w, a, 92, 93);
-    case Class::T11: return plain(w, a, 112, 113);
-    case Class::T12:
+    case Class::Policeman: return plain(w, a, 112, 113);
+    case Class::PoliceSquad:
       e = ai::event_of_detective(w, o);
       return case_for(w, e, g) ? with_case(w, a, *e, 110, 111) : plain(w, a, 112, 113);
-    case Class::T15:
+    case Class::Judge:
       e = police_then_fbi(w, world::link_names::AT_30, o, false);
       return case_for(w, e, g) ? court(w, a, *e, 100, 101) : plain(w, a, 102, 103);
-    case Class::T16:
+    case Class::Attorney:
       e = police_then_fbi(w, world::link_names::AT_34, o, false);
       return case_for(w, e, g) ? court(w, a, *e, 96, 97) : plain(w, a, 98, 99);
-    case Class::T18: return plain(w, a, 114, 115);
-    case Class::T19:
-    case Class::T23: return plain(w, a, 116, 117);
-    case Class::T20: return plain(w, a, 104, 105);
-    case Class::T21: return plain(w, a, 118, 119);
+    case Class::CityPerson: return plain(w, a, 114, 115);
+    case Class::DockPerson:
+    case Class::DockGroup: return plain(w, a, 116, 117);
+    case Class::Mayor: return plain(w, a, 104, 105);
+    case Class::PoliceHead: return plain(w, a, 118, 119);
     default:
       if ((people::order_chain::flags64(w, o) & people::order_chain::WITNESS_BIT) != 0)
         e = people::order_chain::witness_event(w, o);
@@ -671,8 +671,8 @@ namespace sim::orders::lawyer {
 namespace {
 
 bool official(Class c) {
-  return c == Class::T11 || c == Class::T12 || c == Class::T15 || c == Class::T16 || c == Class::T20 ||
-         c == Class::T21;
+  return c == Class::Policeman || c == Class::PoliceSquad || c == Class::Judge || c == Class::Attorney || c == Class::Mayor ||
+         c == Class::PoliceHead;
 }
 
 // The official's answer: one draw; with the GL5 flag off the answers are swapped.
@@ -699,13 +699,13 @@ void soften(World& w, ObjId o, std::uint8_t g) {
 void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
   std::optional<ObjId> e;
   switch (w.obj(o).cls) {
-    case Class::T16:
+    case Class::Attorney:
       if ((e = police_then_fbi(w, world::link_names::AT_34, o, false))) reveal_case_people(w, *e, g);
       break;
-    case Class::T15:
+    case Class::Judge:
       if ((e = police_then_fbi(w, world::link_names::AT_30, o, false))) drop_event(w, *e);
       break;
-    case Class::T12:
+    case Class::PoliceSquad:
       if ((e = ai::event_of_detective(w, o))) drop_event(w, *e);
       break;
     default: break;
@@ -735,7 +735,7 @@ void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
     case 0: {
       if (!there || !official(w.obj(target).cls)) return os::set_done(h);
       const auto* a = w.obj(target).data.actor();
-      h.pos_14 = a ? formats::save::objects::Pos{static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f), 48, 48}
+      h.pos_14 = a ? formats::save::objects::Pos{static_cast<std::int16_t>(a->spot_x), static_cast<std::int16_t>(a->spot_y), 48, 48}
                    : formats::save::objects::Pos{0, 0, 48, 48};
       os::set_phase(h, 1);
       return go(p, w, run);
@@ -752,7 +752,7 @@ void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
         os::set_done(h);
         hostility_add(w, o, g, 16);
         combat::crime_commit::tip_simple(p, w, run, o);
-        if (g != os::NO_GANG && p.head) news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+        if (g != os::NO_GANG && p.head) news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);
         return;
       }
       os::set_phase(h, 2);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_intel.hpp"
 #include "sim/combat/gangster_die.hpp"
 #include "sim/core/arith.hpp"
@@ -22,7 +22,7 @@
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/business_week.hpp"
-#include "sim/week/kind2_week.hpp"
+#include "sim/week/illegal_week.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/person.hpp"
@@ -43,8 +43,8 @@ using world::object::ObjId;
 namespace {
 
 bool hood_class(Class c) {
-  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
-         c == Class::T1F;
+  return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
+         c == Class::Lieutenant;
 }
 
 std::optional<ObjId> live(const World& w, ObjId id, std::string_view field) {
@@ -80,7 +80,7 @@ std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t o
   const auto info = tile_info(w, static_cast<std::size_t>(world::block_index(x, y, w.city_width())),
                               static_cast<std::size_t>(world::tile_in_block(x, y)));
   if (!info || info->kind < 1 || info->kind > 10) return 0;
-  const bool hit = head.f_10 == 25 ? info->damage == 3 : head.f_10 == 27 ? info->damage != 0 : info->damage == 2;
+  const bool hit = head.order_type == 25 ? info->damage == 3 : head.order_type == 27 ? info->damage != 0 : info->damage == 2;
   if (hit) return 1;
   const std::uint16_t done_phase = os::has(head, fl::REPEAT) ? 4 : 3;
   return os::phase(head) == done_phase ? 1 : otherwise;
@@ -117,8 +117,8 @@ std::optional<TileInfo> tile_info(const World& w, std::size_t block, std::size_t
   }
   TileInfo info;
   if (const auto* l = w.tile_links.find(block, link_at)) {
-    info.owner = l->f_2c.to();
-    info.controller = l->f_30.to();
+    info.owner = l->controller.to();
+    info.controller = l->owner.to();
   }
   info.flags = bld ? static_cast<std::uint16_t>(bld->bits_38_b & 0x7FF) : 0;
   info.damage = bld ? static_cast<std::uint8_t>(bld->bits_38_a & 7) : 0;
@@ -143,12 +143,12 @@ bool candidate_found(const World& w, const Person& p, std::uint8_t wanted, bool 
 
 void move_money(World& w, const Person& p, std::uint8_t column) {
   const Class c = w.obj(p.id).cls;
-  if (c != Class::T1C && c != Class::T1F) return;
+  if (c != Class::Gangster && c != Class::Lieutenant) return;
   auto* own = w.obj_mut(p.id).data.part<rec::Type1C>();
   const std::uint32_t amount = own ? std::exchange(own->f_134, 0) : 0;
-  const auto lt = c == Class::T1F ? std::optional<ObjId>(p.id) : live(w, p.id, world::link_names::AT_C0);
+  const auto lt = c == Class::Lieutenant ? std::optional<ObjId>(p.id) : live(w, p.id, world::link_names::AT_C0);
   if (lt)
-    if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_180 += amount;
+    if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->f_180 += amount;
   if (const auto gang = live(w, p.id, world::link_names::GANG))
     if (const auto s = world::gang_slot_of(w, *gang); s && *s < w.gang_takings.size()) {
       auto& counter = w.gang_takings[*s][column];
@@ -164,7 +164,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   if (!gr) return;
   const std::uint32_t g = gr->gang_index;
   const bool failed = code == 0 || code == 3 || code == 4;
-  const std::uint8_t t = head.f_10;
+  const std::uint8_t t = head.order_type;
   if (t == 21 || t == 25 || t == 27 || t == 28) {
     const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
     if (!w.on_map(x, y)) return;
@@ -200,7 +200,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
     } else {
       const bool has_target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C).has_value();
       const std::uint16_t ph = os::phase(head);
-      switch (head.f_10) {
+      switch (head.order_type) {
         case 0: case 30:
           if (!os::has(head, fl::PLAN_END)) code = 1;
           break;
@@ -240,7 +240,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
   std::vector<RouteHead> queued;
   for (const auto& r : hb->routes) queued.push_back(r.head);
   for (const auto& h : queued)
-    if (h.f_10 != os::type::RETURN) file(w, h, f, p);
+    if (h.order_type != os::type::RETURN) file(w, h, f, p);
 }
 
 void gangster_report_orders(World& w, const Person& p) {
@@ -260,11 +260,11 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
   const ObjId t = target.value_or(0);
   if ((flags & fl::BIT_40) != 0) return 8;
   if (plan.f_54 == 0) {
-    if (head.f_10 == 0) return std::nullopt;
+    if (head.order_type == 0) return std::nullopt;
     return w.lt_flag(lt.id, 1) ? 4 : w.lt_flag(lt.id, 2) ? 7 : 2;
   }
-  if (plan.f_50 == 0 || head.f_10 > 31) return std::nullopt;
-  switch (head.f_10) {
+  if (plan.f_50 == 0 || head.order_type > 31) return std::nullopt;
+  switch (head.order_type) {
     case 0:
       if (os::has(head, fl::DONE) && !os::has(head, fl::PLAN_END)) return 1;
       return std::nullopt;
@@ -330,12 +330,12 @@ void lieutenant_report_orders(World& w, people::Stubs& stubs, ObjId lt) {
     if (const auto p = Person::load(w, id)) gangster_report_orders(w, stubs, *p);
   }
   if (const auto p = Person::load(w, lt)) gangster_report_orders(w, stubs, *p);
-  if (w.obj(lt).cls != Class::T1F) return;
-  const std::size_t n = w.obj(lt).data.get<Class::T1F>()->plans_b.size();
+  if (w.obj(lt).cls != Class::Lieutenant) return;
+  const std::size_t n = w.obj(lt).data.get<Class::Lieutenant>()->plans_b.size();
   for (std::size_t j = 0; j < n; ++j) {
     const auto p = Person::load(w, lt);
-    if (!p || w.obj(lt).cls != Class::T1F) return;
-    const auto& plans = w.obj(lt).data.get<Class::T1F>()->plans_b;
+    if (!p || w.obj(lt).cls != Class::Lieutenant) return;
+    const auto& plans = w.obj(lt).data.get<Class::Lieutenant>()->plans_b;
     if (j >= plans.size()) return;
     rec::Plan plan = plans[j];
     std::optional<ObjId> target;
@@ -407,7 +407,7 @@ formats::save::report::Item item_of(const World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
   if (!a) return item;
   const std::uint32_t gid = a->game_id;
-  const std::uint16_t x = a->f_3e, y = a->f_3f;
+  const std::uint16_t x = a->spot_x, y = a->spot_y;
   for (std::size_t k = 0; k < 4; ++k) item[k] = static_cast<std::uint8_t>(gid >> (8 * k));
   item[4] = static_cast<std::uint8_t>(x);
   item[5] = static_cast<std::uint8_t>(y);
@@ -464,7 +464,7 @@ void report_extort(World& w, people::Stubs& stubs, const RouteHead& head, const 
     if (entity_class(w, t) == 28 && hood_slot(w, t) != g) continue;
     const auto* a = w.obj(t).data.actor();
     if (!a) continue;
-    const std::int64_t x = static_cast<std::uint16_t>(a->f_3e), y = static_cast<std::uint16_t>(a->f_3f);
+    const std::int64_t x = static_cast<std::uint16_t>(a->spot_x), y = static_cast<std::uint16_t>(a->spot_y);
     if (x >= 5 * w.city_width() || y >= 5 * w.city_height()) continue;
     const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
     const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
@@ -540,8 +540,8 @@ void hand_over(World& w, ObjId buyer, std::uint32_t block, std::uint32_t cell, s
   map::tile_controller::set_controller_on(w, nullptr, block, cell, true, buyer);
   set_runs(w, buyer, 1);
   if (auto* a = w.obj_mut(buyer).data.actor()) {
-    a->f_3e = bx;
-    a->f_3f = by;
+    a->spot_x = bx;
+    a->spot_y = by;
   }
 }
 
@@ -585,7 +585,7 @@ ListPos packed(const World& w, std::int32_t x, std::int32_t y) {
 void church_priest(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g) {
   for (ObjId id : w.lists.rows[3]) {
     if (id >= w.objects.size() || w.is_dead(id)) continue;
-    const auto* t = w.obj(id).data.get<Class::T23>();
+    const auto* t = w.obj(id).data.get<Class::DockGroup>();
     if (!t || static_cast<std::uint16_t>(t->pos.x) != x || static_cast<std::uint16_t>(t->pos.y) != y) continue;
     if (g >= std::min<std::size_t>(people::gang_slot_width(w), 8)) return;
     if (auto* a = w.obj_mut(id).data.actor()) {
@@ -608,7 +608,7 @@ void report_business(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g,
   const auto& body = b->tiles[cell].body;
   const auto* k3 = std::get_if<body::Kind3>(&body);
   const bool listed = (std::holds_alternative<body::Kind7>(body) && kind7_word(body) == 0) ||
-                      (k3 && std::find(std::begin(REPORTED_TYPES), std::end(REPORTED_TYPES), k3->k3.b_44) !=
+                      (k3 && std::find(std::begin(REPORTED_TYPES), std::end(REPORTED_TYPES), k3->k3.business) !=
                                  std::end(REPORTED_TYPES));
   if (!listed) return;
   formats::save::report::Entry e;
@@ -630,7 +630,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   const auto info = tile_info(w, block, cell);
   if (!info || info->kind < 1 || info->kind > 11) return 1;
   const world::object::Ref owner = info->owner ? world::object::Ref(world::object::To{*info->owner}) : world::object::Ref();
-  if (ai::gang_ai_handlers7::controller_gang(w, owner) != 15) return 0;
+  if (ai::places_near::controller_gang(w, owner) != 15) return 0;
 
   const auto& t = w.game.city.blocks.get(block)->tiles[cell];
   const std::uint16_t bx = t.base.b_4, by = t.base.b_5;
@@ -639,7 +639,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   const bool unsold = kind7_word(t.body) != 0;
   const auto* k3 = std::get_if<body::Kind3>(&t.body);
   const auto* k9 = std::get_if<body::Kind9>(&t.body);
-  const bool church = (k3 && k3->k3.b_44 == 139) || (k9 && k9->k3.b_44 == 139);
+  const bool church = (k3 && k3->k3.business == 139) || (k9 && k9->k3.business == 139);
   const auto gang = live(w, p.id, world::link_names::GANG);
   const ObjId gid = gang.value_or(0);
   const std::uint8_t slot = os::gang_slot(p);
@@ -752,8 +752,8 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
           k2->k2.rec_56 = {static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y), q.f_4, q.f_5};
           k2->k2.v_70 = price;
         }
-      week::kind2_week::Kind2WeekCounts counts;
-      week::kind2_week::week_tile(w, r.block, r.cell, tally, counts);
+      week::illegal_week::Kind2WeekCounts counts;
+      week::illegal_week::week_tile(w, r.block, r.cell, tally, counts);
       week::business_week_tile(w, r.block, r.cell);
       return 1;
     }
@@ -762,7 +762,7 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
 
 void set_runs(World& w, ObjId id, std::uint8_t value) {
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F) return;
+  if (c != Class::Gangster && c != Class::Lieutenant) return;
   if (auto* r = w.obj_mut(id).data.part<rec::Type1C>()) r->b_0 = static_cast<std::uint8_t>((r->b_0 & ~1u) | (value & 1));
 }
 
@@ -781,8 +781,8 @@ void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {
     map::tile_controller::set_controller_on(w, nullptr, block, cell, true, p.id);
     const auto& t = w.game.city.blocks.get(block)->tiles[cell];
     if (auto* a = w.obj_mut(p.id).data.actor()) {
-      a->f_3e = t.base.b_4;
-      a->f_3f = t.base.b_5;
+      a->spot_x = t.base.b_4;
+      a->spot_y = t.base.b_5;
     }
     return;
   }

@@ -243,7 +243,7 @@ void arrive(world::Person& p, world::World& w, people::PeopleRun& run) {
     const auto block = static_cast<std::uint32_t>(world::block_index(t.x, t.y, w.city_width()));
     const auto cell = static_cast<std::uint32_t>(world::tile_in_block(t.x, t.y));
     const auto* link = w.tile_links.find(block, cell);
-    const auto held = link ? link->f_2c.to() : std::nullopt;
+    const auto held = link ? link->controller.to() : std::nullopt;
     if (held && *held < w.objects.size() && rival_holder(w, os::gang_slot(p), *held)) return recruit_next_tile(p);
     if (business::rivals_ok(w, *run.tables.map, p, t.x, t.y)) {
       order_steps::walk_squad_n(p, w, run, 1);

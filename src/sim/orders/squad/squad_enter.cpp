@@ -30,12 +30,12 @@ namespace {
 // The record type byte of the object's common head; 0 without one.
 std::uint8_t type_of(const World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();
-  return e ? e->f_11 : 0;
+  return e ? e->action : 0;
 }
 
 bool person_class(const World& w, ObjId id) {
   const auto c = w.obj(id).cls;
-  return c >= Class::Actor && c <= Class::T24;
+  return c >= Class::Actor && c <= Class::Informer;
 }
 
 bool alive(const World& w, ObjId id) {
@@ -138,7 +138,7 @@ bool is_class(const World& w, ObjId id, std::initializer_list<Class> cs) {
 }
 
 std::uint8_t skill(const World& w, ObjId id, std::size_t i) {
-  if (!is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) return 0;
+  if (!is_class(w, id, {Class::Gangster, Class::Hood, Class::Lieutenant})) return 0;
   const auto* h = w.obj(id).data.part<rec::Hood>();
   return h ? h->skills[i] : 0;
 }
@@ -146,15 +146,15 @@ std::uint8_t stealth(const World& w, ObjId id) { return skill(w, id, 4); }
 std::uint8_t firearms(const World& w, ObjId id) { return skill(w, id, 7); }
 
 std::uint8_t gang_byte(const World& w, ObjId id) {
-  if (!is_class(w, id, {Class::T1A, Class::T1B, Class::T1C, Class::Hood, Class::Gang, Class::T1F})) return 15;
+  if (!is_class(w, id, {Class::Accountant, Class::Lawyer, Class::Gangster, Class::Hood, Class::Gang, Class::Lieutenant})) return 15;
   const auto* hb = w.obj(id).data.part<rec::HoodBase>();
   return hb ? static_cast<std::uint8_t>(hb->flags & 0x1F) : 15;
 }
 
 std::int32_t police_defence(const World& w, ObjId id) {
-  if (is_class(w, id, {Class::T11, Class::T12}))
+  if (is_class(w, id, {Class::Policeman, Class::PoliceSquad}))
     if (const auto* r = w.obj(id).data.part<rec::Type11>()) return r->f_71;
-  if (is_class(w, id, {Class::T13, Class::T14}))
+  if (is_class(w, id, {Class::FbiAgent, Class::FbiLeader}))
     if (const auto* r = w.obj(id).data.part<rec::Type13>()) return r->f_71;
   return 0;
 }
@@ -259,7 +259,7 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
   run.store(w, p);
   const auto target = p.head->pos_14;
   const std::int32_t x = target.x, y = target.y;
-  const std::uint8_t type = p.head->f_10;
+  const std::uint8_t type = p.head->order_type;
   std::uint32_t rounds = 0;
   const auto cell = map::tile_virtuals::saved_cell(w, x, y);
   const city::Tile* tile = cell ? cell->tile : nullptr;
@@ -271,14 +271,14 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
     if (tile->base.b_7 == 2)
       if (const auto* k2 = std::get_if<city::body::Kind2>(&tile->body)) {
         entries.emplace_back(static_cast<std::int16_t>(k2->k2.rec_56.a), static_cast<std::int16_t>(k2->k2.rec_56.b));
-        odds = k2->k2.b_54 == 10 ? 157 : 147;
+        odds = k2->k2.business == 10 ? 157 : 147;
       }
     std::vector<ObjId> atk{p.id}, def;
     std::int32_t hide = stealth(w, p.id);
     for (ObjId id : kids(w, p.id, world::link_names::HOODS)) {
       if (!alive(w, id)) continue;
       add_unique(atk, id);
-      if (is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) hide = std::max<std::int32_t>(hide, stealth(w, id));
+      if (is_class(w, id, {Class::Gangster, Class::Hood, Class::Lieutenant})) hide = std::max<std::int32_t>(hide, stealth(w, id));
     }
     const std::int32_t bx = world::block_of(p.pos.x), by = world::block_of(p.pos.y);
     const bool hard = violent(type);

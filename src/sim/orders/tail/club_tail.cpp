@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::size_t INTIMIDATION = 6, STEALTH = 4;
 
-bool gang_kind(Class c) { return c >= Class::T1A && c <= Class::T1F; }
-bool skilled(Class c) { return c == Class::T1C || c == Class::Hood || c == Class::T1F; }
+bool gang_kind(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
+bool skilled(Class c) { return c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant; }
 
 std::uint8_t record_type(const world::World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();
@@ -41,7 +41,7 @@ bool in_headquarters(const world::World& w, const formats::save::objects::Pos& p
   const auto cell = static_cast<std::size_t>(world::tile_in_block(p.x, p.y));
   if (!b || cell >= b->tiles.size()) return false;
   const auto* k2 = std::get_if<city::body::Kind2>(&b->tiles[cell].body);
-  return k2 && k2->k2.b_54 == 10;
+  return k2 && k2->k2.business == 10;
 }
 
 std::uint8_t attitude(const world::World& w, ObjId id, std::uint8_t g) {

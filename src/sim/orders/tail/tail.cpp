@@ -75,7 +75,7 @@ constexpr std::uint8_t MSG_FOUND = 2, MSG_LOST = 5;
 
 bool officer_leader(std::uint8_t k) { return k == 0x12 || k == 0x14; }
 bool gang_leader(std::uint8_t k) { return k == 0x1C || k == 0x1F; }
-bool gang_class(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+bool gang_class(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
 std::uint8_t record_type(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
@@ -493,7 +493,7 @@ SavedPos c4_at(const world::World& w, ObjId target, const SavedPos& fallback) {
 std::uint8_t flags_150(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
   const auto c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F) return 0;
+  if (c != Class::Gangster && c != Class::Lieutenant) return 0;
   const auto* r = w.obj(id).data.part<formats::save::objects::person::Type1C>();
   return r ? r->b_0 : 0;
 }
@@ -504,12 +504,12 @@ void gangster_tail_tick(world::Person& p, world::World& w, people::PeopleRun& ru
   if (officer_leader(p.kind)) car = !w.obj(p.id).child_list(world::link_names::VEHICLE).empty();
   else car = vehicles::gangster_drive::car(w, p.id).has_value();
   Follow f{p, w, run, car};
-  if (!p.head || !follow_order(p.head->f_10)) return f.pop_start();
+  if (!p.head || !follow_order(p.head->order_type)) return f.pop_start();
   f.tick();
 }
 
 void gangster_tail_tick_other(world::Person& p, world::World&, people::PeopleRun& run) {
-  if (p.head && follow_order(p.head->f_10)) {
+  if (p.head && follow_order(p.head->order_type)) {
     if (run.stubs) run.stubs->hit(NOTE_NEW_GOAL);
     return;
   }

@@ -70,7 +70,7 @@ std::uint32_t count(const BitGrid& g) {
 namespace {
 bool is_club(const city::Tile& t) {
   const auto* k3 = std::get_if<city::body::Kind3>(&t.body);
-  return k3 && (k3->k3.b_44 == CLUB_A || k3->k3.b_44 == CLUB_B);
+  return k3 && (k3->k3.business == CLUB_A || k3->k3.business == CLUB_B);
 }
 }  // namespace
 

@@ -32,7 +32,7 @@ struct OtherView {
   world::goals::Pos pos;
   std::uint8_t kind = 0;     // the entity kind (the person type)
   std::uint8_t bits_24b = 0;  // the life state
-  std::uint8_t f_0e = 0;     // the facing
+  std::uint8_t heading = 0;
   bool has_route = false;
   bool operator==(const OtherView&) const = default;
 };

@@ -23,14 +23,14 @@ std::int32_t entry(std::span<const std::int32_t> sin, std::size_t i) {
 std::int32_t dir_index(std::int8_t x, std::int8_t y) { return 3 * sign(x) + sign(y); }
 
 void face_8(Person& p, std::int32_t i) {
-  p.f_0e = FACING[static_cast<std::size_t>(i + 4)];
-  p.f_10 = FACING[static_cast<std::size_t>(i + 13)];
+  p.heading = FACING[static_cast<std::size_t>(i + 4)];
+  p.back_heading = FACING[static_cast<std::size_t>(i + 13)];
 }
 
 void face_toward(Person& p, const world::goals::Pos& to, GoalCtx& ctx) {
   auto [f, r] = face_dirs(ctx.dir_count(p.anim), p.pos, to);
-  p.f_0e = f;
-  p.f_10 = r;
+  p.heading = f;
+  p.back_heading = r;
 }
 
 bool hood_kind(std::uint8_t k) { return k == 28 || k == 29 || k == 31; }
@@ -100,14 +100,14 @@ std::pair<std::uint8_t, std::uint8_t> face_dirs(std::uint8_t count, const world:
 
 bool turn_step(Person& p, std::uint8_t count, const world::goals::Pos& target) {
   std::uint8_t want = face_dirs(count, p.pos, target).first;
-  if (p.f_0e == want) return true;
-  std::int32_t d = std::int32_t{p.f_0e} - want;
+  if (p.heading == want) return true;
+  std::int32_t d = std::int32_t{p.heading} - want;
   const bool eight = count == 8;
   const std::int32_t up = eight ? 4 : 8, down = eight ? -5 : -9, n = eight ? 8 : 16;
   std::int32_t step = (d > 0 ? d > up : d > down) ? 1 : -1;
-  std::int32_t f = ((std::int32_t{p.f_0e} + step) % n + n) % n;
-  p.f_0e = static_cast<std::uint8_t>(f);
-  p.f_10 = static_cast<std::uint8_t>(f ^ (eight ? 4 : 8));
+  std::int32_t f = ((std::int32_t{p.heading} + step) % n + n) % n;
+  p.heading = static_cast<std::uint8_t>(f);
+  p.back_heading = static_cast<std::uint8_t>(f ^ (eight ? 4 : 8));
   return false;
 }
 
@@ -204,17 +204,17 @@ bool line_of_sight(GoalCtx& ctx, const world::goals::Pos& a, const world::goals:
 }
 
 void set_action(Person& p, std::uint8_t action, GoalCtx& ctx) {
-  p.f_11 = action;
-  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, action));
+  p.action = action;
+  p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, action));
 }
 
 void wrap_frame(Person& p, GoalCtx& ctx) {
-  std::uint8_t n = ctx.frame_count(p.anim, p.f_0e);
-  if (p.f_0f >= n) p.f_0f = static_cast<std::uint8_t>(p.f_0f % n);
+  std::uint8_t n = ctx.frame_count(p.anim, p.heading);
+  if (p.frame >= n) p.frame = static_cast<std::uint8_t>(p.frame % n);
 }
 
 void frame_wrap_mod_exact(Person& p, GoalCtx& ctx) {
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f % ctx.frame_count(p.anim, p.f_0e));
+  p.frame = static_cast<std::uint8_t>(p.frame % ctx.frame_count(p.anim, p.heading));
 }
 
 void face_goal(Person& p, const world::goals::Goal& g, GoalCtx& ctx) {
@@ -232,10 +232,10 @@ void face_goal(Person& p, const world::goals::Goal& g, GoalCtx& ctx) {
       }
       break;
     case kind::FLEE: {
-      std::pair<std::uint8_t, std::uint8_t> fr{p.f_0e, p.f_10};
+      std::pair<std::uint8_t, std::uint8_t> fr{p.heading, p.back_heading};
       if (auto o = ctx.other(g.u32(8))) fr = face_dirs(ctx.dir_count(p.anim), p.pos, o->pos);
-      p.f_0e = static_cast<std::uint8_t>((fr.first & 7) ^ 4);
-      p.f_10 = static_cast<std::uint8_t>((fr.second & 7) ^ 4);
+      p.heading = static_cast<std::uint8_t>((fr.first & 7) ^ 4);
+      p.back_heading = static_cast<std::uint8_t>((fr.second & 7) ^ 4);
       return;
     }
     case kind::THROW:
@@ -253,9 +253,9 @@ void face_goal(Person& p, const world::goals::Goal& g, GoalCtx& ctx) {
     default:
       break;
   }
-  if (p.f_0e >= 8 || p.f_10 >= 8) {
-    p.f_0e = static_cast<std::uint8_t>(p.f_0e / 4);
-    p.f_10 = static_cast<std::uint8_t>(p.f_10 / 4);
+  if (p.heading >= 8 || p.back_heading >= 8) {
+    p.heading = static_cast<std::uint8_t>(p.heading / 4);
+    p.back_heading = static_cast<std::uint8_t>(p.back_heading / 4);
   }
 }
 
@@ -283,9 +283,9 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
         set_action(p, g.u8(16), ctx);
         face_goal(p, g, ctx);
       }
-      if (p.f_0e >= ctx.dir_count(p.anim)) {
-        p.f_0e = static_cast<std::uint8_t>(p.f_0e / 2);
-        p.f_10 = static_cast<std::uint8_t>((p.f_0e & 7) ^ 4);
+      if (p.heading >= ctx.dir_count(p.anim)) {
+        p.heading = static_cast<std::uint8_t>(p.heading / 2);
+        p.back_heading = static_cast<std::uint8_t>((p.heading & 7) ^ 4);
       }
       wrap_frame(p, ctx);
       break;
@@ -293,18 +293,18 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
       static constexpr std::uint8_t ACTION[] = {1, 6, 7, 7, 16, 10};
       std::uint8_t sel = g.u8(12);
       set_action(p, sel < 6 ? ACTION[sel] : 0, ctx);
-      p.f_0f = 0;
+      p.frame = 0;
       if (auto o = ctx.other(g.u32(8))) turn_step(p, ctx.dir_count(p.anim), o->pos);
       break;
     }
     case 4: {
       static constexpr std::uint8_t ACTION[] = {23, 24, 25, 26, 28, 29, 30, 31};
-      if (p.f_58 == 12) {
+      if (p.look == 12) {
         set_action(p, 23, ctx);
       } else {
         set_action(p, ACTION[ctx.rng().next() & 7], ctx);
       }
-      p.f_0f = 0;
+      p.frame = 0;
       face_goal(p, g, ctx);
       break;
     }
@@ -322,16 +322,16 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
       break;
     case kind::SEARCH:
       set_action(p, 2, ctx);
-      p.f_0f = 0;
+      p.frame = 0;
       face_goal(p, g, ctx);
       break;
     case kind::THROW:
       set_action(p, 11, ctx);
       face_goal(p, g, ctx);
-      p.f_0f = 0;
+      p.frame = 0;
       break;
     case 9:
-      p.f_58 = 12;
+      p.look = 12;
       set_action(p, 1, ctx);
       face_goal(p, g, ctx);
       wrap_frame(p, ctx);
@@ -342,14 +342,14 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
       wrap_frame(p, ctx);
       break;
     case kind::MELEE:
-      p.f_0f = 0;
+      p.frame = 0;
       if (g.u8(12) != 7) {
         set_action(p, 2, ctx);
         face_goal(p, g, ctx);
       } else if (g.u32(8) == 0) {
         set_action(p, 2, ctx);
       } else {
-        std::uint8_t look = p.f_58;
+        std::uint8_t look = p.look;
         if (law_kind(p.kind)) {
           if (auto w = ctx.law_weapon(p.self_ref)) look = *w;
         } else {
@@ -363,13 +363,13 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
             }
           }
         }
-        p.f_58 = look;
+        p.look = look;
         set_action(p, 1, ctx);
         face_goal(p, g, ctx);
       }
       break;
     case kind::ACT: {
-      p.f_0f = 0;
+      p.frame = 0;
       p.flags64 |= 0x80;
       const std::uint8_t m = g.u8(8);
       if (m > 7) break;
@@ -381,7 +381,7 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
         case 1: set_action(p, 17, ctx), b9(7, 8), g.set_u8(10, 0); break;
         case 2: set_action(p, 33, ctx), b9(15, 16), g.set_u8(10, 0); break;
         case 3:
-          p.f_58 = 8;
+          p.look = 8;
           set_action(p, 2, ctx), b9(7, 8), g.set_u8(10, static_cast<std::uint8_t>((r2() & 3) | 8));
           break;
         case 4: set_action(p, 36, ctx), b9(15, 16), g.set_u8(10, 0); break;
@@ -389,18 +389,18 @@ void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
         case 6: set_action(p, 4, ctx), b9(15, 16), g.set_u8(10, static_cast<std::uint8_t>((r2() & 7) + 4)); break;
         case 7:
           set_action(p, 2, ctx), b9(15, 16), g.set_u8(10, static_cast<std::uint8_t>((r2() & 7) + 4));
-          p.f_11 = 5;
+          p.action = 5;
           break;
       }
       break;
     }
     case kind::GESTURE:
       set_action(p, 6, ctx);
-      p.f_0f = 0;
+      p.frame = 0;
       if (auto o = ctx.other(g.u32(12))) face_toward(p, o->pos, ctx);
       break;
     default:
-      p.f_0f = 0;
+      p.frame = 0;
       set_action(p, 2, ctx);
       break;
   }
@@ -414,13 +414,13 @@ void start_goal(Person& p, world::goals::GoalList& goals, bool has_route, GoalCt
     if (!goals.empty()) start_kind(p, goals.front(), ctx);
   }
   const std::uint8_t n = ctx.dir_count(p.anim);
-  if (p.f_0e >= n) {
-    p.f_0e = static_cast<std::uint8_t>(p.f_0e / 2);
-    p.f_10 = static_cast<std::uint8_t>((p.f_0e & 7) ^ 4);
+  if (p.heading >= n) {
+    p.heading = static_cast<std::uint8_t>(p.heading / 2);
+    p.back_heading = static_cast<std::uint8_t>((p.heading & 7) ^ 4);
   }
-  if (p.f_10 >= n) {
-    p.f_10 = static_cast<std::uint8_t>(p.f_10 / 2);
-    p.f_0e = static_cast<std::uint8_t>((p.f_10 & 7) ^ 4);
+  if (p.back_heading >= n) {
+    p.back_heading = static_cast<std::uint8_t>(p.back_heading / 2);
+    p.heading = static_cast<std::uint8_t>((p.back_heading & 7) ^ 4);
   }
   wrap_frame(p, ctx);
 }
@@ -432,7 +432,7 @@ void start_hood_goal(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
     goals.pop_front();
     if (goals.empty()) return;
   }
-  if (goals.front().kind() != 3 && w == p.f_58) p.f_58 = (p.flags64 >> 18 & 1) ? 7 : 0;
+  if (goals.front().kind() != 3 && w == p.look) p.look = (p.flags64 >> 18 & 1) ? 7 : 0;
   start_goal(p, goals, true, ctx);
 }
 
@@ -441,7 +441,7 @@ void slot_80(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   if (o == 2) return start_goal(p, goals, true, ctx);
   if (o == 1 && hood_kind(p.kind)) return start_hood_goal(p, goals, ctx);
   if (o == 1 && law_kind(p.kind) && !goals.empty()) {
-    if (goals.front().kind() == 3) p.f_58 = ctx.shoot_body_of(p.self_ref);
+    if (goals.front().kind() == 3) p.look = ctx.shoot_body_of(p.self_ref);
     return start_goal(p, goals, true, ctx);
   }
   start_goal(p, goals, o != 0, ctx);

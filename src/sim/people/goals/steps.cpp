@@ -13,17 +13,17 @@ namespace {
 
 std::int32_t sign(std::int32_t v) { return (v > 0) - (v < 0); }
 
-std::uint8_t frames(const Person& p, GoalCtx& ctx) { return ctx.frame_count(p.anim, p.f_0e); }
+std::uint8_t frames(const Person& p, GoalCtx& ctx) { return ctx.frame_count(p.anim, p.heading); }
 
 // Adds the speed to the frame; true when the animation has ended.
 bool advance(Person& p, GoalCtx& ctx) {
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + ctx.speed());
-  return p.f_0f >= frames(p, ctx);
+  p.frame = static_cast<std::uint8_t>(p.frame + ctx.speed());
+  return p.frame >= frames(p, ctx);
 }
 
 void hold(Person& p, GoalCtx& ctx) {
   std::uint8_t n = frames(p, ctx);
-  if (p.f_0f >= n) p.f_0f = static_cast<std::uint8_t>(n - 1);
+  if (p.frame >= n) p.frame = static_cast<std::uint8_t>(n - 1);
 }
 
 void pop_next(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
@@ -35,8 +35,8 @@ bool same_cell(const world::goals::Pos& a, const world::goals::Pos& b) { return 
 
 void face_toward(Person& p, const world::goals::Pos& to, GoalCtx& ctx) {
   auto [f, r] = face_dirs(ctx.dir_count(p.anim), p.pos, to);
-  p.f_0e = f;
-  p.f_10 = r;
+  p.heading = f;
+  p.back_heading = r;
 }
 
 // After entering another cell: the street kind of the new cell (41 on a
@@ -114,12 +114,12 @@ void watch_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   const std::int16_t left = g.i16(8);
   if (left <= 0) {
     goals.pop_front();
-    p.f_0f = 0;
+    p.frame = 0;
     ctx.release_held(p.self_ref);
     slot_80(p, goals, ctx);
     return;
   }
-  if (p.f_0f == 0) {
+  if (p.frame == 0) {
     if (auto o = ctx.other(g.u32(12))) face_toward(p, o->pos, ctx);
     watch_action(p, ctx);
   }
@@ -135,7 +135,7 @@ int hood_watch_rest(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
     pop_next(p, goals, ctx);
     return 2;
   }
-  if (p.f_0f == 0) {
+  if (p.frame == 0) {
     if (auto o = ctx.other(g.u32(12))) face_toward(p, o->pos, ctx);
     watch_action(p, ctx);
   }
@@ -174,9 +174,9 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   world::goals::Goal& g = goals.front();
   const std::uint8_t m = g.u8(8);
   const std::uint8_t s = ctx.speed();
-  const std::uint8_t action = p.f_11;
+  const std::uint8_t action = p.action;
   auto finish = [&] {
-    p.f_0f = 0;
+    p.frame = 0;
     pop_next(p, goals, ctx);
     p.flags64 |= 0x80;
   };
@@ -191,7 +191,7 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   };
   auto next_to = [&](std::uint8_t a) {
     set_action(p, a, ctx);
-    p.f_0f = 0;
+    p.frame = 0;
   };
   auto repeat_16 = [&] {
     g.set_u8(10, static_cast<std::uint8_t>(g.u8(10) - 1));
@@ -232,7 +232,7 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
     case 3:
       if (action == 2) {
         turn_to_spot(true);
-        p.f_58 = 8;
+        p.look = 8;
         next_to(6);
       } else if (action == 6) {
         if (advance(p, ctx)) next_to(7);
@@ -244,7 +244,7 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
       } else if (advance(p, ctx)) {
         if (g.u8(10) == 0) {
           goals.pop_front();
-          p.f_58 = (p.flags64 >> 18 & 1) ? 7 : 0;
+          p.look = (p.flags64 >> 18 & 1) ? 7 : 0;
           slot_80(p, goals, ctx);
           p.flags64 |= 0x80;
         } else {
@@ -274,7 +274,7 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
     case 6:
       if (action != 4 || !count_down()) return;
       if (advance(p, ctx)) {
-        p.f_0f = 0;
+        p.frame = 0;
         if (g.u8(10) == 0) return finish();
         repeat_16();
       }
@@ -286,7 +286,7 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
           hold(p, ctx);
           if (!count_down()) return;
           if (g.u8(10) == 0) {
-            p.f_0f = 0;
+            p.frame = 0;
             return finish();
           }
           repeat_16();
@@ -329,13 +329,13 @@ int hood_kind15_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   if (n == 0) {
     if (advance(p, ctx)) {
       g.set_i16(8, 1);
-      p.f_0f = static_cast<std::uint8_t>(frames(p, ctx) - 1);
+      p.frame = static_cast<std::uint8_t>(frames(p, ctx) - 1);
     }
     return 0;
   }
   if (n > 32) {
     if (!advance(p, ctx)) return 0;
-    p.f_0f = 0;
+    p.frame = 0;
     pop_next(p, goals, ctx);
     return 2;
   }
@@ -343,7 +343,7 @@ int hood_kind15_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
     const std::int32_t now = n + ctx.speed();
     g.set_i16(8, static_cast<std::int16_t>(now));
     if (now > 32) {
-      p.f_0f = 0;
+      p.frame = 0;
       set_action(p, 10, ctx);
     }
   }
@@ -354,9 +354,9 @@ int hood_kind15_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
 
 int throw_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx, const Spawner& spawn) {
   world::goals::Goal& g = goals.front();
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + ctx.speed());
+  p.frame = static_cast<std::uint8_t>(p.frame + ctx.speed());
   if (g.u8(14) == 0) {
-    if (p.f_0f < 8) return 0;
+    if (p.frame < 8) return 0;
     g.set_u8(14, 1);
     ++p.throws;
     const world::goals::Pos to = g.pos(8);
@@ -364,8 +364,8 @@ int throw_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx, const Spa
       spawn(g.u8(15), p.pos, to, g.u8(16));
   }
   const std::uint8_t n = frames(p, ctx);
-  if (p.f_0f < n) return 0;
-  p.f_0f = static_cast<std::uint8_t>(n - 1);
+  if (p.frame < n) return 0;
+  p.frame = static_cast<std::uint8_t>(n - 1);
   pop_next(p, goals, ctx);
   return 2;
 }
@@ -432,7 +432,7 @@ void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
       g.set_u8(12, 1);
       ctx.melee_attack_list(goals, p);
       if (!goals.empty() && goals.front().kind() == kind::MELEE) ctx.melee_message(c, p.self_ref, 13, goals.front());
-      p.f_0f = 0;
+      p.frame = 0;
       return;
     case 1:
       if (g.u8(14) > s) {
@@ -470,7 +470,7 @@ void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
       if (c == 0 || !o || (o->kind != 15 && o->kind != 16)) {
         g.set_u8(12, 3);
         ctx.message(c, p.self_ref, 18);
-        p.f_0f = 0;
+        p.frame = 0;
       } else if (w & 0x200) {
         g.set_u8(12, 0);
         if (w & 2) ctx.step_back(goals, p);
@@ -487,11 +487,11 @@ void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
       std::uint32_t w = g.u32(16);
       const std::uint32_t blow = (w >> 14) & 3;
       if (blow <= 1) {
-        g.set_u32(16, (w & ~0xF8u) | std::uint32_t{p.f_0e & 31u} << 3);
-        p.f_11 = blow == 0 ? 2 : 45;
+        g.set_u32(16, (w & ~0xF8u) | std::uint32_t{p.heading & 31u} << 3);
+        p.action = blow == 0 ? 2 : 45;
       }
-      p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.f_11));
-      p.f_0f = static_cast<std::uint8_t>(frames(p, ctx) - 1);
+      p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.look, p.action));
+      p.frame = static_cast<std::uint8_t>(frames(p, ctx) - 1);
       return;
     }
     case 5: {
@@ -525,9 +525,9 @@ void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
           ctx.with_other_head(opp, p.kind == 16 ? 0 : 6, &set_state);
           ctx.other_face(opp, p.pos);
           ctx.other_start_goal(opp);
-          ctx.with_other_head(opp, p.f_0e & 31u, &set_facing_bits);
+          ctx.with_other_head(opp, p.heading & 31u, &set_facing_bits);
           if (!goals.empty()) goals.front().set_u32(16, goals.front().u32(16) | ENGAGED);
-          p.f_0f = 0;
+          p.frame = 0;
         } else {
           pop_next(p, goals, ctx);
         }
@@ -548,7 +548,7 @@ void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
       return;
     }
     case 8:
-      p.f_0f = 0;
+      p.frame = 0;
       g.set_u8(12, 1);
       return;
     default:  // 3 and 6 wait
@@ -585,7 +585,7 @@ world::goals::Pos flee_destination(const world::goals::Pos& p, std::int32_t sx, 
 }
 
 void flee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
-  if (advance(p, ctx)) p.f_0f = 0;
+  if (advance(p, ctx)) p.frame = 0;
   p.flags64 |= 1u << 17;
   world::goals::Goal& g = goals.front();
   if (g.u8(14) == 0) {

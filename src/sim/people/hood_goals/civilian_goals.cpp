@@ -35,7 +35,7 @@ void fire_tick(world::Person& p, world::World& w, people::PeopleRun& run) {
   g.set_u8(BURN_TIME, static_cast<std::uint8_t>(g.u8(BURN_TIME) + speed));
   const std::int32_t s = step_length(run, p);
   auto ctx = run.ctx(w);
-  p.f_0f = static_cast<std::uint8_t>((p.f_0f + speed) % ctx.frame_count(p.anim, p.f_0e));
+  p.frame = static_cast<std::uint8_t>((p.frame + speed) % ctx.frame_count(p.anim, p.heading));
   const std::int32_t step = speed * s;
   const auto next = goals::pos_add(p.pos, step * g.i8(BURN_DX), step * g.i8(BURN_DY));
   if (next.x == p.pos.x && next.y == p.pos.y) {

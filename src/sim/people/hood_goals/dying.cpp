@@ -88,7 +88,7 @@ world::goals::Goal dying_goal(Heading h) {
 
 formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const world::goals::Pos& pos_14) {
   formats::save::objects::person::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(n);
+  h.order_id = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.pos_14 = pos_14;
@@ -109,7 +109,7 @@ void start_dying_goal(world::Person& p, world::World& w, people::PeopleRun& run)
 void begin_dying(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) p.head = dying_route(people::new_order(run), {-1, -1, 48, 48});
   const std::uint32_t a = w.rng.next();
-  const std::uint8_t dir = static_cast<std::uint8_t>((p.f_0e + a % 3 + 7) % 8);
+  const std::uint8_t dir = static_cast<std::uint8_t>((p.heading + a % 3 + 7) % 8);
   p.bits_24b = 1;
   p.goals.push_front(dying_goal(FALL_HEADINGS[dir]));
   start_dying_goal(p, w, run);
@@ -162,26 +162,26 @@ void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 bool die_slide(world::Person& p, const people::PeopleRun& run, std::uint8_t speed) {
   world::goals::Goal& g = p.goals.front();
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + speed);
+  p.frame = static_cast<std::uint8_t>(p.frame + speed);
   std::int32_t step = 0;
   if (run.tables.anims) {
     const auto& a = run.tables.anims->anims;
-    if (p.anim < a.size() && p.f_0e < a[p.anim].size() && p.f_0f < a[p.anim][p.f_0e].size())
-      step = a[p.anim][p.f_0e][p.f_0f];
+    if (p.anim < a.size() && p.heading < a[p.anim].size() && p.frame < a[p.anim][p.heading].size())
+      step = a[p.anim][p.heading][p.frame];
   }
   const std::int32_t move = step * speed;
   p.pos = world::Pos::from_saved(p.pos).moved(move * g.i8(8), move * g.i8(9)).to_saved();
-  const std::uint8_t frames = run.tables.anims ? run.tables.anims->frames(p.anim, p.f_0e) : 1;
-  if (p.f_0f + 1 < frames) return false;
-  p.f_0f = static_cast<std::uint8_t>(frames - 1);
-  if (p.f_58 == 12 || g.u8(LYING) != 0) return true;
+  const std::uint8_t frames = run.tables.anims ? run.tables.anims->frames(p.anim, p.heading) : 1;
+  if (p.frame + 1 < frames) return false;
+  p.frame = static_cast<std::uint8_t>(frames - 1);
+  if (p.look == 12 || g.u8(LYING) != 0) return true;
   g.set_u8(LYING, 1);
-  if (p.f_11 < 23 || p.f_11 > 26) p.f_0e = static_cast<std::uint8_t>(p.f_0e | 1);
-  else p.f_0e = static_cast<std::uint8_t>(p.f_0e & ~1);
-  p.f_10 = static_cast<std::uint8_t>((p.f_0e % 8) ^ 4);
-  p.f_11 = 13;
-  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.f_11));
-  p.f_0f = 0;
+  if (p.action < 23 || p.action > 26) p.heading = static_cast<std::uint8_t>(p.heading | 1);
+  else p.heading = static_cast<std::uint8_t>(p.heading & ~1);
+  p.back_heading = static_cast<std::uint8_t>((p.heading % 8) ^ 4);
+  p.action = 13;
+  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.look, p.action));
+  p.frame = 0;
   return false;
 }
 
@@ -194,7 +194,7 @@ std::uint8_t world_speed(const world::World& w) { return w.speed == 0 ? 1 : w.sp
 bool fall_start(world::Person& p) {
   for (auto& c : p.seen_by_gang) c = c > 0 ? static_cast<std::uint8_t>(c - 1) : 0;
   p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
-  return !p.goals.empty() && p.goals.front().u8(LYING) == 0 && p.f_58 == 12;
+  return !p.goals.empty() && p.goals.front().u8(LYING) == 0 && p.look == 12;
 }
 
 // Takes every person off the dead man's gang's sightings and empties his list.
@@ -284,7 +284,7 @@ void drop_weapon(world::World& w, ObjId h, std::optional<ObjId> lt) {
   std::uint8_t weapon = hood ? hood->weapon : 0;
   const auto slot = stock_slot(weapon);
   const auto gang = law::patrol::officer::link_obj(w, h, world::link_names::GANG);
-  auto* l = lt && w.obj(*lt).cls == Class::T1F ? w.obj_mut(*lt).data.get<Class::T1F>() : nullptr;
+  auto* l = lt && w.obj(*lt).cls == Class::Lieutenant ? w.obj_mut(*lt).data.get<Class::Lieutenant>() : nullptr;
   auto* g = gang && w.obj(*gang).cls == Class::Gang ? w.obj_mut(*gang).data.get<Class::Gang>() : nullptr;
   std::uint32_t* carried = nullptr;
   if (l && slot) carried = std::array{&l->f_184, &l->f_188, &l->f_18c, &l->f_190, &l->f_194}[*slot];
@@ -322,8 +322,8 @@ void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
   const auto* ent = o.data.entity();
   const std::uint8_t kind = ent ? ent->kind : 0;
   if (kind >= 0x11 && kind <= 0x14) return deaths.officer_die(w, run, id);
-  if (o.cls == Class::T21) return heads.police_chief_die(w, id);
-  if (o.cls == Class::T22) return heads.fbi_head_die(w, id);
+  if (o.cls == Class::PoliceHead) return heads.police_chief_die(w, id);
+  if (o.cls == Class::FbiHead) return heads.fbi_head_die(w, id);
   if (kind == 0x1A || kind == 0x1B) return deaths.staff_die(w, run, id);
   if (kind == 0x1E) return boss_die(w, id);
   auto p = run.load(w, id);

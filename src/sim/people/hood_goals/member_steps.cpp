@@ -45,15 +45,15 @@ std::optional<std::pair<std::int8_t, std::int8_t>> heading(world::Person& p, wor
 void keep_home(world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   const rec::Type1C* lead = o.data.part<rec::Type1C>();
-  if (!lead || (lead->b_0 & 1) == 0 || (o.cls != Class::T1C && o.cls != Class::T1F)) return;
+  if (!lead || (lead->b_0 & 1) == 0 || (o.cls != Class::Gangster && o.cls != Class::Lieutenant)) return;
   const auto* a = o.data.actor();
   if (!a) return;
-  const auto x = static_cast<std::int16_t>(a->f_3e.v), y = static_cast<std::int16_t>(a->f_3f.v);
+  const auto x = static_cast<std::int16_t>(a->spot_x.v), y = static_cast<std::int16_t>(a->spot_y.v);
   if (!building_kind(map_kind(w, x, y))) return;
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* link = w.tile_links.find(block, tile);
-  if (!link || link->f_2c.to() != id) return;
+  if (!link || link->controller.to() != id) return;
   const auto gang = o.link(world::link_names::GANG);
   const auto to = gang ? gang->to() : std::nullopt;
   map::tile_controller::set_controller_on(w, nullptr, block, tile, to.has_value(), to.value_or(0));

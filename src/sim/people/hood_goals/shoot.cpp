@@ -44,7 +44,7 @@ std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed
 const rec::Hood* hood_record(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   using world::object::Class;
-  if (o.cls != Class::Hood && o.cls != Class::T1C && o.cls != Class::T1F) return nullptr;
+  if (o.cls != Class::Hood && o.cls != Class::Gangster && o.cls != Class::Lieutenant) return nullptr;
   return o.data.part<rec::Hood>();
 }
 
@@ -77,16 +77,16 @@ void set_row(world::Person& p, GoalCtx& ctx, std::uint8_t action) { goals::set_a
 
 void stand_down(world::Person& p, world::World& w, PeopleRun& run) {
   auto ctx = run.ctx(w);
-  p.f_58 = rest_look(p);
+  p.look = rest_look(p);
   set_row(p, ctx, 2);
-  p.f_0f = 0;
+  p.frame = 0;
   end_goal(p, w, run);
 }
 
 // Advances the frame by the speed; true when it reached the frame count.
 bool advance(world::Person& p, GoalCtx& ctx, std::uint8_t speed) {
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + speed);
-  return p.f_0f >= ctx.frame_count(p.anim, p.f_0e);
+  p.frame = static_cast<std::uint8_t>(p.frame + speed);
+  return p.frame >= ctx.frame_count(p.anim, p.heading);
 }
 
 
@@ -151,10 +151,10 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
     if (shot.kill) {
       const std::uint8_t target_kind = te->kind;
       if (alive(w, t)) {
-        const std::uint8_t saved = p.head ? p.head->f_10 : 0;
-        if (p.head) p.head->f_10 = KILLING;
+        const std::uint8_t saved = p.head ? p.head->order_type : 0;
+        if (p.head) p.head->order_type = KILLING;
         base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, t);
-        if (p.head) p.head->f_10 = saved;
+        if (p.head) p.head->order_type = saved;
       }
       if ((target_kind >= 0x1A && target_kind <= 0x1D) || target_kind == 0x1F) {
         const auto g = w.obj(t).link(world::link_names::GANG);
@@ -177,15 +177,15 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
 }
 
 void fire(world::Person& p, world::World& w, PeopleRun& run, ObjId t, GoalCtx& ctx, std::uint8_t speed) {
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + speed);
+  p.frame = static_cast<std::uint8_t>(p.frame + speed);
   if (p.tick_counter % 16 == 0)
     orders::squad::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
-  if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e)) p.f_0f = 0;
-  if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.f_58, p.f_11, p.f_0f)) {
+  if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
+  if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.look, p.action, p.frame)) {
     ++p.throws;
     w.count_shot(p.id);
   }
-  if (p.f_0f != 0) return;
+  if (p.frame != 0) return;
   resolve_shot(p, w, run, t);
 }
 
@@ -212,7 +212,7 @@ void move(world::Person& p, world::World& w, PeopleRun& run, ObjId t, const Pos&
   const auto* te = entity_of(w, t);
   auto& g = head(p);
   if (te && can_shoot(p, w, run, te->pos)) {
-    if (g.u8(SHOOT_STEPS) == 0) set_shoot_phase(p, w, run, p.f_58 != 0 && p.f_58 != 7 ? AIM : DRAW);
+    if (g.u8(SHOOT_STEPS) == 0) set_shoot_phase(p, w, run, p.look != 0 && p.look != 7 ? AIM : DRAW);
   } else {
     g.set_u8(SHOOT_STEPS, 0);
   }
@@ -260,7 +260,7 @@ bool can_shoot(const world::Person& s, world::World& w, const PeopleRun& run, co
   auto ctx = run.ctx(w);
   const bool clear = goals::line_of_sight(ctx, s.pos, at, false);
   const std::int32_t d = fine_distance(s.pos, at);
-  if (s.head && s.head->f_10 == ASSAULT) return clear && d < 48;
+  if (s.head && s.head->order_type == ASSAULT) return clear && d < 48;
   const auto row = rules::shot_row(weapon_of(w, s.id));
   if (!row || !clear) return false;
   return rules::hit_chance(w.tables.hit_table, *row, static_cast<std::uint8_t>(d / 96)) > 0;
@@ -282,9 +282,9 @@ void run_to(world::Person& p, world::World& w, PeopleRun& run, const Pos& at, st
   if (at.x != p.pos.x || at.y != p.pos.y) w.walk_onto_tile(p.id);
   auto ctx = run.ctx(w);
   set_row(p, ctx, 1);
-  std::tie(p.f_0e, p.f_10) = goals::face_dirs(ctx.dir_count(p.anim), p.pos, at);
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + speed);
-  if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e)) p.f_0f = 0;
+  std::tie(p.heading, p.back_heading) = goals::face_dirs(ctx.dir_count(p.anim), p.pos, at);
+  p.frame = static_cast<std::uint8_t>(p.frame + speed);
+  if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
   p.pos = at;
 }
 
@@ -293,34 +293,34 @@ void set_shoot_phase(world::Person& p, world::World& w, PeopleRun& run, std::uin
   if (shooting(p)) {
     auto& g = head(p);
     const std::uint8_t old = g.u8(SHOOT_PHASE);
-    p.f_0f = 0;
+    p.frame = 0;
     p.throws = 0;
     if ((old == AIM && phase == PUT_AWAY) || (old == FIRE && (phase == MOVE || phase == PUT_AWAY))) {
-      p.f_0e = static_cast<std::uint8_t>(p.f_0e / 2 % 8);
-      p.f_10 = p.f_0e ^ 4;
+      p.heading = static_cast<std::uint8_t>(p.heading / 2 % 8);
+      p.back_heading = p.heading ^ 4;
     } else if ((old == DRAW || old == MOVE) && phase == AIM) {
-      p.f_0e = static_cast<std::uint8_t>(p.f_0e * 2 % 16);
-      p.f_10 = p.f_0e ^ 8;
+      p.heading = static_cast<std::uint8_t>(p.heading * 2 % 16);
+      p.back_heading = p.heading ^ 8;
     }
     g.set_u8(SHOOT_PHASE, phase);
     const std::uint8_t weapon = weapon_of(w, p.id);
     switch (phase) {
-      case READY: p.f_58 = rest_look(p), p.f_11 = 1; break;
-      case DRAW: p.f_58 = weapon, p.f_11 = 6; break;
-      case AIM: p.f_58 = weapon, p.f_11 = 8; break;
-      case FIRE: p.f_58 = weapon, p.f_11 = 7; break;
-      case MOVE: p.f_11 = 1, g.set_u8(SHOOT_STEPS, 10); break;
-      case PUT_AWAY: p.f_58 = weapon, p.f_11 = 10; break;
+      case READY: p.look = rest_look(p), p.action = 1; break;
+      case DRAW: p.look = weapon, p.action = 6; break;
+      case AIM: p.look = weapon, p.action = 8; break;
+      case FIRE: p.look = weapon, p.action = 7; break;
+      case MOVE: p.action = 1, g.set_u8(SHOOT_STEPS, 10); break;
+      case PUT_AWAY: p.look = weapon, p.action = 10; break;
       default: break;
     }
-    set_row(p, ctx, p.f_11);
+    set_row(p, ctx, p.action);
   }
   const std::uint8_t dirs = ctx.dir_count(p.anim);
-  if (p.f_0e >= dirs || p.f_10 >= dirs) {
-    p.f_0e = static_cast<std::uint8_t>(p.f_0e / 2 % 8);
-    p.f_10 = p.f_0e ^ 4;
+  if (p.heading >= dirs || p.back_heading >= dirs) {
+    p.heading = static_cast<std::uint8_t>(p.heading / 2 % 8);
+    p.back_heading = p.heading ^ 4;
   }
-  if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e) || p.f_0f >= ctx.frame_count(p.anim, p.f_10)) p.f_0f = 0;
+  if (p.frame >= ctx.frame_count(p.anim, p.heading) || p.frame >= ctx.frame_count(p.anim, p.back_heading)) p.frame = 0;
 }
 
 void end_goal(world::Person& p, world::World& w, PeopleRun& run) {

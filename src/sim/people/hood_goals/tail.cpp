@@ -123,9 +123,9 @@ void tail_follow(world::Person& p, world::World& w, PeopleRun& run) {
     queue.pop_front();
     if (s.kind() != 0) {
       p.goals.push_front(s);
-      const std::uint8_t action = p.f_11;
+      const std::uint8_t action = p.action;
       messages::start_goal(p, w, run);
-      p.f_11 = action;
+      p.action = action;
       auto ctx = run.ctx(w);
       goals::set_action(p, action, ctx);
       p.flags64 &= ~TAIL_STEP_FLAG;

@@ -114,7 +114,7 @@ void engine_start(Person& p, World& w, const PeopleRun& run) {
 }
 
 void plan_walk(Person& p, World& w, const PeopleRun& run, const Pos& to, std::uint8_t kind, std::uint8_t mode) {
-  if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
+  if (run.markers) run.markers->planned.insert({p.id, p.head->order_id});
   people::route_steps().plan_path(map_of(run), w.rng, p, Pos::from_saved(p.pos), to, kind, mode, w.faults.gm2);
 }
 
@@ -144,7 +144,7 @@ std::vector<Person> squad_of(const World& w, const PeopleRun& run, ObjId id) {
 
 // A route partner who is still getting in holds the start back.
 bool partner_blocks(const Person& p, const World& w, const PeopleRun& run) {
-  if (!p.head || p.head->f_10 != MODE_PARTNER) return false;
+  if (!p.head || p.head->order_type != MODE_PARTNER) return false;
   auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
   auto to = l ? l->to() : std::nullopt;
   if (!to || !live(w, *to) || *to == p.id) return false;
@@ -185,7 +185,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
       if (p.tick_counter % 32 == 0) people::hood_steps().prune_and_look(p, w, run);
       if (p.tick_counter % 16 == 8) people::messages::delivery().deliver_pending(p, w, run);
-      if (w.obj(p.id).cls != Class::T23) return;
+      if (w.obj(p.id).cls != Class::DockGroup) return;
       auto leader = w.obj(p.id).link(world::link_names::AT_BC);
       auto to = leader ? leader->to() : std::nullopt;
       if (!to || !live(w, *to)) return;
@@ -256,7 +256,7 @@ void civilian_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       pop(p);
       if (p.head) {
         p.head->pos_14 = dest.to_saved();
-        p.head->f_10 = 0;
+        p.head->order_type = 0;
         people::set_order_flags(*p.head, people::order_flags(*p.head) | 0x80);
         plan_walk(p, w, run, dest, 1, path_mode(p));
       }
@@ -320,7 +320,7 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
         const Pos here = Pos::from_saved(p.pos);
         const bool far = std::abs(world::fine_dx(here, target)) > 575 ||
                          std::abs(world::fine_dy(here, target)) > 575;
-        const bool keeps_walk = p.head->f_10 == MODE_FAR_WALK && !p.goals.empty() &&
+        const bool keeps_walk = p.head->order_type == MODE_FAR_WALK && !p.goals.empty() &&
                                 p.goals.front().kind() == world::goals::kind::COMPOUND && far;
         if (!keeps_walk) plan_walk(p, w, run, dest, path_kind(p), path_mode(p));
       }

@@ -202,7 +202,7 @@ void gangster_on_message(world::Person& p, world::World& w, people::PeopleRun& r
     return;
   }
   const Class own = w.obj(p.id).cls;
-  if ((own == Class::T1C || own == Class::T1F) && (flags_150(w, p.id) & 1) != 0) {
+  if ((own == Class::Gangster || own == Class::Lieutenant) && (flags_150(w, p.id) & 1) != 0) {
     if (code == 22 && sender && has_gang(p)) {
       const std::uint8_t k = class_of(w, *sender) == kind::POLICE_LEADER ? 4 : 5;
       news::message_log::simple(w, k, p.id, p.hood_flags, world::Pos::from_saved(p.pos));
@@ -229,7 +229,7 @@ void gangster_on_message(world::Person& p, world::World& w, people::PeopleRun& r
     case 4: {
       if (stays_out(p)) return;
       if (code == 4) log_under_attack(p, w);
-      if (code == 0 && sender && (!p.head || p.head->f_10 != 1) && code0_fight_report(p, w, run, *sender)) {
+      if (code == 0 && sender && (!p.head || p.head->order_type != 1) && code0_fight_report(p, w, run, *sender)) {
         if (const auto at = news::message_log::pos_of(w, *sender)) news::message_log::fight(w, p.id, p.hood_flags, *at);
       }
       if (!sender) return;

@@ -19,7 +19,7 @@ inline bool has_gang(const world::Person& p) { return gang_of(p.hood_flags) != N
 inline bool stays_out(const world::Person& p) { return (p.hood_flags & STAY_OUT) != 0; }
 // An order that is not done whose busy bit is set.
 inline bool busy(const world::Person& p) {
-  return p.head && p.head->f_10 == 0 && (people::order_flags(*p.head) & 0x100) != 0;
+  return p.head && p.head->order_type == 0 && (people::order_flags(*p.head) & 0x100) != 0;
 }
 inline bool law(std::uint8_t k) { return k >= kind::POLICE && k <= kind::FBI_LEADER; }
 inline bool close_combat_code(std::uint32_t c) { return c == 13 || c == 17 || c == 18 || c == 19; }

@@ -32,7 +32,7 @@ constexpr std::array<std::uint8_t, world::object::CLASS_COUNT> RECORD_CLASS = {
     0,    0x07, 0,    0,    0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14,
     0x15, 0x16, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0};
 
-bool is_gangster(Class c) { return c == Class::T1C || c == Class::T1F; }
+bool is_gangster(Class c) { return c == Class::Gangster || c == Class::Lieutenant; }
 
 bool is_tail(const world::goals::Goal& g) { return g.kind() == world::goals::kind::COMPOUND && (g.u16(0x18) & 0x40) != 0; }
 bool holds_tail(const world::goals::GoalList& list) {
@@ -50,14 +50,14 @@ auto* effective_head(List& list) {
 
 std::uint8_t spotting_value(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c < Class::T1A || c > Class::T1F) return 0;
+  if (c < Class::Accountant || c > Class::Lieutenant) return 0;
   const auto* hb = w.obj(id).data.part<rec::HoodBase>();
   return hb ? hb->intelligence : 0;
 }
 
 std::uint8_t hiding_value(const world::World& w, ObjId id) {
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F && c != Class::Hood) return 0;
+  if (c != Class::Gangster && c != Class::Lieutenant && c != Class::Hood) return 0;
   const auto* h = w.obj(id).data.part<rec::Hood>();
   return h ? h->skills[4] : 0;
 }
@@ -77,7 +77,7 @@ bool firearm(std::uint8_t weapon) { return weapon == 1 || weapon == 2 || weapon 
 std::uint8_t weapon_of(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
   const Class c = w.obj(id).cls;
-  if (c != Class::T1C && c != Class::T1F && c != Class::Hood) return 0;
+  if (c != Class::Gangster && c != Class::Lieutenant && c != Class::Hood) return 0;
   const auto* h = w.obj(id).data.part<rec::Hood>();
   return h ? h->weapon : 0;
 }
@@ -146,7 +146,7 @@ void gangster_spotted(world::Person& p, world::World& w, people::PeopleRun& run,
   if (code == 20 && (own_flags & 1) != 0) return;
   const auto seen = world::Person::load(w, *sender);
   const auto seen_head = seen ? seen->head : std::nullopt;
-  if (code == 9 && p.head && p.head->f_10 != 1) return;
+  if (code == 9 && p.head && p.head->order_type != 1) return;
   const std::uint32_t roll = w.rng.next() & 63;
   if (spotting_value(w, p.id) + roll <= hiding_value(w, *sender)) return;
   if (code == 20 && !seen_head) return;
@@ -155,7 +155,7 @@ void gangster_spotted(world::Person& p, world::World& w, people::PeopleRun& run,
     return;
   }
   const ObjId target = run.opt(people::Opt::GB7) ? *sender : p.id;
-  orders::gangster_orders::fight_gang(p, w, run, target, seen_head ? seen_head->f_10 : 0, code);
+  orders::gangster_orders::fight_gang(p, w, run, target, seen_head ? seen_head->order_type : 0, code);
   if (code == 20 && has_gang(p)) {
     news::message_log::seen(w, p.id, p.hood_flags, *sender);
     hood_goals::report_spotted(w, run, p.id, *sender, seen_head);

@@ -121,10 +121,10 @@ vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& 
   e.sy = v.base.pos.f_5;
   e.countdown = static_cast<std::int16_t>(t.f_170);
   e.speed = static_cast<std::int16_t>(t.f_172);
-  e.anim = v.base.f_0e;
-  e.frame = v.base.f_0f;
-  e.opposite = v.base.f_10;
-  e.f48 = v.f_48[0];
+  e.anim = v.base.heading;
+  e.frame = v.base.frame;
+  e.opposite = v.base.back_heading;
+  e.f48 = v.motion[0];
   e.state = t.f_174;
   e.accelerate_timer = t.f_175;
   e.brake_timer = t.f_176;
@@ -144,10 +144,10 @@ void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicl
   v.base.pos = formats::save::objects::Pos{e.x, e.y, e.sx, e.sy};
   t.f_170 = static_cast<std::uint16_t>(e.countdown);
   t.f_172 = static_cast<std::uint16_t>(e.speed);
-  v.base.f_0e = e.anim;
-  v.base.f_0f = e.frame;
-  v.base.f_10 = e.opposite;
-  v.f_48[0] = e.f48;
+  v.base.heading = e.anim;
+  v.base.frame = e.frame;
+  v.base.back_heading = e.opposite;
+  v.motion[0] = e.f48;
   t.f_174 = e.state;
   t.f_175 = e.accelerate_timer;
   t.f_176 = e.brake_timer;
@@ -162,9 +162,9 @@ vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Veh
   c.y = v.base.pos.y;
   c.sx = v.base.pos.f_4;
   c.sy = v.base.pos.f_5;
-  c.anim = v.base.f_0e;
-  c.frame = v.base.f_0f;
-  c.f48 = v.f_48[0];
+  c.anim = v.base.heading;
+  c.frame = v.base.frame;
+  c.f48 = v.motion[0];
   return c;
 }
 
@@ -172,9 +172,9 @@ void put_carriage(const vehicles::train::Carriage& c, formats::save::objects::ve
   v.b_0 = encode_spark(c.flags);
   v.f_64.v[7] = c.game_id;
   v.base.pos = formats::save::objects::Pos{c.x, c.y, c.sx, c.sy};
-  v.base.f_0e = c.anim;
-  v.base.f_0f = c.frame;
-  v.f_48[0] = c.f48;
+  v.base.heading = c.anim;
+  v.base.frame = c.frame;
+  v.motion[0] = c.f48;
 }
 
 void train_step(World& w, TickState& tick) {
@@ -235,12 +235,12 @@ void gang_vehicles(const World& w, ObjId gang, std::vector<ObjId>& out) {
       for (const auto& c : w.obj(m).children)
         if (c.field == lists) out.insert(out.end(), c.ids.begin(), c.ids.end());
   };
-  members_lists(world::link_names::T1A, world::link_names::VEHICLE);
-  members_lists(world::link_names::T1B, world::link_names::VEHICLE);
+  members_lists(world::link_names::ACCOUNTANT, world::link_names::VEHICLE);
+  members_lists(world::link_names::LAWYER, world::link_names::VEHICLE);
   const auto own = g.child_list(world::link_names::VEHICLES);
   out.insert(out.end(), own.begin(), own.end());
-  members_lists(world::link_names::T1F_A, world::link_names::VEHICLES);
-  members_lists(world::link_names::T1F_B, world::link_names::VEHICLES);
+  members_lists(world::link_names::LIEUTENANTS_A, world::link_names::VEHICLES);
+  members_lists(world::link_names::LIEUTENANTS_B, world::link_names::VEHICLES);
 }
 
 // The list copied into the tick's kept buffer, which the walk reads while

@@ -170,11 +170,11 @@ formats::save::objects::vehicle::TrainCarriage carriage_record(const Carriage& c
   formats::save::objects::vehicle::TrainCarriage r;
   r.base = vehicles::vehicle_start::new_truck(0, 6);
   r.base.base.kind = 10;
-  r.base.base.f_0e = c.anim;
-  r.base.base.f_0f = c.frame;
-  r.base.base.f_10 = 0;
+  r.base.base.heading = c.anim;
+  r.base.base.frame = c.frame;
+  r.base.base.back_heading = 0;
   r.base.b_0 = encode_spark(c.flags);
-  r.base.f_48[0] = f48;
+  r.base.motion[0] = f48;
   r.base.f_64.v[7] = c.game_id;
   return r;
 }

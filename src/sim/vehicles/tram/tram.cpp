@@ -62,7 +62,7 @@ bool pre(world::World& w, ObjId id, tick::run::TickState& tick) {
   if (static_cast<std::int8_t>(first.f_0a) != inward(v.base.pos.x, fx) ||
       static_cast<std::int8_t>(first.f_0b) != inward(v.base.pos.y, fy))
     return true;
-  const std::uint8_t facing = v.f_48[2];
+  const std::uint8_t facing = v.motion[2];
   if (facing > 3) return true;
   const std::uint32_t key = key_of(facing);
   const auto q = queue(w, tram->f_184, key);
@@ -89,11 +89,11 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
   if (!o || o->cls != Class::Tram || !o->data.get<Class::Tram>()) return;
   auto& tram = *w.obj_mut(id).data.get<Class::Tram>();
   auto& v = tram.base;
-  const std::uint8_t facing = v.f_48[2];
+  const std::uint8_t facing = v.motion[2];
   const auto anim = static_cast<std::uint8_t>(facing <= 3 ? (facing + 1) % 4 : facing == 255 ? 0 : facing - 3);
-  v.base.f_0e = anim;
-  v.base.f_10 = static_cast<std::uint8_t>(anim >= 2 ? anim - 2 : anim + 2);
-  v.base.f_0f = 0;
+  v.base.heading = anim;
+  v.base.back_heading = static_cast<std::uint8_t>(anim >= 2 ? anim - 2 : anim + 2);
+  v.base.frame = 0;
   if (v.waypoints.empty() || v.waypoints.front().head.kind != 3 || facing > 3) return;
   // Reverse at the line's end off the map.
   auto& pos = v.base.pos;
@@ -132,7 +132,7 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
       set(tick.map.width * 5, pos.y, 1, 0);
       break;
   }
-  v.f_48[2] = now;
+  v.motion[2] = now;
   v.waypoints.insert(v.waypoints.begin(), turn);
   // Move its queue entry to the queue of the new direction.
   const std::uint32_t line = tram.f_184, old_key = key_of(facing), new_key = key_of(now);

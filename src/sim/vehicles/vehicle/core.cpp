@@ -21,16 +21,16 @@ void VehicleCore::from_into(const Vehicle& v, VehicleCore& c) {
   c.b1_word = fb::widen(v.b_1, fb::B1);
   c.b158_word = fb::widen(v.bits_158, fb::B158);
   for (std::size_t i = 0; i < 4; ++i) c.heading[i] = static_cast<std::int32_t>(v.f_64[i]);
-  c.anim_set = v.base.f_0c;
+  c.anim_set = v.base.sprite;
   c.has_plan = v.drive_plan.has_value();
   c.entity_kind = v.base.kind;
-  c.variant = v.base.f_0e;
+  c.variant = v.base.heading;
   c.sx = v.base.pos.f_4;
   c.sy = v.base.pos.f_5;
-  c.wanted_speed = v.f_48[0];
-  c.speed = v.f_48[1];
-  c.eff_speed = v.f_48[8];
-  c.mode = v.f_48[7];
+  c.wanted_speed = v.motion[0];
+  c.speed = v.motion[1];
+  c.eff_speed = v.motion[8];
+  c.mode = v.motion[7];
 }
 
 VehicleCore VehicleCore::from(const Vehicle& v) {
@@ -49,10 +49,10 @@ void VehicleCore::store(Vehicle& v) const {
   v.bits_158 = fb::narrow(b158_word, fb::B158);
   v.base.pos.f_4 = sx;
   v.base.pos.f_5 = sy;
-  v.f_48[0] = wanted_speed;
-  v.f_48[1] = speed;
-  v.f_48[8] = eff_speed;
-  v.f_48[7] = mode;
+  v.motion[0] = wanted_speed;
+  v.motion[1] = speed;
+  v.motion[8] = eff_speed;
+  v.motion[7] = mode;
 }
 
 Stride stride(std::uint8_t s, std::uint8_t g, core::rng::GameRng& rng) {

@@ -145,7 +145,7 @@ class Drive {
   // unchanged and are converted only when a step reads that far.
   std::size_t tail_ = 0;
 
-  vsr::Driven driven() const { return vsr::Driven{id_, v_.base.kind, v_.f_48[7]}; }
+  vsr::Driven driven() const { return vsr::Driven{id_, v_.base.kind, v_.motion[7]}; }
   bool plan_flag() const { return (mv_.flags & 4) != 0; }
   const std::vector<world::Waypoint>& path() const { return mv_.waypoints; }
   std::vector<world::Waypoint>& path() { return mv_.waypoints; }
@@ -589,12 +589,12 @@ void Drive::write_back(bool moved) {
   }
   // f. The record.
   v_.base.pos = {pos_.x, pos_.y, static_cast<std::uint8_t>(pos_.sx), static_cast<std::uint8_t>(pos_.sy)};
-  v_.f_48[0] = core_.wanted_speed;
-  v_.f_48[1] = mv_.speed;
-  v_.f_48[2] = mv_.dir;
-  v_.f_48[3] = mv_.aux;
-  v_.f_48[7] = mode_;
-  v_.f_48[8] = mv_.eff_speed;
+  v_.motion[0] = core_.wanted_speed;
+  v_.motion[1] = mv_.speed;
+  v_.motion[2] = mv_.dir;
+  v_.motion[3] = mv_.aux;
+  v_.motion[7] = mode_;
+  v_.motion[8] = mv_.eff_speed;
   namespace fb = vh::flag_bytes;
   v_.b_0 = fb::narrow(mv_.flags, fb::B0);
   v_.b_1 = fb::narrow(core_.b1_word, fb::B1);
@@ -625,7 +625,7 @@ void Drive::run() {
   std::optional<std::uint8_t> leader;
   if (!ghost_ && set_.blocked) {
     if (const auto* b = w_.objects.get(set_.blocker); b && b->data.cls() >= Class::Tram && b->data.cls() <= Class::Car)
-      if (const auto* bv = b->data.vehicle()) leader = bv->f_48[0];
+      if (const auto* bv = b->data.vehicle()) leader = bv->motion[0];
   }
 
   core_.parts = std::move(spare.parts);
@@ -664,8 +664,8 @@ void Drive::run() {
   mv_.step = static_cast<std::uint16_t>(v_.f_5a);
   mv_.action = static_cast<std::uint16_t>(v_.f_5c);
   mv_.fast_limits = {kind_[4], kind_[5]};
-  mv_.dir = v_.f_48[2];
-  mv_.aux = v_.f_48[3];
+  mv_.dir = v_.motion[2];
+  mv_.aux = v_.motion[3];
   mv_.speed = core_.speed;
   mv_.eff_speed = core_.eff_speed;
   mv_.wait = v_.f_5e;

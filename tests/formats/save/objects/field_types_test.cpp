@@ -284,7 +284,7 @@ TEST(SharedFields, BitGridBlobAndEntity) {
   EXPECT_EQ(rd<Blob>(c).error().display(), "invalid data: t: count 5 at byte 0 is larger than the file");
   Bytes ent{1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 0, 10, 11};
   auto e = read_all<Entity>(ent);
-  EXPECT_EQ(e.f_0c, 0x0504);
+  EXPECT_EQ(e.sprite, 0x0504);
   EXPECT_EQ(e.kind, 7);
   EXPECT_EQ(e.pos.x, 8);
   EXPECT_EQ(to_bytes(e), ent);

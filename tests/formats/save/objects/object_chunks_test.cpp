@@ -81,7 +81,7 @@ TEST(Heads, FbiGangPartAndInformer) {
   for (auto [gangs, part] : {std::pair{4u, 60u}, std::pair{8u, 120u}}) {
     formats::save::with_gangs(gangs, [&, part = part] {
       person::Type22 fbi;
-      fbi.f_190[0] = 7;
+      fbi.gang_suspicion[0] = 7;
       Bytes b = to_bytes(fbi);
       std::size_t head = to_bytes(fbi.garage).size() + to_bytes(fbi.base).size() + 6;
       EXPECT_EQ(b.size(), head + part + 4 + 16);

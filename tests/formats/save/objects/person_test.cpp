@@ -49,7 +49,7 @@ TEST(PersonLayers, ReadAndWriteBackInEveryLayout) {
     EXPECT_EQ(actor.hostility[l.gw - 1], 0x31 + l.gw - 1);
     EXPECT_EQ(actor.attitude[0], 0x51);
     EXPECT_EQ(actor.game_id, 0x71727374u);
-    EXPECT_EQ(actor.f_3f.v, l.wide ? 0x0182 : 0x82);
+    EXPECT_EQ(actor.spot_y.v, l.wide ? 0x0182 : 0x82);
     EXPECT_EQ(actor.bits_24.v.size(), l.scenario ? 12u : 13u);
     EXPECT_EQ(actor.bits_24b, 0xa2);
 
@@ -113,7 +113,7 @@ TEST(PersonLayers, RoutePresenceWordIsNormalised) {
 
 TEST(PersonLayers, WideCoordinatesKeepHighByteOnlyInWideLayout) {
   Actor a;
-  a.f_3e = 0x1234;
+  a.spot_x = 0x1234;
   Bytes wide, narrow;
   {
     Layout g(fx::obj::WIDE8);
@@ -130,7 +130,7 @@ TEST(PersonLayers, WideCoordinatesKeepHighByteOnlyInWideLayout) {
   EXPECT_EQ(wide[13 + 1 + 24 + 2 + 4 + 1], 0x12);
   EXPECT_EQ(narrow[13 + 1 + 12 + 2 + 4], 0x34);
   Layout g(fx::obj::WIDE8);
-  EXPECT_EQ(round_trip<Actor>(wide).f_3e.v, 0x1234);
+  EXPECT_EQ(round_trip<Actor>(wide).spot_x.v, 0x1234);
 }
 
 TEST(PersonLayers, CivilianCutInsideItsBitsFailsShort) {
@@ -613,7 +613,7 @@ TEST(GangTree, SizesAndPresenceWord) {
   EXPECT_EQ(empty.size(), 69u);
   auto t = round_trip<GangTree>(empty);
   EXPECT_FALSE(t.root);
-  EXPECT_EQ(t.f_34c, 0x34cu);
+  EXPECT_EQ(t.next_number, 0x34cu);
 
   LeBytes root;
   node(root.u32(5), 1, 0);
@@ -623,8 +623,8 @@ TEST(GangTree, SizesAndPresenceWord) {
   auto r = rd<GangTree>(c);
   ASSERT_TRUE(r);
   ASSERT_TRUE(r->root);
-  EXPECT_EQ(r->root->head.f_04, 26u);
-  EXPECT_EQ(r->root->head.f_08[0], 15);
+  EXPECT_EQ(r->root->head.kind_word, 26u);
+  EXPECT_EQ(r->root->head.params[0], 15);
   Bytes expect = root.b;
   expect[0] = 1;
   EXPECT_EQ(to_bytes(*r), expect);
@@ -640,9 +640,9 @@ TEST(GangTree, ChildrenAreStoredDepthFirst) {
   tree_tail(b);
   auto t = round_trip<GangTree>(b);
   ASSERT_EQ(t.root->children.size(), 2u);
-  EXPECT_EQ(t.root->children[0].head.f_1c, 2u);
-  EXPECT_EQ(t.root->children[0].children[0].head.f_1c, 3u);
-  EXPECT_EQ(t.root->children[1].head.f_1c, 4u);
+  EXPECT_EQ(t.root->children[0].head.number, 2u);
+  EXPECT_EQ(t.root->children[0].children[0].head.number, 3u);
+  EXPECT_EQ(t.root->children[1].head.number, 4u);
 }
 
 Bytes node_chain(std::size_t n) {

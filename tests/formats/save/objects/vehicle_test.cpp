@@ -58,7 +58,7 @@ TEST(Vehicles, EmptyVehicleInBothPositionWidths) {
     EXPECT_EQ(b.size(), l.wide ? 155u : 131u);
     auto v = round_trip<Vehicle>(b);
     EXPECT_EQ(v.base.kind, 0x0d);
-    EXPECT_EQ(v.f_48[8], 0x50);
+    EXPECT_EQ(v.motion[8], 0x50);
     EXPECT_EQ(v.f_5c, 0x5c);
     EXPECT_EQ(v.f_64[7], 0x64000007u);
     EXPECT_EQ(v.tiles[11].y.v, 12);

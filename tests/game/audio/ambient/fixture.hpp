@@ -61,10 +61,10 @@ inline sim::world::object::ObjId person(sim::world::World& w, std::int16_t x, st
   e.pos.y = y;
   e.pos.f_4 = 48;
   e.pos.f_5 = 48;
-  e.f_11 = action;
-  e.f_0f = f_0f;
+  e.action = action;
+  e.frame = f_0f;
   c.base.base.bits_24b = bits;
-  c.base.f_58 = weapon;
+  c.base.look = weapon;
   return w.objects.push(sim::world::object::make(sim::world::object::ObjData(c)));
 }
 
@@ -76,7 +76,7 @@ V vehicle_at(std::int16_t x, std::int16_t y, std::uint8_t engine) {
   v.base.base.pos.y = y;
   v.base.base.pos.f_4 = 48;
   v.base.base.pos.f_5 = 48;
-  v.base.f_48[7] = engine;
+  v.base.motion[7] = engine;
   return v;
 }
 

@@ -52,7 +52,7 @@ TEST_F(Rules, EchoFollowsTheShot) {
   EXPECT_EQ(r.sample, first);
   EXPECT_TRUE(r.flags & SHOT_TAIL);
   // The person does something else: the echo.
-  w.obj_mut(p).data.entity()->f_11 = 0;
+  w.obj_mut(p).data.entity()->action = 0;
   r.flags = (r.flags & ~CANDIDATE) | PLAYING;
   eval(p, r);
   EXPECT_EQ(r.sample, first == 42 ? 43u : 61u);
@@ -130,19 +130,19 @@ TEST_F(Rules, Vehicles) {
     const ObjId cop = w.objects.push(sim::world::object::make(sim::world::object::ObjData(rec::Type13{})));
     auto& route = w.obj_mut(cop).data.part<rec::o::person::Person>()->route;
     route.emplace();
-    route->head.f_10 = 3;
+    route->head.order_type = 3;
     sim::vehicles::car_riders::add_passenger(w, id, cop);
     Rec r;
     eval(id, r, 1);
     EXPECT_EQ(r.sample, 69u);
-    route->head.f_10 = 2;
+    route->head.order_type = 2;
     Rec none;
     none.sample = 5;
     eval(id, none, 1);
     EXPECT_EQ(none.sample, 5u);
     EXPECT_EQ(none.flags, 0);
     // Engine off: part 1 unchanged, part 0 cut.
-    w.obj_mut(id).data.vehicle()->f_48[7] = 0;
+    w.obj_mut(id).data.vehicle()->motion[7] = 0;
     Rec off;
     off.flags = PLAYING;
     eval(id, off, 1);

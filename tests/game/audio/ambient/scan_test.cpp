@@ -151,7 +151,7 @@ TEST_F(Street, TilesAndObjectsOfTheWindow) {
   tile(w, 12, 12) = {};
   tile(w, 12, 12).kind = 2;
   tile(w, 12, 12).body = city::body::Kind2{};
-  std::get<city::body::Kind2>(tile(w, 12, 12).body).k2.b_54 = 1;
+  std::get<city::body::Kind2>(tile(w, 12, 12).body).k2.business = 1;
   tile(w, 1, 1).kind = 3;
   tile(w, 1, 1).a = -1;
   tile(w, 1, 1).base.path_c = 7;
@@ -218,7 +218,7 @@ TEST_F(Street, Kind2PlaysByTheRandomValue) {
   auto& t = tile(w, 8, 8);
   t.kind = 2;
   t.body = city::body::Kind2{};
-  std::get<city::body::Kind2>(t.body).k2.b_54 = 8;
+  std::get<city::body::Kind2>(t.body).k2.business = 8;
   EXPECT_EQ(map_sample(w, 8, 8, 0, 4), 30u);
   EXPECT_EQ(map_sample(w, 8, 8, 0, 5), 31u);
   EXPECT_EQ(map_sample(w, -1, 8, 0, 5), std::nullopt);
@@ -232,7 +232,7 @@ TEST_F(Street, Kind2PlaysByTheRandomValue) {
   auto& k8 = tile(w, 12, 13);
   k8.kind = 8;
   city::body::Kind8 eight;
-  eight.b_44 = 11;
+  eight.business = 11;
   k8.body = eight;
   EXPECT_EQ(map_sample(w, 12, 13, 0, 2), 35u);
   EXPECT_FALSE(map_object_count(w, 12, 12));

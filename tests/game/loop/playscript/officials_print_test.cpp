@@ -29,9 +29,9 @@ TEST(PlayScriptOfficials, PrintOfficialsNamesTheirBribeMarks) {
   // Ids 100 + x: a judge marked for gangs 0 and 3 (the high bits are no
   // gang's), a mayor with a short mark list, a dead judge, an attorney, a
   // policeman and a civilian, who are no officials here.
-  w = world_fx::world_of({world_fx::person(Class::T15, 1, 0), world_fx::person(Class::T20, 2, 0),
-                          world_fx::person(Class::T15, 3, 0), world_fx::person(Class::T16, 4, 0),
-                          world_fx::person(Class::T11, 5, 0), world_fx::person(Class::Civilian, 6, 0)});
+  w = world_fx::world_of({world_fx::person(Class::Judge, 1, 0), world_fx::person(Class::Mayor, 2, 0),
+                          world_fx::person(Class::Judge, 3, 0), world_fx::person(Class::Attorney, 4, 0),
+                          world_fx::person(Class::Policeman, 5, 0), world_fx::person(Class::Civilian, 6, 0)});
   w.obj_mut(0).data.actor()->bits_24.v.assign(8, 0);
   w.obj_mut(0).data.actor()->bits_24.v[7] = 0xF9;
   w.obj_mut(1).data.actor()->bits_24.v.assign(7, 0xFF);

@@ -92,7 +92,7 @@ TEST(PlayScriptReportSteps, PrintStaffListsThePlayersLawyersAndAccountants) {
   Played p;
   fix_fx::Builder b;
   const auto gang = b.add(Class::Gang, 11);
-  const auto lawyer = b.add(Class::T1B, 21), accountant = b.add(Class::T1A, 22), other = b.add(Class::T1B, 23);
+  const auto lawyer = b.add(Class::Lawyer, 21), accountant = b.add(Class::Accountant, 22), other = b.add(Class::Lawyer, 23);
   const auto rival = b.add(Class::Gang, 12);
   b.own(gang, "t1a", accountant);
   b.own(gang, "t1b", lawyer);
@@ -116,8 +116,8 @@ TEST(PlayScriptReportSteps, PrintRosterListsThePlayersLieutenants) {
   Played p;
   fix_fx::Builder b;
   const auto gang = b.add(Class::Gang, 11);
-  const auto lt = b.add(Class::T1F, 12), hood = b.add(Class::Hood, 13), leader = b.add(Class::T1C, 14),
-             man = b.add(Class::Hood, 15), second = b.add(Class::T1F, 16);
+  const auto lt = b.add(Class::Lieutenant, 12), hood = b.add(Class::Hood, 13), leader = b.add(Class::Gangster, 14),
+             man = b.add(Class::Hood, 15), second = b.add(Class::Lieutenant, 16);
   b.own(gang, "t1f_a", lt);
   b.own(gang, "t1f_b", second);
   b.own(lt, "hoods_a", hood);

@@ -43,7 +43,7 @@ struct PlayScriptSteps : ::testing::Test {
   PlayScriptSteps() {
     Builder b;
     const auto gang = b.add(Class::Gang, 11);
-    const auto lt = b.add(Class::T1F, 12);
+    const auto lt = b.add(Class::Lieutenant, 12);
     b.own(gang, "t1f_a", lt);
     s.world = b.world();
     s.world.gang_slots.resize(1);

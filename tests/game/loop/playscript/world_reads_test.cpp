@@ -79,7 +79,7 @@ TEST(PlayScriptWorldReads, PrintGangsListsTheSlotsAndTheMergerOffer) {
   Played p;
   fix_fx::Builder b;
   const ObjId player = b.add(Class::Gang, 11), rival = b.add(Class::Gang, 12);
-  const ObjId hood = b.add(Class::Hood, 13), lt = b.add(Class::T1F, 14), man = b.add(Class::Hood, 15);
+  const ObjId hood = b.add(Class::Hood, 13), lt = b.add(Class::Lieutenant, 14), man = b.add(Class::Hood, 15);
   b.own(player, "hoods_a", hood);
   b.own(rival, "t1f_a", lt);
   b.own(lt, "hoods_a", man);
@@ -114,15 +114,15 @@ TEST(PlayScriptWorldReads, PrintAreasListsThePlayersLieutenantsBlocks) {
   auto& w = p.s.world;
   w = test_support::tile_world(4, 3);
   const ObjId gang = plan_fx::add_gang(w, 0), other = plan_fx::add_gang(w, 1);
-  const ObjId first = plan_fx::member(w, Class::T1F, gang, "t1f_a", 0, 0);
-  const ObjId second = plan_fx::member(w, Class::T1F, gang, "t1f_a", 0, 0);
-  plan_fx::member(w, Class::T1F, other, "t1f_a", 0, 0);
+  const ObjId first = plan_fx::member(w, Class::Lieutenant, gang, "t1f_a", 0, 0);
+  const ObjId second = plan_fx::member(w, Class::Lieutenant, gang, "t1f_a", 0, 0);
+  plan_fx::member(w, Class::Lieutenant, other, "t1f_a", 0, 0);
   for (const ObjId lt : {first, second}) {
-    auto& grid = w.obj_mut(lt).data.get<Class::T1F>()->grid;
+    auto& grid = w.obj_mut(lt).data.get<Class::Lieutenant>()->grid;
     grid.w = 4, grid.h = 3;
     grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
   }
-  for (auto& block : w.game.city.blocks.iter_mut()) block.v_6a[0] = 1;
+  for (auto& block : w.game.city.blocks.iter_mut()) block.presence[0] = 1;
   vp::set_lieutenant(p.s.plan_switches, 1);
   ASSERT_EQ(vp::paint_area(w, second, 2, 0, 3, 0), 2u);
   ASSERT_EQ(vp::paint_area(w, second, 0, 2, 0, 2), 1u);

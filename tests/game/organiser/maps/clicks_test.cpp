@@ -50,11 +50,11 @@ struct MapClicks : ::testing::Test, card_fx::CardWorld {
 
   MapClicks() : card_fx::CardWorld(4, 3) {}
   void SetUp() override {
-    lt = plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0);
-    auto& g = w().obj_mut(lt).data.get<Class::T1F>()->grid;
+    lt = plan_fx::member(w(), Class::Lieutenant, gang, "t1f_a", 0, 0);
+    auto& g = w().obj_mut(lt).data.get<Class::Lieutenant>()->grid;
     g.w = 4, g.h = 3;
     g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
-    for (auto& b : w().game.city.blocks.iter_mut()) b.v_6a[0] = 1;
+    for (auto& b : w().game.city.blocks.iter_mut()) b.presence[0] = 1;
     auto& hq = sim::week::gang_data_mut(w(), 0).pos_2d0;
     hq.x = 12, hq.y = 7;
     fresh();
@@ -62,7 +62,7 @@ struct MapClicks : ::testing::Test, card_fx::CardWorld {
   // A new organiser with the two plans; the lieutenant's area empty.
   void fresh() {
     o = Organiser::make();
-    w().obj_mut(lt).data.get<Class::T1F>()->grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
+    w().obj_mut(lt).data.get<Class::Lieutenant>()->grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
     o.money.acc_view = View{20, 30, 100, 80, 0, 0};
     o.pages.map_view = View{40, 60, 60, 40, 0, 0};
     o.calls.plan_zoom = [this](Organiser&, session::Session&, std::pair<std::int32_t, std::int32_t> p, bool maps) {

@@ -68,7 +68,7 @@ struct Panels : ::testing::Test {
     return *o.money.acc_view;
   }
   void block_kind(std::int32_t bx, std::int32_t by, std::uint32_t kind) {
-    s.world.game.city.blocks.get_mut(std::size_t(by * 8 + bx))->v_64 = kind;
+    s.world.game.city.blocks.get_mut(std::size_t(by * 8 + bx))->block_type = kind;
   }
   void later(std::uint64_t ms) { views::street::SKEW.fetch_add(ms); }
 };
@@ -216,7 +216,7 @@ TEST_F(Panels, LayersPerPageAndOpenCard) {
   EXPECT_EQ(l->highlight, (std::vector<views::plan::TilePos>{{4, 4}}));
   // The open report entry's object, through its link; a selection past the
   // list shows nothing.
-  const auto lt = plan_fx::member(s.world, plan_fx::Class::T1F, 1, "t1f_a", 6, 7);
+  const auto lt = plan_fx::member(s.world, plan_fx::Class::Lieutenant, 1, "t1f_a", 6, 7);
   s.world.game.report.entries.resize(1);
   s.world.game_links.push(sim::world::object::Link{"report.object", {0, 0, 0}, sim::world::object::To{lt}});
   o.reports.ui.card = true;

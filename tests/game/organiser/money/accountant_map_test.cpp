@@ -107,7 +107,7 @@ TEST_F(AccMap, FirstDrawCentresAndPushesTheMapButtons) {
   // The scroll stays; a lieutenant frees the second overlay button.
   o.money.acc_view->off_x = 33;
   o.buttons.clear();
-  add(Class::T1F, "t1f_a");
+  add(Class::Lieutenant, "t1f_a");
   map_panel(o, f, art, oa, p, s);
   EXPECT_EQ(o.money.acc_view->off_x, 33);
   EXPECT_EQ(btns().size(), 15u);
@@ -156,7 +156,7 @@ TEST_F(AccMap, FreshEntryResetsThePageAndSetsThePictureFrame) {
   EXPECT_EQ(calls, std::vector<std::string>{"drop_card"});
   // An accountant given an order: frame 12; orders refused without
   // lieutenants and targets.
-  const ObjId a = add(Class::T1A, "t1a");
+  const ObjId a = add(Class::Accountant, "t1a");
   s.world.obj_mut(a).data.part<person::Type1A>()->f_10c = 12000;
   calls.clear();
   acc_entry(o, s, false, 0);
@@ -173,10 +173,10 @@ TEST_F(AccMap, FreshEntryResetsThePageAndSetsThePictureFrame) {
 }
 
 TEST_F(AccMap, FreshEntryWithAnAccountantOfAnotherKindShowsFrameZero) {
-  const ObjId b = add(Class::T1B, "t1a");
+  const ObjId b = add(Class::Lawyer, "t1a");
   (void)b;
   o.money.acc_frame = 5;
-  add(Class::T1F, "t1f_a");
+  add(Class::Lieutenant, "t1f_a");
   acc_entry(o, s, false, 0);
   EXPECT_EQ(o.money.acc_frame, 0);
   EXPECT_FALSE(o.money.acc_refused);  // a lieutenant takes audits
@@ -191,13 +191,13 @@ TEST_F(AccMap, ReEntryKeepsThePanelOrTheFinancePanelWithGu22) {
   acc_entry(o, s, true, 2);
   EXPECT_EQ(o.money.acc_side, 7);
   // With an accountant the flag changes nothing.
-  add(Class::T1A, "t1a");
+  add(Class::Accountant, "t1a");
   acc_entry(o, s, true, 4);
   EXPECT_EQ(o.money.acc_side, 4);
 }
 
 TEST_F(AccMap, ReEntryWithAnAuditCardKeepsItAndTheTab) {
-  add(Class::T1A, "t1a");
+  add(Class::Accountant, "t1a");
   audit_card = true;
   o.money.staff_tab = 4;
   acc_entry(o, s, true, 2);

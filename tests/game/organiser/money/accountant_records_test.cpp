@@ -119,14 +119,14 @@ struct AccWorld : ::testing::Test {
 
 TEST_F(AccWorld, AccountantIsTheFirstOfTheList) {
   EXPECT_FALSE(accountant(w));
-  const ObjId a = add(Class::T1A, "t1a");
-  add(Class::T1A, "t1a");
+  const ObjId a = add(Class::Accountant, "t1a");
+  add(Class::Accountant, "t1a");
   EXPECT_EQ(accountant(w), a);
 }
 
 TEST_F(AccWorld, HeldStaffByEitherBit) {
-  const ObjId a = add(Class::T1A, "t1a");
-  const ObjId lt = add(Class::T1F, "t1f_a");
+  const ObjId a = add(Class::Accountant, "t1a");
+  const ObjId lt = add(Class::Lieutenant, "t1f_a");
   EXPECT_FALSE(acc_out(w, a));
   hood(a).flags = 0x80;
   hood(lt).flags = 0x80000;
@@ -141,8 +141,8 @@ TEST_F(AccWorld, HeldStaffByEitherBit) {
 }
 
 TEST_F(AccWorld, AuditTargetLiveUnlessItsSlotIsDead) {
-  const ObjId a = add(Class::T1A, "t1a");
-  const ObjId t = add(Class::T1C, "t1c");
+  const ObjId a = add(Class::Accountant, "t1a");
+  const ObjId t = add(Class::Gangster, "t1c");
   EXPECT_EQ(audit_target(w, a), (AuditTarget{false, 0}));
   w.obj_mut(a).links.push_back({"+0xF4", {}, sim::world::object::To{t}});
   EXPECT_EQ(audit_target(w, a), (AuditTarget{true, t}));
@@ -153,7 +153,7 @@ TEST_F(AccWorld, AuditTargetLiveUnlessItsSlotIsDead) {
 }
 
 TEST_F(AccWorld, TaxWeeksNewestFirstFromTheRing) {
-  const ObjId a = add(Class::T1A, "t1a");
+  const ObjId a = add(Class::Accountant, "t1a");
   auto& rec = *w.obj_mut(a).data.part<person::Type1A>();
   for (std::uint32_t i = 0; i < 16; ++i) base::store_u32(rec.tax_cut_history, 4 * i, 100 + i);
   rec.tax_cut_index = 0;
@@ -163,7 +163,7 @@ TEST_F(AccWorld, TaxWeeksNewestFirstFromTheRing) {
   EXPECT_EQ(three, (std::array<std::int32_t, 8>{103, 102, 101, 100, 115, 114, 113, 112}));
   rec.tax_cut_index = 0x13;
   EXPECT_EQ(tax_weeks(w, a), three);
-  EXPECT_EQ(tax_weeks(w, add(Class::T1B, "t1b")), (std::array<std::int32_t, 8>{}));
+  EXPECT_EQ(tax_weeks(w, add(Class::Lawyer, "t1b")), (std::array<std::int32_t, 8>{}));
 }
 
 TEST(AccText, InkOfTheRowAndThe640TwinsPlace) {
@@ -265,10 +265,10 @@ TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
     calls.push_back(base::cat("building ", x, ",", y));
     return std::string("Bar");
   };
-  const ObjId a = plan_fx::member(s.world, Class::T1A, gang, "t1a", 1, 1);
+  const ObjId a = plan_fx::member(s.world, Class::Accountant, gang, "t1a", 1, 1);
   audit_window(o, f, art, oa, p, s);
   EXPECT_TRUE(calls.empty());
-  const ObjId t = plan_fx::member(s.world, Class::T1C, gang, "t1c", 7, 9);
+  const ObjId t = plan_fx::member(s.world, Class::Gangster, gang, "t1c", 7, 9);
   auto& rec = *s.world.obj_mut(t).data.part<person::Type1C>();
   rec.f_138 = 500;
   rec.f_13c = 200;

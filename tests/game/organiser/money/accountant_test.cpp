@@ -31,11 +31,11 @@ struct Finance : ::testing::Test {
   // The FBI's suspicion of gang slot 0.
   void suspect(std::int32_t v) {
     if (!fbi) {
-      fbi = s.world.add_object(Class::T22, world_fx::blank(Class::T22));
+      fbi = s.world.add_object(Class::FbiHead, world_fx::blank(Class::FbiHead));
       s.world.lists.fbi = *fbi;
     }
-    auto& t = *s.world.obj_mut(*fbi).data.get<Class::T22>();
-    for (std::size_t b = 0; b < 4; ++b) t.f_190.v[b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b));
+    auto& t = *s.world.obj_mut(*fbi).data.get<Class::FbiHead>();
+    for (std::size_t b = 0; b < 4; ++b) t.gang_suspicion.v[b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b));
   }
   void own_suspicion(std::int16_t v) {
     s.world.obj_mut(gang).data.part<person::HoodBase>()->suspicion = static_cast<std::uint16_t>(v);
@@ -85,7 +85,7 @@ TEST_F(Finance, UncoveredIncomeOnlyUnderFbiSuspicion) {
   s.world.computer_gangs[0] = 0;
   // An accountant of intelligence 3: k = 2, allowance 10.12.
   s.world.level = 1;
-  const ObjId a = add(Class::T1A, "t1a");
+  const ObjId a = add(Class::Accountant, "t1a");
   s.world.obj_mut(a).data.part<person::HoodBase>()->intelligence = 3;
   EXPECT_EQ(uncovered(s.world, 0), 19880);
   suspect(0);
@@ -212,7 +212,7 @@ TEST_F(Panel, BusinessSheetButtonOnlyInTheExtendedEditionAndWithAFreeAccountant)
   ObjId a = 0;
   for (const Case& c : {Case{false, false, bizsheet::BizBtn::Off, 0xA20000}, {true, false, bizsheet::BizBtn::Open, 0xA00000},
                         {true, true, bizsheet::BizBtn::Off, 0xA20000}}) {
-    if (c.acc && !a) a = add(Class::T1A, "t1a");
+    if (c.acc && !a) a = add(Class::Accountant, "t1a");
     if (a) s.world.obj_mut(a).data.part<person::HoodBase>()->flags = c.held ? 0x80000 : 0;
     o.buttons.clear();
     finance_panel(o, f, art, oa, p, s);
@@ -274,11 +274,11 @@ TEST_F(AccPanel, WithoutAnAccountantOnlyTheFirstTabAndTheReportsButton) {
 }
 
 TEST_F(AccPanel, TabsFollowTheListsTheLawyerAndTheAuditTarget) {
-  const ObjId a = add(Class::T1A, "t1a");
+  const ObjId a = add(Class::Accountant, "t1a");
   lists = {true, true};
   EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(3), VEHICLES, REPORTS, ORDERS}));
-  add(Class::T1B, "t1b");
-  const ObjId t = add(Class::T1C, "t1c");
+  add(Class::Lawyer, "t1b");
+  const ObjId t = add(Class::Gangster, "t1c");
   s.world.obj_mut(a).links.push_back({"+0xF4", {}, sim::world::object::To{t}});
   o.money.staff_tab = 4;
   EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(2), tab(3), tab(4), VEHICLES, REPORTS, ORDERS}));
@@ -293,13 +293,13 @@ TEST_F(AccPanel, TabsFollowTheListsTheLawyerAndTheAuditTarget) {
 }
 
 TEST_F(AccPanel, AuditOrderNeedsAFreeAccountantAndSomeoneToAudit) {
-  const ObjId a = add(Class::T1A, "t1a");
+  const ObjId a = add(Class::Accountant, "t1a");
   o.money.orders_view = true;
   EXPECT_EQ(draw(), (std::vector<Btn>{VEHICLES, REPORTS, ORDERS}));
   targets = true;
   EXPECT_EQ(draw(), (std::vector<Btn>{AUDIT, VEHICLES, REPORTS, ORDERS}));
   targets = false;
-  add(Class::T1F, "t1f_a");
+  add(Class::Lieutenant, "t1f_a");
   EXPECT_EQ(draw(), (std::vector<Btn>{AUDIT, VEHICLES, REPORTS, ORDERS}));
   s.world.obj_mut(a).data.part<person::HoodBase>()->flags = 0x80000;
   EXPECT_EQ(draw(), (std::vector<Btn>{REPORTS, ORDERS}));
@@ -318,7 +318,7 @@ TEST_F(AccPanel, PageButtonTooltipsNeedTheAccountantForTheStaffActions) {
     return n;
   };
   const std::size_t without = zones();
-  add(Class::T1A, "t1a");
+  add(Class::Accountant, "t1a");
   EXPECT_EQ(zones(), without + 4);
 }
 

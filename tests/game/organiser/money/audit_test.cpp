@@ -59,7 +59,7 @@ struct Audit : ::testing::Test {
     };
     o.orders.clip.calls = &clip;
   }
-  void hire() { acc = plan_fx::member(s.world, Class::T1A, gang, "t1a", 1, 1); }
+  void hire() { acc = plan_fx::member(s.world, Class::Accountant, gang, "t1a", 1, 1); }
   Queue queue() const { return sim::plans::staff_jobs::accountant_queue(s.world, *acc); }
   void press(AccBtn btn, std::int64_t v = 0) { audit_btn(o, s, btn, v); }
   // A new card on target t with the options, confirmed.
@@ -160,7 +160,7 @@ TEST_F(Audit, RefusalShowsOnTheCard) {
   o.money.audit_card->target = a;
   o.money.acc_frame = 7;
   // An object that is no gang person takes no orders.
-  o.money.audit_card->accountant = s.world.add_object(Class::T22, world_fx::blank(Class::T22));
+  o.money.audit_card->accountant = s.world.add_object(Class::FbiHead, world_fx::blank(Class::FbiHead));
   press(AccBtn::CardConfirm);
   EXPECT_EQ(o.money.audit_card->message, "The accountant cannot do that.");
   EXPECT_EQ(o.money.audit_card->mode, 0);
@@ -260,7 +260,7 @@ TEST_F(Official, ShownForALiveOfficialWithTheFireButtonOnlyWithALawyer) {
   // The two amounts are drawn in their records' first colour row.
   const auto& pay = p.off_texts[2].r800;
   EXPECT_EQ(f.pixels[static_cast<std::size_t>((44 + pay.y) * 800 + 16 + pay.x)], oa.colours[row_colour(pay, 0)]);
-  plan_fx::member(s.world, Class::T1B, gang, "t1b", 1, 1);
+  plan_fx::member(s.world, Class::Lawyer, gang, "t1b", 1, 1);
   draw();
   EXPECT_TRUE(fire());
   s.world.dead.insert(off);

@@ -273,7 +273,7 @@ TEST_F(Opener, OpenTakesTheEntriesOnlyInTheExtendedEditionWithAFreeAccountant) {
   press(BizBtn::Open);  // no accountant
   EXPECT_FALSE(o.money.tab_panel2);
   EXPECT_EQ(o.money.biz, before);
-  const plan_fx::ObjId acc = plan_fx::member(s.world, plan_fx::Class::T1A, gang, "t1a", 3, 4);
+  const plan_fx::ObjId acc = plan_fx::member(s.world, plan_fx::Class::Accountant, gang, "t1a", 3, 4);
   o.fan = false;
   press(BizBtn::Open);
   EXPECT_FALSE(o.money.tab_panel2);

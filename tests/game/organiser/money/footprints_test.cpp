@@ -203,15 +203,15 @@ struct Gang {
     t.kind = 6;
     test_support::tile_at(w, 7, 6).kind = 6;
   }
-  ObjId lt(std::string_view list = "t1f_a") { return plan_fx::member(w, Class::T1F, gang, list, 0, 0); }
+  ObjId lt(std::string_view list = "t1f_a") { return plan_fx::member(w, Class::Lieutenant, gang, list, 0, 0); }
   formats::save::objects::person::Plan& plan(ObjId lt, std::uint8_t kind, std::int16_t x = -1, std::int16_t y = -1,
                                              std::optional<ObjId> link = std::nullopt) {
-    auto& plans = w.obj_mut(lt).data.get<Class::T1F>()->plans_a;
+    auto& plans = w.obj_mut(lt).data.get<Class::Lieutenant>()->plans_a;
     plans.emplace_back();
-    plans.back().head.f_10 = kind;
+    plans.back().head.order_type = kind;
     plans.back().head.pos_14 = {x, y, 48, 48};
     sim::plans::store::set_plan_link(w, lt, "plans_a.head", plans.size() - 1, link);
-    return w.obj_mut(lt).data.get<Class::T1F>()->plans_a.back();
+    return w.obj_mut(lt).data.get<Class::Lieutenant>()->plans_a.back();
   }
   ObjId person(std::int16_t x, std::int16_t y) { return test_support::put(w, Class::Civilian, 16, x, y); }
   ObjId no_head() { return w.add_object(Class::CrimeEvent, world_fx::obj(Class::CrimeEvent, 7).data); }

@@ -60,7 +60,7 @@ struct KeptViews : ::testing::Test {
 };
 
 TEST_F(KeptViews, TheLawyerPageComesBackInItsMode) {
-  const ObjId l = add(Class::T1B, "t1b");
+  const ObjId l = add(Class::Lawyer, "t1b");
   struct Case {
     const char* what;
     bool orders, out, keep;
@@ -97,8 +97,8 @@ TEST_F(KeptViews, TheLawyerPageComesBackInItsMode) {
 }
 
 TEST_F(KeptViews, TheAccountantPageComesBackInItsMode) {
-  const ObjId a = add(Class::T1A, "t1a");
-  add(Class::T1F, "t1f_a");  // a lieutenant: audits may be given
+  const ObjId a = add(Class::Accountant, "t1a");
+  add(Class::Lieutenant, "t1f_a");  // a lieutenant: audits may be given
   struct Case {
     const char* what;
     bool orders, held;
@@ -121,7 +121,7 @@ TEST_F(KeptViews, TheAccountantPageComesBackInItsMode) {
   // No lieutenant and no audit target: orders are refused, the mode too.
   s.world = test_support::tile_world(4, 4);
   gang = plan_fx::add_gang(s.world, 0);
-  add(Class::T1A, "t1a");
+  add(Class::Accountant, "t1a");
   o.calls.audit_targets = [](Organiser&, session::Session&) { return false; };
   leave(Page::Accountant, true);
   acc_entry(o, s, false, 0);

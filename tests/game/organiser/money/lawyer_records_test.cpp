@@ -83,8 +83,8 @@ struct LawWorld : ::testing::Test {
 
 TEST_F(LawWorld, LawyerIsTheFirstLiveOfTheList) {
   EXPECT_FALSE(lawyer(w));
-  const ObjId l = add(Class::T1B, "t1b");
-  const ObjId second = add(Class::T1B, "t1b");
+  const ObjId l = add(Class::Lawyer, "t1b");
+  const ObjId second = add(Class::Lawyer, "t1b");
   EXPECT_EQ(lawyer(w), l);
   w.dead.insert(l);  // a dead first lawyer is no lawyer, the second is not asked
   EXPECT_FALSE(lawyer(w));
@@ -97,7 +97,7 @@ TEST_F(LawWorld, GangInks) {
   for (std::size_t i = 1; i < 6; ++i) plan_fx::add_gang(w, static_cast<std::uint8_t>(i));
   w.gang_colours = {2, 0, 5, 1, 3, 6, 0, 0};
   const ObjId p = add(Class::Hood, "hoods");
-  const ObjId judge = add(Class::T15, "any");
+  const ObjId judge = add(Class::Judge, "any");
   struct Case {
     std::uint32_t number;
     std::uint8_t ink;
@@ -115,7 +115,7 @@ TEST_F(LawWorld, GangInks) {
 
 TEST_F(LawWorld, CandidatesUpToSix) {
   sim::law::election_week::RaceState race;
-  const ObjId a = add(Class::T15, "any");
+  const ObjId a = add(Class::Judge, "any");
   race.slots = {a, std::nullopt, gang, std::nullopt, std::nullopt, a};
   race.shares = {40, 0, 35, 0, 0, 25};
   race.week = 2;
@@ -133,8 +133,8 @@ TEST_F(LawWorld, CandidatesUpToSix) {
 }
 
 TEST_F(LawWorld, CandidateLabels) {
-  const ObjId judge = add(Class::T15, "any");
-  const ObjId mayor = add(Class::T20, "any");
+  const ObjId judge = add(Class::Judge, "any");
+  const ObjId mayor = add(Class::Mayor, "any");
   const ObjId boss = add(Class::Hood, "hoods");
   hood(boss).flags = 1;
   w.gang_colours = {0, 2, 0, 0, 0, 0, 0, 0};
@@ -238,7 +238,7 @@ struct Crimes : Marks {
                Entry{9, 0, formats::save::report::Value{}},
                order(0, 26, 8, 1, 1)};         // 7: no target
     w.game_links.push({"report.object", {0, 0, 0}, sim::world::object::To{victim}});
-    w.lists.police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    w.lists.police = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
     auto d = world_fx::blank(Class::CrimeEvent);
     d.get<Class::CrimeEvent>()->crime_type = 26;
     d.get<Class::CrimeEvent>()->event_id = 70;
@@ -373,7 +373,7 @@ using States = std::array<std::uint8_t, 10>;
 
 TEST_F(LawEntry, StatesWithoutALawyerOrWithOneOutOfAction) {
   EXPECT_EQ(law_states(s.world, asks()), (States{0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
-  const ObjId l = add(Class::T1B, "t1b");
+  const ObjId l = add(Class::Lawyer, "t1b");
   s.world.dead.insert(l);
   EXPECT_EQ(law_states(s.world, asks()), (States{0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
   s.world.dead = {};
@@ -383,7 +383,7 @@ TEST_F(LawEntry, StatesWithoutALawyerOrWithOneOutOfAction) {
 }
 
 TEST_F(LawEntry, StatesWithALawyer) {
-  const ObjId l = add(Class::T1B, "t1b");
+  const ObjId l = add(Class::Lawyer, "t1b");
   const std::uint8_t straight =
       sim::gangs::gang_week_update::lawyer_can_go_straight(s.world, 0, l) < 1 ? 2 : 0;
   struct Case {
@@ -418,7 +418,7 @@ TEST_F(LawEntry, StatesWithALawyer) {
 }
 
 TEST_F(LawEntry, FreshEntryResetsThePage) {
-  add(Class::T1B, "t1b");
+  add(Class::Lawyer, "t1b");
   o.money.law_marks = {{1, 2}};
   o.money.crime_kind = 4;
   o.money.crime_pos = 3;
@@ -442,7 +442,7 @@ TEST_F(LawEntry, FreshEntryResetsThePage) {
 }
 
 TEST_F(LawEntry, WithoutALawyerTheMostWantedTabOpens) {
-  const ObjId l = add(Class::T1B, "t1b");
+  const ObjId l = add(Class::Lawyer, "t1b");
   s.world.dead.insert(l);  // dead: no lawyer
   law_entry(o, s, false, 0);
   EXPECT_EQ(o.money.staff_tab, 0);
@@ -458,7 +458,7 @@ TEST_F(LawEntry, WithoutALawyerTheMostWantedTabOpens) {
 }
 
 TEST_F(LawEntry, ReEntryKeepsThePanelsAndTakesOrdersWithACard) {
-  const ObjId l = add(Class::T1B, "t1b");
+  const ObjId l = add(Class::Lawyer, "t1b");
   o.faults.set("GU22", true);  // changes nothing with a lawyer
   o.money.crimes_view = o.money.law_pay = true;
   o.money.law_marks = {{1, 2}};
@@ -489,16 +489,16 @@ TEST_F(LawEntry, ClosingTheCrimeAndLegalTabsDropsTheMarks) {
 }
 
 TEST_F(LawEntry, ADeadLawyerCancelsNoBribe) {
-  const ObjId l = add(Class::T1B, "t1b");
-  auto& pairs = s.world.obj_mut(l).data.get<Class::T1B>()->pairs;
+  const ObjId l = add(Class::Lawyer, "t1b");
+  auto& pairs = s.world.obj_mut(l).data.get<Class::Lawyer>()->pairs;
   pairs.resize(2);
   s.world.dead.insert(l);
   o.fire_btn(s, Btn::of(Btn::Kind::CancelBribe, 0), 0, 0);
-  EXPECT_EQ(s.world.obj(l).data.get<Class::T1B>()->pairs.size(), 2u);
+  EXPECT_EQ(s.world.obj(l).data.get<Class::Lawyer>()->pairs.size(), 2u);
   EXPECT_EQ(o.status, "");
   s.world.dead = {};
   o.fire_btn(s, Btn::of(Btn::Kind::CancelBribe, 1), 0, 0);
-  EXPECT_EQ(s.world.obj(l).data.get<Class::T1B>()->pairs.size(), 1u);
+  EXPECT_EQ(s.world.obj(l).data.get<Class::Lawyer>()->pairs.size(), 1u);
   EXPECT_EQ(o.status, "Bribe cancelled.");
 }
 
@@ -511,7 +511,7 @@ TEST_F(LawEntry, CandidateBoxesDrawOnlyPresentLiveCandidates) {
   o.calls.portrait = [&](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
                          std::int32_t y) { faces.push_back({static_cast<std::int32_t>(id), x, y}); };
   o.origin = {10, 20};
-  const ObjId judge = add(Class::T15, "any");
+  const ObjId judge = add(Class::Judge, "any");
   cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
   const auto& face = p.cands[1].face;
   ASSERT_EQ(faces.size(), 1u);
@@ -529,10 +529,10 @@ TEST_F(LawEntry, CandidateBoxesDrawOnlyPresentLiveCandidates) {
 }
 
 TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
-  const ObjId lt = add(Class::T1F, "t1f_a");
-  auto& plans = s.world.obj_mut(lt).data.get<Class::T1F>()->plans_a;
+  const ObjId lt = add(Class::Lieutenant, "t1f_a");
+  auto& plans = s.world.obj_mut(lt).data.get<Class::Lieutenant>()->plans_a;
   plans.emplace_back();
-  plans.back().head.f_10 = 27;
+  plans.back().head.order_type = 27;
   plans.back().head.pos_14 = {3, 4, 48, 48};
   const auto present = load_police_kinds(o, s.world);
   EXPECT_EQ(present, (std::array<std::uint8_t, 11>{2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2}));

@@ -64,7 +64,7 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
     c.crime_counts = [this](const Sess&) { return counts; };
     c.law_card_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { calls.push_back("law_card_draw"); };
   }
-  ObjId lawyer_obj() { return add(Class::T1B, gang, "t1b"); }
+  ObjId lawyer_obj() { return add(Class::Lawyer, gang, "t1b"); }
   void draw() {
     calls.clear();
     o.buttons.clear();
@@ -206,7 +206,7 @@ TEST_F(LawyerPage, RaceShowsLaterCandidatesInThePanelAndTheFirstTwoLate) {
   std::vector<ObjId> judges;
   sim::law::election_week::RaceState race;
   for (std::size_t i = 0; i < 6; ++i) {
-    judges.push_back(add(Class::T15, gang, "any"));
+    judges.push_back(add(Class::Judge, gang, "any"));
     race.slots[i] = judges.back();
   }
   race.week = 2;
@@ -320,7 +320,7 @@ TEST_F(LawyerPage, PlainLayoutPagesTheBribes) {
   plain(true);  // no lawyer: one line only
   EXPECT_TRUE(o.buttons.empty());
   const ObjId l = lawyer_obj();
-  auto& pairs = s.world.obj_mut(l).data.get<Class::T1B>()->pairs;
+  auto& pairs = s.world.obj_mut(l).data.get<Class::Lawyer>()->pairs;
   struct Case {
     std::size_t bribes;
     std::int32_t scroll_in, scroll_out;
@@ -413,7 +413,7 @@ TEST_F(LawJobs, ViewPicksAQueuedJob) {
   law_view(o, s, false, 0, 0);
   EXPECT_EQ(o.money.law_card->position, 1u);
   s.world.dead = {};
-  s.world.obj_mut(l).data.get<Class::T1B>()->items.clear();
+  s.world.obj_mut(l).data.get<Class::Lawyer>()->items.clear();
   o.orders.clip_open = true;
   law_view(o, s, false, 0, 0);
   EXPECT_FALSE(o.money.law_card);

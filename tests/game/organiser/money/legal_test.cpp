@@ -23,8 +23,8 @@ struct Legal : ::testing::Test {
   sim::world::World w;
   ObjId gang = plan_fx::add_gang(w, 0);
   ObjId other = plan_fx::add_gang(w, 1);
-  ObjId police = w.add_object(Class::T21, world_fx::blank(Class::T21));
-  ObjId fbi = w.add_object(Class::T22, world_fx::blank(Class::T22));
+  ObjId police = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
+  ObjId fbi = w.add_object(Class::FbiHead, world_fx::blank(Class::FbiHead));
   ObjId a = plan_fx::member(w, Class::Hood, gang, "any", 1, 1);
   ObjId b = plan_fx::member(w, Class::Hood, gang, "any", 1, 1);
   ObjId foreign = plan_fx::member(w, Class::Hood, other, "any", 1, 1);

@@ -70,7 +70,7 @@ struct CardWorld {
     t.a = mx % 5;
     t.b = my % 5;
     city::body::Kind3 body;
-    body.k3.b_44 = type;
+    body.k3.business = type;
     t.body = body;
     for (std::size_t i = 1; i < at.size(); ++i) {
       auto& p = tile(at[i].first, at[i].second);
@@ -86,7 +86,7 @@ struct CardWorld {
     sim::world::TileLink l;
     l.block = static_cast<std::uint32_t>((y / 5) * s.world.city_width() + x / 5);
     l.tile = static_cast<std::uint8_t>(x % 5 + 5 * (y % 5));
-    l.f_2c = To{who};
+    l.controller = To{who};
     s.world.tile_links.push_link(l);
   }
   Id person(Class c, std::int16_t x, std::int16_t y) { return test_support::put(s.world, c, 0, x, y); }

@@ -90,8 +90,8 @@ TEST_F(Card, AreaCardTakesTheLieutenantsBlocksAndTheViewedLevel) {
   lists.grids[22] = orders::tile_grid(w());
   for (const Xy& t : block(1, 0))
     if (t != Xy{7, 2}) gset(lists.grids[22], t.first, t.second);
-  const ObjId lt = plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0);
-  auto& rec = *w().obj_mut(lt).data.get<Class::T1F>();
+  const ObjId lt = plan_fx::member(w(), Class::Lieutenant, gang, "t1f_a", 0, 0);
+  auto& rec = *w().obj_mut(lt).data.get<Class::Lieutenant>();
   rec.grid = sim::plans::galloc(3, 2);
   gset(rec.grid, 1, 0);
 
@@ -232,7 +232,7 @@ TEST_F(Card, LocationCardTextsAndQuote) {
 
 TEST_F(Card, LocationPhraseLosesItsLeadingOn) {
   // Block 1 an edge street whose corner phrase begins with "on".
-  w().game.city.blocks.get_mut(1)->v_64 = 34;
+  w().game.city.blocks.get_mut(1)->block_type = 34;
   const auto str8 = [](std::string_view t) {
     return formats::save::objects::chunks::Str8{std::vector<std::uint8_t>(t.begin(), t.end())};
   };
@@ -296,16 +296,16 @@ TEST_F(Card, RecruitTypeChangesOnlyToAnotherKnownType) {
 TEST_F(Card, TakenBlocksOfTheFirstEightMembers) {
   const auto protect = [&](ObjId lt, std::vector<Xy> blocks, std::uint8_t crime = 7) {
     formats::save::objects::person::Plan p;
-    p.head.f_10 = crime;
+    p.head.order_type = crime;
     p.head.grid_28 = sim::plans::galloc(3, 2);
     CardWorld::set(p.head.grid_28, blocks);
-    w().obj_mut(lt).data.get<Class::T1F>()->plans_a.push_back(p);
+    w().obj_mut(lt).data.get<Class::Lieutenant>()->plans_a.push_back(p);
   };
   std::vector<ObjId> lts;
-  for (int i = 0; i < 6; ++i) lts.push_back(plan_fx::member(w(), Class::T1F, gang, "t1f_a", 0, 0));
+  for (int i = 0; i < 6; ++i) lts.push_back(plan_fx::member(w(), Class::Lieutenant, gang, "t1f_a", 0, 0));
   plan_fx::member(w(), Class::Hood, gang, "t1f_a", 0, 0);  // not a lieutenant, still one of the eight
-  lts.push_back(plan_fx::member(w(), Class::T1F, gang, "t1f_b", 0, 0));
-  lts.push_back(plan_fx::member(w(), Class::T1F, gang, "t1f_b", 0, 0));  // the ninth
+  lts.push_back(plan_fx::member(w(), Class::Lieutenant, gang, "t1f_b", 0, 0));
+  lts.push_back(plan_fx::member(w(), Class::Lieutenant, gang, "t1f_b", 0, 0));  // the ninth
   protect(lts[0], {{0, 0}});
   protect(lts[1], {{2, 1}, {0, 0}});
   protect(lts[2], {{1, 1}}, 14);  // not protection

@@ -67,55 +67,55 @@ struct PeopleWorld : Lists {
     status(civ, 8, 1);  // squealer
     wit = person(Class::Civilian, 0, 0);
     witness(wit, 1);
-    off = person(Class::T18, 0, 0);
+    off = person(Class::CityPerson, 0, 0);
     bribe(off);
     w.lists.rows[0] = {civ, off};
     w.lists.rows[1] = {wit};
     // The rival: a known bribed accountant, the known bribed gang, a known
     // lieutenant with a known bribed hood and a hood the gang does not know.
-    const Id acc = child(Class::T1A, rival, "t1a", 1);
+    const Id acc = child(Class::Accountant, rival, "t1a", 1);
     bribe(acc);
     auto& rf = w.obj_mut(rival).data.part<formats::save::objects::person::HoodBase>()->flags;
     rf = 1u << 8;
     bribe(rival);
-    const Id lt = child(Class::T1F, rival, "t1f_a", 1);
+    const Id lt = child(Class::Lieutenant, rival, "t1f_a", 1);
     const Id h = child(Class::Hood, lt, "hoods_a", 1);
     bribe(h);
     child(Class::Hood, lt, "hoods_a");
-    const Id sq = child(Class::T1C, lt, "type1c", 1);
+    const Id sq = child(Class::Gangster, lt, "type1c", 1);
     const Id sqh = child(Class::Hood, sq, "hoods", 1);
     // The player's own: an unknown lieutenant, a known hood, a lawyer paired with civ.
-    const Id own_lt = child(Class::T1F, gang, "t1f_b");
+    const Id own_lt = child(Class::Lieutenant, gang, "t1f_b");
     const Id own_h = child(Class::Hood, gang, "hoods_b", 1);
-    const Id lawyer = child(Class::T1B, gang, "t1b");
+    const Id lawyer = child(Class::Lawyer, gang, "t1b");
     w.obj_mut(lawyer).links.push_back(Link{"pairs.+4", {0, 0, 0}, To{civ}});
     const Id known5 = child(Class::Hood, rival, "any", 1);
     w.lists.rows[5] = {known5};
     w.lists.rows[6] = {wit};  // not known
     // Police: the force's squad with the gang's police mark and its bribed member.
-    const Id police = person(Class::T21, 0, 0);
+    const Id police = person(Class::PoliceHead, 0, 0);
     w.lists.police = police;
-    const Id squad = child(Class::T12, police, "type12.0");
-    w.obj_mut(squad).data.get<Class::T12>()->base.bits_90 = 0x10;
-    const Id cop = child(Class::T11, squad, "members");
+    const Id squad = child(Class::PoliceSquad, police, "type12.0");
+    w.obj_mut(squad).data.get<Class::PoliceSquad>()->base.bits_90 = 0x10;
+    const Id cop = child(Class::Policeman, squad, "members");
     bribe(cop);
     // FBI: a leader with a member, an agent.
-    const Id fbi = person(Class::T22, 0, 0);
+    const Id fbi = person(Class::FbiHead, 0, 0);
     w.lists.fbi = fbi;
-    const Id lead = child(Class::T14, fbi, "type14");
-    const Id agent = child(Class::T13, lead, "members");
-    const Id free = child(Class::T13, fbi, "type13");
+    const Id lead = child(Class::FbiLeader, fbi, "type14");
+    const Id agent = child(Class::FbiAgent, lead, "members");
+    const Id free = child(Class::FbiAgent, fbi, "type13");
     // A group with a bribed member, the mayor, a judge with the gang's word, an attorney.
-    const Id grp = person(Class::T19, 0, 0);
+    const Id grp = person(Class::DockPerson, 0, 0);
     const Id gm = child(Class::Civilian, grp, "members");
     bribe(gm);
     w.lists.rows[3] = {grp};
-    const Id mayor = person(Class::T20, 0, 0);
+    const Id mayor = person(Class::Mayor, 0, 0);
     w.lists.mayor = mayor;
-    const Id judge = person(Class::T15, 0, 0);
-    w.obj_mut(judge).data.get<Class::T15>()->f_70.v[2] = 1;
-    const Id atty = person(Class::T16, 0, 0);
-    w.obj_mut(atty).data.get<Class::T16>()->f_74.v[4] = 1;  // another gang's word
+    const Id judge = person(Class::Judge, 0, 0);
+    w.obj_mut(judge).data.get<Class::Judge>()->f_70.v[2] = 1;
+    const Id atty = person(Class::Attorney, 0, 0);
+    w.obj_mut(atty).data.get<Class::Attorney>()->f_74.v[4] = 1;  // another gang's word
     w.lists.rows[9] = {judge};
     w.lists.rows[10] = {atty};
     want = {
@@ -182,12 +182,12 @@ TEST_F(PeopleWorld, WithoutPoliceItsListsStayEmpty) {
 }
 
 TEST_F(Lists, BribedStaffOfOtherGangsIsCutToTheKnownOnes) {
-  const Id stranger = child(Class::T1A, rival, "t1a");  // not known, bribed, first
+  const Id stranger = child(Class::Accountant, rival, "t1a");  // not known, bribed, first
   bribe(stranger);
-  const Id known = child(Class::T1B, rival, "t1b", 1);
+  const Id known = child(Class::Lawyer, rival, "t1b", 1);
   bribe(known);
-  child(Class::T1B, rival, "t1b", 1);  // known, not bribed
-  const Id ours = child(Class::T1A, gang, "t1a", 1);
+  child(Class::Lawyer, rival, "t1b", 1);  // known, not bribed
+  const Id ours = child(Class::Accountant, gang, "t1a", 1);
   bribe(ours);
   const Raw r = people();
   EXPECT_EQ(r[42], ids({stranger}));
@@ -211,12 +211,12 @@ TEST_F(Lists, WideWorldsListExtensionColoursAndSquadsOfTheFirstFour) {
   const Id far = w.gang_slots[4].gang;  // colour slot 4
   const Id h = child(Class::Hood, far, "hoods_a");
   bribe(h);
-  const Id sq = child(Class::T1C, far, "t1c");
+  const Id sq = child(Class::Gangster, far, "t1c");
   auto& hf = w.obj_mut(h).data.part<formats::save::objects::person::HoodBase>()->flags;
   hf = 1u << 8;
   w.obj_mut(sq).data.part<formats::save::objects::person::HoodBase>()->flags = 1u << 8;
-  w.obj_mut(sq).data.actor()->f_3e = 1;
-  w.obj_mut(sq).data.actor()->f_3f = 1;
+  w.obj_mut(sq).data.actor()->spot_x = 1;
+  w.obj_mut(sq).data.actor()->spot_y = 1;
   build<city::body::Kind3>(1, 1, 3, 0x01);
   const Raw r = build_lists(w, 0);
   ASSERT_EQ(r.size(), RAW_LISTS_WIDE);
@@ -262,7 +262,7 @@ struct BuildingWorld : Lists {
     for (std::size_t i = 0; i < 8; ++i) w.tables.economics.businesses[i].name = "legal " + std::to_string(i);
     // Block 0: a known business of group 0 with a part tile, held by both gangs.
     auto& b3 = build<city::body::Kind3>(1, 1, 3, 0x01);
-    b3.k3.b_44 = 5;
+    b3.k3.business = 5;
     b3.building.bits_38_b = 8;
     part(3, 1, 3, 1, 1);
     rival_hood = member(Class::Hood, 1, 1, 1, rival);
@@ -335,9 +335,9 @@ TEST_F(BuildingWorld, BuildingListsHoldEveryTileWithItsHolders) {
 
 TEST_F(BuildingWorld, SquadsStandOnKnownTilesOfTheirColour) {
   const auto squad = [&](std::int32_t x, std::int32_t y, std::uint32_t known) {
-    const Id s = child(Class::T1C, rival, "t1c", known);
-    w.obj_mut(s).data.actor()->f_3e = static_cast<std::int16_t>(x);
-    w.obj_mut(s).data.actor()->f_3f = static_cast<std::int16_t>(y);
+    const Id s = child(Class::Gangster, rival, "t1c", known);
+    w.obj_mut(s).data.actor()->spot_x = static_cast<std::int16_t>(x);
+    w.obj_mut(s).data.actor()->spot_y = static_cast<std::int16_t>(y);
   };
   squad(3, 7, 1);  // a part tile of a known building
   squad(2, 7, 0);  // not known to the gang
@@ -353,8 +353,8 @@ TEST_F(BuildingWorld, SquadsStandOnKnownTilesOfTheirColour) {
 TEST_F(Lists, SortingPutsUnnamedFirstAndComparesBytes) {
   w.tables.economics.businesses.resize(8);
   for (std::size_t i = 0; i < 8; ++i) w.tables.economics.businesses[i].name = "legal " + std::to_string(7 - i);
-  build<city::body::Kind3>(1, 1, 3, 0x01).k3.b_44 = 2;  // "legal 5"
-  build<city::body::Kind3>(2, 1, 3, 0x01).k3.b_44 = 6;  // "legal 1"
+  build<city::body::Kind3>(1, 1, 3, 0x01).k3.business = 2;  // "legal 5"
+  build<city::body::Kind3>(2, 1, 3, 0x01).k3.business = 6;  // "legal 1"
   const auto named = [&](std::string_view last, std::string_view first) {
     const Id g = w.add_object(Class::Gang, world_fx::obj(Class::Gang, 900).data);
     auto* d = w.obj_mut(g).data.get<Class::Gang>();

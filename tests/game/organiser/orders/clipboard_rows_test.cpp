@@ -87,7 +87,7 @@ struct RowFx : ::testing::Test, targets_fx::City {
     for (std::size_t i = 0; i < 8; ++i) w.tables.economics.businesses[i].name = "legal " + std::to_string(i);
     w.tables.economics.businesses[5].name = "Caf\xC3\xA9";
     // Block 0: a known kind-3 building of type 5 with a part tile; block 1 a kind 6.
-    build<city::body::Kind3>(1, 1, 3, 0x01).k3.b_44 = 5;
+    build<city::body::Kind3>(1, 1, 3, 0x01).k3.business = 5;
     part(3, 1, 3, 1, 1);
     build<city::body::Kind6>(6, 1, 6);
   }
@@ -125,9 +125,9 @@ TEST_F(RowFx, PeopleRowsShowNamesInksAndTheKnownPrefix) {
       {"known, bit 6", Class::Hood, 1 | 0x40 | 0x100, 0, PREFIX + "Doe, Jo", ink},
       {"not known", Class::Hood, 1 | 0x40 | 0x200, 0, "Doe, Jo", 0},
       {"known to local 1", Class::Hood, 1 | 0x40 | 0x200, 1, PREFIX + "Doe, Jo", ink},
-      {"bits 6 and 7", Class::T1F, 1 | 0xC0 | 0x100, 0, "Doe, Jo", ink},
-      {"no bit 6", Class::T1A, 1 | 0x100, 0, "Doe, Jo", ink},
-      {"gang number 15", Class::T1C, 15 | 0x40 | 0x100, 0, PREFIX + "Doe, Jo", 0},
+      {"bits 6 and 7", Class::Lieutenant, 1 | 0xC0 | 0x100, 0, "Doe, Jo", ink},
+      {"no bit 6", Class::Accountant, 1 | 0x100, 0, "Doe, Jo", ink},
+      {"gang number 15", Class::Gangster, 15 | 0x40 | 0x100, 0, PREFIX + "Doe, Jo", 0},
       {"local above 3", Class::Hood, 1 | 0x40 | 0xF00, 4, "Doe, Jo", 0},
   };
   for (const Case& c : cases) {

@@ -335,7 +335,7 @@ TEST_F(Clip, PayrollAndSquealers) {
   EXPECT_TRUE(c.is_open);
   EXPECT_EQ(id_of(c.click(ClipBtn::Row, 0)), 9u);
 
-  const Id squealer = plan_fx::member(s.world, Class::T1F, 0, "t1f_a", 7, 8);
+  const Id squealer = plan_fx::member(s.world, Class::Lieutenant, 0, "t1f_a", 7, 8);
   modes[0][6][3] = {person(squealer)};
   modes[1][0][0] = {building(1, 1), building(7, 9)};
   modes[1][3][0] = {building(7, 9)};
@@ -355,8 +355,8 @@ TEST_F(Clip, PayrollAndSquealers) {
 
 TEST_F(Clip, RemovingAShownLieutenantKeepsHisRowUntilHeIsDead) {
   plan_fx::add_gang(s.world, 0);
-  const Id a = plan_fx::member(s.world, Class::T1F, 0, "t1f_a", 1, 1);
-  const Id b = plan_fx::member(s.world, Class::T1F, 0, "t1f_a", 1, 1);
+  const Id a = plan_fx::member(s.world, Class::Lieutenant, 0, "t1f_a", 1, 1);
+  const Id b = plan_fx::member(s.world, Class::Lieutenant, 0, "t1f_a", 1, 1);
   raw[30] = {Person{a}, Person{b}};
   c.visit_start(s, false);
   const std::shared_ptr<Raw> other = c.raw(s);  // a second handle: the change is private

@@ -114,9 +114,9 @@ TEST_F(JobCard, ManpowerLimit) {
   rows[0].manpower_max = 2;
   rows[1].manpower_max = 200;
   rows[7].manpower_max = 10;
-  const ObjId bare = s.world.add_object(sim::world::object::Class::T1F, s.world.obj(ids.lt_b).data,
+  const ObjId bare = s.world.add_object(sim::world::object::Class::Lieutenant, s.world.obj(ids.lt_b).data,
                                         sim::world::object::Owner{ids.gang, "t1f_a"});
-  const ObjId big = s.world.add_object(sim::world::object::Class::T1F, s.world.obj(ids.lt_b).data,
+  const ObjId big = s.world.add_object(sim::world::object::Class::Lieutenant, s.world.obj(ids.lt_b).data,
                                        sim::world::object::Owner{ids.gang, "t1f_a"});
   for (int i = 0; i < 12; ++i)
     s.world.add_object(sim::world::object::Class::Hood, s.world.obj(ids.hoods[0]).data,

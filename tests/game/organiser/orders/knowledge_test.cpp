@@ -24,16 +24,16 @@ struct Knowledge : ::testing::Test, targets_fx::City {
     w.game.economy.group_starts[6] = 6;
     w.game.economy.group_starts[7] = 8;
     // Block 0: a known business of type 5 with a part tile, a lot at the centre.
-    build<city::body::Kind3>(1, 1, 3, 0x01).k3.b_44 = 5;
+    build<city::body::Kind3>(1, 1, 3, 0x01).k3.business = 5;
     part(3, 1, 3, 1, 1);
     build<city::body::Kind1>(2, 2, 1, 0x10);
     // Block 1: an unknown illegal business, a kind-7, a kind-8; block 2 a kind 10.
-    build<city::body::Kind2>(6, 1, 2).k2.b_54 = 3;
+    build<city::body::Kind2>(6, 1, 2).k2.business = 3;
     build<city::body::Kind7>(7, 2, 7).v_44[0] = 1;
-    build<city::body::Kind8>(8, 3, 8).b_44 = 1;
+    build<city::body::Kind8>(8, 3, 8).business = 1;
     build<city::body::Kind10>(12, 2, 10, 0x10);
     // Block 3: a kind-9 building of type 120 (not plain) and a plain kind 6.
-    build<city::body::Kind9>(2, 7, 9, 0x01).k3.b_44 = 120;
+    build<city::body::Kind9>(2, 7, 9, 0x01).k3.business = 120;
     build<city::body::Kind6>(1, 6, 6);
     hood = member(Class::Hood, 1, 1, 1, rival, 0b0001);
     link(1, 1, hood, rival);
@@ -110,7 +110,7 @@ TEST_F(Knowledge, TileQueriesByKindAndOffTheMap) {
   build<city::body::Kind1>(3, 3, 1, 0x10);
   EXPECT_EQ(ctx().group(3, 3), 2);
   // A kind-3 business of type 117 and up is group 1; not plain it is 2.
-  std::get<city::body::Kind3>(tile(1, 1).body).k3.b_44 = 117;
+  std::get<city::body::Kind3>(tile(1, 1).body).k3.business = 117;
   EXPECT_EQ(ctx().group(1, 1), 1);
   std::get<city::body::Kind3>(tile(1, 1).body).building.bits_28 = 0x11;
   EXPECT_EQ(ctx().group(1, 1), 2);

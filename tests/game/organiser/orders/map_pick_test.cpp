@@ -189,7 +189,7 @@ TEST_F(MapPick, NearestCardCellToTheLieutenant) {
   std::optional<Id> lt;
   o.calls.card_lt = [&](Organiser&, session::Session&) { return lt; };
   EXPECT_EQ(card_pick_near(o, s), std::optional<std::size_t>(0));  // no lieutenant
-  lt = test_support::put(s.world, Class::T1F, 0, 12, 7);
+  lt = test_support::put(s.world, Class::Lieutenant, 0, 12, 7);
   EXPECT_EQ(card_pick_near(o, s), std::optional<std::size_t>(2));  // (12,3) at 4, (13,8) at 1
   card({}, 1);
   EXPECT_FALSE(card_pick_near(o, s));

@@ -236,7 +236,7 @@ TEST_F(Pick, BuildingSizes) {
   auto& t = tile(11, 1);
   t.kind = 8;
   formats::save::city::body::Kind8 k8;
-  k8.b_44 = 2;
+  k8.business = 2;
   t.body = k8;
   auto& bad = tile(12, 1);
   bad.kind = 8;  // without its body

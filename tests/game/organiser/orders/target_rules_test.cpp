@@ -23,14 +23,14 @@ using Cells = std::vector<Xy>;
 struct VerbRules : ::testing::Test, targets_fx::City {
   Id mine = 0, theirs = 0, civ = 0, judge = 0, cop = 0, squad = 0;
   VerbRules() {
-    mine = member(Class::T1C, 0, 0, 0, gang, 0b0001);
+    mine = member(Class::Gangster, 0, 0, 0, gang, 0b0001);
     theirs = member(Class::Hood, 6, 1, 1, rival, 0b0001);
-    build<city::body::Kind3>(1, 1, 3, 0x01).k3.b_44 = 5;  // rival shop, known
+    build<city::body::Kind3>(1, 1, 3, 0x01).k3.business = 5;  // rival shop, known
     part(3, 1, 3, 1, 1);
     link(1, 1, theirs, rival);
     build<city::body::Kind1>(2, 2, 1, 0x11);  // own lot at a block centre
     link(2, 2, mine, std::nullopt);
-    build<city::body::Kind2>(6, 1, 2).k2.b_54 = 3;  // unknown rival still
+    build<city::body::Kind2>(6, 1, 2).k2.business = 3;  // unknown rival still
     link(6, 1, theirs, std::nullopt);
     build<city::body::Kind7>(7, 2, 7, 0x01).v_44[0] = 1;  // donation office
     link(7, 2, theirs, std::nullopt);
@@ -38,15 +38,15 @@ struct VerbRules : ::testing::Test, targets_fx::City {
     link(8, 3, theirs, std::nullopt);
     build<city::body::Kind10>(12, 2, 10, 0x11);  // rival-run, owned by the gang
     link(12, 2, theirs, gang);
-    build<city::body::Kind2>(11, 1, 2, 0x01).k2.b_54 = 10;  // own still of type 10
+    build<city::body::Kind2>(11, 1, 2, 0x01).k2.business = 10;  // own still of type 10
     link(11, 1, mine, std::nullopt);
     build<city::body::Kind6>(1, 6, 6, 0x11).w_64[0] = 4;  // own export depot
     link(1, 6, mine, std::nullopt);
     civ = person(Class::Civilian, 1, 1);
     witness(civ, 1);
-    judge = person(Class::T15, 12, 2);
-    cop = person(Class::T11, 8, 3);
-    squad = person(Class::T12, 5, 5);
+    judge = person(Class::Judge, 12, 2);
+    cop = person(Class::Policeman, 8, 3);
+    squad = person(Class::PoliceSquad, 5, 5);
     person(Class::Civilian, 2, 2);  // nobody's
   }
   // verb -> (ids, marked cells)
@@ -148,15 +148,15 @@ TEST_F(VerbRules, FlagsKnowledgeAndHoldsTurnBuildingsOnAndOff) {
 }
 
 TEST_F(VerbRules, RecruitPlacesLawCardsAndTheWorldsLists) {
-  build<city::body::Kind8>(13, 3, 8, 0x01).b_44 = 1;  // recruit type 27 place; law card 25 building
-  build<city::body::Kind3>(13, 1, 3, 0x01).k3.b_44 = 0;  // recruit type 26 place
-  build<city::body::Kind3>(6, 7, 3, 0x01).k3.b_44 = 91;  // recruit place
-  const Id judge8 = person(Class::T15, 13, 3);
-  person(Class::T1A, 13, 3);  // an accountant is no law-card target
+  build<city::body::Kind8>(13, 3, 8, 0x01).business = 1;  // recruit type 27 place; law card 25 building
+  build<city::body::Kind3>(13, 1, 3, 0x01).k3.business = 0;  // recruit type 26 place
+  build<city::body::Kind3>(6, 7, 3, 0x01).k3.business = 91;  // recruit place
+  const Id judge8 = person(Class::Judge, 13, 3);
+  person(Class::Accountant, 13, 3);  // an accountant is no law-card target
   // Bribe: the witness, a civilian of the donation office, a juror actor, a group.
   auto at = [&](Id p, std::uint16_t x, std::uint16_t y) {
-    w.obj_mut(p).data.actor()->f_3e = x;
-    w.obj_mut(p).data.actor()->f_3f = y;
+    w.obj_mut(p).data.actor()->spot_x = x;
+    w.obj_mut(p).data.actor()->spot_y = y;
   };
   at(civ, 1, 1);
   const Id clerk = person(Class::Civilian, 0, 0);
@@ -164,7 +164,7 @@ TEST_F(VerbRules, RecruitPlacesLawCardsAndTheWorldsLists) {
   const Id juror = person(Class::Actor, 0, 0);
   status(juror, 6, 1);
   at(juror, 2, 2);
-  const Id grp = person(Class::T23, 0, 0);
+  const Id grp = person(Class::DockGroup, 0, 0);
   at(grp, 13, 1);
   const Id plain = person(Class::Civilian, 0, 0);
   w.lists.rows[0] = {civ, clerk, plain};
@@ -202,7 +202,7 @@ TEST_F(VerbRules, AssaultKillAndSmashUpDifferOnOfficesAndKind8) {
   // A plain kind-7 office whose word is 0 (group 5) and a kind-8 building of byte 1 (group 6).
   std::get<city::body::Kind7>(tile(7, 2).body).v_44[0] = 0;
   std::get<city::body::Kind7>(tile(7, 2).body).building.bits_28 = 0;
-  build<city::body::Kind8>(13, 3, 8, 0x01).b_44 = 1;
+  build<city::body::Kind8>(13, 3, 8, 0x01).business = 1;
   link(13, 3, theirs, std::nullopt);
   status(theirs, 8, 1);  // a squealer: the gang holds what he controls
   auto r = run();
@@ -227,10 +227,10 @@ TEST_F(VerbRules, KidnapAndRecruitPassOverWhomTheyMust) {
   for (std::uint8_t n = 2; n < 5; ++n) plan_fx::add_gang(w, n);
   auto& fifth = *w.obj_mut(w.gang_slots[4].gang).data.get<Class::Gang>();
   fifth.pos_2d0 = {9, 9, 0, 0};
-  const Id at_fifth = member(Class::T1C, 9, 9, 4, std::nullopt);
+  const Id at_fifth = member(Class::Gangster, 9, 9, 4, std::nullopt);
   auto& second = *w.obj_mut(w.gang_slots[1].gang).data.get<Class::Gang>();
   second.pos_2d6 = {14, 9, 0, 0};
-  const Id at_second = member(Class::T1F, 14, 9, 1, rival);
+  const Id at_second = member(Class::Lieutenant, 14, 9, 1, rival);
   r = run();
   EXPECT_EQ(r[15].first, (Ids{mine, at_second}));
   (void)at_fifth;

@@ -57,8 +57,8 @@ struct City {
     sim::world::TileLink l;
     l.block = static_cast<std::uint32_t>((y / 5) * w.city_width() + x / 5);
     l.tile = static_cast<std::uint8_t>(x % 5 + 5 * (y % 5));
-    if (controller) l.f_2c = To{*controller};
-    if (owner) l.f_30 = To{*owner};
+    if (controller) l.controller = To{*controller};
+    if (owner) l.owner = To{*owner};
     w.tile_links.push_link(l);
   }
   // A person of class c on tile (x, y).

@@ -146,8 +146,8 @@ struct Mixed {
           sim::world::TileLink l;
           l.block = static_cast<std::uint32_t>((y / 5) * 16 + x / 5);
           l.tile = static_cast<std::uint8_t>(x % 5 + 5 * (y % 5));
-          l.f_2c = sim::world::object::To{who == 0 ? g0 : who == 1 ? g1 : g0};
-          if (who != 1) l.f_30 = sim::world::object::To{who == 0 ? g1 : g0};
+          l.controller = sim::world::object::To{who == 0 ? g0 : who == 1 ? g1 : g0};
+          if (who != 1) l.owner = sim::world::object::To{who == 0 ? g1 : g0};
           w.tile_links.push_link(l);
         }
         if (next() % 9 == 0) test_support::put(w, static_cast<Class>(11 + next() % 20), 0, std::int16_t(x), std::int16_t(y));

@@ -20,8 +20,8 @@ TEST(ShortNames, RoleWordAndGameIdWithoutNames) {
   Gang g(1);
   sim::world::World& w = g.s.world;
   const ObjId hood = g.add(Class::Hood, g.gang, "hoods_a");
-  const ObjId acc = g.add(Class::T1A, g.gang, "t1a");
-  const ObjId law = g.add(Class::T1B, g.gang, "t1b");
+  const ObjId acc = g.add(Class::Accountant, g.gang, "t1a");
+  const ObjId law = g.add(Class::Lawyer, g.gang, "t1b");
   auto id = [&](ObjId p) { return w.obj(p).data.game_id().value_or(0); };
   EXPECT_EQ(short_name(w, hood), base::cat("Hood #", id(hood)));
   EXPECT_EQ(short_name(w, g.lts[0]), base::cat("Lt #", id(g.lts[0])));
@@ -53,7 +53,7 @@ TEST(ShortNames, SkillValuesInBarOrder) {
   EXPECT_EQ(skill_bars(w, hood)[1], 10);
   EXPECT_TRUE(skill_bars(w, g.add(Class::Civilian, g.gang, "any")).empty());
   // An accountant has no skills part: the intelligence value alone.
-  EXPECT_EQ(skill_bars(w, g.add(Class::T1A, g.gang, "t1a")).size(), 1u);
+  EXPECT_EQ(skill_bars(w, g.add(Class::Accountant, g.gang, "t1a")).size(), 1u);
 }
 
 TEST(ShortNames, FourteenByteNameField) {
@@ -117,11 +117,11 @@ TEST(DetailsCard, ButtonsByPersonAndPlace) {
   Gang g(2);
   const ObjId pool_hood = g.add(Class::Hood, g.gang, "hoods_a");
   const ObjId squad_hood = g.add(Class::Hood, g.lts[0], "hoods");
-  const ObjId acc = g.add(Class::T1A, g.gang, "t1a");
+  const ObjId acc = g.add(Class::Accountant, g.gang, "t1a");
   const ObjId cand_hood = g.add(Class::Hood, g.gang, "any");
-  const ObjId cand_acc = g.add(Class::T1A, g.gang, "any");
-  const ObjId cand_lt = g.add(Class::T1F, g.gang, "any");
-  const ObjId full_lt = g.add(Class::T1F, g.gang, "t1f_a");
+  const ObjId cand_acc = g.add(Class::Accountant, g.gang, "any");
+  const ObjId cand_lt = g.add(Class::Lieutenant, g.gang, "any");
+  const ObjId full_lt = g.add(Class::Lieutenant, g.gang, "t1f_a");
   for (int i = 0; i < 9; ++i) g.add(Class::Hood, full_lt, "hoods");
   const auto hire = [&](sim::gangs::roster::Hire::Kind k, std::optional<ObjId> t) {
     return act(Act::Kind::Hire, hire_value(static_cast<std::uint8_t>(k), t));
@@ -205,7 +205,7 @@ TEST(StaffCard, ButtonsByPageAndHeldPortrait) {
     Gang g(0);
     g.with_art();
     g.o.calls.acc_picture = [](const Organiser&) -> std::uint8_t { return 12; };
-    const people_fx::ObjId p = g.add(c.lawyer ? people_fx::Class::T1B : people_fx::Class::T1A, g.gang,
+    const people_fx::ObjId p = g.add(c.lawyer ? people_fx::Class::Lawyer : people_fx::Class::Accountant, g.gang,
                                      c.lawyer ? "t1b" : "t1a");
     g.s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>()->flags = c.flags;
     g.o.page = c.page;

@@ -63,7 +63,7 @@ TEST(GangsTabs, MembersOfTheGroupAreItsGangPeople) {
   sim::world::World& w = t.s.world;
   const ObjId rival = w.gang_slots[1].gang;
   const ObjId a = t.add(Class::Hood, rival, "hoods_a");
-  const ObjId lt = t.add(Class::T1F, rival, "t1f_a");
+  const ObjId lt = t.add(Class::Lieutenant, rival, "t1f_a");
   const ObjId b = t.add(Class::Hood, lt, "hoods");
   t.add(Class::Civilian, rival, "hoods_b");  // not a gang person
   // Without names every key is empty: the walk's order stays.

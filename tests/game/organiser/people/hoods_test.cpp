@@ -37,10 +37,10 @@ TEST(RecLists, SplitByClassInListOrder) {
   Gang g(0);
   EXPECT_EQ(rec_first_cat(g.s.world), 2);
   const ObjId h = g.add(Class::Hood, g.gang, "any");
-  const ObjId l1 = g.add(Class::T1B, g.gang, "any");
-  const ObjId a = g.add(Class::T1A, g.gang, "any");
-  const ObjId l2 = g.add(Class::T1B, g.gang, "any");
-  const ObjId t = g.add(Class::T1F, g.gang, "any");
+  const ObjId l1 = g.add(Class::Lawyer, g.gang, "any");
+  const ObjId a = g.add(Class::Accountant, g.gang, "any");
+  const ObjId l2 = g.add(Class::Lawyer, g.gang, "any");
+  const ObjId t = g.add(Class::Lieutenant, g.gang, "any");
   const auto l = rec_lists(g.s.world);
   EXPECT_EQ(l[0], (std::vector<ObjId>{a}));
   EXPECT_EQ(l[1], (std::vector<ObjId>{l1, l2}));
@@ -72,7 +72,7 @@ TEST(PoolList, SkillSortLeavesOutHoodsWithoutSkills) {
   Gang g(0);
   for (int i = 0; i < 96; ++i) pool_hood(g, 1);
   // An accountant in the pool has abilities but no skills part.
-  const ObjId staff = g.add(Class::T1A, g.gang, "hoods_b");
+  const ObjId staff = g.add(Class::Accountant, g.gang, "hoods_b");
   EXPECT_FALSE(pool_key(g.s.world, staff, 3));
   EXPECT_TRUE(pool_key(g.s.world, staff, 0));
   const std::vector<ObjId> l = pool_list(g.s.world, 3);

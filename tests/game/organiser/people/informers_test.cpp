@@ -29,8 +29,8 @@ struct Informed : people_fx::Gang {
       }
     }
     for (std::size_t i = 0; i < n; ++i) {
-      informers.push_back(w.add_object(Class::T24, world_fx::obj(Class::T24, 900 + static_cast<std::uint32_t>(i)).data));
-      w.obj_mut(informers.back()).data.get<Class::T24>()->f_90 = 3 << 16;
+      informers.push_back(w.add_object(Class::Informer, world_fx::obj(Class::Informer, 900 + static_cast<std::uint32_t>(i)).data));
+      w.obj_mut(informers.back()).data.get<Class::Informer>()->f_90 = 3 << 16;
     }
     w.lists.rows[1] = informers;
   }

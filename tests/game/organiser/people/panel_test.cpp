@@ -28,12 +28,12 @@ TEST(SquadRows, HoodsThenSquadsUpToNine) {
   const ObjId lt = g.lts[0];
   std::vector<ObjId> hoods;
   for (int i = 0; i < 7; ++i) hoods.push_back(g.add(Class::Hood, lt, "hoods_a"));
-  g.add(Class::T1A, lt, "hoods_a");  // not a hood: left out
-  const ObjId sq1 = g.add(Class::T1C, lt, "type1c");
+  g.add(Class::Accountant, lt, "hoods_a");  // not a hood: left out
+  const ObjId sq1 = g.add(Class::Gangster, lt, "type1c");
   const ObjId m1 = g.add(Class::Hood, sq1, "hoods");
   g.add(Class::Hood, sq1, "hoods");
   g.add(Class::Hood, sq1, "hoods");
-  g.add(Class::T1C, lt, "type1c");
+  g.add(Class::Gangster, lt, "type1c");
   std::vector<ObjId> want = hoods;
   want.push_back(sq1);
   want.push_back(m1);

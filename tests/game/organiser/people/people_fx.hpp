@@ -34,7 +34,7 @@ struct Gang : compose_fx::Fixture {
 
   // `n` lieutenants: the first eight in "t1f_a", the rest in "t1f_b".
   explicit Gang(std::size_t n = 3) {
-    for (std::size_t i = 0; i < n; ++i) lts.push_back(add(Class::T1F, gang, i < 8 ? "t1f_a" : "t1f_b"));
+    for (std::size_t i = 0; i < n; ++i) lts.push_back(add(Class::Lieutenant, gang, i < 8 ? "t1f_a" : "t1f_b"));
     using Sess = game::session::Session;
     using F = game::gfx::Frame;
     using A = game::gfx::Art;
@@ -56,7 +56,7 @@ struct Gang : compose_fx::Fixture {
     org_art = &art800();
     use_recs = true;
   }
-  formats::save::objects::person::Type1F& lt_rec(ObjId lt) { return *s.world.obj_mut(lt).data.get<Class::T1F>(); }
+  formats::save::objects::person::Type1F& lt_rec(ObjId lt) { return *s.world.obj_mut(lt).data.get<Class::Lieutenant>(); }
   void wage(ObjId p, std::int16_t paid, std::int16_t demanded) {
     auto& b = *s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>();
     b.wage_paid = static_cast<std::uint16_t>(paid);

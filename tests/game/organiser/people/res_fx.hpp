@@ -17,8 +17,8 @@ struct Res : people_fx::Gang {
 
   explicit Res(std::size_t lts = 2, bool staff = true) : Gang(lts) {
     if (staff) {
-      acc = add(Class::T1A, gang, "t1a");
-      law = add(Class::T1B, gang, "t1b");
+      acc = add(Class::Accountant, gang, "t1a");
+      law = add(Class::Lawyer, gang, "t1b");
     }
     o.page = game::organiser::Page::Resources;
     if (!this->lts.empty()) o.people.holder = this->lts[0];
@@ -47,7 +47,7 @@ struct Res : people_fx::Gang {
     formats::save::objects::vehicle::Car c;
     c.kind = kind;
     const std::string_view list =
-        s.world.obj(holder).cls == Class::T1A || s.world.obj(holder).cls == Class::T1B ? "vehicle" : "vehicles";
+        s.world.obj(holder).cls == Class::Accountant || s.world.obj(holder).cls == Class::Lawyer ? "vehicle" : "vehicles";
     return s.world.add_object(Class::Car, sim::world::object::ObjData(c), sim::world::object::Owner{holder, list});
   }
 };

@@ -60,7 +60,7 @@ TEST(ResourcesPage, WeaponsOnlyForALieutenantOutsideTheVehiclesMode) {
 
 TEST(ResourcesPage, KindTabsCardAndNoListsBeforeAModeButton) {
   Res t(2, false);
-  t.acc = t.add(res_fx::Class::T1A, t.gang, "t1a");  // no lawyer
+  t.acc = t.add(res_fx::Class::Accountant, t.gang, "t1a");  // no lawyer
   t.with_art();
   const std::vector<Btn> b = drawn(t);
   // The kind tabs carry the first holder of each kind present.

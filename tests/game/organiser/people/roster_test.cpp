@@ -158,7 +158,7 @@ TEST(Act, NobodyChosenDoesNothing) {
 
 TEST(Act, EvadeTaxSwitchesBackAndForth) {
   World t;
-  const ObjId acc = t.add(Class::T1A, t.gang, "t1a");
+  const ObjId acc = t.add(Class::Accountant, t.gang, "t1a");
   t.o.people.chosen = acc;
   act(t.o, t.s, Act{K::EvadeTax, 0});
   EXPECT_EQ(t.o.status, "Evade tax: on");
@@ -197,7 +197,7 @@ TEST(Act, DemotingTheCardLieutenantShowsTheSquadList) {
 
 TEST(Act, HireOfALieutenantClassCandidateDoesNothing) {
   World t;
-  const ObjId c = t.add(Class::T1F, t.gang, "any");
+  const ObjId c = t.add(Class::Lieutenant, t.gang, "any");
   t.o.people.chosen = c;
   t.o.status = "before";
   act(t.o, t.s, Act{K::Hire, hire_value(0, std::nullopt)});
@@ -268,8 +268,8 @@ TEST(HireAsk, StaffReplacementsAndLieutenantHires) {
   ASSERT_TRUE(in.ok()) << in.error;
   const game::org_art::ScopedInstall scope(formats::GameDir::from_root(dir.path()));
   World t;
-  const ObjId acc = t.add(Class::T1A, t.gang, "any");
-  const ObjId law = t.add(Class::T1B, t.gang, "any");
+  const ObjId acc = t.add(Class::Accountant, t.gang, "any");
+  const ObjId law = t.add(Class::Lawyer, t.gang, "any");
   const ObjId hood = t.add(Class::Hood, t.gang, "any");
   const sim::world::World& w = t.s.world;
   EXPECT_FALSE(hire_ask(w, std::nullopt, 0));
@@ -278,10 +278,10 @@ TEST(HireAsk, StaffReplacementsAndLieutenantHires) {
   EXPECT_FALSE(hire_ask(w, hood, 0));
   EXPECT_FALSE(hire_ask(w, hood, 1));
   EXPECT_EQ(hire_ask(w, hood, 2), "Make him a lieutenant?");
-  t.add(Class::T1A, t.gang, "t1a");
+  t.add(Class::Accountant, t.gang, "t1a");
   EXPECT_EQ(hire_ask(w, acc, 0), "Replace your accountant?");
   EXPECT_FALSE(hire_ask(w, law, 0));  // an accountant is no lawyer
-  t.add(Class::T1B, t.gang, "t1b");
+  t.add(Class::Lawyer, t.gang, "t1b");
   EXPECT_EQ(hire_ask(w, law, 0), "Replace your lawyer?");
 }
 

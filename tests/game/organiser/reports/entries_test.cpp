@@ -78,7 +78,7 @@ TEST_F(Reports, TabStateRule) {
 }
 
 TEST_F(Reports, EntryViewFollowsTheLink) {
-  const ObjId lt = plan_fx::member(w, Class::T1F, gang, "t1f_a", 1, 1);
+  const ObjId lt = plan_fx::member(w, Class::Lieutenant, gang, "t1f_a", 1, 1);
   entries = {order(0, 1), order(0, 1), order(0, 1), order(0, 1)};
   link(1, lt);
   link(2, 9999);                                                          // not in the store
@@ -140,15 +140,15 @@ TEST_F(Reports, JobCardRows) {
 }
 
 TEST_F(Reports, LieutenantSlots) {
-  plan_fx::member(w, Class::T1F, gang, "t1f_b", 1, 1);
+  plan_fx::member(w, Class::Lieutenant, gang, "t1f_b", 1, 1);
   std::vector<ObjId> a;
-  for (int i = 0; i < 8; ++i) a.push_back(plan_fx::member(w, Class::T1F, gang, "t1f_a", 1, 1));
-  plan_fx::member(w, Class::T1F, rival, "t1f_a", 1, 1);
+  for (int i = 0; i < 8; ++i) a.push_back(plan_fx::member(w, Class::Lieutenant, gang, "t1f_a", 1, 1));
+  plan_fx::member(w, Class::Lieutenant, rival, "t1f_a", 1, 1);
   EXPECT_EQ(lt_slots(w, gang), a);  // eight at most: the "t1f_b" one has none
   sim::world::World small;
   const ObjId g = plan_fx::add_gang(small, 0);
-  const ObjId x = plan_fx::member(small, Class::T1F, g, "t1f_b", 1, 1);
-  const ObjId y = plan_fx::member(small, Class::T1F, g, "t1f_a", 1, 1);
+  const ObjId x = plan_fx::member(small, Class::Lieutenant, g, "t1f_b", 1, 1);
+  const ObjId y = plan_fx::member(small, Class::Lieutenant, g, "t1f_a", 1, 1);
   EXPECT_EQ(lt_slots(small, g), (std::vector<ObjId>{y, x}));
   EXPECT_EQ(lt_slots(small, 9999), (std::vector<ObjId>{}));
 }

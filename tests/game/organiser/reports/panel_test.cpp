@@ -202,8 +202,8 @@ TEST_F(ReportsPanel, StaffJobsRetriedThroughTheBox) {
   s.world.tables.crime_types.resize(44);
   s.world.order_serial = 40;
   s.world.obj_mut(gang).data.get<plan_fx::Class::Gang>()->cash = 1000;
-  const ObjId acc = plan_fx::member(s.world, plan_fx::Class::T1A, gang, "t1a", 1, 1);
-  const ObjId law = plan_fx::member(s.world, plan_fx::Class::T1B, gang, "t1b", 1, 2);
+  const ObjId acc = plan_fx::member(s.world, plan_fx::Class::Accountant, gang, "t1a", 1, 1);
+  const ObjId law = plan_fx::member(s.world, plan_fx::Class::Lawyer, gang, "t1b", 1, 2);
   const ObjId target = plan_fx::member(s.world, plan_fx::Class::Civilian, gang, "any", 2, 3);
   report::Entry bribe = order(0, 0, 41, 0x40);
   std::get<report::WithObject>(bribe.data).object.v_0c = 500;

@@ -64,8 +64,8 @@ TEST_F(Info, LinesOfAnObject) {
 
 TEST_F(Info, LinesOfAPlace) {
   auto& b = *w.game.city.blocks.get_mut(3);  // block (1, 1)
-  b.v_64 = 10, b.b_78 = 7;
-  b.v_6a[5] = 1;  // slots above 3 are not listed
+  b.block_type = 10, b.density = 7;
+  b.presence[5] = 1;  // slots above 3 are not listed
   const ObjId hood = plan_fx::member(w, Class::Hood, gang, "t1c", 6, 6);
   const ObjId civ = test_support::put(w, Class::Civilian, 0, 6, 6, 0, 0, false);
   std::vector<Marker> ms(3);
@@ -76,7 +76,7 @@ TEST_F(Info, LinesOfAPlace) {
             (Lines{"Block 1,1", "  type 0x0A  density 7", "Tile 5,6: kind 0 (street)", "People in the block: 2",
                    "  " + describe(w, hood)}));
   // A building tile with its link; gangs 0 and 2 present; no people.
-  b.v_6a[0] = 1, b.v_6a[2] = 1, b.v_64 = 0x1A3;
+  b.presence[0] = 1, b.presence[2] = 1, b.block_type = 0x1A3;
   test_support::tile_at(w, 7, 8).kind = 9;
   test_support::tile_at(w, 7, 8).base.path_c = 300;
   w.tile_links.push_link(sim::world::TileLink{3, 2 + 5 * 3, sim::world::object::To{gang},

@@ -40,7 +40,7 @@ TEST_F(Markers, ByClassTileKindLifeStateAndGang) {
   w.obj_mut(dead_hood).data.actor()->bits_24b = 3;
   const ObjId car = test_support::put(w, Class::Car, 0, 3, 3, 95, 200, false);
   const ObjId off_map = test_support::put(w, Class::Civilian, 0, 10, 1, 0, 0, false);
-  const ObjId special = test_support::put(w, Class::T22, 0, 3, 3, 0, 0, false);
+  const ObjId special = test_support::put(w, Class::FbiHead, 0, 3, 3, 0, 0, false);
   const auto ms = markers(w);
   ASSERT_TRUE(find(ms, civ_street));
   EXPECT_EQ(find(ms, civ_street)->colour, 5);
@@ -61,7 +61,7 @@ TEST_F(Markers, ByClassTileKindLifeStateAndGang) {
 }
 
 TEST_F(Markers, TheSpecialClassesAndWhatTheyOwnAreColourFour) {
-  const ObjId boss = test_support::put(w, Class::T21, 0, 1, 1, 0, 0, false);
+  const ObjId boss = test_support::put(w, Class::PoliceHead, 0, 1, 1, 0, 0, false);
   const ObjId owned = plan_fx::member(w, Class::Civilian, boss, "type10", 1, 1);
   const auto ms = markers(w);
   ASSERT_TRUE(find(ms, boss));

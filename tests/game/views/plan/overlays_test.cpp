@@ -52,7 +52,7 @@ TEST(PlanOverlays, ModeFilterAndLieutenantSwitches) {
   auto w = test_support::tile_world(2, 2);
   const ObjId g = plan_fx::add_gang(w, 0);
   std::vector<ObjId> lts;
-  for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(w, Class::T1F, g, "t1f_a", 0, 0));
+  for (int i = 0; i < 3; ++i) lts.push_back(plan_fx::member(w, Class::Lieutenant, g, "t1f_a", 0, 0));
   set_lieutenant(s, 7);
   EXPECT_EQ(selected_lieutenant(w, s), lts[1]);  // 7 mod 3
   set_lieutenant(s, 0);
@@ -154,14 +154,14 @@ struct Areas : ::testing::Test {
   PlanSwitches switches;
   void SetUp() override {
     gang = plan_fx::add_gang(w, 0);
-    first = plan_fx::member(w, Class::T1F, gang, "t1f_a", 0, 0);
-    second = plan_fx::member(w, Class::T1F, gang, "t1f_a", 0, 0);
+    first = plan_fx::member(w, Class::Lieutenant, gang, "t1f_a", 0, 0);
+    second = plan_fx::member(w, Class::Lieutenant, gang, "t1f_a", 0, 0);
     for (ObjId l : {first, second}) {
-      auto& g = w.obj_mut(l).data.get<Class::T1F>()->grid;
+      auto& g = w.obj_mut(l).data.get<Class::Lieutenant>()->grid;
       g.w = 4, g.h = 3;
       g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
     }
-    for (auto& b : w.game.city.blocks.iter_mut()) b.v_6a[0] = 1;
+    for (auto& b : w.game.city.blocks.iter_mut()) b.presence[0] = 1;
   }
   std::vector<std::pair<int, int>> cells(ObjId l) {
     std::vector<std::pair<int, int>> out;
@@ -175,7 +175,7 @@ struct Areas : ::testing::Test {
 TEST_F(Areas, PaintingClampsSkipsOthersAndUndoes) {
   // The second lieutenant holds (1, 1); block (2, 0) is not the player's.
   EXPECT_EQ(paint_area(w, second, 1, 1, 1, 1), 1u);
-  w.game.city.blocks.get_mut(2)->v_6a[0] = 0;
+  w.game.city.blocks.get_mut(2)->presence[0] = 0;
   EXPECT_EQ(paint_area(w, first, -5, -5, 1, 1), 3u);  // clamped to (0, 0) .. (1, 1)
   EXPECT_EQ(cells(first), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}}));
   EXPECT_EQ(paint_area(w, first, 2, 0, 9, 9), 5u);  // (2, 0) skipped
@@ -187,7 +187,7 @@ TEST_F(Areas, PaintingClampsSkipsOthersAndUndoes) {
   EXPECT_EQ(paint_area(w, first, 3, 0, 0, 0), 0u);
   EXPECT_EQ(paint_area(w, gang, 0, 0, 3, 2), 0u);
   // Cells outside the lieutenant's grid are never flipped.
-  w.obj_mut(first).data.get<Class::T1F>()->grid.w = 2;
+  w.obj_mut(first).data.get<Class::Lieutenant>()->grid.w = 2;
   EXPECT_EQ(paint_area(w, first, 0, 2, 3, 2), 2u);
 }
 

@@ -33,7 +33,7 @@ struct Plan : ::testing::Test {
   View v{0, 0, 5 * 32, 4 * 32, -32, -32};
   PlanSwitches switches;
   void SetUp() override {
-    for (std::size_t i = 0; i < 6; ++i) w.game.city.blocks.get_mut(i)->v_64 = std::uint32_t(i + 1);
+    for (std::size_t i = 0; i < 6; ++i) w.game.city.blocks.get_mut(i)->block_type = std::uint32_t(i + 1);
   }
   // The colour in the middle of block (bx, by)'s cell.
   std::uint32_t block(std::int32_t bx, std::int32_t by) const { return at(f, 32 * (bx + 1) + 16, 32 * (by + 1) + 16); }
@@ -57,7 +57,7 @@ TEST_F(Plan, BlocksAndTheirRing) {
   EXPECT_EQ(block(3, 2), 107u);
   // Beyond the ring, and a block kind without a map tile.
   v.off_x = -64;
-  w.game.city.blocks.get_mut(0)->v_64 = 500;
+  w.game.city.blocks.get_mut(0)->block_type = 500;
   draw(0);
   EXPECT_EQ(at(f, 16, 80), 0u);
   EXPECT_EQ(at(f, 64 + 16, 32 + 16), 0xFF00FFu);
@@ -65,7 +65,7 @@ TEST_F(Plan, BlocksAndTheirRing) {
 
 TEST_F(Plan, TintsWithAndWithoutLayers) {
   for (std::size_t i = 0; i < 6; ++i) w.game.city.blocks.get_mut(i)->b_68 = 70;  // land: 8
-  w.game.city.blocks.get_mut(1)->v_64 = 35;  // never tinted
+  w.game.city.blocks.get_mut(1)->block_type = 35;  // never tinted
   draw(OVERLAY_BITS[1]);
   EXPECT_EQ(block(0, 0), 8u);
   EXPECT_EQ(block(1, 0), 36u);

@@ -105,7 +105,7 @@ TEST_F(RoofInput, AreaSelectionInTiles) {
 
 TEST_F(RoofInput, LieutenantKeysCycleHisCrew) {
   const ObjId g = plan_fx::add_gang(w, 0);
-  const ObjId lt = plan_fx::member(w, Class::T1F, g, "t1f_a", 2, 2);
+  const ObjId lt = plan_fx::member(w, Class::Lieutenant, g, "t1f_a", 2, 2);
   const ObjId a = plan_fx::member(w, Class::Hood, lt, "type1c", 10, 10);
   const ObjId b = plan_fx::member(w, Class::Hood, lt, "type1c", 15, 5);
   (void)a, (void)b;

@@ -132,14 +132,14 @@ TEST_F(Labels, EachKindsNameFromItsIndexAndItsBase) {
   const std::uint32_t starts[8] = {0, 3, 0, 5, 7, 9, 12, 15};
   for (std::size_t i = 0; i < 8; ++i) w.game.economy.group_starts[i] = starts[i];
   city::body::Kind2 k2;
-  k2.k2.b_54 = 1;
+  k2.k2.business = 1;
   k2.building.bits_28 = 1 << 1;  // known to gang 1
   city::body::Kind3 k3;
-  k3.k3.b_44 = 6;
+  k3.k3.business = 6;
   city::body::Kind7 k7;
   k7.v_44[0] = 0x102;  // its byte is 2
   city::body::Kind8 k8;
-  k8.b_44 = 2;
+  k8.business = 2;
   struct Case {
     std::uint8_t kind;
     city::TileBody body;

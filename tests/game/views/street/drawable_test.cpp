@@ -65,7 +65,7 @@ TEST(StreetDrawable, CopiesTheRecordsFields) {
     seen[0] = 1, seen[1] = 2, seen[2] = 3, seen[3] = 4, seen[4] = 5;
     o.data.part<formats::save::objects::person::Person>()->anim = 7;
     auto* e = o.data.entity();
-    e->f_0c = 300, e->f_0e = 1, e->f_0f = 2, e->f_10 = 3, e->f_11 = 4;
+    e->sprite = 300, e->heading = 1, e->frame = 2, e->back_heading = 3, e->action = 4;
   }
   const auto d = *object_drawable(w, 10, 10, hood);
   EXPECT_EQ(d.thing, Thing::obj(hood));
@@ -77,11 +77,11 @@ TEST(StreetDrawable, CopiesTheRecordsFields) {
   EXPECT_EQ(d.game_id, 1000u + hood);
   EXPECT_EQ(d.sub_x, 10);
   EXPECT_EQ(d.sub_y, -56);  // a signed byte
-  EXPECT_EQ(d.f_0c, 300);
-  EXPECT_EQ(d.f_0e, 1);
-  EXPECT_EQ(d.f_0f, 2);
-  EXPECT_EQ(d.f_10, 3);
-  EXPECT_EQ(d.f_11, 4);
+  EXPECT_EQ(d.sprite, 300);
+  EXPECT_EQ(d.heading, 1);
+  EXPECT_EQ(d.frame, 2);
+  EXPECT_EQ(d.back_heading, 3);
+  EXPECT_EQ(d.action, 4);
   EXPECT_EQ(d.has_goal, 0);
 
   // A civilian has no hood flags and no weapon; a car's vehicle byte is
@@ -97,7 +97,7 @@ TEST(StreetDrawable, TakesTheFirstLivingDriverOrHoodAsRider) {
   auto w = test_support::tile_world(2, 2);
   const auto car = put(w, Class::Car, 12, 2, 2);
   const auto walker = put(w, Class::Civilian, 20, 2, 2);
-  const auto dead_hood = put(w, Class::T1F, 31, 2, 2);
+  const auto dead_hood = put(w, Class::Lieutenant, 31, 2, 2);
   const auto hood = put(w, Class::Hood, 28, 2, 2);
   w.obj_mut(hood).data.part<formats::save::objects::person::HoodBase>()->flags = 0x1003;
   w.dead.insert(dead_hood);
@@ -140,7 +140,7 @@ TEST(StreetDrawable, BirdsAndEffectsAndPuffsGetTheirIdentities) {
   EXPECT_EQ(ed.payload, 0x00000007FFFFFFFDull);
   EXPECT_EQ(ed.kind, 4);
   EXPECT_EQ(ed.sub_x, 44);
-  EXPECT_EQ(ed.f_0f, 1);
+  EXPECT_EQ(ed.frame, 1);
 
   formats::save::objects::Entity p;
   p.pos = {2, 3, 10, 20};

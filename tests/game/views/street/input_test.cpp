@@ -193,8 +193,8 @@ TEST_F(Press, LabelsBalloonsAndHeldPresses) {
 
 TEST_F(Press, LieutenantKeysCycleTheCrew) {
   // Lieutenant 0 of the gang, on an order, with a crew of two.
-  auto lt = world_fx::obj(Class::T1F);
-  const auto l = w.add_object(Class::T1F, std::move(lt.data), sim::world::object::Owner{gang, "t1f_a"});
+  auto lt = world_fx::obj(Class::Lieutenant);
+  const auto l = w.add_object(Class::Lieutenant, std::move(lt.data), sim::world::object::Owner{gang, "t1f_a"});
   w.obj_mut(gang).children.push_back({"t1f_a", {l}});
   w.obj_mut(l).children.push_back({"type1c", {a, b}});
   w.obj_mut(l).data.part<person::Person>()->route.emplace();

@@ -140,7 +140,7 @@ TEST_F(Column_, EachButtonGivesItsOrderThroughThePlanStore) {
     else got = Act{};
     ASSERT_EQ(handed.size(), 1u) << k.button;
     EXPECT_EQ(handed[0].selection, (std::vector<ObjId>{a, b}));
-    EXPECT_EQ(handed[0].order.f_10, k.kind);
+    EXPECT_EQ(handed[0].order.order_type, k.kind);
     EXPECT_EQ(sim::world::order_flags::get(handed[0].order), k.button == 417 ? 32 | 274 : 32 | 2);
     EXPECT_EQ(handed[0].target, k.target ? std::optional<ObjId>(rival) : std::nullopt);
     EXPECT_EQ(w.order_serial, serial + 1);

@@ -20,7 +20,7 @@ TEST(StreetTileIndex, FindsTilesInTheirBlocks) {
   t.base.path_words = {11, 12};
   t.base.path_e = 21;
   t.base.path_10 = 0xFFFF;
-  w.game.city.blocks.get_mut(47)->b_78 = 5;
+  w.game.city.blocks.get_mut(47)->density = 5;
   EXPECT_EQ(&w.game.city.blocks[47].tiles[24], index.saved(w, 39, 29));
   const auto look = index.get(w, 39, 29);
   ASSERT_TRUE(look);

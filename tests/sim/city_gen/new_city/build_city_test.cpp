@@ -236,7 +236,7 @@ TEST(NewCityDriver, EachMissingPrototypeEndsTheBuild) {
       {"whole base scene", [](sim::world::World&) {}, std::nullopt},
       {"no actor", [](sim::world::World& w) { drop_class(w, [](Class c) { return sim::world::object::is_actor(c); }); },
        "actor template"},
-      {"no person of the four kinds", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::T24; }); },
+      {"no person of the four kinds", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::Informer; }); },
        "prototypes"},
       {"no gang slot", [](sim::world::World& w) { w.gang_slots.clear(); }, "gang prototype"},
       {"first slot not a gang", [](sim::world::World& w) { w.gang_slots[0].gang = 0; }, "gang prototype"},
@@ -529,7 +529,7 @@ TEST(NewCityDriver, TrainAndCityIntoTheNewWorld) {
                               ->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
       const auto* k3 = std::get_if<formats::save::city::body::Kind3>(&saved.body);
       ASSERT_NE(k3, nullptr);
-      EXPECT_EQ(k3->k3.b_44, *row);
+      EXPECT_EQ(k3->k3.business, *row);
       ++rows;
     }
   EXPECT_GT(rows, 0u);
@@ -552,7 +552,7 @@ TEST(NewCityCity, VariantsUpToTheShorterList) {
     nb::copy_variants(blocks, plan);
     const std::vector<std::uint8_t> want = plan_blocks == 2 ? std::vector<std::uint8_t>{1, 2, 0}
                                                             : std::vector<std::uint8_t>{1, 2, 3};
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(blocks.get(i)->b_78, want[i]) << i;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(blocks.get(i)->density, want[i]) << i;
   }
 }
 
@@ -725,8 +725,8 @@ TEST(NewCityOwners, PositionInBothPairsNegativeKeepsItsLowByte) {
     nb::set_owner_position(a, c.x, c.y);
     EXPECT_EQ(static_cast<std::uint16_t>(a.base.pos.x), c.wx);
     EXPECT_EQ(static_cast<std::uint16_t>(a.base.pos.y), c.wy);
-    EXPECT_EQ(a.f_3e, c.wx);
-    EXPECT_EQ(a.f_3f, c.wy);
+    EXPECT_EQ(a.spot_x, c.wx);
+    EXPECT_EQ(a.spot_y, c.wy);
   }
 }
 
@@ -899,7 +899,7 @@ TEST(NewCityGangs, HeadquartersTileBecomesTheHeadquarters) {
   nb::mark_headquarters(w, starts);
   const auto* k2 = std::get_if<fsc::body::Kind2>(&w.game.city.blocks.get(1)->tiles[2 + 5 * 3].body);
   ASSERT_NE(k2, nullptr);
-  EXPECT_EQ(k2->k2.b_54, 10);
+  EXPECT_EQ(k2->k2.business, 10);
   EXPECT_EQ(k2->k2.v_48, 1u);
   EXPECT_EQ(k2->k2.b_5c, 99);
   EXPECT_EQ(k2->k2.b_5d, 8);
@@ -1238,7 +1238,7 @@ TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
     // The police at site 5 with the chief's number and his policemen.
     ASSERT_TRUE(w.lists.police);
     const auto& police = w.obj(*w.lists.police);
-    const auto* r = police.data.get<wo::Class::T21>();
+    const auto* r = police.data.get<wo::Class::PoliceHead>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->base.base.base.game_id, p.before_chief + 1);
     EXPECT_EQ(r->pos.x, b.sites[5].first);
@@ -1268,7 +1268,7 @@ TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
     EXPECT_EQ(at_tile(*w.lists.mayor), b.sites[4]);
     std::vector<std::pair<std::int32_t, std::int32_t>> persons18;
     for (const auto id : w.lists.rows[0])
-      if (id >= first_new && w.obj(id).cls == wo::Class::T18) persons18.push_back(at_tile(id));
+      if (id >= first_new && w.obj(id).cls == wo::Class::CityPerson) persons18.push_back(at_tile(id));
     EXPECT_EQ(persons18, (std::vector<std::pair<std::int32_t, std::int32_t>>(b.sites.begin(), b.sites.begin() + 4)));
     // Every person placed took one serial; the stand-ins take none.
     const std::size_t made = w.objects.size() - first_new;

@@ -52,8 +52,8 @@ sim::city_gen::new_city::start::GangStart at(std::int32_t x, std::int32_t y) {
 
 std::uint8_t b44(const sim::world::World& w, std::size_t block) {
   const auto& body = w.game.city.blocks[block].tiles[12].body;
-  if (const auto* k2 = std::get_if<city::body::Kind2>(&body)) return k2->k2.b_44;
-  return std::get<city::body::Kind4>(body).k2.b_44;
+  if (const auto* k2 = std::get_if<city::body::Kind2>(&body)) return k2->k2.suspicion;
+  return std::get<city::body::Kind4>(body).k2.suspicion;
 }
 
 TEST(HqCentre, StandingFromTheHiddenTax) {
@@ -98,9 +98,9 @@ TEST(HqCentre, OffTheMapOrAnotherBodyChangesOnlyTheStamp) {
 TEST(OwnerRefs, GangsPoliceAndFbiPeopleLinkedOnce) {
   // 0 gang, 1 police department, 2 FBI, 3 policeman, 4 squad, 5 dead
   // policeman, 6 agent, 7 FBI leader, 8 civilian.
-  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::T21), world_fx::obj(Class::T22),
-                               world_fx::obj(Class::T11), world_fx::obj(Class::T12), world_fx::obj(Class::T11),
-                               world_fx::obj(Class::T13), world_fx::obj(Class::T14), world_fx::obj(Class::Civilian)});
+  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::PoliceHead), world_fx::obj(Class::FbiHead),
+                               world_fx::obj(Class::Policeman), world_fx::obj(Class::PoliceSquad), world_fx::obj(Class::Policeman),
+                               world_fx::obj(Class::FbiAgent), world_fx::obj(Class::FbiLeader), world_fx::obj(Class::Civilian)});
   w.gang_slots.resize(1);
   w.lists.police = 1;
   w.lists.fbi = 2;
@@ -122,7 +122,7 @@ TEST(OwnerRefs, GangsPoliceAndFbiPeopleLinkedOnce) {
 }
 
 TEST(OwnerRefs, NoPoliceDepartmentNoPoliceLinks) {
-  auto w = world_fx::world_of({world_fx::obj(Class::Civilian), world_fx::obj(Class::T11)});
+  auto w = world_fx::world_of({world_fx::obj(Class::Civilian), world_fx::obj(Class::Policeman)});
   w.lists.police = 0;  // not a police department
   nb::owner_refs(w);
   EXPECT_TRUE(w.objects[1].links.empty());

@@ -23,18 +23,18 @@ TEST(FirstBooks, AllowanceFlagOfTheOpponentsChoice) {
 // city whose block 1 holds slot 0 in its first gang bytes. (The week's
 // routines take every slot to hold a gang, as a new city's do.)
 sim::world::World books_world() {
-  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::T1C)});
+  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::Gangster)});
   w.gang_slots.resize(2);
   w.gang_slots[0].gang = 0;
   w.gang_slots[1].gang = 1;
-  w.objects.at_mut(2).data.get<Class::T1C>()->f_134 = 90;
+  w.objects.at_mut(2).data.get<Class::Gangster>()->f_134 = 90;
   auto& g = *w.objects.at_mut(0).data.get<Class::Gang>();
   g.size = 6;
   g.f_4d0 = 5;
   w.game.city.width = 2;
   w.game.city.height = 1;
   std::vector<formats::save::city::Block> blocks(2);
-  blocks[1].v_6a[0] = 3;
+  blocks[1].presence[0] = 3;
   w.game.city.blocks = formats::save::city::Blocks::from(std::move(blocks));
   return w;
 }
@@ -60,7 +60,7 @@ TEST(FirstBooks, BooksClosedAndBestFiguresSet) {
   EXPECT_EQ(g.record_blocks, 1u);
   EXPECT_EQ(g.record_size, 6u);
   EXPECT_EQ(g.record_income, 150u);
-  const auto& first = *w.objects[2].data.get<Class::T1C>();
+  const auto& first = *w.objects[2].data.get<Class::Gangster>();
   EXPECT_EQ(first.f_138, 90u);
   EXPECT_EQ(first.f_134, 0u);
   const auto& other = *w.objects[1].data.get<Class::Gang>();

@@ -122,7 +122,7 @@ TEST(NewCityFirstWeek, PolicemenWeekOnCopiesOfTheirRecordsThenTheThirdMark) {
   ASSERT_FALSE(men.empty());
   const auto map = twin.place_map_shared();
   for (const auto id : men) {
-    auto* man = twin.obj_mut(id).data.get<Class::T11>();
+    auto* man = twin.obj_mut(id).data.get<Class::Policeman>();
     ASSERT_NE(man, nullptr);
     static_cast<void>(sim::gangs::objects_week::civilian_week_with(man->base, *map, twin.rng, agents_target(twin)));
     sim::gangs::objects_week::week_anim(man->base, twin.tables.actions);
@@ -131,7 +131,7 @@ TEST(NewCityFirstWeek, PolicemenWeekOnCopiesOfTheirRecordsThenTheThirdMark) {
   run(b, "week map and route table", "policemen's week");
   expect_same_objects(*b.world, twin);
   EXPECT_EQ(b.routes.rows, twin.tables.actions.rows);
-  for (const auto id : men) EXPECT_EQ(b.world->obj(id).data.get<Class::T11>()->base.base.base.base.f_11, 2);
+  for (const auto id : men) EXPECT_EQ(b.world->obj(id).data.get<Class::Policeman>()->base.base.base.base.action, 2);
   EXPECT_EQ(b.world->rng.state, twin.rng.state);
   EXPECT_EQ(b.out.draw_marks[2], b.world->rng.state);
   EXPECT_EQ(b.world->rng.drawn - before.drawn, 2122512u);
@@ -172,7 +172,7 @@ TEST(NewCityFirstWeek, PatrolPlannerHandsBackTheWorldAfterTheSquads) {
   for (std::size_t g = 0; g < b.gang_starts.size(); ++g) {
     const auto& hq = b.gang_starts[g].hq;
     const auto i = static_cast<std::size_t>(hq.y / 5) * width + static_cast<std::size_t>(hq.x / 5);
-    EXPECT_EQ(b.world->game.city.blocks[i].v_6a[g], static_cast<std::uint8_t>(kept->game.city.blocks[i].v_6a[g] + 4));
+    EXPECT_EQ(b.world->game.city.blocks[i].presence[g], static_cast<std::uint8_t>(kept->game.city.blocks[i].presence[g] + 4));
   }
   EXPECT_EQ(b.world->rng.drawn - before.drawn, 1541u);
   EXPECT_EQ(b.world->rng.state, 3061177985u);
@@ -190,7 +190,7 @@ TEST(NewCityFirstWeek, AreaPatrolsAfterTheHandedBackWorldIntoThePoliceRecord) {
   EXPECT_EQ(b.out.area_patrols->states, want->states);
   EXPECT_EQ(b.out.area_patrols->wanted, want->wanted);
   EXPECT_EQ(b.world->rng.state, twin.rng.state);
-  const auto* police = b.world->obj(*b.world->lists.police).data.get<Class::T21>();
+  const auto* police = b.world->obj(*b.world->lists.police).data.get<Class::PoliceHead>();
   ASSERT_NE(police, nullptr);
   for (std::size_t i = 0; i < 8; ++i)
     for (std::size_t k = 0; k < 4; ++k)

@@ -76,8 +76,8 @@ TEST(GangObject, TheRecordFromPrototypeLeaderAndStart) {
   EXPECT_EQ(a.game_id, 40u);
   EXPECT_EQ(a.base.kind, 30);
   EXPECT_EQ(a.base.pos, (o::Pos{-3, 12, 48, 48}));
-  EXPECT_EQ(a.f_3e, 253);
-  EXPECT_EQ(a.f_3f, 12);
+  EXPECT_EQ(a.spot_x, 253);
+  EXPECT_EQ(a.spot_y, 12);
   EXPECT_EQ(g.base.base.street_kind, 54);
   EXPECT_EQ(g.base.flags, 0x20F02u);
   EXPECT_EQ(g.base.nickname, 5);
@@ -110,8 +110,8 @@ TEST(PlaceGangs, SlotsRoutesBodyBitsAndAttitudes) {
   EXPECT_EQ(g0.f_824, 500u);
   EXPECT_EQ(g1.f_824, 501u);
   EXPECT_EQ(g1.personality, sim::gangs::breakaway::PERSONALITIES[8]);
-  EXPECT_EQ(g0.base.base.base.route->head.f_04, -1);
-  EXPECT_EQ(g1.base.base.base.route->head.f_04, 0);
+  EXPECT_EQ(g0.base.base.base.route->head.order_id, -1);
+  EXPECT_EQ(g1.base.base.base.route->head.order_id, 0);
   EXPECT_EQ(g1.base.base.base.route->head.f_24, 16);
   EXPECT_EQ(w.order_serial, 1);
   // Offset 1: the 12-byte image grows to 13.
@@ -126,17 +126,17 @@ TEST(HqLinks, TheCentreAndTheHeadquartersTile) {
   w.gang_slots[0].gang = 11;
   w.gang_slots[1].gang = 12;
   tile_link(w, 7, 2);
-  w.tile_links.find_mut(block_of(w, 7, 2), tile_of(7, 2))->f_2c = sim::world::object::To{3};
+  w.tile_links.find_mut(block_of(w, 7, 2), tile_of(7, 2))->controller = sim::world::object::To{3};
   ng::hq_links(w, std::vector<GangStart>{gang_start(1, 1, 2, 2), gang_start(6, 1, 7, 2), gang_start(0, 0, 1, 1)});
   const auto* c = w.tile_links.find(block_of(w, 2, 2), tile_of(2, 2));
   ASSERT_TRUE(c);
-  EXPECT_EQ(c->f_2c.to(), 11u);
-  EXPECT_EQ(c->f_30.to(), 11u);
+  EXPECT_EQ(c->controller.to(), 11u);
+  EXPECT_EQ(c->owner.to(), 11u);
   const auto* h = w.tile_links.find(block_of(w, 1, 1), tile_of(1, 1));
   ASSERT_TRUE(h);
-  EXPECT_TRUE(h->f_2c.is_null());
-  EXPECT_EQ(h->f_30.to(), 11u);
-  EXPECT_EQ(w.tile_links.find(block_of(w, 7, 2), tile_of(7, 2))->f_2c.to(), 12u);
+  EXPECT_TRUE(h->controller.is_null());
+  EXPECT_EQ(h->owner.to(), 11u);
+  EXPECT_EQ(w.tile_links.find(block_of(w, 7, 2), tile_of(7, 2))->controller.to(), 12u);
   EXPECT_EQ(w.tile_links.size(), 4u);
   EXPECT_EQ(w.gang_slots[1].tiles.tiles_1dc, (std::vector<sim::world::GangTiles::Tile>{{6, 1}}));
   EXPECT_EQ(w.gang_slots[1].tiles.tiles_1fc, (std::vector<sim::world::GangTiles::Tile>{{7, 2}}));

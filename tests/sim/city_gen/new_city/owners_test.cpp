@@ -16,9 +16,9 @@ using sim::economy::new_business::ActorInit;
 rec::Actor tmpl() {
   rec::Actor a;
   a.bits_24.v.assign(13, 9);
-  a.base.f_0c = 0x55;
+  a.base.sprite = 0x55;
   a.base.pos = o::Pos{9, 9, 20, 30};
-  a.base.f_10 = 4;
+  a.base.back_heading = 4;
   a.f_4c = 3;
   return a;
 }
@@ -56,7 +56,7 @@ TEST(OwnerLinks, OneEmptyLinkPerLotTile) {
   EXPECT_EQ(l[1].tile, 8);
   EXPECT_EQ(l[2].block, 3u);
   EXPECT_EQ(l[2].tile, 2 + 5 * 1);
-  EXPECT_TRUE(l[0].f_2c.is_null());
+  EXPECT_TRUE(l[0].controller.is_null());
 }
 
 TEST(PlaceOwners, LotsAddedEntriesAndEntriesWithoutALink) {
@@ -80,8 +80,8 @@ TEST(PlaceOwners, LotsAddedEntriesAndEntriesWithoutALink) {
   EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{9, 10, 11, 12, 0, 0, 0, 0}));
   EXPECT_EQ(a.game_id, 50u);
   EXPECT_EQ(a.base.kind, 15);
-  EXPECT_EQ(a.base.f_0c, 0x55);
-  EXPECT_EQ(a.base.f_10, 0);
+  EXPECT_EQ(a.base.sprite, 0x55);
+  EXPECT_EQ(a.base.back_heading, 0);
   EXPECT_EQ(a.base.pos, (o::Pos{3, 1, 20, 30}));
   EXPECT_EQ(a.f_4c, 0);
   const auto& added = *w.obj(*got[1]).data.get_if<rec::Actor>();
@@ -106,8 +106,8 @@ TEST(OwnerActor, TheFirstPairByCitySize) {
     w.game.city.height = c.h;
     w.record_shift = 1;
     const auto a = ow::owner_actor(w, tmpl(), std::nullopt, 7, 280, 3);
-    EXPECT_EQ(a.f_3e.v, c.f_3e);
-    EXPECT_EQ(a.f_3f.v, 3);
+    EXPECT_EQ(a.spot_x.v, c.f_3e);
+    EXPECT_EQ(a.spot_y.v, 3);
   }
 }
 

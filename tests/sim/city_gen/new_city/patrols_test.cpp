@@ -22,7 +22,7 @@ using Idx = a::Officer<std::uint32_t>;
 
 TEST(NewCityPatrols, KeyOfActorsOnly) {
   Builder b;
-  const ObjId cop = b.add(Class::T11, 1), event = b.add(Class::CrimeEvent, 2);
+  const ObjId cop = b.add(Class::Policeman, 1), event = b.add(Class::CrimeEvent, 2);
   b[cop].data.actor()->hostility[0] = 10;
   b[cop].data.actor()->fear[0] = 60;
   b[cop].data.actor()->hostility[7] = 255;
@@ -36,7 +36,7 @@ TEST(NewCityPatrols, KeyOfActorsOnly) {
 
 TEST(NewCityPatrols, NoneWithoutPolice) {
   Builder b;
-  b.add(Class::T11, 1);
+  b.add(Class::Policeman, 1);
   World w = b.world();
   const auto before = w.rng.state;
   EXPECT_FALSE(np::area_patrols(w, false));
@@ -50,17 +50,17 @@ TEST(NewCityPatrols, NoneWithoutPolice) {
 TEST(NewCityPatrols, TwoGangCellDrawsAndDismissals) {
   for (const bool skip : {false, true}) {
     Builder b;
-    const ObjId police = b.add(Class::T21, 1);
+    const ObjId police = b.add(Class::PoliceHead, 1);
     std::vector<ObjId> cops;
     const std::uint8_t hostility[3] = {10, 200, 90};
     for (std::uint32_t k = 0; k < 3; ++k) {
-      const ObjId c = b.add(Class::T11, 10 + k);
+      const ObjId c = b.add(Class::Policeman, 10 + k);
       b[c].data.actor()->base.pos = {2, 2, 48, 48};
       b[c].data.actor()->hostility[0] = hostility[k];
       b.own(police, "type11", c);
       cops.push_back(c);
     }
-    const ObjId held = b.add(Class::T12, 20);
+    const ObjId held = b.add(Class::PoliceSquad, 20);
     b[held].data.actor()->base.pos = {3, 3, 48, 48};
     b.own(police, "type12.1", held);
     b.link(police, "grid", To{held}, {0, 0, 0});
@@ -68,7 +68,7 @@ TEST(NewCityPatrols, TwoGangCellDrawsAndDismissals) {
     w.game.city = city_fx::city_of(4, 4, 5).game.city;
     for (std::size_t i = 0; i < 16; ++i) {
       auto* block = w.game.city.blocks.get_mut(i);
-      block->v_6a[0] = block->v_6a[1] = 1;
+      block->presence[0] = block->presence[1] = 1;
     }
     w.assets = kit_fx::assets(4);
     w.lists.police = police;
@@ -110,7 +110,7 @@ TEST(NewCityPatrols, TwoGangCellDrawsAndDismissals) {
     EXPECT_EQ(r->dismissals, skip ? 0u : 4u);
     ASSERT_EQ(r->assignments.size(), 3u);
     for (const auto& s : r->assignments) {
-      EXPECT_EQ(w.obj(s.person).cls, Class::T12);
+      EXPECT_EQ(w.obj(s.person).cls, Class::PoliceSquad);
       // Dismissed later, the squad has left the list again.
       if (skip) { EXPECT_EQ(w.obj(s.person).owner, (Owner{police, "type12.1"})); }
       EXPECT_EQ(std::make_pair(s.column, s.row), std::make_pair(0, 0));
@@ -124,7 +124,7 @@ TEST(NewCityPatrols, TwoGangCellDrawsAndDismissals) {
       }
     EXPECT_EQ(links, skip ? 4u : 0u);
     EXPECT_EQ(type11.size(), skip ? 0u : 4u);
-    for (const ObjId id : type11) EXPECT_EQ(w.obj(id).cls, Class::T11);
+    for (const ObjId id : type11) EXPECT_EQ(w.obj(id).cls, Class::Policeman);
   }
 }
 
@@ -136,8 +136,8 @@ namespace {
 // search and no draw; its link is written back.
 TEST(NewCityPatrols, NoFreeOfficerLeavesTheCellShort) {
   Builder b;
-  const ObjId police = b.add(Class::T21, 1);
-  const ObjId held = b.add(Class::T12, 20), other = b.add(Class::T12, 21);
+  const ObjId police = b.add(Class::PoliceHead, 1);
+  const ObjId held = b.add(Class::PoliceSquad, 20), other = b.add(Class::PoliceSquad, 21);
   b.own(police, "type12.1", held);
   b.own(police, "type12.1", other);
   b.link(police, "grid", To{held}, {0, 0, 0});

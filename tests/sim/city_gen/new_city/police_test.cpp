@@ -21,13 +21,13 @@ sim::world::World template_world() {
   r.type11.resize(1);
   r.items.v[0].resize(3);
   r.garage.f_4 = 7;
-  const ObjId p = w.add_object(Class::T21, r);
+  const ObjId p = w.add_object(Class::PoliceHead, r);
   w.add_object(Class::Civilian, civilian(), sim::world::object::Owner{p, "type11"});
   rec::Type11 man;
   man.base = civilian(0x11);
   man.f_70 = 66;
-  w.add_object(Class::T11, man, sim::world::object::Owner{p, "type11"});
-  w.add_object(Class::T12, rec::Type12{}, sim::world::object::Owner{p, "type12.0"});
+  w.add_object(Class::Policeman, man, sim::world::object::Owner{p, "type11"});
+  w.add_object(Class::PoliceSquad, rec::Type12{}, sim::world::object::Owner{p, "type12.0"});
   w.lists.police = p;
   return w;
 }
@@ -98,14 +98,14 @@ TEST(PlacePolice, TheChiefHisListsAndThePolicemen) {
     EXPECT_EQ(r.pos, (o::Pos{static_cast<std::int16_t>(k.x), static_cast<std::int16_t>(k.y), 48, 48}));
     const auto& a = r.base.base.base;
     EXPECT_EQ(a.base.kind, 0x21);
-    EXPECT_EQ(a.base.f_0c, 0x24);
+    EXPECT_EQ(a.base.sprite, 0x24);
     EXPECT_EQ(a.game_id, 900u);
     EXPECT_EQ(a.face, 5);
-    EXPECT_EQ(a.f_3e, k.x < 0 ? 0xFE : k.x);
+    EXPECT_EQ(a.spot_x, k.x < 0 ? 0xFE : k.x);
     // 10 + 100 - 50 = 60; 20 + 100 = 120, ...
     EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{60, 120, 130, 140, 0, 0, 0, 0}));
     EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 9, 0, 9, 9, 9, 1, 15}));
-    EXPECT_EQ(r.base.base.route->head.f_04, 10);
+    EXPECT_EQ(r.base.base.route->head.order_id, 10);
     ASSERT_EQ(obj.children.size(), 2u);
     EXPECT_EQ(obj.children[0].field, "type11");
     EXPECT_EQ(obj.children[0].ids.size(), k.men);
@@ -113,7 +113,7 @@ TEST(PlacePolice, TheChiefHisListsAndThePolicemen) {
     EXPECT_TRUE(obj.children[1].ids.empty());
     for (const ObjId id : obj.children[0].ids) {
       const auto& m = w.obj(id);
-      EXPECT_EQ(m.cls, Class::T11);
+      EXPECT_EQ(m.cls, Class::Policeman);
       EXPECT_EQ(m.link("+0x8C"), sim::world::object::Ref(sim::world::object::To{P}));
       EXPECT_EQ(m.data.civilian()->street_kind, k.x < 0 ? 54 : 0);
     }
@@ -134,15 +134,15 @@ TEST(ApplyCivilian, WritesTheCivilianPart) {
   pol::apply_civilian(c, civ, 0x13, 5, 6);
   EXPECT_EQ(c.base.base.base.kind, 0x13);
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{5, 6, 48, 48}));
-  EXPECT_EQ(c.base.base.f_3e, 0xFD);
-  EXPECT_EQ(c.base.base.f_3f, 4);
+  EXPECT_EQ(c.base.base.spot_x, 0xFD);
+  EXPECT_EQ(c.base.base.spot_y, 4);
   EXPECT_EQ(c.base.base.hostility.v, (std::array<std::uint8_t, 8>{1, 1, 1, 1, 0, 0, 0, 0}));
-  EXPECT_EQ(c.base.base.base.f_10, 5);  // kept
+  EXPECT_EQ(c.base.base.base.back_heading, 5);  // kept
   EXPECT_EQ(c.street_kind, 77);          // kept
   EXPECT_EQ(c.f_60, 3);
   civ.home.reset();
   pol::apply_civilian(c, civ, 0x13, 5, 6);
-  EXPECT_EQ(c.base.base.f_3e, 255);
+  EXPECT_EQ(c.base.base.spot_x, 255);
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ inline rec::Civilian civilian(std::uint8_t kind = 16, std::size_t bits = 13) {
   auto& a = c.base.base;
   a.bits_24.v.assign(bits, 9);
   a.base.kind = kind;
-  a.base.f_10 = 5;
-  a.base.f_11 = 6;
+  a.base.back_heading = 5;
+  a.base.action = 6;
   a.f_4c = 3;
   a.bits_24b = 3;
   a.hostility[6] = 44;
   c.base.anim = 8;
-  c.base.f_58 = 9;
+  c.base.look = 9;
   c.base.route = formats::save::objects::person::Route{};
   c.base.route->head.f_24 = 99;
   c.seen_by_gang[2] = 5;
@@ -67,7 +67,7 @@ inline void tile_link(sim::world::World& w, std::int32_t x, std::int32_t y) {
 
 inline std::optional<ObjId> controller(const sim::world::World& w, std::int32_t x, std::int32_t y) {
   const auto* l = w.tile_links.find(block_of(w, x, y), tile_of(x, y));
-  return l ? l->f_2c.to() : std::nullopt;
+  return l ? l->controller.to() : std::nullopt;
 }
 
 }  // namespace populate_fx

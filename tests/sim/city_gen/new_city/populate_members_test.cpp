@@ -68,12 +68,12 @@ TEST(MemberHood, ValuesAttitudesAndBodyBits) {
   // Own gang 0: 10 + 10 - 30 wraps to 246; others 11 + 30 - 0.
   EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{246, 41, 42, 43, 0, 0, 0, 0}));
   EXPECT_EQ(a.base.pos, (o::Pos{-2, 3, 0x30, 0x30}));
-  EXPECT_EQ(a.f_3e, 0xFE);
-  EXPECT_EQ(a.base.f_11, 2);
+  EXPECT_EQ(a.spot_x, 0xFE);
+  EXPECT_EQ(a.base.action, 2);
   EXPECT_EQ(hb.base.base.anim, 15);
   EXPECT_EQ(hb.base.street_kind, 41);
   EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 0, 0, 0, 0, 0, 1, 15}));
-  EXPECT_EQ(hb.base.base.route->head.f_04, 40);
+  EXPECT_EQ(hb.base.base.route->head.order_id, 40);
 
   // A boss: anim 0, f_11 0; a short body image is kept.
   auto p = proto();
@@ -81,7 +81,7 @@ TEST(MemberHood, ValuesAttitudesAndBodyBits) {
   const auto boss = pop::member_hood(p, init(6), 0x1C, 1, 1, 0, pop::member_values(0x20100, 0, 100, 0), 1, 70,
                                      70, 1, serial);
   EXPECT_EQ(boss.base.base.base.anim, 0);
-  EXPECT_EQ(boss.base.base.base.base.base.f_11, 0);
+  EXPECT_EQ(boss.base.base.base.base.base.action, 0);
   EXPECT_EQ(boss.base.base.base.base.bits_24.v, std::vector<std::uint8_t>(11, 9));
   EXPECT_EQ(boss.base.loyalty, 3);
 }
@@ -141,7 +141,7 @@ TEST(PlaceGangMembers, EachGangsBossLieutenantAndHoods) {
   ASSERT_EQ(ids.size(), 10u);
   // Boss of gang 0: flags 0 | 0x100 | 0x20000, his route dropped.
   const auto& boss = w.obj(ids[0]);
-  EXPECT_EQ(boss.cls, Class::T1C);
+  EXPECT_EQ(boss.cls, Class::Gangster);
   EXPECT_EQ(boss.owner, (sim::world::object::Owner{g.gangs[0], "t1c"}));
   const auto& b = *boss.data.get_if<rec::Type1C>();
   EXPECT_EQ(b.base.base.flags, 0x20100u);
@@ -153,7 +153,7 @@ TEST(PlaceGangMembers, EachGangsBossLieutenantAndHoods) {
   EXPECT_EQ(w.obj(ids[5]).data.get_if<rec::Type1C>()->base.base.flags, 0x20201u);
   // Lieutenant: the shared zero grid, links to the gang and to himself.
   const auto& lt = w.obj(ids[1]);
-  EXPECT_EQ(lt.cls, Class::T1F);
+  EXPECT_EQ(lt.cls, Class::Lieutenant);
   EXPECT_EQ(lt.owner, (sim::world::object::Owner{g.gangs[0], "t1f_a"}));
   const auto& l = *lt.data.get_if<rec::Type1F>();
   EXPECT_EQ(l.base.base.base.flags, 0x220F00u);
@@ -213,7 +213,7 @@ TEST(PlaceGangMembers, WithoutAHoodPrototypeOrWithATakenTile) {
   EXPECT_TRUE(pop::place_gang_members(g.w, pop::Protos{}, g.starts, g.members, {}).empty());
   EXPECT_EQ(g.w.objects.size(), 1u);
   tile_link(g.w, 1, 2);
-  g.w.tile_links.find_mut(block_of(g.w, 1, 2), tile_of(1, 2))->f_2c = sim::world::object::To{0};
+  g.w.tile_links.find_mut(block_of(g.w, 1, 2), tile_of(1, 2))->controller = sim::world::object::To{0};
   pop::Protos protos;
   protos.hood = proto();
   pop::place_gang_members(g.w, protos, g.starts, g.members, {});

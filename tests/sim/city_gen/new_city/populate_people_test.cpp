@@ -45,14 +45,14 @@ TEST(PlaceCivilians, FieldsFromTheRecordOverThePrototype) {
   const auto& c = *w.obj(ids[0]).data.get_if<rec::Civilian>();
   const auto& a = c.base.base;
   EXPECT_EQ(a.base.kind, 16);
-  EXPECT_EQ(a.base.f_0c, 0x44);
+  EXPECT_EQ(a.base.sprite, 0x44);
   EXPECT_EQ(a.base.pos, (o::Pos{3, 2, 0x30, 0x30}));
-  EXPECT_EQ(a.base.f_10, 5);  // the prototype's
+  EXPECT_EQ(a.base.back_heading, 5);  // the prototype's
   EXPECT_EQ(a.game_id, 10u);
   EXPECT_EQ(a.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
   EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{9, 10, 11, 12, 0, 0, 0, 0}));
-  EXPECT_EQ(a.f_3e, 255);  // -1 keeps its low byte
-  EXPECT_EQ(a.f_3f, 7);
+  EXPECT_EQ(a.spot_x, 255);  // -1 keeps its low byte
+  EXPECT_EQ(a.spot_y, 7);
   EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 9, 0, 9, 9, 9, 1, 15}));
   EXPECT_EQ(c.street_kind, 41);
   EXPECT_EQ(c.f_60, 3);
@@ -60,7 +60,7 @@ TEST(PlaceCivilians, FieldsFromTheRecordOverThePrototype) {
   EXPECT_EQ(c.seen_by_gang, o::GangBytes{});
   ASSERT_TRUE(c.base.route);
   const auto& h = c.base.route->head;
-  EXPECT_EQ(h.f_04, -1);  // serial 0xFFFF
+  EXPECT_EQ(h.order_id, -1);  // serial 0xFFFF
   EXPECT_EQ(h.g_79d59c, 0);
   EXPECT_EQ(h.f_24, 16);
   EXPECT_EQ(h.f_48, 13);
@@ -68,7 +68,7 @@ TEST(PlaceCivilians, FieldsFromTheRecordOverThePrototype) {
   const auto& second = *w.obj(ids[1]).data.get_if<rec::Civilian>();
   EXPECT_EQ(second.base.base.base.pos, (o::Pos{-1, -1, 0x30, 0x30}));
   EXPECT_EQ(second.street_kind, 54);
-  EXPECT_EQ(second.base.route->head.f_04, 0);
+  EXPECT_EQ(second.base.route->head.order_id, 0);
   EXPECT_EQ(w.order_serial, 1);  // one per person, wrapping
   EXPECT_EQ(w.lookup(10), ids[0]);
   EXPECT_EQ(w.rng.state, 77u);
@@ -91,7 +91,7 @@ TEST(PlaceCivilians, InsertedBeforeTheFirstPersonOfClass18) {
     if (k.with_18) {
       rec::Type18 r;
       r.base = civilian(0x18);
-      p18 = w.add_object(Class::T18, r);
+      p18 = w.add_object(Class::CityPerson, r);
       w.lists.rows[0].push_back(p18);
       w.lists.rows[0].push_back(old);
     }
@@ -204,23 +204,23 @@ TEST(PlaceGroups, TheGroupItsQuarterAndItsMembers) {
   const auto& a = r.base.base.base.base;
   EXPECT_EQ(a.base.kind, 35);
   EXPECT_EQ(a.game_id, 118u);
-  EXPECT_EQ(r.base.base.base.f_58, 6);
-  EXPECT_EQ(a.f_3e, 12);
+  EXPECT_EQ(r.base.base.base.look, 6);
+  EXPECT_EQ(a.spot_x, 12);
   EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 9, 0, 9, 9, 9, 1, 2}));
   const auto members = g.child_list("members");
   ASSERT_EQ(members.size(), 8u);
   for (std::size_t m = 0; m < 8; ++m) {
     const auto& mo = w.obj(members[m]);
-    EXPECT_EQ(mo.cls, Class::T19);
+    EXPECT_EQ(mo.cls, Class::DockPerson);
     EXPECT_EQ(mo.owner, (sim::world::object::Owner{ids[0], "members"}));
     EXPECT_EQ(mo.link("+0x70"), sim::world::object::Ref(sim::world::object::To{ids[0]}));
     const auto& c = mo.data.get_if<rec::Type19>()->base;
     EXPECT_EQ(c.base.base.game_id, 119u + m);
     EXPECT_EQ(c.base.base.base.kind, 25);
-    EXPECT_EQ(c.base.base.base.f_10, 5);  // the prototype's
+    EXPECT_EQ(c.base.base.base.back_heading, 5);  // the prototype's
     EXPECT_EQ(c.base.base.bits_24b, 0);
     EXPECT_EQ(c.street_kind, 77);  // the prototype's
-    EXPECT_EQ(c.base.route->head.f_04, static_cast<std::int16_t>(m + 1));
+    EXPECT_EQ(c.base.route->head.order_id, static_cast<std::int16_t>(m + 1));
     EXPECT_TRUE(w.tile_people.at(12, 11).size() >= 1);
   }
 }

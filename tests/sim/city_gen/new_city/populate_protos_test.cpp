@@ -34,7 +34,7 @@ TEST(Protos, EachIsTheFirstOfItsClassInItsListOrInTheStore) {
   const ObjId c1 = w.add_object(Class::Civilian, civilian(16));
   rec::Type18 p18;
   p18.base = civilian(0x18);
-  const ObjId t18 = w.add_object(Class::T18, p18);
+  const ObjId t18 = w.add_object(Class::CityPerson, p18);
   const ObjId c2 = w.add_object(Class::Civilian, civilian(17));
   w.lists.rows[0] = {t18, c2, c1};
   // Hoods of other kinds come first in the store.
@@ -45,11 +45,11 @@ TEST(Protos, EachIsTheFirstOfItsClassInItsListOrInTheStore) {
   lt.grid.w = 16;
   lt.grid.h = 2;
   lt.grid.data = o::GridBytes(std::vector<std::uint8_t>{1, 2, 3, 4});
-  w.add_object(Class::T1F, lt);
+  w.add_object(Class::Lieutenant, lt);
   rec::Type15 judge;
   judge.base = civilian(0x15);
   judge.f_80 = 9;
-  w.lists.rows[9] = {c1, w.add_object(Class::T15, judge)};
+  w.lists.rows[9] = {c1, w.add_object(Class::Judge, judge)};
   const auto p = pop::Protos::from_scenario(w);
   ASSERT_TRUE(p.civilian);
   EXPECT_EQ(p.civilian->base.base.base.kind, 17);
@@ -111,13 +111,13 @@ TEST(Protos, TheMayorAndFbiSlotsMustHoldTheirClasses) {
   EXPECT_FALSE(p.mayor);
   EXPECT_FALSE(p.fbi);
 
-  w.lists.mayor = w.add_object(Class::T20, rec::Type20{});
+  w.lists.mayor = w.add_object(Class::Mayor, rec::Type20{});
   rec::Type22 fbi;
   fbi.f_16c = 5;
-  const ObjId office = w.add_object(Class::T22, fbi);
+  const ObjId office = w.add_object(Class::FbiHead, fbi);
   w.lists.fbi = office;
-  w.add_object(Class::T13, rec::Type13{}, sim::world::object::Owner{office, "type13"});
-  w.add_object(Class::T13, rec::Type13{}, sim::world::object::Owner{office, "type14"});
+  w.add_object(Class::FbiAgent, rec::Type13{}, sim::world::object::Owner{office, "type13"});
+  w.add_object(Class::FbiAgent, rec::Type13{}, sim::world::object::Owner{office, "type14"});
   p = pop::Protos::from_scenario(w);
   EXPECT_TRUE(p.mayor);
   ASSERT_TRUE(p.fbi);

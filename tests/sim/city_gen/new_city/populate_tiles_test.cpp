@@ -117,7 +117,7 @@ TEST(JoinTilesInCreationOrder, TheSquadsKeepTheirListOrder) {
     const ObjId b = w.add_object(Class::Civilian, stamped(20));
     const ObjId c = w.add_object(Class::Civilian, stamped(15));
     if (police) {
-      const ObjId office = w.add_object(Class::T21, rec::Type21{});
+      const ObjId office = w.add_object(Class::PoliceHead, rec::Type21{});
       w.obj_mut(office).children.push_back({"type12.1", {b, a, 99}});
       w.lists.police = office;
     }

@@ -75,11 +75,11 @@ TEST(PlaceBirds, TheLeaderInTheJunctionTheFollowersAsMarkers) {
     const auto& j = *w.obj(ids[0]).data.get_if<rec::Junction>();
     EXPECT_EQ(j.base.kind, 0x41);
     EXPECT_EQ(j.base.pos, (o::Pos{7, 4, 10, 20}));
-    EXPECT_EQ(j.base.f_0c, 0x33);
-    EXPECT_EQ(j.base.f_0e, 1);
-    EXPECT_EQ(j.base.f_0f, 2);
-    EXPECT_EQ(j.base.f_10, 3);
-    EXPECT_EQ(j.base.f_11, 4);
+    EXPECT_EQ(j.base.sprite, 0x33);
+    EXPECT_EQ(j.base.heading, 1);
+    EXPECT_EQ(j.base.frame, 2);
+    EXPECT_EQ(j.base.back_heading, 3);
+    EXPECT_EQ(j.base.action, 4);
     EXPECT_EQ(j.f_1c, 300u);
     EXPECT_EQ(j.f_20, 0xFFFFFFFFu);
     EXPECT_EQ(j.f_24, 0xFFFFFFFFu);
@@ -119,8 +119,8 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   pop::Protos protos;
   rec::Tram proto;
   proto.base.base.kind = 0x0B;
-  proto.base.base.f_0c = 0x90;
-  proto.base.base.f_0e = 7;
+  proto.base.base.sprite = 0x90;
+  proto.base.base.heading = 7;
   proto.base.f_64.v.assign(8, 1);
   proto.base.drive_plan = o::vehicle::DrivePlan{};
   protos.tram = proto;
@@ -143,9 +143,9 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   const auto& v = t.base;
   EXPECT_EQ(v.base.pos, (o::Pos{3, 4, 48, 10}));
   EXPECT_EQ(v.base.kind, 0x0B);
-  EXPECT_EQ(v.base.f_0c, 0x90);
-  EXPECT_EQ(v.base.f_0e, 0);
-  EXPECT_EQ(v.f_48, (std::array<std::uint8_t, 9>{3, 3, 0, 0, 0, 0, 0, 0, 3}));
+  EXPECT_EQ(v.base.sprite, 0x90);
+  EXPECT_EQ(v.base.heading, 0);
+  EXPECT_EQ(v.motion, (std::array<std::uint8_t, 9>{3, 3, 0, 0, 0, 0, 0, 0, 3}));
   EXPECT_EQ(v.b_0, 0x1E);
   EXPECT_EQ(v.pos, (o::Pos{-1, -1, 0x30, 0x30}));
   EXPECT_FALSE(v.drive_plan);
@@ -201,17 +201,17 @@ TEST(PlaceStartVehicles, TrucksCarsAndTheCarOfKind7) {
   EXPECT_EQ(w.lists.rows[14], std::vector<ObjId>{ids[1]});
   const auto& truck = w.obj(ids[0]).data.get_if<rec::Truck>()->base;
   EXPECT_EQ(truck.base.kind, 12);
-  EXPECT_EQ(truck.f_48[0], 13);  // model row 3
-  EXPECT_EQ(truck.f_48[1], 3);
+  EXPECT_EQ(truck.motion[0], 13);  // model row 3
+  EXPECT_EQ(truck.motion[1], 3);
   EXPECT_EQ(truck.f_64[7], 3u);
   EXPECT_EQ(truck.list_a.size(), 2u);
   const auto& car = *w.obj(ids[1]).data.get_if<rec::Car>();
   EXPECT_EQ(car.kind, 2);
   EXPECT_EQ(car.base.base.kind, 13);
-  EXPECT_EQ(car.base.f_48[0], 12);  // model row 2
+  EXPECT_EQ(car.base.motion[0], 12);  // model row 2
   EXPECT_EQ(car.base.f_64[7], 4u);
   EXPECT_EQ(car.base.base.pos, (o::Pos{6, 1, 30, 60}));
-  EXPECT_EQ(car.base.base.f_0c, 0x70);
+  EXPECT_EQ(car.base.base.sprite, 0x70);
   EXPECT_EQ(car.base.b_1, 1);
   EXPECT_EQ(w.rng.state, 5u);
 }

@@ -220,7 +220,7 @@ TEST(ClaimBusinesses, NearestFreeMainTilesPerGang) {
       EXPECT_EQ(got[1], (std::vector<std::pair<std::int32_t, std::int32_t>>{{7, 3}, {5, 3}}));
       const auto* l = w.tile_links.find(block_of(w, 2, 3), tile_of(2, 3));
       ASSERT_TRUE(l);
-      EXPECT_EQ(l->f_30.to(), w.gang_slots[0].gang);
+      EXPECT_EQ(l->owner.to(), w.gang_slots[0].gang);
     }
   }
 }

@@ -38,7 +38,7 @@ World scene(std::size_t carriages) {
   const ObjId hood = actor(w, Class::Hood, ObjData(rec::Hood{}), 0x1D);
   w.obj_mut(hood).links = {LINK};
   w.obj_mut(hood).children = {{"hoods_a", {0}}};
-  actor(w, Class::T1A, ObjData(rec::Type1A{}), 0x1A, Owner{hood, "hoods_a"});
+  actor(w, Class::Accountant, ObjData(rec::Type1A{}), 0x1A, Owner{hood, "hoods_a"});
   const ObjId train = w.add_object(Class::Train, ObjData(rec::Train{}));
   w.obj_mut(train).links = {LINK};
   w.obj_mut(train).children = {{"other", {0}}};
@@ -48,8 +48,8 @@ World scene(std::size_t carriages) {
     w.obj_mut(c).links = {LINK};
   }
   w.lists.train = train;
-  actor(w, Class::T24, ObjData(rec::Type24{}), 0x24);
-  actor(w, Class::T1A, ObjData(rec::Type1A{}), 0x1A);
+  actor(w, Class::Informer, ObjData(rec::Type24{}), 0x24);
+  actor(w, Class::Accountant, ObjData(rec::Type1A{}), 0x1A);
   w.lists.rows[3] = {0};
   w.lists.police = 1;
   w.gang_slots.resize(4);
@@ -69,7 +69,7 @@ TEST(TemplateWorld, PrototypesTakeTheFirstOfEachKind) {
   const auto p = tw::prototypes(w, tw::PROTOTYPE_KINDS);
   // 0x1B has no object: three prototypes, in the order asked for.
   ASSERT_EQ(p.size(), 3u);
-  EXPECT_EQ(p[0].cls, Class::T1A);
+  EXPECT_EQ(p[0].cls, Class::Accountant);
   EXPECT_EQ(p[0], [&] {
     auto o = w.objects[1];
     o.owner.reset();
@@ -78,7 +78,7 @@ TEST(TemplateWorld, PrototypesTakeTheFirstOfEachKind) {
   EXPECT_EQ(p[1].cls, Class::Hood);
   EXPECT_EQ(p[1].children, (std::vector<sim::world::object::ChildList>{{"hoods_a", {}}}));
   EXPECT_TRUE(p[1].links.empty());
-  EXPECT_EQ(p[2].cls, Class::T24);
+  EXPECT_EQ(p[2].cls, Class::Informer);
 }
 
 TEST(TemplateWorld, KeepsTheTrainAndItsCarriages) {
@@ -150,7 +150,7 @@ TEST(TemplateWorld, PrototypesAreKeptDead) {
   ASSERT_EQ(w.objects.size(), 8u);
   for (ObjId i = 5; i < 8; ++i) EXPECT_TRUE(w.is_dead(i)) << i;
   EXPECT_FALSE(w.is_dead(0));
-  EXPECT_EQ(w.objects[7].cls, Class::T24);
+  EXPECT_EQ(w.objects[7].cls, Class::Informer);
 }
 
 TEST(TemplateWorld, CivicRecords) {
@@ -198,12 +198,12 @@ World business_city() {
       t.kind = 3;
       t.a = t.b = -1;
       city::body::Kind3 k;
-      k.k3.b_44 = 1;
+      k.k3.business = 1;
       t.body = k;
     }
   blocks[0].tiles[2].a = 0;
   city::body::Kind9 k9;
-  k9.k3.b_44 = 7;  // no such record
+  k9.k3.business = 7;  // no such record
   blocks[0].tiles[3].body = k9;
   w.game.city.blocks = city::Blocks(std::move(blocks));
   w.game.economy.businesses.resize(3);
@@ -322,7 +322,7 @@ TEST(TemplateWorld, TheSyntheticBaseSceneHoldsWhatANewCityTakes) {
   const auto protos = tw::prototypes(*loaded, tw::PROTOTYPE_KINDS);
   ASSERT_EQ(protos.size(), 4u);
   EXPECT_EQ(protos[2].cls, Class::Hood);
-  EXPECT_EQ(protos[3].cls, Class::T24);
+  EXPECT_EQ(protos[3].cls, Class::Informer);
   for (const auto& r : loaded->game.city.rec6s) {
     const bool absent = r.a == 0xFFFF && r.b == 0xFFFF;
     EXPECT_TRUE(absent || (r.a < 40 && r.b < 30));

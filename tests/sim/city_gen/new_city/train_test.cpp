@@ -87,7 +87,7 @@ TEST(NewCityTrain, RecordsReadBackEqual) {
   EXPECT_EQ(e.base.kind, 9);
   EXPECT_EQ(e.base.pos.x, 5 * 17 + 2);
   EXPECT_EQ(e.base.pos.y, t.engine.y);
-  EXPECT_EQ(e.f_48[0], 0x3B);
+  EXPECT_EQ(e.motion[0], 0x3B);
   EXPECT_EQ(e.f_64.v[7], 105u);
   EXPECT_EQ(e.b_0, train::variant_byte(t.engine_variant));
   EXPECT_EQ(r.engine.f_164, static_cast<std::uint32_t>(t.engine.stop_a));
@@ -96,7 +96,7 @@ TEST(NewCityTrain, RecordsReadBackEqual) {
   for (std::size_t k = 0; k < 4; ++k) {
     const auto& c = r.carriages[k].base;
     EXPECT_EQ(c.base.kind, 10);
-    EXPECT_EQ(c.f_48[0], 0x46);
+    EXPECT_EQ(c.motion[0], 0x46);
     EXPECT_EQ(c.f_64.v[7], 106u + k);
     EXPECT_EQ(c.b_0, train::variant_byte(t.carriage_variants[k]));
     EXPECT_EQ(r.engine.carriages[k], r.carriages[k]);
@@ -111,8 +111,8 @@ TEST(NewCityTrain, RecordsReadBackEqual) {
   EXPECT_EQ(cur.position(), bytes.size());
   // A table too short for the bytes gives 0.
   const auto bare = train::records(t, 17, std::vector<std::uint8_t>(60, 9));
-  EXPECT_EQ(bare.engine.base.f_48[0], 9);
-  EXPECT_EQ(bare.carriages[0].base.f_48[0], 0);
+  EXPECT_EQ(bare.engine.base.motion[0], 9);
+  EXPECT_EQ(bare.carriages[0].base.motion[0], 0);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(ScenarioPrefixDraws, BlocksBusinessTilesJunctionsAndTakenOffVehicles) {
   EXPECT_EQ(ng::scenario_loader_prefix_draws(w), 1200u);
   // Kind2 and Kind4 tiles one each; junctions 1 plus their list entries, a
   // T07 one, dead objects nothing; the stored count; list 11 by class.
-  w = world_fx::world_of({junction(1, 1, 1), junction(0, 2, 0), obj(Class::T07), junction(5, 0, 0),
+  w = world_fx::world_of({junction(1, 1, 1), junction(0, 2, 0), obj(Class::Smoke), junction(5, 0, 0),
                           obj(Class::Truck), obj(Class::Car), obj(Class::Car), obj(Class::Hood)});
   city_of(w, 40, 30);
   {
@@ -83,7 +83,7 @@ TEST(ScenarioParking, DirectionRecords) {
 World scenario() {
   World w = world_fx::world_of({with_list(with_list(obj(Class::Gang), "t1f_a", {3}), "vehicles", {6, 7, 8, 9, 10}),
                                 obj(Class::Gang), obj(Class::Plain),
-                                with_list(with_list(obj(Class::T1F), "garage.cars", {4}), "garage.trucks", {5}),
+                                with_list(with_list(obj(Class::Lieutenant), "garage.cars", {4}), "garage.trucks", {5}),
                                 obj(Class::Car), obj(Class::Truck), obj(Class::Car), obj(Class::Car), obj(Class::Car),
                                 obj(Class::Truck), obj(Class::Truck)});
   w.saved_layout = false;
@@ -109,7 +109,7 @@ World scenario() {
   // draws its direction.
   auto& car = *w.objects.at_mut(6).data.vehicle();
   car.base.pos = {-3, 8, 48, 48};
-  car.f_48[2] = 1;
+  car.motion[2] = 1;
   w.objects.at_mut(0).data.get<Class::Gang>()->pos_2d0 = {8, 8, 48, 48};
   w.chunk_values.chunk14_head[0 * 11 + 1] = 8;
   w.chunk_values.chunk14_head[0 * 11 + 8] = 5;
@@ -236,15 +236,15 @@ TEST(ScenarioParking, ParkedRecordFollowsTheStop) {
       case 3: h = static_cast<std::uint8_t>(n / 4), sx = 48, sy = 44; break;
       default: break;
     }
-    EXPECT_EQ(v.f_48[2], h);
+    EXPECT_EQ(v.motion[2], h);
     EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{v.pos.x, v.pos.y, sx, sy}));
     const auto d = ng::direction_of(std::uint32_t{h} << s);
     EXPECT_EQ(v.f_64[0], static_cast<std::uint32_t>(d.step_x));
     EXPECT_EQ(v.f_64[1], static_cast<std::uint32_t>(d.step_y));
     EXPECT_EQ(v.f_64[5], static_cast<std::uint32_t>(d.minor));
-    EXPECT_EQ(v.f_48[8], d.step_x == d.step_y ? 3 : 4);
-    EXPECT_EQ(v.base.f_0e, h % n);
-    EXPECT_EQ(v.base.f_10, (n / 2 + h % n) % n);
+    EXPECT_EQ(v.motion[8], d.step_x == d.step_y ? 3 : 4);
+    EXPECT_EQ(v.base.heading, h % n);
+    EXPECT_EQ(v.base.back_heading, (n / 2 + h % n) % n);
     EXPECT_EQ(v.bits_158, 0x01);
     EXPECT_TRUE(t->flags2c & 0x80);
     auto occupancy = [&](std::int32_t x, std::int32_t y) {

@@ -104,9 +104,9 @@ TEST(StartTutorial, LeadersWhileTheListAndSlotsLastThenTheFlag) {
 
 TEST(InformerLevels, OneDrawPerListEntry) {
   // 0 and 2 informers (2 with a level of 0 and low bits set), 1 a civilian.
-  auto w = world_fx::world_of({world_fx::obj(Class::T24), world_fx::obj(Class::Civilian), world_fx::obj(Class::T24)});
-  w.objects.at_mut(0).data.get<Class::T24>()->f_90 = 0xAB001234;
-  w.objects.at_mut(2).data.get<Class::T24>()->f_90 = 0x00005678;
+  auto w = world_fx::world_of({world_fx::obj(Class::Informer), world_fx::obj(Class::Civilian), world_fx::obj(Class::Informer)});
+  w.objects.at_mut(0).data.get<Class::Informer>()->f_90 = 0xAB001234;
+  w.objects.at_mut(2).data.get<Class::Informer>()->f_90 = 0x00005678;
   EXPECT_EQ(ng::informer_level(w, 2), 1);
   EXPECT_EQ(ng::informer_level(w, 1), std::nullopt);
   std::uint32_t state = 99;
@@ -121,8 +121,8 @@ TEST(InformerLevels, OneDrawPerListEntry) {
   }
   EXPECT_EQ(ng::draw_informer_levels(w, state), want);
   EXPECT_EQ(state, s);
-  EXPECT_EQ(w.objects[0].data.get<Class::T24>()->f_90, std::uint32_t{want[0]} << 16 | 0x1234);
-  EXPECT_EQ(w.objects[2].data.get<Class::T24>()->f_90, std::uint32_t{want[2]} << 16 | 0x5678);
+  EXPECT_EQ(w.objects[0].data.get<Class::Informer>()->f_90, std::uint32_t{want[0]} << 16 | 0x1234);
+  EXPECT_EQ(w.objects[2].data.get<Class::Informer>()->f_90, std::uint32_t{want[2]} << 16 | 0x5678);
   EXPECT_EQ(ng::informer_level(w, 2), want[2]);
   for (auto l : want) EXPECT_TRUE(l >= 1 && l <= 3);
 }
@@ -138,7 +138,7 @@ sim::world::World street(std::size_t blocks, std::size_t cars, std::size_t truck
   w.game.city.width = static_cast<std::uint32_t>(blocks);
   w.game.city.height = 1;
   std::vector<city::Block> b(blocks);
-  for (auto& x : b) x.v_64 = 2;
+  for (auto& x : b) x.block_type = 2;
   city::body::Kind0 k0;
   k0.bits_2c = {0x81, 0, 0};
   if (!b.empty()) b[0].tiles[12].body = k0;
@@ -191,9 +191,9 @@ namespace {
 // Two gangs; groups 2 (members 3, a free hood, and 4, a civilian) and 7;
 // informer 5; the train 6 heading one way with 2 carriages' worth in f_190.
 sim::world::World scenario_start(bool saved_layout) {
-  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::T23),
-                               world_fx::obj(Class::T19), world_fx::obj(Class::Civilian), world_fx::obj(Class::T24),
-                               world_fx::obj(Class::Train), world_fx::obj(Class::T23)});
+  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::DockGroup),
+                               world_fx::obj(Class::DockPerson), world_fx::obj(Class::Civilian), world_fx::obj(Class::Informer),
+                               world_fx::obj(Class::Train), world_fx::obj(Class::DockGroup)});
   w.objects.at_mut(2).children.push_back(sim::world::object::ChildList{"members", {3, 4}});
   w.saved_layout = saved_layout;
   w.game.save_layout = saved_layout;
@@ -237,11 +237,11 @@ TEST(StartScenario, GroupsTrainInformersHistoryLeaderThenTheSavedLayout) {
   EXPECT_EQ(w.rng.drawn, 0u);
 
   const formats::save::objects::Pos at{10, 11, 20, 30}, at2{12, 13, 1, 2};
-  EXPECT_EQ(w.objects[2].data.get<Class::T23>()->pos, at);
+  EXPECT_EQ(w.objects[2].data.get<Class::DockGroup>()->pos, at);
   EXPECT_EQ(w.objects[2].data.actor()->base.pos, at);
   EXPECT_EQ(w.objects[3].data.actor()->base.pos, at);
   EXPECT_EQ(w.objects[4].data.actor()->base.pos, formats::save::objects::Pos{});
-  EXPECT_EQ(w.objects[7].data.get<Class::T23>()->pos, at2);
+  EXPECT_EQ(w.objects[7].data.get<Class::DockGroup>()->pos, at2);
 
   // The loader draws 4 (blocks) + 2 (gangs) + 8 (train) + 1 here; with no
   // free vehicles the train takes the 15th draw of the stored seed.

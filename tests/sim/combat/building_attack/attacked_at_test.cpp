@@ -65,11 +65,11 @@ TEST(AttackedAt, DispatchByTileClass) {
   fx.set(2, 5);
   fx.set(0, 1);
   auto& g1 = fx.set(20, 8);
-  std::get<city::body::Kind8>(g1.body).b_44 = 1;
+  std::get<city::body::Kind8>(g1.body).business = 1;
   auto& g2 = fx.set(24, 8);
-  std::get<city::body::Kind8>(g2.body).b_44 = 1;
+  std::get<city::body::Kind8>(g2.body).business = 1;
   auto& g3 = fx.set(21, 8);
-  std::get<city::body::Kind8>(g3.body).b_44 = 2;
+  std::get<city::body::Kind8>(g3.body).business = 2;
   for (const auto& c : {Case{"own building", 0, {"4:0 k2 by 9"}},
                         // the main tile first, then its parts column by column
                         Case{"main tile", 12, {"4:12 k2 by 9", "4:7 k2 by 9", "4:13 k2 by 9"}},

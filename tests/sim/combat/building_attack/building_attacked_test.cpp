@@ -9,7 +9,7 @@
 #include "base/text.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/defence.hpp"
-#include "sim/combat/building_attack/slot_84.hpp"
+#include "sim/combat/building_attack/tile_loss.hpp"
 #include "sim/combat/support/gang_street.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/hood_goals/killings.hpp"
@@ -85,7 +85,7 @@ TEST(BuildingAttacked, SmashOnlyDamagesAndSounds) {
   EXPECT_TRUE(calls_seen.empty());
   EXPECT_EQ(fx.w.rng, before);  // no passer-by, the fire rule without a gang object draws nothing
   EXPECT_EQ(fx.building().bits_38_a & 7, 1);
-  EXPECT_EQ(fx.building().b_35, 2);
+  EXPECT_EQ(fx.building().works_weeks, 2);
   ASSERT_EQ(fx.w.sound_queues.effects.size(), 1u);
   EXPECT_EQ(fx.w.sound_queues.effects[0], (sim::world::SoundEffect{X * 96, Y * 96, 0, 0, 74}));
   EXPECT_TRUE(fx.w.markers.markers.empty());
@@ -97,16 +97,16 @@ TEST(BuildingAttacked, SmashOnlyDamagesAndSounds) {
 // with people of every kind.
 TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
   Fx fx;
-  const ObjId attacker = fx.gangster(Class::T1C, 0x1C, 1, 0);
+  const ObjId attacker = fx.gangster(Class::Gangster, 0x1C, 1, 0);
   fx.move(attacker, 2, 2);
   const ObjId civ = fx.other(Class::Civilian, 16);                  // defence 32: burns
-  const ObjId rival = fx.gangster(Class::T1C, 0x1C, 2, 200);        // holds, answers
-  const ObjId friend_ = fx.gangster(Class::T1C, 0x1C, 1, 200);      // holds, own gang
-  const ObjId weak = fx.gangster(Class::T1C, 0x1C, 2, 10);          // burns
-  const ObjId cop = fx.other(Class::T11, 0x11);                     // grade 0: burns
-  const ObjId strong_cop = fx.other(Class::T11, 0x11);              // grade 200: holds, no order
+  const ObjId rival = fx.gangster(Class::Gangster, 0x1C, 2, 200);        // holds, answers
+  const ObjId friend_ = fx.gangster(Class::Gangster, 0x1C, 1, 200);      // holds, own gang
+  const ObjId weak = fx.gangster(Class::Gangster, 0x1C, 2, 10);          // burns
+  const ObjId cop = fx.other(Class::Policeman, 0x11);                     // grade 0: burns
+  const ObjId strong_cop = fx.other(Class::Policeman, 0x11);              // grade 200: holds, no order
   fx.w.obj_mut(strong_cop).data.part<rec::Type11>()->f_70 = 200;
-  fx.other(Class::T11, 0x0B);                                       // a kind below 16: left alone
+  fx.other(Class::Policeman, 0x0B);                                       // a kind below 16: left alone
   fx.w.rng = seed_giving(2);
   const std::uint64_t drawn = fx.w.rng.drawn;
 
@@ -121,14 +121,14 @@ TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
   EXPECT_GE(fx.w.rng.drawn - drawn, 1u);
   const auto answered = fx.load(rival);
   ASSERT_TRUE(answered.head);
-  EXPECT_EQ(answered.head->f_10, 26);
+  EXPECT_EQ(answered.head->order_type, 26);
   EXPECT_EQ(answered.head->pos_14.x, 2);
   EXPECT_EQ(answered.head->pos_14.y, 2);
   ASSERT_TRUE(fx.load(friend_).head);
-  EXPECT_EQ(fx.load(friend_).head->f_10, 0);
+  EXPECT_EQ(fx.load(friend_).head->order_type, 0);
   // A blast: damage kind 3, level 4 without a gang-object controller.
   EXPECT_EQ(fx.building().bits_38_a & 7, 3);
-  EXPECT_EQ(fx.building().b_35, 4);
+  EXPECT_EQ(fx.building().works_weeks, 4);
   EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.b_8 & 1, 1);
   // The blast, then the marker's own sound (39 or 40).
   const auto& sounds = fx.w.sound_queues.effects;
@@ -161,7 +161,7 @@ TEST(BuildingAttacked, ControllerBurnsAndMarksHumanGang) {
                         Case{3, false, true, false}}) {
     Fx fx;
     fx.w.computer_gangs[0] = c.computer ? 1 : 0;
-    const ObjId boss = fx.gangster(Class::T1C, 0x1C, 0, 0);
+    const ObjId boss = fx.gangster(Class::Gangster, 0x1C, 0, 0);
     fx.move(boss, 1, 1);
     fx.control(boss);
     ba::building_attacked(fx.w, fx.run, B, T, c.attack, false, 0);
@@ -206,11 +206,11 @@ TEST(BuildingAttacked, KindFifteenControllerIsReplacedByABurningCivilian) {
 TEST(BuildingAttacked, Defence) {
   Fx fx;
   const ObjId civ = fx.other(Class::Civilian, 16);
-  const ObjId cop = fx.other(Class::T11, 0x11);
+  const ObjId cop = fx.other(Class::Policeman, 0x11);
   fx.w.obj_mut(cop).data.part<rec::Type11>()->f_70 = 77;
   const ObjId odd_cop = fx.other(Class::Civilian, 0x11);  // an officer's kind outside the officers' classes
   const ObjId sly = fx.gangster(Class::Hood, 0x1D, 1, 99);
-  const ObjId odd_hood = fx.other(Class::T1A, 0x1D);  // a gangster's kind in class 20: no stealth
+  const ObjId odd_hood = fx.other(Class::Accountant, 0x1D);  // a gangster's kind in class 20: no stealth
   EXPECT_EQ(ba::defence(fx.w, civ), 32);
   EXPECT_EQ(ba::defence(fx.w, cop), 77);
   EXPECT_EQ(ba::defence(fx.w, odd_cop), 0);

@@ -23,12 +23,12 @@ TEST(BuildingDamage, FireRuleWithoutDrawAddsByKindToFive) {
     Building b;
     b.bits_38_a = static_cast<std::uint8_t>(0x10 | c.old_kind);
     b.bits_38_b = 0x0100;
-    b.b_35 = c.old_level;
+    b.works_weeks = c.old_level;
     GameRng rng{7};
     const GameRng before = rng;
     EXPECT_EQ(ba::damage(b, c.kind, c.has_skill, c.skill, false, rng), c.result) << int(c.kind);
     EXPECT_EQ(b.bits_38_a, 0x10 | c.new_kind) << int(c.kind);  // only the low bits change
-    EXPECT_EQ(b.b_35, c.level) << int(c.kind);
+    EXPECT_EQ(b.works_weeks, c.level) << int(c.kind);
     EXPECT_EQ(b.bits_38_b, 0x40);
     EXPECT_EQ(rng, before);
   }
@@ -47,11 +47,11 @@ TEST(BuildingDamage, BusinessRuleCapsAndLossFactors) {
   // The level stops at the value class's cap; one draw for the first form.
   for (std::uint8_t c : {0, 1, 2, 3, 4, 9}) {
     Building b;
-    b.b_35 = 4;
+    b.works_weeks = 4;
     GameRng rng{3};
     ba::valued_first(b, false, 1, 255, c, false, rng);
     const std::uint8_t cap = c == 1 ? 5 : c < 4 ? 8 : 10;
-    EXPECT_EQ(b.b_35, cap) << int(c);
+    EXPECT_EQ(b.works_weeks, cap) << int(c);
     EXPECT_EQ(b.bits_38_a, 3);
   }
   struct Case {
@@ -74,7 +74,7 @@ TEST(BuildingDamage, BusinessRuleCapsAndLossFactors) {
   Building b;
   GameRng rng{3};
   ba::valued_first(b, true, 2, 32, 0, false, rng);
-  EXPECT_EQ(b.b_35, (32 + 63 * 2 * 10) / 630 + 1);
+  EXPECT_EQ(b.works_weeks, (32 + 63 * 2 * 10) / 630 + 1);
 }
 
 TEST(BuildingDamage, LossRaiseKeepsTheHigherValue) {

@@ -35,10 +35,10 @@ struct Fx {
     const ObjId gang = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
     w.gang_slots.resize(4);
     w.gang_slots[1].gang = gang;
-    auto leader = world_fx::person(Class::T1C, 10, 10);
+    auto leader = world_fx::person(Class::Gangster, 10, 10);
     leader.data.entity()->kind = 0x1C;
     leader.data.part<formats::save::objects::person::HoodBase>()->flags = 1;
-    const ObjId squad = w.add_object(Class::T1C, leader.data);
+    const ObjId squad = w.add_object(Class::Gangster, leader.data);
     w.obj_mut(squad).links.push_back(world_fx::link("+0x74", To{gang}));
     w.tile_people.join(squad, 10, 10);
     for (std::uint32_t k = 0; k < VICTIMS; ++k) {

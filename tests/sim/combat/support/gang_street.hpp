@@ -33,7 +33,7 @@ struct GangStreet : street_run::StreetRun {
   }
   // A squad leader at (x, y) with n hoods beside him: the leader first.
   std::vector<ObjId> squad(std::int16_t x, std::int16_t y, std::uint32_t gang, std::size_t n) {
-    const ObjId lead = person(Class::T1C, SQUAD, x, y, gang);
+    const ObjId lead = person(Class::Gangster, SQUAD, x, y, gang);
     std::vector<ObjId> hoods;
     for (std::size_t i = 0; i < n; ++i) {
       const ObjId h = person(Class::Hood, HOOD, x, y, gang);

@@ -108,7 +108,7 @@ TEST(BuildingWindowView, Headquarters) {
   auto& t = at(wd, 0, 7);
   t.kind = 2;
   city::body::Kind2 body;
-  body.k2.b_54 = 10;
+  body.k2.business = 10;
   t.body = body;
   wd.obj_mut(GANG0).data.get<Class::Gang>()->pos_2d0 = formats::save::objects::Pos{2, 1, 48, 48};
   link(wd, 0, 7, GANG0, GANG1);
@@ -135,7 +135,7 @@ TEST(BuildingWindowFields, SpecialWindowsStopAfterTheFlags) {
   for (const Case c : {Case{10, true, false, false}, Case{8, false, true, false}, Case{12, false, false, true}}) {
     World wd = window_world();
     at(wd, 0, 7).kind = c.kind;
-    building_at(wd, 0, 7).b_34 = 3;
+    building_at(wd, 0, 7).pause = 3;
     const auto v = bw::view(wd, 2, 1, 0);
     ASSERT_TRUE(v);
     const auto f = bw::fields(wd, *v, 0);
@@ -153,8 +153,8 @@ TEST(BuildingWindowFields, LotFigures) {
   b.bits_28 = 0x12;       // empty, known to slot 1
   b.bits_40_lo = 3 << 2;  // land class 3
   b.bits_38_a = 4;
-  b.b_35 = 6;
-  b.b_34 = 1;
+  b.works_weeks = 6;
+  b.pause = 1;
   b.bits_38_b = 0x40;  // closed
   wd.wide_bits.tile_known_bits[7 | 0 << 5] = 0x02;
   wd.game.economy.table_a.rows[3][7] = 75;
@@ -206,21 +206,21 @@ TEST(BuildingWindowFields, LegalBusinessWithItsControllerAndOwner) {
   t.kind = 3;
   t.a = t.b = -1;
   city::body::Kind3 body;
-  body.k3.b_44 = 2;
+  body.k3.business = 2;
   body.k3.w_58.v = {321, 0, 0, 0};
   body.k3.b_50 = 8;
   body.k3.w_4e = 0xFFFE;  // -2
   body.k3.w_54 = 9;
   body.k3.v_60 = 900;
   body.building.bits_38_a = 2;
-  body.building.b_35 = 4;
+  body.building.works_weeks = 4;
   t.body = body;
   auto& r = wd.game.economy.businesses[2];
   r.v_19 = 50;  // income base
   r.v_25 = 200;  // divisor
   p::Type1C squad;
   squad.base.base.flags = 1;
-  const ObjId manager = wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{GANG1, "t1c"});
+  const ObjId manager = wd.add_object(Class::Gangster, w::object::ObjData(squad), w::object::Owner{GANG1, "t1c"});
   wd.obj_mut(manager).data.entity()->kind = 0x1C;
   wd.obj_mut(manager).data.entity()->pos = formats::save::objects::Pos{3, 30, 48, 48};
   p::Hood owner;

@@ -19,11 +19,11 @@ constexpr std::uint32_t HELD = 0x80;
 // accuse; events are added per test.
 struct Court {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
-  ObjId fbi = b.add(Class::T22, 2);
+  ObjId police = b.add(Class::PoliceHead, 1);
+  ObjId fbi = b.add(Class::FbiHead, 2);
   ObjId gang = b.add(Class::Gang, 3);
-  ObjId busy = b.add(Class::T16, 4);
-  ObjId idle = b.add(Class::T16, 5);
+  ObjId busy = b.add(Class::Attorney, 4);
+  ObjId idle = b.add(Class::Attorney, 5);
   std::vector<Chunk16Entry> saved;
 
   Court() {
@@ -33,10 +33,10 @@ struct Court {
     set_counter(idle, 1, 1);
   }
   void set_counter(ObjId judge, std::size_t slot, std::uint8_t v) {
-    b[judge].data.get<Class::T16>()->f_74.v[slot * 4] = v;
+    b[judge].data.get<Class::Attorney>()->f_74.v[slot * 4] = v;
   }
   std::int32_t counter(const World& w, ObjId judge, std::size_t slot) const {
-    return w.obj(judge).data.get<Class::T16>()->f_74.v[slot * 4];
+    return w.obj(judge).data.get<Class::Attorney>()->f_74.v[slot * 4];
   }
   ObjId event(std::uint32_t id, std::uint8_t state, bool police_list = true, std::uint32_t owner = 0) {
     const ObjId e = b.add(Class::CrimeEvent, id);
@@ -229,18 +229,18 @@ TEST(CourtWeek, AGuiltyVerdictRaisesTheFbiRecordsAndPutsABossOut) {
   c.b.link(e, "+0x10", To{boss}, {2, 0, 0});
   const ObjId j = c.juror(e, 0);
   c.b[j].data.actor()->hostility[2] = 255;
-  c.b[c.idle].data.get<Class::T16>()->f_70 = 255;
+  c.b[c.idle].data.get<Class::Attorney>()->f_70 = 255;
   c.b.link(e, "+0x34", To{c.idle});
   c.add_case(80, 1, 1);
   World w = c.world();
-  auto& raids = w.obj_mut(c.fbi).data.get<Class::T22>()->f_170.v;
+  auto& raids = w.obj_mut(c.fbi).data.get<Class::FbiHead>()->f_170.v;
   raids[2 * 8 + 4] = 39;  // below 40: raised
   const auto n = cw::court_cases_week_opts(w, false, false, false);
   EXPECT_EQ(n.verdicts, 1u);
   EXPECT_EQ(n.convicted, 2u);
   EXPECT_EQ(cases(w)[0].verdict, 2);
   EXPECT_EQ(w.lists.rows[6], (std::vector<ObjId>{in_slot, past_slots}));
-  const auto& now = w.obj(c.fbi).data.get<Class::T22>()->f_170.v;
+  const auto& now = w.obj(c.fbi).data.get<Class::FbiHead>()->f_170.v;
   EXPECT_EQ(now[2 * 8], 37);
   EXPECT_EQ(now[2 * 8 + 4], 40);
   EXPECT_EQ(std::count(now.begin(), now.end(), 0), static_cast<std::ptrdiff_t>(now.size() - 2));  // slot 9 ignored
@@ -253,7 +253,7 @@ TEST(CourtWeek, AConvictedLieutenantsReplacementByGL3) {
     Court c;
     const ObjId e = c.event(90, 5);
     c.b[e].data.get<Class::CrimeEvent>()->room = 0;
-    const ObjId lt = c.b.add(Class::T1F, 91);
+    const ObjId lt = c.b.add(Class::Lieutenant, 91);
     c.b[lt].data.part<formats::save::objects::person::HoodBase>()->flags = HELD | 0;
     c.b.link(e, "+0x10", To{lt});
     c.b.own(c.gang, "t1f_a", lt);
@@ -293,7 +293,7 @@ TEST(CaseVerdict, PastTheEndDroppedCaseAndLawyer) {
   const ObjId open = c.event(71, 5);
   c.accused(open, HELD | 0);
   c.juror(open, 255);
-  const ObjId lawyer = c.b.add(Class::T1B, 72);
+  const ObjId lawyer = c.b.add(Class::Lawyer, 72);
   c.b[lawyer].data.part<formats::save::objects::person::HoodBase>()->intelligence = 200;
   c.b[c.gang].children.push_back(ChildList{"t1b", {lawyer}});
   c.add_case(70, 0, 4);

@@ -62,10 +62,10 @@ TEST(ArrestAnswer, DetectiveStopDecision) {
 }
 
 TEST(ArrestAnswer, ForcesAndQueuedRoutes) {
-  Object boss = world_fx::obj(Class::T12);
+  Object boss = world_fx::obj(Class::PoliceSquad);
   boss.data.entity()->kind = 0x12;
   boss.children.push_back({"members", {2, 3}});
-  Object leader = world_fx::obj(Class::T1C);
+  Object leader = world_fx::obj(Class::Gangster);
   leader.data.entity()->kind = 0x1C;
   leader.children.push_back({"hoods", {2, 3, 4}});
   leader.data.part<formats::save::objects::person::Type1C>()->routes.resize(2);
@@ -75,7 +75,7 @@ TEST(ArrestAnswer, ForcesAndQueuedRoutes) {
   Object hood = world_fx::obj(Class::Hood);
   hood.data.entity()->kind = 0x1D;
   hood.links.push_back(world_fx::link("routes_140.+0x1C", To{0}));
-  auto w = world_fx::world_of({boss, leader, hood, world_fx::obj(Class::T11), world_fx::obj(Class::T11)});
+  auto w = world_fx::world_of({boss, leader, hood, world_fx::obj(Class::Policeman), world_fx::obj(Class::Policeman)});
   EXPECT_EQ(answer::their_count(w, 0), 2u);
   EXPECT_EQ(answer::their_count(w, 1), 3u);
   EXPECT_EQ(answer::their_count(w, 2), std::nullopt);

@@ -40,7 +40,7 @@ bool ready_double(const World&, ObjId) { return ready; }
 void note_go(Person& p, World&, PeopleRun&) {
   calls.push_back(base::cat("go ", p.head->pos_14.x, ",", p.head->pos_14.y));
 }
-void note_goto(Person& p, World&, PeopleRun&) { calls.push_back(base::cat("goto ", p.head->f_10)); }
+void note_goto(Person& p, World&, PeopleRun&) { calls.push_back(base::cat("goto ", p.head->order_type)); }
 void note_wait(Person& p, World&, PeopleRun&) { calls.push_back(base::cat("wait ", p.id)); }
 
 // A detective (0) leading policemen 1 and 2, an FBI leader (3), the police
@@ -59,12 +59,12 @@ struct Fx {
   BossStepSwap<decltype(BossSteps::wait_for_squad)> ws{&BossSteps::wait_for_squad, &note_wait};
 
   static std::vector<Object> objects() {
-    Object boss = world_fx::person(Class::T12, 3, 3);
+    Object boss = world_fx::person(Class::PoliceSquad, 3, 3);
     boss.children.push_back({"members", {1, 2}});
-    Object police = obj(Class::T21);
-    police.data.get<Class::T21>()->pos = {9, 9, 48, 48};
-    return {boss, world_fx::person(Class::T11, 4, 3), world_fx::person(Class::T11, 5, 3),
-            world_fx::person(Class::T14, 6, 6), police};
+    Object police = obj(Class::PoliceHead);
+    police.data.get<Class::PoliceHead>()->pos = {9, 9, 48, 48};
+    return {boss, world_fx::person(Class::Policeman, 4, 3), world_fx::person(Class::Policeman, 5, 3),
+            world_fx::person(Class::FbiLeader, 6, 6), police};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
     w.lists.police = 4;
@@ -87,7 +87,7 @@ struct Fx {
   Person boss(ObjId id, std::uint8_t kind, std::uint8_t phase = 0, bool done = false) {
     auto p = *Person::load(w, id);
     p.head = squad::RouteHead{};
-    p.head->f_10 = kind;
+    p.head->order_type = kind;
     p.head->f_08 = 200;
     p.head->pos_14 = {2, 2, 48, 48};
     squad::set_phase(p, phase);
@@ -116,7 +116,7 @@ TEST(BossStep, TakesTheNextOrderWhenItHasNone) {
   sim::law::patrol::officer::order_list(f.w, 0)->push_back(rec::Route{f.boss(0, 35).head.value(), {}});
   f.step(p);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 35);
+  EXPECT_EQ(p.head->order_type, 35);
   EXPECT_TRUE(calls.empty());
 }
 
@@ -229,7 +229,7 @@ TEST(BossStep, HeadGoals) {
   // A member with an order of its own holds it up.
   auto m = *Person::load(f.w, 1);
   m.head = squad::RouteHead{};
-  m.head->f_10 = 16;
+  m.head->order_type = 16;
   Person::store(m, f.w);
   p.goals.front().set_u16(8, 500);
   f.step(p);

@@ -28,16 +28,16 @@ World world() {
   Object car = obj(Class::Car);
   auto* c = car.data.get_if<formats::save::objects::vehicle::Car>();
   c->kind = 2;
-  c->base.base.f_0c = 13;
+  c->base.base.sprite = 13;
   c->base.base.pos = {10, 10, 90, 50};
   c->base.list_a = {255, 255};
   c->base.list_b = {0, 0};
   Object truck = obj(Class::Truck);
-  truck.data.vehicle()->base.f_0c = 13;
+  truck.data.vehicle()->base.sprite = 13;
   truck.data.vehicle()->base.pos = {10, 10, 90, 50};
   truck.data.vehicle()->list_a = {255, 255};
   truck.data.vehicle()->list_b = {0, 0};
-  World w = world_fx::world_of({car, truck, obj(Class::T11)});
+  World w = world_fx::world_of({car, truck, obj(Class::Policeman)});
   w.chunk_values.chunk14_head[22] = 8;  // model 2: eight facings
   return w;
 }
@@ -108,7 +108,7 @@ TEST(CarDoors, PickTheFirstDoorOnTheWalkersSide) {
     World w = world();
     w.chunk_values.chunk14_head[22] = c.facings;
     auto& v = *w.obj_mut(c.vehicle).data.vehicle();
-    v.f_48[2] = c.heading;
+    v.motion[2] = c.heading;
     v.f_24 = c.next;
     const auto t = c.table ? table() : doors::DoorTable{};
     EXPECT_EQ(doors::pick_door(w, t, c.vehicle, c.walker), c.door) << c.name;

@@ -58,29 +58,29 @@ TEST(ShootPhase, FacingActionAndCountdownByPhase) {
   };
   for (const auto& c : cases) {
     sim::world::Person p;
-    p.f_58 = c.look;
-    p.f_0e = c.facing;
-    p.f_10 = 0;
-    p.f_11 = 77;
-    p.f_0f = 3;
+    p.look = c.look;
+    p.heading = c.facing;
+    p.back_heading = 0;
+    p.action = 77;
+    p.frame = 3;
     Goal g = Goal::make(3);
     g.set_u8(12, c.from);
     eng::set_shoot_phase(p, &g, c.to, c.weapon, ctx);
     EXPECT_EQ(g.u8(12), c.phase) << int(c.from) << "->" << int(c.to);
-    EXPECT_EQ(p.f_11, c.action) << int(c.from) << "->" << int(c.to);
-    EXPECT_EQ(p.f_0e, c.facing_after) << int(c.from) << "->" << int(c.to);
-    if (c.reverse_after) { EXPECT_EQ(p.f_10, c.reverse_after) << int(c.from) << "->" << int(c.to); }
-    EXPECT_EQ(p.f_0f, 0);
+    EXPECT_EQ(p.action, c.action) << int(c.from) << "->" << int(c.to);
+    EXPECT_EQ(p.heading, c.facing_after) << int(c.from) << "->" << int(c.to);
+    if (c.reverse_after) { EXPECT_EQ(p.back_heading, c.reverse_after) << int(c.from) << "->" << int(c.to); }
+    EXPECT_EQ(p.frame, 0);
     if (c.phase == 4) { EXPECT_EQ(g.u8(13), eng::CLOSE_IN_TICKS); }
   }
   // Without a goal only the facing is brought inside the animation.
   sim::world::Person p;
-  p.f_0e = 20;
-  p.f_0f = 2;
+  p.heading = 20;
+  p.frame = 2;
   eng::set_shoot_phase(p, nullptr, 3, 1, ctx);
-  EXPECT_EQ(p.f_0e, 2);
-  EXPECT_EQ(p.f_10, 6);
-  EXPECT_EQ(p.f_0f, 2);
+  EXPECT_EQ(p.heading, 2);
+  EXPECT_EQ(p.back_heading, 6);
+  EXPECT_EQ(p.frame, 2);
 }
 
 TEST(ShootPhase, FallFacing) {

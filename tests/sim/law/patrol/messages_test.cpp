@@ -19,7 +19,7 @@ using world_fx::link;
 using world_fx::obj;
 
 // A detective (0), policemen 1 and 2, and a plain object (3).
-World world() { return world_fx::world_of({obj(Class::T12), obj(Class::T11), obj(Class::T11), obj(Class::Plain)}); }
+World world() { return world_fx::world_of({obj(Class::PoliceSquad), obj(Class::Policeman), obj(Class::Policeman), obj(Class::Plain)}); }
 
 TEST(OfficerMessages, QueueIsReadNewestFirst) {
   World w = world();

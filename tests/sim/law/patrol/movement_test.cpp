@@ -45,9 +45,9 @@ struct Fx {
   PeopleRun run;
   sim::world::map::Map map;
   Fx() {
-    Object boss = world_fx::person(Class::T12, 3, 3);
+    Object boss = world_fx::person(Class::PoliceSquad, 3, 3);
     boss.children.push_back({"members", {1, 2}});
-    w = world_fx::world_of({boss, world_fx::person(Class::T11, 4, 3), world_fx::person(Class::T11, 5, 3)});
+    w = world_fx::world_of({boss, world_fx::person(Class::Policeman, 4, 3), world_fx::person(Class::Policeman, 5, 3)});
     t = sim::tick::run::TickState::make(w);
     run = sim::tick::run::people_run(t);
     map.width = map.height = 4;
@@ -61,7 +61,7 @@ struct Fx {
     p.head.reset();
     if (order) {
       p.head = squad::RouteHead{};
-      p.head->f_10 = *order;
+      p.head->order_type = *order;
     }
     p.goals.assign(goals.begin(), goals.end());
     Person::store(p, w);

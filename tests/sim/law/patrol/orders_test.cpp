@@ -27,8 +27,8 @@ using world_fx::obj;
 
 rec::Route route(std::uint8_t kind, std::vector<std::uint8_t> steps = {}) {
   rec::Route r;
-  r.head.f_10 = kind;
-  r.head.f_04 = kind;
+  r.head.order_type = kind;
+  r.head.order_id = kind;
   for (auto k : steps) r.steps.push_back(rec::Step{k, {}, 0});
   return r;
 }
@@ -40,9 +40,9 @@ struct Fx {
   PeopleRun run;
 
   static std::vector<Object> objects() {
-    Object boss = world_fx::person(Class::T12, 3, 3);
+    Object boss = world_fx::person(Class::PoliceSquad, 3, 3);
     boss.children.push_back({"members", {1, 2}});
-    return {boss, world_fx::person(Class::T11, 4, 3), world_fx::person(Class::T11, 5, 3), obj(Class::Civilian),
+    return {boss, world_fx::person(Class::Policeman, 4, 3), world_fx::person(Class::Policeman, 5, 3), obj(Class::Civilian),
             obj(Class::Civilian)};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
@@ -86,7 +86,7 @@ TEST(OfficerOrders, TakingTheNextOrderMovesItsLinks) {
   auto p = *Person::load(f.w, 1);
   officer::queue_pop(p, f.w);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_10, 16);
+  EXPECT_EQ(p.head->order_type, 16);
   ASSERT_EQ(p.goals.size(), 2u);
   EXPECT_EQ(p.goals[1].ref(), 4u);  // object 3 + 1
   EXPECT_EQ(f.links(1), (std::vector<std::string>{"route.+0x1C 0,0 -> 4", "routes_78.+0x1C 0,0 -> 3"}));
@@ -129,7 +129,7 @@ TEST(OfficerOrders, CopyToTheSquadNumbersBlankOrdersAndSkipsBusyMembers) {
   squad::copy_order_to_squad(boss, f.w, f.run);
   EXPECT_EQ(counter, 41);  // it has one now
   const auto blank = officer::blank_order(f.run);
-  EXPECT_EQ(blank.f_04, 41);
+  EXPECT_EQ(blank.order_id, 41);
   EXPECT_EQ(blank.f_24, 1);
   EXPECT_EQ(blank.f_08, 0);
   EXPECT_EQ(blank.g_79d59c, 42);
@@ -148,8 +148,8 @@ TEST(OfficerOrders, EscortEntriesLeaveTheListAndTheLinksFollow) {
   squad::drop_escorts(boss, f.w);
   EXPECT_FALSE(boss.head);
   ASSERT_EQ(f.list(0).size(), 2u);
-  EXPECT_EQ(f.list(0)[0].head.f_10, 14);
-  EXPECT_EQ(f.list(0)[1].head.f_10, 16);
+  EXPECT_EQ(f.list(0)[0].head.order_type, 14);
+  EXPECT_EQ(f.list(0)[1].head.order_type, 16);
   EXPECT_EQ(f.links(0), (std::vector<std::string>{"routes_78.+0x1C 0,0 -> 4", "routes_78.+0x1C 1,0 -> 3",
                                                   "routes_78.step 1,2 -> 4"}));
 }
@@ -170,7 +170,7 @@ TEST(OfficerRecord, BossAttitudeBitsAndGoals) {
 
   officer::set_bits_90(f.w, 1, 0x123456);
   EXPECT_EQ(f.w.obj(1).data.part<rec::Type11>()->bits_90, 0x56);
-  World fbi = world_fx::world_of({obj(Class::T13), obj(Class::Civilian)});
+  World fbi = world_fx::world_of({obj(Class::FbiAgent), obj(Class::Civilian)});
   officer::set_bits_90(fbi, 0, 0x123456);
   EXPECT_EQ(fbi.obj(0).data.part<rec::Type13>()->bits_90, (std::array<std::uint8_t, 3>{0x56, 0x34, 0x12}));
   const auto civilian = fbi.obj(1);

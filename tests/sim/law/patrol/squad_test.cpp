@@ -63,18 +63,18 @@ struct Fx {
   base::TableSwap<Steps, decltype(Steps::officer_engine)> b{&Steps::officer_engine, &member_double};
 
   static std::vector<Object> objects() {
-    Object police = with(with(obj(Class::T21), "type12.0", {2, 3}), "type12.2", {4});
+    Object police = with(with(obj(Class::PoliceHead), "type12.0", {2, 3}), "type12.2", {4});
     police.children.push_back({"type12.1", {}});
     police.children.push_back({"type12.4", {}});
     return {police,
-            with(obj(Class::T22), "type14", {5}),
-            with(obj(Class::T12), "members", {6, 7, 8}),
-            obj(Class::T12),
-            obj(Class::T12),
-            obj(Class::T14),
-            obj(Class::T11),
-            obj(Class::T11),
-            obj(Class::T11)};
+            with(obj(Class::FbiHead), "type14", {5}),
+            with(obj(Class::PoliceSquad), "members", {6, 7, 8}),
+            obj(Class::PoliceSquad),
+            obj(Class::PoliceSquad),
+            obj(Class::FbiLeader),
+            obj(Class::Policeman),
+            obj(Class::Policeman),
+            obj(Class::Policeman)};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
     w.lists.police = 0;
@@ -215,12 +215,12 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
       if (p.id != 6) return;
       if (outer) {
         EXPECT_NE(&p, outer);
-        p.f_58 = 1;
-        p.f_0e = 3;
+        p.look = 1;
+        p.heading = 3;
         return;
       }
       outer = &p;
-      p.f_58 = 7;
+      p.look = 7;
       std::uint8_t scratch = 0;
       sim::law::patrol::officer::tick(w, f.run, scratch, 6, 0);
     };
@@ -229,8 +229,8 @@ TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
                          {2, true}, {6, true}, {6, true}, {7, true}, {8, true}, {3, true}, {4, true}, {5, true}}))
         << x;
     const auto six = *Person::load(f.w, 6);
-    EXPECT_EQ(six.f_58, 7) << x;
-    EXPECT_EQ(six.f_0e, 0) << x;
+    EXPECT_EQ(six.look, 7) << x;
+    EXPECT_EQ(six.heading, 0) << x;
     EXPECT_EQ(six.pos.x, x + 6) << x;
   }
 }
@@ -247,7 +247,7 @@ TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
     Fx f;
     for (const ObjId id : {2u, 6u, 7u, 8u}) {
       auto p = *Person::load(f.w, id);
-      p.head.emplace().f_04 = static_cast<std::int16_t>(id);
+      p.head.emplace().order_id = static_cast<std::int16_t>(id);
       p.goals.assign(1, Goal::make(kind));
       if (id == 2) p.flags64 |= squad::SQUAD_STEPS;
       Person::store(p, f.w);
@@ -271,7 +271,7 @@ TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
       if (pass == 2) {
         auto other = *Person::load(f.w, 7);
         other.goals.assign(2, Goal::make(gk::WALK));
-        other.head->f_04 = 70;
+        other.head->order_id = 70;
         Person::store(other, f.w);
       }
       squad::police_fbi_tick(f.w, f.run, 0);
@@ -279,7 +279,7 @@ TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
     for (const auto& [id, same] : fresh) EXPECT_TRUE(same) << "officer " << id << ", goal kind " << int{kind};
     const auto seven = *Person::load(f.w, 7);
     EXPECT_EQ(seven.goals.size(), 2u) << int{kind};
-    EXPECT_EQ(seven.head->f_04, 70) << int{kind};
+    EXPECT_EQ(seven.head->order_id, 70) << int{kind};
     EXPECT_EQ(seven.tick_counter, 3) << int{kind};
   }
 }

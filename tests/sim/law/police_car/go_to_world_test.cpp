@@ -24,7 +24,7 @@ sim::world::World world() {
   v->base.pos = {2, 2, 48, 48};
   v->pos = {4, 4, 48, 48};
   car.data.get_if<formats::save::objects::vehicle::Car>()->kind = 2;
-  auto w = world_fx::world_of({car, world_fx::obj(Class::T11)});
+  auto w = world_fx::world_of({car, world_fx::obj(Class::Policeman)});
   w.chunk_values.chunk14_head[22] = 8;
   return w;
 }

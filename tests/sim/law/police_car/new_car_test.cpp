@@ -40,10 +40,10 @@ struct Fx {
   sim::world::map::Map map;
 
   explicit Fx(bool fbi = true) : w(city_fx::city_of(4, 4)) {
-    std::vector<sim::world::object::Object> objects{world_fx::obj(Class::T12, 40), world_fx::obj(Class::T14, 41)};
+    std::vector<sim::world::object::Object> objects{world_fx::obj(Class::PoliceSquad, 40), world_fx::obj(Class::FbiLeader, 41)};
     if (fbi) {
-      objects.push_back(world_fx::obj(Class::T22, 42));
-      objects.back().data.get<Class::T22>()->pos = {12, 3, 48, 48};
+      objects.push_back(world_fx::obj(Class::FbiHead, 42));
+      objects.back().data.get<Class::FbiHead>()->pos = {12, 3, 48, 48};
       w.lists.fbi = 2;
     }
     w.objects = sim::world::object_store::ObjectStore(std::move(objects));
@@ -85,7 +85,7 @@ TEST(NewCar, ACarWithoutDestinationStandsAtItsStop) {
     EXPECT_EQ(o.cls, Class::Car);
     EXPECT_EQ(o.data.get_if<rec::Car>()->kind, c.model);
     const rec::Vehicle& v = fx.vehicle(*id);
-    EXPECT_EQ(v.base.f_0c, c.kind) << int(c.model);
+    EXPECT_EQ(v.base.sprite, c.kind) << int(c.model);
     EXPECT_EQ(v.base.kind, 13);
     EXPECT_EQ(v.f_64[7], 500u);
     EXPECT_EQ(fx.w.next_game_id, 501u);
@@ -95,12 +95,12 @@ TEST(NewCar, ACarWithoutDestinationStandsAtItsStop) {
     EXPECT_FALSE(v.drive_plan);
     EXPECT_TRUE(v.list_a.empty());  // no part table, no car of the kind
     EXPECT_EQ(v.f_128, 0xFFFFFFFFu);
-    EXPECT_EQ(v.f_48[1], 4);
+    EXPECT_EQ(v.motion[1], 4);
     const Pos stop = Pos::from_saved(v.pos);
     EXPECT_EQ(fx.w.vehicle_places, (std::vector<TileMark>{{0, 0x80, stop.x, stop.y}}));
     const std::uint8_t m = std::max<std::uint8_t>(fx.w.chunk_values.chunk14_head[c.model * 11], 1);
-    EXPECT_EQ(v.base.f_0e, v.f_48[2] % m);
-    EXPECT_EQ(v.base.f_10, (v.f_48[2] % m + m / 2) % m);
+    EXPECT_EQ(v.base.heading, v.motion[2] % m);
+    EXPECT_EQ(v.base.back_heading, (v.motion[2] % m + m / 2) % m);
     const auto spans = fx.w.obj(0).child_list("vehicle");
     EXPECT_EQ(std::vector<ObjId>(spans.begin(), spans.end()), std::vector<ObjId>{*id});
     EXPECT_TRUE(fx.w.tile_people.listed_at.has(*id));
@@ -163,12 +163,12 @@ TEST(NewCar, TheStartAndHeadingFollowTheStreetKind) {
     EXPECT_EQ(v.base.pos.y, v.pos.y);
     EXPECT_EQ(v.base.pos.f_4, c.sx) << int(c.street_kind);
     EXPECT_EQ(v.base.pos.f_5, c.sy);
-    EXPECT_EQ(v.f_48[2], c.heading);
-    EXPECT_EQ(v.f_48[0], 6);  // row byte 4
+    EXPECT_EQ(v.motion[2], c.heading);
+    EXPECT_EQ(v.motion[0], 6);  // row byte 4
     const auto m = sim::vehicles::vehicle_week::motion(c.heading, 5);
     const std::array<std::int32_t, 7> step{m.mx, m.my, m.sx, m.sy, 0, m.minor, 0};
     for (std::size_t i = 0; i < step.size(); ++i) EXPECT_EQ(v.f_64[i], static_cast<std::uint32_t>(step[i])) << i;
-    EXPECT_EQ(v.f_48[8], m.b8);
+    EXPECT_EQ(v.motion[8], m.b8);
   }
   const auto m = sim::vehicles::vehicle_week::motion(0, 5);
   EXPECT_EQ(m, (sim::vehicles::vehicle_week::Motion{0, 65536, 0, -1, 0, 4}));
@@ -237,12 +237,12 @@ TEST(NewCar, FbiCarsAndTheTruckStartAtTheFbiBuilding) {
   const auto& o = fx.w.obj(*truck);
   EXPECT_EQ(o.cls, Class::Truck);
   const rec::Vehicle& v = fx.vehicle(*truck);
-  EXPECT_EQ(v.base.f_0c, 17);
+  EXPECT_EQ(v.base.sprite, 17);
   EXPECT_EQ(v.f_64[7], 501u);  // after the car's
   EXPECT_EQ(v.b_0, fb::narrow((d[0] % 16) * 8 | 4, fb::B0));
   EXPECT_EQ(v.b_1 & 1, d.back() & 1);
-  EXPECT_LT(v.base.f_0e, 4);
-  EXPECT_EQ(v.base.f_10, (v.base.f_0e + 2) % 4);
+  EXPECT_LT(v.base.heading, 4);
+  EXPECT_EQ(v.base.back_heading, (v.base.heading + 2) % 4);
   EXPECT_FALSE(fx.w.tile_people.listed_at.has(*truck));
   const auto spans = fx.w.obj(1).child_list("vehicle");
   EXPECT_EQ(std::vector<ObjId>(spans.begin(), spans.end()), (std::vector<ObjId>{*car, *truck}));

@@ -25,13 +25,13 @@ TEST(AreaPatrolSetUp, PolicemenBecomeSquadsOthersAreMoved) {
     std::uint8_t life;
     bool new_squad, listed;
   };
-  for (const Case c : {Case{"policeman in a building", Class::T11, true, false, 0, true, true},
-                       Case{"policeman in the street", Class::T11, false, false, 0, true, false},
-                       Case{"retired policeman in a building", Class::T11, true, false, 3, true, false},
-                       Case{"squad with a start", Class::T12, true, true, 0, true, true},
+  for (const Case c : {Case{"policeman in a building", Class::Policeman, true, false, 0, true, true},
+                       Case{"policeman in the street", Class::Policeman, false, false, 0, true, false},
+                       Case{"retired policeman in a building", Class::Policeman, true, false, 3, true, false},
+                       Case{"squad with a start", Class::PoliceSquad, true, true, 0, true, true},
                        Case{"civilian", Class::Civilian, true, false, 0, false, false}}) {
     Builder b;
-    const ObjId police = b.add(Class::T21, 1);
+    const ObjId police = b.add(Class::PoliceHead, 1);
     const ObjId cop = b.add(c.cls, 2, c.life);
     const ObjId other = b.add(Class::Civilian, 3);
     b.own(police, "type11", cop);
@@ -39,8 +39,8 @@ TEST(AreaPatrolSetUp, PolicemenBecomeSquadsOthersAreMoved) {
       b.link(cop, name, To{other});
     if (auto* pp = b[cop].data.part<p::Person>()) {
       pp->route = p::Route{};
-      if (auto* r = b[cop].data.get<Class::T11>()) r->routes.resize(2);
-      if (auto* s = b[cop].data.get<Class::T12>()) s->base.routes.resize(2);
+      if (auto* r = b[cop].data.get<Class::Policeman>()) r->routes.resize(2);
+      if (auto* s = b[cop].data.get<Class::PoliceSquad>()) s->base.routes.resize(2);
     }
     World w = b.world();
     const World city = city_fx::city_of(4, 3);
@@ -65,7 +65,7 @@ TEST(AreaPatrolSetUp, PolicemenBecomeSquadsOthersAreMoved) {
     if (person) {
       EXPECT_EQ(names, (std::vector<std::string_view>{"+0x8C"})) << c.name;
       EXPECT_EQ(w.obj(cop).data.actor()->bits_24b & 7, 3) << c.name;
-      const auto& squad = *w.obj(s).data.get<Class::T12>();
+      const auto& squad = *w.obj(s).data.get<Class::PoliceSquad>();
       ASSERT_EQ(squad.base.routes.size(), 1u) << c.name;
       EXPECT_FALSE(squad.base.base.base.route) << c.name;
       EXPECT_EQ(squad.base.routes[0].head, pw::area_route_head(cell_grid(), 103)) << c.name;
@@ -80,7 +80,7 @@ TEST(AreaPatrolSetUp, PolicemenBecomeSquadsOthersAreMoved) {
   }
   const auto head = pw::area_route_head(cell_grid(), 0xFFFF);
   EXPECT_EQ(head.g_79d59c, 1);
-  EXPECT_EQ(head.f_10, pw::AREA_ROUTE_KIND);
+  EXPECT_EQ(head.order_type, pw::AREA_ROUTE_KIND);
   EXPECT_EQ(head.pos_14, (o::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(head.f_48, 13);
   EXPECT_EQ(head.f_49, 1);

@@ -29,7 +29,7 @@ TEST(ActorAttitude, FormulaOverBothRows) {
 
 TEST(ActorAttitudeIn, ColumnsByTheWorldsGangCount) {
   Builder b;
-  const ObjId cop = b.add(Class::T11, 1);
+  const ObjId cop = b.add(Class::Policeman, 1);
   const ObjId plain = b.add(world_fx::obj(Class::Car, 2));
   auto* a = b[cop].data.actor();
   for (std::size_t i = 0; i < 8; ++i) a->hostility[i] = 255;

@@ -13,7 +13,7 @@ namespace p = formats::save::objects::person;
 
 p::Route route(std::uint8_t kind, std::uint16_t flags, std::size_t steps) {
   p::Route r;
-  r.head.f_10 = kind;
+  r.head.order_type = kind;
   r.head.bits_0c = {static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>(flags >> 8)};
   r.steps.resize(steps);
   return r;
@@ -27,8 +27,8 @@ std::vector<std::string> fields(const World& w, ObjId id) {
 
 TEST(ClearOrders, TheLastQueuedRouteTakesThePlace) {
   Builder b;
-  const ObjId d = b.add(Class::T12, 1);
-  auto* rec = b[d].data.get<Class::T12>();
+  const ObjId d = b.add(Class::PoliceSquad, 1);
+  auto* rec = b[d].data.get<Class::PoliceSquad>();
   rec->base.routes = {route(5, 0xFFFF, 1), route(6, 0xFFFF, 1), route(7, 0xFFFF, 3)};
   rec->base.base.base.route = route(9, 0, 2);
   for (std::uint32_t i = 0; i < 3; ++i) {
@@ -39,10 +39,10 @@ TEST(ClearOrders, TheLastQueuedRouteTakesThePlace) {
   b.link(d, "+0x74", To{d});
   World w = b.world();
   EXPECT_TRUE(pw::clear_orders(w, d));
-  const auto* r = w.obj(d).data.get<Class::T12>();
+  const auto* r = w.obj(d).data.get<Class::PoliceSquad>();
   EXPECT_TRUE(r->base.routes.empty());
   ASSERT_TRUE(r->base.base.base.route);
-  EXPECT_EQ(r->base.base.base.route->head.f_10, 7);
+  EXPECT_EQ(r->base.base.base.route->head.order_type, 7);
   EXPECT_EQ(r->base.base.base.route->head.bits_0c, (std::array<std::uint8_t, 2>{0xFF, 0x83}));
   // Kind 7 is kept without its steps; its "route.step" link goes too.
   EXPECT_TRUE(r->base.base.base.route->steps.empty());
@@ -55,8 +55,8 @@ TEST(ClearOrders, CurrentRouteByKindAndClass) {
     std::uint8_t kind;
     bool kept;
   };
-  for (const auto& k : {Case{Class::T12, 32, false}, Case{Class::T12, 33, true}, Case{Class::T14, 33, true},
-                        Case{Class::T14, 32, false}}) {
+  for (const auto& k : {Case{Class::PoliceSquad, 32, false}, Case{Class::PoliceSquad, 33, true}, Case{Class::FbiLeader, 33, true},
+                        Case{Class::FbiLeader, 32, false}}) {
     Builder b;
     const ObjId d = b.add(k.cls, 1);
     b[d].data.part<p::Person>()->route = route(k.kind, 0, 2);
@@ -69,8 +69,8 @@ TEST(ClearOrders, CurrentRouteByKindAndClass) {
     EXPECT_EQ(fields(w, d), k.kept ? std::vector<std::string>{"route.+0x1C@0"} : std::vector<std::string>{});
   }
   Builder b;
-  const ObjId idle = b.add(Class::T12, 1);
-  const ObjId cop = b.add(Class::T11, 2);
+  const ObjId idle = b.add(Class::PoliceSquad, 1);
+  const ObjId cop = b.add(Class::Policeman, 2);
   World w = b.world();
   const World before = w;
   EXPECT_TRUE(pw::clear_orders(w, idle));
@@ -80,7 +80,7 @@ TEST(ClearOrders, CurrentRouteByKindAndClass) {
 
 TEST(ClearJobLink, OnlyLawyersAndAccountantsLetGoOfTheirCars) {
   Builder b;
-  const ObjId acc = b.add(Class::T1A, 1);
+  const ObjId acc = b.add(Class::Accountant, 1);
   const ObjId hood = b.add(Class::Hood, 2);
   const ObjId own = b.add(world_fx::obj(Class::Car, 3));
   const ObjId other = b.add(world_fx::obj(Class::Car, 4));
@@ -121,8 +121,8 @@ TEST(DeadDropLists, RowsZeroToTwentyThreeWithoutEleven) {
 TEST(PruneEventTexts, KeepsTheTextsOfEventsOnTheMap) {
   using formats::save::objects::chunks::TextRecord;
   Builder b;
-  const ObjId police = b.add(Class::T21, 1);
-  const ObjId fbi = b.add(Class::T22, 2);
+  const ObjId police = b.add(Class::PoliceHead, 1);
+  const ObjId fbi = b.add(Class::FbiHead, 2);
   auto event = [&](ObjId owner, std::int16_t x, std::int16_t y) {
     const ObjId e = b.add(Class::CrimeEvent, 10 + static_cast<std::uint32_t>(b.objects.size()));
     b[e].data.get<Class::CrimeEvent>()->pos = {x, y, 48, 48};

@@ -14,12 +14,12 @@ constexpr std::uint32_t CHARGED = 0x40, HELD = 0x80;
 
 struct Station {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
-  ObjId fbi = b.add(Class::T22, 2);
+  ObjId police = b.add(Class::PoliceHead, 1);
+  ObjId fbi = b.add(Class::FbiHead, 2);
   ObjId gang = b.add(Class::Gang, 3);
   Station() {
-    b[police].data.get<Class::T21>()->pos = {7, 8, 48, 48};
-    b[fbi].data.get<Class::T22>()->pos = {9, 9, 48, 48};
+    b[police].data.get<Class::PoliceHead>()->pos = {7, 8, 48, 48};
+    b[fbi].data.get<Class::FbiHead>()->pos = {9, 9, 48, 48};
     b[gang].data.actor()->base.pos = {2, 3, 10, 20};
   }
   ObjId person(Class c, std::uint32_t gid, std::uint32_t flags, bool in_gang = true) {
@@ -58,10 +58,10 @@ TEST(CustodyWeek, WhoStaysAndWhoGoes) {
   const ObjId uncharged = s.person(Class::Hood, 21, HELD | 2);
   const ObjId named_one = s.person(Class::Hood, 22, HELD | CHARGED | 2);
   const ObjId unnamed = s.person(Class::Hood, 23, HELD | CHARGED | 2);
-  const ObjId clean_books = s.person(Class::T1A, 24, HELD | CHARGED | 2);
-  const ObjId cooked = s.person(Class::T1A, 25, HELD | CHARGED | 2);
-  for (const std::size_t i : {0, 3, 9}) s.b[cooked].data.get<Class::T1A>()->tax_cut_history[i * 4] = 5;
-  s.b[cooked].data.get<Class::T1A>()->tax_cut_history[4 * 4 + 3] = 0x80;  // negative
+  const ObjId clean_books = s.person(Class::Accountant, 24, HELD | CHARGED | 2);
+  const ObjId cooked = s.person(Class::Accountant, 25, HELD | CHARGED | 2);
+  for (const std::size_t i : {0, 3, 9}) s.b[cooked].data.get<Class::Accountant>()->tax_cut_history[i * 4] = 5;
+  s.b[cooked].data.get<Class::Accountant>()->tax_cut_history[4 * 4 + 3] = 0x80;  // negative
   for (const ObjId id : {civilian, uncharged, named_one, unnamed, clean_books, cooked})
     s.b.link(s.police, "+0x70", To{id}, {0, static_cast<std::uint32_t>(id), 0});
   // A case of the police names one of them as a perpetrator.
@@ -180,8 +180,8 @@ TEST(ReleaseEvent, OnTheWorldObjects) {
   const ObjId both = s.person(Class::Hood, 60, HELD | CHARGED);
   const ObjId held = s.person(Class::Hood, 61, HELD);
   const ObjId witness = s.person(Class::Civilian, 62, 0, false);
-  const ObjId attorney = s.b.add(Class::T16, 63);
-  s.b[attorney].data.get<Class::T16>()->f_74.v[8] = 3;
+  const ObjId attorney = s.b.add(Class::Attorney, 63);
+  s.b[attorney].data.get<Class::Attorney>()->f_74.v[8] = 3;
   s.b[witness].data.civilian()->bits_64 = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   s.b.link(e, "+0x10", To{both});
   s.b.link(e, "+0x10", To{held});
@@ -194,7 +194,7 @@ TEST(ReleaseEvent, OnTheWorldObjects) {
   EXPECT_EQ(n, (pw::ReleaseCounts{0, 1, 1, 1}));
   EXPECT_TRUE(w.lists.rows[5].empty());
   EXPECT_EQ(flags(w, held), HELD);
-  EXPECT_EQ(w.obj(attorney).data.get<Class::T16>()->f_74.v[8], 2);
+  EXPECT_EQ(w.obj(attorney).data.get<Class::Attorney>()->f_74.v[8], 2);
   EXPECT_EQ(w.obj(witness).data.civilian()->bits_64,
             (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 0, 0, 1, 1, 1, 3}));
   EXPECT_EQ(w.obj(witness).data.actor()->bits_24.v[5], 0);

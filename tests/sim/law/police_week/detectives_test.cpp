@@ -19,7 +19,7 @@ using sim::core::rng::GameRng;
 
 p::Route order(std::uint8_t kind, std::uint16_t flags = 0x7C40) {
   p::Route r;
-  r.head.f_10 = kind;
+  r.head.order_type = kind;
   r.head.bits_0c = {static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>(flags >> 8)};
   r.head.pos_14 = {7, 8, 48, 48};
   return r;
@@ -29,10 +29,10 @@ p::Route order(std::uint8_t kind, std::uint16_t flags = 0x7C40) {
 // draw nothing there).
 struct Police {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
-  Police() { b[police].data.get<Class::T21>()->pos = {7, 8, 48, 48}; }
+  ObjId police = b.add(Class::PoliceHead, 1);
+  Police() { b[police].data.get<Class::PoliceHead>()->pos = {7, 8, 48, 48}; }
   ObjId squad(std::string_view list, std::optional<std::uint8_t> kind, std::uint32_t gid) {
-    const ObjId s = b.add(Class::T12, gid);
+    const ObjId s = b.add(Class::PoliceSquad, gid);
     if (kind) b[s].data.part<p::Person>()->route = order(*kind);
     b[s].data.actor()->base.pos = {2, 2, 48, 48};
     b.own(police, list, s);
@@ -93,7 +93,7 @@ TEST(DetectivesWeek, ASquadLeavingPastTheFirstPlaceCutsTheWalkUnlessGp7) {
     for (const ObjId gone : {idle, patrol}) EXPECT_EQ(w.obj(gone).data.actor()->bits_24b & 7, 3);
     const auto pool = w.obj(f.police).child_list("type11");
     ASSERT_EQ(pool.size(), 2u);
-    EXPECT_EQ(w.obj(pool[0]).cls, Class::T11);
+    EXPECT_EQ(w.obj(pool[0]).cls, Class::Policeman);
     EXPECT_EQ(w.obj(pool[0]).data.actor()->base.kind, 17);
     EXPECT_EQ(w.obj(pool[1]).data.actor()->game_id, 8u);
   }
@@ -102,7 +102,7 @@ TEST(DetectivesWeek, ASquadLeavingPastTheFirstPlaceCutsTheWalkUnlessGp7) {
 TEST(DetectivesWeek, TheLastQueuedOrderBecomesCurrent) {
   Police f;
   const ObjId s = f.squad("type12.0", std::nullopt, 5);
-  auto& rec = *f.b[s].data.get<Class::T12>();
+  auto& rec = *f.b[s].data.get<Class::PoliceSquad>();
   rec.base.routes = {order(14), order(33), order(1, 0xFFFF)};
   for (std::uint32_t q = 0; q < 3; ++q) {
     f.b.link(s, "routes_78.step", To{s}, {q, 0, 0});
@@ -112,10 +112,10 @@ TEST(DetectivesWeek, TheLastQueuedOrderBecomesCurrent) {
   f.b.link(s, "+0x74", To{s});
   World w = f.world();
   ASSERT_TRUE(pw::detectives_week(w));
-  const auto& after = *w.obj(s).data.get<Class::T12>();
+  const auto& after = *w.obj(s).data.get<Class::PoliceSquad>();
   EXPECT_TRUE(after.base.routes.empty());
   ASSERT_TRUE(after.base.base.base.route);
-  EXPECT_EQ(after.base.base.base.route->head.f_10, 1);
+  EXPECT_EQ(after.base.base.base.route->head.order_type, 1);
   EXPECT_EQ(after.base.base.base.route->head.bits_0c, (std::array<std::uint8_t, 2>{0xBF, 0x83}));
   std::vector<std::string> links;
   for (const auto& l : w.obj(s).links) links.push_back(std::string(l.field) + "@" + std::to_string(l.at[0]));
@@ -125,9 +125,9 @@ TEST(DetectivesWeek, TheLastQueuedOrderBecomesCurrent) {
 TEST(DetectivesWeek, ASolvedKillingOfAnOfficerMarksTheGangPerpetrators) {
   Police f;
   const ObjId s = f.squad("type12.2", 33, 5);
-  const ObjId member = f.b.add(Class::T11, 6);
+  const ObjId member = f.b.add(Class::Policeman, 6);
   f.b.own(s, "members", member);
-  f.b[s].data.get<Class::T12>()->base.f_70 = 200;
+  f.b[s].data.get<Class::PoliceSquad>()->base.f_70 = 200;
   const ObjId event = f.b.add(Class::CrimeEvent, 50);
   auto& e = *f.b[event].data.get<Class::CrimeEvent>();
   e.crime_type = 26;
@@ -139,7 +139,7 @@ TEST(DetectivesWeek, ASolvedKillingOfAnOfficerMarksTheGangPerpetrators) {
   const ObjId brave = f.b.add(Class::Civilian, 22), shy = f.b.add(Class::Civilian, 23);
   f.b[brave].data.actor()->hostility[0] = 200;
   f.b[shy].data.actor()->fear[0] = 200;
-  const ObjId victim = f.b.add(Class::T11, 24);
+  const ObjId victim = f.b.add(Class::Policeman, 24);
   f.b.link(event, "+0x10", To{hood}, {0, 0, 0});
   f.b.link(event, "+0x10", To{civ}, {1, 0, 0});
   f.b.link(event, "+0x1C", To{brave}, {0, 0, 0});
@@ -165,8 +165,8 @@ TEST(DetectivesWeek, ASolvedKillingOfAnOfficerMarksTheGangPerpetrators) {
 
 TEST(DetectivesWeek, PoolPolicemenOutOfActionLeaveTheList) {
   Police f;
-  const ObjId cop = f.b.add(Class::T11, 5);
-  const ObjId gone = f.b.add(Class::T11, 6, 3);
+  const ObjId cop = f.b.add(Class::Policeman, 5);
+  const ObjId gone = f.b.add(Class::Policeman, 6, 3);
   for (const ObjId id : {cop, gone}) {
     f.b.own(f.police, "type11", id);
     f.b.link(id, "+0x88", To{f.police});
@@ -185,7 +185,7 @@ TEST(DetectivesWeek, PoolPolicemenOutOfActionLeaveTheList) {
 TEST(DetectiveHandOver, PerpetratorsOfPoliceEventsGoToCustody) {
   Police f;
   const ObjId s = f.squad("type12.2", 33, 5);
-  const ObjId gang_squad = f.b.add(Class::T1C, 30);
+  const ObjId gang_squad = f.b.add(Class::Gangster, 30);
   const ObjId h1 = f.b.add(Class::Hood, 31), h2 = f.b.add(Class::Hood, 32);
   f.b.own(gang_squad, "hoods", h1);
   f.b.own(gang_squad, "hoods", h2);

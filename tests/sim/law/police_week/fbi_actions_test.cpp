@@ -27,12 +27,12 @@ std::vector<std::pair<std::array<std::uint32_t, 3>, Ref>> one(ObjId to) { return
 // on a 4 x 3 city.
 struct Fbi {
   Builder b;
-  ObjId fbi = b.add(Class::T22, 1);
+  ObjId fbi = b.add(Class::FbiHead, 1);
   ObjId event = b.add(Class::CrimeEvent, 2);
   std::vector<ObjId> agents;
   explicit Fbi(int n) {
     for (int i = 0; i < n; ++i) {
-      agents.push_back(b.add(Class::T13, 10 + static_cast<std::uint32_t>(i)));
+      agents.push_back(b.add(Class::FbiAgent, 10 + static_cast<std::uint32_t>(i)));
       b.own(fbi, "type13", agents.back());
     }
     auto& e = *b[event].data.get<Class::CrimeEvent>();
@@ -93,9 +93,9 @@ TEST(FbiActions, OrderHeads) {
     const auto& q = w.obj(leader).data.part<p::Type13>()->routes;
     ASSERT_EQ(q.size(), 1u);
     const auto& h = q[0].head;
-    EXPECT_EQ(h.f_10, raid ? 21 : 33);
+    EXPECT_EQ(h.order_type, raid ? 21 : 33);
     EXPECT_EQ(h.bits_0c, (std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(raid ? 0x80 : 0), 0}));
-    EXPECT_EQ(std::tuple(h.f_04, h.f_06, h.g_79d59c, h.f_24, h.f_48), std::tuple(40, 40, 42, 16, 13));
+    EXPECT_EQ(std::tuple(h.order_id, h.f_06, h.g_79d59c, h.f_24, h.f_48), std::tuple(40, 40, 42, 16, 13));
     EXPECT_EQ(h.f_08, raid ? 0x1234 : 0);
     EXPECT_EQ(h.pos_14, raid ? (o::Pos{6, 7, 20, 30}) : (o::Pos{-1, -1, 48, 48}));
     EXPECT_EQ(h.pos_4a, (o::Pos{-1, -1, 48, 48}));
@@ -104,7 +104,7 @@ TEST(FbiActions, OrderHeads) {
 
 TEST(FbiActions, SuspectsOnTheTileAndTheStartsThatMakeNobody) {
   Fbi f(1);
-  const ObjId gangster = f.b.add(Class::T1C, 30), wrong_kind = f.b.add(Class::T1C, 31), cop = f.b.add(Class::T11, 32);
+  const ObjId gangster = f.b.add(Class::Gangster, 30), wrong_kind = f.b.add(Class::Gangster, 31), cop = f.b.add(Class::Policeman, 32);
   f.b[gangster].data.entity()->kind = 28;
   f.b[wrong_kind].data.entity()->kind = 20;
   f.b[cop].data.entity()->kind = 28;
@@ -128,7 +128,7 @@ TEST(FbiActions, SuspectsOnTheTileAndTheStartsThatMakeNobody) {
 
 TEST(FbiActions, ALeaderForNoCrimeEventGoesBackToThePool) {
   Fbi f(1);
-  const ObjId not_event = f.b.add(Class::T11, 40);
+  const ObjId not_event = f.b.add(Class::Policeman, 40);
   World w = f.world();
   const auto map = w.place_map_shared();
   EXPECT_FALSE(pw::fbi_start_arrest_team(w, *map, f.fbi, not_event));
@@ -136,7 +136,7 @@ TEST(FbiActions, ALeaderForNoCrimeEventGoesBackToThePool) {
   const auto pool = w.obj(f.fbi).child_list("type13");
   ASSERT_EQ(pool.size(), 1u);
   EXPECT_NE(pool[0], f.agents[0]);
-  EXPECT_EQ(w.obj(pool[0]).cls, Class::T13);
+  EXPECT_EQ(w.obj(pool[0]).cls, Class::FbiAgent);
   EXPECT_EQ(w.obj(pool[0]).data.part<p::Type13>()->base.base.base.base.kind, 19);
   EXPECT_TRUE(w.obj(f.fbi).child_list("type14").empty());
 }
@@ -144,13 +144,13 @@ TEST(FbiActions, ALeaderForNoCrimeEventGoesBackToThePool) {
 // A gang in slot 0 whose lawyer has bribes on the officials given.
 struct Payroll {
   Builder b;
-  ObjId fbi = b.add(Class::T22, 1);
+  ObjId fbi = b.add(Class::FbiHead, 1);
   ObjId gang = b.add(Class::Gang, 2);
-  ObjId lawyer = b.add(Class::T1B, 3);
-  ObjId police = b.add(Class::T21, 4);
+  ObjId lawyer = b.add(Class::Lawyer, 3);
+  ObjId police = b.add(Class::PoliceHead, 4);
   Payroll() { b.own(gang, "t1b", lawyer); }
   void bribe(ObjId official) {
-    auto& pairs = b[lawyer].data.get<Class::T1B>()->pairs;
+    auto& pairs = b[lawyer].data.get<Class::Lawyer>()->pairs;
     b.link(lawyer, "pairs.+4", To{official}, {static_cast<std::uint32_t>(pairs.size()), 0, 0});
     pairs.emplace_back();
   }
@@ -159,7 +159,7 @@ struct Payroll {
     w.gang_slots.resize(1);
     w.gang_slots[0].gang = gang;
     w.lists.police = police;
-    w.obj_mut(fbi).data.get<Class::T22>()->f_16c = armed ? 1 : 0;
+    w.obj_mut(fbi).data.get<Class::FbiHead>()->f_16c = armed ? 1 : 0;
     return w;
   }
 };
@@ -171,23 +171,23 @@ TEST(FbiActions, ThePurgeShareOfALawyersOfficials) {
   };
   for (const Case c : {Case{170, 0}, Case{171, 1}, Case{255, 1}}) {
     Payroll f;
-    const ObjId hood = f.b.add(Class::Hood, 10), cop = f.b.add(Class::T11, 11), cop2 = f.b.add(Class::T11, 12);
+    const ObjId hood = f.b.add(Class::Hood, 10), cop = f.b.add(Class::Policeman, 11), cop2 = f.b.add(Class::Policeman, 12);
     f.b.own(f.police, "type11", cop);
     for (const ObjId id : {hood, cop, cop2}) f.bribe(id);
     World w = f.world(true);
     w.obj_mut(hood).data.actor()->hostility[0] = 100;
-    w.obj_mut(cop).data.get<Class::T11>()->bits_90 = 0x13;
-    w.obj_mut(cop2).data.get<Class::T11>()->bits_90 = 0x13;
+    w.obj_mut(cop).data.get<Class::Policeman>()->bits_90 = 0x13;
+    w.obj_mut(cop2).data.get<Class::Policeman>()->bits_90 = 0x13;
     const auto r = pw::fbi_purge(w, f.fbi, c.rate);
     EXPECT_EQ(r.removed.size(), c.removed) << int(c.rate);
     EXPECT_EQ(w.rng.drawn, c.removed) << int(c.rate);
     EXPECT_FALSE(r.counted);
-    EXPECT_EQ(w.obj(f.fbi).data.get<Class::T22>()->f_16c, 0u);
+    EXPECT_EQ(w.obj(f.fbi).data.get<Class::FbiHead>()->f_16c, 0u);
     EXPECT_EQ(sim::gangs::resources::bribes(w, f.lawyer).size(), 3 - c.removed);
     for (const ObjId who : r.removed) {
       EXPECT_EQ(w.obj(who).data.actor()->bits_24b, 3);
       if (who == hood) { EXPECT_EQ(w.obj(hood).data.actor()->hostility[0], 255); }
-      if (who != hood) { EXPECT_EQ(w.obj(who).data.get<Class::T11>()->bits_90, 0x12); }
+      if (who != hood) { EXPECT_EQ(w.obj(who).data.get<Class::Policeman>()->bits_90, 0x12); }
       if (who == cop) { EXPECT_TRUE(w.obj(f.police).child_list("type11").empty()); }
     }
   }
@@ -202,7 +202,7 @@ TEST(FbiActions, HostilityOfAPurgedGangPersonFourfoldUpTo255) {
     w.obj_mut(hood).data.actor()->hostility[0] = static_cast<std::uint8_t>(before);
     const auto r = pw::fbi_purge(w, f.fbi, 170);  // 3 x 170 < 512: none
     EXPECT_TRUE(r.removed.empty());
-    w.obj_mut(f.fbi).data.get<Class::T22>()->f_16c = 1;
+    w.obj_mut(f.fbi).data.get<Class::FbiHead>()->f_16c = 1;
     const auto r2 = pw::fbi_purge(w, f.fbi, 255);
     ASSERT_EQ(r2.removed, (std::vector<ObjId>{hood}));
     EXPECT_EQ(w.obj(hood).data.actor()->hostility[0], after);
@@ -213,14 +213,14 @@ TEST(FbiActions, HostilityOfAPurgedGangPersonFourfoldUpTo255) {
 TEST(FbiActions, MoreThanAHundredBribedOfficersArmThePurge) {
   for (const auto& [bribed, armed] : {std::pair{100, false}, std::pair{101, true}}) {
     Payroll f;
-    for (int i = 0; i < 102; ++i) f.b.own(f.police, "type11", f.b.add(Class::T11, 100 + static_cast<std::uint32_t>(i)));
+    for (int i = 0; i < 102; ++i) f.b.own(f.police, "type11", f.b.add(Class::Policeman, 100 + static_cast<std::uint32_t>(i)));
     World w = f.world(false);
     const auto pool = w.obj(f.police).child_list("type11");
-    for (int i = 0; i < bribed; ++i) w.obj_mut(pool[static_cast<std::size_t>(i)]).data.get<Class::T11>()->bits_90 = 0x18 | (i % 4 == 0 ? 1 : 4);
+    for (int i = 0; i < bribed; ++i) w.obj_mut(pool[static_cast<std::size_t>(i)]).data.get<Class::Policeman>()->bits_90 = 0x18 | (i % 4 == 0 ? 1 : 4);
     const auto r = pw::fbi_purge(w, f.fbi, 200);
     EXPECT_TRUE(r.counted);
     EXPECT_EQ(r.count, static_cast<std::uint32_t>(bribed));
-    EXPECT_EQ(w.obj(f.fbi).data.get<Class::T22>()->f_16c, armed ? 1u : 0u);
+    EXPECT_EQ(w.obj(f.fbi).data.get<Class::FbiHead>()->f_16c, armed ? 1u : 0u);
     EXPECT_EQ(w.rng.drawn, 0u);
   }
 }

@@ -23,9 +23,9 @@ constexpr std::uint8_t SKILL = 30;
 // An FBI object of skill 30 on a 4 x 3 city; gangs are added by the tests.
 struct Fbi {
   Builder b;
-  ObjId fbi = b.add(Class::T22, 1);
+  ObjId fbi = b.add(Class::FbiHead, 1);
   std::vector<ObjId> gangs;
-  Fbi() { b[fbi].data.get<Class::T22>()->garage.f_4 = SKILL; }
+  Fbi() { b[fbi].data.get<Class::FbiHead>()->garage.f_4 = SKILL; }
   ObjId gang() {
     gangs.push_back(b.add(Class::Gang, 100 + static_cast<std::uint32_t>(gangs.size())));
     return gangs.back();
@@ -81,15 +81,15 @@ TEST(FbiInvestigations, RaidsAndAccountants) {
   };
   for (const Case& c : cases) {
     Fbi f;
-    const ObjId g = f.gang(), books = f.b.add(Class::T1A, 50);
+    const ObjId g = f.gang(), books = f.b.add(Class::Accountant, 50);
     f.b.own(g, "t1a", books);
     f.b[g].data.part<p::HoodBase>()->flags = c.gang_flags | 15;
-    auto& a = *f.b[books].data.get<Class::T1A>();
+    auto& a = *f.b[books].data.get<Class::Accountant>();
     a.base.intelligence = c.intelligence;
     a.tax_cut_history[0] = 1;
     a.tax_cut_history[4 * 3] = 9;
     a.tax_cut_history[4 * 5 + 3] = 0x80;  // negative
-    auto raid = f.b[f.fbi].data.get<Class::T22>()->f_170.gang(0);
+    auto raid = f.b[f.fbi].data.get<Class::FbiHead>()->f_170.gang(0);
     raid[0] = c.raid_type;
     raid[4] = 77;
     World w = f.world();
@@ -97,7 +97,7 @@ TEST(FbiInvestigations, RaidsAndAccountants) {
     ASSERT_TRUE(r) << c.what;
     EXPECT_EQ(r->raids, c.raids) << c.what;
     EXPECT_EQ(r->accountants, c.charged) << c.what;
-    const auto left = w.obj(f.fbi).data.get<Class::T22>()->f_170.v;
+    const auto left = w.obj(f.fbi).data.get<Class::FbiHead>()->f_170.v;
     EXPECT_EQ(left[0], c.raids ? 0 : c.raid_type) << c.what;
     EXPECT_EQ(w.obj(g).data.part<p::HoodBase>()->flags & 0x40, c.raids ? 0x40u : 0u) << c.what;
     EXPECT_EQ(w.obj(books).data.part<p::HoodBase>()->flags & 0x40, c.charged ? 0x40u : 0u) << c.what;
@@ -131,10 +131,10 @@ TEST(FbiInvestigations, LeadersAndInvestigationsAndTheirDraws) {
   for (const Case& c : cases) {
     Fbi f;
     const ObjId e = f.event(c.state, c.crime_type, c.evidence);
-    const ObjId leader = f.b.add(Class::T14, 60);
+    const ObjId leader = f.b.add(Class::FbiLeader, 60);
     if (c.leaders) f.b.own(f.fbi, "type14", leader);
     if (c.has_lead) f.b.link(e, "+0x2C", To{leader});
-    if (c.pooled) f.b.own(f.fbi, "type13", f.b.add(Class::T13, 61));
+    if (c.pooled) f.b.own(f.fbi, "type13", f.b.add(Class::FbiAgent, 61));
     World w = f.world();
     const auto r = pw::fbi_investigations(w);
     ASSERT_TRUE(r) << c.what;
@@ -153,7 +153,7 @@ struct Audit {
   ObjId holder = 0;
   World world(std::uint8_t cover_skill, bool a, bool b, bool c, std::uint8_t v, std::array<std::uint16_t, 3> xyz) {
     f.gang();
-    holder = f.b.add(Class::T1C, 70);
+    holder = f.b.add(Class::Gangster, 70);
     f.b[holder].data.part<p::Hood>()->skills[9] = cover_skill;
     World w = f.world();
     city::body::Kind3 body;

@@ -31,8 +31,8 @@ TEST(FbiProcessing, OfficersCoolDown) {
 
 TEST(FbiProcessing, LeadersMembersAgentsAndTheGangCounts) {
   Builder b;
-  const ObjId fbi = b.add(Class::T22), leader = b.add(Class::T14), member = b.add(Class::T13),
-              agent = b.add(Class::T13), cop = b.add(Class::T11);
+  const ObjId fbi = b.add(Class::FbiHead), leader = b.add(Class::FbiLeader), member = b.add(Class::FbiAgent),
+              agent = b.add(Class::FbiAgent), cop = b.add(Class::Policeman);
   b.own(fbi, "type14", leader);
   b.own(leader, "members", member);
   b.own(fbi, "type13", agent);
@@ -43,8 +43,8 @@ TEST(FbiProcessing, LeadersMembersAgentsAndTheGangCounts) {
   w.lists.fbi = fbi;
   for (const ObjId id : {leader, member, agent})
     w.obj_mut(id).data.part<formats::save::objects::person::Type13>()->bits_90 = {0x11, 0x03, 0};
-  w.obj_mut(cop).data.get<Class::T11>()->bits_90 = 0x11;
-  auto& r = *w.obj_mut(fbi).data.get<Class::T22>();
+  w.obj_mut(cop).data.get<Class::Policeman>()->bits_90 = 0x11;
+  auto& r = *w.obj_mut(fbi).data.get<Class::FbiHead>();
   r.f_15e[0] = 2;
   r.f_162[0] = 3;
   r.f_166[1] = 4;
@@ -54,8 +54,8 @@ TEST(FbiProcessing, LeadersMembersAgentsAndTheGangCounts) {
     EXPECT_EQ(w.obj(id).data.part<formats::save::objects::person::Type13>()->bits_90,
               (std::array<std::uint8_t, 3>{0x10, 0x0A, 0}))
         << id;
-  EXPECT_EQ(w.obj(cop).data.get<Class::T11>()->bits_90, 0x10);  // its counters are not kept
-  const auto& after = *w.obj(fbi).data.get<Class::T22>();
+  EXPECT_EQ(w.obj(cop).data.get<Class::Policeman>()->bits_90, 0x10);  // its counters are not kept
+  const auto& after = *w.obj(fbi).data.get<Class::FbiHead>();
   EXPECT_EQ(after.f_166[0], 5);
   EXPECT_EQ(after.f_166[1], 3);
   EXPECT_EQ(after.f_15e[0], 3);
@@ -69,10 +69,10 @@ namespace walk {
 // Three leaders; the one at `leaves` (if any) moves to the pool during his week.
 std::vector<int> weeks(bool qz10, int leaves) {
   Builder b;
-  const ObjId fbi = b.add(Class::T22);
+  const ObjId fbi = b.add(Class::FbiHead);
   std::vector<ObjId> ls;
   for (int i = 0; i < 3; ++i) {
-    ls.push_back(b.add(Class::T14));
+    ls.push_back(b.add(Class::FbiLeader));
     b.own(fbi, "type14", ls.back());
   }
   World w = b.world();
@@ -100,17 +100,17 @@ TEST(FbiLeaders, WalkWhenALeaderLeaves) {
 
 TEST(FbiLeaders, OrdersQueueOnlyForLeaders) {
   Builder b;
-  const ObjId leader = b.add(Class::T14), agent = b.add(Class::T13);
+  const ObjId leader = b.add(Class::FbiLeader), agent = b.add(Class::FbiAgent);
   World w = b.world();
   formats::save::objects::person::RouteHead h;
-  h.f_10 = 33;
+  h.order_type = 33;
   for (const ObjId id : {leader, agent}) pw::leader_give_order(w, id, h);
   pw::leader_give_order(w, leader, {});
   const auto& lr = w.obj(leader).data.part<formats::save::objects::person::Type13>()->routes;
   ASSERT_EQ(lr.size(), 2u);
-  EXPECT_EQ(lr[0].head.f_10, 33);
+  EXPECT_EQ(lr[0].head.order_type, 33);
   EXPECT_TRUE(lr[0].steps.empty());
-  EXPECT_EQ(lr[1].head.f_10, 0);
+  EXPECT_EQ(lr[1].head.order_type, 0);
   EXPECT_TRUE(w.obj(agent).data.part<formats::save::objects::person::Type13>()->routes.empty());
 }
 
@@ -121,8 +121,8 @@ Type13& agent_of(World& w, ObjId id) { return *w.obj_mut(id).data.part<Type13>()
 TEST(FbiLeaders, BackToThePool) {
   for (const bool keep : {true, false}) {
     Builder b;
-    const ObjId fbi = b.add(Class::T22), leader = b.add(Class::T14), other = b.add(Class::T14),
-                car = b.add(Class::T14);
+    const ObjId fbi = b.add(Class::FbiHead), leader = b.add(Class::FbiLeader), other = b.add(Class::FbiLeader),
+                car = b.add(Class::FbiLeader);
     b.own(fbi, "type14", leader);
     b.own(leader, "members", other);
     b.link(leader, "+0xBC", To{other});
@@ -145,7 +145,7 @@ TEST(FbiLeaders, BackToThePool) {
     ASSERT_EQ(w.obj(fbi).child_list("type13").size(), 1u);
     const ObjId id = w.obj(fbi).child_list("type13")[0];
     EXPECT_NE(id, leader);
-    EXPECT_EQ(w.obj(id).cls, Class::T13);
+    EXPECT_EQ(w.obj(id).cls, Class::FbiAgent);
     EXPECT_TRUE(w.obj(fbi).child_list("type14").empty());
     const auto& n = agent_of(w, id);
     EXPECT_EQ(n.base.base.base.base.kind, 19);
@@ -166,10 +166,10 @@ TEST(FbiLeaders, NewLeader) {
     bool made;
     std::uint64_t draws;
   };
-  for (const Case& c : {Case{Class::T13, true, 1}, Case{Class::T14, false, 1}}) {
+  for (const Case& c : {Case{Class::FbiAgent, true, 1}, Case{Class::FbiLeader, false, 1}}) {
     for (const bool idle : {true, false}) {
       Builder b;
-      const ObjId fbi = b.add(Class::T22), agent = b.add(c.pooled), boss = b.add(Class::T14);
+      const ObjId fbi = b.add(Class::FbiHead), agent = b.add(c.pooled), boss = b.add(Class::FbiLeader);
       b.own(fbi, "type13", agent);
       b.link(agent, "+0x88", To{boss});
       b.link(agent, "route.1", To{boss});
@@ -177,13 +177,13 @@ TEST(FbiLeaders, NewLeader) {
       World w = b.world();
       auto& r = agent_of(w, agent).base.base.route.emplace();
       r.head.pos_14.x = -1;
-      r.head.f_10 = idle ? 0 : 5;
+      r.head.order_type = idle ? 0 : 5;
       const auto made = pw::fbi_new_leader(w, fbi);
       EXPECT_EQ(w.rng.drawn, c.draws);
       ASSERT_EQ(made.has_value(), c.made);
       if (!made) continue;
       EXPECT_EQ(w.order_serial, 1);
-      EXPECT_EQ(w.obj(*made).cls, Class::T14);
+      EXPECT_EQ(w.obj(*made).cls, Class::FbiLeader);
       EXPECT_TRUE(w.obj(fbi).child_list("type13").empty());
       EXPECT_TRUE(w.obj(fbi).child_list("type14").empty());
       const auto& n = agent_of(w, *made);
@@ -197,7 +197,7 @@ TEST(FbiLeaders, NewLeader) {
     }
   }
   Builder b;
-  const ObjId fbi = b.add(Class::T22);
+  const ObjId fbi = b.add(Class::FbiHead);
   World w = b.world();
   EXPECT_FALSE(pw::fbi_new_leader(w, fbi));
   EXPECT_EQ(w.rng.drawn, 0u);
@@ -214,12 +214,12 @@ namespace p = formats::save::objects::person;
 // with one agent under him, and an agent in the pool.
 struct Fbi {
   Builder b;
-  ObjId fbi = b.add(Class::T22, 1);
-  ObjId leader = b.add(Class::T14, 2);
-  ObjId member = b.add(Class::T13, 3);
-  ObjId pooled = b.add(Class::T13, 4);
+  ObjId fbi = b.add(Class::FbiHead, 1);
+  ObjId leader = b.add(Class::FbiLeader, 2);
+  ObjId member = b.add(Class::FbiAgent, 3);
+  ObjId pooled = b.add(Class::FbiAgent, 4);
   Fbi() {
-    b[fbi].data.get<Class::T22>()->pos = {7, 8, 48, 48};
+    b[fbi].data.get<Class::FbiHead>()->pos = {7, 8, 48, 48};
     b.own(fbi, "type14", leader);
     b.own(leader, "members", member);
     b.link(member, "+0x88", To{leader});
@@ -227,7 +227,7 @@ struct Fbi {
   }
   // A case of the crime type the leader holds, its lead the given object.
   ObjId case_of(std::uint8_t crime_type, std::optional<ObjId> lead, std::uint32_t evidence, std::uint8_t weeks) {
-    b[leader].data.part<p::Person>()->route.emplace().head.f_10 = 33;
+    b[leader].data.part<p::Person>()->route.emplace().head.order_type = 33;
     const ObjId e = b.add(Class::CrimeEvent, 90);
     auto& r = *b[e].data.get<Class::CrimeEvent>();
     r.crime_type = crime_type;
@@ -284,7 +284,7 @@ TEST(FbiLeadersWeek, NothingWithoutStreetDataOrFbi) {
 
 TEST(FbiLeadersWeek, LeaderWithoutOrderKeepsHisCarsAndFreesHisAgents) {
   Fbi f;
-  const ObjId car = f.b.add(Class::T14);
+  const ObjId car = f.b.add(Class::FbiLeader);
   f.b.own(f.leader, "vehicle", car);
   World w = f.world();
   const auto n = pw::fbi_leaders_week(w);
@@ -295,7 +295,7 @@ TEST(FbiLeadersWeek, LeaderWithoutOrderKeepsHisCarsAndFreesHisAgents) {
   const auto pool = w.obj(f.fbi).child_list("type13");
   ASSERT_EQ(pool.size(), 3u);
   EXPECT_EQ(pool[0], f.pooled);
-  EXPECT_EQ(w.obj(pool[1]).cls, Class::T13);  // the leader rebuilt
+  EXPECT_EQ(w.obj(pool[1]).cls, Class::FbiAgent);  // the leader rebuilt
   EXPECT_EQ(pool[2], f.member);
   EXPECT_TRUE(named(w, f.member, "+0x88").empty());
   EXPECT_FALSE(w.obj(car).owner);
@@ -323,7 +323,7 @@ TEST(FbiLeadersWeek, CasesKeptSolvedOrClosed) {
   std::vector<std::uint64_t> draws;
   for (const Case& c : cases) {
     Fbi f;
-    const ObjId killer = f.b.add(Class::T1C, 40), cop = f.b.add(Class::T11, 41);
+    const ObjId killer = f.b.add(Class::Gangster, 40), cop = f.b.add(Class::Policeman, 41);
     f.b[killer].data.part<p::HoodBase>()->bits_a0 = 0xE0 | 30;
     const ObjId e = f.case_of(c.crime_type, c.own_lead ? f.leader : f.member, c.evidence, c.weeks);
     f.b.link(e, "+0x10", To{killer});
@@ -354,11 +354,11 @@ TEST(FbiLeadersWeek, RacketFigures) {
     std::optional<std::int32_t> suspicion;
   };
   const std::vector<Case> cases = {
-      {"a gangster's illegal business", 50, 2, Class::T1C, 1, 77},
-      {"his slot past 7", 44, 2, Class::T1C, 9, 0},
-      {"below the rackets", 43, 2, Class::T1C, 1, std::nullopt},
-      {"no illegal business", 50, 3, Class::T1C, 1, std::nullopt},
-      {"held by a lieutenant", 50, 2, Class::T1F, 1, std::nullopt},
+      {"a gangster's illegal business", 50, 2, Class::Gangster, 1, 77},
+      {"his slot past 7", 44, 2, Class::Gangster, 9, 0},
+      {"below the rackets", 43, 2, Class::Gangster, 1, std::nullopt},
+      {"no illegal business", 50, 3, Class::Gangster, 1, std::nullopt},
+      {"held by a lieutenant", 50, 2, Class::Lieutenant, 1, std::nullopt},
   };
   for (const Case& c : cases) {
     Fbi f;
@@ -369,7 +369,7 @@ TEST(FbiLeadersWeek, RacketFigures) {
       h->skills[3] = 11;
       h->skills[9] = 12;
     }
-    f.b[f.fbi].data.get<Class::T22>()->f_190.v[4] = 77;
+    f.b[f.fbi].data.get<Class::FbiHead>()->gang_suspicion.v[4] = 77;
     World w = f.world();
     city_fx::tile(w, 6, 7).kind = c.tile_kind;
     w.tile_links = sim::world::TileLinks({sim::world::TileLink{5, 11, To{g}, {}}});
@@ -396,7 +396,7 @@ TEST(FbiLeadersWeek, HandOver) {
   };
   for (const Case& c : cases) {
     Fbi f;
-    const ObjId g = f.b.add(Class::T1C, 30), h1 = f.b.add(Class::Hood, 31), h2 = f.b.add(Class::Hood, 32);
+    const ObjId g = f.b.add(Class::Gangster, 30), h1 = f.b.add(Class::Hood, 31), h2 = f.b.add(Class::Hood, 32);
     f.b.own(g, "hoods", h1);
     f.b.own(g, "hoods", h2);
     for (const ObjId id : {g, h1, h2}) f.b[id].data.actor()->base.pos = {1, 1, 48, 48};
@@ -404,7 +404,7 @@ TEST(FbiLeadersWeek, HandOver) {
     std::optional<ObjId> e;
     if (c.with_case) e = f.case_of(10, f.leader, 0, 3);
     if (c.police) {
-      const ObjId police = f.b.add(Class::T21, 70), pe = f.b.add(Class::CrimeEvent, 71);
+      const ObjId police = f.b.add(Class::PoliceHead, 70), pe = f.b.add(Class::CrimeEvent, 71);
       f.b.own(police, "events", pe);
       if (c.named_by_police) f.b.link(pe, "+0x10", To{h1});
     }

@@ -17,15 +17,15 @@ namespace p = formats::save::objects::person;
 // listed twice) and a detective squad with one member.
 struct Force {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
-  ObjId cop = b.add(Class::T11, 2);
-  ObjId cop2 = b.add(Class::T11, 3);
-  ObjId guard = b.add(Class::T12, 4);
-  ObjId g1 = b.add(Class::T11, 5);
-  ObjId g2 = b.add(Class::T11, 6);
-  ObjId detective = b.add(Class::T12, 7);
-  ObjId d1 = b.add(Class::T11, 8);
-  ObjId outsider = b.add(Class::T11, 9);
+  ObjId police = b.add(Class::PoliceHead, 1);
+  ObjId cop = b.add(Class::Policeman, 2);
+  ObjId cop2 = b.add(Class::Policeman, 3);
+  ObjId guard = b.add(Class::PoliceSquad, 4);
+  ObjId g1 = b.add(Class::Policeman, 5);
+  ObjId g2 = b.add(Class::Policeman, 6);
+  ObjId detective = b.add(Class::PoliceSquad, 7);
+  ObjId d1 = b.add(Class::Policeman, 8);
+  ObjId outsider = b.add(Class::Policeman, 9);
 
   Force() {
     b.own(police, "type11", cop);
@@ -38,8 +38,8 @@ struct Force {
     b.own(detective, "members", d1);
     for (const ObjId m : {g1, g2}) b.link(m, "+0x88", To{guard});
     b.link(d1, "+0x88", To{detective});
-    b[detective].data.get<Class::T12>()->base.bits_90 = 0xFF;
-    b[guard].data.get<Class::T12>()->base.bits_90 = 0xFF;
+    b[detective].data.get<Class::PoliceSquad>()->base.bits_90 = 0xFF;
+    b[guard].data.get<Class::PoliceSquad>()->base.bits_90 = 0xFF;
   }
   World world() {
     World w = b.world();
@@ -79,14 +79,14 @@ TEST(PoliceForceRemove, SquadsMembersAndThePool) {
     const auto& police = w.obj(f.police);
     if (what == "detective") {
       EXPECT_TRUE(police.child_list("type12.2").empty());
-      EXPECT_EQ(w.obj(f.detective).data.get<Class::T12>()->base.bits_90, 0x0F);
+      EXPECT_EQ(w.obj(f.detective).data.get<Class::PoliceSquad>()->base.bits_90, 0x0F);
       EXPECT_EQ(ids(police.child_list("type11")), (std::vector<ObjId>{f.cop, f.cop2, f.d1}));
       EXPECT_TRUE(named(w, f.d1, "+0x88").empty());
       EXPECT_EQ(w.obj(f.d1).owner, (Owner{f.police, "type11"}));
     }
     if (what == "guard squad") {
       // Only the detectives' list clears the detective bits.
-      EXPECT_EQ(w.obj(f.guard).data.get<Class::T12>()->base.bits_90, 0xFF);
+      EXPECT_EQ(w.obj(f.guard).data.get<Class::PoliceSquad>()->base.bits_90, 0xFF);
       EXPECT_EQ(ids(police.child_list("type11")), (std::vector<ObjId>{f.cop, f.cop2, f.g1, f.g2}));
       EXPECT_TRUE(police.child_list("type12.0").empty());
       EXPECT_EQ(w.objects.size(), f.b.objects.size());  // the squad object stays
@@ -111,14 +111,14 @@ TEST(MoveChild, IntoItsOwnListStaysOnceAtTheEnd) {
 
 TEST(RetirePoliceman, RoutesAndTheirLinksGo) {
   Force f;
-  auto* rec = f.b[f.cop].data.get<Class::T11>();
+  auto* rec = f.b[f.cop].data.get<Class::Policeman>();
   rec->routes.resize(2);
   rec->base.base.route = p::Route{};
   for (const std::string_view name : {"+0x88", "route.step", "routes_78.step", "routes_78", "+0x8C"})
     f.b.link(f.cop, name, To{f.police});
   World w = f.world();
   pw::retire_policeman(w, f.cop);
-  const auto* after = w.obj(f.cop).data.get<Class::T11>();
+  const auto* after = w.obj(f.cop).data.get<Class::Policeman>();
   EXPECT_TRUE(after->routes.empty());
   EXPECT_FALSE(after->base.base.route);
   std::vector<std::string_view> left;
@@ -133,12 +133,12 @@ TEST(PolicemanWeekly, PolicemenStepRetiredOnesStayOffTheTiles) {
     std::uint8_t life;
     bool stepped, placed;
   };
-  for (const Case c : {Case{Class::T11, 0, true, true}, Case{Class::T11, 3, true, false},
-                       Case{Class::T12, 0, true, true}, Case{Class::Civilian, 0, false, true}}) {
+  for (const Case c : {Case{Class::Policeman, 0, true, true}, Case{Class::Policeman, 3, true, false},
+                       Case{Class::PoliceSquad, 0, true, true}, Case{Class::Civilian, 0, false, true}}) {
     Builder b;
     const ObjId id = b.add(c.cls, 5, c.life);
     b[id].data.actor()->base.pos = {6, 7, 48, 48};
-    b[id].data.part<p::Person>()->f_58 = 0;
+    b[id].data.part<p::Person>()->look = 0;
     b.link(id, "route.step", To{id});
     b.link(id, "route.+0x1C", To{id});
     World w = b.world();
@@ -153,7 +153,7 @@ TEST(PolicemanWeekly, PolicemenStepRetiredOnesStayOffTheTiles) {
     World twin = w;
     if (c.stepped)
       (void)sim::gangs::objects_week::civilian_week_with(*twin.obj_mut(id).data.civilian(), map, twin.rng,
-                                          sim::gangs::objects_week::police_target(c.cls == Class::T11 ? 20 : -6));
+                                          sim::gangs::objects_week::police_target(c.cls == Class::Policeman ? 20 : -6));
     pw::policeman_weekly(w, id, map, stepped);
     EXPECT_EQ(stepped, c.stepped ? 1 : 0) << int(c.cls);
     EXPECT_EQ(w.rng, twin.rng) << int(c.cls);

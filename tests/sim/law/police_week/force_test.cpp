@@ -25,12 +25,12 @@ using sim::core::rng::GameRng;
 // two and a detective: a force of 6.
 struct Force {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
-  ObjId cop = b.add(Class::T11, 2);
-  ObjId squad = b.add(Class::T12, 3);
-  ObjId m1 = b.add(Class::T11, 4);
-  ObjId m2 = b.add(Class::T11, 5);
-  ObjId detective = b.add(Class::T12, 6);
+  ObjId police = b.add(Class::PoliceHead, 1);
+  ObjId cop = b.add(Class::Policeman, 2);
+  ObjId squad = b.add(Class::PoliceSquad, 3);
+  ObjId m1 = b.add(Class::Policeman, 4);
+  ObjId m2 = b.add(Class::Policeman, 5);
+  ObjId detective = b.add(Class::PoliceSquad, 6);
   o::Pos station{7, 8, 48, 48};
 
   Force() {
@@ -39,11 +39,11 @@ struct Force {
     b.own(squad, "members", m1);
     b.own(squad, "members", m2);
     b.own(police, "type12.2", detective);
-    b[cop].data.get<Class::T11>()->f_70 = 99;
-    b[cop].data.get<Class::T11>()->routes.resize(2);
+    b[cop].data.get<Class::Policeman>()->f_70 = 99;
+    b[cop].data.get<Class::Policeman>()->routes.resize(2);
   }
   World world(std::int32_t target) {
-    if (auto* chief = b[police].data.get<Class::T21>()) chief->pos = station;
+    if (auto* chief = b[police].data.get<Class::PoliceHead>()) chief->pos = station;
     World w = b.world();
     const World city = city_fx::city_of(4, 3);
     w.game.city = city.game.city;
@@ -63,7 +63,7 @@ TEST(ForceSize, ChiefFreePolicemenAndSquadsWithMembers) {
   none.lists.police.reset();
   EXPECT_EQ(pw::force_size(none), 0);
   Builder bare;
-  const ObjId chief = bare.add(Class::T21, 1);
+  const ObjId chief = bare.add(Class::PoliceHead, 1);
   World alone = bare.world();
   alone.lists.police = chief;
   EXPECT_EQ(pw::force_size(alone), 1);
@@ -108,20 +108,20 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
     EXPECT_EQ(pool[0], f.cop);
     for (std::size_t k = 0; k < 2; ++k) {
       const ObjId id = pool[k + 1];
-      const auto& rec = *w.obj(id).data.get<Class::T11>();
+      const auto& rec = *w.obj(id).data.get<Class::Policeman>();
       const auto& a = rec.base.base.base;
       EXPECT_EQ(rec.f_70, drawn[k].stats.grade);
       EXPECT_EQ(rec.f_73, drawn[k].stats.weapon);
-      EXPECT_EQ(rec.base.base.f_58, drawn[k].stats.weapon);
+      EXPECT_EQ(rec.base.base.look, drawn[k].stats.weapon);
       EXPECT_TRUE(rec.routes.empty());
       ASSERT_TRUE(rec.base.base.route);
-      EXPECT_EQ(rec.base.base.route->head.f_04, 40 + static_cast<std::int16_t>(k));  // consecutive serials
+      EXPECT_EQ(rec.base.base.route->head.order_id, 40 + static_cast<std::int16_t>(k));  // consecutive serials
       EXPECT_EQ(rec.base.base.route->head.f_48, 13);
       EXPECT_EQ(a.base.kind, 17);
       EXPECT_EQ(a.base.pos, c.station);
-      EXPECT_EQ(a.base.f_0c, drawn[k].body2);
-      EXPECT_EQ(a.f_3e.v, c.f_3e);
-      EXPECT_EQ(a.f_3f.v, c.f_3f);
+      EXPECT_EQ(a.base.sprite, drawn[k].body2);
+      EXPECT_EQ(a.spot_x.v, c.f_3e);
+      EXPECT_EQ(a.spot_y.v, c.f_3f);
       EXPECT_EQ(rec.base.street_kind, sim::gangs::objects_week::street_kind(before.place_map(), c.station.x, c.station.y));
       EXPECT_EQ(a.game_id, drawn[k].civilian.actor.game_id);
       EXPECT_EQ(a.hostility[0], drawn[k].civilian.hostility4[0]);
@@ -149,8 +149,8 @@ TEST(NewPolicemen, MissingInputsChangeNothing) {
     Force f;
     const std::string_view what = c.what;
     if (what == "no policeman to copy")
-      for (const ObjId id : {f.cop, f.m1, f.m2}) f.b[id] = person(Class::T13, 9);
-    if (what == "chief of another class") f.b[f.police] = person(Class::T22, 1);
+      for (const ObjId id : {f.cop, f.m1, f.m2}) f.b[id] = person(Class::FbiAgent, 9);
+    if (what == "chief of another class") f.b[f.police] = person(Class::FbiHead, 1);
     World w = f.world(c.target);
     if (what == "no police object") w.lists.police.reset();
     if (what == "no assets") w.assets.reset();

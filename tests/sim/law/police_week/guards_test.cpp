@@ -13,8 +13,8 @@ using Rec = sim::law::patrol::business::Record<ObjId>;
 
 TEST(StoreBusinessRecords, ItemsAndGuardLinksWrittenAnew) {
   Builder b;
-  const ObjId police = b.add(Class::T21, 1);
-  auto& items = b[police].data.get<Class::T21>()->items.v;
+  const ObjId police = b.add(Class::PoliceHead, 1);
+  auto& items = b[police].data.get<Class::PoliceHead>()->items.v;
   items[2] = {p::Type21Item{1, 0, 5, {0, 0, 10, 20}}};
   b.link(police, "items.+8", To{police}, {0, 0, 0});
   b.link(police, "+0x70", To{police});
@@ -24,7 +24,7 @@ TEST(StoreBusinessRecords, ItemsAndGuardLinksWrittenAnew) {
   groups[3] = {Rec{{14}, 1, 1, 1, 1, 1}};  // an empty item list: order 7, offsets 48
   groups[24] = {Rec{{15}, 1, 1, 1, 1, 1}};  // no item list 24: only its link
   pw::store_business_records(w, police, groups);
-  const auto& after = w.obj(police).data.get<Class::T21>()->items.v;
+  const auto& after = w.obj(police).data.get<Class::PoliceHead>()->items.v;
   ASSERT_EQ(after[2].size(), 2u);
   EXPECT_EQ(after[2][0], (p::Type21Item{1, 8, 3, {4, 5, 10, 20}}));
   EXPECT_EQ(after[2][1], (p::Type21Item{14, 7, 2, {6, 7, 10, 20}}));
@@ -49,7 +49,7 @@ TEST(Retaken, GivenBackThenTakenAgainOnce) {
 
 TEST(Attitude, HalfTheDistanceFromFearToHostility) {
   Builder b;
-  const ObjId cop = b.add(Class::T11, 1);
+  const ObjId cop = b.add(Class::Policeman, 1);
   const ObjId plain = b.add(world_fx::obj(Class::Plain));
   auto* a = b[cop].data.actor();
   a->hostility[0] = 0, a->fear[0] = 255;
@@ -65,10 +65,10 @@ TEST(Attitude, HalfTheDistanceFromFearToHostility) {
 
 TEST(PolicemanFromDetective, ASquadKeepsItsOrdersAndRaisesTheSerial) {
   Builder b;
-  const ObjId police = b.add(Class::T21, 1);
-  const ObjId squad = b.add(Class::T12, 2);
+  const ObjId police = b.add(Class::PoliceHead, 1);
+  const ObjId squad = b.add(Class::PoliceSquad, 2);
   const ObjId civ = b.add(Class::Civilian, 3);
-  auto& s = *b[squad].data.get<Class::T12>();
+  auto& s = *b[squad].data.get<Class::PoliceSquad>();
   s.base.base.base.route = p::Route{};
   s.base.routes.resize(2);
   s.base.f_70 = 77;
@@ -80,7 +80,7 @@ TEST(PolicemanFromDetective, ASquadKeepsItsOrdersAndRaisesTheSerial) {
   const ObjId id = pw::policeman_from_detective(w, police, squad);
   EXPECT_NE(id, squad);
   EXPECT_EQ(w.order_serial, 13);
-  const auto& r = *w.obj(id).data.get<Class::T11>();
+  const auto& r = *w.obj(id).data.get<Class::Policeman>();
   EXPECT_EQ(r.routes.size(), 2u);
   EXPECT_TRUE(r.base.base.route);
   EXPECT_EQ(r.f_70, 77);

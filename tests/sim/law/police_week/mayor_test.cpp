@@ -17,17 +17,17 @@ struct Fx {
   int hooks = 0;
   explicit Fx(std::size_t gangs = 2) {
     Builder b;
-    b.add(Class::T20);
-    b.add(Class::T21);
-    b.add(Class::T15);
-    b.add(Class::T15);
+    b.add(Class::Mayor);
+    b.add(Class::PoliceHead);
+    b.add(Class::Judge);
+    b.add(Class::Judge);
     w = b.world();
     w.lists.mayor = MAYOR;
     w.lists.police = POLICE;
     w.lists.rows[9] = {J0, J1};
     w.gang_slots.resize(gangs);
   }
-  sim::world::object::rec::Type20& mayor() { return *w.obj_mut(MAYOR).data.get<Class::T20>(); }
+  sim::world::object::rec::Type20& mayor() { return *w.obj_mut(MAYOR).data.get<Class::Mayor>(); }
   std::uint8_t run() {
     return pw::mayor_week_with(w, [this](World&) { ++hooks; });
   }
@@ -73,7 +73,7 @@ TEST(MayorWeek, PlaceLifeAndLook) {
                         Case{"retired: not placed", 50, 3, 9, 7, 17}}) {
     auto& m = fx.mayor();
     m.base.street_kind = 7;
-    m.base.base.f_58 = c.f_58;
+    m.base.base.look = c.f_58;
     m.base.base.base.base.pos = {c.x, 3, 48, 48};
     m.base.base.base.bits_24b = c.life;
     fx.run();
@@ -81,7 +81,7 @@ TEST(MayorWeek, PlaceLifeAndLook) {
     EXPECT_EQ(after.base.street_kind, c.street_kind) << c.what;
     EXPECT_EQ(after.base.base.anim, c.anim) << c.what;
     EXPECT_EQ(after.base.base.base.bits_24b, 0) << c.what;
-    EXPECT_EQ(after.base.base.base.base.f_11, 2) << c.what;
+    EXPECT_EQ(after.base.base.base.base.action, 2) << c.what;
   }
 }
 

@@ -35,9 +35,9 @@ const pw::SquadCalls NO_CARS{&no_car};
 // position copies draw nothing.
 struct Police {
   Builder b;
-  ObjId police = b.add(Class::T21, 1);
-  Police() { b[police].data.get<Class::T21>()->pos = {7, 8, 48, 48}; }
-  ObjId cop(std::uint32_t gid, std::string_view list = "type11", Class cls = Class::T11) {
+  ObjId police = b.add(Class::PoliceHead, 1);
+  Police() { b[police].data.get<Class::PoliceHead>()->pos = {7, 8, 48, 48}; }
+  ObjId cop(std::uint32_t gid, std::string_view list = "type11", Class cls = Class::Policeman) {
     const ObjId c = b.add(cls, gid);
     if (auto* a = b[c].data.actor()) a->base.pos = {2, 2, 48, 48};
     b.own(police, list, c);
@@ -69,7 +69,7 @@ TEST(SweepSquads, FormsSquadsOfAtMostFourSharingTheFirstSerial) {
   for (const Case c : {Case{0, 0, 0}, Case{1, 1, 0}, Case{6, 2, 4}, Case{70, 16, 48}}) {
     Police f;
     for (std::size_t k = 0; k < c.free; ++k) f.cop(static_cast<std::uint32_t>(10 + k));
-    const ObjId carless = f.cop(5, "type12.3", Class::T12);
+    const ObjId carless = f.cop(5, "type12.3", Class::PoliceSquad);
     World w = f.world();
     w.order_serial = 500;
     GameRng replay = w.rng;
@@ -84,11 +84,11 @@ TEST(SweepSquads, FormsSquadsOfAtMostFourSharingTheFirstSerial) {
     ASSERT_EQ(squads.size(), 1 + c.formed);
     std::vector<std::int16_t> serials;
     for (std::size_t k = 1; k < squads.size(); ++k) {
-      const auto& s = *w.obj(squads[k]).data.get<Class::T12>();
+      const auto& s = *w.obj(squads[k]).data.get<Class::PoliceSquad>();
       EXPECT_LE(list(w, squads[k], "members").size(), 3u);
       ASSERT_EQ(s.base.routes.size(), 1u);
-      EXPECT_EQ(s.base.routes[0].head.f_04, 500);
-      EXPECT_EQ(s.base.routes[0].head.f_10, 14);
+      EXPECT_EQ(s.base.routes[0].head.order_id, 500);
+      EXPECT_EQ(s.base.routes[0].head.order_type, 14);
       EXPECT_EQ(s.base.routes[0].head.grid_28.w, 4u);
       serials.push_back(s.base.routes[0].head.g_79d59c);
     }
@@ -115,10 +115,10 @@ TEST(SweepSquads, AnOutsiderLeaderIsMovedWithoutARoute) {
 
 TEST(Renew, PoolAndPostings) {
   Police f;
-  const ObjId dismissed = f.cop(3, "members", Class::T12);
-  const ObjId squad = f.cop(4, "type12.0", Class::T12);
+  const ObjId dismissed = f.cop(3, "members", Class::PoliceSquad);
+  const ObjId squad = f.cop(4, "type12.0", Class::PoliceSquad);
   const ObjId posted = f.cop(5, "type11");
-  const ObjId kept = f.cop(6, "type12.0", Class::T12);
+  const ObjId kept = f.cop(6, "type12.0", Class::PoliceSquad);
   f.b.link(dismissed, "+0x88", To{squad});
   f.b.link(posted, "+0x88", To{squad});
   f.b.link(posted, "+0x8C", To{squad});
@@ -133,16 +133,16 @@ TEST(Renew, PoolAndPostings) {
   EXPECT_TRUE(w.obj(dismissed).links.empty());
   EXPECT_EQ(w.obj(dismissed).data.actor()->base.pos, (o::Pos{7, 8, 48, 48}));
   EXPECT_NE(pool[1], squad);
-  EXPECT_EQ(w.obj(pool[1]).cls, Class::T11);
+  EXPECT_EQ(w.obj(pool[1]).cls, Class::Policeman);
   EXPECT_EQ(slots[1], kept);
   ASSERT_NE(slots[0], posted);
-  const auto& s = *w.obj(slots[0]).data.get<Class::T12>();
+  const auto& s = *w.obj(slots[0]).data.get<Class::PoliceSquad>();
   ASSERT_EQ(s.base.routes.size(), 1u);
   const auto& h = s.base.routes[0].head;
-  EXPECT_EQ(h.f_04, 77);
+  EXPECT_EQ(h.order_id, 77);
   EXPECT_EQ(h.g_79d59c, 79);
   EXPECT_EQ(h.pos_14, (o::Pos{11, 6, 48, 48}));
-  EXPECT_EQ(h.f_10, 1);
+  EXPECT_EQ(h.order_type, 1);
   EXPECT_EQ(w.obj(slots[0]).links.size(), 1u);
   EXPECT_EQ(w.obj(slots[0]).owner, (Owner{f.police, "type12.0"}));
   EXPECT_EQ(w.order_serial, 40);
@@ -161,8 +161,8 @@ TEST(AssignDetectives, PriorityBestMatchAndSecondPass) {
   for (const Case c : {Case{"equal sums keep the earlier", 15, {9, 9}, 0}, Case{"room 15: f_70 decides", 15, {0, 128}, 1}}) {
     Police f;
     const ObjId a = f.cop(10), b = f.cop(11);
-    f.b[a].data.get<Class::T11>()->f_70 = c.f70[0];
-    f.b[b].data.get<Class::T11>()->f_70 = c.f70[1];
+    f.b[a].data.get<Class::Policeman>()->f_70 = c.f70[0];
+    f.b[b].data.get<Class::Policeman>()->f_70 = c.f70[1];
     const ObjId event = f.b.add(Class::CrimeEvent, 20);
     const ObjId closed = f.b.add(Class::CrimeEvent, 21);
     const ObjId perp = f.b.add(Class::Civilian, 22);
@@ -189,17 +189,17 @@ TEST(AssignDetectives, PriorityBestMatchAndSecondPass) {
     EXPECT_EQ(*w.obj(event).link("+0x2C")->to(), detectives[0]);
     EXPECT_EQ(*w.obj(closed).link("+0x2C")->to(), detectives[0]);
     EXPECT_EQ(*w.obj(detectives[0]).link("+0xC0")->to(), event);
-    const auto& d = *w.obj(detectives[0]).data.get<Class::T12>();
+    const auto& d = *w.obj(detectives[0]).data.get<Class::PoliceSquad>();
     ASSERT_EQ(d.base.routes.size(), 1u);
-    EXPECT_EQ(d.base.routes[0].head.f_10, 33);
-    EXPECT_EQ(d.base.routes[0].head.f_04, 9);
+    EXPECT_EQ(d.base.routes[0].head.order_type, 33);
+    EXPECT_EQ(d.base.routes[0].head.order_id, 9);
     EXPECT_EQ(w.order_serial, 11);
   }
 }
 
 TEST(AssignDetectives, CapStopsAfterTheFirstEvent) {
   Police f;
-  for (std::uint32_t k = 0; k < 40; ++k) f.cop(100 + k, "type12.2", Class::T12);
+  for (std::uint32_t k = 0; k < 40; ++k) f.cop(100 + k, "type12.2", Class::PoliceSquad);
   f.cop(10);
   f.cop(11);
   const ObjId perp = f.b.add(Class::Civilian, 22);
@@ -229,7 +229,7 @@ TEST(GridLinks, RoundTripForEightAndTwelveRows) {
 TEST(AreaPatrolsPhase, CityUnderFourBlocksKeepsEveryoneFree) {
   Police f;
   const ObjId a = f.cop(10), b = f.cop(11);
-  const ObjId held = f.cop(12, "type12.1", Class::T12);
+  const ObjId held = f.cop(12, "type12.1", Class::PoliceSquad);
   f.b.link(f.police, "grid", To{held}, {2 * 8 + 1, 0, 0});
   World w = f.world();
   const auto notes = sim::core::divergence::count(pw::NOTE_NO_CELLS);
@@ -252,7 +252,7 @@ TEST(AreaPatrolsPhase, CityUnderFourBlocksKeepsEveryoneFree) {
 TEST(AreaPatrolsPhase, AGridLinkToAStrangerIsSkipped) {
   Police f;
   const ObjId a = f.cop(10);
-  const ObjId stranger = f.b.add(Class::T15, 77);
+  const ObjId stranger = f.b.add(Class::Judge, 77);
   f.b.link(f.police, "grid", To{stranger}, {2 * 8 + 1, 0, 0});
   World w = f.world();
   const auto notes = sim::core::divergence::count(pw::NOTE_GRID_NOT_OFFICER);
@@ -289,7 +289,7 @@ TEST(AllocateStations, NoStationTilesNoDrawSerialKept) {
 void business_tile(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t b44, std::int32_t a) {
   auto& t = city_fx::tile(w, x, y);
   formats::save::city::body::Kind3 k3;
-  k3.k3.b_44 = b44;
+  k3.k3.business = b44;
   t.kind = 3;
   t.a = a;
   t.body = k3;
@@ -313,12 +313,12 @@ TEST(AllocateStations, StaffedStationTakesItsQuotaAsOneSquad) {
   ASSERT_EQ(station.size(), 1u);
   EXPECT_EQ(list(w, station[0], "members"), (std::vector<ObjId>{c2}));
   EXPECT_EQ(w.order_serial, 40 + routes + 2);
-  const auto* squad = w.obj(station[0]).data.get<Class::T12>();
+  const auto* squad = w.obj(station[0]).data.get<Class::PoliceSquad>();
   ASSERT_NE(squad, nullptr);
   ASSERT_FALSE(squad->base.routes.empty());
   const auto& head = squad->base.routes.back().head;
-  EXPECT_EQ(head.f_10, 30);
-  EXPECT_EQ(head.f_04, static_cast<std::int16_t>(40 + routes));
+  EXPECT_EQ(head.order_type, 30);
+  EXPECT_EQ(head.order_id, static_cast<std::int16_t>(40 + routes));
   EXPECT_EQ(head.g_79d59c, static_cast<std::int16_t>(40 + routes + 2));
 }
 
@@ -365,13 +365,13 @@ TEST(PatrolsWeek, NothingWithoutAssetsOrPoliceAndHooksInOrder) {
 TEST(PatrolsWeek, AGuardLinkToAStrangerIsSkipped) {
   Police f;
   f.cop(10);
-  const ObjId stranger = f.b.add(Class::T15, 77);
+  const ObjId stranger = f.b.add(Class::Judge, 77);
   f.b.link(f.police, "items.+8", To{stranger});
   World w = f.world();
   const auto notes = sim::core::divergence::count(pw::NOTE_GUARD_NOT_OFFICER);
   ASSERT_TRUE(pw::patrols_week_hooks(w, false, {}, {}).has_value());
   EXPECT_EQ(sim::core::divergence::count(pw::NOTE_GUARD_NOT_OFFICER), notes + 1);
-  for (const ObjId id : list(w, f.police, "type11")) EXPECT_EQ(w.obj(id).cls, Class::T11);
+  for (const ObjId id : list(w, f.police, "type11")) EXPECT_EQ(w.obj(id).cls, Class::Policeman);
 }
 
 }  // namespace

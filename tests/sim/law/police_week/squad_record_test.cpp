@@ -65,7 +65,7 @@ TEST(SquadFromPoliceman, DropsRoutesAndKeepsNoVehicleOrMembers) {
 
 TEST(ChildListMut, AppendsOnceAndReturnsTheSameList) {
   Builder b;
-  const ObjId police = b.add(Class::T21, 1);
+  const ObjId police = b.add(Class::PoliceHead, 1);
   b[police].children.push_back(ChildList{"type11", {4}});
   World w = b.world();
   pw::child_list_mut(w, police, "type12.2").ids.push_back(7);

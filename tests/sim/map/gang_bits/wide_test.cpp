@@ -18,7 +18,7 @@ using sim::world::World;
 World wide_world(std::size_t gangs) {
   World w = city_fx::city_of(2, 2, 1, city::body::Kind1{});
   w.objects = sim::world::object_store::ObjectStore(
-      std::vector<Object>{obj(Class::Plain), obj(Class::Hood, 11), obj(Class::T11, 12), obj(Class::T13, 13)});
+      std::vector<Object>{obj(Class::Plain), obj(Class::Hood, 11), obj(Class::Policeman, 12), obj(Class::FbiAgent, 13)});
   w.gang_slots.resize(gangs);
   return w;
 }
@@ -70,7 +70,7 @@ TEST(WideBits, SixGangs) {
     EXPECT_EQ(gb::tile_attack(w, 0, 3, 5), want);
   }
   // The officer on the payroll of gangs 1 and 5.
-  w.obj_mut(2).data.get<Class::T11>()->bits_90 = 0x02;
+  w.obj_mut(2).data.get<Class::Policeman>()->bits_90 = 0x02;
   gb::set_officer_bit(w, 2, 5, true);
   EXPECT_EQ(gb::officer_mask(w, 2), 0x22);
   EXPECT_TRUE(gb::officer_has(w, 2, 1) && gb::officer_has(w, 2, 5) && !gb::officer_has(w, 2, 4));

@@ -41,19 +41,19 @@ TEST(Engine, FaceDirsFor8And16Directions) {
 
 TEST(Engine, TurnStepMovesOneDirection) {
   auto p = person_at(pos(5, 5));
-  p.f_0e = 0;
+  p.heading = 0;
   EXPECT_FALSE(turn_step(p, 8, pos(6, 4)));  // wanted 4
-  EXPECT_EQ(p.f_0e, 1);
-  EXPECT_EQ(p.f_10, 5);
-  p.f_0e = 4;
+  EXPECT_EQ(p.heading, 1);
+  EXPECT_EQ(p.back_heading, 5);
+  p.heading = 4;
   EXPECT_FALSE(turn_step(p, 8, pos(4, 6)));  // wanted 0
-  EXPECT_EQ(p.f_0e, 3);
-  p.f_0e = 0;
+  EXPECT_EQ(p.heading, 3);
+  p.heading = 0;
   EXPECT_TRUE(turn_step(p, 8, pos(4, 6)));
-  p.f_0e = 15;
+  p.heading = 15;
   EXPECT_FALSE(turn_step(p, 16, pos(4, 6)));  // wanted 0: 15 - 0 > 8, one step up wraps
-  EXPECT_EQ(p.f_0e, 0);
-  EXPECT_EQ(p.f_10, 8);
+  EXPECT_EQ(p.heading, 0);
+  EXPECT_EQ(p.back_heading, 8);
 }
 
 TEST(Engine, AnglesAndStepVectors) {
@@ -136,18 +136,18 @@ TEST(Engine, StartGoalDrawsInOrder) {
     start_goal(p, gs, true, c);
     EXPECT_EQ(c.gen.state, draws_state(1, 1));
     EXPECT_EQ(p.flags64 & 0x80, (d & 7) == 0 ? 0u : 0x80u);
-    EXPECT_EQ(p.f_11, 4);
+    EXPECT_EQ(p.action, 4);
     EXPECT_EQ(p.anim, 4);
-    EXPECT_EQ(p.f_0e, 4);  // (+1, -1)
+    EXPECT_EQ(p.heading, 4);  // (+1, -1)
   }
   // Kind 4 with look 12: the one flag draw only.
   {
     RecordingCtx c;
     auto p = person_at(pos(3, 3));
-    p.f_58 = 12;
+    p.look = 12;
     GoalList gs{Goal::make(4)};
     start_goal(p, gs, true, c);
-    EXPECT_EQ(p.f_11, 23);
+    EXPECT_EQ(p.action, 23);
     EXPECT_EQ(c.gen.state, draws_state(1, 1));
   }
   // Kind 4 otherwise: a second draw picks the act.
@@ -158,7 +158,7 @@ TEST(Engine, StartGoalDrawsInOrder) {
     const auto d = draws(1, 2);
     start_goal(p, gs, true, c);
     static constexpr std::uint8_t ACT[] = {23, 24, 25, 26, 28, 29, 30, 31};
-    EXPECT_EQ(p.f_11, ACT[d[1] & 7]);
+    EXPECT_EQ(p.action, ACT[d[1] & 7]);
   }
   // Kind 14, act 5: r1 then r2 fill the countdown and the repeats.
   {
@@ -168,7 +168,7 @@ TEST(Engine, StartGoalDrawsInOrder) {
     gs.front().set_u8(8, 5);
     const auto d = draws(1, 3);
     start_goal(p, gs, true, c);
-    EXPECT_EQ(p.f_11, 5);
+    EXPECT_EQ(p.action, 5);
     EXPECT_EQ(gs.front().u8(9), (d[1] & 7) | 8);
     EXPECT_EQ(gs.front().u8(10), (d[2] & 3) | 4);
     EXPECT_NE(p.flags64 & 0x80, 0u);
@@ -180,7 +180,7 @@ TEST(Engine, StartGoalDrawsInOrder) {
     GoalList gs{Goal::make(14)};
     gs.front().set_u8(8, 7);
     start_goal(p, gs, true, c);
-    EXPECT_EQ(p.f_11, 5);
+    EXPECT_EQ(p.action, 5);
     EXPECT_EQ(p.anim, 2);
   }
   // Close combat of an armed gang member: look 11 and one more draw for the stance.
@@ -194,13 +194,13 @@ TEST(Engine, StartGoalDrawsInOrder) {
     c.hood_melee_word = 5u << 24 | 9u << 16;  // bit 8 clear, 5 < 9
     const auto d = draws(1, 2);
     start_goal(p, gs, true, c);
-    EXPECT_EQ(p.f_58, (d[1] & 1) ^ 5);
-    EXPECT_EQ(p.f_11, 1);
+    EXPECT_EQ(p.look, (d[1] & 1) ^ 5);
+    EXPECT_EQ(p.action, 1);
     c.hood_melee_word = NO_HOOD_MELEE;
     auto q = person_at(pos(3, 3), 28);
     q.flags64 = 1u << 18;
     start_goal(q, gs, true, c);
-    EXPECT_EQ(q.f_58, 7);
+    EXPECT_EQ(q.look, 7);
   }
 }
 
@@ -209,15 +209,15 @@ TEST(Engine, StartGoalFitsTheFacingToTheAnimation) {
   c.dirs = 8;
   c.frames = 3;
   auto p = person_at(pos(3, 3));
-  p.f_0e = 12;
-  p.f_10 = 9;
-  p.f_0f = 7;
+  p.heading = 12;
+  p.back_heading = 9;
+  p.frame = 7;
   GoalList gs;
   start_goal(p, gs, false, c);  // no route: no draw
   EXPECT_EQ(c.gen.state, 1u);
-  EXPECT_EQ(p.f_0e, 6);
-  EXPECT_EQ(p.f_10, 2);
-  EXPECT_EQ(p.f_0f, 1);
+  EXPECT_EQ(p.heading, 6);
+  EXPECT_EQ(p.back_heading, 2);
+  EXPECT_EQ(p.frame, 1);
 }
 
 TEST(Engine, Slot80ByOrderByte) {
@@ -226,13 +226,13 @@ TEST(Engine, Slot80ByOrderByte) {
   c.order = 1;
   c.weapon = 4;
   auto p = person_at(pos(3, 3), 29);
-  p.f_58 = 4;
+  p.look = 4;
   GoalList gs{Goal::make(3), Goal::make(1)};
   slot_80(p, gs, c);
   ASSERT_EQ(gs.size(), 1u);
   EXPECT_EQ(gs.front().kind(), 1);
-  EXPECT_EQ(p.f_58, 0);  // the weapon look goes with it
-  EXPECT_EQ(p.f_11, 2);
+  EXPECT_EQ(p.look, 0);  // the weapon look goes with it
+  EXPECT_EQ(p.action, 2);
   // Order byte 0: no route, no draw.
   RecordingCtx z;
   z.order = 0;

@@ -86,7 +86,7 @@ TEST(Steps, WatchEndsInTheSameTickItRunsOut) {
   watch_tick(p, gs, c);
   ASSERT_EQ(gs.size(), 1u);
   EXPECT_EQ(c.log, (std::vector<std::string>{"release_held 1"}));
-  EXPECT_EQ(p.f_11, 2);  // the stand goal began
+  EXPECT_EQ(p.action, 2);  // the stand goal began
   // With time left, frame 0: one draw for the action.
   RecordingCtx d;
   auto q = person_at(pos(3, 3));
@@ -95,35 +95,35 @@ TEST(Steps, WatchEndsInTheSameTickItRunsOut) {
   GoalList one{w};
   const auto r = draws(1, 1)[0] % 100;
   watch_tick(q, one, d);
-  EXPECT_EQ(q.f_11, r == 0 ? 5 : r <= 9 ? 5 : 2);
+  EXPECT_EQ(q.action, r == 0 ? 5 : r <= 9 ? 5 : 2);
   EXPECT_EQ(one.front().i16(8), 4);
-  EXPECT_EQ(q.f_0f, 1);
+  EXPECT_EQ(q.frame, 1);
 }
 
 TEST(Steps, ActThreeEndsWithTheLookReset) {
   RecordingCtx c;
   c.frames = 1;
   auto p = person_at(pos(3, 3));
-  p.f_11 = 10;  // the last action of act 3
-  p.f_58 = 8;
+  p.action = 10;  // the last action of act 3
+  p.look = 8;
   p.flags64 = 1u << 18;
   Goal a = Goal::make(kind::ACT);
   a.set_u8(8, 3);
   GoalList gs{a, Goal::make(1)};
   act_tick(p, gs, c);
   ASSERT_EQ(gs.size(), 1u);
-  EXPECT_EQ(p.f_58, 7);
+  EXPECT_EQ(p.look, 7);
   EXPECT_NE(p.flags64 & 0x80, 0u);
   // With repeats left a new countdown is drawn instead.
   auto q = person_at(pos(3, 3));
-  q.f_11 = 10;
+  q.action = 10;
   a.set_u8(10, 2);
   GoalList more{a};
   const auto d = draws(c.gen.state, 1)[0];
   act_tick(q, more, c);
   EXPECT_EQ(more.front().u8(10), 1);
   EXPECT_EQ(more.front().u8(9), (d & 7) | 8);
-  EXPECT_EQ(q.f_11, 6);
+  EXPECT_EQ(q.action, 6);
 }
 
 TEST(Steps, ActCountsDownBeforeMovingOn) {
@@ -131,19 +131,19 @@ TEST(Steps, ActCountsDownBeforeMovingOn) {
   c.speed_ = 3;
   c.frames = 2;
   auto p = person_at(pos(3, 3));
-  p.f_11 = 28;
+  p.action = 28;
   Goal a = Goal::make(kind::ACT);
   a.set_u8(8, 0);
   a.set_u8(9, 5);
   GoalList gs{a};
   act_tick(p, gs, c);  // ended: held at the last frame, 5 - 3 left
-  EXPECT_EQ(p.f_0f, 1);
+  EXPECT_EQ(p.frame, 1);
   EXPECT_EQ(gs.front().u8(9), 2);
-  EXPECT_EQ(p.f_11, 28);
+  EXPECT_EQ(p.action, 28);
   act_tick(p, gs, c);
   EXPECT_EQ(gs.front().u8(9), 0);
-  EXPECT_EQ(p.f_11, 19);
-  EXPECT_EQ(p.f_0f, 0);
+  EXPECT_EQ(p.action, 19);
+  EXPECT_EQ(p.frame, 0);
 }
 
 TEST(Steps, ThrowMarksTheReleaseEvenWithoutAProjectile) {
@@ -228,7 +228,7 @@ TEST(Steps, CloseCombatEngagesAtTenUnits) {
       EXPECT_EQ(c.log.front(), "with_other_head 2 0");
       EXPECT_EQ(c.log[1], "other_face 2 5,5");
       EXPECT_EQ(c.log[2], "other_start_goal 2");
-      EXPECT_EQ((o.head->u32(16) >> 3) & 31, p.f_0e & 31u);
+      EXPECT_EQ((o.head->u32(16) >> 3) & 31, p.heading & 31u);
     } else {
       EXPECT_EQ(gs.front().u8(12), 7);
       EXPECT_TRUE(c.log.empty());
@@ -277,7 +277,7 @@ TEST(Steps, CloseCombatExchange) {
   // State 2 at the animation's end with no blow bits and an opponent of kind
   // 15: the fight ends with message 19 and the call at slot 0xF8.
   gs.front().set_u32(16, 0x8000);
-  p.f_0f = 5;
+  p.frame = 5;
   melee_tick(p, gs, c);
   EXPECT_EQ(c.log[c.log.size() - 2], "message 2 1 19");
   EXPECT_EQ(c.log.back(), "call 2 f8 1");

@@ -62,7 +62,7 @@ TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
   squad_fx::Fx fx;
   auto p = fx.load(1);  // a hood
   p.head.reset();
-  p.f_0e = 2;
+  p.heading = 2;
   fx.w.rng.state = 5;  // draw 54: no turn
   const std::uint16_t serial = *fx.run.route_counter;
   begin_dying(p, fx.w, fx.run);
@@ -71,7 +71,7 @@ TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals.front(), dying_goal({-1, 0}));
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_04, static_cast<std::int16_t>(serial));
+  EXPECT_EQ(p.head->order_id, static_cast<std::int16_t>(serial));
   EXPECT_EQ(p.head->pos_14, (sim::world::goals::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(p.head->f_24, 1);
   EXPECT_EQ(p.head->f_49, 0xD0);
@@ -86,18 +86,18 @@ TEST(Dying, SlideFallsThenLiesThenEnds) {
   for (std::uint8_t action : {std::uint8_t{5}, std::uint8_t{24}}) {
     sim::world::Person p;
     p.pos = {3, 3, 90, 10};
-    p.f_0e = 2;
-    p.f_11 = action;
+    p.heading = 2;
+    p.action = action;
     p.goals.push_back(dying_goal({1, -1}));
     int calls = 0;
     while (!die_slide(p, run, 1) && calls < 40) ++calls;
     EXPECT_EQ(calls, 13) << int{action};  // 7 falling, 7 lying, the last ends
     // 14 steps of 2 toward (+1, -1), carried into the tiles.
     EXPECT_EQ(p.pos, (sim::world::goals::Pos{4, 2, 22, 78})) << int{action};
-    EXPECT_EQ(p.f_11, 13);
-    EXPECT_EQ(p.f_0e, action == 5 ? 3 : 2);
-    EXPECT_EQ(p.f_10, action == 5 ? 7 : 6);
-    EXPECT_EQ(p.f_0f, 7);
+    EXPECT_EQ(p.action, 13);
+    EXPECT_EQ(p.heading, action == 5 ? 3 : 2);
+    EXPECT_EQ(p.back_heading, action == 5 ? 7 : 6);
+    EXPECT_EQ(p.frame, 7);
     EXPECT_EQ(p.goals.front().u8(LYING), 1);
   }
 }
@@ -147,7 +147,7 @@ TEST(Dying, AFallenHoodIsReportedAndLaidDown) {
   auto g = dying_goal({1, 0});
   g.set_u8(LYING, 1);  // lying: this slide ends the fall
   p.goals = {g};
-  p.f_0f = 7;  // the last frame of the fall
+  p.frame = 7;  // the last frame of the fall
   hood_die_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.bits_24b, 2);
   EXPECT_TRUE(p.goals.empty());
@@ -187,8 +187,8 @@ TEST(Dying, DieHandsEachKindOn) {
     std::string want;  // the first call made
   };
   const std::vector<Case> cases = {
-      {Class::T12, 0x12, 0, "officer 0"}, {Class::T21, 0x21, 0, "chief 0"}, {Class::T22, 0x22, 0, "fbi 0"},
-      {Class::T1A, 0x1A, 0, "staff 0"},   {Class::T1F, 0x1F, 0, "lt 0"},    {Class::T1F, 0x1F, 1, ""},
+      {Class::PoliceSquad, 0x12, 0, "officer 0"}, {Class::PoliceHead, 0x21, 0, "chief 0"}, {Class::FbiHead, 0x22, 0, "fbi 0"},
+      {Class::Accountant, 0x1A, 0, "staff 0"},   {Class::Lieutenant, 0x1F, 0, "lt 0"},    {Class::Lieutenant, 0x1F, 1, ""},
   };
   for (const auto& k : cases) {
     squad_fx::seen.clear();
@@ -226,15 +226,15 @@ TEST(Dying, DroppedWeaponsGoBackToTheStock) {
     hood.data.part<formats::save::objects::person::Hood>()->weapon = c.weapon;
     hood.links.push_back(world_fx::link("+0xC0", squad_fx::To{1}));
     if (c.gang) hood.links.push_back(world_fx::link("+0x74", squad_fx::To{2}));
-    auto lt = world_fx::obj(Class::T1F, 2);
-    lt.data.get<Class::T1F>()->f_188 = c.lt_count;
+    auto lt = world_fx::obj(Class::Lieutenant, 2);
+    lt.data.get<Class::Lieutenant>()->f_188 = c.lt_count;
     auto gang = world_fx::obj(Class::Gang, 3);
     gang.data.get<Class::Gang>()->stock_weapon9 = c.stock;
     auto w = world_fx::world_of({hood, lt, gang});
     hood_drop_weapon(w, 0);
     const std::string at = base::cat("weapon ", int{c.weapon}, " gang ", c.gang, " lt ", c.lt_count);
     EXPECT_EQ(w.obj(0).data.part<formats::save::objects::person::Hood>()->weapon, c.want_weapon) << at;
-    EXPECT_EQ(w.obj(1).data.get<Class::T1F>()->f_188, c.want_lt) << at;
+    EXPECT_EQ(w.obj(1).data.get<Class::Lieutenant>()->f_188, c.want_lt) << at;
     EXPECT_EQ(w.obj(2).data.get<Class::Gang>()->stock_weapon9, c.want_stock) << at;
   }
 }

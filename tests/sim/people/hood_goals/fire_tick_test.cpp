@@ -86,7 +86,7 @@ TEST(FireTick, RunsAlongTheStreetAndDiesOffIt) {
   hg::fire_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.pos.x, 5);
   EXPECT_EQ(p.pos.f_4, 56);
-  EXPECT_EQ(p.f_0f, 4);
+  EXPECT_EQ(p.frame, 4);
   for (int i = 0; i < 6; ++i) hg::fire_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.pos.x, 6);  // carried into the next street tile
   EXPECT_TRUE(died.empty());
@@ -117,7 +117,7 @@ TEST(FireTick, SetOnFire) {
   const auto p = *sim::world::Person::load(fx.w, id);
   EXPECT_EQ(p.bits_24b, 4);
   ASSERT_TRUE(p.head);
-  EXPECT_EQ(p.head->f_04, 30);
+  EXPECT_EQ(p.head->order_id, 30);
   EXPECT_EQ(p.head->pos_14.x, 6);
   EXPECT_EQ(p.head->pos_14.y, 7);
   EXPECT_EQ(serial, 31);

@@ -108,7 +108,7 @@ struct Doubles {
   using Crimes = sim::combat::crime_commit::Crimes;
   base::TableSwap<Crimes, decltype(Crimes::slot_144)> crime{
       &Crimes::slot_144, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, bool, ObjId victim) {
-        calls_seen.push_back(base::cat("crime ", victim, " order ", int(p.head ? p.head->f_10 : 0)));
+        calls_seen.push_back(base::cat("crime ", victim, " order ", int(p.head ? p.head->order_type : 0)));
         return std::optional<ObjId>{};
       }};
   base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarm{
@@ -156,7 +156,7 @@ TEST(Shoot, PhasesToAKill) {
   // facings), fire; the kill leaves phase 3 for a tick, then the weapon
   // goes away and the goal ends.
   EXPECT_EQ(phases, (std::vector<int>{1, 2, 2, 2, 2, 3, 3, 0xFF}));
-  EXPECT_EQ(p.f_0e, 2);  // back to eight facings
+  EXPECT_EQ(p.heading, 2);  // back to eight facings
   const std::string id = std::to_string(target), me = std::to_string(p.id);
   EXPECT_EQ(calls_seen, (std::vector<std::string>{"message 4 to " + id + " from " + me, "crime " + id + " order 26",
                                                    "die " + id, "find_enemy " + std::to_string(target + 1),
@@ -164,8 +164,8 @@ TEST(Shoot, PhasesToAKill) {
   // The shot: two for the roll and one for the damage; no puff on a kill.
   EXPECT_EQ(draws_between(before, fx.w.rng), 3u);
   EXPECT_EQ(fx.w.shot_counts[p.id], 1u);
-  EXPECT_EQ(p.f_58, 0);  // the resting look
-  EXPECT_EQ(p.f_11, 2);
+  EXPECT_EQ(p.look, 0);  // the resting look
+  EXPECT_EQ(p.action, 2);
   EXPECT_EQ(fx.w.obj(gang).data.actor()->hostility[0], 133);
 }
 
@@ -228,7 +228,7 @@ TEST(Shoot, FiringRaisesTheWideAlarmEverySixteenTicks) {
   for (int i = 0; i < 32; ++i) {
     p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
     p.goals.front().set_ref(target + 1);
-    p.f_0f = 1;  // not yet at the end of the cycle
+    p.frame = 1;  // not yet at the end of the cycle
     calls_seen.clear();
     hg::shoot_tick(p, fx.w, fx.run);
     for (const auto& c : calls_seen)
@@ -290,7 +290,7 @@ TEST(Shoot, CanShootByWeaponOrder) {
     auto p = fx.shooter(target, c.weapon);
     if (c.order) {
       p.head.emplace();
-      p.head->f_10 = c.order;
+      p.head->order_type = c.order;
     }
     const Pos at{c.x, 5, static_cast<std::uint8_t>(c.order ? 90 : 48), 48};
     EXPECT_EQ(hg::can_shoot(p, fx.w, fx.run, at), c.can) << int(c.weapon) << " " << int(c.order) << " " << c.x;

@@ -317,7 +317,7 @@ TEST(Sight, ReportSpotted) {
   const ObjId target = fx.hood(0x1D, 3, 9, 9);
   fx.w.obj_mut(seen).links.push_back(world_fx::link("route.+0x1C", world_fx::To{target}));
   rec::RouteHead head;
-  head.f_04 = 77;
+  head.order_id = 77;
   auto& entries = fx.w.game.report.entries;
 
   hg::report_spotted(fx.w, fx.run, ours, seen, head);

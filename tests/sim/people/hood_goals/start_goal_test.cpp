@@ -43,8 +43,8 @@ TEST(StartGoal, ShootingGoalNeedsAShooter) {
     std::uint8_t weapon;
     bool kept;
   };
-  for (const Case c : {Case{Class::Hood, 9, true}, Case{Class::Hood, 4, false}, Case{Class::T1C, 1, true},
-                       Case{Class::T1F, 10, true}, Case{Class::Hood, 0, false}, Case{Class::Hood, 11, false}}) {
+  for (const Case c : {Case{Class::Hood, 9, true}, Case{Class::Hood, 4, false}, Case{Class::Gangster, 1, true},
+                       Case{Class::Lieutenant, 10, true}, Case{Class::Hood, 0, false}, Case{Class::Hood, 11, false}}) {
     Fx fx;
     auto p = fx.shooter(c.cls, c.weapon, {3, 1});
     hg::start_goal(p, fx.w, fx.run);
@@ -74,9 +74,9 @@ TEST(StartGoal, AWeaponPutAwayShowsTheRestingSprites) {
     Fx fx;
     auto p = fx.shooter(Class::Hood, 9, {1});
     p.flags64 = c.flags;
-    p.f_58 = c.sprites;
+    p.look = c.sprites;
     hg::start_goal(p, fx.w, fx.run);
-    EXPECT_EQ(p.f_58, c.want) << c.flags << " " << int(c.sprites);
+    EXPECT_EQ(p.look, c.want) << c.flags << " " << int(c.sprites);
   }
 }
 

@@ -232,9 +232,9 @@ TEST(HoodVehicleTick, RidingCadenceOfLookingAndMessages) {
 TEST(HoodVehicleTick, AGroupFollowsItsLeadersCar) {
   Seams s;
   Fx fx;
-  auto group = person(Class::T23, 8, 8);
+  auto group = person(Class::DockGroup, 8, 8);
   group.links.push_back({"+0xBC", {0, 0, 0}, To{1}});
-  const ObjId g = fx.w.add_object(Class::T23, group.data);
+  const ObjId g = fx.w.add_object(Class::DockGroup, group.data);
   fx.w.obj_mut(g).links = group.links;
   Person p = fx.load(g, {car_goal(0, 2)});
   p.tick_counter = 3;
@@ -280,14 +280,14 @@ TEST(CivilianVehicleTick, GetsOutAtOnceAndWalksOn) {
   EXPECT_EQ(fx.stubs.count("0x622410 vehicle stop list +0x164 (tram riders not modelled: not found, phase 3)"), 1u);
 
   sim::people::set_order_flags(*p.head, 0x0004);  // the mode bit
-  p.head->f_10 = 5;
+  p.head->order_type = 5;
   hg::civilian_vehicle_tick(p, fx.w, fx.run);
   EXPECT_TRUE(p.goals.empty());
   EXPECT_FALSE(fx.off_map(4));
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));  // followed the car
   EXPECT_TRUE(sim::vehicles::car_riders::passengers(fx.w, 0).empty());
   EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{12, 13, 48, 48}));
-  EXPECT_EQ(p.head->f_10, 0);
+  EXPECT_EQ(p.head->order_type, 0);
   EXPECT_EQ(sim::people::order_flags(*p.head), 0x0084);
   EXPECT_TRUE(fx.markers.planned.contains({4, 7}));
   EXPECT_EQ(calls_seen, (std::vector<std::string>{"plan 4 3,4 -> 12,13 1 1"}));
@@ -348,7 +348,7 @@ TEST(GangsterVehicleTick, ARoutePartnerStillGettingInHoldsTheStart) {
   fx.flags.entries.resize(5);
   fx.flags.entries[4] = {1, 0x80000};
   Person p = fx.load(1, {car_goal(0, 1)});
-  p.head->f_10 = 20;
+  p.head->order_type = 20;
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 1);
   fx.flags.entries[4] = {0, 0};  // the partner is not waited for
@@ -385,7 +385,7 @@ TEST(GangsterVehicleTick, AFarWalkOfMode18KeepsItsCompoundGoal) {
     Seams s;
     Fx fx;
     Person p = fx.load(1, {car_goal(0, 3), Goal::make(sim::world::goals::kind::COMPOUND)});
-    p.head->f_10 = 18;
+    p.head->order_type = 18;
     p.head->pos_14 = {target_x, 6, 10, 20};
     hg::gangster_vehicle_tick(p, fx.w, fx.run);
     const bool planned = fx.markers.planned.contains({1, 7});

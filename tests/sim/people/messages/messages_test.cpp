@@ -56,7 +56,7 @@ sim::world::object::Object person(Class c, std::uint8_t kind, std::int16_t x, st
   auto* civ = o.data.civilian();
   civ->base.base.base.pos = {x, y, 48, 48};
   civ->base.base.base.kind = kind;
-  if (order) civ->base.route.emplace().head.f_04 = 7;
+  if (order) civ->base.route.emplace().head.order_id = 7;
   if (auto* hb = o.data.part<HoodBase>()) hb->flags = gang;
   return o;
 }
@@ -98,7 +98,7 @@ struct Fx {
 };
 
 TEST(Messages, PendingDelivery) {
-  Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::T1C, 0x1C, 2, 2, true, 1),
+  Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::Gangster, 0x1C, 2, 2, true, 1),
          person(Class::Civilian, 0x10, 3, 3)});
   base::TableSwap on{&Delivery::on_message, &record};
   // The plain person's one slot: the last post wins, and the link goes.
@@ -171,9 +171,9 @@ TEST(Messages, SendAndSendHolding) {
 
 TEST(Messages, CodesByKind) {
   // 0 civilian, 1 accountant, 2 hood, 3 gangster, 4 policeman, 5 hood with no gang
-  Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::T1A, 0x1A, 2, 2, true, 1),
-         person(Class::Hood, 0x1D, 3, 3, true, 1), person(Class::T1C, 0x1C, 4, 4, true, 1),
-         person(Class::T11, 0x11, 5, 5), person(Class::Hood, 0x1D, 6, 6, true, 15)});
+  Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::Accountant, 0x1A, 2, 2, true, 1),
+         person(Class::Hood, 0x1D, 3, 3, true, 1), person(Class::Gangster, 0x1C, 4, 4, true, 1),
+         person(Class::Policeman, 0x11, 5, 5), person(Class::Hood, 0x1D, 6, 6, true, 15)});
   base::TableSwap s{&RouteSteps::start_goal, &start};
   struct Case {
     ObjId to;
@@ -221,7 +221,7 @@ TEST(Messages, CodesByKind) {
 }
 
 TEST(Messages, GangsterTailsAndBusyHood) {
-  Fx fx({person(Class::T1C, 0x1C, 1, 1, true, 2), person(Class::Hood, 0x1D, 2, 2, true, 2),
+  Fx fx({person(Class::Gangster, 0x1C, 1, 1, true, 2), person(Class::Hood, 0x1D, 2, 2, true, 2),
          person(Class::Hood, 0x1D, 3, 3, true, 2)});
   fx.w.obj_mut(0).children.push_back({"hoods", {1, 2}});
   Goal tail = goal(gk::COMPOUND);
@@ -313,7 +313,7 @@ TEST(Messages, MeleeCodes) {
 
 TEST(Messages, GoalEngineMessages) {
   Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::Civilian, 0x10, 2, 2),
-         person(Class::T11, 0x11, 3, 3)});
+         person(Class::Policeman, 0x11, 3, 3)});
   fx.give(0, {goal(gk::WALK)});
   auto ctx = fx.run.ctx(fx.w);
   msg::ctx_message(ctx, 1, 2, 18);  // no close-combat head: stored unchanged
@@ -349,7 +349,7 @@ TEST(Messages, ArmedGroups) {
   };
   for (const auto& c : cases) EXPECT_EQ(msg::armed_group(c.own, c.members), c.armed) << c.members.size();
   // The gangster's own weapon and its hoods'.
-  auto boss = person(Class::T1C, 0x1C, 1, 1, true, 1);
+  auto boss = person(Class::Gangster, 0x1C, 1, 1, true, 1);
   boss.children.push_back({"hoods", {1, 2, 3}});
   std::vector<sim::world::object::Object> v{boss};
   for (std::uint8_t weapon : {1, 2, 3}) {
@@ -363,15 +363,15 @@ TEST(Messages, ArmedGroups) {
   EXPECT_FALSE(msg::armed(fx.w, 0));
   EXPECT_TRUE(msg::armed(fx.w, 1));
   EXPECT_FALSE(msg::armed(fx.w, 3));
-  EXPECT_EQ(msg::record_class(Class::T13), 0x13);
+  EXPECT_EQ(msg::record_class(Class::FbiAgent), 0x13);
   EXPECT_EQ(msg::record_class(Class::Actor), 0x0F);
   EXPECT_FALSE(msg::record_class(Class::Junction));
 }
 
 TEST(Messages, SpottingRollDrawsOnce) {
   // Sender 1 hides better than anyone can spot: the roll fails, after one draw.
-  auto spotter = person(Class::T1C, 0x1C, 1, 1, true, 1);
-  auto rival = person(Class::T1C, 0x1C, 2, 2, true, 2);
+  auto spotter = person(Class::Gangster, 0x1C, 1, 1, true, 1);
+  auto rival = person(Class::Gangster, 0x1C, 2, 2, true, 2);
   rival.data.part<Hood>()->skills[4] = 63;
   Fx fx({spotter, rival});
   Person p = fx.load(0);
@@ -417,7 +417,7 @@ TEST(Messages, FleeFrom) {
 }
 
 TEST(Messages, CarArrivalRenumbersPassengers) {
-  auto boss = person(Class::T1C, 0x1C, 1, 1, true, 1);
+  auto boss = person(Class::Gangster, 0x1C, 1, 1, true, 1);
   boss.links.push_back({"+0x154", {0, 0, 0}, To{3}});
   boss.children.push_back({"hoods", {1, 2}});
   Fx fx({boss, person(Class::Hood, 0x1D, 1, 1, true, 1), person(Class::Hood, 0x1D, 1, 1, false, 1), obj(Class::Car)});
@@ -481,7 +481,7 @@ namespace {
 
 TEST(Messages, FightReport) {
   // 0 a gangster of gang 1, 1 a hood of gang 2 shooting at 2, a hood of gang 3.
-  Fx fx({person(Class::T1C, 0x1C, 1, 1, true, 1), person(Class::Hood, 0x1D, 2, 1, true, 2),
+  Fx fx({person(Class::Gangster, 0x1C, 1, 1, true, 1), person(Class::Hood, 0x1D, 2, 1, true, 2),
          person(Class::Hood, 0x1D, 3, 1, true, 3)});
   Goal shoot = goal(3);
   shoot.set_u32(8, 3);

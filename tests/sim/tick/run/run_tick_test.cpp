@@ -99,9 +99,9 @@ TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
   World w = small_city();
   const ObjId car = add(w, 14, data(Class::Car, 500, 4, 2));
   const ObjId actor = add(w, 8, data(Class::Actor, 7));
-  const ObjId group = add(w, 3, data(Class::T23, 31));
-  const ObjId attorney = add(w, 10, data(Class::T16, 101));
-  const ObjId judge = add(w, 9, data(Class::T15, 91));
+  const ObjId group = add(w, 3, data(Class::DockGroup, 31));
+  const ObjId attorney = add(w, 10, data(Class::Attorney, 101));
+  const ObjId judge = add(w, 9, data(Class::Judge, 91));
   const ObjId resident = add(w, 0, data(Class::Civilian, 11));
   w.sound_bursts.push_back(sim::world::SoundBurst{.left = 1, .limit = 8});
   auto t = TickState::make(w);
@@ -203,7 +203,7 @@ TEST(RunTick, RoadVehicleFacing) {
   auto car = [](std::uint8_t type) {
     formats::save::objects::vehicle::Car c;
     c.kind = type;
-    c.base.base.f_0f = 9;
+    c.base.base.frame = 9;
     return ObjData(c);
   };
   std::vector<Case> cases;
@@ -217,20 +217,20 @@ TEST(RunTick, RoadVehicleFacing) {
     o.cls = c.cls;
     ObjId id = w.objects.push(std::move(o));
     auto* v = w.objects.at_mut(id).data.vehicle();
-    v->f_48[2] = c.dir;
-    v->f_48[3] = static_cast<std::uint8_t>(c.turn);
+    v->motion[2] = c.dir;
+    v->motion[3] = static_cast<std::uint8_t>(c.turn);
     road_vehicle_facing(w, id);
     const auto& e = w.obj(id).data.vehicle()->base;
-    EXPECT_EQ(e.f_0e, c.facing) << id;
-    EXPECT_EQ(e.f_10, c.opposite) << id;
+    EXPECT_EQ(e.heading, c.facing) << id;
+    EXPECT_EQ(e.back_heading, c.opposite) << id;
   }
   // The car kind's third frame byte goes to 0; a held vehicle keeps its frames.
-  EXPECT_EQ(w.obj(w.objects.size() - 5).data.vehicle()->base.f_0f, 0);
+  EXPECT_EQ(w.obj(w.objects.size() - 5).data.vehicle()->base.frame, 0);
   ObjId held = w.objects.size() - 1;
   w.facing_set.insert(held);
-  w.objects.at_mut(held).data.vehicle()->f_48[2] = 2;
+  w.objects.at_mut(held).data.vehicle()->motion[2] = 2;
   road_vehicle_facing(w, held);
-  EXPECT_EQ(w.obj(held).data.vehicle()->base.f_0e, 1);
+  EXPECT_EQ(w.obj(held).data.vehicle()->base.heading, 1);
 }
 
 TEST(RunTick, TramsOnTheMapAreDriven) {
@@ -276,7 +276,7 @@ TEST(RunTick, LastOrderIdIsTheLastSeen) {
   EXPECT_EQ(sim::lifecycle::last_order_id(w), 0);
   auto civ = [](std::int16_t order) {
     formats::save::objects::person::Civilian c;
-    c.base.route.emplace().head.f_04 = order;
+    c.base.route.emplace().head.order_id = order;
     return ObjData(c);
   };
   w.add_object(Class::Civilian, civ(9));
@@ -309,7 +309,7 @@ TEST(RunTick, MarkersRunOnceIn32Ticks) {
 TEST(RunTick, FallenHoodsAndTheMayor) {
   tick_fx::EmptySteps steps;
   World w = small_city();
-  const ObjId squad = w.add_object(Class::T1C, data(Class::T1C));
+  const ObjId squad = w.add_object(Class::Gangster, data(Class::Gangster));
   auto hood = [&](std::string_view link, bool listed) {
     ObjId h = w.add_object(Class::Hood, data(Class::Hood));
     w.obj_mut(h).links.push_back({link, {0, 0, 0}, sim::world::object::To{squad}});
@@ -323,7 +323,7 @@ TEST(RunTick, FallenHoodsAndTheMayor) {
   const ObjId gone = hood("+0xC0", false);
   w.objects.at_mut(gone).data.actor()->bits_24b = 3;
   w.late_ids.push_back(squad);  // no group link at all
-  w.lists.mayor = w.add_object(Class::T20, data(Class::T20));
+  w.lists.mayor = w.add_object(Class::Mayor, data(Class::Mayor));
   auto t = TickState::make(w);
   run_tick_with(w, t, tick_fx::empty_phases());
   phase_log().clear();
@@ -345,7 +345,7 @@ TEST(RunTick, PeopleOutOfPlayLeaveTheirRows) {
   w.lists.rows[0].push_back(dead);
   const ObjId held = add(w, 4, data(Class::Hood));
   w.objects.at_mut(held).data.actor()->bits_24b = 3;
-  const ObjId kept = add(w, 1, data(Class::T24));
+  const ObjId kept = add(w, 1, data(Class::Informer));
   w.objects.at_mut(kept).data.actor()->bits_24b = 3;  // row 1 only drops state 2
   auto t = TickState::make(w);
   run_tick_with(w, t, tick_fx::empty_phases());
@@ -388,7 +388,7 @@ void drive_seen(World& w, sim::vehicles::vehicle_run::DriveCtx& c, ObjId id) {
   std::optional<std::uint8_t> wait;
   if (!v->waypoints.empty() && v->waypoints[0].head.kind == 2 && v->waypoints[0].f_08 && (*v->waypoints[0].f_08)[0] == 1)
     wait = (*v->waypoints[0].f_08)[1];
-  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->f_48[7], v->pos.x, v->pos.y, wait, c.speed});
+  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->motion[7], v->pos.x, v->pos.y, wait, c.speed});
 }
 
 // N ticks of the street city with this wave's other steps as empty doubles;

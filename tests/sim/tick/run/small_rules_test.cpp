@@ -202,7 +202,7 @@ TEST(TickBirds, RespawnOffsetsByDirection) {
 TEST(TickBirds, RecordReadAndWrite) {
   sim::people::birds::Record r;
   r.base.pos = {3, 4, 10, 20};
-  r.base.f_0c = 12;
+  r.base.sprite = 12;
   r.f_1c = static_cast<std::uint32_t>(-3);
   r.f_24 = static_cast<std::uint32_t>(-1);
   r.f_28 = 1;
@@ -223,7 +223,7 @@ TEST(TickBirds, RecordReadAndWrite) {
   f.follower_2->altitude = 5;
   sim::people::birds::write(f, r);
   EXPECT_EQ(r.base.pos.x, 9);
-  EXPECT_EQ(r.base.f_0c, 12);
+  EXPECT_EQ(r.base.sprite, 12);
   EXPECT_EQ(r.c.v[0].f_1c, 5u);
 }
 

@@ -253,14 +253,14 @@ TEST(Train, CarriageRecords) {
   c.game_id = 44;
   const auto r = carriage_record(c, 12);
   EXPECT_EQ(r.base.base.kind, 10);
-  EXPECT_EQ(r.base.base.f_0c, 6);
+  EXPECT_EQ(r.base.base.sprite, 6);
   EXPECT_EQ(r.base.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(r.base.base.f_0e, 3);
-  EXPECT_EQ(r.base.base.f_0f, 2);
+  EXPECT_EQ(r.base.base.heading, 3);
+  EXPECT_EQ(r.base.base.frame, 2);
   EXPECT_EQ(r.base.b_0, 0x81);
   EXPECT_EQ(decode_spark(encode_spark(0x01)), 0x01u);
   EXPECT_EQ(encode_spark(0x80), 0x01);
-  EXPECT_EQ(r.base.f_48[0], 12);
+  EXPECT_EQ(r.base.motion[0], 12);
   EXPECT_EQ(r.base.f_64.v[7], 44u);
   EXPECT_EQ(r.base.f_144, 12);
 }

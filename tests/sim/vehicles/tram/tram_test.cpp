@@ -36,7 +36,7 @@ struct Trams {
     for (ObjId id = 0; id < 4; ++id) {
       auto& t = tram(w, id);
       t.f_184 = 2;
-      t.base.f_48[2] = 1;  // facing right: key 2
+      t.base.motion[2] = 1;  // facing right: key 2
       t.base.base.pos = formats::save::objects::Pos{-1, 12, 48, 72};
       t.base.waypoints = {waypoint(0, 12, 0, 1, 0)};
     }
@@ -60,7 +60,7 @@ TEST(TramPre, HeldBehindTheTramAhead) {
   tram(t.w, 1).base.waypoints = {waypoint(0, 12, 0, 0, 1)};
   EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
   tram(t.w, 1).base.waypoints = {waypoint(0, 12, 0, 1, 0)};
-  tram(t.w, 1).base.f_48[2] = 9;
+  tram(t.w, 1).base.motion[2] = 9;
   EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
   tram(t.w, 1).base.waypoints.clear();
   EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
@@ -86,7 +86,7 @@ TEST(TramPre, FarEdgesOfSmallMapsAre200And160) {
   Trams t;
   t.queue({0, 1});
   for (ObjId id : {0u, 1u}) {
-    tram(t.w, id).base.f_48[2] = 3;  // facing left: key 3, entering from x = 200
+    tram(t.w, id).base.motion[2] = 3;  // facing left: key 3, entering from x = 200
     tram(t.w, id).base.waypoints = {waypoint(199, 12, 0, -1, 0)};
   }
   t.w.game_links = {};
@@ -108,12 +108,12 @@ TEST(TramPost, AnimKinds) {
     std::uint8_t facing, anim, opposite;
   };
   for (const Case& c : {Case{0, 1, 3}, Case{1, 2, 0}, Case{2, 3, 1}, Case{3, 0, 2}, Case{7, 4, 2}, Case{255, 0, 2}}) {
-    tram(t.w, 0).base.f_48[2] = c.facing;
-    tram(t.w, 0).base.base.f_0f = 5;
+    tram(t.w, 0).base.motion[2] = c.facing;
+    tram(t.w, 0).base.base.frame = 5;
     sim::vehicles::tram::post(t.w, 0, t.tick);
-    EXPECT_EQ(tram(t.w, 0).base.base.f_0e, c.anim) << int{c.facing};
-    EXPECT_EQ(tram(t.w, 0).base.base.f_10, c.opposite) << int{c.facing};
-    EXPECT_EQ(tram(t.w, 0).base.base.f_0f, 0);
+    EXPECT_EQ(tram(t.w, 0).base.base.heading, c.anim) << int{c.facing};
+    EXPECT_EQ(tram(t.w, 0).base.base.back_heading, c.opposite) << int{c.facing};
+    EXPECT_EQ(tram(t.w, 0).base.base.frame, 0);
   }
 }
 
@@ -135,14 +135,14 @@ TEST(TramPost, ReversesAndRequeues) {
   for (const Case& c : cases) {
     Trams t;
     auto& r = tram(t.w, 1);
-    r.base.f_48[2] = c.facing;
+    r.base.motion[2] = c.facing;
     r.base.base.pos = formats::save::objects::Pos{11, -1, 60, 30};
     r.base.waypoints = {waypoint(11, -1, 3, 0, 0)};
     t.queue({0, 1}, c.old_key);
     t.queue({2}, c.new_key);
     sim::vehicles::tram::post(t.w, 1, t.tick);
     const auto& after = tram(t.w, 1).base;
-    EXPECT_EQ(after.f_48[2], c.now);
+    EXPECT_EQ(after.motion[2], c.now);
     EXPECT_EQ(after.base.pos, c.header);
     ASSERT_EQ(after.waypoints.size(), 2u);
     EXPECT_EQ(after.waypoints[0].head.pos, c.first) << int{c.facing};
@@ -157,7 +157,7 @@ TEST(TramPost, ReversesAndRequeues) {
   // Already queued in the new direction: the old entry goes, no second one comes.
   Trams t;
   auto& r = tram(t.w, 1);
-  r.base.f_48[2] = 0;
+  r.base.motion[2] = 0;
   r.base.waypoints = {waypoint(11, -1, 3, 0, 0)};
   t.queue({1}, 0);
   t.queue({1}, 1);

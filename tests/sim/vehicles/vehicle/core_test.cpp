@@ -237,12 +237,12 @@ TEST(RoadTick, RecordRoundTrip) {
   v.bits_158 = 0x96;
   v.f_64[0] = 65536;
   v.f_64[3] = 0xFFFFFFFFu;
-  v.base.f_0c = 300;
+  v.base.sprite = 300;
   v.base.kind = 8;
-  v.base.f_0e = 2;
+  v.base.heading = 2;
   v.base.pos.f_4 = 10;
   v.base.pos.f_5 = 90;
-  v.f_48 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  v.motion = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   v.drive_plan = formats::save::objects::vehicle::DrivePlan{};
   auto c = vh::VehicleCore::from(v);
   EXPECT_EQ(c.parts.size(), 2u);
@@ -256,17 +256,17 @@ TEST(RoadTick, RecordRoundTrip) {
   EXPECT_EQ(c.eff_speed, 9);
   auto out = v;
   out.b_0 = out.b_1 = out.bits_158 = 0;
-  out.f_48 = {};
-  out.f_48[2] = 3;
-  out.f_48[3] = 4;
-  out.f_48[4] = 5;
-  out.f_48[5] = 6;
-  out.f_48[6] = 7;
+  out.motion = {};
+  out.motion[2] = 3;
+  out.motion[3] = 4;
+  out.motion[4] = 5;
+  out.motion[5] = 6;
+  out.motion[6] = 7;
   c.store(out);
   EXPECT_EQ(out.b_0, v.b_0);
   EXPECT_EQ(out.b_1, v.b_1);
   EXPECT_EQ(out.bits_158, v.bits_158);
-  EXPECT_EQ(out.f_48, v.f_48);
+  EXPECT_EQ(out.motion, v.motion);
   EXPECT_EQ(out.list_a, v.list_a);
 }
 

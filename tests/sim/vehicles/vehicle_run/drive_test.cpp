@@ -44,11 +44,11 @@ struct DriveFx {
     auto car = world_fx::obj(Class::Car);
     auto& v = *car.data.vehicle();
     v.base.pos = {2, 2, 10, 20};
-    v.f_48[0] = speed;
-    v.f_48[1] = speed;
-    v.f_48[8] = speed;
-    v.f_48[2] = 2;  // east of 8 directions
-    v.f_48[7] = 1;  // driving
+    v.motion[0] = speed;
+    v.motion[1] = speed;
+    v.motion[8] = speed;
+    v.motion[2] = 2;  // east of 8 directions
+    v.motion[7] = 1;  // driving
     v.f_64[0] = 65536;
     v.f_64[2] = 1;
     v.pos = {12, 2, 48, 20};
@@ -85,8 +85,8 @@ TEST(Drive, AlongTheStreetWithItsDraws) {
   const std::int32_t d = 90 + (stride % 32 == 0 ? 1 : 0);
   EXPECT_EQ(v.base.pos.x, 3);
   EXPECT_EQ(v.base.pos.f_4, 10 + d - 96);
-  EXPECT_EQ(v.f_48[7], 4) << "a moving tick turns driving into arriving";
-  EXPECT_EQ(v.f_48[1], 91);
+  EXPECT_EQ(v.motion[7], 4) << "a moving tick turns driving into arriving";
+  EXPECT_EQ(v.motion[1], 91);
   EXPECT_EQ(f.w.objects[1].data.cls(), Class::Car) << "the record is back in the world";
   // The lane slots now start on the new tile, and their turn codes are kept.
   EXPECT_EQ(v.tiles[0].x, 3);
@@ -106,7 +106,7 @@ TEST(Drive, WithoutAPlanNothingMovesOrDraws) {
   vrun::drive_with(f.w, f.ctx, 1);
   EXPECT_EQ(f.w.rng.state, 99u);
   EXPECT_EQ(f.car().base.pos.f_4, 10);
-  EXPECT_EQ(f.car().f_48[7], 1) << "only a moving tick changes the mode";
+  EXPECT_EQ(f.car().motion[7], 1) << "only a moving tick changes the mode";
   // Other objects and slots are left alone; a slot past the store is a fault.
   vrun::drive_with(f.w, f.ctx, 0);
   EXPECT_DEATH(vrun::drive_with(f.w, f.ctx, 5), "outside the store");
@@ -128,7 +128,7 @@ TEST(Drive, TheEighthRoundIsCountedAndNoNinthRuns) {
   auto& v = *f.w.objects.get_mut(1)->data.vehicle();
   v.waypoints.clear();
   v.pos = {2, 2, 10, 20};
-  v.f_48[7] = 6;
+  v.motion[7] = 6;
   vrun::drive_with(f.w, f.ctx, 1);
   EXPECT_EQ(f.tick.notes.count(EIGHTH), 1u);
 
@@ -244,7 +244,7 @@ TEST(Drive, CruisingWithNoDestinationAnywhere) {
   v.drive_plan = fsv::DrivePlan{0, std::nullopt};
   vrun::drive_with(f.w, f.ctx, 1);
   EXPECT_EQ(f.tick.notes.count(NO_CRUISE), 1u);
-  EXPECT_EQ(f.car().f_48[7], 1) << "arriving found nothing, so driving on";
+  EXPECT_EQ(f.car().motion[7], 1) << "arriving found nothing, so driving on";
   EXPECT_EQ(f.car().base.pos.x, 2);
   EXPECT_TRUE(f.car().waypoints.empty());
 }
@@ -262,7 +262,7 @@ struct CruiseFx : DriveFx {
     ctx.far = 1;
     auto& v = *w.objects.get_mut(1)->data.vehicle();
     v.base.pos = {9, 3, 72, 48};
-    v.f_48[2] = 4;  // south
+    v.motion[2] = 4;  // south
     v.f_64[0] = 0;
     v.f_64[1] = 65536;
     v.f_64[2] = 0;
@@ -300,7 +300,7 @@ TEST(Drive, CruiseAttemptsDrawInTurnAndTheFarRuleKeepsOnlyTheLast) {
   vrun::drive_with(f.w, f.ctx, 1);
   EXPECT_EQ(f.w.rng, want);
   EXPECT_EQ(f.tick.notes.count(NO_CRUISE), 1u);
-  EXPECT_EQ(f.car().f_48[7], 1);
+  EXPECT_EQ(f.car().motion[7], 1);
   EXPECT_TRUE(f.car().waypoints.empty());
   EXPECT_EQ(f.car().pos.x, -1) << "no destination taken";
 }
@@ -355,7 +355,7 @@ TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
   EXPECT_EQ(f.w.rng, want);
   {
     const auto& v = f.car();
-    EXPECT_EQ(v.f_48[7], 6) << "stopping";
+    EXPECT_EQ(v.motion[7], 6) << "stopping";
     EXPECT_EQ(v.base.pos.x, 3);
     EXPECT_EQ(v.base.pos.f_4, 60);
     // The closing point gave way to the stop sequence on the drive point:
@@ -374,7 +374,7 @@ TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
     const auto& v = f.car();
     if (v.waypoints.empty() || v.waypoints[0].head.kind != 2) break;
     ++standing;
-    EXPECT_EQ(v.f_48[7], 0) << "standing";
+    EXPECT_EQ(v.motion[7], 0) << "standing";
     EXPECT_EQ((*v.waypoints[0].f_08)[1], wait - static_cast<std::uint32_t>(standing));
     EXPECT_EQ(v.base.pos.x, 3);
     EXPECT_EQ(v.base.pos.f_4, 60);
@@ -388,7 +388,7 @@ TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
   {
     const auto& v = f.car();
     EXPECT_FALSE(f.stop_tile().flags2c & 0x80);
-    EXPECT_EQ(v.f_48[7], 1);
+    EXPECT_EQ(v.motion[7], 1);
     EXPECT_EQ(v.f_5e, 32);
     ASSERT_EQ(v.waypoints.size(), 1u);
     EXPECT_EQ(v.waypoints[0].head.kind, 1);
@@ -414,11 +414,11 @@ TEST(Drive, AtItsStopACarWithAPlanDrawsNoWaitAndArrives) {
   EXPECT_EQ(f.w.rng, want) << "no stop wait is drawn";
   ASSERT_EQ(f.car().waypoints.size(), 2u);
   EXPECT_EQ(*f.car().waypoints[1].f_08, (std::array<std::uint8_t, 2>{0, 0}));
-  EXPECT_EQ(f.car().f_48[7], 6);
+  EXPECT_EQ(f.car().motion[7], 6);
   // It takes the stop, is listed as arrived once, and stays.
   for (int t = 0; t < 300; ++t) ASSERT_EQ(f.tick_draws(), 1);
   EXPECT_EQ(f.w.rider_words, (std::vector<std::uint32_t>{1}));
-  EXPECT_EQ(f.car().f_48[7], 0);
+  EXPECT_EQ(f.car().motion[7], 0);
   EXPECT_EQ(f.car().base.pos.f_4, 60);
   EXPECT_TRUE(f.stop_tile().flags2c & 0x80);
 }

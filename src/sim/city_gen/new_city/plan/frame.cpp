@@ -4,9 +4,9 @@
 
 #include "base/fatal.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
-#include "sim/city_gen/new_city/plan/step10.hpp"
-#include "sim/city_gen/new_city/plan/step8.hpp"
-#include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/plan/docks.hpp"
+#include "sim/city_gen/new_city/plan/sites.hpp"
+#include "sim/city_gen/new_city/plan/seeds.hpp"
 
 namespace sim::city_gen::new_city::plan {
 

@@ -55,10 +55,10 @@ world::Pos keeper_station(const World& w, bool fbi) {
   const auto k = keeper(w, fbi);
   if (!k) return world::Pos::none();
   if (fbi) {
-    const auto* r = w.obj(*k).data.get<Class::T22>();
+    const auto* r = w.obj(*k).data.get<Class::FbiHead>();
     return r ? world::Pos::from_saved(r->pos) : world::Pos::none();
   }
-  const auto* r = w.obj(*k).data.get<Class::T21>();
+  const auto* r = w.obj(*k).data.get<Class::PoliceHead>();
   return r ? world::Pos::from_saved(r->pos) : world::Pos::none();
 }
 
@@ -74,7 +74,7 @@ void stand_still(World& w, PeopleRun& run, ObjId id) {
   orders::order_wait::clear_queue_88(w, id);
   auto t = run.load(w, id);
   if (!t) return;
-  if (t->head) t->head->f_10 = 0;
+  if (t->head) t->head->order_type = 0;
   t->goals.clear();
   officer::push_stop(t->goals, 0, STAND_TICKS);
   run.store(w, *t);
@@ -83,7 +83,7 @@ void stand_still(World& w, PeopleRun& run, ObjId id) {
 void take_escort(Person& o, World& w, PeopleRun& run, std::optional<ObjId> prisoner) {
   officer::queue_push_front(o, w);
   o.head = officer::blank_order(run);
-  o.head->f_10 = squad::order::ESCORT;
+  o.head->order_type = squad::order::ESCORT;
   squad::store_flags(*o.head, 0);
   o.goals.clear();
   squad::copy_order_to_squad(o, w, run);

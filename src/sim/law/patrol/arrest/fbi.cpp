@@ -119,8 +119,8 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
       if (!event && w.lists.fbi) event = event_of_person(w, *w.lists.fbi, g);
       if (event) {
         add_custody_report(w, g, true, *event);
-        if (w.lists.fbi && w.obj(*w.lists.fbi).cls == Class::T22 && run.tables.map)
-          if (const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::T22>()) {
+        if (w.lists.fbi && w.obj(*w.lists.fbi).cls == Class::FbiHead && run.tables.map)
+          if (const auto* fbi = w.obj(*w.lists.fbi).data.get<Class::FbiHead>()) {
             const auto& p = fbi->pos;
             const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
                                          std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 |

@@ -11,7 +11,7 @@ namespace {
 using world::object::Class;
 namespace rec = formats::save::objects::person;
 
-bool hood_class(Class c) { return c == Class::Hood || c == Class::T1C || c == Class::T1F; }
+bool hood_class(Class c) { return c == Class::Hood || c == Class::Gangster || c == Class::Lieutenant; }
 
 }  // namespace
 
@@ -51,8 +51,8 @@ std::uint32_t* stock(world::World& w, ObjId holder, std::uint8_t weapon) {
   const auto slot = people::hood_goals::stock_slot(weapon);
   if (!slot || holder >= w.objects.size() || w.is_dead(holder)) return nullptr;
   auto& o = w.obj_mut(holder);
-  if (o.cls == Class::T1F)
-    if (auto* l = o.data.get<Class::T1F>()) return std::array{&l->f_184, &l->f_188, &l->f_18c, &l->f_190, &l->f_194}[*slot];
+  if (o.cls == Class::Lieutenant)
+    if (auto* l = o.data.get<Class::Lieutenant>()) return std::array{&l->f_184, &l->f_188, &l->f_18c, &l->f_190, &l->f_194}[*slot];
   if (o.cls == Class::Gang)
     if (auto* g = o.data.get<Class::Gang>())
       return std::array{&g->stock_weapon10, &g->stock_weapon9, &g->stock_weapon2, &g->stock_weapon1,

@@ -263,7 +263,7 @@ void visit_next(Person& o, World& w, PeopleRun& run, const std::vector<ObjId>& p
   world::Pos at = world::Pos::centre(0, 0);
   if (i < people.size() && people[i] < w.objects.size() && world::is_person_class(w.obj(people[i]).data.cls()))
     if (const auto* a = w.obj(people[i]).data.actor())
-      at = world::Pos::centre(static_cast<std::int16_t>(a->f_3e.v), static_cast<std::int16_t>(a->f_3f.v));
+      at = world::Pos::centre(static_cast<std::int16_t>(a->spot_x.v), static_cast<std::int16_t>(a->spot_y.v));
   set_target(o, at);
   squad::boss_steps().go(o, w, run);
   o.head->f_20 = (o.head->f_20 & ~0xFFu) | ((i + 1) & 0xFF);

@@ -17,7 +17,7 @@ using world::object::Link;
 
 constexpr std::string_view QUEUE = world::link_names::PATROL_MSGQ;
 
-bool person_kind(Class c) { return c >= Class::Actor && c <= Class::T24; }
+bool person_kind(Class c) { return c >= Class::Actor && c <= Class::Informer; }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ std::optional<Message> pending(const world::World& w, world::object::ObjId offic
 void deliver(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t&, std::uint32_t options) {
   if (p.bits_24b != 0) return;
   const Class c = w.obj(p.id).cls;
-  if (c == Class::T12 || c == Class::T14) {
+  if (c == Class::PoliceSquad || c == Class::FbiLeader) {
     while (const auto m = pop_message(w, p.id)) messages::boss_message(p, w, run, m->sender, m->kind, options);
     return;
   }

@@ -70,16 +70,16 @@ void set_target(world::Person& p, std::optional<ObjId> t) { p.goals.front().set_
 bool still_shooting(const world::Person& p) { return !p.goals.empty() && p.goals.front().kind() == SHOOT; }
 
 void set_action(world::Person& p, const people::PeopleRun& run, std::uint8_t action) {
-  p.f_11 = action;
-  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, action));
+  p.action = action;
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, action));
 }
 
 // The weapon goes away: the look of the record's weapon (or the FBI's
 // armed look) and the goal ends.
 void put_away(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t weapon) {
-  p.f_58 = weapon;
+  p.look = weapon;
   set_action(p, run, PUT_AWAY_ACTION);
-  p.f_0f = 0;
+  p.frame = 0;
   finish_goal(p, w, run);
 }
 
@@ -164,11 +164,11 @@ void turn(world::Person& p, world::World& w, people::PeopleRun& run, const Pos& 
   auto ctx = run.ctx(w);
   const std::int32_t n = ctx.dir_count(p.anim) == 8 ? 8 : 16;
   const std::uint8_t wanted = people::goals::face_dirs(static_cast<std::uint8_t>(n), p.pos, at).first;
-  if (p.f_0e == wanted) return set_phase(p, w, run, 3);
-  const std::int32_t d = std::int32_t{p.f_0e} - wanted;
+  if (p.heading == wanted) return set_phase(p, w, run, 3);
+  const std::int32_t d = std::int32_t{p.heading} - wanted;
   const std::int32_t by = d > n / 2 || (d >= -n / 2 && d <= -1) ? 1 : -1;
-  p.f_0e = static_cast<std::uint8_t>((p.f_0e + by + n) % n);
-  p.f_10 = static_cast<std::uint8_t>(p.f_0e ^ (n == 8 ? 4 : 8));
+  p.heading = static_cast<std::uint8_t>((p.heading + by + n) % n);
+  p.back_heading = static_cast<std::uint8_t>(p.heading ^ (n == 8 ? 4 : 8));
 }
 
 // The shot rule's class of the one shot at, with its combat bytes.
@@ -190,11 +190,11 @@ void fire(world::Person& p, world::World& w, people::PeopleRun& run, std::option
           std::uint32_t options) {
   const std::uint8_t s = speed(w);
   auto ctx = run.ctx(w);
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + s);
+  p.frame = static_cast<std::uint8_t>(p.frame + s);
   if (p.tick_counter % 16 == 0) alarm_around(w, run, p.id, p.pos.x, p.pos.y, 10, 0, 3);
-  if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e)) p.f_0f = 0;
-  if (engine::fire_frame(p.f_58, p.f_11, p.f_0f)) w.count_shot(p.id);
-  if (p.f_0f != 0) return;
+  if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
+  if (engine::fire_frame(p.look, p.action, p.frame)) w.count_shot(p.id);
+  if (p.frame != 0) return;
   bool killed = false;
   if (t && *t < w.objects.size()) {
     people::messages::send_holding(p, w, run, *t, p.id, 4);
@@ -240,7 +240,7 @@ void approach(world::Person& p, world::World& w, people::PeopleRun& run, ObjId t
   }
   if (live(w, t) && reach(p, w, run, pos_of(w, t))) {
     if (p.goals.front().u8(13) != 0) return;
-    set_phase(p, w, run, p.f_58 == 0 || p.f_58 == 7 ? 1 : 2);
+    set_phase(p, w, run, p.look == 0 || p.look == 7 ? 1 : 2);
   } else {
     p.goals.front().set_u8(13, 0);
   }
@@ -299,8 +299,8 @@ void shoot(world::Person& p, world::World& w, people::PeopleRun& run, std::uint3
       return set_phase(p, w, run, reach(p, w, run, pos_of(w, *t)) ? 1 : 4);
     }
     case 1:
-      p.f_0f = static_cast<std::uint8_t>(p.f_0f + s);
-      if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e)) set_phase(p, w, run, 2);
+      p.frame = static_cast<std::uint8_t>(p.frame + s);
+      if (p.frame >= ctx.frame_count(p.anim, p.heading)) set_phase(p, w, run, 2);
       return;
     case 2:
       if (t_live) turn(p, w, run, pos_of(w, *t));
@@ -320,8 +320,8 @@ void shoot(world::Person& p, world::World& w, people::PeopleRun& run, std::uint3
         if (t_live || t) return set_phase(p, w, run, 4);
         return put_away(p, w, run, record_weapon(w, p.id));
       }
-      p.f_0f = static_cast<std::uint8_t>(p.f_0f + s);
-      if (p.f_0f < ctx.frame_count(p.anim, p.f_0e)) return;
+      p.frame = static_cast<std::uint8_t>(p.frame + s);
+      if (p.frame < ctx.frame_count(p.anim, p.heading)) return;
       if (t) return set_phase(p, w, run, 4);
       return put_away(p, w, run, fbi_look(p));
     default: return put_away(p, w, run, fbi(p) ? fbi_look(p) : record_weapon(w, p.id));
@@ -361,22 +361,22 @@ void die(world::Person& p, world::World& w) {
 void fall(world::Person& p, world::World& w, people::PeopleRun& run) {
   ++p.tick_counter;
   const std::uint8_t s = speed(w);
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + s);
+  p.frame = static_cast<std::uint8_t>(p.frame + s);
   std::int32_t v = 0;
-  if (const auto* a = run.tables.anims; a && p.anim < a->anims.size() && p.f_0e < a->anims[p.anim].size() &&
-                                        p.f_0f < a->anims[p.anim][p.f_0e].size())
-    v = a->anims[p.anim][p.f_0e][p.f_0f];
+  if (const auto* a = run.tables.anims; a && p.anim < a->anims.size() && p.heading < a->anims[p.anim].size() &&
+                                        p.frame < a->anims[p.anim][p.heading].size())
+    v = a->anims[p.anim][p.heading][p.frame];
   auto& g = p.goals.front();
   p.pos = people::goals::pos_add(p.pos, v * s * g.i8(8), v * s * g.i8(9));
   auto ctx = run.ctx(w);
-  const std::uint8_t frames = ctx.frame_count(p.anim, p.f_0e);
-  if (p.f_0f + 1 < frames) return;
-  p.f_0f = static_cast<std::uint8_t>(frames - 1);
-  if (p.f_58 == 12 || g.u8(10) != 0) return die(p, w);
+  const std::uint8_t frames = ctx.frame_count(p.anim, p.heading);
+  if (p.frame + 1 < frames) return;
+  p.frame = static_cast<std::uint8_t>(frames - 1);
+  if (p.look == 12 || g.u8(10) != 0) return die(p, w);
   g.set_u8(10, 1);
-  std::tie(p.f_0e, p.f_10) = engine::fall_facing(p.f_0e, p.f_11);
+  std::tie(p.heading, p.back_heading) = engine::fall_facing(p.heading, p.action);
   set_action(p, run, FALLEN_ACTION);
-  p.f_0f = 0;
+  p.frame = 0;
 }
 
 void tail(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options,
@@ -440,9 +440,9 @@ void engine(world::Person& p, world::World& w, people::PeopleRun& run, std::uint
   {
     auto ctx = run.ctx(w);
     const std::uint8_t n = ctx.dir_count(p.anim);
-    if (p.f_0e >= n || p.f_10 >= n) {
-      p.f_0e = 0;
-      p.f_10 = 4;
+    if (p.heading >= n || p.back_heading >= n) {
+      p.heading = 0;
+      p.back_heading = 4;
     }
   }
   if (p.bits_24b == DEAD) return;
@@ -450,7 +450,7 @@ void engine(world::Person& p, world::World& w, people::PeopleRun& run, std::uint
   if (fbi(p) && p.tick_counter % 32 == 0) area_bits(p, w);
   if (p.goals.empty()) {
     push_stop(p.goals, 1, 0);
-    p.head->f_10 = ORDER_STANDS;
+    p.head->order_type = ORDER_STANDS;
     return start_goal(p, w, run);
   }
   const Goal copy = p.goals.front();

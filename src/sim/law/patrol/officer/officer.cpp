@@ -66,7 +66,7 @@ void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world:
 
 void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head || p.goals.empty()) return;
-  if (p.goals.front().kind() == SHOOT) p.f_58 = record_weapon(w, p.id);
+  if (p.goals.front().kind() == SHOOT) p.look = record_weapon(w, p.id);
   auto ctx = run.ctx(w);
   people::goals::start_goal(p, p.goals, true, ctx);
 }
@@ -110,12 +110,12 @@ std::pair<std::uint8_t, std::uint8_t> attitude(const world::World& w, world::obj
 void set_bits_90(world::World& w, world::object::ObjId id, std::uint32_t bits) {
   auto& d = w.obj_mut(id).data;
   switch (w.obj(id).cls) {
-    case Class::T11:
-    case Class::T12:
+    case Class::Policeman:
+    case Class::PoliceSquad:
       if (auto* r = d.part<rec::Type11>()) r->bits_90 = static_cast<std::uint8_t>(bits);
       break;
-    case Class::T13:
-    case Class::T14:
+    case Class::FbiAgent:
+    case Class::FbiLeader:
       if (auto* r = d.part<rec::Type13>())
         for (std::size_t k = 0; k < 3; ++k) r->bits_90[k] = static_cast<std::uint8_t>(bits >> (8 * k));
       break;

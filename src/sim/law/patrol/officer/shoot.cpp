@@ -73,7 +73,7 @@ void open_fire(world::Person& p, world::World& w, people::PeopleRun& run, std::u
   if (fire != 1 || p.bits_24b != 0 || shooting(p)) return;
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   order.g_79d59c = static_cast<std::int16_t>(*run.route_counter);
-  order.f_10 = SHOOT_GOAL;
+  order.order_type = SHOOT_GOAL;
   p.goals.clear();
   queue_push_front(p, w);
   set_link(w, p.id, world::link_names::ROUTE_AT_1C, target);
@@ -115,11 +115,11 @@ Pos moved(const people::PeopleRun& run, const Pos& from, const Pos& a, const Pos
 
 void step_to(world::Person& p, world::World& w, people::PeopleRun& run, const Pos& to) {
   auto ctx = run.ctx(w);
-  p.f_11 = WALK_ACTION;
-  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, WALK_ACTION));
-  std::tie(p.f_0e, p.f_10) = people::goals::face_dirs(ctx.dir_count(p.anim), p.pos, to);
-  p.f_0f = static_cast<std::uint8_t>(p.f_0f + std::max<std::uint8_t>(1, w.speed));
-  if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e)) p.f_0f = 0;
+  p.action = WALK_ACTION;
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, WALK_ACTION));
+  std::tie(p.heading, p.back_heading) = people::goals::face_dirs(ctx.dir_count(p.anim), p.pos, to);
+  p.frame = static_cast<std::uint8_t>(p.frame + std::max<std::uint8_t>(1, w.speed));
+  if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
   p.pos = to;
 }
 
@@ -131,12 +131,12 @@ void keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   const bool marked = run.tables.map != nullptr && run.tables.map->on_pavement(p.pos.x, p.pos.y, p.pos.f_4, p.pos.f_5);
   const auto& goals = world::goals::drive_list(p.goals);
   const auto& lgoals = world::goals::drive_list(leader->goals);
-  const auto answer = people::pace::escort_pace(p.bits_24b == 0 && p.head.has_value(), p.f_11, p.pos,
+  const auto answer = people::pace::escort_pace(p.bits_24b == 0 && p.head.has_value(), p.action, p.pos,
                                                 goals.empty() ? nullptr : &goals.front(), leader->pos, leader->head.has_value(),
                                                 lgoals.empty() ? nullptr : &lgoals.front(), marked);
   if (answer.action == 1) {
-    p.f_11 = static_cast<std::uint8_t>(answer.value);
-    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, p.f_11));
+    p.action = static_cast<std::uint8_t>(answer.value);
+    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.look, p.action));
   } else if (answer.action == 2) {
     push_stop(p.goals, 0, HALT_TICKS);
     start_goal(p, w, run);

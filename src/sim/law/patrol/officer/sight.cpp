@@ -262,7 +262,7 @@ bool report(world::Person& o, world::World& w, people::PeopleRun& run, std::uint
   if (o.kind == 0x12) return detective_stop(o, w, run, scratch, x);
   if (o.kind == 0x11) {
     const auto [live_boss, b] = boss(w, o.id);
-    if (live_boss && (!o.head || o.head->f_10 == 14)) queue_message(w, b, x, 7, run.stubs);  // names the suspect
+    if (live_boss && (!o.head || o.head->order_type == 14)) queue_message(w, b, x, 7, run.stubs);  // names the suspect
   }
   return false;
 }
@@ -277,7 +277,7 @@ bool detective_stop(world::Person& o, world::World& w, people::PeopleRun& run, s
   const Pos& at = pos_of(w, x);
   const std::int32_t dx = (std::int32_t{at.x} - o.pos.x) * 96 + (at.f_4 - o.pos.f_4);
   const std::int32_t dy = (std::int32_t{at.y} - o.pos.y) * 96 + (at.f_5 - o.pos.f_5);
-  if (people::pace::fine_distance(dx, dy) > 192 || live_link(w, o.id, world::link_names::AT_BC) || (o.head && o.head->f_10 != 14))
+  if (people::pace::fine_distance(dx, dy) > 192 || live_link(w, o.id, world::link_names::AT_BC) || (o.head && o.head->order_type != 14))
     return false;
   if ((status & 0x80) != 0 || !gang_type(record_type(w, x))) {
     people::sounds::say1(w, o.id, o.pos, STOP_PHRASE);

@@ -50,7 +50,7 @@ std::optional<View> view(const world::World& w, world::object::ObjId id) {
 
 std::optional<std::uint8_t> shooting_at(const world::World& w, world::object::ObjId id) {
   auto target = shot_target(w, id);
-  if (!target && id < w.objects.size() && (w.obj(id).cls == Class::T1C || w.obj(id).cls == Class::T1F)) {
+  if (!target && id < w.objects.size() && (w.obj(id).cls == Class::Gangster || w.obj(id).cls == Class::Lieutenant)) {
     for (const auto m : w.obj(id).child_list(world::link_names::HOODS))
       if ((target = shot_target(w, m))) break;
   }

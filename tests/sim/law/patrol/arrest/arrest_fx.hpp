@@ -41,11 +41,11 @@ struct Street : officer_fx::Fx {
   // A squad leader of gang slot 1 with `hoods` hoods next to him; his
   // weapon and theirs is `weapon`.
   ObjId leader(std::int16_t x, std::int16_t y, std::uint8_t weapon, std::size_t hoods) {
-    auto o = world_fx::person(Class::T1C, x, y);
+    auto o = world_fx::person(Class::Gangster, x, y);
     o.data.entity()->kind = 0x1C;
     o.data.part<rec::HoodBase>()->flags = 1 | 0x20;
     o.data.part<rec::Hood>()->weapon = weapon;
-    const ObjId id = w.add_object(Class::T1C, o.data);
+    const ObjId id = w.add_object(Class::Gangster, o.data);
     w.tile_people.join(id, x, y);
     std::vector<ObjId> ids;
     for (std::size_t i = 0; i < hoods; ++i) {
@@ -67,7 +67,7 @@ struct Street : officer_fx::Fx {
   // The detective's squad grows to n members.
   void squad_of(std::size_t n) {
     auto& list = w.obj_mut(detective).children.front().ids;
-    while (list.size() < n) list.push_back(officer(Class::T11, 0x11, 5, 6));
+    while (list.size() < n) list.push_back(officer(Class::Policeman, 0x11, 5, 6));
   }
 
   bool arrested(ObjId id) { return (w.obj(id).data.part<rec::HoodBase>()->flags & 0x80) != 0; }

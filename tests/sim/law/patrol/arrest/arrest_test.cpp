@@ -59,12 +59,12 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
     }
     if (std::string(c.name) == "lies low") {
       ASSERT_TRUE(p.head);
-      EXPECT_EQ(p.head->f_10, 13);
+      EXPECT_EQ(p.head->order_type, 13);
       EXPECT_EQ(squad::flags(*p.head) & 0x80, 0x80);
     }
     if (c.gave_up) {
       EXPECT_EQ(fx.link(l, "+0xA4"), fx.detective);
-      EXPECT_EQ(p.head->f_10, 0);
+      EXPECT_EQ(p.head->order_type, 0);
       EXPECT_EQ((fx.w.obj(l).data.part<rec::Hood>()->weapon), 0);
       for (const ObjId h : fx.w.obj(l).child_list("hoods")) EXPECT_TRUE(fx.arrested(h));
       EXPECT_EQ(fx.notes.count(answer::NOTE_NO_MARKER), 1u);  // the detective made no marker here
@@ -104,20 +104,20 @@ TEST(Arrest, GivingUpStartsAnEscortFightingAChase) {
     const ObjId l = fx.leader(6, 6, gives_up ? 0 : 1, 2);
     const ObjId h = fx.w.obj(l).child_list("hoods").front();
     auto o = fx.person(fx.detective);
-    o.head->f_10 = squad::order::PATROL;
+    o.head->order_type = squad::order::PATROL;
     EXPECT_TRUE(ar::arrest_impl(o, fx.w, fx.run, fx.scratch, h, true, false));
     ASSERT_TRUE(o.head);
     if (gives_up) {
-      EXPECT_EQ(o.head->f_10, squad::order::ESCORT);
+      EXPECT_EQ(o.head->order_type, squad::order::ESCORT);
       EXPECT_EQ(fx.link(fx.detective, "+0xBC"), l);
       const auto* list = sim::law::patrol::officer::order_list(fx.w, fx.detective);
       ASSERT_TRUE(list && !list->empty());
-      EXPECT_EQ(list->front().head.f_10, squad::order::PATROL);
+      EXPECT_EQ(list->front().head.order_type, squad::order::PATROL);
       ASSERT_EQ(fx.markers.markers.size(), 1u);
       EXPECT_EQ(fx.markers.person_marker.at(l), 0u);  // the leader follows to the detective's marker
       EXPECT_EQ(fx.notes.count(answer::NOTE_NO_MARKER), 0u);
     } else {
-      EXPECT_EQ(o.head->f_10, squad::order::CHASE);
+      EXPECT_EQ(o.head->order_type, squad::order::CHASE);
       EXPECT_EQ(fx.link(fx.detective, "route.+0x1C"), h);  // the hood he stopped
     }
   }
@@ -145,7 +145,7 @@ namespace {
 // his patrol again.
 TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
   Street fx;
-  fx.w.obj_mut(fx.police).data.get<Class::T21>()->pos = {5, 5, 48, 48};
+  fx.w.obj_mut(fx.police).data.get<Class::PoliceHead>()->pos = {5, 5, 48, 48};
   const ObjId l = fx.leader(7, 7, 0, 1);
   const ObjId h = fx.w.obj(l).child_list("hoods").front();
   auto ev = world_fx::blank(Class::CrimeEvent);
@@ -157,7 +157,7 @@ TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
   squad::BossStepSwap<decltype(squad::BossSteps::squad_ready)> ready{&squad::BossSteps::squad_ready,
                                                                      +[](const World&, ObjId) { return true; }};
   auto o = fx.person(fx.detective);
-  o.head->f_10 = squad::order::PATROL;
+  o.head->order_type = squad::order::PATROL;
   ASSERT_TRUE(ar::arrest_impl(o, fx.w, fx.run, fx.scratch, l, true, false));
   calls.clear();
   ar::escort_step(o, fx.w, fx.run);  // phase 0
@@ -173,7 +173,7 @@ TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
   ar::escort_step(o, fx.w, fx.run);
   EXPECT_EQ(squad::phase(o), 3);
   EXPECT_EQ(squad::target(o), sim::world::Pos::at(5, 5, 48, 48));
-  EXPECT_EQ(fx.person(l).head->f_10, o.head->f_10);  // the prisoner copies the order
+  EXPECT_EQ(fx.person(l).head->order_type, o.head->order_type);  // the prisoner copies the order
   EXPECT_EQ(fx.link(l, "+0x154"), car);
   o.pos = {5, 5, 48, 48};
   fx.run.store(fx.w, o);
@@ -196,7 +196,7 @@ TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
   EXPECT_TRUE(squad::done(o));
   ar::escort_step(o, fx.w, fx.run);
   ASSERT_TRUE(o.head);
-  EXPECT_EQ(o.head->f_10, squad::order::PATROL);
+  EXPECT_EQ(o.head->order_type, squad::order::PATROL);
 }
 
 // The escort ends when the prisoner is gone, and without a police object
@@ -209,7 +209,7 @@ TEST(Arrest, EscortWithoutPrisonerOrKeeper) {
   fx.w.dead.insert(l);
   ar::escort_step(o, fx.w, fx.run);
   EXPECT_EQ(fx.link(fx.detective, "+0xBC"), std::nullopt);
-  EXPECT_NE(o.head ? o.head->f_10 : 0, squad::order::ESCORT);
+  EXPECT_NE(o.head ? o.head->order_type : 0, squad::order::ESCORT);
 }
 
 }  // namespace
@@ -220,9 +220,9 @@ namespace {
 // as one; the hood's object is retired.
 TEST(ArrestAnswer, LoneHoodIsPromotedThenAnswers) {
   Street fx;
-  auto lt_obj = world_fx::person(Class::T1F, 12, 12);
+  auto lt_obj = world_fx::person(Class::Lieutenant, 12, 12);
   lt_obj.data.entity()->kind = 0x1F;
-  const ObjId lt = fx.w.add_object(Class::T1F, lt_obj.data);
+  const ObjId lt = fx.w.add_object(Class::Lieutenant, lt_obj.data);
   const ObjId h = fx.hood(9, 9);
   fx.w.obj_mut(h).data.part<rec::Hood>()->weapon = 0;
   fx.w.obj_mut(h).links.push_back(world_fx::link("+0xC0", world_fx::To{lt}));
@@ -230,7 +230,7 @@ TEST(ArrestAnswer, LoneHoodIsPromotedThenAnswers) {
   EXPECT_TRUE(answer::answer(fx.detective, fx.w, fx.run, h));
   ASSERT_EQ(fx.w.objects.size(), objects + 1);
   const ObjId made = static_cast<ObjId>(objects);
-  EXPECT_EQ(fx.w.obj(made).cls, Class::T1C);
+  EXPECT_EQ(fx.w.obj(made).cls, Class::Gangster);
   EXPECT_EQ(fx.w.obj(made).data.entity()->kind, 0x1C);
   const auto list = fx.w.obj(lt).child_list("type1c");
   EXPECT_NE(std::find(list.begin(), list.end(), made), list.end());
@@ -247,7 +247,7 @@ TEST(Arrest, EscortGathersAtTheMarker) {
   for (const bool marker : {false, true}) {
     Street fx;
     auto o = fx.person(fx.detective);
-    o.head->f_10 = squad::order::ESCORT;
+    o.head->order_type = squad::order::ESCORT;
     if (marker) fx.markers.arrest(fx.w, fx.map, fx.detective, sim::world::Pos::centre(9, 9));
     const auto before = fx.person(fx.cop1);
     squad::board_and_wait(o, fx.w, fx.run, std::nullopt);
@@ -257,9 +257,9 @@ TEST(Arrest, EscortGathersAtTheMarker) {
       EXPECT_EQ(cop, before);
       continue;
     }
-    EXPECT_EQ(o.head->f_10, squad::order::ESCORT);
+    EXPECT_EQ(o.head->order_type, squad::order::ESCORT);
     ASSERT_TRUE(cop.head);
-    EXPECT_EQ(cop.head->f_10, 0);
+    EXPECT_EQ(cop.head->order_type, 0);
     EXPECT_NE(squad::target(cop), squad::target(o));  // each takes his own spot
   }
 }

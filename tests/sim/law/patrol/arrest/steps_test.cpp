@@ -29,7 +29,7 @@ struct Steps : Street {
 
   sim::world::Person boss_with(std::uint8_t kind, sim::world::Pos at) {
     auto o = person(detective);
-    o.head->f_10 = kind;
+    o.head->order_type = kind;
     o.head->pos_14 = at.to_saved();
     squad::store_flags(*o.head, 0);
     o.goals.clear();
@@ -61,7 +61,7 @@ TEST(PatrolSteps, ChaseEndsOnceTheTargetIsOutElseTails) {
       EXPECT_EQ(o.goals.front().u32(8), h + 1);
       EXPECT_EQ(fx.w.obj(h).data.part<rec::HoodBase>()->flags & 0x40, 0u);  // a lone hood marks nobody
     } else {
-      EXPECT_FALSE(o.head && o.head->f_10 == squad::order::CHASE) << what;
+      EXPECT_FALSE(o.head && o.head->order_type == squad::order::CHASE) << what;
     }
   }
 }
@@ -162,11 +162,11 @@ TEST(PatrolSteps, InvestigationSceneThenEachPersonsStoredTile) {
     const ObjId e = fx.w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
     fx.w.obj_mut(e).data.get<Class::CrimeEvent>()->pos = {c.x, c.y, 48, 48};
     const ObjId p = fx.hood(3, 4);
-    fx.w.obj_mut(p).data.actor()->f_3e = 11;
-    fx.w.obj_mut(p).data.actor()->f_3f = 12;
+    fx.w.obj_mut(p).data.actor()->spot_x = 11;
+    fx.w.obj_mut(p).data.actor()->spot_y = 12;
     const ObjId dead = fx.hood(3, 5);
-    fx.w.obj_mut(dead).data.actor()->f_3e = 13;
-    fx.w.obj_mut(dead).data.actor()->f_3f = 14;
+    fx.w.obj_mut(dead).data.actor()->spot_x = 13;
+    fx.w.obj_mut(dead).data.actor()->spot_y = 14;
     fx.w.dead.insert(dead);
     const ObjId thing = fx.w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
     fx.w.obj_mut(e).links.push_back(world_fx::link("+0x1C", world_fx::To{thing}, {2, 0, 0}));
@@ -240,9 +240,9 @@ namespace city = formats::save::city;
 struct Raid : Steps {
   ObjId fbi = 0, leader_id = 0;
   Raid() {
-    fbi = w.add_object(Class::T22, world_fx::blank(Class::T22));
+    fbi = w.add_object(Class::FbiHead, world_fx::blank(Class::FbiHead));
     w.lists.fbi = fbi;
-    leader_id = officer(Class::T14, 0x14, 3, 3);
+    leader_id = officer(Class::FbiLeader, 0x14, 3, 3);
   }
   // Tile (x, y) of block 0 becomes a business of kind 2.
   void business(std::int16_t x, std::int16_t y, std::uint32_t value, std::uint8_t variant) {

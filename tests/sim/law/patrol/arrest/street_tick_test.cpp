@@ -24,7 +24,7 @@ struct Crime : Street {
   Crime() {
     // An unarmed squad leader with one hood, both in plain clothes and both
     // named by a crime event on the police's list; the hood is the one seen.
-    w.obj_mut(police).data.get<Class::T21>()->pos = {5, 5, 48, 48};
+    w.obj_mut(police).data.get<Class::PoliceHead>()->pos = {5, 5, 48, 48};
     leader_id = leader(6, 6, 0, 1);
     culprit = w.obj(leader_id).child_list("hoods").front();
     for (const ObjId id : {leader_id, culprit}) w.obj_mut(id).data.part<rec::HoodBase>()->flags = 1 | 0x40;
@@ -35,7 +35,7 @@ struct Crime : Street {
     // The detective patrols standing; his policeman walks and has seen
     // the hood.
     auto d = person(detective);
-    d.head->f_10 = squad::order::PATROL;
+    d.head->order_type = squad::order::PATROL;
     Goal stand = Goal::make(gk::STAND);
     stand.set_u16(8, 30000);
     d.goals.assign(1, stand);
@@ -44,7 +44,7 @@ struct Crime : Street {
     run.store(w, d);
     for (const ObjId m : {cop1, cop2}) {
       auto c = person(m);
-      c.head->f_10 = squad::order::PATROL;
+      c.head->order_type = squad::order::PATROL;
       c.goals.assign(1, m == cop1 ? Goal::make(gk::WALK) : stand);
       c.tick_counter = 0;
       run.store(w, c);
@@ -66,7 +66,7 @@ TEST(StreetArrest, SquadAnswersACrimeAndArrestsItsHood) {
   EXPECT_LE(arrested_at, 8);
   const auto d = fx.person(fx.detective);
   ASSERT_TRUE(d.head);
-  EXPECT_EQ(d.head->f_10, squad::order::ESCORT);
+  EXPECT_EQ(d.head->order_type, squad::order::ESCORT);
   EXPECT_EQ(fx.link(fx.detective, "+0xBC"), fx.leader_id);  // the leader answers for his hood, and gives up
   EXPECT_TRUE(fx.arrested(fx.leader_id));
   ASSERT_EQ(fx.markers.markers.size(), 1u);

@@ -108,7 +108,7 @@ TEST(CarTrip, PoliceLeaveOntoTheDoorOfABuildingTile) {
 // member still sits in the car the door is asked open and nobody moves.
 TEST(CarTrip, FbiLeaderLeavesWithoutMovingHisAgents) {
   CarFx fx;
-  const ObjId leader = fx.officer(Class::T14, 0x14, 3, 3), agent = fx.officer(Class::T13, 0x13, 8, 8);
+  const ObjId leader = fx.officer(Class::FbiLeader, 0x14, 3, 3), agent = fx.officer(Class::FbiAgent, 0x13, 8, 8);
   fx.w.obj_mut(leader).children.push_back({"members", {agent}});
   fx.w.obj_mut(leader).children.push_back({"vehicle", {fx.car}});
   fx.give(agent, {car_goal(2)});

@@ -48,7 +48,7 @@ TEST(OfficerEngine, EmptyQueueStandsForTheSquad) {
   EXPECT_EQ(cop.goals.front().kind(), gk::STAND);
   EXPECT_EQ(cop.goals.front().u16(8), 0);
   EXPECT_EQ(cop.goals.front().u8(10), 1);
-  EXPECT_EQ(cop.head->f_10, 4);
+  EXPECT_EQ(cop.head->order_type, 4);
 }
 
 TEST(OfficerEngine, VehicleGoalStages) {
@@ -80,7 +80,7 @@ TEST(OfficerEngine, VehicleGoalStages) {
 TEST(OfficerEngine, FallWithWeaponTwelveDiesAtOnce) {
   Fx fx;
   auto cop = fx.person(fx.cop1);
-  cop.f_58 = 12;
+  cop.look = 12;
   cop.goals.assign(1, Goal::make(4));
   fx.w.obj_mut(fx.cop1).links.push_back(world_fx::link("+0x2C", world_fx::To{fx.cop2}));
   fx.w.obj_mut(fx.police).children.push_back({"type11", {fx.cop1, fx.cop2}});
@@ -126,8 +126,8 @@ TEST(OfficerEngine, FirePhaseShootsWhenTheFrameWraps) {
   g.set_u32(8, target + 1);
   g.set_u8(12, 3);
   cop.goals.assign(1, g);
-  cop.f_58 = 1;
-  cop.f_11 = 7;
+  cop.look = 1;
+  cop.action = 7;
   cop.tick_counter = 0;
   for (int tick = 1; tick <= 3; ++tick) {
     step(fx, cop);
@@ -180,18 +180,18 @@ TEST(OfficerEngine, WalkingOfficerFiresOrReports) {
                         {"FBI, plain clothes", true, 0x40, false, false}};
   for (const auto& c : cases) {
     Fx fx;
-    const ObjId id = c.fbi ? fx.officer(Class::T13, 0x13, 6, 5) : fx.cop1;
+    const ObjId id = c.fbi ? fx.officer(Class::FbiAgent, 0x13, 6, 5) : fx.cop1;
     if (c.fbi) fx.w.obj_mut(id).links.push_back(world_fx::link("+0x88", world_fx::To{fx.detective}));
     const ObjId hood = fx.hood(8, 5, 1, c.flags);
     off::set_seen(fx.w, id, std::vector<ObjId>{hood});
     auto cop = fx.person(id);
-    cop.head->f_10 = 14;
+    cop.head->order_type = 14;
     cop.goals.assign(1, Goal::make(gk::WALK));
     cop.tick_counter = 0;
     step(fx, cop);
     ASSERT_FALSE(cop.goals.empty()) << c.name;
     EXPECT_EQ(cop.goals.front().kind() == 3 && cop.goals.front().u32(8) == hood + 1, c.fires) << c.name;
-    if (c.fires) { EXPECT_EQ(cop.head->f_10, 3) << c.name; }
+    if (c.fires) { EXPECT_EQ(cop.head->order_type, 3) << c.name; }
     const auto m = off::pop_message(fx.w, fx.detective);
     EXPECT_EQ(m.has_value(), c.reports) << c.name;
     if (m) { EXPECT_EQ(*m, (off::Message{hood, 7})) << c.name; }  // the message names the suspect

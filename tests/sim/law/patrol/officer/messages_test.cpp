@@ -33,7 +33,7 @@ Goal car_goal(std::uint8_t stage) {
 void give(Fx& fx, ObjId id, std::uint8_t order, std::vector<Goal> goals) {
   auto p = fx.person(id);
   p.head = squad::RouteHead{};
-  p.head->f_10 = order;
+  p.head->order_type = order;
   p.goals.assign(goals.begin(), goals.end());
   sim::world::Person::store(p, fx.w);
 }
@@ -47,7 +47,7 @@ TEST(BossMessages, MoveOnEndsTheSquadsStands) {
     give(fx, fx.cop2, 0, {stand(50)});
     auto boss = fx.person(fx.detective);
     boss.head = squad::RouteHead{};
-    boss.head->f_10 = escorting ? squad::order::ESCORT : 0;
+    boss.head->order_type = escorting ? squad::order::ESCORT : 0;
     if (escorting) squad::set_phase(boss, 2);
     boss.goals.assign(1, stand(50));
     msg::boss_message(boss, fx.w, fx.run, fx.cop1, 1, 0);
@@ -97,13 +97,13 @@ TEST(BossMessages, ChaseTakesANewOrderKeepingTheCarGoal) {
   const ObjId hood = fx.hood(9, 9);
   auto boss = fx.person(fx.detective);
   boss.head = squad::RouteHead{};
-  boss.head->f_10 = squad::order::PATROL;
-  boss.head->f_04 = 55;
+  boss.head->order_type = squad::order::PATROL;
+  boss.head->order_id = 55;
   boss.goals.assign(1, car_goal(1));
   msg::chase(boss, fx.w, fx.run, hood, 0);
   ASSERT_TRUE(boss.head);
-  EXPECT_EQ(boss.head->f_10, squad::order::CHASE);
-  EXPECT_EQ(boss.head->f_04, 100);
+  EXPECT_EQ(boss.head->order_type, squad::order::CHASE);
+  EXPECT_EQ(boss.head->order_id, 100);
   EXPECT_EQ(boss.head->pos_14.x, 9);
   EXPECT_EQ(boss.head->f_24, 1);
   EXPECT_EQ(fx.orders, 102) << "one number for the order, one more for taking it";
@@ -112,7 +112,7 @@ TEST(BossMessages, ChaseTakesANewOrderKeepingTheCarGoal) {
   EXPECT_EQ(fx.notes.count(msg::NOTE_CAR_KEPT), 1u);
   const auto* list = off::order_list(fx.w, fx.detective);
   ASSERT_TRUE(list && !list->empty());
-  EXPECT_EQ(list->front().head.f_04, 55);
+  EXPECT_EQ(list->front().head.order_id, 55);
   EXPECT_EQ(off::link_obj(fx.w, fx.detective, "route.+0x1C"), hood);
 }
 
@@ -133,7 +133,7 @@ TEST(BossMessages, SuspendedOrdersResetByKind) {
     Fx fx;
     auto boss = fx.person(fx.detective);
     boss.head = squad::RouteHead{};
-    boss.head->f_10 = c.kind;
+    boss.head->order_type = c.kind;
     squad::set_phase(boss, c.phase);
     if (c.done) squad::set_done(boss);
     squad::store_flags(*boss.head, squad::flags(*boss.head) | 0x8000 | 0x0081);

@@ -46,11 +46,11 @@ struct Fx {
     run.route_counter = &orders;
     run.stubs = &notes;
     calls.clear();
-    police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    police = w.add_object(Class::PoliceHead, world_fx::blank(Class::PoliceHead));
     w.lists.police = police;
-    detective = officer(Class::T12, 0x12, 5, 5);
-    cop1 = officer(Class::T11, 0x11, 6, 5);
-    cop2 = officer(Class::T11, 0x11, 7, 5);
+    detective = officer(Class::PoliceSquad, 0x12, 5, 5);
+    cop1 = officer(Class::Policeman, 0x11, 6, 5);
+    cop2 = officer(Class::Policeman, 0x11, 7, 5);
     w.obj_mut(police).children.push_back({"type12.0", {detective}});
     w.obj_mut(detective).children.push_back({"members", {cop1, cop2}});
     for (ObjId m : {cop1, cop2}) w.obj_mut(m).links.push_back(world_fx::link("+0x88", world_fx::To{detective}));

@@ -10,7 +10,7 @@ using namespace fix_fx;
 
 TEST(Seen, TheFirstThreeResolvedEntriesByPlaceAndTheirReplacement) {
   Builder b;
-  ObjId p = b.add(Class::T11, 1);
+  ObjId p = b.add(Class::Policeman, 1);
   b.link(p, "+0x2C", To{4}, {0, 3, 0});
   b.link(p, "+0x2C", Null{}, {0, 0, 0});
   b.link(p, "+0x48", To{9});

@@ -71,7 +71,7 @@ TEST(OfficerSight, ScanListsWhomTheOfficerNotices) {
   };
   for (const auto& c : cases) {
     Fx fx;
-    const ObjId agent = fx.officer(Class::T13, 0x13, 6, 5);
+    const ObjId agent = fx.officer(Class::FbiAgent, 0x13, 6, 5);
     const ObjId far = fx.hood(9, 5, 1, c.flags), near = fx.hood(7, 6, 1, c.flags);
     if (c.paid) fx.w.obj_mut(fx.cop1).data.part<rec::Type11>()->bits_90 = 1u << 1;
     for (const ObjId id : {fx.cop1, agent}) {
@@ -104,7 +104,7 @@ TEST(OfficerSight, PickTargetTakesTheNearestUsableEarlierFirst) {
 TEST(OfficerSight, DetectiveStopsNobodyOutOfReach) {
   Fx fx;
   auto det = fx.person(fx.detective);
-  det.head.emplace().f_10 = 14;
+  det.head.emplace().order_type = 14;
   std::uint8_t scratch = 0;
   const ObjId away = fx.hood(7, 5);
   fx.w.obj_mut(away).data.entity()->pos.f_4 = 56;  // 200 fine units

@@ -1,4 +1,4 @@
-#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/places_near.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -10,7 +10,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::ai::gang_ai_handlers7 {
+namespace sim::ai::places_near {
 
 namespace city = formats::save::city;
 using world::object::Class;
@@ -75,7 +75,7 @@ Xy world_anchor(const world::World& w, const world::map::Map& map, std::int32_t 
       return {static_cast<std::int16_t>(a->first), static_cast<std::int16_t>(a->second)};
     return {-1, -1};
   }
-  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->b_44);
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->business);
   if (t.kind == 6 || t.kind == 7) {
     const auto* mt = map.tile(x, y);
     return map::path::kind67_anchor(map, x, y, t.kind, mt ? mt->sub44 : 0);
@@ -95,9 +95,9 @@ std::uint8_t controller_gang(const world::World& w, const world::object::Ref& li
   }
   if (e->kind != 28 && e->kind != 29 && e->kind != 31) return 15;
   const auto c = static_cast<std::uint8_t>(w.obj(*o).cls);
-  if (c < static_cast<std::uint8_t>(Class::T1A) || c > static_cast<std::uint8_t>(Class::T1F)) return 15;
+  if (c < static_cast<std::uint8_t>(Class::Accountant) || c > static_cast<std::uint8_t>(Class::Lieutenant)) return 15;
   const auto* hb = w.obj(*o).data.part<formats::save::objects::person::HoodBase>();
   return hb ? static_cast<std::uint8_t>(hb->flags & 0x1F) : 15;
 }
 
-}  // namespace sim::ai::gang_ai_handlers7
+}  // namespace sim::ai::places_near

@@ -24,7 +24,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::week::kind2_week {
+namespace sim::week::illegal_week {
 
 // Only added to.
 struct Kind2WeekCounts {
@@ -73,4 +73,4 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
 // type 10 and types of 15 and up.
 std::optional<std::uint8_t> crime_type_of(std::uint8_t business_type);
 
-}  // namespace sim::week::kind2_week
+}  // namespace sim::week::illegal_week

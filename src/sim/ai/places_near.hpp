@@ -19,7 +19,7 @@ namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::ai::gang_ai_handlers7 {
+namespace sim::ai::places_near {
 
 using Xy = std::pair<std::int32_t, std::int32_t>;
 using PosFn = std::function<Xy(std::int32_t, std::int32_t)>;
@@ -39,4 +39,4 @@ Xy world_anchor(const world::World& world, const world::map::Map& map, std::int3
 // The gang slot a tile link names, 15 for none.
 std::uint8_t controller_gang(const world::World& world, const world::object::Ref& link);
 
-}  // namespace sim::ai::gang_ai_handlers7
+}  // namespace sim::ai::places_near

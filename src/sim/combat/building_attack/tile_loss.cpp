@@ -1,4 +1,4 @@
-#include "sim/combat/building_attack/slot_84.hpp"
+#include "sim/combat/building_attack/tile_loss.hpp"
 
 #include <type_traits>
 #include <variant>
@@ -76,17 +76,17 @@ std::uint8_t value_class(const world::World& w, std::uint32_t block, std::uint32
   const auto& body = b->tiles[tile].body;
   if (const auto* k2 = kind2_part(body)) {
     const auto& rows = w.tables.economics.businesses;
-    return k2->b_54 < rows.size() ? rows[k2->b_54].group : 0;
+    return k2->business < rows.size() ? rows[k2->business].group : 0;
   }
   const auto& eco = w.game.economy;
   std::int64_t type = -1;
-  if (const auto* k3 = economy::buildings::business_of(body)) type = k3->b_44;
+  if (const auto* k3 = economy::buildings::business_of(body)) type = k3->business;
   else if (std::holds_alternative<city::body::Kind6>(body)) type = gf::class_first(eco, 3);
   else if (std::holds_alternative<city::body::Kind7>(body)) type = gf::class_first(eco, 5);
   return record_class(eco, type);
 }
 
-void slot_84(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t k, std::uint8_t cls,
+void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t k, std::uint8_t cls,
              std::uint8_t kind, bool has_skill, std::uint8_t skill, bool has_controller, std::uint32_t controller,
              const Slot84Services& s) {
   const std::int32_t sk = skill_of(has_skill, skill);
@@ -118,7 +118,7 @@ void slot_84(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint
   } else if (k == 2 || k == 4) {
     const std::uint32_t factor = business(false);
     if (auto* k2 = kind2_part(at().body)) {
-      const std::int64_t p = s.setup_price(w, x, y, 2, k2->b_54).value_or(0);
+      const std::int64_t p = s.setup_price(w, x, y, 2, k2->business).value_or(0);
       raise(kind2_part(at().body)->v_70, sk, factor, p, rng);
     }
   } else if (k == 6) {
@@ -141,7 +141,7 @@ void slot_84(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint
     if (auto* b = building()) {
       b->bits_38_a = kind == 1 ? 3 : kind == 2 ? 2 : 1;
       b->bits_38_b = static_cast<std::uint16_t>((b->bits_38_b & 0xFEBF) | 0x40);
-      b->b_35 = 1;
+      b->works_weeks = 1;
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "sim/city_gen/new_city/plan/step8.hpp"
+#include "sim/city_gen/new_city/plan/sites.hpp"
 
 #include <cstdlib>
 #include <string>

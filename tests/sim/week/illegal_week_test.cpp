@@ -1,4 +1,4 @@
-#include "sim/week/kind2_week.hpp"
+#include "sim/week/illegal_week.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace {
 
 using namespace sim::world::object;
-using sim::week::kind2_week::Kind2WeekCounts;
-using sim::week::kind2_week::Services;
+using sim::week::illegal_week::Kind2WeekCounts;
+using sim::week::illegal_week::Services;
 using sim::economy::legal_week::LegalWeekTally;
 namespace city = formats::save::city;
 
@@ -30,7 +30,7 @@ Services doubles() {
   s.set_controller_on = [](sim::world::World& w, std::shared_ptr<const sim::world::map::Map>, std::size_t b, std::size_t t,
                            bool set, ObjId) {
     LOG.calls.push_back("release");
-    if (!set) w.tile_links.find_mut(b, t)->f_2c = Ref{};
+    if (!set) w.tile_links.find_mut(b, t)->controller = Ref{};
     return std::int32_t{1};
   };
   s.generic = [](sim::world::World&, std::size_t, std::size_t, std::uint8_t kind, bool has, std::optional<ObjId>,
@@ -64,8 +64,8 @@ struct Fx {
   Fx() {
     LOG = Log{};
     std::vector<Object> objs = {world_fx::obj(Class::Plain), world_fx::obj(Class::Gang, 10),
-                                world_fx::obj(Class::T1C, 11), world_fx::obj(Class::T22, 12),
-                                world_fx::obj(Class::T1A, 13)};
+                                world_fx::obj(Class::Gangster, 11), world_fx::obj(Class::FbiHead, 12),
+                                world_fx::obj(Class::Accountant, 13)};
     objs[2].links.push_back(world_fx::link("+0x74", Ref(To{1})));
     w.objects = sim::world::object_store::ObjectStore(std::move(objs));
     w.lists.fbi = 3;
@@ -79,10 +79,10 @@ struct Fx {
   city::Tile& tile() { return city_fx::tile(w, 0, 0); }
   city::Building& building() { return std::get<city::body::Kind2>(tile().body).building; }
   city::Kind2& k2() { return std::get<city::body::Kind2>(tile().body).k2; }
-  void control(ObjId id) { w.tile_links.find_mut(0, 0)->f_2c = Ref(To{id}); }
+  void control(ObjId id) { w.tile_links.find_mut(0, 0)->controller = Ref(To{id}); }
   Kind2WeekCounts run(LegalWeekTally& tally) {
     Kind2WeekCounts c;
-    sim::week::kind2_week::week_tile_with(w, 0, 0, tally, c, doubles());
+    sim::week::illegal_week::week_tile_with(w, 0, 0, tally, c, doubles());
     return c;
   }
   Kind2WeekCounts run() {
@@ -112,7 +112,7 @@ TEST(Kind2Production, AmountsCapAndLoweredStock) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.added);
-    EXPECT_EQ(sim::week::kind2_week::production(k.big, k.producing, k.word, k.factor, k.stock),
+    EXPECT_EQ(sim::week::illegal_week::production(k.big, k.producing, k.word, k.factor, k.stock),
               std::make_pair(k.added, k.now));
   }
 }
@@ -146,10 +146,10 @@ TEST(Kind2Week, OnlyAWholeLifeByteOfTwoOrThreeReleasesTheController) {
 
 TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
   Fx fx;
-  fx.building().b_35 = 3;
+  fx.building().works_weeks = 3;
   fx.building().bits_40_lo = 0x40;
   fx.k2().v_70 = 100;
-  fx.k2().b_54 = 3;  // makes nothing
+  fx.k2().business = 3;  // makes nothing
   fx.k2().w_62[3] = 5;
   fx.k2().w_62[5] = 7;
   fx.gang().cash = 1000;
@@ -166,7 +166,7 @@ TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
     auto c = fx.run();
     total.payout_tiles += c.payout_tiles;
     total.takings_tiles += c.takings_tiles;
-    EXPECT_EQ(fx.building().b_35, k.left);
+    EXPECT_EQ(fx.building().works_weeks, k.left);
     EXPECT_EQ(fx.k2().v_70, k.amount);
     EXPECT_EQ(fx.gang().f_504, k.booked);
     EXPECT_EQ(fx.gang().cash, k.cash);
@@ -189,7 +189,7 @@ TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
 
 TEST(Kind2Week, WithoutWeeklyPaymentsTheTakingsAreStillCollectedOnce) {
   Fx fx;
-  fx.building().b_35 = 3;
+  fx.building().works_weeks = 3;
   fx.building().bits_38_a = 4;
   fx.k2().v_70 = 100;
   fx.k2().w_62[4] = 9;
@@ -197,7 +197,7 @@ TEST(Kind2Week, WithoutWeeklyPaymentsTheTakingsAreStillCollectedOnce) {
     auto c = fx.run();
     EXPECT_EQ(c.takings_tiles, week == 0 ? 1u : 0u);
   }
-  EXPECT_EQ(fx.building().b_35, 3);
+  EXPECT_EQ(fx.building().works_weeks, 3);
   EXPECT_EQ(fx.k2().v_70, 100u);
   EXPECT_EQ(fx.w.gang_slots[0].stats[12], 9u);
   EXPECT_EQ(fx.gang().f_508, 0u);
@@ -206,7 +206,7 @@ TEST(Kind2Week, WithoutWeeklyPaymentsTheTakingsAreStillCollectedOnce) {
 TEST(Kind2Week, TheSquadMembersGangIsPaidIntoTheSetUpBook) {
   Fx fx;
   fx.control(2);
-  fx.building().b_35 = 2;
+  fx.building().works_weeks = 2;
   fx.building().bits_40_lo = 0x40;
   fx.building().bits_38_a = 4;
   fx.k2().v_70 = 0xFFFFFFF6;  // -10: the division is signed
@@ -236,7 +236,7 @@ TEST(Kind2Week, ASaleEndsTheRun) {
     if (!k.linked) fx.w.obj_mut(2).links.clear();
     LOG.sale = {k.sold, 700};
     fx.building().bits_38_b = 0x200 | 0x100 | 0x400;
-    fx.k2().b_54 = 8;
+    fx.k2().business = 8;
     auto c = fx.run();
     EXPECT_EQ(LOG.calls, k.calls);
     EXPECT_EQ(c.sold, k.sold ? 1u : 0u);
@@ -254,8 +254,8 @@ TEST(Kind2Week, TheFbiOpensOneEventPerBusinessAndController) {
   auto& hood = *fx.w.obj_mut(2).data.part<formats::save::objects::person::HoodBase>();
   hood.flags = 0x1234;
   fx.building().bits_38_b = 0x100;
-  fx.k2().b_54 = 3;
-  fx.k2().b_44 = 17;
+  fx.k2().business = 3;
+  fx.k2().suspicion = 17;
   fx.tile().base.b_4 = 2;
   fx.tile().base.b_5 = 1;
   fx.w.tables.crime_types.resize(61);
@@ -293,7 +293,7 @@ TEST(Kind2Week, TheFbiOpensOneEventPerBusinessAndController) {
   EXPECT_EQ(fx.w.obj(3).child_list("events").size(), 2u);
 
   for (std::uint8_t type : {10, 15}) {
-    fx.k2().b_54 = type;
+    fx.k2().business = type;
     fx.w.obj_mut(3).children.clear();
     c = fx.run();
     EXPECT_EQ(c.events_created + c.events_found, 0u) << int(type);
@@ -318,7 +318,7 @@ TEST(Kind2Week, ProductionKeepsTheLow16BitsOfTheStock) {
     Fx fx;
     fx.w.lists.fbi.reset();
     fx.building().bits_38_b = 0x100;
-    fx.k2().b_54 = k.type;
+    fx.k2().business = k.type;
     fx.k2().v_50 = 5;
     fx.w.game.economy.illegal[k.type].raw_00[14] = k.factor;
     std::size_t entry = k.type == 8 ? 3 : 5;
@@ -331,7 +331,7 @@ TEST(Kind2Week, ProductionKeepsTheLow16BitsOfTheStock) {
     EXPECT_EQ(fx.k2().v_50, 5 + k.made);
   }
   Fx closed;
-  closed.k2().b_54 = 2;
+  closed.k2().business = 2;
   closed.k2().v_4c = 77;
   EXPECT_EQ(closed.run().productions, 0u);
   EXPECT_EQ(closed.k2().v_4c, 0u);

@@ -1,6 +1,6 @@
 // The damage an attack puts on one tile and the loss it raises on the
 // tile's business, by tile kind and class.
-#include "sim/combat/building_attack/slot_84.hpp"
+#include "sim/combat/building_attack/tile_loss.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,14 +102,14 @@ TEST(Slot84, RuleByKindAndClass) {
     auto& t = fx.set(c.kind, c.body);
     if (auto* k7 = std::get_if<city::body::Kind7>(&t.body); k7 && c.v44_set) k7->v_44[0] = 1;
     const GameRng before = fx.w.rng;
-    ba::slot_84(fx.w, B, T, c.kind, c.cls, c.attack, false, 0, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, c.kind, c.cls, c.attack, false, 0, false, 0, doubles());
     const auto* b = building_of(fx.w.game.city.blocks[B].tiles[T].body);
     if (c.damage_kind == 0) {
       EXPECT_TRUE(!b || b->bits_38_a == 0) << c.what;
     } else {
       ASSERT_TRUE(b) << c.what;
       EXPECT_EQ(b->bits_38_a & 7, c.damage_kind) << c.what;
-      EXPECT_TRUE(c.level == 0 || b->b_35 == c.level) << c.what << " level " << int(b->b_35);
+      EXPECT_TRUE(c.level == 0 || b->works_weeks == c.level) << c.what << " level " << int(b->works_weeks);
       EXPECT_EQ(b->bits_38_b & 0x140, 0x40) << c.what;
     }
     EXPECT_EQ(draws_between(before, fx.w.rng), c.draws) << c.what;
@@ -126,7 +126,7 @@ TEST(Slot84, LossRaisedByBody) {
     GameRng r = fx.w.rng;
     (void)r.next();
     const std::int64_t v = 1200 * 6 * 32 * spread(r) / 63000;
-    ba::slot_84(fx.w, B, T, 3, 1, 2, false, 0, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, 3, 1, 2, false, 0, false, 0, doubles());
     const auto& k3 = std::get<city::body::Kind3>(fx.w.game.city.blocks[B].tiles[T].body).k3;
     EXPECT_EQ(k3.v_60, v);
     EXPECT_EQ(seen.controls, 1);
@@ -135,12 +135,12 @@ TEST(Slot84, LossRaisedByBody) {
   {  // an illegal business: price of its type at its own spot, factor 10 for a blast
     Fx fx;
     auto& t = fx.set(2, city::body::Kind2{});
-    std::get<city::body::Kind2>(t.body).k2.b_54 = 6;
+    std::get<city::body::Kind2>(t.body).k2.business = 6;
     std::get<city::body::Kind2>(t.body).k2.v_70 = 7;
     GameRng r = fx.w.rng;
     (void)r.next();
     const std::int64_t v = std::int64_t{200} * 10 * 5000 * spread(r) / 63000;
-    ba::slot_84(fx.w, B, T, 2, 0, 1, true, 200, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, 2, 0, 1, true, 200, false, 0, doubles());
     EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).k2.v_70, v);
     EXPECT_EQ(std::tuple(seen.x, seen.y, seen.price_kind, seen.subtype), std::tuple(7, 7, 2, 6));
   }
@@ -150,7 +150,7 @@ TEST(Slot84, LossRaisedByBody) {
     fx.w.game.city.blocks.get_mut(B)->b_68 = 0xF3;
     GameRng r = fx.w.rng;
     const std::int64_t v = std::int64_t{32} * 1 * 4500 * spread(r) / 63000;
-    ba::slot_84(fx.w, B, T, 6, 0, 3, false, 0, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, 6, 0, 3, false, 0, false, 0, doubles());
     EXPECT_EQ(std::get<city::body::Kind6>(fx.w.game.city.blocks[B].tiles[T].body).v_6c, v);
     EXPECT_EQ(seen.prices, 0);
   }
@@ -158,7 +158,7 @@ TEST(Slot84, LossRaisedByBody) {
     Fx fx;
     auto& t = fx.set(7, city::body::Kind7{});
     std::get<city::body::Kind7>(t.body).v_44[2] = 1'000'000;
-    ba::slot_84(fx.w, B, T, 7, 0, 2, false, 0, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, 7, 0, 2, false, 0, false, 0, doubles());
     EXPECT_EQ(std::get<city::body::Kind7>(fx.w.game.city.blocks[B].tiles[T].body).v_44[2], 1'000'000u);
     EXPECT_EQ(std::tuple(seen.price_kind, seen.subtype), std::tuple(2, 0));
   }
@@ -167,9 +167,9 @@ TEST(Slot84, LossRaisedByBody) {
 TEST(Slot84, BusinessLevelStopsAtClassCap) {
   Fx fx;
   auto& t = fx.set(2, city::body::Kind2{});
-  std::get<city::body::Kind2>(t.body).building.b_35 = 4;
-  ba::slot_84(fx.w, B, T, 2, 0, 1, true, 255, false, 0, doubles());  // class 1: cap 5
-  EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).building.b_35, 5);
+  std::get<city::body::Kind2>(t.body).building.works_weeks = 4;
+  ba::tile_loss(fx.w, B, T, 2, 0, 1, true, 255, false, 0, doubles());  // class 1: cap 5
+  EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).building.works_weeks, 5);
 }
 
 // A gang object holding the tile makes the fixed amounts drawn.
@@ -188,10 +188,10 @@ TEST(Slot84, GangObjectControllerDraws) {
     fx.w.game.city = city;
     fx.set(c.kind, c.body);
     const GameRng before = fx.w.rng;
-    ba::slot_84(fx.w, B, T, c.kind, 0, 2, false, 0, true, 0, doubles());
+    ba::tile_loss(fx.w, B, T, c.kind, 0, 2, false, 0, true, 0, doubles());
     EXPECT_EQ(draws_between(before, fx.w.rng), c.draws) << int(c.kind);
     const GameRng same = fx.w.rng;
-    ba::slot_84(fx.w, B, T, c.kind, 0, 2, false, 0, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, c.kind, 0, 2, false, 0, false, 0, doubles());
     EXPECT_EQ(draws_between(same, fx.w.rng), c.draws - 1) << int(c.kind);
   }
 }
@@ -216,11 +216,11 @@ TEST(Slot84, ValueClassIsTheRecordClassOfTheBusinessType) {
     std::uint8_t cls;
   };
   const auto k3 = [](auto body, std::uint8_t t) {
-    body.k3.b_44 = t;
+    body.k3.business = t;
     return city::TileBody{body};
   };
   const auto k2 = [](auto body, std::uint8_t t) {
-    body.k2.b_54 = t;
+    body.k2.business = t;
     return city::TileBody{body};
   };
   const Case cases[] = {

@@ -1,4 +1,4 @@
-#include "sim/city_gen/new_city/plan/step10.hpp"
+#include "sim/city_gen/new_city/plan/docks.hpp"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +7,8 @@
 #include "sim/city_gen/new_city/plan/choices.hpp"
 #include "sim/city_gen/new_city/plan/growth.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
-#include "sim/city_gen/new_city/plan/step8.hpp"
-#include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/plan/sites.hpp"
+#include "sim/city_gen/new_city/plan/seeds.hpp"
 #include "sim/city_gen/new_city/plan/step_helpers.hpp"
 
 namespace sim::city_gen::new_city::plan {

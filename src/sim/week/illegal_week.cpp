@@ -1,4 +1,4 @@
-#include "sim/week/kind2_week.hpp"
+#include "sim/week/illegal_week.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::week::kind2_week {
+namespace sim::week::illegal_week {
 
 namespace {
 
@@ -62,7 +62,7 @@ bool business(const world::World& w, std::size_t block, std::size_t tile) {
 
 std::optional<ObjId> controller(const world::World& w, std::size_t block, std::size_t tile) {
   const auto* link = w.tile_links.find(block, tile);
-  return link ? link->f_2c.to() : std::nullopt;
+  return link ? link->controller.to() : std::nullopt;
 }
 
 Class cls(const world::World& w, ObjId id) { return w.obj(id).cls; }
@@ -85,7 +85,7 @@ bool recorded(const world::World& w, ObjId event, const city::Tile& here, ObjId 
   auto b = business_of(there);
   auto own = business_of(here);
   if (!b || there.base.b_7 != 2 || there.base.b_4 != here.base.b_4 || there.base.b_5 != here.base.b_5 ||
-      b->k2->b_54 != own->k2->b_54)
+      b->k2->business != own->k2->business)
     return false;
   return controller(w, block, tile) == c;
 }
@@ -100,11 +100,11 @@ void fbi_event(world::World& w, std::size_t block, std::size_t tile, ObjId c, Ob
       return;
     }
   const auto& k2 = *business_of(here)->k2;
-  auto type = crime_type_of(k2.b_54);
+  auto type = crime_type_of(k2.business);
   if (!type) return;
   formats::save::objects::person::CrimeEvent e;
   e.event_id = w.crime_event_count++;
-  e.evidence = k2.b_44;
+  e.evidence = k2.suspicion;
   e.owner = 1;
   e.pos = {static_cast<std::int16_t>(here.base.b_4.v), static_cast<std::int16_t>(here.base.b_5.v), 48, 48};
   e.crime_type = *type;
@@ -141,7 +141,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
         break;
       }
   if (!business(w, block, tile)) return true;
-  if (business_of(tile_at(w, block, tile))->building->b_35 != 0) {
+  if (business_of(tile_at(w, block, tile))->building->works_weeks != 0) {
     ++counts.payout_tiles;
     auto p = *business_of(tile_mut(w, block, tile));
     std::array<std::uint16_t, 3> takings{};
@@ -157,7 +157,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
     if (!business(w, block, tile)) return true;
     auto q = *business_of(tile_at(w, block, tile));
     if (q.building->bits_40_lo & PAYS_WEEKLY) {
-      std::int32_t share = static_cast<std::int32_t>(q.k2->v_70) / q.building->b_35;
+      std::int32_t share = static_cast<std::int32_t>(q.k2->v_70) / q.building->works_weeks;
       if (gang)
         if (auto* g = w.obj_mut(*gang).data.get<Class::Gang>()) {
           auto& book = (q.building->bits_38_a & 7) == 4 ? g->f_508 : g->f_504;
@@ -166,9 +166,9 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
           core::money_trace::book(g->gang_index, (q.building->bits_38_a & 7) == 4 ? "setting up, weekly part" : "illegal business costs", -std::int64_t{share});
         }
       auto r = *business_of(tile_mut(w, block, tile));
-      r.building->b_35 -= 1;
+      r.building->works_weeks -= 1;
       r.k2->v_70 -= static_cast<std::uint32_t>(share);
-      if (r.building->b_35 == 0) {
+      if (r.building->works_weeks == 0) {
         s.redraw(w, block, tile);
         if (auto t = business_of(tile_mut(w, block, tile))) {
           t->building->bits_40_lo &= static_cast<std::uint8_t>(~COLLECTED);
@@ -198,7 +198,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
 
 bool gang_people(Class c) {
   auto n = static_cast<std::uint8_t>(c);
-  return n >= static_cast<std::uint8_t>(Class::T1A) && n <= static_cast<std::uint8_t>(Class::T1F);
+  return n >= static_cast<std::uint8_t>(Class::Accountant) && n <= static_cast<std::uint8_t>(Class::Lieutenant);
 }
 
 }  // namespace
@@ -241,11 +241,11 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
   }
 
   auto c = controller(w, block, tile);
-  if (c && (cls(w, *c) == Class::Gang || cls(w, *c) == Class::T1C)) {
+  if (c && (cls(w, *c) == Class::Gang || cls(w, *c) == Class::Gangster)) {
     if (!gang_side(w, block, tile, *c, tally, counts, s)) return;
   } else {
     const auto* link = w.tile_links.find(block, tile);
-    s.generic(w, block, tile, 2, c.has_value(), c, link ? link->f_30 : Ref{}, false, 0, tally);
+    s.generic(w, block, tile, 2, c.has_value(), c, link ? link->owner : Ref{}, false, 0, tally);
   }
 
   if (!business(w, block, tile)) return;
@@ -261,11 +261,11 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
   }
 
   if (!business(w, block, tile)) return;
-  std::uint8_t type = business_of(tile_at(w, block, tile))->k2->b_54;
+  std::uint8_t type = business_of(tile_at(w, block, tile))->k2->business;
   if (type != 8 && type != 2) return;
   std::uint32_t word = 0;
-  if (const auto* link = w.tile_links.find(block, tile); link && link->f_2c.to()) {
-    auto info = s.ctrl_info(w, link->f_2c);
+  if (const auto* link = w.tile_links.find(block, tile); link && link->controller.to()) {
+    auto info = s.ctrl_info(w, link->controller);
     if (info.kind == 1) word = 1u | std::uint32_t{info.byte_a} << 8 | std::uint32_t{info.byte_b} << 16;
   }
   const auto& illegal = w.game.economy.illegal;
@@ -284,4 +284,4 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
   ++counts.productions;
 }
 
-}  // namespace sim::week::kind2_week
+}  // namespace sim::week::illegal_week

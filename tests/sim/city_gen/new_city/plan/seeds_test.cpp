@@ -1,4 +1,4 @@
-#include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/plan/seeds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "sim/city_gen/new_city/plan/choices.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/plan/plan_fx.hpp"
-#include "sim/city_gen/new_city/plan/step8.hpp"
+#include "sim/city_gen/new_city/plan/sites.hpp"
 
 namespace {
 

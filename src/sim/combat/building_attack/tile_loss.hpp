@@ -30,7 +30,7 @@ std::uint8_t value_class(const world::World& world, std::uint32_t block, std::ui
 
 // Damages tile `tile` of block `block` (kind `tile_kind`, class
 // `tile_class`) by attack kind `kind` and raises its business's loss value.
-void slot_84(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t tile_kind,
+void tile_loss(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t tile_kind,
              std::uint8_t tile_class, std::uint8_t kind, bool has_skill, std::uint8_t skill, bool has_controller,
              std::uint32_t controller, const Slot84Services& services = Slot84Services::standard());
 
