@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/byte_buf.hpp"
 #include "game/menu/menu.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
@@ -68,7 +69,7 @@ void organiser_tables(fuzz::Span image, org_rec::Holders& holders) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto exe = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+  const auto exe = std::make_shared<const base::ByteBuf>(data, data + size);
   const fuzz::Span image(*exe);
 
   const auto texts = game::menu::read_main_texts(image);

@@ -121,7 +121,7 @@ TEST(TickState, BuildersTakeTheInstalledFiles) {
   auto read = [&](std::string_view rel) {
     auto b = install.game.read(rel);
     EXPECT_TRUE(b) << rel;
-    return b ? *b : std::vector<std::uint8_t>{};
+    return b ? *b : base::ByteBuf{};
   };
   auto people = formats::people::parse(read("Graphics/PeopleSprites.dat"));
   auto vehicles = formats::vehicles::parse(read("Graphics/VehicleAndStreetFurnitureSprites.dat"));
