@@ -19,6 +19,9 @@ namespace city = formats::save::city;
 
 namespace {
 
+// Kept for the thread's life and never cleared, as the played game keeps
+// it: a later city of the same size and crime value reuses the budget of
+// the first (a result carried from one game to the next in one process).
 std::vector<Budget>& table() {
   thread_local std::vector<Budget> b;
   return b;
