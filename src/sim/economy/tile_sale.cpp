@@ -211,7 +211,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
   const world::object::Ref controller = link ? link->controller : world::object::Ref();
   const bool has_owner = link && link->owner.to().has_value();
-  const map::CtrlInfo info = map::controller_info().ctrl_info(w, controller);
+  const map::CtrlInfo info = map::ctrl_info(w, controller);
   const auto& eco = w.game.economy;
   const std::int32_t land = land_price(gf::land_table(eco), land_class(w, block));
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/thread_table.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -31,13 +30,5 @@ struct CtrlInfo {
 
 // The controller record of a tile's controller reference.
 CtrlInfo ctrl_info(const world::World& world, const world::object::Ref& controller);
-// The controller record as a tile's earning value reads it; tests swap the
-// entry.
-struct ControllerInfo {
-  CtrlInfo (*ctrl_info)(const world::World& world, const world::object::Ref& controller);
-  static ControllerInfo standard() { return ControllerInfo{&map::ctrl_info}; }
-};
-// This thread's reader.
-inline const ControllerInfo& controller_info() { return base::thread_table<ControllerInfo>(); }
 
 }  // namespace sim::map

@@ -118,12 +118,13 @@ city::body::Kind3 business_body(std::uint8_t type) {
   return b;
 }
 
+// The controller is a real object of the world: none, a gang (its number in
+// its flags), the squad (made one of gang 1, with its two skill bytes) or
+// another object (the lieutenant).
 TEST(TileSale, EarningValue) {
   struct Case {
     const char* what;
-    std::uint8_t kind;  // controller summary
-    bool gang_held;
-    std::uint8_t gang;
+    std::optional<ObjId> controller;
     std::array<std::uint8_t, 2> skills;
     bool owner;
     std::vector<std::uint8_t> percent;
@@ -133,19 +134,18 @@ TEST(TileSale, EarningValue) {
   };
   const Case cases[] = {
       // I = ((1000 * 40 * 100 * 100) / 500000 + 7) * 90 / 100 = 726; V1 = 300 * 3.
-      {"no controller, no owner: no cost", 0, false, 0, {0, 0}, false, {50, 70, 90, 110}, 50, 0, (10 + 726 * 2) * 3},
-      {"an owner pays the cost", 0, false, 0, {0, 0}, true, {50, 70, 90, 110}, 50, 0, (10 + (726 - 65) * 2) * 3},
-      {"a gang pays its protection percent", 2, true, 1, {0, 0}, false, {50, 70, 90, 110}, 50, 0,
+      {"no controller, no owner: no cost", std::nullopt, {0, 0}, false, {50, 70, 90, 110}, 50, 0, (10 + 726 * 2) * 3},
+      {"an owner pays the cost", std::nullopt, {0, 0}, true, {50, 70, 90, 110}, 50, 0, (10 + (726 - 65) * 2) * 3},
+      {"a gang pays its protection percent", GANG1, {0, 0}, false, {50, 70, 90, 110}, 50, 0,
        (10 + (726 - 65 * 90 / 100) * 2) * 3},
-      {"an empty percent table is 100 %", 2, true, 1, {0, 0}, false, {}, 50, 0, (10 + (726 - 65) * 2) * 3},
-      {"level 0 takes the first percent", 2, true, 0, {0, 0}, false, {50, 70, 90, 110}, 50, 0,
-       (10 + (726 - 32) * 2) * 3},
+      {"an empty percent table is 100 %", GANG1, {0, 0}, false, {}, 50, 0, (10 + (726 - 65) * 2) * 3},
+      {"level 0 takes the first percent", GANG0, {0, 0}, false, {50, 70, 90, 110}, 50, 0, (10 + (726 - 32) * 2) * 3},
       // pct = 80 + 63 * 10 / 63 = 90: I = (720 + 7) * 90 / 100 = 654.
-      {"a squad's skills", 1, true, 1, {30, 33}, false, {50, 70, 90, 110}, 50, 0, (10 + (654 - 58) * 2) * 3},
-      {"other controllers pay the cost", 3, false, 0, {0, 0}, false, {50, 70, 90, 110}, 50, 0,
+      {"a squad's skills", SQUAD, {30, 33}, false, {50, 70, 90, 110}, 50, 0, (10 + (654 - 58) * 2) * 3},
+      {"other controllers pay the cost", LIEUTENANT, {0, 0}, false, {50, 70, 90, 110}, 50, 0,
        (10 + (726 - 65) * 2) * 3},
-      {"no divisor, no income", 0, false, 0, {0, 0}, true, {50}, 0, 0, 900},
-      {"type 9 takes the land eight times", 0, false, 0, {0, 0}, true, {50}, 0, 9, 2400},
+      {"no divisor, no income", std::nullopt, {0, 0}, true, {50}, 0, 0, 900},
+      {"type 9 takes the land eight times", std::nullopt, {0, 0}, true, {50}, 0, 9, 2400},
   };
   for (const auto& c : cases) {
     Doubles d;
@@ -154,12 +154,13 @@ TEST(TileSale, EarningValue) {
     wd.game.economy.label.bytes = c.percent;
     wd.game.economy.businesses[c.type].v_25 = static_cast<std::uint32_t>(c.divisor);
     set_kind(wd, 0, 6, 3, business_body(c.type));
-    answers().ctrl.kind = c.kind;
-    answers().ctrl.gang_held = c.gang_held;
-    answers().ctrl.gang = c.gang;
-    answers().ctrl.byte_a = c.skills[0];
-    answers().ctrl.byte_b = c.skills[1];
-    if (c.owner) sim::map::tile_controller::link_of(wd, 0, 6).owner = w::object::To{GANG1};
+    auto& squad = wd.obj_mut(SQUAD).data.get<Class::Gangster>()->base;
+    squad.base.flags = 1;
+    squad.skills[3] = c.skills[0];
+    squad.skills[9] = c.skills[1];
+    auto& link = sim::map::tile_controller::link_of(wd, 0, 6);
+    if (c.controller) link.controller = w::object::To{*c.controller};
+    if (c.owner) link.owner = w::object::To{GANG1};
     EXPECT_EQ(earning_value(wd, 0, 6), c.value) << c.what;
     EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 18) << c.what;
   }
@@ -252,7 +253,8 @@ TEST(TileSale, ALegalBusinessGoesToANewOwner) {
   EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 0, 0, 0, 0, 0, 1, 15}));
   EXPECT_EQ(wd.lists.rows[8].back(), *owner);
   EXPECT_EQ(wd.names_used.slots[0][1].data, (std::vector<std::uint8_t>{0x40}));
-  EXPECT_EQ(s.amount, (10 + 726 * 2) * 3);
+  // The new owner, an acting person, is another kind of controller: it pays the cost.
+  EXPECT_EQ(s.amount, (10 + (726 - 65) * 2) * 3);
   EXPECT_EQ(wd.obj(GANG2).data.get<Class::Gang>()->cash, 100u + s.amount);
   EXPECT_EQ(wd.obj(GANG2).data.get<Class::Gang>()->other_income, static_cast<std::uint32_t>(s.amount));
   EXPECT_TRUE(wd.gang_slots[2].tiles.tiles_1dc.empty());
@@ -268,7 +270,7 @@ TEST(TileSale, ALegalSaleWithoutKitOrTemplate) {
   wd.lists.rows[8] = {wd.add_object(Class::Actor, w::object::ObjData(proto))};
   wd.person_counter = 7;
   set_controller(wd, 0, 6, true, SQUAD);
-  EXPECT_EQ(sell_legal(wd, 0, 6), 4386);
+  EXPECT_EQ(sell_legal(wd, 0, 6), (10 + (726 - 65) * 2) * 3);  // the acting person pays the cost
   const auto owner = controller_of(wd, 0, 6);
   ASSERT_TRUE(owner);
   EXPECT_EQ(actor(wd, *owner).game_id, 7u);  // no kit: the counter gives the id

@@ -45,7 +45,6 @@ inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
 
 // Settings the doubles read.
 struct Answers {
-  sim::map::CtrlInfo ctrl;
   std::function<bool(std::uint32_t, std::uint32_t)> anchor = [](std::uint32_t, std::uint32_t) { return true; };
   std::optional<std::uint32_t> houses = 2;  // lot_houses' block type, none: not built
   bool shop3 = true;
@@ -116,13 +115,6 @@ inline void weekly_drift_all(std::span<sim::economy::CapacityDrift> records, con
     r.trend = static_cast<std::int8_t>(r.trend - 1);
     r.step = 200;
   }
-}
-
-inline sim::map::CtrlInfo ctrl_info(const w::World&, const w::object::Ref& r) {
-  auto c = answers().ctrl;
-  c.present = r.to().has_value();
-  if (c.present) c.id = *r.to();
-  return c;
 }
 
 inline void set_tile_nibble(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g, std::uint8_t v) {
@@ -226,7 +218,6 @@ struct Doubles {
   using Civilians = sim::people::spawn::CivilianDraws;
   using Court = sim::law::judge::CourtSpawn;
   using Drift = sim::economy::WeeklyDrift;
-  using Ctrl = sim::map::ControllerInfo;
   using Marks = sim::map::gang_bits::TileMarks;
   using Anchor = sim::economy::building_remove::AnchorTest;
   using Lots = sim::economy::building_construct::LotBuilds;
@@ -235,7 +226,6 @@ struct Doubles {
   Swap<Court, decltype(Court::court_person_init)> s4{&Court::court_person_init, &fake::court_person_init};
   Swap<Court, decltype(Court::court_civilian)> s5{&Court::court_civilian, &fake::court_civilian};
   Swap<Drift, decltype(Drift::weekly_drift_all)> s6{&Drift::weekly_drift_all, &fake::weekly_drift_all};
-  Swap<Ctrl, decltype(Ctrl::ctrl_info)> s7{&Ctrl::ctrl_info, &fake::ctrl_info};
   Swap<Marks, decltype(Marks::set_tile_nibble)> s10{&Marks::set_tile_nibble, &fake::set_tile_nibble};
   Swap<Marks, decltype(Marks::tile_forget)> s11{&Marks::tile_forget, &fake::tile_forget};
   Swap<Marks, decltype(Marks::tile_know_all)> s12{&Marks::tile_know_all, &fake::tile_know_all};
