@@ -340,21 +340,4 @@ void FlagTable::keep(object::ObjId id, std::uint32_t flags64) {
   entries[id] = {1, t};
 }
 
-std::optional<Person> PersonPool::load(const world::World& w, object::ObjId id) {
-  std::optional<Person> out;
-  if (boxes.empty()) {
-    out = Person::load(w, id);
-    return out;
-  }
-  out.emplace(std::move(boxes.back()));
-  boxes.pop_back();
-  if (!Person::load_into(w, id, *out)) {
-    boxes.push_back(std::move(*out));
-    out.reset();
-  }
-  return out;
-}
-
-void PersonPool::put(Person p) { boxes.push_back(std::move(p)); }
-
 }  // namespace sim::world

@@ -102,15 +102,4 @@ struct FlagTable {
   bool operator==(const FlagTable&) const = default;
 };
 
-// Working copies kept for reuse, last in first out.
-struct PersonPool {
-  std::vector<Person> boxes;
-
-  // A copy of the person, reusing a kept one; none for no person.
-  std::optional<Person> load(const world::World& world, object::ObjId id);
-  void put(Person p);
-
-  bool operator==(const PersonPool&) const = default;
-};
-
 }  // namespace sim::world

@@ -148,7 +148,6 @@ struct World {
   std::optional<assets::GameAssets> assets;
   id_set::IdSet dead;
   tile_people::TilePeople tile_people;
-  world::PersonPool person_pool;
   world::LiveTable live_table;  // the people code's second goal cache
   // The tile map read from `game`, refreshed block by block; a cache, so
   // readers of a const world refresh it too.

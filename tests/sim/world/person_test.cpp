@@ -205,20 +205,6 @@ TEST(Person, RunKeepsTransientBits) {
   EXPECT_EQ(flags.entries[0].first, 0u);
 }
 
-TEST(Person, PoolReusesItsCopies) {
-  World w = world_of({walker(3, 4), obj(Class::Car)});
-  sim::world::PersonPool pool;
-  auto a = pool.load(w, 0);
-  ASSERT_TRUE(a);
-  pool.put(std::move(*a));
-  EXPECT_FALSE(pool.load(w, 1));  // a car: the copy stays in the pool
-  EXPECT_EQ(pool.boxes.size(), 1u);
-  auto b = pool.load(w, 0);
-  ASSERT_TRUE(b);
-  EXPECT_TRUE(pool.boxes.empty());
-  EXPECT_EQ(b->goals.size(), 2u);
-}
-
 TEST(Person, HeadQuestionsWithoutAWorkingCopy) {
   World w = world_of({walker(3, 4), obj(Class::Civilian), obj(Class::Car)});
   EXPECT_EQ(sim::world::head_kinds(w, 0), 1u);

@@ -136,7 +136,6 @@ std::expected<world::World, build::BuildError> from_template(world::World w) {
   w.informer_knowledge.clear();
   w.captives.clear();
   w.police_pool.clear();
-  w.person_pool = world::PersonPool{};
   w.live_table = world::LiveTable{};
   w.wide_bits = world::WideBits{};
   w.logs = {};
