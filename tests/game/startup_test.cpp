@@ -1,11 +1,14 @@
 // The program's assembly (src/app) in the test process: start-up's routes,
-// the launch and what it hands to the game's loop, with the menu, the
-// session's makers and the loop replaced by a recording double. The file
+// the launch and what it hands to the game's loop, with the menu and the
+// loop replaced by a recording double and the sessions made for real from
+// the synthetic installation and copies of a saved game. The file
 // sorts after the domains' folders, so these tests run after theirs: start-up
 // fills process-wide holders (the organiser's art, the inks) that some of
 // their death tests expect empty.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +25,12 @@
 #include "support/keep_fixes.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
+#include "synth/saved_games.hpp"
 
 namespace {
 
 using app::Launcher;
 using app::LauncherSwap;
-using Makers = game::session::Makers;
-template <class F>
-using MakersSwap = base::TableSwap<Makers, F>;
 namespace mm = game::menu;
 
 // What the double saw, and what it answers.
@@ -41,7 +42,6 @@ struct Record {
   int menu_quits_after = 1;  // launches before the player quits
   bool start_fails = false;
   std::vector<std::vector<std::string>> restarts;  // handed back by the loop, in turn
-  std::string leader_first;
 };
 Record* rec = nullptr;
 
@@ -61,30 +61,20 @@ std::expected<std::optional<game::session::Session>, std::string> fake_start(con
   if (rec->start_fails) return std::unexpected(std::string("no such game"));
   return std::optional(game::session::Session{});
 }
-std::expected<game::session::Session, std::string> fake_load(const formats::GameDir&, std::string_view name) {
-  rec->calls.push_back(base::cat("load ", name));
-  if (name == "broken") return std::unexpected(std::string("broken: not a saved game"));
-  return game::session::Session{};
+// The session a maker made, as the records show it: a saved game's file
+// name, or a new city's seed, size, gangs, money and leader.
+std::string made(const game::session::Session& s) {
+  if (s.path.filename() != "Scene1.dat") return s.path.filename().string();
+  const auto& city = s.world.game.city;
+  return base::cat("new city ", s.world.city_seed, " ", city.width, "x", city.height, " gangs=", s.world.gang_count(),
+                   " money=", s.launch.setup.money, " ", s.launch.leader.first);
 }
-std::expected<game::session::Session, std::string> fake_new_game(const formats::GameDir&, std::string_view name,
-                                                                 const game::shell::setup::Leader&) {
-  rec->calls.push_back(base::cat("new game ", name));
-  return game::session::Session{};
+void fake_open(game::session::Session& s) {
+  const std::string m = made(s);
+  rec->calls.push_back(m.empty() ? "organiser" : "organiser " + m);
 }
-std::expected<game::session::Session, std::string> fake_new_city(const formats::GameDir&, const game::shell::setup::Setup& s,
-                                                                 const game::shell::setup::Leader& l, std::uint32_t seed,
-                                                                 std::span<const std::uint8_t>, std::uint32_t w,
-                                                                 std::uint32_t h,
-                                                                 std::uint32_t gangs,
-                                                                 std::optional<game::session::Clock> c) {
-  rec->leader_first = l.first;
-  rec->calls.push_back(base::cat("new city ", seed, " ", w, "x", h, " gangs=", gangs, " money=", s.money,
-                                 c ? " clock" : ""));
-  return game::session::Session{};
-}
-void fake_open(game::session::Session&) { rec->calls.push_back("organiser"); }
-std::expected<void, std::string> fake_save_out(game::shell::Args, game::session::Session&, std::string_view target) {
-  rec->calls.push_back(base::cat("save out ", target));
+std::expected<void, std::string> fake_save_out(game::shell::Args, game::session::Session& s, std::string_view target) {
+  rec->calls.push_back(base::cat("save out ", made(s), " to ", target));
   if (target == "/nowhere/o.sav") return std::unexpected(std::string("/nowhere/o.sav: No such file or directory"));
   return {};
 }
@@ -111,9 +101,6 @@ class StartUp : public test_support::InstallSuite<StartUp> {
   test_support::ScopedCwd cwd{home.path()};
   LauncherSwap<decltype(Launcher::launch)> s1{&Launcher::launch, fake_launch};
   LauncherSwap<decltype(Launcher::start)> s2{&Launcher::start, fake_start};
-  MakersSwap<decltype(Makers::load)> s3{&Makers::load, fake_load};
-  MakersSwap<decltype(Makers::new_game)> s4{&Makers::new_game, fake_new_game};
-  MakersSwap<decltype(Makers::new_city)> s5{&Makers::new_city, fake_new_city};
   LauncherSwap<decltype(Launcher::open_organiser)> s6{&Launcher::open_organiser, fake_open};
   LauncherSwap<decltype(Launcher::play)> s8{&Launcher::play, fake_play};
   LauncherSwap<decltype(Launcher::save_out)> s9{&Launcher::save_out, fake_save_out};
@@ -121,6 +108,13 @@ class StartUp : public test_support::InstallSuite<StartUp> {
 
   void SetUp() override {
     rec = &r;
+    // The player's saves: copies of one saved game under the names the
+    // routes load, and a file that is no saved game.
+    auto added = synth::add_saved_games(home.path());
+    ASSERT_TRUE(added) << added.error();
+    const auto saves = home.path() / "Saved Games";
+    for (const char* name : {"a", "x", "Week 3"}) std::filesystem::copy_file(saves / "Week 25.011", saves / name);
+    std::ofstream(saves / "broken") << "not a saved game";
     platform::win32::use_system(std::make_unique<platform::headless::System>());
   }
   void TearDown() override {
@@ -144,15 +138,15 @@ TEST_F(StartUp, DirectRoutes) {
     std::vector<std::string> calls;
     bool headless;
   } cases[] = {
-      {{"--save", "Week 3"}, {"load Week 3", "organiser", "play"}, false},
-      {{"--png", "out.png"}, {"load Week 25.011", "organiser", "play"}, true},
-      {{"--save", "a", "--new", "Gangland"}, {"new game Gangland", "organiser", "play"}, false},
-      {{"--png", "o.png", "--new-city", "77"}, {"new city 77 40x32 gangs=4 money=6000", "organiser", "play"}, true},
-      {{"--new-city", "8"}, {"new city 8 40x32 gangs=4 money=6000", "organiser", "play"}, false},  // in the window
+      {{"--save", "Week 3"}, {"organiser Week 3", "play"}, false},
+      {{"--png", "out.png"}, {"organiser Week 25.011", "play"}, true},
+      {{"--save", "a", "--new", "SCENARIO 0"}, {"organiser Scenario0.tut", "play"}, false},
+      {{"--png", "o.png", "--new-city", "77"}, {"organiser new city 77 40x32 gangs=4 money=6000 Earl", "play"}, true},
+      {{"--new-city", "8"}, {"organiser new city 8 40x32 gangs=4 money=6000 Earl", "play"}, false},  // in the window
       {{"--save", "a", "--new-city", "7", "--city-size", "80X64", "--gangs", "8"},
-       {"new city 7 80x64 gangs=8 money=6000", "organiser", "play"},
+       {"organiser new city 7 80x64 gangs=8 money=6000 Earl", "play"},
        false},
-      {{"--new-city", "0", "--city-size", "60x48"}, {"new city 0 60x48 gangs=4 money=6000", "organiser", "play"}, false},
+      {{"--new-city", "0", "--city-size", "60x48"}, {"organiser new city 0 60x48 gangs=4 money=6000 Earl", "play"}, false},
   };
   for (const Case& c : cases) {
     r = {};
@@ -164,9 +158,6 @@ TEST_F(StartUp, DirectRoutes) {
     EXPECT_EQ(r.started[0].frame_w, 800);  // no screen choice on the direct route
     EXPECT_EQ(r.started[0].frame_h, 600);
     EXPECT_FALSE(r.started[0].small_portraits);
-    if (c.calls[0].starts_with("new city")) {
-      EXPECT_EQ(r.leader_first, "Earl");
-    }
   }
 }
 
@@ -207,22 +198,22 @@ TEST_F(StartUp, NewCityOptionsRefuseBadValues) {
 // no loop.
 TEST_F(StartUp, SaveModeWritesTheSessionAndEnds) {
   EXPECT_EQ(run({"--save", "a", "--png", "p.png", "--save-out", "o.sav", "--merger-answer", "yes"}), 0) << err;
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "save out o.sav"}));
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"save out a to o.sav"}));
   EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_YES);
   EXPECT_FALSE(said("CreateWindowEx"));
 
   r = {};
   EXPECT_EQ(run({"--save-out", "/nowhere/o.sav"}), 1);
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"load Week 25.011", "save out /nowhere/o.sav"}));
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"save out Week 25.011 to /nowhere/o.sav"}));
   EXPECT_TRUE(said("/nowhere/o.sav: No such file or directory\n")) << err;
 
   r = {};
   EXPECT_EQ(run({"--save", "broken", "--save-out", "o.sav"}), 1);  // nothing to write
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"load broken"}));
+  EXPECT_TRUE(r.calls.empty());
 
   r = {};
   EXPECT_EQ(run({"--save", "a", "--save-out", "o.sav", "--res", "800"}), 0);
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "save out o.sav"}));
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"save out a to o.sav"}));
 }
 
 TEST_F(StartUp, MenuRouteAndItsFailures) {
@@ -255,7 +246,9 @@ TEST_F(StartUp, MenuRouteAndItsFailures) {
 
 TEST_F(StartUp, FailuresEndWithStatusOne) {
   EXPECT_EQ(run({"--save", "broken"}), 1);
-  EXPECT_EQ(err.substr(err.size() - 25), "broken: not a saved game\n");
+  EXPECT_TRUE(err.ends_with("Saved Games/broken: the saved game is damaged or cut short (invalid data: pack tree: "
+                           "expected node (00 or 02 'L') at 0x0)\n"))
+      << err;
 
   // A command line the program cannot carry out ends every route before
   // anything is read, launched or shown, with one line.
@@ -329,8 +322,10 @@ TEST_F(StartUp, AChosenGameStartsTheHallOfFame) {
   ASSERT_TRUE(quit);
   EXPECT_FALSE(*quit);
   EXPECT_TRUE(game::menu::hof::recording());
-  EXPECT_TRUE(app::start_chosen(dir, game::session::Save{"x"}, false, 0, std::nullopt));
-  EXPECT_EQ(r.calls, std::vector<std::string>{"load x"});
+  auto x = app::start_chosen(dir, game::session::Save{"x"}, false, 0, std::nullopt);
+  ASSERT_TRUE(x) << x.error();
+  ASSERT_TRUE(*x);
+  EXPECT_EQ(made(**x), "x");
 }
 
 TEST(FramePlan, ScreenViewSizeAndInterfaceScale) {

@@ -13,21 +13,20 @@ static_assert(CITY_MIN_WIDTH == plan::MIN_WIDTH && CITY_MAX_WIDTH == plan::MAX_W
 std::expected<std::optional<Session>, std::string> start(const formats::GameDir& dir, const Launch& l,
                                                          bool seed_given, std::uint32_t seed,
                                                          std::optional<Clock> clock) {
-  const Makers& make = base::thread_table<Makers>();
   auto made = [](std::expected<Session, std::string> s) -> std::expected<std::optional<Session>, std::string> {
     if (!s) return std::unexpected(std::move(s.error()));
     return std::optional<Session>(std::move(*s));
   };
-  if (const auto* s = std::get_if<Save>(&l)) return made(make.load(dir, s->path));
-  if (const auto* s = std::get_if<Scenario>(&l)) return made(make.new_game(dir, s->title, s->leader));
-  if (const auto* t = std::get_if<Tutorial>(&l)) return made(make.tutorial(dir, t->file, t->leader));
+  if (const auto* s = std::get_if<Save>(&l)) return made(Session::load(dir, s->path));
+  if (const auto* s = std::get_if<Scenario>(&l)) return made(Session::new_game_with(dir, s->title, s->leader));
+  if (const auto* t = std::get_if<Tutorial>(&l)) return made(Session::start_tutorial(dir, t->file, t->leader));
   if (const auto* n = std::get_if<NewCity>(&l)) {
     if (!seed_given) {
       const auto now = std::chrono::system_clock::now().time_since_epoch();
       const auto s = std::chrono::duration_cast<std::chrono::seconds>(now).count();
       seed = s < 0 ? 1 : static_cast<std::uint32_t>(s);
     }
-    return made(make.new_city(dir, n->setup, n->leader, seed, {}, n->width, n->height, n->gangs, clock));
+    return made(Session::new_city_with_clock(dir, n->setup, n->leader, seed, {}, n->width, n->height, n->gangs, clock));
   }
   return std::optional<Session>{};
 }

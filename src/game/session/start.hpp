@@ -7,7 +7,6 @@
 #include <string>
 #include <variant>
 
-#include "base/thread_table.hpp"
 #include "formats/game_dir.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/setup.hpp"
@@ -44,16 +43,6 @@ struct NewCity {
   bool operator==(const NewCity&) const = default;
 };
 using Launch = std::variant<Quit, Save, Scenario, Tutorial, NewCity>;
-
-// The session's makers that `start` calls, per thread; tests replace an
-// entry with base::TableSwap<Makers, ...>.
-struct Makers {
-  decltype(&Session::load) load = &Session::load;
-  decltype(&Session::new_game_with) new_game = &Session::new_game_with;
-  decltype(&Session::start_tutorial) tutorial = &Session::start_tutorial;
-  decltype(&Session::new_city_with_clock) new_city = &Session::new_city_with_clock;
-  static Makers standard() { return {}; }
-};
 
 // A running session, nothing for a quit, or the failure text. A new city is
 // built on `seed`, or without `seed_given` on the seconds of the system

@@ -52,50 +52,49 @@ TEST(SessionStart, ANewGameAndASavedGameStart) {
             "save \"none.sav\" not found (Saved Games, Scenarios, Tutorials)");
 }
 
-// The session's makers, recorded.
-std::vector<std::string> made;
-std::expected<gs::Session, std::string> load(const formats::GameDir&, std::string_view p) {
-  made.push_back(base::cat("load ", p));
-  return gs::Session{};
-}
-std::expected<gs::Session, std::string> scenario(const formats::GameDir&, std::string_view t, const Leader&) {
-  made.push_back(base::cat("scenario ", t));
-  return std::unexpected(std::string("no such scenario"));
-}
-std::expected<gs::Session, std::string> tutorial(const formats::GameDir&, std::string_view f, const Leader& l) {
-  made.push_back(base::cat("tutorial ", f, " ", l.first));
-  return gs::Session{};
-}
-std::expected<gs::Session, std::string> city(const formats::GameDir&, const game::shell::setup::Setup&, const Leader&,
-                                             std::uint32_t seed, std::span<const std::uint8_t> difficulty,
-                                             std::uint32_t w, std::uint32_t h, std::uint32_t gangs,
-                                             std::optional<gs::Clock> c) {
-  made.push_back(base::cat("city ", seed > 1'700'000'000u ? "now" : std::to_string(seed), " ", difficulty.size(), " ",
-                           w, "x", h, " ", gangs, c ? " clock" : ""));
-  return gs::Session{};
-}
-std::uint32_t clock_ms() { return 0; }
+std::uint32_t clock_ms() { return 5; }
 
+// The clock word the gang in slot `g` recorded.
+std::uint32_t gang_clock(const sim::world::World& w, std::size_t g) {
+  const auto* d = w.obj(w.gang_slots.at(g).gang).data.get<sim::world::object::Class::Gang>();
+  return d ? d->f_824 : 0;
+}
+
+// Each kind of launch reaches its own maker: a tutorial with its leader, an
+// unknown scenario's failure, and new cities on the seed given (with the
+// clock handed to the gangs) or on the system clock's seconds.
 TEST(SessionStart, EachLaunchGoesToItsMaker) {
-  using M = gs::Makers;
-  base::TableSwap<M, decltype(M::load)> a{&M::load, load};
-  base::TableSwap<M, decltype(M::new_game)> b{&M::new_game, scenario};
-  base::TableSwap<M, decltype(M::tutorial)> c{&M::tutorial, tutorial};
-  base::TableSwap<M, decltype(M::new_city)> d{&M::new_city, city};
-  made.clear();
-  const formats::GameDir dir;
-  auto q = gs::start(dir, gs::Quit{}, false, 0, std::nullopt);
-  ASSERT_TRUE(q);
-  EXPECT_FALSE(*q);
-  EXPECT_TRUE(gs::start(dir, gs::Save{"a.011"}, false, 0, std::nullopt));
-  EXPECT_EQ(gs::start(dir, gs::Scenario{"S", {}}, false, 0, std::nullopt).error(), "no such scenario");
-  Leader l;
+  test_support::SynthInstall in;
+  test_support::TempDir cwd;
+  test_support::ScopedCwd at(cwd.path());
+  game::shell::crt::StateGuard crt;
+  Leader l = Leader::defaults();
   l.first = "Al";
-  EXPECT_TRUE(gs::start(dir, gs::Tutorial{"T.tut", l}, false, 0, std::nullopt));
-  EXPECT_TRUE(gs::start(dir, gs::NewCity{{}, l}, true, 7, &clock_ms));
-  EXPECT_TRUE(gs::start(dir, gs::NewCity{{}, l}, false, 0, std::nullopt));
-  EXPECT_EQ(made, (std::vector<std::string>{"load a.011", "scenario S", "tutorial T.tut Al", "city 7 0 40x32 4 clock",
-                                           "city now 0 40x32 4"}));
+
+  auto tut = gs::start(in.game, gs::Tutorial{in.game.path("Tutorials/Tutorial0.tut").string(), l}, false, 0, std::nullopt);
+  ASSERT_TRUE(tut) << tut.error();
+  ASSERT_TRUE(*tut);
+  EXPECT_EQ((*tut)->path, in.game.path("Tutorials/Tutorial0.tut"));
+  EXPECT_EQ(leader_name((*tut)->world), "Al");
+
+  EXPECT_FALSE(gs::start(in.game, gs::Scenario{"S", l}, false, 0, std::nullopt));
+
+  auto seeded = gs::start(in.game, gs::NewCity{{}, l}, true, 7, &clock_ms);
+  ASSERT_TRUE(seeded) << seeded.error();
+  ASSERT_TRUE(*seeded);
+  const sim::world::World& w = (*seeded)->world;
+  EXPECT_EQ(w.city_seed, 7u);
+  EXPECT_EQ(w.game.city.width, 40u);
+  EXPECT_EQ(w.game.city.height, 32u);
+  EXPECT_EQ(w.gang_count(), 4u);
+  EXPECT_EQ(gang_clock(w, 0), 5u);
+  EXPECT_EQ((*seeded)->launch.leader, l);
+
+  auto now = gs::start(in.game, gs::NewCity{{}, l}, false, 0, std::nullopt);
+  ASSERT_TRUE(now) << now.error();
+  ASSERT_TRUE(*now);
+  EXPECT_GT((*now)->world.city_seed, 1'700'000'000u);
+  EXPECT_NE(gang_clock((*now)->world, 0), 5u);  // no clock handed on
 }
 
 }  // namespace
