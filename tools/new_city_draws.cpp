@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "formats/game_dir.hpp"
 #include "game/session/session.hpp"
 #include "kept_city.hpp"
@@ -22,10 +21,7 @@
 namespace {
 
 namespace nb = sim::city_gen::new_city::build;
-using game::session::CityBuild;
 
-using tools::kept_city::keeping;
-using tools::kept_city::last;
 using tools::kept_city::number;
 
 }  // namespace
@@ -36,16 +32,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto dir = formats::GameDir::from_root(argv[1]);
-  const base::TableSwap<CityBuild, decltype(CityBuild::build_with_clock)> swap(&CityBuild::build_with_clock, &keeping);
   for (int i = 2; i < argc; ++i) {
     const auto seed = number(argv[i]);
     if (!seed) {
       std::fprintf(stderr, "new_city_draws: %s: not a seed\n", argv[i]);
       return 2;
     }
-    last.reset();
-    auto s = game::session::Session::new_city(dir, {}, {}, *seed);
-    if (!s || !last) {
+    std::optional<nb::NewCity> last;
+    auto s = game::session::Session::new_city_with_clock(dir, {}, {}, *seed, {}, 40, 32, 4, std::nullopt,
+                                                         &last.emplace());
+    if (!s) {
       std::fprintf(stderr, "seed %u: %s\n", *seed, s ? "no city" : s.error().c_str());
       return 1;
     }

@@ -31,7 +31,6 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "formats/game_dir.hpp"
 #include "game/gfx/art.hpp"
 #include "game/session/session.hpp"
@@ -43,10 +42,7 @@ namespace {
 
 namespace nb = sim::city_gen::new_city::build;
 namespace street = game::views::street;
-using game::session::CityBuild;
 
-using tools::kept_city::keeping;
-using tools::kept_city::last;
 using tools::kept_city::number;
 
 struct Place {
@@ -144,11 +140,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "street_life: %s\n", art.error().c_str());
     return 1;
   }
-  const base::TableSwap<CityBuild, decltype(CityBuild::build_with_clock)> swap(&CityBuild::build_with_clock, &keeping);
   for (const std::uint32_t seed : seeds) {
-    last.reset();
-    auto s = game::session::Session::new_city_with_clock(dir, {}, {}, seed, {}, width, height, gangs, std::nullopt);
-    if (!s || !last) {
+    std::optional<nb::NewCity> last;
+    auto s = game::session::Session::new_city_with_clock(dir, {}, {}, seed, {}, width, height, gangs, std::nullopt,
+                                                         &last.emplace());
+    if (!s) {
       std::fprintf(stderr, "seed %u: %s\n", seed, s ? "no city" : s.error().c_str());
       return 1;
     }

@@ -151,14 +151,6 @@ class TurnsSwap {
   Turns* old_;
 };
 
-// A new city's steps in city generation, per thread through
-// base::thread_table; tests swap entries with base::TableSwap.
-struct CityBuild {
-  decltype(&sim::city_gen::new_city::build::build_with_clock) build_with_clock = &sim::city_gen::new_city::build::build_with_clock;
-  decltype(&sim::city_gen::new_city::gangs::gang_names) gang_names = &sim::city_gen::new_city::gangs::gang_names;
-  static CityBuild standard() { return {}; }
-};
-
 // A saved game's name: a bare file name inside the saves folders, or, from
 // the command line, also a path.
 class SaveName {
@@ -248,13 +240,12 @@ struct Session {
                                                        formats::tables::Tables tables, LoadedAssets assets);
   // A new city generated over the installed game's base scene with `seed`;
   // `difficulty` holds one byte per gang slot (empty: none); the clock's
-  // value goes to the new gangs.
-  static std::expected<Session, std::string> new_city_with_clock(const formats::GameDir& dir,
-                                                                 const shell::setup::Setup& setup,
-                                                                 const shell::setup::Leader& leader, std::uint32_t seed,
-                                                                 std::span<const std::uint8_t> difficulty,
-                                                                 std::uint32_t width, std::uint32_t height,
-                                                                 std::uint32_t gangs, std::optional<Clock> clock);
+  // value goes to the new gangs. `kept`, when given, receives a copy of what
+  // the build made, before the session names its streets and gangs.
+  static std::expected<Session, std::string> new_city_with_clock(
+      const formats::GameDir& dir, const shell::setup::Setup& setup, const shell::setup::Leader& leader,
+      std::uint32_t seed, std::span<const std::uint8_t> difficulty, std::uint32_t width, std::uint32_t height,
+      std::uint32_t gangs, std::optional<Clock> clock, sim::city_gen::new_city::build::NewCity* kept = nullptr);
   // A standard city of 4 gangs without per-gang difficulty or clock.
   static std::expected<Session, std::string> new_city(const formats::GameDir& dir, const shell::setup::Setup& setup,
                                                       const shell::setup::Leader& leader, std::uint32_t seed);
@@ -322,6 +313,18 @@ struct BaseScene {
   sim::city_gen::new_city::streets::Pool horizontal;
 };
 std::expected<BaseScene, std::string> base_scene(const formats::GameDir& dir);
+
+// The builder's settings for a new city: one human gang in slot 0 with the
+// leader, the setup's values, one difficulty byte per gang slot (empty:
+// none), the size in blocks and the gangs; a city larger than the standard
+// size takes the street-name pools.
+sim::city_gen::new_city::build::NewGameSettings new_city_settings(
+    const shell::setup::Setup& setup, const shell::setup::Leader& leader, std::span<const std::uint8_t> difficulty,
+    std::uint32_t width, std::uint32_t height, std::uint32_t gangs,
+    const sim::city_gen::new_city::streets::Pool& vertical, const sim::city_gen::new_city::streets::Pool& horizontal);
+
+// A new gang member's name from the names table read by shell::names::init.
+std::optional<std::string> installed_name(std::uint8_t kind, std::uint8_t index, std::uint8_t group, bool female);
 
 // The installed game's vehicle sprites; nothing when they do not read.
 std::optional<formats::vehicles::VehicleSprites> vehicle_sprites(const formats::GameDir& dir);

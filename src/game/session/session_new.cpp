@@ -171,19 +171,10 @@ std::expected<BaseScene, std::string> base_scene(const formats::GameDir& dir) {
   return b;
 }
 
-std::expected<Session, std::string> Session::new_city_with_clock(const formats::GameDir& dir,
-                                                                 const shell::setup::Setup& setup,
-                                                                 const shell::setup::Leader& leader, std::uint32_t seed,
-                                                                 std::span<const std::uint8_t> difficulty,
-                                                                 std::uint32_t width, std::uint32_t height,
-                                                                 std::uint32_t gangs, std::optional<Clock> clock) {
-  auto base = base_scene(dir);
-  if (!base) return std::unexpected(base.error());
-  sim::world::World world = std::move(base->loaded.world);
-  const auto& vehicles = base->vehicles;
-  const nc::streets::Pool& vertical = base->vertical;
-  const nc::streets::Pool& horizontal = base->horizontal;
-
+nc::build::NewGameSettings new_city_settings(const shell::setup::Setup& setup, const shell::setup::Leader& leader,
+                                             std::span<const std::uint8_t> difficulty, std::uint32_t width,
+                                             std::uint32_t height, std::uint32_t gangs,
+                                             const nc::streets::Pool& vertical, const nc::streets::Pool& horizontal) {
   const bool large = width > formats::save::city::STANDARD_WIDTH || height > formats::save::city::STANDARD_HEIGHT;
   auto settings = nc::build::NewGameSettings::single_player(setup.opponents, 0);
   settings.gang_difficulty.assign(difficulty.begin(), difficulty.end());
@@ -202,9 +193,30 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
   settings.gang_count = gangs;
   settings.colour = leader.colour;
   if (large) settings.extra_street_names = {vertical, horizontal};
+  return settings;
+}
 
-  auto built = base::thread_table<CityBuild>().build_with_clock(std::move(world), seed, settings, clock);
+std::optional<std::string> installed_name(std::uint8_t kind, std::uint8_t index, std::uint8_t group, bool female) {
+  if (auto n = shell::names::get(index, group, kind, female)) return std::string(*n);
+  return std::nullopt;
+}
+
+std::expected<Session, std::string> Session::new_city_with_clock(
+    const formats::GameDir& dir, const shell::setup::Setup& setup, const shell::setup::Leader& leader,
+    std::uint32_t seed, std::span<const std::uint8_t> difficulty, std::uint32_t width, std::uint32_t height,
+    std::uint32_t gangs, std::optional<Clock> clock, nc::build::NewCity* kept) {
+  auto base = base_scene(dir);
+  if (!base) return std::unexpected(base.error());
+  sim::world::World world = std::move(base->loaded.world);
+  const auto& vehicles = base->vehicles;
+  const nc::streets::Pool& vertical = base->vertical;
+  const nc::streets::Pool& horizontal = base->horizontal;
+
+  const bool large = width > formats::save::city::STANDARD_WIDTH || height > formats::save::city::STANDARD_HEIGHT;
+  const auto settings = new_city_settings(setup, leader, difficulty, width, height, gangs, vertical, horizontal);
+  auto built = nc::build::build_with_clock(std::move(world), seed, settings, clock);
   if (!built) return std::unexpected("new city: " + built.error().debug());
+  if (kept) *kept = *built;
   Session s;
   s.world = std::move(built->world);
   if (auto bytes = data_table(dir, "Data\\Cart.txt"))
@@ -216,12 +228,7 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
     nc::streets::copy_avenue_names(s.world.game.street_names, avenues);
   }
   shell::names::init(dir);
-  base::thread_table<CityBuild>().gang_names(s.world, settings,
-                          [](std::uint8_t kind, std::uint8_t index, std::uint8_t group,
-                             bool female) -> std::optional<std::string> {
-                            if (auto n = shell::names::get(index, group, kind, female)) return std::string(*n);
-                            return std::nullopt;
-                          });
+  nc::gangs::gang_names(s.world, settings, installed_name);
 
   formats::people::PeopleSprites people;
   if (auto bytes = dir.read("Graphics/PeopleSprites.dat"))

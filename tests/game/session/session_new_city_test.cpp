@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "base/thread_table.hpp"
+#include "base/text.hpp"
 #include "formats/tables/cart.hpp"
 #include "formats/tables/read.hpp"
 #include "game/shell/crt.hpp"
@@ -20,42 +20,7 @@
 namespace {
 
 namespace nc = sim::city_gen::new_city;
-using game::session::CityBuild;
 using game::session::Session;
-
-// What the generator and the gang naming were handed, in call order.
-struct Seen {
-  std::vector<std::string> calls;
-  std::uint32_t seed = 0;
-  nc::build::NewGameSettings settings;
-  bool clock = false;
-  std::size_t template_gangs = 0;
-  std::optional<nc::build::BuildError> fail;
-  formats::save::misc::StreetNames names_at_naming;
-  std::optional<std::string> nickname;
-};
-thread_local Seen seen;
-
-constexpr std::uint32_t BUILT_RNG = 0xC0FFEE;
-
-std::expected<nc::build::NewCity, nc::build::BuildError> record_build(sim::world::World templ, std::uint32_t seed,
-                                                                    const nc::build::NewGameSettings& settings,
-                                                                    std::optional<nc::build::Clock> clock) {
-  seen.calls.push_back("build");
-  seen.seed = seed;
-  seen.settings = settings;
-  seen.clock = clock.has_value();
-  seen.template_gangs = templ.gang_count();
-  if (seen.fail) return std::unexpected(*seen.fail);
-  templ.rng.state = BUILT_RNG;
-  return nc::build::NewCity{std::move(templ)};
-}
-
-void record_names(sim::world::World& w, const nc::build::NewGameSettings&, const nc::gangs::NameSource& source) {
-  seen.calls.push_back("gang names");
-  seen.names_at_naming = w.game.street_names;
-  seen.nickname = source(3, 0, 0, false);
-}
 
 std::uint32_t clock_ms() { return 5; }
 
@@ -69,8 +34,8 @@ struct NewCity : ::testing::Test {
   test_support::TempDir cwd;
   test_support::ScopedCwd at{cwd.path()};
   game::shell::crt::StateGuard crt;
-  base::TableSwap<CityBuild, decltype(CityBuild::build_with_clock)> build{&CityBuild::build_with_clock, &record_build};
-  base::TableSwap<CityBuild, decltype(CityBuild::gang_names)> names{&CityBuild::gang_names, &record_names};
+  // What the last build made, before the session's own steps.
+  nc::build::NewCity built;
   game::shell::setup::Leader leader = [] {
     auto l = game::shell::setup::Leader::defaults();
     l.first = "Ada";
@@ -92,7 +57,6 @@ struct NewCity : ::testing::Test {
     return s;
   }();
   NewCity() {
-    seen = {};
     auto added = synth::add_saved_games(in.dir.path());
     EXPECT_TRUE(added) << (added ? "" : added.error());
   }
@@ -104,51 +68,34 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   write_file(cwd.path() / "Scene1.dat", "not a save");
   write_file(game::session::user_data_path("Saved Games") / "Scene1.dat", "not a save");
   const std::uint8_t difficulty[] = {3, 255, 1, 0};
-  auto s = Session::new_city_with_clock(in.game, setup, leader, 4242, difficulty, 40, 32, 4, &clock_ms);
+  auto s = Session::new_city_with_clock(in.game, setup, leader, 4242, difficulty, 40, 32, 4, &clock_ms, &built);
   ASSERT_TRUE(s) << s.error();
-  EXPECT_EQ(seen.calls, (std::vector<std::string>{"build", "gang names"}));
   EXPECT_EQ(s->path, in.game.path("Scenarios/Scene1.dat"));
   EXPECT_FALSE(s->chunks.empty());
-  EXPECT_EQ(seen.seed, 4242u);
-  EXPECT_TRUE(seen.clock);
-  EXPECT_EQ(seen.template_gangs, 4u);
+  EXPECT_EQ(s->world.gang_count(), 4u);
+  // The clock's value went to the new gangs.
+  const auto* gang = s->world.obj(s->world.gang_slots.at(0).gang).data.get<sim::world::object::Class::Gang>();
+  ASSERT_TRUE(gang);
+  EXPECT_EQ(gang->f_824, 5u);
 
-  // The settings: one human gang in slot 0 with the leader, the setup's
-  // values, the size asked for and no pools for a city of standard size.
-  auto want = nc::build::NewGameSettings::single_player(3, 0);
-  want.gang_difficulty = {3, 255, 1, 0};
-  want.leaders[0] = leader.details();
-  want.goal_kind = 2;
-  want.goal_target = 11;
-  want.goal_money = 22;
-  want.goal_time = 33;
-  want.level = 800;
-  want.setup_word = 0x0302;
-  want.start_cash = 44;
-  want.hoods = 55;
-  want.businesses = 66;
-  want.colour = 2;
-  EXPECT_EQ(seen.settings, want);
-
-  // Street names are drawn from the built world's generator, the avenues'
-  // neighbours are copied, and both happen before the gangs are named.
+  // Street names are drawn from the built world's generator and the
+  // avenues' neighbours are copied.
   const auto& city = s->world.game.city;
-  sim::core::rng::GameRng rng{BUILT_RNG};
+  sim::core::rng::GameRng rng = built.world.rng;
   auto x = nc::streets::pick(city.width + 1, pool("Data/Street.ver"), rng);
   auto y = nc::streets::pick(city.height + 1, pool("Data/Street.hor"), rng);
-  EXPECT_EQ(s->world.rng, rng);
+  EXPECT_NE(rng, built.world.rng);
   formats::save::misc::StreetNames expect;
   for (auto& n : x) expect.x_names.push_back({n});
   for (auto& n : y) expect.y_names.push_back({n});
   const auto avenues = sim::world::game_fields::avenue_pairs(s->world.game);
   nc::streets::copy_avenue_names(expect, avenues);
   EXPECT_EQ(s->world.game.street_names, expect);
-  EXPECT_EQ(seen.names_at_naming, expect);
   ASSERT_EQ(expect.x_names.size(), city.width + 1);
-
-  // The name source answers from the names table.
-  const auto nick = game::shell::names::get(0, 0, 3, false);
-  EXPECT_EQ(seen.nickname, nick ? std::optional<std::string>(std::string(*nick)) : std::nullopt);
+  // Naming the gangs draws nothing more.
+  EXPECT_EQ(s->world.rng, rng);
+  // The setup's money is the player's start cash.
+  EXPECT_EQ(s->cash(), 44);
 
   // The installed cart table replaces the base scene's.
   const auto cart = formats::tables::cart::parse(*formats::tables::load(in.game, "Data\\Cart.txt"));
@@ -171,6 +118,51 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   EXPECT_EQ(game::shell::crt::state(), game::shell::crt::State{});
 }
 
+// The builder's settings: one human gang in slot 0 with the leader, the
+// setup's values and the size asked for; the pools only for a city larger
+// than the standard size.
+TEST_F(NewCity, TheSettingsTakeTheSetupAndTheLeader) {
+  const std::uint8_t difficulty[] = {3, 255, 1, 0};
+  const nc::streets::Pool vertical = pool("Data/Street.ver"), horizontal = pool("Data/Street.hor");
+  auto want = nc::build::NewGameSettings::single_player(3, 0);
+  want.gang_difficulty = {3, 255, 1, 0};
+  want.leaders[0] = leader.details();
+  want.goal_kind = 2;
+  want.goal_target = 11;
+  want.goal_money = 22;
+  want.goal_time = 33;
+  want.level = 800;
+  want.setup_word = 0x0302;
+  want.start_cash = 44;
+  want.hoods = 55;
+  want.businesses = 66;
+  want.colour = 2;
+  EXPECT_EQ(game::session::new_city_settings(setup, leader, difficulty, 40, 32, 4, vertical, horizontal), want);
+
+  struct Size {
+    std::uint32_t w, h, gangs;
+    bool pools;
+  };
+  for (const Size z : {Size{41, 32, 4, true}, Size{40, 33, 8, true}, Size{40, 32, 2, false}}) {
+    SCOPED_TRACE(base::cat(z.w, "x", z.h));
+    const auto got = game::session::new_city_settings(setup, leader, {}, z.w, z.h, z.gangs, vertical, horizontal);
+    EXPECT_EQ(got.width, z.w);
+    EXPECT_EQ(got.height, z.h);
+    EXPECT_EQ(got.gang_count, z.gangs);
+    EXPECT_TRUE(got.gang_difficulty.empty());
+    EXPECT_EQ(got.extra_street_names[0], z.pools ? vertical : nc::streets::Pool{});
+    EXPECT_EQ(got.extra_street_names[1], z.pools ? horizontal : nc::streets::Pool{});
+  }
+}
+
+// The gangs' names come from the installed names table.
+TEST_F(NewCity, TheNameSourceAnswersFromTheNamesTable) {
+  game::shell::names::init(in.game);
+  const auto nick = game::shell::names::get(0, 0, 3, false);
+  EXPECT_EQ(game::session::installed_name(3, 0, 0, false),
+            nick ? std::optional<std::string>(std::string(*nick)) : std::nullopt);
+}
+
 TEST_F(NewCity, TheOverlaySwitchesStartAfreshWithEachSession) {
   namespace vp = game::views::plan;
   auto base = Session::load(in.game, (in.dir.path() / "Scenarios/Scene1.dat").string());
@@ -189,32 +181,26 @@ TEST_F(NewCity, TheOverlaySwitchesStartAfreshWithEachSession) {
 TEST_F(NewCity, ALargeCityHandsThePoolsToTheBuilder) {
   auto base = Session::load(in.game, (in.dir.path() / "Scenarios/Scene1.dat").string());
   ASSERT_TRUE(base) << base.error();
-  auto s = Session::new_city_with_clock(in.game, setup, leader, 1, {}, 41, 32, 4, std::nullopt);
+  auto s = Session::new_city_with_clock(in.game, setup, leader, 0, {}, 60, 48, 4, std::nullopt, &built);
   ASSERT_TRUE(s) << s.error();
-  EXPECT_EQ(seen.settings.width, 41u);
-  EXPECT_FALSE(seen.clock);
-  EXPECT_EQ(seen.settings.extra_street_names[0], pool("Data/Street.ver"));
-  EXPECT_EQ(seen.settings.extra_street_names[1], pool("Data/Street.hor"));
+  EXPECT_EQ(s->world.game.city.width, 60u);
   // The session leaves the names to the builder and draws nothing.
-  EXPECT_EQ(s->world.game.street_names, base->world.game.street_names);
-  EXPECT_EQ(s->world.rng.state, BUILT_RNG);
+  EXPECT_EQ(s->world.game.street_names, built.world.game.street_names);
+  EXPECT_NE(s->world.game.street_names, base->world.game.street_names);
+  EXPECT_EQ(s->world.rng, built.world.rng);
 }
 
 TEST_F(NewCity, FailuresOfTheBaseSceneAndTheBuild) {
-  seen.fail = nc::build::BuildError{nc::build::BuildError::Population,
-                                    {sim::week::population_week::PopulationError::NoTemplate, 7}};
-  auto failed = Session::new_city(in.game, setup, leader, 1);
+  // A size the street plan cannot lay out fails the build.
+  auto failed = Session::new_city_with_clock(in.game, setup, leader, 1, {}, 30, 20, 4, std::nullopt);
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error(), "new city: Population(NoTemplate(7))");
-  EXPECT_EQ(seen.calls, std::vector<std::string>{"build"});
+  EXPECT_TRUE(failed.error().starts_with("new city: Layout(city size 30 x 20")) << failed.error();
 
-  seen = {};
   std::filesystem::remove(in.game.path("Scenarios/Scene1.dat"));
   write_file(cwd.path() / "Scene1.dat", "");
   auto missing = Session::new_city(in.game, setup, leader, 1);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "new city: the base scene Scene1.dat is not in the installation's Scenarios folder");
-  EXPECT_TRUE(seen.calls.empty());
 }
 
 // The base scene is the installed scene loaded as a saved game, with the
@@ -239,10 +225,10 @@ TEST_F(NewCity, MissingOptionalFilesAreNoFailure) {
     std::filesystem::remove(in.game.path(rel));
   auto base = Session::load(in.game, (in.dir.path() / "Scenarios/Scene1.dat").string());
   ASSERT_TRUE(base) << base.error();
-  auto s = Session::new_city(in.game, setup, leader, 1);
+  auto s = Session::new_city_with_clock(in.game, setup, leader, 1, {}, 40, 32, 4, std::nullopt, &built);
   ASSERT_TRUE(s) << s.error();
   EXPECT_EQ(s->world.game.street_names, base->world.game.street_names);
-  EXPECT_EQ(s->world.rng.state, BUILT_RNG);
+  EXPECT_EQ(s->world.rng, built.world.rng);
 }
 
 TEST_F(NewCity, InPlaceGoesOnWithTheRunningGamesStreamsAndLaunch) {
@@ -257,13 +243,19 @@ TEST_F(NewCity, InPlaceGoesOnWithTheRunningGamesStreamsAndLaunch) {
   running->succession_clock = 5;
   const auto launch_before = running->launch;
 
-  seen = {};
   auto s = Session::new_city_in_place(*running, in.game, 42);
   ASSERT_TRUE(s) << s.error();
-  EXPECT_EQ(seen.seed, 42u);
-  EXPECT_EQ(seen.settings.gang_difficulty, (std::vector<std::uint8_t>{2, 2, 0, 1}));
-  EXPECT_EQ(seen.settings.start_cash, 777);
-  EXPECT_FALSE(seen.clock);
+  // The city is the one the seed, the running game's difficulty bytes and
+  // set-up make, without a clock.
+  auto setup_777 = setup;
+  setup_777.money = 777;
+  const std::uint8_t difficulty[] = {2, 2, 0, 1};
+  auto fresh = Session::new_city_with_clock(in.game, setup_777, leader, 42, difficulty, 40, 32, 4, std::nullopt);
+  ASSERT_TRUE(fresh) << fresh.error();
+  EXPECT_EQ(s->world.rng, fresh->world.rng);
+  EXPECT_EQ(s->world.game.street_names, fresh->world.game.street_names);
+  EXPECT_EQ(s->world.difficulty_bytes, fresh->world.difficulty_bytes);
+  EXPECT_EQ(s->cash(), 777);
   EXPECT_EQ(s->world.city_seed, 99u);
   EXPECT_EQ(s->world.crt_word, 0x1234u);
   EXPECT_EQ(s->launch, running->launch);
