@@ -7,6 +7,7 @@
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/money/footprints.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -72,7 +73,7 @@ struct ShopView {
 bool hidden_shop(const World& w, std::uint32_t g, const Tile& t) { return ShopView{w, g, std::nullopt}.hidden(t); }
 
 std::vector<Tile> building_tiles(const World& w, const Tile& t) {
-  return orders::ClipCalls::standard().building_tiles(w, t.first, t.second);
+  return money::building_tiles(w, t.first, t.second);
 }
 
 std::string exe_text(std::uint32_t va) { return std::string(formats::tables::ui_text::exe(va)); }
