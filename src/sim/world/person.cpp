@@ -242,7 +242,15 @@ bool raw_eq(const goals::Raw& a, const goals::Raw& b) {
 // With `Answer`, true when `src` was canonical, so that `dst` equals it.
 template <bool Answer>
 bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
-  if (dst.size() > src.size()) dst.resize(src.size());
+  const std::size_t n = src.size();
+  if (n == 1 && dst.size() == 1) {
+    // The usual list of one goal, without the deque's iterators.
+    goals::Goal& d = dst.front();
+    const goals::Goal& s = src.front();
+    if (raw_eq(d.raw, s.raw) && ((d.sub.empty() && s.sub.empty()) || d.sub == s.sub)) return Answer;
+    return canon_goal_into(d, s) && Answer;
+  }
+  if (dst.size() > n) dst.resize(n);
   bool same = true;
   auto s = src.begin();
   const auto dst_end = dst.end();
