@@ -419,6 +419,63 @@ const std::array<goals::Raw, 13>& keep_masks() {
   return masks;
 }
 
+// What canon_flat needs of a kind, looked up once: a flat kind (whose
+// template carries the kind in byte 5) has its template, its layout's keep
+// mask and where it keeps its reference (-1 for none).
+struct FlatCanon {
+  goals::Raw tmpl{};
+  goals::Raw keep{};
+  std::int8_t ref_at = -1;
+  bool flat = false;
+};
+
+const std::array<FlatCanon, 256>& flat_canons() {
+  static const std::array<FlatCanon, 256> table = [] {
+    std::array<FlatCanon, 256> t{};
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      const std::size_t layout = layouts()[k];
+      const goals::Raw& tmpl = goals::goal_template::T()[k];
+      if (layout == LAYOUT_F || layout == LAYOUT_M || tmpl[5] != k) continue;
+      t[k].tmpl = tmpl;
+      t[k].keep = keep_masks()[layout];
+      const auto at = goals::ref_offset(static_cast<std::uint8_t>(k));
+      t[k].ref_at = at ? static_cast<std::int8_t>(*at) : std::int8_t{-1};
+      t[k].flat = true;
+    }
+    return t;
+  }();
+  return table;
+}
+
+// canon_flat of `s` written into `d` in one pass; true when `s` was in that
+// form already.
+bool canon_flat_into(goals::Goal& d, const goals::Goal& s, const FlatCanon& c) {
+  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+    std::uint64_t tw = 0, kw = 0, sw = 0;
+    std::memcpy(&tw, c.tmpl.data() + i, 8);
+    std::memcpy(&kw, c.keep.data() + i, 8);
+    std::memcpy(&sw, s.raw.data() + i, 8);
+    const std::uint64_t cw = (tw & ~kw) | (sw & kw);
+    std::memcpy(d.raw.data() + i, &cw, 8);
+  }
+  if (c.ref_at >= 0) {
+    const auto at = static_cast<std::size_t>(c.ref_at);
+    std::uint32_t word = 0;
+    std::memcpy(&word, s.raw.data() + at, 4);
+    if (word != 0) std::memcpy(d.raw.data() + at, &word, 4);
+  }
+  if (s.raw[5] == 9 && s.raw[14] != 0) d.raw[14] = s.raw[14];
+  if (!d.sub.empty()) d.sub.clear();
+  std::uint64_t diff = 0;
+  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+    std::uint64_t dw = 0, sw = 0;
+    std::memcpy(&dw, d.raw.data() + i, 8);
+    std::memcpy(&sw, s.raw.data() + i, 8);
+    diff |= dw ^ sw;
+  }
+  return diff == 0;
+}
+
 }  // namespace
 
 void canon_goal(goals::Goal& g) {
@@ -433,6 +490,23 @@ void canon_goal(goals::Goal& g) {
     return;
   }
   canon_goal_steps(g);
+}
+
+bool canon_goal_into(goals::Goal& d, const goals::Goal& s) {
+  const FlatCanon& c = flat_canons()[s.kind()];
+  if (!c.flat || !s.sub.empty()) {
+    d.raw = s.raw;
+    if (!d.sub.empty() || !s.sub.empty()) goals_assign(d.sub, s.sub);
+    canon_goal(d);
+    return d == s;
+  }
+  if (!PERSON_VERIFY.on()) return canon_flat_into(d, s, c);
+  goals::Goal slow = s;
+  canon_goal(slow);
+  const bool same = canon_flat_into(d, s, c);
+  if (same != (slow == s) || !(d == slow))
+    base::fatal(base::cat("QZ_PERSON_VERIFY: the one-pass canonical goal of kind ", s.kind(), " differs"));
+  return same;
 }
 
 void canon_goal_steps(goals::Goal& g) {

@@ -55,6 +55,9 @@ void goals_assign(goals::GoalList& dst, const goals::GoalList& src);
 // The form a store and a load give the goal: references and kind 9's byte
 // 14 survive, every other byte not carried by the step is the template's.
 void canon_goal(goals::Goal& goal);
+// Makes `dst` the canonical form of `src` (as canon_goal of a copy); true
+// when `src` was in that form already.
+bool canon_goal_into(goals::Goal& dst, const goals::Goal& src);
 // The same through a step and back, for every layout; canon_goal gives
 // the unpacked layouts their form directly.
 void canon_goal_steps(goals::Goal& goal);

@@ -1,7 +1,9 @@
 #include "sim/world/person.hpp"
 #include "sim/world/person_kept.hpp"
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "base/fatal.hpp"
@@ -59,14 +61,56 @@ bool is_person_class(object::Class c) {
 const p::Civilian* person_part(const ObjData& d) { return is_person_class(d.cls()) ? d.civilian() : nullptr; }
 p::Civilian* person_part(ObjData& d) { return is_person_class(d.cls()) ? d.civilian() : nullptr; }
 
-bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
-  auto grid_eq = [](const formats::save::objects::BitGrid& x, const formats::save::objects::BitGrid& y) {
-    return x.w == y.w && x.h == y.h && x.data == y.data;
-  };
-  return a.bits_0c == b.bits_0c && a.order_id == b.order_id && a.f_06 == b.f_06 && a.g_79d59c == b.g_79d59c &&
-         a.f_08 == b.f_08 && a.order_type == b.order_type && a.f_11 == b.f_11 && a.f_20.v == b.f_20.v && a.f_24 == b.f_24 &&
-         a.f_49 == b.f_49 && a.f_48 == b.f_48 && a.f_12 == b.f_12 && a.pos_14 == b.pos_14 && a.pos_4a == b.pos_4a &&
-         grid_eq(a.grid_28, b.grid_28) && grid_eq(a.grid_38, b.grid_38);
+namespace {
+
+using p::RouteHead;
+static_assert(std::is_standard_layout_v<RouteHead> && std::is_standard_layout_v<formats::save::objects::Pos>);
+// The plain fields from bits_0c to f_12 fill their bytes without a gap, and
+// so do the two positions at the end.
+constexpr std::size_t HEAD_PLAIN = offsetof(RouteHead, f_12) + sizeof(RouteHead::f_12);
+static_assert(offsetof(RouteHead, bits_0c) == 0 &&
+              sizeof(RouteHead::bits_0c) + sizeof(RouteHead::order_id) + sizeof(RouteHead::f_06) +
+                      sizeof(RouteHead::g_79d59c) + sizeof(RouteHead::f_08) + sizeof(RouteHead::order_type) +
+                      sizeof(RouteHead::f_11) + sizeof(RouteHead::f_20) + sizeof(RouteHead::f_24) +
+                      sizeof(RouteHead::f_49) + sizeof(RouteHead::f_48) + sizeof(RouteHead::f_12) ==
+                  HEAD_PLAIN);
+constexpr std::size_t HEAD_POS = offsetof(RouteHead, pos_14);
+constexpr std::size_t HEAD_POS_SIZE = 2 * sizeof(formats::save::objects::Pos);
+static_assert(sizeof(formats::save::objects::Pos) == 6 && offsetof(RouteHead, pos_4a) == HEAD_POS + 6);
+
+// Equal bytes [At, At + N) of two heads, read as whole words.
+template <std::size_t At, std::size_t N>
+bool bytes_eq(const RouteHead& a, const RouteHead& b) {
+  const auto* x = reinterpret_cast<const unsigned char*>(&a) + At;
+  const auto* y = reinterpret_cast<const unsigned char*>(&b) + At;
+  std::uint64_t diff = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= N; i += 8) {
+    std::uint64_t u = 0, v = 0;
+    std::memcpy(&u, x + i, 8);
+    std::memcpy(&v, y + i, 8);
+    diff |= u ^ v;
+  }
+  if constexpr (N % 8 >= 4) {
+    std::uint32_t u = 0, v = 0;
+    std::memcpy(&u, x + i, 4);
+    std::memcpy(&v, y + i, 4);
+    diff |= u ^ v;
+    i += 4;
+  }
+  for (; i < N; ++i) diff |= static_cast<std::uint64_t>(x[i] ^ y[i]);
+  return diff == 0;
+}
+
+bool grid_eq(const formats::save::objects::BitGrid& x, const formats::save::objects::BitGrid& y) {
+  return x.w == y.w && x.h == y.h && x.data == y.data;
+}
+
+}  // namespace
+
+bool head_eq(const RouteHead& a, const RouteHead& b) {
+  return bytes_eq<0, HEAD_PLAIN>(a, b) && bytes_eq<HEAD_POS, HEAD_POS_SIZE>(a, b) && grid_eq(a.grid_28, b.grid_28) &&
+         grid_eq(a.grid_38, b.grid_38);
 }
 
 // ---- loading ---------------------------------------------------------------
@@ -193,39 +237,40 @@ bool raw_eq(const goals::Raw& a, const goals::Raw& b) {
   return diff == 0;
 }
 
-// Whether a goal equals its canonical form `c`.
-bool canon_same(const goals::Goal& c, const goals::Goal& g) {
-  if (c.sub.empty() != g.sub.empty()) return false;
-  return raw_eq(c.raw, g.raw) && (c.sub.empty() || c.sub == g.sub);
-}
-
 // Makes `dst`, a list of canonical goals, the canonical form of `src`. A
 // goal equal to its entry in `dst` is canonical already and stays as it is.
 // With `Answer`, true when `src` was canonical, so that `dst` equals it.
 template <bool Answer>
 bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
-  if (dst.size() > src.size()) dst.resize(src.size());
+  const std::size_t n = src.size();
+  if (n == 1 && dst.size() == 1) {
+    // The usual list of one goal, without the deque's iterators.
+    goals::Goal& d = dst.front();
+    const goals::Goal& s = src.front();
+    if (raw_eq(d.raw, s.raw) && ((d.sub.empty() && s.sub.empty()) || d.sub == s.sub)) return Answer;
+    return canon_goal_into(d, s) && Answer;
+  }
+  if (dst.size() > n) dst.resize(n);
   bool same = true;
   auto s = src.begin();
-  for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
-    if (raw_eq(d->raw, s->raw) && d->sub == s->sub) continue;
-    d->raw = s->raw;
-    if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
-    canon_goal(*d);
-    same = Answer && same && canon_same(*d, *s);
+  const auto dst_end = dst.end();
+  for (auto d = dst.begin(); d != dst_end; ++d, ++s) {
+    if (raw_eq(d->raw, s->raw) && ((d->sub.empty() && s->sub.empty()) || d->sub == s->sub)) continue;
+    same = canon_goal_into(*d, *s) && same;
   }
-  for (; s != src.end(); ++s) {
-    dst.push_back(*s);
-    canon_goal(dst.back());
-    same = Answer && same && canon_same(dst.back(), *s);
+  for (const auto src_end = src.end(); s != src_end; ++s) {
+    dst.emplace_back();
+    same = canon_goal_into(dst.back(), *s) && same;
   }
-  return same;
+  return Answer && same;
 }
 
 }  // namespace
 
-bool Person::store_body(const Person& ps, ObjData& data) {
-  p::Civilian* civ = person_part(data);
+namespace {
+
+// store_body on the record's person part `civ`.
+bool store_fields(const Person& ps, ObjData& data, p::Civilian* civ) {
   if (!civ) return true;
   p::Person& person = civ->base;
   p::Actor& actor = person.base;
@@ -262,6 +307,10 @@ bool Person::store_body(const Person& ps, ObjData& data) {
   return same;
 }
 
+}  // namespace
+
+bool Person::store_body(const Person& ps, ObjData& data) { return store_fields(ps, data, person_part(data)); }
+
 namespace {
 
 // The store; with `Answer`, `loads_back` tells whether a load now gives the
@@ -279,7 +328,8 @@ void store_person(Person& ps, world::World& w, bool& loads_back) {
   bool same = false;
   if (LIVE.on() && ps.head && civ && civ->base.route) {
     object::Object& obj = store.touch(id);
-    same = Person::store_body(ps, obj.data);
+    // The record touch hands out is the one `civ` is the person part of.
+    same = store_fields(ps, obj.data, const_cast<p::Civilian*>(civ));
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];

@@ -251,6 +251,16 @@ TEST(GoalSteps, CanonicalFormIsAStoreAndLoad) {
     GoalList twice = canon;
     for (auto& g : twice) sim::world::canon_goal(g);
     ASSERT_EQ(twice, canon) << "round " << round;
+    // The one-pass form over a stale goal with a nested list of its own
+    // gives the same, and tells whether the goal was canonical.
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+      Goal d = Goal::make(6);
+      d.sub.push_back(Goal::make(2));
+      const bool same = sim::world::canon_goal_into(d, goals[i]);
+      ASSERT_EQ(d, canon[i]) << "round " << round << " goal " << i;
+      ASSERT_EQ(same, goals[i] == canon[i]) << "round " << round << " goal " << i;
+      ASSERT_TRUE(sim::world::canon_goal_into(d, canon[i])) << "round " << round << " goal " << i;
+    }
   }
 }
 

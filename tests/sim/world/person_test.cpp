@@ -81,6 +81,66 @@ TEST(Person, FlagWordsRoundTrip) {
   EXPECT_EQ(sim::world::flags64_to_saved(0xFFFFFFFFu), (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 7, 1, 1, 1, 1, 3}));
 }
 
+// Heads differing in any one field, grids by size and by bytes, are told
+// apart; a copy sharing the grids, and equal grids in buffers of their own,
+// are not.
+TEST(Person, HeadEqualityLooksAtEveryField) {
+  using formats::save::objects::BitGrid;
+  using formats::save::objects::GridBytes;
+  p::RouteHead a;
+  a.bits_0c = {1, 2};
+  a.order_id = 3;
+  a.f_06 = 4;
+  a.g_79d59c = 5;
+  a.f_08 = 6;
+  a.order_type = 7;
+  a.f_11 = 8;
+  a.f_20 = 9;
+  a.f_24 = 10;
+  a.f_49 = 11;
+  a.f_48 = 12;
+  a.f_12 = 13;
+  a.grid_28 = BitGrid{2, 2, GridBytes({1})};
+  a.grid_38 = BitGrid{8, 1, GridBytes({3})};
+  a.pos_14 = {14, 15, 16, 17};
+  a.pos_4a = {18, 19, 20, 21};
+  const struct {
+    const char* field;
+    void (*change)(p::RouteHead&);
+  } cases[] = {
+      {"bits_0c", [](p::RouteHead& h) { h.bits_0c[1] ^= 1; }},
+      {"order_id", [](p::RouteHead& h) { h.order_id = -3; }},
+      {"f_06", [](p::RouteHead& h) { h.f_06 ^= 0x100; }},
+      {"g_79d59c", [](p::RouteHead& h) { h.g_79d59c ^= 1; }},
+      {"f_08", [](p::RouteHead& h) { h.f_08 ^= 0x4000; }},
+      {"order_type", [](p::RouteHead& h) { h.order_type ^= 1; }},
+      {"f_11", [](p::RouteHead& h) { h.f_11 ^= 0x80; }},
+      {"f_20", [](p::RouteHead& h) { h.f_20 = 9u | 0x10000u; }},
+      {"f_24", [](p::RouteHead& h) { h.f_24 ^= 1; }},
+      {"f_49", [](p::RouteHead& h) { h.f_49 ^= 1; }},
+      {"f_48", [](p::RouteHead& h) { h.f_48 ^= 1; }},
+      {"f_12", [](p::RouteHead& h) { h.f_12 ^= 1; }},
+      {"grid_28 size", [](p::RouteHead& h) { h.grid_28.w = 4; }},
+      {"grid_28 bytes", [](p::RouteHead& h) { h.grid_28.data = GridBytes({2}); }},
+      {"grid_38 size", [](p::RouteHead& h) { h.grid_38.h = 2; }},
+      {"grid_38 bytes", [](p::RouteHead& h) { h.grid_38.data = GridBytes({3, 0}); }},
+      {"pos_14", [](p::RouteHead& h) { h.pos_14.f_5 ^= 1; }},
+      {"pos_4a x", [](p::RouteHead& h) { h.pos_4a.x = -18; }},
+      {"pos_4a f_5", [](p::RouteHead& h) { h.pos_4a.f_5 ^= 1; }},
+  };
+  p::RouteHead same = a;
+  same.grid_38.data = GridBytes({3});
+  EXPECT_TRUE(sim::world::head_eq(a, a));
+  EXPECT_TRUE(sim::world::head_eq(a, same));
+  for (const auto& c : cases) {
+    p::RouteHead b = a;
+    c.change(b);
+    EXPECT_FALSE(sim::world::head_eq(a, b)) << c.field;
+    EXPECT_FALSE(sim::world::head_eq(b, a)) << c.field;
+    EXPECT_EQ(a == b, false) << c.field;
+  }
+}
+
 TEST(Person, LiveStoresKeepTheGoalsPending) {
   World w = world_of({walker(3, 4), obj(Class::Civilian)});
   auto ps = *Person::load(w, 0);
