@@ -338,20 +338,26 @@ struct Runs {
                                                 std::uint8_t*& o, const std::uint8_t* end, std::uint8_t& last) {
 #if defined(__SSE2__)
   // Without a branch on the kind of group (the kinds follow each other with
-  // no pattern): the next MOST_GROUP input bytes or the run's byte, by mask.
+  // no pattern): blocks of 32 of the next input bytes or of the run's byte,
+  // by mask.
   while (n - i > MOST_GROUP && static_cast<std::size_t>(end - o) >= MOST_GROUP) {
     const std::size_t c = d[i++];
     const bool run = c >= 128;
+    const std::size_t count = run ? 256 - c : c;
     const __m128i fill = _mm_set1_epi8(static_cast<char>(d[i]));
     const __m128i mask = _mm_set1_epi8(static_cast<char>(run ? 0xFF : 0));
-    for (std::size_t k = 0; k < MOST_GROUP; k += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), _mm_or_si128(_mm_andnot_si128(mask, v), _mm_and_si128(mask, fill)));
-    }
+    auto block = [&](std::size_t k) {
+      for (std::size_t h = k; h < k + 32; h += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + h));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + h), _mm_or_si128(_mm_andnot_si128(mask, v), _mm_and_si128(mask, fill)));
+      }
+    };
+    block(0);
+    for (std::size_t k = 32; k < count; k += 32) block(k);
     // A copy of none keeps the last byte (its own index is the control byte's).
     const std::uint8_t at_end = d[run ? i : i + c - 1];
     last = c == 0 ? last : at_end;
-    o += run ? 256 - c : c;
+    o += count;
     i += run ? 1 : c;
   }
 #else
