@@ -611,7 +611,12 @@ Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buff
   constexpr bool SHOWS = !std::is_same_v<std::remove_cvref_t<Show>, std::nullptr_t>;
   auto shown = [&](std::size_t before) {
     return [&show, before](std::size_t made) {
-      if constexpr (SHOWS) show(before + made);
+      if constexpr (SHOWS) {
+        show(before + made);
+      } else {
+        (void)show;
+        (void)before;
+      }
       return true;
     };
   };
