@@ -16,6 +16,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/huge_pages.hpp"
 #include "base/pool.hpp"
 #include "base/text.hpp"
@@ -327,11 +331,36 @@ struct Runs {
 };
 
 // Groups while the input holds more than a whole group past `i` and the room
-// holds a whole group past `o`: copies and fills in blocks of 32 bytes, the
+// holds a whole group past `o`: each group writes a whole group's bytes, the
 // groups after writing over the bytes past the end of one. Reads nothing at
 // or past `d + n`.
 [[gnu::always_inline]] inline void whole_groups(const std::uint8_t* d, std::size_t n, std::size_t& i,
                                                 std::uint8_t*& o, const std::uint8_t* end, std::uint8_t& last) {
+#if defined(__SSE2__)
+  // Without a branch on the kind of group (the kinds follow each other with
+  // no pattern): blocks of 32 of the next input bytes or of the run's byte,
+  // by mask.
+  while (n - i > MOST_GROUP && static_cast<std::size_t>(end - o) >= MOST_GROUP) {
+    const std::size_t c = d[i++];
+    const bool run = c >= 128;
+    const std::size_t count = run ? 256 - c : c;
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(d[i]));
+    const __m128i mask = _mm_set1_epi8(static_cast<char>(run ? 0xFF : 0));
+    auto block = [&](std::size_t k) {
+      for (std::size_t h = k; h < k + 32; h += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + h));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + h), _mm_or_si128(_mm_andnot_si128(mask, v), _mm_and_si128(mask, fill)));
+      }
+    };
+    block(0);
+    for (std::size_t k = 32; k < count; k += 32) block(k);
+    // A copy of none keeps the last byte (its own index is the control byte's).
+    const std::uint8_t at_end = d[run ? i : i + c - 1];
+    last = c == 0 ? last : at_end;
+    o += count;
+    i += run ? 1 : c;
+  }
+#else
   while (n - i > MOST_GROUP && static_cast<std::size_t>(end - o) >= MOST_GROUP) {
     const std::uint8_t c = d[i++];
     if (c < 128) {
@@ -346,6 +375,7 @@ struct Runs {
       o += count;
     }
   }
+#endif
 }
 
 // The run-length layer into `room`, on from `at` (the bytes made so far are
@@ -454,16 +484,22 @@ Result<Coded> prepare(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
 // code bits together.
 constexpr std::size_t TWO_LANES_FROM = std::size_t{32} << 10;
 
-Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buffer& b);
+template <class Show = std::nullptr_t>
+Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buffer& b, Show&& show = nullptr);
 
-Result<Bytes> unhuff_into(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
-  TRY(const Coded c, prepare(data, limit, b));
+// The Huffman layer of `c` into `b`.
+Result<Bytes> decode_coded(const Coded& c, std::size_t limit, Unpacker::Buffer& b) {
   if (c.code.size() >= TWO_LANES_FROM) {
     TRY(const std::size_t made, decode_two(c, limit, b));
     return Bytes(b.bytes.get(), made);
   }
   TRY(const Decoded d, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
   return Bytes(c.room.data(), d.made);
+}
+
+Result<Bytes> unhuff_into(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
+  TRY(const Coded c, prepare(data, limit, b));
+  return decode_coded(c, limit, b);
 }
 
 // The run-length layer's room in `out`, first `first` bytes or more (within
@@ -567,16 +603,36 @@ std::size_t lane_bit(const Lane& l, Bytes code) { return static_cast<std::size_t
 // AtOnce, the front one, once at the middle, goes on code by code until it
 // meets a start of the back one's codes; then the back one's bytes from
 // there follow the front one's. Where they meet at none, the front one
-// decodes on alone.
-Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buffer& b) {
+// decodes on alone. With `show`, it is called now and then with a count of
+// bytes at the start of the output that are final, and its bytes are never
+// written again.
+template <class Show>
+Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buffer& b, Show&& show) {
+  constexpr bool SHOWS = !std::is_same_v<std::remove_cvref_t<Show>, std::nullptr_t>;
+  auto shown = [&](std::size_t before) {
+    return [&show, before](std::size_t made) {
+      if constexpr (SHOWS) {
+        show(before + made);
+      } else {
+        (void)show;
+        (void)before;
+      }
+      return true;
+    };
+  };
   const Bytes code = c.code;
   const std::size_t room = c.room.size(), middle = code.size() / 2;
   const std::size_t back_room = std::min((code.size() - middle) * 8 / c.table->shortest + 8, limit + MEET);
   std::uint8_t* const out = grow(b, 0, room + MOST_GROUP + back_room).data();
   std::uint8_t* const back = out + room + MOST_GROUP;
   auto alone = [&](std::size_t made, std::size_t bit) -> Result<std::size_t> {
-    TRY(const Decoded d, decode(c.nodes, *c.table, code, out + made, room - made, limit, From{bit}));
-    return made + d.made;
+    if constexpr (SHOWS) {
+      TRY(const Decoded d, decode(c.nodes, *c.table, code, out + made, room - made, limit, From{bit}, shown(made)));
+      return made + d.made;
+    } else {
+      TRY(const Decoded d, decode(c.nodes, *c.table, code, out + made, room - made, limit, From{bit}));
+      return made + d.made;
+    }
   };
 
   // The back decode's first codes, one at a time: the starts to meet.
@@ -600,16 +656,29 @@ Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buff
   std::uint8_t* const back_end = back + back_room;
   Lane f = lane_at(code, 0, out), k = lane_at(code, bit, back + counted);
   const Entry* const entries = c.table->entries.data();
-  while (f.p <= front_last && k.p <= back_last && front_end - f.o >= WHOLE && back_end - k.o >= WHOLE) {
-    if (!lane_step(f, entries, c.nodes, stop) || !lane_step(k, entries, c.nodes, stop)) return alone(0, 0);
+  for (unsigned steps = 1; f.p <= front_last && k.p <= back_last && front_end - f.o >= WHOLE && back_end - k.o >= WHOLE;
+       ++steps) {
+    if (!lane_step(f, entries, c.nodes, stop)) return alone(0, 0);
+    // The front one is where one decode would be: on from there alone.
+    if (!lane_step(k, entries, c.nodes, stop)) return alone(static_cast<std::size_t>(f.o - out), lane_bit(f, code));
+    if constexpr (SHOWS) {
+      if (steps % 256 == 0) show(static_cast<std::size_t>(f.o - out));
+    }
   }
 
   // The front decode to the middle, then code by code through the starts.
   std::size_t made = static_cast<std::size_t>(f.o - out);
-  TRY(const Decoded front, decode(c.nodes, *c.table, code, f.o, room - made, limit, From{lane_bit(f, code), middle - 16}));
-  made += front.made;
-  if (!front.stopped) return made;
-  bit = front.bit;
+  const From to_middle{lane_bit(f, code), middle - 16};
+  Result<Decoded> front = Decoded{};
+  if constexpr (SHOWS) {
+    front = decode(c.nodes, *c.table, code, f.o, room - made, limit, to_middle, shown(made));
+  } else {
+    front = decode(c.nodes, *c.table, code, f.o, room - made, limit, to_middle);
+  }
+  if (!front) return std::unexpected(front.error());
+  made += front->made;
+  if (!front->stopped) return made;
+  bit = front->bit;
   std::size_t met = MEET + 1;
   for (std::size_t i = 0; made + 16 < room;) {
     while (i <= counted && starts[i] < bit) ++i;
@@ -631,8 +700,9 @@ Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buff
   const std::size_t total = made + back_made + rest.made - met;
   if (total > room) return too_large(limit);
   // Output that fills the room exactly: whether one decode refuses it
-  // depends on the bits after it.
-  if (total == room) return alone(0, 0);
+  // depends on the bits after it, so the front one decodes on alone from
+  // where they met.
+  if (total == room) return alone(made, bit);
   std::memmove(out + made, back + met, total - made);
   return total;
 }
@@ -1030,6 +1100,142 @@ class AtOnce {
   std::exception_ptr thrown_[4];
 };
 
+// The two layers one behind the other, as two items of the pool: the
+// decoder decodes the Huffman layer as one decode does (two interleaved
+// decodes on its thread) and shows how far its output is final; the expander
+// expands whole run-length groups of that output behind it, into a room that
+// `grow(made, need)` gives (as for run_length), which it grows itself while
+// it follows. Once the decode is done, the rest goes through the same checked
+// path as one after the other, so the bytes and errors are those of unhuff
+// and then the run-length layer. The expansion's place is held by one of
+// them at a time, in stretches: the rest is expanded by whichever takes it
+// first after the decode (the decoder, where the expander is late or out of
+// its core). The expander waits only for the decoder, which started before
+// it, so both may also run one after the other on the calling thread.
+template <class Grow>
+class Behind {
+ public:
+  Behind(const Coded& c, std::size_t limit, Unpacker::Buffer& coded, std::span<std::uint8_t> room, Grow& grow)
+      : c_(c), limit_(limit), coded_(coded), room_(room), o_(room.data()), grow_(grow) {}
+
+  // The run-length layer's output: the count of bytes made in the last room
+  // that `grow` gave (or the first).
+  Result<std::size_t> run() {
+    base::pool::run(2, 2, [&](std::size_t, std::size_t) {
+      if (started_.fetch_add(1, std::memory_order_relaxed) == 0) {
+        decoder();
+      } else {
+        expander();
+      }
+    });
+    for (const std::exception_ptr& e : thrown_)
+      if (e) std::rethrow_exception(e);
+    if (!*decoded_) return std::unexpected(decoded_->error());
+    return *expanded_;
+  }
+
+ private:
+  // Whole groups expanded in one hold of the place, at most.
+  static constexpr std::size_t STRETCH = std::size_t{32} << 10;
+
+  void decoder() {
+    try {
+      decoded_ = decode_two(c_, limit_, coded_,
+                            [&](std::size_t made) { shown_.store(made, std::memory_order_release); });
+    } catch (...) {
+      thrown_[0] = std::current_exception();
+    }
+    done_.store(true, std::memory_order_release);
+    for (unsigned idle = 0; !finished_.load(std::memory_order_acquire); wait_a_little(idle)) {
+      if (!held_.exchange(true, std::memory_order_acquire)) {
+        finish();
+        held_.store(false, std::memory_order_release);
+      }
+    }
+  }
+
+  void expander() {
+    for (unsigned idle = 0;;) {
+      // Taken by the decoder: it expands the rest.
+      if (held_.exchange(true, std::memory_order_acquire)) return;
+      if (done_.load(std::memory_order_acquire)) {
+        finish();
+        held_.store(false, std::memory_order_release);
+        return;
+      }
+      const bool moved = follow();
+      held_.store(false, std::memory_order_release);
+      if (moved) {
+        idle = 0;
+      } else {
+        wait_a_little(idle);
+      }
+    }
+  }
+
+  // One stretch of whole groups of what the decoder shows; whether it moved.
+  bool follow() try {
+    const std::size_t n = shown_.load(std::memory_order_acquire);
+    if (n == 0) return false;
+    // The decoder's room stays where it is until the decode is done.
+    const std::uint8_t* const d = coded_.bytes.get();
+    const std::size_t from = i_;
+    whole_groups(d, std::min(n, i_ + STRETCH), i_, o_, room_.data() + room_.size(), last_);
+    if (i_ != from) return true;
+    if (n - i_ <= MOST_GROUP || room_.size() >= limit_) return false;
+    // The room is short of a whole group: twice as large, within the limit.
+    const auto made = static_cast<std::size_t>(o_ - room_.data());
+    room_ = grow_(made, std::min(limit_, std::max(room_.size(), MOST_GROUP) * 2));
+    o_ = room_.data() + made;
+    return true;
+  } catch (...) {
+    thrown_[1] = std::current_exception();
+    failed_ = true;
+    return false;
+  }
+
+  // The rest, once the decode is done (by the holder of the place).
+  void finish() {
+    if (finished_.load(std::memory_order_relaxed)) return;
+    try {
+      if (!failed_ && decoded_ && *decoded_) {
+        const auto made = static_cast<std::size_t>(o_ - room_.data());
+        expanded_ = run_length(Bytes(coded_.bytes.get(), **decoded_), room_, limit_, grow_, Runs{i_, made, last_});
+      }
+    } catch (...) {
+      thrown_[1] = std::current_exception();
+    }
+    finished_.store(true, std::memory_order_release);
+  }
+
+  const Coded& c_;
+  const std::size_t limit_;
+  Unpacker::Buffer& coded_;
+  // The expansion's place, with its holder.
+  std::span<std::uint8_t> room_;
+  std::uint8_t* o_;
+  std::size_t i_ = 0;
+  std::uint8_t last_ = 0;
+  bool failed_ = false;
+  Grow& grow_;
+  std::atomic<unsigned> started_{0};
+  alignas(64) std::atomic<std::size_t> shown_{0};
+  std::atomic<bool> done_{false};  // the decode, its result set
+  alignas(64) std::atomic<bool> held_{false};
+  std::atomic<bool> finished_{false};  // the expansion, its result set
+  std::optional<Result<std::size_t>> decoded_, expanded_;
+  std::exception_ptr thrown_[2];
+};
+
+// Whether the two layers go one behind the other: from this many code bytes
+// on, when the pool has a worker.
+constexpr std::size_t BEHIND_FROM = Unpacker::AT_ONCE_FROM;
+bool behind(const Coded& c) { return c.code.size() >= BEHIND_FROM && base::pool::workers() >= 1; }
+
+// The expander's first room for `c`: four times the code bytes, about what
+// packed saved games unpack to.
+std::size_t behind_room(const Coded& c, std::size_t limit) { return std::min(c.code.size() * 4 + MOST_GROUP, limit); }
+
 }  // namespace
 
 Result<std::vector<std::uint8_t>> unhuff(Bytes data, std::size_t limit) {
@@ -1049,13 +1255,36 @@ Result<base::ByteBuf> unrle(Bytes data, std::size_t limit) { return unrle_sized(
 
 Result<base::ByteBuf> unpack(Bytes data, std::size_t limit) {
   Unpacker::Buffer b;
-  TRY(const Bytes rle, unhuff_into(data, limit, b));
+  TRY(const Coded c, prepare(data, limit, b));
+  if (behind(c)) {
+    // The size is not known before the end: a first room that grows, as
+    // the bytes come.
+    base::ByteBuf out;
+    out.reserve(behind_room(c, limit));
+    base::prefer_huge_pages_for(out);
+    out.resize(behind_room(c, limit));
+    auto grow_out = [&out](std::size_t, std::size_t need) {
+      out.resize(need);
+      return std::span<std::uint8_t>(out);
+    };
+    TRY(const std::size_t made, Behind(c, limit, b, out, grow_out).run());
+    out.resize(made);
+    return out;
+  }
+  TRY(const Bytes rle, decode_coded(c, limit, b));
   return unrle_sized(rle, limit);
 }
 
 Result<Bytes> Unpacker::unpack(Bytes data, std::size_t limit) {
   TRY(const Coded c, prepare(data, limit, coded_));
-  if (data.size() >= AT_ONCE_FROM) return AtOnce(c, limit, coded_, out_, rest_).run();
+  // All four parts of both layers at once where each can have a thread of
+  // its own; else, with a worker, the two layers one behind the other.
+  if (data.size() >= AT_ONCE_FROM && base::pool::workers() >= 3) return AtOnce(c, limit, coded_, out_, rest_).run();
+  if (behind(c)) {
+    auto grow_out = grower(out_);
+    TRY(const std::size_t made, Behind(c, limit, coded_, first_room(out_, c.code.size() * 8, limit), grow_out).run());
+    return Bytes(out_.bytes.get(), made);
+  }
   std::size_t rle_size = 0;
   if (c.code.size() >= TWO_LANES_FROM) {
     TRY(rle_size, decode_two(c, limit, coded_));

@@ -51,9 +51,11 @@ class Unpacker {
   // Unpacker.
   Result<Bytes> unpack(Bytes data, std::size_t limit = MAX_UNPACKED);
 
-  // From this many packed bytes on, both layers run at once, each from both
-  // ends of its middle, on the calling thread and up to three workers of
-  // the pool (those that are free); the bytes and errors are the same.
+  // From this many packed bytes on, both layers run at once: where the pool
+  // has three workers or more, each from both ends of its middle, on the
+  // calling thread and up to three workers (those that are free); with
+  // fewer, the run-length layer behind the Huffman layer on two threads (as
+  // `unpack` does too). The bytes and errors are the same.
   static constexpr std::size_t AT_ONCE_FROM = std::size_t{256} << 10;
 
   // Room for bytes, left uninitialised; it grows and never shrinks.

@@ -369,7 +369,9 @@ TEST(Unpacker, MatchesUnpackCallAfterCall) {
 // that end inside a long code; run-length groups that cannot be met from the
 // middle of their bytes, or are met at once. On the same streams, the
 // Huffman layer's two interleaved decodes give what one decode from the
-// first bit gives.
+// first bit gives, and unpacking into fresh or kept buffers (the two layers
+// at once or one behind the other) what that decode and then the run-length
+// layer give.
 TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
   std::mt19937 rng(512);
   enum Kind { VARIED, LONG_RUNS, RUNS_THEN_VARIED };
@@ -469,17 +471,29 @@ TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
       } else {
         EXPECT_EQ(two.error(), plain.error()) << c.in.size() << " bytes, limit " << limit;
       }
-      const auto want = limit == formats::pack::MAX_UNPACKED ? full : unpack(c.in, limit);
-      auto same = [&](const formats::Result<formats::pack::Bytes>& got) {
+      // The plain form: one decode from the first bit, then the run-length
+      // layer on its own.
+      const auto want = [&]() -> formats::Result<base::ByteBuf> {
+        if (!plain) return std::unexpected(plain.error());
+        return formats::pack::unrle(*plain, limit);
+      }();
+      auto same = [&](const auto& got) {
         if (!want) return !got && got.error() == want.error();
         return got && std::equal(got->begin(), got->end(), want->begin(), want->end());
       };
+      EXPECT_TRUE(same(limit == formats::pack::MAX_UNPACKED ? full : unpack(c.in, limit)))
+          << c.in.size() << " bytes, limit " << limit << ", fresh buffers";
       EXPECT_TRUE(same(kept.unpack(c.in, limit))) << c.in.size() << " bytes, limit " << limit;
       formats::Result<formats::pack::Bytes> alone = formats::pack::Bytes{};
+      formats::Result<base::ByteBuf> fresh_alone = base::ByteBuf{};
       base::pool::run(2, 2, [&](std::size_t, std::size_t item) {
-        if (item == 0) alone = kept.unpack(c.in, limit);
+        if (item == 0) {
+          alone = kept.unpack(c.in, limit);
+          fresh_alone = unpack(c.in, limit);
+        }
       });
       EXPECT_TRUE(same(alone)) << c.in.size() << " bytes, limit " << limit << ", one thread";
+      EXPECT_TRUE(same(fresh_alone)) << c.in.size() << " bytes, limit " << limit << ", one thread, fresh buffers";
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/orders/clipboard_records.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
