@@ -19,7 +19,6 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/ai/officials.hpp"
