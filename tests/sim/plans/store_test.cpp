@@ -106,7 +106,9 @@ TEST(PlanIds, DeadLieutenantsCountAsHoldingTheLastSetting) {
     if (c.b_dies_after) sim::gangs::remove_object(fx.w, fx.ids.lt_b);
     if (c.second >= 0) set_next_plan_id(fx.w, c.second);
     EXPECT_EQ(next_plan_id(fx.w), c.next) << c.name;
-    if (!c.a_dies) EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).g_79be28, static_cast<std::uint32_t>(c.next)) << c.name;
+    if (!c.a_dies) {
+      EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).g_79be28, static_cast<std::uint32_t>(c.next)) << c.name;
+    }
     const auto hood = fx.w.add_object(sim::world::object::Class::Hood,
                                       sim::world::object::ObjData(plans_fx::hood_at(700, 3, 3)));
     const auto made = sim::gangs::roster::new_lieutenant(fx.w, hood, true);
