@@ -1,7 +1,8 @@
 // The plan-id counter read and set, as every filed plan does, in the
 // computer gangs' city of 40 x 32 blocks after 4,000 lieutenants have come
 // and gone (a hundred weeks of promotions): the dead lieutenants are never
-// saved and cost nothing to set. Goal: under 50 us, as good as with none.
+// saved and are not written. Goal: under 10 us (a bit test a dead slot;
+// writing every copy took over 100 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
