@@ -1,5 +1,6 @@
 #include "sim/ai/gang_intel.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <tuple>
 
@@ -89,8 +90,22 @@ WorldIntel::WorldIntel(const world::World& w) : w_(w), links_(w.tile_links.link_
 
 std::pair<std::int32_t, std::int32_t> WorldIntel::blocks() const { return {w_.city_width(), w_.city_height()}; }
 
-const world::fast_hash::LinkMap::mapped_type* WorldIntel::link(std::int32_t x, std::int32_t y) const {
+void WorldIntel::index_links() const {
+  if (!by_tile_.empty()) return;
+  const std::size_t blocks = static_cast<std::size_t>(std::max(w_.city_width(), 0)) *
+                             static_cast<std::size_t>(std::max(w_.city_height(), 0));
+  by_tile_.assign(blocks * 25, nullptr);
+  for (const auto& [key, value] : *links_)
+    if (key.first < blocks && key.second < 25) by_tile_[std::size_t{key.first} * 25 + key.second] = &value;
+}
+
+const WorldIntel::LinkValue* WorldIntel::link(std::int32_t x, std::int32_t y) const {
   if (!w_.on_map(x, y)) return nullptr;
+  if (!by_tile_.empty()) {
+    const auto [block, tile] = key_of(w_, x, y);
+    const std::size_t i = std::size_t{block} * 25 + tile;
+    return i < by_tile_.size() ? by_tile_[i] : nullptr;
+  }
   const auto it = links_->find(key_of(w_, x, y));
   return it == links_->end() ? nullptr : &it->second;
 }
@@ -173,6 +188,7 @@ std::vector<TilePos> WorldIntel::uncontrolled_anchors(std::int32_t bx, std::int3
 // ---- TileFacts ----
 
 TileFacts::TileFacts(const WorldIntel& intel, std::uint32_t gang) : intel_(intel), gang_(gang) {
+  intel.index_links();
   std::tie(w_, h_) = intel.blocks();
   if (w_ < 0 || h_ < 0) w_ = h_ = 0;
   table_.reserve(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 9);

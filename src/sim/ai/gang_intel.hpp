@@ -77,11 +77,16 @@ class WorldIntel : public IntelMap {
   std::optional<std::uint8_t> gang_ctrl_anchored(std::int32_t x, std::int32_t y, const world::map::Map& anchors) const;
   std::vector<TilePos> uncontrolled_anchors(std::int32_t bx, std::int32_t by) const;
   const world::World& world() const { return w_; }
+  // Puts every tile's link in a table by tile, for a pass over the whole
+  // city (the facts of every block).
+  void index_links() const;
 
  private:
-  const world::fast_hash::LinkMap::mapped_type* link(std::int32_t x, std::int32_t y) const;
+  using LinkValue = world::fast_hash::LinkMap::mapped_type;
+  const LinkValue* link(std::int32_t x, std::int32_t y) const;
   const world::World& w_;
   std::shared_ptr<const world::fast_hash::LinkMap> links_;
+  mutable std::vector<const LinkValue*> by_tile_;  // 25 a block; empty until index_links
 };
 
 // The facts of one gang for the inner 3 x 3 tiles of every block.

@@ -38,6 +38,55 @@ std::pair<std::uint32_t, std::uint32_t> blocks_of(const world::map::Map& map) {
   return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
 }
 
+// Whether the tile's own record can make a recruiting place: the rest of
+// recruiting_place reads only such tiles' neighbours.
+bool may_recruit(const city::Tile& t) {
+  if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body))
+    return t.kind == 3 && t.a == -1 && (k3->k3.business == 57 || k3->k3.business == 91 || k3->k3.business == 124);
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return t.kind == 8 && k8->business == 2;
+  return false;
+}
+
+// The tiles that may recruit, one 25-bit mask a block, kept for one block
+// list and brought up to date from the blocks stamped since: the walk
+// around the headquarters tests a bit where it read each tile's record.
+struct MayRecruit {
+  std::uint64_t id = 0;
+  std::uint64_t generation = 0;
+  std::vector<std::uint32_t> masks;
+
+  static std::uint32_t mask_of(const city::Block& b) {
+    std::uint32_t m = 0;
+    for (std::size_t k = 0; k < b.tiles.size() && k < city::TILES_PER_BLOCK; ++k)
+      if (may_recruit(b.tiles[k])) m |= std::uint32_t{1} << k;
+    return m;
+  }
+  void refresh(const city::Blocks& blocks) {
+    const auto since = id == blocks.id() && masks.size() == blocks.size() ? blocks.stamped_since(generation)
+                                                                           : std::nullopt;
+    if (since) {
+      for (const std::uint32_t j : *since)
+        if (j < masks.size()) masks[j] = mask_of(blocks[j]);
+    } else {
+      masks.resize(blocks.size());
+      for (std::size_t j = 0; j < blocks.size(); ++j) masks[j] = mask_of(blocks[j]);
+    }
+    id = blocks.id();
+    generation = blocks.generation();
+  }
+  bool at(const world::World& w, std::int32_t x, std::int32_t y) const {
+    if (!w.on_map(x, y)) return false;
+    const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(world::block_of(y)) +
+                              static_cast<std::size_t>(world::block_of(x));
+    return block < masks.size() && (masks[block] >> world::tile_in_block(x, y) & 1) != 0;
+  }
+};
+
+MayRecruit& may_recruit_kept() {
+  thread_local MayRecruit kept;
+  return kept;
+}
+
 }  // namespace
 
 std::vector<Budget>& budgets() { return table(); }
@@ -114,8 +163,10 @@ RecruitTiles recruit_tiles(world::World& w, std::uint32_t slot) {
   };
   std::int32_t marked = 0;
   const std::int32_t cw = std::max(w.city_width(), 0), ch = std::max(w.city_height(), 0);
+  MayRecruit& may = may_recruit_kept();
+  may.refresh(w.game.city.blocks);
   map::territory::ring_walk(hq.x, hq.y, 5 * cw, 5 * ch, [&](std::int32_t x, std::int32_t y) {
-    if (recruiting_place(w, *map, x, y)) {
+    if (may.at(w, x, y) && recruiting_place(w, *map, x, y)) {
       bool found = false;
       if (world::in_block(x) == 2 && world::in_block(y) == 2) {
         ++out.centres;

@@ -301,13 +301,27 @@ std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
   const rec::Type1F* model = w.obj(p).cls == Class::Lieutenant ? w.obj(p).data.get<Class::Lieutenant>() : nullptr;
   std::int32_t largest = 0;
   bool any = false;
-  for (const auto& o : w.objects) {
+  const auto take = [&](std::uint32_t copy) {
+    const auto v = static_cast<std::int32_t>(copy);
+    largest = any ? std::max(largest, v) : v;
+    any = true;
+  };
+  // The lieutenants left unwritten by the plan-id counter's last setting
+  // all count as holding one value: the first of them is read for it.
+  bool unwritten_taken = false;
+  for (const std::uint32_t i : w.objects.t1f_indices()) {
+    const bool unwritten = w.dead_plan_ids.unwritten(i, w.dead);
+    if (unwritten && unwritten_taken && model) continue;
+    const auto& o = w.objects[i];
     const auto* other = o.cls == Class::Lieutenant ? o.data.get<Class::Lieutenant>() : nullptr;
     if (!other) continue;
     if (!model) model = other;
-    const auto v = static_cast<std::int32_t>(other->g_79be28);
-    largest = any ? std::max(largest, v) : v;
-    any = true;
+    if (!unwritten) {
+      take(other->g_79be28);
+    } else if (!unwritten_taken) {
+      take(w.dead_plan_ids.value);
+      unwritten_taken = true;
+    }
   }
   if (model) {
     lt.grid.w = model->grid.w;

@@ -91,21 +91,38 @@ bool has_member(const world::World& w, ObjId lt, ObjId x) {
 
 std::optional<std::int32_t> next_plan_id(world::World& w) {
   std::optional<std::int32_t> best;
-  for (std::uint32_t i : w.objects.t1f_indices())
-    if (const auto* r = w.objects[i].data.get<Class::Lieutenant>()) {
-      const auto copy = static_cast<std::int32_t>(r->g_79be28);
-      if (!best || copy > *best) best = copy;
+  const auto take = [&](std::uint32_t copy) {
+    const auto v = static_cast<std::int32_t>(copy);
+    if (!best || v > *best) best = v;
+  };
+  bool unwritten = false;
+  for (std::uint32_t i : w.objects.t1f_indices()) {
+    if (w.dead_plan_ids.unwritten(i, w.dead)) {
+      unwritten = true;
+      continue;
     }
+    if (const auto* r = w.objects[i].data.get<Class::Lieutenant>()) take(r->g_79be28);
+  }
+  if (unwritten) take(w.dead_plan_ids.value);
   return best;
 }
 
+// The dead lieutenants are not written: they are never saved, and they
+// count as holding the value, so the counter reads as if they were.
 void set_next_plan_id(world::World& w, std::int32_t value) {
   const auto v = static_cast<std::uint32_t>(value);
   const std::vector<std::uint32_t> lts = w.objects.t1f_indices();
+  bool dead = false;
   for (std::uint32_t i : lts) {
+    if (w.is_dead(i)) {
+      w.dead_plan_ids.slots.insert(i);
+      dead = true;
+      continue;
+    }
     const auto* r = w.objects[i].data.get<Class::Lieutenant>();
     if (r && r->g_79be28 != v) w.obj_mut(i).data.get<Class::Lieutenant>()->g_79be28 = v;
   }
+  if (dead) w.dead_plan_ids.value = v;
 }
 
 // ---- filing and removing -------------------------------------------------------

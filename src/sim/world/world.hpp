@@ -120,6 +120,16 @@ struct ObjectChunkValues {
   bool operator==(const ObjectChunkValues&) const = default;
 };
 
+// The plan-id counter's copies in dead lieutenants: the dead lieutenant
+// slots at the counter's last setting were left unwritten and each counts as
+// holding `value`. Not saved (the save holds no dead object).
+struct DeadPlanIds {
+  id_set::IdSet slots;
+  std::uint32_t value = 0;
+  // Whether slot i, dead, was left out of the last setting.
+  bool unwritten(std::uint32_t i, const id_set::IdSet& dead) const { return slots.contains(i) && dead.contains(i); }
+};
+
 // The city of one running game. Every change of an object goes through
 // obj_mut, add_object or remove_object (or the store's write access), which
 // keep the write counters, the goal cache and the tile sync in step.
@@ -147,6 +157,7 @@ struct World {
   formats::tables::Tables tables;
   std::optional<assets::GameAssets> assets;
   id_set::IdSet dead;
+  world::DeadPlanIds dead_plan_ids;  // not saved
   tile_people::TilePeople tile_people;
   world::LiveTable live_table;  // the people code's second goal cache
   // The tile map read from `game`, refreshed block by block; a cache, so

@@ -149,6 +149,24 @@ TEST(OrderBudget, KeptForTheSizeAndCrimeValueAcrossCities) {
   EXPECT_EQ(rc::budgets()[1].key.crime, 0);
 }
 
+// The walk keeps which tiles may recruit between walks: offices opened and
+// closed since the last walk, and a copy of the city changed apart, are
+// found as a first walk on that city finds them.
+TEST(RecruitTiles, ChangesSinceTheLastWalkAreSeen) {
+  rc::BudgetsReset reset;
+  City f;
+  f.budget(5);
+  EXPECT_TRUE(cells_of(rc::recruit_tiles(f.w, 0).tiles).empty());
+  f.office(6, 7);
+  EXPECT_EQ(cells_of(rc::recruit_tiles(f.w, 0).tiles), (std::vector<std::pair<int, int>>{{6, 7}}));
+  City copy;
+  copy.w = f.w;
+  copy.office(11, 7);
+  f.office(6, 7, 58);
+  EXPECT_TRUE(cells_of(rc::recruit_tiles(f.w, 0).tiles).empty());
+  EXPECT_EQ(cells_of(rc::recruit_tiles(copy.w, 0).tiles), (std::vector<std::pair<int, int>>{{6, 7}, {11, 7}}));
+}
+
 TEST(RecruitTiles, ASlotWithoutAGangIsAnInternalError) {
   rc::BudgetsReset reset;
   City f;

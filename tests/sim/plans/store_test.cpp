@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "sim/core/divergence.hpp"
+#include "sim/gangs/remove_object.hpp"
+#include "sim/gangs/roster.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/plans_fx.hpp"
@@ -76,6 +79,42 @@ TEST(AddPlan, TheCounterAtTheLimitWrapsWithANote) {
   EXPECT_EQ(sim::core::divergence::count(NOTE_ID_WRAPPED), notes + 1);
   plans_fx::World empty = plans_fx::city_of(1, 1);
   EXPECT_EQ(next_plan_id(empty), std::nullopt);
+}
+
+// Dead lieutenants are not written by a setting of the counter; the
+// counter, and a new lieutenant's copy of it, read as if they were.
+TEST(PlanIds, DeadLieutenantsCountAsHoldingTheLastSetting) {
+  struct Case {
+    const char* name;
+    bool a_dies, b_dies_before, b_dies_after;
+    std::int32_t first, second;  // settings; the second after b's later death
+    std::int32_t next;
+  };
+  const std::vector<Case> cases = {
+      {"b dies before the settings", false, true, false, 9, 4, 4},
+      {"both die before the settings", true, true, false, 9, 4, 4},
+      {"b dies between the settings", false, false, true, 9, 4, 4},
+      {"all dead, b between the settings", true, false, true, 9, 4, 4},
+      {"no second setting: b keeps its copy", true, false, true, 9, -1, 9},
+  };
+  for (const auto& c : cases) {
+    Fx fx;
+    if (c.a_dies) sim::gangs::remove_object(fx.w, fx.ids.lt_a);
+    if (c.b_dies_before) sim::gangs::remove_object(fx.w, fx.ids.lt_b);
+    set_next_plan_id(fx.w, c.first);
+    EXPECT_EQ(next_plan_id(fx.w), c.first) << c.name;
+    if (c.b_dies_after) sim::gangs::remove_object(fx.w, fx.ids.lt_b);
+    if (c.second >= 0) set_next_plan_id(fx.w, c.second);
+    EXPECT_EQ(next_plan_id(fx.w), c.next) << c.name;
+    if (!c.a_dies) {
+      EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).g_79be28, static_cast<std::uint32_t>(c.next)) << c.name;
+    }
+    const auto hood = fx.w.add_object(sim::world::object::Class::Hood,
+                                      sim::world::object::ObjData(plans_fx::hood_at(700, 3, 3)));
+    const auto made = sim::gangs::roster::new_lieutenant(fx.w, hood, true);
+    ASSERT_TRUE(made) << c.name;
+    EXPECT_EQ(t1f(fx.w, *made).g_79be28, static_cast<std::uint32_t>(c.next)) << c.name;
+  }
 }
 
 TEST(RemoveFrom, RenumbersTheLaterLinksOnly) {

@@ -121,6 +121,7 @@ std::expected<world::World, build::BuildError> from_template(world::World w) {
     for (auto& bitmap : pair)
       std::fill(bitmap.data.begin(), bitmap.data.end(), std::uint8_t{0});
   w.dead = world::id_set::IdSet{};
+  w.dead_plan_ids = world::DeadPlanIds{};
   w.tile_people = world::tile_people::TilePeople::fresh(w.city_width(), w.city_height());
   w.drive_kit.reset();
   w.shot_counts.clear();
