@@ -75,7 +75,7 @@ void economy_week_drift(World& w) {
     count[c] = gf::class_count(w.game.economy, c);
   }
   auto records = sim::economy::capacity_drift_records(w);
-  weekly_drift().weekly_drift_all(records, first, count, w.rng);
+  weekly_drift_all(records, first, count, w.rng);
   sim::economy::set_capacity_drift_records(w, records);
 }
 

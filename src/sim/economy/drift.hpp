@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/core/rng.hpp"
 
 namespace sim::economy {
@@ -30,15 +29,6 @@ void weekly_capacity_drift(CapacityDrift& record, core::rng::GameRng& rng);
 // Drifts the records of classes 0, 1, 3 and 7, one draw each.
 void weekly_drift_all(std::span<CapacityDrift> records, const ClassList& first, const ClassList& count,
                       core::rng::GameRng& rng);
-// The drift as the world's weekly drift makes it; tests swap the entry.
-struct WeeklyDrift {
-  void (*weekly_drift_all)(std::span<CapacityDrift> records, const ClassList& first, const ClassList& count,
-                           core::rng::GameRng& rng);
-  static WeeklyDrift standard() { return WeeklyDrift{&economy::weekly_drift_all}; }
-};
-// This thread's drift.
-inline const WeeklyDrift& weekly_drift() { return base::thread_table<WeeklyDrift>(); }
-
 }  // namespace sim::economy
 
 namespace sim::world {

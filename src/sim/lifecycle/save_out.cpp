@@ -692,7 +692,7 @@ std::size_t write_tile_headers(city::Block& block) {
 
 formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
   w.objects.flush_all();
-  if (!w.saved_layout) world::saved_layout::save_layout().to_saved_layout(w);
+  if (!w.saved_layout) world::saved_layout::to_saved_layout(w);
   if (tick) sync_tick_map(w, *tick);
   apply_week_marks(w);
   if (tick) world_flags_into_map(w, *tick);

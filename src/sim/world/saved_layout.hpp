@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/thread_table.hpp"
-
 namespace sim::world {
 struct World;
 }
@@ -19,15 +17,6 @@ inline constexpr std::string_view SAVED_VERSION = "V1.0b2r291098-01(E)";
 // businesses' texts from the data tables, the report's texts, every actor's
 // bits grown to the saved length and the saved-only fields given a value.
 void to_saved_layout(world::World& world);
-
-// The conversion as the save of a running game calls it; tests swap the
-// entry.
-struct SaveLayout {
-  void (*to_saved_layout)(world::World& world);
-  static SaveLayout standard() { return SaveLayout{&saved_layout::to_saved_layout}; }
-};
-// This thread's entry.
-inline const SaveLayout& save_layout() { return base::thread_table<SaveLayout>(); }
 
 // A text as saved bytes: each character's low eight bits, no terminator.
 std::vector<std::uint8_t> save_string(std::string_view text);

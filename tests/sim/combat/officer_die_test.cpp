@@ -2,7 +2,7 @@
 
 #include "../orders/squad_fx.hpp"
 #include "sim/combat/officer_die/die.hpp"
-#include "sim/combat/officer_die/services.hpp"
+#include "sim/law/police_week/squad_record.hpp"
 #include "sim/vehicles/car_riders.hpp"
 
 namespace {
@@ -134,40 +134,41 @@ TEST(OfficerDie, RidingDetectiveAloneParksHisCarAndLeavesHisCell) {
 }
 
 TEST(OfficerDie, DetectivesPolicemanIsMadeADetectiveInHisPlace) {
-  OfficerFx fx;
-  od::ServiceSwap<decltype(od::Services::detective_copy)> copy{
-      &od::Services::detective_copy, +[](person::Type11& r) -> std::size_t {
-        log("copy kind ", int{r.base.base.base.base.kind});
-        return 0;
-      }};
-  od::ServiceSwap<decltype(od::Services::retire_policeman)> retire{&od::Services::retire_policeman,
-                                                                   +[](World&, ObjId id) { log("retire ", id); }};
-  od::ServiceSwap<decltype(od::Services::copy_draws)> draws{
-      &od::Services::copy_draws, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, const sim::world::Pos& at) {
-        log("spot ", at.x, ",", at.y);
-        return std::optional<sim::world::Pos>{};
-      }};
+  // With a map the new detective's spot is drawn around the policeman's
+  // place (8,3); without one the rest of the death draws the same.
+  std::vector<sim::core::rng::GameRng> after;
+  for (const bool with_map : {true, false}) {
+    SCOPED_TRACE(with_map);
+    OfficerFx fx;
+    const sim::world::map::Map map;
+    fx.run.tables.map = with_map ? &map : nullptr;
+    fx.w.objects.push(officer(Class::Policeman, 0x11, 8));
+    const ObjId cop = 8, heir = 9;
+    fx.w.obj_mut(DETECTIVE).children[0].ids = {cop};
+    fx.w.obj_mut(cop).owner = Owner{DETECTIVE, "members"};
+    fx.w.obj_mut(POLICE).links = {world_fx::link("grid", To{DETECTIVE}, {8, 0, 0}),
+                                  world_fx::link("grid", To{ODD}, {8, 1, 0})};
+    Person p = fx.with_order(DETECTIVE, 14, goals::kind::WALK);
+    p.head->grid_28 = {8, 1, formats::save::objects::GridBytes({0, 0, 0x0C})};
+    Person::store(p, fx.w);
+    od::die(fx.w, fx.run, DETECTIVE);
+    after.push_back(fx.w.rng);
+    // The dead detective's fall (121 alarms).
+    EXPECT_EQ(seen.size(), 121u);
+    EXPECT_EQ(fx.w.obj(heir).cls, Class::PoliceSquad);
+    EXPECT_EQ(fx.w.obj(heir).data.entity()->kind, 0x12);  // the squad copy of the policeman
+    EXPECT_EQ(fx.w.obj(cop).data.actor()->bits_24b, 3);   // the policeman retires
+    EXPECT_EQ(fx.list(POLICE, "type12.2"), (std::vector<ObjId>{DETECTIVE, heir}));
+    EXPECT_EQ(fx.w.obj(POLICE).links, (std::vector<Link>{world_fx::link("grid", To{ODD}, {8, 0, 0}),
+                                                         world_fx::link("grid", To{heir}, {8, 1, 0})}));
+    EXPECT_TRUE(fx.list(heir, "members").empty());
+    EXPECT_FALSE(fx.w.obj(DETECTIVE).link("+0xC0"));
+  }
   const sim::world::map::Map map;
-  fx.run.tables.map = &map;
-  fx.w.objects.push(officer(Class::Policeman, 0x11, 8));
-  const ObjId cop = 8, heir = 9;
-  fx.w.obj_mut(DETECTIVE).children[0].ids = {cop};
-  fx.w.obj_mut(cop).owner = Owner{DETECTIVE, "members"};
-  fx.w.obj_mut(POLICE).links = {world_fx::link("grid", To{DETECTIVE}, {8, 0, 0}), world_fx::link("grid", To{ODD}, {8, 1, 0})};
-  Person p = fx.with_order(DETECTIVE, 14, goals::kind::WALK);
-  p.head->grid_28 = {8, 1, formats::save::objects::GridBytes({0, 0, 0x0C})};
-  Person::store(p, fx.w);
-  od::die(fx.w, fx.run, DETECTIVE);
-  // The police week's steps, then the dead detective's fall (121 alarms).
-  ASSERT_EQ(seen.size(), 3u + 121u);
-  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3),
-            (std::vector<std::string>{"copy kind 17", "spot 8,3", "retire 8"}));
-  EXPECT_EQ(fx.w.obj(heir).cls, Class::PoliceSquad);
-  EXPECT_EQ(fx.list(POLICE, "type12.2"), (std::vector<ObjId>{DETECTIVE, heir}));
-  EXPECT_EQ(fx.w.obj(POLICE).links, (std::vector<Link>{world_fx::link("grid", To{ODD}, {8, 0, 0}),
-                                                       world_fx::link("grid", To{heir}, {8, 1, 0})}));
-  EXPECT_TRUE(fx.list(heir, "members").empty());
-  EXPECT_FALSE(fx.w.obj(DETECTIVE).link("+0xC0"));
+  auto replay = after[1];
+  (void)sim::law::police_week::copy_draws(map, replay, sim::world::Pos{8, 3});
+  EXPECT_NE(replay, after[1]);
+  EXPECT_EQ(after[0], replay);
 }
 
 TEST(OfficerDie, PolicemenAndTheDeadGoStraightToTheirDeath) {

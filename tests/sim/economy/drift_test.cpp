@@ -50,18 +50,23 @@ TEST(EconomyDrift, AShortListChangesOnlyTheFirstRecords) {
   EXPECT_EQ(wd.game.economy.businesses[2].v_19, 102u);
 }
 
+// Classes 0 (records 0 and 1) and 7 (record 2) drift in that order, one
+// draw each; the capacity pair is never written.
 TEST(EconomyDrift, WeeklyStepRunsTheRuleOnTheClasses) {
-  Doubles d;
   auto wd = drift_world();
   wd.rng.state = 3;
+  auto want = sim::economy::capacity_drift_records(wd);
+  auto replay = wd.rng;
+  for (auto& r : want) sim::economy::weekly_capacity_drift(r, replay);
   sim::economy::economy_week_drift(wd);
-  EXPECT_EQ(log(), (std::vector<std::string>{"drift 0 2 2 1"}));
+  EXPECT_EQ(wd.rng, replay);
   EXPECT_EQ(wd.rng.state, advanced(3, 3));
-  const auto& b = wd.game.economy.businesses[2];
-  EXPECT_EQ(b.v_19, 103u);
-  EXPECT_EQ(b.w_48, 0xC806);  // trend 7 - 1, roll 200
-  EXPECT_EQ(b.v_1d, 10u);
-  EXPECT_EQ(b.v_21, 20u);
+  EXPECT_EQ(sim::economy::capacity_drift_records(wd), want);
+  for (const auto& b : wd.game.economy.businesses) {
+    EXPECT_EQ(b.v_1d, 10u);
+    EXPECT_EQ(b.v_21, 20u);
+  }
+  EXPECT_NE(want[2], sim::economy::capacity_drift_records(drift_world())[2]);
 }
 
 }  // namespace

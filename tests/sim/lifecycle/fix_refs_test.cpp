@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/thread_table.hpp"
 #include "fix_refs_fx.hpp"
 #include "sim/law/court_week/case_verdict.hpp"
 #include "sim/people/order_chain.hpp"
@@ -300,29 +299,50 @@ TEST(GangFix, StaffAnyListAndTreeLinks) {
   EXPECT_EQ(c.people.visited, 1u);
 }
 
-thread_local std::vector<std::size_t> asked;
-thread_local std::uint8_t verdict = 2;
-std::uint8_t record_verdict(sim::world::World&, std::size_t i) {
-  asked.push_back(i);
-  return verdict;
+std::uint32_t draws_between(sim::core::rng::GameRng from, const sim::core::rng::GameRng& to) {
+  for (std::uint32_t n = 0; n < 64; ++n, from.next())
+    if (from == to) return n;
+  return 99;
 }
 
+// Verdict 2: the FBI's events of both cases, each with a held hood of
+// slot 0 and a juror at 255 before one judge, convict whatever the roll
+// (two draws without a lawyer). Verdict 1: no event, no draw.
 TEST(GangTreeFix, CourtCasesCloseWithoutDrawingOrStayOpenOnVerdictTwo) {
-  base::TableSwap swap(&sim::law::court_week::Verdicts::case_verdict, &record_verdict);
   for (std::uint8_t v : {1, 2}) {
     SCOPED_TRACE(int(v));
-    asked.clear();
-    verdict = v;
     GangWorld g;
     g.b.link(g.gang, "tree.node.+0xC", Unresolved{77, Lookup::CourtCase}, {3, 0, 0});
     g.b.link(g.gang, "tree.node.+0xC", Unresolved{55, Lookup::CourtCase}, {1, 0, 0});
     g.b.link(g.gang, "tree.node.+0xC", Unresolved{99, Lookup::CourtCase}, {2, 0, 0});  // no such case
+    ObjId fbi = 0, judge = 0;
+    if (v == 2) {
+      fbi = g.b.add(Class::FbiHead, 2);
+      judge = g.b.add(Class::Attorney, 3);
+      g.b[fbi].children.push_back(ChildList{"events", {}});
+      for (std::uint32_t id : {77u, 55u}) {
+        const ObjId e = g.b.add(Class::CrimeEvent, id);
+        g.b[e].data.get<Class::CrimeEvent>()->bits_14a = 5;
+        g.b[fbi].children[0].ids.push_back(e);
+        const ObjId held = g.b.add(Class::Hood, 100 + id);
+        g.b[held].data.part<formats::save::objects::person::HoodBase>()->flags = 0x80;
+        g.b.link(e, "+0x10", To{held}, {0, 0, 0});
+        const ObjId juror = g.b.add(Class::Civilian, 900 + id);
+        g.b[juror].data.actor()->hostility[0] = 255;
+        g.b.link(e, "+0x3C", To{juror});
+      }
+    }
     World w = g.world();
+    if (v == 2) {
+      w.lists.fbi = fbi;
+      w.lists.rows[10] = {judge};
+    }
     formats::save::misc::Chunk16Entry closed{.b_3 = 3, .b_4 = 9, .v_5 = 55};
     formats::save::misc::Chunk16Entry open{.b_3 = 1, .b_4 = 9, .v_5 = 77};
     w.game.chunk16.cases = {open, closed};
+    const auto before = w.rng;
     auto [repointed, cleared, cases] = sim::lifecycle::fix_refs::gang_tree_fix(w, g.gang);
-    EXPECT_EQ(asked, std::vector<std::size_t>{0});  // only the open case is drawn
+    EXPECT_EQ(draws_between(before, w.rng), v == 2 ? 2u : 0u);  // only the open case is drawn
     EXPECT_EQ(cases, v == 2 ? 1u : 2u);
     EXPECT_EQ(w.game.chunk16.cases[1].b_4, 0);
     EXPECT_EQ(w.game.chunk16.cases[0].b_4, v == 2 ? 9 : 0);

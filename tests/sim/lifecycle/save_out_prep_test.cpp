@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/thread_table.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/saved_layout.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
@@ -15,7 +16,6 @@ using namespace sim::world::object;
 using namespace sim::lifecycle::save_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
-using sim::world::saved_layout::SaveLayout;
 using sim::lifecycle::fix_refs::SaveRepair;
 namespace leave = sim::vehicles::vehicle_leave;
 using sim::world::World;
@@ -166,9 +166,9 @@ TEST(WeekMarks, TraceWithAnEmptySettingToo) {
 
 // The steps of the save, recorded.
 thread_local std::vector<std::string> steps;
-void rec_layout(World&) { steps.push_back("layout"); }
 std::size_t rec_orphans(World& w) {
   steps.push_back(w.retired_vehicles.empty() ? "orphans" : "orphans early");
+  if (!w.saved_layout) steps.push_back("not in the saved layout");
   return 0;
 }
 std::size_t rec_trim(World&) {
@@ -181,7 +181,6 @@ sim::lifecycle::fix_refs::FixCounts rec_fix(World&) {
 }
 
 struct SaveSteps : testing::Test {
-  base::TableSwap<SaveLayout, void (*)(World&)> layout{&SaveLayout::to_saved_layout, &rec_layout};
   base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> orphans{&leave::SaveSteps::clear_orphan_lanes, &rec_orphans};
   base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> trim{&leave::SaveSteps::trim_lane_counts, &rec_trim};
   base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> fix{&SaveRepair::week_fix_references,
@@ -215,7 +214,9 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
     w.faults.set("GZ3", gz3);
     steps.clear();
     auto s = game_save_with(w, raw, &tick);
-    EXPECT_EQ(steps, (std::vector<std::string>{"layout", "orphans", "trim", "fix"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"orphans", "trim", "fix"}));
+    EXPECT_TRUE(w.saved_layout);  // converted before the lanes' steps
+    EXPECT_EQ(w.game.version.text, sim::world::saved_layout::SAVED_VERSION);
     ASSERT_EQ(s.raw.size(), 2u);
     EXPECT_EQ(s.raw[0].word, 0u);
     EXPECT_EQ(s.raw[1].word, 0u);

@@ -56,8 +56,7 @@ inline Answers& answers() {
   return a;
 }
 
-// Draws: civilian_init 3, court_person_init 2,
-// weekly_drift_all 1 per record, actor_init 2, business_setup 2,
+// Draws: civilian_init 3, court_person_init 2, actor_init 2, business_setup 2,
 // look_generate 1, lot_big8 1, lot_group1 1, lot_houses 1.
 namespace fake {
 
@@ -102,19 +101,6 @@ inline p::Civilian court_civilian(const p::Civilian& tmpl, const sim::law::judge
   p::Civilian c = tmpl;
   c.base.base.base.kind = kind;
   return c;
-}
-
-inline void weekly_drift_all(std::span<sim::economy::CapacityDrift> records, const sim::economy::ClassList& first,
-                             const sim::economy::ClassList& count, sim::core::rng::GameRng& rng) {
-  log().push_back(cat("drift ", first[0], " ", count[0], " ", first[7], " ", count[7]));
-  for (auto& r : records) {
-    rng.next();
-    r.capacity += 1;
-    r.capacity_a = -1;
-    r.capacity_b = -2;
-    r.trend = static_cast<std::int8_t>(r.trend - 1);
-    r.step = 200;
-  }
 }
 
 inline void set_tile_nibble(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g, std::uint8_t v) {
@@ -217,7 +203,6 @@ struct Doubles {
   using Swap = base::TableSwap<T, F>;
   using Civilians = sim::people::spawn::CivilianDraws;
   using Court = sim::law::judge::CourtSpawn;
-  using Drift = sim::economy::WeeklyDrift;
   using Marks = sim::map::gang_bits::TileMarks;
   using Anchor = sim::economy::building_remove::AnchorTest;
   using Lots = sim::economy::building_construct::LotBuilds;
@@ -225,7 +210,6 @@ struct Doubles {
   Swap<Civilians, decltype(Civilians::civilian_init)> s1{&Civilians::civilian_init, &fake::civilian_init};
   Swap<Court, decltype(Court::court_person_init)> s4{&Court::court_person_init, &fake::court_person_init};
   Swap<Court, decltype(Court::court_civilian)> s5{&Court::court_civilian, &fake::court_civilian};
-  Swap<Drift, decltype(Drift::weekly_drift_all)> s6{&Drift::weekly_drift_all, &fake::weekly_drift_all};
   Swap<Marks, decltype(Marks::set_tile_nibble)> s10{&Marks::set_tile_nibble, &fake::set_tile_nibble};
   Swap<Marks, decltype(Marks::tile_forget)> s11{&Marks::tile_forget, &fake::tile_forget};
   Swap<Marks, decltype(Marks::tile_know_all)> s12{&Marks::tile_know_all, &fake::tile_know_all};

@@ -6,8 +6,9 @@
 #include "sim/combat/officer_die/base_die.hpp"
 #include "sim/vehicles/park_car.hpp"
 #include "sim/combat/officer_die/patrol_cell.hpp"
-#include "sim/combat/officer_die/services.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/law/police_week.hpp"
+#include "sim/law/police_week/squad_record.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/stubs.hpp"
@@ -88,7 +89,7 @@ std::optional<std::pair<Class, world::object::ObjData>> leader_record(const worl
   if (d.police && m.cls == Class::Policeman && w.obj(d.dead).cls == Class::PoliceSquad) {
     rec::Type12 r;
     r.base = *m.data.get<Class::Policeman>();
-    services().detective_copy(r.base);
+    law::police_week::detective_copy(r.base);
     r.base.base.base.route.reset();
     r.base.routes = queue ? *queue : std::vector<rec::Route>{};
     return std::pair{Class::PoliceSquad, world::object::ObjData(std::move(r))};
@@ -137,7 +138,7 @@ bool promote(world::World& w, people::PeopleRun& run, const Death& d, const worl
     if (list.field == world::link_names::MEMBERS) std::erase(list.ids, member);
   if (const auto& o = w.obj(member).owner; o && o->id == d.dead && o->field == world::link_names::MEMBERS) w.obj_mut(member).owner.reset();
   std::optional<world::Pos> spot;
-  if (d.police && at && run.tables.map) spot = services().copy_draws(*run.tables.map, w.rng, world::Pos::from_saved(at->pos));
+  if (d.police && at && run.tables.map) spot = law::police_week::copy_draws(*run.tables.map, w.rng, world::Pos::from_saved(at->pos));
   auto links = leader_links(w, d.dead, member);
   const ObjId id = w.add_object(made->first, std::move(made->second));
   w.obj_mut(id).links = std::move(links);
@@ -161,7 +162,7 @@ bool promote(world::World& w, people::PeopleRun& run, const Death& d, const worl
     const std::uint8_t k = e ? e->kind : 0;
     if (k == 0x1C || k == 0x1F || (!d.police && k >= 0x1A && k <= 0x1D)) officer::set_link(w, *target, world::link_names::AT_A4, id);
   }
-  if (d.police) services().retire_policeman(w, member);
+  if (d.police) law::police_week::retire_policeman(w, member);
   else gangs::actions::retire(w, member);
   for (ObjId m : list_of(w, d.dead, world::link_names::MEMBERS)) {
     officer::set_link(w, m, world::link_names::AT_88, id);

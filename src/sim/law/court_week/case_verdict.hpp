@@ -13,12 +13,4 @@ namespace sim::law::court_week {
 // case). Draws from the world's generator.
 std::uint8_t case_verdict(world::World& w, std::size_t index);
 
-// The verdicts the repair of the gangs' court-case links asks for; its
-// tests swap the entry with base::TableSwap.
-struct Verdicts {
-  std::uint8_t (*case_verdict)(world::World&, std::size_t);
-
-  static Verdicts standard() { return {&court_week::case_verdict}; }
-};
-
 }  // namespace sim::law::court_week

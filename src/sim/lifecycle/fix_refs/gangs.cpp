@@ -2,7 +2,6 @@
 // tree and court-case links, and the "any" list.
 #include <algorithm>
 
-#include "base/thread_table.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/case_verdict.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
@@ -188,7 +187,7 @@ std::array<std::uint32_t, 3> gang_tree_fix(world::World& w, ObjId gang) {
                               [&](const auto& cs) { return static_cast<std::uint32_t>(cs.v_5) == event; });
     if (found == cases.end()) continue;
     auto index = static_cast<std::size_t>(found - cases.begin());
-    if (found->b_3 != 3 && base::thread_table<law::court_week::Verdicts>().case_verdict(w, index) == 2) continue;
+    if (found->b_3 != 3 && law::court_week::case_verdict(w, index) == 2) continue;
     w.game.chunk16.cases[index].b_4 = 0;
     w.obj_mut(gang).links[p].target = Null{};
     ++closed;

@@ -317,13 +317,12 @@ void boss_die(world::World& w, ObjId b) {
 void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
   using world::object::Class;
   const auto& deaths = base::thread_table<combat::Deaths>();
-  const auto& heads = base::thread_table<law::chief_die::HeadDeaths>();
   const auto& o = w.obj(id);
   const auto* ent = o.data.entity();
   const std::uint8_t kind = ent ? ent->kind : 0;
   if (kind >= 0x11 && kind <= 0x14) return deaths.officer_die(w, run, id);
-  if (o.cls == Class::PoliceHead) return heads.police_chief_die(w, id);
-  if (o.cls == Class::FbiHead) return heads.fbi_head_die(w, id);
+  if (o.cls == Class::PoliceHead) return law::chief_die::police_chief_die(w, id);
+  if (o.cls == Class::FbiHead) return law::chief_die::fbi_head_die(w, id);
   if (kind == 0x1A || kind == 0x1B) return deaths.staff_die(w, run, id);
   if (kind == 0x1E) return boss_die(w, id);
   auto p = run.load(w, id);

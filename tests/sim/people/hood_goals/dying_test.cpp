@@ -7,7 +7,8 @@
 #include "base/thread_table.hpp"
 #include "sim/combat/deaths.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/law/chief_die.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/support/police_fx.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/world/people_anims.hpp"
 
@@ -169,13 +170,8 @@ TEST(Dying, DieHandsEachKindOn) {
   using squad_fx::World;
   using sim::world::object::Class;
   using Deaths = sim::combat::Deaths;
-  using Heads = sim::law::chief_die::HeadDeaths;
   base::TableSwap<Deaths, decltype(Deaths::officer_die)> a{
       &Deaths::officer_die, +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("officer ", id); }};
-  base::TableSwap<Heads, decltype(Heads::police_chief_die)> b{&Heads::police_chief_die,
-                                                               +[](World&, ObjId id) { squad_fx::log("chief ", id); }};
-  base::TableSwap<Heads, decltype(Heads::fbi_head_die)> c{&Heads::fbi_head_die,
-                                                           +[](World&, ObjId id) { squad_fx::log("fbi ", id); }};
   base::TableSwap<Deaths, decltype(Deaths::staff_die)> d{
       &Deaths::staff_die, +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("staff ", id); }};
   base::TableSwap<Deaths, decltype(Deaths::lt_die)> e{
@@ -185,22 +181,35 @@ TEST(Dying, DieHandsEachKindOn) {
     std::uint8_t kind;
     std::uint8_t life;
     std::string want;  // the first call made
+    bool head = false;  // the police chief or FBI head: replaced by a new one
   };
   const std::vector<Case> cases = {
-      {Class::PoliceSquad, 0x12, 0, "officer 0"}, {Class::PoliceHead, 0x21, 0, "chief 0"}, {Class::FbiHead, 0x22, 0, "fbi 0"},
+      {Class::PoliceSquad, 0x12, 0, "officer 0"}, {Class::PoliceHead, 0x21, 0, "", true}, {Class::FbiHead, 0x22, 0, "", true},
       {Class::Accountant, 0x1A, 0, "staff 0"},   {Class::Lieutenant, 0x1F, 0, "lt 0"},    {Class::Lieutenant, 0x1F, 1, ""},
   };
   for (const auto& k : cases) {
+    SCOPED_TRACE(int{k.kind});
     squad_fx::seen.clear();
     auto o = world_fx::obj(k.cls, 5);
     o.data.entity()->kind = k.kind;
     o.data.actor()->bits_24b = k.life;
     auto w = world_fx::world_of({o});
+    if (k.head) {
+      w.game.city = city_fx::city_of(4, 3).game.city;
+      police_fx::equip(w);
+      (k.cls == Class::PoliceHead ? w.lists.police : w.lists.fbi) = 0;
+    }
     auto t = sim::tick::run::TickState::make(w);
     auto run = sim::tick::run::people_run(t);
     die(w, run, 0);
     EXPECT_EQ(squad_fx::seen, k.want.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.want})
         << k.want;
+    if (k.head) {
+      const auto heir = k.cls == Class::PoliceHead ? w.lists.police : w.lists.fbi;
+      ASSERT_TRUE(heir);
+      EXPECT_NE(*heir, 0u);
+      EXPECT_EQ(w.obj(*heir).cls, k.cls);
+    }
   }
 }
 

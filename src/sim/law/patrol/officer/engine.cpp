@@ -200,7 +200,7 @@ void fire(world::Person& p, world::World& w, people::PeopleRun& run, std::option
     people::messages::send_holding(p, w, run, *t, p.id, 4);
     if (live(w, *t) && still_shooting(p)) {
       const auto tiles = static_cast<std::uint8_t>(fine_distance(p.pos, pos_of(w, *t)) / 96);
-      const auto shot = shot_steps().shoot(w, p.id, *t, defence_of(w, *t), tiles);
+      const auto shot = rule_shot(w, p.id, *t, defence_of(w, *t), tiles);
       if (shot.puff) {
         const Pos& tp = pos_of(w, *t);
         combat::puffs::add(w, tp.x, tp.y,

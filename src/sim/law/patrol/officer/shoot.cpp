@@ -147,21 +147,14 @@ namespace {
 
 constexpr std::size_t SHOT_ROWS = 7;  // rows 0 to 6 name the firearms
 
+}  // namespace
+
 combat::rules::Shot rule_shot(world::World& w, world::object::ObjId officer, world::object::ObjId target,
                               combat::rules::DefenceWord defence, std::uint8_t tiles) {
   if (w.tables.hit_table.rows.size() < SHOT_ROWS || w.tables.damage_table.rows.size() < SHOT_ROWS) return {};
   const auto& at = w.obj(target).data.entity()->pos;
   return combat::rules::shoot(w.tables.hit_table, w.tables.damage_table, record_weapon(w, officer),
                               record_aim(w, officer), defence, tiles, at.f_4, at.f_5, w.rng);
-}
-
-}  // namespace
-
-ShotSteps ShotSteps::standard() { return ShotSteps{&rule_shot}; }
-
-ShotSteps& detail::shot_steps_slot() {
-  thread_local ShotSteps table = ShotSteps::standard();
-  return table;
 }
 
 }  // namespace sim::law::patrol::officer

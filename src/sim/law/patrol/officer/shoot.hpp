@@ -4,7 +4,6 @@
 // away from a point and keeping pace with the squad boss.
 #include <cstdint>
 
-#include "base/entry_swap.hpp"
 #include "formats/save/objects/field_types.hpp"
 #include "sim/combat/rules.hpp"
 #include "sim/people/people_run.hpp"
@@ -48,22 +47,9 @@ void step_to(world::Person& officer, world::World& world, people::PeopleRun& run
 // A squad member walks, stops or halts to stay with his boss.
 void keep_pace(world::Person& officer, world::World& world, people::PeopleRun& run);
 
-// The shot an officer fires, routed through a table tests replace: the
-// standard one resolves it by the combat rules over the World's weapon
-// tables (no shot when they lack the weapons' rows).
-struct ShotSteps {
-  combat::rules::Shot (*shoot)(world::World&, world::object::ObjId officer, world::object::ObjId target,
-                               combat::rules::DefenceWord defence, std::uint8_t tiles);
-  static ShotSteps standard();
-};
-namespace detail {
-ShotSteps& shot_steps_slot();
-}
-inline const ShotSteps& shot_steps() { return detail::shot_steps_slot(); }
-template <class F>
-class ShotStepSwap : public base::EntrySwap<ShotSteps, F> {
- public:
-  ShotStepSwap(F ShotSteps::*entry, F value) : base::EntrySwap<ShotSteps, F>(detail::shot_steps_slot(), entry, value) {}
-};
+// The shot an officer fires at the target, resolved by the combat rules
+// over the World's weapon tables (no shot when they lack the weapons' rows).
+combat::rules::Shot rule_shot(world::World& world, world::object::ObjId officer, world::object::ObjId target,
+                              combat::rules::DefenceWord defence, std::uint8_t tiles);
 
 }  // namespace sim::law::patrol::officer

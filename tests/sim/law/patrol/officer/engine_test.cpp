@@ -101,40 +101,50 @@ TEST(OfficerEngine, FallWithWeaponTwelveDiesAtOnce) {
 }
 
 // With six frames and speed 2 the fire phase shoots once, on the tick the
-// frame wraps to 0, and then turns again for the next shot.
+// frame wraps to 0, and then turns again for the next shot. The weapon
+// tables hit only at the range of row `at` (the target stands two tiles
+// off): a hit draws one more (the damage) than a miss.
 TEST(OfficerEngine, FirePhaseShootsWhenTheFrameWraps) {
-  Fx fx;
-  sim::world::PeopleAnims anims;
-  anims.anims.assign(1, std::vector<std::vector<std::int8_t>>(8, std::vector<std::int8_t>(6, 0)));
-  fx.run.tables.anims = &anims;
-  fx.w.speed = 2;
-  const ObjId target = fx.hood(8, 5);
-  static thread_local int shots = 0;
-  shots = 0;
-  off::ShotStepSwap<decltype(off::ShotSteps::shoot)> shot{
-      &off::ShotSteps::shoot,
-      +[](World&, ObjId, ObjId, sim::combat::rules::DefenceWord, std::uint8_t tiles) {
-        ++shots;
-        EXPECT_EQ(tiles, 2);
-        return sim::combat::rules::Shot{};
-      }};
-  base::TableSwap<Delivery, decltype(Delivery::on_message)> message{
-      &Delivery::on_message, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
-                              std::uint8_t kind) { calls.push_back(base::cat("message ", kind, from ? " from" : "")); }};
-  auto cop = fx.person(fx.cop1);
-  Goal g = Goal::make(3);
-  g.set_u32(8, target + 1);
-  g.set_u8(12, 3);
-  cop.goals.assign(1, g);
-  cop.look = 1;
-  cop.action = 7;
-  cop.tick_counter = 0;
-  for (int tick = 1; tick <= 3; ++tick) {
-    step(fx, cop);
-    EXPECT_EQ(shots, tick == 3 ? 1 : 0) << tick;
-    EXPECT_EQ(cop.goals.front().u8(12), tick == 3 ? 2 : 3) << tick;
+  std::vector<std::uint32_t> fired;
+  for (const std::size_t at : {2, 3}) {
+    SCOPED_TRACE(at);
+    Fx fx;
+    sim::world::PeopleAnims anims;
+    anims.anims.assign(1, std::vector<std::vector<std::int8_t>>(8, std::vector<std::int8_t>(6, 0)));
+    fx.run.tables.anims = &anims;
+    fx.w.speed = 2;
+    std::vector<std::int32_t> hits(8, 0);
+    hits[at] = 100000;
+    fx.w.tables.hit_table.rows.assign(7, hits);
+    fx.w.tables.damage_table.rows.assign(7, std::vector<std::int32_t>(32, 0));
+    const ObjId target = fx.hood(8, 5);
+    calls.clear();
+    base::TableSwap<Delivery, decltype(Delivery::on_message)> message{
+        &Delivery::on_message, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
+                                std::uint8_t kind) { calls.push_back(base::cat("message ", kind, from ? " from" : "")); }};
+    auto cop = fx.person(fx.cop1);
+    Goal g = Goal::make(3);
+    g.set_u32(8, target + 1);
+    g.set_u8(12, 3);
+    cop.goals.assign(1, g);
+    cop.look = 1;
+    cop.action = 7;
+    cop.tick_counter = 0;
+    for (int tick = 1; tick <= 3; ++tick) {
+      const auto before = fx.w.rng;
+      step(fx, cop);
+      auto from = before;
+      std::uint32_t n = 0;
+      for (; n < 64 && !(from == fx.w.rng); ++n) from.next();
+      if (tick < 3) EXPECT_EQ(n, 0u) << tick;
+      else fired.push_back(n);
+      EXPECT_EQ(cop.goals.front().u8(12), tick == 3 ? 2 : 3) << tick;
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"message 4 from"}));
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"message 4 from"}));
+  ASSERT_EQ(fired.size(), 2u);
+  EXPECT_GT(fired[1], 0u);
+  EXPECT_EQ(fired[0], fired[1] + 1);
 }
 
 // A target that died and was replaced by an object carrying its game id
