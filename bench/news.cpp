@@ -58,10 +58,6 @@ namespace p = formats::save::objects::person;
 using sim::world::object::Class;
 using sim::world::object::ObjData;
 
-// What the paper reads beside the world, for the busy week.
-std::vector<sim::law::court_week::CourtCase> bench_cases;
-std::optional<sim::world::object::ObjId> bench_event;
-
 // 200 report entries (60 deaths, arrests, purchases and donations), 100
 // decided court cases over one killing, 300 text records, four gangs.
 void BM_NewsBuildBusyWeek(benchmark::State& state) {
@@ -73,7 +69,8 @@ void BM_NewsBuildBusyWeek(benchmark::State& state) {
   p::CrimeEvent kill;
   kill.crime_type = 26;
   kill.bits_14a = 1;
-  bench_event = w.add_object(Class::CrimeEvent, ObjData(kill), sim::world::object::Owner{police, "events"});
+  kill.event_id = 1;
+  w.add_object(Class::CrimeEvent, ObjData(kill), sim::world::object::Owner{police, "events"});
   for (std::uint32_t i = 0; i < 200; ++i) {
     const auto x = static_cast<std::uint16_t>(i % 200), y = static_cast<std::uint16_t>(i % 160);
     rp::Entry e;
@@ -99,17 +96,7 @@ void BM_NewsBuildBusyWeek(benchmark::State& state) {
     r.place_key = (i % 200) << 16 | (i % 160);
     w.chunk_values.texts.push_back(r);
   }
-  bench_cases.assign(100, {1, 3, 2, true});
-  InputSwap<std::vector<sim::law::court_week::CourtCase> (*)(const sim::world::World&)> cases{
-      &Inputs::cases_of, [](const sim::world::World&) { return bench_cases; }};
-  InputSwap<std::optional<sim::world::object::ObjId> (*)(const sim::world::World&, bool, std::uint32_t)> find{
-      &Inputs::find_event, [](const sim::world::World&, bool, std::uint32_t) { return bench_event; }};
-  InputSwap<sim::law::election_week::RaceState (*)(const sim::world::World&)> race{
-      &Inputs::race, [](const sim::world::World&) { return sim::law::election_week::RaceState{}; }};
-  InputSwap<Elections (*)(const sim::world::World&)> elections{
-      &Inputs::elections, [](const sim::world::World&) { return Elections{}; }};
-  InputSwap<History (*)(const sim::world::World&)> history{
-      &Inputs::history, [](const sim::world::World&) { return History{}; }};
+  sim::law::court_week::store_cases(w, std::vector<sim::law::court_week::CourtCase>(100, {1, 3, 2, true}));
   for (auto _ : state) {
     state.PauseTiming();
     sim::world::World week = w;

@@ -179,9 +179,9 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
 }
 
 void informer_week(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
-                   UpkeepSummary& summary, const Services& s) {
+                   UpkeepSummary& summary) {
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
-  auto doors = s.hq_doors(w);
+  auto doors = law::informer::hq_doors(w);
   const auto slots = law::informer::pick_waypoints(doors, w.rng);
   if (auto* t = w.obj_mut(id).data.get<Class::Informer>()) {
     t->f_98 = 0;
@@ -208,10 +208,8 @@ void UpkeepSummary::count_missing(std::uint8_t type) {
     not_implemented.insert(it, {type, 1});
 }
 
-Services Services::standard() { return {&law::informer::hq_doors, &gangs::actions::retire, &people::regroup::fill_members}; }
-
 void group_week(world::World& w, world::object::ObjId group, const world::map::Map& map, const world::Territory& /*grids*/,
-                UpkeepSummary& summary, const Services& s) {
+                UpkeepSummary& summary) {
   auto gone = [&](world::object::ObjId id) {
     const auto* a = w.obj(id).data.actor();
     return a && a->bits_24b == 2;
@@ -225,7 +223,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
   for (auto m : members)
     if (gone(m)) {
       gangs::actions::clear_links(w.obj_mut(m).links, {world::link_names::AT_70});
-      s.retire(w, m);
+      gangs::actions::retire(w, m);
     }
   if (const auto* g = w.obj(group).data.get<Class::DockGroup>()) {
     const formats::save::objects::Pos at = g->pos;
@@ -255,7 +253,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
     owner_hostility_drift(w, map, group, at.x, at.y);
     for (auto id : live) w.place_on_map(id);
     w.place_on_map(group);
-    if (!s.fill_members(w, group)) summary.count_missing(0x23);
+    if (!people::regroup::fill_members(w, group)) summary.count_missing(0x23);
   } else {
     summary.count_missing(0x23);
   }
@@ -266,10 +264,10 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
   const std::vector<world::object::ObjId> last(now.begin(), now.end());
   for (auto m : last) {
     gangs::actions::clear_links(w.obj_mut(m).links, {world::link_names::AT_70});
-    s.retire(w, m);
+    gangs::actions::retire(w, m);
   }
   gangs::actions::clear_links(w.obj_mut(group).links, {world::link_names::AT_70});
-  s.retire(w, group);
+  gangs::actions::retire(w, group);
   ++summary.groups_dissolved;
 }
 
@@ -287,8 +285,7 @@ std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::
   return lists_weekly_with(w, rows, *map, kit->gang_grids);
 }
 
-UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, const world::Territory& grids,
-                                const Services& s) {
+UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, const world::Territory& grids) {
   UpkeepSummary summary;
   for (std::uint8_t row : {0, 1, 3, 4}) {
     const std::vector<world::object::ObjId> ids = w.lists.rows[row];
@@ -302,10 +299,10 @@ UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, con
       }
       const std::uint8_t type = record_type(w, id);
       if (type == 0x23) {
-        group_week(w, id, map, grids, summary, s);
+        group_week(w, id, map, grids, summary);
         continue;
       }
-      if (!weekly_virtual_with(w, id, map, grids, summary, s)) summary.count_missing(type);
+      if (!weekly_virtual(w, id, map, grids, summary)) summary.count_missing(type);
     }
   }
   return summary;
@@ -315,11 +312,6 @@ const std::array<std::array<std::uint8_t, 4>, 24>& permutations() { return sim::
 
 bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                     UpkeepSummary& summary) {
-  return weekly_virtual_with(w, id, map, grids, summary, Services::standard());
-}
-
-bool weekly_virtual_with(world::World& w, world::object::ObjId id, const world::map::Map& map,
-                         const world::Territory& grids, UpkeepSummary& summary, const Services& s) {
   if (!w.obj(id).data.actor()) return false;
   const std::uint8_t type = record_type(w, id);
   switch (type) {
@@ -328,19 +320,19 @@ bool weekly_virtual_with(world::World& w, world::object::ObjId id, const world::
       civilian_kind_week(w, id, type, map, grids, summary);
       return true;
     case 0x15: case 0x16: court_staff_week(w, id, type, map); return true;
-    case 0x24: informer_week(w, id, map, grids, summary, s); return true;
+    case 0x24: informer_week(w, id, map, grids, summary); return true;
     default: return false;
   }
 }
 
 UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const world::map::Map& map,
-                                const world::Territory& grids, const Services& s) {
+                                const world::Territory& grids) {
   UpkeepSummary summary;
   for (std::uint8_t row : rows) {
     if (row >= w.lists.rows.size()) continue;
     const std::vector<world::object::ObjId> ids = w.lists.rows[row];
     for (auto id : ids)
-      if (!weekly_virtual_with(w, id, map, grids, summary, s)) summary.count_missing(record_type(w, id));
+      if (!weekly_virtual(w, id, map, grids, summary)) summary.count_missing(record_type(w, id));
   }
   return summary;
 }

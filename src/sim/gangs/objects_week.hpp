@@ -59,14 +59,6 @@ struct UpkeepSummary {
   void count_missing(std::uint8_t record_type);
 };
 
-// The operations of other subsystems the routines call; tests replace them.
-struct Services {
-  std::array<std::optional<formats::save::objects::Pos>, 4> (*hq_doors)(const world::World&);
-  void (*retire)(world::World&, world::object::ObjId);
-  std::optional<std::vector<world::object::ObjId>> (*fill_members)(world::World&, world::object::ObjId);
-  static Services standard();
-};
-
 // The object pass of the week end over the world's shared map and the
 // gangs' grids of its person kit; none without game assets or person kit.
 std::optional<UpkeepSummary> objects_week(world::World& w);
@@ -76,12 +68,11 @@ std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::
 // The object pass over rows 0, 1, 3 and 4 of the week end: gone people
 // leave rows 0, 1 and 4, groups of free hoods get their upkeep, everyone
 // else the weekly routine. `grids` are the gangs' area grids.
-UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, const world::Territory& grids,
-                                const Services& s = Services::standard());
+UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, const world::Territory& grids);
 // A group of free hoods (record type 0x23): its members' and its own
 // week, new members, and the home check that may dissolve it.
 void group_week(world::World& w, world::object::ObjId group, const world::map::Map& map, const world::Territory& grids,
-                UpkeepSummary& summary, const Services& s);
+                UpkeepSummary& summary);
 
 // The 24 orderings of (0, 1, 2, 3) in lexicographic order.
 const std::array<std::array<std::uint8_t, 4>, 24>& permutations();
@@ -90,11 +81,9 @@ const std::array<std::array<std::uint8_t, 4>, 24>& permutations();
 // byte); false when it has none here.
 bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                     UpkeepSummary& summary);
-bool weekly_virtual_with(world::World& w, world::object::ObjId id, const world::map::Map& map,
-                         const world::Territory& grids, UpkeepSummary& summary, const Services& s);
 // The weekly routine over each id of a copy of each row, in order.
 UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const world::map::Map& map,
-                                const world::Territory& grids, const Services& s = Services::standard());
+                                const world::Territory& grids);
 
 // The byte an attitude drifts towards: (gang slot, hostility, fear).
 using AttitudeTarget = std::function<std::uint8_t(std::size_t, std::uint8_t, std::uint8_t)>;

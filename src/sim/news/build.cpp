@@ -8,6 +8,7 @@
 #include "sim/news/front.hpp"
 #include "sim/news/gang_headlines.hpp"
 #include "sim/news/text_records.hpp"
+#include "sim/map/gang_bits/tiles.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -67,15 +68,15 @@ void learn_report_buildings(world::World& w, bool ge1) {
       if (auto* building = building_of(b->tiles[cell].body))
         building->bits_28 = static_cast<std::uint8_t>(building->bits_28 | 1u << g);
     } else if (building_of(w.game.city.blocks[block].tiles[cell].body)) {
-      inputs().tile_mark(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(cell),
-                                   static_cast<std::uint32_t>(g));
+      map::gang_bits::tile_mark(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(cell),
+                                static_cast<std::uint32_t>(g));
     }
   }
 }
 
 Newspaper news_build(world::World& w, const formats::names::Names* names, bool ge1) {
   age_tips(w.tips);
-  if (inputs().elections(w).state == 6) inputs().store_leader(w, inputs().leader_world(w));
+  if (elections_of(w).state == 6) store_leader_of(w, law::election_week::leader_world(w));
   Newspaper paper = front(Ctx(w, names));
   headlines::apply_milestones(w, paper);
   learn_report_buildings(w, ge1);

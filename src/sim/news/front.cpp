@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "sim/law/court_week/cases.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/news/crime.hpp"
 #include "sim/news/ctx.hpp"
@@ -69,9 +70,9 @@ void arrests(const Ctx& ctx, Newspaper& paper) {
 
 void court_results(const Ctx& ctx, Newspaper& paper) {
   const auto& w = ctx.world;
-  for (const auto& c : inputs().cases_of(w)) {
+  for (const auto& c : law::court_week::cases_of(w)) {
     if (c.state != 3) continue;
-    const auto event = inputs().find_event(w, c.police, c.event);
+    const auto event = law::court_week::find_event(w, c.police, c.event);
     if (!event) continue;
     const auto defendants = law::court_week::linked(w, *event, world::link_names::PERPETRATORS);
     const std::uint8_t v = c.verdict;

@@ -37,7 +37,7 @@ void set(Newspaper& paper, std::uint8_t headline, std::string subhead, std::opti
 // Word `word` of slot i's entry in the newest history row; none beyond the data.
 std::array<std::optional<std::int64_t>, 4> history_figures(const world::World& w, std::size_t word) {
   std::array<std::optional<std::int64_t>, 4> out;
-  const History h = inputs().history(w);
+  const History h = history_of(w);
   if (h.count < 1 || h.count > 8) return out;
   const std::size_t per_row = w.gang_bytes() <= 4 ? 4 : 8;
   for (std::size_t i = 0; i < 4; ++i) {
@@ -116,7 +116,7 @@ void story(const Ctx& ctx, Newspaper& paper, std::span<const std::optional<std::
 void influence(const Ctx& ctx, Newspaper& paper) {
   if (paper.headline) return;
   auto f = history_figures(ctx.world, 1);
-  const std::uint32_t total = inputs().history(ctx.world).total;
+  const std::uint32_t total = history_of(ctx.world).total;
   const std::int64_t div = total == 0 ? 1 : static_cast<std::int32_t>(total);
   for (auto& v : f)
     if (v) v = static_cast<std::int32_t>(static_cast<std::uint32_t>(*v) * 100u) / div;

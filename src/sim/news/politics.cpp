@@ -27,7 +27,7 @@ bool gone(const world::World& w, ObjId id) { return w.obj(id).data.life_state() 
 }  // namespace
 
 void election_news(const Ctx& ctx, Newspaper& paper) {
-  const auto race = inputs().race(ctx.world);
+  const auto race = law::election_week::load(ctx.world);
   if (race.week >= 1 && race.week <= 5) {
     const std::size_t n = race.count;
     if (n < 2) return;
@@ -44,7 +44,7 @@ void election_news(const Ctx& ctx, Newspaper& paper) {
       paper.add(POLITICS, fmt(58, {name(0), base::cat(diff), name(1)}));
     }
   } else if (race.week == 6) {
-    const auto leader = inputs().leader_world(ctx.world);
+    const auto leader = law::election_week::leader_world(ctx.world);
     const auto mayor = ctx.world.lists.mayor;
     const std::string name = mayor ? ctx.person_name(*mayor) : std::string(NO_NAME);
     const std::string caps = mayor ? upper_name(ctx, *mayor) : std::string(NO_NAME);
@@ -69,7 +69,7 @@ void elections(const Ctx& ctx, Newspaper& paper) {
 }
 
 void election_called(const Ctx& ctx, Newspaper& paper) {
-  if (!(inputs().elections(ctx.world).flags & 0x80)) return;
+  if (!(elections_of(ctx.world).flags & 0x80)) return;
   const auto mayor = ctx.world.lists.mayor;
   const std::uint8_t a = mayor && !gone(ctx.world, *mayor) ? 97 : 94;
   paper.add(POLITICS, text(static_cast<std::uint8_t>(a - 1)));

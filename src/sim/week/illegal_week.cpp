@@ -129,9 +129,9 @@ void fbi_event(world::World& w, std::size_t block, std::size_t tile, ObjId c, Ob
 
 // The gang-side controller's part; false when the run ends with it.
 bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, economy::legal_week::LegalWeekTally& tally,
-               Kind2WeekCounts& counts, const Services& s) {
+               Kind2WeekCounts& counts) {
   ++counts.gang_tiles;
-  s.cleanup(w, block, tile, tally);
+  economy::legal_week::cleanup(w, block, tile, tally);
   std::optional<ObjId> gang = cls(w, c) == Class::Gang ? std::optional<ObjId>(c) : gang_link(w, c);
   world::GangSlot* slot = nullptr;
   if (gang)
@@ -169,7 +169,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
       r.building->works_weeks -= 1;
       r.k2->v_70 -= static_cast<std::uint32_t>(share);
       if (r.building->works_weeks == 0) {
-        s.redraw(w, block, tile);
+        economy::legal_week::redraw(w, block, tile);
         if (auto t = business_of(tile_mut(w, block, tile))) {
           t->building->bits_40_lo &= static_cast<std::uint8_t>(~COLLECTED);
           t->building->bits_38_a = 0;
@@ -186,7 +186,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
   if (!(before & FOR_SALE)) return true;
   std::optional<ObjId> seller;
   if (auto now = controller(w, block, tile)) seller = cls(w, *now) == Class::Gang ? now : gang_link(w, *now);
-  auto [sold, money] = seller ? s.sell(w, *seller, block, tile) : std::pair<bool, std::int32_t>{false, 0};
+  auto [sold, money] = seller ? economy::tile_sale::gang_sell_property(w, *seller, block, tile) : std::pair<bool, std::int32_t>{false, 0};
   if (sold) {
     ++counts.sold;
     counts.sale_money += money;
@@ -202,11 +202,6 @@ bool gang_people(Class c) {
 }
 
 }  // namespace
-
-Services Services::standard() {
-  return {&map::tile_controller::set_controller_on, &economy::legal_week::generic, &economy::legal_week::cleanup, &economy::legal_week::redraw,
-          &economy::tile_sale::gang_sell_property,      &law::illegal_suspicion::reset_tile_now, &map::ctrl_info};
-}
 
 std::optional<std::uint8_t> crime_type_of(std::uint8_t business_type) {
   if (business_type >= CRIME_TYPES.size() || CRIME_TYPES[business_type] == 0) return std::nullopt;
@@ -225,31 +220,26 @@ std::pair<std::int32_t, std::uint32_t> production(bool big, bool producing, std:
 
 void week_tile(world::World& w, std::size_t block, std::size_t tile, economy::legal_week::LegalWeekTally& tally,
                Kind2WeekCounts& counts) {
-  week_tile_with(w, block, tile, tally, counts, Services::standard());
-}
-
-void week_tile_with(world::World& w, std::size_t block, std::size_t tile, economy::legal_week::LegalWeekTally& tally,
-                    Kind2WeekCounts& counts, const Services& s) {
   if (!business(w, block, tile)) return;
 
   if (auto c = controller(w, block, tile)) {
     auto life = w.obj(*c).data.life_state();
     if (life == 2 || life == 3) {
-      s.set_controller_on(w, nullptr, block, tile, false, 0);
+      map::tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
       ++tally.controllers_released;
     }
   }
 
   auto c = controller(w, block, tile);
   if (c && (cls(w, *c) == Class::Gang || cls(w, *c) == Class::Gangster)) {
-    if (!gang_side(w, block, tile, *c, tally, counts, s)) return;
+    if (!gang_side(w, block, tile, *c, tally, counts)) return;
   } else {
     const auto* link = w.tile_links.find(block, tile);
-    s.generic(w, block, tile, 2, c.has_value(), c, link ? link->owner : Ref{}, false, 0, tally);
+    economy::legal_week::generic(w, block, tile, 2, c.has_value(), c, link ? link->owner : Ref{}, false, 0, tally);
   }
 
   if (!business(w, block, tile)) return;
-  if (s.reset_tile_now(w, block, tile)) ++counts.suspicion_moves;
+  if (law::illegal_suspicion::reset_tile_now(w, block, tile)) ++counts.suspicion_moves;
 
   if (!business(w, block, tile)) return;
   c = controller(w, block, tile);
@@ -265,7 +255,7 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, econom
   if (type != 8 && type != 2) return;
   std::uint32_t word = 0;
   if (const auto* link = w.tile_links.find(block, tile); link && link->controller.to()) {
-    auto info = s.ctrl_info(w, link->controller);
+    auto info = map::ctrl_info(w, link->controller);
     if (info.kind == 1) word = 1u | std::uint32_t{info.byte_a} << 8 | std::uint32_t{info.byte_b} << 16;
   }
   const auto& illegal = w.game.economy.illegal;

@@ -42,21 +42,6 @@ struct Kind2WeekCounts {
              events_created, events_found, productions)
 };
 
-// The operations of other subsystems the run calls; tests replace them.
-struct Services {
-  std::int32_t (*set_controller_on)(world::World&, std::shared_ptr<const world::map::Map>, std::size_t, std::size_t, bool,
-                                    world::object::ObjId);
-  void (*generic)(world::World&, std::size_t, std::size_t, std::uint8_t, bool, std::optional<world::object::ObjId>,
-                  const world::object::Ref&, bool, std::uint32_t, economy::legal_week::LegalWeekTally&);
-  std::uint32_t (*cleanup)(world::World&, std::size_t, std::size_t, economy::legal_week::LegalWeekTally&);
-  void (*redraw)(world::World&, std::size_t, std::size_t);
-  std::pair<bool, std::int32_t> (*sell)(world::World&, world::object::ObjId, std::size_t, std::size_t);
-  bool (*reset_tile_now)(world::World&, std::size_t, std::size_t);
-  map::CtrlInfo (*ctrl_info)(const world::World&, const world::object::Ref&);
-
-  static Services standard();
-};
-
 // The week's goods: (added, new stock). `word` has bit 0 set for a squad
 // member, whose two skill bytes are its bits 8 to 15 and 16 to 23. A stock
 // above the cap is lowered to it (added is then negative).
@@ -66,8 +51,6 @@ std::pair<std::int32_t, std::uint32_t> production(bool big, bool producing, std:
 // The weekly run of one existing tile.
 void week_tile(world::World& w, std::size_t block, std::size_t tile, economy::legal_week::LegalWeekTally& tally,
                Kind2WeekCounts& counts);
-void week_tile_with(world::World& w, std::size_t block, std::size_t tile, economy::legal_week::LegalWeekTally& tally,
-                    Kind2WeekCounts& counts, const Services& s);
 
 // The crime type of a new event against a business of that type; none for
 // type 10 and types of 15 and up.

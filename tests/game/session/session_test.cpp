@@ -269,7 +269,6 @@ namespace {
 TEST_F(SessionTurns, OnePaperAWeekKeptByTheSession) {
   news_fx::StandardTexts texts;
   news_fx::Fx city(1);
-  news_fx::Doubles inputs;
   s.world = city.w;
   s.world.game.report.entries.push_back({6, 7, news_fx::notice(true, true, 0, 12, 2)});
   fake.paper = [](sim::world::World& w, bool ge1, bool keep) {

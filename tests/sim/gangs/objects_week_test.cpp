@@ -312,10 +312,32 @@ TEST(InformerWeek, PermutationsAreTheLexicographicOrderings) {
   EXPECT_EQ(sim::gangs::objects_week::permutations(), want);
 }
 
-sim::gangs::objects_week::Services doors() {
-  return {[](const sim::world::World&) {
-    return std::array<std::optional<Pos>, 4>{Pos{1, 1, 0, 0}, std::nullopt, Pos{3, 3, 0, 0}, Pos{4, 4, 0, 0}};
-  }, nullptr, nullptr};
+// Four gangs (objects 2 to 5) whose headquarters tiles give the doors
+// (1, 1), none (a street), (3, 3) and (4, 4, the anchor of a big building).
+void headquarters(sim::world::World& w) {
+  namespace body = formats::save::city::body;
+  const std::int16_t at[4] = {10, 12, 14, 16};
+  const std::optional<formats::save::report::Rec6> doors[4] = {
+      formats::save::report::Rec6{1, 1, 0, 0}, std::nullopt, formats::save::report::Rec6{3, 3, 0, 0},
+      formats::save::report::Rec6{4, 4, 0, 0}};
+  w.gang_slots.resize(4);
+  for (std::size_t g = 0; g < 4; ++g) {
+    auto gang = world_fx::obj(Class::Gang, static_cast<std::uint32_t>(40 + g));
+    gang.data.get<Class::Gang>()->pos_2d0 = {at[g], at[g], 0, 0};
+    w.gang_slots[g].gang = static_cast<ObjId>(w.objects.push(std::move(gang)));
+    auto& t = city_fx::tile(w, static_cast<std::uint32_t>(at[g]), static_cast<std::uint32_t>(at[g]));
+    if (!doors[g]) continue;
+    t.kind = g == 3 ? 4 : 2;
+    if (g == 3) {
+      body::Kind4 k;
+      k.k2.rec_56 = *doors[g];
+      t.body = k;
+    } else {
+      body::Kind2 k;
+      k.k2.rec_56 = *doors[g];
+      t.body = k;
+    }
+  }
 }
 
 TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {
@@ -331,11 +353,12 @@ TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {
     t.data.get<Class::Informer>()->f_9a = std::uint8_t{7};
     t.links = {world_fx::link("route.step", Ref{}), world_fx::link("route.stepx", Ref{})};
     w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), t});
+    headquarters(w);
     w.rng = GameRng{seed_of[r]};
     auto map = w.place_map();
     person_fx::Areas areas;
     sim::gangs::objects_week::UpkeepSummary s;
-    ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
+    ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual(w, 1, map, areas, s));
     const auto& perm = sim::gangs::objects_week::permutations()[r < 24 ? r : r - 24];
     const Pos d[4] = {{1, 1, 0, 0}, {-1, -1, 48, 48}, {3, 3, 0, 0}, {4, 4, 0, 0}};
     std::array<Pos, 4> slots;
@@ -365,7 +388,7 @@ TEST(WeeklyVirtual, KindsWithoutARoutineAreCountedInOrder) {
   auto map = w.place_map();
   person_fx::Areas areas;
   const std::uint8_t rows[] = {9, 10};
-  auto s = sim::gangs::objects_week::lists_weekly_with(w, rows, map, areas, doors());
+  auto s = sim::gangs::objects_week::lists_weekly_with(w, rows, map, areas);
   EXPECT_EQ(s.not_implemented,
             (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{0x00, 1}, {0x11, 1}, {0x19, 1}, {0x23, 2}}));
 }
@@ -390,7 +413,7 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
     person_fx::Areas areas;
     sim::gangs::objects_week::UpkeepSummary s;
     GameRng before = w.rng;
-    ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
+    ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual(w, 1, map, areas, s));
     const auto& got = *w.obj(1).data.get<Class::Judge>();
     EXPECT_EQ(got.f_70.v[0], assigned ? 7 : 0);
     EXPECT_EQ(got.base.street_kind, 0);  // the street tile's own
@@ -453,18 +476,11 @@ namespace {
 
 using namespace sim::world::object;
 
-thread_local std::vector<ObjId> RETIRED;
-
-sim::gangs::objects_week::Services group_services() {
-  sim::gangs::objects_week::Services s;
-  s.hq_doors = nullptr;
-  s.retire = [](sim::world::World&, ObjId id) { RETIRED.push_back(id); };
-  s.fill_members = [](sim::world::World&, ObjId) { return std::optional<std::vector<ObjId>>(std::vector<ObjId>{}); };
-  return s;
-}
-
-// A group (slot 1) at (6, 6) with a live member (2) and a gone one (3);
-// its home at (1, 1) is the anchor (0, 0) of a type-139 building.
+// A group (slot 1) at (6, 6) with a live member (2), a gone one (3) and
+// seven more live ones (4 to 10), so that it is still full when the gone
+// one has left and takes no new members;
+// its home at (1, 1) is the anchor (0, 0) of a type-139 building. The group
+// and its members are on row 8, which a retired person leaves.
 sim::world::World group_world(bool good_home) {
   auto w = city_fx::city_of(2, 2);
   auto& anchor = city_fx::tile(w, 0, 0);
@@ -481,7 +497,7 @@ sim::world::World group_world(bool good_home) {
   g.pos = {6, 6, 20, 30};
   g.base.base.base.base.spot_x = 1;
   g.base.base.base.base.spot_y = 1;
-  group.children.push_back({"members", {2, 3}});
+  group.children.push_back({"members", {2, 3, 4, 5, 6, 7, 8, 9, 10}});
   group.links = {world_fx::link("+0x9C", Ref{}), world_fx::link("route.step", Ref{}), world_fx::link("+0x70", Ref{})};
   auto live = world_fx::obj(Class::DockPerson, 31);
   live.data.actor()->base.kind = 0x19;
@@ -489,24 +505,42 @@ sim::world::World group_world(bool good_home) {
   auto gone = world_fx::obj(Class::DockPerson, 32);
   gone.data.actor()->bits_24b = 2;
   gone.links = {world_fx::link("+0x70", Ref(To{1}))};
-  w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), group, live, gone});
+  std::vector<Object> objects = {world_fx::obj(Class::Plain), group, live, gone};
+  for (std::uint32_t k = 0; k < 7; ++k) {
+    auto more = world_fx::obj(Class::DockPerson, 33 + k);
+    more.data.actor()->base.kind = 0x19;
+    objects.push_back(std::move(more));
+  }
+  for (std::size_t m = 2; m < objects.size(); ++m) objects[m].owner = Owner{1, "members"};
+  w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+  w.assets.emplace();
   w.lists.rows[3] = {1};
   w.lists.rows[0] = {3, 2};
+  w.lists.rows[8] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   w.order_serial = 0xFFFF;
   return w;
 }
 
+std::vector<ObjId> members(const sim::world::World& w) {
+  const auto list = w.obj(1).child_list("members");
+  return {list.begin(), list.end()};
+}
+
 TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
-  RETIRED.clear();
   auto w = group_world(true);
   auto map = w.place_map();
   person_fx::Areas areas;
-  auto s = sim::gangs::objects_week::objects_week_with(w, map, areas, group_services());
+  const GameRng before = w.rng;
+  auto s = sim::gangs::objects_week::objects_week_with(w, map, areas);
   EXPECT_EQ(s.gone_removed, 1u);  // slot 3 from row 0
   EXPECT_EQ(w.lists.rows[0], std::vector<ObjId>{2});
   EXPECT_EQ(w.lists.rows[3], std::vector<ObjId>{1});
   EXPECT_EQ(s.groups_dissolved, 0u);
-  EXPECT_EQ(RETIRED, std::vector<ObjId>{3});
+  // Only the gone member retires: off the group and row 8; a full group
+  // draws no new members.
+  EXPECT_EQ(members(w), (std::vector<ObjId>{2, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(w.lists.rows[8], (std::vector<ObjId>{1, 2, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(w.rng, before);
   EXPECT_TRUE(w.obj(3).links.empty());
   EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("+0x70", Ref{})}));
   EXPECT_EQ(w.obj(2).links, (std::vector<Link>{world_fx::link("rout", Ref{})}));
@@ -522,22 +556,24 @@ TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
   // Row 0's live member then got its own (civilian-free) weekly routine:
   // record type 0x19 has none.
   EXPECT_EQ(s.not_implemented, (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{0x19, 1}}));
-  EXPECT_EQ(w.order_serial, 1);
+  EXPECT_EQ(w.order_serial, 8);  // the group and its eight live members
 }
 
 TEST(GroupWeek, AGroupWithoutItsBuildingIsDissolved) {
-  RETIRED.clear();
   auto w = group_world(false);
   auto map = w.place_map();
   person_fx::Areas areas;
   sim::gangs::objects_week::UpkeepSummary s;
-  sim::gangs::objects_week::group_week(w, 1, map, areas, s, group_services());
+  sim::gangs::objects_week::group_week(w, 1, map, areas, s);
   EXPECT_EQ(s.groups_dissolved, 1u);
   EXPECT_TRUE(w.lists.rows[3].empty());
   EXPECT_TRUE(w.index.dirty);
-  // The gone member first, then every listed member whatever its life, then the group.
-  EXPECT_EQ(RETIRED, (std::vector<ObjId>{3, 2, 3, 1}));
+  // The gone member, then every member left, then the group retire: the
+  // group keeps no member and row 8 none of them.
+  EXPECT_TRUE(members(w).empty());
+  EXPECT_TRUE(w.lists.rows[8].empty());
   EXPECT_TRUE(w.obj(1).links.empty());
+  for (ObjId m = 2; m <= 10; ++m) EXPECT_FALSE(w.obj(m).link("+0x70")) << m;
 }
 
 }  // namespace

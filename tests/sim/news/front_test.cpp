@@ -124,11 +124,10 @@ TEST(CrimeReports, KillingsBombsAndFiresOfPoliceThenFbi) {
 
 TEST(Milestones, NewBitsChooseTheHeadlineAndAreKeptForEverySlot) {
   Fx fx(2);
-  Doubles d;
-  d.g.history_count = 2;
-  d.history_word(1, 0, 0, 3000000);  // slot 0: money jumps past 2500000
-  d.history_word(1, 1, 0, 120000);   // slot 1: past 100000 only
-  d.history_word(0, 0, 0, 90000);    // an older row is not read
+  history_rows(fx.w, 2);
+  history_word(fx.w, 1, 0, 0, 3000000);  // slot 0: money jumps past 2500000
+  history_word(fx.w, 1, 1, 0, 120000);   // slot 1: past 100000 only
+  history_word(fx.w, 0, 0, 0, 90000);    // an older row is not read
   news::Newspaper n;
   const news::Ctx ctx(fx.w, nullptr);
   news::headlines::money(ctx, n);
@@ -139,7 +138,7 @@ TEST(Milestones, NewBitsChooseTheHeadlineAndAreKeptForEverySlot) {
   news::headlines::apply_milestones(fx.w, n);
   EXPECT_EQ(fx.w.obj(fx.gangs[1]).data.get<Class::Gang>()->f_4ec, 0x10u);
   // Next week only higher milestones are left; a figure equal to a limit crosses nothing.
-  d.history_word(1, 1, 0, 99999);
+  history_word(fx.w, 1, 1, 0, 99999);
   news::Newspaper next;
   news::headlines::money(news::Ctx(fx.w, nullptr), next);
   EXPECT_FALSE(next.headline);
@@ -154,10 +153,8 @@ TEST(Milestones, HistoryCountOutOfRangeAndShareOfZeroTotal) {
   for (const Case c : {Case{0, 0, 1, nullptr}, Case{9, 0, 1, nullptr}, Case{1, 0, 1, "BOSS GAINS GROUND!"},
                        Case{1, 200, 1, nullptr}}) {
     Fx fx(1);
-    Doubles d;
-    d.g.history_count = c.count;
-    d.g.history_total = c.total;
-    d.history_word(0, 0, 1, c.word1);
+    history_rows(fx.w, c.count, c.total);
+    history_word(fx.w, 0, 0, 1, c.word1);
     news::Newspaper n;
     news::headlines::influence(news::Ctx(fx.w, nullptr), n);
     EXPECT_EQ(n.headline.has_value(), c.headline != nullptr) << c.count << " " << c.total;
@@ -169,23 +166,27 @@ TEST(Milestones, HistoryCountOutOfRangeAndShareOfZeroTotal) {
 
 TEST(Politics, PollsResultsAndCalledVotes) {
   Fx fx(2);
-  Doubles d;
-  d.g.race.week = 3;
-  d.g.race.count = 2;
-  d.g.race.slots = {fx.gangs[0], fx.gangs[1]};
-  d.g.race.shares = {5, 5};
+  ew::RaceState race;
+  race.week = 3;
+  race.count = 2;
+  race.slots = {fx.gangs[0], fx.gangs[1]};
+  race.shares = {5, 5};
+  ew::store(fx.w, race);
   news::Newspaper level;
   news::headlines::election_news(news::Ctx(fx.w, nullptr), level);
   EXPECT_EQ(level.section(news::POLITICS), (std::vector<std::string>{"First0 <Nick0> Last0 and First1 <Nick1> Last1 are level"}));
-  d.g.race.shares = {2, 9};
+  race.shares = {2, 9};
+  ew::store(fx.w, race);
   news::Newspaper ahead;
   news::headlines::election_news(news::Ctx(fx.w, nullptr), ahead);
   EXPECT_EQ(ahead.section(news::POLITICS)[0], "First1 <Nick1> Last1 is 7 points up on First0 <Nick0> Last0 in a poll");
-  d.g.race.count = 1;
+  race.count = 1;
+  ew::store(fx.w, race);
   news::Newspaper one;
   news::headlines::election_news(news::Ctx(fx.w, nullptr), one);
   EXPECT_TRUE(one.section(news::POLITICS).empty());
-  d.g.race.week = 6;
+  race.week = 6;
+  ew::store(fx.w, race);
   news::Newspaper result;
   news::headlines::election_news(news::Ctx(fx.w, nullptr), result);
   EXPECT_EQ(result.section(news::POLITICS)[0], "? took office as the new mayor this week");
@@ -193,7 +194,8 @@ TEST(Politics, PollsResultsAndCalledVotes) {
   EXPECT_EQ(result.subhead, "? WINS THE VOTE!");
   EXPECT_FALSE(result.headline_portrait);
 
-  d.g.elections.flags = 0x80;
+  race.flag_bit = true;  // the count byte's bit 7: a vote was called
+  ew::store(fx.w, race);
   news::Newspaper called;
   news::headlines::election_called(news::Ctx(fx.w, nullptr), called);
   EXPECT_EQ(called.headline, "VOTE CALLED AFTER MAYOR'S DEATH!");
@@ -205,7 +207,6 @@ TEST(Politics, PollsResultsAndCalledVotes) {
 
 TEST(Politics, BossRaceGroupedByKindMayorAndCrackdown) {
   Fx fx(2);
-  Doubles d;
   fx.report(17, rp::Byte{0});
   fx.report(15, rp::Byte{1});
   fx.report(15, rp::Byte{5});  // no such slot
@@ -251,7 +252,6 @@ TEST(FrontPage, HeadlineRuleOrder) {
   };
   for (const auto& c : cases) {
     Fx fx(2);
-    Doubles d;
     Law law(fx.w);
     if (c.up_to <= 0) fx.w.gang_changes.push_back({0, fx.gangs[1], 0});
     if (c.up_to <= 1) fx.w.gang_changes.push_back({1, fx.gangs[0], fx.gangs[1]});
@@ -292,7 +292,6 @@ TEST(FrontPage, HeadlineRuleOrder) {
 
 TEST(FrontPage, SevenDeathsAreNoBloodyWeek) {
   Fx fx(1);
-  Doubles d;
   for (int k = 0; k < 7; ++k) fx.report(6, notice(false, false, 2, 12, 2), 500 + k);
   const auto paper = news::front(news::Ctx(fx.w, nullptr));
   EXPECT_FALSE(paper.headline);
@@ -302,7 +301,6 @@ TEST(FrontPage, SevenDeathsAreNoBloodyWeek) {
 
 TEST(FrontPage, CourtResults) {
   Fx fx(1);
-  Doubles d;
   Law law(fx.w);
   const ObjId a = add_civilian(fx.w), b = add_civilian(fx.w);
   const ObjId killed = add_civilian(fx.w, true);
@@ -310,8 +308,9 @@ TEST(FrontPage, CourtResults) {
   fx.w.obj_mut(kill).links.push_back({"+0x10", {0, 0, 0}, sim::world::object::To{a}});
   fx.w.obj_mut(kill).links.push_back({"+0x10", {1, 0, 0}, sim::world::object::To{b}});
   const ObjId empty = add_event(fx.w, law.police, 37, 3, 3, 2);
-  d.g.events = {{1, kill}, {2, empty}};
-  d.g.cases = {{1, 3, 2, true}, {2, 3, 3, true}, {2, 3, 1, true}, {1, 2, 2, true}, {9, 3, 2, true}};
+  ASSERT_EQ(cw::find_event(fx.w, true, 1), kill);
+  ASSERT_EQ(cw::find_event(fx.w, true, 2), empty);
+  cw::store_cases(fx.w, {{1, 3, 2, true}, {2, 3, 3, true}, {2, 3, 1, true}, {1, 2, 2, true}, {9, 3, 2, true}});
   const auto paper = news::front(news::Ctx(fx.w, nullptr));
   EXPECT_EQ(paper.section(news::POLICE),
             (std::vector<std::string>{"? ?, ? ? was convicted of the killing of ? ?.",
@@ -321,7 +320,6 @@ TEST(FrontPage, CourtResults) {
 
 TEST(FrontPage, ArrestsWithTipsAppointmentsDonationsAndAppeals) {
   Fx fx(2);
-  Doubles d;
   Law law(fx.w);
   const ObjId victim = add_civilian(fx.w, true);
   const ObjId tipped = add_event(fx.w, law.police, 26, 3, 3, 42, victim);
@@ -369,7 +367,6 @@ TEST(NewsBuild, TipsAgeAndTheDrawIsTakenOnlyWhenUsed) {
   };
   for (const Case c : {Case{0, false, false}, Case{3, false, true}, Case{3, true, false}}) {
     Fx fx(1);
-    Doubles d;
     fx.w.week = c.week;
     fx.w.rng.state = 12345;
     if (c.own_headline) fx.w.gang_changes.push_back({0, fx.gangs[0], 0});
@@ -384,10 +381,9 @@ TEST(NewsBuild, TipsAgeAndTheDrawIsTakenOnlyWhenUsed) {
 
 TEST(NewsBuild, BuildWithChangesNothingAndRepeats) {
   Fx fx(1);
-  Doubles d;
   fx.w.tips = {{1, 2}};
-  d.g.history_count = 1;
-  d.history_word(0, 0, 0, 200000);
+  history_rows(fx.w, 1);
+  history_word(fx.w, 0, 0, 0, 200000);
   fx.w.week = 4;
   fx.w.rng.state = 99;
   const World before = fx.w;
@@ -406,7 +402,6 @@ TEST(NewsBuild, BuildWithChangesNothingAndRepeats) {
 
 TEST(NewsBuild, GangsLearnTheWeeksBuildingsOutsideCensoredBlocks) {
   Fx fx(2);
-  Doubles d;
   auto& t = fx.tile(3, 3);  // the anchor of a two-tile business
   t.kind = 3;
   t.base.b_7 = 3;

@@ -124,50 +124,21 @@ inline rp::Detail notice(bool boss, bool member, std::uint8_t cause, std::uint16
   return d;
 }
 
-// What the paper reads from other subsystems, as plain values a test sets;
-// alive, it stands in for every entry of the paper's input table.
 namespace ew = sim::law::election_week;
 namespace cw = sim::law::court_week;
-using sim::news::InputSwap;
-using sim::news::Inputs;
 
-struct Given {
-  std::vector<cw::CourtCase> cases;
-  std::vector<std::pair<std::uint32_t, ObjId>> events;  // event number to object
-  ew::RaceState race;
-  ew::Leader leader;
-  std::optional<ew::Leader> stored;
-  news::Elections elections;
-  std::vector<std::uint8_t> history;
-  std::uint32_t history_count = 0, history_total = 0;
-};
-inline thread_local Given* given = nullptr;
-
-struct Doubles {
-  Given g;
-  Given* old;
-  InputSwap<std::vector<cw::CourtCase> (*)(const World&)> cases{&Inputs::cases_of, [](const World&) { return given->cases; }};
-  InputSwap<std::optional<ObjId> (*)(const World&, bool, std::uint32_t)> find{
-      &Inputs::find_event, [](const World&, bool, std::uint32_t n) -> std::optional<ObjId> {
-        for (const auto& [k, id] : given->events)
-          if (k == n) return id;
-        return std::nullopt;
-      }};
-  InputSwap<ew::RaceState (*)(const World&)> race{&Inputs::race, [](const World&) { return given->race; }};
-  InputSwap<ew::Leader (*)(const World&)> leader{&Inputs::leader_world, [](const World&) { return given->leader; }};
-  InputSwap<void (*)(World&, const ew::Leader&)> store{&Inputs::store_leader, [](World&, const ew::Leader& l) { given->stored = l; }};
-  InputSwap<news::Elections (*)(const World&)> elections{&Inputs::elections, [](const World&) { return given->elections; }};
-  InputSwap<news::History (*)(const World&)> history{&Inputs::history, [](const World&) {
-    return news::History{given->history, given->history_count, given->history_total};
-  }};
-  Doubles() : old(given) { given = &g; }
-  ~Doubles() { given = old; }
-  // Word `word` of slot `slot` in history row `row` (4 slots a row).
-  void history_word(std::size_t row, std::size_t slot, std::size_t word, std::uint32_t v) {
-    const std::size_t at = (row * 4 + slot) * 24 + word * 4;
-    if (g.history.size() < at + 4) g.history.resize((row + 1) * 4 * 24);
-    for (int k = 0; k < 4; ++k) g.history[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
-  }
-};
+// Word `word` of slot `slot` in history row `row` (4 slots a row) of the
+// world's stored gang history.
+inline void history_word(World& w, std::size_t row, std::size_t slot, std::size_t word, std::uint32_t v) {
+  auto& h = w.game.report.gang_history;
+  const std::size_t at = (row * 4 + slot) * 24 + word * 4;
+  if (h.size() < at + 4) h.resize((row + 1) * 4 * 24);
+  for (int k = 0; k < 4; ++k) h[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+// The history's rows filled and its total.
+inline void history_rows(World& w, std::uint32_t count, std::uint32_t total = 0) {
+  w.game.report.tail_a = count;
+  w.game.report.tail_b = total;
+}
 
 }  // namespace news_fx

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "sim/support/city_fx.hpp"
@@ -12,57 +11,14 @@ namespace {
 
 using namespace sim::world::object;
 using sim::week::illegal_week::Kind2WeekCounts;
-using sim::week::illegal_week::Services;
 using sim::economy::legal_week::LegalWeekTally;
 namespace city = formats::save::city;
-
-// What the doubles of the other subsystems' operations were asked, in order.
-struct Log {
-  std::vector<std::string> calls;
-  bool suspicion_changes = false;
-  std::pair<bool, std::int32_t> sale{true, 500};
-  sim::map::CtrlInfo info;
-};
-thread_local Log LOG;
-
-Services doubles() {
-  Services s;
-  s.set_controller_on = [](sim::world::World& w, std::shared_ptr<const sim::world::map::Map>, std::size_t b, std::size_t t,
-                           bool set, ObjId) {
-    LOG.calls.push_back("release");
-    if (!set) w.tile_links.find_mut(b, t)->controller = Ref{};
-    return std::int32_t{1};
-  };
-  s.generic = [](sim::world::World&, std::size_t, std::size_t, std::uint8_t kind, bool has, std::optional<ObjId>,
-                 const Ref&, bool, std::uint32_t, LegalWeekTally&) {
-    LOG.calls.push_back("generic " + std::to_string(kind) + (has ? " with" : " without"));
-  };
-  s.cleanup = [](sim::world::World&, std::size_t, std::size_t, LegalWeekTally&) {
-    LOG.calls.push_back("cleanup");
-    return std::uint32_t{0};
-  };
-  s.redraw = [](sim::world::World&, std::size_t, std::size_t) { LOG.calls.push_back("redraw"); };
-  s.sell = [](sim::world::World&, ObjId seller, std::size_t, std::size_t) {
-    LOG.calls.push_back("sell " + std::to_string(seller));
-    return LOG.sale;
-  };
-  s.reset_tile_now = [](sim::world::World&, std::size_t, std::size_t) {
-    LOG.calls.push_back("suspicion");
-    return LOG.suspicion_changes;
-  };
-  s.ctrl_info = [](const sim::world::World&, const Ref&) {
-    LOG.calls.push_back("ctrl_info");
-    return LOG.info;
-  };
-  return s;
-}
 
 // One block; tile 0 of it holds the business. Slot 1 a gang, 2 its squad
 // member (linked to it), 3 the FBI, 4 a gang lieutenant.
 struct Fx {
   sim::world::World w = city_fx::city_of(1, 1, 2, city::body::Kind2{});
   Fx() {
-    LOG = Log{};
     std::vector<Object> objs = {world_fx::obj(Class::Plain), world_fx::obj(Class::Gang, 10),
                                 world_fx::obj(Class::Gangster, 11), world_fx::obj(Class::FbiHead, 12),
                                 world_fx::obj(Class::Accountant, 13)};
@@ -82,7 +38,7 @@ struct Fx {
   void control(ObjId id) { w.tile_links.find_mut(0, 0)->controller = Ref(To{id}); }
   Kind2WeekCounts run(LegalWeekTally& tally) {
     Kind2WeekCounts c;
-    sim::week::illegal_week::week_tile_with(w, 0, 0, tally, c, doubles());
+    sim::week::illegal_week::week_tile(w, 0, 0, tally, c);
     return c;
   }
   Kind2WeekCounts run() {
@@ -125,7 +81,7 @@ TEST(Kind2Week, AnotherBodyIsLeftAlone) {
   EXPECT_EQ(fx.run(tally), Kind2WeekCounts{});
   EXPECT_EQ(tally, LegalWeekTally{});
   EXPECT_EQ(fx.tile(), before);
-  EXPECT_TRUE(LOG.calls.empty());
+  EXPECT_EQ(fx.w.tile_links.find(0, 0)->controller, Ref(To{1}));
 }
 
 TEST(Kind2Week, OnlyAWholeLifeByteOfTwoOrThreeReleasesTheController) {
@@ -138,9 +94,10 @@ TEST(Kind2Week, OnlyAWholeLifeByteOfTwoOrThreeReleasesTheController) {
     fx.run(tally);
     bool released = life == 2 || life == 3;
     EXPECT_EQ(tally.controllers_released, released ? 1 : 0);
-    // A lieutenant is no gang-side controller: the generic run follows.
-    EXPECT_EQ(LOG.calls.front(), released ? "release" : "generic 2 with");
-    if (released) { EXPECT_EQ(LOG.calls[1], "generic 2 without"); }
+    // A lieutenant is no gang-side controller: the generic run follows,
+    // without the controller once it is released.
+    EXPECT_EQ(fx.w.tile_links.find(0, 0)->controller, released ? Ref{} : Ref(To{4}));
+    EXPECT_EQ(tally.generic_runs, 1);
   }
 }
 
@@ -154,6 +111,12 @@ TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
   fx.k2().w_62[5] = 7;
   fx.gang().cash = 1000;
   fx.w.lists.fbi.reset();
+  // The business's anchor is the front's at (1, 0), a part of the building
+  // at (0, 0): the suspicion step moves it there.
+  auto& front = city_fx::tile(fx.w, 1, 0);
+  front.kind = 3;
+  front.a = 0;
+  front.b = 0;
   struct Week {
     std::uint8_t left;
     std::uint32_t amount, booked, cash;
@@ -162,7 +125,9 @@ TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
   Kind2WeekCounts total;
   for (const auto& k : weeks) {
     SCOPED_TRACE(int(k.left));
-    LOG.calls.clear();
+    fx.k2().rec_56.a = 1;
+    fx.k2().rec_56.b = 0;
+    fx.tile().base.path_12 = 9;
     auto c = fx.run();
     total.payout_tiles += c.payout_tiles;
     total.takings_tiles += c.takings_tiles;
@@ -171,9 +136,9 @@ TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
     EXPECT_EQ(fx.gang().f_504, k.booked);
     EXPECT_EQ(fx.gang().cash, k.cash);
     bool last = k.left == 0;
-    const std::vector<std::string> calls =
-        last ? std::vector<std::string>{"cleanup", "redraw", "suspicion"} : std::vector<std::string>{"cleanup", "suspicion"};
-    EXPECT_EQ(LOG.calls, calls);
+    // The looks are redrawn once the works end; the suspicion step follows.
+    EXPECT_EQ(fx.tile().base.path_12, last ? 0 : 9);
+    EXPECT_EQ(std::make_pair(fx.k2().rec_56.a, fx.k2().rec_56.b), std::make_pair(std::uint16_t{0}, std::uint16_t{0}));
     EXPECT_EQ((fx.building().bits_38_b & 0x100) != 0, last);
     // Bit 6 is the inverse of the open bit.
     EXPECT_EQ((fx.building().bits_38_b & 0x40) != 0, !last);
@@ -222,26 +187,35 @@ TEST(Kind2Week, ASaleEndsTheRun) {
     ObjId controller;
     bool linked;
     bool sold;
-    std::vector<std::string> calls;
   };
+  // A business sells from a squad member's gang only; the run ends either way.
   const Case cases[] = {
-      {"gang sells", 1, true, true, {"cleanup", "sell 1"}},
-      {"the squad member's gang sells", 2, true, false, {"cleanup", "sell 1"}},
-      {"a squad member without a gang", 2, false, false, {"cleanup"}},
+      {"the gang itself cannot sell", 1, true, false},
+      {"the squad member's gang sells", 2, true, true},
+      {"a squad member without a gang", 2, false, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     Fx fx;
     fx.control(k.controller);
     if (!k.linked) fx.w.obj_mut(2).links.clear();
-    LOG.sale = {k.sold, 700};
     fx.building().bits_38_b = 0x200 | 0x100 | 0x400;
     fx.k2().business = 8;
+    fx.k2().rec_56.a = 1;
+    fx.w.game.economy.table_c.rows = {{500}};  // the land price of class 0: 600
+    auto& front = city_fx::tile(fx.w, 1, 0);
+    front.kind = 3;
+    front.a = 0;
+    front.b = 0;
     auto c = fx.run();
-    EXPECT_EQ(LOG.calls, k.calls);
     EXPECT_EQ(c.sold, k.sold ? 1u : 0u);
     EXPECT_EQ(c.not_sold, k.sold ? 0u : 1u);
-    EXPECT_EQ(c.sale_money, k.sold ? 700 : 0);
+    // The price goes to the gang, and the building leaves its controller.
+    EXPECT_EQ(c.sale_money, k.sold ? 600 : 0);
+    EXPECT_EQ(fx.gang().cash, k.sold ? 600u : 0u);
+    EXPECT_EQ(fx.w.tile_links.find(0, 0)->controller, k.sold ? Ref{} : Ref(To{k.controller}));
+    // No suspicion step: the anchor stays.
+    EXPECT_EQ(fx.k2().rec_56.a, 1);
     EXPECT_EQ(c.productions, 0u);
     EXPECT_EQ(c.events_created, 0u);
     EXPECT_EQ(fx.building().bits_38_b, 0x300);  // bit 10 cleared, bit 6 off while open
@@ -255,11 +229,12 @@ TEST(Kind2Week, TheFbiOpensOneEventPerBusinessAndController) {
   hood.flags = 0x1234;
   fx.building().bits_38_b = 0x100;
   fx.k2().business = 3;
-  fx.k2().suspicion = 17;
+  fx.k2().suspicion = 17;  // rewritten by the suspicion step before the event
   fx.tile().base.b_4 = 2;
   fx.tile().base.b_5 = 1;
   fx.w.tables.crime_types.resize(61);
   fx.w.tables.crime_types[48].byte6 = 9;
+  fx.w.tables.crime_types[48].suspicion = 5;
   fx.w.crime_event_count = 40;
   auto c = fx.run();
   ASSERT_EQ(c.events_created, 1u);
@@ -270,7 +245,8 @@ TEST(Kind2Week, TheFbiOpensOneEventPerBusinessAndController) {
   EXPECT_EQ(ev.event_id, 40u);
   EXPECT_EQ(fx.w.crime_event_count, 41u);
   EXPECT_EQ(ev.crime_type, 48);
-  EXPECT_EQ(ev.evidence, 17u);
+  EXPECT_EQ(fx.k2().suspicion, 20);  // four times the crime's, a tile of no business
+  EXPECT_EQ(ev.evidence, 20u);
   EXPECT_EQ(ev.owner, 1u);
   EXPECT_EQ(ev.pos, (formats::save::objects::Pos{2, 1, 48, 48}));
   EXPECT_EQ(ev.weeks_left, 9);
@@ -323,7 +299,6 @@ TEST(Kind2Week, ProductionKeepsTheLow16BitsOfTheStock) {
     fx.w.game.economy.illegal[k.type].raw_00[14] = k.factor;
     std::size_t entry = k.type == 8 ? 3 : 5;
     fx.k2().w_62[entry] = k.stock;
-    LOG.info.kind = 2;
     auto c = fx.run();
     EXPECT_EQ(c.productions, 1u);
     EXPECT_EQ(fx.k2().w_62[entry], k.kept);
