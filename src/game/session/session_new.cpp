@@ -13,6 +13,7 @@
 #include "formats/tables/read.hpp"
 #include "formats/tables/tables.hpp"
 #include "game/shell/crt.hpp"
+#include "game/shell/edition.hpp"
 #include "game/shell/names.hpp"
 #include "game/session/installed_reads.hpp"
 #include "game/session/session.hpp"
@@ -207,6 +208,7 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
   if (!built) return std::unexpected("new city: " + built.error().debug());
   Session s;
   s.world = std::move(built->world);
+  s.world.rules = shell::edition::rules();
   if (auto bytes = data_table(dir, "Data\\Cart.txt"))
     if (auto attacks = formats::tables::cart::parse(*bytes)) s.world.game.city.cart_attacks = std::move(*attacks);
   if (!large) {
