@@ -20,7 +20,6 @@ void BM_PlanStepsOverTheLotLayer(benchmark::State& state) {
   const auto w = static_cast<std::int32_t>(state.range(0)), h = static_cast<std::int32_t>(state.range(1));
   std::uint32_t seed = 1;
   for (auto _ : state) {
-    nc::plan::LayoutEditSwap fresh;
     auto run = synth::lot_bed::run_lots(seed++ % 20, w, h);
     if (!run) std::abort();
     benchmark::DoNotOptimize(run->rng.state);
@@ -29,7 +28,6 @@ void BM_PlanStepsOverTheLotLayer(benchmark::State& state) {
 BENCHMARK(BM_PlanStepsOverTheLotLayer)->Args({40, 32})->Args({80, 64})->Unit(benchmark::kMillisecond);
 
 void BM_MapAndJunctions80x64(benchmark::State& state) {
-  nc::plan::LayoutEditSwap fresh;
   const auto run = synth::lot_bed::run_lots(7, 80, 64);
   if (!run) std::abort();
   for (auto _ : state) {
@@ -40,7 +38,6 @@ void BM_MapAndJunctions80x64(benchmark::State& state) {
 BENCHMARK(BM_MapAndJunctions80x64)->Unit(benchmark::kMillisecond);
 
 void BM_SetCityWith80x64(benchmark::State& state) {
-  nc::plan::LayoutEditSwap fresh;
   const auto run = synth::lot_bed::run_lots(7, 80, 64);
   if (!run) std::abort();
   const auto city = nc::world_map::map_and_junctions(run->plan, run->layer);

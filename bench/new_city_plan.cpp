@@ -21,7 +21,6 @@ void BM_FourPlanSteps(benchmark::State& state) {
   const auto w = static_cast<std::int32_t>(state.range(0)), h = static_cast<std::int32_t>(state.range(1));
   std::uint32_t seed = 1;
   for (auto _ : state) {
-    plan::LayoutEditSwap fresh;
     auto run = synth::plan_layer::run_plan(seed++, w, h);
     if (!run) std::abort();
     benchmark::DoNotOptimize(run->rng.state);
@@ -43,7 +42,6 @@ plan::CityPlan before_growth(std::uint32_t seed, plan::GameRng& rng) {
 }
 
 void BM_GrowSeeds80x64(benchmark::State& state) {
-  plan::LayoutEditSwap fresh;
   plan::GameRng start;
   const plan::CityPlan ready = before_growth(7, start);
   for (auto _ : state) {

@@ -63,7 +63,7 @@ int layout_only(std::uint32_t seed, std::int32_t w, std::int32_t h) {
     std::cerr << "city_plan: " << r.error().debug() << '\n';
     return 1;
   }
-  std::cout << "spec " << plan::layout_report().spec() << '\n';
+  std::cout << "spec " << p->layout_report.spec() << '\n';
   list("cols", p->avenue_cols);
   list("rows", p->avenue_rows);
   std::cout << "centre " << p->centre.x << ' ' << p->centre.y << '\n';
@@ -118,7 +118,7 @@ int whole(std::uint32_t seed, std::int32_t w, std::int32_t h, const std::string&
   std::size_t junctions = 0, marked = 0;
   for (const auto& j : city.junctions) junctions += j.set;
   for (const auto& t : city.map.tiles) marked += (t.flags2c & 0x10) != 0;
-  std::cout << "spec " << plan::layout_report().spec() << '\n'
+  std::cout << "spec " << run->plan.layout_report.spec() << '\n'
             << synth::plan_layer::grid_text(run->plan) << "seeds " << run->plan.seeds.size() << "\nunassigned "
             << empty << "\ncells without kind or part " << bare << "\nowners " << st.owner_lots.size()
             << "\nkind-7 buildings " << st.kind7_tiles.size() << "\nmap tiles " << city.map.tiles.size()

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   std::expected<void, std::string> loaded;
   std::optional<std::vector<std::uint8_t>> out;
   if (tag == " ") {
-    sim::gangs::gang_difficulty::set_enabled(true);
+    w.rules.gang_difficulty = true;
     loaded = sim::gangs::gang_difficulty::load_fan_records(w, area);
     if (loaded) out = sim::gangs::gang_difficulty::fan_records(w);
   } else if (tag == "!") {

@@ -233,12 +233,13 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   const Args a = args;
   const bool headless = shell::followed(a, {"--png", "--menu-png", "--menu-click", "--save-out"});
   // Checked before anything is shown, so that a wrong value ends every kind
-  // of run at once; the answer is given to the game once it exists.
+  // of run at once; each world the game makes takes the answer.
   const auto answer = merger_answer(a);
   if (!answer) {
     line(answer.error());
     return {1, {}};
   }
+  shell::edition::set_merger_answer(*answer);
   const auto city = new_city_choice(a);
   if (!city) {
     line(city.error());
@@ -328,7 +329,6 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     }
   }
 
-  sim::gangs::gang_merger::set_auto_answer(*answer);
   // The notes on the screen options come first, in every kind of run.
   FramePlan plan = plan_frame(a, screen, zoom);
   for (const std::string& n : plan.notes) line(n);

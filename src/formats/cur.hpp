@@ -116,6 +116,9 @@ class Cur {
   Bytes data() const { return data_; }
   std::string_view what() const { return what_; }
   bool wide() const { return wide_; }
+  // How many nested readers are open on this cursor (objects::nested).
+  std::uint32_t depth() const { return depth_; }
+  void set_depth(std::uint32_t d) { depth_ = d; }
 
  private:
   bool fits(std::size_t w) const { return pos_ <= data_.size() && w <= data_.size() - pos_; }
@@ -129,6 +132,7 @@ class Cur {
   std::string_view what_;
   std::size_t pos_ = 0;
   bool wide_ = false;
+  std::uint32_t depth_ = 0;
 };
 
 // A u8 count, then that many items, each read by `one(c)`.

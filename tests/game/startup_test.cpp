@@ -199,7 +199,7 @@ TEST_F(StartUp, NewCityOptionsRefuseBadValues) {
 TEST_F(StartUp, SaveModeWritesTheSessionAndEnds) {
   EXPECT_EQ(run({"--save", "a", "--png", "p.png", "--save-out", "o.sav", "--merger-answer", "yes"}), 0) << err;
   EXPECT_EQ(r.calls, (std::vector<std::string>{"save out a to o.sav"}));
-  EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_YES);
+  EXPECT_EQ(game::shell::edition::rules().merger_answer, sim::gangs::gang_merger::ANSWER_YES);
   EXPECT_FALSE(said("CreateWindowEx"));
 
   r = {};
@@ -271,10 +271,10 @@ TEST_F(StartUp, FailuresEndWithStatusOne) {
 
   for (auto [v, want] : {std::pair("yes", 1), std::pair("no", 0)}) {
     EXPECT_EQ(run({"--save", "a", "--merger-answer", v}), 0);
-    EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), want);
+    EXPECT_EQ(game::shell::edition::rules().merger_answer, want);
   }
   EXPECT_EQ(run({"--save", "a"}), 0);
-  EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_ASK);
+  EXPECT_EQ(game::shell::edition::rules().merger_answer, sim::gangs::gang_merger::ANSWER_ASK);
 
   test_support::ScopedEnv none("TOLVANE_GAME_DIR", std::nullopt);
   EXPECT_EQ(run({"--save", "a"}), 1);

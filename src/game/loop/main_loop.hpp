@@ -14,6 +14,7 @@
 #include "game/audio/audio.hpp"
 #include "game/loop/clock.hpp"
 #include "game/ui/quitbox.hpp"
+#include "game/ui/uiscale.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/start_view.hpp"
 #include "sim/world/sound_queue.hpp"
@@ -128,6 +129,8 @@ struct Ui {
   bool png_run = false;
   bool help_mode = false;
   bool log_switch = false;
+  // The frame the interface is drawn on at a scale above 1.
+  ui::uiscale::UiLayer ui_layer;
   // A long operation runs.
   bool busy = false;
   // The start-up options' debug-info and people flags, and the overlays'

@@ -45,13 +45,13 @@ void draw_area(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const Plan
 
 // Draws into the frame at scale 1, else into the UI layer enlarged over it.
 template <class Draw>
-void on_ui(gfx::Frame& f, Draw&& draw) {
+void on_ui(gfx::Frame& f, ui::uiscale::UiLayer& layer, Draw&& draw) {
   const std::int32_t k = ui::uiscale::runtime_scale();
   if (k <= 1) {
     draw(f);
     return;
   }
-  ui::uiscale::with_ui_layer(std::max(f.width / k, 1), std::max(f.height / k, 1), draw, k, f);
+  ui::uiscale::with_ui_layer(layer, std::max(f.width / k, 1), std::max(f.height / k, 1), draw, k, f);
 }
 
 // The bottom HUD's bar: the docked order column in the street view and the
@@ -133,7 +133,7 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
       break;
   }
   if (ui.plan_area.on && view != ViewKind::street) draw_area(f, art, ui.plan_view, ui.plan_area);
-  on_ui(f, [&](gfx::Frame& layer) { draw_ui(layer, art, s, ui, markers); });
+  on_ui(f, ui.ui_layer, [&](gfx::Frame& layer) { draw_ui(layer, art, s, ui, markers); });
 }
 
 std::int32_t follow_plan_step(std::int32_t scroll, std::int32_t target) {
@@ -199,7 +199,7 @@ void follow(session::Session& s, Ui& ui) {
 void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui) {
   ViewHost& h = *ui.views;
   if (!h.organiser_open()) return;
-  on_ui(f, [&](gfx::Frame& layer) {
+  on_ui(f, ui.ui_layer, [&](gfx::Frame& layer) {
     h.org_draw(layer, art, s);
     if (ui.help) h.help_draw(layer, art, *ui.help);
     if (h.tooltips_present()) h.tooltips_draw(layer, art.colours);

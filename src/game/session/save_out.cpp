@@ -293,7 +293,7 @@ std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Se
   // The week counter, the tutorial flag and the launch texts are the world's.
   fan.payloads[TAG_GAME - TAG_DIFFICULTY] = sim::lifecycle::game_record::payload(s.world);
   // Without the rule the loaded record passes through unread.
-  if (sim::gangs::gang_difficulty::enabled()) {
+  if (s.world.rules.gang_difficulty) {
     auto& levels = fan.payloads[TAG_DIFFICULTY - TAG_DIFFICULTY];
     levels.reset();
     if (const auto r = sim::gangs::gang_difficulty::fan_records(s.world)) levels.emplace(r->begin() + 5, r->end());

@@ -11,6 +11,7 @@
 #include "game/session/session.hpp"
 #include "game/session/installed_reads.hpp"
 #include "game/session/session_assets.hpp"
+#include "game/shell/edition.hpp"
 #include "sim/ai/computer_flags.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
@@ -102,6 +103,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   Session s;
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
                                         std::move(assets.assets));
+  s.world.rules = shell::edition::rules();
   s.fan = save_out::PassThrough::read(ext);
   // A refusal of the extension block's records names that layer, as the
   // world's refusals name theirs.

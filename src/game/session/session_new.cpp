@@ -13,6 +13,7 @@
 #include "formats/tables/read.hpp"
 #include "formats/tables/tables.hpp"
 #include "game/shell/crt.hpp"
+#include "game/shell/edition.hpp"
 #include "game/shell/names.hpp"
 #include "game/session/installed_reads.hpp"
 #include "game/session/session.hpp"
@@ -219,6 +220,7 @@ std::expected<Session, std::string> Session::new_city_with_clock(
   if (kept) *kept = *built;
   Session s;
   s.world = std::move(built->world);
+  s.world.rules = shell::edition::rules();
   if (auto bytes = data_table(dir, "Data\\Cart.txt"))
     if (auto attacks = formats::tables::cart::parse(*bytes)) s.world.game.city.cart_attacks = std::move(*attacks);
   if (!large) {

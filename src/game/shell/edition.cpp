@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 #include "base/text.hpp"
 #include "formats/settings.hpp"
@@ -11,8 +12,6 @@
 #include "game/shell/mods_glue.hpp"
 #include "platform/registry.hpp"
 #include "platform/win32/display.hpp"
-#include "sim/gangs/gang_difficulty.hpp"
-#include "sim/orders/order_issue.hpp"
 
 namespace game::shell::edition {
 
@@ -47,6 +46,33 @@ std::uint8_t set_organiser_size(std::uint8_t code) {
 
 bool collect_taken() { return COLLECT_TAKEN.load(); }
 void set_collect_taken(bool on) { COLLECT_TAKEN.store(on); }
+
+namespace {
+struct RulesCell {
+  std::mutex lock;
+  sim::world::Rules rules;
+};
+RulesCell& rules_cell() {
+  static RulesCell c;
+  return c;
+}
+}  // namespace
+
+sim::world::Rules rules() {
+  RulesCell& c = rules_cell();
+  std::lock_guard hold(c.lock);
+  return c.rules;
+}
+void set_rules(const sim::world::Rules& r) {
+  RulesCell& c = rules_cell();
+  std::lock_guard hold(c.lock);
+  c.rules = r;
+}
+void set_merger_answer(std::uint8_t answer) {
+  sim::world::Rules r = rules();
+  r.merger_answer = answer;
+  set_rules(r);
+}
 
 std::optional<platform::display::Rect> organiser_view(bool enabled, std::span<const std::uint32_t> pixels,
                                                       std::int32_t W, std::int32_t H,
@@ -242,9 +268,11 @@ std::pair<bool, std::int32_t> apply_edition(Args args, std::optional<std::string
   std::optional<std::uint32_t> size_stored;
   if (!headless) size_stored = platform::registry::read_dword(REGISTRY_KEY, "ZR_ORGANISER_SIZE");
   edition::ORGANISER_SIZE.store(std::uint8_t(edition::organiser_size(fan, args, config, size_stored) + 1));
-  sim::gangs::gang_difficulty::set_enabled(edition::gang_difficulty_on(fan, args, config));
   edition::COLLECT_TAKEN.store(edition::collect_taken_on(fan, args, config));
-  sim::orders::order_issue::set_lawyer_multi(edition::lawyer_multi_on(fan, args, config));
+  sim::world::Rules rules = edition::rules();
+  rules.gang_difficulty = edition::gang_difficulty_on(fan, args, config);
+  rules.lawyer_multi = edition::lawyer_multi_on(fan, args, config);
+  edition::set_rules(rules);
   return zoom;
 }
 

@@ -13,6 +13,7 @@
 
 #include "game/shell/options.hpp"
 #include "platform/display/layout.hpp"
+#include "sim/world/rules.hpp"
 
 namespace game::shell::edition {
 
@@ -40,6 +41,11 @@ std::uint8_t organiser_size_now();
 std::uint8_t set_organiser_size(std::uint8_t code);
 bool collect_taken();
 void set_collect_taken(bool on);
+// The run's rule switches, stored at launch before a world is made; each
+// world the session makes takes a copy, and the simulation reads only that.
+sim::world::Rules rules();
+void set_rules(const sim::world::Rules& rules);
+void set_merger_answer(std::uint8_t answer);
 
 // The part of the frame to show magnified: the organiser's rectangle, grown
 // up to 1.25 times with size code 1, when every pixel outside it is black.

@@ -81,36 +81,36 @@ std::vector<std::string> FixSet::all() { return {CATALOGUE.begin(), CATALOGUE.en
 
 FixSet FixSet::original() { return {}; }
 
+namespace {
+// Each flag of the table set as the set has its id.
+template <class Record, std::size_t N>
+void fill_flags(const FixSet& s, Record& r, const std::array<sim::core::FlagOf<Record>, N>& table) {
+  for (const auto& f : table) r.*f.flag = s.has(f.id);
+}
+}  // namespace
+
 TickOptions FixSet::tick_options() const {
-  auto h = [&](std::string_view id) { return has(id); };
-  return {h("GK1"), h("GS1"), h("GT1"), h("GB2"), h("GB3"),  h("GB4"), h("GB7"), h("GB8"),
-          h("GO5"), h("GP6"), h("GP4"), h("OD1"), h("GY1"), h("GQ10"), h("GQ4"), h("GC1")};
+  TickOptions t;
+  fill_flags(*this, t, TICK_FLAGS);
+  return t;
 }
 
 WeekOptions FixSet::week_options() const {
-  auto h = [&](std::string_view id) { return has(id); };
   WeekOptions w;
-  w.planning = {h("GO3"),  h("GA15"), h("GA2"),  h("GA3"),  h("GA4"),  h("GA5"),  h("GA6"),
-                h("GA7"),  h("GA10"), h("GA12"), h("GA16"), h("GA17"), h("GA22"), h("GA23"),
-                h("GA14"), h("GA19"), h("GA21"), h("GA9"),  h("GA11"), h("GA13")};
-  w.gp1 = h("GP1"), w.gp2 = h("GP2"), w.gp7 = h("GP7");
-  w.ga1 = h("GA1"), w.gn1 = h("GN1");
-  w.gl1 = h("GL1"), w.gl2 = h("GL2"), w.gl3 = h("GL3");
-  w.g4 = h("G4"), w.g7 = h("G7"), w.k7 = h("K7"), w.gp5 = h("GP5");
-  w.g8 = h("G8"), w.gw6 = h("GW6");
-  w.ge1 = h("GE1"), w.gw5 = h("GW5");
+  fill_flags(*this, w.planning, PLANNING_FLAGS);
+  fill_flags(*this, w, WEEK_FLAGS);
   return w;
 }
 
 sim::core::Faults FixSet::sim_faults() const {
   sim::core::Faults f;
-  for (const sim::core::FaultFlag& flag : sim::core::FAULT_FLAGS) f.set(flag.id, has(flag.id));
+  fill_flags(*this, f, sim::core::FAULT_FLAGS);
   return f;
 }
 
 OrganiserFaults FixSet::organiser_faults() const {
   OrganiserFaults f;
-  for (const auto& flag : ORGANISER_FLAGS) f.set(flag.id, has(flag.id));
+  fill_flags(*this, f, ORGANISER_FLAGS);
   return f;
 }
 

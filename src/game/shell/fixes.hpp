@@ -28,6 +28,14 @@ struct TickOptions {
        go5 = false, gp6 = false, gp4 = false, od1 = false, gy1 = false, gq10 = false, gq4 = false, gc1 = false;
   bool operator==(const TickOptions&) const = default;
 };
+inline constexpr std::array<sim::core::FlagOf<TickOptions>, 16> TICK_FLAGS = {{
+    {"GK1", &TickOptions::gk1}, {"GS1", &TickOptions::gs1}, {"GT1", &TickOptions::gt1},
+    {"GB2", &TickOptions::gb2}, {"GB3", &TickOptions::gb3}, {"GB4", &TickOptions::gb4},
+    {"GB7", &TickOptions::gb7}, {"GB8", &TickOptions::gb8}, {"GO5", &TickOptions::go5},
+    {"GP6", &TickOptions::gp6}, {"GP4", &TickOptions::gp4}, {"OD1", &TickOptions::od1},
+    {"GY1", &TickOptions::gy1}, {"GQ10", &TickOptions::gq10}, {"GQ4", &TickOptions::gq4},
+    {"GC1", &TickOptions::gc1},
+}};
 
 // The corrections the organiser applies, one flag per fault id; off follows
 // the played game.
@@ -61,6 +69,24 @@ inline bool OrganiserFaults::set(std::string_view id, bool on) { return sim::cor
 
 using PlanningFlags = sim::world::PlanningFlags;
 using WeekOptions = sim::world::WeekOptions;
+// The weekly turn's fault flags: the computer gangs' planning and the rest.
+inline constexpr std::array<sim::core::FlagOf<PlanningFlags>, 20> PLANNING_FLAGS = {{
+    {"GO3", &PlanningFlags::go3},   {"GA15", &PlanningFlags::ga15}, {"GA2", &PlanningFlags::ga2},
+    {"GA3", &PlanningFlags::ga3},   {"GA4", &PlanningFlags::ga4},   {"GA5", &PlanningFlags::ga5},
+    {"GA6", &PlanningFlags::ga6},   {"GA7", &PlanningFlags::ga7},   {"GA10", &PlanningFlags::ga10},
+    {"GA12", &PlanningFlags::ga12}, {"GA16", &PlanningFlags::ga16}, {"GA17", &PlanningFlags::ga17},
+    {"GA22", &PlanningFlags::ga22}, {"GA23", &PlanningFlags::ga23}, {"GA14", &PlanningFlags::ga14},
+    {"GA19", &PlanningFlags::ga19}, {"GA21", &PlanningFlags::ga21}, {"GA9", &PlanningFlags::ga9},
+    {"GA11", &PlanningFlags::ga11}, {"GA13", &PlanningFlags::ga13},
+}};
+inline constexpr std::array<sim::core::FlagOf<WeekOptions>, 16> WEEK_FLAGS = {{
+    {"GP1", &WeekOptions::gp1}, {"GP2", &WeekOptions::gp2}, {"GP7", &WeekOptions::gp7},
+    {"GA1", &WeekOptions::ga1}, {"GN1", &WeekOptions::gn1}, {"GL1", &WeekOptions::gl1},
+    {"GL2", &WeekOptions::gl2}, {"GL3", &WeekOptions::gl3}, {"G4", &WeekOptions::g4},
+    {"G7", &WeekOptions::g7},   {"K7", &WeekOptions::k7},   {"GP5", &WeekOptions::gp5},
+    {"G8", &WeekOptions::g8},   {"GW6", &WeekOptions::gw6}, {"GE1", &WeekOptions::ge1},
+    {"GW5", &WeekOptions::gw5},
+}};
 
 // The switched-on corrections, ordered byte-wise; texts that are no
 // catalogue id switch nothing.

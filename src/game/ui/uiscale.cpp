@@ -62,21 +62,16 @@ void set_scale(std::int32_t factor) { RUNTIME_K.store(factor < 2 ? 1 : 2, std::m
 
 void set_smooth(bool on) { SMOOTH.store(on, std::memory_order_relaxed); }
 
-thread_local std::optional<gfx::Frame> LAYER;
-
 namespace detail {
 
-thread_local bool LAYER_TAKEN = false;
-
-gfx::Frame& take_layer(std::int32_t width, std::int32_t height) {
-  if (LAYER_TAKEN) base::fatal("the user-interface layer is already in use on this thread");
-  LAYER_TAKEN = true;
-  if (!LAYER || LAYER->width != width || LAYER->height != height) LAYER = gfx::Frame::ui(width, height);
-  LAYER->clear();
-  return *LAYER;
+gfx::Frame& take_layer(UiLayer& held, std::int32_t width, std::int32_t height) {
+  if (held.taken) base::fatal("the user-interface layer is already in use");
+  held.taken = true;
+  std::optional<gfx::Frame>& f = held.frame;
+  if (!f || f->width != width || f->height != height) f = gfx::Frame::ui(width, height);
+  f->clear();
+  return *f;
 }
-
-void release_layer() { LAYER_TAKEN = false; }
 
 }  // namespace detail
 

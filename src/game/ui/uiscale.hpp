@@ -46,25 +46,29 @@ void set_scale(std::int32_t factor);
 void set_smooth(bool on);
 
 // The UI layer: with a factor above 1 the interface is drawn on a smaller
-// frame of this thread, made by gfx::Frame::ui, and enlarged onto the window
-// frame. Empty until first used; remade only when the wanted size changes.
-extern thread_local std::optional<gfx::Frame> LAYER;
+// frame, made by gfx::Frame::ui, and enlarged onto the window frame. Its
+// holder keeps it between frames: empty until first used, remade only when
+// the wanted size changes, cleared before each use.
+struct UiLayer {
+  std::optional<gfx::Frame> frame;
+  bool taken = false;
+};
 
 namespace detail {
-extern thread_local bool LAYER_TAKEN;
 // Takes the layer, remade at the wanted size when its size differs, cleared.
-gfx::Frame& take_layer(std::int32_t width, std::int32_t height);
-void release_layer();
+gfx::Frame& take_layer(UiLayer& held, std::int32_t width, std::int32_t height);
 }  // namespace detail
 
 // Draws through the layer: draw(layer), then the window frame takes every
 // covered pixel of every drawn row as a factor x factor block, centred.
 template <class Draw>
-void with_ui_layer(std::int32_t width, std::int32_t height, Draw&& draw, std::int32_t factor, gfx::Frame& window) {
-  gfx::Frame& layer = detail::take_layer(width, height);
+void with_ui_layer(UiLayer& held, std::int32_t width, std::int32_t height, Draw&& draw, std::int32_t factor,
+                   gfx::Frame& window) {
+  gfx::Frame& layer = detail::take_layer(held, width, height);
   struct Release {
-    ~Release() { detail::release_layer(); }
-  } release;
+    UiLayer& held;
+    ~Release() { held.taken = false; }
+  } release{held};
   std::forward<Draw>(draw)(layer);
   window.blit_scaled(layer, factor);
 }

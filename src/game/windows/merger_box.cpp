@@ -71,6 +71,4 @@ void answer(sim::world::World& world, std::optional<MergerBox>& box, std::int32_
   box.reset();
 }
 
-void set_auto(std::uint8_t value) { sim::gangs::gang_merger::set_auto_answer(value); }
-
 }  // namespace game::windows::merger_ui

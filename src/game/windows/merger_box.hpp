@@ -46,7 +46,5 @@ void sync(std::optional<MergerBox>& box, const gfx::Art& art, const sim::world::
           std::int32_t sh);
 // Carries out ACCEPT or REFUSE and closes the box; NONE does nothing.
 void answer(sim::world::World& world, std::optional<MergerBox>& box, std::int32_t answer);
-// 0 refuses every offer, 1 accepts every offer, 2 asks.
-void set_auto(std::uint8_t value);
 
 }  // namespace game::windows::merger_ui

@@ -19,7 +19,7 @@ std::optional<std::vector<std::uint8_t>> fan_records(const world::World& w) {
 }
 
 std::expected<void, std::string> load_fan_records(world::World& w, std::span<const std::uint8_t> area) {
-  if (!enabled()) return {};
+  if (!w.rules.gang_difficulty) return {};
   std::optional<std::vector<std::uint8_t>> found;
   auto r = core::ext_records::scan(area, TAG, "difficulty", [&](std::span<const std::uint8_t> p, std::uint64_t)
                                        -> std::expected<void, std::string> {

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/switch.hpp"
-
 namespace sim::world {
 struct World;
 }
@@ -19,17 +17,12 @@ namespace sim::gangs::gang_difficulty {
 
 inline constexpr std::uint8_t TAG = 0x20;
 
-// The rule is on: a saved game's difficulty records are read back.
-inline core::Switch ENABLED;
-inline void set_enabled(bool on) { ENABLED.set(on); }
-inline bool enabled() { return ENABLED.on(); }
-
 // The slot's level: its byte when below 4, else the game's.
 std::uint8_t effective(const world::World& world, std::uint32_t slot);
 
 // The whole record, or nothing when no byte is below 4.
 std::optional<std::vector<std::uint8_t>> fan_records(const world::World& world);
-// With the rule on, the last ' ' record's bytes (4 and up read as 255).
+// With the world's gang difficulty rule on, the last ' ' record's bytes (4 and up read as 255).
 std::expected<void, std::string> load_fan_records(world::World& world, std::span<const std::uint8_t> area);
 
 using Rivals = std::vector<std::optional<std::uint8_t>>;

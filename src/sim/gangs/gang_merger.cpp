@@ -258,7 +258,7 @@ bool resolve(world::World& w, bool accept) {
 }
 
 bool auto_answer(world::World& w) {
-  const std::uint8_t a = gang_merger::auto_answer();
+  const std::uint8_t a = w.rules.merger_answer;
   if (a == ANSWER_ASK || !w.week_state.pending_offer) return false;
   resolve(w, a == ANSWER_YES);
   return true;

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "sim/core/switch.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/gangs/books.hpp"
 
@@ -19,14 +18,10 @@ struct World;
 
 namespace sim::gangs::gang_merger {
 
-// How merger questions are answered in this run.
+// How merger questions are answered in this run (the world's rules).
 inline constexpr std::uint8_t ANSWER_NO = 0;
 inline constexpr std::uint8_t ANSWER_YES = 1;
 inline constexpr std::uint8_t ANSWER_ASK = 2;
-
-inline core::Switch AUTO_ANSWER{ANSWER_ASK};
-inline void set_auto_answer(std::uint8_t answer) { AUTO_ANSWER.set_value(answer); }
-inline std::uint8_t auto_answer() { return AUTO_ANSWER.value(); }
 
 inline constexpr std::uint8_t TAG = '$';
 
@@ -63,7 +58,7 @@ void absorb(world::World& world, std::uint32_t victim, std::uint32_t buyer, std:
 Outcome week_end(world::World& world, std::uint32_t slot);
 // Answers the pending offer; true when a merger was carried out.
 bool resolve(world::World& world, bool accept);
-// Answers a pending offer as the run's answer says; false when it asks.
+// Answers a pending offer as the world's rules say; false when they ask.
 bool auto_answer(world::World& world);
 
 std::optional<std::vector<std::uint8_t>> fan_records(const world::World& world);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "formats/save/objects/person_route.hpp"
-#include "sim/core/switch.hpp"
 #include "sim/plans/model.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/world/fwd.hpp"
@@ -125,11 +124,6 @@ struct PlanLine {
 std::vector<PlanLine> plan_lines(const world::World& world, ObjId lt);
 // The target of the object's "items" link at place n.
 std::optional<ObjId> item_target(const world::World& world, ObjId object, std::uint32_t n);
-
-// Several lawyer jobs at once.
-inline core::Switch LAWYER_MULTI;
-inline void set_lawyer_multi(bool on) { LAWYER_MULTI.set(on); }
-inline bool lawyer_multi() { return LAWYER_MULTI.on(); }
 
 // The lawyer order type of a job's crime type 25 to 30; 0 for others.
 std::uint8_t lawyer_type(std::uint8_t crime_type);

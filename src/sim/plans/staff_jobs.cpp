@@ -92,7 +92,7 @@ std::int32_t lawyer_check(world::World& w, std::uint32_t slot, ObjId lawyer) {
   return lawyer_check_with(w, slot, lawyer, false);
 }
 std::int32_t lawyer_check_player(world::World& w, std::uint32_t slot, ObjId lawyer) {
-  return lawyer_check_with(w, slot, lawyer, orders::order_issue::lawyer_multi());
+  return lawyer_check_with(w, slot, lawyer, w.rules.lawyer_multi);
 }
 
 std::vector<std::pair<std::uint8_t, std::optional<ObjId>>> accountant_queue(const world::World& w, ObjId person) {

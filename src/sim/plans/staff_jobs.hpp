@@ -23,7 +23,7 @@ inline constexpr std::int32_t WEEK_TIME = 12000;
 // check code; with `several`, bribes add up and timed jobs count once.
 std::int32_t lawyer_check_with(world::World& world, std::uint32_t slot, ObjId lawyer, bool several);
 std::int32_t lawyer_check(world::World& world, std::uint32_t slot, ObjId lawyer);
-// With the several-jobs rule of the edition.
+// With the world's several-jobs rule.
 std::int32_t lawyer_check_player(world::World& world, std::uint32_t slot, ObjId lawyer);
 
 // The accountant's queued orders: (order type, target).

@@ -30,6 +30,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/world/live_table.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/rules.hpp"
 #include "sim/world/trouble.hpp"
 #include "sim/world/sound_burst.hpp"
 #include "sim/world/sound_queue.hpp"
@@ -199,6 +200,8 @@ struct World {
 
   // The corrections of the played game's faults this world runs with; not saved.
   core::Faults faults;
+  // The run's rule switches; not saved.
+  Rules rules;
   core::rng::GameRng rng;
   std::uint32_t rng_b = 0;     // set equal to the generator's state by a load
   std::uint32_t crt_word = 1;  // the C run-time's random word

@@ -166,7 +166,7 @@ TEST(RefsHoods, GoalTreeDepthIsBounded) {
   auto t65 = chain(65);
   EXPECT_EQ(fails(LeBytes().zeros(65 * 8), [&](Cur& c) { return refs::tree_node(c, t65); }),
             "invalid data: save chunk 12: objects nested too deeply at byte 260");
-  EXPECT_EQ(o::depth(), 0u);
+  whole(LeBytes().zeros(64 * 8), [&](Cur& c) { return refs::tree_node(c, t64); });
 }
 
 TEST(RefsHoods, LieutenantPlansAndSlots) {

@@ -7,6 +7,7 @@
 #include "formats/tables/cart.hpp"
 #include "formats/tables/read.hpp"
 #include "game/shell/crt.hpp"
+#include "game/shell/edition.hpp"
 #include "game/shell/fixes.hpp"
 #include "game/shell/names.hpp"
 #include "game/session/session.hpp"
@@ -68,8 +69,14 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   write_file(cwd.path() / "Scene1.dat", "not a save");
   write_file(game::session::user_data_path("Saved Games") / "Scene1.dat", "not a save");
   const std::uint8_t difficulty[] = {3, 255, 1, 0};
+  // The new world takes the run's rules.
+  const sim::world::Rules kept = game::shell::edition::rules();
+  const sim::world::Rules rules{.gang_difficulty = true, .lawyer_multi = true, .merger_answer = 0};
+  game::shell::edition::set_rules(rules);
   auto s = Session::new_city_with_clock(in.game, setup, leader, 4242, difficulty, 40, 32, 4, &clock_ms, &built);
+  game::shell::edition::set_rules(kept);
   ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(s->world.rules, rules);
   EXPECT_EQ(s->path, in.game.path("Scenarios/Scene1.dat"));
   EXPECT_FALSE(s->chunks.empty());
   EXPECT_EQ(s->world.gang_count(), 4u);

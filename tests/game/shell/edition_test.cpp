@@ -8,8 +8,6 @@
 #include "game/shell/fixes.hpp"
 #include "game/shell/registry_fx.hpp"
 #include "platform/win32/display.hpp"
-#include "sim/gangs/gang_difficulty.hpp"
-#include "sim/orders/order_issue.hpp"
 #include "support/keep_fixes.hpp"
 #include "support/scoped.hpp"
 
@@ -26,7 +24,9 @@ struct KeepEdition {
   std::uint32_t size = ed::ORGANISER_SIZE.load();
   bool taken = ed::COLLECT_TAKEN.load();
   bool fan = ed::RUNNING_FAN.load();
+  sim::world::Rules rules = ed::rules();
   ~KeepEdition() {
+    ed::set_rules(rules);
     ed::STREET_ZOOM.store(zoom);
     ed::STREET_ZOOM_F9.store(f9);
     ed::ORGANISER_SIZE.store(size);
@@ -189,8 +189,7 @@ TEST(Edition, ApplyEditionRunsThePlayedGamesSizesAndRules) {
   ed::STREET_ZOOM_F9.store(8);
   ed::COLLECT_TAKEN.store(true);
   ed::RUNNING_FAN.store(true);
-  sim::orders::order_issue::set_lawyer_multi(true);
-  sim::gangs::gang_difficulty::set_enabled(true);
+  ed::set_rules({.gang_difficulty = true, .lawyer_multi = true, .merger_answer = 1});
   auto filter = platform::win32::display_settings();
   filter.filter_allowed = true;
   platform::win32::set_display_settings(filter);
@@ -201,8 +200,7 @@ TEST(Edition, ApplyEditionRunsThePlayedGamesSizesAndRules) {
   EXPECT_EQ(ed::organiser_size_now(), 0);
   EXPECT_FALSE(ed::collect_taken());
   EXPECT_FALSE(ed::RUNNING_FAN.load());
-  EXPECT_FALSE(sim::orders::order_issue::lawyer_multi());
-  EXPECT_FALSE(sim::gangs::gang_difficulty::enabled());
+  EXPECT_EQ(ed::rules(), (sim::world::Rules{.gang_difficulty = false, .lawyer_multi = false, .merger_answer = 1}));
   EXPECT_FALSE(platform::win32::display_settings().filter_allowed);
 }
 

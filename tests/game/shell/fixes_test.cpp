@@ -120,22 +120,22 @@ TEST(Fixes, OptionRecordsFollowTheSet) {
   EXPECT_FALSE(one.week_options().planning.ga19);
 }
 
-// Each flag of the world's and the organiser's records: its id sets and
-// clears it and no other flag, from the set and on the record alike.
-template <class Record, std::size_t N>
-void each_flag_alone(const std::array<sim::core::FlagOf<Record>, N>& table, Record (FixSet::*from)() const) {
+// Each flag of a record of the catalogue: its id sets and clears it and no
+// other flag, from the set and on the record (through its table) alike.
+template <class Record, std::size_t N, class From>
+void each_flag_alone(const std::array<sim::core::FlagOf<Record>, N>& table, From from) {
   for (const auto& one : table) {
     EXPECT_TRUE(game::shell::fixes::in_catalogue(one.id)) << one.id;
-    const Record from_set = (FixSet{{std::string(one.id)}}.*from)();
+    const Record from_set = from(FixSet{{std::string(one.id)}});
     Record set;
-    EXPECT_TRUE(set.set(one.id, true)) << one.id;
+    EXPECT_TRUE(sim::core::set_flag(set, table, one.id, true)) << one.id;
     EXPECT_EQ(set, from_set) << one.id;
     for (const auto& f : table) EXPECT_EQ(from_set.*f.flag, f.id == one.id) << one.id << " " << f.id;
-    EXPECT_TRUE(set.set(one.id, false)) << one.id;
+    EXPECT_TRUE(sim::core::set_flag(set, table, one.id, false)) << one.id;
     EXPECT_EQ(set, Record{}) << one.id;
   }
-  EXPECT_EQ((FixSet::original().*from)(), Record{});
-  const Record all = (build(args_of({}), std::nullopt).set.*from)();
+  EXPECT_EQ(from(FixSet::original()), Record{});
+  const Record all = from(build(args_of({}), std::nullopt).set);
   for (const auto& f : table) EXPECT_TRUE(all.*f.flag) << f.id;
 }
 
@@ -145,8 +145,25 @@ TEST(Fixes, EachFlagOfTheRecordsAlone) {
   EXPECT_EQ(ids, (std::vector<std::string>{"QZ4", "QZ5", "GL4", "GA26", "GA27", "GM3", "GM2", "QZ7",
                                            "GZ1", "QZ1", "QZ9", "QZ10", "QZ11", "GL5", "QZ12", "QZ13",
                                            "NC1", "NC2", "GW10", "GL6", "GP8", "GW12", "GZ3"}));
-  each_flag_alone(sim::core::FAULT_FLAGS, &FixSet::sim_faults);
-  each_flag_alone(game::shell::fixes::ORGANISER_FLAGS, &FixSet::organiser_faults);
+  namespace fx = game::shell::fixes;
+  each_flag_alone(sim::core::FAULT_FLAGS, [](const FixSet& s) { return s.sim_faults(); });
+  each_flag_alone(fx::ORGANISER_FLAGS, [](const FixSet& s) { return s.organiser_faults(); });
+  each_flag_alone(fx::TICK_FLAGS, [](const FixSet& s) { return s.tick_options(); });
+  each_flag_alone(fx::PLANNING_FLAGS, [](const FixSet& s) { return s.week_options().planning; });
+  each_flag_alone(fx::WEEK_FLAGS, [](const FixSet& s) {
+    fx::WeekOptions w = s.week_options();
+    w.planning = {};
+    return w;
+  });
+  // No id sets two flags: the records' tables together name each id once.
+  std::vector<std::string_view> named;
+  auto add = [&](const auto& table) {
+    for (const auto& f : table) named.push_back(f.id);
+  };
+  add(sim::core::FAULT_FLAGS), add(fx::ORGANISER_FLAGS), add(fx::TICK_FLAGS), add(fx::PLANNING_FLAGS),
+      add(fx::WEEK_FLAGS);
+  std::ranges::sort(named);
+  EXPECT_EQ(std::ranges::adjacent_find(named), named.end());
   // Ids of another record, or not written exactly, set nothing.
   sim::core::Faults f;
   EXPECT_FALSE(f.set("GU3", true));

@@ -9,11 +9,6 @@ namespace {
 namespace gd = sim::gangs::gang_difficulty;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Enabled {
-  explicit Enabled(bool on) { gd::set_enabled(on); }
-  ~Enabled() { gd::set_enabled(false); }
-};
-
 TEST(GangDifficulty, RecordWrittenOnlyWithALevel) {
   sim::world::World w;
   EXPECT_FALSE(gd::fan_records(w));
@@ -41,8 +36,8 @@ TEST(GangDifficulty, RecordRead) {
       {"a length past the area", {0x20, 0xFF, 0xFF, 0xFF, 0xFF, 1}, true, {}, true},
   };
   for (const Case& c : cases) {
-    Enabled on(c.enabled);
     sim::world::World w;
+    w.rules.gang_difficulty = c.enabled;
     const auto r = gd::load_fan_records(w, c.area);
     EXPECT_EQ(!r, c.error) << c.name;
     if (!r) {

@@ -136,10 +136,8 @@ TEST(GangMerger, AnswersToAnOffer) {
     Fx f;
     f.w.week_state.pending_offer = sim::world::MergerOffer{0, 1, 1600};
     f.gang(1).cash = static_cast<std::uint32_t>(c.buyer_cash);
-    const std::uint8_t old = gm::auto_answer();
-    gm::set_auto_answer(c.answer);
+    f.w.rules.merger_answer = c.answer;
     EXPECT_EQ(gm::auto_answer(f.w), c.answered);
-    gm::set_auto_answer(old);
     EXPECT_EQ(f.w.week_state.pending_offer.has_value(), !c.answered);
     EXPECT_EQ(f.w.week_state.merger_count, c.merged ? 1 : 0);
     // Answered or not, a broke gang's succession ends it.

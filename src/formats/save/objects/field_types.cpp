@@ -4,7 +4,6 @@ namespace formats::save::objects {
 
 namespace detail {
 thread_local Format FORMAT = Format::Save;
-thread_local std::uint32_t DEPTH = 0;
 
 void debug_bytes(std::string& out, std::span<const std::uint8_t> b) {
   out += '[';

@@ -27,16 +27,14 @@ namespace formats::save::objects {
 enum class Format : std::uint8_t { Save = 0, Scenario = 1 };
 
 namespace detail {
-// Change only through with_format / nested.
+// Change only through with_format.
 extern thread_local Format FORMAT;
-extern thread_local std::uint32_t DEPTH;
 }  // namespace detail
 
 inline Format format() { return detail::FORMAT; }
 // The record format of a save's layout flag (false: the scenario layout).
 inline Format format_for(bool save_layout) { return save_layout ? Format::Save : Format::Scenario; }
 inline bool scenario() { return detail::FORMAT == Format::Scenario; }
-inline std::uint32_t depth() { return detail::DEPTH; }
 
 // Sets FORMAT while alive; restores the value it found.
 class FormatGuard {
@@ -58,18 +56,20 @@ decltype(auto) with_format(Format f, Op&& op) {
 
 inline constexpr std::uint32_t MAX_DEPTH = 64;
 
-// Runs a reader that can contain itself one level deeper; the 65th level fails.
+// Runs a reader that can contain itself one level deeper on the cursor; the
+// 65th level fails.
 template <class Inner>
-auto nested(const Cur& c, Inner&& inner) -> decltype(inner()) {
-  std::uint32_t d = detail::DEPTH;
+auto nested(Cur& c, Inner&& inner) -> decltype(inner()) {
+  const std::uint32_t d = c.depth();
   if (d >= MAX_DEPTH)
     return std::unexpected(
         Error::invalid(base::cat(c.what(), ": objects nested too deeply at byte ", c.position())));
   struct Restore {
+    Cur& c;
     std::uint32_t d;
-    ~Restore() { detail::DEPTH = d; }
-  } restore{d};
-  detail::DEPTH = d + 1;
+    ~Restore() { c.set_depth(d); }
+  } restore{c, d};
+  c.set_depth(d + 1);
   return std::forward<Inner>(inner)();
 }
 

@@ -26,10 +26,6 @@ constexpr std::size_t TARGET = 8;
 constexpr std::uint8_t NEW_PERSON_KIND = 0x10;
 constexpr std::string_view CHIEF_LINK = world::link_names::CHIEF;
 
-// The records of the last run that made any: a trace record for the tests
-// (`last_new_policemen`), never read back by the force.
-thread_local std::vector<p::Type11> NEW_POLICEMEN;
-
 std::uint16_t place_value(std::int16_t v) {
   return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
 }
@@ -164,12 +160,10 @@ bool new_policemen(world::World& w) {
   }
   const p::Type11 model = *w.obj(*templ).data.get<Class::Policeman>();
   std::uint16_t serial = w.order_serial;
-  std::vector<p::Type11> made;
   for (std::int64_t k = 0; k < count; ++k) {
     const auto person = city_gen::new_city::steps::policeman_init_full((*persons)->world(), c, NEW_PERSON_KIND,
                                                                        w.level, w.rng);
     p::Type11 r = build_policeman(model, person, station, street, c[ATTITUDE_CONSTANT], serial, w.record_shift);
-    made.push_back(r);
     const ObjId id =
         w.add_object(Class::Policeman, world::object::ObjData(std::move(r)), world::object::Owner{police, world::link_names::TYPE11});
     w.obj_mut(id).links.push_back({CHIEF_LINK, {0, 0, 0}, world::object::To{police}});
@@ -178,7 +172,6 @@ bool new_policemen(world::World& w) {
   w.order_serial = serial;
   sim::people::spawn::store_person_kit(w, *kit);
   w.reindex();
-  NEW_POLICEMEN = std::move(made);
   return true;
 }
 
@@ -206,7 +199,5 @@ std::int64_t created_rank(std::span<const std::array<std::uint8_t, 12>> entries,
   }
   return -1;
 }
-
-std::vector<p::Type11> last_new_policemen() { return NEW_POLICEMEN; }
 
 }  // namespace sim::law::police_week

@@ -55,7 +55,4 @@ world::object::ObjId policeman_from(world::World& w, world::object::ObjId police
 // 32-bit value at byte 8 is `id`; -1 when none.
 std::int64_t created_rank(std::span<const std::array<std::uint8_t, 12>> entries, std::uint32_t id);
 
-// The records made by the last run that made any, on this thread.
-std::vector<formats::save::objects::person::Type11> last_new_policemen();
-
 }  // namespace sim::law::police_week

@@ -59,7 +59,6 @@ TEST(Junctions, LongChainsReadBackPastTheNestingLimit) {
     ASSERT_EQ(r.a.v.size(), n);
     EXPECT_EQ(r.a.v.back().f_1c, n - 1);
   }
-  EXPECT_EQ(depth(), 0u);
   // A chain cut short fails with a short read.
   LeBytes cut;
   fx::obj::entity(cut, 0x07).u32(0x1c).u32(0x20).u32(1);

@@ -188,7 +188,8 @@ TEST(Records, NestingGuard) {
   auto deep = go(65);
   ASSERT_FALSE(deep);
   EXPECT_EQ(deep.error().display(), "invalid data: save chunk 6: objects nested too deeply at byte 3");
-  EXPECT_EQ(depth(), 0u);
+  EXPECT_EQ(c.depth(), 0u);  // every level closed again, also after the failure
+  EXPECT_EQ(*go(64), 64);
 }
 
 TEST(Records, BadTagText) {

@@ -258,12 +258,12 @@ TEST(Routes, NestedStepListsStopAtSixtyFourLevels) {
   Layout g(fx::obj::SAVE4);
   auto r = round_trip<Route>(kind6_chain(64));
   EXPECT_EQ(std::get<args::F>(r.steps[0].args).steps.size(), 1u);
-  EXPECT_EQ(depth(), 0u);
   // The 65th step's list would be read at depth 64; its count stands at
   // 58 + 64 * 11 + 9.
   EXPECT_EQ(read_error<Route>(kind6_chain(65)).display(),
             "invalid data: save chunk 5: objects nested too deeply at byte 771");
-  EXPECT_EQ(depth(), 0u);
+  // Nothing of the failed read carries over to the next.
+  round_trip<Route>(kind6_chain(64));
 }
 
 TEST(Routes, RoutesInAHoodRoundTrip) {
@@ -655,11 +655,10 @@ Bytes node_chain(std::size_t n) {
 
 TEST(GangTree, SixtyFourLevelsReadBack) {
   round_trip<GangTree>(node_chain(64));
-  EXPECT_EQ(depth(), 0u);
   // The 65th node fails when its (absent) children are to be read.
   EXPECT_EQ(read_error<GangTree>(node_chain(65)).display(),
             "invalid data: save chunk 5: objects nested too deeply at byte " + std::to_string(4 + 65 * 24));
-  EXPECT_EQ(depth(), 0u);
+  round_trip<GangTree>(node_chain(64));
 }
 
 TEST(GangTree, ChildCountBeyondTheBytesFailsShort) {

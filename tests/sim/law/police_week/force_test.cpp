@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "sim/city_gen/new_city/steps.hpp"
+#include "sim/law/police_week/force_lists.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -105,6 +107,9 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
 
     const auto pool = w.obj(f.police).child_list("type11");
     ASSERT_EQ(pool.size(), 3u);
+    const p::Type11 model = *before.obj(f.cop).data.get<Class::Policeman>();
+    const std::uint8_t street = sim::gangs::objects_week::street_kind(before.place_map(), c.station.x, c.station.y);
+    std::uint16_t serial = before.order_serial;
     EXPECT_EQ(pool[0], f.cop);
     for (std::size_t k = 0; k < 2; ++k) {
       const ObjId id = pool[k + 1];
@@ -130,10 +135,12 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
       EXPECT_EQ(named(w, id, "+0x8C"),
                 (std::vector<std::pair<std::array<std::uint32_t, 3>, Ref>>{{{0, 0, 0}, To{f.police}}}));
       EXPECT_EQ(w.obj(id).owner, (Owner{f.police, "type11"}));
-      EXPECT_EQ(pw::last_new_policemen().at(k), rec);
+      EXPECT_EQ(pw::build_policeman(model, drawn[k], c.station, street, before.tables.constants[pw::ATTITUDE_CONSTANT],
+                                    serial, before.record_shift),
+                rec);
     }
     EXPECT_EQ(w.order_serial, 42);
-    EXPECT_EQ(pw::last_new_policemen().size(), 2u);
+    EXPECT_EQ(serial, 42);
   }
 }
 
@@ -154,13 +161,13 @@ TEST(NewPolicemen, MissingInputsChangeNothing) {
     World w = f.world(c.target);
     if (what == "no police object") w.lists.police.reset();
     if (what == "no assets") w.assets.reset();
-    const auto kept = pw::last_new_policemen();
     const World before = w;
     EXPECT_EQ(pw::new_policemen(w), c.result) << what;
     EXPECT_EQ(w.objects.size(), before.objects.size()) << what;
     EXPECT_EQ(w.rng, before.rng) << what;
     EXPECT_EQ(w.order_serial, before.order_serial) << what;
-    EXPECT_EQ(pw::last_new_policemen(), kept) << what;
+    EXPECT_TRUE(std::ranges::equal(w.obj(f.police).child_list("type11"), before.obj(f.police).child_list("type11")))
+        << what;
   }
 }
 

@@ -133,27 +133,6 @@ std::string LayoutReport::spec() const {
   return out;
 }
 
-LayoutCell::Borrow::Borrow(LayoutCell& cell) : cell_(cell) {
-  if (cell_.borrowed_) base::fatal("layout edit: borrowed twice");
-  cell_.borrowed_ = true;
-}
-
-LayoutCell::Borrow::~Borrow() { cell_.borrowed_ = false; }
-
-LayoutEditSwap::LayoutEditSwap(LayoutEdit edit) {
-  auto b = LAYOUT_EDIT.borrow();
-  edit_ = std::exchange(b.edit(), std::move(edit));
-  report_ = std::exchange(b.report(), LayoutReport{});
-}
-
-LayoutEditSwap::~LayoutEditSwap() {
-  auto b = LAYOUT_EDIT.borrow();
-  b.edit() = std::move(edit_);
-  b.report() = std::move(report_);
-}
-
-LayoutReport layout_report() { return LAYOUT_EDIT.borrow().report(); }
-
 std::string kind_hex(std::uint32_t kind) {
   static constexpr char DIGITS[] = "0123456789abcdef";
   std::string digits;
@@ -164,10 +143,9 @@ std::string kind_hex(std::uint32_t kind) {
   return "0x" + digits;
 }
 
-void record_size(const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  LayoutReport& r = b.report();
-  const LayoutEdit& e = b.edit();
+void record_size(CityPlan& p) {
+  LayoutReport& r = p.layout_report;
+  const LayoutEdit& e = p.layout_edit;
   r.cols = static_cast<std::uint32_t>(std::max(p.width, 0));
   r.rows = static_cast<std::uint32_t>(std::max(p.height, 0));
   const bool large = p.width > 40 || p.height > 32;
@@ -177,10 +155,9 @@ void record_size(const CityPlan& p) {
     r.notes.push_back("large-city avenues / secondary centres chosen for a city of the original size");
 }
 
-std::pair<bool, bool> chosen_kind(bool drawn_rail, bool drawn_river) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
-  LayoutReport& r = b.report();
+std::pair<bool, bool> chosen_kind(CityPlan& p, bool drawn_rail, bool drawn_river) {
+  const LayoutEdit& e = p.layout_edit;
+  LayoutReport& r = p.layout_report;
   bool rail = e.rail ? *e.rail : (e.rail_col || e.station_row) ? true : drawn_rail;
   bool river = e.river ? *e.river : any(e.river_draws) ? true : drawn_river;
   if (!rail && !river) {
@@ -195,10 +172,9 @@ std::pair<bool, bool> chosen_kind(bool drawn_rail, bool drawn_river) {
   return {rail, river};
 }
 
-std::int32_t river_draw(std::int32_t value, std::int32_t mask) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
-  LayoutReport& r = b.report();
+std::int32_t river_draw(CityPlan& p, std::int32_t value, std::int32_t mask) {
+  const LayoutEdit& e = p.layout_edit;
+  LayoutReport& r = p.layout_report;
   const std::size_t k = r.river_draws.size();
   std::int32_t out = value;
   if (k < e.river_draws.size() && e.river_draws[k]) out = *e.river_draws[k] & mask;
@@ -207,9 +183,8 @@ std::int32_t river_draw(std::int32_t value, std::int32_t mask) {
   return out;
 }
 
-std::optional<std::int32_t> chosen_rail_col(const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
+std::optional<std::int32_t> chosen_rail_col(CityPlan& p) {
+  const LayoutEdit& e = p.layout_edit;
   if (!e.rail_col) return std::nullopt;
   const std::int32_t v = *e.rail_col, half = p.width >> 1;
   const bool inside = (v >= half - 16 && v <= half - 11) || (v >= half + 10 && v <= half + 15);
@@ -219,15 +194,14 @@ std::optional<std::int32_t> chosen_rail_col(const CityPlan& p) {
   else if (diagonal(p, v))
     why = "a diagonal river column";
   if (why) {
-    b.report().notes.push_back("railway column " + num(v) + ": " + *why);
+    p.layout_report.notes.push_back("railway column " + num(v) + ": " + *why);
     return std::nullopt;
   }
   return v;
 }
 
-std::optional<std::int32_t> chosen_station(const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
+std::optional<std::int32_t> chosen_station(CityPlan& p) {
+  const LayoutEdit& e = p.layout_edit;
   if (!e.station_row) return std::nullopt;
   const std::int32_t v = *e.station_row;
   std::optional<std::string> why;
@@ -236,15 +210,14 @@ std::optional<std::int32_t> chosen_station(const CityPlan& p) {
   else if (kind_at(p, p.rail_col, v) != kind::EMPTY)
     why = "the river's block in the railway column";
   if (why) {
-    b.report().notes.push_back("station row " + num(v) + ": " + *why);
+    p.layout_report.notes.push_back("station row " + num(v) + ": " + *why);
     return std::nullopt;
   }
   return v;
 }
 
-std::optional<std::int32_t> chosen_avenue(bool vertical, std::size_t i, const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
+std::optional<std::int32_t> chosen_avenue(bool vertical, std::size_t i, CityPlan& p) {
+  const LayoutEdit& e = p.layout_edit;
   if (i >= 4) return std::nullopt;
   const std::int32_t d = vertical ? p.width : p.height;
   static constexpr std::array<std::int32_t, 3> COL_LO{4, 11, 26}, ROW_LO{3, 10, 21};
@@ -256,13 +229,12 @@ std::optional<std::int32_t> chosen_avenue(bool vertical, std::size_t i, const Ci
     lo = i < 3 ? ROW_LO[i] : d - 6;
     hi = lo + 2;
   }
-  return choose_avenue(vertical ? e.avenue_cols[i] : e.avenue_rows[i], vertical, i, lo, hi, p, b.report());
+  return choose_avenue(vertical ? e.avenue_cols[i] : e.avenue_rows[i], vertical, i, lo, hi, p, p.layout_report);
 }
 
-Pos chosen_centre(Pos drawn, const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
-  LayoutReport& r = b.report();
+Pos chosen_centre(Pos drawn, CityPlan& p) {
+  const LayoutEdit& e = p.layout_edit;
+  LayoutReport& r = p.layout_report;
   Pos out = drawn;
   if (e.centre) {
     r.centre_given = true;
@@ -284,10 +256,9 @@ Pos chosen_centre(Pos drawn, const CityPlan& p) {
   return out;
 }
 
-std::array<std::int32_t, 3> chosen_growth(std::array<std::int32_t, 3> drawn) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
-  LayoutReport& r = b.report();
+std::array<std::int32_t, 3> chosen_growth(CityPlan& p, std::array<std::int32_t, 3> drawn) {
+  const LayoutEdit& e = p.layout_edit;
+  LayoutReport& r = p.layout_report;
   static constexpr std::array<std::int32_t, 3> LIMIT{50, 40, 10};
   std::array<std::int32_t, 3> out = drawn;
   for (std::size_t i = 0; i < 3; ++i) {
@@ -304,25 +275,23 @@ std::array<std::int32_t, 3> chosen_growth(std::array<std::int32_t, 3> drawn) {
   return out;
 }
 
-std::vector<Pos> chosen_parks() { return LAYOUT_EDIT.borrow().edit().parks; }
+std::vector<Pos> chosen_parks(const CityPlan& p) { return p.layout_edit.parks; }
 
-void park_refused(Pos at, std::string_view reason) {
-  LAYOUT_EDIT.borrow().report().notes.push_back("park " + num(at.x) + "," + num(at.y) + ": " + std::string(reason));
+void park_refused(CityPlan& p, Pos at, std::string_view reason) {
+  p.layout_report.notes.push_back("park " + num(at.x) + "," + num(at.y) + ": " + std::string(reason));
 }
 
-void park_placed(Pos at) { LAYOUT_EDIT.borrow().report().parks.push_back(at); }
+void park_placed(CityPlan& p, Pos at) { p.layout_report.parks.push_back(at); }
 
-void record_standard(const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  LayoutReport& r = b.report();
+void record_standard(CityPlan& p) {
+  LayoutReport& r = p.layout_report;
   r.avenue_cols = four(p.avenue_cols, p.avenue_cols.size());
   r.avenue_rows = four(p.avenue_rows, p.avenue_rows.size());
   record_common(p, r);
 }
 
-void record_large(const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  LayoutReport& r = b.report();
+void record_large(CityPlan& p) {
+  LayoutReport& r = p.layout_report;
   r.large_cols = p.avenue_cols;
   r.large_rows = p.avenue_rows;
   record_common(p, r);
@@ -330,20 +299,18 @@ void record_large(const CityPlan& p) {
 
 namespace large {
 
-std::optional<std::int32_t> chosen_avenue(bool vertical, std::size_t i, const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
+std::optional<std::int32_t> chosen_avenue(bool vertical, std::size_t i, CityPlan& p) {
+  const LayoutEdit& e = p.layout_edit;
   if (i >= 6) return std::nullopt;
   const auto [lo, count] = avenue_window(vertical, static_cast<std::int32_t>(i), p.width, p.height);
   return choose_avenue(vertical ? e.large.avenue_cols[i] : e.large.avenue_rows[i], vertical, i, lo, lo + count - 1,
-                       p, b.report());
+                       p, p.layout_report);
 }
 
 std::optional<Pos> chosen_secondary(std::optional<Pos> drawn, std::uint32_t quadrant, std::size_t k,
-                                    const CityPlan& p) {
-  auto b = LAYOUT_EDIT.borrow();
-  const LayoutEdit& e = b.edit();
-  LayoutReport& r = b.report();
+                                    CityPlan& p) {
+  const LayoutEdit& e = p.layout_edit;
+  LayoutReport& r = p.layout_report;
   r.secondary_quadrants.push_back(quadrant);
   std::optional<Pos> out = drawn;
   if (k < e.large.secondary.size() && e.large.secondary[k]) {

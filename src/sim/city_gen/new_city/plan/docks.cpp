@@ -114,31 +114,31 @@ Result docks(CityPlan& p, GameRng& rng, TileLayer& layer) {
 }
 
 void edit_parks(CityPlan& p, GameRng& rng, TileLayer& layer) {
-  const std::vector<Pos> asked = chosen_parks();
+  const std::vector<Pos> asked = chosen_parks(p);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const Pos at = asked[i];
     if (at.x < 0 || at.y < 0 || at.x >= p.width || at.y >= p.height) {
-      park_refused(at, "off the map");
+      park_refused(p, at, "off the map");
       continue;
     }
     if (std::find(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(i), at) !=
         asked.begin() + static_cast<std::ptrdiff_t>(i)) {
-      park_refused(at, "chosen twice");
+      park_refused(p, at, "chosen twice");
       continue;
     }
     if (!p.empty_at(at.x, at.y)) {
-      park_refused(at, "block taken (type " + kind_hex(p.block(at.x, at.y).kind) + ")");
+      park_refused(p, at, "block taken (type " + kind_hex(p.block(at.x, at.y).kind) + ")");
       continue;
     }
     if (p.claim(at.x, at.y).owner != FREE) {
-      park_refused(at, "a growth seed's block");
+      park_refused(p, at, "a growth seed's block");
       continue;
     }
     const auto look = static_cast<std::uint8_t>(draw(rng) % 13 + 67);
     p.block(at.x, at.y).look = look;
     type_block(p, rng, layer, at.x, at.y, kind::OUTSKIRTS);
     p.claim(at.x, at.y) = Claim{look, FIXED};
-    park_placed(at);
+    park_placed(p, at);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <expected>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,57 @@ struct GrowthSeed {
   bool operator==(const GrowthSeed&) const = default;
 };
 
+// A test's or a tool's override of the layout draws; empty in a game.
+struct LargeLayoutEdit {
+  std::array<std::optional<std::int32_t>, 6> avenue_cols{};
+  std::array<std::optional<std::int32_t>, 6> avenue_rows{};
+  std::array<std::optional<Pos>, 3> secondary{};
+  bool is_empty() const;
+  bool operator==(const LargeLayoutEdit&) const = default;
+};
+
+struct LayoutEdit {
+  std::vector<std::optional<std::uint8_t>> river_draws;  // by the plan's river draw count
+  std::vector<Pos> parks;
+  std::array<std::optional<std::int32_t>, 4> avenue_cols{};
+  std::array<std::optional<std::int32_t>, 4> avenue_rows{};
+  std::optional<std::int32_t> rail_col;
+  std::optional<std::int32_t> station_row;
+  std::array<std::optional<std::int32_t>, 3> growth{};
+  std::array<std::uint32_t, 2> size{40, 32};  // nothing reads it
+  std::optional<Pos> centre;
+  LargeLayoutEdit large;
+  std::optional<bool> river;
+  std::optional<bool> rail;
+
+  bool is_empty() const;
+  // `river` if set, else true when a river draw is given, else nothing.
+  std::optional<bool> wants_river() const;
+  bool operator==(const LayoutEdit&) const = default;
+};
+
+struct LayoutReport {
+  std::vector<std::string> notes;
+  std::vector<std::uint8_t> river_draws;
+  std::vector<std::uint8_t> river_masks;
+  std::vector<Pos> parks;
+  std::vector<std::int32_t> large_cols, large_rows;
+  std::vector<Pos> secondary;
+  std::vector<std::uint64_t> secondary_quadrants;
+  std::optional<std::int32_t> station;
+  std::array<std::int32_t, 4> avenue_cols{}, avenue_rows{};
+  Pos centre{0, 0};
+  std::uint32_t cols = 40, rows = 32;
+  std::int32_t rail_col = 0;
+  std::array<std::int32_t, 3> growth{};
+  bool rail = false, river = false;
+  bool centre_given = false, growth_given = false, secondary_given = false;
+
+  // The report as one line of text.
+  std::string spec() const;
+  bool operator==(const LayoutReport&) const = default;
+};
+
 struct CityPlan {
   std::vector<BlockPlan> blocks;
   std::vector<RiverColumn> river;  // one per column
@@ -136,6 +188,9 @@ struct CityPlan {
   // The corrections of the played game's faults the city is built with
   // (the base world's).
   core::Faults faults;
+  // The layout edit the choosers apply and their record of the values used.
+  LayoutEdit layout_edit;
+  LayoutReport layout_report;
 
   bool on_plan(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   // The block; a position off the plan is a fault of the caller (fatal).

@@ -49,7 +49,7 @@ void avenues(CityPlan& p, GameRng& rng) {
 
 void city_kind(CityPlan& p, GameRng& rng) {
   const std::int32_t e = draw(rng) % 20;
-  const auto [rail, river] = chosen_kind(e != 0, e != 1);
+  const auto [rail, river] = chosen_kind(p, e != 0, e != 1);
   p.has_railway = rail;
   p.has_river = river;
 }
@@ -84,11 +84,11 @@ void river_with(CityPlan& p, GameRng& rng, TileLayer& layer, const RiverBand& ba
     low = std::min(low, v);
     high = std::max(high, v);
   };
-  std::int32_t row = band.base + river_draw(draw(rng) & band.mask, band.mask);
+  std::int32_t row = band.base + river_draw(p, draw(rng) & band.mask, band.mask);
   auto put = [&](std::int32_t x, std::int32_t y, std::uint32_t k) { type_block(p, rng, layer, x, y, k); };
   std::int32_t x = 0, n = 0;
   while (x < w) {
-    const std::int32_t g = river_draw(draw(rng) & 3, 3);
+    const std::int32_t g = river_draw(p, draw(rng) & 3, 3);
     if (n <= 4) {
       note(row);
       for (std::int32_t i = 0; i < g + 4 && x < w; ++i, ++x) {
@@ -98,7 +98,7 @@ void river_with(CityPlan& p, GameRng& rng, TileLayer& layer, const RiverBand& ba
     }
     n = 0;
     if (x >= w - 2) continue;
-    const std::int32_t t = river_draw(draw(rng) & 7, 7);
+    const std::int32_t t = river_draw(p, draw(rng) & 7, 7);
     RiverColumn& c = column(p, x);
     c.row = static_cast<std::uint8_t>(row);
     c.step = 0;

@@ -148,7 +148,7 @@ Result step9(CityPlan& p, GameRng& rng, TileLayer& layer) {
   const std::int32_t g0 = draw(rng) % 51;
   const std::int32_t g1 = draw(rng) % 41;
   const std::int32_t g2 = draw(rng) % 11;
-  const auto [A, B, C] = chosen_growth({g0, g1, g2});
+  const auto [A, B, C] = chosen_growth(p, {g0, g1, g2});
   const Growth g = growth_of(A, B, C);
   const std::int32_t mult = p.large() ? 3 : 1;
   offer_seed(p, rng, layer, p.centre, g.centre_look, mult * g.base, 80, 15);

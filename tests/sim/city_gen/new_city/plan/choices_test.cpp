@@ -11,11 +11,16 @@ namespace {
 
 using namespace plan_fx;
 using plan::LayoutEdit;
-using plan::LayoutEditSwap;
 using plan::Pos;
 namespace kind = plan::kind;
 
-std::vector<std::string> notes() { return plan::layout_report().notes; }
+std::vector<std::string> notes(const CityPlan& p) { return p.layout_report.notes; }
+
+// The plan with the edit handed in and a fresh report.
+void edited(CityPlan& p, LayoutEdit e) {
+  p.layout_edit = std::move(e);
+  p.layout_report = {};
+}
 
 // A 40 x 32 plan with avenues and a railway column drawn, nothing typed.
 // Railway column 35, a diagonal river column at 12.
@@ -30,18 +35,17 @@ CityPlan framed() {
 }
 
 TEST(LayoutChoices, AnEmptyEditKeepsEveryDrawAndRecordsIt) {
-  LayoutEditSwap fresh;
   CityPlan p = framed();
   EXPECT_TRUE(LayoutEdit{}.is_empty());
-  EXPECT_EQ(plan::chosen_kind(true, false), std::pair(true, false));
-  EXPECT_EQ(plan::river_draw(3, 7), 3);
+  EXPECT_EQ(plan::chosen_kind(p, true, false), std::pair(true, false));
+  EXPECT_EQ(plan::river_draw(p, 3, 7), 3);
   EXPECT_FALSE(plan::chosen_rail_col(p));
   EXPECT_FALSE(plan::chosen_station(p));
   EXPECT_FALSE(plan::chosen_avenue(true, 0, p));
   EXPECT_EQ(plan::chosen_centre({19, 15}, p), (Pos{19, 15}));
-  EXPECT_EQ(plan::chosen_growth({7, 8, 9}), (std::array<std::int32_t, 3>{7, 8, 9}));
-  EXPECT_TRUE(plan::chosen_parks().empty());
-  const auto r = plan::layout_report();
+  EXPECT_EQ(plan::chosen_growth(p, {7, 8, 9}), (std::array<std::int32_t, 3>{7, 8, 9}));
+  EXPECT_TRUE(plan::chosen_parks(p).empty());
+  const auto r = p.layout_report;
   EXPECT_TRUE(r.notes.empty());
   EXPECT_EQ(r.river_draws, std::vector<std::uint8_t>{3});
   EXPECT_EQ(r.river_masks, std::vector<std::uint8_t>{7});
@@ -70,9 +74,10 @@ TEST(LayoutChoices, TheCityKindFollowsTheEdit) {
       {rail_off, true, true, {false, true}, {"railway column / station row chosen for a city without railway"}},
   };
   for (const auto& c : cases) {
-    LayoutEditSwap swap(c.edit);
-    EXPECT_EQ(plan::chosen_kind(c.drawn_rail, c.drawn_river), c.got);
-    EXPECT_EQ(notes(), c.notes);
+    CityPlan p = framed();
+    edited(p, c.edit);
+    EXPECT_EQ(plan::chosen_kind(p, c.drawn_rail, c.drawn_river), c.got);
+    EXPECT_EQ(notes(p), c.notes);
   }
   EXPECT_EQ(by_draws.wants_river(), true);
   EXPECT_EQ(LayoutEdit{}.wants_river(), std::nullopt);
@@ -121,18 +126,18 @@ TEST(LayoutChoices, OverridesAreCheckedAgainstTheirDrawWindows) {
       {edit([](LayoutEdit& e) { e.avenue_rows[2] = 21; }), row(2), 21, ""},
   };
   for (const auto& c : cases) {
-    LayoutEditSwap swap(c.edit);
+    edited(p, c.edit);
     EXPECT_EQ(c.ask(), c.got) << c.note;
-    EXPECT_EQ(notes(), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+    EXPECT_EQ(notes(p), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
   }
   // The station's row, for a row override.
   CityPlan q = framed();
   q.block(35, 4).kind = kind::STATION;
   LayoutEdit e;
   e.avenue_rows[0] = 4;
-  LayoutEditSwap swap(e);
+  edited(q, e);
   EXPECT_FALSE(plan::chosen_avenue(false, 0, q));
-  EXPECT_EQ(notes(), std::vector<std::string>{"tram avenue row 0 = 4: the station's row"});
+  EXPECT_EQ(notes(q), std::vector<std::string>{"tram avenue row 0 = 4: the station's row"});
 }
 
 TEST(LayoutChoices, CentreGrowthAndRiverDrawOverrides) {
@@ -149,35 +154,35 @@ TEST(LayoutChoices, CentreGrowthAndRiverDrawOverrides) {
   for (const auto& c : cases) {
     LayoutEdit e;
     e.centre = c.want;
-    LayoutEditSwap swap(e);
+    edited(p, e);
     EXPECT_EQ(plan::chosen_centre({20, 16}, p), c.got);
-    EXPECT_EQ(notes(), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
-    EXPECT_TRUE(plan::layout_report().centre_given);
-    EXPECT_EQ(plan::layout_report().centre, c.got);
+    EXPECT_EQ(notes(p), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+    EXPECT_TRUE(p.layout_report.centre_given);
+    EXPECT_EQ(p.layout_report.centre, c.got);
   }
   LayoutEdit g;
   g.growth = {51, 40, -1};
   {
-    LayoutEditSwap swap(g);
-    EXPECT_EQ(plan::chosen_growth({3, 4, 5}), (std::array<std::int32_t, 3>{3, 40, 5}));
-    EXPECT_EQ(notes(), (std::vector<std::string>{"growth value 0 = 51: outside 0..=50",
-                                                 "growth value 2 = -1: outside 0..=10"}));
-    EXPECT_TRUE(plan::layout_report().growth_given);
+    edited(p, g);
+    EXPECT_EQ(plan::chosen_growth(p, {3, 4, 5}), (std::array<std::int32_t, 3>{3, 40, 5}));
+    EXPECT_EQ(notes(p), (std::vector<std::string>{"growth value 0 = 51: outside 0..=50",
+                                                  "growth value 2 = -1: outside 0..=10"}));
+    EXPECT_TRUE(p.layout_report.growth_given);
   }
   g.growth = {50, std::nullopt, 10};
   {
-    LayoutEditSwap swap(g);
-    EXPECT_EQ(plan::chosen_growth({3, 4, 5}), (std::array<std::int32_t, 3>{50, 4, 10}));
-    EXPECT_TRUE(notes().empty());
+    edited(p, g);
+    EXPECT_EQ(plan::chosen_growth(p, {3, 4, 5}), (std::array<std::int32_t, 3>{50, 4, 10}));
+    EXPECT_TRUE(notes(p).empty());
   }
-  // The k-th river draw of the thread, masked.
+  // The k-th river draw of the plan, masked.
   LayoutEdit r;
   r.river_draws = {std::nullopt, 0xFF};
-  LayoutEditSwap swap(r);
-  EXPECT_EQ(plan::river_draw(2, 3), 2);
-  EXPECT_EQ(plan::river_draw(1, 7), 7);
-  EXPECT_EQ(plan::river_draw(1, 3), 1);
-  EXPECT_EQ(plan::layout_report().river_draws, (std::vector<std::uint8_t>{2, 7, 1}));
+  edited(p, r);
+  EXPECT_EQ(plan::river_draw(p, 2, 3), 2);
+  EXPECT_EQ(plan::river_draw(p, 1, 7), 7);
+  EXPECT_EQ(plan::river_draw(p, 1, 3), 1);
+  EXPECT_EQ(p.layout_report.river_draws, (std::vector<std::uint8_t>{2, 7, 1}));
 }
 
 TEST(LayoutChoices, LargeAvenuesAndSecondaryCentres) {
@@ -202,9 +207,9 @@ TEST(LayoutChoices, LargeAvenuesAndSecondaryCentres) {
   for (const auto& c : cases) {
     LayoutEdit e;
     (c.vertical ? e.large.avenue_cols : e.large.avenue_rows)[c.i] = c.v;
-    LayoutEditSwap swap(e);
+    edited(p, e);
     EXPECT_EQ(plan::large::chosen_avenue(c.vertical, c.i, p), c.got) << c.note;
-    EXPECT_EQ(notes(), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+    EXPECT_EQ(notes(p), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
   }
   // Quadrant 2 (west, south): columns 13..=19, rows 29..=35.
   struct Sec {
@@ -219,10 +224,10 @@ TEST(LayoutChoices, LargeAvenuesAndSecondaryCentres) {
   for (const auto& s : secs) {
     LayoutEdit e;
     e.large.secondary[0] = s.want;
-    LayoutEditSwap swap(e);
+    edited(p, e);
     EXPECT_EQ(plan::large::chosen_secondary(s.drawn, 2, 0, p), s.got) << s.note;
-    EXPECT_EQ(notes(), s.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.note});
-    const auto r = plan::layout_report();
+    EXPECT_EQ(notes(p), s.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.note});
+    const auto r = p.layout_report;
     EXPECT_EQ(r.secondary_quadrants, std::vector<std::uint64_t>{2});
     EXPECT_EQ(r.secondary.size(), s.got ? 1u : 0u);
     EXPECT_TRUE(r.secondary_given);
@@ -256,39 +261,28 @@ TEST(LayoutChoices, TheReportAsOneLine) {
   EXPECT_EQ(big.spec().substr(0, 13), "size=80x63:co");
 }
 
-TEST(LayoutChoices, ASecondCityOnTheThreadKeepsTheFirstCitysRecord) {
+TEST(LayoutChoices, EachPlanKeepsItsOwnRecord) {
   LayoutEdit e;
   e.rail_col = 10;
-  LayoutEditSwap swap(e);
-  std::size_t river_draws = 0;
-  std::string first;
+  std::vector<plan::LayoutReport> reports;
   for (const std::uint32_t seed : {11u, 12u}) {
     GameRng rng{seed};
     CityPlan p = *plan::create_blocks(40, 32, rng);
+    p.layout_edit = e;
     RecordingLayer layer;
     ASSERT_TRUE(plan::layout(p, rng, layer));
-    if (first.empty()) {
-      first = plan::layout_report().spec();
-      river_draws = plan::layout_report().river_draws.size();
-    }
+    reports.push_back(p.layout_report);
   }
-  const auto r = plan::layout_report();
-  EXPECT_EQ(r.notes, (std::vector<std::string>(2, "railway column 10: outside 4..=9 and 30..=35")));
-  EXPECT_GT(r.river_draws.size(), river_draws);
-  // The second city's spec holds the first city's river draws first.
-  const std::string river = first.substr(first.find("river=") + 6);
-  if (river != "off") {
-    EXPECT_NE(r.spec().find("river=" + river), std::string::npos);
-  }
-}
-
-TEST(LayoutChoicesDeathTest, TheCellIsBorrowedOnceAtATime) {
-  EXPECT_DEATH(
-      {
-        auto a = plan::LAYOUT_EDIT.borrow();
-        auto b = plan::LAYOUT_EDIT.borrow();
-      },
-      "borrowed twice");
+  // The edit is applied and noted in each plan alone, and a plan's report
+  // holds only its own river draws: the same city again gives the same.
+  for (const auto& r : reports)
+    EXPECT_EQ(r.notes, (std::vector<std::string>{"railway column 10: outside 4..=9 and 30..=35"}));
+  GameRng rng{11};
+  CityPlan again = *plan::create_blocks(40, 32, rng);
+  again.layout_edit = e;
+  RecordingLayer layer;
+  ASSERT_TRUE(plan::layout(again, rng, layer));
+  EXPECT_EQ(again.layout_report, reports[0]);
 }
 
 }  // namespace

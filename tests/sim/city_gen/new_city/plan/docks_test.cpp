@@ -45,7 +45,6 @@ TEST(PlanStep10, TheSpiralWalksLegsOfOneOneTwoTwoAndStopsAfter1280Moves) {
 
 TEST(PlanStep10, DocksOnTheRiverBesideTheRailwayAndTheirSeed) {
   for (std::uint32_t seed = 0; seed < 30; ++seed) {
-    plan::LayoutEditSwap fresh;
     const auto run = synth::plan_layer::run_plan(seed, 40, 32);
     ASSERT_TRUE(run);
     const CityPlan& p = run->plan;
@@ -140,7 +139,8 @@ TEST(PlanStep10, WithoutARiverThereAreNoDocksAndOffMapColumnsStillDrawTheirRow) 
   edit.parks = {{-1, 0}, {5, 5}, {5, 5}, {0, 16}, {2, 30}, {2, 30}, {40, 3}};
   p.block(2, 30).kind = kind::EMPTY;
   p.claim(2, 30) = {};
-  plan::LayoutEditSwap swap(edit);
+  p.layout_edit = edit;
+  p.layout_report = {};
   RecordingLayer parks;
   GameRng pr{5};
   plan::edit_parks(p, pr, parks);
@@ -149,7 +149,7 @@ TEST(PlanStep10, WithoutARiverThereAreNoDocksAndOffMapColumnsStillDrawTheirRow) 
   EXPECT_EQ(p.block(2, 30).kind, kind::OUTSKIRTS);
   EXPECT_EQ(p.block(2, 30).look, look);
   EXPECT_EQ(p.claim(2, 30), (plan::Claim{look, plan::FIXED}));
-  const auto report = plan::layout_report();
+  const auto report = p.layout_report;
   EXPECT_EQ(report.parks, (std::vector<plan::Pos>{{2, 30}}));
   EXPECT_EQ(report.notes, (std::vector<std::string>{"park -1,0: off the map", "park 5,5: block taken (type 0x0)",
                                                     "park 5,5: chosen twice",
@@ -170,7 +170,6 @@ TEST(PlanStep10, ADockSideWithoutRoomIsALayoutError) {
 TEST(PlanStep10, FencedLotsAndTheirDecorations) {
   std::size_t inner = 0;
   for (std::uint32_t seed = 0; seed < 40; ++seed) {
-    plan::LayoutEditSwap fresh;
     const auto run = synth::plan_layer::run_plan(seed, 40, 32);
     ASSERT_TRUE(run);
     const auto fences = run->layer.of(Op::Fences);
@@ -234,7 +233,6 @@ TEST(PlanStep10, UnclaimedBlocksTakeTheAverageOfTheirNeighbours) {
 TEST(PlanStep10, TheFourStepsLeaveNoBlockUnassigned) {
   for (const auto& [w, h] : {std::pair{40, 32}, {80, 64}})
     for (std::uint32_t seed = 100; seed < 106; ++seed) {
-      plan::LayoutEditSwap fresh;
       const auto run = synth::plan_layer::run_plan(seed, w, h);
       ASSERT_TRUE(run) << run.error().debug();
       for (const auto& b : run->plan.blocks) EXPECT_NE(b.kind, kind::EMPTY) << seed;
@@ -243,7 +241,6 @@ TEST(PlanStep10, TheFourStepsLeaveNoBlockUnassigned) {
       GameRng again{seed};
       CityPlan p = *plan::create_blocks(w, h, again);
       RecordingLayer layer;
-      plan::LayoutEditSwap twice;
       ASSERT_TRUE(plan::economy_new(p, again, layer));
       EXPECT_EQ(p, run->plan);
       EXPECT_EQ(again.state, run->rng.state);

@@ -33,7 +33,6 @@ TEST(LargeLayout, SixAvenuesEachWayInsideTheirWindowsAndUpToThreeSecondaryCentre
   } cases[] = {{41, 32, "size=41x32:"}, {48, 48, "size=48x48:"}, {80, 64, "size=huge:"}};
   for (const auto& c : cases)
     for (std::uint32_t seed = 0; seed < 8; ++seed) {
-      plan::LayoutEditSwap fresh;
       GameRng rng{seed};
       CityPlan p = *plan::create_blocks(c.w, c.h, rng);
       RecordingLayer layer;
@@ -45,7 +44,7 @@ TEST(LargeLayout, SixAvenuesEachWayInsideTheirWindowsAndUpToThreeSecondaryCentre
         EXPECT_TRUE(p.avenue_cols[i] >= x0 && p.avenue_cols[i] < x0 + nx);
         EXPECT_TRUE(p.avenue_rows[i] >= y0 && p.avenue_rows[i] < y0 + ny);
       }
-      const auto r = plan::layout_report();
+      const auto r = p.layout_report;
       EXPECT_EQ(r.spec().substr(0, c.size.size()), c.size);
       EXPECT_EQ(r.large_cols, p.avenue_cols);
       // Three quadrants asked, in order, one skipped.
@@ -83,7 +82,6 @@ TEST(LargeLayout, SecondaryCentresFallBackOnARingSearchThatDrawsNothing) {
   const plan::Pos open[] = {{16, 20}, {28, 16}, {16, 36}, {36, 36}};
   CityPlan p = framed({open[0], open[1], open[2], open[3]});
   RecordingLayer layer;
-  plan::LayoutEditSwap fresh;
   GameRng rng{5150};
   large::secondary_centres(p, rng, layer);
   const std::uint32_t skip = GameRng{5150}.next() & 3;
@@ -108,7 +106,8 @@ TEST(LargeLayout, SecondaryCentresFallBackOnARingSearchThatDrawsNothing) {
   EXPECT_EQ(r2.drawn, 1u + 3u * 128u);
   EXPECT_TRUE(none.secondaries.empty());
   EXPECT_TRUE(quiet.calls.empty());
-  EXPECT_EQ(plan::layout_report().secondary_quadrants.size(), 6u);
+  EXPECT_EQ(p.layout_report.secondary_quadrants.size(), 3u);
+  EXPECT_EQ(none.layout_report.secondary_quadrants.size(), 3u);
 }
 
 TEST(LargeLayout, SecondarySeedsTakeTheirQuotasAndStopWhenTheListIsFull) {

@@ -37,7 +37,6 @@ TEST(PlanLayout, TheFirstDrawPicksTheCityKind) {
     bool rail, river;
   } cases[] = {{0, false, true}, {1, true, false}, {2, true, true}, {19, true, true}};
   for (const auto& c : cases) {
-    plan::LayoutEditSwap fresh;
     const std::uint32_t s = state_where([&](GameRng& r) { return static_cast<std::int32_t>(r.next() % 20) == c.e; });
     CityPlan p = blank();
     RecordingLayer layer;
@@ -53,7 +52,7 @@ TEST(PlanLayout, TheFirstDrawPicksTheCityKind) {
       EXPECT_EQ(p.river_top, 160);
       EXPECT_EQ(p.river_bottom, 36);
       EXPECT_EQ(p.river_row, 32);
-      EXPECT_TRUE(plan::layout_report().river_draws.empty());
+      EXPECT_TRUE(p.layout_report.river_draws.empty());
     }
     const std::uint64_t before = rng.drawn;
     plan::rail(p, rng, layer);
@@ -70,12 +69,11 @@ TEST(PlanLayout, TheFirstDrawPicksTheCityKind) {
 
 TEST(PlanLayout, TheRiverStaysInItsBandAndNeverTurnsByTheEastEdge) {
   for (std::uint32_t seed = 0; seed < 200; ++seed) {
-    plan::LayoutEditSwap fresh;
     const Laid l = laid(seed);
     ASSERT_TRUE(l.result);
     const CityPlan& p = l.plan;
     if (!p.has_river) continue;
-    const auto draws = plan::layout_report().river_draws;
+    const auto draws = p.layout_report.river_draws;
     ASSERT_FALSE(draws.empty());
     EXPECT_LE(draws[0], 3) << seed;  // start row 16 + (draw & 3)
     std::int32_t low = 99, high = 0;
@@ -99,7 +97,6 @@ TEST(PlanLayout, TheRiverStaysInItsBandAndNeverTurnsByTheEastEdge) {
 
 TEST(PlanLayout, AvenuesCrossTheRiverAndTheRailwayAsTheRuleSays) {
   for (std::uint32_t seed = 0; seed < 60; ++seed) {
-    plan::LayoutEditSwap fresh;
     const Laid l = laid(seed);
     ASSERT_TRUE(l.result);
     const CityPlan& p = l.plan;
@@ -234,7 +231,6 @@ TEST(PlanLayout, ACentreWindowWithNoEmptyBlockTakesItsMiddleWithoutRetries) {
   const auto notes = divergence::count(plan::NOTE_NO_CENTRE);
   RecordingLayer layer;
   GameRng rng{3};
-  plan::LayoutEditSwap fresh;
   plan::centre(p, rng, layer);
   EXPECT_EQ(divergence::count(plan::NOTE_NO_CENTRE), notes + 1);
   EXPECT_EQ(p.centre, (plan::Pos{20, 16}));
@@ -247,7 +243,6 @@ TEST(PlanLayout, LandmarksKeepTheirDistanceAndAQuadrantWithoutRoomGetsNone) {
   // Over real layouts: each landmark in its quadrant's window, at distance 3
   // or more from every other.
   for (std::uint32_t seed = 0; seed < 100; ++seed) {
-    plan::LayoutEditSwap fresh;
     const Laid l = laid(seed);
     const auto& m = l.plan.landmarks;
     const plan::Pos c = l.plan.centre;
@@ -298,7 +293,6 @@ TEST(PlanLayout, LandmarksKeepTheirDistanceAndAQuadrantWithoutRoomGetsNone) {
 }
 
 TEST(PlanLayout, TheSeedOfAHangingLandmarkGivesACity) {
-  plan::LayoutEditSwap fresh;
   const auto notes = divergence::count(plan::NOTE_NO_LANDMARK);
   const Laid l = laid(79203);
   ASSERT_TRUE(l.result);
@@ -307,7 +301,6 @@ TEST(PlanLayout, TheSeedOfAHangingLandmarkGivesACity) {
 }
 
 TEST(PlanLayout, AWholeLayoutIsTheSameFromTheSameState) {
-  plan::LayoutEditSwap fresh;
   const Laid a = laid(20240601), b = laid(20240601);
   ASSERT_TRUE(a.result);
   EXPECT_EQ(a.plan, b.plan);

@@ -22,9 +22,9 @@ struct Steps {
 };
 // The first three steps of the seed, with the edit.
 Steps three_steps(std::uint32_t seed, std::int32_t w, std::int32_t h, const plan::LayoutEdit& edit) {
-  plan::LayoutEditSwap swap(edit);
   Steps r{{}, GameRng{seed}, {}};
   r.plan = *plan::create_blocks(w, h, r.rng);
+  r.plan.layout_edit = edit;
   EXPECT_TRUE(plan::layout(r.plan, r.rng, r.layer));
   EXPECT_TRUE(plan::step8(r.plan, r.rng, r.layer));
   EXPECT_TRUE(plan::step9(r.plan, r.rng, r.layer));

@@ -30,7 +30,6 @@ std::int32_t manhattan(plan::Pos a, plan::Pos b) { return std::abs(a.x - b.x) + 
 TEST(PlanStep8, SitesKeepTheirRulesOnLaidOutCities) {
   for (const bool nc1 : {false, true})
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
-      plan::LayoutEditSwap fresh;
       GameRng rng{seed};
       CityPlan p = *plan::create_blocks(40, 32, rng);
       p.faults.set("NC1", nc1);
