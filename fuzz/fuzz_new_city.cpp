@@ -1,7 +1,7 @@
 // A new city generated over the installed game's base scene, which is the
 // input (the synthetic installation, built once, holds the rest). Byte 0:
 // bit 0 the rest is the scene as stored, else the unpacked chunk container,
-// packed here first; bits 1 and 2 the court verdicts of the save back.
+// packed here first.
 // Bytes 1 to 4 are the city's seed. A scene that does not load, or over
 // which no city can be built, is refused with a message; a city that is
 // built has two to eight gangs, and one in eight must save. The rest of the
@@ -46,7 +46,7 @@ const formats::GameDir& installed() {
   return dir;
 }
 
-void build(std::uint8_t flags, std::uint32_t seed, fuzz::Span scene) {
+void build(std::uint32_t seed, fuzz::Span scene) {
   const formats::GameDir& dir = installed();
   fuzz::write_file(dir.path("Scenarios/Scene1.dat"), scene);
   fuzz::InFolder here(fuzz::scratch() / "work");
@@ -57,7 +57,6 @@ void build(std::uint8_t flags, std::uint32_t seed, fuzz::Span scene) {
   }
   fuzz::check(s->world.gang_slots.size() >= 2 && s->world.gang_slots.size() <= 8);
   if (fuzz::hash(scene) % 8 != 0) return;
-  fuzz::unbuilt::SaveRules rules(static_cast<std::uint8_t>(flags >> 1 & 3));
   auto bytes = session::save_out::file_bytes(*s);
   if (!bytes) std::fprintf(stderr, "a new city does not save: %s\n", bytes.error().c_str());
   fuzz::check(bytes.has_value());
@@ -79,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     packed = std::move(*p);
   }
   try {
-    build(flags, seed, flags & PACKED ? rest : fuzz::Span(packed));
+    build(seed, flags & PACKED ? rest : fuzz::Span(packed));
   } catch (const fuzz::unbuilt::Reached&) {
   }
   return 0;

@@ -3,10 +3,9 @@
 // made over, a scenario, a tutorial and a player's save, each read with the
 // installation's tables and assets. Byte 0: bits 0 and 1 pick the file,
 // bit 2 the rest is the file as stored (else the unpacked chunk container,
-// packed here first), bits 3 and 4 the court verdicts of the save back. A
-// session that loads has two to eight gangs and the file it was found as; a
-// tutorial gives its gangs' leaders; the base scene brings the installed
-// street-name pools; and one session in four must save.
+// packed here first). A session that loads has two to eight gangs and the
+// file it was found as; a tutorial gives its gangs' leaders; the base scene
+// brings the installed street-name pools; and one session in four must save.
 //
 // The installation does not change between inputs: its tables, media and
 // vehicle sprites are read once, and every load gets copies of them.
@@ -69,14 +68,13 @@ constexpr Place PLACES[] = {
     {"Saved Games/Week 25.011", "Week 25.011"},
 };
 
-void check_session(session::Session& s, std::uint8_t pick, std::uint8_t flags, fuzz::Span file) {
+void check_session(session::Session& s, std::uint8_t pick, fuzz::Span file) {
   const auto& w = s.world;
   fuzz::check(w.gang_slots.size() >= 2 && w.gang_slots.size() <= 8);
   if (pick == 2)  // a tutorial's leaders come from its gangs
     for (std::uint32_t i = 0; i < w.gang_count(); ++i)
       (void)game::session::session_launch::leader_from_gang(w, i, game::shell::setup::Leader::defaults());
   if (fuzz::hash(file) % 4 != 0) return;
-  fuzz::unbuilt::SaveRules rules(static_cast<std::uint8_t>(flags >> 3 & 3));
   auto bytes = game::session::save_out::file_bytes(s);
   if (!bytes) std::fprintf(stderr, "a session that loaded does not save: %s\n", bytes.error().c_str());
   fuzz::check(bytes.has_value());
@@ -92,13 +90,13 @@ void load(std::uint8_t flags, fuzz::Span file) {
     auto base = session::base_scene(in.dir);
     if (!base) return;
     fuzz::check(!base->vertical.empty() && !base->horizontal.empty());
-    check_session(base->loaded, pick, flags, file);
+    check_session(base->loaded, pick, file);
     return;
   }
   auto s = session::Session::load(in.dir, place.name);
   if (!s) return;
   fuzz::check(s->path.filename() == fs::path(place.file).filename());
-  check_session(*s, pick, flags, file);
+  check_session(*s, pick, file);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Saved games loaded and saved the way the program does it for a player's
 // file. Byte 0 holds flags: PLAYER the file is one of the player's saves
-// (its lane counters are mended after the load); bits 1 and 2 the verdict
-// that court cases get from the weekly reference repair (court verdicts are
-// not built). The rest is the unpacked chunk container with its extension
-// block, read as it is: the saved-game reader, the world build, the
-// after-load passes, the tick state and its map, the extension block's
-// records, then the save of a running game (lanes, the weekly reference
-// repair, the seen lists, the records written back) and the writer (one
-// input in eight to the packed file). A world that loads must save, and what
-// it saves must load again (checked for one input in four).
+// (its lane counters are mended after the load). The rest is the unpacked
+// chunk container with its extension block, read as it is: the saved-game
+// reader, the world build, the after-load passes, the tick state and its
+// map, the extension block's records, then the save of a running game
+// (lanes, the weekly reference repair, the seen lists, the records written
+// back) and the writer (one input in eight to the packed file). A world that
+// loads must save, and what it saves must load again (checked for one input
+// in four).
 //
 // Under libFuzzer a custom mutator changes the save at the level of its
 // records (fuzz/save_records.hpp) and writes it back with the project's
@@ -97,7 +96,6 @@ void load_and_save(std::uint8_t flags, fuzz::Span raw, Reach& r) {
   ++r.built;
   fuzz::check(s->world.gang_slots.size() >= 2 && s->world.gang_slots.size() <= 8);
 
-  fuzz::unbuilt::SaveRules rules(static_cast<std::uint8_t>(flags >> 1 & 3));
   // One input in eight goes through the packed file, the others through
   // the container before packing (the packer has a target of its own).
   const bool packed = fuzz::hash(raw) % 8 == 0;
