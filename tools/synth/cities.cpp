@@ -531,8 +531,8 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       gang_person(lt.base.base.base, KIND_T1F, slot,
                   violent && near ? plot.pavement(street, 0, 1) : plot.pavement(b, 4 * l, 1), lt_id, n);
       lt.grid = grid(s.game.city.width, s.game.city.height);
-      lt.f_184 = 2;
-      lt.f_188 = 1;
+      lt.stock_weapon10 = 2;
+      lt.stock_weapon9 = 1;
       p::Type1C squad;
       const std::uint32_t squad_id = ids.take();
       const std::uint32_t first = near ? 1 : 4 * l + 1;

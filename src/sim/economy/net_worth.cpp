@@ -192,7 +192,7 @@ NetWorthParts worth(const World& w, std::uint32_t slot, const ControllerSource& 
   for (ObjId lt : w.obj(g).child_list(world::link_names::LIEUTENANTS_A)) {
     if (lt >= w.objects.size()) continue;
     if (const auto* l = w.obj(lt).data.get<Class::Lieutenant>())
-      add(p[5], weapons_value({l->f_184, l->f_188, l->f_18c, l->f_190, l->f_194, l->f_198}));
+      add(p[5], weapons_value({l->stock_weapon10, l->stock_weapon9, l->stock_weapon2, l->stock_weapon1, l->stock_weapon3, l->stock_explosives}));
     add(p[5], vehicles_value(w, lt, world::link_names::VEHICLES));
   }
   add(p[6], weapons_value({gang->stock_weapon10, gang->stock_weapon9, gang->stock_weapon2, gang->stock_weapon1,

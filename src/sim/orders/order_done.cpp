@@ -41,7 +41,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
     std::uint32_t figure = 0;
     if (lt_is_t1f) {
       auto* r = w.obj_mut(lt).data.get<Class::Lieutenant>();
-      r->f_180 += amount;
+      r->illegal_takings += amount;
       figure = r->base.f_134;
     }
     if (const auto gang = os::linked(w, lt, world::link_names::GANG)) {
@@ -87,7 +87,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
         r.plans_a[k].f_50 = 1;
       }
   }
-  r.f_179 = 1;
+  r.reschedule_asked = 1;
 }
 
 }  // namespace sim::orders::order_done

@@ -303,9 +303,9 @@ Given confirm_plan_with(world::World& w, ObjId gang, ObjId lt, std::int32_t id, 
   if (take && is_gang(w, gang)) {
     auto& r = plans::store::t1f_mut(w, lt);
     auto* g = w.obj_mut(gang).data.get<Class::Gang>();
-    if (r.f_198 <= r.f_19c && r.f_198 <= 199 && g->stock_explosives != 0) {
+    if (r.stock_explosives <= r.bombs_counted && r.stock_explosives <= 199 && g->stock_explosives != 0) {
       --g->stock_explosives;
-      ++r.f_198;
+      ++r.stock_explosives;
     }
   }
   const auto checked = plans::checks::run_check(w, gang, lt, serial);
@@ -330,8 +330,8 @@ plans::CheckResult cancel_plan(world::World& w, ObjId gang, ObjId lt, std::int32
     auto& r = plans::store::t1f_mut(w, lt);
     auto* g = is_gang(w, gang) ? w.obj_mut(gang).data.get<Class::Gang>() : nullptr;
     const std::int64_t stock = g ? g->stock_explosives : 0;
-    if (std::int64_t{r.f_198} - r.f_19c > 0 && stock < 200) {
-      --r.f_198;
+    if (std::int64_t{r.stock_explosives} - r.bombs_counted > 0 && stock < 200) {
+      --r.stock_explosives;
       if (g) ++g->stock_explosives;
     }
   }

@@ -489,7 +489,7 @@ std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std:
   const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) return out;
   std::array<std::pair<std::uint32_t, std::uint8_t>, 5> stocks = {
-      {{r->f_184, 10}, {r->f_194, 3}, {r->f_190, 1}, {r->f_18c, 2}, {r->f_188, 9}}};
+      {{r->stock_weapon10, 10}, {r->stock_weapon3, 3}, {r->stock_weapon1, 1}, {r->stock_weapon2, 2}, {r->stock_weapon9, 9}}};
   for (const auto& e : entries) {
     std::uint8_t weapon = 0;
     for (auto& s : stocks)

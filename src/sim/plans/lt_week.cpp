@@ -275,7 +275,7 @@ void check_plans(world::World& w, std::uint32_t s, ObjId g, ObjId l, Record& r) 
     mark(w, base::cat("  check try ", check_text(result)));
     auto* lt = lieutenant(w, l);
     if (!lt) break;
-    lt->f_174 = static_cast<std::uint32_t>(plans::check_code(result));
+    lt->load = static_cast<std::uint32_t>(plans::check_code(result));
     if (result || lt->plans_a.empty()) break;
     const auto id = static_cast<std::int32_t>(lt->plans_a.back().f_68);
     (void)plans::store::remove_from(w, l, plans::store::List::A, id);
@@ -368,8 +368,8 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     lt->plans_b.clear();
     lt->slots.clear();
     lt->slots_none = false;
-    lt->f_244 = 0;
-    lt->f_27c = 0;
+    lt->week_hour = 0;
+    lt->money_own = 0;
   }
   if (std::ranges::any_of(w.obj(l).links, [](const auto& x) {
         return x.field.starts_with(world::link_names::PLANS_B_PREFIX) || x.field.starts_with(world::link_names::SLOTS_PREFIX);

@@ -261,14 +261,14 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
       for (const auto& p : t->plans_a)
         if (carries_money(p.head.order_type)) l.money_others += p.head.f_20.v;
   }
-  l.weapons = {r.f_184, r.f_188, r.f_18c, r.f_190, r.f_194};
-  l.bombs_held = r.f_198;
+  l.weapons = {r.stock_weapon10, r.stock_weapon9, r.stock_weapon2, r.stock_weapon1, r.stock_weapon3};
+  l.bombs_held = r.stock_explosives;
   l.hoods = static_cast<std::uint32_t>(o.child_list(world::link_names::HOODS_A).size());
   l.cars = static_cast<std::uint32_t>(o.child_list(world::link_names::VEHICLES).size());
   l.cash = g.cash;
-  l.bombs_counted = r.f_19c;
-  l.money_own = r.f_27c;
-  l.load = r.f_174;
+  l.bombs_counted = r.bombs_counted;
+  l.money_own = r.money_own;
+  l.load = r.load;
   l.start = Pos::from_saved(g.pos_2d0);
   l.spot = l.start;
   l.no_weapon_check = world::game_fields::gang_setting(w.game, g.gang_index) != 0;
@@ -321,9 +321,9 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
     set_plan_link(w, lt, names.car, i, car);
   }
   auto& r = t1f_mut(w, lt);
-  r.f_19c = view.bombs_counted;
-  r.f_27c = view.money_own;
-  r.f_174 = view.load;
+  r.bombs_counted = view.bombs_counted;
+  r.money_own = view.money_own;
+  r.load = view.load;
   r.slots.clear();
   r.slots_none = false;
   for (const Slot& s : view.slots) {

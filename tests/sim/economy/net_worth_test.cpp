@@ -149,7 +149,7 @@ TEST(NetWorth, GangPartsAndCounters) {
   g->stock_weapon10 = 1;
   g->stock_explosives = 3;
   p::Type1F lt;
-  lt.f_184 = 2;
+  lt.stock_weapon10 = 2;
   lt.base.base.base.loyalty = 40;
   const ObjId l1 = wd.add_object(Class::Lieutenant, w::object::ObjData(lt), w::object::Owner{0, "t1f_a"});
   lt.base.base.base.loyalty = 80;

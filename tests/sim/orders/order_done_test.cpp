@@ -46,10 +46,10 @@ TEST(OrderDone, TakingsMoveToTheLieutenantAndTheGangBySwitch) {
     LtFx fx;
     order_done_world_with(fx.w, LEADER, LT, order(18, 9, 0), sw);
     EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->f_134, 0u);
-    EXPECT_EQ(fx.lt().f_180, 300u);
+    EXPECT_EQ(fx.lt().illegal_takings, 300u);
     EXPECT_EQ(fx.w.gang_takings[1][0], sw ? 300 : 40);
     EXPECT_EQ(fx.w.gang_takings[1][1], 0);
-    EXPECT_EQ(fx.lt().f_179, 1);
+    EXPECT_EQ(fx.lt().reschedule_asked, 1);
   }
   // The lieutenant's slots are cleaned up after it: a released holder
   // loses his slot.

@@ -416,8 +416,8 @@ TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
                                                            {12, static_cast<std::int32_t>(people[2])}};
       }};
   auto& r = sim::plans::store::t1f_mut(w, ids.lt_a);
-  r.f_184 = 1;
-  r.f_188 = 1;
+  r.stock_weapon10 = 1;
+  r.stock_weapon9 = 1;
   for (const ObjId id : people) hood(w, id).weapon = 2;
   const auto got = arm_lieutenant(w, 0, ids.lt_a);
   using Entry = std::pair<ObjId, std::uint8_t>;
@@ -425,7 +425,7 @@ TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
   EXPECT_EQ(hood(w, people[1]).weapon, 10);
   EXPECT_EQ(hood(w, people[2]).weapon, 9);
   EXPECT_EQ(hood(w, people[0]).weapon, 0);
-  EXPECT_EQ(sim::plans::store::t1f_mut(w, ids.lt_a).f_184, 1u);  // the record keeps its stocks
+  EXPECT_EQ(sim::plans::store::t1f_mut(w, ids.lt_a).stock_weapon10, 1u);  // the record keeps its stocks
   w.computer_gangs[0] = 1;
   EXPECT_TRUE(arm_lieutenant(w, 0, ids.lt_a).empty());
 }

@@ -134,11 +134,11 @@ TEST(UseBomb, TheLieutenantsCountCanGoNegative) {
                                          {"neither", 0, 0, true, 0},
                                          {"no lieutenant", 2, 5, false, 2}}) {
     GuardFx fx;
-    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_198 = c.bombs;
+    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = c.bombs;
     fx.w.obj_mut(GANG).data.get<Class::Gang>()->stock_explosives = c.stock;
     if (!c.lieutenant) std::erase_if(fx.w.obj_mut(LEADER).links, [](const Link& l) { return l.field == "+0xC0"; });
     use_bomb(LEADER, fx.w);
-    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_198), c.after) << c.what;
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->stock_explosives), c.after) << c.what;
   }
 }
 
@@ -281,14 +281,14 @@ TEST(InsideAct, BombSmashAndTorch) {
   for (const auto& c : cases) {
     ActFx fx;
     fx.w.game.city.blocks.get_mut(3)->b_68 = 100;
-    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_198 = 1;
+    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = 1;
     Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
     inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
     EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
     EXPECT_EQ(fx.alarms(), c.alarms) << int{c.type};
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << int{c.type};
     EXPECT_EQ(fx.w.game.city.blocks[3].b_68, c.land) << int{c.type};
-    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_198), c.bombs) << int{c.type};
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->stock_explosives), c.bombs) << int{c.type};
   }
 }
 

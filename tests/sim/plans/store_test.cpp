@@ -221,9 +221,9 @@ TEST(PlanStore, ViewAndWriteBack) {
   write_back_of(fx.w, lt, v.lt, v.arena, List::A);
   const auto& r = t1f(fx.w, lt);
   EXPECT_EQ(fx.w.meeting_places.at(lt), Pos::centre(9, 9));
-  EXPECT_EQ(r.f_19c, 1u);
-  EXPECT_EQ(r.f_27c, 5u);
-  EXPECT_EQ(r.f_174, 4000u);
+  EXPECT_EQ(r.bombs_counted, 1u);
+  EXPECT_EQ(r.money_own, 5u);
+  EXPECT_EQ(r.load, 4000u);
   EXPECT_EQ(r.plans_a[0].f_5c, 3u);
   EXPECT_EQ(r.plans_a[0].head.pos_14.x, 4);
   EXPECT_EQ(plan_link(fx.w, lt, "plans_a.+0x6C", 0), std::nullopt);

@@ -628,7 +628,7 @@ void use_bomb(ObjId person, world::World& w) {
   if (const auto gang = os::linked(w, person, world::link_names::GANG); gang && !w.is_dead(*gang))
     if (const auto* r = w.obj(*gang).data.get<Class::Gang>()) stock = static_cast<std::int32_t>(r->stock_explosives) > 0;
   auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>();
-  auto& bombs = r->f_198;
+  auto& bombs = r->stock_explosives;
   if (static_cast<std::int32_t>(bombs) > 0 || stock) bombs = static_cast<std::uint32_t>(static_cast<std::int32_t>(bombs) - 1);
 }
 

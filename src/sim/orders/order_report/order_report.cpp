@@ -148,7 +148,7 @@ void move_money(World& w, const Person& p, std::uint8_t column) {
   const std::uint32_t amount = own ? std::exchange(own->f_134, 0) : 0;
   const auto lt = c == Class::Lieutenant ? std::optional<ObjId>(p.id) : live(w, p.id, world::link_names::AT_C0);
   if (lt)
-    if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->f_180 += amount;
+    if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->illegal_takings += amount;
   if (const auto gang = live(w, p.id, world::link_names::GANG))
     if (const auto s = world::gang_slot_of(w, *gang); s && *s < w.gang_takings.size()) {
       auto& counter = w.gang_takings[*s][column];

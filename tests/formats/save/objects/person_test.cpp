@@ -417,8 +417,8 @@ TEST(Lieutenant, SlotCountAndSlots) {
     auto a = round_trip<Type1F>(none0);
     EXPECT_TRUE(a.slots.empty());
     EXPECT_FALSE(a.slots_none);
-    EXPECT_EQ(a.f_244, 0x244u);
-    EXPECT_EQ(a.f_27c, 9u);
+    EXPECT_EQ(a.week_hour, 0x244u);
+    EXPECT_EQ(a.money_own, 9u);
     EXPECT_EQ(a.blob.v, fx::hex("aa bb cc"));
     EXPECT_EQ(a.g_79be28, 0x79be28u);
     auto b = round_trip<Type1F>(minus1);
