@@ -418,7 +418,7 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
   h.f_06 = serial;
   h.g_79d59c = static_cast<std::int16_t>(serial + 1);
   h.order_type = order;
-  h.f_11 = men;
+  h.men = men;
   h.f_24 = 16;
   h.f_48 = 13;
   h.bits_0c = {0x08, 0x00};
@@ -591,7 +591,7 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
         const ob::Pos door = at(static_cast<std::int32_t>(5 * shop.x + 1), static_cast<std::int32_t>(5 * shop.y + 2), 48, 48);
         if (buy) {
           lt.plans_a.push_back(plan(ORDER_BUY, PLAN_MEN, door, static_cast<std::int16_t>(serial + 2), plan_id++, std::nullopt));
-          lt.plans_a.back().head.f_20.v = BUY_PRICE;
+          lt.plans_a.back().head.value.v = BUY_PRICE;
         } else {
           lt.plans_a.push_back(plan(ORDER_PROTECTION, PLAN_MEN, door, static_cast<std::int16_t>(serial + 2), plan_id++,
                                     block_area(s.game, shop)));

@@ -64,7 +64,7 @@ bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
     return x.w == y.w && x.h == y.h && x.data == y.data;
   };
   return a.bits_0c == b.bits_0c && a.order_id == b.order_id && a.f_06 == b.f_06 && a.g_79d59c == b.g_79d59c &&
-         a.f_08 == b.f_08 && a.order_type == b.order_type && a.f_11 == b.f_11 && a.f_20.v == b.f_20.v && a.f_24 == b.f_24 &&
+         a.countdown == b.countdown && a.order_type == b.order_type && a.men == b.men && a.value.v == b.value.v && a.f_24 == b.f_24 &&
          a.f_49 == b.f_49 && a.f_48 == b.f_48 && a.f_12 == b.f_12 && a.pos_14 == b.pos_14 && a.pos_4a == b.pos_4a &&
          grid_eq(a.grid_28, b.grid_28) && grid_eq(a.grid_38, b.grid_38);
 }

@@ -385,7 +385,7 @@ TEST(KidnapStep, TheHoldUpNotesForVictimsWithoutASide) {
     sim::people::Stubs notes;
     fx.run.stubs = &notes;
     Person p = fx.with_order(LEADER, 20, 1 << 10);
-    p.head->f_20 = 1;
+    p.head->value = 1;
     kidnap_step(p, fx.w, fx.run);
     EXPECT_EQ(notes.count(c.note), 1u) << c.what;
     ASSERT_TRUE(p.head) << c.what;

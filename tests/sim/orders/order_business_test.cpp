@@ -264,10 +264,10 @@ TEST(BusinessStep, ActsOnlyWhenTheCountdownEqualsTheActTime) {
     f.act_time(c.kind, c.d);
     f.skill(LEADER, 200);
     Person p = f.leader(c.kind, PH3, Pos::at(6, 6, 48, 48));
-    p.head->f_08 = c.f_08;
+    p.head->countdown = c.f_08;
     ob::step(p, f.w, f.run, c.kind);
     EXPECT_EQ(f.w.sound_queues.speech.size(), c.acts ? 1u : 0u) << int(c.kind) << " " << c.f_08;
-    EXPECT_EQ(p.head->f_08, c.f_08_after) << int(c.kind) << " " << c.f_08;
+    EXPECT_EQ(p.head->countdown, c.f_08_after) << int(c.kind) << " " << c.f_08;
     EXPECT_EQ(fl::phase_of(flags_of(p)), c.phase_after) << int(c.kind) << " " << c.f_08;
     if (c.acts && c.kind == 7) {
       EXPECT_EQ(f.bflags(), 0x001);
@@ -363,7 +363,7 @@ TEST(BribeAct, ThresholdMoneyMarksAndBytes) {
     auto& gang = *f.w.obj_mut(GANG).data.get<Class::Gang>();
     gang.cash = 10;
     Person p = f.leader(17, PH3, Pos::at(6, 6, 48, 48));
-    p.head->f_20 = 30;
+    p.head->value = 30;
     EXPECT_EQ(ob::bribe_act(p, f.w, f.run, f.owner), c.accepts) << c.name;
     const auto* act = f.w.obj(f.owner).data.actor();
     EXPECT_EQ(gang.cash, c.accepts && c.gang_link ? static_cast<std::uint32_t>(10 - 30) : 10u) << c.name;
@@ -492,7 +492,7 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
   f.skill(LEADER, 200);
   f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
   Person p = f.leader(17, fl::PLANNED, Pos::at(0, 0, 48, 48));
-  p.head->f_08 = 2;
+  p.head->countdown = 2;
   seen.clear();
   ob::bribe_step(p, f.w, f.run);  // to the street spot of the owner's house
   EXPECT_EQ(seen.front(), "path 0 6,5 0 0");
@@ -503,10 +503,10 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);
   ob::bribe_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH3);
-  ob::bribe_step(p, f.w, f.run);  // the act at f_08 = 2, then the countdown
+  ob::bribe_step(p, f.w, f.run);  // the act at countdown 2, then the countdown
   EXPECT_EQ(f.w.obj(f.owner).data.actor()->bits_24.v[7] & 0x02, 0x02);
-  EXPECT_EQ(p.head->f_08, 1);
-  p.head->f_08 = 0;
+  EXPECT_EQ(p.head->countdown, 1);
+  p.head->countdown = 0;
   ob::bribe_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH4 | fl::DONE);
 }
@@ -540,7 +540,7 @@ TEST(IntimidateStep, TargetedActsOnceThenEnds) {
     f.skill(LEADER, 200);
     f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
     Person p = f.leader(19, PH3, Pos::at(6, 6, 48, 48));
-    p.head->f_08 = c.f_08;
+    p.head->countdown = c.f_08;
     int calls = 0;
     for (; calls < 5 && !(flags_of(p) & fl::DONE); ++calls) ob::intimidate_step(p, f.w, f.run);
     EXPECT_EQ(calls, c.calls) << c.time << " " << c.f_08;
@@ -554,13 +554,13 @@ TEST(IntimidateStep, WithoutTargetActsAfterTheCountdownAndGoesRound) {
   f.act_time(19, 2);
   f.skill(LEADER, 200);
   Person p = f.leader(19, PH3, Pos::at(6, 6, 48, 48));
-  p.head->f_08 = 1;
+  p.head->countdown = 1;
   ob::intimidate_step(p, f.w, f.run);
-  EXPECT_EQ(p.head->f_08, 0);
+  EXPECT_EQ(p.head->countdown, 0);
   EXPECT_EQ(f.bflags(), 0);
   ob::intimidate_step(p, f.w, f.run);  // the controller (the owner) is intimidated
   EXPECT_EQ(f.bflags(), 0x010);
-  EXPECT_EQ(p.head->f_08, 2);
+  EXPECT_EQ(p.head->countdown, 2);
   EXPECT_EQ(flags_of(p), 0);
   // Nothing left to pick: phase 3 and done in one write.
   ob::intimidate_step(p, f.w, f.run);
@@ -703,14 +703,14 @@ TEST(ExploreStep, InsideCountsDownThenMarksAndMovesOn) {
     f.w.tile_links.push_link({9, 6, To{3}, {}});
     Person p = f.leader(12, PH3, Pos::at(6, 6, 48, 48));
     p.pos = {6, 6, 48, 48};
-    p.head->f_08 = 1;
+    p.head->countdown = 1;
     p.head->grid_38 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0))};
     explore::explore_step(p, f.w, f.run);
-    EXPECT_EQ(p.head->f_08, 0);
+    EXPECT_EQ(p.head->countdown, 0);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 3);
     explore::explore_step(p, f.w, f.run);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
-    EXPECT_EQ(p.head->f_08, dwell >= 0 ? dwell : 0);
+    EXPECT_EQ(p.head->countdown, dwell >= 0 ? dwell : 0);
     EXPECT_NE(sim::economy::buildings::building_of(city_fx::tile(f.w, 6, 6).body)->bits_28 & 0x02, 0);
     EXPECT_NE(f.w.obj(3).data.part<person::HoodBase>()->flags & (1u << 9), 0u);  // the controller
     const std::size_t bit = 6 + 6 * 40;

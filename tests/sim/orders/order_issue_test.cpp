@@ -34,7 +34,7 @@ TEST(LawyerJobList, GiveFlagsDuplicatesAndRemoveRenumbersTheLinks) {
   w.obj_mut(lawyer).data.get<Class::Lawyer>()->f_124 = 4;
   p::RouteHead bribe;
   bribe.order_type = 41;
-  bribe.f_20 = 600;
+  bribe.value = 600;
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, true, ids.rival), (std::pair<std::uint32_t, bool>{4, false}));
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, false, std::nullopt), (std::pair<std::uint32_t, bool>{5, false}));
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, true, ids.rival), (std::pair<std::uint32_t, bool>{6, true}));

@@ -331,7 +331,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     seen.clear();
     raid_act(p, fx.w, fx.run, {9, 9, 48, 48});
     EXPECT_EQ(notes.count(NOTE_RAID_NO_CAPACITY), c.notes) << c.what;
-    EXPECT_EQ(p.head->f_20, raid_take(skill(fx.w, LEADER, 3), 300)) << c.what;
+    EXPECT_EQ(p.head->value, raid_take(skill(fx.w, LEADER, 3), 300)) << c.what;
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << c.what;
     const auto& k2 = std::get<city::body::Kind2>(city_fx::tile(fx.w, 0, 0).body).k2;
     EXPECT_EQ(k2.w_62[3] + k2.w_62[4] + k2.w_62[5], 0) << c.what;

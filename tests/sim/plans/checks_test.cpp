@@ -292,7 +292,7 @@ TEST(LayoutCheck, ASplitWeekCopyIsReplacedByItsParts) {
   std::int32_t cells = 0;
   for (const auto& c : copies) {
     EXPECT_GT(c.f_68, static_cast<std::uint32_t>(id));
-    EXPECT_EQ(c.head.f_11, 1);
+    EXPECT_EQ(c.head.men, 1);
     EXPECT_EQ(c.head.order_type, 7);
     EXPECT_GT(gcount(c.head.grid_28), 0);
     cells += gcount(c.head.grid_28);

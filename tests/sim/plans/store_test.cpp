@@ -39,8 +39,8 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   EXPECT_EQ(rec.head.order_id, 500);
   EXPECT_EQ(rec.head.f_06, 500);
   EXPECT_EQ(rec.head.g_79d59c, 501);
-  EXPECT_EQ(rec.head.f_11, 1 + 25 % 3);  // the table's default men
-  EXPECT_EQ(rec.head.f_20.v, 77u);
+  EXPECT_EQ(rec.head.men, 1 + 25 % 3);  // the table's default men
+  EXPECT_EQ(rec.head.value.v, 77u);
   EXPECT_EQ(rec.head.f_24, 16);
   EXPECT_EQ(rec.head.f_48, 13);
   EXPECT_EQ(sim::world::order_flags::stored(rec.head), sim::world::order_flags::card_to_stored(0x0213));

@@ -76,10 +76,10 @@ struct Type1C {
 // One of a lieutenant's slots: an entry per hour.
 struct Type1FSlot {
   Fixed<std::optional<std::uint32_t>, 24> hours;
-  std::optional<std::uint32_t> f_08;
-  std::uint8_t f_0c = 0;
+  std::optional<std::uint32_t> plan_id;
+  std::uint8_t state = 0;
   Pos pos;
-  TVN_FIELDS(Type1FSlot, hours, f_08, f_0c, pos)
+  TVN_FIELDS(Type1FSlot, hours, TVN_AS(f_08, plan_id), TVN_AS(f_0c, state), pos)
 };
 
 // One order of a lieutenant.

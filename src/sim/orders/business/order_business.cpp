@@ -909,7 +909,7 @@ bool bribe_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId 
     combat::crime_commit::tip(p, w, run, target);
     return false;
   }
-  const std::uint32_t amount = p.head ? static_cast<std::uint32_t>(p.head->f_20) : 0;
+  const std::uint32_t amount = p.head ? static_cast<std::uint32_t>(p.head->value) : 0;
   if (const auto gang = my_gang(w, p.id))
     if (auto* rec = w.obj_mut(*gang).data.get<Class::Gang>()) {
       rec->cash -= amount;
@@ -1077,7 +1077,7 @@ bool way_clear(world::Person& p, world::World& w, people::PeopleRun& run, bool w
 }
 
 void count_down(world::World& w, world::Person& p) {
-  p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+  p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
 }
 
 }  // namespace
@@ -1148,7 +1148,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
       ph = 3;
       [[fallthrough]];
     case 3:
-      if (p.head->f_08 == static_cast<std::int16_t>(d)) {
+      if (p.head->countdown == static_cast<std::int16_t>(d)) {
         if (extort) {
           if (p.head->grid_38.w != 0) map::territory::set_cell(p.head->grid_38, p.pos.x, p.pos.y);
           const auto at = p.head->pos_14;
@@ -1161,8 +1161,8 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
           collect_act(p, w, run, p.head->pos_14);
         }
       }
-      if (p.head->f_08 > 0) return count_down(w, p);
-      p.head->f_08 = static_cast<std::int16_t>(d);
+      if (p.head->countdown > 0) return count_down(w, p);
+      p.head->countdown = static_cast<std::int16_t>(d);
       return os::set_phase(*p.head, 0);
     case 4: return os::set_done(*p.head);
     default:
@@ -1206,7 +1206,7 @@ void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       squad::enter(p, w, run);
       return;
     case 3: {
-      if (p.head->f_08 == static_cast<std::int16_t>(d)) {
+      if (p.head->countdown == static_cast<std::int16_t>(d)) {
         bool a = false;
         if (t.present) {
           a = bribe_act(p, w, run, *t.id);
@@ -1219,7 +1219,7 @@ void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
           os::set_done(*p.head);
         }
       }
-      if (p.head->f_08 > 0) return count_down(w, p);
+      if (p.head->countdown > 0) return count_down(w, p);
       return os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~fl::PHASE) | (4u << 10) | fl::DONE));
     }
     default: return os::set_done(*p.head);
@@ -1270,12 +1270,12 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
         report_failed(w, p, os::gang_slot(p));
         return os::set_done(*p.head);
       default:
-        if (p.head->f_08 == static_cast<std::int16_t>(time)) {
+        if (p.head->countdown == static_cast<std::int16_t>(time)) {
           const bool a = intimidate_act(p, w, run, *target);
           intimidate_speech(w, p, speak, true, *target, a);
           if (!a) os::set_done(*p.head);
         }
-        if (p.head->f_08 <= 0) return done_in_phase(4);
+        if (p.head->countdown <= 0) return done_in_phase(4);
         return count_down(w, p);
     }
   }
@@ -1300,7 +1300,7 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
       return;
     }
     default: {
-      if (p.head->f_08 > 0) return count_down(w, p);
+      if (p.head->countdown > 0) return count_down(w, p);
       const auto at = p.head->pos_14;
       if (w.on_map(at.x, at.y) && business_kind(kind(w, at.x, at.y)))
         if (const auto c = map::tile_virtuals::controller_depth(w, *run.tables.map, at.x, at.y, 8); c && *c < w.objects.size()) {
@@ -1308,7 +1308,7 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
           intimidate_speech(w, p, speak, true, *c, a);
         }
       os::set_phase(*p.head, 0);
-      p.head->f_08 = static_cast<std::int16_t>(time);
+      p.head->countdown = static_cast<std::int16_t>(time);
       return;
     }
   }

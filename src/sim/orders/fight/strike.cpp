@@ -226,8 +226,8 @@ void raid_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     case 1: return arrive_inside(p, w, run, false, true, 11);
     case 2: return go_in(p, w, run);
     case 3:
-      if (p.head->f_08 >= 1) p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
-      if (p.head->f_08 >= 1) return;
+      if (p.head->countdown >= 1) p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
+      if (p.head->countdown >= 1) return;
       if (const std::uint8_t k = business::kind(w, t.x, t.y); w.on_map(t.x, t.y) && (k == 3 || k == 9)) raid_act(p, w, run, t);
       return os::set_done(*p.head);
     default: return os::set_done(*p.head);
@@ -263,7 +263,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
         if (auto* r = w.obj_mut(p.id).data.part<rec::Type1C>()) r->f_134 += take;
     }
   }
-  p.head->f_20 = static_cast<decltype(p.head->f_20)>(take);
+  p.head->value = static_cast<decltype(p.head->value)>(take);
   os::set_phase(*p.head, 4);
 
   ObjId car = 0;
@@ -479,8 +479,8 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
       case 1: return arrive_inside(p, w, run, true, false, 0);
       case 2: return go_in(p, w, run);
       case 3:
-        if (p.head->f_08 < 1) return inside_act(p, w, run, type, t);
-        p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+        if (p.head->countdown < 1) return inside_act(p, w, run, type, t);
+        p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
         return;
       default: return os::set_done(*p.head);
     }
