@@ -119,7 +119,7 @@ std::int32_t campaign_cost(const world::World& w, std::uint32_t slot) {
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const auto* b = blocks.get(i);
-    if (b->presence.v[slot] != 0) sum += b->b_68;
+    if (b->presence.v[slot] != 0) sum += b->land_value;
   }
   return static_cast<std::int32_t>(sum >> 2);
 }

@@ -111,7 +111,7 @@ TEST(NetWorth, IncomeDivisorWrapsIn32Bits) {
     e.businesses[1].v_19 = 0x7FFFFFFF;
     e.businesses[1].v_25 = static_cast<std::uint32_t>(d);
     business(wd, 0, 7, 1, 0, 0, 0, 0);
-    std::get<city::body::Kind3>(at(wd, 0, 7).body).k3.b_4c = 1;
+    std::get<city::body::Kind3>(at(wd, 0, 7).body).k3.income_factor = 1;
     nw::NetWorthParts parts;
     EXPECT_EQ(nw::legal_earning_value(wd, 0, 7, nw::Controller{}, parts), want) << d;
   }

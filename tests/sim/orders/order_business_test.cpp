@@ -41,8 +41,8 @@ struct Biz : Walk {
     auto& t = city_fx::tile(w, 6, 6);
     t.base.b_7 = 3;
     city::body::Kind3 body;
-    body.k3.v_48 = 100;
-    body.k3.w_4e = 20;
+    body.k3.cash = 100;
+    body.k3.protection_fee = 20;
     t.body = body;
     Object o = world_fx::person(Class::Civilian, 6, 6);
     o.data.entity()->kind = 15;
@@ -58,7 +58,7 @@ struct Biz : Walk {
     w.sound_switch = 1;
     w.tables.economics.businesses.resize(1);
     w.tables.economics.businesses[0].t12 = 10;
-    w.game.city.blocks.get_mut(9)->v_79[1] = 4;
+    w.game.city.blocks.get_mut(9)->protection[1] = 4;
   }
   // A police squad leader inside the house.
   void police_inside() {
@@ -142,7 +142,7 @@ TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
     f.owner_bytes(1, 0, 16);
     f.owner_bytes(2, 24, 0);
     f.skill(LEADER, c.skill);
-    f.k3().w_54 = 5;
+    f.k3().fee_arrears = 5;
     if (c.rival_holds) f.hold(f.rival);
     if (c.our_strength) {
       std::vector<std::uint8_t> bits{0x80};
@@ -171,13 +171,13 @@ TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
     EXPECT_EQ(link && link->owner.to() == std::optional<ObjId>{GANG}, c.ours) << c.name;
     const auto* a = f.w.obj(f.owner).data.actor();
     if (c.ours) {
-      EXPECT_EQ(f.k3().w_4e, 4 * 10 / 2) << c.name;
-      EXPECT_EQ(f.k3().v_48, 100u - 20 - 5) << c.name;
+      EXPECT_EQ(f.k3().protection_fee, 4 * 10 / 2) << c.name;
+      EXPECT_EQ(f.k3().cash, 100u - 20 - 5) << c.name;
       EXPECT_EQ(f.takings(), 25u) << c.name;
       EXPECT_EQ(a->hostility[1], 0) << c.name;
       EXPECT_EQ(a->fear[1], 32) << c.name;
     } else {
-      EXPECT_EQ(f.k3().v_48, 100u) << c.name;
+      EXPECT_EQ(f.k3().cash, 100u) << c.name;
       EXPECT_EQ(a->fear[1], 16) << c.name;
     }
     // The local squad's note of a refusal.
@@ -207,9 +207,9 @@ TEST(CollectAct, FeesArrearsAndRefusals) {
   for (const auto& c : cases) {
     Biz f;
     f.hold(GANG);
-    f.k3().v_48 = static_cast<std::uint32_t>(c.cash);
-    f.k3().w_4e = static_cast<std::uint16_t>(c.fee);
-    f.k3().w_54 = static_cast<std::uint16_t>(c.arrears);
+    f.k3().cash = static_cast<std::uint32_t>(c.cash);
+    f.k3().protection_fee = static_cast<std::uint16_t>(c.fee);
+    f.k3().fee_arrears = static_cast<std::uint16_t>(c.arrears);
     f.owner_bytes(1, c.hostility, 0);
     ob::set_flags(f.w, 9, 6, c.before);
     Person p = f.leader(7, PH3, Pos::at(6, 6, 48, 48));
@@ -217,8 +217,8 @@ TEST(CollectAct, FeesArrearsAndRefusals) {
     ob::collect_act(p, f.w, f.run, p.head->pos_14);
     EXPECT_EQ(f.bflags(), c.flags) << c.name;
     EXPECT_EQ(f.takings(), c.takings) << c.name;
-    EXPECT_EQ(static_cast<std::int32_t>(f.k3().v_48), c.cash_after) << c.name;
-    EXPECT_EQ(f.k3().w_54, c.arrears_after) << c.name;
+    EXPECT_EQ(static_cast<std::int32_t>(f.k3().cash), c.cash_after) << c.name;
+    EXPECT_EQ(f.k3().fee_arrears, c.arrears_after) << c.name;
     EXPECT_EQ(f.w.obj(f.owner).data.actor()->hostility[1], c.hostility == 104 ? 120 : c.hostility) << c.name;
     EXPECT_EQ(ob::known(f.w, 9, 6, 1), (c.flags & 0x008) != 0 ? 1 : 0) << c.name;
     // The local squad speaks: its line by the second draw, the answer by the first.
@@ -245,7 +245,7 @@ TEST(CollectAct, HolderThatIsNoGangIsCountedAndSkipped) {
   ob::collect_act(p, f.w, f.run, p.head->pos_14);
   EXPECT_EQ(f.run.stubs->count(ob::NOTE_NOT_A_GANG), before + 1);
   EXPECT_EQ(f.bflags(), 0);
-  EXPECT_EQ(f.k3().v_48, 100u);
+  EXPECT_EQ(f.k3().cash, 100u);
 }
 
 TEST(BusinessStep, ActsOnlyWhenTheCountdownEqualsTheActTime) {

@@ -280,14 +280,14 @@ TEST(InsideAct, BombSmashAndTorch) {
   };
   for (const auto& c : cases) {
     ActFx fx;
-    fx.w.game.city.blocks.get_mut(3)->b_68 = 100;
+    fx.w.game.city.blocks.get_mut(3)->land_value = 100;
     fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = 1;
     Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
     inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
     EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
     EXPECT_EQ(fx.alarms(), c.alarms) << int{c.type};
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << int{c.type};
-    EXPECT_EQ(fx.w.game.city.blocks[3].b_68, c.land) << int{c.type};
+    EXPECT_EQ(fx.w.game.city.blocks[3].land_value, c.land) << int{c.type};
     EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->stock_explosives), c.bombs) << int{c.type};
   }
 }
@@ -320,7 +320,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     city::body::Kind3 biz;
     biz.k3.business = 4;
     biz.k3.w_56 = 300;
-    for (auto& s : biz.k3.w_64.v) s = 500;
+    for (auto& s : biz.k3.stocks.v) s = 500;
     biz.k3.w_58[0] = 4000;
     city_fx::tile(fx.w, 9, 9).body = biz;
     if (c.vehicle) {

@@ -176,11 +176,11 @@ TEST(Prices, CampaignCost) {
   auto* a = l.w.game.city.blocks.get_mut(0);
   auto* b = l.w.game.city.blocks.get_mut(5);
   auto* c = l.w.game.city.blocks.get_mut(6);
-  a->b_68 = 3;
+  a->land_value = 3;
   a->presence.v[2] = 1;
-  b->b_68 = 2;
+  b->land_value = 2;
   b->presence.v[2] = 9;
-  c->b_68 = 200;
+  c->land_value = 200;
   c->presence.v[1] = 1;
   EXPECT_EQ(sj::campaign_cost(l.w, 2), 1);
   EXPECT_EQ(sj::campaign_cost(l.w, 1), 50);

@@ -1084,8 +1084,8 @@ void mark_headquarters(world::World& w, std::span<const start::GangStart> starts
     if (!k2) continue;
     k2->k2.business = 10;
     k2->k2.v_48 = 1;
-    k2->k2.b_5c = s.hq_value;
-    k2->k2.b_5d = 8;
+    k2->k2.income_factor = s.hq_value;
+    k2->k2.trend = 8;
     k2->k2.rec_56.c = '0';
     k2->k2.rec_56.d = '0';
     if (w.game.economy.illegal.size() >= 11) world::game_fields::illegal_market_position_mut(w.game.economy.illegal[10]) += 64;
@@ -1144,7 +1144,7 @@ void rebuild_report_block(world::World& w, std::size_t slots) {
 void second_gang_bytes(world::World& w, std::size_t slots) {
   if (slots <= 4) return;
   for (auto& block : w.game.city.blocks.iter_mut())
-    for (std::size_t g = 4; g < slots && g < 8; ++g) block.v_79[g] = 2;
+    for (std::size_t g = 4; g < slots && g < 8; ++g) block.protection[g] = 2;
 }
 
 std::span<const NamedStep> steps() { return STEPS; }

@@ -704,19 +704,19 @@ std::int32_t take_fee(world::World& w, std::uint32_t block, std::uint32_t tile, 
   auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block, paid or not
   auto* k3 = paying(mb->tiles[*a].body);
   if (!k3) return -1;
-  const auto cash = static_cast<std::int32_t>(k3->v_48);
-  const auto fee = static_cast<std::int16_t>(k3->w_4e), arrears = static_cast<std::int16_t>(k3->w_54);
+  const auto cash = static_cast<std::int32_t>(k3->cash);
+  const auto fee = static_cast<std::int16_t>(k3->protection_fee), arrears = static_cast<std::int16_t>(k3->fee_arrears);
   if (part == 1) {
     if (cash < fee) {
-      k3->w_54 = static_cast<std::uint16_t>(k3->w_54 + k3->w_4e);
+      k3->fee_arrears = static_cast<std::uint16_t>(k3->fee_arrears + k3->protection_fee);
       return -1;
     }
-    k3->v_48 = static_cast<std::uint32_t>(cash - fee);
+    k3->cash = static_cast<std::uint32_t>(cash - fee);
     return fee;
   }
   if (cash < arrears) return -1;
-  k3->v_48 = static_cast<std::uint32_t>(cash - arrears);
-  k3->w_54 = 0;
+  k3->cash = static_cast<std::uint32_t>(cash - arrears);
+  k3->fee_arrears = 0;
   return arrears;
 }
 
@@ -732,11 +732,11 @@ void take_over(world::World& w, ObjId squad, ObjId owner, std::uint32_t block, s
     }
   map::tile_controller::set_owner(w, block, *a, gang.has_value(), gang.value_or(0));
   if (paying(tile_at(w, block, *a)->body)) {
-    const std::int32_t level = g <= 7 ? w.game.city.blocks.get(block)->v_79[g] : 0;
+    const std::int32_t level = g <= 7 ? w.game.city.blocks.get(block)->protection[g] : 0;
     auto* k3 = paying(w.game.city.blocks.get_mut(block)->tiles[*a].body);
     const auto& types = w.tables.economics.businesses;
     const std::int32_t rate = k3->business < types.size() ? world::game_fields::base_protection(types[k3->business]) : 0;
-    k3->w_4e = static_cast<std::uint16_t>(level * rate / 2);
+    k3->protection_fee = static_cast<std::uint16_t>(level * rate / 2);
   }
   const std::int32_t f1 = take_fee(w, block, *a, gang, 1), f2 = take_fee(w, block, *a, gang, 2);
   if (f1 + f2 > 0) add_takings(w, squad, f1 + f2);

@@ -280,7 +280,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
         std::int32_t load = world::vehicle_load::load(w, car);
         const std::uint8_t type = k3->business;
         for (std::uint8_t kind : {std::uint8_t{2}, std::uint8_t{1}, std::uint8_t{0}}) {
-          const std::uint16_t stock = k3->w_64[kind];
+          const std::uint16_t stock = k3->stocks[kind];
           if (!economy::goods_ledger::legal_flag(w, type, kind) || stock == 0 || load >= *capacity) continue;
           const std::int32_t n = std::min<std::int32_t>(*capacity - load, up(stock));
           load += gang_store_goods(w, gang, kind, n);
@@ -321,7 +321,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
   if (const auto own = cell_of(w, at.x, at.y); own && w.game.city.blocks.get(own->first)) {
     chief_hostility(w, own->first, 12);
     auto* b = w.game.city.blocks.get_mut(own->first);
-    b->b_68 = static_cast<std::uint8_t>(std::max(0, b->b_68 - 16));
+    b->land_value = static_cast<std::uint8_t>(std::max(0, b->land_value - 16));
   }
   w.or_hot_spot(target.x, target.y, 0x50);
 }
@@ -383,7 +383,7 @@ void lower_land_value(world::World& w, const SavedPos& t, std::int32_t by) {
   const auto at = cell_of(w, t.x, t.y);
   if (!at || !w.game.city.blocks.get(at->first)) return;
   auto* b = w.game.city.blocks.get_mut(at->first);
-  b->b_68 = static_cast<std::uint8_t>(std::max(0, b->b_68 - by));
+  b->land_value = static_cast<std::uint8_t>(std::max(0, b->land_value - by));
 }
 
 void projectile(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t kind, const SavedPos& to) {
