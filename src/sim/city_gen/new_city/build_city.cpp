@@ -120,9 +120,9 @@ std::expected<void, BuildError> step_lot_layer(Build& b) {
 std::expected<void, BuildError> step_layout(Build& b) { return plan::layout(b.plan, b.rng, b.layer); }
 
 std::expected<void, BuildError> step_plan_steps(Build& b) {
-  if (auto r = plan::step8(b.plan, b.rng, b.layer); !r) return r;
-  if (auto r = plan::step9(b.plan, b.rng, b.layer); !r) return r;
-  if (auto r = plan::step10(b.plan, b.rng, b.layer); !r) return std::unexpected(r.error());
+  if (auto r = plan::place_sites(b.plan, b.rng, b.layer); !r) return r;
+  if (auto r = plan::seed_blocks(b.plan, b.rng, b.layer); !r) return r;
+  if (auto r = plan::finish_plan(b.plan, b.rng, b.layer); !r) return std::unexpected(r.error());
   return {};
 }
 
