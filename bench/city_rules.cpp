@@ -46,7 +46,7 @@ void BM_LotChoicesOfEveryBlock(benchmark::State& state) {
       for (std::uint32_t x = 1; x <= 3; ++x)
         for (std::uint32_t y = 1; y <= 3; ++y)
           if (tiles[sim::economy::lot_build::lot_index(x, y)].kind == 1)
-            chosen += sim::economy::lot_build::choose_record(tiles, x, y, b.block_type, b.b_68, classes, records, rng).has_value();
+            chosen += sim::economy::lot_build::choose_record(tiles, x, y, b.block_type, b.land_value, classes, records, rng).has_value();
     }
     benchmark::DoNotOptimize(chosen);
   }

@@ -34,7 +34,7 @@ plan::CityPlan before_growth(std::uint32_t seed, plan::GameRng& rng) {
   rng = plan::GameRng{seed};
   auto p = plan::create_blocks(80, 64, rng);
   synth::plan_layer::RecordingLayer layer;
-  if (!p || !plan::layout(*p, rng, layer) || !plan::step8(*p, rng, layer) || !plan::step9(*p, rng, layer) ||
+  if (!p || !plan::layout(*p, rng, layer) || !plan::place_sites(*p, rng, layer) || !plan::seed_blocks(*p, rng, layer) ||
       !plan::docks(*p, rng, layer))
     std::abort();
   plan::edit_parks(*p, rng, layer);

@@ -365,7 +365,7 @@ void print_logs(const sim::world::World& w) {
     std::string line = base::cat("staff ", game_id(w, id), " ", sim::world::object::class_name(cls), " slot ",
                                  hb->flags & 0x1F, " order ", p->head ? int{p->head->order_type} : -1, " phase ",
                                  p->head ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*p->head)) : 0,
-                                 " f_08 ", p->head ? int{p->head->f_08} : 0, " at ", p->pos.x, ",", p->pos.y,
+                                 " f_08 ", p->head ? int{p->head->countdown} : 0, " at ", p->pos.x, ",", p->pos.y,
                                  " queue");
     for (const auto& r : hb->routes) line += base::cat(" ", r.head.order_type);
     out(line);
@@ -406,8 +406,8 @@ void print_plans(const sim::world::World& w) {
             const std::string at = tile ? base::cat(h.pos_14.x, ",", h.pos_14.y) : std::string("-");
             out(base::cat("plan ", slot, " ", game_id(w, lt), " ", name, " ", static_cast<std::int32_t>(plans[i].f_68),
                           " ", int{h.order_type}, " at ", at, " person ",
-                          id_text(w, store::plan_link(w, lt, store::links_of(which).head, i)), " men ", int{h.f_11},
-                          " money ", static_cast<std::uint32_t>(h.f_20), " flags 0x",
+                          id_text(w, store::plan_link(w, lt, store::links_of(which).head, i)), " men ", int{h.men},
+                          " money ", static_cast<std::uint32_t>(h.value), " flags 0x",
                           base::hex(store::plan_flags(plans[i]))));
           }
         }

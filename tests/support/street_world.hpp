@@ -36,8 +36,8 @@ inline sim::world::World street_world(const synth::StreetSpec& spec) {
   // Each tram stands last in the queue of its line, facing east (key 2).
   for (const auto& t : o.chunk14.trams) {
     const ObjId id = add(12, ObjData(t));
-    const std::uint32_t place = sim::vehicles::tram::queue_place(w, t.f_184, 2);
-    w.game_links.push(sim::world::object::Link{"players", {t.f_184, 2, place}, sim::world::object::To{id}});
+    const std::uint32_t place = sim::vehicles::tram::queue_place(w, t.line, 2);
+    w.game_links.push(sim::world::object::Link{"players", {t.line, 2, place}, sim::world::object::To{id}});
   }
   for (const auto& t : o.chunk14.trucks) add(13, ObjData(t));
   for (const auto& c : o.chunk14.cars) add(14, ObjData(c));

@@ -361,13 +361,13 @@ TEST(CityManifest, StaffLawyersTakeTheirShareOfTheWeek) {
   ASSERT_TRUE(city) << city.error().display();
   const World w = loaded(file_of(*city));
   namespace rec = formats::save::objects::person;
-  std::vector<std::vector<std::pair<int, int>>> lawyers;  // (type, f_08): current, then queued
+  std::vector<std::vector<std::pair<int, int>>> lawyers;  // (type, countdown): current, then queued
   for (const auto& o : w.objects) {
     if (o.cls != Class::Lawyer || !o.link("+0x74") || !o.link("+0x74")->to()) continue;
     const auto* p = o.data.part<rec::Person>();
     std::vector<std::pair<int, int>> jobs;
-    if (p && p->route) jobs.emplace_back(p->route->head.order_type, p->route->head.f_08);
-    for (const auto& r : o.data.part<rec::HoodBase>()->routes) jobs.emplace_back(r.head.order_type, r.head.f_08);
+    if (p && p->route) jobs.emplace_back(p->route->head.order_type, p->route->head.countdown);
+    for (const auto& r : o.data.part<rec::HoodBase>()->routes) jobs.emplace_back(r.head.order_type, r.head.countdown);
     lawyers.push_back(jobs);
     // The bribe job's official is a judge at home on a building tile.
     const auto& queue = o.data.part<rec::HoodBase>()->routes;

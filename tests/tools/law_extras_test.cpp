@@ -79,10 +79,10 @@ TEST(LawExtras, ReportEntriesCarryGangZerosOrdersWithTheirTargets) {
     SCOPED_TRACE(i);
     EXPECT_EQ(entries[i].kind, 0u);
     const auto& r = std::get<fs::report::WithObject>(entries[i].data);
-    EXPECT_EQ(r.object.b_0a, i == orders[0] ? 17 : 18);
-    const auto order = order_of(entries[i].v_04, r.object.w_02);
+    EXPECT_EQ(r.object.order_type, i == orders[0] ? 17 : 18);
+    const auto order = order_of(entries[i].v_04, r.object.order_id);
     ASSERT_TRUE(order);
-    EXPECT_EQ(order->crime, r.object.b_0a);
+    EXPECT_EQ(order->crime, r.object.order_type);
     std::optional<ObjId> linked;
     for (const auto& l : w.game_links.links())
       if (l.field == "report.object" && l.at[0] == i) linked = l.target.to();

@@ -418,7 +418,7 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
   h.f_06 = serial;
   h.g_79d59c = static_cast<std::int16_t>(serial + 1);
   h.order_type = order;
-  h.f_11 = men;
+  h.men = men;
   h.f_24 = 16;
   h.f_48 = 13;
   h.bits_0c = {0x08, 0x00};
@@ -531,8 +531,8 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       gang_person(lt.base.base.base, KIND_T1F, slot,
                   violent && near ? plot.pavement(street, 0, 1) : plot.pavement(b, 4 * l, 1), lt_id, n);
       lt.grid = grid(s.game.city.width, s.game.city.height);
-      lt.f_184 = 2;
-      lt.f_188 = 1;
+      lt.stock_weapon10 = 2;
+      lt.stock_weapon9 = 1;
       p::Type1C squad;
       const std::uint32_t squad_id = ids.take();
       const std::uint32_t first = near ? 1 : 4 * l + 1;
@@ -591,7 +591,7 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
         const ob::Pos door = at(static_cast<std::int32_t>(5 * shop.x + 1), static_cast<std::int32_t>(5 * shop.y + 2), 48, 48);
         if (buy) {
           lt.plans_a.push_back(plan(ORDER_BUY, PLAN_MEN, door, static_cast<std::int16_t>(serial + 2), plan_id++, std::nullopt));
-          lt.plans_a.back().head.f_20.v = BUY_PRICE;
+          lt.plans_a.back().head.value.v = BUY_PRICE;
         } else {
           lt.plans_a.push_back(plan(ORDER_PROTECTION, PLAN_MEN, door, static_cast<std::int16_t>(serial + 2), plan_id++,
                                     block_area(s.game, shop)));
@@ -690,12 +690,12 @@ void legal_business(fs::Save& s, Block b, std::uint8_t record, std::uint32_t til
   t.b = -1;
   fs::city::body::Kind3 body;
   body.k3.business = record;
-  body.k3.b_4c = 100;
+  body.k3.income_factor = 100;
   body.building.bits_38_b = OPEN_FOR_BUSINESS;
-  body.k3.v_48 = 500;
-  body.k3.b_50 = 8;
-  body.k3.w_64[1] = 40;
-  body.k3.w_64[2] = 40;
+  body.k3.cash = 500;
+  body.k3.trend = 8;
+  body.k3.stocks[1] = 40;
+  body.k3.stocks[2] = 40;
   t.body = body;
 }
 
@@ -812,8 +812,8 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
     body.building.bits_38_b = static_cast<std::uint16_t>(body.building.bits_38_b | OPEN_FOR_BUSINESS);
     auto& k2 = body.k2;
     k2.business = illegal_types[i];
-    k2.b_5c = 10;
-    k2.b_5d = 8;
+    k2.income_factor = 10;
+    k2.trend = 8;
   }
   if (hoods_inside) free_hoods_inside(o, lay);
 }
@@ -1167,7 +1167,7 @@ void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     // so its takings are not shared with them.
     const Block run = plot.take(home.x - 1, home.y, false);
     legal_business(s, run, own_record(s.game.economy, 80 + slot));
-    s.game.city.blocks.get_mut(std::size_t{run.y} * s.game.city.width + run.x)->b_68 = BOSS_LAND_VALUE;
+    s.game.city.blocks.get_mut(std::size_t{run.y} * s.game.city.width + run.x)->land_value = BOSS_LAND_VALUE;
     // A shop of the home block that the gang does not hold: a block holds
     // more than the one business, so the gang does not hold most of the
     // businesses of its blocks and looks for more beside them.

@@ -110,9 +110,9 @@ std::expected<PlanRun, nc::build::BuildError> run_plan(std::uint32_t seed, std::
   if (!plan) return std::unexpected(plan.error());
   run.plan = std::move(*plan);
   if (auto r = nc::plan::layout(run.plan, run.rng, run.layer); !r) return std::unexpected(r.error());
-  if (auto r = nc::plan::step8(run.plan, run.rng, run.layer); !r) return std::unexpected(r.error());
-  if (auto r = nc::plan::step9(run.plan, run.rng, run.layer); !r) return std::unexpected(r.error());
-  if (auto r = nc::plan::step10(run.plan, run.rng, run.layer); !r) return std::unexpected(r.error());
+  if (auto r = nc::plan::place_sites(run.plan, run.rng, run.layer); !r) return std::unexpected(r.error());
+  if (auto r = nc::plan::seed_blocks(run.plan, run.rng, run.layer); !r) return std::unexpected(r.error());
+  if (auto r = nc::plan::finish_plan(run.plan, run.rng, run.layer); !r) return std::unexpected(r.error());
   return run;
 }
 

@@ -288,7 +288,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
   list.reserve(blocks);
   for (std::size_t b = 0; b < blocks; ++b) {
     fs::city::Block block;
-    block.b_68 = gen.byte();
+    block.land_value = gen.byte();
     for (std::size_t n = 0; n < block.tiles.size(); ++n) {
       auto& t = block.tiles[n];
       std::size_t i = k++ % std::size(kinds);

@@ -274,7 +274,7 @@ void street_grid(fs::Save& s) {
       auto& block = blocks[by * c.width + bx];
       block.block_type = plan.park(bx, by) ? 0 : by == plan.tram_row ? 34 + bx % 4 : 1 + (bx + by) % 20;
       if (bx == plan.railway && by == plan.height / 3) block.block_type = 38;  // the station
-      block.b_68 = static_cast<std::uint8_t>(10 + (bx * 7 + by * 3) % 90);
+      block.land_value = static_cast<std::uint8_t>(10 + (bx * 7 + by * 3) % 90);
       for (std::uint32_t k = 0; k < fs::city::TILES_PER_BLOCK; ++k) {
         const std::uint32_t lx = k % 5, ly = k / 5;
         const std::int32_t x = static_cast<std::int32_t>(5 * bx + lx), y = static_cast<std::int32_t>(5 * by + ly);
@@ -527,7 +527,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       w.f_08 = std::array<std::uint8_t, 2>{0, 0};
       tram.base.waypoints.push_back(w);
     }
-    tram.f_184 = static_cast<std::uint8_t>(i % 4);
+    tram.line = static_cast<std::uint8_t>(i % 4);
     o.chunk14.trams.push_back(std::move(tram));
   }
   // The train cruises down its column with two carriages.
@@ -538,12 +538,12 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   train.base.f_64.v[7] = game_id++;
   if (people.train) {
     train.base.base.pos = pos(static_cast<std::int32_t>(5 * plan.railway + 2), 0, 48, 0);
-    train.f_16c = plan.height / 3;
-    train.f_172 = 8;
-    train.f_174 = 2;
-    train.f_175 = train.f_176 = 60;
-    train.f_178 = 1;
-    train.f_190 = 2;
+    train.station_row = plan.height / 3;
+    train.speed = 8;
+    train.state = 2;
+    train.accelerate_timer = train.brake_timer = 60;
+    train.direction = 1;
+    train.carriage_count = 2;
   } else {
     train.base.base.pos = nowhere();
   }

@@ -92,29 +92,32 @@ struct Kind2 {
   std::uint32_t v_4c = 0;
   std::uint32_t v_50 = 0;
   Rec6 rec_56;
-  std::uint8_t b_5c = 0;
-  std::uint8_t b_5d = 0;
+  std::uint8_t income_factor = 0;
+  std::uint8_t trend = 0;
   std::uint16_t w_5e = 0;
   std::uint8_t b_60 = 0;
   objects::Fixed<std::uint16_t, 7> w_62;
   std::uint32_t v_70 = 0;
-  TVN_FIELDS(Kind2, TVN_AS(b_54, business), TVN_AS(b_44, suspicion), w_46, v_48, v_4c, v_50, rec_56, b_5c, b_5d, w_5e, b_60, w_62, v_70)
+  TVN_FIELDS(Kind2, TVN_AS(b_54, business), TVN_AS(b_44, suspicion), w_46, v_48, v_4c, v_50, rec_56,
+             TVN_AS(b_5c, income_factor), TVN_AS(b_5d, trend), w_5e, b_60, w_62, v_70)
 };
 
 struct Kind3 {
   std::uint8_t business = 0;  // the business type, from the first record of its class
-  std::uint16_t w_4e = 0;
-  std::uint16_t w_54 = 0;
-  std::uint8_t b_50 = 0;
+  std::uint16_t protection_fee = 0;
+  std::uint16_t fee_arrears = 0;
+  std::uint8_t trend = 0;
   std::uint8_t b_51 = 0;
   std::uint16_t w_56 = 0;
   std::uint8_t b_52 = 0;
   objects::Fixed<std::uint16_t, 4> w_58;
-  std::uint8_t b_4c = 0;
-  std::uint32_t v_48 = 0;
-  objects::Fixed<std::uint16_t, 3> w_64;
+  std::uint8_t income_factor = 0;
+  std::uint32_t cash = 0;
+  objects::Fixed<std::uint16_t, 3> stocks;
   std::uint32_t v_60 = 0;
-  TVN_FIELDS(Kind3, TVN_AS(b_44, business), w_4e, w_54, b_50, b_51, w_56, b_52, w_58, b_4c, v_48, w_64, v_60)
+  TVN_FIELDS(Kind3, TVN_AS(b_44, business), TVN_AS(w_4e, protection_fee), TVN_AS(w_54, fee_arrears),
+             TVN_AS(b_50, trend), b_51, w_56, b_52, w_58, TVN_AS(b_4c, income_factor), TVN_AS(v_48, cash),
+             TVN_AS(w_64, stocks), v_60)
 };
 
 struct TileListItem {
@@ -254,17 +257,17 @@ namespace formats::save::city {
 inline constexpr std::size_t TILES_PER_BLOCK = 25;
 
 struct Block {
-  std::uint8_t b_68 = 0;
+  std::uint8_t land_value = 0;
   std::uint8_t b_69 = 0;
   std::uint8_t b_6e = 0;
   std::uint8_t b_6f = 0;
   std::uint32_t block_type = 0;
   objects::GangBytes presence;  // per gang: 2 held and owned, 1 present
   std::uint8_t density = 0;     // the plan variant the street view draws by
-  objects::GangBytes v_79;  // plan-view colour per gang (0 to 6)
+  objects::GangBytes protection;  // per gang its protection level (0 to 6), the plan view's colour
   objects::Fixed<Tile, TILES_PER_BLOCK> tiles;
-  TVN_FIELDS(Block, b_68, b_69, b_6e, b_6f, TVN_AS(v_64, block_type), TVN_AS(v_6a, presence), TVN_AS(b_78, density),
-             v_79, tiles)
+  TVN_FIELDS(Block, TVN_AS(b_68, land_value), b_69, b_6e, b_6f, TVN_AS(v_64, block_type), TVN_AS(v_6a, presence),
+             TVN_AS(b_78, density), TVN_AS(v_79, protection), tiles)
 };
 
 // Identity of the next Blocks value made; starts at 1.

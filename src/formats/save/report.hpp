@@ -34,13 +34,13 @@ using Item = std::array<std::uint8_t, 8>;
 struct ReportObject {
   std::uint8_t b_00 = 0;
   std::uint8_t b_01 = 0;
-  std::uint16_t w_02 = 0;
+  std::uint16_t order_id = 0;
   std::uint16_t w_04 = 0;
   std::uint16_t w_06 = 0;
-  std::uint16_t w_08 = 0;
-  std::uint8_t b_0a = 0;
-  std::uint8_t b_0b = 0;
-  objects::Wide v_0c;
+  std::uint16_t countdown = 0;
+  std::uint8_t order_type = 0;
+  std::uint8_t men = 0;
+  objects::Wide value;
   std::uint8_t b_10 = 0;
   std::uint8_t b_11 = 0;
   std::uint8_t b_12 = 0;
@@ -48,8 +48,9 @@ struct ReportObject {
   names_used::Pair bitmaps;
   Rec6 rec_a;
   Rec6 rec_b;
-  TVN_FIELDS(ReportObject, b_00, b_01, w_02, w_04, w_06, w_08, b_0a, b_0b, v_0c, b_10, b_11, b_12, b_13, bitmaps,
-             rec_a, rec_b)
+  TVN_FIELDS(ReportObject, b_00, b_01, TVN_AS(w_02, order_id), w_04, w_06, TVN_AS(w_08, countdown),
+             TVN_AS(b_0a, order_type), TVN_AS(b_0b, men), TVN_AS(v_0c, value), b_10, b_11, b_12, b_13, bitmaps, rec_a,
+             rec_b)
 };
 
 using objects::Coord;

@@ -72,7 +72,7 @@ Snapshot snapshot(const session::Session& s, const loop::Ui& ui, std::int32_t, s
   out.map_w = w.city_width();
   out.map_h = w.city_height();
   out.blocks.reserve(w.game.city.blocks.size());
-  for (const auto& b : w.game.city.blocks) out.blocks.push_back(b.v_79[w.player_gang & 3]);
+  for (const auto& b : w.game.city.blocks) out.blocks.push_back(b.protection[w.player_gang & 3]);
   out.week = static_cast<std::int32_t>(s.week);
   out.weapons = static_cast<std::int32_t>(w.tables.hit_table.rows.size());
   if (const auto slot = organiser::player_gang_slot(w)) {

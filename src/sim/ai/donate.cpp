@@ -34,7 +34,7 @@ Neighbourhood neighbourhood(const world::World& w, const formats::save::objects:
       if (nx < 0 || ny < 0 || nx >= bw || ny >= bh) continue;
       const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(ny) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(nx));
       ++n.blocks;
-      n.land += b ? b->b_68 : 0;
+      n.land += b ? b->land_value : 0;
       if (grid_cell(grid, nx, ny)) ++n.held;
     }
   return n;
@@ -85,7 +85,7 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> donate_place(world::World
 std::int32_t place_donation(const world::World& w, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0 || world::block_of(x) >= w.city_width()) return 2500;
   const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x)));
-  return b ? 2500 + 1250 * (b->b_68 >> 4) : 2500;
+  return b ? 2500 + 1250 * (b->land_value >> 4) : 2500;
 }
 
 }  // namespace sim::ai::donate

@@ -151,7 +151,7 @@ std::int32_t land_at(const world::World& w, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0) return 0;
   const std::size_t block = std::size_t{w.game.city.width} * static_cast<std::size_t>(world::block_of(y)) + static_cast<std::size_t>(world::block_of(x));
   const auto* b = w.game.city.blocks.get(block);
-  return b ? b->b_68 >> 4 : 0;
+  return b ? b->land_value >> 4 : 0;
 }
 
 // The legal set-up's sum S of a record and its stray byte h.
@@ -192,7 +192,7 @@ std::int32_t tile_value(world::World& w, std::int32_t x, std::int32_t y) {
   auto [block, cell] = *at;
   const auto& blk = w.game.city.blocks[block];
   const city::Tile& t = blk.tiles[cell];
-  const std::int32_t L = blk.b_68 >> 4;
+  const std::int32_t L = blk.land_value >> 4;
   const auto* b = economy::buildings::building_of(t.body);
   const bool closed = b && (b->bits_28 & 0x10);
   switch (t.kind) {

@@ -202,7 +202,7 @@ struct Planner {
     if (e.kind == Kind::Time || e.kind == Kind::Men) plan.short_of_men = true;
     if (e.kind == Kind::Bombs) {
       core::draw_probe::note([&] { return base::cat("path bombs g", slot, " single=", single); });
-      if (auto* t = w.obj_mut(lt).data.get<Class::Lieutenant>()) t->f_198 += 1;
+      if (auto* t = w.obj_mut(lt).data.get<Class::Lieutenant>()) t->stock_explosives += 1;
       bombs = true;
       if (!single) queue.push_back(o_);
       return;

@@ -148,8 +148,8 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
     if (go == Go::Share) {
       const std::int32_t time = y < crimes.size() ? crimes[y].value1 : 0;
       const auto share = static_cast<std::int16_t>(time / d);
-      w.obj_mut(lawyer).data.get<Class::Lawyer>()->items[k].head.f_08 = share;
-      h.f_08 = share;
+      w.obj_mut(lawyer).data.get<Class::Lawyer>()->items[k].head.countdown = share;
+      h.countdown = share;
     }
     if (go == Go::Straight) {
       if (x) w.obj_mut(*gang_link->to()).data.get<Class::Gang>()->lawyer_weeks = 0;

@@ -299,7 +299,7 @@ std::int32_t donate(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
     if (const auto* b = ctx.world.game.city.blocks.get(static_cast<std::size_t>(by) *
                                                            static_cast<std::size_t>(ctx.world.city_width()) +
                                                        static_cast<std::size_t>(bx)))
-      amount = 2500 + 1250 * (b->b_68 >> 4);
+      amount = 2500 + 1250 * (b->land_value >> 4);
   if (amount >= allowance(ctx)) {
     const std::int32_t st = goal_tree::make_child(tree, node, 1, word0(amount), ctx);
     if (st == RUNNING) {

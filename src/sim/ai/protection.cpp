@@ -208,7 +208,7 @@ std::int32_t sell_empty_land(WorldHandlers& ctx, GoalNode& node) {
   if (list.empty()) return 0;
   std::size_t best = 0;
   for (std::size_t i = 1; i < list.size(); ++i)
-    if (w.game.city.blocks[list[i].first].b_68 < w.game.city.blocks[list[best].first].b_68) best = i;
+    if (w.game.city.blocks[list[i].first].land_value < w.game.city.blocks[list[best].first].land_value) best = i;
   const auto [block, tile] = list[best];
   (void)economy::tile_sale::sell_at(w, ctx.gang_object(), block, tile, map::tile_controller::list_pos(w, block, tile));
   node.waiting = true;

@@ -83,12 +83,12 @@ void place_train(world::World& w) {
   core::rng::GameRng temp{world::game_fields::stored_random(w.game), 0};
   for (std::uint32_t i = 0; i < h - e - 1; ++i) temp.next();
   const std::int32_t m = static_cast<std::int32_t>(temp.next() & 31);
-  const std::int32_t n = t->f_190;
-  const bool d = t->f_178 != 0;
+  const std::int32_t n = t->carriage_count;
+  const bool d = t->direction != 0;
   const std::int32_t u = d ? 66 * n + 480 * b - 264 : -66 * n + 480 * b + 744;
-  t->f_16c = static_cast<std::uint32_t>(b);
-  t->f_168 = static_cast<std::uint32_t>(u);
-  t->f_164 = static_cast<std::uint32_t>(d ? u - m - 616 : u + m + 616);
+  t->station_row = static_cast<std::uint32_t>(b);
+  t->stop_b = static_cast<std::uint32_t>(u);
+  t->stop_a = static_cast<std::uint32_t>(d ? u - m - 616 : u + m + 616);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void merge(report::WithObject& into, const RouteHead& head, std::uint32_t result
   auto& grids = into.object.bitmaps;
   or_bytes(grids[0].data, head.grid_28.data);
   if (grids[1].w == head.grid_38.w && grids[1].h == head.grid_38.h) or_bytes(grids[1].data, head.grid_38.data);
-  into.object.b_0b = static_cast<std::uint8_t>(into.object.b_0b + head.f_11);
+  into.object.men = static_cast<std::uint8_t>(into.object.men + head.men);
 }
 
 }  // namespace
@@ -114,13 +114,13 @@ report::ReportObject report_object(const RouteHead& head) {
   report::ReportObject o;
   o.b_00 = h.bits_0c[0];
   o.b_01 = h.bits_0c[1];
-  o.w_02 = static_cast<std::uint16_t>(h.order_id);
+  o.order_id = static_cast<std::uint16_t>(h.order_id);
   o.w_04 = static_cast<std::uint16_t>(h.f_06);
   o.w_06 = static_cast<std::uint16_t>(h.g_79d59c);
-  o.w_08 = static_cast<std::uint16_t>(h.f_08);
-  o.b_0a = h.order_type;
-  o.b_0b = h.f_11;
-  o.v_0c = h.f_20;
+  o.countdown = static_cast<std::uint16_t>(h.countdown);
+  o.order_type = h.order_type;
+  o.men = h.men;
+  o.value = h.value;
   o.b_10 = h.f_24;
   o.b_11 = h.f_49;
   o.b_12 = h.f_48;
@@ -156,7 +156,7 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
     auto& entries = w.game.report.entries;
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const report::Entry& e) {
       const auto* r = std::get_if<report::WithObject>(&e.data);
-      return (e.kind == 0 || e.kind == 7) && r && r->object.w_02 == static_cast<std::uint16_t>(head.order_id);
+      return (e.kind == 0 || e.kind == 7) && r && r->object.order_id == static_cast<std::uint16_t>(head.order_id);
     });
     if (found != entries.end()) {
       auto& r = std::get<report::WithObject>(found->data);

@@ -93,10 +93,10 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
   }
   block_type(w, block) = 58;
   if (c == first[7]) {
-    const std::uint8_t land = w.game.city.blocks[block].b_68;
-    block_mut(w, block).b_68 = 60;
+    const std::uint8_t land = w.game.city.blocks[block].land_value;
+    block_mut(w, block).land_value = 60;
     const bool built = set_type_houses(w, block, type, freed);
-    block_mut(w, block).b_68 = land;
+    block_mut(w, block).land_value = land;
     if (!built) return std::unexpected("Block_set_type 0x545A40: empty centre (not reached)");
   } else if (c < first[1]) {
     if (obstacle) {
@@ -389,13 +389,13 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   city::body::Kind3 body;
   body.building.bits_38_b = 256;
   body.k3.business = c;
-  body.k3.w_4e = gf::business_word(list[c]);
-  body.k3.b_50 = 8;
+  body.k3.protection_fee = gf::business_word(list[c]);
+  body.k3.trend = 8;
   body.k3.b_51 = 1;
   body.k3.w_58.v = {0, 1, 0, 0};
-  body.k3.v_48 = static_cast<std::uint32_t>(setup.price);
+  body.k3.cash = static_cast<std::uint32_t>(setup.price);
   body.k3.b_52 = setup.share;
-  body.k3.b_4c = setup.second;
+  body.k3.income_factor = setup.second;
   t.body = std::move(body);
   gf::business_held_mut(list[c]) += 64;
   const std::uint16_t tx = t.base.b_4, ty = t.base.b_5;

@@ -240,10 +240,10 @@ std::optional<std::uint32_t> lot_houses(World& w, std::uint32_t block, const Fre
     const std::uint32_t e1 = rng.next(), e2 = rng.next(), e3 = rng.next();
     city::Kind3 record = part_record();
     record.business = static_cast<std::uint8_t>(house);
-    record.w_4e = value;
+    record.protection_fee = value;
     record.b_52 = static_cast<std::uint8_t>(e1 % 81 + 10);
-    record.v_48 = static_cast<std::uint32_t>(price_base * (e2 % 51) / 100);
-    record.b_4c = static_cast<std::uint8_t>(e3 % 41 + 80);
+    record.cash = static_cast<std::uint32_t>(price_base * (e2 % 51) / 100);
+    record.income_factor = static_cast<std::uint8_t>(e3 % 41 + 80);
     put_tile(w, block, anchor_cell, look, std::nullopt, record);
     {
       auto& t = map::tile_controller::tile_mut(w, block, anchor_cell);

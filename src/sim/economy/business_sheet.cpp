@@ -129,7 +129,7 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
     r.controller = link.controller.to().value_or(0);
     r.status = status_of(*b);
     r.tile_kind = t.kind;
-    const std::uint32_t lc = blk->b_68 >> 4;
+    const std::uint32_t lc = blk->land_value >> 4;
     const auto& values = gf::cost_table(eco);
     std::visit(
         [&](const auto& body) {
@@ -145,8 +145,8 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
           } else if constexpr (requires { body.k3; }) {
             r.business = body.k3.business;
             if (r.owner_kind == 2) {
-              r.protection = body.k3.w_4e;
-              r.protection_b = body.k3.w_54;
+              r.protection = body.k3.protection_fee;
+              r.protection_b = body.k3.fee_arrears;
             } else {
               r.income = body.k3.w_58[2];
               r.costs = body.k3.w_58[3];

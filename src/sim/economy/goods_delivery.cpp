@@ -65,7 +65,7 @@ auto* stock_of(Body& body, std::uint8_t k) {
           return &b.k2.w_62[k + 3u];
         else if constexpr (std::is_same_v<B, city::body::Kind3> || std::is_same_v<B, city::body::Kind5> ||
                            std::is_same_v<B, city::body::Kind9>)
-          return &b.k3.w_64[k];
+          return &b.k3.stocks[k];
         else if constexpr (std::is_same_v<B, city::body::Kind6>)
           return &b.w_64[k];
         else
@@ -498,7 +498,7 @@ std::uint16_t* export_stock(city::Tile& t, std::uint8_t k) {
           return &body.k2.w_62[k + 1];
         else if constexpr (std::is_same_v<B, city::body::Kind3> || std::is_same_v<B, city::body::Kind5> ||
                            std::is_same_v<B, city::body::Kind9>)
-          return &body.k3.w_64[k];
+          return &body.k3.stocks[k];
         else if constexpr (std::is_same_v<B, city::body::Kind6>)
           return &body.w_64[k];
         else

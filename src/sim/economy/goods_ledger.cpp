@@ -140,13 +140,13 @@ std::int32_t k2_liquor_space(const World& w, std::size_t block, std::size_t tile
 std::int32_t legal_stolen_room(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind3* k = legal_of(tile_at(w, block, tile));
   if (!k || !legal_flag(w, k->business, 1)) return 0;
-  return legal_cap(w, k->business) * 1000 - (legal_flag(w, k->business, 0) ? 100 * up(k->w_64[0]) : 0) - k->w_64[1];
+  return legal_cap(w, k->business) * 1000 - (legal_flag(w, k->business, 0) ? 100 * up(k->stocks[0]) : 0) - k->stocks[1];
 }
 
 std::int32_t legal_stolen_space(const World& w, std::size_t block, std::size_t tile) {
   const city::Kind3* k = legal_of(tile_at(w, block, tile));
   if (!k || !legal_flag(w, k->business, 1)) return 0;
-  return legal_cap(w, k->business) * 10 - (legal_flag(w, k->business, 0) ? up(k->w_64[0]) : 0) - up(k->w_64[1]);
+  return legal_cap(w, k->business) * 10 - (legal_flag(w, k->business, 0) ? up(k->stocks[0]) : 0) - up(k->stocks[1]);
 }
 
 std::int32_t store_liquor_space(const World& w, std::size_t block, std::size_t tile) {
@@ -232,7 +232,7 @@ void legal_add(World& w, std::size_t block, std::size_t tile, std::size_t g, std
   const city::Kind3* k = legal_of(tile_at(w, block, tile));
   if (!k || g > 2 || !legal_flag(w, k->business, g)) return;
   city::Kind3& m = *legal_of(&marked(w, block, tile));
-  m.w_64[g] = static_cast<std::uint16_t>(m.w_64[g] + amount);
+  m.stocks[g] = static_cast<std::uint16_t>(m.stocks[g] + amount);
 }
 
 }  // namespace sim::economy::goods_ledger
@@ -265,7 +265,7 @@ std::int32_t illegal_cf_room(const World& w, std::size_t b, std::size_t t) {
 std::int32_t legal_cf_room(const World& w, std::size_t b, std::size_t t) {
   const city::Kind3* k = legal_of(tile_at(w, b, t));
   if (!k || !legal_flag(w, k->business, 2)) return 0;
-  return legal_cap(w, k->business) * 100 - k->w_64[2];
+  return legal_cap(w, k->business) * 100 - k->stocks[2];
 }
 // The rooms that businesses of the counting types add to the demand.
 std::int32_t counting_stolen_room(const World& w, std::size_t b, std::size_t t) {
@@ -339,7 +339,7 @@ void deposit(World& w, std::size_t block, std::size_t tile, std::size_t g, std::
     put_units(illegal_of(&marked(w, block, tile))->w_62[3 + g]);
   } else if (const city::Kind3* k = legal_of(t)) {
     if (!legal_exists(w, k->business) || !legal_flag(w, k->business, g)) return;
-    put_units(legal_of(&marked(w, block, tile))->w_64[g]);
+    put_units(legal_of(&marked(w, block, tile))->stocks[g]);
   } else {
     city::Tile& m = marked(w, block, tile);
     if (auto* s = std::get_if<city::body::Kind6>(&m.body)) put_units(s->w_64[g]);
@@ -508,7 +508,7 @@ std::vector<std::string> goods_week_storage(World& w, std::size_t slot) {
                  Pass{&lists.legal, 2, PENDING + 2, EXPORT_PENDING + 2, true, false, true, legal_dest,
                       [](const World& w, std::size_t b, std::size_t t) {
                         const city::Kind3* k = legal_of(tile_at(w, b, t));
-                        return legal_cap(w, k->business) - up(k->w_64[2]);
+                        return legal_cap(w, k->business) - up(k->stocks[2]);
                       }},
                  notes);
       if (sh.supply != 0 && !lists.stores.empty())

@@ -208,7 +208,7 @@ void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint3
   auto& t = at_mut(w, block, cell);
   auto& b = *buildings::building_of(t.body);
   formats::save::objects::Fixed<std::uint16_t, 3>* stock = nullptr;
-  if (auto* k3 = buildings::business_of(t.body)) stock = &k3->w_64;
+  if (auto* k3 = buildings::business_of(t.body)) stock = &k3->stocks;
   else if (auto* k6 = std::get_if<city::body::Kind6>(&t.body)) stock = &k6->w_64;
   if (stock && !(b.bits_40_lo & WORKS_BEGUN)) {
     b.bits_40_lo |= WORKS_BEGUN;
@@ -279,7 +279,7 @@ std::uint8_t bytes_land(const world::World& w, std::size_t block, std::size_t ce
   const std::size_t x = t.base.b_4.v / 5u, y = t.base.b_5.v / 5u;
   std::size_t land = x < W && y < H ? W * y + x : block;
   if (land >= blocks.size()) land = block;
-  return blocks[land].b_68;
+  return blocks[land].land_value;
 }
 
 void redraw_on(world::World& w, std::size_t block, std::size_t cell) {
@@ -310,7 +310,7 @@ void attitude(world::World& w, std::size_t block, std::size_t cell, LegalWeekTal
   std::int32_t delta = -16;
   if (*gi <= 7) {
     static constexpr std::array<std::int32_t, 5> BY_LEVEL{-16, -8, 0, 2, 10};
-    const std::uint8_t level = w.game.city.blocks[block].v_79[*gi];
+    const std::uint8_t level = w.game.city.blocks[block].protection[*gi];
     if (level == 2 || level > 4) return;
     delta = BY_LEVEL[level];
   }

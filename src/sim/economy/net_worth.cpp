@@ -54,7 +54,7 @@ std::uint32_t width_of(const World& w) { return w.game.city.width == 0 ? 1 : w.g
 
 std::uint32_t tile_land_class(const World& w, const city::Tile& t) {
   const std::size_t at = std::size_t{width_of(w)} * (t.base.b_5.v / 5u) + t.base.b_4.v / 5u;
-  return at < w.game.city.blocks.size() ? w.game.city.blocks[at].b_68 >> 4 : 0;
+  return at < w.game.city.blocks.size() ? w.game.city.blocks[at].land_value >> 4 : 0;
 }
 
 const city::Tile& tile(const World& w, std::uint32_t block, std::uint32_t cell) {
@@ -88,7 +88,7 @@ std::optional<std::int32_t> earning(const World& w, std::uint32_t block, std::ui
     // of 2^28) it is taken whole instead.
     const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(d) * 10000u);
     const std::int64_t divisor = wrapped != 0 ? std::int64_t{wrapped} : std::int64_t{d} * 10000;
-    const std::int64_t e = A * k3->b_4c * m * gf::business_income_base(R) / divisor;
+    const std::int64_t e = A * k3->income_factor * m * gf::business_income_base(R) / divisor;
     income = static_cast<std::int32_t>(std::int64_t{s16(e + gf::business_income_bonus(R))} * gf::multiplier(eco) / 100);
   }
   const std::int32_t cost = -legal_business::profit_kind7(
@@ -187,12 +187,12 @@ NetWorthParts worth(const World& w, std::uint32_t slot, const ControllerSource& 
   for (const auto& e : lists.tiles_1fc) {
     const std::size_t block = std::size_t{width_of(w)} * (e.y / 5u) + e.x / 5u;
     const auto* b = w.game.city.blocks.get(block);
-    add(p[4], land_value(w, b ? b->b_68 >> 4 : 0));
+    add(p[4], land_value(w, b ? b->land_value >> 4 : 0));
   }
   for (ObjId lt : w.obj(g).child_list(world::link_names::LIEUTENANTS_A)) {
     if (lt >= w.objects.size()) continue;
     if (const auto* l = w.obj(lt).data.get<Class::Lieutenant>())
-      add(p[5], weapons_value({l->f_184, l->f_188, l->f_18c, l->f_190, l->f_194, l->f_198}));
+      add(p[5], weapons_value({l->stock_weapon10, l->stock_weapon9, l->stock_weapon2, l->stock_weapon1, l->stock_weapon3, l->stock_explosives}));
     add(p[5], vehicles_value(w, lt, world::link_names::VEHICLES));
   }
   add(p[6], weapons_value({gang->stock_weapon10, gang->stock_weapon9, gang->stock_weapon2, gang->stock_weapon1,

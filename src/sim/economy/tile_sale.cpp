@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::uint8_t GRAVEYARD = 11;
 
-std::uint32_t land_class(const World& w, std::uint32_t block) { return w.game.city.blocks[block].b_68 >> 4; }
+std::uint32_t land_class(const World& w, std::uint32_t block) { return w.game.city.blocks[block].land_value >> 4; }
 
 // The first value of row r of a table times 6 / 5, or 0.
 std::int32_t land_price(const formats::save::economy::Table16& t, std::size_t row) {
@@ -227,7 +227,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   if (const std::int32_t divisor = gf::business_income_divisor(B); divisor != 0) {
     const std::int64_t a = table_at(gf::income_table(eco), row, gf::business_income_column(B));
     const std::int64_t pct = info.kind == 1 ? 80 + (std::int32_t{info.byte_a} + info.byte_b) * 10 / 63 : 100;
-    const std::int64_t y = std::int64_t{gf::business_income_base(B)} * a * biz->b_4c * pct /
+    const std::int64_t y = std::int64_t{gf::business_income_base(B)} * a * biz->income_factor * pct /
                            (std::int64_t{divisor} * 10000);
     const std::int16_t z = s16(std::int64_t{s16(y)} + gf::business_income_bonus(B));
     income = s16(std::int64_t{z} * gf::multiplier(eco) / 100);

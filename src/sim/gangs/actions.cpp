@@ -190,7 +190,7 @@ void retire(world::World& w, ObjId o) {
   if (auto* l = w.obj(o).cls == Class::Lieutenant ? w.obj_mut(o).data.get<Class::Lieutenant>() : nullptr) {
     l->slots.clear();
     l->slots_none = false;
-    l->f_27c = 0;
+    l->money_own = 0;
     std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with(world::link_names::SLOTS_PREFIX); });
   }
   detach(w, o);

@@ -65,7 +65,7 @@ std::uint32_t campaign_land_value(std::span<const formats::save::city::Block> bl
   std::uint32_t sum = 0;
   for (std::size_t a = s; a < e && a < blocks.size(); ++a) {
     const std::uint64_t x = a % width, y = a / width;
-    if (x < grid.w && y < grid.h && grid_bit(grid, x + std::uint64_t{grid.w} * y)) sum += blocks[a].b_68;
+    if (x < grid.w && y < grid.h && grid_bit(grid, x + std::uint64_t{grid.w} * y)) sum += blocks[a].land_value;
   }
   return sum;
 }

@@ -55,7 +55,7 @@ CampaignCost campaign_cost(std::int32_t value, std::int32_t divisor);
 // next week's allowance.
 Settlement close_books(const GangBooks& books, const WeekFacts& facts);
 
-// The sum of `b_68` over the blocks [s, e) whose bit is set in the grid; a
+// The sum of `land_value` over the blocks [s, e) whose bit is set in the grid; a
 // width of 0 is an internal error.
 std::uint32_t campaign_land_value(std::span<const formats::save::city::Block> blocks, std::size_t s, std::size_t e,
                                   std::uint32_t width, const formats::save::objects::BitGrid& grid);

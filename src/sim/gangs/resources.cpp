@@ -34,7 +34,7 @@ constexpr std::size_t POS[6] = {0, 4, 3, 2, 1, 5};
 std::size_t pos(std::uint32_t kind) { return POS[std::min<std::uint32_t>(kind, 5)]; }
 
 std::uint32_t& count_of(rec::Type1F& l, std::uint32_t kind) {
-  std::uint32_t* f[6] = {&l.f_184, &l.f_188, &l.f_18c, &l.f_190, &l.f_194, &l.f_198};
+  std::uint32_t* f[6] = {&l.stock_weapon10, &l.stock_weapon9, &l.stock_weapon2, &l.stock_weapon1, &l.stock_weapon3, &l.stock_explosives};
   return *f[pos(kind)];
 }
 std::uint32_t& stock_of(rec::Gang& g, std::uint32_t kind) {
@@ -134,7 +134,7 @@ Result take_weapon(world::World& w, ObjId g, ObjId l, std::uint32_t kind) {
 std::uint32_t held(const world::World& w, ObjId l, std::uint32_t kind) {
   const auto* r = w.obj(l).data.get<Class::Lieutenant>();
   if (!r) return 0;
-  const std::uint32_t f[6] = {r->f_184, r->f_188, r->f_18c, r->f_190, r->f_194, r->f_198};
+  const std::uint32_t f[6] = {r->stock_weapon10, r->stock_weapon9, r->stock_weapon2, r->stock_weapon1, r->stock_weapon3, r->stock_explosives};
   return f[pos(kind)];
 }
 

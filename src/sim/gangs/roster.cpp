@@ -260,9 +260,9 @@ void release_squad(world::World& w, ObjId g, ObjId lt) {
   if (w.obj(lt).cls == Class::Lieutenant)
     if (auto* l = w.obj_mut(lt).data.get<Class::Lieutenant>()) {
       auto& gang = gang_record(w, g);
-      for (auto [stock, count] : {std::pair{&gang.stock_weapon10, &l->f_184}, {&gang.stock_weapon9, &l->f_188},
-                                  {&gang.stock_weapon2, &l->f_18c}, {&gang.stock_weapon1, &l->f_190},
-                                  {&gang.stock_weapon3, &l->f_194}, {&gang.stock_explosives, &l->f_198}}) {
+      for (auto [stock, count] : {std::pair{&gang.stock_weapon10, &l->stock_weapon10}, {&gang.stock_weapon9, &l->stock_weapon9},
+                                  {&gang.stock_weapon2, &l->stock_weapon2}, {&gang.stock_weapon1, &l->stock_weapon1},
+                                  {&gang.stock_weapon3, &l->stock_weapon3}, {&gang.stock_explosives, &l->stock_explosives}}) {
         *stock += *count;
         *count = 0;
       }

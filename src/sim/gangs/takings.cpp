@@ -247,8 +247,8 @@ void lieutenant_booking(world::World& w, std::uint32_t slot, ObjId l, bool fresh
   const bool skims = d > 64 && static_cast<std::int16_t>(hood.wage_paid) < static_cast<std::int16_t>(hood.wage_demanded);
   auto& lt = *w.obj_mut(l).data.get<Class::Lieutenant>();
   auto& c = lt.base;
-  const auto a_ = static_cast<std::int32_t>(lt.f_17c), b_ = static_cast<std::int32_t>(lt.f_180);
-  const std::uint32_t week = lt.f_17c + lt.f_180 + c.f_134;
+  const auto a_ = static_cast<std::int32_t>(lt.legal_takings), b_ = static_cast<std::int32_t>(lt.illegal_takings);
+  const std::uint32_t week = lt.legal_takings + lt.illegal_takings + c.f_134;
   c.f_138 = fresh ? week : c.f_138 + week;
   std::int32_t s1 = 0, s2 = 0;
   if (skims) {
@@ -257,8 +257,8 @@ void lieutenant_booking(world::World& w, std::uint32_t slot, ObjId l, bool fresh
     s2 = static_cast<std::int32_t>(static_cast<std::int32_t>(static_cast<std::int64_t>(b_) * o) >> 8);
     c.f_13c += static_cast<std::uint32_t>(s1) + static_cast<std::uint32_t>(s2);
   }
-  lt.f_17c = 0;
-  lt.f_180 = 0;
+  lt.legal_takings = 0;
+  lt.illegal_takings = 0;
   c.f_134 = 0;
   const std::uint32_t legal = static_cast<std::uint32_t>(a_) - static_cast<std::uint32_t>(s1);
   const std::uint32_t illegal = static_cast<std::uint32_t>(b_) - static_cast<std::uint32_t>(s2);

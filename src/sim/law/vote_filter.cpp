@@ -133,7 +133,7 @@ ElectionFigures election_load(const world::World& w, std::uint32_t slot) {
   const std::uint32_t width = w.game.city.width;
   std::uint32_t sum = 0;
   for (std::size_t i = 0; width != 0 && i < blocks.size(); ++i)
-    if (grid.get(static_cast<std::int64_t>(i % width), static_cast<std::int64_t>(i / width))) sum += blocks[i].b_68;
+    if (grid.get(static_cast<std::int64_t>(i % width), static_cast<std::int64_t>(i / width))) sum += blocks[i].land_value;
   f.land_value = static_cast<std::int32_t>(sum);
   f.cash = static_cast<std::int32_t>(gang->cash);
   f.allowance = static_cast<std::int32_t>(gang->allowance);

@@ -132,8 +132,8 @@ bool lieutenant_slots_after_load(formats::save::objects::person::Type1F& lt, boo
   plans.reserve(lt.plans_b.size());
   for (const auto& p : lt.plans_b) plans.push_back(p.f_68);
   for (auto& slot : lt.slots) {
-    changed = changed || slot.f_08;
-    slot.f_08.reset();
+    changed = changed || slot.plan_id;
+    slot.plan_id.reset();
     if (!saved_layout) continue;
     for (auto& hour : slot.hours) {
       const std::uint32_t v = hour.value_or(0);

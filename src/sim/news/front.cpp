@@ -135,7 +135,7 @@ void appeals(const Ctx& ctx, Newspaper& paper) {
         if (c < 0 || c >= width || r < 0 || r >= height) continue;
         const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(r * width + c));
         if (!b) continue;
-        sum += b->b_68;
+        sum += b->land_value;
         ++count;
       }
     if (count == 0 || sum / count > 39) continue;

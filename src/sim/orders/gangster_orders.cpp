@@ -61,11 +61,11 @@ person_rec::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type, con
   person_rec::RouteHead h;
   h.order_id = h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
-  h.f_08 = 0;
+  h.countdown = 0;
   h.pos_14 = pos ? pos->to_saved() : world::Pos{-1, -1, 48, 48}.to_saved();
   h.pos_4a = world::Pos{-1, -1, 48, 48}.to_saved();
   h.order_type = type;
-  h.f_11 = h.f_49 = h.f_12 = 0;
+  h.men = h.f_49 = h.f_12 = 0;
   h.f_24 = 16;
   h.f_48 = 13;
   fl::set(h, pos ? fl::PRIORITY : 0);

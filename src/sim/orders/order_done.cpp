@@ -41,7 +41,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
     std::uint32_t figure = 0;
     if (lt_is_t1f) {
       auto* r = w.obj_mut(lt).data.get<Class::Lieutenant>();
-      r->f_180 += amount;
+      r->illegal_takings += amount;
       figure = r->base.f_134;
     }
     if (const auto gang = os::linked(w, lt, world::link_names::GANG)) {
@@ -60,7 +60,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
   std::vector<std::size_t> noted;
   for (std::size_t i = 0; i < r.plans_a.size(); ++i)
     if (r.plans_a[i].head.f_06 == order.f_06) {
-      r.plans_a[i].head.f_20 = order.f_20;
+      r.plans_a[i].head.value = order.value;
       noted.push_back(i);
     }
   const std::uint16_t f = fl::get(order);
@@ -76,9 +76,9 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
         for (auto& entry : slot.hours.v)
           if (entry && std::any_of(noted.begin(), noted.end(), [&](std::size_t k) { return *entry == r.plans_a[k].f_68; }))
             entry.reset();
-        if (in_squad) slot.f_0c = 0;
+        if (in_squad) slot.state = 0;
       } else if (in_squad) {
-        slot.f_0c = (f & fl::BIT_40) == 0 ? 2 : 0;
+        slot.state = (f & fl::BIT_40) == 0 ? 2 : 0;
       }
     }
     if (!silent)
@@ -87,7 +87,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
         r.plans_a[k].f_50 = 1;
       }
   }
-  r.f_179 = 1;
+  r.reschedule_asked = 1;
 }
 
 }  // namespace sim::orders::order_done

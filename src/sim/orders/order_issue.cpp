@@ -58,7 +58,7 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
     const bool same_target = with_target ? t == target : !t;
     const bool same_pos = h.pos_14.x == head.pos_14.x && h.pos_14.y == head.pos_14.y &&
                           h.pos_14.f_4 == head.pos_14.f_4 && h.pos_14.f_5 == head.pos_14.f_5;
-    duplicate = h.f_20.v == head.f_20.v && same_pos && same_target && h.order_type == head.order_type &&
+    duplicate = h.value.v == head.value.v && same_pos && same_target && h.order_type == head.order_type &&
                 h.f_24 == head.f_24 && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
                 h.grid_28.data == head.grid_28.data;
   }
@@ -303,9 +303,9 @@ Given confirm_plan_with(world::World& w, ObjId gang, ObjId lt, std::int32_t id, 
   if (take && is_gang(w, gang)) {
     auto& r = plans::store::t1f_mut(w, lt);
     auto* g = w.obj_mut(gang).data.get<Class::Gang>();
-    if (r.f_198 <= r.f_19c && r.f_198 <= 199 && g->stock_explosives != 0) {
+    if (r.stock_explosives <= r.bombs_counted && r.stock_explosives <= 199 && g->stock_explosives != 0) {
       --g->stock_explosives;
-      ++r.f_198;
+      ++r.stock_explosives;
     }
   }
   const auto checked = plans::checks::run_check(w, gang, lt, serial);
@@ -330,8 +330,8 @@ plans::CheckResult cancel_plan(world::World& w, ObjId gang, ObjId lt, std::int32
     auto& r = plans::store::t1f_mut(w, lt);
     auto* g = is_gang(w, gang) ? w.obj_mut(gang).data.get<Class::Gang>() : nullptr;
     const std::int64_t stock = g ? g->stock_explosives : 0;
-    if (std::int64_t{r.f_198} - r.f_19c > 0 && stock < 200) {
-      --r.f_198;
+    if (std::int64_t{r.stock_explosives} - r.bombs_counted > 0 && stock < 200) {
+      --r.stock_explosives;
       if (g) ++g->stock_explosives;
     }
   }
@@ -347,13 +347,13 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
     PlanLine l;
     l.target = plans::store::plan_link(w, lt, world::link_names::PLANS_A_HEAD, i);
     l.id = static_cast<std::int32_t>(p.f_68);
-    l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.head.f_20));
+    l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.head.value));
     l.area = plans::area_cells(p.head.grid_28);
     l.flags = plans::store::plan_flags(p);
     l.x = p.head.pos_14.x;
     l.y = p.head.pos_14.y;
     l.kind = p.head.order_type;
-    l.men = p.head.f_11;
+    l.men = p.head.men;
     l.f_24 = p.head.f_24;
     out.push_back(l);
   }
@@ -365,7 +365,7 @@ namespace {
 // and planned bits; takes one serial number.
 person_rec::RouteHead staff_head(std::uint8_t type, std::uint16_t flags, std::uint16_t& serial) {
   person_rec::RouteHead h = plans::street_order::order_template(serial, type, false, std::nullopt);
-  h.f_11 = 1;
+  h.men = 1;
   world::order_flags::set_stored(h, static_cast<std::uint16_t>((flags & 0x100) | ((flags << 4) & 0x20)));
   return h;
 }
@@ -375,7 +375,7 @@ person_rec::RouteHead lawyer_head(const world::World& w, std::uint8_t crime_type
                                   const std::optional<formats::save::objects::BitGrid>& area, std::uint16_t flags,
                                   std::uint16_t& serial) {
   person_rec::RouteHead h = staff_head(lawyer_type(crime_type), flags, serial);
-  h.f_20 = crime_type == 25 || crime_type == 28 ? static_cast<std::uint32_t>(value) : 0u;
+  h.value = crime_type == 25 || crime_type == 28 ? static_cast<std::uint32_t>(value) : 0u;
   if (crime_type == 26) {
     const auto& c = w.game.city;
     const std::uint32_t width = c.width < 2 ? 1 : c.width;
@@ -400,7 +400,7 @@ std::vector<LawyerJob> lawyer_jobs(const world::World& w, ObjId lawyer) {
   for (std::size_t k = 0; k < items.size(); ++k) {
     const auto& job = items[k];
     out.push_back(LawyerJob{item_target(w, lawyer, static_cast<std::uint32_t>(k)), job.head.grid_28, job.f_50,
-                            static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.f_20)),
+                            static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.value)),
                             world::order_flags::get(job.head), job.head.order_type});
   }
   return out;
@@ -408,7 +408,7 @@ std::vector<LawyerJob> lawyer_jobs(const world::World& w, ObjId lawyer) {
 
 person_rec::RouteHead audit_head(std::uint16_t flags, std::uint16_t& serial) {
   auto h = staff_head(accountant::AUDIT, flags, serial);
-  h.f_20 = 0;
+  h.value = 0;
   return h;
 }
 

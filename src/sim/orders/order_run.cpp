@@ -208,17 +208,17 @@ bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::
       set_pos(first);
       return true;
     case 2: case 6: case 9:
-      head.f_08 = 0;
+      head.countdown = 0;
       return true;
     case 7: case 8: case 12: case 15: case 17: case 19: case 21: case 30:
-      head.f_08 = c;
+      head.countdown = c;
       return true;
     case 18:
-      head.f_08 = c;
+      head.countdown = c;
       head.grid_28 = plans::grid(static_cast<std::uint32_t>(bw * 5), static_cast<std::uint32_t>(bh * 5));
       return true;
     case 25: case 27: case 28:
-      head.f_08 = c;
+      head.countdown = c;
       if (static_cast<std::int16_t>(world::in_block(head.pos_14.x)) == 2 && static_cast<std::int16_t>(world::in_block(head.pos_14.y)) == 2)
         head.bits_0c[0] |= ON_CORNER;
       return true;
@@ -289,7 +289,7 @@ Started start_plans(world::World& w, ObjId lt) {
   std::uint8_t most = 0;
   for (std::size_t j = 0; j < plans.size(); ++j) {
     entries.push_back({plans[j].f_68, plans[j].head, plans::store::plan_link(w, lt, plans::store::LINKS[1].head, j)});
-    most = std::max(most, plans[j].head.f_11);
+    most = std::max(most, plans[j].head.men);
   }
   const std::size_t n = most == 0 ? 0 : most - 1u;
   const auto hoods = std::vector<ObjId>(w.obj(lt).child_list(world::link_names::HOODS_A).begin(), w.obj(lt).child_list(world::link_names::HOODS_A).end());
@@ -301,7 +301,7 @@ Started start_plans(world::World& w, ObjId lt) {
   set_link(w, lt, world::link_names::AT_C0, lt);
   for (Entry& e : entries) {
     if ((e.head.bits_0c[0] & ACTIVE) == 0) continue;
-    if (e.head.f_08 == 0) e.head.f_08 = crime_value(w, e.head.order_type);
+    if (e.head.countdown == 0) e.head.countdown = crime_value(w, e.head.order_type);
     auto& routes = hood_base(w, lt)->routes;
     if (std::any_of(routes.begin(), routes.end(), [&](const rec::Route& r) {
           return r.head.order_id == e.head.order_id && r.head.f_06 == e.head.f_06;
@@ -403,11 +403,11 @@ RouteHead return_order(const world::World& w, ObjId lt, std::uint16_t& serial) {
   h.order_id = static_cast<std::int16_t>(s);
   h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
-  h.f_08 = 0;
+  h.countdown = 0;
   h.pos_14 = world::Pos::none().to_saved();
   h.pos_4a = world::Pos::none().to_saved();
   h.order_type = KIND_RETURN;
-  h.f_11 = 0;
+  h.men = 0;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;
@@ -489,7 +489,7 @@ std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std:
   const auto* r = w.obj(lt).data.get<Class::Lieutenant>();
   if (!r) return out;
   std::array<std::pair<std::uint32_t, std::uint8_t>, 5> stocks = {
-      {{r->f_184, 10}, {r->f_194, 3}, {r->f_190, 1}, {r->f_18c, 2}, {r->f_188, 9}}};
+      {{r->stock_weapon10, 10}, {r->stock_weapon3, 3}, {r->stock_weapon1, 1}, {r->stock_weapon2, 2}, {r->stock_weapon9, 9}}};
   for (const auto& e : entries) {
     std::uint8_t weapon = 0;
     for (auto& s : stocks)
@@ -618,7 +618,7 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
     if (!leader) continue;
     const auto& plans_b = t1f_of(w.objects, lt).plans_b;
     std::uint8_t men = 0;
-    for (std::size_t s : saved) men = std::max(men, plans_b[s].head.f_11);
+    for (std::size_t s : saved) men = std::max(men, plans_b[s].head.men);
     const std::uint32_t extra = men >= 2 ? men - 2u : 0;
     std::vector<ObjId> squad_list{*leader};
     if (*leader == lt) lt_used = true;
@@ -649,7 +649,7 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
     const auto s = saved_of(t1f_of(w.objects, lt), arena, e);
     if (!s) continue;
     const RouteHead& head = t1f_of(w.objects, lt).plans_b[*s].head;
-    const std::uint8_t men = head.f_11;
+    const std::uint8_t men = head.men;
     const std::uint8_t profile = pick_profile(w, head.order_type);
     std::vector<ObjId> squad_list;
     if (pool.size() < men && !lt_used) {
@@ -729,9 +729,9 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
         const auto& hour = slot.hours[h];
         if (hour && *hour < arena.plans.size()) out.hours[h] = static_cast<std::uint32_t>(arena.plans[*hour].id);
       }
-      out.f_08 = std::nullopt;
+      out.plan_id = std::nullopt;
       out.pos = slot.pos.to_saved();
-      out.f_0c = 0;
+      out.state = 0;
       r.slots.push_back(out);
     }
     r.slots_none = false;
@@ -846,8 +846,8 @@ std::vector<std::vector<std::size_t>> group_slots(world::World& w, ObjId lt,
   for (std::size_t j = 0; j < holders.size(); ++j) {
     if (!holders[j]) continue;
     const auto& slot = t1f_of(w.objects, lt).slots[j];
-    const std::optional<std::uint32_t> plan = slot.f_08;
-    const std::uint8_t state = slot.f_0c;
+    const std::optional<std::uint32_t> plan = slot.plan_id;
+    const std::uint8_t state = slot.state;
     const std::optional<ObjId> own = slot_car(w, lt, j);
     if (state != 0 && state != 2) {
       open = false;
@@ -915,19 +915,19 @@ void reschedule(world::World& w, ObjId lt, std::uint16_t& serial, Started& start
     if (!holders[i]) continue;
     const bool free = idle(w, *holders[i]);
     auto& slot = plans::store::t1f_mut(w, lt).slots[i];
-    slot.f_08.reset();
+    slot.plan_id.reset();
     for (const auto& h : slot.hours)
       if (h) {
-        slot.f_08 = h;
+        slot.plan_id = h;
         break;
       }
-    if (free) slot.f_0c = 0;
+    if (free) slot.state = 0;
   }
 
   const auto groups = group_slots(w, lt, holders);
-  const auto state_of = [&](std::size_t i) -> std::uint8_t& { return plans::store::t1f_mut(w, lt).slots[i].f_0c; };
+  const auto state_of = [&](std::size_t i) -> std::uint8_t& { return plans::store::t1f_mut(w, lt).slots[i].state; };
   for (const auto& group : groups) {
-    const auto plan = t1f_of(w.objects, lt).slots[group.front()].f_08;
+    const auto plan = t1f_of(w.objects, lt).slots[group.front()].plan_id;
     std::vector<ObjId> persons;
     std::vector<std::optional<ObjId>> cars;
     const auto squad_of = [&]() { return form_squad_cars(w, lt, persons, cars, serial); };
@@ -955,7 +955,7 @@ void reschedule(world::World& w, ObjId lt, std::uint16_t& serial, Started& start
     const auto it = std::find_if(plans_b.begin(), plans_b.end(), [&](const rec::Plan& p) { return p.f_68 == *plan; });
     if (it == plans_b.end()) continue;
     const auto p = static_cast<std::size_t>(it - plans_b.begin());
-    const std::size_t need = it->head.f_11;
+    const std::size_t need = it->head.men;
     for (std::size_t i : group) {
       if (!holders[i]) base::fatal("person");
       persons.push_back(*holders[i]);
@@ -1102,15 +1102,15 @@ void schedule_cleanup(world::World& w, ObjId lt) {
   for (std::size_t i = 0; i < std::min(r.slots.size(), holders.size()); ++i) {
     order_chain::CSlot row;
     for (const auto& h : r.slots[i].hours) row.cells.push_back(h ? order_chain::Cell{1, *h} : order_chain::Cell{});
-    row.running = r.slots[i].f_08 ? 1 : 0;
-    row.running_plan = r.slots[i].f_08.value_or(0);
+    row.running = r.slots[i].plan_id ? 1 : 0;
+    row.running_plan = r.slots[i].plan_id.value_or(0);
     row.active = holders[i] ? 1 : 0;
     rows.push_back(std::move(row));
   }
   std::vector<order_chain::PlanEntry> entries;
   for (const auto& p : r.plans_b)
     entries.push_back({p.f_68, static_cast<std::int32_t>(p.f_5c), static_cast<std::int32_t>(p.f_64), p.head.order_type,
-                       p.head.f_11, static_cast<std::uint8_t>(p.f_50 != 0), static_cast<std::uint8_t>(p.f_54 != 0)});
+                       p.head.men, static_cast<std::uint8_t>(p.f_50 != 0), static_cast<std::uint8_t>(p.f_54 != 0)});
   const auto& crimes = w.tables.crime_types;
   order_chain::cleanup_rest(
       rows, entries,
@@ -1120,7 +1120,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
       w.rng);
   auto& rr = plans::store::t1f_mut(w, lt);
   for (std::size_t k = 0; k < std::min(rr.plans_b.size(), entries.size()); ++k) {
-    rr.plans_b[k].head.f_11 = entries[k].count;
+    rr.plans_b[k].head.men = entries[k].count;
     rr.plans_b[k].f_50 = entries[k].settled != 0 ? 1 : 0;
   }
   std::vector<rec::Type1FSlot> slots;

@@ -247,7 +247,7 @@ void push_stop_wait(Person& p, World& w, people::PeopleRun& run) {
 void ask_reschedule(World& w, ObjId person) {
   const auto lt = os::linked(w, person, world::link_names::AT_C0);
   if (!lt) return;
-  if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->f_179 = 1;
+  if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->reschedule_asked = 1;
 }
 
 void set_b8_bit1(World& w, ObjId person, bool on) {

@@ -99,7 +99,7 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
       const auto index = static_cast<std::size_t>(by * w.city_width() + bx);
       auto* block = w.game.city.blocks.get_mut(index);  // stamps the block
       if (!block) continue;
-      block->b_68 = static_cast<std::uint8_t>(std::min(255, block->b_68 + 16));
+      block->land_value = static_cast<std::uint8_t>(std::min(255, block->land_value + 16));
       for (std::int32_t row = 1; row <= 3; ++row)
         for (std::int32_t col = 1; col <= 3; ++col) {
           const auto* b = w.game.city.blocks.get(index);

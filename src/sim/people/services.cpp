@@ -46,10 +46,10 @@ p::RouteHead fresh_route_head(std::uint16_t n) {
   h.order_id = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
-  h.f_08 = n == 0xFFFF ? 1 : 0;
+  h.countdown = n == 0xFFFF ? 1 : 0;
   h.order_type = 0;
-  h.f_11 = 0;
-  h.f_20 = 0u;
+  h.men = 0;
+  h.value = 0u;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;

@@ -87,15 +87,15 @@ p::Route fresh_route(std::uint16_t& serial) {
   const std::uint16_t b = serial;
   p::Route r;
   auto& h = r.head;
-  h.f_20 = 0u;
+  h.value = 0u;
   h.bits_0c = {0, 0};
   h.order_id = static_cast<std::int16_t>(b);
   h.f_06 = static_cast<std::int16_t>(b);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(b + 1));
-  h.f_08 = 0;
+  h.countdown = 0;
   h.pos_14 = empty_pos();
   h.pos_4a = empty_pos();
-  h.order_type = h.f_11 = 0;
+  h.order_type = h.men = 0;
   h.f_24 = 1;
   h.f_49 = 208;
   h.f_48 = 0;

@@ -99,10 +99,10 @@ void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
 void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
   const ObjId id = t.id;
   if (auto* r = w.obj_mut(id).data.get<Class::Lieutenant>()) {
-    r->f_244 = (w.clock - w.week_start) / 30000u;
-    if (r->f_179 != 0) {
-      r->f_179 = 0;
-      r->f_178 = 1;
+    r->week_hour = (w.clock - w.week_start) / 30000u;
+    if (r->reschedule_asked != 0) {
+      r->reschedule_asked = 0;
+      r->rescheduled = 1;
       run.store(w, t);
       combat::arrest_marker::WeekMarks before;
       if (run.markers) before = combat::arrest_marker::WeekMarks::of(*run.markers, w);
@@ -111,7 +111,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
       if (run.markers) run.markers->week_after(w, before);
       reload(t, w, run);
     } else {
-      r->f_178 = 1;
+      r->rescheduled = 1;
     }
   }
   if (t.bits_24b != 2) {
@@ -121,7 +121,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
         gangster_tick(t, w, run);
       } else if (to < w.objects.size()) {
         const auto* other = w.obj(to).data.get<Class::Lieutenant>();
-        if (other && other->f_178 != 0) hood_tick(t, w, run);
+        if (other && other->rescheduled != 0) hood_tick(t, w, run);
       }
     }
   }
@@ -147,7 +147,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
     if (auto g = w.obj(c).link(world::link_names::AT_BC); g && g->to()) continue;
     people::tick_steps().tick_object(w, c, run);
   }
-  if (auto* r = w.obj_mut(id).data.get<Class::Lieutenant>()) r->f_178 = 0;
+  if (auto* r = w.obj_mut(id).data.get<Class::Lieutenant>()) r->rescheduled = 0;
   reload(t, w, run);
 }
 

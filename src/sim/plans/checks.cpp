@@ -86,7 +86,7 @@ LayoutResult check_lieutenant_layout(world::World& w, ObjId gang, ObjId lt, std:
       rec.head.grid_28 = part.area;
       rec.head.pos_14 = part.target.to_saved();
       rec.head.f_06 = static_cast<std::int16_t>(part.serial);
-      rec.head.f_11 = part.men;
+      rec.head.men = part.men;
       rec.f_5c = static_cast<std::uint32_t>(part.hours);
       rec.f_60 = static_cast<std::uint32_t>(part.travel);
       rec.f_64 = static_cast<std::uint32_t>(part.distance);

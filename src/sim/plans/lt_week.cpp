@@ -212,7 +212,7 @@ void plan_drops(world::World& w, ObjId l, Record& r) {
     const auto& grid = p.head.grid_28.data;
     bool area = false;
     for (std::size_t b = 0; b < grid.size() && !area; ++b) area = grid[b] != 0;
-    const std::uint8_t t = p.head.order_type, n = p.head.f_11;
+    const std::uint8_t t = p.head.order_type, n = p.head.men;
     const auto link_at = [&](std::string_view name) -> std::optional<ObjId> {
       for (const auto& x : w.obj(l).links)
         if (x.field == name && x.at[0] == i) return x.target.to();
@@ -266,7 +266,7 @@ void demote_posted(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8, 
 void check_plans(world::World& w, std::uint32_t s, ObjId g, ObjId l, Record& r) {
   std::string men;
   if (const auto* lt = lieutenant(w, l))
-    for (std::size_t i = 0; i < lt->plans_a.size(); ++i) men += base::cat(i ? ", " : "", lt->plans_a[i].head.f_11);
+    for (std::size_t i = 0; i < lt->plans_a.size(); ++i) men += base::cat(i ? ", " : "", lt->plans_a[i].head.men);
   mark(w, base::cat("  himself squad ", squad_counts(w, l), " plans men [", men, "]"));
   std::uint16_t serial = w.order_serial;
   for (;;) {
@@ -275,7 +275,7 @@ void check_plans(world::World& w, std::uint32_t s, ObjId g, ObjId l, Record& r) 
     mark(w, base::cat("  check try ", check_text(result)));
     auto* lt = lieutenant(w, l);
     if (!lt) break;
-    lt->f_174 = static_cast<std::uint32_t>(plans::check_code(result));
+    lt->load = static_cast<std::uint32_t>(plans::check_code(result));
     if (result || lt->plans_a.empty()) break;
     const auto id = static_cast<std::int32_t>(lt->plans_a.back().f_68);
     (void)plans::store::remove_from(w, l, plans::store::List::A, id);
@@ -368,8 +368,8 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     lt->plans_b.clear();
     lt->slots.clear();
     lt->slots_none = false;
-    lt->f_244 = 0;
-    lt->f_27c = 0;
+    lt->week_hour = 0;
+    lt->money_own = 0;
   }
   if (std::ranges::any_of(w.obj(l).links, [](const auto& x) {
         return x.field.starts_with(world::link_names::PLANS_B_PREFIX) || x.field.starts_with(world::link_names::SLOTS_PREFIX);

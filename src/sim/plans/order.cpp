@@ -8,11 +8,11 @@ Order Order::from_head(const formats::save::objects::person::RouteHead& head) {
   Order o;
   o.target = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(head.pos_14.x)) |
                                        static_cast<std::uint32_t>(static_cast<std::uint16_t>(head.pos_14.y)) << 16);
-  o.value = static_cast<std::int32_t>(head.f_20.v);
+  o.value = static_cast<std::int32_t>(head.value.v);
   o.flags = world::order_flags::get(head);
-  o.extra = static_cast<std::uint16_t>(head.f_08);
+  o.extra = static_cast<std::uint16_t>(head.countdown);
   o.number = head.order_type;
-  o.men = head.f_11;
+  o.men = head.men;
   o.order_class = head.order_type <= 60 ? head.order_type : 255;
   return o;
 }

@@ -50,7 +50,7 @@ void adjust_protection(world::World& w, ObjId holder, const formats::save::objec
       if (!world::gbit(area, x, y)) continue;
       const std::size_t b = std::size_t{y} * width + x;
       if (!w.game.city.blocks.get(b)) continue;
-      if (gi < cap) w.game.city.blocks.get_mut(b)->v_79[gi] = static_cast<std::uint8_t>(rate);
+      if (gi < cap) w.game.city.blocks.get_mut(b)->protection[gi] = static_cast<std::uint8_t>(rate);
       for (std::uint32_t tx = 1; tx <= 3; ++tx)
         for (std::uint32_t ty = 0; ty <= 3; ++ty) {
           const city::Block& block = w.game.city.blocks[b];

@@ -55,7 +55,7 @@ std::int32_t lawyer_check_with(world::World& w, std::uint32_t slot, ObjId lawyer
     bool seen = false;
     for (const auto& job : items) {
       const std::uint8_t y = job.head.order_type;
-      const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.f_20));
+      const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.value));
       if (!several || (y != 38 && y != 41) || !seen) time += crime_time(w, y);
       if (several && (y == 38 || y == 41)) seen = true;
       switch (y) {
@@ -119,7 +119,7 @@ std::int32_t campaign_cost(const world::World& w, std::uint32_t slot) {
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const auto* b = blocks.get(i);
-    if (b->presence.v[slot] != 0) sum += b->b_68;
+    if (b->presence.v[slot] != 0) sum += b->land_value;
   }
   return static_cast<std::int32_t>(sum >> 2);
 }

@@ -130,7 +130,7 @@ void set_next_plan_id(world::World& w, std::int32_t value) {
 namespace {
 
 bool same_head_place(const person::RouteHead& a, const person::RouteHead& b) {
-  return a.f_20.v == b.f_20.v && a.pos_14 == b.pos_14 && a.f_24 == b.f_24 && a.order_type == b.order_type &&
+  return a.value.v == b.value.v && a.pos_14 == b.pos_14 && a.f_24 == b.f_24 && a.order_type == b.order_type &&
          a.grid_28.w == b.grid_28.w && a.grid_28.h == b.grid_28.h && a.grid_28.data == b.grid_28.data;
 }
 
@@ -151,7 +151,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   head.order_id = static_cast<std::int16_t>(s);
   head.f_06 = static_cast<std::int16_t>(s);
   head.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(s + 1));
-  head.f_08 = 0;
+  head.countdown = 0;
   head.f_12 = 0;
   if (card.serials) {
     head.order_id = static_cast<std::int16_t>(card.serials->first);
@@ -159,11 +159,11 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   } else {
     serial = static_cast<std::uint16_t>(s + 2);
   }
-  head.f_20 = static_cast<std::uint32_t>(card.money);
+  head.value = static_cast<std::uint32_t>(card.money);
   head.pos_14 = card.target_pos.to_saved();
   head.pos_4a = card.second_pos.to_saved();
   head.order_type = card.kind;
-  head.f_11 = card.men;
+  head.men = card.men;
   head.f_24 = card.f_24;
   head.f_48 = card.f_48;
   head.f_49 = card.f_49;
@@ -172,7 +172,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
     keep_anchor_tiles(w, head.grid_28);
   }
   world::order_flags::set_stored(head, world::order_flags::card_to_stored(card.flags));
-  if (head.f_11 == 0) head.f_11 = default_men(w, head.order_type);
+  if (head.men == 0) head.men = default_men(w, head.order_type);
 
   bool held = false;
   const auto& existing = t1f(w, lt).plans_a;
@@ -276,16 +276,16 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
     if (other == lt || other >= w.objects.size()) continue;
     if (const auto* t = w.obj(other).data.get<Class::Lieutenant>())
       for (const auto& p : t->plans_a)
-        if (carries_money(p.head.order_type)) l.money_others += p.head.f_20.v;
+        if (carries_money(p.head.order_type)) l.money_others += p.head.value.v;
   }
-  l.weapons = {r.f_184, r.f_188, r.f_18c, r.f_190, r.f_194};
-  l.bombs_held = r.f_198;
+  l.weapons = {r.stock_weapon10, r.stock_weapon9, r.stock_weapon2, r.stock_weapon1, r.stock_weapon3};
+  l.bombs_held = r.stock_explosives;
   l.hoods = static_cast<std::uint32_t>(o.child_list(world::link_names::HOODS_A).size());
   l.cars = static_cast<std::uint32_t>(o.child_list(world::link_names::VEHICLES).size());
   l.cash = g.cash;
-  l.bombs_counted = r.f_19c;
-  l.money_own = r.f_27c;
-  l.load = r.f_174;
+  l.bombs_counted = r.bombs_counted;
+  l.money_own = r.money_own;
+  l.load = r.load;
   l.start = Pos::from_saved(g.pos_2d0);
   l.spot = l.start;
   l.no_weapon_check = world::game_fields::gang_setting(w.game, g.gang_index) != 0;
@@ -298,10 +298,10 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
     const person::Plan& rec = records[i];
     Plan p = Plan::make(rec.head.order_type, Pos::from_saved(rec.head.pos_14));
     p.id = static_cast<std::int32_t>(rec.f_68);
-    p.men = rec.head.f_11;
+    p.men = rec.head.men;
     p.list = static_cast<std::uint8_t>(list);
     p.area = rec.head.grid_28;
-    p.money = static_cast<std::int32_t>(rec.head.f_20.v);
+    p.money = static_cast<std::int32_t>(rec.head.value.v);
     p.flags = plan_flags(rec);
     p.hours = static_cast<std::int32_t>(rec.f_5c);
     p.travel = static_cast<std::int32_t>(rec.f_60);
@@ -338,9 +338,9 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
     set_plan_link(w, lt, names.car, i, car);
   }
   auto& r = t1f_mut(w, lt);
-  r.f_19c = view.bombs_counted;
-  r.f_27c = view.money_own;
-  r.f_174 = view.load;
+  r.bombs_counted = view.bombs_counted;
+  r.money_own = view.money_own;
+  r.load = view.load;
   r.slots.clear();
   r.slots_none = false;
   for (const Slot& s : view.slots) {
@@ -348,9 +348,9 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
     for (std::size_t h = 0; h < HOURS; ++h)
       if (const auto u = s.hours[h]; u && *u < arena.plans.size())
         out.hours.v[h] = static_cast<std::uint32_t>(arena.plans[*u].id);
-    out.f_08.reset();
+    out.plan_id.reset();
     out.pos = s.pos.to_saved();
-    out.f_0c = 0;
+    out.state = 0;
     r.slots.push_back(std::move(out));
   }
 }

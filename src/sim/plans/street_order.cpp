@@ -411,11 +411,11 @@ Order order_template(std::uint16_t& serial, std::uint8_t type, bool flag, const 
   world::order_flags::set(h, flag ? 416 : 32);
   h.order_id = h.f_06 = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
-  h.f_08 = 0;
+  h.countdown = 0;
   h.pos_14 = at.value_or(world::Pos::none()).to_saved();
   h.pos_4a = world::Pos::none().to_saved();
   h.order_type = type;
-  h.f_11 = 0;
+  h.men = 0;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;

@@ -44,7 +44,7 @@ std::size_t make_week_copies(world::World& w, ObjId lt) {
   for (std::size_t i = 0; i < standing.size(); ++i) {
     const auto& rec = standing[i];
     if (rec.head.order_type == 5) {
-      protection::adjust_protection(w, lt, rec.head.grid_28, static_cast<std::int16_t>(rec.head.f_20.v & 0xFFFF));
+      protection::adjust_protection(w, lt, rec.head.grid_28, static_cast<std::int16_t>(rec.head.value.v & 0xFFFF));
       ++applied;
       continue;
     }

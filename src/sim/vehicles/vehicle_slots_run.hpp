@@ -145,11 +145,11 @@ void set_destination_slots(SlotSet& set, const world::Pos& pos, std::span<const 
 // speed (s, or the cap c when `cap`), joins it to the junction ahead and
 // may put a manoeuvre waypoint in front of its saved route. Answers one of
 // the approach codes of the road tick. Draws nothing.
-std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
+std::uint8_t junction_approach(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
                     std::uint8_t c, SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
                     std::vector<formats::save::objects::vehicle::Waypoint>& waypoints, JWorld& jw, ObjId id);
 
-// The road tick's approach through step10 for a driven vehicle.
+// The road tick's approach through junction_approach for a driven vehicle.
 class SlotsApproach final : public vehicle::Approach {
  public:
   SlotsApproach(SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
@@ -157,7 +157,8 @@ class SlotsApproach final : public vehicle::Approach {
       : set_(set), map_(map), x_(x), y_(y), waypoints_(waypoints), jw_(jw), id_(id) {}
   std::uint8_t decide(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t top,
                       std::optional<std::uint8_t> leader) override {
-    return step10(core, d, b, top, leader.has_value(), leader.value_or(0), set_, map_, x_, y_, waypoints_, jw_, id_);
+    return junction_approach(core, d, b, top, leader.has_value(), leader.value_or(0), set_, map_, x_, y_, waypoints_,
+                             jw_, id_);
   }
 
  private:

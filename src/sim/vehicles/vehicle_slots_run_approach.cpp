@@ -146,7 +146,7 @@ std::uint32_t way_of(std::uint32_t turn, std::uint32_t old_way) {
 
 }  // namespace
 
-std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
+std::uint8_t junction_approach(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
                     std::uint8_t c, SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
                     std::vector<SavedWaypoint>& waypoints, JWorld& jw, ObjId id) {
   Approach a{core, d, b, s, cap, c, set, map};

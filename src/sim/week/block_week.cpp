@@ -82,7 +82,7 @@ bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uin
   const auto tiles = economy::block_lots::lot_tiles(w, block);
   std::vector<economy::lot_build::LotRecord> own;
   const auto& records = records_for(w, own);
-  const auto record = economy::lot_build::choose_record(tiles, x, y, b.block_type, b.b_68,
+  const auto record = economy::lot_build::choose_record(tiles, x, y, b.block_type, b.land_value,
                                                         economy::block_lots::econ_groups(w), records, w.rng);
   if (!record) return false;
   records_changed();
@@ -99,7 +99,7 @@ bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uin
 std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& fig) {
   if (block >= w.game.city.blocks.size())
     base::fatal(base::cat("block ", block, " out of range (", w.game.city.blocks.size(), ")"));
-  const std::uint8_t district = w.game.city.blocks[block].b_68;
+  const std::uint8_t district = w.game.city.blocks[block].land_value;
   auto part = taking_part(w.game.city.blocks[block]);
 
   for (std::uint32_t p = 0; p < POSITIONS; ++p) {
@@ -146,7 +146,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
         const std::int64_t index = kind == 3 ? std::int64_t{k3->business} + gf::class_first(e, KIND3_CLASS)
                                              : std::int64_t{gf::class_first(e, KIND9_CLASS)};
         if (index < 0 || index >= static_cast<std::int64_t>(e.businesses.size())) break;
-        if (static_cast<std::int32_t>(k3->v_48) >= 0 ||
+        if (static_cast<std::int32_t>(k3->cash) >= 0 ||
             gf::business_income_divisor(e.businesses[static_cast<std::size_t>(index)]) == 0)
           break;
         (void)economy::block_lots::tile_clear_building(w, block, x, y);
@@ -163,9 +163,9 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
   const auto& b = w.game.city.blocks[block];
   const std::uint32_t count = business_count(b);
   if (b.b_6e == 0 || b.b_6e == count) return static_cast<std::uint16_t>(count);
-  const auto scaled = static_cast<std::uint16_t>(std::uint32_t{b.b_68} * count / b.b_6e);
+  const auto scaled = static_cast<std::uint16_t>(std::uint32_t{b.land_value} * count / b.b_6e);
   auto* m = w.game.city.blocks.get_mut(block);
-  m->b_68 = std::max(static_cast<std::uint8_t>(scaled), m->b_6f);
+  m->land_value = std::max(static_cast<std::uint8_t>(scaled), m->b_6f);
   m->b_6e = static_cast<std::uint8_t>(count);
   fig[RESCALED] += 1;
   return scaled;

@@ -112,7 +112,7 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
     return false;
   }
 
-  std::uint16_t o = k3->w_64[1], r = k3->w_64[2];
+  std::uint16_t o = k3->stocks[1], r = k3->stocks[2];
   std::int32_t t = 0;
   if (on) {
     const std::int64_t u = h == 1 ? ((skill_sum(c) * 332900) >> 21) + 80 : 100;
@@ -122,7 +122,7 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
       core::divergence::hit(NO_DIVISOR);
       return false;
     }
-    const std::int64_t gross = std::int64_t{*I} * k3->b_4c * u * gf::business_income_base(P) / divisor;
+    const std::int64_t gross = std::int64_t{*I} * k3->income_factor * u * gf::business_income_base(P) / divisor;
     const std::int16_t A = i16(std::int64_t{i16(gross)} + gf::business_income_bonus(P));
     const std::int32_t B = A / 30;
     const std::int32_t q = std::min<std::int32_t>(B, r);
@@ -143,8 +143,8 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
   const std::int32_t W = (g & 7) != 0 ? 0 : gf::business_extra_cost(P);
 
   std::int16_t N = 0, X = 0;
-  std::uint8_t y = k3->b_50;
-  std::uint32_t balance = k3->v_48;
+  std::uint8_t y = k3->trend;
+  std::uint32_t balance = k3->cash;
   bool debt = false;
   if (h == 0 || h == 3) {
     if (h != 0 || owner_linked) {
@@ -155,7 +155,7 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
     }
     if (N < 0 && y > 0) y -= 1;
     if (N > 0 && y < 15) y += 1;
-    const auto sum = core::arith::wrap_add(N, static_cast<std::int32_t>(k3->v_48));
+    const auto sum = core::arith::wrap_add(N, static_cast<std::int32_t>(k3->cash));
     balance = static_cast<std::uint32_t>(std::max(sum, 0));
     debt = sum < 0;
   } else {
@@ -165,15 +165,15 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
     N = i16(t - X);
   }
 
-  k3->w_64[2] = r;
-  k3->w_64[1] = o;
+  k3->stocks[2] = r;
+  k3->stocks[1] = o;
   k3->w_58[2] = static_cast<std::uint16_t>(t);
   k3->w_58[3] = static_cast<std::uint16_t>(X);
   k3->w_58[0] = static_cast<std::uint16_t>(N);
   k3->b_51 = 1;
   k3->w_56 = static_cast<std::uint16_t>(N);
-  k3->v_48 = balance;
-  k3->b_50 = y;
+  k3->cash = balance;
+  k3->trend = y;
   if (debt) {
     building->pause = DEBT_PAUSE;
     building->bits_28 |= DEBT_BIT;
@@ -224,7 +224,7 @@ void illegal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint3
   if (active(body->building, h)) {
     const std::int64_t u = h == 1 ? ((skill_sum(c) * 1664450) >> 22) + 80 : 100;
     const std::int16_t A = i16(std::int64_t{*I} * static_cast<std::int32_t>(levels[static_cast<std::size_t>(i)]) *
-                               body->k2.b_5c * u / 1000000);
+                               body->k2.income_factor * u / 1000000);
     income = std::int32_t{A} * gf::multiplier(e) / 100 + R.raw_00[11];
     if (type != 2 && type != 8 && type != 10 && h == 1) income += c.wage_paid;
     if (type == 12) {
@@ -245,8 +245,8 @@ void illegal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint3
   const std::int16_t N = i16(std::int64_t{income} - X);
   k2->k2.w_46 = static_cast<std::uint16_t>(N);
   k2->k2.w_5e = static_cast<std::uint16_t>(N);
-  if (N < 0 && k2->k2.b_5d > 0) k2->k2.b_5d -= 1;
-  if (N > 0 && k2->k2.b_5d < 16) k2->k2.b_5d += 1;
+  if (N < 0 && k2->k2.trend > 0) k2->k2.trend -= 1;
+  if (N > 0 && k2->k2.trend < 16) k2->k2.trend += 1;
   fig[COMPUTED_ILLEGAL] += 1;
   credit(w, owner_of(c), N, false);
 }
@@ -258,8 +258,8 @@ void business_week_tile(world::World& w, std::uint32_t block, std::uint32_t tile
   Figures dropped{};
   const auto& b = w.game.city.blocks[block];
   const std::uint8_t kind = b.tiles[tile].kind;
-  if (kind == 2) illegal_tile(w, dropped, block, tile, b.b_68, c, owner_linked);
-  if (kind == 3) (void)legal_tile(w, dropped, block, tile, b.b_68, c, owner_linked);
+  if (kind == 2) illegal_tile(w, dropped, block, tile, b.land_value, c, owner_linked);
+  if (kind == 3) (void)legal_tile(w, dropped, block, tile, b.land_value, c, owner_linked);
 }
 
 TileControl tile_controller(const world::World& w, std::uint32_t block, std::uint32_t tile) {

@@ -49,7 +49,7 @@ std::int32_t campaign_sum(const World& w, const rec::Gang& g) {
     const std::uint64_t x = width == 0 ? i : i % width, y = width == 0 ? 0 : i / width;
     if (x >= g.grid_b.w || y >= g.grid_b.h || !grid_bit(g.grid_b.data, x + std::uint64_t{g.grid_b.w} * y)) continue;
     const auto& b = blocks[i];
-    sum += std::uint32_t{b.b_68} | std::uint32_t{b.b_69} << 8 | std::uint32_t{b.b_6e} << 16 |
+    sum += std::uint32_t{b.land_value} | std::uint32_t{b.b_69} << 8 | std::uint32_t{b.b_6e} << 16 |
            std::uint32_t{b.b_6f} << 24;
   }
   return static_cast<std::int32_t>(sum);

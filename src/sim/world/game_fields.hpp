@@ -139,8 +139,8 @@ inline std::int32_t start_cash(const fs::game::GameState& g) { return static_cas
 // list) and the protection it pays. Our reading: the business part's first
 // byte and its 16-bit fee.
 inline std::uint8_t tile_business(const fs::city::Kind3& k) { return k.business; }
-inline std::uint16_t& tile_protection(fs::city::Kind3& k) { return k.w_4e; }
-inline std::uint16_t tile_protection(const fs::city::Kind3& k) { return k.w_4e; }
+inline std::uint16_t& tile_protection(fs::city::Kind3& k) { return k.protection_fee; }
+inline std::uint16_t tile_protection(const fs::city::Kind3& k) { return k.protection_fee; }
 // The base protection value of a business type of the data tables. Our
 // reading: the type's one 16-bit number.
 inline std::int16_t base_protection(const formats::tables::economics::Business& b) { return b.t12; }

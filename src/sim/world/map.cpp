@@ -104,7 +104,7 @@ void sync_block(Map& m, const city::Block& block, std::size_t j) {
     if (m.kinds.entries.size() == m.tiles.size()) m.kinds.entries[at.index] = KindEntry{t.kind, t.street_kind};
     note_own_xy(m.own_xy, static_cast<std::uint32_t>(at.index), at.x, at.y, s.base);
   }
-  if (j < m.blocks.size()) m.blocks[j].land_value = block.b_68;
+  if (j < m.blocks.size()) m.blocks[j].land_value = block.land_value;
 }
 
 // The first block whose cell or tiles differ between the two maps.
@@ -222,7 +222,7 @@ Map Map::from_game(const GameState& g) {
   m.blocks.reserve(g.city.blocks.size());
   for (std::size_t i = 0; i < g.city.blocks.size(); ++i) {
     const city::Block& b = g.city.blocks[i];
-    m.blocks.push_back(BlockCell{b.block_type, b.b_68});
+    m.blocks.push_back(BlockCell{b.block_type, b.land_value});
     put_block_tiles(m.tiles, m.own_xy, g.city.width, i, block_tiles(b));
   }
   m.bands = bands_of(g);
@@ -286,10 +286,10 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
     auto refresh = [&](std::size_t j) {
       if (j >= stamps.size() || s.stamps[j] == stamps[j]) return;
       const city::Block& b = blocks[j];
-      if (j < s.map.blocks.size()) s.map.blocks[j] = BlockCell{b.block_type, b.b_68};
+      if (j < s.map.blocks.size()) s.map.blocks[j] = BlockCell{b.block_type, b.land_value};
       put_block_tiles(s.map.tiles, s.map.own_xy, g.city.width, j, block_tiles(b));
       if (unique) {
-        if (j < unique->blocks.size()) unique->blocks[j] = BlockCell{b.block_type, b.b_68};
+        if (j < unique->blocks.size()) unique->blocks[j] = BlockCell{b.block_type, b.land_value};
         copy_block_tiles(s.map, *unique, g.city.width, j);
       }
       s.stamps[j] = stamps[j];

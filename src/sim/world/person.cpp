@@ -70,8 +70,8 @@ static_assert(std::is_standard_layout_v<RouteHead> && std::is_standard_layout_v<
 constexpr std::size_t HEAD_PLAIN = offsetof(RouteHead, f_12) + sizeof(RouteHead::f_12);
 static_assert(offsetof(RouteHead, bits_0c) == 0 &&
               sizeof(RouteHead::bits_0c) + sizeof(RouteHead::order_id) + sizeof(RouteHead::f_06) +
-                      sizeof(RouteHead::g_79d59c) + sizeof(RouteHead::f_08) + sizeof(RouteHead::order_type) +
-                      sizeof(RouteHead::f_11) + sizeof(RouteHead::f_20) + sizeof(RouteHead::f_24) +
+                      sizeof(RouteHead::g_79d59c) + sizeof(RouteHead::countdown) + sizeof(RouteHead::order_type) +
+                      sizeof(RouteHead::men) + sizeof(RouteHead::value) + sizeof(RouteHead::f_24) +
                       sizeof(RouteHead::f_49) + sizeof(RouteHead::f_48) + sizeof(RouteHead::f_12) ==
                   HEAD_PLAIN);
 constexpr std::size_t HEAD_POS = offsetof(RouteHead, pos_14);

@@ -150,7 +150,7 @@ TEST(Tile, FieldsInStoredOrder) {
   ASSERT_TRUE(t9);
   const auto& k9 = std::get<body::Kind9>(t9->body);
   EXPECT_EQ(k9.k3.w_58[3], 0x5B);
-  EXPECT_EQ(k9.k3.v_48, 0x48u);
+  EXPECT_EQ(k9.k3.cash, 0x48u);
   EXPECT_EQ(k9.k3.v_60, 0x60u);
   EXPECT_EQ(k9.v_6c, 0x6C6Cu);
 }
@@ -320,7 +320,7 @@ TEST(City, ReadsAndWritesBackInEveryLayout) {
     EXPECT_EQ(c->slots[5]->words[3], 4);
     ASSERT_EQ(c->blocks.size(), 2u);
     EXPECT_EQ(c->blocks[1].block_type, 0x65u);
-    EXPECT_EQ(c->blocks[1].v_79[2], 2);
+    EXPECT_EQ(c->blocks[1].protection[2], 2);
     EXPECT_EQ(c->blocks[1].tiles[24].kind, 5);
     EXPECT_EQ(c->blocks[1].tiles[23].kind, 13);
     ASSERT_EQ(c->cart_attacks.size(), 2u);
@@ -343,7 +343,7 @@ TEST(City, DebugTextAndFirstDifference) {
   ASSERT_TRUE(a);
   City b = *a;
   EXPECT_EQ(formats::save::objects::first_difference(*a, b), std::nullopt);
-  std::get<body::Kind5>(b.blocks.get_mut(1)->tiles[24].body).k3.v_48 = 1;
+  std::get<body::Kind5>(b.blocks.get_mut(1)->tiles[24].body).k3.cash = 1;
   EXPECT_EQ(formats::save::objects::first_difference(*a, b), "blocks[1].tiles[24].body.k3.v_48");
   b.blocks.push(Block{});
   EXPECT_EQ(formats::save::objects::first_difference(*a, b), "blocks[1].tiles[24].body.k3.v_48");
@@ -562,7 +562,7 @@ TEST(Blocks, StampsAndIdentity) {
   EXPECT_EQ(grid.stamps(), (std::vector<std::uint64_t>{0, 0, 1}));
   Block* one = grid.get_mut(1);
   ASSERT_NE(one, nullptr);
-  one->b_68 = 3;
+  one->land_value = 3;
   EXPECT_EQ(grid.stamps(), (std::vector<std::uint64_t>{0, 2, 1}));
   EXPECT_EQ(grid.get_mut(3), nullptr);
   EXPECT_EQ(grid.generation(), 2u);
@@ -571,7 +571,7 @@ TEST(Blocks, StampsAndIdentity) {
   EXPECT_EQ(grid.generation(), 3u);
   // Reading touches nothing.
   std::size_t n = 0;
-  for (const Block& b : grid) n += b.b_68;
+  for (const Block& b : grid) n += b.land_value;
   EXPECT_EQ(n, 3u);
   // The tiles' body kinds are kept until the first mutable access.
   Block kinds;

@@ -92,7 +92,7 @@ TEST(LastWeekReport, ReadsEveryPayloadAndWritesBack) {
 
     const auto& e0 = std::get<WithObject>(r->entries[0].data);
     EXPECT_EQ(r->entries[0].v_04, 0xA0u);
-    EXPECT_EQ(e0.object.v_0c.v, l.save_layout ? 0x11223344u : 0x3344u);
+    EXPECT_EQ(e0.object.value.v, l.save_layout ? 0x11223344u : 0x3344u);
     EXPECT_EQ(e0.object.bitmaps[0].data, Bytes{0x40});
     EXPECT_EQ(e0.object.rec_b, (Rec6{5, 6, 7, 8}));
     EXPECT_EQ(e0.value, 77u);

@@ -324,7 +324,7 @@ struct Biz {
     eco.profit = {0, 0, 0, 0, 11, 12, 13, 14};
     eco.table_b.rows = {{5, 5}, {0, -40}};  // income group 1: -40
     auto& block = *f.w.game.city.blocks.get_mut(f.w.city_width() * 1 + 1);
-    block.b_68 = 0x10;
+    block.land_value = 0x10;
     auto& t = plans_fx::tile(f.w, 7, 7);
     t.kind = 2;
     t.body = *city::body_for(2, 0, 0);

@@ -18,7 +18,7 @@ struct City : ai_fx::Gangs {
     t.body = *formats::save::city::body_for(7, 0, 0);
   }
   void land(std::uint8_t v) {
-    for (std::size_t b = 0; b < 16; ++b) w.game.city.blocks.get_mut(b)->b_68 = v;
+    for (std::size_t b = 0; b < 16; ++b) w.game.city.blocks.get_mut(b)->land_value = v;
   }
 };
 

@@ -112,7 +112,7 @@ sim::world::World price_world() {
   w.game.city.width = 2;
   w.game.city.height = 1;
   std::vector<city::Block> blocks(2);
-  blocks[1].b_68 = 0xF0;
+  blocks[1].land_value = 0xF0;
   for (auto& b : blocks)
     for (auto& t : b.tiles.v) {
       t.kind = 1;

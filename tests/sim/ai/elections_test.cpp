@@ -322,7 +322,7 @@ struct City : ai_fx::Gangs {
     g.allowance = 300;
     g.stance.v = {0, 1, 2, 3, 0, 0, 0, 0};
     g.diplomacy_offer.v = {1, 1, 1, 1, 0, 0, 0, 0};
-    for (std::size_t b = 0; b < 16; ++b) w.game.city.blocks.get_mut(b)->b_68 = static_cast<std::uint8_t>(16 * b + 1);
+    for (std::size_t b = 0; b < 16; ++b) w.game.city.blocks.get_mut(b)->land_value = static_cast<std::uint8_t>(16 * b + 1);
     w.tables.constants.items[120] = 3;
     w.tables.constants.items[121] = 4;
   }

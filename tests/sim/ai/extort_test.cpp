@@ -182,7 +182,7 @@ TEST(RingCache, KeptWhileTheKindsStaySixteenCentresAtMost) {
   EXPECT_EQ(ex::rings()->rings.size(), 1u);
   EXPECT_EQ(ex::rings()->rings[0].tiles.size(), 3u);
   // A change that keeps the kinds keeps the lists.
-  f.w.game.city.blocks.get_mut(0)->b_68 = 7;
+  f.w.game.city.blocks.get_mut(0)->land_value = 7;
   (void)ex::extort_tiles(f.w, 0, claimed);
   EXPECT_EQ(ex::rings()->rings.size(), 1u);
   EXPECT_EQ(ex::rings()->stamps.stamps(), f.w.game.city.blocks.stamps());

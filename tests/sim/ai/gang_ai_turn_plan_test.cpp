@@ -140,7 +140,7 @@ TEST(Planning, BombsRetryOnlyWithASecondJob) {
     EXPECT_EQ(p.gang().stock_explosives, 10u);
     const auto lts = ai_fx::list(p.w, p.ids.gang, "t1f_a");
     ASSERT_EQ(lts.size(), 1u);
-    EXPECT_EQ(p.w.obj(lts[0]).data.get<Class::Lieutenant>()->f_198, 1u);
+    EXPECT_EQ(p.w.obj(lts[0]).data.get<Class::Lieutenant>()->stock_explosives, 1u);
   }
   Plan p;
   p.job(5, 0);

@@ -165,7 +165,7 @@ TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   std::vector<int> queued, shares;
   for (const auto& r : routes) {
     queued.push_back(r.head.order_type);
-    shares.push_back(r.head.f_08);
+    shares.push_back(r.head.countdown);
   }
   EXPECT_EQ(queued, (std::vector<int>{38, 39, 41}));
   EXPECT_EQ(shares, (std::vector<int>{450, 0, 150}));
@@ -173,7 +173,7 @@ TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   const auto& left = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].f_50, 2u);
-  EXPECT_EQ(left[0].head.f_08, 450);
+  EXPECT_EQ(left[0].head.countdown, 450);
   EXPECT_EQ(left[1].f_50, 5u);
   std::vector<std::string> links;
   for (const auto& l : w.obj(lawyer).links) links.push_back(base::cat(l.field, "@", l.at[0]));
@@ -268,7 +268,7 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
       EXPECT_EQ(copy->f_54, 1u);  // started
       EXPECT_EQ(copy->head.f_06, head.f_06);
       EXPECT_EQ(copy->head.order_type, head.order_type);
-      EXPECT_EQ(copy->head.f_11, head.f_11);
+      EXPECT_EQ(copy->head.men, head.men);
       EXPECT_EQ(copy->head.pos_14, head.pos_14);
     }
     const auto& ret = routes[2].head;

@@ -126,7 +126,7 @@ TEST(Extortion, ExtraSerialsOfAnEmptyOrder) {
 TEST(Donate, AmountByTheBlockAndTheMoneyChild) {
   Turn t;
   script().donate = {true, 6, 6};
-  t.g.w.game.city.blocks.get_mut(1 * 4 + 1)->b_68 = 0x30;
+  t.g.w.game.city.blocks.get_mut(1 * 4 + 1)->land_value = 0x30;
   t.g.gang().allowance = 7000;
   GoalNode n = t.tree.new_node(37);
   EXPECT_EQ(ig::donate(t.ctx, t.tree, n), 2);

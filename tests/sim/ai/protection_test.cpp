@@ -52,7 +52,7 @@ struct Racket : ai_fx::Gangs {
     k.k3.business = 4;
     return k;
   }
-  std::uint16_t charge() { return std::get<city::body::Kind3>(plans_fx::tile(w, ax, ay).body).k3.w_4e; }
+  std::uint16_t charge() { return std::get<city::body::Kind3>(plans_fx::tile(w, ax, ay).body).k3.protection_fee; }
   // A further tile of the business at (x, y) of block 5.
   void part(std::uint32_t x, std::uint32_t y) {
     auto& t = plans_fx::tile(w, x, y);
@@ -61,7 +61,7 @@ struct Racket : ai_fx::Gangs {
     t.b = static_cast<std::int32_t>(ay % 5);
     t.body = *city::body_for(3, t.a, t.b);
   }
-  std::uint8_t level(std::size_t g) { return w.game.city.blocks[5].v_79[g]; }
+  std::uint8_t level(std::size_t g) { return w.game.city.blocks[5].protection[g]; }
 };
 
 TEST(IncreaseProtection, LevelsFromTheAverageAttitudeAndThePrice) {

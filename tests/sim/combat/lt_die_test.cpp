@@ -84,12 +84,12 @@ TEST(LtDie, WeaponLossByStocksAndGang) {
     SCOPED_TRACE(int{c.weapon});
     LtFx fx;
     fx.lt().base.base.weapon = c.weapon;
-    fx.lt().f_18c = c.own;
+    fx.lt().stock_weapon2 = c.own;
     fx.gang().stock_weapon2 = c.gang;
     if (!c.gang_alive) fx.w.dead.insert(GANG);
     sim::people::hood_goals::drop_weapon(fx.w, LT, LT);
     EXPECT_EQ(fx.lt().base.base.weapon, c.weapon_after);
-    EXPECT_EQ(fx.lt().f_18c, c.own_after);
+    EXPECT_EQ(fx.lt().stock_weapon2, c.own_after);
     EXPECT_EQ(fx.gang().stock_weapon2, c.gang_after);
   }
 }

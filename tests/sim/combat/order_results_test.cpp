@@ -47,7 +47,7 @@ person::RouteHead order(std::uint16_t program_flags, std::uint8_t type = 5) {
   flags::set(h, program_flags);
   h.order_id = 33;
   h.order_type = type;
-  h.f_11 = 2;
+  h.men = 2;
   h.pos_14 = {7, 8, 1, 2};
   h.grid_28 = {GRID, 1, formats::save::objects::GridBytes({0x01, 0x10})};
   h.grid_38 = {9, 1, formats::save::objects::GridBytes({0x02})};
@@ -111,8 +111,8 @@ TEST(OrderResults, NewEntryCopiesTheHeadAndLinksTheTarget) {
     EXPECT_EQ(r.items, items);
     EXPECT_EQ(r.pos_a.v, 300);
     EXPECT_EQ(r.pos_b.v, 0xFD);
-    EXPECT_EQ(r.object.w_02, 33);
-    EXPECT_EQ(r.object.b_0a, 5);
+    EXPECT_EQ(r.object.order_id, 33);
+    EXPECT_EQ(r.object.order_type, 5);
     EXPECT_EQ(r.object.b_13, c.f_12);
     EXPECT_EQ(std::uint16_t(r.object.b_00 | r.object.b_01 << 8), flags::to_stored(c.flags | flags::DONE));
     EXPECT_EQ(r.object.bitmaps[0].w, GRID);
@@ -144,7 +144,7 @@ TEST(OrderResults, RefilingMergesCodesItemsGridsAndCounts) {
     EXPECT_EQ(then, (std::vector<report::Item>{item(7, 2), item(7, 3)}));
     EXPECT_EQ(r.object.bitmaps[0].data, (std::vector<std::uint8_t>{0x81, 0x11}));
     EXPECT_EQ(r.object.bitmaps[1].data, (std::vector<std::uint8_t>{0x42}));
-    EXPECT_EQ(r.object.b_0b, 4);
+    EXPECT_EQ(r.object.men, 4);
     EXPECT_EQ(w.order_serial, 2);
   }
 }
@@ -158,7 +158,7 @@ TEST(OrderResults, FirstMatchingEntryDecidesEvenWithAnotherGrid) {
   h.grid_28.w = GRID;
   report_result_items(w, h, 3, working(w, h), none);
   ASSERT_EQ(w.game.report.entries.size(), 1u);
-  EXPECT_EQ(result_of(w, 0).object.b_0b, 2);
+  EXPECT_EQ(result_of(w, 0).object.men, 2);
   EXPECT_EQ(w.order_serial, 2);
 }
 
@@ -168,8 +168,8 @@ TEST(OrderResults, PersonsOrdersSkipReturnToBaseAndCreditTheCounter) {
   std::uint16_t counter = 0xFFFF;
   report_orders(w, counter, working(w, order(flags::PLANNED)), 4);
   ASSERT_EQ(w.game.report.entries.size(), 2u);
-  EXPECT_EQ(result_of(w, 0).object.w_02, 33);
-  EXPECT_EQ(result_of(w, 1).object.w_02, 41);
+  EXPECT_EQ(result_of(w, 0).object.order_id, 33);
+  EXPECT_EQ(result_of(w, 1).object.order_id, 41);
   EXPECT_EQ(result_of(w, 1).value, 4u);
   EXPECT_EQ(counter, 1);  // two filings, wrapped
   EXPECT_EQ(w.order_serial, 500);

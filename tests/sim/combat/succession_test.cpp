@@ -224,7 +224,7 @@ TEST(Succession, SquadOfTheDeadGoesBackToTheLieutenantAndHisOrdersAreFiled) {
   EXPECT_EQ(fx.w.game.report.entries[0].kind, 0);
   const auto& r = std::get<formats::save::report::WithObject>(fx.w.game.report.entries[0].data);
   EXPECT_EQ(r.value, 4u);
-  EXPECT_EQ(r.object.w_02, 61);
+  EXPECT_EQ(r.object.order_id, 61);
   EXPECT_TRUE(fx.t.markers.markers[0].closed);
   EXPECT_EQ(fx.t.markers.markers[0].people, (std::vector<ObjId>{2}));
   EXPECT_FALSE(fx.w.obj(LEADER).link("+0x154"));

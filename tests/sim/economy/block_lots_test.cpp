@@ -103,13 +103,13 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   ASSERT_TRUE(body);
   EXPECT_EQ(body->building.bits_38_b, 256);
   EXPECT_EQ(body->k3.business, 12);
-  EXPECT_EQ(body->k3.w_4e, 77);
-  EXPECT_EQ(body->k3.b_50, 8);
+  EXPECT_EQ(body->k3.protection_fee, 77);
+  EXPECT_EQ(body->k3.trend, 8);
   EXPECT_EQ(body->k3.b_51, 1);
   EXPECT_EQ(body->k3.w_58.v, (std::vector<std::uint16_t>{0, 1, 0, 0}));
-  EXPECT_EQ(body->k3.v_48, 500u);
+  EXPECT_EQ(body->k3.cash, 500u);
   EXPECT_EQ(body->k3.b_52, 50);
-  EXPECT_EQ(body->k3.b_4c, 100);
+  EXPECT_EQ(body->k3.income_factor, 100);
   EXPECT_EQ(wd.game.economy.businesses[12].v_25, 64u);
 
   const auto owner = controller_of(wd, BLOCK, 11);
@@ -263,12 +263,12 @@ TEST(LotBuild, BigBuildingFailures) {
 TEST(LotBuild, Houses) {
   Doubles d;
   World wd = lot_world();
-  wd.game.city.blocks.get_mut(BLOCK)->b_68 = 33;
+  wd.game.city.blocks.get_mut(BLOCK)->land_value = 33;
   wd.game.city.blocks.get_mut(BLOCK)->block_type = 39;
   EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
   EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 58 land 60", "look 12 0 2 2", "look 12 0 2 2"}));
   EXPECT_EQ(type_of(wd), 39u);
-  EXPECT_EQ(wd.game.city.blocks[BLOCK].b_68, 33);
+  EXPECT_EQ(wd.game.city.blocks[BLOCK].land_value, 33);
   EXPECT_EQ(tile_c(wd, 2).base.b_6, 1);
   EXPECT_EQ(tile_c(wd, 7).base.b_6, 0);
   EXPECT_EQ(tile_c(wd, 7).base.path_words, (std::vector<std::uint16_t>{12, 12}));

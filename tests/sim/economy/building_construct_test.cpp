@@ -120,10 +120,10 @@ TEST(LotHouses, HousesFollowTheMarks) {
       ASSERT_TRUE(std::holds_alternative<city::body::Kind9>(anchor.body));
       const auto& k3 = std::get<city::body::Kind9>(anchor.body).k3;
       EXPECT_EQ(k3.business, 150);
-      EXPECT_EQ(k3.w_4e, 77);
+      EXPECT_EQ(k3.protection_fee, 77);
       EXPECT_GE(k3.b_52, 10);
-      EXPECT_LE(k3.b_4c, 120);
-      EXPECT_EQ(k3.v_48 % 10, 0u);  // 1000 x (e2 mod 51) / 100
+      EXPECT_LE(k3.income_factor, 120);
+      EXPECT_EQ(k3.cash % 10, 0u);  // 1000 x (e2 mod 51) / 100
       EXPECT_TRUE(controller_of(wd, BLOCK, column + 10).has_value());
       EXPECT_EQ(gf::business_held(wd.game.economy.businesses[150]), 192u);
       // h, c; the anchor's u, look and owner; e1 to e3; u and look per part.
@@ -270,8 +270,8 @@ TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
   EXPECT_EQ(draws_between(start, wd.rng.state), 1u + 2 + 2);
   const auto& t = at(wd, 2, 1);
   const auto& k3 = std::get<city::body::Kind3>(t.body).k3;
-  EXPECT_EQ(k3.v_48, 0u);
-  EXPECT_EQ(k3.w_4e, 0);
+  EXPECT_EQ(k3.cash, 0u);
+  EXPECT_EQ(k3.protection_fee, 0);
   EXPECT_EQ(k3.business, 120);
   EXPECT_EQ(t.a, -1);
   EXPECT_EQ(t.kind, 3);
@@ -290,7 +290,7 @@ TEST(AddOwner, NeedsAnActorToCopy) {
 TEST(Charity, OneTileBusinessWithItsOwner) {
   Doubles d;
   World wd = lots();
-  wd.game.city.blocks.get_mut(BLOCK)->b_68 = 0xF0;
+  wd.game.city.blocks.get_mut(BLOCK)->land_value = 0xF0;
   EXPECT_EQ(bc::charity(wd, BLOCK, 7), 1);
   const auto& t = at(wd, 2, 1);
   EXPECT_EQ(t.kind, 7);
@@ -667,8 +667,8 @@ TEST(Construct, IllegalBusiness) {
     EXPECT_EQ(body.building.bits_28, 0x13) << c.name;
     EXPECT_EQ(body.building.bits_38_c, 0) << c.name;
     EXPECT_EQ(body.k2.business, c.sub) << c.name;
-    EXPECT_EQ(body.k2.b_5c, 80 + d0 % 41) << c.name;
-    EXPECT_EQ(body.k2.b_5d, 8) << c.name;
+    EXPECT_EQ(body.k2.income_factor, 80 + d0 % 41) << c.name;
+    EXPECT_EQ(body.k2.trend, 8) << c.name;
     EXPECT_EQ(body.k2.w_46, 100) << c.name;
     EXPECT_EQ(body.k2.v_48, 1u) << c.name;
     for (std::size_t i = 0; i < illegal_before.v.size(); ++i)
@@ -681,7 +681,7 @@ TEST(Construct, IllegalBusiness) {
 TEST(Construct, BlockFillingBuilding) {
   Doubles d;
   World wd = classed();
-  wd.game.city.blocks.get_mut(BLOCK)->b_68 = 0xF0;
+  wd.game.city.blocks.get_mut(BLOCK)->land_value = 0xF0;
   wd.gang_slots.resize(1);
   const auto key = sim::map::tile_controller::list_pos(wd, BLOCK, 13);
   wd.gang_slots[0].tiles.tiles_1dc = {key};
@@ -793,9 +793,9 @@ TEST(Construct, OneTileBusiness) {
     EXPECT_EQ(body.building.bits_38_a, 4);
     EXPECT_EQ(body.k3.business, c.kind);
     EXPECT_EQ(body.k3.b_52, share);
-    EXPECT_EQ(body.k3.v_48, 1000 * share / 100);
-    EXPECT_EQ(body.k3.b_4c, 80 + d2 % 41);
-    EXPECT_EQ(body.k3.w_4e, 77);
+    EXPECT_EQ(body.k3.cash, 1000 * share / 100);
+    EXPECT_EQ(body.k3.income_factor, 80 + d2 % 41);
+    EXPECT_EQ(body.k3.protection_fee, 77);
     EXPECT_EQ(body.k3.w_58.v, (std::vector<std::uint16_t>{0, 1, 0, 0}));
   }
 }

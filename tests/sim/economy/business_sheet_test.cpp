@@ -28,8 +28,8 @@ void legal(World& wd, std::uint32_t block, std::uint32_t cell, std::uint8_t kind
   city::body::Kind3 body;
   body.k3.business = 4;
   body.k3.w_58.v = {0, 0, 900, 300};
-  body.k3.w_4e = 70;
-  body.k3.w_54 = 5;
+  body.k3.protection_fee = 70;
+  body.k3.fee_arrears = 5;
   if (kind == 5) {
     city::body::Kind5 k5;
     k5.k3 = body.k3;

@@ -43,8 +43,8 @@ struct Fx {
   void legal(std::uint32_t t, std::uint8_t type, std::uint16_t liquor, std::uint16_t stolen) {
     city::body::Kind3 b;
     b.k3.business = type;
-    b.k3.w_64[0] = liquor;
-    b.k3.w_64[1] = stolen;
+    b.k3.stocks[0] = liquor;
+    b.k3.stocks[1] = stolen;
     tile(t).kind = 3;
     tile(t).body = b;
   }
@@ -97,7 +97,7 @@ TEST(GoodsLedger, TakeAndAddMarkTheBlockOnlyWhenTheyChangeIt) {
   gl::legal_add(fx.w, 0, 0, 1, 5);  // not a legal tile
   EXPECT_EQ(fx.w.game.city.blocks.generation(), gen);
   gl::legal_add(fx.w, 0, 3, 1, 5);
-  EXPECT_EQ(std::get<city::body::Kind3>(fx.w.game.city.blocks[0].tiles[3].body).k3.w_64[1], 6);
+  EXPECT_EQ(std::get<city::body::Kind3>(fx.w.game.city.blocks[0].tiles[3].body).k3.stocks[1], 6);
   EXPECT_GT(fx.w.game.city.blocks.generation(), gen);
 }
 

@@ -71,8 +71,8 @@ struct Fx {
   void legal(std::uint32_t t, std::uint8_t type, std::uint16_t stolen, std::uint16_t cf = 0) {
     city::body::Kind3 b;
     b.k3.business = type;
-    b.k3.w_64[1] = stolen;
-    b.k3.w_64[2] = cf;
+    b.k3.stocks[1] = stolen;
+    b.k3.stocks[2] = cf;
     b.building.bits_38_b = 0x100;
     tile(t).kind = 3;
     tile(t).body = b;
@@ -240,7 +240,7 @@ TEST(GoodsWeekStorage, CounterfeitDemandInUnitsLeavesTheStoresToTakeIt) {
   fx.set_slot(19, 3);
   gl::goods_week_storage(fx.w, 0);
   EXPECT_EQ(fx.k2(0).w_62[5], 400);
-  EXPECT_EQ(fx.k3(1).w_64[2], 0);
+  EXPECT_EQ(fx.k3(1).stocks[2], 0);
   EXPECT_EQ(fx.k6(2).w_64[2], 100);
   EXPECT_EQ(fx.slot(10), 6);
   EXPECT_EQ(fx.slot(19), 3);
@@ -325,7 +325,7 @@ TEST(GoodsRecalc, CounterfeitSourceIsItsOwnDestination) {
   gl::recalc(fx.w, 0);
   EXPECT_EQ(fx.k2(0).w_62[5], 300);
   EXPECT_EQ(fx.k2(0).w_62[6], 300);
-  EXPECT_EQ(fx.k3(1).w_64[2], 0);
+  EXPECT_EQ(fx.k3(1).stocks[2], 0);
   EXPECT_EQ(fx.slot(5), 0);
   EXPECT_EQ(fx.slot(7), -200);
 }
@@ -344,8 +344,8 @@ TEST(GoodsRecalc, StolenGoodsGoOnlyToLegalBusinesses) {
   fx.legal(2, 0, 1500);  // size 1 holding 1500: room -500
   fx.legal(3, 0, 700);   // room 300
   const gl::LedgerRun run = gl::recalc(fx.w, 0);
-  EXPECT_EQ(fx.k3(2).w_64[1], 1500);
-  EXPECT_EQ(fx.k3(3).w_64[1], 1000);
+  EXPECT_EQ(fx.k3(2).stocks[1], 1500);
+  EXPECT_EQ(fx.k3(3).stocks[1], 1000);
   EXPECT_EQ(fx.k6(1).w_64[1], 200);
   EXPECT_EQ(run.notes, (std::vector<std::string>{"goods: negative amount not moved"}));
 }
@@ -360,7 +360,7 @@ TEST(GoodsRecalc, CounterfeitFromStoresSkipsAnEntryThatIsNoDestination) {
   fx.store(3, 0, 0, 300);
   const gl::LedgerRun run = gl::recalc(fx.w, 0);
   EXPECT_EQ(run.notes, (std::vector<std::string>{"goods: counterfeit money with no destination skipped"}));
-  EXPECT_EQ(fx.k3(2).w_64[2], 400);
+  EXPECT_EQ(fx.k3(2).stocks[2], 400);
   EXPECT_EQ(fx.k6(3).w_64[2], 0);
   EXPECT_EQ(fx.k2(0).w_62[5], 0);
   EXPECT_EQ(fx.slot(7), 100);

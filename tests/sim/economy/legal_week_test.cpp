@@ -145,7 +145,7 @@ TEST(LegalWeek, ControllerAttitudesDriftWithTheBlockLevel) {
     World wd = controller_world();
     link_of(wd, 0, 0).controller = w::object::To{ACTOR};
     link_of(wd, 0, 0).owner = w::object::To{GANG1};
-    wd.game.city.blocks.get_mut(0)->v_79[1] = c.level;
+    wd.game.city.blocks.get_mut(0)->protection[1] = c.level;
     auto& a = *wd.obj_mut(ACTOR).data.actor();
     a.hostility[1] = 10;
     a.fear[1] = 3;
@@ -178,7 +178,7 @@ TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
   wd.game.economy.table_a.rows.assign(16, std::vector<std::int16_t>(8, 0));
   wd.game.economy.table_a.rows[2][6] = 40;
   wd.game.economy.table_a.rows[2][7] = 25;
-  wd.game.city.blocks.get_mut(0)->b_68 = 0x20;
+  wd.game.city.blocks.get_mut(0)->land_value = 0x20;
   auto& store = sim::map::tile_controller::tile_mut(wd, 0, 1);
   store.kind = 6;
   store.body = city::body::Kind6{};

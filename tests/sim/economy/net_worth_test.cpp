@@ -111,7 +111,7 @@ TEST(NetWorth, IncomeDivisorWrapsIn32Bits) {
     e.businesses[1].v_19 = 0x7FFFFFFF;
     e.businesses[1].v_25 = static_cast<std::uint32_t>(d);
     business(wd, 0, 7, 1, 0, 0, 0, 0);
-    std::get<city::body::Kind3>(at(wd, 0, 7).body).k3.b_4c = 1;
+    std::get<city::body::Kind3>(at(wd, 0, 7).body).k3.income_factor = 1;
     nw::NetWorthParts parts;
     EXPECT_EQ(nw::legal_earning_value(wd, 0, 7, nw::Controller{}, parts), want) << d;
   }
@@ -149,7 +149,7 @@ TEST(NetWorth, GangPartsAndCounters) {
   g->stock_weapon10 = 1;
   g->stock_explosives = 3;
   p::Type1F lt;
-  lt.f_184 = 2;
+  lt.stock_weapon10 = 2;
   lt.base.base.base.loyalty = 40;
   const ObjId l1 = wd.add_object(Class::Lieutenant, w::object::ObjData(lt), w::object::Owner{0, "t1f_a"});
   lt.base.base.base.loyalty = 80;

@@ -30,7 +30,7 @@ TEST(TileSale, PriceOfABuilding) {
   struct Case {
     std::uint8_t kind;
     city::TileBody body;
-    std::uint8_t land;  // b_68
+    std::uint8_t land;  // the land value
     bool flag;
     bool controlled;
     std::int32_t price;
@@ -61,7 +61,7 @@ TEST(TileSale, PriceOfABuilding) {
     Doubles d;
     World wd = controller_world();
     land_rows(wd);
-    wd.game.city.blocks.get_mut(0)->b_68 = c.land;
+    wd.game.city.blocks.get_mut(0)->land_value = c.land;
     set_kind(wd, 0, 6, c.kind, c.body);
     if (c.controlled) set_controller(wd, 0, 6, true, GANG1);
     EXPECT_EQ(sell_generic(wd, 0, 6), c.price) << int(c.kind) << " " << int(c.land) << " " << c.flag;
@@ -73,11 +73,11 @@ TEST(TileSale, LandPriceOfAMissingOrEmptyRowIsZeroAndTruncates) {
   Doubles d;
   World wd = controller_world();
   wd.game.economy.table_c.rows = {{-7}, {}};
-  wd.game.city.blocks.get_mut(0)->b_68 = 0x00;
+  wd.game.city.blocks.get_mut(0)->land_value = 0x00;
   EXPECT_EQ(sell_generic(wd, 0, 6), -8);
-  wd.game.city.blocks.get_mut(0)->b_68 = 0x10;
+  wd.game.city.blocks.get_mut(0)->land_value = 0x10;
   EXPECT_EQ(sell_generic(wd, 0, 6), 0);
-  wd.game.city.blocks.get_mut(0)->b_68 = 0x50;
+  wd.game.city.blocks.get_mut(0)->land_value = 0x50;
   EXPECT_EQ(sell_generic(wd, 0, 6), 0);
 }
 
@@ -106,13 +106,13 @@ void business_economy(World& wd) {
   e.table_c.rows[2][0] = 250;
   e.label.bytes = {50, 70, 90, 110};
   e.byte_a = 90;
-  wd.game.city.blocks.get_mut(0)->b_68 = 0x20;
+  wd.game.city.blocks.get_mut(0)->land_value = 0x20;
 }
 
 city::body::Kind3 business_body(std::uint8_t type) {
   city::body::Kind3 b;
   b.k3.business = type;
-  b.k3.b_4c = 100;
+  b.k3.income_factor = 100;
   b.k3.w_56 = 10;
   b.k3.w_58.v = {0, 0, 30, 12};
   return b;

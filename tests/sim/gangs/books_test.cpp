@@ -121,8 +121,8 @@ TEST(Books, CampaignLandValueSumsTheGridsBlocks) {
   // 3 x 2 blocks; the grid is 2 x 2 with bits 0 and 3 (1001 0000) set:
   // blocks (0, 0) and (1, 1); block (2, 0) lies outside the grid.
   std::vector<formats::save::city::Block> blocks(6);
-  for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i].b_68 = static_cast<std::uint8_t>(10 * (i + 1));
-  blocks[4].b_69 = 9;  // only b_68 counts
+  for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i].land_value = static_cast<std::uint8_t>(10 * (i + 1));
+  blocks[4].b_69 = 9;  // only land_value counts
   const formats::save::objects::BitGrid grid{2, 2, formats::save::objects::GridBytes({0x90, 0xFF})};
   EXPECT_EQ(bk::campaign_land_value(blocks, 0, 6, 3, grid), 10u + 50u);
   EXPECT_EQ(bk::campaign_land_value(blocks, 1, 6, 3, grid), 50u);

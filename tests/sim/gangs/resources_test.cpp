@@ -59,7 +59,7 @@ TEST(Resources, Weapons) {
     gang(w).cash = c.cash;
     auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     const std::uint32_t k = std::min<std::uint32_t>(c.kind, 5);
-    std::uint32_t* counts[6] = {&lt.f_184, &lt.f_194, &lt.f_190, &lt.f_18c, &lt.f_188, &lt.f_198};
+    std::uint32_t* counts[6] = {&lt.stock_weapon10, &lt.stock_weapon3, &lt.stock_weapon1, &lt.stock_weapon2, &lt.stock_weapon9, &lt.stock_explosives};
     *counts[k] = c.held;
     auto& g = gang(w);
     std::uint32_t* stocks[6] = {&g.stock_weapon10, &g.stock_weapon3, &g.stock_weapon1,

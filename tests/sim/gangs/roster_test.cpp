@@ -130,8 +130,8 @@ TEST(Roster, WageOperations) {
 TEST(Roster, DemotionReleasesTheSquadInOrder) {
   World w = gang_world();
   auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
-  lt.f_184 = 2;
-  lt.f_198 = 3;
+  lt.stock_weapon10 = 2;
+  lt.stock_explosives = 3;
   w.obj_mut(LT).children.push_back(ChildList{"hoods_b", {FREE}});
   w.obj_mut(FREE).owner = Owner{LT, "hoods_b"};
   w.obj_mut(SQUAD_A).links.push_back(Link{"+0xC0", {0, 0, 0}, To{LT}});

@@ -224,8 +224,8 @@ TEST(LieutenantBooking, FreshOrAccumulated) {
     a.hostility[0] = 100;
     hood_part(w.obj_mut(LT)).wage_paid = 10;
     auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
-    lt.f_17c = 100;
-    lt.f_180 = 200;
+    lt.legal_takings = 100;
+    lt.illegal_takings = 200;
     lt.base.f_134 = 50;
     lt.base.f_138 = 1000;
     Record r;
@@ -234,7 +234,7 @@ TEST(LieutenantBooking, FreshOrAccumulated) {
     // Skims (100 * 178) >> 8 = 69 and (200 * 178) >> 8 = 139.
     EXPECT_EQ(after.base.f_138, fresh ? 350u : 1350u);
     EXPECT_EQ(after.base.f_13c, 208u);
-    EXPECT_EQ(after.f_17c + after.f_180 + after.base.f_134, 0u);
+    EXPECT_EQ(after.legal_takings + after.illegal_takings + after.base.f_134, 0u);
     const auto& gang = *w.obj(GANG).data.get<Class::Gang>();
     EXPECT_EQ(gang.legal_income, 31u);
     EXPECT_EQ(gang.illegal_income, 61u);

@@ -160,7 +160,7 @@ TEST(AfterLoad, LieutenantHoursKeepOnlyTheirOwnPlans) {
     lt.plans_b[0].f_68 = 5;
     lt.plans_b[1].f_68 = 0;
     lt.slots.resize(1);
-    lt.slots[0].f_08 = 3;
+    lt.slots[0].plan_id = 3;
     lt.slots[0].hours[1] = 5;
     lt.slots[0].hours[2] = 7;
     return o;
@@ -170,7 +170,7 @@ TEST(AfterLoad, LieutenantHoursKeepOnlyTheirOwnPlans) {
     w.saved_layout = saved;
     w = sim::lifecycle::after_game_load_exact(std::move(w));
     const auto& slot = w.objects[0].data.get<Class::Lieutenant>()->slots[0];
-    EXPECT_FALSE(slot.f_08);
+    EXPECT_FALSE(slot.plan_id);
     if (saved) {
       EXPECT_EQ(slot.hours[0], 0u);  // an empty hour holds plan 0, which the lieutenant has
       EXPECT_EQ(slot.hours[1], 5u);

@@ -337,8 +337,8 @@ TEST(FrontPage, ArrestsWithTipsAppointmentsDonationsAndAppeals) {
   fx.report(12, rp::ByteValue{4, 10});
   // Clergymen: one amid blocks of land value 39 on average (936 over 24
   // blocks), one amid 40.
-  for (std::size_t b = 0; b < 32; ++b) fx.w.game.city.blocks.get_mut(b)->b_68 = 40;
-  fx.w.game.city.blocks.get_mut(0)->b_68 = 16;
+  for (std::size_t b = 0; b < 32; ++b) fx.w.game.city.blocks.get_mut(b)->land_value = 40;
+  fx.w.game.city.blocks.get_mut(0)->land_value = 16;
   fx.w.game.street_names.y_names[0] = str8("north side");
   for (const std::int16_t x : {0, 39}) {
     p::Type18 c;

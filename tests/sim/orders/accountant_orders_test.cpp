@@ -83,7 +83,7 @@ TEST(AccountantLoop, AuditFromApproachToTheLinkAndTheEndlessWait) {
     f.w.player_gang = 1;
     const std::uint16_t P = fl::PLANNED | fl::PRIORITY;
     Person p = f.order(36, P, Pos::at(0, 0, 0, 0));
-    p.head->f_08 = 2;
+    p.head->countdown = 2;
     seen.clear();
     const auto rng = f.w.rng;
     acc::tick(p, f.w, f.run);  // approach: the street spot of the house, then the walk there
@@ -114,14 +114,14 @@ TEST(AccountantLoop, AuditFromApproachToTheLinkAndTheEndlessWait) {
     EXPECT_EQ(ties, (std::vector<Link>{world_fx::link("+0xF4", To{LEADER})}));
     EXPECT_EQ(fl::phase_of(flags_of(p)), 3);
     acc::tick(p, f.w, f.run);  // 2 - 1
-    EXPECT_EQ(p.head->f_08, 1);
+    EXPECT_EQ(p.head->countdown, 1);
     f.w.speed = 0;
     acc::tick(p, f.w, f.run);  // speed 0 stands still
-    EXPECT_EQ(p.head->f_08, 1);
+    EXPECT_EQ(p.head->countdown, 1);
     EXPECT_EQ(flags_of(p) & fl::DONE, 0);
     f.w.speed = 3;
     acc::tick(p, f.w, f.run);  // 1 - 3
-    EXPECT_EQ(p.head->f_08, -2);
+    EXPECT_EQ(p.head->countdown, -2);
     EXPECT_EQ(flags_of(p) & fl::DONE, fl::DONE);
     for (int i = 0; i < 2; ++i) {  // a finished audit only waits
       p.goals.clear();
@@ -225,7 +225,7 @@ TEST(AccountantLoop, GiveOrderCompletesQueuesAndFindsDuplicates) {
   person::RouteHead audit;
   audit.order_type = 36;
   EXPECT_EQ(acc::give_order(f.w, f.a, audit, true, LEADER), (acc::Given{true, false}));
-  EXPECT_EQ(audit.f_08, 0x2345);
+  EXPECT_EQ(audit.countdown, 0x2345);
   EXPECT_EQ(fl::get(audit) & fl::PLANNED, fl::PLANNED);
   EXPECT_EQ(f.w.obj(f.a).data.get<Class::Accountant>()->f_10c, 12000u);
   person::RouteHead back;

@@ -58,7 +58,7 @@ TEST(DonateStep, ArrivalEntryAndTheDonation) {
   Shop f;
   f.moment(8, 5);
   Person p = f.leader(8, fl::PLANNED | PH1, Pos::at(6, 6, 48, 48));
-  p.head->f_20 = 250;
+  p.head->value = 250;
   seen.clear();
   business::donate_step(p, f.w, f.run);  // the way in is clear: a silent line-up
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);
@@ -76,14 +76,14 @@ TEST(DonateStep, ArrivalEntryAndTheDonation) {
     const auto word = f.w.crt_word;
     const auto spoken = f.w.sound_queues.speech.size();
     const auto entries = f.w.game.report.entries.size();
-    p.head->f_08 = c.f_08;
+    p.head->countdown = c.f_08;
     business::donate_step(p, f.w, f.run);
     EXPECT_EQ(f.w.crt_word, word) << c.f_08;
     EXPECT_EQ(f.w.sound_queues.speech.size(), spoken + (c.speech ? 1 : 0)) << c.f_08;
     if (c.speech) {
       EXPECT_EQ(f.last_speech(), (std::pair<std::uint32_t, std::uint32_t>{19, 63}));
     }
-    EXPECT_EQ(p.head->f_08, c.done ? 0 : c.f_08 - 1) << c.f_08;
+    EXPECT_EQ(p.head->countdown, c.done ? 0 : c.f_08 - 1) << c.f_08;
     EXPECT_EQ((flags_of(p) & fl::DONE) != 0, c.done) << c.f_08;
     ASSERT_EQ(f.w.game.report.entries.size(), entries + (c.done ? 1 : 0)) << c.f_08;
   }
@@ -130,9 +130,9 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
   {
     Shop f;
     Person p = f.leader(9, PH2, Pos::at(6, 6, 48, 48));
-    p.head->f_08 = 1;
+    p.head->countdown = 1;
     business::set_up_step(p, f.w, f.run);
-    EXPECT_EQ(p.head->f_08, 0);
+    EXPECT_EQ(p.head->countdown, 0);
     EXPECT_EQ(f.runs(), 0);
     business::set_up_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), PH2 | fl::DONE);
@@ -149,7 +149,7 @@ TEST(SetUpAndOwnBusiness, FreePlotRunsBitAndStaying) {
   {
     Shop f;
     Person p = f.leader(2, PH2, Pos::at(6, 6, 48, 48));
-    p.head->f_08 = 0;
+    p.head->countdown = 0;
     business::own_business_step(p, f.w, f.run);
     EXPECT_EQ(f.runs(), 1);
     EXPECT_EQ(flags_of(p), PH2 | fl::DONE);
@@ -353,7 +353,7 @@ TEST(RecruitStep, SearchingSignsNobodyUpAndLingers) {
   const auto rng = f.w.rng;
   recruit::recruit_step(p, f.w, f.run);
   EXPECT_EQ(f.notes.count(recruit::NOTE_NO_RECRUIT_TERMS), 6u);
-  EXPECT_EQ(p.head->f_20, 0u);
+  EXPECT_EQ(p.head->value, 0u);
   EXPECT_EQ(flags_of(p), PH4);
   EXPECT_EQ(f.last_speech(), (std::pair<std::uint32_t, std::uint32_t>{13, 67 + draw1(word) % 2}));
   EXPECT_EQ(f.w.rng, rng);
@@ -365,12 +365,12 @@ TEST(RecruitStep, SearchingSignsNobodyUpAndLingers) {
   EXPECT_EQ(f.w.lists.rows[5], list5);
   // Phase 4: the countdown, then the tile's bit goes and the wait is set.
   f.moment(15, 40);
-  p.head->f_08 = 1;
+  p.head->countdown = 1;
   recruit::recruit_step(p, f.w, f.run);
-  EXPECT_EQ(p.head->f_08, 0);
+  EXPECT_EQ(p.head->countdown, 0);
   recruit::recruit_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), 0);
-  EXPECT_EQ(p.head->f_08, 40);
+  EXPECT_EQ(p.head->countdown, 40);
   EXPECT_FALSE(sim::map::territory::cell(p.head->grid_28, 6, 6));
   EXPECT_TRUE(sim::map::territory::cell(p.head->grid_28, 7, 6));
 }

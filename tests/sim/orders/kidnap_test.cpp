@@ -57,7 +57,7 @@ TEST(WaitStep, WaitingGoalsByPlanEnd) {
     EXPECT_EQ(p.goals[0].u16(8), plan_end ? 32 : 12000);
     EXPECT_EQ(p.goals[0].u8(10), 0);
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 1);
-    EXPECT_EQ(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_179, plan_end ? 1 : 0);
+    EXPECT_EQ(fx.w.obj(LT).data.get<Class::Lieutenant>()->reschedule_asked, plan_end ? 1 : 0);
     EXPECT_EQ(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.empty(), plan_end);
     const auto f = fx.fields(LEADER);
     EXPECT_EQ(std::count(f.begin(), f.end(), "route.+0x1C"), 1);
@@ -385,7 +385,7 @@ TEST(KidnapStep, TheHoldUpNotesForVictimsWithoutASide) {
     sim::people::Stubs notes;
     fx.run.stubs = &notes;
     Person p = fx.with_order(LEADER, 20, 1 << 10);
-    p.head->f_20 = 1;
+    p.head->value = 1;
     kidnap_step(p, fx.w, fx.run);
     EXPECT_EQ(notes.count(c.note), 1u) << c.what;
     ASSERT_TRUE(p.head) << c.what;

@@ -75,7 +75,7 @@ TEST(LawyerLoop, PoliceJobRunsOutInPhaseZeroOnly) {
     if (c.rows > 38) f.w.tables.crime_types[38].value1 = 10;
     f.w.speed = c.speed;
     Person p = f.order(38, static_cast<std::uint16_t>(c.phase << 10));
-    p.head->f_08 = c.f_08;
+    p.head->countdown = c.f_08;
     auto g = goal(c.riding ? goals::kind::CAR : goals::kind::STAND);
     g.set_u8(12, 9);  // a ride stage that only ends the ride
     p.goals.push_back(g);
@@ -84,12 +84,12 @@ TEST(LawyerLoop, PoliceJobRunsOutInPhaseZeroOnly) {
       EXPECT_FALSE(p.head) << c.what;
       ASSERT_EQ(f.w.obj(f.a).data.get<Class::Lawyer>()->routes.size(), 1u) << c.what;
       const auto& h = f.w.obj(f.a).data.get<Class::Lawyer>()->routes[0].head;
-      EXPECT_EQ(h.f_08, c.left) << c.what;
+      EXPECT_EQ(h.countdown, c.left) << c.what;
       EXPECT_EQ(fl::get(h) & fl::DONE, fl::DONE) << c.what;
       continue;
     }
     ASSERT_TRUE(p.head) << c.what;
-    EXPECT_EQ(p.head->f_08, c.left) << c.what;
+    EXPECT_EQ(p.head->countdown, c.left) << c.what;
     EXPECT_EQ(flags_of(p) & fl::DONE, 0) << c.what;
   }
 }
@@ -577,9 +577,9 @@ TEST(BribeOfficials, PhasesAndWaysOut) {
   {  // The accepted bribe takes its time, then the job waits on.
     Offer f;
     Person p = f.at(f.mayor, 200, 2);
-    p.head->f_08 = 1;
+    p.head->countdown = 1;
     law::tick(p, f.w, f.run);
-    EXPECT_EQ(p.head->f_08, 0);
+    EXPECT_EQ(p.head->countdown, 0);
     law::tick(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), fl::PLANNED | fl::DONE | 2 << 10);
     law::tick(p, f.w, f.run);

@@ -41,8 +41,8 @@ struct Biz : Walk {
     auto& t = city_fx::tile(w, 6, 6);
     t.base.b_7 = 3;
     city::body::Kind3 body;
-    body.k3.v_48 = 100;
-    body.k3.w_4e = 20;
+    body.k3.cash = 100;
+    body.k3.protection_fee = 20;
     t.body = body;
     Object o = world_fx::person(Class::Civilian, 6, 6);
     o.data.entity()->kind = 15;
@@ -58,7 +58,7 @@ struct Biz : Walk {
     w.sound_switch = 1;
     w.tables.economics.businesses.resize(1);
     w.tables.economics.businesses[0].t12 = 10;
-    w.game.city.blocks.get_mut(9)->v_79[1] = 4;
+    w.game.city.blocks.get_mut(9)->protection[1] = 4;
   }
   // A police squad leader inside the house.
   void police_inside() {
@@ -142,7 +142,7 @@ TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
     f.owner_bytes(1, 0, 16);
     f.owner_bytes(2, 24, 0);
     f.skill(LEADER, c.skill);
-    f.k3().w_54 = 5;
+    f.k3().fee_arrears = 5;
     if (c.rival_holds) f.hold(f.rival);
     if (c.our_strength) {
       std::vector<std::uint8_t> bits{0x80};
@@ -171,13 +171,13 @@ TEST(ExtortAct, OwnerAttitudeRivalStrengthAndControl) {
     EXPECT_EQ(link && link->owner.to() == std::optional<ObjId>{GANG}, c.ours) << c.name;
     const auto* a = f.w.obj(f.owner).data.actor();
     if (c.ours) {
-      EXPECT_EQ(f.k3().w_4e, 4 * 10 / 2) << c.name;
-      EXPECT_EQ(f.k3().v_48, 100u - 20 - 5) << c.name;
+      EXPECT_EQ(f.k3().protection_fee, 4 * 10 / 2) << c.name;
+      EXPECT_EQ(f.k3().cash, 100u - 20 - 5) << c.name;
       EXPECT_EQ(f.takings(), 25u) << c.name;
       EXPECT_EQ(a->hostility[1], 0) << c.name;
       EXPECT_EQ(a->fear[1], 32) << c.name;
     } else {
-      EXPECT_EQ(f.k3().v_48, 100u) << c.name;
+      EXPECT_EQ(f.k3().cash, 100u) << c.name;
       EXPECT_EQ(a->fear[1], 16) << c.name;
     }
     // The local squad's note of a refusal.
@@ -207,9 +207,9 @@ TEST(CollectAct, FeesArrearsAndRefusals) {
   for (const auto& c : cases) {
     Biz f;
     f.hold(GANG);
-    f.k3().v_48 = static_cast<std::uint32_t>(c.cash);
-    f.k3().w_4e = static_cast<std::uint16_t>(c.fee);
-    f.k3().w_54 = static_cast<std::uint16_t>(c.arrears);
+    f.k3().cash = static_cast<std::uint32_t>(c.cash);
+    f.k3().protection_fee = static_cast<std::uint16_t>(c.fee);
+    f.k3().fee_arrears = static_cast<std::uint16_t>(c.arrears);
     f.owner_bytes(1, c.hostility, 0);
     ob::set_flags(f.w, 9, 6, c.before);
     Person p = f.leader(7, PH3, Pos::at(6, 6, 48, 48));
@@ -217,8 +217,8 @@ TEST(CollectAct, FeesArrearsAndRefusals) {
     ob::collect_act(p, f.w, f.run, p.head->pos_14);
     EXPECT_EQ(f.bflags(), c.flags) << c.name;
     EXPECT_EQ(f.takings(), c.takings) << c.name;
-    EXPECT_EQ(static_cast<std::int32_t>(f.k3().v_48), c.cash_after) << c.name;
-    EXPECT_EQ(f.k3().w_54, c.arrears_after) << c.name;
+    EXPECT_EQ(static_cast<std::int32_t>(f.k3().cash), c.cash_after) << c.name;
+    EXPECT_EQ(f.k3().fee_arrears, c.arrears_after) << c.name;
     EXPECT_EQ(f.w.obj(f.owner).data.actor()->hostility[1], c.hostility == 104 ? 120 : c.hostility) << c.name;
     EXPECT_EQ(ob::known(f.w, 9, 6, 1), (c.flags & 0x008) != 0 ? 1 : 0) << c.name;
     // The local squad speaks: its line by the second draw, the answer by the first.
@@ -245,7 +245,7 @@ TEST(CollectAct, HolderThatIsNoGangIsCountedAndSkipped) {
   ob::collect_act(p, f.w, f.run, p.head->pos_14);
   EXPECT_EQ(f.run.stubs->count(ob::NOTE_NOT_A_GANG), before + 1);
   EXPECT_EQ(f.bflags(), 0);
-  EXPECT_EQ(f.k3().v_48, 100u);
+  EXPECT_EQ(f.k3().cash, 100u);
 }
 
 TEST(BusinessStep, ActsOnlyWhenTheCountdownEqualsTheActTime) {
@@ -264,10 +264,10 @@ TEST(BusinessStep, ActsOnlyWhenTheCountdownEqualsTheActTime) {
     f.act_time(c.kind, c.d);
     f.skill(LEADER, 200);
     Person p = f.leader(c.kind, PH3, Pos::at(6, 6, 48, 48));
-    p.head->f_08 = c.f_08;
+    p.head->countdown = c.f_08;
     ob::step(p, f.w, f.run, c.kind);
     EXPECT_EQ(f.w.sound_queues.speech.size(), c.acts ? 1u : 0u) << int(c.kind) << " " << c.f_08;
-    EXPECT_EQ(p.head->f_08, c.f_08_after) << int(c.kind) << " " << c.f_08;
+    EXPECT_EQ(p.head->countdown, c.f_08_after) << int(c.kind) << " " << c.f_08;
     EXPECT_EQ(fl::phase_of(flags_of(p)), c.phase_after) << int(c.kind) << " " << c.f_08;
     if (c.acts && c.kind == 7) {
       EXPECT_EQ(f.bflags(), 0x001);
@@ -363,7 +363,7 @@ TEST(BribeAct, ThresholdMoneyMarksAndBytes) {
     auto& gang = *f.w.obj_mut(GANG).data.get<Class::Gang>();
     gang.cash = 10;
     Person p = f.leader(17, PH3, Pos::at(6, 6, 48, 48));
-    p.head->f_20 = 30;
+    p.head->value = 30;
     EXPECT_EQ(ob::bribe_act(p, f.w, f.run, f.owner), c.accepts) << c.name;
     const auto* act = f.w.obj(f.owner).data.actor();
     EXPECT_EQ(gang.cash, c.accepts && c.gang_link ? static_cast<std::uint32_t>(10 - 30) : 10u) << c.name;
@@ -492,7 +492,7 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
   f.skill(LEADER, 200);
   f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
   Person p = f.leader(17, fl::PLANNED, Pos::at(0, 0, 48, 48));
-  p.head->f_08 = 2;
+  p.head->countdown = 2;
   seen.clear();
   ob::bribe_step(p, f.w, f.run);  // to the street spot of the owner's house
   EXPECT_EQ(seen.front(), "path 0 6,5 0 0");
@@ -503,10 +503,10 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);
   ob::bribe_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH3);
-  ob::bribe_step(p, f.w, f.run);  // the act at f_08 = 2, then the countdown
+  ob::bribe_step(p, f.w, f.run);  // the act at countdown 2, then the countdown
   EXPECT_EQ(f.w.obj(f.owner).data.actor()->bits_24.v[7] & 0x02, 0x02);
-  EXPECT_EQ(p.head->f_08, 1);
-  p.head->f_08 = 0;
+  EXPECT_EQ(p.head->countdown, 1);
+  p.head->countdown = 0;
   ob::bribe_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH4 | fl::DONE);
 }
@@ -540,7 +540,7 @@ TEST(IntimidateStep, TargetedActsOnceThenEnds) {
     f.skill(LEADER, 200);
     f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
     Person p = f.leader(19, PH3, Pos::at(6, 6, 48, 48));
-    p.head->f_08 = c.f_08;
+    p.head->countdown = c.f_08;
     int calls = 0;
     for (; calls < 5 && !(flags_of(p) & fl::DONE); ++calls) ob::intimidate_step(p, f.w, f.run);
     EXPECT_EQ(calls, c.calls) << c.time << " " << c.f_08;
@@ -554,13 +554,13 @@ TEST(IntimidateStep, WithoutTargetActsAfterTheCountdownAndGoesRound) {
   f.act_time(19, 2);
   f.skill(LEADER, 200);
   Person p = f.leader(19, PH3, Pos::at(6, 6, 48, 48));
-  p.head->f_08 = 1;
+  p.head->countdown = 1;
   ob::intimidate_step(p, f.w, f.run);
-  EXPECT_EQ(p.head->f_08, 0);
+  EXPECT_EQ(p.head->countdown, 0);
   EXPECT_EQ(f.bflags(), 0);
   ob::intimidate_step(p, f.w, f.run);  // the controller (the owner) is intimidated
   EXPECT_EQ(f.bflags(), 0x010);
-  EXPECT_EQ(p.head->f_08, 2);
+  EXPECT_EQ(p.head->countdown, 2);
   EXPECT_EQ(flags_of(p), 0);
   // Nothing left to pick: phase 3 and done in one write.
   ob::intimidate_step(p, f.w, f.run);
@@ -703,14 +703,14 @@ TEST(ExploreStep, InsideCountsDownThenMarksAndMovesOn) {
     f.w.tile_links.push_link({9, 6, To{3}, {}});
     Person p = f.leader(12, PH3, Pos::at(6, 6, 48, 48));
     p.pos = {6, 6, 48, 48};
-    p.head->f_08 = 1;
+    p.head->countdown = 1;
     p.head->grid_38 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0))};
     explore::explore_step(p, f.w, f.run);
-    EXPECT_EQ(p.head->f_08, 0);
+    EXPECT_EQ(p.head->countdown, 0);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 3);
     explore::explore_step(p, f.w, f.run);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
-    EXPECT_EQ(p.head->f_08, dwell >= 0 ? dwell : 0);
+    EXPECT_EQ(p.head->countdown, dwell >= 0 ? dwell : 0);
     EXPECT_NE(sim::economy::buildings::building_of(city_fx::tile(f.w, 6, 6).body)->bits_28 & 0x02, 0);
     EXPECT_NE(f.w.obj(3).data.part<person::HoodBase>()->flags & (1u << 9), 0u);  // the controller
     const std::size_t bit = 6 + 6 * 40;

@@ -13,7 +13,7 @@ person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t fl
   person::RouteHead h;
   h.order_type = type;
   h.order_id = h.f_06 = serial;
-  h.f_20 = 77;
+  h.value = 77;
   fl::set(h, flags);
   return h;
 }
@@ -32,8 +32,8 @@ struct LtFx : Fx {
     r.slots.resize(2);
     r.slots[0].hours[3] = 1001;
     r.slots[0].hours[4] = 1003;
-    r.slots[0].f_0c = 5;
-    r.slots[1].f_0c = 5;
+    r.slots[0].state = 5;
+    r.slots[1].state = 5;
     w.obj_mut(LT).links.push_back(world_fx::link("slots.+0", To{2}, {0, 0, 0}));
     w.obj_mut(LT).links.push_back(world_fx::link("slots.+0", To{GANG}, {1, 0, 0}));
     w.obj_mut(LEADER).data.part<person::Type1C>()->f_134 = 300;
@@ -46,10 +46,10 @@ TEST(OrderDone, TakingsMoveToTheLieutenantAndTheGangBySwitch) {
     LtFx fx;
     order_done_world_with(fx.w, LEADER, LT, order(18, 9, 0), sw);
     EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->f_134, 0u);
-    EXPECT_EQ(fx.lt().f_180, 300u);
+    EXPECT_EQ(fx.lt().illegal_takings, 300u);
     EXPECT_EQ(fx.w.gang_takings[1][0], sw ? 300 : 40);
     EXPECT_EQ(fx.w.gang_takings[1][1], 0);
-    EXPECT_EQ(fx.lt().f_179, 1);
+    EXPECT_EQ(fx.lt().reschedule_asked, 1);
   }
   // The lieutenant's slots are cleaned up after it: a released holder
   // loses his slot.
@@ -80,8 +80,8 @@ TEST(OrderDone, PlannedOrdersWriteTheirPlansAndFreeTheirSlots) {
   EXPECT_EQ(r.plans_a[1].f_50, 0u);
   EXPECT_FALSE(r.slots[0].hours[3]);
   EXPECT_EQ(r.slots[0].hours[4], std::optional<std::uint32_t>{1003});
-  EXPECT_EQ(r.slots[0].f_0c, 0);  // held by member 2
-  EXPECT_EQ(r.slots[1].f_0c, 5);  // held by someone outside the squad
+  EXPECT_EQ(r.slots[0].state, 0);  // held by member 2
+  EXPECT_EQ(r.slots[1].state, 5);  // held by someone outside the squad
 }
 
 TEST(OrderDone, SilentOrdersOnlyMarkTheSquadsSlots) {
@@ -89,10 +89,10 @@ TEST(OrderDone, SilentOrdersOnlyMarkTheSquadsSlots) {
     LtFx fx;
     order_done_world_with(fx.w, LEADER, LT, order(7, 9, fl::PLANNED | fl::SILENT | extra), 0);
     const auto& r = fx.lt();
-    EXPECT_EQ(r.slots[0].f_0c, extra ? 0 : 2);
-    EXPECT_EQ(r.slots[1].f_0c, 5);
+    EXPECT_EQ(r.slots[0].state, extra ? 0 : 2);
+    EXPECT_EQ(r.slots[1].state, 5);
     EXPECT_EQ(r.plans_a[0].f_50, 0u);
-    EXPECT_EQ(r.plans_a[0].head.f_20.v, 77u);  // the carried value still goes back
+    EXPECT_EQ(r.plans_a[0].head.value.v, 77u);  // the carried value still goes back
     EXPECT_EQ(r.slots[0].hours[3], std::optional<std::uint32_t>{1001});
   }
 }

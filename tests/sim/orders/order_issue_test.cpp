@@ -34,7 +34,7 @@ TEST(LawyerJobList, GiveFlagsDuplicatesAndRemoveRenumbersTheLinks) {
   w.obj_mut(lawyer).data.get<Class::Lawyer>()->f_124 = 4;
   p::RouteHead bribe;
   bribe.order_type = 41;
-  bribe.f_20 = 600;
+  bribe.value = 600;
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, true, ids.rival), (std::pair<std::uint32_t, bool>{4, false}));
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, false, std::nullopt), (std::pair<std::uint32_t, bool>{5, false}));
   EXPECT_EQ(lawyer_give(w, lawyer, bribe, true, ids.rival), (std::pair<std::uint32_t, bool>{6, true}));
@@ -202,12 +202,12 @@ TEST(OrderGiving, BombStock) {
                       Row{"never", 0, 0, 5, TAKE_NONE, 25, 0, 5}}) {
     SCOPED_TRACE(r.name);
     Giving g;
-    g.lt().f_198 = r.held;
-    g.lt().f_19c = r.counted;
+    g.lt().stock_explosives = r.held;
+    g.lt().bombs_counted = r.counted;
     g.stock() = r.stock;
     const auto added = sim::plans::store::add_plan(g.w, g.ids.lt_a, plans_fx::card(r.type, 6, 6), g.serial);
     (void)confirm_plan_with(g.w, g.ids.gang, g.ids.lt_a, added.id, g.serial, r.mode);
-    EXPECT_EQ(g.lt().f_198, r.held_after);
+    EXPECT_EQ(g.lt().stock_explosives, r.held_after);
     EXPECT_EQ(g.stock(), r.stock_after);
   }
 }
@@ -216,21 +216,21 @@ TEST(OrderGiving, CancelGivesABombBack) {
   for (std::uint32_t stock : {4u, 200u}) {
     SCOPED_TRACE(stock);
     Giving g;
-    g.lt().f_198 = 0;
-    g.lt().f_19c = 0;
+    g.lt().stock_explosives = 0;
+    g.lt().bombs_counted = 0;
     const auto given = give_order(g.w, g.ids.gang, g.ids.lt_a, plans_fx::card(25, 6, 6), g.serial);
     ASSERT_TRUE(std::holds_alternative<Accepted>(given));
-    ASSERT_EQ(g.lt().f_198, 1u);
+    ASSERT_EQ(g.lt().stock_explosives, 1u);
     g.stock() = stock;
     const auto checked = cancel(g.w, g.ids.gang, g.ids.lt_a, std::get<Accepted>(given).id, g.serial);
     EXPECT_TRUE(checked.has_value());
     EXPECT_EQ(g.plans(), 0u);
-    EXPECT_EQ(g.lt().f_198, stock < 200 ? 0u : 1u);
+    EXPECT_EQ(g.lt().stock_explosives, stock < 200 ? 0u : 1u);
     EXPECT_EQ(g.stock(), stock < 200 ? stock + 1 : stock);
   }
   // A plan id that is not there: nothing is removed, nothing given back.
   Giving g;
-  g.lt().f_198 = 1;
+  g.lt().stock_explosives = 1;
   EXPECT_TRUE(cancel(g.w, g.ids.gang, g.ids.lt_a, 12345, g.serial).has_value());
   EXPECT_EQ(g.stock(), 5u);
 }

@@ -107,13 +107,13 @@ TEST(OrderReports, RaidMoneyGoesToTheLieutenantAndTheGang) {
   // A squad leader's takings go to his lieutenant; a lieutenant keeps his own.
   f.w.obj_mut(LEADER).data.part<person::Type1C>()->f_134 = 300;
   f.w.obj_mut(LT).data.part<person::Type1C>()->f_134 = 20;
-  f.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_180 = 5;
+  f.w.obj_mut(LT).data.get<Class::Lieutenant>()->illegal_takings = 5;
   raid_money(f.w, f.load(LEADER));
   move_money(f.w, f.load(LT), 0);
   move_money(f.w, f.load(1), 0);  // a hood: nothing
   EXPECT_EQ(f.w.obj(LEADER).data.part<person::Type1C>()->f_134, 0u);
   EXPECT_EQ(f.w.obj(LT).data.part<person::Type1C>()->f_134, 0u);
-  EXPECT_EQ(f.w.obj(LT).data.get<Class::Lieutenant>()->f_180, 325u);
+  EXPECT_EQ(f.w.obj(LT).data.get<Class::Lieutenant>()->illegal_takings, 325u);
   EXPECT_EQ(f.w.gang_takings[1][1], 300);
   EXPECT_EQ(f.w.gang_takings[1][0], 20);
 }
@@ -245,7 +245,7 @@ struct Premises : Area {
   }
   Person buyer(std::int32_t price) {
     Person p = order(6, 4 << 10, Pos::at(6, 6, 48, 48));
-    p.head->f_20.v = static_cast<std::uint32_t>(price);
+    p.head->value.v = static_cast<std::uint32_t>(price);
     return p;
   }
   std::optional<ObjId> controller() const {
@@ -444,7 +444,7 @@ TEST(PremisesResults, SetUpByConstructionAnswer) {
         orep::premises(), &orep::Premises::construct, &construct_double);
     Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
     p.head->f_48 = 2, p.head->f_49 = 5;
-    p.head->f_20.v = 1234;
+    p.head->value.v = 1234;
     p.head->pos_4a = {7, 8, 9, 10};
     seen.clear();
     EXPECT_EQ(build_result(f.w, f.stubs, LEADER, false, *p.head), c.code) << c.name;

@@ -31,7 +31,7 @@ namespace p = formats::save::objects::person;
 RouteHead head_of(std::uint8_t kind, std::int16_t x = 3, std::int16_t y = 4) {
   RouteHead h;
   h.order_type = kind;
-  h.f_08 = 77;
+  h.countdown = 77;
   h.pos_14 = o::Pos{x, y, 48, 48};
   return h;
 }
@@ -55,7 +55,7 @@ TEST(TakeRule, EachKindGroup) {
     SCOPED_TRACE(int{c.kind});
     RouteHead h = head_of(c.kind);
     EXPECT_EQ(take_plan_order(h, 500, HQ1, HQ2), c.taken);
-    EXPECT_EQ(h.f_08, c.f_08);
+    EXPECT_EQ(h.countdown, c.f_08);
     EXPECT_EQ(h.pos_14.x, c.x);
     EXPECT_EQ(h.pos_14.y, c.y);
     EXPECT_EQ(h.pos_14.f_4, 48);
@@ -115,7 +115,7 @@ TEST(QueueOrder, SerialDeltasAndRefusals) {
   EXPECT_EQ(serial, 2);
   const auto& routes = w.obj(hood).data.part<p::HoodBase>()->routes;
   ASSERT_EQ(routes.size(), 1u);
-  EXPECT_EQ(routes[0].head.f_08, 77);  // kind 1 keeps its value
+  EXPECT_EQ(routes[0].head.countdown, 77);  // kind 1 keeps its value
   const auto& links = w.obj(hood).links;
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].field, "routes_88.+0x1C");
@@ -345,7 +345,7 @@ TEST(HandOutCars, ALieutenantWorkingASlotLeavesHisCarToHisSquads) {
 p::Plan plan_of(std::uint8_t kind, std::uint32_t id, bool active, std::uint8_t men = 1) {
   p::Plan plan;
   plan.head = head_of(kind, 11, 12);
-  plan.head.f_11 = men;
+  plan.head.men = men;
   plan.head.order_id = static_cast<std::int16_t>(id);
   plan.head.f_06 = static_cast<std::int16_t>(id);
   plan.head.bits_0c[0] = active ? 0x08 : 0;
@@ -373,7 +373,7 @@ TEST(StartPlan, ActivePlansOnlyAndTheExploreArea) {
   EXPECT_EQ(stored[0].f_54, 0u);
   EXPECT_EQ(stored[1].f_54, 1u);
   EXPECT_EQ(stored[1].head.grid_28.w, 200u);  // cleared to the full map
-  EXPECT_EQ(stored[1].head.f_08, 1200);
+  EXPECT_EQ(stored[1].head.countdown, 1200);
   const auto& routes = w.obj(ids.hoods[0]).data.part<p::HoodBase>()->routes;
   ASSERT_EQ(routes.size(), 1u);
   EXPECT_EQ(routes[0].head.grid_28, area);
@@ -396,7 +396,7 @@ TEST(StartPlans, OneSquadLedByTheLieutenant) {
   EXPECT_EQ(link_of(w, ids.hoods[1], "+0xBC"), ids.lt_a);
   const auto& routes = w.obj(ids.lt_a).data.part<p::HoodBase>()->routes;
   ASSERT_EQ(routes.size(), 1u);
-  EXPECT_EQ(routes[0].head.f_08, 77);
+  EXPECT_EQ(routes[0].head.countdown, 77);
   EXPECT_EQ(start_plans(w, ids.hoods[0]), Started{});
 }
 
@@ -416,8 +416,8 @@ TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
                                                            {12, static_cast<std::int32_t>(people[2])}};
       }};
   auto& r = sim::plans::store::t1f_mut(w, ids.lt_a);
-  r.f_184 = 1;
-  r.f_188 = 1;
+  r.stock_weapon10 = 1;
+  r.stock_weapon9 = 1;
   for (const ObjId id : people) hood(w, id).weapon = 2;
   const auto got = arm_lieutenant(w, 0, ids.lt_a);
   using Entry = std::pair<ObjId, std::uint8_t>;
@@ -425,7 +425,7 @@ TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
   EXPECT_EQ(hood(w, people[1]).weapon, 10);
   EXPECT_EQ(hood(w, people[2]).weapon, 9);
   EXPECT_EQ(hood(w, people[0]).weapon, 0);
-  EXPECT_EQ(sim::plans::store::t1f_mut(w, ids.lt_a).f_184, 1u);  // the record keeps its stocks
+  EXPECT_EQ(sim::plans::store::t1f_mut(w, ids.lt_a).stock_weapon10, 1u);  // the record keeps its stocks
   w.computer_gangs[0] = 1;
   EXPECT_TRUE(arm_lieutenant(w, 0, ids.lt_a).empty());
 }
@@ -510,7 +510,7 @@ void set_slots(World& w, ObjId lt, const std::vector<SlotRow>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     p::Type1FSlot s;
     s.hours[0] = rows[i].plan;
-    s.f_0c = rows[i].state;
+    s.state = rows[i].state;
     r.slots.push_back(s);
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -522,7 +522,7 @@ void set_slots(World& w, ObjId lt, const std::vector<SlotRow>& rows) {
 
 std::vector<int> states(const World& w, ObjId lt) {
   std::vector<int> out;
-  for (const auto& s : sim::plans::store::t1f(w, lt).slots) out.push_back(s.f_0c);
+  for (const auto& s : sim::plans::store::t1f(w, lt).slots) out.push_back(s.state);
   return out;
 }
 
@@ -582,7 +582,7 @@ TEST(Reschedule, GroupsShareOneCar) {
   set_slots(w, lt, {{h0, 50, 3, true}, {h1, 50, 3, true}, {h3, 51, 3, true}});
   set_slot_car(w, lt, 0, ids.car);
   set_slot_car(w, lt, 2, ids.car);
-  for (std::size_t i = 0; i < 3; ++i) sim::plans::store::t1f_mut(w, lt).slots[i].f_0c = 0;
+  for (std::size_t i = 0; i < 3; ++i) sim::plans::store::t1f_mut(w, lt).slots[i].state = 0;
   std::uint16_t serial = 0;
   Started st;
   // Every holder busy and in state 0: the groups form but plans are missing,

@@ -160,7 +160,7 @@ TEST(BribeAttitudes, OfficialsGroupsBlocksAndOwners) {
   f.w.obj_mut(NEAR).data.entity()->action = 0x0F;
   f.a(FAR).hostility[1] = 60;
   f.w.obj_mut(FAR).data.entity()->action = 0x18;
-  f.w.game.city.blocks.get_mut(5)->b_68 = 250;
+  f.w.game.city.blocks.get_mut(5)->land_value = 250;
   plan_finish::bribe_attitudes(f.w, 1, 2, 2);  // block 0: blocks 0 to 5 are reached
   EXPECT_EQ(f.a(CHIEF).hostility[1], 190);
   EXPECT_EQ(f.a(MAYOR).hostility[1], 242);
@@ -168,9 +168,9 @@ TEST(BribeAttitudes, OfficialsGroupsBlocksAndOwners) {
   EXPECT_EQ(f.w.obj(GROUP).data.get<Class::DockGroup>()->members[0].base.base.base.hostility[1], 95);
   EXPECT_EQ(f.a(NEAR).hostility[1], 0);
   EXPECT_EQ(f.a(FAR).hostility[1], 60);  // block 6 lies outside the square
-  EXPECT_EQ(f.w.game.city.blocks[5].b_68, 255);
-  EXPECT_EQ(f.w.game.city.blocks[0].b_68, 16);
-  EXPECT_EQ(f.w.game.city.blocks[6].b_68, 0);
+  EXPECT_EQ(f.w.game.city.blocks[5].land_value, 255);
+  EXPECT_EQ(f.w.game.city.blocks[0].land_value, 16);
+  EXPECT_EQ(f.w.game.city.blocks[6].land_value, 0);
 }
 
 TEST(PlanFinish, WageDemandAfterPhaseTwoDoneAndTheOrderSerial) {

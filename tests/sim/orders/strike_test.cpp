@@ -134,11 +134,11 @@ TEST(UseBomb, TheLieutenantsCountCanGoNegative) {
                                          {"neither", 0, 0, true, 0},
                                          {"no lieutenant", 2, 5, false, 2}}) {
     GuardFx fx;
-    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_198 = c.bombs;
+    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = c.bombs;
     fx.w.obj_mut(GANG).data.get<Class::Gang>()->stock_explosives = c.stock;
     if (!c.lieutenant) std::erase_if(fx.w.obj_mut(LEADER).links, [](const Link& l) { return l.field == "+0xC0"; });
     use_bomb(LEADER, fx.w);
-    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_198), c.after) << c.what;
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->stock_explosives), c.after) << c.what;
   }
 }
 
@@ -280,15 +280,15 @@ TEST(InsideAct, BombSmashAndTorch) {
   };
   for (const auto& c : cases) {
     ActFx fx;
-    fx.w.game.city.blocks.get_mut(3)->b_68 = 100;
-    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->f_198 = 1;
+    fx.w.game.city.blocks.get_mut(3)->land_value = 100;
+    fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = 1;
     Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
     inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
     EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
     EXPECT_EQ(fx.alarms(), c.alarms) << int{c.type};
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << int{c.type};
-    EXPECT_EQ(fx.w.game.city.blocks[3].b_68, c.land) << int{c.type};
-    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->f_198), c.bombs) << int{c.type};
+    EXPECT_EQ(fx.w.game.city.blocks[3].land_value, c.land) << int{c.type};
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->stock_explosives), c.bombs) << int{c.type};
   }
 }
 
@@ -320,7 +320,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     city::body::Kind3 biz;
     biz.k3.business = 4;
     biz.k3.w_56 = 300;
-    for (auto& s : biz.k3.w_64.v) s = 500;
+    for (auto& s : biz.k3.stocks.v) s = 500;
     biz.k3.w_58[0] = 4000;
     city_fx::tile(fx.w, 9, 9).body = biz;
     if (c.vehicle) {
@@ -331,7 +331,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     seen.clear();
     raid_act(p, fx.w, fx.run, {9, 9, 48, 48});
     EXPECT_EQ(notes.count(NOTE_RAID_NO_CAPACITY), c.notes) << c.what;
-    EXPECT_EQ(p.head->f_20, raid_take(skill(fx.w, LEADER, 3), 300)) << c.what;
+    EXPECT_EQ(p.head->value, raid_take(skill(fx.w, LEADER, 3), 300)) << c.what;
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << c.what;
     const auto& k2 = std::get<city::body::Kind2>(city_fx::tile(fx.w, 0, 0).body).k2;
     EXPECT_EQ(k2.w_62[3] + k2.w_62[4] + k2.w_62[5], 0) << c.what;

@@ -156,7 +156,7 @@ TEST(TailTick, TargetInsideTheLeadersBuilding) {
   Fx fx2;
   const ObjId t2 = fx2.target(Class::Civilian, CIVILIAN, 4, 2);
   Person q = fx2.follower(t2, 33, 2, {9, 2, 48, 48});
-  q.head->f_20 = 3;
+  q.head->value = 3;
   tail::gangster_tail_tick(q, fx2.w, fx2.run);
   ASSERT_TRUE(following(q));
   EXPECT_EQ(state(q), 4u);

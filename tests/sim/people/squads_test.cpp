@@ -112,8 +112,8 @@ TEST(LieutenantTick, HourAndMembers) {
   auto lt = Person::load(f.w, 0);
   lieutenant_tick(*lt, f.w, f.run);
   const auto* r = f.w.obj(0).data.get<Class::Lieutenant>();
-  EXPECT_EQ(r->f_244, 3u);
-  EXPECT_EQ(r->f_178, 0);
+  EXPECT_EQ(r->week_hour, 3u);
+  EXPECT_EQ(r->rescheduled, 0);
   // Not stepped as a gangster; its hood, its squad and its free slot hood are.
   EXPECT_EQ(ticked, (std::vector<ObjId>{1, 2, 3}));
   const auto l = f.w.obj(2).link("+0xC0");

@@ -235,7 +235,7 @@ TEST(Rechecks, TheNewestPlanGoesUntilTheRestPass) {
   EXPECT_EQ(first, -7);
   EXPECT_GE(final_code, 0);
   EXPECT_EQ(s.ids_of_a(), (std::vector<std::int32_t>{newest - 2, newest - 1}));
-  EXPECT_EQ(store::t1f(s.w, s.ids.lt_a).f_27c, 900u);  // the money his plans commit
+  EXPECT_EQ(store::t1f(s.w, s.ids.lt_a).money_own, 900u);  // the money his plans commit
 }
 
 TEST(Rechecks, PlansOfAGroupThatLeftTheCrewGoTogether) {
@@ -292,7 +292,7 @@ TEST(LayoutCheck, ASplitWeekCopyIsReplacedByItsParts) {
   std::int32_t cells = 0;
   for (const auto& c : copies) {
     EXPECT_GT(c.f_68, static_cast<std::uint32_t>(id));
-    EXPECT_EQ(c.head.f_11, 1);
+    EXPECT_EQ(c.head.men, 1);
     EXPECT_EQ(c.head.order_type, 7);
     EXPECT_GT(gcount(c.head.grid_28), 0);
     cells += gcount(c.head.grid_28);

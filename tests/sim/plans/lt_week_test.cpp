@@ -84,7 +84,7 @@ TEST_F(LtWeek, PlanDrops) {
     auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     roster_fx::rec::Plan p;
     p.head.order_type = c.type;
-    p.head.f_11 = c.men;
+    p.head.men = c.men;
     p.head.grid_28 = {8, 1, formats::save::objects::GridBytes({static_cast<std::uint8_t>(c.area ? 0x10 : 0)})};
     p.f_68 = 77;
     lt.plans_a = {p};

@@ -10,10 +10,10 @@ namespace p = formats::save::objects::person;
 TEST(Order, FromHeadAndRoute) {
   p::RouteHead h;
   h.pos_14 = {-2, 7, 1, 2};
-  h.f_20 = 0xFFFFFFF0u;
-  h.f_08 = -3;
+  h.value = 0xFFFFFFF0u;
+  h.countdown = -3;
   h.order_type = 60;
-  h.f_11 = 4;
+  h.men = 4;
   h.bits_0c = {0x01, 0x12};
   const Order o = Order::from_head(h);
   EXPECT_EQ(o.target, static_cast<std::int32_t>(0x0007FFFEu));

@@ -113,8 +113,8 @@ inline World world(Ids* ids = nullptr, std::uint32_t blocks_w = 4, std::uint32_t
     p::Type1F l;
     l.base.base = hood_at(gid, x, y);
     l.base.base.base.base.base.base.base.kind = 31;
-    l.f_198 = 2;
-    l.f_184 = 1;
+    l.stock_explosives = 2;
+    l.stock_weapon10 = 1;
     return w.add_object(Class::Lieutenant, ObjData(l), Owner{i.gang, "t1f_a"});
   };
   i.lt_a = lieutenant(501, 7, 7);

@@ -56,7 +56,7 @@ struct Fx {
     t.body = *city::body_for(3, ax, ay);
   }
   std::uint16_t& payment_of(std::uint32_t tx, std::uint32_t ty) {
-    return std::get<city::body::Kind3>(local(tx, ty).body).k3.w_4e;
+    return std::get<city::body::Kind3>(local(tx, ty).body).k3.protection_fee;
   }
   BitGrid block() const { return block_area(std::vector<Cell>{{1, 1}}); }
 };
@@ -68,7 +68,7 @@ TEST(Protection, RateAndPaymentsOfTheGangsBusinessesInTheArea) {
     adjust_protection(fx.w, fx.ids.lt_a, fx.block(), rate);
     EXPECT_NE(fx.w.game.city.blocks.stamps()[Fx::BLOCK], stamp);
     const auto pay = static_cast<std::uint16_t>(static_cast<std::int16_t>(3 * rate * 50 / 100));
-    EXPECT_EQ(fx.w.game.city.blocks[Fx::BLOCK].v_79[0], static_cast<std::uint8_t>(rate)) << rate;
+    EXPECT_EQ(fx.w.game.city.blocks[Fx::BLOCK].protection[0], static_cast<std::uint8_t>(rate)) << rate;
     EXPECT_EQ(fx.payment_of(1, 1), pay) << rate;
     EXPECT_EQ(fx.payment_of(0, 2), pay) << rate;      // the anchor of a visited tile
     EXPECT_EQ(fx.payment_of(2, 3), 0x5555) << rate;   // another gang's
@@ -91,7 +91,7 @@ TEST(Protection, NothingWithoutAGangAboveOrAnArea) {
   // A gang slot past the gang bytes in play sets no rate, but the payments.
   fx.w.obj_mut(fx.ids.gang).data.get<plans_fx::Class::Gang>()->gang_index = 4;
   adjust_protection(fx.w, fx.ids.lt_a, fx.block(), 2);
-  EXPECT_EQ(fx.w.game.city.blocks[Fx::BLOCK].v_79[4], 0);
+  EXPECT_EQ(fx.w.game.city.blocks[Fx::BLOCK].protection[4], 0);
   EXPECT_EQ(fx.payment_of(1, 1), 3);
   // A business type past the table pays 0.
   std::get<city::body::Kind3>(fx.local(1, 1).body).k3.business = 9;

@@ -42,7 +42,7 @@ struct Lawyer {
     for (const auto& [type, value] : list) {
       p::Type1BItem item;
       item.head.order_type = type;
-      item.head.f_20 = static_cast<std::uint32_t>(value);
+      item.head.value = static_cast<std::uint32_t>(value);
       items.push_back(item);
     }
   }
@@ -119,7 +119,7 @@ TEST(LawyerJobs, HeadsAndTheJobList) {
   EXPECT_EQ(campaign.order_id, -1);
   EXPECT_EQ(campaign.g_79d59c, 0);
   EXPECT_EQ(campaign.order_type, 38);
-  EXPECT_EQ(campaign.f_20, 0u);  // kept for 25 and 28 only
+  EXPECT_EQ(campaign.value, 0u);  // kept for 25 and 28 only
   EXPECT_EQ(sim::world::order_flags::stored(campaign), 0x120);
   EXPECT_EQ((std::pair{campaign.grid_28.w, campaign.grid_28.h}), (std::pair{4u, 4u}));
   EXPECT_TRUE(sim::world::gbit(campaign.grid_28, 1, 1));
@@ -127,7 +127,7 @@ TEST(LawyerJobs, HeadsAndTheJobList) {
   EXPECT_EQ(sim::plans::area_cells(campaign.grid_28), 2u);
   const auto bribe = oi::lawyer_head(l.w, 25, 600, std::nullopt, 0, serial);
   EXPECT_EQ(bribe.order_type, 41);
-  EXPECT_EQ(bribe.f_20, 600u);
+  EXPECT_EQ(bribe.value, 600u);
   EXPECT_TRUE(bribe.grid_28.data.empty());
   EXPECT_EQ(serial, 1);
 
@@ -164,7 +164,7 @@ TEST(Audits, QueueAndDuplicates) {
 
   const auto head = oi::audit_head(0x100, serial);
   EXPECT_EQ(head.order_type, 36);
-  EXPECT_EQ(head.f_11, 1);
+  EXPECT_EQ(head.men, 1);
   EXPECT_EQ(sim::world::order_flags::stored(head), 0x100);
   EXPECT_EQ(sim::world::Pos::from_saved(head.pos_14), sim::world::Pos::none());
 }
@@ -176,11 +176,11 @@ TEST(Prices, CampaignCost) {
   auto* a = l.w.game.city.blocks.get_mut(0);
   auto* b = l.w.game.city.blocks.get_mut(5);
   auto* c = l.w.game.city.blocks.get_mut(6);
-  a->b_68 = 3;
+  a->land_value = 3;
   a->presence.v[2] = 1;
-  b->b_68 = 2;
+  b->land_value = 2;
   b->presence.v[2] = 9;
-  c->b_68 = 200;
+  c->land_value = 200;
   c->presence.v[1] = 1;
   EXPECT_EQ(sj::campaign_cost(l.w, 2), 1);
   EXPECT_EQ(sj::campaign_cost(l.w, 1), 50);

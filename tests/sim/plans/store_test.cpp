@@ -42,8 +42,8 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   EXPECT_EQ(rec.head.order_id, 500);
   EXPECT_EQ(rec.head.f_06, 500);
   EXPECT_EQ(rec.head.g_79d59c, 501);
-  EXPECT_EQ(rec.head.f_11, 1 + 25 % 3);  // the table's default men
-  EXPECT_EQ(rec.head.f_20.v, 77u);
+  EXPECT_EQ(rec.head.men, 1 + 25 % 3);  // the table's default men
+  EXPECT_EQ(rec.head.value.v, 77u);
   EXPECT_EQ(rec.head.f_24, 16);
   EXPECT_EQ(rec.head.f_48, 13);
   EXPECT_EQ(sim::world::order_flags::stored(rec.head), sim::world::order_flags::card_to_stored(0x0213));
@@ -260,9 +260,9 @@ TEST(PlanStore, ViewAndWriteBack) {
   write_back_of(fx.w, lt, v.lt, v.arena, List::A);
   const auto& r = t1f(fx.w, lt);
   EXPECT_EQ(fx.w.meeting_places.at(lt), Pos::centre(9, 9));
-  EXPECT_EQ(r.f_19c, 1u);
-  EXPECT_EQ(r.f_27c, 5u);
-  EXPECT_EQ(r.f_174, 4000u);
+  EXPECT_EQ(r.bombs_counted, 1u);
+  EXPECT_EQ(r.money_own, 5u);
+  EXPECT_EQ(r.load, 4000u);
   EXPECT_EQ(r.plans_a[0].f_5c, 3u);
   EXPECT_EQ(r.plans_a[0].head.pos_14.x, 4);
   EXPECT_EQ(plan_link(fx.w, lt, "plans_a.+0x6C", 0), std::nullopt);

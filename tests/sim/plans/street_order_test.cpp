@@ -270,10 +270,10 @@ TEST(StreetOrder, BlankOrderAndKinds) {
     EXPECT_EQ(h.order_id, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.f_06, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.g_79d59c, static_cast<std::int16_t>(k.serial + 1));
-    EXPECT_EQ(h.f_08, 0);
+    EXPECT_EQ(h.countdown, 0);
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_14), k.at.value_or(sim::world::Pos::none()));
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_4a), sim::world::Pos::none());
-    EXPECT_EQ((std::array<int, 6>{h.order_type, h.f_11, h.f_24, h.f_49, h.f_48, h.f_12}),
+    EXPECT_EQ((std::array<int, 6>{h.order_type, h.men, h.f_24, h.f_49, h.f_48, h.f_12}),
               (std::array<int, 6>{26, 0, 16, 0, 13, 0}));
     EXPECT_EQ(h.grid_28, plans_fx::o::BitGrid{});
   }

@@ -60,18 +60,18 @@ TEST(WeekCopies, StandingOrdersStayOnlyWithTheirFlag) {
   EXPECT_EQ(fx.ids_of(store::List::A), std::vector<std::uint32_t>{std::uint32_t(b)});
   EXPECT_EQ(store::t1f(fx.w, fx.ids.lt_a).plans_b[1].f_54, 0u);
   EXPECT_EQ(store::t1f(fx.w, fx.ids.lt_a).plans_a[0].f_54, 9u);
-  EXPECT_EQ(fx.w.game.city.blocks[5].v_79[0], 7);  // the protection order was applied
+  EXPECT_EQ(fx.w.game.city.blocks[5].protection[0], 7);  // the protection order was applied
   EXPECT_EQ(plan_links(fx.w, fx.ids.lt_a),
             (StringList{"plans_a.+0x58@0" + fx.to(fx.ids.hoods[0]), "plans_a.+0x6C@0" + fx.to(fx.ids.car),
                         "plans_b.head@0" + fx.to(fx.ids.rival), "plans_b.+0x58@1" + fx.to(fx.ids.hoods[0]),
                         "plans_b.+0x6C@1" + fx.to(fx.ids.car)}));
 
   // Next week the standing order is copied again; nothing is left to apply.
-  fx.w.game.city.blocks.get_mut(5)->v_79[0] = 0;
+  fx.w.game.city.blocks.get_mut(5)->protection[0] = 0;
   EXPECT_EQ(make_week_copies(fx.w, fx.ids.lt_a), 0u);
   EXPECT_EQ(fx.ids_of(store::List::B), std::vector<std::uint32_t>{std::uint32_t(b)});
   EXPECT_EQ(fx.ids_of(store::List::A), std::vector<std::uint32_t>{std::uint32_t(b)});
-  EXPECT_EQ(fx.w.game.city.blocks[5].v_79[0], 0);
+  EXPECT_EQ(fx.w.game.city.blocks[5].protection[0], 0);
 }
 
 TEST(WeekCopies, WithoutPlansNothingIsCopied) {

@@ -135,7 +135,7 @@ inline void lot_group1(w::World& wd, std::uint32_t b, std::uint8_t rec) {
 inline std::optional<std::uint32_t> lot_houses(w::World& wd, std::uint32_t b,
                                                const sim::economy::building_construct::FreedTiles&) {
   wd.rng.next();
-  log().push_back(cat("houses ", b, " type ", wd.game.city.blocks[b].block_type, " land ", wd.game.city.blocks[b].b_68));
+  log().push_back(cat("houses ", b, " type ", wd.game.city.blocks[b].block_type, " land ", wd.game.city.blocks[b].land_value));
   return answers().houses;
 }
 inline void controller_move(w::World&, ObjId id, std::int32_t x, std::int32_t y) {

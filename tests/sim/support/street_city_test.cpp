@@ -151,7 +151,7 @@ TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
     for (std::size_t k = 0; k + 1 < car.base.waypoints.size(); ++k) EXPECT_EQ((*car.base.waypoints[k].f_08)[1], 0);
     EXPECT_EQ((*car.base.waypoints.back().f_08)[1], 1) << "the last drive point closes the route";
   }
-  EXPECT_EQ(s.objects.chunk14.train.f_190, 2);
+  EXPECT_EQ(s.objects.chunk14.train.carriage_count, 2);
   EXPECT_TRUE(s.objects.chunk6.gang.gang.t1f_a.empty());
 }
 

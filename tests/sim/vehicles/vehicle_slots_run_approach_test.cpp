@@ -50,7 +50,7 @@ struct Fx {
     tile(x).bits30 = index << 5 | side << 2;
   }
   std::uint8_t step(std::int32_t& d, std::int32_t b) {
-    return vsr::step10(core, d, b, 6, false, 0, set, map, 1, 1, route, jw, 0);
+    return vsr::junction_approach(core, d, b, 6, false, 0, set, map, 1, 1, route, jw, 0);
   }
 };
 

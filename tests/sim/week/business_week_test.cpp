@@ -45,17 +45,17 @@ World business_city(std::uint8_t illegal_type = 3) {
   e.profit_b = 1;
   e.profit = {1000, 2000};
   city::Block b;
-  b.b_68 = 0x10;
+  b.land_value = 0x10;
   b.tiles[0].kind = 3;
   b.tiles[0].a = -1;
   city::body::Kind3 legal;
   legal.k3.business = 1;
-  legal.k3.b_4c = 2;
+  legal.k3.income_factor = 2;
   b.tiles[0].body = legal;
   b.tiles[1].kind = 2;
   city::body::Kind2 illegal;
   illegal.k2.business = illegal_type;
-  illegal.k2.b_5c = 2;
+  illegal.k2.income_factor = 2;
   b.tiles[1].body = illegal;
   std::vector<city::Block> blocks{b};
   w.game.city.blocks = city::Blocks(std::move(blocks));
@@ -112,9 +112,9 @@ TEST(BusinessWeek, LegalTiles) {
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_58[3]), c.costs) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_58[2]), c.income) << c.what;
     EXPECT_EQ(legal(w).building.pause, c.countdown_after) << c.what;
-    EXPECT_EQ(k3.b_50, c.trend) << c.what;
+    EXPECT_EQ(k3.trend, c.trend) << c.what;
     // Never stored negative; a squad's balance is kept.
-    EXPECT_EQ(k3.v_48, c.kind == 1 ? 0u : static_cast<std::uint32_t>(std::max<int>(c.net, 0))) << c.what;
+    EXPECT_EQ(k3.cash, c.kind == 1 ? 0u : static_cast<std::uint32_t>(std::max<int>(c.net, 0))) << c.what;
     EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, c.takings) << c.what;
     if (c.countdown_after == 8) { EXPECT_EQ(legal(w).building.bits_28 & 0x10, 0x10) << c.what; }
   }
@@ -123,14 +123,14 @@ TEST(BusinessWeek, LegalTiles) {
 TEST(BusinessWeek, LegalStocksAndBalance) {
   World w = business_city();
   auto& k3 = std::get<city::body::Kind3>(w.game.city.blocks.get_mut(0)->tiles[0].body).k3;
-  k3.w_64[1] = 5;  // o: 13 / 6 = 2 is taken from it
-  k3.v_48 = 100;
+  k3.stocks[1] = 5;  // o: 13 / 6 = 2 is taken from it
+  k3.cash = 100;
   Figures f{};
   ASSERT_TRUE(sim::week::legal_tile(w, f, 0, 0, 0x10, controller(3), false));
   // A = 15, E0 = 15, C = 2 < 5: E = 19, o = 3; N = 19 - 7 = 12.
-  EXPECT_EQ(legal(w).k3.w_64[1], 3);
+  EXPECT_EQ(legal(w).k3.stocks[1], 3);
   EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.w_56), 12);
-  EXPECT_EQ(legal(w).k3.v_48, 112u);
+  EXPECT_EQ(legal(w).k3.cash, 112u);
   EXPECT_EQ(legal(w).k3.w_58[1], 1);
   EXPECT_EQ(legal(w).k3.b_51, 1);
 }
@@ -171,7 +171,7 @@ TEST(BusinessWeek, IllegalTiles) {
     EXPECT_EQ(static_cast<std::int16_t>(illegal(w).k2.w_46), c.net) << c.what;
     EXPECT_EQ(illegal(w).k2.w_62[3], c.stock_after) << c.what;
     EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, c.takings) << c.what;
-    EXPECT_EQ(illegal(w).k2.b_5d, c.net > 0 ? 1 : 0) << c.what;
+    EXPECT_EQ(illegal(w).k2.trend, c.net > 0 ? 1 : 0) << c.what;
   }
 }
 
@@ -221,11 +221,11 @@ TEST(BlockWeek, RescalesTheDistrictByTheBusinessCount) {
   for (const Case& c : cases) {
     World w = lot_city();
     auto* b = w.game.city.blocks.get_mut(0);
-    b->b_68 = c.b_68, b->b_6e = c.b_6e, b->b_6f = c.b_6f;
+    b->land_value = c.b_68, b->b_6e = c.b_6e, b->b_6f = c.b_6f;
     Figures f{};
     sim::week::LinkMapHandle links = w.tile_links.link_map();
     EXPECT_EQ(sim::week::block_week_one(w, 0, links, f), c.result) << int{c.b_6e};
-    EXPECT_EQ(w.game.city.blocks[0].b_68, c.after) << int{c.b_6e};
+    EXPECT_EQ(w.game.city.blocks[0].land_value, c.after) << int{c.b_6e};
     EXPECT_EQ(w.game.city.blocks[0].b_6e, c.count_after) << int{c.b_6e};
     EXPECT_EQ(f[9], c.rescaled) << int{c.b_6e};
   }
@@ -260,7 +260,7 @@ TEST(BlockWeek, LotsCountDownButTheCentreAndControlledOnesAreNotRebuilt) {
 
 TEST(BlockWeek, ASquadsBusinessInDebtIsClearedFromItsTile) {
   World w = business_city();
-  std::get<city::body::Kind3>(w.game.city.blocks.get_mut(0)->tiles[0].body).k3.v_48 = static_cast<std::uint32_t>(-50);
+  std::get<city::body::Kind3>(w.game.city.blocks.get_mut(0)->tiles[0].body).k3.cash = static_cast<std::uint32_t>(-50);
   w.tile_links = sim::world::TileLinks({{0, 0, sim::world::object::Ref(sim::world::object::To{1}), {}}});
   const auto fig = sim::week::block_week_single(w, 0);
   EXPECT_EQ(fig[0], 1);

@@ -209,9 +209,9 @@ TEST_F(GangWeek, CampaignSumCostAndCashHandedToTheBribes) {
   for (const Case& c : cases) {
     World w = city2();
     auto& b = w.game.city.blocks;
-    b.get_mut(0)->b_68 = 10;
+    b.get_mut(0)->land_value = 10;
     b.get_mut(3)->b_69 = 4;  // 1024
-    b.get_mut(3)->b_68 = 10;
+    b.get_mut(3)->land_value = 10;
     b.get_mut(1)->b_6f = 1;  // outside the territory
     auto& g = gang(w, 0);
     g.grid_b = {2, 2, formats::save::objects::GridBytes({0x90})};

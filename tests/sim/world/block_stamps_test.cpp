@@ -37,7 +37,7 @@ TEST(BlockStamps, CatchUpHandsEachStampedBlockOnce) {
     s.take(blocks);
     ASSERT_TRUE(s.follows(blocks)) << c.name;
     for (std::size_t j : c.stamped)
-      for (std::size_t r = 0; r < c.repeat; ++r) blocks.get_mut(j)->b_68 ^= 1;
+      for (std::size_t r = 0; r < c.repeat; ++r) blocks.get_mut(j)->land_value ^= 1;
     std::vector<std::size_t> handed;
     const bool any = s.catch_up(blocks, [&](std::size_t j) { handed.push_back(j); });
     EXPECT_EQ(handed, c.handed) << c.name;

@@ -158,7 +158,7 @@ TEST(MapFromGame, Fields) {
   auto g = fx::map::game(2, 1);
   auto& blocks = g.city.blocks;
   blocks.get_mut(0)->block_type = 0xAABB;
-  blocks.get_mut(0)->b_68 = 0x35;
+  blocks.get_mut(0)->land_value = 0x35;
   blocks.get_mut(1)->block_type = 2;
   city::Tile street = saved(0, 0, 0, 7, 1);
   street.body = body::Kind0{3, 1, {0, 0, 0}};
@@ -505,7 +505,7 @@ TEST(SyncBits38, BlockByBlock) {
   auto* blk = g.city.blocks.get_mut(5);
   std::get<body::Kind0>(blk->tiles[6].body).bits_2c = {1, 2, 3};
   std::get<body::Kind0>(blk->tiles[6].body).b_29 = 9;
-  blk->b_68 = 0x51;
+  blk->land_value = 0x51;
   blk->block_type = 0x99;
   blk->tiles[7] = saved(3, 2, 3, 0, 0);  // anchored from its stored position
   blk->tiles[7].base.b_7 = 0x66;

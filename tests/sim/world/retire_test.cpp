@@ -94,7 +94,7 @@ TEST(Retire, LinksRoutesAndListsGoAndTheGraveyardHoldsItOnce) {
   auto lt = world_fx::blank(Class::Lieutenant);
   auto& r = *lt.get<Class::Lieutenant>();
   r.slots.resize(2);
-  r.f_27c = 5;
+  r.money_own = 5;
   r.base.base.base.routes.resize(3);
   r.base.base.base.base.base.route = rec::Route{};
   const ObjId l = w.add_object(Class::Lieutenant, std::move(lt), Owner{0, "t1f_a"});
@@ -112,7 +112,7 @@ TEST(Retire, LinksRoutesAndListsGoAndTheGraveyardHoldsItOnce) {
   EXPECT_EQ(w.obj(l).links, (std::vector<Link>{world_fx::link("+0x48", Ref{})}));
   const auto& got = *w.obj(l).data.get<Class::Lieutenant>();
   EXPECT_TRUE(got.slots.empty());
-  EXPECT_EQ(got.f_27c, 0u);
+  EXPECT_EQ(got.money_own, 0u);
   EXPECT_TRUE(got.base.base.base.routes.empty());
   EXPECT_FALSE(got.base.base.base.base.base.route);
   EXPECT_EQ(got.base.base.base.base.base.base.bits_24b, 3);

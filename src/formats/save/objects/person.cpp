@@ -142,7 +142,7 @@ Result<void> Codec<Type1F>::read(Cur& c, Type1F& l) {
   TRY_VOID(read_into(c, l.base));
   TRY(auto count, c.u32());
   auto n = static_cast<std::int32_t>(count);
-  TRY_VOID(read_into(c, l.f_244));
+  TRY_VOID(read_into(c, l.week_hour));
   // The count only bounds the loop: slots are at least 107 bytes, so a
   // corrupt count fails at the first slot that runs past the end.
   l.slots.clear();
@@ -151,19 +151,19 @@ Result<void> Codec<Type1F>::read(Cur& c, Type1F& l) {
     l.slots.push_back(std::move(s));
   }
   l.slots_none = n < 0;
-  return read_fields(c, l.f_178, l.f_179, l.f_174, l.f_184, l.f_188, l.f_18c, l.f_190, l.f_194, l.f_198, l.f_19c,
-                        l.f_27c, l.grid, l.blob, l.plans_a, l.plans_b, l.hoods_a, l.hoods_b, l.type1c, l.vehicles,
-                        l.f_17c, l.f_180, l.g_79be28);
+  return read_fields(c, l.rescheduled, l.reschedule_asked, l.load, l.stock_weapon10, l.stock_weapon9, l.stock_weapon2, l.stock_weapon1, l.stock_weapon3, l.stock_explosives, l.bombs_counted,
+                        l.money_own, l.grid, l.blob, l.plans_a, l.plans_b, l.hoods_a, l.hoods_b, l.type1c, l.vehicles,
+                        l.legal_takings, l.illegal_takings, l.g_79be28);
 }
 
 void Codec<Type1F>::write(const Type1F& l, Out& out) {
   write_to(l.base, out);
   write::put_i32(out, l.slots.empty() && l.slots_none ? -1 : static_cast<std::int32_t>(l.slots.size()));
-  write_to(l.f_244, out);
+  write_to(l.week_hour, out);
   for (const auto& s : l.slots) write_to(s, out);
-  write_fields(out, l.f_178, l.f_179, l.f_174, l.f_184, l.f_188, l.f_18c, l.f_190, l.f_194, l.f_198, l.f_19c,
-                  l.f_27c, l.grid, l.blob, l.plans_a, l.plans_b, l.hoods_a, l.hoods_b, l.type1c, l.vehicles, l.f_17c,
-                  l.f_180, l.g_79be28);
+  write_fields(out, l.rescheduled, l.reschedule_asked, l.load, l.stock_weapon10, l.stock_weapon9, l.stock_weapon2, l.stock_weapon1, l.stock_weapon3, l.stock_explosives, l.bombs_counted,
+                  l.money_own, l.grid, l.blob, l.plans_a, l.plans_b, l.hoods_a, l.hoods_b, l.type1c, l.vehicles, l.legal_takings,
+                  l.illegal_takings, l.g_79be28);
 }
 
 void Codec<Type1F>::debug(const Type1F& l, std::string& out) { debug_fields(l, out); }

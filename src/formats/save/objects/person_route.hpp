@@ -18,10 +18,10 @@ struct RouteHead {
   std::int16_t order_id = 0;
   std::int16_t f_06 = 0;
   std::int16_t g_79d59c = 0;
-  std::int16_t f_08 = 0;
+  std::int16_t countdown = 0;
   std::uint8_t order_type = 0;
-  std::uint8_t f_11 = 0;
-  Wide f_20;  // 2 bytes in the scenario layout
+  std::uint8_t men = 0;
+  Wide value;  // 2 bytes in the scenario layout
   std::uint8_t f_24 = 0;
   std::uint8_t f_49 = 0;
   std::uint8_t f_48 = 0;
@@ -30,8 +30,9 @@ struct RouteHead {
   BitGrid grid_38;
   Pos pos_14;
   Pos pos_4a;
-  TVN_FIELDS(RouteHead, bits_0c, TVN_AS(f_04, order_id), f_06, g_79d59c, f_08, TVN_AS(f_10, order_type), f_11, f_20, f_24, f_49, f_48, f_12, grid_28,
-             grid_38, pos_14, pos_4a)
+  TVN_FIELDS(RouteHead, bits_0c, TVN_AS(f_04, order_id), f_06, g_79d59c, TVN_AS(f_08, countdown),
+             TVN_AS(f_10, order_type), TVN_AS(f_11, men), TVN_AS(f_20, value), f_24, f_49, f_48, f_12, grid_28, grid_38,
+             pos_14, pos_4a)
 };
 
 struct Step;

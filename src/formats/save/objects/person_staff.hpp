@@ -76,10 +76,10 @@ struct Type1C {
 // One of a lieutenant's slots: an entry per hour.
 struct Type1FSlot {
   Fixed<std::optional<std::uint32_t>, 24> hours;
-  std::optional<std::uint32_t> f_08;
-  std::uint8_t f_0c = 0;
+  std::optional<std::uint32_t> plan_id;
+  std::uint8_t state = 0;
   Pos pos;
-  TVN_FIELDS(Type1FSlot, hours, f_08, f_0c, pos)
+  TVN_FIELDS(Type1FSlot, hours, TVN_AS(f_08, plan_id), TVN_AS(f_0c, state), pos)
 };
 
 // One order of a lieutenant.
@@ -99,20 +99,20 @@ struct Plan {
 // and sets slots_none.
 struct Type1F {
   Type1C base;
-  std::uint32_t f_244 = 0;
+  std::uint32_t week_hour = 0;
   std::vector<Type1FSlot> slots;
   bool slots_none = false;
-  std::uint8_t f_178 = 0;
-  std::uint8_t f_179 = 0;
-  std::uint32_t f_174 = 0;
-  std::uint32_t f_184 = 0;
-  std::uint32_t f_188 = 0;
-  std::uint32_t f_18c = 0;
-  std::uint32_t f_190 = 0;
-  std::uint32_t f_194 = 0;
-  std::uint32_t f_198 = 0;
-  std::uint32_t f_19c = 0;
-  std::uint32_t f_27c = 0;
+  std::uint8_t rescheduled = 0;
+  std::uint8_t reschedule_asked = 0;
+  std::uint32_t load = 0;
+  std::uint32_t stock_weapon10 = 0;
+  std::uint32_t stock_weapon9 = 0;
+  std::uint32_t stock_weapon2 = 0;
+  std::uint32_t stock_weapon1 = 0;
+  std::uint32_t stock_weapon3 = 0;
+  std::uint32_t stock_explosives = 0;
+  std::uint32_t bombs_counted = 0;
+  std::uint32_t money_own = 0;
   BitGrid grid;
   Blob blob;
   std::vector<Plan> plans_a;
@@ -121,11 +121,15 @@ struct Type1F {
   std::vector<Hood> hoods_b;
   std::vector<Type1C> type1c;
   std::vector<vehicle::RoadVehicle> vehicles;
-  std::uint32_t f_17c = 0;
-  std::uint32_t f_180 = 0;
+  std::uint32_t legal_takings = 0;
+  std::uint32_t illegal_takings = 0;
   std::uint32_t g_79be28 = 0;
-  TVN_FIELDS(Type1F, base, f_244, slots, slots_none, f_178, f_179, f_174, f_184, f_188, f_18c, f_190, f_194, f_198,
-             f_19c, f_27c, grid, blob, plans_a, plans_b, hoods_a, hoods_b, type1c, vehicles, f_17c, f_180, g_79be28)
+  TVN_FIELDS(Type1F, base, TVN_AS(f_244, week_hour), slots, slots_none, TVN_AS(f_178, rescheduled),
+             TVN_AS(f_179, reschedule_asked), TVN_AS(f_174, load), TVN_AS(f_184, stock_weapon10),
+             TVN_AS(f_188, stock_weapon9), TVN_AS(f_18c, stock_weapon2), TVN_AS(f_190, stock_weapon1),
+             TVN_AS(f_194, stock_weapon3), TVN_AS(f_198, stock_explosives), TVN_AS(f_19c, bombs_counted),
+             TVN_AS(f_27c, money_own), grid, blob, plans_a, plans_b, hoods_a, hoods_b, type1c, vehicles,
+             TVN_AS(f_17c, legal_takings), TVN_AS(f_180, illegal_takings), g_79be28)
 };
 
 }  // namespace formats::save::objects::person

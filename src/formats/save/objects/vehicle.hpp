@@ -117,8 +117,8 @@ struct Truck {
 
 struct Tram {
   Vehicle base;
-  std::uint8_t f_184 = 0;
-  TVN_FIELDS(Tram, base, f_184)
+  std::uint8_t line = 0;
+  TVN_FIELDS(Tram, base, TVN_AS(f_184, line))
 };
 
 struct TrainCarriage {
@@ -134,19 +134,22 @@ struct Vehicle0B {
 // The engine and always four carriages.
 struct Train {
   Vehicle base;
-  std::uint32_t f_164 = 0;
-  std::uint32_t f_168 = 0;
-  std::uint32_t f_16c = 0;
-  std::uint16_t f_170 = 0;
-  std::uint16_t f_172 = 0;
-  std::uint8_t f_174 = 0;
-  std::uint8_t f_175 = 0;
-  std::uint8_t f_176 = 0;
-  std::uint32_t f_178 = 0;
-  std::uint32_t f_17c = 0;
-  std::uint8_t f_190 = 0;
+  std::uint32_t stop_a = 0;
+  std::uint32_t stop_b = 0;
+  std::uint32_t station_row = 0;
+  std::uint16_t countdown = 0;
+  std::uint16_t speed = 0;
+  std::uint8_t state = 0;
+  std::uint8_t accelerate_timer = 0;
+  std::uint8_t brake_timer = 0;
+  std::uint32_t direction = 0;
+  std::uint32_t stopped_once = 0;
+  std::uint8_t carriage_count = 0;
   Fixed<TrainCarriage, 4> carriages;
-  TVN_FIELDS(Train, base, f_164, f_168, f_16c, f_170, f_172, f_174, f_175, f_176, f_178, f_17c, f_190, carriages)
+  TVN_FIELDS(Train, base, TVN_AS(f_164, stop_a), TVN_AS(f_168, stop_b), TVN_AS(f_16c, station_row),
+             TVN_AS(f_170, countdown), TVN_AS(f_172, speed), TVN_AS(f_174, state), TVN_AS(f_175, accelerate_timer),
+             TVN_AS(f_176, brake_timer), TVN_AS(f_178, direction), TVN_AS(f_17c, stopped_once),
+             TVN_AS(f_190, carriage_count), carriages)
 };
 
 // The vehicles a person or gang keeps.

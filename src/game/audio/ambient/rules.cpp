@@ -331,7 +331,7 @@ void vehicle_rule(const sim::world::World& w, const sim::world::object::Object& 
         apply(r, 16, c);
       } else if (part == 0) {
         const auto* t = o.data.get<Class::Train>();
-        const std::uint8_t f = t ? t->f_174 : 0;
+        const std::uint8_t f = t ? t->state : 0;
         if (f == 0)
           cut(r);
         else if (f == 1)

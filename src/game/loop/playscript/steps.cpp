@@ -210,7 +210,7 @@ void print_reports(Context& c) {
     const formats::save::report::Entry& e = entries[i];
     std::string what;
     if (const auto* o = rep::order_in(e)) {
-      what = base::cat("job ", o->b_0a, " ", rep::class_name(organiser::card_kind_of(o->b_0a)));
+      what = base::cat("job ", o->order_type, " ", rep::class_name(organiser::card_kind_of(o->order_type)));
       if (const auto* r = std::get_if<formats::save::report::WithObject>(&e.data))
         what = base::cat("code ", static_cast<std::int32_t>(r->value), ", ", what);
     } else {

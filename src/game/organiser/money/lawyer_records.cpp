@@ -205,7 +205,7 @@ const formats::save::report::ReportObject* crime_of(const sim::world::World& w, 
 std::vector<std::uint32_t> crime_entries(const sim::world::World& w, std::uint8_t code) {
   std::vector<std::uint32_t> out;
   for (std::size_t i = 0; i < w.game.report.entries.size(); ++i)
-    if (const auto* o = crime_of(w, i); o && o->b_0a == code) out.push_back(static_cast<std::uint32_t>(i));
+    if (const auto* o = crime_of(w, i); o && o->order_type == code) out.push_back(static_cast<std::uint32_t>(i));
   return out;
 }
 
@@ -214,7 +214,7 @@ std::array<std::uint32_t, 11> crime_counts(const sim::world::World& w) {
   for (std::size_t i = 0; i < w.game.report.entries.size(); ++i) {
     const auto* o = crime_of(w, i);
     if (!o) continue;
-    const auto* at = std::find(CRIME_CATS.begin(), CRIME_CATS.end(), o->b_0a);
+    const auto* at = std::find(CRIME_CATS.begin(), CRIME_CATS.end(), o->order_type);
     if (at != CRIME_CATS.end()) ++out[static_cast<std::size_t>(at - CRIME_CATS.begin())];
   }
   return out;
@@ -239,7 +239,7 @@ std::vector<Xy> crime_marks(const sim::world::World& w, std::uint32_t gang, std:
     const auto& g = o->bitmaps[0];
     area = {g.w, g.h, formats::save::objects::GridBytes(g.data)};
   }
-  return order_marks(w, gang, o->b_0a, static_cast<std::int16_t>(o->rec_a.a), static_cast<std::int16_t>(o->rec_a.b),
+  return order_marks(w, gang, o->order_type, static_cast<std::int16_t>(o->rec_a.a), static_cast<std::int16_t>(o->rec_a.b),
                      area, reports::entry_view(w, entry));
 }
 

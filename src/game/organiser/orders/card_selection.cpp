@@ -403,7 +403,7 @@ void CardSel::set_person_with_quote(session::Session& s, bool p, std::uint32_t i
         const auto* actor = w.obj(id).data.actor();
         const auto tile = actor ? tile_at(w, actor->base.pos.x, actor->base.pos.y) : std::nullopt;
         if (tile) {
-          const std::int32_t v = w.game.city.blocks[tile->block].b_68 >> 4;
+          const std::int32_t v = w.game.city.blocks[tile->block].land_value >> 4;
           amount = v * 1250 + 2500;
         } else {
           amount = 0;

@@ -126,8 +126,8 @@ void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
 std::uint8_t busy_frame(const sim::world::World& w, Id person) {
   if (person >= w.objects.size()) return 0;
   const auto* r = w.obj(person).data.get<Class::Lieutenant>();
-  if (!r || r->f_174 == 0) return 0;
-  const std::uint64_t f = (std::uint64_t{64} * r->f_174 / 12000) * 13 / 64;
+  if (!r || r->load == 0) return 0;
+  const std::uint64_t f = (std::uint64_t{64} * r->load / 12000) * 13 / 64;
   return static_cast<std::uint8_t>(std::clamp<std::uint64_t>(f, 1, 12));
 }
 

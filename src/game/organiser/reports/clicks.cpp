@@ -98,7 +98,7 @@ void staff_page(Organiser& o, session::Session& s, Page p) {
 // the job card for the rest.
 void take_up(Organiser& o, session::Session& s, std::size_t entry) {
   const report::ReportObject* order = order_in(s.world.game.report.entries[entry]);
-  const std::uint8_t crime = order->b_0a;
+  const std::uint8_t crime = order->order_type;
   if (crime == sim::orders::accountant::AUDIT)
     staff_page(o, s, Page::Accountant);
   else if (const std::uint8_t c = orders::class_of(crime); c >= 25 && c <= 30)
@@ -119,7 +119,7 @@ void retry_staff(Organiser& o, session::Session& s, std::size_t entry) {
   namespace oi = sim::orders::order_issue;
   sim::world::World& w = s.world;
   const report::ReportObject& order = *order_in(w.game.report.entries[entry]);
-  const std::uint8_t crime = order.b_0a;
+  const std::uint8_t crime = order.order_type;
   const bool lawyer = crime != sim::orders::accountant::AUDIT;
   const std::optional<std::uint32_t> staff = lawyer ? money::lawyer(w) : money::accountant(w);
   const std::optional<std::uint32_t> target = entry_view(w, entry);
@@ -135,7 +135,7 @@ void retry_staff(Organiser& o, session::Session& s, std::size_t entry) {
   if (lawyer) {
     const auto [number, held] = s.with_serial([&](sim::world::World& in, std::uint16_t& serial) {
       const std::uint8_t kind = orders::class_of(crime);
-      const auto head = oi::lawyer_head(in, kind, static_cast<std::int32_t>(order.v_0c), std::nullopt, flags, serial);
+      const auto head = oi::lawyer_head(in, kind, static_cast<std::int32_t>(order.value), std::nullopt, flags, serial);
       const bool with = kind == 25 && target.has_value();
       return oi::lawyer_give(in, *staff, head, with, with ? target : std::nullopt);
     });
@@ -305,7 +305,7 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) 
     case K::Retry: {
       if (!own_order(w, value)) return;
       const auto i = static_cast<std::size_t>(value);
-      if (staff_job(order_in(w.game.report.entries[i])->b_0a)) {
+      if (staff_job(order_in(w.game.report.entries[i])->order_type)) {
         retry_staff(o, s, i);
         return;
       }

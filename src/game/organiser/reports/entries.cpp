@@ -132,9 +132,9 @@ std::array<std::string, 4> job_card_rows(const sim::world::World& w, std::option
     rows[0] = *name;
   else
     rows[0] = base::cat("#", *target);
-  rows[1] = class_name(card_kind_of(view.b_0a));
+  rows[1] = class_name(card_kind_of(view.order_type));
   rows[2] = base::cat("at ", view.rec_a.a, ",", view.rec_a.b);
-  if (money && view.v_0c != 0) rows[3] = base::cat("$", static_cast<std::uint32_t>(view.v_0c));
+  if (money && view.value != 0) rows[3] = base::cat("$", static_cast<std::uint32_t>(view.value));
   return rows;
 }
 
@@ -190,12 +190,12 @@ std::optional<sim::orders::order_issue::PlanLine> entry_line(const sim::world::W
   if (!o) return std::nullopt;
   sim::orders::order_issue::PlanLine l;
   l.target = entry_view(w, entry);
-  l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(o->v_0c));
+  l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(o->value));
   l.flags = static_cast<std::uint16_t>(o->b_00 | o->b_01 << 8);
   l.x = static_cast<std::int16_t>(o->rec_a.a);
   l.y = static_cast<std::int16_t>(o->rec_a.b);
-  l.kind = o->b_0a;
-  l.men = o->b_0b;
+  l.kind = o->order_type;
+  l.men = o->men;
   l.f_24 = o->b_10;
   return l;
 }

@@ -132,7 +132,7 @@ Chain Chain::make_in(const sim::world::World& w, std::uint32_t set, const std::a
     Plane p(blocks);
     for (std::size_t i = 0; i < blocks; ++i) {
       if (!shown(i)) continue;
-      if (n == 1) p[i] = inks[w.game.city.blocks[i].b_68 >> 5];
+      if (n == 1) p[i] = inks[w.game.city.blocks[i].land_value >> 5];
       else if (c.records && i < c.records->size())
         p[i] = block_colour(n, c.records->at(static_cast<std::uint32_t>(i)), inks, f, m);
     }

@@ -114,7 +114,7 @@ std::vector<std::uint8_t> protection_colours(const sim::world::World& w, const s
   std::vector<std::uint8_t> out;
   out.reserve(w.game.city.blocks.size());
   for (const auto& b : w.game.city.blocks) {
-    const std::uint8_t v = b.v_79[w.player_gang & 3];
+    const std::uint8_t v = b.protection[w.player_gang & 3];
     out.push_back(v < 7 ? inks[v + 1] : 0);
   }
   return out;

@@ -120,9 +120,9 @@ std::expected<void, BuildError> step_lot_layer(Build& b) {
 std::expected<void, BuildError> step_layout(Build& b) { return plan::layout(b.plan, b.rng, b.layer); }
 
 std::expected<void, BuildError> step_plan_steps(Build& b) {
-  if (auto r = plan::step8(b.plan, b.rng, b.layer); !r) return r;
-  if (auto r = plan::step9(b.plan, b.rng, b.layer); !r) return r;
-  if (auto r = plan::step10(b.plan, b.rng, b.layer); !r) return std::unexpected(r.error());
+  if (auto r = plan::place_sites(b.plan, b.rng, b.layer); !r) return r;
+  if (auto r = plan::seed_blocks(b.plan, b.rng, b.layer); !r) return r;
+  if (auto r = plan::finish_plan(b.plan, b.rng, b.layer); !r) return std::unexpected(r.error());
   return {};
 }
 
@@ -1084,8 +1084,8 @@ void mark_headquarters(world::World& w, std::span<const start::GangStart> starts
     if (!k2) continue;
     k2->k2.business = 10;
     k2->k2.v_48 = 1;
-    k2->k2.b_5c = s.hq_value;
-    k2->k2.b_5d = 8;
+    k2->k2.income_factor = s.hq_value;
+    k2->k2.trend = 8;
     k2->k2.rec_56.c = '0';
     k2->k2.rec_56.d = '0';
     if (w.game.economy.illegal.size() >= 11) world::game_fields::illegal_market_position_mut(w.game.economy.illegal[10]) += 64;
@@ -1144,7 +1144,7 @@ void rebuild_report_block(world::World& w, std::size_t slots) {
 void second_gang_bytes(world::World& w, std::size_t slots) {
   if (slots <= 4) return;
   for (auto& block : w.game.city.blocks.iter_mut())
-    for (std::size_t g = 4; g < slots && g < 8; ++g) block.v_79[g] = 2;
+    for (std::size_t g = 4; g < slots && g < 8; ++g) block.protection[g] = 2;
 }
 
 std::span<const NamedStep> steps() { return STEPS; }

@@ -122,15 +122,15 @@ p::Route fresh_route(std::uint16_t& serial) {
   auto& h = r.head;
   h.grid_28 = o::BitGrid{};
   h.grid_38 = o::BitGrid{};
-  h.f_20 = 0u;
+  h.value = 0u;
   h.bits_0c = {0, 0};
   h.order_id = static_cast<std::int16_t>(n);
   h.f_06 = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
-  h.f_08 = 0;
+  h.countdown = 0;
   h.pos_14 = o::Pos{-1, -1, 0x30, 0x30};
   h.pos_4a = o::Pos{-1, -1, 0x30, 0x30};
-  h.order_type = h.f_11 = 0;
+  h.order_type = h.men = 0;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;

@@ -71,7 +71,7 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
   for (const auto& s : starts) {
     const std::uint32_t n = number++;
     rec::Tram t = *protos.tram;
-    t.f_184 = s.line;
+    t.line = s.line;
     auto& v = t.base;
     v.base.pos = s.start;
     v.base.heading = v.base.back_heading = v.base.frame = v.base.action = 0;

@@ -32,9 +32,9 @@ city::Building building(const world::map::Tile& t) {
 city::Kind3 k3(std::uint8_t lot) {
   city::Kind3 r;
   r.w_58[1] = 1;
-  r.b_50 = 8;
+  r.trend = 8;
   r.b_51 = 1;
-  r.b_4c = 100;
+  r.income_factor = 100;
   r.business = lot;
   return r;
 }
@@ -127,8 +127,8 @@ void fill_block(city::Block& block, const world::map::Map& map, std::size_t i, c
       if (auto* k7 = std::get_if<body::Kind7>(&s.body)) k7->v_44[1] = 999;
   }
   block.block_type = map.blocks[i].block_type;
-  block.b_68 = map.blocks[i].land_value;
-  for (std::size_t g = 0; g < 4; ++g) block.v_79[g] = 2;
+  block.land_value = map.blocks[i].land_value;
+  for (std::size_t g = 0; g < 4; ++g) block.protection[g] = 2;
 }
 
 }  // namespace

@@ -222,16 +222,16 @@ void apply_setups(world::World& w, std::span<const SetupRecord> setups, std::spa
     }
     k->b_52 = s.share_first;
     const std::int64_t share = s.use_second ? s.share_second : s.share_first;
-    k->v_48 = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{income} * share / 100));
-    k->b_4c = s.setup_4c;
-    k->w_4e = base;
+    k->cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{income} * share / 100));
+    k->income_factor = s.setup_4c;
+    k->protection_fee = base;
   }
   for (const LotValue& v : values) {
     const Spot at = spot(w, v.x, v.y);
     if (!at.block) continue;
     city::Block* b = blocks.get_mut(*at.block);
     if (!b || !at.tile) continue;
-    if (city::Kind3* k = business_record(b->tiles[*at.tile])) k->b_4c = static_cast<std::uint8_t>(v.value);
+    if (city::Kind3* k = business_record(b->tiles[*at.tile])) k->income_factor = static_cast<std::uint8_t>(v.value);
   }
 }
 

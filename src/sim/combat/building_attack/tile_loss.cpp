@@ -124,7 +124,7 @@ void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
   } else if (k == 6) {
     const std::uint32_t factor = business(true);
     if (std::holds_alternative<city::body::Kind6>(at().body)) {
-      const std::int64_t level = w.game.city.blocks[block].b_68 >> 4;
+      const std::int64_t level = w.game.city.blocks[block].land_value >> 4;
       const std::int64_t p = (level * 2000 + 30000) / 15 * 3 / 4 + 1500;
       raise(std::get<city::body::Kind6>(at().body).v_6c, sk, factor, p, rng);
     }

@@ -105,8 +105,8 @@ ConstructResult illegal(World& w, std::uint32_t block, std::uint32_t cell, std::
   body.k2.v_48 = 1;
   body.k2.w_46 = 100;
   body.k2.business = sub;
-  body.k2.b_5c = static_cast<std::uint8_t>(80 + d % 41);
-  body.k2.b_5d = 8;
+  body.k2.income_factor = static_cast<std::uint8_t>(80 + d % 41);
+  body.k2.trend = 8;
   t.body = std::move(body);
   return built(block, cell);
 }
@@ -217,11 +217,11 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
   t.a = -1;
   t.base.b_7 = 3;
   body.k3 = part_record();
-  body.k3.v_48 = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{base_value} * share / 100));
-  body.k3.w_4e = value;
+  body.k3.cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{base_value} * share / 100));
+  body.k3.protection_fee = value;
   body.k3.business = sub;
   body.k3.b_52 = share;
-  body.k3.b_4c = static_cast<std::uint8_t>(80 + d2 % 41);
+  body.k3.income_factor = static_cast<std::uint8_t>(80 + d2 % 41);
   t.body = std::move(body);
   block_type_tail(w, block, sub);
   return built(block, cell);

@@ -27,9 +27,9 @@ city::Kind3 part_record() {
   city::Kind3 r;
   r.w_58.v = {0, 1, 0, 0};
   r.business = 128;
-  r.b_50 = 8;
+  r.trend = 8;
   r.b_51 = 1;
-  r.b_4c = 100;
+  r.income_factor = 100;
   return r;
 }
 
@@ -151,9 +151,9 @@ new_business::Look setup_anchor(World& w, world::assets::PersonKit& kit, const w
   city::Kind3 record = part_record();
   record.business = kind;
   record.b_52 = static_cast<std::uint8_t>(e1 % 81 + 10);
-  record.b_4c = static_cast<std::uint8_t>(e2 % 41 + 80);
-  record.v_48 = static_cast<std::uint32_t>(price_base * record.b_52 / 100);
-  record.w_4e = value;
+  record.income_factor = static_cast<std::uint8_t>(e2 % 41 + 80);
+  record.cash = static_cast<std::uint32_t>(price_base * record.b_52 / 100);
+  record.protection_fee = value;
   const std::uint32_t cell = at.first + 5u * at.second;
   put_tile(w, block, cell, look, std::nullopt, record);
   if (const auto id = add_owner(w, block, cell, owner))

@@ -143,11 +143,11 @@ BuildingFields fields(const world::World& w, const BuildingView& v, std::uint32_
         } else if constexpr (requires { body.k3; }) {
           const auto& k3 = body.k3;
           f.money = k3.w_58[0];
-          f.share = k3.b_50;
+          f.share = k3.trend;
           f.business = k3.business;
           if (owner && entity_kind(*owner) >= 0x1A && entity_kind(*owner) <= 0x1F) {
-            f.protection = static_cast<std::int16_t>(k3.w_4e);
-            f.protection_b = static_cast<std::int16_t>(k3.w_54);
+            f.protection = static_cast<std::int16_t>(k3.protection_fee);
+            f.protection_b = static_cast<std::int16_t>(k3.fee_arrears);
             WindowOwner o;
             o.slot = status_slot(*owner);
             o.colour = slot_colour(w, o.slot);

@@ -33,7 +33,7 @@ std::int64_t value(World& w, std::uint32_t block, std::uint32_t cell) {
       cell = static_cast<std::uint32_t>(t.a + 5 * t.b);
   }
   const auto& t = blk->tiles[cell];
-  const std::int32_t c = blk->b_68 >> 4;
+  const std::int32_t c = blk->land_value >> 4;
   const auto* b = buildings::building_of(t.body);
   const bool empty = b && (b->bits_28 & 0x10);
   switch (t.kind) {

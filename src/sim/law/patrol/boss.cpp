@@ -207,7 +207,7 @@ void investigate(Person& p, World& w, PeopleRun& run) {
     case 1:
       store_flags(*p.head, static_cast<std::uint16_t>(flags(*p.head) & ~(DONE_BIT | PHASE_BITS)));
       set_phase(p, 2);
-      officer::push_stop(p.goals, 0, static_cast<std::uint16_t>(p.head->f_08));
+      officer::push_stop(p.goals, 0, static_cast<std::uint16_t>(p.head->countdown));
       return copy_order_to_squad(p, w, run);
     case 2:
       set_target(p, st);
@@ -225,7 +225,7 @@ void go_and_wait(Person& p, World& w, PeopleRun& run) {
       return set_phase(p, 1);
     case 1: {
       const std::uint32_t r = w.rng.next();
-      officer::push_stop(p.goals, 0, static_cast<std::uint16_t>(static_cast<std::uint16_t>(p.head->f_08) + r % 100));
+      officer::push_stop(p.goals, 0, static_cast<std::uint16_t>(static_cast<std::uint16_t>(p.head->countdown) + r % 100));
       copy_order_to_squad(p, w, run);
       officer::start_goal(p, w, run);
       return set_done(p);

@@ -193,7 +193,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
       std::uint32_t n = tail_marked(p.goals) ? 1 : 0;
       for (const ObjId m : squad::members(w, p.id))
         if (const auto mp = run.load(w, m); mp && tail_marked(mp->goals)) ++n;
-      p.head->f_20 = n;
+      p.head->value = n;
       return;
     }
     case 6: return car_arrived(p, w, run);
@@ -249,7 +249,7 @@ void car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
 void chase(world::Person& p, world::World& w, people::PeopleRun& run, ObjId target, std::uint32_t) {
   if (!officer::live(w, target)) return;
   rec::RouteHead order = people::fresh_route_head(people::new_order(run));
-  order.f_08 = 0;
+  order.countdown = 0;
   order.pos_14 = w.obj(target).data.entity()->pos;
   order.order_type = squad::order::CHASE;
   order.f_24 = 1;

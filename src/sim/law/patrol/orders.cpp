@@ -87,7 +87,7 @@ rec::RouteHead blank_order(people::PeopleRun& run) {
   const std::uint16_t n = *run.route_counter;
   *run.route_counter = static_cast<std::uint16_t>(n + 1);
   rec::RouteHead h = people::fresh_route_head(n);
-  h.f_08 = 0;
+  h.countdown = 0;
   h.f_24 = 1;
   return h;
 }

@@ -116,7 +116,7 @@ patrol::alloc::Input area_input(const world::World& w, ObjId police) {
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     auto& b = in.blocks[i];
     for (std::size_t k = 0; k < 8; ++k) b.flags[k] = blocks[i].presence[k] != 0 ? 1 : 0;
-    b.a = blocks[i].b_68;
+    b.a = blocks[i].land_value;
     b.b = i < w.block_heat.size() ? w.block_heat[i].level : 0;
   }
   in.weights = attitude(w, police);

@@ -50,7 +50,7 @@ p::RouteHead raid_order(const world::World& w, const o::Pos& at, std::uint16_t& 
   p::RouteHead h = template_order(serial);
   h.bits_0c = {0x80, 0};
   const auto& types = w.tables.crime_types;
-  h.f_08 = types.size() > RAID ? static_cast<std::int16_t>(types[RAID].value1) : 0;
+  h.countdown = types.size() > RAID ? static_cast<std::int16_t>(types[RAID].value1) : 0;
   h.pos_14 = at;
   h.order_type = RAID;
   return h;

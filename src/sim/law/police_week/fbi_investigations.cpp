@@ -192,7 +192,7 @@ AccountantChecks accountant_checks(world::World& w, ObjId fbi, std::uint8_t skil
       const auto& rec = legal[k->business];
       const bool a = rec.raw_41[0] != 0, b = rec.raw_41[1] != 0, cf = rec.raw_41[2] != 0;
       const std::int32_t v = rec.raw_07[16];
-      const std::int32_t X = k->w_64[0], Y = k->w_64[1], Z = k->w_64[2];
+      const std::int32_t X = k->stocks[0], Y = k->stocks[1], Z = k->stocks[2];
       const std::int32_t base = a && b ? 2000 * v - 100 * hundreds(Y) - Y - 200 * hundreds(X)
                                 : a    ? 1000 * v - 100 * hundreds(X)
                                 : b    ? 1000 * v - Y

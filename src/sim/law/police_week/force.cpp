@@ -33,13 +33,13 @@ std::uint16_t place_value(std::int16_t v) {
 p::Route policeman_route(std::uint16_t& serial) {
   p::Route r;
   auto& h = r.head;
-  h.f_20 = 0u;
+  h.value = 0u;
   h.bits_0c = {0, 0};
   h.order_id = h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 1));
-  h.f_08 = 0;
+  h.countdown = 0;
   h.pos_14 = h.pos_4a = o::Pos{-1, -1, 48, 48};
-  h.order_type = h.f_11 = 0;
+  h.order_type = h.men = 0;
   h.f_24 = 16;
   h.f_49 = 0;
   h.f_48 = 13;

@@ -44,7 +44,7 @@ p::RouteHead station_head(const world::World& w, std::uint16_t serial, const wor
   h.f_06 = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   if (w.tables.crime_types.size() > WAIT_ORDER)
-    h.f_08 = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[WAIT_ORDER].value1));
+    h.countdown = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[WAIT_ORDER].value1));
   h.pos_14 = door.to_saved();
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = WAIT_ORDER;

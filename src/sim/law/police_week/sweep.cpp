@@ -50,7 +50,7 @@ p::RouteHead renewed_head(const world::World& w, std::uint8_t kind, std::uint16_
     h.grid_28 = block_area(w.city_width(), w.city_height(), world::block_of(post.x), world::block_of(post.y), world::block_of(post.x) + 1, world::block_of(post.y) + 1);
   } else {
     if (kind < w.tables.crime_types.size())
-      h.f_08 = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[kind].value1));
+      h.countdown = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[kind].value1));
     h.pos_14 = post;
   }
   if (kind == PATROL_KIND) h.pos_14 = {-1, -1, 48, 48};

@@ -267,8 +267,8 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
       return;
     }
     case 3:
-      if (h.f_08 > 0) h.f_08 = static_cast<std::int16_t>(h.f_08 - w.speed);
-      if (h.f_08 <= 0) os::set_done(h);
+      if (h.countdown > 0) h.countdown = static_cast<std::int16_t>(h.countdown - w.speed);
+      if (h.countdown <= 0) os::set_done(h);
       return;
     default: return;
   }
@@ -329,7 +329,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
       const auto& a = q.grid_28;
       const auto& b = order.grid_28;
       const bool grids = a.w == b.w && a.h == b.h && a.data == b.data;
-      out.duplicate = q.f_20 == order.f_20 && q.pos_14 == order.pos_14 && targets && q.f_24 == order.f_24 &&
+      out.duplicate = q.value == order.value && q.pos_14 == order.pos_14 && targets && q.f_24 == order.f_24 &&
                       q.order_type == order.order_type && grids;
     }
   fl::set(order, static_cast<std::uint16_t>(fl::get(order) | fl::PLANNED));
@@ -341,7 +341,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
         if (const auto* gang = w.obj(*g).data.get<Class::Gang>())
           order.pos_14 = order.order_type == os::type::LIE_LOW ? gang->pos_2d6 : gang->pos_2d0;
       break;
-    case AUDIT: order.f_08 = static_cast<std::int16_t>(business::act_duration(w, AUDIT)); break;
+    case AUDIT: order.countdown = static_cast<std::int16_t>(business::act_duration(w, AUDIT)); break;
     default: return out;
   }
   if (!hb) return out;

@@ -87,7 +87,7 @@ void fail(world::Person& p, world::World& w) {
 }
 
 void count_down(world::Person& p, const world::World& w) {
-  p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+  p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
 }
 
 // The moment of the donation speech: the first number of its crime row.
@@ -226,7 +226,7 @@ void donate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       squad::enter(p, w, run);
       return;
     case 3: {
-      if (p.head->f_08 == donate_moment(w)) {
+      if (p.head->countdown == donate_moment(w)) {
         const auto target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
         const bool alive = target && *target < w.objects.size() && !w.is_dead(*target);
         const std::uint8_t voice = alive ? people::sounds::gender(w, *target) : 0;
@@ -235,9 +235,9 @@ void donate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
             w, gang && gang == world::player_pointer::local_gang(w), p.id, p.pos,
             [](const auto&) { return std::pair<std::uint8_t, std::uint8_t>{PH_DONATE, PH_THANKS}; }, voice);
       }
-      if (p.head->f_08 < 1) {
+      if (p.head->countdown < 1) {
         os::set_done(*p.head);
-        return add_donation(w, os::gang_slot(p), static_cast<std::int32_t>(p.head->f_20));
+        return add_donation(w, os::gang_slot(p), static_cast<std::int32_t>(p.head->value));
       }
       return count_down(p, w);
     }
@@ -257,7 +257,7 @@ void set_up_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     case 0:
     case 1: return approach(p, w, run, true, PH_SET_UP, -1, true);
     case 2:
-      if (p.head->f_08 < 1) {
+      if (p.head->countdown < 1) {
         os::set_done(*p.head);
         return order_report::set_runs(w, p.id, 1);
       }
@@ -274,7 +274,7 @@ void own_business_step(world::Person& p, world::World& w, people::PeopleRun& run
     case 1: return approach(p, w, run, true, PH_OWN, -1, false);
     case 2:
       order_report::set_runs(w, p.id, 1);
-      if (p.head->f_08 < 1) return os::set_done(*p.head);
+      if (p.head->countdown < 1) return os::set_done(*p.head);
       return count_down(p, w);
     default: return os::set_done(*p.head);
   }

@@ -704,19 +704,19 @@ std::int32_t take_fee(world::World& w, std::uint32_t block, std::uint32_t tile, 
   auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block, paid or not
   auto* k3 = paying(mb->tiles[*a].body);
   if (!k3) return -1;
-  const auto cash = static_cast<std::int32_t>(k3->v_48);
-  const auto fee = static_cast<std::int16_t>(k3->w_4e), arrears = static_cast<std::int16_t>(k3->w_54);
+  const auto cash = static_cast<std::int32_t>(k3->cash);
+  const auto fee = static_cast<std::int16_t>(k3->protection_fee), arrears = static_cast<std::int16_t>(k3->fee_arrears);
   if (part == 1) {
     if (cash < fee) {
-      k3->w_54 = static_cast<std::uint16_t>(k3->w_54 + k3->w_4e);
+      k3->fee_arrears = static_cast<std::uint16_t>(k3->fee_arrears + k3->protection_fee);
       return -1;
     }
-    k3->v_48 = static_cast<std::uint32_t>(cash - fee);
+    k3->cash = static_cast<std::uint32_t>(cash - fee);
     return fee;
   }
   if (cash < arrears) return -1;
-  k3->v_48 = static_cast<std::uint32_t>(cash - arrears);
-  k3->w_54 = 0;
+  k3->cash = static_cast<std::uint32_t>(cash - arrears);
+  k3->fee_arrears = 0;
   return arrears;
 }
 
@@ -732,11 +732,11 @@ void take_over(world::World& w, ObjId squad, ObjId owner, std::uint32_t block, s
     }
   map::tile_controller::set_owner(w, block, *a, gang.has_value(), gang.value_or(0));
   if (paying(tile_at(w, block, *a)->body)) {
-    const std::int32_t level = g <= 7 ? w.game.city.blocks.get(block)->v_79[g] : 0;
+    const std::int32_t level = g <= 7 ? w.game.city.blocks.get(block)->protection[g] : 0;
     auto* k3 = paying(w.game.city.blocks.get_mut(block)->tiles[*a].body);
     const auto& types = w.tables.economics.businesses;
     const std::int32_t rate = k3->business < types.size() ? world::game_fields::base_protection(types[k3->business]) : 0;
-    k3->w_4e = static_cast<std::uint16_t>(level * rate / 2);
+    k3->protection_fee = static_cast<std::uint16_t>(level * rate / 2);
   }
   const std::int32_t f1 = take_fee(w, block, *a, gang, 1), f2 = take_fee(w, block, *a, gang, 2);
   if (f1 + f2 > 0) add_takings(w, squad, f1 + f2);
@@ -909,7 +909,7 @@ bool bribe_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId 
     combat::crime_commit::tip(p, w, run, target);
     return false;
   }
-  const std::uint32_t amount = p.head ? static_cast<std::uint32_t>(p.head->f_20) : 0;
+  const std::uint32_t amount = p.head ? static_cast<std::uint32_t>(p.head->value) : 0;
   if (const auto gang = my_gang(w, p.id))
     if (auto* rec = w.obj_mut(*gang).data.get<Class::Gang>()) {
       rec->cash -= amount;
@@ -1077,7 +1077,7 @@ bool way_clear(world::Person& p, world::World& w, people::PeopleRun& run, bool w
 }
 
 void count_down(world::World& w, world::Person& p) {
-  p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+  p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
 }
 
 }  // namespace
@@ -1148,7 +1148,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
       ph = 3;
       [[fallthrough]];
     case 3:
-      if (p.head->f_08 == static_cast<std::int16_t>(d)) {
+      if (p.head->countdown == static_cast<std::int16_t>(d)) {
         if (extort) {
           if (p.head->grid_38.w != 0) map::territory::set_cell(p.head->grid_38, p.pos.x, p.pos.y);
           const auto at = p.head->pos_14;
@@ -1161,8 +1161,8 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
           collect_act(p, w, run, p.head->pos_14);
         }
       }
-      if (p.head->f_08 > 0) return count_down(w, p);
-      p.head->f_08 = static_cast<std::int16_t>(d);
+      if (p.head->countdown > 0) return count_down(w, p);
+      p.head->countdown = static_cast<std::int16_t>(d);
       return os::set_phase(*p.head, 0);
     case 4: return os::set_done(*p.head);
     default:
@@ -1206,7 +1206,7 @@ void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       squad::enter(p, w, run);
       return;
     case 3: {
-      if (p.head->f_08 == static_cast<std::int16_t>(d)) {
+      if (p.head->countdown == static_cast<std::int16_t>(d)) {
         bool a = false;
         if (t.present) {
           a = bribe_act(p, w, run, *t.id);
@@ -1219,7 +1219,7 @@ void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
           os::set_done(*p.head);
         }
       }
-      if (p.head->f_08 > 0) return count_down(w, p);
+      if (p.head->countdown > 0) return count_down(w, p);
       return os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~fl::PHASE) | (4u << 10) | fl::DONE));
     }
     default: return os::set_done(*p.head);
@@ -1270,12 +1270,12 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
         report_failed(w, p, os::gang_slot(p));
         return os::set_done(*p.head);
       default:
-        if (p.head->f_08 == static_cast<std::int16_t>(time)) {
+        if (p.head->countdown == static_cast<std::int16_t>(time)) {
           const bool a = intimidate_act(p, w, run, *target);
           intimidate_speech(w, p, speak, true, *target, a);
           if (!a) os::set_done(*p.head);
         }
-        if (p.head->f_08 <= 0) return done_in_phase(4);
+        if (p.head->countdown <= 0) return done_in_phase(4);
         return count_down(w, p);
     }
   }
@@ -1300,7 +1300,7 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
       return;
     }
     default: {
-      if (p.head->f_08 > 0) return count_down(w, p);
+      if (p.head->countdown > 0) return count_down(w, p);
       const auto at = p.head->pos_14;
       if (w.on_map(at.x, at.y) && business_kind(kind(w, at.x, at.y)))
         if (const auto c = map::tile_virtuals::controller_depth(w, *run.tables.map, at.x, at.y, 8); c && *c < w.objects.size()) {
@@ -1308,7 +1308,7 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
           intimidate_speech(w, p, speak, true, *c, a);
         }
       os::set_phase(*p.head, 0);
-      p.head->f_08 = static_cast<std::int16_t>(time);
+      p.head->countdown = static_cast<std::int16_t>(time);
       return;
     }
   }

@@ -116,8 +116,8 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       squad::enter(p, w, run);
       return;
     case 3: {
-      if (p.head->f_08 > 0) {
-        p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+      if (p.head->countdown > 0) {
+        p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
         return;
       }
       if (const auto here = tile_in(w, p.pos.x, p.pos.y, 1, 11)) {
@@ -126,7 +126,7 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
         mark_controller(p, w, c && *c < w.objects.size(), c.value_or(0), g);
         big_building(p, w, g);
       }
-      p.head->f_08 = static_cast<std::int16_t>(ob::act_duration(w, p.head->order_type));
+      p.head->countdown = static_cast<std::int16_t>(ob::act_duration(w, p.head->order_type));
       auto& grid = p.head->grid_38;
       if (p.pos.x >= 0 && p.pos.y >= 0 && static_cast<std::uint32_t>(p.pos.x) < grid.w &&
           static_cast<std::uint32_t>(p.pos.y) < grid.h)

@@ -315,7 +315,7 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
       return kidnap_fail(k, w, run, PH_NO_WAY);
     }
   }
-  if (static_cast<std::int32_t>(k.head->f_20) <= 0) return os::set_phase(*k.head, 2);
+  if (static_cast<std::int32_t>(k.head->value) <= 0) return os::set_phase(*k.head, 2);
   if (!fight::outnumber_ok(w, k, victim)) return kidnap_fail(k, w, run, PH_POLICE);
   if (officers_near(k, w, run, victim)) {
     say(w, k, PH_POLICE);
@@ -537,7 +537,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
     case 0: {
       if (!order_steps::squad_ready(w, k.id)) return order_steps::push_stop_wait(k, w, run);
       os::set_phase(*k.head, 1);
-      k.head->f_20 = 0;
+      k.head->value = 0;
       auto g = world::goals::Goal::make(world::goals::kind::COMPOUND);
       g.set_u32(8, *victim + 1);
       g.set_pos(16, k.head->pos_14);
@@ -546,7 +546,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
       if (people::hood_goals::search(k, w, run, true, *victim)) {
         auto& head = k.goals.front();
         head.set_u16(24, static_cast<std::uint16_t>(head.u16(24) + 0x40));
-        k.head->f_20 = static_cast<std::uint32_t>(w.obj(k.id).child_list(world::link_names::HOODS).size() + 1);
+        k.head->value = static_cast<std::uint32_t>(w.obj(k.id).child_list(world::link_names::HOODS).size() + 1);
       }
       gangster_orders::squad_orders().copy_order_to_squad(k, w, run);
       people::route_steps().start_goal(k, w, run);

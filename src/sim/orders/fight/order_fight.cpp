@@ -190,7 +190,7 @@ std::uint32_t squad_size(const world::World& w, ObjId id) {
 void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> target,
                   std::uint16_t word, bool clear_marker) {
   namespace C = world::object;
-  p.head->f_20 = 0;
+  p.head->value = 0;
   set_phase(p, 1);
   const C::Class c = w.obj(p.id).cls;
   if ((c == C::Class::Gangster || c == C::Class::Lieutenant) && combat::arrest_marker::street_state(w, p.id) != 0) {
@@ -201,7 +201,7 @@ void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std
   if (people::hood_goals::search(p, w, run, target.has_value(), target.value_or(0))) {
     auto& g = p.goals.front();
     g.set_u16(24, static_cast<std::uint16_t>(g.u16(24) + 0x40));
-    p.head->f_20 = squad_size(w, p.id);
+    p.head->value = squad_size(w, p.id);
   }
   gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
   people::route_steps().start_goal(p, w, run);
@@ -232,7 +232,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         }
       }
       bool restart = false;
-      if (static_cast<std::int32_t>(p.head->f_20) < 1) {
+      if (static_cast<std::int32_t>(p.head->value) < 1) {
         if (kill) return set_phase(p, 2);
         law::patrol::officer::push_stop(p.goals, 0, 160);
         restart = true;
@@ -420,7 +420,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
     auto g = world::goals::Goal::make(SHOOT_GOAL);
     g.set_u32(8, target + 1);
     p.goals.push_front(std::move(g));
-    p.head->f_20 = 0;
+    p.head->value = 0;
     gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
     people::route_steps().start_goal(p, w, run);
     return;

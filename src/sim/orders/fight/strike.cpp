@@ -226,8 +226,8 @@ void raid_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     case 1: return arrive_inside(p, w, run, false, true, 11);
     case 2: return go_in(p, w, run);
     case 3:
-      if (p.head->f_08 >= 1) p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
-      if (p.head->f_08 >= 1) return;
+      if (p.head->countdown >= 1) p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
+      if (p.head->countdown >= 1) return;
       if (const std::uint8_t k = business::kind(w, t.x, t.y); w.on_map(t.x, t.y) && (k == 3 || k == 9)) raid_act(p, w, run, t);
       return os::set_done(*p.head);
     default: return os::set_done(*p.head);
@@ -263,7 +263,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
         if (auto* r = w.obj_mut(p.id).data.part<rec::Type1C>()) r->f_134 += take;
     }
   }
-  p.head->f_20 = static_cast<decltype(p.head->f_20)>(take);
+  p.head->value = static_cast<decltype(p.head->value)>(take);
   os::set_phase(*p.head, 4);
 
   ObjId car = 0;
@@ -280,7 +280,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
         std::int32_t load = world::vehicle_load::load(w, car);
         const std::uint8_t type = k3->business;
         for (std::uint8_t kind : {std::uint8_t{2}, std::uint8_t{1}, std::uint8_t{0}}) {
-          const std::uint16_t stock = k3->w_64[kind];
+          const std::uint16_t stock = k3->stocks[kind];
           if (!economy::goods_ledger::legal_flag(w, type, kind) || stock == 0 || load >= *capacity) continue;
           const std::int32_t n = std::min<std::int32_t>(*capacity - load, up(stock));
           load += gang_store_goods(w, gang, kind, n);
@@ -321,7 +321,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
   if (const auto own = cell_of(w, at.x, at.y); own && w.game.city.blocks.get(own->first)) {
     chief_hostility(w, own->first, 12);
     auto* b = w.game.city.blocks.get_mut(own->first);
-    b->b_68 = static_cast<std::uint8_t>(std::max(0, b->b_68 - 16));
+    b->land_value = static_cast<std::uint8_t>(std::max(0, b->land_value - 16));
   }
   w.or_hot_spot(target.x, target.y, 0x50);
 }
@@ -383,7 +383,7 @@ void lower_land_value(world::World& w, const SavedPos& t, std::int32_t by) {
   const auto at = cell_of(w, t.x, t.y);
   if (!at || !w.game.city.blocks.get(at->first)) return;
   auto* b = w.game.city.blocks.get_mut(at->first);
-  b->b_68 = static_cast<std::uint8_t>(std::max(0, b->b_68 - by));
+  b->land_value = static_cast<std::uint8_t>(std::max(0, b->land_value - by));
 }
 
 void projectile(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t kind, const SavedPos& to) {
@@ -479,8 +479,8 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
       case 1: return arrive_inside(p, w, run, true, false, 0);
       case 2: return go_in(p, w, run);
       case 3:
-        if (p.head->f_08 < 1) return inside_act(p, w, run, type, t);
-        p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+        if (p.head->countdown < 1) return inside_act(p, w, run, type, t);
+        p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
         return;
       default: return os::set_done(*p.head);
     }
@@ -628,7 +628,7 @@ void use_bomb(ObjId person, world::World& w) {
   if (const auto gang = os::linked(w, person, world::link_names::GANG); gang && !w.is_dead(*gang))
     if (const auto* r = w.obj(*gang).data.get<Class::Gang>()) stock = static_cast<std::int32_t>(r->stock_explosives) > 0;
   auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>();
-  auto& bombs = r->f_198;
+  auto& bombs = r->stock_explosives;
   if (static_cast<std::int32_t>(bombs) > 0 || stock) bombs = static_cast<std::uint32_t>(static_cast<std::int32_t>(bombs) - 1);
 }
 

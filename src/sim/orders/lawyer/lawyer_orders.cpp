@@ -74,10 +74,10 @@ std::int32_t police_limit(const World& w) {
 
 void police_time(Person& p, World& w) {
   auto& h = *p.head;
-  if (h.order_type != job::EMPLOY_POLICE || os::has(h, fl::DONE) || h.f_08 <= 0 || h.f_08 >= police_limit(w)) return;
-  h.f_08 = static_cast<std::int16_t>(std::max(0, h.f_08 - w.speed));
-  if (h.f_08 != 0) return;
-  h.f_08 = 1;
+  if (h.order_type != job::EMPLOY_POLICE || os::has(h, fl::DONE) || h.countdown <= 0 || h.countdown >= police_limit(w)) return;
+  h.countdown = static_cast<std::int16_t>(std::max(0, h.countdown - w.speed));
+  if (h.countdown != 0) return;
+  h.countdown = 1;
   if (os::phase(h) != 0) return;
   if (!p.goals.empty() && p.goals.front().kind() == world::goals::kind::CAR) return;
   p.goals.clear();
@@ -760,7 +760,7 @@ void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
       return accepted(p, w, o, g);
     }
     case 2:
-      if (h.f_08 > 0) h.f_08 = static_cast<std::int16_t>(h.f_08 - w.speed);
+      if (h.countdown > 0) h.countdown = static_cast<std::int16_t>(h.countdown - w.speed);
       else os::set_done(h);
       return;
     default: return;

@@ -64,7 +64,7 @@ bool cash_ok(const World& w, const Person& p, const RouteHead& head) {
   const auto gang = live(w, p.id, world::link_names::GANG);
   if (!gang || !world::gang_slot_of(w, *gang)) return false;
   const auto* g = w.obj(*gang).data.get<Class::Gang>();
-  return g && static_cast<std::int32_t>(g->cash) >= static_cast<std::int32_t>(head.f_20.v);
+  return g && static_cast<std::int32_t>(g->cash) >= static_cast<std::int32_t>(head.value.v);
 }
 
 void file(World& w, const RouteHead& head, std::uint32_t code, const Person& p) {
@@ -148,7 +148,7 @@ void move_money(World& w, const Person& p, std::uint8_t column) {
   const std::uint32_t amount = own ? std::exchange(own->f_134, 0) : 0;
   const auto lt = c == Class::Lieutenant ? std::optional<ObjId>(p.id) : live(w, p.id, world::link_names::AT_C0);
   if (lt)
-    if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->f_180 += amount;
+    if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->illegal_takings += amount;
   if (const auto gang = live(w, p.id, world::link_names::GANG))
     if (const auto s = world::gang_slot_of(w, *gang); s && *s < w.gang_takings.size()) {
       auto& counter = w.gang_takings[*s][column];
@@ -282,7 +282,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
     case 8: {
       if (ph != 3) return 0;
       if (const auto gang = os::linked(w, lt.id, world::link_names::GANG))
-        if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.f_20.v));
+        if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.value.v));
       plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
       return 1;
     }
@@ -643,7 +643,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   const auto gang = live(w, p.id, world::link_names::GANG);
   const ObjId gid = gang.value_or(0);
   const std::uint8_t slot = os::gang_slot(p);
-  const auto price = static_cast<std::int32_t>(head.f_20.v);
+  const auto price = static_cast<std::int32_t>(head.value.v);
 
   if (pending) {
     economy::building_remove::remove_destroyed(w, block, cell);
@@ -700,7 +700,7 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
   const auto gang = live(w, person, world::link_names::GANG);
   const bool has = gang.has_value();
   const ObjId gid = gang.value_or(0);
-  const auto price = head.f_20.v;
+  const auto price = head.value.v;
   const auto give = [&](std::uint32_t cell) {
     map::tile_controller::set_controller_on(w, nullptr, r.block, cell, true, person);
   };

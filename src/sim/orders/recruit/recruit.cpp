@@ -66,7 +66,7 @@ bool ready_or_wait(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void count_down(world::Person& p, const world::World& w) {
-  p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+  p.head->countdown = static_cast<std::int16_t>(p.head->countdown - w.speed);
 }
 
 namespace rec = formats::save::objects::person;
@@ -133,7 +133,7 @@ void follow(world::Person& p, world::World& w, people::PeopleRun& run, ObjId can
   if (people::hood_goals::search(p, w, run, true, candidate)) {
     auto& head = p.goals.front();
     head.set_u16(24, static_cast<std::uint16_t>(head.u16(24) + 0x40));
-    p.head->f_20 = p.head->f_20 + 1;
+    p.head->value = p.head->value + 1;
   }
   os::set_phase(*p.head, 1);
 }
@@ -279,10 +279,10 @@ void sign_up(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void linger(world::Person& p, const world::World& w) {
-  if (p.head->f_08 > 0) return count_down(p, w);
+  if (p.head->countdown > 0) return count_down(p, w);
   recruit_next_tile(p);
   const auto& rows = w.tables.crime_types;
-  p.head->f_08 = rows.size() > LINGER_ROW ? static_cast<std::int16_t>(rows[LINGER_ROW].value1) : 0;
+  p.head->countdown = rows.size() > LINGER_ROW ? static_cast<std::int16_t>(rows[LINGER_ROW].value1) : 0;
 }
 
 }  // namespace

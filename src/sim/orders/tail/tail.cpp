@@ -353,7 +353,7 @@ void Follow::tick() {
   const Pos t = w.obj(target).data.entity()->pos, at = p.pos;
   const std::uint32_t s = state();
 
-  const bool close = (p.head && static_cast<std::int32_t>(p.head->f_20) >= 1) || (os::same_tile(t, at) && building(at));
+  const bool close = (p.head && static_cast<std::int32_t>(p.head->value) >= 1) || (os::same_tile(t, at) && building(at));
   if (close) {
     if (s != 4) {
       set_state(4);

@@ -287,7 +287,7 @@ void drop_weapon(world::World& w, ObjId h, std::optional<ObjId> lt) {
   auto* l = lt && w.obj(*lt).cls == Class::Lieutenant ? w.obj_mut(*lt).data.get<Class::Lieutenant>() : nullptr;
   auto* g = gang && w.obj(*gang).cls == Class::Gang ? w.obj_mut(*gang).data.get<Class::Gang>() : nullptr;
   std::uint32_t* carried = nullptr;
-  if (l && slot) carried = std::array{&l->f_184, &l->f_188, &l->f_18c, &l->f_190, &l->f_194}[*slot];
+  if (l && slot) carried = std::array{&l->stock_weapon10, &l->stock_weapon9, &l->stock_weapon2, &l->stock_weapon1, &l->stock_weapon3}[*slot];
   if (carried && *carried > 0) {
     --*carried;
     weapon = 0;

@@ -115,7 +115,7 @@ void report_spotted(world::World& w, people::PeopleRun& run, ObjId spotter, ObjI
   }
   if (head && std::any_of(entries.begin(), entries.end(), [&](const report::Entry& e) {
         const auto* m = std::get_if<report::MaybeObject>(&e.data);
-        return e.kind == SPOTTED && m && m->object && m->object->w_02 == static_cast<std::uint16_t>(head->order_id);
+        return e.kind == SPOTTED && m && m->object && m->object->order_id == static_cast<std::uint16_t>(head->order_id);
       }))
     return;
   const auto* spotter_actor = w.obj(spotter).data.actor();

@@ -134,7 +134,7 @@ void count_tails(world::Person& p, world::World& w) {
     const auto member = world::Person::load(w, m);
     if (member && holds_tail(member->goals)) ++n;
   }
-  p.head->f_20 = n;
+  p.head->value = n;
 }
 
 void gangster_spotted(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,

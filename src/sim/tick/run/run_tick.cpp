@@ -110,25 +110,25 @@ vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& 
   vehicles::train::Engine e;
   e.flags = decode_spark(v.b_0);
   e.game_id = v.f_64.v[7];
-  e.stop_a = static_cast<std::int32_t>(t.f_164);
-  e.stop_b = static_cast<std::int32_t>(t.f_168);
-  e.station_row = static_cast<std::int32_t>(t.f_16c);
-  e.direction = t.f_178;
-  e.stopped_once = t.f_17c;
+  e.stop_a = static_cast<std::int32_t>(t.stop_a);
+  e.stop_b = static_cast<std::int32_t>(t.stop_b);
+  e.station_row = static_cast<std::int32_t>(t.station_row);
+  e.direction = t.direction;
+  e.stopped_once = t.stopped_once;
   e.x = v.base.pos.x;
   e.y = v.base.pos.y;
   e.sx = v.base.pos.f_4;
   e.sy = v.base.pos.f_5;
-  e.countdown = static_cast<std::int16_t>(t.f_170);
-  e.speed = static_cast<std::int16_t>(t.f_172);
+  e.countdown = static_cast<std::int16_t>(t.countdown);
+  e.speed = static_cast<std::int16_t>(t.speed);
   e.anim = v.base.heading;
   e.frame = v.base.frame;
   e.opposite = v.base.back_heading;
   e.f48 = v.motion[0];
-  e.state = t.f_174;
-  e.accelerate_timer = t.f_175;
-  e.brake_timer = t.f_176;
-  e.carriages = t.f_190;
+  e.state = t.state;
+  e.accelerate_timer = t.accelerate_timer;
+  e.brake_timer = t.brake_timer;
+  e.carriages = t.carriage_count;
   return e;
 }
 
@@ -136,22 +136,22 @@ void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicl
   auto& v = t.base;
   v.b_0 = encode_spark(e.flags);
   v.f_64.v[7] = e.game_id;
-  t.f_164 = static_cast<std::uint32_t>(e.stop_a);
-  t.f_168 = static_cast<std::uint32_t>(e.stop_b);
-  t.f_16c = static_cast<std::uint32_t>(e.station_row);
-  t.f_178 = e.direction;
-  t.f_17c = e.stopped_once;
+  t.stop_a = static_cast<std::uint32_t>(e.stop_a);
+  t.stop_b = static_cast<std::uint32_t>(e.stop_b);
+  t.station_row = static_cast<std::uint32_t>(e.station_row);
+  t.direction = e.direction;
+  t.stopped_once = e.stopped_once;
   v.base.pos = formats::save::objects::Pos{e.x, e.y, e.sx, e.sy};
-  t.f_170 = static_cast<std::uint16_t>(e.countdown);
-  t.f_172 = static_cast<std::uint16_t>(e.speed);
+  t.countdown = static_cast<std::uint16_t>(e.countdown);
+  t.speed = static_cast<std::uint16_t>(e.speed);
   v.base.heading = e.anim;
   v.base.frame = e.frame;
   v.base.back_heading = e.opposite;
   v.motion[0] = e.f48;
-  t.f_174 = e.state;
-  t.f_175 = e.accelerate_timer;
-  t.f_176 = e.brake_timer;
-  t.f_190 = e.carriages;
+  t.state = e.state;
+  t.accelerate_timer = e.accelerate_timer;
+  t.brake_timer = e.brake_timer;
+  t.carriage_count = e.carriages;
 }
 
 vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Vehicle& v) {

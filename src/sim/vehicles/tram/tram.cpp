@@ -65,7 +65,7 @@ bool pre(world::World& w, ObjId id, tick::run::TickState& tick) {
   const std::uint8_t facing = v.motion[2];
   if (facing > 3) return true;
   const std::uint32_t key = key_of(facing);
-  const auto q = queue(w, tram->f_184, key);
+  const auto q = queue(w, tram->line, key);
   if (q.size() <= 1 || q.front() == id) return true;
   auto at = std::find(q.begin(), q.end(), id);
   const ObjId ahead = at == q.end() ? q[q.size() - 2] : *(at - 1);
@@ -135,7 +135,7 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
   v.motion[2] = now;
   v.waypoints.insert(v.waypoints.begin(), turn);
   // Move its queue entry to the queue of the new direction.
-  const std::uint32_t line = tram.f_184, old_key = key_of(facing), new_key = key_of(now);
+  const std::uint32_t line = tram.line, old_key = key_of(facing), new_key = key_of(now);
   auto& links = w.game_links;
   for (std::size_t i = 0; i < links.size(); ++i) {
     const Link& l = links.links()[i];

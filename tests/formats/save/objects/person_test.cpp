@@ -103,7 +103,7 @@ TEST(PersonLayers, RoutePresenceWordIsNormalised) {
   auto civ = rd<Civilian>(c);
   ASSERT_TRUE(civ) << civ.error().display();
   ASSERT_TRUE(civ->base.route);
-  EXPECT_EQ(civ->base.route->head.f_20.v, 0x20202020u);
+  EXPECT_EQ(civ->base.route->head.value.v, 0x20202020u);
   EXPECT_EQ(civ->seen_by_gang[0], 0xc1);
   Bytes out = to_bytes(*civ);
   Bytes expect = with.b;
@@ -161,7 +161,7 @@ TEST(Routes, HeadSizeAndWideFieldFollowTheFormat) {
     fx::obj::route_head(head, l);
     EXPECT_EQ(head.size(), l.scenario ? 54u : 56u);
     auto h = round_trip<RouteHead>(head);
-    EXPECT_EQ(h.f_20.v, l.scenario ? 0x2020u : 0x20202020u);
+    EXPECT_EQ(h.value.v, l.scenario ? 0x2020u : 0x20202020u);
     EXPECT_EQ(h.g_79d59c, 0x599c);
     EXPECT_EQ(h.f_12, 0x12);
     EXPECT_EQ(h.pos_4a.x, 0x4a);
@@ -174,7 +174,7 @@ TEST(Routes, HeadSizeAndWideFieldFollowTheFormat) {
   }
   // A wide value written in the scenario layout keeps its low 16 bits.
   RouteHead h;
-  h.f_20 = 0x12345678;
+  h.value = 0x12345678;
   Layout g(fx::obj::SCEN4);
   Bytes b = to_bytes(h);
   EXPECT_EQ(Bytes(b.begin() + 12, b.begin() + 14), fx::hex("78 56"));
@@ -417,8 +417,8 @@ TEST(Lieutenant, SlotCountAndSlots) {
     auto a = round_trip<Type1F>(none0);
     EXPECT_TRUE(a.slots.empty());
     EXPECT_FALSE(a.slots_none);
-    EXPECT_EQ(a.f_244, 0x244u);
-    EXPECT_EQ(a.f_27c, 9u);
+    EXPECT_EQ(a.week_hour, 0x244u);
+    EXPECT_EQ(a.money_own, 9u);
     EXPECT_EQ(a.blob.v, fx::hex("aa bb cc"));
     EXPECT_EQ(a.g_79be28, 0x79be28u);
     auto b = round_trip<Type1F>(minus1);

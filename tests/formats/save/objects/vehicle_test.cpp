@@ -134,7 +134,7 @@ TEST(Vehicles, KindsAroundTheCommonRecord) {
     EXPECT_EQ(round_trip<Car>(car, "car").kind, 0x07);
     LeBytes tram = v;
     tram.u8(0x84);
-    EXPECT_EQ(round_trip<Tram>(tram, "tram").f_184, 0x84);
+    EXPECT_EQ(round_trip<Tram>(tram, "tram").line, 0x84);
     round_trip<Truck>(v, "truck");
     round_trip<Vehicle0B>(v, "vehicle 0B");
 
@@ -142,8 +142,8 @@ TEST(Vehicles, KindsAroundTheCommonRecord) {
     train.u32(0x164).u32(0x168).u32(0x16c).u16(0x170).u16(0x172).hex("74 75 76").u32(0x178).u32(0x17c).u8(0x90);
     for (int i = 0; i < 4; ++i) train.bytes(v);
     auto t = round_trip<Train>(train, "train");
-    EXPECT_EQ(t.f_176, 0x76);
-    EXPECT_EQ(t.f_190, 0x90);
+    EXPECT_EQ(t.brake_timer, 0x76);
+    EXPECT_EQ(t.carriage_count, 0x90);
     EXPECT_EQ(t.carriages.size(), 4u);
     // The record ends after the fourth carriage.
     LeBytes cut = train;

@@ -108,13 +108,13 @@ TEST_F(Rules, Vehicles) {
   }
   {
     rec::Train t = vehicle_at<rec::Train>(8, 8, 1);
-    t.f_174 = 0;
+    t.state = 0;
     Rec r;
     r.flags = PLAYING | LOOPING;
     const ObjId id = push(t);
     eval(id, r);
     EXPECT_EQ(r.flags, 0);
-    w.obj_mut(id).data.get<Class::Train>()->f_174 = 5;
+    w.obj_mut(id).data.get<Class::Train>()->state = 5;
     Rec kept;
     kept.sample = 99;
     kept.priority = 3;

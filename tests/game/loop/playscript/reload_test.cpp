@@ -101,11 +101,11 @@ TEST(SaveDifference, TheFirstSaveIsComparedAsALoadGivesItsLieutenants) {
   lt->plans_b.resize(1);
   const std::uint32_t own = lt->plans_b.front().f_68 = 77;
   auto& slot = lt->slots.front();
-  slot.f_08 = own;
+  slot.plan_id = own;
   slot.hours[0] = own;
   slot.hours[1] = own + 1000;  // no plan of his
   EXPECT_TRUE(ps::as_loaded(save));
-  EXPECT_FALSE(slot.f_08);
+  EXPECT_FALSE(slot.plan_id);
   EXPECT_EQ(slot.hours[0], own);
   EXPECT_FALSE(slot.hours[1]);
   EXPECT_FALSE(ps::as_loaded(save));

@@ -59,7 +59,7 @@ struct Played {
 report::Entry order(std::uint32_t kind, std::uint32_t code, std::uint8_t job) {
   report::WithObject r;
   r.value = code;
-  r.object.b_0a = job;
+  r.object.order_type = job;
   return report::Entry{kind, 0, r};
 }
 

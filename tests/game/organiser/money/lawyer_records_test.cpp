@@ -248,9 +248,9 @@ struct Crimes : Marks {
   static Entry order(std::uint32_t kind, std::uint8_t type, std::uint8_t level, std::uint16_t x, std::uint16_t y,
                      const BitGrid& area = {}) {
     formats::save::report::WithObject r;
-    r.object.b_0a = type;
+    r.object.order_type = type;
     r.object.b_13 = level;
-    r.object.v_0c = 250;
+    r.object.value = 250;
     r.object.rec_a = {x, y, 0, 0};
     r.object.bitmaps[0] = {area.w, area.h, area.data.bytes()};
     return Entry{kind, 0, r};

@@ -235,7 +235,7 @@ TEST_F(LawyerPage, CrimesListShowsItsEntryAndMarksIt) {
   o.calls.crime_entries = PageCalls::standard().crime_entries;
   const auto arson = [](std::uint16_t x, std::uint16_t y) {
     report::WithObject r;
-    r.object.b_0a = 28;
+    r.object.order_type = 28;
     r.object.rec_a = {x, y, 0, 0};
     return report::Entry{0, 0, r};
   };

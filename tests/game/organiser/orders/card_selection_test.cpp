@@ -115,7 +115,7 @@ TEST_F(Card, AreaCardTakesTheLieutenantsBlocksAndTheViewedLevel) {
 
 TEST_F(Card, DonationQuotesByTheBlocksValueBits) {
   const ObjId a = person(Class::Hood, 2, 2), b = person(Class::Hood, 7, 2);
-  w().game.city.blocks.get_mut(1)->b_68 = 0xF3;
+  w().game.city.blocks.get_mut(1)->land_value = 0xF3;
   struct Row {
     ObjId who;
     std::int32_t amount;

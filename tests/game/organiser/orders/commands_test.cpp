@@ -400,7 +400,7 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   namespace reports = game::organiser::reports;
   report::WithObject order;
   order.object.b_00 = 0x40;
-  order.object.b_0a = 12;
+  order.object.order_type = 12;
   s.world.game.report.entries = {report::Entry{0, 0, order}, report::Entry{0, 0, order}};
   const auto mark = [&](std::size_t i) {
     return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;

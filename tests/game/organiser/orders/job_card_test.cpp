@@ -88,7 +88,7 @@ struct JobCard : ::testing::Test {
     c.target_pos = sim::world::Pos::at(6, 6, 48, 48);
     std::uint16_t serial = 0;
     const store::Added a = store::add_plan(s.world, lt, c, serial);
-    store::t1f_mut(s.world, lt).plans_a[a.index].head.f_11 = men;
+    store::t1f_mut(s.world, lt).plans_a[a.index].head.men = men;
     return a.id;
   }
   bool drawn = false;

@@ -85,7 +85,7 @@ struct Viewed : ::testing::Test {
     const store::Added a = store::add_plan(s.world, lt, c, serial);
     auto& head = store::t1f_mut(s.world, lt).plans_a[a.index].head;
     sim::world::order_flags::set(head, flags);
-    head.f_11 = men;
+    head.men = men;
     return a.id;
   }
   std::vector<oi::PlanLine> lines(ObjId lt) const { return oi::plan_lines(s.world, lt); }

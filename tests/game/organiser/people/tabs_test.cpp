@@ -140,7 +140,7 @@ TEST(LtSlots, BusyFrameOfTheWeeksLoad) {
   const ObjId hood = g.add(Class::Hood, g.lts[0], "hoods");
   for (const auto& [t, frame] : std::vector<std::pair<std::uint32_t, int>>{
            {0, 0}, {1, 1}, {1000, 1}, {1900, 2}, {2000, 2}, {6000, 6}, {11999, 12}, {12000, 12}, {0xFFFFFFFF, 12}}) {
-    g.lt_rec(g.lts[0]).f_174 = t;
+    g.lt_rec(g.lts[0]).load = t;
     EXPECT_EQ(busy_frame(g.s.world, g.lts[0]), frame) << t;
   }
   EXPECT_EQ(busy_frame(g.s.world, hood), 0);

@@ -127,13 +127,13 @@ TEST_F(Reports, ClassNames) {
 
 TEST_F(Reports, JobCardRows) {
   report::ReportObject view;
-  view.b_0a = 12;  // explore
+  view.order_type = 12;  // explore
   view.rec_a = {14, 9, 0, 0};
-  view.v_0c = 250;
+  view.value = 250;
   EXPECT_EQ(job_card_rows(w, std::nullopt, view, false), (std::array<std::string, 4>{"(none)", "Explore", "at 14,9", ""}));
   EXPECT_EQ(job_card_rows(w, std::nullopt, view, true)[3], "$250");
-  view.v_0c = 0;
-  view.b_0a = 44;  // past the crime types
+  view.value = 0;
+  view.order_type = 44;  // past the crime types
   EXPECT_EQ(job_card_rows(w, std::nullopt, view, true), (std::array<std::string, 4>{"(none)", "NOTHING", "at 14,9", ""}));
   const std::string want = shell::names::person(w, rival).value_or(base::cat("#", rival));
   EXPECT_EQ(job_card_rows(w, rival, view, false)[0], want);

@@ -24,7 +24,7 @@ report::Entry order(std::uint32_t kind, std::uint32_t code, std::uint8_t crime, 
                     std::size_t items = 0) {
   report::WithObject r;
   r.object.b_00 = flags;
-  r.object.b_0a = crime;
+  r.object.order_type = crime;
   r.object.rec_a = {7, 9, 0, 0};
   r.value = code;
   for (std::size_t i = 0; i < items; ++i) r.items.push_back({static_cast<std::uint8_t>(11 + i), 0, 0, 0, 0, 0, 0, 0});
@@ -206,7 +206,7 @@ TEST_F(ReportsPanel, StaffJobsRetriedThroughTheBox) {
   const ObjId law = plan_fx::member(s.world, plan_fx::Class::Lawyer, gang, "t1b", 1, 2);
   const ObjId target = plan_fx::member(s.world, plan_fx::Class::Civilian, gang, "any", 2, 3);
   report::Entry bribe = order(0, 0, 41, 0x40);
-  std::get<report::WithObject>(bribe.data).object.v_0c = 500;
+  std::get<report::WithObject>(bribe.data).object.value = 500;
   s.world.game.report.entries = {order(0, 5, 36, 0x40), bribe, order(0, 5, 36, 0x40)};
   for (const std::uint32_t e : {0u, 1u}) s.world.game_links.push(Link{"report.object", {e, 0, 0}, To{target}});
   const auto mark = [&](std::size_t i) {

@@ -90,7 +90,7 @@ TEST(PlanOverlays, ColourPlanesAtTheirBoundaries) {
   // Land: the block's own byte in steps of 32.
   auto w = test_support::tile_world(4, 1);
   const std::uint8_t land[4] = {63, 64, 160, 255};
-  for (std::size_t i = 0; i < 4; ++i) w.game.city.blocks.get_mut(i)->b_68 = land[i];
+  for (std::size_t i = 0; i < 4; ++i) w.game.city.blocks.get_mut(i)->land_value = land[i];
   const Chain c = Chain::make(w, bits({1}), CLASS_INKS, {});
   ASSERT_TRUE(c.has(1));
   EXPECT_FALSE(c.has(3));

@@ -64,7 +64,7 @@ TEST_F(Plan, BlocksAndTheirRing) {
 }
 
 TEST_F(Plan, TintsWithAndWithoutLayers) {
-  for (std::size_t i = 0; i < 6; ++i) w.game.city.blocks.get_mut(i)->b_68 = 70;  // land: 8
+  for (std::size_t i = 0; i < 6; ++i) w.game.city.blocks.get_mut(i)->land_value = 70;  // land: 8
   w.game.city.blocks.get_mut(1)->block_type = 35;  // never tinted
   draw(OVERLAY_BITS[1]);
   EXPECT_EQ(block(0, 0), 8u);
@@ -91,8 +91,8 @@ TEST_F(Plan, TintsWithAndWithoutLayers) {
   EXPECT_EQ(block(0, 0), 227u);
   // Protection colours: level 7 or more gives 0.
   empty.protection = true;
-  w.game.city.blocks.get_mut(0)->v_79[0] = 7;
-  w.game.city.blocks.get_mut(2)->v_79[0] = 2;
+  w.game.city.blocks.get_mut(0)->protection[0] = 7;
+  w.game.city.blocks.get_mut(2)->protection[0] = 2;
   draw(0, &empty);
   EXPECT_EQ(block(0, 0), 0u);
   EXPECT_EQ(block(2, 0), 4u);

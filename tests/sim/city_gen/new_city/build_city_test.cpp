@@ -651,7 +651,7 @@ TEST(NewCityDriver, OwnerSetupsOntoTheSavedBusinessTiles) {
     const auto* k3 = std::get_if<fsc::body::Kind3>(&t.body);
     if (!k3 || t.a != -1) continue;
     EXPECT_EQ(k3->k3.b_52, r.share_first);
-    EXPECT_EQ(k3->k3.b_4c, r.setup_4c);
+    EXPECT_EQ(k3->k3.income_factor, r.setup_4c);
     ++seen;
   }
   EXPECT_GT(seen, 0u);
@@ -901,8 +901,8 @@ TEST(NewCityGangs, HeadquartersTileBecomesTheHeadquarters) {
   ASSERT_NE(k2, nullptr);
   EXPECT_EQ(k2->k2.business, 10);
   EXPECT_EQ(k2->k2.v_48, 1u);
-  EXPECT_EQ(k2->k2.b_5c, 99);
-  EXPECT_EQ(k2->k2.b_5d, 8);
+  EXPECT_EQ(k2->k2.income_factor, 99);
+  EXPECT_EQ(k2->k2.trend, 8);
   EXPECT_EQ(k2->k2.rec_56.c, '0');
   EXPECT_EQ(k2->k2.rec_56.d, '0');
   EXPECT_EQ(sim::world::game_fields::illegal_market_position(w.game.economy.illegal[10]), 164);

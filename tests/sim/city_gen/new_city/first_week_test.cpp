@@ -355,8 +355,8 @@ TEST(NewCityFirstWeek, SixSlotsCopyTheirHistoryEntriesAndMarkTheirStarts) {
                                               static_cast<std::uint32_t>(g)));
   }
   for (const auto& block : w.game.city.blocks)
-    EXPECT_EQ(block.v_79.v, (std::array<std::uint8_t, 8>{block.v_79[0], block.v_79[1], block.v_79[2],
-                                                         block.v_79[3], 2, 2, block.v_79[6], block.v_79[7]}));
+    EXPECT_EQ(block.protection.v, (std::array<std::uint8_t, 8>{block.protection[0], block.protection[1], block.protection[2],
+                                                         block.protection[3], 2, 2, block.protection[6], block.protection[7]}));
 }
 
 // A world of two blocks whose report block holds four gangs' records,
@@ -394,7 +394,7 @@ TEST(NewCityFirstWeek, ReportBlockAndSecondGangBytesForMoreThanFourSlots) {
         }
     }
     for (const auto& block : w.game.city.blocks)
-      for (std::size_t g = 0; g < 8; ++g) EXPECT_EQ(block.v_79[g], g >= 4 && g < slots ? 2 : 0) << g;
+      for (std::size_t g = 0; g < 8; ++g) EXPECT_EQ(block.protection[g], g >= 4 && g < slots ? 2 : 0) << g;
   }
 }
 

@@ -139,7 +139,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   EXPECT_EQ(players, (std::vector<std::array<std::uint32_t, 3>>{{5, 2, 0}, {5, 2, 1}, {5, 3, 0}, {2, 0, 0},
                                                                  {2, 1, 0}}));
   const auto& t = *w.obj(ids[2]).data.get_if<rec::Tram>();
-  EXPECT_EQ(t.f_184, 5);
+  EXPECT_EQ(t.line, 5);
   const auto& v = t.base;
   EXPECT_EQ(v.base.pos, (o::Pos{3, 4, 48, 10}));
   EXPECT_EQ(v.base.kind, 0x0B);

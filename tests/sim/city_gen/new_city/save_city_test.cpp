@@ -38,7 +38,7 @@ TEST(SavedCity, KindNineBodiesAndLotKinds) {
     const auto* k3 = std::get_if<body::Kind3>(&s.body) ? &std::get<body::Kind3>(s.body).k3
                                                         : &std::get<body::Kind9>(s.body).k3;
     EXPECT_EQ(k3->business, c.b_44) << c.what;
-    EXPECT_EQ(k3->b_4c, 100);
+    EXPECT_EQ(k3->income_factor, 100);
     EXPECT_EQ(k3->w_58[1], 1);
   }
   // Kind 3 without an anchor or lot kind: 0.
@@ -107,8 +107,8 @@ TEST(SavedCity, BlocksWithReplacementPositionsAndMarks) {
       [](std::int32_t x, std::int32_t y) { return (x == 7 && y == 1) || (x == 0 && y == 0); });
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].block_type, 15u);
-  EXPECT_EQ(blocks[0].b_68, 80);
-  EXPECT_EQ(blocks[1].v_79[0], 2);
+  EXPECT_EQ(blocks[0].land_value, 80);
+  EXPECT_EQ(blocks[1].protection[0], 2);
   // Saved tiles lie row by row: tile 5 * 2 + 1 of block 0 is (1, 2).
   EXPECT_EQ(blocks[0].tiles[11].base.b_4, 30);
   EXPECT_EQ(blocks[0].tiles[11].base.b_5, 31);

@@ -90,9 +90,9 @@ TEST(NewCityTrain, RecordsReadBackEqual) {
   EXPECT_EQ(e.motion[0], 0x3B);
   EXPECT_EQ(e.f_64.v[7], 105u);
   EXPECT_EQ(e.b_0, train::variant_byte(t.engine_variant));
-  EXPECT_EQ(r.engine.f_164, static_cast<std::uint32_t>(t.engine.stop_a));
-  EXPECT_EQ(r.engine.f_16c, 4u);
-  EXPECT_EQ(r.engine.f_190, t.engine.carriages);
+  EXPECT_EQ(r.engine.stop_a, static_cast<std::uint32_t>(t.engine.stop_a));
+  EXPECT_EQ(r.engine.station_row, 4u);
+  EXPECT_EQ(r.engine.carriage_count, t.engine.carriages);
   for (std::size_t k = 0; k < 4; ++k) {
     const auto& c = r.carriages[k].base;
     EXPECT_EQ(c.base.kind, 10);

@@ -189,7 +189,7 @@ TEST(CapFreeVehicles, TakenVehiclesLeaveTheirJunctionSlots) {
 namespace {
 
 // Two gangs; groups 2 (members 3, a free hood, and 4, a civilian) and 7;
-// informer 5; the train 6 heading one way with 2 carriages' worth in f_190.
+// informer 5; the train 6 heading one way with 2 carriages' worth in carriage_count.
 sim::world::World scenario_start(bool saved_layout) {
   auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::DockGroup),
                                world_fx::obj(Class::DockPerson), world_fx::obj(Class::Civilian), world_fx::obj(Class::Informer),
@@ -214,8 +214,8 @@ sim::world::World scenario_start(bool saved_layout) {
   w.lists.rows[1] = {5};
   w.lists.train = 6;
   auto& t = *w.objects.at_mut(6).data.get<Class::Train>();
-  t.f_178 = 1;
-  t.f_190 = 2;
+  t.direction = 1;
+  t.carriage_count = 2;
   w.rng.state = 99;
   return w;
 }
@@ -250,9 +250,9 @@ TEST(StartScenario, GroupsTrainInformersHistoryLeaderThenTheSavedLayout) {
   for (int i = 0; i < 15; ++i) m = lcg(t);
   const auto& train = *w.objects[6].data.get<Class::Train>();
   EXPECT_EQ(train.base.base.pos.x, 17);
-  EXPECT_EQ(train.f_16c, 2u);
-  EXPECT_EQ(train.f_168, 828u);
-  EXPECT_EQ(train.f_164, 828u - (m & 31) - 616);
+  EXPECT_EQ(train.station_row, 2u);
+  EXPECT_EQ(train.stop_b, 828u);
+  EXPECT_EQ(train.stop_a, 828u - (m & 31) - 616);
 
   EXPECT_EQ(w.game.report.tail_a, 1u);
   EXPECT_EQ(text(w.objects[0].data.get<Class::Gang>()->first_name).substr(0, 3), std::string("Al") + '\0');
@@ -294,7 +294,7 @@ TEST(StartScenario, TrainDrawCountsTheFreeVehicles) {
     }
     std::uint32_t t = 4242, m = 0;
     for (int i = 0; i < c.draw; ++i) m = lcg(t);
-    EXPECT_EQ(train.f_164, 828u - (m & 31) - 616);
+    EXPECT_EQ(train.stop_a, 828u - (m & 31) - 616);
     EXPECT_EQ(w.rng.drawn, 0u);
   }
 }

@@ -147,7 +147,7 @@ TEST(Slot84, LossRaisedByBody) {
   {  // kind 6: the price from the block's level nibble (15: 4500), factor 1 for a smash
     Fx fx;
     fx.set(6, city::body::Kind6{});
-    fx.w.game.city.blocks.get_mut(B)->b_68 = 0xF3;
+    fx.w.game.city.blocks.get_mut(B)->land_value = 0xF3;
     GameRng r = fx.w.rng;
     const std::int64_t v = std::int64_t{32} * 1 * 4500 * spread(r) / 63000;
     ba::tile_loss(fx.w, B, T, 6, 0, 3, false, 0, false, 0, doubles());

@@ -208,9 +208,9 @@ TEST(BuildingWindowFields, LegalBusinessWithItsControllerAndOwner) {
   city::body::Kind3 body;
   body.k3.business = 2;
   body.k3.w_58.v = {321, 0, 0, 0};
-  body.k3.b_50 = 8;
-  body.k3.w_4e = 0xFFFE;  // -2
-  body.k3.w_54 = 9;
+  body.k3.trend = 8;
+  body.k3.protection_fee = 0xFFFE;  // -2
+  body.k3.fee_arrears = 9;
   body.k3.v_60 = 900;
   body.building.bits_38_a = 2;
   body.building.works_weeks = 4;

@@ -88,7 +88,7 @@ struct Fx {
     auto p = *Person::load(w, id);
     p.head = squad::RouteHead{};
     p.head->order_type = kind;
-    p.head->f_08 = 200;
+    p.head->countdown = 200;
     p.head->pos_14 = {2, 2, 48, 48};
     squad::set_phase(p, phase);
     if (done) squad::set_done(p);

@@ -131,7 +131,7 @@ TEST(OfficerOrders, CopyToTheSquadNumbersBlankOrdersAndSkipsBusyMembers) {
   const auto blank = officer::blank_order(f.run);
   EXPECT_EQ(blank.order_id, 41);
   EXPECT_EQ(blank.f_24, 1);
-  EXPECT_EQ(blank.f_08, 0);
+  EXPECT_EQ(blank.countdown, 0);
   EXPECT_EQ(blank.g_79d59c, 42);
 }
 

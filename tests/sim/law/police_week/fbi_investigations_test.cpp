@@ -157,7 +157,7 @@ struct Audit {
     f.b[holder].data.part<p::Hood>()->skills[9] = cover_skill;
     World w = f.world();
     city::body::Kind3 body;
-    for (std::size_t i = 0; i < 3; ++i) body.k3.w_64[i] = xyz[i];
+    for (std::size_t i = 0; i < 3; ++i) body.k3.stocks[i] = xyz[i];
     auto& t = city_fx::tile(w, 6, 7);
     t.kind = 3;
     t.a = -1;  // no anchor elsewhere: its own link holds it

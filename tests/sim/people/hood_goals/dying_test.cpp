@@ -222,7 +222,7 @@ TEST(Dying, DroppedWeaponsGoBackToTheStock) {
     std::uint8_t want_weapon;
     std::uint32_t want_lt, want_stock;
   };
-  // weapon 9 is stock slot 1: the lieutenant's f_188, the gang's stock_weapon9
+  // weapon 9 is stock slot 1: the lieutenant's stock_weapon9, the gang's stock_weapon9
   const std::vector<Case> cases = {
       {11, true, 0, 0, 0, 0, 0},  // no slot: dropped all the same
       {11, false, 0, 0, 11, 0, 0},  // no gang: kept
@@ -236,14 +236,14 @@ TEST(Dying, DroppedWeaponsGoBackToTheStock) {
     hood.links.push_back(world_fx::link("+0xC0", squad_fx::To{1}));
     if (c.gang) hood.links.push_back(world_fx::link("+0x74", squad_fx::To{2}));
     auto lt = world_fx::obj(Class::Lieutenant, 2);
-    lt.data.get<Class::Lieutenant>()->f_188 = c.lt_count;
+    lt.data.get<Class::Lieutenant>()->stock_weapon9 = c.lt_count;
     auto gang = world_fx::obj(Class::Gang, 3);
     gang.data.get<Class::Gang>()->stock_weapon9 = c.stock;
     auto w = world_fx::world_of({hood, lt, gang});
     hood_drop_weapon(w, 0);
     const std::string at = base::cat("weapon ", int{c.weapon}, " gang ", c.gang, " lt ", c.lt_count);
     EXPECT_EQ(w.obj(0).data.part<formats::save::objects::person::Hood>()->weapon, c.want_weapon) << at;
-    EXPECT_EQ(w.obj(1).data.get<Class::Lieutenant>()->f_188, c.want_lt) << at;
+    EXPECT_EQ(w.obj(1).data.get<Class::Lieutenant>()->stock_weapon9, c.want_lt) << at;
     EXPECT_EQ(w.obj(2).data.get<Class::Gang>()->stock_weapon9, c.want_stock) << at;
   }
 }

@@ -326,7 +326,7 @@ TEST(Sight, ReportSpotted) {
   EXPECT_EQ(entries[0].v_04, fx.w.obj(ours).data.actor()->game_id);
   const auto& r = std::get<formats::save::report::MaybeObject>(entries[0].data);
   ASSERT_TRUE(r.object);
-  EXPECT_EQ(r.object->w_02, 77);
+  EXPECT_EQ(r.object->order_id, 77);
   EXPECT_EQ(r.value, fx.w.obj(seen).data.actor()->game_id);
   EXPECT_EQ(r.pos_a, 2);
   EXPECT_EQ(r.pos_b, 0xFD);  // a negative coordinate keeps its low byte

@@ -231,19 +231,19 @@ TEST(Messages, GangsterTailsAndBusyHood) {
   fx.give(2, {goal(gk::WALK)});
   // A gangster recounts its tails on its own code 5.
   msg::send(fx.w, fx.run, 0, 0, 5);
-  EXPECT_EQ(std::uint32_t{fx.load(0).head->f_20}, 2u);
+  EXPECT_EQ(std::uint32_t{fx.load(0).head->value}, 2u);
   // ... but not on any other code from itself, nor when busy.
   Person g = fx.load(0);
-  g.head->f_20 = 0u;
+  g.head->value = 0u;
   fx.run.store(fx.w, g);
   msg::send(fx.w, fx.run, 0, 0, 9);
-  EXPECT_EQ(std::uint32_t{fx.load(0).head->f_20}, 0u);
+  EXPECT_EQ(std::uint32_t{fx.load(0).head->value}, 0u);
   g = fx.load(0);
-  g.head->f_20 = 0u;
+  g.head->value = 0u;
   sim::people::set_order_flags(*g.head, 0x100);
   fx.run.store(fx.w, g);
   msg::send(fx.w, fx.run, 0, 0, 5);
-  EXPECT_EQ(std::uint32_t{fx.load(0).head->f_20}, 0u);
+  EXPECT_EQ(std::uint32_t{fx.load(0).head->value}, 0u);
 
   // A busy hood drops a close-combat code too.
   Person h = fx.load(2);

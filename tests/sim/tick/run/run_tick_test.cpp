@@ -164,8 +164,8 @@ TEST(RunTick, TrainStepOnlyWithARailway) {
   tick_fx::EmptySteps steps;
   World w = small_city();
   formats::save::objects::vehicle::Train train;
-  train.f_174 = 2;
-  train.f_172 = 8;
+  train.state = 2;
+  train.speed = 8;
   train.base.b_0 = 0x01;  // skip the next spark step
   w.lists.train = w.add_object(Class::Train, ObjData(train));
   auto t = TickState::make(w);

@@ -35,7 +35,7 @@ struct Trams {
     tick.map.height = 6;
     for (ObjId id = 0; id < 4; ++id) {
       auto& t = tram(w, id);
-      t.f_184 = 2;
+      t.line = 2;
       t.base.motion[2] = 1;  // facing right: key 2
       t.base.base.pos = formats::save::objects::Pos{-1, 12, 48, 72};
       t.base.waypoints = {waypoint(0, 12, 0, 1, 0)};

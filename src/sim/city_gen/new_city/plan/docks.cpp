@@ -229,7 +229,7 @@ Pos dock_spiral(const CityPlan& p, Pos start, std::int32_t dx, std::int32_t dy) 
     }
 }
 
-std::expected<std::vector<FinishLook>, build::BuildError> step10(CityPlan& p, GameRng& rng, TileLayer& layer) {
+std::expected<std::vector<FinishLook>, build::BuildError> finish_plan(CityPlan& p, GameRng& rng, TileLayer& layer) {
   if (auto ok = check_size(p.width, p.height); !ok) return std::unexpected(ok.error());
   if (auto r = docks(p, rng, layer); !r) return std::unexpected(r.error());
   edit_parks(p, rng, layer);

@@ -20,7 +20,8 @@ void edit_parks(CityPlan& plan, GameRng& rng, TileLayer& layer);
 void fenced_lots(CityPlan& plan, GameRng& rng, TileLayer& layer);
 void fill_unclaimed(CityPlan& plan, GameRng& rng, TileLayer& layer);
 
-// What the lot layer's finish returns.
-std::expected<std::vector<FinishLook>, build::BuildError> step10(CityPlan& plan, GameRng& rng, TileLayer& layer);
+// The docks and parks, the grown seeds, the fenced and unclaimed lots, then
+// the lot layer's finish (what it returns).
+std::expected<std::vector<FinishLook>, build::BuildError> finish_plan(CityPlan& plan, GameRng& rng, TileLayer& layer);
 
 }  // namespace sim::city_gen::new_city::plan

@@ -171,9 +171,9 @@ std::vector<world::map::BlockCell> cells_of(const CityPlan& plan) {
 
 Result economy_new(CityPlan& plan, GameRng& rng, TileLayer& layer) {
   if (auto r = layout(plan, rng, layer); !r) return r;
-  if (auto r = step8(plan, rng, layer); !r) return r;
-  if (auto r = step9(plan, rng, layer); !r) return r;
-  if (auto r = step10(plan, rng, layer); !r) return std::unexpected(r.error());
+  if (auto r = place_sites(plan, rng, layer); !r) return r;
+  if (auto r = seed_blocks(plan, rng, layer); !r) return r;
+  if (auto r = finish_plan(plan, rng, layer); !r) return std::unexpected(r.error());
   return {};
 }
 

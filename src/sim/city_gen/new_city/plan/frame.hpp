@@ -1,7 +1,7 @@
 #pragma once
 // The street plan of a new city: a grid of blocks of 5 by 5 tiles, created
-// by create_blocks and typed by the four plan steps (layout, step8, step9,
-// step10) through the lot layer, the TileLayer.
+// by create_blocks and typed by the four plan steps (layout, place_sites,
+// seed_blocks, finish_plan) through the lot layer, the TileLayer.
 //
 // Blocks lie row by row (x + y * width); the claims grid lies column by
 // column with the stride plan_stride() (y + x * stride). Positions are

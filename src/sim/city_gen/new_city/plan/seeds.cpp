@@ -140,7 +140,7 @@ void offer_seed(CityPlan& p, GameRng& rng, TileLayer& layer, Pos at, std::uint8_
   p.seeds.push_back({quota, 10, floor, grown_kind, at.x, at.y, look});
 }
 
-Result step9(CityPlan& p, GameRng& rng, TileLayer& layer) {
+Result seed_blocks(CityPlan& p, GameRng& rng, TileLayer& layer) {
   if (auto ok = check_size(p.width, p.height); !ok) return ok;
   if (auto r = crossing_blocks(p, rng, layer); !r) return r;
   if (auto r = kind56_block(p, rng, layer); !r) return r;

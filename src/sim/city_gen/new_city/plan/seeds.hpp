@@ -27,7 +27,8 @@ Growth growth_of(std::int32_t a, std::int32_t b, std::int32_t c);
 void offer_seed(CityPlan& plan, GameRng& rng, TileLayer& layer, Pos at, std::uint8_t look, std::int32_t quota,
                 std::int32_t floor, std::int32_t grown_kind);
 
-Result step9(CityPlan& plan, GameRng& rng, TileLayer& layer);
+// The crossing, kind 5/6 and inner blocks, then the seeds.
+Result seed_blocks(CityPlan& plan, GameRng& rng, TileLayer& layer);
 // Its first three parts, in order; then come the growth values and seeds.
 Result crossing_blocks(CityPlan& plan, GameRng& rng, TileLayer& layer);
 Result kind56_block(CityPlan& plan, GameRng& rng, TileLayer& layer);

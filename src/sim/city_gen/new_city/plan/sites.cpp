@@ -177,7 +177,7 @@ Pos core_site_seen(const CityPlan& p, std::size_t i) {
   return s;
 }
 
-Result step8(CityPlan& p, GameRng& rng, TileLayer& layer) {
+Result place_sites(CityPlan& p, GameRng& rng, TileLayer& layer) {
   if (auto ok = check_size(p.width, p.height); !ok) return ok;
   if (auto r = core_sites(p, rng, layer); !r) return r;
   if (auto r = crossing_sites(p, rng, layer); !r) return r;

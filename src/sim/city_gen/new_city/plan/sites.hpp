@@ -26,7 +26,8 @@ std::array<Pos, 4> outer_crossings(const CityPlan& plan);
 // ran out and the plan's correction of NC1 is off.
 Pos core_site_seen(const CityPlan& plan, std::size_t i);
 
-Result step8(CityPlan& plan, GameRng& rng, TileLayer& layer);
+// The core and crossing sites and their paired lots.
+Result place_sites(CityPlan& plan, GameRng& rng, TileLayer& layer);
 // Its three parts, in order.
 Result core_sites(CityPlan& plan, GameRng& rng, TileLayer& layer);
 Result crossing_sites(CityPlan& plan, GameRng& rng, TileLayer& layer);

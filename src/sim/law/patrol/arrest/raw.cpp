@@ -52,7 +52,7 @@ std::uint32_t* stock(world::World& w, ObjId holder, std::uint8_t weapon) {
   if (!slot || holder >= w.objects.size() || w.is_dead(holder)) return nullptr;
   auto& o = w.obj_mut(holder);
   if (o.cls == Class::Lieutenant)
-    if (auto* l = o.data.get<Class::Lieutenant>()) return std::array{&l->f_184, &l->f_188, &l->f_18c, &l->f_190, &l->f_194}[*slot];
+    if (auto* l = o.data.get<Class::Lieutenant>()) return std::array{&l->stock_weapon10, &l->stock_weapon9, &l->stock_weapon2, &l->stock_weapon1, &l->stock_weapon3}[*slot];
   if (o.cls == Class::Gang)
     if (auto* g = o.data.get<Class::Gang>())
       return std::array{&g->stock_weapon10, &g->stock_weapon9, &g->stock_weapon2, &g->stock_weapon1,

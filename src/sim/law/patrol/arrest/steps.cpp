@@ -73,8 +73,8 @@ bool enterable(World& w, const PeopleRun& run, const world::Pos& at) {
 // Counts the wait word down by the speed; true once it is at 0 or below.
 bool waited(Person& p, const World& w) {
   if (!p.head) return true;
-  if (p.head->f_08 <= 0) return true;
-  p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - speed(w));
+  if (p.head->countdown <= 0) return true;
+  p.head->countdown = static_cast<std::int16_t>(p.head->countdown - speed(w));
   return false;
 }
 
@@ -124,7 +124,7 @@ void chase_step(Person& o, World& w, PeopleRun& run) {
       const bool near = steps::find_near(o, w, run, *t);
       clear_phase_and_done(o);
       squad::set_phase(o, 1);
-      if (near && o.head) o.head->f_20 = members + 1;
+      if (near && o.head) o.head->value = members + 1;
       const std::uint32_t mode = ((f & 0x08) != 0 ? 35u : 11u) + (near ? 64u : 0u);
       o.goals.push_front(chase_goal(*t, at, mode));
       if (o.kind == POLICE_BOSS) mark_chased(w, *t);
@@ -140,13 +140,13 @@ void chase_step(Person& o, World& w, PeopleRun& run) {
         if (auto again = run.load(w, o.id)) o = std::move(*again);
         return;
       }
-      if (o.head && o.head->f_20 >= 1) {
+      if (o.head && o.head->value >= 1) {
         squad::set_phase(o, 2);
         o.goals.clear();
         auto g = world::goals::Goal::make(SHOOT);
         g.set_u32(8, *t + 1);
         o.goals.push_front(std::move(g));
-        o.head->f_20 = 0;
+        o.head->value = 0;
         return follow_on(o, w, run);
       }
       o.goals.clear();
@@ -259,14 +259,14 @@ std::vector<ObjId> event_people(const World& w, ObjId event) {
 // (0, 0) past the list or for an object that is no person) and moves the
 // index on.
 void visit_next(Person& o, World& w, PeopleRun& run, const std::vector<ObjId>& people) {
-  const std::uint32_t i = o.head->f_20 & 0xFF;
+  const std::uint32_t i = o.head->value & 0xFF;
   world::Pos at = world::Pos::centre(0, 0);
   if (i < people.size() && people[i] < w.objects.size() && world::is_person_class(w.obj(people[i]).data.cls()))
     if (const auto* a = w.obj(people[i]).data.actor())
       at = world::Pos::centre(static_cast<std::int16_t>(a->spot_x.v), static_cast<std::int16_t>(a->spot_y.v));
   set_target(o, at);
   squad::boss_steps().go(o, w, run);
-  o.head->f_20 = (o.head->f_20 & ~0xFFu) | ((i + 1) & 0xFF);
+  o.head->value = (o.head->value & ~0xFFu) | ((i + 1) & 0xFF);
 }
 
 }  // namespace
@@ -289,10 +289,10 @@ void leader_investigate_step(Person& o, World& w, PeopleRun& run) {
       if (!enterable(w, run, scene)) return squad::set_done(o);
       squad::boss_steps().go(o, w, run);
       if (w.on_map(scene.x, scene.y) && tile_kind(run, scene) == std::uint8_t{0}) {
-        o.head->f_20 = o.head->f_20 & ~0xFFu;
+        o.head->value = o.head->value & ~0xFFu;
         return squad::set_phase(o, 2);
       }
-      o.head->f_08 = static_cast<std::int16_t>(fbi_wait(w));
+      o.head->countdown = static_cast<std::int16_t>(fbi_wait(w));
       return squad::set_phase(o, 1);
     }
     case 1:
@@ -302,7 +302,7 @@ void leader_investigate_step(Person& o, World& w, PeopleRun& run) {
       return visit_next(o, w, run, people);
     case 2:
       if (!waited(o, w)) return;
-      if ((o.head->f_20 & 0xFF) < people.size()) return visit_next(o, w, run, people);
+      if ((o.head->value & 0xFF) < people.size()) return visit_next(o, w, run, people);
       return squad::set_done(o);
     default: return;
   }

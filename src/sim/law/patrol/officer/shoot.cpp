@@ -69,7 +69,7 @@ bool retarget_phase(world::Person& p, world::World& w, people::PeopleRun& run) {
 void open_fire(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t fire, world::object::ObjId target) {
   const std::uint16_t n = people::new_order(run);
   rec::RouteHead order = people::fresh_route_head(n);
-  order.f_08 = 0;
+  order.countdown = 0;
   if (fire != 1 || p.bits_24b != 0 || shooting(p)) return;
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   order.g_79d59c = static_cast<std::int16_t>(*run.route_counter);

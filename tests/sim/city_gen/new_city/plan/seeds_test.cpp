@@ -26,8 +26,8 @@ Steps three_steps(std::uint32_t seed, std::int32_t w, std::int32_t h, const plan
   r.plan = *plan::create_blocks(w, h, r.rng);
   r.plan.layout_edit = edit;
   EXPECT_TRUE(plan::layout(r.plan, r.rng, r.layer));
-  EXPECT_TRUE(plan::step8(r.plan, r.rng, r.layer));
-  EXPECT_TRUE(plan::step9(r.plan, r.rng, r.layer));
+  EXPECT_TRUE(plan::place_sites(r.plan, r.rng, r.layer));
+  EXPECT_TRUE(plan::seed_blocks(r.plan, r.rng, r.layer));
   return r;
 }
 

@@ -35,7 +35,7 @@ TEST(PlanStep8, SitesKeepTheirRulesOnLaidOutCities) {
       p.faults.set("NC1", nc1);
       RecordingLayer layer;
       ASSERT_TRUE(plan::layout(p, rng, layer));
-      ASSERT_TRUE(plan::step8(p, rng, layer));
+      ASSERT_TRUE(plan::place_sites(p, rng, layer));
       for (std::size_t i = 0; i < 6; ++i) {
         const plan::Pos s = p.core_sites[i];
         const std::int32_t west = p.avenue_cols[1] + 1, east = p.avenue_cols[2] - 1;

@@ -81,11 +81,11 @@ TEST(PatrolSteps, RaidEndsAtOnceOrWaitsThenArrests) {
   const ObjId l = fx.leader(8, 8, 0, 0);
   squad::store_flags(*o.head, 0);
   squad::set_phase(o, 3);
-  o.head->f_08 = 3;
+  o.head->countdown = 3;
   fx.w.speed = 2;
   ar::raid_step(o, fx.w, fx.run);
   ar::raid_step(o, fx.w, fx.run);
-  EXPECT_EQ(o.head->f_08, -1);
+  EXPECT_EQ(o.head->countdown, -1);
   EXPECT_FALSE(squad::done(o));
   EXPECT_FALSE(fx.arrested(l));
   ar::raid_step(o, fx.w, fx.run);
@@ -177,18 +177,18 @@ TEST(PatrolSteps, InvestigationSceneThenEachPersonsStoredTile) {
     ar::leader_investigate_step(o, fx.w, fx.run);
     ASSERT_FALSE(squad::done(o)) << c.name;
     EXPECT_EQ(squad::phase(o), c.phase) << c.name;
-    EXPECT_EQ(o.head->f_08, c.wait) << c.name;
+    EXPECT_EQ(o.head->countdown, c.wait) << c.name;
     EXPECT_EQ(o.head->pos_14.x, c.x) << c.name;
-    o.head->f_08 = 0;
+    o.head->countdown = 0;
     ar::leader_investigate_step(o, fx.w, fx.run);
     EXPECT_EQ(squad::phase(o), 2) << c.name;
     EXPECT_EQ(o.head->pos_14, (formats::save::objects::Pos{11, 12, 48, 48})) << c.name;
-    EXPECT_EQ(o.head->f_20 & 0xFF, 1u) << c.name;
+    EXPECT_EQ(o.head->value & 0xFF, 1u) << c.name;
     ar::leader_investigate_step(o, fx.w, fx.run);
     EXPECT_EQ(o.head->pos_14, (formats::save::objects::Pos{13, 14, 48, 48})) << c.name;
     ar::leader_investigate_step(o, fx.w, fx.run);
     EXPECT_EQ(o.head->pos_14, (formats::save::objects::Pos{0, 0, 48, 48})) << c.name;
-    EXPECT_EQ(o.head->f_20 & 0xFF, 3u) << c.name;
+    EXPECT_EQ(o.head->value & 0xFF, 3u) << c.name;
     ar::leader_investigate_step(o, fx.w, fx.run);
     EXPECT_TRUE(squad::done(o)) << c.name;
   }
