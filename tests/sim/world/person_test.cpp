@@ -92,10 +92,10 @@ TEST(Person, HeadEqualityLooksAtEveryField) {
   a.order_id = 3;
   a.f_06 = 4;
   a.g_79d59c = 5;
-  a.f_08 = 6;
+  a.countdown = 6;
   a.order_type = 7;
-  a.f_11 = 8;
-  a.f_20 = 9;
+  a.men = 8;
+  a.value = 9;
   a.f_24 = 10;
   a.f_49 = 11;
   a.f_48 = 12;
@@ -112,10 +112,10 @@ TEST(Person, HeadEqualityLooksAtEveryField) {
       {"order_id", [](p::RouteHead& h) { h.order_id = -3; }},
       {"f_06", [](p::RouteHead& h) { h.f_06 ^= 0x100; }},
       {"g_79d59c", [](p::RouteHead& h) { h.g_79d59c ^= 1; }},
-      {"f_08", [](p::RouteHead& h) { h.f_08 ^= 0x4000; }},
+      {"countdown", [](p::RouteHead& h) { h.countdown ^= 0x4000; }},
       {"order_type", [](p::RouteHead& h) { h.order_type ^= 1; }},
-      {"f_11", [](p::RouteHead& h) { h.f_11 ^= 0x80; }},
-      {"f_20", [](p::RouteHead& h) { h.f_20 = 9u | 0x10000u; }},
+      {"men", [](p::RouteHead& h) { h.men ^= 0x80; }},
+      {"value", [](p::RouteHead& h) { h.value = 9u | 0x10000u; }},
       {"f_24", [](p::RouteHead& h) { h.f_24 ^= 1; }},
       {"f_49", [](p::RouteHead& h) { h.f_49 ^= 1; }},
       {"f_48", [](p::RouteHead& h) { h.f_48 ^= 1; }},
