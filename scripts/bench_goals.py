@@ -107,6 +107,7 @@ def main():
 
     for bench_name, what, key, goal, unit in (
             ("BM_PolicePass40x32", "police pass, 40 squads", "cpu_time", 0.012, "us"),
+            ("BM_PlanId4000DeadLieutenants", "plan-id counter, 4,000 retired lieutenants", "cpu_time", 0.010, "us"),
             ("BM_PlanAllOverlays", "plan view with all overlays, one frame", "cpu_time", 2.0, "ms"),
             ("BM_RooftopView", "rooftop view, one frame", "cpu_time", 3.0, "ms"),
             ("BM_IntelUpdate80x64", "intelligence update, 80 x 64", "cpu_time", 3.0, "ms"),
