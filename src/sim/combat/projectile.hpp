@@ -81,16 +81,6 @@ State setup(std::uint8_t kind, const Pos& start, const std::optional<Pos>& targe
 // Puts the projectile into the world: a class-3 object, listed and synced.
 ObjId spawn(world::World& world, const State& state);
 
-// A throw as the gang ticks and the acts inside buildings make it: the
-// projectile set up, then put into the world. Their tests swap an entry
-// with base::TableSwap.
-struct Throws {
-  State (*setup)(std::uint8_t, const Pos&, const std::optional<Pos>&, bool, std::uint32_t, std::uint8_t,
-                 std::span<const std::int32_t>, const vehicles::vehicle::SpriteFrames&, core::rng::GameRng&);
-  ObjId (*spawn)(world::World&, const State&);
-
-  static Throws standard() { return {&projectile::setup, &projectile::spawn}; }
-};
 // The state of a class-3 object; none for any other object.
 std::optional<State> load(const world::World& world, ObjId id);
 // Writes the state back into the object, its thrower link and the world's

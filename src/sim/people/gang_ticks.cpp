@@ -176,9 +176,9 @@ void throw_step(world::Person& p, world::World& w, PeopleRun& run) {
   const vehicles::vehicle::SpriteFrames& frames =
       run.tables.vehicle_anims ? static_cast<const vehicles::vehicle::SpriteFrames&>(*run.tables.vehicle_anims)
                                : combat::projectile::no_frames();
-  const auto& throws = base::thread_table<combat::projectile::Throws>();
   for (const auto& t : thrown)
-    throws.spawn(w, throws.setup(t.kind, t.from, t.to, true, p.id, t.hits_buildings, run.tables.sin, frames, w.rng));
+    combat::projectile::spawn(
+        w, combat::projectile::setup(t.kind, t.from, t.to, true, p.id, t.hits_buildings, run.tables.sin, frames, w.rng));
 }
 
 // The looks and messages of a searching person, then the rest of its

@@ -229,23 +229,11 @@ TEST(OwnerHit, AControllerWithoutItsGangIsNoted) {
   EXPECT_EQ(notes.count(NOTE_NULL_GANG), 1u);
 }
 
-// The acts inside a building at (9, 9), recorded: projectiles, building
-// attacks, crimes and the alarms (by count).
+// The acts inside a building at (9, 9), recorded: building attacks, crimes
+// and the alarms (by count); projectiles are put into the world.
 struct ActFx : GuardFx {
-  using Throws = sim::combat::projectile::Throws;
   using Attacks = sim::combat::building_attack::BuildingAttacks;
   using Crimes = sim::combat::crime_commit::Crimes;
-  base::TableSwap<Throws, decltype(Throws::setup)> setup{
-      &Throws::setup,
-      +[](std::uint8_t kind, const goals::Pos& from, const std::optional<goals::Pos>& to, bool, std::uint32_t thrower,
-          std::uint8_t hits, std::span<const std::int32_t>, const sim::vehicles::vehicle::SpriteFrames&,
-          sim::core::rng::GameRng&) {
-        log("projectile ", kind, " from ", from.x, ",", from.y, " to ", to ? to->x : -1, ",", to ? to->y : -1, " by ",
-            thrower, " hits ", hits);
-        return sim::combat::projectile::State{};
-      }};
-  base::TableSwap<Throws, decltype(Throws::spawn)> spawn{
-      &Throws::spawn, +[](World&, const sim::combat::projectile::State&) { return ObjId{0}; }};
   base::TableSwap<Attacks, decltype(Attacks::attacked_at)> attacks{
       &Attacks::attacked_at, +[](World&, PeopleRun&, std::uint32_t b, std::uint32_t c, std::uint8_t mode, bool,
                                  std::uint32_t by) { log("attacked ", b, " ", c, " mode ", mode, " by ", by); }};
@@ -263,28 +251,44 @@ struct ActFx : GuardFx {
   std::size_t alarms() const {
     return static_cast<std::size_t>(std::count_if(seen.begin(), seen.end(), [](const auto& s) { return s.starts_with("alarm"); }));
   }
+  std::vector<sim::combat::projectile::State> projectiles() const {
+    std::vector<sim::combat::projectile::State> out;
+    for (const ObjId id : w.lists.rows[7])
+      if (const auto s = sim::combat::projectile::load(w, id)) out.push_back(*s);
+    return out;
+  }
 };
 
 TEST(InsideAct, BombSmashAndTorch) {
   struct Case {
     std::uint8_t type;
     std::vector<std::string> calls;
+    std::uint8_t thrown;  // the projectile's kind, thrown from the actor at (9, 9)
     std::size_t alarms;
     std::uint8_t land;
     std::int32_t bombs;
   };
   const std::vector<Case> cases = {
-      {27, {"attacked 3 24 mode 3 by 0", "crime 0 false 0", "projectile 1 from 2,2 to 9,9 by 0 hits 1"}, 0, 92, 1},
-      {25, {"projectile 3 from 2,2 to 9,9 by 0 hits 1", "crime 0 false 0"}, 31 * 31, 100, 0},
-      {28, {"projectile 0 from 2,2 to 9,9 by 0 hits 1", "crime 0 false 0"}, 21 * 21, 84, 1},
+      {27, {"attacked 3 24 mode 3 by 0", "crime 0 false 0"}, 1, 0, 92, 1},
+      {25, {"crime 0 false 0"}, 3, 31 * 31, 100, 0},
+      {28, {"crime 0 false 0"}, 0, 21 * 21, 84, 1},
   };
   for (const auto& c : cases) {
     ActFx fx;
     fx.w.game.city.blocks.get_mut(3)->land_value = 100;
     fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = 1;
     Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
+    const auto from = p.pos, to = p.head->pos_14;
+    ASSERT_EQ(from.x, 2);
+    ASSERT_EQ(from.y, 2);
+    ASSERT_EQ(to.x, 9);
+    ASSERT_EQ(to.y, 9);
+    auto draws = fx.w.rng;  // a throw at a spot draws nothing
     inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
     EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
+    const auto want = sim::combat::projectile::setup(c.thrown, from, to, true, p.id, 1, fx.run.tables.sin,
+                                                     sim::combat::projectile::no_frames(), draws);
+    EXPECT_EQ(fx.projectiles(), std::vector<sim::combat::projectile::State>{want}) << int{c.type};
     EXPECT_EQ(fx.alarms(), c.alarms) << int{c.type};
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << int{c.type};
     EXPECT_EQ(fx.w.game.city.blocks[3].land_value, c.land) << int{c.type};

@@ -57,9 +57,6 @@ struct Steps {
   using Gang = sim::combat::GangSteps;
   template <class F>
   using GangSwap = base::TableSwap<Gang, F>;
-  using Throws = sim::combat::projectile::Throws;
-  template <class F>
-  using ThrowSwap = base::TableSwap<Throws, F>;
 
   base::TableSwap<HoodSteps, Step> a{&HoodSteps::begin_dying, +[](Person& p, World&, PeopleRun&) { log("begin_dying ", p.id); }};
   base::TableSwap<HoodSteps, Step> b{&HoodSteps::shoot_tick, +[](Person& p, World&, PeopleRun&) { log("shoot_tick ", p.id); }};
@@ -93,22 +90,6 @@ struct Steps {
       +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::int16_t a, std::uint8_t b, std::uint8_t c) {
         log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c);
       }};
-  ThrowSwap<decltype(Throws::setup)> r{
-      &Throws::setup,
-      +[](std::uint8_t kind, const sim::world::goals::Pos& from, const std::optional<sim::world::goals::Pos>& to,
-          bool has_thrower, std::uint32_t by, std::uint8_t hits, std::span<const std::int32_t>,
-          const sim::vehicles::vehicle::SpriteFrames&, sim::core::rng::GameRng&) {
-        log("projectile_setup ", has_thrower ? static_cast<int>(by) : -1, " kind ", kind, " from ", from.x, ",",
-            from.y, " to ", to->x, ",", to->y, " arg ", hits);
-        sim::combat::projectile::State s;
-        s.kind = kind;
-        s.thrower = by;
-        return s;
-      }};
-  ThrowSwap<decltype(Throws::spawn)> s{&Throws::spawn, +[](World&, const sim::combat::projectile::State& p) {
-                                         log("projectile_spawn ", p.thrower, " kind ", p.kind);
-                                         return ObjId{0};
-                                       }};
   base::TableSwap<Delivery, decltype(Delivery::on_message)> t{&Delivery::on_message, +[](Person& p, World&, PeopleRun&,
                                                               std::optional<ObjId> from, std::uint8_t code) {
                                         log("on_message ", p.id, " from ", from ? static_cast<int>(*from) : -1,
@@ -330,8 +311,14 @@ TEST(HoodTick, ThrowsBecomeProjectiles) {
   g.set_u8(16, 7);
   Person p = f.person(0, {g});
   p.frame = 8;
+  const sim::world::goals::Pos from = p.pos, to{5, 2, 48, 48};
+  auto draws = f.w.rng;  // a throw at a spot draws nothing
   hood_tick(p, f.w, f.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"projectile_setup 0 kind 3 from 2,2 to 5,2 arg 7", "projectile_spawn 0 kind 3"}));
+  EXPECT_EQ(seen, std::vector<std::string>{});
+  namespace pr = sim::combat::projectile;
+  ASSERT_EQ(f.w.lists.rows[7].size(), 1u);
+  EXPECT_EQ(pr::load(f.w, f.w.lists.rows[7][0]),
+            pr::setup(3, from, to, true, p.id, 7, f.run.tables.sin, pr::no_frames(), draws));
 }
 
 TEST(GangsterTick, OrderStepsAndSquads) {

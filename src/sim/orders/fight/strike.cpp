@@ -390,8 +390,7 @@ void projectile(world::Person& p, world::World& w, people::PeopleRun& run, std::
   const vehicles::vehicle::SpriteFrames& frames =
       run.tables.vehicle_anims ? static_cast<const vehicles::vehicle::SpriteFrames&>(*run.tables.vehicle_anims)
                                : combat::projectile::no_frames();
-  const auto& throws = base::thread_table<combat::projectile::Throws>();
-  throws.spawn(w, throws.setup(kind, p.pos, to, true, p.id, 1, run.tables.sin, frames, w.rng));
+  combat::projectile::spawn(w, combat::projectile::setup(kind, p.pos, to, true, p.id, 1, run.tables.sin, frames, w.rng));
 }
 
 void alarm_square(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t r) {
