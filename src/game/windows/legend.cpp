@@ -215,7 +215,7 @@ void Legend::recount(const gfx::Art& art, Arrows arrows, const sim::world::World
       }
     }
     if (std::size_t p = e.group_starts[1]; p < n) counts[p] = vacant;
-    const std::int64_t mw = std::int64_t{w.city_width()} * 5, mh = std::int64_t{w.city_height()} * 5;
+    const std::int64_t mw = sim::world::tiles_across(std::int64_t{w.city_width()}), mh = sim::world::tiles_across(std::int64_t{w.city_height()});
     for (const auto& slot : w.gang_slots)
       for (const auto& pos : slot.tiles.tiles_1fc) {
         if (pos.x >= mw || pos.y >= mh) continue;

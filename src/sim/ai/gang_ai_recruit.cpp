@@ -48,7 +48,7 @@ bool block_scan(const world::World& w, const TileTest& test, const world::map::M
   for (const auto& d : INNER_RING) {
     const std::int32_t x = world::block_start(bx) + d[0], y = world::block_start(by) + d[1];
     const auto c = cell_at(w, x, y);
-    if (!c || y >= w.city_height() * 5) continue;
+    if (!c || y >= world::tiles_across(w.city_height())) continue;
     if (!test(x, y)) continue;
     const std::int32_t px = static_cast<std::int16_t>(c->tile->base.b_4.v), py = static_cast<std::int16_t>(c->tile->base.b_5.v);
     if (map::behaviour::building_enterable(rng, streets, px, py)) {

@@ -15,6 +15,7 @@
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::ai::handlers {
 
@@ -268,7 +269,7 @@ bool street_spot(world::World& w, std::uint32_t slot, world::Pos& pos) {
 
 std::uint8_t tile_byte_3c(const world::World& w, std::int16_t x, std::int16_t y) {
   const auto map = w.place_map_shared();
-  const std::int64_t width = std::int64_t{map->width} * 5, height = std::int64_t{map->height} * 5;
+  const std::int64_t width = world::tiles_across(std::int64_t{map->width}), height = world::tiles_across(std::int64_t{map->height});
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const auto* t = map->tile(x, y);
   return t ? t->b3c : 0;

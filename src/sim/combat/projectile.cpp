@@ -287,8 +287,8 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
   const auto& city = w.game.city;
   const HitWorld hit_world = [&w](const Pos& p) -> std::optional<std::uint8_t> {
     const auto& c = w.game.city;
-    if (p.x < 0 || p.y < 0 || static_cast<std::uint32_t>(p.x) >= c.width * 5 ||
-        static_cast<std::uint32_t>(p.y) >= c.height * 5)
+    if (p.x < 0 || p.y < 0 || static_cast<std::uint32_t>(p.x) >= world::tiles_across(c.width) ||
+        static_cast<std::uint32_t>(p.y) >= world::tiles_across(c.height))
       return std::nullopt;
     const auto* b = c.blocks.get(static_cast<std::uint32_t>(world::block_of(p.y)) * c.width + static_cast<std::uint32_t>(world::block_of(p.x)));
     if (!b) return std::nullopt;
@@ -314,7 +314,7 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
       }
     } else if (r.result == ATTACK && s->pos.x >= 0 && s->pos.y >= 0) {
       const auto x = static_cast<std::uint32_t>(s->pos.x), y = static_cast<std::uint32_t>(s->pos.y);
-      if (x < city.width * 5 && y < city.height * 5) {
+      if (x < world::tiles_across(city.width) && y < world::tiles_across(city.height)) {
         const std::uint32_t block = world::block_index(x, y, city.width);
         if (city.blocks.get(block))
           base::thread_table<building_attack::BuildingAttacks>().attacked_at(w, run, block, world::tile_in_block(x, y), r.impact,

@@ -14,7 +14,7 @@ void add(world::World& world, std::int16_t x, std::int16_t y, std::uint32_t look
   const auto& city = world.game.city;
   if (x < 0 || y < 0) return;
   const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
-  if (ux >= city.width * 5 || uy >= city.height * 5) return;
+  if (ux >= world::tiles_across(city.width) || uy >= world::tiles_across(city.height)) return;
   const auto* block = city.blocks.get(world::block_index(ux, uy, city.width));
   if (!block) return;
   const auto& tile = block->tiles[world::tile_in_block(ux, uy)];

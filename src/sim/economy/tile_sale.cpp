@@ -263,7 +263,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
 PropertyWeek property_flags_week(World& w) {
   PropertyWeek r;
   const auto map = w.place_map_shared();
-  const std::int64_t cols = std::int64_t{w.city_width()} * 5, rows = std::int64_t{w.city_height()} * 5;
+  const std::int64_t cols = world::tiles_across(std::int64_t{w.city_width()}), rows = world::tiles_across(std::int64_t{w.city_height()});
   for (std::int64_t y = 0; y < rows; ++y)
     for (std::int64_t x = 0; x < cols; ++x) {
       const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));

@@ -105,7 +105,7 @@ void spread(world::World& w, const world::map::Map& map, world::Pos& q, std::int
     meeting_services().pos_random_near(w, map, q, radius);
     const std::int64_t x = q.x, y = q.y;
     const auto block = static_cast<std::uint32_t>(world::block_index(x, y, width));
-    const bool on = x >= 0 && y >= 0 && x < width * 5 && y < height * 5 && w.game.city.blocks.get(block);
+    const bool on = x >= 0 && y >= 0 && x < world::tiles_across(width) && y < world::tiles_across(height) && w.game.city.blocks.get(block);
     if (!on) {
       if (n == 0) return;
       continue;
@@ -132,7 +132,7 @@ void set_pos(world::World& w, people::PeopleRun& run, ObjId x, const world::Pos&
   auto p = run.load(w, x);
   if (!p || p->bits_24b == 3) return;
   const auto* map = run.tables.map;
-  const bool on = map && q.x >= 0 && q.y >= 0 && q.x < std::int64_t{map->width} * 5 && q.y < std::int64_t{map->height} * 5;
+  const bool on = map && q.x >= 0 && q.y >= 0 && q.x < world::tiles_across(std::int64_t{map->width}) && q.y < world::tiles_across(std::int64_t{map->height});
   const auto* t = on ? map->tile(q.x, q.y) : nullptr;
   if (t) {
     p->street_kind = t->kind == 0 ? t->street_kind : BUILDING_STREET_KIND;

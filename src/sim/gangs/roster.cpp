@@ -410,7 +410,7 @@ std::uint16_t low_byte_if_negative(std::int16_t v) {
 
 std::optional<std::uint8_t> street_kind_at(const world::World& w, std::int16_t x, std::int16_t y) {
   const auto map = w.place_map_shared();
-  if (!map || x < 0 || y < 0 || x >= std::int64_t{map->width} * 5 || y >= std::int64_t{map->height} * 5)
+  if (!map || x < 0 || y < 0 || x >= world::tiles_across(std::int64_t{map->width}) || y >= world::tiles_across(std::int64_t{map->height}))
     return std::nullopt;
   const auto* t = map->tile(x, y);
   if (!t) return std::nullopt;

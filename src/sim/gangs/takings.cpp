@@ -51,7 +51,7 @@ bool begins(std::string_view name, std::string_view prefix) { return name.substr
 // Whether the tile at (x, y) exists in the saved city; its block and tile.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> city_tile(const world::World& w, std::int64_t x, std::int64_t y) {
   const std::int64_t width = w.game.city.width, height = w.game.city.height;
-  if (x < 0 || y < 0 || x >= width * 5 || y >= height * 5) return std::nullopt;
+  if (x < 0 || y < 0 || x >= world::tiles_across(width) || y >= world::tiles_across(height)) return std::nullopt;
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, width));
   if (!w.game.city.blocks.get(block)) return std::nullopt;
   return std::pair{block, static_cast<std::uint32_t>(world::tile_in_block(x, y))};

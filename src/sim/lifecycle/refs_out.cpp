@@ -177,8 +177,8 @@ std::array<std::vector<r::TilePos>, 5> tile_lists_out(const formats::save::game:
     out.reserve(list.size());
     for (r::TilePos t : list) {
       auto x = static_cast<std::int16_t>(t.x), y = static_cast<std::int16_t>(t.y);
-      bool inside = x >= 0 && y >= 0 && std::int64_t{x} < std::int64_t{city.width} * 5 &&
-                    std::int64_t{y} < std::int64_t{city.height} * 5;
+      bool inside = x >= 0 && y >= 0 && std::int64_t{x} < world::tiles_across(std::int64_t{city.width}) &&
+                    std::int64_t{y} < world::tiles_across(std::int64_t{city.height});
       const formats::save::city::Block* b = nullptr;
       if (inside) b = city.blocks.get(std::size_t(world::block_of(y)) * city.width + std::size_t(world::block_of(x)));
       std::size_t ti = std::size_t(world::in_block(y)) * 5 + std::size_t(world::in_block(x));

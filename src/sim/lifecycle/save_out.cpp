@@ -530,8 +530,8 @@ void put24(std::array<std::uint8_t, 3>& b, std::uint32_t v) {
 // Every tile position of the city lying in both maps, rows outer.
 template <class F>
 void both_maps(const world::World& w, const world::map::Map& a, const world::map::Map& b, F f) {
-  for (std::int32_t y = 0; y < w.city_height() * 5; ++y)
-    for (std::int32_t x = 0; x < w.city_width() * 5; ++x) {
+  for (std::int32_t y = 0; y < world::tiles_across(w.city_height()); ++y)
+    for (std::int32_t x = 0; x < world::tiles_across(w.city_width()); ++x) {
       const world::map::Tile* ta = a.tile(x, y);
       const world::map::Tile* tb = b.tile(x, y);
       if (ta && tb) f(x, y, *ta, *tb);
@@ -592,8 +592,8 @@ void world_flags_into_map(const world::World& w, tick::run::TickState& tick) {
   auto shared = w.place_map_shared();
   auto& m = tick.map;
   bool kinds = m.kinds.entries.size() == m.tiles.size();
-  for (std::int32_t y = 0; y < w.city_height() * 5; ++y)
-    for (std::int32_t x = 0; x < w.city_width() * 5; ++x) {
+  for (std::int32_t y = 0; y < world::tiles_across(w.city_height()); ++y)
+    for (std::int32_t x = 0; x < world::tiles_across(w.city_width()); ++x) {
       const world::map::Tile* s = shared->tile(x, y);
       auto i = m.index(x, y);
       if (!s || !i) continue;

@@ -2,6 +2,7 @@
 
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::map::person_place {
 
@@ -22,7 +23,7 @@ void person_set_pos(world::World& world, const world::map::Map& map, world::obje
   const auto* actor = world.obj(person).data.actor();
   if (!actor) return;
   const bool retired = actor->bits_24b == RETIRED;
-  const bool on = x >= 0 && y >= 0 && x < std::int64_t{map.width} * 5 && y < std::int64_t{map.height} * 5;
+  const bool on = x >= 0 && y >= 0 && x < world::tiles_across(std::int64_t{map.width}) && y < world::tiles_across(std::int64_t{map.height});
   const auto* tile = on ? map.tile(x, y) : nullptr;
   auto& data = world.obj_mut(person).data;
   if (auto* c = data.civilian(); c && !retired)

@@ -446,7 +446,7 @@ std::int32_t give_business(World& w, std::int16_t x, std::int16_t y, ObjId who) 
 }
 
 void gang_end_scan(World& w, std::uint8_t slot) {
-  const std::int64_t cols = std::int64_t{w.city_width()} * 5, rows = std::int64_t{w.city_height()} * 5;
+  const std::int64_t cols = world::tiles_across(std::int64_t{w.city_width()}), rows = world::tiles_across(std::int64_t{w.city_height()});
   for (std::int64_t x = 0; x < cols; ++x)
     for (std::int64_t y = 0; y < rows; ++y) {
       if (!on_city(w, x, y)) continue;

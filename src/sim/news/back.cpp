@@ -88,7 +88,7 @@ bool back(const Ctx& ctx, Newspaper& paper, std::uint32_t d, bool ge1) {
   paper.paper = 0;
   if (best) {
     const std::int64_t cx = 5 * std::int64_t{best->column} + 2, cy = 5 * std::int64_t{best->row} + 2;
-    const std::int64_t half_w = (width * 5) >> 1, half_h = (std::int64_t{w.city_height()} * 5) >> 1;
+    const std::int64_t half_w = (world::tiles_across(width)) >> 1, half_h = (world::tiles_across(std::int64_t{w.city_height()})) >> 1;
     paper.paper = static_cast<std::uint8_t>((cy >= half_h ? 1 : 0) + (cx >= half_w ? 2 : 0));
   }
   return used;

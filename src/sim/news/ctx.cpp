@@ -8,6 +8,7 @@
 #include "sim/news/text_records.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::news {
 
@@ -63,8 +64,8 @@ std::string Ctx::person_name(ObjId id) const {
 }
 
 std::pair<std::int32_t, std::int32_t> Ctx::main_tile(std::int32_t x, std::int32_t y) const {
-  if (x < 0 || y < 0 || x >= map->width * 5 || y >= map->height * 5) return {x, y};
-  const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(map->width * 5) + static_cast<std::size_t>(x);
+  if (x < 0 || y < 0 || x >= world::tiles_across(map->width) || y >= world::tiles_across(map->height)) return {x, y};
+  const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(world::tiles_across(map->width)) + static_cast<std::size_t>(x);
   if (i >= map->tiles.size()) return {x, y};
   const auto& t = map->tiles[i];
   const bool known = player_slot < 4 && ((t.flags28 & 15) >> player_slot & 1);
@@ -73,8 +74,8 @@ std::pair<std::int32_t, std::int32_t> Ctx::main_tile(std::int32_t x, std::int32_
 }
 
 std::optional<std::uint8_t> Ctx::map_kind(std::int64_t x, std::int64_t y) const {
-  if (x < 0 || y < 0 || x >= map->width * 5 || y >= map->height * 5) return std::nullopt;
-  const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(map->width * 5) + static_cast<std::size_t>(x);
+  if (x < 0 || y < 0 || x >= world::tiles_across(map->width) || y >= world::tiles_across(map->height)) return std::nullopt;
+  const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(world::tiles_across(map->width)) + static_cast<std::size_t>(x);
   if (i >= map->tiles.size()) return std::nullopt;
   return map->tiles[i].kind;
 }

@@ -108,8 +108,8 @@ std::vector<std::uint32_t> block_types(const world::World& w) {
 
 std::optional<std::string> location(const LocInput& in, std::int64_t x, std::int64_t y) {
   const std::int64_t width = in.size[0], height = in.size[1];
-  x = std::max<std::int64_t>(0, std::min(x, width * 5 - 1));
-  y = std::max<std::int64_t>(0, std::min(y, height * 5 - 1));
+  x = std::max<std::int64_t>(0, std::min(x, world::tiles_across(width) - 1));
+  y = std::max<std::int64_t>(0, std::min(y, world::tiles_across(height) - 1));
   if (x < 0 || y < 0) return std::nullopt;
   const std::int64_t col = world::block_of(x), row = world::block_of(y), px = world::in_block(x), py = world::in_block(y);
   const std::int64_t block = col + row * width;

@@ -382,8 +382,8 @@ person_rec::RouteHead lawyer_head(const world::World& w, std::uint8_t crime_type
     const auto height = static_cast<std::uint32_t>(c.blocks.size() / width);
     h.grid_28 = plans::galloc(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     if (area) {
-      const auto xs = std::min<std::uint64_t>(area->w, std::uint64_t{width} * 5);
-      const auto ys = std::min<std::uint64_t>(area->h, std::uint64_t{height} * 5);
+      const auto xs = std::min<std::uint64_t>(area->w, world::tiles_across(std::uint64_t{width}));
+      const auto ys = std::min<std::uint64_t>(area->h, world::tiles_across(std::uint64_t{height}));
       for (std::uint64_t y = 0; y < ys; ++y)
         for (std::uint64_t x = 0; x < xs; ++x)
           if (world::gbit(*area, static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)))

@@ -151,7 +151,7 @@ void place_slot_person(world::World& w, const world::map::Map& map, ObjId id, co
     world::Person::store(*p, w);
     return;
   }
-  const bool on = pos.x >= 0 && pos.y >= 0 && pos.x < std::int64_t{map.width} * 5 && pos.y < std::int64_t{map.height} * 5;
+  const bool on = pos.x >= 0 && pos.y >= 0 && pos.x < world::tiles_across(std::int64_t{map.width}) && pos.y < world::tiles_across(std::int64_t{map.height});
   const auto* tile = on ? map.tile(pos.x, pos.y) : nullptr;
   p->street_kind = !tile ? 54 : tile->kind != 0 ? 41 : tile->street_kind;
   if (on) p->pos = pos.to_saved();
@@ -215,7 +215,7 @@ bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::
       return true;
     case 18:
       head.countdown = c;
-      head.grid_28 = plans::grid(static_cast<std::uint32_t>(bw * 5), static_cast<std::uint32_t>(bh * 5));
+      head.grid_28 = plans::grid(static_cast<std::uint32_t>(world::tiles_across(bw)), static_cast<std::uint32_t>(world::tiles_across(bh)));
       return true;
     case 25: case 27: case 28:
       head.countdown = c;
@@ -266,7 +266,7 @@ void start_plan(world::World& w, ObjId gang, ObjId lt, ObjId squad, std::size_t 
     if (!take_plan_order_in(bw, bh, taken, crime_value(w, taken.order_type), first, second)) return;
     auto& stored = plans::store::t1f_mut(w, lt).plans_b[plan].head;
     stored = taken;
-    if (taken.order_type == 12) stored.grid_28 = plans::grid(static_cast<std::uint32_t>(bw * 5), static_cast<std::uint32_t>(bh * 5));
+    if (taken.order_type == 12) stored.grid_28 = plans::grid(static_cast<std::uint32_t>(world::tiles_across(bw)), static_cast<std::uint32_t>(world::tiles_across(bh)));
     head = std::move(taken);
   }
   if (!queue_order(w, gang, squad, std::move(head), target.has_value(), target, serial)) return;

@@ -24,6 +24,7 @@
 #include "sim/people/person/init.hpp"
 #include "sim/people/hood_goals/vehicle_ticks.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::people {
 
@@ -358,8 +359,8 @@ bool walk_building(const world::map::Map& map, std::int32_t x, std::int32_t y) {
 }  // namespace
 
 bool any_destination(const world::map::Map& map) {
-  for (std::int32_t y = 0; y < map.height * 5; ++y)
-    for (std::int32_t x = 0; x < map.width * 5; ++x)
+  for (std::int32_t y = 0; y < world::tiles_across(map.height); ++y)
+    for (std::int32_t x = 0; x < world::tiles_across(map.width); ++x)
       if (walk_building(map, x, y) && map::path::door_step_draws(map, world::Pos::centre(x, y), 1) == 2) return true;
   return false;
 }
@@ -370,8 +371,8 @@ std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng
   const std::uint32_t c = THRESHOLD[pick];
   const bool river_test = pick != 1;
   if (attempts == 0) return std::nullopt;
-  const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, map.width * 5));
-  const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, map.height * 5));
+  const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, world::tiles_across(map.width)));
+  const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, world::tiles_across(map.height)));
   std::optional<world::Pos> fallback;
   for (std::uint32_t i = 0; i < attempts; ++i) {
     if ((i & 0xFF) >= 100 && fallback) return fallback;
@@ -393,8 +394,8 @@ std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng
 }
 
 world::Pos random_street_pos(const world::map::Map& map, core::rng::GameRng& rng, Stubs* notes) {
-  const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, map.width * 5));
-  const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, map.height * 5));
+  const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, world::tiles_across(map.width)));
+  const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, world::tiles_across(map.height)));
   std::int32_t x = 0, y = 0;
   for (std::uint32_t i = 0; i < STREET_POS_ATTEMPTS; ++i) {
     x = static_cast<std::int32_t>(rng.next() % w5);

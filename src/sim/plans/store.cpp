@@ -360,7 +360,7 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
 void keep_anchor_tiles(const world::World& w, BitGrid& g) {
   const auto map = w.place_map_shared();
   const auto [bw, bh] = map->rule_size();
-  const std::int64_t fw = std::int64_t{bw} * 5, fh = std::int64_t{bh} * 5;
+  const std::int64_t fw = world::tiles_across(std::int64_t{bw}), fh = world::tiles_across(std::int64_t{bh});
   if (world::width_of(g) != fw || world::height_of(g) != fh || gcount(g) == 0) return;
   const std::uint64_t cells = static_cast<std::uint64_t>(fw * fh);
   std::vector<std::pair<std::int32_t, std::int32_t>> drop;

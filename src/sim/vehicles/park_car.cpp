@@ -11,6 +11,7 @@
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::vehicles::park_car {
 
@@ -54,7 +55,7 @@ world::Pos pos_of(const formats::save::objects::Pos& p) {
 
 // Appends a tile mark for every tile whose first word the search changed.
 void mark_changes(world::World& w, const world::map::Map& before, const world::map::Map& after) {
-  const std::int64_t cols = std::max<std::int64_t>(std::int64_t{after.width} * 5, 1);
+  const std::int64_t cols = std::max<std::int64_t>(world::tiles_across(std::int64_t{after.width}), 1);
   const std::size_t n = std::min(before.tiles.size(), after.tiles.size());
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t a = before.tiles[i].flags2c, b = after.tiles[i].flags2c;

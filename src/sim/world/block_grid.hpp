@@ -14,6 +14,8 @@ inline constexpr int BLOCK_TILES = BLOCK_SIDE * BLOCK_SIDE;
 constexpr auto block_of(std::integral auto tile) { return tile / BLOCK_SIDE; }
 // The first tile column (row) of a block column (row).
 constexpr auto block_start(std::integral auto block) { return block * BLOCK_SIDE; }
+// The tiles across `blocks` blocks: a map's width (height) in tiles.
+constexpr auto tiles_across(std::integral auto blocks) { return blocks * BLOCK_SIDE; }
 // A tile column (row) within its block, 0 to 4.
 constexpr auto in_block(std::integral auto tile) { return tile % BLOCK_SIDE; }
 // The first tile column (row) of the block a tile lies in.

@@ -72,7 +72,7 @@ struct GridSpot {
 // The grid spots of one block's tiles, its column and row divided out once.
 struct BlockSpots {
   std::uint64_t x0, y0, row;
-  BlockSpots(std::uint64_t width, std::size_t j) : x0(5 * (j % width)), y0(5 * (j / width)), row(width * 5) {}
+  BlockSpots(std::uint64_t width, std::size_t j) : x0(5 * (j % width)), y0(5 * (j / width)), row(tiles_across(width)) {}
   GridSpot operator()(std::size_t k) const {
     const std::uint64_t gx = x0 + k % 5, gy = y0 + k / 5;
     return {gx, gy, gx + gy * row};

@@ -23,6 +23,7 @@
 #include "formats/save/city.hpp"
 #include "formats/save/game.hpp"
 #include "sim/core/env_switch.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace formats::locations {
 struct LocationsDat;
@@ -162,7 +163,7 @@ struct Map {
 
   // ---- queries ----
   bool on_map(std::int64_t x, std::int64_t y) const {
-    return x >= 0 && y >= 0 && x < std::int64_t{width} * 5 && y < std::int64_t{height} * 5;
+    return x >= 0 && y >= 0 && x < tiles_across(std::int64_t{width}) && y < tiles_across(std::int64_t{height});
   }
   std::optional<std::uint32_t> index(std::int64_t x, std::int64_t y) const {
     if (!on_map(x, y)) return std::nullopt;

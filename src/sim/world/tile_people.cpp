@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::world::tile_people {
 
@@ -86,8 +87,8 @@ void TileList::remove_all(ObjId id) {
 // ---- TileLists ---------------------------------------------------------------
 
 TileLists::TileLists(std::int32_t width_blocks, std::int32_t height_blocks)
-    : width_tiles_(static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{width_blocks} * 5, 0, 0x7FFF))),
-      height_tiles_(static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{height_blocks} * 5, 0, 0x7FFF))) {}
+    : width_tiles_(static_cast<std::int32_t>(std::clamp<std::int64_t>(tiles_across(std::int64_t{width_blocks}), 0, 0x7FFF))),
+      height_tiles_(static_cast<std::int32_t>(std::clamp<std::int64_t>(tiles_across(std::int64_t{height_blocks}), 0, 0x7FFF))) {}
 
 bool TileLists::is_dense(Tile t) const {
   return t.x >= 0 && t.y >= 0 && t.x < width_tiles_ && t.y < height_tiles_ && u16_or(t) <= DENSE_LIMIT;

@@ -44,6 +44,7 @@
 #include "sim/world/object.hpp"
 #include "sim/world/object_store.hpp"
 #include "sim/world/tile_people.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace formats::save {
 struct Save;
@@ -327,7 +328,7 @@ struct World {
   std::int32_t city_width() const { return static_cast<std::int32_t>(game.city.width); }
   std::int32_t city_height() const { return static_cast<std::int32_t>(game.city.height); }
   bool on_map(std::int64_t x, std::int64_t y) const {
-    return x >= 0 && y >= 0 && x < std::int64_t{city_width()} * 5 && y < std::int64_t{city_height()} * 5;
+    return x >= 0 && y >= 0 && x < tiles_across(std::int64_t{city_width()}) && y < tiles_across(std::int64_t{city_height()});
   }
   // The tile whose people list should hold the object, or none.
   std::optional<tile_people::Tile> wanted_tile(ObjId id) const;

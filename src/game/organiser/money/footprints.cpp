@@ -54,7 +54,7 @@ std::optional<Xy> entity_xy(const sim::world::World& w, std::optional<ObjId> id)
 BitGrid tiles_grid(const sim::world::World& w) {
   const std::uint64_t across = w.game.city.width;
   const std::uint64_t rows = w.game.city.blocks.size() / std::max<std::uint64_t>(across, 1);
-  const std::uint64_t tw = across * 5, th = rows * 5;
+  const std::uint64_t tw = across * 5, th = sim::world::tiles_across(rows);
   constexpr std::uint64_t MAX = std::numeric_limits<std::int32_t>::max();
   if (tw > MAX || th > MAX) return {};
   return sim::plans::galloc(static_cast<std::int32_t>(tw), static_cast<std::int32_t>(th));

@@ -315,7 +315,7 @@ void law_plan_click(Organiser& o, session::Session&, std::int32_t x, std::int32_
   if (!in(x, y)) return;
   if (!press || !in(press->first, press->second)) press = std::pair{x, y};
   // A block is 5 tiles, 32 plan pixels.
-  const std::int64_t bw = std::max<std::int64_t>(std::int64_t{card.area.w} / 5, 1), bh = std::max<std::int64_t>(std::int64_t{card.area.h} / 5, 1);
+  const std::int64_t bw = std::max<std::int64_t>(sim::world::block_of(std::int64_t{card.area.w}), 1), bh = std::max<std::int64_t>(sim::world::block_of(std::int64_t{card.area.h}), 1);
   const auto block = [&](std::int32_t px, std::int32_t py) {
     const std::int64_t tx = (std::int64_t{px} - v->x + v->off_x) * 5 / 32, ty = (std::int64_t{py} - v->y + v->off_y) * 5 / 32;
     const auto down = [](std::int64_t t) { return t / 5 - (t % 5 != 0 && t < 0); };

@@ -33,7 +33,7 @@ inline Dims dims_of(const sim::world::World& w) {
   d.blocks_w = w.game.city.width;
   d.blocks_h = w.game.city.height;
   if (d.blocks_h == 0) d.blocks_h = static_cast<std::uint32_t>(w.game.city.blocks.size() / std::max(d.blocks_w, 1u));
-  const std::int64_t tw = std::int64_t{d.blocks_w} * 5, th = std::int64_t{d.blocks_h} * 5;
+  const std::int64_t tw = sim::world::tiles_across(std::int64_t{d.blocks_w}), th = sim::world::tiles_across(std::int64_t{d.blocks_h});
   if (tw > 0 && th > 0 && tw <= 0x7FFFFFFF && th <= 0x7FFFFFFF) {
     d.w = static_cast<std::int32_t>(tw);
     d.h = static_cast<std::int32_t>(th);

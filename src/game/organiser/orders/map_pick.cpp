@@ -13,6 +13,7 @@
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace game::organiser::orders {
 
@@ -181,7 +182,7 @@ std::optional<PickPoints> card_pick_points(Organiser& o, std::size_t index) {
   const bool maps = o.page == Page::Maps;
   std::optional<views::plan::View>& slot = maps ? o.pages.map_view : o.orders.lt_panel;
   if (!slot) return std::nullopt;
-  const std::int32_t bx = (cx / 5) * BLOCK_PX + BLOCK_PX / 2, by = (cy / 5) * BLOCK_PX + BLOCK_PX / 2;
+  const std::int32_t bx = (sim::world::block_of(cx)) * BLOCK_PX + BLOCK_PX / 2, by = (sim::world::block_of(cy)) * BLOCK_PX + BLOCK_PX / 2;
   slot->off_x = bx - slot->w / 2;
   slot->off_y = by - slot->h / 2;
   const views::plan::View v = maps && o.scaled ? small(*slot) : *slot;

@@ -5,6 +5,7 @@
 #include "game/gfx/gang_colour.hpp"
 #include "game/views/plan/coords.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace game::views::plan {
 
@@ -60,7 +61,7 @@ std::optional<std::uint32_t> gang_of(const sim::world::World& w, std::uint32_t i
 }
 
 std::vector<Marker> markers(const sim::world::World& w) {
-  const std::int64_t tw = std::int64_t{w.city_width()} * 5, th = std::int64_t{w.city_height()} * 5;
+  const std::int64_t tw = sim::world::tiles_across(std::int64_t{w.city_width()}), th = sim::world::tiles_across(std::int64_t{w.city_height()});
   std::vector<std::uint8_t> kinds(static_cast<std::size_t>(std::max<std::int64_t>(tw * th, 0)), 255);
   for (const auto& b : w.game.city.blocks)
     for (const auto& t : b.tiles) {

@@ -26,7 +26,7 @@ Roof Roof::make(std::int32_t view_x, std::int32_t view_y, std::int32_t view_w, s
                 std::int32_t blocks_w, std::int32_t blocks_h) {
   Roof r;
   r.view_x = view_x, r.view_y = view_y, r.view_w = view_w, r.view_h = view_h;
-  r.map_w = blocks_w * 5, r.map_h = blocks_h * 5;
+  r.map_w = sim::world::tiles_across(blocks_w), r.map_h = sim::world::tiles_across(blocks_h);
   auto margin = [](std::int32_t size) {
     const std::int32_t m = (size / 20) / 2 + 1;
     return (m + 4) / 5 * 5;
@@ -64,7 +64,7 @@ Roof::Press Roof::press(const sim::world::World& w, std::int32_t x, std::int32_t
     }
   }
   const std::int64_t tx = (std::int64_t{x} - view_x + origin_x) / 20, ty = (std::int64_t{y} - view_y + origin_y + 2) / 20;
-  if (tx < 0 || ty < 0 || tx >= std::int64_t{w.city_width()} * 5 || ty >= std::int64_t{w.city_height()} * 5) return {};
+  if (tx < 0 || ty < 0 || tx >= sim::world::tiles_across(std::int64_t{w.city_width()}) || ty >= sim::world::tiles_across(std::int64_t{w.city_height()})) return {};
   const auto* t = street::TileIndex::make(w).saved(w, static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty));
   if (!t || t->kind == 0) return {};
   const std::int32_t ix = static_cast<std::int32_t>(tx), iy = static_cast<std::int32_t>(ty);

@@ -418,7 +418,7 @@ Frame draw_with(const DrawInputs& in, bool debug_on) {
   const std::int32_t vy = gfx::wrap32(std::int64_t{v.y} - 1);
   Frame f;
   if (debug_on) {
-    f.objects = objects_where(in.world, in.world.city_width() * 5, in.world.city_height() * 5, Filter::every());
+    f.objects = objects_where(in.world, sim::world::tiles_across(in.world.city_width()), sim::world::tiles_across(in.world.city_height()), Filter::every());
   } else {
     const TileRect r = collect_rect(v.x, vy, cols, rows, v.mirrored);
     f.objects = objects_where(in.world, in.index.width, in.index.height, Filter::rect(r.x0, r.y0, r.x1, r.y1));

@@ -72,7 +72,7 @@ const std::optional<Cache>& current() { return holder().cache; }
 }  // namespace sub_offsets
 
 Objects objects_by_tile(const sim::world::World& w) {
-  return objects_where(w, w.city_width() * 5, w.city_height() * 5, Filter::every());
+  return objects_where(w, sim::world::tiles_across(w.city_width()), sim::world::tiles_across(w.city_height()), Filter::every());
 }
 
 Objects objects_in_rect(const sim::world::World& w, std::int32_t width, std::int32_t height, std::int32_t x0,

@@ -7,6 +7,7 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace game::views::street {
 
@@ -209,7 +210,7 @@ Click map_click(const PressCtx& c, std::int32_t x, std::int32_t y, bool ctrl, bo
       D = std::int64_t{v.y} - py - 144;
     }
     const std::int64_t X = A / 2 - D, Y = A / 2 + D;
-    if (X < 0 || Y < 0 || X / 96 >= std::int64_t{w.city_width()} * 5 || Y / 96 >= std::int64_t{w.city_height()} * 5)
+    if (X < 0 || Y < 0 || X / 96 >= sim::world::tiles_across(std::int64_t{w.city_width()}) || Y / 96 >= sim::world::tiles_across(std::int64_t{w.city_height()}))
       return Click{};
     const sim::world::Pos place{static_cast<std::int16_t>(X / 96), static_cast<std::int16_t>(Y / 96),
                                 static_cast<std::int8_t>(X % 96), static_cast<std::int8_t>(Y % 96)};

@@ -9,8 +9,8 @@ namespace game::views::street {
 
 TileIndex TileIndex::make(const sim::world::World& w) {
   TileIndex t;
-  t.width = w.city_width() * 5;
-  t.height = w.city_height() * 5;
+  t.width = sim::world::tiles_across(w.city_width());
+  t.height = sim::world::tiles_across(w.city_height());
   t.stride = w.city_width() < 2 ? 1 : w.city_width();
   return t;
 }

@@ -48,8 +48,8 @@ std::optional<Xy> start_cell(const Map& map, const HqContext& ctx, std::uint64_t
   const auto [W, H] = frame(map);
   const Range r = range_of(W, H, cell);
   std::int64_t sx = 0, sy = 0, n = 0;
-  for (std::int32_t x = 0; x < W * 5; ++x)
-    for (std::int32_t y = 0; y < H * 5; ++y) {
+  for (std::int32_t x = 0; x < world::tiles_across(W); ++x)
+    for (std::int32_t y = 0; y < world::tiles_across(H); ++y) {
       if (!r.holds(world::block_of(x), world::block_of(y))) continue;
       const auto* t = city_tile(map, x, y);
       if (!t) continue;
@@ -118,7 +118,7 @@ std::optional<HqSpot> find_hq_near(const Map& map, const HqContext& ctx, std::ui
     if (trace->record) *trace->record = std::move(m);
   }
   const auto [W, H] = frame(map);
-  const std::int32_t fw = W * 5, fh = H * 5;
+  const std::int32_t fw = world::tiles_across(W), fh = world::tiles_across(H);
   std::vector<std::uint8_t> visited(static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh), 0);
   const Range r = range_of(W, H, cell);
   const std::int32_t limit = quadrant(cell) ? 10 : 3;
@@ -179,8 +179,8 @@ std::vector<Xy> controllers(const Map& map, std::span<const Xy> excluded) {
     return t && t->kind == 7 && t->sub44 == 2;
   };
   std::vector<Xy> out;
-  for (std::int32_t x = 0; x < W * 5; ++x)
-    for (std::int32_t y = 0; y < H * 5; ++y) {
+  for (std::int32_t x = 0; x < world::tiles_across(W); ++x)
+    for (std::int32_t y = 0; y < world::tiles_across(H); ++y) {
       const auto* t = city_tile(map, x, y);
       if (!t) continue;
       bool take = false;

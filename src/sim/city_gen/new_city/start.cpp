@@ -160,7 +160,7 @@ std::vector<std::vector<Xy>> claim_businesses(world::World& w, std::span<const G
       if (!l.owner.is_null()) controlled.emplace(l.block, l.tile);
     auto& claimed = out[j];
     const auto [cx, cy] = std::pair{starts[j].hq.cx, starts[j].hq.cy};
-    map::territory::ring_walk(cx, cy, width * 5, height * 5, [&](std::int32_t x, std::int32_t y) {
+    map::territory::ring_walk(cx, cy, world::tiles_across(width), world::tiles_across(height), [&](std::int32_t x, std::int32_t y) {
       if (static_cast<std::int32_t>(claimed.size()) >= count) return false;
       if (!w.on_map(x, y)) return true;
       const auto b = static_cast<std::size_t>(width) * static_cast<std::size_t>(world::block_of(y)) + static_cast<std::size_t>(world::block_of(x));

@@ -52,8 +52,8 @@ struct Builder {
     if (layer.block_count != blocks || layer.kinds.size() != blocks || layer.pavement.size() != blocks ||
         layer.street_looks.size() != blocks || layer.buildings.size() != blocks || layer.b6.size() != blocks)
       base::fatal("new city map: the lot layer's tables do not have one entry per plan block");
-    w5 = w * 5;
-    h5 = h * 5;
+    w5 = world::tiles_across(w);
+    h5 = world::tiles_across(h);
     auto& m = out.map;
     m.width = w;
     m.height = h;

@@ -12,6 +12,7 @@
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::law::police_week {
 
@@ -90,7 +91,7 @@ std::optional<ArrestTeam> fbi_start_arrest_team(world::World& w, const world::ma
     relink(w, a, world::link_names::AT_88, l);
     team.agents.push_back(a);
   }
-  if (at.x >= 0 && at.y >= 0 && at.x < std::int64_t{map.width} * 5 && at.y < std::int64_t{map.height} * 5) {
+  if (at.x >= 0 && at.y >= 0 && at.x < world::tiles_across(std::int64_t{map.width}) && at.y < world::tiles_across(std::int64_t{map.height})) {
     const auto here = w.tile_people.at(at.x, at.y);
     for (const ObjId id : std::vector<ObjId>(here.begin(), here.end())) {
       if (id >= w.objects.size() || !gang_person(w.obj(id).cls)) continue;

@@ -69,7 +69,7 @@ void face(world::World& w, ObjId id, const StationEntry& at) {
 
 void city_tiles(const world::World& w,
                 const std::function<void(std::int32_t, std::int32_t, const formats::save::city::Tile&)>& visit) {
-  const std::int32_t width = w.city_width() * 5, height = w.city_height() * 5;
+  const std::int32_t width = world::tiles_across(w.city_width()), height = world::tiles_across(w.city_height());
   for (std::int32_t x = 0; x < width; ++x)
     for (std::int32_t y = 0; y < height; ++y) {
       const auto* block = w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(x) + w.city_width() * world::block_of(y)));

@@ -24,7 +24,7 @@ std::optional<TileView> view_tile(const world::map::Map& m, std::int32_t x, std:
 
 std::pair<std::int32_t, std::int32_t> MapStreets::rule_tiles() const {
   auto [w, h] = map_->rule_size();
-  return {w * 5, h * 5};
+  return {world::tiles_across(w), world::tiles_across(h)};
 }
 bool MapStreets::street_kind_used(std::uint8_t street_kind) const { return map_->kind_has_pavement(street_kind); }
 std::optional<TileView> MapStreets::tile(std::int32_t x, std::int32_t y) { return view_tile(*map_, x, y); }

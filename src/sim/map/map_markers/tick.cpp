@@ -18,8 +18,8 @@ using world::map_markers::MarkerPart;
 
 constexpr std::uint8_t SOUND_HIT = 39;  // or 40
 
-std::int32_t width_tiles(const world::World& w) { return static_cast<std::int32_t>(w.game.city.width * 5); }
-std::int32_t height_tiles(const world::World& w) { return static_cast<std::int32_t>(w.game.city.height * 5); }
+std::int32_t width_tiles(const world::World& w) { return static_cast<std::int32_t>(world::tiles_across(w.game.city.width)); }
+std::int32_t height_tiles(const world::World& w) { return static_cast<std::int32_t>(world::tiles_across(w.game.city.height)); }
 
 // The block of (x, y) in unsigned 16-bit arithmetic; small maps cut the
 // coordinates to their low byte first.

@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::map::path {
 
@@ -46,7 +47,7 @@ inline bool on_pavement(const world::map::Map& m, const world::Pos& p) {
 // The search area in tiles: 200 by 160 for cities up to 40 by 32 blocks.
 inline Xy search_area(const world::map::Map& m) {
   auto [w, h] = m.rule_size();
-  return {w * 5, h * 5};
+  return {world::tiles_across(w), world::tiles_across(h)};
 }
 
 // The block type under a tile, none off the map.

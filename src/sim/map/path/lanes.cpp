@@ -5,6 +5,7 @@
 
 #include "sim/map/path/doors.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::map::path {
 
@@ -16,7 +17,7 @@ constexpr std::uint32_t NEAR_PAIRS = 100000;
 constexpr std::int32_t MARGIN = 5;  // tiles kept clear of every map edge
 
 bool inside_margin(const world::map::Map& m, std::int32_t x, std::int32_t y) {
-  return x >= MARGIN && y >= MARGIN && x < m.width * 5 - MARGIN && y < m.height * 5 - MARGIN;
+  return x >= MARGIN && y >= MARGIN && x < world::tiles_across(m.width) - MARGIN && y < world::tiles_across(m.height) - MARGIN;
 }
 }  // namespace
 

@@ -304,7 +304,7 @@ formats::save::objects::Pos pick_tile(world::World& w, const world::map::Map& ma
   const std::int32_t top = blocks ? 5 * cells->r0 : cells->r0, bottom = blocks ? 5 * cells->r1 + 4 : cells->r1;
   const std::int32_t x = own.x, y = own.y;
   const std::int32_t d = std::max({std::abs(x - left), std::abs(x - right), std::abs(y - top), std::abs(y - bottom)});
-  const std::int64_t mw = std::int64_t{w.city_width()} * 5, mh = std::int64_t{w.city_height()} * 5;
+  const std::int64_t mw = world::tiles_across(std::int64_t{w.city_width()}), mh = world::tiles_across(std::int64_t{w.city_height()});
   map::behaviour::MapStreets streets(map);
   std::vector<std::pair<std::int16_t, std::int16_t>> ring;
   for (std::int32_t k2 = 1; k2 <= d; ++k2) {

@@ -59,7 +59,7 @@ void mark_controller(world::Person& p, world::World& w, bool is_object, ObjId c,
 void big_building(world::Person& p, world::World& w, std::uint8_t g) {
   const std::int32_t cx = world::block_corner(p.pos.x) + 2, cy = world::block_corner(p.pos.y) + 2;
   if (!w.on_map(cx, cy)) return;
-  const auto block = static_cast<std::uint32_t>(w.city_width() * (cy / 5) + cx / 5);
+  const auto block = static_cast<std::uint32_t>(w.city_width() * (cy / 5) + world::block_of(cx));
   constexpr std::uint32_t CENTRE = 12;
   const auto* b = w.game.city.blocks.get(block);
   if (!b) return;

@@ -200,7 +200,7 @@ bool worth_a_visit(world::World& w, map::behaviour::StreetMap& streets, const fo
 std::optional<std::pair<std::int32_t, std::int32_t>> next_building(world::World& w, const world::map::Map& map,
                                                                    const world::Person& p) {
   const std::int32_t x = p.pos.x, y = p.pos.y;
-  const std::int64_t mw = std::int64_t{w.city_width()} * 5, mh = std::int64_t{w.city_height()} * 5;
+  const std::int64_t mw = world::tiles_across(std::int64_t{w.city_width()}), mh = world::tiles_across(std::int64_t{w.city_height()});
   const auto& grid = p.head->grid_28;
   map::behaviour::MapStreets streets(map);
   std::optional<std::pair<std::int32_t, std::int32_t>> found;

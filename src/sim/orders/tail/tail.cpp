@@ -28,6 +28,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/messages/delivery.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::orders::tail {
 
@@ -210,8 +211,8 @@ struct Follow {
   void tick();
 };
 
-std::int32_t map_w(const world::World& w) { return w.city_width() * 5; }
-std::int32_t map_h(const world::World& w) { return w.city_height() * 5; }
+std::int32_t map_w(const world::World& w) { return world::tiles_across(w.city_width()); }
+std::int32_t map_h(const world::World& w) { return world::tiles_across(w.city_height()); }
 
 bool Follow::phase1(ObjId target) {
   const Pos at = p.pos;

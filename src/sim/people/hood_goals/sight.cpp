@@ -97,7 +97,7 @@ bool listed(const Seen& list, ObjId id) {
 
 std::optional<std::uint8_t> map_kind(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto& c = w.game.city;
-  if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= c.width * 5 || static_cast<std::uint32_t>(y) >= c.height * 5)
+  if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= world::tiles_across(c.width) || static_cast<std::uint32_t>(y) >= world::tiles_across(c.height))
     return std::nullopt;
   const auto* b = c.blocks.get(static_cast<std::uint32_t>(world::block_of(y)) * c.width + static_cast<std::uint32_t>(world::block_of(x)));
   if (!b) return std::nullopt;

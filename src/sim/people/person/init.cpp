@@ -7,6 +7,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::people::person {
 
@@ -118,8 +119,8 @@ std::optional<Tile> place_random_with(const PlaceMap& map, bool any_kind, std::u
                                       bool table) {
   auto [w, h] = map.size_in_blocks();
   if (w == 0 || h == 0) return std::nullopt;
-  const std::uint64_t cols = std::uint64_t{w} * 5;
-  const std::uint64_t rows = std::uint64_t{h} * 5;
+  const std::uint64_t cols = world::tiles_across(std::uint64_t{w});
+  const std::uint64_t rows = world::tiles_across(std::uint64_t{h});
   const std::uint32_t threshold = THRESHOLDS[rng.next() % 10];
   std::optional<Tile> last;
   for (std::uint32_t i = 0; i < TRIES; ++i) {

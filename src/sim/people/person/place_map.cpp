@@ -2,6 +2,7 @@
 
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::people::person {
 
@@ -15,7 +16,7 @@ std::optional<std::uint8_t> MapPlaces::land_value(std::int32_t x, std::int32_t y
 
 std::unique_ptr<PlaceTable> PlaceTable::make(const world::map::Map& map) {
   const auto [w, h] = map.size_in_blocks();
-  const std::uint64_t cols = std::uint64_t{w} * 5, rows = std::uint64_t{h} * 5;
+  const std::uint64_t cols = world::tiles_across(std::uint64_t{w}), rows = world::tiles_across(std::uint64_t{h});
   if (cols == 0 || rows == 0 || cols * rows > 0xFFFFFFFFull) return nullptr;
   std::unique_ptr<PlaceTable> t(new PlaceTable(map));
   t->cols_ = static_cast<std::uint32_t>(cols);

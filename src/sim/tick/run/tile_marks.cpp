@@ -6,13 +6,14 @@
 #include "base/text.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::tick::run {
 
 void apply_tile_marks(world::World& w, TickState& tick) {
   auto marks = std::exchange(w.vehicle_places, {});
   auto& map = tick.map;
-  const std::int64_t cols = std::int64_t{map.width} * 5, rows = std::int64_t{map.height} * 5;
+  const std::int64_t cols = world::tiles_across(std::int64_t{map.width}), rows = world::tiles_across(std::int64_t{map.height});
   for (const auto& m : marks) {
     if (m.x < 0 || m.y < 0 || m.x >= cols || m.y >= rows) continue;
     const auto i = static_cast<std::size_t>(m.x + m.y * cols);

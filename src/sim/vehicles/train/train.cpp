@@ -5,6 +5,7 @@
 #include "sim/world/pos.hpp"
 #include "sim/vehicles/frames.hpp"
 #include "sim/vehicles/vehicle_start.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::vehicles::train {
 
@@ -159,7 +160,7 @@ void train_reenter(Engine& e, std::array<Carriage, 4>& cars, std::uint32_t down,
   } else {
     e.anim = 5;
     e.opposite = 0;
-    e.y = static_cast<std::int16_t>(ctx.height * 5 - 1);
+    e.y = static_cast<std::int16_t>(world::tiles_across(ctx.height) - 1);
     e.sy = 94;
     e.stop_b = station - length + 744;
     e.stop_a = station - length + static_cast<std::int32_t>(rng.next() % 32) + 1360;

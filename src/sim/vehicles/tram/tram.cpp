@@ -4,6 +4,7 @@
 
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::vehicles::tram {
 
@@ -28,7 +29,7 @@ bool queue_link(const Link& l, std::uint32_t line, std::uint32_t key) {
 // The far edge tiles: 200 and 160 for cities up to 40 by 32 blocks.
 std::pair<std::int32_t, std::int32_t> far_edges(const world::map::Map& m) {
   auto [w, h] = m.rule_size();
-  return {w * 5, h * 5};
+  return {world::tiles_across(w), world::tiles_across(h)};
 }
 
 std::int32_t inward(std::int32_t v, std::int32_t far) { return v == -1 ? 1 : v == far ? -1 : 0; }
@@ -111,7 +112,7 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
       now = 2;
       pos.f_4 = 24;
       v.f_64.v[3] = 1;
-      set(pos.x, tick.map.height * 5, 0, 1);
+      set(pos.x, world::tiles_across(tick.map.height), 0, 1);
       break;
     case 2:
       now = 0;
@@ -129,7 +130,7 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
       now = 1;
       pos.f_5 = 72;
       v.f_64.v[2] = 1;
-      set(tick.map.width * 5, pos.y, 1, 0);
+      set(world::tiles_across(tick.map.width), pos.y, 1, 0);
       break;
   }
   v.motion[2] = now;

@@ -35,7 +35,7 @@ std::array<std::uint8_t, 3>* street_bytes(city::Tile& t) {
 
 const city::Tile* saved_tile(const formats::save::game::GameState& g, std::int32_t x, std::int32_t y) {
   const std::int64_t w = g.city.width, h = g.city.height;
-  if (x < 0 || y < 0 || x >= w * 5 || y >= h * 5) return nullptr;
+  if (x < 0 || y < 0 || x >= world::tiles_across(w) || y >= world::tiles_across(h)) return nullptr;
   const auto* b = g.city.blocks.get(static_cast<std::size_t>(world::block_index(x, y, w)));
   if (!b) return nullptr;
   const std::size_t t = static_cast<std::size_t>(world::tile_in_block(x, y));

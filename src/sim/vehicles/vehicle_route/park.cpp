@@ -8,6 +8,7 @@
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::vehicles::vehicle_route {
 
@@ -70,7 +71,7 @@ StopFound find_stop(const world::map::Map& m, core::rng::GameRng& rng, std::vect
   while (first < route.size() && route[first].kind != 0) ++first;
   if (first == route.size()) return spiral();
 
-  const std::int32_t w5 = m.width * 5, h5 = m.height * 5;
+  const std::int32_t w5 = world::tiles_across(m.width), h5 = world::tiles_across(m.height);
   std::int32_t wx = v.pos.x, wy = v.pos.y;
   if (route[0].kind == 1 && (route[0].b8 == 10 || route[0].b8 == 11) && route[0].b9 == 0)
     wx = route[0].pos.x, wy = route[0].pos.y;

@@ -133,7 +133,7 @@ bool route_slow(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, c
   if (sa == 1 || sz == 1) w.y1 = std::max(w.y1, rm.river_last + 5);
   if (sa == -1 || sz == -1) w.y0 = std::min(w.y0, rm.river_first - 5);
   const auto [rw, rh] = rm.map.rule_size();
-  const std::int32_t gw = rw * 5, gh = rh * 5;
+  const std::int32_t gw = world::tiles_across(rw), gh = world::tiles_across(rh);
   const std::size_t cells = static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh);
   const std::size_t budget = std::max<std::size_t>(1, cells / 32000) * 20000;
   std::vector<Ray> rays;

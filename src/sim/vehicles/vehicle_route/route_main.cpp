@@ -65,7 +65,7 @@ bool probe(const RoadMap& rm, const Pos& q, const Pos& z, std::int8_t px, std::i
     if (q.same_tile(z)) return lane_test(q, px, py);
   }
   const auto [rw, rh] = rm.map.rule_size();
-  for (std::int32_t x = q.x + px, y = q.y + py; x >= 0 && y >= 0 && x < rw * 5 && y < rh * 5; x += px, y += py) {
+  for (std::int32_t x = q.x + px, y = q.y + py; x >= 0 && y >= 0 && x < world::tiles_across(rw) && y < world::tiles_across(rh); x += px, y += py) {
     const world::map::Tile* c = street_tile(rm.map, x, y);
     if (!c) return false;
     if (!river_ok && rm.map.side(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) == 0) return false;

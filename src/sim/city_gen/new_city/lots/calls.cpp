@@ -42,7 +42,7 @@ std::uint32_t furniture_kind(std::uint32_t r) { return r < 3 ? 21 : r < 6 ? 22 :
 }  // namespace
 
 std::optional<BlockCell> cell_of_tile(const StreetTiles& st, std::int64_t x, std::int64_t y) {
-  if (x < 0 || y < 0 || x >= std::int64_t{st.cols} * 5 || y >= std::int64_t{st.rows()} * 5) return std::nullopt;
+  if (x < 0 || y < 0 || x >= world::tiles_across(std::int64_t{st.cols}) || y >= std::int64_t{st.rows()} * 5) return std::nullopt;
   return BlockCell{static_cast<std::uint32_t>(world::block_index(x, y, st.cols)), static_cast<std::uint8_t>(5 * world::in_block(x) + world::in_block(y))};
 }
 
