@@ -36,9 +36,7 @@ sim::economy::net_worth::NetWorthParts worth(const World&, std::uint32_t slot) {
 void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
 
 void BM_GangPhaseFull40x32(benchmark::State& state) {
-  using sim::gangs::gang_week_update::GangWorth;
   using sim::orders::order_report::Reports;
-  base::TableSwap<GangWorth, decltype(GangWorth::net_worth)> nw(&GangWorth::net_worth, &worth);
   base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> reports(&Reports::lieutenant_report_orders,
                                                                                &no_reports);
   sim::week::WeekServices s = sim::week::WeekServices::standard();

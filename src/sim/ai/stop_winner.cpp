@@ -62,7 +62,7 @@ StopWinnerInput stop_winner_input(const world::World& w, std::uint32_t slot, std
   in.slot_list2_len = static_cast<std::int32_t>(w.gang_slots[target].tiles.tiles_1fc.size());
   in.in_play = g->base.base.base.base.bits_24b == 0;
   in.running = g->running_for_mayor != 0;
-  if (in.objective == 2 && in.in_play) in.net_worth = gangs::gang_week_update::gang_worth().net_worth(w, target).total();
+  if (in.objective == 2 && in.in_play) in.net_worth = gangs::gang_week_update::gang_worth(w, target).total();
   return in;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "base/thread_table.hpp"
 #include "sim/economy/legal_week.hpp"
 
 namespace sim::world::map {
@@ -19,13 +18,6 @@ namespace sim::economy::building_remove {
 // Whether the tile is its building's anchor tile. Reads only the city and
 // the map (no state of its own): list workers call it side by side.
 bool is_anchor(const world::World& world, const world::map::Map& map, std::uint32_t block, std::uint32_t tile);
-// The anchor test as the weekly property flags make it; tests swap the entry.
-struct AnchorTest {
-  bool (*is_anchor)(const world::World& world, const world::map::Map& map, std::uint32_t block, std::uint32_t tile);
-  static AnchorTest standard() { return AnchorTest{&building_remove::is_anchor}; }
-};
-// This thread's test.
-inline const AnchorTest& anchor_test() { return base::thread_table<AnchorTest>(); }
 
 // Whether the building at the cell (at its anchor for a part tile) is
 // marked destroyed; false for a cell outside the block.

@@ -270,7 +270,7 @@ PropertyWeek property_flags_week(World& w) {
       const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
       if (!w.game.city.blocks.get(block)) continue;
       const std::uint8_t kind = tile_at(w, block, tile).kind;
-      if (kind < 1 || kind > 10 || !building_remove::anchor_test().is_anchor(w, *map, block, tile)) continue;
+      if (kind < 1 || kind > 10 || !building_remove::is_anchor(w, *map, block, tile)) continue;
       auto* b = buildings::building_of(map::tile_controller::tile_mut(w, block, tile).body);
       if (!b) continue;
       const std::uint16_t v = b->bits_38_b;

@@ -126,7 +126,7 @@ std::int32_t price_of(const economy::net_worth::NetWorthParts& parts) {
 }
 
 std::int32_t price(const world::World& w, std::uint32_t slot) {
-  return price_of(gang_week_update::gang_worth().net_worth(w, slot));
+  return price_of(gang_week_update::gang_worth(w, slot));
 }
 
 bool ai_accepts(std::int32_t cash, std::int32_t price, std::int32_t bill) {

@@ -163,10 +163,8 @@ void on_working_map(world::World& w, world::map::Map map, Step&& step) {
 
 }  // namespace
 
-GangWorth GangWorth::standard() {
-  return GangWorth{[](const world::World& w, std::uint32_t slot) {
-    return economy::net_worth::gang_net_worth(w, slot, *w.tile_links.link_map());
-  }};
+economy::net_worth::NetWorthParts gang_worth(const world::World& w, std::uint32_t slot) {
+  return economy::net_worth::gang_net_worth(w, slot, *w.tile_links.link_map());
 }
 
 // ---- the staff ----
@@ -470,7 +468,7 @@ std::int32_t lawyer_can_go_straight(const world::World& w, std::uint32_t slot, O
   const std::uint32_t flags = member_flags(w, lawyer);
   if ((flags & 0x80) != 0) return -7;
   const std::uint32_t m = flags & 31;
-  const std::int32_t worth = gang_worth().net_worth(w, slot).total();
+  const std::int32_t worth = gang_worth(w, slot).total();
   if (worth < 250000 && gang_rec(w, slot).lawyer_weeks == 0) return -7;
   if (const auto holder = w.lists.police)
     for (ObjId e : w.obj(*holder).child_list(world::link_names::EVENTS)) {

@@ -125,12 +125,7 @@ std::uint32_t hostile_blocks(world::World& world, std::uint32_t slot);
 inline constinit core::EnvCell HOSTILE_WALK_VERIFY{"QZ_HOSTILE_WALK_VERIFY", core::EnvRule::ExactlyOne};
 
 // The gang's net worth as the lawyer's check and the merger's price read
-// it; tests hand in their own figures with base::TableSwap.
-struct GangWorth {
-  economy::net_worth::NetWorthParts (*net_worth)(const world::World&, std::uint32_t slot);
-  static GangWorth standard();
-};
-
-inline const GangWorth& gang_worth() { return base::thread_table<GangWorth>(); }
+// it, from the world's tile links.
+economy::net_worth::NetWorthParts gang_worth(const world::World& world, std::uint32_t slot);
 
 }  // namespace sim::gangs::gang_week_update

@@ -20,7 +20,6 @@
 namespace {
 
 namespace gm = sim::gangs::gang_merger;
-namespace gw = sim::gangs::gang_week_update;
 namespace rec = formats::save::objects::person;
 using game::session::Session;
 using sim::world::World;
@@ -67,17 +66,9 @@ TEST(HostAnswers, LivingLieutenantsOfThePlayersGang) {
   EXPECT_EQ(host->living_lieutenants(none), 0);
 }
 
-// Parts 1 to 6 sum to the price.
-sim::economy::net_worth::NetWorthParts worth_of(const World&, std::uint32_t) {
-  sim::economy::net_worth::NetWorthParts p;
-  p.parts = {-100, 1000, 500, 0, 0, 0, 100, 99};
-  return p;
-}
-
 // Enter accepts the offer (slot 1 buys bankrupt slot 0 for 1600), Escape
 // declines it; either way the question is closed.
 TEST(HostAnswers, MergerKeysAnswerTheOfferAndCloseIt) {
-  base::TableSwap<gw::GangWorth, decltype(gw::GangWorth::net_worth)> swap{&gw::GangWorth::net_worth, &worth_of};
   auto host = game::loop::standard_views();
   for (const bool enter : {true, false}) {
     Session s;

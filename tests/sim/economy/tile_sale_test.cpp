@@ -302,7 +302,13 @@ TEST(TileSale, PropertyFlagsWeek) {
   set_controller(wd, 0, 2, true, GANG1);  // sold from the gang's hand
   set_controller(wd, 0, 3, true, SQUAD);  // a kind-1 building of a squad: refused
   set_controller(wd, 0, 4, true, HOOD);   // no "+0x74": no seller
-  answers().anchor = [](std::uint32_t b, std::uint32_t) { return b == 0; };
+  // The other blocks' tiles are parts of a building anchored elsewhere.
+  for (std::uint32_t k = 1; k < 4; ++k)
+    for (std::uint32_t t = 0; t < 25; ++t) {
+      auto& part = sim::map::tile_controller::tile_mut(wd, k, t);
+      part.a = t == 0 ? 1 : 0;
+      part.b = 0;
+    }
   const PropertyWeek r = property_flags_week(wd);
   EXPECT_EQ(r.turned, 25u);
   EXPECT_EQ(r.flagged, 4u);

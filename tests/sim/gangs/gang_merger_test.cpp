@@ -23,19 +23,12 @@ using sim::world::object::ObjId;
 using sim::world::object::Owner;
 using Bytes = std::vector<std::uint8_t>;
 
-// Parts 1 to 6 sum to the price.
-sim::economy::net_worth::NetWorthParts worth_of(const World&, std::uint32_t) {
-  sim::economy::net_worth::NetWorthParts p;
-  p.parts = {-100, 1000, 500, 0, 0, 0, 100, 99};
-  return p;
-}
-
-// A 2 x 2 city: slot 0 bankrupt with a hood, a car and 4 explosives;
-// slots 1 and 2 able to buy it (slot 1 the stronger); slot 1 computer.
+// A 2 x 2 city: slot 0 bankrupt with a hood, a car and 4 explosives (its
+// price: the car's 1500 and the explosives' 1000); slots 1 and 2 able to
+// buy it (slot 1 the stronger); slot 1 computer.
 struct Fx {
   World w = city_fx::city_of(2, 2);
   ObjId hood = 0, car = 0;
-  base::TableSwap<gw::GangWorth, decltype(gw::GangWorth::net_worth)> swap{&gw::GangWorth::net_worth, &worth_of};
   Fx() {
     for (std::uint8_t g = 0; g < 3; ++g) w.add_object(Class::Gang, ObjData(rules_fx::gang_record(g, 2, 2)));
     gang(0).cash = static_cast<std::uint32_t>(-50);
@@ -70,7 +63,10 @@ TEST(GangMerger, ScoresRankAndPrice) {
   sim::economy::net_worth::NetWorthParts p;
   p.parts = {5, -1000, 10, 0, 0, 0, 0, 7};
   EXPECT_EQ(gm::price_of(p), 0);
-  EXPECT_EQ(gm::price_of(worth_of(World{}, 0)), 1600);
+  // Parts 1 to 6 sum to the price.
+  p.parts = {-100, 1000, 500, 0, 0, 0, 100, 99};
+  EXPECT_EQ(gm::price_of(p), 1600);
+  EXPECT_EQ(gm::price(Fx{}.w, 0), 2500);
 }
 
 TEST(GangMerger, WeekEndOutcomes) {
@@ -78,11 +74,11 @@ TEST(GangMerger, WeekEndOutcomes) {
     // A computer buyer absorbs the gang.
     Fx f;
     const gm::Outcome out = gm::week_end(f.w, 0);
-    EXPECT_EQ(out, (gm::Outcome{gm::MERGED, 1600, 1}));
+    EXPECT_EQ(out, (gm::Outcome{gm::MERGED, 2500, 1}));
     EXPECT_EQ(f.w.obj(1).child_list("hoods_a").size(), 1u);
     EXPECT_EQ(f.w.obj(1).child_list("vehicles").size(), 1u);
     EXPECT_TRUE(f.w.obj(0).child_list("hoods_a").empty());
-    EXPECT_EQ(f.gang(1).cash, 7400u);
+    EXPECT_EQ(f.gang(1).cash, 6500u);
     EXPECT_EQ(f.gang(1).stock_explosives, 4u);
     EXPECT_EQ(f.gang(0).stock_explosives, 0u);
     EXPECT_EQ(f.w.week_state.merger_count, 1);
@@ -93,7 +89,7 @@ TEST(GangMerger, WeekEndOutcomes) {
   {
     // The buyer would keep less than half its wage bill: declined.
     Fx f;
-    f.gang(1).cash = 1700;
+    f.gang(1).cash = 2600;
     f.gang(2).cash = 100;
     rec::Hood paid;
     paid.base.wage_paid = 1000;
@@ -106,7 +102,7 @@ TEST(GangMerger, WeekEndOutcomes) {
     Fx f;
     f.w.computer_gangs = {1, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(gm::week_end(f.w, 0).kind, gm::OFFERED);
-    EXPECT_EQ(f.w.week_state.pending_offer, (sim::world::MergerOffer{0, 1, 1600}));
+    EXPECT_EQ(f.w.week_state.pending_offer, (sim::world::MergerOffer{0, 1, 2500}));
     EXPECT_EQ(gm::week_end(f.w, 0).kind, gm::DECLINED);
     EXPECT_EQ(f.w.week_state.pending_offer->buyer, 1);
   }
@@ -118,7 +114,7 @@ TEST(GangMerger, WeekEndOutcomes) {
     Fx g;
     g.gang(1).cash = 10;
     g.gang(2).cash = 10;
-    EXPECT_EQ(gm::week_end(g.w, 0), (gm::Outcome{gm::NONE_CAN_PAY, 1600, std::nullopt}));
+    EXPECT_EQ(gm::week_end(g.w, 0), (gm::Outcome{gm::NONE_CAN_PAY, 2500, std::nullopt}));
     Fx h;
     h.w.week_state.merger_on = false;
     EXPECT_EQ(gm::week_end(h.w, 0).kind, gm::NOT_CONSIDERED);

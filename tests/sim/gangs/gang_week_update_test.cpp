@@ -320,17 +320,7 @@ TEST(GangWeekUpdate, BribesUnderpaymentTurningAndOrder) {
   }
 }
 
-// The gang's net worth, in its first part.
-std::int32_t worth = 0;
-sim::economy::net_worth::NetWorthParts worth_of(const World&, std::uint32_t) {
-  sim::economy::net_worth::NetWorthParts p;
-  p.parts[0] = worth;
-  return p;
-}
-
 TEST(GangWeekUpdate, LawyerWeeks) {
-  base::TableSwap<gw::GangWorth, decltype(gw::GangWorth::net_worth)> swap(&gw::GangWorth::net_worth, &worth_of);
-  worth = 0;
   struct Case {
     const char* name;
     std::uint32_t weeks;
@@ -358,9 +348,12 @@ TEST(GangWeekUpdate, LawyerWeeks) {
   }
   // A gang worth less than 250000 and not yet going straight cannot start.
   World w = week_world();
-  worth = 249999;
+  // The gang's worth moves with its cash.
+  const std::int32_t rest = gw::gang_worth(w, 0).total() - static_cast<std::int32_t>(gang(w).cash);
+  gang(w).cash = static_cast<std::uint32_t>(249999 - rest);
+  ASSERT_EQ(gw::gang_worth(w, 0).total(), 249999);
   EXPECT_EQ(gw::lawyer_can_go_straight(w, 0, LAWYER), -7);
-  worth = 250000;
+  gang(w).cash += 1;
   EXPECT_EQ(gw::lawyer_can_go_straight(w, 0, LAWYER), 1);
   // A crime event of the gang's in the police's list, in state 1.
   const ObjId holder = w.add_object(Class::PoliceHead, ObjData(formats::save::objects::person::Type21{}));

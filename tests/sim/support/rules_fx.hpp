@@ -45,7 +45,6 @@ inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
 
 // Settings the doubles read.
 struct Answers {
-  std::function<bool(std::uint32_t, std::uint32_t)> anchor = [](std::uint32_t, std::uint32_t) { return true; };
   std::optional<std::uint32_t> houses = 2;  // lot_houses' block type, none: not built
   bool shop3 = true;
   bool owner = true;  // business_setup wants an owner
@@ -112,9 +111,6 @@ inline void tile_forget(w::World&, std::uint32_t b, std::uint32_t t, std::uint32
 inline void tile_know_all(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("know_all ", b, " ", t)); }
 inline void tile_mark(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
   log().push_back(cat("mark ", b, " ", t, " ", g));
-}
-inline bool is_anchor(const w::World&, const sim::world::map::Map&, std::uint32_t b, std::uint32_t t) {
-  return answers().anchor(b, t);
 }
 
 inline void lot_charity(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("charity ", b, " ", t)); }
@@ -204,7 +200,6 @@ struct Doubles {
   using Civilians = sim::people::spawn::CivilianDraws;
   using Court = sim::law::judge::CourtSpawn;
   using Marks = sim::map::gang_bits::TileMarks;
-  using Anchor = sim::economy::building_remove::AnchorTest;
   using Lots = sim::economy::building_construct::LotBuilds;
   using Draws = sim::economy::new_business::BusinessDraws;
   Swap<Civilians, decltype(Civilians::civilian_init)> s1{&Civilians::civilian_init, &fake::civilian_init};
@@ -214,7 +209,6 @@ struct Doubles {
   Swap<Marks, decltype(Marks::tile_forget)> s11{&Marks::tile_forget, &fake::tile_forget};
   Swap<Marks, decltype(Marks::tile_know_all)> s12{&Marks::tile_know_all, &fake::tile_know_all};
   Swap<Marks, decltype(Marks::tile_mark)> s13{&Marks::tile_mark, &fake::tile_mark};
-  Swap<Anchor, decltype(Anchor::is_anchor)> s16{&Anchor::is_anchor, &fake::is_anchor};
   Swap<Lots, decltype(Lots::lot_charity)> s17{&Lots::lot_charity, &fake::lot_charity};
   Swap<Lots, decltype(Lots::lot_shop3)> s18{&Lots::lot_shop3, &fake::lot_shop3};
   Swap<Lots, decltype(Lots::lot_big8)> s19{&Lots::lot_big8, &fake::lot_big8};

@@ -38,9 +38,7 @@ WeekServices gang_services() {
 }
 
 TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
-  using sim::gangs::gang_week_update::GangWorth;
   using sim::orders::order_report::Reports;
-  base::TableSwap<GangWorth, decltype(GangWorth::net_worth)> nw(&GangWorth::net_worth, &worth);
   base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> reports(&Reports::lieutenant_report_orders,
                                                                                &no_reports);
   std::uint32_t states[2] = {};

@@ -95,7 +95,7 @@ void close_first_books(world::World& w, std::span<const start::GangStart> starts
     const auto cash = g->cash;
     g->cash = static_cast<std::uint32_t>(closing[i]);
     auto own = std::exchange(w.game.economy, economy);
-    const auto worth = sim::gangs::gang_week_update::gang_worth().net_worth(w, static_cast<std::uint32_t>(i)).total();
+    const auto worth = sim::gangs::gang_week_update::gang_worth(w, static_cast<std::uint32_t>(i)).total();
     w.game.economy = std::move(own);
     g = gang_at(w, i);
     g->cash = cash;
