@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/save/objects/person_route.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
@@ -59,13 +58,6 @@ struct Formed {
 // to; `target` goes unchanged to each leader's order intake.
 Given give(world::World& world, people::PeopleRun& run, bool voice, const std::vector<ObjId>& selection,
            const Order& order, std::optional<ObjId> target);
-// How the street view's order column gives its orders: `give` per thread;
-// tests hand in a double.
-struct Giving {
-  Given (*give)(world::World&, people::PeopleRun&, bool, const std::vector<ObjId>&, const Order&,
-                std::optional<ObjId>);
-  static Giving standard() { return Giving{&street_order::give}; }
-};
 
 // Forms one squad from the working list (left empty when it does) and gives
 // its leader the order.

@@ -242,7 +242,7 @@ Act give(sim::world::World& w, sim::people::PeopleRun& run, Orders& o, std::uint
   flags::set(order, static_cast<std::uint16_t>(flags::get(order) | (mode == 4 ? 274 : 2)));
   Act::Given g{{}, {}, k};
   if (!o.selected.empty()) {
-    const auto r = base::thread_table<sim::plans::street_order::Giving>().give(w, run, true, o.selected, order, target);
+    const auto r = sim::plans::street_order::give(w, run, true, o.selected, order, target);
     g.given = r.formed;
     g.no_gun = r.refused;
   }

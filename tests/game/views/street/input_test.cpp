@@ -5,6 +5,8 @@
 #include "game/gfx/art.hpp"
 #include "game/views/street/street.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/link_names.hpp"
+#include "sim/world/map.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/week/access.hpp"
 #include "support/street_world.hpp"
@@ -30,15 +32,8 @@ const StreetArt& synth_art() {
   return a;
 }
 
-std::vector<std::vector<ObjId>> handed;
-so::Given taken(sim::world::World&, sim::people::PeopleRun&, bool, const std::vector<ObjId>& sel, const so::Order&,
-                std::optional<ObjId>) {
-  handed.push_back(sel);
-  return so::Given{sel, {}, {}};
-}
-
-// A street of ground tiles with the player's hoods (gang number 2), a
-// rival, two civilians (the second known to the player's gang) and a
+// A street of ground tiles with the player's two armed lieutenants (gang
+// number 2, each leading himself), a rival hood, two civilians (the second known to the player's gang) and a
 // building, drawn once at 1:1 in a 640 x 480 window at (4, 22).
 struct Press : ::testing::Test {
   sim::world::World w = test_support::tile_world(4, 4);
@@ -46,18 +41,18 @@ struct Press : ::testing::Test {
   game::gfx::Art art;
   Street s = Street::with_art(synth_art(), w, 640, 480);
   Orders o = Orders::make(art);
+  std::optional<sim::world::map::Map> map;
+  std::uint16_t serial = 100;
   ObjId gang = 0, a = 0, b = 0, rival = 0, stranger = 0, known = 0;
-  base::TableSwap<so::Giving, decltype(so::Giving::give)> swap{&so::Giving::give, &taken};
 
   Press() {
-    handed.clear();
     auto g = world_fx::obj(Class::Gang);
     gang = w.add_object(Class::Gang, std::move(g.data));
     w.gang_slots.resize(1);
     w.gang_slots[0].gang = gang;
     sim::week::gang_data_mut(w, 0).gang_index = 2;
-    a = hood(8, 10, 2);
-    b = hood(12, 10, 2);
+    a = hood(8, 10, 2, Class::Lieutenant);
+    b = hood(12, 10, 2, Class::Lieutenant);
     rival = hood(10, 12, 1);
     stranger = test_support::put(w, Class::Civilian, 20, 10, 8);
     known = test_support::put(w, Class::Civilian, 20, 11, 11);
@@ -68,14 +63,28 @@ struct Press : ::testing::Test {
     test_support::tile_at(w, 14, 9).kind = 1;             // a building
     test_support::tile_at(w, 14, 9).body = formats::save::city::body::Kind1{};
     test_support::tile_at(w, 14, 9).base.path_words = {synth::street_art::HOUSE};
+    map = sim::world::map::Map::from_world(w);
+    run.tables.map = &*map;
+    run.route_counter = &serial;
     s.area_x = 4, s.area_y = 22;
     s.view.centre_on(10 * 96 + 48, 10 * 96 + 48, w);
     draw();
   }
-  ObjId hood(std::int16_t x, std::int16_t y, std::uint32_t number) {
-    const auto id = test_support::put(w, Class::Hood, 29, x, y);
+  ObjId hood(std::int16_t x, std::int16_t y, std::uint32_t number, Class c = Class::Hood) {
+    const auto id = test_support::put(w, c, c == Class::Hood ? 29 : 31, x, y);
     w.obj_mut(id).data.part<person::HoodBase>()->flags = number;
+    w.obj_mut(id).data.part<person::Hood>()->weapon = 1;
     return id;
+  }
+  // The order the person holds and the target his route names.
+  std::optional<so::Order> head(ObjId p) {
+    const auto l = run.load(w, p);
+    return l ? l->head : std::nullopt;
+  }
+  std::optional<ObjId> target(ObjId p) const {
+    const auto r = w.obj(p).link(sim::world::link_names::ROUTE_AT_1C);
+    if (!r) return std::nullopt;
+    return r->to();
   }
   void draw() {
     game::gfx::Frame f(648, 502);
@@ -124,7 +133,11 @@ TEST_F(Press, FollowsThePrecedenceOfTheStreetsPresses) {
   const Click k = press(at(rival), true);
   ASSERT_TRUE(std::holds_alternative<Click::Order>(k.v));
   EXPECT_EQ(describe(std::get<Click::Order>(k.v).act), "Kill order given to 2 squad(s)");
-  EXPECT_EQ(handed, (std::vector<std::vector<ObjId>>{{a, b}}));
+  for (ObjId l : {a, b}) {
+    ASSERT_TRUE(head(l));
+    EXPECT_EQ(head(l)->order_type, so::ORDER_KILL);
+    EXPECT_EQ(target(l), rival);
+  }
   EXPECT_FALSE(o.column.shown());
   // A civilian the gang does not know is refused with the not-valid sound;
   // one it knows takes the order.
@@ -135,7 +148,8 @@ TEST_F(Press, FollowsThePrecedenceOfTheStreetsPresses) {
   EXPECT_TRUE(o.not_valid);
   const Click kk = press(at(known), true);
   EXPECT_TRUE(std::holds_alternative<Click::Order>(kk.v));
-  EXPECT_EQ(handed.size(), 2u);
+  EXPECT_EQ(target(a), known);
+  EXPECT_EQ(target(b), rival);
 }
 
 TEST_F(Press, GoToPlacesLabelsAndTheMapsEdge) {
@@ -146,11 +160,15 @@ TEST_F(Press, GoToPlacesLabelsAndTheMapsEdge) {
   const Click l = press(tile(14, 9));
   EXPECT_EQ(l, (Click{Click::LabelShown{14, 9}}));
   ASSERT_TRUE(o.balloons.label);
-  EXPECT_TRUE(handed.empty());
+  EXPECT_FALSE(head(a));
   // A plain street tile: the order goes to that exact place.
   const Click g = press(tile(9, 9));
   ASSERT_TRUE(std::holds_alternative<Click::Order>(g.v)) << g.v.index();
-  EXPECT_EQ(handed.size(), 1u);
+  ASSERT_TRUE(head(a));
+  EXPECT_EQ(head(a)->order_type, 0);
+  EXPECT_EQ(head(a)->pos_14.x, 9);
+  EXPECT_EQ(head(a)->pos_14.y, 9);
+  const std::uint16_t given = w.order_serial;
   EXPECT_FALSE(o.column.shown());
   EXPECT_EQ(o.column.mode, NO_MODE);
   // Beyond the map's edge nothing happens.
@@ -160,7 +178,7 @@ TEST_F(Press, GoToPlacesLabelsAndTheMapsEdge) {
   s.view.centre_on(0, 0, w);
   draw();
   EXPECT_EQ(press({600, 40}), (Click{}));  // north of the map's top corner
-  EXPECT_EQ(handed.size(), 1u);
+  EXPECT_EQ(w.order_serial, given);
 }
 
 TEST_F(Press, LabelsBalloonsAndHeldPresses) {

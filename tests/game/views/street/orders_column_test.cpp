@@ -5,6 +5,8 @@
 #include "game/gfx/art.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/link_names.hpp"
+#include "sim/world/map.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/week/access.hpp"
@@ -18,43 +20,45 @@ using sim::world::object::Class;
 namespace so = sim::plans::street_order;
 namespace person = formats::save::objects::person;
 
-// What the plan store was handed.
-struct Handed {
-  std::vector<ObjId> selection;
-  so::Order order;
-  std::optional<ObjId> target;
-};
-std::vector<Handed> handed;
-so::Given answer;
-so::Given record(sim::world::World&, sim::people::PeopleRun&, bool, const std::vector<ObjId>& sel, const so::Order& o,
-                 std::optional<ObjId> target) {
-  handed.push_back({sel, o, target});
-  return answer;
-}
-
-// The player's gang (number 2) with three hoods, a rival and a civilian.
+// The player's gang (number 2) with two armed lieutenants, a hood, a rival
+// and a civilian; the lieutenants lead themselves, so each one given an
+// order forms his own squad.
 struct Column_ : ::testing::Test {
   sim::world::World w = test_support::tile_world(4, 4);
   sim::people::PeopleRun run;
+  std::optional<sim::world::map::Map> map;
+  std::uint16_t serial = 100;
   Orders o = Orders::make(game::gfx::Art{});
   ObjId gang = 0, a = 0, b = 0, c = 0, rival = 0, civ = 0;
-  base::TableSwap<so::Giving, decltype(so::Giving::give)> swap{&so::Giving::give, &record};
 
   Column_() {
-    handed.clear();
-    answer = {};
     auto g = world_fx::obj(Class::Gang);
     gang = w.add_object(Class::Gang, std::move(g.data));
     w.gang_slots.resize(1);
     w.gang_slots[0].gang = gang;
     sim::week::gang_data_mut(w, 0).gang_index = 2;
     for (ObjId* id : {&a, &b, &c, &rival}) {
-      *id = test_support::put(w, Class::Hood, 29, 3, 3);
+      *id = id == &a || id == &b ? test_support::put(w, Class::Lieutenant, 31, 3, 3)
+                                 : test_support::put(w, Class::Hood, 29, 3, 3);
       w.obj_mut(*id).data.part<person::HoodBase>()->flags = id == &rival ? 1 : 2;
     }
+    for (ObjId id : {a, b}) w.obj_mut(id).data.part<person::Hood>()->weapon = 1;
     civ = test_support::put(w, Class::Civilian, 20, 5, 6, 10, 20);
+    map = sim::world::map::Map::from_world(w);
+    run.tables.map = &*map;
+    run.route_counter = &serial;
   }
   std::uint32_t mark(ObjId p) const { return w.obj(p).data.part<person::HoodBase>()->flags & (31u << 12); }
+  // The order the person holds, and the target his route names.
+  std::optional<so::Order> head(ObjId p) {
+    const auto l = run.load(w, p);
+    return l ? l->head : std::nullopt;
+  }
+  std::optional<ObjId> target(ObjId p) const {
+    const auto r = w.obj(p).link(sim::world::link_names::ROUTE_AT_1C);
+    if (!r) return std::nullopt;
+    return r->to();
+  }
 };
 
 TEST_F(Column_, StartsHiddenAndHitsItsButtons) {
@@ -129,26 +133,30 @@ TEST_F(Column_, EachButtonGivesItsOrderThroughThePlanStore) {
     bool target;
   };
   for (const Case k : {Case{413, 26, true}, {414, 24, true}, {415, 29, true}, {416, 0, false}, {417, 0, false}}) {
-    handed.clear();
     o.toggle(w, a);
     o.toggle(w, b);
-    const std::uint16_t serial = w.order_serial;
-    press_column(o, w, run, k.button);
-    Act got;
+    const std::uint16_t serial_before = w.order_serial;
+    Act got = press_column(o, w, run, k.button);
     if (k.button == 416) got = give(w, run, o, 3, std::nullopt, sim::world::Pos{6, 7, 10, 20});
     else if (k.target) got = give(w, run, o, std::uint8_t(k.button - 413), rival, std::nullopt);
-    else got = Act{};
-    ASSERT_EQ(handed.size(), 1u) << k.button;
-    EXPECT_EQ(handed[0].selection, (std::vector<ObjId>{a, b}));
-    EXPECT_EQ(handed[0].order.order_type, k.kind);
-    EXPECT_EQ(sim::world::order_flags::get(handed[0].order), k.button == 417 ? 32 | 274 : 32 | 2);
-    EXPECT_EQ(handed[0].target, k.target ? std::optional<ObjId>(rival) : std::nullopt);
-    EXPECT_EQ(w.order_serial, serial + 1);
-    if (k.target) {
-      EXPECT_EQ(handed[0].order.pos_14.x, 3);  // the target's place
-    } else if (k.button == 416) {
-      EXPECT_EQ(handed[0].order.pos_14.x, 6);
-      EXPECT_EQ(handed[0].order.pos_14.f_5, 20);
+    ASSERT_TRUE(std::holds_alternative<Act::Given>(got.v)) << k.button;
+    EXPECT_EQ(std::get<Act::Given>(got.v).given, (std::vector<ObjId>{a, b})) << k.button;
+    EXPECT_EQ(w.order_serial, serial_before + 1);
+    for (ObjId l : {a, b}) {
+      const auto h = head(l);
+      ASSERT_TRUE(h) << k.button;
+      EXPECT_EQ(h->order_id, static_cast<std::int16_t>(serial_before)) << k.button;
+      EXPECT_EQ(h->order_type, k.kind);
+      // The leader's copy carries the given flag (1) besides the column's.
+      EXPECT_EQ(sim::world::order_flags::get(*h), k.button == 417 ? 32u | 274 | 1 : 32u | 2 | 1) << k.button;
+      EXPECT_EQ(target(l), k.target ? std::optional<ObjId>(rival) : std::nullopt);
+      if (k.target) {
+        EXPECT_EQ(h->pos_14.x, 3);  // the target's place
+      }
+      if (k.button == 416) {
+        EXPECT_EQ(h->pos_14.x, 6);
+        EXPECT_EQ(h->pos_14.f_5, 20);
+      }
     }
     EXPECT_TRUE(o.selected.empty());
   }
@@ -157,26 +165,32 @@ TEST_F(Column_, EachButtonGivesItsOrderThroughThePlanStore) {
 TEST_F(Column_, OutcomesAndPeopleOutOfPlay) {
   // No selection, Flee: nothing to hand on.
   EXPECT_EQ(describe(press_column(o, w, run, 417)), "No hood selected");
-  EXPECT_TRUE(handed.empty());
+  EXPECT_FALSE(head(a));
+  EXPECT_FALSE(head(b));
   // Only unarmed people for a kill.
+  w.obj_mut(a).data.part<person::Hood>()->weapon = 0;
   o.toggle(w, a);
-  answer.refused = {a};
   EXPECT_EQ(describe(give(w, run, o, 0, rival, std::nullopt)), "Kill: no gun");
-  answer = {{a, b}, {}, {}};
+  EXPECT_FALSE(head(a));
   o.toggle(w, a);
+  o.toggle(w, b);
   EXPECT_EQ(describe(give(w, run, o, 1, rival, std::nullopt)), "Assault order given to 2 squad(s)");
+  EXPECT_EQ(head(a)->order_type, 24);
+  EXPECT_EQ(head(b)->order_type, 24);
   // Without a target a person order hands nothing on.
+  const std::uint16_t serial_before = w.order_serial;
   o.toggle(w, a);
-  handed.clear();
   EXPECT_EQ(describe(give(w, run, o, 2, std::nullopt, std::nullopt)), "No hood selected");
-  EXPECT_TRUE(handed.empty());
+  EXPECT_EQ(w.order_serial, serial_before);
+  EXPECT_EQ(head(a)->order_type, 24);
   // A selected man who goes out of play is dropped and his mark cleared.
   o.toggle(w, b);
   w.obj_mut(b).data.part<person::HoodBase>()->flags |= 0x80;
-  give(w, run, o, 4, std::nullopt, std::nullopt);
+  const Act flee = give(w, run, o, 4, std::nullopt, std::nullopt);
   EXPECT_EQ(mark(b), 0u);
-  ASSERT_FALSE(handed.empty());
-  EXPECT_EQ(handed.back().selection, (std::vector<ObjId>{a}));
+  EXPECT_EQ(std::get<Act::Given>(flee.v).given, (std::vector<ObjId>{a}));
+  EXPECT_EQ(head(a)->order_type, 0);
+  EXPECT_EQ(head(b)->order_type, 24);
 }
 
 TEST(StreetDoubleClick, TimesPressesByTheLastRelease) {
