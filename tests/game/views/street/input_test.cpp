@@ -5,10 +5,10 @@
 #include "game/gfx/art.hpp"
 #include "game/views/street/street.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/world/link_names.hpp"
 #include "sim/world/map.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/week/access.hpp"
+#include "support/held_order.hpp"
 #include "support/street_world.hpp"
 #include "support/synth_install.hpp"
 #include "synth/street_art.hpp"
@@ -76,16 +76,8 @@ struct Press : ::testing::Test {
     w.obj_mut(id).data.part<person::Hood>()->weapon = 1;
     return id;
   }
-  // The order the person holds and the target his route names.
-  std::optional<so::Order> head(ObjId p) {
-    const auto l = run.load(w, p);
-    return l ? l->head : std::nullopt;
-  }
-  std::optional<ObjId> target(ObjId p) const {
-    const auto r = w.obj(p).link(sim::world::link_names::ROUTE_AT_1C);
-    if (!r) return std::nullopt;
-    return r->to();
-  }
+  std::optional<so::Order> head(ObjId p) const { return test_support::held_order(run, w, p); }
+  std::optional<ObjId> target(ObjId p) const { return test_support::route_target(w, p); }
   void draw() {
     game::gfx::Frame f(648, 502);
     s.render(f, art, w);

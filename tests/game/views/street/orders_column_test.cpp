@@ -5,11 +5,11 @@
 #include "game/gfx/art.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/world/link_names.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/week/access.hpp"
+#include "support/held_order.hpp"
 #include "support/street_world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -49,16 +49,8 @@ struct Column_ : ::testing::Test {
     run.route_counter = &serial;
   }
   std::uint32_t mark(ObjId p) const { return w.obj(p).data.part<person::HoodBase>()->flags & (31u << 12); }
-  // The order the person holds, and the target his route names.
-  std::optional<so::Order> head(ObjId p) {
-    const auto l = run.load(w, p);
-    return l ? l->head : std::nullopt;
-  }
-  std::optional<ObjId> target(ObjId p) const {
-    const auto r = w.obj(p).link(sim::world::link_names::ROUTE_AT_1C);
-    if (!r) return std::nullopt;
-    return r->to();
-  }
+  std::optional<so::Order> head(ObjId p) const { return test_support::held_order(run, w, p); }
+  std::optional<ObjId> target(ObjId p) const { return test_support::route_target(w, p); }
 };
 
 TEST_F(Column_, StartsHiddenAndHitsItsButtons) {
