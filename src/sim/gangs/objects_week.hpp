@@ -19,7 +19,6 @@
 
 namespace formats::save::objects::person {
 struct Civilian;
-struct RouteHead;
 }
 namespace formats::save::objects::vehicle {
 struct Vehicle;
@@ -31,8 +30,6 @@ namespace sim::world::map {
 struct Map;
 }
 
-namespace sim::map {
-}
 namespace sim::core::rng {
 struct GameRng;
 }
