@@ -410,9 +410,7 @@ p::RouteHead template_order(std::uint16_t& serial) {
   return h;
 }
 
-std::optional<AssignCounts> assign_detectives(world::World& w) { return assign_detectives_with(w, SquadCalls::standard()); }
-
-std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadCalls& calls) {
+std::optional<AssignCounts> assign_detectives(world::World& w) {
   const auto police = police_object(w);
   if (!police) return std::nullopt;
   AssignCounts n;
@@ -476,7 +474,7 @@ std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadC
     head.order_type = INVESTIGATION_ORDER;
     serial = a;
     if (auto* d = w.obj_mut(detective).data.get<Class::PoliceSquad>()) d->base.routes.push_back(p::Route{head, {}});
-    car_or_filler(w, cache.get(w), calls, detective, patrol::squad::station(w));
+    car_or_filler(w, cache.get(w), detective, patrol::squad::station(w));
     ++n.assigned;
     --capacity;
   }

@@ -69,7 +69,6 @@ inline constexpr std::int32_t DETECTIVE_CAP = 40;
 // a random detective for each solved or tried event that lost its own.
 // None without a police object.
 std::optional<AssignCounts> assign_detectives(world::World& w);
-std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadCalls& calls);
 
 // The people an officer hands over for the caught one: his current route
 // dropped, a gangster's or lieutenant's "hoods" and then himself; anyone

@@ -64,13 +64,7 @@ p::RouteHead renewed_head(const world::World& w, std::uint8_t kind, std::uint16_
   return h;
 }
 
-std::optional<ObjId> station_car(world::World& w, const world::map::Map& map, ObjId owner, const world::Pos& at) {
-  return police_car::new_station_car(w, map, owner, at);
-}
-
 }  // namespace
-
-SquadCalls SquadCalls::standard() { return {&station_car}; }
 
 o::Pos police_pos(const world::World& w) { return patrol::squad::station(w).to_saved(); }
 
@@ -135,9 +129,8 @@ void attach_member(world::World& w, ObjId squad, ObjId member) {
   m.links.push_back({MEMBER_LINK, {0, 0, 0}, world::object::To{squad}});
 }
 
-void car_or_filler(world::World& w, const world::map::Map& map, const SquadCalls& calls, ObjId squad,
-                   const world::Pos& at) {
-  if (calls.new_car(w, map, squad, at)) return;
+void car_or_filler(world::World& w, const world::map::Map& map, ObjId squad, const world::Pos& at) {
+  if (police_car::new_station_car(w, map, squad, at)) return;
   (void)w.rng.next();
   (void)w.rng.next();
 }
@@ -179,9 +172,7 @@ void renew(world::World& w, ObjId police, std::vector<ObjId>& pool, const std::v
   }
 }
 
-std::optional<SweepCounts> sweep_squads(world::World& w) { return sweep_squads_with(w, SquadCalls::standard()); }
-
-std::optional<SweepCounts> sweep_squads_with(world::World& w, const SquadCalls& calls) {
+std::optional<SweepCounts> sweep_squads(world::World& w) {
   const auto police = police_object(w);
   if (!police) return std::nullopt;
   SweepCounts n;
@@ -190,7 +181,7 @@ std::optional<SweepCounts> sweep_squads_with(world::World& w, const SquadCalls& 
   const auto cars = w.obj(*police).child_list(CAR_LIST);
   for (const ObjId squad : std::vector<ObjId>(cars.begin(), cars.end())) {
     if (!w.obj(squad).child_list(world::link_names::VEHICLE).empty()) continue;
-    car_or_filler(w, cache.get(w), calls, squad, station);
+    car_or_filler(w, cache.get(w), squad, station);
     ++n.carless;
   }
   const std::uint16_t first = w.order_serial;
@@ -207,7 +198,7 @@ std::optional<SweepCounts> sweep_squads_with(world::World& w, const SquadCalls& 
       drop_member_links(w, leader);
       move_child(w, leader, *police, CAR_LIST);
     }
-    car_or_filler(w, cache.get(w), calls, squad, station);
+    car_or_filler(w, cache.get(w), squad, station);
     for (std::uint32_t m = 0; m < SWEEP_MEMBERS && !free_list().empty(); ++m) {
       attach_member(w, squad, free_list().front());
       ++n.members;

@@ -66,15 +66,9 @@ void renew(world::World& w, world::object::ObjId police, std::vector<world::obje
            std::uint8_t kind, const std::unordered_map<world::object::ObjId, std::uint16_t>& serials,
            const std::vector<world::object::ObjId>& dismissed, const std::vector<world::object::ObjId>& retaken);
 
-// The car maker the squad steps call; tests put a double in.
-struct SquadCalls {
-  std::optional<world::object::ObjId> (*new_car)(world::World&, const world::map::Map&, world::object::ObjId owner,
-                                                 const world::Pos& at);
-  static SquadCalls standard();
-};
-// A car for the squad at `at`; when none is made, two draws are dropped.
-void car_or_filler(world::World& w, const world::map::Map& map, const SquadCalls& calls, world::object::ObjId squad,
-                   const world::Pos& at);
+// A station car for the squad at `at`; when none is made, two draws are
+// dropped.
+void car_or_filler(world::World& w, const world::map::Map& map, world::object::ObjId squad, const world::Pos& at);
 
 struct SweepCounts {
   std::uint32_t carless = 0;
@@ -87,6 +81,5 @@ struct SweepCounts {
 // to four free policemen, each on patrol over the whole city. None without
 // a police object.
 std::optional<SweepCounts> sweep_squads(world::World& w);
-std::optional<SweepCounts> sweep_squads_with(world::World& w, const SquadCalls& calls);
 
 }  // namespace sim::law::police_week

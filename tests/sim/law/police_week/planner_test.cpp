@@ -6,6 +6,7 @@
 
 #include "sim/core/divergence.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/police_car/new_car.hpp"
 #include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/detectives.hpp"
 #include "sim/law/police_week/guards.hpp"
@@ -22,14 +23,6 @@ namespace pw = sim::law::police_week;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 using sim::core::rng::GameRng;
-
-// Cars are never made: the squad steps take their two filler draws.
-std::vector<ObjId> CARS_ASKED;
-std::optional<ObjId> no_car(World&, const sim::world::map::Map&, ObjId owner, const sim::world::Pos&) {
-  CARS_ASKED.push_back(owner);
-  return std::nullopt;
-}
-const pw::SquadCalls NO_CARS{&no_car};
 
 // A police object at its station on a city of building tiles, so that
 // position copies draw nothing.
@@ -51,7 +44,6 @@ struct Police {
     w.tables.constants.items[71] = 30;
     w.lists.police = police;
     w.rng.state = 4242;
-    CARS_ASKED.clear();
     return w;
   }
 };
@@ -60,6 +52,18 @@ std::vector<ObjId> list(const World& w, ObjId id, std::string_view name) {
   const auto s = w.obj(id).child_list(name);
   return {s.begin(), s.end()};
 }
+
+// The generator after `cars` station cars made for `owner` on a twin of the
+// world, starting from `from`.
+GameRng after_cars(World twin, GameRng from, ObjId owner, std::size_t cars) {
+  twin.rng = from;
+  const auto map = twin.place_map();
+  const auto station = sim::world::Pos::from_saved(pw::police_pos(twin));
+  for (std::size_t k = 0; k < cars; ++k) EXPECT_TRUE(sim::law::police_car::new_station_car(twin, map, owner, station));
+  return twin.rng;
+}
+
+bool has_car(const World& w, ObjId squad) { return !w.obj(squad).child_list("vehicle").empty(); }
 
 TEST(SweepSquads, FormsSquadsOfAtMostFourSharingTheFirstSerial) {
   struct Case {
@@ -72,16 +76,16 @@ TEST(SweepSquads, FormsSquadsOfAtMostFourSharingTheFirstSerial) {
     const ObjId carless = f.cop(5, "type12.3", Class::PoliceSquad);
     World w = f.world();
     w.order_serial = 500;
-    GameRng replay = w.rng;
-    const auto n = pw::sweep_squads_with(w, NO_CARS);
+    const GameRng replay = after_cars(w, w.rng, carless, 1 + c.formed);
+    const auto n = pw::sweep_squads(w);
     ASSERT_TRUE(n) << c.free;
     EXPECT_EQ(*n, (pw::SweepCounts{1, c.formed, c.members})) << c.free;
-    // Two filler draws for each car not made, nothing else on building tiles.
-    for (std::uint32_t k = 0; k < 2 * (1 + c.formed); ++k) (void)replay.next();
+    // The draws of a station car for the carless squad and each new one,
+    // nothing else on building tiles.
     EXPECT_EQ(w.rng.state, replay.state) << c.free;
-    EXPECT_EQ(CARS_ASKED.front(), carless);
     const auto squads = list(w, f.police, "type12.3");
     ASSERT_EQ(squads.size(), 1 + c.formed);
+    for (const ObjId s : squads) EXPECT_TRUE(has_car(w, s)) << c.free;
     std::vector<std::int16_t> serials;
     for (std::size_t k = 1; k < squads.size(); ++k) {
       const auto& s = *w.obj(squads[k]).data.get<Class::PoliceSquad>();
@@ -103,14 +107,14 @@ TEST(SweepSquads, AnOutsiderLeaderIsMovedWithoutARoute) {
   f.b.link(outsider, "+0x88", To{f.police});
   f.cop(4);
   World w = f.world();
-  const auto n = pw::sweep_squads_with(w, NO_CARS);
+  const auto n = pw::sweep_squads(w);
   EXPECT_EQ(*n, (pw::SweepCounts{0, 1, 1}));
   EXPECT_EQ(list(w, f.police, "type12.3"), std::vector<ObjId>{outsider});
   EXPECT_TRUE(w.obj(outsider).links.empty());
   EXPECT_EQ(list(w, outsider, "members").size(), 1u);
   World none = f.world();
   none.lists.police.reset();
-  EXPECT_FALSE(pw::sweep_squads_with(none, NO_CARS));
+  EXPECT_FALSE(pw::sweep_squads(none));
 }
 
 TEST(Renew, PoolAndPostings) {
@@ -174,16 +178,19 @@ TEST(AssignDetectives, PriorityBestMatchAndSecondPass) {
     f.b[closed].data.get<Class::CrimeEvent>()->bits_14a = 4;
     World w = f.world();
     w.order_serial = 9;
-    GameRng replay = w.rng;
-    const auto n = pw::assign_detectives_with(w, NO_CARS);
+    // The sort of two, the detective's station car, the second pass's pick.
+    GameRng sorted = w.rng;
+    (void)sorted.next();
+    GameRng replay = after_cars(w, sorted, c.chosen == 0 ? a : b, 1);
+    (void)replay.next();
+    const auto n = pw::assign_detectives(w);
     ASSERT_TRUE(n);
     EXPECT_EQ(n->assigned, 1u) << c.name;
     EXPECT_EQ(n->relinked, 1u) << c.name;
-    // The sort of two, two filler draws, the second pass's pick.
-    for (int k = 0; k < 4; ++k) (void)replay.next();
     EXPECT_EQ(w.rng.state, replay.state) << c.name;
     const auto detectives = list(w, f.police, "type12.2");
     ASSERT_EQ(detectives.size(), 1u);
+    EXPECT_TRUE(has_car(w, detectives[0])) << c.name;
     EXPECT_EQ(list(w, f.police, "type11"), std::vector<ObjId>{c.chosen == 0 ? b : a}) << c.name;
     EXPECT_EQ(w.obj(event).data.get<Class::CrimeEvent>()->bits_14a, 2);
     EXPECT_EQ(*w.obj(event).link("+0x2C")->to(), detectives[0]);
@@ -210,7 +217,7 @@ TEST(AssignDetectives, CapStopsAfterTheFirstEvent) {
     f.b[e].data.get<Class::CrimeEvent>()->bits_14a = 1;
   }
   World w = f.world();
-  EXPECT_EQ(pw::assign_detectives_with(w, NO_CARS)->assigned, 1u);
+  EXPECT_EQ(pw::assign_detectives(w)->assigned, 1u);
 }
 
 TEST(GridLinks, RoundTripForEightAndTwelveRows) {
