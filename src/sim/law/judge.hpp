@@ -55,16 +55,4 @@ formats::save::objects::person::Civilian court_civilian(const formats::save::obj
                                                         std::uint8_t look_flag, std::uint16_t& serial,
                                                         const formats::save::objects::Pos& home, bool on_map);
 
-// The calls that make a judge or an attorney for the spawner; its tests
-// swap an entry with base::TableSwap.
-struct CourtSpawn {
-  CourtStart (*court_person_init)(world::assets::KitWorld&, std::uint8_t, const CourtParams&, core::rng::GameRng&);
-  formats::save::objects::person::Civilian (*court_civilian)(const formats::save::objects::person::Civilian&,
-                                                             const CourtStart&, std::uint8_t, std::uint8_t,
-                                                             std::uint16_t&, const formats::save::objects::Pos&,
-                                                             bool);
-
-  static CourtSpawn standard() { return {&judge::court_person_init, &judge::court_civilian}; }
-};
-
 }  // namespace sim::law::judge

@@ -6,7 +6,6 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 
-#include "base/thread_table.hpp"
 #include "sim/people/person/body_bits.hpp"
 #include "sim/law/informer.hpp"
 #include "sim/law/informer_visits.hpp"
@@ -246,8 +245,7 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(Worl
   const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
-  const auto& court = base::thread_table<law::judge::CourtSpawn>();
-  const law::judge::CourtStart start = court.court_person_init(pw, kind, court_template, w.rng);
+  const law::judge::CourtStart start = law::judge::court_person_init(pw, kind, court_template, w.rng);
   const std::uint32_t extra = kind == 22 ? law::judge::attorney_f70(w.rng) : 0u;
   sim::people::spawn::store_person_kit(w, *kit);
   o::Pos at{0, 0, 0, 0};
@@ -258,7 +256,7 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(Worl
   }
   const bool on = w.on_map(at.x, at.y) &&
                   w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(at.y)) * w.game.city.width + world::block_of(at.x)) != nullptr;
-  auto civ = court.court_civilian(blank, start, kind, w.saved_layout ? 1 : 0, w.order_serial, at, on);
+  auto civ = law::judge::court_civilian(blank, start, kind, w.saved_layout ? 1 : 0, w.order_serial, at, on);
   return std::pair{std::move(civ), extra};
 }
 

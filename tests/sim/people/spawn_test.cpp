@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "sim/law/judge.hpp"
+#include "sim/support/kit_fx.hpp"
 #include "sim/support/rules_fx.hpp"
 
 namespace {
@@ -221,48 +223,85 @@ TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
   EXPECT_EQ(t.f_9a.v, std::optional<std::uint8_t>(1));
 }
 
-TEST(Spawn, CourtStaffDrawsAndPosition) {
-  Doubles d;
+// A world whose kit can make court people: 64 look groups and free faces.
+World court_world() {
   World wd = people_world();
+  wd.assets = kit_fx::assets(64);
+  for (auto& pair : wd.names_used.slots.v) {
+    pair[0] = kit_fx::face_slot().used[0];
+    pair[1] = kit_fx::face_slot().used[1];
+  }
+  return wd;
+}
+
+// The court person the spawner makes, replayed on a twin of the world: the
+// start from the kind's constants, then the record at `at`.
+struct CourtReplay {
+  sim::law::judge::CourtStart start;
+  p::Civilian record;
+  sim::core::rng::GameRng rng;
+  std::uint16_t serial = 0;
+};
+CourtReplay court_replay(const World& before, std::uint8_t kind, const sim::law::judge::CourtParams& t,
+                         const o::Pos& at, bool on) {
+  World twin = before;
+  auto kit = *sim::people::spawn::person_kit(twin);
+  const auto views = twin.assets->views();
+  sim::world::assets::KitWorld kw{kit, views};
+  CourtReplay r{sim::law::judge::court_person_init(kw, kind, t, twin.rng), {}, twin.rng, twin.order_serial};
+  r.record = sim::law::judge::court_civilian(sim::people::spawn::ctor_civilian(0), r.start, kind, 0, r.serial, at, on);
+  return r;
+}
+
+TEST(Spawn, CourtStaffDrawsAndPosition) {
+  World wd = court_world();
   wd.order_serial = 70;
   wd.game.city.rec6s.v[3] = {12, 13, 30, 40};
   wd.rng.state = 9;
+  const o::Pos at{12, 13, 30, 40};
+  const CourtReplay want = court_replay(wd, 21, {1055, 1054, 1029, 1028, 1081}, at, true);
   auto judge = sim::people::spawn::create_judge(wd);
   ASSERT_TRUE(judge);
-  // court_person_init's two draws: no extra draw for a judge.
-  EXPECT_EQ(wd.rng.state, advanced(9, 2));
-  EXPECT_EQ(log(), (std::vector<std::string>{"court_init 21 1055 1054 1029 1028 1081",
-                                             "court_civilian 21 0 70 12 13 30 40 true"}));
+  // The court person's draws from the judge's constants, no extra draw.
+  EXPECT_EQ(wd.rng, want.rng);
+  EXPECT_EQ(wd.obj(*judge).data.get<Class::Judge>()->base, want.record);
   EXPECT_EQ(wd.order_serial, 71);
   EXPECT_EQ(wd.obj(*judge).cls, Class::Judge);
   EXPECT_EQ(wd.lists.rows[9], (std::vector<ObjId>{*judge}));
   EXPECT_EQ(wd.person_counter, 901u);
 
-  log().clear();
-  const std::uint32_t before = wd.rng.state;
+  const World before = wd;
+  const CourtReplay lawyer = court_replay(before, 22, {1053, 1052, 1027, 1026, 1079}, at, true);
   auto attorney = sim::people::spawn::create_attorney(wd);
   ASSERT_TRUE(attorney);
-  EXPECT_EQ(wd.rng.state, advanced(before, 3));
-  EXPECT_EQ(log()[0], "court_init 22 1053 1052 1027 1026 1079");
   const auto& t16 = *wd.obj(*attorney).data.get<Class::Attorney>();
-  sim::core::rng::GameRng r{advanced(before, 2)};
+  EXPECT_EQ(t16.base, lawyer.record);
+  // One more draw after the court person's: the rank byte.
+  sim::core::rng::GameRng r = lawyer.rng;
   EXPECT_EQ(t16.f_70, static_cast<std::uint8_t>(r.next() | 128));
+  EXPECT_EQ(wd.rng, r);
   EXPECT_TRUE(t16.f_70 & 0x80);
   EXPECT_EQ(wd.lists.rows[10], (std::vector<ObjId>{*attorney}));
 }
 
 TEST(Spawn, CourtPositionWithoutAFourthLocationIsTheOrigin) {
-  Doubles d;
-  World wd = people_world();
+  World wd = court_world();
   wd.game.city.rec6s.v.resize(3);
-  ASSERT_TRUE(sim::people::spawn::court_person(wd, 21, {1, 2, 3, 4, 5}));
-  EXPECT_EQ(logged("court_civilian"), (std::vector<std::string>{"court_civilian 21 0 0 0 0 0 0 true"}));
+  const CourtReplay origin = court_replay(wd, 21, {1, 2, 3, 4, 5}, o::Pos{0, 0, 0, 0}, true);
+  auto made = sim::people::spawn::court_person(wd, 21, {1, 2, 3, 4, 5});
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->first, origin.record);
+  EXPECT_EQ(made->first.base.base.base.pos, (o::Pos{0, 0, 0, 0}));
+  EXPECT_EQ(wd.order_serial, 1);
   // A fourth location off the city is not on the map.
-  log().clear();
   wd.game.city.rec6s.v.resize(4);
   wd.game.city.rec6s.v[3] = {20, 3, 0, 0};
-  ASSERT_TRUE(sim::people::spawn::court_person(wd, 21, {1, 2, 3, 4, 5}));
-  EXPECT_EQ(logged("court_civilian"), (std::vector<std::string>{"court_civilian 21 0 1 20 3 0 0 false"}));
+  const CourtReplay off = court_replay(wd, 21, {1, 2, 3, 4, 5}, o::Pos{20, 3, 0, 0}, false);
+  made = sim::people::spawn::court_person(wd, 21, {1, 2, 3, 4, 5});
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->first, off.record);
+  EXPECT_NE(made->first.street_kind, origin.record.street_kind);
+  EXPECT_EQ(wd.order_serial, 2);
 }
 
 TEST(Spawn, KitCarriesConstantsGridsAndCounter) {

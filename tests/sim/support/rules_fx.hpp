@@ -55,7 +55,7 @@ inline Answers& answers() {
   return a;
 }
 
-// Draws: civilian_init 3, court_person_init 2, actor_init 2, business_setup 2,
+// Draws: civilian_init 3, actor_init 2, business_setup 2,
 // look_generate 1, lot_big8 1, lot_group1 1, lot_houses 1.
 namespace fake {
 
@@ -81,26 +81,6 @@ inline sim::people::person::CivilianInit civilian_init(sim::world::assets::KitWo
   return r;
 }
 
-
-inline sim::law::judge::CourtStart court_person_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
-                                                const sim::law::judge::CourtParams& t, sim::core::rng::GameRng& rng) {
-  rng.next();
-  rng.next();
-  sim::law::judge::CourtStart s;
-  s.civilian.actor.game_id = pw.kit.next_id++;
-  log().push_back(cat("court_init ", kind, " ", t[0], " ", t[1], " ", t[2], " ", t[3], " ", t[4]));
-  return s;
-}
-
-inline p::Civilian court_civilian(const p::Civilian& tmpl, const sim::law::judge::CourtStart&, std::uint8_t kind,
-                                  std::uint8_t look, std::uint16_t& serial, const o::Pos& at, bool on) {
-  log().push_back(cat("court_civilian ", kind, " ", look, " ", serial, " ", at.x, " ", at.y, " ", at.f_4, " ",
-                      at.f_5, " ", on));
-  ++serial;
-  p::Civilian c = tmpl;
-  c.base.base.base.kind = kind;
-  return c;
-}
 
 inline void set_tile_nibble(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g, std::uint8_t v) {
   log().push_back(cat("nibble ", b, " ", t, " ", g, " ", v));
@@ -198,13 +178,10 @@ struct Doubles {
   template <class T, class F>
   using Swap = base::TableSwap<T, F>;
   using Civilians = sim::people::spawn::CivilianDraws;
-  using Court = sim::law::judge::CourtSpawn;
   using Marks = sim::map::gang_bits::TileMarks;
   using Lots = sim::economy::building_construct::LotBuilds;
   using Draws = sim::economy::new_business::BusinessDraws;
   Swap<Civilians, decltype(Civilians::civilian_init)> s1{&Civilians::civilian_init, &fake::civilian_init};
-  Swap<Court, decltype(Court::court_person_init)> s4{&Court::court_person_init, &fake::court_person_init};
-  Swap<Court, decltype(Court::court_civilian)> s5{&Court::court_civilian, &fake::court_civilian};
   Swap<Marks, decltype(Marks::set_tile_nibble)> s10{&Marks::set_tile_nibble, &fake::set_tile_nibble};
   Swap<Marks, decltype(Marks::tile_forget)> s11{&Marks::tile_forget, &fake::tile_forget};
   Swap<Marks, decltype(Marks::tile_know_all)> s12{&Marks::tile_know_all, &fake::tile_know_all};
