@@ -1,6 +1,6 @@
 // Ticks per second of the tick's built passes on the 4-gang 40 x 32-block
-// street city with its full population, the passes of later subsystems
-// (and of this wave's people, driving and train steps) as empty doubles;
+// street city with its full population, the people and driving steps as
+// empty doubles;
 // the time share of each phase; person load plus store with the live goal
 // table on and off.
 #include <benchmark/benchmark.h>
@@ -35,9 +35,8 @@ void run_ticks(benchmark::State& state) {
   tick_fx::logging() = false;
   World w = street_city();
   TickState t = TickState::make(w);
-  const auto phases = tick_fx::empty_phases();
   for (auto _ : state) {
-    auto r = sim::tick::run::run_tick_with(w, t, phases);
+    auto r = sim::tick::run::run_tick(w, t);
     if (r.week_over()) t.clock.start_week(w.speed);
     benchmark::DoNotOptimize(r);
   }

@@ -1,8 +1,7 @@
 #pragma once
-// Doubles of the tick's phases of later subsystems: each records its call
-// in one log (which doubles as the phase order) and behaves as an empty
-// subsystem: no police cars, no delivery notes, no puffs, markers,
-// projectiles or squads; no person, actor or gang steps, no driving.
+// Doubles of the tick's people and driving steps: each records its call in
+// one log (which doubles as the step order) and does nothing: no person,
+// actor or gang steps, no driving.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,35 +34,7 @@ void note(const A&... parts) {
   if (logging()) phase_log().push_back(base::cat(parts...));
 }
 
-inline sim::tick::run::Phases empty_phases() {
-  using namespace sim;
-  tick::run::Phases p;
-  p.patrol_cars = [](world::World&) {
-    note("patrol_cars");
-    return std::vector<ObjId>{};
-  };
-  p.tick_deliveries = [](world::World&, tick::run::TickState&, std::size_t slot) {
-    note("deliveries ", slot);
-    return std::vector<std::string>{};
-  };
-  p.puffs = [](world::World&, const vehicles::vehicle::SpriteFrames&) { note("puffs"); };
-  p.map_markers = [](world::World&) { note("map_markers"); };
-  p.marker_tick = [](combat::arrest_marker::Marker& m, world::World&, people::Stubs&, bool squads) {
-    note("marker ", m.phase, squads ? " squads" : "");
-  };
-  p.squad_tick = [](combat::arrest_marker::Markers&, world::World&, people::PeopleRun&, std::size_t i) {
-    note("squad_tick ", i);
-  };
-  p.projectiles = [](world::World&, people::PeopleRun&, const vehicles::vehicle::SpriteFrames&, bool gc1) {
-    note("projectiles ", gc1);
-  };
-  p.police_squads = [](world::World&, people::PeopleRun&, std::uint32_t, sim::law::lod::Lod* lod) {
-    note("police_squads ", lod != nullptr);
-  };
-  return p;
-}
-
-// The steps of this wave's other subsystems, as the same empty doubles.
+// The people and driving steps as empty doubles.
 class EmptySteps {
  public:
   EmptySteps() = default;

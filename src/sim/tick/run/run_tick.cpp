@@ -31,19 +31,6 @@ using world::object::Class;
 using world::World;
 namespace cp = checkpoint;
 
-Phases Phases::standard() {
-  Phases p;
-  p.patrol_cars = law::patrol::patrol_cars;
-  p.tick_deliveries = economy::goods_delivery::tick_deliveries;
-  p.puffs = combat::puffs::tick;
-  p.map_markers = map::map_markers::tick;
-  p.marker_tick = [](combat::arrest_marker::Marker& m, World& w, people::Stubs& notes, bool squads) { m.tick(w, notes, squads); };
-  p.squad_tick = [](combat::arrest_marker::Markers& m, World& w, people::PeopleRun& run, std::size_t i) { m.squad_tick(w, run, i); };
-  p.projectiles = combat::projectile::world_step;
-  p.police_squads = law::patrol::squad::police_fbi_tick_lod;
-  return p;
-}
-
 people::PeopleRun people_run(TickState& tick) {
   people::PeopleRun run;
   run.tick = &tick;
@@ -430,7 +417,7 @@ void fallen_hoods(World& w, TickState& tick, people::PeopleRun& run) {
   }
 }
 
-void people_half(World& w, TickState& tick, const Phases& phases) {
+void people_half(World& w, TickState& tick) {
   {
     Phase p("tick birds");
     const std::vector<ObjId>& junctions = walk_copy(tick, w.lists.rows[2]);
@@ -439,9 +426,9 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   }
   {
     Phase p("tick smoke, sounds, map markers");
-    phases.puffs(w, tick.vehicle_anims);
+    combat::puffs::tick(w, tick.vehicle_anims);
     sound_bursts(w);
-    phases.map_markers(w);
+    map::map_markers::tick(w);
   }
 
   w.drive_kit = world::DriveKit{std::exchange(tick.leaves, {}), tick.scripts, tick.tangents};
@@ -461,9 +448,9 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
     auto& m = tick.markers.markers[i];
     if (m.closed || m.street || (half_counter + m.phase) % 16 != 0) continue;
     if (m.squad) {
-      phases.squad_tick(tick.markers, w, run, i);
+      tick.markers.squad_tick(w, run, i);
     } else {
-      phases.marker_tick(m, w, tick.notes, tick.markers.whole_squads);
+      m.tick(w, tick.notes, tick.markers.whole_squads);
     }
   }
 
@@ -481,7 +468,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   }
   people_row(w, tick, run, 4, cp::ROW_4, true);
   people_row(w, tick, run, 5, cp::ROW_5, true);
-  phases.projectiles(w, run, tick.vehicle_anims, tick.opt(TickOpt::GC1) != 0);
+  combat::projectile::world_step(w, run, tick.vehicle_anims, tick.opt(TickOpt::GC1) != 0);
   {
     const std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[15]);
     for (ObjId p : copy) {
@@ -495,7 +482,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
     people::tick_steps().gang_tick(w, w.gang_slots[slot].gang, run);
   }
   probe(cp::SQUADS, w);
-  phases.police_squads(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
+  law::patrol::squad::police_fbi_tick_lod(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
   if (w.lists.mayor) {
     world::probes::mark_obj(cp::MAYOR, w, *w.lists.mayor);
     people::tick_steps().tick_object(w, *w.lists.mayor, run);
@@ -507,9 +494,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
 
 }  // namespace
 
-TickReport run_tick(World& w, TickState& tick) { return run_tick_with(w, tick, Phases::standard()); }
-
-TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
+TickReport run_tick(World& w, TickState& tick) {
   auto& clock = tick.clock;
   clock.speed = world_speed(w);
   tick.last_order_id = w.order_serial;
@@ -542,7 +527,7 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
     }
 
     probe(cp::POLICE_CARS, w);
-    vehicles::vehicle_tick::police_fbi_vehicles(w, tick, phases.patrol_cars);
+    vehicles::vehicle_tick::police_fbi_vehicles(w, tick);
 
     row_vehicles(w, tick, 12, cp::ROW_12);
     row_vehicles(w, tick, 13, cp::ROW_13);
@@ -551,7 +536,7 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
 
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
     probe(cp::DELIVERIES, w);
-    for (const auto& note : phases.tick_deliveries(w, tick, slot)) tick.notes.hit(note);
+    for (const auto& note : economy::goods_delivery::tick_deliveries(w, tick, slot)) tick.notes.hit(note);
   }
   {
     Phase p("tick tile sync");
@@ -561,7 +546,7 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
   if (half == 0) {
     probe(cp::NO_PEOPLE, w);
   } else {
-    people_half(w, tick, phases);
+    people_half(w, tick);
   }
 
   {

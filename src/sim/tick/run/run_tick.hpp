@@ -15,12 +15,6 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::law::lod {
-struct Lod;
-}
-namespace sim::vehicles::vehicle {
-class SpriteFrames;
-}
 
 namespace sim::tick::run {
 
@@ -38,23 +32,7 @@ struct TickReport {
   bool operator==(const TickReport&) const = default;
 };
 
-// Phases of later subsystems that the tick runs on every tick or half-tick.
-struct Phases {
-  std::function<std::vector<ObjId>(world::World&)> patrol_cars;
-  std::function<std::vector<std::string>(world::World&, TickState&, std::size_t)> tick_deliveries;
-  std::function<void(world::World&, const vehicles::vehicle::SpriteFrames&)> puffs;
-  std::function<void(world::World&)> map_markers;
-  std::function<void(combat::arrest_marker::Marker&, world::World&, people::Stubs&, bool)> marker_tick;
-  std::function<void(combat::arrest_marker::Markers&, world::World&, people::PeopleRun&, std::size_t)> squad_tick;
-  std::function<void(world::World&, people::PeopleRun&, const vehicles::vehicle::SpriteFrames&, bool)> projectiles;
-  std::function<void(world::World&, people::PeopleRun&, std::uint32_t, sim::law::lod::Lod*)> police_squads;
-
-  // The subsystems' own operations.
-  static Phases standard();
-};
-
 TickReport run_tick(world::World& world, TickState& tick);
-TickReport run_tick_with(world::World& world, TickState& tick, const Phases& phases);
 
 // The people context of a tick.
 people::PeopleRun people_run(TickState& tick);

@@ -9,6 +9,7 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/support/phase_doubles.hpp"
+#include "sim/combat/puffs.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/lifecycle/last_order_id.hpp"
@@ -86,7 +87,7 @@ TEST(RunTick, AWeekOverChangesNothing) {
   const auto clock = t.clock;
   const auto rng = w.rng;
   Probed probe;
-  EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x10000u);
+  EXPECT_EQ(run_tick(w, t).bits, 0x10000u);
   EXPECT_EQ(t.clock, clock);
   EXPECT_EQ(w.rng, rng);
   EXPECT_EQ(t.ticks, 0u);
@@ -104,9 +105,14 @@ TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
   const ObjId judge = add(w, 9, data(Class::Judge, 91));
   const ObjId resident = add(w, 0, data(Class::Civilian, 11));
   w.sound_bursts.push_back(sim::world::SoundBurst{.left = 1, .limit = 8});
+  // The smoke steps on the people half only: a puff's frame moves on.
+  sim::combat::puffs::add(w, 2, 2, 0);
+  const auto& puffs = w.game.chunk19.type07s;
   auto t = TickState::make(w);
   Probed probe;
-  EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x001u);
+  EXPECT_EQ(run_tick(w, t).bits, 0x001u);
+  ASSERT_EQ(puffs.size(), 1u);
+  EXPECT_EQ(puffs[0].base.frame, 0);
   const std::vector<std::pair<std::uint32_t, std::uint32_t>> vehicles = {
       {cp::GANG_VEHICLES, 0}, {cp::GANG_VEHICLES + 11, 0}, {cp::POLICE_CARS, 0}, {cp::ROW_14, 500},
       {0x611300, 500},        {cp::DELIVERIES, 0},        {cp::DELIVERIES, 0}};
@@ -114,35 +120,27 @@ TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
   first.insert(first.begin(), {cp::FIRST_TICK, 0});
   first.push_back({cp::NO_PEOPLE, 0});
   EXPECT_EQ(probe.take(), first);
-  EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x101u);
+  EXPECT_EQ(run_tick(w, t).bits, 0x101u);
+  ASSERT_EQ(puffs.size(), 1u);
+  EXPECT_EQ(puffs[0].base.frame, 1);
   auto full = vehicles;
   for (auto e : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
            {cp::BURST, 0}, {cp::ACTOR, 7}, {cp::ROW_0, 11}, {cp::ROW_3, 31}, {cp::ROW_10, 101}, {cp::ROW_9, 91},
            {cp::GANG, 0}, {cp::GANG + 15, 0}, {cp::SQUADS, 0}, {cp::PEOPLE_END, 0}})
     full.push_back(e);
   EXPECT_EQ(probe.take(), full);
-  // The phases in their order, with the drive of the car every tick.
+  // The steps in their order, with the drive of the car every tick.
   const std::string drive = base::cat("drive ", car, " speed 1 level 0 far 0");
-  const std::vector<std::string> want = {"patrol_cars",
+  const std::vector<std::string> want = {drive,
                                          drive,
-                                         "deliveries 0",
-                                         "deliveries 1",
-                                         "patrol_cars",
-                                         drive,
-                                         "deliveries 0",
-                                         "deliveries 1",
-                                         "puffs",
                                          "play 0,0 3",
-                                         "map_markers",
                                          base::cat("actor_tick ", actor),
                                          base::cat("tick_object ", resident),
                                          base::cat("tick_object ", group),
                                          base::cat("tick_object ", attorney),
                                          base::cat("tick_object ", judge),
-                                         "projectiles false",
                                          base::cat("gang_tick ", w.gang_slots[0].gang),
-                                         base::cat("gang_tick ", w.gang_slots[1].gang),
-                                         "police_squads false"};
+                                         base::cat("gang_tick ", w.gang_slots[1].gang)};
   EXPECT_EQ(phase_log(), want);
 }
 
@@ -152,7 +150,7 @@ TEST(RunTick, ClockStepsBySpeed) {
     World w = small_city();
     w.speed = speed;
     auto t = TickState::make(w);
-    run_tick_with(w, t, tick_fx::empty_phases());
+    run_tick(w, t);
     EXPECT_EQ(w.clock, units) << int(speed);
     EXPECT_EQ(t.clock.tick_counter, 1);
     EXPECT_EQ(t.clock.half, 1);
@@ -170,7 +168,7 @@ TEST(RunTick, TrainStepOnlyWithARailway) {
   w.lists.train = w.add_object(Class::Train, ObjData(train));
   auto t = TickState::make(w);
   Probed probe;
-  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick(w, t);
   auto trains = [&] {
     auto log = probe.take();
     return std::count(log.begin(), log.end(), std::pair<std::uint32_t, std::uint32_t>{cp::TRAIN, 0});
@@ -178,11 +176,11 @@ TEST(RunTick, TrainStepOnlyWithARailway) {
   EXPECT_EQ(trains(), 0);
   w.railway_column = 2;
   const auto rng = w.rng;
-  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick(w, t);
   EXPECT_EQ(trains(), 1);
   EXPECT_EQ(w.rng, rng);  // the skip bit: no spark draws
   EXPECT_EQ(w.obj(w.lists.train).data.get<Class::Train>()->base.b_0, 0);
-  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick(w, t);
   auto rng2 = rng;
   rng2.next();
   rng2.next();
@@ -257,7 +255,7 @@ TEST(RunTick, TileMarksAndTheLeaveQueue) {
   t.leaves[8] = {1, {1, 2, 3}};
   w.retired_vehicles = {8, 5};
   phase_log().clear();
-  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick(w, t);
   EXPECT_EQ(tile.flags2c, 0xC1u);
   EXPECT_TRUE(w.vehicle_places.empty());
   EXPECT_TRUE(w.retired_vehicles.empty());
@@ -294,13 +292,17 @@ TEST(RunTick, MarkersRunOnceIn32Ticks) {
   t.markers.markers[2].closed = true;
   t.markers.markers[3].street = true;
   t.options[static_cast<std::size_t>(TickOpt::GQ4)] = 1;
+  // A marker without people closes when it runs: opened again before each
+  // tick, a closed one shows that it ran.
   std::vector<int> ran;
   for (int k = 0; k < 70; ++k) {
     const int counter = t.clock.tick_counter;
-    phase_log().clear();
-    run_tick_with(w, t, tick_fx::empty_phases());
-    for (const auto& l : phase_log())
-      if (l.starts_with("marker ")) ran.push_back(counter * 10 + (l == "marker 0 squads" ? 0 : 1));
+    for (std::size_t i : {0, 1}) t.markers.markers[i].closed = false;
+    run_tick(w, t);
+    for (int i : {0, 1})
+      if (t.markers.markers[static_cast<std::size_t>(i)].closed) ran.push_back(counter * 10 + i);
+    EXPECT_TRUE(t.markers.markers[2].closed);
+    EXPECT_FALSE(t.markers.markers[3].closed);
   }
   // Phase 0 on counters 1, 33, 65; phase 1 two ticks before them.
   EXPECT_EQ(ran, (std::vector<int>{10, 311, 330, 631, 650}));
@@ -325,9 +327,9 @@ TEST(RunTick, FallenHoodsAndTheMayor) {
   w.late_ids.push_back(squad);  // no group link at all
   w.lists.mayor = w.add_object(Class::Mayor, data(Class::Mayor));
   auto t = TickState::make(w);
-  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick(w, t);
   phase_log().clear();
-  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick(w, t);
   std::vector<std::string> ticked;
   for (const auto& l : phase_log())
     if (l.starts_with("tick_object")) ticked.push_back(l);
@@ -348,8 +350,8 @@ TEST(RunTick, PeopleOutOfPlayLeaveTheirRows) {
   const ObjId kept = add(w, 1, data(Class::Informer));
   w.objects.at_mut(kept).data.actor()->bits_24b = 3;  // row 1 only drops state 2
   auto t = TickState::make(w);
-  run_tick_with(w, t, tick_fx::empty_phases());
-  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick(w, t);
+  run_tick(w, t);
   EXPECT_TRUE(w.lists.rows[0].empty());
   EXPECT_TRUE(w.lists.rows[4].empty());
   EXPECT_EQ(w.lists.rows[1], (std::vector<ObjId>{kept}));
@@ -422,7 +424,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     base::TableSwap<TickSteps, decltype(TickSteps::tick_object)> people{&TickSteps::tick_object,
                                                                            &sim::people::tick_object};
     base::TableSwap<VehicleSteps, decltype(VehicleSteps::drive_with)> drive{&VehicleSteps::drive_with, &drive_seen};
-    for (int i = 0; i < 400; ++i) run_tick_with(w, t, tick_fx::empty_phases());
+    for (int i = 0; i < 400; ++i) run_tick(w, t);
     civilians = w.lists.rows[0].size();
     walking = 0;
     for (ObjId id : w.lists.rows[0]) {
@@ -530,7 +532,7 @@ TEST(RunTick, StreetCityTramsWaitInTheirQueues) {
   World w = test_support::street_world(spec);
   auto t = TickState::make(w);
   phase_log().clear();
-  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick(w, t);
   std::vector<std::string> driven;
   for (const auto& l : phase_log())
     if (l.starts_with("drive ")) driven.push_back(l.substr(0, l.find(" speed")));
@@ -550,7 +552,7 @@ TEST(RunTick, WeekEndsOnItsTick) {
     auto t = TickState::make(w);
     int over = 0;
     for (int i = 1; i <= last; ++i) {
-      auto r = run_tick_with(w, t, tick_fx::empty_phases());
+      auto r = run_tick(w, t);
       ASSERT_TRUE(r.ran());
       if (r.week_over()) {
         over = i;
@@ -558,7 +560,7 @@ TEST(RunTick, WeekEndsOnItsTick) {
       }
     }
     EXPECT_EQ(over, last) << int(speed);
-    EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x10000u);
+    EXPECT_EQ(run_tick(w, t).bits, 0x10000u);
   }
 }
 
