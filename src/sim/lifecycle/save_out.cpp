@@ -492,7 +492,7 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/people/actor_message_links.hpp"
 #include "sim/people/hood_goals/prune.hpp"
-#include "sim/vehicles/vehicle_leave/save_steps.hpp"
+#include "sim/vehicles/vehicle_leave/trims.hpp"
 
 namespace sim::lifecycle::save_out {
 
@@ -542,7 +542,7 @@ void both_maps(const world::World& w, const world::map::Map& a, const world::map
 std::vector<world::TileMark> week_differences(const world::World& w) {
   std::vector<world::TileMark> marks;
   auto shared = w.place_map_shared();
-  world::map::Map week = vehicles::vehicle_leave::save_steps().week_map(w);
+  world::map::Map week = vehicles::vehicle_leave::week_map(w);
   both_maps(w, *shared, week, [&](std::int32_t x, std::int32_t y, const world::map::Tile& s, const world::map::Tile& k) {
     if (s.flags2c != k.flags2c)
       marks.push_back(world::TileMark{s.flags2c & ~k.flags2c, k.flags2c & ~s.flags2c,
@@ -570,7 +570,7 @@ void apply_week_marks(world::World& w) {
   };
   std::vector<Triple> triples;
   {
-    world::map::Map week = vehicles::vehicle_leave::save_steps().week_map(w);
+    world::map::Map week = vehicles::vehicle_leave::week_map(w);
     auto shared = w.place_map_shared();
     both_maps(w, week, *shared, [&](std::int32_t x, std::int32_t y, const world::map::Tile& k, const world::map::Tile& s) {
       if (((k.flags2c ^ s.flags2c) & LOW24) != 0) triples.push_back({x, y, k.flags2c});
@@ -696,8 +696,8 @@ formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks:
   if (tick) sync_tick_map(w, *tick);
   apply_week_marks(w);
   if (tick) world_flags_into_map(w, *tick);
-  vehicles::vehicle_leave::save_steps().clear_orphan_lanes(w);
-  vehicles::vehicle_leave::save_steps().trim_lane_counts(w);
+  vehicles::vehicle_leave::clear_orphan_lanes(w);
+  vehicles::vehicle_leave::trim_lane_counts(w);
   fix_refs::save_repair().week_fix_references(w);
   formats::save::Save s = to_save(w, std::move(raw));
   if (tick) {

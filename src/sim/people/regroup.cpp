@@ -112,8 +112,6 @@ Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool,
   return p;
 }
 
-Services Services::standard() { return {&person19_init_from_kit}; }
-
 Person19Init person19_init_from_kit(world::assets::KitWorld& kit, const std::array<bool, 4>& computer,
                                     std::uint8_t level, std::int32_t attitude_base, core::rng::GameRng& rng) {
   auto persons = person::KitPersons::make(kit);
@@ -139,10 +137,6 @@ rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16
 }
 
 std::optional<std::vector<ObjId>> fill_members(world::World& w, ObjId group) {
-  return fill_members_with(w, group, Services::standard());
-}
-
-std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group, const Services& s) {
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
   const auto* g = w.obj(group).data.get<Class::DockGroup>();
@@ -154,7 +148,7 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
   world::assets::KitWorld kw{*kit, views};
   std::vector<Person19Init> drawn;
   for (std::size_t k = n; k < MEMBERS; ++k)
-    drawn.push_back(s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng));
+    drawn.push_back(person19_init_from_kit(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng));
   sim::people::spawn::store_person_kit(w, *kit);
   const auto map = w.place_map_shared();
   const std::uint8_t layout = w.saved_layout ? 1 : 0;
@@ -170,14 +164,13 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
   return made;
 }
 
-bool regroup_home(world::World& w, ObjId group) { return regroup_home_with(w, group, Services::standard()); }
-
-bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
+bool regroup_home(world::World& w, ObjId group) {
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return false;
   const auto views = w.assets->views();
   world::assets::KitWorld kw{*kit, views};
-  const Person19Init p = s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng);
+  const Person19Init p =
+      person19_init_from_kit(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng);
   sim::people::spawn::store_person_kit(w, *kit);
   w.unlink_from_map(group);
   if (auto* g = w.obj_mut(group).data.get<Class::DockGroup>()) {
@@ -186,7 +179,7 @@ bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
     c.base.base.base.pos = g->pos;
     set_home(c.base.base, g->pos.x, g->pos.y);
   }
-  return fill_members_with(w, group, s).has_value();
+  return fill_members(w, group).has_value();
 }
 
 rec::RouteHead new_route_head(std::uint16_t c) {

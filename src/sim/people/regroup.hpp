@@ -43,16 +43,7 @@ std::array<std::uint8_t, 8> person19_gang_rolls(const std::array<bool, 4>& compu
 Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool, 4>& computer, std::uint8_t level,
                            std::int32_t attitude_base, core::rng::GameRng& rng);
 
-// The operations new free hoods are drawn and placed with; tests replace them.
-struct Services {
-  // `person19_init` over a person world made from the kit and the assets.
-  Person19Init (*person19_init)(world::assets::KitWorld& kit, const std::array<bool, 4>& computer,
-                                std::uint8_t level, std::int32_t attitude_base, core::rng::GameRng& rng);
-  static Services standard();
-};
-
-// `person19_init` over the world's person kit: needs a person world made
-// from the kit, which is not built yet.
+// `person19_init` over a person world made from the kit and the assets.
 Person19Init person19_init_from_kit(world::assets::KitWorld& kit, const std::array<bool, 4>& computer,
                                     std::uint8_t level, std::int32_t attitude_base, core::rng::GameRng& rng);
 
@@ -65,13 +56,10 @@ formats::save::objects::person::Type19 member_record(const Person19Init& p, std:
 // without person kit or game assets, an empty list for a group of another
 // class or one already full.
 std::optional<std::vector<world::object::ObjId>> fill_members(world::World& w, world::object::ObjId group);
-std::optional<std::vector<world::object::ObjId>> fill_members_with(world::World& w, world::object::ObjId group,
-                                                                   const Services& s);
 
 // Turns the group itself into a freshly drawn free hood at its place, then
 // fills it; false without person kit or game assets.
 bool regroup_home(world::World& w, world::object::ObjId group);
-bool regroup_home_with(world::World& w, world::object::ObjId group, const Services& s);
 
 // The head of a new route from the route counter c.
 formats::save::objects::person::RouteHead new_route_head(std::uint16_t c);

@@ -8,7 +8,6 @@
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "save_out_fx.hpp"
-#include "sim/vehicles/vehicle_leave/save_steps.hpp"
 
 namespace {
 
@@ -17,7 +16,6 @@ using namespace sim::lifecycle::save_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
 using sim::lifecycle::fix_refs::SaveRepair;
-namespace leave = sim::vehicles::vehicle_leave;
 using sim::world::World;
 namespace city = formats::save::city;
 using sim::world::TileMark;
@@ -119,32 +117,25 @@ TEST(TileMarks, MarksChangeStreetFlagsOnlyAndStampTheirBlock) {
   EXPECT_GT(blocks.stamps()[0], before);
 }
 
-// A week map double: the shared map with a flag word changed.
-thread_local std::uint32_t week_flags = 0;
-sim::world::map::Map week_double(const World& w) {
-  auto m = *w.place_map_shared();
-  if (m.tiles.size() > 3) m.tiles[3].flags2c = week_flags;
-  return m;
-}
+// A pending mark that sets the flag word of tile (3, 0).
+sim::world::TileMark mark_3_0(std::uint32_t flags) { return {0, flags, 3, 0}; }
 
 TEST(WeekMarks, DifferencesStampAndWriteOnlyTheLow24Bits) {
-  base::TableSwap swap(&leave::SaveSteps::week_map, &week_double);
   World w = one_block();
   w.retired_vehicles.push_back(1);
-  week_flags = 0xAB000000;  // only the top byte differs: nothing
+  w.vehicle_places.push_back(mark_3_0(0xAB000000));  // only the top byte differs: nothing
   auto stamp0 = w.game.city.blocks.stamps()[0];
   apply_week_marks(w);
   EXPECT_TRUE(w.retired_vehicles.empty());
   EXPECT_EQ(w.game.city.blocks.stamps()[0], stamp0);
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);
 
-  w.vehicle_places.push_back(TileMark{});
-  week_flags = 0x123456;
+  w.vehicle_places.push_back(mark_3_0(0x123456));
   apply_week_marks(w);
   EXPECT_TRUE(w.vehicle_places.empty());
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0x123456u);
 
-  w.vehicle_places.push_back(TileMark{});
+  w.vehicle_places.push_back(mark_3_0(0x123456));
   apply_week_marks(w);  // nothing differs now: no stamp
   auto stamp1 = w.game.city.blocks.stamps()[0];
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0x123456u);
@@ -152,10 +143,9 @@ TEST(WeekMarks, DifferencesStampAndWriteOnlyTheLow24Bits) {
 }
 
 TEST(WeekMarks, TraceWithAnEmptySettingToo) {
-  base::TableSwap swap(&leave::SaveSteps::week_map, &week_double);
   World w = one_block();
   w.retired_vehicles.push_back(1);
-  week_flags = 0xAB;
+  w.vehicle_places.push_back(mark_3_0(0xAB));
   setenv("NG_TRACE_WEEKMARKS", "", 1);
   testing::internal::CaptureStderr();
   apply_week_marks(w);
@@ -164,38 +154,31 @@ TEST(WeekMarks, TraceWithAnEmptySettingToo) {
   EXPECT_EQ(err, "WEEKMARK (3,0) -> 0xab\n");
 }
 
-// The steps of the save, recorded.
+// The lane counters (the street bytes 1 and 2) of a tile of the block.
+std::uint32_t lanes(const World& w, std::size_t tile) { return bits_of(w.game.city.blocks[0].tiles[tile]) >> 8; }
+
+// The reference repair, recorded with what the save had done before it: the
+// layout converted, the week marks applied and the lanes repaired (tile 4
+// holds counters no vehicle names).
 thread_local std::vector<std::string> steps;
-std::size_t rec_orphans(World& w) {
-  steps.push_back(w.retired_vehicles.empty() ? "orphans" : "orphans early");
+sim::lifecycle::fix_refs::FixCounts rec_fix(World& w) {
+  steps.push_back(w.retired_vehicles.empty() ? "fix" : "fix before the week marks");
   if (!w.saved_layout) steps.push_back("not in the saved layout");
-  return 0;
-}
-std::size_t rec_trim(World&) {
-  steps.push_back("trim");
-  return 0;
-}
-sim::lifecycle::fix_refs::FixCounts rec_fix(World&) {
-  steps.push_back("fix");
+  if (lanes(w, 4) != 0) steps.push_back("lanes not repaired");
   return {};
 }
 
 struct SaveSteps : testing::Test {
-  base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> orphans{&leave::SaveSteps::clear_orphan_lanes, &rec_orphans};
-  base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> trim{&leave::SaveSteps::trim_lane_counts, &rec_trim};
   base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> fix{&SaveRepair::week_fix_references,
                                                                                  &rec_fix};
-  base::TableSwap<leave::SaveSteps, sim::world::map::Map (*)(const World&)> week{&leave::SaveSteps::week_map, &week_double};
-  void SetUp() override {
-    steps.clear();
-    week_flags = 0;
-  }
+  void SetUp() override { steps.clear(); }
 };
 
 TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
   World w = one_block();
   w.objects.push(world_fx::obj(Class::Civilian, 0));
   auto& b = *w.game.city.blocks.get_mut(0);
+  b.tiles[4].body = street(0x2100);
   b.b_69 = 1;
   b.b_6e = 2;
   b.b_6f = 3;
@@ -214,7 +197,7 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
     w.faults.set("GZ3", gz3);
     steps.clear();
     auto s = game_save_with(w, raw, &tick);
-    EXPECT_EQ(steps, (std::vector<std::string>{"orphans", "trim", "fix"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"fix"}));
     EXPECT_TRUE(w.saved_layout);  // converted before the lanes' steps
     EXPECT_EQ(w.game.version.text, sim::world::saved_layout::SAVED_VERSION);
     ASSERT_EQ(s.raw.size(), 2u);
@@ -239,14 +222,13 @@ namespace {
 
 sim::lifecycle::fix_refs::FixCounts fix_adds_a_mark(World& w) {
   steps.push_back("fix");
-  w.vehicle_places.push_back(TileMark{});
+  w.vehicle_places.push_back(mark_3_0(0x55));
   return {};
 }
 
 TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   World w = one_block();
   sim::tick::run::TickState tick;
-  week_flags = 0x55;
   auto quiet = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(quiet.game.city.blocks[0].tiles[3]), 0u);  // nothing was pending
   base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> marking{
@@ -258,13 +240,36 @@ TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   EXPECT_EQ((TileHeader{t6.a, t6.kind, t6.b}), (TileHeader{-1, 8, -1}));
 }
 
+// The lanes are repaired over the city the week marks left: a car standing
+// at its stop on a tile the pending marks flag (0x80) keeps no counters.
+TEST_F(SaveSteps, LanesAreRepairedAfterTheWeekMarks) {
+  for (bool pending : {false, true}) {
+    SCOPED_TRACE(pending);
+    World w = one_block();
+    auto car = world_fx::obj(Class::Car);
+    auto& v = *car.data.vehicle();
+    v.base.pos = {3, 1, 10, 20};
+    v.tiles[0] = {3, 1, {5, 0}};
+    v.tiles[1] = {4, 1, {5, 0}};
+    v.f_144 = 2;
+    v.waypoints.resize(1);
+    v.waypoints[0].head.kind = 2;
+    v.waypoints[0].f_08 = std::array<std::uint8_t, 2>{0, 0};
+    w.objects.push(std::move(car));
+    w.game.city.blocks.get_mut(0)->tiles[9].body = street(0x1100);  // (4, 1): what the car reserves
+    if (pending) w.vehicle_places.push_back(TileMark{0, 0x80, 3, 1});
+    game_save_with(w, {}, nullptr);
+    EXPECT_EQ(lanes(w, 9), pending ? 0u : 0x11u);
+    EXPECT_EQ(steps.back(), "fix");
+  }
+}
+
 // The tiles that keep their header are counted in the tick state's notes.
 TEST_F(SaveSteps, KeptTileHeadersAreCounted) {
   World w = one_block();
   auto& t = w.game.city.blocks.get_mut(0)->tiles[2];
   t.body = street(0x10);
   sim::tick::run::TickState tick;
-  week_flags = 0x10;
   auto s = game_save_with(w, {}, &tick);
   const auto& out = s.game.city.blocks[0].tiles[2];
   EXPECT_EQ((TileHeader{out.a, out.kind, out.b}), (TileHeader{0, 0, 0}));

@@ -80,7 +80,9 @@ TEST(Person19Init, DrawOrderAndAttitudesAtMinusOneWithoutWork) {
 
 }  // namespace
 
+#include "sim/people/spawn.hpp"
 #include "sim/support/city_fx.hpp"
+#include "sim/support/kit_fx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -90,47 +92,31 @@ using namespace sim::world::object;
 using sim::people::regroup::Person19Init;
 namespace o = formats::save::objects;
 
-struct Asked {
-  std::array<bool, 4> computer;
-  std::uint8_t level;
-  std::int32_t base;
-};
-thread_local std::vector<Asked> ASKED;
-
-// The real draws over a person world of doubles, with the kit's counter.
-Person19Init drawn(sim::world::assets::KitWorld& kw, const std::array<bool, 4>& computer, std::uint8_t level,
-                   std::int32_t base, GameRng& rng) {
-  ASKED.push_back({computer, level, base});
-  person_fx::World fx;
-  fx.draws.actor.flags = 2 * 3;
-  fx.draws.actor.tick_counter = 9;
-  fx.draws.body = 0x1234;
-  fx.counter = kw.kit.next_id;
-  auto p = sim::people::regroup::person19_init(fx.person_world(), computer, level, base, rng);
-  kw.kit.next_id = fx.counter;
-  return p;
+// The new free hoods drawn one after the other over the world's person
+// kit, as a group of a human gang's level 2 world with attitude base 150
+// draws them (gang slot 1 a computer gang's).
+std::vector<Person19Init> kit_draws(sim::world::World& w, std::size_t n) {
+  auto kit = sim::people::spawn::person_kit(w);
+  const auto views = w.assets->views();
+  sim::world::assets::KitWorld kw{*kit, views};
+  std::vector<Person19Init> out;
+  for (std::size_t i = 0; i < n; ++i)
+    out.push_back(sim::people::regroup::person19_init_from_kit(kw, {false, true, false, false}, 2, 150, w.rng));
+  return out;
 }
 
-sim::people::regroup::Services services() { return {&drawn}; }
-
-// The draws and result of one new free hood on a twin generator.
-Person19Init twin_draw(GameRng& r, std::uint32_t id, std::uint8_t level = 2) {
-  sim::world::assets::PersonKit kit;
-  kit.next_id = id;
-  sim::world::assets::GameAssets assets;
-  const auto views = assets.views();
-  sim::world::assets::KitWorld kw{kit, views};
-  auto p = drawn(kw, {false, true, false, false}, level, 150, r);
-  ASKED.pop_back();
-  return p;
-}
-
-// A 2 x 2-block city with game assets and a group (slot 1) at `at` with
-// `members` free hoods.
+// A 2 x 2-block city with the assets of a small person kit, a free face in
+// every group, and a group (slot 1) at `at` with `members` free hoods.
 sim::world::World group_world(std::size_t members, o::Pos at = {6, 6, 20, 30}) {
   auto w = city_fx::city_of(2, 2);
-  w.assets.emplace();
+  w.assets = kit_fx::assets(64);
+  const std::vector<sim::world::FaceSlot> faces(15, kit_fx::face_slot());
+  sim::people::spawn::set_name_pool(w, faces);
   w.tables.constants.items[85] = 150;
+  // The person world's ranges, as the small kit holds them.
+  for (const auto& [i, v] : {std::pair{39, 10}, {38, 20}, {13, 5}, {12, 30}, {37, 10}, {36, 20}, {11, 5}, {10, 30},
+                             {63, 100}})
+    w.tables.constants.items[i] = v;
   w.computer_gangs = {0, 1, 0, 0, 1, 1, 1, 1};
   w.level = 2;
   w.saved_layout = true;
@@ -163,21 +149,15 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
   const Case cases[] = {{"seven members", 7, 1}, {"no members list", 0, 8}, {"full", 8, 0}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    ASKED.clear();
     auto w = group_world(k.members);
-    GameRng r = w.rng;
-    auto made = sim::people::regroup::fill_members_with(w, 1, services());
+    auto twin = group_world(k.members);
+    const auto want = kit_draws(twin, 8 - std::min<std::size_t>(k.members, 8));
+    auto made = sim::people::regroup::fill_members(w, 1);
     ASSERT_TRUE(made);
     ASSERT_EQ(made->size(), k.made);
-    ASSERT_EQ(ASKED.size(), k.made);
-    for (const auto& a : ASKED) {
-      EXPECT_EQ(a.computer, (std::array<bool, 4>{false, true, false, false}));
-      EXPECT_EQ(a.level, 2);
-      EXPECT_EQ(a.base, 150);
-    }
     for (std::size_t i = 0; i < k.made; ++i) {
+      SCOPED_TRACE(i);
       const ObjId id = (*made)[i];
-      const auto want = twin_draw(r, static_cast<std::uint32_t>(500 + i));
       const auto& o = w.obj(id);
       EXPECT_EQ(o.cls, Class::DockPerson);
       EXPECT_EQ(o.links, (std::vector<Link>{world_fx::link("+0x70", Ref(To{1}))}));
@@ -186,36 +166,58 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
       EXPECT_EQ(a.game_id, 500 + i);
       EXPECT_EQ(a.base.kind, 0x19);
       EXPECT_EQ(a.base.pos, (o::Pos{6, 6, 20, 30}));
-      EXPECT_EQ(a.base.sprite, want.anim);
+      EXPECT_EQ(a.base.sprite, want[i].anim);
       EXPECT_EQ(a.spot_x.v, 6);
-      EXPECT_EQ(a.tick_counter, 9);
+      EXPECT_EQ(a.tick_counter, want[i].civilian.actor.tick_counter);
       EXPECT_EQ(std::vector<std::uint8_t>(a.hostility.v.begin(), a.hostility.v.begin() + 4),
-                std::vector<std::uint8_t>(want.hostility4.begin(), want.hostility4.end()));
+                std::vector<std::uint8_t>(want[i].hostility4.begin(), want[i].hostility4.end()));
       EXPECT_EQ(a.hostility.v[4], 0);
-      EXPECT_EQ(a.attitude.v[0], want.attitude4[0]);
-      // Body 0x1234, look 6: the last two of the saved layout's 13 bytes.
-      EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3}));
+      EXPECT_EQ(a.attitude.v[0], want[i].attitude4[0]);
+      // The body bytes and flags of the member record (checked byte for byte below).
+      std::uint16_t serial = static_cast<std::uint16_t>(40 + i);
+      const auto record = sim::people::regroup::member_record(want[i], 1, 6, 6, serial);
+      EXPECT_EQ(a.bits_24, record.base.base.base.bits_24);
       EXPECT_EQ(c.base.look, 6);
       EXPECT_EQ(c.base.route->head, sim::people::regroup::new_route_head(static_cast<std::uint16_t>(40 + i)));
-      EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+      EXPECT_EQ(c.bits_64, record.base.bits_64);
       EXPECT_EQ(c.street_kind, 0);  // the street tile's own kind
-      EXPECT_EQ(c.f_60, want.civilian.variant);
+      EXPECT_EQ(c.f_60, want[i].civilian.variant);
     }
-    EXPECT_EQ(w.rng, r);
+    EXPECT_EQ(w.rng, twin.rng);
     EXPECT_EQ(w.person_counter, 500 + k.made);
     EXPECT_EQ(w.order_serial, 40 + k.made);
     EXPECT_EQ(w.obj(1).child_list("members").size(), std::max<std::size_t>(k.members, 8));
   }
 }
 
+// A member's record from its drawn description: body 0x1234 and look 6 go
+// to the last two of the saved layout's 13 body bytes.
+TEST(MemberRecord, BodyBytesLookAndRoute) {
+  Person19Init p;
+  p.body = 0x1234;
+  p.look = 6;
+  p.anim = 44;
+  std::uint16_t serial = 40;
+  const auto m = sim::people::regroup::member_record(p, 1, 6, 6, serial);
+  EXPECT_EQ(serial, 41);
+  const auto& c = m.base;
+  const auto& a = c.base.base;
+  EXPECT_EQ(a.base.kind, 0x19);
+  EXPECT_EQ(a.spot_x.v, 6);
+  EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3}));
+  EXPECT_EQ(c.base.look, 6);
+  EXPECT_EQ(c.base.route->head, sim::people::regroup::new_route_head(40));
+  EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+}
+
 TEST(FillMembers, NoneWithoutAssetsAndNothingForOtherClasses) {
   auto w = group_world(2);
   w.assets.reset();
   const GameRng before = w.rng;
-  EXPECT_FALSE(sim::people::regroup::fill_members_with(w, 1, services()));
-  EXPECT_FALSE(sim::people::regroup::regroup_home_with(w, 1, services()));
+  EXPECT_FALSE(sim::people::regroup::fill_members(w, 1));
+  EXPECT_FALSE(sim::people::regroup::regroup_home(w, 1));
   auto v = group_world(2);
-  auto made = sim::people::regroup::fill_members_with(v, 2, services());  // a free hood, not a group
+  auto made = sim::people::regroup::fill_members(v, 2);  // a free hood, not a group
   ASSERT_TRUE(made);
   EXPECT_TRUE(made->empty());
   EXPECT_EQ(w.rng, before);
@@ -224,7 +226,7 @@ TEST(FillMembers, NoneWithoutAssetsAndNothingForOtherClasses) {
 
 TEST(FillMembers, AGroupAtANegativeXStoresTheLowByteAsHome) {
   auto w = group_world(7, {-2, 6, 20, 30});
-  auto made = sim::people::regroup::fill_members_with(w, 1, services());
+  auto made = sim::people::regroup::fill_members(w, 1);
   ASSERT_TRUE(made);
   ASSERT_EQ(made->size(), 1u);
   const auto& c = w.obj(made->front()).data.get<Class::DockPerson>()->base;
@@ -236,20 +238,19 @@ TEST(FillMembers, AGroupAtANegativeXStoresTheLowByteAsHome) {
 }
 
 TEST(RegroupHome, TheGroupIsDrawnAgainAtItsPlaceThenFilled) {
-  ASKED.clear();
   auto w = group_world(0);
-  GameRng r = w.rng;
-  ASSERT_TRUE(sim::people::regroup::regroup_home_with(w, 1, services()));
-  const auto want = twin_draw(r, 500);
-  EXPECT_EQ(ASKED.size(), 9u);
+  auto twin = group_world(0);
+  const auto want = kit_draws(twin, 9);  // the group, then its eight members
+  ASSERT_TRUE(sim::people::regroup::regroup_home(w, 1));
+  EXPECT_EQ(w.rng, twin.rng);
   const auto& g = *w.obj(1).data.get<Class::DockGroup>();
   const auto& a = g.base.base.base.base;
   EXPECT_EQ(a.base.kind, 0x23);
   EXPECT_EQ(a.game_id, 500u);
   EXPECT_EQ(a.base.pos, (o::Pos{6, 6, 20, 30}));
   EXPECT_EQ(a.spot_x.v, 6);
-  EXPECT_EQ(a.fear.v[1], want.fear4[1]);
-  EXPECT_EQ(a.base.sprite, want.anim);
+  EXPECT_EQ(a.fear.v[1], want[0].fear4[1]);
+  EXPECT_EQ(a.base.sprite, want[0].anim);
   EXPECT_EQ(g.base.base.base.look, 6);
   EXPECT_EQ(g.base.base.base.route->head, sim::people::regroup::new_route_head(40));
   EXPECT_EQ(w.obj(1).child_list("members").size(), 8u);
