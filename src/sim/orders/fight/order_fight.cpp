@@ -157,13 +157,13 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
       if (kill) {
         business::kill_act(p, w, run, *target);
         if (!standing(w, present(w, p.id, world::link_names::ROUTE_AT_1C))) {
-          base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
+          combat::crime_commit::slot_144(p, w, run, true, *target);
           set_phase(p, 4);
           effects(p, w, run, 200, target);
         }
       } else {
         business::assault_act(p, w, run, *target);
-        base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
+        combat::crime_commit::slot_144(p, w, run, true, *target);
         set_phase(p, 4);
         effects(p, w, run, 100, target);
       }
