@@ -19,13 +19,4 @@ namespace sim::combat::crime_commit {
 std::optional<world::object::ObjId> slot_144(world::Person& person, world::World& world, people::PeopleRun& run,
                                              bool with_victim, world::object::ObjId victim);
 
-// The crimes the orders and the shooting goal commit; their tests swap the
-// entry with base::TableSwap.
-struct Crimes {
-  std::optional<world::object::ObjId> (*slot_144)(world::Person&, world::World&, people::PeopleRun&, bool,
-                                                  world::object::ObjId);
-
-  static Crimes standard() { return {&crime_commit::slot_144}; }
-};
-
 }  // namespace sim::combat::crime_commit

@@ -151,7 +151,7 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   if (theirs == own) {
     if (busy) return;
     const auto enemy = people::hood_steps().find_enemy(leader, w, run, 0);
-    base::thread_table<combat::attack::SquadAttacks>().gangster_attack(leader, w, run, enemy.has_value(),
+    combat::attack::gangster_attack(leader, w, run, enemy.has_value(),
                                                                        enemy.value_or(0));
     return;
   }
@@ -193,7 +193,7 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   const auto a = static_cast<std::uint8_t>(m + j - i + 1);
 
   auto attack = [&] {
-    base::thread_table<combat::attack::SquadAttacks>().gangster_attack(leader, w, run, true, rival);
+    combat::attack::gangster_attack(leader, w, run, true, rival);
   };
   switch (v) {
     case 0:

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/thread_table.hpp"
-#include "sim/combat/crime_commit.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/support/city_fx.hpp"
+#include "sim/support/crime_fx.hpp"
 #include "squad_fx.hpp"
 #include "sim/people/hood_goals/killings.hpp"
 
@@ -56,18 +56,17 @@ TEST(AssaultSort, LargestFirstWithOnePivotDrawPerStep) {
 // at object 6; the kills and crimes recorded.
 struct AssaultFx : Fx {
   ObjId victim = 0;
-  base::TableSwap<Killings, decltype(Killings::die)> dies{&Killings::die, +[](World&, PeopleRun&, std::uint32_t id) { log("die ", id); }};
-  base::TableSwap<sim::combat::crime_commit::Crimes, decltype(sim::combat::crime_commit::Crimes::slot_144)> crimes{
-      &sim::combat::crime_commit::Crimes::slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
-        log("crime ", p.id, " ", has, " ", id);
-        return std::nullopt;
-      }};
+  // A death is logged with the crimes made before it.
+  base::TableSwap<Killings, decltype(Killings::die)> dies{&Killings::die, +[](World& w, PeopleRun&, std::uint32_t id) {
+    log("die ", id, " after ", w.crime_event_count, " crimes");
+  }};
   AssaultFx(Class cls, std::uint8_t kind) {
     const std::uint8_t f[] = {10, 20, 10, 30};
     for (ObjId id = 0; id < 4; ++id) w.obj_mut(id).data.part<person::Hood>()->skills[1] = f[id];
     auto o = cls == Class::Actor ? world_fx::obj(cls) : world_fx::person(cls, 6, 6);
     o.data.entity()->kind = kind;
     victim = w.add_object(cls, o.data);
+    crime_fx::police_head(w);
     w.game.city = city_fx::city_of(2, 2).game.city;
   }
 };
@@ -121,7 +120,8 @@ TEST(KillAct, TheVictimDiesAndTheCrimeIsCommitted) {
   Person p = fx.with_order(LEADER, 26);
   const auto rng = fx.w.rng;
   EXPECT_TRUE(kill_act(p, fx.w, fx.run, fx.victim));
-  EXPECT_EQ(seen, (std::vector<std::string>{base::cat("die ", fx.victim), base::cat("crime 0 true ", fx.victim)}));
+  EXPECT_EQ(seen, (std::vector<std::string>{base::cat("die ", fx.victim, " after 0 crimes")}));
+  EXPECT_EQ(crime_fx::crimes(fx.w), (std::vector<std::string>{base::cat("crime 0 true ", fx.victim, " type 26")}));
   EXPECT_EQ(fx.w.rng, rng);
   // With sound on, the street hears the kill: kind 6, sample 45, where the
   // leader stands.

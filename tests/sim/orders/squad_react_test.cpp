@@ -3,9 +3,10 @@
 #include <map>
 
 #include "base/thread_table.hpp"
-#include "sim/combat/attack/turf.hpp"
 #include "sim/orders/gangster_react.hpp"
+#include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
+#include "sim/people/hood_goals/shoot.hpp"
 #include "sim/people/hood_steps.hpp"
 
 namespace {
@@ -43,17 +44,21 @@ struct FakeCounts : ReactCounts {
   }
 };
 
+// The enemy search, recorded: it finds nobody.
 struct Attacks {
-  using Squad = sim::combat::attack::SquadAttacks;
-  base::TableSwap<Squad, decltype(Squad::gangster_attack)> a{
-      &Squad::gangster_attack,
-      +[](Person& p, World&, PeopleRun&, bool found, ObjId t) { log("attack ", p.id, " ", found, " ", t); }};
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> e{&HoodSteps::find_enemy,
                                           +[](Person&, World&, PeopleRun&, std::uint32_t) -> std::optional<ObjId> {
                                             log("find");
                                             return std::nullopt;
                                           }};
 };
+
+// The squad on open streets, 10 x 10 tiles, where the leader sees the rival.
+void on_streets(Fx& fx) {
+  fx.w.game.city = city_fx::city_of(2, 2).game.city;
+  fx.t = sim::tick::run::TickState::make(fx.w);
+  fx.run = sim::tick::run::people_run(fx.t);
+}
 
 void arm(World& w, ObjId id) { w.obj_mut(id).data.part<person::Hood>()->weapon = 1; }
 
@@ -71,11 +76,14 @@ ObjId add_rival(Fx& fx, std::uint8_t slot, std::uint8_t goal = 0) {
   return r;
 }
 
-// What the leader ends with: his order type and the calls made.
+// What the leader ends with: his order type, the calls made, and the
+// target of the weapon goal an attack put in front.
 std::string outcome(const Person& p) {
   std::string s = p.head ? base::cat("type ", p.head->order_type) : "none";
   for (const auto& c : seen)
     if (!c.starts_with("start") && !c.starts_with("copy")) s += "; " + c;
+  if (!p.goals.empty() && p.goals.front().kind() == sim::people::hood_goals::SHOOT_KIND)
+    s += base::cat("; shoots at ", p.goals.front().u32(0x08) - 1);
   return s;
 }
 
@@ -91,22 +99,23 @@ TEST(FightGang, ReactionByStateActivityAndStrength) {
   // The leader's order is of type 14 (m = 2 + 0 + 0 with no cleverness or
   // attitude): a = 2 + J - I + 1.
   for (const auto& c : std::vector<Case>{
-           {"shooting rival, kind 0, a = 4", 14, 3, 0, 0, 1, 0, true, "type 14; attack 0 true 6"},
+           {"shooting rival, kind 0, a = 4", 14, 3, 0, 0, 1, 0, true, "type 14; shoots at 6"},
            {"shooting rival, kind 0, a = 3", 14, 3, 0, 0, 1, 1, true, "type 14"},
-           {"shooting rival, kind 3, a = 3", 14, 3, 0, 3, 1, 1, true, "type 14; attack 0 true 6"},
+           {"shooting rival, kind 3, a = 3", 14, 3, 0, 3, 1, 1, true, "type 14; shoots at 6"},
            {"shooting rival, kind 3, a = 2: flee", 14, 3, 0, 3, 0, 1, true, "type 0"},
            {"shooting rival, kind 3, unarmed: flee", 14, 3, 0, 3, 5, 0, false, "type 0"},
            {"shooting rival, kind 9", 14, 3, 0, 9, 0, 0, true, "type 26"},
            {"shooting rival, kind 7", 14, 3, 0, 7, 9, 0, true, "type 14"},
-           {"a stronger side wraps past 255", 14, 3, 0, 0, 0, 9, true, "type 14; attack 0 true 6"},
+           {"a stronger side wraps past 255", 14, 3, 0, 0, 0, 9, true, "type 14; shoots at 6"},
            {"rival with an order, a = 4: kill", 14, 0, 5, 0, 1, 0, true, "type 26"},
            {"rival with an order, a = 3", 14, 0, 5, 0, 1, 1, true, "type 14"},
-           {"kill order against a shooter, kind 0", 26, 3, 0, 0, 9, 0, true, "type 26; attack 0 true 6"},
+           {"kill order against a shooter, kind 0", 26, 3, 0, 0, 9, 0, true, "type 26; shoots at 6"},
            {"kill order against an idle rival", 26, 0, 5, 0, 9, 0, true, "type 26"},
            {"kill order against a fleeing rival: tail", 26, 5, 0, 0, 3, 0, true, "type 29"},
            {"fleeing rival, idle leader", 14, 5, 0, 0, 9, 0, true, "type 14"},
        }) {
     Fx fx;
+    on_streets(fx);
     Attacks at;
     seen.clear();
     const ObjId r = add_rival(fx, 2, c.rival_goal);
@@ -130,7 +139,7 @@ TEST(FightGang, OwnGangAndOfficersNearGiveNoOrder) {
   Person idle = fx.with_order(LEADER, 14);
   FakeCounts counts;
   fight_gang_with(idle, fx.w, fx.run, counts, r, 5, 9);
-  EXPECT_EQ(outcome(idle), "type 14; find; attack 0 false 0");
+  EXPECT_EQ(outcome(idle), "type 14; find");  // nobody found: no attack
 
   seen.clear();
   Person busy = fx.with_order(LEADER, 26);

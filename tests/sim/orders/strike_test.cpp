@@ -4,9 +4,9 @@
 
 #include "base/thread_table.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
-#include "sim/combat/crime_commit.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/support/city_fx.hpp"
+#include "sim/support/crime_fx.hpp"
 #include "squad_fx.hpp"
 
 namespace {
@@ -229,23 +229,20 @@ TEST(OwnerHit, AControllerWithoutItsGangIsNoted) {
   EXPECT_EQ(notes.count(NOTE_NULL_GANG), 1u);
 }
 
-// The acts inside a building at (9, 9), recorded: building attacks, crimes
-// and the alarms (by count); projectiles are put into the world.
+// The acts inside a building at (9, 9), recorded: building attacks and the
+// alarms (by count); crimes and projectiles are put into the world.
 struct ActFx : GuardFx {
   using Attacks = sim::combat::building_attack::BuildingAttacks;
-  using Crimes = sim::combat::crime_commit::Crimes;
   base::TableSwap<Attacks, decltype(Attacks::attacked_at)> attacks{
       &Attacks::attacked_at, +[](World&, PeopleRun&, std::uint32_t b, std::uint32_t c, std::uint8_t mode, bool,
                                  std::uint32_t by) { log("attacked ", b, " ", c, " mode ", mode, " by ", by); }};
-  base::TableSwap<Crimes, decltype(Crimes::slot_144)> crimes{
-      &Crimes::slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
-        log("crime ", p.id, " ", has, " ", id);
-        return std::nullopt;
-      }};
+  ActFx() { crime_fx::police_head(w); }
+  // The calls but the alarms, then the crimes made.
   std::vector<std::string> calls_but_alarms() const {
     std::vector<std::string> out;
     for (const auto& s : seen)
       if (!s.starts_with("alarm")) out.push_back(s);
+    for (const auto& c : crime_fx::crimes(w)) out.push_back(c);
     return out;
   }
   std::size_t alarms() const {
@@ -269,9 +266,9 @@ TEST(InsideAct, BombSmashAndTorch) {
     std::int32_t bombs;
   };
   const std::vector<Case> cases = {
-      {27, {"attacked 3 24 mode 3 by 0", "crime 0 false 0"}, 1, 0, 92, 1},
-      {25, {"crime 0 false 0"}, 3, 31 * 31, 100, 0},
-      {28, {"crime 0 false 0"}, 0, 21 * 21, 84, 1},
+      {27, {"attacked 3 24 mode 3 by 0", "crime 0 false 0 type 27"}, 1, 0, 92, 1},
+      {25, {"crime 0 false 0 type 25"}, 3, 31 * 31, 100, 0},
+      {28, {"crime 0 false 0 type 28"}, 0, 21 * 21, 84, 1},
   };
   for (const auto& c : cases) {
     ActFx fx;

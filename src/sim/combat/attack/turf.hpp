@@ -24,13 +24,6 @@ void hood_attack(world::Person& person, world::World& world, people::PeopleRun& 
 void gangster_attack(world::Person& person, world::World& world, people::PeopleRun& run, bool attack,
                      world::object::ObjId target);
 
-// The attack a squad's reaction to its enemies makes; the reactions' tests
-// swap the entry with base::TableSwap.
-struct SquadAttacks {
-  void (*gangster_attack)(world::Person&, world::World&, people::PeopleRun&, bool, world::object::ObjId);
-
-  static SquadAttacks standard() { return {&attack::gangster_attack}; }
-};
 // A gang person whose order guards his gang's turf answers a rival
 // gangster's attack: he leaves when the odds hold, else fights if armed.
 void turf_answer(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId attacker);

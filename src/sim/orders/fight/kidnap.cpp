@@ -254,7 +254,7 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
     if (!s) return back_to_gather();
     if (alert && fight::outnumber_ok(w, *s, k.id)) {
       if (people::messages::armed(w, side)) {
-        base::thread_table<combat::attack::SquadAttacks>().gangster_attack(*s, w, run, true, k.id);
+        combat::attack::gangster_attack(*s, w, run, true, k.id);
         run.store(w, *s);
         kidnap_armed_fight(k, w, run, victim);
       } else {

@@ -93,7 +93,7 @@ void melee_goals(world::World& w, people::PeopleRun& run, ObjId person, ObjId ta
 }
 
 void kidnap_melee(world::Person& k, world::World& w, people::PeopleRun& run, ObjId x) {
-  auto attack = [&] { base::thread_table<combat::attack::SquadAttacks>().gangster_attack(k, w, run, true, x); };
+  auto attack = [&] { combat::attack::gangster_attack(k, w, run, true, x); };
   if (people::messages::armed(w, k.id)) return attack();
   switch (x < w.objects.size() ? record_type(w, x) : 0) {
     case 0x1C: return melee_goals_p(k, w, run, x);
@@ -112,7 +112,7 @@ void kidnap_melee(world::Person& k, world::World& w, people::PeopleRun& run, Obj
 void kidnap_armed_fight(world::Person& k, world::World& w, people::PeopleRun& run, ObjId x) {
   if (people::messages::armed(w, k.id)) {
     if (!law::patrol::officer::shooting_at(w, k.id))
-      base::thread_table<combat::attack::SquadAttacks>().gangster_attack(k, w, run, true, x);
+      combat::attack::gangster_attack(k, w, run, true, x);
     return;
   }
   business::report_failed(w, k, os::gang_slot(k));

@@ -157,13 +157,13 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
       if (kill) {
         business::kill_act(p, w, run, *target);
         if (!standing(w, present(w, p.id, world::link_names::ROUTE_AT_1C))) {
-          base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
+          combat::crime_commit::slot_144(p, w, run, true, *target);
           set_phase(p, 4);
           effects(p, w, run, 200, target);
         }
       } else {
         business::assault_act(p, w, run, *target);
-        base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
+        combat::crime_commit::slot_144(p, w, run, true, *target);
         set_phase(p, 4);
         effects(p, w, run, 100, target);
       }
@@ -354,7 +354,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       auto q = run.load(w, t);
       if (!q) return 0;
       if (law::patrol::officer::shooting_at(w, t)) {
-        base::thread_table<combat::attack::SquadAttacks>().gangster_attack(*q, w, run, true, a.id);
+        combat::attack::gangster_attack(*q, w, run, true, a.id);
         run.store(w, *q);
         return 2;
       }
@@ -383,7 +383,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       if (const auto gang = gangs::actions::gang_of(w, t); gang && w.obj(*gang).cls == C::Class::Gang && g <= 3)
         if (const auto* r = w.obj(*gang).data.get<C::Class::Gang>()) hostile = r->stance[g] >= 3;
       if (people::messages::armed(w, t) && (intel < 16 || hostile)) {
-        base::thread_table<combat::attack::SquadAttacks>().gangster_attack(*q, w, run, true, a.id);
+        combat::attack::gangster_attack(*q, w, run, true, a.id);
         run.store(w, *q);
         return 2;
       }
@@ -430,7 +430,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
     case 2:
       if (!people::messages::armed(w, p.id)) return unarmed_switch(p, w, run);
       if (!law::patrol::officer::shooting_at(w, p.id))
-        base::thread_table<combat::attack::SquadAttacks>().gangster_attack(p, w, run, true, target);
+        combat::attack::gangster_attack(p, w, run, true, target);
       if (p.head) set_phase(p, 0);
       return;
     default: {

@@ -1,10 +1,10 @@
 #include "sim/people/hood_goals/dying.hpp"
 
-#include "base/thread_table.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/death_report.hpp"
-#include "sim/combat/deaths.hpp"
+#include "sim/combat/gangster_die.hpp"
 #include "sim/combat/lt_die.hpp"
+#include "sim/combat/officer_die/die.hpp"
 #include "sim/law/chief_die.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/news/message_log.hpp"
@@ -316,23 +316,22 @@ void boss_die(world::World& w, ObjId b) {
 
 void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
   using world::object::Class;
-  const auto& deaths = base::thread_table<combat::Deaths>();
   const auto& o = w.obj(id);
   const auto* ent = o.data.entity();
   const std::uint8_t kind = ent ? ent->kind : 0;
-  if (kind >= 0x11 && kind <= 0x14) return deaths.officer_die(w, run, id);
+  if (kind >= 0x11 && kind <= 0x14) return combat::officer_die::die(w, run, id);
   if (o.cls == Class::PoliceHead) return law::chief_die::police_chief_die(w, id);
   if (o.cls == Class::FbiHead) return law::chief_die::fbi_head_die(w, id);
-  if (kind == 0x1A || kind == 0x1B) return deaths.staff_die(w, run, id);
+  if (kind == 0x1A || kind == 0x1B) return combat::lt_die::staff_die(w, run, id);
   if (kind == 0x1E) return boss_die(w, id);
   auto p = run.load(w, id);
   if (!p || (p->bits_24b != 0 && p->bits_24b != 4)) return;
   if (kind == 0x1C) {
-    deaths.gangster_die(*p, w, run);
+    combat::gangster_die::gangster_die(*p, w, run);
     run.store(w, *p);
     if (!run.load_into(w, id, *p)) return;
   }
-  if (kind == 0x1F) return deaths.lt_die(*p, w, run);
+  if (kind == 0x1F) return combat::lt_die::lt_die(*p, w, run);
   if (kind == 0x1D && std::find(w.late_ids.begin(), w.late_ids.end(), id) == w.late_ids.end()) w.late_ids.push_back(id);
   if (kind == 0x1C || kind == 0x1D) {
     w.lt_flag_from_hood(id);

@@ -5,7 +5,6 @@
 #include "../../orders/squad_fx.hpp"
 #include "base/text.hpp"
 #include "base/thread_table.hpp"
-#include "sim/combat/deaths.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/support/police_fx.hpp"
@@ -166,34 +165,33 @@ TEST(Dying, AFallenHoodIsReportedAndLaidDown) {
   EXPECT_EQ(std::count(rows[11].begin(), rows[11].end(), 1u), 1);
 }
 
+// Each kind's death shows in what it leaves: the life state, the
+// lieutenant's flag, and the hood link (+0xA4) that only a gang's staff
+// gives up.
 TEST(Dying, DieHandsEachKindOn) {
-  using squad_fx::World;
   using sim::world::object::Class;
-  using Deaths = sim::combat::Deaths;
-  base::TableSwap<Deaths, decltype(Deaths::officer_die)> a{
-      &Deaths::officer_die, +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("officer ", id); }};
-  base::TableSwap<Deaths, decltype(Deaths::staff_die)> d{
-      &Deaths::staff_die, +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("staff ", id); }};
-  base::TableSwap<Deaths, decltype(Deaths::lt_die)> e{
-      &Deaths::lt_die, +[](sim::world::Person& p, World&, sim::people::PeopleRun&) { squad_fx::log("lt ", p.id); }};
   struct Case {
     Class cls;
     std::uint8_t kind;
     std::uint8_t life;
-    std::string want;  // the first call made
+    std::string want;  // "" for a head
     bool head = false;  // the police chief or FBI head: replaced by a new one
   };
   const std::vector<Case> cases = {
-      {Class::PoliceSquad, 0x12, 0, "officer 0"}, {Class::PoliceHead, 0x21, 0, "", true}, {Class::FbiHead, 0x22, 0, "", true},
-      {Class::Accountant, 0x1A, 0, "staff 0"},   {Class::Lieutenant, 0x1F, 0, "lt 0"},    {Class::Lieutenant, 0x1F, 1, ""},
+      {Class::PoliceSquad, 0x12, 0, "life 1 lt flag 0 hood kept"},  // falls
+      {Class::PoliceHead, 0x21, 0, "", true},
+      {Class::FbiHead, 0x22, 0, "", true},
+      {Class::Accountant, 0x1A, 0, "life 1 lt flag 0 hood cleared"},  // falls and leaves his place
+      {Class::Lieutenant, 0x1F, 0, "life 2 lt flag 1 hood kept"},     // marked, his body left
+      {Class::Lieutenant, 0x1F, 1, "life 1 lt flag 0 hood kept"},     // already dying: nothing
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(int{k.kind});
-    squad_fx::seen.clear();
     auto o = world_fx::obj(k.cls, 5);
     o.data.entity()->kind = k.kind;
     o.data.actor()->bits_24b = k.life;
-    auto w = world_fx::world_of({o});
+    o.links.push_back(world_fx::link("+0xA4", squad_fx::To{1}));
+    auto w = world_fx::world_of({o, world_fx::obj(Class::Civilian, 6)});
     if (k.head) {
       w.game.city = city_fx::city_of(4, 3).game.city;
       police_fx::equip(w);
@@ -202,14 +200,18 @@ TEST(Dying, DieHandsEachKindOn) {
     auto t = sim::tick::run::TickState::make(w);
     auto run = sim::tick::run::people_run(t);
     die(w, run, 0);
-    EXPECT_EQ(squad_fx::seen, k.want.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.want})
-        << k.want;
     if (k.head) {
       const auto heir = k.cls == Class::PoliceHead ? w.lists.police : w.lists.fbi;
       ASSERT_TRUE(heir);
       EXPECT_NE(*heir, 0u);
       EXPECT_EQ(w.obj(*heir).cls, k.cls);
+      continue;
     }
+    const auto l = w.obj(0).link("+0xA4");
+    const std::string left = base::cat("life ", w.obj(0).data.life_state().value_or(9), " lt flag ",
+                                       w.lt_flags.contains(0) ? w.lt_flags.at(0) & 1 : 0, " hood ",
+                                       l && l->to() ? "kept" : "cleared");
+    EXPECT_EQ(left, k.want) << k.want;
   }
 }
 

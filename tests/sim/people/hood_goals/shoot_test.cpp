@@ -9,13 +9,13 @@
 
 #include "base/text.hpp"
 #include "base/thread_table.hpp"
-#include "sim/combat/crime_commit.hpp"
 #include "sim/core/trig.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
+#include "sim/support/crime_fx.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -93,23 +93,18 @@ struct Fx {
   }
 };
 
-// Records the calls out of the goal; `die` marks the person dead.
+// Records the calls out of the goal; `die` marks the person dead and notes
+// the crimes made before it.
 struct Doubles {
   using Die = decltype(Killings::die);
   base::TableSwap<Killings, Die> die{&Killings::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
-                      calls_seen.push_back(base::cat("die ", who));
+                      calls_seen.push_back(base::cat("die ", who, " after ", w.crime_event_count, " crimes"));
                       w.obj_mut(who).data.actor()->bits_24b = 2;
                     }};
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> find{
       &HoodSteps::find_enemy, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::uint32_t extra) {
         calls_seen.push_back(base::cat("find_enemy ", extra));
         return next_enemy;
-      }};
-  using Crimes = sim::combat::crime_commit::Crimes;
-  base::TableSwap<Crimes, decltype(Crimes::slot_144)> crime{
-      &Crimes::slot_144, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, bool, ObjId victim) {
-        calls_seen.push_back(base::cat("crime ", victim, " order ", int(p.head ? p.head->order_type : 0)));
-        return std::optional<ObjId>{};
       }};
   base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarm{
       &Alarms::alarm_area, +[](World&, sim::people::PeopleRun&, ObjId by, const sim::world::Pos&, std::int16_t r,
@@ -146,6 +141,13 @@ TEST(Shoot, PhasesToAKill) {
   fx.w.obj_mut(target).links.push_back(world_fx::link("+0x74", world_fx::To{gang}));
   fx.w.obj_mut(gang).data.actor()->hostility[0] = 100;
   auto p = fx.shooter(target, 1);
+  // The shooter serves a squad leader far off, in whose name the killing is
+  // a crime.
+  crime_fx::police_head(fx.w);
+  auto boss = world_fx::person(Class::Gangster, 15, 15);
+  boss.data.entity()->kind = 0x1C;
+  const ObjId leader = fx.w.add_object(Class::Gangster, boss.data);
+  fx.w.obj_mut(p.id).links.push_back(world_fx::link("+0xBC", world_fx::To{leader}));
   std::vector<int> phases;
   auto before = fx.w.rng;
   for (int i = 0; i < 12 && !p.goals.empty(); ++i) {
@@ -158,9 +160,10 @@ TEST(Shoot, PhasesToAKill) {
   EXPECT_EQ(phases, (std::vector<int>{1, 2, 2, 2, 2, 3, 3, 0xFF}));
   EXPECT_EQ(p.heading, 2);  // back to eight facings
   const std::string id = std::to_string(target), me = std::to_string(p.id);
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"message 4 to " + id + " from " + me, "crime " + id + " order 26",
-                                                   "die " + id, "find_enemy " + std::to_string(target + 1),
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"message 4 to " + id + " from " + me, "die " + id + " after 1 crimes",
+                                                   "find_enemy " + std::to_string(target + 1),
                                                    "find_enemy 0"}));
+  EXPECT_EQ(crime_fx::crimes(fx.w), (std::vector<std::string>{base::cat("crime ", leader, " true ", target, " type 26")}));
   // The shot: two for the roll and one for the damage; no puff on a kill.
   EXPECT_EQ(draws_between(before, fx.w.rng), 3u);
   EXPECT_EQ(fx.w.shot_counts[p.id], 1u);
