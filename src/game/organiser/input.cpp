@@ -92,7 +92,7 @@ void Organiser::held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, s
 
 bool Organiser::keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const {
   if (first_modal()) return true;
-  if ((page == Page::Lawyer || page == Page::Accountant) && calls.card_popup_open(*this)) return true;
+  if ((page == Page::Lawyer || page == Page::Accountant) && money.card_again(page == Page::Lawyer)) return true;
   if (wins_at(art, x, y)) return true;
   auto b = hit(x, y);
   if (!b) return false;
@@ -229,7 +229,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   if (b.kind == K::LtTabEmpty) return OrgOutcome::stay();
 
   // A card's popup on the lawyer's or the accountant's page takes only its yes and no.
-  const bool popup = (page == Page::Lawyer || page == Page::Accountant) && calls.card_popup_open(*this);
+  const bool popup = (page == Page::Lawyer || page == Page::Accountant) && money.card_again(page == Page::Lawyer);
   if (popup && !(b.kind == K::Acc && (b.a == ACC_BOX_YES || b.a == ACC_BOX_NO))) return OrgOutcome::stay();
   if (!popup && arms(*this, b)) {
     held = b;

@@ -16,7 +16,7 @@ struct ClickTest : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   std::vector<std::string> calls;
-  bool team_field = false, popup = false;
+  bool team_field = false;
   std::array<bool, 3> res{true, true, false};
   PageCalls::MapState map;
   std::uint8_t men = 0;
@@ -27,7 +27,6 @@ struct ClickTest : ::testing::Test {
     o.faults.set("GU16", false);
     o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
     o.calls.team_press = [this](Organiser&, session::Session&, std::int32_t, std::int32_t) { return team_field; };
-    o.calls.card_popup_open = [this](const Organiser&) { return popup; };
     o.calls.res_layout = [this](const Organiser&) { return res; };
     o.calls.map_state = [this](const Organiser&) { return map; };
     o.calls.plan_label_at = [this](Organiser&, std::int32_t x, std::int32_t y, bool pg) {
@@ -128,7 +127,8 @@ TEST_F(ClickTest, ButtonsThatActOnTheReleaseAreArmed) {
 }
 
 TEST_F(ClickTest, ACardsPopupTakesOnlyItsYesAndNo) {
-  popup = true;
+  o.money.law_card.emplace();
+  o.money.law_card->again = true;  // the box asking about a repeated job
   o.page = Page::Lawyer;
   only(Btn::of(B::Law, 5));
   EXPECT_EQ(o.click(s, 5, 5), OrgOutcome::stay());

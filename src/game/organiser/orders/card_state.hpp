@@ -2,6 +2,7 @@
 // What the frame, the pointer and the people pages read of the orders
 // panel's open job card.
 #include <cstdint>
+#include <optional>
 
 #include "game/organiser/page_calls.hpp"
 
@@ -20,5 +21,11 @@ PageCalls::MapState map_state(const Organiser& o);
 std::uint8_t* card_men(Organiser& o);
 // A new order's card is open: the people pages offer nothing to drag.
 bool card_refuses_drops(const Organiser& o);
+// The orders panel is open on a new order (not a viewed one).
+bool new_order_open(const Organiser& o);
+// The open new order's job card shows its business panel.
+bool biz_panel_shown(const Organiser& o);
+// The new order's preferred person, with one man.
+void order_prefer(Organiser& o, std::optional<std::uint32_t> p);
 
 }  // namespace game::organiser::orders

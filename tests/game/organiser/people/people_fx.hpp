@@ -42,7 +42,6 @@ struct Gang : compose_fx::Fixture {
     c.team_commit = [this](game::organiser::Organiser&, Sess&) { calls.push_back("team_commit"); };
     c.shown_hood = [this](game::organiser::Organiser&, Sess&, std::optional<ObjId>) { return shown_member; };
     c.rep_tabs = [this](game::organiser::Organiser&, F&, A&, Sess&) { calls.push_back("rep_tabs"); };
-    c.rep_card_open = [](const game::organiser::Organiser&) { return false; };
     c.member_card = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
       calls.push_back(base::cat("member_card ", p));
     };
