@@ -180,7 +180,6 @@ void add_painters(PageCalls& c) {
   c.rep_tabs = reports::rep_tabs;
   c.member_card = people::member_card;
   c.squad_list = people::squad_list;
-  c.card_refuses_drops = orders::card_refuses_drops;
 }
 
 }  // namespace
@@ -207,14 +206,9 @@ PageCalls PageCalls::standard() {
   c.save_edit_key = [](pages::SaveEdit& e, std::uint32_t key) { return e.key(key); };
   c.map_help = maps::map_help;
   c.res_layout = people::res_layout;
-  c.map_state = orders::map_state;
   c.plan_label_at = maps::plan_label_at;
   c.overlay_drag = maps::overlay_drag;
-  c.area_drag = organiser::area_drag;
-  c.card_men = orders::card_men;
   c.map_hover = maps::map_hover;
-  c.roof_right_drag = organiser::roof_right_drag;
-  c.space = space_flip;
   c.overlay_release = maps::overlay_release;
   add_painters(c);
 

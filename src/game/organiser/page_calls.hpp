@@ -98,27 +98,14 @@ struct PageCalls {
   // The newspaper, graphs and options pages.
   Paint compose_options;
   // The map windows' and the pointer's calls into the other pages.
-  struct MapState {
-    bool zoom_box = false;      // the map's zoom box is being drawn
-    bool police_drag = false;   // the lawyer's police map is in drag mode
-    bool law_area_card = false;  // the lawyer's area card is open
-    std::uint8_t card = 0;      // the job card's state, 0 without an open card
-    bool operator==(const MapState&) const = default;
-  };
   std::function<bool(Organiser&, Sess&, std::int32_t, std::int32_t)> team_press;
   std::function<bool(Organiser&, Sess&, std::uint32_t)> team_key;
   std::function<std::optional<std::string>(pages::SaveEdit&, std::uint32_t)> save_edit_key;
   std::function<std::optional<std::int32_t>(const Organiser&, std::int32_t, std::int32_t)> map_help;
   std::function<std::array<bool, 3>(const Organiser&)> res_layout;  // left records, right records, market
-  std::function<MapState(const Organiser&)> map_state;
   std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> plan_label_at;
   std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> overlay_drag;
-  std::function<void(Organiser&, std::int32_t, std::int32_t)> area_drag;
-  // The open job card's number of men, null unless the card shows its men.
-  std::function<std::uint8_t*(Organiser&)> card_men;
   std::function<void(Organiser&, std::int32_t, std::int32_t)> map_hover;
-  std::function<void(Organiser&, bool, std::int32_t, std::int32_t)> roof_right_drag;
-  std::function<void(Organiser&)> space;
   // Ends a plan overlay drag, painting its cells; true when one ran.
   std::function<bool(Organiser&, Sess&)> overlay_release;
   // The painters of the page compositions.
@@ -205,12 +192,10 @@ struct PageCalls {
   // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
   // The lieutenants page's left side: the reports panel's tabs, a squad
-  // member's card, a lieutenant's squad list; whether the open job card
-  // refuses drops.
+  // member's card, a lieutenant's squad list.
   std::function<void(Organiser&, F&, A&, Sess&)> rep_tabs;
   std::function<void(Organiser&, F&, A&, Sess&, Id)> member_card;
   std::function<void(Organiser&, F&, A&, Sess&, Id)> squad_list;
-  std::function<bool(const Organiser&)> card_refuses_drops;
 
   // ---- button actions, held buttons and drops ----
   // The people pages.

@@ -224,7 +224,9 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   const Btn map = Btn::pg({pages::PgBtn::Kind::MapClick, 0});
   o.buttons.push_back({0, 0, 800, 600, map});
   o.calls.team_press = [](Organiser&, session::Session&, std::int32_t, std::int32_t) { return false; };
-  o.calls.map_state = [](const Organiser&) { return PageCalls::MapState{.police_drag = true}; };
+  o.money.law_card.emplace();  // the lawyer's area card: the police map in drag mode
+  o.money.law_card->kind = 26;
+  o.map_return_page = Page::Lawyer;
   o.calls.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {};
   o.calls.map_click = [this](Organiser& g, session::Session&, std::int32_t x, std::int32_t y) {
     const auto p = std::exchange(g.lt_map.press_at, std::nullopt);
@@ -242,7 +244,7 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   o.buttons.clear();
   o.release(s, 80, 120);
   EXPECT_TRUE(o.lt_map.press_at);
-  o.calls.map_state = [](const Organiser&) { return PageCalls::MapState{}; };
+  o.money.law_card.reset();
   o.buttons.push_back({0, 0, 800, 600, map});
   calls.clear();
   o.click(s, 40, 80);

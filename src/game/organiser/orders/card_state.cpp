@@ -25,8 +25,8 @@ CardMarks card_marks(const Organiser& o) {
   return m;
 }
 
-PageCalls::MapState map_state(const Organiser& o) {
-  PageCalls::MapState st;
+MapState map_state(const Organiser& o) {
+  MapState st;
   st.zoom_box = o.reports.zoom;
   if (const auto& law = o.money.law_card; law && law->kind == AREA_JOB) {
     st.law_area_card = true;
