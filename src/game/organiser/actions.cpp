@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/page_types.hpp"
 #include "game/session/session.hpp"
@@ -322,9 +323,9 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
       else
         o.calls.show_squad(o, s);
     }
-    if (lt != p && lt_page && (o.money.orders_view || o.calls.orders_open(o))) {
-      if (o.calls.new_order_open(o))
-        o.calls.order_prefer(o, o.calls.shown_hood(o, s, lt));
+    if (lt != p && lt_page && (o.money.orders_view || o.orders.card_open)) {
+      if (orders::new_order_open(o))
+        orders::order_prefer(o, o.calls.shown_hood(o, s, lt));
       else
         o.calls.view_open(o, s, p);
     }
@@ -333,9 +334,9 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
   if (!in_squad) return;
   const std::uint8_t slot = lt ? o.calls.slot_of(s, *lt) : 0;
   o.people.tabs[std::min<std::size_t>(slot, 7)].row = static_cast<std::uint8_t>(std::min<std::ptrdiff_t>(at - rows.begin(), 8));
-  if (o.calls.new_order_open(o))
-    o.calls.order_prefer(o, p);
-  else if (!o.calls.orders_open(o))
+  if (orders::new_order_open(o))
+    orders::order_prefer(o, p);
+  else if (!o.orders.card_open)
     o.calls.show_member(o, s);
 }
 

@@ -13,6 +13,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/compositor.hpp"
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
 #include "game/session/session.hpp"
@@ -76,7 +77,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       map_panel(o, f, art, s);
     c.rep_draw_right(o, f, s);
     if (card_panels == true) c.card_panels_draw(o, f, art, s, 0);
-    if (o.faults.gu3 && lts >= 2 && !card_was_open && c.org_art() && !o.orders.clip_open && !c.biz_panel_shown(o))
+    if (o.faults.gu3 && lts >= 2 && !card_was_open && c.org_art() && !o.orders.clip_open && !orders::biz_panel_shown(o))
       bottom_rows(o, f, art, s);
   }
   c.lt_pay_draw(o, f, s, lt, rest.flag, rest.person);

@@ -12,7 +12,9 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/draw.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/mapwins.hpp"
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/page_types.hpp"
 #include "game/session/session.hpp"
@@ -178,10 +180,10 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const bool roof = std::exchange(roof_drawn, false);
   const bool acc_map = std::exchange(acc_map_drawn, false);
   const bool maps = std::exchange(maps_drawn, false);
-  if (!roof) calls.roof_close(*this);
-  if (!acc_map) calls.acc_plan_off(*this);
-  if (!maps) calls.maps_plan_off(*this);
-  if (!acc_map && !maps) calls.plan_pick_drop(*this);
+  if (!roof) maps::roof_close(*this);
+  if (!acc_map) money.acc_view.reset();
+  if (!maps) maps::maps_plan_off(*this);
+  if (!acc_map && !maps) maps::pick_drop(*this);
   mapwins::MapWins& m = windows;
   const std::uint8_t none = mapwins::NO_LEGEND;
   if (roof || acc_map || maps) {
@@ -201,7 +203,7 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   }
   if ((overlay_bits & 0x8) == 0 || page != Page::Maps) m.lt_list.reset();
 
-  if (oa && !orders.clip_open && !calls.biz_panel_shown(*this)) status_line(f, art, page, origin, title, status);
+  if (oa && !orders.clip_open && !orders::biz_panel_shown(*this)) status_line(f, art, page, origin, title, status);
   f.clip = {0, 0, W, H};
   f.scaled640 = false;
 }

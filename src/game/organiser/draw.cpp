@@ -1,6 +1,7 @@
 #include "game/organiser/draw.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
@@ -240,10 +241,10 @@ void Organiser::settle(session::Session& s) {
   const sim::world::World& w = s.world;
   const std::optional<std::uint32_t> slot = player_gang_slot(w);
   if (page == Page::Lieutenants || page == Page::Recruit) {
-    bool& lock = calls.group_lock(*this);
-    if (calls.rep_card_open(*this)) {
+    bool& lock = people.pool_locked;
+    if (reports.ui.card_open()) {
       lock = true;
-      if (page == Page::Lieutenants && calls.pool_view_close(*this)) tail_pending = true;
+      if (page == Page::Lieutenants && std::exchange(people.pool, false)) tail_pending = true;
     } else if (lock && slot) {
       const sim::world::object::Object& g = w.obj(w.gang_slots[*slot].gang);
       if (!g.child_list(sim::world::link_names::HOODS_A).empty() || !g.child_list(sim::world::link_names::HOODS_B).empty()) lock = false;
@@ -274,7 +275,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
       for (const sim::world::ObjId id : g.child_list(list))
         if (tips.tab_texts.size() < 8) tips.tab_texts.push_back(calls.lt_tab_tip(s, id));
   }
-  calls.keep_tips(*this, std::move(tips));
+  money.tips = std::move(tips);
 
   art.ink.reset();
   art.use_font800 = false;
@@ -336,7 +337,7 @@ void Organiser::tip_group(std::int32_t ox, std::int32_t oy, std::uint8_t layout,
 
 std::optional<OrgTip> Organiser::org_tooltip(std::int32_t x, std::int32_t y) const {
   const auto [px, py] = scale_point(x, y);
-  const FrameTips& t = calls.tips(*this);
+  const FrameTips& t = money.tips;
   for (auto it = t.zones.rbegin(); it != t.zones.rend(); ++it) {
     const org_rec::RecTip& z = *it;
     if (px < z.x || py < z.y || px - z.x >= z.w || py - z.y >= z.h) continue;
@@ -355,7 +356,7 @@ std::optional<OrgTip> Organiser::org_tooltip(std::int32_t x, std::int32_t y) con
 
 std::vector<TipZone> Organiser::tip_zones() const {
   std::vector<TipZone> out;
-  for (const org_rec::RecTip& z : calls.tips(*this).zones) out.push_back({z.x, z.y, z.w, z.h, z.tip});
+  for (const org_rec::RecTip& z : money.tips.zones) out.push_back({z.x, z.y, z.w, z.h, z.tip});
   return out;
 }
 

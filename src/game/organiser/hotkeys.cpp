@@ -116,7 +116,7 @@ std::optional<OrgOutcome> Organiser::hot_key(session::Session& s, std::uint32_t 
       if (k->b >= hotkeys::verb_group(k->a).size()) return OrgOutcome::stay();
       held.reset();
       asked_act = {};
-      if (!calls.orders_shown(*this)) fire(s, Btn::of(B::Rep, REP_ORDERS), 0, 0);
+      if (!reports.ui.orders_shown()) fire(s, Btn::of(B::Rep, REP_ORDERS), 0, 0);
       if (!reports.ui.category_shown(static_cast<std::uint8_t>(k->a))) fire(s, Btn::of(B::Rep, REP_CAT, k->a), 0, 0);
       if (orders::targets_for(*this, s)->verb_states()[8u * k->a + k->b] != 2)
         return fire(s, Btn::of(B::Rep, REP_VERB, k->b), 0, 0);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/money/business_card.hpp"
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/windrag.hpp"
@@ -92,7 +94,7 @@ void Organiser::held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, s
 
 bool Organiser::keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const {
   if (first_modal()) return true;
-  if ((page == Page::Lawyer || page == Page::Accountant) && calls.card_popup_open(*this)) return true;
+  if ((page == Page::Lawyer || page == Page::Accountant) && money.card_again(page == Page::Lawyer)) return true;
   if (wins_at(art, x, y)) return true;
   auto b = hit(x, y);
   if (!b) return false;
@@ -229,7 +231,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   if (b.kind == K::LtTabEmpty) return OrgOutcome::stay();
 
   // A card's popup on the lawyer's or the accountant's page takes only its yes and no.
-  const bool popup = (page == Page::Lawyer || page == Page::Accountant) && calls.card_popup_open(*this);
+  const bool popup = (page == Page::Lawyer || page == Page::Accountant) && money.card_again(page == Page::Lawyer);
   if (popup && !(b.kind == K::Acc && (b.a == ACC_BOX_YES || b.a == ACC_BOX_NO))) return OrgOutcome::stay();
   if (!popup && arms(*this, b)) {
     held = b;
@@ -239,7 +241,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   const bool on_map = map_click(b);
   std::uint8_t card_before = 0;
   if (on_map) {
-    const PageCalls::MapState st = calls.map_state(*this);
+    const orders::MapState st = orders::map_state(*this);
     card_before = st.card;
     if (!st.zoom_box) {
       const bool pg = b.kind == K::Pg;
@@ -252,7 +254,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
                            : (page == Page::Lawyer && st.law_area_card) || placing(st.card);
       if (area) {
         held = b;
-        calls.area_drag(*this, sx, sy);
+        organiser::area_drag(*this, sx, sy);
         return OrgOutcome::stay();
       }
     }
@@ -261,9 +263,9 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   held.reset();
   asked_act = {};
   OrgOutcome out = fire(s, b, x, y);
-  if (on_map && !placing(card_before) && !faults.gu5 && placing(calls.map_state(*this).card)) {
+  if (on_map && !placing(card_before) && !faults.gu5 && placing(orders::map_state(*this).card)) {
     held = b;
-    calls.area_drag(*this, sx, sy);
+    organiser::area_drag(*this, sx, sy);
   }
   return out;
 }
@@ -271,7 +273,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
 bool Organiser::right_click(std::int32_t x, std::int32_t y) {
   const std::optional<Btn> b = mouse_hit(x, y);
   if (!b || b->kind != K::Ord || b->a != ORD_MEN) return false;
-  std::uint8_t* men = calls.card_men(*this);
+  std::uint8_t* men = orders::card_men(*this);
   if (!men) return false;
   *men = static_cast<std::uint8_t>(std::max(*men - 1, 1));
   return true;
@@ -279,7 +281,7 @@ bool Organiser::right_click(std::int32_t x, std::int32_t y) {
 
 void Organiser::right_drag(bool down, std::int32_t x, std::int32_t y) {
   if (down && modal_blocks(x, y)) return;
-  calls.roof_right_drag(*this, down, x, y);
+  organiser::roof_right_drag(*this, down, x, y);
 }
 
 void Organiser::space() {
@@ -289,7 +291,7 @@ void Organiser::space() {
     case Page::Lawyer:
     case Page::Gangs:
     case Page::Maps:
-      calls.space(*this);
+      organiser::space_flip(*this);
       return;
     default:
       return;

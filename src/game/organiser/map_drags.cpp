@@ -20,6 +20,9 @@ namespace game::organiser {
 
 namespace {
 
+// The map panel's rooftop view; null while none is shown.
+views::rooftop::Roof* roof_of(Organiser& o) { return o.lt_map.roof ? &*o.lt_map.roof : nullptr; }
+
 // The staff pages' panel goes between the plan (2) and the rooftop (4);
 // its other views stay.
 void flip_staff(std::uint8_t& side) {
@@ -97,16 +100,16 @@ void space_flip(Organiser& o) {
 void area_drag(Organiser& o, std::int32_t x, std::int32_t y) { o.lt_map.press_at = std::pair{x, y}; }
 
 void roof_right_drag(Organiser& o, bool down, std::int32_t x, std::int32_t y) {
-  if (views::rooftop::Roof* r = o.calls.map_roof(o)) r->right_drag(down, x, y);
+  if (views::rooftop::Roof* r = roof_of(o)) r->right_drag(down, x, y);
 }
 
 void map_held(Organiser& o, std::int32_t x, std::int32_t y) {
-  views::rooftop::Roof* r = o.calls.map_roof(o);
+  views::rooftop::Roof* r = roof_of(o);
   if (r && r->area.active) r->area_drag(x, y);
 }
 
 bool map_release(Organiser& o, session::Session& s) {
-  views::rooftop::Roof* r = o.calls.map_roof(o);
+  views::rooftop::Roof* r = roof_of(o);
   if (!r || !r->area.active) return o.calls.overlay_release(o, s);
   const std::optional<views::rooftop::Roof::TileRect> t = r->area_tiles();
   if (!t) return true;

@@ -308,7 +308,7 @@ std::int32_t Organiser::help_at(const gfx::Art& art, const session::Session& s, 
   if (const auto h = wins_help(art, s, x, y)) return *h;
   if (const auto h = calls.map_help(*this, x, y)) return *h;
   const auto [px, py] = scale_point(x, y);
-  const std::vector<org_rec::RecTip> tips = calls.frame_tips(*this);
+  const std::vector<org_rec::RecTip> tips = money.tips.zones;
   for (auto it = tips.rbegin(); it != tips.rend(); ++it)
     if (px >= it->x && px < it->x + it->w && py >= it->y && py < it->y + it->h) return it->help;
   return 0;

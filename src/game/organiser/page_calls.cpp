@@ -64,22 +64,9 @@ namespace {
 void frame_calls(PageCalls& c) {
   using Sess = session::Session;
   c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
-  c.group_lock = [](Organiser& o) -> bool& { return o.people.pool_locked; };
-  c.pool_view_close = [](Organiser& o) { return std::exchange(o.people.pool, false); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
-  c.rep_card_open = [](const Organiser& o) { return o.reports.ui.card_open(); };
   c.card_marks = orders::card_marks;
-  c.biz_panel_shown = [](const Organiser& o) -> bool {
-    const orders::OrdUi& u = o.orders.ord;
-    return o.orders.card_open && !u.viewed && u.job_card && u.job_card->biz && u.job_card->biz->shown;
-  };
-  c.tips = [](const Organiser& o) -> const FrameTips& { return o.money.tips; };
-  c.keep_tips = [](Organiser& o, FrameTips t) { o.money.tips = std::move(t); };
   c.compose_options = &pages::options_page;
-  c.roof_close = maps::roof_close;
-  c.acc_plan_off = [](Organiser& o) { o.money.acc_view.reset(); };
-  c.maps_plan_off = maps::maps_plan_off;
-  c.plan_pick_drop = maps::pick_drop;
 }
 
 // Runs f with the organiser art and the accountant page's table when both are there.
@@ -193,8 +180,6 @@ void add_painters(PageCalls& c) {
   c.rep_tabs = reports::rep_tabs;
   c.member_card = people::member_card;
   c.squad_list = people::squad_list;
-  c.card_refuses_drops = orders::card_refuses_drops;
-  c.acc_picture = [](const Organiser& o) { return o.money.acc_frame; };
 }
 
 }  // namespace
@@ -207,7 +192,6 @@ PageCalls PageCalls::standard() {
   c.act_on = people::box_yes;
   c.order_again = orders::order_again;
   c.placement_close = orders::placement_close;
-  c.orders_shown = [](Organiser& o) { return o.reports.ui.orders_shown(); };
   c.trim_save_name = &pages::trim_save_name;
   c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
   c.slot_files = &pages::slot_files;
@@ -221,23 +205,10 @@ PageCalls PageCalls::standard() {
   };
   c.save_edit_key = [](pages::SaveEdit& e, std::uint32_t key) { return e.key(key); };
   c.map_help = maps::map_help;
-  c.frame_tips = [](const Organiser& o) { return o.money.tips.zones; };
-  // The box asking about a repeated job or audit, over its page's card.
-  c.card_popup_open = [](const Organiser& o) {
-    if (o.page == Page::Lawyer) return o.money.law_card && o.money.law_card->again;
-    if (o.page == Page::Accountant) return o.money.audit_card && o.money.audit_card->again;
-    return false;
-  };
   c.res_layout = people::res_layout;
-  c.map_state = orders::map_state;
   c.plan_label_at = maps::plan_label_at;
   c.overlay_drag = maps::overlay_drag;
-  c.area_drag = organiser::area_drag;
-  c.card_men = orders::card_men;
   c.map_hover = maps::map_hover;
-  c.roof_right_drag = organiser::roof_right_drag;
-  c.space = space_flip;
-  c.map_roof = [](Organiser& o) -> views::rooftop::Roof* { return o.lt_map.roof ? &*o.lt_map.roof : nullptr; };
   c.overlay_release = maps::overlay_release;
   add_painters(c);
 
@@ -272,7 +243,6 @@ PageCalls PageCalls::standard() {
   c.recheck = [](Organiser& o, Sess& s, std::uint32_t lt) { return people::recheck(o, s.world, lt); };
   c.res_zones = people::zones;
   c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
-  c.audit_card_open = [](const Organiser& o) { return o.money.audit_card.has_value(); };
   c.audit_targets = [](Organiser& o, Sess& s) {
     const std::shared_ptr<const orders::TargetLists> t = orders::targets_for(o, s);
     return t && sim::plans::gcount(t->grids[23]) > 0;
@@ -306,23 +276,12 @@ PageCalls PageCalls::standard() {
   c.law_lists = [](Organiser&, Sess& s) { return money::law_clip_lists(s.world); };
   c.law_card_open = money::law_card_open;
   c.police_kinds = [](Organiser& o, Sess& s) { return money::load_police_kinds(o, s.world); };
-  c.law_card_kind = [](Organiser& o) -> std::optional<std::uint8_t> {
-    if (!o.money.law_card) return std::nullopt;
-    return o.money.law_card->kind;
-  };
   c.crime_entries = [](const Sess& s, std::uint8_t type) { return money::crime_entries(s.world, type).size(); };
   c.biz_sheet = money::biz_sheet;
   c.biz_click = money::biz_click;
   c.biz_reopen = money::biz_reopen;
   c.ord_click = orders::ord_click;
   c.clip_click = orders::clip_click;
-  c.orders_open = [](Organiser& o) { return o.orders.card_open; };
-  c.new_order_open = [](Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; };
-  c.card_sel_open = [](Organiser& o) { return o.orders.ord.job_card.has_value(); };
-  c.order_prefer = [](Organiser& o, std::optional<std::uint32_t> p) {
-    o.orders.ord.prefer = p;
-    o.orders.ord.men = 1;
-  };
   c.view_open = [](Organiser& o, Sess& s, std::uint32_t lt) { orders::view_open(o, s, lt, o.orders.ord.view_at); };
   c.clip_open_card = [](Organiser& o, Sess& s) { orders::clip_open_card(o, s); };
   c.clip_open_picker = orders::clip_open_picker;

@@ -83,8 +83,6 @@ struct PageCalls {
   // The orders pages.
   std::function<void(Organiser&, Sess&, const confirm::Ask&, bool)> order_again;
   std::function<void(Organiser&, Sess&)> placement_close;
-  // The reports pages.
-  std::function<bool(Organiser&)> orders_shown;
   // The newspaper, graphs and options pages.
   std::function<std::string(std::string_view)> trim_save_name;
   std::function<std::expected<std::filesystem::path, std::string>(Sess&, std::size_t, std::string_view)> save_slot;
@@ -92,50 +90,22 @@ struct PageCalls {
 
   // ---- what the frame's drawing asks of the pages ----
   using Paint = std::function<void(Organiser&, gfx::Frame&, gfx::Art&, Sess&)>;
-  // The people pages: the tab upkeep, the group lock and the pool view
-  // (closing returns whether it was open).
+  // The people pages: the tab upkeep.
   std::function<void(Organiser&, Sess&)> lt_sync;
-  std::function<bool&(Organiser&)> group_lock;
-  std::function<bool(Organiser&)> pool_view_close;
   std::function<std::string(const Sess&, std::uint32_t)> lt_tab_tip;
-  // The reports view shows its card with an entry open.
-  std::function<bool(const Organiser&)> rep_card_open;
   // The orders pages: the job card's marks.
   std::function<CardMarks(const Organiser&)> card_marks;
-  // The money pages: the business panel over the bottom line; the kept tooltips.
-  std::function<bool(const Organiser&)> biz_panel_shown;
-  std::function<const FrameTips&(const Organiser&)> tips;
-  std::function<void(Organiser&, FrameTips)> keep_tips;
   // The newspaper, graphs and options pages.
   Paint compose_options;
-  // The map panels after a frame that did not draw them.
-  std::function<void(Organiser&)> roof_close, acc_plan_off, maps_plan_off, plan_pick_drop;
   // The map windows' and the pointer's calls into the other pages.
-  struct MapState {
-    bool zoom_box = false;      // the map's zoom box is being drawn
-    bool police_drag = false;   // the lawyer's police map is in drag mode
-    bool law_area_card = false;  // the lawyer's area card is open
-    std::uint8_t card = 0;      // the job card's state, 0 without an open card
-    bool operator==(const MapState&) const = default;
-  };
   std::function<bool(Organiser&, Sess&, std::int32_t, std::int32_t)> team_press;
   std::function<bool(Organiser&, Sess&, std::uint32_t)> team_key;
   std::function<std::optional<std::string>(pages::SaveEdit&, std::uint32_t)> save_edit_key;
   std::function<std::optional<std::int32_t>(const Organiser&, std::int32_t, std::int32_t)> map_help;
-  std::function<std::vector<org_rec::RecTip>(const Organiser&)> frame_tips;
-  std::function<bool(const Organiser&)> card_popup_open;
   std::function<std::array<bool, 3>(const Organiser&)> res_layout;  // left records, right records, market
-  std::function<MapState(const Organiser&)> map_state;
   std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> plan_label_at;
   std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> overlay_drag;
-  std::function<void(Organiser&, std::int32_t, std::int32_t)> area_drag;
-  // The open job card's number of men, null unless the card shows its men.
-  std::function<std::uint8_t*(Organiser&)> card_men;
   std::function<void(Organiser&, std::int32_t, std::int32_t)> map_hover;
-  std::function<void(Organiser&, bool, std::int32_t, std::int32_t)> roof_right_drag;
-  std::function<void(Organiser&)> space;
-  // The map panel's rooftop view; null while none is shown.
-  std::function<views::rooftop::Roof*(Organiser&)> map_roof;
   // Ends a plan overlay drag, painting its cells; true when one ran.
   std::function<bool(Organiser&, Sess&)> overlay_release;
   // The painters of the page compositions.
@@ -222,14 +192,10 @@ struct PageCalls {
   // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
   // The lieutenants page's left side: the reports panel's tabs, a squad
-  // member's card, a lieutenant's squad list; whether the open job card
-  // refuses drops.
+  // member's card, a lieutenant's squad list.
   std::function<void(Organiser&, F&, A&, Sess&)> rep_tabs;
   std::function<void(Organiser&, F&, A&, Sess&, Id)> member_card;
   std::function<void(Organiser&, F&, A&, Sess&, Id)> squad_list;
-  std::function<bool(const Organiser&)> card_refuses_drops;
-  // The accountant page's picture frame of the accountant, 0 to 12.
-  std::function<std::uint8_t(const Organiser&)> acc_picture;
 
   // ---- button actions, held buttons and drops ----
   // The people pages.
@@ -266,9 +232,8 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&, bool, std::uint8_t)> acc_entry;
   std::function<void(Organiser&, Sess&, bool, std::uint8_t)> law_entry;
   std::function<void(Organiser&, Sess&)> audit_open;
-  // The accountant's audit card is open; the gang's target lists hold a
-  // person to audit; the accountant's queued audits shown.
-  std::function<bool(const Organiser&)> audit_card_open;
+  // The gang's target lists hold a person to audit; the accountant's queued
+  // audits shown.
   std::function<bool(Organiser&, Sess&)> audit_targets;
   std::function<void(Organiser&, Sess&)> audit_view;
   // Drops the staff page's open card; whether there was one.
@@ -288,8 +253,6 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&, std::uint32_t, std::uint8_t)> law_card_open;
   // Reloads the law card's police-kind list; the eleven kinds' states.
   std::function<std::array<std::uint8_t, 11>(Organiser&, Sess&)> police_kinds;
-  // The job kind of the lawyer's open law card, none without one.
-  std::function<std::optional<std::uint8_t>(Organiser&)> law_card_kind;
   // How many crime entries of a crime type the world holds.
   std::function<std::size_t(const Sess&, std::uint8_t)> crime_entries;
   // The business sheet's button and its sort column.
@@ -299,12 +262,6 @@ struct PageCalls {
   // The orders pages.
   std::function<void(Organiser&, Sess&, orders::OrdBtn, std::int64_t)> ord_click;
   std::function<void(Organiser&, Sess&, clipboard::ClipBtn, std::int64_t)> clip_click;
-  // Whether the orders panel is open, and on a new order.
-  std::function<bool(Organiser&)> orders_open;
-  std::function<bool(Organiser&)> new_order_open;
-  std::function<bool(Organiser&)> card_sel_open;
-  // The new order's preferred person and its one man.
-  std::function<void(Organiser&, std::optional<std::uint32_t>)> order_prefer;
   std::function<void(Organiser&, Sess&, std::uint32_t)> view_open;
   std::function<void(Organiser&, Sess&)> clip_open_card;
   std::function<bool(Organiser&, Sess&)> clip_open_picker;

@@ -33,7 +33,6 @@ struct Actions : ::testing::Test {
   std::size_t recruits = 10;
   std::optional<std::string> question;
   std::optional<std::array<std::int32_t, 3>> zones;
-  std::optional<std::uint8_t> law_card;
   std::array<std::uint8_t, 11> police{2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
 
   void SetUp() override {
@@ -128,7 +127,6 @@ struct Actions : ::testing::Test {
     o.orders.clip.calls = &clip;
     c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
     c.legal_open = plain("legal_open");
-    c.law_card_kind = [this](Organiser&) { return law_card; };
     c.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
       note("law_card_open " + n(who == law) + " " + n(kind));
     };
@@ -152,10 +150,6 @@ struct Actions : ::testing::Test {
     c.clip_click = [this](Organiser&, Sess&, clipboard::ClipBtn b, std::int64_t v) {
       note("clip_click " + n(static_cast<int>(b)) + " " + n(v));
     };
-    c.orders_open = [](Organiser&) { return false; };
-    c.new_order_open = [](Organiser&) { return false; };
-    c.card_sel_open = [](Organiser&) { return false; };
-    c.order_prefer = plain("order_prefer");
     c.view_open = plain("view_open");
     c.clip_open_card = plain("clip_open_card");
     c.clip_open_picker = [this](Organiser&, Sess&) {
@@ -338,7 +332,7 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"no firing without a chosen row", Page::Lawyer, acc_btn(AccBtn::Fire), {}, {}, {}},
       {"no firing on the law card", Page::Lawyer, acc_btn(AccBtn::Fire),
        [](auto& t) {
-         t.law_card = 25;
+         t.o.money.law_card.emplace();  // kind 25
          t.o.money.payroll = t.hood;
        },
        [](auto& t) { return t.o.money.payroll == t.hood; }, {}},
@@ -366,7 +360,8 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"law card: no candidate", Page::Lawyer, law_btn(LawBtn::Cat, 3), [](auto& t) { t.o.money.orders_view = true; },
        {}, {"law_card_open 1 28"}},
       {"law card: only in the orders view", Page::Lawyer, law_btn(LawBtn::Cat, 0), {}, {}, {}},
-      {"a police kind on the law card", Page::Lawyer, law_btn(LawBtn::Crime, 4), [](auto& t) { t.law_card = 26; }, {},
+      {"a police kind on the law card", Page::Lawyer, law_btn(LawBtn::Crime, 4),
+       [](auto& t) { t.o.money.law_card.emplace().kind = 26; }, {},
        {"law_btn 4 4"}},
       {"a crime kind", Page::Lawyer, law_btn(LawBtn::Crime, 4),
        [](auto& t) {
@@ -453,7 +448,6 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
     record();
     calls.clear();
     target.reset();
-    law_card.reset();
     police = {2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
     o.page = c.page;
     if (c.prep) c.prep(*this);

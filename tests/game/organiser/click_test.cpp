@@ -1,3 +1,6 @@
+#include <optional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "../views/plan/plan_fx.hpp"
@@ -5,6 +8,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
+#include "game/views/rooftop/roof.hpp"
 
 namespace game::organiser {
 namespace {
@@ -16,35 +20,37 @@ struct ClickTest : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   std::vector<std::string> calls;
-  bool team_field = false, popup = false;
+  bool team_field = false;
   std::array<bool, 3> res{true, true, false};
-  PageCalls::MapState map;
-  std::uint8_t men = 0;
-  bool card_shows_men = true;
 
   void SetUp() override {
     o.faults.set("GU5", false);
     o.faults.set("GU16", false);
     o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
     o.calls.team_press = [this](Organiser&, session::Session&, std::int32_t, std::int32_t) { return team_field; };
-    o.calls.card_popup_open = [this](const Organiser&) { return popup; };
     o.calls.res_layout = [this](const Organiser&) { return res; };
-    o.calls.map_state = [this](const Organiser&) { return map; };
     o.calls.plan_label_at = [this](Organiser&, std::int32_t x, std::int32_t y, bool pg) {
       calls.push_back(base::cat("label ", x, ",", y, pg ? " pg" : " acc"));
     };
     o.calls.overlay_drag = [this](Organiser&, std::int32_t x, std::int32_t y, bool) {
       calls.push_back(base::cat("overlay ", x, ",", y));
     };
-    o.calls.area_drag = [this](Organiser&, std::int32_t x, std::int32_t y) {
-      calls.push_back(base::cat("area ", x, ",", y));
-    };
-    o.calls.card_men = [this](Organiser&) { return card_shows_men ? &men : nullptr; };
-    o.calls.roof_right_drag = [this](Organiser&, bool down, std::int32_t x, std::int32_t y) {
-      calls.push_back(base::cat("roof ", down ? "down " : "up ", x, ",", y));
-    };
-    o.calls.space = [this](Organiser& org) { calls.push_back(base::cat("space ", org.page.name())); };
   }
+  // A new order's card open on the orders panel in map-pick mode `mode`.
+  void live_card(std::uint8_t mode) {
+    o.orders.card_open = true;
+    o.orders.ord.card_in_use = true;
+    o.orders.ord.viewed.reset();
+    o.orders.ord.job_card.emplace().mode = mode;
+  }
+  // The lawyer's area card, in its first mode or a later one.
+  void law_area_card(std::uint8_t mode) {
+    o.money.law_card.emplace();
+    o.money.law_card->kind = 26;
+    o.money.law_card->mode = mode;
+  }
+  // Where the press started an area drag, if it did.
+  std::optional<std::pair<std::int32_t, std::int32_t>> area() { return std::exchange(o.lt_map.press_at, std::nullopt); }
   // One button over the whole frame.
   void only(const Btn& b) {
     o.buttons.clear();
@@ -128,7 +134,8 @@ TEST_F(ClickTest, ButtonsThatActOnTheReleaseAreArmed) {
 }
 
 TEST_F(ClickTest, ACardsPopupTakesOnlyItsYesAndNo) {
-  popup = true;
+  o.money.law_card.emplace();
+  o.money.law_card->again = true;  // the box asking about a repeated job
   o.page = Page::Lawyer;
   only(Btn::of(B::Law, 5));
   EXPECT_EQ(o.click(s, 5, 5), OrgOutcome::stay());
@@ -144,9 +151,11 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   o.page = Page::Maps;
   o.scaled = true;
   only(pg_map);
-  map.police_drag = true;
+  law_area_card(0);  // the police map in drag mode, entered from the lawyer
+  o.map_return_page = Page::Lawyer;
   o.click(s, 400, 300);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 500,375 pg", "area 500,375"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 500,375 pg"}));
+  EXPECT_EQ(area(), (std::pair{500, 375}));
   EXPECT_EQ(o.held, pg_map);
   // With the lieutenant overlay and a chosen lieutenant: an overlay drag.
   s.world = test_support::tile_world(2, 2);
@@ -154,41 +163,46 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   plan_fx::member(s.world, plan_fx::Class::Lieutenant, g, "t1f_a", 0, 0);
   views::plan::set_lieutenant(s.plan_switches, 0);
   o.overlay_bits = 0x8;
-  map.police_drag = false;
+  o.money.law_card.reset();
   calls.clear();
   o.held.reset();
   o.click(s, 4, 4);
   EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 5,5 pg", "overlay 5,5"}));
+  EXPECT_EQ(area(), std::nullopt);
   EXPECT_EQ(o.held, std::nullopt);
   // A job card placing its target: the overlay drag and the area drag both.
-  map.card = 3;
+  live_card(3);
   calls.clear();
   o.scaled = false;
   o.page = Page::Accountant;
   only(acc_map);
   o.click(s, 4, 4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc", "overlay 4,4", "area 4,4"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc", "overlay 4,4"}));
+  EXPECT_EQ(area(), (std::pair{4, 4}));
   EXPECT_EQ(o.held, acc_map);
   // The lawyer's area card on the lawyer page.
   o.overlay_bits = 0;
-  map.card = 0;
-  map.law_area_card = true;
+  o.orders.card_open = false;
+  law_area_card(1);
   o.page = Page::Lawyer;
   calls.clear();
   o.click(s, 4, 4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc", "area 4,4"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc"}));
+  EXPECT_EQ(area(), (std::pair{4, 4}));
 }
 
 TEST_F(ClickTest, TheRightButtonLowersTheMenButNotBelowOne) {
   only(Btn::of(B::Ord, 4));
+  live_card(0);
+  std::uint8_t& men = o.orders.ord.men;
   for (const auto& [before, after] : {std::pair{1, 1}, {0, 1}, {5, 4}}) {
     men = static_cast<std::uint8_t>(before);
     EXPECT_TRUE(o.right_click(5, 5));
     EXPECT_EQ(men, after) << before;
   }
-  card_shows_men = false;
+  o.orders.card_open = false;  // no card shows its men
   EXPECT_FALSE(o.right_click(5, 5));
-  card_shows_men = true;
+  o.orders.card_open = true;
   only(Btn::of(B::Ord, 3));
   men = 5;
   EXPECT_FALSE(o.right_click(5, 5));
@@ -196,18 +210,26 @@ TEST_F(ClickTest, TheRightButtonLowersTheMenButNotBelowOne) {
 }
 
 TEST_F(ClickTest, TheRightDragAndTheSpaceBar) {
+  o.lt_map.roof = views::rooftop::Roof::make(0, 0, 200, 100, 3, 2);
+  const bool& dragging = o.lt_map.roof->rdrag.active;
+  o.right_drag(true, 6, 7);
+  EXPECT_TRUE(dragging);
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Quit), "q", 200, 200, 4);
+  o.right_drag(false, 5, 5);  // the release still ends the drag
+  EXPECT_FALSE(dragging);
   o.right_drag(true, 5, 5);  // a modal box and nothing of it under the point
-  o.right_drag(false, 5, 5);
+  EXPECT_FALSE(dragging);
   o.boxes.clear();
   o.right_drag(true, 6, 7);
-  EXPECT_EQ(calls, (std::vector<std::string>{"roof up 5,5", "roof down 6,7"}));
-  calls.clear();
+  EXPECT_TRUE(dragging);
+  // The space bar flips the maps page's enlarged rooftop and the gangs' plan.
+  o.people.gangs_map = true;
   for (Page p : {Page::News, Page::Graphs, Page::Options, Page::Recruit, Page::Resources, Page::Maps, Page::Gangs}) {
     o.page = p;
     o.space();
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"space Maps", "space Gangs"}));
+  EXPECT_TRUE(o.reports.enlarged && o.pages.roof_large);
+  EXPECT_TRUE(o.people.gangs_plan);
 }
 
 }  // namespace

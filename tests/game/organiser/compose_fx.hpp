@@ -40,8 +40,7 @@ struct Fixture {
   }};
   bool use_recs = false;
   std::optional<ObjId> card_lt;
-  bool lt_card = true, jobcard = true, hoods_right = false, biz_panel = false, gangs_rec = true,
-       hood_list = true;
+  bool lt_card = true, jobcard = true, hoods_right = false, gangs_rec = true, hood_list = true;
   std::optional<Btn> move_btn;
   std::optional<std::int32_t> snitch_price;
   std::map<ObjId, std::uint8_t> category;
@@ -76,7 +75,6 @@ struct Fixture {
     };
     c.clip_draw = [this](Organiser&, F&, A&) { calls.push_back("clip_draw"); };
     c.biz_draw = [this](Organiser&, F&, A&) { calls.push_back("biz_draw"); };
-    c.biz_panel_shown = [this](const Organiser&) { return biz_panel; };
     c.jobcard_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) {
       calls.push_back("jobcard_draw");
       return jobcard;

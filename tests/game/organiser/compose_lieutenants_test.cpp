@@ -166,7 +166,10 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
     fx.o.faults.set("GU3", c.fix);
     fx.o.orders.card_open = c.card_open;
     fx.o.orders.clip_open = c.clip_open;
-    fx.biz_panel = c.biz;
+    if (c.biz) {  // a new order's card with its business panel shown
+      fx.o.orders.card_open = true;
+      fx.o.orders.ord.job_card.emplace().biz.emplace().shown = true;
+    }
     people::LieutenantsPage::draw(fx.o, fx.f, fx.art, fx.s);
     const std::string fmv = base::cat("MoveHood(ObjId(", fx.h1, "))");
     std::vector<std::string> want;

@@ -18,6 +18,7 @@
 #include "game/organiser/pages/small_view.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "game/views/rooftop/roof.hpp"
 
 namespace game::organiser {
 namespace {
@@ -102,8 +103,6 @@ struct Compositor : ::testing::Test {
   Organiser o = Organiser::make();
   gfx::Art art;
   Strs log;
-  bool lock = false, pool_open = false, rep_card = false;
-  FrameTips kept;
   std::optional<gfx::Clip> page_clip;  // the clip the composition saw
   std::function<void(Organiser&)> compose = [](Organiser&) {};
   orders::ClipCalls clip_calls;
@@ -122,17 +121,11 @@ struct Compositor : ::testing::Test {
     };
     c.resources = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"resources"}; };
     c.gangs_rec = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) -> bool { throw Stop{"gangs_rec"}; };
-    c.group_lock = [=, this](Organiser&) -> bool& { return lock; };
-    c.pool_view_close = [=, this](Organiser&) { return note("pool_view_close"), std::exchange(pool_open, false); };
     c.lt_tab_tip = [](const session::Session&, std::uint32_t id) { return "lt " + std::to_string(id); };
-    c.rep_card_open = [this](const Organiser&) { return rep_card; };
     c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
     clip_calls.build_raw = [=](const session::Session&) { return note("build_raw"), orders::Raw(115); };
     o.orders.clip.calls = &clip_calls;
     c.card_marks = [](const Organiser&) { return CardMarks{7, std::nullopt}; };
-    c.biz_panel_shown = [=](const Organiser&) { return note("biz_panel_shown"), false; };
-    c.tips = [this](const Organiser&) -> const FrameTips& { return kept; };
-    c.keep_tips = [this](Organiser&, FrameTips t) { kept = std::move(t); };
     auto paint = [=, this](std::string name) {
       return [=, this](Organiser& org, gfx::Frame& f, gfx::Art&, session::Session&) {
         note(name);
@@ -141,10 +134,6 @@ struct Compositor : ::testing::Test {
       };
     };
     c.compose_options = paint("options");
-    c.roof_close = [=](Organiser&) { note("roof_close"); };
-    c.acc_plan_off = [=](Organiser&) { note("acc_plan_off"); };
-    c.maps_plan_off = [=](Organiser&) { note("maps_plan_off"); };
-    c.plan_pick_drop = [=](Organiser&) { note("plan_pick_drop"); };
   }
   void TearDown() override {
     base::set_not_built_hook(nullptr);
@@ -300,6 +289,8 @@ TEST_F(Compositor, The640LayoutPlacesStripsFromTheCommonRecordOrConverts) {
 
 TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  art.text_font.assign(128, solid(2, 2, 1));  // any text shows
+  art.colours[1] = 0xFFFFFF;
   gfx::Frame f(800, 600);
   EXPECT_EQ(frame(f, Page::Options), "");
   ASSERT_EQ(o.buttons.size(), 7u);
@@ -315,8 +306,8 @@ TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
   EXPECT_EQ((std::array{page_clip->x0, page_clip->y0, page_clip->x1, page_clip->y1}), (std::array{10, 36, 790, 566}));
   EXPECT_EQ(px(f, 100, 300), 0xB8A070u);
   EXPECT_EQ(px(f, 4, 300), 0x604020u);
-  // No bottom status line without art.
-  EXPECT_EQ(std::count(log.begin(), log.end(), "biz_panel_shown"), 0);
+  // No bottom status line without art: its rows keep the background.
+  for (std::int32_t y = 545; y < 568; ++y) EXPECT_EQ(px(f, 80, y), 0xB8A070u) << y;
 }
 
 TEST_F(Compositor, DeadChosenPersonAndDeadLieutenantsSquadGiveWay) {
@@ -348,15 +339,15 @@ TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
   };
   const Case cases[] = {
       {"nothing drawn", false, false, false, 0x20, 1,
-       {"roof_close", "acc_plan_off", "maps_plan_off", "plan_pick_drop"}, std::nullopt, none},
+       {"rooftop", "accountant's plan", "maps plan", "plan pick"}, std::nullopt, none},
       {"maps drawn, legend 1 asked", false, false, true, 0x28, std::nullopt,
-       {"roof_close", "acc_plan_off"}, std::nullopt, 1},
+       {"rooftop", "accountant's plan"}, std::nullopt, 1},
       {"rooftop drawn, open legend wanted", true, false, false, 0x100, 0,
-       {"acc_plan_off", "maps_plan_off", "plan_pick_drop"}, 0, none},
+       {"accountant's plan", "maps plan", "plan pick"}, 0, none},
       {"accountant's map, other kind open", false, true, false, 0x20, 0,
-       {"roof_close", "maps_plan_off"}, std::nullopt, 1},
+       {"rooftop", "maps plan"}, std::nullopt, 1},
       {"map drawn, no legend bit", false, true, false, 0, 1,
-       {"roof_close", "maps_plan_off"}, std::nullopt, none},
+       {"rooftop", "maps plan"}, std::nullopt, none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,13 +360,23 @@ TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
     }
     o.windows.legend_next = none;
     o.windows.lt_list.emplace();  // closed: the page is not the maps page
+    // Every map panel open before the frame.
+    o.lt_map.roof = views::rooftop::Roof::make(100, 50, 200, 100, 3, 2);
+    o.money.acc_view = views::plan::View{};
+    o.pages.map_view = views::plan::View{};
+    o.pages.plan_pick = views::plan::Pick{};
     compose = [&](Organiser& org) {
       org.roof_drawn = c.roof;
       org.acc_map_drawn = c.acc;
       org.maps_drawn = c.maps;
     };
     frame(f, Page::Options);
-    EXPECT_EQ(Strs(log.begin() + 2, log.end()), c.tail);
+    Strs closed;
+    if (!o.lt_map.roof) closed.push_back("rooftop");
+    if (!o.money.acc_view) closed.push_back("accountant's plan");
+    if (!o.pages.map_view) closed.push_back("maps plan");
+    if (!o.pages.plan_pick) closed.push_back("plan pick");
+    EXPECT_EQ(closed, c.tail);
     EXPECT_FALSE(o.roof_drawn || o.acc_map_drawn || o.maps_drawn);
     ASSERT_EQ(o.windows.legend.has_value(), c.kept.has_value());
     if (c.kept) {
@@ -449,6 +450,7 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   ASSERT_TRUE(o.orders.clip.raw_cache);
   EXPECT_EQ(o.orders.clip.raw_cache->size(), 115u);
   EXPECT_EQ(o.case_row, 7u);
+  const FrameTips& kept = o.money.tips;
   EXPECT_EQ(kept.texts, Strs{"hello"});
   ASSERT_EQ(kept.zones.size(), 1u);
   EXPECT_EQ(kept.zones[0].tip, 0xF000);
@@ -464,29 +466,31 @@ TEST_F(Compositor, SettleLocksTheGroupWhileTheReportCardIsOpenAndDrawingDoesNot)
   using sim::world::object::Class;
   const auto g = plan_fx::add_gang(s.world, 0);
   gfx::Frame f(800, 600);
-  rep_card = true;
-  pool_open = true;
+  o.reports.ui.card = true;  // the report card open
+  o.people.pool = true;
   o.page = Page::Lieutenants;
   EXPECT_THROW(o.draw(f, art, s), Stop);
-  EXPECT_FALSE(lock);  // drawing records nothing
-  EXPECT_TRUE(pool_open);
+  EXPECT_FALSE(o.people.pool_locked);  // drawing records nothing
+  EXPECT_TRUE(o.people.pool);
   o.settle(s);
-  EXPECT_TRUE(lock);
+  EXPECT_TRUE(o.people.pool_locked);
+  EXPECT_FALSE(o.people.pool);  // the pool view closes
   EXPECT_TRUE(o.tail_pending);
   EXPECT_EQ(log.back(), "lt_pages_tail");
-  rep_card = false;
+  o.reports.ui.card = false;
   o.page = Page::Recruit;
   o.settle(s);
-  EXPECT_TRUE(lock);  // no hoods yet
+  EXPECT_TRUE(o.people.pool_locked);  // no hoods yet
   plan_fx::member(s.world, Class::Hood, g, "hoods_b", 1, 1);
   o.settle(s);
-  EXPECT_FALSE(lock);
+  EXPECT_FALSE(o.people.pool_locked);
 }
 
 TEST_F(Compositor, TooltipTakesTheTopZoneAndItsText) {
   org_rec::LtTabs tabs;
   tabs.tab_group.h800.tip = 40;
   RecHold<org_rec::LtTabs> hold(org_rec::holders().TABS, tabs);
+  FrameTips& kept = o.money.tips;
   kept.zones = {{0, 0, 100, 100, 5, 6, 0xF003, 0},
                 {10, 10, 10, 10, 0, 0, 0, 0},
                 {50, 50, 10, 10, 7, 8, 0xF001, 0},

@@ -106,12 +106,12 @@ TEST(OrganiserHit, KeysCoveredByMapAreasAndBoxes) {
   o.windows.lt_list->geom = ui::windrag::Geom::make(90, 90, 100, 100, 800, 600);
   EXPECT_TRUE(o.keys_covered(gfx::Art{}, 100, 100));
   // The lawyer's or the accountant's card covers everything on its page.
-  bool card = true;
-  o.calls.card_popup_open = [&](const Organiser&) { return card; };
+  o.money.law_card.emplace();
+  o.money.law_card->again = true;
   EXPECT_FALSE(o.keys_covered(gfx::Art{}, 35, 5));
   o.page = Page::Lawyer;
   EXPECT_TRUE(o.keys_covered(gfx::Art{}, 35, 5));
-  card = false;
+  o.money.law_card->again = false;
   EXPECT_FALSE(o.keys_covered(gfx::Art{}, 35, 5));
 }
 

@@ -85,8 +85,8 @@ TEST(SpaceBar, FlipsThePagesMapAndDropsTheZoomBox) {
 // covers the map, and a rooftop panel at (100, 50), 200 x 100, over it.
 struct MapDrags : ::testing::Test, card_fx::CardWorld {
   Organiser o = Organiser::make();
-  Roof roof = Roof::make(100, 50, 200, 100, 3, 2);
-  bool roof_shown = true, overlay_ran = false;
+  Roof kept = Roof::make(100, 50, 200, 100, 3, 2);  // the panel while none is shown
+  bool overlay_ran = false;
   std::vector<std::string> calls;
   std::uint32_t lt = 0;
 
@@ -96,12 +96,22 @@ struct MapDrags : ::testing::Test, card_fx::CardWorld {
     g.w = 3, g.h = 2;
     g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(1, 0));
     for (auto& b : w().game.city.blocks.iter_mut()) b.presence[0] = 1;
-    o.calls.map_roof = [this](Organiser&) { return roof_shown ? &roof : nullptr; };
+    show(true);
     o.calls.overlay_release = [this](Organiser&, session::Session&) {
       calls.push_back("overlay_release");
       return overlay_ran;
     };
   }
+  // Shows the rooftop panel on the map, or takes it away keeping its state.
+  void show(bool on) {
+    if (on && !o.lt_map.roof) {
+      o.lt_map.roof = std::move(kept);
+    } else if (!on && o.lt_map.roof) {
+      kept = std::move(*o.lt_map.roof);
+      o.lt_map.roof.reset();
+    }
+  }
+  Roof& roof() { return o.lt_map.roof ? *o.lt_map.roof : kept; }
   // The screen point inside tile (tx, ty) of the panel, its origin at 0.
   static std::int32_t px(std::int32_t tx) { return 100 + 20 * tx + 5; }
   static std::int32_t py(std::int32_t ty) { return 50 + 20 * ty + 5; }
@@ -109,7 +119,7 @@ struct MapDrags : ::testing::Test, card_fx::CardWorld {
   // held over (x1, y1) and released there.
   void drag(std::uint8_t purpose, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
     o.reports.roof_area = purpose;
-    roof.area_drag(px(x0), py(y0));
+    roof().area_drag(px(x0), py(y0));
     o.reports.map_drag = true;
     o.press = {true, px(x0), py(y0)};
     o.hold(s, px(x1), py(y1));
@@ -127,25 +137,25 @@ struct MapDrags : ::testing::Test, card_fx::CardWorld {
 TEST_F(MapDrags, TheRightButtonScrollsTheRooftopFromInsideItsPanel) {
   o.right_drag(true, 150, 80);
   o.right_drag(true, 130, 60);
-  EXPECT_EQ((std::pair{roof.origin_x, roof.origin_y}), (std::pair{-20, -20}));
+  EXPECT_EQ((std::pair{roof().origin_x, roof().origin_y}), (std::pair{-20, -20}));
   o.right_drag(true, -2000, -2000);  // kept within the margins
-  EXPECT_EQ((std::pair{roof.origin_x, roof.origin_y}), (std::pair{-200, -100}));
+  EXPECT_EQ((std::pair{roof().origin_x, roof().origin_y}), (std::pair{-200, -100}));
   o.right_drag(false, 0, 0);
-  EXPECT_FALSE(roof.rdrag.active);
+  EXPECT_FALSE(roof().rdrag.active);
   // A press outside the panel starts nothing; no panel, nothing at all.
   o.right_drag(true, 99, 80);
   o.right_drag(true, 150, 49);
-  EXPECT_FALSE(roof.rdrag.active);
-  roof_shown = false;
+  EXPECT_FALSE(roof().rdrag.active);
+  show(false);
   o.right_drag(true, 150, 80);
-  EXPECT_FALSE(roof.rdrag.active);
+  EXPECT_FALSE(roof().rdrag.active);
 }
 
 TEST_F(MapDrags, TheLieutenantsAreaIsPaintedInBlocks) {
   // Tiles (0, 0) to (6, 2) touch blocks (0, 0) and (1, 0).
   drag(0, 0, 0, 6, 2);
   EXPECT_EQ(area(), (Cells{{0, 0}, {1, 0}}));
-  EXPECT_FALSE(roof.area.active);
+  EXPECT_FALSE(roof().area.active);
   EXPECT_FALSE(o.reports.map_drag);
   EXPECT_TRUE(calls.empty());
   // Backwards over the same blocks undoes it.
@@ -154,7 +164,7 @@ TEST_F(MapDrags, TheLieutenantsAreaIsPaintedInBlocks) {
   // Without a selected lieutenant the tiles are dropped.
   w().obj_mut(lt).cls = Class::Hood;
   drag(0, 0, 0, 0, 0);
-  EXPECT_FALSE(roof.area.active);
+  EXPECT_FALSE(roof().area.active);
 }
 
 TEST_F(MapDrags, TheLawCardsAreaFlipsTilesAndWholeBuildings) {
@@ -190,21 +200,21 @@ TEST_F(MapDrags, TheJobCardTakesTheTilesInItsPlacementModes) {
   EXPECT_EQ(cells(o.orders.ord.job_card->area), (Cells{{1, 1}, {7, 7}}));
   o.orders.ord.job_card.reset();
   drag(2, 0, 0, 0, 0);  // no card: the drag just ends
-  EXPECT_FALSE(roof.area.active);
+  EXPECT_FALSE(roof().area.active);
 }
 
 TEST_F(MapDrags, WithoutARooftopAreaTheReleaseEndsAnOverlayDrag) {
   o.reports.map_drag = true;
   o.release(s, 10, 10);
-  roof_shown = false;
+  show(false);
   o.reports.map_drag = true;
   overlay_ran = true;
   EXPECT_TRUE(map_release(o, s));
   EXPECT_EQ(calls, (std::vector<std::string>{"overlay_release", "overlay_release"}));
   // Holding extends only a running rooftop drag.
-  roof_shown = true;
+  show(true);
   map_held(o, px(1), py(1));
-  EXPECT_FALSE(roof.area.active);
+  EXPECT_FALSE(roof().area.active);
 }
 
 TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
@@ -214,7 +224,9 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   const Btn map = Btn::pg({pages::PgBtn::Kind::MapClick, 0});
   o.buttons.push_back({0, 0, 800, 600, map});
   o.calls.team_press = [](Organiser&, session::Session&, std::int32_t, std::int32_t) { return false; };
-  o.calls.map_state = [](const Organiser&) { return PageCalls::MapState{.police_drag = true}; };
+  o.money.law_card.emplace();  // the lawyer's area card: the police map in drag mode
+  o.money.law_card->kind = 26;
+  o.map_return_page = Page::Lawyer;
   o.calls.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {};
   o.calls.map_click = [this](Organiser& g, session::Session&, std::int32_t x, std::int32_t y) {
     const auto p = std::exchange(g.lt_map.press_at, std::nullopt);
@@ -232,7 +244,7 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   o.buttons.clear();
   o.release(s, 80, 120);
   EXPECT_TRUE(o.lt_map.press_at);
-  o.calls.map_state = [](const Organiser&) { return PageCalls::MapState{}; };
+  o.money.law_card.reset();
   o.buttons.push_back({0, 0, 800, 600, map});
   calls.clear();
   o.click(s, 40, 80);

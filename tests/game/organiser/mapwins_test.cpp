@@ -189,9 +189,7 @@ TEST_F(MapWinsTest, HelpTooltipsAndTheMouseFollowTheWindows) {
     if (x < 50) return 77;
     return std::nullopt;
   };
-  o.calls.frame_tips = [](const Organiser&) {
-    return std::vector<org_rec::RecTip>{{100, 500, 100, 50, 0, 0, 3, 31}, {150, 500, 100, 50, 0, 0, 4, 32}};
-  };
+  o.money.tips.zones = {{100, 500, 100, 50, 0, 0, 3, 31}, {150, 500, 100, 50, 0, 0, 4, 32}};
   EXPECT_EQ(o.help_at(art, s, 10, 10), 77);
   EXPECT_EQ(o.help_at(art, s, 160, 510), 32);
   EXPECT_EQ(o.help_at(art, s, 110, 510), 31);

@@ -9,6 +9,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan.hpp"
@@ -116,7 +117,7 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
   const bool locked = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() ||
                       (on(o, Page::Lawyer) && o.calls.card_in_setup(o, Page::Lawyer)) ||
                       (on(o, Page::Accountant) && o.calls.card_in_setup(o, Page::Accountant)) ||
-                      (o.calls.orders_open(o) && o.calls.new_order_open(o) &&
+                      (o.orders.card_open && orders::new_order_open(o) &&
                        !(o.page == Page::Maps &&
                          (o.map_return_page == Page::Accountant || o.map_return_page == Page::Lawyer)));
   if (locked && states[1] != 1) states[1] = 2;
@@ -135,7 +136,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
   const std::optional<std::uint32_t> acc = accountant(w);
   const bool held = acc && acc_out(w, *acc);
   const std::optional<std::uint8_t> tab = o.money.staff_tab;
-  const bool card = keep && o.calls.audit_card_open(o);
+  const bool card = keep && o.money.audit_card.has_value();
   bool refused = true;
   if (acc && !held) {
     if (card || !compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty())
@@ -171,7 +172,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
     o.money.staff_tab.reset();
   }
   o.money.acc_refused = refused;
-  if (acc && o.money.orders_view && !o.calls.audit_card_open(o) && !sim::plans::staff_jobs::accountant_queue(w, *acc).empty())
+  if (acc && o.money.orders_view && !o.money.audit_card && !sim::plans::staff_jobs::accountant_queue(w, *acc).empty())
     o.calls.audit_view(o, s);
 }
 

@@ -61,7 +61,7 @@ void acc_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
       return;
     case AccBtn::Fire: {
       const bool law_card =
-          (o.page == Page::Lawyer || (o.page == Page::Maps && o.map_return_page == Page::Lawyer)) && o.calls.law_card_kind(o);
+          (o.page == Page::Lawyer || (o.page == Page::Maps && o.map_return_page == Page::Lawyer)) && o.money.law_card_kind();
       if (law_card) return;
       const std::optional<std::uint32_t> law = lawyer_of(s);
       if (!law || !o.money.payroll) return;

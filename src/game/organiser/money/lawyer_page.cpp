@@ -74,7 +74,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       return;
     }
     case LawBtn::Crime:
-      if (o.calls.law_card_kind(o) == 26) break;
+      if (o.money.law_card_kind() == 26) break;
       if (o.money.crimes_view && o.money.crime_kind != b.b) {
         o.money.crime_kind = static_cast<std::uint8_t>(std::clamp<std::int64_t>(b.b, 0, 255));
         o.money.crime_pos = 0;

@@ -345,11 +345,11 @@ void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) 
   m.tab_panel = gone;
   if (gone) m.staff_tab = 0;
   const bool ready = law && !law_out(w, *law);
-  if (keep && ready && o.calls.law_card_kind(o)) m.orders_view = true;
+  if (keep && ready && o.money.law_card_kind()) m.orders_view = true;
   // The view kept when the page was left gives the mode: orders only while
   // the lawyer can take them.
   if (const std::optional<reports::RepUi>& kept = o.reports.law_memo) m.orders_view = kept->mode == 1 && ready;
-  if (law && m.orders_view && !o.calls.law_card_kind(o)) o.calls.law_jobs(o, s, true);
+  if (law && m.orders_view && !o.money.law_card_kind()) o.calls.law_jobs(o, s, true);
 }
 
 std::array<std::uint8_t, 11> load_police_kinds(Organiser& o, const sim::world::World& w) {

@@ -142,6 +142,15 @@ struct State {
   std::uint32_t legal_who = 0;
   // The tooltips the last frame registered, kept for the pointer's tests.
   FrameTips tips;
+  // The job kind of the open law card, none without one.
+  std::optional<std::uint8_t> law_card_kind() const {
+    return law_card ? std::optional<std::uint8_t>(law_card->kind) : std::nullopt;
+  }
+  // The box asking about a repeated job (the lawyer's card) or audit, over
+  // its page's card.
+  bool card_again(bool lawyer) const {
+    return lawyer ? law_card && law_card->again : audit_card && audit_card->again;
+  }
   bool operator==(const State&) const = default;
 };
 

@@ -25,8 +25,8 @@ CardMarks card_marks(const Organiser& o) {
   return m;
 }
 
-PageCalls::MapState map_state(const Organiser& o) {
-  PageCalls::MapState st;
+MapState map_state(const Organiser& o) {
+  MapState st;
   st.zoom_box = o.reports.zoom;
   if (const auto& law = o.money.law_card; law && law->kind == AREA_JOB) {
     st.law_area_card = true;
@@ -38,6 +38,18 @@ PageCalls::MapState map_state(const Organiser& o) {
 }
 
 std::uint8_t* card_men(Organiser& o) { return live_card(o) ? &o.orders.ord.men : nullptr; }
+
+bool new_order_open(const Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; }
+
+bool biz_panel_shown(const Organiser& o) {
+  const OrdUi& u = o.orders.ord;
+  return new_order_open(o) && u.job_card && u.job_card->biz && u.job_card->biz->shown;
+}
+
+void order_prefer(Organiser& o, std::optional<std::uint32_t> p) {
+  o.orders.ord.prefer = p;
+  o.orders.ord.men = 1;
+}
 
 bool card_refuses_drops(const Organiser& o) { return live_card(o) != nullptr; }
 

@@ -198,7 +198,7 @@ void view_edit(Organiser& o, session::Session& s) {
 void lt_pages_tail(Organiser& o, session::Session& s) {
   if (!std::exchange(o.tail_pending, false)) return;
   if (o.page != Page::Lieutenants && o.page != Page::Recruit) return;
-  if (!o.calls.orders_shown(o) || o.orders.card_open) return;
+  if (!o.reports.ui.orders_shown() || o.orders.card_open) return;
   const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
   if (lt && !oi::plan_lines(s.world, *lt).empty()) view_open(o, s, *lt, o.orders.ord.view_at);
 }

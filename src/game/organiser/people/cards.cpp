@@ -175,7 +175,7 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
         busy = static_cast<std::uint8_t>(
             std::clamp<std::uint64_t>((std::uint64_t{64} * l->f_120 / 12000) * 13 / 64, 1, 12));
   } else if (o.page == Page::Accountant) {
-    busy = std::min<std::uint8_t>(o.calls.acc_picture(o), 12);
+    busy = std::min<std::uint8_t>(o.money.acc_frame, 12);
   }
   org_rec::draw_spr(f, *oa, r.meter, busy, ox, oy);
   org_rec::draw_spr(f, *oa, r.wage_box, 0, ox, oy);

@@ -13,6 +13,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -191,7 +192,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   }
   const TabView& t = o.people.tabs[std::min<std::size_t>(slot_of(w, lt), 7)];
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
-  const bool no_drops = o.orders.card_open && c.card_refuses_drops(o);
+  const bool no_drops = o.orders.card_open && orders::card_refuses_drops(o);
   const org_rec::LtHood* hood = c.records().lt_hood();
   if (lt_pages && !no_drops && !o.faults.gu24 && hood && t.row < rows.size()) {
     const auto [px, py] = hood->card.portrait.at(f, ox, oy);
@@ -211,7 +212,7 @@ void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   const auto [px, py] = rec.portrait.at(f, ox, oy);
   c.portrait(o, f, w, m, px, py);
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
-  if (lt_pages && !(o.orders.card_open && c.card_refuses_drops(o))) o.people_zones.push_back({px, py, 80, 80, 3, m});
+  if (lt_pages && !(o.orders.card_open && orders::card_refuses_drops(o))) o.people_zones.push_back({px, py, 80, 80, 3, m});
   org_rec::draw_spr(f, *oa, rec.frame, 0, ox, oy);
 
   const std::uint8_t row = discontent(w, m) ? 2 : 0;

@@ -193,7 +193,7 @@ PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   c.clip_button(o, f);
   c.mode_group(o, f, s);
   c.rep_draw(o, f, art, s);
-  if (c.rep_card_open(o)) return {false, member};
+  if (o.reports.ui.card_open()) return {false, member};
   const TabView& t = o.people.tabs[slot_of(s.world, shown)];
   if (member) {
     c.member_card(o, f, art, s, *member);

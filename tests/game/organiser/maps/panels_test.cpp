@@ -377,8 +377,6 @@ TEST_F(Panels, HeadquartersToolCentresThePlan) {
 // with the zoom box, centres with the fan and else leaves the plan.
 TEST_F(Panels, PressesOnThePagesPlanThroughTheOrganiser) {
   block_kind(1, 1, 5);
-  PageCalls::MapState state;
-  o.calls.map_state = [&state](const Organiser&) { return state; };
   struct Case {
     bool zoom, fan;
     bool label;
@@ -396,7 +394,7 @@ TEST_F(Panels, PressesOnThePagesPlanThroughTheOrganiser) {
     o.lt_map.press_at = Xy{1, 1};
     calls.clear();
     o.buttons = {{v.x, v.y, v.w, v.h, Btn::sub(Btn::Kind::Acc, accountant::AccBtn::MapClick)}};
-    state.zoom_box = o.reports.zoom = c.zoom;
+    o.reports.zoom = c.zoom;
     o.fan = c.fan;
     o.click(s, v.x + 48, v.y + 48);
     EXPECT_EQ(o.lt_map.label_ask.has_value(), c.label) << c.zoom << c.fan;

@@ -41,7 +41,7 @@ struct AccMap : ::testing::Test {
   org_art::OrgArt oa;
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
   ObjId gang = 0;
-  bool setup_card = false, audit_card = false, targets = false;
+  bool setup_card = false, targets = false;
   std::vector<std::string> calls;
 
   AccMap() {
@@ -59,9 +59,6 @@ struct AccMap : ::testing::Test {
       calls.push_back("label");
     };
     c.card_in_setup = [this](const Organiser&, Page) { return setup_card; };
-    c.orders_open = [](Organiser&) { return false; };
-    c.new_order_open = [](Organiser&) { return false; };
-    c.audit_card_open = [this](const Organiser&) { return audit_card; };
     c.audit_targets = [this](Organiser&, session::Session&) {
       calls.push_back("targets");
       return targets;
@@ -198,7 +195,7 @@ TEST_F(AccMap, ReEntryKeepsThePanelOrTheFinancePanelWithGu22) {
 
 TEST_F(AccMap, ReEntryWithAnAuditCardKeepsItAndTheTab) {
   add(Class::Accountant, "t1a");
-  audit_card = true;
+  o.money.audit_card.emplace();
   o.money.staff_tab = 4;
   acc_entry(o, s, true, 2);
   EXPECT_FALSE(o.money.acc_refused);

@@ -327,12 +327,11 @@ TEST_F(AccPanel, PageButtonTooltipsNeedTheAccountantForTheStaffActions) {
 TEST(MoneyCalls, FrameTipsKeptAndReadBack) {
   Organiser o = Organiser::make();
   const org_rec::RecTip shown{50, 50, 10, 10, 7, 8, 0xF001, 31}, hidden{10, 10, 10, 10, 0, 0, 0, 32};
-  o.calls.keep_tips(o, FrameTips{{shown, hidden}, {"a", "b"}, {}});
-  EXPECT_EQ(o.calls.tips(o), (FrameTips{{shown, hidden}, {"a", "b"}, {}}));
-  EXPECT_EQ(o.calls.frame_tips(o), (std::vector<org_rec::RecTip>{shown, hidden}));
+  o.money.tips = FrameTips{{shown, hidden}, {"a", "b"}, {}};
+  EXPECT_EQ(o.tip_zones().size(), 2u);
   EXPECT_EQ(o.org_tooltip(55, 55), (OrgTip{"b", 0xF001, 7, 8}));
   EXPECT_EQ(o.org_tooltip(15, 15), std::nullopt);
-  o.calls.keep_tips(o, FrameTips{});
+  o.money.tips = FrameTips{};
   EXPECT_EQ(o.org_tooltip(55, 55), std::nullopt);
   EXPECT_TRUE(o.tip_zones().empty());
 }
@@ -342,7 +341,7 @@ TEST(MoneyCalls, CardPopupIsTheRepeatBoxOfThePagesCard) {
   Organiser o = Organiser::make();
   const auto popup = [&](Page p) {
     o.page = p;
-    return o.calls.card_popup_open(o);
+    return o.keys_covered(gfx::Art{}, 700, 500);
   };
   EXPECT_FALSE(popup(Page::Lawyer));
   o.money.law_card.emplace();

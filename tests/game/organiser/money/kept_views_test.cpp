@@ -26,8 +26,6 @@ struct KeptViews : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   ObjId gang = 0;
-  std::optional<std::uint8_t> law_card;
-  bool audit_card = false;
   std::vector<std::string> calls;
 
   KeptViews() {
@@ -38,9 +36,7 @@ struct KeptViews : ::testing::Test {
     c.legal_empty = [](Organiser&, session::Session&) { return true; };
     c.law_lists = [](Organiser&, session::Session&) { return std::array<bool, 3>{}; };
     c.drop_card = [](Organiser&, bool) { return false; };
-    c.law_card_kind = [this](Organiser&) { return law_card; };
     c.law_jobs = [this](Organiser&, session::Session&, bool show) { calls.push_back(show ? "law jobs" : "law hide"); };
-    c.audit_card_open = [this](const Organiser&) { return audit_card; };
     c.audit_targets = [](Organiser&, session::Session&) { return true; };
     c.audit_view = [this](Organiser&, session::Session&) { calls.push_back("audit_view"); };
   }
@@ -84,14 +80,14 @@ TEST_F(KeptViews, TheLawyerPageComesBackInItsMode) {
   }
   // An open job card shows itself: no queued job over it.
   hold(l, 0);
-  law_card = 25;
+  o.money.law_card.emplace();  // kind 25
   calls.clear();
   law_entry(o, s, true, 2);
   EXPECT_TRUE(o.money.orders_view);
   EXPECT_TRUE(calls.empty());
   // Nothing kept: the entry's own rule.
   o.reports.law_memo.reset();
-  law_card.reset();
+  o.money.law_card.reset();
   law_entry(o, s, true, 2);
   EXPECT_FALSE(o.money.orders_view);
 }

@@ -328,7 +328,6 @@ struct LawEntry : ::testing::Test {
   ObjId gang = 0;
   std::array<std::uint32_t, 11> counts{};
   bool legal_empty = true;
-  std::optional<std::uint8_t> card;
   std::vector<std::string> calls;
   std::array<bool, 3> lists{};
 
@@ -349,7 +348,6 @@ struct LawEntry : ::testing::Test {
       calls.push_back(lawyer ? "drop law card" : "drop audit card");
       return false;
     };
-    c.law_card_kind = [this](Organiser&) { return card; };
     c.law_lists = [this](Organiser&, session::Session&) {
       calls.push_back("lists");
       return lists;
@@ -470,7 +468,8 @@ TEST_F(LawEntry, ReEntryKeepsThePanelsAndTakesOrdersWithACard) {
   EXPECT_FALSE(o.people.pay);  // the lawyer's wage editor is closed
   EXPECT_EQ(o.money.law_marks.size(), 1u);
   EXPECT_TRUE(calls.empty());
-  card = 26;
+  o.money.law_card.emplace();
+  o.money.law_card->kind = 26;
   law_entry(o, s, true, 2);
   EXPECT_TRUE(o.money.orders_view);
   s.world.obj_mut(l).data.part<person::HoodBase>()->flags = 0x80000;  // out of action: no orders

@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/card_fx.hpp"
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/econ.hpp"
@@ -402,22 +403,22 @@ TEST_F(Card, OrderCardFieldsByClass) {
 TEST(CardCalls, SelectionAndBusinessPanelShown) {
   game::organiser::Organiser o = game::organiser::Organiser::make();
   auto& u = o.orders.ord;
-  EXPECT_FALSE(o.calls.card_sel_open(o));
-  EXPECT_FALSE(o.calls.biz_panel_shown(o));
+  EXPECT_FALSE(o.orders.ord.job_card.has_value());
+  EXPECT_FALSE(orders::biz_panel_shown(o));
   u.job_card = CardSel{};
-  EXPECT_TRUE(o.calls.card_sel_open(o));
+  EXPECT_TRUE(o.orders.ord.job_card.has_value());
   o.orders.card_open = true;
-  EXPECT_FALSE(o.calls.biz_panel_shown(o));  // no business panel
+  EXPECT_FALSE(orders::biz_panel_shown(o));  // no business panel
   u.job_card->biz = orders::CardBiz{};
-  EXPECT_TRUE(o.calls.biz_panel_shown(o));
+  EXPECT_TRUE(orders::biz_panel_shown(o));
   u.job_card->biz->shown = false;
-  EXPECT_FALSE(o.calls.biz_panel_shown(o));
+  EXPECT_FALSE(orders::biz_panel_shown(o));
   u.job_card->biz->shown = true;
   u.viewed = 0;
-  EXPECT_FALSE(o.calls.biz_panel_shown(o));
+  EXPECT_FALSE(orders::biz_panel_shown(o));
   u.viewed.reset();
   o.orders.card_open = false;
-  EXPECT_FALSE(o.calls.biz_panel_shown(o));
+  EXPECT_FALSE(orders::biz_panel_shown(o));
 }
 
 }  // namespace

@@ -45,12 +45,12 @@ TEST_F(CardState, MarksAreTheLevelOfALevelAreaAndTheBusinessValue) {
 // order's card on the open panel.
 TEST_F(CardState, OnlyANewOrdersOpenCardCounts) {
   const auto shown = [&] {
-    return std::tuple(o.calls.card_men(o) != nullptr, o.calls.card_refuses_drops(o), o.calls.map_state(o).card);
+    return std::tuple(card_men(o) != nullptr, card_refuses_drops(o), map_state(o).card);
   };
   EXPECT_EQ(shown(), std::tuple(false, false, std::uint8_t{0}));
   live(3);
   EXPECT_EQ(shown(), std::tuple(true, true, std::uint8_t{3}));
-  EXPECT_EQ(o.calls.card_men(o), &u.men);
+  EXPECT_EQ(card_men(o), &u.men);
   u.viewed = 1;
   EXPECT_EQ(shown(), std::tuple(false, false, std::uint8_t{0}));
   live(2);
@@ -65,10 +65,10 @@ TEST_F(CardState, OnlyANewOrdersOpenCardCounts) {
 }
 
 TEST_F(CardState, MapStateOfTheZoomBoxAndTheLawyersAreaCard) {
-  using P = PageCalls::MapState;
-  EXPECT_EQ(o.calls.map_state(o), P{});
+  using P = MapState;
+  EXPECT_EQ(map_state(o), P{});
   o.reports.zoom = true;
-  EXPECT_EQ(o.calls.map_state(o), (P{true, false, false, 0}));
+  EXPECT_EQ(map_state(o), (P{true, false, false, 0}));
   o.reports.zoom = false;
   struct Case {
     std::uint8_t kind, mode;
@@ -86,7 +86,7 @@ TEST_F(CardState, MapStateOfTheZoomBoxAndTheLawyersAreaCard) {
     o.money.law_card = card;
     o.page = k.page;
     o.map_return_page = k.from;
-    EXPECT_EQ(o.calls.map_state(o), k.want) << int{k.kind} << " " << int{k.mode} << " " << k.page.name();
+    EXPECT_EQ(map_state(o), k.want) << int{k.kind} << " " << int{k.mode} << " " << k.page.name();
   }
 }
 

@@ -34,7 +34,6 @@ struct Viewed : ::testing::Test {
   std::vector<std::string> log;
   orders::ViewCalls vc;
   std::optional<ObjId> shown_hood = 4242;
-  bool orders_shown = true;
   // The class of the card that card_open leaves; none: no card.
   std::optional<std::uint8_t> card_class;
 
@@ -47,7 +46,7 @@ struct Viewed : ::testing::Test {
       log.push_back(base::cat("shown_hood ", lt.value_or(0)));
       return shown_hood;
     };
-    o.calls.orders_shown = [this](Organiser&) { return orders_shown; };
+    o.reports.ui.mode = 1;  // the reports panel in its orders mode
     vc.plan_view_sel = [this](const sim::world::World&, const orders::TargetLists&, const orders::PlanLine& l,
                               const std::optional<orders::BitGrid>& g) {
       log.push_back(base::cat("plan_view_sel ", l.id, " grid ", g ? g->w : 0));
@@ -327,7 +326,7 @@ TEST_F(Viewed, PagesTailViewsTheCardLieutenantOnceAsked) {
     log.clear();
     o.tail_pending = r.pending;
     o.page = r.page;
-    orders_shown = r.shown;
+    o.reports.ui.mode = r.shown ? 1 : 0;
     o.orders.card_open = r.panel_open;
     o.orders.ord.viewed.reset();
     o.orders.ord.view_at = 5;

@@ -43,8 +43,11 @@ TEST(LtCard, ButtonsDragSourceAndActionRows) {
     g.with_art();
     g.o.page = c.page;
     g.o.people.skills = c.skills;
-    g.o.orders.card_open = c.card_refuses;
-    g.refuses_drops = c.card_refuses;
+    if (c.card_refuses) {  // a new order's card open
+      g.o.orders.card_open = true;
+      g.o.orders.ord.card_in_use = true;
+      g.o.orders.ord.job_card.emplace();
+    }
     ASSERT_TRUE(lt_card(g.o, g.f, g.art, g.s, g.lts[1], c.locked));
     EXPECT_EQ(pushed(g), c.want);
     EXPECT_EQ(g.o.people_zones.size(), c.drag ? 1u : 0u);

@@ -204,7 +204,7 @@ TEST(StaffCard, ButtonsByPageAndHeldPortrait) {
     SCOPED_TRACE(c.name);
     Gang g(0);
     g.with_art();
-    g.o.calls.acc_picture = [](const Organiser&) -> std::uint8_t { return 12; };
+    g.o.money.acc_frame = 12;
     const people_fx::ObjId p = g.add(c.lawyer ? people_fx::Class::Lawyer : people_fx::Class::Accountant, g.gang,
                                      c.lawyer ? "t1b" : "t1a");
     g.s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>()->flags = c.flags;

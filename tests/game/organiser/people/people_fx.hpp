@@ -30,7 +30,6 @@ inline const game::org_art::OrgArt& art800() {
 struct Gang : compose_fx::Fixture {
   std::vector<ObjId> lts;
   std::optional<ObjId> shown_member;
-  bool refuses_drops = false;
 
   // `n` lieutenants: the first eight in "t1f_a", the rest in "t1f_b".
   explicit Gang(std::size_t n = 3) {
@@ -42,14 +41,12 @@ struct Gang : compose_fx::Fixture {
     c.team_commit = [this](game::organiser::Organiser&, Sess&) { calls.push_back("team_commit"); };
     c.shown_hood = [this](game::organiser::Organiser&, Sess&, std::optional<ObjId>) { return shown_member; };
     c.rep_tabs = [this](game::organiser::Organiser&, F&, A&, Sess&) { calls.push_back("rep_tabs"); };
-    c.rep_card_open = [](const game::organiser::Organiser&) { return false; };
     c.member_card = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
       calls.push_back(base::cat("member_card ", p));
     };
     c.squad_list = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
       calls.push_back(base::cat("squad_list ", p));
     };
-    c.card_refuses_drops = [this](const game::organiser::Organiser&) { return refuses_drops; };
   }
   // The synthetic art and records in force.
   void with_art() {

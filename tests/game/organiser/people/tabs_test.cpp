@@ -264,7 +264,7 @@ TEST(LtLeftRest, ACoveringReportsPanelEndsTheLeftSide) {
   Gang g(1);
   g.with_art();
   g.o.people.tabs[0].panel2 = true;
-  g.o.calls.rep_card_open = [](const Organiser&) { return true; };
+  g.o.reports.ui.card = true;  // the report card open
   const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[0], K::Person);
   EXPECT_FALSE(r.flag);
   EXPECT_EQ(g.calls.back(), "rep_draw");

@@ -9,18 +9,17 @@
 namespace game::organiser::reports {
 namespace {
 
-// The frame's and the hot keys' asks read the one shared panel state.
+// The frame and the hot keys read the one shared panel state.
 TEST(RepUiState, StandardEntriesReadTheSharedState) {
   Organiser o = Organiser::make();
-  const PageCalls& c = o.calls;
-  EXPECT_FALSE(c.rep_card_open(o));
-  EXPECT_FALSE(c.orders_shown(o));
+  EXPECT_FALSE(o.reports.ui.card_open());
+  EXPECT_FALSE(o.reports.ui.orders_shown());
   o.reports.ui.card = true;
   o.reports.ui.mode = 1;
-  EXPECT_TRUE(c.rep_card_open(o));
-  EXPECT_TRUE(c.orders_shown(o));
+  EXPECT_TRUE(o.reports.ui.card_open());
+  EXPECT_TRUE(o.reports.ui.orders_shown());
   o.reports.ui.mode = 2;
-  EXPECT_FALSE(c.orders_shown(o));
+  EXPECT_FALSE(o.reports.ui.orders_shown());
 
   struct Case {
     bool open;
