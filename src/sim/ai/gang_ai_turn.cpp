@@ -123,7 +123,6 @@ struct Planner {
   world::World& w;
   std::uint32_t slot;
   const TurnOptions& o;
-  const PlanCalls& calls;
   ObjId gang;
   AiPlan plan;
   std::vector<std::uint8_t> ranks;
@@ -175,20 +174,20 @@ struct Planner {
     jobs::AiOrder& job = plan.tree.jobs[o_];
     const auto card = card_of(o_);
     world::probes::mark_obj(PROBE_ADD, w, lt);
-    const auto added = calls.add_plan(w, lt, card, serial);
+    const auto added = plans::store::add_plan(w, lt, card, serial);
     world::probes::mark_obj(PROBE_CHECK, w, lt);
-    auto r = calls.run_check(w, gang, lt, serial);
+    auto r = plans::checks::run_check(w, gang, lt, serial);
     note_check(lt, r, job.crime);
     const std::uint8_t crime = job.crime;
     if ((is(r.result, Kind::Time) || is(r.result, Kind::Men)) &&
         (crime == 7 || crime == 12 || crime == 15 || crime == 18 || crime == 19)) {
       plan.shrinks += 1;
       if (o.go3) {
-        (void)calls.shrink_plan(w, gang, lt, added.id, r.spot, serial);
-        r = calls.run_check(w, gang, lt, serial);
+        (void)plans::checks::shrink_plan(w, gang, lt, added.id, r.spot, serial);
+        r = plans::checks::run_check(w, gang, lt, serial);
       } else {
         formats::save::objects::BitGrid area = job.area ? *job.area : formats::save::objects::BitGrid{};
-        r = calls.ai_shrink_retry(w, gang, lt, crime, area, r.spot, serial);
+        r = plans::checks::ai_shrink_retry(w, gang, lt, crime, area, r.spot, serial);
         if (job.area) job.area = std::move(area);
       }
     }
@@ -197,7 +196,7 @@ struct Planner {
       return;
     }
     plan.failed += 1;
-    calls.remove_from(w, lt, plans::store::List::A, added.id);
+    plans::store::remove_from(w, lt, plans::store::List::A, added.id);
     const auto& e = r.result.error();
     if (e.kind == Kind::Time || e.kind == Kind::Men) plan.short_of_men = true;
     if (e.kind == Kind::Bombs) {
@@ -208,7 +207,7 @@ struct Planner {
       return;
     }
     const bool enough_cars = w.obj(lt).child_list(world::link_names::VEHICLES).size() >= 4;
-    if ((e.kind == Kind::Men || (e.kind == Kind::Other && e.other == -3)) && !enough_cars) {
+    if (car_may_help(e) && !enough_cars) {
       const auto cars = w.obj(gang).child_list(world::link_names::VEHICLES);
       if (!cars.empty()) {
         core::draw_probe::note([&] { return base::cat("path car g", slot, " single=", single); });
@@ -310,7 +309,7 @@ struct Planner {
       }
       world::probes::mark_obj(PROBE_START, w, *lt);
       note_start(*lt, serial);
-      const auto started = calls.start_week_with(w, *lt, serial);
+      const auto started = orders::order_run::start_week_with(w, *lt, serial);
       if (!started.done) {
         core::draw_probe::note([&] { return base::cat("path sack g", slot); });
         world::probes::mark_obj(PROBE_SACK, w, gang);
@@ -322,7 +321,7 @@ struct Planner {
     core::draw_probe::note([&] { return base::cat("QN more ", base::hex(serial)); });
     const std::uint8_t level = gangs::gang_difficulty::effective(w, slot);
     if (plan.short_of_men && hoods.size() < jobs::recruit_threshold(level)) {
-      const auto r = jobs::recruit_step(w, slot, serial, level, o.ga14, calls);
+      const auto r = jobs::recruit_step(w, slot, serial, level, o.ga14);
       plan.recruit_orders = r.orders;
       plan.recruit_placed = r.placed;
     }
@@ -335,7 +334,7 @@ struct Planner {
         world::probes::mark_obj(PROBE_START, w, lt);
         note_start(lt, w.order_serial);
         std::uint16_t s = w.order_serial;
-        (void)calls.start_week_with(w, lt, s);
+        (void)orders::order_run::start_week_with(w, lt, s);
         w.order_serial = s;
       }
     });
@@ -384,9 +383,12 @@ std::uint32_t release_candidates(world::World& w, world::object::ObjId gang) {
   return static_cast<std::uint32_t>(any.size());
 }
 
-AiPlan plan_jobs(world::World& w, std::uint32_t slot, const TurnOptions& options, tree_turn::TreeTurn tree,
-                 const PlanCalls& calls) {
-  Planner p{w, slot, options, calls, gang_in(w, slot), {}, {}, {}, {}, {}, 0, false};
+bool car_may_help(const plans::CheckError& e) {
+  return e.kind == Kind::Men || (e.kind == Kind::Other && e.other == -3);
+}
+
+AiPlan plan_jobs(world::World& w, std::uint32_t slot, const TurnOptions& options, tree_turn::TreeTurn tree) {
+  Planner p{w, slot, options, gang_in(w, slot), {}, {}, {}, {}, {}, 0, false};
   p.plan.tree = std::move(tree);
   p.run();
   return std::move(p.plan);

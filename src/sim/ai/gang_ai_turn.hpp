@@ -13,6 +13,7 @@
 #include "sim/ai/tree_turn.hpp"
 #include "sim/ai/turn_options.hpp"
 #include "sim/ai/jobs.hpp"
+#include "sim/plans/model.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/phase_outcome.hpp"
 #include "sim/world/week_options.hpp"
@@ -50,14 +51,13 @@ struct AiPlan {
   bool short_of_men = false;
 };
 
-using jobs::PlanCalls;
-
 AiPlan ai_plan_with(world::World& world, std::uint32_t slot, const TurnOptions& options);
 AiPlan ai_plan(world::World& world, std::uint32_t slot);
 // The planning after the tree turn: the tree's jobs grouped, manned, filed
 // as plans, the weeks started and the men armed.
-AiPlan plan_jobs(world::World& world, std::uint32_t slot, const TurnOptions& options, tree_turn::TreeTurn tree,
-                 const PlanCalls& calls = PlanCalls::standard());
+// A refused plan that a car from the gang may let pass: too few men, or the code -3.
+bool car_may_help(const plans::CheckError& error);
+AiPlan plan_jobs(world::World& world, std::uint32_t slot, const TurnOptions& options, tree_turn::TreeTurn tree);
 
 // Phase `phase` (1 to 11) of the slot's turn.
 world::Outcome ai_turn_phase(world::World& world, std::uint32_t slot, std::uint32_t phase,

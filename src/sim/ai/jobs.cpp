@@ -265,11 +265,6 @@ std::size_t recruit_keep(std::size_t n, std::uint8_t level) {
   return std::max<std::size_t>(k, 1);
 }
 
-PlanCalls PlanCalls::standard() {
-  return {&plans::store::add_plan, &plans::checks::run_check, &plans::checks::shrink_plan,
-          &plans::checks::ai_shrink_retry, &plans::store::remove_from, &orders::order_run::start_week_with};
-}
-
 std::string order_note(std::size_t place, const AiOrder& j) {
   std::string s = base::cat("jo ", place, " node=", j.node, " t=", base::hex(j.crime), " m=", j.men, " pos=", j.pos.x,
                             ",", j.pos.y, ",", static_cast<std::uint8_t>(j.pos.sx), ",",
@@ -293,8 +288,7 @@ void note_orders(const world::World& w, std::span<const AiOrder> jobs, std::span
     if (indices[i] < jobs.size()) core::draw_probe::note([&] { return order_note(i, jobs[indices[i]]); });
 }
 
-Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& serial, std::uint8_t level, bool fix,
-                       const PlanCalls& calls) {
+Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& serial, std::uint8_t level, bool fix) {
   constexpr std::uint8_t RECRUIT = 30;
   const ObjId gang = w.gang_slots.at(slot).gang;
   const auto record = [&]() -> formats::save::objects::person::Gang& {
@@ -338,14 +332,14 @@ Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& seria
         card.kind = job.crime;
         card.men = job.men;
         world::probes::mark_obj(0x48F860, w, lt);
-        const auto added = calls.add_plan(w, lt, card, serial);
+        const auto added = plans::store::add_plan(w, lt, card, serial);
         world::probes::mark_obj(0x4917D0, w, lt);
-        const auto r = calls.run_check(w, gang, lt, serial);
+        const auto r = plans::checks::run_check(w, gang, lt, serial);
         if (r.result) {
           list.erase(list.begin() + static_cast<std::ptrdiff_t>(p));
           out.placed += 1;
         } else {
-          calls.remove_from(w, lt, plans::store::List::A, added.id);
+          plans::store::remove_from(w, lt, plans::store::List::A, added.id);
           ++p;
         }
       }

@@ -135,24 +135,6 @@ std::size_t recruit_keep(std::size_t n, std::uint8_t level);
 // The recruit threshold of the level: 60 at level 0, else 80.
 inline std::size_t recruit_threshold(std::uint8_t level) { return level == 0 ? 60 : 80; }
 
-// The plan store's operations the planning calls; tests hand in doubles.
-struct PlanCalls {
-  plans::store::Added (*add_plan)(world::World&, world::object::ObjId lt, const plans::store::OrderCard&,
-                                  std::uint16_t& serial);
-  plans::checks::Checked (*run_check)(world::World&, world::object::ObjId gang, world::object::ObjId lt,
-                                      std::uint16_t& serial);
-  std::pair<std::int32_t, std::optional<formats::save::objects::BitGrid>> (*shrink_plan)(
-      world::World&, world::object::ObjId gang, world::object::ObjId lt, std::int32_t id, const world::Pos& start,
-      std::uint16_t& serial);
-  plans::checks::Checked (*ai_shrink_retry)(world::World&, world::object::ObjId gang, world::object::ObjId lt,
-                                            std::uint8_t kind, formats::save::objects::BitGrid& area,
-                                            const world::Pos& start, std::uint16_t& serial);
-  std::optional<std::uint8_t> (*remove_from)(world::World&, world::object::ObjId lt, plans::store::List list,
-                                             std::int32_t id);
-  orders::order_run::Started (*start_week_with)(world::World&, world::object::ObjId lt, std::uint16_t& serial);
-  static PlanCalls standard();
-};
-
 struct Recruited {
   std::size_t orders = 0;
   std::size_t placed = 0;
@@ -162,7 +144,7 @@ struct Recruited {
 // gang's lieutenants of "t1f_b" while their checks pass; `serial` is the
 // planning's copy of the order serial.
 Recruited recruit_step(world::World& world, std::uint32_t slot, std::uint16_t& serial, std::uint8_t level,
-                       bool fix_ga14, const PlanCalls& calls = PlanCalls::standard());
+                       bool fix_ga14);
 
 // The probe notes of a list of jobs: "J" and one "jo" per job.
 void note_orders(const world::World& world, std::span<const AiOrder> jobs, std::span<const std::size_t> indices);

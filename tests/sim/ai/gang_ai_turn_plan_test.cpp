@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,8 @@
 #include "sim/core/draw_probe.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
+#include "sim/plans/store.hpp"
+#include "sim/world/order_flags.hpp"
 
 namespace {
 
@@ -21,96 +22,50 @@ using sim::plans::CheckError;
 using sim::plans::CheckResult;
 using Kind = CheckError::Kind;
 
-// What the plan store's doubles answer and saw.
-struct Store {
-  std::deque<CheckResult> checks;  // run_check and ai_shrink_retry, in turn; Ok(0) when empty
-  std::vector<std::string> calls;
-  std::int32_t next_id = 1;
-  std::size_t cars = 0;  // cars each new lieutenant is given at his first plan
-  bool started = true;
-  std::vector<std::uint8_t> kinds;  // the crime type of each plan filed
-  std::vector<sim::plans::store::OrderCard> cards;
-};
-Store& store() {
-  thread_local Store s;
-  return s;
-}
-
-CheckResult next_check() {
-  auto& s = store();
-  if (s.checks.empty()) return 0;
-  const CheckResult r = s.checks.front();
-  s.checks.pop_front();
-  return r;
-}
-
 CheckResult err(Kind k, std::int32_t other = 0) { return std::unexpected(CheckError{k, other}); }
 
-j::PlanCalls doubles() {
-  j::PlanCalls c;
-  c.add_plan = [](sim::world::World& w, ObjId lt, const sim::plans::store::OrderCard& card, std::uint16_t&) {
-    auto& s = store();
-    s.calls.push_back("add");
-    s.kinds.push_back(card.kind);
-    s.cards.push_back(card);
-    if (s.cars && w.obj(lt).child_list("vehicles").empty())
-      for (std::size_t k = 0; k < s.cars; ++k)
-        w.add_object(Class::Car, ai_fx::ObjData(formats::save::objects::vehicle::Car{}), ai_fx::Owner{lt, "vehicles"});
-    return sim::plans::store::Added{0, s.next_id++, false};
-  };
-  c.run_check = [](sim::world::World&, ObjId, ObjId, std::uint16_t&) {
-    store().calls.push_back("check");
-    return sim::plans::checks::Checked{next_check(), sim::world::Pos::none()};
-  };
-  c.shrink_plan = [](sim::world::World&, ObjId, ObjId, std::int32_t, const sim::world::Pos&, std::uint16_t&) {
-    store().calls.push_back("shrink");
-    return std::pair<std::int32_t, std::optional<formats::save::objects::BitGrid>>{0, std::nullopt};
-  };
-  c.ai_shrink_retry = [](sim::world::World&, ObjId, ObjId, std::uint8_t, formats::save::objects::BitGrid& area,
-                         const sim::world::Pos&, std::uint16_t&) {
-    store().calls.push_back("retry");
-    area.w = 1;
-    return sim::plans::checks::Checked{next_check(), sim::world::Pos::none()};
-  };
-  c.remove_from = [](sim::world::World&, ObjId, sim::plans::store::List, std::int32_t id) {
-    store().calls.push_back("remove " + std::to_string(id));
-    return std::optional<std::uint8_t>{};
-  };
-  c.start_week_with = [](sim::world::World&, ObjId, std::uint16_t&) {
-    store().calls.push_back("start");
-    sim::orders::order_run::Started s;
-    s.done = store().started ? 1 : 0;
-    return s;
-  };
-  return c;
-}
-
+// The planning on the small city with the real plan store: the jobs of a
+// tree turn, and what the new lieutenants were given.
 struct Plan : ai_fx::Gangs {
   ai_fx::Doubles d;
   sim::ai::tree_turn::TreeTurn tree;
-  Plan() { store() = Store{}; }
-  void job(std::int32_t node, std::uint8_t crime, bool area = false) {
+  void job(std::int32_t node, std::uint8_t crime, bool area = false, std::uint8_t men = 1) {
     j::AiOrder o;
     o.node = node;
     o.crime = crime;
-    o.men = 1;
+    o.men = men;
+    o.pos = sim::world::Pos::at(7, 7, 48, 48);
     o.serial = o.serial2 = static_cast<std::uint16_t>(tree.jobs.size());
     if (area) o.area = ai_fx::tiles(20, 20, {{3, 3}});
     tree.jobs.push_back(o);
   }
-  at::AiPlan run(const sim::ai::TurnOptions& o = {}) { return at::plan_jobs(w, 0, o, tree, doubles()); }
+  at::AiPlan run(const sim::ai::TurnOptions& o = {}) { return at::plan_jobs(w, 0, o, tree); }
+  std::vector<ObjId> lieutenants() const { return ai_fx::list(w, ids.gang, "t1f_a"); }
+  const formats::save::objects::person::Type1F& lt(ObjId id) const { return *w.obj(id).data.get<Class::Lieutenant>(); }
+  // The crime types of the lieutenant's standing plans, in filing order.
+  std::vector<std::uint8_t> kinds(ObjId id) const {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : lt(id).plans_a) out.push_back(p.head.order_type);
+    return out;
+  }
+  void add_cars(ObjId owner, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+      w.add_object(Class::Car, ai_fx::ObjData(formats::save::objects::vehicle::Car{}), ai_fx::Owner{owner, "vehicles"});
+  }
 };
 
 TEST(Planning, NoJobsStillStartsAndArms) {
   Plan p;
   const ObjId lt = *sim::gangs::roster::new_lieutenant(p.w, p.pool[0], false);
   sim::gangs::actions::attach(p.w, lt, p.ids.gang, "t1f_b");
+  ASSERT_FALSE(p.w.meeting_places.contains(lt));
   const auto plan = p.run();
   EXPECT_EQ(plan.jobs, 0u);
   EXPECT_EQ(plan.lieutenants, 0u);
   EXPECT_FALSE(plan.short_of_men);
   EXPECT_EQ(plan.recruit_orders, 0u);
-  EXPECT_EQ(store().calls, (std::vector<std::string>{"start"}));
+  EXPECT_TRUE(p.lieutenants().empty());
+  EXPECT_TRUE(p.w.meeting_places.contains(lt));  // his week was started
   EXPECT_EQ(plan.armed, 1u);
   EXPECT_EQ(ai_fx::script().calls, std::vector<std::string>{});  // no recruiting
 }
@@ -120,117 +75,168 @@ TEST(Planning, GroupsWithoutALeaderAreShortOfMen) {
   for (const ObjId h : p.pool) p.w.obj_mut(h).data.part<ai_fx::p::HoodBase>()->flags |= 1u << 18;
   p.job(5, 0);
   const auto before = p.w.rng;
+  const auto objects = p.w.objects.size();
   const auto plan = p.run();
   EXPECT_TRUE(plan.short_of_men);
   EXPECT_EQ(plan.lieutenants, 0u);
-  EXPECT_TRUE(store().calls.empty());
+  EXPECT_TRUE(p.lieutenants().empty());
+  EXPECT_EQ(p.w.objects.size(), objects);
   // 13 hoods: below 60, so the recruit goal is asked (and gives no area).
   EXPECT_EQ(ai_fx::script().calls, std::vector<std::string>{"recruit_node"});
   EXPECT_EQ(p.w.rng.drawn, before.drawn);
 }
 
+// A new lieutenant holds no explosives: each bomb plan beyond his stock
+// fails its check and gives him one more.
 TEST(Planning, BombsRetryOnlyWithASecondJob) {
   {
     Plan p;
-    p.job(5, 0);
-    store().checks = {err(Kind::Bombs)};
+    p.job(5, 25);
     const auto plan = p.run();
     EXPECT_EQ(plan.failed, 1u);
-    EXPECT_EQ(std::ranges::count(store().calls, std::string("add")), 1);
+    EXPECT_EQ(plan.placed, 0u);
     EXPECT_EQ(p.gang().stock_explosives, 10u);
-    const auto lts = ai_fx::list(p.w, p.ids.gang, "t1f_a");
+    const auto lts = p.lieutenants();
     ASSERT_EQ(lts.size(), 1u);
-    EXPECT_EQ(p.w.obj(lts[0]).data.get<Class::Lieutenant>()->stock_explosives, 1u);
+    EXPECT_EQ(p.lt(lts[0]).stock_explosives, 1u);
+    EXPECT_TRUE(p.lt(lts[0]).plans_b.empty());
   }
   Plan p;
-  p.job(5, 0);
-  p.job(5, 1);
-  p.tree.jobs[0].pos = sim::world::Pos::at(7, 7, 48, 48);
-  p.tree.jobs[1].pos = sim::world::Pos::at(7, 7, 48, 48);
-  store().checks = {err(Kind::Bombs), err(Kind::Bombs), 0, 0};
+  p.job(5, 25);
+  p.job(5, 25);
   const auto plan = p.run();
+  // The first fails, the second passes on the one bomb, the first fails
+  // again beside it and passes on the second bomb.
   EXPECT_EQ(plan.failed, 2u);
   EXPECT_EQ(plan.placed, 2u);
-  EXPECT_EQ(store().kinds.size(), 4u);
-  EXPECT_EQ(store().kinds[2], store().kinds[0]);  // the first failed one again, after the other
-  EXPECT_EQ(p.gang().stock_explosives, 10u);      // +5 once for the turn
+  const auto lts = p.lieutenants();
+  ASSERT_EQ(lts.size(), 1u);
+  EXPECT_EQ(p.lt(lts[0]).stock_explosives, 2u);
+  const auto& plans = p.lt(lts[0]).plans_b;  // the week's copies
+  ASSERT_EQ(plans.size(), 2u);
+  EXPECT_NE(plans[0].head.f_06, plans[1].head.f_06);
+  EXPECT_EQ(p.gang().stock_explosives, 10u);  // +5 once for the turn
 }
 
+// A robbery area of one tile in each of the 16 blocks takes longer than a
+// week, a few blocks fit; type 13 takes longer than a week wherever it is.
+// The plan's own shrinking (GO3) files the smaller area, which passes; the
+// retry shrinks the job's area but checks the plans as they are stored.
 TEST(Planning, AreaShrinkForTwelveNotThirteen) {
   struct Row {
     std::uint8_t crime;
     bool go3;
-    std::vector<std::string> calls;
+    std::size_t shrinks;
+    bool placed;
+    bool job_shrunk;
   };
-  const Row rows[] = {
-      {12, false, {"add", "check", "retry", "start"}},
-      {12, true, {"add", "check", "shrink", "check", "start"}},
-      {13, false, {"add", "check", "remove 1", "start"}},
-  };
-  for (const Row& row : rows) {
+  for (const Row& row : {Row{12, false, 1, false, true}, Row{12, true, 1, true, false}, Row{13, false, 0, false, false}}) {
     Plan p;
-    p.job(5, row.crime, true);
-    store().checks = {err(Kind::Time), 0};
+    p.w.tables.crime_types[12].value1 = 0;
+    p.w.tables.crime_types[13].value1 = 13000;
+    std::initializer_list<std::pair<int, int>> centres = {{2, 2},  {7, 2},  {12, 2},  {17, 2},  {2, 7},  {7, 7},
+                                                          {12, 7}, {17, 7}, {2, 12},  {7, 12},  {12, 12}, {17, 12},
+                                                          {2, 17}, {7, 17}, {12, 17}, {17, 17}};
+    p.job(5, row.crime);
+    p.tree.jobs[0].area = ai_fx::tiles(20, 20, centres);
     sim::ai::TurnOptions o;
     o.go3 = row.go3;
     const auto plan = p.run(o);
-    EXPECT_EQ(store().calls, row.calls) << int(row.crime) << row.go3;
-    EXPECT_EQ(plan.shrinks, row.crime == 12 ? 1u : 0u);
+    SCOPED_TRACE(testing::Message() << int(row.crime) << row.go3);
+    EXPECT_EQ(plan.shrinks, row.shrinks);
+    EXPECT_EQ(plan.placed, row.placed ? 1u : 0u);
+    EXPECT_EQ(plan.failed, row.placed ? 0u : 1u);
+    EXPECT_EQ(plan.short_of_men, !row.placed);
+    const std::int32_t job_cells = sim::plans::gcount(*plan.tree.jobs[0].area);
+    EXPECT_EQ(job_cells < 16, row.job_shrunk);
+    EXPECT_GT(job_cells, 0);
+    const auto lts = p.lieutenants();
+    ASSERT_EQ(lts.size(), 1u);
+    const auto& plans = p.lt(lts[0]).plans_b;
+    ASSERT_EQ(plans.size(), row.placed ? 1u : 0u);
+    if (!row.placed) continue;
+    const std::int32_t plan_cells = sim::plans::gcount(plans[0].head.grid_28);
+    EXPECT_GT(plan_cells, 0);
+    EXPECT_LT(plan_cells, 16);
   }
+}
+
+TEST(Planning, TheRefusalsThatACarMayMend) {
+  struct Row {
+    CheckResult check;
+    bool car;
+  };
+  const Row rows[] = {
+      {err(Kind::Men), true},   {err(Kind::Other, -3), true}, {err(Kind::Other, -2), false},
+      {err(Kind::Money), false}, {err(Kind::Time), false},      {err(Kind::Bombs), false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(at::car_may_help(row.check.error()), row.car) << sim::plans::check_code(row.check);
 }
 
 TEST(Planning, CarsOrTheHireMask) {
   struct Row {
-    CheckResult check;
-    std::size_t cars;
-    bool gang_car;
+    std::uint8_t crime;
+    std::uint8_t men;
+    std::size_t gang_cars;
+    std::size_t jobs;
+    std::size_t lt_cars;
     bool hire_bit;
-    bool attached;
     bool wants_car;
+    bool short_of_men;
   };
   const Row rows[] = {
-      {err(Kind::Men), 4, true, true, false, false},   // four cars: enough
-      {err(Kind::Men), 3, true, false, true, false},   // three: the gang's first car
-      {err(Kind::Men), 3, false, false, false, true},  // and without one a car is wanted
-      {err(Kind::Other, -3), 3, true, false, true, false},
-      {err(Kind::Other, -2), 0, true, true, false, false},
-      {err(Kind::Money), 0, true, true, false, false},
+      {0, 20, 6, 2, 4, true, false, true},    // the gang's cars until he has four: then enough
+      {0, 20, 1, 1, 1, false, false, true},   // the gang's first car
+      {0, 20, 0, 1, 0, false, true, true},    // and without one a car is wanted
+      {6, 1, 1, 1, 0, true, false, false},    // too little money
+      {23, 3, 1, 1, 0, true, false, false},   // too few weapons
   };
   for (const Row& row : rows) {
     Plan p;
-    if (!row.gang_car) sim::gangs::actions::detach(p.w, p.ids.car);
-    p.job(5, 2);
-    store().cars = row.cars;
-    store().checks = {row.check};
+    sim::gangs::actions::detach(p.w, p.ids.car);
+    p.add_cars(p.ids.gang, row.gang_cars);
+    p.w.reindex();
+    // A second job joins the group of a first of nine men, which passes.
+    if (row.jobs == 2) p.job(5, 0, false, 9);
+    p.job(5, row.crime, false, row.men);
+    if (row.crime == 6) p.tree.extra.values = {{0, 5000}};  // of the 1000 in cash
     const auto plan = p.run();
-    EXPECT_EQ((p.gang().ai_hire_mask & 1u << 2) != 0, row.hire_bit) << row.cars;
-    const auto lts = ai_fx::list(p.w, p.ids.gang, "t1f_a");
+    SCOPED_TRACE(int(row.crime));
+    EXPECT_EQ((p.gang().ai_hire_mask & 1u << row.crime) != 0, row.hire_bit);
+    const auto lts = p.lieutenants();
     ASSERT_EQ(lts.size(), 1u);
-    const auto cars = ai_fx::list(p.w, lts[0], "vehicles");
-    EXPECT_EQ(std::ranges::count(cars, p.ids.car) == 1, row.attached);
+    EXPECT_EQ(ai_fx::list(p.w, lts[0], "vehicles").size(), row.lt_cars);
     EXPECT_EQ(p.gang().ai_wants_car != 0, row.wants_car);
-    EXPECT_EQ(plan.short_of_men, row.check.error().kind == Kind::Men);
+    EXPECT_EQ(plan.short_of_men, row.short_of_men);
+    EXPECT_EQ(plan.placed, row.jobs - 1);
   }
 }
 
+// More than a thousand jobs of one node in one group (a crime type that
+// adds no men) that each fail their check for want of money.
 TEST(Planning, TheQueueIsCutAtAThousandAttempts) {
   Plan p;
-  p.job(5, 0);
-  p.job(5, 0);
-  for (int i = 0; i < 2000; ++i) store().checks.push_back(err(Kind::Bombs));
+  for (int i = 0; i < 1001; ++i) p.job(5, 8);
+  p.tree.extra.values.clear();
+  for (std::size_t i = 0; i < 1001; ++i) p.tree.extra.values.emplace_back(i, 5000);
   const auto plan = p.run();
-  EXPECT_EQ(store().kinds.size(), 1000u);
+  EXPECT_EQ(plan.failed + plan.placed, 1000u);
   EXPECT_EQ(plan.notes, (std::vector<std::string_view>{at::NOTE_RETRY_CUT}));
 }
 
+// A whole-week job of two men whose second man the week start's pick cannot
+// find (his hoods worth nothing, the pick's noise below zero) stops the
+// start: the lieutenant is sacked.
 TEST(Planning, ALieutenantWhoseWeekDoesNotStartIsSacked) {
   Plan p;
-  p.job(5, 0);
-  store().started = false;
+  for (const ObjId h : p.pool) p.w.obj_mut(h).data.part<ai_fx::p::HoodBase>()->intelligence = 0;
+  p.job(5, 0, false, 2);
   const auto hoods = ai_fx::list(p.w, p.ids.gang, "hoods_a").size();
   const auto plan = p.run();
   EXPECT_EQ(plan.lieutenants, 1u);
-  EXPECT_TRUE(ai_fx::list(p.w, p.ids.gang, "t1f_a").empty());
+  EXPECT_EQ(plan.placed, 1u);
+  EXPECT_TRUE(p.lieutenants().empty());
   EXPECT_LT(ai_fx::list(p.w, p.ids.gang, "hoods_a").size(), hoods);
 }
 
@@ -261,7 +267,15 @@ TEST(Planning, RecruitingByTheHoodCount) {
     if (!row.recruits) continue;
     // Level 0 keeps 1 of 3, level 1 keeps 2; each passes its check.
     EXPECT_EQ(plan.recruit_placed, row.level == 0 ? 1u : 2u);
-    EXPECT_EQ(p.w.order_serial, static_cast<std::uint16_t>(start + 3 * 2 + 2));
+    // The jobs are numbered in pairs from the world's serial; two more are spent.
+    const auto& plans = p.lt(lt).plans_b;
+    ASSERT_EQ(plans.size(), plan.recruit_placed);
+    for (const auto& rec : plans) {
+      const auto first = static_cast<std::uint16_t>(rec.head.order_id - start);
+      EXPECT_TRUE(first == 0 || first == 2 || first == 4) << first;
+      EXPECT_EQ(static_cast<std::uint16_t>(rec.head.f_06), static_cast<std::uint16_t>(rec.head.order_id + 1));
+    }
+    EXPECT_GE(static_cast<std::uint16_t>(p.w.order_serial - start), 3 * 2 + 2);
     EXPECT_EQ(p.gang().tree.kind_flags[30], 0);
   }
 }
@@ -288,17 +302,23 @@ TEST(Planning, CardsOfSetUpJobsAndTheOrderTables) {
     p.tree.extra.values = {{0, 700}};
     p.tree.extra.tags = {{1, 4}};
     (void)p.run();
-    ASSERT_EQ(store().cards.size(), 2u);
-    const auto& set_up = store().cards[0].kind == 9 ? store().cards[0] : store().cards[1];
-    const auto& other = store().cards[0].kind == 9 ? store().cards[1] : store().cards[0];
+    const auto lts = p.lieutenants();
+    ASSERT_EQ(lts.size(), 1u);
+    const auto& plans = p.lt(lts[0]).plans_b;  // the week's copies of the two plans filed
+    ASSERT_EQ(plans.size(), 2u);
+    const std::size_t s = plans[0].head.order_type == 9 ? 0 : 1;
+    const auto& set_up = plans[s].head;
+    const auto& other = plans[1 - s].head;
     EXPECT_EQ(set_up.f_48, 2);
     EXPECT_EQ(set_up.f_49, 44);
-    EXPECT_EQ(set_up.money, 700);
-    EXPECT_EQ(set_up.second_pos, row.second.value_or(sim::world::Pos::at(0xFFFF, 0xFFFF, 0x30, 0x30)));
+    EXPECT_EQ(set_up.value.v, 700u);
+    EXPECT_EQ(sim::world::Pos::from_saved(set_up.pos_4a),
+              row.second.value_or(sim::world::Pos::at(0xFFFF, 0xFFFF, 0x30, 0x30)));
     EXPECT_EQ(other.f_48, 13);
     EXPECT_EQ(other.f_49, 0);
-    EXPECT_EQ(other.flags, 4);
-    EXPECT_EQ(other.target_person, p.pool[4]);
+    EXPECT_EQ(sim::world::order_flags::stored(other) & sim::world::order_flags::card_to_stored(4),
+              sim::world::order_flags::card_to_stored(4));
+    EXPECT_EQ(sim::plans::store::plan_link(p.w, lts[0], sim::plans::store::LINKS[1].head, 1 - s), p.pool[4]);
   }
 }
 
