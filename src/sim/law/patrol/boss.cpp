@@ -65,16 +65,15 @@ void stand_for_squad(Person& p, World& w) {
 
 void tail(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::uint32_t options,
           const world::goals::Goal& copy, bool& squad_steps) {
-  const auto& steps = boss_steps();
   if (p.tick_counter % 12 == 0 && run.tick) {
     const auto list = officer::seen(w, p.id);
     auto kept = officer::prune(w, p, list.list(), *run.tick);
-    steps.scan(p, w, run, kept, options);
+    officer::scan(p, w, run, kept, options);
     officer::set_seen(w, p.id, kept);
   }
   if ((p.tick_counter & 15) == 8) {
     auto previous = people::goal_pool::watch(p.id);
-    steps.deliver(p, w, run, scratch, options);
+    officer::deliver(p, w, run, scratch, options);
     const bool reused = people::goal_pool::finish(std::move(previous));
     if (reused && p.head && !p.goals.empty() && p.goals.front().kind() == SHOOT) {
       orders::tail::gangster_tail_tick_other(p, w, run);
@@ -90,7 +89,7 @@ void tail(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::uint3
 void vehicle(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::uint32_t options,
              const world::goals::Goal& copy) {
   switch (copy.u8(12)) {
-    case 1: boss_steps().board_wait(p, w, run, copy.u8(22)); break;
+    case 1: board_wait(p, w, run, copy.u8(22)); break;
     case 2: {
       engine(p, w, run, scratch, options);
       const auto cars = w.obj(p.id).child_list(world::link_names::VEHICLE);
@@ -101,7 +100,7 @@ void vehicle(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::ui
       }
       break;
     }
-    case 3: boss_steps().leave_car(p, w, run, copy); break;
+    case 3: leave_car(p, w, run, copy); break;
     default:
       if (!p.goals.empty()) p.goals.pop_front();
       officer::start_goal(p, w, run);
@@ -109,7 +108,6 @@ void vehicle(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::ui
 }
 
 void patrol(Person& p, World& w, PeopleRun& run, bool fbi) {
-  const auto& steps = boss_steps();
   const bool is_done = done(p);
   if (fbi) {
     if (is_done) return next_order(p, w, run);
@@ -121,8 +119,8 @@ void patrol(Person& p, World& w, PeopleRun& run, bool fbi) {
     }
   }
   if (phase(p) != 0) return;
-  if (!steps.squad_ready(w, p.id)) {
-    if (fbi) return steps.wait_for_squad(p, w, run);
+  if (!squad_ready(w, p.id)) {
+    if (fbi) return wait_for_squad(p, w, run);
     const std::uint32_t r = w.rng.next();
     officer::push_stop(p.goals, 0, static_cast<std::uint16_t>(48 + (r & 63)));
     return officer::start_goal(p, w, run);
@@ -134,7 +132,7 @@ void patrol(Person& p, World& w, PeopleRun& run, bool fbi) {
     return;
   }
   set_target(p, *at);
-  steps.go(p, w, run);
+  go(p, w, run);
 }
 
 // The objects a subject's "+0x1C" links name, by their place in the list,
@@ -154,8 +152,7 @@ std::pair<std::vector<ObjId>, std::uint32_t> subject_people(const World& w, ObjI
 }
 
 void investigate_phase0(Person& p, World& w, PeopleRun& run) {
-  const auto& steps = boss_steps();
-  if (!steps.squad_ready(w, p.id)) return;
+  if (!squad_ready(w, p.id)) return;
   const auto subject = officer::link_obj(w, p.id, world::link_names::AT_C0);
   if (!subject) return set_done(p);
   const auto [people_of, n] = subject_people(w, *subject);
@@ -172,7 +169,7 @@ void investigate_phase0(Person& p, World& w, PeopleRun& run) {
         enterable = map::behaviour::building_enterable(w.rng, streets, at.x, at.y);
       }
       if (!enterable) return set_done(p);
-      steps.go(p, w, run);
+      go(p, w, run);
       return set_phase(p, 1);
     }
     case arrest::Investigate::Person: {
@@ -183,21 +180,20 @@ void investigate_phase0(Person& p, World& w, PeopleRun& run) {
           at = world::Pos::centre(pos.x, pos.y);
         }
       set_target(p, at);
-      steps.go(p, w, run);
+      go(p, w, run);
       return set_phase(p, 1);
     }
   }
 }
 
 void investigate(Person& p, World& w, PeopleRun& run) {
-  const auto& steps = boss_steps();
   const world::Pos st = station(w);
   if (done(p)) {
     if (p.pos.x == st.x && p.pos.y == st.y) {
       officer::push_stop(p.goals, 1, 0);
     } else {
       set_target(p, st);
-      steps.go(p, w, run);
+      go(p, w, run);
     }
     return officer::start_goal(p, w, run);
   }
@@ -211,7 +207,7 @@ void investigate(Person& p, World& w, PeopleRun& run) {
       return copy_order_to_squad(p, w, run);
     case 2:
       set_target(p, st);
-      steps.go(p, w, run);
+      go(p, w, run);
       return set_done(p);
     default: return set_done(p);
   }
@@ -221,7 +217,7 @@ void go_and_wait(Person& p, World& w, PeopleRun& run) {
   if (done(p)) return next_order(p, w, run);
   switch (phase(p)) {
     case 0:
-      boss_steps().go(p, w, run);
+      go(p, w, run);
       return set_phase(p, 1);
     case 1: {
       const std::uint32_t r = w.rng.next();
@@ -235,7 +231,7 @@ void go_and_wait(Person& p, World& w, PeopleRun& run) {
 }
 
 void guard(Person& p, World& w, PeopleRun& run) {
-  if (!done(p)) return boss_steps().goto_step(p, w, run);
+  if (!done(p)) return goto_step(p, w, run);
   const world::Pos at = target(p);
   if (p.pos.x == at.x && p.pos.y == at.y) {
     officer::push_stop(p.goals, 0, 12000);
@@ -245,7 +241,6 @@ void guard(Person& p, World& w, PeopleRun& run) {
 }
 
 void order_branch(Person& p, World& w, PeopleRun& run) {
-  const auto& steps = boss_steps();
   const bool fbi = w.obj(p.id).cls == Class::FbiLeader;
   switch (p.head->order_type) {
     case order::GO:
@@ -254,15 +249,15 @@ void order_branch(Person& p, World& w, PeopleRun& run) {
         officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, std::nullopt);
         return;
       }
-      return steps.goto_step(p, w, run);
+      return goto_step(p, w, run);
     case order::GUARD: return fbi ? next_order(p, w, run) : guard(p, w, run);
     case order::PATROL: return patrol(p, w, run, fbi);
-    case order::GO_TO: return steps.goto_step(p, w, run);
-    case order::RAID: return steps.raid_step(p, w, run);
-    case order::CHASE: return steps.chase_step(p, w, run);
-    case order::GATHER: return fbi ? next_order(p, w, run) : steps.gather_step(p, w, run);
-    case order::ESCORT: return steps.escort_step(p, w, run);
-    case order::INVESTIGATE: return fbi ? steps.leader_investigate_step(p, w, run) : investigate(p, w, run);
+    case order::GO_TO: return goto_step(p, w, run);
+    case order::RAID: return arrest::raid_step(p, w, run);
+    case order::CHASE: return arrest::chase_step(p, w, run);
+    case order::GATHER: return fbi ? next_order(p, w, run) : arrest::gather_step(p, w, run);
+    case order::ESCORT: return arrest::escort_step(p, w, run);
+    case order::INVESTIGATE: return fbi ? arrest::leader_investigate_step(p, w, run) : investigate(p, w, run);
     case order::GO_AND_WAIT: return fbi ? next_order(p, w, run) : go_and_wait(p, w, run);
     case order::HOLD:
       if (fbi) next_order(p, w, run);
@@ -309,29 +304,6 @@ void boss_step(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::
     case kind::CAR: return vehicle(p, w, run, scratch, options, copy);
     default: return engine(p, w, run, scratch, options);
   }
-}
-
-BossSteps BossSteps::standard() {
-  BossSteps s{};
-  s.squad_ready = &squad::squad_ready;
-  s.wait_for_squad = &squad::wait_for_squad;
-  s.goto_step = &squad::goto_step;
-  s.go = &squad::go;
-  s.board_wait = &squad::board_wait;
-  s.leave_car = &squad::leave_car;
-  s.raid_step = &arrest::raid_step;
-  s.chase_step = &arrest::chase_step;
-  s.gather_step = &arrest::gather_step;
-  s.escort_step = &arrest::escort_step;
-  s.leader_investigate_step = &arrest::leader_investigate_step;
-  s.scan = &officer::scan;
-  s.deliver = &officer::deliver;
-  return s;
-}
-
-BossSteps& detail::boss_steps_slot() {
-  thread_local BossSteps table = BossSteps::standard();
-  return table;
 }
 
 }  // namespace sim::law::patrol::squad

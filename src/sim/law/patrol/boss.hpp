@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/entry_swap.hpp"
 #include "formats/save/objects/person.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/goal.hpp"
@@ -44,34 +43,5 @@ world::Pos station(const world::World& world);
 // not step this tick.
 void boss_step(world::Person& boss, world::World& world, people::PeopleRun& run, std::uint8_t& scratch,
                std::uint32_t options, bool& squad_steps);
-
-// The steps the boss step hands over to; tests swap entries with
-// `BossStepSwap`.
-struct BossSteps {
-  bool (*squad_ready)(const world::World&, world::object::ObjId);
-  void (*wait_for_squad)(world::Person&, world::World&, people::PeopleRun&);
-  void (*goto_step)(world::Person&, world::World&, people::PeopleRun&);
-  void (*go)(world::Person&, world::World&, people::PeopleRun&);
-  void (*board_wait)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t);
-  void (*leave_car)(world::Person&, world::World&, people::PeopleRun&, const world::goals::Goal&);
-  void (*raid_step)(world::Person&, world::World&, people::PeopleRun&);
-  void (*chase_step)(world::Person&, world::World&, people::PeopleRun&);
-  void (*gather_step)(world::Person&, world::World&, people::PeopleRun&);
-  void (*escort_step)(world::Person&, world::World&, people::PeopleRun&);
-  void (*leader_investigate_step)(world::Person&, world::World&, people::PeopleRun&);
-  void (*scan)(world::Person&, world::World&, people::PeopleRun&, std::vector<world::object::ObjId>&, std::uint32_t);
-  void (*deliver)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t&, std::uint32_t);
-
-  static BossSteps standard();
-};
-namespace detail {
-BossSteps& boss_steps_slot();
-}
-inline const BossSteps& boss_steps() { return detail::boss_steps_slot(); }
-template <class F>
-class BossStepSwap : public base::EntrySwap<BossSteps, F> {
- public:
-  BossStepSwap(F BossSteps::*entry, F value) : base::EntrySwap<BossSteps, F>(detail::boss_steps_slot(), entry, value) {}
-};
 
 }  // namespace sim::law::patrol::squad

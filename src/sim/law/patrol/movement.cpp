@@ -65,11 +65,11 @@ void goto_step(world::Person& boss, world::World& w, people::PeopleRun& run) {
   if (done(boss)) return next_order(boss, w, run);
   switch (phase(boss)) {
     case 0:
-      if (!boss_steps().squad_ready(w, boss.id)) return push_wait(boss, w, run);
+      if (!squad_ready(w, boss.id)) return push_wait(boss, w, run);
       set_phase(boss, 1);
-      return boss_steps().go(boss, w, run);
+      return go(boss, w, run);
     case 1:
-      if (!boss_steps().squad_ready(w, boss.id)) return push_wait(boss, w, run);
+      if (!squad_ready(w, boss.id)) return push_wait(boss, w, run);
       return set_done(boss);
     default: return;
   }

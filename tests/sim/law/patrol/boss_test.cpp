@@ -27,21 +27,12 @@ using sim::world::Pos;
 using sim::world::World;
 namespace squad = sim::law::patrol::squad;
 namespace rec = formats::save::objects::person;
-using squad::BossStepSwap;
-using squad::BossSteps;
 using world_fx::link;
 using world_fx::obj;
 
 thread_local std::vector<std::string> calls;
-thread_local bool ready = true;
 
 void note_engine(Person& p, World&, PeopleRun&, std::uint8_t&, std::uint32_t) { calls.push_back(base::cat("engine ", p.id)); }
-bool ready_double(const World&, ObjId) { return ready; }
-void note_go(Person& p, World&, PeopleRun&) {
-  calls.push_back(base::cat("go ", p.head->pos_14.x, ",", p.head->pos_14.y));
-}
-void note_goto(Person& p, World&, PeopleRun&) { calls.push_back(base::cat("goto ", p.head->order_type)); }
-void note_wait(Person& p, World&, PeopleRun&) { calls.push_back(base::cat("wait ", p.id)); }
 
 // A detective (0) leading policemen 1 and 2, an FBI leader (3), the police
 // head (4, its station at (9, 9)) and a map of 4 x 4 blocks whose streets
@@ -53,10 +44,6 @@ struct Fx {
   sim::world::map::Map map;
   std::uint16_t counter = 100;
   base::TableSwap<PoliceSteps, decltype(PoliceSteps::officer_engine)> e{&PoliceSteps::officer_engine, &note_engine};
-  BossStepSwap<decltype(BossSteps::squad_ready)> r{&BossSteps::squad_ready, &ready_double};
-  BossStepSwap<decltype(BossSteps::go)> g{&BossSteps::go, &note_go};
-  BossStepSwap<decltype(BossSteps::goto_step)> gt{&BossSteps::goto_step, &note_goto};
-  BossStepSwap<decltype(BossSteps::wait_for_squad)> ws{&BossSteps::wait_for_squad, &note_wait};
 
   static std::vector<Object> objects() {
     Object boss = world_fx::person(Class::PoliceSquad, 3, 3);
@@ -82,7 +69,23 @@ struct Fx {
       Person::store(p, w);
     }
     calls.clear();
-    ready = true;
+  }
+  // Policeman 2, busy with an order of his own and in the FBI leader's
+  // squad too, holds both squads up.
+  void busy_squad() {
+    auto m = *Person::load(w, 2);
+    m.head = squad::RouteHead{};
+    m.head->order_type = 16;
+    m.goals.clear();
+    Person::store(m, w);
+    w.obj_mut(3).children.push_back({"members", {2}});
+  }
+  // The order the free policeman 1 holds from his boss: "order x,y" for
+  // its target.
+  std::vector<std::string> orders_given() const {
+    const auto m = Person::load(w, 1);
+    if (!m || !m->head) return {};
+    return {base::cat("order ", m->head->pos_14.x, ",", m->head->pos_14.y)};
   }
   Person boss(ObjId id, std::uint8_t kind, std::uint8_t phase = 0, bool done = false) {
     auto p = *Person::load(w, id);
@@ -140,18 +143,18 @@ TEST(BossStep, OrderKindsWithoutGoals) {
   const auto subject = [](Fx& f, Person&) { f.w.obj_mut(0).links.push_back(link("+0xC0", To{2})); };
   const Case cases[] = {
       {"go without a target drops the order", 0, 0, 0, false, true, no_target, {}, 0, false, false, 0, 0xFFFF},
-      {"go with a target", 0, 0, 0, false, true, none, {"goto 0"}, 0, true, false, 0, 0xFFFF},
+      {"go with a target sets off", 0, 0, 0, false, true, none, {"order 2,2"}, 0, true, false, 1, 0xFFFF},
       {"police patrol on an empty grid finishes", 0, 14, 0, false, true, patrol_grid(false), {}, 0, false, false, 0, 0xFFFF},
       {"police patrol, squad not ready: a stand", 0, 14, 0, false, false, patrol_grid(true), {}, 1, true, false, 0, 0},
       {"patrol on its way", 0, 14, 1, false, true, patrol_grid(true), {}, 0, true, false, 1, 0xFFFF},
-      {"FBI patrol waits for its squad", 3, 14, 0, false, false, patrol_grid(false), {"wait 3"}, 0, true, false, 0, 0xFFFF},
-      {"go and wait sets off", 0, 34, 0, false, true, none, {"go 2,2"}, 0, true, false, 1, 0xFFFF},
-      {"go and wait stands", 0, 34, 1, false, true, none, {}, 1, true, true, 1, 0},
+      {"FBI patrol waits for its squad", 3, 14, 0, false, false, patrol_grid(false), {}, 0, true, false, 0, 0},
+      {"go and wait sets off", 0, 34, 0, false, true, none, {"order 2,2"}, 0, true, false, 1, 0xFFFF},
+      {"go and wait stands with the squad", 0, 34, 1, false, true, none, {"order 2,2"}, 1, true, true, 1, 0},
       {"investigation back at the station waits", 0, 33, 0, true, true, at_station, {}, 0, true, true, 0, 0},
-      {"investigation done elsewhere goes back", 0, 33, 0, true, true, none, {"go 9,9"}, 0, true, true, 0, 0xFFFF},
+      {"investigation done elsewhere goes back", 0, 33, 0, true, true, none, {"order 9,9"}, 0, true, true, 0, 0xFFFF},
       {"investigation without a subject ends", 0, 33, 0, false, true, none, {}, 0, true, true, 0, 0xFFFF},
-      {"investigation waits at the place", 0, 33, 1, false, true, subject, {}, 0, true, false, 2, 200},
-      {"investigation comes back", 0, 33, 2, false, true, subject, {"go 9,9"}, 0, true, true, 2, 0xFFFF},
+      {"investigation waits at the place with the squad", 0, 33, 1, false, true, subject, {"order 2,2"}, 0, true, false, 2, 200},
+      {"investigation comes back", 0, 33, 2, false, true, subject, {"order 9,9"}, 0, true, true, 2, 0xFFFF},
       {"guard at the spot stands", 0, 1, 0, true, true, [](Fx&, Person& p) { p.pos = {2, 2, 0, 0}; }, {}, 0, true, true, 0, 12000},
       {"guard elsewhere goes again", 0, 1, 3, true, true, none, {}, 0, true, false, 0, 0xFFFF},
       {"police hold", 0, 35, 0, false, true, none, {}, 0, true, false, 0, 0xFFFF},
@@ -160,12 +163,13 @@ TEST(BossStep, OrderKindsWithoutGoals) {
   };
   for (const auto& c : cases) {
     Fx f;
-    ready = c.ready;
+    if (!c.ready) f.busy_squad();
     auto p = f.boss(c.boss, c.kind, c.phase, c.done);
     c.setup(f, p);
     const auto drawn = f.w.rng.drawn;
     f.step(p);
-    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(f.orders_given(), c.calls) << c.name;
+    EXPECT_TRUE(calls.empty()) << c.name;  // no engine step
     EXPECT_EQ(p.head.has_value(), c.has_order) << c.name;
     EXPECT_EQ(squad::done(p), c.now_done) << c.name;
     EXPECT_EQ(squad::phase(p), c.now_phase) << c.name;
@@ -182,7 +186,7 @@ TEST(BossStep, StandTimesOfThePatrolAndTheWait) {
   for (std::uint32_t seed : {1u, 77u, 4000u}) {
     Fx f;
     f.w.rng.state = seed;
-    ready = false;
+    f.busy_squad();
     auto p = f.boss(0, 14);
     p.head->grid_28 = grid(true);
     f.step(p);
@@ -207,13 +211,12 @@ TEST(BossStep, NoPatrolPointIsCountedAndTriedAgain) {
   EXPECT_EQ(f.t.notes.count(squad::NOTE_FBI_NO_POINT), 2u);
   EXPECT_EQ(squad::phase(p), 0);
   EXPECT_TRUE(p.head);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(f.orders_given().empty());
   // A point in the patrol's one block becomes the target of the walk.
   auto q = f.boss(0, 14);
   q.head->grid_28 = grid(true);
   f.step(q);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_TRUE(calls[0].starts_with("go ")) << calls[0];
+  EXPECT_EQ(f.orders_given(), (std::vector<std::string>{base::cat("order ", q.head->pos_14.x, ",", q.head->pos_14.y)}));
   EXPECT_LT(q.head->pos_14.x, 5);
   EXPECT_LT(q.head->pos_14.y, 5);
 }

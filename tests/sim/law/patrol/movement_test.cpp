@@ -28,10 +28,7 @@ namespace gk = sim::world::goals::kind;
 using sim::world::goals::Goal;
 
 thread_local std::vector<std::string> seen;
-thread_local bool ready = true;
 
-bool ready_double(const World&, ObjId) { return ready; }
-void go_double(Person&, World&, PeopleRun&) { seen.push_back("go"); }
 bool plan_double(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const sim::world::Pos& from,
                  const sim::world::Pos& to, std::uint8_t a, std::uint8_t b, bool) {
   seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", int(a), int(b)));
@@ -54,7 +51,6 @@ struct Fx {
     map.tiles.resize(400);
     run.tables.map = &map;
     seen.clear();
-    ready = true;
   }
   void member(ObjId id, std::optional<std::uint8_t> order, std::vector<Goal> goals) {
     auto p = *Person::load(w, id);
@@ -120,14 +116,16 @@ TEST(SquadMovement, GoToStepByPhase) {
   };
   for (const auto& c : cases) {
     Fx f;
-    squad::BossStepSwap<decltype(squad::BossSteps::squad_ready)> r{&squad::BossSteps::squad_ready, &ready_double};
-    squad::BossStepSwap<decltype(squad::BossSteps::go)> g{&squad::BossSteps::go, &go_double};
-    ready = c.ready;
+    // Member 1 is free; member 2, busy with an order of his own, holds
+    // the squad up. Setting off hands the boss's order to member 1.
+    f.member(1, std::nullopt, {});
+    f.member(2, c.ready ? std::nullopt : std::optional<std::uint8_t>{16}, {});
     auto p = *Person::load(f.w, 0);
     p.head = squad::RouteHead{};
     squad::set_phase(p, c.phase);
     if (c.done) squad::set_done(p);
     squad::goto_step(p, f.w, f.run);
+    if (Person::load(f.w, 1)->head) seen.push_back("go");
     EXPECT_EQ(seen, c.calls) << c.name;
     EXPECT_EQ(p.head.has_value(), c.has_order) << c.name;
     EXPECT_EQ(squad::phase(p), c.now_phase) << c.name;

@@ -180,13 +180,13 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
         return officer::start_goal(o, w, run);
       }
       if (o.head) o.head->pos_14 = station.to_saved();
-      squad::boss_steps().go(o, w, run);
+      squad::go(o, w, run);
       prisoner_follows(o, w, run);
       if (o.head) squad::set_phase(o, 3);
       return;
     case 2: {
       if (o.head) o.head->pos_14 = station.to_saved();
-      squad::boss_steps().go(o, w, run);
+      squad::go(o, w, run);
       const auto cars = w.obj(o.id).child_list(world::link_names::VEHICLE);
       const std::optional<ObjId> car = cars.empty() ? std::nullopt : std::optional<ObjId>{cars.front()};
       const std::uint8_t type = officer::record_type(w, p);
@@ -207,7 +207,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
       const world::Pos at = entity_pos(w, p);
       const bool on_station =
           at.x == station.x && at.y == station.y && at.sx == station.sx && at.sy == station.sy;
-      if (!on_station || !squad::boss_steps().squad_ready(w, o.id)) {
+      if (!on_station || !squad::squad_ready(w, o.id)) {
         officer::push_stop(o.goals, 1, 0);
         return officer::start_goal(o, w, run);
       }

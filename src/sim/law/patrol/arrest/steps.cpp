@@ -120,7 +120,7 @@ void chase_step(Person& o, World& w, PeopleRun& run) {
   const auto& at = w.obj(*t).data.entity()->pos;
   switch (squad::phase(o)) {
     case 0: {
-      if (!squad::boss_steps().squad_ready(w, o.id)) return squad_stand(o, w, run);
+      if (!squad::squad_ready(w, o.id)) return squad_stand(o, w, run);
       const bool near = steps::find_near(o, w, run, *t);
       clear_phase_and_done(o);
       squad::set_phase(o, 1);
@@ -164,7 +164,7 @@ void gather_step(Person& o, World& w, PeopleRun& run) {
   const world::Pos to = squad::target(o);
   const bool d = squad::done(o);
   const std::uint8_t ph = squad::phase(o);
-  const bool ready = !d && ph <= 1 && squad::boss_steps().squad_ready(w, o.id);
+  const bool ready = !d && ph <= 1 && squad::squad_ready(w, o.id);
   if (o.pos.x == to.x && o.pos.y == to.y) {
     if (d) return clear_phase_and_done(o);
   } else if (d) {
@@ -182,20 +182,20 @@ void gather_step(Person& o, World& w, PeopleRun& run) {
   if (!ready) return squad_stand(o, w, run);
   if (ph == 0) {
     squad::set_phase(o, 1);
-    return squad::boss_steps().go(o, w, run);
+    return squad::go(o, w, run);
   }
   squad::set_done(o);
 }
 
 void raid_step(Person& o, World& w, PeopleRun& run) {
   if (squad::done(o)) {
-    if (squad::boss_steps().squad_ready(w, o.id)) squad::next_order(o, w, run);
+    if (squad::squad_ready(w, o.id)) squad::next_order(o, w, run);
     return;
   }
   const bool fbi = o.kind == FBI_LEADER;
   const world::Pos t = squad::target(o);
   const std::uint8_t ph = squad::phase(o);
-  if (ph <= 1 && !squad::boss_steps().squad_ready(w, o.id)) return squad_stand(o, w, run);
+  if (ph <= 1 && !squad::squad_ready(w, o.id)) return squad_stand(o, w, run);
   switch (ph) {
     case 0: {
       if (!enterable(w, run, t)) return squad::set_done(o);
@@ -204,7 +204,7 @@ void raid_step(Person& o, World& w, PeopleRun& run) {
         map::path::door_step(*run.tables.map, w.rng, door, 1);
         set_target(o, door);
       }
-      squad::boss_steps().go(o, w, run);
+      squad::go(o, w, run);
       set_target(o, t);
       return squad::set_phase(o, 1);
     }
@@ -212,7 +212,7 @@ void raid_step(Person& o, World& w, PeopleRun& run) {
       if (fbi) squad::set_phase(o, 3);
       if (!enterable(w, run, t)) return squad::set_done(o);
       squad::set_phase(o, 3);
-      squad::boss_steps().go(o, w, run);
+      squad::go(o, w, run);
       const auto& alarm = orders::squad::alarms().alarm_tile_mode;
       for (std::int16_t dx = -5; dx <= 5; ++dx)
         for (std::int16_t dy = -5; dy <= 5; ++dy)
@@ -265,7 +265,7 @@ void visit_next(Person& o, World& w, PeopleRun& run, const std::vector<ObjId>& p
     if (const auto* a = w.obj(people[i]).data.actor())
       at = world::Pos::centre(static_cast<std::int16_t>(a->spot_x.v), static_cast<std::int16_t>(a->spot_y.v));
   set_target(o, at);
-  squad::boss_steps().go(o, w, run);
+  squad::go(o, w, run);
   o.head->value = (o.head->value & ~0xFFu) | ((i + 1) & 0xFF);
 }
 
@@ -287,7 +287,7 @@ void leader_investigate_step(Person& o, World& w, PeopleRun& run) {
       const world::Pos scene = ev ? world::Pos::from_saved(ev->pos) : world::Pos::at(-1, -1, 0x30, 0x30);
       set_target(o, scene);
       if (!enterable(w, run, scene)) return squad::set_done(o);
-      squad::boss_steps().go(o, w, run);
+      squad::go(o, w, run);
       if (w.on_map(scene.x, scene.y) && tile_kind(run, scene) == std::uint8_t{0}) {
         o.head->value = o.head->value & ~0xFFu;
         return squad::set_phase(o, 2);

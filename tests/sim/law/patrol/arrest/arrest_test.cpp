@@ -152,10 +152,6 @@ TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
   const ObjId event = fx.w.add_object(Class::CrimeEvent, ev);
   fx.w.obj_mut(event).links.push_back(world_fx::link("+0x10", world_fx::To{l}));
   fx.w.obj_mut(fx.police).children.push_back({"events", {event}});
-  squad::BossStepSwap<decltype(squad::BossSteps::go)> go{
-      &squad::BossSteps::go, +[](sim::world::Person& p, World&, PeopleRun&) { calls.push_back(base::cat("go ", p.id)); }};
-  squad::BossStepSwap<decltype(squad::BossSteps::squad_ready)> ready{&squad::BossSteps::squad_ready,
-                                                                     +[](const World&, ObjId) { return true; }};
   auto o = fx.person(fx.detective);
   o.head->order_type = squad::order::PATROL;
   ASSERT_TRUE(ar::arrest_impl(o, fx.w, fx.run, fx.scratch, l, true, false));

@@ -7,6 +7,7 @@
 #include "sim/law/patrol/arrest/arrest_fx.hpp"
 #include "sim/law/patrol/arrest/fbi.hpp"
 #include "sim/law/patrol/boss.hpp"
+#include "sim/law/patrol/movement.hpp"
 #include "sim/law/patrol/steps.hpp"
 #include "sim/map/path/street_city.hpp"
 
@@ -17,17 +18,26 @@ namespace ar = sim::law::patrol::arrest;
 namespace squad = sim::law::patrol::squad;
 
 struct Steps : Street {
-  squad::BossStepSwap<decltype(squad::BossSteps::go)> go{
-      &squad::BossSteps::go, +[](sim::world::Person& p, World&, PeopleRun&) { calls.push_back(base::cat("go ", p.id)); }};
-  squad::BossStepSwap<decltype(squad::BossSteps::squad_ready)> ready{&squad::BossSteps::squad_ready,
-                                                                     +[](const World&, ObjId) { return true; }};
   base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> alarm_tiles{
       &Alarms::alarm_tile_mode,
       +[](World&, PeopleRun&, ObjId, std::int16_t x, std::int16_t y, std::uint8_t kind, std::uint8_t, bool) {
         calls.push_back(base::cat("alarm ", x, ",", y, " ", kind));
       }};
 
+  // Every member stands waiting for the squad.
+  void squad_waits() {
+    for (const ObjId m : squad::members(w, detective)) {
+      auto p = person(m);
+      p.goals.clear();
+      auto g = sim::world::goals::Goal::make(sim::world::goals::kind::STAND);
+      g.set_u8(10, 1);
+      p.goals.push_back(g);
+      run.store(w, p);
+    }
+  }
+  // The boss of an order whose squad waits for him.
   sim::world::Person boss_with(std::uint8_t kind, sim::world::Pos at) {
+    squad_waits();
     auto o = person(detective);
     o.head->order_type = kind;
     o.head->pos_14 = at.to_saved();
@@ -99,7 +109,10 @@ TEST(PatrolSteps, GatherGoesThenIsDone) {
   auto o = fx.boss_with(squad::order::GATHER, sim::world::Pos::centre(12, 12));
   ar::gather_step(o, fx.w, fx.run);
   EXPECT_EQ(squad::phase(o), 1);
-  EXPECT_EQ(calls.back(), base::cat("go ", fx.detective));
+  // The squad has the boss's order to the target; once it waits there
+  // the order is done.
+  EXPECT_EQ(fx.person(fx.cop1).head->pos_14, o.head->pos_14);
+  fx.squad_waits();
   ar::gather_step(o, fx.w, fx.run);
   EXPECT_TRUE(squad::done(o));
   ar::gather_step(o, fx.w, fx.run);  // done, nobody there: the long stand
