@@ -11,7 +11,6 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/orders/order_chain.hpp"
-#include "sim/orders/week_start_calls.hpp"
 #include "sim/people/squad_flags.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
@@ -482,7 +481,7 @@ Pick pick_hood(world::World& w, ObjId lt, std::uint8_t profile, std::span<const 
 std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std::uint32_t slot, ObjId lt) {
   std::vector<std::pair<ObjId, std::uint8_t>> out;
   if (slot < w.computer_gangs.size() && w.computer_gangs[slot] != 0) return out;
-  auto entries = week_start_calls::arming().lieutenant_scores(w, slot, lt);
+  auto entries = ai::gang_ai_arm::lieutenant_scores(w, slot, lt);
   plans::arm_sort(entries, w.rng, 1, [](int, const plans::ArmEntry& p, const plans::ArmEntry& e) {
     return p.a < e.a ? 1 : p.a > e.a ? -1 : 0;
   });

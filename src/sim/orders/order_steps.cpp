@@ -180,10 +180,6 @@ void report(World& w, std::uint8_t kind, const Person& p, std::uint8_t value) {
 
 std::string_view step_name(std::uint8_t type) { return type < NAMES.size() ? NAMES[type] : NO_STEP; }
 
-MemberTickSteps MemberTickSteps::standard() {
-  return {&order_steps::step, &order_steps::squad_ready, &tail::gangster_tail_tick, &tail::gangster_tail_tick_other};
-}
-
 void step(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
   const std::uint8_t t = p.head->order_type;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/thread_table.hpp"
 #include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
@@ -19,20 +18,6 @@ void step(world::Person& person, world::World& world, people::PeopleRun& run);
 
 // Whether the gangster's squad is ready to move on.
 bool squad_ready(const world::World& world, world::object::ObjId person);
-
-// What a gang member's tick hands over to the orders: the order step, the
-// squad test and the tail ticks (tail::gangster_tail_tick,
-// gangster_tail_tick_other). Tests swap entries with base::TableSwap to see
-// the tick's dispatch.
-struct MemberTickSteps {
-  void (*step)(world::Person&, world::World&, people::PeopleRun&);
-  bool (*squad_ready)(const world::World&, world::object::ObjId);
-  void (*gangster_tail_tick)(world::Person&, world::World&, people::PeopleRun&);
-  void (*gangster_tail_tick_other)(world::Person&, world::World&, people::PeopleRun&);
-  static MemberTickSteps standard();
-};
-// This thread's member tick steps.
-inline const MemberTickSteps& member_tick_steps() { return base::thread_table<MemberTickSteps>(); }
 
 // Pushes a squad wait goal at the front of the person's goals and starts it.
 void push_stop_wait(world::Person& person, world::World& world, people::PeopleRun& run);

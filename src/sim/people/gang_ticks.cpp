@@ -10,6 +10,7 @@
 #include "sim/combat/projectile.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
+#include "sim/orders/tail/tail.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/world/goal.hpp"
@@ -296,12 +297,12 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
   if (base::thread_table<combat::GangSteps>().street_done_with_order(p, w, run)) return;
   if (!p.head) return no_order();
   if (p.goals.empty()) {
-    orders::order_steps::member_tick_steps().step(p, w, run);
+    orders::order_steps::step(p, w, run);
   } else {
     switch (p.goals.front().kind()) {
       case world::goals::kind::STAND: {
         world::goals::Goal& g = p.goals.front();
-        if (g.u8(TIMER_MODE) != 0 && p.head->order_type != 4 && orders::order_steps::member_tick_steps().squad_ready(w, p.id))
+        if (g.u8(TIMER_MODE) != 0 && p.head->order_type != 4 && orders::order_steps::squad_ready(w, p.id))
           g.set_u16(TIMER, 1);
         hood_tick(p, w, run);
         break;
@@ -315,13 +316,13 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
           const bool marked = goal_pool::finish(previous);
           if (!p.head) return;
           if (marked && head_kind(p) == world::goals::kind::FLEE) {
-            orders::order_steps::member_tick_steps().gangster_tail_tick_other(p, w, run);
+            orders::tail::gangster_tail_tick_other(p, w, run);
             return;
           }
           if (p.goals.size() != before) return;
         }
         if (head_kind(p) == world::goals::kind::COMPOUND)
-          orders::order_steps::member_tick_steps().gangster_tail_tick(p, w, run);
+          orders::tail::gangster_tail_tick(p, w, run);
         break;
       }
       case world::goals::kind::SEARCH:

@@ -20,7 +20,6 @@
 #include "sim/week/full_city_fx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/plans/plans_fx.hpp"
-#include "sim/orders/arm_fx.hpp"
 
 namespace {
 
@@ -89,8 +88,6 @@ TEST(ReleaseCandidates, FreeUnlessTheyNameAGang) {
   EXPECT_TRUE(w.index.dirty);
 }
 
-using NoArms = arm_fx::Doubles;
-
 TEST(HostilityMemory, RaisedSaturatedAndAged) {
   o::GangBytes h;
   h.v = {0, 200, 250, 120, 5, 6, 7, 8};
@@ -105,10 +102,10 @@ TEST(HostilityMemory, RaisedSaturatedAndAged) {
 }
 
 TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
-  NoArms d;
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
   for (ObjId h : ids.hoods) w.obj_mut(h).data.part<p::Hood>()->base.intelligence = 40;
+  w.obj_mut(ids.lt_a).data.part<p::Hood>()->weapon = 2;  // arming him takes it or hands him his stock's 10
   auto& g = gang(w, ids.gang);
   g.diplomacy_offer.v = {4, 0, 5, 1, 3, 0, 0, 0};
   g.stance_weight.v = {9, 9, 9, 9, 9, 9, 9, 9};
@@ -123,7 +120,7 @@ TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
   const Summary s = human_turn(w, 0);
   ASSERT_EQ(s.started.size(), 1u);
   EXPECT_EQ(s.started[0].second, ids.lt_a);
-  EXPECT_EQ(d.seen, std::vector<std::string>{base::cat("scores 0 ", ids.lt_a)});
+  EXPECT_NE(w.obj(ids.lt_a).data.part<p::Hood>()->weapon, 2);  // armed
   EXPECT_GE(w.order_serial, 9);  // lieutenant A's return order and his reschedule
   const auto& after = gang(w, ids.gang);
   // One gang slot counts as four.
@@ -225,7 +222,6 @@ World street_city() { return full_city_fx::full_city(synth::CitySize::S40x32, {}
 // stays. Two runs give the same world, written as the same saved game
 // (week copies keep no head reference).
 TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
-  NoArms d;
   const auto run = [] {
     World w = street_city();
     const Summary s = human_turn(w, 0);
@@ -299,7 +295,6 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
 // event texts are pruned, then each human gang's turn runs, in slot order,
 // as direct calls do.
 TEST(HumanTurn, TheWeeksProcessingRunsTheSameStart) {
-  NoArms d;
   const auto city = [] {
     World w = street_city();
     w.lists.police.reset();

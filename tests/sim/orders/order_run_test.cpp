@@ -14,7 +14,6 @@
 #include "sim/plans/week_copies.hpp"
 #include "sim/world/world.hpp"
 #include "sim/plans/plans_fx.hpp"
-#include "sim/orders/arm_fx.hpp"
 #include "support/python.hpp"
 #include "support/scoped.hpp"
 
@@ -400,21 +399,20 @@ TEST(StartPlans, OneSquadLedByTheLieutenant) {
   EXPECT_EQ(start_plans(w, ids.hoods[0]), Started{});
 }
 
-using arm_fx::Doubles;
-
+// The lieutenant is scored with the men of his slots (slots without plans)
+// by their skill 7, he with 20 more: hood 1 (50) before him (20) before
+// hood 0 (0).
 TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
-  static ObjId people[3];
-  people[0] = ids.hoods[0];
-  people[1] = ids.hoods[1];
-  people[2] = ids.lt_a;
-  arm_fx::ArmingSwap<decltype(arm_fx::Arming::lieutenant_scores)> scores{
-      &arm_fx::Arming::lieutenant_scores, [](World&, std::uint32_t, ObjId) {
-        return std::vector<sim::ai::gang_ai_arm::ArmEntry>{{5, static_cast<std::int32_t>(people[0])},
-                                                           {30, static_cast<std::int32_t>(people[1])},
-                                                           {12, static_cast<std::int32_t>(people[2])}};
-      }};
+  const ObjId people[3] = {ids.hoods[0], ids.hoods[1], ids.lt_a};
+  for (std::uint32_t j = 0; j < 2; ++j) {
+    add_slot(w, ids.lt_a, std::nullopt);
+    w.obj_mut(ids.lt_a).links.push_back({"slots.+0", {j, 0, 0}, sim::world::object::To{people[j]}});
+  }
+  hood(w, ids.hoods[0]).skills[7] = 0;
+  hood(w, ids.hoods[1]).skills[7] = 50;
+  hood(w, ids.lt_a).skills[7] = 0;
   auto& r = sim::plans::store::t1f_mut(w, ids.lt_a);
   r.stock_weapon10 = 1;
   r.stock_weapon9 = 1;
@@ -437,21 +435,27 @@ World witty_world(plans_fx::Ids& ids) {
   return w;
 }
 
+// The lieutenant holds weapon 2 before his week starts: arming him (he is
+// scored with his men, and his one stock of weapon 10 goes to the best of
+// them) takes it or hands him the 10.
+void hold_weapon_2(World& w, const plans_fx::Ids& ids) { hood(w, ids.lt_a).weapon = 2; }
+bool armed(World& w, const plans_fx::Ids& ids) { return hood(w, ids.lt_a).weapon != 2; }
+
 TEST(StartWeek, WithoutAnOwnerNothingHappens) {
-  Doubles d;
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
   w.obj_mut(ids.lt_a).owner.reset();
+  hold_weapon_2(w, ids);
   std::uint16_t serial = 4;
   EXPECT_EQ(start_week_with(w, ids.lt_a, serial), Started{});
   EXPECT_EQ(serial, 4);
-  EXPECT_TRUE(d.seen.empty());
+  EXPECT_FALSE(armed(w, ids));
 }
 
 TEST(StartWeek, ALieutenantWithoutPlans) {
-  Doubles d;
   plans_fx::Ids ids;
   World w = witty_world(ids);
+  hold_weapon_2(w, ids);
   add_slot(w, ids.lt_a, 3);
   sim::plans::store::t1f_mut(w, ids.lt_a).slots_none = true;
   w.obj_mut(ids.lt_a).links.push_back({"slots.+0", {0, 0, 0}, sim::world::object::To{ids.hoods[2]}});
@@ -478,18 +482,18 @@ TEST(StartWeek, ALieutenantWithoutPlans) {
   EXPECT_EQ(std::count(holders.begin(), holders.end(), ids.hoods[2]), 0);
   // He works a slot: no car of his own.
   EXPECT_FALSE(link_of(w, ids.lt_a, "+0x154"));
-  EXPECT_EQ(d.seen, std::vector<std::string>{base::cat("scores 0 ", ids.lt_a)});
+  EXPECT_TRUE(armed(w, ids));
 }
 
 TEST(StartWeek, AComputerGangsLieutenantIsNotArmedHere) {
-  Doubles d;
   plans_fx::Ids ids;
   World w = witty_world(ids);
   w.computer_gangs[0] = 1;
+  hold_weapon_2(w, ids);
   std::uint16_t serial = 0;
   EXPECT_EQ(start_week_with(w, ids.lt_a, serial).done, 1);
   EXPECT_EQ(serial, 2);  // the return order and the reschedule's group
-  EXPECT_TRUE(d.seen.empty());
+  EXPECT_FALSE(armed(w, ids));
   // Both lieutenants of the gang, the serial carried from one to the next.
   w.order_serial = 10;
   EXPECT_EQ(start_ai_gangs(w), 0u);
@@ -643,7 +647,6 @@ TEST(ScheduleCleanup, APlanWhoseTargetDiedGoesWithItsHours) {
 }
 
 TEST(StartWeek, PlansBecomeSquadsWithQueuedOrders) {
-  Doubles d;
   plans_fx::Ids ids;
   World w = witty_world(ids);
   std::uint16_t filing = 0;
@@ -672,8 +675,7 @@ TEST(StartWeek, PlansBecomeSquadsWithQueuedOrders) {
 // promoted hood, a plan for three by the lieutenant himself.
 TEST(StartWeek, AWholeWeekPlanTakesTheLieutenantOnlyForMoreMenThanThePool) {
   for (const std::uint8_t men : {2, 3}) {
-    Doubles d;
-    plans_fx::Ids ids;
+      plans_fx::Ids ids;
     World w = witty_world(ids);
     std::uint16_t filing = 0;
     sim::plans::store::add_plan(w, ids.lt_a, plans_fx::card(0, 17, 7, men), filing);
@@ -687,7 +689,6 @@ TEST(StartWeek, AWholeWeekPlanTakesTheLieutenantOnlyForMoreMenThanThePool) {
 // Every operation's serial delta against the rules as a python script
 // writes them, and its draws against a replay of the generator.
 TEST(SerialDeltas, AgreeWithTheRulesAndTheGenerator) {
-  Doubles d;
   const std::string py = test_support::python_with("sys");
   if (py.empty()) GTEST_SKIP() << "python3 is not installed";
   test_support::TempDir dir;

@@ -38,7 +38,6 @@ namespace rec = formats::save::objects::person;
 thread_local std::vector<std::string> seen;
 thread_local std::optional<ObjId> enemy;
 thread_local bool done_with_order = false;
-thread_local bool squad_ready = false;
 
 template <class... A>
 void log(const A&... parts) {
@@ -46,13 +45,9 @@ void log(const A&... parts) {
 }
 
 // The gang members' calls into later subsystems, recorded as empty steps;
-// find_enemy answers `enemy`, street_done_with_order `done_with_order` and
-// squad_ready `squad_ready`.
+// find_enemy answers `enemy` and street_done_with_order `done_with_order`.
 struct Steps {
   using Step = void (*)(Person&, World&, PeopleRun&);
-  using OrderSteps = sim::orders::order_steps::MemberTickSteps;
-  template <class F>
-  using OrderSwap = base::TableSwap<OrderSteps, F>;
   using Alarms = sim::orders::squad::Alarms;
   using Gang = sim::combat::GangSteps;
   template <class F>
@@ -66,21 +61,12 @@ struct Steps {
   GangSwap<Step> f{&Gang::gangster_phase7, +[](Person& p, World&, PeopleRun&) { log("gangster_phase7 ", p.id); }};
   base::TableSwap<HoodSteps, Step> g{&HoodSteps::slot_138, +[](Person& p, World&, PeopleRun&) { log("slot_138 ", p.id); }};
   base::TableSwap<HoodSteps, Step> h{&HoodSteps::prune_and_look, +[](Person& p, World&, PeopleRun&) { log("prune_and_look ", p.id); }};
-  OrderSwap<Step> i{&OrderSteps::step, +[](Person& p, World&, PeopleRun&) { log("order_step ", p.id); }};
-  OrderSwap<Step> j{&OrderSteps::gangster_tail_tick,
-                    +[](Person& p, World&, PeopleRun&) { log("gangster_tail_tick ", p.id); }};
-  OrderSwap<Step> k{&OrderSteps::gangster_tail_tick_other,
-                    +[](Person& p, World&, PeopleRun&) { log("gangster_tail_tick_other ", p.id); }};
   GangSwap<Step> l{&Gang::street_no_order, +[](Person& p, World&, PeopleRun&) { log("street_no_order ", p.id); }};
   GangSwap<decltype(Gang::street_done_with_order)> m{&Gang::street_done_with_order,
                                                      +[](Person& p, World&, PeopleRun&) {
                                                        log("street_done ", p.id);
                                                        return done_with_order;
                                                      }};
-  OrderSwap<decltype(OrderSteps::squad_ready)> n{&OrderSteps::squad_ready, +[](const World&, ObjId id) {
-                                                   log("squad_ready ", id);
-                                                   return squad_ready;
-                                                 }};
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> o{&HoodSteps::find_enemy, +[](Person& p, World&, PeopleRun&, std::uint32_t extra) {
                                         log("find_enemy ", p.id, " ", extra);
                                         return enemy;
@@ -104,7 +90,6 @@ struct Steps {
     seen.clear();
     enemy.reset();
     done_with_order = false;
-    squad_ready = false;
   }
 };
 
@@ -321,6 +306,8 @@ TEST(HoodTick, ThrowsBecomeProjectiles) {
             pr::setup(3, from, to, true, p.id, 7, f.run.tables.sin, pr::no_frames(), draws));
 }
 
+// The gangster holds a go-to order without a target, which his order step
+// ends; his tail goal, for an order that follows nobody, ends in the tail tick.
 TEST(GangsterTick, OrderStepsAndSquads) {
   struct Case {
     const char* name;
@@ -330,21 +317,24 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     std::vector<std::uint8_t> kinds;
     bool done;
     std::vector<std::string> want;
+    bool stepped = false;  // the order step ran (and ended the order)
+    bool tailed = false;   // the tail tick ran (and ended the tail)
   };
   for (const Case& c : {
            Case{"dying, ticked as a hood", 1, 0, true, {}, false, {"begin_dying 0"}},
            Case{"held, ticked as a hood", 3, 0, true, {}, false, {"begin_dying 0"}},
            Case{"waiting for messages", 0, 1, true, {}, false, {"drop_dead_links 0", "tick_object 1"}},
-           Case{"waiting, in state 4", 4, 1, true, {}, false, {"street_done 0", "order_step 0", "tick_object 1"}},
+           Case{"waiting, in state 4", 4, 1, true, {}, false, {"street_done 0", "tick_object 1"}, true},
            Case{"no order", 0, 0, false, {}, false, {"street_no_order 0", "tick_object 1"}},
            Case{"order done", 0, 0, true, {}, true, {"street_done 0"}},
-           Case{"no goals", 0, 0, true, {}, false, {"street_done 0", "order_step 0", "tick_object 1"}},
+           Case{"no goals", 0, 0, true, {}, false, {"street_done 0", "tick_object 1"}, true},
            Case{"close combat", 0, 0, true, {sim::world::goals::kind::MELEE}, false,
                 {"street_done 0", "gangster_phase7 0", "tick_object 1"}},
            Case{"a tail", 0, 0, true, {sim::world::goals::kind::COMPOUND}, false,
-                {"street_done 0", "prune_and_look 0", "gangster_tail_tick 0", "tick_object 1"}},
+                {"street_done 0", "prune_and_look 0", "tick_object 1"}, false, true},
            Case{"shooting, as a hood", 0, 0, true, {3}, false, {"street_done 0", "shoot_tick 0", "tick_object 1"}},
        }) {
+    SCOPED_TRACE(c.name);
     Object g = gangster();
     g.data.actor()->bits_24b = c.state;
     g.data.part<rec::Type1C>()->b_0 = c.flags;
@@ -355,9 +345,15 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     std::vector<sim::world::goals::Goal> list;
     for (auto k : c.kinds) list.push_back(goal(k));
     Person p = f.person(0, list, 36);
+    if (p.head) {
+      p.head->order_type = 0;
+      p.head->pos_14.x = -1;
+    }
     p.flags64 |= 1u << 19;  // leads the squad
     gangster_tick(p, f.w, f.run);
-    EXPECT_EQ(seen, c.want) << c.name;
+    EXPECT_EQ(seen, c.want);
+    EXPECT_EQ(c.order && !p.head, c.stepped);
+    EXPECT_EQ(!c.kinds.empty() && p.goals.empty(), c.tailed);
   }
 }
 
@@ -375,27 +371,32 @@ TEST(GangsterTick, RepairsItsReferencesAt48Of64) {
   }
 }
 
+// The stand is released when the squad is ready: his one man (1) has no
+// order; a man with an order and no goal to show he is ready holds it.
 TEST(GangsterTick, ReadySquadReleasesTheStand) {
   struct Case {
     const char* name;
     std::uint8_t mode;
     std::uint8_t f_10;
     bool ready;
-    bool asked;
     bool stands;  // the stand is still there after the tick
   };
-  for (const Case& c : {Case{"released", 1, 0, true, true, false}, Case{"not ready", 1, 0, false, true, true},
-                        Case{"facing 4", 1, 4, true, false, true}, Case{"timer mode 0", 0, 0, true, false, true}}) {
-    Fx f({gangster()});
-    squad_ready = c.ready;
+  for (const Case& c : {Case{"released", 1, 0, true, false}, Case{"not ready", 1, 0, false, true},
+                        Case{"facing 4", 1, 4, true, true}, Case{"timer mode 0", 0, 0, true, true}}) {
+    SCOPED_TRACE(c.name);
+    Object leader = gangster();
+    leader.children.push_back({"hoods", {1}});
+    Object man = hood();
+    if (!c.ready) man.data.civilian()->base.route->head.order_type = 0;
+    else man.data.civilian()->base.route.reset();
+    Fx f({leader, man});
     sim::world::goals::Goal stand = goal(sim::world::goals::kind::STAND);
     stand.set_u16(8, 50);
     stand.set_u8(10, c.mode);
     Person p = f.person(0, {stand}, 36);
     p.head->order_type = c.f_10;
     gangster_tick(p, f.w, f.run);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "squad_ready 0"), c.asked ? 1 : 0) << c.name;
-    EXPECT_EQ(!p.goals.empty() && p.goals.front().kind() == sim::world::goals::kind::STAND, c.stands) << c.name;
+    EXPECT_EQ(!p.goals.empty() && p.goals.front().kind() == sim::world::goals::kind::STAND, c.stands);
   }
 }
 
