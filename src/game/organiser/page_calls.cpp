@@ -197,19 +197,7 @@ PageCalls PageCalls::standard() {
   c.slot_files = &pages::slot_files;
   frame_calls(c);
   // The map windows and the pointer.
-  c.team_press = [](Organiser& o, Sess& s, std::int32_t x, std::int32_t y) {
-    return people::team_press(o, s, x, y, views::street::now_ms());
-  };
-  c.team_key = [](Organiser& o, Sess& s, std::uint32_t key) {
-    return people::team_key(o, s, key, views::street::now_ms());
-  };
-  c.save_edit_key = [](pages::SaveEdit& e, std::uint32_t key) { return e.key(key); };
-  c.map_help = maps::map_help;
   c.res_layout = people::res_layout;
-  c.plan_label_at = maps::plan_label_at;
-  c.overlay_drag = maps::overlay_drag;
-  c.map_hover = maps::map_hover;
-  c.overlay_release = maps::overlay_release;
   add_painters(c);
 
   // Button actions, held buttons and drops.

@@ -98,16 +98,7 @@ struct PageCalls {
   // The newspaper, graphs and options pages.
   Paint compose_options;
   // The map windows' and the pointer's calls into the other pages.
-  std::function<bool(Organiser&, Sess&, std::int32_t, std::int32_t)> team_press;
-  std::function<bool(Organiser&, Sess&, std::uint32_t)> team_key;
-  std::function<std::optional<std::string>(pages::SaveEdit&, std::uint32_t)> save_edit_key;
-  std::function<std::optional<std::int32_t>(const Organiser&, std::int32_t, std::int32_t)> map_help;
   std::function<std::array<bool, 3>(const Organiser&)> res_layout;  // left records, right records, market
-  std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> plan_label_at;
-  std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> overlay_drag;
-  std::function<void(Organiser&, std::int32_t, std::int32_t)> map_hover;
-  // Ends a plan overlay drag, painting its cells; true when one ran.
-  std::function<bool(Organiser&, Sess&)> overlay_release;
   // The painters of the page compositions.
   using F = gfx::Frame;
   using A = gfx::Art;
