@@ -65,7 +65,6 @@ void frame_calls(PageCalls& c) {
   using Sess = session::Session;
   c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
-  c.card_marks = orders::card_marks;
   c.compose_options = &pages::options_page;
 }
 
@@ -226,7 +225,6 @@ PageCalls PageCalls::standard() {
     return people::hire_ask(s.world, p, kind);
   };
   c.promote_hood_ask = people::promote_hood_ask;
-  c.prisoner_sample = reports::prisoner_sample;
   c.res_do = people::res_do;
   c.recheck = [](Organiser& o, Sess& s, std::uint32_t lt) { return people::recheck(o, s.world, lt); };
   c.res_zones = people::zones;
