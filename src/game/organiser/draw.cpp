@@ -11,6 +11,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compositor.hpp"
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
@@ -258,7 +259,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const std::optional<std::uint32_t> slot = player_gang_slot(w);
   (void)orders::targets_for(*this, s);
   orders.clip.visit_start(s, faults.gu25);
-  const CardMarks marks = calls.card_marks(*this);
+  const CardMarks marks = orders::card_marks(*this);
   if (marks.case_row) case_row = *marks.case_row;
   if (marks.memo) card_memo = *marks.memo;
   pages::graph_for(*this, s);

@@ -4,12 +4,15 @@
 
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/map_drags.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/views/plan/overlays.hpp"
+#include "game/views/street/balloons.hpp"
 
 namespace game::organiser {
 
@@ -75,7 +78,7 @@ void Organiser::hover(std::int32_t x, std::int32_t y) {
   if (b && b->kind == Btn::Kind::Pg && b->page_btn().kind == pages::PgBtn::Kind::Slot)
     pages.options.hover_slot = static_cast<std::size_t>(b->b);
   if (b && b->kind == Btn::Kind::Person) hover_person = static_cast<std::uint32_t>(b->a);
-  calls.map_hover(*this, x, y);
+  maps::map_hover(*this, x, y);
 }
 
 void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -199,7 +202,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   calls.team_sync(*this, s);
   if (modal_blocks(x, y)) return OrgOutcome::stay();
   const auto [sx, sy] = scale_point(x, y);
-  if (calls.team_press(*this, s, sx, sy)) return OrgOutcome::stay();
+  if (people::team_press(*this, s, sx, sy, views::street::now_ms())) return OrgOutcome::stay();
   const std::optional<Btn> hit_btn = mouse_hit(x, y);
   if (!hit_btn) return OrgOutcome::stay();
   const Btn b = *hit_btn;
@@ -245,9 +248,9 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
     card_before = st.card;
     if (!st.zoom_box) {
       const bool pg = b.kind == K::Pg;
-      calls.plan_label_at(*this, sx, sy, pg);
+      maps::plan_label_at(*this, sx, sy, pg);
       if ((overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(s.world, s.plan_switches) && !st.police_drag) {
-        calls.overlay_drag(*this, sx, sy, pg);
+        maps::overlay_drag(*this, sx, sy, pg);
         if (st.card < 1 || st.card > 5) return OrgOutcome::stay();
       }
       const bool area = pg ? st.police_drag || placing(st.card)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/organiser.hpp"
@@ -110,7 +111,7 @@ void map_held(Organiser& o, std::int32_t x, std::int32_t y) {
 
 bool map_release(Organiser& o, session::Session& s) {
   views::rooftop::Roof* r = roof_of(o);
-  if (!r || !r->area.active) return o.calls.overlay_release(o, s);
+  if (!r || !r->area.active) return maps::overlay_release(o, s);
   const std::optional<views::rooftop::Roof::TileRect> t = r->area_tiles();
   if (!t) return true;
   sim::world::World& w = s.world;

@@ -6,7 +6,9 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/winframe.hpp"
@@ -278,9 +280,9 @@ void Organiser::wins_hover(const gfx::Art& art, std::int32_t x, std::int32_t y) 
 }
 
 void Organiser::wins_key(session::Session& s, std::uint32_t key) {
-  if (calls.team_key(*this, s, key)) return;
+  if (people::team_key(*this, s, key, views::street::now_ms())) return;
   if (pages.options.edit && pages.options.edit->editing) {
-    if (auto text = calls.save_edit_key(*pages.options.edit, key)) pages.options.save_name = std::move(*text);
+    if (auto text = pages.options.edit->key(key)) pages.options.save_name = std::move(*text);
     return;
   }
   if (windows.legend) windows.legend->key(s.world, key, views::street::now_ms());
@@ -306,7 +308,7 @@ std::optional<std::int32_t> Organiser::wins_help(const gfx::Art& art, const sess
 std::int32_t Organiser::help_at(const gfx::Art& art, const session::Session& s, std::int32_t x,
                                 std::int32_t y) const {
   if (const auto h = wins_help(art, s, x, y)) return *h;
-  if (const auto h = calls.map_help(*this, x, y)) return *h;
+  if (const auto h = maps::map_help(*this, x, y)) return *h;
   const auto [px, py] = scale_point(x, y);
   const std::vector<org_rec::RecTip> tips = money.tips.zones;
   for (auto it = tips.rbegin(); it != tips.rend(); ++it)
@@ -317,7 +319,7 @@ std::int32_t Organiser::help_at(const gfx::Art& art, const session::Session& s, 
 bool Organiser::takes_mouse(const gfx::Art& art, const session::Session& s, std::int32_t x, std::int32_t y) const {
   if (wins_help(art, s, x, y)) return true;
   if (wins_at(art, x, y)) return true;
-  if (calls.map_help(*this, x, y)) return true;
+  if (maps::map_help(*this, x, y)) return true;
   return mouse_hit(x, y).has_value();
 }
 

@@ -65,7 +65,6 @@ void frame_calls(PageCalls& c) {
   using Sess = session::Session;
   c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
   c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
-  c.card_marks = orders::card_marks;
   c.compose_options = &pages::options_page;
 }
 
@@ -197,19 +196,7 @@ PageCalls PageCalls::standard() {
   c.slot_files = &pages::slot_files;
   frame_calls(c);
   // The map windows and the pointer.
-  c.team_press = [](Organiser& o, Sess& s, std::int32_t x, std::int32_t y) {
-    return people::team_press(o, s, x, y, views::street::now_ms());
-  };
-  c.team_key = [](Organiser& o, Sess& s, std::uint32_t key) {
-    return people::team_key(o, s, key, views::street::now_ms());
-  };
-  c.save_edit_key = [](pages::SaveEdit& e, std::uint32_t key) { return e.key(key); };
-  c.map_help = maps::map_help;
   c.res_layout = people::res_layout;
-  c.plan_label_at = maps::plan_label_at;
-  c.overlay_drag = maps::overlay_drag;
-  c.map_hover = maps::map_hover;
-  c.overlay_release = maps::overlay_release;
   add_painters(c);
 
   // Button actions, held buttons and drops.
@@ -238,7 +225,6 @@ PageCalls PageCalls::standard() {
     return people::hire_ask(s.world, p, kind);
   };
   c.promote_hood_ask = people::promote_hood_ask;
-  c.prisoner_sample = reports::prisoner_sample;
   c.res_do = people::res_do;
   c.recheck = [](Organiser& o, Sess& s, std::uint32_t lt) { return people::recheck(o, s.world, lt); };
   c.res_zones = people::zones;

@@ -93,21 +93,10 @@ struct PageCalls {
   // The people pages: the tab upkeep.
   std::function<void(Organiser&, Sess&)> lt_sync;
   std::function<std::string(const Sess&, std::uint32_t)> lt_tab_tip;
-  // The orders pages: the job card's marks.
-  std::function<CardMarks(const Organiser&)> card_marks;
   // The newspaper, graphs and options pages.
   Paint compose_options;
   // The map windows' and the pointer's calls into the other pages.
-  std::function<bool(Organiser&, Sess&, std::int32_t, std::int32_t)> team_press;
-  std::function<bool(Organiser&, Sess&, std::uint32_t)> team_key;
-  std::function<std::optional<std::string>(pages::SaveEdit&, std::uint32_t)> save_edit_key;
-  std::function<std::optional<std::int32_t>(const Organiser&, std::int32_t, std::int32_t)> map_help;
   std::function<std::array<bool, 3>(const Organiser&)> res_layout;  // left records, right records, market
-  std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> plan_label_at;
-  std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> overlay_drag;
-  std::function<void(Organiser&, std::int32_t, std::int32_t)> map_hover;
-  // Ends a plan overlay drag, painting its cells; true when one ran.
-  std::function<bool(Organiser&, Sess&)> overlay_release;
   // The painters of the page compositions.
   using F = gfx::Frame;
   using A = gfx::Art;
@@ -221,8 +210,6 @@ struct PageCalls {
   std::function<std::optional<std::uint32_t>(Organiser&, Sess&, std::optional<std::uint32_t>)> shown_hood;
   std::function<std::optional<std::string>(Organiser&, Sess&, std::uint8_t, std::uint32_t)> hire_ask;
   std::function<void(Organiser&, Sess&, std::uint32_t)> promote_hood_ask;
-  // The sound sample of a death: kind, variant and the person's sex.
-  std::function<std::string(std::uint8_t, std::uint8_t, bool)> prisoner_sample;
   std::function<void(Organiser&, Sess&, std::uint8_t, std::size_t)> res_do;
   // A lieutenant's plans checked again after his equipment changed.
   std::function<bool(Organiser&, Sess&, std::uint32_t)> recheck;

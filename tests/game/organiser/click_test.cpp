@@ -5,7 +5,9 @@
 
 #include "../views/plan/plan_fx.hpp"
 #include "base/text.hpp"
+#include "game/organiser/maps/lt_map.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/state.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/rooftop/roof.hpp"
@@ -20,21 +22,13 @@ struct ClickTest : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   std::vector<std::string> calls;
-  bool team_field = false;
   std::array<bool, 3> res{true, true, false};
 
   void SetUp() override {
     o.faults.set("GU5", false);
     o.faults.set("GU16", false);
     o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
-    o.calls.team_press = [this](Organiser&, session::Session&, std::int32_t, std::int32_t) { return team_field; };
     o.calls.res_layout = [this](const Organiser&) { return res; };
-    o.calls.plan_label_at = [this](Organiser&, std::int32_t x, std::int32_t y, bool pg) {
-      calls.push_back(base::cat("label ", x, ",", y, pg ? " pg" : " acc"));
-    };
-    o.calls.overlay_drag = [this](Organiser&, std::int32_t x, std::int32_t y, bool) {
-      calls.push_back(base::cat("overlay ", x, ",", y));
-    };
   }
   // A new order's card open on the orders panel in map-pick mode `mode`.
   void live_card(std::uint8_t mode) {
@@ -49,6 +43,15 @@ struct ClickTest : ::testing::Test {
     o.money.law_card->kind = 26;
     o.money.law_card->mode = mode;
   }
+  // The label the press asked for on a plan panel: on the maps page's
+  // panel, and the plan point.
+  std::optional<std::tuple<bool, std::int32_t, std::int32_t>> label() {
+    const auto a = std::exchange(o.lt_map.label_ask, std::nullopt);
+    if (!a) return std::nullopt;
+    return std::tuple{a->maps, a->px, a->py};
+  }
+  // The overlay drag the press started: on the maps page's panel, and the point.
+  std::optional<maps::OverlayDrag> overlay() { return std::exchange(o.lt_map.overlay_drag, std::nullopt); }
   // Where the press started an area drag, if it did.
   std::optional<std::pair<std::int32_t, std::int32_t>> area() { return std::exchange(o.lt_map.press_at, std::nullopt); }
   // One button over the whole frame.
@@ -63,7 +66,7 @@ TEST_F(ClickTest, APressNotesItselfAndTheTeamFieldComesFirst) {
   o.drag.started = true;
   o.res_drag.started = true;
   only(Btn::of(B::Law, 5));
-  team_field = true;
+  o.people.team_editor.emplace().box = people::TeamEdit::Box{0, 0, 800, 600};  // the team-name field
   EXPECT_EQ(o.click(s, 30, 40), OrgOutcome::stay());
   EXPECT_TRUE(o.press.down);
   EXPECT_EQ(std::pair(o.press.x, o.press.y), std::pair(30, 40));
@@ -71,6 +74,7 @@ TEST_F(ClickTest, APressNotesItselfAndTheTeamFieldComesFirst) {
   EXPECT_FALSE(o.pages.options.knob_drag || o.drag.started || o.res_drag.started);
   EXPECT_EQ(calls, std::vector<std::string>{"team_sync"});
   EXPECT_EQ(o.held, std::nullopt);  // the field took it
+  EXPECT_TRUE(o.people.team_editor->active);
 }
 
 TEST_F(ClickTest, AModalBoxTakesOnlyItsOwnButtons) {
@@ -151,10 +155,15 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   o.page = Page::Maps;
   o.scaled = true;
   only(pg_map);
+  // Both plans over the whole frame, at no offset: plan points are screen points.
+  o.pages.map_view = views::plan::View{0, 0, 800, 600};
+  o.money.acc_view = views::plan::View{0, 0, 800, 600};
   law_area_card(0);  // the police map in drag mode, entered from the lawyer
   o.map_return_page = Page::Lawyer;
   o.click(s, 400, 300);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 500,375 pg"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync"}));
+  EXPECT_EQ(label(), (std::tuple{true, 500, 375}));
+  EXPECT_EQ(overlay(), std::nullopt);
   EXPECT_EQ(area(), (std::pair{500, 375}));
   EXPECT_EQ(o.held, pg_map);
   // With the lieutenant overlay and a chosen lieutenant: an overlay drag.
@@ -167,7 +176,10 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   calls.clear();
   o.held.reset();
   o.click(s, 4, 4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 5,5 pg", "overlay 5,5"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync"}));
+  EXPECT_EQ(label(), (std::tuple{true, 5, 5}));
+  EXPECT_EQ(overlay(), (maps::OverlayDrag{true, 5, 5}));
+  EXPECT_TRUE(o.reports.map_drag);
   EXPECT_EQ(area(), std::nullopt);
   EXPECT_EQ(o.held, std::nullopt);
   // A job card placing its target: the overlay drag and the area drag both.
@@ -177,7 +189,9 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   o.page = Page::Accountant;
   only(acc_map);
   o.click(s, 4, 4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc", "overlay 4,4"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync"}));
+  EXPECT_EQ(label(), (std::tuple{false, 4, 4}));
+  EXPECT_EQ(overlay(), (maps::OverlayDrag{false, 4, 4}));
   EXPECT_EQ(area(), (std::pair{4, 4}));
   EXPECT_EQ(o.held, acc_map);
   // The lawyer's area card on the lawyer page.
@@ -187,7 +201,9 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   o.page = Page::Lawyer;
   calls.clear();
   o.click(s, 4, 4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync"}));
+  EXPECT_EQ(label(), (std::tuple{false, 4, 4}));
+  EXPECT_EQ(overlay(), std::nullopt);
   EXPECT_EQ(area(), (std::pair{4, 4}));
 }
 
@@ -211,7 +227,7 @@ TEST_F(ClickTest, TheRightButtonLowersTheMenButNotBelowOne) {
 
 TEST_F(ClickTest, TheRightDragAndTheSpaceBar) {
   o.lt_map.roof = views::rooftop::Roof::make(0, 0, 200, 100, 3, 2);
-  const bool& dragging = o.lt_map.roof->rdrag.active;
+  const auto& dragging = o.lt_map.roof->rdrag.active;
   o.right_drag(true, 6, 7);
   EXPECT_TRUE(dragging);
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Quit), "q", 200, 200, 4);

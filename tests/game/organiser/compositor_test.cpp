@@ -125,7 +125,6 @@ struct Compositor : ::testing::Test {
     c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
     clip_calls.build_raw = [=](const session::Session&) { return note("build_raw"), orders::Raw(115); };
     o.orders.clip.calls = &clip_calls;
-    c.card_marks = [](const Organiser&) { return CardMarks{7, std::nullopt}; };
     auto paint = [=, this](std::string name) {
       return [=, this](Organiser& org, gfx::Frame& f, gfx::Art&, session::Session&) {
         note(name);
@@ -441,6 +440,9 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   const auto c = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_a", 1, 1);
   compose = [](Organiser&) { org_rec::tip_push_text({1, 2, 3, 4}, 5, 6, "hello"); };
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Diplomacy), "hi", 300, 300, 0);
+  orders::CardSel& card = o.orders.ord.job_card.emplace();  // marking level 7 of a level area
+  card.mode = 5;
+  card.level = 7;
   gfx::Frame f(800, 600);
   o.page = Page::Options;
   o.draw(f, art, s);

@@ -132,20 +132,21 @@ namespace {
 
 TEST(OrganiserHit, HoverFindsTheSlotRowAndThePerson) {
   Organiser o = Organiser::make();
-  std::vector<std::pair<std::int32_t, std::int32_t>> map_points;
-  o.calls.map_hover = [&](Organiser&, std::int32_t x, std::int32_t y) { map_points.emplace_back(x, y); };
+  using Xy = std::pair<std::int32_t, std::int32_t>;
+  const Xy& map_point = o.lt_map.pointer;  // the map panel sees every point
   o.buttons.push_back({0, 0, 10, 10, Btn::pg(pages::PgBtn::slot(4))});
   o.buttons.push_back({20, 0, 10, 10, Btn::person(31)});
   o.hover(5, 5);
   EXPECT_EQ(o.pages.options.hover_slot, 4u);
   EXPECT_EQ(o.hover_person, std::nullopt);
+  EXPECT_EQ(map_point, (Xy{5, 5}));
   o.hover(25, 5);
   EXPECT_EQ(o.pages.options.hover_slot, std::nullopt);
   EXPECT_EQ(o.hover_person, 31u);
+  EXPECT_EQ(map_point, (Xy{25, 5}));
   o.hover_window(-40, 900, 640, 8);  // clamped to (0, 7)
   EXPECT_EQ(o.pages.options.hover_slot, 4u);
-  ASSERT_EQ(map_points.size(), 3u);  // the map panel sees every point
-  EXPECT_EQ(map_points.back(), (std::pair<std::int32_t, std::int32_t>{0, 7}));
+  EXPECT_EQ(map_point, (Xy{0, 7}));
   o.hover(100, 100);
   EXPECT_EQ(o.hover_person, std::nullopt);
 }

@@ -86,7 +86,6 @@ TEST(SpaceBar, FlipsThePagesMapAndDropsTheZoomBox) {
 struct MapDrags : ::testing::Test, card_fx::CardWorld {
   Organiser o = Organiser::make();
   Roof kept = Roof::make(100, 50, 200, 100, 3, 2);  // the panel while none is shown
-  bool overlay_ran = false;
   std::vector<std::string> calls;
   std::uint32_t lt = 0;
 
@@ -97,10 +96,6 @@ struct MapDrags : ::testing::Test, card_fx::CardWorld {
     g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(1, 0));
     for (auto& b : w().game.city.blocks.iter_mut()) b.presence[0] = 1;
     show(true);
-    o.calls.overlay_release = [this](Organiser&, session::Session&) {
-      calls.push_back("overlay_release");
-      return overlay_ran;
-    };
   }
   // Shows the rooftop panel on the map, or takes it away keeping its state.
   void show(bool on) {
@@ -204,13 +199,18 @@ TEST_F(MapDrags, TheJobCardTakesTheTilesInItsPlacementModes) {
 }
 
 TEST_F(MapDrags, WithoutARooftopAreaTheReleaseEndsAnOverlayDrag) {
+  // Without the lieutenant overlay an overlay drag ends painting nothing.
+  const std::vector<Xy> before = area();
+  o.lt_map.overlay_drag = maps::OverlayDrag{true, 1, 1};
   o.reports.map_drag = true;
   o.release(s, 10, 10);
+  EXPECT_FALSE(o.lt_map.overlay_drag);
   show(false);
-  o.reports.map_drag = true;
-  overlay_ran = true;
+  EXPECT_FALSE(map_release(o, s));  // no drag at all
+  o.lt_map.overlay_drag = maps::OverlayDrag{true, 1, 1};
   EXPECT_TRUE(map_release(o, s));
-  EXPECT_EQ(calls, (std::vector<std::string>{"overlay_release", "overlay_release"}));
+  EXPECT_FALSE(o.lt_map.overlay_drag);
+  EXPECT_EQ(area(), before);
   // Holding extends only a running rooftop drag.
   show(true);
   map_held(o, px(1), py(1));
@@ -223,11 +223,9 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   o.faults.set("GU5", true);
   const Btn map = Btn::pg({pages::PgBtn::Kind::MapClick, 0});
   o.buttons.push_back({0, 0, 800, 600, map});
-  o.calls.team_press = [](Organiser&, session::Session&, std::int32_t, std::int32_t) { return false; };
   o.money.law_card.emplace();  // the lawyer's area card: the police map in drag mode
   o.money.law_card->kind = 26;
   o.map_return_page = Page::Lawyer;
-  o.calls.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {};
   o.calls.map_click = [this](Organiser& g, session::Session&, std::int32_t x, std::int32_t y) {
     const auto p = std::exchange(g.lt_map.press_at, std::nullopt);
     calls.push_back(base::cat("map_click ", x, ",", y, p ? base::cat(" from ", p->first, ",", p->second) : ""));

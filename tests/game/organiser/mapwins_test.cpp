@@ -5,6 +5,7 @@
 #include "../views/plan/plan_fx.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
@@ -185,12 +186,9 @@ TEST_F(MapWinsTest, HelpTooltipsAndTheMouseFollowTheWindows) {
   EXPECT_TRUE(o.takes_mouse(art, s, lx + 3, ly + 5));
   EXPECT_TRUE(o.wins_at(art, lx + 3, ly + 5));
   // Elsewhere: the plan panel, then the frame's tooltip zones, last first.
-  o.calls.map_help = [](const Organiser&, std::int32_t x, std::int32_t) -> std::optional<std::int32_t> {
-    if (x < 50) return 77;
-    return std::nullopt;
-  };
+  o.money.acc_view = views::plan::View{0, 0, 50, 600};  // the accountant's plan at the left
   o.money.tips.zones = {{100, 500, 100, 50, 0, 0, 3, 31}, {150, 500, 100, 50, 0, 0, 4, 32}};
-  EXPECT_EQ(o.help_at(art, s, 10, 10), 77);
+  EXPECT_EQ(o.help_at(art, s, 10, 10), maps::PLAN_HELP);
   EXPECT_EQ(o.help_at(art, s, 160, 510), 32);
   EXPECT_EQ(o.help_at(art, s, 110, 510), 31);
   EXPECT_EQ(o.help_at(art, s, 110, 300), 0);
@@ -218,30 +216,23 @@ TEST_F(MapWinsTest, TheBuildingWindowAnswersOnlyWithoutTheWeekBox) {
 }
 
 TEST_F(MapWinsTest, KeysGoToTheTeamNameThenTheSaveNameThenTheLegend) {
-  std::vector<std::string> seen;
-  bool team_active = true;
-  o.calls.team_key = [&](Organiser&, session::Session&, std::uint32_t) {
-    seen.push_back("team");
-    return team_active;
-  };
-  o.calls.save_edit_key = [&](pages::SaveEdit&, std::uint32_t k) -> std::optional<std::string> {
-    seen.push_back("save");
-    if (k == 13) return "Night";
-    return std::nullopt;
-  };
+  // The team-name field while it is being edited takes the key, before the save name.
+  people::TeamEdit& team = o.people.team_editor.emplace();
+  team.active = true;
+  o.pages.options.edit = pages::SaveEdit{"Nigh", 4};
   o.wins_key(s, 'a');
-  EXPECT_EQ(seen, (std::vector<std::string>{"team"}));
-  team_active = false;
-  o.pages.options.edit = pages::SaveEdit{};
-  o.wins_key(s, 13);
-  EXPECT_EQ(o.pages.options.save_name, "Night");
+  EXPECT_EQ(team.text, "a");
+  EXPECT_EQ(o.pages.options.edit->text, "Nigh");
+  team.active = false;
+  o.wins_key(s, 't');
+  EXPECT_EQ(o.pages.options.save_name, pages::SaveEdit::buffer("Night"));
+  EXPECT_EQ(team.text, "a");
   o.pages.options.edit.reset();
   o.windows.legend = legend_at(0, 0);
   o.windows.legend->focus = true;
-  seen.clear();
   o.wins_key(s, 13);  // Enter leaves the legend's search field
-  EXPECT_EQ(seen, (std::vector<std::string>{"team"}));
   EXPECT_FALSE(o.windows.legend->focus);
+  EXPECT_EQ(team.text, "a");
 }
 
 TEST_F(MapWinsTest, DrawingOpensWhatIsAskedAndRecordsTheScreen) {

@@ -12,6 +12,7 @@
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
+#include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/gangs/actions.hpp"
@@ -175,7 +176,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
       const bool female = sim::world::female(w, p);
       remove = !of(w, p, Class::Hood) || !in_squad;
       if (roster::kill(w, gang, p)) {
-        st.death_sample = o.calls.prisoner_sample(0, 1, female);
+        st.death_sample = reports::prisoner_sample(0, 1, female);
         text = base::cat(name, " killed.");
       } else {
         text = base::cat(name, " cannot be killed from here.");

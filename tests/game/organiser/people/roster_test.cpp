@@ -38,9 +38,6 @@ struct World : people_fx::Gang {
     o.calls.lt_select_tab = people::lt_select_tab;
     o.calls.act = people::act;
     o.calls.act_person = people::act_on;
-    o.calls.prisoner_sample = [](std::uint8_t k, std::uint8_t v, bool female) {
-      return base::cat("death ", k, v, female ? " f" : " m");
-    };
     o.calls.pay_close = [](Organiser&, game::session::Session&) {};
   }
   Place place(ObjId p) const { return sim::gangs::actions::squad_of(s.world, gang, p); }
@@ -74,7 +71,7 @@ TEST(Act, RosterActionsTable) {
        [](World&) {}},
       {"kill", {K::Kill, 0}, 1, [](World& t) { return base::cat("P", t.pooled, " killed."); },
        [](World& t) {
-         EXPECT_EQ(t.o.people.death_sample, "death 01 m");
+         EXPECT_EQ(t.o.people.death_sample, "Samples/Male/NoPlease1.wav");
          EXPECT_FALSE(t.o.people.chosen);
        }},
       {"kill refused", {K::Kill, 0}, 2, [](World& t) { return base::cat("P", t.gang, " cannot be killed from here."); },
@@ -124,10 +121,9 @@ TEST(Act, GivingRechecksTheFormerLieutenantOrTheNewOneOfAPoolHood) {
   }
 }
 
-// The organiser's own entry gives a kill the plea its caller plays.
+// A kill leaves the plea its caller plays.
 TEST(Act, AKillLeavesTheStandardDeathSample) {
   World t;
-  t.o.calls.prisoner_sample = PageCalls::standard().prisoner_sample;
   t.o.people.chosen = t.pooled;
   act(t.o, t.s, Act{K::Kill, 0});
   EXPECT_EQ(t.o.people.death_sample, "Samples/Male/NoPlease1.wav");

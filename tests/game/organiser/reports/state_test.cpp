@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
@@ -37,7 +38,7 @@ TEST(RepUiState, StandardEntriesReadTheSharedState) {
 // Without a job card the frame copies no marks from it.
 TEST(RepUiState, NoJobCardGivesNoMarks) {
   Organiser o = Organiser::make();
-  const CardMarks m = o.calls.card_marks(o);
+  const CardMarks m = orders::card_marks(o);
   EXPECT_FALSE(m.case_row);
   EXPECT_FALSE(m.memo);
 }
