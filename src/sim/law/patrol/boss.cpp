@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/law/patrol/arrest/steps.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/movement.hpp"
 #include "sim/law/patrol/officer/deliver.hpp"
+#include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/prune.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
@@ -17,7 +17,6 @@
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/points.hpp"
-#include "sim/law/patrol/police_steps.hpp"
 #include "sim/law/patrol/squad.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/orders/tail/tail.hpp"
@@ -39,10 +38,6 @@ namespace kind = world::goals::kind;
 constexpr std::uint16_t DONE_BIT = 0x40, PHASE_BITS = 0x7C00;
 constexpr std::uint8_t ESCORT_ORDER = 4;  // a member busy with it does not hold up the squad's stand
 constexpr std::uint8_t SHOOT = 3;
-
-void engine(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::uint32_t options) {
-  base::thread_table<PoliceSteps>().officer_engine(p, w, run, scratch, options);
-}
 
 void set_target(Person& p, const world::Pos& at) { p.head->pos_14 = at.to_saved(); }
 
@@ -91,7 +86,7 @@ void vehicle(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::ui
   switch (copy.u8(12)) {
     case 1: board_wait(p, w, run, copy.u8(22)); break;
     case 2: {
-      engine(p, w, run, scratch, options);
+      officer::engine(p, w, run, scratch, options);
       const auto cars = w.obj(p.id).child_list(world::link_names::VEHICLE);
       if (!cars.empty() && cars.front() < w.objects.size()) {
         const ObjId car = cars.front();
@@ -291,7 +286,7 @@ void boss_step(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::
     p.heading = 0;
     p.back_heading = 4;
   }
-  if (p.bits_24b != 0 && p.bits_24b != 4) return engine(p, w, run, scratch, options);
+  if (p.bits_24b != 0 && p.bits_24b != 4) return officer::engine(p, w, run, scratch, options);
   if ((p.tick_counter & 31) == 0) drop_done_marker(p, w, run);
   if (!p.head) return next_order(p, w, run);
   if (p.goals.empty()) return order_branch(p, w, run);
@@ -299,10 +294,10 @@ void boss_step(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::
   switch (copy.kind()) {
     case kind::STAND:
       if (copy.u8(10) != 0) stand_for_squad(p, w);
-      return engine(p, w, run, scratch, options);
+      return officer::engine(p, w, run, scratch, options);
     case kind::COMPOUND: return tail(p, w, run, scratch, options, copy, squad_steps);
     case kind::CAR: return vehicle(p, w, run, scratch, options, copy);
-    default: return engine(p, w, run, scratch, options);
+    default: return officer::engine(p, w, run, scratch, options);
   }
 }
 

@@ -9,10 +9,8 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
-#include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/services.hpp"
 #include "sim/law/lod.hpp"
@@ -106,7 +104,7 @@ void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, s
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(boss);
   bool squad_steps = true;
-  base::thread_table<PoliceSteps>().boss_step(*p, w, run, scratch, options, squad_steps);
+  boss_step(*p, w, run, scratch, options, squad_steps);
   const bool back = people::kept::store(w, run, *p);
   const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
   people::kept::give(w, boss, *p, back);

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "base/thread_table.hpp"
+#include "sim/law/patrol/boss.hpp"
+#include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/officer/sight.hpp"
-#include "sim/law/patrol/police_steps.hpp"
 #include "sim/law/patrol/steps.hpp"
 #include "sim/orders/tail/tail.hpp"
 #include "sim/people/gang_ticks.hpp"
@@ -63,9 +63,9 @@ void own_tick(world::Person& p, world::World& w, PeopleRun& run) {
   bool squad_steps = false;
   switch (p.kind) {
     case 0x12:
-    case 0x14: base::thread_table<law::patrol::PoliceSteps>().boss_step(p, w, run, scratch, 0, squad_steps); return;
+    case 0x14: law::patrol::squad::boss_step(p, w, run, scratch, 0, squad_steps); return;
     case 0x11:
-    case 0x13: base::thread_table<law::patrol::PoliceSteps>().officer_engine(p, w, run, scratch, 0); return;
+    case 0x13: law::patrol::officer::engine(p, w, run, scratch, 0); return;
     case 0x1C: gangster_tick(p, w, run); return;
     case 0x1F: lieutenant_tick(p, w, run); return;
     default: hood_tick(p, w, run); return;

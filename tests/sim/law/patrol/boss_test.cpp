@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/orders.hpp"
-#include "sim/law/patrol/police_steps.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/map.hpp"
@@ -20,7 +18,6 @@
 namespace {
 
 using namespace sim::world::object;
-using PoliceSteps = sim::law::patrol::PoliceSteps;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::Pos;
@@ -29,10 +26,6 @@ namespace squad = sim::law::patrol::squad;
 namespace rec = formats::save::objects::person;
 using world_fx::link;
 using world_fx::obj;
-
-thread_local std::vector<std::string> calls;
-
-void note_engine(Person& p, World&, PeopleRun&, std::uint8_t&, std::uint32_t) { calls.push_back(base::cat("engine ", p.id)); }
 
 // A detective (0) leading policemen 1 and 2, an FBI leader (3), the police
 // head (4, its station at (9, 9)) and a map of 4 x 4 blocks whose streets
@@ -43,15 +36,19 @@ struct Fx {
   PeopleRun run;
   sim::world::map::Map map;
   std::uint16_t counter = 100;
-  base::TableSwap<PoliceSteps, decltype(PoliceSteps::officer_engine)> e{&PoliceSteps::officer_engine, &note_engine};
 
+  static Object officer(Class c, std::uint8_t kind, std::int16_t x, std::int16_t y) {
+    Object o = world_fx::person(c, x, y);
+    o.data.entity()->kind = kind;
+    return o;
+  }
   static std::vector<Object> objects() {
-    Object boss = world_fx::person(Class::PoliceSquad, 3, 3);
+    Object boss = officer(Class::PoliceSquad, 0x12, 3, 3);
     boss.children.push_back({"members", {1, 2}});
     Object police = obj(Class::PoliceHead);
     police.data.get<Class::PoliceHead>()->pos = {9, 9, 48, 48};
-    return {boss, world_fx::person(Class::Policeman, 4, 3), world_fx::person(Class::Policeman, 5, 3),
-            world_fx::person(Class::FbiLeader, 6, 6), police};
+    return {boss, officer(Class::Policeman, 0x11, 4, 3), officer(Class::Policeman, 0x11, 5, 3),
+            officer(Class::FbiLeader, 0x14, 6, 6), police};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
     w.lists.police = 4;
@@ -68,7 +65,6 @@ struct Fx {
       p.tick_counter = 1;
       Person::store(p, w);
     }
-    calls.clear();
   }
   // Policeman 2, busy with an order of his own and in the FBI leader's
   // squad too, holds both squads up.
@@ -120,7 +116,7 @@ TEST(BossStep, TakesTheNextOrderWhenItHasNone) {
   f.step(p);
   ASSERT_TRUE(p.head);
   EXPECT_EQ(p.head->order_type, 35);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(p.tick_counter, 1);  // no engine step
 }
 
 TEST(BossStep, OrderKindsWithoutGoals) {
@@ -169,7 +165,9 @@ TEST(BossStep, OrderKindsWithoutGoals) {
     const auto drawn = f.w.rng.drawn;
     f.step(p);
     EXPECT_EQ(f.orders_given(), c.calls) << c.name;
-    EXPECT_TRUE(calls.empty()) << c.name;  // no engine step
+    // No engine step: it would count a stand's tick or make an empty order a stand.
+    EXPECT_EQ(p.tick_counter, 1) << c.name;
+    if (p.head) { EXPECT_EQ(p.head->order_type, c.kind) << c.name; }
     EXPECT_EQ(p.head.has_value(), c.has_order) << c.name;
     EXPECT_EQ(squad::done(p), c.now_done) << c.name;
     EXPECT_EQ(squad::phase(p), c.now_phase) << c.name;
@@ -222,28 +220,36 @@ TEST(BossStep, NoPatrolPointIsCountedAndTriedAgain) {
 }
 
 TEST(BossStep, HeadGoals) {
+  // Standing for the squad: members without orders do not hold it up, so
+  // the stand is over in the engine's step; a member with an order of his
+  // own holds it up. Either way the engine steps the boss (its stand and
+  // the person's step each count a tick).
+  for (const bool busy : {false, true}) {
+    Fx g;
+    if (busy) {
+      auto m = *Person::load(g.w, 1);
+      m.head = squad::RouteHead{};
+      m.head->order_type = 16;
+      Person::store(m, g.w);
+    }
+    auto p = g.boss(0, 16);
+    sim::law::patrol::officer::push_stop(p.goals, 1, 500);
+    g.step(p);
+    const bool stands = !p.goals.empty() && p.goals.front().kind() == 1 && p.goals.front().u8(10) == 1;
+    EXPECT_EQ(stands, busy) << busy;
+    if (stands) { EXPECT_EQ(p.goals.front().u16(8), 500); }
+    EXPECT_EQ(p.tick_counter, 3) << busy;
+  }
   Fx f;
-  // Standing for the squad: members without orders do not hold it up.
-  auto p = f.boss(0, 16);
-  sim::law::patrol::officer::push_stop(p.goals, 1, 500);
-  f.step(p);
-  EXPECT_EQ(p.goals.front().u16(8), 1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"engine 0"}));
-  // A member with an order of its own holds it up.
-  auto m = *Person::load(f.w, 1);
-  m.head = squad::RouteHead{};
-  m.head->order_type = 16;
-  Person::store(m, f.w);
-  p.goals.front().set_u16(8, 500);
-  f.step(p);
-  EXPECT_EQ(p.goals.front().u16(8), 500);
-  // A boss whose state byte is neither 0 nor 4 only runs the engine.
-  calls.clear();
+  // A boss whose state byte is neither 0 nor 4 only runs the engine, which
+  // makes his unknown order a stand rather than taking the next order.
   auto q = f.boss(0, 99);
   q.bits_24b = 1;
   f.step(q);
-  EXPECT_EQ(calls, (std::vector<std::string>{"engine 0"}));
-  EXPECT_TRUE(q.head);
+  ASSERT_TRUE(q.head);
+  EXPECT_EQ(q.head->order_type, 4);
+  ASSERT_EQ(q.goals.size(), 1u);
+  EXPECT_EQ(q.goals.front().kind(), 1);
 }
 
 }  // namespace

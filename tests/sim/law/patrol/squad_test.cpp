@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <set>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/cars.hpp"
+#include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
-#include "sim/law/patrol/police_steps.hpp"
+#include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/people/services.hpp"
 #include "sim/law/lod.hpp"
 #include "sim/tick/run/run_tick.hpp"
@@ -22,28 +24,15 @@
 namespace {
 
 using namespace sim::world::object;
-using Steps = sim::law::patrol::PoliceSteps;
+using sim::core::draw_probe::Probe;
+using sim::core::rng::GameRng;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::World;
 namespace squad = sim::law::patrol::squad;
 using world_fx::obj;
 
-thread_local std::vector<std::string> seen;
-thread_local std::function<void(Person&, World&, bool&)> on_boss;
-thread_local std::function<void(Person&, World&)> on_member;
-thread_local std::set<ObjId> squads_step;  // bosses whose status lets the squad step
-
-void boss_double(Person& p, World& w, PeopleRun&, std::uint8_t&, std::uint32_t, bool& go) {
-  seen.push_back(base::cat("boss ", p.id, " speed ", w.speed));
-  if (squads_step.contains(p.id)) p.flags64 |= squad::SQUAD_STEPS;
-  if (on_boss) on_boss(p, w, go);
-}
-
-void member_double(Person& p, World& w, PeopleRun&, std::uint8_t&, std::uint32_t) {
-  seen.push_back(base::cat("officer ", p.id));
-  if (on_member) on_member(p, w);
-}
+constexpr std::uint16_t STAND = 500;
 
 Object with(Object o, std::string_view field, std::vector<ObjId> ids) {
   o.children.push_back({field, std::move(ids)});
@@ -54,234 +43,287 @@ std::vector<ObjId> ids(std::span<const ObjId> s) { return {s.begin(), s.end()}; 
 
 // The police (0) with detectives 2 and 3 in "type12.0" and 4 in "type12.2"
 // (no "type12.3"), the FBI (1) with leader 5; detective 2 leads officers 6,
-// 7 and 8.
+// 7 and 8; 9 is a detective in no list and 10 a civilian. Person k is at
+// (k, 1) with game id 100 + k and stands 500 ticks, counted down by the
+// speed; a person's first standing step draws once for the idle pose.
 struct Fx {
   World w;
   sim::tick::run::TickState t;
   PeopleRun run;
-  base::TableSwap<Steps, decltype(Steps::boss_step)> a{&Steps::boss_step, &boss_double};
-  base::TableSwap<Steps, decltype(Steps::officer_engine)> b{&Steps::officer_engine, &member_double};
+  std::uint16_t counter = 100;
 
   static std::vector<Object> objects() {
     Object police = with(with(obj(Class::PoliceHead), "type12.0", {2, 3}), "type12.2", {4});
     police.children.push_back({"type12.1", {}});
     police.children.push_back({"type12.4", {}});
+    auto person = [](Class c, ObjId id) {
+      Object o = world_fx::person(c, static_cast<std::int16_t>(id), 1);
+      constexpr std::pair<Class, std::uint8_t> KINDS[] = {
+          {Class::Policeman, 0x11}, {Class::PoliceSquad, 0x12}, {Class::FbiLeader, 0x14}};
+      for (const auto& [cls, kind] : KINDS)
+        if (cls == c) o.data.entity()->kind = kind;
+      return o;
+    };
     return {police,
             with(obj(Class::FbiHead), "type14", {5}),
-            with(obj(Class::PoliceSquad), "members", {6, 7, 8}),
-            obj(Class::PoliceSquad),
-            obj(Class::PoliceSquad),
-            obj(Class::FbiLeader),
-            obj(Class::Policeman),
-            obj(Class::Policeman),
-            obj(Class::Policeman)};
+            with(person(Class::PoliceSquad, 2), "members", {6, 7, 8}),
+            person(Class::PoliceSquad, 3),
+            person(Class::PoliceSquad, 4),
+            person(Class::FbiLeader, 5),
+            person(Class::Policeman, 6),
+            person(Class::Policeman, 7),
+            person(Class::Policeman, 8),
+            person(Class::PoliceSquad, 9),
+            person(Class::Civilian, 10)};
   }
   Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
     w.lists.police = 0;
     w.lists.fbi = 1;
     run = sim::tick::run::people_run(t);
-    seen.clear();
-    on_boss = nullptr;
-    on_member = nullptr;
-    squads_step.clear();
+    run.route_counter = &counter;
+    for (ObjId id = 2; id <= 9; ++id) {
+      auto p = *Person::load(w, id);
+      sim::law::patrol::officer::push_stop(p.goals, 0, STAND);
+      Person::store(p, w);
+    }
   }
-  void remove_from(ObjId owner, std::string_view list, ObjId id) {
-    for (auto& c : w.obj_mut(owner).children)
-      if (c.field == list) std::erase(c.ids, id);
+  void squad_steps(ObjId boss) {
+    auto p = *Person::load(w, boss);
+    p.flags64 |= squad::SQUAD_STEPS;
+    Person::store(p, w);
+  }
+  void set_stand(ObjId id, std::uint16_t ticks) {
+    auto p = *Person::load(w, id);
+    p.goals.front().set_u16(8, ticks);
+    Person::store(p, w);
+  }
+  // The probes of one pass: each boss's list tag, game id and the
+  // generator's state as his step begins.
+  std::vector<Probe> pass(std::uint32_t options = 0, sim::law::lod::Lod* lod = nullptr) {
+    sim::core::draw_probe::start();
+    squad::police_fbi_tick_lod(w, run, options, lod);
+    return sim::core::draw_probe::take().value_or(std::vector<Probe>{});
+  }
+  // Ticks of the stand each person has left.
+  std::vector<std::uint16_t> stands(std::initializer_list<ObjId> people) const {
+    std::vector<std::uint16_t> out;
+    for (const ObjId id : people) {
+      const auto p = Person::load(w, id);
+      out.push_back(p && !p->goals.empty() ? p->goals.front().u16(8) : 0);
+    }
+    return out;
   }
 };
 
+// The generator's states after each count of draws from seed, in order.
+std::vector<std::uint32_t> states(std::uint32_t seed, std::initializer_list<int> draws) {
+  GameRng r{seed};
+  std::vector<std::uint32_t> out;
+  int made = 0;
+  for (const int n : draws) {
+    for (; made < n; ++made) r.next();
+    out.push_back(r.state);
+  }
+  return out;
+}
+
+Probe probe(std::uint32_t tag, ObjId id, std::uint32_t rng) { return {tag, id == 0 ? 0 : 100 + id, rng}; }
+
+enum class Step { Boss, Officer };
+
+// The steps replayed by hand on a twin world, each on a fresh load of the
+// record and stored back.
+void replay(Fx& f, std::initializer_list<std::pair<Step, ObjId>> steps, std::uint32_t options = 0) {
+  std::uint8_t scratch = 0;
+  for (const auto& [step, id] : steps) {
+    auto p = *Person::load(f.w, id);
+    if (step == Step::Boss) {
+      bool go_on = true;
+      squad::boss_step(p, f.w, f.run, scratch, options, go_on);
+    } else {
+      sim::law::patrol::officer::engine(p, f.w, f.run, scratch, options);
+    }
+    Person::store(p, f.w);
+  }
+}
+
+// Every person's record, the order serials and the generator stand as on
+// the twin.
+void expect_twins(const Fx& f, const Fx& twin, const std::string& what) {
+  for (ObjId id = 2; id <= 10; ++id) {
+    const auto a = *Person::load(f.w, id), b = *Person::load(twin.w, id);
+    EXPECT_TRUE(a == b && (a.head && b.head ? sim::world::head_eq(*a.head, *b.head) : !a.head && !b.head))
+        << what << ": person " << id;
+  }
+  EXPECT_EQ(f.counter, twin.counter) << what;
+  EXPECT_EQ(f.w.rng.state, twin.w.rng.state) << what;
+}
+
+constexpr auto B = Step::Boss;
+constexpr auto O = Step::Officer;
+
 TEST(PoliceFbiTick, BossesInListOrderEachFollowedByHisSquad) {
   Fx f;
-  squads_step = {2};
-  squad::police_fbi_tick(f.w, f.run, 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"boss 2 speed 1", "officer 6", "officer 7", "officer 8",
-                                            "boss 3 speed 1", "boss 4 speed 1", "boss 5 speed 1"}));
+  f.squad_steps(2);
+  const auto seed = f.w.rng.state;
+  const auto s = states(seed, {0, 4, 5, 6, 7});
+  EXPECT_EQ(f.pass(), (std::vector<Probe>{probe(squad::POLICE_TAGS[0], 2, s[0]), probe(squad::POLICE_TAGS[0], 3, s[1]),
+                                          probe(squad::POLICE_TAGS[2], 4, s[2]), probe(squad::FBI_TAG, 5, s[3])}));
+  EXPECT_EQ(f.w.rng.state, s[4]);
+  EXPECT_EQ(f.stands({2, 3, 4, 5, 6, 7, 8}), std::vector<std::uint16_t>(7, STAND - 1));
 }
 
 TEST(PoliceFbiTick, WithoutPoliceOrFbi) {
   struct Case {
     bool police, fbi;
-    std::vector<std::string> want;
+    std::vector<ObjId> bosses;
   };
-  for (const auto& c : {Case{false, false, {}}, Case{false, true, {"boss 5 speed 1"}},
-                        Case{true, false, {"boss 2 speed 1", "boss 3 speed 1", "boss 4 speed 1"}}}) {
+  for (const auto& c : {Case{false, false, {}}, Case{false, true, {5}}, Case{true, false, {2, 3, 4}}}) {
     Fx f;
     if (!c.police) f.w.lists.police.reset();
     if (!c.fbi) f.w.lists.fbi.reset();
-    const auto draws = f.w.rng.state;
-    squad::police_fbi_tick(f.w, f.run, 0);
-    EXPECT_EQ(seen, c.want) << c.police << c.fbi;
-    EXPECT_EQ(f.w.rng.state, draws);
+    const auto seed = f.w.rng.state;
+    std::vector<ObjId> marked;
+    for (const auto& p : f.pass()) marked.push_back(p.id - 100);
+    EXPECT_EQ(marked, c.bosses) << c.police << c.fbi;
+    EXPECT_EQ(f.w.rng.state, states(seed, {static_cast<int>(c.bosses.size())})[0]) << c.police << c.fbi;
   }
 }
 
-TEST(PoliceFbiTick, BossesThatLeaveTheirListDuringTheirStep) {
-  struct Case {
-    const char* name;
-    ObjId removed_by_2;  // taken out of "type12.0" during boss 2's step
-    std::vector<std::string> want;
-  };
-  const Case cases[] = {
-      {"himself: the rest of the list waits", 2, {"boss 2 speed 1", "boss 4 speed 1", "boss 5 speed 1"}},
-      {"a later boss", 3, {"boss 2 speed 1", "boss 4 speed 1", "boss 5 speed 1"}},
-  };
-  for (const auto& c : cases) {
-    Fx f;
-    on_boss = [&](Person& p, World& w, bool&) {
-      if (p.id == 2) f.remove_from(0, "type12.0", c.removed_by_2);
-      (void)w;
-    };
-    squad::police_fbi_tick(f.w, f.run, 0);
-    EXPECT_EQ(seen, c.want) << c.name;
-  }
-  // Boss 3 takes boss 2 out: the pass goes on after 3's new place.
+// A boss who dies stays in his list and the policeman made a detective in
+// his place is added at its end (as a death leaves the lists): the pass goes
+// on after the dead boss, who steps nothing, and reaches the heir the same
+// pass.
+TEST(PoliceFbiTick, ADeadBossesHeirAtTheEndOfTheListStepsTheSamePass) {
   Fx f;
-  f.w.obj_mut(0).children[0].ids = {2, 3, 5};
-  on_boss = [&](Person& p, World&, bool&) {
-    if (p.id == 3) f.remove_from(0, "type12.0", 2);
-  };
-  f.w.lists.fbi.reset();
-  squad::police_fbi_tick(f.w, f.run, 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"boss 2 speed 1", "boss 3 speed 1", "boss 5 speed 1", "boss 4 speed 1"}));
+  f.w.obj_mut(0).children[0].ids = {2, 3, 9};
+  f.w.obj_mut(2).data.actor()->bits_24b = 2;
+  const auto s = states(f.w.rng.state, {0, 1, 2, 3, 4});
+  EXPECT_EQ(f.pass(), (std::vector<Probe>{probe(squad::POLICE_TAGS[0], 2, s[0]), probe(squad::POLICE_TAGS[0], 3, s[0]),
+                                          probe(squad::POLICE_TAGS[0], 9, s[1]), probe(squad::POLICE_TAGS[2], 4, s[2]),
+                                          probe(squad::FBI_TAG, 5, s[3])}));
+  EXPECT_EQ(f.w.rng.state, s[4]);
+  EXPECT_EQ(f.stands({2, 3, 9, 4, 5}), (std::vector<std::uint16_t>{STAND, STAND - 1, STAND - 1, STAND - 1, STAND - 1}));
 }
 
-TEST(PoliceFbiTick, ClearedContinueFlagOrDeadSlotStepsNoSquad) {
-  Fx f;
-  squads_step = {2};
-  on_boss = [](Person&, World&, bool& go) { go = false; };
-  f.w.dead.insert(3);
-  f.w.lists.fbi.reset();
-  squad::police_fbi_tick(f.w, f.run, 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"boss 2 speed 1", "boss 4 speed 1"}));
+// Boss 2's step takes a message from civilian 10 and sets off after him:
+// the order is copied to his squad, and a boss whose head goal changed in
+// his step steps no squad. A dead slot steps nobody.
+TEST(PoliceFbiTick, ChangedHeadGoalOrDeadSlotStepsNoSquad) {
+  auto setup = [](Fx& f) {
+    f.squad_steps(2);
+    auto p = *Person::load(f.w, 2);
+    p.goals.assign(1, sim::world::goals::Goal::make(sim::world::goals::kind::COMPOUND));
+    p.tick_counter = 8;
+    Person::store(p, f.w);
+    f.w.obj_mut(2).links.push_back(world_fx::link("patrol.msgq", To{10}, {1, 0, 0}));
+    f.w.dead.insert(3);
+    f.w.lists.fbi.reset();
+  };
+  Fx f, twin;
+  setup(f);
+  setup(twin);
+  const auto probes = f.pass();
+  ASSERT_EQ(probes.size(), 3u);
+  EXPECT_EQ(probes[1], probe(squad::POLICE_TAGS[0], 0, probes[1].rng));
+  replay(twin, {{B, 2}, {B, 4}});
+  expect_twins(f, twin, "changed head goal");
+  for (const ObjId m : {6u, 7u, 8u}) {
+    const auto p = *Person::load(f.w, m);
+    ASSERT_TRUE(p.head) << m;
+    EXPECT_EQ(p.head->order_type, squad::order::CHASE) << m;
+  }
 }
 
 TEST(SquadTickOfficers, DeadMemberLeavesForTheGraveyardOnce) {
-  Fx f;
+  Fx f, twin;
   f.w.obj_mut(7).data.actor()->bits_24b = 2;
+  twin.w.obj_mut(7).data.actor()->bits_24b = 2;
   std::uint8_t scratch = 0;
   squad::squad_tick(f.w, f.run, scratch, 2, 0);
   squad::squad_tick(f.w, f.run, scratch, 2, 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"officer 6", "officer 8", "officer 6", "officer 8"}));
+  replay(twin, {{O, 6}, {O, 8}, {O, 6}, {O, 8}});
+  expect_twins(f, twin, "dead member");
+  EXPECT_EQ(f.stands({6, 7, 8}), (std::vector<std::uint16_t>{STAND - 2, STAND, STAND - 2}));
   EXPECT_EQ(ids(f.w.obj(2).child_list("members")), (std::vector<ObjId>{6, 8}));
   EXPECT_EQ(f.w.lists.rows[11], (std::vector<ObjId>{7}));
 }
 
-TEST(SquadTickOfficers, CursorsOfAMembersStep) {
-  struct Case {
-    const char* name;
-    std::optional<ObjId> cursor;  // left by officer 6, who moves 8 to the front
-    std::uint32_t options;
-    std::vector<std::string> want;
-  };
-  const Case cases[] = {
-      {"go on after 6 in the new order", ObjId{6}, 0, {"officer 6", "officer 7"}},
-      {"stop", std::nullopt, 0, {"officer 6"}},
-      {"not followed with bit 16", ObjId{6}, squad::OPT_NO_CURSOR, {"officer 6", "officer 7", "officer 8"}},
-      {"after somebody gone", ObjId{9}, 0, {"officer 6"}},
-  };
-  for (const auto& c : cases) {
-    Fx f;
-    on_member = [&](Person& p, World& w) {
-      if (p.id != 6) return;
-      w.obj_mut(2).children[0].ids = {8, 6, 7};
-      sim::people::squad_cursor_set(2, c.cursor);
-    };
+// A boss who opens fire leaves his squad's cursor at "stop" in his own step;
+// the squad step that follows starts afresh and steps every member in list
+// order.
+TEST(SquadTickOfficers, ACursorLeftBeforeTheSquadStepsIsDropped) {
+  for (const std::uint32_t options : {0u, squad::OPT_NO_CURSOR}) {
+    Fx f, twin;
+    f.w.obj_mut(2).children[0].ids = {8, 6, 7};
+    twin.w.obj_mut(2).children[0].ids = {8, 6, 7};
+    for (Fx* x : {&f, &twin})
+      for (const ObjId m : {6u, 7u, 8u}) x->set_stand(m, static_cast<std::uint16_t>(10 * m));
+    sim::people::squad_cursor_set(2, std::nullopt);
     std::uint8_t scratch = 0;
-    squad::squad_tick(f.w, f.run, scratch, 2, c.options);
-    EXPECT_EQ(seen, c.want) << c.name;
-    sim::people::squad_cursor_take(2);
+    squad::squad_tick(f.w, f.run, scratch, 2, options);
+    replay(twin, {{O, 8}, {O, 6}, {O, 7}}, options);
+    expect_twins(f, twin, base::cat("options ", options));
+    EXPECT_EQ(f.stands({6, 7, 8}), (std::vector<std::uint16_t>{59, 69, 79})) << options;
+    EXPECT_FALSE(sim::people::squad_cursor_take(2)) << options;
   }
 }
 
-// The officers' kept copies: each step gets the record as a fresh load
-// reads it, also when the copy last held the same officer of another world;
-// a nested step of an officer whose copy is in use gets another copy, and
-// the outer step's store comes last.
+// The kept copies: each step gets the record as a fresh load reads it, also
+// when the copy last held the same officer of another world.
 TEST(SquadTickOfficers, KeptCopiesLoadTheRecordAsAFreshLoad) {
-  std::vector<std::pair<ObjId, bool>> fresh;  // (officer, equal to a fresh load)
-  for (const std::int16_t x : {3, 9}) {
-    Fx f;
-    for (ObjId id = 2; id <= 8; ++id) f.w.obj_mut(id).data.entity()->pos.x = static_cast<std::int16_t>(x + id);
-    auto boss = *Person::load(f.w, 2);
-    boss.flags64 |= squad::SQUAD_STEPS;
-    Person::store(boss, f.w);
-    fresh.clear();
-    auto check = [&](Person& p, World& w) { fresh.emplace_back(p.id, p == *Person::load(w, p.id)); };
-    on_boss = [&](Person& p, World& w, bool&) { check(p, w); };
-    const Person* outer = nullptr;
-    on_member = [&](Person& p, World& w) {
-      check(p, w);
-      if (p.id != 6) return;
-      if (outer) {
-        EXPECT_NE(&p, outer);
-        p.look = 1;
-        p.heading = 3;
-        return;
-      }
-      outer = &p;
-      p.look = 7;
-      std::uint8_t scratch = 0;
-      sim::law::patrol::officer::tick(w, f.run, scratch, 6, 0);
-    };
-    squad::police_fbi_tick(f.w, f.run, 0);
-    EXPECT_EQ(fresh, (std::vector<std::pair<ObjId, bool>>{
-                         {2, true}, {6, true}, {6, true}, {7, true}, {8, true}, {3, true}, {4, true}, {5, true}}))
-        << x;
-    const auto six = *Person::load(f.w, 6);
-    EXPECT_EQ(six.look, 7) << x;
-    EXPECT_EQ(six.heading, 0) << x;
-    EXPECT_EQ(six.pos.x, x + 6) << x;
-  }
+  auto world = [](Fx& f, std::int16_t x) {
+    for (ObjId id = 2; id <= 8; ++id) {
+      f.w.obj_mut(id).data.entity()->pos.x = static_cast<std::int16_t>(x + id);
+      f.set_stand(id, static_cast<std::uint16_t>(x * 10 + id));
+    }
+    f.squad_steps(2);
+  };
+  Fx other, f, twin;
+  world(other, 3);
+  world(f, 9);
+  world(twin, 9);
+  other.pass();
+  f.pass();
+  replay(twin, {{B, 2}, {O, 6}, {O, 7}, {O, 8}, {B, 3}, {B, 4}, {B, 5}});
+  expect_twins(f, twin, "after another world");
+  for (ObjId id = 2; id <= 8; ++id) EXPECT_EQ(Person::load(f.w, id)->pos.x, 9 + id) << id;
 }
 
-// Pass after pass, a kept copy whose goals a store took unchanged is
-// still the record as a fresh load reads it: also after another copy
-// stores new goals for the officer between passes, in another world
-// whose officers have the same ids, and after a step changed the copy's
-// fields that a store does not write back.
+// Pass after pass, a kept copy is still the record as a fresh load reads
+// it: also after another copy stores new goals for an officer between
+// passes.
 TEST(SquadTickOfficers, KeptCopiesStayTheRecordOverPasses) {
   namespace gk = sim::world::goals::kind;
   using sim::world::goals::Goal;
-  for (const std::uint8_t kind : {gk::STAND, gk::WATCH}) {
-    Fx f;
+  Fx f, twin;
+  for (Fx* x : {&f, &twin}) {
+    x->squad_steps(2);
     for (const ObjId id : {2u, 6u, 7u, 8u}) {
-      auto p = *Person::load(f.w, id);
-      p.head.emplace().order_id = static_cast<std::int16_t>(id);
-      p.goals.assign(1, Goal::make(kind));
-      if (id == 2) p.flags64 |= squad::SQUAD_STEPS;
-      Person::store(p, f.w);
+      auto p = *Person::load(x->w, id);
+      p.head->order_id = static_cast<std::int16_t>(id);
+      Person::store(p, x->w);
     }
-    std::vector<std::pair<ObjId, bool>> fresh;  // (person, equal to a fresh load)
-    auto check = [&](Person& p, World& w) {
-      const auto load = *Person::load(w, p.id);
-      const bool heads = p.head && load.head ? sim::world::head_eq(*p.head, *load.head) : !p.head && !load.head;
-      fresh.emplace_back(p.id, p == load && heads);
-      ++p.tick_counter;
-      p.f_60 ^= 0x5A;
-      p.throws = 3;
-      p.kind ^= 1;
-      p.game_id += 7;
-      p.hood_flags = 9;
-      p.self_ref = 0;
-    };
-    on_boss = [&](Person& p, World& w, bool&) { check(p, w); };
-    on_member = check;
-    for (int pass = 0; pass < 3; ++pass) {
-      if (pass == 2) {
-        auto other = *Person::load(f.w, 7);
-        other.goals.assign(2, Goal::make(gk::WALK));
-        other.head->order_id = 70;
-        Person::store(other, f.w);
-      }
-      squad::police_fbi_tick(f.w, f.run, 0);
-    }
-    for (const auto& [id, same] : fresh) EXPECT_TRUE(same) << "officer " << id << ", goal kind " << int{kind};
-    const auto seven = *Person::load(f.w, 7);
-    EXPECT_EQ(seven.goals.size(), 2u) << int{kind};
-    EXPECT_EQ(seven.head->order_id, 70) << int{kind};
-    EXPECT_EQ(seven.tick_counter, 3) << int{kind};
   }
+  const std::initializer_list<std::pair<Step, ObjId>> order = {{B, 2}, {O, 6}, {O, 7}, {O, 8}, {B, 3}, {B, 4}, {B, 5}};
+  for (int pass = 0; pass < 3; ++pass) {
+    if (pass == 2)
+      for (Fx* x : {&f, &twin}) {
+        auto other = *Person::load(x->w, 7);
+        other.goals.assign(2, Goal::make(gk::STAND));
+        other.goals.front().set_u16(8, 40);
+        other.head->order_id = 70;
+        Person::store(other, x->w);
+      }
+    f.pass();
+    replay(twin, order);
+    expect_twins(f, twin, base::cat("pass ", pass));
+  }
+  const auto seven = *Person::load(f.w, 7);
+  EXPECT_EQ(seven.goals.size(), 2u);
+  EXPECT_EQ(seven.goals.front().u16(8), 39);
+  EXPECT_EQ(seven.head->order_id, 70);
+  EXPECT_EQ(seven.tick_counter, 6);  // two a step: the stand's and the person's
 }
 
 TEST(PoliceFbiTick, IdleSquadInAQuietBlockStepsEveryStrideTicks) {
@@ -294,12 +336,16 @@ TEST(PoliceFbiTick, IdleSquadInAQuietBlockStepsEveryStrideTicks) {
     lod.counter = counter;
     lod.grid_b = {0, 1};
     lod.police_cells = {-1, -1, 0, 1, -1};  // 2 idle in a quiet block, 3 in an active one
-    squad::police_fbi_tick_lod(f.w, f.run, 0, &lod);
+    const auto s = states(f.w.rng.state, {0, 1, 2, 3});
     const bool due = (counter + 2) % 8 == 0;
-    std::vector<std::string> want;
-    if (due) want.push_back("boss 2 speed 255");
-    want.insert(want.end(), {"boss 3 speed 40", "boss 4 speed 40"});
-    EXPECT_EQ(seen, want) << counter;
+    std::vector<Probe> want;
+    if (due) want.push_back(probe(squad::POLICE_TAGS[0], 2, s[0]));
+    want.push_back(probe(squad::POLICE_TAGS[0], 3, s[due ? 1 : 0]));
+    want.push_back(probe(squad::POLICE_TAGS[2], 4, s[due ? 2 : 1]));
+    EXPECT_EQ(f.pass(0, &lod), want) << counter;
+    // The stride's speed counts down the idle boss's stand.
+    EXPECT_EQ(f.stands({2, 3, 4}), (std::vector<std::uint16_t>{static_cast<std::uint16_t>(due ? STAND - 255 : STAND), STAND - 40, STAND - 40}))
+        << counter;
     EXPECT_EQ(f.w.speed, 40);
   }
 }

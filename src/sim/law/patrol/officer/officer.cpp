@@ -5,11 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
-#include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/world_ctx.hpp"
@@ -59,7 +57,7 @@ void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world:
   world::Person* p = people::kept::take(w, id);
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(id);
-  base::thread_table<PoliceSteps>().officer_engine(*p, w, run, scratch, options);
+  engine(*p, w, run, scratch, options);
   const bool back = people::kept::store(w, run, *p);
   people::kept::give(w, id, *p, back);
 }
