@@ -69,13 +69,6 @@ struct Commands : ::testing::Test {
     o.people.card_lt = ids.lt_a;
     o.calls.card_lt = [](Organiser& org, Sess&) { return org.people.card_lt; };
     o.calls.shown_hood = [](Organiser&, Sess&, std::optional<std::uint32_t>) { return std::optional<std::uint32_t>(); };
-    static const orders::ViewCalls quiet{
-        [](const sim::world::World&, const orders::TargetLists&, const orders::PlanLine&,
-           const std::optional<orders::BitGrid>&) { return std::vector<orders::Xy>{}; },
-        [](Organiser&, const sim::world::World&, std::vector<orders::Xy>) {},
-        [](Organiser&, Sess&, std::uint8_t, const orders::PlanLine&) {},
-        [](Organiser&, Sess&, const orders::PlanLine&, const std::optional<orders::BitGrid>&) {}};
-    u.view_calls = &quiet;
   }
   void click(OrdBtn b, std::int64_t v = 0) { orders::ord_click(o, s, b, v); }
   std::vector<oi::PlanLine> lines() const { return oi::plan_lines(s.world, ids.lt_a); }
@@ -212,14 +205,15 @@ TEST_F(Commands, AnEditBackedOutOfOrRefusedKeepsThePlan) {
   EXPECT_EQ(lines().size(), 2u);
   EXPECT_EQ(s.world.obj(ids.lt_a).links, links);
 
-  // The edited order refused by the plan store: the gang cannot pay.
+  // The edited order, given from the card the edit opened, refused by the
+  // plan store: the lieutenant has not the men.
   orders::view_open(o, s, ids.lt_a, 0);
   click(OrdBtn::Edit);
   ASSERT_TRUE(u.change);
-  u.kind = 3;  // crime type 6, priced
-  u.money = 1 << 30;
+  ASSERT_TRUE(u.job_card && u.card_in_use && u.job_card->ready);
+  u.men = 12;
   click(OrdBtn::Give);
-  EXPECT_NE(u.message.find("cannot"), std::string::npos) << u.message;
+  EXPECT_EQ(u.message, "Not enough men.");
   EXPECT_FALSE(u.change);
   ASSERT_EQ(lines().size(), 2u);
   EXPECT_EQ(store::t1f(s.world, ids.lt_a).plans_a[0], plans[0]);
