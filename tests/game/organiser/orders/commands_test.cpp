@@ -395,24 +395,31 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   report::WithObject order;
   order.object.b_00 = 0x40;
   order.object.order_type = 12;
-  s.world.game.report.entries = {report::Entry{0, 0, order}, report::Entry{0, 0, order}};
+  // The second entry's order is of crime type 0, which takes no base time.
+  report::WithObject quick = order;
+  quick.object.order_type = 0;
+  s.world.game.report.entries = {report::Entry{0, 0, order}, report::Entry{0, 0, quick}};
   const auto mark = [&](std::size_t i) {
     return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;
   };
   std::vector<orders::Xy> every_block;
   for (std::int32_t y = 0; y < 32; ++y)
     for (std::int32_t x = 0; x < 40; ++x) every_block.emplace_back(5 * x + 2, 5 * y + 2);
-  reports::RepCalls rc;
-  rc.card_open = [&](Organiser&, Sess&, std::uint8_t crime, const std::optional<oi::PlanLine>&) {
-    open_card(crime, 4, every_block);
-    // Every tile of the city is a target.
-    for (std::int32_t y = 0; y < 160; ++y)
-      for (std::int32_t x = 0; x < 200; ++x) sim::world::gset(u.job_card->target_set, x, y);
-  };
-  rc.verb_states = [](Organiser&, Sess&) { return std::array<std::uint8_t, 32>{}; };
-  o.reports.calls = &rc;
+  // Every tile of the city is a target of every list, so of the card the
+  // entry's order opens; the first Retry offers the card every block.
+  orders::TargetLists lists;
+  orders::BitGrid every_tile = orders::tile_grid(s.world);
+  for (std::uint32_t y = 0; y < every_tile.h; ++y)
+    for (std::uint32_t x = 0; x < every_tile.w; ++x) sim::world::gset(every_tile, x, y);
+  lists.grids.fill(every_tile);
+  o.orders.targets = std::make_shared<const orders::TargetLists>(lists);
   const auto retry = [&](std::int64_t e) { reports::rep_click(o, s, reports::RepBtn::Retry, e); };
+  const auto offer = [&](std::vector<orders::Xy> area, std::size_t entry) {
+    o.reports.retry_area = std::move(area);
+    o.reports.retry_entry = entry;
+  };
 
+  offer(every_block, 0);
   retry(0);
   EXPECT_EQ(u.message, "Not enough time this week. A smaller area would fit.");
   EXPECT_TRUE(lines().empty());
@@ -430,9 +437,17 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   EXPECT_EQ(mark(0), 0x40);
   EXPECT_EQ(o.reports.retry_entry, 0u);
 
-  // A card that goes in: the entry loses its mark, the card stays open and
-  // the offered area is not taken for another entry.
-  rc.card_open = [&](Organiser&, Sess&, std::uint8_t, const std::optional<oi::PlanLine>&) { go_card(6, 6); };
+  // The area offered for one entry is not taken for another: the card opened
+  // on the other entry has no area and gives nothing.
+  const std::vector<orders::Xy> kept = o.reports.retry_area;
+  retry(1);
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(mark(1), 0x40);
+  EXPECT_EQ(o.reports.retry_area, kept);
+  EXPECT_EQ(o.reports.retry_entry, 0u);
+
+  // A card that goes in: the entry loses its mark and the card stays open.
+  offer({{6, 6}}, 1);
   retry(1);
   EXPECT_EQ(u.message, "Order given.");
   EXPECT_EQ(lines().size(), 1u);
@@ -440,13 +455,12 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   EXPECT_EQ(mark(0), 0x40);
   EXPECT_TRUE(u.job_card && u.card_in_use);
   EXPECT_EQ(orders::cells(u.job_card->area), (std::vector<orders::Xy>{{6, 6}}));
-  EXPECT_EQ(o.reports.retry_entry, 0u);
+  EXPECT_TRUE(o.reports.retry_area.empty());
 
   // A card that is not ready gives nothing.
-  u.job_card->ready = false;
-  rc.card_open = [&](Organiser&, Sess&, std::uint8_t, const std::optional<oi::PlanLine>&) {};
   std::get<report::WithObject>(s.world.game.report.entries[1].data).object.b_00 = 0x40;
   retry(1);
+  EXPECT_FALSE(u.job_card && u.job_card->ready);
   EXPECT_EQ(lines().size(), 1u);
   EXPECT_EQ(mark(1), 0x40);
 }
