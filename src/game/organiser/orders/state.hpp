@@ -17,7 +17,6 @@
 namespace game::organiser::orders {
 
 struct TargetLists;
-struct ViewCalls;
 
 // A plan taken off for editing, kept to be put back where it was when the
 // edit does not go through: its lieutenant, place, record and links.
@@ -80,8 +79,6 @@ struct OrdUi {
   std::optional<KeptPlan> kept;
   VoiceReq voice_req;
   std::optional<AskedOrder> asked_give, asked_again;
-  // Viewing's calls into the card and the plan panel; null: the standard ones.
-  const ViewCalls* view_calls = nullptr;
   bool operator==(const OrdUi&) const = default;
 };
 

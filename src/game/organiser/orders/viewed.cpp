@@ -26,10 +26,6 @@ namespace store = sim::plans::store;
 using sim::world::World;
 using sim::world::object::Class;
 
-const ViewCalls& calls_of(const Organiser& o) {
-  return o.orders.ord.view_calls ? *o.orders.ord.view_calls : ViewCalls::standard();
-}
-
 bool is_lt(const World& w, std::uint32_t id) { return id < w.objects.size() && w.obj(id).cls == Class::Lieutenant; }
 
 // The area grid of the lieutenant's plan at `i`, shared; none without that plan.
@@ -95,19 +91,7 @@ void fill_card(Organiser& o, session::Session& s, const PlanLine& line, const st
 
 }  // namespace
 
-const ViewCalls& ViewCalls::standard() {
-  static const ViewCalls c{
-      orders::plan_view_sel,
-      [](Organiser& o, const World& w, std::vector<Xy> cells) { maps::centre_cells(o, w, cells); },
-      [](Organiser& o, session::Session& s, std::uint8_t crime, const PlanLine& line) {
-        orders::card_open(o, s, crime, line);
-      },
-      fill_card};
-  return c;
-}
-
 void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t wanted) {
-  const ViewCalls& vc = calls_of(o);
   // Viewing gives up an edit in progress.
   edit_restore(o, s);
   World& w = s.world;
@@ -153,12 +137,11 @@ void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t 
   const std::optional<BitGrid> grid = area_of(w, lt, i);
   const std::vector<PlanLine> again = oi::plan_lines(w, lt);
   u.view_cells.clear();
-  if (i < again.size() && lists) u.view_cells = vc.plan_view_sel(w, *lists, again[i], grid);
-  vc.centre_cells(o, w, u.view_cells);
+  if (i < again.size() && lists) u.view_cells = plan_view_sel(w, *lists, again[i], grid);
+  maps::centre_cells(o, w, u.view_cells);
 }
 
 void view_edit(Organiser& o, session::Session& s) {
-  const ViewCalls& vc = calls_of(o);
   OrdUi& u = o.orders.ord;
   const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
   if (!lt || !u.viewed) return;
@@ -191,8 +174,8 @@ void view_edit(Organiser& o, session::Session& s) {
     return oi::cancel(w, player_gang_object(w), *lt, line.id, serial);
   });
   u.message.clear();
-  vc.card_open(o, s, c, line);
-  if (u.job_card && u.job_card->order_class != 2) vc.card_fill(o, s, line, grid);
+  card_open(o, s, c, line);
+  if (u.job_card && u.job_card->order_class != 2) fill_card(o, s, line, grid);
 }
 
 void lt_pages_tail(Organiser& o, session::Session& s) {

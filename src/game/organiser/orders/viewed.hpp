@@ -3,7 +3,6 @@
 // and a viewed plan turned back into an editable card.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,19 +25,6 @@ namespace game::organiser::orders {
 struct TargetLists;
 using BitGrid = formats::save::objects::BitGrid;
 using PlanLine = sim::orders::order_issue::PlanLine;
-
-// What viewing asks of the card selection, the job card and the plan panel;
-// tests hand their own.
-struct ViewCalls {
-  std::function<std::vector<Xy>(const sim::world::World&, const TargetLists&, const PlanLine&,
-                                const std::optional<BitGrid>&)>
-      plan_view_sel;
-  std::function<void(Organiser&, const sim::world::World&, std::vector<Xy>)> centre_cells;
-  std::function<void(Organiser&, session::Session&, std::uint8_t, const PlanLine&)> card_open;
-  // Fills the open card from the stored order and its area grid.
-  std::function<void(Organiser&, session::Session&, const PlanLine&, const std::optional<BitGrid>&)> card_fill;
-  static const ViewCalls& standard();
-};
 
 // Views the lieutenant's plan at `wanted` (his last when beyond); closes
 // the panel with a message when he has none.

@@ -94,6 +94,17 @@ void staff_page(Organiser& o, session::Session& s, Page p) {
     o.calls.law_entry(o, s, false, 0);
 }
 
+// Opens the job card on the crime type, from the reported order when given;
+// the new card takes the place of a viewed order.
+void open_card(Organiser& o, session::Session& s, std::uint8_t crime,
+               const std::optional<sim::orders::order_issue::PlanLine>& from) {
+  orders::card_open(o, s, crime, from);
+  if (o.orders.ord.job_card) {
+    o.orders.ord.viewed.reset();
+    o.orders.card_open = true;
+  }
+}
+
 // Takes the reported order up again: the staff pages for their own jobs,
 // the job card for the rest.
 void take_up(Organiser& o, session::Session& s, std::size_t entry) {
@@ -104,7 +115,7 @@ void take_up(Organiser& o, session::Session& s, std::size_t entry) {
   else if (const std::uint8_t c = orders::class_of(crime); c >= 25 && c <= 30)
     staff_page(o, s, Page::Lawyer);
   else
-    calls_of(o).card_open(o, s, crime, entry_line(s.world, entry));
+    open_card(o, s, crime, entry_line(s.world, entry));
 }
 
 // An audit or a lawyer's job: retried through its staff member.
@@ -193,24 +204,6 @@ bool own_order(const sim::world::World& w, std::int64_t entry) {
 
 }  // namespace
 
-const RepCalls& RepCalls::standard() {
-  static const RepCalls c{
-      [](Organiser& o, session::Session& s, std::uint8_t crime,
-         const std::optional<sim::orders::order_issue::PlanLine>& from) {
-        orders::card_open(o, s, crime, from);
-        // The new card takes the place of a viewed order.
-        if (o.orders.ord.job_card) {
-          o.orders.ord.viewed.reset();
-          o.orders.card_open = true;
-        }
-      },
-      [](Organiser& o, session::Session& s) { return orders::targets_for(o, s)->verb_states(); },
-  };
-  return c;
-}
-
-const RepCalls& calls_of(const Organiser& o) { return o.reports.calls ? *o.reports.calls : RepCalls::standard(); }
-
 void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) {
   RepUi& u = o.reports.ui;
   sim::world::World& w = s.world;
@@ -250,11 +243,10 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) 
       if (u.mode != 1 || !u.cat_open) return;
       const auto group = hotkeys::verb_group(u.cat);
       if (value < 0 || static_cast<std::uint64_t>(value) >= group.size()) return;
-      const RepCalls& c = calls_of(o);
-      if (c.verb_states(o, s)[8u * u.cat + static_cast<std::size_t>(value)] == 2) return;
+      if (orders::targets_for(o, s)->verb_states()[8u * u.cat + static_cast<std::size_t>(value)] == 2) return;
       const std::uint8_t crime = group[static_cast<std::size_t>(value)];
       if (crime == RECRUIT) recruit_list(o, s, o.faults.gu27);
-      c.card_open(o, s, crime, std::nullopt);
+      open_card(o, s, crime, std::nullopt);
       return;
     }
     case K::Gang: {

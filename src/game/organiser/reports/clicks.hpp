@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "game/organiser/buttons.hpp"
@@ -20,17 +19,6 @@ struct Ask;
 }
 
 namespace game::organiser::reports {
-
-// What the clicks ask of the job card and the target lists; tests hand
-// their own through `State::calls`.
-struct RepCalls {
-  std::function<void(Organiser&, session::Session&, std::uint8_t, const std::optional<sim::orders::order_issue::PlanLine>&)>
-      card_open;
-  // Four rows of eight verb states: 2 for a verb without targets.
-  std::function<std::array<std::uint8_t, 32>(Organiser&, session::Session&)> verb_states;
-  static const RepCalls& standard();
-};
-const RepCalls& calls_of(const Organiser& o);
 
 // The crime type of the recruit order, whose verb opens the recruit list.
 inline constexpr std::uint8_t RECRUIT = 15;

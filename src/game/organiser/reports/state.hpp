@@ -57,8 +57,6 @@ struct Told {
   bool operator==(const Told&) const = default;
 };
 
-struct RepCalls;
-
 struct State {
   RepUi ui;
   // The lawyer page's remembered copy, taken when the page is left.
@@ -84,9 +82,6 @@ struct State {
   // What the rooftop panel's area drag marks: 0 the selected lieutenant's
   // area, 1 the law card's, 2 the job card's.
   std::uint8_t roof_area = 0;
-  // The clicks' calls into the job card and the target lists; null: the
-  // standard ones.
-  const RepCalls* calls = nullptr;
   // A retried order's smaller area that would fit: its tiles and the
   // report entry it was retried from.
   std::vector<std::pair<std::int32_t, std::int32_t>> retry_area;

@@ -69,13 +69,6 @@ struct Commands : ::testing::Test {
     o.people.card_lt = ids.lt_a;
     o.calls.card_lt = [](Organiser& org, Sess&) { return org.people.card_lt; };
     o.calls.shown_hood = [](Organiser&, Sess&, std::optional<std::uint32_t>) { return std::optional<std::uint32_t>(); };
-    static const orders::ViewCalls quiet{
-        [](const sim::world::World&, const orders::TargetLists&, const orders::PlanLine&,
-           const std::optional<orders::BitGrid>&) { return std::vector<orders::Xy>{}; },
-        [](Organiser&, const sim::world::World&, std::vector<orders::Xy>) {},
-        [](Organiser&, Sess&, std::uint8_t, const orders::PlanLine&) {},
-        [](Organiser&, Sess&, const orders::PlanLine&, const std::optional<orders::BitGrid>&) {}};
-    u.view_calls = &quiet;
   }
   void click(OrdBtn b, std::int64_t v = 0) { orders::ord_click(o, s, b, v); }
   std::vector<oi::PlanLine> lines() const { return oi::plan_lines(s.world, ids.lt_a); }
@@ -212,14 +205,15 @@ TEST_F(Commands, AnEditBackedOutOfOrRefusedKeepsThePlan) {
   EXPECT_EQ(lines().size(), 2u);
   EXPECT_EQ(s.world.obj(ids.lt_a).links, links);
 
-  // The edited order refused by the plan store: the gang cannot pay.
+  // The edited order, given from the card the edit opened, refused by the
+  // plan store: the lieutenant has not the men.
   orders::view_open(o, s, ids.lt_a, 0);
   click(OrdBtn::Edit);
   ASSERT_TRUE(u.change);
-  u.kind = 3;  // crime type 6, priced
-  u.money = 1 << 30;
+  ASSERT_TRUE(u.job_card && u.card_in_use && u.job_card->ready);
+  u.men = 12;
   click(OrdBtn::Give);
-  EXPECT_NE(u.message.find("cannot"), std::string::npos) << u.message;
+  EXPECT_EQ(u.message, "Not enough men.");
   EXPECT_FALSE(u.change);
   ASSERT_EQ(lines().size(), 2u);
   EXPECT_EQ(store::t1f(s.world, ids.lt_a).plans_a[0], plans[0]);
@@ -401,24 +395,31 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   report::WithObject order;
   order.object.b_00 = 0x40;
   order.object.order_type = 12;
-  s.world.game.report.entries = {report::Entry{0, 0, order}, report::Entry{0, 0, order}};
+  // The second entry's order is of crime type 0, which takes no base time.
+  report::WithObject quick = order;
+  quick.object.order_type = 0;
+  s.world.game.report.entries = {report::Entry{0, 0, order}, report::Entry{0, 0, quick}};
   const auto mark = [&](std::size_t i) {
     return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;
   };
   std::vector<orders::Xy> every_block;
   for (std::int32_t y = 0; y < 32; ++y)
     for (std::int32_t x = 0; x < 40; ++x) every_block.emplace_back(5 * x + 2, 5 * y + 2);
-  reports::RepCalls rc;
-  rc.card_open = [&](Organiser&, Sess&, std::uint8_t crime, const std::optional<oi::PlanLine>&) {
-    open_card(crime, 4, every_block);
-    // Every tile of the city is a target.
-    for (std::int32_t y = 0; y < 160; ++y)
-      for (std::int32_t x = 0; x < 200; ++x) sim::world::gset(u.job_card->target_set, x, y);
-  };
-  rc.verb_states = [](Organiser&, Sess&) { return std::array<std::uint8_t, 32>{}; };
-  o.reports.calls = &rc;
+  // Every tile of the city is a target of every list, so of the card the
+  // entry's order opens; the first Retry offers the card every block.
+  orders::TargetLists lists;
+  orders::BitGrid every_tile = orders::tile_grid(s.world);
+  for (std::uint32_t y = 0; y < every_tile.h; ++y)
+    for (std::uint32_t x = 0; x < every_tile.w; ++x) sim::world::gset(every_tile, x, y);
+  lists.grids.fill(every_tile);
+  o.orders.targets = std::make_shared<const orders::TargetLists>(lists);
   const auto retry = [&](std::int64_t e) { reports::rep_click(o, s, reports::RepBtn::Retry, e); };
+  const auto offer = [&](std::vector<orders::Xy> area, std::size_t entry) {
+    o.reports.retry_area = std::move(area);
+    o.reports.retry_entry = entry;
+  };
 
+  offer(every_block, 0);
   retry(0);
   EXPECT_EQ(u.message, "Not enough time this week. A smaller area would fit.");
   EXPECT_TRUE(lines().empty());
@@ -436,9 +437,17 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   EXPECT_EQ(mark(0), 0x40);
   EXPECT_EQ(o.reports.retry_entry, 0u);
 
-  // A card that goes in: the entry loses its mark, the card stays open and
-  // the offered area is not taken for another entry.
-  rc.card_open = [&](Organiser&, Sess&, std::uint8_t, const std::optional<oi::PlanLine>&) { go_card(6, 6); };
+  // The area offered for one entry is not taken for another: the card opened
+  // on the other entry has no area and gives nothing.
+  const std::vector<orders::Xy> kept = o.reports.retry_area;
+  retry(1);
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(mark(1), 0x40);
+  EXPECT_EQ(o.reports.retry_area, kept);
+  EXPECT_EQ(o.reports.retry_entry, 0u);
+
+  // A card that goes in: the entry loses its mark and the card stays open.
+  offer({{6, 6}}, 1);
   retry(1);
   EXPECT_EQ(u.message, "Order given.");
   EXPECT_EQ(lines().size(), 1u);
@@ -446,13 +455,12 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   EXPECT_EQ(mark(0), 0x40);
   EXPECT_TRUE(u.job_card && u.card_in_use);
   EXPECT_EQ(orders::cells(u.job_card->area), (std::vector<orders::Xy>{{6, 6}}));
-  EXPECT_EQ(o.reports.retry_entry, 0u);
+  EXPECT_TRUE(o.reports.retry_area.empty());
 
   // A card that is not ready gives nothing.
-  u.job_card->ready = false;
-  rc.card_open = [&](Organiser&, Sess&, std::uint8_t, const std::optional<oi::PlanLine>&) {};
   std::get<report::WithObject>(s.world.game.report.entries[1].data).object.b_00 = 0x40;
   retry(1);
+  EXPECT_FALSE(u.job_card && u.job_card->ready);
   EXPECT_EQ(lines().size(), 1u);
   EXPECT_EQ(mark(1), 0x40);
 }

@@ -12,6 +12,8 @@
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
+#include "game/views/plan/coords.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/plans/store.hpp"
@@ -32,10 +34,7 @@ struct Viewed : ::testing::Test {
   Organiser o = Organiser::make();
   plans_fx::Ids ids;
   std::vector<std::string> log;
-  orders::ViewCalls vc;
   std::optional<ObjId> shown_hood = 4242;
-  // The class of the card that card_open leaves; none: no card.
-  std::optional<std::uint8_t> card_class;
 
   Viewed() {
     s.world = plans_fx::world(&ids);
@@ -47,26 +46,6 @@ struct Viewed : ::testing::Test {
       return shown_hood;
     };
     o.reports.ui.mode = 1;  // the reports panel in its orders mode
-    vc.plan_view_sel = [this](const sim::world::World&, const orders::TargetLists&, const orders::PlanLine& l,
-                              const std::optional<orders::BitGrid>& g) {
-      log.push_back(base::cat("plan_view_sel ", l.id, " grid ", g ? g->w : 0));
-      return std::vector<Xy>{{l.x, l.y}};
-    };
-    vc.centre_cells = [this](Organiser&, const sim::world::World&, std::vector<Xy> cells) {
-      log.push_back(base::cat("centre_cells ", cells.size()));
-    };
-    vc.card_open = [this](Organiser& org, Sess&, std::uint8_t crime, const orders::PlanLine& l) {
-      log.push_back(base::cat("card_open ", int{crime}, " ", l.id));
-      if (card_class) {
-        orders::CardSel c;
-        c.order_class = *card_class;
-        org.orders.ord.job_card = c;
-      }
-    };
-    vc.card_fill = [this](Organiser&, Sess&, const orders::PlanLine& l, const std::optional<orders::BitGrid>& g) {
-      log.push_back(base::cat("card_fill ", l.id, " grid ", g ? g->w : 0));
-    };
-    o.orders.ord.view_calls = &vc;
   }
 
   // Files a plan for the lieutenant; its id.
@@ -100,13 +79,16 @@ TEST_F(Viewed, OpenClampsToTheLastPlanOrClosesWithoutPlans) {
   EXPECT_TRUE(log.empty());
 
   plan(ids.lt_a, 0);
-  const std::int32_t last = plan(ids.lt_a, 5, 1, 3, 0x306 | 0x10);
+  const std::int32_t last = plan(ids.lt_a, 5, 1, 3, 0x306 | 0x10, std::nullopt, std::nullopt, 11, 7);
   struct Row {
     std::size_t wanted, at;
+    Xy cell;
   };
-  for (const Row r : {Row{0, 0}, Row{1, 1}, Row{7, 1}}) {
+  for (const Row& r : {Row{0, 0, {6, 6}}, Row{1, 1, {11, 7}}, Row{7, 1, {11, 7}}}) {
     SCOPED_TRACE(r.wanted);
     log.clear();
+    // A 32-pixel view on the accountant's plan, centred on the viewed cell.
+    o.money.acc_view = game::views::plan::View{0, 0, 32, 32, 0, 0};
     o.orders.ord.message = "old";
     o.orders.ord.change = 9;
     o.orders.ord.job_card = orders::CardSel{};
@@ -120,10 +102,13 @@ TEST_F(Viewed, OpenClampsToTheLastPlanOrClosesWithoutPlans) {
     EXPECT_FALSE(u.change);
     EXPECT_FALSE(u.job_card);
     EXPECT_FALSE(o.orders.clip.is_open || o.orders.clip_open);
-    EXPECT_EQ(u.view_cells, (std::vector<Xy>{{6, 6}}));
-    const std::int32_t id = lines(ids.lt_a)[r.at].id;
-    EXPECT_EQ(log, (std::vector<std::string>{"shown_hood " + std::to_string(ids.lt_a),
-                                             base::cat("plan_view_sel ", id, " grid 0"), "centre_cells 1"}));
+    EXPECT_EQ(u.view_cells, std::vector<Xy>{r.cell});
+    // The middle of the cell, a tile being 32/5 plan pixels, less half the view.
+    const auto centred = [](std::int32_t t) { return (t * 32 + 16) / 5 - 16; };
+    ASSERT_TRUE(o.money.acc_view);
+    EXPECT_EQ(o.money.acc_view->off_x, centred(r.cell.first));
+    EXPECT_EQ(o.money.acc_view->off_y, centred(r.cell.second));
+    EXPECT_EQ(log, (std::vector<std::string>{"shown_hood " + std::to_string(ids.lt_a)}));
   }
   // The crime type 5 plan: its class and level, and only the four option flags.
   EXPECT_EQ(lines(ids.lt_a)[1].id, last);
@@ -185,6 +170,8 @@ TEST_F(Viewed, EditRefusesCrimeTypesTheFormCannotTake) {
     EXPECT_FALSE(o.orders.ord.change);
     EXPECT_EQ(lines(ids.lt_a), before);
     EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(o.orders.ord.card_in_use);
+    EXPECT_FALSE(o.orders.ord.job_card);
   }
 }
 
@@ -194,18 +181,19 @@ TEST_F(Viewed, EditFillsTheFormCancelsThePlanAndOpensTheCard) {
     std::int32_t money;
     std::optional<std::size_t> form_row;  // none: the form's kind kept
     bool priced;
-    std::optional<std::uint8_t> card;
-    bool filled;
+    bool filled;  // the job card takes the plan's building
   };
-  for (const Row r : {Row{0, 3, 0, 0, false, 12, true}, Row{28, 0, 0, 18, false, 20, true},
-                      Row{17, 2, 0, 11, false, 13, true}, Row{17, 2, 250, 11, true, 2, false},
-                      Row{6, 1, 0, 3, false, std::nullopt, false}, Row{6, 1, 900, 3, true, 1, true},
-                      Row{5, 1, 2, std::nullopt, false, 5, true}, Row{8, 1, 0, std::nullopt, false, 7, true},
-                      Row{23, 1, 0, std::nullopt, false, 23, true}, Row{31, 4, 0, std::nullopt, false, 6, true}}) {
+  // A person card keeps no cell without a target on it: the plan's house
+  // is not taken.
+  for (const Row r : {Row{0, 3, 0, 0, false, true}, Row{28, 0, 0, 18, false, true},
+                      Row{17, 2, 0, 11, false, false}, Row{17, 2, 250, 11, true, false},
+                      Row{6, 1, 0, 3, false, true}, Row{6, 1, 900, 3, true, true},
+                      Row{5, 1, 2, std::nullopt, false, true}, Row{8, 1, 0, std::nullopt, false, false},
+                      Row{23, 1, 0, std::nullopt, false, true}, Row{31, 4, 0, std::nullopt, false, true}}) {
     SCOPED_TRACE(int{r.kind});
     s.world = plans_fx::world(&ids);
     log.clear();
-    card_class = r.card;
+    o.orders.ord.job_card.reset();
     o.orders.ord.kind = 7;
     plan(ids.lt_a, 12);
     const std::int32_t id = plan(ids.lt_a, r.kind, r.men, r.money, 0x100 | 0x40);
@@ -228,9 +216,11 @@ TEST_F(Viewed, EditFillsTheFormCancelsThePlanAndOpensTheCard) {
     EXPECT_EQ(lines(ids.lt_a)[0].kind, 12);
     EXPECT_EQ(s.tick.last_order_id, s.world.order_serial);
     (void)serial;
-    std::vector<std::string> want{base::cat("card_open ", int{r.kind}, " ", id)};
-    if (r.filled) want.push_back(base::cat("card_fill ", id, " grid 0"));
-    EXPECT_EQ(log, want);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(u.card_in_use);
+    EXPECT_EQ(u.card_crime, r.kind);
+    ASSERT_TRUE(u.job_card);
+    EXPECT_EQ(sim::world::gbit(u.job_card->area, 6, 6), r.filled);
   }
 }
 
@@ -287,7 +277,6 @@ TEST_F(Viewed, AnEditGivenUpPutsThePlanBackUnchanged) {
   plan(ids.lt_a, 12);
   const auto record = store::t1f(s.world, ids.lt_a).plans_a;
   const auto links = s.world.obj(ids.lt_a).links;
-  card_class = 22;
   orders::view_open(o, s, ids.lt_a, 1);
   orders::view_edit(o, s);
   ASSERT_EQ(lines(ids.lt_a).size(), 2u);

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <tuple>
+#include <utility>
 
 #include "base/text.hpp"
 #include "formats/save/report.hpp"
 #include "game/gfx/art.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
+#include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -33,15 +38,15 @@ report::Entry order(std::uint32_t kind, std::uint32_t code, std::uint8_t crime, 
 report::Entry plain(std::uint32_t kind, report::EntryData d = report::Plain{}) { return report::Entry{kind, 0, d}; }
 
 // The player's gang in slot 0 and a rival in slot 1, a week's report with
-// an entry in most tabs, and clicks that record what they ask of the job
-// card, the target lists and the staff pages.
+// an entry in most tabs, target lists with targets for every verb but the
+// first squad verb, and clicks that record the job card they open and what
+// they ask of the staff pages.
 struct ReportsPanel : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   ObjId gang = plan_fx::add_gang(s.world, 0);
   ObjId rival = plan_fx::add_gang(s.world, 1);
   std::vector<std::string> log;
-  RepCalls rc;
   gfx::Frame f{400, 480};
   gfx::Art art;
 
@@ -57,23 +62,22 @@ struct ReportsPanel : ::testing::Test {
         order(7, 1, 12),             // 6 the rival's order
         plain(10),                   // 7 city news
     };
-    rc.card_open = [this](Organiser&, session::Session&, std::uint8_t crime,
-                          const std::optional<sim::orders::order_issue::PlanLine>& l) {
-      log.push_back(l ? base::cat("card_open ", crime, " at ", l->x, ",", l->y, " flags ", l->flags)
-                      : base::cat("card_open ", crime));
-    };
-    rc.verb_states = [](Organiser&, session::Session&) {
-      std::array<std::uint8_t, 32> v{};
-      v[8] = 2;  // squad verb 0 has no targets
-      return v;
-    };
-    o.reports.calls = &rc;
+    orders::TargetLists lists;
+    for (auto& l : lists.lists) l = {rival};
+    lists.lists[9].clear();  // squad verb 0 has no targets
+    o.orders.targets = std::make_shared<const orders::TargetLists>(lists);
     o.calls.acc_entry = [this](Organiser&, session::Session&, bool keep, std::uint8_t p) {
       log.push_back(base::cat("acc_entry ", keep, " ", p));
     };
     o.calls.law_entry = [this](Organiser&, session::Session&, bool keep, std::uint8_t p) {
       log.push_back(base::cat("law_entry ", keep, " ", p));
     };
+  }
+
+  // The job card the last click opened, by its crime type.
+  void note_card() {
+    if (std::exchange(o.orders.ord.card_in_use, false))
+      log.push_back(base::cat("card_open ", int{o.orders.ord.card_crime}));
   }
 
   std::string state() const {
@@ -120,13 +124,13 @@ TEST_F(ReportsPanel, ClicksTranscript) {
       {B::Next, 0, "m0 t3 k- l1,2 s1 x0 c1 g- p0"},
       {B::Next, 0, "m0 t3 k- l1,2 s1 x0 c1 g- p0"},
       {B::Prev, 0, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},
-      {B::Retry, 1, "m0 t3 k- l1,2 s0 x0 c1 g- p0 | card_open 12 at 7,9 flags 64"},
+      {B::Retry, 1, "m0 t3 k- l1,2 s0 x0 c1 g- p0 | card_open 12"},
       {B::Retry, 2, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},  // the accountant's job, without an accountant
       {B::Retry, 6, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},                 // a rival's order
       {B::Retry, 3, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},                 // no order
       {B::Retry, 99, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},
       {B::Retry, -1, "m0 t3 k- l1,2 s0 x0 c1 g- p0"},
-      {B::Edit, edit_value(1, 1), "m0 t3 k- l1,2 s0 x0 c1 g- p0 | card_open 12 at 7,9 flags 64 | edit 1.1 Explore"},
+      {B::Edit, edit_value(1, 1), "m0 t3 k- l1,2 s0 x0 c1 g- p0 | card_open 12 | edit 1.1 Explore"},
       {B::Edit, edit_value(4, 1), "m0 t3 k- l1,2 s0 x0 c1 g- p0 | edit 1.1 Explore"},  // no such row
       {B::Edit, edit_value(0, 8), "m0 t3 k- l1,2 s0 x0 c1 g- p0 | edit 1.1 Explore"},  // past the report
       {B::Tab, 2, "m0 t2 k- l3,4 s0 x0 c1 g- p0 | edit 1.1 Explore"},
@@ -160,7 +164,6 @@ TEST_F(ReportsPanel, ClicksTranscript) {
   for (const bool gu27 : {false, true}) {
     s.world.game.report.entries = entries;
     o.reports = {};
-    o.reports.calls = &rc;
     o.faults.set("GU27", gu27);
     o.page = Page::Lieutenants;
     o.people.rec_cat = 0;
@@ -170,6 +173,7 @@ TEST_F(ReportsPanel, ClicksTranscript) {
       log.clear();
       const Page before = o.page;
       rep_click(o, s, st.b, st.v);
+      note_card();
       std::string got = state();
       for (const std::string& l : log) got += " | " + l;
       if (o.reports.edit)
@@ -279,11 +283,12 @@ TEST_F(ReportsPanel, TakingUpAStaffJobOpensItsOwnStaffPage) {
     std::string call;
   };
   for (const Case& c : {Case{0, Page::Accountant, "acc_entry false 0"}, Case{1, Page::Lawyer, "law_entry false 0"},
-                        Case{2, Page::Lieutenants, "card_open 12 at 7,9 flags 0"}}) {
+                        Case{2, Page::Lieutenants, "card_open 12"}}) {
     SCOPED_TRACE(c.entry);
     log.clear();
     o.page = Page::Lieutenants;
     rep_click(o, s, RepBtn::Edit, edit_value(1, static_cast<std::size_t>(c.entry)));
+    note_card();
     EXPECT_EQ(o.page, c.page);
     EXPECT_EQ(log, std::vector<std::string>{c.call});
   }
@@ -406,9 +411,14 @@ TEST_F(ReportsPanel, FiredButtonsReachThePanel) {
   o.fire_btn(s, rep(RepBtn::Tab, 3), 0, 0);
   EXPECT_EQ(state(), "m0 t3 k- l1,2 s0 x0 c1 g- p0");
   o.fire_btn(s, rep(RepBtn::Edit, edit_value(2, 1)), 0, 0);
+  note_card();
   EXPECT_EQ(o.reports.edit, "at 7,9");
   EXPECT_EQ(o.reports.edit_field, 2);
-  EXPECT_EQ(log, (std::vector<std::string>{"card_open 12 at 7,9 flags 64"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"card_open 12"}));
+  // The card is opened on the entry's order as a stored order line.
+  const std::optional<sim::orders::order_issue::PlanLine> line = entry_line(s.world, 1);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(std::tuple(int{line->kind}, line->x, line->y, int{line->flags}), std::tuple(12, 7, 9, 0x40));
 }
 
 TEST(PrisonerSample, PleasAndCaughtWords) {
