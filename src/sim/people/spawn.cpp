@@ -184,7 +184,7 @@ std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   std::vector<people::person::CivilianInit> inits;
-  for (std::int32_t i = 0; i < count; ++i) inits.push_back(civilian_draws().civilian_init(pw, 16, w.rng));
+  for (std::int32_t i = 0; i < count; ++i) inits.push_back(civilian_init_from_kit(pw, 16, w.rng));
   sim::people::spawn::store_person_kit(w, *kit);
   std::vector<ObjId> made;
   for (const auto& init : inits) {
@@ -207,7 +207,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
-  const people::person::CivilianInit init = civilian_draws().civilian_init(pw, 36, w.rng);
+  const people::person::CivilianInit init = civilian_init_from_kit(pw, 36, w.rng);
   sim::people::spawn::store_person_kit(w, *kit);
 
   const auto slots = law::informer::pick_waypoints(law::informer::hq_doors(w), w.rng);

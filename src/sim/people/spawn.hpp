@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/save/objects/person.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/core/rng.hpp"
@@ -36,15 +35,6 @@ formats::save::objects::person::Route fresh_route(std::uint16_t& serial);
 // civilian, 36 an informer) drawn over the person kit: the person
 // initialisation over a person world made from the kit.
 people::person::CivilianInit civilian_init_from_kit(world::assets::KitWorld& kw, std::uint8_t record_type, core::rng::GameRng& rng);
-// The description as the new civilians and informers draw it; tests swap
-// the entry.
-struct CivilianDraws {
-  people::person::CivilianInit (*civilian_init)(world::assets::KitWorld& kw, std::uint8_t record_type,
-                                                core::rng::GameRng& rng);
-  static CivilianDraws standard() { return CivilianDraws{&spawn::civilian_init_from_kit}; }
-};
-// This thread's draws.
-inline const CivilianDraws& civilian_draws() { return base::thread_table<CivilianDraws>(); }
 
 // The 24 orderings of (0, 1, 2, 3) in lexicographic order.
 extern const std::array<std::array<std::uint8_t, 4>, 24> PERMUTATIONS;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "sim/law/judge.hpp"
+#include "sim/people/person/body_bits.hpp"
 #include "sim/support/kit_fx.hpp"
 #include "sim/support/rules_fx.hpp"
 
@@ -15,12 +16,32 @@ using namespace rules_fx;
 using sim::world::World;
 using sim::people::spawn::PERMUTATIONS;
 
+using sim::people::person::CivilianInit;
+
+// A small city with a person kit's assets and a free face cell in every
+// group and sex.
 World people_world() {
   World wd = city_fx::city_of(4, 3);
-  wd.assets.emplace();
+  wd.assets = kit_fx::assets(64);
   number_constants(wd);
+  for (auto& pair : wd.names_used.slots.v)
+    for (auto& b : pair.v) b = formats::save::names_used::PairBitmap{4, 2, {0}};
   wd.person_counter = 900;
   return wd;
+}
+
+// n initialisations of the record type drawn over the world's person kit,
+// as the spawns draw them; the kit goes back to the world.
+std::vector<CivilianInit> inits_on(World& wd, std::uint8_t kind, std::size_t n) {
+  auto kit = sim::people::spawn::person_kit(wd);
+  if (!kit) ADD_FAILURE() << "no person kit";
+  if (!kit) return {};
+  const auto views = wd.assets->views();
+  sim::world::assets::KitWorld kw{*kit, views};
+  std::vector<CivilianInit> out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(sim::people::spawn::civilian_init_from_kit(kw, kind, wd.rng));
+  sim::people::spawn::store_person_kit(wd, *kit);
+  return out;
 }
 
 // The state before `n` draws that lead to state s.
@@ -105,15 +126,22 @@ TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
   wd.order_serial = 500;
   wd.saved_layout = true;
   wd.rng.state = 77;
+  World twin = wd;
+  const auto inits = inits_on(twin, 16, 3);
+  ASSERT_EQ(inits.size(), 3u);
   auto ids = sim::people::spawn::create_civilians(wd, 3);
   ASSERT_EQ(ids.size(), 3u);
-  EXPECT_EQ(wd.rng.state, advanced(77, 9));
-  EXPECT_EQ(log(), (std::vector<std::string>{"init 16", "init 16", "init 16"}));
+  EXPECT_EQ(wd.rng, twin.rng);  // the three initialisations' draws and no others
+  EXPECT_NE(wd.rng.state, 77u);
   for (std::size_t i = 0; i < 3; ++i) {
-    // Body 0x1234 and look byte 5 in the last two of the saved layout's 13 bytes.
-    EXPECT_EQ(wd.obj(ids[i]).data.actor()->bits_24.v,
-              (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 1, 2}));
-    const auto& route = *wd.obj(ids[i]).data.get<Class::Civilian>()->base.route;
+    const auto& made = *wd.obj(ids[i]).data.get<Class::Civilian>();
+    auto want = sim::people::spawn::civilian_object(sim::people::spawn::ctor_civilian(1), inits[i]);
+    // The body and the look byte in the last two of the saved layout's 13 bytes.
+    sim::people::person::body_bits::set_body_flags(want.base.base, 11, 12, inits[i].body, inits[i].actor.flags);
+    EXPECT_EQ(made.base.base.bits_24.v, want.base.base.bits_24.v) << i;
+    EXPECT_EQ(made.base.base.game_id, inits[i].actor.game_id) << i;
+    EXPECT_EQ(made.base.base.base.sprite, inits[i].anim) << i;
+    const auto& route = *made.base.route;
     EXPECT_EQ(route.head.order_id, 500 + static_cast<int>(i));
     EXPECT_EQ(route.head.f_06, 500 + static_cast<int>(i));
     EXPECT_EQ(route.head.g_79d59c, 501 + static_cast<int>(i));
@@ -123,9 +151,11 @@ TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
   EXPECT_EQ(wd.order_serial, 503);
   EXPECT_EQ(wd.lists.rows[0], ids);
   EXPECT_EQ(wd.obj(ids[2]).game_id, 902u);
-  // The kit went back: the counter and the marked face.
+  // The kit went back: the counter and the marked faces.
   EXPECT_EQ(wd.person_counter, 903u);
-  EXPECT_EQ(wd.names_used.slots[0][0].data, (std::vector<std::uint8_t>{0x80}));
+  EXPECT_EQ(wd.person_counter, twin.person_counter);
+  EXPECT_EQ(wd.names_used.slots.v, twin.names_used.slots.v);
+  EXPECT_NE(wd.names_used.slots.v, people_world().names_used.slots.v);
 }
 
 TEST(Spawn, WithoutAssetsNothingIsMadeOrDrawn) {
@@ -163,28 +193,50 @@ TEST(Spawn, InformerKindAndFearRows) {
   struct Case {
     std::vector<std::uint32_t> taken;
     std::uint32_t kind;
-    std::array<std::uint8_t, 4> fear;
+    std::optional<std::array<std::uint8_t, 4>> fear;  // none: the initialisation's own
   };
   const Case cases[] = {
-      {{}, 0, {96, 160, 128, 160}},
-      {{0, 2}, 1, {128, 96, 160, 128}},
-      {{1, 0, 7}, 2, {160, 128, 96, 96}},
-      {{0, 1, 2}, 3, {11, 12, 13, 14}},  // the initialisation's own values
+      {{}, 0, std::array<std::uint8_t, 4>{96, 160, 128, 160}},
+      {{0, 2}, 1, std::array<std::uint8_t, 4>{128, 96, 160, 128}},
+      {{1, 0, 7}, 2, std::array<std::uint8_t, 4>{160, 128, 96, 96}},
+      {{0, 1, 2}, 3, std::nullopt},
   };
   for (const auto& c : cases) {
     Doubles d;
     World wd = with_informers(c.taken);
+    World twin = wd;
+    const auto init = inits_on(twin, 36, 1);
+    ASSERT_EQ(init.size(), 1u);
     auto id = sim::people::spawn::spawn_informer(wd);
     ASSERT_TRUE(id);
     const auto& t = *wd.obj(*id).data.get<Class::Informer>();
     EXPECT_EQ(t.f_94, c.kind);
+    const auto fear = c.fear.value_or(init[0].fear4);
     EXPECT_EQ(std::vector<std::uint8_t>(t.base.base.base.fear.v.begin(), t.base.base.base.fear.v.begin() + 4),
-              std::vector<std::uint8_t>(c.fear.begin(), c.fear.end()));
+              std::vector<std::uint8_t>(fear.begin(), fear.end()));
     EXPECT_EQ(t.base.base.base.hostility.v, (std::array<std::uint8_t, 8>{64, 64, 64, 64, 0, 0, 0, 0}));
     EXPECT_EQ(t.base.base.base.base.kind, 36);
+    // One initialisation of record type 36 made it.
+    EXPECT_EQ(t.base.base.base.game_id, init[0].actor.game_id);
+    EXPECT_EQ(t.base.base.base.base.sprite, init[0].anim);
+    EXPECT_EQ(wd.person_counter, twin.person_counter);
     EXPECT_EQ(wd.lists.rows[1].back(), *id);
-    EXPECT_EQ(logged("init"), (std::vector<std::string>{"init 36"}));
   }
+}
+
+// A generator state from which the informer's initialisation ends on `after`.
+std::uint32_t start_ending_on(const World& wd, std::uint32_t after) {
+  std::uint64_t n = 0;
+  for (int tries = 0; tries < 8; ++tries) {
+    World twin = wd;
+    twin.rng.state = state_before(after, n);
+    const auto drawn = twin.rng.drawn;
+    inits_on(twin, 36, 1);
+    if (twin.rng.state == after) return state_before(after, n);
+    n = twin.rng.drawn - drawn;
+  }
+  ADD_FAILURE() << "no start ends on " << after;
+  return 0;
 }
 
 TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
@@ -206,12 +258,12 @@ TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
       hq.k2.rec_56 = {static_cast<std::uint16_t>(at->x), static_cast<std::uint16_t>(at->y), at->f_4, at->f_5};
     city_fx::tile(wd, x, 1).body = hq;
   }
-  // civilian_init's three draws, then 27 (permutation 3) and 7.
-  wd.rng.state = state_before(state_giving(27, 7), 3);
-  const std::uint32_t start = wd.rng.state;
+  // The initialisation's draws, then 27 (permutation 3) and 7.
+  const std::uint32_t after_init = state_giving(27, 7);
+  wd.rng.state = start_ending_on(wd, after_init);
   auto id = sim::people::spawn::spawn_informer(wd);
   ASSERT_TRUE(id);
-  EXPECT_EQ(wd.rng.state, advanced(start, 5));
+  EXPECT_EQ(wd.rng.state, advanced(after_init, 2));
   const auto& t = *wd.obj(*id).data.get<Class::Informer>();
   // (0, 2, 3, 1): door 0 to a, door 1 to c, door 2 to d, door 3 to b.
   EXPECT_EQ(t.pos_a, (o::Pos{10, 11, 1, 2}));

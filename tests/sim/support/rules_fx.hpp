@@ -55,32 +55,9 @@ inline Answers& answers() {
   return a;
 }
 
-// Draws: civilian_init 3, actor_init 2, business_setup 2,
+// Draws: actor_init 2, business_setup 2,
 // look_generate 1, lot_big8 1, lot_group1 1, lot_houses 1.
 namespace fake {
-
-inline sim::people::person::CivilianInit civilian_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
-                                               sim::core::rng::GameRng& rng) {
-  sim::people::person::CivilianInit r;
-  const std::uint32_t a = rng.next(), b = rng.next(), c = rng.next();
-  r.actor.game_id = pw.kit.next_id++;
-  r.actor.face = static_cast<std::uint8_t>(a);
-  r.actor.face_part = static_cast<std::uint8_t>(b);
-  r.actor.tick_counter = static_cast<std::uint8_t>(c);
-  r.actor.flags = 5;
-  r.body = 0x1234;
-  r.hostility4 = {1, 2, 3, 4};
-  r.fear4 = {11, 12, 13, 14};
-  r.attitude4 = {21, 22, 23, 24};
-  r.anim = 777;
-  r.home = sim::people::person::Tile{-3, 9};
-  r.work = sim::people::person::Tile{6, 7};
-  r.variant = 2;
-  if (!pw.kit.face_slots.empty()) pw.kit.face_slots[0].used[0].data.assign(1, 0x80);
-  log().push_back(cat("init ", kind));
-  return r;
-}
-
 
 inline void set_tile_nibble(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g, std::uint8_t v) {
   log().push_back(cat("nibble ", b, " ", t, " ", g, " ", v));
@@ -177,11 +154,9 @@ inline void business_setup(sim::economy::new_business::BusinessSetup& out, std::
 struct Doubles {
   template <class T, class F>
   using Swap = base::TableSwap<T, F>;
-  using Civilians = sim::people::spawn::CivilianDraws;
   using Marks = sim::map::gang_bits::TileMarks;
   using Lots = sim::economy::building_construct::LotBuilds;
   using Draws = sim::economy::new_business::BusinessDraws;
-  Swap<Civilians, decltype(Civilians::civilian_init)> s1{&Civilians::civilian_init, &fake::civilian_init};
   Swap<Marks, decltype(Marks::set_tile_nibble)> s10{&Marks::set_tile_nibble, &fake::set_tile_nibble};
   Swap<Marks, decltype(Marks::tile_forget)> s11{&Marks::tile_forget, &fake::tile_forget};
   Swap<Marks, decltype(Marks::tile_know_all)> s12{&Marks::tile_know_all, &fake::tile_know_all};
