@@ -698,7 +698,7 @@ formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks:
   if (tick) world_flags_into_map(w, *tick);
   vehicles::vehicle_leave::save_steps().clear_orphan_lanes(w);
   vehicles::vehicle_leave::save_steps().trim_lane_counts(w);
-  fix_refs::save_repair().week_fix_references(w);
+  fix_refs::week_fix_references(w);
   formats::save::Save s = to_save(w, std::move(raw));
   if (tick) {
     auto chunk20 = tick->markers.to_saved();

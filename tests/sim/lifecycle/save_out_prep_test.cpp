@@ -5,7 +5,6 @@
 #include "base/thread_table.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/saved_layout.hpp"
-#include "sim/lifecycle/fix_refs.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "save_out_fx.hpp"
 #include "sim/vehicles/vehicle_leave/save_steps.hpp"
@@ -16,7 +15,6 @@ using namespace sim::world::object;
 using namespace sim::lifecycle::save_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
-using sim::lifecycle::fix_refs::SaveRepair;
 namespace leave = sim::vehicles::vehicle_leave;
 using sim::world::World;
 namespace city = formats::save::city;
@@ -171,20 +169,15 @@ std::size_t rec_orphans(World& w) {
   if (!w.saved_layout) steps.push_back("not in the saved layout");
   return 0;
 }
-std::size_t rec_trim(World&) {
-  steps.push_back("trim");
+// The repair clears a dead mayor: the trim notes whether it has run.
+std::size_t rec_trim(World& w) {
+  steps.push_back(w.lists.mayor ? "trim" : "trim after the repair");
   return 0;
-}
-sim::lifecycle::fix_refs::FixCounts rec_fix(World&) {
-  steps.push_back("fix");
-  return {};
 }
 
 struct SaveSteps : testing::Test {
   base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> orphans{&leave::SaveSteps::clear_orphan_lanes, &rec_orphans};
   base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> trim{&leave::SaveSteps::trim_lane_counts, &rec_trim};
-  base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> fix{&SaveRepair::week_fix_references,
-                                                                                 &rec_fix};
   base::TableSwap<leave::SaveSteps, sim::world::map::Map (*)(const World&)> week{&leave::SaveSteps::week_map, &week_double};
   void SetUp() override {
     steps.clear();
@@ -195,6 +188,9 @@ struct SaveSteps : testing::Test {
 TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
   World w = one_block();
   w.objects.push(world_fx::obj(Class::Civilian, 0));
+  auto dead = world_fx::obj(Class::Mayor, 0);
+  dead.data.actor()->bits_24b = 1;
+  const ObjId mayor = w.add_object(Class::Mayor, dead.data);
   auto& b = *w.game.city.blocks.get_mut(0);
   b.b_69 = 1;
   b.b_6e = 2;
@@ -213,8 +209,10 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
     SCOPED_TRACE(gz3);
     w.faults.set("GZ3", gz3);
     steps.clear();
+    w.lists.mayor = mayor;
     auto s = game_save_with(w, raw, &tick);
-    EXPECT_EQ(steps, (std::vector<std::string>{"orphans", "trim", "fix"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"orphans", "trim"}));
+    EXPECT_FALSE(w.lists.mayor);  // the repair ran after the lanes' steps
     EXPECT_TRUE(w.saved_layout);  // converted before the lanes' steps
     EXPECT_EQ(w.game.version.text, sim::world::saved_layout::SAVED_VERSION);
     ASSERT_EQ(s.raw.size(), 2u);
@@ -237,10 +235,11 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
 
 namespace {
 
-sim::lifecycle::fix_refs::FixCounts fix_adds_a_mark(World& w) {
-  steps.push_back("fix");
+// A lane step that leaves a mark behind it, after the week's marks.
+std::size_t trim_adds_a_mark(World& w) {
+  steps.push_back("trim");
   w.vehicle_places.push_back(TileMark{});
-  return {};
+  return 0;
 }
 
 TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
@@ -249,8 +248,8 @@ TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   week_flags = 0x55;
   auto quiet = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(quiet.game.city.blocks[0].tiles[3]), 0u);  // nothing was pending
-  base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> marking{
-      &SaveRepair::week_fix_references, &fix_adds_a_mark};
+  base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> marking{&leave::SaveSteps::trim_lane_counts,
+                                                                     &trim_adds_a_mark};
   auto s = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(s.game.city.blocks[0].tiles[3]), 0x55u);
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);
