@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/save/objects/record.hpp"
 #include "sim/world/victims.hpp"
 #include "sim/lifecycle/fix_refs_people.hpp"
@@ -99,14 +98,6 @@ struct EventCleanupCounts {
 // last week's report and the world lists 8, 1, 9, 10, 3, 4, 5. Its only
 // draws are the court-case verdicts of the gangs.
 FixCounts week_fix_references(world::World& w);
-
-// The repair as the save of a running game calls it; tests swap the entry.
-struct SaveRepair {
-  FixCounts (*week_fix_references)(world::World& w);
-  static SaveRepair standard() { return SaveRepair{&fix_refs::week_fix_references}; }
-};
-// This thread's entry.
-inline const SaveRepair& save_repair() { return base::thread_table<SaveRepair>(); }
 
 std::uint8_t state(const world::World& w, ObjId id);
 // Not removed and of state 0.

@@ -690,6 +690,11 @@ std::size_t write_tile_headers(city::Block& block) {
   return kept;
 }
 
+void marks_into_output(formats::save::Save& s, const world::World& w) {
+  if (!w.vehicle_places.empty() || !w.retired_vehicles.empty())
+    apply_tile_marks(s.game.city.blocks, s.game.city.width, week_differences(w));
+}
+
 formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
   w.objects.flush_all();
   if (!w.saved_layout) world::saved_layout::to_saved_layout(w);
@@ -698,7 +703,7 @@ formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks:
   if (tick) world_flags_into_map(w, *tick);
   vehicles::vehicle_leave::clear_orphan_lanes(w);
   vehicles::vehicle_leave::trim_lane_counts(w);
-  fix_refs::save_repair().week_fix_references(w);
+  fix_refs::week_fix_references(w);
   formats::save::Save s = to_save(w, std::move(raw));
   if (tick) {
     auto chunk20 = tick->markers.to_saved();
@@ -728,8 +733,7 @@ formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks:
     b.b_6e = b69;
     b.b_6f = b6e;
   }
-  if (!w.vehicle_places.empty() || !w.retired_vehicles.empty())
-    apply_tile_marks(s.game.city.blocks, s.game.city.width, week_differences(w));
+  marks_into_output(s, w);
   std::size_t kept = 0;
   for (auto& b : s.game.city.blocks.iter_mut()) kept += write_tile_headers(b);
   if (tick)

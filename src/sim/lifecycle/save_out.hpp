@@ -94,6 +94,9 @@ void world_flags_into_map(const world::World& w, tick::run::TickState& tick);
 // Marks applied to the tile flags of saved blocks `width` blocks wide.
 void apply_tile_marks(formats::save::city::Blocks& blocks, std::uint32_t width,
                       std::span<const world::TileMark> marks);
+// Marks the world still holds once the save's steps are done change only
+// the saved city `s`, not the world.
+void marks_into_output(formats::save::Save& s, const world::World& w);
 // The people's seen lists pruned before a save.
 void save_prune_seen_with(world::World& w, tick::run::TickState& tick);
 void save_prune_seen(world::World& w);

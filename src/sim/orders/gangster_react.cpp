@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "base/thread_table.hpp"
 #include "sim/combat/attack/turf.hpp"
 #include "sim/combat/fight_counts/world_counts.hpp"
 #include "sim/combat/gang_fight.hpp"

@@ -7,7 +7,6 @@
 #include "formats/save/write.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
-#include "sim/lifecycle/fix_refs.hpp"
 #include "support/bytes.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
@@ -19,9 +18,6 @@ namespace {
 using namespace game::session;
 using game::session::save_out::PassThrough;
 using game::session::save_out::record;
-using sim::lifecycle::fix_refs::SaveRepair;
-
-sim::lifecycle::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 
 fx::Bytes records() { return synth::addition_records(); }
 
@@ -35,8 +31,6 @@ TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  base::TableSwap<SaveRepair, decltype(SaveRepair::week_fix_references)> repair{&SaveRepair::week_fix_references,
-                                                                                &no_repair};
   struct Case {
     synth::SaveSpec spec;
     bool with_records;
@@ -90,8 +84,6 @@ TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  base::TableSwap<SaveRepair, decltype(SaveRepair::week_fix_references)> repair{&SaveRepair::week_fix_references,
-                                                                                &no_repair};
   auto save = synth::make_save(synth::SaveSpec{});
   ASSERT_TRUE(save) << save.error().display();
   auto file = formats::save::write::save_file(*save, std::nullopt);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "base/thread_table.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/saved_layout.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
@@ -15,7 +14,6 @@ using namespace sim::world::object;
 using namespace sim::lifecycle::save_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
-using sim::lifecycle::fix_refs::SaveRepair;
 using sim::world::World;
 namespace city = formats::save::city;
 using sim::world::TileMark;
@@ -157,28 +155,16 @@ TEST(WeekMarks, TraceWithAnEmptySettingToo) {
 // The lane counters (the street bytes 1 and 2) of a tile of the block.
 std::uint32_t lanes(const World& w, std::size_t tile) { return bits_of(w.game.city.blocks[0].tiles[tile]) >> 8; }
 
-// The reference repair, recorded with what the save had done before it: the
-// layout converted, the week marks applied and the lanes repaired (tile 4
-// holds counters no vehicle names).
-thread_local std::vector<std::string> steps;
-sim::lifecycle::fix_refs::FixCounts rec_fix(World& w) {
-  steps.push_back(w.retired_vehicles.empty() ? "fix" : "fix before the week marks");
-  if (!w.saved_layout) steps.push_back("not in the saved layout");
-  if (lanes(w, 4) != 0) steps.push_back("lanes not repaired");
-  return {};
-}
-
-struct SaveSteps : testing::Test {
-  base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> fix{&SaveRepair::week_fix_references,
-                                                                                 &rec_fix};
-  void SetUp() override { steps.clear(); }
-};
+struct SaveSteps : testing::Test {};
 
 TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
   World w = one_block();
   w.objects.push(world_fx::obj(Class::Civilian, 0));
+  auto dead = world_fx::obj(Class::Mayor, 0);
+  dead.data.actor()->bits_24b = 1;
+  const ObjId mayor = w.add_object(Class::Mayor, dead.data);
   auto& b = *w.game.city.blocks.get_mut(0);
-  b.tiles[4].body = street(0x2100);
+  b.tiles[4].body = street(0x2100);  // counters no vehicle names
   b.b_69 = 1;
   b.b_6e = 2;
   b.b_6f = 3;
@@ -195,10 +181,12 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
   for (bool gz3 : {false, true}) {
     SCOPED_TRACE(gz3);
     w.faults.set("GZ3", gz3);
-    steps.clear();
+    w.lists.mayor = mayor;
     auto s = game_save_with(w, raw, &tick);
-    EXPECT_EQ(steps, (std::vector<std::string>{"fix"}));
-    EXPECT_TRUE(w.saved_layout);  // converted before the lanes' steps
+    EXPECT_TRUE(w.retired_vehicles.empty());  // the week marks applied
+    EXPECT_EQ(lanes(w, 4), 0u);               // the lanes repaired
+    EXPECT_FALSE(w.lists.mayor);              // the references repaired
+    EXPECT_TRUE(w.saved_layout);
     EXPECT_EQ(w.game.version.text, sim::world::saved_layout::SAVED_VERSION);
     ASSERT_EQ(s.raw.size(), 2u);
     EXPECT_EQ(s.raw[0].word, 0u);
@@ -220,20 +208,14 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
 
 namespace {
 
-sim::lifecycle::fix_refs::FixCounts fix_adds_a_mark(World& w) {
-  steps.push_back("fix");
-  w.vehicle_places.push_back(mark_3_0(0x55));
-  return {};
-}
-
 TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   World w = one_block();
   sim::tick::run::TickState tick;
   auto quiet = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(quiet.game.city.blocks[0].tiles[3]), 0u);  // nothing was pending
-  base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> marking{
-      &SaveRepair::week_fix_references, &fix_adds_a_mark};
   auto s = game_save_with(w, {}, &tick);
+  w.vehicle_places.push_back(mark_3_0(0x55));  // a mark the steps after the week marks left
+  marks_into_output(s, w);
   EXPECT_EQ(bits_of(s.game.city.blocks[0].tiles[3]), 0x55u);
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);
   const auto& t6 = s.game.city.blocks[0].tiles[6];
@@ -260,7 +242,6 @@ TEST_F(SaveSteps, LanesAreRepairedAfterTheWeekMarks) {
     if (pending) w.vehicle_places.push_back(TileMark{0, 0x80, 3, 1});
     game_save_with(w, {}, nullptr);
     EXPECT_EQ(lanes(w, 9), pending ? 0u : 0x11u);
-    EXPECT_EQ(steps.back(), "fix");
   }
 }
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "base/fatal.hpp"
-#include "base/thread_table.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/combat/attack/turf.hpp"

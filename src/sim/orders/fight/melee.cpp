@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/attack/turf.hpp"
 #include "sim/core/arith.hpp"
 #include "sim/law/patrol/officer/view.hpp"

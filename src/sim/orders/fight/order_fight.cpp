@@ -1,5 +1,4 @@
 #include "sim/orders/fight/order_fight.hpp"
-#include "base/thread_table.hpp"
 #include "sim/combat/attack/turf.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/orders/fight/follow_start.hpp"

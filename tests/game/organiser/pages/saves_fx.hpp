@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/game_dir.hpp"
 #include "formats/save/write.hpp"
 #include "game/organiser/pages/options.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
-#include "sim/lifecycle/fix_refs.hpp"
 #include "support/scoped.hpp"
 #include "support/game_folder.hpp"
 #include "support/synth_install.hpp"
@@ -26,13 +24,8 @@ namespace saves_fx {
 
 namespace fs = std::filesystem;
 using game::session::Session;
-using sim::lifecycle::fix_refs::SaveRepair;
-
-inline sim::lifecycle::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 
 struct Saves : test_support::GameFolderSuite<Saves> {
-  base::TableSwap<SaveRepair, decltype(SaveRepair::week_fix_references)> repair{&SaveRepair::week_fix_references,
-                                                                                &no_repair};
   game::organiser::pages::Folders folders{cwd.path() / "Saved Games", std::nullopt};
 
   // A saved game written to `rel` under the working folder.
