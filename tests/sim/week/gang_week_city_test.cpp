@@ -5,6 +5,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/gangs/gang_week_update.hpp"
+#include "sim/gangs/property_lists.hpp"
 #include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/full_city_fx.hpp"
@@ -47,7 +48,8 @@ TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
     World w = full_city();
     ASSERT_FALSE(w.gang_slots.empty());
     const WeekServices s = gang_services();
-    for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) s.rebuild_property_lists(w, slot);
+    for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot)
+      (void)sim::gangs::property_lists::rebuild_property_lists(w, slot);
     for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
       Figures f{};
       const Outcome out = gang_week_update(w, slot, f, false, false, s);
