@@ -102,34 +102,10 @@ ClosedBooks settle(const Books& b, const BookFigures& f) {
 
 WeekServices WeekServices::standard() {
   WeekServices s;
-  s.retire = &gangs::actions::retire;
 
   // The gang week's services.
-  s.hostile_blocks = [](World& w, std::uint32_t slot) { (void)gangs::gang_week_update::hostile_blocks(w, slot); };
-  s.intel_week = &gangs::gang_week_update::intel_week;
-  s.captives_walk = [](World& w, std::uint32_t slot, bool in_game) {
-    (void)law::captive_week::captives_walk(w, slot, in_game);
-    return CaptivesWalk{};
-  };
   s.hq_check = &gangs::gang_week_update::hq_check;
   s.gang_die = &gangs::gang_week_update::gang_die;
-  s.vehicles_week = [](World& w, std::uint32_t slot, const CaptivesWalk&) {
-    (void)gangs::gang_week_update::vehicles_week(w, slot);
-  };
-  s.lawyer_weeks = [](World& w, std::uint32_t slot) { (void)gangs::gang_week_update::lawyer_weeks(w, slot); };
-  s.set_gang_pos = [](World& w, ObjId gang, formats::save::objects::Pos p) {
-    const auto packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
-                        std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 | std::uint64_t{p.f_4} << 32 |
-                        std::uint64_t{p.f_5} << 40;
-    map::person_place::person_set_pos(w, *w.place_map_shared(), gang, packed);
-  };
-  s.gang_lists_week = [](World& w, std::uint32_t slot, bool g8, bool gw6, MemberLists&) {
-    gangs::takings::MemberWeekRecord record;
-    plans::lt_week::gang_lists_week(w, slot, g8, gw6, record);
-  };
-  s.staff_week = [](World& w, std::uint32_t slot, const MemberLists&) {
-    (void)gangs::gang_week_update::staff_week(w, slot);
-  };
   s.new_recruit_needed = [](World& w, std::uint32_t slot) { return gangs::gang_week_update::new_recruit_needed(w, slot); };
   s.new_recruit = [](World& w, std::uint32_t slot) {
     return static_cast<std::uint8_t>(gangs::gang_week_update::new_recruit(w, slot, [](World& w) -> std::optional<ObjId> {
@@ -138,34 +114,13 @@ WeekServices WeekServices::standard() {
     }));
   };
   s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::slot_size(w, slot); };
-  s.gang_pay_wages = [](World& w, ObjId gang) {
-    return static_cast<std::uint32_t>(people::hoods::gang_pay_wages(w, gang).hostility_rise);
-  };
-  s.wage_hostility = [](World& w, std::uint32_t slot, std::uint32_t unpaid) {
-    (void)gangs::gang_week_update::wage_hostility(w, slot, static_cast<std::int32_t>(unpaid));
-  };
   s.lawyer_bribes_week = [](World& w, std::uint32_t slot, std::uint32_t cash) {
     const auto [ran, paid] = gangs::gang_week_update::lawyer_bribes_week(w, slot, static_cast<std::int32_t>(cash));
     return std::pair<bool, std::uint32_t>{ran, static_cast<std::uint32_t>(paid)};
   };
   s.close_books = [](World&, const Books& b, const BookFigures& f) { return settle(b, f); };
   s.campaign_divisor = [](World& w) { return law::election_week::campaign_divisor(w); };
-  s.race_load = [](World& w) {
-    const auto race = law::election_week::load(w);
-    RaceCandidates c;
-    std::copy(race.slots.begin() + 2, race.slots.end(), c.gangs.begin());
-    c.count = race.count;
-    return c;
-  };
-  s.race_store = [](World& w, const RaceCandidates& c) {
-    auto race = law::election_week::load(w);
-    std::copy(c.gangs.begin(), c.gangs.end(), race.slots.begin() + 2);
-    race.count = static_cast<std::uint8_t>(c.count);
-    law::election_week::store(w, race);
-  };
   s.net_worth = &sim::week::net_worth;
-  s.gang_fix_member_links = [](World& w, ObjId gang) { gangs::member_links::gang_fix_member_links(w, gang); };
-
   // The crime events' rules.
   s.crime_event_update = [](World&, const EventContext& ctx, crime_events::CrimeEvent& e, core::rng::GameRng& rng,
                             bool in_court, bool lead_alive) {
@@ -184,7 +139,6 @@ WeekServices WeekServices::standard() {
     store_officers(attorneys, a);
     return out;
   };
-  s.release_witness = &law::police_week::release_witness;
   return s;
 }
 

@@ -29,20 +29,6 @@ namespace sim::week {
 using world::World;
 using world::object::ObjId;
 
-// What the captives' walk of a gang hands on to its vehicles' week.
-struct CaptivesWalk {
-  std::vector<ObjId> people;
-  bool operator==(const CaptivesWalk&) const = default;
-};
-
-// The member lists the lieutenants' week fills for the staff's week.
-struct MemberLists {
-  std::vector<ObjId> squads;
-  std::vector<ObjId> gangsters;
-  std::vector<ObjId> others;
-  bool operator==(const MemberLists&) const = default;
-};
-
 // A gang's weekly books, as the closing of the books reads and writes them.
 struct Books {
   std::uint32_t legal_income = 0, illegal_income = 0, other_income = 0, wages = 0;
@@ -68,55 +54,30 @@ struct ClosedBooks {
   bool operator==(const ClosedBooks&) const = default;
 };
 
-// The mayor race's candidate gangs: `count` - 2 of them stand.
-struct RaceCandidates {
-  std::array<std::optional<ObjId>, 4> gangs{};
-  std::uint32_t count = 0;
-  bool operator==(const RaceCandidates&) const = default;
-};
-
 struct WeekServices {
-  // Gang roster.
-  void (*retire)(World&, ObjId);
-
-  // The gang week's services of the gang roster, the captives and the race.
-  void (*hostile_blocks)(World&, std::uint32_t slot);
-  void (*intel_week)(World&, std::uint32_t slot);
-  CaptivesWalk (*captives_walk)(World&, std::uint32_t slot, bool in_game);
+  // The gang week's: the headquarters, the recruits, the bribes, the books
+  // and the net worth.
   // 0 the headquarters stands, 1 it moved to a property tile, 2 no tile can take it.
   std::uint8_t (*hq_check)(World&, std::uint32_t slot);
   void (*gang_die)(World&, std::uint32_t slot);
-  void (*vehicles_week)(World&, std::uint32_t slot, const CaptivesWalk&);
-  void (*lawyer_weeks)(World&, std::uint32_t slot);
-  // Puts the gang object at its stored position, tile lists and all.
-  void (*set_gang_pos)(World&, ObjId gang, formats::save::objects::Pos);
-  void (*gang_lists_week)(World&, std::uint32_t slot, bool g8, bool gw6, MemberLists&);
-  void (*staff_week)(World&, std::uint32_t slot, const MemberLists&);
   bool (*new_recruit_needed)(World&, std::uint32_t slot);
   // 1 when a new hood was made.
   std::uint8_t (*new_recruit)(World&, std::uint32_t slot);
   std::int32_t (*gang_size)(World&, std::uint32_t slot);
-  // Pays the wage bill; the hostility rise of the unpaid (0: all paid).
-  std::uint32_t (*gang_pay_wages)(World&, ObjId gang);
-  void (*wage_hostility)(World&, std::uint32_t slot, std::uint32_t unpaid);
   // The bribes' flag and amount.
   std::pair<bool, std::uint32_t> (*lawyer_bribes_week)(World&, std::uint32_t slot, std::uint32_t cash);
   ClosedBooks (*close_books)(World&, const Books&, const BookFigures&);
   // The divisor of a running gang's campaign cost, a value of the election's figures.
   std::uint32_t (*campaign_divisor)(World&);
-  RaceCandidates (*race_load)(World&);
-  void (*race_store)(World&, const RaceCandidates&);
   economy::net_worth::NetWorthParts (*net_worth)(World&, std::uint32_t slot);
-  void (*gang_fix_member_links)(World&, ObjId gang);
 
-  // The crime events' rules: one event's week (draws from `rng`), the
-  // release of an ended event's people (the indices to retire) and of a witness.
+  // The crime events' rules: one event's week (draws from `rng`) and the
+  // release of an ended event's people (the indices to retire).
   void (*crime_event_update)(World&, const EventContext&, crime_events::CrimeEvent&, core::rng::GameRng& rng,
                              bool in_court, bool lead_alive);
   std::vector<std::uint32_t> (*release_model)(World&, const crime_events::CrimeEvent&,
                                               std::vector<crime_events::Person>&, std::vector<OfficerEntry>& judges,
                                               std::vector<OfficerEntry>& attorneys);
-  void (*release_witness)(World&, ObjId person);
 
   static WeekServices standard();
 };

@@ -1,6 +1,6 @@
-// The gang week on the full synthetic city with the gang roster's services
-// built and the others doubled: every gang's week is Done, and two runs
-// end alike.
+// The gang week on the full synthetic city, the campaign divisor, the net
+// worth and the recruits doubled: every gang's week is Done,
+// and two runs end alike.
 #include <gtest/gtest.h>
 
 #include "formats/save/objects/gang.hpp"
@@ -29,10 +29,7 @@ void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
 
 WeekServices gang_services() {
   WeekServices s = WeekServices::standard();
-  s.captives_walk = [](World&, std::uint32_t, bool) { return CaptivesWalk{}; };
   s.campaign_divisor = [](World&) { return std::uint32_t{10}; };
-  s.race_load = [](World&) { return RaceCandidates{}; };
-  s.race_store = [](World&, const RaceCandidates&) {};
   s.net_worth = [](World& w, std::uint32_t slot) { return worth(w, slot); };
   s.new_recruit = [](World&, std::uint32_t) { return std::uint8_t{1}; };
   return s;

@@ -62,11 +62,8 @@ void put(R (*&slot)(World&, A...)) {
 }
 
 #define WEEK_FX_NAMES(X)                                                                                       \
-  X(retire) X(hostile_blocks) X(intel_week) X(captives_walk) X(hq_check) X(gang_die) X(vehicles_week)            \
-  X(lawyer_weeks) X(set_gang_pos) X(gang_lists_week) X(staff_week) X(new_recruit_needed) X(new_recruit)         \
-  X(gang_size) X(gang_pay_wages) X(wage_hostility) X(lawyer_bribes_week) X(close_books) X(campaign_divisor)     \
-  X(race_load) X(race_store) X(net_worth) X(gang_fix_member_links) X(crime_event_update) X(release_model)      \
-  X(release_witness)
+  X(hq_check) X(gang_die) X(new_recruit_needed) X(new_recruit) X(gang_size) X(lawyer_bribes_week) X(close_books) \
+  X(campaign_divisor) X(net_worth) X(crime_event_update) X(release_model)
 
 namespace names {
 #define WEEK_FX_NAME(n) inline constexpr char n[] = #n;
