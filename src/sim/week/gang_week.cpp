@@ -199,7 +199,7 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
   const auto unpaid = people::hoods::gang_pay_wages(w, gang).hostility_rise;
   (void)gw::wage_hostility(w, slot, static_cast<std::int32_t>(unpaid));
 
-  const std::uint32_t divisor = s.campaign_divisor(w);
+  const std::uint32_t divisor = law::election_week::campaign_divisor(w);
   const std::uint32_t cash = gang_data(w, slot).cash;
   std::uint32_t cash_free = cash;
   if (running) {

@@ -119,7 +119,6 @@ WeekServices WeekServices::standard() {
     return std::pair<bool, std::uint32_t>{ran, static_cast<std::uint32_t>(paid)};
   };
   s.close_books = [](World&, const Books& b, const BookFigures& f) { return settle(b, f); };
-  s.campaign_divisor = [](World& w) { return law::election_week::campaign_divisor(w); };
   s.net_worth = &sim::week::net_worth;
   // The crime events' rules.
   s.crime_event_update = [](World&, const EventContext& ctx, crime_events::CrimeEvent& e, core::rng::GameRng& rng,

@@ -67,8 +67,6 @@ struct WeekServices {
   // The bribes' flag and amount.
   std::pair<bool, std::uint32_t> (*lawyer_bribes_week)(World&, std::uint32_t slot, std::uint32_t cash);
   ClosedBooks (*close_books)(World&, const Books&, const BookFigures&);
-  // The divisor of a running gang's campaign cost, a value of the election's figures.
-  std::uint32_t (*campaign_divisor)(World&);
   economy::net_worth::NetWorthParts (*net_worth)(World&, std::uint32_t slot);
 
   // The crime events' rules: one event's week (draws from `rng`) and the

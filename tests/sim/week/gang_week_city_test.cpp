@@ -1,5 +1,5 @@
-// The gang week on the full synthetic city, the campaign divisor, the net
-// worth and the recruits doubled: every gang's week is Done,
+// The gang week on the full synthetic city, the net worth and the recruits
+// doubled: every gang's week is Done,
 // and two runs end alike.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
 
 WeekServices gang_services() {
   WeekServices s = WeekServices::standard();
-  s.campaign_divisor = [](World&) { return std::uint32_t{10}; };
   s.net_worth = [](World& w, std::uint32_t slot) { return worth(w, slot); };
   s.new_recruit = [](World&, std::uint32_t) { return std::uint8_t{1}; };
   return s;
@@ -43,6 +42,7 @@ TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
   std::vector<std::uint32_t> cash[2];
   for (int run = 0; run < 2; ++run) {
     World w = full_city();
+    w.tables.constants.items[121] = 10;  // the campaign divisor
     ASSERT_FALSE(w.gang_slots.empty());
     const WeekServices s = gang_services();
     for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot)

@@ -33,7 +33,6 @@ struct Answers {
   ClosedBooks closed;
   std::int32_t size = 0;
   std::int32_t worth = 0;
-  std::uint32_t divisor = 1;
   // Seen.
   std::uint32_t bribe_cash = 0;
   BookFigures figures;
@@ -67,7 +66,6 @@ WeekServices services() {
     if (c.books == Books{}) c.books = b;
     return c;
   };
-  s.campaign_divisor = [](World&) { return answers->divisor; };
   s.net_worth = [](World&, std::uint32_t) {
     sim::economy::net_worth::NetWorthParts p;
     p.parts[0] = answers->worth;
@@ -83,8 +81,11 @@ class GangWeek : public ::testing::Test {
   Answers a;
 };
 
+// The constant that divides a running gang's campaign cost.
+constexpr std::size_t CAMPAIGN_DIVISOR = 121;
+
 // Two gang slots (G = 2) over a 2 x 2 block city; objects 2 and 3 are the
-// first gang's accountant and lieutenant.
+// first gang's accountant and lieutenant; the campaign divisor 1.
 World city2() {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 900));
@@ -102,6 +103,7 @@ World city2() {
   w.game.city.height = 2;
   std::vector<city::Block> blocks(4);
   w.game.city.blocks = city::Blocks(std::move(blocks));
+  w.tables.constants.items[CAMPAIGN_DIVISOR] = 1;
   return w;
 }
 
@@ -214,7 +216,7 @@ TEST_F(GangWeek, CampaignSumCostAndCashHandedToTheBribes) {
     g.grid_b = {2, 2, formats::save::objects::GridBytes({0x90})};
     g.running_for_mayor = c.running;
     g.cash = c.cash;
-    a.divisor = c.divisor;
+    w.tables.constants.items[CAMPAIGN_DIVISOR] = static_cast<std::int32_t>(c.divisor);
     const auto notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
     Outcome out;
     (void)calls_of(w, 0, out);

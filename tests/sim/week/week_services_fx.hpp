@@ -63,7 +63,7 @@ void put(R (*&slot)(World&, A...)) {
 
 #define WEEK_FX_NAMES(X)                                                                                       \
   X(hq_check) X(gang_die) X(new_recruit_needed) X(new_recruit) X(gang_size) X(lawyer_bribes_week) X(close_books) \
-  X(campaign_divisor) X(net_worth) X(crime_event_update) X(release_model)
+  X(net_worth) X(crime_event_update) X(release_model)
 
 namespace names {
 #define WEEK_FX_NAME(n) inline constexpr char n[] = #n;
