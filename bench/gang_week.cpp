@@ -40,13 +40,10 @@ void BM_GangPhaseFull40x32(benchmark::State& state) {
   base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> reports(&Reports::lieutenant_report_orders,
                                                                                &no_reports);
   sim::week::WeekServices s = sim::week::WeekServices::standard();
-  s.captives_walk = [](World&, std::uint32_t, bool) { return sim::week::CaptivesWalk{}; };
-  s.campaign_divisor = [](World&) { return std::uint32_t{10}; };
-  s.race_load = [](World&) { return sim::week::RaceCandidates{}; };
-  s.race_store = [](World&, const sim::week::RaceCandidates&) {};
   s.net_worth = [](World& w, std::uint32_t slot) { return worth(w, slot); };
   s.new_recruit = [](World&, std::uint32_t) { return std::uint8_t{1}; };
-  const World start = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
+  World start = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
+  start.tables.constants.items[121] = 10;  // the campaign divisor
   for (auto _ : state) {
     state.PauseTiming();
     World w = start;

@@ -5,7 +5,9 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/gangs/remove_object.hpp"
+#include "sim/law/police_week/custody.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/services.hpp"
@@ -286,7 +288,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
         auto& row = w.lists.rows[RETIRE_ROW];
         if (std::find(row.begin(), row.end(), pid) == row.end()) continue;
         std::erase(row, pid);
-        s.retire(w, pid);
+        gangs::actions::retire(w, pid);
       }
       continue;
     }
@@ -366,7 +368,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
     if (auto* r = w.obj_mut(a.id).data.get<Class::Attorney>(); r && class_no(w, a.id) == ATTORNEY)
       put_officer(r->f_74.v, a.officer);
   }
-  for (std::uint32_t p : released) s.release_witness(w, people.ids[person_at(people, p)]);
+  for (std::uint32_t p : released) law::police_week::release_witness(w, people.ids[person_at(people, p)]);
   if (gw5) (void)drop_t23_event_entries(w, ended);
   for (ObjId id : ended) sim::gangs::remove_object(w, id);
   return {};

@@ -8,7 +8,14 @@
 #include "sim/gangs/attitudes.hpp"
 #include "sim/gangs/books.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
+#include "sim/gangs/gang_week_update.hpp"
+#include "sim/gangs/member_links.hpp"
+#include "sim/law/captive_week.hpp"
+#include "sim/law/election_week.hpp"
 #include "sim/lifecycle/fix_refs_people.hpp"
+#include "sim/map/person_place.hpp"
+#include "sim/people/hoods.hpp"
+#include "sim/plans/lt_week.hpp"
 #include "sim/week/services.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
@@ -20,7 +27,23 @@ namespace {
 
 namespace rec = formats::save::objects::person;
 namespace city = formats::save::city;
+namespace gw = gangs::gang_week_update;
 using world::object::Class;
+
+// Puts the gang object at its stored position, tile lists and all.
+void set_gang_pos(World& w, ObjId gang, formats::save::objects::Pos p) {
+  const auto packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
+                      std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 | std::uint64_t{p.f_4} << 32 |
+                      std::uint64_t{p.f_5} << 40;
+  map::person_place::person_set_pos(w, *w.place_map_shared(), gang, packed);
+}
+
+// The lieutenants' week of the gang's member lists, then its staff's week.
+void lists_and_staff(World& w, std::uint32_t slot, bool g8, bool gw6) {
+  gangs::takings::MemberWeekRecord record;
+  plans::lt_week::gang_lists_week(w, slot, g8, gw6, record);
+  (void)gw::staff_week(w, slot);
+}
 
 // Bit i of a grid, most significant bit of each byte first; bits past the
 // bytes are clear.
@@ -77,14 +100,15 @@ std::uint8_t difficulty_class(const World& w, std::uint32_t slot) {
 
 std::int32_t as_signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
-// Takes the slot out of the mayor race's standing gangs.
-void leave_race(World& w, std::uint32_t slot, const WeekServices& s) {
-  RaceCandidates race = s.race_load(w);
+// Takes the slot out of the mayor race's standing gangs: the race's
+// candidates after its first two places.
+void leave_race(World& w, std::uint32_t slot) {
+  auto race = law::election_week::load(w);
   std::array<std::optional<std::uint32_t>, 4> slots{};
   for (std::size_t i = 0; i < 4; ++i) {
-    if (!race.gangs[i]) continue;
+    if (!race.slots[2 + i]) continue;
     for (std::uint32_t k = 0; k < w.gang_slots.size(); ++k)
-      if (w.gang_slots[k].gang == *race.gangs[i]) {
+      if (w.gang_slots[k].gang == *race.slots[2 + i]) {
         slots[i] = k;
         break;
       }
@@ -100,8 +124,8 @@ void leave_race(World& w, std::uint32_t slot, const WeekServices& s) {
     }
   }
   for (std::size_t i = 0; i < 4; ++i)
-    race.gangs[i] = slots[i] ? std::optional<ObjId>(w.gang_slots[*slots[i]].gang) : std::nullopt;
-  s.race_store(w, race);
+    race.slots[2 + i] = slots[i] ? std::optional<ObjId>(w.gang_slots[*slots[i]].gang) : std::nullopt;
+  law::election_week::store(w, race);
 }
 
 // The hidden tax's effect on the gang's illegal businesses: the property
@@ -126,27 +150,25 @@ void property_tiles_week(World& w, const std::vector<world::GangTiles::Tile>& ti
 
 Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8, bool gw6,
                          const WeekServices& s) {
-  if (gang_data(w, slot).out_of_game != 0) return gang_week_out_of_game(w, slot, g8, gw6, s);
+  if (gang_data(w, slot).out_of_game != 0) return gang_week_out_of_game(w, slot, g8, gw6);
   if (actor_of(w, slot).bits_24b != 0) {
     (void)trim_lieutenant_areas(w, slot);
     return {PhaseStatus::Skipped, {}};
   }
   const ObjId gang = gang_id(w, slot);
-  s.hostile_blocks(w, slot);
-  s.intel_week(w, slot);
-  const CaptivesWalk captives = s.captives_walk(w, slot, true);
+  (void)gw::hostile_blocks(w, slot);
+  gw::intel_week(w, slot);
+  (void)law::captive_week::captives_walk(w, slot, true);
   if (s.hq_check(w, slot) == 2) {
     s.gang_die(w, slot);
     return {};
   }
-  s.vehicles_week(w, slot, captives);
-  s.lawyer_weeks(w, slot);
-  if (actor_of(w, slot).bits_24b == 0) s.set_gang_pos(w, gang, gang_data(w, slot).pos_2d0);
+  (void)gw::vehicles_week(w, slot);
+  (void)gw::lawyer_weeks(w, slot);
+  if (actor_of(w, slot).bits_24b == 0) set_gang_pos(w, gang, gang_data(w, slot).pos_2d0);
   const auto owners = lifecycle::fix_refs_people::gangster_msgs_week_owners_of(w, slot);
   w.message_releases.insert(w.message_releases.end(), owners.begin(), owners.end());
-  MemberLists lists;
-  s.gang_lists_week(w, slot, g8, gw6, lists);
-  s.staff_week(w, slot, lists);
+  lists_and_staff(w, slot, g8, gw6);
   bool no_recruit = false;
   if (s.new_recruit_needed(w, slot) && s.new_recruit(w, slot) != 1) no_recruit = true;
 
@@ -174,10 +196,10 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
     for (std::size_t i = 0; i < gangs; ++i) hostility[i] = sim::gangs::attitudes::settled(hostility[i]);
     gang_data_mut(w, slot).size = static_cast<std::uint32_t>(size);
   }
-  const std::uint32_t unpaid = s.gang_pay_wages(w, gang);
-  s.wage_hostility(w, slot, unpaid);
+  const auto unpaid = people::hoods::gang_pay_wages(w, gang).hostility_rise;
+  (void)gw::wage_hostility(w, slot, static_cast<std::int32_t>(unpaid));
 
-  const std::uint32_t divisor = s.campaign_divisor(w);
+  const std::uint32_t divisor = law::election_week::campaign_divisor(w);
   const std::uint32_t cash = gang_data(w, slot).cash;
   std::uint32_t cash_free = cash;
   if (running) {
@@ -214,7 +236,7 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
     }
     if (closed.cut != 0 && g.hidden_tax.has_value()) *g.hidden_tax += closed.cut;
   }
-  if (closed.drop_out) leave_race(w, slot, s);
+  if (closed.drop_out) leave_race(w, slot);
 
   const std::int32_t worth = s.net_worth(w, slot).total();
   std::uint8_t d = 255;
@@ -236,20 +258,18 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
         put_le32(acc->tax_cut_history, 4 * std::size_t{acc->tax_cut_index}, closed.cut);
   }
   property_tiles_week(w, tiles, d);
-  s.gang_fix_member_links(w, gang);
+  gangs::member_links::gang_fix_member_links(w, gang);
   (void)trim_lieutenant_areas(w, slot);
   if (no_recruit) return {PhaseStatus::Partial, NOTE_NO_RECRUIT};
   return {};
 }
 
-Outcome gang_week_out_of_game(World& w, std::uint32_t slot, bool g8, bool gw6, const WeekServices& s) {
+Outcome gang_week_out_of_game(World& w, std::uint32_t slot, bool g8, bool gw6) {
   const ObjId gang = gang_id(w, slot);
-  const CaptivesWalk captives = s.captives_walk(w, slot, false);
-  s.vehicles_week(w, slot, captives);
-  MemberLists lists;
-  s.gang_lists_week(w, slot, g8, gw6, lists);
-  s.staff_week(w, slot, lists);
-  s.gang_fix_member_links(w, gang);
+  (void)law::captive_week::captives_walk(w, slot, false);
+  (void)gw::vehicles_week(w, slot);
+  lists_and_staff(w, slot, g8, gw6);
+  gangs::member_links::gang_fix_member_links(w, gang);
   (void)trim_lieutenant_areas(w, slot);
   return {};
 }

@@ -25,8 +25,7 @@ inline constexpr const char* NOTE_CAMPAIGN_DIVISOR = gangs::books::NOTE_DIVISOR;
 Outcome gang_week_update(world::World& world, std::uint32_t slot, Figures& figures, bool g8, bool gw6,
                          const WeekServices& services);
 // The reduced week of a gang out of the game.
-Outcome gang_week_out_of_game(world::World& world, std::uint32_t slot, bool g8, bool gw6,
-                              const WeekServices& services);
+Outcome gang_week_out_of_game(world::World& world, std::uint32_t slot, bool g8, bool gw6);
 // Clears the area bits of the slot's lieutenants over blocks where the gang
 // is not present; the number of bits cleared.
 std::uint32_t trim_lieutenant_areas(world::World& world, std::uint32_t slot);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "sim/news/build.hpp"
 #include "sim/week/pair_trace.hpp"
 #include "sim/week/processing.hpp"
 #include "sim/week/run.hpp"
@@ -21,28 +22,27 @@ void run_steps(Run& run, const world::WeekOptions& options) {
 
 std::uint32_t week_processing_steps(const world::World& w) { return 2 * static_cast<std::uint32_t>(w.gang_bytes()); }
 
-WeekReport run_week_with_ending(world::World& w, const world::WeekOptions& options, const Ending& ending,
-                                const WeekServices& services) {
+WeekReport run_week_with_ending(world::World& w, const world::WeekOptions& options, const Ending& ending) {
   std::optional<std::vector<pair_trace::PairEntry>> pairs;
   if (pair_trace::pair_trace_on()) pairs = pair_trace::pair_snapshot(w);
   w.objects.flush_all();
   if (pairs) std::cerr << pair_flush_lines(*pairs, pair_trace::pair_snapshot(w)) << std::flush;
   w.message_releases.clear();
   Run run(w);
-  week_end(run, options, ending, services);
+  week_end(run, options, ending);
   if (options.organiser_open)
     run.step("News_build (organiser open): tips aged, milestone bits (gang +0x4EC), the week's buildings learnt",
              0x596640, std::nullopt, [&] {
                if (w.index.dirty) w.reindex();
-               services.news_build(w, options.ge1);
+               (void)news::news_build(w, nullptr, options.ge1);
                return Outcome{};
              });
   if (options.run_steps) run_steps(run, options);
   return run.take();
 }
 
-WeekReport run_week(world::World& w, const world::WeekOptions& options, const WeekServices& services) {
-  return run_week_with_ending(w, options, [](world::World&, std::optional<std::uint8_t>) {}, services);
+WeekReport run_week(world::World& w, const world::WeekOptions& options) {
+  return run_week_with_ending(w, options, [](world::World&, std::optional<std::uint8_t>) {});
 }
 
 WeekReport run_week_processing(world::World& w, const world::WeekOptions& options) {

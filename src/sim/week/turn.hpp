@@ -6,7 +6,6 @@
 
 #include "sim/world/week_options.hpp"
 #include "sim/week/report.hpp"
-#include "sim/week/services.hpp"
 #include "sim/week/week_end.hpp"
 
 namespace sim::world {
@@ -18,10 +17,8 @@ namespace sim::week {
 // The number of processing steps: twice the gang width.
 std::uint32_t week_processing_steps(const world::World& world);
 
-WeekReport run_week_with_ending(world::World& world, const world::WeekOptions& options, const Ending& ending,
-                                const WeekServices& services = WeekServices::standard());
-WeekReport run_week(world::World& world, const world::WeekOptions& options,
-                    const WeekServices& services = WeekServices::standard());
+WeekReport run_week_with_ending(world::World& world, const world::WeekOptions& options, const Ending& ending);
+WeekReport run_week(world::World& world, const world::WeekOptions& options);
 // Every processing step, stopping after one that returns false.
 WeekReport run_week_processing(world::World& world, const world::WeekOptions& options);
 std::pair<WeekReport, bool> run_week_processing_step(world::World& world, const world::WeekOptions& options,

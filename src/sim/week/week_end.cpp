@@ -2,22 +2,66 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/money_trace.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/economy/building_remove.hpp"
+#include "sim/economy/drift.hpp"
+#include "sim/economy/goods_delivery.hpp"
+#include "sim/economy/goods_ledger.hpp"
 #include "sim/economy/rules.hpp"
+#include "sim/economy/tile_sale.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/gangs/attitudes.hpp"
+#include "sim/gangs/gang_merger.hpp"
+#include "sim/gangs/objects_week.hpp"
+#include "sim/gangs/property_lists.hpp"
+#include "sim/gangs/succession.hpp"
+#include "sim/law/court_week/week.hpp"
+#include "sim/law/election_shares.hpp"
+#include "sim/law/election_week.hpp"
+#include "sim/law/police_week/cleanup.hpp"
+#include "sim/law/police_week/custody.hpp"
+#include "sim/law/police_week/detectives.hpp"
+#include "sim/law/police_week/fbi_investigations.hpp"
+#include "sim/law/police_week/fbi_leaders.hpp"
 #include "sim/law/police_week/force.hpp"
+#include "sim/law/police_week/mayor.hpp"
+#include "sim/law/police_week/planner.hpp"
+#include "sim/law/police_week/upkeep.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
+#include "sim/map/map_markers/tick.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/people/spawn.hpp"
+#include "sim/vehicles/vehicle_retire.hpp"
+#include "sim/vehicles/vehicle_week.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/block_week.hpp"
+#include "sim/week/crime_events_week.hpp"
+#include "sim/week/game_end.hpp"
+#include "sim/week/gang_week.hpp"
+#include "sim/week/illegal_week.hpp"
+#include "sim/week/junction_week.hpp"
+#include "sim/week/most_wanted.hpp"
 #include "sim/week/population_week.hpp"
+#include "sim/week/power.hpp"
+#include "sim/week/services.hpp"
+#include "sim/week/tallies.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
 
+using world::World;
+
 namespace {
+
+namespace pw = law::police_week;
 
 using enum PhaseStatus;
 
@@ -41,11 +85,42 @@ std::uint32_t city_h(const world::World& w) { return w.game.city.height; }
 ObjId police_of(WeekEnd& e) { return *e.world().lists.police; }
 ObjId fbi_of(WeekEnd& e) { return *e.world().lists.fbi; }
 
+// Nothing: no game assets; else whether an upkeep summary names classes whose
+// weekly work is not built.
+std::optional<bool> some_missing(const std::optional<gangs::objects_week::UpkeepSummary>& s) {
+  if (!s) return std::nullopt;
+  return !s->not_implemented.empty();
+}
+
+// The building pass's two tile steps: the illegal week's and the legal week's.
+constexpr economy::building_remove::TileSteps TILE_STEPS{
+    [](World& w, std::size_t b, std::size_t t, economy::legal_week::LegalWeekTally& tally) {
+      illegal_week::Kind2WeekCounts counts;
+      illegal_week::week_tile(w, b, t, tally, counts);
+      return counts.gang_tiles;
+    },
+    &economy::legal_week::week_tile};
+
+// Delivery i of the slot's list; whether it is still under way (the week has
+// no place for the notes).
+bool deliver(World& w, std::uint32_t slot, std::size_t i) {
+  const auto items = economy::goods_delivery::world_items(w.gang_slots.at(slot));
+  if (i >= items.size()) return true;
+  std::vector<std::string> notes;
+  return economy::goods_delivery::goods_update_world(w, slot, items[i], notes);
+}
+
+// The succession's result code (2: no gang object in the slot).
+std::uint8_t succession(World& w, std::uint32_t slot, std::uint64_t clock) {
+  const auto stamp = [clock] { return static_cast<std::uint32_t>(clock); };
+  return gangs::succession::result_code(gangs::succession::world_succession_with_clock(w, slot, stamp));
+}
+
 // Opening phases.
 
 Outcome week_counter(WeekEnd& e, std::uint32_t) {
   e.world().week += 1;
-  e.services.mirror_columns(e.world(), true);
+  gangs::attitudes::mirror_columns(e.world(), true);
   return done();
 }
 Outcome reset_speed(WeekEnd& e, std::uint32_t) {
@@ -54,15 +129,15 @@ Outcome reset_speed(WeekEnd& e, std::uint32_t) {
   return done();
 }
 Outcome fix_references(WeekEnd& e, std::uint32_t) {
-  (void)e.services.week_fix_references(e.world());
+  (void)lifecycle::fix_refs::week_fix_references(e.world());
   return done();
 }
 Outcome clear_most_wanted(WeekEnd& e, std::uint32_t) {
-  e.services.clear_most_wanted(e.world());
+  most_wanted::clear_most_wanted(e.world());
   return done();
 }
 Outcome heat_map(WeekEnd& e, std::uint32_t) {
-  e.services.week_heat_map(e.world());
+  e.world().week_heat_map();
   return done();
 }
 Outcome free_list(WeekEnd& e, std::uint32_t) {
@@ -70,47 +145,51 @@ Outcome free_list(WeekEnd& e, std::uint32_t) {
   return done();
 }
 Outcome logs_clear(WeekEnd& e, std::uint32_t) {
-  e.services.message_logs_week_clear(e.world(), e.world().player_gang);
+  news::message_log::week_clear(e.world().logs, e.world().player_gang);
   return done();
 }
 Outcome markers_clear(WeekEnd& e, std::uint32_t) {
-  e.services.map_markers_week_clear(e.world());
+  (void)map::map_markers::week_clear(e.world());
   return done();
 }
 Outcome graveyard(WeekEnd& e, std::uint32_t) {
   const std::vector<ObjId> ids = std::exchange(e.world().lists.rows[GRAVEYARD_ROW], {});
-  for (ObjId id : ids) e.services.retire(e.world(), id);
+  for (ObjId id : ids) gangs::actions::retire(e.world(), id);
   return done();
 }
 Outcome drift(WeekEnd& e, std::uint32_t) {
-  e.services.economy_week_drift(e.world());
+  economy::economy_week_drift(e.world());
   return done();
 }
 Outcome block_week(WeekEnd& e, std::uint32_t) {
   Figures& f = e.run.report().figures;
   const std::uint32_t blocks = city_w(e.world()) * city_h(e.world());
   const KeptPlotRecords kept;
-  for (std::uint32_t b = 0; b < blocks; ++b) e.services.block_week_one(e.world(), b, f);
+  for (std::uint32_t b = 0; b < blocks; ++b) {
+    LinkMapHandle links = e.world().tile_links.link_map();
+    (void)block_week_one(e.world(), b, links, f);
+  }
   if (f[figure::LOT_BUILDS_NOT_DONE] != 0)
     return with_note(Partial,
                      "Lot_build of record first[7] (Block_set_type 0x545A40) or a record without a builder not ported");
   return done();
 }
 Outcome property_flags(WeekEnd& e, std::uint32_t) {
-  e.run.report().figures[figure::SALES_MISSED] += e.services.property_flags_week(e.world());
+  const auto r = economy::tile_sale::property_flags_week(e.world());
+  e.run.report().figures[figure::SALES_MISSED] += static_cast<std::int32_t>(r.flagged - r.sold);
   return done();
 }
 Outcome property_lists(WeekEnd& e, std::uint32_t slot) {
-  e.services.rebuild_property_lists(e.world(), slot);
+  (void)gangs::property_lists::rebuild_property_lists(e.world(), slot);
   return done();
 }
 Outcome nothing(WeekEnd&, std::uint32_t) { return done(); }
 Outcome week_tiles(WeekEnd& e, std::uint32_t) {
-  e.services.building_remove_week_tiles(e.world(), e.options.k7);
+  (void)economy::building_remove::week_tiles(e.world(), e.options.k7 ? 1 : 0, TILE_STEPS);
   return done();
 }
 Outcome objects_week(WeekEnd& e, std::uint32_t) {
-  const auto r = e.services.objects_week(e.world());
+  const auto r = some_missing(gangs::objects_week::objects_week(e.world()));
   if (!r)
     return with_note(Missing,
                      "Objects_week needs the data-file tables (World::with_assets): the civilian weekly draws rand");
@@ -127,24 +206,26 @@ Outcome court_staff(WeekEnd& e, std::uint32_t) {
   e.run.report().figures[figure::JUDGES_WANTED] = saturate(judges);
   e.run.report().figures[figure::ATTORNEYS_WANTED] = saturate(attorneys);
   std::int64_t judges_made = 0, attorneys_made = 0;
-  for (std::int64_t i = 0; i < judges; ++i) judges_made += e.services.create_judge(w) ? 1 : 0;
-  for (std::int64_t i = 0; i < attorneys; ++i) attorneys_made += e.services.create_attorney(w) ? 1 : 0;
+  for (std::int64_t i = 0; i < judges; ++i) judges_made += people::spawn::create_judge(w) ? 1 : 0;
+  for (std::int64_t i = 0; i < attorneys; ++i) attorneys_made += people::spawn::create_attorney(w) ? 1 : 0;
   if (judges_made < judges || attorneys_made < attorneys)
     return with_note(Missing, "new judges / attorneys need the data-file tables (World::create_judge / create_attorney)");
   return done();
 }
 Outcome election(WeekEnd& e, std::uint32_t) {
-  if (e.world().week_state.election_running) e.services.election_week(e.world());
+  if (e.world().week_state.election_running && law::election_week::week_world(e.world()).phase == 3)
+    e.world().week_state.election_running = false;
   return done();
 }
 Outcome mayor(WeekEnd& e, std::uint32_t) {
   bool called = false;
   std::optional<std::string> kept;
-  const ElectionHook hook = [&](World& w) {
+  const pw::ElectionHook hook = [&](World& w) {
     called = true;
-    if (auto note = e.services.election_start_world(w)) kept = std::move(note);
+    auto r = law::election_shares::start_world(w);
+    if (auto* note = std::get_if<std::string>(&r)) kept = std::move(*note);
   };
-  switch (e.services.mayor_week_with(e.world(), hook)) {
+  switch (pw::mayor_week_with(e.world(), hook)) {
     case 0: return done();
     case 2: return {Skipped, {}};
     default: break;
@@ -157,37 +238,37 @@ Outcome mayor(WeekEnd& e, std::uint32_t) {
                      "emulator: sds.02 field-equal, run 50 c; other candidate picks code-read)");
   return with_note(Partial, "election start not run");
 }
-Outcome hostility_drift(WeekEnd& e, std::uint32_t) { return done_if(e.services.police_hostility_drift(e.world())); }
-Outcome police_cars(WeekEnd& e, std::uint32_t) { return done_if(e.services.delete_police_cars(e.world())); }
+Outcome hostility_drift(WeekEnd& e, std::uint32_t) { return done_if(pw::police_hostility_drift(e.world())); }
+Outcome police_cars(WeekEnd& e, std::uint32_t) { return done_if(pw::delete_police_cars(e.world()) != 0); }
 Outcome detectives(WeekEnd& e, std::uint32_t) {
   const auto o = e.options;
-  const auto r = e.services.detectives_week_with(e.world(), o.gp1, o.gp2, o.gp7);
-  if (!r) return with_note(Missing, "needs the police object and the data-file tables (World::with_assets)");
-  e.run.report().detectives = *r;
+  const auto n = pw::detectives_week_with(e.world(), o.gp1, o.gp2, o.gp7);
+  if (!n) return with_note(Missing, "needs the police object and the data-file tables (World::with_assets)");
+  e.run.report().detectives = {static_cast<std::int32_t>(n->dissolved), static_cast<std::int32_t>(n->solved)};
   return done();
 }
-Outcome police_custody(WeekEnd& e, std::uint32_t) { return done_if(e.services.custody_week(e.world(), false)); }
+Outcome police_custody(WeekEnd& e, std::uint32_t) { return done_if(pw::custody_week(e.world(), false).has_value()); }
 Outcome new_policemen(WeekEnd& e, std::uint32_t) {
   auto& w = e.world();
   const std::int32_t target = police_target(city_w(w), city_h(w), w.tables.constants[8]);
   e.run.report().police_shortfall =
-      saturate(std::max<std::int64_t>(0, std::int64_t{target} - e.services.force_size(w)));
-  if (!e.services.new_policemen(w))
+      saturate(std::max<std::int64_t>(0, std::int64_t{target} - pw::force_size(w)));
+  if (!pw::new_policemen(w))
     return with_note(Partial, "new policemen: no police object, pool template or data-file assets");
   return done();
 }
-Outcome dead_tile_entries(WeekEnd& e, std::uint32_t) { return done_if(e.services.drop_dead_tile_entries(e.world())); }
+Outcome dead_tile_entries(WeekEnd& e, std::uint32_t) { return done_if(pw::drop_dead_tile_entries(e.world())); }
 Outcome police_events(WeekEnd& e, std::uint32_t) {
-  return e.services.crime_events_week(e.world(), police_of(e), e.run.report().figures, e.options.gw5);
+  return crime_events_week(e.world(), police_of(e), e.run.report().figures, e.options.gw5, WeekServices::standard());
 }
-Outcome detective_orders(WeekEnd& e, std::uint32_t) { return done_if(e.services.clear_detective_orders(e.world())); }
+Outcome detective_orders(WeekEnd& e, std::uint32_t) { return done_if(pw::clear_detective_orders(e.world())); }
 Outcome patrols(WeekEnd& e, std::uint32_t) {
   const auto probe = [&](std::uint32_t tag) {
     core::draw_probe::mark(tag, 0, e.world().rng.state);
     core::rng::draw_trace_set_object(0);
   };
   probe(0x56E725);
-  const auto placed = e.services.patrols_week_hooks(e.world(), e.options.gp5, probe);
+  const auto placed = pw::patrols_week_turn(e.world(), e.options.gp5, probe);
   if (!placed) return with_note(Missing, "needs the police object and the data-file tables (World::with_assets)");
   e.run.report().detectives_assigned = *placed;
   return done();
@@ -196,34 +277,37 @@ Outcome patrols(WeekEnd& e, std::uint32_t) {
 // Closing phases.
 
 Outcome fbi_fix(WeekEnd& e, std::uint32_t) {
-  e.services.fbi_week_fix(e.world(), fbi_of(e));
+  lifecycle::fix_refs::FixCounts tally;
+  lifecycle::fix_refs::fbi_week_fix(e.world(), fbi_of(e), tally);
   return done();
 }
-Outcome fbi_cars(WeekEnd& e, std::uint32_t) { return done_if(e.services.fbi_cars_week(e.world())); }
+Outcome fbi_cars(WeekEnd& e, std::uint32_t) { return done_if(pw::fbi_cars_week(e.world()).has_value()); }
 Outcome fbi_leaders(WeekEnd& e, std::uint32_t) {
-  if (e.services.fbi_leaders_week(e.world())) return done();
+  if (pw::fbi_leaders_week(e.world())) return done();
   return with_note(Missing, "needs the FBI object and the data-file tables (World::with_assets)");
 }
-Outcome fbi_custody(WeekEnd& e, std::uint32_t) { return done_if(e.services.custody_week(e.world(), true)); }
+Outcome fbi_custody(WeekEnd& e, std::uint32_t) { return done_if(pw::custody_week(e.world(), true).has_value()); }
 Outcome fbi_events(WeekEnd& e, std::uint32_t) {
-  return e.services.crime_events_week(e.world(), fbi_of(e), e.run.report().figures, e.options.gw5);
+  return crime_events_week(e.world(), fbi_of(e), e.run.report().figures, e.options.gw5, WeekServices::standard());
 }
-Outcome leader_orders(WeekEnd& e, std::uint32_t) { return done_if(e.services.clear_leader_orders(e.world())); }
-Outcome investigations(WeekEnd& e, std::uint32_t) { return done_if(e.services.fbi_investigations(e.world())); }
+Outcome leader_orders(WeekEnd& e, std::uint32_t) { return done_if(pw::clear_leader_orders(e.world())); }
+Outcome investigations(WeekEnd& e, std::uint32_t) { return done_if(pw::fbi_investigations(e.world()).has_value()); }
 Outcome court_cases(WeekEnd& e, std::uint32_t) {
-  e.run.report().court_cases = e.services.court_cases_week_opts(e.world(), e.options.gl1, e.options.gl2, e.options.gl3);
+  const auto n = law::court_week::court_cases_week_opts(e.world(), e.options.gl1, e.options.gl2, e.options.gl3);
+  e.run.report().court_cases = static_cast<std::int32_t>(n.at_start + n.opened);
   return done();
 }
 Outcome gang_fix(WeekEnd& e, std::uint32_t slot) {
   (void)gang_data(e.world(), slot);
-  e.services.gang_fix(e.world(), e.world().gang_slots[slot].gang);
+  (void)lifecycle::fix_refs::gang_fix(e.world(), e.world().gang_slots[slot].gang);
   return done();
 }
 Outcome gang_update(WeekEnd& e, std::uint32_t slot) {
-  return e.services.gang_week_update(e.world(), slot, e.run.report().figures, e.options.g8, e.options.gw6);
+  return gang_week_update(e.world(), slot, e.run.report().figures, e.options.g8, e.options.gw6,
+                          WeekServices::standard());
 }
-Outcome suspicion(WeekEnd& e, std::uint32_t slot) { return e.services.fbi_suspicion_week(e.world(), slot, fbi_of(e)); }
-Outcome tally(WeekEnd& e, std::uint32_t) { return e.services.business_tally(e.world()); }
+Outcome suspicion(WeekEnd& e, std::uint32_t slot) { return fbi_suspicion_week(e.world(), slot, fbi_of(e)); }
+Outcome tally(WeekEnd& e, std::uint32_t) { return business_tally(e.world()); }
 Outcome lists_outcome(std::optional<bool> r) {
   if (!r)
     return with_note(Missing, "needs the data-file tables (World::with_assets): the civilian weekly draws rand");
@@ -232,32 +316,32 @@ Outcome lists_outcome(std::optional<bool> r) {
 }
 Outcome court_lists(WeekEnd& e, std::uint32_t) {
   static constexpr std::uint8_t rows[] = {JUDGES_ROW, ATTORNEYS_ROW};
-  return lists_outcome(e.services.lists_weekly(e.world(), std::span<const std::uint8_t>(rows, std::size(rows))));
+  return lists_outcome(some_missing(gangs::objects_week::lists_weekly(e.world(), rows)));
 }
 Outcome junctions(WeekEnd& e, std::uint32_t) {
-  e.services.junction_week(e.world(), e.run.report().figures);
+  junction_week(e.world(), e.run.report().figures);
   return done();
 }
 Outcome other_lists(WeekEnd& e, std::uint32_t) {
   static constexpr std::uint8_t rows[] = {8, 4, 5};
-  return lists_outcome(e.services.lists_weekly(e.world(), std::span<const std::uint8_t>(rows, std::size(rows))));
+  return lists_outcome(some_missing(gangs::objects_week::lists_weekly(e.world(), rows)));
 }
 Outcome junctions_clear(WeekEnd& e, std::uint32_t) {
-  e.services.junctions_clear_week(e.world());
+  (void)junctions_clear_week(e.world());
   return done();
 }
 Outcome free_vehicles(WeekEnd& e, std::uint32_t) {
-  e.services.free_vehicles_week(e.world());
+  (void)vehicles::vehicle_week::free_vehicles_week(e.world());
   return done();
 }
 Outcome trams(WeekEnd& e, std::uint32_t) {
-  e.services.tram_week(e.world());
+  (void)gangs::objects_week::tram_week(e.world());
   return done();
 }
 Outcome goods(WeekEnd& e, std::uint32_t slot);
 Outcome cleanup(WeekEnd& e, std::uint32_t) {
-  e.run.report().repair = e.services.week_fix_references(e.world());
-  e.services.world_cleanup_week(e.world());
+  e.run.report().repair = lifecycle::fix_refs::week_fix_references(e.world());
+  (void)most_wanted::world_cleanup_week(e.world());
   return done();
 }
 Outcome civilians(WeekEnd& e, std::uint32_t) {
@@ -272,7 +356,8 @@ Outcome civilians(WeekEnd& e, std::uint32_t) {
   if (!w.assets)
     return with_note(Partial,
                      "creating civilians needs the data-file tables (World::with_assets), not loaded (draws rand)");
-  e.run.report().figures[figure::CIVILIANS_CREATED] = e.services.create_civilians(w, missing);
+  const auto made = people::spawn::create_civilians(w, missing);
+  e.run.report().figures[figure::CIVILIANS_CREATED] = static_cast<std::int32_t>(made.size());
   return done();
 }
 Outcome informers(WeekEnd& e, std::uint32_t) {
@@ -285,22 +370,23 @@ Outcome informers(WeekEnd& e, std::uint32_t) {
     return with_note(Partial,
                      "spawning type 0x24 (0x663480) needs the data-file tables (World::with_assets): draws rand");
   bool all = true;
-  for (std::int32_t i = 0; i < due; ++i) all = e.services.spawn_informer(w) && all;
+  for (std::int32_t i = 0; i < due; ++i) all = people::spawn::spawn_informer(w).has_value() && all;
   if (!all) return with_note(Partial, "Type24_spawn: no template object for a new informer (RNG out of step)");
   return done();
 }
 Outcome population(WeekEnd& e, std::uint32_t) {
-  const auto err = e.services.population_week_with(e.world(), e.options.g7);
-  if (!err) return done();
-  if (!*err) return with_note(Missing, "Population_week needs the data-file tables (World::with_assets): draws rand");
+  const auto r = population_week::population_week_with(e.world(), e.options.g7);
+  if (r) return done();
+  if (r.error().kind != population_week::PopulationError::NoTemplate)
+    return with_note(Missing, "Population_week needs the data-file tables (World::with_assets): draws rand");
   return with_note(Partial, "sim::population_week stopped: no template object for a new person (RNG out of step)");
 }
-Outcome power(WeekEnd& e, std::uint32_t) { return e.services.power_share(e.world()); }
+Outcome power(WeekEnd& e, std::uint32_t) { return power_share(e.world()); }
 Outcome most_wanted(WeekEnd& e, std::uint32_t) {
-  e.services.most_wanted_week(e.world());
+  (void)most_wanted::most_wanted_week(e.world());
   return done();
 }
-Outcome history(WeekEnd& e, std::uint32_t) { return e.services.history_week(e.world()); }
+Outcome history(WeekEnd& e, std::uint32_t) { return history_week(e.world()); }
 Outcome human_out(WeekEnd& e, std::uint32_t slot) {
   e.world().week_state.alive[slot] = 0;
   e.run.report().figures[figure::HUMANS_OUT] += 1;
@@ -408,17 +494,17 @@ Outcome goods(WeekEnd& e, std::uint32_t slot) {
     const std::size_t first = (d.flags & 4) ? 17 : 8;
     if ((d.flags & 0x10) == 0) {
       f[figure::DELIVERIES] += 1;
-      if (e.services.goods_update_world(w, slot, static_cast<std::uint32_t>(i) + 1)) continue;
+      if (deliver(w, slot, i)) continue;
       d.flags |= 0x10;
     }
     ledger[first + (d.flags & 3)] += d.b_1;
   }
   if (ledger[8] + ledger[17] != 0 || ledger[9] + ledger[18] != 0 || ledger[10] + ledger[19] != 0) {
     f[figure::STORAGE_RUNS] += 1;
-    e.services.goods_week_storage(w, slot);
+    (void)economy::goods_ledger::goods_week_storage(w, slot);
   }
   const auto vehicles = gs.deliveries;
-  for (const auto& d : vehicles) e.services.retire_vehicle(w, d.vehicle, false);
+  for (const auto& d : vehicles) vehicles::vehicle_retire::retire_vehicle(w, d.vehicle, false);
   ledger[11] += ledger[8];
   ledger[20] += ledger[17];
   ledger[12] += ledger[9];
@@ -455,13 +541,13 @@ void computer_gangs_out(WeekEnd& e, std::span<const PhaseRow> rows) {
     if (w.week_state.merger_on) {
       std::uint8_t kind = 0;
       e.run.step(rows[0].label, rows[0].tag, s, [&] {
-        kind = e.services.gang_merger_week_end(w, s);
+        kind = static_cast<std::uint8_t>(gangs::gang_merger::week_end(w, s).kind);
         return done();
       });
       if (kind == 4) continue;
     }
     e.run.step(rows[1].label, rows[1].tag, s, [&] {
-      if (e.services.world_succession_with_clock(w, s, e.options.succession_clock) == 2)
+      if (succession(w, s, e.options.succession_clock) == 2)
         return with_note(Missing, "no gang object in this slot");
       return done();
     });
@@ -479,7 +565,7 @@ void deferred_succession(WeekEnd& e, const PhaseRow& row) {
     if (!e.deferred[s]) continue;
     e.run.step(row.label, row.tag, s, [&] {
       w.week_state.alive[s] = 1;
-      const std::uint8_t code = e.services.world_succession_with_clock(w, s, e.options.succession_clock);
+      const std::uint8_t code = succession(w, s, e.options.succession_clock);
       if (gang_out(w, s)) w.week_state.alive[s] = 0;
       if (code == 2) return with_note(Missing, "no gang object in this slot");
       return done();
@@ -546,7 +632,7 @@ void run_table(WeekEnd& e, std::span<const PhaseRow> rows, const Ending* ending)
           break;
         }
         e.run.step(row.label, row.tag, std::nullopt, [&] {
-          const std::uint8_t ending_byte = e.services.game_end_week(w, end_player_slot(w), e.options.g4);
+          const std::uint8_t ending_byte = game_end::game_end_week(w, end_player_slot(w), e.options.g4);
           if (ending_byte != 0) e.run.report().game_end = ending_byte;
           return done();
         });
@@ -577,7 +663,7 @@ std::uint8_t end_player_slot(const world::World& w) {
 }
 
 std::int32_t police_target(std::uint32_t width, std::uint32_t height, std::int32_t base) {
-  return law::police_week::force_target(width, height, base);
+  return pw::force_target(width, height, base);
 }
 
 std::int32_t goods_rate(std::int32_t v) { return economy::rules::sale_factor(v); }
@@ -589,8 +675,8 @@ std::int32_t informers_due(std::size_t n, std::uint32_t week, std::int32_t& stoc
                                       counter);
 }
 
-void week_end(Run& run, const world::WeekOptions& options, const Ending& ending, const WeekServices& services) {
-  WeekEnd e{run, options, services, {}};
+void week_end(Run& run, const world::WeekOptions& options, const Ending& ending) {
+  WeekEnd e{run, options, {}};
   run_table(e, OPENING, nullptr);
   run_table(e, CLOSING, &ending);
 }

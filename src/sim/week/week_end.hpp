@@ -2,6 +2,7 @@
 // The week end: the played game's end-of-week routine as two fixed tables
 // of phases, the opening phases to the police week and the FBI week to the
 // end of the turn.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,7 +11,6 @@
 
 #include "sim/world/week_options.hpp"
 #include "sim/week/run.hpp"
-#include "sim/week/services.hpp"
 
 namespace sim::world {
 struct World;
@@ -58,13 +58,11 @@ std::span<const PhaseRow> closing_phases();
 struct WeekEnd {
   Run& run;
   const world::WeekOptions& options;
-  const WeekServices& services;
   std::array<bool, 8> deferred{};  // human slots out this week, for the deferred succession
   world::World& world() { return run.world(); }
 };
 
-void week_end(Run& run, const world::WeekOptions& options, const Ending& ending,
-              const WeekServices& services = WeekServices::standard());
+void week_end(Run& run, const world::WeekOptions& options, const Ending& ending);
 
 // A gang counts as out when it left the game, has no successor or is in debt.
 bool gang_out(const world::World& world, std::uint32_t slot);

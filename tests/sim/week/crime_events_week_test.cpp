@@ -1,5 +1,6 @@
-// The crime events' week on small worlds: the rules and releases are
-// recording doubles; the rules draw from the generator they are handed.
+// The crime events' week on small worlds: the rules and the release of an
+// ended event's people are recording doubles; the rules draw from the
+// generator they are handed.
 #include "sim/week/crime_events_week.hpp"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,7 @@ constexpr ObjId POLICE = 0, FBI = 1, HOOD = 2, CIVILIAN = 3, JUDGE = 4, GROUP = 
 struct Seen {
   std::vector<std::uint32_t> updated;  // event ids whose rules ran
   std::vector<std::uint32_t> released_models;
-  std::vector<ObjId> released_witnesses;
   std::vector<std::uint32_t> to_retire;  // what release_model answers
-  std::vector<ObjId> retired;
 };
 Seen* seen = nullptr;
 
@@ -49,8 +48,6 @@ WeekServices services() {
     seen->released_models.push_back(m.event_id);
     return seen->to_retire;
   };
-  s.release_witness = [](World&, ObjId id) { seen->released_witnesses.push_back(id); };
-  s.retire = [](World&, ObjId id) { seen->retired.push_back(id); };
   return s;
 }
 
@@ -149,6 +146,7 @@ TEST_F(CrimeEventsWeek, WaitingEventCountsDownThenCloses) {
   w.lists.rows[5] = {HOOD, GROUP, HOOD};
   s.to_retire = {0, 1};  // the hood (in list 5) and the civilian (not)
   w.obj_mut(EVENTS).links.push_back(world_fx::link("+0x1C", To{CIVILIAN}));
+  w.obj_mut(CIVILIAN).data.get<Class::Civilian>()->bits_64.fill(0xFF);
   for (std::uint8_t left : {1, 0}) {
     (void)run(w);
     EXPECT_EQ(weeks(w, EVENTS), left);
@@ -158,9 +156,13 @@ TEST_F(CrimeEventsWeek, WaitingEventCountsDownThenCloses) {
   (void)run(w);
   EXPECT_TRUE(w.dead.contains(EVENTS));
   EXPECT_EQ(s.released_models, std::vector<std::uint32_t>{1});
-  EXPECT_EQ(s.retired, std::vector<ObjId>{HOOD});
+  // The hood in list 5 is retired (life state 3); the civilian stays.
+  EXPECT_EQ(w.obj(HOOD).data.actor()->bits_24b, 3);
+  EXPECT_EQ(w.obj(CIVILIAN).data.actor()->bits_24b, 0);
   EXPECT_EQ(w.lists.rows[5], std::vector<ObjId>{GROUP});
-  EXPECT_EQ(s.released_witnesses, std::vector<ObjId>{CIVILIAN});
+  // The witness released: its order bits masked to their widths.
+  EXPECT_EQ(w.obj(CIVILIAN).data.get<Class::Civilian>()->bits_64,
+            (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 0, 0, 1, 1, 1, 3}));
   EXPECT_TRUE(s.updated.empty());
 }
 

@@ -1,10 +1,11 @@
-// The gang week on the full synthetic city with the gang roster's services
-// built and the others doubled: every gang's week is Done, and two runs
-// end alike.
+// The gang week on the full synthetic city, the net worth and the recruits
+// doubled: every gang's week is Done,
+// and two runs end alike.
 #include <gtest/gtest.h>
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/gangs/gang_week_update.hpp"
+#include "sim/gangs/property_lists.hpp"
 #include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/full_city_fx.hpp"
@@ -28,10 +29,6 @@ void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
 
 WeekServices gang_services() {
   WeekServices s = WeekServices::standard();
-  s.captives_walk = [](World&, std::uint32_t, bool) { return CaptivesWalk{}; };
-  s.campaign_divisor = [](World&) { return std::uint32_t{10}; };
-  s.race_load = [](World&) { return RaceCandidates{}; };
-  s.race_store = [](World&, const RaceCandidates&) {};
   s.net_worth = [](World& w, std::uint32_t slot) { return worth(w, slot); };
   s.new_recruit = [](World&, std::uint32_t) { return std::uint8_t{1}; };
   return s;
@@ -45,9 +42,11 @@ TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
   std::vector<std::uint32_t> cash[2];
   for (int run = 0; run < 2; ++run) {
     World w = full_city();
+    w.tables.constants.items[121] = 10;  // the campaign divisor
     ASSERT_FALSE(w.gang_slots.empty());
     const WeekServices s = gang_services();
-    for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) s.rebuild_property_lists(w, slot);
+    for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot)
+      (void)sim::gangs::property_lists::rebuild_property_lists(w, slot);
     for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
       Figures f{};
       const Outcome out = gang_week_update(w, slot, f, false, false, s);

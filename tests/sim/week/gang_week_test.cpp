@@ -1,5 +1,5 @@
-// The gang week update on small worlds: its services are recording doubles,
-// a few of which answer what the case needs.
+// The gang week update on small worlds: the services left in its table are
+// recording doubles, a few of which answer what the case needs.
 #include "sim/week/gang_week.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/core/divergence.hpp"
+#include "sim/law/election_week.hpp"
 #include "sim/week/services.hpp"
 #include "sim/week/week_services_fx.hpp"
 #include "sim/world/world.hpp"
@@ -22,6 +23,7 @@ using sim::world::object::ObjId;
 using week_services_fx::Recorder;
 using week_services_fx::Script;
 namespace city = formats::save::city;
+namespace ew = sim::law::election_week;
 
 // What the answering doubles answer, and what they were handed.
 struct Answers {
@@ -29,14 +31,11 @@ struct Answers {
   bool recruit_needed = false;
   std::uint8_t recruit = 1;
   ClosedBooks closed;
-  RaceCandidates race;
   std::int32_t size = 0;
   std::int32_t worth = 0;
-  std::uint32_t divisor = 1;
   // Seen.
   std::uint32_t bribe_cash = 0;
   BookFigures figures;
-  std::optional<RaceCandidates> stored;
 };
 Answers* answers = nullptr;
 
@@ -67,12 +66,6 @@ WeekServices services() {
     if (c.books == Books{}) c.books = b;
     return c;
   };
-  s.campaign_divisor = [](World&) { return answers->divisor; };
-  s.race_load = [](World&) { return answers->race; };
-  s.race_store = [](World& w, const RaceCandidates& r) {
-    week_services_fx::stub<week_services_fx::names::race_store, void>(w);
-    answers->stored = r;
-  };
   s.net_worth = [](World&, std::uint32_t) {
     sim::economy::net_worth::NetWorthParts p;
     p.parts[0] = answers->worth;
@@ -88,8 +81,11 @@ class GangWeek : public ::testing::Test {
   Answers a;
 };
 
+// The constant that divides a running gang's campaign cost.
+constexpr std::size_t CAMPAIGN_DIVISOR = 121;
+
 // Two gang slots (G = 2) over a 2 x 2 block city; objects 2 and 3 are the
-// first gang's accountant and lieutenant.
+// first gang's accountant and lieutenant; the campaign divisor 1.
 World city2() {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 900));
@@ -107,6 +103,7 @@ World city2() {
   w.game.city.height = 2;
   std::vector<city::Block> blocks(4);
   w.game.city.blocks = city::Blocks(std::move(blocks));
+  w.tables.constants.items[CAMPAIGN_DIVISOR] = 1;
   return w;
 }
 
@@ -121,35 +118,37 @@ std::vector<std::string> calls_of(World& w, std::uint32_t slot, Outcome& out) {
   return sc.calls;
 }
 
+// The paths of the update: the recorded services in order, whether the
+// intel values were written (the week's first steps), and the suspicion's
+// decay (the whole update only).
 TEST_F(GangWeek, PathsAndServiceOrder) {
   using V = std::vector<std::string>;
-  const V full = {"hostile_blocks", "intel_week",     "captives_walk",  "hq_check",      "vehicles_week",
-                  "lawyer_weeks",   "set_gang_pos",   "gang_lists_week", "staff_week",    "new_recruit_needed",
-                  "gang_pay_wages", "wage_hostility", "lawyer_bribes_week", "close_books", "gang_fix_member_links"};
+  const V full = {"hq_check", "new_recruit_needed", "lawyer_bribes_week", "close_books"};
   struct Case {
     const char* name;
     std::uint8_t out_of_game, life, hq;
     V calls;
+    bool intel;
     PhaseStatus status;
   };
   const Case cases[] = {
-      {"in the game", 0, 0, 1, full, PhaseStatus::Done},
-      {"out of the game", 1, 0, 0,
-       {"captives_walk", "vehicles_week", "gang_lists_week", "staff_week", "gang_fix_member_links"},
-       PhaseStatus::Done},
-      {"life state set", 0, 3, 0, {}, PhaseStatus::Skipped},
-      {"headquarters lost", 0, 0, 2, {"hostile_blocks", "intel_week", "captives_walk", "hq_check", "gang_die"},
-       PhaseStatus::Done},
+      {"in the game", 0, 0, 1, full, true, PhaseStatus::Done},
+      {"out of the game", 1, 0, 0, {}, false, PhaseStatus::Done},
+      {"life state set", 0, 3, 0, {}, false, PhaseStatus::Skipped},
+      {"headquarters lost", 0, 0, 2, {"hq_check", "gang_die"}, true, PhaseStatus::Done},
   };
+  constexpr std::uint32_t UNSET = 0xDEAD;
   for (const Case& c : cases) {
     World w = city2();
     gang(w, 0).out_of_game = c.out_of_game;
     actor(w, 0).bits_24b = c.life;
     gang(w, 0).base.suspicion = 15;
+    w.gang_pair_values[1] = UNSET;
     a.hq = c.hq;
     Outcome out;
     EXPECT_EQ(calls_of(w, 0, out), c.calls) << c.name;
     EXPECT_EQ(out.status, c.status) << c.name;
+    EXPECT_EQ(w.gang_pair_values[1] != UNSET, c.intel) << c.name;
     // Only the whole update decays the suspicion.
     EXPECT_EQ(gang(w, 0).base.suspicion, c.calls == full ? 14 : 15) << c.name;
   }
@@ -217,7 +216,7 @@ TEST_F(GangWeek, CampaignSumCostAndCashHandedToTheBribes) {
     g.grid_b = {2, 2, formats::save::objects::GridBytes({0x90})};
     g.running_for_mayor = c.running;
     g.cash = c.cash;
-    a.divisor = c.divisor;
+    w.tables.constants.items[CAMPAIGN_DIVISOR] = static_cast<std::int32_t>(c.divisor);
     const auto notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
     Outcome out;
     (void)calls_of(w, 0, out);
@@ -342,16 +341,21 @@ TEST_F(GangWeek, DropOutLeavesTheRace) {
     World w = city2();
     gang(w, 0).running_for_mayor = 1;
     a.closed.drop_out = true;
-    a.race = {c.gangs, c.count};
-    a.stored.reset();
+    // The race's candidates after its first two places.
+    std::array<std::optional<ObjId>, 6> slots{};
+    std::copy(c.gangs.begin(), c.gangs.end(), slots.begin() + 2);
+    ew::store_slots(w, slots);
+    ew::store_count(w, static_cast<std::uint8_t>(c.count));
     Script sc;
     Recorder rec(sc);
     Figures f{};
     f[figure::MAYOR_DROPOUTS] = 2;
     (void)gang_week_update(w, 0, f, false, false, services());
-    ASSERT_TRUE(a.stored) << c.name;
-    EXPECT_EQ(a.stored->gangs, c.want) << c.name;
-    EXPECT_EQ(a.stored->count, c.want_count) << c.name;
+    const auto race = ew::load(w);
+    std::array<std::optional<ObjId>, 4> standing{};
+    std::copy(race.slots.begin() + 2, race.slots.end(), standing.begin());
+    EXPECT_EQ(standing, c.want) << c.name;
+    EXPECT_EQ(race.count, c.want_count) << c.name;
     EXPECT_EQ(f[figure::MAYOR_DROPOUTS], 3) << c.name;
     EXPECT_EQ(gang(w, 0).running_for_mayor, 0) << c.name;
   }

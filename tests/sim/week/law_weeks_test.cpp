@@ -58,14 +58,11 @@ TEST(LawWeeks, TurnsOfTheFullCityCountCasesEventsAndCaptives) {
   std::vector<Counts> runs[2];
   for (int run = 0; run < 2; ++run) {
     World w = full_city_fx::full_city_installed();
-    WeekServices s = WeekServices::standard();
-    // The lot builds reach building code of their own.
-    s.block_week_one = week_services_fx::doubles().block_week_one;
     const auto first = sim::law::court_week::cases_of(w);
     ASSERT_EQ(first.size(), 2u);
     runs[run].push_back(counts(w));
     for (std::size_t week = 1; week <= WEEKS; ++week) {
-      const WeekReport r = run_week(w, quiet(), s);
+      const WeekReport r = run_week(w, quiet());
       for (const std::string_view label :
            {"police weekly: custody list", "FBI weekly: custody list", "police +0x29C weekly (vtable +0x50): crime events",
             "FBI +0x2A0 weekly (vtable +0x50): crime events", "Court_cases_week"}) {

@@ -1,5 +1,5 @@
 // The mayor's phase, the race it starts, the pool cars and the FBI's leaders
-// and investigations on the full synthetic city; the other services doubled.
+// and investigations in the week end of the full synthetic city.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,22 +18,6 @@ using sim::world::World;
 using week_services_fx::quiet;
 namespace ew = sim::law::election_week;
 
-WeekServices mayor_passes() {
-  WeekServices s = week_services_fx::doubles();
-  const WeekServices real = WeekServices::standard();
-  s.election_week = real.election_week;
-  s.election_start_world = real.election_start_world;
-  s.mayor_week_with = real.mayor_week_with;
-  s.delete_police_cars = real.delete_police_cars;
-  s.fbi_cars_week = real.fbi_cars_week;
-  s.race_load = real.race_load;
-  s.race_store = real.race_store;
-  s.clear_leader_orders = real.clear_leader_orders;
-  s.fbi_leaders_week = real.fbi_leaders_week;
-  s.fbi_investigations = real.fbi_investigations;
-  return s;
-}
-
 const PhaseEntry* entry(const WeekReport& r, std::string_view label) {
   for (const auto& e : r.entries)
     if (e.label.starts_with(label)) return &e;
@@ -46,10 +30,9 @@ TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
   // Judges that have never stood: the last one runs against the mayor.
   for (const auto j : w.lists.rows[ew::JUDGES_ROW]) w.obj_mut(j).data.get<sim::world::object::Class::Judge>()->f_80 = 0;
   w.obj_mut(*w.lists.mayor).data.get<sim::world::object::Class::Mayor>()->f_b8 = 21;
-  const WeekServices s = mayor_passes();
   std::vector<std::uint8_t> weeks;
   for (int turn = 0; turn < 8; ++turn) {
-    const WeekReport r = run_week(w, quiet(), s);
+    const WeekReport r = run_week(w, quiet());
     const auto* mayor = entry(r, "mayor +0x2A4 weekly");
     ASSERT_TRUE(mayor);
     EXPECT_EQ(mayor->status, turn == 0 ? PhaseStatus::Partial : PhaseStatus::Done) << turn << ": " << mayor->note;
@@ -80,7 +63,7 @@ TEST(MayorCity, ALoadedRaceRunsWhileItsWeekIsSet) {
 TEST(MayorCity, TheFbiLeadersAndInvestigationsRunWithTheDataFiles) {
   World w = full_city_fx::full_city();
   police_fx::equip(w);
-  const WeekReport r = run_week(w, quiet(), mayor_passes());
+  const WeekReport r = run_week(w, quiet());
   for (const std::string_view label : {"FBI weekly: leaders' weekly", "Fbi_investigations"}) {
     const auto* e = entry(r, label);
     ASSERT_TRUE(e) << label;
@@ -91,7 +74,7 @@ TEST(MayorCity, TheFbiLeadersAndInvestigationsRunWithTheDataFiles) {
 TEST(MayorCity, WithoutAnFbiObjectItsStepsAreSkipped) {
   World w = full_city_fx::full_city();
   w.lists.fbi.reset();
-  const WeekReport r = run_week(w, quiet(), mayor_passes());
+  const WeekReport r = run_week(w, quiet());
   EXPECT_TRUE(entry(r, "FbiSuspicion_week (no FBI object)"));
   EXPECT_FALSE(entry(r, "FBI weekly: car list"));
   EXPECT_FALSE(entry(r, "FBI weekly: 0x587930 per leader"));

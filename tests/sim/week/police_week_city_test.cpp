@@ -1,17 +1,20 @@
 // The police phases of the week end on the full synthetic city: the drift,
 // the force and its new policemen, the guard posts, the detectives' orders
-// run for real, the rest of the week end doubled; the processing steps run
-// for real.
+// and the patrol planner, then the processing steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/police_week/force.hpp"
+#include "sim/law/police_week/planner.hpp"
 #include "sim/week/full_city_fx.hpp"
+#include "sim/week/run.hpp"
+#include "sim/week/week_end.hpp"
 #include "sim/week/turn.hpp"
 #include "sim/week/week_services_fx.hpp"
 #include "sim/support/police_fx.hpp"
@@ -23,17 +26,6 @@ using namespace sim::week;
 using sim::world::World;
 using sim::world::object::Class;
 using week_services_fx::quiet;
-
-WeekServices police_phases() {
-  WeekServices s = week_services_fx::doubles();
-  const WeekServices real = WeekServices::standard();
-  s.police_hostility_drift = real.police_hostility_drift;
-  s.force_size = real.force_size;
-  s.new_policemen = real.new_policemen;
-  s.drop_dead_tile_entries = real.drop_dead_tile_entries;
-  s.clear_detective_orders = real.clear_detective_orders;
-  return s;
-}
 
 // The full city with data-file assets and constants; its force lacks two.
 World city() {
@@ -56,6 +48,28 @@ const std::vector<std::string> POLICE = {
     "0x576B30, area patrols 0x577450"};
 const std::string PROCESSING = "week-processing: 0x57A260(police): queued routes' goal lists cleared";
 
+// The police rows of the week end's opening table in their order, then the
+// processing steps when asked, on the world alone: the city's other phases
+// (the block week's lot builds among them) change the stations under the
+// planner. `after` sees each row's label once it has run.
+WeekReport police_week(World& w, const sim::world::WeekOptions& o,
+                       const std::function<void(std::string_view)>& after = {}) {
+  w.objects.flush_all();
+  Run run(w);
+  WeekEnd e{run, o, {}};
+  for (const auto& row : opening_phases()) {
+    if (row.when != When::Police) continue;
+    run.step(row.label, row.tag, std::nullopt, [&] { return row.body(e, 0); });
+    if (after) after(row.label);
+  }
+  WeekReport r = run.take();
+  if (o.run_steps) {
+    const WeekReport steps = run_week_processing(w, o);
+    r.entries.insert(r.entries.end(), steps.entries.begin(), steps.entries.end());
+  }
+  return r;
+}
+
 std::vector<std::string> police_entries(const WeekReport& r, bool done_only) {
   std::vector<std::string> out;
   for (const auto& e : r.entries)
@@ -68,22 +82,30 @@ TEST(PoliceWeekCity, PolicePhasesRunInOrderAndDrawAlikeTwice) {
   for (int run = 0; run < 2; ++run) {
     World w = city();
     const auto police = *w.lists.police;
-    const std::size_t free = w.obj(police).child_list("type11").size();
+    std::size_t free = 0;
     sim::world::WeekOptions o = quiet();
     o.run_steps = true;
-    const WeekReport r = run_week(w, o, police_phases());
+    bool made = false;
+    const WeekReport r = police_week(w, o, [&](std::string_view label) {
+      // The pool as the new policemen find it (the detectives' week frees some).
+      if (label == "police weekly: custody list +0xB8") free = w.obj(police).child_list("type11").size();
+      if (label != "police weekly: new policemen up to g_const_police") return;
+      // Two new policemen at the station.
+      made = true;
+      const auto pool = w.obj(police).child_list("type11");
+      ASSERT_EQ(pool.size(), free + 2);
+      for (std::size_t k = free; k < pool.size(); ++k)
+        EXPECT_EQ(w.obj(pool[k]).data.get<Class::Policeman>()->base.base.base.base.pos,
+                  w.obj(police).data.get<Class::PoliceHead>()->pos);
+    });
+    EXPECT_TRUE(made);
     EXPECT_EQ(police_entries(r, true), POLICE);
     bool processed = false;
     for (const auto& e : r.entries)
       if (e.label == PROCESSING) processed = e.status == PhaseStatus::Done;
     EXPECT_TRUE(processed);
     EXPECT_EQ(r.police_shortfall, 2);
-    // Two new policemen at the station; the force is at its target.
-    const auto pool = w.obj(police).child_list("type11");
-    ASSERT_EQ(pool.size(), free + 2);
-    for (std::size_t k = free; k < pool.size(); ++k)
-      EXPECT_EQ(w.obj(pool[k]).data.get<Class::Policeman>()->base.base.base.base.pos,
-                w.obj(police).data.get<Class::PoliceHead>()->pos);
+    // The force is at its target.
     EXPECT_EQ(sim::law::police_week::force_size(w), w.tables.constants[8]);
     states[run] = w.rng.state;
   }
@@ -103,12 +125,10 @@ TEST(PoliceWeekCity, PatrolPlannerRunsTwoWeeksAlike) {
     // One policeman a station, so that free ones are left for the car
     // squads and the area patrols.
     for (auto& b : w.game.economy.businesses) b.w_46 = 1;
-    WeekServices s = police_phases();
-    s.patrols_week_hooks = WeekServices::standard().patrols_week_hooks;
     sim::world::WeekOptions o = quiet();
     o.run_steps = true;
     for (int week = 0; week < 2; ++week) {
-      const WeekReport r = run_week(w, o, s);
+      const WeekReport r = police_week(w, o);
       EXPECT_EQ(police_entries(r, true), POLICE) << week;
       EXPECT_EQ(sim::law::police_week::force_size(w), w.tables.constants[8]) << week;
       std::size_t grid = 0;
@@ -132,32 +152,35 @@ TEST(PoliceWeekCity, PatrolPlannerRunsTwoWeeksAlike) {
 TEST(PoliceWeekCity, TheBareCityHasNoPolicePhases) {
   World w = city();
   w.lists.police.reset();
-  const WeekReport r = run_week(w, quiet(), police_phases());
+  const WeekReport r = run_week(w, quiet());
   EXPECT_TRUE(police_entries(r, false).empty());
 }
 
 }  // namespace
 
 // The planner phase's probes: the wrapper's 0x575330 for object 255, then
-// the phase's 0x56E725 for object 0, then the planner's own.
+// the phase's 0x56E725 for object 0, then the planner's own around the
+// stations, the detectives and the squads' sweep.
 TEST(PoliceWeekCity, PlannerPhaseProbesInOrder) {
+  namespace pw = sim::law::police_week;
   World w = city();
-  WeekServices s = police_phases();
-  s.patrols_week_hooks = [](World& world, bool, const ProbeHook& probe) -> std::optional<std::int32_t> {
-    (void)world.rng.next();
-    probe(0x56E72D);
-    return 0;
-  };
   sim::core::draw_probe::start();
-  (void)run_week(w, quiet(), s);
+  (void)run_week(w, quiet());
   const auto probes = sim::core::draw_probe::take().value_or(std::vector<sim::core::draw_probe::Probe>{});
   const auto at = std::find_if(probes.begin(), probes.end(), [](const auto& p) { return p.tag == 0x575330; });
   ASSERT_NE(at, probes.end());
-  ASSERT_GE(probes.end() - at, 3);
+  ASSERT_GE(probes.end() - at, 7);
   EXPECT_EQ(at->id, 255u);
   EXPECT_EQ(at[1].tag, 0x56E725u);
   EXPECT_EQ(at[1].id, 0u);
   EXPECT_EQ(at[1].rng, at->rng);
-  EXPECT_EQ(at[2].tag, 0x56E72Du);
-  EXPECT_NE(at[2].rng, at->rng);
+  const std::vector<std::uint32_t> planner = {pw::PROBE_STATIONS_IN, pw::PROBE_STATIONS_OUT, pw::PROBE_DETECTIVES_IN,
+                                              pw::PROBE_SWEEP_IN, pw::PROBE_SWEEP_OUT};
+  for (std::size_t k = 0; k < planner.size(); ++k) {
+    EXPECT_EQ(at[2 + k].tag, planner[k]) << k;
+    EXPECT_EQ(at[2 + k].id, 0u) << k;
+  }
+  // The planner draws nothing before its first probe, and draws after it.
+  EXPECT_EQ(at[2].rng, at->rng);
+  EXPECT_NE(at[6].rng, at->rng);
 }

@@ -1,6 +1,5 @@
 // The weekly turn's driver: the phase wrapper, the two phase tables of the
-// week end and the processing steps, run on small worlds with recording
-// doubles for every service.
+// week end and the processing steps, run on small worlds.
 #include "sim/week/turn.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,9 @@
 
 #include "base/text.hpp"
 #include "sim/week/processing.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/support/police_fx.hpp"
+#include "sim/support/rules_fx.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/run.hpp"
 #include "sim/week/week_end.hpp"
@@ -27,18 +29,19 @@ namespace {
 using namespace sim::week;
 using sim::world::World;
 using sim::world::object::Class;
-using week_services_fx::doubles;
+using sim::world::object::ObjData;
 using week_services_fx::quiet;
-using week_services_fx::Recorder;
-using week_services_fx::Script;
 
-// A world of `slots` gang slots, each holding a gang; objects after the
-// gangs: the police, then the FBI, as asked.
+// A world of `slots` gang slots, each holding a gang with its headquarters
+// on the one tile of a one-block city; objects after the gangs: the police,
+// then the FBI, as asked.
 World city(std::size_t slots, bool police = true, bool fbi = true) {
   std::vector<sim::world::object::Object> objs;
   for (std::size_t i = 0; i < slots; ++i) objs.push_back(world_fx::obj(Class::Gang, 900 + i));
   objs.push_back(world_fx::obj(Class::Lawyer, 700));
   World w = world_fx::world_of(std::move(objs));
+  w.game.city = city_fx::city_of(1, 1).game.city;
+  city_fx::tile(w, 0, 0).base.b_7 = 2;
   w.gang_slots.resize(slots);
   for (std::size_t i = 0; i < slots; ++i) w.gang_slots[i].gang = static_cast<sim::world::object::ObjId>(i);
   if (police) w.lists.police = static_cast<sim::world::object::ObjId>(slots);
@@ -174,22 +177,39 @@ std::vector<std::string> full_rows(std::size_t g) {
 
 TEST(WeekEnd, AFullCityRecordsEveryRowInOrder) {
   World w = city(4);
-  Script script;
-  Recorder rec(script);
+  // Gangs with cash, each in a stance toward the others: the game goes on.
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    gang(w, i).cash = 1000;
+    for (std::uint32_t j = 0; j < 4; ++j) gang(w, i).stance[j] = 1;
+  }
   int endings = 0;
   const WeekReport r = run_week_with_ending(w, quiet(), [&](World&, std::optional<std::uint8_t> e) {
     ++endings;
     EXPECT_EQ(e, std::nullopt);
-  }, doubles());
+  });
   EXPECT_EQ(labels(r), full_rows(4));
   EXPECT_EQ(endings, 1);
   EXPECT_EQ(w.week, 1u);
-  EXPECT_EQ(script.calls.front(), "mirror_columns");
+}
+
+// The week counter's row copies an actor's first columns into the slots past
+// the fourth while those are still empty; four slots have none.
+TEST(WeekEnd, TheCounterRowMirrorsTheColumnsOfWideWorlds) {
+  for (const std::size_t slots : {4u, 5u}) {
+    World w = city(slots, false, false);
+    auto& actor = *w.obj_mut(static_cast<sim::world::object::ObjId>(slots)).data.actor();
+    actor.hostility[0] = 7;
+    actor.fear[0] = 9;
+    (void)run_week(w, quiet());
+    const auto& after = *w.obj(static_cast<sim::world::object::ObjId>(slots)).data.actor();
+    EXPECT_EQ(after.hostility[4], slots == 5 ? 7 : 0) << slots;
+    EXPECT_EQ(after.fear[4], slots == 5 ? 9 : 0) << slots;
+  }
 }
 
 TEST(WeekEnd, WithoutPoliceOrFbiOnlyTheSkippedSuspicionEntry) {
   World w = city(4, false, false);
-  const WeekReport r = run_week(w, quiet(), doubles());
+  const WeekReport r = run_week(w, quiet());
   for (const auto& e : r.entries) {
     EXPECT_FALSE(e.label.starts_with("police")) << e.label;
     EXPECT_FALSE(e.label.starts_with("FBI")) << e.label;
@@ -208,7 +228,7 @@ TEST(WeekEnd, KeepSpeedChoosesOneOfTheTwoSpeedPhases) {
     w.speed = 3;
     sim::world::WeekOptions o = quiet();
     o.keep_speed = keep;
-    const WeekReport r = run_week(w, o, doubles());
+    const WeekReport r = run_week(w, o);
     const PhaseEntry* kept = find(r, "Clock_week_reset_speed");
     const PhaseEntry* reset = find(r, "Clock_week_reset_speed (speed +0x16D8/+0x16D9 = 1)");
     EXPECT_EQ(kept != nullptr, keep);
@@ -264,8 +284,7 @@ TEST(WeekEnd, TutorialWeekOneEndsWithoutTheCheckButCallsTheEnding) {
   World w = city(4);
   w.tutorial = 1;  // week 0 becomes week 1
   std::optional<std::uint8_t> seen;
-  const WeekReport r = run_week_with_ending(w, quiet(), [&](World&, std::optional<std::uint8_t> e) { seen = e; },
-                                            doubles());
+  const WeekReport r = run_week_with_ending(w, quiet(), [&](World&, std::optional<std::uint8_t> e) { seen = e; });
   EXPECT_EQ(r.game_end, 1);
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(find(r, "GameEnd_check"), nullptr);
@@ -273,23 +292,26 @@ TEST(WeekEnd, TutorialWeekOneEndsWithoutTheCheckButCallsTheEnding) {
 }
 
 TEST(WeekEnd, GameEndCheckGetsThePlayersSlot) {
-  // Capped at 3 in worlds of at most 4 slots, the real slot beyond.
+  // Capped at 3 in worlds of at most 4 slots, the real slot beyond. Every
+  // gang in a stance toward every other, one flagged: the player's flag ends
+  // the game (3), a rival's keeps it going (12).
   struct Case {
     std::size_t slots;
     std::uint8_t player, want;
   };
   for (const Case& c : {Case{4, 2, 2}, {4, 5, 3}, {2, 1, 1}, {5, 4, 4}, {8, 6, 6}}) {
-    World w = city(c.slots);
-    w.player_gang = c.player;
-    static std::optional<std::uint8_t> seen;
-    seen.reset();
-    WeekServices s = doubles();
-    s.game_end_week = [](World&, std::uint8_t slot, bool) -> std::uint8_t {
-      seen = slot;
-      return 0;
-    };
-    (void)run_week_with_ending(w, quiet(), [](World&, std::optional<std::uint8_t>) {}, s);
-    EXPECT_EQ(seen, c.want) << c.slots << " slots, player " << int(c.player);
+    for (const std::uint8_t flagged : {c.want, std::uint8_t(c.want == 1 ? 0 : 1)}) {
+      World w = city(c.slots);
+      w.player_gang = c.player;
+      for (std::uint32_t i = 0; i < c.slots; ++i) {
+        gang(w, i).cash = 1000;
+        for (std::uint32_t j = 0; j < c.slots; ++j) gang(w, i).stance[j] = 1;
+      }
+      gang(w, flagged).f_4cc = 1;
+      const WeekReport r = run_week(w, quiet());
+      EXPECT_EQ(r.game_end, flagged == c.want ? 3 : 12)
+          << c.slots << " slots, player " << int(c.player) << ", flagged " << int(flagged);
+    }
   }
 }
 
@@ -297,11 +319,9 @@ TEST(WeekEnd, HumanGangOutIsEliminatedAfterTheEnding) {
   World w = city(4);
   w.computer_gangs = {0, 1, 1, 1, 0, 0, 0, 0};
   gang(w, 0).cash = static_cast<std::uint32_t>(-5);
-  Script script;
-  Recorder rec(script);
   std::optional<std::uint8_t> alive_at_end;
   const WeekReport r = run_week_with_ending(
-      w, quiet(), [&](World& in, std::optional<std::uint8_t>) { alive_at_end = in.week_state.alive[0]; }, doubles());
+      w, quiet(), [&](World& in, std::optional<std::uint8_t>) { alive_at_end = in.week_state.alive[0]; });
   const PhaseEntry* out = find(r, "Week_end: human gang out, elimination deferred");
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->gang, 0u);
@@ -368,11 +388,8 @@ TEST(WeekEnd, TheGameEndSeesStancesAndTheGangsLeft) {
     World w = city(4);
     for (std::uint32_t s = 0; s < 4; ++s) gang(w, s).cash = 1000;
     c.set(w);
-    WeekServices services = doubles();
-    services.game_end_week = WeekServices::standard().game_end_week;
     std::optional<std::uint8_t> told;
-    const WeekReport r = run_week_with_ending(
-        w, quiet(), [&](World&, std::optional<std::uint8_t> e) { told = e; }, services);
+    const WeekReport r = run_week_with_ending(w, quiet(), [&](World&, std::optional<std::uint8_t> e) { told = e; });
     EXPECT_EQ(r.game_end, c.ending) << c.what;
     EXPECT_EQ(told, c.ending) << c.what;
     std::array<std::uint8_t, 4> alive{};
@@ -387,7 +404,7 @@ TEST(WeekEnd, ComputerGangOutSuccessionThenOut) {
     w.computer_gangs = {0, 1, 1, 1, 0, 0, 0, 0};
     w.week_state.merger_on = merger;
     gang(w, 2).out_of_game = 1;
-    const WeekReport r = run_week(w, quiet(), doubles());
+    const WeekReport r = run_week(w, quiet());
     EXPECT_EQ(count(r, "Fan gang merger (gang_merger::week_end)"), merger ? 1u : 0u);
     EXPECT_EQ(count(r, "Gang_succession (AI gang)"), 1u);
     EXPECT_EQ(count(r, "Week_end: AI gang out (alive byte +0x20C = 0)"), 1u);
@@ -395,61 +412,101 @@ TEST(WeekEnd, ComputerGangOutSuccessionThenOut) {
   }
 }
 
-// A merger offer left pending for a human gang (kind 4) keeps that slot out
-// of the succession and the elimination; any other kind goes on to them.
+// A 2 x 2 city of three gangs: slot 0 a computer gang in debt with a hood and
+// a car to hand over (its price the car's 1500), slots 1 and 2 able to buy
+// it, slot 1 the stronger.
+World merger_city() {
+  World w = city_fx::city_of(2, 2);
+  for (std::uint8_t g = 0; g < 3; ++g)
+    w.add_object(Class::Gang, sim::world::object::ObjData(rules_fx::gang_record(g, 2, 2)));
+  gang(w, 0).cash = static_cast<std::uint32_t>(-50);
+  gang(w, 1).cash = 9000;
+  gang(w, 1).grid_b.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x0F});
+  gang(w, 2).cash = 8000;
+  w.add_object(Class::Hood, sim::world::object::ObjData(formats::save::objects::person::Hood{}),
+               sim::world::object::Owner{0, "hoods_a"});
+  w.add_object(Class::Car, sim::world::object::ObjData(formats::save::objects::vehicle::Car{}),
+               sim::world::object::Owner{0, "vehicles"});
+  w.gang_slots.resize(3);
+  for (sim::world::object::ObjId g = 0; g < 3; ++g) w.gang_slots[g].gang = g;
+  w.week_state.merger_on = true;
+  w.reindex();
+  return w;
+}
+
+// A merger offer left pending for a human buyer keeps that slot out of the
+// succession and the elimination; a merger carried out or nobody able to
+// pay goes on to them.
 TEST(WeekEnd, APendingMergerOfferSkipsTheSuccessionOfItsSlot) {
-  static std::uint8_t answer = 0;
-  for (const std::uint8_t kind : {0, 3, 4, 5}) {
-    World w = city(4);
-    w.computer_gangs = {0, 1, 1, 1, 0, 0, 0, 0};
-    w.week_state.merger_on = true;
-    gang(w, 2).out_of_game = 1;
-    WeekServices s = doubles();
-    answer = kind;
-    s.gang_merger_week_end = [](World&, std::uint32_t) { return answer; };
-    const WeekReport r = run_week(w, quiet(), s);
-    const std::size_t later = kind == 4 ? 0u : 1u;
-    EXPECT_EQ(count(r, "Fan gang merger (gang_merger::week_end)"), 1u) << int{kind};
-    EXPECT_EQ(count(r, "Gang_succession (AI gang)"), later) << int{kind};
-    EXPECT_EQ(count(r, "Week_end: AI gang out (alive byte +0x20C = 0)"), later) << int{kind};
+  struct Case {
+    const char* what;
+    std::array<std::uint8_t, 8> computer;
+    std::uint32_t buyer_cash;
+    bool offered;
+  };
+  for (const Case& c : {Case{"a computer buyer", {1, 1, 0, 0, 0, 0, 0, 0}, 9000, false},
+                        Case{"a human buyer", {1, 0, 0, 0, 0, 0, 0, 0}, 9000, true},
+                        Case{"nobody able to pay", {1, 1, 0, 0, 0, 0, 0, 0}, 10, false}}) {
+    World w = merger_city();
+    w.computer_gangs = c.computer;
+    gang(w, 1).cash = c.buyer_cash;
+    if (c.buyer_cash < 100) gang(w, 2).cash = c.buyer_cash;
+    const WeekReport r = run_week(w, quiet());
+    const std::size_t later = c.offered ? 0u : 1u;
+    EXPECT_EQ(count(r, "Fan gang merger (gang_merger::week_end)"), 1u) << c.what;
+    EXPECT_EQ(count(r, "Gang_succession (AI gang)"), later) << c.what;
+    EXPECT_EQ(w.week_state.pending_offer.has_value(), c.offered) << c.what;
+    if (c.offered) {
+      EXPECT_EQ(w.week_state.pending_offer, (sim::world::MergerOffer{0, 1, 1500})) << c.what;
+      EXPECT_EQ(w.week_state.alive[0], 1) << c.what;
+    }
   }
 }
 
 // Judges wanted are constant 1 less the judges listed, attorneys wanted
-// constant 2 less the attorneys listed, never below 0; each wanted one is
-// asked for once.
+// constant 2 less the attorneys listed, never below 0; with the data files
+// each wanted one is made once, without them none is.
 TEST(WeekEnd, CourtStaffWantedFromTheirConstants) {
   struct Case {
     std::int32_t judges_value, attorneys_value;
     std::size_t listed;
     std::int32_t judges, attorneys;
   };
-  for (const Case c : {Case{3, 7, 1, 2, 6}, Case{7, 3, 1, 6, 2}, Case{1, 0, 2, 0, 0}}) {
-    World w = city(2);
+  std::vector<std::pair<Case, bool>> cases;
+  for (const bool equipped : {false, true})
+    for (const Case c : {Case{3, 7, 1, 2, 6}, Case{7, 3, 1, 6, 2}, Case{1, 0, 2, 0, 0}}) cases.emplace_back(c, equipped);
+  for (const auto& [c, equipped] : cases) {
+    World w = city(2, false, false);
+    if (equipped) police_fx::equip(w);
+    w.tables.constants.items[0] = 0;  // no civilians wanted
     w.tables.constants.items[1] = c.judges_value;
     w.tables.constants.items[2] = c.attorneys_value;
-    w.lists.rows[9].assign(c.listed, 0);
-    w.lists.rows[10].assign(c.listed, 1);
-    Script script;
-    Recorder rec(script);
-    const WeekReport r = run_week(w, quiet(), doubles());
+    for (std::size_t k = 0; k < c.listed; ++k) {
+      w.list_add_unique(9, w.add_object(Class::Judge, ObjData(formats::save::objects::person::Type15{})));
+      w.list_add_unique(10, w.add_object(Class::Attorney, ObjData(formats::save::objects::person::Type16{})));
+    }
+    const WeekReport r = run_week(w, quiet());
     EXPECT_EQ(r.figures[figure::JUDGES_WANTED], c.judges) << c.judges_value;
     EXPECT_EQ(r.figures[figure::ATTORNEYS_WANTED], c.attorneys) << c.judges_value;
-    EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "create_judge"), c.judges) << c.judges_value;
-    EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "create_attorney"), c.attorneys) << c.judges_value;
+    const std::size_t judges = c.listed + (equipped ? static_cast<std::size_t>(c.judges) : 0);
+    const std::size_t attorneys = c.listed + (equipped ? static_cast<std::size_t>(c.attorneys) : 0);
+    EXPECT_EQ(w.lists.rows[9].size(), judges) << c.judges_value << " " << equipped;
+    EXPECT_EQ(w.lists.rows[10].size(), attorneys) << c.judges_value << " " << equipped;
+    const PhaseEntry* staff = find(r, "Court_staff_top_up");
+    ASSERT_NE(staff, nullptr);
+    const bool short_of = !equipped && c.judges + c.attorneys > 0;
+    EXPECT_EQ(staff->status, short_of ? PhaseStatus::Missing : PhaseStatus::Done) << c.judges_value;
   }
 }
 
 // A mayor whose week count passed 21 starts an election; without a note of
 // its own the entry carries the whole standing note.
 TEST(WeekEnd, TheMayorsElectionNoteIsWhole) {
-  World w = city(2);
-  WeekServices s = doubles();
-  s.mayor_week_with = [](World& w, const ElectionHook& hook) -> std::uint8_t {
-    hook(w);
-    return 1;
-  };
-  const WeekReport r = run_week(w, quiet(), s);
+  World w = full_city_fx::full_city();
+  ASSERT_TRUE(w.lists.mayor);
+  for (const auto j : w.lists.rows[9]) w.obj_mut(j).data.get<Class::Judge>()->f_80 = 0;
+  w.obj_mut(*w.lists.mayor).data.get<Class::Mayor>()->f_b8 = 21;
+  const WeekReport r = run_week(w, quiet());
   const PhaseEntry* e = find(r, "mayor +0x2A4 weekly (vtable +0x50 = 0x4C32F0)");
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->status, PhaseStatus::Partial);
@@ -458,24 +515,29 @@ TEST(WeekEnd, TheMayorsElectionNoteIsWhole) {
             "0x4BCD00; \r\n                 emulator: sds.02 field-equal, run 50 c; other candidate picks code-read)");
 }
 
-TEST(WeekEnd, ScriptedDrawsAreCountedPerPhase) {
-  World w = city(2);
-  Script script;
-  script.draws = {{"week_heat_map", 3}, {"gang_week_update", 2}};
-  Recorder rec(script);
+// The full city's week end draws in some phases and not in others; the
+// phases' counts add up to the draws of the week.
+TEST(WeekEnd, DrawsAreCountedPerPhase) {
+  World w = full_city_fx::full_city();
   const std::uint32_t seed = w.rng.state;
-  const WeekReport r = run_week(w, quiet(), doubles());
-  EXPECT_EQ(find(r, "Week_end: block heat map +0x74 = +0x76 \xC3\x97 255 / max")->draws, 3);
-  EXPECT_EQ(count(r, "Gang_week_update"), 2u);
-  for (const auto& e : r.entries)
-    if (e.label == "Gang_week_update") {
-      EXPECT_EQ(e.draws, 2);
-    }
-  // The state after the week's seven draws, from an outside implementation
-  // of the generator.
+  const std::uint64_t before = w.rng.drawn;
+  const WeekReport r = run_week(w, quiet());
+  std::int64_t sum = 0;
+  std::size_t drawing = 0;
+  for (const auto& e : r.entries) {
+    ASSERT_GE(e.draws, 0) << e.label;
+    sum += e.draws;
+    drawing += e.draws > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(static_cast<std::uint64_t>(sum), w.rng.drawn - before);
+  EXPECT_GT(drawing, 1u);
+  EXPECT_LT(drawing, r.entries.size());
+  // The state after the week's draws, from an outside implementation of the
+  // generator.
   if (std::system("python3 -c 'pass' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
   const std::string cmd = "python3 -c 's=" + std::to_string(seed) +
-                          "\nfor _ in range(7):\n s=(s*214013+2531011)%4294967296\nprint(s)'";
+                          "\nfor _ in range(" + std::to_string(sum) +
+                          "):\n s=(s*214013+2531011)%4294967296\nprint(s)'";
   std::FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   unsigned long expected = 0;

@@ -1,6 +1,5 @@
-// The week end's city passes on the full synthetic city, the other
-// services doubled: block, tally, suspicion, junctions, clean-up, power,
-// history, most-wanted and game-end phases run for real.
+// The week end's city passes on the full synthetic city: block, tally,
+// suspicion, junctions, clean-up, power, history, most-wanted and game-end.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -27,23 +26,6 @@ using week_services_fx::quiet;
 using full_city_fx::full_city;
 using full_city_fx::full_city_installed;
 
-WeekServices city_passes() {
-  WeekServices s = week_services_fx::doubles();
-  const WeekServices real = WeekServices::standard();
-  s.clear_most_wanted = real.clear_most_wanted;
-  s.block_week_one = real.block_week_one;
-  s.fbi_suspicion_week = real.fbi_suspicion_week;
-  s.business_tally = real.business_tally;
-  s.junctions_clear_week = real.junctions_clear_week;
-  s.junction_week = real.junction_week;
-  s.world_cleanup_week = real.world_cleanup_week;
-  s.most_wanted_week = real.most_wanted_week;
-  s.game_end_week = real.game_end_week;
-  s.power_share = real.power_share;
-  s.history_week = real.history_week;
-  return s;
-}
-
 const std::vector<std::string> REAL = {"Week_end: most-wanted +0x1E4 / +0x2EE4 cleared",
                                        "Block_week (every block)",
                                        "FbiSuspicion_week",
@@ -61,7 +43,7 @@ TEST(WeekCity, CityPassesRunDoneAndDrawAlikeTwice) {
   std::uint32_t states[2] = {};
   for (int run = 0; run < 2; ++run) {
     World w = full_city();
-    const WeekReport r = run_week(w, quiet(), city_passes());
+    const WeekReport r = run_week(w, quiet());
     for (const std::string& label : REAL) {
       bool seen = false;
       for (const auto& e : r.entries) {
@@ -88,10 +70,9 @@ TEST(WeekCity, CityPassesRunDoneAndDrawAlikeTwice) {
 
 TEST(WeekCity, NineWeeksKeepTheLastEightInTheHistory) {
   World w = full_city();
-  const WeekServices s = city_passes();
   std::vector<std::int32_t> worth;  // slot 0's net worth of each week
   for (int week = 0; week < 9; ++week) {
-    (void)run_week(w, quiet(), s);
+    (void)run_week(w, quiet());
     worth.push_back(last_history_row(w, 0)[0]);
   }
   EXPECT_EQ(w.game.report.tail_a, 8u);
@@ -109,11 +90,7 @@ TEST(WeekCity, PopulationRunsInTheWeekEndOfTheInstalledCity) {
   std::size_t mixed[2] = {};
   for (int run = 0; run < 2; ++run) {
     World w = full_city_installed();
-    WeekServices s = city_passes();
-    // With the tables the lot builds reach the building code, not built yet.
-    s.block_week_one = week_services_fx::doubles().block_week_one;
-    s.population_week_with = WeekServices::standard().population_week_with;
-    const WeekReport r = run_week(w, quiet(), s);
+    const WeekReport r = run_week(w, quiet());
     bool seen = false;
     for (const auto& e : r.entries) {
       if (e.label != "Population_week") continue;
@@ -191,9 +168,7 @@ TEST(WeekCity, ADestroyedBuildingLeavesVacantLotsInTheSaveOfTheWeek) {
     auto& t = w.game.city.blocks.get_mut(anchor->first)->tiles[anchor->second];
     sim::economy::buildings::building_of(t.body)->bits_38_b |= 0x80;
   }
-  WeekServices s = city_passes();
-  s.building_remove_week_tiles = WeekServices::standard().building_remove_week_tiles;
-  const WeekReport r = run_week(w, quiet(), s);
+  const WeekReport r = run_week(w, quiet());
   for (const auto& e : r.entries) {
     if (e.label.starts_with("Block_tiles_week")) {
       EXPECT_EQ(e.status, PhaseStatus::Done) << e.note;
