@@ -306,23 +306,21 @@ std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
     largest = any ? std::max(largest, v) : v;
     any = true;
   };
-  // The lieutenants left unwritten by the plan-id counter's last setting
-  // all count as holding one value: the first of them is read for it.
-  bool unwritten_taken = false;
-  for (const std::uint32_t i : w.objects.t1f_indices()) {
-    const bool unwritten = w.dead_plan_ids.unwritten(i, w.dead);
-    if (unwritten && unwritten_taken && model) continue;
+  const auto record = [&](std::uint32_t i) {
     const auto& o = w.objects[i];
-    const auto* other = o.cls == Class::Lieutenant ? o.data.get<Class::Lieutenant>() : nullptr;
-    if (!other) continue;
-    if (!model) model = other;
-    if (!unwritten) {
-      take(other->g_79be28);
-    } else if (!unwritten_taken) {
-      take(w.dead_plan_ids.value);
-      unwritten_taken = true;
-    }
-  }
+    return o.cls == Class::Lieutenant ? o.data.get<Class::Lieutenant>() : nullptr;
+  };
+  const auto& split = w.dead_plan_ids.split_of(w.objects, w.dead);
+  // The model is the first lieutenant record in slot order, dead or not.
+  if (!model)
+    for (const std::uint32_t i : w.objects.t1f_indices())
+      if ((model = record(i))) break;
+  for (const std::uint32_t i : split.written)
+    if (const auto* other = record(i)) take(other->g_79be28);
+  // The lieutenants left unwritten by the plan-id counter's last setting
+  // all count as holding one value, read once.
+  if (std::ranges::any_of(split.unwritten, [&](std::uint32_t i) { return record(i) != nullptr; }))
+    take(w.dead_plan_ids.value);
   if (model) {
     lt.grid.w = model->grid.w;
     lt.grid.h = model->grid.h;

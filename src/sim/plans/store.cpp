@@ -95,15 +95,10 @@ std::optional<std::int32_t> next_plan_id(world::World& w) {
     const auto v = static_cast<std::int32_t>(copy);
     if (!best || v > *best) best = v;
   };
-  bool unwritten = false;
-  for (std::uint32_t i : w.objects.t1f_indices()) {
-    if (w.dead_plan_ids.unwritten(i, w.dead)) {
-      unwritten = true;
-      continue;
-    }
+  const auto& split = w.dead_plan_ids.split_of(w.objects, w.dead);
+  for (std::uint32_t i : split.written)
     if (const auto* r = w.objects[i].data.get<Class::Lieutenant>()) take(r->g_79be28);
-  }
-  if (unwritten) take(w.dead_plan_ids.value);
+  if (!split.unwritten.empty()) take(w.dead_plan_ids.value);
   return best;
 }
 
@@ -111,18 +106,26 @@ std::optional<std::int32_t> next_plan_id(world::World& w) {
 // count as holding the value, so the counter reads as if they were.
 void set_next_plan_id(world::World& w, std::int32_t value) {
   const auto v = static_cast<std::uint32_t>(value);
-  const std::vector<std::uint32_t> lts = w.objects.t1f_indices();
-  bool dead = false;
-  for (std::uint32_t i : lts) {
+  auto& split = w.dead_plan_ids.split_of(w.objects, w.dead);
+  std::vector<std::uint32_t> died;
+  std::size_t kept = 0;
+  for (std::uint32_t i : split.written) {
     if (w.is_dead(i)) {
       w.dead_plan_ids.slots.insert(i);
-      dead = true;
+      died.push_back(i);
       continue;
     }
+    split.written[kept++] = i;
     const auto* r = w.objects[i].data.get<Class::Lieutenant>();
     if (r && r->g_79be28 != v) w.obj_mut(i).data.get<Class::Lieutenant>()->g_79be28 = v;
   }
-  if (dead) w.dead_plan_ids.value = v;
+  split.written.resize(kept);
+  if (!died.empty()) {
+    std::vector<std::uint32_t> merged(split.unwritten.size() + died.size());
+    std::merge(split.unwritten.begin(), split.unwritten.end(), died.begin(), died.end(), merged.begin());
+    split.unwritten = std::move(merged);
+  }
+  if (!split.unwritten.empty()) w.dead_plan_ids.value = v;
 }
 
 // ---- filing and removing -------------------------------------------------------

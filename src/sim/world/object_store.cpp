@@ -107,15 +107,21 @@ void ObjectStore::set_write_count(std::size_t i, std::uint32_t n) {
 
 const std::vector<std::uint32_t>& ObjectStore::t1f_indices() {
   if (t1f_epoch_ != epoch_ || all_touched_) {
-    t1f_ = t1f_walk(v_);
+    auto fresh = t1f_walk(v_);
+    if (fresh != t1f_) {
+      t1f_ = std::move(fresh);
+      t1f_version_ = take_t1f_version();
+    }
     t1f_epoch_ = epoch_;
   } else {
     for (std::uint32_t i : touched_) {
       auto at = std::lower_bound(t1f_.begin(), t1f_.end(), i);
       bool present = at != t1f_.end() && *at == i;
       bool is_t1f = i < v_.size() && v_[i].data.cls() == object::Class::Lieutenant;
-      if (is_t1f && !present) t1f_.insert(at, i);
-      if (!is_t1f && present) t1f_.erase(at);
+      if (is_t1f == present) continue;
+      if (is_t1f) t1f_.insert(at, i);
+      else t1f_.erase(at);
+      t1f_version_ = take_t1f_version();
     }
   }
   touched_.clear();

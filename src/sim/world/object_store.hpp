@@ -21,6 +21,10 @@ using object::Object;
 // Every store and every copy of one takes a distinct epoch from here.
 inline std::atomic<std::uint32_t> NEXT_EPOCH{1};
 inline std::uint32_t take_epoch() { return NEXT_EPOCH.fetch_add(1, std::memory_order_seq_cst); }
+// Every new content of a store's T1F list, in any store, takes a distinct
+// version from here (0 is no version).
+inline std::atomic<std::uint64_t> NEXT_T1F_VERSION{1};
+inline std::uint64_t take_t1f_version() { return NEXT_T1F_VERSION.fetch_add(1, std::memory_order_relaxed); }
 
 inline constexpr std::size_t TOUCHED_LIMIT = 8192;
 
@@ -79,6 +83,9 @@ class ObjectStore {
   std::span<const std::uint32_t> touched() const { return touched_; }
   bool all_touched() const { return all_touched_; }
   std::uint32_t t1f_epoch() const { return t1f_epoch_; }
+  // The version of the list t1f_indices last gave: it changes whenever the
+  // list's content does, and no two contents (of any store) share one.
+  std::uint64_t t1f_version() const { return t1f_version_; }
   // The goal stamp of slot i: epoch << 32 | write counter.
   std::uint64_t stamp(std::size_t i) const { return std::uint64_t{epoch_} << 32 | write_count(i); }
   world::LiveTable& goal_cache() { return goal_cache_; }
@@ -103,6 +110,7 @@ class ObjectStore {
   std::vector<std::uint32_t> t1f_;
   std::uint32_t epoch_ = 0;
   std::uint32_t t1f_epoch_ = 0;
+  std::uint64_t t1f_version_ = take_t1f_version();
   bool all_touched_ = true;
 };
 

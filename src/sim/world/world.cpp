@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/world/tree_links.hpp"
@@ -40,6 +41,31 @@ const Link* first_at(const object::Object& o, std::string_view field, std::uint3
 }
 
 }  // namespace
+
+// ---- plan-id copies --------------------------------------------------------
+
+namespace {
+DeadPlanIds::Split split_walk(const std::vector<std::uint32_t>& lts, const DeadPlanIds& d, const id_set::IdSet& dead) {
+  DeadPlanIds::Split s;
+  for (std::uint32_t i : lts) (d.unwritten(i, dead) ? s.unwritten : s.written).push_back(i);
+  return s;
+}
+}  // namespace
+
+DeadPlanIds::Split& DeadPlanIds::split_of(object_store::ObjectStore& objects, const id_set::IdSet& dead) {
+  const std::vector<std::uint32_t>& lts = objects.t1f_indices();
+  if (split.version != objects.t1f_version()) {
+    split = split_walk(lts, *this, dead);
+    split.version = objects.t1f_version();
+  } else if (idx_verify()) {
+    const Split full = split_walk(lts, *this, dead);
+    if (full.written != split.written || full.unwritten != split.unwritten)
+      base::fatal(base::cat("assertion `left == right` failed: the plan-id split differs from the full walk\n  left: ",
+                            base::debug_list(split.written), " / ", base::debug_list(split.unwritten),
+                            "\n right: ", base::debug_list(full.written), " / ", base::debug_list(full.unwritten)));
+  }
+  return split;
+}
 
 // ---- maps ------------------------------------------------------------------
 

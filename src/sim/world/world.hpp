@@ -130,6 +130,19 @@ struct DeadPlanIds {
   std::uint32_t value = 0;
   // Whether slot i, dead, was left out of the last setting.
   bool unwritten(std::uint32_t i, const id_set::IdSet& dead) const { return slots.contains(i) && dead.contains(i); }
+
+  // The store's lieutenant slots split in two, ascending: those that hold
+  // their own copy and those left unwritten. A cache of t1f_indices, so
+  // that the counter visits no dead slot; it holds while the list's version
+  // does, since `slots` only takes dead slots and the dead stay dead.
+  struct Split {
+    std::vector<std::uint32_t> written, unwritten;
+    std::uint64_t version = 0;  // of the store's T1F list; 0 none
+  };
+  Split split;
+  // The split, brought up to date with the store (QZ_IDX_VERIFY compares
+  // it with a full walk).
+  Split& split_of(object_store::ObjectStore& objects, const id_set::IdSet& dead);
 };
 
 // The city of one running game. Every change of an object goes through

@@ -62,6 +62,27 @@ TEST(ObjectStore, NewStoreWalksInFullThenKeepsTheListUpToDate) {
   EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0, 1, 4}));
 }
 
+// The list's version changes with its content only, and a copy's list
+// never shares a version with its source's.
+TEST(ObjectStore, ListVersionFollowsTheContent) {
+  ObjectStore s = store_of({Class::Lieutenant, Class::Hood});
+  s.t1f_indices();
+  const auto first = s.t1f_version();
+  s.at_mut(0);
+  s.at_mut(1).data = world_fx::blank(Class::Car);
+  (void)s.all_mut();  // a full walk that finds the same list
+  s.t1f_indices();
+  EXPECT_EQ(s.t1f_version(), first);
+  s.at_mut(1).data = world_fx::blank(Class::Lieutenant);
+  s.t1f_indices();
+  const auto second = s.t1f_version();
+  EXPECT_NE(second, first);
+  ObjectStore copy = s;
+  EXPECT_EQ(copy.t1f_indices(), s.t1f_indices());
+  EXPECT_NE(copy.t1f_version(), second);
+  EXPECT_NE(copy.t1f_version(), first);
+}
+
 TEST(ObjectStore, TouchedListOverflowsIntoAllTouched) {
   ObjectStore s = store_of({Class::Hood, Class::Lieutenant});
   s.t1f_indices();
