@@ -14,6 +14,7 @@
 #include "game/organiser/people/gangs_page.hpp"
 #include "game/organiser/people/recruit_page.hpp"
 #include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "game/views/plan/info.hpp"
@@ -238,7 +239,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
 
   // The lieutenant whose card stands on the left.
   const std::vector<Id> lts = compose::lieutenants(w);
-  o.calls.lt_sync(o, s);
+  people::lt_sync(o, w);
   std::optional<Id> lt = o.calls.card_lt(o, s);
   if (!lt && !lts.empty()) lt = lts.front();
   std::optional<PageCalls::LeftRest> rest;

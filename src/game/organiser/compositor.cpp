@@ -17,6 +17,7 @@
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/page_types.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -83,7 +84,7 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   // The chosen person and the shown group give way when their people have died.
   sim::world::World& w = s.world;
   if (people.chosen && w.is_dead(*people.chosen)) people.chosen.reset();
-  calls.lt_sync(*this, s);
+  people::lt_sync(*this, s.world);
   if (people.shown && w.is_dead(*people.shown)) people.shown.reset();
 
   const std::string title = frame_title(s, status);

@@ -15,6 +15,7 @@
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
 #include "game/ui/msgbox.hpp"
@@ -274,7 +275,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
     const sim::world::object::Object& g = w.obj(w.gang_slots[*slot].gang);
     for (const char* list : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
       for (const sim::world::ObjId id : g.child_list(list))
-        if (tips.tab_texts.size() < 8) tips.tab_texts.push_back(calls.lt_tab_tip(s, id));
+        if (tips.tab_texts.size() < 8) tips.tab_texts.push_back(people::tab_text(s.world, id));
   }
   money.tips = std::move(tips);
 

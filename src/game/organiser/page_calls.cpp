@@ -62,9 +62,6 @@ namespace {
 
 // What the frame's drawing asks of pages not built yet.
 void frame_calls(PageCalls& c) {
-  using Sess = session::Session;
-  c.lt_sync = [](Organiser& o, Sess& s) { people::lt_sync(o, s.world); };
-  c.lt_tab_tip = [](const Sess& s, std::uint32_t lt) { return people::tab_text(s.world, lt); };
   c.compose_options = &pages::options_page;
 }
 

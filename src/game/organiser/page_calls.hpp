@@ -90,9 +90,6 @@ struct PageCalls {
 
   // ---- what the frame's drawing asks of the pages ----
   using Paint = std::function<void(Organiser&, gfx::Frame&, gfx::Art&, Sess&)>;
-  // The people pages: the tab upkeep.
-  std::function<void(Organiser&, Sess&)> lt_sync;
-  std::function<std::string(const Sess&, std::uint32_t)> lt_tab_tip;
   // The newspaper, graphs and options pages.
   Paint compose_options;
   // The map windows' and the pointer's calls into the other pages.

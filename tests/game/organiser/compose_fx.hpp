@@ -61,7 +61,6 @@ struct Fixture {
       calls.push_back("card_lt");
       return card_lt;
     };
-    c.lt_sync = [this](Organiser&, Sess&) { calls.push_back("lt_sync"); };
     c.lt_card = [this](Organiser&, F&, A&, Sess&, ObjId lt, std::int32_t m) {
       calls.push_back(base::cat("lt_card ", lt, " ", m));
       return lt_card;

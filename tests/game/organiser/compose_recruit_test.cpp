@@ -185,13 +185,16 @@ struct Recruit : Pages {
 
 TEST_F(Recruit, ScrollComesBackWithinTheShownCategory) {
   o.people.rec_scroll = 8;
+  o.people.card_lt = lt;
+  o.people.tab_index = 5;
   people::RecruitPage::draw(o, f, art, s);
   EXPECT_EQ(o.people.rec_scroll, 4);
+  EXPECT_EQ(std::pair(o.people.tab_lt, o.people.tab_index), std::pair(std::optional(lt), 0u));  // the tabs follow the card
   const auto& cards = all_recs.recruit_page()->cards;
   auto portrait = [&](std::size_t row, ObjId c) {
     return base::cat("portrait ", c, " ", cards[row].portrait.r800.x, ",", cards[row].portrait.r800.y);
   };
-  EXPECT_EQ(calls, (std::vector<std::string>{"lt_sync", "card_lt", base::cat("lt_card ", lt, " 0"),
+  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("lt_card ", lt, " 0"),
                                              base::cat("lt_left_rest ", lt, " ", static_cast<int>(Btn::Kind::TeamLt)),
                                              "clip_draw", "biz_draw", portrait(0, cands[4]), portrait(1, cands[5]),
                                              portrait(2, cands[6]), base::cat("lt_pay_draw ", lt, " true 77")}));

@@ -16,6 +16,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/pages/small_view.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "game/views/rooftop/roof.hpp"
@@ -112,7 +113,6 @@ struct Compositor : ::testing::Test {
     base::set_not_built_hook([](std::string_view n) { throw Stop{std::string(n)}; });
     auto& c = o.calls;
     auto note = [this](std::string t) { log.push_back(std::move(t)); };
-    c.lt_sync = [=](Organiser&, session::Session&) { note("lt_sync"); };
     // The lieutenant pages' compositions end at the card lieutenant or the
     // details, the resources page at its painter.
     c.card_lt = [](Organiser&, session::Session&) -> std::optional<std::uint32_t> { throw Stop{"card_lt"}; };
@@ -121,7 +121,6 @@ struct Compositor : ::testing::Test {
     };
     c.resources = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"resources"}; };
     c.gangs_rec = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) -> bool { throw Stop{"gangs_rec"}; };
-    c.lt_tab_tip = [](const session::Session&, std::uint32_t id) { return "lt " + std::to_string(id); };
     c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
     clip_calls.build_raw = [=](const session::Session&) { return note("build_raw"), orders::Raw(115); };
     o.orders.clip.calls = &clip_calls;
@@ -315,10 +314,13 @@ TEST_F(Compositor, DeadChosenPersonAndDeadLieutenantsSquadGiveWay) {
   s.world.dead.insert(5);
   o.people.chosen = 5;
   o.people.shown = 6;
+  o.people.card_lt = 5;  // a dead card lieutenant, and no one on the tabs
+  o.people.tab_index = 3;
   frame(f, Page::Graphs);
   EXPECT_EQ(o.people.chosen, std::nullopt);
   EXPECT_EQ(o.people.shown, 6u);
-  EXPECT_EQ(log.front(), "lt_sync");
+  EXPECT_EQ(o.people.card_lt, std::nullopt);
+  EXPECT_EQ(o.people.tab_index, 0u);
   s.world.dead.insert(6);
   frame(f, Page::Graphs);
   EXPECT_EQ(o.people.shown, std::nullopt);  // the pool
@@ -445,8 +447,10 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   card.level = 7;
   gfx::Frame f(800, 600);
   o.page = Page::Options;
+  o.people.card_lt = b;
   o.draw(f, art, s);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 3)), (Strs{"build_raw", "lt_sync", "options"}));  // no tail: update's
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 2)), (Strs{"build_raw", "options"}));  // no tail: update's
+  EXPECT_EQ(std::pair(o.people.tab_lt, o.people.tab_index), std::pair(std::optional(b), 2u));  // the tabs follow the card
   EXPECT_TRUE(o.orders.targets);
   EXPECT_TRUE(o.pages.graph_ready);
   ASSERT_TRUE(o.orders.clip.raw_cache);
@@ -456,7 +460,7 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   EXPECT_EQ(kept.texts, Strs{"hello"});
   ASSERT_EQ(kept.zones.size(), 1u);
   EXPECT_EQ(kept.zones[0].tip, 0xF000);
-  const auto lt = [](sim::world::ObjId id) { return "lt " + std::to_string(id); };
+  const auto lt = [&](sim::world::ObjId id) { return people::tab_text(s.world, id); };
   EXPECT_EQ(kept.tab_texts, (Strs{lt(a), lt(c), lt(b)}));  // "t1f_a", then "t1f_b"
   EXPECT_FALSE(art.ink || art.use_font800);
   EXPECT_EQ(o.buttons.back().btn, Btn::box_close(o.boxes[0].id));  // boxes last

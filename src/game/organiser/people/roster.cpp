@@ -74,7 +74,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   sim::world::World& w = s.world;
   State& st = o.people;
   const std::optional<Id> gang_obj = compose::gang_object(w);
-  o.calls.lt_sync(o, s);
+  lt_sync(o, w);
   if (!gang_obj) return OrgOutcome::stay();
   const Id gang = *gang_obj;
 
@@ -270,7 +270,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   }
   if (recheck_lt && live(w, *recheck_lt) && of(w, *recheck_lt, Class::Lieutenant)) recheck(o, w, *recheck_lt);
 
-  o.calls.lt_sync(o, s);
+  lt_sync(o, w);
   if (view == 1) {
     const std::optional<Id> card = card_lt(o, w);
     view = card && !squad_rows(w, *card).empty() ? 3 : 2;
