@@ -232,8 +232,24 @@ std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t
 // the tile reads back as it is written.
 bool header_fits(std::uint8_t kind, std::int32_t a, std::int32_t b, const TileBody& body);
 
+// A tile's kind, which chooses its body (body_for). Kinds 1 to 10 carry a
+// building record; 12 and 13 are plain tiles without a body.
+namespace tile_kind {
+inline constexpr std::uint8_t STREET = 0;
+inline constexpr std::uint8_t EMPTY_LOT = 1;
+inline constexpr std::uint8_t ILLEGAL = 2;       // an illegal business or a gang's base
+inline constexpr std::uint8_t LEGAL = 3;         // a legal business; a part tile when `a` names its main tile
+inline constexpr std::uint8_t ILLEGAL_WIDE = 4;  // an illegal business whose body has three more bytes
+inline constexpr std::uint8_t LEGAL_LISTED = 5;  // the main tile of a legal business with an object list
+inline constexpr std::uint8_t STORE = 6;         // the block-filling building with its stocks
+inline constexpr std::uint8_t FAMILY = 7;        // a tile of a kind-7 family, its business number in `v_44`
+inline constexpr std::uint8_t GROUP = 8;         // a tile of a group that shares its business byte
+inline constexpr std::uint8_t HOUSES = 9;        // houses; a part tile when `a` names its main tile
+inline constexpr std::uint8_t BUILDING_ONLY = 10;  // a building record and nothing else
+}  // namespace tile_kind
+
 struct Tile {
-  std::uint8_t kind = 0;
+  std::uint8_t kind = 0;  // tile_kind
   std::int32_t a = 0;
   std::int32_t b = 0;
   TileBase base;

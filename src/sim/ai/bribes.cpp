@@ -28,7 +28,7 @@ bool rival_slot(const world::World& w, std::uint32_t r) { return r < w.gang_byte
 // Whether gang `slot` knows the building at the tile.
 bool knows_building(const world::World& w, std::uint32_t slot, std::int16_t x, std::int16_t y) {
   const auto* t = map::saved_tile::at(w, x, y);
-  if (!t || t->kind != 2) return false;
+  if (!t || t->kind != formats::save::city::tile_kind::ILLEGAL) return false;
   const auto* b = std::get_if<formats::save::city::body::Kind2>(&t->body);
   if (!b) return false;
   if (slot >= 8) return map::gang_bits::knows_at(w, x, y, slot);

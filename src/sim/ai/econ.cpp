@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
+#include "formats/save/city.hpp"
 #include "sim/core/rand_sort.hpp"
 #include "sim/economy/building_window/value.hpp"
 #include "sim/economy/buildings.hpp"
@@ -199,7 +200,7 @@ std::int32_t tile_value(world::World& w, std::int32_t x, std::int32_t y) {
     case 3:
     case 5:
     case 9: {
-      if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
+      if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
           static_cast<std::size_t>(t.a + 5 * t.b) < blk.tiles.size())
         cell = static_cast<std::uint32_t>(t.a + 5 * t.b);
       const auto c = economy::net_worth::controller_of(w, *w.tile_links.link_map(), block, cell);

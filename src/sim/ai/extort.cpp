@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/fatal.hpp"
+#include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
@@ -66,7 +67,7 @@ std::pair<std::int32_t, std::int32_t> extort_anchor(const world::World& w, const
   const auto c = map::tile_virtuals::saved_cell(w, x, y);
   if (!c) return {x, y};
   const city::Tile& t = *c->tile;
-  if ((t.kind == 3 || t.kind == 9) && t.a != -1) return {-1, -1};
+  if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a != -1) return {-1, -1};
   if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->business);
   return {x, y};
 }
@@ -196,7 +197,7 @@ RingPick extort_tiles(world::World& w, std::uint32_t slot, BitGrid& claimed) {
     if (world::gbit(claimed, x, y)) continue;
     const auto c = map::tile_virtuals::saved_cell(w, x, y);
     if (!c) continue;
-    if ((c->tile->kind != 3 && c->tile->kind != 9) || c->tile->a != -1) continue;
+    if ((c->tile->kind != city::tile_kind::LEGAL && c->tile->kind != city::tile_kind::HOUSES) || c->tile->a != -1) continue;
     world::object::Ref ctrl, owner;
     if (const auto it = links->find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
         it != links->end())

@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/path/doors.hpp"
@@ -95,7 +96,7 @@ bool gang_tile(const world::World& w, std::int32_t x, std::int32_t y, std::uint8
 bool street_spot_by(const world::World& w, const TileTest& test, const world::map::Map& map, core::rng::GameRng& rng,
                     world::Pos& pos) {
   if (pos.x < 0 || pos.y < 0) return false;
-  if (const auto* t = map.tile(pos.x, pos.y); t && t->kind == 1) {
+  if (const auto* t = map.tile(pos.x, pos.y); t && t->kind == city::tile_kind::EMPTY_LOT) {
     const auto [aw, ah] = map::path::search_area(map);
     map::territory::ring_walk(pos.x, pos.y, aw, ah, [&](std::int32_t x, std::int32_t y) {
       pos.x = static_cast<std::int16_t>(x);
@@ -108,7 +109,7 @@ bool street_spot_by(const world::World& w, const TileTest& test, const world::ma
   if (!t || t->kind < 1 || t->kind > 10) return false;
   std::uint16_t door = t->building_type;
   if (world::in_block(pos.x) == 2 && world::in_block(pos.y) == 2) {
-    if (t->kind == 2) {
+    if (t->kind == city::tile_kind::ILLEGAL) {
       pos.x = t->main.first;
       pos.y = t->main.second;
       if (!map.on_map(pos.x, pos.y) && !block_scan(w, test, map, rng, pos, world::block_of(pos.x), world::block_of(pos.y))) return false;
@@ -159,7 +160,7 @@ bool street_tile_near(const world::World& w, const world::fast_hash::LinkMap& li
   const auto v = s.tile(x, y);
   if (!v || !may_enter(*v)) return false;
   const auto* t = map.tile(x, y);
-  if (t && v->kind == 1 && (t->flags28 & 0x10) != 0 && !map::path::has_door_street(map, x, y)) {
+  if (t && v->kind == city::tile_kind::EMPTY_LOT && (t->flags28 & 0x10) != 0 && !map::path::has_door_street(map, x, y)) {
     const std::int32_t bx = world::block_corner(x), by = world::block_corner(y);
     for (const auto& d : INNER_RING) {
       const std::int32_t cx = bx + d[0], cy = by + d[1];
@@ -168,7 +169,7 @@ bool street_tile_near(const world::World& w, const world::fast_hash::LinkMap& li
     }
     return false;
   }
-  if (world::in_block(x) != 2 || world::in_block(y) != 2 || v->kind == 2) return map::behaviour::building_enterable(rng, s, x, y);
+  if (world::in_block(x) != 2 || world::in_block(y) != 2 || v->kind == city::tile_kind::ILLEGAL) return map::behaviour::building_enterable(rng, s, x, y);
   return centre_search(
       rng, s, [&](std::int32_t cx, std::int32_t cy) { return tile_of_gang(w, links, cx, cy, g); }, x, y);
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <tuple>
 
+#include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/places_near.hpp"
 #include "sim/gangs/actions.hpp"
@@ -24,7 +25,7 @@ using world::object::Class;
 namespace city = formats::save::city;
 namespace rec = formats::save::objects::person;
 
-bool building(const city::Tile& t) { return t.kind == 3 || t.kind == 9; }
+bool building(const city::Tile& t) { return t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES; }
 bool usable(const city::Tile& t) { return building(t) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4; }
 bool facts_kind(std::uint8_t k) { return k >= 1 && k <= 10; }
 
@@ -354,7 +355,7 @@ std::vector<BizIntel> biz_intel_world(const world::World& w, std::span<const Til
           const auto* linked = map::saved_tile::at(w, lx, ly);
           if (linked && usable(*linked)) {
             const auto [fx, fy] = slot_anchor(w, lx, ly);
-            if (const auto* ft = map::saved_tile::at(w, fx, fy); ft && ft->kind == 3) {
+            if (const auto* ft = map::saved_tile::at(w, fx, fy); ft && ft->kind == city::tile_kind::LEGAL) {
               e.front = biz_tile(w, fx, fy);
               e.mark = e.front->has_owner ? 1 : 0;
             }

@@ -5,6 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/world/block_grid.hpp"
@@ -156,7 +157,7 @@ std::uint8_t ctrl_gang(const world::World& w, const Ref& r) {
 
 std::pair<std::int32_t, std::int32_t> anchor_of(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto* t = map::saved_tile::at(w, x, y);
-  if (t && (t->kind == 3 || t->kind == 9) && t->a >= 0 && t->a <= 4 && t->b >= 0 && t->b <= 4)
+  if (t && (t->kind == city::tile_kind::LEGAL || t->kind == city::tile_kind::HOUSES) && t->a >= 0 && t->a <= 4 && t->b >= 0 && t->b <= 4)
     return {world::block_corner(x) + t->a, world::block_corner(y) + t->b};
   return {x, y};
 }
@@ -338,9 +339,9 @@ void grade_place(Place& p, const std::array<ScanFacts, 8>& ring,
       p.grade = g;
       p.spot = pack(tx, ty);
     };
-    if (f.kind == 1) {
+    if (f.kind == city::tile_kind::EMPTY_LOT) {
       if (street(tx, ty) && own && p.grade <= 2) raise(3);
-    } else if (f.kind == 3) {
+    } else if (f.kind == city::tile_kind::LEGAL) {
       if (!street(tx, ty)) continue;
       if (econ.suit(f.business, type) != 0) {
         if (own && p.grade < 4)

@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
@@ -70,13 +71,13 @@ Xy world_anchor(const world::World& w, const world::map::Map& map, std::int32_t 
   const auto cell = map::tile_virtuals::saved_cell(w, x, y);
   if (!cell) return {x, y};
   const city::Tile& t = *cell->tile;
-  if ((t.kind == 3 || t.kind == 9) && t.a != -1) {
+  if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a != -1) {
     if (const auto a = map.linked_anchor_bytes(x, y))
       return {static_cast<std::int16_t>(a->first), static_cast<std::int16_t>(a->second)};
     return {-1, -1};
   }
   if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->business);
-  if (t.kind == 6 || t.kind == 7) {
+  if (t.kind == city::tile_kind::STORE || t.kind == city::tile_kind::FAMILY) {
     const auto* mt = map.tile(x, y);
     return map::path::kind67_anchor(map, x, y, t.kind, mt ? mt->sub44 : 0);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
 #include "sim/ai/handlers.hpp"
@@ -30,7 +31,7 @@ constexpr std::uint8_t COLLECT = 7, INCREASE = 8, SELL = 13, PROTECT = 18, DUMP 
 // The block's tile at (cell x, cell y), moved to its anchor for a part.
 std::pair<std::size_t, const city::Tile*> anchor_of(const city::Block& b, std::size_t t) {
   const city::Tile& here = b.tiles[t];
-  if ((here.kind == 3 || here.kind == 9) && here.a >= 0 && here.a <= 4 && here.b >= 0 && here.b <= 4) {
+  if ((here.kind == city::tile_kind::LEGAL || here.kind == city::tile_kind::HOUSES) && here.a >= 0 && here.a <= 4 && here.b >= 0 && here.b <= 4) {
     const auto at = static_cast<std::size_t>(here.a + 5 * here.b);
     if (at < b.tiles.size()) return {at, &b.tiles[at]};
   }

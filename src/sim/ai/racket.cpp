@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
 #include "sim/ai/places_near.hpp"
@@ -84,7 +85,7 @@ void racket_upkeep(RacketOut& out, const BitGrid& blocks, std::int32_t w, std::i
         for (std::int32_t x = 5 * i + 1; x <= 5 * i + 3; ++x) {
           const auto f = facts(x, y);
           if (!f || f->kind < 1 || f->kind > 11) continue;
-          if ((f->kind == 3 || f->kind == 9) && f->blocked) continue;
+          if ((f->kind == city::tile_kind::LEGAL || f->kind == city::tile_kind::HOUSES) && f->blocked) continue;
           if (f->owner != 15 || !f->own || f->ax != x || f->ay != y) continue;
           const std::int32_t mood = 128 + ((std::int32_t{f->hostility} - std::int32_t{f->fear}) >> 1);
           if (mood > threshold) {
@@ -132,7 +133,7 @@ std::int32_t racket_upkeep_world(handlers::WorldHandlers& ctx, goal_tree::GoalNo
     Facts f;
     std::tie(f.ax, f.ay) = gang_intel::tile_anchor_world(w, x, y);
     f.kind = c->tile->kind;
-    f.blocked = (f.kind == 3 || f.kind == 9) && c->tile->a != -1;
+    f.blocked = (f.kind == city::tile_kind::LEGAL || f.kind == city::tile_kind::HOUSES) && c->tile->a != -1;
     if (const auto* l = link_at(*c)) {
       const auto owner = l->first.to();
       if (owner && *owner < w.objects.size()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/save/city.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/path/doors.hpp"
@@ -42,8 +43,8 @@ std::pair<std::uint32_t, std::uint32_t> blocks_of(const world::map::Map& map) {
 // recruiting_place reads only such tiles' neighbours.
 bool may_recruit(const city::Tile& t) {
   if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body))
-    return t.kind == 3 && t.a == -1 && (k3->k3.business == 57 || k3->k3.business == 91 || k3->k3.business == 124);
-  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return t.kind == 8 && k8->business == 2;
+    return t.kind == city::tile_kind::LEGAL && t.a == -1 && (k3->k3.business == 57 || k3->k3.business == 91 || k3->k3.business == 124);
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return t.kind == city::tile_kind::GROUP && k8->business == 2;
   return false;
 }
 
@@ -139,9 +140,9 @@ bool recruiting_place(const world::World& w, const world::map::Map& map, std::in
   if (!c) return false;
   const city::Tile& t = *c->tile;
   if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body))
-    return t.kind == 3 && t.a == -1 && (k3->k3.business == 57 || k3->k3.business == 91 || k3->k3.business == 124);
+    return t.kind == city::tile_kind::LEGAL && t.a == -1 && (k3->k3.business == 57 || k3->k3.business == 91 || k3->k3.business == 124);
   if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body))
-    return t.kind == 8 && k8->business == 2 && map::path::kind8_anchor(map, x, y, 2) == std::pair{x, y};
+    return t.kind == city::tile_kind::GROUP && k8->business == 2 && map::path::kind8_anchor(map, x, y, 2) == std::pair{x, y};
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
 #include "sim/ai/places_near.hpp"
@@ -97,7 +98,7 @@ TileHead WorldRob::head(std::int32_t x, std::int32_t y, bool with_security) {
   h.kind = t.kind;
   h.ax = x;
   h.ay = y;
-  if ((t.kind == 3 || t.kind == 9) && t.a != -1) {
+  if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a != -1) {
     if (const auto a = gang_intel::linked_anchor_bytes(w_, x, y)) {
       h.ax = static_cast<std::int16_t>(a->first);
       h.ay = static_cast<std::int16_t>(a->second);
@@ -125,10 +126,10 @@ bool WorldRob::kind3(std::int32_t bx, std::int32_t by, std::int32_t x, std::int3
 TileHead WorldRob::tile_head(std::int32_t x, std::int32_t y) {
   const auto kept = map_.kind_at(x, y);
   if (!kept) return {};
-  if (*kept != 3) return TileHead{0, 0, *kept, 0, 0};
+  if (*kept != city::tile_kind::LEGAL) return TileHead{0, 0, *kept, 0, 0};
   const auto c = map::tile_virtuals::saved_cell(w_, x, y);
   if (!c) return {};
-  if (c->tile->kind != 3) return TileHead{0, 0, c->tile->kind, 0, 0};
+  if (c->tile->kind != city::tile_kind::LEGAL) return TileHead{0, 0, c->tile->kind, 0, 0};
   return head(x, y, false);
 }
 
@@ -221,7 +222,7 @@ std::vector<Xy> candidates(const RobScan& s, Map& map, bool ga16) {
           if constexpr (requires { map.kind3(bx, by, x, y); })
             if (!map.kind3(bx, by, x, y)) continue;
           const TileHead h = map.tile_head(x, y);
-          if (h.kind != 3) continue;
+          if (h.kind != city::tile_kind::LEGAL) continue;
           const Xy want = ga16 ? Xy{x, y} : Xy{x - world::block_start(bx), y - world::block_start(by)};
           if (Xy{h.ax, h.ay} != want) continue;
           if (h.owner != NO_GANG && (h.owner == s.slot || !hostile(s, h.owner))) continue;
@@ -251,7 +252,7 @@ std::vector<RobCandidate> rob_candidates_world_with(world::World& w, std::uint32
     c.x = static_cast<std::int16_t>(x);
     c.y = static_cast<std::int16_t>(y);
     const auto* t = map->tile(x, y);
-    c.group = t && t->kind == 3 ? picks::business_group(w, x, y) : 0;
+    c.group = t && t->kind == city::tile_kind::LEGAL ? picks::business_group(w, x, y) : 0;
     c.bits = goals::tile_gang_bits_at(w, x, y, t ? t->b3c : 0, slot, ga10);
     out.push_back(c);
   }

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "base/fatal.hpp"
+#include "formats/save/city.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/places.hpp"
 #include "sim/gangs/actions.hpp"
@@ -46,8 +47,8 @@ bool office(const world::World& w, const world::map::Map& map, std::int32_t x, s
   const auto* t = map::saved_tile::at(w, x, y);
   if (!t) return false;
   if (const auto* k8 = std::get_if<body::Kind8>(&t->body))
-    return !accountant && t->kind == 8 && k8->business == 1 && map::path::kind8_anchor(map, x, y, 1) == std::pair{x, y};
-  if (std::holds_alternative<body::Kind3>(t->body) && t->kind == 3 && t->a == -1) {
+    return !accountant && t->kind == formats::save::city::tile_kind::GROUP && k8->business == 1 && map::path::kind8_anchor(map, x, y, 1) == std::pair{x, y};
+  if (std::holds_alternative<body::Kind3>(t->body) && t->kind == formats::save::city::tile_kind::LEGAL && t->a == -1) {
     const std::uint8_t type = places::business_at(w, x, y);
     return accountant ? type == 0 || type == 67 : type == 70;
   }
@@ -137,7 +138,7 @@ BitGrid office_tiles(world::World& w, std::uint32_t slot, bool accountant) {
         for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y) {
           if (!office(w, *map, x, y, accountant)) continue;
           const auto* t = map::saved_tile::at(w, x, y);
-          const bool reach = world::in_block(x) == 2 && world::in_block(y) == 2 && t->kind != 2
+          const bool reach = world::in_block(x) == 2 && world::in_block(y) == 2 && t->kind != formats::save::city::tile_kind::ILLEGAL
                                  ? gang_ai_recruit::centre_search(rng, streets, ours, x, y)
                                  : map::behaviour::building_enterable(rng, streets, x, y);
           if (reach && static_cast<std::uint32_t>(x) < gw && static_cast<std::uint32_t>(y) < gh) world::gset(grid, x, y);

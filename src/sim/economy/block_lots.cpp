@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "formats/save/city.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/economy/tile_refs.hpp"
@@ -56,7 +57,7 @@ void held_release(World& w, std::int64_t c) {
   if (auto* r = record_of(w, c); r && gf::business_held(*r) > 63) gf::business_held_mut(*r) -= 64;
 }
 
-bool part_of_larger(const city::Tile& t) { return (t.kind == 3 || t.kind == 9) && t.a != -1; }
+bool part_of_larger(const city::Tile& t) { return (t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a != -1; }
 
 std::optional<new_business::Look> look_for(World& w, std::uint32_t look_class) {
   if (!w.assets) return std::nullopt;
@@ -84,10 +85,10 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
   for (std::uint32_t t : RING) {
     const city::Tile& tile = map::tile_controller::tile_at(w, block, t);
     const std::uint32_t lot = lot_of_tile(t);
-    if (tile.kind == 1 || part_of_larger(tile)) {
+    if (tile.kind == city::tile_kind::EMPTY_LOT || part_of_larger(tile)) {
       delete_(w, block, lot);
       freed[lot] = 1;
-    } else if (tile.kind == 3 || tile.kind == 9) {
+    } else if (tile.kind == city::tile_kind::LEGAL || tile.kind == city::tile_kind::HOUSES) {
       obstacle = lot;
     }
   }
@@ -115,7 +116,7 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
   if (after != 58) block_type(w, block) = after;
   for (std::uint32_t t : INNER) {
     const city::Tile& tile = map::tile_controller::tile_at(w, block, t);
-    if ((tile.kind == 3 || tile.kind == 9) && tile.a == -1) move_controller(w, block, lot_of_tile(t), true);
+    if ((tile.kind == city::tile_kind::LEGAL || tile.kind == city::tile_kind::HOUSES) && tile.a == -1) move_controller(w, block, lot_of_tile(t), true);
   }
   return std::optional<std::uint8_t>{};
 }
@@ -212,14 +213,14 @@ std::uint32_t tile_clear_building(World& w, std::uint32_t block, std::uint32_t x
   const auto* sb = buildings::building_of(start.body);
   const std::uint8_t group = sb ? sb->pause : 0;
   const auto classes = econ_groups(w);
-  if (kind == 3 || kind == 5 || kind == 9) {
-    if ((kind == 3 || kind == 9) && start.a >= 0 && start.b >= 0 && start.a <= 4 && start.b <= 4)
+  if (kind == city::tile_kind::LEGAL || kind == city::tile_kind::LEGAL_LISTED || kind == city::tile_kind::HOUSES) {
+    if ((kind == city::tile_kind::LEGAL || kind == city::tile_kind::HOUSES) && start.a >= 0 && start.b >= 0 && start.a <= 4 && start.b <= 4)
       f = static_cast<std::uint32_t>(start.a + 5 * start.b);
     std::optional<std::int64_t> record;
-    if (kind == 9) record = classes.first[7];
+    if (kind == city::tile_kind::HOUSES) record = classes.first[7];
     else if (const auto* k = buildings::business_of(map::tile_controller::tile_at(w, block, f).body)) record = k->business;
     if (record) held_release(w, *record);
-    const std::uint8_t part_kind = kind == 9 ? 9 : 3;
+    const std::uint8_t part_kind = kind == city::tile_kind::HOUSES ? city::tile_kind::HOUSES : city::tile_kind::LEGAL;
     std::uint32_t turned = 0;
     for (std::uint32_t t = 0; t < city::TILES_PER_BLOCK; ++t) {
       if (t == f) continue;
@@ -233,13 +234,13 @@ std::uint32_t tile_clear_building(World& w, std::uint32_t block, std::uint32_t x
     to_lot(w, block, f, group);
     return turned + 1;
   }
-  if (kind == 6 || kind == 7 || kind == 8) {
+  if (kind == city::tile_kind::STORE || kind == city::tile_kind::FAMILY || kind == city::tile_kind::GROUP) {
     const auto& body = start.body;
     std::int64_t record = 0;
     bool only_f = false;
-    if (kind == 6) {
+    if (kind == city::tile_kind::STORE) {
       record = classes.first[3];
-    } else if (kind == 7) {
+    } else if (kind == city::tile_kind::FAMILY) {
       const auto* k7 = std::get_if<city::body::Kind7>(&body);
       const std::uint32_t v = k7 ? k7->v_44[0] : 0;
       record = std::int64_t{classes.first[5]} + v;

@@ -1,5 +1,6 @@
 #include "sim/economy/building_construct.hpp"
 
+#include "formats/save/city.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/economy/building_construct/construct.hpp"
 #include "sim/economy/building_construct/parts.hpp"
@@ -283,7 +284,7 @@ void controller_move(World& w, ObjId id, std::int32_t x, std::int32_t y) {
     const auto* b = w.game.city.blocks.get(block);
     if (b && cell < b->tiles.size()) {
       const auto& t = b->tiles[cell];
-      street = t.kind == 0 ? world::map::Tile::from_saved(t).street_kind : std::uint8_t{41};
+      street = t.kind == city::tile_kind::STREET ? world::map::Tile::from_saved(t).street_kind : std::uint8_t{41};
     }
   }
   const formats::save::objects::Pos at{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "formats/save/city.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/economy/tile_sale.hpp"
@@ -79,7 +80,7 @@ void lower(std::uint16_t& v) { v = static_cast<std::uint16_t>(lowered(v)); }
 void lower_counter(world::World& w, std::uint8_t kind, std::uint32_t number) {
   auto& e = w.game.economy;
   namespace gf = world::game_fields;
-  if (kind == 2) {
+  if (kind == city::tile_kind::ILLEGAL) {
     if (number < e.illegal.size()) lower(gf::illegal_market_position_mut(e.illegal[number]));
     return;
   }
@@ -124,7 +125,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   const city::Tile& at = b.tiles[c];
   const std::uint8_t kind = at.kind;
   const auto* held = buildings::building_of(at.body);
-  if (!(kind == 2 || kind == 3 || kind == 6 || kind == 7 || kind == 9) || !held) return {false, 0};
+  if (!(kind == city::tile_kind::ILLEGAL || kind == city::tile_kind::LEGAL || kind == city::tile_kind::STORE || kind == city::tile_kind::FAMILY || kind == city::tile_kind::HOUSES) || !held) return {false, 0};
   const city::Building kept = *held;
   const std::uint32_t number = business_number(at.body);
   const std::uint32_t tiles = static_cast<std::uint32_t>(std::min<std::size_t>(b.tiles.size(), 25));
@@ -151,9 +152,9 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
       if (i != c && i != last) others.push_back(i);
     }
     if (last >= tiles) last = c;
-  } else if (kind == 6) {
+  } else if (kind == city::tile_kind::STORE) {
     for (std::uint32_t i = 0; i < tiles; ++i)
-      if (i != c && b.tiles[i].kind == 6) others.push_back(i);
+      if (i != c && b.tiles[i].kind == city::tile_kind::STORE) others.push_back(i);
   }
   column_major(others);
 
@@ -168,9 +169,9 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
         forget = others;
         forget.push_back(c);
       }
-      const std::vector<int> lists = kind == 2 ? std::vector<int>{1}
-                                     : kind == 6 ? std::vector<int>{3}
-                                     : kind == 7 ? std::vector<int>{4}
+      const std::vector<int> lists = kind == city::tile_kind::ILLEGAL ? std::vector<int>{1}
+                                     : kind == city::tile_kind::STORE ? std::vector<int>{3}
+                                     : kind == city::tile_kind::FAMILY ? std::vector<int>{4}
                                                  : std::vector<int>{0, 2};
       for (int n : lists)
         for (std::uint32_t i : forget) remove_first(tile_list(*s, n), map::tile_controller::list_pos(w, k, i));
@@ -182,7 +183,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   if (ctrl) {
     if (!part_kind(kind)) {
       if (ctrl_is(Class::Gang))
-        if (auto* s = slot_of(w, *ctrl)) remove_first(tile_list(*s, kind == 2 ? 1 : kind == 6 ? 3 : 4), anchor_pos);
+        if (auto* s = slot_of(w, *ctrl)) remove_first(tile_list(*s, kind == city::tile_kind::ILLEGAL ? 1 : kind == city::tile_kind::STORE ? 3 : 4), anchor_pos);
     } else if (!ctrl_is(Class::Gangster)) {
       if (ctrl_is(Class::Gang)) {
         if (auto* s = slot_of(w, *ctrl)) {
@@ -273,10 +274,10 @@ void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, con
       const auto* blk = w.game.city.blocks.get(k);
       if (cell >= blk->tiles.size() || !is_anchor(w, *map, k, cell)) continue;
       const std::uint8_t kind = blk->tiles[cell].kind;
-      if (kind == 0 || kind == 12 || kind == 13) {
+      if (kind == city::tile_kind::STREET || kind == 12 || kind == 13) {
         const auto c = tile_sale::people_cleanup_tile(w, k, cell);
         out.people_cleared += std::int64_t{c.bodies} + c.sent_off;
-      } else if (kind == 2 || kind == 4) {
+      } else if (kind == city::tile_kind::ILLEGAL || kind == city::tile_kind::ILLEGAL_WIDE) {
         out.kind2_grown += steps.kind2(w, k, cell, out.tally);
       } else {
         steps.legal(w, k, cell, option, out.tally);

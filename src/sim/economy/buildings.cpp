@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "formats/save/city.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -33,7 +34,7 @@ const city::Tile* tile_at(const world::World& w, std::int16_t x, std::int16_t y)
 // A part tile's anchor in the same block, else the tile itself.
 std::pair<std::int16_t, std::int16_t> anchor(const world::World& w, std::int16_t x, std::int16_t y) {
   const auto* t = tile_at(w, x, y);
-  if (t && (t->kind == 3 || t->kind == 9) && t->a >= 0 && t->a <= 4 && t->b >= 0 && t->b <= 4)
+  if (t && (t->kind == city::tile_kind::LEGAL || t->kind == city::tile_kind::HOUSES) && t->a >= 0 && t->a <= 4 && t->b >= 0 && t->b <= 4)
     return {static_cast<std::int16_t>(world::block_corner(x) + t->a), static_cast<std::int16_t>(world::block_corner(y) + t->b)};
   return {x, y};
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/legal_business.hpp"
 #include "sim/world/game_fields.hpp"
@@ -107,8 +108,8 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
     const auto* blk = w.game.city.blocks.get(link.block);
     if (!blk || link.tile >= blk->tiles.size()) continue;
     const city::Tile& t = blk->tiles[link.tile];
-    if ((t.kind == 3 || t.kind == 9) && t.a != -1) continue;
-    if (t.kind == 0 || t.kind == 8 || t.kind > 10) continue;
+    if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a != -1) continue;
+    if (t.kind == city::tile_kind::STREET || t.kind == city::tile_kind::GROUP || t.kind > 10) continue;
     const city::Building* b = buildings::building_of(t.body);
     if (!b || listed.contains({link.block, link.tile})) continue;
 
@@ -122,7 +123,7 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
       if (ci.id != g0) continue;
       r.owner_kind = 0;
     } else {
-      if (link.owner.to() != std::optional<ObjId>(g0) || !(t.kind == 3 || t.kind == 5 || t.kind == 9)) continue;
+      if (link.owner.to() != std::optional<ObjId>(g0) || !(t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::LEGAL_LISTED || t.kind == city::tile_kind::HOUSES)) continue;
       r.owner_kind = 2;
     }
     listed.insert({link.block, link.tile});

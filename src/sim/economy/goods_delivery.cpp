@@ -7,6 +7,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
@@ -203,7 +204,7 @@ bool goods_update_world(World& w, std::size_t slot, const DeliveryItem& item, st
   TileGoods view = own_update_tile(w, block, cell, k);
 
   const city::Tile& dest = w.game.city.blocks[block].tiles[cell];
-  if ((dest.kind == 3 || dest.kind == 9) && dest.a <= 4 && dest.b <= 4) {
+  if ((dest.kind == city::tile_kind::LEGAL || dest.kind == city::tile_kind::HOUSES) && dest.a <= 4 && dest.b <= 4) {
     const std::int64_t ax = world::block_corner(x) + std::int64_t{dest.a}, ay = world::block_corner(y) + std::int64_t{dest.b};
     if ((ax != x || ay != y) && w.on_map(ax, ay)) {
       const TileGoods anchor = own_update_tile(w, static_cast<std::size_t>(world::block_index(ax, ay, width)),
@@ -234,7 +235,7 @@ bool goods_update_world(World& w, std::size_t slot, const DeliveryItem& item, st
         exported += units;
       } else {
         delivered += units;
-        if (view.kind == 6 || view.trades) view.stock = static_cast<std::uint16_t>(view.stock + units);
+        if (view.kind == city::tile_kind::STORE || view.trades) view.stock = static_cast<std::uint16_t>(view.stock + units);
       }
       break;
     case 8:

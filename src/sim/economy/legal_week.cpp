@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "formats/save/city.hpp"
 #include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
@@ -27,7 +28,7 @@ namespace city = formats::save::city;
 // block's tiles.
 std::optional<std::size_t> anchor_in(const city::Block& b, std::size_t c) {
   const auto& t = b.tiles[c];
-  if ((t.kind != 3 && t.kind != 9) || t.a == -1) return c;
+  if ((t.kind != city::tile_kind::LEGAL && t.kind != city::tile_kind::HOUSES) || t.a == -1) return c;
   const std::int64_t at = std::int64_t{t.b} * 5 + t.a;
   if (at < 0 || at >= static_cast<std::int64_t>(b.tiles.size())) return std::nullopt;
   return static_cast<std::size_t>(at);
@@ -40,7 +41,7 @@ std::optional<std::uint8_t> business_type(const city::Block& b, std::optional<st
 }
 
 std::pair<std::int32_t, std::int32_t> anchor_xy(const city::Tile& t, std::size_t c) {
-  if ((t.kind == 3 || t.kind == 9) && t.a != -1) return {t.a, t.b};
+  if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a != -1) return {t.a, t.b};
   return {static_cast<std::int32_t>(c % 5), static_cast<std::int32_t>(c / 5)};
 }
 
@@ -328,13 +329,13 @@ void generic(world::World& w, std::size_t block, std::size_t cell, std::uint8_t 
   if (!has_building(w, block, cell)) return;
   if (has_controller && controller) {
     fear_drift(w, *controller, f_30, *building_mut(w, block, cell), false, tally);
-    if (w.obj(*controller).cls == Class::Gang && (kind == 1 || kind == 8 || kind == 10) && gang_found) {
+    if (w.obj(*controller).cls == Class::Gang && (kind == city::tile_kind::EMPTY_LOT || kind == city::tile_kind::GROUP || kind == city::tile_kind::BUILDING_ONLY) && gang_found) {
       const std::int16_t e = value_at(w, land >> 4, 7);
       book(w, gang_slot, static_cast<std::int16_t>(-e), true, "building upkeep");
       ++tally.upkeep_charges;
     }
   }
-  if (kind != 8 && (building_mut(w, block, cell)->bits_38_a & 7) == 3) {
+  if (kind != city::tile_kind::GROUP && (building_mut(w, block, cell)->bits_38_a & 7) == 3) {
     drop_controller(w, block, cell);
     building_mut(w, block, cell)->bits_38_b |= SHUT;
     ++tally.shut_downs;
@@ -342,7 +343,7 @@ void generic(world::World& w, std::size_t block, std::size_t cell, std::uint8_t 
   if (count_down(w, block, cell)) building_mut(w, block, cell)->bits_38_a = 0;
   closed_flag(*building_mut(w, block, cell));
   offer_to_squad(w, block, cell, cell, tally);
-  if (kind == 3) attitude(w, block, cell, tally);
+  if (kind == city::tile_kind::LEGAL) attitude(w, block, cell, tally);
 }
 
 void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kind, bool record_switch,
@@ -357,16 +358,16 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
   const std::uint32_t ci_slot = ci.slot.value_or(0);
 
   auto common = [&](std::uint8_t k, bool found, std::uint32_t slot) {
-    if (!ci.present && k != 1 && k != 3 &&
-        !(generic_without_controller && (k == 6 || k == 7 || k == 8 || k == 10)))
+    if (!ci.present && k != city::tile_kind::EMPTY_LOT && k != city::tile_kind::LEGAL &&
+        !(generic_without_controller && (k == city::tile_kind::STORE || k == city::tile_kind::FAMILY || k == city::tile_kind::GROUP || k == city::tile_kind::BUILDING_ONLY)))
       return;
     generic(w, block, cell, k, ci.present, ci.present ? std::optional<ObjId>(ci.id) : std::nullopt, f_30, found, slot,
             tally);
   };
 
   std::uint8_t k = kind;
-  if (k == 5 || k == 9) k = 3;
-  if (k == 8) {
+  if (k == city::tile_kind::LEGAL_LISTED || k == city::tile_kind::HOUSES) k = city::tile_kind::LEGAL;
+  if (k == city::tile_kind::GROUP) {
     auto& t = at_mut(w, block, cell);
     auto* k8 = std::get_if<city::body::Kind8>(&t.body);
     if (k8 && k8->business == 4 && k8->building.works_weeks != 0) {
@@ -380,12 +381,12 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
     }
     return common(8, ci.slot.has_value(), ci_slot);
   }
-  if (k != 3 && k != 6 && k != 7) return common(k, ci.slot.has_value(), ci_slot);
+  if (k != city::tile_kind::LEGAL && k != city::tile_kind::STORE && k != city::tile_kind::FAMILY) return common(k, ci.slot.has_value(), ci_slot);
   if (ci.kind != 1 && ci.kind != 2) return common(k, ci.slot.has_value(), ci_slot);
   if (!ci.slot) return common(k, false, ci_slot);
 
   const std::uint8_t land = bytes_land(w, block, cell);
-  if ((k == 6 || k == 7) && has_building(w, block, cell)) set_land_class(*building_mut(w, block, cell), land);
+  if ((k == city::tile_kind::STORE || k == city::tile_kind::FAMILY) && has_building(w, block, cell)) set_land_class(*building_mut(w, block, cell), land);
   cleanup(w, block, cell, tally);
   {
     const auto& body = w.game.city.blocks[block].tiles[cell].body;
@@ -395,10 +396,10 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
   }
   const std::uint32_t slot = *ci.slot;
   const bool works = building_mut(w, block, cell)->works_weeks != 0;
-  if (k == 6) {
+  if (k == city::tile_kind::STORE) {
     book(w, slot, static_cast<std::int16_t>(-value_at(w, land >> 4, 6)), true, "store charges");
     ++tally.kind6_charges;
-  } else if (k == 7) {
+  } else if (k == city::tile_kind::FAMILY) {
     const auto* k7 = std::get_if<city::body::Kind7>(&w.game.city.blocks[block].tiles[cell].body);
     if (!k7) return;
     const auto& eco = w.game.economy;
@@ -419,7 +420,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
   if (works) works_week(w, block, cell, slot, tally);
   closed_flag(*building_mut(w, block, cell));
   if (building_mut(w, block, cell)->bits_38_b & FOR_SALE) sell(w, w.gang_slots[slot].gang, block, cell, cell, tally);
-  if (k == 3) attitude(w, block, cell, tally);
+  if (k == city::tile_kind::LEGAL) attitude(w, block, cell, tally);
 }
 
 void week_tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t option, LegalWeekTally& tally) {
@@ -428,9 +429,9 @@ void week_tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_
   const std::uint8_t k = t.kind;
   if (k > 10) return;
   const bool record_switch = option != 0;
-  if (k == 1 || k == 5 || k == 6 || k == 7 || k == 8 || k == 10 || ((k == 3 || k == 9) && t.a == -1))
+  if (k == city::tile_kind::EMPTY_LOT || k == city::tile_kind::LEGAL_LISTED || k == city::tile_kind::STORE || k == city::tile_kind::FAMILY || k == city::tile_kind::GROUP || k == city::tile_kind::BUILDING_ONLY || ((k == city::tile_kind::LEGAL || k == city::tile_kind::HOUSES) && t.a == -1))
     return tile(w, block, cell, k, record_switch, true, tally);
-  if (k != 3 && k != 9) return;
+  if (k != city::tile_kind::LEGAL && k != city::tile_kind::HOUSES) return;
   if (t.a < 0 || t.a > 4 || t.b < 0 || t.b > 4) return;
   const std::size_t c = static_cast<std::size_t>(t.b) * 5 + static_cast<std::size_t>(t.a);
   if (c >= bl.tiles.size() || c == cell) return;
@@ -469,7 +470,7 @@ LegalWeekTally week(world::World& w, bool record_switch) {
       if (cell >= n) continue;  // a short block: the missing cells are skipped
       const auto& t = w.game.city.blocks[block].tiles[cell];
       const std::uint8_t k = t.kind;
-      if (k == 1 || k == 5 || k == 6 || k == 7 || k == 8 || k == 10 || ((k == 3 || k == 9) && t.a == -1))
+      if (k == city::tile_kind::EMPTY_LOT || k == city::tile_kind::LEGAL_LISTED || k == city::tile_kind::STORE || k == city::tile_kind::FAMILY || k == city::tile_kind::GROUP || k == city::tile_kind::BUILDING_ONLY || ((k == city::tile_kind::LEGAL || k == city::tile_kind::HOUSES) && t.a == -1))
         tile(w, block, cell, k, record_switch, false, tally);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <bitset>
 
+#include "formats/save/city.hpp"
 #include "sim/core/arith.hpp"
 
 namespace sim::economy::lot_build {
@@ -29,7 +30,7 @@ std::uint8_t search(const LotTiles& tiles, const RecordClasses& classes, std::sp
   std::bitset<256> blocked;
   for (std::uint32_t y = 1; y <= 3; ++y)
     for (std::uint32_t x = 1; x <= 3; ++x)
-      if (const LotTile& t = tiles[lot_index(x, y)]; t.kind == 3 && t.group == 0) blocked.set(t.business);
+      if (const LotTile& t = tiles[lot_index(x, y)]; t.kind == formats::save::city::tile_kind::LEGAL && t.group == 0) blocked.set(t.business);
   const std::int32_t wrap = classes.count[0] + classes.count[1];
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int64_t cand = std::int64_t{s} + (std::int64_t{o} + i) % n;
@@ -55,7 +56,7 @@ std::optional<std::uint8_t> free_run(const LotTiles& tiles, std::uint32_t x, std
   const LotTile& start = tiles[lot_index(x, y)];
   std::uint8_t count = 1;
   std::uint8_t group = start.group, business = start.business;
-  bool open = start.kind != 3 && start.kind != 9;
+  bool open = start.kind != formats::save::city::tile_kind::LEGAL && start.kind != formats::save::city::tile_kind::HOUSES;
   std::int32_t cx = static_cast<std::int32_t>(x), cy = static_cast<std::int32_t>(y);
   for (int step = 0; step < 64 && count <= 7; ++step) {
     if (!inner(cx + dx) || !inner(cy + dy)) {
@@ -66,10 +67,10 @@ std::optional<std::uint8_t> free_run(const LotTiles& tiles, std::uint32_t x, std
     cx += dx;
     cy += dy;
     const LotTile& t = tiles[lot_index(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy))];
-    if (t.kind == 1) {
+    if (t.kind == formats::save::city::tile_kind::EMPTY_LOT) {
       ++count;
       if (t.group != group) break;
-    } else if (t.kind == 3 || t.kind == 9) {
+    } else if (t.kind == formats::save::city::tile_kind::LEGAL || t.kind == formats::save::city::tile_kind::HOUSES) {
       if (open) {
         if (t.group == 0) break;
         group = t.group;
@@ -152,11 +153,11 @@ std::optional<Size3Shape> size3_shape(const LotTiles& tiles, std::uint32_t x, st
   for (const auto& c : CORNERS) {
     if (c.x != x || c.y != y) continue;
     const LotTile& start = tiles[lot_index(x, y)];
-    if (start.kind != 1) return std::nullopt;
+    if (start.kind != formats::save::city::tile_kind::EMPTY_LOT) return std::nullopt;
     const auto fits = [&](const std::array<std::array<std::uint32_t, 2>, 2>& pair) {
       for (const auto& p : pair) {
         const LotTile& t = tiles[lot_index(p[0], p[1])];
-        if (t.kind != 1 || t.group != start.group) return false;
+        if (t.kind != formats::save::city::tile_kind::EMPTY_LOT || t.group != start.group) return false;
       }
       return true;
     };

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/fatal.hpp"
+#include "formats/save/city.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/legal_business.hpp"
 #include "sim/economy/property_value.hpp"
@@ -165,14 +166,14 @@ NetWorthParts worth(const World& w, std::uint32_t slot, const ControllerSource& 
     auto [block, cell] = *at;
     const auto& blk = w.game.city.blocks[block];
     const auto& t = blk.tiles[cell];
-    if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
+    if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
         static_cast<std::uint32_t>(t.b * 5 + t.a) < blk.tiles.size()) {
       const auto anchor = static_cast<std::uint32_t>(t.b * 5 + t.a);
       if (anchor != cell) ++r.counters[PART_ENTRY];
       cell = anchor;
     }
     const std::uint8_t kind = blk.tiles[cell].kind;
-    if (kind == 3 || kind == 9) add(p[1], tile_value(w, block, cell, source(w, block, cell), r, false, trends));
+    if (kind == city::tile_kind::LEGAL || kind == city::tile_kind::HOUSES) add(p[1], tile_value(w, block, cell, source(w, block, cell), r, false, trends));
     else add(p[1], other_value(w, block, cell, r));
   }
   const auto others = [&](const std::vector<world::GangTiles::Tile>& list, std::int32_t& part) {

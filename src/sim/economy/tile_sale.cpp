@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "formats/save/city.hpp"
 #include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/people/birds.hpp"
@@ -67,7 +68,7 @@ bool on_graveyard(const World& w, ObjId id) {
 
 std::pair<std::uint32_t, std::uint32_t> virtual_tile(const World& w, std::uint32_t block, std::uint32_t tile) {
   const city::Tile& t = tile_at(w, block, tile);
-  if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b < 5)
+  if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b < 5)
     return {block, static_cast<std::uint32_t>(t.a + 5 * t.b)};
   return {block, tile};
 }
@@ -130,11 +131,11 @@ std::int32_t sell_generic(World& w, std::uint32_t block, std::uint32_t tile) {
   bool f = false;
   if (std::holds_alternative<city::body::Kind6>(t.body) || std::holds_alternative<city::body::Kind7>(t.body))
     f = buildings::building_of(t.body)->bits_28 & 0x10;
-  if (t.kind == 6) {
+  if (t.kind == city::tile_kind::STORE) {
     const std::int32_t base = (h + 15) * 2000 / 15;
     return f ? ((base * 3) >> 2) + 1500 : base + 2000;
   }
-  if (t.kind == 7) {
+  if (t.kind == city::tile_kind::FAMILY) {
     const std::int32_t base = (h + 15) * 500 / 15;
     return f ? (base * 3 + 1500) >> 2 : base + 500;
   }

@@ -1,5 +1,6 @@
 #include "sim/map/block_owner.hpp"
 
+#include "formats/save/city.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::map::block_owner {
@@ -10,7 +11,7 @@ using world::object::Class;
 std::uint32_t anchor_cell(const city::Block& b, std::uint32_t cell) {
   if (cell >= b.tiles.size()) return cell;
   const auto& t = b.tiles[cell];
-  if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) {
+  if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) {
     const auto a = static_cast<std::uint32_t>(t.a + 5 * t.b);
     if (a < b.tiles.size()) return a;
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "sim/map/junction_bits.hpp"
 #include "sim/map/map_spec.hpp"
 
@@ -239,7 +240,7 @@ class Builder {
     TRY(auto y, dec<std::int32_t>());
     world::map::Tile* t = at(x, y);
     if (!t) return Fail(std::string("junction on the map"));
-    if (t->kind != 0) return Fail(base::cat("junction (", x, ", ", y, ") on a street tile (kind ", t->kind, ")"));
+    if (t->kind != formats::save::city::tile_kind::STREET) return Fail(base::cat("junction (", x, ", ", y, ") on a street tile (kind ", t->kind, ")"));
     static constexpr std::array<std::int32_t, 4> NONE{-1, -1, -1, -1};
     auto [w, h] = m_.size_in_blocks();
     t->flags2c |= 0x10;

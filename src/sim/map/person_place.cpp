@@ -1,5 +1,6 @@
 #include "sim/map/person_place.hpp"
 
+#include "formats/save/city.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
@@ -27,7 +28,7 @@ void person_set_pos(world::World& world, const world::map::Map& map, world::obje
   const auto* tile = on ? map.tile(x, y) : nullptr;
   auto& data = world.obj_mut(person).data;
   if (auto* c = data.civilian(); c && !retired)
-    c->street_kind = !tile ? OFF_MAP_STREET_KIND : tile->kind != 0 ? BUILDING_STREET_KIND : tile->street_kind;
+    c->street_kind = !tile ? OFF_MAP_STREET_KIND : tile->kind != formats::save::city::tile_kind::STREET ? BUILDING_STREET_KIND : tile->street_kind;
   if (!on) return;
   data.actor()->base.pos = {x, y, static_cast<std::uint8_t>(packed >> 32 & 0xFF),
                             static_cast<std::uint8_t>(packed >> 40 & 0xFF)};

@@ -7,6 +7,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/world/player_pointer.hpp"
@@ -69,7 +70,7 @@ std::int32_t type_base(const world::World& w, std::uint8_t kind) {
 
 // The tile of a kind 3 or 9 part that names its main tile in the block.
 std::optional<std::uint32_t> main_tile(const city::Tile& t) {
-  if ((t.kind != 3 && t.kind != 9) || t.a == -1) return std::nullopt;
+  if ((t.kind != city::tile_kind::LEGAL && t.kind != city::tile_kind::HOUSES) || t.a == -1) return std::nullopt;
   if (t.a < 0 || t.b < 0 || t.a > 4 || t.b > 4) return std::nullopt;
   return static_cast<std::uint32_t>(t.a + 5 * t.b);
 }
@@ -133,7 +134,7 @@ struct Pass {
     const auto ctl = controller_tile(w, map, b, m);
     h.controller = target(ctl.block, ctl.tile, false);
     h.second = m;
-    if ((t.kind == 3 || t.kind == 9) && t.a != -1) {
+    if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a != -1) {
       h.lot.part_of_other = true;
       if (auto main = main_tile(t)) h.second = *main;
     }
@@ -186,13 +187,13 @@ struct Pass {
       if (id < person_slot.size() && person_slot[id] != NOT_LISTED && person_slot[id] == guarding) ++guards;
     lot.guards = static_cast<std::uint8_t>(std::min<std::uint32_t>(guards, 15));
 
-    if (t.kind == 4 || t.kind == 5) {
+    if (t.kind == city::tile_kind::ILLEGAL_WIDE || t.kind == city::tile_kind::LEGAL_LISTED) {
       lot.true_type = lot.shown_type = -1;
     } else {
-      const bool with_sub = t.kind == 2 || t.kind == 3 || t.kind == 7 || t.kind == 8;
+      const bool with_sub = t.kind == city::tile_kind::ILLEGAL || t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::FAMILY || t.kind == city::tile_kind::GROUP;
       lot.true_type = type_base(w, t.kind) + (with_sub ? sub_value(st.body) : 0);
       lot.shown_type = lot.true_type;
-      if (t.kind == 2 && !(p <= 3 && (lot.known_by >> p & 1))) lot.shown_type = type_base(w, 1);
+      if (t.kind == city::tile_kind::ILLEGAL && !(p <= 3 && (lot.known_by >> p & 1))) lot.shown_type = type_base(w, 1);
     }
     return lot;
   }
@@ -223,8 +224,8 @@ struct Pass {
     std::uint32_t att_sum = 0, att_n = 0, guard_sum = 0, guard_n = 0;
     for (const auto& l : o.lots) {
       if (l.kind < 1 || l.kind > 10) continue;
-      const bool guarded = l.kind != 10 && !((l.kind == 3 || l.kind == 9) && l.part_of_other);
-      if (p <= 7 && l.kind <= 9 && !(l.kind == 3 && l.part_of_other) && l.controlled && (l.known_by >> p & 1)) {
+      const bool guarded = l.kind != city::tile_kind::BUILDING_ONLY && !((l.kind == city::tile_kind::LEGAL || l.kind == city::tile_kind::HOUSES) && l.part_of_other);
+      if (p <= 7 && l.kind <= 9 && !(l.kind == city::tile_kind::LEGAL && l.part_of_other) && l.controlled && (l.known_by >> p & 1)) {
         att_sum += l.attitude;
         ++att_n;
       }
@@ -246,7 +247,7 @@ BlockTile controller_tile(const world::World& w, const world::map::Map& map, std
   for (int step = 0; step < 8; ++step) {
     const city::Tile* t = saved_tile(w, block, tile);
     if (!t) break;
-    if (t->kind == 3 || t->kind == 9) {
+    if (t->kind == city::tile_kind::LEGAL || t->kind == city::tile_kind::HOUSES) {
       if (auto main = main_tile(*t)) tile = *main;
       break;
     }
@@ -266,7 +267,7 @@ BlockTile controller_tile(const world::World& w, const world::map::Map& map, std
 std::pair<std::int32_t, std::int32_t> guard_tile(const world::map::Map& map, std::int32_t x, std::int32_t y) {
   for (int step = 0; step < 8; ++step) {
     const auto* t = map.tile(x, y);
-    if (!t || t->kind != 8) break;
+    if (!t || t->kind != city::tile_kind::GROUP) break;
     std::pair<std::int32_t, std::int32_t> at{x, y};
     if (auto r = map.own_xy.find(*map.index(x, y)); r != map.own_xy.end()) at = {r->second.first, r->second.second};
     const auto n = map::path::tile_anchor(map, at.first, at.second);
@@ -473,7 +474,7 @@ bool any_known(const Plots& plots, std::uint32_t slot) {
 bool claims(const Plots& plots, std::uint32_t viewer, std::uint32_t slot) {
   if (viewer > 7) return false;
   return std::any_of(plots.begin(), plots.end(), [&](const LotOverlay& l) {
-    return l.kind != 0 && (l.controller_gang == slot || l.owner_gang == slot) && (l.known_by >> viewer & 1);
+    return l.kind != city::tile_kind::STREET && (l.controller_gang == slot || l.owner_gang == slot) && (l.known_by >> viewer & 1);
   });
 }
 

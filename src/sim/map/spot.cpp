@@ -1,5 +1,6 @@
 #include "sim/map/spot.hpp"
 
+#include "formats/save/city.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/core/rng.hpp"
 
@@ -14,7 +15,7 @@ constexpr std::int32_t GIVE_UP = 256;  // half steps into one leg
 // A street point with pavement under it.
 bool spot_ok(const world::map::Map& m, const Pos& p) {
   const world::map::Tile* t = path::tile_at(m, p);
-  if (!t || t->kind != 0) return false;
+  if (!t || t->kind != formats::save::city::tile_kind::STREET) return false;
   const std::size_t i = std::size_t{t->street_kind} * 4 + p.quarter();
   if (i >= m.pavement.size() || t->street_kind > 54) return false;
   return m.pavement[i] != 0 && (t->flags28 & 1) != 0;

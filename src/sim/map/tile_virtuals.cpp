@@ -4,6 +4,7 @@
 #include "base/debug_form.hpp"
 #include "base/text.hpp"
 #include <tuple>
+#include "formats/save/city.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
@@ -19,7 +20,7 @@ namespace {
 using At = SavedCell;
 
 bool in_block_anchor(const city::Tile& t) {
-  return (t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4;
+  return (t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4;
 }
 
 std::optional<ObjId> own_link(const world::World& w, const At& at) {
@@ -141,7 +142,7 @@ std::optional<ObjId> LazyAnchors::controller(const world::World& w, std::int16_t
   const auto at = saved_cell(w, x, y);
   if (!at) return std::nullopt;
   const city::Tile& t = *at->tile;
-  if (t.kind == 6 || t.kind == 7 || t.kind == 8) {
+  if (t.kind == city::tile_kind::STORE || t.kind == city::tile_kind::FAMILY || t.kind == city::tile_kind::GROUP) {
     if (!shared_) shared_ = w.place_map_shared();
     return controller_depth(w, *shared_, x, y, 8);
   }

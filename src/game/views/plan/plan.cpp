@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "formats/save/city.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
@@ -68,7 +69,7 @@ void draw_hq(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, std
   if (!roof || !b || b->tiles.size() < 13 || g > 7) return;
   const auto& t = b->tiles[12];
   const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&t.body);
-  if (!k2 || t.kind != 2) return;
+  if (!k2 || t.kind != formats::save::city::tile_kind::ILLEGAL) return;
   if (!sim::map::gang_bits::knows(w, static_cast<std::uint32_t>(block), 12, k2->building.bits_28, g)) return;
   const auto* link = w.tile_links.find(block, 12);
   if (!link) return;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "formats/save/city.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/views/plan/coords.hpp"
@@ -66,7 +67,7 @@ Roof::Press Roof::press(const sim::world::World& w, std::int32_t x, std::int32_t
   const std::int64_t tx = (std::int64_t{x} - view_x + origin_x) / 20, ty = (std::int64_t{y} - view_y + origin_y + 2) / 20;
   if (tx < 0 || ty < 0 || tx >= sim::world::tiles_across(std::int64_t{w.city_width()}) || ty >= sim::world::tiles_across(std::int64_t{w.city_height()})) return {};
   const auto* t = street::TileIndex::make(w).saved(w, static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty));
-  if (!t || t->kind == 0) return {};
+  if (!t || t->kind == formats::save::city::tile_kind::STREET) return {};
   const std::int32_t ix = static_cast<std::int32_t>(tx), iy = static_cast<std::int32_t>(ty);
   if (dbl && selected.valid && selected.tx == ix && selected.ty == iy) {
     label.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "formats/save/city.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/session/session.hpp"
@@ -104,7 +105,7 @@ struct Frame1 {
     const auto* link = w.tile_links.find(block, tile);
     const std::optional<std::uint32_t> target = link ? link->controller.to() : std::nullopt;
     const bool centre = sim::world::in_block(tx) == 2 && sim::world::in_block(ty) == 2;
-    if (t.kind == 2 && centre) {
+    if (t.kind == formats::save::city::tile_kind::ILLEGAL && centre) {
       if (const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&t.body)) {
         const bool knows = p < 4 ? (k2->building.bits_28 >> p & 1) != 0
                                  : sim::map::gang_bits::knows_at(w, static_cast<std::int16_t>(tx),
@@ -127,9 +128,9 @@ struct Frame1 {
             }
         }
       }
-    } else if (t.kind == 3 || t.kind == 9) {
+    } else if (t.kind == formats::save::city::tile_kind::LEGAL || t.kind == formats::save::city::tile_kind::HOUSES) {
       if (target && p_obj && *target == *p_obj) sprite(art.colours, hq, 38, sx, sy);
-    } else if (t.kind == 8 && centre) {
+    } else if (t.kind == formats::save::city::tile_kind::GROUP && centre) {
       if (const auto* k8 = std::get_if<formats::save::city::body::Kind8>(&t.body)) {
         static constexpr std::int32_t ICONS[13] = {21, 28, 24, 31, 25, 22, 27, 23, 33, 29, -1, 32, 26};
         if (k8->business < 13 && ICONS[k8->business] >= 0) sprite(art.colours, hq, ICONS[k8->business], sx, sy);
@@ -192,7 +193,7 @@ struct Frame1 {
     if (d.thing.tag != street::Thing::Tag::Obj) return;
     std::int32_t x = sx + d.sub_x * 20 / 96, y = sy + d.sub_y * 20 / 96;
     const auto* st = ti.saved(w, d.x, d.y);
-    const bool hidden = !st || st->kind != 0;
+    const bool hidden = !st || st->kind != formats::save::city::tile_kind::STREET;
     const std::uint32_t dir = d.heading;
     if (d.kind == 8) {
       centred(art.colours, ra.vehicle_sprites, (dir & 1) ? 112 : 113, x - 1, y);
@@ -212,7 +213,7 @@ struct Frame1 {
 
 std::optional<std::uint8_t> plot_colour(std::uint8_t overlay, const sim::map::plan_overlay::LotOverlay& lot,
                                         std::uint32_t b, std::int32_t mode, std::int32_t filter) {
-  if (lot.kind == 0) return std::nullopt;
+  if (lot.kind == formats::save::city::tile_kind::STREET) return std::nullopt;
   if (overlay == 3) {
     if (b >= 4 || !(lot.known_by >> b & 1)) return std::nullopt;
     return plan::CLASS_INKS[(lot.guards / 2) % 8];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "formats/save/city.hpp"
 #include "game/gfx/art.hpp"
 #include "game/shell/names.hpp"
 #include "game/views/street/street.hpp"
@@ -141,7 +142,7 @@ std::string label_text(const sim::world::World& w, std::int32_t x0, std::int32_t
   std::int64_t x = x0, y = y0;
   const city::Tile* t = tile_of(w, x, y);
   if (!t) return UNKNOWN;
-  if (t->kind == 3 || t->kind == 9) {
+  if (t->kind == city::tile_kind::LEGAL || t->kind == city::tile_kind::HOUSES) {
     if (t->a <= 4 && t->b < 5) {
       x = x - sim::world::in_block(x) + t->a;
       y = y - sim::world::in_block(y) + t->b;

@@ -11,6 +11,7 @@
 #include "base/debug_form.hpp"
 #include "base/fixed.hpp"
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "game/views/street/art.hpp"
 #include "game/views/street/canvas.hpp"
 #include "game/views/street/env.hpp"
@@ -194,7 +195,7 @@ struct Pass {
     std::vector<std::uint16_t> layers(look->path_words.begin(), look->path_words.end());
     const std::size_t l = layers.size();
     const StreetOpts& o = in.opts;
-    bool full = look->b_78 != 0 || !o.centre_draw || look->kind == 0;
+    bool full = look->b_78 != 0 || !o.centre_draw || look->kind == formats::save::city::tile_kind::STREET;
     std::int64_t n = 0;
     const std::int32_t cm = sim::world::in_block(x), rm = sim::world::in_block(y);
     const bool rim = cm < 1 || cm > 3 || rm < 1 || rm > 3;
@@ -232,7 +233,7 @@ struct Pass {
         const bool keep_first = n != 0 && !(look->kind != 12 && (look->b_6 & 0x80));
         if (!keep_first) {
           bool kind8 = false;
-          if (look->kind == 8 && look->tile)
+          if (look->kind == formats::save::city::tile_kind::GROUP && look->tile)
             if (const auto* k8 = std::get_if<formats::save::city::body::Kind8>(&look->tile->body))
               kind8 = k8->business == 10;
           if (!(rim || look->path_10 == 0xFFFF || kind8)) layers[0] = look->path_10;

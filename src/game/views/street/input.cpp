@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/save/city.hpp"
 #include "game/views/street/street.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -139,7 +140,7 @@ Click map_click(const PressCtx& c, std::int32_t x, std::int32_t y, bool ctrl, bo
       const Item& item = s.last.items[rect.pick - 1];
       if ((item.kind == 2 || item.kind > 4) && item.thing.tag == Thing::Tag::Tile) tile = item.thing;
     }
-    if (!person_in_cell && tile && w.on_map(tile->x, tile->y) && tile_kind(w, tile->x, tile->y) != 0) {
+    if (!person_in_cell && tile && w.on_map(tile->x, tile->y) && tile_kind(w, tile->x, tile->y) != formats::save::city::tile_kind::STREET) {
       if (dbl) {
         o.balloons.label.reset();
         o.press_used = true;

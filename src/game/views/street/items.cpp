@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/fatal.hpp"
+#include "formats/save/city.hpp"
 #include "game/shell/crt_qsort.hpp"
 #include "game/views/street/env.hpp"
 #include "game/views/street/tile_index.hpp"
@@ -122,7 +123,7 @@ std::vector<Item> collect_unsorted(const sim::world::World& w, const TileIndex& 
     };
 
     const auto& listed = objects.at(sx, sy);
-    if (tile_kind != 0) {
+    if (tile_kind != formats::save::city::tile_kind::STREET) {
       for (std::uint32_t di : listed) {
         const Drawable& d = drawable(di);
         if (d.kind == 9 || d.kind == 10) b.add(item_of(di, d, 8, 1));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "formats/save/city.hpp"
 #include "sim/economy/building_construct.hpp"
 #include "sim/economy/building_construct/parts.hpp"
 #include "sim/economy/buildings.hpp"
@@ -332,7 +333,7 @@ ConstructResult construct(World& w, std::int32_t x, std::int32_t y, std::uint8_t
   if (!b) return REFUSED;
   const auto block = static_cast<std::uint32_t>(index);
   const std::uint32_t cell = world::tile_in_block(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-  if (cell >= b->tiles.size() || b->tiles[cell].kind != 1) return REFUSED;
+  if (cell >= b->tiles.size() || b->tiles[cell].kind != city::tile_kind::EMPTY_LOT) return REFUSED;
   switch (kind) {
     case 2: return illegal(w, block, cell, sub);
     case 3: return legal(w, block, cell, sub);

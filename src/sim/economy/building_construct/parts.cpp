@@ -1,5 +1,6 @@
 #include "sim/economy/building_construct/parts.hpp"
 
+#include "formats/save/city.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/block_grid.hpp"
@@ -184,7 +185,7 @@ void finish(World& w, std::uint32_t block, Cell anchor, std::uint8_t kind_byte) 
     auto* body = std::get_if<city::body::Kind3>(&t.body);
     if (!body) continue;
     if (c == anchor_cell) body->building.works_weeks = kind_byte;
-    else if (t.kind != 3 || t.a != anchor.first || t.b != anchor.second) continue;
+    else if (t.kind != city::tile_kind::LEGAL || t.a != anchor.first || t.b != anchor.second) continue;
     body->k3.v_60 = 0;
     if (!(body->building.bits_40_lo & 0x80)) {
       t.base.path_12 = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "formats/save/city.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/core/money_text.hpp"
 
@@ -142,14 +143,14 @@ struct Maker {
     if (illegal && f.business_kind == 10) {
       control();
     } else {
-      if (illegal || legal || f.kind == 6 || f.kind == 7) paying();
+      if (illegal || legal || f.kind == formats::save::city::tile_kind::STORE || f.kind == formats::save::city::tile_kind::FAMILY) paying();
       if (illegal || legal) control();
     }
     if (appears_stop()) return;
     if (legal) {
       profit(f.profit);
       value(f.worth);
-      if (f.kind != 9) security(f.guards);
+      if (f.kind != formats::save::city::tile_kind::HOUSES) security(f.guards);
       status_market();
     }
     if (illegal) {
@@ -166,10 +167,10 @@ struct Maker {
         }
       }
     }
-    if (f.kind == 6) {
+    if (f.kind == formats::save::city::tile_kind::STORE) {
       control();
       profit(f.profit);
-    } else if (f.kind == 7) {
+    } else if (f.kind == formats::save::city::tile_kind::FAMILY) {
       charity();
     } else {
       return;
@@ -188,9 +189,9 @@ struct Maker {
         security(f.guards);
         status_market();
         protection();
-      } else if (f.kind == 7) {
+      } else if (f.kind == formats::save::city::tile_kind::FAMILY) {
         charity();
-      } else if (f.kind == 6) {
+      } else if (f.kind == formats::save::city::tile_kind::STORE) {
         control();
         profit(f.profit);
         news(194);
@@ -206,14 +207,14 @@ struct Maker {
     } else if (illegal || f.empty_unknown) {
       header();
       news(195);
-    } else if (f.kind == 7) {
+    } else if (f.kind == formats::save::city::tile_kind::FAMILY) {
       header();
       if (f.empty) put(t.business_empty);
       else if (f.bankrupt) put(t.business_bankrupt);
       else if (f.charity_kind == 0) put(t.soup_kitchen);
       else if (f.charity_kind == 1) put(t.church);
       else if (f.charity_kind == 2) put(t.orphanage);
-    } else if (f.kind == 6) {
+    } else if (f.kind == formats::save::city::tile_kind::STORE) {
       put(t.warehouse);
     }
   }
@@ -227,8 +228,8 @@ Pieces build(const ExeTexts& t, const Fields& f, std::uint8_t player, GangNames 
   else if (f.municipal) m.put(t.municipal_building);
   else if (f.alley) m.put(t.alley);
   else {
-    const bool legal = f.kind == 1 || f.kind == 3 || f.kind == 5 || f.kind == 9;
-    const bool illegal = f.kind == 2 || f.kind == 4;
+    const bool legal = f.kind == formats::save::city::tile_kind::EMPTY_LOT || f.kind == formats::save::city::tile_kind::LEGAL || f.kind == formats::save::city::tile_kind::LEGAL_LISTED || f.kind == formats::save::city::tile_kind::HOUSES;
+    const bool illegal = f.kind == formats::save::city::tile_kind::ILLEGAL || f.kind == formats::save::city::tile_kind::ILLEGAL_WIDE;
     if (f.owned) m.owner_form(legal, illegal);
     else m.other_form(legal, illegal);
   }

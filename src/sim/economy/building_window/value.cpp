@@ -1,5 +1,6 @@
 #include "sim/economy/building_window/value.hpp"
 
+#include "formats/save/city.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/economy/property_value.hpp"
@@ -28,7 +29,7 @@ std::int64_t value(World& w, std::uint32_t block, std::uint32_t cell) {
   if (!blk || cell >= blk->tiles.size()) return 0;
   {
     const auto& t = blk->tiles[cell];
-    if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
+    if ((t.kind == city::tile_kind::LEGAL || t.kind == city::tile_kind::HOUSES) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
         static_cast<std::size_t>(t.a + 5 * t.b) < blk->tiles.size())
       cell = static_cast<std::uint32_t>(t.a + 5 * t.b);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/save/city.hpp"
 #include "sim/economy/building_window/value.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/plan_overlay.hpp"
@@ -40,14 +41,14 @@ std::uint8_t window_mode(std::uint8_t kind) {
 }
 
 std::array<std::uint8_t, 4> buttons(const ButtonState& s) {
-  const bool checked = s.kind != 8 && s.kind != 10 && s.kind != 12;
+  const bool checked = s.kind != city::tile_kind::GROUP && s.kind != city::tile_kind::BUILDING_ONLY && s.kind != 12;
   if (!s.has_building || !checked || !s.viewer_controls) return {2, 0, 0, 0};
   const bool shut_or_sale = (s.bits_38_b & 0x280u) != 0;
   const std::uint8_t a = !shut_or_sale && !s.door ? 1 : 0;
   const std::uint32_t works = (s.word >> 16) & 0xFFu;
   std::array<std::uint8_t, 4> b{};
   b[0] = s.empty || s.headquarters ? 0 : a;
-  b[1] = s.kind == 2 ? 0 : a;
+  b[1] = s.kind == city::tile_kind::ILLEGAL ? 0 : a;
   b[2] = shut_or_sale || works != 0 || s.empty || s.headquarters ? 2 : static_cast<std::uint8_t>((s.bits_38_b >> 8) & 1u);
   b[3] = works == 0 ? 2 : static_cast<std::uint8_t>((s.word >> 24) & 1u);
   return b;
@@ -61,7 +62,7 @@ std::optional<BuildingView> view(world::World& w, std::int32_t x, std::int32_t y
   v.cell = v.anchor_cell = at->second;
   const auto& blk = w.game.city.blocks[v.block];
   const city::Tile& clicked = blk.tiles[v.cell];
-  if ((clicked.kind == 3 || clicked.kind == 9) && clicked.a >= 0 && clicked.a <= 4 && clicked.b >= 0 &&
+  if ((clicked.kind == city::tile_kind::LEGAL || clicked.kind == city::tile_kind::HOUSES) && clicked.a >= 0 && clicked.a <= 4 && clicked.b >= 0 &&
       clicked.b <= 4 && static_cast<std::size_t>(clicked.a + 5 * clicked.b) < blk.tiles.size())
     v.anchor_cell = static_cast<std::uint32_t>(clicked.a + 5 * clicked.b);
   const city::Tile& anchor = blk.tiles[v.anchor_cell];
@@ -74,7 +75,7 @@ std::optional<BuildingView> view(world::World& w, std::int32_t x, std::int32_t y
   v.mode = window_mode(clicked.kind);
 
   std::uint32_t ctl_block = v.block, ctl_cell = v.anchor_cell;
-  if (anchor.kind == 6 || anchor.kind == 7 || anchor.kind == 8) {
+  if (anchor.kind == city::tile_kind::STORE || anchor.kind == city::tile_kind::FAMILY || anchor.kind == city::tile_kind::GROUP) {
     const auto map = w.place_map_shared();
     const auto t = map::plan_overlay::controller_tile(w, *map, v.block, v.anchor_cell);
     ctl_block = t.block;
@@ -86,7 +87,7 @@ std::optional<BuildingView> view(world::World& w, std::int32_t x, std::int32_t y
     if ((v.owner_slot = world::gang_slot_of(w, *owner))) v.owned_by_gang = true;
 
   const city::Building* b = buildings::building_of(anchor.body);
-  const bool checked = clicked.kind != 8 && clicked.kind != 10 && clicked.kind != 12;
+  const bool checked = clicked.kind != city::tile_kind::GROUP && clicked.kind != city::tile_kind::BUILDING_ONLY && clicked.kind != 12;
   if (b) {
     v.controller = week::tile_controller(w, ctl_block, ctl_cell);
     v.controller_slot = v.controller->slot;

@@ -1,5 +1,6 @@
 #include "sim/map/behaviour/street_map.hpp"
 
+#include "formats/save/city.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
@@ -46,7 +47,7 @@ bool door_scan(core::rng::GameRng& rng, StreetMap& view, const TileView& buildin
   for (std::uint32_t s : order) {
     if ((*sides)[s] == 255) continue;
     auto n = view.tile(x + STEP[s][0], y + STEP[s][1]);
-    if (n && n->kind == 0 && n->walkable && view.street_kind_used(n->street_kind)) return true;
+    if (n && n->kind == formats::save::city::tile_kind::STREET && n->walkable && view.street_kind_used(n->street_kind)) return true;
   }
   return false;
 }
@@ -56,7 +57,7 @@ bool building_enterable(core::rng::GameRng& rng, StreetMap& view, std::int32_t x
   auto v = view.tile(x, y);
   if (!v || !may_enter(*v)) return false;
   if (world::in_block(x) == 2 && world::in_block(y) == 2) {
-    if (v->kind != 2) return false;
+    if (v->kind != formats::save::city::tile_kind::ILLEGAL) return false;
     x = v->main.first;
     y = v->main.second;
     v = view.tile(x, y);

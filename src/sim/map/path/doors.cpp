@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "formats/save/city.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/territory.hpp"
@@ -31,7 +32,7 @@ std::array<std::uint8_t, 4> door_sides(const world::map::Map& m, std::uint16_t t
 }
 
 bool street_with_pavement(const world::map::Map& m, const world::map::Tile* t, std::uint8_t mask) {
-  return t && t->kind == 0 && (t->flags28 & mask) != 0 && m.kind_has_pavement(t->street_kind);
+  return t && t->kind == formats::save::city::tile_kind::STREET && (t->flags28 & mask) != 0 && m.kind_has_pavement(t->street_kind);
 }
 
 bool doors_onto_street(const world::map::Map& m, std::int32_t x, std::int32_t y, const world::map::Tile* t) {
@@ -48,7 +49,7 @@ bool centre_cell(std::int32_t x, std::int32_t y) { return world::in_block(x) == 
 // A block centre stands for its building's main tile (kind 2) or its west
 // neighbour.
 Xy centre_substitute(const world::map::Tile* t, std::int32_t x, std::int32_t y) {
-  if (t->kind == 2) return {t->main.first, t->main.second};
+  if (t->kind == formats::save::city::tile_kind::ILLEGAL) return {t->main.first, t->main.second};
   return {x - 1, y};
 }
 
@@ -75,7 +76,7 @@ Xy kind8_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::u
   const std::int32_t bx = world::block_of(x), by = world::block_of(y);
   auto part = [&](std::int32_t px, std::int32_t py) {
     const world::map::Tile* t = tile_at(m, px, py);
-    return t && t->kind == 8 && t->sub44 == n;
+    return t && t->kind == formats::save::city::tile_kind::GROUP && t->sub44 == n;
   };
   if (inner(x) && inner(y))
     if (auto c = first_inner(bx, by, [&](std::int32_t px, std::int32_t py) {
@@ -94,7 +95,7 @@ Xy kind67_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::
   if (inner(x) && inner(y))
     if (auto c = first_inner(bx, by, [&](std::int32_t px, std::int32_t py) {
           const world::map::Tile* t = tile_at(m, px, py);
-          if (!t || t->kind != kind || (kind == 7 && t->sub44 != n)) return false;
+          if (!t || t->kind != kind || (kind == formats::save::city::tile_kind::FAMILY && t->sub44 != n)) return false;
           return pos_has_door(m, px, py);
         }))
       return *c;
@@ -150,7 +151,7 @@ bool side_open(const world::map::Map& m, const Pos& pos, const std::array<std::u
 // none when the step fails before its first draw.
 const world::map::Tile* door_tile(const world::map::Map& m, Pos& pos, std::uint8_t mode) {
   const world::map::Tile* t = tile_at(m, pos);
-  if (mode == 1 && t && t->kind == 1) {
+  if (mode == 1 && t && t->kind == formats::save::city::tile_kind::EMPTY_LOT) {
     auto [w, h] = search_area(m);
     Xy last{pos.x, pos.y};
     territory::ring_walk(pos.x, pos.y, w, h, [&](std::int32_t x, std::int32_t y) {

@@ -7,6 +7,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "formats/save/city.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/block_grid.hpp"
@@ -28,7 +29,7 @@ inline const world::map::Tile* tile_at(const world::map::Map& m, const world::Po
 inline bool is_building(const world::map::Tile* t) { return t && t->kind >= 1 && t->kind <= 11; }
 inline bool is_house(const world::map::Tile* t) { return t && t->kind >= 1 && t->kind <= 10; }
 // A street tile whose piece a walker can stand on (street kind at most 54).
-inline bool is_street(const world::map::Tile* t) { return t && t->kind == 0 && t->street_kind <= 54; }
+inline bool is_street(const world::map::Tile* t) { return t && t->kind == formats::save::city::tile_kind::STREET && t->street_kind <= 54; }
 // Walkable: bit 0 of flags28; when not strict, bit 1 (vehicle road) too.
 inline bool walk_bits(const world::map::Tile* t, bool strict) {
   return (t->flags28 & 1) != 0 || (!strict && (t->flags28 & 2) != 0);

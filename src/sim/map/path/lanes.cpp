@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "formats/save/city.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/block_grid.hpp"
@@ -25,7 +26,7 @@ void lane_spot(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   pos.sx = (rng.next() & 1) != 0 ? 72 : 24;
   pos.sy = (rng.next() & 1) != 0 ? 72 : 24;
   const world::map::Tile* t = tile_at(m, pos);
-  if (!t || t->kind != 0) return;
+  if (!t || t->kind != formats::save::city::tile_kind::STREET) return;
   std::uint8_t street_kind = t->street_kind;
   if (street_kind == 20) {
     static constexpr std::int32_t DIRS[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
@@ -36,7 +37,7 @@ void lane_spot(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos) {
       const world::map::Tile* n = tile_at(m, nx, ny);
       if (!n) continue;
       street_kind = n->street_kind;
-      if (inside_margin(m, nx, ny) && n->kind == 0 && lane_of(n->street_kind) && (n->flags28 & 2) != 0) {
+      if (inside_margin(m, nx, ny) && n->kind == formats::save::city::tile_kind::STREET && lane_of(n->street_kind) && (n->flags28 & 2) != 0) {
         pos.x = static_cast<std::int16_t>(nx);
         pos.y = static_cast<std::int16_t>(ny);
         break;
@@ -56,7 +57,7 @@ std::optional<Pos> find_stop_spiral(const world::map::Map& m, core::rng::GameRng
   else if (direction == static_cast<std::uint8_t>(count / 4)) dx = 1;
   else if (direction == static_cast<std::uint8_t>(count / 2)) dy = 1;
   else if (direction == static_cast<std::uint8_t>(static_cast<std::uint8_t>(count * 3) / 4)) dx = -1;
-  else if (auto lane = tile && tile->kind == 0 ? lane_of(tile->street_kind) : std::nullopt) {
+  else if (auto lane = tile && tile->kind == formats::save::city::tile_kind::STREET ? lane_of(tile->street_kind) : std::nullopt) {
     dx = lane->dx;
     dy = lane->dy;
   } else {
@@ -68,11 +69,11 @@ std::optional<Pos> find_stop_spiral(const world::map::Map& m, core::rng::GameRng
   auto stops = [&](std::int32_t x, std::int32_t y) -> std::optional<Lane> {
     if (!inside_margin(m, x, y) || (x == start.x && y == start.y)) return std::nullopt;
     const world::map::Tile* t = tile_at(m, x, y);
-    if (t->kind != 0 || (t->flags2c & 0xF0) != 0) return std::nullopt;
+    if (t->kind != formats::save::city::tile_kind::STREET || (t->flags2c & 0xF0) != 0) return std::nullopt;
     auto lane = lane_of(t->street_kind);
     if (!lane) return std::nullopt;
     const world::map::Tile* p = tile_at(m, x + lane->px, y + lane->py);
-    if (!p || p->kind != 0 || (p->flags2c & 0xE0) != 0) return std::nullopt;
+    if (!p || p->kind != formats::save::city::tile_kind::STREET || (p->flags2c & 0xE0) != 0) return std::nullopt;
     return lane;
   };
   std::int32_t x = start.x, y = start.y;

@@ -1,5 +1,6 @@
 #include "sim/map/path/network.hpp"
 
+#include "formats/save/city.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/territory.hpp"
@@ -10,9 +11,9 @@ using world::Pos;
 
 bool on_network(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   auto kind = m.kind_at(x, y);
-  if (!kind || *kind != 0) return false;
+  if (!kind || *kind != formats::save::city::tile_kind::STREET) return false;
   const world::map::Tile* t = tile_at(m, x, y);
-  return t->kind == 0 && (t->flags28 & 1) != 0 && t->street_kind != 54 && m.kind_has_pavement(t->street_kind);
+  return t->kind == formats::save::city::tile_kind::STREET && (t->flags28 & 1) != 0 && t->street_kind != 54 && m.kind_has_pavement(t->street_kind);
 }
 
 bool walkable(const world::map::Map& m, std::int32_t x, std::int32_t y, bool strict) {
@@ -22,7 +23,7 @@ bool walkable(const world::map::Map& m, std::int32_t x, std::int32_t y, bool str
 
 void pavement_sub(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   const world::map::Tile* t = tile_at(m, pos);
-  if (!t || t->kind != 0 || (t->flags28 & 1) == 0) return;
+  if (!t || t->kind != formats::save::city::tile_kind::STREET || (t->flags28 & 1) == 0) return;
   const bool in_tile = static_cast<std::uint8_t>(pos.sx) <= 95 && static_cast<std::uint8_t>(pos.sy) <= 95;
   if (in_tile && pavement_quarter(m, t->street_kind, pos.quarter())) return;
   static constexpr std::uint8_t BASE[4][2] = {{18, 18}, {18, 66}, {66, 18}, {66, 66}};
@@ -71,7 +72,7 @@ void scan_to_street(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos,
 
 void snap_to_street(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos, const Pos& target) {
   const world::map::Tile* t = tile_at(m, pos);
-  if (!t || t->kind != 0) return spiral_to_street(m, rng, pos);
+  if (!t || t->kind != formats::save::city::tile_kind::STREET) return spiral_to_street(m, rng, pos);
   const std::int32_t ex = world::fine_dx(pos, target), ey = world::fine_dy(pos, target);
   auto stay = [&] { pavement_sub(m, rng, pos); };
   auto scan = [&](std::int32_t dx, std::int32_t dy) { scan_to_street(m, rng, pos, dx, dy); };
