@@ -257,7 +257,7 @@ void Marker::tick(world::World& w, people::Stubs& notes, bool squads) {
   }
 }
 
-void Markers::slot_add(world::World& w, std::size_t index, ObjId person) {
+void Markers::add_to_marker(world::World& w, std::size_t index, ObjId person) {
   if (at(*this, index).squad) return squad_add(w, index, person);
   markers[index].add_opt(w, person, whole_squads ? 1 : 0);
 }
@@ -271,7 +271,7 @@ void Markers::squad_add(world::World& w, std::size_t index, ObjId person) {
   if (!holds(m.people, person)) m.people.push_back(person);
 }
 
-void Markers::slot_remove(world::World& w, std::size_t index, ObjId person) {
+void Markers::remove_from_marker(world::World& w, std::size_t index, ObjId person) {
   if (!at(*this, index).squad) return markers[index].remove_opt(w, person, whole_squads ? 1 : 0);
   squad_remove(w, index, person);
 }

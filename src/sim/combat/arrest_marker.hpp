@@ -108,9 +108,9 @@ struct Markers {
   // One step of a street-order squad marker.
   void squad_tick(world::World& world, people::PeopleRun& run, std::size_t index);
   // Adds a person: to a squad's marker, or with the whole-squads flag.
-  void slot_add(world::World& world, std::size_t index, ObjId person);
+  void add_to_marker(world::World& world, std::size_t index, ObjId person);
   // Takes a person out of a marker and the squad lists.
-  void slot_remove(world::World& world, std::size_t index, ObjId person);
+  void remove_from_marker(world::World& world, std::size_t index, ObjId person);
   void squad_remove(world::World& world, std::size_t index, ObjId person);
   void squad_remove_lists(world::World& world, std::size_t index, ObjId person);
   // Adds a person to a squad's marker.

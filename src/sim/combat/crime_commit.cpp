@@ -202,7 +202,7 @@ std::optional<ObjId> commit(world::World& w, people::PeopleRun& run, const world
   return event;
 }
 
-std::optional<ObjId> slot_144(world::Person& person, world::World& w, people::PeopleRun& run, bool with_victim,
+std::optional<ObjId> commit_crime(world::Person& person, world::World& w, people::PeopleRun& run, bool with_victim,
                               ObjId victim) {
   CrimePlace place{person.pos.x, person.pos.y, 0};
   if (person.head) place = {person.head->pos_14.x, person.head->pos_14.y, person.head->order_type};
@@ -214,7 +214,7 @@ std::optional<ObjId> slot_144(world::Person& person, world::World& w, people::Pe
 bool tip(world::Person& person, world::World& w, people::PeopleRun& run, ObjId tipper) {
   const auto g = static_cast<std::uint8_t>(person.hood_flags & 31);
   if (g > MAX_GANG || !likes(w, tipper, g)) return false;
-  const auto event = slot_144(person, w, run, true, tipper);
+  const auto event = commit_crime(person, w, run, true, tipper);
   if (!event) return false;
   tip_event(w, *event, tipper, g);
   return true;

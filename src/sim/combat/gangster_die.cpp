@@ -455,7 +455,7 @@ void finish_marker(world::World& w, people::PeopleRun& run, ObjId person) {
 }
 
 void leave_marker(world::World& w, people::PeopleRun& run, ObjId person) {
-  if (const auto k = marker_of(run, person)) run.markers->slot_remove(w, *k, person);
+  if (const auto k = marker_of(run, person)) run.markers->remove_from_marker(w, *k, person);
 }
 
 void gangster_die(world::Person& p, world::World& w, people::PeopleRun& run) {

@@ -82,7 +82,7 @@ void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx
         replaced = true;
         p.frame = 0;
         p.look = (p.flags64 & (1u << 18)) != 0 ? 7 : 0;
-        goals::slot_80(p, goals, ctx);
+        goals::start_goal_for_order(p, goals, ctx);
         set_anim(p, run);
       }
     } else {
@@ -127,7 +127,7 @@ void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& ru
   const auto here = world::Pos::from_saved(p.pos);
   if (here == target) {
     goals.pop_front();
-    goals::slot_80(p, goals, ctx);
+    goals::start_goal_for_order(p, goals, ctx);
     return;
   }
   if (g.u8(LOOK_AROUND) != 0 && p.tick_counter % 64 == 52 && run.stubs) run.stubs->hit("walker look-around 0x5DCDF0");
@@ -147,13 +147,13 @@ void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& ru
       if (g.u8(WALK_ACTION) != 1) {
         g.set_u8(WALK_ACTION, 1);
         p.flags64 |= 2;
-        goals::slot_80(p, goals, ctx);
+        goals::start_goal_for_order(p, goals, ctx);
       }
     } else {
       if ((p.flags64 & 2) != 0) {
         goals.front().set_u8(WALK_ACTION, 0);
         p.flags64 &= ~2u;
-        goals::slot_80(p, goals, ctx);
+        goals::start_goal_for_order(p, goals, ctx);
       }
       const std::uint32_t count = p.flags64 >> 8 & 7;
       if (count != 0) {
@@ -280,8 +280,8 @@ void civilian_behave(world::Person& p, world::World& w, PeopleRun& run) {
   if (p.tick_counter % 16 != 0) {
     if (p.goals.empty()) return;
   } else {
-    slot_a0(p, w, run);
-    slot_58(p, w, run);
+    leave_squad_role(p, w, run);
+    deliver_messages(p, w, run);
     if (!p.head || p.goals.empty()) return;
   }
   const std::uint8_t s = speed_of(w);

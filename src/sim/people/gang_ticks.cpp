@@ -147,11 +147,11 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
     if (c % 32 == 31) prune_and_look(p, w, run);
   } else {
     if (c % 32 == 16) prune_and_look(p, w, run);
-    if (c % period(w, 20) == 0) people::hood_steps().slot_138(p, w, run);
+    if (c % period(w, 20) == 0) people::hood_steps().pace_person(p, w, run);
   }
   if (p.tick_counter % 64 == 0)
     if (auto enemy = people::hood_steps().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
-  if (p.tick_counter % 16 == 8) slot_58(p, w, run);
+  if (p.tick_counter % 16 == 8) deliver_messages(p, w, run);
   const bool marked = goal_pool::finish(previous);
   const auto now = head_kind(p);
   if (k == world::goals::kind::WALK) {
@@ -205,7 +205,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
       people::hood_steps().begin_dying(p, w, run);
     } else {
       WorldCtx ctx(w, run, 0);
-      goals::slot_80(p, p.goals, ctx);
+      goals::start_goal_for_order(p, p.goals, ctx);
     }
     return;
   }
@@ -240,8 +240,8 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
     case 4: people::hood_steps().hood_die_tick(p, w, run); return;
     case world::goals::kind::COMPOUND:
       if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
-      if (p.tick_counter % period(w, 20) == 0) people::hood_steps().slot_138(p, w, run);
-      if (p.tick_counter % 16 == 8) slot_58(p, w, run);
+      if (p.tick_counter % period(w, 20) == 0) people::hood_steps().pace_person(p, w, run);
+      if (p.tick_counter % 16 == 8) deliver_messages(p, w, run);
       if (head_kind(p) == world::goals::kind::COMPOUND) people::hood_steps().hood_tail_tick(p, w, run);
       return;
     case world::goals::kind::SEARCH: scan_step(p, w, run, false); return;
@@ -254,7 +254,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
     case world::goals::kind::WATCH: {
       ++p.tick_counter;
       if (p.tick_counter % 32 == 0) prune_and_look(p, w, run);
-      if (p.tick_counter % 16 == 8 && !slot_58_keeps_head(p, w, run)) return;
+      if (p.tick_counter % 16 == 8 && !deliver_keeps_head(p, w, run)) return;
       auto ctx = run.ctx(w);
       if (goals::hood_watch_rest(p, p.goals, ctx) == 1) hoodbase_tick(p, w, run);
       return;
@@ -278,12 +278,12 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
   // A squad that only waits for its messages.
   if (p.bits_24b == 0 && (messages::flags_150(w, p.id) & 1) != 0) {
     people::hood_steps().drop_dead_links_world(w, p.id);
-    slot_58(p, w, run);
+    deliver_messages(p, w, run);
     lead_squad(p, w, run);
     return;
   }
   const std::uint8_t c = p.tick_counter;
-  if (c % 32 == 0) slot_a0(p, w, run);
+  if (c % 32 == 0) leave_squad_role(p, w, run);
   if (c % 64 == 48) {
     run.store(w, p);
     hood_fix_refs::gangster_tick_fix(w, p.id);
@@ -312,7 +312,7 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
         if (p.tick_counter % 16 == 8) {
           const std::size_t before = p.goals.size();
           const auto previous = goal_pool::watch(p.id);
-          slot_58(p, w, run);
+          deliver_messages(p, w, run);
           const bool marked = goal_pool::finish(previous);
           if (!p.head) return;
           if (marked && head_kind(p) == world::goals::kind::FLEE) {

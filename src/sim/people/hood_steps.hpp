@@ -22,7 +22,7 @@ struct HoodSteps {
   Step shoot_tick = &hood_goals::shoot_tick;
   Step hood_die_tick = &hood_goals::hood_die_tick;
   Step hood_tail_tick = &hood_goals::hood_tail_tick;
-  Step slot_138 = &pace::slot_138;
+  Step pace_person = &pace::pace_person;
   Step prune_and_look = &hood_goals::prune_and_look;
   Step hood_tick = &people::hood_tick;
   std::optional<world::object::ObjId> (*find_enemy)(world::Person&, world::World&, PeopleRun&, std::uint32_t) =

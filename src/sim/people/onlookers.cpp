@@ -65,7 +65,7 @@ void join_body_marker(world::Person& p, world::World& w, PeopleRun& run, const M
   plan_path(map, w.rng, p, world::Pos::from_saved(p.pos), spot, r2 % 8 == 0 ? 1 : 0, 0, w.faults.gm2);
   WorldCtx ctx = run.ctx(w);
   ctx.set_own_order(p.head ? 1 : 0);
-  goals::slot_80(p, p.goals, ctx);
+  goals::start_goal_for_order(p, p.goals, ctx);
 }
 
 }  // namespace sim::people

@@ -105,7 +105,7 @@ void gangster_lead(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 }  // namespace
 
-void slot_138(world::Person& p, world::World& w, people::PeopleRun& run) {
+void pace_person(world::Person& p, world::World& w, people::PeopleRun& run) {
   switch (p.kind) {
     case 0x1C:
     case 0x1F: gangster_pace(p, w, run); return;

@@ -28,7 +28,7 @@ inline constexpr const char* NOTE_RELEASE =
     "Gangster_pace release without an order +0x54 or a gang +0x74 (the original crashes)";
 
 // The pacing step of a walking or tailing gang person, by its record type.
-void slot_138(world::Person& person, world::World& world, people::PeopleRun& run);
+void pace_person(world::Person& person, world::World& world, people::PeopleRun& run);
 // A gangster or lieutenant following its "+0xA4" leader keeps pace with it
 // (released when the leader is gone); as a leader it waits 16 ticks for a
 // walking hood that lags more than 100 fine units behind.

@@ -59,7 +59,7 @@ p::RouteHead fresh_route_head(std::uint16_t n) {
   return h;
 }
 
-void slot_58(world::Person& ps, world::World& w, PeopleRun& run) {
+void deliver_messages(world::Person& ps, world::World& w, PeopleRun& run) {
   if (ps.kind == 18 || ps.kind == 20) {
     const std::uint32_t options = std::uint32_t{run.opt(Opt::GB2)} | std::uint32_t{run.opt(Opt::GP4)} << 8 |
                                   std::uint32_t{run.opt(Opt::GQ10)} << 16;
@@ -70,9 +70,9 @@ void slot_58(world::Person& ps, world::World& w, PeopleRun& run) {
   messages::deliver_pending(ps, w, run);
 }
 
-bool slot_58_keeps_head(world::Person& ps, world::World& w, PeopleRun& run) {
+bool deliver_keeps_head(world::Person& ps, world::World& w, PeopleRun& run) {
   const std::size_t before = ps.goals.size();
-  slot_58(ps, w, run);
+  deliver_messages(ps, w, run);
   return ps.head && before != 0 && ps.goals.size() == before && ps.goals.front().kind() == world::goals::kind::WATCH;
 }
 
@@ -82,7 +82,7 @@ bool slot_58_keeps_head(world::Person& ps, world::World& w, PeopleRun& run) {
 // send every lieutenant home from his orders in his second week.
 constexpr std::uint32_t GIVES_UP_SQUAD = 0xFFFFFF80u & ~(1u << 21);
 
-void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
+void leave_squad_role(world::Person& ps, world::World& w, PeopleRun& run) {
   const ObjId id = ps.id;
   const auto& obj = w.obj(id);
   const Class c = obj.cls;

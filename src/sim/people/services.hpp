@@ -51,12 +51,12 @@ formats::save::objects::person::RouteHead fresh_route_head(std::uint16_t n);
 
 // Delivers the person's pending messages: law officers through the
 // officers' delivery, everybody else through the people messages.
-void slot_58(world::Person& p, world::World& w, PeopleRun& run);
-// slot_58, then whether the person still has a route head and the same,
+void deliver_messages(world::Person& p, world::World& w, PeopleRun& run);
+// deliver_messages, then whether the person still has a route head and the same,
 // non-zero number of goals with a head goal of kind 12.
-bool slot_58_keeps_head(world::Person& p, world::World& w, PeopleRun& run);
+bool deliver_keeps_head(world::Person& p, world::World& w, PeopleRun& run);
 // The person gives up its squad role.
-void slot_a0(world::Person& p, world::World& w, PeopleRun& run);
+void leave_squad_role(world::Person& p, world::World& w, PeopleRun& run);
 
 // The per-thread squad cursors: (squad, cursor) pairs.
 std::vector<std::pair<ObjId, std::optional<ObjId>>>& SQUAD_CURSOR();

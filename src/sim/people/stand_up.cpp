@@ -121,7 +121,7 @@ void person_stand_up(world::Person& p, world::World& w, people::PeopleRun& run) 
   finish(p, *action, ctx);
 }
 
-void slot_b8(world::Person& p, world::World& w, people::PeopleRun& run) {
+void stand_up_squad(world::Person& p, world::World& w, people::PeopleRun& run) {
   person_stand_up(p, w, run);
   if (!squad_head(p.kind)) return;
   run.store(w, p);

@@ -41,6 +41,6 @@ void person_in_ctx(people::WorldCtx& ctx, world::Person& p);
 void in_ctx(people::WorldCtx& ctx, world::Person& p);
 // The run path.
 void person_stand_up(world::Person& p, world::World& w, people::PeopleRun& run);
-void slot_b8(world::Person& p, world::World& w, people::PeopleRun& run);
+void stand_up_squad(world::Person& p, world::World& w, people::PeopleRun& run);
 
 }  // namespace sim::people::stand_up

@@ -89,7 +89,7 @@ bool scan_looks(world::Person& p, world::World& w, PeopleRun& run, bool fast) {
   if (c % std::max<std::uint32_t>(1, 32 / s) == 0) people::hood_steps().prune_and_look(p, w, run);
   if (e != 0) return true;
   const std::size_t before = p.goals.size();
-  slot_58(p, w, run);
+  deliver_messages(p, w, run);
   return p.head && !p.goals.empty() && p.goals.size() == before && p.goals.front().kind() == world::goals::kind::SEARCH;
 }
 

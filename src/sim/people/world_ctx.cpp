@@ -185,7 +185,7 @@ void WorldCtx::release_held(std::uint32_t ref) {
   if (it == markers.person_marker.end()) return;
   const std::size_t slot = it->second;
   if (slot >= markers.markers.size() || markers.markers[slot].kind != combat::arrest_marker::KIND_BODY) return;
-  markers.slot_remove(world_, slot, id);
+  markers.remove_from_marker(world_, slot, id);
   markers.person_marker.erase(id);
 }
 

@@ -182,7 +182,7 @@ TEST(CrimeCommit, ActorOfTheGangster) {
                         Case{three, std::nullopt}, Case{under_lt, lt}, Case{to_gang, std::nullopt},
                         Case{loose, std::nullopt}, Case{staff, std::nullopt}}) {
     auto p = fx.load(c.person);
-    const auto e = slot_144(p, fx.w, fx.run, false, 0);
+    const auto e = commit_crime(p, fx.w, fx.run, false, 0);
     ASSERT_EQ(e.has_value(), c.actor.has_value()) << c.person;
     if (e) { EXPECT_EQ(fx.perps(*e).front(), *c.actor) << c.person; }
   }
@@ -192,14 +192,14 @@ TEST(CrimeCommit, CurrentOrderGivesPlaceAndType) {
   Fx fx;
   auto p = fx.load(fx.squad);
   p.pos = {9, 9, 48, 48};  // the working copy's place, not the record's
-  auto e = slot_144(p, fx.w, fx.run, false, 0);
+  auto e = commit_crime(p, fx.w, fx.run, false, 0);
   ASSERT_TRUE(e);
   EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->crime_type, 0);
   EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->pos, (formats::save::objects::Pos{9, 9, 48, 48}));
   p.head.emplace();
   p.head->order_type = BOMB;
   p.head->pos_14 = {3, 4, 48, 48};
-  e = slot_144(p, fx.w, fx.run, false, 0);
+  e = commit_crime(p, fx.w, fx.run, false, 0);
   ASSERT_TRUE(e);
   EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->crime_type, BOMB);
   EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->pos, (formats::save::objects::Pos{3, 4, 48, 48}));

@@ -59,7 +59,7 @@ struct Steps {
   base::TableSwap<HoodSteps, Step> d{&HoodSteps::hood_tail_tick, +[](Person& p, World&, PeopleRun&) { log("hood_tail_tick ", p.id); }};
   GangSwap<Step> e{&Gang::hood_phase7, +[](Person& p, World&, PeopleRun&) { log("hood_phase7 ", p.id); }};
   GangSwap<Step> f{&Gang::gangster_phase7, +[](Person& p, World&, PeopleRun&) { log("gangster_phase7 ", p.id); }};
-  base::TableSwap<HoodSteps, Step> g{&HoodSteps::slot_138, +[](Person& p, World&, PeopleRun&) { log("slot_138 ", p.id); }};
+  base::TableSwap<HoodSteps, Step> g{&HoodSteps::pace_person, +[](Person& p, World&, PeopleRun&) { log("pace_person ", p.id); }};
   base::TableSwap<HoodSteps, Step> h{&HoodSteps::prune_and_look, +[](Person& p, World&, PeopleRun&) { log("prune_and_look ", p.id); }};
   GangSwap<Step> l{&Gang::street_no_order, +[](Person& p, World&, PeopleRun&) { log("street_no_order ", p.id); }};
   GangSwap<decltype(Gang::street_done_with_order)> m{&Gang::street_done_with_order,
@@ -192,22 +192,22 @@ TEST(HoodTick, StepsByHeadGoal) {
            Case{"shooting", 3, 1, 1, {"shoot_tick 0"}},
            Case{"dying", 4, 1, 1, {"hood_die_tick 0"}},
            Case{"close combat", sim::world::goals::kind::MELEE, 1, 1, {"hood_phase7 0"}},
-           Case{"tail at 0", sim::world::goals::kind::COMPOUND, 0, 1, {"prune_and_look 0", "slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 0", sim::world::goals::kind::COMPOUND, 0, 1, {"prune_and_look 0", "pace_person 0", "hood_tail_tick 0"}},
            Case{"tail at 24, speed 2", sim::world::goals::kind::COMPOUND, 24, 2, {"prune_and_look 0", "hood_tail_tick 0"}},
-           Case{"tail at 30, speed 3", sim::world::goals::kind::COMPOUND, 30, 3, {"slot_138 0", "hood_tail_tick 0"}},
-           Case{"tail, speed 25", sim::world::goals::kind::COMPOUND, 7, 25, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 30, speed 3", sim::world::goals::kind::COMPOUND, 30, 3, {"pace_person 0", "hood_tail_tick 0"}},
+           Case{"tail, speed 25", sim::world::goals::kind::COMPOUND, 7, 25, {"pace_person 0", "hood_tail_tick 0"}},
            // The pace step every max(1, 20 / speed) ticks.
-           Case{"tail at 20, speed 1", sim::world::goals::kind::COMPOUND, 20, 1, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 20, speed 1", sim::world::goals::kind::COMPOUND, 20, 1, {"pace_person 0", "hood_tail_tick 0"}},
            Case{"tail at 10, speed 1", sim::world::goals::kind::COMPOUND, 10, 1, {"hood_tail_tick 0"}},
-           Case{"tail at 10, speed 2", sim::world::goals::kind::COMPOUND, 10, 2, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 10, speed 2", sim::world::goals::kind::COMPOUND, 10, 2, {"pace_person 0", "hood_tail_tick 0"}},
            Case{"tail at 5, speed 2", sim::world::goals::kind::COMPOUND, 5, 2, {"hood_tail_tick 0"}},
-           Case{"tail at 2, speed 10", sim::world::goals::kind::COMPOUND, 2, 10, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 2, speed 10", sim::world::goals::kind::COMPOUND, 2, 10, {"pace_person 0", "hood_tail_tick 0"}},
            Case{"tail at 3, speed 10", sim::world::goals::kind::COMPOUND, 3, 10, {"hood_tail_tick 0"}},
            Case{"stand at 31", sim::world::goals::kind::STAND, 31, 1, {"prune_and_look 0"}},
            Case{"stand at 63", sim::world::goals::kind::STAND, 63, 1, {"prune_and_look 0", "find_enemy 0 0"}},
            Case{"stand at 64", sim::world::goals::kind::STAND, 64, 1, {}},
            Case{"walk at 16", sim::world::goals::kind::WALK, 16, 1, {"prune_and_look 0"}},
-           Case{"walk at 40", sim::world::goals::kind::WALK, 40, 1, {"slot_138 0"}},
+           Case{"walk at 40", sim::world::goals::kind::WALK, 40, 1, {"pace_person 0"}},
            Case{"walk at 64", sim::world::goals::kind::WALK, 64, 1, {"find_enemy 0 0"}},
            Case{"watch at 31", sim::world::goals::kind::WATCH, 31, 1, {"prune_and_look 0"}},
        }) {

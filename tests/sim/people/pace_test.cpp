@@ -325,7 +325,7 @@ TEST(Pace, LeaderWaitsForALaggingHood) {
     const ObjId behind = f.add(Class::Hood, moved(at, c.dx, c.dy), {walk(c.step_x, c.step_y, c.path_kind)});
     f.w.obj_mut(leader).children.push_back({"hoods", {near, behind}});
     auto p = f.load(leader);
-    sim::people::pace::slot_138(p, f.w, f.run);
+    sim::people::pace::pace_person(p, f.w, f.run);
     if (c.waits) {
       EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", leader)}) << c.what;
       ASSERT_EQ(p.goals.size(), 2u) << c.what;
@@ -361,7 +361,7 @@ TEST(Pace, FollowerOfADeadLeader) {
     auto p = f.load(follower);
     p.flags64 |= 0x80;
     if (fixed) p.bits_24b = 1;
-    sim::people::pace::slot_138(p, f.w, f.run);
+    sim::people::pace::pace_person(p, f.w, f.run);
     const auto queued = f.w.obj(follower).data.part<formats::save::objects::person::HoodBase>()->routes.size();
     if (fixed) {
       EXPECT_TRUE(calls_seen.empty());
@@ -392,7 +392,7 @@ TEST(Pace, FollowerKeepsUp) {
   f.w.obj_mut(follower).children.push_back({"hoods", {hood}});
   auto p = f.load(follower);
   p.flags64 |= 0x80;
-  sim::people::pace::slot_138(p, f.w, f.run);
+  sim::people::pace::pace_person(p, f.w, f.run);
   EXPECT_EQ(p.action, 1);
   EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.look, 1));
   EXPECT_EQ(f.load(hood).action, 1);
@@ -411,7 +411,7 @@ TEST(Pace, HoodKeepsPace) {
       f.link(hood, "+0xBC", gangster);
       auto p = f.load(hood);
       if (fixed) p.bits_24b = 1;
-      sim::people::pace::slot_138(p, f.w, f.run);
+      sim::people::pace::pace_person(p, f.w, f.run);
       if (fixed) {
         EXPECT_EQ(p.action, 0);
         EXPECT_EQ(p.goals.size(), 1u);

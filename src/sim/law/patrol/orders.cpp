@@ -162,7 +162,7 @@ void drop_done_marker(world::Person& boss, world::World& w, people::PeopleRun& r
   const auto it = run.markers->person_marker.find(boss.id);
   if (it == run.markers->person_marker.end() || it->second >= run.markers->markers.size()) return;
   if (done_byte(run.markers->markers[it->second]) != 1) return;
-  run.markers->slot_remove(w, it->second, boss.id);
+  run.markers->remove_from_marker(w, it->second, boss.id);
   run.markers->person_marker.erase(boss.id);
   drop_escorts(boss, w);
 }

@@ -1427,7 +1427,7 @@ bool assault_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjI
 bool kill_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId victim) {
   people::sounds::human_say1(w, local_squad(w, p.id), p.id, p.pos, PHRASE_NO_PLEASE);
   people::hood_goals::killings().die(w, run, victim);
-  combat::crime_commit::slot_144(p, w, run, true, victim);
+  combat::crime_commit::commit_crime(p, w, run, true, victim);
   sound(w, p, 6);
   return true;
 }

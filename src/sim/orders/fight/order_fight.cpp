@@ -156,13 +156,13 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
       if (kill) {
         business::kill_act(p, w, run, *target);
         if (!standing(w, present(w, p.id, world::link_names::ROUTE_AT_1C))) {
-          combat::crime_commit::slot_144(p, w, run, true, *target);
+          combat::crime_commit::commit_crime(p, w, run, true, *target);
           set_phase(p, 4);
           effects(p, w, run, 200, target);
         }
       } else {
         business::assault_act(p, w, run, *target);
-        combat::crime_commit::slot_144(p, w, run, true, *target);
+        combat::crime_commit::commit_crime(p, w, run, true, *target);
         set_phase(p, 4);
         effects(p, w, run, 100, target);
       }
@@ -309,7 +309,7 @@ void hold_ground(world::Person& p, people::PeopleRun& run) {
   }
 }
 
-void slot_ac(world::Person& p, world::World& w, people::PeopleRun& run) {
+void hold_squad_ground(world::Person& p, world::World& w, people::PeopleRun& run) {
   hold_ground(p, run);
   const std::uint8_t type = w.obj(p.id).data.entity() ? w.obj(p.id).data.entity()->kind : 0;
   if (type != 0x1C && type != 0x1F) return;
@@ -318,7 +318,7 @@ void slot_ac(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (m >= w.objects.size() || w.is_dead(m)) continue;
     auto q = run.load(w, m);
     if (!q) continue;
-    slot_ac(*q, w, run);
+    hold_squad_ground(*q, w, run);
     run.store(w, *q);
   }
   run.load_into(w, p.id, p);
@@ -374,7 +374,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       const std::int64_t dx = people::goals::fine_x(q->pos) - people::goals::fine_x(a.pos);
       const std::int64_t dy = people::goals::fine_y(q->pos) - people::goals::fine_y(a.pos);
       if (s < 3 && !(std::llabs(dx) <= 47 && std::llabs(dy) <= 47)) {
-        slot_ac(*q, w, run);
+        hold_squad_ground(*q, w, run);
         run.store(w, *q);
         return 0;
       }
@@ -491,7 +491,7 @@ void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
     os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::PATH_MODE));
     p.head->pos_14 = base;
   }
-  if (combat::melee_phases::squad_beaten(w, run, p)) people::stand_up::slot_b8(p, w, run);
+  if (combat::melee_phases::squad_beaten(w, run, p)) people::stand_up::stand_up_squad(p, w, run);
   ai::gang_ai_arm::set_weapon(w, p.id, 0);
   for (const ObjId m : os::squad(w, p.id)) ai::gang_ai_arm::set_weapon(w, m, 0);
 }

@@ -29,7 +29,7 @@ void strike(world::Person& leader, world::World& world, people::PeopleRun& run, 
 std::uint8_t reaction(world::World& world, people::PeopleRun& run, world::Person& attacker, world::object::ObjId target);
 // Stops the person where he stands, and a squad leader's whole squad.
 void hold_ground(world::Person& person, people::PeopleRun& run);
-void slot_ac(world::Person& person, world::World& world, people::PeopleRun& run);
+void hold_squad_ground(world::Person& person, world::World& world, people::PeopleRun& run);
 // Ends the squad's order and sends it home unarmed.
 void unarmed_switch(world::Person& leader, world::World& world, people::PeopleRun& run);
 // Whether most of the squad can hit the place (officers: their weapon

@@ -313,7 +313,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
       } else if (type == 0x1E) {
         plan_finish::hostility_add(w.obj_mut(*owner), g, 16);
       } else {
-        combat::crime_commit::slot_144(p, w, run, true, *owner);
+        combat::crime_commit::commit_crime(p, w, run, true, *owner);
         plan_finish::hostility_add(w.obj_mut(*owner), g, 12);
       }
     }
@@ -602,7 +602,7 @@ std::optional<ObjId> shop_controller(const world::World& w, std::int32_t x, std:
 void tip(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& target,
          std::optional<ObjId> controller) {
   if (!w.on_map(target.x, target.y) || business::kind(w, target.x, target.y) == 2) return;
-  combat::crime_commit::slot_144(p, w, run, controller.has_value(),
+  combat::crime_commit::commit_crime(p, w, run, controller.has_value(),
                                                               controller.value_or(0));
 }
 

@@ -436,7 +436,7 @@ void start_hood_goal(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   start_goal(p, goals, true, ctx);
 }
 
-void slot_80(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
+void start_goal_for_order(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   const std::uint8_t o = ctx.own_order();
   if (o == 2) return start_goal(p, goals, true, ctx);
   if (o == 1 && hood_kind(p.kind)) return start_hood_goal(p, goals, ctx);

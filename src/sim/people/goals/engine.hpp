@@ -67,7 +67,7 @@ void start_goal(Person& p, world::goals::GoalList& goals, bool has_route, GoalCt
 // weapon other than 1, 2, 3, 9 and 10) is dropped, and a weapon put away
 // shows sprite set 7 (flag bit 18) or 0.
 void start_hood_goal(Person& p, world::goals::GoalList& goals, GoalCtx& ctx);
-void slot_80(Person& p, world::goals::GoalList& goals, GoalCtx& ctx);
+void start_goal_for_order(Person& p, world::goals::GoalList& goals, GoalCtx& ctx);
 // The step of the head goal's kind (5, 11, 12, 13, 14); false for any other
 // kind or an empty list.
 bool civilian_goal_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx);

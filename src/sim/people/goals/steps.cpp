@@ -28,7 +28,7 @@ void hold(Person& p, GoalCtx& ctx) {
 
 void pop_next(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   if (!goals.empty()) goals.pop_front();
-  slot_80(p, goals, ctx);
+  start_goal_for_order(p, goals, ctx);
 }
 
 bool same_cell(const world::goals::Pos& a, const world::goals::Pos& b) { return a.x == b.x && a.y == b.y; }
@@ -116,7 +116,7 @@ void watch_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
     goals.pop_front();
     p.frame = 0;
     ctx.release_held(p.self_ref);
-    slot_80(p, goals, ctx);
+    start_goal_for_order(p, goals, ctx);
     return;
   }
   if (p.frame == 0) {
@@ -245,7 +245,7 @@ void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
         if (g.u8(10) == 0) {
           goals.pop_front();
           p.look = (p.flags64 >> 18 & 1) ? 7 : 0;
-          slot_80(p, goals, ctx);
+          start_goal_for_order(p, goals, ctx);
           p.flags64 |= 0x80;
         } else {
           g.set_u8(10, static_cast<std::uint8_t>(g.u8(10) - 1));
@@ -520,7 +520,7 @@ void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
         const std::uint32_t opp = g.u32(8);
         g.set_u8(12, p.kind == 16 ? 6 : 0);
         face_toward(p, o->pos, ctx);
-        slot_80(p, goals, ctx);
+        start_goal_for_order(p, goals, ctx);
         if (o->head && o->head->kind == kind::MELEE) {
           ctx.with_other_head(opp, p.kind == 16 ? 0 : 6, &set_state);
           ctx.other_face(opp, p.pos);
@@ -616,7 +616,7 @@ void flee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   const std::int32_t sy = sign(fine_y(p.pos) - fine_y(o->pos));
   const world::goals::Pos dest = flee_destination(p.pos, sx, sy, ctx);
   ctx.plan_path(goals, p.pos, dest, 1, 0);
-  slot_80(p, goals, ctx);
+  start_goal_for_order(p, goals, ctx);
   for (world::goals::Goal& x : goals)
     if (x.kind() == kind::FLEE && x.u32(8) == from) {
       x.set_u8(14, 0);

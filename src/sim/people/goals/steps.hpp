@@ -4,7 +4,7 @@
 // searching (7), close combat (13) and fleeing (5).
 //
 // A step changes the person and its head goal; when the goal is over it
-// pops the head and begins the next goal with slot_80. Draws come from the
+// pops the head and begins the next goal with start_goal_for_order. Draws come from the
 // context in the order written.
 #include <cstdint>
 #include <functional>

@@ -125,7 +125,7 @@ void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (const auto it = run.markers->person_marker.find(p.id); it != run.markers->person_marker.end()) {
       const std::size_t index = it->second;
       run.markers->person_marker.erase(it);
-      run.markers->slot_remove(w, index, p.id);
+      run.markers->remove_from_marker(w, index, p.id);
       if (p.kind == 0x10) run.markers->markers[index].closed = true;
     }
   if (!p.head) p.head = dying_route(people::new_order(run), {0, 0, 48, 48});

@@ -153,7 +153,7 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
       if (alive(w, t)) {
         const std::uint8_t saved = p.head ? p.head->order_type : 0;
         if (p.head) p.head->order_type = KILLING;
-        combat::crime_commit::slot_144(p, w, run, true, t);
+        combat::crime_commit::commit_crime(p, w, run, true, t);
         if (p.head) p.head->order_type = saved;
       }
       if ((target_kind >= 0x1A && target_kind <= 0x1D) || target_kind == 0x1F) {

@@ -105,7 +105,7 @@ void person_on_message(world::Person& p, world::World& w, people::PeopleRun& run
                                        sender ? *sender + 1 : 0, code);
     if (r == 2) {
       law::patrol::officer::replan_to_first_walk(p, w, run);
-      stand_up::slot_b8(p, w, run);
+      stand_up::stand_up_squad(p, w, run);
     }
     if (r == 2 || r == 3) start_goal(p, w, run);
     if (r != 1) return;

@@ -40,7 +40,7 @@ const world::goals::Goal* first_walk(const world::goals::GoalList& list) {
 void follow_up(people::WorldCtx& ctx, world::Person& p) {
   const std::uint8_t saved = ctx.own_order();
   ctx.set_own_order(p.head ? 1 : 0);
-  goals::slot_80(p, p.goals, ctx);
+  goals::start_goal_for_order(p, p.goals, ctx);
   ctx.set_own_order(saved);
 }
 

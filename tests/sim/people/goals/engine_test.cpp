@@ -228,7 +228,7 @@ TEST(Engine, Slot80ByOrderByte) {
   auto p = person_at(pos(3, 3), 29);
   p.look = 4;
   GoalList gs{Goal::make(3), Goal::make(1)};
-  slot_80(p, gs, c);
+  start_goal_for_order(p, gs, c);
   ASSERT_EQ(gs.size(), 1u);
   EXPECT_EQ(gs.front().kind(), 1);
   EXPECT_EQ(p.look, 0);  // the weapon look goes with it
@@ -238,7 +238,7 @@ TEST(Engine, Slot80ByOrderByte) {
   z.order = 0;
   auto q = person_at(pos(3, 3));
   GoalList one{Goal::make(1)};
-  slot_80(q, one, z);
+  start_goal_for_order(q, one, z);
   EXPECT_EQ(z.gen.state, 1u);
 }
 
