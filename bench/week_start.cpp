@@ -96,7 +96,7 @@ Planned planned_city() {
   std::uint16_t serial = w.order_serial;
   for (ObjId lt : lts) {
     std::vector<std::int32_t> ids;
-    for (const auto& pl : sim::plans::store::t1f(w, lt).plans_a) ids.push_back(static_cast<std::int32_t>(pl.f_68));
+    for (const auto& pl : sim::plans::store::t1f(w, lt).plans_a) ids.push_back(static_cast<std::int32_t>(pl.plan_id));
     for (std::int32_t id : ids) sim::plans::store::remove_plan(w, lt, id);
     for (std::size_t k = 0; k < FREE_HOODS; ++k)
       if (!sim::gangs::roster::assign(w, gang, new_hood(w, gang, model, game_id), lt)) stop("a hood was not assigned");

@@ -404,7 +404,7 @@ void print_plans(const sim::world::World& w) {
             const auto& h = plans[i].head;
             const bool tile = static_cast<std::uint16_t>(h.pos_14.x) != 0xFFFF;
             const std::string at = tile ? base::cat(h.pos_14.x, ",", h.pos_14.y) : std::string("-");
-            out(base::cat("plan ", slot, " ", game_id(w, lt), " ", name, " ", static_cast<std::int32_t>(plans[i].f_68),
+            out(base::cat("plan ", slot, " ", game_id(w, lt), " ", name, " ", static_cast<std::int32_t>(plans[i].plan_id),
                           " ", int{h.order_type}, " at ", at, " person ",
                           id_text(w, store::plan_link(w, lt, store::links_of(which).head, i)), " men ", int{h.men},
                           " money ", static_cast<std::uint32_t>(h.value), " flags 0x",

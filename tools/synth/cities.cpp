@@ -425,7 +425,7 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
   h.pos_14 = target;
   h.pos_4a = target;
   if (area) h.grid_28 = std::move(*area);
-  pl.f_68 = id;
+  pl.plan_id = id;
   return pl;
 }
 
@@ -1364,7 +1364,7 @@ formats::Result<void> staff_week(World& w, const Layout& lay, bool idle_lawyer) 
     // The lieutenants hold business orders alone.
     for (ObjId lt : lts) {
       std::vector<std::int32_t> ids;
-      for (const auto& pl : sim::plans::store::t1f(w, lt).plans_a) ids.push_back(static_cast<std::int32_t>(pl.f_68));
+      for (const auto& pl : sim::plans::store::t1f(w, lt).plans_a) ids.push_back(static_cast<std::int32_t>(pl.plan_id));
       for (std::int32_t id : ids) sim::plans::store::remove_plan(w, lt, id);
     }
     for (const Business& b : BUSINESS)

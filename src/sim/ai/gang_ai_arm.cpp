@@ -147,7 +147,7 @@ std::vector<ArmEntry> lieutenant_scores_from(world::World& w, std::uint32_t slot
       if (!hour || hour == last_hour) continue;
       last_hour = hour;
       const auto& plans = r->plans_b;
-      const auto k = std::ranges::find_if(plans, [&](const rec::Plan& x) { return x.f_68 == *hour; });
+      const auto k = std::ranges::find_if(plans, [&](const rec::Plan& x) { return x.plan_id == *hour; });
       if (k == plans.end()) continue;
       const auto index = static_cast<std::size_t>(k - plans.begin());
       sum += job_danger(k->head, tile_of(w, plans::store::plan_link(w, lt, world::link_names::PLANS_B_HEAD, index)), slot, grids);

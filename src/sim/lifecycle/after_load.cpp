@@ -130,7 +130,7 @@ bool lieutenant_slots_after_load(formats::save::objects::person::Type1F& lt, boo
   bool changed = false;
   std::vector<std::uint32_t> plans;
   plans.reserve(lt.plans_b.size());
-  for (const auto& p : lt.plans_b) plans.push_back(p.f_68);
+  for (const auto& p : lt.plans_b) plans.push_back(p.plan_id);
   for (auto& slot : lt.slots) {
     changed = changed || slot.plan_id;
     slot.plan_id.reset();

@@ -74,7 +74,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
       const bool in_squad = occupant && std::find(squad.begin(), squad.end(), *occupant) != squad.end();
       if (!silent) {
         for (auto& entry : slot.hours.v)
-          if (entry && std::any_of(noted.begin(), noted.end(), [&](std::size_t k) { return *entry == r.plans_a[k].f_68; }))
+          if (entry && std::any_of(noted.begin(), noted.end(), [&](std::size_t k) { return *entry == r.plans_a[k].plan_id; }))
             entry.reset();
         if (in_squad) slot.state = 0;
       } else if (in_squad) {
@@ -84,7 +84,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
     if (!silent)
       for (std::size_t k : noted) {
         r.plans_a[k].head = order;
-        r.plans_a[k].f_50 = 1;
+        r.plans_a[k].settled = 1;
       }
   }
   r.reschedule_asked = 1;

@@ -346,7 +346,7 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
     const auto& p = plans[i];
     PlanLine l;
     l.target = plans::store::plan_link(w, lt, world::link_names::PLANS_A_HEAD, i);
-    l.id = static_cast<std::int32_t>(p.f_68);
+    l.id = static_cast<std::int32_t>(p.plan_id);
     l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.head.value));
     l.area = plans::area_cells(p.head.grid_28);
     l.flags = plans::store::plan_flags(p);

@@ -123,7 +123,7 @@ std::optional<std::size_t> saved_of(const rec::Type1F& r, const plans::Arena& ar
   if (index >= arena.plans.size()) return std::nullopt;
   const auto id = static_cast<std::uint32_t>(arena.plans[index].id);
   for (std::size_t i = 0; i < r.plans_b.size(); ++i)
-    if (r.plans_b[i].f_68 == id) return i;
+    if (r.plans_b[i].plan_id == id) return i;
   return std::nullopt;
 }
 
@@ -270,8 +270,8 @@ void start_plan(world::World& w, ObjId gang, ObjId lt, ObjId squad, std::size_t 
   }
   if (!queue_order(w, gang, squad, std::move(head), target.has_value(), target, serial)) return;
   auto& record = plans::store::t1f_mut(w, lt).plans_b[plan];
-  record.f_54 = 1;
-  started.plan_ids.push_back(static_cast<std::int32_t>(record.f_68));
+  record.started = 1;
+  started.plan_ids.push_back(static_cast<std::int32_t>(record.plan_id));
 }
 
 Started start_plans(world::World& w, ObjId lt) {
@@ -287,7 +287,7 @@ Started start_plans(world::World& w, ObjId lt) {
   const auto& plans = t1f_of(w.objects, lt).plans_b;
   std::uint8_t most = 0;
   for (std::size_t j = 0; j < plans.size(); ++j) {
-    entries.push_back({plans[j].f_68, plans[j].head, plans::store::plan_link(w, lt, plans::store::LINKS[1].head, j)});
+    entries.push_back({plans[j].plan_id, plans[j].head, plans::store::plan_link(w, lt, plans::store::LINKS[1].head, j)});
     most = std::max(most, plans[j].head.men);
   }
   const std::size_t n = most == 0 ? 0 : most - 1u;
@@ -600,7 +600,7 @@ Started start_week_with(world::World& w, ObjId lt, std::uint16_t& serial) {
     if (const auto it = w.meeting_places.find(lt); it != w.meeting_places.end()) week_pos = it->second;
 
   const auto map = w.place_map_shared();
-  for (auto& p : plans::store::t1f_mut(w, lt).plans_b) p.f_54 = 0;
+  for (auto& p : plans::store::t1f_mut(w, lt).plans_b) p.started = 0;
   const auto hoods_a = w.obj(lt).child_list(world::link_names::HOODS_A);
   std::vector<ObjId> pool(hoods_a.begin(), hoods_a.end());
   bool lt_used = false;
@@ -951,7 +951,7 @@ void reschedule(world::World& w, ObjId lt, std::uint16_t& serial, Started& start
       continue;
     }
     const auto& plans_b = t1f_of(w.objects, lt).plans_b;
-    const auto it = std::find_if(plans_b.begin(), plans_b.end(), [&](const rec::Plan& p) { return p.f_68 == *plan; });
+    const auto it = std::find_if(plans_b.begin(), plans_b.end(), [&](const rec::Plan& p) { return p.plan_id == *plan; });
     if (it == plans_b.end()) continue;
     const auto p = static_cast<std::size_t>(it - plans_b.begin());
     const std::size_t need = it->head.men;
@@ -1062,7 +1062,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
   std::vector<std::uint32_t> removed;
   const std::size_t plans = t1f_of(w.objects, lt).plans_b.size();
   for (std::size_t k = 0; k < plans; ++k) {
-    const std::uint32_t id = t1f_of(w.objects, lt).plans_b[k].f_68;
+    const std::uint32_t id = t1f_of(w.objects, lt).plans_b[k].plan_id;
     const auto t = plans::store::plan_link(w, lt, plans::store::LINKS[1].head, k);
     if (!t) continue;
     if (w.is_dead(*t)) {
@@ -1108,8 +1108,8 @@ void schedule_cleanup(world::World& w, ObjId lt) {
   }
   std::vector<order_chain::PlanEntry> entries;
   for (const auto& p : r.plans_b)
-    entries.push_back({p.f_68, static_cast<std::int32_t>(p.f_5c), static_cast<std::int32_t>(p.f_64), p.head.order_type,
-                       p.head.men, static_cast<std::uint8_t>(p.f_50 != 0), static_cast<std::uint8_t>(p.f_54 != 0)});
+    entries.push_back({p.plan_id, static_cast<std::int32_t>(p.hours), static_cast<std::int32_t>(p.distance), p.head.order_type,
+                       p.head.men, static_cast<std::uint8_t>(p.settled != 0), static_cast<std::uint8_t>(p.started != 0)});
   const auto& crimes = w.tables.crime_types;
   order_chain::cleanup_rest(
       rows, entries,
@@ -1120,7 +1120,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
   auto& rr = plans::store::t1f_mut(w, lt);
   for (std::size_t k = 0; k < std::min(rr.plans_b.size(), entries.size()); ++k) {
     rr.plans_b[k].head.men = entries[k].count;
-    rr.plans_b[k].f_50 = entries[k].settled != 0 ? 1 : 0;
+    rr.plans_b[k].settled = entries[k].settled != 0 ? 1 : 0;
   }
   std::vector<rec::Type1FSlot> slots;
   std::vector<ObjId> kept;

@@ -87,10 +87,10 @@ LayoutResult check_lieutenant_layout(world::World& w, ObjId gang, ObjId lt, std:
       rec.head.pos_14 = part.target.to_saved();
       rec.head.f_06 = static_cast<std::int16_t>(part.serial);
       rec.head.men = part.men;
-      rec.f_5c = static_cast<std::uint32_t>(part.hours);
-      rec.f_60 = static_cast<std::uint32_t>(part.travel);
-      rec.f_64 = static_cast<std::uint32_t>(part.distance);
-      rec.f_68 = static_cast<std::uint32_t>(part.id);
+      rec.hours = static_cast<std::uint32_t>(part.hours);
+      rec.travel = static_cast<std::uint32_t>(part.travel);
+      rec.distance = static_cast<std::uint32_t>(part.distance);
+      rec.plan_id = static_cast<std::uint32_t>(part.id);
       n = records.size();
       records.push_back(std::move(rec));
     }
@@ -122,16 +122,16 @@ std::pair<std::int32_t, std::int32_t> recheck_plans_first(world::World& w, ObjId
       std::vector<std::int32_t> foreign;
       for (std::size_t i = 0; i < plans.size(); ++i)
         if (const auto x = store::plan_link(w, lt, store::LINKS[0].group, i); x && !store::has_member(w, lt, *x))
-          foreign.push_back(static_cast<std::int32_t>(plans[i].f_68));
+          foreign.push_back(static_cast<std::int32_t>(plans[i].plan_id));
       if (foreign.empty()) return {*first, -4};
       for (std::int32_t id : foreign) store::remove_from(w, lt, List::A, id);
       continue;
     }
     if (plans.empty()) return {*first, 0};
     const auto newest = std::max_element(plans.begin(), plans.end(), [](const auto& a, const auto& b) {
-      return static_cast<std::int32_t>(a.f_68) < static_cast<std::int32_t>(b.f_68);
+      return static_cast<std::int32_t>(a.plan_id) < static_cast<std::int32_t>(b.plan_id);
     });
-    store::remove_from(w, lt, List::A, static_cast<std::int32_t>(newest->f_68));
+    store::remove_from(w, lt, List::A, static_cast<std::int32_t>(newest->plan_id));
   }
   return {first.value_or(-1), -1};
 }

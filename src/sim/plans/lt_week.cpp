@@ -231,7 +231,7 @@ void plan_drops(world::World& w, ObjId l, Record& r) {
       ++i;
       continue;
     }
-    (void)plans::store::remove_from(w, l, plans::store::List::A, static_cast<std::int32_t>(p.f_68));
+    (void)plans::store::remove_from(w, l, plans::store::List::A, static_cast<std::int32_t>(p.plan_id));
     r.add(F::PLANS_DROPPED, 1);
   }
 }
@@ -277,7 +277,7 @@ void check_plans(world::World& w, std::uint32_t s, ObjId g, ObjId l, Record& r) 
     if (!lt) break;
     lt->load = static_cast<std::uint32_t>(plans::check_code(result));
     if (result || lt->plans_a.empty()) break;
-    const auto id = static_cast<std::int32_t>(lt->plans_a.back().f_68);
+    const auto id = static_cast<std::int32_t>(lt->plans_a.back().plan_id);
     (void)plans::store::remove_from(w, l, plans::store::List::A, id);
     r.add(F::PLANS_DROPPED, 1);
   }

@@ -190,7 +190,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
 
   person::Plan record;
   record.head = std::move(head);
-  record.f_68 = static_cast<std::uint32_t>(id);
+  record.plan_id = static_cast<std::uint32_t>(id);
   auto& plans = t1f_mut(w, lt).plans_a;
   const std::size_t index = plans.size();
   plans.push_back(std::move(record));
@@ -202,10 +202,10 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
 std::optional<std::uint8_t> remove_from(world::World& w, ObjId lt, List list, std::int32_t id) {
   const auto& plans = plans_of(t1f(w, lt), list);
   const auto want = static_cast<std::uint32_t>(id);
-  const auto it = std::find_if(plans.begin(), plans.end(), [&](const person::Plan& p) { return p.f_68 == want; });
+  const auto it = std::find_if(plans.begin(), plans.end(), [&](const person::Plan& p) { return p.plan_id == want; });
   if (it == plans.end()) return std::nullopt;
   const auto i = static_cast<std::size_t>(it - plans.begin());
-  if (std::any_of(it + 1, plans.end(), [&](const person::Plan& p) { return p.f_68 == want; }))
+  if (std::any_of(it + 1, plans.end(), [&](const person::Plan& p) { return p.plan_id == want; }))
     core::divergence::hit(NOTE_DUPLICATE_ID);
   auto& o = w.obj_mut(lt);
   auto& mine = plans_of(*o.data.get<Class::Lieutenant>(), list);
@@ -222,7 +222,7 @@ std::optional<std::uint8_t> remove_from(world::World& w, ObjId lt, List list, st
 std::optional<std::size_t> find_plan(const world::World& w, ObjId lt, std::int32_t id) {
   const auto& plans = t1f(w, lt).plans_a;
   for (std::size_t i = 0; i < plans.size(); ++i)
-    if (plans[i].f_68 == static_cast<std::uint32_t>(id)) return i;
+    if (plans[i].plan_id == static_cast<std::uint32_t>(id)) return i;
   return std::nullopt;
 }
 
@@ -300,15 +300,15 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const person::Plan& rec = records[i];
     Plan p = Plan::make(rec.head.order_type, Pos::from_saved(rec.head.pos_14));
-    p.id = static_cast<std::int32_t>(rec.f_68);
+    p.id = static_cast<std::int32_t>(rec.plan_id);
     p.men = rec.head.men;
     p.list = static_cast<std::uint8_t>(list);
     p.area = rec.head.grid_28;
     p.money = static_cast<std::int32_t>(rec.head.value.v);
     p.flags = plan_flags(rec);
-    p.hours = static_cast<std::int32_t>(rec.f_5c);
-    p.travel = static_cast<std::int32_t>(rec.f_60);
-    p.distance = static_cast<std::int32_t>(rec.f_64);
+    p.hours = static_cast<std::int32_t>(rec.hours);
+    p.travel = static_cast<std::int32_t>(rec.travel);
+    p.distance = static_cast<std::int32_t>(rec.distance);
     if (const auto x = plan_link(w, lt, names.group, i))
       p.group = GroupKey{w.obj(*x).game_id.value_or(0), has_member(w, lt, *x)};
     if (const auto c = plan_link(w, lt, names.car, i)) p.car = position_in(vehicles, *c);
@@ -331,9 +331,9 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
       auto& records = plans_of(t1f_mut(w, lt), list);
       if (i >= records.size()) break;
       auto& rec = records[i];
-      rec.f_5c = static_cast<std::uint32_t>(p.hours);
-      rec.f_60 = static_cast<std::uint32_t>(p.travel);
-      rec.f_64 = static_cast<std::uint32_t>(p.distance);
+      rec.hours = static_cast<std::uint32_t>(p.hours);
+      rec.travel = static_cast<std::uint32_t>(p.travel);
+      rec.distance = static_cast<std::uint32_t>(p.distance);
       rec.head.pos_14 = p.target.to_saved();
     }
     std::optional<ObjId> car;

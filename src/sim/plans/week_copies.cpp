@@ -50,14 +50,14 @@ std::size_t make_week_copies(world::World& w, ObjId lt) {
     }
     const std::size_t e = copies.size();
     copies.push_back(rec);
-    copies.back().f_54 = 0;
+    copies.back().started = 0;
     store::set_plan_link(w, lt, b.head, e, targets[i].head);
     store::set_plan_link(w, lt, b.group, e, targets[i].group);
     store::set_plan_link(w, lt, b.car, e, targets[i].car);
   }
   store::t1f_mut(w, lt).plans_b = std::move(copies);
   for (const auto& rec : standing)
-    if (!(world::order_flags::get(rec.head) & world::order_flags::PUBLIC)) store::remove_from(w, lt, List::A, static_cast<std::int32_t>(rec.f_68));
+    if (!(world::order_flags::get(rec.head) & world::order_flags::PUBLIC)) store::remove_from(w, lt, List::A, static_cast<std::int32_t>(rec.plan_id));
   return applied;
 }
 
@@ -70,7 +70,7 @@ void reorder_week_copies(world::World& w, ObjId lt, const std::vector<std::size_
     if (u >= arena.plans.size()) continue;
     const auto id = static_cast<std::uint32_t>(arena.plans[u].id);
     for (std::size_t k = 0; k < n; ++k)
-      if (!placed[k] && records[k].f_68 == id) {
+      if (!placed[k] && records[k].plan_id == id) {
         placed[k] = true;
         next.push_back(k);
         break;

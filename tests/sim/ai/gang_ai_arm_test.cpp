@@ -109,7 +109,7 @@ TEST(ArmScores, LieutenantAndSlots) {
   for (std::uint32_t id : {7u, 8u, 9u}) {
     p::Plan plan;
     plan.head = Armed::head(id == 7 ? 1 : id == 8 ? 14 : 21, 17, 2);  // nobody's: +2
-    plan.f_68 = id;
+    plan.plan_id = id;
     r.plans_b.push_back(plan);
   }
   r.slots.resize(2);

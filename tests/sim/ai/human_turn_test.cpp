@@ -261,7 +261,7 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
       const auto copy = std::find_if(r.plans_b.begin(), r.plans_b.end(),
                                      [&](const p::Plan& pl) { return pl.head.order_id == head.order_id; });
       ASSERT_NE(copy, r.plans_b.end());
-      EXPECT_EQ(copy->f_54, 1u);  // started
+      EXPECT_EQ(copy->started, 1u);  // started
       EXPECT_EQ(copy->head.f_06, head.f_06);
       EXPECT_EQ(copy->head.order_type, head.order_type);
       EXPECT_EQ(copy->head.men, head.men);

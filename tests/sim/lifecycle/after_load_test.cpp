@@ -157,8 +157,8 @@ TEST(AfterLoad, LieutenantHoursKeepOnlyTheirOwnPlans) {
     auto o = world_fx::obj(Class::Lieutenant);
     auto& lt = *o.data.get<Class::Lieutenant>();
     lt.plans_b.resize(2);
-    lt.plans_b[0].f_68 = 5;
-    lt.plans_b[1].f_68 = 0;
+    lt.plans_b[0].plan_id = 5;
+    lt.plans_b[1].plan_id = 0;
     lt.slots.resize(1);
     lt.slots[0].plan_id = 3;
     lt.slots[0].hours[1] = 5;

@@ -25,10 +25,10 @@ struct LtFx : Fx {
     r.base.f_134 = 40;  // the lieutenant figure
     r.plans_a.resize(3);
     r.plans_a[0].head.f_06 = 9;
-    r.plans_a[0].f_68 = 1001;
+    r.plans_a[0].plan_id = 1001;
     r.plans_a[1].head.f_06 = 8;
     r.plans_a[2].head.f_06 = 9;
-    r.plans_a[2].f_68 = 1002;
+    r.plans_a[2].plan_id = 1002;
     r.slots.resize(2);
     r.slots[0].hours[3] = 1001;
     r.slots[0].hours[4] = 1003;
@@ -75,9 +75,9 @@ TEST(OrderDone, PlannedOrdersWriteTheirPlansAndFreeTheirSlots) {
   const auto& r = fx.lt();
   for (std::size_t k : {0u, 2u}) {
     EXPECT_TRUE(sim::world::head_eq(r.plans_a[k].head, o)) << k;
-    EXPECT_EQ(r.plans_a[k].f_50, 1u);
+    EXPECT_EQ(r.plans_a[k].settled, 1u);
   }
-  EXPECT_EQ(r.plans_a[1].f_50, 0u);
+  EXPECT_EQ(r.plans_a[1].settled, 0u);
   EXPECT_FALSE(r.slots[0].hours[3]);
   EXPECT_EQ(r.slots[0].hours[4], std::optional<std::uint32_t>{1003});
   EXPECT_EQ(r.slots[0].state, 0);  // held by member 2
@@ -91,7 +91,7 @@ TEST(OrderDone, SilentOrdersOnlyMarkTheSquadsSlots) {
     const auto& r = fx.lt();
     EXPECT_EQ(r.slots[0].state, extra ? 0 : 2);
     EXPECT_EQ(r.slots[1].state, 5);
-    EXPECT_EQ(r.plans_a[0].f_50, 0u);
+    EXPECT_EQ(r.plans_a[0].settled, 0u);
     EXPECT_EQ(r.plans_a[0].head.value.v, 77u);  // the carried value still goes back
     EXPECT_EQ(r.slots[0].hours[3], std::optional<std::uint32_t>{1001});
   }

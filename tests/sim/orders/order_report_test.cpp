@@ -79,7 +79,7 @@ TEST(OrderReports, PlansByFlagsCountersAndType) {
   struct Case {
     std::uint8_t type;
     std::uint16_t flags;
-    std::uint32_t f_50, f_54;
+    std::uint32_t settled, started;
     std::uint8_t lt_flags;
     std::vector<std::uint32_t> want;
   };
@@ -93,8 +93,8 @@ TEST(OrderReports, PlansByFlagsCountersAndType) {
     plan.head.order_type = c.type;
     plan.head.order_id = 60;
     fl::set(plan.head, fl::PLANNED | c.flags);
-    plan.f_50 = c.f_50;
-    plan.f_54 = c.f_54;
+    plan.settled = c.settled;
+    plan.started = c.started;
     lt.plans_b.push_back(plan);
     if (c.lt_flags) f.w.lt_flag_set(LT, c.lt_flags);
     lieutenant_report_orders(f.w, f.stubs, LT);

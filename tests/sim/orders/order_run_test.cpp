@@ -348,7 +348,7 @@ p::Plan plan_of(std::uint8_t kind, std::uint32_t id, bool active, std::uint8_t m
   plan.head.order_id = static_cast<std::int16_t>(id);
   plan.head.f_06 = static_cast<std::int16_t>(id);
   plan.head.bits_0c[0] = active ? 0x08 : 0;
-  plan.f_68 = id;
+  plan.plan_id = id;
   return plan;
 }
 
@@ -369,8 +369,8 @@ TEST(StartPlan, ActivePlansOnlyAndTheExploreArea) {
   EXPECT_EQ(serial, 4);
   EXPECT_EQ(st.plan_ids, std::vector<std::int32_t>{41});
   const auto& stored = sim::plans::store::t1f(w, ids.lt_a).plans_b;
-  EXPECT_EQ(stored[0].f_54, 0u);
-  EXPECT_EQ(stored[1].f_54, 1u);
+  EXPECT_EQ(stored[0].started, 0u);
+  EXPECT_EQ(stored[1].started, 1u);
   EXPECT_EQ(stored[1].head.grid_28.w, 200u);  // cleared to the full map
   EXPECT_EQ(stored[1].head.countdown, 1200);
   const auto& routes = w.obj(ids.hoods[0]).data.part<p::HoodBase>()->routes;
@@ -640,7 +640,7 @@ TEST(ScheduleCleanup, APlanWhoseTargetDiedGoesWithItsHours) {
   schedule_cleanup(w, lt);
   const auto& after = sim::plans::store::t1f(w, lt);
   ASSERT_EQ(after.plans_b.size(), 1u);
-  EXPECT_EQ(after.plans_b[0].f_68, 61u);
+  EXPECT_EQ(after.plans_b[0].plan_id, 61u);
   EXPECT_FALSE(after.slots[0].hours[0]);
   EXPECT_EQ(after.slots[0].hours[1], 61u);
   EXPECT_EQ(sim::plans::store::plan_link(w, lt, "plans_b.head", 0), ids.hoods[3]);
@@ -666,7 +666,7 @@ TEST(StartWeek, PlansBecomeSquadsWithQueuedOrders) {
   ASSERT_EQ(routes.size(), 1u);
   EXPECT_EQ(routes[0].head.order_type, 2);
   EXPECT_EQ(w.obj(ids.lt_a).data.part<p::HoodBase>()->routes.size(), 1u);
-  for (const auto& p : sim::plans::store::t1f(w, ids.lt_a).plans_b) EXPECT_EQ(p.f_54, 1u);
+  for (const auto& p : sim::plans::store::t1f(w, ids.lt_a).plans_b) EXPECT_EQ(p.started, 1u);
   EXPECT_EQ(w.meeting_places.count(ids.lt_a), 1u);
 }
 

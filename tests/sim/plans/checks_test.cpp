@@ -206,7 +206,7 @@ struct Small {
   std::int32_t add(const OrderCard& c) { return store::add_plan(w, ids.lt_a, c, serial).id; }
   std::vector<std::int32_t> ids_of_a() const {
     std::vector<std::int32_t> out;
-    for (const auto& p : store::t1f(w, ids.lt_a).plans_a) out.push_back(static_cast<std::int32_t>(p.f_68));
+    for (const auto& p : store::t1f(w, ids.lt_a).plans_a) out.push_back(static_cast<std::int32_t>(p.plan_id));
     return out;
   }
 };
@@ -287,11 +287,11 @@ TEST(LayoutCheck, ASplitWeekCopyIsReplacedByItsParts) {
   ASSERT_EQ(r.arena.plans.size(), 3u);
   const auto& copies = store::t1f(s.w, s.ids.lt_a).plans_b;
   ASSERT_EQ(copies.size(), 2u);
-  EXPECT_EQ(copies[0].f_68, static_cast<std::uint32_t>(r.arena.plans[r.layout.order[0]].id));
-  EXPECT_EQ(copies[1].f_68, static_cast<std::uint32_t>(r.arena.plans[r.layout.order[1]].id));
+  EXPECT_EQ(copies[0].plan_id, static_cast<std::uint32_t>(r.arena.plans[r.layout.order[0]].id));
+  EXPECT_EQ(copies[1].plan_id, static_cast<std::uint32_t>(r.arena.plans[r.layout.order[1]].id));
   std::int32_t cells = 0;
   for (const auto& c : copies) {
-    EXPECT_GT(c.f_68, static_cast<std::uint32_t>(id));
+    EXPECT_GT(c.plan_id, static_cast<std::uint32_t>(id));
     EXPECT_EQ(c.head.men, 1);
     EXPECT_EQ(c.head.order_type, 7);
     EXPECT_GT(gcount(c.head.grid_28), 0);

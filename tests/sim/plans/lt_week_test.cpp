@@ -86,7 +86,7 @@ TEST_F(LtWeek, PlanDrops) {
     p.head.order_type = c.type;
     p.head.men = c.men;
     p.head.grid_28 = {8, 1, formats::save::objects::GridBytes({static_cast<std::uint8_t>(c.area ? 0x10 : 0)})};
-    p.f_68 = 77;
+    p.plan_id = 77;
     lt.plans_a = {p};
     auto& kids = w.obj_mut(LT).children;
     for (auto& l : kids)

@@ -48,7 +48,7 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   EXPECT_EQ(rec.head.f_48, 13);
   EXPECT_EQ(sim::world::order_flags::stored(rec.head), sim::world::order_flags::card_to_stored(0x0213));
   EXPECT_EQ(plan_flags(rec), 0x0223);
-  EXPECT_EQ(rec.f_68, 0u);
+  EXPECT_EQ(rec.plan_id, 0u);
   EXPECT_EQ(plan_links(fx.w, fx.ids.lt_a),
             (StringList{"plans_a.head@0->" + std::to_string(fx.ids.rival),
                         "plans_a.+0x58@0->" + std::to_string(fx.ids.hoods[0])}));
@@ -132,12 +132,12 @@ TEST(RemoveFrom, RenumbersTheLaterLinksOnly) {
             (StringList{"plans_a.head@0->" + r, "plans_a.head@1->" + r,
                         "plans_a.+0x6C@1->" + std::to_string(fx.ids.car),
                         "slots.+0@1->" + std::to_string(fx.ids.hoods[0])}));
-  EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).plans_a[0].f_68, 1u);
+  EXPECT_EQ(t1f(fx.w, fx.ids.lt_a).plans_a[0].plan_id, 1u);
   EXPECT_EQ(remove_plan(fx.w, fx.ids.lt_a, 9), std::nullopt);
   EXPECT_EQ(remove_week_copy(fx.w, fx.ids.lt_a, 1), std::nullopt);
   EXPECT_EQ(find_plan(fx.w, fx.ids.lt_a, 2), 1u);
   // Two plans of one id: the first goes, with a note.
-  t1f_mut(fx.w, fx.ids.lt_a).plans_a[1].f_68 = 1;
+  t1f_mut(fx.w, fx.ids.lt_a).plans_a[1].plan_id = 1;
   const auto notes = sim::core::divergence::count(NOTE_DUPLICATE_ID);
   EXPECT_EQ(remove_plan(fx.w, fx.ids.lt_a, 1), 25);
   EXPECT_EQ(sim::core::divergence::count(NOTE_DUPLICATE_ID), notes + 1);
@@ -263,7 +263,7 @@ TEST(PlanStore, ViewAndWriteBack) {
   EXPECT_EQ(r.bombs_counted, 1u);
   EXPECT_EQ(r.money_own, 5u);
   EXPECT_EQ(r.load, 4000u);
-  EXPECT_EQ(r.plans_a[0].f_5c, 3u);
+  EXPECT_EQ(r.plans_a[0].hours, 3u);
   EXPECT_EQ(r.plans_a[0].head.pos_14.x, 4);
   EXPECT_EQ(plan_link(fx.w, lt, "plans_a.+0x6C", 0), std::nullopt);
   ASSERT_EQ(r.slots.size(), 2u);

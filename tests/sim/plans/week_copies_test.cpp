@@ -27,7 +27,7 @@ struct Fx {
   std::int32_t add(const OrderCard& c) { return store::add_plan(w, ids.lt_a, c, serial).id; }
   std::vector<std::uint32_t> ids_of(store::List list) const {
     std::vector<std::uint32_t> out;
-    for (const auto& p : store::plans_of(store::t1f(w, ids.lt_a), list)) out.push_back(p.f_68);
+    for (const auto& p : store::plans_of(store::t1f(w, ids.lt_a), list)) out.push_back(p.plan_id);
     return out;
   }
   std::string to(ObjId id) const { return "->" + std::to_string(id); }
@@ -51,15 +51,15 @@ TEST(WeekCopies, StandingOrdersStayOnlyWithTheirFlag) {
   store::t1f_mut(fx.w, fx.ids.lt_a).plans_b.resize(4);
   store::set_plan_link(fx.w, fx.ids.lt_a, "plans_b.head", 3, fx.ids.hoods[3]);
   store::set_plan_link(fx.w, fx.ids.lt_a, "plans_b.+0x6C", 0, fx.ids.car);
-  store::t1f_mut(fx.w, fx.ids.lt_a).plans_a[1].f_54 = 9;
+  store::t1f_mut(fx.w, fx.ids.lt_a).plans_a[1].started = 9;
 
   const auto before = fx.w.rng;
   EXPECT_EQ(make_week_copies(fx.w, fx.ids.lt_a), 1u);
   EXPECT_EQ(fx.w.rng, before);
   EXPECT_EQ(fx.ids_of(store::List::B), (std::vector<std::uint32_t>{std::uint32_t(a), std::uint32_t(b)}));
   EXPECT_EQ(fx.ids_of(store::List::A), std::vector<std::uint32_t>{std::uint32_t(b)});
-  EXPECT_EQ(store::t1f(fx.w, fx.ids.lt_a).plans_b[1].f_54, 0u);
-  EXPECT_EQ(store::t1f(fx.w, fx.ids.lt_a).plans_a[0].f_54, 9u);
+  EXPECT_EQ(store::t1f(fx.w, fx.ids.lt_a).plans_b[1].started, 0u);
+  EXPECT_EQ(store::t1f(fx.w, fx.ids.lt_a).plans_a[0].started, 9u);
   EXPECT_EQ(fx.w.game.city.blocks[5].protection[0], 7);  // the protection order was applied
   EXPECT_EQ(plan_links(fx.w, fx.ids.lt_a),
             (StringList{"plans_a.+0x58@0" + fx.to(fx.ids.hoods[0]), "plans_a.+0x6C@0" + fx.to(fx.ids.car),
@@ -84,7 +84,7 @@ TEST(WeekCopies, ReorderFollowsTheCheckingOrderWithTheLinks) {
   Fx fx;
   auto& copies = store::t1f_mut(fx.w, fx.ids.lt_a).plans_b;
   copies.resize(4);
-  for (std::size_t i = 0; i < 4; ++i) copies[i].f_68 = static_cast<std::uint32_t>(i == 3 ? 5u : 4u + (i % 2));  // ids 4, 5, 4, 5
+  for (std::size_t i = 0; i < 4; ++i) copies[i].plan_id = static_cast<std::uint32_t>(i == 3 ? 5u : 4u + (i % 2));  // ids 4, 5, 4, 5
   for (std::uint32_t i = 0; i < 4; ++i) store::set_plan_link(fx.w, fx.ids.lt_a, "plans_b.head", i, fx.ids.hoods[i]);
   store::set_plan_link(fx.w, fx.ids.lt_a, "plans_a.head", 1, fx.ids.rival);
   Arena arena;
@@ -98,7 +98,7 @@ TEST(WeekCopies, ReorderFollowsTheCheckingOrderWithTheLinks) {
   reorder_week_copies(fx.w, fx.ids.lt_a, {1, 7, 0, 0}, arena);
   const auto& now = store::t1f(fx.w, fx.ids.lt_a).plans_b;
   std::vector<std::uint32_t> ids;
-  for (const auto& p : now) ids.push_back(p.f_68);
+  for (const auto& p : now) ids.push_back(p.plan_id);
   EXPECT_EQ(ids, (std::vector<std::uint32_t>{5, 4, 4, 5}));
   EXPECT_EQ(plan_links(fx.w, fx.ids.lt_a),
             (StringList{"plans_b.head@1" + fx.to(fx.ids.hoods[0]), "plans_b.head@0" + fx.to(fx.ids.hoods[1]),

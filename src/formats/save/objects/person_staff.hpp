@@ -85,13 +85,14 @@ struct Type1FSlot {
 // One order of a lieutenant.
 struct Plan {
   RouteHead head;
-  std::uint32_t f_50 = 0;
-  std::uint32_t f_54 = 0;
-  std::uint32_t f_5c = 0;
-  std::uint32_t f_60 = 0;
-  std::uint32_t f_64 = 0;
-  std::uint32_t f_68 = 0;
-  TVN_FIELDS(Plan, head, f_50, f_54, f_5c, f_60, f_64, f_68)
+  std::uint32_t settled = 0;
+  std::uint32_t started = 0;
+  std::uint32_t hours = 0;
+  std::uint32_t travel = 0;
+  std::uint32_t distance = 0;
+  std::uint32_t plan_id = 0;
+  TVN_FIELDS(Plan, head, TVN_AS(f_50, settled), TVN_AS(f_54, started), TVN_AS(f_5c, hours), TVN_AS(f_60, travel),
+             TVN_AS(f_64, distance), TVN_AS(f_68, plan_id))
 };
 
 // The lieutenant (kind 0x1F). The slot count is stored as a signed word in

@@ -192,15 +192,15 @@ bool edit_restore(Organiser& o, session::Session& s) {
   u.change.reset();
   if (!k) return false;
   World& w = s.world;
-  const auto id = static_cast<std::int32_t>(k->record.f_68);
+  const auto id = static_cast<std::int32_t>(k->record.plan_id);
   if (!is_lt(w, k->lt) || store::find_plan(w, k->lt, id)) return false;
   auto& obj = w.obj_mut(k->lt);
   auto& plans = obj.data.get<Class::Lieutenant>()->plans_a;
   // Only the plan went: the plans and their links as they stood.
   std::vector<std::uint32_t> now, then;
-  for (const auto& p : plans) now.push_back(p.f_68);
+  for (const auto& p : plans) now.push_back(p.plan_id);
   for (const auto& p : k->plans)
-    if (p.f_68 != k->record.f_68) then.push_back(p.f_68);
+    if (p.plan_id != k->record.plan_id) then.push_back(p.plan_id);
   if (now == then) {
     plans = k->plans;
     std::erase_if(obj.links, [](const sim::world::object::Link& l) { return plan_link_field(l.field); });

@@ -259,11 +259,11 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
   const bool dead = lt.bits_24b != 0, has = target.has_value();
   const ObjId t = target.value_or(0);
   if ((flags & fl::BIT_40) != 0) return 8;
-  if (plan.f_54 == 0) {
+  if (plan.started == 0) {
     if (head.order_type == 0) return std::nullopt;
     return w.lt_flag(lt.id, 1) ? 4 : w.lt_flag(lt.id, 2) ? 7 : 2;
   }
-  if (plan.f_50 == 0 || head.order_type > 31) return std::nullopt;
+  if (plan.settled == 0 || head.order_type > 31) return std::nullopt;
   switch (head.order_type) {
     case 0:
       if (os::has(head, fl::DONE) && !os::has(head, fl::PLAN_END)) return 1;

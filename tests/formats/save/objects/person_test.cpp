@@ -463,7 +463,7 @@ TEST(Lieutenant, SlotsAndPlans) {
     fx::obj::route_head(p, l);
     for (std::uint32_t x : {0x50, 0x54, 0x5c, 0x60, 0x64, 0x68}) p.u32(x);
     EXPECT_EQ(p.size(), (l.scenario ? 54u : 56u) + 24);
-    EXPECT_EQ(round_trip<Plan>(p).f_68, 0x68u);
+    EXPECT_EQ(round_trip<Plan>(p).plan_id, 0x68u);
   }
 }
 

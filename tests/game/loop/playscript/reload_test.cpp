@@ -99,7 +99,7 @@ TEST(SaveDifference, TheFirstSaveIsComparedAsALoadGivesItsLieutenants) {
   lt->slots.resize(1);
   lt->slots_none = false;
   lt->plans_b.resize(1);
-  const std::uint32_t own = lt->plans_b.front().f_68 = 77;
+  const std::uint32_t own = lt->plans_b.front().plan_id = 77;
   auto& slot = lt->slots.front();
   slot.plan_id = own;
   slot.hours[0] = own;
