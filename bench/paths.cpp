@@ -84,7 +84,7 @@ void BM_FreeVehiclesWeek(benchmark::State& state) {
       auto& v = *car.data.vehicle();
       v.base.pos = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
       v.pos = v.base.pos;
-      v.f_128 = static_cast<std::uint32_t>(-1);
+      v.junction = static_cast<std::uint32_t>(-1);
       cars.push_back(std::move(car));
     }
   sim::world::World w;

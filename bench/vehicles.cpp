@@ -66,8 +66,8 @@ void BM_CruiseSearch(benchmark::State& state) {
   v.motion[0] = v.motion[1] = v.motion[8] = 40;
   v.motion[2] = 2;
   v.motion[7] = 1;
-  v.f_64[0] = 65536;
-  v.f_64[2] = 1;
+  v.course[0] = 65536;
+  v.course[2] = 1;
   v.pos = {-1, -1, 48, 48};
   v.drive_plan = fsv::DrivePlan{0, std::nullopt};
   const auto kept = car;

@@ -401,8 +401,8 @@ v::Car parked_car(const ob::Pos& where, std::uint32_t id) {
   veh.pos = where;
   veh.motion[0] = 4;
   veh.motion[2] = 4;
-  veh.f_64.v[7] = id;
-  veh.f_128 = 0xFFFFFFFFu;
+  veh.course.v[7] = id;
+  veh.junction = 0xFFFFFFFFu;
   for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
   veh.tiles.v[0] = v::VehicleTile{static_cast<std::uint16_t>(where.x), static_cast<std::uint16_t>(where.y), {0, 0}};
   return car;

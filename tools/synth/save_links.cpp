@@ -86,9 +86,9 @@ std::uint32_t id_of(T& r) {
   if constexpr (std::is_same_v<T, p::CrimeEvent>) {
     return r.event_id;
   } else if constexpr (std::is_same_v<T, v::RoadVehicle>) {
-    return r.vehicle().f_64[7];
-  } else if constexpr (requires { r.base.f_64; }) {
-    return r.base.f_64[7];
+    return r.vehicle().course[7];
+  } else if constexpr (requires { r.base.course; }) {
+    return r.base.course[7];
   } else {
     return actor_of(r)->game_id;
   }
@@ -167,7 +167,7 @@ void give_ids(ch::Objects& o) {
       x.game_id = take();
       return false;
     } else if constexpr (std::is_same_v<T, v::Vehicle>) {
-      x.f_64[7] = take();
+      x.course[7] = take();
       return false;
     } else if constexpr (std::is_same_v<T, p::CrimeEvent>) {
       x.event_id = take();

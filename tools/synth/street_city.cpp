@@ -96,8 +96,8 @@ v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t e
   veh.motion[0] = 4;
   veh.motion[1] = 4;
   veh.motion[2] = dir;
-  veh.f_64.v[7] = game_id;
-  veh.f_128 = 0xFFFFFFFFu;
+  veh.course.v[7] = game_id;
+  veh.junction = 0xFFFFFFFFu;
   for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
   veh.tiles.v[0] = v::VehicleTile{static_cast<std::uint16_t>(at.x), static_cast<std::uint16_t>(at.y), {0, 0}};
   return veh;
@@ -491,7 +491,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     veh.waypoints = waypoints(at);
     veh.drive_plan = v::DrivePlan{0, std::nullopt};
     const std::uint32_t down[7] = {0, 65536, 0, 1, 0, 0, 0};
-    for (std::size_t k = 0; k < 7; ++k) veh.f_64.v[k] = down[k];
+    for (std::size_t k = 0; k < 7; ++k) veh.course.v[k] = down[k];
     veh.motion[8] = 4;
     if (people.running) veh.motion[7] = 1;
   };
@@ -535,7 +535,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   train = {};
   train.base.base.kind = 9;
   train.base.base.sprite = ENGINE_TYPE;
-  train.base.f_64.v[7] = game_id++;
+  train.base.course.v[7] = game_id++;
   if (people.train) {
     train.base.base.pos = pos(static_cast<std::int32_t>(5 * plan.railway + 2), 0, 48, 0);
     train.station_row = plan.height / 3;
@@ -552,7 +552,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     car.base.base.kind = 10;
     car.base.base.sprite = CARRIAGE_TYPE;
     car.base.base.pos = nowhere();
-    car.base.f_64.v[7] = game_id++;
+    car.base.course.v[7] = game_id++;
   }
   seat_vehicles(s, seed);
 }

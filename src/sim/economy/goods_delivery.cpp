@@ -376,7 +376,7 @@ void WorldVehicles::release(World& w, std::uint32_t vehicle, bool truck) {
 
 std::uint32_t WorldVehicles::game_id(World& w, std::uint32_t vehicle) {
   const rec::Vehicle* v = road(w, object_of(vehicle));
-  return v && v->f_64.size() > 7 ? v->f_64[7] : 0;
+  return v && v->course.size() > 7 ? v->course[7] : 0;
 }
 
 void pop_waypoint(World& w, ObjId id) {

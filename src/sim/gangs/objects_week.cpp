@@ -502,9 +502,9 @@ std::uint8_t tram_reset(formats::save::objects::vehicle::Vehicle& tram, std::uin
   wp.erase(wp.begin(), first_kept);
   auto c = static_cast<std::uint8_t>((tram.bits_158 & 0x20) ? base + 1 : base);
   tram.motion[0] = tram.motion[1] = tram.motion[8] = c;
-  tram.f_128 = 0xFFFFFFFFu;
+  tram.junction = 0xFFFFFFFFu;
   tram.bits_140 = 0;
-  tram.f_144 = 12;
+  tram.depth = 12;
   return tram.bits_158;
 }
 

@@ -260,7 +260,7 @@ bool Lod::ghost_eligible(const world::World& w, ObjId id) const {
   if (!road_car(o.cls)) return false;
   const auto* v = o.data.vehicle();
   if (v == nullptr || !object_block(w, id, width, height)) return false;
-  if (static_cast<std::int32_t>(v->f_128) != -1 || (v->b_1 & 3) != 0 || static_cast<std::int8_t>(v->f_24) < 0)
+  if (static_cast<std::int32_t>(v->junction) != -1 || (v->b_1 & 3) != 0 || static_cast<std::int8_t>(v->f_24) < 0)
     return false;
   return !v->drive_plan || v->drive_plan->kind != 2;
 }
@@ -270,10 +270,10 @@ bool Lod::parked_wait(world::World& w, const world::map::Map& map, ObjId id, std
   const auto* v = w.obj(id).data.vehicle();
   if (v == nullptr || !v->drive_plan || v->drive_plan->kind != 2 || !v->drive_plan->data) return false;
   const auto& flags = v->drive_plan->data->second;
-  if (flags[0] != 1 || flags[1] != 1 || v->f_5e < speed) return false;
+  if (flags[0] != 1 || flags[1] != 1 || v->wait < speed) return false;
   const auto* t = map.tile(v->base.pos.x, v->base.pos.y);
   if (t == nullptr || (t->flags2c & 0x80) == 0) return false;
-  w.obj_mut(id).data.vehicle()->f_5e = static_cast<std::uint8_t>(v->f_5e - speed);
+  w.obj_mut(id).data.vehicle()->wait = static_cast<std::uint8_t>(v->wait - speed);
   return true;
 }
 

@@ -85,13 +85,13 @@ struct Lod {
   // Sets the vehicle's ghost flag: 1 ghost on, 2 just turned off, else 0.
   std::uint8_t ghost_mode(ObjId id, bool on);
   // Whether a far truck or car may drive as a ghost: on the map, queued at
-  // no junction (`f_128` -1), neither halted nor waiting for a go-to plan
+  // no junction (`junction` -1), neither halted nor waiting for a go-to plan
   // (`b_1` bits 0 and 1), its status byte `f_24` not negative, and not
   // following a kind-2 plan.
   bool ghost_eligible(const world::World& world, ObjId id) const;
   // A far truck or car parked under a kind-2 plan (both plan bytes 1) on a
   // parking tile (`flags2c` bit 7) with at least `speed` ticks of wait
-  // (`f_5e`) left: the wait goes down by `speed` and the tick is spared.
+  // (`wait`) left: the wait goes down by `speed` and the tick is spared.
   bool parked_wait(world::World& world, const world::map::Map& map, ObjId id, std::uint8_t speed);
 
   bool operator==(const Lod&) const = default;

@@ -102,11 +102,11 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const wor
     slot.bits = (bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11;
     slot.on_road = m.kind_at(slot.x, slot.y) == std::uint8_t{0};
   }
-  s.depth = v.f_144;
+  s.depth = v.depth;
   s.b0_word = fb::widen(v.b_0, fb::B0);
   s.lane_word = fb::widen(v.bits_140, fb::LANE);
   s.b158_word = fb::widen(v.bits_158, fb::B158);
-  s.junction = static_cast<std::int32_t>(v.f_128);
+  s.junction = static_cast<std::int32_t>(v.junction);
   if (auto b = link_obj(links, WAITS_BEHIND)) {
     s.blocked = true;
     s.blocker = *b;
@@ -127,9 +127,9 @@ TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& link
     t.bits[1] = static_cast<std::uint8_t>((t.bits[1] & 0xC0) | ((slot.bits >> 8) & 1) | ((slot.bits >> 11) & 0x1F) << 1);
     codes[i] = static_cast<std::uint8_t>((slot.bits >> 9) & 3);
   }
-  v.f_144 = s.depth;
+  v.depth = s.depth;
   v.bits_140 = fb::narrow(s.lane_word, fb::LANE);
-  v.f_128 = static_cast<std::uint32_t>(s.junction);
+  v.junction = static_cast<std::uint32_t>(s.junction);
   set_link(links, WAITS_BEHIND, {}, s.blocked ? std::optional<ObjId>(s.blocker) : std::nullopt);
   return codes;
 }

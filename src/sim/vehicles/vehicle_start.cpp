@@ -21,13 +21,13 @@ constexpr std::array<std::uint8_t, 12> STREET_BITS = {32, 96, 24, 8, 0, 0, 0, 0,
 formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint16_t base) {
   formats::save::objects::vehicle::Vehicle v;
   const formats::save::objects::Pos off_map{-1, -1, 48, 48};
-  v.f_128 = 0xFFFFFFFF;
+  v.junction = 0xFFFFFFFF;
   v.base.sprite = base;
   v.base.pos = off_map;
   v.base.kind = formats::save::objects::vehicle::RoadVehicle::TRUCK;
   v.pos = off_map;
   v.b_0 = static_cast<std::uint8_t>((kind & 15) * 2);
-  v.f_144 = 12;
+  v.depth = 12;
   return v;
 }
 
@@ -43,7 +43,7 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
 
   v.motion[0] = spec[4];
   v.motion[2] = h;
-  v.f_64[7] = number;
+  v.course[7] = number;
   const formats::save::objects::Pos at{start.x, start.y, start.f_4, start.f_5};
   v.base.pos = at;
   v.pos = at;
@@ -54,8 +54,8 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   v.motion[8] = 4;
   v.drive_plan = formats::save::objects::vehicle::DrivePlan{};
   v.bits_140 = 0;
-  v.f_144 = 12;
-  v.f_128 = 0xFFFFFFFF;
+  v.depth = 12;
+  v.junction = 0xFFFFFFFF;
   v.bits_158 = static_cast<std::uint8_t>(((e >> 4) & 6) | (e & 0x18));
 
   bool block_flag = false;
@@ -87,7 +87,7 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
     en = w < 192 ? tan[32 - c] : tan[c];
   }
   const std::array<std::int32_t, 7> words = {d, en, b, a, 0, d < en ? b : a, 0};
-  for (std::size_t i = 0; i < words.size(); ++i) v.f_64[i] = static_cast<std::uint32_t>(words[i]);
+  for (std::size_t i = 0; i < words.size(); ++i) v.course[i] = static_cast<std::uint32_t>(words[i]);
 
   const std::uint8_t m = std::max<std::uint8_t>(spec[0], 1);
   v.base.heading = static_cast<std::uint8_t>(h % m);

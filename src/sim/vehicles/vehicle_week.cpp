@@ -74,7 +74,7 @@ void facing_pair(rec::Vehicle& v, std::uint8_t dirs) {
   v.base.back_heading = static_cast<std::uint8_t>((f % dirs + dirs / 2) % dirs);
 }
 
-std::string game_id_text(const rec::Vehicle& v) { return v.f_64.size() > 7 ? base::cat(v.f_64[7]) : "none"; }
+std::string game_id_text(const rec::Vehicle& v) { return v.course.size() > 7 ? base::cat(v.course[7]) : "none"; }
 
 std::string hex(std::uint32_t v) {
   char b[16];
@@ -320,7 +320,7 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
   if (!road_vehicle(w, id)) return;
   ObjData data = w.obj(id).data;
   rec::Vehicle& v = vehicle_of(data);
-  if (v.f_64.size() < 8) base::fatal(base::cat("vehicle ", id, ": f_64 holds ", v.f_64.size(), " values, not 8"));
+  if (v.course.size() < 8) base::fatal(base::cat("vehicle ", id, ": course holds ", v.course.size(), " values, not 8"));
   // 1, 2.
   const KindEntry kind = kind_entry(w, data).value_or(KindEntry{});
   if (world::map::Tile* t = week_tile(week, v.pos.x, v.pos.y)) t->flags2c &= ~MARKS;
@@ -353,7 +353,7 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
     t->flags2c |= STANDS;
   }
   // 9, 10, 11.
-  v.f_64[7] = w.take_vehicle_ids();
+  v.course[7] = w.take_vehicle_ids();
   v.b_0 = static_cast<std::uint8_t>((v.b_0 & 0x7F) | (tramway_at(week, stop.pos.x, stop.pos.y) ? 0x80 : 0));
   seat_header(w, id, v, stop.pos, lane);
   // 12, 13. Standing, with the motion of its facing.
@@ -361,12 +361,12 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
   v.motion[1] = 4;
   const Motion m = motion(v.motion[2], kind.shift);
   const std::array<std::int32_t, 6> words{m.mx, m.my, m.sx, m.sy, 0, m.minor};
-  for (std::size_t i = 0; i < words.size(); ++i) v.f_64[i] = static_cast<std::uint32_t>(words[i]);
+  for (std::size_t i = 0; i < words.size(); ++i) v.course[i] = static_cast<std::uint32_t>(words[i]);
   v.motion[8] = m.b8;
   // 14, 15.
-  v.f_128 = static_cast<std::uint32_t>(-1);
+  v.junction = static_cast<std::uint32_t>(-1);
   v.bits_140 = 0;
-  v.f_144 = DEPTH;
+  v.depth = DEPTH;
   v.bits_158 &= 0x1F;
   const std::uint32_t d = w.rng.next();
   v.b_1 = static_cast<std::uint8_t>((v.b_1 & 0xFC) | (d & 1));

@@ -56,9 +56,9 @@ std::optional<std::uint8_t> ObjData::life_low_bits() const {
 std::optional<std::uint32_t> ObjData::game_id() const {
   if (auto* e = get_if<rec::CrimeEvent>()) return e->event_id;
   if (auto* v = vehicle()) {
-    if (v->f_64.size() != 8)
-      base::fatal(base::cat("vehicle record: f_64 holds ", v->f_64.size(), " words, not 8"));
-    return v->f_64[7];
+    if (v->course.size() != 8)
+      base::fatal(base::cat("vehicle record: course holds ", v->course.size(), " words, not 8"));
+    return v->course[7];
   }
   if (auto* a = actor()) return a->game_id;
   return std::nullopt;

@@ -369,7 +369,7 @@ struct Gangs {
       pool.push_back(w.add_object(Class::Hood, ObjData(hood), Owner{ids.gang, "hoods_a"}));
     }
     formats::save::objects::vehicle::Car car;
-    car.base.f_64[7] = 701;
+    car.base.course[7] = 701;
     ids.car = w.add_object(Class::Car, ObjData(car), Owner{ids.gang, "vehicles"});
     rival1 = rival(1);
     rival2 = rival(2);

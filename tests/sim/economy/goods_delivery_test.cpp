@@ -533,7 +533,7 @@ TEST(ExportVehicle, UnloadFromThePeopleTick) {
   fx.w.drive_kit = sim::world::DriveKit{};
   // Truck 3 carries two loads to the store and one on its way; truck 2 one at its stop.
   fx.w.gang_slots[0].deliveries = {{3, {1, 1, 6, 7}, 0, 4}, {2, {1, 1, 6, 7}, gd::EXPORT, 3}, {3, {1, 1, 6, 7}, 1, 2}};
-  fx.w.obj_mut(3).data.vehicle()->f_64[7] = 3;
+  fx.w.obj_mut(3).data.vehicle()->course[7] = 3;
   std::vector<ObjId> seen;
   const auto out =
       gd::export_unload_with(fx.w, 0, 3, &fx.base, &fx.data, [&](World&, ObjId id) { seen.push_back(id); });

@@ -240,8 +240,8 @@ TEST(TramWeek, LeadingStopWaypointsGoAndTheLinksAreCleared) {
   EXPECT_EQ(got.motion[1], 6);
   EXPECT_EQ(got.motion[8], 6);
   EXPECT_EQ(got.motion[2], 0);
-  EXPECT_EQ(got.f_128, 0xFFFFFFFFu);
-  EXPECT_EQ(got.f_144, 12);
+  EXPECT_EQ(got.junction, 0xFFFFFFFFu);
+  EXPECT_EQ(got.depth, 12);
   EXPECT_EQ(w.obj(1).links[0].target, Ref{});
   EXPECT_EQ(w.obj(1).links[1].target, Ref(To{0}));
   EXPECT_EQ(w.obj(2).links[0].target, Ref{});

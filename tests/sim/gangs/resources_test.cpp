@@ -177,7 +177,7 @@ TEST(Resources, BuyingATruck) {
     EXPECT_TRUE(w.tile_people.listed_at.has(id)) << c.name;
     const veh::Vehicle& v = *o.data.vehicle();
     EXPECT_EQ(v.base.sprite, 17) << c.name;
-    EXPECT_EQ(v.f_64[7], 700u) << c.name;
+    EXPECT_EQ(v.course[7], 700u) << c.name;
     EXPECT_EQ(sim::world::Pos::from_saved(v.base.pos), stop.start) << c.name;
     EXPECT_EQ(v.b_0, fb::narrow((first % 16) * 8 | 4, fb::B0)) << c.name;
     EXPECT_EQ(v.b_1 & 1, state & 1) << c.name;

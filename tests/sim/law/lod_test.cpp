@@ -225,7 +225,7 @@ TEST(Lod, GhostEligible) {
       {"free car", [](Vehicle&) {}, true},
       {"kind-0 plan", [](Vehicle& v) { v.drive_plan = Plan{0, {}}; }, true},
       {"kind-2 plan", [](Vehicle& v) { v.drive_plan = Plan{2, std::pair{formats::save::objects::Pos{}, std::array<std::uint8_t, 2>{}}}; }, false},
-      {"queued at a junction", [](Vehicle& v) { v.f_128 = 3; }, false},
+      {"queued at a junction", [](Vehicle& v) { v.junction = 3; }, false},
       {"halted", [](Vehicle& v) { v.b_1 = 1; }, false},
       {"go-to plan pending", [](Vehicle& v) { v.b_1 = 2; }, false},
       {"other b_1 bits", [](Vehicle& v) { v.b_1 = 0xFC; }, true},
@@ -236,7 +236,7 @@ TEST(Lod, GhostEligible) {
   for (const auto& c : cases) {
     Big b;
     Object car = at(obj(Class::Car), 50, 50);
-    car.data.vehicle()->f_128 = 0xFFFFFFFF;
+    car.data.vehicle()->junction = 0xFFFFFFFF;
     c.change(*car.data.vehicle());
     const ObjId id = b.w.objects.push(std::move(car));
     b.lod.begin(b.w);
@@ -244,7 +244,7 @@ TEST(Lod, GhostEligible) {
   }
   Big b;
   Object tram = at(obj(Class::Tram), 50, 50);
-  tram.data.vehicle()->f_128 = 0xFFFFFFFF;
+  tram.data.vehicle()->junction = 0xFFFFFFFF;
   const ObjId id = b.w.objects.push(std::move(tram));
   b.lod.begin(b.w);
   EXPECT_FALSE(b.lod.ghost_eligible(b.w, id));
@@ -261,10 +261,10 @@ TEST(Lod, ParkedWait) {
   Object truck = at(obj(Class::Truck), 50, 50);
   auto* v = truck.data.vehicle();
   v->drive_plan = formats::save::objects::vehicle::DrivePlan{2, std::pair{formats::save::objects::Pos{}, std::array<std::uint8_t, 2>{1, 1}}};
-  v->f_5e = 20;
+  v->wait = 20;
   const auto pos = v->base.pos;
   const ObjId id = b.w.objects.push(std::move(truck));
-  const auto wait = [&] { return b.w.obj(id).data.vehicle()->f_5e; };
+  const auto wait = [&] { return b.w.obj(id).data.vehicle()->wait; };
   EXPECT_FALSE(b.lod.parked_wait(b.w, map, id, 8)) << "not a parking tile";
   map.tile_mut(pos.x, pos.y).tile->flags2c = 0x80;
   EXPECT_TRUE(b.lod.parked_wait(b.w, map, id, 8));
@@ -273,7 +273,7 @@ TEST(Lod, ParkedWait) {
   EXPECT_FALSE(b.lod.parked_wait(b.w, map, id, 8));
   EXPECT_TRUE(b.lod.parked_wait(b.w, map, id, 4));
   EXPECT_EQ(wait(), 0);
-  b.w.obj_mut(id).data.vehicle()->f_5e = 30;
+  b.w.obj_mut(id).data.vehicle()->wait = 30;
   b.w.obj_mut(id).data.vehicle()->drive_plan->data->second[1] = 0;
   EXPECT_FALSE(b.lod.parked_wait(b.w, map, id, 8)) << "plan bytes not both 1";
   b.w.obj_mut(id).data.vehicle()->drive_plan->data->second[1] = 1;

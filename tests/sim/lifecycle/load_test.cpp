@@ -50,7 +50,7 @@ T with_id(std::uint32_t id, T r = T{}) {
 
 v::Truck truck_with_id(std::uint32_t id) {
   v::Truck t;
-  t.base.f_64[7] = id;
+  t.base.course[7] = id;
   return t;
 }
 

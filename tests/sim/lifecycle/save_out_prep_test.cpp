@@ -233,7 +233,7 @@ TEST_F(SaveSteps, LanesAreRepairedAfterTheWeekMarks) {
     v.base.pos = {3, 1, 10, 20};
     v.tiles[0] = {3, 1, {5, 0}};
     v.tiles[1] = {4, 1, {5, 0}};
-    v.f_144 = 2;
+    v.depth = 2;
     v.waypoints.resize(1);
     v.waypoints[0].head.kind = 2;
     v.waypoints[0].f_08 = std::array<std::uint8_t, 2>{0, 0};

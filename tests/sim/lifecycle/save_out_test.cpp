@@ -140,7 +140,7 @@ TEST(ObjectsOut, DeliveryOfARemovedVehicleKeepsItsRecord) {
   ASSERT_EQ(stats.deliveries.size(), 1u);
   const auto& d = stats.deliveries[0];
   ASSERT_NE(d.vehicle.truck(), nullptr);
-  EXPECT_EQ(d.vehicle.truck()->base.f_64[7], 0x77u);
+  EXPECT_EQ(d.vehicle.truck()->base.course[7], 0x77u);
   EXPECT_EQ(std::uint16_t(d.coord_3), 4);
   EXPECT_EQ(d.flags, 0x80);
   EXPECT_EQ(d.b_1, 9);

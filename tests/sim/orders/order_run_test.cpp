@@ -300,7 +300,7 @@ void add_slot(World& w, ObjId lt, std::optional<std::uint32_t> first) {
 
 ObjId add_car(World& w, ObjId lt, std::uint32_t gid) {
   o::vehicle::Car car;
-  car.base.f_64[7] = gid;
+  car.base.course[7] = gid;
   return w.add_object(Class::Car, ObjData(car), Owner{lt, "vehicles"});
 }
 

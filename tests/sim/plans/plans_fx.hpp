@@ -124,7 +124,7 @@ inline World world(Ids* ids = nullptr, std::uint32_t blocks_w = 4, std::uint32_t
   i.hoods.push_back(w.add_object(Class::Hood, ObjData(hood_at(603, 12, 8)), Owner{i.lt_b, "hoods_a"}));
   i.hoods.push_back(w.add_object(Class::Hood, ObjData(hood_at(604, 9, 9)), Owner{i.gang, "hoods_a"}));
   o::vehicle::Car car;
-  car.base.f_64[7] = 701;
+  car.base.course[7] = 701;
   i.car = w.add_object(Class::Car, ObjData(car), Owner{i.lt_a, "vehicles"});
   i.rival = w.add_object(Class::Hood, ObjData(hood_at(801, 13, 2)));
   if (ids) *ids = i;

@@ -170,14 +170,14 @@ TEST(StreetCity, VehiclesHoldTheirLaneSlots) {
     for (std::size_t i = 0; i < v.tiles.v.size() && v.tiles.v[i].x != 0xFFFF; ++i, ++filled) {
       EXPECT_EQ(v.tiles.v[i].x, static_cast<std::uint16_t>(p.x));
       EXPECT_EQ(v.tiles.v[i].y, static_cast<std::uint16_t>(p.y + i));
-      if (i >= std::max<std::size_t>(v.f_144, 1)) continue;
+      if (i >= std::max<std::size_t>(v.depth, 1)) continue;
       const std::uint32_t quads = v.tiles.v[i].bits[0] & 15u;
       EXPECT_NE(quads, 0u);
       for (std::uint32_t q = 0; q < 4; ++q)
         if (quads >> q & 1) ++counted[{p.x, p.y + static_cast<int>(i)}][q];
     }
     EXPECT_EQ(filled, std::min<std::size_t>(v.waypoints.size() + 1, 12));
-    EXPECT_TRUE(v.f_144 == 5 || v.f_144 == 9);
+    EXPECT_TRUE(v.depth == 5 || v.depth == 9);
   };
   for (const auto& car : s.objects.chunk14.cars) count(car.base);
   for (const auto& truck : s.objects.chunk14.trucks) count(truck.base);

@@ -40,8 +40,8 @@ TEST(SlotsRun, LoadAndStoreConvertTheSavedBitOrders) {
   v.bits_140 = 0xB6;  // way 2, side 3, stage 1, queued
   v.b_0 = 0x1E;       // byte bits 1-4: the gap value 15
   v.bits_158 = 0x20;  // byte bit 5: word bit 2
-  v.f_144 = 9;
-  v.f_128 = 0xFFFFFFFFu;
+  v.depth = 9;
+  v.junction = 0xFFFFFFFFu;
   vsr::TurnCodes codes{};
   codes[0] = 2;
   std::vector<sim::world::object::Link> links;
@@ -64,7 +64,7 @@ TEST(SlotsRun, LoadAndStoreConvertTheSavedBitOrders) {
   EXPECT_EQ(vsr::store_slots(s, out, links), codes);
   EXPECT_EQ(out.tiles, v.tiles);
   EXPECT_EQ(out.bits_140, v.bits_140);
-  EXPECT_EQ(out.f_128, v.f_128);
+  EXPECT_EQ(out.junction, v.junction);
   EXPECT_TRUE(links.empty()) << "not blocked: no link is made";
 
   // A blocker makes the link; clearing it keeps the link, pointing nowhere.

@@ -33,13 +33,13 @@ TEST(NewTruck, BlankRecordKeepsTheKindInBits1To4) {
   EXPECT_EQ(v.base.kind, 12);
   EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(v.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(v.f_128, 0xFFFFFFFFu);
-  EXPECT_EQ(v.f_144, 12);
-  EXPECT_EQ(v.f_64, (formats::save::objects::Fixed<std::uint32_t, 8>{}));
+  EXPECT_EQ(v.junction, 0xFFFFFFFFu);
+  EXPECT_EQ(v.depth, 12);
+  EXPECT_EQ(v.course, (formats::save::objects::Fixed<std::uint32_t, 8>{}));
   ASSERT_EQ(v.tiles.size(), 12u);
   for (const auto& t : v.tiles) EXPECT_TRUE(t.x.is_none() && t.y.is_none() && t.bits == (std::array<std::uint8_t, 2>{}));
   EXPECT_TRUE(v.waypoints.empty() && v.list_a.empty() && !v.drive_plan);
-  EXPECT_EQ(v.bits_158 | v.bits_140 | v.b_1 | v.f_24 | v.f_5e, 0);
+  EXPECT_EQ(v.bits_158 | v.bits_140 | v.b_1 | v.f_24 | v.wait, 0);
   EXPECT_EQ(vs::new_truck(3, 8).b_0, 6);
 }
 
@@ -52,7 +52,7 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     std::array<std::uint8_t, 8> spec;
     vs::VehicleStart start;
     std::uint8_t f_0e, f_10, bits_158, b_0, f_48_1;
-    std::array<std::int32_t, 6> words;  // f_64[0..5]
+    std::array<std::int32_t, 6> words;  // course[0..5]
   };
   const std::vector<Case> cases = {
       // h = 2 << 5 = 64: A = 0, B = 1, D = 0x10000, E = V[0].
@@ -71,20 +71,20 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     EXPECT_EQ(v.motion[2], c.start.heading) << c.name;
     EXPECT_EQ(v.motion[1], c.f_48_1) << c.name;
     EXPECT_EQ(v.motion[8], c.f_48_1) << c.name;
-    EXPECT_EQ(v.f_64[7], 77u) << c.name;
+    EXPECT_EQ(v.course[7], 77u) << c.name;
     EXPECT_EQ(v.list_a, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF})) << c.name;
     EXPECT_EQ(v.list_b, (std::vector<std::uint8_t>{0, 0, 0})) << c.name;
     ASSERT_TRUE(v.drive_plan.has_value()) << c.name;
     EXPECT_EQ(v.drive_plan->kind, 0) << c.name;
-    EXPECT_EQ(v.f_144, 12) << c.name;
-    EXPECT_EQ(v.f_128, 0xFFFFFFFFu) << c.name;
+    EXPECT_EQ(v.depth, 12) << c.name;
+    EXPECT_EQ(v.junction, 0xFFFFFFFFu) << c.name;
     EXPECT_EQ(v.bits_158, c.bits_158) << c.name;
     EXPECT_EQ(v.b_0, c.b_0) << c.name;
     EXPECT_EQ(v.b_1, c.start.b_1) << c.name;
     EXPECT_EQ(v.base.heading, c.f_0e) << c.name;
     EXPECT_EQ(v.base.back_heading, c.f_10) << c.name;
     for (std::size_t i = 0; i < c.words.size(); ++i)
-      EXPECT_EQ(static_cast<std::int32_t>(v.f_64[i]), c.words[i]) << c.name << " f_64[" << i << "]";
+      EXPECT_EQ(static_cast<std::int32_t>(v.course[i]), c.words[i]) << c.name << " course[" << i << "]";
   }
 }
 

@@ -49,11 +49,11 @@ struct Fx {
     c.list_b = {4, 5, 6};
     c.f_24 = 9;
     c.motion = {1, 1, 3, 7, 0, 0, 7, 9, 1};
-    c.f_128 = static_cast<std::uint32_t>(-1);
+    c.junction = static_cast<std::uint32_t>(-1);
     auto truck = obj(Class::Truck, 51);
     truck.data.vehicle()->base.pos = {8, 4, 48, 48};
     truck.data.vehicle()->pos = {8, 4, 48, 48};
-    truck.data.vehicle()->f_128 = static_cast<std::uint32_t>(-1);
+    truck.data.vehicle()->junction = static_cast<std::uint32_t>(-1);
     w.objects = sim::world::object_store::ObjectStore({car, truck});
     w.lists.rows[13] = {1};
     w.lists.rows[14] = {0};
@@ -96,9 +96,9 @@ TEST(VehicleWeek, SeatsTheCarOnTheLaneOfItsStreetKind) {
     EXPECT_EQ(v.f_24, 0);
     EXPECT_EQ(v.list_a, (std::vector<std::uint8_t>{255, 255, 255}));  // no part table: the length stays
     EXPECT_EQ(v.list_b, (std::vector<std::uint8_t>{0, 0, 0}));
-    EXPECT_EQ(v.f_128, static_cast<std::uint32_t>(-1));
+    EXPECT_EQ(v.junction, static_cast<std::uint32_t>(-1));
     EXPECT_EQ(v.bits_140, 0);
-    EXPECT_EQ(v.f_144, 12);
+    EXPECT_EQ(v.depth, 12);
     EXPECT_TRUE(v.waypoints.empty());
     for (const Link& l : fx.w.obj(0).links)
       if (l.field == "+0x134" || l.field == "+0x138") { EXPECT_TRUE(l.target.is_null()); }
@@ -274,11 +274,11 @@ TEST(PoolCars, PlacedAtAStopWithANewGameId) {
   const auto d = draws(rng, fx.w.rng);
   ASSERT_FALSE(d.empty());
   EXPECT_EQ(v.b_1, 0xFC | (d.back() & 1));
-  EXPECT_EQ(v.f_64[7], 700u);
+  EXPECT_EQ(v.course[7], 700u);
   EXPECT_EQ(fx.w.next_game_id, 701u);
   EXPECT_EQ(fx.w.lookup_live(700), std::optional<ObjId>(0));
-  EXPECT_EQ(v.f_128, static_cast<std::uint32_t>(-1));
-  EXPECT_EQ(v.f_144, 12);
+  EXPECT_EQ(v.junction, static_cast<std::uint32_t>(-1));
+  EXPECT_EQ(v.depth, 12);
   EXPECT_EQ(v.bits_158, 0x1F);
   EXPECT_EQ(v.motion[1], 4);
   EXPECT_EQ(v.motion[7], 0);
@@ -288,8 +288,8 @@ TEST(PoolCars, PlacedAtAStopWithANewGameId) {
   EXPECT_EQ(fx.tile(10, 11).flags2c & 0xE0, 0x80u);
   EXPECT_EQ(fx.w.tile_people.listed_at.at(0), (sim::world::tile_people::Tile{10, 11}));
   const vw::Motion m = vw::motion(4, 0);
-  EXPECT_EQ(v.f_64[0], static_cast<std::uint32_t>(m.mx));
-  EXPECT_EQ(v.f_64[3], static_cast<std::uint32_t>(m.sy));
+  EXPECT_EQ(v.course[0], static_cast<std::uint32_t>(m.mx));
+  EXPECT_EQ(v.course[3], static_cast<std::uint32_t>(m.sy));
   EXPECT_EQ(v.motion[8], m.b8);
 }
 

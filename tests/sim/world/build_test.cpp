@@ -392,7 +392,7 @@ TEST(Builder, GameIdsComeFromTheRecords) {
   rec::CrimeEvent e;
   e.event_id = 44;
   v::Truck truck;
-  truck.base.f_64[7] = 45;
+  truck.base.course[7] = 45;
   rec::Hood h;
   h.base.base.base.base.game_id = 46;
   Builder b;

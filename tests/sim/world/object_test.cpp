@@ -72,8 +72,8 @@ TEST(Object, AccessorsReachTheNestedParts) {
 
   // A car's game id is word 7 of its vehicle words.
   ObjData car = blank(Class::Car);
-  car.get<Class::Car>()->base.f_64[7] = 0xDEADBEEF;
-  car.get<Class::Car>()->base.f_64[6] = 1;
+  car.get<Class::Car>()->base.course[7] = 0xDEADBEEF;
+  car.get<Class::Car>()->base.course[6] = 1;
   EXPECT_EQ(car.game_id(), 0xDEADBEEFu);
   EXPECT_EQ(blank(Class::Junction).game_id(), std::nullopt);
 }
@@ -89,8 +89,8 @@ TEST(Object, LifeStateIsTheWholeByteAndItsLowBits) {
 
 TEST(ObjectDeathTest, VehicleWithoutEightWordsStops) {
   ObjData truck = blank(Class::Truck);
-  truck.vehicle()->f_64.v.resize(7);
-  EXPECT_DEATH((void)truck.game_id(), "vehicle record: f_64 holds 7 words, not 8");
+  truck.vehicle()->course.v.resize(7);
+  EXPECT_DEATH((void)truck.game_id(), "vehicle record: course holds 7 words, not 8");
 }
 
 TEST(Object, ChildListsAndLinksTakeTheFirstOfAName) {

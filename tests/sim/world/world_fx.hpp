@@ -33,7 +33,7 @@ inline ObjData blank(Class c) {
 inline Object obj(Class c, std::uint32_t gid = 0) {
   ObjData d = blank(c);
   if (auto* a = d.actor()) a->game_id = gid;
-  if (auto* v = d.vehicle()) v->f_64[7] = gid;
+  if (auto* v = d.vehicle()) v->course[7] = gid;
   if (auto* e = d.get<Class::CrimeEvent>()) e->event_id = gid;
   return make(std::move(d));
 }

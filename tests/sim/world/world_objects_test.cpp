@@ -52,8 +52,8 @@ TEST(AddObject, NumbersSlotsFillsTheOwnerListAndIndexesFirstWins) {
 TEST(AddObject, AVehicleWithoutEightWordsStops) {
   World w;
   ObjData truck = data(Class::Truck);
-  truck.vehicle()->f_64.v.pop_back();
-  EXPECT_DEATH(w.add_object(Class::Truck, std::move(truck)), "vehicle record: f_64 holds 7 words, not 8");
+  truck.vehicle()->course.v.pop_back();
+  EXPECT_DEATH(w.add_object(Class::Truck, std::move(truck)), "vehicle record: course holds 7 words, not 8");
 }
 
 TEST(ObjMut, MarksForTheSyncButDoesNotRelist) {

@@ -53,7 +53,7 @@ void Codec<DrivePlan>::debug(const DrivePlan& p, std::string& out) {
 }
 
 Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
-  TRY_VOID(read_fields(c, v.base, v.motion, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128));
+  TRY_VOID(read_fields(c, v.base, v.motion, v.b_0, v.script, v.script_step, v.action, v.wait, v.b_1, v.course, v.tiles, v.junction));
   TRY(auto n, c.u8());
   TRY(auto a, c.take(n));
   v.list_a.assign(a.begin(), a.end());
@@ -67,18 +67,18 @@ Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
   } else {
     v.drive_plan.reset();
   }
-  return read_fields(c, v.bits_140, v.f_144, v.waypoints, v.bits_158);
+  return read_fields(c, v.bits_140, v.depth, v.waypoints, v.bits_158);
 }
 
 void Codec<Vehicle>::write(const Vehicle& v, Out& out) {
-  write_fields(out, v.base, v.motion, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128);
+  write_fields(out, v.base, v.motion, v.b_0, v.script, v.script_step, v.action, v.wait, v.b_1, v.course, v.tiles, v.junction);
   write::put_u8(out, static_cast<std::uint8_t>(v.list_a.size()));
   write::put_bytes(out, v.list_a);
   write::put_bytes(out, v.list_b);
   write_fields(out, v.f_24, v.pos);
   write::put_u8(out, v.drive_plan ? 1 : 0);
   if (v.drive_plan) write_to(*v.drive_plan, out);
-  write_fields(out, v.bits_140, v.f_144, v.waypoints, v.bits_158);
+  write_fields(out, v.bits_140, v.depth, v.waypoints, v.bits_158);
 }
 
 void Codec<Vehicle>::debug(const Vehicle& v, std::string& out) { debug_fields(v, out); }

@@ -53,25 +53,28 @@ struct Vehicle {
   Entity base;
   std::array<std::uint8_t, 9> motion{};  // speed 0, 1 and 8; heading 2; turn 3; stop code 7
   std::uint8_t b_0 = 0;
-  std::int16_t f_58 = 0;
-  std::int16_t f_5a = 0;
-  std::int16_t f_5c = 0;
-  std::uint8_t f_5e = 0;
+  std::int16_t script = 0;
+  std::int16_t script_step = 0;
+  std::int16_t action = 0;
+  std::uint8_t wait = 0;
   std::uint8_t b_1 = 0;
-  Fixed<std::uint32_t, 8> f_64;
+  // The line walk (steps x and y, signs x and y, fraction, minor sign, steps
+  // left), then the game id.
+  Fixed<std::uint32_t, 8> course;
   Fixed<VehicleTile, 12> tiles;
-  std::uint32_t f_128 = 0;
+  std::uint32_t junction = 0;  // queued at, -1 none
   std::vector<std::uint8_t> list_a;
   std::vector<std::uint8_t> list_b;
   std::uint8_t f_24 = 0;
   Pos pos;
   std::optional<DrivePlan> drive_plan;
   std::uint8_t bits_140 = 0;
-  std::uint8_t f_144 = 0;
+  std::uint8_t depth = 0;  // leading tile entries counted on the map
   std::vector<Waypoint> waypoints;
   std::uint8_t bits_158 = 0;
-  TVN_FIELDS(Vehicle, base, TVN_AS(f_48, motion), b_0, f_58, f_5a, f_5c, f_5e, b_1, f_64, tiles, f_128, list_a, list_b, f_24, pos,
-             drive_plan, bits_140, f_144, waypoints, bits_158)
+  TVN_FIELDS(Vehicle, base, TVN_AS(f_48, motion), b_0, TVN_AS(f_58, script), TVN_AS(f_5a, script_step),
+             TVN_AS(f_5c, action), TVN_AS(f_5e, wait), b_1, TVN_AS(f_64, course), tiles, TVN_AS(f_128, junction), list_a,
+             list_b, f_24, pos, drive_plan, bits_140, TVN_AS(f_144, depth), waypoints, bits_158)
 };
 
 }  // namespace formats::save::objects::vehicle

@@ -322,8 +322,8 @@ void vehicle_rule(const sim::world::World& w, const sim::world::object::Object& 
   const rec::Vehicle* v = o.data.vehicle();
   if (!v) return;
   const std::uint8_t E = v->motion[7];
-  const std::int16_t M = v->f_58;
-  const auto N = static_cast<std::uint16_t>(v->f_5a);
+  const std::int16_t M = v->script;
+  const auto N = static_cast<std::uint16_t>(v->script_step);
   const std::uint8_t H = v->b_0;
   switch (cls) {
     case Class::Train: {

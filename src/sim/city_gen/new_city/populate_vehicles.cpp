@@ -85,7 +85,7 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
     const std::array<std::uint32_t, 8> words =
         s.dx != 0 ? std::array<std::uint32_t, 8>{0x10000, 0, dx, 0, 0, 0, 0, n}
                   : std::array<std::uint32_t, 8>{0, 0x10000, 0, dy, 0, 0, 0, n};
-    v.f_64.v.assign(words.begin(), words.end());
+    v.course.v.assign(words.begin(), words.end());
     v.waypoints.clear();
     o::vehicle::Waypoint first;
     first.head.pos = s.end;

@@ -90,7 +90,7 @@ TrainRecords records(const NewTrain& t, std::uint16_t column, std::span<const st
   v.base.back_heading = e.opposite;
   v.b_0 = variant_byte(t.engine_variant);
   v.motion[0] = table_byte(table, 59);
-  v.f_64.v[7] = e.game_id;
+  v.course.v[7] = e.game_id;
   r.stop_a = static_cast<std::uint32_t>(e.stop_a);
   r.stop_b = static_cast<std::uint32_t>(e.stop_b);
   r.station_row = static_cast<std::uint32_t>(e.station_row);

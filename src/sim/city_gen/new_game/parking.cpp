@@ -205,7 +205,7 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
   v.motion[2] = p.h;
   if (auto t = map.tile_mut(stop.x, stop.y)) t.tile->flags2c |= 0x80u;
   mark_saved(w, stop.x, stop.y, 0, 0x80);
-  v.f_64[7] = w.next_game_id++;
+  v.course[7] = w.next_game_id++;
   const std::int32_t bx = world::block_of(stop.x), by = world::block_of(stop.y);
   if (bx >= 0 && by >= 0 && bx < map.width && by < map.height) {
     const auto i = static_cast<std::size_t>(by) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(bx);
@@ -217,7 +217,7 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
 
   const Direction d = direction_of(std::uint32_t{p.h} << s);
   const std::int32_t vals[7] = {d.step_x, d.step_y, d.sign_x, d.sign_y, 0, d.minor, 0};
-  for (std::size_t k = 0; k < 7; ++k) v.f_64[k] = static_cast<std::uint32_t>(vals[k]);
+  for (std::size_t k = 0; k < 7; ++k) v.course[k] = static_cast<std::uint32_t>(vals[k]);
   v.motion[8] = d.step_x == d.step_y ? 3 : 4;
   v.base.heading = static_cast<std::uint8_t>(v.motion[2] % n);
   v.base.back_heading = static_cast<std::uint8_t>((n / 2 + v.base.heading) % n);

@@ -134,7 +134,7 @@ Placed place_new_vehicle(World& w, const world::map::Map& map, rec::Vehicle& v, 
   v.motion[2] = s.heading;
   if (on_map(map, s.stop)) out.marks.push_back(mark(s.stop, 0, NEW_STOP));
   v.motion[0] = row[4];
-  v.f_64[7] = w.take_vehicle_ids();
+  v.course[7] = w.take_vehicle_ids();
   if (const auto type = sim::map::path::block_type(map, s.start.x, s.start.y); type && *type >= 34 && *type <= 37)
     out.look |= 1;
   v.base.pos = s.start.to_saved();
@@ -142,14 +142,14 @@ Placed place_new_vehicle(World& w, const world::map::Map& map, rec::Vehicle& v, 
   v.list_b.assign(doors, 0);
   v.motion[1] = 4;
   v.motion[7] = 0;
-  v.f_128 = 0xFFFFFFFF;
+  v.junction = 0xFFFFFFFF;
   v.bits_158 &= ~7u;
   const std::uint32_t e = w.rng.next();
   out.state = (e % 2) * 128 + v.b_1 / 4;
 
   const auto m = vehicles::vehicle_week::motion(s.heading, static_cast<std::uint8_t>(row[7] % 32));
   const std::array<std::int32_t, 7> words{m.mx, m.my, m.sx, m.sy, 0, m.minor, 0};
-  for (std::size_t i = 0; i < words.size(); ++i) v.f_64[i] = static_cast<std::uint32_t>(words[i]);
+  for (std::size_t i = 0; i < words.size(); ++i) v.course[i] = static_cast<std::uint32_t>(words[i]);
   v.motion[8] = m.b8;
 
   if (!destination) return out;

@@ -314,7 +314,7 @@ std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
     const auto& obj = w.obj(id);
     std::optional<std::uint32_t> gid;
     if (const auto* e = obj.data.get<Class::CrimeEvent>()) gid = e->event_id;
-    else if (const auto* v = obj.data.vehicle()) gid = v->f_64[7];
+    else if (const auto* v = obj.data.vehicle()) gid = v->course[7];
     else if (const auto* a = obj.data.actor()) gid = a->game_id;
     if (!gid) continue;
     const auto event = patrol::arrest::event_of_person(w, police, *gid);

@@ -96,7 +96,7 @@ vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& 
   const auto& v = t.base;
   vehicles::train::Engine e;
   e.flags = decode_spark(v.b_0);
-  e.game_id = v.f_64.v[7];
+  e.game_id = v.course.v[7];
   e.stop_a = static_cast<std::int32_t>(t.stop_a);
   e.stop_b = static_cast<std::int32_t>(t.stop_b);
   e.station_row = static_cast<std::int32_t>(t.station_row);
@@ -122,7 +122,7 @@ vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& 
 void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicle::Train& t) {
   auto& v = t.base;
   v.b_0 = encode_spark(e.flags);
-  v.f_64.v[7] = e.game_id;
+  v.course.v[7] = e.game_id;
   t.stop_a = static_cast<std::uint32_t>(e.stop_a);
   t.stop_b = static_cast<std::uint32_t>(e.stop_b);
   t.station_row = static_cast<std::uint32_t>(e.station_row);
@@ -144,7 +144,7 @@ void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicl
 vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Vehicle& v) {
   vehicles::train::Carriage c;
   c.flags = decode_spark(v.b_0);
-  c.game_id = v.f_64.v[7];
+  c.game_id = v.course.v[7];
   c.x = v.base.pos.x;
   c.y = v.base.pos.y;
   c.sx = v.base.pos.f_4;
@@ -157,7 +157,7 @@ vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Veh
 
 void put_carriage(const vehicles::train::Carriage& c, formats::save::objects::vehicle::Vehicle& v) {
   v.b_0 = encode_spark(c.flags);
-  v.f_64.v[7] = c.game_id;
+  v.course.v[7] = c.game_id;
   v.base.pos = formats::save::objects::Pos{c.x, c.y, c.sx, c.sy};
   v.base.heading = c.anim;
   v.base.frame = c.frame;

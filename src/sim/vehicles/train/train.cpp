@@ -176,7 +176,7 @@ formats::save::objects::vehicle::TrainCarriage carriage_record(const Carriage& c
   r.base.base.back_heading = 0;
   r.base.b_0 = encode_spark(c.flags);
   r.base.motion[0] = f48;
-  r.base.f_64.v[7] = c.game_id;
+  r.base.course.v[7] = c.game_id;
   return r;
 }
 

@@ -111,25 +111,25 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
     case 0:
       now = 2;
       pos.f_4 = 24;
-      v.f_64.v[3] = 1;
+      v.course.v[3] = 1;
       set(pos.x, world::tiles_across(tick.map.height), 0, 1);
       break;
     case 2:
       now = 0;
       pos.f_4 = 72;
-      v.f_64.v[3] = 0xFFFFFFFFu;
+      v.course.v[3] = 0xFFFFFFFFu;
       set(pos.x, -1, 0, -1);
       break;
     case 1:
       now = 3;
       pos.f_5 = 24;
-      v.f_64.v[2] = 0xFFFFFFFFu;
+      v.course.v[2] = 0xFFFFFFFFu;
       set(-1, pos.y, -1, 0);
       break;
     default:
       now = 1;
       pos.f_5 = 72;
-      v.f_64.v[2] = 1;
+      v.course.v[2] = 1;
       set(world::tiles_across(tick.map.width), pos.y, 1, 0);
       break;
   }

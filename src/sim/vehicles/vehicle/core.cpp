@@ -13,14 +13,14 @@ namespace fb = flag_bytes;
 using formats::save::objects::vehicle::Vehicle;
 
 void VehicleCore::from_into(const Vehicle& v, VehicleCore& c) {
-  if (v.f_64.size() < 4) base::fatal(base::cat("vehicle record with ", v.f_64.size(), " heading words"));
+  if (v.course.size() < 4) base::fatal(base::cat("vehicle record with ", v.course.size(), " heading words"));
   const std::size_t n = std::min(v.list_a.size(), v.list_b.size());
   c.parts.clear();
   for (std::size_t i = 0; i < n; ++i) c.parts.emplace_back(v.list_a[i], v.list_b[i]);
   c.b0_word = fb::widen(v.b_0, fb::B0);
   c.b1_word = fb::widen(v.b_1, fb::B1);
   c.b158_word = fb::widen(v.bits_158, fb::B158);
-  for (std::size_t i = 0; i < 4; ++i) c.heading[i] = static_cast<std::int32_t>(v.f_64[i]);
+  for (std::size_t i = 0; i < 4; ++i) c.heading[i] = static_cast<std::int32_t>(v.course[i]);
   c.anim_set = v.base.sprite;
   c.has_plan = v.drive_plan.has_value();
   c.entity_kind = v.base.kind;

@@ -37,7 +37,7 @@ struct VehicleCore {
   std::uint8_t eff_speed = 0;
   std::uint8_t mode = 0;
 
-  // From the record; an f_64 of fewer than four words is a fault.
+  // From the record; a course of fewer than four words is a fault.
   static VehicleCore from(const formats::save::objects::vehicle::Vehicle& v);
   // Writes the fields this state owns back (flag bytes narrowed, parts entry
   // by entry); the heading words belong to the mover and are not written.

@@ -72,7 +72,7 @@ std::size_t trim_lane_counts(world::World& w) {
       if (bytes && ((*bytes)[0] & 0x80)) continue;
     }
     if (coord(v->tiles[0].x) == -1) continue;
-    const std::size_t end = std::min<std::size_t>(std::max<std::size_t>(v->f_144, 1), v->tiles.size());
+    const std::size_t end = std::min<std::size_t>(std::max<std::size_t>(v->depth, 1), v->tiles.size());
     for (std::size_t k = 0; k < end; ++k) {
       const auto& e = v->tiles[k];
       const std::int32_t x = coord(e.x), y = coord(e.y);

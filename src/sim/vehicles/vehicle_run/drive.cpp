@@ -599,12 +599,12 @@ void Drive::write_back(bool moved) {
   v_.b_0 = fb::narrow(mv_.flags, fb::B0);
   v_.b_1 = fb::narrow(core_.b1_word, fb::B1);
   v_.bits_158 = fb::narrow(mv_.flags2, fb::B158);
-  v_.f_5e = mv_.wait;
-  v_.f_58 = static_cast<std::int16_t>(mv_.script);
-  v_.f_5a = static_cast<std::int16_t>(mv_.step);
-  v_.f_5c = static_cast<std::int16_t>(mv_.action);
+  v_.wait = mv_.wait;
+  v_.script = static_cast<std::int16_t>(mv_.script);
+  v_.script_step = static_cast<std::int16_t>(mv_.step);
+  v_.action = static_cast<std::int16_t>(mv_.action);
   const std::int32_t words[7] = {mv_.step_x, mv_.step_y, mv_.sign_x, mv_.sign_y, mv_.frac, mv_.minor_sign, mv_.step_left};
-  for (std::size_t i = 0; i < 7; ++i) v_.f_64[i] = static_cast<std::uint32_t>(words[i]);
+  for (std::size_t i = 0; i < 7; ++i) v_.course[i] = static_cast<std::uint32_t>(words[i]);
   for (std::size_t i = 0; i < core_.parts.size() && i < v_.list_a.size() && i < v_.list_b.size(); ++i) {
     v_.list_a[i] = core_.parts[i].first;
     v_.list_b[i] = core_.parts[i].second;
@@ -612,8 +612,8 @@ void Drive::write_back(bool moved) {
 }
 
 void Drive::run() {
-  if (v_.f_64.size() < 7)
-    base::fatal(base::cat("vehicle ", id_, " with ", v_.f_64.size(), " heading words"));
+  if (v_.course.size() < 7)
+    base::fatal(base::cat("vehicle ", id_, " with ", v_.course.size(), " heading words"));
   pos_ = vsr::entity_pos(v_.base);
   auto& spare = w_.drive_spare;
   // The working path is built in load_slots only for the slot passes that
@@ -653,22 +653,22 @@ void Drive::run() {
   tail_ = 0;
   mv_.flags = core_.b0_word;
   mv_.flags2 = core_.b158_word;
-  mv_.step_x = static_cast<std::int32_t>(v_.f_64[0]);
-  mv_.step_y = static_cast<std::int32_t>(v_.f_64[1]);
-  mv_.sign_x = static_cast<std::int32_t>(v_.f_64[2]);
-  mv_.sign_y = static_cast<std::int32_t>(v_.f_64[3]);
-  mv_.frac = static_cast<std::int32_t>(v_.f_64[4]);
-  mv_.minor_sign = static_cast<std::int32_t>(v_.f_64[5]);
-  mv_.step_left = static_cast<std::int32_t>(v_.f_64[6]);
-  mv_.script = static_cast<std::uint16_t>(v_.f_58);
-  mv_.step = static_cast<std::uint16_t>(v_.f_5a);
-  mv_.action = static_cast<std::uint16_t>(v_.f_5c);
+  mv_.step_x = static_cast<std::int32_t>(v_.course[0]);
+  mv_.step_y = static_cast<std::int32_t>(v_.course[1]);
+  mv_.sign_x = static_cast<std::int32_t>(v_.course[2]);
+  mv_.sign_y = static_cast<std::int32_t>(v_.course[3]);
+  mv_.frac = static_cast<std::int32_t>(v_.course[4]);
+  mv_.minor_sign = static_cast<std::int32_t>(v_.course[5]);
+  mv_.step_left = static_cast<std::int32_t>(v_.course[6]);
+  mv_.script = static_cast<std::uint16_t>(v_.script);
+  mv_.step = static_cast<std::uint16_t>(v_.script_step);
+  mv_.action = static_cast<std::uint16_t>(v_.action);
   mv_.fast_limits = {kind_[4], kind_[5]};
   mv_.dir = v_.motion[2];
   mv_.aux = v_.motion[3];
   mv_.speed = core_.speed;
   mv_.eff_speed = core_.eff_speed;
-  mv_.wait = v_.f_5e;
+  mv_.wait = v_.wait;
   mv_.dir_count = kind_[0];
   mv_.dir_shift = kind_[7];
   dest_ = Pos{v_.pos.x, v_.pos.y, static_cast<std::int8_t>(v_.pos.f_4), static_cast<std::int8_t>(v_.pos.f_5)};

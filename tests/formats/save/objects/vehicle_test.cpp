@@ -59,14 +59,14 @@ TEST(Vehicles, EmptyVehicleInBothPositionWidths) {
     auto v = round_trip<Vehicle>(b);
     EXPECT_EQ(v.base.kind, 0x0d);
     EXPECT_EQ(v.motion[8], 0x50);
-    EXPECT_EQ(v.f_5c, 0x5c);
-    EXPECT_EQ(v.f_64[7], 0x64000007u);
+    EXPECT_EQ(v.action, 0x5c);
+    EXPECT_EQ(v.course[7], 0x64000007u);
     EXPECT_EQ(v.tiles[11].y.v, 12);
-    EXPECT_EQ(v.f_128, 0x128u);
+    EXPECT_EQ(v.junction, 0x128u);
     EXPECT_TRUE(v.list_a.empty());
     EXPECT_EQ(v.pos.x, 1);
     EXPECT_FALSE(v.drive_plan);
-    EXPECT_EQ(v.f_144, 0x44);
+    EXPECT_EQ(v.depth, 0x44);
     EXPECT_EQ(v.bits_158, 0x58);
   }
 }

@@ -85,8 +85,8 @@ TEST(JoinTilesInCreationOrder, KeysByStampJunctionsBeforeRowZero) {
   const ObjId junction = w.add_object(Class::Junction, j);
   const ObjId early = w.add_object(Class::Civilian, stamped(20));
   rec::Tram t;
-  t.base.f_64.v.assign(8, 0);
-  t.base.f_64[7] = 25;
+  t.base.course.v.assign(8, 0);
+  t.base.course[7] = 25;
   t.base.base.pos = o::Pos{1, 1, 48, 48};
   const ObjId tram = w.add_object(Class::Tram, t);
   const ObjId other = w.add_object(Class::Civilian, stamped(5));  // not in row 0

@@ -121,7 +121,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   proto.base.base.kind = 0x0B;
   proto.base.base.sprite = 0x90;
   proto.base.base.heading = 7;
-  proto.base.f_64.v.assign(8, 1);
+  proto.base.course.v.assign(8, 1);
   proto.base.drive_plan = o::vehicle::DrivePlan{};
   protos.tram = proto;
   std::uint32_t number = 40;
@@ -149,7 +149,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   EXPECT_EQ(v.b_0, 0x1E);
   EXPECT_EQ(v.pos, (o::Pos{-1, -1, 0x30, 0x30}));
   EXPECT_FALSE(v.drive_plan);
-  EXPECT_EQ(std::vector<std::uint32_t>(v.f_64.begin(), v.f_64.end()),
+  EXPECT_EQ(std::vector<std::uint32_t>(v.course.begin(), v.course.end()),
             (std::vector<std::uint32_t>{0x10000, 0, 0xFFFFFFFF, 0, 0, 0, 0, 42}));
   EXPECT_EQ(w.lookup(42), ids[2]);
   ASSERT_EQ(v.waypoints.size(), 2u);
@@ -159,7 +159,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   EXPECT_EQ(v.waypoints[1].head.kind, 3);
   EXPECT_FALSE(v.waypoints[1].f_08);
   const auto& up = w.obj(ids[3]).data.get_if<rec::Tram>()->base;
-  EXPECT_EQ(std::vector<std::uint32_t>(up.f_64.begin(), up.f_64.end()),
+  EXPECT_EQ(std::vector<std::uint32_t>(up.course.begin(), up.course.end()),
             (std::vector<std::uint32_t>{0, 0x10000, 0, 0xFFFFFFFF, 0, 0, 0, 43}));
   EXPECT_EQ(w.rng.state, 5u);
   std::uint32_t n = 0;
@@ -203,13 +203,13 @@ TEST(PlaceStartVehicles, TrucksCarsAndTheCarOfKind7) {
   EXPECT_EQ(truck.base.kind, 12);
   EXPECT_EQ(truck.motion[0], 13);  // model row 3
   EXPECT_EQ(truck.motion[1], 3);
-  EXPECT_EQ(truck.f_64[7], 3u);
+  EXPECT_EQ(truck.course[7], 3u);
   EXPECT_EQ(truck.list_a.size(), 2u);
   const auto& car = *w.obj(ids[1]).data.get_if<rec::Car>();
   EXPECT_EQ(car.kind, 2);
   EXPECT_EQ(car.base.base.kind, 13);
   EXPECT_EQ(car.base.motion[0], 12);  // model row 2
-  EXPECT_EQ(car.base.f_64[7], 4u);
+  EXPECT_EQ(car.base.course[7], 4u);
   EXPECT_EQ(car.base.base.pos, (o::Pos{6, 1, 30, 60}));
   EXPECT_EQ(car.base.base.sprite, 0x70);
   EXPECT_EQ(car.base.b_1, 1);

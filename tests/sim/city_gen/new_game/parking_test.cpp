@@ -161,9 +161,9 @@ TEST(ScenarioParking, DrawsOnTheStoredSeedsStreamInTheLoadersOrder) {
   EXPECT_EQ(l.rng.state, STATE);
 
   const auto& car = *w.objects[6].data.vehicle();
-  EXPECT_EQ(car.f_64[7], 95u);
-  EXPECT_EQ(w.objects[9].data.vehicle()->f_64[7], 96u);
-  EXPECT_EQ(w.objects[10].data.vehicle()->f_64[7], 97u);
+  EXPECT_EQ(car.course[7], 95u);
+  EXPECT_EQ(w.objects[9].data.vehicle()->course[7], 96u);
+  EXPECT_EQ(w.objects[10].data.vehicle()->course[7], 97u);
   EXPECT_EQ(car.bits_158, 0x01);
   // The kind-7 car keeps its record.
   EXPECT_EQ(w.objects[7], scenario().objects[7]);
@@ -185,7 +185,7 @@ TEST(ScenarioParking, ALoadedWorldsCounterIsThePersonCounter) {
     EXPECT_EQ(ng::place_gang_vehicles(w), 3u);
     std::vector<std::uint32_t> serials;
     for (ObjId v : {6, 9, 10}) {
-      serials.push_back(w.objects[v].data.vehicle()->f_64[7]);
+      serials.push_back(w.objects[v].data.vehicle()->course[7]);
       EXPECT_EQ(w.objects[v].game_id, std::optional<std::uint32_t>(serials.back()));
     }
     EXPECT_EQ(serials, (std::vector<std::uint32_t>{c.first, c.first + 1, c.first + 2}));
@@ -239,9 +239,9 @@ TEST(ScenarioParking, ParkedRecordFollowsTheStop) {
     EXPECT_EQ(v.motion[2], h);
     EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{v.pos.x, v.pos.y, sx, sy}));
     const auto d = ng::direction_of(std::uint32_t{h} << s);
-    EXPECT_EQ(v.f_64[0], static_cast<std::uint32_t>(d.step_x));
-    EXPECT_EQ(v.f_64[1], static_cast<std::uint32_t>(d.step_y));
-    EXPECT_EQ(v.f_64[5], static_cast<std::uint32_t>(d.minor));
+    EXPECT_EQ(v.course[0], static_cast<std::uint32_t>(d.step_x));
+    EXPECT_EQ(v.course[1], static_cast<std::uint32_t>(d.step_y));
+    EXPECT_EQ(v.course[5], static_cast<std::uint32_t>(d.minor));
     EXPECT_EQ(v.motion[8], d.step_x == d.step_y ? 3 : 4);
     EXPECT_EQ(v.base.heading, h % n);
     EXPECT_EQ(v.base.back_heading, (n / 2 + h % n) % n);
@@ -254,7 +254,7 @@ TEST(ScenarioParking, ParkedRecordFollowsTheStop) {
       EXPECT_EQ(occupancy(old.x, old.y), 0);
     }
     EXPECT_EQ(occupancy(v.pos.x, v.pos.y), 0x80);
-    EXPECT_EQ(v.f_64[7], 100u);
+    EXPECT_EQ(v.course[7], 100u);
     EXPECT_EQ(w.next_game_id, 101u);
   }
 }

@@ -87,14 +87,14 @@ TEST(NewCar, ACarWithoutDestinationStandsAtItsStop) {
     const rec::Vehicle& v = fx.vehicle(*id);
     EXPECT_EQ(v.base.sprite, c.kind) << int(c.model);
     EXPECT_EQ(v.base.kind, 13);
-    EXPECT_EQ(v.f_64[7], 500u);
+    EXPECT_EQ(v.course[7], 500u);
     EXPECT_EQ(fx.w.next_game_id, 501u);
     EXPECT_EQ(v.b_0, fb::narrow((d.front() % 16) * 8 | 4, fb::B0));
     EXPECT_EQ(v.b_1 & 1, d.back() & 1);
     EXPECT_TRUE(v.waypoints.empty());
     EXPECT_FALSE(v.drive_plan);
     EXPECT_TRUE(v.list_a.empty());  // no part table, no car of the kind
-    EXPECT_EQ(v.f_128, 0xFFFFFFFFu);
+    EXPECT_EQ(v.junction, 0xFFFFFFFFu);
     EXPECT_EQ(v.motion[1], 4);
     const Pos stop = Pos::from_saved(v.pos);
     EXPECT_EQ(fx.w.vehicle_places, (std::vector<TileMark>{{0, 0x80, stop.x, stop.y}}));
@@ -167,7 +167,7 @@ TEST(NewCar, TheStartAndHeadingFollowTheStreetKind) {
     EXPECT_EQ(v.motion[0], 6);  // row byte 4
     const auto m = sim::vehicles::vehicle_week::motion(c.heading, 5);
     const std::array<std::int32_t, 7> step{m.mx, m.my, m.sx, m.sy, 0, m.minor, 0};
-    for (std::size_t i = 0; i < step.size(); ++i) EXPECT_EQ(v.f_64[i], static_cast<std::uint32_t>(step[i])) << i;
+    for (std::size_t i = 0; i < step.size(); ++i) EXPECT_EQ(v.course[i], static_cast<std::uint32_t>(step[i])) << i;
     EXPECT_EQ(v.motion[8], m.b8);
   }
   const auto m = sim::vehicles::vehicle_week::motion(0, 5);
@@ -238,7 +238,7 @@ TEST(NewCar, FbiCarsAndTheTruckStartAtTheFbiBuilding) {
   EXPECT_EQ(o.cls, Class::Truck);
   const rec::Vehicle& v = fx.vehicle(*truck);
   EXPECT_EQ(v.base.sprite, 17);
-  EXPECT_EQ(v.f_64[7], 501u);  // after the car's
+  EXPECT_EQ(v.course[7], 501u);  // after the car's
   EXPECT_EQ(v.b_0, fb::narrow((d[0] % 16) * 8 | 4, fb::B0));
   EXPECT_EQ(v.b_1 & 1, d.back() & 1);
   EXPECT_LT(v.base.heading, 4);

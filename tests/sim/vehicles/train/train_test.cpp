@@ -261,8 +261,8 @@ TEST(Train, CarriageRecords) {
   EXPECT_EQ(decode_spark(encode_spark(0x01)), 0x01u);
   EXPECT_EQ(encode_spark(0x80), 0x01);
   EXPECT_EQ(r.base.motion[0], 12);
-  EXPECT_EQ(r.base.f_64.v[7], 44u);
-  EXPECT_EQ(r.base.f_144, 12);
+  EXPECT_EQ(r.base.course.v[7], 44u);
+  EXPECT_EQ(r.base.depth, 12);
 }
 
 }  // namespace

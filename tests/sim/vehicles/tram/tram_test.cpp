@@ -149,7 +149,7 @@ TEST(TramPost, ReversesAndRequeues) {
     EXPECT_EQ(static_cast<std::int8_t>(after.waypoints[0].head.f_0a), c.dx);
     EXPECT_EQ(static_cast<std::int8_t>(after.waypoints[0].head.f_0b), c.dy);
     EXPECT_EQ(after.waypoints[0].f_08, (std::array<std::uint8_t, 2>{0, 0}));
-    EXPECT_EQ(after.f_64.v[c.f64], c.f64_value);
+    EXPECT_EQ(after.course.v[c.f64], c.f64_value);
     EXPECT_EQ(sim::vehicles::tram::queue(t.w, 2, c.old_key), (std::vector<ObjId>{0}));
     EXPECT_EQ(sim::vehicles::tram::queue(t.w, 2, c.new_key), (std::vector<ObjId>{2, 1}));
     EXPECT_EQ(t.w.game_links.links().back(), link("players", To{1}, {2, c.new_key, 1}));

@@ -235,8 +235,8 @@ TEST(RoadTick, RecordRoundTrip) {
   v.b_0 = 0x5A;
   v.b_1 = 0xC3;
   v.bits_158 = 0x96;
-  v.f_64[0] = 65536;
-  v.f_64[3] = 0xFFFFFFFFu;
+  v.course[0] = 65536;
+  v.course[3] = 0xFFFFFFFFu;
   v.base.sprite = 300;
   v.base.kind = 8;
   v.base.heading = 2;

@@ -29,7 +29,7 @@ sim::world::World car_world() {
   v.pos = {6, 1, 48, 48};
   v.tiles[0] = {3, 1, {5, 0}};
   v.tiles[1] = {4, 1, {5, 0}};
-  v.f_144 = 2;
+  v.depth = 2;
   w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), std::move(car)});
   return w;
 }

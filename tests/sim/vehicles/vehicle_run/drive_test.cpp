@@ -49,8 +49,8 @@ struct DriveFx {
     v.motion[8] = speed;
     v.motion[2] = 2;  // east of 8 directions
     v.motion[7] = 1;  // driving
-    v.f_64[0] = 65536;
-    v.f_64[2] = 1;
+    v.course[0] = 65536;
+    v.course[2] = 1;
     v.pos = {12, 2, 48, 20};
     v.drive_plan = fsv::DrivePlan{4, std::nullopt};
     fsv::Waypoint goal;
@@ -263,10 +263,10 @@ struct CruiseFx : DriveFx {
     auto& v = *w.objects.get_mut(1)->data.vehicle();
     v.base.pos = {9, 3, 72, 48};
     v.motion[2] = 4;  // south
-    v.f_64[0] = 0;
-    v.f_64[1] = 65536;
-    v.f_64[2] = 0;
-    v.f_64[3] = 1;
+    v.course[0] = 0;
+    v.course[1] = 65536;
+    v.course[2] = 0;
+    v.course[3] = 1;
     v.waypoints.clear();
     v.pos = {-1, -1, 48, 48};
     v.drive_plan = fsv::DrivePlan{0, std::nullopt};
@@ -389,14 +389,14 @@ TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
     const auto& v = f.car();
     EXPECT_FALSE(f.stop_tile().flags2c & 0x80);
     EXPECT_EQ(v.motion[7], 1);
-    EXPECT_EQ(v.f_5e, 32);
+    EXPECT_EQ(v.wait, 32);
     ASSERT_EQ(v.waypoints.size(), 1u);
     EXPECT_EQ(v.waypoints[0].head.kind, 1);
     EXPECT_EQ((*v.waypoints[0].f_08)[0], 9) << "the straight pull-out";
     EXPECT_EQ(f.tick.notes.count(NO_CRUISE), 1u);
   }
   for (int t = 0; t < 31; ++t) ASSERT_EQ(f.tick_draws(), 1);
-  EXPECT_EQ(f.car().f_5e, 1);
+  EXPECT_EQ(f.car().wait, 1);
   EXPECT_EQ(f.car().waypoints.size(), 1u);
   f.tick_draws();
   EXPECT_TRUE(f.car().waypoints.empty()) << "the pull-out ran";
