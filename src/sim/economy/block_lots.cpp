@@ -415,7 +415,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
       a.base.kind = 15;
       a.spot_x = tx;
       a.spot_y = ty;
-      a.f_4c = 0;
+      a.message_kind = 0;
       a.bits_24b = 0;
       economy::tile_sale::write_owner(a, setup.actor, w.saved_layout ? 1 : 0);
       owner = w.add_object(object::Class::Actor, object::ObjData(std::move(a)));

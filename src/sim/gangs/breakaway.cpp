@@ -136,7 +136,7 @@ void set_boss(rec::Gang& r, const people::person::HoodBaseInit& b) {
   const auto& first = b.civilian.work;
   const auto& second = b.civilian.home;
   c.street_kind = first ? 41 : 54;
-  c.f_60 = b.civilian.variant;
+  c.variant = b.civilian.variant;
   p.route.reset();
   p.look = 0;
   p.anim = 0;
@@ -151,7 +151,7 @@ void set_boss(rec::Gang& r, const people::person::HoodBaseInit& b) {
   a.fear = {};
   for (std::size_t k = 0; k < 4; ++k) a.fear[k] = b.values[k];
   a.attitude = {};
-  a.f_4c = 0;
+  a.message_kind = 0;
   std::ranges::fill(a.bits_24.v, std::uint8_t{0});
 }
 

@@ -83,7 +83,7 @@ formats::save::objects::person::Civilian court_civilian(const formats::save::obj
   a.base.sprite = start.body_second;
   a.game_id = start.civilian.actor.game_id;
   a.tick_counter = start.civilian.actor.tick_counter;
-  c.f_60 = start.civilian.variant;
+  c.variant = start.civilian.variant;
   c.base.route = sim::people::spawn::fresh_route(serial);
   std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), std::uint8_t{0});
   const auto flag = static_cast<std::uint8_t>(look_flag & 1);

@@ -219,7 +219,7 @@ void actor_fix(World& w, ObjId id, PersonFixCounts& c) {
   } else if (*s != *t) {
     move(w, id, world::link_names::AT_48, *s, c);
   }
-  if (auto* p = w.obj_mut(id).data.part<person::Person>()) p->base.f_4c = 0;
+  if (auto* p = w.obj_mut(id).data.part<person::Person>()) p->base.message_kind = 0;
 }
 
 void civilian_fix(World& w, ObjId id, PersonFixCounts& c) {

@@ -87,7 +87,7 @@ void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx
       }
     } else {
       auto [action, set] =
-          map::behaviour::stop_idle_action(p.action, p.look, p.f_60, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
+          map::behaviour::stop_idle_action(p.action, p.look, p.variant, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
       if (p.action != 19 && p.action != 20) {
         p.action = action;
         p.look = set;

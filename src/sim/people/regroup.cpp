@@ -61,7 +61,7 @@ void describe(rec::Civilian& c, const Person19Init& p, std::uint8_t layout, std:
   a.face_part = p.face_part;
   c.base.look = SPRITE_SET;
   c.seen_by_gang = formats::save::objects::GangBytes{};
-  c.f_60 = p.civilian.variant;
+  c.variant = p.civilian.variant;
   person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),
                                     p.body, p.look);
   c.base.route = rec::Route{new_route_head(serial), {}};
@@ -129,7 +129,7 @@ rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16
   e.heading = e.back_heading = e.frame = e.action = 0;
   e.kind = RECORD_TYPE;
   set_home(c.base.base, x, y);
-  c.base.base.f_4c = 0;
+  c.base.base.message_kind = 0;
   c.base.base.bits_24b = 0;
   c.base.anim = 0;
   c.street_kind = 0;

@@ -77,7 +77,7 @@ Civilian civilian_object(const Civilian& blank, const people::person::CivilianIn
   actor.spot_x = init.home ? place_value(static_cast<std::int16_t>(init.home->first)) : std::uint16_t{255};
   actor.spot_y = init.home ? place_value(static_cast<std::int16_t>(init.home->second)) : std::uint16_t{255};
   c.seen_by_gang = o::GangBytes{};
-  c.f_60 = init.variant;
+  c.variant = init.variant;
   c.street_kind = init.work ? 41 : 54;
   return c;
 }

@@ -105,7 +105,7 @@ void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
   const auto target = l->target.to();
   if (!target) return;
   const auto* a = w.obj(id).data.cls() == Class::Actor ? w.obj(id).data.actor() : nullptr;
-  const std::uint8_t kind = a ? a->f_4c : 0;
+  const std::uint8_t kind = a ? a->message_kind : 0;
   remove_pending(w.obj_mut(id).links);
   actor_message::on_message_world(w, run, id, *target, kind);
 }

@@ -138,7 +138,7 @@ void maybe_act(world::Person& p, GoalList& goals, bool may_act, const world::map
   while (act == 0) {
     const std::uint32_t v = ctx.rng().next() & 31;
     if (v <= 3)
-      act = p.f_60 != 0 ? 5 : 2;
+      act = p.variant != 0 ? 5 : 2;
     else if ((v >= 4 && v <= 6) || (v >= 14 && v <= 16) || v >= 27)
       act = 7;
     else if (v >= 17 && v <= 21)

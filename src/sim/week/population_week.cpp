@@ -493,7 +493,7 @@ void hood_init(NewHood& out, const people::person::PersonWorld& pw,
   p.kind = kind;
   p.tick_counter = b.civilian.actor.tick_counter;
   p.extra_looks = b.look;
-  p.f_60 = b.civilian.variant;
+  p.variant = b.civilian.variant;
   p.nickname = b.pick;
   p.loyalty = b.extra;
   p.intelligence = b.last;
@@ -507,7 +507,7 @@ void hood_init(NewHood& out, const people::person::PersonWorld& pw,
     p.intelligence = rolled.abilities.intelligence;
     p.skills = rolled.abilities.skills;
     const auto q = static_cast<std::uint8_t>(rng.next() % 3 + 1);
-    p.f_60 = q;
+    p.variant = q;
     p.look_value = static_cast<std::uint16_t>((v & ~3u) + q);
     for (std::size_t k = 0; k < 4; ++k) {
       p.hostility[k] = low(c.hostility_base + rem(rng.next(), c.hostility_range));
@@ -548,7 +548,7 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   auto& civ = hb.base;
   civ.seen_by_gang = formats::save::objects::GangBytes{};
   civ.street_kind = STREET_KIND;
-  civ.f_60 = p.f_60;
+  civ.variant = p.variant;
   auto& person = civ.base;
   person.anim = 0;
   std::uint16_t serial = w.order_serial;
@@ -579,7 +579,7 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
     a.attitude[k] = p.attitude[k];
   }
   a.bits_24b = 0;
-  a.f_4c = 0;
+  a.message_kind = 0;
   std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), std::uint8_t{0});
   const auto flag = static_cast<std::uint8_t>(a.bits_24.v.size() > 12 ? 1 : 0);
   sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(10 | flag),

@@ -112,7 +112,7 @@ struct NewHood {
   std::uint8_t kind = 0;
   std::uint8_t tick_counter = 0;
   std::uint8_t extra_looks = 0;  // bit 0, bits 1-4
-  std::uint8_t f_60 = 0;
+  std::uint8_t variant = 0;
   std::uint8_t nickname = 0, loyalty = 0, intelligence = 0;
   bool operator==(const NewHood&) const = default;
 };

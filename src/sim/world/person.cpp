@@ -139,7 +139,7 @@ namespace {
   into.look = civ.base.look;
   into.anim = civ.base.anim;
   into.street_kind = civ.street_kind;
-  into.f_60 = civ.f_60;
+  into.variant = civ.variant;
   into.throws = 0;
 }
 
@@ -192,7 +192,7 @@ bool reload_fields(const world::World& w, object::ObjId id, Person& into) {
   const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
   if (!hb) into.hood_flags = 0;
   into.kind = civ->base.base.base.kind;
-  into.f_60 = civ->f_60;
+  into.variant = civ->variant;
   into.throws = 0;
   if (PERSON_VERIFY.on()) {
     auto fresh = Person::load(w, id);

@@ -61,7 +61,7 @@ struct Person {
   std::uint8_t look = 0;
   std::uint8_t anim = 0;
   std::uint8_t street_kind = 0;
-  std::uint8_t f_60 = 0;    // not stored back
+  std::uint8_t variant = 0;    // not stored back
   std::uint8_t throws = 0;  // 0 at every load; not stored back
 
   bool operator==(const Person&) const = default;

@@ -116,7 +116,7 @@ TEST(CourtCivilian, FieldsSerialsAndLookBytes) {
   EXPECT_EQ(actor.base.sprite, 300);
   EXPECT_EQ(actor.game_id, 777u);
   EXPECT_EQ(actor.tick_counter, 3);
-  EXPECT_EQ(a.f_60, 2);
+  EXPECT_EQ(a.variant, 2);
   EXPECT_EQ(actor.base.kind, 21);
   EXPECT_EQ(actor.base.pos, home);
   EXPECT_EQ(a.street_kind, 41);

@@ -51,7 +51,7 @@ TEST(ActorFix, AReplacedPersonStillHoldingHisIdIsDroppedFromSeenButKeptAsAlarm) 
   b.searched = {p, t};
   b.link(p, "+0x2C", To{t}, {0, 0, 0});
   b.link(p, "+0x48", To{t});
-  b[p].data.actor()->f_4c = 9;
+  b[p].data.actor()->message_kind = 9;
   World w = b.world();
   PersonFixCounts k;
   people::actor_fix(w, p, k);
@@ -59,7 +59,7 @@ TEST(ActorFix, AReplacedPersonStillHoldingHisIdIsDroppedFromSeenButKeptAsAlarm) 
   EXPECT_TRUE(targets(w, p, "+0x2C").empty());
   EXPECT_EQ(targets(w, p, "+0x48"), std::vector<ObjId>{t});
   EXPECT_EQ(k.links_moved + k.links_cleared, 0u);
-  EXPECT_EQ(w.obj(p).data.actor()->f_4c, 0);
+  EXPECT_EQ(w.obj(p).data.actor()->message_kind, 0);
 }
 
 // The three rules on one link, by the target's state.

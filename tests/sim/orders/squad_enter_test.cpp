@@ -51,7 +51,7 @@ TEST(Alarms, StreetAndBuildingAlarmsByMode) {
     const auto& links = f.w.obj(1).links;
     const bool told = std::any_of(links.begin(), links.end(), [](const Link& l) { return l.field == "+0x48"; });
     EXPECT_EQ(told, c.member_told) << c.x << "," << c.y << " mode " << int(c.mode);
-    if (told) { EXPECT_EQ(f.w.obj(1).data.actor()->f_4c, 11); }
+    if (told) { EXPECT_EQ(f.w.obj(1).data.actor()->message_kind, 11); }
   }
 }
 
@@ -83,7 +83,7 @@ TEST(Alarms, AreaReachesEveryTileOfTheSquare) {
   for (std::int16_t x = 0; x < 3; ++x)
     for (std::int16_t y = 0; y < 3; ++y) f.w.tile_people.join(static_cast<ObjId>(1 + (x + y) % 3), x, y);
   alarm_area(f.w, f.run, LEADER, sim::world::Pos::at(1, 1, 0, 0), 1, STREET | BUILDING, 9);
-  for (ObjId id : {1u, 2u, 3u}) EXPECT_EQ(f.w.obj(id).data.actor()->f_4c, 9) << id;
+  for (ObjId id : {1u, 2u, 3u}) EXPECT_EQ(f.w.obj(id).data.actor()->message_kind, 9) << id;
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
       EXPECT_EQ(c.base.route->head, sim::people::regroup::new_route_head(static_cast<std::uint16_t>(40 + i)));
       EXPECT_EQ(c.bits_64, record.base.bits_64);
       EXPECT_EQ(c.street_kind, 0);  // the street tile's own kind
-      EXPECT_EQ(c.f_60, want[i].civilian.variant);
+      EXPECT_EQ(c.variant, want[i].civilian.variant);
     }
     EXPECT_EQ(w.rng, twin.rng);
     EXPECT_EQ(w.person_counter, 500 + k.made);

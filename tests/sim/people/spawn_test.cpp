@@ -111,7 +111,7 @@ TEST(Spawn, BlankCivilianAndItsFilling) {
   EXPECT_EQ(c.base.base.spot_x.v, 0xFE);  // a negative place keeps its low byte
   EXPECT_EQ(c.base.base.spot_y.v, 300);
   EXPECT_EQ(c.street_kind, 41);
-  EXPECT_EQ(c.f_60, 3);
+  EXPECT_EQ(c.variant, 3);
   init.home.reset();
   init.work.reset();
   c = sim::people::spawn::civilian_object(blank, init);

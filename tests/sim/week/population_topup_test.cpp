@@ -203,10 +203,10 @@ TEST(PopulationTopUp, HoodSiteCreationsDrawInOrder) {
     const auto& head = h.base.base.base.route->head;
     EXPECT_EQ(std::make_tuple(head.order_id, head.f_24, head.f_48, head.f_49),
               std::make_tuple(static_cast<std::int16_t>(300 + i), std::uint8_t{16}, std::uint8_t{13}, std::uint8_t{0}));
-    // The hood's f_60 is its variant 1 to 3, also the look value's low bits.
-    EXPECT_GE(people[i].f_60, 1);
-    EXPECT_LE(people[i].f_60, 3);
-    EXPECT_EQ(a.base.sprite & 3, people[i].f_60);
+    // The hood's variant is 1 to 3, also the look value's low bits.
+    EXPECT_GE(people[i].variant, 1);
+    EXPECT_LE(people[i].variant, 3);
+    EXPECT_EQ(a.base.sprite & 3, people[i].variant);
   }
   EXPECT_EQ(w.person_counter, 902u);
   EXPECT_EQ(w.order_serial, 302);

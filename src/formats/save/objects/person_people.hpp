@@ -46,10 +46,10 @@ struct Actor {
   Coord spot_x;  // the stored tile
   Coord spot_y;
   ActorBits bits_24;
-  std::uint8_t f_4c = 0;
+  std::uint8_t message_kind = 0;  // of the pending message
   std::uint8_t bits_24b = 0;
   TVN_FIELDS(Actor, base, tick_counter, hostility, fear, attitude, face, face_part, game_id, TVN_AS(f_3e, spot_x), TVN_AS(f_3f, spot_y), bits_24,
-             f_4c, bits_24b)
+             TVN_AS(f_4c, message_kind), bits_24b)
 };
 
 struct Person {
@@ -65,9 +65,9 @@ struct Civilian {
   Person base;
   GangBytes seen_by_gang;
   std::uint8_t street_kind = 0;
-  std::uint8_t f_60 = 0;
+  std::uint8_t variant = 0;
   std::array<std::uint8_t, 12> bits_64{};
-  TVN_FIELDS(Civilian, base, seen_by_gang, street_kind, f_60, bits_64)
+  TVN_FIELDS(Civilian, base, seen_by_gang, street_kind, TVN_AS(f_60, variant), bits_64)
 };
 
 // A gang person: the civilian, the member's attributes and his order queue.

@@ -81,7 +81,7 @@ Gang gang_object_with(const GangProto& proto, const people::Leader& l, const sta
   a.bits_24b = 0;
   c.seen_by_gang = o::GangBytes{};
   c.street_kind = l.civilian.work ? 41 : 54;
-  c.f_60 = l.civilian.variant;
+  c.variant = l.civilian.variant;
   hb.flags = static_cast<std::uint32_t>(i) | 0x20F00u;
   hb.nickname = l.nickname;
   hb.intelligence = l.intelligence;

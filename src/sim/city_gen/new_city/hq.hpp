@@ -32,7 +32,7 @@ struct HoodInit {
   std::array<std::uint8_t, 10> skills{};
   std::array<std::uint8_t, 12> base_extra{};
   std::uint8_t body_flag = 0;  // bit 0 female, bits 1 to 7 name group
-  std::uint8_t f_60 = 0;
+  std::uint8_t variant = 0;
   std::uint8_t nickname = 0;
   std::uint8_t loyalty_bonus = 0;
   std::uint8_t intelligence = 0;

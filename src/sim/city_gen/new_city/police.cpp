@@ -62,7 +62,7 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   a.tick_counter = chief.civilian.actor.tick_counter;
   a.face = chief.face[0];
   a.face_part = chief.face[1];
-  c.f_60 = chief.civilian.variant;
+  c.variant = chief.civilian.variant;
   c.seen_by_gang = o::GangBytes{};
   a.bits_24b = 0;
   const std::uint8_t t = w.record_shift;
@@ -103,7 +103,7 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
 void apply_civilian(rec::Civilian& person, const ::sim::people::person::CivilianInit& civ, std::uint8_t kind,
                     std::int32_t x, std::int32_t y) {
   person.seen_by_gang = o::GangBytes{};
-  person.f_60 = civ.variant;
+  person.variant = civ.variant;
   auto& a = person.base.base;
   auto& e = a.base;
   e.kind = kind;

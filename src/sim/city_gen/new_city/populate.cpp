@@ -186,7 +186,7 @@ std::vector<ObjId> place_civilians(world::World& w, const Protos& protos,
     a.spot_x = coord(r.home ? r.home->first : -1);
     a.spot_y = coord(r.home ? r.home->second : -1);
     c.seen_by_gang = o::GangBytes{};
-    c.f_60 = r.variant;
+    c.variant = r.variant;
     c.street_kind = r.work ? 41 : 54;
     c.base.route = fresh_route(serial);
     sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(off + 10),
@@ -278,14 +278,14 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
     group.base.base.seen_by_gang = protos.group->base.base.seen_by_gang;
     group.base.base.bits_64 = protos.group->base.base.bits_64;
     group.base.base.street_kind = protos.group->base.base.street_kind;
-    group.base.base.f_60 = protos.group->base.base.f_60;
+    group.base.base.variant = protos.group->base.base.variant;
     group.members.clear();
     group.grid = quarter_grid(W, H, g);
     group.f_d2 = 0;
     group.pos = centre(x, y);
     group_person(group.base.base.base, head, 35, x, y, off, serial);
     group.base.base.seen_by_gang = o::GangBytes{};
-    group.base.base.f_60 = head.civilian.variant;
+    group.base.base.variant = head.civilian.variant;
     const ObjId gid = w.add_object(Class::DockGroup, std::move(group));
     w.lists.rows[3].push_back(gid);
     made.push_back(gid);
@@ -300,7 +300,7 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
       a.base.frame = 0;
       a.bits_24b = 0;
       c.seen_by_gang = o::GangBytes{};
-      c.f_60 = r.civilian.variant;
+      c.variant = r.civilian.variant;
       const ObjId mid = w.add_object(Class::DockPerson, std::move(member), world::object::Owner{gid, world::link_names::MEMBERS});
       auto& obj = w.obj_mut(mid);
       obj.links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{gid}});

@@ -42,11 +42,11 @@ rec::Civilian court_person(const rec::Civilian& proto, const CourtStart& s, std:
   a.face = s.face;
   a.face_part = s.face_part;
   a.game_id = s.civilian.actor.game_id;
-  c.f_60 = s.civilian.variant;
+  c.variant = s.civilian.variant;
   c.seen_by_gang = o::GangBytes{};
   c.base.anim = 0;
   c.base.look = 0;
-  a.f_4c = 0;
+  a.message_kind = 0;
   e.back_heading = e.heading = e.frame = e.action = 0;
   a.bits_24b = 0;
   e.kind = kind;
@@ -162,7 +162,7 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
       rec::Type13 agent = *protos.agent;
       agent.routes.clear();
       agent.base = court_person(protos.agent->base, start, 0x13, off, serial, at, true);
-      agent.base.f_60 = 0;
+      agent.base.variant = 0;
       agent.f_70 = stats.grade;
       agent.f_71 = stats.aim;
       agent.f_72 = stats.dodge;

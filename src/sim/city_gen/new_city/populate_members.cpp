@@ -51,7 +51,7 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
   hb.wage_paid = wage;
   hb.wage_demanded = wage;
   c.seen_by_gang = o::GangBytes{};
-  c.f_60 = s.f_60;
+  c.variant = s.variant;
   c.street_kind = 41;
   c.base.anim = kind == 0x1C ? 0 : 15;
   c.base.route = fresh_route(serial);

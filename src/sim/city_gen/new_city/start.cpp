@@ -45,15 +45,15 @@ hq::HoodInit hood_init_type(const PersonWorld& pw, const StartInput& in, std::ui
   const auto body = ::sim::people::person::body_reroll(pw, static_cast<std::uint8_t>(base.look >> 1),
                                                        static_cast<std::uint8_t>(base.look & 1), type, rng);
   const auto roll = ::sim::people::hoods::roll(*in.hoods, hood_type, true, rng);
-  const auto f_60 = static_cast<std::uint8_t>(rng.next() % 3 + 1);
+  const auto variant = static_cast<std::uint8_t>(rng.next() % 3 + 1);
   hq::HoodInit h;
   h.roll_head = roll.index;
   h.game_id = base.civilian.actor.game_id;
   h.body = body.first;
   h.face = base.face;
   h.face_part = base.face_part;
-  h.f_60 = f_60;
-  h.f_0c = static_cast<std::uint16_t>(body.second / 4 * 4 + f_60);
+  h.variant = variant;
+  h.f_0c = static_cast<std::uint16_t>(body.second / 4 * 4 + variant);
   if (roll.abilities.tag) h.skills = roll.abilities.skills;
   put_place(h.base_extra, 0, base.civilian.home);
   put_place(h.base_extra, 6, base.civilian.work);

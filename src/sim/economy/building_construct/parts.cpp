@@ -126,7 +126,7 @@ std::optional<ObjId> add_owner(World& w, std::uint32_t block, std::uint32_t cell
   a.base.kind = 15;
   a.spot_x = t.base.b_4;
   a.spot_y = t.base.b_5;
-  a.f_4c = 0;
+  a.message_kind = 0;
   tile_sale::write_owner(a, init, w.saved_layout ? 1 : 0);
   const ObjId id = w.add_object(Class::Actor, world::object::ObjData(std::move(a)));
   w.index.dirty = true;

@@ -87,7 +87,7 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
   auto& c = r.base;
   c.seen_by_gang = o::GangBytes{};
   c.street_kind = street_kind;
-  c.f_60 = 0;
+  c.variant = 0;
   c.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   auto& pp = c.base;
   pp.look = person.stats.weapon;
@@ -105,7 +105,7 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
   a.tick_counter = civ.actor.tick_counter;
   a.face = person.face[0];
   a.face_part = person.face[1];
-  a.f_4c = 0;
+  a.message_kind = 0;
   a.bits_24b = 0;
   a.spot_x = place_value(station.x);
   a.spot_y = place_value(station.y);

@@ -61,7 +61,7 @@ void post_message(World& w, people::PeopleRun& run, ObjId receiver, ObjId source
   auto& o = w.obj_mut(receiver);
   std::erase_if(o.links, [](const world::object::Link& l) { return l.field == world::link_names::AT_48 && l.at[0] == 0; });
   o.links.push_back(world::object::Link{world::link_names::AT_48, {0, 0, 0}, world::object::To{source}});
-  if (auto* a = o.data.actor()) a->f_4c = kind;
+  if (auto* a = o.data.actor()) a->message_kind = kind;
 }
 
 void handle_now(World& w, people::PeopleRun& run, ObjId receiver, ObjId source, std::uint8_t kind) {

@@ -68,7 +68,7 @@ void deliver_pending(world::Person& p, world::World& w, people::PeopleRun& run) 
   const auto sender = l->target.to();
   if (!sender) return;
   const auto* actor = w.obj(p.id).data.actor();
-  const std::uint8_t code = actor ? actor->f_4c : 0;
+  const std::uint8_t code = actor ? actor->message_kind : 0;
   people::remove_pending(w.obj_mut(p.id).links);
   people::messages::delivery().on_message(p, w, run, *sender, code);
 }

@@ -19,7 +19,7 @@ rec::Actor tmpl() {
   a.base.sprite = 0x55;
   a.base.pos = o::Pos{9, 9, 20, 30};
   a.base.back_heading = 4;
-  a.f_4c = 3;
+  a.message_kind = 3;
   return a;
 }
 
@@ -83,7 +83,7 @@ TEST(PlaceOwners, LotsAddedEntriesAndEntriesWithoutALink) {
   EXPECT_EQ(a.base.sprite, 0x55);
   EXPECT_EQ(a.base.back_heading, 0);
   EXPECT_EQ(a.base.pos, (o::Pos{3, 1, 20, 30}));
-  EXPECT_EQ(a.f_4c, 0);
+  EXPECT_EQ(a.message_kind, 0);
   const auto& added = *w.obj(*got[1]).data.get_if<rec::Actor>();
   EXPECT_EQ(added.base.pos, (o::Pos{0, 0, 20, 30}));
   EXPECT_EQ(added.game_id, 1000000u);

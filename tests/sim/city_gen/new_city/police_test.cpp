@@ -139,7 +139,7 @@ TEST(ApplyCivilian, WritesTheCivilianPart) {
   EXPECT_EQ(c.base.base.hostility.v, (std::array<std::uint8_t, 8>{1, 1, 1, 1, 0, 0, 0, 0}));
   EXPECT_EQ(c.base.base.base.back_heading, 5);  // kept
   EXPECT_EQ(c.street_kind, 77);          // kept
-  EXPECT_EQ(c.f_60, 3);
+  EXPECT_EQ(c.variant, 3);
   civ.home.reset();
   pol::apply_civilian(c, civ, 0x13, 5, 6);
   EXPECT_EQ(c.base.base.spot_x, 255);

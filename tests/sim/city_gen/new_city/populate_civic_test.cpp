@@ -39,14 +39,14 @@ TEST(CourtPerson, TheFieldsOfTheBuild) {
   EXPECT_EQ(a.spot_x, 0xFD);
   EXPECT_EQ(a.base.back_heading, 0);
   EXPECT_EQ(a.base.action, 0);
-  EXPECT_EQ(a.f_4c, 0);
+  EXPECT_EQ(a.message_kind, 0);
   EXPECT_EQ(a.bits_24b, 0);
   EXPECT_EQ(a.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
   EXPECT_EQ(a.attitude.v, (std::array<std::uint8_t, 8>{9, 9, 9, 9, 0, 0, 0, 0}));
   EXPECT_EQ(a.game_id, 5u);
   EXPECT_EQ(c.base.anim, 0);
   EXPECT_EQ(c.base.look, 0);
-  EXPECT_EQ(c.f_60, 2);
+  EXPECT_EQ(c.variant, 2);
   EXPECT_EQ(c.seen_by_gang, o::GangBytes{});
   EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(c.street_kind, 54);
@@ -178,7 +178,7 @@ TEST(PlaceFbi, TheOfficeItsListsAndItsAgents) {
   EXPECT_EQ(a5.base.base.look, 5);
   EXPECT_EQ(a5.base.base.anim, 0x33);
   EXPECT_EQ(a5.base.base.base.base.action, 2);
-  EXPECT_EQ(a5.base.f_60, 0);
+  EXPECT_EQ(a5.base.variant, 0);
   EXPECT_EQ(a5.bits_90, (std::array<std::uint8_t, 3>{0, 0, 0}));
   EXPECT_TRUE(a5.routes.empty());
   EXPECT_EQ(a5.base.base.base.base.kind, 0x13);

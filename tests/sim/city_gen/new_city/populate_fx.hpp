@@ -24,7 +24,7 @@ inline rec::Civilian civilian(std::uint8_t kind = 16, std::size_t bits = 13) {
   a.base.kind = kind;
   a.base.back_heading = 5;
   a.base.action = 6;
-  a.f_4c = 3;
+  a.message_kind = 3;
   a.bits_24b = 3;
   a.hostility[6] = 44;
   c.base.anim = 8;
@@ -33,7 +33,7 @@ inline rec::Civilian civilian(std::uint8_t kind = 16, std::size_t bits = 13) {
   c.base.route->head.f_24 = 99;
   c.seen_by_gang[2] = 5;
   c.street_kind = 77;
-  c.f_60 = 2;
+  c.variant = 2;
   c.bits_64[0] = 12;
   return c;
 }

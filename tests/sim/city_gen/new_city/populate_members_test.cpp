@@ -24,7 +24,7 @@ hq::HoodInit init(std::uint32_t id) {
   h.f_0c = 0x21;
   h.skills = {60, 10, 10, 10, 10, 10, 10, 10, 10, 10};
   h.body_flag = 0x1F;
-  h.f_60 = 2;
+  h.variant = 2;
   h.nickname = 7;
   h.loyalty_bonus = 3;
   h.intelligence = 40;

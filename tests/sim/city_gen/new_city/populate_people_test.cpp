@@ -55,7 +55,7 @@ TEST(PlaceCivilians, FieldsFromTheRecordOverThePrototype) {
   EXPECT_EQ(a.spot_y, 7);
   EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 9, 0, 9, 9, 9, 1, 15}));
   EXPECT_EQ(c.street_kind, 41);
-  EXPECT_EQ(c.f_60, 3);
+  EXPECT_EQ(c.variant, 3);
   EXPECT_EQ(c.bits_64[0], 12);
   EXPECT_EQ(c.seen_by_gang, o::GangBytes{});
   ASSERT_TRUE(c.base.route);

@@ -148,9 +148,9 @@ TEST(HoodInit, FieldsAndTheColumnDraws) {
   Fixture f;
   GameRng rng{3};
   const auto h = st::hood_init(f.persons->world(), f.in, 0x1D, rng);
-  EXPECT_GE(h.f_60, 1);
-  EXPECT_LE(h.f_60, 3);
-  EXPECT_EQ(h.f_0c % 4, h.f_60 % 4);
+  EXPECT_GE(h.variant, 1);
+  EXPECT_LE(h.variant, 3);
+  EXPECT_EQ(h.f_0c % 4, h.variant % 4);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_GE(h.hostility[i], 100);
     EXPECT_LT(h.hostility[i], 130);

@@ -58,7 +58,7 @@ TEST(OfficerMessages, QueueIsCappedDroppingTheOldest) {
 TEST(OfficerMessages, PendingSlotAndDelivery) {
   World w = world();
   w.obj_mut(1).links.push_back(link("+0x48", To{2}));
-  w.obj_mut(1).data.actor()->f_4c = 4;
+  w.obj_mut(1).data.actor()->message_kind = 4;
   EXPECT_EQ(officer::pending(w, 1), (Message{2, 4}));
   w.dead.insert(2);
   EXPECT_EQ(officer::pending(w, 1), std::nullopt);

@@ -104,7 +104,7 @@ TEST(Messages, PendingDelivery) {
   // The plain person's one slot: the last post wins, and the link goes.
   auto& civ = fx.w.obj_mut(0);
   civ.links.push_back({"+0x48", {0, 0, 0}, To{2}});
-  civ.data.actor()->f_4c = 4;
+  civ.data.actor()->message_kind = 4;
   Person p0 = fx.load(0);
   msg::deliver_pending(p0, fx.w, fx.run);
   EXPECT_EQ(seen, (std::vector<std::string>{"0<2:4"}));

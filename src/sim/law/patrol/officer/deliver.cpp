@@ -64,7 +64,7 @@ std::optional<Message> pending(const world::World& w, world::object::ObjId offic
   const auto to = l ? l->target.to() : std::nullopt;
   if (!to || *to >= w.objects.size() || w.is_dead(*to)) return std::nullopt;
   const auto* a = w.obj(officer).data.actor();
-  return Message{*to, a ? a->f_4c : std::uint8_t{0}};
+  return Message{*to, a ? a->message_kind : std::uint8_t{0}};
 }
 
 void deliver(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t&, std::uint32_t options) {
