@@ -100,7 +100,7 @@ int run(int argc, char** argv) {
   const ObjId judge = add(objs, fresh<Class::Attorney>());
   objs[police].children.push_back(ChildList{"events", {}});
   objs.at(fbi).children.push_back(ChildList{"events", {}});
-  objs.at(judge).data.get<Class::Attorney>()->f_70 = static_cast<std::uint8_t>(std::stoul(argv[2]));
+  objs.at(judge).data.get<Class::Attorney>()->rank = static_cast<std::uint8_t>(std::stoul(argv[2]));
   const auto judge_arg = split(argv[3], ':');
   objs.at(judge).data.actor()->hostility[0] = static_cast<std::uint8_t>(std::stoul(judge_arg.at(0)));
   std::optional<ObjId> gang;
@@ -161,7 +161,7 @@ int run(int argc, char** argv) {
   for (const std::uint8_t b : formats::save::write_chunks::chunk16(w.game.chunk16))
     std::cout << HEX[b >> 4] << HEX[b & 15];
   std::cout << "\nrng " << w.rng.state << ' ' << w.rng.drawn << '\n';
-  std::cout << "judge " << static_cast<unsigned>(w.obj(judge).data.get<Class::Attorney>()->f_74.v[0]) << '\n';
+  std::cout << "judge " << static_cast<unsigned>(w.obj(judge).data.get<Class::Attorney>()->bribes.v[0]) << '\n';
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::cout << "event " << args[i].id << ' '
               << static_cast<unsigned>(w.obj(events[i]).data.get<Class::CrimeEvent>()->bits_14a) << ' ';

@@ -614,7 +614,7 @@ p::Civilian official(std::uint8_t kind, const std::pair<ob::Pos, std::uint8_t>& 
 p::Type11 officer(std::uint8_t kind, const std::pair<ob::Pos, std::uint8_t>& where, std::uint32_t id, std::uint8_t skill) {
   p::Type11 t;
   t.base = official(kind, where, id);
-  t.f_70 = skill;
+  t.grade = skill;
   return t;
 }
 
@@ -763,13 +763,13 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
   for (std::uint32_t j = 0; j < JUDGES; ++j) {
     p::Type15 judge;
     judge.base = official(KIND_T15, plot.pavement(hall, 1 + j, 0), ids.take());
-    judge.f_80 = static_cast<std::uint8_t>(60 + 10 * j);
+    judge.candidate = static_cast<std::uint8_t>(60 + 10 * j);
     o.chunk22.t15.push_back(std::move(judge));
   }
   for (std::uint32_t a = 0; a < ATTORNEYS; ++a) {
     p::Type16 attorney;
     attorney.base = official(KIND_T16, plot.pavement(hall, 1 + a, 1), ids.take());
-    attorney.f_70 = static_cast<std::uint8_t>(50 + 10 * a);
+    attorney.rank = static_cast<std::uint8_t>(50 + 10 * a);
     o.chunk22.t16.push_back(std::move(attorney));
   }
   for (std::uint32_t i = 0; i < INFORMERS; ++i) {
@@ -1324,7 +1324,7 @@ formats::Result<void> computer_start(World& w) {
     if (w.obj(id).cls == Class::Mayor && !mayor) mayor = id;
   }
   if (!mayor || !judge) return std::unexpected(formats::Error::invalid("computer city: no mayor and judge"));
-  w.obj_mut(*judge).data.get<Class::Judge>()->f_80 = 1;
+  w.obj_mut(*judge).data.get<Class::Judge>()->candidate = 1;
   namespace ew = sim::law::election_week;
   ew::RaceState race;
   race.slots = {mayor, judge, std::nullopt, std::nullopt, std::nullopt, std::nullopt};

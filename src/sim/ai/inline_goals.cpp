@@ -561,7 +561,7 @@ std::int32_t a_case_open(WorldHandlers& ctx, GoalTree& tree, GoalNode& node, con
   }
   if ((part == 3 || part == 4) && y_alive && w.obj(*y).cls == Class::Attorney) {
     const auto* att = w.obj(*y).data.get<Class::Attorney>();
-    if (att && att->f_70 > 192)
+    if (att && att->rank > 192)
       ctx.kill_order(node.serial, tag_of(node), routines::KillTarget{*y, entity_pos(w, *y), std::nullopt});
   }
   if (part >= 2 && y_alive && (!all_ours || hostility_toward(w, *y, g) >= 101) &&

@@ -172,8 +172,8 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
   const std::string_view field = type == 0x15 ? world::link_names::AT_30 : world::link_names::AT_34;
   if (!assigned_by(w, w.lists.police, id, field) && !assigned_by(w, w.lists.fbi, id, field)) {
     auto& d = w.obj_mut(id).data;
-    if (auto* j = d.get<Class::Judge>()) j->f_70 = {};
-    if (auto* a = d.get<Class::Attorney>()) a->f_74 = {};
+    if (auto* j = d.get<Class::Judge>()) j->bribes = {};
+    if (auto* a = d.get<Class::Attorney>()) a->bribes = {};
   }
   week_relink(w, id, life);
 }

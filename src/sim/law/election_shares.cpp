@@ -365,7 +365,7 @@ Pick pick_marking(std::vector<std::uint8_t>& flags) {
 std::uint8_t* judge_flag(world::World& w, ObjId id) {
   if (w.obj(id).cls != Class::Judge) return nullptr;
   auto* j = w.obj_mut(id).data.get<Class::Judge>();
-  return j ? &j->f_80 : nullptr;
+  return j ? &j->candidate : nullptr;
 }
 }  // namespace
 
@@ -381,7 +381,7 @@ std::variant<std::pair<Pick, Pick>, std::string> start_world(world::World& w) {
   for (const ObjId id : judges) {
     const auto& o = w.obj(id);
     const auto* j = o.cls == Class::Judge ? o.data.get<Class::Judge>() : nullptr;
-    flags.push_back(j ? j->f_80 : 0);
+    flags.push_back(j ? j->candidate : 0);
   }
   const auto mayor = w.lists.mayor;
   const bool mayor_runs = mayor && w.obj(*mayor).cls == Class::Mayor && w.obj(*mayor).data.life_state() == 0;

@@ -108,7 +108,7 @@ ObjId make_mayor(world::World& w, ObjId judge) {
 
 void RaceWorld::set_judge_flag(ObjId id) {
   if (w_.obj(id).cls != Class::Judge) return;
-  if (auto* j = w_.obj_mut(id).data.get<Class::Judge>()) j->f_80 = 1;
+  if (auto* j = w_.obj_mut(id).data.get<Class::Judge>()) j->candidate = 1;
 }
 
 bool RaceWorld::dead(ObjId id) const {
@@ -183,7 +183,7 @@ void refill(RaceState& s, RaceWorld& rw, std::size_t a) {
   for (const ObjId j : rw.judges()) {
     const auto& o = w.obj(j);
     const auto* judge = o.cls == Class::Judge ? o.data.get<Class::Judge>() : nullptr;
-    if (judge && judge->f_80 != 0) continue;
+    if (judge && judge->candidate != 0) continue;
     s.slots[a] = j;
     std::uint32_t n = present(s.slots[1 - a]) + 1;
     for (std::size_t k = 2; k < 6; ++k) n += present(s.slots[k]);

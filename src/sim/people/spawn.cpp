@@ -286,7 +286,7 @@ std::optional<ObjId> create_attorney(World& w) {
   if (!made) return std::nullopt;
   p::Type16 rec;
   rec.base = std::move(made->first);
-  rec.f_70 = static_cast<std::uint8_t>(made->second);
+  rec.rank = static_cast<std::uint8_t>(made->second);
   ObjId id = w.add_object(Class::Attorney, object::ObjData(std::move(rec)));
   w.list_add_unique(10, id);
   return id;

@@ -49,8 +49,8 @@ bool law_class(Class c) { return c == Class::Policeman || c == Class::PoliceSqua
 bool hood_class(Class c) { return c == Class::Hood || c == Class::Gangster || c == Class::Lieutenant; }
 
 std::optional<std::uint8_t> law_byte(const world::object::ObjData& d) {
-  if (const auto* a = d.part<formats::save::objects::person::Type11>()) return a->f_73;
-  if (const auto* b = d.part<formats::save::objects::person::Type13>()) return b->f_73;
+  if (const auto* a = d.part<formats::save::objects::person::Type11>()) return a->weapon;
+  if (const auto* b = d.part<formats::save::objects::person::Type13>()) return b->weapon;
   return std::nullopt;
 }
 

@@ -50,8 +50,8 @@ crime_events::Officer officer_of(const World& w, ObjId id) {
   crime_events::Officer o;
   const auto& data = w.obj(id).data;
   const std::array<std::uint8_t, 32>* bytes = nullptr;
-  if (const auto* j = data.get<Class::Judge>(); j && class_no(w, id) == JUDGE) bytes = &j->f_70.v;
-  if (const auto* a = data.get<Class::Attorney>(); a && class_no(w, id) == ATTORNEY) bytes = &a->f_74.v;
+  if (const auto* j = data.get<Class::Judge>(); j && class_no(w, id) == JUDGE) bytes = &j->bribes.v;
+  if (const auto* a = data.get<Class::Attorney>(); a && class_no(w, id) == ATTORNEY) bytes = &a->bribes.v;
   if (bytes)
     for (std::size_t k = 0; k < 8; ++k)
       o.v[k] = std::uint32_t{(*bytes)[4 * k]} | std::uint32_t{(*bytes)[4 * k + 1]} << 8 |
@@ -362,11 +362,11 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
     }
   }
   for (const auto& j : judges) {
-    if (auto* r = w.obj_mut(j.id).data.get<Class::Judge>(); r && class_no(w, j.id) == JUDGE) put_officer(r->f_70.v, j.officer);
+    if (auto* r = w.obj_mut(j.id).data.get<Class::Judge>(); r && class_no(w, j.id) == JUDGE) put_officer(r->bribes.v, j.officer);
   }
   for (const auto& a : attorneys) {
     if (auto* r = w.obj_mut(a.id).data.get<Class::Attorney>(); r && class_no(w, a.id) == ATTORNEY)
-      put_officer(r->f_74.v, a.officer);
+      put_officer(r->bribes.v, a.officer);
   }
   for (std::uint32_t p : released) law::police_week::release_witness(w, people.ids[person_at(people, p)]);
   if (gw5) (void)drop_t23_event_entries(w, ended);

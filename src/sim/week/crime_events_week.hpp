@@ -45,8 +45,8 @@ struct OfficerEntry {
   bool operator==(const OfficerEntry&) const = default;
 };
 
-// The officers of a global list: a judge's `f_70` (class 16) or an
-// attorney's `f_74` (class 17); zeros for an object of another class.
+// The officers of a global list: a judge's `bribes` (class 16) or an
+// attorney's `bribes` (class 17); zeros for an object of another class.
 std::vector<OfficerEntry> officers_of(const world::World& world, std::span<const ObjId> ids);
 
 // The business type on an event's tile, if an illegal business stands there.

@@ -339,7 +339,7 @@ struct CaseTurn : Turn {
   ObjId attorney = 0;
   CaseTurn(const sim::ai::TurnOptions& o = {}) : Turn(o) {
     ai_fx::p::Type16 a;
-    a.f_70 = 200;
+    a.rank = 200;
     a.base.base.base.hostility.v[0] = 150;
     attorney = g.w.add_object(Class::Attorney, ai_fx::ObjData(a));
     for (const std::size_t k : {0, 1})

@@ -402,7 +402,7 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
     j.base.base.base.base.kind = 0x15;
     j.base.base.base.base.pos = {2, 2, 0, 0};
     j.base.base.base.bits_24b = 5;
-    j.f_70.v.fill(7);
+    j.bribes.v.fill(7);
     auto fbi = world_fx::obj(Class::FbiHead, 5);
     auto event = world_fx::obj(Class::CrimeEvent, 6);
     event.links = {world_fx::link("+0x30", Ref(To{assigned ? 1u : 3u}))};
@@ -415,7 +415,7 @@ TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
     GameRng before = w.rng;
     ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual(w, 1, map, areas, s));
     const auto& got = *w.obj(1).data.get<Class::Judge>();
-    EXPECT_EQ(got.f_70.v[0], assigned ? 7 : 0);
+    EXPECT_EQ(got.bribes.v[0], assigned ? 7 : 0);
     EXPECT_EQ(got.base.street_kind, 0);  // the street tile's own
     EXPECT_EQ(got.base.base.base.bits_24b, 0);
     EXPECT_EQ(got.base.base.base.base.action, 2);

@@ -57,7 +57,7 @@ struct Fx {
     auto* a = w.obj_mut(MAYOR).data.actor();
     a->hostility[0] = 200;
   }
-  std::uint8_t flag(ObjId j) const { return w.obj(j).data.get<Class::Judge>()->f_80; }
+  std::uint8_t flag(ObjId j) const { return w.obj(j).data.get<Class::Judge>()->candidate; }
 };
 
 TEST(ElectionStart, FitMayorAndTheLastJudgeStand) {
@@ -95,7 +95,7 @@ TEST(ElectionStart, NotesLeaveTheWorldUnchanged) {
        }) {
     Fx fx;
     fx.w.lists.rows[ew::JUDGES_ROW] = c.judges;
-    fx.w.obj_mut(Fx::J0).data.get<Class::Judge>()->f_80 = c.stood;
+    fx.w.obj_mut(Fx::J0).data.get<Class::Judge>()->candidate = c.stood;
     if (!c.mayor_fit) fx.w.obj_mut(Fx::MAYOR).data.actor()->bits_24b = 2;
     const auto before = fx.w.game.chunk23;
     const auto r = es::start_world(fx.w);

@@ -30,7 +30,7 @@ struct Fx {
     w.gang_slots[0].gang = GANG_0;
     w.gang_slots[1].gang = GANG_1;
   }
-  std::uint8_t judge_flag(ObjId j) const { return w.obj(j).data.get<Class::Judge>()->f_80; }
+  std::uint8_t judge_flag(ObjId j) const { return w.obj(j).data.get<Class::Judge>()->candidate; }
   void kill(ObjId id) { w.obj_mut(id).data.actor()->bits_24b = 2; }
   ew::RaceState race(std::initializer_list<std::optional<ObjId>> slots, std::uint8_t week, bool flag) {
     ew::RaceState s;
@@ -217,7 +217,7 @@ TEST(RaceWeek, DeadCandidatesDroppedAndCivicPlacesRefilled) {
   ids[2] = extra(Class::Gang);
   fx.kill(ids[1]);
   fx.kill(Fx::MAYOR);
-  fx.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->f_80 = 1;  // has stood
+  fx.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->candidate = 1;  // has stood
   auto s = fx.race({Fx::MAYOR, std::nullopt, ids[0], std::nullopt, ids[1], ids[2]}, 2, false);
   ew::store(fx.w, s);
   Counted rw(fx.w, {1, 2, 3, 4});
@@ -233,8 +233,8 @@ TEST(RaceWeek, DeadCandidatesDroppedAndCivicPlacesRefilled) {
 
   // One candidate left: no count, shares zero.
   Fx one;
-  one.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->f_80 = 1;
-  one.w.obj_mut(Fx::JUDGE_B).data.get<Class::Judge>()->f_80 = 1;
+  one.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->candidate = 1;
+  one.w.obj_mut(Fx::JUDGE_B).data.get<Class::Judge>()->candidate = 1;
   auto lone = one.race({Fx::MAYOR}, 3, false);
   lone.shares = {5, 5};
   ew::store(one.w, lone);
@@ -247,7 +247,7 @@ TEST(RaceWeek, DeadCandidatesDroppedAndCivicPlacesRefilled) {
 
 TEST(RaceWeek, RefillTakesTheFirstJudgeNotYetStood) {
   Fx fx;
-  fx.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->f_80 = 1;
+  fx.w.obj_mut(Fx::JUDGE_A).data.get<Class::Judge>()->candidate = 1;
   auto s = fx.race({std::nullopt, std::nullopt, Fx::GANG_0}, 2, false);
   ew::RaceWorld rw(fx.w);
   ew::refill(s, rw, 1);

@@ -92,7 +92,7 @@ TEST(AssaultAct, StrengthAgainstTheVictimsDefence) {
   }
 }
 
-// An officer's defence is his strength byte f_71 shifted right by 2, in
+// An officer's defence is his strength byte aim shifted right by 2, in
 // each of the four officer classes; the squad (strength 31) beats 0 to 31.
 TEST(AssaultAct, AnOfficersStrengthByte) {
   struct Cls {
@@ -103,8 +103,8 @@ TEST(AssaultAct, AnOfficersStrengthByte) {
     for (const std::uint8_t strength : {0, 3, 4, 124, 127, 128, 255}) {
       AssaultFx fx(k.cls, k.kind);
       auto& d = fx.w.obj_mut(fx.victim).data;
-      if (auto* r = d.part<person::Type11>()) r->f_71 = strength;
-      if (auto* r = d.part<person::Type13>()) r->f_71 = strength;
+      if (auto* r = d.part<person::Type11>()) r->aim = strength;
+      if (auto* r = d.part<person::Type13>()) r->aim = strength;
       const std::uint8_t value = static_cast<std::uint8_t>(strength >> 2);
       EXPECT_EQ(officer_fight_value(fx.w, fx.victim), value) << int(k.kind) << " " << int(strength);
       Person p = fx.with_order(LEADER, 24);

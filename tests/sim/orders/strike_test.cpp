@@ -345,7 +345,7 @@ TEST(InsideAct, AWithstoodTorchEndsTheOrderWithAReport) {
   ActFx fx;
   auto cop = world_fx::person(Class::Policeman, 9, 9);
   cop.data.entity()->kind = 0x11;
-  cop.data.part<person::Type11>()->f_70 = 40;
+  cop.data.part<person::Type11>()->grade = 40;
   const ObjId id = fx.w.add_object(Class::Policeman, cop.data);
   fx.w.tile_people.join(id, 9, 9);
   Person p = fx.with_order(LEADER, 28, fl::REPEAT | fl::PLANNED | 3 << 10);

@@ -330,9 +330,9 @@ TEST(Spawn, CourtStaffDrawsAndPosition) {
   EXPECT_EQ(t16.base, lawyer.record);
   // One more draw after the court person's: the rank byte.
   sim::core::rng::GameRng r = lawyer.rng;
-  EXPECT_EQ(t16.f_70, static_cast<std::uint8_t>(r.next() | 128));
+  EXPECT_EQ(t16.rank, static_cast<std::uint8_t>(r.next() | 128));
   EXPECT_EQ(wd.rng, r);
-  EXPECT_TRUE(t16.f_70 & 0x80);
+  EXPECT_TRUE(t16.rank & 0x80);
   EXPECT_EQ(wd.lists.rows[10], (std::vector<ObjId>{*attorney}));
 }
 

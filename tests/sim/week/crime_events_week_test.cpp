@@ -271,7 +271,7 @@ TEST_F(CrimeEventsWeek, WriteBackOfLinksAndOfficers) {
   ev.push_back(world_fx::link("+0x3C", To{CIVILIAN}, {5, 0, 0}));
   ev.push_back(world_fx::link("+0x3C", To{HOOD}, {2, 0, 0}));
   ev.push_back(world_fx::link("+0x30", To{JUDGE}));
-  w.objects.at_mut(JUDGE).data.get<Class::Judge>()->f_70.v[4] = 3;
+  w.objects.at_mut(JUDGE).data.get<Class::Judge>()->bribes.v[4] = 3;
   (void)run(w);
   const auto& links = w.obj(EVENTS).links;
   std::vector<std::pair<std::string, std::uint32_t>> got;
@@ -283,7 +283,7 @@ TEST_F(CrimeEventsWeek, WriteBackOfLinksAndOfficers) {
   // The jurors in the order the cleanup left their links (by place), numbered again.
   EXPECT_EQ(links[2].target, sim::world::object::Ref(To{HOOD}));
   EXPECT_EQ(links[3].target, sim::world::object::Ref(To{CIVILIAN}));
-  EXPECT_EQ(w.obj(JUDGE).data.get<Class::Judge>()->f_70.v[4], 3);
+  EXPECT_EQ(w.obj(JUDGE).data.get<Class::Judge>()->bribes.v[4], 3);
 }
 
 TEST_F(CrimeEventsWeek, GroupLinksToEndedEvents) {

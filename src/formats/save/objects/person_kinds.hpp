@@ -9,20 +9,21 @@
 
 namespace formats::save::objects::person {
 
-// A judge (kind 0x15).
+// A judge (kind 0x15): the bribes of each gang slot (32-bit counts) and
+// the candidate flag (the judge has stood for election).
 struct Type15 {
   Civilian base;
-  GangTable<32> f_70;
-  std::uint8_t f_80 = 0;
-  TVN_FIELDS(Type15, base, f_70, f_80)
+  GangTable<32> bribes;
+  std::uint8_t candidate = 0;
+  TVN_FIELDS(Type15, base, TVN_AS(f_70, bribes), TVN_AS(f_80, candidate))
 };
 
-// An attorney (kind 0x16): the judge's two fields in the other order.
+// An attorney (kind 0x16): its rank, then the bribes as the judge keeps them.
 struct Type16 {
   Civilian base;
-  std::uint8_t f_70 = 0;
-  GangTable<32> f_74;
-  TVN_FIELDS(Type16, base, f_70, f_74)
+  std::uint8_t rank = 0;
+  GangTable<32> bribes;
+  TVN_FIELDS(Type16, base, TVN_AS(f_70, rank), TVN_AS(f_74, bribes))
 };
 
 // A city person of kind 0x18.

@@ -14,19 +14,21 @@ namespace formats::save::objects::person {
 // A policeman (kind 0x11): one flag byte after the routes.
 struct Type11 {
   Civilian base;
-  std::uint8_t f_70 = 0, f_71 = 0, f_72 = 0, f_73 = 0;
+  std::uint8_t grade = 0, aim = 0, dodge = 0, weapon = 0;  // the combat stats
   std::vector<Route> routes;
   std::uint8_t bits_90 = 0;
-  TVN_FIELDS(Type11, base, f_70, f_71, f_72, f_73, routes, bits_90)
+  TVN_FIELDS(Type11, base, TVN_AS(f_70, grade), TVN_AS(f_71, aim), TVN_AS(f_72, dodge), TVN_AS(f_73, weapon), routes,
+             bits_90)
 };
 
 // An FBI agent (kind 0x13): three flag bytes before the routes.
 struct Type13 {
   Civilian base;
-  std::uint8_t f_70 = 0, f_71 = 0, f_72 = 0, f_73 = 0;
+  std::uint8_t grade = 0, aim = 0, dodge = 0, weapon = 0;  // the combat stats
   std::array<std::uint8_t, 3> bits_90{};
   std::vector<Route> routes;
-  TVN_FIELDS(Type13, base, f_70, f_71, f_72, f_73, bits_90, routes)
+  TVN_FIELDS(Type13, base, TVN_AS(f_70, grade), TVN_AS(f_71, aim), TVN_AS(f_72, dodge), TVN_AS(f_73, weapon), bits_90,
+             routes)
 };
 
 // A police squad (kind 0x12).

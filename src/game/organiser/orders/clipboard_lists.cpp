@@ -225,13 +225,13 @@ struct Pass {
       if (!valid(j)) continue;
       both(3, 34, j);
       const auto* r = w.obj(j).data.get<Class::Judge>();
-      if (marks && r && officer_word(r->f_70.v)) both(4, 35, j);
+      if (marks && r && officer_word(r->bribes.v)) both(4, 35, j);
     }
     for (const Id j : w.lists.rows[10]) {
       if (!valid(j)) continue;
       both(5, 36, j);
       const auto* r = w.obj(j).data.get<Class::Attorney>();
-      if (marks && r && officer_word(r->f_74.v)) both(6, 37, j);
+      if (marks && r && officer_word(r->bribes.v)) both(6, 37, j);
     }
   }
 

@@ -79,8 +79,8 @@ std::vector<ObjId> place_court_staff(world::World& w, const Protos& protos, std:
     for (const auto& j : judges) {
       rec::Type15 r;
       r.base = court_person(*proto, j, 0x15, off, serial, court, on);
-      r.f_70 = {};
-      r.f_80 = 0;
+      r.bribes = {};
+      r.candidate = 0;
       const ObjId id = w.add_object(Class::Judge, std::move(r));
       w.lists.rows[9].push_back(id);
       made.push_back(id);
@@ -90,8 +90,8 @@ std::vector<ObjId> place_court_staff(world::World& w, const Protos& protos, std:
     for (const auto& [start, extra] : attorneys) {
       rec::Type16 r;
       r.base = court_person(*proto, start, 0x16, off, serial, court, on);
-      r.f_74 = {};
-      r.f_70 = extra;
+      r.bribes = {};
+      r.rank = extra;
       const ObjId id = w.add_object(Class::Attorney, std::move(r));
       w.lists.rows[10].push_back(id);
       made.push_back(id);
@@ -163,14 +163,14 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
       agent.routes.clear();
       agent.base = court_person(protos.agent->base, start, 0x13, off, serial, at, true);
       agent.base.variant = 0;
-      agent.f_70 = stats.grade;
-      agent.f_71 = stats.aim;
-      agent.f_72 = stats.dodge;
-      agent.f_73 = stats.weapon;
+      agent.grade = stats.grade;
+      agent.aim = stats.aim;
+      agent.dodge = stats.dodge;
+      agent.weapon = stats.weapon;
       agent.bits_90 = {};
-      agent.base.base.look = agent.f_73;
+      agent.base.base.look = agent.weapon;
       agent.base.base.base.base.action = 2;
-      agent.base.base.anim = agent_anim(w.tables.actions, agent.f_73);
+      agent.base.base.anim = agent_anim(w.tables.actions, agent.weapon);
       w.add_object(Class::FbiAgent, std::move(agent), world::object::Owner{office, world::link_names::TYPE13});
     }
   }

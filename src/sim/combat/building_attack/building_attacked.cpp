@@ -220,8 +220,8 @@ std::uint8_t defence(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   if (e->kind >= 0x11 && e->kind <= 0x14) {
     if (c < 12 || c > 15) return 0;
-    if (const auto* a = d.part<rec::Type11>()) return a->f_70;
-    if (const auto* b = d.part<rec::Type13>()) return b->f_70;
+    if (const auto* a = d.part<rec::Type11>()) return a->grade;
+    if (const auto* b = d.part<rec::Type13>()) return b->grade;
     return 0;
   }
   if (gangster_kind(e->kind)) {

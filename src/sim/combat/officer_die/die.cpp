@@ -98,7 +98,7 @@ std::optional<std::pair<Class, world::object::ObjData>> leader_record(const worl
     rec::Type14 r;
     r.base = *m.data.get<Class::FbiAgent>();
     r.base.base.base.base.base.kind = FBI_LEADER;
-    r.base.f_70 = r.base.f_71 = 0;
+    r.base.grade = r.base.aim = 0;
     r.base.base.base.route.reset();
     r.base.routes = queue ? *queue : std::vector<rec::Route>{};
     return std::pair{Class::FbiLeader, world::object::ObjData(std::move(r))};

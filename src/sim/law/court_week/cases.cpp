@@ -129,8 +129,8 @@ trial::Judge judge_of(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   if (const auto* a = o.data.actor()) std::copy(a->hostility.v.begin(), a->hostility.v.end(), j.hostility.begin());
   if (const auto* t = o.data.get<Class::Attorney>()) {
-    for (std::size_t s = 0; s < 8; ++s) j.bribes[s] = counter_of(t->f_74, s);
-    j.rank = t->f_70;
+    for (std::size_t s = 0; s < 8; ++s) j.bribes[s] = counter_of(t->bribes, s);
+    j.rank = t->rank;
   }
   return j;
 }
@@ -179,7 +179,7 @@ void record_judge(world::World& w, ObjId event, ObjId judge) {
     links.push_back(world::object::Link{world::link_names::AT_34, {0, 0, 0}, world::object::To{judge}});
   const std::uint8_t room = w.obj(event).data.get<Class::CrimeEvent>()->room;
   if (room > 3) return;
-  if (auto* t = w.obj_mut(judge).data.get<Class::Attorney>()) set_counter(t->f_74, room, counter_of(t->f_74, room) + 1);
+  if (auto* t = w.obj_mut(judge).data.get<Class::Attorney>()) set_counter(t->bribes, room, counter_of(t->bribes, room) + 1);
 }
 
 }  // namespace sim::law::court_week

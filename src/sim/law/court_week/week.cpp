@@ -39,8 +39,8 @@ rec::CrimeEvent& event_record(world::World& w, ObjId event) {
 
 std::uint8_t officer_skill(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
-  if (const auto* t = d.get<Class::PoliceSquad>()) return t->base.f_70;
-  if (const auto* t = d.get<Class::FbiLeader>()) return t->base.f_70;
+  if (const auto* t = d.get<Class::PoliceSquad>()) return t->base.grade;
+  if (const auto* t = d.get<Class::FbiLeader>()) return t->base.grade;
   return 0;
 }
 

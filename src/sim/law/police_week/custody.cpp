@@ -250,8 +250,8 @@ ReleaseCounts release_event(world::World& w, ObjId event) {
     for (const auto& [field, cls] : {std::pair{world::link_names::AT_34, Class::Attorney}, std::pair{world::link_names::AT_30, Class::Judge}})
       if (const auto link = w.obj(event).link(field); link && link->to() && *link->to() < w.objects.size()) {
         auto& d = w.obj_mut(*link->to()).data;
-        auto* table = cls == Class::Attorney ? (d.get<Class::Attorney>() ? &d.get<Class::Attorney>()->f_74 : nullptr)
-                                        : (d.get<Class::Judge>() ? &d.get<Class::Judge>()->f_70 : nullptr);
+        auto* table = cls == Class::Attorney ? (d.get<Class::Attorney>() ? &d.get<Class::Attorney>()->bribes : nullptr)
+                                        : (d.get<Class::Judge>() ? &d.get<Class::Judge>()->bribes : nullptr);
         if (!table) continue;
         base::store_u32(table->v, room * 4, base::le32(table->v, room * 4) - 1);
       }

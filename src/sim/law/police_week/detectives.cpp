@@ -181,7 +181,7 @@ void Week::investigate(ObjId s, const std::vector<ObjId>& members) {
   const auto& types = w.tables.crime_types;
   const std::uint8_t weeks = rec.crime_type < types.size() ? types[rec.crime_type].byte6 : 0;
   const auto* squad = w.obj(s).data.get<Class::PoliceSquad>();
-  const std::uint8_t skill = squad ? squad->base.f_70 : 0;
+  const std::uint8_t skill = squad ? squad->base.grade : 0;
   const std::uint32_t pay = squad ? squad->base.bits_90 : 0;
   const auto wide = w.wide_bits.payroll_this_week.find(s);
   const std::uint8_t pay_wide = wide == w.wide_bits.payroll_this_week.end() ? 0 : wide->second;
@@ -385,12 +385,12 @@ void set_link(world::World& w, ObjId from, std::string_view field, ObjId to) {
   links.push_back({field, {0, 0, 0}, world::object::To{to}});
 }
 
-// (attitude, f_70) of a candidate towards gang slot s.
+// (attitude, grade) of a candidate towards gang slot s.
 std::pair<std::int32_t, std::int32_t> candidate(const world::World& w, ObjId id, std::uint8_t s) {
   const auto* r = w.obj(id).data.get<Class::Policeman>();
   if (!r) return {128, 0};
   const auto& a = r->base.base.base;
-  return {actor_attitude(a.hostility, a.fear, s), r->f_70};
+  return {actor_attitude(a.hostility, a.fear, s), r->grade};
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ Type13 rebuilt(world::World& w, const Type13& a, std::uint8_t kind) {
   Type13 out;
   out.base = a.base;
   out.base.base.base.base.kind = kind;
-  out.f_70 = a.f_70;
-  out.f_73 = a.f_73;
+  out.grade = a.grade;
+  out.weapon = a.weapon;
   out.bits_90 = a.bits_90;
   out.routes = a.routes;
   const std::size_t carried = a.routes.size() + (a.base.base.route ? 1 : 0);
@@ -291,7 +291,7 @@ void LeaderWeek::case_week(ObjId leader) {
   }
   const auto racket = fbi_racket(w, fbi, map, rec->crime_type, rec->pos.x, rec->pos.y);
   const auto* a = w.obj(leader).data.part<Type13>();
-  const bool solved = crime_events::fbi_leader_solves(rec->crime_type, a ? a->f_70 : 0,
+  const bool solved = crime_events::fbi_leader_solves(rec->crime_type, a ? a->grade : 0,
                                                       static_cast<std::int32_t>(rec->evidence), racket, w.rng);
   rec = w.obj_mut(*e).data.get<Class::CrimeEvent>();
   if (!solved) {

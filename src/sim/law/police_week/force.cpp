@@ -79,10 +79,10 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
                           std::uint16_t& serial, std::uint8_t shift) {
   p::Type11 r = templ;
   r.routes.clear();
-  r.f_70 = person.stats.grade;
-  r.f_71 = person.stats.aim;
-  r.f_72 = person.stats.dodge;
-  r.f_73 = person.stats.weapon;
+  r.grade = person.stats.grade;
+  r.aim = person.stats.aim;
+  r.dodge = person.stats.dodge;
+  r.weapon = person.stats.weapon;
   r.bits_90 = 0;
   auto& c = r.base;
   c.seen_by_gang = o::GangBytes{};

@@ -21,8 +21,8 @@ constexpr std::uint8_t SQUAD_ATTITUDE_BASE = 250;
 }  // namespace
 
 std::size_t detective_copy(p::Type11& r) {
-  r.f_71 = 0;
-  r.f_72 = 0;
+  r.aim = 0;
+  r.dodge = 0;
   r.bits_90 = 0;
   auto& actor = r.base.base.base;
   auto& flags = actor.bits_24.v;

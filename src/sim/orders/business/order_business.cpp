@@ -1394,8 +1394,8 @@ std::uint8_t officer_fight_value(const world::World& w, world::object::ObjId off
   const rec::Type13* fbi = nullptr;
   if (o.cls == Class::Policeman || o.cls == Class::PoliceSquad) police = o.data.part<rec::Type11>();
   if (o.cls == Class::FbiAgent || o.cls == Class::FbiLeader) fbi = o.data.part<rec::Type13>();
-  if (police) return static_cast<std::uint8_t>(police->f_71 >> 2);
-  if (fbi) return static_cast<std::uint8_t>(fbi->f_71 >> 2);
+  if (police) return static_cast<std::uint8_t>(police->aim >> 2);
+  if (fbi) return static_cast<std::uint8_t>(fbi->aim >> 2);
   return 0;
 }
 

@@ -137,7 +137,7 @@ bool kill_act(world::Person& person, world::World& world, people::PeopleRun& run
 void assault_sort(std::vector<std::uint8_t>& values, core::rng::GameRng& rng);
 // The leader's value with his three best members': (8a + 4v0 + 2v1 + v2) / 8.
 std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& sorted, std::size_t n);
-// An officer's defence against an assault: his strength byte f_71 shifted
+// An officer's defence against an assault: his strength byte aim shifted
 // right by 2 (0 to 63), the same byte in all four officer classes; 0 for
 // anyone else.
 std::uint8_t officer_fight_value(const world::World& world, world::object::ObjId officer);

@@ -560,8 +560,8 @@ Occupant Occupant::of(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   std::uint32_t officer = 0, gang = 0, stealth = 0;
   if (o.cls >= Class::Policeman && o.cls <= Class::FbiLeader) {
-    if (const auto* r = o.data.part<rec::Type11>()) officer = r->f_70;
-    else if (const auto* r13 = o.data.part<rec::Type13>()) officer = r13->f_70;
+    if (const auto* r = o.data.part<rec::Type11>()) officer = r->grade;
+    else if (const auto* r13 = o.data.part<rec::Type13>()) officer = r13->grade;
   }
   if (o.cls >= Class::Accountant && o.cls <= Class::Lieutenant)
     if (const auto* hb = o.data.part<rec::HoodBase>()) gang = hb->flags & 0x1F;

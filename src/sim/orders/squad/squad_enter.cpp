@@ -153,9 +153,9 @@ std::uint8_t gang_byte(const World& w, ObjId id) {
 
 std::int32_t police_defence(const World& w, ObjId id) {
   if (is_class(w, id, {Class::Policeman, Class::PoliceSquad}))
-    if (const auto* r = w.obj(id).data.part<rec::Type11>()) return r->f_71;
+    if (const auto* r = w.obj(id).data.part<rec::Type11>()) return r->aim;
   if (is_class(w, id, {Class::FbiAgent, Class::FbiLeader}))
-    if (const auto* r = w.obj(id).data.part<rec::Type13>()) return r->f_71;
+    if (const auto* r = w.obj(id).data.part<rec::Type13>()) return r->aim;
   return 0;
 }
 

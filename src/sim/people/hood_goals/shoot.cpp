@@ -249,8 +249,8 @@ combat::rules::DefenceWord defence_of(const world::World& w, ObjId id, std::uint
   }
   if (kind == 0x11 || kind == 0x13) {
     const auto& d = w.obj(id).data;
-    if (const auto* a = d.part<rec::Type11>()) return rules::defence_word(0, a->f_70, a->f_72);
-    if (const auto* b = d.part<rec::Type13>()) return rules::defence_word(0, b->f_70, b->f_72);
+    if (const auto* a = d.part<rec::Type11>()) return rules::defence_word(0, a->grade, a->dodge);
+    if (const auto* b = d.part<rec::Type13>()) return rules::defence_word(0, b->grade, b->dodge);
     return rules::defence_word(0);
   }
   return rules::defence_word(2);

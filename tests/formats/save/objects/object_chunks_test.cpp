@@ -27,7 +27,7 @@ Bytes cat(Bytes a, const Bytes& b) {
 
 TEST(Police, SquadWithoutMembersOrVehicle) {
   person::Type12 squad;
-  squad.base.f_73 = 9;
+  squad.base.weapon = 9;
   Bytes leader = to_bytes(squad.base);
   EXPECT_EQ(to_bytes(squad), cat(leader, Bytes(8, 0)));
   // A presence word of 2 reads a vehicle; written back it is 1.

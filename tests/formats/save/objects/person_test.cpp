@@ -520,15 +520,15 @@ TEST(SmallKinds, JudgesAttorneysAndOthers) {
     judge.seq(l.gw * 4, 0x70).u8(0x80);
     EXPECT_EQ(judge.size() - n, l.gw == 4 ? 17u : 33u);
     auto j = round_trip<Type15>(judge, "judge");
-    EXPECT_EQ(j.f_70[0], 0x70);
-    EXPECT_EQ(j.f_70[31], l.gw == 8 ? 0x8f : 0);
-    EXPECT_EQ(j.f_80, 0x80);
+    EXPECT_EQ(j.bribes[0], 0x70);
+    EXPECT_EQ(j.bribes[31], l.gw == 8 ? 0x8f : 0);
+    EXPECT_EQ(j.candidate, 0x80);
 
     LeBytes att = civ;
     att.u8(0x70).seq(l.gw * 4, 0x74);
     auto a = round_trip<Type16>(att, "attorney");
-    EXPECT_EQ(a.f_70, 0x70);
-    EXPECT_EQ(a.f_74[0], 0x74);
+    EXPECT_EQ(a.rank, 0x70);
+    EXPECT_EQ(a.bribes[0], 0x74);
 
     LeBytes t18 = civ;
     t18.hex("0700 0800 09 0a").u32(4).u32(2).u32(1).u8(0xff).u32(0x88);
@@ -551,12 +551,12 @@ TEST(SmallKinds, JudgesAttorneysAndOthers) {
 
 TEST(SmallKinds, EightColumnTableWrittenWithFourLosesUpperHalf) {
   Type15 j;
-  for (std::size_t i = 0; i < 32; ++i) j.f_70[i] = static_cast<std::uint8_t>(i + 1);
+  for (std::size_t i = 0; i < 32; ++i) j.bribes[i] = static_cast<std::uint8_t>(i + 1);
   Layout g(fx::obj::SAVE4);
   Bytes four = to_bytes(j);
   auto back = round_trip<Type15>(four);
-  EXPECT_EQ(back.f_70[15], 16);
-  EXPECT_EQ(back.f_70[16], 0);
+  EXPECT_EQ(back.bribes[15], 16);
+  EXPECT_EQ(back.bribes[16], 0);
 }
 
 // ---- tagged gang persons --------------------------------------------------------------

@@ -113,9 +113,9 @@ struct PeopleWorld : Lists {
     const Id mayor = person(Class::Mayor, 0, 0);
     w.lists.mayor = mayor;
     const Id judge = person(Class::Judge, 0, 0);
-    w.obj_mut(judge).data.get<Class::Judge>()->f_70.v[2] = 1;
+    w.obj_mut(judge).data.get<Class::Judge>()->bribes.v[2] = 1;
     const Id atty = person(Class::Attorney, 0, 0);
-    w.obj_mut(atty).data.get<Class::Attorney>()->f_74.v[4] = 1;  // another gang's word
+    w.obj_mut(atty).data.get<Class::Attorney>()->bribes.v[4] = 1;  // another gang's word
     w.lists.rows[9] = {judge};
     w.lists.rows[10] = {atty};
     want = {

@@ -25,7 +25,7 @@ sim::world::World template_world() {
   w.add_object(Class::Civilian, civilian(), sim::world::object::Owner{p, "type11"});
   rec::Type11 man;
   man.base = civilian(0x11);
-  man.f_70 = 66;
+  man.grade = 66;
   w.add_object(Class::Policeman, man, sim::world::object::Owner{p, "type11"});
   w.add_object(Class::PoliceSquad, rec::Type12{}, sim::world::object::Owner{p, "type12.0"});
   w.lists.police = p;
@@ -37,7 +37,7 @@ TEST(PoliceProto, TheRecordItsListsAndTheFirstPoliceman) {
   const auto p = pol::proto(w);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->lists, (std::vector<std::string_view>{"type11", "type12.0"}));
-  EXPECT_EQ(p->policeman.f_70, 66);
+  EXPECT_EQ(p->policeman.grade, 66);
   EXPECT_EQ(p->police.garage.f_4, 7);
 
   w.lists.police = 1;  // a civilian

@@ -86,14 +86,14 @@ TEST(PlaceCourtStaff, JudgesThenAttorneysAtTheCourt) {
     const ObjId att = ids.back();
     EXPECT_EQ(w.lists.rows[10], std::vector<ObjId>{att});
     const auto& r = *w.obj(att).data.get_if<rec::Type16>();
-    EXPECT_EQ(r.f_70, 0x85);
+    EXPECT_EQ(r.rank, 0x85);
     EXPECT_EQ(r.base.base.base.base.pos, (o::Pos{7, 8, 9, 10}));
     EXPECT_EQ(r.base.street_kind, 41);
     EXPECT_EQ(w.lists.rows[9].size(), k.made - 1);
     if (k.made == 3) {
       const auto& j = *w.obj(ids[0]).data.get_if<rec::Type15>();
       EXPECT_EQ(j.base.base.base.base.kind, 0x15);
-      EXPECT_EQ(j.f_80, 0);
+      EXPECT_EQ(j.candidate, 0);
     }
   }
 }
@@ -174,7 +174,7 @@ TEST(PlaceFbi, TheOfficeItsListsAndItsAgents) {
   EXPECT_EQ(o.children[1].field, "type13");
   ASSERT_EQ(o.children[1].ids.size(), 2u);
   const auto& a5 = *w.obj(o.children[1].ids[0]).data.get_if<rec::Type13>();
-  EXPECT_EQ(a5.f_73, 5);
+  EXPECT_EQ(a5.weapon, 5);
   EXPECT_EQ(a5.base.base.look, 5);
   EXPECT_EQ(a5.base.base.anim, 0x33);
   EXPECT_EQ(a5.base.base.base.base.action, 2);

@@ -48,7 +48,7 @@ TEST(Protos, EachIsTheFirstOfItsClassInItsListOrInTheStore) {
   w.add_object(Class::Lieutenant, lt);
   rec::Type15 judge;
   judge.base = civilian(0x15);
-  judge.f_80 = 9;
+  judge.candidate = 9;
   w.lists.rows[9] = {c1, w.add_object(Class::Judge, judge)};
   const auto p = pop::Protos::from_scenario(w);
   ASSERT_TRUE(p.civilian);

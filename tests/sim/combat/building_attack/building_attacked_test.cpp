@@ -105,7 +105,7 @@ TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
   const ObjId weak = fx.gangster(Class::Gangster, 0x1C, 2, 10);          // burns
   const ObjId cop = fx.other(Class::Policeman, 0x11);                     // grade 0: burns
   const ObjId strong_cop = fx.other(Class::Policeman, 0x11);              // grade 200: holds, no order
-  fx.w.obj_mut(strong_cop).data.part<rec::Type11>()->f_70 = 200;
+  fx.w.obj_mut(strong_cop).data.part<rec::Type11>()->grade = 200;
   fx.other(Class::Policeman, 0x0B);                                       // a kind below 16: left alone
   fx.w.rng = seed_giving(2);
   const std::uint64_t drawn = fx.w.rng.drawn;
@@ -207,7 +207,7 @@ TEST(BuildingAttacked, Defence) {
   Fx fx;
   const ObjId civ = fx.other(Class::Civilian, 16);
   const ObjId cop = fx.other(Class::Policeman, 0x11);
-  fx.w.obj_mut(cop).data.part<rec::Type11>()->f_70 = 77;
+  fx.w.obj_mut(cop).data.part<rec::Type11>()->grade = 77;
   const ObjId odd_cop = fx.other(Class::Civilian, 0x11);  // an officer's kind outside the officers' classes
   const ObjId sly = fx.gangster(Class::Hood, 0x1D, 1, 99);
   const ObjId odd_hood = fx.other(Class::Accountant, 0x1D);  // a gangster's kind in class 20: no stealth

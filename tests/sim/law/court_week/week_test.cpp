@@ -33,10 +33,10 @@ struct Court {
     set_counter(idle, 1, 1);
   }
   void set_counter(ObjId judge, std::size_t slot, std::uint8_t v) {
-    b[judge].data.get<Class::Attorney>()->f_74.v[slot * 4] = v;
+    b[judge].data.get<Class::Attorney>()->bribes.v[slot * 4] = v;
   }
   std::int32_t counter(const World& w, ObjId judge, std::size_t slot) const {
-    return w.obj(judge).data.get<Class::Attorney>()->f_74.v[slot * 4];
+    return w.obj(judge).data.get<Class::Attorney>()->bribes.v[slot * 4];
   }
   ObjId event(std::uint32_t id, std::uint8_t state, bool police_list = true, std::uint32_t owner = 0) {
     const ObjId e = b.add(Class::CrimeEvent, id);
@@ -229,7 +229,7 @@ TEST(CourtWeek, AGuiltyVerdictRaisesTheFbiRecordsAndPutsABossOut) {
   c.b.link(e, "+0x10", To{boss}, {2, 0, 0});
   const ObjId j = c.juror(e, 0);
   c.b[j].data.actor()->hostility[2] = 255;
-  c.b[c.idle].data.get<Class::Attorney>()->f_70 = 255;
+  c.b[c.idle].data.get<Class::Attorney>()->rank = 255;
   c.b.link(e, "+0x34", To{c.idle});
   c.add_case(80, 1, 1);
   World w = c.world();

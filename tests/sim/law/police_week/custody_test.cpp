@@ -181,7 +181,7 @@ TEST(ReleaseEvent, OnTheWorldObjects) {
   const ObjId held = s.person(Class::Hood, 61, HELD);
   const ObjId witness = s.person(Class::Civilian, 62, 0, false);
   const ObjId attorney = s.b.add(Class::Attorney, 63);
-  s.b[attorney].data.get<Class::Attorney>()->f_74.v[8] = 3;
+  s.b[attorney].data.get<Class::Attorney>()->bribes.v[8] = 3;
   s.b[witness].data.civilian()->bits_64 = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   s.b.link(e, "+0x10", To{both});
   s.b.link(e, "+0x10", To{held});
@@ -194,7 +194,7 @@ TEST(ReleaseEvent, OnTheWorldObjects) {
   EXPECT_EQ(n, (pw::ReleaseCounts{0, 1, 1, 1}));
   EXPECT_TRUE(w.lists.rows[5].empty());
   EXPECT_EQ(flags(w, held), HELD);
-  EXPECT_EQ(w.obj(attorney).data.get<Class::Attorney>()->f_74.v[8], 2);
+  EXPECT_EQ(w.obj(attorney).data.get<Class::Attorney>()->bribes.v[8], 2);
   EXPECT_EQ(w.obj(witness).data.civilian()->bits_64,
             (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 0, 0, 1, 1, 1, 3}));
   EXPECT_EQ(w.obj(witness).data.actor()->bits_24.v[5], 0);

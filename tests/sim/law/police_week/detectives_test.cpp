@@ -127,7 +127,7 @@ TEST(DetectivesWeek, ASolvedKillingOfAnOfficerMarksTheGangPerpetrators) {
   const ObjId s = f.squad("type12.2", 33, 5);
   const ObjId member = f.b.add(Class::Policeman, 6);
   f.b.own(s, "members", member);
-  f.b[s].data.get<Class::PoliceSquad>()->base.f_70 = 200;
+  f.b[s].data.get<Class::PoliceSquad>()->base.grade = 200;
   const ObjId event = f.b.add(Class::CrimeEvent, 50);
   auto& e = *f.b[event].data.get<Class::CrimeEvent>();
   e.crime_type = 26;

@@ -134,9 +134,9 @@ TEST(FbiLeaders, BackToThePool) {
       w.obj_mut(leader).children.push_back({"vehicle", {car}});
     }
     auto& a = agent_of(w, leader);
-    a.f_70 = 7;
-    a.f_71 = 8;
-    a.f_73 = 9;
+    a.grade = 7;
+    a.aim = 8;
+    a.weapon = 9;
     a.bits_90 = {1, 2, 3};
     a.routes.resize(2);
     a.base.base.route.emplace();
@@ -149,7 +149,7 @@ TEST(FbiLeaders, BackToThePool) {
     EXPECT_TRUE(w.obj(fbi).child_list("type14").empty());
     const auto& n = agent_of(w, id);
     EXPECT_EQ(n.base.base.base.base.kind, 19);
-    EXPECT_EQ(std::tuple(n.f_70, n.f_71, n.f_72, n.f_73), std::tuple(7, 0, 0, 9));
+    EXPECT_EQ(std::tuple(n.grade, n.aim, n.dodge, n.weapon), std::tuple(7, 0, 0, 9));
     EXPECT_EQ(n.bits_90, (std::array<std::uint8_t, 3>{1, 2, 3}));
     EXPECT_EQ(n.routes.size(), 2u);
     EXPECT_EQ(w.order_serial, 1);

@@ -41,7 +41,7 @@ struct Force {
     b.own(squad, "members", m1);
     b.own(squad, "members", m2);
     b.own(police, "type12.2", detective);
-    b[cop].data.get<Class::Policeman>()->f_70 = 99;
+    b[cop].data.get<Class::Policeman>()->grade = 99;
     b[cop].data.get<Class::Policeman>()->routes.resize(2);
   }
   World world(std::int32_t target) {
@@ -115,8 +115,8 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
       const ObjId id = pool[k + 1];
       const auto& rec = *w.obj(id).data.get<Class::Policeman>();
       const auto& a = rec.base.base.base;
-      EXPECT_EQ(rec.f_70, drawn[k].stats.grade);
-      EXPECT_EQ(rec.f_73, drawn[k].stats.weapon);
+      EXPECT_EQ(rec.grade, drawn[k].stats.grade);
+      EXPECT_EQ(rec.weapon, drawn[k].stats.weapon);
       EXPECT_EQ(rec.base.base.look, drawn[k].stats.weapon);
       EXPECT_TRUE(rec.routes.empty());
       ASSERT_TRUE(rec.base.base.route);

@@ -71,7 +71,7 @@ TEST(PolicemanFromDetective, ASquadKeepsItsOrdersAndRaisesTheSerial) {
   auto& s = *b[squad].data.get<Class::PoliceSquad>();
   s.base.base.base.route = p::Route{};
   s.base.routes.resize(2);
-  s.base.f_70 = 77;
+  s.base.grade = 77;
   b.link(squad, "+0xBC", To{civ});
   b.link(squad, "+0x74", To{civ});
   World w = b.world();
@@ -83,7 +83,7 @@ TEST(PolicemanFromDetective, ASquadKeepsItsOrdersAndRaisesTheSerial) {
   const auto& r = *w.obj(id).data.get<Class::Policeman>();
   EXPECT_EQ(r.routes.size(), 2u);
   EXPECT_TRUE(r.base.base.route);
-  EXPECT_EQ(r.f_70, 77);
+  EXPECT_EQ(r.grade, 77);
   EXPECT_EQ(r.base.base.base.base.kind, 17);
   EXPECT_EQ(w.obj(id).owner, (Owner{police, "type11"}));
   std::vector<std::string_view> names;

@@ -162,11 +162,11 @@ TEST(AssignDetectives, PriorityBestMatchAndSecondPass) {
     std::array<std::uint8_t, 2> f70;
     std::size_t chosen;
   };
-  for (const Case c : {Case{"equal sums keep the earlier", 15, {9, 9}, 0}, Case{"room 15: f_70 decides", 15, {0, 128}, 1}}) {
+  for (const Case c : {Case{"equal sums keep the earlier", 15, {9, 9}, 0}, Case{"room 15: grade decides", 15, {0, 128}, 1}}) {
     Police f;
     const ObjId a = f.cop(10), b = f.cop(11);
-    f.b[a].data.get<Class::Policeman>()->f_70 = c.f70[0];
-    f.b[b].data.get<Class::Policeman>()->f_70 = c.f70[1];
+    f.b[a].data.get<Class::Policeman>()->grade = c.f70[0];
+    f.b[b].data.get<Class::Policeman>()->grade = c.f70[1];
     const ObjId event = f.b.add(Class::CrimeEvent, 20);
     const ObjId closed = f.b.add(Class::CrimeEvent, 21);
     const ObjId perp = f.b.add(Class::Civilian, 22);

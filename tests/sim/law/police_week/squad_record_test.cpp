@@ -16,8 +16,8 @@ using sim::world::Pos;
 
 formats::save::objects::person::Type11 policeman() {
   formats::save::objects::person::Type11 r;
-  r.f_70 = 9;
-  r.f_71 = r.f_72 = r.f_73 = 5;
+  r.grade = 9;
+  r.aim = r.dodge = r.weapon = 5;
   r.bits_90 = 3;
   r.base.bits_64 = {0xFF, 1, 2, 3, 4, 5, 0xFF, 0xFF, 8, 9, 10, 11};
   auto& a = r.base.base.base;
@@ -32,9 +32,9 @@ formats::save::objects::person::Type11 policeman() {
 TEST(DetectiveCopy, ResetsPayOrderFlagsKindAndAttitudes) {
   auto r = policeman();
   EXPECT_EQ(pw::detective_copy(r), 4u);
-  EXPECT_EQ(r.f_70, 9);
-  EXPECT_EQ(r.f_73, 5);
-  EXPECT_EQ(r.f_71 | r.f_72 | r.bits_90, 0);
+  EXPECT_EQ(r.grade, 9);
+  EXPECT_EQ(r.weapon, 5);
+  EXPECT_EQ(r.aim | r.dodge | r.bits_90, 0);
   EXPECT_EQ(r.base.bits_64, (std::array<std::uint8_t, 12>{1, 0, 6, 0, 0, 0, 7, 1, 0, 0, 1, 0}));
   const auto& a = r.base.base.base;
   EXPECT_EQ(a.bits_24.v[8], 0xF0);

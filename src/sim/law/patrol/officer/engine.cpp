@@ -176,9 +176,9 @@ combat::rules::DefenceWord defence_of(const world::World& w, ObjId t) {
   const std::uint8_t type = record_type(w, t);
   const auto& d = w.obj(t).data;
   if (type == 0x11)
-    if (const auto* r = d.part<rec::Type11>()) return combat::rules::defence_word(0, r->f_70, r->f_72);
+    if (const auto* r = d.part<rec::Type11>()) return combat::rules::defence_word(0, r->grade, r->dodge);
   if (type == 0x13)
-    if (const auto* r = d.part<rec::Type13>()) return combat::rules::defence_word(0, r->f_70, r->f_72);
+    if (const auto* r = d.part<rec::Type13>()) return combat::rules::defence_word(0, r->grade, r->dodge);
   if (type == 0x1C || type == 0x1D || type == 0x1F) {
     const auto* h = d.part<rec::Hood>();
     return combat::rules::defence_word(1, h ? h->skills[4] : 0);

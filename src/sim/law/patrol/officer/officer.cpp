@@ -39,15 +39,15 @@ const world::goals::Goal* first_walk(const world::goals::GoalList& goals) {
 
 std::uint8_t record_weapon(const world::World& w, world::object::ObjId id) {
   const auto& d = w.obj(id).data;
-  if (const auto* a = d.part<rec::Type11>()) return a->f_73;
-  if (const auto* b = d.part<rec::Type13>()) return b->f_73;
+  if (const auto* a = d.part<rec::Type11>()) return a->weapon;
+  if (const auto* b = d.part<rec::Type13>()) return b->weapon;
   return 0;
 }
 
 std::uint8_t record_aim(const world::World& w, world::object::ObjId id) {
   const auto& d = w.obj(id).data;
-  if (const auto* a = d.part<rec::Type11>()) return a->f_71;
-  if (const auto* b = d.part<rec::Type13>()) return b->f_71;
+  if (const auto* a = d.part<rec::Type11>()) return a->aim;
+  if (const auto* b = d.part<rec::Type13>()) return b->aim;
   return 0;
 }
 

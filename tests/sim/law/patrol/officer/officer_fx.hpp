@@ -59,8 +59,8 @@ struct Fx {
   ObjId officer(Class c, std::uint8_t type, std::int16_t x, std::int16_t y, std::uint8_t weapon = 1) {
     auto o = world_fx::person(c, x, y);
     o.data.entity()->kind = type;
-    if (auto* r = o.data.part<rec::Type11>()) r->f_73 = weapon;
-    if (auto* r = o.data.part<rec::Type13>()) r->f_73 = weapon;
+    if (auto* r = o.data.part<rec::Type11>()) r->weapon = weapon;
+    if (auto* r = o.data.part<rec::Type13>()) r->weapon = weapon;
     const ObjId id = w.add_object(c, o.data);
     w.tile_people.join(id, x, y);
     return id;
