@@ -65,7 +65,7 @@ struct City {
   }
   void store(std::uint32_t t, std::uint16_t liquor) {
     city::body::Kind6 b;
-    b.w_64[0] = liquor;
+    b.stocks[0] = liquor;
     b.building.bits_38_b = 0x100;
     put(t, 6).body = b;
     w.gang_slots[0].tiles.tiles_23c.push_back(pos(t));
@@ -80,7 +80,7 @@ struct City {
         line += base::cat(" t", t, "=", k->k2.w_62[3]);
         if (t == 0) line += base::cat(" shipped=", k->k2.w_62[6]);
       } else if (const auto* s = std::get_if<city::body::Kind6>(&body)) {
-        line += base::cat(" t", t, "=", s->w_64[0]);
+        line += base::cat(" t", t, "=", s->stocks[0]);
       }
     }
     for (std::size_t s : slots) line += base::cat(" s", s, "=", static_cast<std::int32_t>(w.gang_slots[0].stats[s]));

@@ -97,9 +97,9 @@ struct Kind2 {
   std::uint16_t w_5e = 0;
   std::uint8_t b_60 = 0;
   objects::Fixed<std::uint16_t, 7> w_62;
-  std::uint32_t v_70 = 0;
+  std::uint32_t works_cost = 0;  // what the works left cost, paid over their weeks
   TVN_FIELDS(Kind2, TVN_AS(b_54, business), TVN_AS(b_44, suspicion), w_46, v_48, v_4c, v_50, rec_56,
-             TVN_AS(b_5c, income_factor), TVN_AS(b_5d, trend), w_5e, b_60, w_62, v_70)
+             TVN_AS(b_5c, income_factor), TVN_AS(b_5d, trend), w_5e, b_60, w_62, TVN_AS(v_70, works_cost))
 };
 
 struct Kind3 {
@@ -114,10 +114,10 @@ struct Kind3 {
   std::uint8_t income_factor = 0;
   std::uint32_t cash = 0;
   objects::Fixed<std::uint16_t, 3> stocks;
-  std::uint32_t v_60 = 0;
+  std::uint32_t works_cost = 0;  // what the works left cost, paid over their weeks
   TVN_FIELDS(Kind3, TVN_AS(b_44, business), TVN_AS(w_4e, protection_fee), TVN_AS(w_54, fee_arrears),
              TVN_AS(b_50, trend), b_51, w_56, b_52, w_58, TVN_AS(b_4c, income_factor), TVN_AS(v_48, cash),
-             TVN_AS(w_64, stocks), v_60)
+             TVN_AS(w_64, stocks), TVN_AS(v_60, works_cost))
 };
 
 struct TileListItem {
@@ -182,10 +182,10 @@ struct Kind5 {
 };
 struct Kind6 {
   Building building;
-  objects::Fixed<std::uint16_t, 3> w_64;
-  std::uint32_t v_6c = 0;
+  objects::Fixed<std::uint16_t, 3> stocks;  // goods kinds 0, 1 and 2
+  std::uint32_t works_cost = 0;
   TileList items;
-  TVN_FIELDS(Kind6, building, w_64, v_6c, items)
+  TVN_FIELDS(Kind6, building, TVN_AS(w_64, stocks), TVN_AS(v_6c, works_cost), items)
 };
 struct Kind7 {
   Building building;

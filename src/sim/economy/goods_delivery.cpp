@@ -68,7 +68,7 @@ auto* stock_of(Body& body, std::uint8_t k) {
                            std::is_same_v<B, city::body::Kind9>)
           return &b.k3.stocks[k];
         else if constexpr (std::is_same_v<B, city::body::Kind6>)
-          return &b.w_64[k];
+          return &b.stocks[k];
         else
           return nullptr;
       },
@@ -501,7 +501,7 @@ std::uint16_t* export_stock(city::Tile& t, std::uint8_t k) {
                            std::is_same_v<B, city::body::Kind9>)
           return &body.k3.stocks[k];
         else if constexpr (std::is_same_v<B, city::body::Kind6>)
-          return &body.w_64[k];
+          return &body.stocks[k];
         else
           return nullptr;
       },

@@ -151,22 +151,22 @@ std::int32_t legal_stolen_space(const World& w, std::size_t block, std::size_t t
 
 std::int32_t store_liquor_space(const World& w, std::size_t block, std::size_t tile) {
   const auto* s = store_of(tile_at(w, block, tile));
-  return s ? store_cap(w) * 10 - up(s->w_64[0]) - up(s->w_64[1]) : 0;
+  return s ? store_cap(w) * 10 - up(s->stocks[0]) - up(s->stocks[1]) : 0;
 }
 
 std::int32_t store_cf_space(const World& w, std::size_t block, std::size_t tile) {
   const auto* s = store_of(tile_at(w, block, tile));
-  return s ? store_cap(w) - up(s->w_64[2]) : 0;
+  return s ? store_cap(w) - up(s->stocks[2]) : 0;
 }
 
 std::int32_t store_stolen(const World& w, std::size_t block, std::size_t tile) {
   const auto* s = store_of(tile_at(w, block, tile));
-  return s ? s->w_64[1] : 0;
+  return s ? s->stocks[1] : 0;
 }
 
 std::int32_t store_cf(const World& w, std::size_t block, std::size_t tile) {
   const auto* s = store_of(tile_at(w, block, tile));
-  return s ? s->w_64[2] : 0;
+  return s ? s->stocks[2] : 0;
 }
 
 std::int32_t k2_liquor(const World& w, std::size_t block, std::size_t tile) {
@@ -342,7 +342,7 @@ void deposit(World& w, std::size_t block, std::size_t tile, std::size_t g, std::
     put_units(legal_of(&marked(w, block, tile))->stocks[g]);
   } else {
     city::Tile& m = marked(w, block, tile);
-    if (auto* s = std::get_if<city::body::Kind6>(&m.body)) put_units(s->w_64[g]);
+    if (auto* s = std::get_if<city::body::Kind6>(&m.body)) put_units(s->stocks[g]);
   }
 }
 
@@ -583,7 +583,7 @@ struct Scaling {
 
 std::int32_t store_liquor(const World& w, std::size_t block, std::size_t tile) {
   const auto* s = store_of(tile_at(w, block, tile));
-  return s ? s->w_64[0] : 0;
+  return s ? s->stocks[0] : 0;
 }
 
 struct Recalc {
@@ -714,7 +714,7 @@ struct Recalc {
     match(stores(0), dst, stores, speakeasies, false, false, [&](std::size_t s, std::size_t d, std::int32_t n) {
       deliver(st[s], il[d], 0, n);
       auto& k = store_mut(st[s]);
-      k.w_64[0] = static_cast<std::uint16_t>(k.w_64[0] - 100 * n);
+      k.stocks[0] = static_cast<std::uint16_t>(k.stocks[0] - 100 * n);
       ledger_add(SPEAKEASY_SPACE, -n);
       ledger_add(STORE_LIQUOR, -n);
     });
@@ -774,7 +774,7 @@ struct Recalc {
     };
     match(stores(0), dst, stores, dests, again, again, [&](std::size_t s, std::size_t d, std::int32_t n) {
       auto& k = store_mut(st[s]);
-      k.w_64[2] = static_cast<std::uint16_t>(k.w_64[2] - n);
+      k.stocks[2] = static_cast<std::uint16_t>(k.stocks[2] - n);
       put_cf(d, n);
       ledger_add(CF_ROOM, -n);
       ledger_add(STORE_CF, -n);
@@ -803,7 +803,7 @@ struct Recalc {
       const bool whole = n == store_stolen(w, st[s]->first, st[s]->second);
       if (whole) legal_add(w, lg[d]->first, lg[d]->second, 1, n);
       auto& k = store_mut(st[s]);
-      k.w_64[1] = static_cast<std::uint16_t>(k.w_64[1] - n);
+      k.stocks[1] = static_cast<std::uint16_t>(k.stocks[1] - n);
       if (!whole) legal_add(w, lg[d]->first, lg[d]->second, 1, n);
       ledger_add(STOLEN_ROOM, -n);
       ledger_add(STORE_STOLEN, -n);

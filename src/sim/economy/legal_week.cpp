@@ -210,7 +210,7 @@ void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint3
   auto& b = *buildings::building_of(t.body);
   formats::save::objects::Fixed<std::uint16_t, 3>* stock = nullptr;
   if (auto* k3 = buildings::business_of(t.body)) stock = &k3->stocks;
-  else if (auto* k6 = std::get_if<city::body::Kind6>(&t.body)) stock = &k6->w_64;
+  else if (auto* k6 = std::get_if<city::body::Kind6>(&t.body)) stock = &k6->stocks;
   if (stock && !(b.bits_40_lo & WORKS_BEGUN)) {
     b.bits_40_lo |= WORKS_BEGUN;
     std::vector<std::string> notes;
@@ -229,8 +229,8 @@ void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint3
   const std::uint8_t c = b.works_weeks;
   if (!(b.bits_40_lo & WORKS_PAID)) return;
   std::uint32_t* cost = nullptr;
-  if (auto* k3 = buildings::business_of(t.body)) cost = &k3->v_60;
-  else if (auto* k6 = std::get_if<city::body::Kind6>(&t.body)) cost = &k6->v_6c;
+  if (auto* k3 = buildings::business_of(t.body)) cost = &k3->works_cost;
+  else if (auto* k6 = std::get_if<city::body::Kind6>(&t.body)) cost = &k6->works_cost;
   else if (auto* k7 = std::get_if<city::body::Kind7>(&t.body)) cost = &k7->v_44[2];
   const std::int32_t R = cost ? static_cast<std::int32_t>(*cost) : 0;
   const std::int32_t s = c == 0 ? 0 : R / c;

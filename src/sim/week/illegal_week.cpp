@@ -157,7 +157,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
     if (!business(w, block, tile)) return true;
     auto q = *business_of(tile_at(w, block, tile));
     if (q.building->bits_40_lo & PAYS_WEEKLY) {
-      std::int32_t share = static_cast<std::int32_t>(q.k2->v_70) / q.building->works_weeks;
+      std::int32_t share = static_cast<std::int32_t>(q.k2->works_cost) / q.building->works_weeks;
       if (gang)
         if (auto* g = w.obj_mut(*gang).data.get<Class::Gang>()) {
           auto& book = (q.building->bits_38_a & 7) == 4 ? g->f_508 : g->f_504;
@@ -167,7 +167,7 @@ bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, ec
         }
       auto r = *business_of(tile_mut(w, block, tile));
       r.building->works_weeks -= 1;
-      r.k2->v_70 -= static_cast<std::uint32_t>(share);
+      r.k2->works_cost -= static_cast<std::uint32_t>(share);
       if (r.building->works_weeks == 0) {
         economy::legal_week::redraw(w, block, tile);
         if (auto t = business_of(tile_mut(w, block, tile))) {

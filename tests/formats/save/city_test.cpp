@@ -138,7 +138,7 @@ TEST(Tile, FieldsInStoredOrder) {
   EXPECT_EQ(k.building.bits_38_c, 0x38C);
   EXPECT_EQ(k.k2.rec_56, (Rec6{1, 2, 3, 4}));
   EXPECT_EQ(k.k2.w_62[6], 0x68);
-  EXPECT_EQ(k.k2.v_70, 0x70u);
+  EXPECT_EQ(k.k2.works_cost, 0x70u);
   EXPECT_EQ(write_tile(*t, true), b.get());
 
   LeBytes k3;
@@ -151,7 +151,7 @@ TEST(Tile, FieldsInStoredOrder) {
   const auto& k9 = std::get<body::Kind9>(t9->body);
   EXPECT_EQ(k9.k3.w_58[3], 0x5B);
   EXPECT_EQ(k9.k3.cash, 0x48u);
-  EXPECT_EQ(k9.k3.v_60, 0x60u);
+  EXPECT_EQ(k9.k3.works_cost, 0x60u);
   EXPECT_EQ(k9.v_6c, 0x6C6Cu);
 }
 

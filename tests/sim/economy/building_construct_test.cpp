@@ -449,7 +449,7 @@ TEST(Finish, AnchorAndItsOwnParts) {
     for (std::uint32_t c : {6u, 7u, 8u}) {
       auto& t = sim::map::tile_controller::tile_mut(wd, BLOCK, c);
       city::body::Kind3 body;
-      body.k3.v_60 = 500;
+      body.k3.works_cost = 500;
       body.building.bits_40_lo = lo;
       body.building.bits_38_a = 2;
       t.body = body;
@@ -461,9 +461,9 @@ TEST(Finish, AnchorAndItsOwnParts) {
     bc::finish(wd, BLOCK, Cell{1, 1}, 44);
     const auto body = [&](std::uint32_t x) { return std::get<city::body::Kind3>(at(wd, x, 1).body); };
     EXPECT_EQ(body(1).building.works_weeks, 44);
-    EXPECT_EQ(body(1).k3.v_60, 0u);
-    EXPECT_EQ(body(2).k3.v_60, 0u);
-    EXPECT_EQ(body(3).k3.v_60, 500u);
+    EXPECT_EQ(body(1).k3.works_cost, 0u);
+    EXPECT_EQ(body(2).k3.works_cost, 0u);
+    EXPECT_EQ(body(3).k3.works_cost, 500u);
     EXPECT_EQ(body(1).building.bits_38_a, set_up ? 2 : 4);
     EXPECT_EQ(body(2).building.bits_40_lo, set_up ? 0x80 : 0xC0);
     EXPECT_EQ(at(wd, 2, 1).base.path_12, set_up ? 9 : 1);

@@ -28,8 +28,8 @@ struct Fx {
     w.gang_slots.resize(1);
     w.lists.rows[13] = {};
     city::body::Kind6 store;
-    store.w_64[0] = 6499;
-    store.w_64[1] = 50;
+    store.stocks[0] = 6499;
+    store.stocks[1] = 50;
     city_fx::tile(w, 1, 7).body = store;
     city::body::Kind2 k2;
     const std::array<std::uint16_t, 7> words = {0, 700, 800, 900, 1, 2, 3};
@@ -49,7 +49,7 @@ TEST(GoodsExport, WholeCratesGoToTheNearerPoint) {
   gd::export_good_on(loads, fx.w.rng, 1, 7, 0, notes);
   EXPECT_TRUE(notes.empty());
   EXPECT_EQ(fx.w.rng.drawn, 4u);  // two new trucks
-  EXPECT_EQ(std::get<city::body::Kind6>(fx.tile(1, 7).body).w_64[0], 99);
+  EXPECT_EQ(std::get<city::body::Kind6>(fx.tile(1, 7).body).stocks[0], 99);
   EXPECT_EQ(fx.w.game.city.blocks.generation(), gen + 2);
   const auto& d = fx.w.gang_slots[0].deliveries;
   ASSERT_EQ(d.size(), 2u);
@@ -118,7 +118,7 @@ TEST(GoodsExport, StockWordsNotesAndSmallStocks) {
   Fx none(30);
   gd::NewLoads l2{&none.w, 0, {}};
   gd::export_good_on(l2, none.w.rng, 1, 7, 0, notes);
-  EXPECT_EQ(std::get<city::body::Kind6>(none.tile(1, 7).body).w_64[0], 99);  // taken all the same
+  EXPECT_EQ(std::get<city::body::Kind6>(none.tile(1, 7).body).stocks[0], 99);  // taken all the same
 }
 
 TEST(GoodsExport, Flag54KeepsTheKindBits) {

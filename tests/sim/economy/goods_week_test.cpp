@@ -81,9 +81,9 @@ struct Fx {
   }
   void store(std::uint32_t t, std::uint16_t liquor, std::uint16_t stolen = 0, std::uint16_t cf = 0) {
     city::body::Kind6 b;
-    b.w_64[0] = liquor;
-    b.w_64[1] = stolen;
-    b.w_64[2] = cf;
+    b.stocks[0] = liquor;
+    b.stocks[1] = stolen;
+    b.stocks[2] = cf;
     b.building.bits_38_b = 0x100;
     tile(t).kind = 6;
     tile(t).body = b;
@@ -179,7 +179,7 @@ TEST(GoodsWeekStorage, WorkedExamples) {
     for (std::size_t i = 0; i < c.speakeasy_after.size(); ++i)
       EXPECT_EQ(fx.k2(static_cast<std::uint32_t>(i)).w_62[3], c.speakeasy_after[i]) << c.name << " " << i;
     if (c.store_cap != 0) {
-      EXPECT_EQ(fx.k6(10).w_64[0], (c.s17 == 10 ? 500 : 700) + c.store_after) << c.name;
+      EXPECT_EQ(fx.k6(10).stocks[0], (c.s17 == 10 ? 500 : 700) + c.store_after) << c.name;
     }
     EXPECT_EQ(fx.slot(8), c.s8_after) << c.name;
     EXPECT_EQ(fx.slot(17), c.s17_after) << c.name;
@@ -192,7 +192,7 @@ TEST(GoodsWeekStorage, NoSpeakeasyMovesNoLiquor) {
   fx.store(1, 0);
   fx.set_slot(8, 4);
   gl::goods_week_storage(fx.w, 0);
-  EXPECT_EQ(fx.k6(1).w_64[0], 0);
+  EXPECT_EQ(fx.k6(1).stocks[0], 0);
   EXPECT_EQ(fx.slot(8), 4);
 }
 
@@ -204,7 +204,7 @@ TEST(GoodsWeekStorage, StolenGoodsSkipIllegalBusinessesForTheStores) {
   fx.set_slot(9, 50);
   gl::goods_week_storage(fx.w, 0);
   EXPECT_EQ(fx.k2(0).w_62[4], 0);
-  EXPECT_EQ(fx.k6(1).w_64[1], 1000);  // the store's 10 crates
+  EXPECT_EQ(fx.k6(1).stocks[1], 1000);  // the store's 10 crates
   EXPECT_EQ(fx.slot(9), 40);
 }
 
@@ -241,7 +241,7 @@ TEST(GoodsWeekStorage, CounterfeitDemandInUnitsLeavesTheStoresToTakeIt) {
   gl::goods_week_storage(fx.w, 0);
   EXPECT_EQ(fx.k2(0).w_62[5], 400);
   EXPECT_EQ(fx.k3(1).stocks[2], 0);
-  EXPECT_EQ(fx.k6(2).w_64[2], 100);
+  EXPECT_EQ(fx.k6(2).stocks[2], 100);
   EXPECT_EQ(fx.slot(10), 6);
   EXPECT_EQ(fx.slot(19), 3);
 }
@@ -337,7 +337,7 @@ TEST(GoodsRecalc, StolenGoodsGoOnlyToLegalBusinesses) {
   fx.store(1, 0, 500);
   gl::recalc(fx.w, 0);
   EXPECT_EQ(fx.k2(0).w_62[4], 0);
-  EXPECT_EQ(fx.k6(1).w_64[1], 500);
+  EXPECT_EQ(fx.k6(1).stocks[1], 500);
   EXPECT_EQ(fx.slot(3), 500);
   EXPECT_EQ(fx.slot(4), 10000);
 
@@ -346,7 +346,7 @@ TEST(GoodsRecalc, StolenGoodsGoOnlyToLegalBusinesses) {
   const gl::LedgerRun run = gl::recalc(fx.w, 0);
   EXPECT_EQ(fx.k3(2).stocks[1], 1500);
   EXPECT_EQ(fx.k3(3).stocks[1], 1000);
-  EXPECT_EQ(fx.k6(1).w_64[1], 200);
+  EXPECT_EQ(fx.k6(1).stocks[1], 200);
   EXPECT_EQ(run.notes, (std::vector<std::string>{"goods: negative amount not moved"}));
 }
 
@@ -361,7 +361,7 @@ TEST(GoodsRecalc, CounterfeitFromStoresSkipsAnEntryThatIsNoDestination) {
   const gl::LedgerRun run = gl::recalc(fx.w, 0);
   EXPECT_EQ(run.notes, (std::vector<std::string>{"goods: counterfeit money with no destination skipped"}));
   EXPECT_EQ(fx.k3(2).stocks[2], 400);
-  EXPECT_EQ(fx.k6(3).w_64[2], 0);
+  EXPECT_EQ(fx.k6(3).stocks[2], 0);
   EXPECT_EQ(fx.k2(0).w_62[5], 0);
   EXPECT_EQ(fx.slot(7), 100);
 }

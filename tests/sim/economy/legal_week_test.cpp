@@ -88,7 +88,7 @@ World works_world(bool paid, std::uint8_t state) {
   b.works_weeks = 3;
   b.bits_38_a = state;
   b.bits_40_lo = paid ? 0x40 : 0;
-  std::get<city::body::Kind3>(sim::map::tile_controller::tile_mut(wd, 0, 0).body).k3.v_60 = 1000;
+  std::get<city::body::Kind3>(sim::map::tile_controller::tile_mut(wd, 0, 0).body).k3.works_cost = 1000;
   gang(wd, GANG1).cash = 5000;
   return wd;
 }
@@ -109,7 +109,7 @@ TEST(LegalWeek, WorksPayTheirCostInInstalmentsAndOpenTheBusiness) {
     }
     EXPECT_EQ(paid, (std::vector<std::uint32_t>{333, 666, 1000})) << +c.state;
     const auto& b = building(wd, 0, 0);
-    EXPECT_EQ(std::get<city::body::Kind3>(wd.game.city.blocks[0].tiles[0].body).k3.v_60, 0u);
+    EXPECT_EQ(std::get<city::body::Kind3>(wd.game.city.blocks[0].tiles[0].body).k3.works_cost, 0u);
     EXPECT_EQ(b.works_weeks, 0);
     EXPECT_EQ(b.bits_38_a, 0);
     EXPECT_EQ(b.bits_40_lo & 0x80, 0);

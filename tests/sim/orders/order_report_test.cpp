@@ -459,10 +459,10 @@ TEST(PremisesResults, SetUpByConstructionAnswer) {
     const auto& t = city_fx::tile(f.w, 6, 6);
     if (const auto* k2 = std::get_if<body::Kind2>(&t.body)) {
       EXPECT_EQ(std::tuple(k2->k2.rec_56.a, k2->k2.rec_56.b, k2->k2.rec_56.c, k2->k2.rec_56.d), std::tuple(7, 8, 9, 10));
-      EXPECT_EQ(k2->k2.v_70, 1234u);
+      EXPECT_EQ(k2->k2.works_cost, 1234u);
     }
-    if (const auto* k3 = std::get_if<body::Kind3>(&t.body); k3 && c.handed) { EXPECT_EQ(k3->k3.v_60, 1234u); }
-    if (const auto* k6 = std::get_if<body::Kind6>(&t.body)) { EXPECT_EQ(k6->v_6c, 1234u); }
+    if (const auto* k3 = std::get_if<body::Kind3>(&t.body); k3 && c.handed) { EXPECT_EQ(k3->k3.works_cost, 1234u); }
+    if (const auto* k6 = std::get_if<body::Kind6>(&t.body)) { EXPECT_EQ(k6->works_cost, 1234u); }
   }
   // A dead builder's order reports done without building.
   Premises f;

@@ -161,7 +161,7 @@ struct StoreFx : GuardFx {
   }
   std::uint16_t hq(std::size_t kind) { return std::get<city::body::Kind2>(city_fx::tile(w, 0, 0).body).k2.w_62[3 + kind]; }
   std::uint16_t store(std::uint32_t x, std::uint32_t y, std::size_t kind) {
-    return std::get<city::body::Kind6>(city_fx::tile(w, x, y).body).w_64[kind];
+    return std::get<city::body::Kind6>(city_fx::tile(w, x, y).body).stocks[kind];
   }
 };
 
@@ -194,7 +194,7 @@ TEST(GangStoreGoods, TheHeadquartersNeedsItsFlagsAndFullStoresTakeNothing) {
                                          {"stored", {1, 1, 1, 0, 1}, 5}}) {
     StoreFx fx(1, 0, c.flags);
     // A store of size 0 holding 9 crates has no room.
-    std::get<city::body::Kind6>(city_fx::tile(fx.w, 5, 0).body).w_64[1] = 900;
+    std::get<city::body::Kind6>(city_fx::tile(fx.w, 5, 0).body).stocks[1] = 900;
     EXPECT_EQ(gang_store_goods(fx.w, GANG, 1, 5), c.stored) << c.what;
     EXPECT_EQ(fx.store(5, 0, 1), 900) << c.what;
   }

@@ -105,7 +105,7 @@ TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
   Fx fx;
   fx.building().works_weeks = 3;
   fx.building().bits_40_lo = 0x40;
-  fx.k2().v_70 = 100;
+  fx.k2().works_cost = 100;
   fx.k2().business = 3;  // makes nothing
   fx.k2().w_62[3] = 5;
   fx.k2().w_62[5] = 7;
@@ -132,7 +132,7 @@ TEST(Kind2Week, SharesOf33And33And34ThenTheBuildingOpens) {
     total.payout_tiles += c.payout_tiles;
     total.takings_tiles += c.takings_tiles;
     EXPECT_EQ(fx.building().works_weeks, k.left);
-    EXPECT_EQ(fx.k2().v_70, k.amount);
+    EXPECT_EQ(fx.k2().works_cost, k.amount);
     EXPECT_EQ(fx.gang().f_504, k.booked);
     EXPECT_EQ(fx.gang().cash, k.cash);
     bool last = k.left == 0;
@@ -156,14 +156,14 @@ TEST(Kind2Week, WithoutWeeklyPaymentsTheTakingsAreStillCollectedOnce) {
   Fx fx;
   fx.building().works_weeks = 3;
   fx.building().bits_38_a = 4;
-  fx.k2().v_70 = 100;
+  fx.k2().works_cost = 100;
   fx.k2().w_62[4] = 9;
   for (int week = 0; week < 2; ++week) {
     auto c = fx.run();
     EXPECT_EQ(c.takings_tiles, week == 0 ? 1u : 0u);
   }
   EXPECT_EQ(fx.building().works_weeks, 3);
-  EXPECT_EQ(fx.k2().v_70, 100u);
+  EXPECT_EQ(fx.k2().works_cost, 100u);
   EXPECT_EQ(fx.w.gang_slots[0].stats[12], 9u);
   EXPECT_EQ(fx.gang().f_508, 0u);
 }
@@ -174,11 +174,11 @@ TEST(Kind2Week, TheSquadMembersGangIsPaidIntoTheSetUpBook) {
   fx.building().works_weeks = 2;
   fx.building().bits_40_lo = 0x40;
   fx.building().bits_38_a = 4;
-  fx.k2().v_70 = 0xFFFFFFF6;  // -10: the division is signed
+  fx.k2().works_cost = 0xFFFFFFF6;  // -10: the division is signed
   fx.run();
   EXPECT_EQ(fx.gang().f_508, 0xFFFFFFFBu);
   EXPECT_EQ(fx.gang().cash, 5u);
-  EXPECT_EQ(fx.k2().v_70, 0xFFFFFFFBu);
+  EXPECT_EQ(fx.k2().works_cost, 0xFFFFFFFBu);
 }
 
 TEST(Kind2Week, ASaleEndsTheRun) {

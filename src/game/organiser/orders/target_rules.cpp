@@ -108,7 +108,7 @@ struct Rules {
   bool export_body(std::int32_t x, std::int32_t y) const {
     const auto* t = body(x, y);
     const auto* k = t ? std::get_if<city::body::Kind6>(t) : nullptr;
-    return k && std::any_of(k->w_64.v.begin(), k->w_64.v.end(), [](std::uint16_t v) { return v != 0; });
+    return k && std::any_of(k->stocks.v.begin(), k->stocks.v.end(), [](std::uint16_t v) { return v != 0; });
   }
   // The Kind7 word, none for another body.
   std::optional<std::uint32_t> kind7_word(std::int32_t x, std::int32_t y) const {

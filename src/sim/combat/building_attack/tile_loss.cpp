@@ -113,20 +113,20 @@ void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
     if (auto* k3 = economy::buildings::business_of(at().body)) {
       const std::int64_t base = earned ? std::int64_t{*earned} * 6 / 5 : 0;
       const std::int64_t v = base * factor * sk * static_cast<std::int64_t>(rng.next() % 21 + 80) / 63000;
-      if (static_cast<std::int32_t>(k3->v_60) < v) k3->v_60 = static_cast<std::uint32_t>(v);
+      if (static_cast<std::int32_t>(k3->works_cost) < v) k3->works_cost = static_cast<std::uint32_t>(v);
     }
   } else if (k == 2 || k == 4) {
     const std::uint32_t factor = business(false);
     if (auto* k2 = kind2_part(at().body)) {
       const std::int64_t p = s.setup_price(w, x, y, 2, k2->business).value_or(0);
-      raise(kind2_part(at().body)->v_70, sk, factor, p, rng);
+      raise(kind2_part(at().body)->works_cost, sk, factor, p, rng);
     }
   } else if (k == 6) {
     const std::uint32_t factor = business(true);
     if (std::holds_alternative<city::body::Kind6>(at().body)) {
       const std::int64_t level = w.game.city.blocks[block].land_value >> 4;
       const std::int64_t p = (level * 2000 + 30000) / 15 * 3 / 4 + 1500;
-      raise(std::get<city::body::Kind6>(at().body).v_6c, sk, factor, p, rng);
+      raise(std::get<city::body::Kind6>(at().body).works_cost, sk, factor, p, rng);
     }
   } else if (k == 7) {
     if (!std::holds_alternative<city::body::Kind7>(at().body)) return;

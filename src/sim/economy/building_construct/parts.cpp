@@ -186,7 +186,7 @@ void finish(World& w, std::uint32_t block, Cell anchor, std::uint8_t kind_byte) 
     if (!body) continue;
     if (c == anchor_cell) body->building.works_weeks = kind_byte;
     else if (t.kind != city::tile_kind::LEGAL || t.a != anchor.first || t.b != anchor.second) continue;
-    body->k3.v_60 = 0;
+    body->k3.works_cost = 0;
     if (!(body->building.bits_40_lo & 0x80)) {
       t.base.path_12 = 1;
       body->building.bits_40_lo |= 0xC0;

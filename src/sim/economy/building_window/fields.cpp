@@ -43,10 +43,10 @@ std::int32_t value_at(const formats::save::economy::Table16& t, std::size_t row,
 
 // The works' remaining cost by body kind.
 std::int32_t works_cost(const city::TileBody& body) {
-  if (const auto* k3 = buildings::business_of(body)) return static_cast<std::int32_t>(k3->v_60);
-  if (const auto* k6 = std::get_if<city::body::Kind6>(&body)) return static_cast<std::int32_t>(k6->v_6c);
+  if (const auto* k3 = buildings::business_of(body)) return static_cast<std::int32_t>(k3->works_cost);
+  if (const auto* k6 = std::get_if<city::body::Kind6>(&body)) return static_cast<std::int32_t>(k6->works_cost);
   if (const auto* k7 = std::get_if<city::body::Kind7>(&body)) return static_cast<std::int32_t>(k7->v_44[2]);
-  if (const auto* k2 = illegal_record(body)) return static_cast<std::int32_t>(k2->v_70);
+  if (const auto* k2 = illegal_record(body)) return static_cast<std::int32_t>(k2->works_cost);
   return 0;
 }
 

@@ -673,7 +673,7 @@ std::int32_t gang_store_goods(world::World& w, ObjId gang, std::uint8_t kind, st
                                         : economy::goods_ledger::store_liquor_space(w, cell->first, cell->second);
     if (room <= 0) continue;
     const std::int32_t n = std::min(amount, room);
-    s->w_64[kind] = static_cast<std::uint16_t>(s->w_64[kind] + 100 * n);
+    s->stocks[kind] = static_cast<std::uint16_t>(s->stocks[kind] + 100 * n);
     amount -= n;
     stored += n;
   }

@@ -713,7 +713,7 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
         give(r.cell);
         set_runs(w, person, 1);
         if (auto* t = tile_mut(w, r.block, r.cell))
-          if (auto* k3 = std::get_if<body::Kind3>(&t->body)) k3->k3.v_60 = price;
+          if (auto* k3 = std::get_if<body::Kind3>(&t->body)) k3->k3.works_cost = price;
         legal_week::week_tile(w, r.block, r.cell, 0, tally);
         week::business_week_tile(w, r.block, r.cell);
       } else {
@@ -723,7 +723,7 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
         give(anchor);
         set_runs(w, person, 1);
         if (auto* t = tile_mut(w, r.block, r.cell))
-          if (auto* k3 = std::get_if<body::Kind3>(&t->body)) k3->k3.v_60 = price;
+          if (auto* k3 = std::get_if<body::Kind3>(&t->body)) k3->k3.works_cost = price;
         week::business_week_tile(w, r.block, anchor);
       }
       return 1;
@@ -732,7 +732,7 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
       if (has) list_add(w.gang_slots, has, gid, 6, map::tile_controller::list_pos(w, r.block, r.cell));
       set_runs(w, person, 1);
       if (auto* t = tile_mut(w, r.block, r.cell))
-        if (auto* k6 = std::get_if<body::Kind6>(&t->body)) k6->v_6c = price;
+        if (auto* k6 = std::get_if<body::Kind6>(&t->body)) k6->works_cost = price;
       legal_week::week_tile(w, r.block, r.cell, 0, tally);
       return 1;
     case 7:
@@ -750,7 +750,7 @@ std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool de
         if (auto* k2 = std::get_if<body::Kind2>(&t->body)) {
           const auto& q = head.pos_4a;
           k2->k2.rec_56 = {static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y), q.f_4, q.f_5};
-          k2->k2.v_70 = price;
+          k2->k2.works_cost = price;
         }
       week::illegal_week::Kind2WeekCounts counts;
       week::illegal_week::week_tile(w, r.block, r.cell, tally, counts);

@@ -40,7 +40,7 @@ struct VerbRules : ::testing::Test, targets_fx::City {
     link(12, 2, theirs, gang);
     build<city::body::Kind2>(11, 1, 2, 0x01).k2.business = 10;  // own still of type 10
     link(11, 1, mine, std::nullopt);
-    build<city::body::Kind6>(1, 6, 6, 0x11).w_64[0] = 4;  // own export depot
+    build<city::body::Kind6>(1, 6, 6, 0x11).stocks[0] = 4;  // own export depot
     link(1, 6, mine, std::nullopt);
     civ = person(Class::Civilian, 1, 1);
     witness(civ, 1);

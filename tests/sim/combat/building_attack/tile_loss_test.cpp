@@ -128,7 +128,7 @@ TEST(Slot84, LossRaisedByBody) {
     const std::int64_t v = 1200 * 6 * 32 * spread(r) / 63000;
     ba::tile_loss(fx.w, B, T, 3, 1, 2, false, 0, false, 0, doubles());
     const auto& k3 = std::get<city::body::Kind3>(fx.w.game.city.blocks[B].tiles[T].body).k3;
-    EXPECT_EQ(k3.v_60, v);
+    EXPECT_EQ(k3.works_cost, v);
     EXPECT_EQ(seen.controls, 1);
     EXPECT_EQ(seen.earning_for, (nw::Controller{1, 7, 9, false, 0}));
   }
@@ -136,12 +136,12 @@ TEST(Slot84, LossRaisedByBody) {
     Fx fx;
     auto& t = fx.set(2, city::body::Kind2{});
     std::get<city::body::Kind2>(t.body).k2.business = 6;
-    std::get<city::body::Kind2>(t.body).k2.v_70 = 7;
+    std::get<city::body::Kind2>(t.body).k2.works_cost = 7;
     GameRng r = fx.w.rng;
     (void)r.next();
     const std::int64_t v = std::int64_t{200} * 10 * 5000 * spread(r) / 63000;
     ba::tile_loss(fx.w, B, T, 2, 0, 1, true, 200, false, 0, doubles());
-    EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).k2.v_70, v);
+    EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).k2.works_cost, v);
     EXPECT_EQ(std::tuple(seen.x, seen.y, seen.price_kind, seen.subtype), std::tuple(7, 7, 2, 6));
   }
   {  // kind 6: the price from the block's level nibble (15: 4500), factor 1 for a smash
@@ -151,7 +151,7 @@ TEST(Slot84, LossRaisedByBody) {
     GameRng r = fx.w.rng;
     const std::int64_t v = std::int64_t{32} * 1 * 4500 * spread(r) / 63000;
     ba::tile_loss(fx.w, B, T, 6, 0, 3, false, 0, false, 0, doubles());
-    EXPECT_EQ(std::get<city::body::Kind6>(fx.w.game.city.blocks[B].tiles[T].body).v_6c, v);
+    EXPECT_EQ(std::get<city::body::Kind6>(fx.w.game.city.blocks[B].tiles[T].body).works_cost, v);
     EXPECT_EQ(seen.prices, 0);
   }
   {  // a loss already above the new value stays

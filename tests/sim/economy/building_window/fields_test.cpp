@@ -211,7 +211,7 @@ TEST(BuildingWindowFields, LegalBusinessWithItsControllerAndOwner) {
   body.k3.trend = 8;
   body.k3.protection_fee = 0xFFFE;  // -2
   body.k3.fee_arrears = 9;
-  body.k3.v_60 = 900;
+  body.k3.works_cost = 900;
   body.building.bits_38_a = 2;
   body.building.works_weeks = 4;
   t.body = body;
