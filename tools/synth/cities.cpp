@@ -415,7 +415,7 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
   p::Plan pl;
   auto& h = pl.head;
   h.order_id = serial;
-  h.f_06 = serial;
+  h.serial = serial;
   h.g_79d59c = static_cast<std::int16_t>(serial + 1);
   h.order_type = order;
   h.men = men;

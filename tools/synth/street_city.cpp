@@ -180,7 +180,7 @@ void seat_vehicles(fs::Save& s, std::uint32_t seed) {
 p::RouteHead route_head(std::uint16_t n) {
   p::RouteHead h;
   h.order_id = static_cast<std::int16_t>(n);
-  h.f_06 = static_cast<std::int16_t>(n);
+  h.serial = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.f_24 = 16;
   h.f_48 = 13;

@@ -59,7 +59,7 @@ person_rec::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type, con
   const std::uint16_t s = *run.route_counter;
   *run.route_counter = static_cast<std::uint16_t>(s + 1);
   person_rec::RouteHead h;
-  h.order_id = h.f_06 = static_cast<std::int16_t>(s);
+  h.order_id = h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.countdown = 0;
   h.pos_14 = pos ? pos->to_saved() : world::Pos{-1, -1, 48, 48}.to_saved();

@@ -59,7 +59,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
   auto& r = *w.obj_mut(lt).data.get<Class::Lieutenant>();
   std::vector<std::size_t> noted;
   for (std::size_t i = 0; i < r.plans_a.size(); ++i)
-    if (r.plans_a[i].head.f_06 == order.f_06) {
+    if (r.plans_a[i].head.serial == order.serial) {
       r.plans_a[i].head.value = order.value;
       noted.push_back(i);
     }

@@ -240,7 +240,7 @@ bool queue_order(world::World& w, ObjId gang, ObjId squad, RouteHead head, bool 
   auto* hb = hood_base(w, squad);
   if (!hb) return false;
   for (const rec::Route& r : hb->routes)
-    if (r.head.order_id == head.order_id && r.head.f_06 == head.f_06) return false;
+    if (r.head.order_id == head.order_id && r.head.serial == head.serial) return false;
   const std::size_t index = hb->routes.size();
   rec::Route route;
   route.head = std::move(head);
@@ -303,7 +303,7 @@ Started start_plans(world::World& w, ObjId lt) {
     if (e.head.countdown == 0) e.head.countdown = crime_value(w, e.head.order_type);
     auto& routes = hood_base(w, lt)->routes;
     if (std::any_of(routes.begin(), routes.end(), [&](const rec::Route& r) {
-          return r.head.order_id == e.head.order_id && r.head.f_06 == e.head.f_06;
+          return r.head.order_id == e.head.order_id && r.head.serial == e.head.serial;
         }))
       continue;
     const std::size_t index = routes.size();
@@ -400,7 +400,7 @@ RouteHead return_order(const world::World& w, ObjId lt, std::uint16_t& serial) {
   serial = static_cast<std::uint16_t>(s + 1);
   RouteHead h;
   h.order_id = static_cast<std::int16_t>(s);
-  h.f_06 = static_cast<std::int16_t>(s);
+  h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.countdown = 0;
   h.pos_14 = world::Pos::none().to_saved();
@@ -798,7 +798,7 @@ namespace {
 RouteHead week_head(std::uint8_t kind, std::uint16_t s, const formats::save::objects::Pos& target) {
   RouteHead h;
   h.order_id = static_cast<std::int16_t>(s);
-  h.f_06 = static_cast<std::int16_t>(s);
+  h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.pos_14 = target;
   h.pos_4a = world::Pos::none().to_saved();

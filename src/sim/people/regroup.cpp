@@ -185,7 +185,7 @@ bool regroup_home(world::World& w, ObjId group) {
 rec::RouteHead new_route_head(std::uint16_t c) {
   rec::RouteHead h;
   h.order_id = static_cast<std::int16_t>(c);
-  h.f_06 = static_cast<std::int16_t>(c);
+  h.serial = static_cast<std::int16_t>(c);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(c + 1));
   h.pos_14 = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};

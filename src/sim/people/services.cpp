@@ -44,7 +44,7 @@ p::RouteHead fresh_route_head(std::uint16_t n) {
   p::RouteHead h = blank;
   h.bits_0c = {0, 0};
   h.order_id = static_cast<std::int16_t>(n);
-  h.f_06 = static_cast<std::int16_t>(n);
+  h.serial = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.countdown = n == 0xFFFF ? 1 : 0;
   h.order_type = 0;

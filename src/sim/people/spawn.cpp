@@ -89,7 +89,7 @@ p::Route fresh_route(std::uint16_t& serial) {
   h.value = 0u;
   h.bits_0c = {0, 0};
   h.order_id = static_cast<std::int16_t>(b);
-  h.f_06 = static_cast<std::int16_t>(b);
+  h.serial = static_cast<std::int16_t>(b);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(b + 1));
   h.countdown = 0;
   h.pos_14 = empty_pos();

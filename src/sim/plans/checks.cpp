@@ -85,7 +85,7 @@ LayoutResult check_lieutenant_layout(world::World& w, ObjId gang, ObjId lt, std:
       formats::save::objects::person::Plan rec = records[from];
       rec.head.grid_28 = part.area;
       rec.head.pos_14 = part.target.to_saved();
-      rec.head.f_06 = static_cast<std::int16_t>(part.serial);
+      rec.head.serial = static_cast<std::int16_t>(part.serial);
       rec.head.men = part.men;
       rec.hours = static_cast<std::uint32_t>(part.hours);
       rec.travel = static_cast<std::uint32_t>(part.travel);

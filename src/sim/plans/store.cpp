@@ -152,13 +152,13 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   head.grid_28 = BitGrid{};
   head.grid_38 = BitGrid{};
   head.order_id = static_cast<std::int16_t>(s);
-  head.f_06 = static_cast<std::int16_t>(s);
+  head.serial = static_cast<std::int16_t>(s);
   head.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(s + 1));
   head.countdown = 0;
   head.f_12 = 0;
   if (card.serials) {
     head.order_id = static_cast<std::int16_t>(card.serials->first);
-    head.f_06 = static_cast<std::int16_t>(card.serials->second);
+    head.serial = static_cast<std::int16_t>(card.serials->second);
   } else {
     serial = static_cast<std::uint16_t>(s + 2);
   }

@@ -409,7 +409,7 @@ Order order_template(std::uint16_t& serial, std::uint8_t type, bool flag, const 
   serial = static_cast<std::uint16_t>(s + 1);
   Order h;
   world::order_flags::set(h, flag ? 416 : 32);
-  h.order_id = h.f_06 = static_cast<std::int16_t>(s);
+  h.order_id = h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.countdown = 0;
   h.pos_14 = at.value_or(world::Pos::none()).to_saved();

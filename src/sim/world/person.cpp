@@ -69,7 +69,7 @@ static_assert(std::is_standard_layout_v<RouteHead> && std::is_standard_layout_v<
 // so do the two positions at the end.
 constexpr std::size_t HEAD_PLAIN = offsetof(RouteHead, f_12) + sizeof(RouteHead::f_12);
 static_assert(offsetof(RouteHead, bits_0c) == 0 &&
-              sizeof(RouteHead::bits_0c) + sizeof(RouteHead::order_id) + sizeof(RouteHead::f_06) +
+              sizeof(RouteHead::bits_0c) + sizeof(RouteHead::order_id) + sizeof(RouteHead::serial) +
                       sizeof(RouteHead::g_79d59c) + sizeof(RouteHead::countdown) + sizeof(RouteHead::order_type) +
                       sizeof(RouteHead::men) + sizeof(RouteHead::value) + sizeof(RouteHead::f_24) +
                       sizeof(RouteHead::f_49) + sizeof(RouteHead::f_48) + sizeof(RouteHead::f_12) ==

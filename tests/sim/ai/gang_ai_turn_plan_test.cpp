@@ -114,7 +114,7 @@ TEST(Planning, BombsRetryOnlyWithASecondJob) {
   EXPECT_EQ(p.lt(lts[0]).stock_explosives, 2u);
   const auto& plans = p.lt(lts[0]).plans_b;  // the week's copies
   ASSERT_EQ(plans.size(), 2u);
-  EXPECT_NE(plans[0].head.f_06, plans[1].head.f_06);
+  EXPECT_NE(plans[0].head.serial, plans[1].head.serial);
   EXPECT_EQ(p.gang().stock_explosives, 10u);  // +5 once for the turn
 }
 
@@ -273,7 +273,7 @@ TEST(Planning, RecruitingByTheHoodCount) {
     for (const auto& rec : plans) {
       const auto first = static_cast<std::uint16_t>(rec.head.order_id - start);
       EXPECT_TRUE(first == 0 || first == 2 || first == 4) << first;
-      EXPECT_EQ(static_cast<std::uint16_t>(rec.head.f_06), static_cast<std::uint16_t>(rec.head.order_id + 1));
+      EXPECT_EQ(static_cast<std::uint16_t>(rec.head.serial), static_cast<std::uint16_t>(rec.head.order_id + 1));
     }
     EXPECT_GE(static_cast<std::uint16_t>(p.w.order_serial - start), 3 * 2 + 2);
     EXPECT_EQ(p.gang().tree.kind_flags[30], 0);

@@ -262,7 +262,7 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
                                      [&](const p::Plan& pl) { return pl.head.order_id == head.order_id; });
       ASSERT_NE(copy, r.plans_b.end());
       EXPECT_EQ(copy->started, 1u);  // started
-      EXPECT_EQ(copy->head.f_06, head.f_06);
+      EXPECT_EQ(copy->head.serial, head.serial);
       EXPECT_EQ(copy->head.order_type, head.order_type);
       EXPECT_EQ(copy->head.men, head.men);
       EXPECT_EQ(copy->head.pos_14, head.pos_14);
@@ -270,7 +270,7 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
     const auto& ret = routes[2].head;
     EXPECT_EQ(ret.order_type, 16);
     EXPECT_EQ(ret.order_id, static_cast<std::int16_t>(ret_serial));
-    EXPECT_EQ(ret.f_06, ret.order_id);
+    EXPECT_EQ(ret.serial, ret.order_id);
     EXPECT_EQ(ret.pos_14.x, hq.x);
     EXPECT_EQ(ret.pos_14.y, hq.y);
     ret_serial = static_cast<std::uint16_t>(ret_serial + 1 + 2 + 3);

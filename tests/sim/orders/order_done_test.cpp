@@ -12,7 +12,7 @@ using namespace squad_fx;
 person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t flags) {
   person::RouteHead h;
   h.order_type = type;
-  h.order_id = h.f_06 = serial;
+  h.order_id = h.serial = serial;
   h.value = 77;
   fl::set(h, flags);
   return h;
@@ -24,10 +24,10 @@ struct LtFx : Fx {
     auto& r = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     r.base.f_134 = 40;  // the lieutenant figure
     r.plans_a.resize(3);
-    r.plans_a[0].head.f_06 = 9;
+    r.plans_a[0].head.serial = 9;
     r.plans_a[0].plan_id = 1001;
-    r.plans_a[1].head.f_06 = 8;
-    r.plans_a[2].head.f_06 = 9;
+    r.plans_a[1].head.serial = 8;
+    r.plans_a[2].head.serial = 9;
     r.plans_a[2].plan_id = 1002;
     r.slots.resize(2);
     r.slots[0].hours[3] = 1001;

@@ -99,7 +99,7 @@ TEST(QueueOrder, SerialDeltasAndRefusals) {
   std::uint16_t serial = 65535;
   RouteHead h = head_of(1);
   h.order_id = 5;
-  h.f_06 = 6;
+  h.serial = 6;
   // Not taken: no serial.
   EXPECT_FALSE(queue_order(w, ids.gang, hood, head_of(4), false, std::nullopt, serial));
   EXPECT_EQ(serial, 65535);
@@ -128,7 +128,7 @@ TEST(ReturnOrder, TakesOneSerialAndAimsAtHome) {
   const RouteHead h = return_order(w, ids.lt_a, serial);
   EXPECT_EQ(serial, 0);
   EXPECT_EQ(h.order_id, -1);
-  EXPECT_EQ(h.f_06, -1);
+  EXPECT_EQ(h.serial, -1);
   EXPECT_EQ(h.g_79d59c, 0);
   EXPECT_EQ(h.order_type, 16);
   EXPECT_EQ(h.f_24, 16);
@@ -346,7 +346,7 @@ p::Plan plan_of(std::uint8_t kind, std::uint32_t id, bool active, std::uint8_t m
   plan.head = head_of(kind, 11, 12);
   plan.head.men = men;
   plan.head.order_id = static_cast<std::int16_t>(id);
-  plan.head.f_06 = static_cast<std::int16_t>(id);
+  plan.head.serial = static_cast<std::int16_t>(id);
   plan.head.bits_0c[0] = active ? 0x08 : 0;
   plan.plan_id = id;
   return plan;

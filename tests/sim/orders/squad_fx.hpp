@@ -116,7 +116,7 @@ inline goals::Goal marked_stand() {
 inline person::Route queued(std::uint8_t type, std::int16_t serial, std::vector<std::uint8_t> step_kinds) {
   person::Route r;
   r.head.order_type = type;
-  r.head.order_id = r.head.f_06 = serial;
+  r.head.order_id = r.head.serial = serial;
   for (std::uint8_t k : step_kinds) r.steps.push_back(sim::world::step_from_goal(goals::Goal::make(k)));
   return r;
 }

@@ -26,7 +26,7 @@ TEST(Services, OrderFlagsRoundTrip) {
 TEST(Services, FreshRouteHead) {
   auto h = fresh_route_head(7);
   EXPECT_EQ(h.order_id, 7);
-  EXPECT_EQ(h.f_06, 7);
+  EXPECT_EQ(h.serial, 7);
   EXPECT_EQ(h.g_79d59c, 8);
   EXPECT_EQ(h.countdown, 0);
   EXPECT_EQ(h.f_24, 16);

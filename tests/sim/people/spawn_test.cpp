@@ -143,7 +143,7 @@ TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
     EXPECT_EQ(made.base.base.base.sprite, inits[i].anim) << i;
     const auto& route = *made.base.route;
     EXPECT_EQ(route.head.order_id, 500 + static_cast<int>(i));
-    EXPECT_EQ(route.head.f_06, 500 + static_cast<int>(i));
+    EXPECT_EQ(route.head.serial, 500 + static_cast<int>(i));
     EXPECT_EQ(route.head.g_79d59c, 501 + static_cast<int>(i));
     EXPECT_EQ(route.head.f_49, 208);
     EXPECT_EQ(route.head.pos_14, (o::Pos{-1, -1, 48, 48}));

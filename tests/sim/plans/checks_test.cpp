@@ -298,7 +298,7 @@ TEST(LayoutCheck, ASplitWeekCopyIsReplacedByItsParts) {
     cells += gcount(c.head.grid_28);
   }
   EXPECT_EQ(cells, 12);
-  EXPECT_EQ(static_cast<std::uint16_t>(copies[1].head.f_06), static_cast<std::uint16_t>(serial + 3));
+  EXPECT_EQ(static_cast<std::uint16_t>(copies[1].head.serial), static_cast<std::uint16_t>(serial + 3));
   const std::string rival = "->" + std::to_string(s.ids.rival);
   EXPECT_EQ(plan_links(s.w, s.ids.lt_a), (StringList{"plans_a.head@0" + rival, "plans_b.head@0" + rival,
                                                      "plans_b.head@1" + rival}));

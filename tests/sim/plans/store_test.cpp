@@ -40,7 +40,7 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   EXPECT_EQ(t1f(fx.w, fx.ids.lt_b).g_79be28, 1u);
   const auto& rec = t1f(fx.w, fx.ids.lt_a).plans_a[0];
   EXPECT_EQ(rec.head.order_id, 500);
-  EXPECT_EQ(rec.head.f_06, 500);
+  EXPECT_EQ(rec.head.serial, 500);
   EXPECT_EQ(rec.head.g_79d59c, 501);
   EXPECT_EQ(rec.head.men, 1 + 25 % 3);  // the table's default men
   EXPECT_EQ(rec.head.value.v, 77u);

@@ -268,7 +268,7 @@ TEST(StreetOrder, BlankOrderAndKinds) {
     EXPECT_EQ(serial, static_cast<std::uint16_t>(k.serial + 1));
     EXPECT_EQ(sim::world::order_flags::get(h), k.flags);
     EXPECT_EQ(h.order_id, static_cast<std::int16_t>(k.serial));
-    EXPECT_EQ(h.f_06, static_cast<std::int16_t>(k.serial));
+    EXPECT_EQ(h.serial, static_cast<std::int16_t>(k.serial));
     EXPECT_EQ(h.g_79d59c, static_cast<std::int16_t>(k.serial + 1));
     EXPECT_EQ(h.countdown, 0);
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_14), k.at.value_or(sim::world::Pos::none()));

@@ -90,7 +90,7 @@ TEST(Person, HeadEqualityLooksAtEveryField) {
   p::RouteHead a;
   a.bits_0c = {1, 2};
   a.order_id = 3;
-  a.f_06 = 4;
+  a.serial = 4;
   a.g_79d59c = 5;
   a.countdown = 6;
   a.order_type = 7;
@@ -110,7 +110,7 @@ TEST(Person, HeadEqualityLooksAtEveryField) {
   } cases[] = {
       {"bits_0c", [](p::RouteHead& h) { h.bits_0c[1] ^= 1; }},
       {"order_id", [](p::RouteHead& h) { h.order_id = -3; }},
-      {"f_06", [](p::RouteHead& h) { h.f_06 ^= 0x100; }},
+      {"serial", [](p::RouteHead& h) { h.serial ^= 0x100; }},
       {"g_79d59c", [](p::RouteHead& h) { h.g_79d59c ^= 1; }},
       {"countdown", [](p::RouteHead& h) { h.countdown ^= 0x4000; }},
       {"order_type", [](p::RouteHead& h) { h.order_type ^= 1; }},

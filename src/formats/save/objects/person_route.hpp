@@ -16,7 +16,7 @@ namespace formats::save::objects::person {
 struct RouteHead {
   std::array<std::uint8_t, 2> bits_0c{};
   std::int16_t order_id = 0;
-  std::int16_t f_06 = 0;
+  std::int16_t serial = 0;  // the order's serial number
   std::int16_t g_79d59c = 0;
   std::int16_t countdown = 0;
   std::uint8_t order_type = 0;
@@ -30,7 +30,7 @@ struct RouteHead {
   BitGrid grid_38;
   Pos pos_14;
   Pos pos_4a;
-  TVN_FIELDS(RouteHead, bits_0c, TVN_AS(f_04, order_id), f_06, g_79d59c, TVN_AS(f_08, countdown),
+  TVN_FIELDS(RouteHead, bits_0c, TVN_AS(f_04, order_id), TVN_AS(f_06, serial), g_79d59c, TVN_AS(f_08, countdown),
              TVN_AS(f_10, order_type), TVN_AS(f_11, men), TVN_AS(f_20, value), f_24, f_49, f_48, f_12, grid_28, grid_38,
              pos_14, pos_4a)
 };

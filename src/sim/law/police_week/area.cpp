@@ -37,7 +37,7 @@ p::RouteHead area_route_head(const o::BitGrid& grid, std::uint16_t serial) {
   p::RouteHead h;
   h.grid_28 = grid;
   h.order_id = static_cast<std::int16_t>(serial);
-  h.f_06 = static_cast<std::int16_t>(serial);
+  h.serial = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   h.pos_14 = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};

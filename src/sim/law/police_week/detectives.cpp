@@ -400,7 +400,7 @@ std::uint8_t event_priority(std::uint32_t crime_type) { return crime_type < EVEN
 p::RouteHead template_order(std::uint16_t& serial) {
   p::RouteHead h;
   h.order_id = static_cast<std::int16_t>(serial);
-  h.f_06 = static_cast<std::int16_t>(serial);
+  h.serial = static_cast<std::int16_t>(serial);
   h.pos_14 = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
   h.f_24 = 16;

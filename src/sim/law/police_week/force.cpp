@@ -35,7 +35,7 @@ p::Route policeman_route(std::uint16_t& serial) {
   auto& h = r.head;
   h.value = 0u;
   h.bits_0c = {0, 0};
-  h.order_id = h.f_06 = static_cast<std::int16_t>(serial);
+  h.order_id = h.serial = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 1));
   h.countdown = 0;
   h.pos_14 = h.pos_4a = o::Pos{-1, -1, 48, 48};

@@ -41,7 +41,7 @@ p::RouteHead station_head(const world::World& w, std::uint16_t serial, const wor
   p::RouteHead h;
   h.bits_0c = {0x40, 0};
   h.order_id = static_cast<std::int16_t>(serial);
-  h.f_06 = static_cast<std::int16_t>(serial);
+  h.serial = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   if (w.tables.crime_types.size() > WAIT_ORDER)
     h.countdown = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[WAIT_ORDER].value1));

@@ -55,7 +55,7 @@ p::RouteHead renewed_head(const world::World& w, std::uint8_t kind, std::uint16_
   }
   if (kind == PATROL_KIND) h.pos_14 = {-1, -1, 48, 48};
   h.order_id = static_cast<std::int16_t>(serial);
-  h.f_06 = static_cast<std::int16_t>(serial);
+  h.serial = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = kind;

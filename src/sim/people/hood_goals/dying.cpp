@@ -89,7 +89,7 @@ world::goals::Goal dying_goal(Heading h) {
 formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const world::goals::Pos& pos_14) {
   formats::save::objects::person::RouteHead h;
   h.order_id = static_cast<std::int16_t>(n);
-  h.f_06 = static_cast<std::int16_t>(n);
+  h.serial = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.pos_14 = pos_14;
   h.pos_4a = {-1, -1, 48, 48};
