@@ -111,8 +111,8 @@ WageSnapshot WagesOnWorld::person(ObjId id) {
   if (const auto* q = w_.obj(id).data.get<Class::Gangster>(); q && w_.obj(id).cls == Class::Gangster) {
     s.squad = true;
     s.b_0 = q->b_0;
-    s.f_138 = static_cast<std::int32_t>(q->f_138);
-    s.f_13c = static_cast<std::int32_t>(q->f_13c);
+    s.takings_total = static_cast<std::int32_t>(q->takings_total);
+    s.skimmed = static_cast<std::int32_t>(q->skimmed);
   }
   return s;
 }
@@ -188,8 +188,8 @@ using Act = SkimAct;
 
 void squad_check(WagesWorld& world, ObjId squad, std::uint8_t temper) {
   const WageSnapshot s = world.person(squad);
-  if (!s.squad || (s.b_0 & 2) == 0 || s.f_138 == 0) return;
-  switch (skim_act(temper, skim_percent(s.f_13c, s.f_138))) {
+  if (!s.squad || (s.b_0 & 2) == 0 || s.takings_total == 0) return;
+  switch (skim_act(temper, skim_percent(s.skimmed, s.takings_total))) {
     case Act::NONE: return;
     case Act::SACK: world.remove(squad); return;
     case Act::KILL: world.kill(squad); return;
@@ -368,7 +368,7 @@ std::vector<std::uint32_t> run_businesses_world(World& w, std::uint32_t slot) {
     e.run.status = est.value;
     if (!est.found || w.obj(est.controller).cls != Class::Gangster) continue;
     if (auto* q = w.obj_mut(est.controller).data.get<Class::Gangster>())
-      q->f_138 = static_cast<std::uint32_t>(q->f_138 + static_cast<std::uint32_t>(est.value));
+      q->takings_total = static_cast<std::uint32_t>(q->takings_total + static_cast<std::uint32_t>(est.value));
   }
   std::vector<assets_goal::RunBusiness> a, b;
   for (const Entry& e : legal) a.push_back(e.run);

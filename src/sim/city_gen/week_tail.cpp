@@ -22,7 +22,7 @@ GangTakings gang_takings(const world::World& w, std::size_t slot) {
   if (const auto list = gang->child_list(world::link_names::GANGSTERS); !list.empty()) {
     t.first_gangster = list.front();
     if (const auto* o = w.objects.get(list.front()); o && o->cls == Class::Gangster)
-      if (const auto* g = o->data.get<Class::Gangster>()) t.takings = static_cast<std::int32_t>(g->f_134);
+      if (const auto* g = o->data.get<Class::Gangster>()) t.takings = static_cast<std::int32_t>(g->takings);
   }
   if (gang->cls == Class::Gang)
     if (const auto* g = gang->data.get<Class::Gang>()) t.illegal = static_cast<std::int32_t>(g->illegal_income);

@@ -171,7 +171,7 @@ std::vector<Row> rows(const World& w, std::uint32_t slot) {
       const auto& o = w.obj(ci.id);
       if (hood_class(o.cls))
         if (const auto* h = o.data.part<rec::HoodBase>()) r.wages = h->wage_paid;
-      if (const auto* squad = o.data.get<Class::Gangster>()) r.manager_cost = static_cast<std::int32_t>(squad->f_13c);
+      if (const auto* squad = o.data.get<Class::Gangster>()) r.manager_cost = static_cast<std::int32_t>(squad->skimmed);
     }
     r.x = static_cast<std::int16_t>((link.block % W) * 5 + link.tile % 5);
     r.y = static_cast<std::int16_t>((link.block / W) * 5 + link.tile / 5);

@@ -211,14 +211,14 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   const std::uint32_t k = hood.flags & 3;
   const auto* ca = w.obj(c).data.actor();
   auto& g = *w.obj_mut(c).data.part<rec::Type1C>();
-  const auto amount = static_cast<std::int32_t>(g.f_134);
+  const auto amount = static_cast<std::int32_t>(g.takings);
   const auto skim = people::hoods::gangster_takings(ca->hostility[k], ca->fear[k], static_cast<std::int16_t>(hood.wage_paid),
                                                     static_cast<std::int16_t>(hood.wage_demanded), amount,
-                                                    static_cast<std::int32_t>(g.f_13c), fix_g8)
+                                                    static_cast<std::int32_t>(g.skimmed), fix_g8)
                         .skim;
-  g.f_138 = static_cast<std::uint32_t>(amount);
-  g.f_13c = static_cast<std::uint32_t>(skim);
-  g.f_134 = 0;
+  g.takings_total = static_cast<std::uint32_t>(amount);
+  g.skimmed = static_cast<std::uint32_t>(skim);
+  g.takings = 0;
   r.add(F::POSTED_TAKINGS, 1);
   const std::uint32_t t = static_cast<std::uint32_t>(amount) - static_cast<std::uint32_t>(skim);
   r.add(F::BOOKED, t);
@@ -248,21 +248,21 @@ void lieutenant_booking(world::World& w, std::uint32_t slot, ObjId l, bool fresh
   auto& lt = *w.obj_mut(l).data.get<Class::Lieutenant>();
   auto& c = lt.base;
   const auto a_ = static_cast<std::int32_t>(lt.legal_takings), b_ = static_cast<std::int32_t>(lt.illegal_takings);
-  const std::uint32_t week = lt.legal_takings + lt.illegal_takings + c.f_134;
-  c.f_138 = fresh ? week : c.f_138 + week;
+  const std::uint32_t week = lt.legal_takings + lt.illegal_takings + c.takings;
+  c.takings_total = fresh ? week : c.takings_total + week;
   std::int32_t s1 = 0, s2 = 0;
   if (skims) {
     const std::int64_t o = d / 2 + 128;
     s1 = static_cast<std::int32_t>(static_cast<std::int32_t>(static_cast<std::int64_t>(a_) * o) >> 8);
     s2 = static_cast<std::int32_t>(static_cast<std::int32_t>(static_cast<std::int64_t>(b_) * o) >> 8);
-    c.f_13c += static_cast<std::uint32_t>(s1) + static_cast<std::uint32_t>(s2);
+    c.skimmed += static_cast<std::uint32_t>(s1) + static_cast<std::uint32_t>(s2);
   }
   lt.legal_takings = 0;
   lt.illegal_takings = 0;
-  c.f_134 = 0;
+  c.takings = 0;
   const std::uint32_t legal = static_cast<std::uint32_t>(a_) - static_cast<std::uint32_t>(s1);
   const std::uint32_t illegal = static_cast<std::uint32_t>(b_) - static_cast<std::uint32_t>(s2);
-  const std::uint32_t booked = c.f_138 - c.f_13c;
+  const std::uint32_t booked = c.takings_total - c.skimmed;
   r.add(F::LEGAL, legal);
   r.add(F::ILLEGAL, illegal);
   auto& gang = slot_gang(w, slot);

@@ -37,12 +37,12 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
     std::uint32_t amount = 0;
     const Class pc = w.obj(person).cls;
     if (pc == Class::Gangster || pc == Class::Lieutenant)
-      if (auto* c = w.obj_mut(person).data.part<person_rec::Type1C>()) amount = std::exchange(c->f_134, 0);
+      if (auto* c = w.obj_mut(person).data.part<person_rec::Type1C>()) amount = std::exchange(c->takings, 0);
     std::uint32_t figure = 0;
     if (lt_is_t1f) {
       auto* r = w.obj_mut(lt).data.get<Class::Lieutenant>();
       r->illegal_takings += amount;
-      figure = r->base.f_134;
+      figure = r->base.takings;
     }
     if (const auto gang = os::linked(w, lt, world::link_names::GANG)) {
       for (std::size_t s = 0; s < w.gang_slots.size() && s < w.gang_takings.size(); ++s) {

@@ -15,9 +15,9 @@ p::Type1C gangster_from_lieutenant(const p::Type1F& lt, bool mid_step, std::uint
     entity.action = 0;
     person.anim = anim;
   }
-  out.f_134 = squad.f_134;
-  out.f_138 = squad.f_138;
-  out.f_13c = squad.f_13c;
+  out.takings = squad.takings;
+  out.takings_total = squad.takings_total;
+  out.skimmed = squad.skimmed;
   out.routes = squad.routes;
   out.b_0 = static_cast<std::uint8_t>(squad.b_0 & 0x0D);
   return out;

@@ -420,7 +420,7 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
   mark(w, "  plan drops");
 
   if (gone(w, l)) {
-    if (auto* lt = lieutenant(w, l)) lt->base.f_134 = 0;
+    if (auto* lt = lieutenant(w, l)) lt->base.takings = 0;
     gangs::roster::release_squad(w, g, l);
     r.add(F::LIEUTENANTS_RETIRED, 1);
     gangs::actions::retire(w, l);
@@ -429,7 +429,7 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
   if (held(w, l)) {
     gangs::roster::release_squad(w, g, l);
     gangs::takings::gangster_week(w, s, l, g8, gw6, r);
-    if (auto* lt = lieutenant(w, l)) lt->base.f_134 = 0;
+    if (auto* lt = lieutenant(w, l)) lt->base.takings = 0;
     if (const auto n = gangs::roster::convert_to_hood(w, l)) {
       drop(w, *n, {world::link_names::AT_BC, world::link_names::AT_C0});
       gangs::actions::attach(w, *n, g, world::link_names::HOODS_B);

@@ -118,7 +118,7 @@ void credit(world::World& w, std::optional<world::object::ObjId> owner, std::int
     gang->cash += add;
     core::money_trace::book(gang->gang_index, legal ? "legal businesses' profit" : "illegal businesses' profit", amount);
   } else if (auto* squad = o.cls == Class::Gangster ? o.data.get<Class::Gangster>() : nullptr) {
-    squad->f_134 += add;
+    squad->takings += add;
   }
 }
 

@@ -132,8 +132,8 @@ TEST(GangWages, SkimmingActs) {
     auto s = wage(0, 0);
     s.squad = true;
     s.b_0 = 3;
-    s.f_138 = 200;
-    s.f_13c = static_cast<std::int32_t>(r.kept);
+    s.takings_total = 200;
+    s.skimmed = static_cast<std::int32_t>(r.kept);
     s.home_x = 12;
     s.home_y = 3;
     f.people[5] = s;
@@ -161,8 +161,8 @@ TEST(GangWages, LettingOffHandsTheBuildingOnOnlyWhenHeld) {
     auto s = wage(0, 0);
     s.squad = true;
     s.b_0 = 3;
-    s.f_138 = 200;
-    s.f_13c = 50;
+    s.takings_total = 200;
+    s.skimmed = 50;
     s.home_x = 12;
     s.home_y = 3;
     f.people[5] = s;
@@ -179,7 +179,7 @@ TEST(GangWages, LettingOffHandsTheBuildingOnOnlyWhenHeld) {
     auto s = wage(0, 10);
     s.squad = true;
     s.b_0 = bits;
-    s.f_138 = takings;
+    s.takings_total = takings;
     f.money = 100;
     f.people[5] = s;
     as::wages(f);
@@ -267,8 +267,8 @@ TEST(GangWages, OnTheWorld) {
   sq.base.base.base.base.base.spot_x = 12;
   sq.base.base.base.base.base.spot_y = 7;
   sq.b_0 = 3;
-  sq.f_138 = 200;
-  sq.f_13c = 50;
+  sq.takings_total = 200;
+  sq.skimmed = 50;
   const ObjId squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
   plans_fx::tile(f.w, 12, 7).base.b_7 = 5;
   sim::world::TileLink link;
@@ -334,7 +334,7 @@ struct Biz {
     sq.base = plans_fx::hood_at(970, 7, 7);
     sq.base.skills[3] = 40;
     sq.base.skills[9] = 23;
-    sq.f_138 = 1000;
+    sq.takings_total = 1000;
     sq.b_0 = 3;
     squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
     f.w.reindex();
@@ -354,12 +354,12 @@ TEST(BusinessRun, ProfitEstimate) {
   // P = -40 x table[2 + 4] = -520; -520 x 63 / 6300 = -5 (toward zero).
   Biz b;
   EXPECT_EQ(as::illegal_profit_estimate(b.f.w, b.block(), 12), (as::Estimate{-5, true, b.squad}));
-  // Closing a running losing business: f_138 lowered, the word cut, the
+  // Closing a running losing business: takings_total lowered, the word cut, the
   // squad's bit 1 cleared, the tile left without a controller (no employer).
   const auto rng = b.f.w.rng.state;
   EXPECT_TRUE(as::run_businesses_world(b.f.w, 0).empty());
   EXPECT_EQ(b.f.w.rng.state, rng);  // no draws
-  EXPECT_EQ(b.sq().f_138, 995u);
+  EXPECT_EQ(b.sq().takings_total, 995u);
   EXPECT_EQ(b.word(), 0x0000);
   EXPECT_EQ(b.sq().b_0, 2);
   EXPECT_FALSE(b.f.w.tile_links.find(b.block(), 12)->controller.to().has_value());
@@ -383,7 +383,7 @@ TEST(BusinessRun, ProfitEstimate) {
   Biz t(10);
   t.f.w.gang_slots[0].tiles.tiles_1fc = {{7, 7}, {7, 7}, {40, 7}};
   EXPECT_TRUE(as::run_businesses_world(t.f.w, 0).empty());
-  EXPECT_EQ(t.sq().f_138, 1000u);
+  EXPECT_EQ(t.sq().takings_total, 1000u);
   EXPECT_EQ(t.word(), 0x1100);
 }
 

@@ -116,7 +116,7 @@ sim::world::World takings_world() {
   w.objects.at_mut(0).children = {{"other", {4}}, {"t1c", {3, 4}}};
   w.objects.at_mut(1).children = {{"t1c", {4}}};
   w.objects.at_mut(2).children = {{"t1c", {3}}};
-  w.objects.at_mut(3).data.get<Class::Gangster>()->f_134 = 250;
+  w.objects.at_mut(3).data.get<Class::Gangster>()->takings = 250;
   w.objects.at_mut(0).data.get<Class::Gang>()->illegal_income = 40;
   w.objects.at_mut(1).data.get<Class::Gang>()->illegal_income = 7;
   return w;

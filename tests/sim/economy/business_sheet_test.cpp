@@ -47,7 +47,7 @@ TEST(BusinessSheet, RowsOfTheGangItsManagerAndItsProtection) {
   wd.gang_slots[1].gang = 1;
   p::Type1C squad;
   squad.base.base.wage_paid = 50;
-  squad.f_13c = 7;
+  squad.skimmed = 7;
   const ObjId manager = wd.add_object(Class::Gangster, w::object::ObjData(squad), w::object::Owner{0, "t1c"});
   wd.obj_mut(manager).links.push_back(w::object::Link{"+0x74", {}, w::object::To{0}});
   const ObjId owner = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));

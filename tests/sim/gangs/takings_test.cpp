@@ -163,8 +163,8 @@ TEST(GangsterWeek, PostsAndSkims) {
     a.hostility[0] = c.hostility;
     auto& g = *w.obj_mut(GANGSTER).data.get<Class::Gangster>();
     g.b_0 = 0x1D;  // posted, bits 2 to 4 set
-    g.f_134 = 1000;
-    g.f_13c = 30;
+    g.takings = 1000;
+    g.skimmed = 30;
     w.obj_mut(GANGSTER).links.push_back(Link{"+0xC0", {0, 0, 0}, To{GANGSTER}});
     w.obj_mut(GANGSTER).links.push_back(Link{"+0x154", {0, 0, 0}, To{LED}});
     Record r;
@@ -175,8 +175,8 @@ TEST(GangsterWeek, PostsAndSkims) {
     EXPECT_EQ(w.obj(GANGSTER).data.actor()->bits_24b, 0);
     EXPECT_EQ(r[Record::POSTS_LOST], c.kept ? 0u : 1u);
     EXPECT_EQ(r[Record::POSTED_TAKINGS], c.kept ? 1u : 0u);
-    EXPECT_EQ(after.f_13c, c.skim);
-    EXPECT_EQ(after.f_134, c.kept ? 0u : 1000u);
+    EXPECT_EQ(after.skimmed, c.skim);
+    EXPECT_EQ(after.takings, c.kept ? 0u : 1000u);
     const auto& gang = *w.obj(GANG).data.get<Class::Gang>();
     EXPECT_EQ(gang.cash, c.cash);
     EXPECT_EQ(gang.legal_income, c.legal);
@@ -226,19 +226,19 @@ TEST(LieutenantBooking, FreshOrAccumulated) {
     auto& lt = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     lt.legal_takings = 100;
     lt.illegal_takings = 200;
-    lt.base.f_134 = 50;
-    lt.base.f_138 = 1000;
+    lt.base.takings = 50;
+    lt.base.takings_total = 1000;
     Record r;
     takings::lieutenant_booking(w, 0, LT, fresh, true, r);
     const auto& after = *w.obj(LT).data.get<Class::Lieutenant>();
     // Skims (100 * 178) >> 8 = 69 and (200 * 178) >> 8 = 139.
-    EXPECT_EQ(after.base.f_138, fresh ? 350u : 1350u);
-    EXPECT_EQ(after.base.f_13c, 208u);
-    EXPECT_EQ(after.legal_takings + after.illegal_takings + after.base.f_134, 0u);
+    EXPECT_EQ(after.base.takings_total, fresh ? 350u : 1350u);
+    EXPECT_EQ(after.base.skimmed, 208u);
+    EXPECT_EQ(after.legal_takings + after.illegal_takings + after.base.takings, 0u);
     const auto& gang = *w.obj(GANG).data.get<Class::Gang>();
     EXPECT_EQ(gang.legal_income, 31u);
     EXPECT_EQ(gang.illegal_income, 61u);
-    EXPECT_EQ(gang.cash, after.base.f_138 - 208u);
+    EXPECT_EQ(gang.cash, after.base.takings_total - 208u);
     EXPECT_EQ(r[Record::BOOKED], gang.cash);
     EXPECT_EQ(r[Record::LIEUTENANT_BOOKINGS], 1u);
   }

@@ -78,7 +78,7 @@ struct Biz : Walk {
     w.obj_mut(owner).data.actor()->fear[g] = f;
   }
   void skill(ObjId id, std::uint8_t v) { w.obj_mut(id).data.part<person::Hood>()->skills[6] = v; }
-  std::uint32_t takings() { return w.obj(LEADER).data.part<person::Type1C>()->f_134; }
+  std::uint32_t takings() { return w.obj(LEADER).data.part<person::Type1C>()->takings; }
   void act_time(std::uint8_t type, std::int32_t d) {
     if (w.tables.crime_types.size() <= type) w.tables.crime_types.resize(type + 1u);
     w.tables.crime_types[type].value1 = d;

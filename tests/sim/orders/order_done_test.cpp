@@ -22,7 +22,7 @@ struct LtFx : Fx {
   LtFx() {
     w.obj_mut(LT).links.push_back(world_fx::link("+0x74", To{GANG}));
     auto& r = *w.obj_mut(LT).data.get<Class::Lieutenant>();
-    r.base.f_134 = 40;  // the lieutenant figure
+    r.base.takings = 40;  // the lieutenant figure
     r.plans_a.resize(3);
     r.plans_a[0].head.serial = 9;
     r.plans_a[0].plan_id = 1001;
@@ -36,7 +36,7 @@ struct LtFx : Fx {
     r.slots[1].state = 5;
     w.obj_mut(LT).links.push_back(world_fx::link("slots.+0", To{2}, {0, 0, 0}));
     w.obj_mut(LT).links.push_back(world_fx::link("slots.+0", To{GANG}, {1, 0, 0}));
-    w.obj_mut(LEADER).data.part<person::Type1C>()->f_134 = 300;
+    w.obj_mut(LEADER).data.part<person::Type1C>()->takings = 300;
   }
   const person::Type1F& lt() { return *w.obj(LT).data.get<Class::Lieutenant>(); }
 };
@@ -45,7 +45,7 @@ TEST(OrderDone, TakingsMoveToTheLieutenantAndTheGangBySwitch) {
   for (std::uint8_t sw : {0, 1}) {
     LtFx fx;
     order_done_world_with(fx.w, LEADER, LT, order(18, 9, 0), sw);
-    EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->f_134, 0u);
+    EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->takings, 0u);
     EXPECT_EQ(fx.lt().illegal_takings, 300u);
     EXPECT_EQ(fx.w.gang_takings[1][0], sw ? 300 : 40);
     EXPECT_EQ(fx.w.gang_takings[1][1], 0);
@@ -65,7 +65,7 @@ TEST(OrderDone, TakingsMoveToTheLieutenantAndTheGangBySwitch) {
   EXPECT_EQ(raid.w.gang_takings[1][1], 300);
   LtFx other;
   order_done_world_with(other.w, LEADER, LT, order(0, 9, 0), 1);
-  EXPECT_EQ(other.w.obj(LEADER).data.part<person::Type1C>()->f_134, 300u);
+  EXPECT_EQ(other.w.obj(LEADER).data.part<person::Type1C>()->takings, 300u);
 }
 
 TEST(OrderDone, PlannedOrdersWriteTheirPlansAndFreeTheirSlots) {

@@ -105,14 +105,14 @@ TEST(OrderReports, PlansByFlagsCountersAndType) {
 TEST(OrderReports, RaidMoneyGoesToTheLieutenantAndTheGang) {
   Reports f;
   // A squad leader's takings go to his lieutenant; a lieutenant keeps his own.
-  f.w.obj_mut(LEADER).data.part<person::Type1C>()->f_134 = 300;
-  f.w.obj_mut(LT).data.part<person::Type1C>()->f_134 = 20;
+  f.w.obj_mut(LEADER).data.part<person::Type1C>()->takings = 300;
+  f.w.obj_mut(LT).data.part<person::Type1C>()->takings = 20;
   f.w.obj_mut(LT).data.get<Class::Lieutenant>()->illegal_takings = 5;
   raid_money(f.w, f.load(LEADER));
   move_money(f.w, f.load(LT), 0);
   move_money(f.w, f.load(1), 0);  // a hood: nothing
-  EXPECT_EQ(f.w.obj(LEADER).data.part<person::Type1C>()->f_134, 0u);
-  EXPECT_EQ(f.w.obj(LT).data.part<person::Type1C>()->f_134, 0u);
+  EXPECT_EQ(f.w.obj(LEADER).data.part<person::Type1C>()->takings, 0u);
+  EXPECT_EQ(f.w.obj(LT).data.part<person::Type1C>()->takings, 0u);
   EXPECT_EQ(f.w.obj(LT).data.get<Class::Lieutenant>()->illegal_takings, 325u);
   EXPECT_EQ(f.w.gang_takings[1][1], 300);
   EXPECT_EQ(f.w.gang_takings[1][0], 20);

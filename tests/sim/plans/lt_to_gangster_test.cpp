@@ -14,9 +14,9 @@ p::Type1F lieutenant(std::uint8_t f_11, bool with_route) {
   person.base.base.action = f_11;
   person.anim = 9;
   if (with_route) person.route.emplace();
-  lt.base.f_134 = 1;
-  lt.base.f_138 = 2;
-  lt.base.f_13c = 3;
+  lt.base.takings = 1;
+  lt.base.takings_total = 2;
+  lt.base.skimmed = 3;
   lt.base.b_0 = 0xFF;
   lt.base.routes.resize(2);
   lt.base.hoods.resize(3);
@@ -49,9 +49,9 @@ TEST(LtToGangster, TheSquadRecordFromHis) {
     EXPECT_EQ(person.anim, c.want_anim);
     EXPECT_EQ(person.route.has_value(), c.route);
     EXPECT_EQ(g.b_0, 0x0D);
-    EXPECT_EQ(g.f_134, 1u);
-    EXPECT_EQ(g.f_138, 2u);
-    EXPECT_EQ(g.f_13c, 3u);
+    EXPECT_EQ(g.takings, 1u);
+    EXPECT_EQ(g.takings_total, 2u);
+    EXPECT_EQ(g.skimmed, 3u);
     EXPECT_EQ(g.routes.size(), 2u);
     EXPECT_TRUE(g.hoods.empty());
     EXPECT_EQ(g.garage, p::Type1C{}.garage);

@@ -115,7 +115,7 @@ TEST(BusinessWeek, LegalTiles) {
     EXPECT_EQ(k3.trend, c.trend) << c.what;
     // Never stored negative; a squad's balance is kept.
     EXPECT_EQ(k3.cash, c.kind == 1 ? 0u : static_cast<std::uint32_t>(std::max<int>(c.net, 0))) << c.what;
-    EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, c.takings) << c.what;
+    EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->takings, c.takings) << c.what;
     if (c.countdown_after == 8) { EXPECT_EQ(legal(w).building.bits_28 & 0x10, 0x10) << c.what; }
   }
 }
@@ -170,7 +170,7 @@ TEST(BusinessWeek, IllegalTiles) {
     EXPECT_EQ(illegal(w).k2.w_62[1], static_cast<std::uint16_t>(c.income)) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(illegal(w).k2.w_46), c.net) << c.what;
     EXPECT_EQ(illegal(w).k2.w_62[3], c.stock_after) << c.what;
-    EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, c.takings) << c.what;
+    EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->takings, c.takings) << c.what;
     EXPECT_EQ(illegal(w).k2.trend, c.net > 0 ? 1 : 0) << c.what;
   }
 }

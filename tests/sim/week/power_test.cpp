@@ -281,7 +281,7 @@ TEST(BusinessShare, CreditGoesToGangsAndSquads) {
   EXPECT_EQ(g.legal_income, 100u);
   EXPECT_EQ(static_cast<std::int32_t>(g.illegal_income), -30);
   EXPECT_EQ(g.cash, 70u);
-  EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->f_134, 7u);
+  EXPECT_EQ(w.obj(1).data.get<Class::Gangster>()->takings, 7u);
 }
 
 }  // namespace

@@ -64,13 +64,14 @@ struct Type1B {
 struct Type1C {
   vehicle::Garage garage;
   Hood base;
-  std::uint32_t f_134 = 0;
-  std::uint32_t f_138 = 0;
-  std::uint32_t f_13c = 0;
+  std::uint32_t takings = 0;        // taken since they were last booked
+  std::uint32_t takings_total = 0;  // booked, before the skim
+  std::uint32_t skimmed = 0;
   std::vector<Hood> hoods;
   std::vector<Route> routes;
   std::uint8_t b_0 = 0;
-  TVN_FIELDS(Type1C, garage, base, f_134, f_138, f_13c, hoods, routes, b_0)
+  TVN_FIELDS(Type1C, garage, base, TVN_AS(f_134, takings), TVN_AS(f_138, takings_total), TVN_AS(f_13c, skimmed), hoods,
+             routes, b_0)
 };
 
 // One of a lieutenant's slots: an entry per hour.

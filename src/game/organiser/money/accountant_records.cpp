@@ -275,8 +275,8 @@ void audit_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   std::int32_t f1 = 0, f2 = 0;
   if (who.cls == Class::Gangster || who.cls == Class::Lieutenant)
     if (const auto* part = who.data.part<person::Type1C>()) {
-      f1 = static_cast<std::int32_t>(part->f_138);
-      f2 = static_cast<std::int32_t>(part->f_13c);
+      f1 = static_cast<std::int32_t>(part->takings_total);
+      f2 = static_cast<std::int32_t>(part->skimmed);
     }
   const std::array<std::int32_t, 3> figures = {f1, static_cast<std::int32_t>(static_cast<std::uint32_t>(f1) -
                                                                               static_cast<std::uint32_t>(f2)),

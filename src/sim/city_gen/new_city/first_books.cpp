@@ -43,7 +43,7 @@ void close_first_books(world::World& w, std::span<const start::GangStart> starts
     if (i < block_week.first_gangsters.size() && block_week.first_gangsters[i]) {
       const auto id = *block_week.first_gangsters[i];
       if (id < w.objects.size() && w.obj(id).cls == Class::Gangster)
-        if (auto* g = w.obj_mut(id).data.get<Class::Gangster>()) g->f_138 = std::exchange(g->f_134, 0);
+        if (auto* g = w.obj_mut(id).data.get<Class::Gangster>()) g->takings_total = std::exchange(g->takings, 0);
     }
     const auto [legal, illegal] = i < block_week.takings.size() ? block_week.takings[i] : std::pair{0, 0};
     money[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(start_cash) + static_cast<std::uint32_t>(legal) +

@@ -631,7 +631,7 @@ void add_takings(world::World& w, ObjId id, std::int32_t amount) {
   const Class c = w.obj(id).cls;
   if (c != Class::Gangster && c != Class::Lieutenant) return;
   if (auto* r = w.obj_mut(id).data.part<person_rec::Type1C>())
-    r->f_134 = static_cast<std::uint32_t>(r->f_134 + static_cast<std::uint32_t>(amount));
+    r->takings = static_cast<std::uint32_t>(r->takings + static_cast<std::uint32_t>(amount));
 }
 
 // The note of g goes from 0 to 1.

@@ -260,7 +260,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
         b->bits_38_b = static_cast<std::uint16_t>((b->bits_38_b & 0x07DF) | 0x0020);
       const Class c = w.obj(p.id).cls;
       if (take != 0 && (c == Class::Gangster || c == Class::Lieutenant))
-        if (auto* r = w.obj_mut(p.id).data.part<rec::Type1C>()) r->f_134 += take;
+        if (auto* r = w.obj_mut(p.id).data.part<rec::Type1C>()) r->takings += take;
     }
   }
   p.head->value = static_cast<decltype(p.head->value)>(take);

@@ -145,7 +145,7 @@ void move_money(World& w, const Person& p, std::uint8_t column) {
   const Class c = w.obj(p.id).cls;
   if (c != Class::Gangster && c != Class::Lieutenant) return;
   auto* own = w.obj_mut(p.id).data.part<rec::Type1C>();
-  const std::uint32_t amount = own ? std::exchange(own->f_134, 0) : 0;
+  const std::uint32_t amount = own ? std::exchange(own->takings, 0) : 0;
   const auto lt = c == Class::Lieutenant ? std::optional<ObjId>(p.id) : live(w, p.id, world::link_names::AT_C0);
   if (lt)
     if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->illegal_takings += amount;

@@ -323,7 +323,7 @@ TEST(Staff, EmptyRecordsHaveTheirStatedSizes) {
     EXPECT_EQ(Bytes(w.b.end() - 20, w.b.end() - 4), fx::hex("24010000 00000000 00000000 00000000"));
     auto gs = round_trip<Type1C>(k, "gangster");
     EXPECT_EQ(gs.garage.f_4, 0x44);
-    EXPECT_EQ(gs.f_13c, 0x13cu);
+    EXPECT_EQ(gs.skimmed, 0x13cu);
     EXPECT_EQ(gs.b_0, 0xb0);
   }
 }

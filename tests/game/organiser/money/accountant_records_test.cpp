@@ -270,8 +270,8 @@ TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
   EXPECT_TRUE(calls.empty());
   const ObjId t = plan_fx::member(s.world, Class::Gangster, gang, "t1c", 7, 9);
   auto& rec = *s.world.obj_mut(t).data.part<person::Type1C>();
-  rec.f_138 = 500;
-  rec.f_13c = 200;
+  rec.takings_total = 500;
+  rec.skimmed = 200;
   s.world.obj_mut(t).data.part<person::HoodBase>()->wage_paid = 30;
   s.world.obj_mut(a).links.push_back({"+0xF4", {}, sim::world::object::To{t}});
   hostile = true;

@@ -27,7 +27,7 @@ sim::world::World books_world() {
   w.gang_slots.resize(2);
   w.gang_slots[0].gang = 0;
   w.gang_slots[1].gang = 1;
-  w.objects.at_mut(2).data.get<Class::Gangster>()->f_134 = 90;
+  w.objects.at_mut(2).data.get<Class::Gangster>()->takings = 90;
   auto& g = *w.objects.at_mut(0).data.get<Class::Gang>();
   g.size = 6;
   g.f_4d0 = 5;
@@ -61,8 +61,8 @@ TEST(FirstBooks, BooksClosedAndBestFiguresSet) {
   EXPECT_EQ(g.record_size, 6u);
   EXPECT_EQ(g.record_income, 150u);
   const auto& first = *w.objects[2].data.get<Class::Gangster>();
-  EXPECT_EQ(first.f_138, 90u);
-  EXPECT_EQ(first.f_134, 0u);
+  EXPECT_EQ(first.takings_total, 90u);
+  EXPECT_EQ(first.takings, 0u);
   const auto& other = *w.objects[1].data.get<Class::Gang>();
   EXPECT_EQ(other.legal_income, 7u);
   EXPECT_EQ(other.record_blocks, 0u);
