@@ -75,9 +75,9 @@ bool tile_of_gang(const world::World& w, const world::fast_hash::LinkMap& links,
   if (k < 1 || k > 10 || (part_kind(k) && c->tile->a != -1) || links.empty()) return false;
   const auto it = links.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
   if (it == links.end()) return false;
-  const auto& [f_2c, f_30] = it->second;
-  if (const auto owner = f_30.to(); owner && gang_is(w, *owner, g)) return true;
-  const auto e = f_2c.to();
+  const auto& [controller_ref, owner_ref] = it->second;
+  if (const auto owner = owner_ref.to(); owner && gang_is(w, *owner, g)) return true;
+  const auto e = controller_ref.to();
   if (!e || *e >= w.objects.size()) return false;
   switch (w.obj(*e).cls) {
     case Class::Gangster: case Class::Hood: case Class::Lieutenant: {

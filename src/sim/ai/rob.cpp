@@ -139,15 +139,15 @@ std::uint8_t WorldRob::security(std::int32_t x, std::int32_t y) {
   std::uint8_t guard = NO_GANG;
   if (const auto it = links_.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
       it != links_.end()) {
-    const auto& [f_2c, f_30] = it->second;
-    if (const auto owner = f_30.to(); owner && *owner < w_.objects.size()) {
+    const auto& [controller_ref, owner_ref] = it->second;
+    if (const auto owner = owner_ref.to(); owner && *owner < w_.objects.size()) {
       guard = 0;
       for (std::size_t i = 0; i < w_.gang_slots.size(); ++i)
         if (w_.gang_slots[i].gang == *owner) {
           guard = static_cast<std::uint8_t>(i);
           break;
         }
-    } else if (const auto e = f_2c.to(); e && *e < w_.objects.size()) {
+    } else if (const auto e = controller_ref.to(); e && *e < w_.objects.size()) {
       const auto* ent = w_.obj(*e).data.entity();
       const auto* hb = w_.obj(*e).data.part<formats::save::objects::person::HoodBase>();
       if (ent && ent->kind >= 28 && ent->kind <= 31 && hb) guard = static_cast<std::uint8_t>(hb->flags & 0x1F);

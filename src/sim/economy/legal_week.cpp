@@ -129,7 +129,7 @@ std::optional<ObjId> gang_link(const world::World& w, ObjId id) {
   return r ? r->to() : std::nullopt;
 }
 
-// The gang index of an `f_30` object, which the tile links keep a gang.
+// The gang index of a tile link's owner, which the tile links keep a gang.
 std::optional<std::uint8_t> f30_gang_index(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   const auto* g = o.data.get<Class::Gang>();
@@ -189,9 +189,9 @@ void offer_to_squad(world::World& w, std::size_t block, std::size_t anchor, std:
 }
 
 // The part tiles take the owner's slot index, the anchors its gang index.
-void fear_drift(world::World& w, ObjId controller, const Ref& f_30, const city::Building& b, bool by_slot,
+void fear_drift(world::World& w, ObjId controller, const Ref& owner_ref, const city::Building& b, bool by_slot,
                 LegalWeekTally& tally) {
-  const auto owner = f_30.to();
+  const auto owner = owner_ref.to();
   if (!owner || (b.bits_38_b & 0x9) || gang_side(w.obj(controller).cls)) return;
   const auto gi = by_slot ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(
                                 map::tile_controller::gang_slot_index(w, *owner)))
@@ -301,8 +301,8 @@ void bump(world::World& w, ObjId object, std::uint8_t gi, std::int32_t delta, st
 }
 
 void attitude(world::World& w, std::size_t block, std::size_t cell, LegalWeekTally& tally) {
-  const auto [f_2c, f_30] = link_at(w, block, cell);
-  const auto c = f_2c.to(), g = f_30.to();
+  const auto [controller_ref, owner_ref] = link_at(w, block, cell);
+  const auto c = controller_ref.to(), g = owner_ref.to();
   if (!c || !g) return;
   const Class k = w.obj(*c).cls;
   if (k == Class::Gangster || k == Class::Gang) return;
@@ -320,7 +320,7 @@ void attitude(world::World& w, std::size_t block, std::size_t cell, LegalWeekTal
 }
 
 void generic(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kind, bool has_controller,
-             std::optional<ObjId> controller, const Ref& f_30, bool gang_found, std::uint32_t gang_slot,
+             std::optional<ObjId> controller, const Ref& owner_ref, bool gang_found, std::uint32_t gang_slot,
              LegalWeekTally& tally) {
   ++tally.generic_runs;
   const std::uint8_t land = bytes_land(w, block, cell);
@@ -328,7 +328,7 @@ void generic(world::World& w, std::size_t block, std::size_t cell, std::uint8_t 
   cleanup(w, block, cell, tally);
   if (!has_building(w, block, cell)) return;
   if (has_controller && controller) {
-    fear_drift(w, *controller, f_30, *building_mut(w, block, cell), false, tally);
+    fear_drift(w, *controller, owner_ref, *building_mut(w, block, cell), false, tally);
     if (w.obj(*controller).cls == Class::Gang && (kind == city::tile_kind::EMPTY_LOT || kind == city::tile_kind::GROUP || kind == city::tile_kind::BUILDING_ONLY) && gang_found) {
       const std::int16_t e = value_at(w, land >> 4, 7);
       book(w, gang_slot, static_cast<std::int16_t>(-e), true, "building upkeep");
@@ -352,8 +352,8 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
     drop_controller(w, block, cell);
     ++tally.controllers_released;
   }
-  const auto [f_2c, f_30] = link_at(w, block, cell);
-  const map::CtrlInfo ci = map::ctrl_info(w, f_2c);
+  const auto [controller_ref, owner_ref] = link_at(w, block, cell);
+  const map::CtrlInfo ci = map::ctrl_info(w, controller_ref);
   const std::uint32_t G = considered(w);
   const std::uint32_t ci_slot = ci.slot.value_or(0);
 
@@ -361,7 +361,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
     if (!ci.present && k != city::tile_kind::EMPTY_LOT && k != city::tile_kind::LEGAL &&
         !(generic_without_controller && (k == city::tile_kind::STORE || k == city::tile_kind::FAMILY || k == city::tile_kind::GROUP || k == city::tile_kind::BUILDING_ONLY)))
       return;
-    generic(w, block, cell, k, ci.present, ci.present ? std::optional<ObjId>(ci.id) : std::nullopt, f_30, found, slot,
+    generic(w, block, cell, k, ci.present, ci.present ? std::optional<ObjId>(ci.id) : std::nullopt, owner_ref, found, slot,
             tally);
   };
 
@@ -409,7 +409,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
       const auto& L = eco.businesses[r + base];
       const auto& S = record_switch ? L : eco.businesses[r];
       amount = static_cast<std::int16_t>(legal_business::profit_kind7(
-          ci.kind, f_30.to().has_value(), gf::cost_table(eco), land >> 4, gf::business_cost_column(L),
+          ci.kind, owner_ref.to().has_value(), gf::cost_table(eco), land >> 4, gf::business_cost_column(L),
           gf::business_extra_cost(S), k7->building.bits_38_a, legal_business::per_gang(S, column_of(ci), G), gf::percent_table(eco)));
     }
     if (!works) {
@@ -444,9 +444,9 @@ void week_tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_
   }
   if (!has_building(w, block, c)) return;
   {
-    const auto [f_2c, f_30] = link_at(w, block, c);
-    if (const auto ctl = f_2c.to(); ctl && f_30.to())
-      fear_drift(w, *ctl, f_30, *building_mut(w, block, c), true, tally);
+    const auto [controller_ref, owner_ref] = link_at(w, block, c);
+    if (const auto ctl = controller_ref.to(); ctl && owner_ref.to())
+      fear_drift(w, *ctl, owner_ref, *building_mut(w, block, c), true, tally);
   }
   if ((building_mut(w, block, c)->bits_38_a & 7) == 3) {
     drop_controller(w, block, c);

@@ -62,7 +62,7 @@ bool dead(const world::World& w, world::object::ObjId object);
 // The common weekly part of a business tile. Draws from the world's
 // generator.
 void generic(world::World& w, std::size_t block, std::size_t tile, std::uint8_t kind, bool has_controller,
-             std::optional<world::object::ObjId> controller, const world::object::Ref& f_30, bool gang_found,
+             std::optional<world::object::ObjId> controller, const world::object::Ref& owner_ref, bool gang_found,
              std::uint32_t gang_slot, LegalWeekTally& tally);
 // Clears the people of the tile; the number cleared.
 std::uint32_t cleanup(world::World& w, std::size_t block, std::size_t tile, LegalWeekTally& tally);

@@ -274,7 +274,7 @@ formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables, 
     auto owner = t.owner.to();
     if (owner && w.objects[*owner].cls != Class::Gang)
       return formats::invalid(cat("world: tile link ", i, " (block ", t.block, ", tile ", static_cast<int>(t.tile),
-                                  ") field f_30 names object ", *owner, " of class ",
+                                  ") owner names object ", *owner, " of class ",
                                   object::class_name(w.objects[*owner].cls), ", not a gang"));
   }
 

@@ -16,7 +16,7 @@ namespace sim::map::block_owner {
 std::uint32_t anchor_cell(const formats::save::city::Block& block, std::uint32_t cell);
 // The anchor cell of (block, tile); none without the block.
 std::optional<std::uint32_t> anchor_of(const world::World& world, std::uint32_t block, std::uint32_t tile);
-// The anchor's building is held (its tile link's `f_30`) by the gang of slot g.
+// The anchor's building is held (its tile link's owner) by the gang of slot g.
 bool owned_by(const world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t g);
 
 }  // namespace sim::map::block_owner

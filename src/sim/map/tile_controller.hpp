@@ -59,7 +59,7 @@ const formats::save::city::Tile& tile_at(const world::World& world, std::uint32_
 formats::save::city::Tile& tile_mut(world::World& world, std::uint32_t block, std::uint32_t tile);
 // The tile's link, appended with both references none when missing.
 world::TileLink& link_of(world::World& world, std::uint32_t block, std::uint32_t tile);
-// The controller (f_2c) or owner (f_30) when it names an object.
+// The tile link's controller or owner when it names an object.
 std::optional<ObjId> controller_of(const world::World& world, std::uint32_t block, std::uint32_t tile);
 std::optional<ObjId> owner_of(const world::World& world, std::uint32_t block, std::uint32_t tile);
 // A gang's slot index; stops with "not a gang object" for any other object.

@@ -406,7 +406,7 @@ TEST(WorldLoad, RefusesWhatTheWorldCannotHold) {
          s.objects.chunk5.residents = {ch::Resident(with_id<p::Civilian>(40))};
          s.refs.tiles = {rf::TileRefs{0, 2, std::nullopt, 40}};
        },
-       "invalid data: world: tile link 0 (block 0, tile 2) field f_30 names object 0 of class Civilian, not a gang"},
+       "invalid data: world: tile link 0 (block 0, tile 2) owner names object 0 of class Civilian, not a gang"},
   };
   for (const auto& c : cases) {
     fs::Save s = bare();

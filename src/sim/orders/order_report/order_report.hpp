@@ -21,8 +21,8 @@ using RouteHead = formats::save::objects::person::RouteHead;
 
 // One map tile's building as the reports see it.
 struct TileInfo {
-  std::optional<world::object::ObjId> owner;       // the tile link's f_2c
-  std::optional<world::object::ObjId> controller;  // its f_30
+  std::optional<world::object::ObjId> owner;       // the tile link's controller
+  std::optional<world::object::ObjId> controller;  // its owner
   std::uint16_t flags = 0;                         // the low 11 bits of bits_38_b
   std::uint8_t kind = 0;                           // the tile's own kind
   std::uint8_t damage = 0;                         // the low three bits of bits_38_a
