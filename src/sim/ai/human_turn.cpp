@@ -60,7 +60,7 @@ std::uint32_t drop_released_captives(world::World& w, ObjId gang) {
   if (!g) return 0;
   std::vector<std::uint32_t> gone;
   for (std::size_t i = 0; i < g->paths.size(); ++i)
-    if (g->paths[i].f_55 != 0) gone.push_back(static_cast<std::uint32_t>(i));
+    if (g->paths[i].state != 0) gone.push_back(static_cast<std::uint32_t>(i));
   if (gone.empty()) return 0;
   const auto is_path = [](const Link& l) { return l.field.size() > 5 && l.field.starts_with(world::link_names::PATHS_PREFIX); };
   drop_positions(w.obj_mut(gang).links, is_path, gone);

@@ -17,8 +17,8 @@ using world::object::ObjId;
 
 struct CaptiveTalk {
   std::vector<formats::save::objects::Pos> places;
-  std::uint32_t f_4c = 0;
-  std::uint32_t f_55 = 0;
+  std::uint32_t wounds = 0;
+  std::uint32_t state = 0;
   std::vector<ObjId> names;
   ObjId captive = 0;
   bool operator==(const CaptiveTalk&) const = default;

@@ -115,17 +115,15 @@ std::pair<std::uint8_t, std::uint8_t> assault_values(const world::World& w, std:
 
 Unlinked unlink_member(world::World& w, ObjId q, ObjId person) { return unlink_member_with(w, q, person, w.faults.gz1); }
 
-// The record's words: f_4c wounds, f_50 weeks held, f_54 talked, the low
-// byte of f_08 the holder slot, f_55 the state.
-std::int32_t wounds(const p::GangPath& r) { return static_cast<std::int32_t>(r.f_4c); }
-std::int32_t weeks_held(const p::GangPath& r) { return static_cast<std::int32_t>(r.f_50); }
-std::uint8_t talked(const p::GangPath& r) { return r.f_54; }
-std::uint8_t holder_slot(const p::GangPath& r) { return static_cast<std::uint8_t>(r.f_08); }
-std::uint8_t state(const p::GangPath& r) { return r.f_55; }
+std::int32_t wounds(const p::GangPath& r) { return static_cast<std::int32_t>(r.wounds); }
+std::int32_t weeks_held(const p::GangPath& r) { return static_cast<std::int32_t>(r.weeks_held); }
+std::uint8_t talked(const p::GangPath& r) { return r.talked; }
+std::uint8_t holder_slot(const p::GangPath& r) { return static_cast<std::uint8_t>(r.holder); }
+std::uint8_t state(const p::GangPath& r) { return r.state; }
 
 namespace {
 
-void add_wounds(p::GangPath& r, std::int32_t d) { r.f_4c = static_cast<std::uint32_t>(wounds(r) + d); }
+void add_wounds(p::GangPath& r, std::int32_t d) { r.wounds = static_cast<std::uint32_t>(wounds(r) + d); }
 
 p::Gang* gang_rec(world::World& w, ObjId g) {
   return g < w.objects.size() && w.obj(g).cls == Class::Gang ? w.obj_mut(g).data.get<Class::Gang>() : nullptr;
@@ -210,7 +208,7 @@ void talk_effects(world::World& w, ObjId g, std::size_t n, std::uint32_t h, Capt
     if (l.field == world::link_names::PATHS_AT_C && l.at[0] == n)
       if (const auto to = l.target.to(); to && *to < w.objects.size()) known.push_back(*to);
   auto& rec = record(w, g, n);
-  rec.f_54 = 1;
+  rec.talked = 1;
   const auto points = rec.points;
   for (const ObjId id : known) {
     auto* hb = hood_base(w, id);
@@ -246,7 +244,7 @@ CaptiveWalkCounts captives_walk(world::World& w, std::uint32_t slot, bool in_gam
     if (wounds(*rec) > 0) add_wounds(*rec, -1);
     if (!captive) {
       ++counts.without_captive;
-      rec->f_50 += 1;
+      rec->weeks_held += 1;
       continue;
     }
     const std::uint8_t h = holder_slot(*rec);
@@ -257,7 +255,7 @@ CaptiveWalkCounts captives_walk(world::World& w, std::uint32_t slot, bool in_gam
         orders::plan_finish::attitude_hit(w, *q, h, 16);
         ++counts.attitude_hits;
       }
-    record(w, g, n).f_50 += 1;
+    record(w, g, n).weeks_held += 1;
     if (in_game) {
       (void)question(w, g, *captive);
       if (talks(w, *captive, h)) {
@@ -304,7 +302,7 @@ void victim_dies(world::World& w, ObjId g, std::size_t n, ObjId captive, std::ui
   } else {
     gangs::actions::retire(w, captive);
   }
-  record(w, g, n).f_55 = DEAD;
+  record(w, g, n).state = DEAD;
   out.died = true;
 }
 
@@ -341,7 +339,7 @@ std::optional<CaptiveOutcome> kill(world::World& w, ObjId g, std::size_t n) {
 bool release(world::World& w, ObjId g, std::size_t n) {
   const auto* gang = gang_rec(std::as_const(w), g);
   if (!gang || n >= gang->paths.size() || state(gang->paths[n]) != HELD) return false;
-  record(w, g, n).f_55 = RELEASED;
+  record(w, g, n).state = RELEASED;
   if (const auto person = target(w, g, world::link_names::PATHS_AT_4, n))
     if (auto* hb = hood_base(w, *person)) hb->flags &= ~(1u << 7 | 1u << 19);
   return true;

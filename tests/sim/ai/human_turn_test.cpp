@@ -39,8 +39,8 @@ TEST(DropReleasedCaptives, ReleasedPathsGoAndTheRestMoveUp) {
   auto& g = gang(w, ids.gang);
   for (std::uint8_t i = 0; i < 5; ++i) {
     p::GangPath path;
-    path.f_4c = i;
-    path.f_55 = i == 1 || i == 3 ? 1 : 0;
+    path.wounds = i;
+    path.state = i == 1 || i == 3 ? 1 : 0;
     g.paths.push_back(path);
   }
   auto& links = w.obj_mut(ids.gang).links;
@@ -48,7 +48,7 @@ TEST(DropReleasedCaptives, ReleasedPathsGoAndTheRestMoveUp) {
   links.push_back({"paths", {3, 0, 0}, sim::world::object::To{ids.rival}});  // five characters: kept as it is
   EXPECT_EQ(drop_released_captives(w, ids.gang), 2u);
   std::vector<std::uint32_t> kept;
-  for (const auto& path : gang(w, ids.gang).paths) kept.push_back(path.f_4c);
+  for (const auto& path : gang(w, ids.gang).paths) kept.push_back(path.wounds);
   EXPECT_EQ(kept, (std::vector<std::uint32_t>{0, 2, 4}));
   const auto& after = w.obj(ids.gang).links;
   ASSERT_EQ(after.size(), 2u);

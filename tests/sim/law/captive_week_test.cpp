@@ -135,8 +135,8 @@ struct Holding {
   static rec::HoodBase& base(Builder& b, ObjId id) { return *b[id].data.part<rec::HoodBase>(); }
   static rec::GangPath path(std::int32_t wounds, std::int32_t weeks, std::vector<formats::save::objects::Pos> at = {}) {
     rec::GangPath p;
-    p.f_4c = static_cast<std::uint32_t>(wounds);
-    p.f_50 = static_cast<std::uint32_t>(weeks);
+    p.wounds = static_cast<std::uint32_t>(wounds);
+    p.weeks_held = static_cast<std::uint32_t>(weeks);
     p.points = std::move(at);
     return p;
   }
@@ -260,7 +260,7 @@ TEST(CaptiveWeek, AssaultWoundsQuestionsOrKills) {
                         Case{"questioned already", 0, 40, 0, true, 13, false, false}}) {
     SCOPED_TRACE(c.what);
     Holding fx;
-    fx.b[fx.h].data.get<Class::Gang>()->paths[0].f_4c = static_cast<std::uint32_t>(c.wounds);
+    fx.b[fx.h].data.get<Class::Gang>()->paths[0].wounds = static_cast<std::uint32_t>(c.wounds);
     Holding::base(fx.b, fx.a).loyalty = 30;
     World w = fx.world();
     if (c.questioned_before) w.captives[fx.h].insert(fx.a);

@@ -226,7 +226,7 @@ TEST(GangFix, ADeadHeadRemovesItsPathAndLaterPathsCloseUp) {
   ObjId h0 = g.b.add(Class::Hood, 1), h1 = g.b.add(Class::Hood, 2, 1), h2 = g.b.add(Class::Hood, 3);
   auto& rec = *g.b[g.gang].data.get<Class::Gang>();
   rec.paths.resize(3);
-  for (std::uint32_t k = 0; k < 3; ++k) rec.paths[k].f_4c = 10 + k;
+  for (std::uint32_t k = 0; k < 3; ++k) rec.paths[k].wounds = 10 + k;
   g.b.link(g.gang, "paths.+0x4", To{h0}, {0, 0, 0});
   g.b.link(g.gang, "paths.+0x4", To{h1}, {1, 0, 0});
   g.b.link(g.gang, "paths.+0xC", To{h0}, {1, 0, 0});
@@ -238,8 +238,8 @@ TEST(GangFix, ADeadHeadRemovesItsPathAndLaterPathsCloseUp) {
   EXPECT_EQ(c.paths_removed, 1u);
   const auto& paths = w.obj(g.gang).data.get<Class::Gang>()->paths;
   ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(paths[0].f_4c, 10u);
-  EXPECT_EQ(paths[1].f_4c, 12u);
+  EXPECT_EQ(paths[0].wounds, 10u);
+  EXPECT_EQ(paths[1].wounds, 12u);
   std::vector<Link> want = {Link{"paths.+0x4", {0, 0, 0}, To{h0}}, Link{"paths.+0x4", {1, 0, 0}, To{h2}},
                             Link{"paths.+0xC", {1, 0, 0}, To{h0}}, Link{"paths.+0x8", {1, 0, 0}, Null{}}};
   EXPECT_EQ(w.obj(g.gang).links, want);

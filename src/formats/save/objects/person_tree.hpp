@@ -49,14 +49,17 @@ struct GangTree {
   TVN_FIELDS(GangTree, root, TVN_AS(f_350, kind_flags), TVN_AS(f_34c, next_number))
 };
 
+// A captive's record: the holder's slot is the low byte of `holder`; the
+// state 0 held, 1 released, 2 dead.
 struct GangPath {
-  std::uint32_t f_4c = 0;
-  std::uint32_t f_50 = 0;
-  std::uint8_t f_54 = 0;
-  std::uint32_t f_08 = 0;
-  std::uint8_t f_55 = 0;
+  std::uint32_t wounds = 0;
+  std::uint32_t weeks_held = 0;
+  std::uint8_t talked = 0;
+  std::uint32_t holder = 0;
+  std::uint8_t state = 0;
   std::vector<Pos> points;
-  TVN_FIELDS(GangPath, f_4c, f_50, f_54, f_08, f_55, points)
+  TVN_FIELDS(GangPath, TVN_AS(f_4c, wounds), TVN_AS(f_50, weeks_held), TVN_AS(f_54, talked), TVN_AS(f_08, holder),
+             TVN_AS(f_55, state), points)
 };
 
 }  // namespace formats::save::objects::person

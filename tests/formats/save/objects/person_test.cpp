@@ -674,7 +674,7 @@ TEST(GangTree, Paths) {
   LeBytes p;
   p.u32(0x4c).u32(0x50).u8(0x54).u32(0x08).u8(0x55).u32(0);
   EXPECT_EQ(p.size(), 18u);
-  EXPECT_EQ(round_trip<GangPath>(p).f_55, 0x55);
+  EXPECT_EQ(round_trip<GangPath>(p).state, 0x55);
   LeBytes q;
   q.u32(0x4c).u32(0x50).u8(0x54).u32(0x08).u8(0x55).u32(2).hex("0100 0200 03 04 0500 0600 07 08");
   EXPECT_EQ(round_trip<GangPath>(q).points[1].x, 5);
