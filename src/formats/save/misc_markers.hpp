@@ -21,19 +21,26 @@ struct MarkerTile {
   bool operator==(const MarkerTile&) const = default;
 };
 
+// tile_a the hit tile (when counted on its block), tile_b and tile_c the two
+// parts (when active).
 struct SavedMarker {
-  std::uint32_t f_00 = 0, f_04 = 0, f_08 = 0, f_0c = 0, f_10 = 0, f_14 = 0;
-  std::uint8_t b_18 = 0;
+  std::uint32_t script_a = 0, script_b = 0, effect_counter = 0, step = 0, word_1 = 0, word_2 = 0;
+  std::uint8_t variant = 0;
   MarkerTile tile_a, tile_b, tile_c;
-  TVN_FIELDS(SavedMarker, f_00, f_04, f_08, f_0c, f_10, f_14, b_18, tile_a, tile_b, tile_c)
+  TVN_FIELDS(SavedMarker, TVN_AS(f_00, script_a), TVN_AS(f_04, script_b), TVN_AS(f_08, effect_counter),
+             TVN_AS(f_0c, step), TVN_AS(f_10, word_1), TVN_AS(f_14, word_2), TVN_AS(b_18, variant), tile_a, tile_b,
+             tile_c)
 };
 
-// 27 bytes.
+// 27 bytes: the entity's sprite, depths (heading and back heading), frame and
+// frame step (action), kind the mark, pos the tile with the two spare bytes as
+// its offsets.
 struct SavedEffect {
   Entity base;
-  std::uint32_t f_0d = 0, f_11 = 0, f_15 = 0;
-  std::uint8_t b_19 = 0, b_1a = 0;
-  TVN_FIELDS(SavedEffect, base, f_0d, f_11, f_15, b_19, b_1a)
+  std::uint32_t dx = 0, dy = 0, serial = 0;
+  std::uint8_t from_b = 0, variant = 0;
+  TVN_FIELDS(SavedEffect, base, TVN_AS(f_0d, dx), TVN_AS(f_11, dy), TVN_AS(f_15, serial), TVN_AS(b_19, from_b),
+             TVN_AS(b_1a, variant))
 };
 
 struct Chunk19 {

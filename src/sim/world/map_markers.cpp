@@ -40,25 +40,20 @@ misc::MarkerTile tile_of(bool present, std::int16_t x, std::int16_t y) {
 
 }  // namespace
 
-// A saved marker: f_00 script_a, f_04 script_b, f_08 the effect counter,
-// f_0c step, f_10 and f_14 the two words, b_18 the variant; tile_a the hit
-// tile (when counted on its block), tile_b and tile_c the two parts (when
-// active). A saved effect: the entity's f_0c the sprite, f_0e and f_10 the
-// depths, f_0f the frame, f_11 the frame step, kind the mark, pos the tile
-// with the two spare bytes as its offsets; f_0d, f_11 and f_15 dx, dy and
-// the serial; b_19 from_b and b_1a the variant.
+// The saved markers and effects keep the working ones' names; an effect's
+// depths are its entity's heading and back heading, its frame step the action.
 world::map_markers::Markers world::map_markers::Markers::from_saved(const std::vector<misc::SavedMarker>& markers,
                             const std::vector<misc::SavedEffect>& effects) {
   world::map_markers::Markers m;
   m.markers.reserve(markers.size());
   for (const auto& s : markers) {
     world::map_markers::MapMarker k;
-    k.script_a = static_cast<std::int32_t>(s.f_00);
-    k.script_b = static_cast<std::int32_t>(s.f_04);
-    k.step = static_cast<std::int32_t>(s.f_0c);
-    k.word_1 = s.f_10;
-    k.word_2 = s.f_14;
-    k.variant = s.b_18;
+    k.script_a = static_cast<std::int32_t>(s.script_a);
+    k.script_b = static_cast<std::int32_t>(s.script_b);
+    k.step = static_cast<std::int32_t>(s.step);
+    k.word_1 = s.word_1;
+    k.word_2 = s.word_2;
+    k.variant = s.variant;
     k.on_block = s.tile_a.xy.has_value();
     if (s.tile_a.xy) {
       k.x = static_cast<std::int16_t>(s.tile_a.xy->first);
@@ -68,7 +63,7 @@ world::map_markers::Markers world::map_markers::Markers::from_saved(const std::v
     k.part_b = part_of(s.tile_c);
     m.markers.push_back(k);
   }
-  if (!markers.empty()) m.next_effect = markers.back().f_08;
+  if (!markers.empty()) m.next_effect = markers.back().effect_counter;
   m.effects.reserve(effects.size());
   for (const auto& s : effects) {
     world::map_markers::Effect e;
@@ -80,11 +75,11 @@ world::map_markers::Markers world::map_markers::Markers::from_saved(const std::v
     e.mark = s.base.kind;
     e.pos = world::map_markers::EffectPos{s.base.pos.x, s.base.pos.y};
     e.spare = {s.base.pos.f_4, s.base.pos.f_5};
-    e.dx = static_cast<std::int32_t>(s.f_0d);
-    e.dy = static_cast<std::int32_t>(s.f_11);
-    e.serial = static_cast<std::int32_t>(s.f_15);
-    e.from_b = s.b_19;
-    e.variant = s.b_1a;
+    e.dx = static_cast<std::int32_t>(s.dx);
+    e.dy = static_cast<std::int32_t>(s.dy);
+    e.serial = static_cast<std::int32_t>(s.serial);
+    e.from_b = s.from_b;
+    e.variant = s.variant;
     m.effects.push_back(e);
   }
   return m;
@@ -96,13 +91,13 @@ void world::map_markers::Markers::to_saved(misc::Chunk19& into) const {
   out.reserve(markers.size());
   for (const auto& k : markers) {
     misc::SavedMarker s;
-    s.f_00 = static_cast<std::uint32_t>(k.script_a);
-    s.f_04 = static_cast<std::uint32_t>(k.script_b);
-    s.f_08 = next_effect;
-    s.f_0c = static_cast<std::uint32_t>(k.step);
-    s.f_10 = k.word_1;
-    s.f_14 = k.word_2;
-    s.b_18 = k.variant;
+    s.script_a = static_cast<std::uint32_t>(k.script_a);
+    s.script_b = static_cast<std::uint32_t>(k.script_b);
+    s.effect_counter = next_effect;
+    s.step = static_cast<std::uint32_t>(k.step);
+    s.word_1 = k.word_1;
+    s.word_2 = k.word_2;
+    s.variant = k.variant;
     s.tile_a = tile_of(k.on_block, k.x, k.y);
     s.tile_b = tile_of(k.part_a.active != 0, k.part_a.x, k.part_a.y);
     s.tile_c = tile_of(k.part_b.active != 0, k.part_b.x, k.part_b.y);
@@ -120,11 +115,11 @@ void world::map_markers::Markers::to_saved(misc::Chunk19& into) const {
     s.base.action = e.frame_step;
     s.base.kind = e.mark;
     s.base.pos = formats::save::objects::Pos{e.pos.x, e.pos.y, e.spare[0], e.spare[1]};
-    s.f_0d = static_cast<std::uint32_t>(e.dx);
-    s.f_11 = static_cast<std::uint32_t>(e.dy);
-    s.f_15 = static_cast<std::uint32_t>(e.serial);
-    s.b_19 = e.from_b;
-    s.b_1a = e.variant;
+    s.dx = static_cast<std::uint32_t>(e.dx);
+    s.dy = static_cast<std::uint32_t>(e.dy);
+    s.serial = static_cast<std::uint32_t>(e.serial);
+    s.from_b = e.from_b;
+    s.variant = e.variant;
     saved.push_back(s);
   }
 }

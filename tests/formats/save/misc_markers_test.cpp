@@ -61,11 +61,11 @@ TEST(Chunk19, MarkersInBothLayoutsAndEffects) {
     ASSERT_TRUE(c) << c.error().display();
     ASSERT_EQ(c->map_markers.size(), 1u);
     const auto& mk = c->map_markers[0];
-    EXPECT_EQ(mk.f_14, 6u);
+    EXPECT_EQ(mk.word_2, 6u);
     // In the narrow layout 255 is an ordinary coordinate, not "none".
     EXPECT_EQ(mk.tile_c.xy->second, 255);
-    EXPECT_EQ(c->effects[0].f_0d, 0x100F0E0Du);
-    EXPECT_EQ(c->effects[0].b_1a, 26);
+    EXPECT_EQ(c->effects[0].dx, 0x100F0E0Du);
+    EXPECT_EQ(c->effects[0].variant, 26);
     EXPECT_EQ(c->type07s[0].state, 113);
     EXPECT_EQ(write_chunk19(*c), b);
   }

@@ -334,8 +334,8 @@ TEST(WorldLoad, StartingValues) {
   s.game.city.v_00 = 0x12345678;
   s.game.save_layout = false;
   s.game.chunk19.map_markers.resize(2);
-  s.game.chunk19.map_markers[0].f_08 = 4;
-  s.game.chunk19.map_markers[1].f_08 = 9;
+  s.game.chunk19.map_markers[0].effect_counter = 4;
+  s.game.chunk19.map_markers[1].effect_counter = 9;
   s.game.chunk19.effects.resize(3);
   s.objects.chunk5.residents = {ch::Resident(p::Civilian{})};
   auto& civ = std::get<0>(s.objects.chunk5.residents[0].v);

@@ -46,7 +46,7 @@ TEST(MarkersSaved, RoundTripKeepsEverythingButNegativeCoordinates) {
   m.to_saved(c);
   ASSERT_EQ(c.map_markers.size(), 2u);
   EXPECT_EQ(c.type07s.size(), 1u);  // not the markers' to change
-  for (const auto& s : c.map_markers) EXPECT_EQ(s.f_08, 42u);
+  for (const auto& s : c.map_markers) EXPECT_EQ(s.effect_counter, 42u);
   EXPECT_EQ(c.map_markers[0].tile_b.xy, (std::pair<std::uint16_t, std::uint16_t>(255, 4)));
   EXPECT_FALSE(c.map_markers[1].tile_a.xy.has_value());
 
@@ -58,7 +58,7 @@ TEST(MarkersSaved, RoundTripKeepsEverythingButNegativeCoordinates) {
 
 TEST(MarkersSaved, NoMarkersNoCounter) {
   misc::SavedEffect e;
-  e.f_15 = 9;
+  e.serial = 9;
   sim::world::map_markers::Markers m = sim::world::map_markers::Markers::from_saved({}, {e});
   EXPECT_EQ(m.next_effect, 0u);
   ASSERT_EQ(m.effects.size(), 1u);
