@@ -105,7 +105,7 @@ struct NewHood {
   std::array<std::uint8_t, 4> hostility{}, fear{}, attitude{};
   std::uint32_t looks = 0;  // packed look values, bits 0-14
   std::uint8_t face = 0, face_part = 0;
-  std::uint16_t look_value = 0;  // the entity's f_0c
+  std::uint16_t look_value = 0;  // the entity's sprite
   std::array<std::uint8_t, 10> skills{};
   std::optional<TilePos> home;
   std::optional<TilePos> position;

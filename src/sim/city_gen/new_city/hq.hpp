@@ -28,7 +28,7 @@ struct HoodInit {
   std::array<std::uint8_t, 4> fear{};
   std::uint8_t face = 0;
   std::uint8_t face_part = 0;
-  std::uint16_t f_0c = 0;
+  std::uint16_t sprite = 0;
   std::array<std::uint8_t, 10> skills{};
   std::array<std::uint8_t, 12> base_extra{};
   std::uint8_t body_flag = 0;  // bit 0 female, bits 1 to 7 name group

@@ -51,7 +51,7 @@ Leader leader_init(const PersonWorld& pw, const LeaderParams& p, std::uint32_t n
   const auto looks = static_cast<std::uint8_t>(l.civilian.actor.flags);
   const auto group = static_cast<std::uint8_t>(looks / 2);
   const auto sex = static_cast<std::uint8_t>(female ? 1 : 0);
-  std::tie(l.body, l.f_0c) = ::sim::people::person::body_reroll(pw, group, sex, LEADER, rng);
+  std::tie(l.body, l.sprite) = ::sim::people::person::body_reroll(pw, group, sex, LEADER, rng);
   for (std::size_t g = 0; g < 4; ++g) {
     const auto h = static_cast<std::uint8_t>(static_cast<std::int32_t>(mod(rng.next(), p[1])) + p[0]);
     l.hostility[g] = h < 107 ? 106 : h;
@@ -125,7 +125,7 @@ hq::HoodInit member(const PersonWorld& pw, const start::StartInput& in, std::uin
   hq::HoodInit h = start::hood_init_type(pw, in, type, std::nullopt, rng);
   h.body_flag = static_cast<std::uint8_t>(h.body_flag & 0xFE);
   const auto group = static_cast<std::uint8_t>(h.body_flag / 2);
-  std::tie(h.body, h.f_0c) = ::sim::people::person::body_reroll(pw, group, 0, type, rng);
+  std::tie(h.body, h.sprite) = ::sim::people::person::body_reroll(pw, group, 0, type, rng);
   std::tie(h.face, h.face_part) = pw.draws().face_pick(static_cast<std::uint8_t>(group % 16), 0, rng);
   h.loyalty_bonus = static_cast<std::uint8_t>(rng.next() % 128 + 64);
   return h;

@@ -40,7 +40,7 @@ struct Leader {
   std::array<std::uint8_t, 4> fear{};
   std::array<std::uint8_t, 4> attitude{};
   ::sim::people::person::CivilianInit civilian;
-  std::uint16_t f_0c = 0;
+  std::uint16_t sprite = 0;
   std::uint8_t face = 0;
   std::uint8_t face_part = 0;
   std::uint8_t body_flag = 0;  // bit 0 female, bits 1 to 7 name group

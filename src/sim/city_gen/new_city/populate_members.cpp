@@ -56,7 +56,7 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
   c.base.anim = kind == 0x1C ? 0 : 15;
   c.base.route = fresh_route(serial);
   e.kind = kind;
-  e.sprite = s.f_0c;
+  e.sprite = s.sprite;
   e.frame = 0;
   e.action = kind == 0x1C ? 0 : 2;
   e.pos = centre(x, y);

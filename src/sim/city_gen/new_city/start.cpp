@@ -53,7 +53,7 @@ hq::HoodInit hood_init_type(const PersonWorld& pw, const StartInput& in, std::ui
   h.face = base.face;
   h.face_part = base.face_part;
   h.variant = variant;
-  h.f_0c = static_cast<std::uint16_t>(body.second / 4 * 4 + variant);
+  h.sprite = static_cast<std::uint16_t>(body.second / 4 * 4 + variant);
   if (roll.abilities.tag) h.skills = roll.abilities.skills;
   put_place(h.base_extra, 0, base.civilian.home);
   put_place(h.base_extra, 6, base.civilian.work);
@@ -77,7 +77,7 @@ hq::HoodInit lieutenant_init(const PersonWorld& pw, const StartInput& in, std::s
   const auto group = static_cast<std::uint8_t>(h.body_flag / 2);
   const auto body = ::sim::people::person::body_reroll(pw, group, 0, 28, rng);
   h.body = body.first;
-  h.f_0c = body.second;
+  h.sprite = body.second;
   const auto face = pw.draws().face_pick(static_cast<std::uint8_t>(group % 16), 0, rng);
   h.face = face.first;
   h.face_part = face.second;

@@ -146,7 +146,7 @@ TEST(PeopleWith, DrawsEveryGroupInOrder) {
     l.civilian = person::civilian_init(pw, 0x1E, r);
     const auto looks = static_cast<std::uint8_t>(l.civilian.actor.flags);
     const std::uint8_t sex = r.next() % 10 == 0 ? 1 : 0;
-    std::tie(l.body, l.f_0c) = person::body_reroll(pw, looks / 2, sex, 0x1E, r);
+    std::tie(l.body, l.sprite) = person::body_reroll(pw, looks / 2, sex, 0x1E, r);
     for (std::size_t g = 0; g < 4; ++g) {
       const auto h = static_cast<std::uint8_t>(r.next() % 50 + 100);
       l.hostility[g] = h < 107 ? 106 : h;

@@ -21,7 +21,7 @@ hq::HoodInit init(std::uint32_t id) {
   h.fear = {30, 0, 0, 0};
   h.face = 1;
   h.face_part = 2;
-  h.f_0c = 0x21;
+  h.sprite = 0x21;
   h.skills = {60, 10, 10, 10, 10, 10, 10, 10, 10, 10};
   h.body_flag = 0x1F;
   h.variant = 2;

@@ -150,7 +150,7 @@ TEST(HoodInit, FieldsAndTheColumnDraws) {
   const auto h = st::hood_init(f.persons->world(), f.in, 0x1D, rng);
   EXPECT_GE(h.variant, 1);
   EXPECT_LE(h.variant, 3);
-  EXPECT_EQ(h.f_0c % 4, h.variant % 4);
+  EXPECT_EQ(h.sprite % 4, h.variant % 4);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_GE(h.hostility[i], 100);
     EXPECT_LT(h.hostility[i], 130);
