@@ -143,8 +143,8 @@ void apply_leader(world::World& w, std::size_t slot, const LeaderDetails& leader
   put_name(g->second_name, leader.last);
   const std::vector<std::uint8_t> shown = formats::utf8::to_latin1(display_name(leader));
   const std::size_t n = std::min<std::size_t>(shown.size(), 19);
-  std::copy_n(shown.begin(), n, g->f_2bc.begin());
-  g->f_2bc[n] = 0;
+  std::copy_n(shown.begin(), n, g->shown_name.begin());
+  g->shown_name[n] = 0;
   auto& actor = g->base.base.base.base;
   actor.face = 0;
   actor.face_part = 0;

@@ -170,7 +170,7 @@ void clear_counts(rec::Gang& r) {
   r.hostility_memory = {};
   r.running_for_mayor = r.f_4cc = r.out_of_game = 0;
   r.node_counts = {};
-  r.f_2bc = {};
+  r.shown_name = {};
   if (r.hidden_tax.has_value()) *r.hidden_tax = 0;
   for (auto* g : {&r.grid_a, &r.grid_b, &r.grid_c})
     g->data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(g->data.size(), 0));

@@ -87,11 +87,11 @@ void gang_set_name(Gang& g) {
     name.insert(name.end(), second.begin(), second.end());
   }
   std::array<std::uint8_t, 32> area{};
-  std::ranges::copy(g.f_2bc, area.begin());
+  std::ranges::copy(g.shown_name, area.begin());
   put_pos(area, 20, g.pos_2d0);
   put_pos(area, 26, g.pos_2d6);
   copy_text(area, 0, Text(name), 31);
-  std::copy_n(area.begin(), 20, g.f_2bc.begin());
+  std::copy_n(area.begin(), 20, g.shown_name.begin());
   g.pos_2d0 = get_pos(area, 20);
   g.pos_2d6 = get_pos(area, 26);
 }

@@ -382,7 +382,7 @@ TEST(Breakaway, BossDrawnFromThePersonKit) {
     if (last) expect += std::string(last->begin(), last->end());
   }
   EXPECT_FALSE(expect.empty());
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.f_2bc.data())), expect);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.shown_name.data())), expect);
   // The headquarters position is written after the name.
   EXPECT_EQ(r.pos_2d0.x, 2);
 }

@@ -36,11 +36,11 @@ TEST(GangNames, DisplayName) {
     Gang g;
     g.pos_2d0 = {0x1111, 0x2222, 0x33, 0x44};
     g.pos_2d6 = {0x5555, 0x6666, 0x77, 0x7F};
-    g.f_2bc.fill('x');
+    g.shown_name.fill('x');
     nm::gang_init_names_from(g, bytes(c.first), bytes(c.second), bytes(c.nick), false);
     nm::gang_set_name(g);
     std::array<std::uint8_t, 32> area{};
-    std::ranges::copy(g.f_2bc, area.begin());
+    std::ranges::copy(g.shown_name, area.begin());
     area[20] = static_cast<std::uint8_t>(g.pos_2d0.x);
     area[21] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(g.pos_2d0.x) >> 8);
     area[22] = static_cast<std::uint8_t>(g.pos_2d0.y);
@@ -51,7 +51,7 @@ TEST(GangNames, DisplayName) {
     EXPECT_EQ(text(area), c.want) << c.first << " " << c.second;
     EXPECT_EQ(g.pos_2d0 != (formats::save::objects::Pos{0x1111, 0x2222, 0x33, 0x44}), c.pos_changed) << c.second;
     EXPECT_EQ(g.pos_2d6.x != 0x5555, c.pos2_changed) << c.second;
-    if (c.want.size() < 19) { EXPECT_EQ(g.f_2bc[c.want.size() + 1], 'x') << "the rest of the area stays"; }
+    if (c.want.size() < 19) { EXPECT_EQ(g.shown_name[c.want.size() + 1], 'x') << "the rest of the area stays"; }
   }
 }
 
@@ -80,7 +80,7 @@ TEST(GangNames, LongNamesRunIntoTheNextFields) {
   EXPECT_EQ(g.second_name[0], 0);
   EXPECT_EQ(g.second_name[1], 'P');
   nm::gang_set_name(g);
-  EXPECT_EQ(text(g.f_2bc), "A. ");
+  EXPECT_EQ(text(g.shown_name), "A. ");
   // A display name past 31 bytes is cut there: its zero byte ends pos_2d6.
   nm::gang_init_names_from(g, bytes("Al"), bytes("ABCDEFGHIJKLMN"), bytes("OPQRSTUVWXYZab"), false);
   g.diplomacy_hostility.v = {'c', 'd', 'e', 'f', 0, 0, 0, 0};

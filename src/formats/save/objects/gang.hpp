@@ -77,7 +77,7 @@ struct Gang {
   BitGrid grid_b;
   BitGrid grid_c;
   std::vector<std::array<std::uint8_t, 8>> pairs;
-  std::array<std::uint8_t, 20> f_2bc{};
+  std::array<std::uint8_t, 20> shown_name{};  // "F. Second", the head of the 32-byte name area
   vehicle::Garage garage;
   HoodBase base;
   std::uint8_t gang_index = 0;
@@ -97,7 +97,7 @@ struct Gang {
              record_income, hidden_tax, f_4ec, lawyer_weeks, ai_power, t1a, t1b, f_490, stance, diplomacy_offer,
              last_stance, stance_weight, personality, cash, allowance, size, hostility_memory, diplomacy_hostility,
              legal_income, illegal_income, other_income, wages, f_500, f_508, tax, tax_paid, f_504, TVN_AS(f_82c, turf_people), f_520,
-             f_524, f_824, ai_hire_mask, grid_a, grid_b, grid_c, pairs, f_2bc, garage, base, gang_index, t1f_a,
+             f_524, f_824, ai_hire_mask, grid_a, grid_b, grid_c, pairs, TVN_AS(f_2bc, shown_name), garage, base, gang_index, t1f_a,
              t1f_b, t1c, hoods_a, hoods_b, any, vehicles, ids, paths, tree)
 };
 

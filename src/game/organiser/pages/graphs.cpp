@@ -342,9 +342,9 @@ void graphs_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   const std::size_t gangs = w.gang_count();
   for (std::uint32_t i = 0; i < gangs; ++i) {
     const auto& g = sim::week::gang_data(w, i);
-    const auto end = std::ranges::find(g.f_2bc, std::uint8_t{0});
+    const auto end = std::ranges::find(g.shown_name, std::uint8_t{0});
     const std::string name =
-        formats::utf8::from_latin1(std::span<const std::uint8_t>(g.f_2bc.data(), std::size_t(end - g.f_2bc.begin())));
+        formats::utf8::from_latin1(std::span<const std::uint8_t>(g.shown_name.data(), std::size_t(end - g.shown_name.begin())));
     if (gangs >= 5) {
       const std::uint8_t k = std::min<std::uint8_t>(g.gang_index, 7);
       const std::int32_t bx = at(X, (k % 2 == 0 ? 70 : 152) + (k / 2) * 167), by = at(Y, 538);

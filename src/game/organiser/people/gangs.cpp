@@ -232,10 +232,10 @@ void gang_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
     box_text(f, art, oa, ox, oy, rec.text1, cstr0(data.first_name));
     box_text(f, art, oa, ox, oy, rec.text3, cstr0(data.second_name));
   }
-  const auto end = std::find(data.f_2bc.begin(), data.f_2bc.end(), std::uint8_t{0});
+  const auto end = std::find(data.shown_name.begin(), data.shown_name.end(), std::uint8_t{0});
   box_text(f, art, oa, ox, oy, rec.text4,
-           formats::utf8::from_latin1(std::span<const std::uint8_t>(data.f_2bc.data(),
-                                                                     static_cast<std::size_t>(end - data.f_2bc.begin()))));
+           formats::utf8::from_latin1(std::span<const std::uint8_t>(data.shown_name.data(),
+                                                                     static_cast<std::size_t>(end - data.shown_name.begin()))));
   const auto* hb = w.obj(boss).data.part<formats::save::objects::person::HoodBase>();
   if (hb && (hb->flags & 0x80) != 0) org_rec::draw_spr(f, oa, rec.leader_overlay, 0, ox, oy);
   org_rec::draw_spr(f, oa, rec.portrait_frame, 0, ox, oy);

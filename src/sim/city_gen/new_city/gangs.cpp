@@ -43,7 +43,7 @@ void zero_grid(o::BitGrid& g) { g.data = o::GridBytes(std::vector<std::uint8_t>(
 Gang gang_object_with(const GangProto& proto, const people::Leader& l, const start::GangStart& s, std::size_t i,
                       std::uint32_t cash, bool personality, std::uint8_t index) {
   Gang g = proto.record;
-  g.f_2bc = {};
+  g.shown_name = {};
   g.first_name = {};
   g.second_name = {};
   g.nick_name = {};

@@ -48,7 +48,7 @@ ng::GangProto gang_proto() {
   ng::GangProto p;
   p.record.base.base = civilian(0x1E, 12);
   p.record.first_name[0] = 'X';
-  p.record.f_2bc[0] = 'Y';
+  p.record.shown_name[0] = 'Y';
   p.record.cash = 9;
   p.record.stock_weapon9 = 4;
   p.record.grid_b.w = 8;
@@ -63,7 +63,7 @@ TEST(GangObject, TheRecordFromPrototypeLeaderAndStart) {
   const auto p = gang_proto();
   const auto g = ng::gang_object_with(p, leader(40, false), gang_start(7, 8, -3, 12), 2, 5001, true, 25);
   EXPECT_EQ(g.first_name, formats::save::objects::person::Name14{});
-  EXPECT_EQ(g.f_2bc, (std::array<std::uint8_t, 20>{}));
+  EXPECT_EQ(g.shown_name, (std::array<std::uint8_t, 20>{}));
   EXPECT_EQ(g.gang_index, 2);
   EXPECT_EQ(g.personality, sim::gangs::breakaway::PERSONALITIES[1]);
   EXPECT_EQ(g.f_824, 1000u);
@@ -211,7 +211,7 @@ TEST(GangNames, FromTheNameSourceUnlessChosenOrMissing) {
     const auto& r = *w.obj(w.gang_slots[0].gang).data.get_if<rec::Gang>();
     EXPECT_EQ(formats::save::objects::person::name_text(r.first_name), k.want_first);
     EXPECT_EQ(formats::save::objects::person::name_text(r.second_name), k.want_second);
-    const std::string name(reinterpret_cast<const char*>(r.f_2bc.data()));
+    const std::string name(reinterpret_cast<const char*>(r.shown_name.data()));
     EXPECT_EQ(name.substr(0, std::min<std::size_t>(name.size(), 19)), k.want_name);
     if (k.chosen)
       EXPECT_TRUE(asked.empty());

@@ -25,7 +25,7 @@ sim::world::World gangs(bool saved_layout) {
     g.first_name.fill('z');
     g.second_name.fill('z');
     g.nick_name.fill('z');
-    g.f_2bc.fill('z');
+    g.shown_name.fill('z');
     g.base.nickname = 9;
     auto& a = g.base.base.base.base;
     a.face = a.face_part = 7;
@@ -45,7 +45,7 @@ TEST(ApplyLeader, NamesAreCutAndTheRestKept) {
   EXPECT_EQ(text(g.first_name), std::string("Maximilianusx") + '\0');
   EXPECT_EQ(text(g.second_name), std::string("Stone") + '\0' + "zzzzzzzz");
   EXPECT_EQ(text(g.nick_name), std::string("Ace") + '\0' + "zzzzzzzzzz");
-  EXPECT_EQ(text(g.f_2bc), std::string("M. Stone") + '\0' + "zzzzzzzzzzz");
+  EXPECT_EQ(text(g.shown_name), std::string("M. Stone") + '\0' + "zzzzzzzzzzz");
   EXPECT_EQ(g.base.nickname, 0);
   const auto& a = g.base.base.base.base;
   EXPECT_EQ(a.face, 0);
@@ -67,7 +67,7 @@ TEST(ApplyLeader, ScenarioLayoutBitsAndDisplayNames) {
   EXPECT_EQ(ng::display_name({"\xC3" "bel", "Long-family-name-here", "", 0, 0, 0}),
             "\xEF\xBF\xBD. Long-family-name-here");
   ng::apply_leader(w, 1, ng::LeaderDetails{"\xC3" "bel", "Long-family-name-here", "", 0, 0, 0});
-  EXPECT_EQ(text(w.objects[1].data.get<Class::Gang>()->f_2bc), "?. Long-family-name" + std::string(1, '\0'));
+  EXPECT_EQ(text(w.objects[1].data.get<Class::Gang>()->shown_name), "?. Long-family-name" + std::string(1, '\0'));
   // Saved names are Latin-1: an accented letter is its one byte, a
   // character above 255 "?", and the display name starts with the first
   // letter, not its first byte.
@@ -77,7 +77,7 @@ TEST(ApplyLeader, ScenarioLayoutBitsAndDisplayNames) {
   EXPECT_EQ(name(g->first_name), "\xC1" "bel");
   EXPECT_EQ(name(g->second_name), "Caf\xE9");
   EXPECT_EQ(name(g->nick_name), "?ddie");
-  EXPECT_EQ(name(g->f_2bc), "\xC1. Caf\xE9");
+  EXPECT_EQ(name(g->shown_name), "\xC1. Caf\xE9");
 }
 
 TEST(ApplyLeader, NothingForAnEmptyFirstNameOrASlotWithoutAGang) {
