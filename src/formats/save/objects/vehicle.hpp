@@ -55,7 +55,7 @@ struct Vehicle {
   std::uint8_t b_0 = 0;
   std::int16_t script = 0;
   std::int16_t script_step = 0;
-  std::int16_t action = 0;
+  std::int16_t script_action = 0;
   std::uint8_t wait = 0;
   std::uint8_t b_1 = 0;
   // The line walk (steps x and y, signs x and y, fraction, minor sign, steps
@@ -73,7 +73,7 @@ struct Vehicle {
   std::vector<Waypoint> waypoints;
   std::uint8_t bits_158 = 0;
   TVN_FIELDS(Vehicle, base, TVN_AS(f_48, motion), b_0, TVN_AS(f_58, script), TVN_AS(f_5a, script_step),
-             TVN_AS(f_5c, action), TVN_AS(f_5e, wait), b_1, TVN_AS(f_64, course), tiles, TVN_AS(f_128, junction), list_a,
+             TVN_AS(f_5c, script_action), TVN_AS(f_5e, wait), b_1, TVN_AS(f_64, course), tiles, TVN_AS(f_128, junction), list_a,
              list_b, f_24, pos, drive_plan, bits_140, TVN_AS(f_144, depth), waypoints, bits_158)
 };
 

@@ -602,7 +602,7 @@ void Drive::write_back(bool moved) {
   v_.wait = mv_.wait;
   v_.script = static_cast<std::int16_t>(mv_.script);
   v_.script_step = static_cast<std::int16_t>(mv_.step);
-  v_.action = static_cast<std::int16_t>(mv_.action);
+  v_.script_action = static_cast<std::int16_t>(mv_.action);
   const std::int32_t words[7] = {mv_.step_x, mv_.step_y, mv_.sign_x, mv_.sign_y, mv_.frac, mv_.minor_sign, mv_.step_left};
   for (std::size_t i = 0; i < 7; ++i) v_.course[i] = static_cast<std::uint32_t>(words[i]);
   for (std::size_t i = 0; i < core_.parts.size() && i < v_.list_a.size() && i < v_.list_b.size(); ++i) {
@@ -662,7 +662,7 @@ void Drive::run() {
   mv_.step_left = static_cast<std::int32_t>(v_.course[6]);
   mv_.script = static_cast<std::uint16_t>(v_.script);
   mv_.step = static_cast<std::uint16_t>(v_.script_step);
-  mv_.action = static_cast<std::uint16_t>(v_.action);
+  mv_.action = static_cast<std::uint16_t>(v_.script_action);
   mv_.fast_limits = {kind_[4], kind_[5]};
   mv_.dir = v_.motion[2];
   mv_.aux = v_.motion[3];

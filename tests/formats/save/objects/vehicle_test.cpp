@@ -59,7 +59,7 @@ TEST(Vehicles, EmptyVehicleInBothPositionWidths) {
     auto v = round_trip<Vehicle>(b);
     EXPECT_EQ(v.base.kind, 0x0d);
     EXPECT_EQ(v.motion[8], 0x50);
-    EXPECT_EQ(v.action, 0x5c);
+    EXPECT_EQ(v.script_action, 0x5c);
     EXPECT_EQ(v.course[7], 0x64000007u);
     EXPECT_EQ(v.tiles[11].y.v, 12);
     EXPECT_EQ(v.junction, 0x128u);
