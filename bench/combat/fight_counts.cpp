@@ -17,7 +17,6 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
 
 namespace {
 
@@ -90,14 +89,11 @@ void BM_OtherOfficersNear(benchmark::State& state) {
 }
 
 void BM_PruneAndLook(benchmark::State& state) {
-  using sim::people::hood_goals::Sightings;
   using sim::world::object::Class;
   using sim::world::object::ObjId;
-  // The message log and the spotting reports are other passes: left out.
+  // The message log is another pass: left out. The lookers belong to no
+  // gang object, so their sightings file no report.
   base::TableSwap log{&sim::news::message_log::GangReports::seen, +[](sim::world::World&, ObjId, std::uint32_t, ObjId) {}};
-  base::TableSwap<Sightings, decltype(Sightings::report_spotted)> report{
-      &Sightings::report_spotted, +[](sim::world::World&, sim::people::PeopleRun&, ObjId, ObjId,
-                                  const std::optional<formats::save::objects::person::RouteHead>&) {}};
   for (auto _ : state) {
     state.PauseTiming();
     sim::world::World w = city_fx::city_of(8, 8);

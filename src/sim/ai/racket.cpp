@@ -179,7 +179,7 @@ std::int32_t racket_upkeep_world(handlers::WorldHandlers& ctx, goal_tree::GoalNo
       if (auto* b = building_of(block->tiles[c->cell].body))
         b->bits_40_hi = static_cast<std::uint16_t>(b->bits_40_hi & ~(0xFu << (4 * slot)));
     } else {
-      base::thread_table<map::gang_bits::TileMarks>().set_tile_nibble(w, static_cast<std::uint32_t>(c->block),
+      map::gang_bits::set_tile_nibble(w, static_cast<std::uint32_t>(c->block),
                                                                        static_cast<std::uint32_t>(c->cell), slot, 0);
     }
   }

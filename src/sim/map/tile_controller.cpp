@@ -4,7 +4,6 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
@@ -151,7 +150,7 @@ void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, 
     const std::uint32_t g = person_slot_index(w, old);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    base::thread_table<gang_bits::TileMarks>().tile_forget(w, block, tile, g);
+    gang_bits::tile_forget(w, block, tile, g);
     const auto gang = gang_of(w, old);
     lower_and_clear(w, a, g, gang);
     set_building_flag(w, old, false);
@@ -164,7 +163,7 @@ void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, 
     const std::uint32_t g = gang_slot_index(w, old);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    base::thread_table<gang_bits::TileMarks>().tile_forget(w, block, tile, g);
+    gang_bits::tile_forget(w, block, tile, g);
     lower_and_clear(w, a, g, old);
     remove_controlled(w, old, kind, pos);
   }
@@ -174,7 +173,7 @@ void mark_known(World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t
   auto* b = building_mut(w, block, tile);
   if (!b) return;
   if (g < 4) b->bits_28 |= static_cast<std::uint8_t>(1u << g);
-  base::thread_table<gang_bits::TileMarks>().tile_mark(w, block, tile, g);
+  gang_bits::tile_mark(w, block, tile, g);
 }
 
 // A squad, gang or lieutenant takes the tile.
@@ -375,7 +374,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
     case Class::FbiHead:
       set_owner(w, block, tile, false, 0);
       if (auto* b = building_mut(w, block, tile)) b->bits_28 |= 0x0F;
-      base::thread_table<gang_bits::TileMarks>().tile_know_all(w, block, tile);
+      gang_bits::tile_know_all(w, block, tile);
       final_state(w, block, tile, kind);
       return 1;
     case Class::Gangster:
@@ -410,7 +409,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
     const std::uint32_t g = gang_slot_index(w, *o);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    base::thread_table<gang_bits::TileMarks>().tile_forget(w, block, tile, g);
+    gang_bits::tile_forget(w, block, tile, g);
     lower_and_clear(w, a, g, *o);
     if (owned_list)
       if (auto* l = gang_tiles(w, *o)) list_remove(l->tiles_21c, pos);
@@ -428,8 +427,8 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
       b->bits_40_hi &= static_cast<std::uint16_t>(~(0xFu << (4 * g)));
       b->bits_28 |= static_cast<std::uint8_t>(1u << g);
     }
-    base::thread_table<gang_bits::TileMarks>().set_tile_nibble(w, block, tile, g, 0);
-    base::thread_table<gang_bits::TileMarks>().tile_mark(w, block, tile, g);
+    gang_bits::set_tile_nibble(w, block, tile, g, 0);
+    gang_bits::tile_mark(w, block, tile, g);
   }
   raise_presence(w, a, g);
   world::gset(area_of(w, gang), world::block_of(a.x), world::block_of(a.y));
@@ -457,7 +456,7 @@ void gang_end_scan(World& w, std::uint8_t slot) {
         set_owner(w, block, tile, false, 0);
       stamp(w, block);
       clear_known_bit(w, block, tile, slot);
-      base::thread_table<gang_bits::TileMarks>().tile_forget(w, block, tile, slot);
+      gang_bits::tile_forget(w, block, tile, slot);
     }
 }
 

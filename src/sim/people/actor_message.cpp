@@ -12,7 +12,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/news/message_log.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
+#include "sim/people/hood_goals/seen_marks.hpp"
 
 namespace sim::people::actor_message {
 
@@ -151,7 +151,7 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
   for (const auto& e : effects) {
     switch (e.kind) {
       case 0: news::message_log::gang_reports().seen(w, a, e.gang, p); break;
-      case 1: people::hood_goals::sightings().seen_by_gang(w, p, e.gang); break;
+      case 1: people::hood_goals::seen_by_gang(w, p, e.gang); break;
       case 2:
         if (e.gang < 4) {
           if (auto* hb = w.obj_mut(p).data.part<rec::HoodBase>()) hb->flags |= 1u << (8 + e.gang);
@@ -199,7 +199,7 @@ void drop_dead_links_world(world::World& w, ObjId a) {
   if (removed.empty()) return;
   law::patrol::officer::set_seen(w, a, memory.list());
   write_tags(w, a, tag_byte, high);
-  for (auto [p, code] : removed) people::hood_goals::sightings().unseen_by_gang(w, p, code);
+  for (auto [p, code] : removed) people::hood_goals::unseen_by_gang(w, p, code);
 }
 
 }  // namespace sim::people::actor_message

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/world/map.hpp"
@@ -114,7 +113,7 @@ void fire_cycle(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
       return;
     case 7: {
       const std::uint8_t old = p.frame;
-      if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.look, 7, old)) w.count_shot(p.id);
+      if (law::patrol::engine::fire_frame(p.look, 7, old)) w.count_shot(p.id);
       p.frame = static_cast<std::uint8_t>(old + s);
       if (static_cast<std::uint8_t>(old + s) >= frames) {
         look_up(p, run, 2);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "base/thread_table.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
+#include "sim/law/patrol/car_doors.hpp"
+#include "sim/law/patrol/car_pick_door.hpp"
+#include "sim/law/police_car/go_to_world.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/goal.hpp"
 #include "sim/people/people_run.hpp"
@@ -45,7 +45,7 @@ std::optional<world::object::ObjId> car(const world::World& w, world::object::Ob
 
 void board(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<world::object::ObjId> car,
            const Pos& target, const Pos& door_side, bool& marked) {
-  const std::uint8_t door = car ? base::thread_table<law::patrol::RiderDoors>().pick_door(w, *car, door_side) : 0;
+  const std::uint8_t door = car ? law::patrol::car_doors::pick_door(w, *car, door_side) : 0;
   Goal g = Goal::make(kind::CAR);
   g.set_u32(0x08, car ? *car + 1 : 0);
   g.set_pos(0x10, target.to_saved());
@@ -53,7 +53,7 @@ void board(world::Person& p, world::World& w, people::PeopleRun& run, std::optio
   const Pos start = Pos::from_saved(p.pos);
   Pos end = start;
   if (car)
-    if (auto d = base::thread_table<law::patrol::RiderDoors>().door_pos(w, *car, door)) end = *d;
+    if (auto d = law::patrol::car_doors::door_pos(w, *car, door)) end = *d;
   // The walk is planned into the list worked on: the person's, or the
   // nested list of a compound head goal.
   const bool nested = !p.goals.empty() && p.goals.front().kind() == kind::COMPOUND;
@@ -91,7 +91,7 @@ void drive(world::Person& p, world::World& w, people::PeopleRun& run, Pos target
     if (seen && seen->kind() == kind::CAR && seen->u8(0x0C) != 3) {
       if (c) {
         std::optional<world::map::Map> own;
-        base::thread_table<law::police_car::GoToSteps>().go_to_world(w, map_of(run, w, own), *c, target);
+        law::police_car::go_to_world(w, map_of(run, w, own), *c, target);
       } else if (run.stubs) {
         run.stubs->hit(NO_CAR);
       }

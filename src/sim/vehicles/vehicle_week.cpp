@@ -7,11 +7,9 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
+#include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/lanes.hpp"
-#include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
@@ -186,7 +184,7 @@ void go_to_plan_week(World& w, world::map::Map& week, ObjId id, rec::Vehicle& v,
   r.plan_kind = v.drive_plan ? v.drive_plan->kind : 0;
   r.dir = v.motion[2];
   r.dirs = dirs;
-  const auto marks = base::thread_table<law::police_car::GoToSteps>().go_to_plan(week, w.rng, r);
+  const auto marks = law::police_car::go_to_plan(week, w.rng, r);
   b1_word = r.b1_word;
   b158_word = r.b158_word;
   if (marks.empty()) return;

@@ -4,14 +4,41 @@
 
 #include <algorithm>
 
-#include "sim/support/rules_fx.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/map/gang_bits/tiles.hpp"
+#include "sim/support/rules_fx.hpp"
 
 namespace {
 
 using namespace rules_fx;
 using namespace sim::map::tile_controller;
 using sim::world::World;
+namespace bits = sim::map::gang_bits;
+
+// The controller world with eight slots, gangs 1 and 2 (and their
+// lieutenant and squad) in the wide slots 5 and 6: their tile facts live in
+// the side tables.
+World wide_world() {
+  World wd = controller_world(8);
+  for (auto [gang, slot] : {std::pair{GANG1, 5}, std::pair{GANG2, 6}}) {
+    auto* g = wd.obj_mut(gang).data.get<Class::Gang>();
+    g->gang_index = static_cast<std::uint8_t>(slot);
+    g->base.flags = static_cast<std::uint8_t>(slot);
+    wd.gang_slots[gang].gang = GANG0;
+    wd.gang_slots[slot].gang = gang;
+  }
+  wd.obj_mut(LIEUTENANT).data.part<p::HoodBase>()->flags = 5;
+  wd.obj_mut(SQUAD).data.part<p::HoodBase>()->flags = 6;
+  return wd;
+}
+
+// The wide slots 4 to 7 that know the tile, as a bit each.
+int known_by(const World& wd, std::uint32_t block, std::uint32_t tile) {
+  int bits = 0;
+  for (std::uint32_t g = 4; g < 8; ++g) bits |= bits::tile_knows(wd, block, tile, g) << (g - 4);
+  return bits;
+}
 
 TEST(TileController, ABareTileGetsALinkAndTheLieutenantTakesIt) {
   Doubles d;
@@ -38,12 +65,7 @@ TEST(TileController, HandingFromALieutenantToAnotherGang) {
   Doubles d;
   World wd = controller_world();
   set_controller(wd, 0, 6, true, LIEUTENANT);
-  log().clear();
   EXPECT_EQ(set_controller(wd, 0, 6, true, GANG2), 1);
-  // Undo the lieutenant, mark the tile and the block centre, keep no owner
-  // of another gang, and take the ownership over.
-  EXPECT_EQ(log(), (std::vector<std::string>{"forget 0 6 1", "mark 0 6 2", "mark 0 12 2", "forget 0 6 1",
-                                             "nibble 0 6 2 0", "mark 0 6 2"}));
   const auto& blk = wd.game.city.blocks[0];
   EXPECT_EQ(blk.presence[1], 0);
   EXPECT_FALSE(area(wd, GANG1, 0, 0));
@@ -60,27 +82,56 @@ TEST(TileController, HandingFromALieutenantToAnotherGang) {
   EXPECT_EQ(building(wd, 0, 6).bits_28 & 0x0F, 0x04);
 }
 
-TEST(TileController, AnOwnerOfTheSameGangStays) {
+// Wide gangs: the lieutenant's gang forgets the tile (the block centre it
+// knows stays known), the new gang knows both; the tile's business states
+// and attack marks start again.
+TEST(TileController, HandingOverBetweenWideGangs) {
   Doubles d;
-  World wd = controller_world();
-  set_owner(wd, 0, 6, true, GANG2);
-  log().clear();
-  set_controller(wd, 0, 6, true, SQUAD);
-  EXPECT_EQ(log(), (std::vector<std::string>{"mark 0 6 2", "mark 0 12 2"}));  // no new owner
+  World wd = wide_world();
+  set_controller(wd, 0, 6, true, LIEUTENANT);
+  EXPECT_EQ(known_by(wd, 0, 6), 1 << 1);
+  bits::set_tile_nibble(wd, 0, 6, 6, 3);
+  bits::tile_attack_bump(wd, 0, 6, 7);
+  bits::tile_mark(wd, 0, 6, 7);
+  EXPECT_EQ(set_controller(wd, 0, 6, true, GANG2), 1);
+  EXPECT_EQ(known_by(wd, 0, 6), 1 << 2);  // the new owner's slot only
+  EXPECT_EQ(known_by(wd, 0, 12), 1 << 1 | 1 << 2);
+  EXPECT_EQ(bits::tile_nibble(wd, 0, 6, 6), 0);
+  EXPECT_EQ(bits::tile_attack(wd, 0, 6, 7), 0);
   EXPECT_EQ(owner_of(wd, 0, 6), GANG2);
-  EXPECT_EQ(wd.game.city.blocks[0].presence[2], 2);
+  EXPECT_EQ(wd.game.city.blocks[0].presence[6], 2);
+  EXPECT_EQ(building(wd, 0, 6).bits_28 & 0x0F, 0);  // the narrow bits stay clear
+}
+
+TEST(TileController, AnOwnerOfTheSameGangStays) {
+  for (const bool wide : {false, true}) {
+    Doubles d;
+    World wd = wide ? wide_world() : controller_world();
+    set_owner(wd, 0, 6, true, GANG2);
+    set_controller(wd, 0, 6, true, SQUAD);
+    EXPECT_EQ(owner_of(wd, 0, 6), GANG2);
+    EXPECT_EQ(wd.game.city.blocks[0].presence[wide ? 6 : 2], 2);
+    // The tile and the block centre are known.
+    EXPECT_EQ(known_by(wd, 0, 6), wide ? 1 << 2 : 0);
+    EXPECT_EQ(known_by(wd, 0, 12), wide ? 1 << 2 : 0);
+    EXPECT_EQ(building(wd, 0, 12).bits_28 & 0x0F, wide ? 0 : 0x04);
+  }
 }
 
 TEST(TileController, TheBlockCentreIsMarkedThroughItsVirtualTile) {
-  Doubles d;
-  World wd = controller_world();
-  auto& centre = city_fx::tile(wd, 7, 2);  // block 1's centre, a part of its tile 1
-  centre.a = 1;
-  centre.b = 0;
-  set_controller(wd, 1, 6, true, GANG2);
-  EXPECT_EQ(logged("mark"), (std::vector<std::string>{"mark 1 6 2", "mark 1 1 2", "mark 1 6 2"}));
-  EXPECT_EQ(building(wd, 1, 1).bits_28 & 0x0F, 0x04);
-  EXPECT_EQ(building(wd, 1, 12).bits_28 & 0x0F, 0);
+  for (const bool wide : {false, true}) {
+    Doubles d;
+    World wd = wide ? wide_world() : controller_world();
+    auto& centre = city_fx::tile(wd, 7, 2);  // block 1's centre, a part of its tile 1
+    centre.a = 1;
+    centre.b = 0;
+    set_controller(wd, 1, 6, true, GANG2);
+    EXPECT_EQ(building(wd, 1, 1).bits_28 & 0x0F, wide ? 0 : 0x04);
+    EXPECT_EQ(building(wd, 1, 12).bits_28 & 0x0F, 0);
+    EXPECT_EQ(known_by(wd, 1, 6), wide ? 1 << 2 : 0);
+    EXPECT_EQ(known_by(wd, 1, 1), wide ? 1 << 2 : 0);
+    EXPECT_EQ(known_by(wd, 1, 12), 0);
+  }
 }
 
 TEST(TileController, NoChangeMakesNoStamp) {
@@ -111,16 +162,17 @@ TEST(TileController, ClearingLeavesAFreeBuilding) {
 }
 
 TEST(TileController, CityControllersMakeEveryGangKnowTheTile) {
+  // Six slots: the wide slots 4 and 5 learn it too.
   for (Class c : {Class::CityPerson, Class::Mayor, Class::PoliceHead, Class::FbiHead}) {
     Doubles d;
-    World wd = controller_world();
+    World wd = controller_world(6);
     set_owner(wd, 0, 6, true, GANG1);
     const ObjId who = wd.add_object(c, world_data(c));
-    log().clear();
     EXPECT_EQ(set_controller(wd, 0, 6, true, who), 1);
     EXPECT_FALSE(owner_of(wd, 0, 6)) << class_name(c);
     EXPECT_EQ(building(wd, 0, 6).bits_28 & 0x1F, 0x0F);
-    EXPECT_EQ(logged("know_all"), (std::vector<std::string>{"know_all 0 6"}));
+    EXPECT_EQ(known_by(wd, 0, 6), 0b0011) << class_name(c);
+    EXPECT_EQ(known_by(wd, 0, 7), 0) << class_name(c);
   }
 }
 
@@ -139,6 +191,34 @@ TEST(TileController, AnActorStandsOnTheAnchorAndIsRetiredWhenReplaced) {
   set_controller(wd, 1, 6, true, POLICE);
   EXPECT_EQ(actor(wd, ACTOR).bits_24b, 3);  // retired
   EXPECT_EQ(std::ranges::count(wd.lists.rows[11], ACTOR), 1);
+}
+
+// A wide gang's end: no building tile is known by it any more; another
+// gang keeps its facts except on the tiles the ended gang owned, whose
+// facts go with the owner.
+TEST(TileController, EndOfAWideGangForgetsEveryTile) {
+  Doubles d;
+  World wd = wide_world();
+  set_owner(wd, 0, 6, true, GANG1);
+  set_owner(wd, 3, 9, true, GANG1);
+  set_owner(wd, 2, 8, true, GANG2);
+  for (std::uint32_t b = 0; b < 4; ++b)
+    for (std::uint32_t t = 0; t < 25; ++t) {
+      bits::tile_mark(wd, b, t, 5);
+      bits::tile_mark(wd, b, t, 6);
+    }
+  gang_end_scan(wd, 5);
+  int by_ended = 0, by_other = 0;
+  for (std::uint32_t b = 0; b < 4; ++b)
+    for (std::uint32_t t = 0; t < 25; ++t) {
+      by_ended += bits::tile_knows(wd, b, t, 5);
+      by_other += bits::tile_knows(wd, b, t, 6);
+    }
+  EXPECT_EQ(by_ended, 0);
+  EXPECT_EQ(by_other, 98);
+  EXPECT_FALSE(bits::tile_knows(wd, 0, 6, 6));
+  EXPECT_TRUE(bits::tile_knows(wd, 2, 8, 6));
+  EXPECT_EQ(owner_of(wd, 2, 8), GANG2);
 }
 
 TEST(TileController, PresenceCountersByGangSlot) {
@@ -204,9 +284,11 @@ TEST(TileController, WithAMapTheLieutenantIsPlacedAtHeadquarters) {
 TEST(TileController, GiveBusinessOffTheMapDoesNothing) {
   Doubles d;
   World wd = controller_world();
+  const auto generation = wd.game.city.blocks.generation();
   for (auto [x, y] : {std::pair<std::int16_t, std::int16_t>{-1, 0}, {0, -1}, {10, 0}, {0, 10}})
     EXPECT_EQ(give_business(wd, x, y, GANG1), 0);
   EXPECT_TRUE(log().empty());
+  EXPECT_EQ(wd.game.city.blocks.generation(), generation);
   EXPECT_EQ(give_business(wd, 6, 7, GANG1), 1);
   EXPECT_EQ(controller_of(wd, 3, 11), GANG1);
   // A part of a building hands the business to its main tile: (7, 7) is a
@@ -226,12 +308,10 @@ TEST(TileController, EndOfAGang) {
   set_controller(wd, 1, 7, true, LIEUTENANT);  // one of its people
   set_owner(wd, 2, 8, true, GANG2);
   set_owner(wd, 3, 9, true, GANG1);
-  log().clear();
   gang_end_scan(wd, 1);
   EXPECT_EQ(owner_of(wd, 0, 6), std::nullopt);
   EXPECT_EQ(owner_of(wd, 3, 9), std::nullopt);
   EXPECT_EQ(owner_of(wd, 2, 8), GANG2);
-  EXPECT_EQ(logged("forget").size(), 100u + 3u);  // every building tile, and each owner let go
 
   auto& lists = wd.gang_slots[1].tiles;
   lists.tiles_25c.push_back(ListPos{60, 3});  // off the map

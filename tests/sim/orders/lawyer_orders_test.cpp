@@ -5,8 +5,6 @@
 #include "base/thread_table.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "staff_fx.hpp"
@@ -17,8 +15,6 @@ namespace {
 using sim::people::messages::Delivery;
 using namespace staff_fx;
 namespace law = sim::orders::lawyer;
-using Doors = sim::law::patrol::RiderDoors;
-using GoTo = sim::law::police_car::GoToSteps;
 
 struct Lawyer : Acc {
   Lawyer() : Acc(Class::Lawyer) {}
@@ -95,17 +91,18 @@ TEST(LawyerLoop, PoliceJobRunsOutInPhaseZeroOnly) {
 }
 
 TEST(LawyerLoop, GoDrivesWhenTheCarIsBetterElseWalks) {
-  // Far from the target (9, 9), with the car far from it too, he drives;
-  // with the car next to it he walks.
+  // Far from the target (9, 9), with the car far from it too, he drives,
+  // walking first to the door the car's next-door byte picks (its place is
+  // the car's); with the car next to it he walks.
   for (bool drives : {true, false}) {
     Lawyer f;
     const ObjId car = f.give_car();
     f.w.obj_mut(car).data.entity()->pos = drives ? formats::save::objects::Pos{35, 25, 48, 48}
                                                  : formats::save::objects::Pos{9, 8, 48, 48};
-    base::TableSwap<Doors, decltype(Doors::pick_door)> door{&Doors::pick_door,
-                                                          +[](World&, ObjId, const Pos&) { return std::uint8_t{2}; }};
-    base::TableSwap<Doors, decltype(Doors::door_pos)> at{
-        &Doors::door_pos, +[](const World&, ObjId, std::uint8_t) { return std::optional{Pos::at(8, 5, 10, 20)}; }};
+    auto* v = f.w.obj_mut(car).data.vehicle();
+    v->list_a = {0, 0, 0};
+    v->list_b = {0, 0, 0};
+    v->f_24 = 1;
     Person p = f.order(0);
     if (drives) p.pos = {30, 28, 48, 48};
     seen.clear();
@@ -116,7 +113,8 @@ TEST(LawyerLoop, GoDrivesWhenTheCarIsBetterElseWalks) {
       EXPECT_TRUE(f.run.markers->planned.contains({f.a, 40}));
       continue;
     }
-    EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 8,5 0 0")});
+    EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 35,25 0 0")});
+    EXPECT_EQ(f.w.obj(car).data.vehicle()->f_24, 2);
     EXPECT_FALSE(f.run.markers->planned.contains({f.a, 40}));
     ASSERT_EQ(p.goals.size(), 2u);
     const auto& ride = p.goals[1];
@@ -133,15 +131,13 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   Lawyer f;
   const ObjId car = f.give_car();
   f.w.obj_mut(car).data.entity()->pos = {12, 3, 20, 30};
-  thread_local bool open;
-  open = false;
-  base::TableSwap<Doors, decltype(Doors::door_open)> o{&Doors::door_open,
-                                                      +[](const World&, ObjId, std::uint8_t) { return open; }};
-  base::TableSwap<Doors, decltype(Doors::door_pos)> at{
-      &Doors::door_pos, +[](const World&, ObjId, std::uint8_t) { return std::optional{Pos::at(13, 3, 48, 48)}; }};
-  base::TableSwap<GoTo, decltype(GoTo::go_to_world)> go{
-      &GoTo::go_to_world,
-      +[](World&, const sim::world::map::Map&, ObjId c, Pos& to) { log("drive ", c, " ", to.x, ",", to.y); }};
+  // One door, shut (frame byte 0); it stands at the car's place.
+  f.w.obj_mut(car).data.vehicle()->list_a = {0};
+  f.w.obj_mut(car).data.vehicle()->list_b = {0};
+  // The car's drive plan is arriving at (20, 20): sent on, it keeps that stop
+  // and takes the target.
+  f.w.obj_mut(car).data.vehicle()->drive_plan = formats::save::objects::vehicle::DrivePlan{4, std::nullopt};
+  f.w.obj_mut(car).data.vehicle()->pos = {20, 20, 48, 48};
   base::TableSwap<Delivery, decltype(Delivery::deliver_pending)> msg{&Delivery::deliver_pending,
                                                 +[](Person& p, World&, PeopleRun&) { log("deliver ", p.tick_counter); }};
   Person p = f.order(0, 1 << 10);
@@ -151,14 +147,16 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   p.goals.push_back(ride);
   p.pos = {8, 6, 48, 48};  // moved since the last store
   seen.clear();
-  law::tick(p, f.w, f.run);  // the door is still shut
+  law::tick(p, f.w, f.run);  // the door is still shut: asked open
   EXPECT_EQ(p.goals.front().u8(12), 1);
-  open = true;
+  EXPECT_EQ(f.w.obj(car).data.vehicle()->list_b[0], 1);
+  f.w.obj_mut(car).data.vehicle()->list_a[0] = 255;  // open
   law::tick(p, f.w, f.run);
   EXPECT_EQ(p.goals.front().u8(12), 2);
   EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{8, 6, 48, 48}));
   EXPECT_EQ(sim::vehicles::car_riders::passengers(f.w, car), std::vector<ObjId>{f.a});
-  EXPECT_EQ(seen, std::vector<std::string>{base::cat("drive ", car, " 20,20")});
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(f.w.car_targets.at(car), Pos::at(20, 20, 48, 48));
   p.tick_counter = 7;
   law::tick(p, f.w, f.run);
   EXPECT_EQ(p.tick_counter, 8);
@@ -167,7 +165,7 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   p.goals.front().set_u8(12, 3);
   seen.clear();
   law::tick(p, f.w, f.run);
-  EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{13, 3, 48, 48}));
+  EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{12, 3, 20, 30}));
   EXPECT_TRUE(sim::vehicles::car_riders::passengers(f.w, car).empty());
   EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 20,20 0 0")});
   ASSERT_EQ(p.goals.size(), 1u);

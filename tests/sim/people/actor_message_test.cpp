@@ -13,20 +13,16 @@
 #include "sim/world/person.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
 
 namespace {
 
 namespace am = sim::people::actor_message;
 using sim::news::message_log::GangReports;
-using sim::people::hood_goals::Sightings;
 using sim::world::World;
 using namespace sim::world::object;
 
 thread_local std::vector<std::string> seen;
 
-void unseen_by(World&, ObjId p, std::uint8_t g) { seen.push_back(base::cat("unseen_by ", p, " ", int(g))); }
-void seen_by(World&, ObjId p, std::uint8_t g) { seen.push_back(base::cat("seen_by ", p, " ", int(g))); }
 void log_seen(World&, ObjId a, std::uint32_t g, ObjId p) { seen.push_back(base::cat("log_seen ", a, " ", g, " ", p)); }
 void log_simple(World&, std::uint8_t kind, ObjId a, std::uint32_t g, const sim::world::Pos& at) {
   seen.push_back(base::cat("log ", g, " kind ", int(kind), " about ", a, " at ", at.x, ",", at.y));
@@ -48,8 +44,6 @@ std::uint32_t seed_for(std::uint8_t threshold, bool known, std::uint32_t from = 
 struct Fx {
   World w;
   sim::people::PeopleRun run;
-  base::TableSwap<Sightings, decltype(Sightings::unseen_by_gang)> d{&Sightings::unseen_by_gang, &unseen_by};
-  base::TableSwap<Sightings, decltype(Sightings::seen_by_gang)> c{&Sightings::seen_by_gang, &seen_by};
   base::TableSwap<GangReports, decltype(GangReports::seen)> a{&GangReports::seen, &log_seen};
   base::TableSwap<GangReports, decltype(GangReports::simple)> b{&GangReports::simple, &log_simple};
 
@@ -84,7 +78,12 @@ struct Fx {
   void notice(ObjId p, std::uint8_t skill) {
     w.obj_mut(p).data.part<formats::save::objects::person::Hood>()->skills[4] = skill;
   }
-  void owner_slot(std::uint8_t slot) { w.obj_mut(1).data.get<Class::Gang>()->gang_index = slot; }
+  void owner_slot(std::uint8_t slot) {
+    w.obj_mut(1).data.get<Class::Gang>()->gang_index = slot;
+    w.gang_slots[slot].gang = 1;
+  }
+  // The gang's count of the gang people it sees.
+  std::uint32_t sightings() const { return w.obj(1).data.get<Class::Gang>()->f_520; }
   std::vector<ObjId> memory() const {
     const auto m = sim::law::patrol::officer::seen(w, 0);
     return {m.list().begin(), m.list().end()};
@@ -131,7 +130,8 @@ TEST(ActorSightings, RememberedAndReported) {
       EXPECT_EQ(f.memory(), (std::vector<ObjId>{3, 2}));
       EXPECT_EQ(am::tag(f.w, 0), (slot % 4) << 2);
       EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(f.w, 0), slot >= 4 ? 1 << 1 : 0);
-      EXPECT_EQ(seen, (std::vector<std::string>{base::cat("seen_by 2 ", int(slot)), base::cat("log_seen 0 ", int(slot), " 2")}));
+      EXPECT_EQ(seen, (std::vector<std::string>{base::cat("log_seen 0 ", int(slot), " 2")}));
+      EXPECT_EQ(f.sightings(), 1u);
       const auto* hb = f.w.obj(2).data.part<formats::save::objects::person::HoodBase>();
       const auto wide = f.w.wide_bits.person_known_bits.find(2);
       if (slot >= 4) {
@@ -156,7 +156,8 @@ TEST(ActorSightings, OnTheSpotOwnGangAndUnarmed) {
     f.w.rng.state = seed_for(0, false);
     f.w.obj_mut(2).data.entity()->pos = {3, 3, 10, 90};
     am::on_message_world(f.w, f.run, 0, 2, 9);
-    EXPECT_EQ(seen, (std::vector<std::string>{"log_seen 0 5 2", "seen_by 2 5", "log_seen 0 5 2"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"log_seen 0 5 2", "log_seen 0 5 2"}));
+    EXPECT_EQ(f.sightings(), 1u);
   }
   {
     Fx f;
@@ -166,6 +167,7 @@ TEST(ActorSightings, OnTheSpotOwnGangAndUnarmed) {
     EXPECT_NE(f.w.rng.state, before);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(f.memory().empty());
+    EXPECT_EQ(f.sightings(), 0u);
   }
   {
     Fx f;
@@ -192,7 +194,8 @@ TEST(ActorSightings, FullMemory) {
       EXPECT_TRUE(seen.empty());
       EXPECT_EQ(f.memory(), (std::vector<ObjId>{3, 4, 5}));
     } else {
-      EXPECT_EQ(seen, (std::vector<std::string>{"seen_by 2 5", "log_seen 0 5 2"}));
+      EXPECT_EQ(seen, (std::vector<std::string>{"log_seen 0 5 2"}));
+      EXPECT_EQ(f.sightings(), 1u);
       EXPECT_TRUE(f.memory().empty());
       EXPECT_EQ(am::tag(f.w, 0), 1 << 6);
       EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(f.w, 0), 1 << 3);
@@ -218,6 +221,8 @@ TEST(ActorSightings, PoliceAtABusiness) {
 
 TEST(ActorSightings, DropsThoseWhoLeft) {
   Fx f;
+  f.w.gang_slots[4].gang = 1;  // slot 4's gang counts the actor's sightings of code 2
+  f.w.obj_mut(1).data.get<Class::Gang>()->f_520 = 3;
   sim::law::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{2, 3, 4});
   am::set_tag(f.w, 0, 0b100100);  // codes 0, 1, 2
   sim::map::gang_bits::set_seen_tags_hi(f.w, 0, 0b001);
@@ -228,7 +233,7 @@ TEST(ActorSightings, DropsThoseWhoLeft) {
   EXPECT_EQ(std::vector<ObjId>(m.list().begin(), m.list().end()), (std::vector<ObjId>{3, 4}));
   EXPECT_EQ(am::tag(f.w, 0), 0b1001);
   EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(f.w, 0), 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"unseen_by 2 4"}));
+  EXPECT_EQ(f.sightings(), 2u);  // only 2 left
 }
 
 }  // namespace

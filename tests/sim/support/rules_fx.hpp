@@ -59,17 +59,6 @@ inline Answers& answers() {
 // look_generate 1, lot_big8 1, lot_group1 1, lot_houses 1.
 namespace fake {
 
-inline void set_tile_nibble(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g, std::uint8_t v) {
-  log().push_back(cat("nibble ", b, " ", t, " ", g, " ", v));
-}
-inline void tile_forget(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
-  log().push_back(cat("forget ", b, " ", t, " ", g));
-}
-inline void tile_know_all(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("know_all ", b, " ", t)); }
-inline void tile_mark(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
-  log().push_back(cat("mark ", b, " ", t, " ", g));
-}
-
 inline void lot_charity(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("charity ", b, " ", t)); }
 inline bool lot_shop3(w::World&, std::uint32_t b, std::uint8_t corner, std::int8_t dir, std::uint8_t rec) {
   log().push_back(cat("shop3 ", b, " ", corner, " ", dir, " ", rec));
@@ -154,13 +143,8 @@ inline void business_setup(sim::economy::new_business::BusinessSetup& out, std::
 struct Doubles {
   template <class T, class F>
   using Swap = base::TableSwap<T, F>;
-  using Marks = sim::map::gang_bits::TileMarks;
   using Lots = sim::economy::building_construct::LotBuilds;
   using Draws = sim::economy::new_business::BusinessDraws;
-  Swap<Marks, decltype(Marks::set_tile_nibble)> s10{&Marks::set_tile_nibble, &fake::set_tile_nibble};
-  Swap<Marks, decltype(Marks::tile_forget)> s11{&Marks::tile_forget, &fake::tile_forget};
-  Swap<Marks, decltype(Marks::tile_know_all)> s12{&Marks::tile_know_all, &fake::tile_know_all};
-  Swap<Marks, decltype(Marks::tile_mark)> s13{&Marks::tile_mark, &fake::tile_mark};
   Swap<Lots, decltype(Lots::lot_charity)> s17{&Lots::lot_charity, &fake::lot_charity};
   Swap<Lots, decltype(Lots::lot_shop3)> s18{&Lots::lot_shop3, &fake::lot_shop3};
   Swap<Lots, decltype(Lots::lot_big8)> s19{&Lots::lot_big8, &fake::lot_big8};

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "base/thread_table.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
@@ -34,8 +32,6 @@ using sim::world::goals::GoalList;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::people::RouteSteps;
-using Doors = sim::law::patrol::RiderDoors;
-using GoTo = sim::law::police_car::GoToSteps;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -53,33 +49,10 @@ bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, cons
   return true;
 }
 void start(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("start ", p.id)); }
-void go_to(World&, const sim::world::map::Map&, ObjId car, Pos& target) {
-  seen.push_back(base::cat("go_to ", car, " ", target.x, ",", target.y));
-}
-std::optional<Pos> door_pos(const World&, ObjId, std::uint8_t) {
-  seen.push_back("door");
-  return std::nullopt;
-}
-
-// With a car: the pick hands out doors 1, 0, 1, ... as a two-door car's
-// next-door byte does, and door d stands at (3 + d, 3).
-std::uint8_t next_door = 1;
-std::uint8_t pick_door(World&, ObjId car, const Pos& from) {
-  seen.push_back(base::cat("pick ", car, " ", from.x, ",", from.y));
-  const std::uint8_t d = next_door;
-  next_door ^= 1;
-  return d;
-}
-std::optional<Pos> door_at(const World&, ObjId car, std::uint8_t door) {
-  seen.push_back(base::cat("door ", car, " ", door));
-  return Pos::at(static_cast<std::int16_t>(3 + door), 3, 48, 48);
-}
 
 struct Seams {
   base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> a{&RouteSteps::plan_path, &plan};
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> b{&RouteSteps::start_goal, &start};
-  base::TableSwap<GoTo, decltype(GoTo::go_to_world)> c{&GoTo::go_to_world, &go_to};
-  base::TableSwap<Doors, decltype(Doors::door_pos)> d{&Doors::door_pos, &door_pos};
   Seams() { seen.clear(); }
 };
 
@@ -158,16 +131,19 @@ TEST(GangsterDrive, TheSquadWalksToTheCarGoalWithoutACar) {
 
 TEST(GangsterDrive, WithACarEachWalksToTheDoorPickedForHim) {
   Fx f(true);
-  base::TableSwap<Doors, decltype(Doors::pick_door)> pick{&Doors::pick_door, &pick_door};
-  base::TableSwap<Doors, decltype(Doors::door_pos)> door{&Doors::door_pos, &door_at};
-  next_door = 1;
+  // Two doors: the car's next-door byte hands out 1, 0, 1; without a door
+  // table each door stands at the car's place.
+  auto* car = f.w.obj_mut(0).data.vehicle();
+  car->list_a = {255, 255};
+  car->list_b = {0, 0};
+  car->f_24 = 0;
   const Pos target = Pos::at(12, 13, 48, 48);
   Person leader = f.load(1, {Goal::make(kind::WALK), Goal::make(kind::WALK)});
   gd::drive(leader, f.w, f.run, target);
-  // Every door is picked for the leader's place, each boarder walks to his.
-  EXPECT_EQ(seen, (std::vector<std::string>{"pick 0 3,5", "door 0 1", "plan 1 3,5 -> 4,3", "start 1",
-                                            "pick 0 3,5", "door 0 0", "plan 2 4,5 -> 3,3", "start 2",
-                                            "pick 0 3,5", "door 0 1", "plan 3 5,5 -> 4,3", "start 3"}));
+  // Each boarder walks to the door picked for him.
+  EXPECT_EQ(seen, (std::vector<std::string>{"plan 1 3,5 -> 3,4", "start 1", "plan 2 4,5 -> 3,4", "start 2",
+                                            "plan 3 5,5 -> 3,4", "start 3"}));
+  EXPECT_EQ(f.w.obj(0).data.vehicle()->f_24, 1);
   auto check = [&](const GoalList& goals, std::uint8_t door_no, bool first_walk_marked) {
     ASSERT_EQ(goals.size(), 2u);
     EXPECT_EQ(goals[0].kind(), kind::WALK);
@@ -209,9 +185,12 @@ TEST(GangsterDrive, AboardTheCarIsSentOn) {
   {
     Fx f(true);
     EXPECT_EQ(gd::car(f.w, 1), ObjId{0});
+    // The car's drive plan is arriving: sent on, it only takes the target.
+    f.w.obj_mut(0).data.vehicle()->drive_plan = formats::save::objects::vehicle::DrivePlan{4, std::nullopt};
     Person p = f.load(1, {car_goal(1, 1)});
     gd::drive(p, f.w, f.run, target);
-    EXPECT_EQ(seen, (std::vector<std::string>{"go_to 0 12,13"}));
+    EXPECT_EQ(f.w.car_targets.at(0), target);
+    EXPECT_TRUE(seen.empty());
     EXPECT_EQ(p.goals.size(), 1u) << "the goals stay";
   }
   {
@@ -222,6 +201,7 @@ TEST(GangsterDrive, AboardTheCarIsSentOn) {
     Person p = f.load(1, {outer});
     gd::drive(p, f.w, f.run, target);
     EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(f.w.car_targets.empty());
     EXPECT_EQ(f.stubs.count(NO_CAR), 1u);
   }
   {

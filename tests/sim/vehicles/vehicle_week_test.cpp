@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "base/thread_table.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/world/world.hpp"
@@ -175,47 +173,32 @@ TEST(VehicleWeek, TheHaltingDrawIsTheLastAndThePlanFlagKeepsItClear) {
   EXPECT_GT(halted, 0);
 }
 
-thread_local std::vector<sim::world::TileMark> plan_marks;
-std::vector<sim::world::TileMark> fake_plan(const sim::world::map::Map&, sim::core::rng::GameRng&,
-                                                 sim::law::police_car::PlanRequest& r) {
-  EXPECT_TRUE(r.path.empty());
-  EXPECT_EQ(r.dirs, 8);
-  r.b1_word = 0x3F | 0x40;  // six bits back, and the wait bit
-  r.b158_word = 0x04;       // the speed bonus
-  r.b0_word = 0xFF;         // not taken over
-  r.go_to = Pos::none();
-  r.path = {sim::world::Waypoint{Pos::at(6, 4, 48, 48), 2, 1, 2, 1, 0}};
-  r.dest = Pos::at(6, 4, 48, 48);
-  r.mode = 3;
-  r.has_plan = true;
-  return plan_marks;
-}
-
+// A pending go-to plan (b_1 bit 1) toward (6, 4): the car stops by it on
+// the stop goal the plan makes, the stop is marked, the target and the
+// pending bit go. On a street the plan cannot start from (kind 5) nothing
+// is planned: the car keeps its place and its target.
 TEST(VehicleWeek, AGoToPlanIsCarriedOut) {
-  for (bool marks : {false, true}) {
-    base::TableSwap swap{&sim::law::police_car::GoToSteps::go_to_plan, &fake_plan};
-    plan_marks.clear();
-    if (marks) plan_marks = {{0x60, 0x40, 6, 4}, {0, 1, -3, 4}};
+  for (bool special : {false, true}) {
     Fx fx;
-    fx.tile(6, 4).flags2c = 0x20;
+    if (special) fx.tile(3, 4).street_kind = 5;
     vehicle(fx.w, 0).b_1 = 0x02;
     fx.w.car_targets[0] = Pos::at(6, 4, 48, 48);
     vw::vehicle_week(fx.w, fx.week, 0);
     const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
-    EXPECT_EQ(v.b_1 & 0xFE, 0xFC) << marks;  // bits 2 to 7 from the plan; pending cleared all the same
-    EXPECT_EQ(v.bits_158, 0);                // the bonus is taken back, then bits 5 to 7 cleared
-    EXPECT_EQ(v.motion[0], 6);                 // ... after adding to the speed
+    EXPECT_EQ(v.b_1 & 0xFE, 0) << special;  // the pending bit cleared
     EXPECT_EQ(v.b_0 & 0x21, 0);
-    if (!marks) {
+    if (special) {
       EXPECT_TRUE(v.waypoints.empty());
       EXPECT_EQ(v.pos.x, 3);
       EXPECT_TRUE(fx.w.car_targets.contains(0));
       EXPECT_FALSE(v.drive_plan);
     } else {
       ASSERT_EQ(v.waypoints.size(), 1u);
-      EXPECT_EQ(v.waypoints[0].f_08, (std::array<std::uint8_t, 2>{1, 2}));
-      EXPECT_EQ(v.pos, (formats::save::objects::Pos{6, 4, 48, 48}));
-      EXPECT_EQ(fx.tile(6, 4).flags2c, 0x40u);
+      EXPECT_EQ(v.waypoints[0].head.kind, 2);
+      EXPECT_EQ(v.waypoints[0].f_08, (std::array<std::uint8_t, 2>{1, 1}));
+      // The stop: the lane spot the plan found beside (6, 4), marked.
+      EXPECT_EQ(v.pos, (formats::save::objects::Pos{6, 5, 72, 24}));
+      EXPECT_EQ(fx.tile(6, 5).flags2c & 0x60, 0x40u);
       EXPECT_FALSE(fx.w.car_targets.contains(0));
       ASSERT_TRUE(v.drive_plan);
       EXPECT_EQ(v.drive_plan->kind, 0);

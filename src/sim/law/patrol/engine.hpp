@@ -50,13 +50,6 @@ PaceAnswer keep_pace(const PaceInput& in);
 // Whether the frame of the action is the one on which the weapon (the
 // gang people's callers pass their look group) fires.
 bool fire_frame(std::uint8_t weapon, std::uint8_t action, std::uint8_t frame);
-// The firing frames as the gang people's shooting counts its shots; its
-// tests, which run without animations, swap the entry with base::TableSwap.
-struct ShotFrames {
-  bool (*fire_frame)(std::uint8_t, std::uint8_t, std::uint8_t);
-
-  static ShotFrames standard() { return {&engine::fire_frame}; }
-};
 
 // The action shown in each phase of a shooting goal (phase 4: see
 // close_in_action).

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/officer/links.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
+#include "sim/law/patrol/car_pick_door.hpp"
+#include "sim/law/police_car/go_to_world.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -146,7 +145,7 @@ void drive(world::Person& boss, world::World& w, people::PeopleRun& run, world::
   if (boss.head && riding_or_leaving(boss) && head_of(boss)->u8(12) != LEAVING) {
     if (!run.tables.map) return;
     world::Pos at = to;
-    base::thread_table<police_car::GoToSteps>().go_to_world(w, *run.tables.map, car, at);
+    police_car::go_to_world(w, *run.tables.map, car, at);
     return;
   }
   bool marked = false;
@@ -166,13 +165,13 @@ void drive(world::Person& boss, world::World& w, people::PeopleRun& run, world::
 
 void board(world::Person& p, world::World& w, people::PeopleRun& run, world::object::ObjId car,
            const world::Pos& dest, const world::Pos& reference, bool& marked) {
-  const std::uint8_t door = base::thread_table<RiderDoors>().pick_door(w, car, reference);
+  const std::uint8_t door = car_doors::pick_door(w, car, reference);
   world::goals::Goal g = world::goals::Goal::make(kind::CAR);
   g.set_u32(8, car + 1);
   g.set_pos(16, dest.to_saved());
   g.set_u8(22, door);
   const world::Pos at =
-      base::thread_table<RiderDoors>().door_pos(w, car, door).value_or(world::Pos::from_saved(p.pos));
+      car_doors::door_pos(w, car, door).value_or(world::Pos::from_saved(p.pos));
   const bool tail = !p.goals.empty() && p.goals.front().kind() == kind::COMPOUND;
   auto& list = tail ? p.goals.front().sub : p.goals;
   list.clear();
@@ -189,7 +188,7 @@ void board(world::Person& p, world::World& w, people::PeopleRun& run, world::obj
 void board_wait(world::Person& boss, world::World& w, people::PeopleRun& run, std::uint8_t door) {
   const auto car = first_car(w, boss.id);
   if (!car) return;
-  bool aboard = base::thread_table<RiderDoors>().door_open(w, *car, door);
+  bool aboard = car_doors::door_open(w, *car, door);
   car_doors::request(w, *car, door);
   for (const auto id : members(w, boss.id))
     if (auto m = run.load(w, id); m && !riding_or_leaving(*m)) aboard = false;
@@ -212,7 +211,7 @@ void go_to_goal(world::World& w, people::PeopleRun& run, world::Person& p, world
     g = &g->sub.front();
   }
   world::Pos at = world::Pos::from_saved(g->pos(16));
-  base::thread_table<police_car::GoToSteps>().go_to_world(w, *run.tables.map, car, at);
+  police_car::go_to_world(w, *run.tables.map, car, at);
   g->set_pos(16, at.to_saved());
 }
 
@@ -221,14 +220,14 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
   const auto car = first_car(w, boss.id);
   if (!car) return;
   const std::uint8_t door = vehicle.u8(22);
-  bool out = base::thread_table<RiderDoors>().door_open(w, *car, door);
+  bool out = car_doors::door_open(w, *car, door);
   for (const auto id : members(w, boss.id))
     if (auto m = run.load(w, id); m && head_of(*m) && head_of(*m)->kind() == kind::CAR) out = false;
   if (!out) {
     car_doors::request(w, *car, door);
     return;
   }
-  const auto at = base::thread_table<RiderDoors>().door_pos(w, *car, door);
+  const auto at = car_doors::door_pos(w, *car, door);
   if (!at) {
     w.place_on_map(boss.id);
   } else if (boss.kind == 0x14) {

@@ -1,8 +1,6 @@
 #include "sim/law/police_car/go_to_plan.hpp"
 
-#include "base/thread_table.hpp"
 #include "sim/law/police_car/go_to.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
@@ -79,7 +77,7 @@ std::vector<world::TileMark> go_to(const world::map::Map& map, core::rng::GameRn
     target = r.dest;
     return {};
   }
-  return base::thread_table<GoToSteps>().go_to_plan(map, rng, r);
+  return go_to_plan(map, rng, r);
 }
 
 }  // namespace sim::law::police_car

@@ -1,5 +1,3 @@
-#include "base/thread_table.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/orders/accountant/accountant_orders.hpp"
 
@@ -95,7 +93,7 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
   switch (g.u8(STAGE)) {
     case BOARDING: {
       if (!has_car) return;
-      const bool open = base::thread_table<law::patrol::RiderDoors>().door_open(w, car, door);
+      const bool open = law::patrol::car_doors::door_open(w, car, door);
       law::patrol::car_doors::request(w, car, door);
       if (!open) return;
       law::patrol::car_doors::close(w, car, door);
@@ -117,9 +115,8 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
     }
     case LEAVING: {
       if (!has_car) return;
-      const auto& doors = base::thread_table<law::patrol::RiderDoors>();
-      if (!doors.door_open(w, car, door)) return law::patrol::car_doors::request(w, car, door);
-      if (const auto at = doors.door_pos(w, car, door)) p.pos = at->to_saved();
+      if (!law::patrol::car_doors::door_open(w, car, door)) return law::patrol::car_doors::request(w, car, door);
+      if (const auto at = law::patrol::car_doors::door_pos(w, car, door)) p.pos = at->to_saved();
       run.store(w, p);
       w.place_on_map(p.id);
       vehicles::car_riders::remove_passenger(w, car, p.id);

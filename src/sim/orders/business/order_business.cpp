@@ -1,7 +1,6 @@
 #include "sim/orders/business/order_business.hpp"
 
 #include "base/fatal.hpp"
-#include "base/thread_table.hpp"
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/ai/places_near.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
@@ -143,7 +142,7 @@ void set_gang_bit(world::World& w, std::uint32_t block, std::uint32_t tile, std:
         bld->bits_28 = static_cast<std::uint8_t>(bld->bits_28 | (1u << g));
     return;
   }
-  if (building_of(*b, a)) base::thread_table<map::gang_bits::TileMarks>().tile_mark(w, block, a, g);
+  if (building_of(*b, a)) map::gang_bits::tile_mark(w, block, a, g);
 }
 
 std::uint8_t known(const world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
@@ -170,7 +169,7 @@ void set_known(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
     return;
   }
   if (g <= 7 && building_of(*b, a))
-    base::thread_table<map::gang_bits::TileMarks>().set_tile_nibble(w, block, a, g, value);
+    map::gang_bits::set_tile_nibble(w, block, a, g, value);
 }
 
 bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, std::int32_t x, std::int32_t y) {

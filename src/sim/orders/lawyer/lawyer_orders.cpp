@@ -6,7 +6,6 @@
 #include <functional>
 #include <iostream>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/combat/crime_commit/events.hpp"
@@ -15,7 +14,7 @@
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/points.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
+#include "sim/law/patrol/car_pick_door.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/order_steps.hpp"
@@ -131,13 +130,13 @@ void go(Person& p, World& w, people::PeopleRun& run) {
   if (has_car)
     if (const auto* e = w.obj(car).data.entity()) car_at = world::Pos::from_saved(e->pos);
   if (has_car && law::patrol::point::drives(map, os::pos_of(p), car_at, target)) {
-    const std::uint8_t door = base::thread_table<law::patrol::RiderDoors>().pick_door(w, car, os::pos_of(p));
+    const std::uint8_t door = law::patrol::car_doors::pick_door(w, car, os::pos_of(p));
     auto g = world::goals::Goal::make(world::goals::kind::CAR);
     g.set_u32(8, car + 1);
     g.set_pos(16, p.head->pos_14);
     g.set_u8(22, door);
     p.goals.push_front(std::move(g));
-    const auto at = base::thread_table<law::patrol::RiderDoors>().door_pos(w, car, door).value_or(os::pos_of(p));
+    const auto at = law::patrol::car_doors::door_pos(w, car, door).value_or(os::pos_of(p));
     people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), at, 0, 0, w.faults.gm2);
     for (auto& goal : p.goals)
       if (goal.kind() == world::goals::kind::CAR) {

@@ -23,7 +23,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
+#include "sim/people/hood_goals/seen_marks.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace sim::people::hood_goals {
@@ -200,7 +200,7 @@ bool fall_start(world::Person& p) {
 // Takes every person off the dead man's gang's sightings and empties his list.
 void forget_seen(world::World& w, world::Person& p) {
   const auto seen = law::patrol::officer::seen(w, p.id);
-  for (ObjId id : seen.list()) people::hood_goals::sightings().unseen_by_gang(w, id, static_cast<std::uint8_t>(p.hood_flags & 0x1F));
+  for (ObjId id : seen.list()) people::hood_goals::unseen_by_gang(w, id, static_cast<std::uint8_t>(p.hood_flags & 0x1F));
   law::patrol::officer::set_seen(w, p.id, {});
 }
 

@@ -16,7 +16,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
+#include "sim/people/hood_goals/seen_marks.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -73,7 +73,7 @@ std::optional<world::object::ObjId> find_enemy(world::Person& person, world::Wor
   const std::uint8_t gang = gang_of(world, person.id);
   Seen list = law::patrol::officer::seen(world, person.id);
   if (extra != 0) {
-    for (ObjId id : list.list()) people::hood_goals::sightings().unseen_by_gang(world, id, gang);
+    for (ObjId id : list.list()) people::hood_goals::unseen_by_gang(world, id, gang);
     list = Seen{};
     std::vector<ObjId> visible;
     for (ObjId id : combat::attack::group(world, extra - 1).people) {
@@ -82,7 +82,7 @@ std::optional<world::object::ObjId> find_enemy(world::Person& person, world::Wor
     }
     for (std::size_t i = 0; i < visible.size() && i < 4; ++i) {
       seen_add(list, visible[i], run.opt(Opt::GB2) != 0);
-      people::hood_goals::sightings().seen_by_gang(world, visible[i], gang);
+      people::hood_goals::seen_by_gang(world, visible[i], gang);
     }
   }
   prune(person, world, run, list);

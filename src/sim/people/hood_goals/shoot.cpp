@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/combat/puffs.hpp"
 #include "sim/combat/rules.hpp"
@@ -181,7 +180,7 @@ void fire(world::Person& p, world::World& w, PeopleRun& run, ObjId t, GoalCtx& c
   if (p.tick_counter % 16 == 0)
     orders::squad::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
   if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
-  if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.look, p.action, p.frame)) {
+  if (law::patrol::engine::fire_frame(p.look, p.action, p.frame)) {
     ++p.throws;
     w.count_shot(p.id);
   }

@@ -15,7 +15,6 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -63,7 +62,7 @@ std::vector<ObjId> riders(const world::World& w, ObjId vehicle) {
 void report(world::World& w, PeopleRun& run, ObjId searcher, ObjId seen) {
   if (gang_of(w, searcher) != NO_GANG)
     news::message_log::gang_reports().seen(w, searcher, gang_word(w, searcher), seen);
-  people::hood_goals::sightings().report_spotted(w, run, searcher, seen, std::nullopt);
+  people::hood_goals::report_spotted(w, run, searcher, seen, std::nullopt);
 }
 
 // Whether a search finds the wanted person c here; a gangster draws once.
@@ -183,13 +182,13 @@ void add_seen(const world::Person& looker, world::World& w, PeopleRun& run, ObjI
     const auto* c = w.obj(target).data.civilian();
     if (c && c->seen_by_gang[gang] == 0) {
       news::message_log::gang_reports().seen(w, looker.id, gang_word(w, looker.id), target);
-      people::hood_goals::sightings().report_spotted(w, run, looker.id, target, std::nullopt);
+      people::hood_goals::report_spotted(w, run, looker.id, target, std::nullopt);
       if (sounds::is_local(w, looker.id))
         sounds::human_say1(w, true, looker.id, looker.pos, SPOTTED_PHRASE);
     }
   }
   seen_add(list, target, run.opt(Opt::GB2) != 0);
-  people::hood_goals::sightings().seen_by_gang(w, target, gang);
+  people::hood_goals::seen_by_gang(w, target, gang);
 }
 
 void look_at_tile(const world::Person& looker, world::World& w, PeopleRun& run, std::int32_t x, std::int32_t y,
@@ -299,7 +298,7 @@ void prune(const world::Person& looker, world::World& w, PeopleRun& run, Seen& l
   }
   list = kept;
   const std::uint8_t g = run.opt(Opt::GB3) != 0 ? gang_of(w, looker.id) : 0;
-  for (ObjId id : dropped) people::hood_goals::sightings().unseen_by_gang(w, id, g);
+  for (ObjId id : dropped) people::hood_goals::unseen_by_gang(w, id, g);
 }
 
 }  // namespace sim::people::hood_goals

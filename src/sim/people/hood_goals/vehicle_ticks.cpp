@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "base/fatal.hpp"
-#include "base/thread_table.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
+#include "sim/law/police_car/go_to_world.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/law/patrol/car_doors.hpp"
@@ -73,7 +71,7 @@ bool road_vehicle(const World& w, ObjId id) {
 // seat beyond its doors.
 bool seat_ready(const World& w, ObjId car, std::uint8_t seat) {
   if (!road_vehicle(w, car) || seat >= w.obj(car).data.vehicle()->list_a.size()) return true;
-  return base::thread_table<law::patrol::RiderDoors>().door_open(w, car, seat);
+  return law::patrol::car_doors::door_open(w, car, seat);
 }
 
 void pop(Person& p) {
@@ -97,7 +95,7 @@ void follow(Person& p, const World& w, ObjId car) {
 }
 
 void place_at_door(Person& p, const World& w, const world::map::Map& m, ObjId car, std::uint8_t seat) {
-  const auto door = base::thread_table<law::patrol::RiderDoors>().door_pos(w, car, seat);
+  const auto door = law::patrol::car_doors::door_pos(w, car, seat);
   if (!door || p.bits_24b == STAYS_IN_PLACE) return;
   if (!m.on_map(door->x, door->y)) {
     p.street_kind = 54;
@@ -288,7 +286,7 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
         law::patrol::car_doors::close_all(w, *car);
         vehicles::car_riders::add_passenger(w, *car, p.id);
         Pos dest = Pos::from_saved(g.pos(CAR_DEST));
-        base::thread_table<law::police_car::GoToSteps>().go_to_world(w, map_of(run), *car, dest);
+        law::police_car::go_to_world(w, map_of(run), *car, dest);
         g.set_pos(CAR_DEST, dest.to_saved());
       }
       return;

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "base/thread_table.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
@@ -18,7 +16,6 @@ namespace {
 namespace pc = sim::law::police_car;
 namespace rec = formats::save::objects::vehicle;
 namespace fb = sim::vehicles::vehicle::flag_bytes;
-using GoTo = sim::law::police_car::GoToSteps;
 using sim::world::Pos;
 using sim::world::TileMark;
 using sim::world::World;
@@ -248,27 +245,21 @@ TEST(NewCar, FbiCarsAndTheTruckStartAtTheFbiBuilding) {
   EXPECT_EQ(std::vector<ObjId>(spans.begin(), spans.end()), (std::vector<ObjId>{*car, *truck}));
 }
 
-thread_local int plans = 0;
-
-// An owner with a car sends it; an FBI leader without one gets an FBI car,
-// anyone else a police car at `at`.
+// An owner with a car sends it (its stop is planned and marked); an FBI
+// leader without one gets an FBI car, anyone else a police car at `at`.
 TEST(NewCar, EscortCarSendsTheOwnersCarOrMakesOne) {
-  base::TableSwap<GoTo, decltype(GoTo::go_to_plan)> plan{
-      &GoTo::go_to_plan, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, pc::PlanRequest&) {
-        ++plans;
-        return std::vector<TileMark>{};
-      }};
-  plans = 0;
   Fx fx;
   const auto boss_car = pc::escort_car(fx.w, fx.map, 0, Pos::centre(2, 2), Pos::centre(10, 10));
   ASSERT_TRUE(boss_car);
   EXPECT_EQ(fx.w.obj(*boss_car).data.get_if<rec::Car>()->kind, 2);
   EXPECT_FALSE(fx.w.facing_set.contains(*boss_car));
-  EXPECT_EQ(plans, 0);
+  EXPECT_FALSE(fx.w.obj(*boss_car).data.vehicle()->drive_plan);
+  const std::size_t marks = fx.w.vehicle_places.size();
   const std::size_t n = fx.w.objects.size();
   EXPECT_EQ(pc::escort_car(fx.w, fx.map, 0, Pos::centre(3, 3), Pos::centre(10, 10)), boss_car);
   EXPECT_EQ(fx.w.objects.size(), n);
-  EXPECT_EQ(plans, 1);
+  EXPECT_TRUE(fx.w.obj(*boss_car).data.vehicle()->drive_plan);
+  EXPECT_EQ(fx.w.vehicle_places.size(), marks + 2);  // the old stop cleared, the new one set
 
   const auto fbi_car = pc::escort_car(fx.w, fx.map, 1, Pos::centre(2, 2), Pos::centre(10, 10));
   ASSERT_TRUE(fbi_car);

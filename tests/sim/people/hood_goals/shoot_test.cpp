@@ -48,12 +48,24 @@ struct Fx {
   World w = city_fx::city_of(4, 4);  // 20 x 20 tiles
   sim::world::map::Map map = sim::world::map::Map::from_world(w);
   sim::people::PeopleRun run;
+  // Firing (action 7) runs a cycle of six frames: weapon 1 fires on frame
+  // 5, weapon 9 on frame 1. Every other action's animation lies beyond the
+  // table: one frame, eight directions.
+  std::vector<sim::people::AnimRow> anim_rows;
+  sim::world::PeopleAnims anims;
 
   // Weapon 1 shoots from row 2: `chance` at every distance, and damage
   // `kind` in every group.
   Fx(std::int32_t chance, std::int32_t kind) {
     run.tables.map = &map;
     run.tables.sin = trig().sine_256();
+    sim::people::AnimRow row;
+    row.fill(99);
+    row[7] = 0;
+    anim_rows.assign(1, row);
+    anims.anims = {std::vector<std::vector<std::int8_t>>(16, std::vector<std::int8_t>(6, 0))};
+    run.tables.anim_index = anim_rows;
+    run.tables.anims = &anims;
     w.tables.hit_table.rows.assign(7, std::vector<std::int32_t>(10, 0));
     w.tables.damage_table.rows.assign(7, std::vector<std::int32_t>(80, 0));
     w.tables.hit_table.rows[2].assign(10, chance);
@@ -116,10 +128,6 @@ struct Doubles {
                               std::uint8_t code) {
         calls_seen.push_back(base::cat("message ", int(code), " to ", p.id, " from ", from ? int(*from) : -1));
       }};
-  // Without animations every cycle is one frame long: its frame 0 fires.
-  using Frames = sim::law::patrol::engine::ShotFrames;
-  base::TableSwap<Frames, decltype(Frames::fire_frame)> fire{
-      &Frames::fire_frame, +[](std::uint8_t, std::uint8_t, std::uint8_t frame) { return frame == 0; }};
   Doubles() {
     calls_seen.clear();
     next_enemy.reset();
@@ -150,14 +158,14 @@ TEST(Shoot, PhasesToAKill) {
   fx.w.obj_mut(p.id).links.push_back(world_fx::link("+0xBC", world_fx::To{leader}));
   std::vector<int> phases;
   auto before = fx.w.rng;
-  for (int i = 0; i < 12 && !p.goals.empty(); ++i) {
+  for (int i = 0; i < 20 && !p.goals.empty(); ++i) {
     hg::shoot_tick(p, fx.w, fx.run);
     phases.push_back(fx.phase(p));
   }
   // ready, draw, aim (four turning steps from north to east of sixteen
-  // facings), fire; the kill leaves phase 3 for a tick, then the weapon
-  // goes away and the goal ends.
-  EXPECT_EQ(phases, (std::vector<int>{1, 2, 2, 2, 2, 3, 3, 0xFF}));
+  // facings), fire (the six frames of its cycle); the kill leaves phase 3
+  // for a tick, then the weapon goes away and the goal ends.
+  EXPECT_EQ(phases, (std::vector<int>{1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 0xFF}));
   EXPECT_EQ(p.heading, 2);  // back to eight facings
   const std::string id = std::to_string(target), me = std::to_string(p.id);
   EXPECT_EQ(calls_seen, (std::vector<std::string>{"message 4 to " + id + " from " + me, "die " + id + " after 1 crimes",
@@ -211,7 +219,13 @@ TEST(Shoot, MissesByWeaponAndRange) {
     p.goals.front().set_u8(hg::SHOOT_STEPS, 0);
     p.tick_counter = 1;
     const auto before = fx.w.rng;
-    hg::shoot_tick(p, fx.w, fx.run);
+    // The firing cycle runs to its end before the shot is settled.
+    int ticks = 0;
+    while (ticks < 10 && fx.phase(p) == hg::FIRE) {
+      hg::shoot_tick(p, fx.w, fx.run);
+      ++ticks;
+    }
+    EXPECT_EQ(ticks, 6);
     EXPECT_EQ(fx.phase(p), c.after_shot) << int(c.weapon) << " at " << c.target_x;
     // Defence, roll and the puff's frame and offsets.
     EXPECT_EQ(draws_between(before, fx.w.rng), 5u);

@@ -19,13 +19,11 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
 using sim::news::message_log::GangReports;
-using sim::people::hood_goals::Sightings;
 using sim::people::Opt;
 using sim::world::World;
 using sim::world::object::Class;
@@ -67,20 +65,22 @@ struct Fx {
   sim::world::Person person(ObjId id) { return *sim::world::Person::load(w, id); }
   const rec::Gang& gang(std::size_t g) { return *w.obj(w.gang_slots[g].gang).data.get<Class::Gang>(); }
   std::uint8_t mark(ObjId id, std::size_t g) { return w.obj(id).data.civilian()->seen_by_gang[g]; }
+  // The person belongs to gang slot g's gang object (his sightings are
+  // reported for it).
+  void joins(ObjId id, std::size_t g) {
+    w.obj_mut(id).links.push_back(world_fx::link("+0x74", sim::world::object::To{w.gang_slots[g].gang}));
+  }
+  // The sightings filed in the gang report.
+  std::size_t reports() const { return w.game.report.entries.size(); }
+  void set_sightings(std::size_t g, std::uint32_t n) {
+    w.obj_mut(w.gang_slots[g].gang).data.get<Class::Gang>()->f_520 = n;
+  }
 };
 
 struct Doubles {
   base::TableSwap<GangReports, decltype(GangReports::seen)> a{
       &GangReports::seen,
       +[](World&, ObjId by, std::uint32_t, ObjId who) { seen_calls.push_back(base::cat("log_seen ", by, " ", who)); }};
-  base::TableSwap<Sightings, decltype(Sightings::report_spotted)> b{
-      &Sightings::report_spotted, +[](World&, sim::people::PeopleRun&, ObjId by, ObjId who,
-                                  const std::optional<formats::save::objects::person::RouteHead>& head) {
-        seen_calls.push_back(base::cat("report_spotted ", by, " ", who, head ? " with" : ""));
-      }};
-  base::TableSwap<Sightings, decltype(Sightings::unseen_by_gang)> c{&Sightings::unseen_by_gang, +[](World&, ObjId who, std::uint8_t g) {
-                                                seen_calls.push_back(base::cat("unseen ", who, " ", g));
-                                              }};
   Doubles() { seen_calls.clear(); }
 };
 
@@ -129,6 +129,7 @@ TEST(Sight, LookAroundSeesRemembersAndReports) {
   Fx fx;
   Doubles d;
   const ObjId looker = fx.hood(0x1D, 0, 5, 5);
+  fx.joins(looker, 0);
   const ObjId rival = fx.hood(0x1D, 1, 8, 6, 0b0001);  // carries gang 0's bit
   const ObjId friendly = fx.hood(0x1A, 0, 6, 5);
   auto p = fx.person(looker);
@@ -137,8 +138,8 @@ TEST(Sight, LookAroundSeesRemembersAndReports) {
   auto copy = before;
   copy.next();
   EXPECT_EQ(fx.w.rng, copy);  // the rival's spotting test only
-  EXPECT_EQ(seen_calls, (std::vector<std::string>{base::cat("log_seen ", looker, " ", rival),
-                                                   base::cat("report_spotted ", looker, " ", rival)}));
+  EXPECT_EQ(seen_calls, (std::vector<std::string>{base::cat("log_seen ", looker, " ", rival)}));
+  EXPECT_EQ(fx.reports(), 1u);
   // The friend of his own gang is never taken in; the rival is.
   const auto seen = sim::law::patrol::officer::seen(fx.w, looker);
   EXPECT_EQ(std::vector<ObjId>(seen.list().begin(), seen.list().end()), std::vector<ObjId>{rival});
@@ -155,6 +156,7 @@ TEST(Sight, LookAroundSeesRemembersAndReports) {
   hg::prune_and_look(p, fx.w, fx.run);
   EXPECT_EQ(fx.w.rng, second);
   EXPECT_TRUE(seen_calls.empty());
+  EXPECT_EQ(fx.reports(), 1u);
 }
 
 TEST(Sight, RivalsOfSlotsFourToSevenAreNeverSpotted) {
@@ -187,6 +189,8 @@ TEST(Sight, StealthBeatsALowRollAndPruningChargesGangZeroWithoutGB3) {
   // then off his looker's gang with GB3 on.
   for (bool gb3 : {false, true}) {
     seen_calls.clear();
+    fx.set_sightings(0, 5);
+    fx.set_sightings(1, 5);
     sim::law::patrol::officer::set_seen(fx.w, looker, std::vector<ObjId>{friendly});
     fx.w.obj_mut(friendly).data.entity()->pos = {19, 19, 48, 48};
     fx.run.options[static_cast<std::size_t>(Opt::GB3)] = gb3;
@@ -194,7 +198,8 @@ TEST(Sight, StealthBeatsALowRollAndPruningChargesGangZeroWithoutGB3) {
     hg::Seen list = sim::law::patrol::officer::seen(fx.w, looker);
     hg::prune(p, fx.w, fx.run, list);
     EXPECT_EQ(list.count, 0u);
-    EXPECT_EQ(seen_calls, std::vector<std::string>{base::cat("unseen ", friendly, " ", gb3 ? 1 : 0)});
+    EXPECT_EQ(fx.gang(0).f_520, gb3 ? 5u : 4u);
+    EXPECT_EQ(fx.gang(1).f_520, gb3 ? 4u : 5u);
   }
 }
 
@@ -206,11 +211,12 @@ TEST(Sight, SavePruneKeepsTheSeen) {
   const ObjId looker = fx.hood(0x1D, 1, 5, 5);
   const ObjId near = fx.hood(0x1D, 2, 6, 5), far = fx.hood(0x1D, 2, 19, 19), gone = fx.hood(0x1D, 2, 5, 6);
   fx.w.dead.insert(gone);
+  fx.set_sightings(0, 5);
   auto tick = sim::tick::run::TickState::make(fx.w);
   auto p = fx.person(looker);
   const std::vector<ObjId> list{far, near, gone};
   EXPECT_EQ(hg::prune(fx.w, p, list, tick), std::vector<ObjId>{near});
-  EXPECT_EQ(seen_calls, (std::vector<std::string>{base::cat("unseen ", far, " 0"), base::cat("unseen ", gone, " 0")}));
+  EXPECT_EQ(fx.gang(0).f_520, 3u);  // far and gone counted out
 }
 
 TEST(Sight, FindEnemyTakesTheNearestHostileUnderTenTiles) {
@@ -280,6 +286,7 @@ TEST(Sight, SearchFindsTheWantedPerson) {
     Fx fx;
     Doubles d;
     const ObjId looker = fx.hood(0x1D, 0, 5, 5);
+    fx.joins(looker, 0);
     const ObjId wanted = fx.hood(c.kind, 1, 8, 7, 0, c.stealth);
     if (c.in_car) {
       fx.w.tile_people.leave(wanted);
@@ -296,9 +303,9 @@ TEST(Sight, SearchFindsTheWantedPerson) {
     EXPECT_EQ(hg::search(p, fx.w, fx.run, c.mode, wanted), c.found) << c.what;
     for (std::uint32_t i = 0; i < c.draws; ++i) before.next();
     EXPECT_EQ(fx.w.rng, before) << c.what;
-    const std::vector<std::string> reports{base::cat("log_seen ", looker, " ", wanted),
-                                           base::cat("report_spotted ", looker, " ", wanted)};
-    EXPECT_EQ(seen_calls, c.reported ? reports : std::vector<std::string>{}) << c.what;
+    const std::vector<std::string> logged{base::cat("log_seen ", looker, " ", wanted)};
+    EXPECT_EQ(seen_calls, c.reported ? logged : std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(fx.reports(), c.reported ? 1u : 0u) << c.what;
   }
 }
 

@@ -11,34 +11,26 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
 #include "sim/people/messages/delivery.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::people::hood_goals::Sightings;
 using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
-
-int reports = 0;
 
 struct Fx {
   World w = city_fx::city_of(4, 4);
   sim::world::map::Map map = sim::world::map::Map::from_world(w);
   sim::people::Stubs notes;
   sim::people::PeopleRun run;
-  base::TableSwap<Sightings, decltype(Sightings::report_spotted)> b{
-      &Sightings::report_spotted, +[](World&, sim::people::PeopleRun&, ObjId, ObjId,
-                                  const std::optional<formats::save::objects::person::RouteHead>&) { ++reports; }};
   ObjId target = 0;
 
   Fx() {
     run.tables.map = &map;
     run.stubs = &notes;
-    reports = 0;
     const ObjId g = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
     w.gang_slots.push_back({});
     w.gang_slots.back().gang = g;
@@ -53,7 +45,10 @@ struct Fx {
     return id;
   }
   sim::world::Person tailer() {
-    auto p = *sim::world::Person::load(w, hood(0x1D, 0, 5, 5));
+    // Of the gang in slot 0, which files his sightings in its report.
+    const ObjId id = hood(0x1D, 0, 5, 5);
+    w.obj_mut(id).links.push_back(world_fx::link("+0x74", sim::world::object::To{w.gang_slots[0].gang}));
+    auto p = *sim::world::Person::load(w, id);
     auto g = sim::world::goals::Goal::make(hg::TAIL_KIND);
     g.set_ref(target + 1);
     p.goals.push_front(g);
@@ -80,7 +75,7 @@ TEST(Tail, SightCheckPeriodAndMessages) {
     const bool marked = (p.goals.front().u16(hg::TAIL_FLAGS) & hg::TARGET_IN_SIGHT) != 0;
     EXPECT_EQ(marked, c.checks) << int(c.speed) << " " << int(c.counter);
     // Found: reported as a new sighting, and the leader (missing) told.
-    EXPECT_EQ(reports, c.checks ? 1 : 0);
+    EXPECT_EQ(fx.w.game.report.entries.size(), c.checks ? 1u : 0u);
     EXPECT_EQ(fx.null_leader(), c.checks ? 1u : 0u);
     // The empty replay queue gets a standing step; the counter moves on.
     ASSERT_EQ(p.goals.front().sub.size(), 1u);

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "base/thread_table.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -34,8 +32,6 @@ using sim::orders::gangster_orders::SquadOrders;
 using sim::people::HoodSteps;
 using sim::people::RouteSteps;
 using sim::people::messages::Delivery;
-using Doors = sim::law::patrol::RiderDoors;
-using GoTo = sim::law::police_car::GoToSteps;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -44,14 +40,6 @@ using world_fx::obj;
 
 // What the stand-ins saw, in call order.
 thread_local std::vector<std::string> calls_seen;
-thread_local bool doors_open = true;
-thread_local std::optional<Pos> door_at;
-
-bool door_open(const World&, ObjId, std::uint8_t) { return doors_open; }
-std::optional<Pos> door_pos(const World&, ObjId, std::uint8_t seat) {
-  calls_seen.push_back(base::cat("door ", seat));
-  return door_at;
-}
 void note(const char* what, Person& p) { calls_seen.push_back(base::cat(what, " ", p.id, " ", p.tick_counter)); }
 void prune(Person& p, World&, PeopleRun&) { note("prune", p); }
 void deliver(Person& p, World&, PeopleRun&) { note("deliver", p); }
@@ -63,15 +51,9 @@ bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, cons
   calls_seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", kind, " ", mode));
   return true;
 }
-void go_to(World&, const sim::world::map::Map&, ObjId car, Pos& target) {
-  calls_seen.push_back(base::cat("go_to ", car, " ", target.x, ",", target.y));
-  target = Pos::at(9, 9, 48, 48);
-}
 
 // The stand-ins for the calls not built here, for one test.
 struct Seams {
-  base::TableSwap<Doors, decltype(Doors::door_open)> a{&Doors::door_open, &door_open};
-  base::TableSwap<Doors, decltype(Doors::door_pos)> b{&Doors::door_pos, &door_pos};
   base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> c{&HoodSteps::prune_and_look, &prune};
   base::TableSwap<Delivery, decltype(Delivery::deliver_pending)> d{&Delivery::deliver_pending, &deliver};
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> e{&RouteSteps::start_goal, &start};
@@ -79,12 +61,7 @@ struct Seams {
   base::TableSwap<SquadOrders, decltype(SquadOrders::copy_order_to_squad)> g{&SquadOrders::copy_order_to_squad,
                                                                             &copy_order};
   base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> h{&RouteSteps::plan_path, &plan};
-  base::TableSwap<GoTo, decltype(GoTo::go_to_world)> i{&GoTo::go_to_world, &go_to};
-  Seams() {
-    calls_seen.clear();
-    doors_open = true;
-    door_at = Pos::at(5, 6, 10, 20);
-  }
+  Seams() { calls_seen.clear(); }
 };
 
 Goal car_goal(ObjId car, std::uint8_t phase, std::uint8_t seat = 1) {
@@ -98,8 +75,10 @@ Goal car_goal(ObjId car, std::uint8_t phase, std::uint8_t seat = 1) {
 
 using world_fx::person;
 
-// A car (0) with two doors at (3, 4), a gang person (1) beside it, two squad
-// members (2, 3) and a civilian (4); a 4 by 4 block city of streets.
+// A car (0) at (3, 4) with two open doors (frame bytes 255; without a door
+// table a door stands at the car's place), a gang person (1) beside it, two
+// squad members (2, 3) and a civilian (4); a 4 by 4 block city of streets
+// whose tile (5, 6) is of street kind 7.
 struct Fx {
   World w;
   sim::world::map::Map map;
@@ -112,7 +91,7 @@ struct Fx {
   Fx() : w(city_fx::city_of(4, 4)) {
     auto car = obj(Class::Car, 50);
     car.data.vehicle()->base.pos = {3, 4, 40, 50};
-    car.data.vehicle()->list_a = {0, 0};
+    car.data.vehicle()->list_a = {255, 255};
     car.data.vehicle()->list_b = {0, 0};
     auto leader = person(Class::Hood, 3, 5);
     leader.links.push_back({"+0x154", {0, 0, 0}, To{0}});
@@ -143,23 +122,34 @@ struct Fx {
   bool off_map(ObjId id) const { return w.tile_people.off_map.contains(id); }
   // The doors' step bytes.
   const std::vector<std::uint8_t>& doors() const { return w.obj(0).data.vehicle()->list_b; }
+  // Shuts or opens the car's door (its frame byte).
+  void door(std::uint8_t d, bool open) { w.obj_mut(0).data.vehicle()->list_a[d] = open ? 255 : 0; }
+  // The car has driven to the place.
+  void car_to(const formats::save::objects::Pos& at) { w.obj_mut(0).data.vehicle()->base.pos = at; }
 };
 
 TEST(HoodVehicleTick, GetsInWhenTheDoorIsOpenAndOutAtTheDoor) {
   Seams s;
   Fx fx;
   Person p = fx.load(1, {car_goal(0, 1)});
-  doors_open = false;
+  fx.door(1, false);
   hg::hood_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));  // the seat's door is asked to open
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 1);
   EXPECT_FALSE(fx.off_map(1));
-  doors_open = true;
+  fx.door(1, true);
   hg::hood_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
   EXPECT_TRUE(fx.off_map(1));
 
+  // Getting out waits for the door too.
+  fx.car_to({5, 6, 10, 20});
+  fx.door(1, false);
   p.goals.front().set_u8(hg::CAR_PHASE, 3);
+  hg::hood_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.size(), 1u);
+  EXPECT_TRUE(fx.off_map(1));
+  fx.door(1, true);
   hg::hood_vehicle_tick(p, fx.w, fx.run);
   EXPECT_TRUE(p.goals.empty());
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{5, 6, 10, 20}));
@@ -171,27 +161,31 @@ TEST(HoodVehicleTick, GetsInWhenTheDoorIsOpenAndOutAtTheDoor) {
   p.goals = {car_goal(0, 4)};
   hg::hood_vehicle_tick(p, fx.w, fx.run);
   EXPECT_TRUE(p.goals.empty());
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"door 1", "start 1 0", "start 1 0"}));
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"start 1 0", "start 1 0"}));
 }
 
 TEST(HoodVehicleTick, WithoutACarItWaitsAndAGoodDoorPlacesItExactly) {
+  // The door's place is the car's; a car that is gone has none.
   struct Case {
-    std::optional<Pos> door;
+    std::optional<formats::save::objects::Pos> door;
     std::uint8_t status;
     formats::save::objects::Pos pos;
     std::uint8_t street_kind;
   };
   const formats::save::objects::Pos stays{3, 5, 48, 48};
   const std::vector<Case> cases = {
-      {Pos::at(5, 6, 10, 20), 0, {5, 6, 10, 20}, 7},
-      {Pos::at(25, 6, 10, 20), 0, stays, 54},  // off the map: only the street kind
-      {Pos::at(5, 6, 10, 20), 3, stays, 9},    // stays in place
+      {formats::save::objects::Pos{5, 6, 10, 20}, 0, {5, 6, 10, 20}, 7},
+      {formats::save::objects::Pos{25, 6, 10, 20}, 0, stays, 54},  // off the map: only the street kind
+      {formats::save::objects::Pos{5, 6, 10, 20}, 3, stays, 9},    // stays in place
       {std::nullopt, 0, stays, 9},
   };
   for (const Case& c : cases) {
     Seams s;
-    door_at = c.door;
     Fx fx;
+    if (c.door)
+      fx.car_to(*c.door);
+    else
+      fx.w.dead.insert(0);
     Person p = fx.load(1, {car_goal(0, 3)});
     p.bits_24b = c.status;
     p.street_kind = 9;
@@ -249,7 +243,7 @@ TEST(HoodVehicleTick, AGroupFollowsItsLeadersCar) {
 TEST(HoodbaseVehicleTick, RidesWithoutDoorsAndGetsOutAtTheCar) {
   Seams s;
   Fx fx;
-  doors_open = false;  // not asked
+  fx.door(1, false);  // not waited for
   Person p = fx.load(1, {car_goal(0, 1)});
   hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
@@ -301,6 +295,11 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
   compound.sub = {car_goal(0, 1)};
   fx.give(3, {compound});
   Person p = fx.load(1, {car_goal(0, 1)});
+  // The car's drive plan is arriving at (9, 9): sent on, it keeps that stop
+  // and hands it back.
+  auto* car = fx.w.obj_mut(0).data.vehicle();
+  car->drive_plan = formats::save::objects::vehicle::DrivePlan{4, std::nullopt};
+  car->pos = {9, 9, 48, 48};
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 1);  // member 3 is still getting in
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
@@ -314,7 +313,8 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   EXPECT_EQ(sim::vehicles::car_riders::passengers(fx.w, 0), (std::vector<ObjId>{1}));
   EXPECT_EQ(p.goals.front().pos(hg::CAR_DEST), (formats::save::objects::Pos{9, 9, 48, 48}));  // moved by the car
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"go_to 0 12,13"}));
+  EXPECT_EQ(fx.w.car_targets.at(0), Pos::at(12, 13, 48, 48));  // the car was sent there
+  EXPECT_TRUE(calls_seen.empty());
 
   calls_seen.clear();
   fx.w.obj_mut(0).data.vehicle()->list_b = {3, 3};
@@ -363,6 +363,7 @@ TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   fx.w.unlink_from_map(1);
   fx.give(2, {car_goal(0, 3)});
   fx.give(3, {});
+  fx.car_to({5, 6, 10, 20});
   Person p = fx.load(1, {car_goal(0, 3), Goal::make(1)});
   sim::people::set_order_flags(*p.head, 0x0080);
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
@@ -377,13 +378,14 @@ TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   EXPECT_TRUE(fx.markers.planned.contains({1, 7}));
   EXPECT_EQ(calls_seen,
-            (std::vector<std::string>{"door 1", "plan 1 5,6 -> 12,13 1 0", "copy_order 1 0"}));
+            (std::vector<std::string>{"plan 1 5,6 -> 12,13 1 0", "copy_order 1 0"}));
 }
 
 TEST(GangsterVehicleTick, AFarWalkOfMode18KeepsItsCompoundGoal) {
   for (std::int16_t target_x : {5, 12}) {
     Seams s;
     Fx fx;
+    fx.car_to({5, 6, 10, 20});
     Person p = fx.load(1, {car_goal(0, 3), Goal::make(sim::world::goals::kind::COMPOUND)});
     p.head->order_type = 18;
     p.head->pos_14 = {target_x, 6, 10, 20};

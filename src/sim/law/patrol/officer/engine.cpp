@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/puffs.hpp"
 #include "sim/combat/rules.hpp"
 #include "sim/law/patrol/car_doors.hpp"
@@ -16,7 +15,6 @@
 #include "sim/law/patrol/officer/sight.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/orders.hpp"
-#include "sim/law/patrol/rider_doors.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
@@ -398,7 +396,7 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
   switch (g.u8(12)) {
     case 1:
       if (!there) return;
-      if (base::thread_table<RiderDoors>().door_open(w, car, door)) {
+      if (car_doors::door_open(w, car, door)) {
         g.set_u8(12, 2);
         w.unlink_from_map(p.id);
       } else {
@@ -419,8 +417,8 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
     }
     case 3: {
       if (!there || !w.obj(car).data.entity()) return;
-      if (!base::thread_table<RiderDoors>().door_open(w, car, door)) return car_doors::request(w, car, door);
-      if (const auto at = base::thread_table<RiderDoors>().door_pos(w, car, door); at && run.tables.map)
+      if (!car_doors::door_open(w, car, door)) return car_doors::request(w, car, door);
+      if (const auto at = car_doors::door_pos(w, car, door); at && run.tables.map)
         people::civilian_set_pos(p, *run.tables.map, *at);
       w.place_on_map(p.id);
       p.goals.pop_front();

@@ -20,7 +20,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
+#include "sim/people/hood_goals/seen_marks.hpp"
 
 namespace sim::law::patrol::officer {
 
@@ -189,7 +189,7 @@ void prune_list(const world::Person& o, world::World& w, const people::PeopleRun
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(slot));
   }
   if (keep_sightings) return;
-  for (const ObjId id : removed) people::hood_goals::sightings().unseen_by_gang(w, id, 0);
+  for (const ObjId id : removed) people::hood_goals::unseen_by_gang(w, id, 0);
 }
 
 void scan(world::Person& o, world::World& w, people::PeopleRun& run, std::vector<ObjId>& list, std::uint32_t options) {

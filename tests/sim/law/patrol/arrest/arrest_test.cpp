@@ -48,7 +48,6 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
         for (auto at = s.find(from); at != std::string::npos; at = s.find(from)) s.replace(at, 1, to);
       want.push_back(s);
     }
-    std::erase_if(calls, [](const std::string& s) { return s.starts_with("unseen"); });
     EXPECT_EQ(calls, want) << c.name;
     const auto p = fx.person(l);
     EXPECT_EQ(fx.arrested(l), c.gave_up) << c.name;

@@ -7,7 +7,6 @@
 
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/officer_fx.hpp"
-#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace {
@@ -32,11 +31,6 @@ bool plan_double(const sim::world::map::Map&, sim::core::rng::GameRng&, sim::wor
 struct CarFx : Fx {
   ObjId car = 0;
   base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> plan{&RouteSteps::plan_path, &plan_double};
-  using GoTo = sim::law::police_car::GoToSteps;
-  base::TableSwap<GoTo, decltype(GoTo::go_to_world)> drive{
-      &GoTo::go_to_world, +[](World&, const sim::world::map::Map&, ObjId v, Pos& at) {
-        plans.push_back(base::cat("car ", v, " to ", at.x, ",", at.y));
-      }};
   CarFx() {
     world_fx::Object c = world_fx::obj(Class::Car);
     auto* v = c.data.vehicle();

@@ -14,12 +14,10 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/hood_goals/sightings.hpp"
 
 namespace officer_fx {
 
 using sim::orders::squad::Alarms;
-using sim::people::hood_goals::Sightings;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -34,9 +32,6 @@ struct Fx {
   sim::people::Stubs notes;
   sim::people::PeopleRun run;
   ObjId police = 0, detective = 0, cop1 = 0, cop2 = 0;
-  base::TableSwap<Sightings, decltype(Sightings::unseen_by_gang)> unseen{&Sightings::unseen_by_gang, +[](World&, ObjId who, std::uint8_t g) {
-                                                     calls.push_back(base::cat("unseen ", who, " ", g));
-                                                   }};
   base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> alarm{
       &Alarms::alarm_tile_mode, +[](World&, sim::people::PeopleRun&, ObjId, std::int16_t, std::int16_t, std::uint8_t,
                                     std::uint8_t, bool) {}};
@@ -55,6 +50,17 @@ struct Fx {
     w.obj_mut(detective).children.push_back({"members", {cop1, cop2}});
     for (ObjId m : {cop1, cop2}) w.obj_mut(m).links.push_back(world_fx::link("+0x88", world_fx::To{detective}));
   }
+
+  // Gang slot 0 as a gang object that counts five sightings: an officer
+  // losing sight of a gang member counts him out of them.
+  ObjId sighting_gang() {
+    const ObjId g = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
+    if (w.gang_slots.empty()) w.gang_slots.resize(1);
+    w.gang_slots[0].gang = g;
+    w.obj_mut(g).data.get<Class::Gang>()->f_520 = 5;
+    return g;
+  }
+  std::uint32_t sightings(ObjId g) const { return w.obj(g).data.get<Class::Gang>()->f_520; }
 
   ObjId officer(Class c, std::uint8_t type, std::int16_t x, std::int16_t y, std::uint8_t weapon = 1) {
     auto o = world_fx::person(c, x, y);

@@ -34,6 +34,7 @@ TEST(OfficerSight, SeenListWrapsAtTheFourthEntry) {
 // for this pass, C is kept; B goes at the next prune.
 TEST(OfficerSight, PruneLooksAtTheMovedEntryNextTime) {
   Fx fx;
+  const ObjId gang = fx.sighting_gang();
   const ObjId a = fx.hood(16, 5), b = fx.hood(5, 16), c = fx.hood(6, 6);
   const auto cop = fx.person(fx.cop1);
   std::vector<ObjId> list{a, b, c};
@@ -41,18 +42,19 @@ TEST(OfficerSight, PruneLooksAtTheMovedEntryNextTime) {
   EXPECT_EQ(list, (std::vector<ObjId>{b, c}));
   off::prune_list(cop, fx.w, fx.run, list, true);
   EXPECT_EQ(list, (std::vector<ObjId>{c}));
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("unseen ", a, " 0")}));
+  EXPECT_EQ(fx.sightings(gang), 4u);  // a only
 }
 
 // The save's prune keeps whom the officer still sees, over the tick's map.
 TEST(OfficerSight, SavePruneKeepsTheSeen) {
   Fx fx;
+  const ObjId gang = fx.sighting_gang();
   const ObjId near = fx.hood(7, 5), far = fx.hood(18, 5);
   auto tick = sim::tick::run::TickState::make(fx.w);
   auto cop = fx.person(fx.cop1);
   const std::vector<ObjId> list{far, near};
   EXPECT_EQ(off::prune(fx.w, cop, list, tick), std::vector<ObjId>{near});
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("unseen ", far, " 0")}));
+  EXPECT_EQ(fx.sightings(gang), 4u);  // far only
 }
 
 // A standing officer looks around in rings: the nearest first; policemen
