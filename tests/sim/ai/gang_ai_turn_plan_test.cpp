@@ -265,7 +265,7 @@ TEST(Planning, RecruitingByTheHoodCount) {
     sim::world::assets::GameAssets doors;
     doors.record_bytes = {{0, 0, 0, 0}};
     p.w.assets = std::move(doors);
-    for (const auto [x, y] : {std::pair{6, 7}, {11, 7}, {13, 12}, {16, 16}, {1, 16}, {16, 1}, {1, 1}, {1, 8}, {8, 1},
+    for (const auto& [x, y] : {std::pair{6, 7}, {11, 7}, {13, 12}, {16, 16}, {1, 16}, {16, 1}, {1, 1}, {1, 8}, {8, 1},
                               {16, 8}, {8, 16}, {18, 18}, {3, 3}}) {
       auto& t = plans_fx::tile(p.w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
       t = plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));

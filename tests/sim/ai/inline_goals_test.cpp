@@ -132,7 +132,7 @@ TEST(Extortion, ExtraSerialsOfAnEmptyOrder) {
   ai_fx::Fresh fresh;
   ai_fx::Shops g(1, {});
   g.w.game.city = plans_fx::city_of(30, 30).game.city;
-  for (const auto [x, y] : {std::pair{6, 7}, std::pair{146, 146}})
+  for (const auto& [x, y] : {std::pair{6, 7}, std::pair{146, 146}})
     plans_fx::tile(g.w, x, y) = plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
   auto ctx = g.context();
   GoalTree tree;

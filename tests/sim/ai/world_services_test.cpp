@@ -106,7 +106,7 @@ TEST(Recruiting, LawyerByPriceAndThenByOfficeTiles) {
 }
 
 TEST(Recruiting, AccountantLowersTheTagEvenWithoutOffices) {
-  Staff s({});  // no shop: no office
+  Staff s(std::vector<std::pair<int, int>>{});  // no shop: no office
   auto ctx = s.context();
   GoalNode n = s.tree.new_node(53);
   n.job_tag = 2;
