@@ -1,5 +1,4 @@
-// The computer gangs' weekly turn on their synthetic cities, the goal
-// routines doubled by answers that keep every goal running: one gang's
+// The computer gangs' weekly turn on their synthetic cities: one gang's
 // eleven phases on ai-40x32 (goal: under 10 ms median) and all six computer
 // gangs of ai-80x64 (under 80 ms); the intelligence update on 80 x 64 (under
 // 3 ms), the manning of 20 groups from 60 hoods (under 50 us) and the store
@@ -9,9 +8,9 @@
 #include <vector>
 
 #include "computer_city.hpp"
-#include "sim/ai/ai_fx.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/ai/gang_intel.hpp"
+#include "sim/ai/hire.hpp"
 #include "sim/ai/jobs.hpp"
 #include "sim/ai/tree_turn.hpp"
 #include "sim/lifecycle/load.hpp"
@@ -24,12 +23,9 @@ sim::world::World city(synth::CitySize size) { return bench::computer_city(size)
 
 void turns(benchmark::State& state, synth::CitySize size, std::uint32_t first, std::uint32_t last) {
   const sim::world::World base = city(size);
-  ai_fx::Doubles d;
   for (auto _ : state) {
     state.PauseTiming();
     sim::world::World w = base;
-    ai_fx::script() = {};
-    ai_fx::script().status = 1;
     state.ResumeTiming();
     for (std::uint32_t slot = first; slot <= last; ++slot)
       for (std::uint32_t phase = 1; phase <= 11; ++phase)

@@ -456,6 +456,21 @@ Outcome diplomacy_phase(world::World& w, std::uint32_t s, const world::WeekOptio
   return {};
 }
 
+}  // namespace
+
+std::string_view unhandled_note(std::uint8_t kind) {
+  switch (kind) {
+    case 12: return "GangTree_turn: Rob Business (12) not run: GA5 (the original divides by zero; node kept)";
+    case 29: return "GangTree_turn: Obtain Info (29) not run: an empty target slot (uninitialised position; node kept)";
+    case 36: return "GangTree_turn: Bribe (36) not run: no bribe input (node kept)";
+    case 55: case 57:
+      return "GangTree_turn: Attack IBusiness / LBusiness (55 / 57) not run: a strategy branch not ported (node kept)";
+    default: return "GangTree_turn: another goal handler that is not ported (node kept)";
+  }
+}
+
+namespace {
+
 Outcome plan_phase(world::World& w, std::uint32_t s, const world::WeekOptions& opts) {
   AiPlan plan = ai_plan_with(w, s, opts.planning);
   PlanReport rep{s, plan.jobs, plan.lieutenants, plan.placed, plan.failed, plan.shrinks, plan.armed,
@@ -465,18 +480,7 @@ Outcome plan_phase(world::World& w, std::uint32_t s, const world::WeekOptions& o
   if (plan.tree.no_tree)
     return {PhaseStatus::Partial, "GangTree_turn: the gang has no goal-tree root (not met in the shipped files)"};
   if (plan.tree.unhandled.empty()) return {};
-  switch (plan.tree.unhandled.front()) {
-    case 12:
-      return {PhaseStatus::Partial, "GangTree_turn: Rob Business (12) not run: GA5 (the original divides by zero; node kept)"};
-    case 29:
-      return {PhaseStatus::Partial,
-              "GangTree_turn: Obtain Info (29) not run: an empty target slot (uninitialised position; node kept)"};
-    case 36: return {PhaseStatus::Partial, "GangTree_turn: Bribe (36) not run: no bribe input (node kept)"};
-    case 55: case 57:
-      return {PhaseStatus::Partial,
-              "GangTree_turn: Attack IBusiness / LBusiness (55 / 57) not run: a strategy branch not ported (node kept)"};
-    default: return {PhaseStatus::Partial, "GangTree_turn: another goal handler that is not ported (node kept)"};
-  }
+  return {PhaseStatus::Partial, std::string(unhandled_note(plan.tree.unhandled.front()))};
 }
 
 Outcome finance_phase(world::World& w, std::uint32_t s) {

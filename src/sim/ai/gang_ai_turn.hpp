@@ -62,6 +62,9 @@ AiPlan plan_jobs(world::World& world, std::uint32_t slot, const TurnOptions& opt
 // Phase `phase` (1 to 11) of the slot's turn.
 world::Outcome ai_turn_phase(world::World& world, std::uint32_t slot, std::uint32_t phase,
                             const world::WeekOptions& options);
+// The planning phase's note when a goal of the kind was left to run
+// without its handler (the first such of the turn).
+std::string_view unhandled_note(std::uint8_t kind);
 
 // The planning report of one gang's turn.
 struct PlanReport {

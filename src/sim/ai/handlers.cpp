@@ -6,9 +6,18 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/ai/assets_goal.hpp"
+#include "sim/ai/attacks.hpp"
+#include "sim/ai/block_orders.hpp"
 #include "sim/ai/courts.hpp"
+#include "sim/ai/elections.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/inline_goals.hpp"
+#include "sim/ai/officials.hpp"
+#include "sim/ai/patrol.hpp"
+#include "sim/ai/property.hpp"
+#include "sim/ai/protection.hpp"
+#include "sim/ai/stop_winner.hpp"
 #include "sim/ai/tree_turn.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/timing.hpp"
@@ -163,7 +172,7 @@ void WorldHandlers::convert_biz_orders(std::int32_t node, std::int8_t tag, std::
         world::gset(grid, bx, by);
       }
       b->blocks = {};
-      const auto orders_ = routines::routines().block_orders_world(world, slot, 12, grid);
+      const auto orders_ = block_orders::block_orders_world(world, slot, 12, grid);
       push_block_jobs(node, tag, 12, orders_.areas);
       world.order_serial = static_cast<std::uint16_t>(world.order_serial + orders_.extra);
     }
@@ -174,17 +183,17 @@ void WorldHandlers::convert_biz_orders(std::int32_t node, std::int8_t tag, std::
 
 std::int32_t new_hq_node(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   Six six(ctx, node.serial, node.job_tag, ctx.options.ga17);
-  return routines::routines().new_hq(tree, node, six);
+  return property::new_hq(tree, node, six);
 }
 
 std::int32_t buy_legal_node(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   Six six(ctx, node.serial, node.job_tag, ctx.options.ga17);
-  return routines::routines().buy_legal(tree, node, six);
+  return property::buy_legal(tree, node, six);
 }
 
 std::int32_t set_up_illegal_node(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   Six six(ctx, node.serial, node.job_tag, ctx.options.ga17);
-  return routines::routines().set_up_illegal(tree, node, six);
+  return property::set_up_illegal(tree, node, six);
 }
 
 // ---- the dispatch ----
@@ -193,7 +202,6 @@ std::int32_t WorldHandlers::run_handler_inner(GoalTree& tree, GoalNode& node) {
   const std::uint8_t kind = node.kind;
   ran.push_back(kind);
   core::draw_probe::note([&] { return node_note("N", node, world.rng.state); });
-  const auto& r = routines::routines();
   namespace ig = inline_goals;
   switch (kind) {
     case 0: case 4: case 5: case 9: case 10: case 20:
@@ -202,7 +210,7 @@ std::int32_t WorldHandlers::run_handler_inner(GoalTree& tree, GoalNode& node) {
     case 3: return buy_legal_node(*this, tree, node);
     case 6: return set_up_illegal_node(*this, tree, node);
     case 7: case 8: case 13: case 18: case 19: case 21:
-      return r.protection(*this, tree, node);
+      return protection::run(*this, tree, node);
     case 12: return ig::rob_business(*this, tree, node);
     case 14: return ig::more_blocks(*this, tree, node);
     case 15: return ig::extortion(*this, tree, node);
@@ -211,46 +219,46 @@ std::int32_t WorldHandlers::run_handler_inner(GoalTree& tree, GoalNode& node) {
     case 24: return ig::consolidate(*this, tree, node);
     case 25: return ig::sole_leader(*this, tree, node);
     case 26: {
-      const auto input = r.attack_enemy_input(world, slot, node.data[0]);
-      return r.attack_enemy(tree, node, input, *this, *this);
+      const auto input = courts::attack_enemy_input(world, slot, node.data[0]);
+      return courts::attack_enemy(tree, node, input, *this);
     }
     case 29: return ig::obtain_info(*this, tree, node);
     case 30: return recruit_tree_node(node);
     case 31: {
-      const auto input = r.officials_input(world, slot);
-      (void)r.officials(tree, node, input, *this, *this);
+      const auto input = officials::officials_input(world, slot);
+      (void)officials::officials(tree, node, input, *this);
       return 1;
     }
     case 32: {
-      const auto suspicion = r.fbi_suspicion(world, slot);
+      const auto suspicion = officials::fbi_suspicion(world, slot);
       const bool accountant = !world.obj(gang_object()).child_list(world::link_names::ACCOUNTANT).empty();
-      return r.fbi(tree, node, suspicion.has_value(), suspicion.value_or(0), accountant, *this, *this);
+      return officials::fbi(tree, node, suspicion.has_value(), suspicion.value_or(0), accountant, *this);
     }
-    case 34: return r.court_cases(tree, node, *this);
+    case 34: return courts::court_cases_world(tree, node, *this);
     case 36: return ig::bribe(*this, tree, node);
     case 37: return ig::donate(*this, tree, node);
-    case 38: return r.police_chief(tree, node, courts::police_chief_tag(world), *this, *this);
+    case 38: return courts::police_chief(tree, node, courts::police_chief_tag(world), *this);
     case 39: return recruit_lawyer(tree, node);
     case 40: return ig::a_case(*this, tree, node);
     case 41:
-      (void)r.assets_world(*this, tree, node);
+      (void)assets_goal::assets_world(*this, tree, node);
       return 1;
     case 43: return new_hq_node(*this, tree, node);
     case 45: return ig::buy_weapons(*this, tree, node);
     case 46: {
-      const std::uint64_t purchase = r.buy_vehicles_world(world, slot);
-      return r.buy_vehicles(tree, node, purchase, *this, *this);
+      const std::uint64_t purchase = officials::buy_vehicles_world(world, slot);
+      return officials::buy_vehicles(tree, node, purchase, *this);
     }
     case 49: return ig::root(*this, tree, node);
-    case 50: return r.elections(*this, tree, node);
+    case 50: return elections::elections_world(*this, tree, node);
     case 53: return recruit_accountant(node);
     case 54:
-      (void)r.attack_robbery_world(*this, node);
+      (void)patrol::attack_robbery_world(*this, node);
       return 2;
     case 55: case 57: return ig::attack_business(*this, tree, node);
-    case 56: return r.attack_protection_world(*this, tree, node);
+    case 56: return attacks::attack_protection_world(*this, tree, node);
     case 58: return ig::attack_accounts(*this, tree, node);
-    case 59: return r.stop_winner_world(*this, tree, node);
+    case 59: return stop_winner::stop_winner_world(*this, tree, node);
     case 60: return ig::hit_boss(*this, tree, node);
     default:
       // 2, 11, 16, 17, 27, 28, 33, 35, 42, 44, 47, 48, 51, 52 and every

@@ -7,11 +7,16 @@
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "formats/save/objects/person_kinds.hpp"
+#include "sim/ai/attacks.hpp"
 #include "sim/ai/bribes.hpp"
 #include "sim/ai/diplomacy.hpp"
+#include "sim/ai/donate.hpp"
+#include "sim/ai/extort.hpp"
 #include "sim/ai/goals.hpp"
+#include "sim/ai/info.hpp"
 #include "sim/ai/officials.hpp"
 #include "sim/ai/picks.hpp"
+#include "sim/ai/rob.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/money_trace.hpp"
 #include "sim/economy/building_window/value.hpp"
@@ -180,17 +185,17 @@ std::int32_t gain_money(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
 
 // ---- kind 12 ----
 std::int32_t rob_business(WorldHandlers& ctx, GoalTree&, GoalNode& node) {
-  const auto r = routines::routines().rob_business_world_with(ctx.world, ctx.slot, node, ctx.options);
-  if (!r.robberies) {
+  const auto r = rob::rob_business_world_with(ctx.world, ctx.slot, node, ctx.options);
+  if (!r) {
     ctx.unhandled.push_back(12);
     return RUNNING;
   }
-  for (const auto& rob : *r.robberies) {
+  for (const auto& rob : r->orders) {
     const std::size_t j = ctx.new_order(node.serial, tag_of(node), 21);
-    ctx.jobs[j].pos = world::Pos::centre(static_cast<std::int16_t>(rob.pos & 0xFFFF), static_cast<std::int16_t>(rob.pos >> 16));
-    ctx.jobs[j].men = static_cast<std::uint8_t>(rob.men & 0xFF);
+    ctx.jobs[j].pos = world::Pos::centre(rob.x, rob.y);
+    ctx.jobs[j].men = rob.byte;
   }
-  return r.status;
+  return r->code;
 }
 
 // ---- kind 14 ----
@@ -223,28 +228,27 @@ std::int32_t more_blocks(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
 
 // ---- kind 15 ----
 std::int32_t extortion(WorldHandlers& ctx, GoalTree&, GoalNode& node) {
-  const auto r = routines::routines().extort_node(ctx.world, ctx.slot, ctx.marks);
-  if (!r) return FAILED;
-  ctx.push_block_jobs(node.serial, tag_of(node), 18, r->areas);
-  picks::record_empty_block_order_serial(ctx.records, ctx.world.order_serial, r->extra);
-  if (r->extra == 2) ctx.world.order_serial = static_cast<std::uint16_t>(ctx.world.order_serial + 2);
+  const auto r = extort::extort_node(ctx.world, ctx.slot, ctx.marks);
+  if (r.pick.taken == 0) return FAILED;
+  ctx.push_block_jobs(node.serial, tag_of(node), 18, r.orders);
+  picks::record_empty_block_order_serial(ctx.records, ctx.world.order_serial, r.serials);
+  if (r.serials == 2) ctx.world.order_serial = static_cast<std::uint16_t>(ctx.world.order_serial + 2);
   node.waiting = true;
   return DONE;
 }
 
 // ---- kind 29 ----
 std::int32_t obtain_info(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
-  const auto& rt = routines::routines();
   const std::uint8_t b = node.data[0];
   const auto g = static_cast<std::uint8_t>(b & 15);
   if (b & 0x80) {
-    const auto pairs = rt.informer_offers(ctx.world, ctx.slot, g);
-    std::vector<routines::InformerOffer> offers;
+    const auto pairs = info::informer_offers(ctx.world, ctx.slot, g);
+    std::vector<info::InformerOffer> offers;
     offers.reserve(pairs.size());
     for (const auto& p : pairs) offers.push_back(p.second);
-    const auto choice = rt.obtain_info_informer(tree, node, offers, allowance(ctx), ctx, ctx);
+    const auto choice = info::obtain_info_informer(tree, node, offers, allowance(ctx), ctx);
     if (choice.offer && choice.offer->first < offers.size())
-      rt.informer_pay(ctx.world, ctx.slot, g, offers[choice.offer->first].knowledge, choice.offer->second);
+      info::informer_pay(ctx.world, ctx.slot, g, offers[choice.offer->first].knowledge, choice.offer->second);
     return choice.status;
   }
   BitGrid grid = ctx.extra.info_grid ? std::move(*ctx.extra.info_grid)
@@ -252,7 +256,7 @@ std::int32_t obtain_info(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
                                                    static_cast<std::uint32_t>(std::max(ctx.world.city_height(), 0)));
   ctx.extra.info_grid.reset();
   const BitGrid* presence = g < ctx.extra.intel.size() ? &ctx.extra.intel[g].presence : nullptr;
-  auto r = rt.obtain_info_world(ctx.world, ctx.slot, node, grid, presence, ctx.options.ga22);
+  auto r = info::obtain_info_world(ctx.world, ctx.slot, node, grid, presence, ctx.options.ga22);
   ctx.extra.info_grid = std::move(grid);
   if (!r.areas) {
     ctx.unhandled.push_back(29);
@@ -265,14 +269,13 @@ std::int32_t obtain_info(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
 
 // ---- kind 36 ----
 std::int32_t bribe(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
-  const auto& rt = routines::routines();
   const auto object = static_cast<std::uint32_t>(node.word(0));
   // A saved node may name no object, a dead one or one past the store.
   if (object == 0 || object >= ctx.world.objects.size() || ctx.world.is_dead(object)) return FAILED;
-  const auto input = rt.bribe_input(ctx.world, ctx.slot, object);
+  const auto input = bribes::bribe_input(ctx.world, ctx.slot, object);
   std::int32_t budget = allowance(ctx);
   bool paid = false;
-  const std::int32_t status = rt.bribe(tree, node, input, budget, paid, ctx, ctx);
+  const std::int32_t status = bribes::bribe(tree, node, input, budget, paid, ctx);
   if (!paid) return status;
   set_allowance(ctx, budget);
   ctx.extra.bribed.push_back(object);
@@ -291,8 +294,11 @@ std::int32_t bribe(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
 
 // ---- kind 37 ----
 std::int32_t donate(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
-  const auto place = routines::routines().donate_place(ctx.world, ctx.slot);
-  if (!place.found) return FAILED;
+  const auto found = donate::donate_place(ctx.world, ctx.slot);
+  if (!found) return FAILED;
+  const struct {
+    std::int16_t x, y;
+  } place{static_cast<std::int16_t>(found->first), static_cast<std::int16_t>(found->second)};
   std::int32_t amount = 2500;
   const std::int32_t bx = world::block_of(place.x), by = world::block_of(place.y);
   if (place.x >= 0 && place.y >= 0 && bx < ctx.world.city_width())
@@ -638,12 +644,11 @@ std::int32_t attack_business(WorldHandlers& ctx, GoalTree& tree, GoalNode& node)
       anchors[block] = intel.uncontrolled_anchors(block.first, block.second);
     }
   }
-  const routines::AnchorLookup lookup = [&anchors](std::int32_t bx, std::int32_t by) {
+  const attacks::BlockLookup lookup = [&anchors](std::int32_t bx, std::int32_t by) {
     const auto it = anchors.find({bx, by});
     return it == anchors.end() ? std::vector<gang_intel::TilePos>{} : it->second;
   };
-  auto r = routines::routines().attack_business(node.kind, tree, node, stance, list, rng, ctx.options.ga4, lookup,
-                                                ctx, ctx);
+  auto r = attacks::attack_business(node.kind, tree, node, stance, list, rng, ctx.options.ga4, lookup, ctx);
   ctx.world.rng = rng;
   if (!r.orders) {
     ctx.unhandled.push_back(node.kind);
@@ -655,9 +660,8 @@ std::int32_t attack_business(WorldHandlers& ctx, GoalTree& tree, GoalNode& node)
 
 // ---- kind 58 ----
 std::int32_t attack_accounts(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
-  const auto& rt = routines::routines();
-  const auto input = rt.attack_accounts_input(ctx.world, node.data[0]);
-  const auto r = rt.attack_accounts(tree, node, input, ctx, ctx);
+  const auto input = bribes::attack_accounts_input(ctx.world, node.data[0]);
+  const auto r = bribes::attack_accounts(tree, node, input, ctx);
   ctx.kill_order(node.serial, tag_of(node), r.kill);
   return r.status;
 }
@@ -665,8 +669,8 @@ std::int32_t attack_accounts(WorldHandlers& ctx, GoalTree& tree, GoalNode& node)
 // ---- kind 60 ----
 std::int32_t hit_boss(WorldHandlers& ctx, GoalTree&, GoalNode& node) {
   const std::uint8_t target = node.data[0];
-  const auto input = routines::routines().hit_boss_input(ctx.world, ctx.slot, target);
-  // A slot past the world's (only a double can answer one) is never hit.
+  const auto input = bribes::hit_boss_input(ctx.world, ctx.slot, target);
+  // A slot past the world's is never hit.
   auto [status, kill] = target < ctx.world.gang_slots.size()
                             ? bribes::hit_boss(input, ctx.world.gang_slots[target].gang)
                             : routines::AccountsResult{input.valid ? FAILED : DONE, std::nullopt};

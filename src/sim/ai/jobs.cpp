@@ -8,7 +8,7 @@
 #include "formats/save/objects/gang.hpp"
 #include "base/text.hpp"
 #include "sim/ai/diplomacy.hpp"
-#include "sim/ai/routines.hpp"
+#include "sim/ai/recruit.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/plans/checks.hpp"
@@ -308,7 +308,7 @@ Recruited recruit_step(world::World& w, std::uint32_t slot, std::uint16_t& seria
   record().tree.kind_flags[RECRUIT] = 1;
   const auto node = static_cast<std::int32_t>(record().tree.next_number);
   w.order_serial = serial;
-  const auto found = routines::routines().recruit_node(w, slot);
+  const auto found = recruit::recruit_node(w, slot);
   std::vector<AiOrder> jobs = recruit_more(w, found.areas, node, found.extra);
   serial = w.order_serial;
   Recruited out;

@@ -1,35 +1,19 @@
 #pragma once
-// The goal turn's seam to the decision routines of the goal kinds: one
-// function reference per routine that the dispatch, the inline handlers
-// and the world services call. `standard()` holds the routine where it is
-// built and a stop naming it where it is not; tests swap entries with
-// recording doubles (base::TableSwap).
+// What the decision routines of the goal kinds take and give, shared by
+// the dispatch, the inline handlers and the world services.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/save/objects/field_types.hpp"
-#include "sim/ai/biz_order.hpp"
 #include "sim/ai/block_orders.hpp"
-#include "sim/ai/gang_intel.hpp"
 #include "sim/ai/goal_tree.hpp"
-#include "sim/ai/info.hpp"
-#include "sim/ai/turn_options.hpp"
-#include "sim/core/rng.hpp"
 #include "sim/law/election/election.hpp"
 #include "sim/law/vote_filter.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
-
-namespace sim::world {
-struct World;
-}
 
 namespace sim::ai::handlers {
 class WorldHandlers;
@@ -41,10 +25,6 @@ namespace sim::ai::routines {
 using formats::save::objects::BitGrid;
 using goal_tree::GoalNode;
 using goal_tree::GoalTree;
-using goal_tree::Handlers;
-using handlers::Six;
-using handlers::WorldHandlers;
-using world::World;
 using world::object::ObjId;
 
 // ---- what the routines take and give ----
@@ -106,26 +86,6 @@ struct AccountsResult {
 // What a handler's block orders give: one area a job, and the serials an
 // empty order still spends (0 or 2).
 using block_orders::BlockOrders;
-
-using info::InfoResult;
-using info::InformerChoice;
-using info::InformerOffer;
-
-struct Robbery {
-  std::uint32_t pos = 0;  // x | y << 16
-  std::uint16_t men = 0;
-};
-struct RobResult {
-  std::int32_t status = 0;
-  std::optional<std::vector<Robbery>> robberies;
-};
-
-struct BizResult {
-  std::int32_t status = 0;
-  std::optional<std::vector<biz_order::BizOrder>> orders;
-};
-// The uncontrolled anchors of a block (x, y), an empty list for a block not looked at.
-using AnchorLookup = std::function<std::vector<gang_intel::TilePos>(std::int32_t, std::int32_t)>;
 
 // A person the assets goal may bribe.
 struct AssetsPerson {
@@ -197,89 +157,5 @@ struct OfficialsInput {
   std::uint32_t slot = 0;
   std::uint8_t level = 0;
 };
-
-struct DonatePlace {
-  bool found = false;
-  std::int16_t x = 0, y = 0;
-};
-
-// ---- the seam ----
-
-struct Routines {
-  // Courts, the enemy and the police chief.
-  AttackInput (*attack_enemy_input)(const World&, std::uint32_t slot, std::uint8_t target);
-  std::int32_t (*attack_enemy)(GoalTree&, GoalNode&, const AttackInput&, WorldHandlers&, Handlers&);
-  std::int32_t (*court_cases)(GoalTree&, GoalNode&, WorldHandlers&);
-  std::int32_t (*police_chief)(GoalTree&, GoalNode&, ObjId chief, WorldHandlers&, Handlers&);
-  std::vector<ObjId> (*bribe_targets)(const World&, std::uint32_t slot);
-  CaseView (*case_view)(World&, std::size_t index, std::uint32_t slot);
-  // Bribes, the boss and the accounts.
-  AccountsInput (*attack_accounts_input)(const World&, std::uint8_t target);
-  AccountsResult (*attack_accounts)(GoalTree&, GoalNode&, const AccountsInput&, WorldHandlers&, Handlers&);
-  BribeInput (*bribe_input)(const World&, std::uint32_t slot, ObjId object);
-  std::int32_t (*bribe)(GoalTree&, GoalNode&, const BribeInput&, std::int32_t& budget, bool& paid, WorldHandlers&,
-                        Handlers&);
-  HitBossInput (*hit_boss_input)(const World&, std::uint32_t slot, std::uint8_t target);
-  // Attacks on businesses and protection.
-  BizResult (*attack_business)(std::uint8_t kind, GoalTree&, GoalNode&, std::uint8_t stance,
-                               std::vector<gang_intel::BizIntel>& businesses, core::rng::GameRng& rng, bool ga4,
-                               const AnchorLookup&, WorldHandlers&, Handlers&);
-  std::int32_t (*attack_protection_world)(WorldHandlers&, GoalTree&, GoalNode&);
-  // Property.
-  std::int32_t (*buy_legal)(GoalTree&, GoalNode&, Six&);
-  std::int32_t (*set_up_illegal)(GoalTree&, GoalNode&, Six&);
-  std::int32_t (*new_hq)(GoalTree&, GoalNode&, Six&);
-  // Block orders and information.
-  BlockOrders (*block_orders_world)(World&, std::uint32_t slot, std::uint8_t crime, const BitGrid& blocks);
-  std::vector<std::pair<ObjId, InformerOffer>> (*informer_offers)(const World&, std::uint32_t slot,
-                                                                  std::uint8_t target);
-  InformerChoice (*obtain_info_informer)(GoalTree&, GoalNode&, std::span<const InformerOffer>,
-                                         std::int32_t allowance, WorldHandlers&, Handlers&);
-  void (*informer_pay)(World&, std::uint32_t slot, std::uint8_t target, std::int32_t knowledge, std::int32_t price);
-  InfoResult (*obtain_info_world)(World&, std::uint32_t slot, GoalNode&, BitGrid& info, const BitGrid* presence,
-                                  bool ga22);
-  RobResult (*rob_business_world_with)(World&, std::uint32_t slot, GoalNode&, const TurnOptions&);
-  // Staff.
-  BitGrid (*office_tiles)(World&, std::uint32_t slot, std::uint8_t flag);
-  void (*take_candidate)(World&, std::uint32_t slot, ObjId person, std::string_view list);
-  std::int32_t (*lawyer_affordable)(const World&, std::uint32_t slot, ObjId person);
-  // Assets, the winner, the election.
-  std::int32_t (*assets_world)(WorldHandlers&, GoalTree&, GoalNode&);
-  HqSafetyInput (*hq_safety_input)(const World&, std::uint32_t slot);
-  void (*move_hq)(World&, std::uint32_t slot, std::int16_t x, std::int16_t y);
-  std::int32_t (*stop_winner_world)(WorldHandlers&, GoalTree&, GoalNode&);
-  std::int32_t (*elections)(WorldHandlers&, GoalTree&, GoalNode&);
-  GangElection (*election_load)(const World&, std::uint32_t slot);
-  void (*election_store)(World&, std::uint32_t slot, const GangElection&);
-  void (*war_stance)(GangElection&, std::uint8_t slot);
-  void (*lawyer_upkeep_world)(WorldHandlers&, GoalNode&);
-  std::int32_t (*racket_upkeep_world)(WorldHandlers&, GoalNode&);
-  std::optional<std::pair<std::int32_t, std::int32_t>> (*two_candidate_shares_world)(const World&, ObjId first);
-  std::vector<AssetsPerson> (*assets_people)(World&, std::uint32_t slot);
-  void (*wages_world)(World&, std::uint32_t slot);
-  std::vector<std::uint32_t> (*run_businesses_world)(World&, std::uint32_t slot);
-  // Officials, vehicles and the FBI.
-  OfficialsInput (*officials_input)(const World&, std::uint32_t slot);
-  std::int32_t (*officials)(GoalTree&, GoalNode&, const OfficialsInput&, WorldHandlers&, Handlers&);
-  std::uint64_t (*buy_vehicles_world)(World&, std::uint32_t slot);
-  std::int32_t (*buy_vehicles)(GoalTree&, GoalNode&, std::uint64_t purchase, WorldHandlers&, Handlers&);
-  std::optional<std::int32_t> (*fbi_suspicion)(const World&, std::uint32_t slot);
-  std::int32_t (*fbi)(GoalTree&, GoalNode&, bool known, std::int32_t suspicion, bool accountant, WorldHandlers&,
-                      Handlers&);
-  // Street work.
-  std::int32_t (*attack_robbery_world)(WorldHandlers&, GoalNode&);
-  std::int32_t (*protection)(WorldHandlers&, GoalTree&, GoalNode&);
-  DonatePlace (*donate_place)(World&, std::uint32_t slot);
-  std::optional<BlockOrders> (*extort_node)(World&, std::uint32_t slot, BitGrid& marks);
-  BlockOrders (*recruit_node)(World&, std::uint32_t slot);
-  BlockOrders (*recruit_block_orders)(World&, std::uint32_t slot, const BitGrid& tiles);
-
-  static Routines standard();
-};
-
-inline const Routines& routines() { return base::thread_table<Routines>(); }
-
-template <class F>
-using RoutineSwap = base::TableSwap<Routines, F>;
 
 }  // namespace sim::ai::routines

@@ -3,11 +3,21 @@
 #include <algorithm>
 
 #include "formats/save/objects/gang.hpp"
+#include "sim/ai/assets.hpp"
+#include "sim/ai/assets_goal.hpp"
+#include "sim/ai/courts.hpp"
+#include "sim/ai/elections.hpp"
 #include "sim/ai/goals.hpp"
 #include "sim/ai/handlers.hpp"
+#include "sim/ai/lawyer_upkeep.hpp"
+#include "sim/ai/move_hq.hpp"
 #include "sim/ai/picks.hpp"
+#include "sim/ai/racket.hpp"
+#include "sim/ai/recruit.hpp"
+#include "sim/ai/staff_hire.hpp"
 #include "sim/law/court_week/case_verdict.hpp"
 #include "sim/law/election_shares.hpp"
+#include "sim/law/vote_filter.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/world.hpp"
 
@@ -62,7 +72,6 @@ void WorldHandlers::push_recruit_orders(std::int32_t serial, std::uint8_t tag, c
 }
 
 std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
-  const auto& rt = routines::routines();
   const ObjId g = gang_object();
   if (!world.obj(g).child_list(world::link_names::LAWYER).empty()) return goal_tree::FAILED;
   struct Lawyer {
@@ -72,7 +81,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
   std::vector<Lawyer> lawyers;
   for (const ObjId p : list_copy(world, g, world::link_names::ANY))
     if (world_services::type_code(world.obj(p).cls) == TYPE_LAWYER)
-      lawyers.push_back({p, rt.lawyer_affordable(world, slot, p)});
+      lawyers.push_back({p, staff_hire::lawyer_affordable(world, slot, p).second});
   const auto& r = gang();
   const std::int32_t bill = people::hoods::wage_bill(world, g);
   const auto income = static_cast<std::int32_t>(r.illegal_income + r.legal_income);
@@ -80,7 +89,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
   if (wages >= cash / 20) {
     for (const Lawyer& l : lawyers)
       if (l.price + bill < income) {
-        rt.take_candidate(world, slot, l.person, world::link_names::LAWYER);
+        staff_hire::take_candidate(world, slot, l.person, world::link_names::LAWYER);
         return goal_tree::DONE;
       }
     if (!lawyers.empty()) {
@@ -93,7 +102,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
       }
     }
   } else if (!lawyers.empty()) {
-    rt.take_candidate(world, slot, lawyers.front().person, world::link_names::LAWYER);
+    staff_hire::take_candidate(world, slot, lawyers.front().person, world::link_names::LAWYER);
     return goal_tree::DONE;
   }
   if (lawyer_done) {
@@ -101,20 +110,19 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
     return goal_tree::DONE;
   }
   lawyer_done = true;
-  const BitGrid tiles = rt.office_tiles(world, slot, 0);
+  const BitGrid tiles = staff_hire::office_tiles(world, slot, false);
   if (!any_set(tiles)) return goal_tree::FAILED;
-  push_recruit_orders(node.serial, node.job_tag, rt.recruit_block_orders(world, slot, tiles));
+  push_recruit_orders(node.serial, node.job_tag, recruit::recruit_block_orders(world, slot, tiles));
   node.waiting = true;
   return goal_tree::DONE;
 }
 
 std::int32_t WorldHandlers::recruit_accountant(GoalNode& node) {
-  const auto& rt = routines::routines();
   const ObjId g = gang_object();
   if (!world.obj(g).child_list(world::link_names::ACCOUNTANT).empty()) return goal_tree::FAILED;
   for (const ObjId p : list_copy(world, g, world::link_names::ANY))
     if (world_services::type_code(world.obj(p).cls) == TYPE_ACCOUNTANT) {
-      rt.take_candidate(world, slot, p, world::link_names::ACCOUNTANT);
+      staff_hire::take_candidate(world, slot, p, world::link_names::ACCOUNTANT);
       return goal_tree::DONE;
     }
   if (accountant_done) {
@@ -122,18 +130,18 @@ std::int32_t WorldHandlers::recruit_accountant(GoalNode& node) {
     return goal_tree::DONE;
   }
   accountant_done = true;
-  const BitGrid tiles = rt.office_tiles(world, slot, 1);
+  const BitGrid tiles = staff_hire::office_tiles(world, slot, true);
   node.job_tag = static_cast<std::uint8_t>(node.job_tag - 6);
   if (!any_set(tiles)) return goal_tree::FAILED;
-  push_recruit_orders(node.serial, node.job_tag, rt.recruit_block_orders(world, slot, tiles));
+  push_recruit_orders(node.serial, node.job_tag, recruit::recruit_block_orders(world, slot, tiles));
   node.waiting = true;
   return goal_tree::DONE;
 }
 
 std::int32_t WorldHandlers::recruit_tree_node(GoalNode& node) {
-  const auto orders = routines::routines().recruit_node(world, slot);
-  if (!std::ranges::any_of(orders.areas, any_set)) return goal_tree::FAILED;
-  push_recruit_orders(node.serial, node.job_tag, orders);
+  auto found = recruit::recruit_node(world, slot);
+  if (!std::ranges::any_of(found.areas, any_set)) return goal_tree::FAILED;
+  push_recruit_orders(node.serial, node.job_tag, routines::BlockOrders{std::move(found.areas), found.extra});
   node.waiting = true;
   return goal_tree::DONE;
 }
@@ -141,19 +149,19 @@ std::int32_t WorldHandlers::recruit_tree_node(GoalNode& node) {
 // ---- courts ----
 
 routines::CaseView WorldHandlers::court_case(std::size_t index) {
-  return routines::routines().case_view(world, index, slot);
+  return courts::case_view(world, index, slot);
 }
 std::size_t WorldHandlers::court_case_count() { return world.game.chunk16.cases.size(); }
 std::uint8_t WorldHandlers::court_case_verdict(std::size_t index) {
   return law::court_week::case_verdict(world, index);
 }
-std::vector<ObjId> WorldHandlers::court_bribe_targets() { return routines::routines().bribe_targets(world, slot); }
+std::vector<ObjId> WorldHandlers::court_bribe_targets() { return courts::bribe_targets(world, slot); }
 
 // ---- assets ----
 
 routines::AssetsInput WorldHandlers::assets_input() {
   routines::AssetsInput in;
-  in.people = routines::routines().assets_people(world, slot);
+  in.people = assets::assets_people(world, slot);
   const auto& r = gang();
   in.territory = r.grid_b;
   in.wages = people::hoods::wage_bill(world, gang_object());
@@ -163,13 +171,12 @@ routines::AssetsInput WorldHandlers::assets_input() {
   return in;
 }
 
-void WorldHandlers::assets_wages() { routines::routines().wages_world(world, slot); }
+void WorldHandlers::assets_wages() { assets::wages_world(world, slot); }
 std::int32_t WorldHandlers::assets_allowance() { return static_cast<std::int32_t>(gang().allowance); }
 void WorldHandlers::assets_set_allowance(std::int32_t value) { gang().allowance = static_cast<std::uint32_t>(value); }
 
 void WorldHandlers::assets_hq_safety(GoalTree& tree, GoalNode& node) {
-  const auto& rt = routines::routines();
-  const auto input = rt.hq_safety_input(world, slot);
+  const auto input = assets_goal::hq_safety_input(world, slot);
   node.always_run = true;
   const auto threatened = [&](const routines::HqTile& t) {
     for (std::uint32_t g = 0; g < 8; ++g)
@@ -194,7 +201,7 @@ void WorldHandlers::assets_hq_safety(GoalTree& tree, GoalNode& node) {
   };
   look(input.hq, 42, for_hq);
   if (!input.same) look(input.planned, 44, for_planned);
-  if (for_hq) rt.move_hq(world, slot, input.candidates[*for_hq].x, input.candidates[*for_hq].y);
+  if (for_hq) ai::move_hq(world, slot, input.candidates[*for_hq].x, input.candidates[*for_hq].y);
   if (for_planned) {
     auto& p = gang().pos_2d6;
     p.x = input.candidates[*for_planned].x;
@@ -210,13 +217,13 @@ void WorldHandlers::assets_bribe_order(const GoalNode& node, const routines::Bri
   extra.values.emplace_back(j, bribe.amount);
 }
 
-void WorldHandlers::assets_lawyer_upkeep(GoalNode& node) { routines::routines().lawyer_upkeep_world(*this, node); }
+void WorldHandlers::assets_lawyer_upkeep(GoalNode&) { lawyer_upkeep::lawyer_upkeep_world(world, slot); }
 std::int32_t WorldHandlers::assets_racket_upkeep(GoalNode& node) {
-  return routines::routines().racket_upkeep_world(*this, node);
+  return racket::racket_upkeep_world(*this, node);
 }
 
 void WorldHandlers::assets_run_businesses(const GoalNode& node) {
-  for (const std::uint32_t p : routines::routines().run_businesses_world(world, slot)) {
+  for (const std::uint32_t p : assets::run_businesses_world(world, slot)) {
     const std::size_t j = new_order(node.serial, static_cast<std::int8_t>(node.job_tag), 2);
     jobs[j].pos = world::Pos::centre(static_cast<std::int16_t>(p & 0xFFFF), static_cast<std::int16_t>(p >> 16));
   }
@@ -224,9 +231,9 @@ void WorldHandlers::assets_run_businesses(const GoalNode& node) {
 
 // ---- elections ----
 
-routines::GangElection WorldHandlers::election_load() { return routines::routines().election_load(world, slot); }
+routines::GangElection WorldHandlers::election_load() { return elections::election_load(world, slot); }
 void WorldHandlers::election_store(const routines::GangElection& e) {
-  routines::routines().election_store(world, slot, e);
+  elections::election_store(world, slot, e);
 }
 
 void WorldHandlers::election_shares(routines::GangElection& e) {
@@ -241,7 +248,7 @@ void WorldHandlers::election_shares(routines::GangElection& e) {
   if (!at[0]) return;
   const auto first = at[0]->to();
   if (!first || *first >= world.objects.size()) return;
-  if (const auto s = routines::routines().two_candidate_shares_world(world, *first)) {
+  if (const auto s = law::vote_filter::two_candidate_shares_world(world, *first)) {
     e.election.shares[0] = s->first;
     e.election.shares[1] = s->second;
   }

@@ -1,9 +1,8 @@
-// Four weekly turns of the computer gangs' synthetic city, the goal
-// routines doubled: every computer gang records its eleven phases, two runs
-// end alike, and every stored goal tree loads back. With the street work's
-// routines real, the turns push its jobs and two runs still end alike. With
-// every routine real, whole weeks of both cities end alike and what the
-// gangs did in property, wages, staff and the race is counted.
+// Four weekly turns of the computer gangs' synthetic city: every computer
+// gang records its eleven phases, two runs end alike, and every stored goal
+// tree loads back; the turns push their street jobs and two runs still end
+// alike. Whole weeks of both cities end alike and what the gangs did in
+// property, wages, staff and the race is counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include "ai_fx.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/write.hpp"
-#include "sim/ai/routines.hpp"
 #include "sim/ai/tree_turn.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/lifecycle/load.hpp"
@@ -72,8 +70,6 @@ Turns four_turns() {
   SyntheticCity city = synthetic_city(synth::CitySize::S40x32);
   sim::world::World& w = city.w;
   const auto& raw = city.raw;
-  ai_fx::Doubles d;
-  ai_fx::script().status = 1;
   Turns run;
   for (int turn = 0; turn < 4; ++turn) {
     const auto report = sim::week::run_week(w, {});
@@ -133,27 +129,6 @@ TEST(ComputerCity, FourTurnsOfTheComputerGangs) {
                 a.serial_links[t][1]);
 }
 
-// The street work's routines back to the built ones, the rest still doubled.
-void street_routines() {
-  const auto built = sim::ai::routines::Routines::standard();
-  auto& t = base::thread_table<sim::ai::routines::Routines>();
-  t.attack_business = built.attack_business;
-  t.attack_protection_world = built.attack_protection_world;
-  t.block_orders_world = built.block_orders_world;
-  t.informer_offers = built.informer_offers;
-  t.obtain_info_informer = built.obtain_info_informer;
-  t.informer_pay = built.informer_pay;
-  t.obtain_info_world = built.obtain_info_world;
-  t.rob_business_world_with = built.rob_business_world_with;
-  t.stop_winner_world = built.stop_winner_world;
-  t.racket_upkeep_world = built.racket_upkeep_world;
-  t.attack_robbery_world = built.attack_robbery_world;
-  t.protection = built.protection;
-  t.extort_node = built.extort_node;
-  t.recruit_node = built.recruit_node;
-  t.recruit_block_orders = built.recruit_block_orders;
-}
-
 struct StreetTurns {
   std::vector<std::uint64_t> hashes;
   std::vector<std::uint32_t> states;
@@ -165,9 +140,6 @@ StreetTurns street_turns() {
   SyntheticCity city = synthetic_city(synth::CitySize::S40x32);
   sim::world::World& w = city.w;
   const auto& raw = city.raw;
-  ai_fx::Doubles d;
-  street_routines();
-  ai_fx::script().status = 1;
   StreetTurns run;
   for (int turn = 0; turn < 4; ++turn) {
     // The jobs each computer gang's tree turn pushes from this week's world.
@@ -187,7 +159,7 @@ StreetTurns street_turns() {
   return run;
 }
 
-TEST(ComputerCity, FourTurnsWithTheStreetWorkBuilt) {
+TEST(ComputerCity, FourTurnsOfStreetJobs) {
   const StreetTurns a = street_turns();
   const StreetTurns b = street_turns();
   EXPECT_EQ(a.hashes, b.hashes);
@@ -240,13 +212,11 @@ struct CityWeeks {
   Acts acts;
 };
 
-// Whole weeks of a synthetic city with every routine the standard one.
+// Whole weeks of a synthetic city.
 CityWeeks city_weeks(synth::CitySize size, int weeks) {
   SyntheticCity city = synthetic_city(size);
   sim::world::World& w = city.w;
   const auto& raw = city.raw;
-  const auto saved = base::thread_table<sim::ai::routines::Routines>();
-  base::thread_table<sim::ai::routines::Routines>() = sim::ai::routines::Routines::standard();
   std::vector<std::uint32_t> slots;
   for (std::uint32_t s = 0; s < w.gang_slots.size() && s < w.computer_gangs.size(); ++s)
     if (w.computer_gangs[s] != 0) slots.push_back(s);
@@ -287,7 +257,6 @@ CityWeeks city_weeks(synth::CitySize size, int weeks) {
     run.hashes.push_back(bytes ? fnv(*bytes) : 0);
     run.states.push_back(w.rng.state);
   }
-  base::thread_table<sim::ai::routines::Routines>() = saved;
   return run;
 }
 
@@ -303,9 +272,9 @@ void check_weeks(synth::CitySize size, int weeks) {
             0u);
 }
 
-TEST(ComputerCity, EightWeeksOf40x32WithEveryRoutineReal) { check_weeks(synth::CitySize::S40x32, 8); }
+TEST(ComputerCity, EightWeeksOf40x32) { check_weeks(synth::CitySize::S40x32, 8); }
 
 // One week: a week of the larger city takes ten times the smaller one's.
-TEST(ComputerCity, AWeekOf80x64WithEveryRoutineReal) { check_weeks(synth::CitySize::S80x64, 1); }
+TEST(ComputerCity, AWeekOf80x64) { check_weeks(synth::CitySize::S80x64, 1); }
 
 }  // namespace

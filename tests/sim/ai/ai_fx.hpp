@@ -1,27 +1,31 @@
 #pragma once
-// The computer gangs' small world and recording doubles of the goal
-// routines: the plans' 4 x 4-block city with its gang (slot 0) made a
-// computer gang, two rivals, a dozen hoods in its pool, and a script that
-// tells each routine double what to answer.
+// The computer gangs' small world: the plans' 4 x 4-block city with its
+// gang (slot 0) made a computer gang, two rivals and a dozen hoods in its
+// pool; and what a goal run leaves behind, to compare two runs.
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "formats/save/objects/gang.hpp"
+#include "sim/ai/extort.hpp"
 #include "sim/ai/handlers.hpp"
-#include "sim/ai/routines.hpp"
+#include "sim/ai/recruit.hpp"
 #include "sim/ai/tree_turn.hpp"
+#include "sim/core/draw_probe.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/plans_fx.hpp"
+#include "sim/world/assets.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace ai_fx {
 
-namespace r = sim::ai::routines;
 namespace p = formats::save::objects::person;
 using formats::save::objects::BitGrid;
 using sim::ai::goal_tree::GoalNode;
@@ -31,239 +35,6 @@ using sim::world::object::Class;
 using sim::world::object::ObjData;
 using sim::world::object::ObjId;
 using sim::world::object::Owner;
-
-// What the doubles answer, and the calls they saw ("name" in call order).
-struct Script {
-  std::vector<std::string> calls;
-  std::int32_t status = 2;  // every routine that answers a status
-  r::BlockOrders recruit;   // recruit_node and recruit_block_orders
-  r::BlockOrders blocks;    // block_orders_world
-  BitGrid block_grid;       // the grid block_orders_world was given
-  std::optional<r::BlockOrders> extort = r::BlockOrders{};
-  r::InfoResult info{2, std::vector<BitGrid>{}, 0};
-  r::RobResult rob{2, std::vector<r::Robbery>{}};
-  r::BizResult biz{2, std::vector<sim::ai::biz_order::BizOrder>{}};
-  r::AccountsResult accounts{2, std::nullopt};
-  r::HitBossInput boss;
-  r::DonatePlace donate;
-  BitGrid office;
-  std::vector<std::pair<ObjId, r::InformerOffer>> offers;
-  r::InformerChoice choice;
-  std::int32_t lawyer_price = 0;
-  r::BribeInput bribe_input;
-  bool bribe_paid = false;
-  std::int32_t bribe_budget = 0;
-};
-inline Script& script() {
-  thread_local Script s;
-  return s;
-}
-inline void called(const char* name) { script().calls.emplace_back(name); }
-
-// Every routine replaced by its recording double while it lives; the
-// script starts afresh.
-struct Doubles {
-  r::Routines saved = base::thread_table<r::Routines>();
-  Doubles() {
-    script() = Script{};
-    auto& t = base::thread_table<r::Routines>();
-    using namespace r;
-    t.attack_enemy_input = [](const World&, std::uint32_t, std::uint8_t) {
-      called("attack_enemy_input");
-      return AttackInput{};
-    };
-    t.attack_enemy = [](GoalTree&, GoalNode&, const AttackInput&, WorldHandlers&, Handlers&) {
-      called("attack_enemy");
-      return script().status;
-    };
-    t.court_cases = [](GoalTree&, GoalNode&, WorldHandlers&) {
-      called("court_cases");
-      return script().status;
-    };
-    t.police_chief = [](GoalTree&, GoalNode&, ObjId, WorldHandlers&, Handlers&) {
-      called("police_chief");
-      return script().status;
-    };
-    t.bribe_targets = [](const World&, std::uint32_t) {
-      called("bribe_targets");
-      return std::vector<ObjId>{};
-    };
-    t.case_view = [](World&, std::size_t, std::uint32_t) {
-      called("case_view");
-      return CaseView{};
-    };
-    t.attack_accounts_input = [](const World&, std::uint8_t) {
-      called("attack_accounts_input");
-      return AccountsInput{};
-    };
-    t.attack_accounts = [](GoalTree&, GoalNode&, const AccountsInput&, WorldHandlers&, Handlers&) {
-      called("attack_accounts");
-      return script().accounts;
-    };
-    t.bribe_input = [](const World&, std::uint32_t, ObjId) {
-      called("bribe_input");
-      return script().bribe_input;
-    };
-    t.bribe = [](GoalTree&, GoalNode&, const BribeInput&, std::int32_t& budget, bool& paid, WorldHandlers&,
-                 Handlers&) {
-      called("bribe");
-      if (script().bribe_paid) {
-        budget = script().bribe_budget;
-        paid = true;
-      }
-      return script().status;
-    };
-    t.hit_boss_input = [](const World&, std::uint32_t, std::uint8_t) {
-      called("hit_boss_input");
-      return script().boss;
-    };
-    t.attack_business = [](std::uint8_t, GoalTree&, GoalNode&, std::uint8_t, std::vector<sim::ai::gang_intel::BizIntel>&,
-                           sim::core::rng::GameRng&, bool, const AnchorLookup&, WorldHandlers&, Handlers&) {
-      called("attack_business");
-      return script().biz;
-    };
-    t.attack_protection_world = [](WorldHandlers&, GoalTree&, GoalNode&) {
-      called("attack_protection_world");
-      return script().status;
-    };
-    t.buy_legal = [](GoalTree&, GoalNode&, Six&) {
-      called("buy_legal");
-      return script().status;
-    };
-    t.set_up_illegal = [](GoalTree&, GoalNode&, Six&) {
-      called("set_up_illegal");
-      return script().status;
-    };
-    t.new_hq = [](GoalTree&, GoalNode&, Six&) {
-      called("new_hq");
-      return script().status;
-    };
-    t.block_orders_world = [](World&, std::uint32_t, std::uint8_t, const BitGrid& grid) {
-      called("block_orders_world");
-      script().block_grid = grid;
-      return script().blocks;
-    };
-    t.informer_offers = [](const World&, std::uint32_t, std::uint8_t) {
-      called("informer_offers");
-      return script().offers;
-    };
-    t.obtain_info_informer = [](GoalTree&, GoalNode&, std::span<const InformerOffer>, std::int32_t, WorldHandlers&,
-                                Handlers&) {
-      called("obtain_info_informer");
-      return script().choice;
-    };
-    t.informer_pay = [](World&, std::uint32_t, std::uint8_t, std::int32_t, std::int32_t) { called("informer_pay"); };
-    t.obtain_info_world = [](World&, std::uint32_t, GoalNode&, BitGrid&, const BitGrid*, bool) {
-      called("obtain_info_world");
-      return script().info;
-    };
-    t.rob_business_world_with = [](World&, std::uint32_t, GoalNode&, const sim::ai::TurnOptions&) {
-      called("rob_business_world_with");
-      return script().rob;
-    };
-    t.office_tiles = [](World&, std::uint32_t, std::uint8_t) {
-      called("office_tiles");
-      return script().office;
-    };
-    t.take_candidate = [](World&, std::uint32_t, ObjId, std::string_view) { called("take_candidate"); };
-    t.lawyer_affordable = [](const World&, std::uint32_t, ObjId) {
-      called("lawyer_affordable");
-      return script().lawyer_price;
-    };
-    t.assets_world = [](WorldHandlers&, GoalTree&, GoalNode&) {
-      called("assets_world");
-      return 0;
-    };
-    t.hq_safety_input = [](const World&, std::uint32_t) {
-      called("hq_safety_input");
-      return HqSafetyInput{};
-    };
-    t.move_hq = [](World&, std::uint32_t, std::int16_t, std::int16_t) { called("move_hq"); };
-    t.stop_winner_world = [](WorldHandlers&, GoalTree&, GoalNode&) {
-      called("stop_winner_world");
-      return script().status;
-    };
-    t.elections = [](WorldHandlers&, GoalTree&, GoalNode&) {
-      called("elections");
-      return script().status;
-    };
-    t.election_load = [](const World&, std::uint32_t) {
-      called("election_load");
-      return GangElection{};
-    };
-    t.election_store = [](World&, std::uint32_t, const GangElection&) { called("election_store"); };
-    t.war_stance = [](GangElection&, std::uint8_t) { called("war_stance"); };
-    t.lawyer_upkeep_world = [](WorldHandlers&, GoalNode&) { called("lawyer_upkeep_world"); };
-    t.racket_upkeep_world = [](WorldHandlers&, GoalNode&) {
-      called("racket_upkeep_world");
-      return 0;
-    };
-    t.two_candidate_shares_world = [](const World&, ObjId) {
-      called("two_candidate_shares_world");
-      return std::optional<std::pair<std::int32_t, std::int32_t>>{std::pair{60, 40}};
-    };
-    t.assets_people = [](World&, std::uint32_t) {
-      called("assets_people");
-      return std::vector<AssetsPerson>{};
-    };
-    t.wages_world = [](World&, std::uint32_t) { called("wages_world"); };
-    t.run_businesses_world = [](World&, std::uint32_t) {
-      called("run_businesses_world");
-      return std::vector<std::uint32_t>{};
-    };
-    t.officials_input = [](const World&, std::uint32_t) {
-      called("officials_input");
-      return OfficialsInput{};
-    };
-    t.officials = [](GoalTree&, GoalNode&, const OfficialsInput&, WorldHandlers&, Handlers&) {
-      called("officials");
-      return 0;
-    };
-    t.buy_vehicles_world = [](World&, std::uint32_t) {
-      called("buy_vehicles_world");
-      return std::uint64_t{2};
-    };
-    t.buy_vehicles = [](GoalTree&, GoalNode&, std::uint64_t, WorldHandlers&, Handlers&) {
-      called("buy_vehicles");
-      return script().status;
-    };
-    t.fbi_suspicion = [](const World&, std::uint32_t) {
-      called("fbi_suspicion");
-      return std::optional<std::int32_t>{};
-    };
-    t.fbi = [](GoalTree&, GoalNode&, bool, std::int32_t, bool, WorldHandlers&, Handlers&) {
-      called("fbi");
-      return script().status;
-    };
-    t.attack_robbery_world = [](WorldHandlers&, GoalNode&) {
-      called("attack_robbery_world");
-      return 0;
-    };
-    t.protection = [](WorldHandlers&, GoalTree&, GoalNode&) {
-      called("protection");
-      return script().status;
-    };
-    t.donate_place = [](World&, std::uint32_t) {
-      called("donate_place");
-      return script().donate;
-    };
-    t.extort_node = [](World&, std::uint32_t, BitGrid&) {
-      called("extort_node");
-      return script().extort;
-    };
-    t.recruit_node = [](World&, std::uint32_t) {
-      called("recruit_node");
-      return script().recruit;
-    };
-    t.recruit_block_orders = [](World&, std::uint32_t, const BitGrid&) {
-      called("recruit_block_orders");
-      return script().recruit;
-    };
-  }
-  ~Doubles() { base::thread_table<r::Routines>() = saved; }
-  Doubles(const Doubles&) = delete;
-  Doubles& operator=(const Doubles&) = delete;
-};
 
 // Goal handlers that only run goals.
 struct RunOnly : sim::ai::goal_tree::Handlers {
@@ -396,5 +167,162 @@ struct Gangs {
                                             sim::ai::tree_turn::tile_marks(w), o);
   }
 };
+
+// The gangs' city with doors, extortion budget `b`, and businesses (kind 3,
+// their own anchors) at the given tiles.
+struct Shops : Gangs {
+  explicit Shops(std::int32_t b, std::vector<std::pair<int, int>> shops = {{6, 7}, {11, 7}, {13, 12}}) {
+    sim::world::assets::GameAssets a;
+    a.record_bytes = {{0, 0, 0, 0}};
+    w.assets = std::move(a);
+    for (auto [x, y] : shops)
+      plans_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) =
+          plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+    sim::ai::recruit::budgets().push_back({{18, 40, 32, 200, 160, 1800}, b});
+  }
+};
+
+// The gangs' city with doors, and a business (kind 3) at (11, 7).
+struct RobShop : Gangs {
+  RobShop() {
+    sim::world::assets::GameAssets a;
+    a.record_bytes = {{0, 0, 0, 0}};
+    w.assets = std::move(a);
+    plans_fx::tile(w, 11, 7) = plans_fx::tile_of(3, 11, 7);
+  }
+};
+
+// A city of blocks w x h with an illegal business of type `type` at tile
+// (7, 7) (block 1 of a city 2 or more wide), run by a squad of the gang.
+struct Biz {
+  ai_fx::Gangs f;
+  ObjId squad = 0;
+  std::size_t at = 0;  // the business's block
+  explicit Biz(std::uint8_t type = 3) {
+    at = static_cast<std::size_t>(f.w.city_width() + 1);
+    auto& eco = f.w.game.economy;
+    eco.businesses.resize(12);
+    eco.businesses[type].v_25 = 7;
+    eco.illegal.v[type].raw_00[0] = 1;  // income column
+    eco.illegal.v[type].raw_00[1] = 1;  // market step
+    eco.illegal.v[type].w_21 = 2 * 64;  // market position 2
+    eco.profit_a = 4;
+    eco.profit = {0, 0, 0, 0, 11, 12, 13, 14};
+    eco.table_b.rows = {{5, 5}, {0, -40}};  // income group 1: -40
+    auto& block = *f.w.game.city.blocks.get_mut(f.w.city_width() * 1 + 1);
+    block.land_value = 0x10;
+    auto& t = plans_fx::tile(f.w, 7, 7);
+    t.kind = 2;
+    t.body = *formats::save::city::body_for(2, 0, 0);
+    std::get<formats::save::city::body::Kind2>(t.body).k2.business = type;
+    std::get<formats::save::city::body::Kind2>(t.body).building.bits_38_b = 0x1100;
+    auto sq = p::Type1C{};
+    sq.base = plans_fx::hood_at(970, 7, 7);
+    sq.base.skills[3] = 40;
+    sq.base.skills[9] = 23;
+    sq.takings_total = 1000;
+    sq.b_0 = 3;
+    squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
+    f.w.reindex();
+    sim::world::TileLink link;
+    link.block = static_cast<std::uint32_t>(f.w.city_width() + 1);
+    link.tile = 12;
+    link.controller = sim::world::object::To{squad};
+    f.w.tile_links.push_link(link);
+    f.w.gang_slots[0].tiles.tiles_1fc = {{7, 7}};
+  }
+  std::size_t block() const { return at; }
+  const p::Type1C& sq() const { return *f.w.obj(squad).data.get<Class::Gangster>(); }
+  std::uint16_t word() {
+    return std::get<formats::save::city::body::Kind2>(plans_fx::tile(f.w, 7, 7).body).building.bits_38_b;
+  }
+};
+
+// The routines' per-thread caches empty while it lives.
+struct Fresh {
+  sim::ai::recruit::BudgetsReset budgets;
+  sim::ai::extort::RingsReset rings;
+};
+
+// The node and its subtree as text: kind, data, serial, tag, flags, the
+// order serials, the children in braces.
+inline void node_text(std::ostringstream& out, const GoalNode& n) {
+  out << int(n.kind) << ":";
+  for (const std::uint8_t b : n.data) out << int(b) << ",";
+  out << " s" << n.serial << " t" << int(n.job_tag) << (n.waiting ? " w" : "") << (n.always_run ? " a" : "");
+  for (const std::uint16_t o : n.order_serials) out << " o" << o;
+  out << "{";
+  for (const auto& c : n.children) node_text(out, c);
+  out << "}";
+}
+inline std::string node_text(const GoalNode& n) {
+  std::ostringstream out;
+  node_text(out, n);
+  return out.str();
+}
+
+// What a goal run left: its status, the turn's lists, the node and the
+// tree, the world's objects, generator and order serial, and the notes of
+// the draws (the generator's state at each node run) in their order.
+struct Effects {
+  std::int32_t status = 0;
+  std::vector<std::uint8_t> ran, unhandled;
+  std::vector<sim::ai::jobs::AiOrder> jobs;
+  sim::ai::handlers::Extra extra;
+  std::vector<sim::ai::handlers::Further> further;
+  std::vector<sim::ai::jobs::SerialRecord> records;
+  std::string node;
+  GoalTree tree;
+  sim::world::object_store::ObjectStore objects;
+  sim::core::rng::GameRng rng;
+  std::uint16_t order_serial = 0;
+  std::vector<std::string> notes;
+};
+
+// Runs `call` on the context of slot 0's turn (with options `o`) and a new
+// node of the kind, set up by `init`, and takes what it left.
+template <class Call, class Init>
+Effects effects_of(World& w, std::uint8_t kind, Init&& init, Call&& call, const sim::ai::TurnOptions& o = {}) {
+  sim::ai::handlers::WorldHandlers ctx(w, 0, sim::ai::gang_intel::intel_update_world(w, 0),
+                                       sim::ai::tree_turn::tile_marks(w), o);
+  GoalTree tree;
+  GoalNode node = tree.new_node(kind);
+  init(node);
+  sim::core::draw_probe::start_notes();
+  Effects e;
+  e.status = call(ctx, tree, node);
+  e.notes = sim::core::draw_probe::take_notes().value_or(std::vector<std::string>{});
+  e.ran = ctx.ran;
+  e.unhandled = ctx.unhandled;
+  e.jobs = ctx.jobs;
+  e.extra = ctx.extra;
+  e.further = ctx.further;
+  e.records = ctx.records;
+  e.node = node_text(node);
+  e.tree = tree;
+  e.objects = w.objects;
+  e.rng = w.rng;
+  e.order_serial = w.order_serial;
+  return e;
+}
+
+// Both runs left the same.
+inline void expect_same(const Effects& a, const Effects& b, const std::string& what) {
+  EXPECT_EQ(a.status, b.status) << what;
+  EXPECT_EQ(a.unhandled, b.unhandled) << what;
+  EXPECT_TRUE(a.jobs == b.jobs) << what;
+  EXPECT_TRUE(a.extra == b.extra) << what;
+  EXPECT_TRUE(a.further == b.further) << what;
+  EXPECT_TRUE(a.records == b.records) << what;
+  EXPECT_EQ(a.node, b.node) << what;
+  EXPECT_EQ(a.tree.counts, b.tree.counts) << what;
+  EXPECT_EQ(a.tree.present, b.tree.present) << what;
+  EXPECT_EQ(a.tree.serial, b.tree.serial) << what;
+  EXPECT_TRUE(a.objects == b.objects) << what;
+  EXPECT_EQ(a.rng.state, b.rng.state) << what;
+  EXPECT_EQ(a.rng.drawn, b.rng.drawn) << what;
+  EXPECT_EQ(a.notes, b.notes) << what;
+  EXPECT_EQ(a.order_serial, b.order_serial) << what;
+}
 
 }  // namespace ai_fx

@@ -306,49 +306,7 @@ TEST(BusinessRun, Decisions) {
   EXPECT_EQ(acts.visit, (std::vector<std::uint32_t>{3, 4, 10, 10}));
 }
 
-// A city of blocks w x h with an illegal business of type `type` at tile
-// (7, 7) (block 1 of a city 2 or more wide), run by a squad of the gang.
-struct Biz {
-  ai_fx::Gangs f;
-  ObjId squad = 0;
-  std::size_t at = 0;  // the business's block
-  explicit Biz(std::uint8_t type = 3) {
-    at = static_cast<std::size_t>(f.w.city_width() + 1);
-    auto& eco = f.w.game.economy;
-    eco.businesses.resize(12);
-    eco.businesses[type].v_25 = 7;
-    eco.illegal.v[type].raw_00[0] = 1;  // income column
-    eco.illegal.v[type].raw_00[1] = 1;  // market step
-    eco.illegal.v[type].w_21 = 2 * 64;  // market position 2
-    eco.profit_a = 4;
-    eco.profit = {0, 0, 0, 0, 11, 12, 13, 14};
-    eco.table_b.rows = {{5, 5}, {0, -40}};  // income group 1: -40
-    auto& block = *f.w.game.city.blocks.get_mut(f.w.city_width() * 1 + 1);
-    block.land_value = 0x10;
-    auto& t = plans_fx::tile(f.w, 7, 7);
-    t.kind = 2;
-    t.body = *city::body_for(2, 0, 0);
-    std::get<city::body::Kind2>(t.body).k2.business = type;
-    std::get<city::body::Kind2>(t.body).building.bits_38_b = 0x1100;
-    auto sq = formats::save::objects::person::Type1C{};
-    sq.base = plans_fx::hood_at(970, 7, 7);
-    sq.base.skills[3] = 40;
-    sq.base.skills[9] = 23;
-    sq.takings_total = 1000;
-    sq.b_0 = 3;
-    squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
-    f.w.reindex();
-    sim::world::TileLink link;
-    link.block = static_cast<std::uint32_t>(f.w.city_width() + 1);
-    link.tile = 12;
-    link.controller = sim::world::object::To{squad};
-    f.w.tile_links.push_link(link);
-    f.w.gang_slots[0].tiles.tiles_1fc = {{7, 7}};
-  }
-  std::size_t block() const { return at; }
-  const formats::save::objects::person::Type1C& sq() const { return *f.w.obj(squad).data.get<Class::Gangster>(); }
-  std::uint16_t word() { return std::get<city::body::Kind2>(plans_fx::tile(f.w, 7, 7).body).building.bits_38_b; }
-};
+using ai_fx::Biz;
 
 TEST(BusinessRun, ProfitEstimate) {
   // P = -40 x table[2 + 4] = -520; -520 x 63 / 6300 = -5 (toward zero).

@@ -208,23 +208,20 @@ TEST(CourtFacts, AccusedTargetsAndSkill) {
 TEST(CourtFacts, CourtCasesOnTheWorld) {
   CourtWorld f;
   (void)f.detective(f.event);
-  ai_fx::Doubles doubles;
-  auto& t = base::thread_table<sim::ai::routines::Routines>();
-  t.case_view = [](ai_fx::World& w, std::size_t i, std::uint32_t s) { return ct::case_view(w, i, s); };
-  t.bribe_targets = &ct::bribe_targets;
   auto ctx = f.context();
   GoalTree tree;
   GoalNode node = tree.new_node(34);
   const auto before = f.w.rng;
-  // The bribe goal for the detective runs through the dispatch (the bribe
-  // double answers 2: done, not kept); case 0 has no jurors, so its verdict
-  // is no conviction without a draw, and case 1 is handled already.
+  // The bribe goal for the detective runs through the dispatch: the gang
+  // has no lawyer to carry it, asks for one and finds none (done, not
+  // kept); case 0 has no jurors, so its verdict is no conviction without a
+  // draw, and case 1 is handled already.
   EXPECT_EQ(ct::court_cases_world(tree, node, ctx), 2);
   EXPECT_TRUE(node.children.empty());
   EXPECT_EQ(f.w.rng, before);
   EXPECT_EQ(f.w.game.chunk16.cases[0].b_4, 0);
   EXPECT_EQ(f.w.game.chunk16.cases[1].b_4, 1);
-  EXPECT_EQ(ai_fx::script().calls, (std::vector<std::string>{"bribe_input", "bribe"}));
+  EXPECT_EQ(ctx.ran, (std::vector<std::uint8_t>{36, 39}));
 }
 
 TEST(AttackEnemy, StanceAndActiveMark) {

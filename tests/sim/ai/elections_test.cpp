@@ -405,11 +405,6 @@ TEST(ElectionView, StoresTheGangAndTheRaceButNotTheWeek) {
 // Through the goal turn: the world's view, shares and children.
 TEST(ElectionGoal, RunsOnTheWorld) {
   City f;
-  ai_fx::Doubles doubles;
-  auto& t = base::thread_table<sim::ai::routines::Routines>();
-  t.elections = &el::elections_world;
-  t.election_load = &el::election_load;
-  t.election_store = &el::election_store;
   sim::law::election_week::RaceState race;
   race.slots = {f.pool[0], f.pool[1], std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   race.week = 1;
@@ -422,7 +417,7 @@ TEST(ElectionGoal, RunsOnTheWorld) {
   EXPECT_EQ(ctx.run(tree, node), 2);
   // No lawyer: the lawyer goal ran through the dispatch (and failed); the gang did not join.
   EXPECT_EQ(ctx.ran, (std::vector<std::uint8_t>{50, 39}));
-  EXPECT_EQ(ai_fx::script().calls, (std::vector<std::string>{"office_tiles"}));
+  EXPECT_TRUE(ctx.lawyer_done);  // it looked for offices (none here)
   EXPECT_TRUE(node.children.empty());
   EXPECT_EQ(f.gang().running_for_mayor, 0);
   EXPECT_EQ(sim::law::election_week::load(f.w).count, 2);

@@ -75,24 +75,8 @@ TEST(RingList, EveryBuildingTileOnceInTheRingWalksOrder) {
   }
 }
 
-// The gangs' city with doors, extortion budget `b`, and businesses (kind 3,
-// their own anchors) at the given tiles.
-struct Shops : ai_fx::Gangs {
-  explicit Shops(std::int32_t b, Cells shops = {{6, 7}, {11, 7}, {13, 12}}) {
-    sim::world::assets::GameAssets a;
-    a.record_bytes = {{0, 0, 0, 0}};
-    w.assets = std::move(a);
-    for (auto [x, y] : shops)
-      plans_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) =
-          plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
-    rc::budgets().push_back({{18, 40, 32, 200, 160, 1800}, b});
-  }
-};
-
-struct Fresh {
-  rc::BudgetsReset budgets;
-  ex::RingsReset rings;
-};
+using ai_fx::Fresh;
+using ai_fx::Shops;
 
 TEST(ExtortTiles, TakesTheNearestFreeBuildingsDrawForDraw) {
   struct Case {

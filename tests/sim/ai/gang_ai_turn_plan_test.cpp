@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai_fx.hpp"
+#include "sim/ai/recruit.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
@@ -26,8 +27,7 @@ CheckResult err(Kind k, std::int32_t other = 0) { return std::unexpected(CheckEr
 
 // The planning on the small city with the real plan store: the jobs of a
 // tree turn, and what the new lieutenants were given.
-struct Plan : ai_fx::Gangs {
-  ai_fx::Doubles d;
+struct Plan : ai_fx::Fresh, ai_fx::Gangs {
   sim::ai::tree_turn::TreeTurn tree;
   void job(std::int32_t node, std::uint8_t crime, bool area = false, std::uint8_t men = 1) {
     j::AiOrder o;
@@ -67,7 +67,6 @@ TEST(Planning, NoJobsStillStartsAndArms) {
   EXPECT_TRUE(p.lieutenants().empty());
   EXPECT_TRUE(p.w.meeting_places.contains(lt));  // his week was started
   EXPECT_EQ(plan.armed, 1u);
-  EXPECT_EQ(ai_fx::script().calls, std::vector<std::string>{});  // no recruiting
 }
 
 TEST(Planning, GroupsWithoutALeaderAreShortOfMen) {
@@ -76,13 +75,16 @@ TEST(Planning, GroupsWithoutALeaderAreShortOfMen) {
   p.job(5, 0);
   const auto before = p.w.rng;
   const auto objects = p.w.objects.size();
+  const auto serial = p.w.order_serial;
   const auto plan = p.run();
   EXPECT_TRUE(plan.short_of_men);
   EXPECT_EQ(plan.lieutenants, 0u);
   EXPECT_TRUE(p.lieutenants().empty());
   EXPECT_EQ(p.w.objects.size(), objects);
-  // 13 hoods: below 60, so the recruit goal is asked (and gives no area).
-  EXPECT_EQ(ai_fx::script().calls, std::vector<std::string>{"recruit_node"});
+  // 13 hoods: below 60, so the recruit goal is asked: its pass takes a
+  // serial and, with no recruiting place, gives no area.
+  EXPECT_EQ(p.w.order_serial, static_cast<std::uint16_t>(serial + 1));
+  EXPECT_EQ(plan.recruit_orders, 0u);
   EXPECT_EQ(p.w.rng.drawn, before.drawn);
 }
 
@@ -258,24 +260,40 @@ TEST(Planning, RecruitingByTheHoodCount) {
     for (const ObjId h : ai_fx::list(p.w, p.ids.gang, "hoods_a"))
       p.w.obj_mut(h).data.part<ai_fx::p::HoodBase>()->flags |= 1u << 18;
     p.w.level = row.level;
-    ai_fx::script().recruit = sim::ai::routines::BlockOrders{
-        {ai_fx::tiles(20, 20, {{1, 1}}), ai_fx::tiles(20, 20, {{2, 2}}), ai_fx::tiles(20, 20, {{3, 3}})}, 2};
+    // Thirteen recruiting offices over the city, all within the budget: the
+    // recruit goal cuts them into three areas.
+    sim::world::assets::GameAssets doors;
+    doors.record_bytes = {{0, 0, 0, 0}};
+    p.w.assets = std::move(doors);
+    for (const auto& [x, y] : {std::pair{6, 7}, {11, 7}, {13, 12}, {16, 16}, {1, 16}, {16, 1}, {1, 1}, {1, 8}, {8, 1},
+                              {16, 8}, {8, 16}, {18, 18}, {3, 3}}) {
+      auto& t = plans_fx::tile(p.w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      t = plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+      std::get<formats::save::city::body::Kind3>(t.body).k3.business = 57;
+    }
+    sim::ai::recruit::budgets().push_back({{15, 40, 32, 200, 160, 1500}, 13});
+    sim::world::World copy = p.w;
+    const auto found = sim::ai::recruit::recruit_node(copy, 0);
+    ASSERT_EQ(found.areas.size(), 3u);
     p.job(5, 0);
     const std::uint16_t start = p.w.order_serial;
     const auto plan = p.run();
     EXPECT_EQ(plan.recruit_orders, row.recruits ? 3u : 0u) << row.hoods;
     if (!row.recruits) continue;
-    // Level 0 keeps 1 of 3, level 1 keeps 2; each passes its check.
-    EXPECT_EQ(plan.recruit_placed, row.level == 0 ? 1u : 2u);
-    // The jobs are numbered in pairs from the world's serial; two more are spent.
+    // Level 0 keeps half of the sorted jobs, level 1 three quarters (one at
+    // least); what is kept passes its check.
+    EXPECT_GE(plan.recruit_placed, 1u);
+    EXPECT_LE(plan.recruit_placed, row.level == 0 ? 1u : 2u);
+    // The jobs are numbered in pairs from the world's serial, and the
+    // serials of an empty order are spent too.
     const auto& plans = p.lt(lt).plans_b;
     ASSERT_EQ(plans.size(), plan.recruit_placed);
     for (const auto& rec : plans) {
       const auto first = static_cast<std::uint16_t>(rec.head.order_id - start);
-      EXPECT_TRUE(first == 0 || first == 2 || first == 4) << first;
+      EXPECT_TRUE(first == 1 || first == 3 || first == 5) << first;  // after the pass's own serial
       EXPECT_EQ(static_cast<std::uint16_t>(rec.head.serial), static_cast<std::uint16_t>(rec.head.order_id + 1));
     }
-    EXPECT_GE(static_cast<std::uint16_t>(p.w.order_serial - start), 3 * 2 + 2);
+    EXPECT_GE(static_cast<std::uint16_t>(p.w.order_serial - start), 3 * 2 + found.extra);
     EXPECT_EQ(p.gang().tree.kind_flags[30], 0);
   }
 }
@@ -348,24 +366,37 @@ TEST(Planning, ASlotWithoutAGangStops) {
 namespace {
 
 TEST(TurnPhases, PlanningNotesAndTheHireNote) {
+  // The note of each goal kind that can be left to run without its handler.
+  const std::pair<std::uint8_t, std::string_view> notes[] = {
+      {12, "GangTree_turn: Rob Business (12) not run: GA5 (the original divides by zero; node kept)"},
+      {29, "GangTree_turn: Obtain Info (29) not run: an empty target slot (uninitialised position; node kept)"},
+      {36, "GangTree_turn: Bribe (36) not run: no bribe input (node kept)"},
+      {55, "GangTree_turn: Attack IBusiness / LBusiness (55 / 57) not run: a strategy branch not ported (node kept)"},
+      {57, "GangTree_turn: Attack IBusiness / LBusiness (55 / 57) not run: a strategy branch not ported (node kept)"},
+      {2, "GangTree_turn: another goal handler that is not ported (node kept)"},
+  };
+  for (const auto& [kind, note] : notes) EXPECT_EQ(at::unhandled_note(kind), note) << int(kind);
+  // The planning phase on a root of the kind. A shop in block (0, 0), where
+  // a tile's place within its block is the tile itself, is a candidate
+  // without GA16; the gang of 14 asks for more picks than it gives: the
+  // robbery is left to run.
   struct Row {
     std::uint8_t root;
     std::string note;
   };
   const Row rows[] = {
       {0, "GangTree_turn: the gang has no goal-tree root (not met in the shipped files)"},
-      {12, "GangTree_turn: Rob Business (12) not run: GA5 (the original divides by zero; node kept)"},
-      {29, "GangTree_turn: Obtain Info (29) not run: an empty target slot (uninitialised position; node kept)"},
-      {57, "GangTree_turn: Attack IBusiness / LBusiness (55 / 57) not run: a strategy branch not ported (node kept)"},
-      {2, "GangTree_turn: another goal handler that is not ported (node kept)"},
+      {12, std::string(at::unhandled_note(12))},
+      {2, std::string(at::unhandled_note(2))},
       {37, ""},
   };
   for (const Row& row : rows) {
+    ai_fx::Fresh fresh;
     ai_fx::Gangs g;
-    ai_fx::Doubles d;
-    ai_fx::script().rob.robberies = std::nullopt;
-    ai_fx::script().info.areas = std::nullopt;
-    ai_fx::script().biz.orders = std::nullopt;
+    sim::world::assets::GameAssets a;
+    a.record_bytes = {{0, 0, 0, 0}};
+    g.w.assets = std::move(a);
+    plans_fx::tile(g.w, 1, 2) = plans_fx::tile_of(3, 1, 2);
     if (row.root != 0) {
       formats::save::objects::person::TreeNode root;
       root.head.kind_word = row.root;

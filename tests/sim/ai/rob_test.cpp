@@ -227,15 +227,7 @@ TEST(RobBusiness, OfOneHundredFiftyTheFirstPickAmongTheFirstHundred) {
   }
 }
 
-// The gangs' city with doors, and a business (kind 3) at (11, 7).
-struct Shops : ai_fx::Gangs {
-  Shops() {
-    sim::world::assets::GameAssets a;
-    a.record_bytes = {{0, 0, 0, 0}};
-    w.assets = std::move(a);
-    plans_fx::tile(w, 11, 7) = plans_fx::tile_of(3, 11, 7);
-  }
-};
+using Shops = ai_fx::RobShop;
 
 TEST(RobCandidatesWorld, TheStreetTestDrawsFromTheWorld) {
   for (const bool ga16 : {false, true}) {

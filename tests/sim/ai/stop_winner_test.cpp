@@ -134,7 +134,6 @@ TEST(StopWinnerFinish, InformationWhileTheIntelIsIncomplete) {
 }
 
 TEST(StopWinnerWorld, NoIntelNoBlockJobsButStrikesStay) {
-  ai_fx::Doubles doubles;  // the information goal answers 2 with no areas
   ai_fx::Gangs f;
   auto ctx = f.context();
   ctx.extra.intel.clear();
@@ -154,8 +153,11 @@ TEST(StopWinnerWorld, NoIntelNoBlockJobsButStrikesStay) {
   EXPECT_EQ(in.stance, 2);
   EXPECT_EQ(sw::stop_winner_world(ctx, tree, node), 2);
   EXPECT_TRUE(ctx.jobs.empty());
-  EXPECT_EQ(f.w.order_serial, serial);
-  EXPECT_EQ(f.w.rng, rng);
+  // The information goal searched around the rival (its draws) and its
+  // block order came out empty: two serials, no job.
+  EXPECT_NE(std::ranges::find(ctx.ran, 29), ctx.ran.end());
+  EXPECT_EQ(f.w.order_serial, static_cast<std::uint16_t>(serial + 2));
+  EXPECT_GT(f.w.rng.drawn, rng.drawn);
   EXPECT_EQ(node.job_tag, 252);
   // Slot 4 or more: nothing.
   EXPECT_EQ(sw::stop_winner_input(f.w, 0, 4, nullptr).lawyer, 2u);

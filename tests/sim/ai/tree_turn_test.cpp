@@ -20,7 +20,6 @@ namespace ps = formats::save::objects::person;
 using ai_fx::GoalNode;
 using ai_fx::GoalTree;
 using ai_fx::ObjId;
-using ai_fx::script;
 using sim::world::object::Link;
 using sim::world::object::Lookup;
 using sim::world::object::To;
@@ -96,11 +95,15 @@ TEST(TreeTurn, MarkGrids) {
 }
 
 TEST(TreeTurn, SerialLinksFollowTheHighestPlace) {
+  // A property of the gang at (7, 2) whose two bits of b_3c read 01.
   ai_fx::Gangs g;
-  ai_fx::Doubles d;
-  script().rob = {1, std::vector<sim::ai::routines::Robbery>{{5u | 5u << 16, 1}, {6u | 6u << 16, 1}}};
-  // Root 0 (unhandled kind 2, always run) and children 1 to 3; node 3 robs.
-  auto root = saved(2, {saved(2), saved(2), saved(12)});
+  auto& property = plans_fx::tile(g.w, 7, 2);
+  std::get<formats::save::city::body::Kind1>(property.body).building.b_3c = 0x01;
+  g.w.gang_slots[0].tiles.tiles_1fc.push_back({7, 2});
+  // Root 0 (unhandled kind 2, always run) and children 1 to 3; node 3
+  // consolidates (a block job for the home, a guard for the property) and
+  // keeps running.
+  auto root = saved(2, {saved(2), saved(2), saved(24)});
   root.head.f_46 = 1;
   g.gang().tree.root = root;
   auto& links = g.w.obj_mut(g.ids.gang).links;
@@ -109,7 +112,7 @@ TEST(TreeTurn, SerialLinksFollowTheHighestPlace) {
   const auto turn = tt::tree_turn(g.w, 0);
   EXPECT_FALSE(turn.no_tree);
   EXPECT_EQ(turn.root_status, 1);
-  EXPECT_EQ(turn.ran, (std::vector<std::uint8_t>{2, 2, 12, 2}));
+  EXPECT_EQ(turn.ran, (std::vector<std::uint8_t>{2, 2, 24, 2}));
   EXPECT_EQ(turn.unhandled, (std::vector<std::uint8_t>{2, 2, 2}));
   ASSERT_EQ(turn.jobs.size(), 2u);
   std::vector<std::array<std::uint32_t, 3>> places;
@@ -139,7 +142,6 @@ TEST(TreeTurn, TheBaseScenesTreePlansAndARootOfKindZeroDoesNot) {
   EXPECT_EQ(made.kind_flags[49], 1);
   {
     ai_fx::Gangs g;
-    ai_fx::Doubles d;
     g.gang().tree = made;
     const auto turn = tt::tree_turn(g.w, 0);
     EXPECT_EQ(turn.root_status, 1);
@@ -148,7 +150,6 @@ TEST(TreeTurn, TheBaseScenesTreePlansAndARootOfKindZeroDoesNot) {
     EXPECT_FALSE(turn.jobs.empty());
   }
   ai_fx::Gangs g;
-  ai_fx::Doubles d;
   g.gang().tree.root = saved(0, {saved(0), saved(0)});
   const auto turn = tt::tree_turn(g.w, 0);
   EXPECT_EQ(turn.root_status, 0);
@@ -172,7 +173,6 @@ TEST(TreeTurn, ProbesOnOrOffDrawAlike) {
   std::vector<std::uint32_t> states;
   for (const bool probes : {false, true}) {
     ai_fx::Gangs g;
-    ai_fx::Doubles d;
     g.gang().tree.root = saved(1);  // money for nothing: done at once
     g.gang().tree.root->head.params = {0x10, 0x27, 0, 0, 0, 0, 0, 0};
     if (probes) sim::core::draw_probe::start_notes();
