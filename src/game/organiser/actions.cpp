@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "game/organiser/orders/card_state.hpp"
+#include "game/organiser/orders/panel.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/page_types.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/session/session.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/people/hoods.hpp"
@@ -306,7 +308,7 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
   }
   const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
   std::vector<std::uint32_t> rows;
-  if (lt) rows = o.calls.squad_rows(s, *lt);
+  if (lt) rows = people::squad_rows(s.world, *lt);
   const auto at = std::find(rows.begin(), rows.end(), p);
   const bool in_squad = at != rows.end();
   if (!(o.page == Page::Recruit && in_squad)) o.people.chosen = p;
@@ -344,7 +346,7 @@ OrgOutcome act_btn(Organiser& o, session::Session& s, Act a, std::int32_t x, std
   auto inside = [&](const Rect& r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
   const bool in_card = std::any_of(o.card_rows.rbegin(), o.card_rows.rend(), inside);
   if (a.kind == Act::Kind::Sack || a.kind == Act::Kind::Kill) {
-    std::optional<std::uint32_t> who = in_card ? o.calls.card_target(o, x, y) : std::nullopt;
+    std::optional<std::uint32_t> who = in_card ? orders::card_target(o.people.act_rows, x, y) : std::nullopt;
     if (!who) who = o.people.chosen;
     confirm::Placement at{1, false, 60, 185, 47, 278};
     std::int32_t width = 260;
@@ -360,7 +362,7 @@ OrgOutcome act_btn(Organiser& o, session::Session& s, Act a, std::int32_t x, std
     return OrgOutcome::stay();
   }
   if (in_card) {
-    if (auto who = o.calls.card_target(o, x, y)) {
+    if (auto who = orders::card_target(o.people.act_rows, x, y)) {
       o.calls.act_person(o, s, a, *who);
       return OrgOutcome::stay();
     }
@@ -392,7 +394,7 @@ void pay_btn(Organiser& o, session::Session& s, const Btn& b, std::int32_t x, st
       return;
     }
     case K::HoodPay: {
-      std::optional<std::uint32_t> q = o.calls.card_target(o, x, y);
+      std::optional<std::uint32_t> q = orders::card_target(o.people.act_rows, x, y);
       if (!q) q = o.people.chosen;
       if (o.people.pay && o.people.pay->hood) {
         if (q && *q == o.people.pay->person) o.close_pay(s);

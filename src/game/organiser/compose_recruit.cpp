@@ -14,6 +14,7 @@
 #include "game/organiser/people/gangs_page.hpp"
 #include "game/organiser/people/recruit_page.hpp"
 #include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -347,7 +348,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
       const Btn as_lt = act(Hire::Kind::Lieutenant, 0);
       hire(rec->hire_a, as_lt, hireable && lts.size() < 8, state_of(as_lt));
       pay_btn();
-      const bool team = rest && o.calls.squad_rows(s, *lt).size() < 9;
+      const bool team = rest && people::squad_rows(s.world, *lt).size() < 9;
       if (!team) o.people.hire_pending = false;
       const Btn to_team = act(Hire::Kind::Team, lt.value_or(0));
       hire(rec->hire_b, to_team, hireable && team, o.people.hire_pending ? 1 : 0);

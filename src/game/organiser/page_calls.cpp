@@ -133,7 +133,6 @@ void add_painters(PageCalls& c) {
   };
   c.acc_finance = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_finance(o, f, art, s); };
   c.acc_panel = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_panel(o, f, art, s); };
-  c.clip_tab_lists = [](Organiser& o, Sess& s) { return o.orders.clip.tab_lists(s); };
   c.officer_draw = money::officer_draw;
   c.audit_card_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t second) {
     money::audit_card_draw(o, f, a, s, second != 0);
@@ -206,12 +205,9 @@ PageCalls PageCalls::standard() {
   c.act = people::act;
   c.act_person = people::act_on;
   c.ask_sack_kill = people::ask_sack_kill;
-  c.card_target = [](Organiser& o, std::int32_t x, std::int32_t y) { return orders::card_target(o.people.act_rows, x, y); };
   c.res_act = people::res_act;
   c.lt_select_tab = people::lt_select_tab;
   c.mode_click = people::mode_click;
-  c.squad_rows = [](const Sess& s, std::uint32_t lt) { return people::squad_rows(s.world, lt); };
-  c.rec_count = [](const Sess& s, std::uint8_t cat) { return people::rec_lists(s.world)[std::min<std::uint8_t>(cat, 2)].size(); };
   c.gangs_shown = [](Organiser& o, Sess& s) { return people::gangs_shown(o, s.world); };
   c.snitch = [](Organiser& o, Sess& s) { return people::snitch(o, s.world, compose::player_slot(s.world)); };
   c.team_commit = people::team_commit;

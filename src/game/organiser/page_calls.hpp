@@ -161,9 +161,6 @@ struct PageCalls {
   // resolved in the organiser art's colour table.
   std::function<void(Organiser&, F&, A&, Sess&)> bsheet_draw;
   std::function<std::array<std::uint32_t, 5>(const org_art::OrgArt&)> biz_colours;
-  // Whether the clipboard's two lists behind the accountant's tabs 1 and 2
-  // hold anyone.
-  std::function<std::array<bool, 2>(Organiser&, Sess&)> clip_tab_lists;
   // Whether the audit card finds a person hostile to the player's gang, and
   // the name of the building at a tile.
   std::function<bool(Organiser&, Sess&, Id)> audit_hostile;
@@ -195,12 +192,9 @@ struct PageCalls {
   std::function<OrgOutcome(Organiser&, Sess&, Act, std::uint32_t)> act_person;
   std::function<void(Organiser&, Sess&, Act, std::optional<std::uint32_t>, const confirm::Placement&, std::int32_t)>
       ask_sack_kill;
-  std::function<std::optional<std::uint32_t>(Organiser&, std::int32_t, std::int32_t)> card_target;
   std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> res_act;
   std::function<void(Organiser&, Sess&, std::uint32_t)> lt_select_tab;
   std::function<void(Organiser&, Sess&, std::uint8_t)> mode_click;
-  std::function<std::vector<std::uint32_t>(const Sess&, std::uint32_t)> squad_rows;
-  std::function<std::size_t(const Sess&, std::uint8_t)> rec_count;
   std::function<std::vector<std::uint32_t>(Organiser&, Sess&)> gangs_shown;
   std::function<std::optional<Snitch>(Organiser&, Sess&)> snitch;
   std::function<void(Organiser&, Sess&)> team_commit;

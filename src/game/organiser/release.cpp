@@ -4,6 +4,7 @@
 #include "game/organiser/input.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
@@ -192,7 +193,7 @@ void Organiser::people_drop(session::Session& s, std::int32_t x, std::int32_t y)
   if (to == To::None) return;
   const std::size_t n = lieutenant_count(s);
   const std::optional<std::uint32_t> lt = calls.card_lt(*this, s);
-  auto full = [&] { return lt && calls.squad_rows(s, *lt).size() > 8; };
+  auto full = [&] { return lt && people::squad_rows(s.world, *lt).size() > 8; };
   const std::uint8_t cls = static_cast<std::uint8_t>(s.world.obj(d.person).cls);
   const bool staff = cls == 20 || cls == 21;
   auto hire_team = [&] {

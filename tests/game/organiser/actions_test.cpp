@@ -26,11 +26,8 @@ struct Actions : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   Calls calls;
-  orders::ClipCalls clip;
   std::uint32_t gang = 0, lt = 0, lt2 = 0, hood = 0, cand = 0, acc = 0, law = 0;
   std::optional<std::uint32_t> card;  // the card's lieutenant
-  std::optional<std::uint32_t> target;  // the person under a card row
-  std::size_t recruits = 10;
   std::optional<std::string> question;
   std::optional<std::array<std::int32_t, 3>> zones;
   std::array<std::uint8_t, 11> police{2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
@@ -40,7 +37,7 @@ struct Actions : ::testing::Test {
     plan_fx::add_gang(s.world, 1);
     lt = plan_fx::member(s.world, Class::Lieutenant, gang, "t1f_a", 1, 1);
     lt2 = plan_fx::member(s.world, Class::Lieutenant, gang, "t1f_a", 1, 1);
-    hood = plan_fx::member(s.world, Class::Hood, lt, "hoods", 1, 1);
+    hood = plan_fx::member(s.world, Class::Hood, lt, "hoods_a", 1, 1);
     cand = plan_fx::member(s.world, Class::Hood, gang, "any", 1, 1);
     acc = plan_fx::member(s.world, Class::Accountant, gang, "t1a", 1, 1);
     law = plan_fx::member(s.world, Class::Lawyer, gang, "t1b", 1, 1);
@@ -77,14 +74,9 @@ struct Actions : ::testing::Test {
       note("ask " + n(static_cast<int>(a.kind)) + " " + (p ? n(*p) : "-") + " " + n(at.x800) + "," + n(at.y800) + " " +
            n(at.x640) + "," + n(at.y640) + " " + n(w));
     };
-    c.card_target = [this](Organiser&, std::int32_t, std::int32_t) { return target; };
     c.res_act = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("res_act " + n(a) + " " + n(b)); };
     c.lt_select_tab = [this](Organiser&, Sess&, std::uint32_t p) { note("lt_select_tab " + n(p)); };
     c.mode_click = [this](Organiser&, Sess&, std::uint8_t m) { note("mode_click " + n(m)); };
-    c.squad_rows = [this](const Sess&, std::uint32_t l) {
-      return l == lt ? std::vector<std::uint32_t>{hood} : std::vector<std::uint32_t>{};
-    };
-    c.rec_count = [this](const Sess&, std::uint8_t) { return recruits; };
     c.gangs_shown = [this](Organiser&, Sess&) { return std::vector<std::uint32_t>{cand, hood}; };
     c.snitch = [this](Organiser&, Sess&) -> std::optional<Snitch> {
       note("snitch");
@@ -114,17 +106,9 @@ struct Actions : ::testing::Test {
     };
     c.law_jobs = [this](Organiser&, Sess&, bool show) { note(show ? "law_jobs show" : "law_jobs drop"); };
     // The clipboard's rows: one in the squealers' list, none on the payroll.
-    clip.build_raw = [](const Sess&) { return orders::Raw(orders::RAW_LISTS); };
-    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>) {
-      note("clip build");
-      orders::Modes m;
-      for (std::uint8_t k = 0; k < 4; ++k)
-        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
-          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
-      m[0][6][3].push_back(orders::Item{"", "", sim::orders::order_issue::Block{1, 1}});
-      return m;
-    };
-    o.orders.clip.calls = &clip;
+    auto raw = std::make_shared<orders::Raw>(orders::RAW_LISTS);
+    (*raw)[orders::subs_of(0, 6, false)[3]] = {sim::orders::order_issue::Block{1, 1}};
+    o.orders.clip.raw_cache = raw;
     c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
     c.legal_open = plain("legal_open");
     c.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
@@ -183,6 +167,9 @@ struct Actions : ::testing::Test {
   OrgOutcome fire(const Btn& b, std::int32_t x = 0, std::int32_t y = 0) { return o.fire_btn(s, b, x, y); }
   void open_pay(std::uint32_t p, std::int32_t wage, bool hood_pay = false) { o.people.pay = people::PayEditor{p, wage, hood_pay}; }
 };
+
+// The clipboard's lists were built (a new clipboard holds none).
+bool built(const Actions& t) { return !t.o.orders.clip.lists[0].empty(); }
 
 Btn acc_btn(AccBtn a, std::int64_t v = 0) { return Btn::sub(K::Acc, a, v); }
 Btn law_btn(LawBtn a, std::int64_t v = 0) { return Btn::sub(K::Law, a, v); }
@@ -296,7 +283,7 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"give over a card row", Page::Lieutenants, Btn::act({Act::Kind::Give, 5}),
        [](auto& t) {
          t.o.card_rows.push_back({0, 0, 50, 50});
-         t.target = t.hood;
+         t.o.people.act_rows.push_back({0, 0, 50, 50, t.hood});
        },
        {}, {"act_on 4 " + std::to_string(5)}},
       {"demote the shown lieutenant", Page::Lieutenants, Btn::of(K::LtDemote), {}, {}, {"act_on 6 3"}},
@@ -326,9 +313,9 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        },
        [](auto& t) {
          const auto& m = t.o.money;
-         return !m.payroll && !m.staff_tab && m.law_side == 2 && !t.o.orders.clip_second;
+         return !m.payroll && !m.staff_tab && m.law_side == 2 && !t.o.orders.clip_second && built(t);
        },
-       {"clip build"}},
+       {}},
       {"no firing without a chosen row", Page::Lawyer, acc_btn(AccBtn::Fire), {}, {}, {}},
       {"no firing on the law card", Page::Lawyer, acc_btn(AccBtn::Fire),
        [](auto& t) {
@@ -395,13 +382,17 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        },
        [](auto& t) { return !t.o.money.staff_tab && !t.o.money.tab_panel && t.o.money.law_side == 2; }, {}},
       {"lawyer's squealers", Page::Lawyer, law_btn(LawBtn::Tab, 1), [](auto& t) { t.o.money.clip_pos = 5; },
-       [](auto& t) { return t.o.money.staff_tab == 1 && t.o.money.clip_pos == 0; }, {"clip build"}},
+       [](auto& t) {
+         return t.o.money.staff_tab == 1 && t.o.money.clip_pos == 0 && t.o.orders.clip.is_open &&
+                t.o.orders.clip.tab == 6 && t.o.orders.clip.sub == 3;
+       },
+       {}},
       {"lawyer's crimes: the first kind with crimes", Page::Lawyer, law_btn(LawBtn::Tab, 2),
        [](auto& t) { t.o.money.crime_pos = 4; },
        [](auto& t) { return t.o.money.crimes_view && t.o.money.crime_kind == 2 && t.o.money.crime_pos == 0; }, {}},
       {"lawyer's legal view", Page::Lawyer, law_btn(LawBtn::Tab, 4), {}, {}, {"legal_open"}},
       {"an empty payroll closes the tab", Page::Lawyer, law_btn(LawBtn::Tab, 5), {},
-       [](auto& t) { return !t.o.money.staff_tab; }, {"clip build"}},
+       [](auto& t) { return !t.o.money.staff_tab && built(t) && !t.o.orders.clip.is_open; }, {}},
       {"no tabs in the orders view", Page::Lawyer, law_btn(LawBtn::Tab, 0), [](auto& t) { t.o.money.orders_view = true; },
        [](auto& t) { return !t.o.money.staff_tab; }, {}},
       {"lawyer's orders view", Page::Lawyer, law_btn(LawBtn::Orders), [](auto& t) { t.o.money.staff_tab = 0; },
@@ -447,7 +438,6 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
     o = Organiser::make();
     record();
     calls.clear();
-    target.reset();
     police = {2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
     o.page = c.page;
     if (c.prep) c.prep(*this);
@@ -605,7 +595,10 @@ TEST_F(Actions, StaffPayButtonsAndTheirSwitch) {
   EXPECT_FALSE(o.money.law_pay);
 }
 
+// Ten accountants and three lawyers on offer.
 TEST_F(Actions, RecruitScroll) {
+  for (int i = 0; i < 10; ++i) plan_fx::member(s.world, Class::Accountant, gang, "any", 1, 1);
+  for (int i = 0; i < 3; ++i) plan_fx::member(s.world, Class::Lawyer, gang, "any", 1, 1);
   o.page = Page::Recruit;
   auto step = [&](std::int32_t from, std::int64_t d) {
     o.people.rec_scroll = from;
@@ -617,7 +610,7 @@ TEST_F(Actions, RecruitScroll) {
   EXPECT_EQ(step(6, 1), 6);
   EXPECT_EQ(step(2, -1), 0);
   EXPECT_EQ(step(4, -7), 0);
-  recruits = 3;
+  o.people.rec_cat = 1;
   EXPECT_EQ(step(0, 1), 0);
 }
 

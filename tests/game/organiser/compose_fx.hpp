@@ -164,12 +164,6 @@ struct Fixture {
       calls.push_back(base::cat("card_in_setup ", p.name()));
       return card_in_setup;
     };
-    c.squad_rows = [](const Sess& s, std::uint32_t lt) {
-      std::vector<std::uint32_t> rows;
-      for (std::string_view l : {"hoods", "hoods_a", "hoods_b", "type1c"})
-        for (const ObjId p : s.world.obj(lt).child_list(l)) rows.push_back(p);
-      return rows;
-    };
     c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
       calls.push_back(base::cat("portrait ", p, " ", x, ",", y));
     };

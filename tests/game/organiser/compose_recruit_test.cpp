@@ -237,7 +237,7 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("skill_bars ", cands[0])), calls.end());
   // Eight lieutenants grey the lieutenant hire; a full squad the squad hire.
   for (int i = 0; i < 7; ++i) add(Class::Lieutenant, gang, "t1f_b");
-  for (int i = 0; i < 9; ++i) add(Class::Hood, lt, "hoods");
+  for (int i = 0; i < 9; ++i) add(Class::Hood, lt, "hoods_a");
   o.buttons.clear();
   people::RecruitPage::draw(o, f, art, s);
   b = buttons();

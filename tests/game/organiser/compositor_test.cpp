@@ -106,7 +106,6 @@ struct Compositor : ::testing::Test {
   Strs log;
   std::optional<gfx::Clip> page_clip;  // the clip the composition saw
   std::function<void(Organiser&)> compose = [](Organiser&) {};
-  orders::ClipCalls clip_calls;
 
   void SetUp() override {
     s.world.week = 3;
@@ -122,10 +121,9 @@ struct Compositor : ::testing::Test {
     c.resources = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"resources"}; };
     c.gangs_rec = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) -> bool { throw Stop{"gangs_rec"}; };
     c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
-    clip_calls.build_raw = [=](const session::Session&) { return note("build_raw"), orders::Raw(115); };
-    o.orders.clip.calls = &clip_calls;
     auto paint = [=, this](std::string name) {
       return [=, this](Organiser& org, gfx::Frame& f, gfx::Art&, session::Session&) {
+        if (org.orders.clip.raw_cache) note("visit's lists");
         note(name);
         page_clip = f.clip;
         compose(org);
@@ -449,12 +447,13 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   o.page = Page::Options;
   o.people.card_lt = b;
   o.draw(f, art, s);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 2)), (Strs{"build_raw", "options"}));  // no tail: update's
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 2)), (Strs{"visit's lists", "options"}));  // no tail: update's
   EXPECT_EQ(std::pair(o.people.tab_lt, o.people.tab_index), std::pair(std::optional(b), 2u));  // the tabs follow the card
   EXPECT_TRUE(o.orders.targets);
   EXPECT_TRUE(o.pages.graph_ready);
   ASSERT_TRUE(o.orders.clip.raw_cache);
-  EXPECT_EQ(o.orders.clip.raw_cache->size(), 115u);
+  EXPECT_EQ(o.orders.clip.raw_cache->size(), orders::RAW_LISTS);
+  EXPECT_EQ((*o.orders.clip.raw_cache)[30].size(), 3u);  // the gang's lieutenants
   EXPECT_EQ(o.case_row, 7u);
   const FrameTips& kept = o.money.tips;
   EXPECT_EQ(kept.texts, Strs{"hello"});

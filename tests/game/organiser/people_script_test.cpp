@@ -12,6 +12,7 @@
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/known.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/session/save_out.hpp"
 #include "support/org_people.hpp"
 #include "support/scoped.hpp"
@@ -147,9 +148,9 @@ TEST_F(PeopleScript, RosterActionsSavedIntoASlotAsDoneInProcess) {
   const auto given = pool_hood(d);
   const auto side = lieutenant_side(d);
   ASSERT_TRUE(given && side) << "no pool hood, or no free point on the lieutenant's side";
-  const std::size_t squad = d.o.calls.squad_rows(*d.s, second).size();
+  const std::size_t squad = game::organiser::people::squad_rows(d.s->world, second).size();
   ASSERT_TRUE(d.drag_at(*given, *side));
-  EXPECT_EQ(d.o.calls.squad_rows(*d.s, second).size(), squad + 1) << "the hood did not join the second lieutenant";
+  EXPECT_EQ(game::organiser::people::squad_rows(d.s->world, second).size(), squad + 1) << "the hood did not join the second lieutenant";
   EXPECT_TRUE(d.o.boxes.empty());
 
   // The first lieutenant's card, his weapons at the market, then the

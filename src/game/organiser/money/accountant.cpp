@@ -202,7 +202,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
   auto push = [&](const gfx::Rect& t, const Btn& b) { o.buttons.push_back({t.x, t.y, t.w, t.h, b}); };
   using clipboard::ClipBtn;
   if (!o.money.orders_view) {
-    const std::array<bool, 2> lists = o.calls.clip_tab_lists(o, s);
+    const std::array<bool, 2> lists = o.orders.clip.tab_lists(s);
     const bool lawyer = !compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER).empty();
     std::vector<std::uint8_t> states = {0, static_cast<std::uint8_t>(lists[0] ? 0 : 2),
                                         static_cast<std::uint8_t>(lists[1] && lawyer ? 0 : 2),

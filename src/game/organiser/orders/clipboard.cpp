@@ -106,18 +106,6 @@ bool bribed_live(const sim::world::World& w, const Raw& raw) {
 
 }  // namespace
 
-const ClipCalls& ClipCalls::standard() {
-  static const ClipCalls c{
-      orders::build_raw,
-      orders::build,
-      orders::build_card,
-      orders::people_lists_people,
-      orders::people_lists_owners,
-      money::building_tiles,
-  };
-  return c;
-}
-
 std::uint32_t player_slot(const sim::world::World& w) {
   if (w.gang_slots.empty()) return 0;
   return static_cast<std::uint32_t>(std::min<std::size_t>(w.player_gang, w.gang_slots.size() - 1));
@@ -145,7 +133,7 @@ void ClipUi::open(const session::Session& s, std::optional<std::uint8_t> filter,
   check_mode(m);
   const std::shared_ptr<Raw> h = raw(s);
   wide_colours = wide_colour_mask(s.world);
-  open_lists(builders().build(s, *h, filter), filter, m);
+  open_lists(build(s, *h, filter), filter, m);
 }
 
 void ClipUi::open_lists(Modes modes, std::optional<std::uint8_t> filter, std::uint8_t m) {
@@ -201,7 +189,7 @@ void ClipUi::open_card(const session::Session& s, std::uint8_t kind, std::span<c
   const std::shared_ptr<Raw> h = raw(s);
   const std::set<Id> set(ids.begin(), ids.end());
   const std::uint32_t slot = player_slot(w);
-  Modes modes = builders().build_card(w, *h, set, card, Ctx::make(w, slot));
+  Modes modes = build_card(w, *h, set, card, Ctx::make(w, slot));
   wide_colours = wide_colour_mask(w);
   if (templ) template_filter(modes, *templ, colour_slot(w, slot));
   const bool was = is_open;
@@ -212,7 +200,7 @@ void ClipUi::open_card(const session::Session& s, std::uint8_t kind, std::span<c
 void ClipUi::open_payroll(const session::Session& s) {
   const std::shared_ptr<Raw> h = raw(s);
   wide_colours = wide_colour_mask(s.world);
-  Modes modes = builders().build(s, *h, std::nullopt);
+  Modes modes = build(s, *h, std::nullopt);
   for (std::size_t m = 0; m < 4; ++m)
     for (std::size_t t = 0; t < modes[m].size(); ++t)
       for (std::size_t p = 0; p < modes[m][t].size(); ++p)
@@ -227,7 +215,7 @@ void ClipUi::open_template(const session::Session& s, std::span<const std::uint8
   check_mode(m);
   const sim::world::World& w = s.world;
   const std::shared_ptr<Raw> h = raw(s);
-  Modes modes = builders().build(s, *h, std::nullopt);
+  Modes modes = build(s, *h, std::nullopt);
   wide_colours = wide_colour_mask(w);
   template_filter(modes, templ, colour_slot(w, player_slot(w)));
   auto pass = [&](const Item& it) {
@@ -260,7 +248,7 @@ void ClipUi::open_squealers(const session::Session& s) {
   const sim::world::World& w = s.world;
   const std::shared_ptr<Raw> h = raw(s);
   wide_colours = wide_colour_mask(w);
-  Modes modes = builders().build(s, *h, std::nullopt);
+  Modes modes = build(s, *h, std::nullopt);
   for (std::size_t t = 0; t < modes[0].size(); ++t)
     for (std::size_t p = 0; p < modes[0][t].size(); ++p)
       if (!((t == 6 && p == 3) || (t == 7 && p == 2))) modes[0][t][p].clear();
@@ -272,7 +260,7 @@ void ClipUi::open_squealers(const session::Session& s) {
         if (!p) continue;
         const auto* e = w.obj(p->id).data.entity();
         if (!e) continue;
-        for (const Xy& xy : builders().building_tiles(w, e->pos.x, e->pos.y)) tiles.insert(xy);
+        for (const Xy& xy : money::building_tiles(w, e->pos.x, e->pos.y)) tiles.insert(xy);
       }
   for (std::size_t t = 0; t < modes[1].size(); ++t)
     for (Rows& r : modes[1][t]) {
@@ -515,12 +503,12 @@ const Rows& ClipUi::list() const {
 
 void ClipUi::visit_start(const session::Session& s, bool gu25) {
   if (raw_cache || gu25) return;
-  raw_cache = std::make_shared<Raw>(builders().build_raw(s));
+  raw_cache = std::make_shared<Raw>(build_raw(s));
 }
 
 std::shared_ptr<Raw> ClipUi::raw(const session::Session& s) const {
   if (raw_cache) return raw_cache;
-  return std::make_shared<Raw>(builders().build_raw(s));
+  return std::make_shared<Raw>(build_raw(s));
 }
 
 void ClipUi::remove_person(const sim::world::World& w, std::uint32_t g, Id person) {
@@ -591,7 +579,7 @@ void ClipUi::drop_removed(const sim::world::World& w) {
 void ClipUi::refresh_lieutenants(const session::Session& s) {
   if (!raw_cache) return;
   if (raw_cache->size() < 31) base::fatal("clipboard raw lists fewer than 31");
-  Raw fresh = builders().build_raw(s);
+  Raw fresh = build_raw(s);
   if (fresh.size() < 31) base::fatal("clipboard raw lists fewer than 31");
   if (raw_cache.use_count() > 1) raw_cache = std::make_shared<Raw>(*raw_cache);
   (*raw_cache)[30] = std::move(fresh[30]);
@@ -605,10 +593,10 @@ std::array<bool, 2> ClipUi::tab_lists(const session::Session& s) const {
   }
   Raw lists(w.gang_bytes() >= 5 ? RAW_LISTS_WIDE : RAW_LISTS);
   const Ctx ctx = Ctx::make(w, player_slot(w));
-  builders().people_lists_people(ctx, lists);
+  people_lists_people(ctx, lists);
   bool first_answer = bribed_live(w, lists);
   if (!first_answer) {
-    builders().people_lists_owners(ctx, lists);
+    people_lists_owners(ctx, lists);
     first_answer = bribed_live(w, lists);
   }
   return {first_answer, live(w, lists[8])};

@@ -4,7 +4,6 @@
 // world changed. UI thread only.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,18 +16,6 @@
 #include "game/organiser/orders/clipboard_rows.hpp"
 
 namespace game::organiser::orders {
-
-// The builders the clipboard calls; tests hand their own.
-struct ClipCalls {
-  std::function<Raw(const session::Session&)> build_raw;
-  std::function<Modes(const session::Session&, const Raw&, std::optional<std::uint8_t>)> build;
-  std::function<Modes(const sim::world::World&, const Raw&, const std::set<Id>&, const CardData&, const Ctx&)>
-      build_card;
-  std::function<void(const Ctx&, Raw&)> people_lists_people, people_lists_owners;
-  // The tiles of the building at a tile.
-  std::function<std::vector<Xy>(const sim::world::World&, std::int32_t, std::int32_t)> building_tiles;
-  static const ClipCalls& standard();
-};
 
 using Pick = std::optional<Target>;
 // Button states: available, current, disabled.
@@ -56,8 +43,6 @@ struct ClipUi {
   std::shared_ptr<Raw> raw_cache;
   bool is_open = false, pending = false, modes_locked = false, open_blocked = false;
   std::uint8_t wide_colours = 0;
-  // Null: the standard builders.
-  const ClipCalls* calls = nullptr;
 
   // ---- openings ----
   void open(const session::Session& s, std::optional<std::uint8_t> filter, std::uint8_t m);
@@ -100,7 +85,6 @@ struct ClipUi {
   bool operator==(const ClipUi&) const = default;
 
  private:
-  const ClipCalls& builders() const { return calls ? *calls : ClipCalls::standard(); }
   void reset_view();
   void search(bool gu18);
   void arm_typing();

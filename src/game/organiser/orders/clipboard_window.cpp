@@ -447,10 +447,9 @@ std::optional<Xy> clip_scan(Organiser& o, const session::Session& s, std::span<c
   std::vector<Xy>& marked = o.orders.marked;
   marked.clear();
   BitGrid grid = money::tiles_grid(w);
-  const ClipCalls& calls = o.orders.clip.calls ? *o.orders.clip.calls : ClipCalls::standard();
   for (const Target& t : targets)
     if (const auto* b = std::get_if<oi::Building>(&t))
-      for (const Xy& xy : calls.building_tiles(w, b->x, b->y)) sim::world::gset(grid, xy.first, xy.second);
+      for (const Xy& xy : money::building_tiles(w, b->x, b->y)) sim::world::gset(grid, xy.first, xy.second);
   const OrdUi& ord = o.orders.ord;
   const BitGrid* card = ord.job_card && !ord.viewed ? &ord.job_card->target_set : nullptr;
   const std::uint32_t g = player_slot(w);
@@ -476,7 +475,7 @@ std::optional<Xy> clip_scan(Organiser& o, const session::Session& s, std::span<c
       if (building && !first) first = Xy{x, y};
     }
   if (marked.empty() || !first || !o.orders.clip.is_open) return std::nullopt;
-  const std::size_t size = calls.building_tiles(w, first->first, first->second).size();
+  const std::size_t size = money::building_tiles(w, first->first, first->second).size();
   if (marked.size() != size) return std::nullopt;
   std::int64_t sx = 0, sy = 0;
   for (const auto& [x, y] : marked) sx += x, sy += y;

@@ -18,6 +18,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/known.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -312,7 +313,7 @@ void details(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
       const bool pool = obj.owner && gang && obj.owner->id == *gang;
       if (!pool) add("To pool", Act{Act::Kind::ToPool, 0});
       add("Promote", Act{Act::Kind::Promote, 0});
-      if (lt && has(w, *lt) && (!obj.owner || obj.owner->id != *lt) && o.calls.squad_rows(s, *lt).size() <= 8)
+      if (lt && has(w, *lt) && (!obj.owner || obj.owner->id != *lt) && squad_rows(w, *lt).size() <= 8)
         add(base::cat("Give to ", short_name(w, *lt)), Act{Act::Kind::Give, *lt});
     }
     if (obj.cls == Class::Accountant) {

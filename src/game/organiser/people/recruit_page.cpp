@@ -4,6 +4,8 @@
 #include <array>
 
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/hoods.hpp"
+#include "game/session/session.hpp"
 
 namespace game::organiser::people {
 
@@ -24,7 +26,7 @@ OrgOutcome on_category(Organiser& o, Sess&, const Btn& b, std::int32_t, std::int
 // Four rows up, or four down while a full page follows, else to the last four.
 OrgOutcome on_scroll(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
   State& p = o.people;
-  const auto n = static_cast<std::int32_t>(o.calls.rec_count(s, std::min<std::uint8_t>(p.rec_cat, 2)));
+  const auto n = static_cast<std::int32_t>(rec_lists(s.world)[std::min<std::uint8_t>(p.rec_cat, 2)].size());
   std::int32_t& r = p.rec_scroll;
   if (b.a < 0)
     r -= 4;

@@ -230,7 +230,6 @@ struct AccPanel : Finance {
   org_art::OrgArt oa;
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
   PanelRecs r;
-  std::array<bool, 2> lists{};
   bool targets = false;
   std::vector<std::string> calls;
   org_rec::Holders recs{[] {
@@ -244,7 +243,7 @@ struct AccPanel : Finance {
     r.orders = p.buttons[1].btn;
     r.tabs = *org_rec::Group::load(exe.bytes, 0x7AAE10, 0);  // six elements, five used
     r.audit = *org_rec::Group::load(exe.bytes, 0x7AEF28, 0);
-    o.calls.clip_tab_lists = [this](Organiser&, session::Session&) { return lists; };
+    o.orders.clip.raw_cache = std::make_shared<orders::Raw>(orders::RAW_LISTS);  // the visit's lists: no one
     o.calls.audit_targets = [this](Organiser&, session::Session&) { return targets; };
     o.calls.clip_button = [this](Organiser&, gfx::Frame&) { calls.push_back("clip_button"); };
     o.calls.records = [this]() -> org_rec::Holders& { return recs; };
@@ -275,7 +274,9 @@ TEST_F(AccPanel, WithoutAnAccountantOnlyTheFirstTabAndTheReportsButton) {
 
 TEST_F(AccPanel, TabsFollowTheListsTheLawyerAndTheAuditTarget) {
   const ObjId a = add(Class::Accountant, "t1a");
-  lists = {true, true};
+  // Someone bribed and a squealer on the visit's lists.
+  (*o.orders.clip.raw_cache)[33] = {sim::orders::order_issue::Person{a}};
+  (*o.orders.clip.raw_cache)[8] = {sim::orders::order_issue::Person{a}};
   EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), tab(1), tab(3), VEHICLES, REPORTS, ORDERS}));
   add(Class::Lawyer, "t1b");
   const ObjId t = add(Class::Gangster, "t1c");

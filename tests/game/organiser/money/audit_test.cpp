@@ -41,23 +41,22 @@ using Queue = std::vector<std::pair<std::uint8_t, std::optional<ObjId>>>;
 struct Audit : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
-  orders::ClipCalls clip;
   ObjId gang = plan_fx::add_gang(s.world, 0);
   std::optional<ObjId> acc;
   ObjId a = plan_fx::member(s.world, Class::Hood, gang, "any", 2, 3);
   ObjId b = plan_fx::member(s.world, Class::Hood, gang, "any", 5, 6);
 
-  void SetUp() override {
-    clip.build_raw = [](const session::Session&) { return orders::Raw(orders::RAW_LISTS); };
-    clip.build = [](const session::Session&, const orders::Raw&, std::optional<std::uint8_t>) {
-      orders::Modes m;
-      for (std::uint8_t k = 0; k < 4; ++k)
-        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
-          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
-      m[2][0][0].push_back(orders::Item{"x", "x", sim::orders::order_issue::Block{1, 1}});
-      return m;
-    };
-    o.orders.clip.calls = &clip;
+  void SetUp() override { clip_rows({{2, 0, 0, sim::orders::order_issue::Block{1, 1}}}); }
+  // The visit's raw lists: one target in the list behind each (mode, tab, sub-list).
+  struct Row {
+    std::uint8_t m;
+    std::size_t t, p;
+    sim::orders::order_issue::Target target;
+  };
+  void clip_rows(std::initializer_list<Row> rows) {
+    auto raw = std::make_shared<orders::Raw>(orders::RAW_LISTS);
+    for (const Row& r : rows) (*raw)[orders::subs_of(r.m, r.t, false)[r.p]].push_back(r.target);
+    o.orders.clip.raw_cache = raw;
   }
   void hire() { acc = plan_fx::member(s.world, Class::Accountant, gang, "t1a", 1, 1); }
   Queue queue() const { return sim::plans::staff_jobs::accountant_queue(s.world, *acc); }
@@ -426,16 +425,7 @@ TEST_F(Audit, RetriedAuditAnsweredYesStandsAndNoDoesNothing) {
 // click and the page's state after it.
 struct AccTabs : Audit {
   void SetUp() override {
-    Audit::SetUp();
-    clip.build = [](const session::Session&, const orders::Raw&, std::optional<std::uint8_t>) {
-      orders::Modes m;
-      for (std::uint8_t k = 0; k < 4; ++k)
-        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
-          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
-      m[0][1][1].push_back(orders::Item{"x", "x", sim::orders::order_issue::Person{7}});
-      m[3][0][0].push_back(orders::Item{"x", "x", sim::orders::order_issue::Block{1, 1}});
-      return m;
-    };
+    clip_rows({{0, 1, 1, sim::orders::order_issue::Person{b}}, {3, 0, 0, sim::orders::order_issue::Block{1, 1}}});
     o.page = Page::Accountant;
     // Someone to audit on the target lists: the accountant takes orders.
     auto lists = std::make_shared<orders::TargetLists>();

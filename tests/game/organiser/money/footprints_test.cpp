@@ -116,11 +116,6 @@ TEST(Footprints, BuildingTilesStartAtTheAskedTile) {
   EXPECT_EQ(building_tiles(f.w, -3, 2), (Tiles{{-3, 2}}));
 }
 
-TEST(Footprints, TheOrganisersSeamsUseThem) {
-  Fx f;
-  EXPECT_EQ(orders::ClipCalls::standard().building_tiles(f.w, 2, 2), building_tiles(f.w, 2, 2));
-}
-
 TEST(AreaGrids, GridTilesInRowOrder) {
   BitGrid g = sim::plans::galloc(3, 2);
   for (const Xy& p : {Xy{2, 0}, Xy{0, 1}, Xy{1, 0}, Xy{2, 1}}) sim::world::gset(g, p.first, p.second);

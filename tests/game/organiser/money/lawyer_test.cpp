@@ -537,22 +537,18 @@ struct LawConfirm : LawyerPage {
     sim::world::gset(lists->grids[21], 3, 3);
     o.orders.targets = lists;
     // Bribe candidates in two tabs of the people, two buildings.
-    clip.build_raw = [](const Sess&) { return orders::Raw(orders::RAW_LISTS); };
-    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>) {
-      orders::Modes m;
-      for (std::uint8_t k = 0; k < 4; ++k)
-        for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
-          m[k].push_back(orders::Tab(orders::subs_of(k, t, false).size()));
-      m[0][0][0] = {row(oi::Person{target}), row(oi::Person{other})};
-      m[0][2][0] = {row(oi::Person{target})};
-      m[1][0][0] = {row(oi::Building{3, 3, 1}), row(oi::Building{4, 4, 1})};
-      return m;
-    };
-    o.orders.clip.calls = &clip;
+    auto raw = std::make_shared<orders::Raw>(orders::RAW_LISTS);
+    (*raw)[orders::subs_of(0, 0, false)[0]] = {oi::Person{target}, oi::Person{other}};
+    (*raw)[orders::subs_of(0, 2, false)[0]] = {oi::Person{target}};
+    (*raw)[orders::subs_of(1, 0, false)[0]] = {oi::Building{3, 3, 1}, oi::Building{4, 4, 1}};
+    o.orders.clip.raw_cache = raw;
   }
-  static orders::Item row(oi::Target t) { return orders::Item{"x", "x", t}; }
+  static std::vector<oi::Target> targets(const std::vector<orders::Item>& rows) {
+    std::vector<oi::Target> out;
+    for (const auto& r : rows) out.push_back(r.target);
+    return out;
+  }
   ObjId other = 0;
-  orders::ClipCalls clip;
   person::Gang& g() { return *s.world.obj_mut(gang).data.get<Class::Gang>(); }
   void open(std::uint8_t kind, std::optional<ObjId> who = std::nullopt, std::int32_t money = 0) {
     law_card_open(o, s, l, kind);
@@ -563,10 +559,9 @@ struct LawConfirm : LawyerPage {
 };
 
 TEST_F(LawConfirm, BribeAndAreaCardsPrimeTheClipboardWithTheirTargets) {
-  using Rows = std::vector<orders::Item>;
   const auto& lists = o.orders.clip.lists;
   law_card_open(o, s, l, 25);
-  EXPECT_EQ(lists[0][0][0], (Rows{row(oi::Person{target})}));
+  EXPECT_EQ(targets(lists[0][0][0]), std::vector<oi::Target>{oi::Person{target}});
   EXPECT_TRUE(lists[0][2][0].empty());
   EXPECT_TRUE(lists[1][0][0].empty());
   // Not shown before, the clipboard waits for its Open button.
@@ -578,7 +573,7 @@ TEST_F(LawConfirm, BribeAndAreaCardsPrimeTheClipboardWithTheirTargets) {
   o.orders.clip.pending = false;
   law_card_open(o, s, l, 26);
   EXPECT_TRUE(lists[0][0][0].empty());
-  EXPECT_EQ(lists[1][0][0], (Rows{row(oi::Building{3, 3, 1})}));
+  EXPECT_EQ(targets(lists[1][0][0]), (std::vector<oi::Target>{oi::Building{3, 3, 1}}));
   EXPECT_EQ(o.orders.clip.mode, 1);
   EXPECT_TRUE(o.orders.clip.is_open);
   EXPECT_FALSE(o.orders.clip.pending);

@@ -392,13 +392,26 @@ TEST_F(Lists, SortingPutsUnnamedFirstAndComparesBytes) {
 TEST_F(BuildingWorld, BuildRawSortsTheSessionsLists) {
   session::Session s;
   s.world = w;
-  const Raw raw = ClipCalls::standard().build_raw(s);
+  const Raw raw = build_raw(s);
   Raw want = build_lists(w, 0);
   sort_lists(ctx(), want);
   EXPECT_EQ(raw, want);
   EXPECT_EQ(raw[23].size(), 4u);
   s.world.gang_slots.clear();  // no slots: slot 0 and no gang object
   EXPECT_EQ(build_raw(s).size(), RAW_LISTS);
+}
+
+// The bribed juror is found only by the owners' pass, which the tab states
+// run when the people pass finds no one bribed.
+TEST_F(BuildingWorld, TabListsTakeTheOwnersPassAfterThePeoplePass) {
+  session::Session s;
+  s.world = w;
+  Raw people(RAW_LISTS);
+  people_lists_people(ctx(), people);
+  for (std::size_t k = 32; k < 60; ++k) EXPECT_TRUE(people[k].empty()) << k;
+  EXPECT_EQ(ClipUi{}.tab_lists(s)[0], true);
+  s.world.dead.insert(juror);
+  EXPECT_EQ(ClipUi{}.tab_lists(s)[0], false);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/organiser/orders/clip_fx.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/plans/areas.hpp"
+#include "support/street_world.hpp"
 #include "sim/week/access.hpp"
 
 namespace game::organiser::orders {
@@ -28,31 +30,28 @@ Rows people(std::size_t n, Id from = 1) {
 }
 Id id_of(const Pick& p) { return p ? std::get<Person>(*p).id : 0; }
 
-// A clipboard over hand-made builders: `modes` is what the row builder gives.
+// A clipboard over a world of three blocks, the player's gang (object 0) and
+// 30 hoods (objects 1 to 30); `raw` holds the raw lists the visit's cache
+// is given.
 struct Clip : ::testing::Test {
   session::Session s;
   ClipUi c;
-  ClipCalls calls;
-  Modes modes = shape();
   Raw raw = Raw(RAW_LISTS);
-  int raw_builds = 0;
-  std::vector<std::string> passes;
 
   void SetUp() override {
-    calls.build_raw = [this](const session::Session&) { return ++raw_builds, raw; };
-    calls.build = [this](const session::Session&, const Raw&, std::optional<std::uint8_t>) { return modes; };
-    calls.build_card = [this](const sim::world::World&, const Raw&, const std::set<Id>&, const CardData&,
-                              const Ctx&) { return modes; };
-    calls.people_lists_people = [this](const Ctx&, Raw& l) {
-      passes.push_back("people");
-      l[8] = raw[8];
-    };
-    calls.people_lists_owners = [this](const Ctx&, Raw& l) {
-      passes.push_back("owners");
-      l[40] = raw[40];
-    };
-    c.calls = &calls;
+    s.world = test_support::tile_world(3, 1);
+    plan_fx::add_gang(s.world, 0);
+    for (int i = 0; i < 30; ++i) s.world.objects.push(world_fx::obj(Class::Hood, 2000 + static_cast<std::uint32_t>(i)));
   }
+  // The raw list behind sub-list p of tab t in mode m.
+  std::vector<Target>& at(std::uint8_t m, std::size_t t, std::size_t p) { return raw[subs_of(m, t, false)[p]]; }
+  void put(std::uint8_t m, std::size_t t, std::size_t p, const Rows& rows) {
+    auto& l = at(m, t, p);
+    l.clear();
+    for (const Item& i : rows) l.push_back(i.target);
+  }
+  // The visit's cache holds `raw` as it is now.
+  void cache() { c.raw_cache = std::make_shared<Raw>(raw); }
   void shown(std::uint8_t m, std::size_t t, std::size_t p, Rows rows) {
     Modes x = shape();
     x[m][t][p] = std::move(rows);
@@ -61,6 +60,12 @@ struct Clip : ::testing::Test {
     ASSERT_EQ(c.mode, m);
   }
 };
+
+std::vector<Target> targets(const Rows& rows) {
+  std::vector<Target> out;
+  for (const Item& i : rows) out.push_back(i.target);
+  return out;
+}
 
 TEST(ClipLayout, SubListsNumberTheRawLists) {
   for (const bool wide : {false, true}) {
@@ -168,10 +173,11 @@ TEST_F(Clip, ScrollButtonsAndKeys) {
 }
 
 TEST_F(Clip, ClicksOnTabsSubListsModesAndRows) {
-  modes[0][3][4] = people(3);
-  modes[0][3][5] = people(3, 10);
-  modes[0][5][0] = people(2, 20);
-  modes[1][2][1] = {building(4, 5)};
+  put(0, 3, 4, people(3));
+  put(0, 3, 5, people(3, 10));
+  put(0, 5, 0, people(2, 20));
+  put(1, 2, 1, {building(4, 5)});
+  cache();
   c.open(s, std::nullopt, 0);
   EXPECT_EQ((std::array{c.tab, c.sub}), (std::array<std::size_t, 2>{3, 4}));
   EXPECT_EQ(c.tab_states(), (std::vector<std::uint8_t>{2, 2, 2, 1, 2, 0, 2, 2}));
@@ -284,37 +290,40 @@ TEST(ClipSearch, FindTypedAgreesWithALinearScan) {
 }
 
 TEST_F(Clip, CardOpeningIsHeldBackUntilOpenPending) {
-  plan_fx::add_gang(s.world, 0);
-  modes[0][3][2] = people(2);    // colour list 13
-  modes[0][3][3] = people(2, 5);  // colour list 14
-  modes[1][0][1] = {building(1, 1)};
-  modes[1][0][6] = {building(2, 2)};  // position 6: bit 0x02
+  put(0, 3, 2, people(2));     // colour list 13
+  put(0, 3, 3, people(3, 5));  // colour list 14
+  put(1, 0, 1, {building(1, 1)});
+  put(1, 0, 6, {building(2, 2), building(3, 3)});  // position 6: bit 0x02
+  cache();
   std::vector<std::uint8_t> templ(16, 0);
   templ[1 + 3] = 0x08;  // mode 0 tab 3: position 3 only
   templ[9] = 0x02;
-  const std::vector<Id> ids = {1, 2};
-  c.open_card(s, 7, ids, CardData{}, templ, 0);
+  // The card's people and area: person 7 and tile (3, 3) are not on it.
+  const std::vector<Id> ids = {1, 2, 5, 6};
+  CardData card{sim::plans::grid(8, 8)};
+  for (const Xy& xy : {Xy{1, 1}, Xy{2, 2}}) sim::world::gset(card.area, xy.first, xy.second);
+  c.open_card(s, 7, ids, card, templ, 0);
   EXPECT_FALSE(c.is_open);
   EXPECT_TRUE(c.pending);
   EXPECT_TRUE(c.lists[0][3][2].empty());
   EXPECT_EQ(c.lists[0][3][3].size(), 2u);
+  EXPECT_EQ(targets(c.lists[0][3][3]), (std::vector<Target>{Person{5}, Person{6}}));
   EXPECT_TRUE(c.lists[1][0][1].empty());
-  EXPECT_EQ(c.lists[1][0][6].size(), 1u);
+  EXPECT_EQ(targets(c.lists[1][0][6]), (std::vector<Target>{Building{2, 2, 1}}));
   EXPECT_TRUE(c.open_pending());
   EXPECT_TRUE(c.is_open);
   EXPECT_EQ(c.sub, 3u);
   EXPECT_FALSE(c.open_pending());
-  EXPECT_EQ(raw_builds, 1);
 }
 
 TEST_F(Clip, TemplateOpeningKeepsTheListedTargets) {
-  plan_fx::add_gang(s.world, 0);
-  modes[0][1][1] = {person(1), person(2)};
-  modes[1][0][0] = {building(3, 4), building(5, 6)};
-  modes[2][0][0] = people(3);
+  put(0, 1, 1, {person(1), person(2)});
+  put(1, 0, 0, {building(3, 4), building(5, 6)});
+  put(2, 0, 0, people(3));
+  cache();
   std::vector<std::uint8_t> templ(16, 0xFF);
   c.open_template(s, templ, std::set<Id>{2}, std::nullopt, 1);
-  EXPECT_EQ(c.lists[0][1][1], Rows{person(2)});
+  EXPECT_EQ(targets(c.lists[0][1][1]), std::vector<Target>{Person{2}});
   EXPECT_EQ(c.lists[1][0][0].size(), 2u);
   EXPECT_TRUE(c.lists[2][0][0].empty());
   EXPECT_EQ(c.mode, 1);
@@ -325,63 +334,64 @@ TEST_F(Clip, TemplateOpeningKeepsTheListedTargets) {
 }
 
 TEST_F(Clip, PayrollAndSquealers) {
-  modes[0][0][0] = people(2);
+  put(0, 0, 0, people(2));
+  cache();
   c.open_payroll(s);
   EXPECT_FALSE(c.is_open);
   EXPECT_TRUE(c.modes_locked);
   EXPECT_TRUE(c.lists[0][0][0].empty());
-  modes[0][1][1] = people(1, 9);
+  put(0, 1, 1, people(1, 9));
+  cache();
   c.open_payroll(s);
   EXPECT_TRUE(c.is_open);
   EXPECT_EQ(id_of(c.click(ClipBtn::Row, 0)), 9u);
 
-  const Id squealer = plan_fx::member(s.world, Class::Lieutenant, 0, "t1f_a", 7, 8);
-  modes[0][6][3] = {person(squealer)};
-  modes[1][0][0] = {building(1, 1), building(7, 9)};
-  modes[1][3][0] = {building(7, 9)};
-  std::vector<Xy> asked;
-  calls.building_tiles = [&](const sim::world::World&, std::int32_t x, std::int32_t y) {
-    asked.push_back({x, y});
-    return std::vector<Xy>{{7, 9}, {8, 9}};
-  };
+  // A squealer standing in a building of the kind-6 tiles (6, 1) and (8, 3)
+  // keeps the buildings on its tiles only.
+  for (const Xy& xy : {Xy{6, 1}, Xy{8, 3}}) {
+    auto& t = test_support::tile_at(s.world, xy.first, xy.second);
+    t.kind = 6;
+    t.a = t.b = -1;
+  }
+  const Id squealer = plan_fx::member(s.world, Class::Lieutenant, 0, "t1f_a", 6, 1);
+  put(0, 6, 3, {person(squealer)});
+  put(1, 0, 0, {building(1, 1), building(8, 3)});
+  put(1, 3, 0, {building(8, 3)});
+  cache();
   c.open_squealers(s);
-  EXPECT_EQ(asked, (std::vector<Xy>{{7, 8}}));
   EXPECT_TRUE(c.lists[0][1][1].empty());
-  EXPECT_EQ(c.lists[1][0][0], Rows{building(7, 9)});
+  EXPECT_EQ(targets(c.lists[1][0][0]), (std::vector<Target>{Building{8, 3, 1}}));
   EXPECT_TRUE(c.lists[1][3][0].empty());
   EXPECT_FALSE(c.modes_locked);
   EXPECT_EQ((std::array{c.mode, static_cast<std::uint8_t>(c.tab)}), (std::array<std::uint8_t, 2>{0, 6}));
 }
 
 TEST_F(Clip, RemovingAShownLieutenantKeepsHisRowUntilHeIsDead) {
-  plan_fx::add_gang(s.world, 0);
   const Id a = plan_fx::member(s.world, Class::Lieutenant, 0, "t1f_a", 1, 1);
   const Id b = plan_fx::member(s.world, Class::Lieutenant, 0, "t1f_a", 1, 1);
-  raw[30] = {Person{a}, Person{b}};
-  c.visit_start(s, false);
+  c.visit_start(s, false);  // the gang's lieutenants in list 30
+  ASSERT_EQ((*c.raw_cache)[30].size(), 2u);
   const std::shared_ptr<Raw> other = c.raw(s);  // a second handle: the change is private
   shown(2, 0, 0, {person(a), person(b)});
   c.remove_person(s.world, 0, a);
   EXPECT_EQ((*c.raw_cache)[30], std::vector<Target>{Person{b}});
   EXPECT_EQ((*other)[30].size(), 2u);
-  EXPECT_EQ(c.lists[2][0][0], Rows{person(b)});
+  EXPECT_EQ(targets(c.lists[2][0][0]), std::vector<Target>{Person{b}});
   EXPECT_EQ(c.list().size(), 2u);
   c.drop_removed(s.world);
   EXPECT_EQ(c.list().size(), 2u);
   s.world.dead.insert(a);
   c.drop_removed(s.world);
-  EXPECT_EQ(c.list(), Rows{person(b)});
+  EXPECT_EQ(targets(c.list()), std::vector<Target>{Person{b}});
   EXPECT_TRUE(c.override_list);
 }
 
 TEST_F(Clip, RemovingFromAColourListRefreshesOrHidesIt) {
-  plan_fx::add_gang(s.world, 0);
   for (const bool last : {true, false}) {
     raw = Raw(RAW_LISTS);
     raw[12] = {Person{1}};
     if (!last) raw[12].push_back(Person{2});
-    c.raw_cache.reset();
-    c.visit_start(s, false);
+    cache();
     shown(0, 3, 1, last ? Rows{person(1)} : Rows{person(1), person(2)});
     c.typed = "q";
     c.remove_person(s.world, 0, 1);
@@ -398,54 +408,57 @@ TEST_F(Clip, RemovingFromAColourListRefreshesOrHidesIt) {
 }
 
 TEST_F(Clip, TheVisitCacheWithAndWithoutTheCorrection) {
-  plan_fx::add_gang(s.world, 0);
-  raw[30] = {Person{4}};
-  raw[12] = {Person{4}};
+  const Id lt = plan_fx::member(s.world, Class::Lieutenant, 0, "t1f_a", 1, 1);
   for (const bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    session::Session t = s;
     ClipUi u;
-    u.calls = &calls;
-    raw_builds = 0;
-    u.visit_start(s, fix);
-    u.visit_start(s, fix);
+    u.visit_start(t, fix);
     EXPECT_EQ(static_cast<bool>(u.raw_cache), !fix);
-    EXPECT_EQ(raw_builds, fix ? 0 : 1);
+    // A second start keeps the lists of the first.
+    const Id later = plan_fx::member(t.world, Class::Lieutenant, 0, "t1f_a", 1, 1);
+    u.visit_start(t, fix);
+    if (!fix) {
+      EXPECT_EQ((*u.raw_cache)[30], std::vector<Target>{Person{lt}});
+    }
     Modes m = shape();
-    m[0][3][1] = {person(4)};
+    m[0][3][1] = {person(lt)};
     u.open_lists(std::move(m), std::nullopt, 0);
-    u.remove_person(s.world, 0, 4);
+    u.remove_person(t.world, 0, lt);
     EXPECT_TRUE(u.lists[0][3][1].empty());
     if (!fix) {
       EXPECT_TRUE((*u.raw_cache)[12].empty() && (*u.raw_cache)[30].empty());
+      (*u.raw_cache)[31] = {Person{7}};
     }
-    raw[30] = {Person{5}, Person{6}};
-    raw[31] = {Person{7}};
-    u.refresh_lieutenants(s);
-    EXPECT_EQ(raw_builds, fix ? 0 : 2);
+    // The lieutenants' list is read again, no other.
+    u.refresh_lieutenants(t);
+    EXPECT_EQ(static_cast<bool>(u.raw_cache), !fix);
     if (!fix) {
       EXPECT_EQ((*u.raw_cache)[30].size(), 2u);
-      EXPECT_TRUE((*u.raw_cache)[31].empty());
+      EXPECT_EQ((*u.raw_cache)[31], std::vector<Target>{Person{7}});
     }
-    raw[30] = {Person{4}};
-    raw[31].clear();
+    EXPECT_NE(later, lt);
   }
 }
 
+// Without the visit's cache the people pass answers first; a bribed
+// civilian is found there, a dead one is not.
 TEST_F(Clip, TabListsFromTheCacheOrThePeoplePasses) {
-  plan_fx::add_gang(s.world, 0);
-  raw[40] = {Person{3}};
+  const Id civ = s.world.add_object(Class::Civilian, world_fx::obj(Class::Civilian, 3000).data);
+  EXPECT_EQ(c.tab_lists(s), (std::array<bool, 2>{false, false}));
+  s.world.lists.rows[0].push_back(civ);
+  auto* a = s.world.obj_mut(civ).data.actor();
+  ASSERT_TRUE(a);
+  a->bits_24.v[7] = 1;  // bribed by gang 0
   EXPECT_EQ(c.tab_lists(s), (std::array<bool, 2>{true, false}));
-  EXPECT_EQ(passes, (std::vector<std::string>{"people", "owners"}));
-  raw[8] = {Person{3}};
-  s.world.dead.insert(3);
-  passes.clear();
+  s.world.dead.insert(civ);
   EXPECT_EQ(c.tab_lists(s), (std::array<bool, 2>{false, false}));
   s.world.dead = {};
-  raw[40].clear();
+  raw[8] = {Person{3}};
   raw[33] = {Person{3}};
-  c.visit_start(s, false);
-  passes.clear();
+  cache();
+  s.world.lists.rows[0].clear();
   EXPECT_EQ(c.tab_lists(s), (std::array<bool, 2>{true, true}));
-  EXPECT_TRUE(passes.empty());
 }
 
 TEST(ClipColours, WideColourMask) {

@@ -15,6 +15,8 @@
 #include "game/organiser/orders/clip_fx.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/plans/areas.hpp"
+#include "support/street_world.hpp"
 
 namespace game::organiser::orders {
 namespace {
@@ -71,30 +73,40 @@ Recs hand_recs() {
 
 // The clipboard window over hand-made records, an organiser art whose
 // colour i is 0x100000 + i with 20 x 10 strip pictures, and a font of one
-// one-pixel glyph, 'x'.
+// one-pixel glyph, 'x'; its world holds 140 hoods (objects 0 to 139).
 struct Window : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
-  ClipCalls calls;
-  Modes modes = shape();
+  Raw raw = Raw(RAW_LISTS);
   Recs r = hand_recs();
   org_art::OrgArt oa;
   gfx::Art art;
   gfx::Frame f{800, 600};
 
   void SetUp() override {
-    calls.build = [this](const session::Session&, const Raw&, std::optional<std::uint8_t>) { return modes; };
-    calls.build_raw = [](const session::Session&) { return Raw(RAW_LISTS); };
-    calls.building_tiles = [](const sim::world::World&, std::int32_t x, std::int32_t y) {
-      return std::vector<Xy>{{x, y}};
-    };
-    o.orders.clip.calls = &calls;
+    for (std::uint32_t i = 0; i < 140; ++i) s.world.objects.push(world_fx::obj(sim::world::object::Class::Hood, 2000 + i));
     for (std::size_t i = 0; i < oa.colours.size(); ++i) oa.colours[i] = 0x100000 + static_cast<std::uint32_t>(i);
     oa.sheets = {gfx::Sprites(64, formats::spr::Sprite{std::vector<std::uint8_t>(200, 1), 20, 10, 0, 0, 0, 0})};
     art.text_font.resize(256);
     art.text_font['x'] = formats::spr::Sprite{{1}, 1, 1, 0, 0, 0, 0};
   }
   ClipUi& c() { return o.orders.clip; }
+  // The raw list behind sub-list p of tab t in mode m holds `rows`' targets.
+  static std::vector<Target> targets(const Rows& rows) {
+    std::vector<Target> out;
+    for (const Item& i : rows) out.push_back(i.target);
+    return out;
+  }
+  void put(std::uint8_t m, std::size_t t, std::size_t p, const Rows& rows) {
+    auto& l = raw[subs_of(m, t, false)[p]];
+    l.clear();
+    for (const Item& i : rows) l.push_back(i.target);
+  }
+  // A fresh clipboard whose visit's cache holds `raw`.
+  void fresh() {
+    c() = ClipUi{};
+    c().raw_cache = std::make_shared<Raw>(raw);
+  }
   void show(std::uint8_t m, std::size_t t, std::size_t p, Rows rows, bool wide = false) {
     Modes x = shape(wide);
     x[m][t][p] = std::move(rows);
@@ -318,7 +330,8 @@ TEST_F(Window, TypingNeedsTheOpenClipboardAndStopsAtTheLimit) {
 }
 
 TEST_F(Window, OpenCloseAndRowClicks) {
-  modes[0][0][0] = people(3);
+  put(0, 0, 0, people(3));
+  fresh();
   o.orders.marked = {{1, 1}};
   clip_click(o, s, ClipBtn::Open, 0);
   EXPECT_TRUE(c().is_open);
@@ -343,6 +356,19 @@ TEST_F(Window, OpenCloseAndRowClicks) {
 }
 
 TEST_F(Window, PickerOpensOnBuildingAndPersonKindsOnly) {
+  // The player's gang, a rival with a lieutenant and an official (the
+  // person targets), a building with its body at (1, 1) (the building
+  // target).
+  s.world = test_support::tile_world(1, 1);
+  const Id ours = plan_fx::add_gang(s.world, 0), rival = plan_fx::add_gang(s.world, 1);
+  const Id lt1 = plan_fx::member(s.world, sim::world::object::Class::Lieutenant, rival, "t1f_a", 2, 2);
+  const Id lt2 = plan_fx::member(s.world, sim::world::object::Class::Civilian, rival, "any", 3, 3);
+  s.world.obj_mut(lt2).data.entity()->kind = 15;
+  auto& tile = test_support::tile_at(s.world, 1, 1);
+  tile.kind = 6;
+  tile.a = tile.b = -1;
+  tile.body = formats::save::city::body::Kind6{};
+  EXPECT_NE(ours, rival);
   struct Case {
     std::uint8_t cls;
     bool rows, handled, open;
@@ -355,10 +381,9 @@ TEST_F(Window, PickerOpensOnBuildingAndPersonKindsOnly) {
     for (std::size_t i = 0; i < ORDER_KINDS.size() && !row; ++i)
       if (sim::orders::order_issue::target_class(ORDER_KINDS[i].crime) == k.cls) row = i;
     ASSERT_TRUE(row) << int{k.cls};
-    modes = shape();
-    if (k.rows) modes[k.mode][0][0] = people(2);
-    c() = ClipUi{};
-    c().calls = &calls;
+    raw = Raw(RAW_LISTS);
+    if (k.rows) raw[subs_of(k.mode, 0, false)[0]] = {Person{lt1}, Person{lt2}, Building{1, 1, 6}};
+    fresh();
     o.orders.ord.kind = *row;
     o.orders.ord.message = "kept";
     EXPECT_EQ(clip_take_pick(o, s), k.handled) << int{k.cls};
@@ -416,17 +441,17 @@ TEST_F(Window, PickedRowsGoToTheirUsers) {
 // (cut unless GU15) and target grid reach the
 // clipboard's card builder, whose lists wait for the open button.
 TEST_F(Window, OpensOnTheJobCardsList) {
-  std::vector<std::size_t> offered;
-  CardData seen;
-  calls.build_card = [&](const sim::world::World&, const Raw&, const std::set<Id>& ids, const CardData& card,
-                         const Ctx&) {
-    offered.push_back(ids.size());
-    seen = card;
-    Modes m = shape();
-    m[0][0][0] = people(2);
-    m[1][0][0] = people(2);
-    return m;
-  };
+  // Every list of modes 0, 2 and 3 holds the people of list 16 and
+  // everyone of list 17, whose first ten the card offers unless GU15; every
+  // list of mode 1 two buildings, one on the card's target grid.
+  for (const std::uint8_t m : {0, 2, 3})
+    for (std::size_t t = 0; t < TAB_COUNTS[m]; ++t)
+      for (const std::uint32_t k : subs_of(m, t, false)) {
+        for (Id i = 0; i < 10; ++i) raw[k].push_back(Person{i});
+        for (Id i = 100; i < 130; ++i) raw[k].push_back(Person{i});
+      }
+  for (std::size_t t = 0; t < TAB_COUNTS[1]; ++t)
+    for (const std::uint32_t k : subs_of(1, t, false)) raw[k] = {Building{1, 1, 1}, Building{2, 2, 1}};
   auto lists = std::make_shared<TargetLists>();
   for (Id i = 0; i < 30; ++i) lists->lists[17].push_back(100 + i);
   for (Id i = 0; i < 10; ++i) lists->lists[16].push_back(i);
@@ -437,37 +462,50 @@ TEST_F(Window, OpensOnTheJobCardsList) {
   EXPECT_FALSE(clip_open_card(o, s));  // no card
   CardSel card;
   card.list = 17;
-  card.target_set = tile_grid(s.world);
+  card.target_set = sim::plans::grid(5, 5);
+  sim::world::gset(card.target_set, 2, 2);
   u.job_card = card;
+  fresh();
   EXPECT_FALSE(clip_open_card(o, s));  // not in use
   u.card_in_use = true;
   u.job_card->form = 0;
   EXPECT_FALSE(clip_open_card(o, s));  // the business form
-  EXPECT_TRUE(offered.empty());
+  EXPECT_FALSE(c().pending || c().is_open);
 
   struct Case {
     bool fix, person_card;
     std::size_t n;
   };
   for (const Case& k : {Case{false, false, 10}, Case{true, true, 30}}) {
-    c() = ClipUi{};
-    c().calls = &calls;
+    fresh();
     o.faults.set("GU15", k.fix);
     u.job_card->form = 1;
     u.job_card->person_card = k.person_card;
     u.card_crime = 15;
     EXPECT_TRUE(clip_open_card(o, s));
-    ASSERT_FALSE(offered.empty());
-    EXPECT_EQ(offered.back(), k.n);
-    EXPECT_EQ(seen.area, u.job_card->target_set);
+    std::size_t people_lists = 0;
+    for (const std::uint8_t m : {0, 2, 3})
+      for (const Tab& tab : c().lists[m])
+        for (const Rows& rows : tab) {
+          if (rows.empty()) continue;
+          ++people_lists;
+          ASSERT_EQ(rows.size(), k.n);
+          EXPECT_EQ(std::get<Person>(rows.front().target).id, 100u);
+          EXPECT_EQ(std::get<Person>(rows.back().target).id, 99 + k.n);
+        }
+    EXPECT_GT(people_lists, 0u);
+    for (const Tab& tab : c().lists[1])
+      for (const Rows& rows : tab)
+        if (!rows.empty()) {
+          EXPECT_EQ(targets(rows), (std::vector<Target>{Building{2, 2, 1}}));  // the card's grid
+        }
     EXPECT_TRUE(c().pending);
     EXPECT_FALSE(c().is_open || o.orders.clip_open);
     clip_click(o, s, ClipBtn::Open, 0);
     EXPECT_TRUE(c().is_open);
   }
   // Reached through the page calls as the card and the orders commands reach it.
-  c() = ClipUi{};
-  c().calls = &calls;
+  fresh();
   o.calls.clip_open_card(o, s);
   EXPECT_TRUE(c().pending);
 }

@@ -116,13 +116,13 @@ TEST(DetailsCard, ButtonsByPersonAndPlace) {
   };
   Gang g(2);
   const ObjId pool_hood = g.add(Class::Hood, g.gang, "hoods_a");
-  const ObjId squad_hood = g.add(Class::Hood, g.lts[0], "hoods");
+  const ObjId squad_hood = g.add(Class::Hood, g.lts[0], "hoods_a");
   const ObjId acc = g.add(Class::Accountant, g.gang, "t1a");
   const ObjId cand_hood = g.add(Class::Hood, g.gang, "any");
   const ObjId cand_acc = g.add(Class::Accountant, g.gang, "any");
   const ObjId cand_lt = g.add(Class::Lieutenant, g.gang, "any");
   const ObjId full_lt = g.add(Class::Lieutenant, g.gang, "t1f_a");
-  for (int i = 0; i < 9; ++i) g.add(Class::Hood, full_lt, "hoods");
+  for (int i = 0; i < 9; ++i) g.add(Class::Hood, full_lt, "hoods_a");
   const auto hire = [&](sim::gangs::roster::Hire::Kind k, std::optional<ObjId> t) {
     return act(Act::Kind::Hire, hire_value(static_cast<std::uint8_t>(k), t));
   };

@@ -4,6 +4,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/orders/panel.hpp"
 #include "game/organiser/page_calls.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -283,9 +284,9 @@ TEST(HireAsk, StaffReplacementsAndLieutenantHires) {
 TEST(CardTarget, TheLatestRowUnderThePoint) {
   World t;
   t.o.people.act_rows = {{0, 0, 10, 10, 5}, {5, 5, 10, 10, 6}};
-  EXPECT_EQ(t.o.calls.card_target(t.o, 2, 2), 5u);
-  EXPECT_EQ(t.o.calls.card_target(t.o, 7, 7), 6u);
-  EXPECT_EQ(t.o.calls.card_target(t.o, 20, 20), std::nullopt);
+  EXPECT_EQ(orders::card_target(t.o.people.act_rows, 2, 2), 5u);
+  EXPECT_EQ(orders::card_target(t.o.people.act_rows, 7, 7), 6u);
+  EXPECT_EQ(orders::card_target(t.o.people.act_rows, 20, 20), std::nullopt);
 }
 
 }  // namespace
