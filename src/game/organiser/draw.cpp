@@ -148,7 +148,7 @@ void Organiser::row(gfx::Frame& f, gfx::Art& art, std::int32_t x, std::int32_t y
                     std::string_view text, bool lit, const Btn& b) {
   if (lit) f.fill(x - 2, y - 1, width, 14, FILL_LIT);
   const std::optional<std::uint32_t> before = art.ink;
-  if (const org_art::OrgArt* o = org_art::get()) art.ink = o->colours[ROW_INK];
+  if (const org_art::OrgArt* o = org_art::get(scaled)) art.ink = o->colours[ROW_INK];
   f.text(art, x, y, text);
   art.ink = before;
   buttons.push_back({x - 2, y - 1, width, 14, b});
@@ -266,7 +266,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   pages::graph_for(*this, s);
 
   art.use_font800 = f.width != 640;
-  if (const org_art::OrgArt* o = org_art::get()) art.ink = o->colours[21];
+  if (const org_art::OrgArt* o = org_art::for_frame(f)) art.ink = o->colours[21];
   org_rec::tips_begin();
   draw_pages(f, art, s);
 
@@ -310,7 +310,7 @@ void Organiser::tip_group(std::int32_t ox, std::int32_t oy, std::uint8_t layout,
   const std::int64_t a = small ? std::int64_t{h.x} : std::int64_t{ox} + h.x;
   const std::int64_t b = small ? std::int64_t{h.y} : std::int64_t{oy} + h.y;
   std::int64_t sw = 0, sh = 0;
-  if (const org_art::OrgArt* art = org_art::get())
+  if (const org_art::OrgArt* art = org_art::get(small))
     if (const formats::spr::Sprite* sp = art->find(h.file, h.first1)) sw = sp->width, sh = sp->height;
   const std::size_t n = std::min({std::size_t{h.count}, count, rects.size()});
   for (std::size_t i = 0; i < n; ++i) {

@@ -88,7 +88,7 @@ void LtList::draw(gfx::Frame& f, const gfx::Art& art, windows::Arrows arr, const
   ui::winframe::draw(f, art.colours, art.sprites, geom.x, geom.y, geom.w, geom.h, 2);
   const std::int32_t cx = geom.x + b.left, cy = geom.y + b.title;
   f.fill(cx, cy, geom.w, geom.h, art.colours[CLIENT_INK]);
-  const org_art::OrgArt* org = org_art::get();
+  const org_art::OrgArt* org = org_art::for_frame(f);
   if (org && list.selected < lieutenants.size()) {
     const gfx::Clip saved = f.clip;
     f.set_clip(cx, cy, std::int64_t{cx} + geom.w, std::int64_t{cy} + geom.h);

@@ -115,7 +115,7 @@ struct Actions : ::testing::Test {
     c.law_jobs = [this](Organiser&, Sess&, bool show) { note(show ? "law_jobs show" : "law_jobs drop"); };
     // The clipboard's rows: one in the squealers' list, none on the payroll.
     clip.build_raw = [](const Sess&) { return orders::Raw(orders::RAW_LISTS); };
-    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>) {
+    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>, bool) {
       note("clip build");
       orders::Modes m;
       for (std::uint8_t k = 0; k < 4; ++k)

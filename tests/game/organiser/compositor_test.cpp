@@ -135,7 +135,6 @@ struct Compositor : ::testing::Test {
   }
   void TearDown() override {
     base::set_not_built_hook(nullptr);
-    org_art::USE640 = false;
     org_rec::tips_end();  // a frame that stopped leaves the registry open
   }
   // The frame, or the name of the page composition that is not built.
@@ -424,10 +423,8 @@ TEST(CompositorSmallView, EdgesOnTheMapPanelLandOnThe640Panel) {
   using pages::small_view;
   {
     ArtHold small(org_art::ART640, std::move(a));
-    org_art::USE640 = true;
     EXPECT_EQ(small_view({100, 50, 400, 300, 9}), (pages::ViewRect{79, 41, 322, 241, 9}));
     EXPECT_EQ(small_view({100, 60, 200, 290, 9}), (pages::ViewRect{79, 48, 161, 234, 9}));
-    org_art::USE640 = false;
   }
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   EXPECT_EQ(small_view({100, 50, 400, 300, 9}), (pages::ViewRect{80, 40, 320, 240, 9}));

@@ -82,7 +82,7 @@ std::optional<std::uint8_t> category_of_kind(std::uint8_t kind) {
 }
 
 void lawyer_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const LawPage* p = law_recs();
   if (oa && p)
     records_page(o, f, art, *oa, *p, s);

@@ -44,7 +44,7 @@ void wanted_box(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
   org_rec::draw_spr(f, oa, box.frame, 0, ox, oy);
   const auto at = box.face.at(f, ox, oy);
   o.calls.portrait(o, f, w, id, at[0], at[1]);
-  const std::uint8_t ink = gang_ink(w, id);
+  const std::uint8_t ink = gang_ink(w, id, o.scaled);
   std::array<std::string, 3> names;
   if (const auto p = shell::names::parts(w, id)) {
     names = {std::string(p->first), std::string(p->nickname), std::string(p->last)};

@@ -21,7 +21,7 @@ namespace game::organiser::orders {
 // The builders the clipboard calls; tests hand their own.
 struct ClipCalls {
   std::function<Raw(const session::Session&)> build_raw;
-  std::function<Modes(const session::Session&, const Raw&, std::optional<std::uint8_t>)> build;
+  std::function<Modes(const session::Session&, const Raw&, std::optional<std::uint8_t>, bool)> build;
   std::function<Modes(const sim::world::World&, const Raw&, const std::set<Id>&, const CardData&, const Ctx&)>
       build_card;
   std::function<void(const Ctx&, Raw&)> people_lists_people, people_lists_owners;
@@ -56,6 +56,8 @@ struct ClipUi {
   std::shared_ptr<Raw> raw_cache;
   bool is_open = false, pending = false, modes_locked = false, open_blocked = false;
   std::uint8_t wide_colours = 0;
+  // The 640 organiser art is in force: the organiser's frame sets it.
+  bool use640 = false;
   // Null: the standard builders.
   const ClipCalls* calls = nullptr;
 

@@ -244,7 +244,7 @@ void sync_holder(Organiser& o, const sim::world::World& w) {
 }
 
 bool records_top(const Organiser& o) {
-  return o.calls.org_art() && o.people.holder && o.calls.records().res_top();
+  return o.calls.org_art(o) && o.people.holder && o.calls.records().res_top();
 }
 
 bool records_lists(const Organiser& o) {
@@ -259,7 +259,7 @@ std::array<bool, 3> res_layout(const Organiser& o) {
 void resources(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
   sync_holder(o, w);
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const bool top = records_top(o);
   std::int32_t y = o.page_box[1];
   if (top) {

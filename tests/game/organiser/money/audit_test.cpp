@@ -49,7 +49,7 @@ struct Audit : ::testing::Test {
 
   void SetUp() override {
     clip.build_raw = [](const session::Session&) { return orders::Raw(orders::RAW_LISTS); };
-    clip.build = [](const session::Session&, const orders::Raw&, std::optional<std::uint8_t>) {
+    clip.build = [](const session::Session&, const orders::Raw&, std::optional<std::uint8_t>, bool) {
       orders::Modes m;
       for (std::uint8_t k = 0; k < 4; ++k)
         for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
@@ -427,7 +427,7 @@ TEST_F(Audit, RetriedAuditAnsweredYesStandsAndNoDoesNothing) {
 struct AccTabs : Audit {
   void SetUp() override {
     Audit::SetUp();
-    clip.build = [](const session::Session&, const orders::Raw&, std::optional<std::uint8_t>) {
+    clip.build = [](const session::Session&, const orders::Raw&, std::optional<std::uint8_t>, bool) {
       orders::Modes m;
       for (std::uint8_t k = 0; k < 4; ++k)
         for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)

@@ -538,7 +538,7 @@ struct LawConfirm : LawyerPage {
     o.orders.targets = lists;
     // Bribe candidates in two tabs of the people, two buildings.
     clip.build_raw = [](const Sess&) { return orders::Raw(orders::RAW_LISTS); };
-    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>) {
+    clip.build = [this](const Sess&, const orders::Raw&, std::optional<std::uint8_t>, bool) {
       orders::Modes m;
       for (std::uint8_t k = 0; k < 4; ++k)
         for (std::size_t t = 0; t < orders::TAB_COUNTS[k]; ++t)
