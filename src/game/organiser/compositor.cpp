@@ -89,6 +89,7 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
 
   const std::string title = frame_title(s, status);
   scaled = org_art::use_640(W, H);
+  orders.clip.use640 = scaled;
   f.scaled640 = scaled;
   const org_art::OrgArt* oa = org_art::get(scaled);
 

@@ -138,13 +138,7 @@ void portrait(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::uint
   const org_art::OrgArt* a = o.calls.org_art(o);
   if (!a) return;
   // The world keeps no face seed offset.
-  if (o.scaled) {
-    o.portraits.draw_small(f, a->colours, w, person, x, y, 0);
-    return;
-  }
-  const bool was = std::exchange(ui::portrait::SMALL, false);
-  o.portraits.draw(f, a->colours, w, person, x, y, 0);
-  ui::portrait::SMALL = was;
+  o.portraits.draw(f, a->colours, w, person, x, y, 0, o.scaled);
 }
 
 }  // namespace game::organiser

@@ -155,6 +155,9 @@ struct Organiser {
   Page page = Page::Lieutenants;
   Page map_return_page = Page::Lieutenants;
   bool scaled = false;
+  // Portraits at the small size where the layout does not choose (start-up
+  // chooses them for a 640-pixel frame).
+  bool small_faces = false;
   bool world_replaced = false;
   bool fan = false;
   // The corrections of the played game's faults the pages apply, from the

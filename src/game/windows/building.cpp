@@ -621,10 +621,7 @@ void BuildingWin::draw(gfx::Frame& f, const gfx::Art& art, const sim::world::Wor
       if (art.building_window.size() > 9) f.sprite(art.colours, art.building_window[9], x + 4, body_top);
     } else {
       // The world keeps no face seed offset yet.
-      if (small_portraits)
-        portraits.draw_small(f, art.colours, w, *view->manager, x + 4, body_top, 0);
-      else
-        portraits.draw(f, art.colours, w, *view->manager, x + 4, body_top, 0);
+      portraits.draw(f, art.colours, w, *view->manager, x + 4, body_top, 0, small_portraits);
       const std::int32_t r = view->rating;
       for (std::int32_t i = 0; i < r / 2; ++i)
         if (const auto* s = sheet_at(art.building_window, 10)) f.sprite(art.colours, *s, x + 74 + 16 * i, body_top + 35);
