@@ -315,8 +315,9 @@ struct Organiser {
                std::uint16_t key, std::int32_t x, std::int32_t y, std::uint8_t state, std::optional<pages::PgBtn> b);
   // Tooltip zones over a group's items, numbered from `first`; layout bit 0
   // takes the 640 record and art, without the offset.
-  static void tip_group(std::int32_t ox, std::int32_t oy, std::uint8_t layout, const org_rec::Group& g,
-                        std::uint16_t first, std::span<const gfx::Rect> rects, std::size_t count);
+  static void tip_group(const gfx::Frame& f, std::int32_t ox, std::int32_t oy, std::uint8_t layout,
+                        const org_rec::Group& g, std::uint16_t first, std::span<const gfx::Rect> rects,
+                        std::size_t count);
   std::optional<OrgTip> org_tooltip(std::int32_t x, std::int32_t y) const;
   std::vector<TipZone> tip_zones() const;
 

@@ -244,7 +244,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
       bh = sp->y_offset + sp->height;
     }
     const std::int32_t ax = f.scaled640 ? rec.x : rec.x + ox, ay = f.scaled640 ? rec.y : rec.y + oy;
-    org_rec::tip_push({x, y, bw, bh, ax + 5, ay - 10, b.tip, rec.help});
+    org_rec::tip_push(f, {x, y, bw, bh, ax + 5, ay - 10, b.tip, rec.help});
   }
 }
 

@@ -425,7 +425,7 @@ void biz_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
   const auto [ox, oy] = o.origin;
   const gfx::Rect board = org_rec::draw_spr(f, oa, clip.board, 0, ox, oy);
   push(o, board, BizBtn::Bg);
-  org_rec::tip_block(board);
+  org_rec::tip_block(f, board);
   org_rec::draw_spr(f, oa, clip.board_over, 0, ox, oy);
   const std::vector<gfx::Rect> tabs = org_rec::draw_group(f, oa, r.tabs, p.tab_states, ox, oy);
   for (std::size_t i = 0; i < std::min(tabs.size(), BIZ_TABS); ++i)

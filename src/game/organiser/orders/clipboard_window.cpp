@@ -107,7 +107,7 @@ void sub_strip(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const Cli
     if (s_state != ST_OFF) push(o, {r.x + hw, r.y, r.w - hw, r.h}, ClipBtn::Sub, static_cast<std::int64_t>(s));
     const std::int32_t ax = twin ? static_cast<std::int32_t>(4 * (std::int64_t{r.x} + r.w) / 5) + 5 : r.x + r.w + 5;
     const std::int32_t ay = twin ? static_cast<std::int32_t>(4 * std::int64_t{r.y} / 5) : r.y;
-    org_rec::tip_push_text({r.x + hw, r.y, r.w - hw, r.h}, ax, ay, split_tip(m, static_cast<std::uint8_t>(e)));
+    org_rec::tip_push_text(f, {r.x + hw, r.y, r.w - hw, r.h}, ax, ay, split_tip(m, static_cast<std::uint8_t>(e)));
   }
 }
 
@@ -184,7 +184,7 @@ void clip_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::O
     o.button_masks.push_back({Btn::sub(Btn::Kind::Clip, ClipBtn::Bg), r.board.r800.file, r.board.r800.sprite,
                               gfx::wrap32(std::int64_t{ox} + r.board.r800.x),
                               gfx::wrap32(std::int64_t{oy} + r.board.r800.y)});
-  org_rec::tip_block(board);
+  org_rec::tip_block(f, board);
   org_rec::draw_spr(f, oa, r.board_over, 0, ox, oy);
   const std::uint8_t m = std::min<std::uint8_t>(c.mode, 3);
   if (c.mode <= 1) {

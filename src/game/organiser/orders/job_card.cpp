@@ -248,7 +248,7 @@ void manpower_tip(const gfx::Frame& f, const org_art::OrgArt& oa, const JobRecs&
     x += ox;
     y += oy;
   }
-  org_rec::tip_push({drawn.x, drawn.y, drawn.w, drawn.h, gfx::wrap32(x), gfx::wrap32(y), b.tip, b.help});
+  org_rec::tip_push(f, {drawn.x, drawn.y, drawn.w, drawn.h, gfx::wrap32(x), gfx::wrap32(y), b.tip, b.help});
 }
 
 std::array<std::string, 4> rows(const session::Session& s, std::optional<std::uint32_t> person, std::uint8_t crime,

@@ -307,10 +307,11 @@ TEST_F(AccPanel, AuditOrderNeedsAFreeAccountantAndSomeoneToAudit) {
 
 TEST_F(AccPanel, PageButtonTooltipsNeedTheAccountantForTheStaffActions) {
   auto zones = [&] {
-    org_rec::tips_begin();
+    gfx::TipAreas tips;
+    const org_rec::TipsOn on(f, tips);
     draw();
     std::size_t n = 0;
-    for (const org_rec::RecTip& z : org_rec::tips_end())
+    for (const org_rec::RecTip& z : tips.areas)
       for (std::size_t i = 0; i < p.buttons.size(); ++i)
         if (z.x == p.buttons[i].btn.r800.x && z.y == p.buttons[i].btn.r800.y && z.tip == p.buttons[i].tip &&
             z.w == 24 && z.anchor_x == z.x + 5 && z.anchor_y == z.y - 10)

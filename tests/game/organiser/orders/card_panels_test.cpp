@@ -165,9 +165,13 @@ TEST_F(CardPanels, FrontPanelTakesClicksBesideTheMapOnlyWithTheFix) {
     SCOPED_TRACE(base::cat(c.spread, c.fix));
     card().biz->front.row_states = {7, 7, 7, 7, 7, 7, 7, 7};
     o.faults.set("GU23", c.fix);
-    game::org_rec::tips_begin();
-    const std::vector<Btn> pushed = draw(c.spread);
-    const std::vector<game::org_rec::RecTip> tips = game::org_rec::tips_end();
+    game::gfx::TipAreas areas;
+    std::vector<Btn> pushed;
+    {
+      const game::org_rec::TipsOn on(f, areas);
+      pushed = draw(c.spread);
+    }
+    const std::vector<game::org_rec::RecTip>& tips = areas.areas;
     const auto& back = recs.front_back.r800;
     const bool blocked = std::any_of(tips.begin(), tips.end(), [&](const auto& t) {
       return t.x == back.x && t.y == back.y && t.tip == 0 && t.help == 0;
