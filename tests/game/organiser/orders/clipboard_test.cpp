@@ -40,7 +40,7 @@ struct Clip : ::testing::Test {
 
   void SetUp() override {
     calls.build_raw = [this](const session::Session&) { return ++raw_builds, raw; };
-    calls.build = [this](const session::Session&, const Raw&, std::optional<std::uint8_t>) { return modes; };
+    calls.build = [this](const session::Session&, const Raw&, std::optional<std::uint8_t>, bool) { return modes; };
     calls.build_card = [this](const sim::world::World&, const Raw&, const std::set<Id>&, const CardData&,
                               const Ctx&) { return modes; };
     calls.people_lists_people = [this](const Ctx&, Raw& l) {

@@ -83,7 +83,7 @@ struct Window : ::testing::Test {
   gfx::Frame f{800, 600};
 
   void SetUp() override {
-    calls.build = [this](const session::Session&, const Raw&, std::optional<std::uint8_t>) { return modes; };
+    calls.build = [this](const session::Session&, const Raw&, std::optional<std::uint8_t>, bool) { return modes; };
     calls.build_raw = [](const session::Session&) { return Raw(RAW_LISTS); };
     calls.building_tiles = [](const sim::world::World&, std::int32_t x, std::int32_t y) {
       return std::vector<Xy>{{x, y}};
