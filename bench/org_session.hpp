@@ -72,11 +72,11 @@ struct OrgSession {
     game::org_art::init(dir);
     game::shell::names::init(dir);
     game::ui::portrait::init(dir);
-    if (!game::org_art::get()) stop("the organiser's art did not load");
+    if (!game::org_art::get(false)) stop("the organiser's art did not load");
   }
   // The whole organiser frame, as the loop draws it.
   void draw() {
-    game::org_art::select(f.width, f.height);
+    o.scaled = game::org_art::use_640(f.width, f.height);
     o.settle(*s);
     o.draw(f, *art, *s);
   }

@@ -379,7 +379,6 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   start.ui_w = plan.ui_w, start.ui_h = plan.ui_h;
   start.k = plan.k;
   start.small_portraits = plan.small_portraits;
-  game::ui::portrait::set_small(plan.small_portraits);
   start.headless = headless;
   start.audio = std::move(sound);
   auto ended = calls.play(std::move(start));

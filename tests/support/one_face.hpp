@@ -1,7 +1,7 @@
 #pragma once
 // Head sets of one face that fills its picture with 200 (the 8-pixel set)
 // or 201 (the 6-pixel small set), bare in every dress kind, in the holder
-// while it lives; the small-portrait switch is put back after.
+// while it lives.
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +12,6 @@
 namespace test_support {
 
 struct OneFace {
-  bool small_was = game::ui::portrait::SMALL;
   OneFace() {
     namespace pt = game::ui::portrait;
     pt::HEADS.reset();
@@ -35,10 +34,7 @@ struct OneFace {
       return p;
     });
   }
-  ~OneFace() {
-    game::ui::portrait::HEADS.reset();
-    game::ui::portrait::SMALL = small_was;
-  }
+  ~OneFace() { game::ui::portrait::HEADS.reset(); }
   OneFace(const OneFace&) = delete;
   OneFace& operator=(const OneFace&) = delete;
 };

@@ -69,7 +69,7 @@ struct Driver : OrgHere {
   Driver(const Player& p, std::int32_t w, std::int32_t h) : OrgHere(p.game, p.city, w, h) {}
   // One frame as the loop makes it: the update, then the drawing.
   void draw() {
-    game::org_art::select(f.width, f.height);
+    o.scaled = game::org_art::use_640(f.width, f.height);
     o.update(*s);
     o.draw(f, *art, *s);
   }

@@ -141,11 +141,11 @@ struct OrgHere {
   bool ready() const {
     EXPECT_TRUE(art) << art.error();
     EXPECT_TRUE(s) << s.error();
-    EXPECT_TRUE(game::org_art::get()) << "the organiser's art did not load";
-    return art && s && game::org_art::get();
+    EXPECT_TRUE(game::org_art::get(false)) << "the organiser's art did not load";
+    return art && s && game::org_art::get(false);
   }
   void draw() {
-    game::org_art::select(f.width, f.height);
+    o.scaled = game::org_art::use_640(f.width, f.height);
     o.settle(*s);
     o.draw(f, *art, *s);
   }

@@ -131,6 +131,7 @@ class ViewDouble : public game::loop::ViewHost {
     note("close_popups", {});
     wins[std::size_t(Win::Popup)].clear();
   }
+  void set_small_portraits(bool) override {}
   bool organiser_open() const override { return organiser; }
   void open_organiser(game::session::Session&) override {
     note("open_organiser", {});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/spr.hpp"
+#include "game/gfx/tip_areas.hpp"
 
 namespace game::gfx {
 
@@ -51,6 +52,8 @@ struct Frame {
   std::int32_t height = 0;
   // Positions are layout units (800 x 600) drawn at four fifths.
   bool scaled640 = false;
+  // Where the drawing registers its tooltip areas; none: they are dropped.
+  TipAreas* tips = nullptr;
 
   Frame() = default;
   // All pixels 0, clip the whole frame; negative sizes count as 0.

@@ -948,6 +948,7 @@ void take_start_view(Ui& ui, const shell::StartView& view) {
 
 Ended run(Start start) {
   Ui ui;
+  ui.views->set_small_portraits(start.small_portraits);
   const shell::StartView view = shell::start_view(start.args);
   take_start_view(ui, view);
   ui.screen_w = start.ui_w, ui.screen_h = start.ui_h;

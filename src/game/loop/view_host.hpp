@@ -394,6 +394,9 @@ class ViewHost {
   // The text shown now, if any.
   virtual std::optional<std::string> tooltip_shown() const = 0;
 
+  // Portraits at the small size (start-up's choice for a 640-pixel frame).
+  virtual void set_small_portraits(bool on) = 0;
+
   // Organiser: open while the player works in it; parked during a pick.
   virtual bool organiser_open() const = 0;
   virtual void open_organiser(session::Session& s) = 0;

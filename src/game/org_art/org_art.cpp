@@ -243,19 +243,18 @@ std::optional<formats::GameDir> game_dir() {
   return d ? std::optional(*d) : std::nullopt;
 }
 
-const OrgArt* get() {
+const OrgArt* get(bool use640) {
   const auto* small_set = filled(ART640);
-  if (USE640 && small_set && *small_set) return &**small_set;
+  if (use640 && small_set && *small_set) return &**small_set;
   const auto* big = filled(ART);
   return big && *big ? &**big : nullptr;
 }
 
-bool select(std::int32_t w, std::int32_t h) {
+bool use_640(std::int32_t w, std::int32_t h) {
   const auto* small_set = filled(ART640);
-  USE640 = w == 640 && h == 480 && small_set && *small_set;
-  return USE640;
+  return w == 640 && h == 480 && small_set && *small_set;
 }
 
-bool small() { return USE640; }
+const OrgArt* for_frame(const gfx::Frame& f) { return get(use_640(f.width, f.height)); }
 
 }  // namespace game::org_art

@@ -85,8 +85,6 @@ inline constinit base::Kept<sim::world::Lazy<std::optional<OrgArt>>> ART_KEPT, A
 inline sim::world::Lazy<formats::GameDir>& DIR = DIR_KEPT.value;
 inline sim::world::Lazy<std::optional<OrgArt>>& ART = ART_KEPT.value;
 inline sim::world::Lazy<std::optional<OrgArt>>& ART640 = ART640_KEPT.value;
-// The 640 set is in force on this thread.
-inline thread_local bool USE640 = false;
 
 // Registers the installation for the executable-text readers, then fills
 // DIR, ART and ART640, each only if not yet filled. A set that fails leaves
@@ -120,10 +118,12 @@ class ScopedInstall {
   Snapshot before_;
 };
 std::optional<formats::GameDir> game_dir();
-// The 640 set when USE640 is on and it is loaded, else the 800 set, or none.
-const OrgArt* get();
-// USE640 becomes: the frame is 640 x 480 and the 640 set is loaded.
-bool select(std::int32_t frame_width, std::int32_t frame_height);
-bool small();
+// The 640 set when `use640` and it is loaded, else the 800 set, or none.
+const OrgArt* get(bool use640);
+// Whether the 640 set is in force on a frame of this size: the frame is
+// 640 x 480 and the 640 set is loaded.
+bool use_640(std::int32_t frame_width, std::int32_t frame_height);
+// The set in force on `frame`.
+const OrgArt* for_frame(const gfx::Frame& frame);
 
 }  // namespace game::org_art

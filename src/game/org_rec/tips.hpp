@@ -1,41 +1,41 @@
 #pragma once
-// Tooltip areas of the organiser: a per-thread registry, open while one
-// organiser frame is drawn. Later areas lie above earlier ones.
+// Tooltip areas of the organiser, registered in the registry attached to
+// the frame being drawn (gfx::Frame::tips). Later areas lie above earlier
+// ones.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "game/gfx/frame.hpp"
+#include "game/gfx/tip_areas.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/records.hpp"
 
 namespace game::org_rec {
 
-struct RecTip {
-  std::int32_t x = 0, y = 0, w = 0, h = 0;  // 800 drawing space
-  std::int32_t anchor_x = 0, anchor_y = 0;  // where the tooltip box goes
-  std::uint16_t tip = 0;   // 0: none; 0xF000 + n: text n of the frame
-  std::uint16_t help = 0;  // 0: none
+using RecTip = gfx::TipArea;
 
-  bool operator==(const RecTip&) const = default;
+// Attaches `areas` to `f` while it lives, then what was attached before.
+class TipsOn {
+ public:
+  TipsOn(gfx::Frame& f, gfx::TipAreas& areas) : f_(f), old_(f.tips) { f.tips = &areas; }
+  ~TipsOn() { f_.tips = old_; }
+  TipsOn(const TipsOn&) = delete;
+  TipsOn& operator=(const TipsOn&) = delete;
+
+ private:
+  gfx::Frame& f_;
+  gfx::TipAreas* old_;
 };
 
-// The areas of this frame (none while closed) and its texts.
-extern thread_local std::optional<std::vector<RecTip>> TIPS;
-extern thread_local std::vector<std::string> TIP_TEXTS;
+std::uint64_t tips_mark(const gfx::Frame& f);
+void tips_drop_since(const gfx::Frame& f, std::uint64_t mark);
 
-void tips_begin();
-std::vector<RecTip> tips_end();
-std::vector<std::string> tip_texts_take();
-std::uint64_t tips_mark();
-void tips_drop_since(std::uint64_t mark);
-
-// Each does nothing while the registry is closed.
-void tip_push(const RecTip& area);
-void tip_block(const gfx::Rect& r);
-void tip_push_text(const gfx::Rect& r, std::int32_t anchor_x, std::int32_t anchor_y, std::string text);
+// Each does nothing without a registry on the frame.
+void tip_push(const gfx::Frame& f, const RecTip& area);
+void tip_block(const gfx::Frame& f, const gfx::Rect& r);
+void tip_push_text(const gfx::Frame& f, const gfx::Rect& r, std::int32_t anchor_x, std::int32_t anchor_y,
+                   std::string text);
 void tip_btn(const gfx::Frame& f, const Pair<BtnRec>& btn, const gfx::Rect& r, std::int32_t ox, std::int32_t oy);
 void tip_text(const gfx::Frame& f, const Pair<TextRec>& box, std::int32_t ox, std::int32_t oy);
 void tip_group(const gfx::Frame& f, const org_art::OrgArt& art, const Group& g, std::span<const gfx::Rect> rects,

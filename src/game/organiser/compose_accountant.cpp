@@ -78,7 +78,7 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   const auto acc_list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::ACCOUNTANT);
   const Id acc_id = acc_list.empty() ? 0 : acc_list.front();
   const bool has_acc = !acc_list.empty();
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const bool staff_recs = o.calls.records().accountant_card() != nullptr;
   const auto& pb = o.page_box;
   auto card = [&](Id a) {
@@ -169,7 +169,7 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   f.clip_all();
   o.buttons.push_back({v.x, v.y, v.w, v.h, Btn::pg({pages::PgBtn::Kind::MapClick, 0})});
 
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   auto sprite = [&](std::uint8_t sheet, std::uint16_t index, std::int32_t x, std::int32_t y) {
     if (oa) oa->draw(f, sheet, index, x, y);
   };

@@ -77,7 +77,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       map_panel(o, f, art, s);
     c.rep_draw_right(o, f, s);
     if (card_panels == true) c.card_panels_draw(o, f, art, s, 0);
-    if (o.faults.gu3 && lts >= 2 && !card_was_open && c.org_art() && !o.orders.clip_open && !orders::biz_panel_shown(o))
+    if (o.faults.gu3 && lts >= 2 && !card_was_open && c.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o))
       bottom_rows(o, f, art, s);
   }
   c.lt_pay_draw(o, f, s, lt, rest.flag, rest.person);
@@ -197,7 +197,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
 }  // namespace
 
 void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const std::optional<Id> lt = oa ? o.calls.card_lt(o, s) : std::nullopt;
   if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) {
     card_view(o, f, art, s, *lt);
@@ -210,7 +210,7 @@ void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, s
 }
 
 void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const std::optional<Id> team = std::exchange(o.people.team_request, std::nullopt);
   if (team && oa) o.calls.team_field(o, f, art, s, *team);
   if (!o.drag.started || !oa) return;

@@ -178,7 +178,7 @@ std::optional<std::size_t> compose::res_picture(std::uint8_t code) {
 
 void people::ResourcesPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   o.calls.resources(o, f, art, s);
-  if (!o.res_drag.started || !o.calls.org_art()) return;
+  if (!o.res_drag.started || !o.calls.org_art(o)) return;
   const std::optional<std::size_t> pic = compose::res_picture(o.res_drag.code);
   if (!pic) return;
   const bool was = f.scaled640;
@@ -189,7 +189,7 @@ void people::ResourcesPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
 }
 
 void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   if (!o.calls.gangs_rec(o, f, art, s)) {
     gangs_text(o, f, art, s, oa != nullptr);
     return;
@@ -219,7 +219,7 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
 
 void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const org_rec::RecruitPage* rec = oa ? o.calls.records().recruit_page() : nullptr;
   const std::optional<Id> gang = compose::gang_object(w);
   const auto any = compose::list_of(w, gang, sim::world::link_names::ANY);

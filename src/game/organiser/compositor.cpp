@@ -88,9 +88,10 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   if (people.shown && w.is_dead(*people.shown)) people.shown.reset();
 
   const std::string title = frame_title(s, status);
-  scaled = org_art::select(W, H);
+  scaled = org_art::use_640(W, H);
+  orders.clip.use640 = scaled;
   f.scaled640 = scaled;
-  const org_art::OrgArt* oa = org_art::get();
+  const org_art::OrgArt* oa = org_art::get(scaled);
 
   if (oa) {
     origin = scaled ? std::pair<std::int32_t, std::int32_t>{0, 0}

@@ -146,7 +146,7 @@ std::string filled(std::uint32_t va, std::span<const std::string> args) {
 
 }  // namespace
 
-std::string objectives_text(const session::Session& s, const std::vector<std::int32_t>& series) {
+std::string objectives_text(const session::Session& s, const std::vector<std::int32_t>& series, bool use640) {
   namespace ui = formats::tables::ui_text;
   const sim::world::World& w = s.world;
   const std::uint8_t k = w.objective_kind;
@@ -188,7 +188,7 @@ std::string objectives_text(const session::Session& s, const std::vector<std::in
       const std::int32_t v = i >= 0 && static_cast<std::size_t>(i) < series.size() ? series[static_cast<std::size_t>(i)] : 0;
       const auto& gd = sim::week::gang_data(w, static_cast<std::uint32_t>(g));
       std::string ink;
-      base::utf8::append(ink, gang_ink_index(w, gd.gang_index));
+      base::utf8::append(ink, gang_ink_index(w, gd.gang_index, use640));
       const std::array<std::string, 5> args{ink, latin1(gd.first_name), latin1(gd.nick_name), latin1(gd.second_name),
                                             base::cat(v)};
       lines.emplace_back(v, filled(STANDING[k][std::min<std::size_t>(g, 3)], args));
@@ -226,7 +226,7 @@ std::optional<std::string> running_text(const session::Session& s, const OrderTa
   return filled(TWO_NAMES, fl ? std::array{std::string(fl->first), std::string(fl->second)} : std::array<std::string, 2>{});
 }
 
-std::optional<std::string> diplomacy_text(const sim::world::World& w) {
+std::optional<std::string> diplomacy_text(const sim::world::World& w, bool use640) {
   const std::size_t a = w.player_gang;
   std::vector<std::size_t> others;
   if (w.gang_count() <= 4) {
@@ -254,7 +254,7 @@ std::optional<std::string> diplomacy_text(const sim::world::World& w) {
     for (const Entry& e : entries) {
       const auto& g = sim::week::gang_data(w, static_cast<std::uint32_t>(e.slot));
       out += '\x02';
-      base::utf8::append(out, gang_ink_index(w, g.gang_index));
+      base::utf8::append(out, gang_ink_index(w, g.gang_index, use640));
       out += '"';
       out += latin1(g.nick_name);
       out += "\" ";

@@ -50,8 +50,9 @@ void graph_pack(std::vector<std::int32_t>& series, const std::array<GraphRows, 7
                 std::size_t player);
 
 // The scenario's objective and the gangs' standing in it, by the series'
-// figures of the latest recorded week (entry 0 of the series).
-std::string objectives_text(const session::Session& s, const std::vector<std::int32_t>& series);
+// figures of the latest recorded week (entry 0 of the series); gang inks of
+// the 640 art when `use640`.
+std::string objectives_text(const session::Session& s, const std::vector<std::int32_t>& series, bool use640);
 
 // What the warning about an order's target reads of it: its kind (2 for
 // a place on the map) and its tile.
@@ -66,6 +67,7 @@ std::optional<std::string> running_text(const session::Session& s, const OrderTa
 
 // The other gangs' stances towards the player: in the first week the list
 // of stances, later the week's changes; none when there is nothing to tell.
-std::optional<std::string> diplomacy_text(const sim::world::World& w);
+// Gang inks of the 640 art when `use640`.
+std::optional<std::string> diplomacy_text(const sim::world::World& w, bool use640);
 
 }  // namespace game::organiser::confirm

@@ -148,7 +148,7 @@ void Organiser::row(gfx::Frame& f, gfx::Art& art, std::int32_t x, std::int32_t y
                     std::string_view text, bool lit, const Btn& b) {
   if (lit) f.fill(x - 2, y - 1, width, 14, FILL_LIT);
   const std::optional<std::uint32_t> before = art.ink;
-  if (const org_art::OrgArt* o = org_art::get()) art.ink = o->colours[ROW_INK];
+  if (const org_art::OrgArt* o = org_art::get(scaled)) art.ink = o->colours[ROW_INK];
   f.text(art, x, y, text);
   art.ink = before;
   buttons.push_back({x - 2, y - 1, width, 14, b});
@@ -266,11 +266,14 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   pages::graph_for(*this, s);
 
   art.use_font800 = f.width != 640;
-  if (const org_art::OrgArt* o = org_art::get()) art.ink = o->colours[21];
-  org_rec::tips_begin();
-  draw_pages(f, art, s);
+  if (const org_art::OrgArt* o = org_art::for_frame(f)) art.ink = o->colours[21];
+  gfx::TipAreas areas;
+  {
+    const org_rec::TipsOn on(f, areas);
+    draw_pages(f, art, s);
+  }
 
-  FrameTips tips{org_rec::tips_end(), org_rec::tip_texts_take(), {}};
+  FrameTips tips{std::move(areas.areas), std::move(areas.texts), {}};
   if (slot) {
     const sim::world::object::Object& g = w.obj(w.gang_slots[*slot].gang);
     for (const char* list : {sim::world::link_names::LIEUTENANTS_A, sim::world::link_names::LIEUTENANTS_B})
@@ -302,15 +305,16 @@ void Organiser::rec_btn(gfx::Frame& f, const org_art::OrgArt& art, std::uint8_t 
   if (b && state != 2) buttons.push_back({r.x, r.y, r.w, r.h, Btn::pg(*b)});
 }
 
-void Organiser::tip_group(std::int32_t ox, std::int32_t oy, std::uint8_t layout, const org_rec::Group& g,
-                          std::uint16_t first, std::span<const gfx::Rect> rects, std::size_t count) {
+void Organiser::tip_group(const gfx::Frame& f, std::int32_t ox, std::int32_t oy, std::uint8_t layout,
+                          const org_rec::Group& g, std::uint16_t first, std::span<const gfx::Rect> rects,
+                          std::size_t count) {
   const bool small = (layout & 1) != 0;
   const org_rec::GroupHead& h = small ? g.h640 : g.h800;
   const std::vector<org_rec::Xy>& items = small ? g.l640 : g.l800;
   const std::int64_t a = small ? std::int64_t{h.x} : std::int64_t{ox} + h.x;
   const std::int64_t b = small ? std::int64_t{h.y} : std::int64_t{oy} + h.y;
   std::int64_t sw = 0, sh = 0;
-  if (const org_art::OrgArt* art = org_art::get())
+  if (const org_art::OrgArt* art = org_art::get(small))
     if (const formats::spr::Sprite* sp = art->find(h.file, h.first1)) sw = sp->width, sh = sp->height;
   const std::size_t n = std::min({std::size_t{h.count}, count, rects.size()});
   for (std::size_t i = 0; i < n; ++i) {
@@ -332,8 +336,9 @@ void Organiser::tip_group(std::int32_t ox, std::int32_t oy, std::uint8_t layout,
     }
     const auto k = static_cast<std::uint16_t>(i);
     const gfx::Rect& r = rects[i];
-    org_rec::tip_push({r.x, r.y, r.w, r.h, gfx::wrap32(ax), gfx::wrap32(ay), static_cast<std::uint16_t>(first + k),
-                       h.help ? static_cast<std::uint16_t>(h.help + k) : std::uint16_t{0}});
+    org_rec::tip_push(f, {r.x, r.y, r.w, r.h, gfx::wrap32(ax), gfx::wrap32(ay),
+                          static_cast<std::uint16_t>(first + k),
+                          h.help ? static_cast<std::uint16_t>(h.help + k) : std::uint16_t{0}});
   }
 }
 

@@ -42,7 +42,7 @@ std::pair<std::int32_t, std::int32_t> Organiser::scale_point(std::int32_t x, std
 std::optional<Btn> Organiser::hit(std::int32_t x, std::int32_t y) const {
   std::tie(x, y) = scale_point(x, y);
   // The masks are the sprites of the art the pages were drawn with.
-  const org_art::OrgArt* art = calls.org_art ? calls.org_art() : org_art::get();
+  const org_art::OrgArt* art = calls.org_art ? calls.org_art(*this) : org_art::get(scaled);
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     if (!inside(*it, x, y)) continue;
     auto m = std::find_if(button_masks.begin(), button_masks.end(), [&](const Mask& k) { return k.btn == it->btn; });

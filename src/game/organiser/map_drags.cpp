@@ -135,16 +135,10 @@ bool map_release(Organiser& o, session::Session& s) {
 
 void portrait(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::uint32_t person, std::int32_t x,
               std::int32_t y) {
-  const org_art::OrgArt* a = o.calls.org_art();
+  const org_art::OrgArt* a = o.calls.org_art(o);
   if (!a) return;
   // The world keeps no face seed offset.
-  if (o.scaled) {
-    o.portraits.draw_small(f, a->colours, w, person, x, y, 0);
-    return;
-  }
-  const bool was = std::exchange(ui::portrait::SMALL, false);
-  o.portraits.draw(f, a->colours, w, person, x, y, 0);
-  ui::portrait::SMALL = was;
+  o.portraits.draw(f, a->colours, w, person, x, y, 0, o.scaled);
 }
 
 }  // namespace game::organiser

@@ -83,17 +83,18 @@ std::pair<std::int32_t, std::int32_t> LtList::list_at(const gfx::Art& art) const
   return {geom.x + 8, geom.y + wd::Borders::of(art).title + 70};
 }
 
-void LtList::draw(gfx::Frame& f, const gfx::Art& art, windows::Arrows arr, const sim::world::World& world) {
+void LtList::draw(gfx::Frame& f, const gfx::Art& art, windows::Arrows arr, const sim::world::World& world,
+                  bool small_faces) {
   const wd::Borders b = wd::Borders::of(art);
   ui::winframe::draw(f, art.colours, art.sprites, geom.x, geom.y, geom.w, geom.h, 2);
   const std::int32_t cx = geom.x + b.left, cy = geom.y + b.title;
   f.fill(cx, cy, geom.w, geom.h, art.colours[CLIENT_INK]);
-  const org_art::OrgArt* org = org_art::get();
+  const org_art::OrgArt* org = org_art::for_frame(f);
   if (org && list.selected < lieutenants.size()) {
     const gfx::Clip saved = f.clip;
     f.set_clip(cx, cy, std::int64_t{cx} + geom.w, std::int64_t{cy} + geom.h);
     // The world keeps no face seed offset.
-    portraits.draw(f, org->colours, world, lieutenants[list.selected], cx + 4, cy + 4, 0);
+    portraits.draw(f, org->colours, world, lieutenants[list.selected], cx + 4, cy + 4, 0, small_faces);
     f.clip = saved;
   }
   const auto [lx, ly] = list_at(art);
@@ -365,7 +366,7 @@ void Organiser::wins_draw(gfx::Frame& f, const gfx::Art& art, session::Session& 
   m.sync_order();
   for (const Win w : m.order) {
     switch (w) {
-      case Win::LtList: m.lt_list->draw(f, art, arr, s.world); break;
+      case Win::LtList: m.lt_list->draw(f, art, arr, s.world, small_faces); break;
       case Win::Building:
         if (!s.week_box) m.building->draw(f, art, s.world);
         break;

@@ -55,7 +55,8 @@ struct LtList {
   // For a frame of w x h, its row on the lieutenant the switches select.
   static LtList open(const gfx::Art& art, windows::Arrows arr, const sim::world::World& world,
                      const shell::overlay_bits::PlanSwitches& switches, std::int32_t w, std::int32_t h);
-  void draw(gfx::Frame& f, const gfx::Art& art, windows::Arrows arr, const sim::world::World& world);
+  void draw(gfx::Frame& f, const gfx::Art& art, windows::Arrows arr, const sim::world::World& world,
+            bool small_faces);
   // The part under the point: LIST plus the widget's part, else the frame's.
   std::optional<std::uint32_t> zone(const gfx::Art& art, windows::Arrows arr, std::int32_t x, std::int32_t y) const;
   // A row picked selects its lieutenant in the switches.

@@ -74,12 +74,12 @@ std::uint32_t player_gang(const session::Session& s) {
   return slots[std::min<std::size_t>(s.world.player_gang, slots.size() - 1)].gang;
 }
 
-std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang) {
+std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang, bool use640) {
   const std::uint32_t slot = w.gang_slot_index(gang);
   const std::uint8_t colour = slot < w.gang_colours.size() ? w.gang_colours[slot] : 0;
   if (colour < 4) return INKS[colour];
   if (w.gang_bytes() <= 4) return 0;
-  const org_art::OrgArt* art = org_art::get();
+  const org_art::OrgArt* art = org_art::get(use640);
   if (!art) return 0;
   return gfx::gang_colour::ink_index(art->colours, gfx::gang_colour::BASE_INKS, colour).value_or(0);
 }

@@ -70,8 +70,9 @@ const std::array<std::string, 5>& STANCES();
 
 // The game identifier of the human player's gang.
 std::uint32_t player_gang(const session::Session& s);
-// The palette index that draws the gang's colour in the organiser.
-std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang);
+// The palette index that draws the gang's colour in the organiser, with the
+// 640 art when `use640`.
+std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang, bool use640);
 
 // The page a navigation button shows.
 inline constexpr std::array<Page, 8> NAV_PAGES = {Page::Lieutenants, Page::Accountant, Page::Lawyer, Page::Gangs,
@@ -154,6 +155,9 @@ struct Organiser {
   Page page = Page::Lieutenants;
   Page map_return_page = Page::Lieutenants;
   bool scaled = false;
+  // Portraits at the small size where the layout does not choose (start-up
+  // chooses them for a 640-pixel frame).
+  bool small_faces = false;
   bool world_replaced = false;
   bool fan = false;
   // The corrections of the played game's faults the pages apply, from the
@@ -310,9 +314,10 @@ struct Organiser {
   void rec_btn(gfx::Frame& f, const org_art::OrgArt& art, std::uint8_t sheet, std::array<std::uint16_t, 3> sprites,
                std::uint16_t key, std::int32_t x, std::int32_t y, std::uint8_t state, std::optional<pages::PgBtn> b);
   // Tooltip zones over a group's items, numbered from `first`; layout bit 0
-  // takes the 640 record, without the offset.
-  static void tip_group(std::int32_t ox, std::int32_t oy, std::uint8_t layout, const org_rec::Group& g,
-                        std::uint16_t first, std::span<const gfx::Rect> rects, std::size_t count);
+  // takes the 640 record and art, without the offset.
+  static void tip_group(const gfx::Frame& f, std::int32_t ox, std::int32_t oy, std::uint8_t layout,
+                        const org_rec::Group& g, std::uint16_t first, std::span<const gfx::Rect> rects,
+                        std::size_t count);
   std::optional<OrgTip> org_tooltip(std::int32_t x, std::int32_t y) const;
   std::vector<TipZone> tip_zones() const;
 

@@ -67,8 +67,8 @@ void frame_calls(PageCalls& c) {
 
 // Runs f with the organiser art and the accountant page's table when both are there.
 template <class F>
-void with_acc(F&& f) {
-  const org_art::OrgArt* oa = org_art::get();
+void with_acc(const Organiser& o, F&& f) {
+  const org_art::OrgArt* oa = org_art::get(o.scaled);
   const money::AccPage* p = money::page_recs();
   if (oa && p) f(*oa, *p);
 }
@@ -79,7 +79,7 @@ void add_painters(PageCalls& c) {
   using A = gfx::Art;
   using Id = std::uint32_t;
   using W = sim::world::World;
-  c.org_art = [] { return org_art::get(); };
+  c.org_art = [](const Organiser& o) { return org_art::get(o.scaled); };
   c.records = []() -> org_rec::Holders& { return org_rec::holders(); };
   c.lt_card = [](Organiser& o, F& f, A& a, Sess& s, Id lt, std::int32_t locked) {
     return people::lt_card(o, f, a, s, lt, locked != 0);
@@ -112,7 +112,7 @@ void add_painters(PageCalls& c) {
   c.resources = people::resources;
   c.res_drag_pic = [](Organiser& o, F& f, std::size_t n, std::int32_t x, std::int32_t y) {
     const people::Pics* table = people::pics();
-    if (const org_art::OrgArt* a = o.calls.org_art(); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
+    if (const org_art::OrgArt* a = o.calls.org_art(o); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
   };
   c.gangs_rec = [](Organiser& o, F& f, A& a, Sess& s) { return people::gangs_rec(o, f, a, s); };
   c.gangs_ids = [](Organiser& o, Sess& s) { return people::gangs_ids(o, s.world); };
@@ -140,13 +140,13 @@ void add_painters(PageCalls& c) {
   c.law_card_draw = [](Organiser& o, F& f, A& a, Sess& s) { money::law_card_draw(o, f, a, s, false); };
   c.acc_recs = [] { return money::page_recs() != nullptr; };
   c.acc_blank_card = [](Organiser& o, F& f, A&) {
-    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::blank_card(o, f, oa, p); });
+    with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::blank_card(o, f, oa, p); });
   };
   c.acc_tax_panel = [](Organiser& o, F& f, A& art, Sess& s) {
-    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::tax_window(o, f, art, oa, p, s); });
+    with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::tax_window(o, f, art, oa, p, s); });
   };
   c.acc_audit_panel = [](Organiser& o, F& f, A& art, Sess& s) {
-    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::audit_window(o, f, art, oa, p, s); });
+    with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::audit_window(o, f, art, oa, p, s); });
   };
   c.audit_hostile = [](Organiser&, Sess& s, Id p) { return money::hostile_mode(s.world, p, compose::player_slot(s.world)); };
   c.building_name = [](const Sess& s, std::int32_t x, std::int32_t y) {
@@ -156,7 +156,7 @@ void add_painters(PageCalls& c) {
     return orders::building_name_at(w, slot, x, y);
   };
   c.acc_pay_editor = [](Organiser& o, F& f, A&, Sess& s) {
-    with_acc([&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });
+    with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });
   };
   c.bsheet_draw = money::bsheet_draw;
   c.biz_colours = money::colours;

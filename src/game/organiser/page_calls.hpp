@@ -103,7 +103,7 @@ struct PageCalls {
     std::optional<Id> person;
   };
   // The organiser art of this frame (null: none) and the layout records.
-  std::function<const org_art::OrgArt*()> org_art;
+  std::function<const org_art::OrgArt*(const Organiser&)> org_art;
   std::function<org_rec::Holders&()> records;
   std::function<bool(Organiser&, F&, A&, Sess&, Id, std::int32_t)> lt_card;
   std::function<LeftRest(Organiser&, F&, A&, Sess&, Id, Btn::Kind)> lt_left_rest;

@@ -52,7 +52,7 @@ void Organiser::autosave_done(bool ok) {
 }
 
 void Organiser::diplomacy_box(session::Session& s) {
-  auto text = confirm::diplomacy_text(s.world);
+  auto text = confirm::diplomacy_text(s.world, scaled);
   if (!text) return;
   open_box(Ask::of(K::Diplomacy), std::move(*text), 300, 300, 0,
            std::string(formats::tables::ui_text::exe(0x7C0E6C)));

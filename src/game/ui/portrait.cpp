@@ -106,18 +106,18 @@ HeadPair load_pair(const formats::GameDir& dir, std::string_view file) {
 constexpr std::uint32_t SEPIA_VA = 0x7A4D78;
 
 // The set a portrait is drawn from: the hatless one for the newspaper when
-// it has one, else the street's; the small one only when SMALL and loaded.
-const Heads* choose(const sim::world::Lazy<HeadPair>& holder) {
+// it has one, else the street's; the small one only when `small` and loaded.
+const Heads* choose(const sim::world::Lazy<HeadPair>& holder, bool small) {
   if (!holder.has_value()) return nullptr;
   const HeadPair& p = holder.get([] { return HeadPair{}; });
-  if (SMALL && p[1]) return &*p[1];
+  if (small && p[1]) return &*p[1];
   return p[0] ? &*p[0] : nullptr;
 }
 
-const Heads* choose_set(bool news) {
+const Heads* choose_set(bool news, bool small) {
   if (news)
-    if (const Heads* h = choose(HATLESS)) return h;
-  return choose(HEADS);
+    if (const Heads* h = choose(HATLESS, small)) return h;
+  return choose(HEADS, small);
 }
 
 const Sepia* sepia() {
@@ -267,8 +267,8 @@ std::uint8_t dress_kind_of(const sim::world::World& w, sim::world::object::ObjId
 }
 
 std::optional<Portrait> build_as(const sim::world::World& w, sim::world::object::ObjId id, bool news,
-                                 std::uint32_t face_seed) {
-  const Heads* h = choose_set(news);
+                                 std::uint32_t face_seed, bool small) {
+  const Heads* h = choose_set(news, small);
   if (!h || id >= w.objects.size()) return std::nullopt;
   const auto* a = w.obj(id).data.actor();
   if (!a || a->bits_24.v.size() <= 5) return std::nullopt;
@@ -278,10 +278,11 @@ std::optional<Portrait> build_as(const sim::world::World& w, sim::world::object:
 }
 
 std::optional<Portrait> build_news(const sim::world::World& w, const sim::news::Portrait& subject,
-                                   std::uint32_t face_seed) {
-  if (const auto* p = std::get_if<sim::news::PersonPortrait>(&subject)) return build_as(w, p->id, true, face_seed);
+                                   std::uint32_t face_seed, bool small) {
+  if (const auto* p = std::get_if<sim::news::PersonPortrait>(&subject))
+    return build_as(w, p->id, true, face_seed, small);
   const auto& look = std::get<sim::news::FacePortrait>(subject);
-  const Heads* h = choose_set(true);
+  const Heads* h = choose_set(true, small);
   if (!h) return std::nullopt;
   return build_parts(*h, look.parts, dress_kind(look.head, look.key), look.key + face_seed, true);
 }
@@ -342,44 +343,35 @@ void show(gfx::Frame& f, const gfx::Colours& colours, const std::optional<Portra
 }  // namespace
 
 void Cache::draw_kept(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
-                      sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed) {
-  const std::pair key{SMALL, id};
+                      sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed,
+                      bool small) {
+  const std::pair key{small, id};
   auto it = faces.find(key);
-  if (it == faces.end()) it = faces.emplace(key, build_as(w, id, false, face_seed)).first;
+  if (it == faces.end()) it = faces.emplace(key, build_as(w, id, false, face_seed, small)).first;
   show(f, colours, it->second, x, y);
 }
 
 void Cache::draw(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
-                 sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed) {
+                 sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed, bool small) {
   if (w.is_dead(id)) return;
-  draw_kept(f, colours, w, id, x, y, face_seed);
-}
-
-void Cache::draw_small(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
-                       sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed) {
-  if (w.is_dead(id)) return;
-  const bool was = std::exchange(SMALL, true);
-  struct Restore {
-    bool v;
-    ~Restore() { SMALL = v; }
-  } restore{was};
-  draw_kept(f, colours, w, id, x, y, face_seed);
+  draw_kept(f, colours, w, id, x, y, face_seed, small);
 }
 
 void Cache::draw_news(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
-                      const sim::news::Portrait& subject, std::int32_t x, std::int32_t y, std::uint32_t face_seed) {
+                      const sim::news::Portrait& subject, std::int32_t x, std::int32_t y, std::uint32_t face_seed,
+                      bool small) {
   if (const auto* p = std::get_if<sim::news::PersonPortrait>(&subject)) {
     if (w.is_dead(p->id)) return;
-    const std::pair key{SMALL, sim::world::object::ObjId{p->id}};
+    const std::pair key{small, sim::world::object::ObjId{p->id}};
     auto it = news_people.find(key);
-    if (it == news_people.end()) it = news_people.emplace(key, build_news(w, subject, face_seed)).first;
+    if (it == news_people.end()) it = news_people.emplace(key, build_news(w, subject, face_seed, small)).first;
     show(f, colours, it->second, x, y);
     return;
   }
   const auto& look = std::get<sim::news::FacePortrait>(subject);
-  const LookKey key{SMALL, look.head, look.parts, look.key};
+  const LookKey key{small, look.head, look.parts, look.key};
   auto it = news_looks.find(key);
-  if (it == news_looks.end()) it = news_looks.emplace(key, build_news(w, subject, face_seed)).first;
+  if (it == news_looks.end()) it = news_looks.emplace(key, build_news(w, subject, face_seed, small)).first;
   show(f, colours, it->second, x, y);
 }
 

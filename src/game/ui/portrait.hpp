@@ -60,10 +60,6 @@ inline sim::world::Lazy<std::optional<Sepia>> SEPIA;
 // not be read.
 inline sim::world::Lazy<std::optional<Heads>> MENU;
 
-// Set while portraits are drawn at the small size (the 640-wide frame).
-inline thread_local bool SMALL = false;
-inline void set_small(bool on) { SMALL = on; }
-
 // Fills HEADS, HATLESS and SEPIA, each unless already filled; a head file
 // that cannot be read writes one "portraits (" line to standard error.
 void init(const formats::GameDir& dir);
@@ -90,13 +86,14 @@ std::optional<Portrait> build_parts(const Heads& heads, std::uint32_t code, std:
 // bit 22 is dressed as kind 3).
 std::uint8_t dress_kind_of(const sim::world::World& w, sim::world::object::ObjId id);
 // The portrait of a person object from HEADS (HATLESS when `news`), its
-// seed the actor's game id plus `face_seed`, the world's face seed offset.
+// seed the actor's game id plus `face_seed`, the world's face seed offset;
+// from the small set when `small` and it is loaded.
 std::optional<Portrait> build_as(const sim::world::World& w, sim::world::object::ObjId id, bool news,
-                                 std::uint32_t face_seed);
+                                 std::uint32_t face_seed, bool small);
 // A newspaper portrait: a person, or a look (record type `head`, face code
 // `parts`, seed `key` + `face_seed`).
 std::optional<Portrait> build_news(const sim::world::World& w, const sim::news::Portrait& subject,
-                                   std::uint32_t face_seed);
+                                   std::uint32_t face_seed, bool small);
 // A main-menu face from MENU; none unless MENU is filled.
 std::optional<Portrait> build_face(std::uint32_t code, std::uint32_t record_type, std::uint32_t seed);
 
@@ -111,7 +108,8 @@ std::optional<std::uint32_t> menu_male_face_count();
 void blit(gfx::Frame& frame, const gfx::Colours& colours, const Portrait& p, std::int32_t x, std::int32_t y);
 
 // The portraits one owner has composed, absent ones too; never cleared. The
-// owner gives the world's face seed offset with every call.
+// owner gives the world's face seed offset and the size (small: the 640
+// frame's) with every call.
 struct Cache {
   struct LookKey {
     bool small = false;
@@ -137,15 +135,13 @@ struct Cache {
 
   // Nothing for a dead slot; otherwise the cached or new face at (x, y).
   void draw(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w, sim::world::object::ObjId id,
-            std::int32_t x, std::int32_t y, std::uint32_t face_seed);
-  // The same at the small size, whatever SMALL says.
-  void draw_small(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
-                  sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed);
+            std::int32_t x, std::int32_t y, std::uint32_t face_seed, bool small);
   // Like draw, also for a dead slot.
   void draw_kept(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
-                 sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed);
+                 sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed, bool small);
   void draw_news(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
-                 const sim::news::Portrait& subject, std::int32_t x, std::int32_t y, std::uint32_t face_seed);
+                 const sim::news::Portrait& subject, std::int32_t x, std::int32_t y, std::uint32_t face_seed,
+                 bool small);
 };
 
 }  // namespace game::ui::portrait

@@ -249,11 +249,11 @@ bool BuildingWin::personnel_row() const {
   return view && ((view->shut_down != 2 && (view->paid || view->headquarters)) || takeover_case());
 }
 
-// Wage editing on the organiser's pay panel when its art and records are
-// there, else in text form.
+// Wage editing on the organiser's pay panel when its art (the 800 set, so
+// that every frame has a set) and records are there, else in text form.
 bool BuildingWin::pay_panel() const {
   if (!view || !((view->shut_down != 2 && (view->paid || view->headquarters)) || takeover_case())) return false;
-  return org_art::get() && org_rec::holders().bld_pay_recs();
+  return org_art::get(false) && org_rec::holders().bld_pay_recs();
 }
 
 Coloured BuildingWin::body_coloured(const sim::world::World& w) const {
@@ -621,10 +621,7 @@ void BuildingWin::draw(gfx::Frame& f, const gfx::Art& art, const sim::world::Wor
       if (art.building_window.size() > 9) f.sprite(art.colours, art.building_window[9], x + 4, body_top);
     } else {
       // The world keeps no face seed offset yet.
-      if (small_portraits)
-        portraits.draw_small(f, art.colours, w, *view->manager, x + 4, body_top, 0);
-      else
-        portraits.draw(f, art.colours, w, *view->manager, x + 4, body_top, 0);
+      portraits.draw(f, art.colours, w, *view->manager, x + 4, body_top, 0, small_portraits);
       const std::int32_t r = view->rating;
       for (std::int32_t i = 0; i < r / 2; ++i)
         if (const auto* s = sheet_at(art.building_window, 10)) f.sprite(art.colours, *s, x + 74 + 16 * i, body_top + 35);
@@ -692,7 +689,7 @@ void BuildingWin::draw(gfx::Frame& f, const gfx::Art& art, const sim::world::Wor
     return r.x + r.w + 6;
   };
   if (mode == WAGE && pay_panel()) {
-    const org_art::OrgArt& oa = *org_art::get();
+    const org_art::OrgArt& oa = *org_art::for_frame(f);
     const org_rec::BldPayRecs& r = *org_rec::holders().bld_pay_recs();
     const std::int32_t ox = x + 24, oy = body_top + 70;
     if (takeover_case()) full_clip(f);

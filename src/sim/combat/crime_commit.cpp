@@ -173,13 +173,13 @@ std::optional<ObjId> commit(world::World& w, people::PeopleRun& run, const world
   if (squad && (type == crime::EXTORT || type == crime::INTIMIDATE || type == crime::ASSAULT || type == crime::SMASH))
     return std::nullopt;
   if (police && type == crime::KILL) {
-    people::squad_cursor_set(actor, std::nullopt);
+    people::squad_cursor_set(run, actor, std::nullopt);
     add_police_kill(w, actor);
     for (const ObjId m : mates) add_police_kill(w, m);
   }
   const auto event = new_police_event(w, type);
   if (!event) return std::nullopt;
-  people::squad_cursor_set(actor, std::nullopt);
+  people::squad_cursor_set(run, actor, std::nullopt);
   if (type == crime::RAID || (type >= crime::AMBUSH && type <= crime::TORCH)) count_crime(w, actor);
   if (std::uint32_t s = crime_evidence(w, type); s >= SUSPICIOUS) {
     if (with_victim) s = victim_suspicion(s, code);

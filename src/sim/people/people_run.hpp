@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "sim/world/people_anims.hpp"
 #include "sim/world/person.hpp"
@@ -66,6 +68,9 @@ struct PeopleRun {
   // Whether the tick's map has a tile a new walk can lead to, found on the
   // first walk that asks (the map does not change while a tick's people move).
   std::optional<bool> destinations;
+  // The squads' cursors, (squad, cursor) pairs: a member's attack leaves
+  // one, the squad's step takes it after that member's step.
+  std::vector<std::pair<ObjId, std::optional<ObjId>>> squad_cursors;
 
   std::uint8_t opt(Opt o) const { return options[static_cast<std::size_t>(o)]; }
 

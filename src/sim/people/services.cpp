@@ -116,19 +116,14 @@ void leave_squad_role(world::Person& ps, world::World& w, PeopleRun& run) {
   if (auto l = obj.link(world::link_names::AT_68); l && l->to() && run.stubs) run.stubs->hit("0x5DD790 held object +0x68 (chunk-20 object)");
 }
 
-std::vector<std::pair<ObjId, std::optional<ObjId>>>& SQUAD_CURSOR() {
-  thread_local std::vector<std::pair<ObjId, std::optional<ObjId>>> cursors;
-  return cursors;
-}
-
-void squad_cursor_set(ObjId squad, std::optional<ObjId> cursor) {
-  auto& v = SQUAD_CURSOR();
+void squad_cursor_set(PeopleRun& run, ObjId squad, std::optional<ObjId> cursor) {
+  auto& v = run.squad_cursors;
   std::erase_if(v, [&](const auto& e) { return e.first == squad; });
   v.emplace_back(squad, cursor);
 }
 
-std::optional<std::optional<ObjId>> squad_cursor_take(ObjId squad) {
-  auto& v = SQUAD_CURSOR();
+std::optional<std::optional<ObjId>> squad_cursor_take(PeopleRun& run, ObjId squad) {
+  auto& v = run.squad_cursors;
   auto it = std::find_if(v.begin(), v.end(), [&](const auto& e) { return e.first == squad; });
   if (it == v.end()) return std::nullopt;
   auto cursor = it->second;

@@ -58,11 +58,9 @@ bool deliver_keeps_head(world::Person& p, world::World& w, PeopleRun& run);
 // The person gives up its squad role.
 void leave_squad_role(world::Person& p, world::World& w, PeopleRun& run);
 
-// The per-thread squad cursors: (squad, cursor) pairs.
-std::vector<std::pair<ObjId, std::optional<ObjId>>>& SQUAD_CURSOR();
-// Replaces every entry of the squad by one.
-void squad_cursor_set(ObjId squad, std::optional<ObjId> cursor);
+// Replaces every entry of the squad in the run's squad cursors by one.
+void squad_cursor_set(PeopleRun& run, ObjId squad, std::optional<ObjId> cursor);
 // Takes the squad's first entry; none when it has none.
-std::optional<std::optional<ObjId>> squad_cursor_take(ObjId squad);
+std::optional<std::optional<ObjId>> squad_cursor_take(PeopleRun& run, ObjId squad);
 
 }  // namespace sim::people

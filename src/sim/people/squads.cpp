@@ -71,7 +71,7 @@ void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
   run.store(w, leader);
   base::Scratch<std::vector<ObjId>> kept;
   std::vector<ObjId>& copy = list_copy(kept, w, l, world::link_names::HOODS);
-  squad_cursor_take(l);
+  squad_cursor_take(run, l);
   for (std::size_t i = 0; i < copy.size(); ++i) {
     const ObjId m = copy[i];
     if (w.is_dead(m) || !listed(w, l, world::link_names::HOODS, m)) continue;
@@ -84,7 +84,7 @@ void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
       continue;
     }
     people::tick_steps().tick_object(w, m, run);
-    const auto entry = squad_cursor_take(l);
+    const auto entry = squad_cursor_take(run, l);
     if (run.opt(Opt::GQ10) != 0 || !entry) continue;
     if (!*entry) break;
     const auto now = w.obj(l).child_list(world::link_names::HOODS);

@@ -1,7 +1,6 @@
 #include "sim/week/access.hpp"
 
 #include <algorithm>
-#include <utility>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -22,22 +21,7 @@ world::ObjId slot_gang(const world::World& w, std::uint32_t slot) {
 
 [[noreturn]] void not_a_gang() { base::fatal("internal error: entered unreachable code: gang slot holds a gang"); }
 
-std::optional<AiTurnHook>& hook_cell() {
-  thread_local std::optional<AiTurnHook> hook;
-  return hook;
-}
-
 }  // namespace
-
-void set_ai_turn_hook(std::optional<AiTurnHook> hook) { hook_cell() = std::move(hook); }
-
-bool call_ai_turn_hook(world::World& w, std::uint32_t arg) {
-  std::optional<AiTurnHook> taken = std::exchange(hook_cell(), std::nullopt);
-  if (!taken) return true;
-  const bool go_on = (*taken)(w, arg);
-  hook_cell() = std::move(taken);
-  return go_on;
-}
 
 const formats::save::objects::person::Gang& gang_data(const world::World& w, std::uint32_t slot) {
   const auto& o = w.obj(slot_gang(w, slot));

@@ -1,11 +1,8 @@
 #pragma once
-// The weekly turn's access to the gangs: a slot's gang record, a gang's net
-// worth and the computer turn's hook (a tile link's controller is the map's,
-// sim/map/ctrl_info.hpp).
+// The weekly turn's access to the gangs: a slot's gang record and a gang's
+// net worth (a tile link's controller is the map's, sim/map/ctrl_info.hpp).
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,16 +18,6 @@ struct World;
 }
 
 namespace sim::week {
-
-// A hook that takes over or watches the computer gangs' turns: false ends
-// the run of steps.
-using AiTurnHook = std::function<bool(world::World&, std::uint32_t)>;
-
-// Replaces this thread's hook (none empties it).
-void set_ai_turn_hook(std::optional<AiTurnHook> hook);
-// Calls the hook taken out of its holder, then puts it back (dropping one
-// installed meanwhile); true without a hook.
-bool call_ai_turn_hook(world::World& world, std::uint32_t arg);
 
 // The gang record of a gang slot (below the world's gang count); a slot
 // beyond the slots or one not holding a gang stops the program.

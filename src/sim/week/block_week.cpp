@@ -51,16 +51,13 @@ struct KeptPlotRecords::State {
 
 namespace {
 
-// A cache: the same answer as computing anew, only faster. While a
-// KeptPlotRecords lives, the lot choices read its copy of `plot_records`,
-// made again after every lot cleared or built (QZ_PLOT_RECORDS_VERIFY
-// compares the copy with the economy's at each choice).
-thread_local KeptPlotRecords::State* open_records = nullptr;
+using KeptState = KeptPlotRecords::State;
 
-// The records of a lot choice: the open pass's kept copy, else `own`.
-const std::vector<economy::lot_build::LotRecord>& records_for(const world::World& w,
+// The records of a lot choice: the kept copy, made again after every lot
+// cleared or built (QZ_PLOT_RECORDS_VERIFY compares it with the economy's at
+// each choice), else `own`.
+const std::vector<economy::lot_build::LotRecord>& records_for(const world::World& w, KeptState* kept,
                                                               std::vector<economy::lot_build::LotRecord>& own) {
-  auto* kept = open_records;
   if (!kept) return own = plot_records(w);
   if (!kept->valid) {
     kept->records = plot_records(w);
@@ -72,20 +69,21 @@ const std::vector<economy::lot_build::LotRecord>& records_for(const world::World
 }
 
 // A lot cleared or built: the kept records are made again at the next choice.
-void records_changed() {
-  if (open_records) open_records->valid = false;
+void records_changed(KeptState* kept) {
+  if (kept) kept->valid = false;
 }
 
 // Tries to rebuild the free lot at (x, y); whether a record was chosen.
-bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y, Figures& fig) {
+bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y, Figures& fig,
+                 KeptState* kept) {
   const auto& b = w.game.city.blocks[block];
   const auto tiles = economy::block_lots::lot_tiles(w, block);
   std::vector<economy::lot_build::LotRecord> own;
-  const auto& records = records_for(w, own);
+  const auto& records = records_for(w, kept, own);
   const auto record = economy::lot_build::choose_record(tiles, x, y, b.block_type, b.land_value,
                                                         economy::block_lots::econ_groups(w), records, w.rng);
   if (!record) return false;
-  records_changed();
+  records_changed(kept);
   fig[RECORD_CHOSEN] += 1;
   (void)economy::block_lots::tile_clear_building(w, block, x, y);
   const auto built = economy::block_lots::lot_build(w, block, x, y, *record);
@@ -96,7 +94,9 @@ bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uin
 
 }  // namespace
 
-std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& fig) {
+std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& fig,
+                             KeptPlotRecords* records) {
+  KeptState* kept = records ? &records->state() : nullptr;
   if (block >= w.game.city.blocks.size())
     base::fatal(base::cat("block ", block, " out of range (", w.game.city.blocks.size(), ")"));
   const std::uint8_t district = w.game.city.blocks[block].land_value;
@@ -126,7 +126,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
       case 1: {
         const auto* lot = std::get_if<city::body::Kind1>(&tile.body);
         if (!lot || lot->building.pause != 0 || c.present) break;
-        if (!rebuild_lot(w, block, x, y, fig)) break;
+        if (!rebuild_lot(w, block, x, y, fig, kept)) break;
         links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
         part = taking_part(w.game.city.blocks[block]);
@@ -150,7 +150,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
             gf::business_income_divisor(e.businesses[static_cast<std::size_t>(index)]) == 0)
           break;
         (void)economy::block_lots::tile_clear_building(w, block, x, y);
-        records_changed();
+        records_changed(kept);
         links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
         fig[DEBT_CLEARED] += 1;
@@ -171,10 +171,8 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
   return scaled;
 }
 
-KeptPlotRecords::KeptPlotRecords() : state_(std::make_unique<State>()), outer_(open_records) {
-  open_records = state_.get();
-}
-KeptPlotRecords::~KeptPlotRecords() { open_records = outer_; }
+KeptPlotRecords::KeptPlotRecords() : state_(std::make_unique<State>()) {}
+KeptPlotRecords::~KeptPlotRecords() = default;
 
 Figures block_week_single(world::World& w, std::uint32_t block) {
   Figures fig{};

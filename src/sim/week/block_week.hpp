@@ -20,12 +20,9 @@ namespace sim::week {
 // current one after every lot build or clearing.
 using LinkMapHandle = std::shared_ptr<const world::fast_hash::LinkMap>;
 
-// One block's week (a block out of range stops the program): the block's
-// business count, or the rescaled district value when it was rescaled.
-std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& figures);
-// While one is open, the blocks' lot choices share one copy of the economy's
+// The blocks' lot choices of one pass share one copy of the economy's
 // lot-choice records, made again only after a lot is cleared or built (what
-// a record holds changes only then); without one each choice makes its own.
+// a record holds changes only then).
 class KeptPlotRecords {
  public:
   KeptPlotRecords();
@@ -33,11 +30,17 @@ class KeptPlotRecords {
   KeptPlotRecords(const KeptPlotRecords&) = delete;
   KeptPlotRecords& operator=(const KeptPlotRecords&) = delete;
   struct State;
+  State& state() { return *state_; }
 
  private:
   std::unique_ptr<State> state_;
-  State* outer_;
 };
+
+// One block's week (a block out of range stops the program): the block's
+// business count, or the rescaled district value when it was rescaled. The
+// lot choices read `records`' copy, or without one each makes its own.
+std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& figures,
+                             KeptPlotRecords* records = nullptr);
 // QZ_PLOT_RECORDS_VERIFY: the kept records are checked against the economy
 // at every lot choice.
 inline constinit core::EnvCell PLOT_RECORDS_VERIFY{"QZ_PLOT_RECORDS_VERIFY", core::EnvRule::ExactlyOne};

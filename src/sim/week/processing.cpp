@@ -34,13 +34,15 @@ constexpr std::uint32_t INTEL_PHASE = 4;
 
 bool has_tables(const world::World& w) { return w.assets.has_value(); }
 
+bool ask_hook(Run& run, std::uint32_t arg) { return !run.ai_turn_hook || run.ai_turn_hook(run.world(), arg); }
+
 }  // namespace
 
 std::span<const TurnPhase> ai_turn_phases() { return PHASES; }
 
 bool ai_turn_step(Run& run, const world::WeekOptions& options, std::uint32_t slot) {
   auto& w = run.world();
-  if (!call_ai_turn_hook(w, slot)) return false;
+  if (!ask_hook(run, slot)) return false;
   if (slot < 8) {
     w.week_state.crimes[slot] = 0;
     w.week_state.income[slot] = 0;
@@ -95,7 +97,7 @@ bool week_processing_step(Run& run, const world::WeekOptions& options, std::uint
     if (s < 8 && w.computer_gangs[s] != 0 && !ai_turn_step(run, options, s)) return false;
   }
   if (step == 2 * g - 1) {
-    (void)call_ai_turn_hook(w, 4);
+    (void)ask_hook(run, 4);
     if (options.goods_ledgers) {
       const std::size_t n = std::min<std::size_t>(w.gang_slots.size(), 8);
       for (std::uint32_t i = 0; i < n; ++i)

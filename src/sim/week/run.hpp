@@ -5,6 +5,7 @@
 // time while phases are timed).
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string_view>
@@ -18,6 +19,10 @@ struct World;
 }
 
 namespace sim::week {
+
+// A hook that takes over or watches the computer gangs' turns (the gang
+// slot, or 4 after the last step): false ends the run of steps.
+using AiTurnHook = std::function<bool(world::World&, std::uint32_t)>;
 
 // The draw count's cap: a phase that draws this often or more records -1.
 inline constexpr std::uint64_t DRAW_CAP = 5'000'000;
@@ -50,6 +55,8 @@ class Run {
 
   // Where the pair trace's lines go (standard error unless a test says).
   std::ostream* trace_out;
+  // Asked before each computer gang's turn; none: every turn runs.
+  AiTurnHook ai_turn_hook;
 
  private:
   struct Started {

@@ -1,6 +1,7 @@
 #include "sim/week/turn.hpp"
 
 #include <iostream>
+#include <utility>
 
 #include "sim/news/build.hpp"
 #include "sim/week/pair_trace.hpp"
@@ -45,9 +46,10 @@ WeekReport run_week(world::World& w, const world::WeekOptions& options) {
   return run_week_with_ending(w, options, [](world::World&, std::optional<std::uint8_t>) {});
 }
 
-WeekReport run_week_processing(world::World& w, const world::WeekOptions& options) {
+WeekReport run_week_processing(world::World& w, const world::WeekOptions& options, AiTurnHook hook) {
   w.objects.flush_all();
   Run run(w);
+  run.ai_turn_hook = std::move(hook);
   run_steps(run, options);
   return run.take();
 }

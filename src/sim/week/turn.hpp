@@ -6,6 +6,7 @@
 
 #include "sim/world/week_options.hpp"
 #include "sim/week/report.hpp"
+#include "sim/week/run.hpp"
 #include "sim/week/week_end.hpp"
 
 namespace sim::world {
@@ -19,8 +20,9 @@ std::uint32_t week_processing_steps(const world::World& world);
 
 WeekReport run_week_with_ending(world::World& world, const world::WeekOptions& options, const Ending& ending);
 WeekReport run_week(world::World& world, const world::WeekOptions& options);
-// Every processing step, stopping after one that returns false.
-WeekReport run_week_processing(world::World& world, const world::WeekOptions& options);
+// Every processing step, stopping after one that returns false; `hook` is
+// asked before each computer gang's turn.
+WeekReport run_week_processing(world::World& world, const world::WeekOptions& options, AiTurnHook hook = {});
 std::pair<WeekReport, bool> run_week_processing_step(world::World& world, const world::WeekOptions& options,
                                                      std::uint32_t step);
 

@@ -164,10 +164,10 @@ Outcome drift(WeekEnd& e, std::uint32_t) {
 Outcome block_week(WeekEnd& e, std::uint32_t) {
   Figures& f = e.run.report().figures;
   const std::uint32_t blocks = city_w(e.world()) * city_h(e.world());
-  const KeptPlotRecords kept;
+  KeptPlotRecords kept;
   for (std::uint32_t b = 0; b < blocks; ++b) {
     LinkMapHandle links = e.world().tile_links.link_map();
-    (void)block_week_one(e.world(), b, links, f);
+    (void)block_week_one(e.world(), b, links, f, &kept);
   }
   if (f[figure::LOT_BUILDS_NOT_DONE] != 0)
     return with_note(Partial,

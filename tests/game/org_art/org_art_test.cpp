@@ -171,12 +171,15 @@ TEST(OrgArtHolders, InitSelectAndGet) {
   EXPECT_EXIT(
       {
         OrgInstall inst;
-        bool ok = !get() && !select(640, 480) && !game_dir();
+        bool ok = !get(true) && !use_640(640, 480) && !game_dir();
         init(inst.game);
         ok = ok && game_dir() == inst.game && ART.has_value() && ART640.has_value();
-        ok = ok && !select(800, 600) && get() && get()->width == 800 && !small();
-        ok = ok && select(640, 480) && get() && get()->width == 640 && small();
-        ok = ok && !select(640, 481) && get()->width == 800;
+        ok = ok && !use_640(800, 600) && get(false) && get(false)->width == 800;
+        ok = ok && use_640(640, 480) && get(true) && get(true)->width == 640;
+        ok = ok && !use_640(640, 481);
+        const gfx::Frame small(640, 480);
+        const gfx::Frame big(800, 600);
+        ok = ok && for_frame(small)->width == 640 && for_frame(big)->width == 800;
         // Texts of the executable come from the folder init recorded.
         ok = ok && exe::bytes() && exe_text_at(0x7A1268, 32) == exe_text_at(0x7A1268, 32);
         std::exit(ok ? 0 : 1);
@@ -187,7 +190,7 @@ TEST(OrgArtHolders, InitSelectAndGet) {
         OrgInstall inst;
         std::filesystem::remove(inst / "Graphics/Interface/640/GraphScreen.spr");
         init(inst.game);
-        const bool ok = !select(640, 480) && get() && get()->width == 800;
+        const bool ok = !use_640(640, 480) && get(true) && get(true)->width == 800;
         std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "organiser art \\(640\\): GraphScreen.spr: ");
@@ -198,14 +201,14 @@ TEST(OrgArtHolders, InitSelectAndGet) {
         OrgInstall inst;
         init_later(inst.game);
         bool ok = game_dir() == inst.game && !ART.has_value() && !ART640.has_value() && exe::bytes();
-        ok = ok && !get() && !select(640, 480);
+        ok = ok && !get(true) && !use_640(640, 480);
         std::thread other(load_sets);
         load_sets();
         other.join();
-        ok = ok && select(640, 480) && get() && get()->width == 640;
+        ok = ok && use_640(640, 480) && get(true) && get(true)->width == 640;
         const OrgArt* big = &**ART.built();
         load_sets();
-        ok = ok && &**ART.built() == big && !select(800, 600) && get() == big;
+        ok = ok && &**ART.built() == big && !use_640(800, 600) && get(false) == big;
         std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -78,14 +78,15 @@ TEST(DrawSpr, DeltaWrapsAndTheOriginAppliesIn800Mode) {
 TEST(DrawBtn, StatesAboveTwoUseTheStateTwoSprite) {
   const auto a = art();
   gfx::Frame f(800, 600);
-  tips_begin();
+  gfx::TipAreas tips;
+  f.tips = &tips;
   EXPECT_EQ(draw_btn(f, a, button(9, 0), 7, 0, 0), (gfx::Rect{101, 49, 7, 4}));
   EXPECT_EQ(drawn(f), std::set<int>{5});
   draw_btn_b4(f, a, button(0, 0), 1, 0, 0);  // no area: neither tip nor help
   draw_btn_b4(f, a, button(0, 3), 0, 20, 30);
   f.scaled640 = true;
   draw_btn(f, a, button(4, 0), 0, 20, 30);
-  EXPECT_EQ(tips_end(), (std::vector<RecTip>{{101, 49, 7, 4, 105, 40, 9, 0},
+  EXPECT_EQ(tips.areas, (std::vector<RecTip>{{101, 49, 7, 4, 105, 40, 9, 0},
                                              {121, 79, 5, 4, 125, 70, 0, 3},
                                              {101, 48, 10, 5, 85, 30, 4, 0}}));
 }
@@ -98,7 +99,8 @@ TEST(DrawGroup, MembersInTheirStatesAndRectanglesWhereStateOneWouldLie) {
   g.h640 = {80, 40, 3, 1, 0, 10, 20, 2, 0, 0, 100};
   g.l640 = {{0, 10}, {24, 10}};
   gfx::Frame f(800, 600);
-  tips_begin();
+  gfx::TipAreas tips;
+  f.tips = &tips;
   const std::vector<std::uint8_t> none;
   auto r = draw_group(f, a, g, none, 5, 5);
   EXPECT_EQ(drawn(f), std::set<int>{0});  // the background only
@@ -108,7 +110,7 @@ TEST(DrawGroup, MembersInTheirStatesAndRectanglesWhereStateOneWouldLie) {
   r = draw_group(f, a, g, states, 5, 5);
   EXPECT_EQ(drawn(f), (std::set<int>{0, 10, 21}));
   EXPECT_EQ(r[1], (gfx::Rect{136, 64, 23, 4}));
-  auto areas = tips_end();
+  const std::vector<RecTip>& areas = tips.areas;
   ASSERT_EQ(areas.size(), 6u);
   EXPECT_EQ(areas[0].tip, 100);
   EXPECT_EQ(areas[1].tip, 101);
@@ -160,54 +162,67 @@ TEST(DrawMoney, CentredDigitsOfAnAmount) {
   EXPECT_EQ(left_of(f, 10), 100 + 10 + (40 - 19 + 2) / 2 + 1);
 }
 
-TEST(Tips, OpenAndClosedRules) {
-  // Texts an earlier test of the process recorded and did not take go first.
-  (void)tip_texts_take();
-  EXPECT_TRUE(tips_end().empty());
-  tip_block({1, 2, 3, 4});
-  tip_push_text({0, 0, 1, 1}, 0, 0, "lost");
-  EXPECT_EQ(tips_mark(), 0u);
-  EXPECT_TRUE(tip_texts_take().empty());
-  tips_begin();
-  tip_push({0, 0, 1, 1, 0, 0, 0, 0});  // neither tip nor help
-  tip_block({1, 2, 3, 4});
-  tip_push({5, 6, 7, 8, 9, 10, 11, 0});
-  EXPECT_EQ(tips_mark(), 2u);
-  tips_drop_since(5);
-  EXPECT_EQ(tips_mark(), 2u);
-  tips_drop_since(1);
-  EXPECT_EQ(tips_end(), (std::vector<RecTip>{{1, 2, 3, 4, 0, 0, 0, 0}}));
-  tips_begin();
-  for (int i = 0; i < 8; ++i) tip_block({i, 0, 1, 1});
-  tips_drop_since(5);
-  EXPECT_EQ(tips_end().size(), 5u);
+TEST(Tips, WithAndWithoutARegistry) {
+  gfx::Frame f(800, 600);
+  // Without a registry every call drops its area.
+  tip_block(f, {1, 2, 3, 4});
+  tip_push_text(f, {0, 0, 1, 1}, 0, 0, "lost");
+  EXPECT_EQ(tips_mark(f), 0u);
+  tips_drop_since(f, 0);
+  gfx::TipAreas tips;
+  {
+    const TipsOn on(f, tips);
+    tip_push(f, {0, 0, 1, 1, 0, 0, 0, 0});  // neither tip nor help
+    tip_block(f, {1, 2, 3, 4});
+    tip_push(f, {5, 6, 7, 8, 9, 10, 11, 0});
+    EXPECT_EQ(tips_mark(f), 2u);
+    tips_drop_since(f, 5);
+    EXPECT_EQ(tips_mark(f), 2u);
+    tips_drop_since(f, 1);
+  }
+  EXPECT_EQ(f.tips, nullptr);
+  EXPECT_EQ(tips.areas, (std::vector<RecTip>{{1, 2, 3, 4, 0, 0, 0, 0}}));
+  EXPECT_TRUE(tips.texts.empty());
+  // A registry attached inside another's scope gives the outer one back.
+  gfx::TipAreas outer, inner;
+  const TipsOn a(f, outer);
+  {
+    const TipsOn b(f, inner);
+    for (int i = 0; i < 8; ++i) tip_block(f, {i, 0, 1, 1});
+    tips_drop_since(f, 5);
+  }
+  tip_block(f, {9, 9, 1, 1});
+  EXPECT_EQ(inner.areas.size(), 5u);
+  EXPECT_EQ(outer.areas, (std::vector<RecTip>{{9, 9, 1, 1, 0, 0, 0, 0}}));
 }
 
 TEST(Tips, TextAreasTakeNumbersFrom0xF000) {
-  tips_begin();
-  for (int n = 0; n < 4098; ++n) tip_push_text({n, 0, 1, 1}, 2, 3, "t" + std::to_string(n));
-  auto areas = tips_end();
-  auto texts = tip_texts_take();
-  ASSERT_EQ(areas.size(), 4096u);
-  EXPECT_EQ(areas[0], (RecTip{0, 0, 1, 1, 2, 3, 0xF000, 0}));
-  EXPECT_EQ(areas[4095].tip, 0xFFFF);
-  EXPECT_EQ(texts.size(), 4098u);
-  EXPECT_EQ(texts[4097], "t4097");
-  EXPECT_TRUE(tip_texts_take().empty());
-  tips_begin();
-  tip_push_text({0, 0, 1, 1}, 0, 0, "again");
-  EXPECT_EQ(tips_end()[0].tip, 0xF000);
+  gfx::Frame f(800, 600);
+  gfx::TipAreas tips;
+  f.tips = &tips;
+  for (int n = 0; n < 4098; ++n) tip_push_text(f, {n, 0, 1, 1}, 2, 3, "t" + std::to_string(n));
+  ASSERT_EQ(tips.areas.size(), 4096u);
+  EXPECT_EQ(tips.areas[0], (RecTip{0, 0, 1, 1, 2, 3, 0xF000, 0}));
+  EXPECT_EQ(tips.areas[4095].tip, 0xFFFF);
+  EXPECT_EQ(tips.texts.size(), 4098u);
+  EXPECT_EQ(tips.texts[4097], "t4097");
+  // A fresh registry numbers from 0xF000 again.
+  gfx::TipAreas again;
+  f.tips = &again;
+  tip_push_text(f, {0, 0, 1, 1}, 0, 0, "again");
+  EXPECT_EQ(again.areas[0].tip, 0xF000);
 }
 
 TEST(Tips, TextBoxesAndGroupAnchors) {
   gfx::Frame f(800, 600);
-  tips_begin();
+  gfx::TipAreas tips;
+  f.tips = &tips;
   const Pair<TextRec> box{{10, 20, 30, 12, 0, {}, 0, 0, 7, 0}, {8, 16, 24, 10, 0, {}, 0, 0, 7, 0}};
   tip_text(f, box, 0, 0);
   f.scaled640 = true;
   tip_text(f, box, 50, 50);
   tip_text(f, Pair<TextRec>{}, 0, 0);  // no tip, no help
-  auto t = tips_end();
+  const std::vector<RecTip>& t = tips.areas;
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0], (RecTip{10, 20, 31, 13, 10, 37, 0, 7}));
   EXPECT_EQ(t[1], (RecTip{10, 20, ((5 * 32 + 8) >> 2) - 10, ((5 * 26 + 8) >> 2) - 20, 8, 31, 0, 7}));
@@ -223,10 +238,11 @@ TEST(Tips, TextBoxesAndGroupAnchors) {
     g.h800 = {100, 50, c.list, 1, 0, 10, 20, 2, 0, 0, 0xFFFF};
     g.l800 = {{30, 7}, {0, 0}};
     gfx::Frame fr(800, 600);
-    tips_begin();
+    gfx::TipAreas group_tips;
+    fr.tips = &group_tips;
     const std::vector<gfx::Rect> rects = {{0, 0, 1, 1}, {2, 2, 1, 1}};
     tip_group(fr, a, g, rects, 5, 5);
-    auto areas = tips_end();
+    const std::vector<RecTip>& areas = group_tips.areas;
     ASSERT_EQ(areas.size(), 1u) << int(c.list);  // tip 0xFFFF + 1 wraps to 0
     EXPECT_EQ(areas[0], (RecTip{0, 0, 1, 1, c.ax, c.ay, 0xFFFF, 0})) << int(c.list);
   }

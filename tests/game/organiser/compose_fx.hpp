@@ -55,7 +55,7 @@ struct Fixture {
     using F = game::gfx::Frame;
     using A = game::gfx::Art;
     using W = sim::world::World;
-    c.org_art = [this] { return org_art; };
+    c.org_art = [this](const game::organiser::Organiser&) { return org_art; };
     c.records = [this]() -> game::org_rec::Holders& { return use_recs ? all_recs : no_recs; };
     c.card_lt = [this](Organiser&, Sess&) {
       calls.push_back("card_lt");

@@ -105,7 +105,7 @@ struct Compositor : ::testing::Test {
   gfx::Art art;
   Strs log;
   std::optional<gfx::Clip> page_clip;  // the clip the composition saw
-  std::function<void(Organiser&)> compose = [](Organiser&) {};
+  std::function<void(Organiser&, gfx::Frame&)> compose = [](Organiser&, gfx::Frame&) {};
 
   void SetUp() override {
     s.world.week = 3;
@@ -126,15 +126,13 @@ struct Compositor : ::testing::Test {
         if (org.orders.clip.raw_cache) note("visit's lists");
         note(name);
         page_clip = f.clip;
-        compose(org);
+        compose(org, f);
       };
     };
     c.compose_options = paint("options");
   }
   void TearDown() override {
     base::set_not_built_hook(nullptr);
-    org_art::USE640 = false;
-    org_rec::tips_end();  // a frame that stopped leaves the registry open
   }
   // The frame, or the name of the page composition that is not built.
   std::string frame(gfx::Frame& f, Page p) {
@@ -364,7 +362,7 @@ TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
     o.money.acc_view = views::plan::View{};
     o.pages.map_view = views::plan::View{};
     o.pages.plan_pick = views::plan::Pick{};
-    compose = [&](Organiser& org) {
+    compose = [&](Organiser& org, gfx::Frame&) {
       org.roof_drawn = c.roof;
       org.acc_map_drawn = c.acc;
       org.maps_drawn = c.maps;
@@ -422,10 +420,8 @@ TEST(CompositorSmallView, EdgesOnTheMapPanelLandOnThe640Panel) {
   using pages::small_view;
   {
     ArtHold small(org_art::ART640, std::move(a));
-    org_art::USE640 = true;
     EXPECT_EQ(small_view({100, 50, 400, 300, 9}), (pages::ViewRect{79, 41, 322, 241, 9}));
     EXPECT_EQ(small_view({100, 60, 200, 290, 9}), (pages::ViewRect{79, 48, 161, 234, 9}));
-    org_art::USE640 = false;
   }
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   EXPECT_EQ(small_view({100, 50, 400, 300, 9}), (pages::ViewRect{80, 40, 320, 240, 9}));
@@ -438,7 +434,7 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   const auto a = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_a", 1, 1);
   const auto b = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_b", 1, 1);
   const auto c = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_a", 1, 1);
-  compose = [](Organiser&) { org_rec::tip_push_text({1, 2, 3, 4}, 5, 6, "hello"); };
+  compose = [](Organiser&, gfx::Frame& f) { org_rec::tip_push_text(f, {1, 2, 3, 4}, 5, 6, "hello"); };
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Diplomacy), "hi", 300, 300, 0);
   orders::CardSel& card = o.orders.ord.job_card.emplace();  // marking level 7 of a level area
   card.mode = 5;
@@ -463,7 +459,7 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   EXPECT_EQ(kept.tab_texts, (Strs{lt(a), lt(c), lt(b)}));  // "t1f_a", then "t1f_b"
   EXPECT_FALSE(art.ink || art.use_font800);
   EXPECT_EQ(o.buttons.back().btn, Btn::box_close(o.boxes[0].id));  // boxes last
-  EXPECT_FALSE(org_rec::TIPS.has_value());
+  EXPECT_EQ(f.tips, nullptr);  // the registry is the frame's only while the pages draw
 }
 
 TEST_F(Compositor, SettleLocksTheGroupWhileTheReportCardIsOpenAndDrawingDoesNot) {
@@ -535,10 +531,12 @@ TEST_F(Compositor, TipGroupNumbersItemsFromFirstAndAnchorsWithoutArtAtSizeZero) 
   g.h640 = {80, 40, 4, 0, 0, 0, 0, 3, 0, 0, 0};
   g.l640 = {{5, 0}, {9, 0}, {13, 0}};
   const std::vector<gfx::Rect> rects = {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}};
-  org_rec::tips_begin();
-  Organiser::tip_group(10, 20, 0, g, 500, rects, 2);
-  Organiser::tip_group(10, 20, 1, g, 600, rects, 9);
-  const std::vector<org_rec::RecTip> z = org_rec::tips_end();
+  gfx::Frame f(800, 600);
+  gfx::TipAreas tips;
+  f.tips = &tips;
+  Organiser::tip_group(f, 10, 20, 0, g, 500, rects, 2);
+  Organiser::tip_group(f, 10, 20, 1, g, 600, rects, 9);
+  const std::vector<org_rec::RecTip>& z = tips.areas;
   ASSERT_EQ(z.size(), 5u);
   EXPECT_EQ(z[0], (org_rec::RecTip{1, 1, 1, 1, 120, 70, 500, 7}));
   EXPECT_EQ(z[1], (org_rec::RecTip{2, 2, 2, 2, 120, 90, 501, 8}));

@@ -39,14 +39,14 @@ void stance(sim::world::World& w, std::uint32_t slot, std::uint8_t player, std::
 
 TEST(BoxTexts, ChangeReport) {
   sim::world::World w = four(2);
-  EXPECT_EQ(diplomacy_text(w), std::nullopt);  // nothing changed
+  EXPECT_EQ(diplomacy_text(w, false), std::nullopt);  // nothing changed
   stance(w, 0, 2, 1, 4);
   stance(w, 3, 2, 4, 3);
-  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \nD has called off the war");
+  EXPECT_EQ(diplomacy_text(w, false), "A is after our blood! \nD has called off the war");
   stance(w, 3, 2, 2, 1);
-  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \nD wants to make peace!");
+  EXPECT_EQ(diplomacy_text(w, false), "A is after our blood! \nD wants to make peace!");
   stance(w, 1, 2, 0, 7);  // a stance above 4 adds an empty line
-  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \n\nD wants to make peace!");
+  EXPECT_EQ(diplomacy_text(w, false), "A is after our blood! \n\nD wants to make peace!");
 }
 
 TEST(BoxTexts, FirstWeekListsEveryOtherGang) {
@@ -58,7 +58,7 @@ TEST(BoxTexts, FirstWeekListsEveryOtherGang) {
   const std::string stance4 = STANCE_NAMES()[4];
   // Ink 8 for colour 1 of slot 1 ... colours left at 0: ink 188 (two bytes).
   const std::string ink = "\x02\xC2\xBC";
-  EXPECT_EQ(diplomacy_text(w), ink + "\"n\" B:" + tab + stance4 + "\n" + ink + "\"n\" C:" + tab + "\n" + ink +
+  EXPECT_EQ(diplomacy_text(w, false), ink + "\"n\" B:" + tab + stance4 + "\n" + ink + "\"n\" C:" + tab + "\n" + ink +
                                    "\"n\" D:" + tab + STANCE_NAMES()[0] + "\n");
 }
 
@@ -66,10 +66,10 @@ TEST(BoxTexts, TooFewSlotsOrAFarPlayerGiveNoReport) {
   sim::world::World w;
   for (std::uint8_t i = 0; i < 3; ++i) plan_fx::add_gang(w, i);
   w.week = 1;
-  EXPECT_EQ(diplomacy_text(w), std::nullopt);
+  EXPECT_EQ(diplomacy_text(w, false), std::nullopt);
   sim::world::World far = four(0);
   far.player_gang = 5;
-  EXPECT_EQ(diplomacy_text(far), std::nullopt);
+  EXPECT_EQ(diplomacy_text(far, false), std::nullopt);
 }
 
 TEST(BoxTexts, GraphRows) {
@@ -118,9 +118,9 @@ TEST(BoxTexts, ObjectivesOfAnUnknownKind) {
   session::Session s;
   s.world = four(0);
   s.world.objective_kind = 7;
-  EXPECT_EQ(objectives_text(s, {}), "");
+  EXPECT_EQ(objectives_text(s, {}, false), "");
   s.launch.scenario_name = "Big City";
-  const std::string t = objectives_text(s, {});
+  const std::string t = objectives_text(s, {}, false);
   EXPECT_TRUE(t.ends_with("Big City")) << t;
   EXPECT_EQ(t.find("Lead"), std::string::npos);
 }

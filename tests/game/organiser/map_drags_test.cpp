@@ -256,7 +256,7 @@ TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
   org_art::OrgArt art;
   for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = std::uint32_t(0x10000 + i);
   bool have_art = true;
-  o.calls.org_art = [&]() -> const org_art::OrgArt* { return have_art ? &art : nullptr; };
+  o.calls.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return have_art ? &art : nullptr; };
   const std::uint32_t p = person(Class::Hood, 0, 0);
   w().obj_mut(p).data.actor()->bits_24.v.assign(13, 0);
   auto face_at = [](const gfx::Frame& f, std::int32_t x, std::int32_t y) {
@@ -264,18 +264,14 @@ TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
   };
 
   // The 800 layout: the large face at the point, even while small faces are
-  // switched on elsewhere.
-  struct SmallFaces {
-    bool was = std::exchange(ui::portrait::SMALL, true);
-    ~SmallFaces() { ui::portrait::SMALL = was; }
-  } small_faces;
+  // chosen for the organiser's other portraits.
+  o.small_faces = true;
   gfx::Frame f(24, 24);
   o.calls.portrait(o, f, w(), p, 3, 4);
   EXPECT_EQ(face_at(f, 3, 4), 200u);
   EXPECT_EQ(face_at(f, 10, 11), 200u);
   EXPECT_NE(face_at(f, 11, 4), 200u);
   EXPECT_NE(face_at(f, 3, 12), 200u);
-  EXPECT_TRUE(ui::portrait::SMALL);
 
   // The 640 layout: the small face at four fifths of the layout point.
   o.scaled = true;

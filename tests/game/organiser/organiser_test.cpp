@@ -55,16 +55,16 @@ TEST(OrganiserRecord, PlayerGangClampsToTheLastSlot) {
 TEST(OrganiserRecord, GangInks) {
   sim::world::World w = gangs(4);
   w.gang_colours = {0, 1, 2, 5, 0, 0, 0, 0};
-  EXPECT_EQ(gang_ink_index(w, 0), 188);
-  EXPECT_EQ(gang_ink_index(w, 1), 8);
-  EXPECT_EQ(gang_ink_index(w, 2), 227);
-  EXPECT_EQ(gang_ink_index(w, 3), 0);  // colour 5 in a world of four columns
+  EXPECT_EQ(gang_ink_index(w, 0, false), 188);
+  EXPECT_EQ(gang_ink_index(w, 1, false), 8);
+  EXPECT_EQ(gang_ink_index(w, 2, false), 227);
+  EXPECT_EQ(gang_ink_index(w, 3, false), 0);  // colour 5 in a world of four columns
   sim::world::World eight = gangs(8);
   eight.gang_colours = {3, 0, 0, 0, 0, 6, 0, 0};
-  EXPECT_EQ(gang_ink_index(eight, 0), 209);
+  EXPECT_EQ(gang_ink_index(eight, 0, false), 209);
   // Colour 6 comes from the organiser's art, once an earlier test has loaded it.
-  const org_art::OrgArt* art = org_art::get();
-  EXPECT_EQ(gang_ink_index(eight, 5),
+  const org_art::OrgArt* art = org_art::get(false);
+  EXPECT_EQ(gang_ink_index(eight, 5, false),
             art ? gfx::gang_colour::ink_index(art->colours, gfx::gang_colour::BASE_INKS, 6).value_or(0) : 0);
 }
 

@@ -37,7 +37,7 @@ TEST_F(OrganiserBoxPicture, DiplomacyReport) {
   test_support::CityUser u(dir_->path(), "full-40x32.sav");
   test_support::OrgHere in(u.game, u.city);
   ASSERT_TRUE(in.s && in.art);
-  ASSERT_TRUE(game::org_art::get()) << "the organiser's art did not load";
+  ASSERT_TRUE(game::org_art::get(false)) << "the organiser's art did not load";
   in.o = Organiser::open();
   in.o.diplomacy_box(*in.s);
   ASSERT_EQ(in.o.boxes.size(), 1u);

@@ -46,7 +46,6 @@ pt::Heads heads(std::int32_t size) {
 struct Holders {
   explicit Holders(bool small_set, bool hatless = false) {
     reset();
-    pt::SMALL = false;
     HEADS_of(pt::HEADS, small_set);
     if (hatless) {
       pt::HATLESS.get([] {
@@ -59,7 +58,6 @@ struct Holders {
   }
   ~Holders() {
     reset();
-    pt::SMALL = false;
   }
   static void HEADS_of(sim::world::Lazy<pt::HeadPair>& holder, bool small_set) {
     holder.get([&] {
@@ -103,15 +101,15 @@ TEST_F(PortraitOf, OnePersonOnePictureAndTwoSeedsDifferInClothesOnly) {
   }
   ASSERT_NE(ids[1], 0u);
   const ObjId one = person(Class::Hood, ids[0]), two = person(Class::Hood, ids[1]);
-  auto p1 = pt::build_as(w, one, false, offset);
+  auto p1 = pt::build_as(w, one, false, offset, false);
   ASSERT_TRUE(p1);
   std::uint32_t end = ids[0] + offset;
   lcg(end), lcg(end);
   EXPECT_EQ(game::shell::crt::state().main, end) << "the main seed is left at the portrait's end";
-  auto again = pt::build_as(w, one, false, offset);
+  auto again = pt::build_as(w, one, false, offset, false);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->pixels, p1->pixels);
-  auto p2 = pt::build_as(w, two, false, offset);
+  auto p2 = pt::build_as(w, two, false, offset, false);
   ASSERT_TRUE(p2);
   std::set<std::uint8_t> face = {10, 11, 12, 14, 22, 26};
   auto with = [&](std::uint32_t coat) {
@@ -151,14 +149,14 @@ TEST_F(PortraitOf, NoPortraitAndTheAbsenceIsCached) {
   game::gfx::Frame f(16, 16);
   const game::gfx::Colours colours{};
   for (ObjId id : {t18, other_face, short_bits, no_actor}) {
-    EXPECT_FALSE(pt::build_as(w, id, false, 0)) << id;
-    cache.draw(f, colours, w, id, 0, 0, 0);
+    EXPECT_FALSE(pt::build_as(w, id, false, 0, false)) << id;
+    cache.draw(f, colours, w, id, 0, 0, 0, false);
     ASSERT_TRUE(cache.faces.contains({false, id})) << id;
     EXPECT_FALSE(cache.faces.at({false, id})) << id;
   }
   EXPECT_EQ(game::shell::crt::state().main, 1u) << "nothing composed, nothing drawn";
   // A face without clothes for its kind draws nothing yet leaves its seed.
-  EXPECT_TRUE(pt::build_as(w, person(Class::Gang, 77), false, 3));
+  EXPECT_TRUE(pt::build_as(w, person(Class::Gang, 77), false, 3, false));
   EXPECT_EQ(game::shell::crt::state().main, 80u);
 }
 
@@ -170,16 +168,15 @@ TEST_F(PortraitOf, CacheDrawsOnceAndKeepsDeadSlotsApart) {
   game::gfx::Colours colours{};
   for (std::size_t i = 1; i < colours.size(); ++i) colours[i] = std::uint32_t(i);
   game::gfx::Frame f(16, 16);
-  cache.draw(f, colours, w, id, 0, 0, 0);
+  cache.draw(f, colours, w, id, 0, 0, 0, false);
   EXPECT_EQ(f.pixels[0], 10u);
   const std::uint32_t after = game::shell::crt::state().main;
   game::shell::crt::set_main(5);
-  cache.draw(f, colours, w, id, 0, 0, 0);
+  cache.draw(f, colours, w, id, 0, 0, 0, false);
   EXPECT_EQ(game::shell::crt::state().main, 5u) << "a cached face is not composed again";
   EXPECT_NE(after, 5u);
-  // The small set and its own entry; SMALL is restored after draw_small.
-  cache.draw_small(f, colours, w, id, 0, 0, 0);
-  EXPECT_FALSE(pt::SMALL);
+  // The small set and its own entry.
+  cache.draw(f, colours, w, id, 0, 0, 0, true);
   ASSERT_TRUE(cache.faces.at({true, id}));
   EXPECT_EQ(cache.faces.at({true, id})->size, 6);
   EXPECT_EQ(cache.faces.at({false, id})->size, 8);
@@ -187,18 +184,17 @@ TEST_F(PortraitOf, CacheDrawsOnceAndKeepsDeadSlotsApart) {
   const ObjId gone = person(Class::Hood, 4);
   w.dead.insert(gone);
   game::gfx::Frame g(16, 16);
-  cache.draw(g, colours, w, gone, 0, 0, 0);
+  cache.draw(g, colours, w, gone, 0, 0, 0, false);
   EXPECT_EQ(g.pixels[0], 0u);
   EXPECT_FALSE(cache.faces.contains({false, gone}));
-  cache.draw_kept(g, colours, w, gone, 0, 0, 0);
+  cache.draw_kept(g, colours, w, gone, 0, 0, 0, false);
   EXPECT_EQ(g.pixels[0], 10u);
 }
 
 TEST_F(PortraitOf, SmallWithOnlyTheLargeSetUsesTheLargeOne) {
   Holders holders(false);
   game::shell::crt::StateGuard guard;
-  pt::set_small(true);
-  auto p = pt::build_as(w, person(Class::Hood, 2), false, 0);
+  auto p = pt::build_as(w, person(Class::Hood, 2), false, 0, true);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->size, 8);
 }
@@ -212,21 +208,21 @@ TEST_F(PortraitOf, NewspaperFacesAreHatlessAndSepia) {
   });
   game::shell::crt::StateGuard guard;
   const ObjId id = person(Class::Hood, 2);
-  auto p = pt::build_news(w, sim::news::PersonPortrait{id}, 0);
+  auto p = pt::build_news(w, sim::news::PersonPortrait{id}, 0, false);
   ASSERT_TRUE(p);
   EXPECT_TRUE(values(*p).contains(255 - 200)) << "the hatless head through the table";
   EXPECT_FALSE(values(*p).contains(255 - 10)) << "no background";
   // A look: record type 0x1D, face code, seed plus the offset.
   sim::news::FacePortrait look;
   look.head = 0x1D, look.parts = 0, look.key = 6;
-  EXPECT_TRUE(pt::build_news(w, look, 10));
+  EXPECT_TRUE(pt::build_news(w, look, 10, false));
   std::uint32_t end = 16;
   lcg(end), lcg(end);
   EXPECT_EQ(game::shell::crt::state().main, end);
   pt::Cache cache;
   game::gfx::Frame f(16, 16);
-  cache.draw_news(f, game::gfx::Colours{}, w, look, 0, 0, 10);
-  cache.draw_news(f, game::gfx::Colours{}, w, sim::news::PersonPortrait{id}, 0, 0, 10);
+  cache.draw_news(f, game::gfx::Colours{}, w, look, 0, 0, 10, false);
+  cache.draw_news(f, game::gfx::Colours{}, w, sim::news::PersonPortrait{id}, 0, 0, 10, false);
   EXPECT_EQ(cache.news_looks.size(), 1u);
   EXPECT_EQ(cache.news_people.size(), 1u);
 }

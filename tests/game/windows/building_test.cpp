@@ -394,12 +394,6 @@ using test_support::OneFace;
 // when the window draws small portraits.
 TEST(BuildingWin, DrawsTheManagersFace) {
   OneFace heads;
-  // Large portraits, whatever an earlier test left.
-  struct LargeFaces {
-    bool was = game::ui::portrait::SMALL;
-    LargeFaces() { game::ui::portrait::set_small(false); }
-    ~LargeFaces() { game::ui::portrait::set_small(was); }
-  } large;
   game::shell::crt::StateGuard guard;
   World wd = window_world();
   auto* a = wd.obj_mut(MANAGER).data.actor();
@@ -430,7 +424,6 @@ TEST(BuildingWin, DrawsTheManagersFace) {
   b.draw(f, art, wd);
   EXPECT_EQ(at(9, 5), 201u);
   EXPECT_NE(at(10, 5), 201u);
-  EXPECT_FALSE(game::ui::portrait::SMALL);
 
   // Without a controller nothing is composed.
   wd.tile_links = {};

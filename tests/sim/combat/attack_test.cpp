@@ -28,10 +28,7 @@ using sim::world::object::ObjId;
 using gang_street::HOOD;
 using gang_street::SQUAD;
 
-struct Fx : gang_street::GangStreet {
-  Fx() { sim::people::SQUAD_CURSOR().clear(); }
-  ~Fx() { sim::people::SQUAD_CURSOR().clear(); }
-};
+struct Fx : gang_street::GangStreet {};
 
 // Whom a shooter at (5, 8) takes aim at: the visible people of the target's
 // group, at most ten of them, with the member after the tenth as cursor.
@@ -126,7 +123,7 @@ TEST(Attack, GangsterAttackSpreadsTheSquad) {
   Fx fx;
   const auto them = fx.squad(5, 4, 2, 2);
   const auto us = fx.squad(5, 8, 1, 4);
-  sim::people::squad_cursor_set(us[0], them[1]);
+  sim::people::squad_cursor_set(fx.run, us[0], them[1]);
   Person lead = fx.load(us[0]);
   attack::gangster_attack(lead, fx.w, fx.run, true, them[1]);
   fx.run.store(fx.w, lead);
@@ -137,8 +134,8 @@ TEST(Attack, GangsterAttackSpreadsTheSquad) {
     EXPECT_EQ(p.goals.front().kind(), 3) << i;
     EXPECT_EQ(p.goals.front().u32(0x08), want[i] + 1) << i;
   }
-  EXPECT_EQ(sim::people::squad_cursor_take(them[0]), std::make_optional(std::optional<ObjId>{}));
-  EXPECT_EQ(sim::people::squad_cursor_take(us[0]), std::make_optional(std::optional<ObjId>{}));
+  EXPECT_EQ(sim::people::squad_cursor_take(fx.run, them[0]), std::make_optional(std::optional<ObjId>{}));
+  EXPECT_EQ(sim::people::squad_cursor_take(fx.run, us[0]), std::make_optional(std::optional<ObjId>{}));
 
   // A leader who cannot act starts nothing.
   Fx fy;

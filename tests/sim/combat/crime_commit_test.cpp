@@ -43,7 +43,6 @@ struct Fx : street_run::StreetRun {
     auto& s = w.obj_mut(squad);
     s.children.push_back({"hoods", {hood_a, hood_b}});
     s.links.push_back(link("+0x74", To{gang}));
-    sim::people::SQUAD_CURSOR().clear();
   }
   ObjId gangster(Class c, std::int16_t x, std::int16_t y, std::uint8_t g) {
     auto o = person(c, x, y);
@@ -98,7 +97,7 @@ TEST(CrimeCommit, SquadCrimeByVictim) {
     const auto& ev = *fx.w.obj(*e).data.get<Class::CrimeEvent>();
     EXPECT_EQ(ev.room, 2);  // the last perpetrator's gang
     EXPECT_EQ(ev.pos, (formats::save::objects::Pos{12, 10, 48, 48}));
-    EXPECT_EQ(sim::people::squad_cursor_take(fx.squad), std::make_optional(std::optional<ObjId>{}));
+    EXPECT_EQ(sim::people::squad_cursor_take(fx.run, fx.squad), std::make_optional(std::optional<ObjId>{}));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sim/world/people_anims.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/stubs.hpp"
 
 namespace {
@@ -39,21 +40,16 @@ TEST(Services, FreshRouteHead) {
 }
 
 TEST(Services, SquadCursors) {
-  // The cursors are per thread: start from an empty list and give back what
-  // earlier tests left.
-  const auto kept = std::exchange(SQUAD_CURSOR(), {});
-  struct Restore {
-    decltype(kept)& v;
-    ~Restore() { SQUAD_CURSOR() = v; }
-  } restore{kept};
-  EXPECT_FALSE(squad_cursor_take(4).has_value());
-  squad_cursor_set(4, 9);
-  squad_cursor_set(5, std::nullopt);
-  squad_cursor_set(4, 10);
-  EXPECT_EQ(SQUAD_CURSOR().size(), 2u);
-  EXPECT_EQ(squad_cursor_take(4), std::optional<std::optional<ObjId>>(10));
-  EXPECT_FALSE(squad_cursor_take(4).has_value());
-  EXPECT_EQ(squad_cursor_take(5), std::optional<std::optional<ObjId>>(std::in_place, std::nullopt));
+  PeopleRun run, other;
+  EXPECT_FALSE(squad_cursor_take(run, 4).has_value());
+  squad_cursor_set(run, 4, 9);
+  squad_cursor_set(run, 5, std::nullopt);
+  squad_cursor_set(run, 4, 10);
+  EXPECT_EQ(run.squad_cursors.size(), 2u);
+  EXPECT_FALSE(squad_cursor_take(other, 4).has_value());  // each run keeps its own
+  EXPECT_EQ(squad_cursor_take(run, 4), std::optional<std::optional<ObjId>>(10));
+  EXPECT_FALSE(squad_cursor_take(run, 4).has_value());
+  EXPECT_EQ(squad_cursor_take(run, 5), std::optional<std::optional<ObjId>>(std::in_place, std::nullopt));
 }
 
 TEST(Services, StubsCountNotesApart) {

@@ -84,12 +84,12 @@ TEST(SquadTick, CursorStopsOrMovesTheLoop) {
     Fx f(squad());
     f.run.options[static_cast<std::size_t>(Opt::GQ10)] = c.gq10;
     on_tick = [&](World&, ObjId id) {
-      if (id == 1) squad_cursor_set(0, c.cursor);
+      if (id == 1) squad_cursor_set(f.run, 0, c.cursor);
     };
     auto leader = Person::load(f.w, 0);
     squad_tick(*leader, f.w, f.run);
     EXPECT_EQ(ticked, c.want) << c.name;
-    squad_cursor_take(0);
+    squad_cursor_take(f.run, 0);
   }
 }
 

@@ -15,11 +15,11 @@ namespace {
 using sim::core::EnvCell;
 using sim::world::World;
 
-sim::week::Figures block_pass(World& w) {
+sim::week::Figures block_pass(World& w, sim::week::KeptPlotRecords* kept) {
   sim::week::Figures f{};
   for (std::uint32_t b = 0; b < w.game.city.blocks.size(); ++b) {
     sim::week::LinkMapHandle links = w.tile_links.link_map();
-    (void)sim::week::block_week_one(w, b, links, f);
+    (void)sim::week::block_week_one(w, b, links, f, kept);
   }
   return f;
 }
@@ -31,12 +31,9 @@ TEST(KeptPlotRecords, ChoosesAsRecordsMadeAfresh) {
   World kept = full_city_fx::full_city_installed();
   World fresh = kept;
   for (int pass = 0; pass < 2; ++pass) {
-    sim::week::Figures with_kept;
-    {
-      const sim::week::KeptPlotRecords scope;
-      with_kept = block_pass(kept);
-    }
-    const sim::week::Figures afresh = block_pass(fresh);
+    sim::week::KeptPlotRecords records;
+    const sim::week::Figures with_kept = block_pass(kept, &records);
+    const sim::week::Figures afresh = block_pass(fresh, nullptr);
     EXPECT_EQ(with_kept, afresh) << "pass " << pass;
     EXPECT_GT(afresh[5], 0) << "no lot chose a record in pass " << pass;
     EXPECT_EQ(kept.rng.state, fresh.rng.state) << "pass " << pass;

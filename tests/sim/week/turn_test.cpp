@@ -577,13 +577,11 @@ TEST(WeekProcessing, AHookVetoingSlotOneOfThreeStopsTheRun) {
   std::fill(w.computer_gangs.begin(), w.computer_gangs.end(), 0);
   std::fill_n(w.computer_gangs.begin(), 3, 1);
   std::vector<std::uint32_t> asked;
-  set_ai_turn_hook([&](World&, std::uint32_t s) {
+  sim::world::WeekOptions o = quiet();
+  const WeekReport r = run_week_processing(w, o, [&](World&, std::uint32_t s) {
     asked.push_back(s);
     return s != 1;
   });
-  sim::world::WeekOptions o = quiet();
-  const WeekReport r = run_week_processing(w, o);
-  set_ai_turn_hook(std::nullopt);
   EXPECT_EQ(asked, (std::vector<std::uint32_t>{0, 1}));
   std::size_t slot0 = 0;
   for (const auto& e : r.entries) {

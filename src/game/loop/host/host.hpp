@@ -154,6 +154,7 @@ class Host final : public ViewHost {
   void tooltips_draw(gfx::Frame&, const gfx::Colours&) override;
   void load_tooltips(const formats::GameDir&) override;
   std::optional<std::string> tooltip_shown() const override;
+  void set_small_portraits(bool on) override;
   bool organiser_open() const override;
   void open_organiser(session::Session&) override;
   void close_organiser() override;
@@ -288,6 +289,7 @@ class Host final : public ViewHost {
   const gfx::Art* lt_list_art_ = nullptr;
   // A press taken by the topmost building window holds until the release.
   bool building_held_ = false;
+  bool small_portraits_ = false;
 };
 
 }  // namespace game::loop::host

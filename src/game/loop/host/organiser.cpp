@@ -53,10 +53,13 @@ const gfx::Art& Host::org_art() const {
   return org_art_ ? *org_art_ : none;
 }
 
+void Host::set_small_portraits(bool on) { small_portraits_ = on; }
+
 bool Host::organiser_open() const { return org_.has_value(); }
 
 void Host::open_organiser(session::Session& s) {
   org_ = organiser::Organiser::make();
+  org_->small_faces = small_portraits_;
   org_session_ = &s;
 }
 
@@ -296,6 +299,7 @@ void Host::lt_list_open(session::Session& s, const gfx::Art& art, std::int32_t s
 
 void Host::open_diplomacy(session::Session& s) {
   org_ = organiser::Organiser::open();
+  org_->small_faces = small_portraits_;
   org_session_ = &s;
   org_->diplomacy_box(s);
 }

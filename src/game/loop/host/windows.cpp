@@ -210,7 +210,7 @@ void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) 
     return;
   }
   lt_list_art_ = &art;
-  if (lt_list_) lt_list_->draw(f, art, organiser::mapwins::arrows(), s.world);
+  if (lt_list_) lt_list_->draw(f, art, organiser::mapwins::arrows(), s.world, small_portraits_);
 }
 
 bool Host::open_popup(session::Session& s, const gfx::Art& art, std::uint32_t object,
@@ -291,6 +291,7 @@ bool Host::add_building(session::Session& s, std::int32_t tx, std::int32_t ty) {
   auto b = windows::building_win::BuildingWin::open(s.world, tx, ty);
   if (!b) return false;
   b->show_buttons = shell::stored().building_buttons;
+  b->small_portraits = small_portraits_;
   buildings_.push_back(std::move(*b));
   building_draw_next_ = 0;
   return true;

@@ -164,7 +164,10 @@ void roof_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t 
   if (p.tag == 1) {
     o.lt_map.pending.reset();
     o.windows.building = windows::building_win::BuildingWin::open(w, p.a, p.b);
-    if (o.windows.building) o.windows.building->in_organiser = true;
+    if (o.windows.building) {
+      o.windows.building->in_organiser = true;
+      o.windows.building->small_portraits = o.small_faces;
+    }
   } else if (p.tag == 2) {
     o.lt_map.pending = RoofDrag{x, y, p.a, p.b};
   }

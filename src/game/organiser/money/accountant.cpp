@@ -131,7 +131,7 @@ Sheet sheet(const sim::world::World& w, std::uint32_t slot, const WeekLimit& lim
 }
 
 void acc_finance(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const AccPage* p = page_recs();
   if (oa && p) finance_panel(o, f, art, *oa, *p, s);
 }
@@ -187,7 +187,7 @@ void finance_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
 }
 
 void acc_panel(Organiser& o, gfx::Frame& f, gfx::Art&, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   if (!oa) return;
   const orders::AccRecs* r = orders::acc_recs();
   if (r) panel(o, f, *oa, PanelRecs{r->reports_btn, r->orders_btn, r->tabs, r->audit_btn}, page_recs(), s);
@@ -244,7 +244,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
       bh = sp->y_offset + sp->height;
     }
     const std::int32_t ax = f.scaled640 ? rec.x : rec.x + ox, ay = f.scaled640 ? rec.y : rec.y + oy;
-    org_rec::tip_push({x, y, bw, bh, ax + 5, ay - 10, b.tip, rec.help});
+    org_rec::tip_push(f, {x, y, bw, bh, ax + 5, ay - 10, b.tip, rec.help});
   }
 }
 

@@ -50,7 +50,7 @@ std::int32_t first_scroll(std::int32_t plan, std::int32_t view, std::int32_t at)
 }
 
 void acc_map(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const AccPage* p = page_recs();
   if (oa && p) map_panel(o, f, art, *oa, *p, s);
 }

@@ -410,7 +410,7 @@ void push(Organiser& o, const gfx::Rect& r, BizBtn b, std::int64_t v = 0) {
 }  // namespace
 
 void biz_draw(Organiser& o, gfx::Frame& f, gfx::Art& art) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const orders::Recs* clip = orders::recs();
   const BizRecs* r = biz_recs();
   if (!oa || !clip || !r) return;
@@ -425,7 +425,7 @@ void biz_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
   const auto [ox, oy] = o.origin;
   const gfx::Rect board = org_rec::draw_spr(f, oa, clip.board, 0, ox, oy);
   push(o, board, BizBtn::Bg);
-  org_rec::tip_block(board);
+  org_rec::tip_block(f, board);
   org_rec::draw_spr(f, oa, clip.board_over, 0, ox, oy);
   const std::vector<gfx::Rect> tabs = org_rec::draw_group(f, oa, r.tabs, p.tab_states, ox, oy);
   for (std::size_t i = 0; i < std::min(tabs.size(), BIZ_TABS); ++i)

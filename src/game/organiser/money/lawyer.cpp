@@ -47,7 +47,8 @@ gfx::Rect page_btn_tip(const gfx::Frame& f, const org_art::OrgArt& oa, const Pag
   }
   const std::int32_t ax = f.scaled640 ? rec.x : gfx::wrap32(std::int64_t{rec.x} + ox);
   const std::int32_t ay = f.scaled640 ? rec.y : gfx::wrap32(std::int64_t{rec.y} + oy);
-  org_rec::tip_push({x, y, bw, bh, gfx::wrap32(std::int64_t{ax} + 5), gfx::wrap32(std::int64_t{ay} - 10), b.tip, rec.help});
+  org_rec::tip_push(f, {x, y, bw, bh, gfx::wrap32(std::int64_t{ax} + 5), gfx::wrap32(std::int64_t{ay} - 10), b.tip,
+                        rec.help});
   return {x, y, bw, bh};
 }
 
@@ -82,7 +83,7 @@ std::optional<std::uint8_t> category_of_kind(std::uint8_t kind) {
 }
 
 void lawyer_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const LawPage* p = law_recs();
   if (oa && p)
     records_page(o, f, art, *oa, *p, s);
@@ -123,7 +124,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
     const std::vector<gfx::Rect> r = org_rec::draw_group(f, oa, p.tabs, st, ox, oy);
     for (std::size_t i = 0; i < r.size() && i < st.size(); ++i)
       if (st[i] != 2) push(o, r[i], law(LawBtn::Tab, static_cast<std::int64_t>(i)));
-    Organiser::tip_group(ox, oy, layout, p.tabs, p.tips[5], r, r.size());
+    Organiser::tip_group(f, ox, oy, layout, p.tabs, p.tips[5], r, r.size());
   } else {
     std::array<std::uint8_t, 4> st{};
     std::copy_n(m.law_states.begin() + 6, 4, st.begin());
@@ -132,17 +133,17 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
     const std::vector<gfx::Rect> r = org_rec::draw_group(f, oa, p.cats, st, ox, oy);
     for (std::size_t i = 0; i < r.size() && i < st.size(); ++i)
       if (st[i] != 2) push(o, r[i], law(LawBtn::Cat, static_cast<std::int64_t>(i)));
-    Organiser::tip_group(ox, oy, layout, p.cats, p.tips[6], r, r.size());
+    Organiser::tip_group(f, ox, oy, layout, p.cats, p.tips[6], r, r.size());
   }
   o.calls.clip_button(o, f);
 
   // The vehicles button of the resources records.
   if (const org_rec::ResTop* top = o.calls.records().res_top()) {
     const std::array<std::uint8_t, 3> st = {2, static_cast<std::uint8_t>(can ? 0 : 2), 2};
-    const std::uint64_t mark = org_rec::tips_mark();
+    const std::uint64_t mark = org_rec::tips_mark(f);
     const std::vector<gfx::Rect> g = org_rec::draw_group(f, oa, top->modes, st, ox, oy);
     if (m.crimes_view || m.legal_view)
-      org_rec::tips_drop_since(mark);
+      org_rec::tips_drop_since(f, mark);
     else if (can && g.size() >= 2)
       push(o, g[1], law(LawBtn::Vehicles));
   }

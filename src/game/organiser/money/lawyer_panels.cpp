@@ -44,7 +44,7 @@ void wanted_box(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
   org_rec::draw_spr(f, oa, box.frame, 0, ox, oy);
   const auto at = box.face.at(f, ox, oy);
   o.calls.portrait(o, f, w, id, at[0], at[1]);
-  const std::uint8_t ink = gang_ink(w, id);
+  const std::uint8_t ink = gang_ink(w, id, o.scaled);
   std::array<std::string, 3> names;
   if (const auto p = shell::names::parts(w, id)) {
     names = {std::string(p->first), std::string(p->nickname), std::string(p->last)};
@@ -106,7 +106,7 @@ void crime_keys(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const La
   const std::vector<gfx::Rect> r = org_rec::draw_group(f, oa, p.crime_keys, st, ox, oy);
   for (std::size_t i = 0; i < r.size() && i < st.size(); ++i)
     if (st[i] != 2) push(o, r[i], law(LawBtn::Crime, static_cast<std::int64_t>(i)));
-  Organiser::tip_group(ox, oy, f.scaled640 ? 1 : 0, p.crime_keys, p.tips[7], r, r.size());
+  Organiser::tip_group(f, ox, oy, f.scaled640 ? 1 : 0, p.crime_keys, p.tips[7], r, r.size());
 }
 
 void crimes_list(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const LawPage& p,
@@ -158,9 +158,9 @@ void legal_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
   for (const auto& [rec, off, b] : {std::tuple{&p.who_prev, !usable || who == 0, LawBtn::WhoPrev},
                                     std::tuple{&p.who_next, !usable || std::size_t{who} + 1 >= people.size(), LawBtn::WhoNext}}) {
     // These two register no tooltips.
-    const std::uint64_t mark = org_rec::tips_mark();
+    const std::uint64_t mark = org_rec::tips_mark(f);
     const gfx::Rect r = org_rec::draw_btn_b4(f, oa, *rec, off ? 2 : 0, ox, oy);
-    org_rec::tips_drop_since(mark);
+    org_rec::tips_drop_since(f, mark);
     if (!off) push(o, r, law(b));
   }
   std::string name;

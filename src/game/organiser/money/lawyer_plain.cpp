@@ -33,7 +33,7 @@ void plain_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   o.people.chosen = law;
 
   // The card.
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   if (no_art || !oa || !o.calls.records().lawyer_card()) {
     o.calls.details(o, f, art, s, tx, ty);
   } else {

@@ -129,7 +129,7 @@ std::optional<std::uint32_t> lawyer(const sim::world::World& w) {
 
 bool law_out(const sim::world::World& w, std::uint32_t person) { return acc_out(w, person); }
 
-std::uint8_t gang_ink(const sim::world::World& w, std::uint32_t id) {
+std::uint8_t gang_ink(const sim::world::World& w, std::uint32_t id, bool use640) {
   std::uint32_t number = 31;
   if (id < w.objects.size() && gang_person(w.obj(id).cls))
     if (const auto* h = w.obj(id).data.part<person::HoodBase>()) number = h->flags & 31;
@@ -139,7 +139,7 @@ std::uint8_t gang_ink(const sim::world::World& w, std::uint32_t id) {
     return c < 4 ? INKS[c] : 3;
   }
   if (number >= w.gang_count() || w.gang_slots.size() < 5) return 3;
-  return gang_ink_index(w, number);
+  return gang_ink_index(w, number, use640);
 }
 
 std::vector<Candidate> candidates(const sim::world::World& w) {
@@ -150,14 +150,14 @@ std::vector<Candidate> candidates(const sim::world::World& w) {
   return out;
 }
 
-Label cand_name(const sim::world::World& w, std::uint32_t object) {
+Label cand_name(const sim::world::World& w, std::uint32_t object, bool use640) {
   if (object >= w.objects.size()) return {};
   const auto c = static_cast<std::uint8_t>(w.obj(object).cls);
   if (c == 16) return {"Judge " + name_of(w, object), 0};
   if (c == 26) return {"Mayor " + name_of(w, object), 0};
   const auto p = shell::names::parts(w, object);
   const std::string nick = p ? std::string(p->nickname) : std::string();
-  return {"'" + nick + "' " + name_of(w, object), gang_ink(w, object)};
+  return {"'" + nick + "' " + name_of(w, object), gang_ink(w, object, use640)};
 }
 
 std::vector<Xy> order_marks(const sim::world::World& w, std::uint32_t gang, std::uint8_t kind, std::int32_t x,
@@ -283,7 +283,7 @@ void cand_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
   o.calls.portrait(o, f, w, *c.object, at[0], at[1]);
   for (const SprPair& d : box.deco) org_rec::draw_spr(f, oa, d, 0, ox, oy);
   draw_percent(f, oa, p.digits, box.share_pos, box.share_size, ox, oy, c.share);
-  const Label label = cand_name(w, *c.object);
+  const Label label = cand_name(w, *c.object, o.scaled);
   law_text(f, art, oa.colours, box.name, label.ink, ox, oy, label.text);
 }
 

@@ -77,8 +77,9 @@ std::optional<std::uint32_t> lawyer(const sim::world::World& w);
 // A gang person (kidnapped or given up) out of action.
 bool law_out(const sim::world::World& w, std::uint32_t person);
 // The ink of a person's gang: the four colour inks, 3 where none applies,
-// the art's nearest entry for a wide gang's own colour.
-std::uint8_t gang_ink(const sim::world::World& w, std::uint32_t person);
+// the art's nearest entry for a wide gang's own colour (the 640 art's when
+// `use640`).
+std::uint8_t gang_ink(const sim::world::World& w, std::uint32_t person, bool use640);
 
 struct Candidate {
   std::uint8_t number = 0;  // 1 to 6
@@ -95,7 +96,7 @@ struct Label {
 };
 // "Judge" or "Mayor" and the name; anyone else his quoted nickname and name
 // in his gang's ink.
-Label cand_name(const sim::world::World& w, std::uint32_t object);
+Label cand_name(const sim::world::World& w, std::uint32_t object, bool use640);
 
 // The tiles a job or crime of `kind` marks for gang number `gang`: the
 // building at (x, y), at its target, or its area grown to whole buildings.

@@ -44,7 +44,7 @@ void level_row(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const mon
   const auto [ox, oy] = o.origin;
   const gfx::Rect back = org_rec::draw_spr(f, oa, r.panel_back, 0, ox, oy);
   push(o, back, biz(BizBtn::PanelBg));
-  org_rec::tip_block(back);
+  org_rec::tip_block(f, back);
   const gfx::Rect down = org_rec::draw_btn(f, oa, r.level_down, sel.level_down, ox, oy);
   if (sel.level_down != 2) push(o, down, biz(BizBtn::Level, -1));
   const gfx::Rect up = org_rec::draw_btn(f, oa, r.level_up, sel.level_up, ox, oy);
@@ -59,7 +59,7 @@ void front_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
   const bool live = !spread || o.faults.gu23;
   if (live) {
     push(o, back, biz(BizBtn::FrontBg));
-    org_rec::tip_block(back);
+    org_rec::tip_block(f, back);
   }
   std::array<std::uint8_t, 10> states{front.ok, front.cancel};
   std::copy(front.dirs.begin(), front.dirs.end(), states.begin() + 2);
@@ -107,7 +107,7 @@ void card_panels(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
 }
 
 void card_panels_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool spread) {
-  if (const org_art::OrgArt* oa = o.calls.org_art()) card_panels(o, f, art, *oa, money::biz_recs(), s, spread);
+  if (const org_art::OrgArt* oa = o.calls.org_art(o)) card_panels(o, f, art, *oa, money::biz_recs(), s, spread);
 }
 
 void cost_panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const money::BizRecs& r,
@@ -115,7 +115,7 @@ void cost_panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const mo
   const auto [ox, oy] = o.origin;
   const gfx::Rect back = org_rec::draw_spr(f, oa, r.panel_back, 0, ox, oy);
   push(o, back, biz(BizBtn::PanelBg));
-  org_rec::tip_block(back);
+  org_rec::tip_block(f, back);
   org_rec::draw_money(f, oa, r.cost_font, r.cost_pos, r.cost_size, ox, oy, amount);
   const std::uint32_t slot = compose::player_slot(w);
   const std::int32_t cash = compose::holds_gang(w, slot) ? static_cast<std::int32_t>(sim::week::gang_data(w, slot).cash) : 0;
@@ -123,7 +123,7 @@ void cost_panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const mo
 }
 
 void cost_panel_draw(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::int32_t amount) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const money::BizRecs* r = money::biz_recs();
   if (oa && r) cost_panel(o, f, *oa, *r, w, amount);
 }

@@ -133,7 +133,7 @@ void ClipUi::open(const session::Session& s, std::optional<std::uint8_t> filter,
   check_mode(m);
   const std::shared_ptr<Raw> h = raw(s);
   wide_colours = wide_colour_mask(s.world);
-  open_lists(build(s, *h, filter), filter, m);
+  open_lists(build(s, *h, filter, use640), filter, m);
 }
 
 void ClipUi::open_lists(Modes modes, std::optional<std::uint8_t> filter, std::uint8_t m) {
@@ -189,7 +189,9 @@ void ClipUi::open_card(const session::Session& s, std::uint8_t kind, std::span<c
   const std::shared_ptr<Raw> h = raw(s);
   const std::set<Id> set(ids.begin(), ids.end());
   const std::uint32_t slot = player_slot(w);
-  Modes modes = build_card(w, *h, set, card, Ctx::make(w, slot));
+  Ctx ctx = Ctx::make(w, slot);
+  ctx.use640 = use640;
+  Modes modes = build_card(w, *h, set, card, ctx);
   wide_colours = wide_colour_mask(w);
   if (templ) template_filter(modes, *templ, colour_slot(w, slot));
   const bool was = is_open;
@@ -200,7 +202,7 @@ void ClipUi::open_card(const session::Session& s, std::uint8_t kind, std::span<c
 void ClipUi::open_payroll(const session::Session& s) {
   const std::shared_ptr<Raw> h = raw(s);
   wide_colours = wide_colour_mask(s.world);
-  Modes modes = build(s, *h, std::nullopt);
+  Modes modes = build(s, *h, std::nullopt, use640);
   for (std::size_t m = 0; m < 4; ++m)
     for (std::size_t t = 0; t < modes[m].size(); ++t)
       for (std::size_t p = 0; p < modes[m][t].size(); ++p)
@@ -215,7 +217,7 @@ void ClipUi::open_template(const session::Session& s, std::span<const std::uint8
   check_mode(m);
   const sim::world::World& w = s.world;
   const std::shared_ptr<Raw> h = raw(s);
-  Modes modes = build(s, *h, std::nullopt);
+  Modes modes = build(s, *h, std::nullopt, use640);
   wide_colours = wide_colour_mask(w);
   template_filter(modes, templ, colour_slot(w, player_slot(w)));
   auto pass = [&](const Item& it) {
@@ -248,7 +250,7 @@ void ClipUi::open_squealers(const session::Session& s) {
   const sim::world::World& w = s.world;
   const std::shared_ptr<Raw> h = raw(s);
   wide_colours = wide_colour_mask(w);
-  Modes modes = build(s, *h, std::nullopt);
+  Modes modes = build(s, *h, std::nullopt, use640);
   for (std::size_t t = 0; t < modes[0].size(); ++t)
     for (std::size_t p = 0; p < modes[0][t].size(); ++p)
       if (!((t == 6 && p == 3) || (t == 7 && p == 2))) modes[0][t][p].clear();

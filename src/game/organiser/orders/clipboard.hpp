@@ -43,6 +43,8 @@ struct ClipUi {
   std::shared_ptr<Raw> raw_cache;
   bool is_open = false, pending = false, modes_locked = false, open_blocked = false;
   std::uint8_t wide_colours = 0;
+  // The 640 organiser art is in force: the organiser's frame sets it.
+  bool use640 = false;
 
   // ---- openings ----
   void open(const session::Session& s, std::optional<std::uint8_t> filter, std::uint8_t m);

@@ -137,7 +137,7 @@ void person_row(const Ctx& ctx, Id id, std::uint8_t m, Item& it) {
     const std::uint32_t word = ctx.f84(id);
     if (word >> (8 + ctx.local) & 1) {
       const std::uint32_t g = word & 31;
-      it.ink = g == 15 ? 0 : gang_ink_index(w, g);
+      it.ink = g == 15 ? 0 : gang_ink_index(w, g, ctx.use640);
       if ((word & 0x40) && !(word & 0x80)) it.text = "\xC2\x8D" + it.text;  // U+008D
     }
   }
@@ -214,9 +214,10 @@ Modes build_with(const Ctx& ctx, const Raw& raw, const Keep& keep) {
   return out;
 }
 
-Modes build(const session::Session& s, const Raw& raw, std::optional<std::uint8_t> filter) {
+Modes build(const session::Session& s, const Raw& raw, std::optional<std::uint8_t> filter, bool use640) {
   const sim::world::World& w = s.world;
-  const Ctx ctx = Ctx::make(w, player_slot(w));
+  Ctx ctx = Ctx::make(w, player_slot(w));
+  ctx.use640 = use640;
   if (!filter) return build_with(ctx, raw, [](const Target&) { return true; });
   std::vector<Target> cands;
   if (ctx.gang) cands = sim::orders::order_issue::candidates(w, *ctx.gang, *filter, SIZE_MAX);

@@ -70,8 +70,8 @@ Keep keep_card(const std::set<Id>& ids, const CardData& card);
 // object store get none. Wide when there are more than 115 raw lists.
 Modes build_with(const Ctx& ctx, const Raw& raw, const Keep& keep);
 // The four modes for the session's player; with an order kind, only the
-// kind's candidate targets.
-Modes build(const session::Session& s, const Raw& raw, std::optional<std::uint8_t> filter);
+// kind's candidate targets; `use640`: the 640 organiser art is in force.
+Modes build(const session::Session& s, const Raw& raw, std::optional<std::uint8_t> filter, bool use640);
 // The card's four modes: people of `ids` and buildings of its area.
 Modes build_card(const sim::world::World& w, const Raw& raw, const std::set<Id>& ids, const CardData& card,
                  const Ctx& ctx);

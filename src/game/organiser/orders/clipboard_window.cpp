@@ -107,7 +107,7 @@ void sub_strip(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const Cli
     if (s_state != ST_OFF) push(o, {r.x + hw, r.y, r.w - hw, r.h}, ClipBtn::Sub, static_cast<std::int64_t>(s));
     const std::int32_t ax = twin ? static_cast<std::int32_t>(4 * (std::int64_t{r.x} + r.w) / 5) + 5 : r.x + r.w + 5;
     const std::int32_t ay = twin ? static_cast<std::int32_t>(4 * std::int64_t{r.y} / 5) : r.y;
-    org_rec::tip_push_text({r.x + hw, r.y, r.w - hw, r.h}, ax, ay, split_tip(m, static_cast<std::uint8_t>(e)));
+    org_rec::tip_push_text(f, {r.x + hw, r.y, r.w - hw, r.h}, ax, ay, split_tip(m, static_cast<std::uint8_t>(e)));
   }
 }
 
@@ -167,7 +167,7 @@ std::string split_tip(std::uint8_t mode, std::uint8_t slot) {
 }
 
 void clip_draw(Organiser& o, gfx::Frame& f, gfx::Art& art) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const Recs* r = recs();
   if (!o.orders.clip.is_open || !oa || !r) return;
   clip_draw_with(o, f, art, *oa, *r, views::street::now_ms());
@@ -184,7 +184,7 @@ void clip_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::O
     o.button_masks.push_back({Btn::sub(Btn::Kind::Clip, ClipBtn::Bg), r.board.r800.file, r.board.r800.sprite,
                               gfx::wrap32(std::int64_t{ox} + r.board.r800.x),
                               gfx::wrap32(std::int64_t{oy} + r.board.r800.y)});
-  org_rec::tip_block(board);
+  org_rec::tip_block(f, board);
   org_rec::draw_spr(f, oa, r.board_over, 0, ox, oy);
   const std::uint8_t m = std::min<std::uint8_t>(c.mode, 3);
   if (c.mode <= 1) {
@@ -241,7 +241,7 @@ void clip_split_cells(gfx::Frame& f, const org_art::OrgArt& oa, const org_rec::G
 }
 
 void clip_button(Organiser& o, gfx::Frame& f) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const auto* b = btn_81a();
   if (!oa || !recs() || !b) return;
   clip_button_with(o, f, *oa, *b);
@@ -322,7 +322,7 @@ bool clip_char(Organiser& o, std::uint32_t ch, std::size_t limit) {
 }
 
 bool clip_open_picker(Organiser& o, session::Session& s) {
-  if (!recs() || !o.calls.org_art()) return false;
+  if (!recs() || !o.calls.org_art(o)) return false;
   return clip_take_pick(o, s);
 }
 

@@ -248,7 +248,7 @@ void manpower_tip(const gfx::Frame& f, const org_art::OrgArt& oa, const JobRecs&
     x += ox;
     y += oy;
   }
-  org_rec::tip_push({drawn.x, drawn.y, drawn.w, drawn.h, gfx::wrap32(x), gfx::wrap32(y), b.tip, b.help});
+  org_rec::tip_push(f, {drawn.x, drawn.y, drawn.w, drawn.h, gfx::wrap32(x), gfx::wrap32(y), b.tip, b.help});
 }
 
 std::array<std::string, 4> rows(const session::Session& s, std::optional<std::uint32_t> person, std::uint8_t crime,
@@ -362,7 +362,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   if (!u.job_card) return;
   if (c == 1 || c == 4 || c == 5 || c == 9) o.overlay_bits |= 0x800;
   if (u.job_card->mode != 0) o.overlay_bits &= ~0x8u;
-  if (!orders::recs() || !o.calls.org_art()) return;
+  if (!orders::recs() || !o.calls.org_art(o)) return;
   o.calls.clip_open_card(o, s);
   ClipUi& clip = o.orders.clip;
   if (!(clip.is_open || clip.pending) || (c != 10 && c != 4)) return;
@@ -382,7 +382,7 @@ bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& 
 }
 
 bool jobcard_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool spread) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const JobRecs* r = spread ? spread_recs() : card_recs();
   if (!oa || !r) return false;
   return jobcard(o, f, art, *oa, *r, s, spread);

@@ -65,6 +65,7 @@ struct Ctx {
   std::uint32_t known_mask = 0;
   const sim::world::World* world = nullptr;
   std::uint8_t local = 0;  // the player's gang byte: the number all queries use
+  bool use640 = false;     // the 640 organiser art is in force (the gang inks)
 
   // The view for gang slot `slot`; a slot whose object is not a gang stops
   // the program.

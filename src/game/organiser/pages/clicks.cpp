@@ -67,7 +67,7 @@ void opt_panel(Organiser& o, session::Session& s, OptPanel p) {
   o.pages.slot_list.reset();
   if (opt.panel == OptPanel::Info) {
     graph_for(o, s);
-    o.open_box_at(Ask::of(Ask::Kind::OptionsNote), confirm::objectives_text(s, o.pages.graph_state), 350, 350, 0,
+    o.open_box_at(Ask::of(Ask::Kind::OptionsNote), confirm::objectives_text(s, o.pages.graph_state, o.scaled), 350, 350, 0,
                   std::nullopt, confirm::Placement{});
   }
 }

@@ -314,7 +314,7 @@ std::string fit_text(const gfx::Art& art, std::string_view text, std::int32_t wi
 }
 
 void graphs_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   if (!oa) {
     f.text_run(art, o.page_box[0], o.page_box[1], "The graphs need the organiser art.");
     return;
@@ -362,13 +362,13 @@ void graphs_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   }
 
   GraphInput in;
-  for (std::uint32_t g = 0; g < w.gang_bytes(); ++g) in.inks.push_back(g < gangs ? gang_ink_index(w, g) : 0);
+  for (std::uint32_t g = 0; g < w.gang_bytes(); ++g) in.inks.push_back(g < gangs ? gang_ink_index(w, g, o.scaled) : 0);
   in.series = p.graph_state;
   in.cat = p.graph_cat;
   in.bars = p.graph_bars;
   in.all = p.graph_all;
   in.week = static_cast<std::int32_t>(w.week);
-  in.player_ink = gang_ink_index(w, s.player());
+  in.player_ink = gang_ink_index(w, s.player(), o.scaled);
   const bool small = f.scaled640;
   const std::int32_t cx = small ? 80 : at(X, 100), cy = small ? 86 : at(Y, 107);
   const Chart chart = graph_draw(in, art.tooltip_font, small ? 480 : 600, small ? 266 : 329);

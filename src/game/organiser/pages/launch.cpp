@@ -134,6 +134,7 @@ void new_world(Organiser& o, session::Session& s) {
   n.box_drag = o.box_drag;
   n.frame_size = o.frame_size;
   n.box_frame = o.box_frame;
+  n.small_faces = o.small_faces;
   n.pages.options_action = o.pages.options_action;
   n.pages.options_action_shown = o.pages.options_action_shown;
   n.save_on_end = o.save_on_end;

@@ -122,7 +122,7 @@ News build_news(session::Session& s, const gfx::Art& art, bool scaled) {
 }
 
 void news_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   if (!oa) {
     f.text_run(art, o.page_box[0], o.page_box[1], "The newspaper needs the organiser art.");
     return;
@@ -212,14 +212,15 @@ void news_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) 
     sub.draw(f, art, 2, ink, tx, small ? 198 : at(Y, 249));
   }
   if (n.paper.headline_portrait)
-    o.pages.news_faces.draw_news(f, ink, s.world, *n.paper.headline_portrait, at(X, 49), at(Y, 202), 0);
+    o.pages.news_faces.draw_news(f, ink, s.world, *n.paper.headline_portrait, at(X, 49), at(Y, 202), 0,
+                                 o.small_faces);
   if (n.paper.portraits.empty()) {
     news_rule(f, *oa, X, Y, 252, 204, sub_h);
   } else {
     for (std::size_t i = 0; i < n.paper.portraits.size() && i < 8; ++i)
       o.pages.news_faces.draw_news(f, ink, s.world, n.paper.portraits[i],
                                    at(X, 178 + static_cast<std::int32_t>(i % 4) * 110),
-                                   at(Y, 330 + static_cast<std::int32_t>(i / 4) * 140), 0);
+                                   at(Y, 330 + static_cast<std::int32_t>(i / 4) * 140), 0, o.small_faces);
   }
 }
 

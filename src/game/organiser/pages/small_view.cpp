@@ -5,7 +5,7 @@
 namespace game::organiser::pages {
 
 ViewRect small_view(const ViewRect& r) {
-  const org_art::OrgArt* art = org_art::get();
+  const org_art::OrgArt* art = org_art::get(true);
   const std::optional<org_art::MapEdges> none;
   const std::optional<org_art::MapEdges>& edges = art ? art->edge640 : none;
   auto edge = [&](std::uint64_t axis, std::int64_t v) {

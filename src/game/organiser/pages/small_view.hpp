@@ -12,7 +12,7 @@ struct ViewRect {
 
 // Each edge on its own: an edge on the map panel's border lands on the 640
 // art's panel border, any other at four fifths rounded down. Without the
-// art in force or its map edge record every edge goes to four fifths.
+// 640 art or its map edge record every edge goes to four fifths.
 ViewRect small_view(const ViewRect& r);
 
 }  // namespace game::organiser::pages

@@ -165,7 +165,7 @@ void knob_held(Organiser& o, std::int32_t y) {
 }
 
 void volume_panel(Organiser& o, gfx::Frame& f, gfx::Art&) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   if (!oa) return;
   const auto [X, Y] = o.origin;
   Options& opt = o.pages.options;
@@ -176,7 +176,7 @@ void volume_panel(Organiser& o, gfx::Frame& f, gfx::Art&) {
       (f.scaled640 ? p.r640.y : p.r800.y) += opt.knob_pos[i];
       const gfx::Rect rect = org_rec::draw_spr(f, *oa, p, 0, X, Y);
       o.buttons.push_back({rect.x, rect.y, rect.w, rect.h, Btn::pg({PgBtn::Kind::Knob, static_cast<std::int64_t>(i)})});
-      org_rec::tip_block(rect);
+      org_rec::tip_block(f, rect);
     }
   }
   const shell::prefs::Prefs p = shell::prefs::get();
@@ -186,7 +186,7 @@ void volume_panel(Organiser& o, gfx::Frame& f, gfx::Art&) {
 }
 
 void cd_panel(Organiser& o, gfx::Frame& f, gfx::Art& art) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   if (!oa) return;
   const auto [X, Y] = o.origin;
   Options& opt = o.pages.options;

@@ -64,7 +64,7 @@ bool discontent(const sim::world::World& w, std::uint32_t person) {
 
 bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::uint32_t lt, bool locked) {
   PageCalls& c = o.calls;
-  const org_art::OrgArt* oa = c.org_art();
+  const org_art::OrgArt* oa = c.org_art(o);
   const org_rec::LtCard* rec = oa ? c.records().lt_card() : nullptr;
   if (!rec) return false;
   const sim::world::World& w = s.world;
@@ -131,7 +131,7 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
 
 void lt_pay_draw(Organiser& o, gfx::Frame& f, session::Session& s, std::uint32_t lt, bool member_shown,
                  std::optional<std::uint32_t> member) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const org_rec::LtHood* rec = oa ? o.calls.records().lt_hood() : nullptr;
   if (!rec || !o.people.pay) return;
   const PayEditor& e = *o.people.pay;
@@ -163,7 +163,7 @@ void pay_close(Organiser& o, session::Session& s) {
 
 void lt_skills(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::World& w, std::int32_t x, std::int32_t y,
                std::uint32_t person) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const org_rec::LtCard* rec = oa ? o.calls.records().lt_card() : nullptr;
   if (!rec || person >= w.objects.size() || !sim::people::hoods::abilities(w, person)) return;
   org_rec::draw_spr(f, *oa, rec->list_back, 0, x, y);

@@ -171,9 +171,9 @@ void tab_tips(const gfx::Frame& f, const org_rec::Group& g, const World& w, std:
       if (h.tip == 0) continue;
       const auto tip = static_cast<std::uint16_t>(h.tip + i);
       const auto help = static_cast<std::uint16_t>(h.help != 0 ? h.help + i : 0);
-      org_rec::tip_push({r.x, r.y, r.w, r.h, ax, ay, tip, help});
+      org_rec::tip_push(f, {r.x, r.y, r.w, r.h, ax, ay, tip, help});
     } else {
-      org_rec::tip_push_text(r, ax, ay, base::cat(colour_name(colour_slot(w, k)), " Gang"));
+      org_rec::tip_push_text(f, r, ax, ay, base::cat(colour_name(colour_slot(w, k)), " Gang"));
     }
   }
 }
@@ -255,7 +255,7 @@ void gang_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
 }  // namespace
 
 bool gangs_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const org_rec::DiplomacyPage* rec = oa ? o.calls.records().diplomacy_page() : nullptr;
   if (!rec) return false;
   const World& w = s.world;

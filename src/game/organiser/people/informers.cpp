@@ -100,7 +100,7 @@ void tick_columns(Organiser& o, gfx::Frame& f, const World& w, const org_art::Or
     if (v >= 5) {
       const std::int32_t ax = (f.scaled640 ? static_cast<std::int32_t>(gfx::scale_down(left)) : left) + 5;
       const std::int32_t ay = (f.scaled640 ? static_cast<std::int32_t>(gfx::scale_down(yb)) : yb) - 10;
-      org_rec::tip_push_text(rect, ax, ay, base::cat("Information on ", colour_name(slot), " Gang"));
+      org_rec::tip_push_text(f, rect, ax, ay, base::cat("Information on ", colour_name(slot), " Gang"));
     } else if (v < r.row_tips.size()) {
       org_rec::tip_btn(f, r.row_tips[v], rect, ox, oy);
     }

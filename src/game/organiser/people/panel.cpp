@@ -156,7 +156,7 @@ void show_skills(Organiser& o, const session::Session& s) {
 
 void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id lt) {
   PageCalls& c = o.calls;
-  const org_art::OrgArt* oa = c.org_art();
+  const org_art::OrgArt* oa = c.org_art(o);
   const org_rec::LtTabs* tabs = oa ? c.records().lt_tabs() : nullptr;
   const org_rec::LtCard* card = tabs ? c.records().lt_card() : nullptr;
   if (!card) return;
@@ -202,7 +202,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
 
 void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id m) {
   PageCalls& c = o.calls;
-  const org_art::OrgArt* oa = c.org_art();
+  const org_art::OrgArt* oa = c.org_art(o);
   const org_rec::LtHood* hood = oa ? c.records().lt_hood() : nullptr;
   if (!hood || m >= s.world.objects.size()) return;
   const org_rec::LtHoodCard& rec = hood->card;
@@ -255,7 +255,7 @@ void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
 }
 
 void mode_group(Organiser& o, gfx::Frame& f, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const org_rec::ResTop* top = oa ? o.calls.records().res_top() : nullptr;
   if (!top) return;
   const sim::world::World& w = s.world;

@@ -56,23 +56,23 @@ void records_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
     o.buttons.push_back({ox + PIC_X[kind] + sp->x_offset, oy + sp->y_offset, sp->width, sp->height, Btn::holder(*p)});
   }
 
-  std::uint64_t mark = org_rec::tips_mark();
+  std::uint64_t mark = org_rec::tips_mark(f);
   const std::array<std::uint8_t, 6> greyed = {2, 2, 2, 2, 2, 2};
   org_rec::draw_group(f, oa, top.res_group, greyed, ox, oy);
   org_rec::draw_btn(f, oa, top.res_btn, 2, ox, oy);
-  org_rec::tips_drop_since(mark);
+  org_rec::tips_drop_since(f, mark);
 
   o.calls.mode_group(o, f, s);
-  mark = org_rec::tips_mark();
+  mark = org_rec::tips_mark(f);
   if (k == 0) {
     const bool card = o.calls.lt_card(o, f, art, s, holder, 1);
-    org_rec::tips_drop_since(mark);
+    org_rec::tips_drop_since(f, mark);
     if (card) lt_tabs(o, f, w, holder, K::Holder);
     return;
   }
   const bool loaded = k == 1 ? o.calls.records().accountant_card() : o.calls.records().lawyer_card();
   if (loaded) o.calls.staff_card(o, f, art, s, holder, 2);
-  org_rec::tips_drop_since(mark);
+  org_rec::tips_drop_since(f, mark);
 }
 
 void records_lists_draw(Organiser& o, gfx::Frame& f, const sim::world::World& w, const org_art::OrgArt& oa,
@@ -244,7 +244,7 @@ void sync_holder(Organiser& o, const sim::world::World& w) {
 }
 
 bool records_top(const Organiser& o) {
-  return o.calls.org_art() && o.people.holder && o.calls.records().res_top();
+  return o.calls.org_art(o) && o.people.holder && o.calls.records().res_top();
 }
 
 bool records_lists(const Organiser& o) {
@@ -259,7 +259,7 @@ std::array<bool, 3> res_layout(const Organiser& o) {
 void resources(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
   sync_holder(o, w);
-  const org_art::OrgArt* oa = o.calls.org_art();
+  const org_art::OrgArt* oa = o.calls.org_art(o);
   const bool top = records_top(o);
   std::int32_t y = o.page_box[1];
   if (top) {

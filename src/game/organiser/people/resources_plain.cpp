@@ -170,7 +170,7 @@ void plain_lists(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   if (!o.people.holder) return;
   const std::optional<Id> gang = compose::gang_object(s.world);
   Ctx c{o, f, art, s.world, *o.people.holder, gang.value_or(0), gang.has_value()};
-  if (const org_art::OrgArt* oa = o.calls.org_art())
+  if (const org_art::OrgArt* oa = o.calls.org_art(o))
     art_lists(c, *oa, top, y);
   else
     text_lists(c, y);

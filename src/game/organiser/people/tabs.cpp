@@ -132,7 +132,7 @@ std::uint8_t busy_frame(const sim::world::World& w, Id person) {
 }
 
 void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optional<Id> shown, Btn::Kind maker) {
-  const org_art::OrgArt* art = o.calls.org_art();
+  const org_art::OrgArt* art = o.calls.org_art(o);
   const org_rec::LtTabs* tabs = art ? o.calls.records().lt_tabs() : nullptr;
   if (!tabs) return;
   const std::size_t n = tabs->tab_meters.size();
@@ -189,7 +189,7 @@ PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   PageCalls& c = o.calls;
   lt_tabs(o, f, s.world, shown, maker);
   const std::optional<Id> member = c.shown_hood(o, s, shown);
-  if (c.org_art()) c.rep_tabs(o, f, art, s);
+  if (c.org_art(o)) c.rep_tabs(o, f, art, s);
   c.clip_button(o, f);
   c.mode_group(o, f, s);
   c.rep_draw(o, f, art, s);
@@ -212,7 +212,7 @@ PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
 }
 
 void lt_panel_btn(Organiser& o, gfx::Frame& f, bool member_card) {
-  const org_art::OrgArt* art = o.calls.org_art();
+  const org_art::OrgArt* art = o.calls.org_art(o);
   const org_rec::LtTabs* tabs = art ? o.calls.records().lt_tabs() : nullptr;
   if (!tabs) return;
   const gfx::Rect r = org_rec::draw_btn(f, *art, tabs->skills_toggle, 0, o.origin.first, o.origin.second);
@@ -243,7 +243,7 @@ std::vector<std::string> lt_tab_texts(const sim::world::World& w) {
 void spr_btn(Organiser& o, gfx::Frame& f, gfx::Art& art, std::uint16_t sprite, std::int32_t x, std::int32_t y,
              std::string_view label, const Btn& b) {
   const auto [ox, oy] = o.origin;
-  if (const org_art::OrgArt* oa = o.calls.org_art()) {
+  if (const org_art::OrgArt* oa = o.calls.org_art(o)) {
     push(o, oa->draw_keyed(f, 16, sprite, sprite, ox + x, oy + y, oa->colours), b);
     return;
   }

@@ -64,10 +64,10 @@ void squad_attack(Person& p, World& w, people::PeopleRun& run, bool attack, ObjI
     return;
   }
   const Targets g = targets_and_cursor(p, w, run, target);
-  if (g.leader) people::squad_cursor_set(*g.leader, g.cursor);
+  if (g.leader) people::squad_cursor_set(run, *g.leader, g.cursor);
   if (g.targets.empty()) return;
   hood_attack(p, w, run, true, g.targets.front());
-  people::squad_cursor_set(p.id, std::nullopt);
+  people::squad_cursor_set(run, p.id, std::nullopt);
   const auto list = w.obj(p.id).child_list(world::link_names::HOODS);
   const std::vector<ObjId> hoods(list.begin(), list.end());
   const auto at = distribute(g.targets.size(), hoods.size());

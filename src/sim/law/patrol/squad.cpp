@@ -151,7 +151,7 @@ void police_fbi_tick(world::World& w, people::PeopleRun& run, std::uint32_t opti
 }
 
 void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, ObjId boss, std::uint32_t options) {
-  people::squad_cursor_take(boss);
+  people::squad_cursor_take(run, boss);
   MemberCopy copy;
   std::vector<ObjId>& m = copy.list;
   const auto listed = w.obj(boss).child_list(world::link_names::MEMBERS);
@@ -166,7 +166,7 @@ void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, 
     world::probes::trace_obj(w, x);
     officer::tick(w, run, scratch, x, options);
     world::probes::trace_obj(w, boss);
-    const auto cursor = people::squad_cursor_take(boss);
+    const auto cursor = people::squad_cursor_take(run, boss);
     if (!cursor || (options & OPT_NO_CURSOR) != 0) continue;
     if (!*cursor) return;
     const auto now = members(w, boss);

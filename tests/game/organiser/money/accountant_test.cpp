@@ -131,7 +131,7 @@ struct Panel : Finance {
   Panel() {
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
     for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
-    o.calls.org_art = [this] { return &oa; };
+    o.calls.org_art = [this](const game::organiser::Organiser&) { return &oa; };
     o.calls.bsheet_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { calls.push_back("bsheet"); };
     o.calls.biz_colours = [](const org_art::OrgArt&) {
       return std::array<std::uint32_t, 5>{0xA00000, 0xA10000, 0xA20000, 0xA30000, 0xA40000};
@@ -308,10 +308,11 @@ TEST_F(AccPanel, AuditOrderNeedsAFreeAccountantAndSomeoneToAudit) {
 
 TEST_F(AccPanel, PageButtonTooltipsNeedTheAccountantForTheStaffActions) {
   auto zones = [&] {
-    org_rec::tips_begin();
+    gfx::TipAreas tips;
+    const org_rec::TipsOn on(f, tips);
     draw();
     std::size_t n = 0;
-    for (const org_rec::RecTip& z : org_rec::tips_end())
+    for (const org_rec::RecTip& z : tips.areas)
       for (std::size_t i = 0; i < p.buttons.size(); ++i)
         if (z.x == p.buttons[i].btn.r800.x && z.y == p.buttons[i].btn.r800.y && z.tip == p.buttons[i].tip &&
             z.w == 24 && z.anchor_x == z.x + 5 && z.anchor_y == z.y - 10)

@@ -106,11 +106,11 @@ TEST_F(LawWorld, GangInks) {
   // 4: slot 4's colour 3; 6: past the six gangs gives 3.
   for (const Case c : {Case{0, 227}, {1, 188}, {2, 3}, {3, 8}, {4, 209}, {6, 3}, {31, 3}}) {
     hood(p).flags = 0x100 | c.number;
-    EXPECT_EQ(gang_ink(w, p), c.ink) << c.number;
+    EXPECT_EQ(gang_ink(w, p, false), c.ink) << c.number;
   }
-  EXPECT_EQ(gang_ink(w, judge), 3);  // no gang person: number 31
+  EXPECT_EQ(gang_ink(w, judge, false), 3);  // no gang person: number 31
   hood(p).flags = 5;                   // slot 5's own colour 6
-  EXPECT_EQ(gang_ink(w, p), gang_ink_index(w, 5));
+  EXPECT_EQ(gang_ink(w, p, false), gang_ink_index(w, 5, false));
 }
 
 TEST_F(LawWorld, CandidatesUpToSix) {
@@ -142,12 +142,12 @@ TEST_F(LawWorld, CandidateLabels) {
     const auto fl = shell::names::first_last(w, id);
     return fl ? std::string(fl->first) + " " + std::string(fl->second) : std::string();
   };
-  EXPECT_EQ(cand_name(w, judge), (Label{"Judge " + name(judge), 0}));
-  EXPECT_EQ(cand_name(w, mayor), (Label{"Mayor " + name(mayor), 0}));
+  EXPECT_EQ(cand_name(w, judge, false), (Label{"Judge " + name(judge), 0}));
+  EXPECT_EQ(cand_name(w, mayor, false), (Label{"Mayor " + name(mayor), 0}));
   const auto p = shell::names::parts(w, boss);
   const std::string nick = p ? std::string(p->nickname) : std::string();
-  EXPECT_EQ(cand_name(w, boss), (Label{"'" + nick + "' " + name(boss), 227}));
-  EXPECT_EQ(cand_name(w, 9999), Label{});
+  EXPECT_EQ(cand_name(w, boss, false), (Label{"'" + nick + "' " + name(boss), 227}));
+  EXPECT_EQ(cand_name(w, 9999, false), Label{});
 }
 
 // A kind-5 building at (1, 1) with parts (2, 1), (1, 2); a kind-2 tile at (7, 7).

@@ -62,7 +62,7 @@ struct CardPanels : ::testing::Test {
     o.calls.audit_card_draw = [this](Organiser&, game::gfx::Frame&, game::gfx::Art&, Sess&, std::int32_t sp) {
       calls.push_back(base::cat("audit_card_draw ", sp));
     };
-    o.calls.org_art = [] { return nullptr; };
+    o.calls.org_art = [](const game::organiser::Organiser&) { return nullptr; };
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
     for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
     game::gfx::Sprites sheet;
@@ -165,9 +165,13 @@ TEST_F(CardPanels, FrontPanelTakesClicksBesideTheMapOnlyWithTheFix) {
     SCOPED_TRACE(base::cat(c.spread, c.fix));
     card().biz->front.row_states = {7, 7, 7, 7, 7, 7, 7, 7};
     o.faults.set("GU23", c.fix);
-    game::org_rec::tips_begin();
-    const std::vector<Btn> pushed = draw(c.spread);
-    const std::vector<game::org_rec::RecTip> tips = game::org_rec::tips_end();
+    game::gfx::TipAreas areas;
+    std::vector<Btn> pushed;
+    {
+      const game::org_rec::TipsOn on(f, areas);
+      pushed = draw(c.spread);
+    }
+    const std::vector<game::org_rec::RecTip>& tips = areas.areas;
     const auto& back = recs.front_back.r800;
     const bool blocked = std::any_of(tips.begin(), tips.end(), [&](const auto& t) {
       return t.x == back.x && t.y == back.y && t.tip == 0 && t.help == 0;

@@ -111,7 +111,7 @@ struct RowFx : ::testing::Test, targets_fx::City {
 };
 
 TEST_F(RowFx, PeopleRowsShowNamesInksAndTheKnownPrefix) {
-  const std::uint8_t ink = gang_ink_index(w, 1);
+  const std::uint8_t ink = gang_ink_index(w, 1, false);
   ASSERT_NE(ink, 0);
   struct Case {
     const char* what;
@@ -273,18 +273,18 @@ TEST_F(RowFx, CandidatesLimitTheRowsOfAnOrderKind) {
     for (const Item& it : r) out.push_back(it.target);
     return out;
   };
-  EXPECT_EQ(targets(orders::build(s, raw, std::nullopt)[1][0][0]), raw[60]);
-  EXPECT_EQ(targets(orders::build(s, raw, std::uint8_t{0})[1][0][0]),
+  EXPECT_EQ(targets(orders::build(s, raw, std::nullopt, false)[1][0][0]), raw[60]);
+  EXPECT_EQ(targets(orders::build(s, raw, std::uint8_t{0}, false)[1][0][0]),
             (std::vector<Target>{Building{1, 1, 3}, Building{3, 1, 3}, Building{6, 1, 6}}));
   // A kind without building targets, and one without any, keep none.
   for (const std::uint8_t kind : {std::uint8_t{17}, std::uint8_t{3}}) {
-    const Modes m = orders::build(s, raw, kind);
+    const Modes m = orders::build(s, raw, kind, false);
     EXPECT_TRUE(m[1][0][0].empty()) << int(kind);
   }
   // A building's kind is part of the match.
   Raw other(RAW_LISTS);
   other[60] = {Building{6, 1, 7}};
-  EXPECT_TRUE(orders::build(s, other, std::uint8_t{0})[1][0][0].empty());
+  EXPECT_TRUE(orders::build(s, other, std::uint8_t{0}, false)[1][0][0].empty());
 }
 
 TEST_F(RowFx, TileQueriesAtAndOffTheMap) {

@@ -224,10 +224,12 @@ TEST_F(Window, WideGangsSplitTheirCells) {
     m[1][t][ext] = people(1, 9);
     c().open_lists(std::move(m), std::nullopt, 1);
     c().wide_colours = wide ? static_cast<std::uint8_t>(1u << (slot - 4)) : 0;
-    org_rec::tips_begin();
-    draw();
-    org_rec::tips_end();
-    const std::vector<std::string> texts = org_rec::tip_texts_take();
+    gfx::TipAreas tips;
+    {
+      const org_rec::TipsOn on(f, tips);
+      draw();
+    }
+    const std::vector<std::string>& texts = tips.texts;
     const Hit* left = hit_of(ClipBtn::Sub, static_cast<std::int64_t>(k));
     ASSERT_TRUE(left);
     if (!wide) {

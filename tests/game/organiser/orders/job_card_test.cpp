@@ -213,9 +213,10 @@ TEST_F(JobCard, MenFollowTheLimitAndTheDigitsSheet) {
 TEST_F(JobCard, MenTooltipSitsUnderTheDigits) {
   const auto& t = page.men_tip.r800;
   o.origin = {10, 20};
-  game::org_rec::tips_begin();
+  game::gfx::TipAreas areas;
+  f.tips = &areas;
   draw();
-  const std::vector<game::org_rec::RecTip> tips = game::org_rec::tips_end();
+  const std::vector<game::org_rec::RecTip>& tips = areas.areas;
   const auto it = std::find_if(tips.begin(), tips.end(), [&](const auto& r) { return r.tip == t.tip && r.help == t.help; });
   ASSERT_NE(it, tips.end());
   EXPECT_EQ(it->x, 10 + page.men_digits.r800.x);
@@ -228,9 +229,10 @@ TEST_F(JobCard, SmallLayoutPlacesByTheTwinsAlone) {
   o.fan = true;
   o.orders.ord.kind = 0;
   f.scaled640 = true;
-  game::org_rec::tips_begin();
+  game::gfx::TipAreas areas;
+  f.tips = &areas;
   draw();
-  const std::vector<game::org_rec::RecTip> tips = game::org_rec::tips_end();
+  const std::vector<game::org_rec::RecTip>& tips = areas.areas;
   const auto& b = page.boxes[2].r640;
   const auto pick = std::find_if(o.buttons.begin(), o.buttons.end(), [](const auto& h) { return h.btn == ord(OrdBtn::Pick); });
   ASSERT_NE(pick, o.buttons.end());

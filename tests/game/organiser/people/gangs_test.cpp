@@ -136,10 +136,11 @@ TEST(GangsPage, BandsShareTheColumnAndNameTheLaterGangs) {
     SCOPED_TRACE(gangs);
     Gangs t(gangs);
     t.with_art();
-    org_rec::tips_begin();
+    gfx::TipAreas tips;
+    t.f.tips = &tips;
     ASSERT_TRUE(gangs_rec(t.o, t.f, t.art, t.s));
-    org_rec::tips_end();
-    const std::vector<std::string> texts = org_rec::tip_texts_take();
+    t.f.tips = nullptr;
+    const std::vector<std::string>& texts = tips.texts;
     std::vector<Hit> bands;
     for (const Hit& h : t.o.buttons)
       if (h.btn.kind == K::GangTab) bands.push_back(h);

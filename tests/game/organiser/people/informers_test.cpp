@@ -145,10 +145,11 @@ TEST(Informers, PanelTicksAndChoosingButtons) {
     t.o.people.gangs_tab = 1;
     t.o.people.informer = c.pick;
     t.o.faults.set("GU14", c.gu14);
-    org_rec::tips_begin();
+    gfx::TipAreas tips;
+    t.f.tips = &tips;
     ASSERT_TRUE(gangs_rec(t.o, t.f, t.art, t.s));
-    org_rec::tips_end();
-    const std::vector<std::string> texts = org_rec::tip_texts_take();
+    t.f.tips = nullptr;
+    const std::vector<std::string>& texts = tips.texts;
     EXPECT_EQ(t.of_kind(K::Tick), c.ticks);
     EXPECT_EQ(t.of_kind(K::Informer), c.choose);
     const bool chosen = !c.ticks.empty();

@@ -259,13 +259,13 @@ TEST(SquadTickOfficers, ACursorLeftBeforeTheSquadStepsIsDropped) {
     twin.w.obj_mut(2).children[0].ids = {8, 6, 7};
     for (Fx* x : {&f, &twin})
       for (const ObjId m : {6u, 7u, 8u}) x->set_stand(m, static_cast<std::uint16_t>(10 * m));
-    sim::people::squad_cursor_set(2, std::nullopt);
+    sim::people::squad_cursor_set(f.run, 2, std::nullopt);
     std::uint8_t scratch = 0;
     squad::squad_tick(f.w, f.run, scratch, 2, options);
     replay(twin, {{O, 8}, {O, 6}, {O, 7}}, options);
     expect_twins(f, twin, base::cat("options ", options));
     EXPECT_EQ(f.stands({6, 7, 8}), (std::vector<std::uint16_t>{59, 69, 79})) << options;
-    EXPECT_FALSE(sim::people::squad_cursor_take(2)) << options;
+    EXPECT_FALSE(sim::people::squad_cursor_take(f.run, 2)) << options;
   }
 }
 

@@ -96,7 +96,7 @@ void squad_open_fire(world::Person& b, world::World& w, people::PeopleRun& run, 
     open_fire(*member, w, run, 1, target);
     run.store(w, *member);
   }
-  people::squad_cursor_set(b.id, std::nullopt);
+  people::squad_cursor_set(run, b.id, std::nullopt);
 }
 
 void fire_slot(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t fire, world::object::ObjId target) {
