@@ -64,10 +64,10 @@ const FanCity& fan_city() {
 
 void BM_ReadFanCity(benchmark::State& state) {
   const auto& c = fan_city();
-  formats::save::WideGuard wide(true);
+  const auto wide = formats::save::Layout::of(4, true);
   auto in = c.input();
   for (auto _ : state) {
-    auto r = refs::parse_with_markers(c.chunk, in, c.objects);
+    auto r = refs::parse_with_markers(c.chunk, in, c.objects, wide);
     if (!r || r->second.size() != 16) state.SkipWithError("chunk did not read");
     benchmark::DoNotOptimize(r);
   }
@@ -78,14 +78,14 @@ BENCHMARK(BM_ReadFanCity)->Unit(benchmark::kMillisecond);
 
 void BM_WriteFanCity(benchmark::State& state) {
   const auto& c = fan_city();
-  formats::save::WideGuard wide(true);
-  auto r = refs::parse_with_markers(c.chunk, c.input(), c.objects);
+  const auto wide = formats::save::Layout::of(4, true);
+  auto r = refs::parse_with_markers(c.chunk, c.input(), c.objects, wide);
   if (!r) {
     state.SkipWithError("chunk did not read");
     return;
   }
   for (auto _ : state) {
-    formats::save::write_chunks::W w;
+    formats::save::write_chunks::W w(wide);
     formats::save::write_chunks::refs_w::R::all(w, r->first, c.entries, r->second);
     benchmark::DoNotOptimize(w.bytes);
   }
@@ -114,10 +114,10 @@ struct LargeSave {
 
 void BM_ReadLargeSaveRefs(benchmark::State& state) {
   static const LargeSave l;
-  formats::save::LayoutGuard layout(8, formats::save::width_for_gangs(8), true);
+  const auto layout = formats::save::Layout::of(8, true);
   auto in = refs::RefsInput::of(l.save.game);
   for (auto _ : state) {
-    auto r = refs::parse_with_markers(l.chunk, in, l.save.objects);
+    auto r = refs::parse_with_markers(l.chunk, in, l.save.objects, layout);
     if (!r) state.SkipWithError(r.error().display().c_str());
     benchmark::DoNotOptimize(r);
   }

@@ -42,34 +42,36 @@ void round_trip(fuzz::Span in, bool exact, Parse parse, Write write) {
 }
 
 template <class T>
-void object_chunk(fuzz::Span in, std::uint8_t id) {
+void object_chunk(fuzz::Span in, std::uint8_t id, const save::Layout& l) {
   round_trip(
-      in, false, [&](fuzz::Span b) { return ch::whole<T>(b, "object chunk", id); },
-      [](const T& v) { return formats::save::objects::to_bytes(v); });
+      in, false, [&](fuzz::Span b) { return ch::whole<T>(b, "object chunk", id, l); },
+      [&](const T& v) { return formats::save::objects::to_bytes(v, l); });
 }
 
 constexpr std::size_t READERS = 22;
 
-void read_chunk(std::uint8_t reader, bool save_layout, fuzz::Span in) {
+void read_chunk(std::uint8_t reader, const save::Layout& l, fuzz::Span in) {
   namespace misc = save::misc;
   switch (reader) {
     case 0: round_trip(in, true, save::names_used::parse, [](const auto& v) { return wc::names_used(v); }); break;
     case 1:
       round_trip(
-          in, false, [&](auto b) { return save::report::parse(b, save_layout); },
-          [&](const auto& v) { return wc::last_week_report(v, save_layout); });
+          in, false, [&](auto b) { return save::report::parse(b, l); },
+          [&](const auto& v) { return wc::last_week_report(v, l); });
       break;
     case 2:
       round_trip(
-          in, false, [&](auto b) { return save::city::parse(b, save_layout); },
-          [](const auto& v) { return wc::city(v); });
+          in, false, [&](auto b) { return save::city::parse(b, l); }, [&](const auto& v) { return wc::city(v, l); });
       break;
     case 3:
       round_trip(
-          in, true, [&](auto b) { return save::economy::parse(b, save_layout); },
-          [](const auto& v) { return wc::economy(v); });
+          in, true, [&](auto b) { return save::economy::parse(b, l); },
+          [&](const auto& v) { return wc::economy(v, l); });
       break;
-    case 4: round_trip(in, true, misc::parse_chunk0, [](const auto& v) { return wc::chunk0(v); }); break;
+    case 4:
+      round_trip(
+          in, true, [&](auto b) { return misc::parse_chunk0(b, l); }, [&](const auto& v) { return wc::chunk0(v, l); });
+      break;
     case 5: round_trip(in, true, misc::parse_chunk11, [](const auto& v) { return wc::chunk11(v); }); break;
     case 6: round_trip(in, true, misc::parse_chunk16, [](const auto& v) { return wc::chunk16(v); }); break;
     case 7: round_trip(in, true, misc::parse_chunk23, [](const auto& v) { return wc::chunk23(v); }); break;
@@ -79,26 +81,30 @@ void read_chunk(std::uint8_t reader, bool save_layout, fuzz::Span in) {
       const std::uint32_t w = i.u16(), h = i.u16();
       fuzz::Span rest = i.rest();
       round_trip(
-          rest, true, [&](auto b) { return misc::parse_block_maps(b, std::uint64_t{w} * h); },
-          [](const auto& v) { return wc::block_maps(v); });
+          rest, true, [&](auto b) { return misc::parse_block_maps(b, std::uint64_t{w} * h, l); },
+          [&](const auto& v) { return wc::block_maps(v, l); });
       round_trip(
           rest, true, [&](auto b) { return misc::parse_street_names(b, w, h); },
           [](const auto& v) { return wc::street_names(v); });
       break;
     }
-    case 9: round_trip(in, false, misc::parse_chunk19, misc::write_chunk19); break;
+    case 9:
+      round_trip(
+          in, false, [&](auto b) { return misc::parse_chunk19(b, l); },
+          [&](const auto& v) { return misc::write_chunk19(v, l); });
+      break;
     case 10:
       round_trip(in, false, misc::parse_chunk20, [](const auto& v) { return misc::write_chunk20(v.entries); });
       break;
     case 11: round_trip(in, false, misc::parse_chunk21, misc::write_chunk21); break;
-    case 12: object_chunk<ch::Chunk5>(in, 5); break;
-    case 13: object_chunk<ch::Chunk6>(in, 6); break;
-    case 14: object_chunk<ch::ChunkGang>(in, 7); break;
-    case 15: object_chunk<ch::Chunk9>(in, 9); break;
-    case 16: object_chunk<ch::Chunk10>(in, 10); break;
-    case 17: object_chunk<ch::Chunk14>(in, 14); break;
-    case 18: object_chunk<ch::Chunk15>(in, 15); break;
-    case 19: object_chunk<ch::Chunk22>(in, 22); break;
+    case 12: object_chunk<ch::Chunk5>(in, 5, l); break;
+    case 13: object_chunk<ch::Chunk6>(in, 6, l); break;
+    case 14: object_chunk<ch::ChunkGang>(in, 7, l); break;
+    case 15: object_chunk<ch::Chunk9>(in, 9, l); break;
+    case 16: object_chunk<ch::Chunk10>(in, 10, l); break;
+    case 17: object_chunk<ch::Chunk14>(in, 14, l); break;
+    case 18: object_chunk<ch::Chunk15>(in, 15, l); break;
+    case 19: object_chunk<ch::Chunk22>(in, 22, l); break;
     case 20:
       round_trip(in, true, save::header::parse_version, [](const auto& v) { return wc::version(v); });
       break;
@@ -115,8 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t reader = in.u8() % READERS, layout = in.u8();
   const std::size_t slots = 2 + (layout & 7) % 7;
   const bool wide = layout & 8, save_layout = !(layout & 16);
-  save::LayoutGuard guard(slots, save::width_for_gangs(slots), wide);
-  formats::save::objects::FormatGuard format(formats::save::objects::format_for(save_layout));
-  read_chunk(reader, save_layout, in.rest());
+  read_chunk(reader, save::Layout::of(slots, wide, save::format_for(save_layout)), in.rest());
   return 0;
 }

@@ -215,10 +215,9 @@ int kidnap_reports() {
     if (w.game.report.entries.empty()) std::cout << "none";
     for (const auto& e : w.game.report.entries)
       for (const bool wide : {true, false}) {
-        formats::save::WideGuard layout(wide);
-        std::vector<std::uint8_t> bytes;
-        formats::save::objects::Codec<formats::save::report::Entry>::write(e, bytes);
-        std::cout << (wide ? "wide " : " narrow ") << hex_of(bytes);
+        formats::save::Layout layout;
+        layout.wide = wide;
+        std::cout << (wide ? "wide " : " narrow ") << hex_of(formats::save::objects::to_bytes(e, layout));
       }
     std::cout << '\n';
   }

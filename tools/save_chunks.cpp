@@ -18,6 +18,7 @@
 #include "formats/save/report.hpp"
 #include "formats/save/save.hpp"
 #include "formats/save/write.hpp"
+#include "formats/save/write_chunks/all_chunks.hpp"
 #include "formats/save/write_chunks/refs_w.hpp"
 #include "game/loop/headless.hpp"
 #include "game/session/save_out.hpp"
@@ -62,13 +63,6 @@ int put(const char* file, std::uint8_t id, const char* from, const char* out) {
   if (!written) return fail(out, written.error());
   return 0;
 }
-// The layout switches a whole save of `s` is written with.
-formats::save::LayoutGuard layout_of(const formats::save::Save& s) {
-  const std::size_t n = s.gang_count();
-  const bool wide = s.game.city.width > 40 || s.game.city.height > 32 || n != 4;
-  return formats::save::LayoutGuard(n, formats::save::width_for_gangs(n), wide);
-}
-
 // FILE with the report of `report` and the reference records of `records`.
 int put_report(const char* file, const char* report, const char* records, const char* out) {
   namespace fs = formats::save;
@@ -82,13 +76,12 @@ int put_report(const char* file, const char* report, const char* records, const 
   auto refs = formats::read_file(records);
   if (!refs) return fail(records, refs.error().display());
   {
-    auto guard = layout_of(save);
-    auto parsed = fs::report::parse(*chunk, save.game.save_layout);
+    const fs::Layout layout = fs::write_chunks::write_layout(save);
+    auto parsed = fs::report::parse(*chunk, layout);
     if (!parsed) return fail(report, parsed.error().display());
     save.game.report = std::move(*parsed);
-    formats::cur::Cur c(*refs, "report records", fs::wide());
-    auto read = fs::objects::with_format(fs::objects::format_for(save.game.save_layout),
-                                         [&] { return fs::refs::report(c, save.game.report.entries); });
+    formats::cur::Cur c(*refs, "report records", layout);
+    auto read = fs::refs::report(c, save.game.report.entries);
     if (!read) return fail(records, read.error().display());
     if (c.position() != refs->size())
       return fail(records, base::cat("parsed ", c.position(), " of ", refs->size(), " bytes"));
@@ -108,8 +101,7 @@ int report_records(const char* file) {
   if (!bytes) return fail(file, bytes.error().display());
   auto loaded = fs::parse(*bytes);
   if (!loaded) return fail(file, loaded.error().display());
-  auto guard = layout_of(*loaded);
-  fs::write_chunks::W w;
+  fs::write_chunks::W w{fs::write_chunks::write_layout(*loaded)};
   const auto& entries = loaded->game.report.entries;
   for (std::size_t i = 0; i < entries.size() && i < loaded->refs.report.size(); ++i)
     fs::write_chunks::refs_w::R::report_entry(w, entries[i].kind, loaded->refs.report[i]);

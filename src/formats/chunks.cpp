@@ -24,7 +24,7 @@ constexpr std::size_t FAN_HEAD = 12;
 }  // namespace
 
 Result<std::vector<ChunkView>> split(Bytes data) {
-  cur::Cur c(data, CONTAINER, false);
+  cur::Cur c(data, CONTAINER);
   TRY(std::uint32_t n, c.u32());
   std::vector<ChunkView> out;
   // A stored count larger than the bytes can hold ends in a Short error below.
@@ -210,7 +210,7 @@ std::optional<FanFormat> FanFormat::find(std::span<const std::uint8_t> payload) 
     const std::size_t len = base::le32(payload, p + 1);
     if (len > size - p - HEAD) return std::nullopt;
     if (payload[p] == TAG && len >= LENGTH) {
-      cur::Cur c(payload.subspan(p + HEAD, LENGTH), "fan descriptor", false);
+      cur::Cur c(payload.subspan(p + HEAD, LENGTH), "fan descriptor");
       FanFormat f;
       // The record holds at least LENGTH bytes, so these reads cannot fail.
       f.version = *c.u16();

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "formats/save/layout.hpp"
 #include "formats/utf8.hpp"
 
 namespace formats::cur {
-
-Cur::Cur(Bytes data, std::string_view what) : data_(data), what_(what), wide_(save::wide()) {}
 
 Error Cur::short_error(std::size_t w) const { return Error::short_read(end_of(pos_, w), data_.size(), what_); }
 

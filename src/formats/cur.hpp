@@ -11,6 +11,7 @@
 
 #include "base/bytes.hpp"
 #include "formats/error.hpp"
+#include "formats/save/layout.hpp"
 #include "formats/spr.hpp"
 
 namespace formats::cur {
@@ -22,9 +23,9 @@ using base::load_le;
 class Cur {
  public:
   // `what` names the context in every error and must outlive the cursor
-  // (a static text). The wide flag is copied from the WIDE switch now.
-  Cur(Bytes data, std::string_view what);
-  Cur(Bytes data, std::string_view what, bool wide) : data_(data), what_(what), wide_(wide) {}
+  // (a static text). A saved game's readers take its layout from the cursor.
+  Cur(Bytes data, std::string_view what) : data_(data), what_(what) {}
+  Cur(Bytes data, std::string_view what, const save::Layout& layout) : data_(data), what_(what), layout_(layout) {}
 
   // A little-endian number of 1, 2 or 4 bytes into v; false, with nothing
   // read, when the bytes are not there (short_error then tells why).
@@ -40,13 +41,13 @@ class Cur {
   // A map position as pos() reads it, into v; false, with nothing read,
   // when it is not there (it is pos_width() bytes).
   [[gnu::always_inline]] bool next_pos(std::uint16_t& v) {
-    if (wide_) return next(v);
+    if (layout_.wide) return next(v);
     std::uint8_t b;
     if (!next(b)) return false;
     v = b;
     return true;
   }
-  std::size_t pos_width() const { return wide_ ? 2 : 1; }
+  std::size_t pos_width() const { return layout_.wide ? 2 : 1; }
   // The error of a read of w bytes here that does not fit.
   [[gnu::cold]] Error short_error(std::size_t w) const;
   [[gnu::cold]] std::unexpected<Error> short_of(std::size_t w) const { return std::unexpected(short_error(w)); }
@@ -77,14 +78,14 @@ class Cur {
   }
   // Map position: 2 bytes when wide, else 1 byte widened.
   [[gnu::always_inline]] Result<std::uint16_t> pos() {
-    if (wide_) return u16();
+    if (layout_.wide) return u16();
     if (pos_ < data_.size()) [[likely]]
       return data_[pos_++];
     return short_of(1);
   }
   // As pos(); in the narrow layout 255 becomes 0xFFFF (none).
   [[gnu::always_inline]] Result<std::uint16_t> pos_none() {
-    if (wide_) return u16();
+    if (layout_.wide) return u16();
     if (pos_ < data_.size()) [[likely]] {
       const std::uint8_t v = data_[pos_++];
       return v == 255 ? std::uint16_t{0xFFFF} : std::uint16_t{v};
@@ -115,7 +116,8 @@ class Cur {
   std::size_t size() const { return data_.size(); }
   Bytes data() const { return data_; }
   std::string_view what() const { return what_; }
-  bool wide() const { return wide_; }
+  bool wide() const { return layout_.wide; }
+  const save::Layout& layout() const { return layout_; }
   // How many nested readers are open on this cursor (objects::nested).
   std::uint32_t depth() const { return depth_; }
   void set_depth(std::uint32_t d) { depth_ = d; }
@@ -131,7 +133,7 @@ class Cur {
   Bytes data_;
   std::string_view what_;
   std::size_t pos_ = 0;
-  bool wide_ = false;
+  save::Layout layout_;
   std::uint32_t depth_ = 0;
 };
 

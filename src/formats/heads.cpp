@@ -54,7 +54,7 @@ Result<ClothesLayer> layer(cur::Cur& c) {
 }
 
 Result<Heads> parse(std::span<const std::uint8_t> bytes) {
-  cur::Cur c(bytes, "Heads.dat", false);
+  cur::Cur c(bytes, "Heads.dat");
   Heads h;
 
   TRY(auto names, c.count32());

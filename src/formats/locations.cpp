@@ -64,7 +64,7 @@ Result<Grid> grid(Cur& c) {
 }
 
 Result<LocationsDat> parse_locations(std::span<const std::uint8_t> bytes) {
-  Cur c(bytes, "locations.dat", false);
+  Cur c(bytes, "locations.dat");
   LocationsDat d;
   TRY(auto starts, c.u32());
   TRY(d.look_starts, c.u32s(starts));
@@ -142,7 +142,7 @@ Result<std::vector<DamageSprite>> damage_group(Cur& c) { return cur::u8_list(c, 
 }  // namespace
 
 Result<DamageDat> parse_damage(std::span<const std::uint8_t> bytes) {
-  Cur c(bytes, "Damage.dat", false);
+  Cur c(bytes, "Damage.dat");
   DamageDat d;
   TRY(auto sets, c.u32());
   // A set takes at least 4 bytes.

@@ -36,7 +36,7 @@ Result<Anim> anim(cur::Cur& c) {
 }  // namespace
 
 Result<PeopleSprites> parse(std::span<const std::uint8_t> bytes) {
-  cur::Cur c(bytes, "PeopleSprites", false);
+  cur::Cur c(bytes, "PeopleSprites");
   PeopleSprites ps;
 
   TRY(auto looks, c.u16());

@@ -10,7 +10,7 @@
 namespace formats::sound {
 
 Result<SoundBank> parse_bank(Bytes bank) {
-  cur::Cur c(bank, "Sound.dat", false);
+  cur::Cur c(bank, "Sound.dat");
   SoundBank b;
   for (auto& w : b.header) {
     TRY(w, c.u32());

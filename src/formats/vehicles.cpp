@@ -53,7 +53,7 @@ Result<ObjectType> object_type(cur::Cur& c) {
 }  // namespace
 
 Result<VehicleSprites> parse(std::span<const std::uint8_t> bytes) {
-  cur::Cur c(bytes, "VehicleAndStreetFurnitureSprites", false);
+  cur::Cur c(bytes, "VehicleAndStreetFurnitureSprites");
   TRY(auto sprites, c.count32());
   VehicleSprites vs;
   TRY(vs.types, u8_list(c, object_type));

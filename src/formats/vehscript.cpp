@@ -47,7 +47,7 @@ Result<Script> script(cur::Cur& c) {
 }  // namespace
 
 Result<std::vector<Script>> parse(std::span<const std::uint8_t> bytes) {
-  cur::Cur c(bytes, "VehicleScript.vs", false);
+  cur::Cur c(bytes, "VehicleScript.vs");
   TRY(auto n, c.u16());
   std::vector<Script> out;
   out.reserve(std::min<std::size_t>(n, c.left() / kHead));

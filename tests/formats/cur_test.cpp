@@ -51,22 +51,28 @@ TEST(Cur, TakeOverflowReportsLargestNeed) {
 
 TEST(Cur, PositionsByLayout) {
   Bytes b{255, 254, 0xFF, 0x00};
-  Cur narrow(b, "t", false);
+  Cur narrow(b, "t");
   EXPECT_EQ(*narrow.pos_none(), 0xFFFF);
   EXPECT_EQ(*narrow.pos_none(), 254);
-  Cur wide(b, "t", true);
+  Cur wide(b, "t", formats::save::Layout::of(4, true));
   EXPECT_EQ(*wide.pos(), 0xFEFF);
   EXPECT_EQ(*wide.pos_none(), 0x00FF);
 }
 
-TEST(Cur, WideIsCopiedAtConstruction) {
-  Bytes b{7, 0};
-  Cur c(b, "t");
-  formats::save::WideGuard g(true);
-  EXPECT_EQ(*c.pos(), 7);
-  EXPECT_EQ(c.position(), 1u);
-  Cur w(b, "t");
-  EXPECT_TRUE(w.wide());
+// Each cursor reads in its own layout, whatever another thread reads in.
+TEST(Cur, LayoutIsTheCursorsOwn) {
+  const Bytes b{7, 0, 9, 0};
+  Cur narrow(b, "t");
+  EXPECT_FALSE(narrow.wide());
+  std::thread([&] {
+    Cur wide(b, "t", formats::save::Layout::of(8, true));
+    EXPECT_EQ(*wide.pos(), 7);
+    EXPECT_EQ(*wide.pos(), 9);
+    EXPECT_EQ(wide.layout().gang_slots, 8u);
+  }).join();
+  EXPECT_EQ(*narrow.pos(), 7);
+  EXPECT_EQ(*narrow.pos(), 0);
+  EXPECT_EQ(narrow.layout(), formats::save::Layout{});
 }
 
 TEST(Cur, CountRule) {
@@ -144,24 +150,22 @@ TEST(Reader, OffsetsAndBounds) {
   EXPECT_EQ(r.bytes(2, static_cast<std::size_t>(-1)).error().need, static_cast<std::size_t>(-1));
 }
 
-TEST(Layout, SwitchesAndWithGangs) {
-  using namespace formats::save;
-  std::thread([] {
-    EXPECT_EQ(gang_slots(), 4u);
-    EXPECT_EQ(gang_width(), 4u);
-    EXPECT_FALSE(wide());
-  }).join();
+TEST(Layout, GangCountSetsTheWidth) {
+  using formats::save::Layout;
+  const Layout standard;
+  EXPECT_EQ(standard.gang_slots, 4u);
+  EXPECT_EQ(standard.gang_width, 4u);
+  EXPECT_FALSE(standard.wide);
+  EXPECT_FALSE(standard.scenario());
   struct Case { std::size_t n, width; };
-  for (auto [n, w] : {Case{2, 4}, Case{5, 8}, Case{8, 8}}) {
-    with_gangs(n, [&] {
-      EXPECT_EQ(gang_slots(), n);
-      EXPECT_EQ(gang_width(), w);
-    });
+  for (auto [n, w] : {Case{2, 4}, Case{4, 4}, Case{5, 8}, Case{8, 8}}) {
+    const Layout l = Layout::of(n, true, formats::save::Format::Scenario);
+    EXPECT_EQ(l.gang_slots, n);
+    EXPECT_EQ(l.gang_width, w) << n;
+    EXPECT_EQ(l.columns(), w) << n;
+    EXPECT_TRUE(l.scenario());
+    EXPECT_FALSE(l.with(formats::save::Format::Save).scenario());
   }
-  formats::Result<int> r = with_gangs(6, []() -> formats::Result<int> { return formats::invalid("x"); });
-  EXPECT_FALSE(r);
-  EXPECT_EQ(gang_slots(), 4u);
-  EXPECT_EQ(gang_width(), 4u);
 }
 
 }  // namespace

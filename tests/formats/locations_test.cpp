@@ -109,7 +109,7 @@ TEST(Locations, Errors) {
 
 TEST(Locations, CursorReads) {
   std::vector<std::uint8_t> b{1, 2, 3, 4, 5, 6, 7};
-  formats::cur::Cur c(b, "locations.dat", false);
+  formats::cur::Cur c(b, "locations.dat");
   EXPECT_EQ(*c.u16(), 0x0201);
   EXPECT_EQ(c.u32s(2).error(), Error::short_read(10, 7, "locations.dat"));
   EXPECT_EQ(c.position(), 6u);  // the first value was read, the second failed

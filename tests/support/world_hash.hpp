@@ -49,7 +49,8 @@ inline std::uint64_t world_hash(const sim::world::World& w, const sim::tick::run
   const sim::world::object_store::ObjectStore store = w.objects;
   for (const auto& o : store) {
     f.u64(static_cast<std::uint64_t>(o.cls));
-    std::visit([&](const auto& box) { f.bytes(formats::save::objects::to_bytes(*box)); }, o.data.variant());
+    std::visit([&](const auto& box) { f.bytes(formats::save::objects::to_bytes(*box, formats::save::Layout{})); },
+               o.data.variant());
     for (const auto& l : o.links) {
       f.text(l.field);
       for (auto a : l.at) f.u64(a);

@@ -334,7 +334,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
     for (std::uint32_t kind : {0u, 1u, 3u, 9u})
       g.report.entries.push_back(fs::report::Entry{kind, gen.next(), *fs::report::data_for_kind(kind)});
 
-  s.objects = fs::with_gangs(spec.gangs, [&] { return make_objects(spec.gangs, spec.save_layout); });
+  s.objects = make_objects(spec.gangs, spec.save_layout);
   if (!blank) {
     // The police station where a scenario keeps it, and a first special
     // place elsewhere, which moves it after a load.
@@ -342,8 +342,8 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
     c.rec6s[0] = fs::report::Rec6{7, 9, 11, 13};
     shape_for_links(s.objects, spec);
   }
-  if (edit) fs::with_gangs(spec.gangs, [&] { edit(s); });
-  TRY(s.refs, fs::refs::shaped_for(s.game, s.objects));
+  if (edit) edit(s);
+  TRY(s.refs, fs::refs::shaped_for(s.game, s.objects, fs::Layout::of(spec.gangs, false)));
   if (!blank) link_save(s, spec);
   for (std::uint8_t id = 0; id <= 25; ++id)
     if (id != 17) s.raw.push_back(formats::chunks::Chunk{id, 0x100u * id + 7, {}});

@@ -41,14 +41,13 @@ inline constexpr std::uint32_t START_CASH = 100000;
 // The smallest large city: its gangs' grids are widened after a load.
 inline SaveSpec large_city_spec() { return SaveSpec{4, 41, 33, true, 5, false}; }
 
-// Object chunks holding at least one record of every kind. Build and write
-// them under the gang count (formats::save::with_gangs).
+// Object chunks holding at least one record of every kind, for that many gangs.
 formats::save::objects::chunks::Objects make_objects(std::size_t gangs, bool save_layout);
 
 // A whole save; its reference lists are shaped to its objects, every object
 // has a game id of its own and the references name objects of the kinds
 // they expect, so that a load resolves them. `edit` changes the records
-// (under the SaveSpec's gang count) before they are given ids and links,
+// before they are given ids and links,
 // and before the gangs are started.
 formats::Result<formats::save::Save> make_save(const SaveSpec& spec,
                                                const std::function<void(formats::save::Save&)>& edit = {});

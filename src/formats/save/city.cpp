@@ -245,8 +245,8 @@ Result<Slot> slot(cur::Cur& c) { return objects::rd<Slot>(c); }
 
 bool skip_block(objects::detail::Skipper& s) { return objects::detail::skip<Block>(s); }
 
-Result<City> parse(std::span<const std::uint8_t> chunk, bool) {
-  return objects::chunks::whole<City>(chunk, "save chunk 2", 2);
+Result<City> parse(std::span<const std::uint8_t> chunk, const Layout& layout) {
+  return objects::chunks::whole<City>(chunk, "save chunk 2", 2, layout);
 }
 
 }  // namespace formats::save::city
@@ -294,9 +294,9 @@ Result<void> Codec<city::TileBase>::read(Cur& c, city::TileBase& v) {
 
 bool Codec<city::TileBase>::skip(detail::Skipper& s) {
   std::uint32_t count = 0;
-  if (!s.step(1 + 2 * (s.wide ? 2 : 1) + 1) || !s.next(count)) return false;
+  if (!s.step(1 + 2 * (s.layout.wide ? 2 : 1) + 1) || !s.next(count)) return false;
   if (static_cast<std::int32_t>(count) > 0) {
-    const std::size_t size = detail::stored_size<city::TileSub>(s.wide);
+    const std::size_t size = detail::stored_size<city::TileSub>(s.layout.wide);
     if (count > s.left / size || !s.step(count * size)) return false;
   }
   std::uint8_t n = 0;
@@ -377,7 +377,7 @@ Result<void> Codec<city::Bits30>::read(Cur& c, city::Bits30& v) {
 }
 
 void Codec<city::Bits30>::write(const city::Bits30& v, Out& out) {
-  if (wide()) {
+  if (out.layout.wide) {
     write::put_u32(out, v.v);
   } else {
     write::put_u16(out, city::pack_bits30(v.v));
@@ -417,7 +417,7 @@ bool Codec<city::Tile>::skip(detail::Skipper& s) {
   if (!s.next(kind) || !s.next(a) || !s.next(b) || !detail::skip<city::TileBase>(s)) return false;
   const std::size_t i = city::body_index(kind, a, b);
   if (i == city::NO_BODY) return false;
-  if (const std::size_t n = city::body_sizes(s.wide)[i]; n != detail::VARIES) return s.step(n);
+  if (const std::size_t n = city::body_sizes(s.layout.wide)[i]; n != detail::VARIES) return s.step(n);
   city::TileBody body;
   city::emplace_at(body, i, std::make_index_sequence<city::BODIES>{});
   return std::visit([&](const auto& x) { return detail::skip<std::decay_t<decltype(x)>>(s); }, body);
@@ -504,7 +504,7 @@ std::optional<city::Blocks> read_blocks_in_runs(Cur& c, std::uint64_t count) {
   city::Block* const room = blocks.room(n);
 
   auto scan = [&] {
-    detail::Skipper s{start + c.position(), c.left(), c.wide()};
+    detail::Skipper s{start + c.position(), c.left(), c.layout()};
     for (std::size_t k = 0; k < runs; ++k) {
       at[k] = static_cast<std::size_t>(s.p - start);
       found.store(k + 1, std::memory_order_release);
@@ -519,7 +519,7 @@ std::optional<city::Blocks> read_blocks_in_runs(Cur& c, std::uint64_t count) {
     found.store(runs + 1, std::memory_order_release);
   };
   auto read_run = [&](std::size_t k) {
-    Cur rc(c.data(), c.what(), c.wide());
+    Cur rc(c.data(), c.what(), c.layout());
     rc.set_position(at[k]);
     for (std::size_t i = k * per; i < std::min(n, (k + 1) * per); ++i) {
       city::Block* b = new (room + i) city::Block();
@@ -531,13 +531,7 @@ std::optional<city::Blocks> read_blocks_in_runs(Cur& c, std::uint64_t count) {
     return true;
   };
 
-  // The layout switches are per thread: the workers read as this thread does.
-  const std::size_t slots = gang_slots(), width = gang_width();
-  const bool is_wide = wide();
-  const Format form = format();
   base::pool::run(threads, threads, [&](std::size_t, std::size_t) {
-    LayoutGuard layout(slots, width, is_wide);
-    FormatGuard format_guard(form);
     try {
       if (!scanning.exchange(true)) scan();
       for (;;) {
@@ -640,9 +634,9 @@ void Codec<city::City>::write(const city::City& v, Out& out) {
   for (auto x : {v.v_26, v.v_2a, v.v_2e, v.v_32}) write::put_u32(out, x);
   write_to(v.gangs_36, out);
   for (auto x : {v.v_46, v.v_4a, v.v_4e, v.v_52, v.v_56, v.v_5a, v.v_5e, v.v_62}) write::put_u32(out, x);
-  if (wide()) write_to(v.pairs, out);
+  if (out.layout.wide) write_to(v.pairs, out);
   write_to(v.rec6s, out);
-  if (wide()) write::put_u32(out, static_cast<std::uint32_t>(v.slots.size()));
+  if (out.layout.wide) write::put_u32(out, static_cast<std::uint32_t>(v.slots.size()));
   for (const auto& s : v.slots) write_to(s, out);
   for (const auto& b : v.blocks) write_to(b, out);
   write_to(v.cart_attacks, out);
@@ -654,18 +648,18 @@ void Codec<city::City>::debug(const city::City& v, std::string& out) { debug_fie
 
 namespace formats::save::write_chunks {
 
-void tile(std::vector<std::uint8_t>& out, const city::Tile& t) { objects::wr(t, out); }
+void tile(objects::Out& out, const city::Tile& t) { objects::wr(t, out); }
 
-std::vector<std::uint8_t> tile_record(const city::Tile& t) {
-  auto bytes = objects::to_bytes(t);
+std::vector<std::uint8_t> tile_record(const city::Tile& t, const Layout& layout) {
+  auto bytes = objects::to_bytes(t, layout);
   bytes.erase(bytes.begin(), bytes.begin() + 9);
   return bytes;
 }
 
-void building(std::vector<std::uint8_t>& out, const city::Building& b) { objects::wr(b, out); }
-void kind2(std::vector<std::uint8_t>& out, const city::Kind2& k) { objects::wr(k, out); }
-void kind3(std::vector<std::uint8_t>& out, const city::Kind3& k) { objects::wr(k, out); }
-void city(std::vector<std::uint8_t>& out, const city::City& c) { objects::wr(c, out); }
-std::vector<std::uint8_t> city(const city::City& c) { return objects::to_bytes(c); }
+void building(objects::Out& out, const city::Building& b) { objects::wr(b, out); }
+void kind2(objects::Out& out, const city::Kind2& k) { objects::wr(k, out); }
+void kind3(objects::Out& out, const city::Kind3& k) { objects::wr(k, out); }
+void city(objects::Out& out, const city::City& c) { objects::wr(c, out); }
+std::vector<std::uint8_t> city(const city::City& c, const Layout& layout) { return objects::to_bytes(c, layout); }
 
 }  // namespace formats::save::write_chunks

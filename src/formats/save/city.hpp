@@ -484,7 +484,7 @@ Result<CartAttack> cart(cur::Cur& c);
 Result<Slot> slot(cur::Cur& c);
 
 // Reads chunk 2; its layout is the same in the saved-game and scenario layouts.
-Result<City> parse(std::span<const std::uint8_t> chunk, bool save_layout = true);
+Result<City> parse(std::span<const std::uint8_t> chunk, const Layout& layout);
 
 }  // namespace formats::save::city
 
@@ -577,13 +577,13 @@ struct Codec<city::City> {
 
 namespace formats::save::write_chunks {
 
-void tile(std::vector<std::uint8_t>& out, const city::Tile& t);
+void tile(objects::Out& out, const city::Tile& t);
 // A tile's bytes without its first nine (kind, a, b).
-std::vector<std::uint8_t> tile_record(const city::Tile& t);
-void building(std::vector<std::uint8_t>& out, const city::Building& b);
-void kind2(std::vector<std::uint8_t>& out, const city::Kind2& k);
-void kind3(std::vector<std::uint8_t>& out, const city::Kind3& k);
-void city(std::vector<std::uint8_t>& out, const city::City& c);
-std::vector<std::uint8_t> city(const city::City& c);
+std::vector<std::uint8_t> tile_record(const city::Tile& t, const Layout& layout);
+void building(objects::Out& out, const city::Building& b);
+void kind2(objects::Out& out, const city::Kind2& k);
+void kind3(objects::Out& out, const city::Kind3& k);
+void city(objects::Out& out, const city::City& c);
+std::vector<std::uint8_t> city(const city::City& c, const Layout& layout);
 
 }  // namespace formats::save::write_chunks

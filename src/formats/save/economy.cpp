@@ -5,16 +5,12 @@
 
 namespace formats::save::economy {
 
-Result<Business> business(cur::Cur& c, bool save_layout) {
-  return objects::with_format(objects::format_for(save_layout), [&] { return objects::rd<Business>(c); });
-}
+Result<Business> business(cur::Cur& c) { return objects::rd<Business>(c); }
 
-Result<IllegalBusiness> illegal(cur::Cur& c, bool save_layout) {
-  return objects::with_format(objects::format_for(save_layout), [&] { return objects::rd<IllegalBusiness>(c); });
-}
+Result<IllegalBusiness> illegal(cur::Cur& c) { return objects::rd<IllegalBusiness>(c); }
 
-Result<std::optional<Phrases>> phrases(cur::Cur& c, bool save_layout) {
-  if (!save_layout) return std::optional<Phrases>();
+Result<std::optional<Phrases>> phrases(cur::Cur& c) {
+  if (c.layout().scenario()) return std::optional<Phrases>();
   TRY(auto p, objects::rd<Phrases>(c));
   return std::optional<Phrases>(std::move(p));
 }
@@ -23,9 +19,8 @@ Result<Table16> table16(cur::Cur& c) { return objects::rd<Table16>(c); }
 
 Result<ByteString> str8(cur::Cur& c) { return objects::rd<ByteString>(c); }
 
-Result<Economy> parse(std::span<const std::uint8_t> chunk, bool save_layout) {
-  return objects::with_format(objects::format_for(save_layout),
-                              [&] { return objects::chunks::whole<Economy>(chunk, "save chunk 1", 1); });
+Result<Economy> parse(std::span<const std::uint8_t> chunk, const Layout& layout) {
+  return objects::chunks::whole<Economy>(chunk, "save chunk 1", 1, layout);
 }
 
 }  // namespace formats::save::economy
@@ -139,8 +134,10 @@ void Codec<economy::Economy>::debug(const economy::Economy& e, std::string& out)
 
 namespace formats::save::write_chunks {
 
-void economy(std::vector<std::uint8_t>& out, const economy::Economy& e) { objects::wr(e, out); }
+void economy(objects::Out& out, const economy::Economy& e) { objects::wr(e, out); }
 
-std::vector<std::uint8_t> economy(const economy::Economy& e) { return objects::to_bytes(e); }
+std::vector<std::uint8_t> economy(const economy::Economy& e, const Layout& layout) {
+  return objects::to_bytes(e, layout);
+}
 
 }  // namespace formats::save::write_chunks

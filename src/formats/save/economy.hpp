@@ -83,9 +83,10 @@ struct Economy {
              table_a, table_b, table_c, label, raw_5, illegal, profit_a, profit_b, profit)
 };
 
-Result<Business> business(cur::Cur& c, bool save_layout);
-Result<IllegalBusiness> illegal(cur::Cur& c, bool save_layout);
-Result<std::optional<Phrases>> phrases(cur::Cur& c, bool save_layout);
+// Each in the cursor's layout; the phrases are absent in the scenario layout.
+Result<Business> business(cur::Cur& c);
+Result<IllegalBusiness> illegal(cur::Cur& c);
+Result<std::optional<Phrases>> phrases(cur::Cur& c);
 Result<Table16> table16(cur::Cur& c);
 template <std::size_t N>
 Result<objects::GangTable<N>> table(cur::Cur& c) {
@@ -94,7 +95,7 @@ Result<objects::GangTable<N>> table(cur::Cur& c) {
 Result<ByteString> str8(cur::Cur& c);
 
 // Reads the payload of chunk 1.
-Result<Economy> parse(std::span<const std::uint8_t> chunk, bool save_layout);
+Result<Economy> parse(std::span<const std::uint8_t> chunk, const Layout& layout);
 
 }  // namespace formats::save::economy
 
@@ -119,7 +120,7 @@ struct Codec<economy::Economy> {
 namespace formats::save::write_chunks {
 
 // Names and phrases are written when present; the layout follows from them.
-void economy(std::vector<std::uint8_t>& out, const economy::Economy& e);
-std::vector<std::uint8_t> economy(const economy::Economy& e);
+void economy(objects::Out& out, const economy::Economy& e);
+std::vector<std::uint8_t> economy(const economy::Economy& e, const Layout& layout);
 
 }  // namespace formats::save::write_chunks

@@ -8,27 +8,27 @@
 
 namespace formats::save::misc {
 
-Result<Chunk0> parse_chunk0(std::span<const std::uint8_t> chunk) {
-  return objects::chunks::whole<Chunk0>(chunk, "save chunk 0", 0);
+Result<Chunk0> parse_chunk0(std::span<const std::uint8_t> chunk, const Layout& layout) {
+  return objects::chunks::whole<Chunk0>(chunk, "save chunk 0", 0, layout);
 }
 
 Result<Chunk11> parse_chunk11(std::span<const std::uint8_t> chunk) {
-  return objects::chunks::whole<Chunk11>(chunk, "save chunk 11", 11);
+  return objects::chunks::whole<Chunk11>(chunk, "save chunk 11", 11, Layout{});
 }
 
 Result<Chunk16> parse_chunk16(std::span<const std::uint8_t> chunk) {
-  return objects::chunks::whole<Chunk16>(chunk, "save chunk 16", 16);
+  return objects::chunks::whole<Chunk16>(chunk, "save chunk 16", 16, Layout{});
 }
 
 Result<Chunk23> parse_chunk23(std::span<const std::uint8_t> chunk) {
-  return objects::chunks::whole<Chunk23>(chunk, "save chunk 23", 23);
+  return objects::chunks::whole<Chunk23>(chunk, "save chunk 23", 23, Layout{});
 }
 
-Result<BlockMaps> parse_block_maps(std::span<const std::uint8_t> chunk, std::uint64_t blocks) {
+Result<BlockMaps> parse_block_maps(std::span<const std::uint8_t> chunk, std::uint64_t blocks, const Layout& layout) {
   cur::Cur c(chunk, "save chunk 3");
   BlockMaps m;
   const auto n = static_cast<std::size_t>(blocks);
-  for (std::size_t g = 0; g < std::min<std::size_t>(gang_width(), 8); ++g) {
+  for (std::size_t g = 0; g < layout.columns(); ++g) {
     TRY(auto b, c.take(n));
     m.maps[g].assign(b.begin(), b.end());
   }
@@ -70,7 +70,7 @@ Result<void> Codec<misc::Chunk0>::read(Cur& c, misc::Chunk0& v) {
 }
 
 void Codec<misc::Chunk0>::write(const misc::Chunk0& v, Out& out) {
-  if (wide()) write::put_u32(out, static_cast<std::uint32_t>(v.entries.size()));
+  if (out.layout.wide) write::put_u32(out, static_cast<std::uint32_t>(v.entries.size()));
   for (const auto& e : v.entries) write_to(e, out);
   write_to(v.x, out);
   write_to(v.y, out);
@@ -82,9 +82,9 @@ void Codec<misc::Chunk0>::debug(const misc::Chunk0& v, std::string& out) { debug
 void Codec<misc::BlockMaps>::write(const misc::BlockMaps& v, Out& out) {
   std::size_t len = 0;
   for (const auto& m : v.maps) len = std::max(len, m.size());
-  for (std::size_t g = 0; g < std::min<std::size_t>(gang_width(), 8); ++g) {
+  for (std::size_t g = 0; g < out.layout.columns(); ++g) {
     write::put_bytes(out, v.maps[g]);
-    out.resize(out.size() + (len - v.maps[g].size()), 0);
+    out.bytes.resize(out.bytes.size() + (len - v.maps[g].size()), 0);
   }
 }
 
@@ -108,7 +108,8 @@ void Codec<misc::StreetNames>::debug(const misc::StreetNames& v, std::string& ou
 
 namespace formats::save::write_chunks {
 
-using Out = std::vector<std::uint8_t>;
+using objects::Out;
+using Bytes = std::vector<std::uint8_t>;
 
 void chunk0(Out& out, const misc::Chunk0& v) { objects::wr(v, out); }
 void chunk11(Out& out, const misc::Chunk11& v) { objects::wr(v, out); }
@@ -116,11 +117,11 @@ void chunk16(Out& out, const misc::Chunk16& v) { objects::wr(v, out); }
 void chunk23(Out& out, const misc::Chunk23& v) { objects::wr(v, out); }
 void block_maps(Out& out, const misc::BlockMaps& v) { objects::wr(v, out); }
 void street_names(Out& out, const misc::StreetNames& v) { objects::wr(v, out); }
-Out chunk0(const misc::Chunk0& v) { return objects::to_bytes(v); }
-Out chunk11(const misc::Chunk11& v) { return objects::to_bytes(v); }
-Out chunk16(const misc::Chunk16& v) { return objects::to_bytes(v); }
-Out chunk23(const misc::Chunk23& v) { return objects::to_bytes(v); }
-Out block_maps(const misc::BlockMaps& v) { return objects::to_bytes(v); }
-Out street_names(const misc::StreetNames& v) { return objects::to_bytes(v); }
+Bytes chunk0(const misc::Chunk0& v, const Layout& layout) { return objects::to_bytes(v, layout); }
+Bytes chunk11(const misc::Chunk11& v) { return objects::to_bytes(v, Layout{}); }
+Bytes chunk16(const misc::Chunk16& v) { return objects::to_bytes(v, Layout{}); }
+Bytes chunk23(const misc::Chunk23& v) { return objects::to_bytes(v, Layout{}); }
+Bytes block_maps(const misc::BlockMaps& v, const Layout& layout) { return objects::to_bytes(v, layout); }
+Bytes street_names(const misc::StreetNames& v) { return objects::to_bytes(v, Layout{}); }
 
 }  // namespace formats::save::write_chunks

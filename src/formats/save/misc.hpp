@@ -58,7 +58,7 @@ struct Chunk23 {
   TVN_FIELDS(Chunk23, b_0, b_1, b_2, bytes_3)
 };
 
-// Chunk 3: one byte per block for each of GANG_WIDTH gang columns.
+// Chunk 3: one byte per block for each gang column of the layout.
 struct BlockMaps {
   std::array<std::vector<std::uint8_t>, 8> maps;
   bool operator==(const BlockMaps&) const = default;
@@ -71,12 +71,12 @@ struct StreetNames {
   TVN_FIELDS(StreetNames, x_names, y_names)
 };
 
-Result<Chunk0> parse_chunk0(std::span<const std::uint8_t> chunk);
+Result<Chunk0> parse_chunk0(std::span<const std::uint8_t> chunk, const Layout& layout);
 Result<Chunk11> parse_chunk11(std::span<const std::uint8_t> chunk);
 Result<Chunk16> parse_chunk16(std::span<const std::uint8_t> chunk);
 Result<Chunk23> parse_chunk23(std::span<const std::uint8_t> chunk);
 // `blocks` is width x height of chunk 2.
-Result<BlockMaps> parse_block_maps(std::span<const std::uint8_t> chunk, std::uint64_t blocks);
+Result<BlockMaps> parse_block_maps(std::span<const std::uint8_t> chunk, std::uint64_t blocks, const Layout& layout);
 Result<StreetNames> parse_street_names(std::span<const std::uint8_t> chunk, std::uint32_t width,
                                        std::uint32_t height);
 
@@ -107,17 +107,17 @@ struct Codec<misc::StreetNames> {
 
 namespace formats::save::write_chunks {
 
-void chunk0(std::vector<std::uint8_t>& out, const misc::Chunk0& v);
-void chunk11(std::vector<std::uint8_t>& out, const misc::Chunk11& v);
-void chunk16(std::vector<std::uint8_t>& out, const misc::Chunk16& v);
-void chunk23(std::vector<std::uint8_t>& out, const misc::Chunk23& v);
-void block_maps(std::vector<std::uint8_t>& out, const misc::BlockMaps& v);
-void street_names(std::vector<std::uint8_t>& out, const misc::StreetNames& v);
-std::vector<std::uint8_t> chunk0(const misc::Chunk0& v);
+void chunk0(objects::Out& out, const misc::Chunk0& v);
+void chunk11(objects::Out& out, const misc::Chunk11& v);
+void chunk16(objects::Out& out, const misc::Chunk16& v);
+void chunk23(objects::Out& out, const misc::Chunk23& v);
+void block_maps(objects::Out& out, const misc::BlockMaps& v);
+void street_names(objects::Out& out, const misc::StreetNames& v);
+std::vector<std::uint8_t> chunk0(const misc::Chunk0& v, const Layout& layout);
 std::vector<std::uint8_t> chunk11(const misc::Chunk11& v);
 std::vector<std::uint8_t> chunk16(const misc::Chunk16& v);
 std::vector<std::uint8_t> chunk23(const misc::Chunk23& v);
-std::vector<std::uint8_t> block_maps(const misc::BlockMaps& v);
+std::vector<std::uint8_t> block_maps(const misc::BlockMaps& v, const Layout& layout);
 std::vector<std::uint8_t> street_names(const misc::StreetNames& v);
 
 }  // namespace formats::save::write_chunks

@@ -56,8 +56,8 @@ Result<std::size_t> sized_count(cur::Cur& c, std::size_t min_size) {
 Result<SavedMarker> saved_marker(cur::Cur& c) { return objects::rd<SavedMarker>(c); }
 Result<SavedEffect> saved_effect(cur::Cur& c) { return objects::rd<SavedEffect>(c); }
 
-Result<Chunk19> parse_chunk19(std::span<const std::uint8_t> payload) {
-  cur::Cur c(payload, "save chunk 19");
+Result<Chunk19> parse_chunk19(std::span<const std::uint8_t> payload, const Layout& layout) {
+  cur::Cur c(payload, "save chunk 19", layout);
   Chunk19 out;
   TRY(auto m, sized_count(c, MIN_MARKER_SIZE));
   TRY_VOID(objects::read_elements(c, m, out.map_markers));
@@ -101,18 +101,16 @@ Result<std::vector<Chunk21Entry>> parse_chunk21(std::span<const std::uint8_t> pa
   return out;
 }
 
-std::vector<std::uint8_t> write_chunk19(const Chunk19& c) {
-  objects::Out out;
+std::vector<std::uint8_t> write_chunk19(const Chunk19& c, const Layout& layout) {
+  objects::Out out(layout);
   objects::wr(c.map_markers, out);
   objects::wr(c.effects, out);
   objects::wr(c.type07s, out);
-  return out;
+  return std::move(out.bytes);
 }
 
 std::vector<std::uint8_t> write_chunk20(const std::vector<Chunk20Entry>& entries) {
-  objects::Out out;
-  objects::wr(entries, out);
-  return out;
+  return objects::to_bytes(entries, Layout{});
 }
 
 std::vector<std::uint8_t> write_chunk21(const std::vector<Chunk21Entry>& entries) {
@@ -123,7 +121,7 @@ std::vector<std::uint8_t> write_chunk21(const std::vector<Chunk21Entry>& entries
     objects::write::put_u8(out, static_cast<std::uint8_t>(e.items.size()));
     for (const auto& item : e.items) objects::write::put_bytes(out, item);
   }
-  return out;
+  return std::move(out.bytes);
 }
 
 }  // namespace misc

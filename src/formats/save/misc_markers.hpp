@@ -77,11 +77,11 @@ inline constexpr std::size_t CHUNK20_ENTRY_SIZE = 35;
 Result<SavedMarker> saved_marker(cur::Cur& c);
 Result<SavedEffect> saved_effect(cur::Cur& c);
 
-Result<Chunk19> parse_chunk19(std::span<const std::uint8_t> payload);
+Result<Chunk19> parse_chunk19(std::span<const std::uint8_t> payload, const Layout& layout);
 Result<Chunk20> parse_chunk20(std::span<const std::uint8_t> payload);
 Result<std::vector<Chunk21Entry>> parse_chunk21(std::span<const std::uint8_t> payload);
 
-std::vector<std::uint8_t> write_chunk19(const Chunk19& c);
+std::vector<std::uint8_t> write_chunk19(const Chunk19& c, const Layout& layout);
 std::vector<std::uint8_t> write_chunk20(const std::vector<Chunk20Entry>& entries);
 std::vector<std::uint8_t> write_chunk21(const std::vector<Chunk21Entry>& entries);
 

@@ -51,8 +51,8 @@ Result<NamesUsed> parse(std::span<const std::uint8_t> chunk) {
 
 namespace formats::save::write_chunks {
 
-void names_used(std::vector<std::uint8_t>& out, const names_used::NamesUsed& n) { objects::wr(n, out); }
+void names_used(objects::Out& out, const names_used::NamesUsed& n) { objects::wr(n, out); }
 
-std::vector<std::uint8_t> names_used(const names_used::NamesUsed& n) { return objects::to_bytes(n); }
+std::vector<std::uint8_t> names_used(const names_used::NamesUsed& n) { return objects::to_bytes(n, Layout{}); }
 
 }  // namespace formats::save::write_chunks

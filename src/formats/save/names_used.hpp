@@ -43,7 +43,7 @@ Result<NamesUsed> parse(std::span<const std::uint8_t> chunk);
 
 namespace formats::save::write_chunks {
 
-void names_used(std::vector<std::uint8_t>& out, const names_used::NamesUsed& n);
+void names_used(objects::Out& out, const names_used::NamesUsed& n);
 std::vector<std::uint8_t> names_used(const names_used::NamesUsed& n);
 
 }  // namespace formats::save::write_chunks

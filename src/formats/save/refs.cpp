@@ -242,7 +242,7 @@ Result<WithMarkers> parse_lists(Cur& c, const RefsInput& in, const chunks::Objec
   TRY(refs.t23, each(c, c5.t23, [](Cur& cc, const person::Type23& g) { return t23(cc, g); }));
   TRY(refs.hoods, each(c, c5.hoods, [](Cur& cc, const person::Hood& h) { return hood(cc, h); }));
   TRY(refs.mixed_a, mixed(c, c5.mixed_a));
-  if (c5.mixed_b.has_value() && !objects::scenario()) {
+  if (c5.mixed_b.has_value() && !c.layout().scenario()) {
     TRY(refs.mixed_b, mixed(c, *c5.mixed_b));
   }
   const auto& list = o.chunk15.objects;
@@ -281,21 +281,21 @@ Result<WithMarkers> parse_lists(Cur& c, const RefsInput& in, const chunks::Objec
 }
 
 Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const RefsInput& in,
-                                       const chunks::Objects& objs) {
-  Cur c(chunk, "save chunk 12", wide());
-  auto f = objects::format_for(in.save_layout);
-  TRY(auto out, objects::with_format(f, [&] { return parse_lists(c, in, objs); }));
+                                       const chunks::Objects& objs, const Layout& layout) {
+  Cur c(chunk, "save chunk 12", layout.with(format_for(in.save_layout)));
+  TRY(auto out, parse_lists(c, in, objs));
   if (c.position() != chunk.size())
     return invalid(base::cat("save chunk 12: parsed ", c.position(), " of ", chunk.size(), " bytes"));
   return out;
 }
 
-Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, const chunks::Objects& objs) {
-  TRY(auto out, parse_with_markers(chunk, in, objs));
+Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, const chunks::Objects& objs,
+                   const Layout& layout) {
+  TRY(auto out, parse_with_markers(chunk, in, objs, layout));
   return std::move(out.first);
 }
 
-Result<Refs> shaped_for(const formats::save::game::GameState& g, const chunks::Objects& objs) {
+Result<Refs> shaped_for(const formats::save::game::GameState& g, const chunks::Objects& objs, const Layout& layout) {
   RefsInput in = RefsInput::of(g);
   if (!g.save_layout && !in.report.empty())
     return invalid("save chunk 12: report entries in the scenario layout are not supported");
@@ -339,10 +339,10 @@ Result<Refs> shaped_for(const formats::save::game::GameState& g, const chunks::O
   // Zero bytes read as absent ids and empty lists; grow them until the
   // records fit.
   std::vector<std::uint8_t> zeros(std::size_t{1} << 16);
-  auto f = objects::format_for(g.save_layout);
+  const Layout l = layout.with(format_for(g.save_layout));
   for (;;) {
-    Cur c(zeros, "save chunk 12", wide());
-    auto r = objects::with_format(f, [&] { return parse_lists(c, in, objs); });
+    Cur c(zeros, "save chunk 12", l);
+    auto r = parse_lists(c, in, objs);
     if (r) {
       r->first.report = std::move(report);
       return std::move(r->first);

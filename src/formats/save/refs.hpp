@@ -133,17 +133,19 @@ inline constexpr std::size_t MARKER_SEARCH_BYTES = std::size_t{1} << 27;
 
 using WithMarkers = std::pair<Refs, IdList>;
 
+// The layout's gangs and position width; the record format follows the input.
 Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const RefsInput& in,
-                                       const objects::chunks::Objects& objs);
-Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, const objects::chunks::Objects& objs);
+                                       const objects::chunks::Objects& objs, const Layout& layout);
+Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, const objects::chunks::Objects& objs,
+                   const Layout& layout);
 // The same over the parsed world-level chunks.
 inline Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const formats::save::game::GameState& g,
-                                              const objects::chunks::Objects& objs) {
-  return parse_with_markers(chunk, RefsInput::of(g), objs);
+                                              const objects::chunks::Objects& objs, const Layout& layout) {
+  return parse_with_markers(chunk, RefsInput::of(g), objs, layout);
 }
 inline Result<Refs> parse(std::span<const std::uint8_t> chunk, const formats::save::game::GameState& g,
-                          const objects::chunks::Objects& objs) {
-  return parse(chunk, RefsInput::of(g), objs);
+                          const objects::chunks::Objects& objs, const Layout& layout) {
+  return parse(chunk, RefsInput::of(g), objs, layout);
 }
 Result<WithMarkers> parse_lists(Cur& c, const RefsInput& in, const objects::chunks::Objects& objs);
 Result<std::pair<IdList, Tail>> markers_then_tail(Cur& c, const RefsInput& in,
@@ -153,7 +155,8 @@ Result<Tail> tail(Cur& c, const RefsInput& in, const std::vector<objects::chunks
 // Reference records that fit the given records with every id absent and
 // every own count 0: what the reader makes of such a chunk. A save built
 // from records alone starts from these.
-Result<Refs> shaped_for(const formats::save::game::GameState& g, const objects::chunks::Objects& objs);
+Result<Refs> shaped_for(const formats::save::game::GameState& g, const objects::chunks::Objects& objs,
+                        const Layout& layout);
 
 // The tile visited at position i (0 to 24) of a block: 0, 5, 10, 15, 20, 1, ...
 constexpr std::uint8_t tile_at(std::size_t i) { return static_cast<std::uint8_t>(5 * (i % 5) + i / 5); }

@@ -34,7 +34,7 @@ Result<TreeNodeRefs> tree_node(Cur& c, const person::TreeNode& rec) {
   if (rec.head.kind_word == NODE_KIND_F8) {
     TRY(auto v, opt(c));
     r.f_8 = v;
-  } else if (rec.head.kind_word == NODE_KIND_COURT_CASE && !objects::scenario()) {
+  } else if (rec.head.kind_word == NODE_KIND_COURT_CASE && !c.layout().scenario()) {
     TRY(auto v, opt(c));
     r.court_case = v;
   }
@@ -102,7 +102,7 @@ Result<Type1FRefs> t1f(Cur& c, const person::Type1F& rec) {
 Result<Type19Refs> t19(Cur& c, const person::Type19& rec) {
   Type19Refs r;
   TRY(r.civ, civ(c, rec.base));
-  if (objects::scenario()) {
+  if (c.layout().scenario()) {
     TRY(auto id, c.u32());
     r.f_70 = id;
   } else {

@@ -27,7 +27,7 @@ Result<std::vector<TilePos>> tiles(Cur& c) {
 }
 
 Result<std::vector<ReportRefs>> report(Cur& c, std::span<const report::Entry> entries) {
-  if (objects::scenario()) {
+  if (c.layout().scenario()) {
     if (!entries.empty()) return invalid("save chunk 12: report entries in the scenario layout are not supported");
     return std::vector<ReportRefs>{};
   }

@@ -60,18 +60,12 @@ std::optional<std::string> first_difference(const EntryData& a, const EntryData&
 
 Result<names_used::PairBitmap> bitmap(cur::Cur& c) { return objects::rd<names_used::PairBitmap>(c); }
 
-Result<ReportObject> object(cur::Cur& c, bool save_layout) {
-  return objects::with_format(objects::format_for(save_layout), [&] { return objects::rd<ReportObject>(c); });
-}
+Result<ReportObject> object(cur::Cur& c) { return objects::rd<ReportObject>(c); }
 
-Result<Entry> entry(cur::Cur& c, bool save_layout) {
-  return objects::with_format(objects::format_for(save_layout), [&] { return objects::rd<Entry>(c); });
-}
+Result<Entry> entry(cur::Cur& c) { return objects::rd<Entry>(c); }
 
-Result<LastWeekReport> parse(std::span<const std::uint8_t> chunk, bool save_layout) {
-  return objects::with_format(objects::format_for(save_layout), [&] {
-    return objects::chunks::whole<LastWeekReport>(chunk, "save chunk 18", 18);
-  });
+Result<LastWeekReport> parse(std::span<const std::uint8_t> chunk, const Layout& layout) {
+  return objects::chunks::whole<LastWeekReport>(chunk, "save chunk 18", 18, layout);
 }
 
 std::vector<std::uint8_t> block_20_for(std::vector<std::uint8_t> history, std::size_t n) {
@@ -116,7 +110,7 @@ void Codec<report::Entry>::write(const report::Entry& e, Out& out) {
 void Codec<report::Entry>::debug(const report::Entry& e, std::string& out) { debug_fields(e, out); }
 
 Result<void> Codec<report::LastWeekReport>::read(Cur& c, report::LastWeekReport& r) {
-  const bool save_layout = !scenario();
+  const bool save_layout = !c.layout().scenario();
   TRY_VOID(read_into(c, r.texts));
   TRY(auto n, c.count32());
   r.cursor.reset();
@@ -134,7 +128,7 @@ Result<void> Codec<report::LastWeekReport>::read(Cur& c, report::LastWeekReport&
   TRY_VOID(read_into(c, r.items));
   TRY(r.tail_a, c.u32());
   TRY(r.tail_b, c.u32());
-  TRY(auto history, c.take(gang_width() * 192));
+  TRY(auto history, c.take(c.layout().gang_width * 192));
   r.gang_history.assign(history.begin(), history.end());
   return {};
 }
@@ -155,7 +149,7 @@ void Codec<report::LastWeekReport>::write(const report::LastWeekReport& r, Out& 
   write_to(r.items, out);
   write::put_u32(out, r.tail_a);
   write::put_u32(out, r.tail_b);
-  const std::size_t width = gang_width();
+  const std::size_t width = out.layout.gang_width;
   if (r.gang_history.size() == width * 192) {
     write::put_bytes(out, r.gang_history);
   } else {
@@ -171,22 +165,14 @@ void Codec<report::LastWeekReport>::debug(const report::LastWeekReport& r, std::
 
 namespace formats::save::write_chunks {
 
-void rec6(std::vector<std::uint8_t>& out, const report::Rec6& r) { objects::wr(r, out); }
+void rec6(objects::Out& out, const report::Rec6& r) { objects::wr(r, out); }
 
-void report_object(std::vector<std::uint8_t>& out, const report::ReportObject& o, bool save_layout) {
-  objects::with_format(objects::format_for(save_layout),
-                       [&] { objects::wr(o, out); });
-}
+void report_object(objects::Out& out, const report::ReportObject& o) { objects::wr(o, out); }
 
-void last_week_report(std::vector<std::uint8_t>& out, const report::LastWeekReport& r, bool save_layout) {
-  objects::with_format(objects::format_for(save_layout),
-                       [&] { objects::wr(r, out); });
-}
+void last_week_report(objects::Out& out, const report::LastWeekReport& r) { objects::wr(r, out); }
 
-std::vector<std::uint8_t> last_week_report(const report::LastWeekReport& r, bool save_layout) {
-  std::vector<std::uint8_t> out;
-  last_week_report(out, r, save_layout);
-  return out;
+std::vector<std::uint8_t> last_week_report(const report::LastWeekReport& r, const Layout& layout) {
+  return objects::to_bytes(r, layout);
 }
 
 }  // namespace formats::save::write_chunks

@@ -146,17 +146,17 @@ struct LastWeekReport {
   std::vector<Item> items;
   std::uint32_t tail_a = 0;
   std::uint32_t tail_b = 0;
-  std::vector<std::uint8_t> gang_history;  // 8 planes of GANG_WIDTH x 24 bytes
+  std::vector<std::uint8_t> gang_history;  // 8 planes of gang width x 24 bytes
   TVN_FIELDS(LastWeekReport, texts, entries, cursor, cursor_value, items, tail_a, tail_b, gang_history)
 };
 
-// The readers take the layout from FORMAT (parse sets it from save_layout).
+// The readers read in the cursor's layout.
 Result<names_used::PairBitmap> bitmap(cur::Cur& c);
-Result<ReportObject> object(cur::Cur& c, bool save_layout);
-Result<Entry> entry(cur::Cur& c, bool save_layout);
+Result<ReportObject> object(cur::Cur& c);
+Result<Entry> entry(cur::Cur& c);
 
 // Reads the payload of chunk 18.
-Result<LastWeekReport> parse(std::span<const std::uint8_t> chunk, bool save_layout);
+Result<LastWeekReport> parse(std::span<const std::uint8_t> chunk, const Layout& layout);
 
 // Fits a per-gang history to n gang slots of 192 bytes (8 planes of 24 bytes each).
 std::vector<std::uint8_t> block_20_for(std::vector<std::uint8_t> history, std::size_t n);
@@ -196,9 +196,9 @@ struct Codec<report::LastWeekReport> {
 
 namespace formats::save::write_chunks {
 
-void rec6(std::vector<std::uint8_t>& out, const report::Rec6& r);
-void report_object(std::vector<std::uint8_t>& out, const report::ReportObject& o, bool save_layout);
-void last_week_report(std::vector<std::uint8_t>& out, const report::LastWeekReport& r, bool save_layout);
-std::vector<std::uint8_t> last_week_report(const report::LastWeekReport& r, bool save_layout);
+void rec6(objects::Out& out, const report::Rec6& r);
+void report_object(objects::Out& out, const report::ReportObject& o);
+void last_week_report(objects::Out& out, const report::LastWeekReport& r);
+std::vector<std::uint8_t> last_week_report(const report::LastWeekReport& r, const Layout& layout);
 
 }  // namespace formats::save::write_chunks

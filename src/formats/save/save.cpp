@@ -72,31 +72,30 @@ Result<void> read_chunks(chunks::Loading& loading, const Mode& m, Save& s, Resul
   TRY_VOID(read(list, 4, s.names_used, [](auto b) { return names_used::parse(b); }));
   TRY_VOID(read(list, 24, g.version, [](auto b) { return header::parse_version(b); }));
   g.save_layout = header::Layout::from_version(g.version.text) == header::Layout::Save;
-  const bool sl = g.save_layout;
-  loading.copy([&objs, sl, gangs = m.gangs, fan = m.fan](std::vector<chunks::Chunk>& raw) {
+  const Layout layout = Layout::of(m.gangs, m.fan, format_for(g.save_layout));
+  loading.copy([&objs, layout, fan = m.fan](std::vector<chunks::Chunk>& raw) {
     if (fan) fan_ids(raw);
-    LayoutGuard guard(gangs, width_for_gangs(gangs), fan);
-    objs = objects::chunks::Objects::parse(raw, sl);
+    objs = objects::chunks::Objects::parse(raw, layout);
   });
   TRY_VOID(read(list, 25, g.settings, [](auto b) { return header::parse_settings(b); }));
-  TRY_VOID(read(list, 0, g.chunk0, [](auto b) { return misc::parse_chunk0(b); }));
+  TRY_VOID(read(list, 0, g.chunk0, [&](auto b) { return misc::parse_chunk0(b, layout); }));
   TRY_VOID(read(list, 11, g.chunk11, [](auto b) { return misc::parse_chunk11(b); }));
-  TRY_VOID(read(list, 1, g.economy, [&](auto b) { return economy::parse(b, sl); }));
-  TRY_VOID(read(list, 2, g.city, [&](auto b) { return city::parse(b, sl); }));
+  TRY_VOID(read(list, 1, g.economy, [&](auto b) { return economy::parse(b, layout); }));
+  TRY_VOID(read(list, 2, g.city, [&](auto b) { return city::parse(b, layout); }));
   TRY_VOID(read(list, 23, g.chunk23, [](auto b) { return misc::parse_chunk23(b); }));
   TRY_VOID(read(list, 21, g.chunk21, [](auto b) { return misc::parse_chunk21(b); }));
-  TRY_VOID(read(list, 18, g.report, [&](auto b) { return report::parse(b, sl); }));
+  TRY_VOID(read(list, 18, g.report, [&](auto b) { return report::parse(b, layout); }));
   TRY_VOID(read(list, 20, g.chunk20, [](auto b) { return misc::parse_chunk20(b); }));
   const std::uint64_t blocks = static_cast<std::uint64_t>(g.city.width) * g.city.height;
-  TRY_VOID(read(list, 3, g.block_maps, [&](auto b) { return misc::parse_block_maps(b, blocks); }));
-  TRY_VOID(read(list, 19, g.chunk19, [](auto b) { return misc::parse_chunk19(b); }));
+  TRY_VOID(read(list, 3, g.block_maps, [&](auto b) { return misc::parse_block_maps(b, blocks, layout); }));
+  TRY_VOID(read(list, 19, g.chunk19, [&](auto b) { return misc::parse_chunk19(b, layout); }));
   TRY_VOID(read(list, 16, g.chunk16, [](auto b) { return misc::parse_chunk16(b); }));
   TRY_VOID(read(list, 13, g.street_names,
                 [&](auto b) { return misc::parse_street_names(b, g.city.width, g.city.height); }));
   s.raw = loading.finish();
   TRY(s.objects, std::move(objs));
   TRY(auto c12, parse_chunks(s.raw, 12));
-  TRY(auto refs, refs::parse_with_markers(c12, g, s.objects));
+  TRY(auto refs, refs::parse_with_markers(c12, g, s.objects, layout));
   s.refs = std::move(refs.first);
   g.chunk20.markers = std::move(refs.second);
   return {};
@@ -109,10 +108,7 @@ Result<std::pair<Save, ExtPayload>> read_loading(Start&& start) {
   Result<objects::chunks::Objects> objs;  // outlives the Loading, which waits for its copier
   TRY(auto loading, start());
   TRY(auto m, mode_of(loading.views(), loading.fan()));
-  {
-    LayoutGuard guard(m.gangs, width_for_gangs(m.gangs), m.fan);
-    TRY_VOID(read_chunks(loading, m, s, objs));
-  }
+  TRY_VOID(read_chunks(loading, m, s, objs));
   std::size_t held = s.gang_count();
   if (held != m.gangs)
     return invalid(base::cat("save: Fan format record says ", m.gangs, " gangs, the file holds ", held));

@@ -197,14 +197,13 @@ Result<std::vector<std::uint8_t>> save_file(const Save& s, const ExtPayload& pay
 
 Result<std::vector<std::uint8_t>> save_container(const Save& s, const ExtPayload& payload) {
   TRY_VOID(check(s));
-  const bool fan = write_chunks::fan_layout(s);
+  const Layout layout = write_chunks::write_layout(s);
+  const bool fan = layout.wide;
   auto list = write_chunks::chunks(s);
   // The reference lists are shaped by the records: check that they still fit.
   for (const auto& c : list)
     if (c.id == 12) {
-      const std::size_t n = s.gang_count();
-      LayoutGuard guard(n, width_for_gangs(n), fan);
-      if (auto r = refs::parse_with_markers(c.bytes, s.game, s.objects); !r)
+      if (auto r = refs::parse_with_markers(c.bytes, s.game, s.objects, layout); !r)
         return invalid(base::cat("save: cannot write: the reference lists do not fit the records (",
                                  r.error().display(), ")"));
     }

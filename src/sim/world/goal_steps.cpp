@@ -144,7 +144,8 @@ goals::Goal goal_from_step(const Step& step) {
 void goal_from_step_ref_into(const Step& step, goals::Goal& g) {
   Step flat = step;
   if (auto* f = std::get_if<a::F>(&flat.args)) f->steps.clear();
-  const auto bytes = formats::save::objects::to_bytes(flat);
+  // The step's bytes in the standard layout (one-byte positions).
+  const auto bytes = formats::save::objects::to_bytes(flat, formats::save::Layout{});
   g.raw = goals::goal_template::T()[step.kind];
   g.raw[4] = bytes.back();
   const auto& carry = CARRY[step.args.index()];

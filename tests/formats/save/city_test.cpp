@@ -60,18 +60,19 @@ Bytes plain_tile(bool wide, std::uint8_t kind = 12) {
   return b;
 }
 
+formats::save::Layout positions(bool wide) { return formats::save::Layout::of(4, wide); }
+
 formats::Result<Tile> read_tile(const Bytes& b, bool wide) {
-  Cur c(b, "save chunk 2", wide);
+  Cur c(b, "save chunk 2", positions(wide));
   auto t = tile(c);
   if (t && c.position() != b.size()) ADD_FAILURE() << "tile used " << c.position() << " of " << b.size();
   return t;
 }
 
 Bytes write_tile(const Tile& t, bool wide) {
-  formats::save::WideGuard g(wide);
-  Bytes out;
+  formats::save::objects::Out out(positions(wide));
   wc::tile(out, t);
-  return out;
+  return std::move(out.bytes);
 }
 
 // Every body a tile can have, with its stored bytes.
@@ -113,7 +114,7 @@ TEST(Tile, EveryBodyReadsAndWritesBack) {
     ASSERT_TRUE(t) << t.error().display();
     EXPECT_EQ(t->body.index(), c.body);
     EXPECT_EQ(write_tile(*t, false), b.get());
-    EXPECT_EQ(wc::tile_record(*t), Bytes(b.get().begin() + 9, b.get().end()));
+    EXPECT_EQ(wc::tile_record(*t, positions(false)), Bytes(b.get().begin() + 9, b.get().end()));
   }
 }
 
@@ -234,6 +235,7 @@ struct Layout {
   bool wide;
   std::size_t gangs;
   std::size_t width() const { return formats::save::width_for_gangs(gangs); }
+  formats::save::Layout save() const { return formats::save::Layout::of(gangs, wide); }
 };
 
 struct Shape {
@@ -287,15 +289,9 @@ Bytes city_chunk(const Layout& l, const Shape& s = {}, bool blocks = true, GridF
   return b;
 }
 
-formats::Result<City> read_city(const Layout& l, const Bytes& b) {
-  formats::save::LayoutGuard g(l.gangs, l.width(), l.wide);
-  return parse(b);
-}
+formats::Result<City> read_city(const Layout& l, const Bytes& b) { return parse(b, l.save()); }
 
-Bytes write_city(const Layout& l, const City& c) {
-  formats::save::LayoutGuard g(l.gangs, l.width(), l.wide);
-  return wc::city(c);
-}
+Bytes write_city(const Layout& l, const City& c) { return wc::city(c, l.save()); }
 
 TEST(City, ReadsAndWritesBackInEveryLayout) {
   for (Layout l : {Layout{false, 4}, Layout{true, 4}, Layout{true, 8}}) {
@@ -329,7 +325,7 @@ TEST(City, ReadsAndWritesBackInEveryLayout) {
     EXPECT_EQ(c->cart_attacks[1].lists[2][0], (CartEntry{9, 8, 7, 6}));
     EXPECT_EQ(write_city(l, *c), b);
   }
-  // The header is 82 + 5 x GANG_WIDTH bytes.
+  // The header is 82 + 5 x the gang width bytes.
   for (Layout l : {Layout{false, 4}, Layout{true, 8}}) {
     LeBytes h;
     header(h, l, {});
@@ -461,8 +457,7 @@ void varied_grid(LeBytes& b, const Layout& l, std::uint64_t blocks) {
 // The blocks of a chunk read one after another, as a short grid is read: the
 // blocks, or the error that stops them.
 formats::Result<std::vector<Block>> blocks_in_order(const Layout& l, const Shape& s, const Bytes& chunk) {
-  formats::save::LayoutGuard g(l.gangs, l.width(), l.wide);
-  Cur c(chunk, "save chunk 2", l.wide);
+  Cur c(chunk, "save chunk 2", l.save());
   c.set_position(city_chunk(l, s, false).size() - 16);  // the grid starts where the carts would
   std::vector<Block> out;
   for (std::uint64_t k = 0; k < static_cast<std::uint64_t>(s.width) * s.height; ++k) {
@@ -490,10 +485,9 @@ TEST(City, LargeGridReadsAsInOrder) {
     EXPECT_EQ(write_city(l, *c), b);
 
     // Skipping a block ends where reading it does.
-    formats::save::LayoutGuard g(l.gangs, l.width(), l.wide);
-    Cur rc(b, "save chunk 2", l.wide);
+    Cur rc(b, "save chunk 2", l.save());
     rc.set_position(city_chunk(l, s, false).size() - 16);
-    formats::save::objects::detail::Skipper skip{b.data() + rc.position(), rc.left(), l.wide};
+    formats::save::objects::detail::Skipper skip{b.data() + rc.position(), rc.left(), l.save()};
     for (std::size_t k = 0; k < in_order->size(); ++k) {
       ASSERT_TRUE(block(rc));
       ASSERT_TRUE(skip_block(skip)) << "block " << k;
@@ -534,11 +528,11 @@ TEST(City, DamagedLargeGridFailsAsInOrder) {
 
 TEST(CartAttack, StoredForm) {
   CartAttack none;
-  formats::save::WideGuard g(false);
-  EXPECT_EQ(formats::save::objects::to_bytes(none), (Bytes{0, 0, 0, 0}));
+  const formats::save::Layout narrow;
+  EXPECT_EQ(formats::save::objects::to_bytes(none, narrow), (Bytes{0, 0, 0, 0}));
   CartAttack one;
   one.lists[2].push_back({1, 2, 3, 4});
-  EXPECT_EQ(formats::save::objects::to_bytes(one), (Bytes{0, 0, 1, 0, 1, 2, 3, 4}));
+  EXPECT_EQ(formats::save::objects::to_bytes(one, narrow), (Bytes{0, 0, 1, 0, 1, 2, 3, 4}));
   Bytes b{2, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
   Cur c(b, "save chunk 2");
   auto r = cart(c);

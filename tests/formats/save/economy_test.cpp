@@ -15,7 +15,10 @@ using tests::Bytes;
 
 struct Layout {
   bool save_layout;
-  std::size_t width;  // GANG_WIDTH
+  std::size_t width;  // the per-gang width
+  formats::save::Layout save() const {
+    return formats::save::Layout::of(width == 8 ? 8 : 4, false, formats::save::format_for(save_layout));
+  }
 };
 
 void phrases(LeBytes& b, bool save_layout) {
@@ -63,15 +66,9 @@ Bytes chunk(const Layout& l, std::uint32_t types = 2, std::uint32_t pa = 2, std:
   return b;
 }
 
-formats::Result<Economy> read(const Layout& l, const Bytes& b) {
-  formats::save::GangsGuard g(l.width == 8 ? 8 : 4);
-  return parse(b, l.save_layout);
-}
+formats::Result<Economy> read(const Layout& l, const Bytes& b) { return parse(b, l.save()); }
 
-Bytes write(const Layout& l, const Economy& e) {
-  formats::save::GangsGuard g(l.width == 8 ? 8 : 4);
-  return economy(e);
-}
+Bytes write(const Layout& l, const Economy& e) { return economy(e, l.save()); }
 
 TEST(Economy, ReadsAndWritesBackInEveryLayout) {
   for (Layout l : {Layout{true, 4}, Layout{false, 4}, Layout{true, 8}, Layout{false, 8}}) {
@@ -111,7 +108,7 @@ TEST(Economy, ReadsAndWritesBackInEveryLayout) {
 }
 
 TEST(Economy, RecordSizes) {
-  // Fixed parts: a business 58 + 4 x GANG_WIDTH bytes, an illegal one 24 + 4 x GANG_WIDTH.
+  // Fixed parts: a business 58 + 4 x the gang width bytes, an illegal one 24 + 4 x the gang width.
   for (std::size_t w : {4u, 8u}) {
     LeBytes one, ill;
     business(one, {false, w}, 0);

@@ -31,23 +31,25 @@ Bytes marker(std::initializer_list<std::uint32_t> flags, bool wide) {
   return b;
 }
 
+const formats::save::Layout NARROW;
+
 TEST(Chunk19, SmallestAndTrailingByte) {
   Bytes empty(12, 0);
-  auto c = parse_chunk19(empty);
+  auto c = parse_chunk19(empty, NARROW);
   ASSERT_TRUE(c);
-  EXPECT_EQ(write_chunk19(*c), empty);
+  EXPECT_EQ(write_chunk19(*c, NARROW), empty);
   empty.push_back(0);
-  EXPECT_EQ(parse_chunk19(empty).error().display(), "invalid data: save chunk 19: parsed 12 of 13 bytes");
+  EXPECT_EQ(parse_chunk19(empty, NARROW).error().display(), "invalid data: save chunk 19: parsed 12 of 13 bytes");
   Bytes big(12, 0);
   big[0] = 9;
-  EXPECT_EQ(parse_chunk19(big).error().display(),
+  EXPECT_EQ(parse_chunk19(big, NARROW).error().display(),
             "invalid data: save chunk 19: count 9 at byte 0 is larger than the file");
-  EXPECT_EQ(parse_chunk19(Bytes{1, 0}).error().kind, formats::Error::Kind::Short);
+  EXPECT_EQ(parse_chunk19(Bytes{1, 0}, NARROW).error().kind, formats::Error::Kind::Short);
 }
 
 TEST(Chunk19, MarkersInBothLayoutsAndEffects) {
   for (bool wide : {false, true}) {
-    formats::save::WideGuard g(wide);
+    const auto layout = formats::save::Layout::of(4, wide);
     Bytes m = marker({1, 1, 1}, wide);
     EXPECT_EQ(m.size(), wide ? 49u : 43u);
     Bytes b;
@@ -57,7 +59,7 @@ TEST(Chunk19, MarkersInBothLayoutsAndEffects) {
     for (std::uint8_t i = 0; i < 27; ++i) b.push_back(i);  // one effect
     put32(b, 1);
     for (std::uint8_t i = 0; i < 14; ++i) b.push_back(100 + i);  // one puff
-    auto c = parse_chunk19(b);
+    auto c = parse_chunk19(b, layout);
     ASSERT_TRUE(c) << c.error().display();
     ASSERT_EQ(c->map_markers.size(), 1u);
     const auto& mk = c->map_markers[0];
@@ -67,7 +69,7 @@ TEST(Chunk19, MarkersInBothLayoutsAndEffects) {
     EXPECT_EQ(c->effects[0].dx, 0x100F0E0Du);
     EXPECT_EQ(c->effects[0].variant, 26);
     EXPECT_EQ(c->type07s[0].state, 113);
-    EXPECT_EQ(write_chunk19(*c), b);
+    EXPECT_EQ(write_chunk19(*c, layout), b);
   }
 }
 
@@ -77,7 +79,7 @@ TEST(Chunk19, BadTileFlag) {
   Bytes m = marker({0, 2}, false);
   b.insert(b.end(), m.begin(), m.end());
   b.resize(b.size() + 8, 0);
-  EXPECT_EQ(parse_chunk19(b).error().display(),
+  EXPECT_EQ(parse_chunk19(b, NARROW).error().display(),
             "invalid data: save chunk 19: marker tile flag 2 (the writer stores 0 / 1)");
 }
 

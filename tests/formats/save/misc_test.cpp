@@ -14,11 +14,12 @@ using tests::LeBytes;
 using tests::Bytes;
 
 TEST(Chunk0, NarrowAndWide) {
+  const formats::save::Layout narrow_layout, wide = formats::save::Layout::of(4, true);
   LeBytes narrow;
   for (int i = 0; i < 40; ++i) narrow.u32(static_cast<std::uint32_t>(-i)).u32(0x100 + i);
   narrow.u8(7).u8(255).u32(0xDEAD);
   ASSERT_EQ(narrow.size(), 326u);
-  auto c = parse_chunk0(narrow);
+  auto c = parse_chunk0(narrow, narrow_layout);
   ASSERT_TRUE(c) << c.error().display();
   ASSERT_EQ(c->entries.size(), 40u);
   EXPECT_EQ(c->entries[3].v_0, -3);
@@ -26,28 +27,27 @@ TEST(Chunk0, NarrowAndWide) {
   EXPECT_EQ(c->x.v, 7);
   EXPECT_EQ(c->y.v, 255);
   EXPECT_EQ(c->value, 0xDEADu);
-  EXPECT_EQ(wc::chunk0(*c), narrow.get());
+  EXPECT_EQ(wc::chunk0(*c, narrow_layout), narrow.get());
   Bytes cut(narrow.get().begin(), narrow.get().end() - 1);
-  EXPECT_EQ(parse_chunk0(cut).error(), Error::short_read(326, 325, "save chunk 0"));
+  EXPECT_EQ(parse_chunk0(cut, narrow_layout).error(), Error::short_read(326, 325, "save chunk 0"));
 
-  formats::save::WideGuard g(true);
   Bytes empty = LeBytes().u32(0).u16(0x1234).u16(0x0102).u32(9);
   ASSERT_EQ(empty.size(), 12u);
-  auto e = parse_chunk0(empty);
+  auto e = parse_chunk0(empty, wide);
   ASSERT_TRUE(e) << e.error().display();
   EXPECT_TRUE(e->entries.empty());
   EXPECT_EQ(e->x.v, 0x1234);
-  EXPECT_EQ(wc::chunk0(*e), empty);
+  EXPECT_EQ(wc::chunk0(*e, wide), empty);
   Bytes two = LeBytes().u32(2).u32(1).u32(2).u32(3).u32(4).u16(1).u16(2).u32(9);
-  auto t = parse_chunk0(two);
+  auto t = parse_chunk0(two, wide);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->entries[1].v_4, 4u);
-  EXPECT_EQ(wc::chunk0(*t), two);
-  EXPECT_EQ(parse_chunk0(LeBytes().u32(50).fill(8)).error().display(),
+  EXPECT_EQ(wc::chunk0(*t, wide), two);
+  EXPECT_EQ(parse_chunk0(LeBytes().u32(50).fill(8), wide).error().display(),
             "invalid data: save chunk 0: count 50 at byte 0 is larger than the file");
   Bytes longer = empty;
   longer.push_back(0);
-  EXPECT_EQ(parse_chunk0(longer).error().display(), "invalid data: save chunk 0: parsed 12 of 13 bytes");
+  EXPECT_EQ(parse_chunk0(longer, wide).error().display(), "invalid data: save chunk 0: parsed 12 of 13 bytes");
 }
 
 TEST(Chunk11And23, FixedSizes) {
@@ -95,34 +95,34 @@ TEST(Chunk16, CourtCases) {
 }
 
 TEST(BlockMaps, OneMapPerGangColumn) {
-  auto empty = parse_block_maps(Bytes{}, 0);
+  const formats::save::Layout four_gangs, eight_gangs = formats::save::Layout::of(8, false);
+  auto empty = parse_block_maps(Bytes{}, 0, four_gangs);
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->maps[0].empty());
-  EXPECT_EQ(parse_block_maps(Bytes{0}, 0).error().display(), "invalid data: save chunk 3: parsed 0 of 1 bytes");
+  EXPECT_EQ(parse_block_maps(Bytes{0}, 0, four_gangs).error().display(), "invalid data: save chunk 3: parsed 0 of 1 bytes");
 
   Bytes four = LeBytes().bytes({1, 2, 3}).bytes({4, 5, 6}).bytes({7, 8, 9}).bytes({10, 11, 12});
-  auto m = parse_block_maps(four, 3);
+  auto m = parse_block_maps(four, 3, four_gangs);
   ASSERT_TRUE(m) << m.error().display();
   EXPECT_EQ(m->maps[3], (Bytes{10, 11, 12}));
   EXPECT_TRUE(m->maps[4].empty());
-  EXPECT_EQ(wc::block_maps(*m), four);
+  EXPECT_EQ(wc::block_maps(*m, four_gangs), four);
   Bytes cut(four.begin(), four.end() - 1);
-  EXPECT_EQ(parse_block_maps(cut, 3).error(), Error::short_read(12, 11, "save chunk 3"));
+  EXPECT_EQ(parse_block_maps(cut, 3, four_gangs).error(), Error::short_read(12, 11, "save chunk 3"));
   // A block count beyond the chunk fails on the first map.
-  EXPECT_EQ(parse_block_maps(four, 1ull << 40).error(), Error::short_read(1ull << 40, 12, "save chunk 3"));
+  EXPECT_EQ(parse_block_maps(four, 1ull << 40, four_gangs).error(), Error::short_read(1ull << 40, 12, "save chunk 3"));
 
   // A map left shorter is padded to the longest one.
   m->maps[1] = {4};
   m->maps[5] = {1, 1, 1, 1};
-  EXPECT_EQ(wc::block_maps(*m), (Bytes{1, 2, 3, 0, 4, 0, 0, 0, 7, 8, 9, 0, 10, 11, 12, 0}));
+  EXPECT_EQ(wc::block_maps(*m, four_gangs), (Bytes{1, 2, 3, 0, 4, 0, 0, 0, 7, 8, 9, 0, 10, 11, 12, 0}));
 
-  formats::save::GangsGuard g(8);
   Bytes eight(16);
   for (std::size_t i = 0; i < 16; ++i) eight[i] = static_cast<std::uint8_t>(i);
-  auto e = parse_block_maps(eight, 2);
+  auto e = parse_block_maps(eight, 2, eight_gangs);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->maps[7], (Bytes{14, 15}));
-  EXPECT_EQ(wc::block_maps(*e), eight);
+  EXPECT_EQ(wc::block_maps(*e, eight_gangs), eight);
 }
 
 TEST(StreetNames, WidthPlusOneAndHeightPlusOne) {

@@ -45,9 +45,10 @@ TEST(NamesUsed, ReadsAndWritesBack) {
   EXPECT_EQ(n->tail[0], 1);
   EXPECT_EQ(n->tail[39], 40);
   EXPECT_EQ(formats::save::write_chunks::names_used(*n), b);
-  Bytes appended{0xEE};
+  formats::save::objects::Out appended;
+  appended.bytes = {0xEE};
   formats::save::write_chunks::names_used(appended, *n);
-  EXPECT_EQ(appended.size(), b.size() + 1);
+  EXPECT_EQ(appended.bytes.size(), b.size() + 1);
 }
 
 TEST(NamesUsed, DamagedChunks) {

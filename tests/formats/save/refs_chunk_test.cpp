@@ -23,6 +23,9 @@ using fx::LeBytes;
 using fx::Bytes;
 using fx::refs::Gen;
 
+// Four gangs, one-byte positions; the record format follows the game state.
+const formats::save::Layout STANDARD;
+
 // The world-level inputs of one chunk, owned by the test.
 struct World {
   bool scenario = false;
@@ -33,6 +36,9 @@ struct World {
   std::vector<report::Entry> entries;
   std::size_t marker_entries = 0;
 
+  formats::save::Layout layout() const {
+    return formats::save::Layout::of(4, wide, scenario ? formats::save::Format::Scenario : formats::save::Format::Save);
+  }
   refs::RefsInput input() const {
     refs::RefsInput in;
     in.save_layout = !scenario;
@@ -54,13 +60,11 @@ ch::Objects bare() {
 }
 
 formats::Result<refs::WithMarkers> read(const Bytes& b, const World& w, const ch::Objects& o) {
-  formats::save::WideGuard wide(w.wide);
-  return refs::parse_with_markers(b, w.input(), o);
+  return refs::parse_with_markers(b, w.input(), o, w.layout());
 }
 
 Bytes write(const refs::WithMarkers& r, const World& w) {
-  formats::save::WideGuard wide(w.wide);
-  W out(w.scenario ? formats::save::objects::Format::Scenario : formats::save::objects::Format::Save);
+  W out(w.layout());
   R::all(out, r.first, w.entries, r.second);
   return out.bytes;
 }
@@ -213,11 +217,11 @@ TEST(RefsChunk, GameStateEntryPoints) {
   g.chunk20.entries.resize(1);
   LeBytes b = Search::head();
   b.u32(7).u32(9).u32(1).u32(5).zeros(24).u32(1).u32(3).u32(0).zeros(64);
-  auto r = refs::parse_with_markers(b.b, g, s.o);
+  auto r = refs::parse_with_markers(b.b, g, s.o, STANDARD);
   ASSERT_TRUE(r) << r.error().display();
   g.chunk20.markers = r->second;
-  EXPECT_EQ(formats::save::write_chunks::refs(r->first, g), b.b);
-  EXPECT_EQ(refs::parse(b.b, g, s.o).value(), r->first);
+  EXPECT_EQ(formats::save::write_chunks::refs(r->first, g, STANDARD), b.b);
+  EXPECT_EQ(refs::parse(b.b, g, s.o, STANDARD).value(), r->first);
 }
 
 TEST(RefsChunk, ShapedRecordsFitTheirObjects) {
@@ -229,12 +233,12 @@ TEST(RefsChunk, ShapedRecordsFitTheirObjects) {
     if (!scenario) g.report.entries = {fx::refs::entry(19), fx::refs::kind2(true), fx::refs::entry(9)};
     g.chunk20.entries.resize(1);
     auto o = fx::refs::full_objects(scenario);
-    auto shaped = refs::shaped_for(g, o);
+    auto shaped = refs::shaped_for(g, o, STANDARD);
     ASSERT_TRUE(shaped) << shaped.error().display();
     EXPECT_EQ(shaped->tiles.size(), 1u);
     EXPECT_EQ(shaped->report.size(), g.report.entries.size());
-    auto b = formats::save::write_chunks::refs(*shaped, g);
-    auto back = refs::parse_with_markers(b, g, o);
+    auto b = formats::save::write_chunks::refs(*shaped, g, STANDARD);
+    auto back = refs::parse_with_markers(b, g, o, STANDARD);
     ASSERT_TRUE(back) << back.error().display();
     EXPECT_TRUE(back->second.empty());
     EXPECT_EQ(back->first, *shaped) << formats::save::objects::first_difference(back->first, *shaped).value_or("");
@@ -242,7 +246,7 @@ TEST(RefsChunk, ShapedRecordsFitTheirObjects) {
   formats::save::game::GameState g;
   g.save_layout = false;
   g.report.entries = {fx::refs::entry(3)};
-  EXPECT_FALSE(refs::shaped_for(g, bare()));
+  EXPECT_FALSE(refs::shaped_for(g, bare(), STANDARD));
 }
 
 TEST(RefsChunk, MarkersSearchFailsWhenNoLengthFits) {

@@ -24,9 +24,15 @@ using fx::Bytes;
 
 // Reads with `read` from the whole of b; fails the test unless it succeeds
 // and uses every byte.
+using formats::save::Layout;
+
+// Four gangs, in the scenario or the saved-game format.
+Layout format_of(bool scenario) { return Layout{}.with(scenario ? o::Format::Scenario : o::Format::Save); }
+const Layout WIDE = Layout::of(4, true);
+
 template <class F>
-auto whole(const Bytes& b, F read, bool wide = false) {
-  Cur c(b, "save chunk 12", wide);
+auto whole(const Bytes& b, F read, const Layout& l = {}) {
+  Cur c(b, "save chunk 12", l);
   auto r = read(c);
   EXPECT_TRUE(r) << r.error().display();
   EXPECT_EQ(c.position(), b.size());
@@ -34,8 +40,8 @@ auto whole(const Bytes& b, F read, bool wide = false) {
 }
 
 template <class F>
-std::string fails(const Bytes& b, F read, bool wide = false) {
-  Cur c(b, "save chunk 12", wide);
+std::string fails(const Bytes& b, F read, const Layout& l = {}) {
+  Cur c(b, "save chunk 12", l);
   auto r = read(c);
   EXPECT_FALSE(r);
   return r ? std::string() : r.error().display();
@@ -43,8 +49,8 @@ std::string fails(const Bytes& b, F read, bool wide = false) {
 
 // The bytes one writer call appends.
 template <class F>
-Bytes written(F write, bool scenario = false) {
-  W w(scenario ? o::Format::Scenario : o::Format::Save);
+Bytes written(F write, const Layout& l = {}) {
+  W w(l);
   write(w);
   return w.bytes;
 }
@@ -135,13 +141,13 @@ TEST(RefsHoods, GoalTreeNodesByKindAndLayout) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.kind);
-    o::FormatGuard f(k.scenario ? o::Format::Scenario : o::Format::Save);
+    const Layout l = format_of(k.scenario);
     auto n = fx::refs::node(k.kind);
     Bytes b = LeBytes().u32(0).u32(0).bytes(k.bytes);
-    auto r = whole(b, [&](Cur& c) { return refs::tree_node(c, n); });
+    auto r = whole(b, [&](Cur& c) { return refs::tree_node(c, n); }, l);
     EXPECT_EQ(r.f_8.has_value(), k.f_8);
     EXPECT_EQ(r.court_case.has_value(), k.court_case);
-    EXPECT_EQ(written([&](W& w) { R::tree_node(w, r); }, k.scenario), b);
+    EXPECT_EQ(written([&](W& w) { R::tree_node(w, r); }, l), b);
   }
 
   // Children nest inside their parent's record.
@@ -219,19 +225,19 @@ TEST(RefsHoods, LawyerAccountantAndHoodLists) {
 TEST(RefsHoods, FreeHoodIdByLayout) {
   p::Type19 f;
   for (bool scenario : {false, true}) {
-    o::FormatGuard g(scenario ? o::Format::Scenario : o::Format::Save);
+    const Layout l = format_of(scenario);
     Bytes b = LeBytes().zeros(9).u32(0);
-    auto r = whole(b, [&](Cur& c) { return refs::t19(c, f); });
+    auto r = whole(b, [&](Cur& c) { return refs::t19(c, f); }, l);
     EXPECT_EQ(r.f_70.has_value(), scenario);
-    EXPECT_EQ(written([&](W& w) { R::t19(w, r); }, scenario), b);
+    EXPECT_EQ(written([&](W& w) { R::t19(w, r); }, l), b);
   }
   // An absent id under the scenario flag is written as a plain 0.
   refs::Type19Refs absent;
-  EXPECT_EQ(written([&](W& w) { R::t19(w, absent); }, true), Bytes(LeBytes().zeros(13)));
+  EXPECT_EQ(written([&](W& w) { R::t19(w, absent); }, format_of(true)), Bytes(LeBytes().zeros(13)));
   refs::Type19Refs present;
   present.f_70 = 5;
-  EXPECT_EQ(written([&](W& w) { R::t19(w, present); }, true).size(), 13u);
-  EXPECT_EQ(written([&](W& w) { R::t19(w, present); }, false).size(), 17u);
+  EXPECT_EQ(written([&](W& w) { R::t19(w, present); }, format_of(true)).size(), 13u);
+  EXPECT_EQ(written([&](W& w) { R::t19(w, present); }, format_of(false)).size(), 17u);
 }
 
 TEST(RefsPolice, DockGroupEvents) {
@@ -276,16 +282,15 @@ TEST(RefsPolice, SquadVehicleStandsBetweenItsIds) {
 
 TEST(RefsReport, TileLists) {
   EXPECT_EQ(whole(LeBytes().u32(3).seq(6, 1), refs::tiles).at(2).y, 6);
-  EXPECT_EQ(whole(LeBytes().u32(3).seq(12, 1), refs::tiles, true).at(0).x, 0x0201);
+  EXPECT_EQ(whole(LeBytes().u32(3).seq(12, 1), refs::tiles, WIDE).at(0).x, 0x0201);
   EXPECT_TRUE(whole(LeBytes().u32(static_cast<std::uint32_t>(-1)), refs::tiles).empty());
   EXPECT_EQ(fails(LeBytes().u32(5).zeros(9), refs::tiles), "invalid data: save chunk 12: tile count 5 at byte 0 is too large");
   EXPECT_EQ(whole(LeBytes().u32(5).zeros(10), refs::tiles).size(), 5u);
-  EXPECT_EQ(fails(LeBytes().u32(5).zeros(10), refs::tiles, true), "save chunk 12: need 16 bytes, have 14");
+  EXPECT_EQ(fails(LeBytes().u32(5).zeros(10), refs::tiles, WIDE), "save chunk 12: need 16 bytes, have 14");
 
   std::vector<refs::TilePos> t{{0x0102, 0x0304}};
   for (bool wide : {false, true}) {
-    formats::save::WideGuard g(wide);
-    EXPECT_EQ(written([&](W& w) { R::tiles(w, t); }), wide ? Bytes(LeBytes().u32(1).u16(0x0102).u16(0x0304))
+    EXPECT_EQ(written([&](W& w) { R::tiles(w, t); }, Layout::of(4, wide)), wide ? Bytes(LeBytes().u32(1).u16(0x0102).u16(0x0304))
                                                           : Bytes(LeBytes().u32(1).u8(2).u8(4)));
   }
 }
@@ -307,10 +312,9 @@ TEST(RefsReport, EntriesByKind) {
 
   EXPECT_EQ(fails(LeBytes().u32(4).u32(0), [&](Cur& c) { return refs::report(c, e); }),
             "invalid data: save chunk 12: report entry kind 4, expected 19");
-  o::FormatGuard g(o::Format::Scenario);
-  EXPECT_EQ(fails(b, [&](Cur& c) { return refs::report(c, e); }),
+  EXPECT_EQ(fails(b, [&](Cur& c) { return refs::report(c, e); }, format_of(true)),
             "invalid data: save chunk 12: report entries in the scenario layout are not supported");
-  EXPECT_TRUE(whole(Bytes{}, [&](Cur& c) { return refs::report(c, {}); }).empty());
+  EXPECT_TRUE(whole(Bytes{}, [&](Cur& c) { return refs::report(c, {}); }, format_of(true)).empty());
 }
 
 TEST(RefsGang, EmptyAndFilledGangs) {
@@ -338,7 +342,7 @@ TEST(RefsGang, EmptyAndFilledGangs) {
 }
 
 TEST(RefsObjects, KindsWithoutReferencesReadNothing) {
-  Cur c(Bytes{}, "save chunk 12", false);
+  Cur c(Bytes{}, "save chunk 12");
   for (auto& obj : fx::refs::object_list(5)) {
     auto r = refs::object(c, obj);
     if (obj.v.index() < 7) {
@@ -388,7 +392,6 @@ TEST(RefsWriter, EmptyRecordIsTrainIdListAndSixIds) {
 // come out whether the reader has them or looks at the tiles.
 TEST(RefsTiles, BodyKindsOfTheGridReadTheSameLists) {
   namespace city = formats::save::city;
-  formats::save::WideGuard wide(true);
   std::vector<city::Block> blocks(6, fx::refs::block({{0, city::body::Kind1{}}, {6, city::body::Kind2{}},
                                                        {12, city::body::Kind5{}}, {18, city::body::Kind7{}}}));
   blocks[4] = fx::refs::block({{3, city::body::Kind9{}}, {24, city::body::Plain{}}});
@@ -404,12 +407,12 @@ TEST(RefsTiles, BodyKindsOfTheGridReadTheSameLists) {
   in.slots = slots;
   in.value_pairs = 8;
   in.report = entries;
-  const auto looked = refs::parse(g.b.b, in, objects);
+  const auto looked = refs::parse(g.b.b, in, objects, WIDE);
   ASSERT_TRUE(looked) << looked.error().display();
   const city::Blocks grid(blocks);
   ASSERT_TRUE(grid.tile_bodies());
   in.tile_bodies = *grid.tile_bodies();
-  const auto kinds = refs::parse(g.b.b, in, objects);
+  const auto kinds = refs::parse(g.b.b, in, objects, WIDE);
   ASSERT_TRUE(kinds) << kinds.error().display();
   EXPECT_EQ(kinds->tiles, looked->tiles);
   EXPECT_EQ(kinds->tiles.size(), 5u * 4 + 1);
@@ -446,12 +449,12 @@ TEST(RefsTiles, ListCutShortFailsAtTheIdItEndsIn) {
     refs::RefsInput in;
     in.blocks = blocks;
     if (compact) in.tile_bodies = *grid.tile_bodies();
-    const auto full = refs::parse(chunk, in, objects);
+    const auto full = refs::parse(chunk, in, objects, Layout{});
     ASSERT_TRUE(full) << full.error().display();
     EXPECT_EQ(full->tiles, want);
     for (std::size_t n = 0; n < tiles.b.size(); ++n) {
       const Bytes cut(chunk.begin(), chunk.begin() + static_cast<long>(n));
-      const auto r = refs::parse(cut, in, objects);
+      const auto r = refs::parse(cut, in, objects, Layout{});
       ASSERT_FALSE(r) << n;
       EXPECT_EQ(r.error().display(), base::cat("save chunk 12: need ", n - n % 4 + 4, " bytes, have ", n));
     }

@@ -66,15 +66,13 @@ Bytes chunk(const Layout& l, std::uint32_t cursor, bool with_value, std::uint32_
   return b;
 }
 
-formats::Result<LastWeekReport> read(const Layout& l, const Bytes& b) {
-  formats::save::LayoutGuard g(l.gangs, formats::save::width_for_gangs(l.gangs), l.wide);
-  return parse(b, l.save_layout);
+formats::save::Layout layout(const Layout& l) {
+  return formats::save::Layout::of(l.gangs, l.wide, formats::save::format_for(l.save_layout));
 }
 
-Bytes write(const Layout& l, const LastWeekReport& r) {
-  formats::save::LayoutGuard g(l.gangs, formats::save::width_for_gangs(l.gangs), l.wide);
-  return last_week_report(r, l.save_layout);
-}
+formats::Result<LastWeekReport> read(const Layout& l, const Bytes& b) { return parse(b, layout(l)); }
+
+Bytes write(const Layout& l, const LastWeekReport& r) { return last_week_report(r, layout(l)); }
 
 TEST(LastWeekReport, ReadsEveryPayloadAndWritesBack) {
   for (Layout l : {Layout{true, false, 4}, Layout{false, false, 4}, Layout{true, true, 8}, Layout{false, true, 6}}) {

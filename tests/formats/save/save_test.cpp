@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "formats/pack.hpp"
@@ -57,10 +59,35 @@ TEST(SaveFile, RoundTripIsByteIdentical) {
     auto diff = formats::save::objects::first_difference(reloaded->first, loaded->first);
     EXPECT_FALSE(diff) << *diff;
     EXPECT_EQ(file_of(reloaded->first, reloaded->second), second);
-    // Switches are back after every read and write.
-    EXPECT_EQ(fs::gang_slots(), 4u);
-    EXPECT_FALSE(fs::wide());
   }
+}
+
+// Saves of different layouts read and written on two threads at once give
+// what each gives alone: the layout goes with the reader and the writer.
+TEST(SaveFile, TwoLayoutsAtOnceAsAlone) {
+  const Bytes wide = file_of(make({8, 41, 33, true, 3})), narrow = file_of(make({4, 6, 5, false, 4}));
+  auto alone_wide = fs::parse(wide), alone_narrow = fs::parse(narrow);
+  ASSERT_TRUE(alone_wide && alone_narrow);
+  std::optional<fs::Save> at_once[2];
+  Bytes written[2];
+  std::thread other([&] {
+    for (int i = 0; i < 3; ++i)
+      if (auto r = fs::parse(wide)) {
+        written[0] = file_of(*r);
+        at_once[0] = std::move(*r);
+      }
+  });
+  for (int i = 0; i < 3; ++i)
+    if (auto r = fs::parse(narrow)) {
+      written[1] = file_of(*r);
+      at_once[1] = std::move(*r);
+    }
+  other.join();
+  ASSERT_TRUE(at_once[0] && at_once[1]);
+  EXPECT_EQ(fs::objects::first_difference(*at_once[0], *alone_wide), std::nullopt);
+  EXPECT_EQ(fs::objects::first_difference(*at_once[1], *alone_narrow), std::nullopt);
+  EXPECT_EQ(written[0], wide);
+  EXPECT_EQ(written[1], narrow);
 }
 
 // The container before packing reads as the file does, in both layouts
@@ -165,8 +192,8 @@ TEST(SaveFile, DescriptorAndGangChecks) {
   // A standard file whose objects hold 5 gangs.
   fs::Save five = make({4, 6, 4, true, 1});
   five.objects.fan_gangs.emplace_back();
-  five.refs = *fs::refs::shaped_for(five.game, five.objects);
-  auto built = fs::with_gangs(4, [&] { return fs::write_chunks::all_chunks(five); });
+  five.refs = *fs::refs::shaped_for(five.game, five.objects, fs::Layout{});
+  auto built = fs::write_chunks::all_chunks(five, fs::Layout{});
   auto list = fs::write_chunks::in_raw_order(five.raw, std::move(built), false);
   EXPECT_EQ(error_of(file_with(list, std::nullopt)), "invalid data: save: Fan format record says 4 gangs, the file holds 5");
   // An unknown descriptor.
@@ -181,9 +208,6 @@ TEST(SaveFile, DescriptorAndGangChecks) {
   auto flist = built_chunks(fan);
   EXPECT_EQ(error_of(file_with(flist, fs::FanFormat::record_gangs(64, 48, 5))),
             "invalid data: save: Fan format record says 64 x 48 blocks, chunk 2 6 x 4");
-  EXPECT_EQ(fs::gang_slots(), 4u);
-  EXPECT_EQ(fs::gang_width(), 4u);
-  EXPECT_FALSE(fs::wide());
 }
 
 // The object chunks are read while the city is (on another thread when the
@@ -287,11 +311,11 @@ TEST(SaveFile, OldDescriptorsLeaveThePayload) {
   auto fan = fs::parse_fan(file_of(make({5, 6, 4, true, 1}), own));
   ASSERT_TRUE(fan) << fan.error().display();
   fs::Save s = std::move(fan->first);
-  s.objects = fs::with_gangs(4, [] { return synth::make_objects(4, true); });
+  s.objects = synth::make_objects(4, true);
   s.game.chunk0.entries.resize(fs::misc::CHUNK0_NARROW_ENTRIES);
   s.game.city.slots.resize(fs::city::NARROW_SLOTS);
   s.game.city.pairs.clear();
-  s.refs = *fs::refs::shaped_for(s.game, s.objects);
+  s.refs = *fs::refs::shaped_for(s.game, s.objects, fs::Layout{});
   auto back = fs::parse_fan(file_of(s, fan->second));
   ASSERT_TRUE(back) << back.error().display();
   EXPECT_EQ(back->second, own);

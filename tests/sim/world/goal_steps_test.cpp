@@ -67,7 +67,7 @@ TEST(GoalSteps, HandMadeStepBytesDecodeToGoalBytes) {
       }
     }
     // And the goal writes the same bytes back.
-    EXPECT_EQ(formats::save::objects::to_bytes(sim::world::step_from_goal(g)), c.step) << c.name;
+    EXPECT_EQ(formats::save::objects::to_bytes(sim::world::step_from_goal(g), formats::save::Layout{}), c.step) << c.name;
   }
 }
 

@@ -3,8 +3,6 @@
 namespace formats::save::objects {
 
 namespace detail {
-thread_local Format FORMAT = Format::Save;
-
 void debug_bytes(std::string& out, std::span<const std::uint8_t> b) {
   out += '[';
   for (std::size_t i = 0; i < b.size(); ++i) {
@@ -56,7 +54,7 @@ std::string GangBytes::hex() const { return base::hex(as_u64()); }
 
 Result<void> Codec<GangBytes>::read(Cur& c, GangBytes& g) {
   GangBytes t;
-  std::size_t n = std::min<std::size_t>(gang_width(), 8);
+  const std::size_t n = c.layout().columns();
   for (std::size_t i = 0; i < n; ++i) {
     TRY(t.v[i], c.u8());
   }
@@ -65,7 +63,7 @@ Result<void> Codec<GangBytes>::read(Cur& c, GangBytes& g) {
 }
 
 void Codec<GangBytes>::write(const GangBytes& g, Out& out) {
-  write::put_bytes(out, std::span<const std::uint8_t>(g.v).first(std::min<std::size_t>(gang_width(), 8)));
+  write::put_bytes(out, std::span<const std::uint8_t>(g.v).first(out.layout.columns()));
 }
 
 void Codec<GangBytes>::debug(const GangBytes& g, std::string& out) {
@@ -83,7 +81,7 @@ std::array<std::uint8_t, 16> GangWords::orig_bytes() const {
 
 Result<void> Codec<GangWords>::read(Cur& c, GangWords& g) {
   GangWords t;
-  std::size_t n = std::min<std::size_t>(gang_width(), 8);
+  const std::size_t n = c.layout().columns();
   for (std::size_t i = 0; i < n; ++i) {
     TRY(auto x, c.u32());
     t.v[i] = static_cast<std::int32_t>(x);
@@ -93,7 +91,7 @@ Result<void> Codec<GangWords>::read(Cur& c, GangWords& g) {
 }
 
 void Codec<GangWords>::write(const GangWords& g, Out& out) {
-  std::size_t n = std::min<std::size_t>(gang_width(), 8);
+  const std::size_t n = out.layout.columns();
   for (std::size_t i = 0; i < n; ++i) write::put_i32(out, g.v[i]);
 }
 
@@ -111,7 +109,7 @@ void Codec<GangWords>::debug(const GangWords& g, std::string& out) {
 // ---- Wide, Coord, CoordOr ---------------------------------------------------
 
 Result<void> Codec<Wide>::read(Cur& c, Wide& w) {
-  if (scenario()) {
+  if (c.layout().scenario()) {
     TRY(auto x, c.u16());
     w.v = x;
   } else {
@@ -121,7 +119,7 @@ Result<void> Codec<Wide>::read(Cur& c, Wide& w) {
 }
 
 void Codec<Wide>::write(const Wide& w, Out& out) {
-  if (scenario()) {
+  if (out.layout.scenario()) {
     write::put_u16(out, static_cast<std::uint16_t>(w.v));
   } else {
     write::put_u32(out, w.v);
@@ -132,7 +130,7 @@ void Codec<Wide>::debug(const Wide& w, std::string& out) {
   detail::tuple_debug(out, "Wide", [&] { out += base::cat(w.v); });
 }
 
-void Codec<Coord>::write(const Coord& v, Out& out) { write::put_pos(out, v.v, wide()); }
+void Codec<Coord>::write(const Coord& v, Out& out) { write::put_pos(out, v.v); }
 
 void Codec<Coord>::debug(const Coord& v, std::string& out) {
   detail::tuple_debug(out, "Coord", [&] { out += base::cat(v.v); });
@@ -143,7 +141,7 @@ Result<void> Codec<CoordOr>::read(Cur& c, CoordOr& v) {
   return {};
 }
 
-void Codec<CoordOr>::write(const CoordOr& v, Out& out) { write::put_pos(out, v.v, wide()); }
+void Codec<CoordOr>::write(const CoordOr& v, Out& out) { write::put_pos(out, v.v); }
 
 void Codec<CoordOr>::debug(const CoordOr& v, std::string& out) {
   detail::tuple_debug(out, "CoordOr", [&] { out += base::cat(v.v); });

@@ -1,6 +1,6 @@
 #pragma once
-// Object records of saved games: the record layout switch, nesting guard,
-// whole-chunk reading and the field types shared by the records.
+// Object records of saved games: the nesting guard, whole-chunk reading and
+// the field types shared by the records.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -22,37 +22,7 @@
 
 namespace formats::save::objects {
 
-// ---- layout switch and nesting guard ----------------------------------------
-
-enum class Format : std::uint8_t { Save = 0, Scenario = 1 };
-
-namespace detail {
-// Change only through with_format.
-extern thread_local Format FORMAT;
-}  // namespace detail
-
-inline Format format() { return detail::FORMAT; }
-// The record format of a save's layout flag (false: the scenario layout).
-inline Format format_for(bool save_layout) { return save_layout ? Format::Save : Format::Scenario; }
-inline bool scenario() { return detail::FORMAT == Format::Scenario; }
-
-// Sets FORMAT while alive; restores the value it found.
-class FormatGuard {
- public:
-  explicit FormatGuard(Format f) : saved_(detail::FORMAT) { detail::FORMAT = f; }
-  ~FormatGuard() { detail::FORMAT = saved_; }
-  FormatGuard(const FormatGuard&) = delete;
-  FormatGuard& operator=(const FormatGuard&) = delete;
-
- private:
-  Format saved_;
-};
-
-template <class Op>
-decltype(auto) with_format(Format f, Op&& op) {
-  FormatGuard guard(f);
-  return std::forward<Op>(op)();
-}
+// ---- nesting guard ----------------------------------------------------------
 
 inline constexpr std::uint32_t MAX_DEPTH = 64;
 
@@ -79,8 +49,8 @@ Error bad(const Cur& c, std::string_view kind, std::uint32_t tag);
 namespace chunks {
 // Reads one chunk record and checks that it used the whole payload.
 template <class T>
-Result<T> whole(std::span<const std::uint8_t> payload, std::string_view what, std::uint8_t id) {
-  Cur c(payload, what);
+Result<T> whole(std::span<const std::uint8_t> payload, std::string_view what, std::uint8_t id, const Layout& layout) {
+  Cur c(payload, what, layout);
   TRY(T v, rd<T>(c));
   if (c.position() != payload.size())
     return invalid(base::cat("save chunk ", static_cast<unsigned>(id), ": parsed ", c.position(), " of ",
@@ -125,7 +95,7 @@ class GridBytes {
 
 // ---- per-gang values ----------------------------------------------------
 
-// One byte per gang column; GANG_WIDTH columns are stored.
+// One byte per gang column; as many columns as the layout's gang width are stored.
 struct GangBytes {
   std::array<std::uint8_t, 8> v{};
 
@@ -140,7 +110,7 @@ struct GangBytes {
   bool operator==(const GangBytes&) const = default;
 };
 
-// N bytes: N/8 for each of 8 gang slots; GANG_WIDTH slots are stored.
+// N bytes: N/8 for each of 8 gang slots; as many slots as the layout's gang width are stored.
 template <std::size_t N>
 struct GangTable {
   static_assert(N == 16 || N == 32 || N == 64);
@@ -152,15 +122,15 @@ struct GangTable {
     std::copy_n(b.begin(), std::min(b.size(), N), t.v.begin());
     return t;
   }
-  std::span<const std::uint8_t> saved() const { return std::span<const std::uint8_t>(v).first(stored_size()); }
+  std::span<const std::uint8_t> saved(const Layout& l) const { return std::span<const std::uint8_t>(v).first(stored_size(l)); }
   std::span<std::uint8_t, PER_GANG> gang(std::size_t i) { return std::span<std::uint8_t, PER_GANG>(v.data() + i * PER_GANG, PER_GANG); }
-  static std::size_t stored_size() { return std::min<std::size_t>(gang_width(), 8) * PER_GANG; }
+  static std::size_t stored_size(const Layout& l) { return l.columns() * PER_GANG; }
   std::uint8_t& operator[](std::size_t i) { return v[i]; }
   std::uint8_t operator[](std::size_t i) const { return v[i]; }
   bool operator==(const GangTable&) const = default;
 };
 
-// One signed 32-bit value per gang slot; GANG_WIDTH slots are stored.
+// One signed 32-bit value per gang slot; as many as the layout's gang width are stored.
 struct GangWords {
   std::array<std::int32_t, 8> v{};
 
@@ -296,7 +266,7 @@ void debug_bytes(std::string& out, std::span<const std::uint8_t> b);
 template <>
 struct Codec<GangBytes> {
   static Result<void> read(Cur& c, GangBytes& g);
-  static bool skip(detail::Skipper& s) { return s.step(std::min<std::size_t>(gang_width(), 8)); }
+  static bool skip(detail::Skipper& s) { return s.step(s.layout.columns()); }
   static void write(const GangBytes& g, Out& out);
   static void debug(const GangBytes& g, std::string& out);
 };
@@ -305,11 +275,11 @@ template <std::size_t N>
 struct Codec<GangTable<N>> {
   static Result<void> read(Cur& c, GangTable<N>& t) {
     t.v.fill(0);
-    TRY(auto b, c.take(GangTable<N>::stored_size()));
+    TRY(auto b, c.take(GangTable<N>::stored_size(c.layout())));
     std::copy(b.begin(), b.end(), t.v.begin());
     return {};
   }
-  static void write(const GangTable<N>& t, Out& out) { write::put_bytes(out, t.saved()); }
+  static void write(const GangTable<N>& t, Out& out) { write::put_bytes(out, t.saved(out.layout)); }
   // Always the first N/2 bytes, then up to the last non-zero one.
   static void debug(const GangTable<N>& t, std::string& out) {
     std::size_t last = N / 2;
@@ -412,7 +382,7 @@ struct Codec<Fixed<T, N>> {
 template <class T>
 struct Codec<SaveOnly<T>> {
   static Result<void> read(Cur& c, SaveOnly<T>& s) {
-    if (scenario()) {
+    if (c.layout().scenario()) {
       s.v.reset();
       return {};
     }
@@ -420,7 +390,7 @@ struct Codec<SaveOnly<T>> {
     return read_into(c, *s.v);
   }
   static void write(const SaveOnly<T>& s, Out& out) {
-    if (scenario()) return;
+    if (out.layout.scenario()) return;
     if (s.v) {
       write_to(*s.v, out);
     } else {

@@ -5,7 +5,7 @@ namespace formats::save::objects {
 using namespace person;
 
 Result<void> Codec<SquadLists>::read(Cur& c, SquadLists& s) {
-  std::vector<std::vector<Type12>> v(SquadLists::stored_count());
+  std::vector<std::vector<Type12>> v(SquadLists::stored_count(c.layout().format));
   for (auto& list : v) TRY_VOID(read_into(c, list));
   s.v = std::move(v);
   return {};

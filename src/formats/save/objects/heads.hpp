@@ -11,10 +11,10 @@
 
 namespace formats::save::objects::person {
 
-// The police squad lists: FORMAT xor 5 lists (5 saved, 4 scenario), no count.
+// The police squad lists: the format xor 5 lists (5 saved, 4 scenario), no count.
 struct SquadLists {
   std::vector<std::vector<Type12>> v = std::vector<std::vector<Type12>>(5);
-  static std::size_t stored_count() { return static_cast<std::size_t>(format()) ^ 5u; }
+  static std::size_t stored_count(Format f) { return static_cast<std::size_t>(f) ^ 5u; }
   TVN_FIELDS(SquadLists, v)
 };
 

@@ -44,7 +44,7 @@ void Codec<chunks::Object>::debug(const chunks::Object& o, std::string& out) {
 
 Result<void> Codec<chunks::Chunk9>::read(Cur& c, chunks::Chunk9& v) {
   chunks::Chunk9 t;
-  if (gang_slots() >= 4) {
+  if (c.layout().gang_slots >= 4) {
     t.gang.emplace();
     TRY_VOID(read_into(c, *t.gang));
   }
@@ -89,9 +89,9 @@ std::optional<std::size_t> Object::index_of(std::uint8_t tag) {
 namespace {
 template <class T>
 Result<void> read_chunk(const std::vector<formats::chunks::Chunk>& list, std::uint8_t id, std::string_view what,
-                        T& into) {
+                        const Layout& layout, T& into) {
   TRY(auto bytes, parse_chunks(list, id));
-  TRY(into, whole<T>(bytes, what, id));
+  TRY(into, whole<T>(bytes, what, id, layout));
   return {};
 }
 
@@ -102,30 +102,28 @@ const formats::chunks::Chunk* find(const std::vector<formats::chunks::Chunk>& li
 }
 }  // namespace
 
-Result<Objects> Objects::parse(const std::vector<formats::chunks::Chunk>& list, bool save_layout) {
-  return with_format(format_for(save_layout), [&]() -> Result<Objects> {
-    Objects o;
-    TRY_VOID(read_chunk(list, 5, "save chunk 5", o.chunk5));
-    TRY_VOID(read_chunk(list, 6, "save chunk 6", o.chunk6));
-    TRY_VOID(read_chunk(list, 7, "save chunk 7", o.gang7));
-    if (gang_slots() > 2) {
-      o.gang8.emplace();
-      TRY_VOID(read_chunk(list, 8, "save chunk 8", *o.gang8));
-    }
-    TRY_VOID(read_chunk(list, 9, "save chunk 9", o.chunk9));
-    TRY_VOID(read_chunk(list, 10, "save chunk 10", o.chunk10));
-    TRY_VOID(read_chunk(list, 14, "save chunk 14", o.chunk14));
-    TRY_VOID(read_chunk(list, 15, "save chunk 15", o.chunk15));
-    TRY_VOID(read_chunk(list, 22, "save chunk 22", o.chunk22));
-    for (std::size_t i = 0; i < FAN_GANG_CHUNKS; ++i) {
-      auto id = static_cast<std::uint8_t>(FAN_GANG_CHUNK + i);
-      const auto* c = find(list, id);
-      if (!c) break;
-      TRY(auto g, whole<ChunkGang>(c->bytes, "save gang chunk", id));
-      o.fan_gangs.push_back(std::move(g));
-    }
-    return o;
-  });
+Result<Objects> Objects::parse(const std::vector<formats::chunks::Chunk>& list, const Layout& layout) {
+  Objects o;
+  TRY_VOID(read_chunk(list, 5, "save chunk 5", layout, o.chunk5));
+  TRY_VOID(read_chunk(list, 6, "save chunk 6", layout, o.chunk6));
+  TRY_VOID(read_chunk(list, 7, "save chunk 7", layout, o.gang7));
+  if (layout.gang_slots > 2) {
+    o.gang8.emplace();
+    TRY_VOID(read_chunk(list, 8, "save chunk 8", layout, *o.gang8));
+  }
+  TRY_VOID(read_chunk(list, 9, "save chunk 9", layout, o.chunk9));
+  TRY_VOID(read_chunk(list, 10, "save chunk 10", layout, o.chunk10));
+  TRY_VOID(read_chunk(list, 14, "save chunk 14", layout, o.chunk14));
+  TRY_VOID(read_chunk(list, 15, "save chunk 15", layout, o.chunk15));
+  TRY_VOID(read_chunk(list, 22, "save chunk 22", layout, o.chunk22));
+  for (std::size_t i = 0; i < FAN_GANG_CHUNKS; ++i) {
+    auto id = static_cast<std::uint8_t>(FAN_GANG_CHUNK + i);
+    const auto* c = find(list, id);
+    if (!c) break;
+    TRY(auto g, whole<ChunkGang>(c->bytes, "save gang chunk", id, layout));
+    o.fan_gangs.push_back(std::move(g));
+  }
+  return o;
 }
 
 }  // namespace chunks
@@ -133,22 +131,20 @@ Result<Objects> Objects::parse(const std::vector<formats::chunks::Chunk>& list, 
 
 namespace write_chunks {
 
-ChunkBytes ObjectChunks::operator()(const objects::chunks::Objects& o, bool save_layout) const {
-  return objects::with_format(objects::format_for(save_layout), [&] {
-    ChunkBytes out;
-    out.emplace_back(5, b(o.chunk5));
-    out.emplace_back(6, b(o.chunk6));
-    out.emplace_back(7, b(o.gang7));
-    out.emplace_back(9, b(o.chunk9));
-    out.emplace_back(10, b(o.chunk10));
-    out.emplace_back(14, b(o.chunk14));
-    out.emplace_back(15, b(o.chunk15));
-    out.emplace_back(22, b(o.chunk22));
-    if (o.gang8) out.emplace_back(8, b(*o.gang8));
-    for (std::size_t i = 0; i < o.fan_gangs.size(); ++i)
-      out.emplace_back(static_cast<std::uint8_t>(objects::chunks::FAN_GANG_CHUNK + i), b(o.fan_gangs[i]));
-    return out;
-  });
+ChunkBytes ObjectChunks::operator()(const objects::chunks::Objects& o, const Layout& layout) const {
+  ChunkBytes out;
+  out.emplace_back(5, b(o.chunk5, layout));
+  out.emplace_back(6, b(o.chunk6, layout));
+  out.emplace_back(7, b(o.gang7, layout));
+  out.emplace_back(9, b(o.chunk9, layout));
+  out.emplace_back(10, b(o.chunk10, layout));
+  out.emplace_back(14, b(o.chunk14, layout));
+  out.emplace_back(15, b(o.chunk15, layout));
+  out.emplace_back(22, b(o.chunk22, layout));
+  if (o.gang8) out.emplace_back(8, b(*o.gang8, layout));
+  for (std::size_t i = 0; i < o.fan_gangs.size(); ++i)
+    out.emplace_back(static_cast<std::uint8_t>(objects::chunks::FAN_GANG_CHUNK + i), b(o.fan_gangs[i], layout));
+  return out;
 }
 
 }  // namespace write_chunks

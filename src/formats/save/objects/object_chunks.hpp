@@ -150,8 +150,8 @@ struct Objects {
   Chunk22 chunk22;
   std::vector<ChunkGang> fan_gangs;  // chunks 0x40.. in id order
 
-  // Reads every object chunk under the record format of the layout flag.
-  static Result<Objects> parse(const std::vector<formats::chunks::Chunk>& list, bool save_layout);
+  // Reads every object chunk in the layout.
+  static Result<Objects> parse(const std::vector<formats::chunks::Chunk>& list, const Layout& layout);
   TVN_FIELDS(Objects, chunk5, chunk6, gang7, gang8, chunk9, chunk10, chunk14, chunk15, chunk22, fan_gangs)
 };
 
@@ -184,10 +184,10 @@ using ChunkBytes = std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>
 struct ObjectChunks {
   // b: one chunk record's bytes (object_chunks.b(record)).
   template <class T>
-  static std::vector<std::uint8_t> b(const T& record) {
-    return objects::to_bytes(record);
+  static std::vector<std::uint8_t> b(const T& record, const Layout& layout) {
+    return objects::to_bytes(record, layout);
   }
-  ChunkBytes operator()(const objects::chunks::Objects& o, bool save_layout) const;
+  ChunkBytes operator()(const objects::chunks::Objects& o, const Layout& layout) const;
 };
 inline constexpr ObjectChunks object_chunks{};
 

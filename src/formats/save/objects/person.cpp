@@ -110,18 +110,18 @@ void Codec<Route>::debug(const Route& r, std::string& out) { debug_fields(r, out
 // ---- actor bits ---------------------------------------------------------------
 
 Result<void> Codec<ActorBits>::read(Cur& c, ActorBits& b) {
-  TRY(auto bytes, c.take(scenario() ? ActorBits::SCENARIO_LEN : ActorBits::SAVE_LEN));
+  TRY(auto bytes, c.take(c.layout().scenario() ? ActorBits::SCENARIO_LEN : ActorBits::SAVE_LEN));
   b.v.assign(bytes.begin(), bytes.end());
   return {};
 }
 
 void Codec<ActorBits>::write(const ActorBits& b, Out& out) {
   std::span<const std::uint8_t> v = b.v;
-  if (scenario() && v.size() == ActorBits::SAVE_LEN) {
+  if (out.layout.scenario() && v.size() == ActorBits::SAVE_LEN) {
     // Byte 10 has no place in the scenario layout.
     write::put_bytes(out, v.first(10));
     write::put_bytes(out, v.subspan(11));
-  } else if (!scenario() && v.size() == ActorBits::SCENARIO_LEN) {
+  } else if (!out.layout.scenario() && v.size() == ActorBits::SCENARIO_LEN) {
     write::put_bytes(out, v.first(10));
     write::put_u8(out, 0);
     write::put_bytes(out, v.subspan(10));

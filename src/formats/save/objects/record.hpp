@@ -32,6 +32,7 @@
 #include "base/text.hpp"
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
+#include "formats/save/layout.hpp"
 #include "formats/save/objects/for_each.hpp"
 #include "formats/save/objects/write.hpp"
 
@@ -75,6 +76,9 @@ namespace formats::save::objects {
 
 using cur::Cur;
 using write::Out;
+using save::Format;
+using save::format_for;
+using save::Layout;
 
 // A record declared with TVN_FIELDS.
 template <class T>
@@ -111,11 +115,12 @@ template <class T>
 void wr(const T& v, Out& out) {
   write_to(v, out);
 }
+// One value's bytes in a layout.
 template <class T>
-Out to_bytes(const T& v) {
-  Out out;
+std::vector<std::uint8_t> to_bytes(const T& v, const Layout& layout) {
+  Out out(layout);
   write_to(v, out);
-  return out;
+  return std::move(out.bytes);
 }
 // Debug text in the form `Pos { x: 1, y: 2, f_4: 0, f_5: 0 }`.
 template <class T>
@@ -139,7 +144,7 @@ struct Codec<T> {
   static void write(const T& v, Out& out) {
     using U = std::make_unsigned_t<T>;
     auto u = static_cast<U>(v);
-    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
   }
   static void debug(const T& v, std::string& out) {
     if constexpr (sizeof(T) == 1) {
@@ -159,7 +164,7 @@ struct Codec<std::array<std::uint8_t, N>> {
     std::copy(b.begin(), b.end(), v.begin());
     return {};
   }
-  static void write(const std::array<std::uint8_t, N>& v, Out& out) { out.insert(out.end(), v.begin(), v.end()); }
+  static void write(const std::array<std::uint8_t, N>& v, Out& out) { out.bytes.insert(out.bytes.end(), v.begin(), v.end()); }
   static void debug(const std::array<std::uint8_t, N>& v, std::string& out) {
     out += '[';
     for (std::size_t i = 0; i < N; ++i) {
@@ -424,7 +429,7 @@ Result<void> read_record(Cur& c, T& v) {
 struct Skipper {
   const std::uint8_t* p;
   std::size_t left;
-  bool wide;
+  Layout layout;
   [[gnu::always_inline]] bool step(std::size_t n) {
     if (n > left) [[unlikely]]
       return false;
@@ -457,7 +462,7 @@ struct SkipVisitor {
 
 template <class F>
 bool skip(Skipper& s) {
-  if (const std::size_t n = stored_size<F>(s.wide); n != VARIES) return s.step(n);
+  if (const std::size_t n = stored_size<F>(s.layout.wide); n != VARIES) return s.step(n);
   if constexpr (requires { Codec<F>::skip(s); }) {
     return Codec<F>::skip(s);
   } else if constexpr (requires { Codec<F>::PLAIN_RECORD; }) {

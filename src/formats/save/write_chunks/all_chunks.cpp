@@ -2,36 +2,36 @@
 
 #include <algorithm>
 
-#include "formats/save/layout.hpp"
 
 namespace formats::save::write_chunks {
 
-ChunkBytes game_chunks(const formats::save::game::GameState& g) {
+ChunkBytes game_chunks(const formats::save::game::GameState& g, const Layout& layout) {
+  const Layout l = layout.with(format_for(g.save_layout));
   ChunkBytes out;
   out.emplace_back(24, version(g.version));
   out.emplace_back(25, settings(g.settings));
-  out.emplace_back(0, chunk0(g.chunk0));
-  out.emplace_back(3, block_maps(g.block_maps));
+  out.emplace_back(0, chunk0(g.chunk0, l));
+  out.emplace_back(3, block_maps(g.block_maps, l));
   out.emplace_back(11, chunk11(g.chunk11));
   out.emplace_back(13, street_names(g.street_names));
   out.emplace_back(16, chunk16(g.chunk16));
-  out.emplace_back(19, misc::write_chunk19(g.chunk19));
+  out.emplace_back(19, misc::write_chunk19(g.chunk19, l));
   out.emplace_back(20, misc::write_chunk20(g.chunk20.entries));
   out.emplace_back(21, misc::write_chunk21(g.chunk21));
   out.emplace_back(23, chunk23(g.chunk23));
-  out.emplace_back(18, last_week_report(g.report, g.save_layout));
-  out.emplace_back(1, economy(g.economy));
-  out.emplace_back(2, city(g.city));
+  out.emplace_back(18, last_week_report(g.report, l));
+  out.emplace_back(1, economy(g.economy, l));
+  out.emplace_back(2, city(g.city, l));
   return out;
 }
 
-ChunkBytes all_chunks(const Save& s) {
-  ChunkBytes out = game_chunks(s.game);
+ChunkBytes all_chunks(const Save& s, const Layout& layout) {
+  const Layout l = layout.with(format_for(s.game.save_layout));
+  ChunkBytes out = game_chunks(s.game, l);
   out.emplace_back(4, names_used(s.names_used));
-  for (auto& c : object_chunks(s.objects, s.game.save_layout)) out.push_back(std::move(c));
-  W w(objects::format_for(s.game.save_layout));
-  objects::with_format(w.format,
-                       [&] { refs_w::R::all(w, s.refs, s.game.report.entries, s.game.chunk20.markers); });
+  for (auto& c : object_chunks(s.objects, l)) out.push_back(std::move(c));
+  W w(l);
+  refs_w::R::all(w, s.refs, s.game.report.entries, s.game.chunk20.markers);
   out.emplace_back(12, std::move(w.bytes));
   return out;
 }
@@ -84,13 +84,13 @@ bool fan_layout(const Save& s) {
   return c.width > city::STANDARD_WIDTH || c.height > city::STANDARD_HEIGHT || s.gang_count() != 4;
 }
 
+Layout write_layout(const Save& s) {
+  return Layout::of(s.gang_count(), fan_layout(s), format_for(s.game.save_layout));
+}
+
 std::vector<chunks::Chunk> chunks(const Save& s) {
-  bool fan = fan_layout(s);
-  auto built = with_gangs(s.gang_count(), [&] {
-    WideGuard wide(fan);
-    return all_chunks(s);
-  });
-  return in_raw_order(s.raw, std::move(built), fan);
+  const Layout layout = write_layout(s);
+  return in_raw_order(s.raw, all_chunks(s, layout), layout.wide);
 }
 
 std::vector<chunks::Chunk> chunks_owned(Save s) { return chunks(s); }

@@ -15,10 +15,11 @@
 namespace formats::save::write_chunks {
 
 // The 14 world-level chunks in the order 24, 25, 0, 3, 11, 13, 16, 19, 20,
-// 21, 23, 18, 1, 2.
-ChunkBytes game_chunks(const formats::save::game::GameState& g);
+// 21, 23, 18, 1, 2, in the layout's gangs and position width and the game's
+// record format.
+ChunkBytes game_chunks(const formats::save::game::GameState& g, const Layout& layout);
 // game_chunks, chunk 4, the object chunks, then chunk 12.
-ChunkBytes all_chunks(const Save& s);
+ChunkBytes all_chunks(const Save& s, const Layout& layout);
 
 // The chunks in the order of `raw`, each with its loaded word; in Fan mode
 // ids 0 and 2 become 0x80 and 0x82. The Fan gang chunks follow chunk 9 with
@@ -30,7 +31,11 @@ std::vector<chunks::Chunk> in_raw_order(const std::vector<chunks::Chunk>& raw, C
 // blocks or a gang count other than 4.
 bool fan_layout(const Save& s);
 
-// Builds every chunk under the save's layout and orders it.
+// The layout a save is written in: its gang count, the Fan layout's wide
+// positions and its record format.
+Layout write_layout(const Save& s);
+
+// Builds every chunk in the save's layout and orders it.
 std::vector<chunks::Chunk> chunks(const Save& s);
 std::vector<chunks::Chunk> chunks_owned(Save s);
 

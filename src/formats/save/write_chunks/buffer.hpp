@@ -1,6 +1,5 @@
 #pragma once
-// The byte buffer chunk writers append to, with the record format it is
-// written for.
+// The byte buffer chunk writers append to, with the layout it is written in.
 #include <cstdint>
 #include <vector>
 
@@ -12,15 +11,21 @@ namespace formats::save::write_chunks {
 // W: the chunk writers' output buffer.
 struct W {
   std::vector<std::uint8_t> bytes;
-  objects::Format format = objects::Format::Save;
+  Layout layout;
 
   W() = default;
-  explicit W(objects::Format f) : format(f) {}
+  explicit W(const Layout& l) : layout(l) {}
 
   void u8(std::uint8_t v) { bytes.push_back(v); }
   void u32(std::uint32_t v) { objects::write::put_u32(bytes, v); }
-  // Two bytes when WIDE is set now, else the low byte (0xFFFF becomes 255).
-  void pos(std::uint16_t v) { objects::write::put_pos(bytes, v, wide()); }
+  // Two bytes in the wide layout, else the low byte (0xFFFF becomes 255).
+  void pos(std::uint16_t v) {
+    if (layout.wide) {
+      objects::write::put_u16(bytes, v);
+    } else {
+      bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+  }
 };
 
 }  // namespace formats::save::write_chunks

@@ -137,7 +137,7 @@ void R::t1f(W& w, const Type1FRefs& l) {
 
 void R::t19(W& w, const Type19Refs& f) {
   civ(w, f.civ);
-  if (w.format == objects::Format::Scenario) {
+  if (w.layout.scenario()) {
     w.u32(f.f_70.value_or(0));
   } else {
     opt(w, f.f_70);
@@ -333,8 +333,8 @@ void R::all(W& w, const Refs& refs, std::span<const report::Entry> report, std::
 
 namespace formats::save::write_chunks {
 
-std::vector<std::uint8_t> refs(const refs::Refs& r, const formats::save::game::GameState& g) {
-  W w(objects::format_for(g.save_layout));
+std::vector<std::uint8_t> refs(const refs::Refs& r, const formats::save::game::GameState& g, const Layout& layout) {
+  W w(layout.with(format_for(g.save_layout)));
   refs_w::R::all(w, r, g.report.entries, g.chunk20.markers);
   return std::move(w.bytes);
 }

@@ -59,7 +59,7 @@ struct R {
 namespace formats::save::write_chunks {
 
 // Chunk 12 of a game state, with its report entries and markers' people ids,
-// in the record format of its layout.
-std::vector<std::uint8_t> refs(const refs::Refs& r, const formats::save::game::GameState& g);
+// in the layout's gangs and position width and the game's record format.
+std::vector<std::uint8_t> refs(const refs::Refs& r, const formats::save::game::GameState& g, const Layout& layout);
 
 }  // namespace formats::save::write_chunks

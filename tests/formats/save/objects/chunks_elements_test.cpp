@@ -24,7 +24,7 @@ TEST(Junctions, EmptyChainsAndPresenceWords) {
   LeBytes j;
   fx::obj::entity(j, 0x07).u32(0x1c).u32(0x20).u32(0).u32(0x24).u32(0x28).u32(0).u32(0);
   EXPECT_EQ(j.size(), 13u + 28);
-  auto e = round_trip<Junction>(j);
+  auto e = round_trip<Junction>(fx::obj::STANDARD, j);
   EXPECT_TRUE(e.a.empty() && e.b.empty() && e.c.empty());
   EXPECT_EQ(e.f_28, 0x28u);
 
@@ -35,7 +35,7 @@ TEST(Junctions, EmptyChainsAndPresenceWords) {
   marker(k, 2).u32(0);
   k.u32(0x24).u32(0x28).u32(0).u32(1);
   marker(k, 3).u32(0);
-  formats::cur::Cur c(k.b, "save chunk 5");
+  formats::cur::Cur c(k.b, "save chunk 5", fx::obj::STANDARD);
   auto r = rd<Junction>(c);
   ASSERT_TRUE(r) << r.error().display();
   EXPECT_EQ(c.position(), k.size());
@@ -45,7 +45,7 @@ TEST(Junctions, EmptyChainsAndPresenceWords) {
   ASSERT_EQ(r->c.v.size(), 1u);
   Bytes expect = k.b;
   expect[13 + 8] = 1;
-  EXPECT_EQ(to_bytes(*r), expect);
+  EXPECT_EQ(to_bytes(*r, fx::obj::STANDARD), expect);
 }
 
 TEST(Junctions, LongChainsReadBackPastTheNestingLimit) {
@@ -55,7 +55,7 @@ TEST(Junctions, LongChainsReadBackPastTheNestingLimit) {
     fx::obj::entity(j, 0x07).u32(0x1c).u32(0x20).u32(1);
     for (std::size_t i = 0; i < n; ++i) marker(j, static_cast<std::uint32_t>(i)).u32(i + 1 < n ? 1 : 0);
     j.u32(0x24).u32(0x28).u32(0).u32(0);
-    auto r = round_trip<Junction>(j);
+    auto r = round_trip<Junction>(fx::obj::STANDARD, j);
     ASSERT_EQ(r.a.v.size(), n);
     EXPECT_EQ(r.a.v.back().f_1c, n - 1);
   }
@@ -63,7 +63,7 @@ TEST(Junctions, LongChainsReadBackPastTheNestingLimit) {
   LeBytes cut;
   fx::obj::entity(cut, 0x07).u32(0x1c).u32(0x20).u32(1);
   marker(cut, 0).u32(1);
-  EXPECT_EQ(read_error<Junction>(cut).kind, Error::Kind::Short);
+  EXPECT_EQ(read_error<Junction>(fx::obj::STANDARD, cut).kind, Error::Kind::Short);
 }
 
 TEST(Deliveries, FlagBitsMoveBetweenFileAndMemoryOrder) {
@@ -89,7 +89,7 @@ TEST(Deliveries, VehicleFlagsAndCoordinates) {
     fx::obj::coord(by_car, l, 1);
     fx::obj::coord(by_car, l, l.wide ? 0x1234 : 2);
     fx::obj::coord(by_car, l, 3);
-    auto d = round_trip<Delivery>(by_car, "by car");
+    auto d = round_trip<Delivery>(g, by_car, "by car");
     EXPECT_EQ(d.flags, 0x20);
     EXPECT_EQ(d.b_1, 0xb1);
     EXPECT_EQ(d.coord_0.v, 255);  // not turned into an empty value
@@ -98,12 +98,12 @@ TEST(Deliveries, VehicleFlagsAndCoordinates) {
 
     LeBytes by_truck;
     by_truck.u8(12).bytes(v).u8(0x40).u8(0).zeros(l.wide ? 8 : 4);
-    auto t = round_trip<Delivery>(by_truck, "by truck");
+    auto t = round_trip<Delivery>(g, by_truck, "by truck");
     EXPECT_NE(t.vehicle.truck(), nullptr);
     EXPECT_EQ(t.flags, 0x01);
   }
   Layout g(fx::obj::SAVE4);
-  EXPECT_EQ(read_error<Delivery>(LeBytes().u8(14).zeros(200)).display(),
+  EXPECT_EQ(read_error<Delivery>(g, LeBytes().u8(14).zeros(200)).display(),
             "invalid data: save chunk 5: unknown vehicle type 0xe at byte 0");
 }
 
@@ -115,7 +115,7 @@ TEST(ChunkFiveElements, ResidentsMixedHoodsAndKind7219) {
     fx::obj::civilian(civ, l);
     LeBytes residents;
     residents.u32(2).u8(0x10).bytes(civ).u8(0x18).bytes(civ).hex("0700 0800 09 0a").u32(0).u32(0).u32(0).u32(0x88);
-    auto r = round_trip<std::vector<Resident>>(residents);
+    auto r = round_trip<std::vector<Resident>>(g, residents);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].kind(), Resident::CIVILIAN);
     EXPECT_EQ(r[1].kind(), Resident::T18);
@@ -123,19 +123,19 @@ TEST(ChunkFiveElements, ResidentsMixedHoodsAndKind7219) {
     LeBytes hood;
     hood.u8(0x1d);
     fx::obj::hood(hood, l);
-    auto m = round_trip<MixedHood>(hood);
+    auto m = round_trip<MixedHood>(g, hood);
     EXPECT_EQ(m.v.kind(), 0x1d);
   }
   Layout g(fx::obj::SAVE4);
-  EXPECT_EQ(read_error<Resident>(LeBytes().u8(0x11).zeros(100)).display(),
+  EXPECT_EQ(read_error<Resident>(g, LeBytes().u8(0x11).zeros(100)).display(),
             "invalid data: save chunk 5: unknown person type 0x11 at byte 0");
-  EXPECT_EQ(read_error<MixedHood>(LeBytes().u8(0x1c).zeros(300)).display(),
+  EXPECT_EQ(read_error<MixedHood>(g, LeBytes().u8(0x1c).zeros(300)).display(),
             "invalid data: save chunk 5: unknown hood type 0x1c at byte 0");
 
   LeBytes t;
   fx::obj::entity(t, 0x19).u16(0x1a).u16(0x1c).hex("18 1e").u32(0x24).u32(0x20);
   EXPECT_EQ(t.size(), 27u);
-  auto o = round_trip<Type7219>(t);
+  auto o = round_trip<Type7219>(g, t);
   EXPECT_EQ(o.f_1e, 0x1e);
   EXPECT_EQ(o.f_20, 0x20u);
 }

@@ -12,6 +12,10 @@ using namespace formats::save::objects;
 using formats::Error;
 using formats::cur::Cur;
 using Bytes = std::vector<std::uint8_t>;
+using formats::save::Layout;
+
+const Layout STANDARD;
+const Layout SCENARIO = Layout{}.with(Format::Scenario);
 
 struct Inner {
   std::uint16_t a = 0;
@@ -30,8 +34,8 @@ struct Outer {
 };
 
 template <class T>
-T read_all(const Bytes& b) {
-  Cur c(b, "test");
+T read_all(const Bytes& b, const Layout& l = STANDARD) {
+  Cur c(b, "test", l);
   auto v = rd<T>(c);
   EXPECT_TRUE(v) << v.error().display();
   EXPECT_TRUE(c.done());
@@ -55,21 +59,20 @@ TEST(Records, ReadWriteRoundTripByFieldList) {
   // A present optional is written back with the presence word 1.
   Bytes expect = b;
   expect[16] = 1;
-  EXPECT_EQ(to_bytes(v), expect);
+  EXPECT_EQ(to_bytes(v, STANDARD), expect);
   EXPECT_EQ(debug(v.items[0]), "Inner { a: 5, b: None }");
 }
 
 TEST(Records, ScenarioLayoutDropsSaveOnlyAndNarrowsWide) {
   Bytes b{7, 1, 2, 3, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0x10, 0x20};
-  auto v = with_format(Format::Scenario, [&] { return read_all<Outer>(b); });
+  auto v = read_all<Outer>(b, SCENARIO);
   EXPECT_FALSE(v.extra.has_value());
   EXPECT_EQ(v.w, 0x2010u);
   v.w = 0x12345678;
-  auto out = with_format(Format::Scenario, [&] { return to_bytes(v); });
+  auto out = to_bytes(v, SCENARIO);
   EXPECT_EQ(Bytes(out.end() - 2, out.end()), (Bytes{0x78, 0x56}));
-  EXPECT_EQ(format(), Format::Save);
   // An absent save-only value is written as its zero value in the save layout.
-  auto save = to_bytes(v);
+  auto save = to_bytes(v, STANDARD);
   EXPECT_EQ(save.size(), out.size() + 1 + 2);
   EXPECT_EQ(save[14], 0);
 }
@@ -111,7 +114,8 @@ TEST(Records, FixedSizeRecordsReadWholeOrFailAtTheShortField) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.wide ? "wide" : "narrow");
-    Cur c(t.bytes, "t", t.wide);
+    const Layout layout = Layout::of(4, t.wide);
+    Cur c(t.bytes, "t", layout);
     auto v = rd<Flat>(c);
     ASSERT_TRUE(v) << v.error().display();
     EXPECT_EQ(c.position(), t.bytes.size());
@@ -124,7 +128,7 @@ TEST(Records, FixedSizeRecordsReadWholeOrFailAtTheShortField) {
     // Cut short anywhere, the read fails at the field the bytes end in.
     for (std::size_t n = 0; n < t.bytes.size(); ++n) {
       Bytes cut(t.bytes.begin(), t.bytes.begin() + static_cast<std::ptrdiff_t>(n));
-      Cur s(cut, "t", t.wide);
+      Cur s(cut, "t", layout);
       auto r = rd<Flat>(s);
       ASSERT_FALSE(r) << n;
       const std::size_t need = *std::upper_bound(t.ends.begin(), t.ends.end(), n);
@@ -134,7 +138,7 @@ TEST(Records, FixedSizeRecordsReadWholeOrFailAtTheShortField) {
     Bytes two{2, 0, 0, 0};
     two.insert(two.end(), t.bytes.begin(), t.bytes.end());
     two.insert(two.end(), t.bytes.begin(), t.bytes.end());
-    Cur l(two, "t", t.wide);
+    Cur l(two, "t", layout);
     auto list = rd<std::vector<Flat>>(l);
     ASSERT_TRUE(list) << list.error().display();
     ASSERT_EQ(list->size(), 2u);
@@ -157,20 +161,11 @@ TEST(Records, CountedListRule) {
 
 TEST(Records, WholeChecksTheChunkLength) {
   Bytes b{1, 0, 0, 0, 0, 0, 9};
-  auto r = chunks::whole<Inner>(b, "save chunk 5", 5);
+  auto r = chunks::whole<Inner>(b, "save chunk 5", 5, STANDARD);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().display(), "invalid data: save chunk 5: parsed 6 of 7 bytes");
   Bytes ok{1, 0, 0, 0, 0, 0};
-  EXPECT_TRUE(chunks::whole<Inner>(ok, "save chunk 5", 5));
-}
-
-TEST(Records, FormatRestoredAfterFailure) {
-  auto r = with_format(Format::Scenario, []() -> formats::Result<int> {
-    EXPECT_EQ(format(), Format::Scenario);
-    return formats::invalid("x");
-  });
-  EXPECT_FALSE(r);
-  EXPECT_EQ(format(), Format::Save);
+  EXPECT_TRUE(chunks::whole<Inner>(ok, "save chunk 5", 5, STANDARD));
 }
 
 TEST(Records, NestingGuard) {
@@ -212,13 +207,10 @@ TEST(Records, FirstDifferenceNamesTheField) {
 
 TEST(SharedFields, GangBytesByWidth) {
   GangBytes g{{1, 2, 3, 4, 5, 0, 0, 0}};
-  formats::save::with_gangs(4, [&] {
-    auto out = to_bytes(g);
-    EXPECT_EQ(out, (Bytes{1, 2, 3, 4}));
-    auto back = read_all<GangBytes>(out);
-    EXPECT_EQ(back, (GangBytes{{1, 2, 3, 4, 0, 0, 0, 0}}));
-  });
-  formats::save::with_gangs(8, [&] { EXPECT_EQ(to_bytes(g).size(), 8u); });
+  auto out = to_bytes(g, STANDARD);
+  EXPECT_EQ(out, (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(read_all<GangBytes>(out), (GangBytes{{1, 2, 3, 4, 0, 0, 0, 0}}));
+  EXPECT_EQ(to_bytes(g, Layout::of(8, false)).size(), 8u);
   EXPECT_EQ(GangBytes::used({GangBytes{{0, 0, 0, 0, 0, 9, 0, 0}}}), 6u);
   EXPECT_EQ(GangBytes::used({GangBytes{}}), 4u);
   EXPECT_EQ(GangBytes::used({}), 4u);
@@ -228,21 +220,19 @@ TEST(SharedFields, GangBytesByWidth) {
 TEST(SharedFields, GangTableAndWords) {
   Bytes b32(32);
   for (std::size_t i = 0; i < 32; ++i) b32[i] = static_cast<std::uint8_t>(i + 1);
-  formats::save::with_gangs(4, [&] {
-    Cur c(b32, "t");
-    auto t = rd<GangTable<32>>(c);
-    ASSERT_TRUE(t);
-    EXPECT_EQ(c.position(), 16u);
-    EXPECT_EQ(t->saved().size(), 16u);
-    EXPECT_EQ((*t)[16], 0);
-  });
-  formats::save::with_gangs(8, [&] {
-    auto t = read_all<GangTable<32>>(b32);
-    EXPECT_EQ(t.saved().size(), 32u);
-    EXPECT_EQ(to_bytes(t), b32);
-  });
+  Cur c(b32, "t", STANDARD);
+  auto four = rd<GangTable<32>>(c);
+  ASSERT_TRUE(four);
+  EXPECT_EQ(c.position(), 16u);
+  EXPECT_EQ(four->saved(STANDARD).size(), 16u);
+  EXPECT_EQ((*four)[16], 0);
+  const Layout eight = Layout::of(8, false);
+  auto t = read_all<GangTable<32>>(b32, eight);
+  EXPECT_EQ(t.saved(eight).size(), 32u);
+  EXPECT_EQ(to_bytes(t, eight), b32);
   GangWords w{{-1, 2, 3, 4, 5, 6, 7, 8}};
-  EXPECT_EQ(to_bytes(w).size(), 16u);
+  EXPECT_EQ(to_bytes(w, STANDARD).size(), 16u);
+  EXPECT_EQ(to_bytes(w, eight).size(), 32u);
   auto ob = w.orig_bytes();
   EXPECT_EQ(ob[0], 0xFF);
   EXPECT_EQ(ob[4], 2);
@@ -250,28 +240,26 @@ TEST(SharedFields, GangTableAndWords) {
 
 TEST(SharedFields, CoordsByLayout) {
   Bytes b{255, 254};
-  Cur c(b, "t", false);
+  Cur c(b, "t", STANDARD);
   EXPECT_EQ(*rd<CoordOr>(c), 0xFFFF);
   EXPECT_EQ(*rd<CoordOr>(c), 254);
   Bytes w{0xFF, 0x00};
-  Cur d(w, "t", true);
+  const Layout wide = Layout::of(4, true);
+  Cur d(w, "t", wide);
   EXPECT_EQ(*rd<CoordOr>(d), 0x00FF);
-  EXPECT_EQ(to_bytes(CoordOr(0xFFFF)), (Bytes{255}));
-  formats::save::WideGuard g(true);
-  EXPECT_EQ(to_bytes(Coord(0x1234)), (Bytes{0x34, 0x12}));
+  EXPECT_EQ(to_bytes(CoordOr(0xFFFF), STANDARD), (Bytes{255}));
+  EXPECT_EQ(to_bytes(Coord(0x1234), wide), (Bytes{0x34, 0x12}));
 }
 
 TEST(SharedFields, SaveOnlyByte) {
   Bytes none;
-  with_format(Format::Scenario, [&] {
-    Cur c(none, "t");
-    auto v = rd<SaveOnly<std::uint8_t>>(c);
-    ASSERT_TRUE(v);
-    EXPECT_FALSE(v->has_value());
-    EXPECT_TRUE(to_bytes(*v).empty());
-  });
-  EXPECT_EQ(to_bytes(SaveOnly<std::uint8_t>()), (Bytes{0}));
-  EXPECT_EQ(to_bytes(SaveOnly<std::vector<std::uint8_t>>()), (Bytes{0, 0, 0, 0}));
+  Cur c(none, "t", SCENARIO);
+  auto v = rd<SaveOnly<std::uint8_t>>(c);
+  ASSERT_TRUE(v);
+  EXPECT_FALSE(v->has_value());
+  EXPECT_TRUE(to_bytes(*v, SCENARIO).empty());
+  EXPECT_EQ(to_bytes(SaveOnly<std::uint8_t>(), STANDARD), (Bytes{0}));
+  EXPECT_EQ(to_bytes(SaveOnly<std::vector<std::uint8_t>>(), STANDARD), (Bytes{0, 0, 0, 0}));
 }
 
 TEST(SharedFields, BitGridBlobAndEntity) {
@@ -279,7 +267,7 @@ TEST(SharedFields, BitGridBlobAndEntity) {
   auto g = read_all<BitGrid>(grid);
   EXPECT_EQ(g.w, 3u);
   EXPECT_TRUE(g.data.empty());
-  EXPECT_EQ(to_bytes(g), grid);
+  EXPECT_EQ(to_bytes(g, STANDARD), grid);
   Bytes blob{5, 0, 0, 0, 1};
   Cur c(blob, "t");
   EXPECT_EQ(rd<Blob>(c).error().display(), "invalid data: t: count 5 at byte 0 is larger than the file");
@@ -288,12 +276,12 @@ TEST(SharedFields, BitGridBlobAndEntity) {
   EXPECT_EQ(e.sprite, 0x0504);
   EXPECT_EQ(e.kind, 7);
   EXPECT_EQ(e.pos.x, 8);
-  EXPECT_EQ(to_bytes(e), ent);
+  EXPECT_EQ(to_bytes(e, STANDARD), ent);
   EXPECT_EQ(debug(e.pos), "Pos { x: 8, y: 9, f_4: 10, f_5: 11 }");
   Bytes fx{1, 0, 2, 0};
   auto f = read_all<Fixed<std::uint16_t, 2>>(fx);
   EXPECT_EQ(f[1], 2);
-  EXPECT_EQ(to_bytes(f), fx);
+  EXPECT_EQ(to_bytes(f, STANDARD), fx);
 }
 
 TEST(SharedFields, GridBytesCopyOnWrite) {

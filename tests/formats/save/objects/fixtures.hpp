@@ -32,31 +32,31 @@ inline const L SCEN8{8, false, true};
 inline const L WIDE8{8, true, false};
 inline const L LAYOUTS[] = {SAVE4, SAVE8, SCEN4, SCEN8, WIDE8};
 
-// Holds the switches of a layout for a test's span.
-struct Layout {
-  formats::save::LayoutGuard gangs;
-  o::FormatGuard format;
+// The layout of a fixture's records (as many gang slots as its gang width).
+struct Layout : formats::save::Layout {
   explicit Layout(const L& l)
-      : gangs(l.gw, l.gw, l.wide), format(l.scenario ? o::Format::Scenario : o::Format::Save) {}
+      : formats::save::Layout{l.gw, l.gw, l.wide, l.scenario ? o::Format::Scenario : o::Format::Save} {}
 };
 
-// Reads a T from the whole of b under the current switches; fails the test
-// unless every byte was used, and checks that writing gives b back.
+inline const Layout STANDARD{SAVE4};
+
+// Reads a T from the whole of b in the layout; fails the test unless every
+// byte was used, and checks that writing gives b back.
 template <class T>
-T round_trip(const Bytes& b, const std::string& what = "") {
-  formats::cur::Cur c(b, "save chunk 5");
+T round_trip(const formats::save::Layout& l, const Bytes& b, const std::string& what = "") {
+  formats::cur::Cur c(b, "save chunk 5", l);
   auto v = o::rd<T>(c);
   EXPECT_TRUE(v) << what << ": " << v.error().display();
   if (!v) return T{};
   EXPECT_EQ(c.position(), b.size()) << what;
-  EXPECT_EQ(o::to_bytes(*v), b) << what << "\n" << o::debug(*v);
+  EXPECT_EQ(o::to_bytes(*v, l), b) << what << "\n" << o::debug(*v);
   return std::move(*v);
 }
 
-// The error of reading a T from b.
+// The error of reading a T from b in the layout.
 template <class T>
-formats::Error read_error(const Bytes& b) {
-  formats::cur::Cur c(b, "save chunk 5");
+formats::Error read_error(const formats::save::Layout& l, const Bytes& b) {
+  formats::cur::Cur c(b, "save chunk 5", l);
   auto v = o::rd<T>(c);
   EXPECT_FALSE(v);
   return v ? formats::Error{} : v.error();

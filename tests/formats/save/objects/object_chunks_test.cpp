@@ -12,9 +12,14 @@ using formats::Error;
 using Bytes = std::vector<std::uint8_t>;
 namespace write_chunks = formats::save::write_chunks;
 
+using formats::save::Layout;
+
+const Layout STANDARD;
+const Layout SCENARIO = Layout{}.with(Format::Scenario);
+
 template <class T>
-formats::Result<T> read_whole(const Bytes& b, std::string_view what = "save chunk 15") {
-  formats::cur::Cur c(b, what);
+formats::Result<T> read_whole(const Layout& l, const Bytes& b, std::string_view what = "save chunk 15") {
+  formats::cur::Cur c(b, what, l);
   auto v = rd<T>(c);
   if (v && c.position() != b.size()) return formats::invalid("bytes left");
   return v;
@@ -28,82 +33,80 @@ Bytes cat(Bytes a, const Bytes& b) {
 TEST(Police, SquadWithoutMembersOrVehicle) {
   person::Type12 squad;
   squad.base.weapon = 9;
-  Bytes leader = to_bytes(squad.base);
-  EXPECT_EQ(to_bytes(squad), cat(leader, Bytes(8, 0)));
+  Bytes leader = to_bytes(squad.base, STANDARD);
+  EXPECT_EQ(to_bytes(squad, STANDARD), cat(leader, Bytes(8, 0)));
   // A presence word of 2 reads a vehicle; written back it is 1.
   person::Type12 with_car;
   with_car.vehicle = vehicle::RoadVehicle(vehicle::Car{});
-  Bytes b = to_bytes(with_car);
+  Bytes b = to_bytes(with_car, STANDARD);
   std::size_t word = leader.size() + 4;
   ASSERT_EQ(b[word], 1);
   b[word] = 2;
-  auto back = read_whole<person::Type12>(b);
+  auto back = read_whole<person::Type12>(STANDARD, b);
   ASSERT_TRUE(back) << back.error().display();
   EXPECT_TRUE(back->vehicle);
-  EXPECT_EQ(to_bytes(*back)[word], 1);
+  EXPECT_EQ(to_bytes(*back, STANDARD)[word], 1);
 }
 
 TEST(Police, AgentFlagsStandBeforeRoutes) {
   person::Type13 agent;
   agent.bits_90 = {1, 2, 3};
-  Bytes b = to_bytes(agent);
-  Bytes civ = to_bytes(agent.base);
+  Bytes b = to_bytes(agent, STANDARD);
+  Bytes civ = to_bytes(agent.base, STANDARD);
   EXPECT_EQ(Bytes(b.begin() + civ.size() + 4, b.begin() + civ.size() + 7), (Bytes{1, 2, 3}));
   EXPECT_EQ(Bytes(b.end() - 4, b.end()), Bytes(4, 0));  // empty route list last
   // Cut inside the flags: fails before the route count.
   Bytes cut(b.begin(), b.begin() + civ.size() + 5);
-  auto r = read_whole<person::Type13>(cut);
+  auto r = read_whole<person::Type13>(STANDARD, cut);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().need, civ.size() + 7);
   person::Type11 cop;
   cop.bits_90 = 5;
-  Bytes p = to_bytes(cop);
+  Bytes p = to_bytes(cop, STANDARD);
   EXPECT_EQ(p.back(), 5);
 }
 
 TEST(Heads, PoliceHeadCountsByLayout) {
   for (auto [f, squads, zeros] : {std::tuple{Format::Save, 5u, 128u}, std::tuple{Format::Scenario, 4u, 124u}}) {
-    with_format(f, [&] {
-      person::Type21 head;
-      head.type12.v.resize(squads);
-      Bytes b = to_bytes(head);
-      Bytes prefix = cat(cat(to_bytes(head.garage), to_bytes(head.base)), cat(to_bytes(head.pos), Bytes(16, 0)));
-      ASSERT_EQ(b.size(), prefix.size() + zeros);
-      auto back = read_whole<person::Type21>(b);
-      ASSERT_TRUE(back) << back.error().display();
-      EXPECT_EQ(back->type12.v.size(), squads);
-      EXPECT_EQ(to_bytes(*back), b);
-    });
+    const Layout layout = Layout{}.with(f);
+    person::Type21 head;
+    head.type12.v.resize(squads);
+    Bytes b = to_bytes(head, layout);
+    Bytes prefix = cat(cat(to_bytes(head.garage, layout), to_bytes(head.base, layout)), cat(to_bytes(head.pos, layout), Bytes(16, 0)));
+    ASSERT_EQ(b.size(), prefix.size() + zeros);
+    auto back = read_whole<person::Type21>(layout, b);
+    ASSERT_TRUE(back) << back.error().display();
+    EXPECT_EQ(back->type12.v.size(), squads);
+    EXPECT_EQ(to_bytes(*back, layout), b);
   }
 }
 
 TEST(Heads, FbiGangPartAndInformer) {
   for (auto [gangs, part] : {std::pair{4u, 60u}, std::pair{8u, 120u}}) {
-    formats::save::with_gangs(gangs, [&, part = part] {
-      person::Type22 fbi;
-      fbi.gang_suspicion[0] = 7;
-      Bytes b = to_bytes(fbi);
-      std::size_t head = to_bytes(fbi.garage).size() + to_bytes(fbi.base).size() + 6;
-      EXPECT_EQ(b.size(), head + part + 4 + 16);
-      auto back = read_whole<person::Type22>(b);
-      ASSERT_TRUE(back);
-      EXPECT_EQ(*back, fbi);
-    });
+    const Layout layout = Layout::of(gangs, false);
+    person::Type22 fbi;
+    fbi.gang_suspicion[0] = 7;
+    Bytes b = to_bytes(fbi, layout);
+    std::size_t head = to_bytes(fbi.garage, layout).size() + to_bytes(fbi.base, layout).size() + 6;
+    EXPECT_EQ(b.size(), head + part + 4 + 16);
+    auto back = read_whole<person::Type22>(layout, b);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, fbi);
   }
   person::Type24 inf;
   inf.f_9a = std::uint8_t{3};
-  Bytes save = to_bytes(inf);
-  Bytes scen = with_format(Format::Scenario, [&] { return to_bytes(inf); });
-  Bytes civ_save = to_bytes(inf.base);
-  Bytes civ_scen = with_format(Format::Scenario, [&] { return to_bytes(inf.base); });
+  Bytes save = to_bytes(inf, STANDARD);
+  Bytes scen = to_bytes(inf, SCENARIO);
+  Bytes civ_save = to_bytes(inf.base, STANDARD);
+  Bytes civ_scen = to_bytes(inf.base, SCENARIO);
   EXPECT_EQ(save.size() - scen.size(), 1 + civ_save.size() - civ_scen.size());
   EXPECT_EQ(save.back(), 3);
-  auto back = with_format(Format::Scenario, [&] { return read_whole<person::Type24>(scen); });
+  auto back = read_whole<person::Type24>(SCENARIO, scen);
   ASSERT_TRUE(back);
   EXPECT_FALSE(back->f_9a.has_value());
   person::Type23 dock;
   dock.members.resize(2);
-  Bytes dock_bytes = to_bytes(dock), dock_base = to_bytes(dock.base);
+  Bytes dock_bytes = to_bytes(dock, STANDARD), dock_base = to_bytes(dock.base, STANDARD);
   EXPECT_EQ(Bytes(dock_bytes.begin(), dock_bytes.begin() + dock_base.size()), dock_base);
 }
 
@@ -116,20 +119,17 @@ TEST(Gang, FixedHeadByLayout) {
     std::size_t t1a_at;
   };
   for (auto [f, gangs, at] : {Case{Format::Save, 4, 382}, Case{Format::Scenario, 4, 377}, Case{Format::Save, 8, 398}}) {
-    with_format(f, [&] {
-      formats::save::with_gangs(gangs, [&] {
-        Bytes b = to_bytes(g);
-        ASSERT_GT(b.size(), at + 4);
-        EXPECT_EQ(Bytes(b.begin() + at, b.begin() + at + 4), (Bytes{1, 0, 0, 0})) << "layout " << int(f);
-        // A presence word of 7 reads as present and is written back as 1.
-        b[at] = 7;
-        auto back = read_whole<person::Gang>(b, "save chunk 6");
-        ASSERT_TRUE(back) << back.error().display();
-        EXPECT_TRUE(back->t1a);
-        b[at] = 1;
-        EXPECT_EQ(to_bytes(*back), b);
-      });
-    });
+    const Layout layout = Layout::of(gangs, false, f);
+    Bytes b = to_bytes(g, layout);
+    ASSERT_GT(b.size(), at + 4);
+    EXPECT_EQ(Bytes(b.begin() + at, b.begin() + at + 4), (Bytes{1, 0, 0, 0})) << "layout " << int(f);
+    // A presence word of 7 reads as present and is written back as 1.
+    b[at] = 7;
+    auto back = read_whole<person::Gang>(layout, b, "save chunk 6");
+    ASSERT_TRUE(back) << back.error().display();
+    EXPECT_TRUE(back->t1a);
+    b[at] = 1;
+    EXPECT_EQ(to_bytes(*back, layout), b);
   }
 }
 
@@ -137,12 +137,12 @@ TEST(Gang, ScenarioLosesAndSaveGainsFormatFields) {
   person::Gang g;
   g.wage_mode = std::uint8_t{5};
   g.hidden_tax = 77u;
-  Bytes save = to_bytes(g);
-  Bytes scen = with_format(Format::Scenario, [&] { return to_bytes(g); });
-  auto from_scen = with_format(Format::Scenario, [&] { return read_whole<person::Gang>(scen); });
+  Bytes save = to_bytes(g, STANDARD);
+  Bytes scen = to_bytes(g, SCENARIO);
+  auto from_scen = read_whole<person::Gang>(SCENARIO, scen);
   ASSERT_TRUE(from_scen);
   EXPECT_FALSE(from_scen->wage_mode.has_value());
-  Bytes regained = to_bytes(*from_scen);
+  Bytes regained = to_bytes(*from_scen, STANDARD);
   ASSERT_EQ(regained.size(), save.size());
   // wage_mode stands after the six stocks; it is written as zero.
   std::size_t wage_at = 3 * 14 + 12 + 244 + 24;
@@ -152,23 +152,23 @@ TEST(Gang, ScenarioLosesAndSaveGainsFormatFields) {
 
 TEST(Gang, PairsCountLargerThanTheChunk) {
   person::Gang g;
-  Bytes b = to_bytes(g);
+  Bytes b = to_bytes(g, STANDARD);
   // pairs count follows the three grids; find it by writing a marker pair.
   person::Gang marked;
   marked.pairs.push_back({9, 9, 9, 9, 9, 9, 9, 9});
-  Bytes m = to_bytes(marked);
+  Bytes m = to_bytes(marked, STANDARD);
   std::size_t at = 0;
   while (at < b.size() && b[at] == m[at]) ++at;
   ASSERT_LT(at, b.size());
   b[at] = 0xFF;
-  auto r = read_whole<person::Gang>(b, "save chunk 7");
+  auto r = read_whole<person::Gang>(STANDARD, b, "save chunk 7");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().display(),
             base::cat("invalid data: save chunk 7: count 255 at byte ", at, " is larger than the file"));
 }
 
 TEST(Chunk15, TagsAndEntityNormalisation) {
-  EXPECT_EQ(to_bytes(Chunk15{}), Bytes(8, 0));
+  EXPECT_EQ(to_bytes(Chunk15{}, STANDARD), Bytes(8, 0));
   // Every tag: known tags read their kind, every other tag fails with its text.
   Bytes known_tags(Object::TAGS.begin(), Object::TAGS.end());
   known_tags.push_back(2);
@@ -180,37 +180,37 @@ TEST(Chunk15, TagsAndEntityNormalisation) {
     if (!known) {
       Bytes b(40, 0);
       b.push_back(static_cast<std::uint8_t>(tag));
-      formats::cur::Cur c(b, "save chunk 15");
+      formats::cur::Cur c(b, "save chunk 15", STANDARD);
       c.set_position(40);
       EXPECT_EQ(rd<Object>(c).error().display(),
                 base::cat("invalid data: save chunk 15: unknown object type 0x", base::hex(tag), " at byte 40"));
     }
   }
   Bytes entity{2, 1, 2, 3, 4, 5, 6, 3, 0, 0, 0, 0, 0, 0};
-  auto ent = read_whole<Object>(entity);
+  auto ent = read_whole<Object>(STANDARD, entity);
   ASSERT_TRUE(ent);
-  EXPECT_EQ(to_bytes(*ent)[0], 3);  // written under its kind byte
+  EXPECT_EQ(to_bytes(*ent, STANDARD)[0], 3);  // written under its kind byte
   entity[7] = 2;
-  EXPECT_EQ(to_bytes(*read_whole<Object>(entity)), entity);
+  EXPECT_EQ(to_bytes(*read_whole<Object>(STANDARD, entity), STANDARD), entity);
   // A kind that is no plain-entity tag (none, or another record's) is
   // written under tag 1, so that the written chunk reads back the same.
   for (std::uint8_t kind : {0x00, 0x07, 0x1E, 0xFF}) {
     entity[7] = kind;
-    auto odd = read_whole<Object>(entity);
+    auto odd = read_whole<Object>(STANDARD, entity);
     ASSERT_TRUE(odd);
-    Bytes written = to_bytes(*odd);
+    Bytes written = to_bytes(*odd, STANDARD);
     EXPECT_EQ(written[0], 1) << int(kind);
     EXPECT_EQ(Bytes(written.begin() + 1, written.end()), Bytes(entity.begin() + 1, entity.end()));
-    auto again = read_whole<Object>(written);
+    auto again = read_whole<Object>(STANDARD, written);
     ASSERT_TRUE(again) << int(kind);
     EXPECT_EQ(*again, *odd);
   }
   Object truck(vehicle::Truck{}), v0b(vehicle::Vehicle0B{});
-  Bytes tb = to_bytes(truck), vb = to_bytes(v0b);
+  Bytes tb = to_bytes(truck, STANDARD), vb = to_bytes(v0b, STANDARD);
   EXPECT_EQ(tb[0], 0x0C);
   EXPECT_EQ(vb[0], 0x0B);
   EXPECT_EQ(Bytes(tb.begin() + 1, tb.end()), Bytes(vb.begin() + 1, vb.end()));
-  auto back = read_whole<Object>(to_bytes(v0b));
+  auto back = read_whole<Object>(STANDARD, to_bytes(v0b, STANDARD));
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->get<vehicle::Vehicle0B>());
 }
@@ -218,30 +218,32 @@ TEST(Chunk15, TagsAndEntityNormalisation) {
 TEST(Chunk9, GangBySlotsAndTailByFormat) {
   Chunk9 c;
   c.tail = 0x01020304u;
-  formats::save::with_gangs(3, [&] {
-    EXPECT_EQ(to_bytes(c), (Bytes{4, 3, 2, 1}));
-    EXPECT_TRUE(with_format(Format::Scenario, [&] { return to_bytes(c); }).empty());
-    auto r = chunks::whole<Chunk9>(Bytes{4, 3, 2, 1}, "save chunk 9", 9);
+  {
+    const Layout three = Layout::of(3, false);
+    EXPECT_EQ(to_bytes(c, three), (Bytes{4, 3, 2, 1}));
+    EXPECT_TRUE(to_bytes(c, three.with(Format::Scenario)).empty());
+    auto r = chunks::whole<Chunk9>(Bytes{4, 3, 2, 1}, "save chunk 9", 9, three);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->gang);
-  });
-  formats::save::with_gangs(4, [&] {
+  }
+  {
+    const Layout four = Layout::of(4, false);
     c.gang.emplace();
-    Bytes b = to_bytes(c);
-    auto r = chunks::whole<Chunk9>(b, "save chunk 9", 9);
+    Bytes b = to_bytes(c, four);
+    auto r = chunks::whole<Chunk9>(b, "save chunk 9", 9, four);
     ASSERT_TRUE(r) << r.error().display();
     EXPECT_TRUE(r->gang);
-    EXPECT_EQ(to_bytes(*r), b);
-  });
+    EXPECT_EQ(to_bytes(*r, four), b);
+  }
 }
 
 TEST(Chunk5, ScenarioHasNoSecondMixedList) {
   Chunk5 c;
   c.t7219.resize(1);
-  Bytes save = to_bytes(c);
-  Bytes scen = with_format(Format::Scenario, [&] { return to_bytes(c); });
+  Bytes save = to_bytes(c, STANDARD);
+  Bytes scen = to_bytes(c, SCENARIO);
   EXPECT_EQ(save.size(), scen.size() + 4);
-  auto back = with_format(Format::Scenario, [&] { return chunks::whole<Chunk5>(scen, "save chunk 5", 5); });
+  auto back = chunks::whole<Chunk5>(scen, "save chunk 5", 5, SCENARIO);
   ASSERT_TRUE(back) << back.error().display();
   EXPECT_EQ(back->t7219.size(), 1u);
   EXPECT_FALSE(back->mixed_b.has_value());
@@ -320,19 +322,20 @@ std::vector<formats::chunks::Chunk> as_chunks(const write_chunks::ChunkBytes& li
 TEST(Objects, RoundTripEveryKind) {
   for (std::size_t gangs : {2u, 4u, 8u}) {
     for (bool save_layout : {true, false}) {
-      formats::save::with_gangs(gangs, [&] {
+      {
+        const Layout layout = Layout::of(gangs, false, formats::save::format_for(save_layout));
         Objects o = every_kind(gangs);
         if (!save_layout)
           for (auto* h : {&*o.chunk10.t21, o.chunk15.objects[24].get<person::Type21>()}) h->type12.v.resize(4);
-        auto written = write_chunks::object_chunks(o, save_layout);
+        auto written = write_chunks::object_chunks(o, layout);
         EXPECT_EQ(written.size(), 8u + (gangs > 2) + o.fan_gangs.size());
-        auto first = Objects::parse(as_chunks(written), save_layout);
+        auto first = Objects::parse(as_chunks(written), layout);
         ASSERT_TRUE(first) << first.error().display();
         // Reading normalises (absent save-only values, presence words); after
         // that a write and a read change nothing.
-        auto again = write_chunks::object_chunks(*first, save_layout);
+        auto again = write_chunks::object_chunks(*first, layout);
         EXPECT_EQ(again, written);
-        auto second = Objects::parse(as_chunks(again), save_layout);
+        auto second = Objects::parse(as_chunks(again), layout);
         ASSERT_TRUE(second);
         auto diff = first_difference(*second, *first);
         EXPECT_FALSE(diff) << "gangs " << gangs << " layout " << save_layout << ": " << diff.value_or("");
@@ -342,32 +345,26 @@ TEST(Objects, RoundTripEveryKind) {
         EXPECT_EQ(first->gang8.has_value(), gangs > 2);
         EXPECT_EQ(first->chunk9.gang.has_value(), gangs >= 4);
         EXPECT_EQ(first->fan_gangs.size(), o.fan_gangs.size());
-      });
+      }
     }
   }
 }
 
 TEST(Objects, MissingChunksAndFanGaps) {
-  auto written = formats::save::with_gangs(2, [] { return write_chunks::object_chunks(every_kind(2), true); });
-  auto chunks = as_chunks(written);
-  formats::save::with_gangs(2, [&] { EXPECT_TRUE(Objects::parse(chunks, true)); });
-  formats::save::with_gangs(3, [&] {
-    EXPECT_EQ(Objects::parse(chunks, true).error().display(), "invalid data: save: chunk 8 missing");
-  });
-  auto fan = formats::save::with_gangs(8, [] { return write_chunks::object_chunks(every_kind(8), true); });
-  auto fan_chunks = as_chunks(fan);
+  const Layout two = Layout::of(2, false), eight = Layout::of(8, false);
+  auto chunks = as_chunks(write_chunks::object_chunks(every_kind(2), two));
+  EXPECT_TRUE(Objects::parse(chunks, two));
+  EXPECT_EQ(Objects::parse(chunks, Layout::of(3, false)).error().display(), "invalid data: save: chunk 8 missing");
+  auto fan_chunks = as_chunks(write_chunks::object_chunks(every_kind(8), eight));
   std::erase_if(fan_chunks, [](const auto& c) { return c.id == 0x41; });
-  formats::save::with_gangs(8, [&] {
-    auto r = Objects::parse(fan_chunks, true);
-    ASSERT_TRUE(r) << r.error().display();
-    EXPECT_EQ(r->fan_gangs.size(), 1u);
-  });
-  // A failure inside chunk 10 under the scenario layout restores the format.
+  auto r = Objects::parse(fan_chunks, eight);
+  ASSERT_TRUE(r) << r.error().display();
+  EXPECT_EQ(r->fan_gangs.size(), 1u);
+  // A chunk cut short fails under the scenario layout too.
   auto bad = chunks;
   for (auto& c : bad)
     if (c.id == 10) c.bytes.resize(c.bytes.size() / 2);
-  formats::save::with_gangs(2, [&] { EXPECT_FALSE(Objects::parse(bad, false)); });
-  EXPECT_EQ(format(), Format::Save);
+  EXPECT_FALSE(Objects::parse(bad, two.with(Format::Scenario)));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(PersonLayers, ReadAndWriteBackInEveryLayout) {
     EXPECT_EQ(hb.size(), k.hood_base);
     EXPECT_EQ(h.size(), k.hood);
 
-    auto actor = round_trip<Actor>(a, "actor");
+    auto actor = round_trip<Actor>(guard, a, "actor");
     EXPECT_EQ(actor.base.kind, 0x10);
     EXPECT_EQ(actor.tick_counter, 0x21);
     EXPECT_EQ(actor.hostility[l.gw - 1], 0x31 + l.gw - 1);
@@ -53,14 +53,14 @@ TEST(PersonLayers, ReadAndWriteBackInEveryLayout) {
     EXPECT_EQ(actor.bits_24.v.size(), l.scenario ? 12u : 13u);
     EXPECT_EQ(actor.bits_24b, 0xa2);
 
-    auto civ = round_trip<Civilian>(c, "civilian");
+    auto civ = round_trip<Civilian>(guard, c, "civilian");
     EXPECT_EQ(civ.base.anim, 0xb2);
     EXPECT_FALSE(civ.base.route);
     EXPECT_EQ(civ.seen_by_gang[0], 0xc1);
     EXPECT_EQ(civ.street_kind, 0xd1);
     EXPECT_EQ(civ.bits_64[11], 0xeb);
 
-    auto base = round_trip<HoodBase>(hb, "hood base");
+    auto base = round_trip<HoodBase>(guard, hb, "hood base");
     EXPECT_EQ(base.suspicion, 0x0304);
     EXPECT_EQ(base.flags, 0x0708090au);
     EXPECT_EQ(base.wage_demanded, 0x0d0e);
@@ -69,7 +69,7 @@ TEST(PersonLayers, ReadAndWriteBackInEveryLayout) {
     // The route count's four zero bytes end the record, right after f_a8.
     EXPECT_EQ(Bytes(hb.b.end() - 5, hb.b.end()), fx::hex("11 00000000"));
 
-    auto hood = round_trip<Hood>(h, "hood");
+    auto hood = round_trip<Hood>(guard, h, "hood");
     EXPECT_EQ(hood.skills[9], 0x29);
     EXPECT_EQ(hood.weapon, 0x2c);
     EXPECT_EQ(hood.f_c8, 0x2f30);
@@ -81,16 +81,16 @@ TEST(PersonLayers, ActorBitsConvertBetweenLayouts) {
   {
     Layout g(fx::obj::SCEN4);
     Bytes twelve = LeBytes().seq(12, 1);
-    b = round_trip<ActorBits>(twelve);
+    b = round_trip<ActorBits>(g, twelve);
   }
   {
     Layout g(fx::obj::SAVE4);
-    EXPECT_EQ(to_bytes(b), fx::hex("01 02 03 04 05 06 07 08 09 0a 00 0b 0c"));
+    EXPECT_EQ(to_bytes(b, g), fx::hex("01 02 03 04 05 06 07 08 09 0a 00 0b 0c"));
     Bytes thirteen = LeBytes().seq(13, 1);
-    b = round_trip<ActorBits>(thirteen);
+    b = round_trip<ActorBits>(g, thirteen);
   }
   Layout g(fx::obj::SCEN4);
-  EXPECT_EQ(to_bytes(b), fx::hex("01 02 03 04 05 06 07 08 09 0a 0c 0d"));
+  EXPECT_EQ(to_bytes(b, g), fx::hex("01 02 03 04 05 06 07 08 09 0a 0c 0d"));
 }
 
 TEST(PersonLayers, RoutePresenceWordIsNormalised) {
@@ -99,13 +99,13 @@ TEST(PersonLayers, RoutePresenceWordIsNormalised) {
   fx::obj::actor(with, fx::obj::SAVE4).hex("b1 b2").u32(2);
   fx::obj::route_head(with, fx::obj::SAVE4).u16(0);
   with.seq(4, 0xc1).hex("d1 d2").seq(12, 0xe0);
-  formats::cur::Cur c(with.b, "save chunk 5");
+  formats::cur::Cur c(with.b, "save chunk 5", g);
   auto civ = rd<Civilian>(c);
   ASSERT_TRUE(civ) << civ.error().display();
   ASSERT_TRUE(civ->base.route);
   EXPECT_EQ(civ->base.route->head.value.v, 0x20202020u);
   EXPECT_EQ(civ->seen_by_gang[0], 0xc1);
-  Bytes out = to_bytes(*civ);
+  Bytes out = to_bytes(*civ, g);
   Bytes expect = with.b;
   expect[55 - 4] = 1;  // the presence word stands just before the route
   EXPECT_EQ(out, expect);
@@ -117,11 +117,11 @@ TEST(PersonLayers, WideCoordinatesKeepHighByteOnlyInWideLayout) {
   Bytes wide, narrow;
   {
     Layout g(fx::obj::WIDE8);
-    wide = to_bytes(a);
+    wide = to_bytes(a, g);
   }
   {
     Layout g(fx::obj::SAVE4);
-    narrow = to_bytes(a);
+    narrow = to_bytes(a, g);
   }
   EXPECT_EQ(wide.size(), 63u);
   EXPECT_EQ(narrow.size(), 49u);
@@ -130,7 +130,7 @@ TEST(PersonLayers, WideCoordinatesKeepHighByteOnlyInWideLayout) {
   EXPECT_EQ(wide[13 + 1 + 24 + 2 + 4 + 1], 0x12);
   EXPECT_EQ(narrow[13 + 1 + 12 + 2 + 4], 0x34);
   Layout g(fx::obj::WIDE8);
-  EXPECT_EQ(round_trip<Actor>(wide).spot_x.v, 0x1234);
+  EXPECT_EQ(round_trip<Actor>(g, wide).spot_x.v, 0x1234);
 }
 
 TEST(PersonLayers, CivilianCutInsideItsBitsFailsShort) {
@@ -138,7 +138,7 @@ TEST(PersonLayers, CivilianCutInsideItsBitsFailsShort) {
   LeBytes c;
   fx::obj::civilian(c, fx::obj::SAVE4);
   c.b.resize(c.size() - 5);
-  EXPECT_EQ(read_error<Civilian>(c), Error::short_read(73, 68, "save chunk 5"));
+  EXPECT_EQ(read_error<Civilian>(g, c), Error::short_read(73, 68, "save chunk 5"));
 }
 
 TEST(PersonLayers, RouteCountLargerThanBytesLeftFailsWithCountError) {
@@ -147,7 +147,7 @@ TEST(PersonLayers, RouteCountLargerThanBytesLeftFailsWithCountError) {
   fx::obj::hood_base(hb, fx::obj::SAVE4);
   hb.b.resize(hb.size() - 4);
   hb.u32(5).zeros(3);
-  EXPECT_EQ(read_error<HoodBase>(hb).display(),
+  EXPECT_EQ(read_error<HoodBase>(g, hb).display(),
             "invalid data: save chunk 5: count 5 at byte 90 is larger than the file");
 }
 
@@ -160,7 +160,7 @@ TEST(Routes, HeadSizeAndWideFieldFollowTheFormat) {
     LeBytes head;
     fx::obj::route_head(head, l);
     EXPECT_EQ(head.size(), l.scenario ? 54u : 56u);
-    auto h = round_trip<RouteHead>(head);
+    auto h = round_trip<RouteHead>(g, head);
     EXPECT_EQ(h.value.v, l.scenario ? 0x2020u : 0x20202020u);
     EXPECT_EQ(h.g_79d59c, 0x599c);
     EXPECT_EQ(h.f_12, 0x12);
@@ -169,14 +169,14 @@ TEST(Routes, HeadSizeAndWideFieldFollowTheFormat) {
     LeBytes route;
     fx::obj::route_head(route, l, 2).u16(0);
     EXPECT_EQ(route.size(), (l.scenario ? 54u : 56u) + 4 + 2);
-    auto r = round_trip<Route>(route);
+    auto r = round_trip<Route>(g, route);
     EXPECT_EQ(r.head.grid_38.data.bytes(), fx::hex("5a 5a"));
   }
   // A wide value written in the scenario layout keeps its low 16 bits.
   RouteHead h;
   h.value = 0x12345678;
   Layout g(fx::obj::SCEN4);
-  Bytes b = to_bytes(h);
+  Bytes b = to_bytes(h, g);
   EXPECT_EQ(Bytes(b.begin() + 12, b.begin() + 14), fx::hex("78 56"));
 }
 
@@ -195,7 +195,7 @@ TEST(Routes, KindSelectsTheArgumentLayout) {
   for (const auto& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.kind));
     Bytes b = LeBytes().u8(k.kind).seq(k.arg_bytes, 1).u8(0xf4);
-    auto s = round_trip<Step>(b);
+    auto s = round_trip<Step>(fx::obj::STANDARD, b);
     EXPECT_EQ(s.kind, k.kind);
     EXPECT_EQ(s.args.index(), k.variant);
     EXPECT_EQ(s.f_4, 0xf4);
@@ -205,24 +205,24 @@ TEST(Routes, KindSelectsTheArgumentLayout) {
 
 TEST(Routes, ArgumentFieldsStandInStoredOrder) {
   // Kind 1: a u16 then a byte.
-  auto a = round_trip<Step>(fx::hex("01 3412 56 00"));
+  auto a = round_trip<Step>(fx::obj::STANDARD, fx::hex("01 3412 56 00"));
   EXPECT_EQ(std::get<args::A>(a.args).f_08, 0x1234);
   EXPECT_EQ(std::get<args::A>(a.args).f_0a, 0x56);
   // Kind 8: the position first, its bytes after it.
-  auto h = round_trip<Step>(fx::hex("08 0100 0200 03 04 0e 0f 10 00"));
+  auto h = round_trip<Step>(fx::obj::STANDARD, fx::hex("08 0100 0200 03 04 0e 0f 10 00"));
   EXPECT_EQ(std::get<args::H>(h.args).pos.y, 2);
   EXPECT_EQ(std::get<args::H>(h.args).f_10, 0x10);
   // Kinds 2, 3 and 10: the bytes first, the position after them.
-  auto b = round_trip<Step>(fx::hex("02 08 09 10 11 0100 0200 03 04 00"));
+  auto b = round_trip<Step>(fx::obj::STANDARD, fx::hex("02 08 09 10 11 0100 0200 03 04 00"));
   EXPECT_EQ(std::get<args::B>(b.args).f_11, 0x11);
   EXPECT_EQ(std::get<args::B>(b.args).pos.x, 1);
-  auto j = round_trip<Step>(fx::hex("0a 0c 0d 0e 16 0700 0800 09 0a 00"));
+  auto j = round_trip<Step>(fx::obj::STANDARD, fx::hex("0a 0c 0d 0e 16 0700 0800 09 0a 00"));
   EXPECT_EQ(std::get<args::J>(j.args).f_16, 0x16);
   EXPECT_EQ(std::get<args::J>(j.args).pos.f_5, 0x0a);
-  auto m = round_trip<Step>(fx::hex("0d 01 02 03 04 05 06 07 08 00"));
+  auto m = round_trip<Step>(fx::obj::STANDARD, fx::hex("0d 01 02 03 04 05 06 07 08 00"));
   EXPECT_EQ(std::get<args::M>(m.args).bits_d, 8);
   // Kind 6 holds a list of its own: here one step of kind 9.
-  auto f = round_trip<Step>(fx::hex("06 18 1c 0100 0200 03 04 0100 09 0c 0d 77 99"));
+  auto f = round_trip<Step>(fx::obj::STANDARD, fx::hex("06 18 1c 0100 0200 03 04 0100 09 0c 0d 77 99"));
   const auto& inner = std::get<args::F>(f.args);
   ASSERT_EQ(inner.steps.size(), 1u);
   EXPECT_EQ(inner.steps[0].kind, 9);
@@ -235,12 +235,12 @@ TEST(Routes, StepCountsBelowOneMeanNoSteps) {
   for (std::uint16_t count : {0xFFFF, 0xFFFD, 0x8000}) {
     LeBytes b;
     fx::obj::route_head(b, fx::obj::SAVE4).u16(count);
-    formats::cur::Cur c(b.b, "save chunk 5");
+    formats::cur::Cur c(b.b, "save chunk 5", g);
     auto r = rd<Route>(c);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->steps.empty());
     EXPECT_EQ(c.position(), 58u);
-    Bytes out = to_bytes(*r);
+    Bytes out = to_bytes(*r, g);
     EXPECT_EQ(Bytes(out.end() - 2, out.end()), fx::hex("0000"));
   }
 }
@@ -256,14 +256,14 @@ Bytes kind6_chain(std::size_t levels) {
 
 TEST(Routes, NestedStepListsStopAtSixtyFourLevels) {
   Layout g(fx::obj::SAVE4);
-  auto r = round_trip<Route>(kind6_chain(64));
+  auto r = round_trip<Route>(g, kind6_chain(64));
   EXPECT_EQ(std::get<args::F>(r.steps[0].args).steps.size(), 1u);
   // The 65th step's list would be read at depth 64; its count stands at
   // 58 + 64 * 11 + 9.
-  EXPECT_EQ(read_error<Route>(kind6_chain(65)).display(),
+  EXPECT_EQ(read_error<Route>(g, kind6_chain(65)).display(),
             "invalid data: save chunk 5: objects nested too deeply at byte 771");
   // Nothing of the failed read carries over to the next.
-  round_trip<Route>(kind6_chain(64));
+  round_trip<Route>(g, kind6_chain(64));
 }
 
 TEST(Routes, RoutesInAHoodRoundTrip) {
@@ -275,7 +275,7 @@ TEST(Routes, RoutesInAHoodRoundTrip) {
   fx::obj::route_head(h, fx::obj::SAVE8, 1).u16(2).hex("01 3412 56 00 06 18 1c 0100 0200 03 04 0100 05 01 02 03 00 99");
   fx::obj::route_head(h, fx::obj::SAVE8).u16(0);
   h.seq(10, 0x20).hex("2a 2b 2c 2e2d 302f");
-  auto hood = round_trip<Hood>(h);
+  auto hood = round_trip<Hood>(g, h);
   ASSERT_EQ(hood.base.routes.size(), 2u);
   EXPECT_EQ(hood.base.routes[0].steps.size(), 2u);
   EXPECT_EQ(hood.weapon, 0x2c);
@@ -314,14 +314,14 @@ TEST(Staff, EmptyRecordsHaveTheirStatedSizes) {
       EXPECT_EQ(w.size(), 118u);
       EXPECT_EQ(k.size(), 132u + 9);
     }
-    auto acc = round_trip<Type1A>(a, "accountant");
+    auto acc = round_trip<Type1A>(g, a, "accountant");
     EXPECT_EQ(acc.keeps_cut, 1);
     EXPECT_FALSE(acc.vehicle);
-    auto law = round_trip<Type1B>(w, "lawyer");
+    auto law = round_trip<Type1B>(g, w, "lawyer");
     EXPECT_EQ(law.f_124, 0x124u);
     // No jobs, no bribes, no routes: three zero counts after f_124.
     EXPECT_EQ(Bytes(w.b.end() - 20, w.b.end() - 4), fx::hex("24010000 00000000 00000000 00000000"));
-    auto gs = round_trip<Type1C>(k, "gangster");
+    auto gs = round_trip<Type1C>(g, k, "gangster");
     EXPECT_EQ(gs.garage.f_4, 0x44);
     EXPECT_EQ(gs.skimmed, 0x13cu);
     EXPECT_EQ(gs.b_0, 0xb0);
@@ -333,7 +333,7 @@ TEST(Staff, AccountantRingAndCar) {
   LeBytes a;
   accountant(a, fx::obj::SAVE4).u32(7);
   car(a, fx::obj::SAVE4);
-  formats::cur::Cur c(a.b, "save chunk 5");
+  formats::cur::Cur c(a.b, "save chunk 5", g);
   auto acc = rd<Type1A>(c);
   ASSERT_TRUE(acc) << acc.error().display();
   EXPECT_EQ(c.position(), a.size());
@@ -345,7 +345,7 @@ TEST(Staff, AccountantRingAndCar) {
   EXPECT_EQ(acc->vehicle->car()->kind, 0x07);
   Bytes expect = a.b;
   expect[172 - 4] = 1;  // presence word 7 is written as 1
-  EXPECT_EQ(to_bytes(*acc), expect);
+  EXPECT_EQ(to_bytes(*acc, g), expect);
 }
 
 TEST(Staff, LawyerJobsAndBribes) {
@@ -356,7 +356,7 @@ TEST(Staff, LawyerJobsAndBribes) {
     fx::obj::hood_base(w, l).u32(0x120).u32(0x124).u32(1).u32(0x50);
     fx::obj::route_head(w, l);
     w.u32(2).u32(100).u32(1).u32(250).u32(2).u32(0).u32(0);
-    auto law = round_trip<Type1B>(w);
+    auto law = round_trip<Type1B>(g, w);
     ASSERT_EQ(law.items.size(), 1u);
     EXPECT_EQ(law.items[0].f_50, 0x50u);
     ASSERT_EQ(law.pairs.size(), 2u);
@@ -372,13 +372,13 @@ TEST(Staff, GangsterHoodCountLargerThanBytesLeft) {
   k.b.resize(k.size() - 9);
   std::size_t at = k.size();
   k.u32(100).zeros(20);
-  EXPECT_EQ(read_error<Type1C>(k).display(),
+  EXPECT_EQ(read_error<Type1C>(g, k).display(),
             "invalid data: save chunk 5: count 100 at byte " + std::to_string(at) + " is larger than the file");
   // A hood inside a gangster's list reads through the hood's own layout.
   k.b.resize(at);
   k.u32(1);
   fx::obj::hood(k, fx::obj::SAVE4).u32(0).u8(0xb0);
-  EXPECT_EQ(round_trip<Type1C>(k).hoods.size(), 1u);
+  EXPECT_EQ(round_trip<Type1C>(g, k).hoods.size(), 1u);
 }
 
 // ---- lieutenant ---------------------------------------------------------------------
@@ -414,30 +414,30 @@ TEST(Lieutenant, SlotCountAndSlots) {
     lieutenant(none0, l, 0, 0);
     lieutenant(minus1, l, 0xFFFFFFFF, 0);
     lieutenant(two, l, 2, 2);
-    auto a = round_trip<Type1F>(none0);
+    auto a = round_trip<Type1F>(g, none0);
     EXPECT_TRUE(a.slots.empty());
     EXPECT_FALSE(a.slots_none);
     EXPECT_EQ(a.week_hour, 0x244u);
     EXPECT_EQ(a.money_own, 9u);
     EXPECT_EQ(a.blob.v, fx::hex("aa bb cc"));
     EXPECT_EQ(a.g_79be28, 0x79be28u);
-    auto b = round_trip<Type1F>(minus1);
+    auto b = round_trip<Type1F>(g, minus1);
     EXPECT_TRUE(b.slots_none);
-    auto c = round_trip<Type1F>(two);
+    auto c = round_trip<Type1F>(g, two);
     ASSERT_EQ(c.slots.size(), 2u);
     EXPECT_EQ(c.slots[1].pos.x, 1);
 
     // Minus five reads as no slots and is written as minus one.
     LeBytes minus5;
     lieutenant(minus5, l, static_cast<std::uint32_t>(-5), 0);
-    formats::cur::Cur cur(minus5.b, "save chunk 5");
+    formats::cur::Cur cur(minus5.b, "save chunk 5", g);
     auto d = rd<Type1F>(cur);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->slots_none);
-    EXPECT_EQ(to_bytes(*d), minus1.b);
+    EXPECT_EQ(to_bytes(*d, g), minus1.b);
     // With slots, slots_none is ignored when writing.
     c.slots_none = true;
-    EXPECT_EQ(to_bytes(c), two.b);
+    EXPECT_EQ(to_bytes(c, g), two.b);
   }
 }
 
@@ -445,17 +445,17 @@ TEST(Lieutenant, SlotsAndPlans) {
   LeBytes s;
   slot(s);
   EXPECT_EQ(s.size(), 107u);
-  round_trip<Type1FSlot>(s);
+  round_trip<Type1FSlot>(fx::obj::STANDARD, s);
   LeBytes s3;
   slot(s3, 3);
-  formats::cur::Cur c(s3.b, "save chunk 5");
+  formats::cur::Cur c(s3.b, "save chunk 5", fx::obj::STANDARD);
   auto v = rd<Type1FSlot>(c);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->hours[5], 0x55u);
   EXPECT_FALSE(v->hours[4]);
   Bytes expect = s3.b;
   expect[5 * 4] = 1;
-  EXPECT_EQ(to_bytes(*v), expect);
+  EXPECT_EQ(to_bytes(*v, fx::obj::STANDARD), expect);
 
   for (const auto& l : {fx::obj::SAVE4, fx::obj::SCEN4}) {
     Layout g(l);
@@ -463,7 +463,7 @@ TEST(Lieutenant, SlotsAndPlans) {
     fx::obj::route_head(p, l);
     for (std::uint32_t x : {0x50, 0x54, 0x5c, 0x60, 0x64, 0x68}) p.u32(x);
     EXPECT_EQ(p.size(), (l.scenario ? 54u : 56u) + 24);
-    EXPECT_EQ(round_trip<Plan>(p).plan_id, 0x68u);
+    EXPECT_EQ(round_trip<Plan>(g, p).plan_id, 0x68u);
   }
 }
 
@@ -472,7 +472,7 @@ TEST(Lieutenant, HugeSlotCountFailsAtTheFirstMissingSlot) {
   LeBytes b;
   gangster(b, fx::obj::SAVE4).u32(0x7FFFFFFF).u32(0x244);
   slot(b);
-  auto e = read_error<Type1F>(b);
+  auto e = read_error<Type1F>(g, b);
   EXPECT_EQ(e.kind, Error::Kind::Short);
   EXPECT_EQ(e.need, b.size() + 4);
 }
@@ -497,7 +497,7 @@ TEST(Lieutenant, ListsOfMenPlansAndVehicles) {
   fx::obj::vehicle(b, l);
   car(b, l);
   b.u32(0x17c).u32(0x180).u32(0x79be28);
-  auto t = round_trip<Type1F>(b);
+  auto t = round_trip<Type1F>(g, b);
   EXPECT_EQ(t.plans_a.size(), 1u);
   EXPECT_EQ(t.hoods_a.size(), 1u);
   EXPECT_EQ(t.type1c.size(), 1u);
@@ -519,30 +519,30 @@ TEST(SmallKinds, JudgesAttorneysAndOthers) {
     LeBytes judge = civ;
     judge.seq(l.gw * 4, 0x70).u8(0x80);
     EXPECT_EQ(judge.size() - n, l.gw == 4 ? 17u : 33u);
-    auto j = round_trip<Type15>(judge, "judge");
+    auto j = round_trip<Type15>(g, judge, "judge");
     EXPECT_EQ(j.bribes[0], 0x70);
     EXPECT_EQ(j.bribes[31], l.gw == 8 ? 0x8f : 0);
     EXPECT_EQ(j.candidate, 0x80);
 
     LeBytes att = civ;
     att.u8(0x70).seq(l.gw * 4, 0x74);
-    auto a = round_trip<Type16>(att, "attorney");
+    auto a = round_trip<Type16>(g, att, "attorney");
     EXPECT_EQ(a.rank, 0x70);
     EXPECT_EQ(a.bribes[0], 0x74);
 
     LeBytes t18 = civ;
     t18.hex("0700 0800 09 0a").u32(4).u32(2).u32(1).u8(0xff).u32(0x88);
-    auto p = round_trip<Type18>(t18, "kind 0x18");
+    auto p = round_trip<Type18>(g, t18, "kind 0x18");
     EXPECT_EQ(p.pos_70.y, 8);
     EXPECT_EQ(p.grid_78.w, 4u);
     EXPECT_EQ(p.f_88, 0x88u);
 
-    auto t19 = round_trip<Type19>(civ, "kind 0x19");
-    EXPECT_EQ(to_bytes(t19), to_bytes(t19.base));
+    auto t19 = round_trip<Type19>(g, civ, "kind 0x19");
+    EXPECT_EQ(to_bytes(t19, g), to_bytes(t19.base, g));
 
     LeBytes mayor;
     fx::obj::garage(mayor).bytes(civ).u32(0xb8);
-    auto m = round_trip<Type20>(mayor, "mayor");
+    auto m = round_trip<Type20>(g, mayor, "mayor");
     EXPECT_EQ(mayor.b[0], 0x44);
     EXPECT_EQ(m.garage.f_4, 0x44);
     EXPECT_EQ(m.f_b8, 0xb8u);
@@ -553,8 +553,8 @@ TEST(SmallKinds, EightColumnTableWrittenWithFourLosesUpperHalf) {
   Type15 j;
   for (std::size_t i = 0; i < 32; ++i) j.bribes[i] = static_cast<std::uint8_t>(i + 1);
   Layout g(fx::obj::SAVE4);
-  Bytes four = to_bytes(j);
-  auto back = round_trip<Type15>(four);
+  Bytes four = to_bytes(j, g);
+  auto back = round_trip<Type15>(g, four);
   EXPECT_EQ(back.bribes[15], 16);
   EXPECT_EQ(back.bribes[16], 0);
 }
@@ -576,24 +576,24 @@ TEST(TaggedHoods, EveryKindReadsBack) {
     fx::obj::hood(b, l);
     b.u8(0x1f);
     lieutenant(b, l, 0, 0);
-    auto all = round_trip<AnyHoods>(b);
+    auto all = round_trip<AnyHoods>(g, b);
     ASSERT_EQ(all.v.size(), 5u);
     const std::uint8_t kinds[] = {0x1a, 0x1b, 0x1c, 0x1d, 0x1f};
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(all.v[i].kind(), kinds[i]);
   }
-  EXPECT_TRUE(round_trip<AnyHoods>(fx::hex("00000000")).v.empty());
+  EXPECT_TRUE(round_trip<AnyHoods>(fx::obj::STANDARD, fx::hex("00000000")).v.empty());
 }
 
 TEST(TaggedHoods, KindsOutsideTheListFail) {
   Layout g(fx::obj::SAVE4);
-  EXPECT_EQ(read_error<AnyHoods>(LeBytes().u32(1).u8(0x1e).zeros(200)).display(),
+  EXPECT_EQ(read_error<AnyHoods>(g, LeBytes().u32(1).u8(0x1e).zeros(200)).display(),
             "invalid data: save chunk 5: unknown hood type 0x1e at byte 4");
   LeBytes gs;
   gs.u8(0x1c);
   gangster(gs, fx::obj::SAVE4);
-  formats::cur::Cur c(gs.b, "save chunk 5");
+  formats::cur::Cur c(gs.b, "save chunk 5", g);
   EXPECT_TRUE(AnyHood::rd_of(c, AnyHood::ALL));
-  formats::cur::Cur m(gs.b, "save chunk 5");
+  formats::cur::Cur m(gs.b, "save chunk 5", g);
   auto e = AnyHood::rd_of(m, AnyHood::MIXED);
   ASSERT_FALSE(e);
   EXPECT_EQ(e.error().display(), "invalid data: save chunk 5: unknown hood type 0x1c at byte 0");
@@ -611,7 +611,7 @@ TEST(GangTree, SizesAndPresenceWord) {
   LeBytes empty;
   tree_tail(empty.u32(0));
   EXPECT_EQ(empty.size(), 69u);
-  auto t = round_trip<GangTree>(empty);
+  auto t = round_trip<GangTree>(fx::obj::STANDARD, empty);
   EXPECT_FALSE(t.root);
   EXPECT_EQ(t.next_number, 0x34cu);
 
@@ -619,7 +619,7 @@ TEST(GangTree, SizesAndPresenceWord) {
   node(root.u32(5), 1, 0);
   tree_tail(root);
   EXPECT_EQ(root.size(), 93u);
-  formats::cur::Cur c(root.b, "save chunk 7");
+  formats::cur::Cur c(root.b, "save chunk 7", fx::obj::STANDARD);
   auto r = rd<GangTree>(c);
   ASSERT_TRUE(r);
   ASSERT_TRUE(r->root);
@@ -627,7 +627,7 @@ TEST(GangTree, SizesAndPresenceWord) {
   EXPECT_EQ(r->root->head.params[0], 15);
   Bytes expect = root.b;
   expect[0] = 1;
-  EXPECT_EQ(to_bytes(*r), expect);
+  EXPECT_EQ(to_bytes(*r, fx::obj::STANDARD), expect);
 }
 
 TEST(GangTree, ChildrenAreStoredDepthFirst) {
@@ -638,7 +638,7 @@ TEST(GangTree, ChildrenAreStoredDepthFirst) {
   node(b, 3, 0);
   node(b, 4, 0);
   tree_tail(b);
-  auto t = round_trip<GangTree>(b);
+  auto t = round_trip<GangTree>(fx::obj::STANDARD, b);
   ASSERT_EQ(t.root->children.size(), 2u);
   EXPECT_EQ(t.root->children[0].head.number, 2u);
   EXPECT_EQ(t.root->children[0].children[0].head.number, 3u);
@@ -654,11 +654,11 @@ Bytes node_chain(std::size_t n) {
 }
 
 TEST(GangTree, SixtyFourLevelsReadBack) {
-  round_trip<GangTree>(node_chain(64));
+  round_trip<GangTree>(fx::obj::STANDARD, node_chain(64));
   // The 65th node fails when its (absent) children are to be read.
-  EXPECT_EQ(read_error<GangTree>(node_chain(65)).display(),
+  EXPECT_EQ(read_error<GangTree>(fx::obj::STANDARD, node_chain(65)).display(),
             "invalid data: save chunk 5: objects nested too deeply at byte " + std::to_string(4 + 65 * 24));
-  round_trip<GangTree>(node_chain(64));
+  round_trip<GangTree>(fx::obj::STANDARD, node_chain(64));
 }
 
 TEST(GangTree, ChildCountBeyondTheBytesFailsShort) {
@@ -666,7 +666,7 @@ TEST(GangTree, ChildCountBeyondTheBytesFailsShort) {
   b.u32(1);
   node(b, 1, 200);
   node(b, 2, 0);
-  auto e = read_error<GangTree>(b);
+  auto e = read_error<GangTree>(fx::obj::STANDARD, b);
   EXPECT_EQ(e, Error::short_read(b.size() + 4, b.size(), "save chunk 5"));
 }
 
@@ -674,13 +674,13 @@ TEST(GangTree, Paths) {
   LeBytes p;
   p.u32(0x4c).u32(0x50).u8(0x54).u32(0x08).u8(0x55).u32(0);
   EXPECT_EQ(p.size(), 18u);
-  EXPECT_EQ(round_trip<GangPath>(p).state, 0x55);
+  EXPECT_EQ(round_trip<GangPath>(fx::obj::STANDARD, p).state, 0x55);
   LeBytes q;
   q.u32(0x4c).u32(0x50).u8(0x54).u32(0x08).u8(0x55).u32(2).hex("0100 0200 03 04 0500 0600 07 08");
-  EXPECT_EQ(round_trip<GangPath>(q).points[1].x, 5);
+  EXPECT_EQ(round_trip<GangPath>(fx::obj::STANDARD, q).points[1].x, 5);
   LeBytes bad;
   bad.u32(0x4c).u32(0x50).u8(0x54).u32(0x08).u8(0x55).u32(18).zeros(17);
-  EXPECT_EQ(read_error<GangPath>(bad).display(),
+  EXPECT_EQ(read_error<GangPath>(fx::obj::STANDARD, bad).display(),
             "invalid data: save chunk 5: count 18 at byte 14 is larger than the file");
 }
 

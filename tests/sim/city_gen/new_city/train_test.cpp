@@ -103,7 +103,7 @@ TEST(NewCityTrain, RecordsReadBackEqual) {
   }
   // Written and read again, the records come back equal.
   namespace o = formats::save::objects;
-  const auto bytes = o::to_bytes(r.engine);
+  const auto bytes = o::to_bytes(r.engine, formats::save::Layout{});
   formats::cur::Cur cur(bytes, "save chunk 5");
   auto back = o::rd<formats::save::objects::vehicle::Train>(cur);
   ASSERT_TRUE(back) << back.error().display();
