@@ -130,62 +130,45 @@ void campaign_blocks(World& w) {
   gang(w, 0).grid_b = {2, 2, formats::save::objects::GridBytes({0x90})};
 }
 
-TEST(GangWeek, CampaignSumAndTheMoneyLeftForTheBribes) {
+// The campaign sum and the money left for the bribes, then the whole
+// update, which takes the divisor from the constants: a running gang pays
+// its campaign out of its cash (500), or drops out of the race.
+TEST(GangWeek, CampaignSumCostAndPayment) {
   struct Case {
     const char* name;
     std::uint8_t running;
-    std::uint32_t divisor, cash, want_money;
+    std::uint32_t divisor, want_money;
     std::int32_t want_sum;
     bool noted;
-  };
-  const Case cases[] = {
-      {"not running", 0, 10, 500, 500, 0, false},
-      {"pays", 1, 10, 500, 500 - 1044 / 10, 1044, false},
-      {"cannot pay", 1, 1, 500, 500, 1044, false},
-      {"divisor 0", 1, 0, 500, 500, 1044, true},
-  };
-  for (const Case& c : cases) {
-    World w = city2();
-    campaign_blocks(w);
-    gang(w, 0).running_for_mayor = c.running;
-    BookFigures f = book_figures(w, 0);
-    EXPECT_EQ(f.campaign_sum, c.want_sum) << c.name;
-    EXPECT_EQ(f.running, c.running != 0) << c.name;
-    f.campaign_divisor = c.divisor;
-    const auto notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
-    EXPECT_EQ(bribe_money(c.cash, f), c.want_money) << c.name;
-    EXPECT_EQ(sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR) - notes, c.noted ? 1u : 0u) << c.name;
-  }
-}
-
-// The whole update takes the divisor from the constants: a running gang
-// pays its campaign out of its cash, or drops out of the race.
-TEST(GangWeek, CampaignPaidOrDroppedInTheWeek) {
-  struct Case {
-    const char* name;
-    std::uint8_t running;
-    std::uint32_t divisor, want_cash, want_paid;
+    std::uint32_t want_cash, want_paid;
     std::uint8_t want_running;
   };
   const Case cases[] = {
-      {"not running", 0, 10, 500, 0, 0},
-      {"pays", 1, 10, 500 - 104, 104, 1},
-      {"cannot pay", 1, 1, 500, 0, 0},
-      {"divisor 0", 1, 0, 500, 0, 1},
+      {"not running", 0, 10, 500, 0, false, 500, 0, 0},
+      {"pays", 1, 10, 500 - 1044 / 10, 1044, false, 500 - 104, 104, 1},
+      {"cannot pay", 1, 1, 500, 1044, false, 500, 0, 0},
+      {"divisor 0", 1, 0, 500, 1044, true, 500, 0, 1},
   };
   for (const Case& c : cases) {
     World w = city2();
     campaign_blocks(w);
     gang(w, 0).running_for_mayor = c.running;
     gang(w, 0).cash = 500;
+    BookFigures f = book_figures(w, 0);
+    EXPECT_EQ(f.campaign_sum, c.want_sum) << c.name;
+    EXPECT_EQ(f.running, c.running != 0) << c.name;
+    f.campaign_divisor = c.divisor;
+    auto notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
+    EXPECT_EQ(bribe_money(500, f), c.want_money) << c.name;
+    EXPECT_EQ(sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR) - notes, c.noted ? 1u : 0u) << c.name;
+
     w.tables.constants.items[CAMPAIGN_DIVISOR] = static_cast<std::int32_t>(c.divisor);
-    const auto notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
+    notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
     EXPECT_EQ(run(w).status, PhaseStatus::Done) << c.name;
     EXPECT_EQ(gang(w, 0).cash, c.want_cash) << c.name;
     EXPECT_EQ(gang(w, 0).f_504, c.want_paid) << c.name;
     EXPECT_EQ(gang(w, 0).running_for_mayor, c.want_running) << c.name;
-    EXPECT_EQ(sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR) != notes, c.divisor == 0 && c.running != 0)
-        << c.name;
+    EXPECT_EQ(sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR) != notes, c.noted) << c.name;
   }
 }
 
