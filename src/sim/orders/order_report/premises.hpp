@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/economy/building_construct/construct.hpp"
 #include "formats/save/objects/person_route.hpp"
+#include "sim/economy/building_construct/construct.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/fwd.hpp"
