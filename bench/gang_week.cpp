@@ -1,7 +1,7 @@
 // The gang week's hot paths: the weekly rebuild of the property lists of
 // all eight gang slots on full-80x64 (goal under 5 ms), the gang phase of
-// four gangs on full-40x32 with the services of other subsystems doubled
-// (goal under 8 ms), and the succession's draw count at its bound
+// four gangs on full-40x32 with the lieutenants' reports left out (goal
+// under 8 ms), and the succession's draw count at its bound
 // (reported).
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,6 @@
 #include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/gang_week.hpp"
-#include "sim/week/services.hpp"
 #include "sim/world/world.hpp"
 #include "synth/cities.hpp"
 
@@ -28,20 +27,12 @@ void BM_RebuildPropertyListsFull80x64(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildPropertyListsFull80x64)->Unit(benchmark::kMillisecond);
 
-sim::economy::net_worth::NetWorthParts worth(const World&, std::uint32_t slot) {
-  sim::economy::net_worth::NetWorthParts p;
-  p.parts[0] = static_cast<std::int32_t>(100'000 * (slot + 1));
-  return p;
-}
 void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
 
 void BM_GangPhaseFull40x32(benchmark::State& state) {
   using sim::orders::order_report::Reports;
   base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> reports(&Reports::lieutenant_report_orders,
                                                                                &no_reports);
-  sim::week::WeekServices s = sim::week::WeekServices::standard();
-  s.net_worth = [](World& w, std::uint32_t slot) { return worth(w, slot); };
-  s.new_recruit = [](World&, std::uint32_t) { return std::uint8_t{1}; };
   World start = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
   start.tables.constants.items[121] = 10;  // the campaign divisor
   for (auto _ : state) {
@@ -50,7 +41,7 @@ void BM_GangPhaseFull40x32(benchmark::State& state) {
     state.ResumeTiming();
     for (std::uint32_t slot = 0; slot < 4 && slot < w.gang_slots.size(); ++slot) {
       sim::week::Figures f{};
-      benchmark::DoNotOptimize(sim::week::gang_week_update(w, slot, f, false, false, s));
+      benchmark::DoNotOptimize(sim::week::gang_week_update(w, slot, f, false, false));
     }
   }
 }

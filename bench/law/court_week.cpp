@@ -10,7 +10,6 @@
 #include "sim/law/court_week/week.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/week/crime_events_week.hpp"
-#include "sim/week/services.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 #include "synth/cities.hpp"
@@ -80,13 +79,12 @@ BENCHMARK(BM_CourtWeek200Cases)->Unit(benchmark::kMicrosecond);
 void BM_CrimeEventsWeek1000(benchmark::State& state) {
   World base = city();
   for (std::uint32_t i = 0; i < 1000; ++i) (void)police_event(base, 20'000 + i, 7, 1, 0);
-  const auto services = sim::week::WeekServices::standard();
   for (auto _ : state) {
     state.PauseTiming();
     World w = base;
     sim::week::Figures f{};
     state.ResumeTiming();
-    benchmark::DoNotOptimize(sim::week::crime_events_week(w, *w.lists.police, f, false, services));
+    benchmark::DoNotOptimize(sim::week::crime_events_week(w, *w.lists.police, f, false));
   }
 }
 BENCHMARK(BM_CrimeEventsWeek1000)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,6 @@
 #include "sim/law/police_week/custody.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/week/access.hpp"
-#include "sim/week/services.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -89,6 +88,39 @@ struct Kept {
 std::uint32_t person_at(const EventPeople& t, std::uint32_t i) {
   if (i >= t.ids.size()) base::fatal(base::cat("internal error: event person index ", i, " of ", t.ids.size()));
   return i;
+}
+
+// The court officers' values of the week's lists, and back.
+std::vector<crime_events::Officer> officer_values(const std::vector<OfficerEntry>& list) {
+  std::vector<crime_events::Officer> out;
+  out.reserve(list.size());
+  for (const auto& o : list) out.push_back(o.officer);
+  return out;
+}
+
+void store_officers(std::vector<OfficerEntry>& list, const std::vector<crime_events::Officer>& values) {
+  for (std::size_t i = 0; i < list.size() && i < values.size(); ++i) list[i].officer = values[i];
+}
+
+// One event's rules on the run's people and officers.
+void event_rules(const EventContext& ctx, crime_events::CrimeEvent& e, core::rng::GameRng& rng, bool in_court,
+                 bool lead_alive) {
+  auto j = officer_values(ctx.judges), a = officer_values(ctx.attorneys);
+  crime_events::UpdateContext u{ctx.people.views, ctx.list8, j, a, ctx.gangs,
+                                [&ctx](std::uint8_t type) { return ctx.crime_value(type); }};
+  crime_events::update(e, u, rng, in_court, lead_alive);
+  store_officers(ctx.judges, j);
+  store_officers(ctx.attorneys, a);
+}
+
+// The release of an ended event's people: the indices to retire.
+std::vector<std::uint32_t> release_people(const crime_events::CrimeEvent& e, std::vector<crime_events::Person>& people,
+                                          std::vector<OfficerEntry>& judges, std::vector<OfficerEntry>& attorneys) {
+  auto j = officer_values(judges), a = officer_values(attorneys);
+  auto out = law::police_week::release_model(e, people, j, a);
+  store_officers(judges, j);
+  store_officers(attorneys, a);
+  return out;
 }
 
 }  // namespace
@@ -212,7 +244,7 @@ bool rules_run(std::uint8_t t) {
   return t == 0 || (t >= 3 && t <= 37) || t == 41 || (t >= 58 && t <= 60);
 }
 
-Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, const WeekServices& s) {
+Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5) {
   if (!w.objects.get(owner)) base::fatal(base::cat("internal error: crime events of a missing owner ", owner));
   const bool fbi = w.lists.fbi == owner;
   const auto ev_span = w.obj(owner).child_list(world::link_names::EVENTS);
@@ -283,7 +315,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
     if (close) {
       end(i);
       released.insert(released.end(), m.witnesses.begin(), m.witnesses.end());
-      for (std::uint32_t p : s.release_model(w, m, people.views, judges, attorneys)) {
+      for (std::uint32_t p : release_people(m, people.views, judges, attorneys)) {
         const ObjId pid = people.ids[person_at(people, p)];
         auto& row = w.lists.rows[RETIRE_ROW];
         if (std::find(row.begin(), row.end(), pid) == row.end()) continue;
@@ -313,7 +345,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
       run = rules_run(m.crime_type);
     }
     if (run) {
-      s.crime_event_update(w, ctx, m, rng, k.in_court, k.lead_alive);
+      event_rules(ctx, m, rng, k.in_court, k.lead_alive);
       figures[figure::CRIME_RULE_RUNS] += 1;
     }
   }
@@ -378,7 +410,7 @@ std::optional<Figures> crime_events_week_of(World& w, std::uint8_t which) {
   const auto owner = which == 0 ? w.lists.police : w.lists.fbi;
   if (!owner) return std::nullopt;
   Figures f{};
-  (void)crime_events_week(w, *owner, f, false, WeekServices::standard());
+  (void)crime_events_week(w, *owner, f, false);
   return f;
 }
 

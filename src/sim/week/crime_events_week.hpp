@@ -21,7 +21,6 @@ struct World;
 
 namespace sim::week {
 
-struct WeekServices;
 using world::object::ObjId;
 namespace crime_events = law::crime_events;
 
@@ -90,8 +89,7 @@ bool is_duplicate(std::span<const crime_events::CrimeEvent> models, std::span<co
 bool rules_run(std::uint8_t t);
 
 // The week of the owner's crime events. Always Done.
-Outcome crime_events_week(world::World& world, ObjId owner, Figures& figures, bool gw5,
-                          const WeekServices& services);
+Outcome crime_events_week(world::World& world, ObjId owner, Figures& figures, bool gw5);
 // The run for the police (0) or the FBI (1) on fresh figures, GW5 off;
 // nothing when the world has no such object.
 std::optional<Figures> crime_events_week_of(world::World& world, std::uint8_t which);

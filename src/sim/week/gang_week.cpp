@@ -16,12 +16,15 @@
 #include "sim/map/person_place.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/plans/lt_week.hpp"
-#include "sim/week/services.hpp"
+#include "sim/week/population_week.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
+
+using world::World;
+using world::object::ObjId;
 
 namespace {
 
@@ -146,79 +149,69 @@ void property_tiles_week(World& w, const std::vector<world::GangTiles::Tile>& ti
   }
 }
 
+// A new hood for a gang with nobody left.
+std::optional<ObjId> new_hood(World& w) {
+  const auto id = population_week::new_hood(w);
+  return id ? std::optional<ObjId>(*id) : std::nullopt;
+}
+
 }  // namespace
 
-Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8, bool gw6,
-                         const WeekServices& s) {
-  if (gang_data(w, slot).out_of_game != 0) return gang_week_out_of_game(w, slot, g8, gw6);
-  if (actor_of(w, slot).bits_24b != 0) {
-    (void)trim_lieutenant_areas(w, slot);
-    return {PhaseStatus::Skipped, {}};
-  }
-  const ObjId gang = gang_id(w, slot);
-  (void)gw::hostile_blocks(w, slot);
-  gw::intel_week(w, slot);
-  (void)law::captive_week::captives_walk(w, slot, true);
-  if (s.hq_check(w, slot) == 2) {
-    s.gang_die(w, slot);
-    return {};
-  }
-  (void)gw::vehicles_week(w, slot);
-  (void)gw::lawyer_weeks(w, slot);
-  if (actor_of(w, slot).bits_24b == 0) set_gang_pos(w, gang, gang_data(w, slot).pos_2d0);
-  const auto owners = lifecycle::fix_refs_people::gangster_msgs_week_owners_of(w, slot);
-  w.message_releases.insert(w.message_releases.end(), owners.begin(), owners.end());
-  lists_and_staff(w, slot, g8, gw6);
-  bool no_recruit = false;
-  if (s.new_recruit_needed(w, slot) && s.new_recruit(w, slot) != 1) no_recruit = true;
+ClosedBooks close_books(const Books& b, const BookFigures& f) {
+  const auto i = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+  const auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
+  gangs::books::WeekFacts facts;
+  facts.running = f.running ? 1 : 0;
+  facts.land_value = f.campaign_sum;
+  facts.bribes_ran = f.bribes ? 1 : 0;
+  facts.bribes_paid = i(f.bribe_amount);
+  facts.divisor = i(f.campaign_divisor);
+  facts.computer_gang = f.human ? 0 : 1;
+  facts.level = f.difficulty_class;
+  facts.accountant_state = f.accountant_flag;
+  facts.keeps_cut = static_cast<std::uint8_t>(f.accountant_word & 0xFF);
+  facts.intelligence = static_cast<std::uint8_t>(f.accountant_word >> 8);
+  const auto s = gangs::books::close_books(
+      {i(b.legal_income), i(b.illegal_income), i(b.other_income), i(b.wages), i(b.f_500), i(b.f_504), i(b.f_508),
+       i(b.cash)},
+      facts);
+  const auto& o = s.books;
+  return {{u(o.legal_income), u(o.illegal_income), u(o.other_income), u(o.wages), u(o.f_500), u(o.f_504),
+           u(o.f_508), u(o.cash)},
+          u(s.tax),
+          u(s.hidden),
+          u(s.tax_paid),
+          u(s.allowance),
+          s.left_race != 0};
+}
 
-  // Figures gathered before the books.
-  const bool human = slot >= w.computer_gangs.size() || w.computer_gangs[slot] == 0;
-  const std::int32_t size = s.gang_size(w, slot);
-  const bool running = gang_data(w, slot).running_for_mayor != 0;
-  const std::int32_t sum = running ? campaign_sum(w, gang_data(w, slot)) : 0;
-  const std::uint32_t present = presence(w, slot);
+BookFigures book_figures(const World& w, std::uint32_t slot) {
   BookFigures figs;
-  if (const auto* acc = accountant(w, gang)) {
+  figs.human = slot >= w.computer_gangs.size() || w.computer_gangs[slot] == 0;
+  figs.running = gang_data(w, slot).running_for_mayor != 0;
+  figs.campaign_sum = figs.running ? campaign_sum(w, gang_data(w, slot)) : 0;
+  if (const auto* acc = accountant(w, gang_id(w, slot))) {
     figs.accountant_flag = (acc->base.flags >> 7) & 1;
     figs.accountant_word = static_cast<std::uint16_t>((acc->keeps_cut != 0) + 256 * acc->base.intelligence);
   }
   figs.difficulty_class = difficulty_class(w, slot);
-  const auto tiles = w.gang_slots[slot].tiles.tiles_1fc;
+  return figs;
+}
 
-  {
-    auto& g = gang_data_mut(w, slot);
-    g.turf_people = 0;
-    const auto susp = static_cast<std::int16_t>(g.base.suspicion);
-    g.base.suspicion = static_cast<std::uint16_t>(std::max(susp - susp / 10, 0));
-    auto& hostility = w.obj_mut(gang).data.actor()->hostility.v;
-    const std::size_t gangs = std::min(w.gang_bytes(), hostility.size());
-    for (std::size_t i = 0; i < gangs; ++i) hostility[i] = sim::gangs::attitudes::settled(hostility[i]);
-    gang_data_mut(w, slot).size = static_cast<std::uint32_t>(size);
-  }
-  const auto unpaid = people::hoods::gang_pay_wages(w, gang).hostility_rise;
-  (void)gw::wage_hostility(w, slot, static_cast<std::int32_t>(unpaid));
+BookTally book_tally(const World& w, std::uint32_t slot) {
+  (void)gang_id(w, slot);
+  return {presence(w, slot), people::hoods::slot_size(w, slot), w.gang_slots[slot].tiles.tiles_1fc};
+}
 
-  const std::uint32_t divisor = law::election_week::campaign_divisor(w);
-  const std::uint32_t cash = gang_data(w, slot).cash;
-  std::uint32_t cash_free = cash;
-  if (running) {
-    const std::int32_t cost = gangs::books::campaign_cost(sum, as_signed(divisor)).quotient;
-    const auto left = static_cast<std::int32_t>(cash - static_cast<std::uint32_t>(cost));
-    if (left >= 0) cash_free = static_cast<std::uint32_t>(left);
-  }
-  const auto [bribes, bribe_amount] = s.lawyer_bribes_week(w, slot, cash_free);
+std::uint32_t bribe_money(std::uint32_t cash, const BookFigures& f) {
+  if (!f.running) return cash;
+  const std::int32_t cost = gangs::books::campaign_cost(f.campaign_sum, as_signed(f.campaign_divisor)).quotient;
+  const auto left = static_cast<std::int32_t>(cash - static_cast<std::uint32_t>(cost));
+  return left >= 0 ? static_cast<std::uint32_t>(left) : cash;
+}
 
-  const auto& g0 = gang_data(w, slot);
-  const Books books{g0.legal_income, g0.illegal_income, g0.other_income, g0.wages,
-                    g0.f_500,        g0.f_504,          g0.f_508,        g0.cash};
-  figs.running = running;
-  figs.campaign_sum = sum;
-  figs.bribes = bribes;
-  figs.bribe_amount = bribe_amount;
-  figs.campaign_divisor = divisor;
-  figs.human = human;
-  const ClosedBooks closed = s.close_books(w, books, figs);
+void store_books(World& w, std::uint32_t slot, const ClosedBooks& closed, const BookTally& tally, Figures& figures) {
+  const ObjId gang = gang_id(w, slot);
   {
     auto& g = gang_data_mut(w, slot);
     const std::int64_t change = std::int64_t{as_signed(closed.books.cash)} - as_signed(g.cash);
@@ -238,13 +231,13 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
   }
   if (closed.drop_out) leave_race(w, slot);
 
-  const std::int32_t worth = s.net_worth(w, slot).total();
+  const std::int32_t worth = net_worth(w, slot).total();
   std::uint8_t d = 255;
   {
     auto& g = gang_data_mut(w, slot);
     gangs::books::Records r{as_signed(g.record_blocks), as_signed(g.record_size), as_signed(g.record_net_worth),
                             as_signed(g.record_income)};
-    (void)r.update(as_signed(present), size, worth, as_signed(g.legal_income), as_signed(g.illegal_income));
+    (void)r.update(as_signed(tally.present), tally.size, worth, as_signed(g.legal_income), as_signed(g.illegal_income));
     g.record_blocks = static_cast<std::uint32_t>(r.blocks);
     g.record_size = static_cast<std::uint32_t>(r.size);
     g.record_net_worth = static_cast<std::uint32_t>(r.net_worth);
@@ -257,7 +250,59 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
       if (auto* acc = w.obj_mut(ids.front()).data.get<Class::Accountant>(); acc && acc->tax_cut_index <= 15)
         put_le32(acc->tax_cut_history, 4 * std::size_t{acc->tax_cut_index}, closed.cut);
   }
-  property_tiles_week(w, tiles, d);
+  property_tiles_week(w, tally.tiles, d);
+}
+
+Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8, bool gw6) {
+  if (gang_data(w, slot).out_of_game != 0) return gang_week_out_of_game(w, slot, g8, gw6);
+  if (actor_of(w, slot).bits_24b != 0) {
+    (void)trim_lieutenant_areas(w, slot);
+    return {PhaseStatus::Skipped, {}};
+  }
+  const ObjId gang = gang_id(w, slot);
+  (void)gw::hostile_blocks(w, slot);
+  gw::intel_week(w, slot);
+  (void)law::captive_week::captives_walk(w, slot, true);
+  if (gw::hq_check(w, slot) == 2) {
+    gw::gang_die(w, slot);
+    return {};
+  }
+  (void)gw::vehicles_week(w, slot);
+  (void)gw::lawyer_weeks(w, slot);
+  if (actor_of(w, slot).bits_24b == 0) set_gang_pos(w, gang, gang_data(w, slot).pos_2d0);
+  const auto owners = lifecycle::fix_refs_people::gangster_msgs_week_owners_of(w, slot);
+  w.message_releases.insert(w.message_releases.end(), owners.begin(), owners.end());
+  lists_and_staff(w, slot, g8, gw6);
+  bool no_recruit = false;
+  if (gw::new_recruit_needed(w, slot) && gw::new_recruit(w, slot, new_hood) != 1) no_recruit = true;
+
+  // Figures gathered before the books.
+  const BookTally tally = book_tally(w, slot);
+  BookFigures figs = book_figures(w, slot);
+
+  {
+    auto& g = gang_data_mut(w, slot);
+    g.turf_people = 0;
+    const auto susp = static_cast<std::int16_t>(g.base.suspicion);
+    g.base.suspicion = static_cast<std::uint16_t>(std::max(susp - susp / 10, 0));
+    auto& hostility = w.obj_mut(gang).data.actor()->hostility.v;
+    const std::size_t gangs = std::min(w.gang_bytes(), hostility.size());
+    for (std::size_t i = 0; i < gangs; ++i) hostility[i] = sim::gangs::attitudes::settled(hostility[i]);
+    gang_data_mut(w, slot).size = static_cast<std::uint32_t>(tally.size);
+  }
+  const auto unpaid = people::hoods::gang_pay_wages(w, gang).hostility_rise;
+  (void)gw::wage_hostility(w, slot, static_cast<std::int32_t>(unpaid));
+
+  figs.campaign_divisor = law::election_week::campaign_divisor(w);
+  const auto [bribes, bribe_amount] =
+      gw::lawyer_bribes_week(w, slot, static_cast<std::int32_t>(bribe_money(gang_data(w, slot).cash, figs)));
+  figs.bribes = bribes;
+  figs.bribe_amount = static_cast<std::uint32_t>(bribe_amount);
+
+  const auto& g0 = gang_data(w, slot);
+  const Books books{g0.legal_income, g0.illegal_income, g0.other_income, g0.wages,
+                    g0.f_500,        g0.f_504,          g0.f_508,        g0.cash};
+  store_books(w, slot, close_books(books, figs), tally, figures);
   gangs::member_links::gang_fix_member_links(w, gang);
   (void)trim_lieutenant_areas(w, slot);
   if (no_recruit) return {PhaseStatus::Partial, NOTE_NO_RECRUIT};

@@ -51,7 +51,6 @@
 #include "sim/week/most_wanted.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
-#include "sim/week/services.hpp"
 #include "sim/week/tallies.hpp"
 #include "sim/world/world.hpp"
 
@@ -259,7 +258,7 @@ Outcome new_policemen(WeekEnd& e, std::uint32_t) {
 }
 Outcome dead_tile_entries(WeekEnd& e, std::uint32_t) { return done_if(pw::drop_dead_tile_entries(e.world())); }
 Outcome police_events(WeekEnd& e, std::uint32_t) {
-  return crime_events_week(e.world(), police_of(e), e.run.report().figures, e.options.gw5, WeekServices::standard());
+  return crime_events_week(e.world(), police_of(e), e.run.report().figures, e.options.gw5);
 }
 Outcome detective_orders(WeekEnd& e, std::uint32_t) { return done_if(pw::clear_detective_orders(e.world())); }
 Outcome patrols(WeekEnd& e, std::uint32_t) {
@@ -288,7 +287,7 @@ Outcome fbi_leaders(WeekEnd& e, std::uint32_t) {
 }
 Outcome fbi_custody(WeekEnd& e, std::uint32_t) { return done_if(pw::custody_week(e.world(), true).has_value()); }
 Outcome fbi_events(WeekEnd& e, std::uint32_t) {
-  return crime_events_week(e.world(), fbi_of(e), e.run.report().figures, e.options.gw5, WeekServices::standard());
+  return crime_events_week(e.world(), fbi_of(e), e.run.report().figures, e.options.gw5);
 }
 Outcome leader_orders(WeekEnd& e, std::uint32_t) { return done_if(pw::clear_leader_orders(e.world())); }
 Outcome investigations(WeekEnd& e, std::uint32_t) { return done_if(pw::fbi_investigations(e.world()).has_value()); }
@@ -303,8 +302,7 @@ Outcome gang_fix(WeekEnd& e, std::uint32_t slot) {
   return done();
 }
 Outcome gang_update(WeekEnd& e, std::uint32_t slot) {
-  return gang_week_update(e.world(), slot, e.run.report().figures, e.options.g8, e.options.gw6,
-                          WeekServices::standard());
+  return gang_week_update(e.world(), slot, e.run.report().figures, e.options.g8, e.options.gw6);
 }
 Outcome suspicion(WeekEnd& e, std::uint32_t slot) { return fbi_suspicion_week(e.world(), slot, fbi_of(e)); }
 Outcome tally(WeekEnd& e, std::uint32_t) { return business_tally(e.world()); }

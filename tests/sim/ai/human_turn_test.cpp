@@ -13,9 +13,8 @@
 #include "formats/save/write.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/plans/store.hpp"
-#include "sim/week/services.hpp"
 #include "sim/week/turn.hpp"
-#include "sim/week/week_services_fx.hpp"
+#include "sim/week/week_options_fx.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/world/world.hpp"
@@ -312,7 +311,7 @@ TEST(HumanTurn, TheWeeksProcessingRunsTheSameStart) {
     }
   ASSERT_FALSE(humans.empty());
   World w = city();
-  sim::world::WeekOptions options = week_services_fx::quiet();
+  sim::world::WeekOptions options = week_options_fx::quiet();
   options.goods_ledgers = false;
   const auto report = sim::week::run_week_processing(w, options);
   std::vector<std::uint32_t> turns;

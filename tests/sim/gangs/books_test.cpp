@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "sim/core/divergence.hpp"
-#include "sim/week/services.hpp"
-#include "sim/world/world.hpp"
+#include "sim/week/gang_week.hpp"
 
 namespace {
 
@@ -170,8 +169,7 @@ TEST(Books, TheWeeksCloseBooksReadsTheAccountantWord) {
   f.difficulty_class = 1;
   f.accountant_flag = 0;
   f.accountant_word = 1 + 256 * 128;  // keeps a cut, intelligence 128
-  sim::world::World w;
-  const auto s = sim::week::WeekServices::standard().close_books(w, b, f);
+  const auto s = sim::week::close_books(b, f);
   EXPECT_EQ(s.tax, 300u);
   EXPECT_EQ(s.cut, 150u);
   EXPECT_EQ(s.tax_paid, 150u);

@@ -393,14 +393,8 @@ TEST(PremisesResults, PropertyListPositionsByMapSize) {
   EXPECT_TRUE(f.lists().tiles_1dc.empty() && f.lists().tiles_25c.empty());
 }
 
-thread_local ConstructResult answer;
-thread_local std::uint8_t built_kind = 0;
-
-// The construction double: it leaves the built tile at (6, 6) as the
-// answer says.
-ConstructResult construct_double(World& w, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t sub) {
-  log("construct ", x, ",", y, " ", kind, " ", sub);
-  if (answer.answer != Answer::Built) return answer;
+// Leaves the built tile at (6, 6) as a construction of that kind does.
+void build_at_6_6(World& w, std::uint8_t built_kind) {
   auto& t = city_fx::tile(w, 6, 6);
   t.kind = t.base.b_7 = built_kind;
   t.a = t.b = -1;
@@ -411,7 +405,6 @@ ConstructResult construct_double(World& w, std::int32_t x, std::int32_t y, std::
     case 6: t.body = body::Kind6{}; break;
     default: break;
   }
-  return answer;
 }
 
 TEST(PremisesResults, SetUpByConstructionAnswer) {
@@ -434,21 +427,16 @@ TEST(PremisesResults, SetUpByConstructionAnswer) {
       {"legal business", at, 3, 1, true, {}, {{6, 6}}, {}, 0, {14}},
       {"block building", at, 6, 1, true, {}, {}, {{6, 6}}, 0, {}},
   };
+  namespace orep = sim::orders::order_report;
   for (const auto& c : cases) {
     Premises f;
     f.body_of(3, Premises::shop(31));  // a listed plot: reported when nothing was built
-    answer = c.answer;
-    built_kind = c.built_kind;
-    namespace orep = sim::orders::order_report;
-    base::EntrySwap<orep::Premises, decltype(orep::Premises::construct)> swap(
-        orep::premises(), &orep::Premises::construct, &construct_double);
+    if (c.answer.answer == Answer::Built) build_at_6_6(f.w, c.built_kind);
     Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
     p.head->f_48 = 2, p.head->f_49 = 5;
     p.head->value.v = 1234;
     p.head->pos_4a = {7, 8, 9, 10};
-    seen.clear();
-    EXPECT_EQ(build_result(f.w, f.stubs, LEADER, false, *p.head), c.code) << c.name;
-    EXPECT_EQ(seen, std::vector<std::string>{"construct 6,6 2 5"}) << c.name;
+    EXPECT_EQ(orep::build_outcome(f.w, f.stubs, LEADER, *p.head, c.answer), c.code) << c.name;
     EXPECT_EQ(f.controller() == std::optional<ObjId>(LEADER), c.handed) << c.name;
     EXPECT_EQ(f.stay(LEADER) & 1, c.handed ? 1 : 0) << c.name;
     EXPECT_EQ(f.lists().tiles_1fc, c.list_2) << c.name;
@@ -464,15 +452,28 @@ TEST(PremisesResults, SetUpByConstructionAnswer) {
     if (const auto* k3 = std::get_if<body::Kind3>(&t.body); k3 && c.handed) { EXPECT_EQ(k3->k3.works_cost, 1234u); }
     if (const auto* k6 = std::get_if<body::Kind6>(&t.body)) { EXPECT_EQ(k6->works_cost, 1234u); }
   }
-  // A dead builder's order reports done without building.
+}
+
+// The whole result with the construction as built: it refuses the small
+// world's plot at the order's tile, so nothing is built and the plot is
+// reported; a dead builder's order reports done without building.
+TEST(PremisesResults, BuildResultConstructsAtTheOrdersTile) {
+  {
+    Premises f;
+    f.body_of(3, Premises::shop(31));
+    Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
+    p.head->f_48 = 2, p.head->f_49 = 5;
+    EXPECT_EQ(build_result(f.w, f.stubs, LEADER, false, *p.head), 0u);
+    EXPECT_EQ(f.stubs.count(sim::orders::order_report::NOTE_BUILD_DIVERGED), 0u);
+    EXPECT_EQ(f.entry_kinds(), (std::vector<std::uint32_t>{14}));
+    EXPECT_FALSE(f.controller() == std::optional<ObjId>(LEADER));
+  }
   Premises f;
-  seen.clear();
-  namespace orep = sim::orders::order_report;
-  base::EntrySwap<orep::Premises, decltype(orep::Premises::construct)> swap(
-      orep::premises(), &orep::Premises::construct, &construct_double);
+  f.body_of(3, Premises::shop(31));
   Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
   EXPECT_EQ(build_result(f.w, f.stubs, LEADER, true, *p.head), 1u);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(f.entry_kinds().empty());
+  EXPECT_FALSE(f.controller() == std::optional<ObjId>(LEADER));
 }
 
 TEST(PremisesResults, TakeOverFromTheGangsGangsterOnly) {

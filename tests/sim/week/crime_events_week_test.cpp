@@ -1,6 +1,6 @@
-// The crime events' week on small worlds: the rules and the release of an
-// ended event's people are recording doubles; the rules draw from the
-// generator they are handed.
+// The crime events' week on small worlds, the event rules and the release
+// of an ended event's people as built. The rules age every event they run
+// on (its weeks left fall by one) and draw for jurors only in state 4.
 #include "sim/week/crime_events_week.hpp"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "sim/law/crime_events.hpp"
-#include "sim/week/services.hpp"
-#include "sim/week/week_services_fx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -21,35 +19,12 @@ using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 using sim::world::object::To;
-using week_services_fx::Recorder;
-using week_services_fx::Script;
 namespace city = formats::save::city;
 namespace ce = sim::law::crime_events;
 
-constexpr ObjId POLICE = 0, FBI = 1, HOOD = 2, CIVILIAN = 3, JUDGE = 4, GROUP = 5, EVENTS = 6;
-
-struct Seen {
-  std::vector<std::uint32_t> updated;  // event ids whose rules ran
-  std::vector<std::uint32_t> released_models;
-  std::vector<std::uint32_t> to_retire;  // what release_model answers
-};
-Seen* seen = nullptr;
-
-WeekServices services() {
-  WeekServices s = week_services_fx::doubles();
-  s.crime_event_update = [](World&, const EventContext&, ce::CrimeEvent& m, sim::core::rng::GameRng& rng, bool,
-                            bool) {
-    seen->updated.push_back(m.event_id);
-    (void)rng.next();
-    (void)rng.next();
-  };
-  s.release_model = [](World&, const ce::CrimeEvent& m, std::vector<ce::Person>&, std::vector<OfficerEntry>&,
-                       std::vector<OfficerEntry>&) {
-    seen->released_models.push_back(m.event_id);
-    return seen->to_retire;
-  };
-  return s;
-}
+constexpr ObjId POLICE = 0, FBI = 1, HOOD = 2, CIVILIAN = 3, JUDGE = 4, GROUP = 5, HOOD2 = 6, EVENTS = 7;
+// A hood's flags: charged and held.
+constexpr std::uint32_t CHARGED_HELD = 0xC0;
 
 struct Event {
   std::uint32_t id;
@@ -58,8 +33,8 @@ struct Event {
   std::vector<ObjId> perps = {HOOD};
 };
 
-// The police, the FBI, a hood, a civilian, a judge, a group, then one crime
-// event per entry, all held by the police (or the FBI).
+// The police, the FBI, a hood, a civilian, a judge, a group, a second hood,
+// then one crime event per entry, all held by the police (or the FBI).
 World world_with(const std::vector<Event>& events, bool fbi_holds = false) {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::PoliceHead));
@@ -68,6 +43,7 @@ World world_with(const std::vector<Event>& events, bool fbi_holds = false) {
   objs.push_back(world_fx::obj(Class::Civilian, 51));
   objs.push_back(world_fx::obj(Class::Judge, 52));
   objs.push_back(world_fx::obj(Class::DockGroup, 53));
+  objs.push_back(world_fx::obj(Class::Hood, 54));
   std::vector<ObjId> ids;
   for (const Event& e : events) {
     auto o = world_fx::obj(Class::CrimeEvent, e.id);
@@ -88,24 +64,33 @@ World world_with(const std::vector<Event>& events, bool fbi_holds = false) {
   w.lists.fbi = FBI;
   w.lists.rows[9] = {JUDGE};
   w.lists.rows[3] = {GROUP};
+  // The people in their global lists: the perpetrators are kept by their
+  // game ids.
+  w.lists.rows[0] = {CIVILIAN};
+  w.lists.rows[4] = {HOOD, HOOD2};
+  w.reindex();
   w.rng.state = 777;
   return w;
 }
 
 class CrimeEventsWeek : public ::testing::Test {
  protected:
-  void SetUp() override { seen = &s; }
-  void TearDown() override { seen = nullptr; }
   Figures run(World& w, ObjId owner = POLICE, bool gw5 = false) {
     Figures f{};
     f[figure::CRIME_RULE_RUNS] = 10;
     f[figure::CRIME_EVENTS_DELETED] = 20;
-    EXPECT_EQ(crime_events_week(w, owner, f, gw5, services()), Outcome{});
+    EXPECT_EQ(crime_events_week(w, owner, f, gw5), Outcome{});
     return f;
   }
   std::uint8_t state(const World& w, ObjId id) { return w.obj(id).data.get<Class::CrimeEvent>()->bits_14a; }
   std::uint8_t weeks(const World& w, ObjId id) { return w.obj(id).data.get<Class::CrimeEvent>()->weeks_left; }
-  Seen s;
+  std::uint32_t flags(const World& w, ObjId id) { return w.obj(id).data.get<Class::Hood>()->base.flags; }
+  // The world's generator after n draws from its start.
+  static std::uint32_t drawn(std::uint32_t n) {
+    sim::core::rng::GameRng r{777};
+    for (std::uint32_t i = 0; i < n; ++i) (void)r.next();
+    return r.state;
+  }
 };
 
 TEST_F(CrimeEventsWeek, NoEventsChangeNothing) {
@@ -123,61 +108,81 @@ TEST_F(CrimeEventsWeek, MatchingOpenEventsLeaveOnlyTheLast) {
     EXPECT_TRUE(w.dead.contains(EVENTS));
     EXPECT_TRUE(w.dead.contains(EVENTS + 1));
     EXPECT_FALSE(w.dead.contains(EVENTS + 2));
-    EXPECT_EQ(s.updated, (std::vector<std::uint32_t>{3, 4}));
-    EXPECT_TRUE(s.released_models.empty());  // duplicates are not released
+    // The rules ran on the last two only: they aged them.
+    EXPECT_EQ(weeks(w, EVENTS + 2), 255);
+    EXPECT_EQ(weeks(w, EVENTS + 3), 255);
     EXPECT_EQ(f[figure::CRIME_EVENTS_DELETED], 22);
     EXPECT_EQ(f[figure::CRIME_RULE_RUNS], 12);
-    // The rules' two draws each, on the world's generator.
-    sim::core::rng::GameRng r{777};
-    for (int i = 0; i < 4; ++i) (void)r.next();
-    EXPECT_EQ(w.rng.state, r.state);
+    EXPECT_EQ(w.rng.state, 777u);  // open events draw nothing
   }
   {
     // For the FBI the position counts too.
     World w = world_with({{1, 5, 1, 0, 0, 0}, {2, 5, 1, 0, 0, 1}, {3, 5, 1, 0, 0, 2}}, true);
-    (void)run(w, FBI);
-    EXPECT_EQ(s.updated.size(), 5u);
+    EXPECT_EQ(run(w, FBI)[figure::CRIME_RULE_RUNS], 13);
     for (ObjId id : {EVENTS, EVENTS + 1, EVENTS + 2}) EXPECT_FALSE(w.dead.contains(id));
   }
+}
+
+// An event waiting for its trial looks for jurors: one draw each, on the
+// world's generator, and with nobody to sit it is closed.
+TEST_F(CrimeEventsWeek, RulesDrawOnTheWorldsGenerator) {
+  World w = world_with({{1, 5, 4, 2}, {2, 6, 4, 3}});
+  EXPECT_EQ(run(w)[figure::CRIME_RULE_RUNS], 12);
+  EXPECT_EQ(w.rng.state, drawn(2));
+  for (ObjId id : {EVENTS, EVENTS + 1}) EXPECT_EQ(state(w, id), 3) << id;
+  EXPECT_EQ(weeks(w, EVENTS), 0);
 }
 
 TEST_F(CrimeEventsWeek, WaitingEventCountsDownThenCloses) {
   World w = world_with({{1, 5, 3, 2}});
   w.lists.rows[5] = {HOOD, GROUP, HOOD};
-  s.to_retire = {0, 1};  // the hood (in list 5) and the civilian (not)
+  w.obj_mut(HOOD).data.get<Class::Hood>()->base.flags = CHARGED_HELD | 3;
   w.obj_mut(EVENTS).links.push_back(world_fx::link("+0x1C", To{CIVILIAN}));
   w.obj_mut(CIVILIAN).data.get<Class::Civilian>()->bits_64.fill(0xFF);
   for (std::uint8_t left : {1, 0}) {
-    (void)run(w);
+    const Figures f = run(w);
     EXPECT_EQ(weeks(w, EVENTS), left);
     EXPECT_FALSE(w.dead.contains(EVENTS));
+    EXPECT_EQ(f[figure::CRIME_RULE_RUNS], 10);
   }
-  EXPECT_TRUE(s.updated.empty());
   (void)run(w);
   EXPECT_TRUE(w.dead.contains(EVENTS));
-  EXPECT_EQ(s.released_models, std::vector<std::uint32_t>{1});
-  // The hood in list 5 is retired (life state 3); the civilian stays.
-  EXPECT_EQ(w.obj(HOOD).data.actor()->bits_24b, 3);
-  EXPECT_EQ(w.obj(CIVILIAN).data.actor()->bits_24b, 0);
-  EXPECT_EQ(w.lists.rows[5], std::vector<ObjId>{GROUP});
+  // A closed event retires nobody: its perpetrator's charge and custody
+  // are lifted.
+  EXPECT_EQ(w.obj(HOOD).data.actor()->bits_24b, 0);
+  EXPECT_EQ(flags(w, HOOD), 3u);
+  EXPECT_EQ(w.lists.rows[5], (std::vector<ObjId>{HOOD, GROUP, HOOD}));
   // The witness released: its order bits masked to their widths.
   EXPECT_EQ(w.obj(CIVILIAN).data.get<Class::Civilian>()->bits_64,
             (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 0, 0, 1, 1, 1, 3}));
-  EXPECT_TRUE(s.updated.empty());
+}
+
+// A finished event retires its charged and held perpetrators that stand in
+// the retire list (taken out of it); others stay.
+TEST_F(CrimeEventsWeek, FinishedEventRetiresItsHeldPerpetrators) {
+  World w = world_with({{1, 5, 6, 0, 0, 0, {HOOD, HOOD2, CIVILIAN}}});
+  w.lists.rows[5] = {HOOD, GROUP, CIVILIAN};
+  for (ObjId id : {HOOD, HOOD2}) w.obj_mut(id).data.get<Class::Hood>()->base.flags = CHARGED_HELD;
+  const Figures f = run(w);
+  EXPECT_TRUE(w.dead.contains(EVENTS));
+  EXPECT_EQ(f[figure::CRIME_EVENTS_DELETED], 21);
+  EXPECT_EQ(w.obj(HOOD).data.actor()->bits_24b, 3);
+  EXPECT_EQ(w.obj(HOOD2).data.actor()->bits_24b, 0);     // not in the list
+  EXPECT_EQ(w.obj(CIVILIAN).data.actor()->bits_24b, 0);  // neither charged nor held
+  EXPECT_EQ(w.lists.rows[5], (std::vector<ObjId>{GROUP, CIVILIAN}));
 }
 
 TEST_F(CrimeEventsWeek, CrimeTypesThatRunNoRulesStillAge) {
   for (std::uint8_t t : {1, 2, 38, 39, 40, 42, 43, 61, 200}) {
     World w = world_with({{1, t, 4, 0, 3}});
-    (void)run(w);
-    EXPECT_TRUE(s.updated.empty()) << int(t);
+    EXPECT_EQ(run(w)[figure::CRIME_RULE_RUNS], 10) << int(t);
     EXPECT_EQ(w.obj(EVENTS).data.get<Class::CrimeEvent>()->bits_14b, 2) << int(t);
+    EXPECT_EQ(state(w, EVENTS), 4) << int(t);
   }
   for (std::uint8_t t : {0, 3, 37, 41, 58, 60}) {
-    s.updated.clear();
     World w = world_with({{1, t, 4}});
-    (void)run(w);
-    EXPECT_EQ(s.updated.size(), 1u) << int(t);
+    EXPECT_EQ(run(w)[figure::CRIME_RULE_RUNS], 11) << int(t);
+    EXPECT_EQ(state(w, EVENTS), 3) << int(t);  // no weeks left: dropped
   }
 }
 
@@ -186,12 +191,13 @@ TEST_F(CrimeEventsWeek, BusinessCrimesFollowTheirBusiness) {
     std::uint8_t type;
     bool gp8;
     std::optional<std::uint8_t> business;
-    std::uint8_t want_state, want_weeks;
+    bool kept;  // the business matches: the event stays in state 4 for the rules
   };
-  // State 4 with two weeks left: the matching business lowers them.
+  // State 4 with two weeks left. A kept event's rules look for jurors (one
+  // draw) and, with nobody to sit, close it; the others are closed at once.
   const Case cases[] = {
-      {45, false, 0, 3, 0}, {45, true, 0, 4, 1}, {48, true, 3, 4, 1}, {51, true, 5, 4, 1},
-      {48, false, 3, 3, 0}, {46, false, 1, 4, 1}, {46, false, 2, 3, 0}, {46, false, std::nullopt, 3, 0},
+      {45, false, 0, false}, {45, true, 0, true},  {48, true, 3, true},  {51, true, 5, true},
+      {48, false, 3, false}, {46, false, 1, true}, {46, false, 2, false}, {46, false, std::nullopt, false},
   };
   for (const Case& c : cases) {
     World w = world_with({{1, c.type, 4, 2}});
@@ -205,11 +211,10 @@ TEST_F(CrimeEventsWeek, BusinessCrimesFollowTheirBusiness) {
       blocks[0].tiles[0].body = k;
     }
     w.game.city.blocks = city::Blocks(std::move(blocks));
-    (void)run(w);
-    EXPECT_EQ(state(w, EVENTS), c.want_state) << int(c.type) << " " << c.gp8;
-    EXPECT_EQ(weeks(w, EVENTS), c.want_weeks) << int(c.type) << " " << c.gp8;
-    EXPECT_EQ(s.updated.size(), 1u);
-    s.updated.clear();
+    EXPECT_EQ(run(w)[figure::CRIME_RULE_RUNS], 11);
+    EXPECT_EQ(w.rng.state, drawn(c.kept ? 1 : 0)) << int(c.type) << " " << c.gp8;
+    EXPECT_EQ(state(w, EVENTS), 3) << int(c.type) << " " << c.gp8;
+    EXPECT_EQ(weeks(w, EVENTS), 0) << int(c.type) << " " << c.gp8;
   }
 }
 

@@ -1,6 +1,5 @@
-// The gang week on the full synthetic city, the net worth and the recruits
-// doubled: every gang's week is Done,
-// and two runs end alike.
+// The gang week on the full synthetic city, the lieutenants' reports left
+// out: every gang's week is Done, and two runs end alike.
 #include <gtest/gtest.h>
 
 #include "formats/save/objects/gang.hpp"
@@ -10,7 +9,6 @@
 #include "sim/people/stubs.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/gang_week.hpp"
-#include "sim/week/services.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -20,19 +18,7 @@ using sim::world::World;
 
 using full_city_fx::full_city;
 
-sim::economy::net_worth::NetWorthParts worth(const World&, std::uint32_t slot) {
-  sim::economy::net_worth::NetWorthParts p;
-  p.parts[0] = static_cast<std::int32_t>(100'000 * (slot + 1));
-  return p;
-}
 void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
-
-WeekServices gang_services() {
-  WeekServices s = WeekServices::standard();
-  s.net_worth = [](World& w, std::uint32_t slot) { return worth(w, slot); };
-  s.new_recruit = [](World&, std::uint32_t) { return std::uint8_t{1}; };
-  return s;
-}
 
 TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
   using sim::orders::order_report::Reports;
@@ -44,12 +30,11 @@ TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
     World w = full_city();
     w.tables.constants.items[121] = 10;  // the campaign divisor
     ASSERT_FALSE(w.gang_slots.empty());
-    const WeekServices s = gang_services();
     for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot)
       (void)sim::gangs::property_lists::rebuild_property_lists(w, slot);
     for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
       Figures f{};
-      const Outcome out = gang_week_update(w, slot, f, false, false, s);
+      const Outcome out = gang_week_update(w, slot, f, false, false);
       EXPECT_EQ(out.status, PhaseStatus::Done) << "slot " << slot << ": " << out.note;
       // Every gang's headquarters stands on its shop's main tile: none dies.
       EXPECT_EQ(w.obj(w.gang_slots[slot].gang).data.actor()->bits_24b, 0) << slot;

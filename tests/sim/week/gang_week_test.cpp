@@ -1,16 +1,14 @@
-// The gang week update on small worlds: the services left in its table are
-// recording doubles, a few of which answer what the case needs.
+// The gang week update on small worlds: the whole update for its paths,
+// and the figures, the bribes' money and the stored books one by one.
 #include "sim/week/gang_week.hpp"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "sim/core/divergence.hpp"
 #include "sim/law/election_week.hpp"
-#include "sim/week/services.hpp"
-#include "sim/week/week_services_fx.hpp"
+#include "sim/people/hoods.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -20,72 +18,15 @@ using namespace sim::week;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
-using week_services_fx::Recorder;
-using week_services_fx::Script;
 namespace city = formats::save::city;
 namespace ew = sim::law::election_week;
-
-// What the answering doubles answer, and what they were handed.
-struct Answers {
-  std::uint8_t hq = 0;
-  bool recruit_needed = false;
-  std::uint8_t recruit = 1;
-  ClosedBooks closed;
-  std::int32_t size = 0;
-  std::int32_t worth = 0;
-  // Seen.
-  std::uint32_t bribe_cash = 0;
-  BookFigures figures;
-};
-Answers* answers = nullptr;
-
-WeekServices services() {
-  WeekServices s = week_services_fx::doubles();
-  s.hq_check = [](World& w, std::uint32_t slot) {
-    week_services_fx::stub<week_services_fx::names::hq_check, void>(w, slot);
-    return answers->hq;
-  };
-  s.new_recruit_needed = [](World& w, std::uint32_t slot) {
-    week_services_fx::stub<week_services_fx::names::new_recruit_needed, void>(w, slot);
-    return answers->recruit_needed;
-  };
-  s.new_recruit = [](World& w, std::uint32_t slot) {
-    week_services_fx::stub<week_services_fx::names::new_recruit, void>(w, slot);
-    return answers->recruit;
-  };
-  s.gang_size = [](World&, std::uint32_t) { return answers->size; };
-  s.lawyer_bribes_week = [](World& w, std::uint32_t slot, std::uint32_t cash) {
-    week_services_fx::stub<week_services_fx::names::lawyer_bribes_week, void>(w, slot);
-    answers->bribe_cash = cash;
-    return std::pair<bool, std::uint32_t>{false, 0};
-  };
-  s.close_books = [](World& w, const Books& b, const BookFigures& f) {
-    week_services_fx::stub<week_services_fx::names::close_books, void>(w);
-    answers->figures = f;
-    ClosedBooks c = answers->closed;
-    if (c.books == Books{}) c.books = b;
-    return c;
-  };
-  s.net_worth = [](World&, std::uint32_t) {
-    sim::economy::net_worth::NetWorthParts p;
-    p.parts[0] = answers->worth;
-    return p;
-  };
-  return s;
-}
-
-class GangWeek : public ::testing::Test {
- protected:
-  void SetUp() override { answers = &a; }
-  void TearDown() override { answers = nullptr; }
-  Answers a;
-};
 
 // The constant that divides a running gang's campaign cost.
 constexpr std::size_t CAMPAIGN_DIVISOR = 121;
 
 // Two gang slots (G = 2) over a 2 x 2 block city; objects 2 and 3 are the
-// first gang's accountant and lieutenant; the campaign divisor 1.
+// first gang's accountant and lieutenant; the campaign divisor 1. The first
+// gang's headquarters stands at (0, 0).
 World city2() {
   std::vector<sim::world::object::Object> objs;
   objs.push_back(world_fx::obj(Class::Gang, 900));
@@ -102,6 +43,7 @@ World city2() {
   w.game.city.width = 2;
   w.game.city.height = 2;
   std::vector<city::Block> blocks(4);
+  blocks[0].tiles[0].base.b_7 = 2;
   w.game.city.blocks = city::Blocks(std::move(blocks));
   w.tables.constants.items[CAMPAIGN_DIVISOR] = 1;
   return w;
@@ -110,32 +52,27 @@ World city2() {
 auto& gang(World& w, ObjId id) { return *w.objects.at_mut(id).data.get<Class::Gang>(); }
 auto& actor(World& w, ObjId id) { return *w.objects.at_mut(id).data.actor(); }
 
-std::vector<std::string> calls_of(World& w, std::uint32_t slot, Outcome& out) {
-  Script sc;
-  Recorder rec(sc);
+Outcome run(World& w, std::uint32_t slot = 0) {
   Figures f{};
-  out = gang_week_update(w, slot, f, false, false, services());
-  return sc.calls;
+  return gang_week_update(w, slot, f, false, false);
 }
 
-// The paths of the update: the recorded services in order, whether the
-// intel values were written (the week's first steps), and the suspicion's
-// decay (the whole update only).
-TEST_F(GangWeek, PathsAndServiceOrder) {
-  using V = std::vector<std::string>;
-  const V full = {"hq_check", "new_recruit_needed", "lawyer_bribes_week", "close_books"};
+// The paths of the update: its status, whether the intel values were
+// written (the week's first steps), whether the gang died, and the
+// suspicion's decay (the whole update only).
+TEST(GangWeek, Paths) {
   struct Case {
     const char* name;
-    std::uint8_t out_of_game, life, hq;
-    V calls;
-    bool intel;
+    std::uint8_t out_of_game, life, hq_b7;
+    bool intel, whole;
+    std::uint8_t want_life;
     PhaseStatus status;
   };
   const Case cases[] = {
-      {"in the game", 0, 0, 1, full, true, PhaseStatus::Done},
-      {"out of the game", 1, 0, 0, {}, false, PhaseStatus::Done},
-      {"life state set", 0, 3, 0, {}, false, PhaseStatus::Skipped},
-      {"headquarters lost", 0, 0, 2, {"hq_check", "gang_die"}, true, PhaseStatus::Done},
+      {"in the game", 0, 0, 2, true, true, 0, PhaseStatus::Done},
+      {"out of the game", 1, 0, 2, false, false, 0, PhaseStatus::Done},
+      {"life state set", 0, 3, 2, false, false, 3, PhaseStatus::Skipped},
+      {"headquarters lost", 0, 0, 3, true, false, 2, PhaseStatus::Done},
   };
   constexpr std::uint32_t UNSET = 0xDEAD;
   for (const Case& c : cases) {
@@ -143,31 +80,25 @@ TEST_F(GangWeek, PathsAndServiceOrder) {
     gang(w, 0).out_of_game = c.out_of_game;
     actor(w, 0).bits_24b = c.life;
     gang(w, 0).base.suspicion = 15;
+    w.game.city.blocks.get_mut(0)->tiles[0].base.b_7 = c.hq_b7;
     w.gang_pair_values[1] = UNSET;
-    a.hq = c.hq;
-    Outcome out;
-    EXPECT_EQ(calls_of(w, 0, out), c.calls) << c.name;
-    EXPECT_EQ(out.status, c.status) << c.name;
+    EXPECT_EQ(run(w).status, c.status) << c.name;
     EXPECT_EQ(w.gang_pair_values[1] != UNSET, c.intel) << c.name;
-    // Only the whole update decays the suspicion.
-    EXPECT_EQ(gang(w, 0).base.suspicion, c.calls == full ? 14 : 15) << c.name;
+    EXPECT_EQ(actor(w, 0).bits_24b, c.want_life) << c.name;
+    EXPECT_EQ(gang(w, 0).base.suspicion, c.whole ? 14 : 15) << c.name;
   }
 }
 
-TEST_F(GangWeek, NoNewHoodForAnEmptyGangIsPartial) {
+// A gang with nobody left asks for a new hood; the small world has no
+// assets to make one.
+TEST(GangWeek, NoNewHoodForAnEmptyGangIsPartial) {
   World w = city2();
-  a.recruit_needed = true;
-  a.recruit = 0;
-  Outcome out;
-  const auto calls = calls_of(w, 0, out);
-  EXPECT_EQ(out, (Outcome{PhaseStatus::Partial, NOTE_NO_RECRUIT}));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "new_recruit"), calls.end());
-  a.recruit = 1;
-  (void)calls_of(w, 0, out);
-  EXPECT_EQ(out.status, PhaseStatus::Done);
+  EXPECT_EQ(run(w).status, PhaseStatus::Done);  // its lieutenant is left
+  w.dead.insert(3);
+  EXPECT_EQ(run(w), (Outcome{PhaseStatus::Partial, NOTE_NO_RECRUIT}));
 }
 
-TEST_F(GangWeek, SuspicionAndHostilityDecay) {
+TEST(GangWeek, SuspicionAndHostilityDecay) {
   struct Case {
     std::int16_t suspicion, want;
   };
@@ -175,8 +106,7 @@ TEST_F(GangWeek, SuspicionAndHostilityDecay) {
     World w = city2();
     gang(w, 0).base.suspicion = static_cast<std::uint16_t>(c.suspicion);
     actor(w, 0).hostility.v = {95, 120, 130, 91, 0, 0, 0, 0};
-    Outcome out;
-    (void)calls_of(w, 0, out);
+    (void)run(w);
     EXPECT_EQ(static_cast<std::int16_t>(gang(w, 0).base.suspicion), c.want) << c.suspicion;
     // G = 2: bytes 2 and up are left alone; 91 to 105 rise to 106.
     EXPECT_EQ(actor(w, 0).hostility.v, (std::array<std::uint8_t, 8>{106, 116, 130, 91, 0, 0, 0, 0}));
@@ -184,51 +114,65 @@ TEST_F(GangWeek, SuspicionAndHostilityDecay) {
   for (auto [before, after] : {std::pair<int, int>{90, 90}, {91, 106}, {105, 106}, {110, 106}, {111, 107}, {255, 251}}) {
     World w = city2();
     actor(w, 0).hostility.v[1] = static_cast<std::uint8_t>(before);
-    Outcome out;
-    (void)calls_of(w, 0, out);
+    (void)run(w);
     EXPECT_EQ(actor(w, 0).hostility.v[1], after) << before;
   }
 }
 
-TEST_F(GangWeek, CampaignSumCostAndCashHandedToTheBribes) {
-  // Territory bits over blocks 0 and 3 of the 2 x 2 grid (1001 0000): 10 + 1034.
+// Territory bits over blocks 0 and 3 of the 2 x 2 grid (1001 0000): land
+// values 10 and 1034; block 1 is outside.
+void campaign_blocks(World& w) {
+  auto& b = w.game.city.blocks;
+  b.get_mut(0)->land_value = 10;
+  b.get_mut(3)->b_69 = 4;  // 1024
+  b.get_mut(3)->land_value = 10;
+  b.get_mut(1)->b_6f = 1;
+  gang(w, 0).grid_b = {2, 2, formats::save::objects::GridBytes({0x90})};
+}
+
+// The campaign sum and the money left for the bribes, then the whole
+// update, which takes the divisor from the constants: a running gang pays
+// its campaign out of its cash (500), or drops out of the race.
+TEST(GangWeek, CampaignSumCostAndPayment) {
   struct Case {
     const char* name;
     std::uint8_t running;
-    std::uint32_t divisor, cash, want_cash;
+    std::uint32_t divisor, want_money;
     std::int32_t want_sum;
     bool noted;
+    std::uint32_t want_cash, want_paid;
+    std::uint8_t want_running;
   };
   const Case cases[] = {
-      {"not running", 0, 10, 500, 500, 0, false},
-      {"pays", 1, 10, 500, 500 - 1044 / 10, 1044, false},
-      {"cannot pay", 1, 1, 500, 500, 1044, false},
-      {"divisor 0", 1, 0, 500, 500, 1044, true},
+      {"not running", 0, 10, 500, 0, false, 500, 0, 0},
+      {"pays", 1, 10, 500 - 1044 / 10, 1044, false, 500 - 104, 104, 1},
+      {"cannot pay", 1, 1, 500, 1044, false, 500, 0, 0},
+      {"divisor 0", 1, 0, 500, 1044, true, 500, 0, 1},
   };
   for (const Case& c : cases) {
     World w = city2();
-    auto& b = w.game.city.blocks;
-    b.get_mut(0)->land_value = 10;
-    b.get_mut(3)->b_69 = 4;  // 1024
-    b.get_mut(3)->land_value = 10;
-    b.get_mut(1)->b_6f = 1;  // outside the territory
-    auto& g = gang(w, 0);
-    g.grid_b = {2, 2, formats::save::objects::GridBytes({0x90})};
-    g.running_for_mayor = c.running;
-    g.cash = c.cash;
-    w.tables.constants.items[CAMPAIGN_DIVISOR] = static_cast<std::int32_t>(c.divisor);
-    const auto notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
-    Outcome out;
-    (void)calls_of(w, 0, out);
-    EXPECT_EQ(a.bribe_cash, c.want_cash) << c.name;
-    EXPECT_EQ(a.figures.campaign_sum, c.want_sum) << c.name;
-    EXPECT_EQ(a.figures.running, c.running != 0) << c.name;
-    EXPECT_EQ(a.figures.campaign_divisor, c.divisor) << c.name;
+    campaign_blocks(w);
+    gang(w, 0).running_for_mayor = c.running;
+    gang(w, 0).cash = 500;
+    BookFigures f = book_figures(w, 0);
+    EXPECT_EQ(f.campaign_sum, c.want_sum) << c.name;
+    EXPECT_EQ(f.running, c.running != 0) << c.name;
+    f.campaign_divisor = c.divisor;
+    auto notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
+    EXPECT_EQ(bribe_money(500, f), c.want_money) << c.name;
     EXPECT_EQ(sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR) - notes, c.noted ? 1u : 0u) << c.name;
+
+    w.tables.constants.items[CAMPAIGN_DIVISOR] = static_cast<std::int32_t>(c.divisor);
+    notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
+    EXPECT_EQ(run(w).status, PhaseStatus::Done) << c.name;
+    EXPECT_EQ(gang(w, 0).cash, c.want_cash) << c.name;
+    EXPECT_EQ(gang(w, 0).f_504, c.want_paid) << c.name;
+    EXPECT_EQ(gang(w, 0).running_for_mayor, c.want_running) << c.name;
+    EXPECT_EQ(sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR) != notes, c.noted) << c.name;
   }
 }
 
-TEST_F(GangWeek, BookFiguresFromTheSlotAndItsAccountant) {
+TEST(GangWeek, BookFiguresFromTheSlotAndItsAccountant) {
   struct Case {
     std::uint32_t slot;
     std::uint8_t level;
@@ -249,43 +193,56 @@ TEST_F(GangWeek, BookFiguresFromTheSlotAndItsAccountant) {
     auto& acc = *w.objects.at_mut(2).data.get<Class::Accountant>();
     acc.base.intelligence = 7;
     acc.keeps_cut = 5;
-    Outcome out;
-    (void)calls_of(w, c.slot, out);
-    EXPECT_EQ(a.figures.difficulty_class, c.want_class) << c.slot << " " << int(c.level);
-    EXPECT_EQ(a.figures.accountant_flag, c.want_flag);
-    EXPECT_EQ(a.figures.accountant_word, c.want_word);
-    EXPECT_EQ(a.figures.human, c.human);
+    const BookFigures f = book_figures(w, c.slot);
+    EXPECT_EQ(f.difficulty_class, c.want_class) << c.slot << " " << int(c.level);
+    EXPECT_EQ(f.accountant_flag, c.want_flag);
+    EXPECT_EQ(f.accountant_word, c.want_word);
+    EXPECT_EQ(f.human, c.human);
   }
 }
 
-TEST_F(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
+TEST(GangWeek, TallyOfPresenceSizeAndProperty) {
+  World w = city2();
+  auto& blocks = w.game.city.blocks;
+  blocks.get_mut(0)->presence.v[0] = 1;
+  blocks.get_mut(2)->presence.v[0] = 1;
+  blocks.get_mut(3)->presence.v[1] = 1;  // the other gang's
+  w.gang_slots[0].tiles.tiles_1fc = {{0, 0}, {6, 1}};
+  const BookTally t = book_tally(w, 0);
+  EXPECT_EQ(t.present, 2u);
+  EXPECT_EQ(t.size, sim::people::hoods::slot_size(w, 0));
+  EXPECT_EQ(t.tiles, w.gang_slots[0].tiles.tiles_1fc);
+  // The week stores the size and keeps the presence as the blocks' record.
+  (void)run(w);
+  EXPECT_EQ(gang(w, 0).size, static_cast<std::uint32_t>(t.size));
+  EXPECT_EQ(gang(w, 0).record_blocks, 2u);
+}
+
+TEST(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
   World w = city2();
   auto& g = gang(w, 0);
   g.legal_income = 300;
   g.illegal_income = 200;
   g.record_income = 100;
-  g.record_net_worth = 5000;
+  g.record_net_worth = 5000;  // above what the small world is worth
   g.record_size = static_cast<std::uint32_t>(-1);  // -1: any size beats it
   g.hidden_tax = 3000u;
-  w.gang_slots[0].tiles.tiles_1fc = {{0, 0}, {6, 1}, {9, 9}, {7, 12}};
   auto& blocks = w.game.city.blocks;
-  blocks.get_mut(0)->presence.v[0] = 1;
-  blocks.get_mut(2)->presence.v[0] = 1;
   blocks.get_mut(0)->tiles[0].body = city::body::Kind2{};
   std::get<city::body::Kind2>(blocks.get_mut(0)->tiles[0].body).k2.suspicion = 0;
   blocks.get_mut(1)->tiles[6].body = city::body::Kind2{};
   std::get<city::body::Kind2>(blocks.get_mut(1)->tiles[6].body).k2.suspicion = 10;
   auto& acc = *w.objects.at_mut(2).data.get<Class::Accountant>();
   acc.tax_cut_index = 3;
-  a.size = 6;
-  a.worth = 4000;
-  a.closed.books = {1, 2, 3, 40, 5, 60, 7, 800};
-  a.closed.tax = 90;
-  a.closed.cut = 25;
-  a.closed.tax_paid = 65;
-  a.closed.allowance = 11;
-  Outcome out;
-  (void)calls_of(w, 0, out);
+  ClosedBooks closed;
+  closed.books = {1, 2, 3, 40, 5, 60, 7, 800};
+  closed.tax = 90;
+  closed.cut = 25;
+  closed.tax_paid = 65;
+  closed.allowance = 11;
+  const BookTally tally{2, 6, {{0, 0}, {6, 1}, {9, 9}, {7, 12}}};
+  Figures f{};
+  store_books(w, 0, closed, tally, f);
   const auto& r = gang(w, 0);
   EXPECT_EQ(r.wages, 40u);
   EXPECT_EQ(r.f_504, 60u);
@@ -294,7 +251,6 @@ TEST_F(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
   EXPECT_EQ(r.tax_paid, 65u);
   EXPECT_EQ(r.allowance, 11u);
   EXPECT_EQ(r.legal_income, 300u);  // not overwritten
-  EXPECT_EQ(r.size, 6u);
   EXPECT_EQ(*r.hidden_tax, 3025u);
   EXPECT_EQ(r.record_blocks, 2u);
   EXPECT_EQ(r.record_size, 6u);
@@ -304,9 +260,10 @@ TEST_F(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
   // d = (3025 - 1000) / 1000 = 2 on the property list's illegal businesses.
   EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.suspicion, 2);
   EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[1].tiles[6].body).k2.suspicion, 12);
+  EXPECT_EQ(f[figure::MAYOR_DROPOUTS], 0);
 }
 
-TEST_F(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
+TEST(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
   World w = city2();
   w.gang_slots[0].tiles.tiles_1fc = {{0, 0}, {25, 0}, {0, 5}};
   auto& blocks = w.game.city.blocks;
@@ -314,8 +271,7 @@ TEST_F(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
   blocks.get_mut(2)->tiles[0].body = city::body::Kind2{};
   std::get<city::body::Kind2>(blocks.get_mut(2)->tiles[0].body).k2.suspicion = 7;
   const auto before = w.game.city.blocks.stamps();
-  Outcome out;
-  (void)calls_of(w, 0, out);
+  (void)run(w);
   EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.suspicion, 255);
   EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[2].tiles[0].body).k2.suspicion, 6);
   // Column 5 is past the 2-block width: that tile is passed over.
@@ -323,7 +279,7 @@ TEST_F(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
   EXPECT_NE(w.game.city.blocks.stamps()[0], before[0]);
 }
 
-TEST_F(GangWeek, DropOutLeavesTheRace) {
+TEST(GangWeek, DropOutLeavesTheRace) {
   struct Case {
     const char* name;
     std::array<std::optional<ObjId>, 4> gangs;
@@ -340,17 +296,16 @@ TEST_F(GangWeek, DropOutLeavesTheRace) {
   for (const Case& c : cases) {
     World w = city2();
     gang(w, 0).running_for_mayor = 1;
-    a.closed.drop_out = true;
     // The race's candidates after its first two places.
     std::array<std::optional<ObjId>, 6> slots{};
     std::copy(c.gangs.begin(), c.gangs.end(), slots.begin() + 2);
     ew::store_slots(w, slots);
     ew::store_count(w, static_cast<std::uint8_t>(c.count));
-    Script sc;
-    Recorder rec(sc);
     Figures f{};
     f[figure::MAYOR_DROPOUTS] = 2;
-    (void)gang_week_update(w, 0, f, false, false, services());
+    ClosedBooks closed;
+    closed.drop_out = true;
+    store_books(w, 0, closed, book_tally(w, 0), f);
     const auto race = ew::load(w);
     std::array<std::optional<ObjId>, 4> standing{};
     std::copy(race.slots.begin() + 2, race.slots.end(), standing.begin());

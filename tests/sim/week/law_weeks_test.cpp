@@ -10,7 +10,7 @@
 #include "sim/law/court_week/cases.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/turn.hpp"
-#include "sim/week/week_services_fx.hpp"
+#include "sim/week/week_options_fx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using namespace sim::week;
 using sim::world::World;
 using sim::world::object::Class;
-using week_services_fx::quiet;
+using week_options_fx::quiet;
 
 struct Counts {
   std::size_t cases = 0, open_cases = 0, police_events = 0, fbi_events = 0, captives = 0;

@@ -8,14 +8,14 @@
 #include "sim/support/police_fx.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/turn.hpp"
-#include "sim/week/week_services_fx.hpp"
+#include "sim/week/week_options_fx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
 using namespace sim::week;
 using sim::world::World;
-using week_services_fx::quiet;
+using week_options_fx::quiet;
 namespace ew = sim::law::election_week;
 
 const PhaseEntry* entry(const WeekReport& r, std::string_view label) {

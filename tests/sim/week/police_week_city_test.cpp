@@ -16,7 +16,7 @@
 #include "sim/week/run.hpp"
 #include "sim/week/week_end.hpp"
 #include "sim/week/turn.hpp"
-#include "sim/week/week_services_fx.hpp"
+#include "sim/week/week_options_fx.hpp"
 #include "sim/support/police_fx.hpp"
 #include "sim/world/world.hpp"
 
@@ -25,7 +25,7 @@ namespace {
 using namespace sim::week;
 using sim::world::World;
 using sim::world::object::Class;
-using week_services_fx::quiet;
+using week_options_fx::quiet;
 
 // The full city with data-file assets and constants; its force lacks two.
 World city() {

@@ -20,7 +20,7 @@
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/run.hpp"
 #include "sim/week/week_end.hpp"
-#include "sim/week/week_services_fx.hpp"
+#include "sim/week/week_options_fx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -30,7 +30,7 @@ using namespace sim::week;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjData;
-using week_services_fx::quiet;
+using week_options_fx::quiet;
 
 // A world of `slots` gang slots, each holding a gang with its headquarters
 // on the one tile of a one-block city; objects after the gangs: the police,

@@ -14,14 +14,14 @@
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/turn.hpp"
-#include "sim/week/week_services_fx.hpp"
+#include "sim/week/week_options_fx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
 using namespace sim::week;
 using sim::world::World;
-using week_services_fx::quiet;
+using week_options_fx::quiet;
 
 using full_city_fx::full_city;
 using full_city_fx::full_city_installed;

@@ -549,13 +549,6 @@ constexpr std::uint8_t REPORTED_TYPES[] = {31, 67, 68, 79, 102, 103, 110, 139, 1
 
 }  // namespace
 
-Premises Premises::standard() { return Premises{&economy::building_construct::construct}; }
-
-Premises& premises() {
-  thread_local Premises table = Premises::standard();
-  return table;
-}
-
 void pay(World& w, bool has_gang, ObjId gang, std::int32_t amount) {
   if (!has_gang || !world::gang_slot_of(w, gang)) return;
   auto* g = w.obj_mut(gang).data.get<Class::Gang>();
@@ -682,8 +675,13 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
 
 std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool dead, RouteHead& head) {
   if (dead) return 1;
+  return build_outcome(w, stubs, person, head,
+                       economy::building_construct::construct(w, head.pos_14.x, head.pos_14.y, head.f_48, head.f_49));
+}
+
+std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const RouteHead& head,
+                            const economy::building_construct::ConstructResult& r) {
   const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
-  const auto r = premises().construct(w, x, y, head.f_48, head.f_49);
   const ListPos order_at = packed(w, x, y);
   report_business(w, order_at.x, order_at.y, 0, false);
   using economy::building_construct::Answer;

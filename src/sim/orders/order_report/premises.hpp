@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/save/objects/person_route.hpp"
 #include "sim/economy/building_construct/construct.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 
@@ -33,14 +35,12 @@ void church_priest(world::World& world, std::uint16_t x, std::uint16_t y, std::u
 // report when the building at (x, y) is one the report lists.
 void report_business(world::World& world, std::uint16_t x, std::uint16_t y, std::uint8_t g, bool bought);
 
-// The calls of the premises results that are not built yet; tests replace
-// an entry of this thread's table with base::EntrySwap.
-struct Premises {
-  economy::building_construct::ConstructResult (*construct)(world::World&, std::int32_t, std::int32_t, std::uint8_t,
-                                                            std::uint8_t);
-  static Premises standard();
-};
-Premises& premises();
+// What a construction at the order's tile gives the builder: the report
+// code, the controller, the stay mark, the property list and the tile's
+// week by the built kind; a business entry of the week's report either way.
+std::uint32_t build_outcome(world::World& world, people::Stubs& stubs, world::object::ObjId person,
+                            const formats::save::objects::person::RouteHead& head,
+                            const economy::building_construct::ConstructResult& built);
 
 // The note of a construction this program does not follow.
 inline constexpr const char* NOTE_BUILD_DIVERGED =
