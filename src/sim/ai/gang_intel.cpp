@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <tuple>
+#include <utility>
 
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
@@ -188,15 +189,78 @@ std::vector<TilePos> WorldIntel::uncontrolled_anchors(std::int32_t bx, std::int3
 
 // ---- TileFacts ----
 
+namespace {
+
+// The last answer of a question about one object: neighbouring tiles
+// mostly name the same controller and owner.
+template <class F>
+struct LastAnswer {
+  explicit LastAnswer(F f) : ask(std::move(f)) {}
+  F ask;
+  std::optional<ObjId> id;
+  std::uint8_t value = 0;
+  bool held = false;
+  std::uint8_t operator()(std::optional<ObjId> of) {
+    if (!held || of != id) {
+      id = of;
+      value = ask(of);
+      held = true;
+    }
+    return value;
+  }
+};
+}  // namespace
+
+// As WorldIntel::facts for every inner tile, a block at a time.
 TileFacts::TileFacts(const WorldIntel& intel, std::uint32_t gang) : intel_(intel), gang_(gang) {
   intel.index_links();
   std::tie(w_, h_) = intel.blocks();
   if (w_ < 0 || h_ < 0) w_ = h_ = 0;
   table_.reserve(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 9);
+  const world::World& w = intel.world();
+  LastAnswer controller([&](std::optional<ObjId> o) {
+    return o ? places_near::controller_gang(w, world::object::Ref(world::object::To{*o})) : std::uint8_t{15};
+  });
+  LastAnswer owner([&](std::optional<ObjId> o) -> std::uint8_t {
+    if (o && *o < w.objects.size())
+      if (const auto* g = w.obj(*o).data.get<Class::Gang>()) return g->gang_index;
+    return 255;
+  });
   for (std::int32_t by = 0; by < h_; ++by)
-    for (std::int32_t bx = 0; bx < w_; ++bx)
-      for (std::int32_t dx = 1; dx <= 3; ++dx)
-        for (std::int32_t dy = 1; dy <= 3; ++dy) table_.push_back(intel.facts(world::block_start(bx) + dx, world::block_start(by) + dy, gang));
+    for (std::int32_t bx = 0; bx < w_; ++bx) {
+      const std::size_t block = static_cast<std::size_t>(world::block_index(world::block_start(bx), world::block_start(by), w.city_width()));
+      const city::Block* b = w.game.city.blocks.get(block);
+      for (std::size_t dx = 1; dx <= 3; ++dx)
+        for (std::size_t dy = 1; dy <= 3; ++dy) {
+          const std::size_t cell = dx + 5 * dy;
+          if (!b || cell >= b->tiles.size()) {
+            table_.push_back(NO_FACTS);
+            continue;
+          }
+          const city::Tile& t = b->tiles[cell];
+          Facts f = NO_FACTS;
+          if (const auto* bd = economy::buildings::building_of(t.body))
+            f[0] = map::gang_bits::knows(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(cell), bd->bits_28, gang) ? 1 : 0;
+          f[1] = building(t) && t.a != -1 ? 1 : 0;
+          std::size_t at = cell;
+          std::uint8_t kind = t.kind;
+          if (usable(t))
+            if (const auto anchor = static_cast<std::size_t>(t.a + 5 * t.b); anchor < b->tiles.size()) {
+              kind = b->tiles[anchor].kind;
+              at = anchor;
+            }
+          f[2] = kind;
+          if (facts_kind(kind)) {
+            f[5] = 1;
+            const std::size_t i = block * 25 + at;
+            if (const auto* l = i < intel.by_tile_.size() ? intel.by_tile_[i] : nullptr) {
+              f[3] = controller(l->first.to());
+              f[4] = owner(l->second.to());
+            }
+          }
+          table_.push_back(f);
+        }
+    }
 }
 
 TileView TileFacts::tile(std::int32_t x, std::int32_t y, std::uint32_t own, std::uint32_t other) const {

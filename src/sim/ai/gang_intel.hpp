@@ -82,6 +82,7 @@ class WorldIntel : public IntelMap {
   void index_links() const;
 
  private:
+  friend class TileFacts;
   using LinkValue = world::fast_hash::LinkMap::mapped_type;
   const LinkValue* link(std::int32_t x, std::int32_t y) const;
   const world::World& w_;

@@ -110,9 +110,15 @@ std::int32_t increase_protection(WorldHandlers& ctx, GoalNode& node) {
           if (cell >= block->tiles.size()) continue;
           const auto [at, a] = anchor_of(*block, cell);
           if (a->base.b_7 < 1 || a->base.b_7 > 10) continue;
-          const auto ctrl = anchors.controller(w, static_cast<std::int16_t>(world::block_start(bx) + x), static_cast<std::int16_t>(world::block_start(by) + y));
+          const auto tx = static_cast<std::int16_t>(world::block_start(bx) + x);
+          const auto ty = static_cast<std::int16_t>(world::block_start(by) + y);
+          // The controller only for tiles the gang owns; the map is still
+          // loaded at the first tile that needs it.
+          anchors.load_for(w, tx, ty);
           const world::TileLink* link = w.tile_links.find(bi, at);
-          if (!link || !ctrl || !is_gang(w, link->owner.to(), g)) continue;
+          if (!link || !is_gang(w, link->owner.to(), g)) continue;
+          const auto ctrl = anchors.controller(w, tx, ty);
+          if (!ctrl) continue;
           ++n;
           sum += attitude(w, *ctrl, g);
         }

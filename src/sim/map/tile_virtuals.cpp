@@ -137,12 +137,23 @@ std::optional<ObjId> controller_depth(const world::World& w, const world::map::M
   return std::nullopt;
 }
 
+namespace {
+bool needs_map(const city::Tile& t) {
+  return t.kind == city::tile_kind::STORE || t.kind == city::tile_kind::FAMILY || t.kind == city::tile_kind::GROUP;
+}
+}  // namespace
+
+void LazyAnchors::load_for(const world::World& w, std::int16_t x, std::int16_t y) {
+  if (given_ || shared_) return;
+  if (const auto at = saved_cell(w, x, y); at && needs_map(*at->tile)) shared_ = w.place_map_shared();
+}
+
 std::optional<ObjId> LazyAnchors::controller(const world::World& w, std::int16_t x, std::int16_t y) {
   if (given_) return controller_depth(w, *given_, x, y, 8);
   const auto at = saved_cell(w, x, y);
   if (!at) return std::nullopt;
   const city::Tile& t = *at->tile;
-  if (t.kind == city::tile_kind::STORE || t.kind == city::tile_kind::FAMILY || t.kind == city::tile_kind::GROUP) {
+  if (needs_map(t)) {
     if (!shared_) shared_ = w.place_map_shared();
     return controller_depth(w, *shared_, x, y, 8);
   }

@@ -63,6 +63,9 @@ class LazyAnchors {
  public:
   explicit LazyAnchors(const world::map::Map* map = nullptr) : given_(map) {}
   std::optional<world::object::ObjId> controller(const world::World& world, std::int16_t x, std::int16_t y);
+  // Loads the map where controller() would load it for this tile, for a
+  // caller that asks controller() of some tiles only.
+  void load_for(const world::World& world, std::int16_t x, std::int16_t y);
   bool loaded() const { return shared_ != nullptr; }
 
  private:

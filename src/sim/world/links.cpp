@@ -1,5 +1,7 @@
 #include "sim/world/links.hpp"
 
+#include <algorithm>
+
 #include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -30,20 +32,42 @@ std::shared_ptr<const LinkMap> link_map(const std::vector<TileLink>& links) { re
 
 // ---- tile links ------------------------------------------------------------
 
+void TileLinks::FindIndex::add(std::uint32_t block, std::uint8_t tile, std::size_t place) {
+  if (block < DENSE_BLOCKS && tile < 25 && place < 0xFFFFFFFFu) {
+    const std::size_t i = std::size_t{block} * 25 + tile;
+    if (i >= dense.size()) dense.resize(i + 1, 0);
+    if (dense[i] == 0) dense[i] = static_cast<std::uint32_t>(place + 1);
+    return;
+  }
+  rest.try_emplace(key_of(block, tile), place);
+}
+
+std::optional<std::size_t> TileLinks::FindIndex::find(std::uint32_t block, std::uint8_t tile) const {
+  if (block < DENSE_BLOCKS && tile < 25) {
+    const std::size_t i = std::size_t{block} * 25 + tile;
+    if (i < dense.size() && dense[i] != 0) return dense[i] - 1;
+    if (rest.empty()) return std::nullopt;
+  }
+  const auto it = rest.find(key_of(block, tile));
+  return it == rest.end() ? std::nullopt : std::optional<std::size_t>(it->second);
+}
+
 const TileLinks::FindIndex& TileLinks::find_index() const {
   return find_.get([this] {
     FindIndex index;
-    index.reserve(links_.size());
-    for (std::size_t i = 0; i < links_.size(); ++i) index.try_emplace(key_of(links_[i].block, links_[i].tile), i);
+    std::size_t top = 0;
+    for (const auto& l : links_)
+      if (l.block < FindIndex::DENSE_BLOCKS && l.tile < 25) top = std::max(top, std::size_t{l.block} * 25 + l.tile + 1);
+    index.dense.assign(top, 0);
+    for (std::size_t i = 0; i < links_.size(); ++i) index.add(links_[i].block, links_[i].tile, i);
     return index;
   });
 }
 
 const TileLink* TileLinks::find(std::size_t block, std::size_t tile) const {
   if (block > 0xFFFFFFFFu || tile > 255) return nullptr;
-  const auto& index = find_index();
-  auto it = index.find(key_of(static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(tile)));
-  return it == index.end() ? nullptr : &links_[it->second];
+  const auto at = find_index().find(static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(tile));
+  return at ? &links_[*at] : nullptr;
 }
 
 TileLink* TileLinks::find_mut(std::size_t block, std::size_t tile) {
@@ -92,7 +116,7 @@ void TileLinks::push_link(TileLink link) {
   drop_shared();
   if (kept_.map && kept_.map->contains({link.block, link.tile})) kept_.unique = false;
   touch(key_of(link.block, link.tile));
-  if (auto* index = find_.built()) index->try_emplace(key_of(link.block, link.tile), links_.size());
+  if (auto* index = find_.built()) index->add(link.block, link.tile, links_.size());
   links_.push_back(std::move(link));
 }
 

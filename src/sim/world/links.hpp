@@ -53,7 +53,16 @@ class TileLinks {
   bool operator==(const TileLinks& o) const { return links_ == o.links_; }
 
  private:
-  using FindIndex = std::unordered_map<std::uint64_t, std::size_t>;
+  // The place of the first link of each (block, tile): a table of 25 a
+  // block for the city's blocks, a hash table for the rest.
+  struct FindIndex {
+    static constexpr std::size_t DENSE_BLOCKS = 1 << 14;
+    std::vector<std::uint32_t> dense;  // place + 1; 0: none
+    std::unordered_map<std::uint64_t, std::size_t> rest;
+    // Keeps the first place given for a key.
+    void add(std::uint32_t block, std::uint8_t tile, std::size_t place);
+    std::optional<std::size_t> find(std::uint32_t block, std::uint8_t tile) const;
+  };
   const FindIndex& find_index() const;
   void drop_shared();
 

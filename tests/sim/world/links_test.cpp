@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using namespace sim::world;
@@ -23,6 +27,28 @@ TEST(TileLinks, FindTakesTheFirstLinkAndTheMapTheLast) {
   EXPECT_EQ(map->at({3, 24}), (std::pair<Ref, Ref>{To{12}, To{13}}));
   EXPECT_EQ(map->size(), 3u);
   EXPECT_EQ(t.link_map(), map);  // one snapshot until the links change
+}
+
+// Keys near and past the edges of the table by block: tiles of 25 and up,
+// blocks far off, a key given twice, links added once the index is built.
+TEST(TileLinks, FindReachesEveryKind) {
+  TileLinks t({tl(0, 0, To{1}), tl(16383, 24, To{2}), tl(16384, 0, To{3}), tl(3, 30, To{4}), tl(4000000000u, 7, To{5}),
+               tl(3, 30, To{6}), tl(16384, 0, To{7})});
+  const std::vector<std::tuple<std::size_t, std::size_t, std::optional<std::uint32_t>>> cases = {
+      {0, 0, 1}, {16383, 24, 2}, {16384, 0, 3}, {3, 30, 4}, {4000000000u, 7, 5},
+      {0, 1, {}}, {3, 5, {}}, {16383, 23, {}}, {16385, 0, {}}, {4000000000u, 6, {}}, {20000, 0, {}}};
+  for (const auto& [block, tile, controller] : cases) {
+    const TileLink* l = t.find(block, tile);
+    ASSERT_EQ(l != nullptr, controller.has_value()) << block << " " << tile;
+    if (l) EXPECT_EQ(l->controller, Ref(To{*controller})) << block << " " << tile;
+  }
+  t.push_link(tl(900, 3, To{8}));
+  t.push_link(tl(16383, 24, To{9}));
+  t.push_link(tl(20000, 0, To{10}));
+  EXPECT_EQ(t.find(900, 3)->controller, Ref(To{8}));
+  EXPECT_EQ(t.find(16383, 24)->controller, Ref(To{2}));
+  EXPECT_EQ(t.find(20000, 0)->controller, Ref(To{10}));
+  EXPECT_EQ(t.find(900, 4), nullptr);
 }
 
 TEST(TileLinks, ChangesRebuildTheSetAndLeaveOldSnapshots) {
