@@ -40,7 +40,9 @@ TEST(TileLinks, FindReachesEveryKind) {
   for (const auto& [block, tile, controller] : cases) {
     const TileLink* l = t.find(block, tile);
     ASSERT_EQ(l != nullptr, controller.has_value()) << block << " " << tile;
-    if (l) EXPECT_EQ(l->controller, Ref(To{*controller})) << block << " " << tile;
+    if (l) {
+      EXPECT_EQ(l->controller, Ref(To{*controller})) << block << " " << tile;
+    }
   }
   t.push_link(tl(900, 3, To{8}));
   t.push_link(tl(16383, 24, To{9}));
