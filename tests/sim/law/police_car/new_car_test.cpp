@@ -253,7 +253,7 @@ TEST(NewCar, EscortCarSendsTheOwnersCarOrMakesOne) {
   ASSERT_TRUE(boss_car);
   EXPECT_EQ(fx.w.obj(*boss_car).data.get_if<rec::Car>()->kind, 2);
   EXPECT_FALSE(fx.w.facing_set.contains(*boss_car));
-  EXPECT_FALSE(fx.w.obj(*boss_car).data.vehicle()->drive_plan);
+  EXPECT_TRUE(fx.w.obj(*boss_car).data.vehicle()->drive_plan);  // made with its drive to the destination
   const std::size_t marks = fx.w.vehicle_places.size();
   const std::size_t n = fx.w.objects.size();
   EXPECT_EQ(pc::escort_car(fx.w, fx.map, 0, Pos::centre(3, 3), Pos::centre(10, 10)), boss_car);
