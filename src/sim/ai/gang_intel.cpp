@@ -34,6 +34,46 @@ std::pair<std::uint32_t, std::uint8_t> key_of(const world::World& w, std::int32_
   return {static_cast<std::uint32_t>(world::block_index(x, y, w.city_width())), static_cast<std::uint8_t>(world::tile_in_block(x, y))};
 }
 
+// The gang controlling through a link's object; 15 for none.
+std::uint8_t link_controller(const world::World& w, std::optional<ObjId> o) {
+  return o ? places_near::controller_gang(w, world::object::Ref(world::object::To{*o})) : std::uint8_t{15};
+}
+
+// The index of a gang object; 255 for anything else.
+std::uint8_t link_gang_index(const world::World& w, std::optional<ObjId> o) {
+  if (o && *o < w.objects.size())
+    if (const auto* g = w.obj(*o).data.get<Class::Gang>()) return g->gang_index;
+  return 255;
+}
+
+// The facts of one tile of a block: the gang's mark on its building, its
+// kind (its anchor's for a part), and the anchor link's controller and
+// owner, asked through `ctrl` and `owner`.
+template <class LinkAt, class Ctrl, class Owner>
+Facts block_tile_facts(const world::World& w, std::size_t block, const city::Block& b, std::size_t cell, std::uint32_t gang,
+                 const LinkAt& link_at, Ctrl&& ctrl, Owner&& owner) {
+  const city::Tile& t = b.tiles[cell];
+  Facts f = NO_FACTS;
+  if (const auto* bd = economy::buildings::building_of(t.body))
+    f[0] = map::gang_bits::knows(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(cell), bd->bits_28, gang) ? 1 : 0;
+  f[1] = building(t) && t.a != -1 ? 1 : 0;
+  std::size_t at = cell;
+  std::uint8_t kind = t.kind;
+  if (usable(t))
+    if (const auto anchor = static_cast<std::size_t>(world::tile_in_block(t.a, t.b)); anchor < b.tiles.size()) {
+      kind = b.tiles[anchor].kind;
+      at = anchor;
+    }
+  f[2] = kind;
+  if (!facts_kind(kind)) return f;
+  f[5] = 1;
+  if (const auto* l = link_at(at)) {
+    f[3] = ctrl(l->first.to());
+    f[4] = owner(l->second.to());
+  }
+  return f;
+}
+
 }  // namespace
 
 std::pair<std::int32_t, std::int32_t> slot_anchor(const world::World& w, std::int32_t x, std::int32_t y) {
@@ -103,45 +143,28 @@ void WorldIntel::index_links() const {
 
 const WorldIntel::LinkValue* WorldIntel::link(std::int32_t x, std::int32_t y) const {
   if (!w_.on_map(x, y)) return nullptr;
+  const auto [block, tile] = key_of(w_, x, y);
+  return link_at(block, tile);
+}
+
+const WorldIntel::LinkValue* WorldIntel::link_at(std::uint32_t block, std::uint8_t tile) const {
   if (!by_tile_.empty()) {
-    const auto [block, tile] = key_of(w_, x, y);
-    const std::size_t i = std::size_t{block} * 25 + tile;
+    const std::size_t i = std::size_t{block} * world::BLOCK_TILES + tile;
     return i < by_tile_.size() ? by_tile_[i] : nullptr;
   }
-  const auto it = links_->find(key_of(w_, x, y));
+  const auto it = links_->find({block, tile});
   return it == links_->end() ? nullptr : &it->second;
 }
 
 std::uint8_t WorldIntel::ctrl_gang(const world::object::Ref& r) const { return places_near::controller_gang(w_, r); }
 
 Facts WorldIntel::facts(std::int32_t x, std::int32_t y, std::uint32_t gang) const {
-  const auto* t = map::saved_tile::at(w_, x, y);
-  if (!t) return NO_FACTS;
-  Facts f = NO_FACTS;
-  if (const auto* b = economy::buildings::building_of(t->body)) {
-    const auto [block, tile] = key_of(w_, x, y);
-    f[0] = map::gang_bits::knows(w_, block, tile, b->bits_28, gang) ? 1 : 0;
-  }
-  f[1] = building(*t) && t->a != -1 ? 1 : 0;
-  std::int32_t lx = x, ly = y;
-  std::uint8_t kind = t->kind;
-  if (usable(*t)) {
-    const std::int32_t ax = world::block_corner(x) + t->a, ay = world::block_corner(y) + t->b;
-    if (const auto* a = map::saved_tile::at(w_, ax, ay)) {
-      kind = a->kind;
-      lx = ax;
-      ly = ay;
-    }
-  }
-  f[2] = kind;
-  if (!facts_kind(kind)) return f;
-  f[5] = 1;
-  if (const auto* l = link(lx, ly)) {
-    f[3] = ctrl_gang(l->first);
-    if (const auto o = l->second.to(); o && *o < w_.objects.size())
-      if (const auto* g = w_.obj(*o).data.get<Class::Gang>()) f[4] = g->gang_index;
-  }
-  return f;
+  if (!map::saved_tile::at(w_, x, y)) return NO_FACTS;
+  const auto [block, cell] = key_of(w_, x, y);
+  const auto links = [&](std::size_t at) { return link_at(block, static_cast<std::uint8_t>(at)); };
+  return block_tile_facts(w_, block, *w_.game.city.blocks.get(block), cell, gang, links,
+                    [&](std::optional<ObjId> o) { return link_controller(w_, o); },
+                    [&](std::optional<ObjId> o) { return link_gang_index(w_, o); });
 }
 
 TileView WorldIntel::tile(std::int32_t x, std::int32_t y, std::uint32_t own, std::uint32_t other) const {
@@ -197,14 +220,12 @@ template <class F>
 struct LastAnswer {
   explicit LastAnswer(F f) : ask(std::move(f)) {}
   F ask;
-  std::optional<ObjId> id;
+  std::optional<std::optional<ObjId>> asked;  // none before the first question
   std::uint8_t value = 0;
-  bool held = false;
   std::uint8_t operator()(std::optional<ObjId> of) {
-    if (!held || of != id) {
-      id = of;
+    if (asked != of) {
+      asked = of;
       value = ask(of);
-      held = true;
     }
     return value;
   }
@@ -218,47 +239,17 @@ TileFacts::TileFacts(const WorldIntel& intel, std::uint32_t gang) : intel_(intel
   if (w_ < 0 || h_ < 0) w_ = h_ = 0;
   table_.reserve(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 9);
   const world::World& w = intel.world();
-  LastAnswer controller([&](std::optional<ObjId> o) {
-    return o ? places_near::controller_gang(w, world::object::Ref(world::object::To{*o})) : std::uint8_t{15};
-  });
-  LastAnswer owner([&](std::optional<ObjId> o) -> std::uint8_t {
-    if (o && *o < w.objects.size())
-      if (const auto* g = w.obj(*o).data.get<Class::Gang>()) return g->gang_index;
-    return 255;
-  });
+  LastAnswer controller([&](std::optional<ObjId> o) { return link_controller(w, o); });
+  LastAnswer owner([&](std::optional<ObjId> o) { return link_gang_index(w, o); });
   for (std::int32_t by = 0; by < h_; ++by)
     for (std::int32_t bx = 0; bx < w_; ++bx) {
       const std::size_t block = static_cast<std::size_t>(world::block_index(world::block_start(bx), world::block_start(by), w.city_width()));
       const city::Block* b = w.game.city.blocks.get(block);
+      const auto links = [&](std::size_t at) { return intel.link_at(static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(at)); };
       for (std::size_t dx = 1; dx <= 3; ++dx)
         for (std::size_t dy = 1; dy <= 3; ++dy) {
-          const std::size_t cell = dx + 5 * dy;
-          if (!b || cell >= b->tiles.size()) {
-            table_.push_back(NO_FACTS);
-            continue;
-          }
-          const city::Tile& t = b->tiles[cell];
-          Facts f = NO_FACTS;
-          if (const auto* bd = economy::buildings::building_of(t.body))
-            f[0] = map::gang_bits::knows(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(cell), bd->bits_28, gang) ? 1 : 0;
-          f[1] = building(t) && t.a != -1 ? 1 : 0;
-          std::size_t at = cell;
-          std::uint8_t kind = t.kind;
-          if (usable(t))
-            if (const auto anchor = static_cast<std::size_t>(t.a + 5 * t.b); anchor < b->tiles.size()) {
-              kind = b->tiles[anchor].kind;
-              at = anchor;
-            }
-          f[2] = kind;
-          if (facts_kind(kind)) {
-            f[5] = 1;
-            const std::size_t i = block * 25 + at;
-            if (const auto* l = i < intel.by_tile_.size() ? intel.by_tile_[i] : nullptr) {
-              f[3] = controller(l->first.to());
-              f[4] = owner(l->second.to());
-            }
-          }
-          table_.push_back(f);
+          const std::size_t cell = world::tile_in_block(dx, dy);
+          table_.push_back(b && cell < b->tiles.size() ? block_tile_facts(w, block, *b, cell, gang, links, controller, owner) : NO_FACTS);
         }
     }
 }

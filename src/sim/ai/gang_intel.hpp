@@ -85,6 +85,7 @@ class WorldIntel : public IntelMap {
   friend class TileFacts;
   using LinkValue = world::fast_hash::LinkMap::mapped_type;
   const LinkValue* link(std::int32_t x, std::int32_t y) const;
+  const LinkValue* link_at(std::uint32_t block, std::uint8_t tile) const;
   const world::World& w_;
   std::shared_ptr<const world::fast_hash::LinkMap> links_;
   mutable std::vector<const LinkValue*> by_tile_;  // 25 a block; empty until index_links

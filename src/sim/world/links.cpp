@@ -5,6 +5,7 @@
 #include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/world/block_grid.hpp"
 
 namespace sim::world {
 
@@ -32,20 +33,27 @@ std::shared_ptr<const LinkMap> link_map(const std::vector<TileLink>& links) { re
 
 // ---- tile links ------------------------------------------------------------
 
+namespace {
+// The find index's table place for a key of the first `blocks` blocks; none
+// for a key its hash table holds.
+std::optional<std::size_t> dense_slot(std::uint32_t block, std::uint8_t tile, std::size_t blocks) {
+  if (block >= blocks || tile >= BLOCK_TILES) return std::nullopt;
+  return std::size_t{block} * BLOCK_TILES + tile;
+}
+}  // namespace
+
 void TileLinks::FindIndex::add(std::uint32_t block, std::uint8_t tile, std::size_t place) {
-  if (block < DENSE_BLOCKS && tile < 25 && place < 0xFFFFFFFFu) {
-    const std::size_t i = std::size_t{block} * 25 + tile;
-    if (i >= dense.size()) dense.resize(i + 1, 0);
-    if (dense[i] == 0) dense[i] = static_cast<std::uint32_t>(place + 1);
+  if (const auto i = dense_slot(block, tile, DENSE_BLOCKS); i && place < 0xFFFFFFFFu) {
+    if (*i >= dense.size()) dense.resize(*i + 1, 0);
+    if (dense[*i] == 0) dense[*i] = static_cast<std::uint32_t>(place + 1);
     return;
   }
   rest.try_emplace(key_of(block, tile), place);
 }
 
 std::optional<std::size_t> TileLinks::FindIndex::find(std::uint32_t block, std::uint8_t tile) const {
-  if (block < DENSE_BLOCKS && tile < 25) {
-    const std::size_t i = std::size_t{block} * 25 + tile;
-    if (i < dense.size() && dense[i] != 0) return dense[i] - 1;
+  if (const auto i = dense_slot(block, tile, DENSE_BLOCKS)) {
+    if (*i < dense.size() && dense[*i] != 0) return dense[*i] - 1;
     if (rest.empty()) return std::nullopt;
   }
   const auto it = rest.find(key_of(block, tile));
@@ -57,7 +65,7 @@ const TileLinks::FindIndex& TileLinks::find_index() const {
     FindIndex index;
     std::size_t top = 0;
     for (const auto& l : links_)
-      if (l.block < FindIndex::DENSE_BLOCKS && l.tile < 25) top = std::max(top, std::size_t{l.block} * 25 + l.tile + 1);
+      if (const auto i = dense_slot(l.block, l.tile, FindIndex::DENSE_BLOCKS)) top = std::max(top, *i + 1);
     index.dense.assign(top, 0);
     for (std::size_t i = 0; i < links_.size(); ++i) index.add(links_[i].block, links_[i].tile, i);
     return index;
