@@ -89,6 +89,8 @@ void BM_RecalcEightGangs(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RecalcEightGangs)->Unit(benchmark::kMicrosecond);
+// A fixed count: each round copies the whole city outside the timing, so the
+// library's own count (100,000 at a few us) would take minutes.
+BENCHMARK(BM_RecalcEightGangs)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 }  // namespace
