@@ -1,6 +1,5 @@
-// Ticks per second of the tick's built passes on the 4-gang 40 x 32-block
-// street city with its full population, the people and driving steps as
-// empty doubles;
+// Ticks per second of the tick's passes on the 4-gang 40 x 32-block street
+// city with its full population, every person, actor and vehicle stepped;
 // the time share of each phase; person load plus store with the live goal
 // table on and off.
 #include <benchmark/benchmark.h>
@@ -10,7 +9,6 @@
 #include "sim/world/person.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/support/phase_doubles.hpp"
 #include "sim/core/timing.hpp"
 #include "support/street_world.hpp"
 
@@ -31,8 +29,6 @@ const World& street_city() {
 }
 
 void run_ticks(benchmark::State& state) {
-  tick_fx::EmptySteps steps;
-  tick_fx::logging() = false;
   World w = street_city();
   TickState t = TickState::make(w);
   for (auto _ : state) {
@@ -40,7 +36,6 @@ void run_ticks(benchmark::State& state) {
     if (r.week_over()) t.clock.start_week(w.speed);
     benchmark::DoNotOptimize(r);
   }
-  tick_fx::logging() = true;
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 

@@ -15,7 +15,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 namespace sim::combat::projectile {
 
@@ -308,9 +308,9 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
     if (r.result == BURN || r.result == KILL) {
       for (ObjId p : reached(w, s->pos, reach)) {
         if (r.result == BURN)
-          people::hood_goals::killings().set_on_fire(w, run, p);
+          people::hood_goals::set_on_fire(w, run, p);
         else
-          people::hood_goals::killings().die(w, run, p);
+          people::hood_goals::die(w, run, p);
       }
     } else if (r.result == ATTACK && s->pos.x >= 0 && s->pos.y >= 0) {
       const auto x = static_cast<std::uint32_t>(s->pos.x), y = static_cast<std::uint32_t>(s->pos.y);

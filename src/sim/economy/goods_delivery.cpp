@@ -24,7 +24,6 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
-#include "sim/vehicles/vehicle_steps.hpp"
 
 namespace sim::economy::goods_delivery {
 
@@ -309,7 +308,7 @@ std::uint32_t WorldVehicles::drive(World& w, std::uint32_t vehicle) {
       ctx.leaves = &kit->leaves;
       ctx.frames = drive_data->frames;
       ctx.speed = std::max<std::uint8_t>(w.speed, 1);
-      vehicles::vehicle_steps().drive_with(w, ctx, id);
+      vehicles::vehicle_run::drive_with(w, ctx, id);
       sim::vehicles::vehicle_tick::road_vehicle_facing(w, id);
       w.sync_tile(id);
       for (const auto& [text, n] : counted.counts) notes.insert(notes.end(), n, text);

@@ -15,7 +15,6 @@
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/tick_steps.hpp"
 
 namespace sim::people {
 
@@ -50,7 +49,7 @@ void tick_list(world::World& w, ObjId owner, std::string_view field, PeopleRun& 
     const ObjId c = l[at];
     prefetch_people(w, l, at);
     before(c);
-    people::tick_steps().tick_object(w, c, run);
+    people::tick_object(w, c, run);
     const auto now = w.obj(owner).child_list(field);
     const auto it = std::find(now.begin(), now.end(), c);
     at = it == now.end() ? at : static_cast<std::size_t>(it - now.begin()) + 1;
@@ -83,7 +82,7 @@ void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
       w.list_add_unique(11, m);
       continue;
     }
-    people::tick_steps().tick_object(w, m, run);
+    people::tick_object(w, m, run);
     const auto entry = squad_cursor_take(run, l);
     if (run.opt(Opt::GQ10) != 0 || !entry) continue;
     if (!*entry) break;
@@ -145,7 +144,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
   for (auto [place, c] : slots) {
     if (c >= w.objects.size() || w.is_dead(c) || w.obj(c).cls != Class::Hood) continue;
     if (auto g = w.obj(c).link(world::link_names::AT_BC); g && g->to()) continue;
-    people::tick_steps().tick_object(w, c, run);
+    people::tick_object(w, c, run);
   }
   if (auto* r = w.obj_mut(id).data.get<Class::Lieutenant>()) r->rescheduled = 0;
   reload(t, w, run);
@@ -168,7 +167,7 @@ void gang_tick(world::World& w, ObjId gang, PeopleRun& run) {
       prefetch_people(w, ids, i);
       if (hood_test && !hood_due(w, ids[i], gt1)) continue;
       world::probes::mark_obj(site, w, ids[i]);
-      people::tick_steps().tick_object(w, ids[i], run);
+      people::tick_object(w, ids[i], run);
     }
   }
 }

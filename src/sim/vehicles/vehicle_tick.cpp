@@ -12,7 +12,7 @@
 #include "sim/vehicles/tram/tram.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/vehicles/vehicle_steps.hpp"
+#include "sim/vehicles/vehicle_run/drive.hpp"
 
 namespace sim::vehicles::vehicle_tick {
 
@@ -43,7 +43,7 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
   if (c == Class::Truck || c == Class::Car) {
     world::probes::mark_obj(CP_DRIVE, w, id);
     auto ctx = drive_ctx(tick);
-    vehicles::vehicle_steps().drive_with(w, ctx, id);
+    vehicles::vehicle_run::drive_with(w, ctx, id);
     road_vehicle_facing(w, id);
     w.sync_tile(id);
     vehicles::car_riders::deliver_out(w, tick);
@@ -52,7 +52,7 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
     if (vehicles::tram::pre(w, id, tick)) {
       world::probes::mark_obj(CP_DRIVE, w, id);
       auto ctx = drive_ctx(tick);
-      vehicles::vehicle_steps().drive_with(w, ctx, id);
+      vehicles::vehicle_run::drive_with(w, ctx, id);
       vehicles::tram::post(w, id, tick);
     }
     w.sync_tile(id);
@@ -93,7 +93,7 @@ bool road_vehicle_tick(world::World& w, vehicles::vehicle_run::DriveCtx& ctx, Ob
   if (w.is_dead(id)) return true;
   const Class c = w.obj(id).cls;
   if (c != Class::Truck && c != Class::Car) return false;
-  vehicles::vehicle_steps().drive_with(w, ctx, id);
+  vehicles::vehicle_run::drive_with(w, ctx, id);
   road_vehicle_facing(w, id);
   w.sync_tile(id);
   return true;

@@ -18,14 +18,13 @@
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/world/person.hpp"
 
 namespace {
 
 namespace pj = sim::combat::projectile;
 using pj::Pos;
 using pj::State;
-using sim::people::hood_goals::Killings;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -226,10 +225,6 @@ TEST(Projectile, ReachedByTilesAndDistance) {
 TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
   Fx fx;
   calls_seen.clear();
-  base::TableSwap<Killings, decltype(Killings::die)> die{&Killings::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t p) {
-                                       calls_seen.push_back(base::cat("die ", p));
-                                       w.dead.insert(p);
-                                     }};
   using Attacks = sim::combat::building_attack::BuildingAttacks;
   base::TableSwap<Attacks, decltype(Attacks::attacked_at)> hit{
       &Attacks::attacked_at, +[](World&, sim::people::PeopleRun&, std::uint32_t block, std::uint32_t tile,
@@ -251,11 +246,16 @@ TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
   for (int i = 0; i < 165; ++i) pj::world_step(fx.w, fx.run, fx.f, false);
   EXPECT_TRUE(calls_seen.empty());
   EXPECT_EQ(pj::load(fx.w, bomb)->elapsed, 165);
-  pj::world_step(fx.w, fx.run, fx.f, false);  // the bomb goes off
+  // The bomb goes off: it reaches the victim nine times, the first kills him
+  // (a dying hood is listed once among the late steps).
+  pj::world_step(fx.w, fx.run, fx.f, false);
+  const auto killed = sim::world::Person::load(fx.w, victim);
+  ASSERT_TRUE(killed);
+  EXPECT_TRUE(killed->bits_24b == 1 || killed->bits_24b == 2) << int(killed->bits_24b);
+  EXPECT_EQ(std::count(fx.w.late_ids.begin(), fx.w.late_ids.end(), victim), 1);
+  EXPECT_TRUE(calls_seen.empty());
   pj::world_step(fx.w, fx.run, fx.f, false);  // the charge goes off
-  ASSERT_EQ(calls_seen.size(), 10u);
-  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(calls_seen[i], base::cat("die ", victim));
-  EXPECT_EQ(calls_seen[9], "attacked_at 3 17 3 1 42");
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"attacked_at 3 17 3 1 42"}));
   EXPECT_EQ(city_fx::tile(fx.w, 7, 8).base.path_12 & 1, 1);  // the block's looks refreshed
   EXPECT_TRUE(fx.w.is_dead(bomb));
   EXPECT_TRUE(fx.w.is_dead(charge));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,10 @@
 #include "sim/vehicles/vehicle_start.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/vehicles/vehicle_steps.hpp"
+#include "support/street_world.hpp"
 
 namespace {
 
-using sim::vehicles::VehicleSteps;
 namespace gd = sim::economy::goods_delivery;
 namespace gl = sim::economy::goods_ledger;
 namespace rec = formats::save::objects::vehicle;
@@ -430,85 +430,117 @@ TEST(WorldVehicles, OutsideTheTickRecordsReleasesAndNotes) {
 
 // ---- the people tick ----
 
-// What the recording driver saw.
-struct Driven {
-  const sim::world::map::Map* map = nullptr;
-  std::uint8_t speed = 0;
-  ObjId id = 0;
-  int calls = 0;
+// The street city with a car, a truck and a tram under way, at `speed`,
+// and the driving data of its tick.
+struct StreetDrive {
+  World w;
+  sim::tick::run::TickState t;
+  gd::DriveData data;
+  explicit StreetDrive(std::uint8_t speed) : w(street(speed)), t(sim::tick::run::TickState::make(w)), data{&t.vehicle_anims} {}
+  static World street(std::uint8_t speed) {
+    synth::StreetSpec spec;
+    spec.save.width = 4;
+    spec.save.height = 4;
+    spec.population = synth::StreetPopulation{0, 1, 1, 1, false, true};
+    World w = test_support::street_world(spec);
+    w.speed = speed;
+    return w;
+  }
+  void lend_kit() { w.drive_kit = sim::world::DriveKit{{}, t.scripts, t.tangents}; }
+  ObjId truck() const { return w.lists.rows[13].front(); }
+  ObjId tram() const { return w.lists.rows[12].front(); }
 };
-Driven driven;
 
-// Marks tile (4, 4) on the map it drives on and counts three notes.
-void recording_drive(World&, sim::vehicles::vehicle_run::DriveCtx& ctx, ObjId id) {
-  driven = Driven{ctx.map, ctx.speed, id, driven.calls + 1};
-  sim::vehicles::vehicle_route::write_flags2c(*ctx.map, 4, 4, 0, 0x20);
-  for (const char* n : {"b note", "a note", "b note"}) ctx.notes->hit(n);
+std::vector<std::uint32_t> flags_of(const sim::world::map::Map& m) {
+  std::vector<std::uint32_t> out;
+  for (const auto& t : m.tiles) out.push_back(t.flags2c);
+  return out;
+}
+
+TEST(WorldVehicles, PeopleTickDrivesOnItsCopyAndHandsTheChangesBack) {
+  StreetDrive fx(0);
+  const ObjId truck = fx.truck();
+  const sim::world::TileMark pending{0, 0x40, 3, 3};
+  fx.w.vehicle_places = {pending};
+  const sim::world::map::Map base = fx.t.map;
+  const auto parked = fx.w.obj(truck);
+  gd::WorldVehicles v(&fx.t.map, &fx.data, nullptr);
+  ASSERT_TRUE(v.people_drive);
+  v.drive(fx.w, truck + 1);  // no drive kit lent
+  EXPECT_EQ(v.notes, (std::vector<std::string>{"delivery vehicle vt +0x38 from the people tick without the World's drive kit"}));
+  EXPECT_FALSE(v.people_drive->built());
+  EXPECT_EQ(fx.w.obj(truck), parked);
+
+  v.notes.clear();
+  fx.lend_kit();
+  fx.w.dead.insert(truck);
+  v.drive(fx.w, truck + 1);       // dead: the copy is made, nothing driven
+  v.drive(fx.w, fx.tram() + 1);  // a tram
+  fx.w.dead.erase(truck);
+  ASSERT_TRUE(v.people_drive->built());
+  EXPECT_EQ(fx.w.obj(truck), parked);
+  const sim::world::map::Map* copy = v.people_drive->driven();
+  EXPECT_EQ(copy->tile(3, 3)->flags2c & 0x40, 0x40u);  // the pending mark is on the copy
+  for (int i = 0; i < 200; ++i) v.drive(fx.w, truck + 1);
+  const auto& at = fx.w.obj(truck).data.entity()->pos;
+  EXPECT_TRUE(at.x != parked.data.entity()->pos.x || at.y != parked.data.entity()->pos.y);  // under way
+  EXPECT_EQ(v.notes, (std::vector<std::string>{
+                         "delivery vehicle vt +0x38 from the people tick: not a truck / car (tram tick needs the TickState)"}));
+  EXPECT_TRUE(fx.w.drive_kit.has_value());
+  // The tick's map is untouched; the driving changed the copy.
+  EXPECT_EQ(flags_of(fx.t.map), flags_of(base));
+  const auto driven = flags_of(*copy);
+  EXPECT_NE(driven, flags_of(base));
+
+  // The finish drops the copy and hands back, after the pending mark, one
+  // mark for each tile the driving changed: the marks on the map give the copy.
+  v.people_drive->finish(fx.w);
+  EXPECT_FALSE(v.people_drive->built());
+  ASSERT_GE(fx.w.vehicle_places.size(), 2u);
+  EXPECT_EQ(fx.w.vehicle_places.front(), pending);
+  sim::world::map::Map marked = base;
+  for (const auto& m : fx.w.vehicle_places) sim::vehicles::vehicle_route::write_flags2c(marked, m.x, m.y, m.clear, m.set);
+  EXPECT_EQ(flags_of(marked), driven);
+  std::set<std::pair<std::int16_t, std::int16_t>> tiles;
+  for (std::size_t i = 1; i < fx.w.vehicle_places.size(); ++i)
+    tiles.insert({fx.w.vehicle_places[i].x, fx.w.vehicle_places[i].y});
+  EXPECT_EQ(tiles.size(), fx.w.vehicle_places.size() - 1);  // one mark a tile
+
+  // Speed 0 drives as speed 1.
+  StreetDrive one(1);
+  one.lend_kit();
+  gd::WorldVehicles w1(&one.t.map, &one.data, nullptr);
+  for (int i = 0; i < 200; ++i) w1.drive(one.w, truck + 1);
+  EXPECT_EQ(one.w.obj(truck), fx.w.obj(truck));
+}
+
+TEST(WorldVehicles, PeopleTickWithoutMapOrDataDoesNotDrive) {
+  StreetDrive fx(1);
+  fx.lend_kit();
+  const ObjId truck = fx.truck();
+  const auto parked = fx.w.obj(truck);
+  const gd::DriveData no_frames{};
+  for (const auto& [map, data] : std::vector<std::pair<const sim::world::map::Map*, const gd::DriveData*>>{
+           {&fx.t.map, nullptr}, {nullptr, &fx.data}, {&fx.t.map, &no_frames}}) {
+    gd::WorldVehicles v(map, data, nullptr);
+    EXPECT_FALSE(v.people_drive);
+    v.drive(fx.w, truck + 1);
+    EXPECT_EQ(v.notes, (std::vector<std::string>{"delivery vehicle vt +0x38 (drive tick; no TickState in the people tick)"}));
+  }
+  EXPECT_EQ(fx.w.obj(truck), parked);
 }
 
 struct PeopleFx : RunFx {
   sim::world::map::Map base;
   sim::vehicles::VehicleAnims frames;
   gd::DriveData data{&frames};
-  base::TableSwap<VehicleSteps, decltype(VehicleSteps::drive_with)> swap{&VehicleSteps::drive_with,
-                                                                             &recording_drive};
   PeopleFx() {
     w.objects.push(world_fx::obj(Class::Tram, 5));  // object 4
     base = sim::world::map::Map::from_world(w);
     w.vehicle_places = {{0, 0x40, 3, 3}};
     w.speed = 0;
-    driven = {};
   }
 };
-
-TEST(WorldVehicles, PeopleTickDrivesOnItsCopyAndHandsTheChangesBack) {
-  PeopleFx fx;
-  gd::WorldVehicles v(&fx.base, &fx.data, nullptr);
-  ASSERT_TRUE(v.people_drive);
-  v.drive(fx.w, 3);  // no drive kit lent
-  EXPECT_EQ(v.notes, (std::vector<std::string>{"delivery vehicle vt +0x38 from the people tick without the World's drive kit"}));
-  EXPECT_FALSE(v.people_drive->built());
-  EXPECT_EQ(driven.calls, 0);
-
-  v.notes.clear();
-  fx.w.drive_kit = sim::world::DriveKit{};
-  fx.w.dead.insert(3);
-  v.drive(fx.w, 4);  // dead: the copy is made, nothing driven
-  v.drive(fx.w, 5);  // a tram
-  fx.w.dead.erase(3);
-  v.drive(fx.w, 3);
-  ASSERT_TRUE(v.people_drive->built());
-  const sim::world::map::Map* copy = v.people_drive->driven();
-  EXPECT_EQ(driven.calls, 1);
-  EXPECT_EQ(driven.map, copy);
-  EXPECT_EQ(driven.speed, 1);  // speed 0 counts as 1
-  EXPECT_EQ(driven.id, 2u);
-  EXPECT_EQ(v.notes, (std::vector<std::string>{
-                         "delivery vehicle vt +0x38 from the people tick: not a truck / car (tram tick needs the TickState)",
-                         "a note", "b note", "b note"}));
-  EXPECT_TRUE(fx.w.drive_kit.has_value());
-  EXPECT_EQ(copy->tile(3, 3)->flags2c & 0x40, 0x40u);  // the pending mark is on the copy
-  EXPECT_EQ(fx.base.tile(4, 4)->flags2c & 0x20, 0u);
-
-  v.people_drive->finish(fx.w);
-  EXPECT_FALSE(v.people_drive->built());
-  EXPECT_EQ(fx.w.vehicle_places,
-            (std::vector<sim::world::TileMark>{{0, 0x40, 3, 3}, {0, 0x20, 4, 4}}));  // only the driven change
-}
-
-TEST(WorldVehicles, PeopleTickWithoutMapOrDataDoesNotDrive) {
-  PeopleFx fx;
-  fx.w.drive_kit = sim::world::DriveKit{};
-  const gd::DriveData no_frames{};
-  for (const auto& [map, data] : std::vector<std::pair<const sim::world::map::Map*, const gd::DriveData*>>{
-           {&fx.base, nullptr}, {nullptr, &fx.data}, {&fx.base, &no_frames}}) {
-    gd::WorldVehicles v(map, data, nullptr);
-    EXPECT_FALSE(v.people_drive);
-    v.drive(fx.w, 3);
-    EXPECT_EQ(v.notes, (std::vector<std::string>{"delivery vehicle vt +0x38 (drive tick; no TickState in the people tick)"}));
-  }
-  EXPECT_EQ(driven.calls, 0);
-}
 
 TEST(ExportVehicle, TakeTheFirstWaitingVehicleTheOthersDriveOn) {
   RunFx fx;
@@ -537,11 +569,12 @@ TEST(ExportVehicle, UnloadFromThePeopleTick) {
   std::vector<ObjId> seen;
   const auto out =
       gd::export_unload_with(fx.w, 0, 3, &fx.base, &fx.data, [&](World&, ObjId id) { seen.push_back(id); });
-  EXPECT_EQ(driven.calls, 2);  // truck 3 has no stop: both its loads drive
-  EXPECT_EQ(out.notes, (std::vector<std::string>{"a note", "b note", "b note", "a note", "b note", "b note"}));
+  // Truck 3 has no stop: its loads drive on (on this map without lanes
+  // the drive leaves no mark and no note).
+  EXPECT_TRUE(out.notes.empty());
   EXPECT_TRUE(out.released.empty());
   EXPECT_FALSE(out.other_first);
-  EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::world::TileMark>{{0, 0x40, 3, 3}, {0, 0x20, 4, 4}}));
+  EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::world::TileMark>{{0, 0x40, 3, 3}}));
   EXPECT_EQ(fx.w.gang_slots[0].deliveries.size(), 3u);
 
   // Truck 2 at its stop unloads into the store and is released.
@@ -553,7 +586,6 @@ TEST(ExportVehicle, UnloadFromThePeopleTick) {
   EXPECT_EQ(fx.w.gang_slots[0].stats[gl::EXPORTED], 300u);
   EXPECT_EQ(fx.w.gang_slots[0].deliveries.size(), 2u);
   EXPECT_EQ(fx.w.lists.rows[13], (std::vector<ObjId>{2}));
-  EXPECT_EQ(driven.calls, 2);
 }
 
 }  // namespace

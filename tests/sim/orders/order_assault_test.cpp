@@ -5,11 +5,10 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/support/crime_fx.hpp"
 #include "squad_fx.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 namespace {
 
-using sim::people::hood_goals::Killings;
 using namespace sim::orders::business;
 using namespace squad_fx;
 namespace city = formats::save::city;
@@ -56,10 +55,6 @@ TEST(AssaultSort, LargestFirstWithOnePivotDrawPerStep) {
 // at object 6; the kills and crimes recorded.
 struct AssaultFx : Fx {
   ObjId victim = 0;
-  // A death is logged with the crimes made before it.
-  base::TableSwap<Killings, decltype(Killings::die)> dies{&Killings::die, +[](World& w, PeopleRun&, std::uint32_t id) {
-    log("die ", id, " after ", w.crime_event_count, " crimes");
-  }};
   AssaultFx(Class cls, std::uint8_t kind) {
     const std::uint8_t f[] = {10, 20, 10, 30};
     for (ObjId id = 0; id < 4; ++id) w.obj_mut(id).data.part<person::Hood>()->skills[1] = f[id];
@@ -118,11 +113,13 @@ TEST(AssaultAct, AnOfficersStrengthByte) {
 TEST(KillAct, TheVictimDiesAndTheCrimeIsCommitted) {
   AssaultFx fx(Class::Civilian, 0x10);
   Person p = fx.with_order(LEADER, 26);
-  const auto rng = fx.w.rng;
+  // The same victim killed alone: the kill draws only his fall.
+  AssaultFx alone(Class::Civilian, 0x10);
+  sim::people::hood_goals::die(alone.w, alone.run, alone.victim);
   EXPECT_TRUE(kill_act(p, fx.w, fx.run, fx.victim));
-  EXPECT_EQ(seen, (std::vector<std::string>{base::cat("die ", fx.victim, " after 0 crimes")}));
+  EXPECT_EQ(fx.w.obj(fx.victim).data.actor()->bits_24b, 1);  // dying
   EXPECT_EQ(crime_fx::crimes(fx.w), (std::vector<std::string>{base::cat("crime 0 true ", fx.victim, " type 26")}));
-  EXPECT_EQ(fx.w.rng, rng);
+  EXPECT_EQ(fx.w.rng, alone.w.rng);
   // With sound on, the street hears the kill: kind 6, sample 45, where the
   // leader stands.
   AssaultFx loud(Class::Civilian, 0x10);

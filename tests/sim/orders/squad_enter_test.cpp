@@ -5,11 +5,10 @@
 #include "sim/map/path/street_city.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 namespace {
 
-using sim::people::hood_goals::Killings;
 using namespace sim::orders::squad;
 using namespace squad_fx;
 
@@ -94,10 +93,6 @@ namespace {
 // with the attitude toward slot 1 given by his hostility and fear.
 struct Entry : AlarmCity {
   ObjId rival_gang = 0, rival = 0;
-  base::TableSwap<Killings, decltype(Killings::die)> dies{&Killings::die, +[](World& w, PeopleRun&, std::uint32_t id) {
-                                        log("die ", id);
-                                        w.obj_mut(id).data.actor()->bits_24b = 1;
-                                      }};
   Entry(std::uint8_t stance, std::uint8_t hostility, std::uint8_t fear, std::uint8_t rival_firearms) {
     auto gang = world_fx::obj(Class::Gang);
     gang.data.get<Class::Gang>()->gang_index = 2;
@@ -113,6 +108,13 @@ struct Entry : AlarmCity {
     w.obj_mut(rival).links.push_back(world_fx::link("+0x74", To{rival_gang}));
     w.tile_people.join(rival, 6, 6);
     for (ObjId id : {0u, 1u, 2u, 3u}) w.obj_mut(id).data.part<person::Hood>()->skills[7] = 30;
+    // Every slot holds a gang, as a death reads each gang's turf.
+    w.gang_slots[2].gang = rival_gang;
+    for (std::uint8_t k : {0, 3}) {
+      auto other = world_fx::obj(Class::Gang);
+      other.data.get<Class::Gang>()->gang_index = k;
+      w.gang_slots[k].gang = w.add_object(Class::Gang, other.data);
+    }
   }
   Person leader(std::uint8_t type) {
     Person p = with_order(LEADER, type);
@@ -144,28 +146,41 @@ TEST(Enter, WhoStandsAgainstTheSquadByStanceAndAttitude) {
 TEST(Enter, RoundsDrawOnceEachAndEndWithTheEffect) {
   Entry f(4, 0, 0, 200);
   Person p = f.leader(7);
-  auto replay = f.w.rng;
-  seen.clear();
+  // The same squad and rival, fought by hand.
+  Entry twin(4, 0, 0, 200);
+  twin.leader(7);
+  auto& replay = twin.w.rng;
   const auto rounds = enter(p, f.w, f.run);
   // Odds 137 (stealth 0); the rival (firearms 200) against each attacker
-  // (firearms 30) in list order until one side is empty.
-  std::vector<std::string> want;
-  std::vector<ObjId> atk{0, 1, 2, 3};
-  bool rival_up = true;
+  // in list order until one side is empty: one draw a round, then the
+  // loser dies (drawing his fall); a leader who falls is followed by the
+  // man who takes his place.
+  auto up = [&](ObjId id) { return twin.w.obj(id).data.actor()->bits_24b == 0; };
+  auto firearms = [&](ObjId id) { return twin.w.obj(id).data.part<person::Hood>()->skills[7]; };
+  std::vector<ObjId> atk{0, 1, 2, 3}, fallen;
   std::uint32_t n = 0;
-  while (!atk.empty() && rival_up) {
+  while (!atk.empty() && up(twin.rival)) {
+    const ObjId a = atk.front();
     const auto r = static_cast<std::int32_t>(replay.next());
-    if (attacker_wins(200, 30, 137, r)) {
-      want.push_back(base::cat("die ", f.rival));
-      rival_up = false;
-    } else {
-      want.push_back(base::cat("die ", atk.front()));
-      atk.erase(atk.begin());
+    fallen.push_back(attacker_wins(200, firearms(a), 137, r) ? twin.rival : a);
+    sim::people::hood_goals::die(twin.w, twin.run, fallen.back());
+    std::vector<ObjId> kept;
+    for (ObjId id : atk) {
+      if (up(id)) {
+        kept.push_back(id);
+      } else if (twin.w.obj(id).data.actor()->bits_24b == 3) {
+        twin.w.refresh_index();
+        const auto heir = twin.w.lookup_live(*twin.w.obj(id).data.game_id());
+        if (heir && up(*heir) && std::ranges::count(kept, *heir) == 0) kept.push_back(*heir);
+      }
     }
+    atk = std::move(kept);
     ++n;
   }
   EXPECT_EQ(rounds, n);
-  EXPECT_EQ(seen, want);
+  ASSERT_FALSE(fallen.empty());
+  for (ObjId id : {0u, 1u, 2u, 3u, f.rival})
+    EXPECT_EQ(f.w.obj(id).data.actor()->bits_24b, twin.w.obj(id).data.actor()->bits_24b) << id;
   const auto r = replay.next();
   ASSERT_EQ(f.w.sound_bursts.size(), 1u);
   const auto& b = f.w.sound_bursts.front();

@@ -7,7 +7,6 @@
 #include "sim/ai/gang_ai_arm.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/squad_flags.hpp"
-#include "sim/people/tick_steps.hpp"
 #include "squad_fx.hpp"
 
 namespace {
@@ -37,17 +36,23 @@ TEST(SquadKeepsItsOrder, ArmedWeekOldLeaderTakesTheBuyAndStepsHisMen) {
     f.w.obj_mut(LEADER).data.part<person::HoodBase>()->routes.push_back(queued(6, 7, {}));
     sim::ai::gang_ai_arm::set_weapon(f.w, LEADER, 2);
 
-    std::vector<ObjId> stepped;
-    static thread_local std::vector<ObjId>* into = nullptr;
-    into = &stepped;
-    base::TableSwap<sim::people::TickSteps, decltype(sim::people::TickSteps::tick_object)> members{
-        &sim::people::TickSteps::tick_object, +[](World&, ObjId id, PeopleRun&) { into->push_back(id); }};
+    // His men stand with an order: a step of theirs counts their ticks.
+    for (ObjId id : {1u, 2u, 3u}) {
+      Person m = f.load(id);
+      if (!m.head) m.head.emplace();
+      m.goals.assign({goal(goals::kind::STAND)});
+      m.tick_counter = 0;
+      f.store(m);
+    }
 
     Person p = f.load(LEADER);
     p.tick_counter = 32;
     sim::people::gangster_tick(p, f.w, f.run);
     EXPECT_EQ(p.head && p.head->order_type == 6, c.buys);
     // Arming kept the mark of a squad leader: his men are stepped with him.
+    std::vector<ObjId> stepped;
+    for (ObjId id : {1u, 2u, 3u})
+      if (f.load(id).tick_counter != 0) stepped.push_back(id);
     EXPECT_EQ(stepped, (std::vector<ObjId>{1, 2, 3}));
   }
 }

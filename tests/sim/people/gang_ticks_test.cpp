@@ -21,14 +21,12 @@
 #include "support/street_world.hpp"
 #include "sim/people/hood_steps.hpp"
 #include "sim/people/messages/delivery.hpp"
-#include "sim/people/tick_steps.hpp"
 
 namespace {
 
 using namespace sim::people;
 using sim::world::Person;
 using sim::people::HoodSteps;
-using sim::people::TickSteps;
 using sim::people::messages::Delivery;
 using sim::world::World;
 using namespace sim::world::object;
@@ -81,8 +79,6 @@ struct Steps {
                                         log("on_message ", p.id, " from ", from ? static_cast<int>(*from) : -1,
                                             " code ", code);
                                       }};
-  base::TableSwap<TickSteps, decltype(TickSteps::tick_object)> u{&TickSteps::tick_object,
-                                       +[](World&, ObjId id, PeopleRun&) { log("tick_object ", id); }};
   base::TableSwap<HoodSteps, decltype(HoodSteps::drop_dead_links_world)> v{&HoodSteps::drop_dead_links_world,
                                                  +[](World&, ObjId id) { log("drop_dead_links ", id); }};
 
@@ -323,16 +319,16 @@ TEST(GangsterTick, OrderStepsAndSquads) {
   for (const Case& c : {
            Case{"dying, ticked as a hood", 1, 0, true, {}, false, {"begin_dying 0"}},
            Case{"held, ticked as a hood", 3, 0, true, {}, false, {"begin_dying 0"}},
-           Case{"waiting for messages", 0, 1, true, {}, false, {"drop_dead_links 0", "tick_object 1"}},
-           Case{"waiting, in state 4", 4, 1, true, {}, false, {"street_done 0", "tick_object 1"}, true},
-           Case{"no order", 0, 0, false, {}, false, {"street_no_order 0", "tick_object 1"}},
+           Case{"waiting for messages", 0, 1, true, {}, false, {"drop_dead_links 0", "member 1 stepped"}},
+           Case{"waiting, in state 4", 4, 1, true, {}, false, {"street_done 0", "member 1 stepped"}, true},
+           Case{"no order", 0, 0, false, {}, false, {"street_no_order 0", "member 1 stepped"}},
            Case{"order done", 0, 0, true, {}, true, {"street_done 0"}},
-           Case{"no goals", 0, 0, true, {}, false, {"street_done 0", "tick_object 1"}, true},
+           Case{"no goals", 0, 0, true, {}, false, {"street_done 0", "member 1 stepped"}, true},
            Case{"close combat", 0, 0, true, {sim::world::goals::kind::MELEE}, false,
-                {"street_done 0", "gangster_phase7 0", "tick_object 1"}},
+                {"street_done 0", "gangster_phase7 0", "member 1 stepped"}},
            Case{"a tail", 0, 0, true, {sim::world::goals::kind::COMPOUND}, false,
-                {"street_done 0", "prune_and_look 0", "tick_object 1"}, false, true},
-           Case{"shooting, as a hood", 0, 0, true, {3}, false, {"street_done 0", "shoot_tick 0", "tick_object 1"}},
+                {"street_done 0", "prune_and_look 0", "member 1 stepped"}, false, true},
+           Case{"shooting, as a hood", 0, 0, true, {3}, false, {"street_done 0", "shoot_tick 0", "member 1 stepped"}},
        }) {
     SCOPED_TRACE(c.name);
     Object g = gangster();
@@ -341,6 +337,10 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     if (!c.order) g.data.civilian()->base.route.reset();
     g.children.push_back({"hoods", {1}});
     Fx f({g, hood()});
+    // His man stands with an order: his step counts his ticks.
+    Person man = f.person(1, {goal(sim::world::goals::kind::STAND)}, 0);
+    if (!man.head) man.head.emplace();
+    Person::store(man, f.w);
     done_with_order = c.done;
     std::vector<sim::world::goals::Goal> list;
     for (auto k : c.kinds) list.push_back(goal(k));
@@ -351,6 +351,7 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     }
     p.flags64 |= 1u << 19;  // leads the squad
     gangster_tick(p, f.w, f.run);
+    if (Person::load(f.w, 1)->tick_counter != 0) log("member 1 stepped");
     EXPECT_EQ(seen, c.want);
     EXPECT_EQ(c.order && !p.head, c.stepped);
     EXPECT_EQ(!c.kinds.empty() && p.goals.empty(), c.tailed);

@@ -23,7 +23,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 namespace sim::combat::building_attack {
 
@@ -82,7 +82,7 @@ world::Pos tile_centre(const city::Tile& t) {
 // The death notice of a person set on fire, then the fire.
 void burn(world::World& w, people::PeopleRun& run, ObjId id, std::uint8_t kind, bool notice) {
   if (notice) death_report::report_kind6(w, id, kind != 1 ? 1 : 0);
-  people::hood_goals::killings().set_on_fire(w, run, id);
+  people::hood_goals::set_on_fire(w, run, id);
 }
 
 // A fresh order against the attacker: his position, the fight type.

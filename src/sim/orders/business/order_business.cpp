@@ -42,7 +42,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -1425,7 +1425,7 @@ bool assault_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjI
 
 bool kill_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId victim) {
   people::sounds::human_say1(w, local_squad(w, p.id), p.id, p.pos, PHRASE_NO_PLEASE);
-  people::hood_goals::killings().die(w, run, victim);
+  people::hood_goals::die(w, run, victim);
   combat::crime_commit::commit_crime(p, w, run, true, victim);
   sound(w, p, 6);
   return true;

@@ -17,7 +17,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 namespace sim::orders::squad {
 
@@ -321,11 +321,11 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
         const auto r = static_cast<std::int32_t>(w.rng.next());
         if (attacker_wins(defence, firearms(w, a), odds, r)) {
           def.erase(def.begin());
-          people::hood_goals::killings().die(w, run, d);
+          people::hood_goals::die(w, run, d);
           sweep(w, def);
         } else {
           atk.erase(atk.begin());
-          people::hood_goals::killings().die(w, run, a);
+          people::hood_goals::die(w, run, a);
           sweep(w, atk);
         }
         ++rounds;

@@ -8,7 +8,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -21,7 +21,7 @@ constexpr std::uint8_t LAST_STREET_KIND = 54;
 
 void burn_to_death(world::Person& p, world::World& w, PeopleRun& run) {
   run.store(w, p);
-  people::hood_goals::killings().die(w, run, p.id);
+  people::hood_goals::die(w, run, p.id);
   run.load_into(w, p.id, p);
 }
 

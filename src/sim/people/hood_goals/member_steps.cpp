@@ -9,7 +9,6 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -81,7 +80,7 @@ void set_on_fire(world::World& w, PeopleRun& run, std::uint32_t person) {
       run.store(w, *p);
     } else {
       run.store(w, *p);
-      people::hood_goals::killings().die(w, run, person);
+      people::hood_goals::die(w, run, person);
     }
   }
   if (kind == 0x1C || kind == 0x1F) keep_home(w, person);

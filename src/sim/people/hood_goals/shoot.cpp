@@ -21,7 +21,6 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
 #include "sim/people/hood_steps.hpp"
 
 namespace sim::people::hood_goals {
@@ -160,7 +159,7 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
         if (g && g->to() && !w.is_dead(*g->to())) orders::plan_finish::attitude_hit(w, *g->to(), gang_of(w, p.id), 33);
       }
       run.store(w, p);
-      people::hood_goals::killings().die(w, run, t);
+      people::hood_goals::die(w, run, t);
       run.load_into(w, p.id, p);
       if (!shooting(p)) return;
       const auto next = next_enemy(p, w, run, t + 1);

@@ -22,8 +22,9 @@
 #include "sim/core/timing.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/tick_steps.hpp"
-#include "sim/vehicles/vehicle_steps.hpp"
+#include "sim/people/sounds.hpp"
+#include "sim/people/tick_object.hpp"
+#include "sim/vehicles/vehicle_leave/leave_on_map.hpp"
 
 namespace sim::tick::run {
 
@@ -85,7 +86,7 @@ void leave_queue(World& w, TickState& tick) {
       tick.leaves[id].present = 0;
       codes = tick.leaves[id].codes;
     }
-    vehicles::vehicle_steps().leave_on_map(w, id, codes, tick.map);
+    vehicles::vehicle_leave::leave_on_map(w, id, codes, tick.map);
   }
 }
 
@@ -328,7 +329,7 @@ void sound_bursts(World& w) {
   for (std::size_t i = 0; i < w.sound_bursts.size(); ++i) {
     probe(cp::BURST, w);
     auto [play, kind] = w.sound_bursts[i].tick(w.rng);
-    if (play) people::tick_steps().play_kind(w, w.sound_bursts[i].x, w.sound_bursts[i].y, kind);
+    if (play) people::sounds::play_kind(w, w.sound_bursts[i].x, w.sound_bursts[i].y, kind);
   }
 }
 
@@ -347,7 +348,7 @@ void people_row(World& w, TickState& tick, people::PeopleRun& run, std::size_t r
       continue;
     }
     world::probes::mark_obj(tag, w, p);
-    people::tick_steps().tick_object(w, p, run);
+    people::tick_object(w, p, run);
   }
 }
 
@@ -376,7 +377,7 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
     const std::uint8_t saved = w.speed;
     if (step.kind == sim::law::lod::Step::Speed) w.speed = step.speed;
     world::probes::mark_obj(cp::ROW_0, w, p);
-    people::tick_steps().tick_object(w, p, run);
+    people::tick_object(w, p, run);
     w.speed = saved;
     lod.note(w, p);
   }
@@ -413,7 +414,7 @@ void fallen_hoods(World& w, TickState& tick, people::PeopleRun& run) {
     } else if (auto g3 = existing(w, o, world::link_names::GANG)) {
       step = !listed(w.obj(*g3), world::link_names::HOODS_A, p) && !listed(w.obj(*g3), world::link_names::HOODS_B, p);
     }
-    if (step) people::tick_steps().tick_object(w, p, run);
+    if (step) people::tick_object(w, p, run);
   }
 }
 
@@ -439,7 +440,7 @@ void people_half(World& w, TickState& tick) {
   const std::vector<ObjId>& actors = walk_copy(tick, w.lists.rows[8]);
   for (ObjId id : actors) {
     world::probes::mark_obj(cp::ACTOR, w, id);
-    people::tick_steps().actor_tick(w, id, run);
+    people::actor_tick(w, id, run);
   }
 
   const std::size_t markers = tick.markers.markers.size();
@@ -463,7 +464,7 @@ void people_half(World& w, TickState& tick) {
       people::prefetch_people(w, copy, i);
       people::prefetch_walk(w, copy, i);
       world::probes::mark_obj(tag, w, copy[i]);
-      people::tick_steps().tick_object(w, copy[i], run);
+      people::tick_object(w, copy[i], run);
     }
   }
   people_row(w, tick, run, 4, cp::ROW_4, true);
@@ -473,19 +474,19 @@ void people_half(World& w, TickState& tick) {
     const std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[15]);
     for (ObjId p : copy) {
       world::probes::mark_obj(cp::ROW_15, w, p);
-      people::tick_steps().tick_object(w, p, run);
+      people::tick_object(w, p, run);
     }
   }
   fallen_hoods(w, tick, run);
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
     probe(static_cast<std::uint32_t>(cp::GANG + 15 * slot), w);
-    people::tick_steps().gang_tick(w, w.gang_slots[slot].gang, run);
+    people::gang_tick(w, w.gang_slots[slot].gang, run);
   }
   probe(cp::SQUADS, w);
   law::patrol::squad::police_fbi_tick_lod(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
   if (w.lists.mayor) {
     world::probes::mark_obj(cp::MAYOR, w, *w.lists.mayor);
-    people::tick_steps().tick_object(w, *w.lists.mayor, run);
+    people::tick_object(w, *w.lists.mayor, run);
   }
   if (w.drive_kit) tick.leaves = std::move(w.drive_kit->leaves);
   w.drive_kit.reset();

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "base/text.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/defence.hpp"
 #include "sim/combat/building_attack/tile_loss.hpp"
 #include "sim/combat/support/gang_street.hpp"
 #include "sim/map/tile_controller.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/world/person.hpp"
 
 namespace {
 
@@ -21,21 +21,13 @@ namespace city = formats::save::city;
 namespace rec = formats::save::objects::person;
 using gang_street::Class;
 using gang_street::ObjId;
-using sim::people::hood_goals::Killings;
 using sim::world::World;
 
 constexpr std::uint32_t B = 5, T = 12;  // tile (7, 7) of the 4 x 4 city
 constexpr std::int16_t X = 7, Y = 7;
 
-std::vector<std::string> calls_seen;
-
 struct Fx : gang_street::GangStreet {
-  base::TableSwap<Killings, decltype(Killings::set_on_fire)> fire{&Killings::set_on_fire,
-                                              +[](World&, sim::people::PeopleRun&, std::uint32_t id) {
-                                                calls_seen.push_back(base::cat("fire ", id));
-                                              }};
   Fx() {
-    calls_seen.clear();
     w.sound_switch = 1;
     w.gang_slots.resize(4);
     auto& t = w.game.city.blocks.get_mut(B)->tiles[T];
@@ -61,6 +53,16 @@ struct Fx : gang_street::GangStreet {
     return id;
   }
   void control(ObjId id) { sim::map::tile_controller::set_controller_on(w, nullptr, B, T, true, id); }
+  // The people the fire reached (burning, or dying where it found no way
+  // out), by id.
+  std::vector<ObjId> fired() const {
+    std::vector<ObjId> out;
+    for (ObjId id = 0; id < w.objects.size(); ++id) {
+      const auto p = sim::world::Person::load(w, id);
+      if (p && (p->bits_24b == 1 || p->bits_24b == 2 || p->bits_24b == 4)) out.push_back(id);
+    }
+    return out;
+  }
   std::size_t notices() const {
     std::size_t n = 0;
     for (const auto& e : w.game.report.entries) n += e.kind == 6;
@@ -76,13 +78,41 @@ sim::core::rng::GameRng seed_giving(std::uint32_t n) {
   }
 }
 
+// The blast's tile (7, 7): a gangster of gang 1 (explosives 0: strength
+// 40) attacks from (2, 2); on the tile people of every kind.
+struct BlastTile {
+  ObjId attacker, civ, rival, friend_, weak, cop, strong_cop;
+  explicit BlastTile(Fx& fx)
+      : attacker(fx.gangster(Class::Gangster, 0x1C, 1, 0)),
+        civ(fx.other(Class::Civilian, 16)),                   // defence 32: burns
+        rival(fx.gangster(Class::Gangster, 0x1C, 2, 200)),    // holds, answers
+        friend_(fx.gangster(Class::Gangster, 0x1C, 1, 200)),  // holds, own gang
+        weak(fx.gangster(Class::Gangster, 0x1C, 2, 10)),      // burns
+        cop(fx.other(Class::Policeman, 0x11)),                // grade 0: burns
+        strong_cop(fx.other(Class::Policeman, 0x11)) {        // grade 200: holds, no order
+    fx.move(attacker, 2, 2);
+    fx.w.obj_mut(strong_cop).data.part<rec::Type11>()->grade = 200;
+    fx.other(Class::Policeman, 0x0B);  // a kind below 16: left alone
+  }
+};
+
+// The blast's tile with the fire set by hand, on a generator of `seed`:
+// the newest arrival first, as the tile lists them.
+std::unique_ptr<Fx> fired_by_hand(std::uint32_t seed) {
+  auto fx = std::make_unique<Fx>();
+  const BlastTile t(*fx);
+  fx->w.rng = sim::core::rng::GameRng{seed};
+  for (ObjId id : {t.cop, t.weak, t.civ}) sim::people::hood_goals::set_on_fire(fx->w, fx->run, id);
+  return fx;
+}
+
 TEST(BuildingAttacked, SmashOnlyDamagesAndSounds) {
   Fx fx;
   const ObjId civ = fx.other(Class::Civilian, 16);
   fx.control(civ);
   const auto before = fx.w.rng;
   ba::building_attacked(fx.w, fx.run, B, T, 3, false, 0);
-  EXPECT_TRUE(calls_seen.empty());
+  EXPECT_TRUE(fx.fired().empty());
   EXPECT_EQ(fx.w.rng, before);  // no passer-by, the fire rule without a gang object draws nothing
   EXPECT_EQ(fx.building().bits_38_a & 7, 1);
   EXPECT_EQ(fx.building().works_weeks, 2);
@@ -93,32 +123,29 @@ TEST(BuildingAttacked, SmashOnlyDamagesAndSounds) {
   EXPECT_EQ(fx.notices(), 0u);
 }
 
-// A blast by a gangster of gang 1 (explosives 0: strength 40) on a tile
-// with people of every kind.
+// A blast on a tile with people of every kind.
 TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
+  // A seed whose draw after the fire gives two passers-by.
+  std::uint32_t seed = 1;
+  while (fired_by_hand(seed)->w.rng.next() % 3 != 2) ++seed;
   Fx fx;
-  const ObjId attacker = fx.gangster(Class::Gangster, 0x1C, 1, 0);
-  fx.move(attacker, 2, 2);
-  const ObjId civ = fx.other(Class::Civilian, 16);                  // defence 32: burns
-  const ObjId rival = fx.gangster(Class::Gangster, 0x1C, 2, 200);        // holds, answers
-  const ObjId friend_ = fx.gangster(Class::Gangster, 0x1C, 1, 200);      // holds, own gang
-  const ObjId weak = fx.gangster(Class::Gangster, 0x1C, 2, 10);          // burns
-  const ObjId cop = fx.other(Class::Policeman, 0x11);                     // grade 0: burns
-  const ObjId strong_cop = fx.other(Class::Policeman, 0x11);              // grade 200: holds, no order
-  fx.w.obj_mut(strong_cop).data.part<rec::Type11>()->grade = 200;
-  fx.other(Class::Policeman, 0x0B);                                       // a kind below 16: left alone
-  fx.w.rng = seed_giving(2);
+  const BlastTile b(fx);
+  const ObjId rival = b.rival, friend_ = b.friend_;
+  fx.w.rng = sim::core::rng::GameRng{seed};
   const std::uint64_t drawn = fx.w.rng.drawn;
 
-  ba::building_attacked(fx.w, fx.run, B, T, 1, true, attacker);
+  ba::building_attacked(fx.w, fx.run, B, T, 1, true, b.attacker);
 
-  // In the tile list's order, the newest arrival first.
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("fire ", cop), base::cat("fire ", weak),
-                                                  base::cat("fire ", civ)}));
+  // The weak burn in the tile list's order, the newest arrival first: each
+  // as that fire by hand leaves him.
+  EXPECT_EQ(fx.fired(), (std::vector<ObjId>{b.civ, b.weak, b.cop}));
+  const auto by_hand = fired_by_hand(seed);
+  for (ObjId id : {b.cop, b.weak, b.civ}) EXPECT_EQ(fx.load(id), by_hand->load(id)) << id;
   EXPECT_EQ(fx.notices(), 3u);  // one death notice each
-  // The passers-by: one draw, two civilians that cannot be made without tables.
+  // The passers-by: one draw after the fire, two civilians that cannot be
+  // made without tables.
   EXPECT_EQ(fx.notes.counts.at(ba::NOTE_NO_CIVILIAN), 2u);
-  EXPECT_GE(fx.w.rng.drawn - drawn, 1u);
+  EXPECT_GE(fx.w.rng.drawn - drawn, by_hand->w.rng.drawn + 1);
   const auto answered = fx.load(rival);
   ASSERT_TRUE(answered.head);
   EXPECT_EQ(answered.head->order_type, 26);
@@ -148,8 +175,9 @@ TEST(BuildingAttacked, BurnedBuildingGetsNoPassersBy) {
   }
 }
 
-// The controller: a human gang's squad burns and marks the building; a
-// computer gang's does not mark it.
+// The controller: a human gang's squad marks the building; a computer
+// gang's does not mark it. A squad leader holding the building burns, and
+// his building passes to his gang, which clears the marks of the attack.
 TEST(BuildingAttacked, ControllerBurnsAndMarksHumanGang) {
   struct Case {
     std::uint8_t attack;
@@ -165,9 +193,13 @@ TEST(BuildingAttacked, ControllerBurnsAndMarksHumanGang) {
     fx.move(boss, 1, 1);
     fx.control(boss);
     ba::building_attacked(fx.w, fx.run, B, T, c.attack, false, 0);
-    EXPECT_EQ((fx.building().bits_40_lo & 0x40) != 0, c.marked) << int(c.attack) << c.computer;
-    EXPECT_EQ(fx.building().b_3c & 3, 1) << int(c.attack);  // gang 0's first attack mark
-    EXPECT_EQ(calls_seen == std::vector<std::string>{base::cat("fire ", boss)}, c.burns) << int(c.attack);
+    EXPECT_EQ((fx.building().bits_40_lo & 0x40) != 0, c.marked && !c.burns) << int(c.attack) << c.computer;
+    // Gang 0's first attack mark, unless the hand-over cleared it.
+    EXPECT_EQ(fx.building().b_3c & 3, c.burns ? 0 : 1) << int(c.attack);
+    EXPECT_EQ(fx.fired() == std::vector<ObjId>{boss}, c.burns) << int(c.attack);
+    const auto* link = fx.w.tile_links.find(B, T);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->controller.to() == std::optional<ObjId>{boss}, !c.burns) << int(c.attack);
   }
 }
 
@@ -191,7 +223,7 @@ TEST(BuildingAttacked, KindFifteenControllerIsReplacedByABurningCivilian) {
   EXPECT_EQ(a->base.pos.x, X);
   EXPECT_EQ(a->bits_24.v[9], 0);
   EXPECT_EQ(a->bits_24.v[8], 0xFF);
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("fire ", made)}));
+  EXPECT_EQ(fx.fired(), (std::vector<ObjId>{made}));
   EXPECT_EQ(fx.w.obj(owner).data.actor()->bits_24b, 3);  // the old controller is retired
   EXPECT_EQ(std::ranges::count(fx.w.lists.rows[11], owner), 1);
   EXPECT_TRUE(std::ranges::count(fx.w.lists.rows[0], made) == 1);
@@ -200,7 +232,7 @@ TEST(BuildingAttacked, KindFifteenControllerIsReplacedByABurningCivilian) {
   const ObjId o2 = smash.w.add_object(Class::Actor, o.data);
   smash.control(o2);
   ba::building_attacked(smash.w, smash.run, B, T, 3, false, 0);
-  EXPECT_TRUE(calls_seen.empty());
+  EXPECT_TRUE(smash.fired().empty());
 }
 
 TEST(BuildingAttacked, Defence) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/core/rng.hpp"
+#include "sim/people/hood_goals/dying.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
@@ -15,31 +16,22 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/hood_goals/killings.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::people::hood_goals::Killings;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
-
-std::vector<std::uint32_t> died;
 
 struct Fx {
   World w = city_fx::city_of(4, 4);
   sim::world::map::Map map = sim::world::map::Map::from_world(w);
   sim::world::PeopleAnims anims = sim::world::PeopleAnims::fallback();  // every step 2
   sim::people::PeopleRun run;
-  base::TableSwap<Killings, decltype(Killings::die)> die{&Killings::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
-                                       died.push_back(who);
-                                       w.obj_mut(who).data.actor()->bits_24b = 2;
-                                     }};
   Fx() {
     run.tables.map = &map;
     run.tables.anims = &anims;
-    died.clear();
   }
 
   sim::world::Person burner(std::uint8_t burn, std::int8_t dx, std::int8_t dy) {
@@ -58,6 +50,12 @@ struct Fx {
   }
 };
 
+// Burned to death: he falls, dying, with the dying goal in place of the
+// burning one.
+bool fallen(const sim::world::Person& p) {
+  return p.bits_24b == 1 && p.goals.size() == 1 && p.goals.front().kind() == hg::DYING;
+}
+
 TEST(FireTick, BurnTimeBySpeed) {
   struct Case {
     std::uint8_t burn, speed;
@@ -69,12 +67,13 @@ TEST(FireTick, BurnTimeBySpeed) {
     fx.w.speed = c.speed;
     auto p = fx.burner(c.burn, 0, 0);  // no heading: stays on his tile
     int tick = 0;
-    while (died.empty() && tick < 200) {
+    while (!fallen(p) && tick < 200) {
       ++tick;
       hg::fire_tick(p, fx.w, fx.run);
     }
     EXPECT_EQ(tick, c.dies_on) << int(c.burn) << " at speed " << int(c.speed);
-    EXPECT_EQ(died, std::vector<std::uint32_t>{p.id});
+    EXPECT_TRUE(fallen(p));
+    EXPECT_TRUE(fallen(*sim::world::Person::load(fx.w, p.id)));
   }
 }
 
@@ -89,11 +88,11 @@ TEST(FireTick, RunsAlongTheStreetAndDiesOffIt) {
   EXPECT_EQ(p.frame, 4);
   for (int i = 0; i < 6; ++i) hg::fire_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.pos.x, 6);  // carried into the next street tile
-  EXPECT_TRUE(died.empty());
+  EXPECT_EQ(p.bits_24b, 0);
   // The tile beyond is not a street the burner may enter.
   fx.map.tile_mut(7, 5).tile->street_kind = 55;
-  for (int i = 0; i < 12 && died.empty(); ++i) hg::fire_tick(p, fx.w, fx.run);
-  EXPECT_EQ(died, std::vector<std::uint32_t>{p.id});
+  for (int i = 0; i < 12 && !fallen(p); ++i) hg::fire_tick(p, fx.w, fx.run);
+  EXPECT_TRUE(fallen(p));
   EXPECT_EQ(p.pos.x, 6);
 }
 
@@ -134,7 +133,7 @@ TEST(FireTick, SetOnFire) {
   const auto drawn = fx.w.rng.drawn;
   hg::set_on_fire(fx.w, fx.run, id);  // not alive any more
   EXPECT_EQ(fx.w.rng.drawn, drawn);
-  EXPECT_TRUE(died.empty());
+  EXPECT_EQ(sim::world::Person::load(fx.w, id)->bits_24b, 4);  // still burning, not killed
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sim/core/trig.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
+#include "sim/people/hood_goals/dying.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
@@ -20,7 +21,6 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/hood_goals/killings.hpp"
 #include "sim/people/hood_steps.hpp"
 #include "sim/people/messages/delivery.hpp"
 
@@ -29,7 +29,6 @@ namespace {
 namespace hg = sim::people::hood_goals;
 using sim::orders::squad::Alarms;
 using sim::people::HoodSteps;
-using sim::people::hood_goals::Killings;
 using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
@@ -105,14 +104,8 @@ struct Fx {
   }
 };
 
-// Records the calls out of the goal; `die` marks the person dead and notes
-// the crimes made before it.
+// Records the calls out of the goal.
 struct Doubles {
-  using Die = decltype(Killings::die);
-  base::TableSwap<Killings, Die> die{&Killings::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
-                      calls_seen.push_back(base::cat("die ", who, " after ", w.crime_event_count, " crimes"));
-                      w.obj_mut(who).data.actor()->bits_24b = 2;
-                    }};
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> find{
       &HoodSteps::find_enemy, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::uint32_t extra) {
         calls_seen.push_back(base::cat("find_enemy ", extra));
@@ -168,12 +161,18 @@ TEST(Shoot, PhasesToAKill) {
   EXPECT_EQ(phases, (std::vector<int>{1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 0xFF}));
   EXPECT_EQ(p.heading, 2);  // back to eight facings
   const std::string id = std::to_string(target), me = std::to_string(p.id);
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"message 4 to " + id + " from " + me, "die " + id + " after 1 crimes",
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"message 4 to " + id + " from " + me,
                                                    "find_enemy " + std::to_string(target + 1),
                                                    "find_enemy 0"}));
   EXPECT_EQ(crime_fx::crimes(fx.w), (std::vector<std::string>{base::cat("crime ", leader, " true ", target, " type 26")}));
-  // The shot: two for the roll and one for the damage; no puff on a kill.
-  EXPECT_EQ(draws_between(before, fx.w.rng), 3u);
+  // The target falls: dying, with the dying goal alone.
+  const auto fallen = *sim::world::Person::load(fx.w, target);
+  EXPECT_EQ(fallen.bits_24b, 1);
+  ASSERT_EQ(fallen.goals.size(), 1u);
+  EXPECT_EQ(fallen.goals.front().kind(), hg::DYING);
+  // The shot: two for the roll and one for the damage, then five for the
+  // target's fall; no puff on a kill.
+  EXPECT_EQ(draws_between(before, fx.w.rng), 3u + 5u);
   EXPECT_EQ(fx.w.shot_counts[p.id], 1u);
   EXPECT_EQ(p.look, 0);  // the resting look
   EXPECT_EQ(p.action, 2);

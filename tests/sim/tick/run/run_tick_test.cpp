@@ -8,7 +8,6 @@
 
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/support/phase_doubles.hpp"
 #include "sim/combat/puffs.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/people/civilian.hpp"
@@ -23,21 +22,16 @@
 #include "support/world_hash.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/hood_steps.hpp"
-#include "sim/people/tick_steps.hpp"
-#include "sim/vehicles/vehicle_steps.hpp"
 
 namespace {
 
 using sim::people::HoodSteps;
-using sim::people::TickSteps;
-using sim::vehicles::VehicleSteps;
 using namespace sim::tick::run;
 using namespace sim::vehicles::vehicle_tick;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjData;
 using sim::world::object::ObjId;
-using tick_fx::phase_log;
 namespace cp = checkpoint;
 
 ObjData data(Class c, std::uint32_t gid = 0, std::int16_t x = 2, std::int16_t y = 2) {
@@ -64,11 +58,11 @@ ObjId add(World& w, std::size_t row, ObjData d) {
   return id;
 }
 
+// The draw probe's mark of a road vehicle's drive.
+constexpr std::uint32_t DRIVE = 0x611300;
+
 struct Probed {
-  Probed() {
-    sim::core::draw_probe::start();
-    phase_log().clear();
-  }
+  Probed() { sim::core::draw_probe::start(); }
   ~Probed() { sim::core::draw_probe::take(); }
   std::vector<std::pair<std::uint32_t, std::uint32_t>> take() {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
@@ -80,42 +74,55 @@ struct Probed {
 };
 
 TEST(RunTick, AWeekOverChangesNothing) {
-  tick_fx::EmptySteps steps;
   World w = small_city();
   auto t = TickState::make(w);
   t.clock.week_over = true;
   const auto clock = t.clock;
   const auto rng = w.rng;
+  const auto hash = test_support::world_hash(w, t);
   Probed probe;
   EXPECT_EQ(run_tick(w, t).bits, 0x10000u);
   EXPECT_EQ(t.clock, clock);
   EXPECT_EQ(w.rng, rng);
   EXPECT_EQ(t.ticks, 0u);
   EXPECT_TRUE(probe.take().empty());
-  EXPECT_TRUE(phase_log().empty());
+  EXPECT_EQ(test_support::world_hash(w, t), hash);  // no step ran
 }
 
 TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
-  tick_fx::EmptySteps steps;
   World w = small_city();
-  const ObjId car = add(w, 14, data(Class::Car, 500, 4, 2));
+  add(w, 14, data(Class::Car, 500, 4, 2));
   const ObjId actor = add(w, 8, data(Class::Actor, 7));
-  const ObjId group = add(w, 3, data(Class::DockGroup, 31));
+  add(w, 3, data(Class::DockGroup, 31));
   const ObjId attorney = add(w, 10, data(Class::Attorney, 101));
   const ObjId judge = add(w, 9, data(Class::Judge, 91));
   const ObjId resident = add(w, 0, data(Class::Civilian, 11));
   w.sound_bursts.push_back(sim::world::SoundBurst{.left = 1, .limit = 8});
+  w.sound_switch = 1;
   // The smoke steps on the people half only: a puff's frame moves on.
   sim::combat::puffs::add(w, 2, 2, 0);
   const auto& puffs = w.game.chunk19.type07s;
   auto t = TickState::make(w);
+  using sim::world::Person;
+  const auto person = [&](ObjId id) { return *Person::load(w, id); };
+  const std::vector<Person> people = {person(resident), person(attorney), person(judge)};
+  auto people_changed = [&] {
+    std::vector<bool> out;
+    for (const auto& p : people) out.push_back(!(person(p.id) == p));
+    return out;
+  };
   Probed probe;
   EXPECT_EQ(run_tick(w, t).bits, 0x001u);
   ASSERT_EQ(puffs.size(), 1u);
   EXPECT_EQ(puffs[0].base.frame, 0);
+  // The vehicle half steps no person, actor or sound.
+  EXPECT_EQ(people_changed(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(w.obj(actor).data.actor()->tick_counter, 0);
+  EXPECT_TRUE(w.sound_queues.effects.empty());
+  // The car is driven on every tick.
   const std::vector<std::pair<std::uint32_t, std::uint32_t>> vehicles = {
       {cp::GANG_VEHICLES, 0}, {cp::GANG_VEHICLES + 11, 0}, {cp::POLICE_CARS, 0}, {cp::ROW_14, 500},
-      {0x611300, 500},        {cp::DELIVERIES, 0},        {cp::DELIVERIES, 0}};
+      {DRIVE, 500},           {cp::DELIVERIES, 0},        {cp::DELIVERIES, 0}};
   auto first = vehicles;
   first.insert(first.begin(), {cp::FIRST_TICK, 0});
   first.push_back({cp::NO_PEOPLE, 0});
@@ -129,23 +136,19 @@ TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
            {cp::GANG, 0}, {cp::GANG + 15, 0}, {cp::SQUADS, 0}, {cp::PEOPLE_END, 0}})
     full.push_back(e);
   EXPECT_EQ(probe.take(), full);
-  // The steps in their order, with the drive of the car every tick.
-  const std::string drive = base::cat("drive ", car, " speed 1 level 0 far 0");
-  const std::vector<std::string> want = {drive,
-                                         drive,
-                                         "play 0,0 3",
-                                         base::cat("actor_tick ", actor),
-                                         base::cat("tick_object ", resident),
-                                         base::cat("tick_object ", group),
-                                         base::cat("tick_object ", attorney),
-                                         base::cat("tick_object ", judge),
-                                         base::cat("gang_tick ", w.gang_slots[0].gang),
-                                         base::cat("gang_tick ", w.gang_slots[1].gang)};
-  EXPECT_EQ(phase_log(), want);
+  // The steps the full tick's marks stand for ran: the burst's sound of
+  // kind 3 where it is, the actor's count, the people's steps.
+  ASSERT_FALSE(w.sound_queues.effects.empty());
+  const auto& played = w.sound_queues.effects.front();
+  EXPECT_EQ(played.x, 0);
+  EXPECT_EQ(played.y, 0);
+  EXPECT_TRUE(played.sample == 48 || played.sample == 64 || played.sample == 67 || played.sample == 68)
+      << int(played.sample);
+  EXPECT_EQ(w.obj(actor).data.actor()->tick_counter, 1);
+  EXPECT_EQ(people_changed(), (std::vector<bool>{true, true, true}));
 }
 
 TEST(RunTick, ClockStepsBySpeed) {
-  tick_fx::EmptySteps steps;
   for (auto [speed, units] : {std::pair<std::uint8_t, std::uint32_t>{0, 30}, {1, 30}, {3, 90}, {255, 7650}}) {
     World w = small_city();
     w.speed = speed;
@@ -159,7 +162,6 @@ TEST(RunTick, ClockStepsBySpeed) {
 }
 
 TEST(RunTick, TrainStepOnlyWithARailway) {
-  tick_fx::EmptySteps steps;
   World w = small_city();
   formats::save::objects::vehicle::Train train;
   train.state = 2;
@@ -232,36 +234,44 @@ TEST(RunTick, RoadVehicleFacing) {
 }
 
 TEST(RunTick, TramsOnTheMapAreDriven) {
-  tick_fx::EmptySteps steps;
   World w = small_city();
   ObjId tram = add(w, 12, data(Class::Tram, 60, 3, 3));
   auto t = TickState::make(w);
-  phase_log().clear();
+  Probed probe;
+  auto drives = [&] {
+    auto log = probe.take();
+    return std::count(log.begin(), log.end(), std::pair<std::uint32_t, std::uint32_t>{DRIVE, 60});
+  };
   vehicle_tick(w, t, tram);
-  EXPECT_EQ(phase_log(), (std::vector<std::string>{base::cat("drive ", tram, " speed 1 level 0 far 0")}));
+  EXPECT_EQ(drives(), 1);
   w.dead.insert(tram);
   vehicle_tick(w, t, tram);
-  EXPECT_EQ(phase_log().size(), 1u);  // a dead slot is passed over
+  EXPECT_EQ(drives(), 0);  // a dead slot is passed over
 }
 
 TEST(RunTick, TileMarksAndTheLeaveQueue) {
-  tick_fx::EmptySteps steps;
   World w = small_city();
   auto t = TickState::make(w);
   auto& tile = t.map.tiles[3 + 2 * 20];
   tile.flags2c = 0xF0;
   w.vehicle_places = {{0x30, 0x01, 3, 2}, {0, 0, 25, 0}, {0, 0x100, -1, 0}};
-  t.leaves.resize(9);
-  t.leaves[8] = {1, {1, 2, 3}};
-  w.retired_vehicles = {8, 5};
-  phase_log().clear();
+  // Two cars leave the map, one with its turn codes: each clears the
+  // destination marks of its tile.
+  const ObjId with_codes = w.add_object(Class::Car, data(Class::Car, 501, 1, 1));
+  const ObjId without = w.add_object(Class::Car, data(Class::Car, 502, 2, 1));
+  for (ObjId id : {with_codes, without}) {
+    w.objects.at_mut(id).data.vehicle()->pos = {static_cast<std::int16_t>(id == with_codes ? 1 : 2), 1, 48, 48};
+    t.map.tiles[(id == with_codes ? 1 : 2) + 1 * 20].flags2c = 0xE5;
+  }
+  t.leaves.resize(without + 1);
+  t.leaves[with_codes] = {1, {1, 2, 3}};
+  w.retired_vehicles = {with_codes, without};
   run_tick(w, t);
   EXPECT_EQ(tile.flags2c, 0xC1u);
   EXPECT_TRUE(w.vehicle_places.empty());
   EXPECT_TRUE(w.retired_vehicles.empty());
-  EXPECT_EQ(t.leaves[8].present, 0);
-  EXPECT_EQ(phase_log()[0], "leave 8 codes");
-  EXPECT_EQ(phase_log()[1], "leave 5");
+  EXPECT_EQ(t.leaves[with_codes].present, 0);  // its codes were taken
+  for (std::size_t x : {1, 2}) EXPECT_EQ(t.map.tiles[x + 1 * 20].flags2c, 0x05u) << x;
   // Both masks 0 still refresh the kind copy.
   t.map.tiles[0].street_kind = 9;
   w.vehicle_places = {{0, 0, 0, 0}};
@@ -284,7 +294,6 @@ TEST(RunTick, LastOrderIdIsTheLastSeen) {
 }
 
 TEST(RunTick, MarkersRunOnceIn32Ticks) {
-  tick_fx::EmptySteps steps;
   World w = small_city();
   auto t = TickState::make(w);
   t.markers.markers.resize(4);
@@ -309,18 +318,22 @@ TEST(RunTick, MarkersRunOnceIn32Ticks) {
 }
 
 TEST(RunTick, FallenHoodsAndTheMayor) {
-  tick_fx::EmptySteps steps;
   World w = small_city();
   const ObjId squad = w.add_object(Class::Gangster, data(Class::Gangster));
   auto hood = [&](std::string_view link, bool listed) {
     ObjId h = w.add_object(Class::Hood, data(Class::Hood));
+    // He stands with an order: a step of his counts his ticks.
+    auto p = *sim::world::Person::load(w, h);
+    if (!p.head) p.head.emplace();
+    p.goals.assign({sim::world::goals::Goal::make(sim::world::goals::kind::STAND)});
+    sim::world::Person::store(p, w);
     w.obj_mut(h).links.push_back({link, {0, 0, 0}, sim::world::object::To{squad}});
     if (listed) w.obj_mut(squad).children.push_back({link == "+0xBC" ? "hoods" : "hoods_a", {h}});
     w.late_ids.push_back(h);
     return h;
   };
   const ObjId a = hood("+0xBC", false);
-  hood("+0xBC", true);
+  const ObjId b = hood("+0xBC", true);
   const ObjId c = hood("+0xC0", false);
   const ObjId gone = hood("+0xC0", false);
   w.objects.at_mut(gone).data.actor()->bits_24b = 3;
@@ -328,19 +341,25 @@ TEST(RunTick, FallenHoodsAndTheMayor) {
   w.lists.mayor = w.add_object(Class::Mayor, data(Class::Mayor));
   auto t = TickState::make(w);
   run_tick(w, t);
-  phase_log().clear();
+  using sim::world::Person;
+  const std::vector<Person> before = {*Person::load(w, a), *Person::load(w, b), *Person::load(w, c)};
+  Probed probe;
   run_tick(w, t);
-  std::vector<std::string> ticked;
-  for (const auto& l : phase_log())
-    if (l.starts_with("tick_object")) ticked.push_back(l);
-  EXPECT_EQ(ticked, (std::vector<std::string>{base::cat("tick_object ", a), base::cat("tick_object ", c),
-                                               base::cat("tick_object ", *w.lists.mayor)}));
+  // A fallen hood not on his group's list is stepped; the listed one is not.
+  std::vector<bool> stepped;
+  for (const auto& p : before) stepped.push_back(Person::load(w, p.id)->tick_counter != p.tick_counter);
+  EXPECT_EQ(stepped, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(std::count(w.late_ids.begin(), w.late_ids.end(), gone), 0);
-  EXPECT_EQ(phase_log().back(), base::cat("tick_object ", *w.lists.mayor));  // after the squads
+  // The mayor after the squads.
+  const auto log = probe.take();
+  const auto at = [&](std::uint32_t tag) {
+    return std::find_if(log.begin(), log.end(), [&](const auto& e) { return e.first == tag; }) - log.begin();
+  };
+  EXPECT_LT(at(cp::SQUADS), at(cp::MAYOR));
+  EXPECT_LT(at(cp::MAYOR), at(cp::PEOPLE_END));
 }
 
 TEST(RunTick, PeopleOutOfPlayLeaveTheirRows) {
-  tick_fx::EmptySteps steps;
   World w = small_city();
   const ObjId dead = add(w, 0, data(Class::Civilian));
   w.objects.at_mut(dead).data.actor()->bits_24b = 2;
@@ -366,10 +385,10 @@ synth::StreetSpec street_spec(std::uint32_t width, std::uint32_t height, synth::
   return spec;
 }
 
-// What one drive of a car or truck left: its tile, its mode, the tile of
-// its destination, and the wait left at its stop when it stands at one (a
-// stop with a wait first on its route), with the ticks one drive counts off
-// it.
+// What one drive of a car or truck left, as the tick ends: its tile, its
+// mode, the tile of its destination, and the wait left at its stop when it
+// stands at one (a stop with a wait first on its route), with the ticks one
+// drive counts off it.
 struct Driven {
   ObjId id = 0;
   std::int16_t x = 0, y = 0;
@@ -378,31 +397,32 @@ struct Driven {
   std::optional<std::uint8_t> stop_wait;
   std::uint8_t ticks = 0;
 };
-std::vector<Driven>*& driven_log() {
-  thread_local std::vector<Driven>* log = nullptr;
-  return log;
-}
-void drive_seen(World& w, sim::vehicles::vehicle_run::DriveCtx& c, ObjId id) {
-  sim::vehicles::vehicle_run::drive_with(w, c, id);
-  const auto& o = w.obj(id);
-  if (!driven_log() || (o.cls != Class::Car && o.cls != Class::Truck)) return;
-  const auto* v = o.data.vehicle();
-  std::optional<std::uint8_t> wait;
-  if (!v->waypoints.empty() && v->waypoints[0].head.kind == 2 && v->waypoints[0].f_08 && (*v->waypoints[0].f_08)[0] == 1)
-    wait = (*v->waypoints[0].f_08)[1];
-  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->motion[7], v->pos.x, v->pos.y, wait, c.speed});
+// The cars and trucks the tick drove, by the draw probe's drive marks.
+void note_drives(const World& w, std::uint8_t speed, std::vector<Driven>& out) {
+  const auto marks = sim::core::draw_probe::take();
+  sim::core::draw_probe::start();
+  std::map<std::uint32_t, ObjId> by_game_id;
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto& o = w.obj(id);
+    if (!w.is_dead(id) && (o.cls == Class::Car || o.cls == Class::Truck)) by_game_id[o.data.game_id().value_or(0)] = id;
+  }
+  for (const auto& m : *marks) {
+    const auto it = m.tag == DRIVE ? by_game_id.find(m.id) : by_game_id.end();
+    if (it == by_game_id.end()) continue;
+    const auto* v = w.obj(it->second).data.vehicle();
+    std::optional<std::uint8_t> wait;
+    if (!v->waypoints.empty() && v->waypoints[0].head.kind == 2 && v->waypoints[0].f_08 && (*v->waypoints[0].f_08)[0] == 1)
+      wait = (*v->waypoints[0].f_08)[1];
+    out.push_back({it->second, v->base.pos.x, v->base.pos.y, v->motion[7], v->pos.x, v->pos.y, wait, speed});
+  }
 }
 
-// N ticks of the street city with this wave's other steps as empty doubles;
-// the civilians, the gangs' order-free squads and the cars and trucks are
-// stepped for real, with the gang people's looking around and enemy search
-// as empty steps.
+// N ticks of the street city: the civilians, the gangs' order-free squads,
+// the actors, the sounds and the cars and trucks are stepped for real, with
+// the gang people's looking around and enemy search as empty steps.
 TEST(RunTick, StreetCityRunsAreReproducible) {
-  tick_fx::EmptySteps steps;
   using sim::world::Person;
   using sim::people::PeopleRun;
-  base::TableSwap<TickSteps, decltype(TickSteps::gang_tick)> gangs{&TickSteps::gang_tick,
-                                                                     &sim::people::gang_tick};
   base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> looks{&HoodSteps::prune_and_look,
                                                                           +[](Person&, World&, PeopleRun&) {}};
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> enemies{
@@ -411,6 +431,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   const synth::StreetSpec spec = street_spec(8, 6, {60, 8, 4, 2, true});
   sim::people::Stubs notes;
   std::size_t civilians = 0, walking = 0;
+  std::vector<Driven>* log = nullptr;  // the first run's drives
   auto run = [&](bool live) {
     sim::core::EnvCell::Force l(sim::world::LIVE, live);
     World w = test_support::street_world(spec);
@@ -421,10 +442,12 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     // A door on every side of every building type, so that the civilians,
     // stepped for real, find the city's shops to walk to.
     t.map.doors.assign(8, {48, 48, 48, 48});
-    base::TableSwap<TickSteps, decltype(TickSteps::tick_object)> people{&TickSteps::tick_object,
-                                                                           &sim::people::tick_object};
-    base::TableSwap<VehicleSteps, decltype(VehicleSteps::drive_with)> drive{&VehicleSteps::drive_with, &drive_seen};
-    for (int i = 0; i < 400; ++i) run_tick(w, t);
+    if (log) sim::core::draw_probe::start();
+    for (int i = 0; i < 400; ++i) {
+      run_tick(w, t);
+      if (log) note_drives(w, t.clock.speed, *log);
+    }
+    if (log) sim::core::draw_probe::take();
     civilians = w.lists.rows[0].size();
     walking = 0;
     for (ObjId id : w.lists.rows[0]) {
@@ -441,13 +464,13 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
                       p->goals.front().u8(10) == 1 && p->tick_counter != 0;
         }
     EXPECT_EQ(standing, 3 * w.gang_slots.size());
-    if (driven_log()) notes = t.notes;
+    if (log) notes = t.notes;
     return test_support::world_hash(w, t);
   };
-  std::vector<Driven> log;
-  driven_log() = &log;
+  std::vector<Driven> drives;
+  log = &drives;
   const std::uint64_t h = run(true);
-  driven_log() = nullptr;
+  log = nullptr;
   // The cars and trucks drive their lanes through the junctions. Those
   // reaching the point before the closing point of their route stop there:
   // they stand for the wait drawn for them (64 to 191 ticks), then pull out:
@@ -464,7 +487,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   // A new destination is a cruise route found: a failed search keeps the old.
   std::map<ObjId, std::pair<std::int16_t, std::int16_t>> dest;
   std::size_t found = 0;
-  for (const auto& d : log) {
+  for (const auto& d : drives) {
     const auto [it, first] = dest.try_emplace(d.id, d.dest_x, d.dest_y);
     if (!first && it->second != std::pair{d.dest_x, d.dest_y}) {
       ++found;
@@ -527,23 +550,22 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
 
 // Off the map, only the first tram of each line's queue enters.
 TEST(RunTick, StreetCityTramsWaitInTheirQueues) {
-  tick_fx::EmptySteps steps;
   const synth::StreetSpec spec = street_spec(4, 4, {0, 0, 0, 6, false});
   World w = test_support::street_world(spec);
   auto t = TickState::make(w);
-  phase_log().clear();
+  Probed probe;
   run_tick(w, t);
-  std::vector<std::string> driven;
-  for (const auto& l : phase_log())
-    if (l.starts_with("drive ")) driven.push_back(l.substr(0, l.find(" speed")));
+  std::vector<std::uint32_t> driven;
+  for (const auto& [tag, id] : probe.take())
+    if (tag == DRIVE) driven.push_back(id);
   const auto& trams = w.lists.rows[12];
   ASSERT_EQ(trams.size(), 6u);
-  EXPECT_EQ(driven, (std::vector<std::string>{base::cat("drive ", trams[0]), base::cat("drive ", trams[1]),
-                                              base::cat("drive ", trams[2]), base::cat("drive ", trams[3])}));
+  std::vector<std::uint32_t> first;
+  for (std::size_t i = 0; i < 4; ++i) first.push_back(w.obj(trams[i]).data.game_id().value_or(0));
+  EXPECT_EQ(driven, first);
 }
 
 TEST(RunTick, WeekEndsOnItsTick) {
-  tick_fx::EmptySteps steps;
   const synth::StreetSpec spec = street_spec(4, 4, {4, 2, 1, 1, false});
   for (auto [speed, last] : {std::pair<std::uint8_t, int>{1, 23999}, {3, 8001}}) {
     World w = test_support::street_world(spec);

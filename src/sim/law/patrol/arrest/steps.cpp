@@ -23,7 +23,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 namespace sim::law::patrol::arrest {
 
@@ -136,7 +136,7 @@ void chase_step(Person& o, World& w, PeopleRun& run) {
       if (inside) {
         squad::set_phase(o, 2);
         run.store(w, o);
-        people::hood_goals::killings().die(w, run, *t);
+        people::hood_goals::die(w, run, *t);
         if (auto again = run.load(w, o.id)) o = std::move(*again);
         return;
       }

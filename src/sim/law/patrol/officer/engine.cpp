@@ -27,7 +27,6 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_goals/killings.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 
 namespace sim::law::patrol::officer {
@@ -209,7 +208,7 @@ void fire(world::Person& p, world::World& w, people::PeopleRun& run, std::option
   }
   if (killed) {
     run.store(w, p);
-    people::hood_goals::killings().die(w, run, *t);
+    people::hood_goals::die(w, run, *t);
     run.load_into(w, p.id, p);
     if (!still_shooting(p)) return;
     const auto next = pick_target(p, w, run, *t, fbi(p), options);
