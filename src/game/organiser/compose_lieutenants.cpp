@@ -16,6 +16,7 @@
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
+#include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "sim/people/hoods.hpp"
 
@@ -75,7 +76,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       c.orders_panel(o, f, art, s, o.page_box[3], o.page_box[1]);
     else
       map_panel(o, f, art, s);
-    c.rep_draw_right(o, f, s);
+    reports::rep_draw_right(o, f, s);
     if (card_panels == true) c.card_panels_draw(o, f, art, s, 0);
     if (o.faults.gu3 && lts >= 2 && !card_was_open && c.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o))
       bottom_rows(o, f, art, s);
@@ -94,15 +95,15 @@ void tab_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, c
     o.reports.edit_entry = -1;
     o.reports.edit_field = -1;
   }
-  c.rep_draw_column_none(o, f, s, 0);
+  reports::rep_draw_column_none(o, f, s, 0);
   c.clip_button(o, f);
   c.mode_group(o, f, s);
-  c.rep_draw(o, f, art, s);
-  c.rep_draw_column_none(o, f, s, 1);
+  reports::rep_draw(o, f, art, s);
+  reports::rep_draw_column_none(o, f, s, 1);
   c.clip_draw(o, f, art);
   if (o.people.pool && c.hoods_right_rec(o, f, art, s)) return;
   map_panel(o, f, art, s);
-  c.rep_draw_right(o, f, s);
+  reports::rep_draw_right(o, f, s);
 }
 
 std::string staff_label(std::uint32_t va) {

@@ -8,7 +8,6 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/map_drags.hpp"
-#include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_map.hpp"
@@ -49,9 +48,6 @@
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/organiser/people/trades.hpp"
-#include "game/organiser/reports/entries.hpp"
-#include "game/organiser/reports/clicks.hpp"
-#include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/plans/areas.hpp"
@@ -99,9 +95,6 @@ void add_painters(PageCalls& c) {
   c.orders_panel = orders::orders_panel;
   c.acc_map = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_map(o, f, art, s); };
   c.roof_page = maps::roof_page;
-  c.rep_draw_right = reports::rep_draw_right;
-  c.rep_draw = reports::rep_draw;
-  c.rep_draw_column_none = reports::rep_draw_column_none;
   c.clip_button = orders::clip_button;
   c.mode_group = people::mode_group;
   c.people_list = people::people_list;
@@ -172,7 +165,6 @@ void add_painters(PageCalls& c) {
     return orders::is_new(o);
   };
   c.portrait = organiser::portrait;
-  c.rep_tabs = reports::rep_tabs;
   c.member_card = people::member_card;
   c.squad_list = people::squad_list;
 }
@@ -256,9 +248,6 @@ PageCalls PageCalls::standard() {
   c.law_card_open = money::law_card_open;
   c.police_kinds = [](Organiser& o, Sess& s) { return money::load_police_kinds(o, s.world); };
   c.crime_entries = [](const Sess& s, std::uint8_t type) { return money::crime_entries(s.world, type).size(); };
-  c.biz_sheet = money::biz_sheet;
-  c.biz_click = money::biz_click;
-  c.biz_reopen = money::biz_reopen;
   c.ord_click = orders::ord_click;
   c.clip_click = orders::clip_click;
   c.view_open = [](Organiser& o, Sess& s, std::uint32_t lt) { orders::view_open(o, s, lt, o.orders.ord.view_at); };
@@ -266,18 +255,6 @@ PageCalls PageCalls::standard() {
   c.clip_open_picker = orders::clip_open_picker;
   c.pick_request = orders::pick_request;
   c.plan_zoom = orders::plan_zoom;
-  c.rep_click = reports::rep_click;
-  c.map_click = maps::map_click;
-  c.overlay_press = maps::overlay_press;
-  c.plan_pick_toggle = maps::plan_pick_toggle;
-  c.plan_centre_hq = maps::plan_centre_hq;
-  c.roof_centre_hq = maps::roof_centre_hq;
-  c.plan_click = maps::plan_click;
-  c.roof_click = maps::roof_click;
-  c.staff_view_leave = reports::staff_view_leave;
-  c.lt_view_keep = reports::lt_view_keep;
-  c.map_held = [](Organiser& o, Sess&, std::int32_t x, std::int32_t y) { organiser::map_held(o, x, y); };
-  c.map_release = organiser::map_release;
   return c;
 }
 

@@ -118,9 +118,6 @@ struct PageCalls {
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t)> orders_panel;
   std::function<void(Organiser&, F&, A&, Sess&)> acc_map;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> roof_page;
-  std::function<void(Organiser&, F&, Sess&)> rep_draw_right;
-  std::function<void(Organiser&, F&, A&, Sess&)> rep_draw;
-  std::function<void(Organiser&, F&, Sess&, std::int32_t)> rep_draw_column_none;
   std::function<void(Organiser&, F&)> clip_button;
   std::function<void(Organiser&, F&, Sess&)> mode_group;
   std::function<void(Organiser&, F&, A&, const sim::world::World&, std::span<const Id>, std::int32_t, std::int32_t,
@@ -174,9 +171,8 @@ struct PageCalls {
   std::function<bool(const Organiser&, Page)> card_in_setup;
   // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
-  // The lieutenants page's left side: the reports panel's tabs, a squad
-  // member's card, a lieutenant's squad list.
-  std::function<void(Organiser&, F&, A&, Sess&)> rep_tabs;
+  // The lieutenants page's left side: a squad member's card, a
+  // lieutenant's squad list.
   std::function<void(Organiser&, F&, A&, Sess&, Id)> member_card;
   std::function<void(Organiser&, F&, A&, Sess&, Id)> squad_list;
 
@@ -233,10 +229,6 @@ struct PageCalls {
   std::function<std::array<std::uint8_t, 11>(Organiser&, Sess&)> police_kinds;
   // How many crime entries of a crime type the world holds.
   std::function<std::size_t(const Sess&, std::uint8_t)> crime_entries;
-  // The business sheet's button and its sort column.
-  std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> biz_sheet;
-  std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> biz_click;
-  std::function<bool(Organiser&, Sess&)> biz_reopen;
   // The orders pages.
   std::function<void(Organiser&, Sess&, orders::OrdBtn, std::int64_t)> ord_click;
   std::function<void(Organiser&, Sess&, clipboard::ClipBtn, std::int64_t)> clip_click;
@@ -246,23 +238,6 @@ struct PageCalls {
   std::function<std::optional<PickAsk>(Organiser&, Sess&)> pick_request;
   // Zooms a map panel onto a point (the maps page's when the flag is set).
   std::function<void(Organiser&, Sess&, std::pair<std::int32_t, std::int32_t>, bool)> plan_zoom;
-  // The reports pages and the map panels.
-  std::function<void(Organiser&, Sess&, reports::RepBtn, std::int64_t)> rep_click;
-  std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> map_click;
-  std::function<void(Organiser&, Sess&, std::uint8_t, bool)> overlay_press;
-  std::function<void(Organiser&, bool)> plan_pick_toggle;
-  std::function<void(Organiser&, Sess&)> plan_centre_hq;
-  std::function<void(Organiser&, Sess&)> roof_centre_hq;
-  std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> plan_click;
-  std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> roof_click;
-  // The reports views a page change keeps: a staff page's left for `to`,
-  // and the lieutenant pages' saved (true) or put back (false).
-  std::function<void(Organiser&, Sess&, std::uint8_t from, std::uint8_t to)> staff_view_leave;
-  std::function<void(Organiser&, bool save)> lt_view_keep;
-  // The map panels' drags: extended while held, ended on release (true
-  // when one ran).
-  std::function<void(Organiser&, Sess&, std::int32_t, std::int32_t)> map_held;
-  std::function<bool(Organiser&, Sess&)> map_release;
 
   // The pages' own functions; those not built stop at their names.
   static PageCalls standard();

@@ -2,10 +2,12 @@
 
 #include "game/organiser/actions.hpp"
 #include "game/organiser/input.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
+#include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
 
@@ -73,7 +75,7 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
           money.acc_side = 2;
         if (lawyer) close_staff_tab(s, true);
       }
-      calls.staff_view_leave(*this, s, old, page);
+      reports::staff_view_leave(*this, s, old, page);
       if (!staff_page(page) && page != Page::Maps) close_staff_tab(s, lawyer);
     }
     if (page == Page::Maps)
@@ -89,9 +91,9 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
         mark = t.panel1 = false;
         t.panel2 = true;
       }
-      calls.lt_view_keep(*this, false);
+      reports::lt_view_keep(*this, false);
     }
-    if (lt_pages(old) && !lt_pages(page)) calls.lt_view_keep(*this, true);
+    if (lt_pages(old) && !lt_pages(page)) reports::lt_view_keep(*this, true);
   }
   tail_pending = true;
   calls.lt_pages_tail(*this, s);
@@ -100,7 +102,7 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
 
 Organiser::Holding Organiser::hold(session::Session& s, std::int32_t x, std::int32_t y) {
   box_held(x, y);
-  if (reports.map_drag) calls.map_held(*this, s, x, y);
+  if (reports.map_drag) map_held(*this, x, y);
   const std::optional<Btn> under = hit(x, y);
   const bool knob = under && under->kind == K::Pg && under->page_btn().kind == pages::PgBtn::Kind::Knob;
   if (pages.options.panel == pages::OptPanel::Volume && pages.options.knob_drag && knob) pages::knob_held(*this, y);
@@ -278,7 +280,7 @@ OrgOutcome Organiser::release(session::Session& s, std::int32_t x, std::int32_t 
   // 3, 4: the map panels' drags.
   if (reports.map_drag) {
     reports.map_drag = false;
-    calls.map_release(*this, s);
+    map_release(*this, s);
     return OrgOutcome::stay();
   }
   // 5: the press ends.

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "formats/save/report.hpp"
+#include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/info.hpp"
+#include "game/views/plan/overlays.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "game/views/rooftop/roof.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/week/access.hpp"
 
@@ -122,12 +128,6 @@ struct Actions : ::testing::Test {
       note("crime_entries " + n(type));
       return std::size_t{3};
     };
-    c.biz_sheet = [this](Organiser&, Sess&, std::int64_t v, std::int64_t) { note("biz_sheet " + n(v)); };
-    c.biz_click = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("biz_click " + n(a) + " " + n(b)); };
-    c.biz_reopen = [this](Organiser&, Sess&) {
-      note("biz_reopen");
-      return false;
-    };
     c.ord_click = [this](Organiser&, Sess&, orders::OrdBtn b, std::int64_t v) {
       note("ord_click " + n(static_cast<int>(b)) + " " + n(v));
     };
@@ -141,32 +141,25 @@ struct Actions : ::testing::Test {
       return false;
     };
     c.pick_request = [](Organiser&, Sess&) { return std::optional<PickAsk>(PickAsk{3, "Pick a target"}); };
-    c.rep_click = [this](Organiser&, Sess&, reports::RepBtn b, std::int64_t v) {
-      note("rep_click " + n(static_cast<int>(b)) + " " + n(v));
+    c.plan_zoom = [this](Organiser&, Sess&, std::pair<std::int32_t, std::int32_t> p, bool maps) {
+      note("plan_zoom " + n(p.first) + "," + n(p.second) + " " + n(maps));
     };
-    c.map_click = [this](Organiser&, Sess&, std::int32_t x, std::int32_t y) { note("map_click " + n(x) + "," + n(y)); };
-    c.overlay_press = [this](Organiser&, Sess&, std::uint8_t v, bool m) { note("overlay_press " + n(v) + " " + n(m)); };
-    c.plan_pick_toggle = plain("plan_pick_toggle");
-    c.plan_centre_hq = plain("plan_centre_hq");
-    c.roof_centre_hq = plain("roof_centre_hq");
-    c.plan_click = [this](Organiser&, Sess&, std::int32_t x, std::int32_t y) { note("plan_click " + n(x) + "," + n(y)); };
-    c.roof_click = [this](Organiser&, Sess&, std::int32_t x, std::int32_t y) { note("roof_click " + n(x) + "," + n(y)); };
     c.placement_close = plain("placement_close");
-    c.staff_view_leave = [this](Organiser&, Sess&, std::uint8_t a, std::uint8_t b) {
-      note("staff_view_leave " + n(a) + " " + n(b));
-    };
-    c.lt_view_keep = [this](Organiser&, bool save) { note(save ? "lt_view save" : "lt_view restore"); };
     c.lt_pages_tail = [](Organiser& g, Sess&) { g.tail_pending = false; };
-    c.map_held = plain("map_held");
-    c.map_release = [this](Organiser&, Sess&) {
-      note("map_release");
-      return true;
-    };
   }
 
   OrgOutcome fire(const Btn& b, std::int32_t x = 0, std::int32_t y = 0) { return o.fire_btn(s, b, x, y); }
   void open_pay(std::uint32_t p, std::int32_t wage, bool hood_pay = false) { o.people.pay = people::PayEditor{p, wage, hood_pay}; }
 };
+
+// A new order's job card with its business panel, open.
+orders::CardSel& open_biz_card(Organiser& o) {
+  o.orders.card_open = true;
+  o.orders.ord.viewed.reset();
+  orders::CardSel& c = o.orders.ord.job_card.emplace();
+  c.biz.emplace();
+  return c;
+}
 
 // The clipboard's lists were built (a new clipboard holds none).
 bool built(const Actions& t) { return !t.o.orders.clip.lists[0].empty(); }
@@ -212,13 +205,30 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"res", Page::Resources, Btn::sub(K::Res, ResKind::Pic, 233), {}, {}, {"res_act 8 233"}},
       {"page button", Page::News, Btn::pg({pages::PgBtn::Kind::Section, 1}), {},
        [](auto& t) { return t.o.pages.news && t.o.pages.news->section_view && t.o.pages.news->section == 1; }, {}},
-      {"map click", Page::Maps, Btn::pg({pages::PgBtn::Kind::MapClick, 0}), {}, {}, {"map_click 10,20"}},
+      {"map click: the zoom box zooms at the pointer", Page::Maps, Btn::pg({pages::PgBtn::Kind::MapClick, 0}),
+       [](auto& t) {
+         t.o.reports.zoom = true;
+         t.o.pages.map_view = views::plan::View{4, 6, 60, 40, 0, 0};
+       },
+       [](auto& t) { return !t.o.reports.zoom; }, {"plan_zoom 90,210 1"}},
       {"order button", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Men, 3), {}, {}, {"ord_click 4 3"}},
       {"order pick", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Pick), {}, {},
-       {"biz_reopen", "clip_open_picker"}, Out::Pick},
-      {"reports", Page::Lieutenants, Btn::sub(K::Rep, reports::RepBtn::Tab, 2), {}, {}, {"rep_click 2 2"}},
+       {"clip_open_picker"}, Out::Pick},
+      {"order pick on a business order's card opens its panel afresh", Page::Lieutenants,
+       Btn::sub(K::Ord, orders::OrdBtn::Pick),
+       [](auto& t) {
+         orders::CardSel& c = open_biz_card(t.o);
+         c.order_class = 2;
+         c.biz->panel.typed = "Jo";
+       },
+       [](auto& t) { return t.o.orders.ord.job_card->biz->panel.typed.empty(); }, {}},
+      {"reports", Page::Lieutenants, Btn::sub(K::Rep, reports::RepBtn::Tab, 2),
+       [](auto& t) { t.s.world.game.report.entries = {{9, 0, formats::save::report::Value{}}}; },  // a prisoner
+       [](auto& t) { return t.o.reports.ui.tab_open && t.o.reports.ui.tab == 2 && t.o.reports.ui.card; }, {}},
       {"clipboard", Page::Lieutenants, Btn::sub(K::Clip, clipboard::ClipBtn::Row, 4), {}, {}, {"clip_click 7 4"}},
-      {"business card", Page::Lieutenants, Btn::sub(K::Biz, bizcard::BizBtn::Row, 0x1FF), {}, {}, {"biz_click 3 255"}},
+      {"business card: its payload's low byte", Page::Lieutenants, Btn::sub(K::Biz, bizcard::BizBtn::Tab, 0x102),
+       [](auto& t) { open_biz_card(t.o); },
+       [](auto& t) { return t.o.orders.ord.job_card->biz->panel.tab == 2; }, {}},
       {"lieutenant tab", Page::Lieutenants, Btn::team_lt(9), {}, {}, {"lt_select_tab 9"}},
       {"swap", Page::Lieutenants, Btn::of(K::Swap), [](auto& t) { t.o.people.swap_target = 3; },
        [](auto& t) { return t.o.people.swap && !t.o.people.swap_target; }, {}},
@@ -300,8 +310,15 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"enlarge the accountant's map", Page::Accountant, acc_btn(AccBtn::MapExpand),
        [](auto& t) { t.o.orders.clip_open = true; },
        [](auto& t) { return t.o.page == Page::Maps && !t.o.reports.enlarged && !t.o.orders.clip_open; }, {}},
-      {"accountant's plan tools", Page::Accountant, acc_btn(AccBtn::MapTool, 2), {}, {}, {"plan_centre_hq"}},
-      {"accountant's overlay", Page::Accountant, acc_btn(AccBtn::MapOverlay, 3), {}, {}, {"overlay_press 3 1"}},
+      {"accountant's plan tools: to the headquarters", Page::Accountant, acc_btn(AccBtn::MapTool, 2),
+       [](auto& t) {
+         sim::week::gang_data_mut(t.s.world, 0).pos_2d0.x = 1;
+         sim::week::gang_data_mut(t.s.world, 0).pos_2d0.y = 1;
+         t.o.money.acc_view = views::plan::View{20, 30, 100, 80, 7, 9};
+       },
+       [](auto& t) { return t.o.orders.lt_panel && t.o.orders.lt_panel == t.o.money.acc_view; }, {}},
+      {"accountant's overlay", Page::Accountant, acc_btn(AccBtn::MapOverlay, 3), {},
+       [](auto& t) { return t.o.overlay_bits == views::plan::toggle(0, maps::OVERLAY_OF_BUTTON[3]); }, {}},
       {"audit order", Page::Accountant, acc_btn(AccBtn::AuditOrder), {}, {}, {"audit_open"}},
       {"card button", Page::Accountant, acc_btn(AccBtn::CardOption, 6), {}, {}, {"card_btn 8 6"}},
       {"firing an official off the payroll", Page::Lawyer, acc_btn(AccBtn::Fire),
@@ -323,7 +340,8 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
          t.o.money.payroll = t.hood;
        },
        [](auto& t) { return t.o.money.payroll == t.hood; }, {}},
-      {"business sheet", Page::Accountant, acc_btn(AccBtn::Biz, 2), {}, {}, {"biz_sheet 2"}},
+      {"business sheet: closed", Page::Accountant, acc_btn(AccBtn::Biz, 2), [](auto& t) { t.o.money.tab_panel2 = true; },
+       [](auto& t) { return !t.o.money.tab_panel2; }, {}},
       {"law card: a target", Page::Lawyer, law_btn(LawBtn::Cat, 0), [](auto& t) { t.o.money.orders_view = true; }, {},
        {"law_card_open 1 25"}},
       {"law card: police, the first free kind", Page::Lawyer, law_btn(LawBtn::Cat, 1),
@@ -404,7 +422,12 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) { return t.o.people.side_panel == 2 && t.o.tail_pending; }, {}},
       {"map tool 0 on the gangs page", Page::Gangs, map_btn(MapBtn::Tool, 0), [](auto& t) { t.o.reports.zoom = true; },
        [](auto& t) { return !t.o.reports.zoom && t.o.people.gangs_map && t.o.people.gangs_plan; }, {}},
-      {"map tool 2", Page::Lieutenants, map_btn(MapBtn::Tool, 2), {}, {}, {"roof_centre_hq"}},
+      {"map tool 2: the rooftop goes to the headquarters", Page::Lieutenants, map_btn(MapBtn::Tool, 2),
+       [](auto& t) {
+         t.o.lt_map.roof = views::rooftop::Roof::make(100, 50, 200, 100, 4, 3);
+         t.o.lt_map.pending = maps::RoofDrag{};
+       },
+       [](auto& t) { return !t.o.lt_map.pending && t.o.lt_map.roof->mark.active; }, {}},
       {"map tool 5 does nothing", Page::Lieutenants, map_btn(MapBtn::Tool, 5), {}, {}, {}},
       {"enlarge a map panel", Page::Gangs, map_btn(MapBtn::Expand), {},
        [](auto& t) { return t.o.page == Page::Maps && t.o.reports.enlarged; }, {}},
@@ -422,7 +445,17 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        {"acc_entry 1 4"}},
       {"back to the lieutenants", Page::Maps, map_btn(MapBtn::Expand), {},
        [](auto& t) { return t.o.page == Page::Lieutenants && t.o.people.side_panel == 4; }, {}},
-      {"rooftop click", Page::Lieutenants, map_btn(MapBtn::Client), {}, {}, {"roof_click 10,20"}},
+      {"rooftop click: a press on the form", Page::Lieutenants, map_btn(MapBtn::Client),
+       [](auto& t) {
+         t.o.lt_map.roof = views::rooftop::Roof::make(0, 0, 200, 100, 4, 3);
+         t.o.lt_map.roof->hover.tag = 0;  // the hover box on: a press starts a drag there
+         t.o.lt_map.dbl = true;
+       },
+       [](auto& t) {
+         const std::optional<maps::RoofDrag>& d = t.o.lt_map.pending;
+         return !t.o.lt_map.dbl && d && d->x == 10 && d->y == 20;
+       },
+       {}},
       {"the rooftop panel enlarged shows the rooftop on the maps page", Page::Lieutenants, map_btn(MapBtn::Expand), {},
        [](auto& t) { return t.o.page == Page::Maps && t.o.reports.enlarged && t.o.pages.roof_large; }, {}},
       {"back from the enlarged rooftop", Page::Maps, map_btn(MapBtn::Expand),
@@ -781,6 +814,7 @@ TEST_F(Firing, PageChangesKeepTheirBookkeeping) {
   o.money.tab_panel = true;
   o.money.law_side = 8;
   o.orders.clip_open = true;
+  o.money.orders_view = true;
   EXPECT_EQ(o.fire(s, map_btn(MapBtn::Expand), 0, 0), OrgOutcome::stay());
   EXPECT_EQ(o.page, Page::Maps);
   EXPECT_EQ(o.map_return_page, Page::Lawyer);
@@ -789,7 +823,11 @@ TEST_F(Firing, PageChangesKeepTheirBookkeeping) {
   EXPECT_FALSE(o.orders.clip_open);
   EXPECT_EQ(o.money.law_side, 2);
   EXPECT_FALSE(o.tail_pending);  // the lieutenant pages' tail took it
-  EXPECT_EQ(calls, (Calls{"drop law card", "staff_view_leave 4 8"}));
+  EXPECT_EQ(calls, Calls{"drop law card"});
+  reports::RepUi law_view;  // the page's view kept: its orders mode, the tab closed before
+  law_view.mode = 1;
+  EXPECT_EQ(o.reports.law_memo, law_view);
+  EXPECT_FALSE(o.reports.acc_memo);
   // Accountant to maps keeps the tab but drops the card.
   calls.clear();
   o.page = Page::Accountant;
@@ -797,7 +835,12 @@ TEST_F(Firing, PageChangesKeepTheirBookkeeping) {
   o.fire(s, acc_btn(AccBtn::MapExpand), 0, 0);
   EXPECT_EQ(o.money.staff_tab, 1);
   EXPECT_EQ(o.map_return_page, Page::Accountant);
-  EXPECT_EQ(calls, (Calls{"drop audit card", "staff_view_leave 2 8"}));
+  EXPECT_EQ(calls, Calls{"drop audit card"});
+  reports::RepUi acc_view;  // the kept tab
+  acc_view.mode = 1;
+  acc_view.tab_open = true;
+  acc_view.tab = 1;
+  EXPECT_EQ(o.reports.acc_memo, acc_view);
   // Either to the gangs page closes the tab.
   for (Page from : {Page::Accountant, Page::Lawyer}) {
     o.page = from;
@@ -828,13 +871,18 @@ TEST_F(Firing, RecruitPageChoiceAndTheLieutenantCard) {
     o.faults.set("GU28", gu28);
     o.people.skills = 1;
     o.people.tabs[0] = {0, {true}, false, true};
+    o.reports.lt_memo = reports::View{true, 4, std::vector<std::uint32_t>{2, 6}, 1, 0};
     calls.clear();
     o.fire(s, Btn::nav(0), 0, 0);
     EXPECT_TRUE(o.people.skills_view);
     EXPECT_TRUE(o.people.tabs[0].panel1);
     EXPECT_EQ(o.people.tabs[0].panel2, !gu28);
     EXPECT_EQ(o.people.tabs[0].marks[0], !gu28);
-    EXPECT_EQ(calls, Calls{"lt_view restore"});
+    EXPECT_TRUE(calls.empty());
+    // The lieutenant pages' view put back, its card open on the kept list.
+    const reports::RepUi& u = o.reports.ui;
+    EXPECT_EQ((std::tuple{u.tab_open, u.tab, u.list, u.selection, u.card}),
+              (std::tuple{true, std::uint8_t{4}, std::optional(std::vector<std::uint32_t>{2, 6}), 1u, true}));
   }
   // Skills mode off: the squad list.
   o.page = Page::Gangs;
@@ -843,8 +891,12 @@ TEST_F(Firing, RecruitPageChoiceAndTheLieutenantCard) {
   EXPECT_FALSE(o.people.skills_view || o.people.tabs[0].panel1 || o.people.tabs[0].marks[0]);
   EXPECT_TRUE(o.people.tabs[0].panel2);
   calls.clear();
+  o.reports.seen = reports::View{true, 3, std::vector<std::uint32_t>{5}, 0, 2};
   o.fire(s, Btn::nav(4), 0, 0);
-  EXPECT_EQ(calls, (Calls{"ord_click 0 0", "lt_view save"}));
+  EXPECT_EQ(calls, Calls{"ord_click 0 0"});
+  // Leaving them keeps the view seen before the button and clears the panel's.
+  EXPECT_EQ(o.reports.lt_memo, o.reports.seen);
+  EXPECT_FALSE(o.reports.ui.tab_open || o.reports.ui.list || o.reports.ui.card);
 }
 
 TEST_F(Firing, HeldButtonsActOnReleaseOverThemselves) {

@@ -1,6 +1,7 @@
 #pragma once
 // An organiser over a small hand-made world whose page painters record
-// their calls.
+// their calls; the reports panel's painters are the real ones, and the
+// buttons they register are recorded among the calls.
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,7 @@ struct Fixture {
   bool acc_recs = false, card_in_setup = false;
   std::uint8_t entry_tab = 0;
   ObjId gang = 0;
+  std::size_t seen = 0;  // the buttons looked at by take_reports
 
   Fixture() {
     gang = plan_fx::add_gang(s.world, 0);
@@ -58,73 +60,68 @@ struct Fixture {
     c.org_art = [this](const game::organiser::Organiser&) { return org_art; };
     c.records = [this]() -> game::org_rec::Holders& { return use_recs ? all_recs : no_recs; };
     c.card_lt = [this](Organiser&, Sess&) {
-      calls.push_back("card_lt");
+      note("card_lt");
       return card_lt;
     };
     c.lt_card = [this](Organiser&, F&, A&, Sess&, ObjId lt, std::int32_t m) {
-      calls.push_back(base::cat("lt_card ", lt, " ", m));
+      note(base::cat("lt_card ", lt, " ", m));
       return lt_card;
     };
     c.lt_left_rest = [this](Organiser&, F&, A&, Sess&, ObjId lt, Btn::Kind k) {
-      calls.push_back(base::cat("lt_left_rest ", lt, " ", static_cast<int>(k)));
+      note(base::cat("lt_left_rest ", lt, " ", static_cast<int>(k)));
       return PageCalls::LeftRest{true, 77};
     };
     c.lt_pay_draw = [this](Organiser&, F&, Sess&, ObjId lt, bool flag, std::optional<ObjId> p) {
-      calls.push_back(base::cat("lt_pay_draw ", lt, " ", flag, " ", p.value_or(0)));
+      note(base::cat("lt_pay_draw ", lt, " ", flag, " ", p.value_or(0)));
     };
-    c.clip_draw = [this](Organiser&, F&, A&) { calls.push_back("clip_draw"); };
-    c.biz_draw = [this](Organiser&, F&, A&) { calls.push_back("biz_draw"); };
+    c.clip_draw = [this](Organiser&, F&, A&) { note("clip_draw"); };
+    c.biz_draw = [this](Organiser&, F&, A&) { note("biz_draw"); };
     c.jobcard_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) {
-      calls.push_back("jobcard_draw");
+      note("jobcard_draw");
       return jobcard;
     };
-    c.card_panels_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) { calls.push_back("card_panels_draw"); };
+    c.card_panels_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) { note("card_panels_draw"); };
     c.hoods_right_rec = [this](Organiser&, F&, A&, Sess&) {
-      calls.push_back("hoods_right_rec");
+      note("hoods_right_rec");
       return hoods_right;
     };
     c.orders_panel = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
-      calls.push_back(base::cat("orders_panel ", x, ",", y));
+      note(base::cat("orders_panel ", x, ",", y));
     };
-    c.acc_map = [this](Organiser&, F&, A&, Sess&) { calls.push_back("acc_map"); };
-    c.roof_page = [this](Organiser&, F&, A&, Sess&, std::int32_t m) { calls.push_back(base::cat("roof_page ", m)); };
-    c.rep_draw_right = [this](Organiser&, F&, Sess&) { calls.push_back("rep_draw_right"); };
-    c.rep_draw = [this](Organiser&, F&, A&, Sess&) { calls.push_back("rep_draw"); };
-    c.rep_draw_column_none = [this](Organiser&, F&, Sess&, std::int32_t col) {
-      calls.push_back(base::cat("rep_draw_column_none ", col));
-    };
-    c.clip_button = [this](Organiser&, F&) { calls.push_back("clip_button"); };
-    c.mode_group = [this](Organiser&, F&, Sess&) { calls.push_back("mode_group"); };
+    c.acc_map = [this](Organiser&, F&, A&, Sess&) { note("acc_map"); };
+    c.roof_page = [this](Organiser&, F&, A&, Sess&, std::int32_t m) { note(base::cat("roof_page ", m)); };
+    c.clip_button = [this](Organiser&, F&) { note("clip_button"); };
+    c.mode_group = [this](Organiser&, F&, Sess&) { note("mode_group"); };
     c.people_list = [this](Organiser&, F&, A&, const W&, std::span<const ObjId> ids, std::int32_t x, std::int32_t y,
                            std::int32_t w) {
       std::string l = base::cat("people_list ", x, ",", y, " w", w, " [");
       for (ObjId id : ids) l += base::cat(" ", id);
-      calls.push_back(l + " ]");
+      note(l + " ]");
     };
     c.details = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
-      calls.push_back(base::cat("details ", x, ",", y));
+      note(base::cat("details ", x, ",", y));
     };
     c.move_btn = [this](Organiser&, Sess&) { return move_btn; };
     c.short_name = [](const W&, ObjId id) { return base::cat("P", id); };
-    c.team_field = [this](Organiser&, F&, A&, Sess&, ObjId lt) { calls.push_back(base::cat("team_field ", lt)); };
-    c.resources = [this](Organiser&, F&, A&, Sess&) { calls.push_back("resources"); };
+    c.team_field = [this](Organiser&, F&, A&, Sess&, ObjId lt) { note(base::cat("team_field ", lt)); };
+    c.resources = [this](Organiser&, F&, A&, Sess&) { note("resources"); };
     c.res_drag_pic = [this](Organiser&, F& fr, std::size_t n, std::int32_t x, std::int32_t y) {
-      calls.push_back(base::cat("res_drag_pic ", n, " ", x, ",", y, fr.scaled640 ? " scaled" : ""));
+      note(base::cat("res_drag_pic ", n, " ", x, ",", y, fr.scaled640 ? " scaled" : ""));
     };
     c.gangs_rec = [this](Organiser&, F&, A&, Sess&) {
-      calls.push_back("gangs_rec");
+      note("gangs_rec");
       return gangs_rec;
     };
     c.gangs_ids = [this](Organiser&, Sess&) {
-      calls.push_back("gangs_ids");
+      note("gangs_ids");
       return std::vector<ObjId>{gang};
     };
     c.hood_list_rec = [this](Organiser&, F&, A&, Sess&, std::span<const ObjId> ids) {
-      calls.push_back(base::cat("hood_list_rec ", ids.size()));
+      note(base::cat("hood_list_rec ", ids.size()));
       return hood_list;
     };
     c.snitch = [this](Organiser&, Sess&) -> std::optional<game::organiser::Snitch> {
-      calls.push_back("snitch");
+      note("snitch");
       if (!snitch_price) return std::nullopt;
       game::organiser::Snitch offer;
       offer.price = *snitch_price;
@@ -132,16 +129,16 @@ struct Fixture {
     };
     c.rec_category = [this](const W&, ObjId id) { return category.contains(id) ? category.at(id) : std::uint8_t{0}; };
     c.skill_bars = [this](const W&, ObjId id) {
-      calls.push_back(base::cat("skill_bars ", id));
+      note(base::cat("skill_bars ", id));
       return std::vector<std::uint8_t>{3, 4};
     };
-    auto rec = [this](std::string name) { return [this, name](auto&&...) { calls.push_back(name); }; };
+    auto rec = [this](std::string name) { return [this, name](auto&&...) { note(name); }; };
     c.lawyer = rec("lawyer");
     c.staff_card = [this](Organiser&, F&, A&, Sess&, ObjId id, std::int32_t st) {
-      calls.push_back(base::cat("staff_card ", id, " ", st));
+      note(base::cat("staff_card ", id, " ", st));
     };
     c.acc_entry = [this](Organiser& org, Sess&, bool, std::uint8_t) {
-      calls.push_back("acc_entry");
+      note("acc_entry");
       org.money.acc_side = entry_tab;
     };
     c.acc_finance = rec("acc_finance");
@@ -155,18 +152,30 @@ struct Fixture {
     c.acc_pay_editor = rec("acc_pay_editor");
     c.spread_card = rec("spread_card");
     c.map_layers = [this](Organiser&, Sess&) {
-      calls.push_back("map_layers");
+      note("map_layers");
       return std::optional<game::views::plan::Layers>{};
     };
     c.plan_pick_draw = rec("plan_pick_draw");
     c.plan_label_draw = rec("plan_label_draw");
     c.card_in_setup = [this](const Organiser&, game::organiser::Page p) {
-      calls.push_back(base::cat("card_in_setup ", p.name()));
+      note(base::cat("card_in_setup ", p.name()));
       return card_in_setup;
     };
     c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
-      calls.push_back(base::cat("portrait ", p, " ", x, ",", y));
+      note(base::cat("portrait ", p, " ", x, ",", y));
     };
+  }
+
+  // Records a call, after the reports panel's buttons registered since the
+  // last one.
+  void note(std::string call) {
+    take_reports();
+    calls.push_back(std::move(call));
+  }
+  void take_reports() {
+    if (o.buttons.size() < seen) seen = 0;
+    for (; seen < o.buttons.size(); ++seen)
+      if (o.buttons[seen].btn.kind == Btn::Kind::Rep) calls.push_back(game::organiser::debug_form(o.buttons[seen].btn));
   }
 
   ObjId add(Class c, ObjId owner, std::string_view list) { return plan_fx::member(s.world, c, owner, list, 1, 1); }

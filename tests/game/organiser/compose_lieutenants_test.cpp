@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "compose_fx.hpp"
+#include "formats/save/report.hpp"
 #include "game/organiser/draw.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
+#include "game/organiser/reports/clicks.hpp"
 
 namespace game::organiser {
 namespace {
 
 using compose_fx::Class;
 using compose_fx::ObjId;
+
+// A reports panel button's recorded form.
+std::string rep(reports::RepBtn b, std::int64_t v = 0) { return debug_form(Btn::sub(Btn::Kind::Rep, b, v)); }
 
 struct LtWorld : compose_fx::Fixture {
   ObjId acc = 0, lt1 = 0, lt2 = 0, h1 = 0, h2 = 0, p1 = 0;
@@ -81,17 +88,19 @@ TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
   const std::string head = base::cat("lt_card ", lt1, " 0");
   const std::string left = base::cat("lt_left_rest ", lt1, " ", static_cast<int>(Btn::Kind::Person));
   const std::string pay = base::cat("lt_pay_draw ", lt1, " true 77");
+  const std::string close = rep(reports::RepBtn::Close);  // the report card's close box on the right
+  o.reports.ui.card = true;
   struct Case {
     bool card_open, jobcard, pool, hoods_right;
     std::vector<std::string> middle;
   };
   const std::vector<Case> cases = {
-      {false, false, false, false, {"acc_map", "rep_draw_right"}},
-      {true, false, false, false, {"jobcard_draw", "orders_panel 440,60", "rep_draw_right"}},
-      {true, true, false, false, {"jobcard_draw", "acc_map", "rep_draw_right", "card_panels_draw"}},
+      {false, false, false, false, {"acc_map", close}},
+      {true, false, false, false, {"jobcard_draw", "orders_panel 440,60", close}},
+      {true, true, false, false, {"jobcard_draw", "acc_map", close, "card_panels_draw"}},
       {false, false, true, true, {"hoods_right_rec"}},
-      {false, false, true, false, {"hoods_right_rec", "acc_map", "rep_draw_right"}},
-      {true, true, true, true, {"jobcard_draw", "acc_map", "rep_draw_right", "card_panels_draw"}},
+      {false, false, true, false, {"hoods_right_rec", "acc_map", close}},
+      {true, true, true, true, {"jobcard_draw", "acc_map", close, "card_panels_draw"}},
   };
   o.page_box = {64, 60, 160, 440, 548, 740};
   for (const Case& c : cases) {
@@ -113,12 +122,29 @@ TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
   use_recs = true;
   o.reports.edit = "draft";
   o.reports.edit_entry = 2;
+  s.world.game.report.entries = {{9, 0, formats::save::report::Value{}}};  // a prisoner, in tab 2
+  // The orders mode ends before the middle column: its tab bars are drawn.
+  o.reports.ui.mode = 1;
   people::LieutenantsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", "rep_draw_column_none 0", "clip_button", "mode_group",
-                                             "rep_draw", "rep_draw_column_none 1", "clip_draw", "acc_map",
-                                             "rep_draw_right"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", "clip_button", "mode_group", rep(reports::RepBtn::Tab, 2),
+                                             "clip_draw", "acc_map"}));
+  EXPECT_EQ(o.reports.ui.mode, 0);
   EXPECT_FALSE(o.reports.edit);
   EXPECT_EQ(o.reports.edit_entry, -1);
+  // The tab's card open: drawn after the mode group, in place of the bars,
+  // and closed from the right-hand page.
+  calls.clear();
+  o.buttons.clear();
+  reports::rep_click(o, s, reports::RepBtn::Tab, 2);
+  people::LieutenantsPage::draw(o, f, art, s);
+  take_reports();
+  const std::vector<std::string> card = {"card_lt", "clip_button", "mode_group"};
+  ASSERT_GT(calls.size(), card.size() + 3);
+  EXPECT_EQ(std::vector(calls.begin(), calls.begin() + 3), card);
+  EXPECT_TRUE(calls[3].starts_with("Rep(")) << calls[3];
+  const auto draw = std::find(calls.begin(), calls.end(), "clip_draw");
+  ASSERT_NE(draw, calls.end());
+  EXPECT_EQ(std::vector(draw, calls.end()), (std::vector<std::string>{"clip_draw", "acc_map", rep(reports::RepBtn::Close)}));
   // The hood list over the right-hand page ends it.
   calls.clear();
   o.people.pool = true;

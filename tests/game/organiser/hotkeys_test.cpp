@@ -90,7 +90,6 @@ TEST_F(Keys, OrderVerbsNeedTheOrdersTabOnScreen) {
 TEST_F(Keys, F2OnTheNewspaperFiresTheAccountantTabAsItsClickDoes) {
   o.calls.acc_entry = [this](Organiser&, session::Session&, bool, std::uint8_t) { calls.push_back("acc_entry"); };
   o.calls.lt_pages_tail = [this](Organiser&, session::Session&) { calls.push_back("lt_pages_tail"); };
-  o.calls.staff_view_leave = [](Organiser&, session::Session&, std::uint8_t, std::uint8_t) {};
   o.page = Page::News;
   Organiser clicked = o;
   EXPECT_EQ(key(0x71), OrgOutcome::stay());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +16,9 @@
 #include "game/organiser/orders/card_fx.hpp"
 #include "game/organiser/sounds.hpp"
 #include "game/ui/portrait.hpp"
+#include "game/views/plan/coords.hpp"
 #include "game/views/plan/overlays.hpp"
+#include "game/views/plan/plan.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "support/one_face.hpp"
 
@@ -223,30 +227,58 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   o.faults.set("GU5", true);
   const Btn map = Btn::pg({pages::PgBtn::Kind::MapClick, 0});
   o.buttons.push_back({0, 0, 800, 600, map});
-  o.money.law_card.emplace();  // the lawyer's area card: the police map in drag mode
-  o.money.law_card->kind = 26;
-  o.map_return_page = Page::Lawyer;
-  o.calls.map_click = [this](Organiser& g, session::Session&, std::int32_t x, std::int32_t y) {
-    const auto p = std::exchange(g.lt_map.press_at, std::nullopt);
-    calls.push_back(base::cat("map_click ", x, ",", y, p ? base::cat(" from ", p->first, ",", p->second) : ""));
+  // The maps page's plan over the frame's top left, unscrolled: a block is
+  // 32 frame pixels.
+  o.pages.map_view = views::plan::View{0, 0, 400, 400, 0, 0};
+  // The lawyer's area card: the police map in drag mode, its blocks marked
+  // from the press to the release.
+  const auto law_card = [&] {
+    o.money.law_card.emplace();
+    o.money.law_card->kind = 26;
+    o.money.law_card->area = orders::tile_grid(w());
   };
+  const auto sorted = [](Cells c) {
+    std::sort(c.begin(), c.end());
+    return c;
+  };
+  const auto marked = [&] { return sorted(cells(o.money.law_card->area)); };
+  const auto block = [](std::int32_t bx, std::int32_t by) {
+    Cells out;
+    for (std::int32_t y = 5 * by; y < 5 * by + 5; ++y)
+      for (std::int32_t x = 5 * bx; x < 5 * bx + 5; ++x) out.emplace_back(x, y);
+    return out;
+  };
+  law_card();
+  o.map_return_page = Page::Lawyer;
   o.click(s, 40, 80);  // the layout point (50, 100)
   EXPECT_EQ(o.lt_map.press_at, (std::pair{50, 100}));
   EXPECT_EQ(o.held, map);
   EXPECT_FALSE(o.reports.map_drag) << "the release goes on to the armed map";
   o.release(s, 80, 120);
-  EXPECT_EQ(calls, (std::vector<std::string>{"map_click 100,150 from 50,100"}));
+  // Pressed in block (1, 2), released in (2, 3): the card's two-block-high
+  // area takes blocks 1 and 2 of its last row.
+  Cells both = block(1, 1);
+  for (const Xy& c : block(2, 1)) both.push_back(c);
+  EXPECT_EQ(marked(), sorted(both));
+  EXPECT_FALSE(o.lt_map.press_at);
   // A drag given up off the map leaves its start; the next press drops it,
-  // so a plain click on the map is a click at one point.
-  o.click(s, 40, 80);
+  // so a press and release on one point marks one block.
+  law_card();
+  o.click(s, 10, 10);
   o.buttons.clear();
-  o.release(s, 80, 120);
+  o.release(s, 10, 10);
   EXPECT_TRUE(o.lt_map.press_at);
-  o.money.law_card.reset();
   o.buttons.push_back({0, 0, 800, 600, map});
-  calls.clear();
+  o.click(s, 80, 40);
+  o.release(s, 80, 40);
+  EXPECT_EQ(marked(), sorted(block(2, 1)));
+  // Without the card a click on the map acts at once: the pick tool's mark
+  // moves to the plan point under it.
+  o.money.law_card.reset();
+  o.pages.plan_pick.emplace().kind = 0;
   o.click(s, 40, 80);
-  EXPECT_EQ(calls, (std::vector<std::string>{"map_click 50,100"}));
+  ASSERT_TRUE(o.pages.plan_pick);
+  EXPECT_EQ((std::array{o.pages.plan_pick->kind, o.pages.plan_pick->a, o.pages.plan_pick->b}), (std::array{0, 40, 80}));
 }
 
 using test_support::OneFace;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/organiser/actions.hpp"
+#include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 
@@ -18,7 +19,7 @@ void map_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
   switch (static_cast<MapBtn>(b.a)) {
     case MapBtn::Tool:
       if (b.b == 2) {
-        o.calls.roof_centre_hq(o, s);
+        roof_centre_hq(o, s);
       } else if (b.b == 0) {
         switch (o.page) {
           case Page::Maps:
@@ -44,7 +45,7 @@ void map_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
       }
       return;
     case MapBtn::Overlay:
-      o.calls.overlay_press(o, s, static_cast<std::uint8_t>(b.b), o.page == Page::Maps);
+      overlay_press(o, s, static_cast<std::uint8_t>(b.b), o.page == Page::Maps);
       return;
     case MapBtn::Expand:
       // The rooftop form enlarged onto the maps page, and back.
@@ -80,7 +81,7 @@ void map_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
       return;
     case MapBtn::Client:
       if (o.scaled) std::tie(x, y) = std::pair{unscale(x), unscale(y)};
-      o.calls.roof_click(o, s, x, y);
+      roof_click(o, s, x, y);
       return;
   }
   out_of_range();

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "game/organiser/actions.hpp"
+#include "game/organiser/maps/clicks.hpp"
+#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/money/business_sheet.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/resources_page.hpp"
 #include "game/session/session.hpp"
@@ -22,14 +25,14 @@ void acc_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
   switch (a) {
     case AccBtn::MapTool:
       if (b.b == 1)
-        o.calls.plan_pick_toggle(o, false);
+        maps::plan_pick_toggle(o, false);
       else if (b.b == 2)
-        o.calls.plan_centre_hq(o, s);
+        maps::plan_centre_hq(o, s);
       else
         o.reports.zoom = false;
       return;
     case AccBtn::MapOverlay:
-      o.calls.overlay_press(o, s, static_cast<std::uint8_t>(b.b), o.page != Page::Maps);
+      maps::overlay_press(o, s, static_cast<std::uint8_t>(b.b), o.page != Page::Maps);
       return;
     case AccBtn::MapExpand:
       o.page = Page::Maps;
@@ -39,7 +42,7 @@ void acc_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
       return;
     case AccBtn::MapClick: {
       if (o.scaled) std::tie(x, y) = std::pair{unscale(x), unscale(y)};
-      o.calls.plan_click(o, s, x, y);
+      maps::plan_click(o, s, x, y);
       return;
     }
     case AccBtn::CloseTab:
@@ -54,7 +57,7 @@ void acc_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
       if (acc) people::ResourcesPage::enter(o, *acc, Page::Accountant);
       return;
     case AccBtn::Biz:
-      o.calls.biz_sheet(o, s, b.b, b.c);
+      biz_sheet(o, s, b.b, b.c);
       return;
     case AccBtn::Pay:
       staff_pay(o, s, o.money.acc_pay, acc);

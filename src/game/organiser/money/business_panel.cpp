@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/organiser/money/business_card.hpp"
 #include "game/organiser/organiser.hpp"
 
 namespace game::organiser::money {
@@ -9,7 +10,7 @@ namespace game::organiser::money {
 namespace {
 
 OrgOutcome on_business(Organiser& o, session::Session& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.biz_click(o, s, b.a, b.b & 0xFF);
+  biz_click(o, s, b.a, b.b & 0xFF);
   return OrgOutcome::stay();
 }
 

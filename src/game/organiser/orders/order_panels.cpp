@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 
@@ -32,7 +33,7 @@ std::span<const ButtonRow> OrdersPanel::buttons() { return ORDER_BUTTONS; }
 std::span<const ButtonRow> Clipboard::buttons() { return CLIP_BUTTONS; }
 
 OrgOutcome OrdersPanel::pick(Organiser& o, session::Session& s) {
-  if (o.calls.biz_reopen(o, s)) return OrgOutcome::stay();
+  if (money::biz_reopen(o, s)) return OrgOutcome::stay();
   if (orders::new_order_open(o) && o.orders.ord.job_card.has_value()) {
     o.calls.clip_open_card(o, s);
     return OrgOutcome::stay();

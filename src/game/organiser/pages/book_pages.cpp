@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/clicks.hpp"
 #include "game/organiser/pages/graphs.hpp"
@@ -17,7 +18,7 @@ using K = Btn::Kind;
 // pages' own.
 OrgOutcome on_page_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x, std::int32_t y) {
   if (b.page_btn().kind == PgBtn::Kind::MapClick) {
-    o.calls.map_click(o, s, x, y);
+    maps::map_click(o, s, x, y);
     return OrgOutcome::stay();
   }
   return page_click(o, s, b.page_btn());

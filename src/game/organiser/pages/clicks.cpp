@@ -7,6 +7,8 @@
 
 #include "game/organiser/actions.hpp"
 #include "game/organiser/confirm.hpp"
+#include "game/organiser/maps/clicks.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/options.hpp"
@@ -128,12 +130,12 @@ OrgOutcome page_click(Organiser& o, session::Session& s, PgBtn b) {
     case K::GraphCat: p.graph_cat = static_cast<std::uint8_t>(v); break;
     case K::GraphBar: p.graph_bars = v != 0; break;
     case K::GraphAll: p.graph_all = v != 0; break;
-    case K::MapOverlay: o.calls.overlay_press(o, s, static_cast<std::uint8_t>(v), true); break;
+    case K::MapOverlay: maps::overlay_press(o, s, static_cast<std::uint8_t>(v), true); break;
     case K::MapTool:
       if (v == 1)
-        o.calls.plan_pick_toggle(o, true);
+        maps::plan_pick_toggle(o, true);
       else if (v == 2)
-        o.calls.plan_centre_hq(o, s);
+        maps::plan_centre_hq(o, s);
       else
         o.reports.zoom = false;
       break;

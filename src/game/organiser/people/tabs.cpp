@@ -12,6 +12,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
+#include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/world/world.hpp"
@@ -189,10 +190,10 @@ PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   PageCalls& c = o.calls;
   lt_tabs(o, f, s.world, shown, maker);
   const std::optional<Id> member = c.shown_hood(o, s, shown);
-  if (c.org_art(o)) c.rep_tabs(o, f, art, s);
+  if (c.org_art(o)) reports::rep_tabs(o, f, art, s);
   c.clip_button(o, f);
   c.mode_group(o, f, s);
-  c.rep_draw(o, f, art, s);
+  reports::rep_draw(o, f, art, s);
   if (o.reports.ui.card_open()) return {false, member};
   const TabView& t = o.people.tabs[slot_of(s.world, shown)];
   if (member) {

@@ -3,13 +3,14 @@
 #include <array>
 
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/reports/clicks.hpp"
 
 namespace game::organiser::reports {
 
 namespace {
 
 OrgOutcome on_report(Organiser& o, session::Session& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.rep_click(o, s, static_cast<RepBtn>(b.a), b.b);
+  rep_click(o, s, static_cast<RepBtn>(b.a), b.b);
   return OrgOutcome::stay();
 }
 

@@ -123,7 +123,7 @@ TEST_F(MapClicks, AreaCardMarksAndClearsWholeBlocksFromThePressToTheClick) {
     law_card();
     card_fx::CardWorld::set(o.money.law_card->area, c.before);
     o.lt_map.press_at = c.press;
-    o.calls.plan_click(o, s, c.click.first, c.click.second);
+    plan_click(o, s, c.click.first, c.click.second);
     EXPECT_EQ(law_area(), sorted(c.after)) << c.name;
     EXPECT_FALSE(o.lt_map.press_at) << c.name;
     // A click on the panel takes the refusal line away.
@@ -344,7 +344,7 @@ TEST_F(MapClicks, RooftopClickStartsTheAreaDragOfItsPurpose) {
       o.orders.ord.job_card->mode = c.card_mode;
     }
     const Xy at = roof_at(2, 1);
-    o.calls.roof_click(o, s, at.first, at.second);
+    roof_click(o, s, at.first, at.second);
     EXPECT_EQ(o.lt_map.roof->area.active != 0, c.purpose.has_value()) << c.name;
     EXPECT_EQ(o.reports.map_drag, c.purpose.has_value()) << c.name;
     EXPECT_EQ(o.reports.roof_area, c.purpose.value_or(9)) << c.name;

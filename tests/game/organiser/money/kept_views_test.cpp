@@ -11,6 +11,7 @@
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "support/street_world.hpp"
@@ -45,7 +46,7 @@ struct KeptViews : ::testing::Test {
   void leave(Page from, bool orders) {
     o.money.orders_view = orders;
     o.money.staff_tab = 1;
-    o.calls.staff_view_leave(o, s, from, Page::News);
+    reports::staff_view_leave(o, s, from, Page::News);
     o.money.orders_view = !orders;  // what another page might leave behind
   }
   // Held or out of action (the flag bit), or free again (0).

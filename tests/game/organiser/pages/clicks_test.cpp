@@ -7,10 +7,15 @@
 
 #include "base/text.hpp"
 #include "game/organiser/actions.hpp"
+#include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/session/session.hpp"
+#include "game/views/plan/overlays.hpp"
+#include "game/views/plan/plan_fx.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/week/access.hpp"
+#include "support/street_world.hpp"
 
 namespace game::organiser::pages {
 namespace {
@@ -30,9 +35,6 @@ struct Clicks : ::testing::Test {
   void SetUp() override {
     PageCalls& c = o.calls;
     using Sess = session::Session;
-    c.overlay_press = [this](Organiser&, Sess&, std::uint8_t v, bool m) { calls.push_back(base::cat("overlay ", v, " ", m)); };
-    c.plan_pick_toggle = [this](Organiser&, bool on) { calls.push_back(base::cat("pick ", on)); };
-    c.plan_centre_hq = [this](Organiser&, Sess&) { calls.push_back("centre_hq"); };
     c.acc_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { calls.push_back(base::cat("acc_entry ", r, " ", a)); };
     c.law_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { calls.push_back(base::cat("law_entry ", r, " ", a)); };
     c.slot_files = [this](std::size_t n) {
@@ -90,16 +92,28 @@ TEST_F(Clicks, PayloadsOutOfRangeDoNothing) {
 }
 
 TEST_F(Clicks, MapsPageButtons) {
+  // A 12 x 9 block city with the player's headquarters at tile (5, 5); the
+  // maps page's plan 60 x 40, unscrolled.
+  s.world = test_support::tile_world(12, 9);
+  plan_fx::add_gang(s.world, 0);
+  sim::week::gang_data_mut(s.world, 0).pos_2d0.x = 5;
+  sim::week::gang_data_mut(s.world, 0).pos_2d0.y = 5;
+  const views::plan::View plan{40, 60, 60, 40, 0, 0};
+  using Plan = std::optional<views::plan::View>;
   struct Case {
     PgBtn b;
     Page from;
     Strs calls;
     Page page;
+    // The overlays, the pick mark and the plan after.
+    std::uint32_t overlays = 0;
+    bool pick = false;
+    std::pair<std::int32_t, std::int32_t> scroll{0, 0};
   };
   const Case cases[] = {
-      {{K::MapOverlay, 4}, Page::Lieutenants, {"overlay 4 true"}, Page::Maps},
-      {{K::MapTool, 1}, Page::Lieutenants, {"pick true"}, Page::Maps},
-      {{K::MapTool, 2}, Page::Lieutenants, {"centre_hq"}, Page::Maps},
+      {{K::MapOverlay, 4}, Page::Lieutenants, {}, Page::Maps, views::plan::toggle(0, maps::OVERLAY_OF_BUTTON[4])},
+      {{K::MapTool, 1}, Page::Lieutenants, {}, Page::Maps, 0, true},
+      {{K::MapTool, 2}, Page::Lieutenants, {}, Page::Maps, 0, false, {(5 * 96 + 48) / 15 - 30, (5 * 96 + 48) / 15 - 20}},
       {{K::MapTool, 0}, Page::Lieutenants, {}, Page::Maps},
       {{K::ClosePage, 0}, Page::Accountant, {"acc_entry true 2"}, Page::Accountant},
       {{K::ClosePage, 0}, Page::Lawyer, {"law_entry true 2"}, Page::Lawyer},
@@ -114,9 +128,17 @@ TEST_F(Clicks, MapsPageButtons) {
     o.page = Page::Maps;
     o.map_return_page = c.from;
     o.reports.zoom = true;
+    o.pages.map_view = plan;
     page_click(o, s, c.b);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(o.page, c.page);
+    EXPECT_EQ(o.overlay_bits, c.overlays);
+    EXPECT_EQ(o.pages.plan_pick.has_value(), c.pick);
+    if (o.page == Page::Maps) {
+      const Plan after = o.pages.map_view;
+      ASSERT_TRUE(after);
+      EXPECT_EQ((std::pair{after->off_x, after->off_y}), c.scroll);
+    }
     EXPECT_EQ(o.reports.zoom, c.b.kind == K::MapOverlay || c.b.value == 1 || c.b.value == 2);
   }
   EXPECT_TRUE(o.people.side_panel == 2 && o.tail_pending);  // back on the lieutenants with the map

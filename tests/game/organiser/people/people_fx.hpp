@@ -38,14 +38,13 @@ struct Gang : compose_fx::Fixture {
     using F = game::gfx::Frame;
     using A = game::gfx::Art;
     auto& c = o.calls;
-    c.team_commit = [this](game::organiser::Organiser&, Sess&) { calls.push_back("team_commit"); };
+    c.team_commit = [this](game::organiser::Organiser&, Sess&) { note("team_commit"); };
     c.shown_hood = [this](game::organiser::Organiser&, Sess&, std::optional<ObjId>) { return shown_member; };
-    c.rep_tabs = [this](game::organiser::Organiser&, F&, A&, Sess&) { calls.push_back("rep_tabs"); };
     c.member_card = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
-      calls.push_back(base::cat("member_card ", p));
+      note(base::cat("member_card ", p));
     };
     c.squad_list = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
-      calls.push_back(base::cat("squad_list ", p));
+      note(base::cat("squad_list ", p));
     };
   }
   // The synthetic art and records in force.

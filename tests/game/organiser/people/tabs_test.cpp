@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "formats/save/report.hpp"
+#include "game/organiser/draw.hpp"
+#include "game/organiser/reports/clicks.hpp"
 #include "game/shell/names.hpp"
 #include "people_fx.hpp"
 #include "sim/gangs/actions.hpp"
@@ -229,14 +234,14 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
     std::optional<std::string> panel_btn;
   };
   const std::vector<Case> cases = {
-      {"member card", true, true, false, {"rep_tabs", "clip_button", "mode_group", "rep_draw", "member_card M", "skill_bars M"},
-       "Skills(false)"},
-      {"squad list", false, true, true, {"rep_tabs", "clip_button", "mode_group", "rep_draw", "squad_list L"},
-       "Skills(true)"},
-      {"skills view", false, false, true, {"rep_tabs", "clip_button", "mode_group", "rep_draw", "skill_bars L"},
-       "Skills(true)"},
-      {"nothing", false, false, false, {"rep_tabs", "clip_button", "mode_group", "rep_draw"}, std::nullopt},
+      {"member card", true, true, false, {"clip_button", "mode_group", "member_card M", "skill_bars M"}, "Skills(false)"},
+      {"squad list", false, true, true, {"clip_button", "mode_group", "squad_list L"}, "Skills(true)"},
+      {"skills view", false, false, true, {"clip_button", "mode_group", "skill_bars L"}, "Skills(true)"},
+      {"nothing", false, false, false, {"clip_button", "mode_group"}, std::nullopt},
   };
+  // The reports panel's mode boxes come first (no tab has entries).
+  const std::vector<std::string> tabs = {debug_form(Btn::sub(K::Rep, reports::RepBtn::Reports)),
+                                         debug_form(Btn::sub(K::Rep, reports::RepBtn::Orders))};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Gang g(2);
@@ -248,7 +253,7 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
     const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[1], K::Person);
     EXPECT_EQ(r.flag, c.member);
     EXPECT_EQ(r.person, g.shown_member);
-    std::vector<std::string> want;
+    std::vector<std::string> want = tabs;
     for (std::string w : c.calls) {
       if (w.ends_with(" M")) w = base::cat(w.substr(0, w.size() - 1), m);
       if (w.ends_with(" L")) w = base::cat(w.substr(0, w.size() - 1), g.lts[1]);
@@ -264,10 +269,18 @@ TEST(LtLeftRest, ACoveringReportsPanelEndsTheLeftSide) {
   Gang g(1);
   g.with_art();
   g.o.people.tabs[0].panel2 = true;
-  g.o.reports.ui.card = true;  // the report card open
+  g.s.world.game.report.entries = {{9, 0, formats::save::report::Value{}}};  // a prisoner, in tab 2
+  reports::rep_click(g.o, g.s, reports::RepBtn::Tab, 2);                     // his report card open
+  ASSERT_TRUE(g.o.reports.ui.card_open());
   const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[0], K::Person);
   EXPECT_FALSE(r.flag);
-  EXPECT_EQ(g.calls.back(), "rep_draw");
+  // The card's buttons after the mode group, and nothing of the squad list.
+  g.take_reports();
+  const auto group = std::find(g.calls.begin(), g.calls.end(), "mode_group");
+  ASSERT_NE(group, g.calls.end());
+  ASSERT_NE(group + 1, g.calls.end());
+  EXPECT_TRUE(std::all_of(group + 1, g.calls.end(), [](const std::string& c) { return c.starts_with("Rep("); }));
+  EXPECT_EQ(g.calls.back(), debug_form(Btn::sub(K::Rep, reports::RepBtn::Close)));
 }
 
 TEST(LtTabs, SpriteButtonOrTextButton) {

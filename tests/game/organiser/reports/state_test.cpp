@@ -69,33 +69,33 @@ TEST(RepUiState, PageChangesKeepTheViews) {
   for (const Page from : {Page::Lawyer, Page::Accountant, Page::Gangs}) {
     o.reports.law_memo.reset();
     o.reports.acc_memo.reset();
-    o.calls.staff_view_leave(o, s, from, Page::Maps);
+    staff_view_leave(o, s, from, Page::Maps);
     EXPECT_EQ(o.reports.law_memo, from == Page::Lawyer ? std::optional<RepUi>(staff) : std::nullopt);
     EXPECT_EQ(o.reports.acc_memo, from == Page::Accountant ? std::optional<RepUi>(staff) : std::nullopt);
   }
   o.money.orders_view = false;
   o.money.staff_tab.reset();
-  o.calls.staff_view_leave(o, s, Page::Lawyer, Page::News);
+  staff_view_leave(o, s, Page::Lawyer, Page::News);
   EXPECT_EQ(o.reports.law_memo, std::optional<RepUi>(RepUi{}));
 
   // Nothing kept yet: entering puts nothing back.
-  o.calls.lt_view_keep(o, false);
+  lt_view_keep(o, false);
   EXPECT_EQ(o.reports.ui, shown);
   // Saved as it was before the button (`seen`), then cleared; mode and
   // the further byte stay.
   o.reports.seen = view_of(shown);
   o.reports.ui.selection = 0;
-  o.calls.lt_view_keep(o, true);
+  lt_view_keep(o, true);
   EXPECT_EQ(o.reports.lt_memo, std::optional<View>(view_of(shown)));
   EXPECT_EQ(view_of(o.reports.ui), View{});
   EXPECT_FALSE(o.reports.ui.card);
   EXPECT_EQ(o.reports.ui.mode, 1);
   EXPECT_EQ(o.reports.ui.extra, 5);
-  o.calls.lt_view_keep(o, false);
+  lt_view_keep(o, false);
   EXPECT_EQ(o.reports.ui, shown);
   // A kept view without a list puts no card back.
   o.reports.lt_memo = View{true, 2, std::nullopt, 0, 0};
-  o.calls.lt_view_keep(o, false);
+  lt_view_keep(o, false);
   EXPECT_TRUE(o.reports.ui.tab_open);
   EXPECT_FALSE(o.reports.ui.card);
 }
