@@ -285,7 +285,7 @@ void Menu::render(gfx::Frame& f, const gfx::Art&) const {
     const auto& set = p.flags ? flag_sprites : button_sprites;
     if (p.sprite < set.size()) f.sprite(palette, set[p.sprite], p.x, p.y);
   }
-  if (ui::portrait::menu_heads())
+  if (!portraits.empty() && ui::portrait::menu_heads())
     for (const Face& face : portraits)
       if (auto pic = ui::portrait::build_face(face.face, face.kind, face.extra)) ui::portrait::blit(f, palette, *pic, face.x, face.y);
   for (const Label& l : labels) {
