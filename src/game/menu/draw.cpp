@@ -271,15 +271,21 @@ void Menu::render(gfx::Frame& f, const gfx::Art&) const {
   if (background) {
     const std::int64_t rows = std::min<std::int64_t>(f.height, background->height);
     const std::int64_t cols = std::min<std::int64_t>(f.width, background->width);
-    for (std::int64_t r = 0; r < rows; ++r)
-      for (std::int64_t c = 0; c < cols; ++c)
-        f.pixels[std::size_t(r * f.width + c)] = palette[background->pixels[std::size_t(r) * background->width + std::size_t(c)]];
+    // Local copies: the frame's stores could otherwise alias the palette,
+    // which the loop would then read again for every pixel.
+    const gfx::Colours colours = palette;
+    const std::uint8_t* from = background->pixels.data();
+    std::uint32_t* to = f.pixels.data();
+    const auto from_stride = static_cast<std::size_t>(background->width);
+    const auto to_stride = static_cast<std::size_t>(f.width);
+    for (std::int64_t r = 0; r < rows; ++r, from += from_stride, to += to_stride)
+      for (std::int64_t c = 0; c < cols; ++c) to[c] = colours[from[c]];
   }
   for (const Pic& p : pics) {
     const auto& set = p.flags ? flag_sprites : button_sprites;
     if (p.sprite < set.size()) f.sprite(palette, set[p.sprite], p.x, p.y);
   }
-  if (ui::portrait::menu_heads())
+  if (!portraits.empty() && ui::portrait::menu_heads())
     for (const Face& face : portraits)
       if (auto pic = ui::portrait::build_face(face.face, face.kind, face.extra)) ui::portrait::blit(f, palette, *pic, face.x, face.y);
   for (const Label& l : labels) {

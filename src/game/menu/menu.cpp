@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "formats/exe_file.hpp"
 #include "formats/spr.hpp"
+#include "formats/tables/read.hpp"
 #include "formats/tables/tables.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/exe.hpp"
@@ -47,6 +48,14 @@ std::vector<formats::spr::Sprite> sprites_of(const formats::GameDir& dir, std::s
   if (!b) return {};
   auto s = formats::spr::parse(*b);
   return s ? std::move(*s) : std::vector<formats::spr::Sprite>{};
+}
+
+// One list of the menu's, read from its table alone (the menu needs none of
+// the other data tables).
+formats::Result<std::vector<formats::tables::text::MenuEntry>> menu_list(const formats::GameDir& dir,
+                                                                          std::string_view name) {
+  TRY(const formats::xtx::Table t, formats::tables::load_table(dir, name));
+  return formats::tables::text::MenuEntry::parse_all(std::span<const std::uint8_t>(t.bytes));
 }
 
 }  // namespace
@@ -135,9 +144,11 @@ Menu Menu::make(const formats::GameDir& dir) {
   Menu m;
   m.button_sprites = sprites_of(dir, "Graphics/Menu/Menu Buttons.spr");
   m.flag_sprites = sprites_of(dir, "Graphics/Menu/Flags.spr");
-  if (auto t = formats::tables::Tables::load(dir)) {
-    for (const auto& e : t->scenarios) m.scenarios.emplace_back(e.head, e.text);
-    for (const auto& e : t->tutorials) m.tutorials.push_back({e.head, e.text, e.tail});
+  auto scenarios = menu_list(dir, formats::tables::TABLE_FILES[20]);
+  auto tutorials = menu_list(dir, formats::tables::TABLE_FILES[22]);
+  if (scenarios && tutorials) {
+    for (const auto& e : *scenarios) m.scenarios.emplace_back(e.head, e.text);
+    for (const auto& e : *tutorials) m.tutorials.push_back({e.head, e.text, e.tail});
   }
   ui::portrait::init_menu(dir);
   const std::filesystem::path folders[] = {session::user_data_path("Saved Games"), dir.path("Saved Games")};

@@ -1,6 +1,8 @@
 #include "game/ui/portrait.hpp"
 
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "base/text.hpp"
@@ -50,8 +52,11 @@ void draw_layer(Portrait& p, const Heads& h, const formats::heads::ClothesLayer&
 
 }  // namespace
 
-std::expected<Heads, std::string> Heads::load_file(const formats::GameDir& dir, std::string_view folder,
-                                                   std::string_view file, std::int32_t size) {
+namespace {
+
+// `folder` + `file` alone, without its part files.
+std::expected<Heads, std::string> read_set(const formats::GameDir& dir, std::string_view folder,
+                                           std::string_view file, std::int32_t size) {
   auto bytes = dir.read(base::cat(folder, file));
   if (!bytes) return std::unexpected(bytes.error().display());
   auto parsed = formats::heads::parse(*bytes);
@@ -59,6 +64,12 @@ std::expected<Heads, std::string> Heads::load_file(const formats::GameDir& dir, 
   Heads h;
   h.file = std::move(*parsed);
   h.size = size;
+  return h;
+}
+
+// The set's part files from `folder` + "Faces/"; one that cannot be read is
+// left out.
+void read_parts(const formats::GameDir& dir, std::string_view folder, Heads& h) {
   const std::string faces = base::cat(folder, "Faces");
   auto add = [&](const std::string& name) {
     std::string key = lower_name(name);
@@ -74,6 +85,14 @@ std::expected<Heads, std::string> Heads::load_file(const formats::GameDir& dir, 
   };
   for (const std::string& n : h.file.names) add(n);
   for (const auto& f : h.file.faces) add(f.name);
+}
+
+}  // namespace
+
+std::expected<Heads, std::string> Heads::load_file(const formats::GameDir& dir, std::string_view folder,
+                                                   std::string_view file, std::int32_t size) {
+  auto h = read_set(dir, folder, file, size);
+  if (h) read_parts(dir, folder, *h);
   return h;
 }
 
@@ -151,19 +170,52 @@ void init(const formats::GameDir& dir) {
   });
 }
 
+namespace {
+
+constexpr std::string_view MENU_FOLDER = "Graphics/Menu/";
+
+// The menu set's part files are read at its first use, not with the set:
+// the main page shows no face. Where they are while unread.
+struct MenuParts {
+  std::mutex m;
+  std::optional<formats::GameDir> dir;
+};
+
+MenuParts& menu_parts() {
+  static MenuParts parts;
+  return parts;
+}
+
+// The menu set, its part files perhaps unread.
+const Heads* menu_set() {
+  if (!MENU.has_value()) return nullptr;
+  const auto& h = MENU.get([] { return std::optional<Heads>{}; });
+  return h ? &*h : nullptr;
+}
+
+}  // namespace
+
 void init_menu(const formats::GameDir& dir) {
   MENU.get([&]() -> std::optional<Heads> {
-    auto h = Heads::load_file(dir, "Graphics/Menu/", "Heads.dat", 64);
+    auto h = read_set(dir, MENU_FOLDER, "Heads.dat", 64);
     if (!h) return std::nullopt;
+    std::lock_guard lock(menu_parts().m);
+    menu_parts().dir = dir;
     return std::move(*h);
   });
   if (auto n = menu_male_face_count()) shell::setup::set_first_female_face(*n);
 }
 
 const Heads* menu_heads() {
-  if (!MENU.has_value()) return nullptr;
-  const auto& h = MENU.get([] { return std::optional<Heads>{}; });
-  return h ? &*h : nullptr;
+  const Heads* h = menu_set();
+  if (!h) return nullptr;
+  MenuParts& parts = menu_parts();
+  std::lock_guard lock(parts.m);
+  if (parts.dir) {
+    if (std::optional<Heads>* held = MENU.built(); held && *held) read_parts(*parts.dir, MENU_FOLDER, **held);
+    parts.dir.reset();
+  }
+  return h;
 }
 
 std::uint8_t dress_kind(std::uint32_t t, std::uint32_t parity) {
@@ -295,7 +347,7 @@ std::optional<Portrait> build_face(std::uint32_t code, std::uint32_t record_type
 
 std::array<std::uint32_t, 4> face_counts(std::uint32_t face) {
   std::array<std::uint32_t, 4> out{4, 6, 2, 4};
-  const Heads* h = menu_heads();
+  const Heads* h = menu_set();
   if (!h || face >= h->file.faces.size()) return out;
   const auto& w = h->file.faces[face].counts;
   const std::size_t at[4] = {4, 3, 2, 5};
@@ -305,7 +357,7 @@ std::array<std::uint32_t, 4> face_counts(std::uint32_t face) {
 }
 
 std::optional<std::uint32_t> menu_male_face_count() {
-  const Heads* h = menu_heads();
+  const Heads* h = menu_set();
   if (!h) return std::nullopt;
   std::array<bool, 256> marked{};
   for (std::size_t i = 0; i < h->file.pairs.size() && i < 14; ++i)
