@@ -50,11 +50,22 @@ class WorldLookups final : public vehicle::slots::Lookups {
   std::vector<TileObj> buf_;
 };
 
+// The link of that name and index. Names are short offsets ("+0x148") that
+// mostly share their length and differ at the end, so they are compared in
+// place from the last byte, after the address of the same static text.
+bool same_link(const Link& l, std::string_view field, const std::array<std::uint32_t, 3>& at) {
+  if (l.field.size() != field.size() || l.at[0] != at[0] || l.at[1] != at[1] || l.at[2] != at[2]) return false;
+  if (l.field.data() == field.data()) return true;
+  for (std::size_t i = field.size(); i-- > 0;)
+    if (l.field[i] != field[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::optional<ObjId> link_obj(std::span<const Link> links, std::string_view field, std::array<std::uint32_t, 3> at) {
   for (const Link& l : links)
-    if (l.field == field && l.at == at) return l.target.to();
+    if (same_link(l, field, at)) return l.target.to();
   return std::nullopt;
 }
 
@@ -62,7 +73,7 @@ bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::
               std::optional<ObjId> target) {
   const Ref want = target ? Ref(world::object::To{*target}) : Ref(world::object::Null{});
   for (Link& l : links)
-    if (l.field == field && l.at == at) {
+    if (same_link(l, field, at)) {
       if (l.target == want) return false;
       l.target = want;
       return true;

@@ -383,10 +383,13 @@ void Map::sync_bits38(const GameState& g) {
     for (std::size_t j = 0; j < blocks.size(); ++j) sync_block(*check, blocks[j], j);
   }
   bits_sync.tile_bytes.resize(TILES * blocks.size());
-  for (std::size_t j = 0; j < blocks.size(); ++j)
-    if (full || bits_sync.versions[j] != stamps[j]) sync_block(*this, blocks[j], j);
-  bits_sync.source = blocks.id();
-  bits_sync.versions = stamps;
+  // Most ticks stamp no block: one compare of the stamp lists finds that.
+  if (full || bits_sync.versions != stamps) {
+    for (std::size_t j = 0; j < blocks.size(); ++j)
+      if (full || bits_sync.versions[j] != stamps[j]) sync_block(*this, blocks[j], j);
+    bits_sync.source = blocks.id();
+    bits_sync.versions = stamps;
+  }
   index_kinds();
   if (check && !(this->blocks == check->blocks && tiles == check->tiles)) {
     base::fatal(base::cat("QZ_BITS38_VERIFY: block-version sync differs from the full re-read (block ",

@@ -39,24 +39,42 @@ std::vector<Object> ObjectStore::flushed_copy() const {
   return copy;
 }
 
-void ObjectStore::check(std::size_t i) const {
-  if (i >= v_.size()) base::fatal(base::cat("object ", i, " out of range (", v_.size(), ")"));
+namespace {
+
+[[noreturn, gnu::noinline, gnu::cold]] void out_of_range(std::size_t i, std::size_t size) {
+  base::fatal(base::cat("object ", i, " out of range (", size, ")"));
 }
 
-void ObjectStore::count_write(std::size_t i) {
-  if (writes_.size() <= i) writes_.resize(std::max(v_.size(), i + 1), 0);
-  std::uint32_t n = ++writes_[i];
-  if (touched_.size() >= TOUCHED_LIMIT) {
-    all_touched_ = true;
+// The write counter of slot i raised and the slot listed as touched; a
+// counter that wraps to 0 takes a new epoch. Inlined into the write
+// accesses below, which run for every object a tick changes.
+[[gnu::always_inline]] inline void bump(std::vector<std::uint32_t>& writes, std::vector<std::uint32_t>& touched,
+                                        bool& all_touched, std::uint32_t& epoch, std::size_t size, std::size_t i) {
+  if (writes.size() <= i) [[unlikely]]
+    writes.resize(std::max(size, i + 1), 0);
+  const std::uint32_t n = ++writes[i];
+  if (touched.size() >= TOUCHED_LIMIT) {
+    all_touched = true;
   } else {
-    touched_.push_back(static_cast<std::uint32_t>(i));
+    touched.push_back(static_cast<std::uint32_t>(i));
   }
-  if (n == 0) epoch_ = take_epoch();
+  if (n == 0) [[unlikely]]
+    epoch = take_epoch();
 }
+
+}  // namespace
+
+void ObjectStore::check(std::size_t i) const {
+  if (i >= v_.size()) [[unlikely]]
+    out_of_range(i, v_.size());
+}
+
+void ObjectStore::count_write(std::size_t i) { bump(writes_, touched_, all_touched_, epoch_, v_.size(), i); }
 
 Object& ObjectStore::touch(std::size_t i) {
-  check(i);
-  count_write(i);
+  if (i >= v_.size()) [[unlikely]]
+    out_of_range(i, v_.size());
+  bump(writes_, touched_, all_touched_, epoch_, v_.size(), i);
   return v_[i];
 }
 
@@ -68,9 +86,10 @@ ObjId ObjectStore::push(Object o) {
 }
 
 Object& ObjectStore::at_mut(std::size_t i) {
-  check(i);
-  goal_cache_.flush_one(i, v_);
-  count_write(i);
+  if (i >= v_.size()) [[unlikely]]
+    out_of_range(i, v_.size());
+  if (goal_cache_.pending(i)) goal_cache_.flush_one(i, v_);
+  bump(writes_, touched_, all_touched_, epoch_, v_.size(), i);
   return v_[i];
 }
 
