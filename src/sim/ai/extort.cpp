@@ -8,6 +8,7 @@
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/ai/link_table.hpp"
 #include "sim/ai/recruit.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/path/doors.hpp"
@@ -180,7 +181,7 @@ RingPick extort_tiles(world::World& w, std::uint32_t slot, BitGrid& claimed) {
   pick.chosen = plans::galloc(5 * bw, 5 * bh);
   const std::int32_t limit = extort_limit(budget);
   core::rng::GameRng rng = w.rng;
-  const auto links = w.tile_links.link_map();
+  const auto links = link_table::table_of(w);
   gang_ai_recruit::Streets streets(*map);
   const auto g = static_cast<std::uint8_t>(slot);
   const gang_ai_recruit::TileTest test = [&](std::int32_t x, std::int32_t y) {
@@ -199,9 +200,8 @@ RingPick extort_tiles(world::World& w, std::uint32_t slot, BitGrid& claimed) {
     if (!c) continue;
     if ((c->tile->kind != city::tile_kind::LEGAL && c->tile->kind != city::tile_kind::HOUSES) || c->tile->a != -1) continue;
     world::object::Ref ctrl, owner;
-    if (const auto it = links->find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
-        it != links->end())
-      std::tie(ctrl, owner) = it->second;
+    if (const auto* l = links->find(static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)))
+      std::tie(ctrl, owner) = *l;
     const auto by_ctrl = gang_ix(w, ctrl);
     const auto by_owner = gang_ix(w, owner);
     const bool reached = world::in_block(x) == 2 && world::in_block(y) == 2 ? gang_ai_recruit::centre_search(rng, streets, test, x, y)

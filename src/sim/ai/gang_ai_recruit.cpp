@@ -3,6 +3,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/city.hpp"
+#include "sim/ai/link_table.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/path/doors.hpp"
@@ -62,8 +63,12 @@ bool block_scan(const world::World& w, const TileTest& test, const world::map::M
 
 }  // namespace
 
-bool tile_of_gang(const world::World& w, const world::fast_hash::LinkMap& links, std::int32_t x, std::int32_t y,
-                  std::uint8_t g) {
+namespace {
+
+// tile_of_gang with the link of (block, tile) found through `find`; `any`:
+// whether there are links at all.
+template <class Find>
+bool tile_of_gang_by(const world::World& w, bool any, const Find& find, std::int32_t x, std::int32_t y, std::uint8_t g) {
   auto c = cell_at(w, x, y);
   if (!c) return false;
   if (part_kind(c->tile->kind) && c->tile->a >= 0 && c->tile->a <= 4 && c->tile->b >= 0 && c->tile->b <= 4) {
@@ -72,10 +77,10 @@ bool tile_of_gang(const world::World& w, const world::fast_hash::LinkMap& links,
     if (at < b->tiles.size()) c = Cell{c->block, at, &b->tiles[at]};
   }
   const std::uint8_t k = c->tile->kind;
-  if (k < 1 || k > 10 || (part_kind(k) && c->tile->a != -1) || links.empty()) return false;
-  const auto it = links.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
-  if (it == links.end()) return false;
-  const auto& [controller_ref, owner_ref] = it->second;
+  if (k < 1 || k > 10 || (part_kind(k) && c->tile->a != -1) || !any) return false;
+  const auto* l = find(static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell));
+  if (!l) return false;
+  const auto& [controller_ref, owner_ref] = *l;
   if (const auto owner = owner_ref.to(); owner && gang_is(w, *owner, g)) return true;
   const auto e = controller_ref.to();
   if (!e || *e >= w.objects.size()) return false;
@@ -87,6 +92,23 @@ bool tile_of_gang(const world::World& w, const world::fast_hash::LinkMap& links,
     case Class::Gang: return gang_is(w, *e, g);
     default: return false;
   }
+}
+
+}  // namespace
+
+bool tile_of_gang(const world::World& w, const world::fast_hash::LinkMap& links, std::int32_t x, std::int32_t y,
+                  std::uint8_t g) {
+  const auto find = [&](std::uint32_t block, std::uint8_t tile) {
+    const auto it = links.find({block, tile});
+    return it == links.end() ? nullptr : &it->second;
+  };
+  return tile_of_gang_by(w, !links.empty(), find, x, y, g);
+}
+
+bool tile_of_gang(const world::World& w, const link_table::LinkTable& links, std::int32_t x, std::int32_t y,
+                  std::uint8_t g) {
+  const auto find = [&](std::uint32_t block, std::uint8_t tile) { return links.find(block, tile); };
+  return tile_of_gang_by(w, !links.map()->empty(), find, x, y, g);
 }
 
 bool gang_tile(const world::World& w, std::int32_t x, std::int32_t y, std::uint8_t g) {

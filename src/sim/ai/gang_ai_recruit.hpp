@@ -19,6 +19,10 @@ namespace sim::core::rng {
 struct GameRng;
 }
 
+namespace sim::ai::link_table {
+class LinkTable;
+}
+
 namespace sim::ai::gang_ai_recruit {
 
 // The street map the recruit search, the robbery scan and the random
@@ -29,6 +33,8 @@ using TileTest = std::function<bool(std::int32_t, std::int32_t)>;
 
 // The building at the tile (its anchor for a part tile) belongs to gang slot g.
 bool tile_of_gang(const world::World& world, const world::fast_hash::LinkMap& links, std::int32_t x, std::int32_t y,
+                  std::uint8_t g);
+bool tile_of_gang(const world::World& world, const link_table::LinkTable& links, std::int32_t x, std::int32_t y,
                   std::uint8_t g);
 // `tile_of_gang` over the world's own link map.
 bool gang_tile(const world::World& world, std::int32_t x, std::int32_t y, std::uint8_t g);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <tuple>
 #include <utility>
 
+#include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/ai/places.hpp"
 #include "sim/ai/places_near.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/economy/buildings.hpp"
@@ -14,6 +18,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/block_stamps.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -35,42 +40,92 @@ std::pair<std::uint32_t, std::uint8_t> key_of(const world::World& w, std::int32_
 }
 
 // The gang controlling through a link's object; 15 for none.
-std::uint8_t link_controller(const world::World& w, std::optional<ObjId> o) {
-  return o ? places_near::controller_gang(w, world::object::Ref(world::object::To{*o})) : std::uint8_t{15};
+std::uint8_t link_controller(const world::World& w, ObjId o) {
+  return o < w.objects.size() ? places_near::controller_gang(w, world::object::Ref(world::object::To{o})) : std::uint8_t{15};
 }
 
 // The index of a gang object; 255 for anything else.
-std::uint8_t link_gang_index(const world::World& w, std::optional<ObjId> o) {
-  if (o && *o < w.objects.size())
-    if (const auto* g = w.obj(*o).data.get<Class::Gang>()) return g->gang_index;
+std::uint8_t link_gang_index(const world::World& w, ObjId o) {
+  if (o < w.objects.size())
+    if (const auto* g = w.obj(o).data.get<Class::Gang>()) return g->gang_index;
   return 255;
 }
 
-// The facts of one tile of a block: the gang's mark on its building, its
-// kind (its anchor's for a part), and the anchor link's controller and
-// owner, asked through `ctrl` and `owner`.
-template <class LinkAt, class Ctrl, class Owner>
-Facts block_tile_facts(const world::World& w, std::size_t block, const city::Block& b, std::size_t cell, std::uint32_t gang,
-                 const LinkAt& link_at, Ctrl&& ctrl, Owner&& owner) {
+constexpr ObjId NO_OBJ = std::numeric_limits<ObjId>::max();
+ObjId id_of(const world::object::Ref& r) {
+  const auto o = r.to();
+  return o ? *o : NO_OBJ;
+}
+
+constexpr std::uint8_t HAS_BUILDING = 1, ANCHORED = 2, PRESENT = 4;
+
+}  // namespace
+
+// What one inner tile's facts are for every gang: a gang's mark is its bit
+// of `own` (slots 4 to 7: of the wide bits) where the tile has a building;
+// the controller and owner are asked of the objects of the link at `at`.
+struct KeptTile {
+  ObjId ctrl = NO_OBJ;  // NO_OBJ: none, or no link
+  ObjId owner = NO_OBJ;
+  std::uint8_t own = 0;  // the building's bits_28
+  std::uint8_t kind = 0;  // its anchor's for a part
+  std::uint8_t at = 0;    // the block's cell whose link counts
+  std::uint8_t flags = 0;
+  bool operator==(const KeptTile&) const = default;
+};
+
+struct KeptIntel {
+  std::shared_ptr<const link_table::LinkTable> links;  // the links the tiles were read with
+  std::uint64_t blocks_id = 0;
+  std::int32_t w = 0, h = 0;
+  world::BlockStamps stamps;
+  std::vector<KeptTile> tiles;  // 9 a block, in table order
+};
+
+namespace {
+
+// A tile of a block without its links: its building and the gang marks on
+// it, whether it is anchored, its kind (its anchor's for a part) and the
+// cell whose link names its controller and owner.
+KeptTile kept_tile(const city::Block& b, std::size_t cell) {
   const city::Tile& t = b.tiles[cell];
-  Facts f = NO_FACTS;
-  if (const auto* bd = economy::buildings::building_of(t.body))
-    f[0] = map::gang_bits::knows(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(cell), bd->bits_28, gang) ? 1 : 0;
-  f[1] = building(t) && t.a != -1 ? 1 : 0;
-  std::size_t at = cell;
-  std::uint8_t kind = t.kind;
+  KeptTile k;
+  if (const auto* bd = economy::buildings::building_of(t.body)) {
+    k.flags |= HAS_BUILDING;
+    k.own = bd->bits_28;
+  }
+  if (building(t) && t.a != -1) k.flags |= ANCHORED;
+  k.at = static_cast<std::uint8_t>(cell);
+  k.kind = t.kind;
   if (usable(t))
     if (const auto anchor = static_cast<std::size_t>(world::tile_in_block(t.a, t.b)); anchor < b.tiles.size()) {
-      kind = b.tiles[anchor].kind;
-      at = anchor;
+      k.kind = b.tiles[anchor].kind;
+      k.at = static_cast<std::uint8_t>(anchor);
     }
-  f[2] = kind;
-  if (!facts_kind(kind)) return f;
+  if (facts_kind(k.kind)) k.flags |= PRESENT;
+  return k;
+}
+
+// The tile's controller and owner from its link (`l` the link at its cell).
+void link_tile(KeptTile& k, const world::fast_hash::LinkMap::mapped_type* l) {
+  k.ctrl = k.owner = NO_OBJ;
+  if (!(k.flags & PRESENT) || !l) return;
+  k.ctrl = id_of(l->first);
+  k.owner = id_of(l->second);
+}
+
+// The facts of a kept tile for a gang that knows it or not, the controller
+// and owner asked through `ctrl` and `owner`.
+template <class Ctrl, class Owner>
+Facts facts_of(const KeptTile& k, bool knows, Ctrl&& ctrl, Owner&& owner) {
+  Facts f = NO_FACTS;
+  f[0] = knows ? 1 : 0;
+  f[1] = k.flags & ANCHORED ? 1 : 0;
+  f[2] = k.kind;
+  if (!(k.flags & PRESENT)) return f;
   f[5] = 1;
-  if (const auto* l = link_at(at)) {
-    f[3] = ctrl(l->first.to());
-    f[4] = owner(l->second.to());
-  }
+  f[3] = ctrl(k.ctrl);
+  f[4] = owner(k.owner);
   return f;
 }
 
@@ -132,13 +187,75 @@ WorldIntel::WorldIntel(const world::World& w) : w_(w), links_(w.tile_links.link_
 
 std::pair<std::int32_t, std::int32_t> WorldIntel::blocks() const { return {w_.city_width(), w_.city_height()}; }
 
+namespace {
+
+std::size_t block_count(std::int32_t w, std::int32_t h) {
+  return static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0));
+}
+
+// The inner tiles of a block in table order, with their links.
+void keep_block(KeptTile* out, const world::World& w, const link_table::LinkTable& links, std::size_t block) {
+  const city::Block* b = w.game.city.blocks.get(block);
+  for (std::size_t dx = 1; dx <= 3; ++dx)
+    for (std::size_t dy = 1; dy <= 3; ++dy) {
+      const std::size_t cell = world::tile_in_block(dx, dy);
+      KeptTile& k = *out++;
+      k = b && cell < b->tiles.size() ? kept_tile(*b, cell) : KeptTile{};
+      link_tile(k, links.find(static_cast<std::uint32_t>(block), k.at));
+    }
+}
+
+std::optional<KeptIntel>& kept_cell() {
+  // A cache: the same facts as reading the tiles anew, only faster.
+  thread_local std::optional<KeptIntel> k;
+  return k;
+}
+
+// Stops when a kept block's tiles differ from those read anew.
+void verify_kept(const KeptIntel& k, const world::World& w) {
+  const link_table::LinkTable fresh(k.links->map(), block_count(k.w, k.h));
+  std::array<KeptTile, 9> now;
+  for (std::size_t b = 0; b < block_count(k.w, k.h); ++b) {
+    keep_block(now.data(), w, fresh, b);
+    if (!std::equal(now.begin(), now.end(), k.tiles.begin() + static_cast<std::ptrdiff_t>(9 * b)))
+      base::fatal(base::cat("QZ_FACTS_VERIFY: kept intelligence facts of block ", b, " differ"));
+  }
+}
+
+}  // namespace
+
+const KeptIntel& WorldIntel::kept() const {
+  auto& k = kept_cell();
+  const auto& blocks = w_.game.city.blocks;
+  const std::int32_t cw = std::max(w_.city_width(), 0), ch = std::max(w_.city_height(), 0);
+  const std::size_t n = block_count(cw, ch);
+  auto links = link_table::table_of(w_, links_);
+  if (!k || k->blocks_id != blocks.id() || k->w != cw || k->h != ch || !k->stamps.follows(blocks)) {
+    k.emplace();
+    k->links = links;
+    k->blocks_id = blocks.id();
+    k->w = cw;
+    k->h = ch;
+    k->tiles.resize(9 * n);
+    for (std::size_t b = 0; b < n; ++b) keep_block(k->tiles.data() + 9 * b, w_, *links, b);
+    k->stamps.take(blocks);
+  } else {
+    if (k->links != links) {
+      k->links = links;
+      for (std::size_t i = 0; i < k->tiles.size(); ++i)
+        link_tile(k->tiles[i], links->find(static_cast<std::uint32_t>(i / 9), k->tiles[i].at));
+    }
+    k->stamps.catch_up(blocks, [&](std::size_t b) {
+      if (b < n) keep_block(k->tiles.data() + 9 * b, w_, *links, b);
+    });
+  }
+  if (places::facts_verify()) verify_kept(*k, w_);
+  table_ = std::move(links);
+  return *k;
+}
+
 void WorldIntel::index_links() const {
-  if (!by_tile_.empty()) return;
-  const std::size_t blocks = static_cast<std::size_t>(std::max(w_.city_width(), 0)) *
-                             static_cast<std::size_t>(std::max(w_.city_height(), 0));
-  by_tile_.assign(blocks * 25, nullptr);
-  for (const auto& [key, value] : *links_)
-    if (key.first < blocks && key.second < 25) by_tile_[std::size_t{key.first} * 25 + key.second] = &value;
+  if (!table_) (void)kept();
 }
 
 const WorldIntel::LinkValue* WorldIntel::link(std::int32_t x, std::int32_t y) const {
@@ -148,10 +265,7 @@ const WorldIntel::LinkValue* WorldIntel::link(std::int32_t x, std::int32_t y) co
 }
 
 const WorldIntel::LinkValue* WorldIntel::link_at(std::uint32_t block, std::uint8_t tile) const {
-  if (!by_tile_.empty()) {
-    const std::size_t i = std::size_t{block} * world::BLOCK_TILES + tile;
-    return i < by_tile_.size() ? by_tile_[i] : nullptr;
-  }
+  if (table_) return table_->find(block, tile);
   const auto it = links_->find({block, tile});
   return it == links_->end() ? nullptr : &it->second;
 }
@@ -161,10 +275,11 @@ std::uint8_t WorldIntel::ctrl_gang(const world::object::Ref& r) const { return p
 Facts WorldIntel::facts(std::int32_t x, std::int32_t y, std::uint32_t gang) const {
   if (!map::saved_tile::at(w_, x, y)) return NO_FACTS;
   const auto [block, cell] = key_of(w_, x, y);
-  const auto links = [&](std::size_t at) { return link_at(block, static_cast<std::uint8_t>(at)); };
-  return block_tile_facts(w_, block, *w_.game.city.blocks.get(block), cell, gang, links,
-                    [&](std::optional<ObjId> o) { return link_controller(w_, o); },
-                    [&](std::optional<ObjId> o) { return link_gang_index(w_, o); });
+  KeptTile k = kept_tile(*w_.game.city.blocks.get(block), cell);
+  if (k.flags & PRESENT) link_tile(k, link_at(block, k.at));
+  const bool knows = k.flags & HAS_BUILDING && map::gang_bits::knows(w_, block, cell, k.own, gang);
+  return facts_of(k, knows, [&](ObjId o) { return link_controller(w_, o); },
+                  [&](ObjId o) { return link_gang_index(w_, o); });
 }
 
 TileView WorldIntel::tile(std::int32_t x, std::int32_t y, std::uint32_t own, std::uint32_t other) const {
@@ -220,10 +335,12 @@ template <class F>
 struct LastAnswer {
   explicit LastAnswer(F f) : ask(std::move(f)) {}
   F ask;
-  std::optional<std::optional<ObjId>> asked;  // none before the first question
+  ObjId asked = NO_OBJ;
   std::uint8_t value = 0;
-  std::uint8_t operator()(std::optional<ObjId> of) {
-    if (asked != of) {
+  bool any = false;
+  std::uint8_t operator()(ObjId of) {
+    if (!any || asked != of) {
+      any = true;
       asked = of;
       value = ask(of);
     }
@@ -232,26 +349,31 @@ struct LastAnswer {
 };
 }  // namespace
 
-// As WorldIntel::facts for every inner tile, a block at a time.
+// As WorldIntel::facts for every inner tile, from the kept tiles.
 TileFacts::TileFacts(const WorldIntel& intel, std::uint32_t gang) : intel_(intel), gang_(gang) {
-  intel.index_links();
-  std::tie(w_, h_) = intel.blocks();
-  if (w_ < 0 || h_ < 0) w_ = h_ = 0;
-  table_.reserve(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 9);
+  const KeptIntel& k = intel.kept();
+  w_ = k.w;
+  h_ = k.h;
   const world::World& w = intel.world();
-  LastAnswer controller([&](std::optional<ObjId> o) { return link_controller(w, o); });
-  LastAnswer owner([&](std::optional<ObjId> o) { return link_gang_index(w, o); });
-  for (std::int32_t by = 0; by < h_; ++by)
-    for (std::int32_t bx = 0; bx < w_; ++bx) {
-      const std::size_t block = static_cast<std::size_t>(world::block_index(world::block_start(bx), world::block_start(by), w.city_width()));
-      const city::Block* b = w.game.city.blocks.get(block);
-      const auto links = [&](std::size_t at) { return intel.link_at(static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(at)); };
-      for (std::size_t dx = 1; dx <= 3; ++dx)
-        for (std::size_t dy = 1; dy <= 3; ++dy) {
-          const std::size_t cell = world::tile_in_block(dx, dy);
-          table_.push_back(b && cell < b->tiles.size() ? block_tile_facts(w, block, *b, cell, gang, links, controller, owner) : NO_FACTS);
-        }
+  // The wide gangs' marks of the inner tiles, in table order.
+  std::vector<std::uint8_t> wide;
+  if (gang >= 4 && gang <= 7) {
+    wide.assign(k.tiles.size(), 0);
+    const std::size_t blocks = block_count(w_, h_);
+    for (const auto& [key, bits] : w.wide_bits.tile_known_bits) {
+      const std::uint32_t block = key >> 5, dx = world::in_block(key & 31), dy = (key & 31) / world::BLOCK_SIDE;
+      if (block < blocks && dx >= 1 && dx <= 3 && dy >= 1 && dy <= 3) wide[9 * std::size_t{block} + 3 * (dx - 1) + (dy - 1)] = bits;
     }
+  }
+  LastAnswer controller([&](ObjId o) { return link_controller(w, o); });
+  LastAnswer owner([&](ObjId o) { return link_gang_index(w, o); });
+  table_.resize(k.tiles.size());
+  for (std::size_t i = 0; i < k.tiles.size(); ++i) {
+    const KeptTile& t = k.tiles[i];
+    bool knows = false;
+    if (t.flags & HAS_BUILDING) knows = gang < 4 ? (t.own >> gang & 1) != 0 : !wide.empty() && (wide[i] >> (gang - 4) & 1) != 0;
+    table_[i] = facts_of(t, knows, controller, owner);
+  }
 }
 
 TileView TileFacts::tile(std::int32_t x, std::int32_t y, std::uint32_t own, std::uint32_t other) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
+#include "sim/ai/link_table.hpp"
 #include "sim/world/fast_hash.hpp"
 #include "sim/world/object.hpp"
 
@@ -55,6 +56,9 @@ inline constexpr Facts NO_FACTS = {0, 0, 0, 15, 255, 0};
 // known by own, controlled by other, owned by other, anchor record, kind.
 using TileView = std::array<std::uint8_t, 5>;
 
+// The facts every gang shares, kept between the gangs' turns (gang_intel.cpp).
+struct KeptIntel;
+
 class IntelMap {
  public:
   virtual ~IntelMap() = default;
@@ -78,7 +82,8 @@ class WorldIntel : public IntelMap {
   std::vector<TilePos> uncontrolled_anchors(std::int32_t bx, std::int32_t by) const;
   const world::World& world() const { return w_; }
   // Puts every tile's link in a table by tile, for a pass over the whole
-  // city (the facts of every block).
+  // city (the facts of every block); the table is kept for the next gang
+  // while the links stay the same.
   void index_links() const;
 
  private:
@@ -86,9 +91,11 @@ class WorldIntel : public IntelMap {
   using LinkValue = world::fast_hash::LinkMap::mapped_type;
   const LinkValue* link(std::int32_t x, std::int32_t y) const;
   const LinkValue* link_at(std::uint32_t block, std::uint8_t tile) const;
+  // This thread's kept facts, brought up to date with the world and its links.
+  const KeptIntel& kept() const;
   const world::World& w_;
   std::shared_ptr<const world::fast_hash::LinkMap> links_;
-  mutable std::vector<const LinkValue*> by_tile_;  // 25 a block; empty until index_links
+  mutable std::shared_ptr<const link_table::LinkTable> table_;  // none until index_links
 };
 
 // The facts of one gang for the inner 3 x 3 tiles of every block.

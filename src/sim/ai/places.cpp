@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "formats/save/city.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/ai/link_table.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
@@ -217,8 +218,9 @@ Ref WorldScan::link(std::int32_t x, std::int32_t y) const {
   const auto block = static_cast<std::uint32_t>(world::block_of(y)) * w_.game.city.width + static_cast<std::uint32_t>(world::block_of(x));
   const auto tile = static_cast<std::uint8_t>(world::tile_in_block(x, y));
   if (links_ && !links_->empty()) {
-    const auto it = links_->find({block, tile});
-    return it == links_->end() ? Ref{} : it->second.first;
+    if (!table_) table_ = link_table::table_of(w_, links_);
+    const auto* l = table_->find(block, tile);
+    return l ? l->first : Ref{};
   }
   const auto* l = w_.tile_links.find(block, tile);
   return l ? l->controller : Ref{};

@@ -28,6 +28,10 @@ namespace sim::world::map {
 struct Map;
 }
 
+namespace sim::ai::link_table {
+class LinkTable;
+}
+
 namespace sim::ai::places {
 
 using world::object::ObjId;
@@ -154,6 +158,7 @@ class WorldScan : public ScanMap {
  private:
   const world::World& w_;
   std::shared_ptr<const world::fast_hash::LinkMap> links_;
+  mutable std::shared_ptr<const link_table::LinkTable> table_;  // of links_, at the first look-up
   std::shared_ptr<const world::map::Map> map_;
   std::uint32_t slot_;
 };

@@ -188,18 +188,30 @@ MeetingLog gang_ai_meetings(world::World& w, people::PeopleRun& run, ObjId gang,
   return log;
 }
 
-MeetingLog run_with(world::World& w, ObjId gang, bool place, tick::run::TickState&& tick) {
+namespace {
+
+MeetingLog run_on(world::World& w, ObjId gang, bool place, tick::run::TickState& state, const world::map::Map& map) {
   w.obj(gang);
-  tick::run::TickState state = std::move(tick);
   auto run = tick::run::people_run(state);
+  run.tables.map = &map;
   state.last_order_id = w.order_serial;
   auto log = gang_ai_meetings(w, run, gang, place);
   w.order_serial = state.last_order_id;
   return log;
 }
 
+}  // namespace
+
+MeetingLog run_with(world::World& w, ObjId gang, bool place, tick::run::TickState&& tick) {
+  tick::run::TickState state = std::move(tick);
+  return run_on(w, gang, place, state, state.map);
+}
+
 MeetingLog run_on_world(world::World& w, ObjId gang, bool place) {
-  return run_with(w, gang, place, tick::run::TickState::make(w));
+  // The world's shared map, held for the run, in place of the tick's copy.
+  const auto map = w.place_map_shared();
+  tick::run::TickState state = tick::run::TickState::make_unmapped(w);
+  return run_on(w, gang, place, state, *map);
 }
 
 }  // namespace sim::gangs::meetings

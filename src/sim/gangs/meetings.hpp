@@ -33,8 +33,8 @@ struct MeetingLog {
   bool operator==(const MeetingLog&) const = default;
 };
 
-// The meetings over a fresh tick state of the world; the world's order
-// serial goes in and comes back.
+// The meetings over a fresh tick state of the world, on the world's shared
+// map; the world's order serial goes in and comes back.
 MeetingLog run_on_world(world::World& world, ObjId gang, bool place);
 MeetingLog run_with(world::World& world, ObjId gang, bool place, tick::run::TickState&& tick);
 MeetingLog gang_ai_meetings(world::World& world, people::PeopleRun& run, ObjId gang, bool place);

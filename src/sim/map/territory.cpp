@@ -1,6 +1,8 @@
 #include "sim/map/territory.hpp"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace sim::map::territory {
@@ -95,12 +97,22 @@ std::optional<Xy> ring_first(const BitGrid& g, std::int32_t x, std::int32_t y, s
 void SetBits::iterator::advance() {
   const std::size_t n = bytes_.size();
   const std::size_t words_end = n - n % 8;
+  const std::uint8_t* bytes = bytes_.data();
+  // Clear runs of four words are passed over whole.
+  while (next_ + 32 <= words_end) {
+    std::uint64_t w[4];
+    std::memcpy(w, bytes + next_, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
+    next_ += 32;
+  }
   while (next_ < words_end) {
     std::uint64_t w = 0;
-    for (std::size_t k = 0; k < 8; ++k) w = (w << 8) | bytes_[next_ + k];
+    std::memcpy(&w, bytes + next_, sizeof w);
     base_ = next_ * 8;
     next_ += 8;
     if (w != 0) {
+      // The first byte holds the most significant bits.
+      if constexpr (std::endian::native == std::endian::little) w = std::byteswap(w);
       word_ = w;
       return;
     }

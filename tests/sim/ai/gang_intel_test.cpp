@@ -7,6 +7,7 @@
 #include "ai_fx.hpp"
 #include "sim/ai/picks.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/links.hpp"
 
 namespace {
@@ -104,6 +105,59 @@ TEST(Intel, ControlledLotsGrowThePresenceGrid) {
   EXPECT_EQ(facts.tile(12, 7, 0, 1), intel.tile(12, 7, 0, 1));
   EXPECT_EQ(intel.gang_ctrl(12, 7), 1);
   EXPECT_EQ(intel.gang_ctrl(0, 0), 15);  // a street
+}
+
+// The facts kept from one gang's build to the next follow every change of
+// the city: each step changes one input, and every gang's table then reads
+// each inner tile as the world view does, with the changed fact in it.
+TEST(Intel, KeptFactsFollowEveryChange) {
+  ai_fx::Gangs g;
+  for (std::uint8_t s = 3; s < 8; ++s) g.rival(s);
+  auto& w = g.w;
+  // A lot of block (2, 1) at (12, 7), its link naming rival 1.
+  set_kind(w, 12, 7, 2, 0, 0);
+  building_at(w, 12, 7)->bits_28 = 1;
+  const std::uint32_t block = 1 * 4 + 2, cell = 2 * 5 + 2;
+  // The first inner tile's link names nobody: its controller is no gang,
+  // also when it is the first one asked.
+  const sim::world::TileLink nobody{0, 1 + 5 * 1, {}, {}};
+  w.tile_links = sim::world::TileLinks({nobody, sim::world::TileLink{block, static_cast<std::uint8_t>(cell), To{g.rival1}, {}}});
+  // Every gang's table against the world view, and the lot's view for
+  // gang `own` of slot `other`.
+  auto check = [&](const char* step, std::uint32_t own, std::uint32_t other, const gi::TileView& lot) {
+    SCOPED_TRACE(step);
+    const gi::WorldIntel intel(w);
+    for (const std::uint32_t gang : {0u, 1u, 5u}) {
+      const gi::TileFacts facts(intel, gang);
+      for (int by = 0; by < 4; ++by)
+        for (int bx = 0; bx < 4; ++bx)
+          for (int x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
+            for (int y = 5 * by + 1; y <= 5 * by + 3; ++y)
+              for (std::uint32_t o = 0; o < 4; ++o)
+                ASSERT_EQ(facts.tile(x, y, gang, o), intel.tile(x, y, gang, o)) << gang << " at " << x << "," << y;
+      if (gang == own) {
+        EXPECT_EQ(facts.tile(12, 7, own, other), lot);
+      }
+    }
+  };
+  check("first build", 0, 1, gi::TileView{1, 1, 0, 0, 2});
+  EXPECT_EQ(gi::TileFacts(gi::WorldIntel(w), 0).tile(1, 1, 0, 0)[1], 0) << "a link to nobody";
+  check("nothing changed", 0, 1, gi::TileView{1, 1, 0, 0, 2});
+  plans_fx::tile(w, 12, 7).kind = 1;
+  building_at(w, 12, 7)->bits_28 = 2;
+  check("the tile", 1, 1, gi::TileView{1, 1, 0, 0, 1});
+  w.tile_links = sim::world::TileLinks({nobody, sim::world::TileLink{block, static_cast<std::uint8_t>(cell), To{g.pool[0]}, To{g.rival2}}});
+  check("the link", 1, 2, gi::TileView{1, 0, 1, 0, 1});
+  w.obj_mut(g.pool[0]).data.part<ai_fx::p::HoodBase>()->flags = 2;
+  check("the linked hood's gang", 1, 2, gi::TileView{1, 1, 1, 0, 1});
+  w.wide_bits.tile_known_bits[sim::map::gang_bits::tile_key(block, cell)] = 1u << (5 - 4);
+  check("a wide gang's mark", 5, 2, gi::TileView{1, 1, 1, 0, 1});
+  auto copy = w;
+  plans_fx::tile(copy, 12, 7).kind = 12;
+  const gi::WorldIntel other(copy);
+  EXPECT_EQ(gi::TileFacts(other, 5).tile(12, 7, 5, 2), other.tile(12, 7, 5, 2)) << "another world";
+  EXPECT_EQ(gi::TileFacts(other, 5).tile(12, 7, 5, 2)[4], 12) << "another world";
+  check("back to the first world", 5, 2, gi::TileView{1, 1, 1, 0, 1});
 }
 
 TEST(Intel, RecordsForSlotsZeroToThreeOnlyAndMarkedPeople) {

@@ -173,6 +173,24 @@ TEST(SetBits, Cases) {
   mixed[15] = 0x80;
   mixed[18] = 0x03;
   EXPECT_EQ(bits(mixed), (std::vector<std::size_t>{1, 7, 63, 120, 150, 151}));
+  // Long clear runs are passed over whole: every single bit, alone and
+  // beside the last bit of the grid, is found in grids around the run
+  // length and its multiples, as a bit-by-bit walk finds it.
+  auto plain = [](const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < 8 * bytes.size(); ++i)
+      if (bytes[i / 8] >> (7 - i % 8) & 1) out.push_back(i);
+    return out;
+  };
+  for (const std::size_t n : {31u, 32u, 33u, 40u, 63u, 64u, 65u, 96u, 100u, 129u})
+    for (std::size_t bit = 0; bit < 8 * n; ++bit) {
+      std::vector<std::uint8_t> g(n, 0);
+      g[bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
+      SCOPED_TRACE(testing::Message() << n << " bytes, bit " << bit);
+      EXPECT_EQ(bits(g), plain(g));
+      g.back() |= 0x01;
+      EXPECT_EQ(bits(g), plain(g));
+    }
 }
 
 TEST(Border, Cases) {

@@ -6,8 +6,13 @@
 namespace sim::tick::run {
 
 TickState TickState::make(const world::World& w) {
-  TickState t;
+  TickState t = make_unmapped(w);
   t.map = world::map::Map::from_world(w);
+  return t;
+}
+
+TickState TickState::make_unmapped(const world::World& w) {
+  TickState t;
   t.clock.clock = w.clock;
   t.clock.start = w.week_start;
   t.clock.speed = w.speed == 0 ? 1 : w.speed;

@@ -58,6 +58,8 @@ struct TickState {
   // The tick state of a world: its map, clock and tables; the sprite and
   // script builders complete it.
   static TickState make(const world::World& world);
+  // As make without the map, for a run that reads the world's shared map.
+  static TickState make_unmapped(const world::World& world);
   TickState with_people_sprites(const formats::people::PeopleSprites& sprites) &&;
   TickState with_vehicle_sprites(const formats::vehicles::VehicleSprites& sprites) &&;
   TickState with_vehicle_scripts(std::span<const formats::vehscript::Script> scripts) &&;
