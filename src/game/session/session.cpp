@@ -95,10 +95,6 @@ bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, co
 }
 
 std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::week::week_turn::processing_steps(w); }
-std::optional<std::size_t> WeekTurns::hof_week_end(sim::world::World& w, std::uint8_t ending) {
-  const HallOfFame r = hall_of_fame().load();
-  return r ? r(w, ending) : std::nullopt;
-}
 void WeekTurns::territory_edges(sim::world::World& w) { sim::map::plan_overlay::territory_edges(w); }
 std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
   std::vector<std::pair<sim::world::ObjId, std::uint32_t>> kept;
@@ -112,6 +108,11 @@ std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, 
 }
 
 HallOfFame record_weeks_with(HallOfFame recorder) { return hall_of_fame().exchange(recorder); }
+
+std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) {
+  const HallOfFame r = hall_of_fame().load();
+  return r ? r(w, ending) : std::nullopt;
+}
 
 Turns& turns() { return *turns_slot(); }
 TurnsSwap::TurnsSwap(Turns& t) : old_(turns_slot()) { turns_slot() = &t; }
@@ -193,18 +194,7 @@ void Session::end_week() {
   opts.succession_clock = succession_clock;
   opts.run_steps = false;
   opts.organiser_open = false;
-  Ending ending = [this](sim::world::World& w, std::optional<std::uint8_t> code) {
-    if (code == 1 && w.tutorial) {
-      phase = Over{1, 6};
-      return;
-    }
-    if (auto rank = turns().hof_week_end(w, code.value_or(0))) last_hof_rank = rank;
-    if (!code || *code == 0) return;
-    if (last_hof_rank)
-      phase = OverRanked{*last_hof_rank, *code, static_cast<std::uint8_t>(*last_hof_rank < 3 ? 2 : 3)};
-    else
-      phase = Over{*code, 0};
-  };
+  const Ending ending = [this](sim::world::World&, std::optional<std::uint8_t> code) { take_ending(code); };
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_turn(world.week + 1);
   WeekSummary summary = shell::crt::on_main(world, [&] { return turns().end_week(world, tick, opts, ending); });
@@ -216,6 +206,19 @@ void Session::end_week() {
     week_box = base::cat("Week ", summary.week + 1, " has ended. (", summary.steps, " steps, ", summary.unreproduced,
                          " not reproduced yet)");
   report = summary;
+}
+
+void Session::take_ending(std::optional<std::uint8_t> code) {
+  if (code == 1 && world.tutorial) {
+    phase = Over{1, 6};
+    return;
+  }
+  if (auto rank = hof_week_end(world, code.value_or(0))) last_hof_rank = rank;
+  if (!code || *code == 0) return;
+  if (last_hof_rank)
+    phase = OverRanked{*last_hof_rank, *code, static_cast<std::uint8_t>(*last_hof_rank < 3 ? 2 : 3)};
+  else
+    phase = Over{*code, 0};
 }
 
 bool Session::week_step(std::uint32_t step) {

@@ -88,7 +88,6 @@ struct Turns {
   virtual bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                          std::uint32_t step, sim::week::week_turn::Carry& marks) = 0;
   virtual std::uint32_t week_steps(const sim::world::World& w) = 0;
-  virtual std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) = 0;
   virtual void territory_edges(sim::world::World& w) = 0;
   // The newspaper; `keep_milestones` leaves every gang's milestone bits as
   // they were.
@@ -122,7 +121,6 @@ class WeekTurns final : public Turns {
   bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                  std::uint32_t step, sim::week::week_turn::Carry& marks) override;
   std::uint32_t week_steps(const sim::world::World& w) override;
-  std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) override;
   void territory_edges(sim::world::World& w) override;
   std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
 
@@ -132,11 +130,13 @@ class WeekTurns final : public Turns {
 
 // The hall of fame's recording at the end of a game week (ending 0 while
 // the game goes on): the player's new rank when the player entered the
-// table. The production turns record through the recorder the program
-// gives once a game starts from the menu; none records nothing. Returns
-// the recorder it replaces.
+// table. Sessions record through the recorder the program gives once a
+// game starts from the menu; none records nothing. Returns the recorder it
+// replaces.
 using HallOfFame = std::optional<std::size_t> (*)(sim::world::World& world, std::uint8_t ending);
 HallOfFame record_weeks_with(HallOfFame recorder);
+// One recording through the recorder given; none without one.
+std::optional<std::size_t> hof_week_end(sim::world::World& world, std::uint8_t ending);
 
 // This thread's calls: the real ones unless a TurnsSwap is alive.
 Turns& turns();
@@ -267,6 +267,10 @@ struct Session {
   // before the week ends (the open person popups close there).
   bool tick_with(const std::function<void(sim::world::World&)>& closing);
   void end_week();
+  // What an ending code of the weekly turn (none while the game goes on)
+  // makes of the game: the tutorial's win, or the hall of fame's recording
+  // and, with a code past 0, the end with the rank the player holds.
+  void take_ending(std::optional<std::uint8_t> code);
   bool week_step(std::uint32_t step);
   // Every processing step at once.
   bool hit_the_streets();

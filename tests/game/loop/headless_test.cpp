@@ -11,6 +11,7 @@
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
 #include "game/session/fake_turns.hpp"
+#include "game/session/hof_calls.hpp"
 #include "game/session/session.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
@@ -23,6 +24,7 @@ using game_fx::FakeTurns;
 
 struct Rig {
   game::shell::crt::StateGuard crt;
+  game_fx::HofCalls hof;
   FakeTurns fake;
   game::session::TurnsSwap swap{fake};
   Session s;
@@ -41,7 +43,7 @@ TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
   game::loop::headless::run_weeks(s, 2, &print);
   EXPECT_EQ(lines, (std::vector<std::string>{"Week 25 has ended. (5 steps, 2 not reproduced yet)",
                                              "Week 25 has ended. (5 steps, 2 not reproduced yet)"}));
-  EXPECT_EQ(fake.hof_calls, 2);
+  EXPECT_EQ(hof.calls, 2);
   EXPECT_EQ(fake.declined, 2);  // each box closed
   EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 0, 1}));  // and processed
   EXPECT_EQ(s.week_box, std::nullopt);
@@ -51,9 +53,9 @@ TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
   fake.end_code = 4;
   game::loop::headless::run_weeks(s, 3, &print);
   EXPECT_EQ(lines, std::vector<std::string>{"Game over (ending 4)."});
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
   game::loop::headless::run_weeks(s, 3, nullptr);  // a game that is over runs no turn
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
 }
 
 TEST_F(HeadlessRun, TicksEndTheWeekAndSkipAnOpenBox) {
@@ -61,9 +63,9 @@ TEST_F(HeadlessRun, TicksEndTheWeekAndSkipAnOpenBox) {
   fake.steps = 1;
   game::loop::headless::run_ticks(s, 2);
   EXPECT_EQ(fake.ticks, 2);
-  EXPECT_EQ(fake.hof_calls, 0);
+  EXPECT_EQ(hof.calls, 0);
   game::loop::headless::run_ticks(s, 1);  // the week's last tick: end, box closed, processed
-  EXPECT_EQ(fake.hof_calls, 1);
+  EXPECT_EQ(hof.calls, 1);
   EXPECT_EQ(s.week_box, std::nullopt);
   EXPECT_EQ(fake.ran, std::vector<std::uint32_t>{0});
 
@@ -88,7 +90,7 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
   const std::string target = (dir.path() / "missing" / "o.sav").string();
   const std::vector<std::string> args = {"tolvane", "--ticks", "1", "--weeks", "+2", "--save-out", target};
   auto r = game::loop::headless::save_mode(args, *loaded, target);
-  EXPECT_EQ(fake.hof_calls, 2);
+  EXPECT_EQ(hof.calls, 2);
   EXPECT_EQ(fake.ticks, 1);
   ASSERT_FALSE(r);  // the folder does not exist: nothing is written
   EXPECT_FALSE(r.error().empty());
@@ -96,7 +98,7 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
 
   const std::vector<std::string> bad = {"tolvane", "--weeks", "2x", "--ticks", "-1", "--save-out", target};
   EXPECT_FALSE(game::loop::headless::save_mode(bad, *loaded, target));
-  EXPECT_EQ(fake.hof_calls, 2);  // numbers that do not read count as absent
+  EXPECT_EQ(hof.calls, 2);  // numbers that do not read count as absent
   EXPECT_EQ(fake.ticks, 1);
   EXPECT_EQ(game::loop::headless::save_target(args), target);
   EXPECT_EQ(game::loop::headless::save_target(std::vector<std::string>{"tolvane", "--save-out"}), std::nullopt);
@@ -146,7 +148,7 @@ TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
   ASSERT_TRUE(bytes);
   ASSERT_TRUE(std::regex_match(got[2], m, line));
   EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[2].str());  // the third week's bytes
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
 
   run({"--play-weeks", "1", "--speed", "0"});
   EXPECT_EQ(played->world.speed, 1);
@@ -186,14 +188,14 @@ TEST_F(HeadlessPlay, SaveModeTakesTheTimedRuns) {
   auto bytes = formats::read_file(target);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[1].str());
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
 
   std::filesystem::remove(target);
   const auto refused = save({"--bench", "1", "--weeks", "1", "--save-out", target});
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("--png"), std::string::npos) << refused.error();
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
   EXPECT_FALSE(std::filesystem::exists(target));
 
   ASSERT_TRUE(save({"--bench-turn", "1", "--save-out", target}));

@@ -14,6 +14,7 @@
 #include "game/loop/render.hpp"
 #include "game/shell/crt.hpp"
 #include "game/session/fake_turns.hpp"
+#include "game/session/hof_calls.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
 
@@ -111,6 +112,7 @@ TEST_F(Picture, TheStreetAlone) {
 
 TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   game::shell::crt::StateGuard crt;
+  game_fx::HofCalls hof;
   game_fx::FakeTurns fake;
   game::session::TurnsSwap swap{fake};
   fake.steps = 1;
@@ -122,11 +124,11 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   EXPECT_FALSE(st.session.week_box);
 
   ASSERT_TRUE(picture({"--week-box"}));  // the week ends once; its box stays open
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
   EXPECT_TRUE(st.session.week_box);
   st.session.week_box.reset();
   ASSERT_TRUE(picture({"--week-box", "--ticks", "0"}));  // a usable --ticks: no week box
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
   EXPECT_FALSE(st.session.week_box);
 
   fake.end_code = 4;  // the game ends: its line once, then the picture

@@ -24,8 +24,6 @@ struct FakeTurns final : game::session::Turns {
   bool tick_on_main = false, week_on_main = false;
   WeekSummary summary{24, 5, 2};
   std::optional<std::uint8_t> end_code;
-  std::optional<std::size_t> rank;
-  int hof_calls = 0;
   std::uint32_t steps = 8;
   std::uint32_t goes_on_until = 100;  // the first step that reports processing over
   std::vector<std::uint32_t> ran;
@@ -54,10 +52,6 @@ struct FakeTurns final : game::session::Turns {
     return i < goes_on_until;
   }
   std::uint32_t week_steps(const World&) override { return steps; }
-  std::optional<std::size_t> hof_week_end(World&, std::uint8_t) override {
-    ++hof_calls;
-    return rank;
-  }
   void territory_edges(World&) override { ++edges; }
   // Builds the paper when set.
   std::function<std::optional<sim::news::Newspaper>(World&, bool, bool)> paper;

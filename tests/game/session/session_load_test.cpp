@@ -26,7 +26,6 @@ struct NoTurns final : Turns {
     return true;
   }
   std::uint32_t week_steps(const sim::world::World&) override { return 8; }
-  std::optional<std::size_t> hof_week_end(sim::world::World&, std::uint8_t) override { return std::nullopt; }
   void territory_edges(sim::world::World&) override {}
   std::optional<sim::news::Newspaper> build_news(sim::world::World&, bool, bool) override { return std::nullopt; }
 };

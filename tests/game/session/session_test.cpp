@@ -5,6 +5,7 @@
 #include "base/debug_form.hpp"
 #include "game/shell/crt.hpp"
 #include "game/session/fake_turns.hpp"
+#include "game/session/hof_calls.hpp"
 #include "game/session/weekproc.hpp"
 #include "game/windows/popups.hpp"
 #include "sim/news/news_fx.hpp"
@@ -20,6 +21,7 @@ using game_fx::FakeTurns;
 
 struct SessionTurns : ::testing::Test {
   game::shell::crt::StateGuard crt;
+  game_fx::HofCalls hof;
   FakeTurns fake;
   TurnsSwap swap{fake};
   Session s = [] {
@@ -79,15 +81,14 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
   EXPECT_EQ(s.world.obj(2).data.part<HoodBase>()->flags, 0x00800005u);
 }
 
-// The production turns record a week in the hall of fame only through the
-// recorder the program gives.
+// A week is recorded in the hall of fame only through the recorder the
+// program gives.
 TEST(Session, TheHallOfFameRecordsThroughTheRecorderGiven) {
   World w;
-  WeekTurns turns(WeekRuns::standard());
   const HallOfFame before = record_weeks_with(nullptr);
-  EXPECT_EQ(turns.hof_week_end(w, 4), std::nullopt);
+  EXPECT_EQ(hof_week_end(w, 4), std::nullopt);
   record_weeks_with([](World&, std::uint8_t ending) -> std::optional<std::size_t> { return ending + 1u; });
-  EXPECT_EQ(turns.hof_week_end(w, 4), 5u);
+  EXPECT_EQ(hof_week_end(w, 4), 5u);
   EXPECT_NE(record_weeks_with(before), nullptr);
 }
 
@@ -152,11 +153,11 @@ TEST_F(SessionTurns, EndingsGiveThePhase) {
     t.world.tutorial = c.tutorial;
     t.last_hof_rank = c.earlier;
     fake.end_code = c.code;
-    fake.rank = c.now;
-    fake.hof_calls = 0;
+    hof.rank = c.now;
+    hof.calls = 0;
     t.end_week();
     EXPECT_EQ(t.phase, c.phase);
-    EXPECT_EQ(fake.hof_calls, c.hof_calls);
+    EXPECT_EQ(hof.calls, c.hof_calls);
     EXPECT_EQ(t.processing_pending, t.playing());
     EXPECT_EQ(t.week_box.has_value(), t.playing());
     EXPECT_FALSE(t.tick_once() && !t.playing());

@@ -81,7 +81,6 @@ struct SeamTurns final : game::session::Turns {
     return go_on;
   }
   std::uint32_t week_steps(const World& w) override { return real.week_steps(w); }
-  std::optional<std::size_t> hof_week_end(World&, std::uint8_t) override { return std::nullopt; }
   void territory_edges(World&) override {}
   std::optional<sim::news::Newspaper> build_news(World&, bool, bool) override { return std::nullopt; }
 };
