@@ -84,9 +84,6 @@ WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState&
   return summary_of(week, report);
 }
 
-void WeekTurns::auto_answer(sim::world::World& w) { sim::gangs::gang_merger::auto_answer(w); }
-void WeekTurns::decline_merger(sim::world::World& w) { sim::gangs::gang_merger::resolve(w, false); }
-void WeekTurns::clear_report_entries(sim::world::World& w) { sim::lifecycle::last_week_report::clear_entries(w); }
 
 bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                           std::uint32_t step, sim::week::week_turn::Carry& marks) {
@@ -94,7 +91,6 @@ bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, co
   return sim::week::week_turn::week_processing_step(w, t, run, step, marks).second;
 }
 
-std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::week::week_turn::processing_steps(w); }
 void WeekTurns::territory_edges(sim::world::World& w) { sim::map::plan_overlay::territory_edges(w); }
 std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
   std::vector<std::pair<sim::world::ObjId, std::uint32_t>> kept;
@@ -199,7 +195,8 @@ void Session::end_week() {
   trace.begin_turn(world.week + 1);
   WeekSummary summary = shell::crt::on_main(world, [&] { return turns().end_week(world, tick, opts, ending); });
   trace.end(world.rng.state);
-  turns().auto_answer(world);
+  // A waiting merger offer is answered here when the answer is preset.
+  sim::gangs::gang_merger::auto_answer(world);
   processing_pending = playing();
   week_box = std::nullopt;
   if (playing())
@@ -226,7 +223,7 @@ bool Session::week_step(std::uint32_t step) {
   if (step == 0) {
     if (!std::exchange(processing_pending, false)) return false;
     world.clear_hot_spots();
-    turns().clear_report_entries(world);
+    sim::lifecycle::last_week_report::clear_entries(world);
     next_step = 0;
   } else if (next_step != step) {
     return false;
@@ -236,22 +233,24 @@ bool Session::week_step(std::uint32_t step) {
   const bool goes_on =
       shell::crt::on_main(world, [&] { return turns().week_step(world, tick, week_options, step, week_marks); });
   trace.end(world.rng.state);
-  if (goes_on && step + 1 < turns().week_steps(world)) next_step = step + 1;
+  if (goes_on && step + 1 < week_steps()) next_step = step + 1;
   else next_step = std::nullopt;
   return true;
 }
 
 bool Session::hit_the_streets() {
   if (!playing() || !processing_pending) return false;
-  const std::uint32_t steps = turns().week_steps(world);
+  const std::uint32_t steps = week_steps();
   for (std::uint32_t i = 0; i < steps; ++i) week_step(i);
   return true;
 }
 
+std::uint32_t Session::week_steps() const { return sim::week::week_turn::processing_steps(world); }
+
 void Session::close_week_box() {
   week_box = std::nullopt;
   if (!playing()) return;
-  turns().decline_merger(world);
+  sim::gangs::gang_merger::resolve(world, false);
   tick.clock.start_week(world.speed);
   world.week_start = tick.clock.clock;
   open_organiser();

@@ -78,16 +78,10 @@ struct Turns {
   virtual bool tick(sim::world::World& w, sim::tick::run::TickState& t) = 0;
   virtual WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                                const Ending& ending) = 0;
-  // Answers a waiting merger offer when the answer is preset.
-  virtual void auto_answer(sim::world::World& w) = 0;
-  virtual void decline_merger(sim::world::World& w) = 0;
-  // Clears the last week's report entries before the first processing step.
-  virtual void clear_report_entries(sim::world::World& w) = 0;
   // One processing step; true when processing goes on. `marks` carries
   // the markers' snapshot from step 0 to the last step.
   virtual bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                          std::uint32_t step, sim::week::week_turn::Carry& marks) = 0;
-  virtual std::uint32_t week_steps(const sim::world::World& w) = 0;
   virtual void territory_edges(sim::world::World& w) = 0;
   // The newspaper; `keep_milestones` leaves every gang's milestone bits as
   // they were.
@@ -115,12 +109,8 @@ class WeekTurns final : public Turns {
   bool tick(sim::world::World& w, sim::tick::run::TickState& t) override;
   WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                        const Ending& ending) override;
-  void auto_answer(sim::world::World& w) override;
-  void decline_merger(sim::world::World& w) override;
-  void clear_report_entries(sim::world::World& w) override;
   bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                  std::uint32_t step, sim::week::week_turn::Carry& marks) override;
-  std::uint32_t week_steps(const sim::world::World& w) override;
   void territory_edges(sim::world::World& w) override;
   std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
 
@@ -272,6 +262,8 @@ struct Session {
   // and, with a code past 0, the end with the rank the player holds.
   void take_ending(std::optional<std::uint8_t> code);
   bool week_step(std::uint32_t step);
+  // The weekly processing steps of the world: twice its gang width.
+  std::uint32_t week_steps() const;
   // Every processing step at once.
   bool hit_the_streets();
   void close_week_box();

@@ -13,6 +13,7 @@
 #include "game/session/fake_turns.hpp"
 #include "game/session/hof_calls.hpp"
 #include "game/session/session.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/save.hpp"
@@ -39,13 +40,17 @@ struct HeadlessSave : test_support::InstallSuite<HeadlessSave>, Rig {
 };
 
 TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
-  fake.steps = 2;
+  s.world.rules.merger_answer = sim::gangs::gang_merger::ANSWER_ASK;
+  s.world.week_state.pending_offer = sim::world::MergerOffer{7, 6, 100};
   game::loop::headless::run_weeks(s, 2, &print);
   EXPECT_EQ(lines, (std::vector<std::string>{"Week 25 has ended. (5 steps, 2 not reproduced yet)",
                                              "Week 25 has ended. (5 steps, 2 not reproduced yet)"}));
   EXPECT_EQ(hof.calls, 2);
-  EXPECT_EQ(fake.declined, 2);  // each box closed
-  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 0, 1}));  // and processed
+  EXPECT_FALSE(s.world.week_state.pending_offer);  // the box closed declines it
+  const std::vector<std::uint32_t> eight = {0, 1, 2, 3, 4, 5, 6, 7};  // the steps of four gang slots or fewer
+  std::vector<std::uint32_t> twice = eight;
+  twice.insert(twice.end(), eight.begin(), eight.end());
+  EXPECT_EQ(fake.ran, twice);  // and processed
   EXPECT_EQ(s.week_box, std::nullopt);
   EXPECT_EQ(fake.ticks, 0);
 
@@ -60,14 +65,13 @@ TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
 
 TEST_F(HeadlessRun, TicksEndTheWeekAndSkipAnOpenBox) {
   fake.week_ticks = 3;
-  fake.steps = 1;
   game::loop::headless::run_ticks(s, 2);
   EXPECT_EQ(fake.ticks, 2);
   EXPECT_EQ(hof.calls, 0);
   game::loop::headless::run_ticks(s, 1);  // the week's last tick: end, box closed, processed
   EXPECT_EQ(hof.calls, 1);
   EXPECT_EQ(s.week_box, std::nullopt);
-  EXPECT_EQ(fake.ran, std::vector<std::uint32_t>{0});
+  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 
   s.week_box = "left open";
   game::loop::headless::run_ticks(s, 5);
@@ -179,7 +183,6 @@ TEST_F(HeadlessPlay, SaveModeTakesTheTimedRuns) {
     lines.clear();
     return game::loop::headless::save_mode_with(args, *played, target, print);
   };
-  fake.steps = 1;
   ASSERT_TRUE(save({"--weeks", "1", "--play-weeks", "2", "--save-out", target}));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Week 25 has ended. (5 steps, 2 not reproduced yet)");
@@ -215,11 +218,11 @@ TEST_F(HeadlessPlay, BenchmarksAndTheirPrecedence) {
   EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-week ticks only: \d+\.\d{3} Mcycles/tick)"))) << got[2];
   EXPECT_EQ(played->world.speed, 1);
 
-  fake.steps = 3;
   got = run({"--play-weeks", "x", "--bench-week", "256", "--bench-turn", "2"});  // the first two do not read
   ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(played->week_steps(), 8u);  // one time per step
   const std::regex turn(R"(bench-turn [01]: \d+\.\d ms \(week end \d+\.\d, organiser \d+\.\d, processing \d+\.\d = )"
-                        R"(steps [0-9.e-]+/[0-9.e-]+/[0-9.e-]+\), week 25)");
+                        R"(steps [0-9.e-]+(/[0-9.e-]+){7}\), week 25)");
   EXPECT_TRUE(std::regex_match(got[0], turn)) << got[0];
   EXPECT_TRUE(std::regex_match(got[1], turn)) << got[1];
   EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-turn median \d+\.\d ms over 2 turns, seed 0x[0-9a-f]+)")))

@@ -115,7 +115,6 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   game_fx::HofCalls hof;
   game_fx::FakeTurns fake;
   game::session::TurnsSwap swap{fake};
-  fake.steps = 1;
   ASSERT_TRUE(picture({"--weeks", "2"}));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Week 25 has ended. (5 steps, 2 not reproduced yet)");
@@ -144,16 +143,15 @@ TEST_F(Picture, ProcessingRunsThePendingStepsFirst) {
   game::shell::crt::StateGuard crt;
   game_fx::FakeTurns fake;
   game::session::TurnsSwap swap{fake};
-  fake.steps = 3;
   st.session.processing_pending = true;
   ASSERT_TRUE(picture({}));
   EXPECT_TRUE(fake.ran.empty());
   EXPECT_TRUE(st.session.processing_pending);
   ASSERT_TRUE(picture({"--processing"}));
-  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));  // four gang slots or fewer
   EXPECT_FALSE(st.session.processing_pending);
   ASSERT_TRUE(picture({"--processing"}));  // nothing pending: nothing runs
-  EXPECT_EQ(fake.ran.size(), 3u);
+  EXPECT_EQ(fake.ran.size(), 8u);
 }
 
 TEST_F(Picture, TheOrganiserShownByTheSizeSetting) {
