@@ -126,7 +126,7 @@ bool played_week() {
     s.hit_the_streets();
     s.end_week();
     s.close_week_box();
-    const std::uint32_t steps = s.playing() ? game::session::turns().week_steps(s.world) : 0;
+    const std::uint32_t steps = s.playing() ? s.week_steps() : 0;
     for (std::uint32_t i = 0; i < steps; ++i) s.week_step(i);
     return s.playing();
   }();

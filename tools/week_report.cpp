@@ -34,6 +34,7 @@
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/week/processing.hpp"
+#include "sim/week/turn.hpp"
 #include "sim/world/person.hpp"
 #include "sim/week/week_end.hpp"
 #include "synth/install.hpp"
@@ -266,20 +267,20 @@ void print_orders(const sim::world::World& w, std::uint32_t week) {
   }
 }
 
-// The weekly turn and its steps as the session runs them, with each report
-// printed before it goes on.
-game::session::WeekRuns printing_runs() {
-  auto runs = game::session::WeekRuns::standard();
-  auto run_week = runs.run_week;
-  auto run_step = runs.run_step;
-  runs.run_week = [run_week](sim::world::World& w, const game::shell::fixes::WeekOptions& o,
-                             const game::session::Ending& e) {
-    auto r = run_week(w, o, e);
-    print_report(r, "turn");
+// The weekly turn and its steps as the session runs them, recording through
+// `watch`; with `print` each report is printed before it goes on.
+game::session::WeekRuns watched_runs(sim::week::Watch& watch, bool print) {
+  game::session::WeekRuns runs;
+  runs.run_week = [&watch, print](sim::world::World& w, const game::shell::fixes::WeekOptions& o,
+                                  const game::session::Ending& e) {
+    auto r = sim::week::run_week_with_ending(w, o, e, &watch);
+    if (print) print_report(r, "turn");
     return r;
   };
-  runs.run_step = [run_step](sim::world::World& w, const game::shell::fixes::WeekOptions& o, std::uint32_t step) {
-    auto r = run_step(w, o, step);
+  runs.run_step = [&watch, print](sim::world::World& w, const game::shell::fixes::WeekOptions& o,
+                                  std::uint32_t step) {
+    auto r = sim::week::run_week_processing_step(w, o, step, &watch);
+    if (!print) return r;
     print_report(r.first, base::cat("step ", step));
     if (step + 1 == 2 * w.gang_bytes()) print_orders(w, week_number);
     return r;
@@ -287,11 +288,14 @@ game::session::WeekRuns printing_runs() {
   return runs;
 }
 
+// The report a turn is recording, for a stop half way.
+sim::week::Watch recorded;
+
 // A stop in a part of the game not built yet: what the turn had recorded,
 // then the stop line.
 void print_so_far() {
   std::fflush(stdout);
-  if (const sim::week::WeekReport* partial = sim::week::recording()) print_report(*partial, "turn, so far");
+  if (const sim::week::WeekReport* partial = recorded.recording) print_report(*partial, "turn, so far");
   remove_install();
 }
 
@@ -555,12 +559,14 @@ int main(int argc, char** argv) {
   if (ticks) {
     base::set_fatal_handler(on_fatal);
     base::set_not_built_hook(on_not_built);
+    game::session::WeekTurns turns(watched_runs(recorded, false));
+    game::session::TurnsSwap swap(turns);
     game::loop::headless::run_ticks(*session, *ticks);
     print_logs(session->world);
     for (const auto& [note, n] : session->tick.notes.counts) out(base::cat("note ", n, " ", note));
     return 0;
   }
-  game::session::WeekTurns turns(printing_runs());
+  game::session::WeekTurns turns(watched_runs(recorded, true));
   game::session::TurnsSwap swap(turns);
   base::set_fatal_handler(on_fatal);
   base::set_not_built_hook(on_not_built);

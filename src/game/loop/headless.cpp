@@ -222,7 +222,7 @@ void bench_turn(session::Session& s, std::uint32_t n, const Print& print) {
     const double organiser = ms_since(at);
     at = Clock::now();
     std::string steps;
-    const std::uint32_t count = s.playing() ? session::turns().week_steps(s.world) : 0;
+    const std::uint32_t count = s.playing() ? s.week_steps() : 0;
     for (std::uint32_t i = 0; i < count; ++i) {
       const auto step = Clock::now();
       s.week_step(i);

@@ -84,9 +84,6 @@ WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState&
   return summary_of(week, report);
 }
 
-void WeekTurns::auto_answer(sim::world::World& w) { sim::gangs::gang_merger::auto_answer(w); }
-void WeekTurns::decline_merger(sim::world::World& w) { sim::gangs::gang_merger::resolve(w, false); }
-void WeekTurns::clear_report_entries(sim::world::World& w) { sim::lifecycle::last_week_report::clear_entries(w); }
 
 bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                           std::uint32_t step, sim::week::week_turn::Carry& marks) {
@@ -94,11 +91,6 @@ bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, co
   return sim::week::week_turn::week_processing_step(w, t, run, step, marks).second;
 }
 
-std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::week::week_turn::processing_steps(w); }
-std::optional<std::size_t> WeekTurns::hof_week_end(sim::world::World& w, std::uint8_t ending) {
-  const HallOfFame r = hall_of_fame().load();
-  return r ? r(w, ending) : std::nullopt;
-}
 void WeekTurns::territory_edges(sim::world::World& w) { sim::map::plan_overlay::territory_edges(w); }
 std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
   std::vector<std::pair<sim::world::ObjId, std::uint32_t>> kept;
@@ -112,6 +104,11 @@ std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, 
 }
 
 HallOfFame record_weeks_with(HallOfFame recorder) { return hall_of_fame().exchange(recorder); }
+
+std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) {
+  const HallOfFame r = hall_of_fame().load();
+  return r ? r(w, ending) : std::nullopt;
+}
 
 Turns& turns() { return *turns_slot(); }
 TurnsSwap::TurnsSwap(Turns& t) : old_(turns_slot()) { turns_slot() = &t; }
@@ -193,23 +190,13 @@ void Session::end_week() {
   opts.succession_clock = succession_clock;
   opts.run_steps = false;
   opts.organiser_open = false;
-  Ending ending = [this](sim::world::World& w, std::optional<std::uint8_t> code) {
-    if (code == 1 && w.tutorial) {
-      phase = Over{1, 6};
-      return;
-    }
-    if (auto rank = turns().hof_week_end(w, code.value_or(0))) last_hof_rank = rank;
-    if (!code || *code == 0) return;
-    if (last_hof_rank)
-      phase = OverRanked{*last_hof_rank, *code, static_cast<std::uint8_t>(*last_hof_rank < 3 ? 2 : 3)};
-    else
-      phase = Over{*code, 0};
-  };
+  const Ending ending = [this](sim::world::World&, std::optional<std::uint8_t> code) { take_ending(code); };
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_turn(world.week + 1);
   WeekSummary summary = shell::crt::on_main(world, [&] { return turns().end_week(world, tick, opts, ending); });
   trace.end(world.rng.state);
-  turns().auto_answer(world);
+  // A waiting merger offer is answered here when the answer is preset.
+  sim::gangs::gang_merger::auto_answer(world);
   processing_pending = playing();
   week_box = std::nullopt;
   if (playing())
@@ -218,12 +205,25 @@ void Session::end_week() {
   report = summary;
 }
 
+void Session::take_ending(std::optional<std::uint8_t> code) {
+  if (code == 1 && world.tutorial) {
+    phase = Over{1, 6};
+    return;
+  }
+  if (auto rank = hof_week_end(world, code.value_or(0))) last_hof_rank = rank;
+  if (!code || *code == 0) return;
+  if (last_hof_rank)
+    phase = OverRanked{*last_hof_rank, *code, static_cast<std::uint8_t>(*last_hof_rank < 3 ? 2 : 3)};
+  else
+    phase = Over{*code, 0};
+}
+
 bool Session::week_step(std::uint32_t step) {
   if (!playing()) return false;
   if (step == 0) {
     if (!std::exchange(processing_pending, false)) return false;
     world.clear_hot_spots();
-    turns().clear_report_entries(world);
+    sim::lifecycle::last_week_report::clear_entries(world);
     next_step = 0;
   } else if (next_step != step) {
     return false;
@@ -233,22 +233,24 @@ bool Session::week_step(std::uint32_t step) {
   const bool goes_on =
       shell::crt::on_main(world, [&] { return turns().week_step(world, tick, week_options, step, week_marks); });
   trace.end(world.rng.state);
-  if (goes_on && step + 1 < turns().week_steps(world)) next_step = step + 1;
+  if (goes_on && step + 1 < week_steps()) next_step = step + 1;
   else next_step = std::nullopt;
   return true;
 }
 
 bool Session::hit_the_streets() {
   if (!playing() || !processing_pending) return false;
-  const std::uint32_t steps = turns().week_steps(world);
+  const std::uint32_t steps = week_steps();
   for (std::uint32_t i = 0; i < steps; ++i) week_step(i);
   return true;
 }
 
+std::uint32_t Session::week_steps() const { return sim::week::week_turn::processing_steps(world); }
+
 void Session::close_week_box() {
   week_box = std::nullopt;
   if (!playing()) return;
-  turns().decline_merger(world);
+  sim::gangs::gang_merger::resolve(world, false);
   tick.clock.start_week(world.speed);
   world.week_start = tick.clock.clock;
   open_organiser();

@@ -78,17 +78,10 @@ struct Turns {
   virtual bool tick(sim::world::World& w, sim::tick::run::TickState& t) = 0;
   virtual WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                                const Ending& ending) = 0;
-  // Answers a waiting merger offer when the answer is preset.
-  virtual void auto_answer(sim::world::World& w) = 0;
-  virtual void decline_merger(sim::world::World& w) = 0;
-  // Clears the last week's report entries before the first processing step.
-  virtual void clear_report_entries(sim::world::World& w) = 0;
   // One processing step; true when processing goes on. `marks` carries
   // the markers' snapshot from step 0 to the last step.
   virtual bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                          std::uint32_t step, sim::week::week_turn::Carry& marks) = 0;
-  virtual std::uint32_t week_steps(const sim::world::World& w) = 0;
-  virtual std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) = 0;
   virtual void territory_edges(sim::world::World& w) = 0;
   // The newspaper; `keep_milestones` leaves every gang's milestone bits as
   // they were.
@@ -116,13 +109,8 @@ class WeekTurns final : public Turns {
   bool tick(sim::world::World& w, sim::tick::run::TickState& t) override;
   WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                        const Ending& ending) override;
-  void auto_answer(sim::world::World& w) override;
-  void decline_merger(sim::world::World& w) override;
-  void clear_report_entries(sim::world::World& w) override;
   bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                  std::uint32_t step, sim::week::week_turn::Carry& marks) override;
-  std::uint32_t week_steps(const sim::world::World& w) override;
-  std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) override;
   void territory_edges(sim::world::World& w) override;
   std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
 
@@ -132,11 +120,13 @@ class WeekTurns final : public Turns {
 
 // The hall of fame's recording at the end of a game week (ending 0 while
 // the game goes on): the player's new rank when the player entered the
-// table. The production turns record through the recorder the program
-// gives once a game starts from the menu; none records nothing. Returns
-// the recorder it replaces.
+// table. Sessions record through the recorder the program gives once a
+// game starts from the menu; none records nothing. Returns the recorder it
+// replaces.
 using HallOfFame = std::optional<std::size_t> (*)(sim::world::World& world, std::uint8_t ending);
 HallOfFame record_weeks_with(HallOfFame recorder);
+// One recording through the recorder given; none without one.
+std::optional<std::size_t> hof_week_end(sim::world::World& world, std::uint8_t ending);
 
 // This thread's calls: the real ones unless a TurnsSwap is alive.
 Turns& turns();
@@ -267,7 +257,13 @@ struct Session {
   // before the week ends (the open person popups close there).
   bool tick_with(const std::function<void(sim::world::World&)>& closing);
   void end_week();
+  // What an ending code of the weekly turn (none while the game goes on)
+  // makes of the game: the tutorial's win, or the hall of fame's recording
+  // and, with a code past 0, the end with the rank the player holds.
+  void take_ending(std::optional<std::uint8_t> code);
   bool week_step(std::uint32_t step);
+  // The weekly processing steps of the world: twice its gang width.
+  std::uint32_t week_steps() const;
   // Every processing step at once.
   bool hit_the_streets();
   void close_week_box();

@@ -14,7 +14,7 @@ Update WeekProc::update(session::Session& s) {
   u.ran = s.week_step(tried);
   ++step;
   // More than 4 gang slots make more steps than the box's 9.
-  const std::uint32_t steps = session::turns().week_steps(s.world);
+  const std::uint32_t steps = s.week_steps();
   const std::uint32_t last = std::max<std::uint32_t>(LAST_BOX_STEP, steps == 0 ? 0 : steps - 1);
   u.done = tried >= last;
   return u;

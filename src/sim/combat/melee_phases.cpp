@@ -185,7 +185,7 @@ void gangster_phase7(Person& p, World& w, people::PeopleRun& run) {
     law::patrol::answer::start_head_goal(p, w, run);
     return people::hoodbase_tick(p, w, run);
   }
-  people::goal_pool::free_list(p.id, p.goals);
+  people::goal_pool::free_list(run.goal_watch, p.id, p.goals);
   p.goals.clear();
   law::patrol::answer::start_head_goal(p, w, run);
 }

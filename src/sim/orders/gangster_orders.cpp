@@ -95,7 +95,7 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
   }
   person_rec::RouteHead order = *p.head;
   p.head.reset();
-  people::goal_pool::free_list(p.id, p.goals);
+  people::goal_pool::free_list(run.goal_watch, p.id, p.goals);
   p.goals.clear();
   auto& o = w.obj_mut(p.id);
   if (!hood_class(o.cls)) return;
@@ -122,7 +122,7 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   if (run.markers) run.markers->planned.erase({p.id, order.head.order_id});
   p.head = order.head;
-  people::goal_pool::alloc_list(p.id, order.goals);
+  people::goal_pool::alloc_list(run.goal_watch, p.id, order.goals);
   p.goals = std::move(order.goals);
   law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, order.target);
   if (ride) {
@@ -157,8 +157,8 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
         reg.erase({id, order.order_id});
     }
     m->head = order;
-    people::goal_pool::free_list(id, m->goals);
-    people::goal_pool::alloc_list(id, leader.goals);
+    people::goal_pool::free_list(run.goal_watch, id, m->goals);
+    people::goal_pool::alloc_list(run.goal_watch, id, leader.goals);
     m->goals = leader.goals;
     law::patrol::officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
     people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, w.faults.gm2, run.stubs);

@@ -140,7 +140,7 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
     civilian_tick(p, w, run);
     return;
   }
-  const auto previous = goal_pool::watch(p.id);
+  const auto previous = goal_pool::watch(run.goal_watch, p.id);
   const std::uint8_t c = p.tick_counter;
   if (k == world::goals::kind::STAND) {
     ++p.tick_counter;
@@ -152,7 +152,7 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
   if (p.tick_counter % 64 == 0)
     if (auto enemy = people::hood_steps().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
   if (p.tick_counter % 16 == 8) deliver_messages(p, w, run);
-  const bool marked = goal_pool::finish(previous);
+  const bool marked = goal_pool::finish(run.goal_watch, previous);
   const auto now = head_kind(p);
   if (k == world::goals::kind::WALK) {
     const auto before = p.pos;
@@ -311,9 +311,9 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
         if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
         if (p.tick_counter % 16 == 8) {
           const std::size_t before = p.goals.size();
-          const auto previous = goal_pool::watch(p.id);
+          const auto previous = goal_pool::watch(run.goal_watch, p.id);
           deliver_messages(p, w, run);
-          const bool marked = goal_pool::finish(previous);
+          const bool marked = goal_pool::finish(run.goal_watch, previous);
           if (!p.head) return;
           if (marked && head_kind(p) == world::goals::kind::FLEE) {
             orders::tail::gangster_tail_tick_other(p, w, run);

@@ -24,22 +24,17 @@ std::uint8_t pop(Watch& w) {
 
 }  // namespace
 
-std::optional<Watch>& current() {
-  thread_local std::optional<Watch> w;
-  return w;
-}
-
-std::optional<Watch> watch(ObjId person) {
-  auto prev = std::move(current());
+std::optional<Watch> watch(Slot& slot, ObjId person) {
+  auto prev = std::move(slot);
   Watch fresh;
   fresh.watched = person;
-  current() = std::move(fresh);
+  slot = std::move(fresh);
   return prev;
 }
 
-bool finish(std::optional<Watch> previous) {
-  const bool reused = current() && current()->reused;
-  current() = std::move(previous);
+bool finish(Slot& slot, std::optional<Watch> previous) {
+  const bool reused = slot && slot->reused;
+  slot = std::move(previous);
   return reused;
 }
 
@@ -48,8 +43,7 @@ void push_goal(std::vector<std::uint8_t>& log, const world::goals::Goal& goal, s
   log.push_back(byte);
 }
 
-void free_list(ObjId person, const world::goals::GoalList& goals) {
-  auto& cw = current();
+void free_list(Slot& cw, ObjId person, const world::goals::GoalList& goals) {
   if (!cw) return;
   auto& w = *cw;
   const bool from_pending = w.pending == person;
@@ -64,37 +58,34 @@ void free_list(ObjId person, const world::goals::GoalList& goals) {
   if (from_pending) w.pending.reset();
 }
 
-void free_one(ObjId person, const std::optional<world::goals::Goal>& goal) {
+void free_one(Slot& slot, ObjId person, const std::optional<world::goals::Goal>& goal) {
   world::goals::GoalList l;
   if (goal) l.push_back(*goal);
-  free_list(person, l);
+  free_list(slot, person, l);
 }
 
-void free_heap(const world::goals::GoalList& goals) {
-  auto& cw = current();
+void free_heap(Slot& cw, const world::goals::GoalList& goals) {
   if (!cw) return;
   for (const auto& g : goals) push_goal(cw->log, g, 0);
 }
 
-void alloc(ObjId person) {
-  auto& cw = current();
+void alloc(Slot& cw, ObjId person) {
   if (!cw || cw->log.empty()) return;
   take(*cw, person, pop(*cw));
 }
 
-void alloc_list(ObjId person, const world::goals::GoalList& goals) {
-  if (!current()) return;
+void alloc_list(Slot& slot, ObjId person, const world::goals::GoalList& goals) {
+  if (!slot) return;
   for (const auto& g : goals) {
-    alloc(person);
-    alloc_list(person, g.sub);
+    alloc(slot, person);
+    alloc_list(slot, person, g.sub);
   }
 }
 
-void alloc_then_free(ObjId person, const world::goals::GoalList& goals) {
-  auto& cw = current();
+void alloc_then_free(Slot& cw, ObjId person, const world::goals::GoalList& goals) {
   if (!cw) return;
   const std::uint8_t b = pop(*cw);
-  free_list(person, goals);
+  free_list(cw, person, goals);
   take(*cw, person, b);
 }
 

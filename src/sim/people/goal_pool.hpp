@@ -23,26 +23,26 @@ struct Watch {
   bool operator==(const Watch&) const = default;
 };
 
-// This thread's watch; none while off.
-std::optional<Watch>& current();
+// Where a people pass keeps its watch; none while off.
+using Slot = std::optional<Watch>;
 
-// Installs a fresh watch of the person; the one installed before.
-std::optional<Watch> watch(ObjId person);
+// Installs a fresh watch of the person in `slot`; the one installed before.
+std::optional<Watch> watch(Slot& slot, ObjId person);
 // Puts the previous watch back; whether the replaced one saw its reuse.
-bool finish(std::optional<Watch> previous);
+bool finish(Slot& slot, std::optional<Watch> previous);
 
 // The goal's nested records (recursively, byte 0), then the goal's byte.
 void push_goal(std::vector<std::uint8_t>& log, const world::goals::Goal& goal, std::uint8_t byte);
 // The person frees the records of these goals.
-void free_list(ObjId person, const world::goals::GoalList& goals);
-void free_one(ObjId person, const std::optional<world::goals::Goal>& goal);
+void free_list(Slot& slot, ObjId person, const world::goals::GoalList& goals);
+void free_one(Slot& slot, ObjId person, const std::optional<world::goals::Goal>& goal);
 // Records freed by nobody in particular.
-void free_heap(const world::goals::GoalList& goals);
+void free_heap(Slot& slot, const world::goals::GoalList& goals);
 // The person takes one record.
-void alloc(ObjId person);
+void alloc(Slot& slot, ObjId person);
 // The person takes the records of a new list.
-void alloc_list(ObjId person, const world::goals::GoalList& goals);
+void alloc_list(Slot& slot, ObjId person, const world::goals::GoalList& goals);
 // The person takes one record, then frees the list.
-void alloc_then_free(ObjId person, const world::goals::GoalList& goals);
+void alloc_then_free(Slot& slot, ObjId person, const world::goals::GoalList& goals);
 
 }  // namespace sim::people::goal_pool

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/people/goal_pool.hpp"
 #include "sim/world/people_anims.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
@@ -71,6 +72,8 @@ struct PeopleRun {
   // The squads' cursors, (squad, cursor) pairs: a member's attack leaves
   // one, the squad's step takes it after that member's step.
   std::vector<std::pair<ObjId, std::optional<ObjId>>> squad_cursors;
+  // The goal storage watch of the person whose step runs; none while off.
+  goal_pool::Slot goal_watch;
 
   std::uint8_t opt(Opt o) const { return options[static_cast<std::size_t>(o)]; }
 

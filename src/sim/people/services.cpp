@@ -97,7 +97,7 @@ void leave_squad_role(world::Person& ps, world::World& w, PeopleRun& run) {
     law::patrol::answer::clear_queue_140(w, id);
     if (ps.head) {
       if (run.markers) run.markers->planned.erase({id, ps.head->order_id});
-      goal_pool::free_list(id, ps.goals);
+      goal_pool::free_list(run.goal_watch, id, ps.goals);
     }
     if (run.markers) {
       const auto hoods = w.obj(id).child_list(world::link_names::HOODS);

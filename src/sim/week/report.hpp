@@ -62,28 +62,11 @@ inline bool unreproduced(const PhaseEntry& e) {
   return e.status == PhaseStatus::Partial || e.status == PhaseStatus::Missing;
 }
 
-namespace detail {
-inline const WeekReport*& recording() {
-  // A trace record: shown when a turn stops half way, never read back by it.
-  thread_local const WeekReport* report = nullptr;
-  return report;
-}
-}  // namespace detail
-
-// The report a weekly run on this thread is recording while it records one,
-// so that a run that stops half way can still be shown.
-inline const WeekReport* recording() { return detail::recording(); }
-
-// Names the report being recorded for its lifetime.
-class Recording {
- public:
-  explicit Recording(const WeekReport& r) : old_(detail::recording()) { detail::recording() = &r; }
-  ~Recording() { detail::recording() = old_; }
-  Recording(const Recording&) = delete;
-  Recording& operator=(const Recording&) = delete;
-
- private:
-  const WeekReport* old_;
+// Looks on at weekly runs from outside: while a run records, `recording`
+// names its report, so that a run that stops half way can still be shown.
+// No run reads it back.
+struct Watch {
+  const WeekReport* recording = nullptr;
 };
 
 }  // namespace sim::week

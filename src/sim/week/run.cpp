@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -44,7 +45,13 @@ const pair_trace::PairEntry* find_slot(std::span<const pair_trace::PairEntry> in
 
 std::int32_t capped_draws(std::uint64_t n) { return n >= DRAW_CAP ? -1 : static_cast<std::int32_t>(n); }
 
-Run::Run(world::World& world) : trace_out(&std::cerr), world_(world) {}
+Run::Run(world::World& world, Watch* watch) : trace_out(&std::cerr), world_(world), watch_(watch) {
+  if (watch_) watched_before_ = std::exchange(watch_->recording, &report_);
+}
+
+Run::~Run() {
+  if (watch_) watch_->recording = watched_before_;
+}
 
 Run::Started Run::begin(std::uint32_t tag, std::optional<std::uint32_t> gang) {
   Started s;

@@ -32,7 +32,9 @@ std::int32_t capped_draws(std::uint64_t n);
 
 class Run {
  public:
-  explicit Run(world::World& world);
+  // `watch`, when given, names this run's report while the run lives.
+  explicit Run(world::World& world, Watch* watch = nullptr);
+  ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -70,7 +72,8 @@ class Run {
 
   world::World& world_;
   WeekReport report_;
-  Recording recording_{report_};
+  Watch* watch_;
+  const WeekReport* watched_before_ = nullptr;
 };
 
 // The PAIR_STEP and PAIR_NEW lines of a phase, from the snapshot before it

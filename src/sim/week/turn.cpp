@@ -23,13 +23,14 @@ void run_steps(Run& run, const world::WeekOptions& options) {
 
 std::uint32_t week_processing_steps(const world::World& w) { return 2 * static_cast<std::uint32_t>(w.gang_bytes()); }
 
-WeekReport run_week_with_ending(world::World& w, const world::WeekOptions& options, const Ending& ending) {
+WeekReport run_week_with_ending(world::World& w, const world::WeekOptions& options, const Ending& ending,
+                                Watch* watch) {
   std::optional<std::vector<pair_trace::PairEntry>> pairs;
   if (pair_trace::pair_trace_on()) pairs = pair_trace::pair_snapshot(w);
   w.objects.flush_all();
   if (pairs) std::cerr << pair_flush_lines(*pairs, pair_trace::pair_snapshot(w)) << std::flush;
   w.message_releases.clear();
-  Run run(w);
+  Run run(w, watch);
   week_end(run, options, ending);
   if (options.organiser_open)
     run.step("News_build (organiser open): tips aged, milestone bits (gang +0x4EC), the week's buildings learnt",
@@ -55,9 +56,9 @@ WeekReport run_week_processing(world::World& w, const world::WeekOptions& option
 }
 
 std::pair<WeekReport, bool> run_week_processing_step(world::World& w, const world::WeekOptions& options,
-                                                     std::uint32_t step) {
+                                                     std::uint32_t step, Watch* watch) {
   w.objects.flush_all();
-  Run run(w);
+  Run run(w, watch);
   const bool go_on = week_processing_step(run, options, step);
   return {run.take(), go_on};
 }

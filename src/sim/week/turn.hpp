@@ -18,12 +18,14 @@ namespace sim::week {
 // The number of processing steps: twice the gang width.
 std::uint32_t week_processing_steps(const world::World& world);
 
-WeekReport run_week_with_ending(world::World& world, const world::WeekOptions& options, const Ending& ending);
+// `watch`, when given, names each run's report while it records.
+WeekReport run_week_with_ending(world::World& world, const world::WeekOptions& options, const Ending& ending,
+                                Watch* watch = nullptr);
 WeekReport run_week(world::World& world, const world::WeekOptions& options);
 // Every processing step, stopping after one that returns false; `hook` is
 // asked before each computer gang's turn.
 WeekReport run_week_processing(world::World& world, const world::WeekOptions& options, AiTurnHook hook = {});
 std::pair<WeekReport, bool> run_week_processing_step(world::World& world, const world::WeekOptions& options,
-                                                     std::uint32_t step);
+                                                     std::uint32_t step, Watch* watch = nullptr);
 
 }  // namespace sim::week

@@ -11,7 +11,9 @@
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
 #include "game/session/fake_turns.hpp"
+#include "game/session/hof_calls.hpp"
 #include "game/session/session.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/save.hpp"
@@ -23,6 +25,7 @@ using game_fx::FakeTurns;
 
 struct Rig {
   game::shell::crt::StateGuard crt;
+  game_fx::HofCalls hof;
   FakeTurns fake;
   game::session::TurnsSwap swap{fake};
   Session s;
@@ -37,13 +40,17 @@ struct HeadlessSave : test_support::InstallSuite<HeadlessSave>, Rig {
 };
 
 TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
-  fake.steps = 2;
+  s.world.rules.merger_answer = sim::gangs::gang_merger::ANSWER_ASK;
+  s.world.week_state.pending_offer = sim::world::MergerOffer{7, 6, 100};
   game::loop::headless::run_weeks(s, 2, &print);
   EXPECT_EQ(lines, (std::vector<std::string>{"Week 25 has ended. (5 steps, 2 not reproduced yet)",
                                              "Week 25 has ended. (5 steps, 2 not reproduced yet)"}));
-  EXPECT_EQ(fake.hof_calls, 2);
-  EXPECT_EQ(fake.declined, 2);  // each box closed
-  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 0, 1}));  // and processed
+  EXPECT_EQ(hof.calls, 2);
+  EXPECT_FALSE(s.world.week_state.pending_offer);  // the box closed declines it
+  const std::vector<std::uint32_t> eight = {0, 1, 2, 3, 4, 5, 6, 7};  // the steps of four gang slots or fewer
+  std::vector<std::uint32_t> twice = eight;
+  twice.insert(twice.end(), eight.begin(), eight.end());
+  EXPECT_EQ(fake.ran, twice);  // and processed
   EXPECT_EQ(s.week_box, std::nullopt);
   EXPECT_EQ(fake.ticks, 0);
 
@@ -51,21 +58,20 @@ TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
   fake.end_code = 4;
   game::loop::headless::run_weeks(s, 3, &print);
   EXPECT_EQ(lines, std::vector<std::string>{"Game over (ending 4)."});
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
   game::loop::headless::run_weeks(s, 3, nullptr);  // a game that is over runs no turn
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
 }
 
 TEST_F(HeadlessRun, TicksEndTheWeekAndSkipAnOpenBox) {
   fake.week_ticks = 3;
-  fake.steps = 1;
   game::loop::headless::run_ticks(s, 2);
   EXPECT_EQ(fake.ticks, 2);
-  EXPECT_EQ(fake.hof_calls, 0);
+  EXPECT_EQ(hof.calls, 0);
   game::loop::headless::run_ticks(s, 1);  // the week's last tick: end, box closed, processed
-  EXPECT_EQ(fake.hof_calls, 1);
+  EXPECT_EQ(hof.calls, 1);
   EXPECT_EQ(s.week_box, std::nullopt);
-  EXPECT_EQ(fake.ran, std::vector<std::uint32_t>{0});
+  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 
   s.week_box = "left open";
   game::loop::headless::run_ticks(s, 5);
@@ -88,7 +94,7 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
   const std::string target = (dir.path() / "missing" / "o.sav").string();
   const std::vector<std::string> args = {"tolvane", "--ticks", "1", "--weeks", "+2", "--save-out", target};
   auto r = game::loop::headless::save_mode(args, *loaded, target);
-  EXPECT_EQ(fake.hof_calls, 2);
+  EXPECT_EQ(hof.calls, 2);
   EXPECT_EQ(fake.ticks, 1);
   ASSERT_FALSE(r);  // the folder does not exist: nothing is written
   EXPECT_FALSE(r.error().empty());
@@ -96,7 +102,7 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
 
   const std::vector<std::string> bad = {"tolvane", "--weeks", "2x", "--ticks", "-1", "--save-out", target};
   EXPECT_FALSE(game::loop::headless::save_mode(bad, *loaded, target));
-  EXPECT_EQ(fake.hof_calls, 2);  // numbers that do not read count as absent
+  EXPECT_EQ(hof.calls, 2);  // numbers that do not read count as absent
   EXPECT_EQ(fake.ticks, 1);
   EXPECT_EQ(game::loop::headless::save_target(args), target);
   EXPECT_EQ(game::loop::headless::save_target(std::vector<std::string>{"tolvane", "--save-out"}), std::nullopt);
@@ -146,7 +152,7 @@ TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
   ASSERT_TRUE(bytes);
   ASSERT_TRUE(std::regex_match(got[2], m, line));
   EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[2].str());  // the third week's bytes
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
 
   run({"--play-weeks", "1", "--speed", "0"});
   EXPECT_EQ(played->world.speed, 1);
@@ -177,7 +183,6 @@ TEST_F(HeadlessPlay, SaveModeTakesTheTimedRuns) {
     lines.clear();
     return game::loop::headless::save_mode_with(args, *played, target, print);
   };
-  fake.steps = 1;
   ASSERT_TRUE(save({"--weeks", "1", "--play-weeks", "2", "--save-out", target}));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Week 25 has ended. (5 steps, 2 not reproduced yet)");
@@ -186,14 +191,14 @@ TEST_F(HeadlessPlay, SaveModeTakesTheTimedRuns) {
   auto bytes = formats::read_file(target);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[1].str());
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
 
   std::filesystem::remove(target);
   const auto refused = save({"--bench", "1", "--weeks", "1", "--save-out", target});
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("--png"), std::string::npos) << refused.error();
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
   EXPECT_FALSE(std::filesystem::exists(target));
 
   ASSERT_TRUE(save({"--bench-turn", "1", "--save-out", target}));
@@ -213,11 +218,11 @@ TEST_F(HeadlessPlay, BenchmarksAndTheirPrecedence) {
   EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-week ticks only: \d+\.\d{3} Mcycles/tick)"))) << got[2];
   EXPECT_EQ(played->world.speed, 1);
 
-  fake.steps = 3;
   got = run({"--play-weeks", "x", "--bench-week", "256", "--bench-turn", "2"});  // the first two do not read
   ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(played->week_steps(), 8u);  // one time per step
   const std::regex turn(R"(bench-turn [01]: \d+\.\d ms \(week end \d+\.\d, organiser \d+\.\d, processing \d+\.\d = )"
-                        R"(steps [0-9.e-]+/[0-9.e-]+/[0-9.e-]+\), week 25)");
+                        R"(steps [0-9.e-]+(/[0-9.e-]+){7}\), week 25)");
   EXPECT_TRUE(std::regex_match(got[0], turn)) << got[0];
   EXPECT_TRUE(std::regex_match(got[1], turn)) << got[1];
   EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-turn median \d+\.\d ms over 2 turns, seed 0x[0-9a-f]+)")))

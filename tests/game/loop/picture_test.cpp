@@ -14,6 +14,7 @@
 #include "game/loop/render.hpp"
 #include "game/shell/crt.hpp"
 #include "game/session/fake_turns.hpp"
+#include "game/session/hof_calls.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
 
@@ -111,9 +112,9 @@ TEST_F(Picture, TheStreetAlone) {
 
 TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   game::shell::crt::StateGuard crt;
+  game_fx::HofCalls hof;
   game_fx::FakeTurns fake;
   game::session::TurnsSwap swap{fake};
-  fake.steps = 1;
   ASSERT_TRUE(picture({"--weeks", "2"}));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Week 25 has ended. (5 steps, 2 not reproduced yet)");
@@ -122,11 +123,11 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   EXPECT_FALSE(st.session.week_box);
 
   ASSERT_TRUE(picture({"--week-box"}));  // the week ends once; its box stays open
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
   EXPECT_TRUE(st.session.week_box);
   st.session.week_box.reset();
   ASSERT_TRUE(picture({"--week-box", "--ticks", "0"}));  // a usable --ticks: no week box
-  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_EQ(hof.calls, 3);
   EXPECT_FALSE(st.session.week_box);
 
   fake.end_code = 4;  // the game ends: its line once, then the picture
@@ -142,16 +143,15 @@ TEST_F(Picture, ProcessingRunsThePendingStepsFirst) {
   game::shell::crt::StateGuard crt;
   game_fx::FakeTurns fake;
   game::session::TurnsSwap swap{fake};
-  fake.steps = 3;
   st.session.processing_pending = true;
   ASSERT_TRUE(picture({}));
   EXPECT_TRUE(fake.ran.empty());
   EXPECT_TRUE(st.session.processing_pending);
   ASSERT_TRUE(picture({"--processing"}));
-  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));  // four gang slots or fewer
   EXPECT_FALSE(st.session.processing_pending);
   ASSERT_TRUE(picture({"--processing"}));  // nothing pending: nothing runs
-  EXPECT_EQ(fake.ran.size(), 3u);
+  EXPECT_EQ(fake.ran.size(), 8u);
 }
 
 TEST_F(Picture, TheOrganiserShownByTheSizeSetting) {

@@ -24,13 +24,10 @@ struct FakeTurns final : game::session::Turns {
   bool tick_on_main = false, week_on_main = false;
   WeekSummary summary{24, 5, 2};
   std::optional<std::uint8_t> end_code;
-  std::optional<std::size_t> rank;
-  int hof_calls = 0;
-  std::uint32_t steps = 8;
   std::uint32_t goes_on_until = 100;  // the first step that reports processing over
   std::vector<std::uint32_t> ran;
   std::vector<bool> step_on_main;
-  int answered = 0, declined = 0, cleared = 0, edges = 0, news = 0;
+  int edges = 0, news = 0;
   bool kept = false;
   game::shell::fixes::WeekOptions seen;
 
@@ -44,19 +41,11 @@ struct FakeTurns final : game::session::Turns {
     ending(w, end_code);
     return summary;
   }
-  void auto_answer(World&) override { ++answered; }
-  void decline_merger(World&) override { ++declined; }
-  void clear_report_entries(World&) override { ++cleared; }
   bool week_step(World&, TickState&, const game::shell::fixes::WeekOptions&, std::uint32_t i,
                  sim::week::week_turn::Carry&) override {
     ran.push_back(i);
     step_on_main.push_back(game::shell::crt::in_main());
     return i < goes_on_until;
-  }
-  std::uint32_t week_steps(const World&) override { return steps; }
-  std::optional<std::size_t> hof_week_end(World&, std::uint8_t) override {
-    ++hof_calls;
-    return rank;
   }
   void territory_edges(World&) override { ++edges; }
   // Builds the paper when set.

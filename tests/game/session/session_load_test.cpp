@@ -17,16 +17,11 @@ struct NoTurns final : Turns {
                        const Ending&) override {
     return {};
   }
-  void auto_answer(sim::world::World&) override {}
-  void decline_merger(sim::world::World&) override {}
-  void clear_report_entries(sim::world::World&) override {}
   bool week_step(sim::world::World&, sim::tick::run::TickState&, const game::shell::fixes::WeekOptions&, std::uint32_t i,
                  sim::week::week_turn::Carry&) override {
     ran.push_back(i);
     return true;
   }
-  std::uint32_t week_steps(const sim::world::World&) override { return 8; }
-  std::optional<std::size_t> hof_week_end(sim::world::World&, std::uint8_t) override { return std::nullopt; }
   void territory_edges(sim::world::World&) override {}
   std::optional<sim::news::Newspaper> build_news(sim::world::World&, bool, bool) override { return std::nullopt; }
 };

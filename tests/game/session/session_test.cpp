@@ -5,8 +5,10 @@
 #include "base/debug_form.hpp"
 #include "game/shell/crt.hpp"
 #include "game/session/fake_turns.hpp"
+#include "game/session/hof_calls.hpp"
 #include "game/session/weekproc.hpp"
 #include "game/windows/popups.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "sim/news/news_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/scoped.hpp"
@@ -20,6 +22,7 @@ using game_fx::FakeTurns;
 
 struct SessionTurns : ::testing::Test {
   game::shell::crt::StateGuard crt;
+  game_fx::HofCalls hof;
   FakeTurns fake;
   TurnsSwap swap{fake};
   Session s = [] {
@@ -34,6 +37,9 @@ struct SessionTurns : ::testing::Test {
 
 TEST_F(SessionTurns, WeekEndsIntoTheBoxAndTicksStop) {
   s.succession_clock = 77;
+  // A waiting offer with a preset answer is answered once the week ends.
+  s.world.rules.merger_answer = sim::gangs::gang_merger::ANSWER_NO;
+  s.world.week_state.pending_offer = sim::world::MergerOffer{7, 6, 100};
   run_week();
   EXPECT_EQ(fake.ticks, 3);
   EXPECT_FALSE(fake.tick_on_main);
@@ -41,7 +47,7 @@ TEST_F(SessionTurns, WeekEndsIntoTheBoxAndTicksStop) {
   EXPECT_EQ(s.week_box, "Week 25 has ended. (5 steps, 2 not reproduced yet)");
   EXPECT_EQ(s.report, fake.summary);
   EXPECT_TRUE(s.processing_pending);
-  EXPECT_EQ(fake.answered, 1);
+  EXPECT_FALSE(s.world.week_state.pending_offer);
   EXPECT_EQ(fake.seen.succession_clock, 77u);
   EXPECT_FALSE(fake.seen.run_steps);
   EXPECT_FALSE(fake.seen.organiser_open);
@@ -79,15 +85,14 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
   EXPECT_EQ(s.world.obj(2).data.part<HoodBase>()->flags, 0x00800005u);
 }
 
-// The production turns record a week in the hall of fame only through the
-// recorder the program gives.
+// A week is recorded in the hall of fame only through the recorder the
+// program gives.
 TEST(Session, TheHallOfFameRecordsThroughTheRecorderGiven) {
   World w;
-  WeekTurns turns(WeekRuns::standard());
   const HallOfFame before = record_weeks_with(nullptr);
-  EXPECT_EQ(turns.hof_week_end(w, 4), std::nullopt);
+  EXPECT_EQ(hof_week_end(w, 4), std::nullopt);
   record_weeks_with([](World&, std::uint8_t ending) -> std::optional<std::size_t> { return ending + 1u; });
-  EXPECT_EQ(turns.hof_week_end(w, 4), 5u);
+  EXPECT_EQ(hof_week_end(w, 4), 5u);
   EXPECT_NE(record_weeks_with(before), nullptr);
 }
 
@@ -105,12 +110,19 @@ TEST(Session, CashOfThePlayersGang) {
 }
 
 TEST_F(SessionTurns, ProcessingStepsRunInOrderOnce) {
+  // The last week's report entries go at the first step, and only then.
+  auto& entries = s.world.game.report.entries;
+  using Entry = std::remove_reference_t<decltype(entries)>::value_type;
+  entries.push_back(Entry{});
   EXPECT_FALSE(s.week_step(0));  // nothing pending
+  EXPECT_EQ(entries.size(), 1u);
   s.processing_pending = true;
   EXPECT_FALSE(s.week_step(1));
   EXPECT_TRUE(s.week_step(0));
+  EXPECT_TRUE(entries.empty());
+  entries.push_back(Entry{});
   EXPECT_FALSE(s.week_step(0));
-  EXPECT_EQ(fake.cleared, 1);
+  EXPECT_EQ(entries.size(), 1u);
   EXPECT_EQ(s.next_step, 1u);
   EXPECT_FALSE(s.week_step(3));
   EXPECT_EQ(s.next_step, 1u);
@@ -152,11 +164,11 @@ TEST_F(SessionTurns, EndingsGiveThePhase) {
     t.world.tutorial = c.tutorial;
     t.last_hof_rank = c.earlier;
     fake.end_code = c.code;
-    fake.rank = c.now;
-    fake.hof_calls = 0;
+    hof.rank = c.now;
+    hof.calls = 0;
     t.end_week();
     EXPECT_EQ(t.phase, c.phase);
-    EXPECT_EQ(fake.hof_calls, c.hof_calls);
+    EXPECT_EQ(hof.calls, c.hof_calls);
     EXPECT_EQ(t.processing_pending, t.playing());
     EXPECT_EQ(t.week_box.has_value(), t.playing());
     EXPECT_FALSE(t.tick_once() && !t.playing());
@@ -174,13 +186,15 @@ TEST_F(SessionTurns, ClosingTheBoxStartsTheWeekAndTheOrganiser) {
   s.world.speed = 0;
   s.week_box = "x";
   s.keep_milestones = true;
+  s.world.rules.merger_answer = sim::gangs::gang_merger::ANSWER_ASK;
+  s.world.week_state.pending_offer = sim::world::MergerOffer{7, 6, 100};  // declined
   s.close_week_box();
   EXPECT_EQ(s.week_box, std::nullopt);
   EXPECT_EQ(s.tick.clock.start, 5000u);
   EXPECT_EQ(s.world.week_start, 5000u);
   EXPECT_FALSE(s.tick.clock.week_over);
   EXPECT_EQ(s.tick.clock.speed, 1);
-  EXPECT_EQ(fake.declined, 1);
+  EXPECT_FALSE(s.world.week_state.pending_offer);
   EXPECT_EQ(fake.edges, 1);
   EXPECT_EQ(fake.news, 1);
   EXPECT_TRUE(fake.kept);
@@ -216,7 +230,7 @@ TEST_F(SessionTurns, SpeedPlayerAndOrderCounter) {
 TEST_F(SessionTurns, StepwiseRunEndsAfterTheLastStep) {
   for (std::uint32_t steps : {8u, 12u}) {
     SCOPED_TRACE(steps);
-    fake.steps = steps;
+    s.world.gang_slots.resize(steps / 2);
     fake.ran.clear();
     s.processing_pending = true;
     s.next_step.reset();

@@ -71,17 +71,12 @@ struct SeamTurns final : game::session::Turns {
     note_hooks(t);
     return summary;
   }
-  void auto_answer(World&) override {}
-  void decline_merger(World&) override {}
-  void clear_report_entries(World&) override {}
   bool week_step(World& w, TickState& t, const game::shell::fixes::WeekOptions& o, std::uint32_t i,
                  wt::Carry& marks) override {
     const bool go_on = real.week_step(w, t, o, i, marks);
     note_hooks(t);
     return go_on;
   }
-  std::uint32_t week_steps(const World& w) override { return real.week_steps(w); }
-  std::optional<std::size_t> hof_week_end(World&, std::uint8_t) override { return std::nullopt; }
   void territory_edges(World&) override {}
   std::optional<sim::news::Newspaper> build_news(World&, bool, bool) override { return std::nullopt; }
 };

@@ -105,6 +105,35 @@ TEST(WeekTurnDriver, NoCounterpartEntriesTakeNoWrapper) {
             (PhaseEntry{std::nullopt, PhaseStatus::NoCounterpart, "", "Net_week_flush", 0x46AAD0, 0, 5}));
 }
 
+// A watch sees the report of the innermost live run, entries as they are
+// recorded, and what it named before once that run ends.
+TEST(WeekTurnDriver, AWatchNamesTheLiveRunsReport) {
+  World w = city(2);
+  Watch watch;
+  {
+    sim::week::Run outer(w, &watch);
+    ASSERT_EQ(watch.recording, &outer.report());
+    outer.label_only("first", 1, std::nullopt);
+    {
+      sim::week::Run inner(w, &watch);
+      EXPECT_EQ(watch.recording, &inner.report());
+      EXPECT_TRUE(watch.recording->entries.empty());
+    }
+    ASSERT_EQ(watch.recording, &outer.report());
+    outer.step("half way", 2, 0u, [&] {
+      EXPECT_EQ(watch.recording->entries.size(), 1u);
+      return Outcome{};
+    });
+    EXPECT_EQ(watch.recording->entries.size(), 2u);
+  }
+  EXPECT_EQ(watch.recording, nullptr);
+  // A run without a watch leaves another's alone.
+  const WeekReport other;
+  watch.recording = &other;
+  { sim::week::Run run(w); }
+  EXPECT_EQ(watch.recording, &other);
+}
+
 // WF_TRACE_PAIRS set, whatever its value, while alive.
 struct PairsOn {
   explicit PairsOn(const char* value) { setenv("WF_TRACE_PAIRS", value, 1); }

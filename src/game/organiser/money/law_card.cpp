@@ -247,13 +247,7 @@ void law_confirm(Organiser& o, session::Session& s) {
 }
 
 // Going straight ends the game as a week's ending does.
-void go_straight(session::Session& s) {
-  if (const std::optional<std::size_t> place = session::turns().hof_week_end(s.world, 4)) s.last_hof_rank = place;
-  if (s.last_hof_rank)
-    s.phase = session::OverRanked{*s.last_hof_rank, 4, static_cast<std::uint8_t>(*s.last_hof_rank < 3 ? 2 : 3)};
-  else
-    s.phase = session::Over{4, 0};
-}
+void go_straight(session::Session& s) { s.take_ending(4); }
 
 void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value) {
   using accountant::AccBtn;

@@ -101,7 +101,7 @@ void hood_attack(Person& p, World& w, people::PeopleRun& run, bool attack, ObjId
       spot = g.pos(0x0A);
       break;
     }
-  people::goal_pool::alloc(p.id);
+  people::goal_pool::alloc(run.goal_watch, p.id);
   p.goals.push_front(shoot_goal(target + 1, spot));
   people::hood_goals::start_goal(p, w, run);
 }

@@ -67,9 +67,9 @@ void tail(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::uint3
     officer::set_seen(w, p.id, kept);
   }
   if ((p.tick_counter & 15) == 8) {
-    auto previous = people::goal_pool::watch(p.id);
+    auto previous = people::goal_pool::watch(run.goal_watch, p.id);
     officer::deliver(p, w, run, scratch, options);
-    const bool reused = people::goal_pool::finish(std::move(previous));
+    const bool reused = people::goal_pool::finish(run.goal_watch, std::move(previous));
     if (reused && p.head && !p.goals.empty() && p.goals.front().kind() == SHOOT) {
       orders::tail::gangster_tail_tick_other(p, w, run);
       return;

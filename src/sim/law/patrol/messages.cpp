@@ -307,7 +307,7 @@ void suspend_order(world::Person& p, world::World& w, people::PeopleRun& run) {
       break;
     default: break;
   }
-  officer::queue_push_front(p, w);
+  officer::queue_push_front(p, w, run);
 }
 
 void prisoner_stands(ObjId officer_id, world::World& w, people::PeopleRun& run) {

@@ -64,11 +64,11 @@ void queue_pop(world::Person& p, world::World& w) {
   p.goals = std::move(goals);
 }
 
-void queue_push_front(world::Person& p, world::World& w) {
+void queue_push_front(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
   rec::RouteHead order = *p.head;
   p.head.reset();
-  people::goal_pool::free_list(p.id, p.goals);
+  people::goal_pool::free_list(run.goal_watch, p.id, p.goals);
   p.goals.clear();
   auto* list = order_list(w, p.id);
   if (!list) return;
@@ -120,8 +120,8 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
     if (!m || m->bits_24b != 0) continue;
     if (!m->head) m->head = officer::blank_order(run);
     m->head = order;
-    people::goal_pool::free_list(id, m->goals);
-    people::goal_pool::alloc_list(id, boss.goals);
+    people::goal_pool::free_list(run.goal_watch, id, m->goals);
+    people::goal_pool::alloc_list(run.goal_watch, id, boss.goals);
     m->goals = boss.goals;
     officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
     if (run.tables.map)

@@ -23,7 +23,7 @@ std::vector<formats::save::objects::person::Route>* order_list(world::World& wor
 // steps as the goals; without one the officer keeps no order.
 void queue_pop(world::Person& officer, world::World& world);
 // Puts the current order back at the front of the list, without goals.
-void queue_push_front(world::Person& officer, world::World& world);
+void queue_push_front(world::Person& officer, world::World& world, people::PeopleRun& run);
 // The order a member without one is given before the copy: numbered from
 // the run's order counter, which moves on by one.
 formats::save::objects::person::RouteHead blank_order(people::PeopleRun& run);

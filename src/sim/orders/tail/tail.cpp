@@ -138,7 +138,7 @@ struct Follow {
   }
   void pop_start() {
     if (p.goals.empty()) return;
-    people::goal_pool::free_one(p.id, p.goals.front());
+    people::goal_pool::free_one(run.goal_watch, p.id, p.goals.front());
     p.goals.pop_front();
     start();
   }
@@ -515,7 +515,7 @@ void gangster_tail_tick_other(world::Person& p, world::World&, people::PeopleRun
     return;
   }
   if (p.goals.empty()) return;
-  people::goal_pool::free_one(p.id, p.goals.front());
+  people::goal_pool::free_one(run.goal_watch, p.id, p.goals.front());
   p.goals.pop_front();
 }
 

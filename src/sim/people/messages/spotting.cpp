@@ -221,10 +221,10 @@ void flee_from(world::Person& p, world::World& w, people::PeopleRun& run, ObjId 
     return;
   }
   if (!p.goals.empty() && p.goals.front().kind() == world::goals::kind::FLEE) return;
-  goal_pool::free_list(p.id, p.goals);
+  goal_pool::free_list(run.goal_watch, p.id, p.goals);
   p.goals.clear();
   people::set_order_flags(*p.head, static_cast<std::uint16_t>(people::order_flags(*p.head) & ~(31u << 10)));
-  goal_pool::alloc(p.id);
+  goal_pool::alloc(run.goal_watch, p.id);
   const auto v = law::patrol::officer::view(w, sender);
   const auto& other = v ? v->pos : p.pos;
   const std::int32_t dx = (std::int32_t{p.pos.x} - other.x) * 96 + (std::int32_t{p.pos.f_4} - other.f_4);

@@ -14,7 +14,7 @@
 #include "support/org_exe.hpp"
 #include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/targets.hpp"
-#include "game/session/fake_turns.hpp"
+#include "game/session/hof_calls.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
@@ -672,28 +672,26 @@ TEST_F(LawConfirm, GoingStraightEndsTheGame) {
     gs::Phase phase;
   };
   for (const Case c : {Case{std::nullopt, gs::Over{4, 0}}, {1, gs::OverRanked{1, 4, 2}}, {3, gs::OverRanked{3, 4, 3}}}) {
-    game_fx::FakeTurns turns;
-    turns.rank = c.rank;
-    gs::TurnsSwap swap(turns);
+    game_fx::HofCalls hof;
+    hof.rank = c.rank;
     s.phase = gs::Playing{};
     s.last_hof_rank.reset();
     g().lawyer_weeks = 1;
     open(27);
     law_confirm(o, s);
-    EXPECT_EQ(turns.hof_calls, 1);
+    EXPECT_EQ(hof.calls, 1);
     EXPECT_EQ(s.phase, c.phase);
     EXPECT_FALSE(o.money.law_card);
     EXPECT_EQ(o.status, "Your gang goes straight.");
     sim::orders::order_issue::lawyer_job_remove(s.world, l, jobs().at(0).number);
   }
   // Refused, the game goes on.
-  game_fx::FakeTurns turns;
-  gs::TurnsSwap swap(turns);
+  game_fx::HofCalls hof;
   s.phase = gs::Playing{};
   g().lawyer_weeks = 0;
   open(27);
   law_confirm(o, s);
-  EXPECT_EQ(turns.hof_calls, 0);
+  EXPECT_EQ(hof.calls, 0);
   EXPECT_TRUE(s.playing());
   EXPECT_TRUE(jobs().empty());
   EXPECT_EQ(o.money.law_card->message, "Not enough money.");
@@ -752,8 +750,7 @@ TEST_F(LawConfirm, RetriedLawyerJobs) {
   }
 
   // Going straight ends the game; a lawyer who is gone is not asked.
-  game_fx::FakeTurns turns;
-  gs::TurnsSwap swap(turns);
+  game_fx::HofCalls hof;
   g().lawyer_weeks = 1;
   const confirm::Ask straight = give(27, 0);
   s.world.dead.insert(l);
@@ -761,7 +758,7 @@ TEST_F(LawConfirm, RetriedLawyerJobs) {
   EXPECT_TRUE(s.playing());
   s.world.dead = {};
   answer(straight, confirm::CONFIRM);
-  EXPECT_EQ(turns.hof_calls, 1);
+  EXPECT_EQ(hof.calls, 1);
   EXPECT_EQ(s.phase, (gs::Phase{gs::Over{4, 0}}));
   EXPECT_EQ(o.status, "Your gang goes straight.");
 }

@@ -103,7 +103,7 @@ TEST(OfficerOrders, PutBackAndTakenAgainKeepsTheTargetButNotTheGoals) {
   l.push_back(link("route.+0x1C", To{3}));
   l.push_back(link("route.step", To{4}));
   l.push_back(link("routes_78.+0x1C", To{4}, {0, 0, 0}));
-  officer::queue_push_front(p, f.w);
+  officer::queue_push_front(p, f.w, f.run);
   EXPECT_FALSE(p.head);
   EXPECT_EQ(f.list(1).size(), 2u);
   EXPECT_EQ(f.links(1), (std::vector<std::string>{"routes_78.+0x1C 0,0 -> 3", "routes_78.+0x1C 1,0 -> 4"}));

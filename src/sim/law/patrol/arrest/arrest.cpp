@@ -81,7 +81,7 @@ void stand_still(World& w, PeopleRun& run, ObjId id) {
 }
 
 void take_escort(Person& o, World& w, PeopleRun& run, std::optional<ObjId> prisoner) {
-  officer::queue_push_front(o, w);
+  officer::queue_push_front(o, w, run);
   o.head = officer::blank_order(run);
   o.head->order_type = squad::order::ESCORT;
   squad::store_flags(*o.head, 0);

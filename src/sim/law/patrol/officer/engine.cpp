@@ -122,9 +122,9 @@ void stand(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8
   ++p.tick_counter;
   if (p.tick_counter % 32 == 0) prune_and_scan(p, w, run, options);
   if (p.tick_counter % 16 != 8) return generic(p, w, run);
-  auto previous = people::goal_pool::watch(p.id);
+  auto previous = people::goal_pool::watch(run.goal_watch, p.id);
   deliver(p, w, run, scratch, options);
-  const bool reused = people::goal_pool::finish(std::move(previous));
+  const bool reused = people::goal_pool::finish(run.goal_watch, std::move(previous));
   if (p.goals.empty()) return;
   const bool head_stands = p.goals.front().kind() == STAND;
   if (!fbi(p)) {

@@ -75,7 +75,7 @@ void open_fire(world::Person& p, world::World& w, people::PeopleRun& run, std::u
   order.g_79d59c = static_cast<std::int16_t>(*run.route_counter);
   order.order_type = SHOOT_GOAL;
   p.goals.clear();
-  queue_push_front(p, w);
+  queue_push_front(p, w, run);
   set_link(w, p.id, world::link_names::ROUTE_AT_1C, target);
   p.head = order;
   world::goals::Goal g = world::goals::Goal::make(SHOOT_GOAL);
