@@ -230,13 +230,8 @@ TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
                                        calls_seen.push_back(base::cat("die ", p));
                                        w.dead.insert(p);
                                      }};
-  using Attacks = sim::combat::building_attack::BuildingAttacks;
-  base::TableSwap<Attacks, decltype(Attacks::attacked_at)> hit{
-      &Attacks::attacked_at, +[](World&, sim::people::PeopleRun&, std::uint32_t block, std::uint32_t tile,
-                                 std::uint8_t kind, bool has, std::uint32_t by) {
-        calls_seen.push_back(base::cat("attacked_at ", block, " ", tile, " ", kind, " ", has ? 1 : 0, " ", by));
-      }};
   const ObjId victim = fx.person(1, 1, 48, 48);
+  fx.w.sound_switch = 1;
   auto& struck = city_fx::tile(fx.w, 7, 8);
   struck.kind = 2;
   formats::save::city::body::Kind2 smashed;
@@ -253,9 +248,12 @@ TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
   EXPECT_EQ(pj::load(fx.w, bomb)->elapsed, 165);
   pj::world_step(fx.w, fx.run, fx.f, false);  // the bomb goes off
   pj::world_step(fx.w, fx.run, fx.f, false);  // the charge goes off
-  ASSERT_EQ(calls_seen.size(), 10u);
+  ASSERT_EQ(calls_seen.size(), 9u);
   for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(calls_seen[i], base::cat("die ", victim));
-  EXPECT_EQ(calls_seen[9], "attacked_at 3 17 3 1 42");
+  // The charge smashes the building of its tile: one smash sound there.
+  ASSERT_EQ(fx.w.sound_queues.effects.size(), 1u);
+  EXPECT_EQ(fx.w.sound_queues.effects[0].sample, 74);
+  EXPECT_EQ(std::pair(fx.w.sound_queues.effects[0].x, fx.w.sound_queues.effects[0].y), std::pair(7 * 96, 8 * 96));
   EXPECT_EQ(city_fx::tile(fx.w, 7, 8).base.path_12 & 1, 1);  // the block's looks refreshed
   EXPECT_TRUE(fx.w.is_dead(bomb));
   EXPECT_TRUE(fx.w.is_dead(charge));
