@@ -275,6 +275,8 @@ TEST(InsideAct, BombSmashAndTorch) {
   for (const auto& c : cases) {
     ActFx fx;
     fx.w.game.city.blocks.get_mut(3)->land_value = 100;
+    city_fx::tile(fx.w, 9, 9).kind = 1;  // the building: a lot with its record
+    city_fx::tile(fx.w, 9, 9).body = city::body::Kind1{};
     fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = 1;
     Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
     const auto from = p.pos, to = p.head->pos_14;
